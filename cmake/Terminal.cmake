@@ -1,0 +1,51 @@
+# Build helpers shared by every folder: one static library per folder, one test executable per
+# library, one precompiled header for all of them.
+
+set(TERMINAL_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+
+function(terminal_common_target)
+  add_library(terminal_common INTERFACE)
+  target_link_libraries(terminal_common INTERFACE
+      Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network ZLIB::ZLIB Threads::Threads)
+  target_include_directories(terminal_common INTERFACE ${CMAKE_SOURCE_DIR})
+  target_compile_options(terminal_common INTERFACE
+      -Wall -Wextra -Wno-unused-parameter $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
+  target_compile_definitions(terminal_common INTERFACE QT_NO_KEYWORDS)
+  if(TERMINAL_SANITIZE)
+    target_compile_options(terminal_common INTERFACE
+        -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(terminal_common INTERFACE -fsanitize=address,undefined)
+  endif()
+
+  # Every library reuses this one precompiled header.
+  add_library(terminal_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(terminal_pch PUBLIC terminal_common)
+  target_precompile_headers(terminal_pch PRIVATE ${TERMINAL_PCH_HEADER})
+endfunction()
+
+# terminal_library(<name> SOURCES <files...> [DEPS <libraries...>] [QT <extra Qt targets...>])
+function(terminal_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;QT" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC terminal_common ${ARG_DEPS} ${ARG_QT})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_precompile_headers(${name} REUSE_FROM terminal_pch)
+endfunction()
+
+# terminal_test(<name> SOURCES <files...> DEPS <libraries...> [LABELS <labels...>])
+# Each test runs headless, in a fresh temporary program folder (see tests/support).
+function(terminal_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE terminal_test_support ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  # Executables build position-independent executables, not libraries: their header is their own.
+  target_precompile_headers(${name} PRIVATE ${TERMINAL_PCH_HEADER} <gtest/gtest.h>)
+  gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TERMINAL_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;XDG_RUNTIME_DIR=/tmp/runtime-terminal-tests;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+        LABELS "${ARG_LABELS}"
+        TIMEOUT 300)
+endfunction()

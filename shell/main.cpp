@@ -1,0 +1,14 @@
+// The terminal's entry point: the application object and the main frame.
+
+#include <QtWidgets/QApplication>
+
+#include "platform/ProgramFolder.h"
+#include "shell/CMainFrame.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("FennoStar"));
+  CMainFrame frame;
+  frame.show();
+  return app.exec();
+}

@@ -49,3 +49,19 @@ function(terminal_test name)
         LABELS "${ARG_LABELS}"
         TIMEOUT 300)
 endfunction()
+
+# terminal_folder_library(<name> [DEPS <libraries...>] [QT <extra Qt targets...>])
+# The library of the current folder, made of every .cpp in it (subfolders are their own libraries).
+function(terminal_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;QT" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  terminal_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} QT ${ARG_QT})
+endfunction()
+
+# terminal_folder_test(<name> [DEPS <libraries...>] [LABELS <labels...>])
+# The test executable of the current tests folder, made of every .cpp in it.
+function(terminal_folder_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  terminal_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS})
+endfunction()

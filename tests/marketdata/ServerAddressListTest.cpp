@@ -29,7 +29,7 @@ Got Get(marketdata::ServerAddressList& list) {
 }
 
 TEST(ServerAddressList, WalksTheEntriesAndRemembersTheLastHandedOut) {
-  WriteList("[TCP/IP]\r\nAddress1=10.0.0.1\r\nPort1=7709\r\nAddress2=quote.example\r\nPort2=80\r\n");
+  WriteList("[TCP/IP]\r\nAddress1=127.0.0.1\r\nPort1=7709\r\nAddress2=quote.example\r\nPort2=80\r\n");
   marketdata::ServerAddressList list("userCheckAddr.cfg");
   EXPECT_EQ(list.CurrentEntry(), -1);
   list.NextServerAddress();
@@ -37,7 +37,7 @@ TEST(ServerAddressList, WalksTheEntriesAndRemembersTheLastHandedOut) {
 
   Got got = Get(list);
   EXPECT_EQ(got.result, 1) << "a file without 默认项 starts at entry 1";
-  EXPECT_EQ(got.address, "10.0.0.1");
+  EXPECT_EQ(got.address, "127.0.0.1");
   EXPECT_EQ(got.port, "7709");
   EXPECT_EQ(DefaultEntry(), 1);
 

@@ -1,7 +1,5 @@
 #include "foundation/WindowStyleFile.h"
 
-#include <algorithm>
-
 #include "foundation/ProgramPaths.h"
 
 namespace foundation {
@@ -29,8 +27,9 @@ int CWindowStyleFile::ReadStyle(std::string_view styleName, PageStyle& style) co
   if (style.defaultPage.empty()) return 0;
   std::vector<std::byte> stock;
   if (ReadBinary(styleName, kDefaultStockKey, stock) && stock.size() == style.defaultStock.size()) {
-    std::transform(stock.begin(), stock.end(), style.defaultStock.begin(),
-                   [](std::byte b) { return std::to_integer<std::uint8_t>(b); });
+    for (std::size_t i = 0; i < style.defaultStock.size(); ++i) {
+      style.defaultStock[i] = std::to_integer<std::uint8_t>(stock[i]);
+    }
   }
   return 1;
 }

@@ -1,6 +1,8 @@
 #include "foundation/CStockRecord.h"
 
 #include "foundation/TextHelpers.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 std::string CStockRecord::GetName() const { return std::string(TrimWhiteSpace(m_name)); }
 
@@ -21,4 +23,40 @@ void CStockRecord::CopyFrom(const CStockRecord* source) {
 
 std::string CStockRecord::FitGbkWidth(std::string_view text, std::size_t maxBytes) {
   return std::string(text.substr(0, Utf8PrefixForGbkWidth(text, maxBytes)));
+}
+
+bool CStockRecord::ReadRaw(platform::ByteReader& reader) {
+  const std::size_t start = reader.Position();
+  if (reader.Remaining() < kRawSize) {
+    reader.Skip(kRawSize);  // sets the reader's error
+    return false;
+  }
+  StockCode code;
+  std::string name;
+  std::string secondName;
+  std::int32_t previousClose = 0;
+  std::int32_t baseVolume = 0;
+  reader.Skip(4);
+  ReadStockCode(reader, code);
+  reader.ReadGbkText(kNameBytes, name);
+  reader.ReadGbkText(kNameBytes, secondName);
+  reader.ReadI32LE(previousClose);
+  reader.ReadI32LE(baseVolume);
+  if (!reader.Ok() || reader.Position() != start + kRawSize) return false;
+  m_code = code;
+  SetName(name);
+  SetSecondName(secondName);
+  m_previousClose = previousClose;
+  m_baseVolume = baseVolume;
+  return true;
+}
+
+bool CStockRecord::WriteRaw(platform::ByteWriter& writer) const {
+  writer.WriteZeros(4);
+  WriteStockCode(writer, m_code);
+  writer.WriteGbkText(m_name, kNameBytes);
+  writer.WriteGbkText(m_secondName, kNameBytes);
+  writer.WriteI32LE(m_previousClose);
+  writer.WriteI32LE(m_baseVolume);
+  return writer.Ok();
 }

@@ -11,10 +11,18 @@
 
 #include "foundation/StockCode.h"
 
+namespace platform {
+class ByteReader;
+class ByteWriter;
+}  // namespace platform
+
 class CStockRecord {
  public:
   // Byte width of the name and the second name in files and packets.
   static constexpr std::size_t kNameBytes = 16;
+  // Size of the raw form of code files and table snapshots: 4 unused bytes, code, name, second
+  // name, previous close, base volume.
+  static constexpr std::size_t kRawSize = 52;
 
   CStockRecord() = default;
   CStockRecord(const CStockRecord&) = default;
@@ -46,6 +54,11 @@ class CStockRecord {
 
   // Copies code, names, previous close and base volume; nothing when the source is null.
   virtual void CopyFrom(const CStockRecord* source);
+
+  // Reads the 52-byte raw form; on a short input returns false and leaves the record unchanged.
+  bool ReadRaw(platform::ByteReader& reader);
+  // Writes the 52-byte raw form (the unused bytes as zeros).
+  bool WriteRaw(platform::ByteWriter& writer) const;
 
  protected:
   // Cuts UTF-8 text so that its GBK form takes at most maxBytes bytes.

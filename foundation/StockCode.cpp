@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "foundation/CStockRecord.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 StockCode::StockCode(MarketType type, std::string_view text) : marketType(type) {
   code.fill(' ');
@@ -63,6 +65,18 @@ std::size_t std::hash<StockCode>::operator()(const StockCode& code) const noexce
     h *= 1099511628211ull;
   }
   return static_cast<std::size_t>(h);
+}
+
+bool ReadStockCode(platform::ByteReader& reader, StockCode& code) {
+  std::array<std::byte, StockCode::kSize> bytes;
+  if (!reader.ReadInto(bytes)) return false;
+  code = StockCode::FromBytes(bytes);
+  return true;
+}
+
+bool WriteStockCode(platform::ByteWriter& writer, const StockCode& code) {
+  const auto bytes = code.ToBytes();
+  return writer.WriteBytes(bytes);
 }
 
 bool IsSubType(const StockCode& code, int subType) {

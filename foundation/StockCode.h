@@ -16,6 +16,11 @@
 
 class CStockRecord;
 
+namespace platform {
+class ByteReader;
+class ByteWriter;
+}  // namespace platform
+
 struct StockCode {
   static constexpr std::size_t kSize = 8;
   static constexpr std::size_t kCodeLength = 6;
@@ -55,6 +60,11 @@ template <>
 struct std::hash<StockCode> {
   std::size_t operator()(const StockCode& code) const noexcept;
 };
+
+// Reads the 8 packet bytes; on a short input returns false and leaves code unchanged.
+bool ReadStockCode(platform::ByteReader& reader, StockCode& code);
+// Appends the 8 packet bytes.
+bool WriteStockCode(platform::ByteWriter& writer, const StockCode& code);
 
 // True when the code's market sub-type equals the given one.
 bool IsSubType(const StockCode& code, int subType);

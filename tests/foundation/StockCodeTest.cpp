@@ -8,6 +8,8 @@
 
 #include "foundation/CStockRecord.h"
 #include "foundation/DefaultStock.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 namespace {
 
@@ -221,6 +223,93 @@ TEST(DefaultStockTest, StartsAsShanghai600000AndFollowsTheHook) {
   record->CopyFrom(&shown);
   record->SetCode(StockCode(0x1101, "600000"));
   record->SetName("");
+}
+
+}  // namespace
+
+namespace {
+
+using platform::ByteReader;
+using platform::ByteWriter;
+
+// 上海 in GBK.
+constexpr char kShanghaiGbk[] = "\xC9\xCF\xBA\xA3";
+
+std::string RawRecordBytes() {
+  std::string bytes("\xAA\xBB\xCC\xDD", 4);            // unused
+  bytes += std::string("\x01\x11" "600000", 8);        // code
+  bytes += std::string(kShanghaiGbk) + std::string(12, '\0');  // name
+  bytes += std::string("SH") + std::string(14, '\0');  // second name
+  bytes += std::string("\x10\x27\x00\x00", 4);         // previous close 10000
+  bytes += std::string("\xFF\xFF\xFF\xFF", 4);         // base volume -1
+  return bytes;
+}
+
+TEST(StockCodeBytesTest, ReadAndWriteThroughTheByteReaderAndWriter) {
+  const std::string bytes("\x00\x81USDJPY\x01", 9);
+  ByteReader reader(bytes);
+  StockCode code(0x1101, "WRONG");
+  ASSERT_TRUE(ReadStockCode(reader, code));
+  EXPECT_EQ(code, StockCode(0x8100, "USDJPY"));
+  EXPECT_EQ(reader.Position(), 8u);
+
+  // One byte left: the read fails and changes nothing.
+  StockCode untouched(0x1101, "600000");
+  EXPECT_FALSE(ReadStockCode(reader, untouched));
+  EXPECT_EQ(untouched, StockCode(0x1101, "600000"));
+
+  ByteWriter writer;
+  ASSERT_TRUE(WriteStockCode(writer, code));
+  EXPECT_EQ(writer.ToString(), bytes.substr(0, 8));
+}
+
+TEST(StockRecordRawTest, ReadsAndWritesTheFiftyTwoByteForm) {
+  const std::string bytes = RawRecordBytes();
+  ASSERT_EQ(bytes.size(), CStockRecord::kRawSize);
+  ByteReader reader(bytes);
+  CStockRecord record;
+  ASSERT_TRUE(record.ReadRaw(reader));
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(record.Code(), StockCode(0x1101, "600000"));
+  EXPECT_EQ(record.GetName(), "上海");
+  EXPECT_EQ(record.GetSecondName(), "SH");
+  EXPECT_EQ(record.PreviousClose(), 10000);
+  EXPECT_EQ(record.BaseVolume(), -1);
+
+  ByteWriter writer;
+  ASSERT_TRUE(record.WriteRaw(writer));
+  std::string expected = bytes;
+  expected.replace(0, 4, std::string(4, '\0'));
+  EXPECT_EQ(writer.ToString(), expected);
+}
+
+TEST(StockRecordRawTest, EveryShortPrefixFailsAndLeavesTheRecordAlone) {
+  const std::string bytes = RawRecordBytes();
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    SCOPED_TRACE(n);
+    ByteReader reader(std::string_view(bytes).substr(0, n));
+    CStockRecord record;
+    record.SetName("原名");
+    record.SetPreviousClose(7);
+    EXPECT_FALSE(record.ReadRaw(reader));
+    EXPECT_FALSE(reader.Ok());
+    EXPECT_EQ(record.GetName(), "原名");
+    EXPECT_EQ(record.PreviousClose(), 7);
+    EXPECT_TRUE(record.Code().IsNull());
+  }
+}
+
+TEST(StockRecordRawTest, FullNameFieldsAndCutCharactersLoadSafely) {
+  std::string bytes = RawRecordBytes();
+  // A name of 16 bytes without terminator, then a second name whose last byte starts a character.
+  const std::string name16 = std::string(kShanghaiGbk) + "ABCDEFGHIJKL";
+  bytes.replace(12, 16, name16);
+  bytes.replace(28, 16, std::string(15, 'x') + "\xC9");
+  ByteReader reader(bytes);
+  CStockRecord record;
+  ASSERT_TRUE(record.ReadRaw(reader));
+  EXPECT_EQ(record.GetName(), "上海ABCDEFGHIJKL");
+  EXPECT_EQ(record.GetSecondName(), std::string(15, 'x'));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "foundation/CStockRecord.h"
 #include "foundation/DefaultStock.h"
+#include "platform/Archive.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
@@ -310,6 +311,99 @@ TEST(StockRecordRawTest, FullNameFieldsAndCutCharactersLoadSafely) {
   ASSERT_TRUE(record.ReadRaw(reader));
   EXPECT_EQ(record.GetName(), "上海ABCDEFGHIJKL");
   EXPECT_EQ(record.GetSecondName(), std::string(15, 'x'));
+}
+
+}  // namespace
+
+
+namespace {
+
+CStockRecord SampleRecord() {
+  CStockRecord record;
+  record.SetCode(StockCode(0x1101, "600000"));
+  record.SetName(" 浦发银行 ");
+  record.SetSecondName("PFYH");
+  record.SetPreviousClose(1052);
+  record.SetBaseVolume(-3);
+  return record;
+}
+
+std::string ArchiveBytes(CStockRecord& record) {
+  platform::Archive out;
+  EXPECT_TRUE(record.Serialize(out));
+  const auto bytes = out.Bytes();
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+TEST(StockRecordArchiveTest, StoresTheSixFieldsInOrder) {
+  CStockRecord record = SampleRecord();
+  const std::string expected = std::string("\x01\x11", 2) +            // market type
+                               std::string("\x06" "600000") +          // code
+                               std::string("\x08\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0") +  // trimmed name
+                               std::string("\x04" "PFYH") +            // second name
+                               std::string("\x1C\x04\x00\x00", 4) +    // previous close
+                               std::string("\xFD\xFF\xFF\xFF", 4);     // base volume
+  EXPECT_EQ(ArchiveBytes(record), expected);
+}
+
+TEST(StockRecordArchiveTest, RoundTripKeepsEveryField) {
+  CStockRecord record = SampleRecord();
+  platform::Archive in(ArchiveBytes(record));
+  CStockRecord loaded;
+  ASSERT_TRUE(loaded.Serialize(in));
+  EXPECT_EQ(loaded.Code(), record.Code());
+  EXPECT_EQ(loaded.GetName(), "浦发银行");
+  EXPECT_EQ(loaded.GetSecondName(), "PFYH");
+  EXPECT_EQ(loaded.PreviousClose(), 1052);
+  EXPECT_EQ(loaded.BaseVolume(), -3);
+  EXPECT_EQ(in.Remaining(), 0u);
+}
+
+TEST(StockRecordArchiveTest, LongTextsAreCutOnLoading) {
+  platform::Archive out;
+  out.WriteWord(0x1201);
+  out.WriteString("000001XYZ");
+  out.WriteString("一二三四五六七八九十");
+  out.WriteString("ABCDEFGHIJKLMNOPQRST");
+  out.WriteLong(1);
+  out.WriteLong(2);
+  const auto bytes = out.Bytes();
+  platform::Archive in(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  CStockRecord loaded;
+  ASSERT_TRUE(loaded.Serialize(in));
+  EXPECT_EQ(loaded.Code(), StockCode(0x1201, "000001"));
+  EXPECT_EQ(loaded.GetName(), "一二三四五六七八");
+  EXPECT_EQ(loaded.GetSecondName(), "ABCDEFGHIJKLMNOP");
+
+  // A short code string is zero-padded.
+  platform::Archive shortOut;
+  shortOut.WriteWord(0x4300);
+  shortOut.WriteString("2A");
+  shortOut.WriteString("");
+  shortOut.WriteString("");
+  shortOut.WriteLong(0);
+  shortOut.WriteLong(0);
+  const auto shortBytes = shortOut.Bytes();
+  platform::Archive shortIn(std::string_view(reinterpret_cast<const char*>(shortBytes.data()), shortBytes.size()));
+  ASSERT_TRUE(loaded.Serialize(shortIn));
+  EXPECT_EQ(loaded.Code().GetCodeText(), "2A");
+  EXPECT_EQ(loaded.Code().ToBytes()[4], std::byte{0});
+}
+
+TEST(StockRecordArchiveTest, EveryTruncatedArchiveFailsAndChangesNothing) {
+  CStockRecord record = SampleRecord();
+  const std::string bytes = ArchiveBytes(record);
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    SCOPED_TRACE(n);
+    platform::Archive in(std::string_view(bytes).substr(0, n));
+    CStockRecord loaded;
+    loaded.SetName("原名");
+    loaded.SetPreviousClose(9);
+    EXPECT_FALSE(loaded.Serialize(in));
+    EXPECT_TRUE(loaded.Code().IsNull());
+    EXPECT_EQ(loaded.GetName(), "原名");
+    EXPECT_EQ(loaded.PreviousClose(), 9);
+  }
 }
 
 }  // namespace

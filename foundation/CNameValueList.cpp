@@ -2,6 +2,8 @@
 
 #include <new>
 
+namespace foundation {
+
 namespace {
 
 NameValueNode MakeNode(std::string_view field) {
@@ -37,3 +39,5 @@ bool ParseNameValueList(CNameValueList& list, std::string_view text, char delimi
   }
   return true;
 }
+
+}  // namespace foundation

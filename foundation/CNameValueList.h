@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace foundation {
+
 struct NameValueNode {
   std::string field;                 // the whole field
   std::string name;                  // the field up to its first "=", or the whole field
@@ -32,3 +34,5 @@ class CNameValueList {
 // is not changed. When memory runs out, the nodes added by this call are removed and false is
 // returned.
 bool ParseNameValueList(CNameValueList& list, std::string_view text, char delimiter);
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
+namespace foundation {
+
 std::string CStockRecord::GetName() const { return std::string(TrimWhiteSpace(m_name)); }
 
 void CStockRecord::SetName(std::string_view name) { m_name = FitGbkWidth(name, kNameBytes); }
@@ -98,3 +100,5 @@ bool CStockRecord::WriteRaw(platform::ByteWriter& writer) const {
   writer.WriteI32LE(m_baseVolume);
   return writer.Ok();
 }
+
+}  // namespace foundation

@@ -17,6 +17,8 @@ class ByteReader;
 class ByteWriter;
 }  // namespace platform
 
+namespace foundation {
+
 class CStockRecord {
  public:
   // Byte width of the name and the second name in files and packets.
@@ -78,3 +80,5 @@ class CStockRecord {
   std::int32_t m_previousClose = 0;
   std::int32_t m_baseVolume = 0;
 };
+
+}  // namespace foundation

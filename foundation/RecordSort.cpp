@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+namespace foundation {
+
 namespace {
 
 template <typename T>
@@ -258,3 +260,5 @@ std::int32_t BinarySearchRecords(const RecordArrayDesc* desc, const void* key, b
   }
   return -1;
 }
+
+}  // namespace foundation

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace foundation {
+
 // Key types of CompareRecordKeys.
 inline constexpr std::int16_t kKeyI32 = -1;
 inline constexpr std::int16_t kKeyU32 = -2;
@@ -48,3 +50,5 @@ void QuickSortRecordsRecursive(const RecordArrayDesc* desc);
 // order when ascending is true, else in descending order. A null descriptor or key, an invalid
 // layout or a last index below the first gives -1 without comparing.
 std::int32_t BinarySearchRecords(const RecordArrayDesc* desc, const void* key, bool ascending);
+
+}  // namespace foundation

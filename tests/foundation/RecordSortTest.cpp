@@ -12,6 +12,8 @@
 
 #include "foundation/CNameValueList.h"
 
+namespace foundation {
+
 namespace {
 
 // Records of 7 bytes: a payload byte, then the key at an odd offset (never aligned), padding
@@ -386,3 +388,5 @@ TEST(NameValueListTest, AppendsAndClears) {
 }
 
 }  // namespace
+
+}  // namespace foundation

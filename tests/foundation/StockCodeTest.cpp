@@ -12,6 +12,8 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
+namespace foundation {
+
 namespace {
 
 std::array<std::byte, 8> Bytes(std::initializer_list<int> values) {
@@ -407,3 +409,5 @@ TEST(StockRecordArchiveTest, EveryTruncatedArchiveFailsAndChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -1,6 +1,6 @@
 #include "formula/compiler/CNumericValue.h"
 
-#include <cstdlib>
+#include <charconv>
 #include <vector>
 
 #include "formula/compiler/FullWidth.h"
@@ -9,13 +9,16 @@
 namespace formula {
 namespace {
 
-// The leading decimal number of a text (after blanks), 0 when there is none.
+// The leading decimal number of a text (after blanks), 0 when there is none. Read without the
+// locale, so a decimal point is always ".".
 double LeadingNumber(const std::string& text) {
   const std::string ascii = ConvertFullWidthDigits(text);
-  const char* begin = ascii.c_str();
-  char* end = nullptr;
-  const double value = std::strtod(begin, &end);
-  return end == begin ? 0.0 : value;
+  std::size_t pos = ascii.find_first_not_of(" \t\r\n");
+  if (pos == std::string::npos) return 0.0;
+  if (ascii[pos] == '+') ++pos;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(ascii.data() + pos, ascii.data() + ascii.size(), value);
+  return error == std::errc() ? value : 0.0;
 }
 
 }  // namespace

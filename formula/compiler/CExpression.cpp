@@ -68,12 +68,8 @@ void CExpression::ClearWorkingState() {
   m_currentSource = nullptr;
 }
 
-void CExpression::Serialize(platform::Archive& archive) {
-  if (archive.IsStoring()) {
-    Store(archive);
-  } else {
-    Load(archive);
-  }
+bool CExpression::Serialize(platform::Archive& archive) {
+  return archive.IsStoring() ? Store(archive) : Load(archive);
 }
 
 bool CExpression::Store(platform::Archive& archive) const {
@@ -117,6 +113,8 @@ bool CExpression::Load(platform::Archive& archive) {
       !archive.ReadDword(fields.style)) {
     return false;
   }
+  // Versions 1 and 2 share one layout; any other number is not a formula record.
+  if (version != 1 && version != kFormulaArchiveVersion) return false;
   if (version == 1) {
     fields.excludedPeriods = 0;
     fields.periodWord2 = 64;
@@ -129,8 +127,7 @@ bool CExpression::Load(platform::Archive& archive) {
     std::string key;
     if (!archive.ReadString(key)) return false;
     auto parameter = std::make_unique<CNumericValue>();
-    parameter->Serialize(archive);
-    if (!archive.Ok()) return false;
+    if (!parameter->Serialize(archive)) return false;
     fields.parameters.emplace_back(std::move(key), std::move(parameter));
   }
 

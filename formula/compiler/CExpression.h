@@ -86,9 +86,8 @@ class CExpression : public CExpressionBase {
   CExpression& operator=(const CExpression&) = delete;
 
   const char* GetRuntimeClassName() const override { return "CExpression"; }
-  // Writes or reads the archive form; a failed load leaves the object as it was and the
-  // archive's error set.
-  void Serialize(platform::Archive& archive) override;
+  // Writes or reads the archive form; a failed load leaves the object as it was.
+  bool Serialize(platform::Archive& archive) override;
   bool Store(platform::Archive& archive) const;
   bool Load(platform::Archive& archive);
   CZQDataSource* GetCurrentSource() const override;

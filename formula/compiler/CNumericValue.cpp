@@ -25,7 +25,7 @@ double LeadingNumber(const std::string& text) {
 
 CNumericValue::CNumericValue() { SetStyle(kValueStyleNumeric); }
 
-void CNumericValue::Serialize(platform::Archive& archive) {
+bool CNumericValue::Serialize(platform::Archive& archive) {
   if (archive.IsStoring()) {
     // A number that was never set is stored as 0: leaving it out would shift every later field
     // for the reader, which always reads all of them.
@@ -34,7 +34,7 @@ void CNumericValue::Serialize(platform::Archive& archive) {
     archive.WriteDouble(GetParamC());
     archive.WriteString(GetLabel());
     archive.WriteDouble(GetParamD());
-    return;
+    return archive.Ok();
   }
   double value = 0.0;
   double maximum = 0.0;
@@ -43,13 +43,14 @@ void CNumericValue::Serialize(platform::Archive& archive) {
   double step = 0.0;
   if (!archive.ReadDouble(value) || !archive.ReadDouble(maximum) || !archive.ReadDouble(minimum) ||
       !archive.ReadString(label) || !archive.ReadDouble(step)) {
-    return;  // the archive's sticky error tells the caller
+    return false;
   }
   m_value = value;
   m_paramB = maximum;
   m_paramC = minimum;
   m_label = label;
   m_paramD = step;
+  return true;
 }
 
 double CNumericValue::GetValue(SeriesBuffer*) { return m_value.value_or(0.0); }

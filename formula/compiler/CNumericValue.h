@@ -19,7 +19,7 @@ class CNumericValue : public CValue {
   const char* GetRuntimeClassName() const override { return "CNumericValue"; }
   // Storing writes value, maximum, minimum (doubles), the name, then the step; loading reads the
   // same fields.
-  void Serialize(platform::Archive& archive) override;
+  bool Serialize(platform::Archive& archive) override;
   // The value; 0 when unset. The series record is not read.
   double GetValue(SeriesBuffer* series = nullptr) override;
 

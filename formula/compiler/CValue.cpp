@@ -5,7 +5,7 @@
 
 namespace formula {
 
-void FormulaObject::Serialize(platform::Archive&) {}
+bool FormulaObject::Serialize(platform::Archive&) { return true; }
 
 CValue::~CValue() = default;
 

@@ -12,8 +12,9 @@ class FormulaObject {
  public:
   virtual ~FormulaObject() = default;
   virtual const char* GetRuntimeClassName() const = 0;
-  // Writes or reads the object's fields; the base has none.
-  virtual void Serialize(platform::Archive& archive);
+  // Writes or reads the object's fields (the base has none); false when the archive failed or
+  // the input is malformed.
+  virtual bool Serialize(platform::Archive& archive);
 };
 
 }  // namespace formula

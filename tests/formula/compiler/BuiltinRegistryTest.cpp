@@ -251,7 +251,8 @@ class FunctionHelpTest : public BuiltinRegistryTest {
  protected:
   void SetUp() override {
     BuiltinRegistryTest::SetUp();
-    const std::string fixture = testsupport::SourceDir() + "/tests/formula/compiler/data/FunctionHelp.cfg";
+    const std::string fixture = std::string(FORMULA_TEST_DATA_DIR) + "/FunctionHelp.cfg";
+    ASSERT_TRUE(testsupport::FileExists(fixture)) << fixture;
     testsupport::WriteFile("Setting/FunctionHelp.cfg", testsupport::ReadFile(fixture));
   }
 };

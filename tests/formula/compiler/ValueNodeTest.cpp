@@ -131,8 +131,7 @@ TEST(CNumericValue, ArchiveForm) {
 
   platform::Archive in(bytes);
   CNumericValue loaded;
-  loaded.Serialize(in);
-  ASSERT_TRUE(in.Ok());
+  ASSERT_TRUE(loaded.Serialize(in));
   EXPECT_EQ(loaded.GetValue(), 12);
   EXPECT_EQ(loaded.GetParamB(), 100);
   EXPECT_EQ(loaded.GetParamC(), 2);
@@ -169,8 +168,7 @@ TEST(CNumericValue, ShortArchiveChangesNothing) {
     platform::Archive in(bytes.substr(0, length));
     CNumericValue loaded;
     loaded.SetValue(-9);
-    loaded.Serialize(in);
-    EXPECT_FALSE(in.Ok()) << length;
+    EXPECT_FALSE(loaded.Serialize(in)) << length;
     EXPECT_EQ(loaded.GetValue(), -9) << length;
     EXPECT_EQ(loaded.GetLabel(), "") << length;
   }

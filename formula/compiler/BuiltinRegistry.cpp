@@ -18,7 +18,7 @@ struct BuiltinRow {
   bool variableArgs;
 };
 
-// Part 1, in registration order.
+// The first table, in registration order.
 constexpr BuiltinRow kPart1[] = {
     {"NETVALUE", 0, 65535, -1, "NETVALUE", false},
     {"ADVANCE", 0, 203, -1, "ADVANCE", false},
@@ -216,7 +216,7 @@ constexpr BuiltinRow kPart1[] = {
     {"WMA", 2, 0, -1, "WMA", false},
 };
 
-// Part 2, in registration order.
+// The second table, in registration order.
 constexpr BuiltinRow kPart2[] = {
     {"EXIST", 2, 65535, 26, "EXIST", false},
     {"ANY", 2, 65535, 26, "EXIST", false},

@@ -24,7 +24,7 @@ BuiltinBody FindBuiltinBody(const std::string& name);
 // The name whose body a built-in uses ("CLOSE" for "C"); empty for the built-ins without body.
 std::string BuiltinBodyName(const std::string& name);
 
-// Registers part 1, then part 2 of the table into registry.
+// Registers the first table, then (RegisterBuiltinsPart2) the second, into registry.
 void RegisterBuiltins(CFormulaNameMap& registry);
 void RegisterBuiltinsPart2(CFormulaNameMap& registry);
 

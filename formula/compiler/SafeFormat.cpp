@@ -22,19 +22,19 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads one conversion after its '%': returns the position after it, or npos when refused.
 std::size_t ReadConversion(std::string_view format, std::size_t pos, ParsedFormat& parsed) {
-  std::string spec = "%";
-  while (pos < format.size() && IsFlag(format[pos])) spec += format[pos++];
+  std::string conversionText = "%";
+  while (pos < format.size() && IsFlag(format[pos])) conversionText += format[pos++];
   int digits = 0;
   while (pos < format.size() && IsDigit(format[pos])) {
     if (++digits > kMaxFieldDigits) return std::string_view::npos;
-    spec += format[pos++];
+    conversionText += format[pos++];
   }
   if (pos < format.size() && format[pos] == '.') {
-    spec += format[pos++];
+    conversionText += format[pos++];
     digits = 0;
     while (pos < format.size() && IsDigit(format[pos])) {
       if (++digits > kMaxFieldDigits) return std::string_view::npos;
-      spec += format[pos++];
+      conversionText += format[pos++];
     }
   }
   // Length modifiers of any dialect are accepted and replaced by the one the argument needs.
@@ -52,14 +52,14 @@ std::size_t ReadConversion(std::string_view format, std::size_t pos, ParsedForma
   if (std::strchr("diouxX", conversion) != nullptr) {
     parsed.kind = NumberFormatKind::kInteger;
     parsed.isUnsigned = conversion != 'd' && conversion != 'i';
-    spec += "ll";
+    conversionText += "ll";
   } else if (std::strchr("fFeEgGaA", conversion) != nullptr) {
     parsed.kind = NumberFormatKind::kDouble;
   } else {
     return std::string_view::npos;
   }
-  spec += conversion;
-  parsed.rebuilt += spec;
+  conversionText += conversion;
+  parsed.rebuilt += conversionText;
   return pos;
 }
 

@@ -115,7 +115,7 @@ TEST_F(BuiltinRegistryTest, OrderAndSharedBodies) {
   EXPECT_EQ(ordered[0].key, "NETVALUE");
   EXPECT_EQ(ordered[1].key, "ADVANCE");
   EXPECT_EQ(ordered[2].key, "AMOUNT");
-  EXPECT_EQ(ordered[192].key, "DASHDOTDO");  // the last two of part 1
+  EXPECT_EQ(ordered[192].key, "DASHDOTDO");  // the last two of the first table
   EXPECT_EQ(ordered[193].key, "WMA");
   EXPECT_EQ(ordered[194].key, "EXIST");
   EXPECT_EQ(ordered.back().key, "TTOTALPROFIT");

@@ -106,6 +106,7 @@ TEST_F(CompileErrorListTest, ObserverSeesEachErrorBeforeItIsListed) {
   EXPECT_EQ(GetCompileErrorCount(), 3);
 }
 
+// One process-wide list mixed the errors of formulas compiled on several threads at once.
 TEST_F(CompileErrorListTest, EachThreadHasItsOwnList) {
   RegisterCompileError(-1010, 0, 3, "ABC");
   std::int32_t countOnWorker = -1;

@@ -75,6 +75,8 @@ TEST(FormulaLine, GetIntAt) {
   EXPECT_EQ(line.GetIntAt(-1), 0);
 }
 
+// A format from the formula went to printf as it was ("%s", "%n", several conversions), and its
+// argument type was picked from letters anywhere in the text.
 TEST(FormulaLine, FormatValueTable) {
   struct Case {
     const char* format;  // null: no format

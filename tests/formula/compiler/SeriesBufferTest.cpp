@@ -105,6 +105,8 @@ TEST(SeriesBuffer, ReleaseReturnsTheBufferWhichIsLentAgain) {
   }
 }
 
+// Allocating on a record that still held a loan or a host array lost it: the pool buffer stayed
+// lent for good.
 TEST(SeriesBuffer, AllocatingAgainGivesBackWhatTheRecordHeld) {
   SeriesBufferPool& pool = SeriesBufferPool::Instance();
   const std::int32_t freeBefore = pool.FreeCount();
@@ -135,6 +137,8 @@ TEST(SeriesBuffer, AllocateFromHostKeepsOrRefillsOwnValues) {
   EXPECT_EQ(record.count, 0);
 }
 
+// A same-size allocation refilled borrowed values in place, and storage made after a borrow kept
+// the borrowed flag, so it was never freed.
 TEST(SeriesBuffer, BorrowedValuesAreNeverFreedNorOverwritten) {
   FormulaValue owner[4] = {1.0, 2.0, 3.0, 4.0};
   SeriesBuffer record;
@@ -158,6 +162,7 @@ TEST(SeriesBuffer, BorrowedValuesAreNeverFreedNorOverwritten) {
   EXPECT_NE(record.TestFlags(SeriesFlagBorrowed), 0u);  // Release leaves the flags
 }
 
+// A failed allocation left the requested count on a record without values.
 TEST(SeriesBuffer, NoStorageWithoutHostAllocatorForLongSeries) {
   ScopedHostAllocator none(nullptr);
   SeriesBuffer record;
@@ -224,7 +229,7 @@ TEST(SeriesBuffer, TextsAreCommandsOfKind24) {
   EXPECT_FALSE(first.HasTextAt(4));
 }
 
-// Several calculations borrow and return pool buffers at once; every loan is exclusive.
+// The pool was unguarded while workers and the user-interface thread calculate at once.
 TEST(SeriesBuffer, PoolLendsToSeveralThreadsAtOnce) {
   constexpr int kThreads = 8;
   constexpr int kRounds = 400;

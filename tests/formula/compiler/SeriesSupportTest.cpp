@@ -78,6 +78,7 @@ TEST_F(ResolveDataSourceTest, TakesTheFirstThatExists) {
   EXPECT_EQ(ResolveDataSource(nullptr, nullptr, nullptr, nullptr), nullptr);
 }
 
+// Exchanging the default data source for a calculation on a worker changed it for every thread.
 TEST_F(ResolveDataSourceTest, ExchangingTheDefaultStaysOnTheThread) {
   CZQDataSource* previous = ExchangeDefaultDataSource(Source(7));
   EXPECT_EQ(previous, Source(1));

@@ -83,6 +83,7 @@ TEST(ValueArray, RefusedCountsChangeNothing) {
   EXPECT_GE(array.GetCapacity(), 4000);
 }
 
+// After Free, which keeps the capacity, a resize within it set a count without any entries.
 TEST(ValueArray, FreedArrayIsMadeAnewOnResize) {
   ValueArray array;
   MakeNumbered(array, 10);

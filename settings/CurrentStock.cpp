@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/TextHelpers.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
@@ -91,7 +92,8 @@ foundation::CStockRecord* GetStockInfo(const foundation::StockCode* code, bool u
 }
 
 std::int16_t GetPriceDecimals(const foundation::StockCode& code) {
-  const std::string text = code.GetCodeText();
+  // Codes are blank-padded to six characters; the padding is not part of the text compared.
+  const std::string text(foundation::TrimWhiteSpace(code.GetCodeText()));
   if (text.starts_with("AGT+D") || text == "XAGUSD" || text == "AG1" || text == "AG15") return 0;
   if (foundation::GetMarketClass(code.marketType) == foundation::kMarketClassForex) {
     if (text == "USD" || text.find("JPY") != std::string::npos) return 2;

@@ -11,10 +11,18 @@ function(terminal_common_target)
   target_compile_options(terminal_common INTERFACE
       -Wall -Wextra -Wno-unused-parameter $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
   target_compile_definitions(terminal_common INTERFACE QT_NO_KEYWORDS)
-  if(TERMINAL_SANITIZE)
+  if(TERMINAL_FUZZ)
+    target_compile_options(terminal_common INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(terminal_common INTERFACE -fsanitize=address,undefined)
+  elseif(TERMINAL_SANITIZE)
     target_compile_options(terminal_common INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(terminal_common INTERFACE -fsanitize=address,undefined)
+  endif()
+
+  if(TERMINAL_FUZZ)
+    add_custom_target(fuzz_all)
   endif()
 
   # Every library reuses this one precompiled header.
@@ -70,4 +78,26 @@ function(terminal_folder_test name)
     return()
   endif()
   terminal_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS})
+endfunction()
+
+# terminal_fuzz_target(<name> SOURCES <files...> DEPS <libraries...> [SECONDS <n>])
+# A libFuzzer target (fuzz preset only) and a CTest that runs it for a bounded time on a fresh corpus,
+# seeded from tests/<folder>/fuzz/corpus/<name>/ when that folder exists.
+function(terminal_fuzz_target name)
+  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 30)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE terminal_common ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzz_all ${name})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  set(seeds ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  add_test(NAME ${name}
+      COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+              $<TARGET_FILE:${name}> -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -timeout=10
+              ${corpus} ${seeds})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
+  file(MAKE_DIRECTORY ${corpus} ${seeds})
 endfunction()

@@ -1,0 +1,25 @@
+#pragma once
+// The record of the sector-index table: a stock record followed by the sector's long name
+// (32 GBK bytes), 84 bytes in the code files.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "foundation/CStockRecord.h"
+
+class CBlockReportEntry : public CStockRecord {
+ public:
+  static constexpr std::size_t kLongNameBytes = 32;
+  static constexpr std::size_t kRawSize = CStockRecord::kRawSize + kLongNameBytes;
+
+  // The long name (at most 32 GBK bytes).
+  std::string GetName() const override;
+  const std::string& LongName() const { return m_longName; }
+  void SetLongName(std::string_view name);
+  // Copies the base fields and, from another sector entry, the long name.
+  void CopyFrom(const CStockRecord* source) override;
+
+ private:
+  std::string m_longName;
+};

@@ -33,6 +33,13 @@ std::string FolderOfKind(int kind, MarketType marketType) {
   return folder;
 }
 
+std::string PlainFileName(std::string_view name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  std::string plain(slash == std::string_view::npos ? name : name.substr(slash + 1));
+  if (plain == "." || plain == "..") plain.clear();
+  return plain;
+}
+
 }  // namespace datafolders
 
 namespace {

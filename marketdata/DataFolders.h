@@ -21,6 +21,10 @@ inline constexpr int kInitDatFolder = 19; // "InitDat/"
 // The folder of a path kind below the program folder; `marketType` matters for the sector folder.
 std::string FolderOfKind(int kind, MarketType marketType = 0);
 
+// A name from a file or a packet reduced to a plain file name: the part after its last '/' or
+// '\\'; empty when nothing usable is left ("." and ".." included).
+std::string PlainFileName(std::string_view name);
+
 }  // namespace datafolders
 
 // The user's restricted market types, refilled after each sign-in by the server-settings handling

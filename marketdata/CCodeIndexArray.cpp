@@ -43,11 +43,15 @@ std::string CCodeIndexArray::CodeKey(const StockCode& code) {
   return key;
 }
 
+std::string_view CCodeIndexArray::KeyAt(std::size_t slot) const {
+  const auto it = m_keys.find(static_cast<std::uint32_t>(slot));
+  return it == m_keys.end() ? std::string_view() : std::string_view(it->second);
+}
+
 int CCodeIndexArray::Create(int n) {
   Clear();
   if (n <= 0) return 0;
   m_values.assign(static_cast<std::size_t>(n), kEmpty);
-  m_keys.assign(static_cast<std::size_t>(n), std::string());
   return 1;
 }
 
@@ -56,7 +60,7 @@ int CCodeIndexArray::SetAt(int index, const std::int32_t* value) {
   const auto slot = static_cast<std::size_t>(index);
   if (m_values[slot] != kEmpty) return 0;
   m_values[slot] = *value;
-  m_keys[slot].clear();
+  m_keys.erase(static_cast<std::uint32_t>(slot));
   return 1;
 }
 
@@ -68,10 +72,10 @@ int CCodeIndexArray::SetByKey(std::uint32_t slot, std::string key, std::int32_t 
     const std::size_t at = (slot + step) % n;
     if (m_values[at] == kEmpty) {
       m_values[at] = value;
-      m_keys[at] = std::move(key);
+      m_keys[static_cast<std::uint32_t>(at)] = std::move(key);
       return 1;
     }
-    if (m_keys[at] == key) return 0;
+    if (KeyAt(at) == key) return 0;
   }
   return 0;
 }
@@ -82,7 +86,7 @@ const std::int32_t* CCodeIndexArray::GetByKey(std::uint32_t slot, std::string_vi
   for (std::size_t step = 0; step < n; ++step) {
     const std::size_t at = (slot + step) % n;
     if (m_values[at] == kEmpty) return nullptr;
-    if (m_keys[at] == key) return &m_values[at];
+    if (KeyAt(at) == key) return &m_values[at];
   }
   return nullptr;
 }

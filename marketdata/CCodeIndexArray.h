@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct StockCode;
@@ -52,9 +53,11 @@ class CCodeIndexArray {
  private:
   int SetByKey(std::uint32_t slot, std::string key, std::int32_t value);
   const std::int32_t* GetByKey(std::uint32_t slot, std::string_view key) const;
+  std::string_view KeyAt(std::size_t slot) const;
   static std::string TextKey(std::string_view text);
   static std::string CodeKey(const StockCode& code);
 
   std::vector<std::int32_t> m_values;
-  std::vector<std::string> m_keys;  // empty for a slot stored by index
+  // The key of each slot stored under a key (slots stored by index have none).
+  std::unordered_map<std::uint32_t, std::string> m_keys;
 };

@@ -117,13 +117,25 @@ void CMarketTable::ClearIndexes() {
   m_abbreviationIndex.Clear();
 }
 
-std::string CMarketTable::NormaliseKey(std::string_view text, std::size_t maxBytes) {
+namespace {
+
+// Writes the normalised key of a text into out (room for maxBytes GBK bytes as UTF-8) and gives
+// its length.
+std::size_t NormaliseInto(std::string_view text, std::size_t maxBytes, char* out) {
   text = text.substr(0, Utf8PrefixForGbkWidth(text, maxBytes));
   while (!text.empty() && IsTrailingBlank(text.back())) text.remove_suffix(1);
-  std::string key(text);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    out[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   }
+  return text.size();
+}
+
+}  // namespace
+
+std::string CMarketTable::NormaliseKey(std::string_view text, std::size_t maxBytes) {
+  std::string key(std::min(text.size(), maxBytes * 2), '\0');
+  key.resize(NormaliseInto(text, maxBytes, key.data()));
   return key;
 }
 
@@ -226,7 +238,11 @@ int CMarketTable::FindIndex(StockIndexKind kind, std::string_view text) const {
 }
 
 int CMarketTable::FindIndex(StockIndexKind kind, std::string_view text, std::size_t maxBytes) const {
-  const std::int32_t* found = Index(kind).Find(NormaliseKey(text, maxBytes));
+  // Look-up keys are short: normalise on the stack. A GBK byte is at most 1.5 UTF-8 bytes.
+  char buffer[128];
+  maxBytes = std::min<std::size_t>(maxBytes, sizeof buffer / 2);
+  const std::size_t length = NormaliseInto(text.substr(0, std::min(text.size(), sizeof buffer)), maxBytes, buffer);
+  const std::int32_t* found = Index(kind).Find(std::string_view(buffer, length));
   return found != nullptr ? *found : -1;
 }
 

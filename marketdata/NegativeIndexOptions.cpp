@@ -13,7 +13,7 @@
 namespace {
 
 struct Options {
-  std::map<std::string, std::string> state;  // "1" listed and not loaded, "0" loaded
+  std::map<std::string, bool> state;  // listed classes: loaded (or loading done once) or not
   std::map<std::string, std::string> files;  // INFO file name of each class
   std::map<std::string, std::unique_ptr<std::unordered_map<std::string, std::string>>> values;
 };
@@ -29,7 +29,7 @@ std::string SettingPath(const std::string& name) {
 
 int LoadedCount() {
   int count = 0;
-  for (const auto& [key, state] : Shared().state) count += (state == "0") ? 1 : 0;
+  for (const auto& [key, loaded] : Shared().state) count += loaded ? 1 : 0;
   return count;
 }
 
@@ -37,7 +37,7 @@ int LoadedCount() {
 int DropClass(const std::string& key) {
   Options& options = Shared();
   if (options.state.empty() || options.state.count(key) == 0) return 0;
-  if (options.values.erase(key) != 0) options.state[key] = "1";
+  if (options.values.erase(key) != 0) options.state[key] = false;
   return LoadedCount();
 }
 
@@ -61,7 +61,7 @@ void LoadNegativeIndexOptions() {
   const std::string path = SettingPath("NegativeIndex.ini");
   if (platform::IsRegularFile(path)) {
     for (const auto& [key, value] : platform::ReadProfileSection(path, "SHOWVALUE")) {
-      options.state[key] = "1";
+      options.state[key] = false;
       options.files[key] = value.empty() ? key + ".ini" : value;
     }
   }
@@ -73,7 +73,7 @@ int LoadNegativeIndexInfo(MarketType type, bool load) {
   const std::string key = NegativeIndexClassKey(type);
   if (!load) return DropClass(key);
   const auto state = options.state.find(key);
-  if (state == options.state.end() || state->second == "0") return 0;
+  if (state == options.state.end() || state->second) return 0;
   const auto file = options.files.find(key);
   const std::string name = datafolders::PlainFileName(file != options.files.end() ? file->second : key + ".ini");
   const std::string path = SettingPath(name);
@@ -97,7 +97,7 @@ int LoadNegativeIndexInfo(MarketType type, bool load) {
     }
     options.values[key] = std::move(map);
   }
-  options.state[key] = "0";
+  options.state[key] = true;
   return LoadedCount();
 }
 

@@ -52,8 +52,11 @@ TEST_F(SectorFilesTest, CurrentFormSizes) {
     testsupport::WriteFile("Block/自选.blk", row.bytes);
     std::vector<StockCode> codes = {StockCode(0x9999, "XXXXXX")};
     EXPECT_EQ(ReadSectorCodes(codes, " 自选 "), row.count) << row.what;
-    if (row.count == 0) EXPECT_EQ(codes.size(), 1u) << row.what << ": untouched";
-    if (row.count > 0) EXPECT_EQ(codes[0], pufa) << row.what;
+    if (row.count == 0) {
+      EXPECT_EQ(codes.size(), 1u) << row.what << ": untouched";
+    } else {
+      EXPECT_EQ(codes[0], pufa) << row.what;
+    }
   }
   std::vector<StockCode> codes;
   EXPECT_EQ(ReadSectorCodes(codes, "  "), 0);

@@ -23,8 +23,8 @@ class StockFilesTest : public MarketDataTest {
     writer.WriteI32LE(count);
     for (int i = 0; i < records; ++i) {
       writer.WriteZeros(4);
-      char code[8];
-      std::snprintf(code, sizeof code, "6%05d", i);
+      char code[16];
+      std::snprintf(code, sizeof code, "6%05d", i % 100000);
       WriteStockCode(writer, StockCode(0x1101, code));
       writer.WriteGbkText("股票", 16);
       writer.WriteBytes(std::string_view("GP\0\0GB", 6));

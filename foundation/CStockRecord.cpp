@@ -1,8 +1,14 @@
 #include "foundation/CStockRecord.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "foundation/TextHelpers.h"
+#include "platform/Archive.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+
+namespace foundation {
 
 std::string CStockRecord::GetName() const { return std::string(TrimWhiteSpace(m_name)); }
 
@@ -23,6 +29,40 @@ void CStockRecord::CopyFrom(const CStockRecord* source) {
 
 std::string CStockRecord::FitGbkWidth(std::string_view text, std::size_t maxBytes) {
   return std::string(text.substr(0, Utf8PrefixForGbkWidth(text, maxBytes)));
+}
+
+bool CStockRecord::Serialize(platform::Archive& archive) {
+  if (archive.IsStoring()) {
+    archive.WriteWord(m_code.marketType);
+    archive.WriteString(m_code.GetCodeText());
+    archive.WriteString(GetName());
+    archive.WriteString(m_secondName);
+    archive.WriteLong(m_previousClose);
+    archive.WriteLong(m_baseVolume);
+    return archive.Ok();
+  }
+  std::uint16_t type = 0;
+  std::string codeText;
+  std::string name;
+  std::string secondName;
+  std::int32_t previousClose = 0;
+  std::int32_t baseVolume = 0;
+  archive.ReadWord(type);
+  archive.ReadString(codeText);
+  archive.ReadString(name);
+  archive.ReadString(secondName);
+  archive.ReadLong(previousClose);
+  archive.ReadLong(baseVolume);
+  if (!archive.Ok()) return false;
+  StockCode code;
+  code.marketType = type;
+  std::memcpy(code.code.data(), codeText.data(), std::min(codeText.size(), StockCode::kCodeLength));
+  m_code = code;
+  SetName(name);
+  SetSecondName(secondName);
+  m_previousClose = previousClose;
+  m_baseVolume = baseVolume;
+  return true;
 }
 
 bool CStockRecord::ReadRaw(platform::ByteReader& reader) {
@@ -60,3 +100,5 @@ bool CStockRecord::WriteRaw(platform::ByteWriter& writer) const {
   writer.WriteI32LE(m_baseVolume);
   return writer.Ok();
 }
+
+}  // namespace foundation

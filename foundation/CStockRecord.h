@@ -12,9 +12,12 @@
 #include "foundation/StockCode.h"
 
 namespace platform {
+class Archive;
 class ByteReader;
 class ByteWriter;
 }  // namespace platform
+
+namespace foundation {
 
 class CStockRecord {
  public:
@@ -55,6 +58,12 @@ class CStockRecord {
   // Copies code, names, previous close and base volume; nothing when the source is null.
   virtual void CopyFrom(const CStockRecord* source);
 
+  // The archive form: u16 market type, the 6 code characters, GetName() and the second name as
+  // archive strings, previous close and base volume as 32-bit numbers. Loading keeps at most 6
+  // characters of the code and what fits 16 GBK bytes of each name; on a short or malformed
+  // archive it returns false and leaves the record unchanged.
+  virtual bool Serialize(platform::Archive& archive);
+
   // Reads the 52-byte raw form; on a short input returns false and leaves the record unchanged.
   bool ReadRaw(platform::ByteReader& reader);
   // Writes the 52-byte raw form (the unused bytes as zeros).
@@ -71,3 +80,5 @@ class CStockRecord {
   std::int32_t m_previousClose = 0;
   std::int32_t m_baseVolume = 0;
 };
+
+}  // namespace foundation

@@ -3,6 +3,8 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
 
+namespace foundation {
+
 bool IsValidYear(int year) { return year >= 1971 && year <= 9999; }
 
 bool IsLeapYear(int year) {
@@ -46,3 +48,5 @@ int GetFileDateCode(const std::string& path) {
   if (!date.isValid()) return 0;
   return date.year() * 10000 + date.month() * 100 + date.day();
 }
+
+}  // namespace foundation

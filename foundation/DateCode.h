@@ -5,6 +5,8 @@
 
 #include "foundation/PackedDate.h"
 
+namespace foundation {
+
 // Years the checks accept: 1971 to 9999.
 bool IsValidYear(int year);
 
@@ -22,3 +24,5 @@ CalendarTime DateCodeToTime(int date);
 
 // The local date (yyyymmdd) of the file's last modification; 0 when it cannot be examined.
 int GetFileDateCode(const std::string& path);
+
+}  // namespace foundation

@@ -4,6 +4,8 @@
 
 #include "foundation/CStockRecord.h"
 
+namespace foundation {
+
 namespace {
 
 DefaultStockHookFunction& Hook() {
@@ -30,3 +32,5 @@ bool InstallDefaultStockHook(DefaultStockHookFunction hook) {
 }
 
 void RemoveDefaultStockHook() { Hook() = nullptr; }
+
+}  // namespace foundation

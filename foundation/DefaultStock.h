@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace foundation {
+
 class CStockRecord;
 
 // Called with the default record and the number 0; may overwrite the whole record.
@@ -18,3 +20,5 @@ bool InstallDefaultStockHook(DefaultStockHookFunction hook);
 
 // Removes the installed hook (its owner calls this before it goes away).
 void RemoveDefaultStockHook();
+
+}  // namespace foundation

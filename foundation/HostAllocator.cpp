@@ -9,6 +9,8 @@
 
 #include "platform/CheckedSize.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr std::size_t kBlock256 = 256;
@@ -169,3 +171,5 @@ void InstallSeriesAllocator(HostAllocateFunction allocate, HostFreeFunction rele
 
 HostAllocateFunction SeriesAllocate() { return g_seriesAllocate.load(std::memory_order_acquire); }
 HostFreeFunction SeriesFree() { return g_seriesFree.load(std::memory_order_acquire); }
+
+}  // namespace foundation

@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace foundation {
+
 using HostPointerArray = std::vector<void*>;
 
 // Records grouped under a key.
@@ -73,3 +75,5 @@ using HostFreeFunction = void (*)(void* block, std::int32_t type);
 void InstallSeriesAllocator(HostAllocateFunction allocate, HostFreeFunction release);
 HostAllocateFunction SeriesAllocate();
 HostFreeFunction SeriesFree();
+
+}  // namespace foundation

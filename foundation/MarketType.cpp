@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+namespace foundation {
+
 namespace {
 
 struct NamedMarket {
@@ -115,3 +117,5 @@ std::string GetMarketGroupName(MarketType type) {
   std::snprintf(text, sizeof text, "%hx", static_cast<unsigned short>(GetMarketGroup(type)));
   return text;
 }
+
+}  // namespace foundation

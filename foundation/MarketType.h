@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace foundation {
+
 using MarketType = std::uint16_t;
 
 // Market classes.
@@ -66,3 +68,5 @@ std::string_view FindMarketGroupName(MarketType type);
 // The category name of the type's group, or the group in lower-case hexadecimal when it has none
 // ("4fe0"). The local store names each market's folder with it.
 std::string GetMarketGroupName(MarketType type);
+
+}  // namespace foundation

@@ -1,5 +1,7 @@
 #include "foundation/NoteSlotPool.h"
 
+namespace foundation {
+
 NoteSlotPool::~NoteSlotPool() { FreeAll(); }
 
 NoteSlot* NoteSlotPool::AddChain() {
@@ -21,3 +23,5 @@ NoteSlot* NoteSlotPool::GetSlot(NoteSlot* first, int index) {
 }
 
 void NoteSlotPool::FreeAll() { m_chains.clear(); }
+
+}  // namespace foundation

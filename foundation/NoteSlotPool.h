@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace foundation {
+
 struct NoteSlot {
   void* note = nullptr;
   std::unique_ptr<NoteSlot> next;
@@ -35,3 +37,5 @@ class NoteSlotPool {
  private:
   std::vector<std::unique_ptr<NoteSlot>> m_chains;
 };
+
+}  // namespace foundation

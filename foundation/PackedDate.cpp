@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+namespace foundation {
+
 namespace {
 
 constexpr std::uint64_t kYearFactor = 100000000;  // the years' place of a minute key
@@ -139,3 +141,5 @@ std::string FormatDateTimeText(int date, int time) {
   }
   return text;
 }
+
+}  // namespace foundation

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 
+namespace foundation {
+
 using CalendarTime = std::int64_t;
 
 // Period kinds that change how PackedDateToTime reads a value.
@@ -40,3 +42,5 @@ int GetPreviousWeekday(int date);
 
 // "2012年06月15日" when date > 19710101, followed directly by "09:30:00" when time >= 0.
 std::string FormatDateTimeText(int date, int time);
+
+}  // namespace foundation

@@ -6,6 +6,8 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
+namespace foundation {
+
 StockCode::StockCode(MarketType type, std::string_view text) : marketType(type) {
   code.fill(' ');
   const std::size_t n = std::min(text.size(), kCodeLength);
@@ -57,16 +59,6 @@ std::strong_ordering operator<=>(const StockCode& a, const StockCode& b) {
                : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
 }
 
-std::size_t std::hash<StockCode>::operator()(const StockCode& code) const noexcept {
-  // FNV-1a over the 8 packet bytes.
-  std::uint64_t h = 1469598103934665603ull;
-  for (std::byte b : code.ToBytes()) {
-    h ^= std::to_integer<std::uint64_t>(b);
-    h *= 1099511628211ull;
-  }
-  return static_cast<std::size_t>(h);
-}
-
 bool ReadStockCode(platform::ByteReader& reader, StockCode& code) {
   std::array<std::byte, StockCode::kSize> bytes;
   if (!reader.ReadInto(bytes)) return false;
@@ -101,4 +93,16 @@ int CompareWithRecordCode(const StockCode& code, const CStockRecord* record) {
 
 bool IsStockCodeSubType9(const StockCode* code) {
   return code != nullptr && IsStockSubType9(code->marketType);
+}
+
+}  // namespace foundation
+
+std::size_t std::hash<foundation::StockCode>::operator()(const foundation::StockCode& code) const noexcept {
+  // FNV-1a over the 8 packet bytes.
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::byte b : code.ToBytes()) {
+    h ^= std::to_integer<std::uint64_t>(b);
+    h *= 1099511628211ull;
+  }
+  return static_cast<std::size_t>(h);
 }

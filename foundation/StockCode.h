@@ -14,12 +14,14 @@
 
 #include "foundation/MarketType.h"
 
-class CStockRecord;
-
 namespace platform {
 class ByteReader;
 class ByteWriter;
 }  // namespace platform
+
+namespace foundation {
+
+class CStockRecord;
 
 struct StockCode {
   static constexpr std::size_t kSize = 8;
@@ -56,11 +58,6 @@ struct StockCode {
 
 static_assert(sizeof(StockCode) == StockCode::kSize);
 
-template <>
-struct std::hash<StockCode> {
-  std::size_t operator()(const StockCode& code) const noexcept;
-};
-
 // Reads the 8 packet bytes; on a short input returns false and leaves code unchanged.
 bool ReadStockCode(platform::ByteReader& reader, StockCode& code);
 // Appends the 8 packet bytes.
@@ -80,3 +77,10 @@ int CompareWithRecordCode(const StockCode& code, const CStockRecord* record);
 
 // False for a missing code; otherwise IsStockSubType9 of its market type.
 bool IsStockCodeSubType9(const StockCode* code);
+
+}  // namespace foundation
+
+template <>
+struct std::hash<foundation::StockCode> {
+  std::size_t operator()(const foundation::StockCode& code) const noexcept;
+};

@@ -13,6 +13,8 @@
 #include "platform/ByteWriter.h"
 #include "platform/CheckedSize.h"
 
+namespace foundation {
+
 namespace {
 
 constexpr std::size_t kMaxFaceBytes = 31;
@@ -101,3 +103,5 @@ int SaveWindowBitmap(const std::string& path, QWidget* window) {
 void ReportSourceError(std::string_view, std::string_view, int) {}
 
 bool IsStockIndexFutures(MarketType) { return false; }
+
+}  // namespace foundation

@@ -12,6 +12,8 @@
 class QFont;
 class QWidget;
 
+namespace foundation {
+
 // Font style flags of CreateFontByName.
 inline constexpr int kFontBold = 2;
 inline constexpr int kFontItalic = 4;
@@ -41,3 +43,5 @@ void ReportSourceError(std::string_view message, std::string_view sourceFile, in
 
 // No market type is treated as stock-index futures; callers go on with their next test.
 bool IsStockIndexFutures(MarketType type);
+
+}  // namespace foundation

@@ -1,5 +1,7 @@
 #include "foundation/TextHelpers.h"
 
+namespace foundation {
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
@@ -87,3 +89,5 @@ std::size_t Utf8PrefixForGbkWidth(std::string_view text, std::size_t maxBytes) {
   }
   return at;
 }
+
+}  // namespace foundation

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace foundation {
+
 // Empties parts, then cuts text at every occurrence of separator (from the left, without
 // overlap) and appends each piece, empty ones included. The piece after the last separator is
 // always appended: a trailing separator gives an empty last part, an empty text one empty part.
@@ -28,3 +30,5 @@ std::string_view TrimWhiteSpace(std::string_view text);
 // The length of the longest prefix of UTF-8 text, ending on a character boundary, whose GBK form
 // takes at most maxBytes bytes (ASCII one byte, every other character two).
 std::size_t Utf8PrefixForGbkWidth(std::string_view text, std::size_t maxBytes);
+
+}  // namespace foundation

@@ -80,6 +80,7 @@ ProfileDocument::ProfileDocument(std::string_view gbk) {
       newlineKnown = true;
     }
     m_lines.push_back(ParseLine(std::string(line)));
+    m_lines.back().crlf = last ? m_newline == "\r\n" : crlf;
     pos = end + 1;
   }
   Index();
@@ -132,7 +133,7 @@ std::string ProfileDocument::Serialize() const {
   std::string out;
   for (const Line& line : m_lines) {
     out += line.raw;
-    out += m_newline;
+    out += line.crlf ? "\r\n" : "\n";
   }
   return out;
 }
@@ -191,14 +192,23 @@ void ProfileDocument::Set(std::string_view section, std::string_view key, std::s
       if (line.kind == LineKind::kEntry && line.folded == folded) {
         // Keep the key's own bytes and spacing; only the value changes.
         const std::size_t eq = line.raw.find('=');
+        const bool crlf = line.crlf;
         line = ParseLine(line.raw.substr(0, eq) + "=" + Utf8ToGbk(value));
+        line.crlf = crlf;
         return;
       }
     }
   }
+  const bool crlf = m_newline == "\r\n";
   Line entry = ParseLine(Utf8ToGbk(key) + "=" + Utf8ToGbk(value));
+  entry.crlf = crlf;
   if (sections.empty()) {
-    m_lines.push_back(ParseLine("[" + Utf8ToGbk(section) + "]"));
+    std::string headerText = "[";
+    headerText += Utf8ToGbk(section);
+    headerText += ']';
+    Line header = ParseLine(std::move(headerText));
+    header.crlf = crlf;
+    m_lines.push_back(std::move(header));
     m_lines.push_back(std::move(entry));
   } else {
     // After the section's last entry, or right after its header when it has none.

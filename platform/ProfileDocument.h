@@ -17,7 +17,8 @@ class ProfileDocument {
   // Parses the bytes of a profile file.
   explicit ProfileDocument(std::string_view gbk);
 
-  // The file's bytes (GBK), one line ending after every line.
+  // The file's bytes (GBK): every line with its own line ending (a last line without one gets
+  // the file's usual ending).
   std::string Serialize() const;
 
   // The value of the first entry of `key` in the first section named `section` that has it.
@@ -43,6 +44,7 @@ class ProfileDocument {
   enum class LineKind { kOther, kSection, kEntry };
   struct Line {
     std::string raw;     // the line's GBK bytes without its line ending
+    bool crlf = false;   // ended by CR LF (else by LF); lines added here take the file's style
     LineKind kind = LineKind::kOther;
     std::string name;    // section or key name, UTF-8
     std::string folded;  // name in ASCII lower case, for matching

@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 std::string_view RootName(RegistryRoot root) {
-  return root == RegistryRoot::kLocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
+  return root == RegistryRoot::kLocalMachine ? "LocalMachine" : "CurrentUser";
 }
 
 std::string_view ValueKey(std::string_view valueName) {

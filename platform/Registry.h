@@ -1,7 +1,7 @@
 #pragma once
 // A small stand-in for the system registry: the profile file "Registry.ini" in the settings
-// folder ("Setting/" of the program folder). A key path such as "Software\Vendor\Program" under
-// a root becomes the section "HKEY_CURRENT_USER/Software/Vendor/Program"; a value name is a key
+// folder ("Setting/" of the program folder). A key path such as "Software\Maker\Program" under
+// a root becomes the section "CurrentUser/Software/Maker/Program"; a value name is a key
 // of that section ("@" for the key's unnamed value). DWORD values are kept as decimal text.
 
 #include <cstdint>

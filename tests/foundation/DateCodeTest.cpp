@@ -7,6 +7,8 @@
 
 #include "tests/support/TestFolder.h"
 
+namespace foundation {
+
 namespace {
 
 TEST(DateCodeTest, LeapYears) {
@@ -98,3 +100,5 @@ TEST(DateCodeTest, FileDateIsTheLocalDateOfTheLastChange) {
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -10,6 +10,8 @@
 
 #include "foundation/NoteSlotPool.h"
 
+namespace foundation {
+
 namespace {
 
 // A stand-in for the formula runtime's value: a number and an owned attachment, aligned as a
@@ -250,3 +252,5 @@ TEST(NoteSlotPoolTest, ChainsOfFourSlots) {
 }
 
 }  // namespace
+
+}  // namespace foundation

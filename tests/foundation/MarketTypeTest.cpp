@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace foundation {
+
 namespace {
 
 struct NibbleCase {
@@ -113,3 +115,5 @@ TEST(MarketTypeTest, EveryNamedGroupIsAGroupWithAClassName) {
 }
 
 }  // namespace
+
+}  // namespace foundation

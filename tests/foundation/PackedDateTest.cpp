@@ -6,6 +6,8 @@
 
 #include "foundation/DateCode.h"
 
+namespace foundation {
+
 namespace {
 
 // The expected local time, composed independently of the code under test.
@@ -166,3 +168,5 @@ TEST(PackedDateTest, DateTimeText) {
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -11,6 +11,8 @@
 #include "platform/ByteReader.h"
 #include "tests/support/TestFolder.h"
 
+namespace foundation {
+
 namespace {
 
 TEST(FontTest, FaceHeightAndFlags) {
@@ -151,3 +153,5 @@ TEST(SaveWindowBitmapTest, FailuresReturnZeroAndLeaveNoFile) {
 }
 
 }  // namespace
+
+}  // namespace foundation

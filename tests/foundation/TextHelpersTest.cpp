@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace foundation {
+
 namespace {
 
 using Parts = std::vector<std::string>;
@@ -111,3 +113,5 @@ TEST(TextWidthTest, PrefixFitsTheGbkWidthOnCharacterBoundaries) {
 }
 
 }  // namespace
+
+}  // namespace foundation

@@ -219,3 +219,32 @@ TEST_F(ProfileTest, ConcurrentWritersLoseNoUpdate) {
 }
 
 }  // namespace
+
+namespace {
+
+// Any bytes at all read without harm, and a write keeps them as they were.
+TEST_F(ProfileTest, ArbitraryBytesParseAndSurviveAWrite) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<char>(seed >> 24);
+  };
+  for (int round = 0; round < 20; ++round) {
+    std::string bytes;
+    for (int i = 0; i < 2000; ++i) {
+      const char c = next();
+      // Plenty of the characters that matter to the parser.
+      bytes += (c & 7) == 0 ? '\n' : (c & 7) == 1 ? '[' : (c & 7) == 2 ? ']' : (c & 7) == 3 ? '=' : c;
+    }
+    const std::string path = testsupport::WriteFile("Setting/random.ini", bytes + "\n");
+    for (const std::string& section : platform::ReadProfileSectionNames(path)) {
+      platform::ReadProfileKeyNames(path, section);
+    }
+    ASSERT_TRUE(platform::WriteProfileString(path, "新节", "键", "值"));
+    const std::string after = testsupport::ReadFile(path);
+    EXPECT_EQ(after.substr(0, bytes.size()), bytes) << round;
+    EXPECT_EQ(platform::ReadProfileString(path, "新节", "键", ""), "值") << round;
+  }
+}
+
+}  // namespace

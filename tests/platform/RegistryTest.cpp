@@ -9,10 +9,10 @@ namespace {
 
 TEST(Registry, KeyPathsBecomeSectionsOfTheSettingsFile) {
   using platform::RegistryRoot;
-  EXPECT_EQ(platform::RegistrySection(RegistryRoot::kCurrentUser, "Software\\ZqInfo\\Jintra\\"),
-            "HKEY_CURRENT_USER/Software/ZqInfo/Jintra");
+  EXPECT_EQ(platform::RegistrySection(RegistryRoot::kCurrentUser, "Software\\Maker\\Client\\"),
+            "CurrentUser/Software/Maker/Client");
   EXPECT_EQ(platform::RegistrySection(RegistryRoot::kLocalMachine, "/a//b"),
-            "HKEY_LOCAL_MACHINE/a/b");
+            "LocalMachine/a/b");
   EXPECT_EQ(platform::RegistryFilePath(), testsupport::ProgramFolder() + "Setting/Registry.ini");
 
   ASSERT_TRUE(platform::RegistryWriteString(RegistryRoot::kCurrentUser, "Software\\X", "Name",
@@ -25,7 +25,7 @@ TEST(Registry, KeyPathsBecomeSectionsOfTheSettingsFile) {
   EXPECT_EQ(platform::RegistryReadDword(RegistryRoot::kCurrentUser, "Software\\X", "Handle"),
             4000000000u);
   EXPECT_EQ(platform::ReadProfileString(platform::RegistryFilePath(),
-                                        "HKEY_CURRENT_USER/Software/X", "@", ""),
+                                        "CurrentUser/Software/X", "@", ""),
             "def");
   EXPECT_EQ(platform::RegistryReadString(RegistryRoot::kLocalMachine, "Software\\X", "Name"),
             std::nullopt)

@@ -7,6 +7,10 @@
 #include "marketdata/DataFolders.h"
 #include "platform/Profile.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 std::string Fit(std::string_view text, std::size_t bytes) {
@@ -104,3 +108,5 @@ void ReleaseBrokerTable(bool destroy) {
     holder->Clear();
   }
 }
+
+}  // namespace marketdata

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace marketdata {
+
 struct BrokerRecord {
   static constexpr std::size_t kNameBytes = 36;
   static constexpr std::size_t kTelephoneBytes = 16;
@@ -50,3 +52,5 @@ CBrokerTable& GetBrokerTable();
 const BrokerRecord* FindBroker(std::string_view text);
 // With destroy set deletes the table (the next GetBrokerTable loads it anew); else empties it.
 void ReleaseBrokerTable(bool destroy);
+
+}  // namespace marketdata

@@ -1,5 +1,9 @@
 #include "marketdata/CBlockReportEntry.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 std::string CBlockReportEntry::GetName() const { return m_longName; }
 
 void CBlockReportEntry::SetLongName(std::string_view name) {
@@ -13,3 +17,5 @@ void CBlockReportEntry::CopyFrom(const CStockRecord* source) {
     m_longName = entry->m_longName;
   }
 }
+
+}  // namespace marketdata

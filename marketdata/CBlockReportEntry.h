@@ -8,18 +8,22 @@
 
 #include "foundation/CStockRecord.h"
 
-class CBlockReportEntry : public CStockRecord {
+namespace marketdata {
+
+class CBlockReportEntry : public foundation::CStockRecord {
  public:
   static constexpr std::size_t kLongNameBytes = 32;
-  static constexpr std::size_t kRawSize = CStockRecord::kRawSize + kLongNameBytes;
+  static constexpr std::size_t kRawSize = foundation::CStockRecord::kRawSize + kLongNameBytes;
 
   // The long name (at most 32 GBK bytes).
   std::string GetName() const override;
   const std::string& LongName() const { return m_longName; }
   void SetLongName(std::string_view name);
   // Copies the base fields and, from another sector entry, the long name.
-  void CopyFrom(const CStockRecord* source) override;
+  void CopyFrom(const foundation::CStockRecord* source) override;
 
  private:
   std::string m_longName;
 };
+
+}  // namespace marketdata

@@ -3,6 +3,10 @@
 #include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 std::uint32_t HashStep(std::uint32_t h, char byte) {
@@ -135,3 +139,5 @@ const std::int32_t* CCodeIndexArray::GetByRecord(const CStockRecord* record) con
 bool CCodeIndexArray::IsValidIndex(int index) const {
   return index >= 0 && static_cast<std::size_t>(index) < m_values.size();
 }
+
+}  // namespace marketdata

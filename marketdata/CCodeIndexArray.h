@@ -15,8 +15,12 @@
 #include <unordered_map>
 #include <vector>
 
+namespace foundation {
 struct StockCode;
 class CStockRecord;
+}  // namespace foundation
+
+namespace marketdata {
 
 class CCodeIndexArray {
  public:
@@ -34,30 +38,32 @@ class CCodeIndexArray {
   // Stores under a key; 1 when stored, 0 when the key is present already, the array is full or
   // missing, or (codes) the hash lies beyond the array.
   virtual int SetByText(std::string_view text, std::int32_t value);
-  virtual int SetByRecord(const CStockRecord* record, std::int32_t value);
-  virtual int SetByCode(const StockCode* code, std::int32_t value);
+  virtual int SetByRecord(const foundation::CStockRecord* record, std::int32_t value);
+  virtual int SetByCode(const foundation::StockCode* code, std::int32_t value);
   virtual void Clear();
   // The slot when the index is inside the array and the slot is not empty, else null.
   virtual std::int32_t* GetAt(int index);
   // The value stored under the key, or null.
   virtual const std::int32_t* GetByText(std::string_view text) const;
-  virtual const std::int32_t* GetByCode(const StockCode* code) const;
-  virtual const std::int32_t* GetByRecord(const CStockRecord* record) const;
+  virtual const std::int32_t* GetByCode(const foundation::StockCode* code) const;
+  virtual const std::int32_t* GetByRecord(const foundation::CStockRecord* record) const;
 
   bool IsValidIndex(int index) const;
   int Size() const { return static_cast<int>(m_values.size()); }
 
   static std::uint32_t TextHash(std::string_view text);
-  static std::uint32_t CodeHash(const StockCode& code);
+  static std::uint32_t CodeHash(const foundation::StockCode& code);
 
  private:
   int SetByKey(std::uint32_t slot, std::string key, std::int32_t value);
   const std::int32_t* GetByKey(std::uint32_t slot, std::string_view key) const;
   std::string_view KeyAt(std::size_t slot) const;
   static std::string TextKey(std::string_view text);
-  static std::string CodeKey(const StockCode& code);
+  static std::string CodeKey(const foundation::StockCode& code);
 
   std::vector<std::int32_t> m_values;
   // The key of each slot stored under a key (slots stored by index have none).
   std::unordered_map<std::uint32_t, std::string> m_keys;
 };
+
+}  // namespace marketdata

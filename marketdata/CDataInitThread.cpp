@@ -16,6 +16,10 @@
 #include "marketdata/StockFiles.h"
 #include "platform/AtomicFile.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 // Packets of this size or less carry no usable market.
@@ -219,3 +223,5 @@ bool CDataInitThread::IsRunning() {
   std::lock_guard lock(state.mutex);
   return state.running;
 }
+
+}  // namespace marketdata

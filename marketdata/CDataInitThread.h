@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+namespace marketdata {
+
 class CMarketTable;
 
 // The child frame's copy of one code-table answer.
@@ -43,3 +45,5 @@ class CDataInitThread {
   static bool WaitUntilIdle(std::chrono::milliseconds timeout);
   static bool IsRunning();
 };
+
+}  // namespace marketdata

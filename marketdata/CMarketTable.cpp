@@ -12,6 +12,10 @@
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 constexpr std::size_t kMarketRecordHeadBytes = 32;
@@ -122,7 +126,11 @@ namespace {
 // Writes the normalised key of a text into out (room for maxBytes GBK bytes as UTF-8) and gives
 // its length.
 std::size_t NormaliseInto(std::string_view text, std::size_t maxBytes, char* out) {
-  text = text.substr(0, Utf8PrefixForGbkWidth(text, maxBytes));
+  // Codes and abbreviations are ASCII: one byte each in GBK too.
+  const std::string_view head = text.substr(0, maxBytes);
+  const bool ascii = std::all_of(head.begin(), head.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  text = ascii ? head : text.substr(0, Utf8PrefixForGbkWidth(text, maxBytes));
   while (!text.empty() && IsTrailingBlank(text.back())) text.remove_suffix(1);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -332,3 +340,5 @@ bool CMarketTable::WriteRecord(platform::ByteWriter& writer, const CStockRecord&
   }
   return writer.Ok();
 }
+
+}  // namespace marketdata

@@ -27,6 +27,8 @@ class ByteReader;
 class ByteWriter;
 }  // namespace platform
 
+namespace marketdata {
+
 // An entry of a table's alias map: a text and 44 bytes whose meaning belongs to their writer.
 struct StockAlias {
   std::string text;
@@ -48,13 +50,13 @@ class CMarketTable {
   static constexpr std::size_t kNameKeyBytes = 31;
   static constexpr std::size_t kAbbreviationKeyBytes = 4;
 
-  explicit CMarketTable(MarketType key);
+  explicit CMarketTable(foundation::MarketType key);
   CMarketTable(const CMarketTable&) = delete;
   CMarketTable& operator=(const CMarketTable&) = delete;
   ~CMarketTable();
 
-  MarketType Key() const { return m_key; }
-  void SetKey(MarketType key) { m_key = key; }
+  foundation::MarketType Key() const { return m_key; }
+  void SetKey(foundation::MarketType key) { m_key = key; }
   MarketTableHead& Head() { return m_head; }
   const MarketTableHead& Head() const { return m_head; }
 
@@ -81,27 +83,27 @@ class CMarketTable {
                     int index);
   // Takes out of the array the record with the same code, else the last blank record (market
   // type 0); null when neither exists.
-  std::unique_ptr<CStockRecord> TakeStock(const StockCode& code);
+  std::unique_ptr<foundation::CStockRecord> TakeStock(const foundation::StockCode& code);
   // Takes one record for each code in order, as TakeStock would one after another (a null
   // element where none is left); the records not taken stay in the array in their order.
-  std::vector<std::unique_ptr<CStockRecord>> TakeStocks(const std::vector<StockCode>& codes);
+  std::vector<std::unique_ptr<foundation::CStockRecord>> TakeStocks(const std::vector<foundation::StockCode>& codes);
   // The array becomes the new list followed by the records still in it; the current number
   // becomes the size of the list.
-  void ReplaceStocks(std::vector<std::unique_ptr<CStockRecord>> list);
+  void ReplaceStocks(std::vector<std::unique_ptr<foundation::CStockRecord>> list);
   // A new cleared record of this table's kind.
-  std::unique_ptr<CStockRecord> NewRecord() const;
+  std::unique_ptr<foundation::CStockRecord> NewRecord() const;
 
   // The record at index i of the whole array, or null outside it.
-  CStockRecord* GetStockAt(int i) const;
+  foundation::CStockRecord* GetStockAt(int i) const;
   bool HasStockArray() const { return m_hasArray; }
   // The current number of stocks (records below it are the current list).
   int GetStockCount() const { return m_current; }
   // All records in the array, the left-over ones after the current ones.
   int GetArraySize() const { return static_cast<int>(m_stocks.size()); }
   int GetRecordSize() const;
-  static void CopyRecord(CStockRecord* destination, const CStockRecord* source);
+  static void CopyRecord(foundation::CStockRecord* destination, const foundation::CStockRecord* source);
   // Appends every record of the array; the array's new size, or 0 without a stock array.
-  int CollectStocks(std::vector<CStockRecord*>& out) const;
+  int CollectStocks(std::vector<foundation::CStockRecord*>& out) const;
 
   // The stock index stored under a look-up text (cut to the index's key length, trailing white
   // space removed, ASCII letters lowered), or -1.
@@ -123,8 +125,8 @@ class CMarketTable {
 
   // The raw record form of the code files (52 or 84 bytes); the second name keeps all four
   // abbreviation forms. Short input: false, record unchanged.
-  bool ReadRecord(platform::ByteReader& reader, CStockRecord& record) const;
-  bool WriteRecord(platform::ByteWriter& writer, const CStockRecord& record) const;
+  bool ReadRecord(platform::ByteReader& reader, foundation::CStockRecord& record) const;
+  bool WriteRecord(platform::ByteWriter& writer, const foundation::CStockRecord& record) const;
 
   // The normalised look-up key of a text: at most maxBytes GBK bytes (never half a character),
   // trailing white space removed, ASCII letters lowered.
@@ -133,9 +135,9 @@ class CMarketTable {
  private:
   bool IsSectorTable() const;
 
-  MarketType m_key;
+  foundation::MarketType m_key;
   MarketTableHead m_head;
-  std::vector<std::unique_ptr<CStockRecord>> m_stocks;
+  std::vector<std::unique_ptr<foundation::CStockRecord>> m_stocks;
   bool m_hasArray = false;
   int m_current = 0;
   CNameIndexMap m_codeIndex;
@@ -143,3 +145,5 @@ class CMarketTable {
   CNameIndexMap m_abbreviationIndex;
   std::unordered_map<std::string, StockAlias> m_aliases;
 };
+
+}  // namespace marketdata

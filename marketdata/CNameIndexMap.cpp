@@ -5,6 +5,10 @@
 #include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 constexpr std::size_t kMinimumSlots = 16;
@@ -157,3 +161,5 @@ const std::int32_t* CNameIndexMap::Find(const CStockRecord* record) const {
   if (record == nullptr) return nullptr;
   return Find(record->GetCodeText());
 }
+
+}  // namespace marketdata

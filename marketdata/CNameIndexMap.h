@@ -13,8 +13,12 @@
 #include <string_view>
 #include <vector>
 
+namespace foundation {
 struct StockCode;
 class CStockRecord;
+}  // namespace foundation
+
+namespace marketdata {
 
 class CNameIndexMap {
  public:
@@ -26,8 +30,8 @@ class CNameIndexMap {
   // than 255 bytes.
   int Add(std::string_view text, std::int32_t value);
   // Under the record's or the code's code text; 0 for a null record or code.
-  int Add(const CStockRecord* record, std::int32_t value);
-  int Add(const StockCode* code, std::int32_t value);
+  int Add(const foundation::CStockRecord* record, std::int32_t value);
+  int Add(const foundation::StockCode* code, std::int32_t value);
   // 1 when the text was present and is removed.
   int Remove(std::string_view text);
   // Empties the map; it must be created again before the next add.
@@ -35,8 +39,8 @@ class CNameIndexMap {
 
   // The value of the text, or null.
   const std::int32_t* Find(std::string_view text) const;
-  const std::int32_t* Find(const StockCode* code) const;
-  const std::int32_t* Find(const CStockRecord* record) const;
+  const std::int32_t* Find(const foundation::StockCode* code) const;
+  const std::int32_t* Find(const foundation::CStockRecord* record) const;
 
   bool IsCreated() const { return m_created; }
   std::size_t Size() const { return m_count; }
@@ -67,3 +71,5 @@ class CNameIndexMap {
   std::size_t m_count = 0;
   bool m_created = false;
 };
+
+}  // namespace marketdata

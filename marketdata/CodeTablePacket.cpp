@@ -5,6 +5,10 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 bool ReadMarketRecordView(std::span<const std::byte> bytes, MarketRecordView& view) {
   platform::ByteReader reader(bytes);
   std::int16_t entryCount = 0;
@@ -111,3 +115,5 @@ std::string WriteCodeTablePacket(const std::vector<CodeTableMarket>& markets, bo
   for (const CodeTableMarket& market : markets) bytes += WriteMarketRecord(market);
   return bytes;
 }
+
+}  // namespace marketdata

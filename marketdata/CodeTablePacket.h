@@ -18,6 +18,8 @@
 #include "foundation/StockCode.h"
 #include "marketdata/MarketTypeEntry.h"
 
+namespace marketdata {
+
 inline constexpr std::uint16_t kCodeTablePacketType = 0x0101;
 inline constexpr std::size_t kCodeTablePacketHeadBytes = 20;
 inline constexpr std::size_t kMarketRecordHeadBytes = 32;
@@ -40,7 +42,7 @@ bool ReadMarketRecordView(std::span<const std::byte> bytes, MarketRecordView& vi
 
 // What a packet carries, for building one.
 struct CodeTableInstrument {
-  StockCode code;
+  foundation::StockCode code;
   std::string name;  // UTF-8; at most 16 GBK bytes are sent
   std::int32_t previousClose = 0;
   std::int32_t baseVolume = 0;
@@ -48,7 +50,7 @@ struct CodeTableInstrument {
 
 struct CodeTableMarket {
   std::string name;
-  MarketType marketType = 0;
+  foundation::MarketType marketType = 0;
   std::int32_t date = 0;
   std::int32_t crc = 0;
   std::vector<MarketTypeEntry> entries;
@@ -61,8 +63,10 @@ struct CodeTableMarket {
 
 // A type entry with the usual defaults: sessions 09:30-11:30 and 13:00-15:00 (240 minutes),
 // price unit 1000, decimals not given.
-MarketTypeEntry MakeTypeEntry(std::string name, MarketType type);
+MarketTypeEntry MakeTypeEntry(std::string name, foundation::MarketType type);
 
 // The bytes of one market record, and of a whole packet (answer head with type 0x0101 first).
 std::string WriteMarketRecord(const CodeTableMarket& market);
 std::string WriteCodeTablePacket(const std::vector<CodeTableMarket>& markets, bool pushed = false);
+
+}  // namespace marketdata

@@ -3,6 +3,10 @@
 #include "marketdata/DataFolders.h"
 #include "platform/ByteReader.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 constexpr std::size_t kHeadBytes = 16;
@@ -167,3 +171,5 @@ void ReleaseHKStaticData(bool destroy) {
     holder->ReleaseIndex();
   }
 }
+
+}  // namespace marketdata

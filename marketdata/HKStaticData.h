@@ -19,13 +19,15 @@
 
 #include "foundation/StockCode.h"
 
+namespace marketdata {
+
 // The fields of a static record that the system reads.
 struct HKStaticRecord {
   std::string title;
   std::int32_t tradingUnit = 0;
-  std::vector<StockCode> stocks;
-  std::vector<StockCode> callWarrants;  // "认购证"
-  std::vector<StockCode> putWarrants;   // "认沽证"
+  std::vector<foundation::StockCode> stocks;
+  std::vector<foundation::StockCode> callWarrants;  // "认购证"
+  std::vector<foundation::StockCode> putWarrants;   // "认沽证"
 };
 
 // Reads the fields of a record's bytes; false when the bytes are too short for them.
@@ -45,11 +47,11 @@ class CHKStaticData {
   // object unloaded on any failure; once loaded, the number of codes in the index.
   int Load(const std::string& path = std::string());
   // The record of a code, valid until the next read; empty when it cannot be had.
-  std::span<const std::byte> FindRecord(const StockCode* code);
-  void UpdateUnit(const StockCode* code, int unit);
-  int GetUnit(const StockCode* code);
+  std::span<const std::byte> FindRecord(const foundation::StockCode* code);
+  void UpdateUnit(const foundation::StockCode* code, int unit);
+  int GetUnit(const foundation::StockCode* code);
   // The record's bytes into out; 1, or 0 when there is no such record or the read is short.
-  int CopyRecord(const StockCode* code, std::vector<std::byte>& out);
+  int CopyRecord(const foundation::StockCode* code, std::vector<std::byte>& out);
   // Frees the index; the object stays loaded, so nothing is found until it is deleted.
   void ReleaseIndex();
 
@@ -58,7 +60,7 @@ class CHKStaticData {
     std::int32_t offset = 0;
     std::int32_t size = 0;
   };
-  bool ReadRecord(const StockCode& code, std::vector<std::byte>& out);
+  bool ReadRecord(const foundation::StockCode& code, std::vector<std::byte>& out);
 
   bool m_loaded = false;
   QFile m_file;
@@ -68,10 +70,12 @@ class CHKStaticData {
 };
 
 CHKStaticData& GetHKStaticData();
-std::span<const std::byte> FindHKStaticRecord(const StockCode* code);
-void UpdateHKStaticRecord(const StockCode* code, int tradingUnit);
-int GetHKStockUnit(const StockCode* code);
-int CopyHKStaticRecord(const StockCode* code, std::vector<std::byte>& out);
+std::span<const std::byte> FindHKStaticRecord(const foundation::StockCode* code);
+void UpdateHKStaticRecord(const foundation::StockCode* code, int tradingUnit);
+int GetHKStockUnit(const foundation::StockCode* code);
+int CopyHKStaticRecord(const foundation::StockCode* code, std::vector<std::byte>& out);
 // With destroy set deletes the data (closing its file; the next use loads it anew); else frees
 // its index only.
 void ReleaseHKStaticData(bool destroy);
+
+}  // namespace marketdata

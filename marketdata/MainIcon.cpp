@@ -9,6 +9,9 @@
 #include "platform/FileBytes.h"
 #include "platform/ProgramFolder.h"
 
+namespace marketdata {
+
+
 namespace {
 
 constexpr std::uint32_t kTypeIcon = 3;
@@ -238,3 +241,5 @@ int ReplaceMainIcon(const std::string& executablePath, const std::string& iconPa
   if (!platform::WriteFileAtomically(executablePath, file)) return kIconExecutableUnreadable;
   return kIconReplaced;
 }
+
+}  // namespace marketdata

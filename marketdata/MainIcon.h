@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace marketdata {
+
 // The resource id of the main icon group.
 inline constexpr std::uint32_t kMainIconGroupId = 10111;
 // The program's own icon file below the program folder.
@@ -39,3 +41,5 @@ bool ExtractIconGroup(std::string_view executable, std::uint32_t groupId, std::s
 // type and image count, each no larger than the image it replaces. The executable is rewritten
 // whole only on success.
 int ReplaceMainIcon(const std::string& executablePath, const std::string& iconPath);
+
+}  // namespace marketdata

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/MarketHelpers.h"
 #include "foundation/TextHelpers.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/CodeTablePacket.h"
@@ -11,6 +12,10 @@
 #include "marketdata/PinyinInitials.h"
 #include "platform/ByteReader.h"
 #include "platform/Gbk.h"
+
+namespace marketdata {
+
+using namespace foundation;
 
 namespace {
 
@@ -113,7 +118,7 @@ int ApplyMarketRecord(const ParsedMarketRecord& record, CMarketTable** result) {
     stock->SetPreviousClose(instrument.previousClose);
     stock->SetBaseVolume(instrument.baseVolume);
     stock->SetSecondName(instrument.secondName);
-    if (IsMarketTypeRestricted(stock->Code().marketType)) {
+    if (foundation::IsMarketTypeRestricted(stock->Code().marketType)) {
       stock->SetCode(StockCode());
       stock->SetName("");
     }
@@ -129,3 +134,5 @@ int BuildMarketTables(std::span<const std::byte> record, CMarketTable** table) {
   if (!ParseMarketRecord(record, parsed)) return 0;
   return ApplyMarketRecord(parsed, table);
 }
+
+}  // namespace marketdata

@@ -13,10 +13,12 @@
 
 #include "foundation/StockCode.h"
 
+namespace marketdata {
+
 class CMarketTable;
 
 struct ParsedInstrument {
-  StockCode code;
+  foundation::StockCode code;
   std::string name;        // UTF-8
   std::string secondName;  // the pinyin abbreviation (AbbreviationText)
   std::int32_t previousClose = 0;
@@ -25,7 +27,7 @@ struct ParsedInstrument {
 
 struct ParsedMarketRecord {
   std::vector<std::byte> head;  // the record's head and type entries, for CMarketTable::ParseHead
-  MarketType marketType = 0;
+  foundation::MarketType marketType = 0;
   std::vector<ParsedInstrument> instruments;  // N of them
 };
 
@@ -40,3 +42,5 @@ int ApplyMarketRecord(const ParsedMarketRecord& record, CMarketTable** table = n
 
 // Both steps at once on the user-interface thread; 0 as well when the record does not fit.
 int BuildMarketTables(std::span<const std::byte> record, CMarketTable** table = nullptr);
+
+}  // namespace marketdata

@@ -1,5 +1,8 @@
 #include "marketdata/MarketTableLock.h"
 
+namespace marketdata {
+
+
 namespace {
 
 std::shared_mutex& TablesMutex() {
@@ -28,3 +31,5 @@ MarketTablesReadLock::MarketTablesReadLock() {
 MarketTablesReadLock::~MarketTablesReadLock() {
   if (m_locked) TablesMutex().unlock_shared();
 }
+
+}  // namespace marketdata

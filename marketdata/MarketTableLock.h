@@ -7,6 +7,8 @@
 
 #include <shared_mutex>
 
+namespace marketdata {
+
 class MarketTablesWriteLock {
  public:
   MarketTablesWriteLock();
@@ -25,3 +27,5 @@ class MarketTablesReadLock {
  private:
   bool m_locked = false;
 };
+
+}  // namespace marketdata

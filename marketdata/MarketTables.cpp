@@ -4,6 +4,10 @@
 
 #include "marketdata/MarketTableLock.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 constexpr int kShanghaiMenuOffset = 70;
@@ -283,3 +287,5 @@ void AddAllCategoryEntries(MarketType /*type*/) {
     head.menuIds[slot] = static_cast<std::uint32_t>(base + i);
   }
 }
+
+}  // namespace marketdata

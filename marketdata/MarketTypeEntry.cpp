@@ -3,6 +3,10 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 bool operator==(const TradingSession& a, const TradingSession& b) {
   return a.open == b.open && a.close == b.close;
 }
@@ -84,3 +88,5 @@ bool MarketTableHead::Write(platform::ByteWriter& writer) const {
   for (std::uint32_t id : menuIds) writer.WriteU32LE(id);
   return writer.Ok();
 }
+
+}  // namespace marketdata

@@ -16,6 +16,8 @@ class ByteReader;
 class ByteWriter;
 }  // namespace platform
 
+namespace marketdata {
+
 // One trading session in minutes after midnight; an open or close of -1 ends a session list.
 struct TradingSession {
   std::int16_t open = 0;
@@ -28,7 +30,7 @@ struct MarketTypeEntry {
   static constexpr int kSessionCount = 11;
 
   std::string name;                  // type name (20 GBK bytes on disk)
-  MarketType marketType = 0;
+  foundation::MarketType marketType = 0;
   std::int16_t stockCount = 0;       // instruments of this type
   std::int16_t firstIndex = 0;       // index of the first of them in the table's stock array
   std::int16_t priceUnit = 0;        // prices are integers in 1/unit; 0 counts as 1
@@ -56,7 +58,7 @@ struct MarketTableHead {
   static constexpr std::size_t kEntryCountOffset = 30;
 
   std::string name;          // market name
-  MarketType marketType = 0; // as the server sent it
+  foundation::MarketType marketType = 0; // as the server sent it
   std::int32_t crc = 0;      // CRC of the market's code list
   std::int32_t date = 0;     // YYYYMMDD of the code list; 0: no list yet
   std::int16_t entryCount = 0;
@@ -70,3 +72,5 @@ struct MarketTableHead {
 
   bool operator==(const MarketTableHead&) const = default;
 };
+
+}  // namespace marketdata

@@ -10,6 +10,10 @@
 #include "platform/FileBytes.h"
 #include "platform/Profile.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 struct Options {
@@ -118,3 +122,5 @@ void ClearNegativeIndexOptions() {
   options.files.clear();
   options.values.clear();
 }
+
+}  // namespace marketdata

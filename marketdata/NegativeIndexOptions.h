@@ -11,16 +11,20 @@
 
 #include "foundation/MarketType.h"
 
+namespace marketdata {
+
 // The class key of a market type: the type with its low four bits cleared, in upper-case
 // hexadecimal, its last four digits (0x5101 gives "5100").
-std::string NegativeIndexClassKey(MarketType type);
+std::string NegativeIndexClassKey(foundation::MarketType type);
 
 // Reads the option file into the state and file maps and drops every loaded class.
 void LoadNegativeIndexOptions();
 // With load set, loads the INFO file of the type's class once; with load clear, drops it. The
 // number of loaded classes, or 0 when nothing was loaded.
-int LoadNegativeIndexInfo(MarketType type, bool load);
+int LoadNegativeIndexInfo(foundation::MarketType type, bool load);
 // The text stored under key for the type's class, or an empty text.
-void GetNegativeIndexInfo(std::string_view key, MarketType type, std::string& out);
+void GetNegativeIndexInfo(std::string_view key, foundation::MarketType type, std::string& out);
 // Empties everything (at close).
 void ClearNegativeIndexOptions();
+
+}  // namespace marketdata

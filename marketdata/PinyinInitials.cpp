@@ -9,6 +9,10 @@
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 constexpr std::size_t kFormBytes = 4;
@@ -153,3 +157,5 @@ std::string AbbreviationText(const PinyinAbbreviation& abbreviation) {
   while (n > 0 && abbreviation[n - 1] == '\0') --n;
   return std::string(abbreviation.data(), n);
 }
+
+}  // namespace marketdata

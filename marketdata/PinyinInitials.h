@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+namespace marketdata {
+
 inline constexpr std::size_t kAbbreviationBytes = 16;
 using PinyinAbbreviation = std::array<char, kAbbreviationBytes>;
 
@@ -46,3 +48,5 @@ PinyinAbbreviation BuildPinyinAbbreviation(std::string_view utf8, std::size_t le
 // The abbreviation as the text a stock record keeps: the 16 bytes without their trailing zeros
 // (zeros between the forms stay).
 std::string AbbreviationText(const PinyinAbbreviation& abbreviation);
+
+}  // namespace marketdata

@@ -9,6 +9,10 @@
 #include "platform/ByteReader.h"
 #include "platform/Profile.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 struct PeriodRow {
@@ -265,3 +269,5 @@ int ReadNoticeExtensionBlocks(std::span<const std::byte> record, std::int32_t to
   take(0x8000, block14);
   return flags;
 }
+
+}  // namespace marketdata

@@ -13,7 +13,11 @@
 #include "foundation/PackedDate.h"
 #include "foundation/StockCode.h"
 
+namespace foundation {
 class CStockRecord;
+}  // namespace foundation
+
+namespace marketdata {
 
 // Chart periods: 1 "1分", 2 "5分", 3 "15分", 4 "30分", 5 "60分", 6 "日线", 7 "周线", 8 "月线",
 // 9 the user's multi-period, 10 "180分". Data kinds: 0x10 day, 0x30 five-minute, 0xC0 one-minute,
@@ -36,7 +40,7 @@ bool IsIntradayPeriod(int period, int multiKind);
 // commonFields). The bytes consumed, or 0 (nothing written) when the record is shorter.
 std::size_t UnpackMaskedQuote(std::span<const std::byte> record, std::uint32_t firstMask,
                               std::uint32_t secondMask, std::span<std::int32_t, 28> typeFields,
-                              std::span<std::int32_t, 6> commonFields, StockCode* code);
+                              std::span<std::int32_t, 6> commonFields, foundation::StockCode* code);
 // A monitor record: first-mask bits 0 to 27 fill the 28 fields (bit 5 as a 32-bit float for
 // foreign exchange, futures and foreign markets); second-mask bits 0 to 3 fill common fields 0 to
 // 3, bit 4 is a skipped value, bit 5 fills common field 5, bits 6 to 25 the 20 further fields.
@@ -44,14 +48,14 @@ std::size_t UnpackMaskedQuote(std::span<const std::byte> record, std::uint32_t f
 std::size_t UnpackMaskedMonitorRecord(std::span<const std::byte> record,
                                       std::span<std::int32_t, 28> fields,
                                       std::span<std::int32_t, 6> commonFields,
-                                      const CStockRecord* stock,
+                                      const foundation::CStockRecord* stock,
                                       std::span<std::int32_t, 20> furtherFields,
                                       std::uint32_t firstMask, std::uint32_t secondMask);
 
 // The index of a quote field's 32-bit value in the real-time record, or -1.
 int GetRealTimeFieldIndex(std::uint16_t fieldId);
 // The price step of a market at a price.
-float GetPriceStep(float price, MarketType type);
+float GetPriceStep(float price, foundation::MarketType type);
 // Cuts the file title (between the last folder separator and the extension) at its first
 // character from "/\:*?\"<>|". Always 1.
 int SanitizeFileName(std::string& path);
@@ -60,9 +64,9 @@ std::string TradeNatureText(std::int64_t volume, std::int64_t openInterestChange
 
 // A packed time (yyyymmdd, MMDDhhmm of this year, or yyMMDDhhmm with yy counted from 1990) as a
 // local calendar time; -1 when a field is out of range.
-CalendarTime PackedTimeToTimeT(std::uint64_t value);
+foundation::CalendarTime PackedTimeToTimeT(std::uint64_t value);
 // PackedTimeToTimeT when it is at least 100,000,000, else now.
-CalendarTime PackedTimeOrNow(std::uint64_t value);
+foundation::CalendarTime PackedTimeOrNow(std::uint64_t value);
 
 // Alternative packet types.
 int GetRealTimeExType();    // 0x0E05
@@ -76,3 +80,5 @@ int GetBarsAltType();       // 0x0E07
 int ReadNoticeExtensionBlocks(std::span<const std::byte> record, std::int32_t totalLength,
                               std::array<std::byte, 78>& block78, std::array<std::byte, 24>& block24,
                               std::array<std::byte, 14>& block14);
+
+}  // namespace marketdata

@@ -9,6 +9,10 @@
 #include "platform/ByteWriter.h"
 #include "platform/FileBytes.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 constexpr std::size_t kTagBytes = 4;
@@ -136,3 +140,5 @@ int ReadSectorFile(std::vector<CStockRecord*>* out, std::string_view name, bool 
   }
   return count;
 }
+
+}  // namespace marketdata

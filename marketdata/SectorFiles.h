@@ -11,21 +11,25 @@
 
 #include "foundation/CStockRecord.h"
 
+namespace marketdata {
+
 inline constexpr std::int32_t kSectorFileTag = 888;
 inline constexpr std::int16_t kLegacySectorFileTag = 165;
 
 // The codes of a current-form file: their number, 0 (codes untouched) for an empty name, a
 // missing or short file, another form, or no whole code after the tag.
-int ReadSectorCodes(std::vector<StockCode>& codes, std::string_view name);
+int ReadSectorCodes(std::vector<foundation::StockCode>& codes, std::string_view name);
 
 // The member records of a sector (each code resolved with the default stock as fall-back),
 // appended to out when given; their number.
-int LoadSectorMembers(std::vector<CStockRecord*>* out, std::string_view name);
+int LoadSectorMembers(std::vector<foundation::CStockRecord*>* out, std::string_view name);
 
 // As LoadSectorMembers, with more outputs. With test set: 1 as soon as a member's code equals
 // `code`, else 0, collecting nothing. Otherwise each member's record, name and code text are
 // appended to the lists given; a member without a record is counted (its code text appended)
 // only when a code-text list is given.
-int ReadSectorFile(std::vector<CStockRecord*>* out, std::string_view name, bool test,
-                   const StockCode* code, std::vector<std::string>* names,
+int ReadSectorFile(std::vector<foundation::CStockRecord*>* out, std::string_view name, bool test,
+                   const foundation::StockCode* code, std::vector<std::string>* names,
                    std::vector<std::string>* codeTexts);
+
+}  // namespace marketdata

@@ -7,6 +7,10 @@
 #include "platform/ByteReader.h"
 #include "platform/FileBytes.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 constexpr std::size_t kFileHeaderBytes = 14;
@@ -114,3 +118,5 @@ int FindCodeNumber(const StockCode& code) { return FindCodeNumber(code.GetCodeTe
 void ClearCodeNumbers() { CodeNumbers().clear(); }
 
 int AfterStockListsReload() { return 0; }
+
+}  // namespace marketdata

@@ -16,6 +16,10 @@
 #include "platform/CheckedSize.h"
 #include "platform/FileBytes.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 constexpr std::size_t kMinimumFileBytes = 9;
@@ -124,3 +128,5 @@ int SaveStockFileOfMarket(MarketType type) {
   const CMarketTable* table = FindMarketTable(static_cast<MarketType>(type & 0xFFF0));
   return table != nullptr ? SaveStockFile(*table) : 0;
 }
+
+}  // namespace marketdata

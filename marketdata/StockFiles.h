@@ -13,6 +13,8 @@
 
 #include "foundation/MarketType.h"
 
+namespace marketdata {
+
 class CMarketTable;
 
 inline constexpr std::int32_t kStockFileTag = 1000;
@@ -35,4 +37,6 @@ std::string SerializeStockFile(const CMarketTable& table, bool* wroteRecords = n
 // 0 when the table has no stock array (a count of 0 is written) or the file cannot be written.
 int SaveStockFile(const CMarketTable& table);
 // SaveStockFile of the table FindMarketTable(type & 0xFFF0); 0 without one.
-int SaveStockFileOfMarket(MarketType type);
+int SaveStockFileOfMarket(foundation::MarketType type);
+
+}  // namespace marketdata

@@ -3,10 +3,15 @@
 #include <algorithm>
 
 #include "foundation/DefaultStock.h"
+#include "foundation/MarketHelpers.h"
 #include "foundation/TextHelpers.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/DataFolders.h"
 #include "marketdata/MarketTables.h"
+
+namespace marketdata {
+
+using namespace foundation;
 
 namespace {
 
@@ -38,6 +43,11 @@ bool InScope(const CMarketTable* table, MarketType type, Scope scope) {
 bool InGroupOrClass(const CMarketTable* table, MarketType type) {
   if (GetMarketExchange(type) == 0) return GetMarketClass(table->Key()) == GetMarketClass(type);
   return GetMarketGroup(table->Key()) == GetMarketGroup(type);
+}
+
+// The market filter is empty in most runs: that is told without building any text.
+bool IsFiltered(MarketType type, std::string_view text) {
+  return type != 0 && !foundation::MarketFilterText().empty() && foundation::IsMarketInFilter(type, text);
 }
 
 CStockRecord* DefaultOrNull(bool useDefault) { return useDefault ? GetDefaultStock() : nullptr; }
@@ -124,11 +134,14 @@ int FindStockIndexInTable(const CMarketTable* table, std::string_view text, int 
 StockIndexResult FindStockIndex(std::string_view text, MarketType type, int flags) {
   const Scope scope = ScopeOf(type, flags);
   if (scope == Scope::kNone) return {};
-  const bool filtered = IsMarketInFilter(type, text);
+  // The filter only ever discards what was found, so it is asked once, at the first find.
+  int filtered = -1;
   for (CMarketTable* table : GetMarketTableMap().Tables()) {
     if (table == nullptr || !InScope(table, type, scope)) continue;
     const int index = FindStockIndexInTable(table, text, flags);
-    if (index == -1 || filtered) continue;
+    if (index == -1) continue;
+    if (filtered == -1) filtered = IsFiltered(type, text) ? 1 : 0;
+    if (filtered == 1) return {};
     return {index, table};
   }
   return {};
@@ -164,7 +177,7 @@ CStockRecord* FindStockInMarket(std::string_view text, int flags) {
 }
 
 CStockRecord* FindStockOutsideSectors(std::string_view text, MarketType type, int flags) {
-  const bool filtered = IsMarketInFilter(type, text);
+  const bool filtered = IsFiltered(type, text);
   for (const CMarketTable* table : GetMarketTableMap().Tables()) {
     if (IsSkippedByCollections(table)) continue;
     const int index = FindStockIndexInTable(table, text, flags);
@@ -259,7 +272,10 @@ int GetMarketsOfGroup(MarketType type, std::vector<CMarketTable*>& out) {
 }
 
 int GetStocksOfType(MarketType type, std::vector<CStockRecord*>& out) {
-  if (IsMarketTypeRestricted(type) || IsMarketInFilter(type, "") || type == 0xFFFF) return 0;
+  if (foundation::IsMarketTypeRestricted(type) || IsFiltered(type, "") ||
+      type == 0xFFFF) {
+    return 0;
+  }
   const CMarketTable* table = FindMarketTable(GetMarketGroup(type));
   if (table == nullptr || !table->HasStockArray()) return 0;
   const int first = GetTypeFirstIndex(type);
@@ -334,3 +350,5 @@ CStockRecord* GetIndexStock(int kind) {
   if (marketType == -1) return nullptr;
   return FindStockByText(codeText, static_cast<MarketType>(marketType), kFindByCode, false);
 }
+
+}  // namespace marketdata

@@ -12,6 +12,8 @@
 
 #include "foundation/CStockRecord.h"
 
+namespace marketdata {
+
 class CMarketTable;
 
 // Look-up flags.
@@ -33,44 +35,46 @@ int FindStockIndexInTable(const CMarketTable* table, std::string_view text, int 
 // The first table in map order that holds the text: every table for type 0; the tables of the
 // type's group when it has an exchange or a group nibble; the tables of its class with
 // kFindWholeClass; none otherwise. Filtered markets are passed over.
-StockIndexResult FindStockIndex(std::string_view text, MarketType type, int flags);
-CStockRecord* FindStockByText(std::string_view text, MarketType type, int flags, bool useDefault);
-CStockRecord* FindStock(const StockCode* code, bool useDefault);
-CStockRecord* FindStockOrDefault(const StockCode* code);
+StockIndexResult FindStockIndex(std::string_view text, foundation::MarketType type, int flags);
+foundation::CStockRecord* FindStockByText(std::string_view text, foundation::MarketType type, int flags, bool useDefault);
+foundation::CStockRecord* FindStock(const foundation::StockCode* code, bool useDefault);
+foundation::CStockRecord* FindStockOrDefault(const foundation::StockCode* code);
 // In the sector-index table only.
-CStockRecord* FindStockInMarket(std::string_view text, int flags);
+foundation::CStockRecord* FindStockInMarket(std::string_view text, int flags);
 // In every table except the sector-index and former-names tables.
-CStockRecord* FindStockOutsideSectors(std::string_view text, MarketType type, int flags);
+foundation::CStockRecord* FindStockOutsideSectors(std::string_view text, foundation::MarketType type, int flags);
 // The next or previous valid instrument of the type's range, wrapping round; null when none.
-CStockRecord* FindNextStock(std::string_view text, MarketType type, int flags);
-CStockRecord* FindPrevStock(std::string_view text, MarketType type, int flags);
+foundation::CStockRecord* FindNextStock(std::string_view text, foundation::MarketType type, int flags);
+foundation::CStockRecord* FindPrevStock(std::string_view text, foundation::MarketType type, int flags);
 // A record whose code's first character is neither zero nor a blank.
-bool IsValidStock(const CStockRecord* record);
-int GetStockIndexOfCode(const StockCode* code);
+bool IsValidStock(const foundation::CStockRecord* record);
+int GetStockIndexOfCode(const foundation::StockCode* code);
 
 // Up to `limit` current records (sector-index and former-names tables left out), in table-map
 // and array order, whose code text (kFindByCode), name (kFindByName) or an abbreviation form
 // (kFindByAbbreviation) begins with the prefix, ASCII letter case ignored: the candidates of the
 // keyboard entry.
 int FindStocksByPrefix(std::string_view prefix, int flags, std::size_t limit,
-                       std::vector<CStockRecord*>& out);
+                       std::vector<foundation::CStockRecord*>& out);
 
 // Collections.
 // Every record of every table (left-over records included), sector-index and former-names tables
 // left out, only tables of the filter's class when it is non-zero; the array's size, or with a
 // null array the number of such records.
-int GetAllStocks(std::vector<CStockRecord*>* out, MarketType classFilter);
-int GetMarketsOfClass(MarketType marketClass, std::vector<CMarketTable*>& out);
-int GetMarketKeysOfClass(MarketType marketClass, std::vector<MarketType>& out);
-int GetStocksOfGroup(MarketType type, std::vector<CStockRecord*>& out);
-int GetMarketsOfGroup(MarketType type, std::vector<CMarketTable*>& out);
-int GetStocksOfType(MarketType type, std::vector<CStockRecord*>& out);
-CStockRecord* GetFirstStockOfType(MarketType type);
+int GetAllStocks(std::vector<foundation::CStockRecord*>* out, foundation::MarketType classFilter);
+int GetMarketsOfClass(foundation::MarketType marketClass, std::vector<CMarketTable*>& out);
+int GetMarketKeysOfClass(foundation::MarketType marketClass, std::vector<foundation::MarketType>& out);
+int GetStocksOfGroup(foundation::MarketType type, std::vector<foundation::CStockRecord*>& out);
+int GetMarketsOfGroup(foundation::MarketType type, std::vector<CMarketTable*>& out);
+int GetStocksOfType(foundation::MarketType type, std::vector<foundation::CStockRecord*>& out);
+foundation::CStockRecord* GetFirstStockOfType(foundation::MarketType type);
 
 // Index instruments.
-int GetIndexKind(const StockCode& code);
+int GetIndexKind(const foundation::StockCode& code);
 int GetIndexKindOfCode(std::string_view codeText);
 int GetIndexKindOrOther(std::string_view codeText);
 // The code text and market type of an index kind; the type is -1 for an unknown kind.
 void GetIndexStockCode(int kind, std::string& codeText, int& marketType);
-CStockRecord* GetIndexStock(int kind);
+foundation::CStockRecord* GetIndexStock(int kind);
+
+}  // namespace marketdata

@@ -10,6 +10,10 @@
 #include "marketdata/StockLookup.h"
 #include "platform/ByteReader.h"
 
+namespace marketdata {
+
+using namespace foundation;
+
 namespace {
 
 constexpr int kSessions = MarketTypeEntry::kSessionCount;
@@ -353,3 +357,5 @@ int GetVolumeUnitOfQuote(const StockCode* code, std::span<const std::byte> row) 
   }
   return GetDefaultVolumeUnit(type, given);
 }
+
+}  // namespace marketdata

@@ -19,6 +19,9 @@
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 
+using namespace foundation;
+using namespace marketdata;
+
 namespace {
 
 constexpr int kInstrumentsPerMarket = 10000;

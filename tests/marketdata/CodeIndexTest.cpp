@@ -4,6 +4,9 @@
 #include "marketdata/CCodeIndexArray.h"
 #include "marketdata/CNameIndexMap.h"
 
+using namespace foundation;
+using namespace marketdata;
+
 namespace {
 
 // Two different codes whose 6 characters give the same code hash.

@@ -88,7 +88,7 @@ TEST_F(CodeTableBuildTest, RefreshHandsBackTheSameRecordObjects) {
 }
 
 TEST_F(CodeTableBuildTest, RestrictedTypesAreBlankedAndReusedAsBlanks) {
-  SetRestrictedMarketTypes({0x1101});
+  foundation::LoadRestrictedMarkets("market=1101");
   ASSERT_EQ(Build(ThreeStocks()), 1);
   CMarketTable* table = GetMarketTable(0x1100);
   CStockRecord* blanked = table->GetStockAt(1);
@@ -99,7 +99,7 @@ TEST_F(CodeTableBuildTest, RestrictedTypesAreBlankedAndReusedAsBlanks) {
   EXPECT_EQ(GetStocksOfType(0x1101, listed), 0);
   EXPECT_TRUE(listed.empty());
 
-  SetRestrictedMarketTypes({});
+  foundation::ClearRestrictedMarkets();
   ASSERT_EQ(Build(Shanghai({Instrument(0x1100, "000001", "上证指数"),
                             Instrument(0x1101, "600036", "招商银行"),
                             Instrument(0x1101, "600000", "浦发银行")})),

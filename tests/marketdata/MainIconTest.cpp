@@ -5,6 +5,8 @@
 #include "platform/ByteWriter.h"
 #include "tests/support/TestFolder.h"
 
+using namespace marketdata;
+
 namespace {
 
 // A small executable of the resource-section form: some leading bytes, a ".rsrc" section header

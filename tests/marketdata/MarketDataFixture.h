@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/MarketHelpers.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/DataFolders.h"
@@ -18,6 +19,9 @@
 #include "marketdata/PinyinInitials.h"
 #include "platform/Profile.h"
 #include "tests/support/TestFolder.h"
+
+using namespace foundation;
+using namespace marketdata;
 
 class MarketDataTest : public testing::Test {
  protected:
@@ -29,8 +33,8 @@ class MarketDataTest : public testing::Test {
     CDataInitThread::SetHooks({});
     DestroyAllTables();
     ClearPinyinTable();
-    SetRestrictedMarketTypes({});
-    SetMarketFilterText("");
+    foundation::ClearRestrictedMarkets();
+    foundation::SetMarketFilterText("");
     platform::ClearProfileCache();
   }
 

@@ -101,12 +101,12 @@ TEST_F(StockLookupTest, DefaultStockAndTheNoDefaultFlag) {
 }
 
 TEST_F(StockLookupTest, FilteredMarketsArePassedOver) {
-  SetMarketFilterText("|1101|");
+  foundation::SetMarketFilterText("|1101|");
   EXPECT_EQ(FindStockByText("600000", 0x1101, kFindByCode, false), nullptr);
   EXPECT_NE(FindStockByText("000001", 0x1201, kFindByCode, false), nullptr);
-  SetMarketFilterText("|1201-平安|");
+  foundation::SetMarketFilterText("|1201-平安|");
   EXPECT_NE(FindStockByText("平安银行", 0x1201, kFindByName, false), nullptr);
-  SetMarketFilterText("");
+  foundation::SetMarketFilterText("");
   EXPECT_NE(FindStockByText("600000", 0x1101, kFindByCode, false), nullptr);
 }
 
@@ -163,9 +163,9 @@ TEST_F(StockLookupTest, Collections) {
   EXPECT_EQ(stocks.front()->GetCodeText(), "600000");
   stocks.clear();
   EXPECT_EQ(GetStocksOfType(0xFFFF, stocks), 0);
-  SetRestrictedMarketTypes({0x1201});
+  foundation::LoadRestrictedMarkets("market=1201");
   EXPECT_EQ(GetStocksOfType(0x1201, stocks), 0);
-  SetRestrictedMarketTypes({});
+  foundation::ClearRestrictedMarkets();
   EXPECT_EQ(GetStocksOfGroup(0x1101, stocks), 6);
   stocks.clear();
   EXPECT_EQ(GetStocksOfGroup(0x1000, stocks), 9) << "no exchange: the whole class";

@@ -12,6 +12,9 @@
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
 
+using namespace foundation;
+using namespace marketdata;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data), size);
   std::vector<MarketRecordView> records;

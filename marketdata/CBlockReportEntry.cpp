@@ -1,5 +1,7 @@
 #include "marketdata/CBlockReportEntry.h"
 
+#include "platform/Archive.h"
+
 namespace marketdata {
 
 using namespace foundation;
@@ -16,6 +18,20 @@ void CBlockReportEntry::CopyFrom(const CStockRecord* source) {
   if (const auto* entry = dynamic_cast<const CBlockReportEntry*>(source)) {
     m_longName = entry->m_longName;
   }
+}
+
+bool CBlockReportEntry::Serialize(platform::Archive& archive) {
+  if (archive.IsStoring()) {
+    CStockRecord::Serialize(archive);
+    archive.WriteString(m_longName);
+    return archive.Ok();
+  }
+  CBlockReportEntry loaded;
+  std::string longName;
+  if (!loaded.CStockRecord::Serialize(archive) || !archive.ReadString(longName)) return false;
+  loaded.SetLongName(longName);
+  *this = loaded;
+  return true;
 }
 
 }  // namespace marketdata

@@ -8,6 +8,10 @@
 
 #include "foundation/CStockRecord.h"
 
+namespace platform {
+class Archive;
+}  // namespace platform
+
 namespace marketdata {
 
 class CBlockReportEntry : public foundation::CStockRecord {
@@ -21,6 +25,8 @@ class CBlockReportEntry : public foundation::CStockRecord {
   void SetLongName(std::string_view name);
   // Copies the base fields and, from another sector entry, the long name.
   void CopyFrom(const foundation::CStockRecord* source) override;
+  // The base archive form followed by the long name; a short archive leaves the entry unchanged.
+  bool Serialize(platform::Archive& archive) override;
 
  private:
   std::string m_longName;

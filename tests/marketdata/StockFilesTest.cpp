@@ -4,6 +4,7 @@
 #include "marketdata/MarketTableBuilder.h"
 #include "marketdata/StockFiles.h"
 #include "marketdata/StockLookup.h"
+#include "platform/Archive.h"
 #include "platform/ByteWriter.h"
 
 namespace {
@@ -138,6 +139,29 @@ TEST_F(StockFilesTest, SectorRecordsKeepTheirLongNames) {
   EXPECT_EQ(read->LongName(), "银行板块的长名字");
   EXPECT_EQ(read->GetName(), "银行板块的长名字");
   EXPECT_EQ(FindStockInMarket("bk0001", kFindByCode), read);
+}
+
+TEST_F(StockFilesTest, SectorEntriesInTheArchiveCarryTheLongNameLast) {
+  CBlockReportEntry entry;
+  entry.SetCode(StockCode(0x1400, "BK0002"));
+  entry.SetName("能源");
+  entry.SetLongName("能源板块");
+  platform::Archive storing;
+  ASSERT_TRUE(entry.Serialize(storing));
+  const std::vector<std::byte> bytes(storing.Bytes().begin(), storing.Bytes().end());
+  platform::Archive loading(bytes);
+  CBlockReportEntry loaded;
+  ASSERT_TRUE(loaded.Serialize(loading));
+  EXPECT_EQ(loaded.LongName(), "能源板块");
+  EXPECT_EQ(loaded.Name(), "能源板块") << "the base form carries the long name as its name";
+  EXPECT_EQ(loaded.Code(), entry.Code());
+  for (std::size_t size = 0; size < bytes.size(); ++size) {
+    platform::Archive cut(std::vector<std::byte>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)));
+    CBlockReportEntry kept;
+    kept.SetLongName("旧");
+    EXPECT_FALSE(kept.Serialize(cut)) << size;
+    EXPECT_EQ(kept.LongName(), "旧") << size;
+  }
 }
 
 TEST_F(StockFilesTest, LoadStockFilesSkipsNamesWithoutAMarketNumber) {

@@ -91,7 +91,7 @@ int ReadSectorCodes(std::vector<StockCode>& codes, std::string_view name) {
   }
   std::vector<StockCode> read;
   if (!ParseCurrentForm(bytes, read)) {
-    ReportSourceError("板块格式不对", "ZQTools", __LINE__);
+    ReportSourceError("板块格式不对", "SectorFiles.cpp", __LINE__);
     return 0;
   }
   if (read.empty()) return 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "formula/compiler/CExpression.h"
@@ -15,18 +14,27 @@ namespace {
 
 enum class Statistic { kAveDev, kDevSq, kStd, kStdP, kVar, kVarP };
 
-// The window sums of one series, taken relative to its first finite value so that the differences
-// of large, close values keep their precision.
+// The value the sums are taken relative to: the median of the finite present values (0 without
+// one), so that ordinary values keep their precision and an outlier moves nothing.
+double TypicalValue(const FormulaValue* values, std::int32_t count) {
+  std::vector<double> finite;
+  finite.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t j = 0; j < count; ++j) {
+    const double v = values[j].GetValue();
+    if (IsPresent(v) && std::isfinite(v)) finite.push_back(v);
+  }
+  if (finite.empty()) return 0.0;
+  const auto middle = finite.begin() + static_cast<std::ptrdiff_t>(finite.size() / 2);
+  std::nth_element(finite.begin(), middle, finite.end());
+  return *middle;
+}
+
+// The window sums of one series, taken relative to its typical value so that the differences of
+// large, close values keep their precision.
 class SpreadSums {
  public:
-  SpreadSums(const FormulaValue* values, std::int32_t count) : m_values(values) {
-    for (std::int32_t j = 0; j < count; ++j) {
-      const double v = values[j].GetValue();
-      if (IsPresent(v) && std::isfinite(v)) {
-        m_origin = v;
-        break;
-      }
-    }
+  SpreadSums(const FormulaValue* values, std::int32_t count)
+      : m_values(values), m_origin(TypicalValue(values, count)) {
     m_sums.Build(count, [&](std::int32_t j) { return Shifted(j); });
     m_squares.Build(count, [&](std::int32_t j) {
       const double y = Shifted(j);
@@ -65,7 +73,7 @@ class SpreadSums {
   }
 
   const FormulaValue* m_values;
-  double m_origin = 0.0;
+  double m_origin;
   PrefixSum m_sums;
   PrefixSum m_squares;
   PrefixCount m_present;
@@ -89,15 +97,12 @@ void ComputeStd(const FormulaValue* x, std::int32_t count, std::int64_t n, Formu
 }
 
 void ComputeAveDev(const FormulaValue* x, std::int32_t count, std::int64_t n, FormulaValue* out) {
-  std::optional<double> origin;
+  const double c0 = TypicalValue(x, count);
   std::vector<double> universe;
   for (std::int32_t j = 0; j < count; ++j) {
     const double v = x[j].GetValue();
-    if (!IsPresent(v) || !std::isfinite(v)) continue;
-    if (!origin) origin = v;
-    universe.push_back(v - *origin);
+    if (IsPresent(v) && std::isfinite(v)) universe.push_back(v - c0);
   }
-  const double c0 = origin.value_or(0.0);
   RankedValues window(std::move(universe), true);
   std::int32_t finite = 0;
   std::int32_t nonFinite = 0;

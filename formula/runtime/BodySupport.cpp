@@ -21,13 +21,6 @@ std::int32_t CountLeadingInvalid(const FormulaValue* values, std::int32_t count)
   return i;
 }
 
-std::int64_t WindowFirstBar(std::int64_t i, double reach) {
-  const double first = static_cast<double>(i) - reach;
-  if (!(first > 0.0)) return 0;
-  if (first >= static_cast<double>(i) + 1.0) return i + 1;
-  return static_cast<std::int64_t>(first);
-}
-
 bool CheckArgumentCount(const FormulaArgList* args, std::int32_t minimum, std::int32_t* status) {
   if (args != nullptr && args->GetCount() >= minimum && args->GetCount() > 0) return true;
   if (status != nullptr) *status = 0;

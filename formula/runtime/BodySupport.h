@@ -30,7 +30,12 @@ std::int32_t CountLeadingInvalid(const FormulaValue* values, std::int32_t count)
 // The first bar of a window that reaches back `reach` bars from bar i: i - reach truncated toward
 // zero when that is above 0, else 0 (also when it is NaN); i + 1 (an empty window) when it lies
 // beyond bar i.
-std::int64_t WindowFirstBar(std::int64_t i, double reach);
+inline std::int64_t WindowFirstBar(std::int64_t i, double reach) {
+  const double first = static_cast<double>(i) - reach;
+  if (!(first > 0.0)) return 0;
+  if (first >= static_cast<double>(i) + 1.0) return i + 1;
+  return static_cast<std::int64_t>(first);
+}
 
 // The argument list holds at least minimum nodes; otherwise the status becomes 0 (the call then
 // yields InvalidValue).

@@ -14,69 +14,83 @@ namespace {
 
 enum class Statistic { kAveDev, kDevSq, kStd, kStdP, kVar, kVarP };
 
-// The value the sums are taken relative to: the median of the finite present values (0 without
-// one), so that ordinary values keep their precision and an outlier moves nothing.
+// The value the sums are taken relative to: the median of up to 63 finite present values spread
+// over the series (0 without one), so that ordinary values keep their precision and a few
+// outliers move nothing.
 double TypicalValue(const FormulaValue* values, std::int32_t count) {
-  std::vector<double> finite;
-  finite.reserve(static_cast<std::size_t>(count));
-  for (std::int32_t j = 0; j < count; ++j) {
-    const double v = values[j].GetValue();
-    if (IsPresent(v) && std::isfinite(v)) finite.push_back(v);
+  constexpr std::int64_t kSamples = 63;
+  std::vector<double> sample;
+  sample.reserve(kSamples);
+  for (std::int64_t k = 0; k < kSamples && count > 0; ++k) {
+    const double v = values[k * count / kSamples].GetValue();
+    if (IsPresent(v) && std::isfinite(v)) sample.push_back(v);
   }
-  if (finite.empty()) return 0.0;
-  const auto middle = finite.begin() + static_cast<std::ptrdiff_t>(finite.size() / 2);
-  std::nth_element(finite.begin(), middle, finite.end());
+  for (std::int32_t j = 0; sample.empty() && j < count; ++j) {
+    const double v = values[j].GetValue();
+    if (IsPresent(v) && std::isfinite(v)) sample.push_back(v);
+  }
+  if (sample.empty()) return 0.0;
+  const auto middle = sample.begin() + static_cast<std::ptrdiff_t>(sample.size() / 2);
+  std::nth_element(sample.begin(), middle, sample.end());
   return *middle;
 }
 
-// The window sums of one series, taken relative to its typical value so that the differences of
-// large, close values keep their precision.
-class SpreadSums {
+// The sums of a window whose ends only move forward, taken relative to the series' typical value
+// so that the differences of large, close values keep their precision.
+class SpreadWindow {
  public:
-  SpreadSums(const FormulaValue* values, std::int32_t count)
-      : m_values(values), m_origin(TypicalValue(values, count)) {
-    m_sums.Build(count, [&](std::int32_t j) { return Shifted(j); });
-    m_squares.Build(count, [&](std::int32_t j) {
-      const double y = Shifted(j);
-      return y * y;
-    });
-    m_present.Build(count, [&](std::int32_t j) { return IsPresent(values[j].GetValue()); });
-  }
+  SpreadWindow(const FormulaValue* values, std::int32_t count)
+      : m_values(values), m_origin(TypicalValue(values, count)) {}
 
-  double Origin() const { return m_origin; }
-  std::int32_t Present(std::int64_t first, std::int64_t last) const { return m_present.Window(first, last); }
+  // Moves the window to bars first ... last; neither end may move back.
+  void MoveTo(std::int64_t first, std::int64_t last) {
+    while (m_last < last) Change(++m_last, 1);
+    while (m_first < first) Change(m_first++, -1);
+  }
+  std::int32_t Present() const { return m_present; }
 
   // N·Σx² - (Σx)² over the window, never negative.
-  double Spread(double n, std::int64_t first, std::int64_t last) const {
-    const double c = Present(first, last);
-    const double sy = m_sums.Window(first, last);
-    const double syy = m_squares.Window(first, last);
+  double Spread(double n) const {
+    const double c = m_present;
+    const double sy = m_sums.Value();
+    const double syy = m_squares.Value();
     // The shift cancels exactly for a window without gaps; with fewer present values than N the
     // last term restores what it moved.
     const double spread = n * syy - sy * sy + (n - c) * m_origin * (2.0 * sy + c * m_origin);
     return spread < 0.0 ? 0.0 : spread;
   }
   // Σ(x - m)² with m = Σx / N over the window, never negative.
-  double SquaredDeviations(double n, std::int64_t first, std::int64_t last) const {
-    const double c = Present(first, last);
-    const double sy = m_sums.Window(first, last);
-    const double syy = m_squares.Window(first, last);
+  double SquaredDeviations(double n) const {
+    const double c = m_present;
+    const double sy = m_sums.Value();
+    const double syy = m_squares.Value();
     const double mean = (sy + c * m_origin) / n - m_origin;
     const double sum = syy - 2.0 * mean * sy + c * mean * mean;
     return sum < 0.0 ? 0.0 : sum;
   }
 
  private:
-  double Shifted(std::int32_t j) const {
-    const double v = m_values[j].GetValue();
-    return IsPresent(v) ? v - m_origin : 0.0;
+  void Change(std::int64_t bar, int step) {
+    const double v = m_values[bar].GetValue();
+    if (!IsPresent(v)) return;
+    const double y = v - m_origin;
+    if (step > 0) {
+      m_sums.Add(y);
+      m_squares.Add(y * y);
+    } else {
+      m_sums.Remove(y);
+      m_squares.Remove(y * y);
+    }
+    m_present += step;
   }
 
   const FormulaValue* m_values;
   double m_origin;
-  PrefixSum m_sums;
-  PrefixSum m_squares;
-  PrefixCount m_present;
+  std::int64_t m_first = 0;
+  std::int64_t m_last = -1;
+  std::int32_t m_present = 0;
+  SlidingSum m_sums;
+  SlidingSum m_squares;
 };
 
 // STD: a warm-up over the bars before the first full window (bar 0 excluded), then full windows
@@ -84,11 +98,11 @@ class SpreadSums {
 void ComputeStd(const FormulaValue* x, std::int32_t count, std::int64_t n, FormulaValue* out) {
   const double divisor = static_cast<double>(n) * static_cast<double>(n - 1);
   if (divisor == 0.0) return;
-  const SpreadSums sums(x, count);
+  SpreadWindow window(x, count);
   const std::int64_t leading = CountLeadingInvalid(x, count);
   auto write = [&](std::int64_t i) {
-    const std::int64_t first = std::max<std::int64_t>(i - n + 1, 0);
-    if (sums.Present(first, i) > 0) out[i].SetValue(std::sqrt(sums.Spread(static_cast<double>(n), first, i) / divisor));
+    window.MoveTo(std::max<std::int64_t>(i - n + 1, 0), i);
+    if (window.Present() > 0) out[i].SetValue(std::sqrt(window.Spread(static_cast<double>(n)) / divisor));
   };
   for (std::int64_t v = leading; v < n - 1 && v < count; ++v) {
     if (v != 0) write(v);
@@ -167,23 +181,23 @@ FormulaValue* RunStatistic(FormulaValue* result, CExpression* formula, FormulaAr
   }
   if (statistic == Statistic::kVar && n == 1) n = 2;
   const double length = static_cast<double>(n);
-  const SpreadSums sums(x, count);
+  SpreadWindow window(x, count);
   // A window with a present value gets its statistic, also when its values add up to 0.
   for (std::int64_t i = 0; i < count; ++i) {
-    const std::int64_t first = std::max<std::int64_t>(i - n + 1, 0);
-    if (sums.Present(first, i) <= 0) continue;
+    window.MoveTo(std::max<std::int64_t>(i - n + 1, 0), i);
+    if (window.Present() <= 0) continue;
     switch (statistic) {
       case Statistic::kDevSq:
-        out[i].SetValue(sums.SquaredDeviations(length, first, i));
+        out[i].SetValue(window.SquaredDeviations(length));
         break;
       case Statistic::kStdP:
-        out[i].SetValue(std::sqrt(sums.Spread(length, first, i) / (length * length)));
+        out[i].SetValue(std::sqrt(window.Spread(length) / (length * length)));
         break;
       case Statistic::kVar:
-        out[i].SetValue(sums.Spread(length, first, i) / (length * (length - 1.0)));
+        out[i].SetValue(window.Spread(length) / (length * (length - 1.0)));
         break;
       case Statistic::kVarP:
-        out[i].SetValue(sums.Spread(length, first, i) / (length * length));
+        out[i].SetValue(window.Spread(length) / (length * length));
         break;
       case Statistic::kAveDev:
       case Statistic::kStd:

@@ -1,6 +1,7 @@
 #include "formula/runtime/MovingAverageBodies.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/SeriesSupport.h"
@@ -14,7 +15,7 @@ namespace {
 // value is cleaned for this calculation only: the argument's series may be a data source's own
 // array, lent to the calculation, and is never written.
 double Cleaned(double value) {
-  ClearIndefinite(value);
+  if (!std::isfinite(value)) ClearIndefinite(value);
   return value;
 }
 
@@ -67,12 +68,46 @@ void AverageByPeriod(const EvaluatedArg& data, double period, const SeriesBuffer
     }
     return;
   }
-  const WindowMean mean(data, count);
+  // The window's ends only move forward: bars enter and leave a running sum.
+  const FormulaValue* x = data.Values();
+  if (reach == std::floor(reach) && reach < 1e15) {
+    SlidingSum window;
+    std::int32_t present = 0;
+    // A whole-number reach: the window is the bar and the reach bars before it (fewer near bar 0),
+    // and every average divides by the present values.
+    const auto back = static_cast<std::int64_t>(reach);
+    const std::int64_t left = std::max<std::int64_t>(start - back, 0);
+    for (std::int64_t j = left; j < start; ++j) {
+      const double v = x[j].GetValue();
+      if (IsPresent(v)) window.Add(v), ++present;
+    }
+    for (std::int64_t i = start; i < count; ++i) {
+      const double entering = x[i].GetValue();
+      if (IsPresent(entering)) window.Add(entering), ++present;
+      const std::int64_t leaving = i - back - 1;
+      if (leaving >= left) {
+        const double v = x[leaving].GetValue();
+        if (IsPresent(v)) window.Remove(v), --present;
+      }
+      if (present > 0) out[i].SetValue(window.Value() / present);
+    }
+    return;
+  }
+  SlidingSum window;
+  std::int32_t present = 0;
+  std::int64_t left = WindowFirstBar(start, reach);
+  std::int64_t entered = left - 1;
   for (std::int64_t i = start; i < count; ++i) {
-    const std::int64_t first = WindowFirstBar(i, reach);
-    const std::int32_t present = mean.Present(first, i);
+    for (; entered < i; ++entered) {
+      const double v = x[entered + 1].GetValue();
+      if (IsPresent(v)) window.Add(v), ++present;
+    }
+    for (const std::int64_t first = WindowFirstBar(i, reach); left < first; ++left) {
+      const double v = x[left].GetValue();
+      if (IsPresent(v)) window.Remove(v), --present;
+    }
     if (present <= 0) continue;
-    const double sum = mean.Sum(first, i);
+    const double sum = window.Value();
     if (present <= reach) {
       out[i] = sum / present;
     } else {

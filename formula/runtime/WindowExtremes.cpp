@@ -14,26 +14,6 @@ SlidingExtreme::SlidingExtreme(const FormulaValue* values, std::int32_t count, b
   m_queue.resize(static_cast<std::size_t>(m_count));
 }
 
-bool SlidingExtreme::Beats(std::int32_t later, std::int32_t earlier) const {
-  const double a = m_values[later].GetValue();
-  const double b = m_values[earlier].GetValue();
-  return m_greatest ? a > b : a < b;
-}
-
-std::int32_t SlidingExtreme::Find(std::int64_t first, std::int64_t last) {
-  if (last >= m_count) last = m_count - 1;
-  while (m_pushed < last) {
-    const auto bar = static_cast<std::int32_t>(++m_pushed);
-    if (!Takes(m_values[bar].GetValue())) continue;
-    // A bar that an equal or better later bar outlives can never be the answer again.
-    while (m_tail > m_head && Beats(bar, m_queue[m_tail - 1])) --m_tail;
-    m_queue[m_tail++] = bar;
-  }
-  while (m_head < m_tail && m_queue[m_head] < first) ++m_head;
-  if (m_head == m_tail || first > last) return -1;
-  return m_queue[m_head];
-}
-
 RangeExtreme::RangeExtreme(const FormulaValue* values, std::int32_t count, bool greatest)
     : m_values(values), m_count(values != nullptr && count > 0 ? count : 0), m_greatest(greatest) {
   m_tree.assign(2 * static_cast<std::size_t>(m_count), -1);

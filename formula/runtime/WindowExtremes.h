@@ -15,11 +15,26 @@ class SlidingExtreme {
  public:
   SlidingExtreme(const FormulaValue* values, std::int32_t count, bool greatest);
   // The bar of the extreme of bars first ... last, -1 when none of them holds a value. Neither
-  // end may be smaller than in the call before; last lies within the series.
-  std::int32_t Find(std::int64_t first, std::int64_t last);
+  // end may be smaller than in the call before.
+  std::int32_t Find(std::int64_t first, std::int64_t last) {
+    if (last >= m_count) last = m_count - 1;
+    while (m_pushed < last) Push(static_cast<std::int32_t>(++m_pushed));
+    while (m_head < m_tail && m_queue[m_head] < first) ++m_head;
+    if (m_head == m_tail || first > last) return -1;
+    return m_queue[m_head];
+  }
 
  private:
-  bool Beats(std::int32_t later, std::int32_t earlier) const;
+  void Push(std::int32_t bar) {
+    const double v = m_values[bar].GetValue();
+    if (v == InvalidValue || v != v) return;  // missing or NaN
+    // A bar that an equal or better later bar outlives can never be the answer again.
+    while (m_tail > m_head && (m_greatest ? v > m_values[m_queue[m_tail - 1]].GetValue()
+                                          : v < m_values[m_queue[m_tail - 1]].GetValue())) {
+      --m_tail;
+    }
+    m_queue[m_tail++] = bar;
+  }
 
   const FormulaValue* m_values;
   std::int32_t m_count;

@@ -15,6 +15,11 @@ void PrefixSum::CountNonFinite(std::size_t at, double term) {
   m_negInf[at] = m_negInf[at - 1] + (term == -std::numeric_limits<double>::infinity() ? 1 : 0);
 }
 
+double NonFiniteSum(std::int32_t nan, std::int32_t posInf, std::int32_t negInf) {
+  if (nan > 0 || (posInf > 0 && negInf > 0)) return std::numeric_limits<double>::quiet_NaN();
+  return posInf > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+}
+
 double PrefixSum::Window(std::int64_t first, std::int64_t last) const {
   if (first > last) return 0.0;
   const std::size_t begin = static_cast<std::size_t>(first);

@@ -32,6 +32,48 @@ class PrefixSum {
   std::vector<std::int32_t> m_negInf;
 };
 
+// A running sum over a window whose two ends only move forward: terms enter and leave one by one.
+// The sum is kept as a rounded value and its rounding error, so a large term that has left takes
+// its rounding with it; non-finite terms are counted apart, as in PrefixSum.
+// The sum of a window that holds non-finite terms: NaN, or the one infinity it holds.
+double NonFiniteSum(std::int32_t nan, std::int32_t posInf, std::int32_t negInf);
+
+class SlidingSum {
+ public:
+  void Add(double term) { Change(term, 1); }
+  void Remove(double term) { Change(term, -1); }
+  // Taken apart into numbers (nothing that holds the object's address), so that a loop can keep
+  // the sum in registers.
+  double Value() const { return m_nonFinite == 0 ? m_high + m_low : NonFiniteSum(m_nan, m_posInf, m_negInf); }
+
+ private:
+  void Change(double term, std::int32_t step) {
+    if (std::isfinite(term)) [[likely]] {
+      const double t = step > 0 ? term : -term;
+      const double sum = m_high + t;
+      const double back = sum - m_high;
+      m_low += (m_high - (sum - back)) + (t - back);
+      m_high = sum;
+      return;
+    }
+    m_nonFinite += step;
+    if (std::isnan(term)) {
+      m_nan += step;
+    } else if (term > 0) {
+      m_posInf += step;
+    } else {
+      m_negInf += step;
+    }
+  }
+
+  double m_high = 0.0;
+  double m_low = 0.0;
+  std::int32_t m_nonFinite = 0;
+  std::int32_t m_nan = 0;
+  std::int32_t m_posInf = 0;
+  std::int32_t m_negInf = 0;
+};
+
 // Counts of the bars that meet a condition, over any window.
 class PrefixCount {
  public:

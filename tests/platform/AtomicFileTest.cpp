@@ -1,0 +1,72 @@
+#include "platform/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/FileBytes.h"
+#include "tests/support/TestFolder.h"
+
+namespace {
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(AtomicFile, CreatesFoldersReplacesWholeAndLeavesNoTemporaryFile) {
+  const std::string folder = testsupport::ProgramFolder() + "Setting/deep/er/";
+  const std::string path = folder + "a.ini";
+  ASSERT_TRUE(platform::WriteFileAtomically(path, std::string_view("first version, long")));
+  ASSERT_TRUE(platform::WriteFileAtomically(path, std::string_view("short")));
+  EXPECT_EQ(testsupport::ReadFile(path), "short");
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"a.ini"});
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0644, 0644u) << "readable like any other file";
+}
+
+TEST(AtomicFile, FailureKeepsTheOldFile) {
+  const std::string path = testsupport::WriteFile("Setting/keep.ini", "old");
+  // The target is a folder: the rename cannot replace it.
+  std::filesystem::create_directories(testsupport::ProgramFolder() + "Setting/dir.ini/x");
+  EXPECT_FALSE(platform::WriteFileAtomically(testsupport::ProgramFolder() + "Setting/dir.ini",
+                                             std::string_view("new")));
+  // A folder in the way of the path.
+  EXPECT_FALSE(platform::WriteFileAtomically(path + "/child", std::string_view("new")));
+  EXPECT_FALSE(platform::WriteFileAtomically("", std::string_view("new")));
+  EXPECT_EQ(testsupport::ReadFile(path), "old");
+  EXPECT_EQ(FolderEntries(testsupport::ProgramFolder() + "Setting"),
+            (std::vector<std::string>{"dir.ini", "keep.ini"}));
+}
+
+TEST(FileBytes, ReadsWholeFilesWithinTheBound) {
+  const std::string path = testsupport::WriteFile("f.bin", std::string("ab\0cd", 5));
+  struct Case {
+    const char* name;
+    std::string path;
+    std::size_t bound;
+    platform::FileReadResult result;
+  };
+  using R = platform::FileReadResult;
+  const Case cases[] = {
+      {"whole", path, 5, R::kOk},
+      {"one byte over the bound", path, 4, R::kTooLarge},
+      {"missing", path + "x", 100, R::kMissing},
+      {"a folder", testsupport::ProgramFolder(), 100, R::kMissing},
+  };
+  for (const Case& c : cases) {
+    std::string out = "untouched";
+    EXPECT_EQ(platform::ReadWholeFile(c.path, out, c.bound), c.result) << c.name;
+    EXPECT_EQ(out, c.result == R::kOk ? std::string("ab\0cd", 5) : "untouched") << c.name;
+  }
+  EXPECT_TRUE(platform::IsRegularFile(path));
+  EXPECT_FALSE(platform::IsRegularFile(testsupport::ProgramFolder()));
+}
+
+}  // namespace

@@ -118,7 +118,7 @@ void CCommConnection::OnTimer() {
 
 void CCommConnection::Rotate() {
   CSiteSettings sites;
-  const std::string& file = CCommManager::CommIniPath();
+  const std::string file = CCommManager::CommIniPath();
   SitePublicBlock& publicBlock = GetSitePublicBlock();
   CommParams& params = m_channel->Params();
   if (!m_startSiteChosen && publicBlock.AutoConnect()) {

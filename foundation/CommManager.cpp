@@ -79,15 +79,12 @@ CCommManager::~CCommManager() {
   m_connections.clear();
 }
 
-const std::string& CCommManager::CommIniPath() {
-  static const std::string path =
-      GetPathByKind(path_kind::kSetting) + std::string(kSiteSettingsFile);
-  return path;
+std::string CCommManager::CommIniPath() {
+  return GetPathByKind(path_kind::kSetting) + std::string(kSiteSettingsFile);
 }
 
-const std::string& CCommManager::AppIniPath() {
-  static const std::string path = GetPathByKind(path_kind::kSetting) + "FennoStar.ini";
-  return path;
+std::string CCommManager::AppIniPath() {
+  return GetPathByKind(path_kind::kSetting) + "FennoStar.ini";
 }
 
 int CCommManager::ConnectAll(platform::WindowHandle window, platform::MessageId message,

@@ -90,8 +90,8 @@ class CCommManager {
   void CloseAll();
 
   // Full paths of "Communication.ini" and "FennoStar.ini" in the settings folder.
-  static const std::string& CommIniPath();
-  static const std::string& AppIniPath();
+  static std::string CommIniPath();
+  static std::string AppIniPath();
 
   // Connections newest first.
   const std::vector<std::unique_ptr<CCommConnection>>& Connections() const {

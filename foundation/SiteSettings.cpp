@@ -52,11 +52,14 @@ std::string DigestText(std::string_view text) {
   return EncodeLetterPairs(record);
 }
 
-// The older reversible form: a random non-zero byte, then each byte XOR the one before it.
+// The older reversible form: a random non-zero byte r before the text, each byte then XOR the
+// plain byte before it.
 std::string UndoOldScramble(const std::vector<std::byte>& bytes) {
   std::string text;
+  std::byte previous = bytes.empty() ? std::byte{0} : bytes[0];
   for (std::size_t i = 1; i < bytes.size(); ++i) {
-    text += static_cast<char>(bytes[i] ^ bytes[i - 1]);
+    previous = bytes[i] ^ previous;
+    text += static_cast<char>(previous);
   }
   return platform::GbkToUtf8(text);
 }

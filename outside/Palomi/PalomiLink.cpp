@@ -256,8 +256,8 @@ bool Link::SignIn() {
         Close("登录应答错误", true, false);
         return false;
       }
-      m_state = LinkState::kUp;
       m_lastReceiveMs = NowMs();
+      m_state = LinkState::kUp;
       CommEvent event;
       event.size = 40;
       event.code = comm_event::kConnected;

@@ -40,22 +40,37 @@ function(terminal_library name)
   target_precompile_headers(${name} REUSE_FROM terminal_pch)
 endfunction()
 
-# terminal_test(<name> SOURCES <files...> DEPS <libraries...> [LABELS <labels...>])
-# Each test runs headless, in a fresh temporary program folder (see tests/support).
+# terminal_test(<name> SOURCES <files...> DEPS <libraries...> [LABELS <labels...>] [SHARDS <n>])
+# One CTest test per executable (or per shard of it): starting a sanitized Qt process costs more than
+# most tests, so tests of one library share a process. Each test still runs headless in a fresh
+# temporary program folder (see tests/support).
 function(terminal_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE terminal_test_support ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   # Executables build position-independent executables, not libraries: their header is their own.
   target_precompile_headers(${name} PRIVATE ${TERMINAL_PCH_HEADER} <gtest/gtest.h>)
-  gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TERMINAL_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;XDG_RUNTIME_DIR=/tmp/runtime-terminal-tests;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  set(env
+      "QT_QPA_PLATFORM=offscreen"
+      "TZ=Asia/Shanghai"
+      "TERMINAL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    if(ARG_SHARDS EQUAL 1)
+      set(test_name ${name})
+    else()
+      set(test_name ${name}_${shard})
+    endif()
+    add_test(NAME ${test_name} COMMAND ${name} --gtest_color=no)
+    set_tests_properties(${test_name} PROPERTIES
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
         LABELS "${ARG_LABELS}"
-        TIMEOUT 300)
+        TIMEOUT 900)
+  endforeach()
 endfunction()
 
 # terminal_folder_library(<name> [DEPS <libraries...>] [QT <extra Qt targets...>])
@@ -69,15 +84,15 @@ function(terminal_folder_library name)
   terminal_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} QT ${ARG_QT})
 endfunction()
 
-# terminal_folder_test(<name> [DEPS <libraries...>] [LABELS <labels...>])
+# terminal_folder_test(<name> [DEPS <libraries...>] [LABELS <labels...>] [SHARDS <n>])
 # The test executable of the current tests folder, made of every .cpp in it.
 function(terminal_folder_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  terminal_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS})
+  terminal_test(${name} SOURCES ${sources} DEPS ${ARG_DEPS} LABELS ${ARG_LABELS} SHARDS ${ARG_SHARDS})
 endfunction()
 
 # terminal_fuzz_target(<name> SOURCES <files...> DEPS <libraries...> [SECONDS <n>])

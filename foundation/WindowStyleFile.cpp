@@ -1,7 +1,5 @@
 #include "foundation/WindowStyleFile.h"
 
-#include <algorithm>
-
 #include "foundation/ProgramPaths.h"
 
 namespace foundation {
@@ -28,9 +26,8 @@ int CWindowStyleFile::ReadStyle(std::string_view styleName, PageStyle& style) co
   style.indexBar = static_cast<std::uint16_t>(ReadInt(styleName, kIndexBarKey, kDefaultIndexBar));
   if (style.defaultPage.empty()) return 0;
   std::vector<std::byte> stock;
-  if (ReadBinary(styleName, kDefaultStockKey, stock) && stock.size() == style.defaultStock.size()) {
-    std::transform(stock.begin(), stock.end(), style.defaultStock.begin(),
-                   [](std::byte b) { return std::to_integer<std::uint8_t>(b); });
+  if (ReadBinary(styleName, kDefaultStockKey, stock) && stock.size() == StockCode::kSize) {
+    style.defaultStock = StockCode::FromBytes(std::span<const std::byte, StockCode::kSize>(stock.data(), StockCode::kSize));
   }
   return 1;
 }

@@ -203,7 +203,10 @@ void ProfileDocument::Set(std::string_view section, std::string_view key, std::s
   Line entry = ParseLine(Utf8ToGbk(key) + "=" + Utf8ToGbk(value));
   entry.crlf = crlf;
   if (sections.empty()) {
-    Line header = ParseLine("[" + Utf8ToGbk(section) + "]");
+    std::string headerText = "[";
+    headerText += Utf8ToGbk(section);
+    headerText += ']';
+    Line header = ParseLine(std::move(headerText));
     header.crlf = crlf;
     m_lines.push_back(std::move(header));
     m_lines.push_back(std::move(entry));

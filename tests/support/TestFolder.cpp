@@ -31,7 +31,7 @@ bool FileExists(const std::string& path) { return std::filesystem::exists(path);
 
 std::string SourceDir() {
   const char* dir = std::getenv("TERMINAL_SOURCE_DIR");
-  return dir ? std::string(dir) : std::string(".");
+  return dir ? std::string(dir) : std::string(TERMINAL_SOURCE_DIR_DEFAULT);
 }
 
 }  // namespace testsupport

@@ -1,0 +1,96 @@
+#include "formula/compiler/HostAllocator.h"
+
+#include <new>
+
+namespace formula {
+namespace {
+
+void* CopyCommand(const void* source) {
+  auto* command = new (std::nothrow) DrawCommand();
+  if (command != nullptr && source != nullptr) command->CopyFrom(static_cast<const DrawCommand*>(source));
+  return command;
+}
+
+void FreeCommand(void* command) { delete static_cast<DrawCommand*>(command); }
+void ConstructValue(void* slot) { new (slot) FormulaValue(); }
+void DestroyValue(void* slot) { static_cast<FormulaValue*>(slot)->~FormulaValue(); }
+
+// Tells the foundation's allocator how to make drawing commands and values, once per process.
+void DescribeEngineTypes() {
+  static const bool described = [] {
+    foundation::HostFormulaTypes types;
+    types.copyRecord = &CopyCommand;
+    types.freeRecord = &FreeCommand;
+    types.valueSize = sizeof(FormulaValue);
+    types.valueAlignment = alignof(FormulaValue);
+    types.constructValue = &ConstructValue;
+    types.destroyValue = &DestroyValue;
+    foundation::SetHostFormulaTypes(types);
+    return true;
+  }();
+  (void)described;
+}
+
+const HostAllocatorPair kStandardPair{&StandardHostAllocate, &StandardHostFree};
+
+}  // namespace
+
+void InstallHostAllocator(const HostAllocatorPair* pair) {
+  foundation::InstallSeriesAllocator(pair != nullptr ? pair->allocate : nullptr,
+                                     pair != nullptr ? pair->release : nullptr);
+}
+
+const HostAllocatorPair* StandardHostAllocator() { return &kStandardPair; }
+
+bool HostAllocateInstalled() { return foundation::SeriesAllocate() != nullptr; }
+bool HostFreeInstalled() { return foundation::SeriesFree() != nullptr; }
+
+void* HostAllocate(std::intptr_t argument, HostBlockType type) {
+  const HostAllocateFn allocate = foundation::SeriesAllocate();
+  if (allocate == nullptr) return nullptr;
+  return allocate(argument, static_cast<std::int32_t>(type));
+}
+
+void HostFree(void* block, HostBlockType type) {
+  const HostFreeFn release = foundation::SeriesFree();
+  if (release == nullptr || block == nullptr) return;
+  release(block, static_cast<std::int32_t>(type));
+}
+
+DrawCommand* HostNewCommand(const DrawCommand* source) {
+  return static_cast<DrawCommand*>(HostAllocate(reinterpret_cast<std::intptr_t>(source), HostBlockType::kDrawCommand));
+}
+
+FormulaValue* HostNewValues(std::int32_t count) {
+  if (count <= 0 || count > kMaxHostValues) return nullptr;
+  return static_cast<FormulaValue*>(HostAllocate(count, HostBlockType::kValueArray));
+}
+
+std::string* HostNewString() { return static_cast<std::string*>(HostAllocate(0, HostBlockType::kEmptyString)); }
+
+std::string* HostCopyString(const std::string* source) {
+  return static_cast<std::string*>(HostAllocate(reinterpret_cast<std::intptr_t>(source), HostBlockType::kStringCopy));
+}
+
+std::int32_t HostValueCount(const FormulaValue* values) { return foundation::HostValueCount(values); }
+
+void* StandardHostAllocate(std::intptr_t argument, std::int32_t type) {
+  DescribeEngineTypes();
+  // Value arrays are bounded here: a count from a formula never drives a huge allocation.
+  if (type == static_cast<std::int32_t>(HostBlockType::kValueArray) && argument > kMaxHostValues) return nullptr;
+  return foundation::HostAllocate(argument, type);
+}
+
+void StandardHostFree(void* block, std::int32_t type) {
+  DescribeEngineTypes();
+  foundation::HostFree(block, type);
+}
+
+ScopedHostAllocator::ScopedHostAllocator(const HostAllocatorPair* pair)
+    : m_previous{foundation::SeriesAllocate(), foundation::SeriesFree()} {
+  InstallHostAllocator(pair);
+}
+
+ScopedHostAllocator::~ScopedHostAllocator() { foundation::InstallSeriesAllocator(m_previous.allocate, m_previous.release); }
+
+}  // namespace formula

@@ -1,0 +1,80 @@
+// The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
+// [--capability N] [--user NAME] [--compress-above N] [--push-ms N]. It listens on 127.0.0.1,
+// prints "listening on 127.0.0.1:<port>" and reads commands from its standard input: "drop"
+// closes every connection, "stall" stops answering, "resume" answers again, "quit" ends it (so
+// does the end of the input).
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "tools/quoteserver/QuoteServer.h"
+
+namespace {
+
+bool ParseNumber(const char* text, long long low, long long high, long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(text, &end, 0);
+  if (errno != 0 || end == text || *end != '\0' || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
+               " [--user NAME] [--compress-above N] [--push-ms N]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  quoteserver::ServerOptions options;
+  bool havePort = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) return Usage();
+    const char* value = argv[++i];
+    long long n = 0;
+    if (option == "--port" && ParseNumber(value, 0, 65535, n)) {
+      options.port = static_cast<std::uint16_t>(n);
+      havePort = true;
+    } else if (option == "--server-id" && ParseNumber(value, -32768, 32767, n)) {
+      options.serverId = static_cast<std::int16_t>(n);
+    } else if (option == "--login-flags" && ParseNumber(value, 0, 0x7FFFFFFF, n)) {
+      options.loginFlags = static_cast<std::int32_t>(n);
+    } else if (option == "--capability" && ParseNumber(value, 0, 0xFFFF, n)) {
+      options.capability = static_cast<std::uint16_t>(n);
+    } else if (option == "--user") {
+      options.requiredUser = value;
+    } else if (option == "--compress-above" && ParseNumber(value, 0, 1 << 30, n)) {
+      options.compressAbove = static_cast<std::size_t>(n);
+    } else if (option == "--push-ms" && ParseNumber(value, 0, 3600000, n)) {
+      options.pushIntervalMs = static_cast<int>(n);
+    } else {
+      return Usage();
+    }
+  }
+  if (!havePort) return Usage();
+  quoteserver::QuoteServer server(options);
+  std::string error;
+  if (!server.Start(&error)) {
+    std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.Port()));
+  std::fflush(stdout);
+  std::string command;
+  while (std::getline(std::cin, command)) {
+    if (command == "drop") server.DropConnections();
+    else if (command == "stall") server.SetStalled(true);
+    else if (command == "resume") server.SetStalled(false);
+    else if (command == "quit") break;
+  }
+  server.Stop();
+  return 0;
+}

@@ -175,22 +175,37 @@ std::string QuoteAnswers::Push(const std::vector<foundation::StockCode>& watch,
 }
 
 std::string CompressAnswer(std::string_view answer) {
-  uLongf bound = compressBound(static_cast<uLong>(answer.size()));
-  std::string compressed(bound, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &bound,
-                reinterpret_cast<const Bytef*>(answer.data()), static_cast<uLong>(answer.size()),
-                Z_BEST_SPEED) != Z_OK) {
-    return std::string(answer);
-  }
-  compressed.resize(bound);
+  // One deflate state per thread, reset for each answer: setting one up costs more than
+  // compressing a typical answer.
+  struct Deflater {
+    Deflater() { ok = deflateInit(&stream, Z_BEST_SPEED) == Z_OK; }
+    ~Deflater() {
+      if (ok) deflateEnd(&stream);
+    }
+    z_stream stream{};
+    bool ok = false;
+  };
+  thread_local Deflater deflater;
+  if (!deflater.ok || deflateReset(&deflater.stream) != Z_OK) return std::string(answer);
+  z_stream& z = deflater.stream;
+  const uLong bound = deflateBound(&z, static_cast<uLong>(answer.size()));
   platform::ByteWriter writer;
   writer.WriteU16LE(kCompressedType);
-  writer.WriteZeros(2);
-  writer.WriteI32LE(static_cast<std::int32_t>(compressed.size()));
-  writer.WriteI32LE(static_cast<std::int32_t>(answer.size()));
-  writer.WriteBytes(compressed);
-  writer.WriteU8(0);
-  return writer.ToString();
+  writer.WriteZeros(10);
+  std::string carrier = writer.ToString();
+  carrier.resize(12 + bound);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(answer.data()));
+  z.avail_in = static_cast<uInt>(answer.size());
+  z.next_out = reinterpret_cast<Bytef*>(carrier.data() + 12);
+  z.avail_out = static_cast<uInt>(bound);
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) return std::string(answer);
+  const auto compressed = static_cast<std::int32_t>(z.total_out);
+  carrier.resize(12 + static_cast<std::size_t>(compressed));
+  carrier.push_back('\0');  // the carrier is C + 13 bytes long
+  platform::ByteWriter lengths{std::span<std::byte>(reinterpret_cast<std::byte*>(carrier.data()) + 4, 8)};
+  lengths.WriteI32LE(compressed);
+  lengths.WriteI32LE(static_cast<std::int32_t>(answer.size()));
+  return carrier;
 }
 
 }  // namespace quoteserver

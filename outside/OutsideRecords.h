@@ -133,3 +133,54 @@ using OrvSetCommOptionsFn = int(std::int32_t value, CommParams* params, std::uin
 using OrvSetControlColorFn = void(std::int32_t value, const void* colours);
 using OrvGetConnectStatusFn = int(std::int32_t handle, std::int32_t value);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Formula library ("Teskel.dll"): the request handed to OrvOpenExpress inside a CommSendBlock
+// whose data is the request and whose length stays 0. The library may write results back into
+// the first two fields.
+struct FormulaEditorRequest {
+  void* data1 = nullptr;      // caption text, a name, or caller data, by request code
+  void* data2 = nullptr;      // the formula object, a name, a window or an out-value
+  std::int32_t code = 0;      // request code (16 bits)
+  std::int32_t options = 0;   // 0x10000000: financial indicators in the chooser
+  std::uint32_t window = 0;   // owner window
+  std::int32_t value20 = 0;
+  std::int32_t startMode = 0;
+  std::int32_t value28 = 0;
+  void* callback1 = nullptr;
+  void* callback2 = nullptr;
+};
+
+// Download library ("Vantor.dll"): the request of OperatorA.
+struct DownloadRequest {
+  const char* text1 = nullptr;     // profile path (first request) or what to fetch
+  const char* text2 = nullptr;     // the download folder in download requests
+  std::int32_t kind = 0;           // 1: a download request
+  std::uint32_t window = 0;        // owner window
+  char* siteName = nullptr;        // the information-site name buffer
+  std::int32_t flag = 0;           // 1 in download requests
+  const char* text3 = nullptr;     // the program folder
+  const char* text4 = nullptr;     // the download folder again
+  std::int32_t operationBits = 0;  // 0x000A0000 first request, 0x00800000 one view command
+};
+
+extern "C" {
+using OrvCloseCompileFn = int(std::int32_t value);
+using OrvOpenExpressFn = std::intptr_t(std::intptr_t operation, const CommSendBlock* block);
+using OrvOpenCompileFn = int(std::uint32_t window, std::int32_t value, std::int32_t mode);
+using OrvOnMessageFn = int(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+using OrvFormulaColorFn = void(std::int32_t value, const void* colours);
+using OrvShowExpressionFn = int(void* formula);
+using OrvFindExpressionFn = void*(const char* name);
+using OrvStartFn = int();
+using OrvEndFn = int();
+using OperatorAFn = int(const DownloadRequest* request);
+using OrvSetOptionFn = int(std::int32_t option, std::intptr_t value);
+using CreateJyWindowFn = std::uint32_t(std::uint32_t parent, std::int32_t value);
+using ZipFn = int(const char* source, const char* archive);
+using UnZipFn = int(const char* archive, const char* folder);
+using ZipMultiFilesFn = int(const char* archive, const char* const* files, std::int32_t count);
+// GetOutData (in buffer, answer place, command) of the outside data libraries; the buffer is a
+// foundation::CDataBuffer.
+using GetOutDataFn = std::int32_t(void* in, void* out, std::int32_t command);
+}

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "foundation/ProcessHooks.h"
+#include "foundation/WindowRecords.h"
 #include "platform/MessageBox.h"
 
 namespace foundation {
@@ -273,6 +274,10 @@ void InstallProcessServices() {
   };
   services.findProcessByPath = [](std::string_view exeName, bool exact) {
     return CProgramLauncher().FindProcessByPath(std::string(exeName), exact);
+  };
+  services.findProcessTopWindow = [](std::uint32_t processId, int flags,
+                                     std::string_view className) {
+    return FindProcessTopWindow(processId, flags, className);
   };
   SetProcessServices(std::move(services));
 }

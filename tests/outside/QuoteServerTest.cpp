@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include "marketdata/CodeTablePacket.h"
 #include "platform/ByteReader.h"
 #include "tests/outside/CommHarness.h"
 #include "tools/quoteserver/QuoteServer.h"
@@ -154,6 +155,28 @@ TEST_F(QuoteServerTest, SignInCodeListPushesAndCompressedAnswers) {
   std::string ignored;
   EXPECT_FALSE(Inflate(tampered, ignored));
   EXPECT_FALSE(Inflate(sink.answers[0].substr(0, 12), ignored));
+
+  // The code tables of the server's markets, in the code-table packet's layout.
+  sink.answers.clear();
+  Send(channel, commharness::Request(0x0101, "", 9));
+  ASSERT_TRUE(commharness::WaitFor([&] {
+    for (const auto& a : sink.answers) {
+      if (TypeOf(a) != quoteserver::kPushType) return true;
+    }
+    return false;
+  }));
+  std::string table;
+  for (const auto& a : sink.answers) {
+    if (TypeOf(a) != quoteserver::kPushType) table = a;
+  }
+  if (TypeOf(table) == quoteserver::kCompressedType) ASSERT_TRUE(Inflate(std::string(table), table));
+  ASSERT_EQ(TypeOf(table), 0x0101);
+  EXPECT_EQ(table[4], 9);
+  std::vector<marketdata::MarketRecordView> markets;
+  ASSERT_TRUE(marketdata::SplitCodeTablePacket(std::as_bytes(std::span(table)), markets));
+  ASSERT_EQ(markets.size(), 2u);
+  EXPECT_EQ(markets[0].instrumentCount, 4);
+  EXPECT_EQ(markets[1].instrumentCount, 3);
 }
 
 TEST_F(QuoteServerTest, CombinedRequestIsAnsweredPartByPart) {

@@ -28,7 +28,7 @@ platform::ByteWriter AnswerHead(std::span<const std::byte> request, std::uint16_
 
 }  // namespace
 
-QuoteAnswers::QuoteAnswers() : m_instruments(SampleInstruments()) {}
+QuoteAnswers::QuoteAnswers() { SetMarkets(SampleMarkets(kSampleDate)); }
 
 std::size_t RealTimeRowBytes(foundation::MarketType type) {
   std::size_t block = 112;
@@ -42,16 +42,44 @@ std::size_t RealTimeRowBytes(foundation::MarketType type) {
   return 8 + 24 + block;
 }
 
-std::vector<ServedInstrument> SampleInstruments() {
-  return {
-      {foundation::StockCode(0x1100, "000001"), 3000000},
-      {foundation::StockCode(0x1101, "600000"), 7100},
-      {foundation::StockCode(0x1101, "600036"), 30500},
-      {foundation::StockCode(0x1101, "600519"), 1700000},
-      {foundation::StockCode(0x1200, "399001"), 10000000},
-      {foundation::StockCode(0x1201, "000001"), 10500},
-      {foundation::StockCode(0x1201, "000002"), 9800},
+std::vector<marketdata::CodeTableMarket> SampleMarkets(int date) {
+  using foundation::StockCode;
+  marketdata::CodeTableMarket shanghai;
+  shanghai.name = "上海证券交易所";
+  shanghai.marketType = 0x1100;
+  shanghai.date = date;
+  shanghai.entries = {marketdata::MakeTypeEntry("上证指数", 0x1100),
+                      marketdata::MakeTypeEntry("上证A股", 0x1101)};
+  shanghai.instruments = {
+      {StockCode(0x1100, "000001"), "上证指数", 3000000, 0},
+      {StockCode(0x1101, "600000"), "浦发银行", 7100, 0},
+      {StockCode(0x1101, "600036"), "招商银行", 30500, 0},
+      {StockCode(0x1101, "600519"), "贵州茅台", 1700000, 0},
   };
+  shanghai.FillEntryRanges();
+  marketdata::CodeTableMarket shenzhen;
+  shenzhen.name = "深圳证券交易所";
+  shenzhen.marketType = 0x1200;
+  shenzhen.date = date;
+  shenzhen.entries = {marketdata::MakeTypeEntry("深证指数", 0x1200),
+                      marketdata::MakeTypeEntry("深证A股", 0x1201)};
+  shenzhen.instruments = {
+      {StockCode(0x1200, "399001"), "深证成指", 10000000, 0},
+      {StockCode(0x1201, "000001"), "平安银行", 10500, 0},
+      {StockCode(0x1201, "000002"), "万科Ａ", 9800, 0},
+  };
+  shenzhen.FillEntryRanges();
+  return {shanghai, shenzhen};
+}
+
+void QuoteAnswers::SetMarkets(const std::vector<marketdata::CodeTableMarket>& markets) {
+  m_codeTable = marketdata::WriteCodeTablePacket(markets);
+  m_instruments.clear();
+  for (const marketdata::CodeTableMarket& market : markets) {
+    for (const marketdata::CodeTableInstrument& instrument : market.instruments) {
+      m_instruments.push_back({instrument.code, instrument.previousClose});
+    }
+  }
 }
 
 const ServedInstrument* QuoteAnswers::FindInstrument(const foundation::StockCode& code) const {

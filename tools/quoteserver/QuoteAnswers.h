@@ -1,7 +1,7 @@
 #pragma once
 // The answers of the test quote server: what it sends for a request packet, independent of any
-// socket. A code-table request (0x0101) is answered with the code-table packet the server was
-// given (none: a code table of no markets), a code list (0x0A01) is
+// socket. A code-table request (0x0101) is answered with the code tables of the server's markets
+// (a small sample unless others are set), a code list (0x0A01) is
 // answered with its real-time rows and becomes the connection's watch list for pushed updates
 // (0x0509), combined requests (0x8FFE) are answered part by part in one combined answer, and
 // every other request goes to the installed answerer (the local data provider plugs in there);
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/StockCode.h"
+#include "marketdata/CodeTablePacket.h"
 
 namespace quoteserver {
 
@@ -40,8 +41,10 @@ class QuoteAnswers {
  public:
   QuoteAnswers();
 
-  // The whole code-table answer (type 0x0101, as the code-table packet writer builds it); its
-  // head after the type is replaced by the request's.
+  // The markets whose code tables the server sends, and whose instruments it gives rows of.
+  void SetMarkets(const std::vector<marketdata::CodeTableMarket>& markets);
+  // A whole code-table answer instead (type 0x0101); its head after the type is replaced by the
+  // request's.
   void SetCodeTablePacket(std::string packet) { m_codeTable = std::move(packet); }
   void SetInstruments(std::vector<ServedInstrument> instruments) {
     m_instruments = std::move(instruments);
@@ -67,8 +70,9 @@ class QuoteAnswers {
   RequestAnswerer m_answerer;
 };
 
-// A small sample of Shanghai and Shenzhen instruments (indices and A shares).
-std::vector<ServedInstrument> SampleInstruments();
+// A small sample of Shanghai and Shenzhen markets (indices and A shares) of the date.
+inline constexpr int kSampleDate = 20240102;
+std::vector<marketdata::CodeTableMarket> SampleMarkets(int date);
 
 // The compressed wrapper of an answer: type 0x8001, the compressed length C at 4, the
 // uncompressed length at 8, the zlib stream from 12 and one closing zero byte (C + 13 bytes).

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/LanguageTool.h"
 #include "foundation/ProcessHooks.h"
 #include "foundation/WindowRecords.h"
 #include "platform/MessageBox.h"
@@ -280,6 +281,15 @@ void InstallProcessServices() {
     return FindProcessTopWindow(processId, flags, className);
   };
   SetProcessServices(std::move(services));
+
+  LanguageToolServices tool;
+  tool.showMessage = [](std::string_view text) { platform::MessageBox(nullptr, text); };
+  tool.sendRecord = [](ProcessWindowId target, std::uint32_t dataKind,
+                       std::span<const std::byte> record, std::uint32_t senderWindow) {
+    return SendWindowRecord(target, dataKind, record, senderWindow);
+  };
+  tool.activateWindow = [](ProcessWindowId target) { ActivateWindowById(target); };
+  SetLanguageToolServices(std::move(tool));
 }
 
 }  // namespace foundation

@@ -92,8 +92,8 @@ class CProgramLauncher {
                       const std::string& workingDirectory);
 };
 
-// Installs the process look-ups of ProcessHooks.h built on the tools above (and on the window
-// records of WindowRecords.h for the top windows).
+// Installs the process look-ups of ProcessHooks.h built on the tools above and on the window
+// records of WindowRecords.h, and the language tool's message, record and activation services.
 void InstallProcessServices();
 
 }  // namespace foundation

@@ -313,6 +313,12 @@ bool ActivateVisibleProcessWindow(std::uint32_t processId) {
   return false;
 }
 
+bool ActivateWindowById(ProcessWindowId window) {
+  ProcessWindowInfo info;
+  info.id = window;
+  return window != 0 && Activate(info, true);
+}
+
 bool SendWindowRecord(ProcessWindowId target, std::uint32_t dataKind,
                       std::span<const std::byte> record, std::uint32_t senderWindow) {
   if (target == 0 || record.size() > kMaxWindowRecordBytes - 8) return false;

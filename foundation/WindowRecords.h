@@ -81,6 +81,8 @@ ProcessWindowId FindProcessTopWindow(std::uint32_t processId, int flags,
 ProcessWindowId ActivateProcessWindow(std::uint32_t processId);
 // The same for visible titled windows only, never showing a hidden one.
 bool ActivateVisibleProcessWindow(std::uint32_t processId);
+// Restores, shows and activates one published window; false when it did not answer.
+bool ActivateWindowById(ProcessWindowId window);
 // Hands an inter-process record to a published window; true when it was delivered.
 bool SendWindowRecord(ProcessWindowId target, std::uint32_t dataKind,
                       std::span<const std::byte> record, std::uint32_t senderWindow);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <future>
 
+#include "foundation/LanguageTool.h"
 #include "foundation/ProcessTools.h"
 #include "foundation/WindowRecords.h"
 #include "platform/Window.h"
@@ -211,6 +212,26 @@ TEST(WindowRecords, TopWindowsOfAProcessAndRecordsToThem) {
   EXPECT_TRUE(titled.isVisible());
   EXPECT_EQ(OffUiThread([&] { return foundation::FindProcessTopWindow(self + 1000000, 1, ""); }),
             0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProcessServices, InstalledServicesFindTheMainWindowOfAProgram) {
+  foundation::InstallProcessServices();
+  SharingWindow window;
+  window.setWindowTitle("主窗口");
+  foundation::CWindowRecordPublisher publisher(&window, "Main");
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const auto expected = (std::uint64_t{static_cast<std::uint32_t>(::getpid())} << 32) |
+                        window.Handle();
+  EXPECT_EQ(OffUiThread([&] { return foundation::FindProcessWindow(self); }), expected);
+  std::vector<std::string> paths;
+  std::vector<std::uint32_t> ids;
+  EXPECT_GE(foundation::FindProcessesByName({self}, &paths, &ids), 1);
+  foundation::SetProcessServices({});
+  foundation::SetLanguageToolServices({});
 }
 
 }  // namespace

@@ -265,10 +265,14 @@ std::string CCommManager::GetStatusText() {
     if (!channel) continue;
     if (!sites.LoadSiteForKind(channel->Params(), c->Kind(), nullptr, CommIniPath())) continue;
     if (!text.empty()) text += "\r\n";
-    text += channel->Params().siteName + "：";
+    text += channel->Params().siteName;
+    text += "：";
     if (channel->HasHandle() && channel->IsConnected()) {
       text += "连接";
-      if (channel->Params().serverId != 0) text += " " + std::to_string(channel->Params().serverId);
+      if (channel->Params().serverId != 0) {
+        text += ' ';
+        text += std::to_string(channel->Params().serverId);
+      }
     } else {
       text += c->m_errorText.empty() ? std::string("断开") : c->m_errorText;
     }

@@ -24,12 +24,6 @@ constexpr std::uint32_t kStoreFileTag = 12344321;
 
 bool IsTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-std::string ReadSecondName(std::span<const std::byte> field) {
-  std::size_t n = field.size();
-  while (n > 0 && field[n - 1] == std::byte{0}) --n;
-  return platform::GbkToUtf8(std::string_view(reinterpret_cast<const char*>(field.data()), n));
-}
-
 }  // namespace
 
 CMarketTable::CMarketTable(MarketType key) : m_key(key) {}
@@ -300,39 +294,16 @@ bool CMarketTable::ReadRecord(platform::ByteReader& reader, CStockRecord& record
   std::span<const std::byte> bytes;
   if (!reader.ReadBytes(size, bytes)) return false;
   platform::ByteReader field(bytes);
-  StockCode code;
-  std::string name;
-  std::span<const std::byte> secondName;
-  std::int32_t previousClose = 0;
-  std::int32_t baseVolume = 0;
-  field.Skip(4);
-  ReadStockCode(field, code);
-  field.ReadGbkText(CStockRecord::kNameBytes, name);
-  field.ReadBytes(CStockRecord::kNameBytes, secondName);
-  field.ReadI32LE(previousClose);
-  field.ReadI32LE(baseVolume);
   std::string longName;
+  if (!record.ReadRaw(field)) return false;
   if (IsSectorTable()) field.ReadGbkText(CBlockReportEntry::kLongNameBytes, longName);
   if (!field.Ok()) return false;
-  record.SetCode(code);
-  record.SetName(name);
-  record.SetSecondName(ReadSecondName(secondName));
-  record.SetPreviousClose(previousClose);
-  record.SetBaseVolume(baseVolume);
   if (auto* entry = dynamic_cast<CBlockReportEntry*>(&record)) entry->SetLongName(longName);
   return true;
 }
 
 bool CMarketTable::WriteRecord(platform::ByteWriter& writer, const CStockRecord& record) const {
-  writer.WriteZeros(4);
-  WriteStockCode(writer, record.Code());
-  writer.WriteGbkText(record.Name(), CStockRecord::kNameBytes);
-  std::string second = platform::Utf8ToGbk(record.GetSecondName());
-  second.resize(platform::GbkPrefixLength(second, CStockRecord::kNameBytes));
-  second.resize(CStockRecord::kNameBytes, '\0');
-  writer.WriteBytes(second);
-  writer.WriteI32LE(record.PreviousClose());
-  writer.WriteI32LE(record.BaseVolume());
+  record.WriteRaw(writer);
   if (IsSectorTable()) {
     const auto* entry = dynamic_cast<const CBlockReportEntry*>(&record);
     writer.WriteGbkText(entry != nullptr ? entry->LongName() : std::string(),

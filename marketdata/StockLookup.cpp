@@ -47,7 +47,7 @@ bool InGroupOrClass(const CMarketTable* table, MarketType type) {
 
 // The market filter is empty in most runs: that is told without building any text.
 bool IsFiltered(MarketType type, std::string_view text) {
-  return type != 0 && !foundation::MarketFilterText().empty() && foundation::IsMarketInFilter(type, text);
+  return type != 0 && !foundation::IsMarketFilterEmpty() && foundation::IsMarketInFilter(type, text);
 }
 
 CStockRecord* DefaultOrNull(bool useDefault) { return useDefault ? GetDefaultStock() : nullptr; }

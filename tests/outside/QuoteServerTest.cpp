@@ -342,6 +342,24 @@ TEST_F(QuoteServerTest, LoginFlagsLetAnotherConnectionServeAKind) {
   EXPECT_EQ(manager.FindServing(3), nullptr);
 }
 
+TEST_F(QuoteServerTest, RunningTimerConnectsOnItsFirstTick) {
+  QuoteServer server;
+  ASSERT_TRUE(server.Start());
+  commharness::WriteLoopbackSite("行情本机", server.Port(), 1);
+  foundation::CSiteSettings().LoadPublic(foundation::GetSitePublicBlock());
+  manager.SetAutoStart(true);
+  manager.AddConnection(1, window.Handle(), 258, -1, nullptr, 0);
+  foundation::CCommConnection* connection = manager.FindConnection(1);
+  EXPECT_NE(connection->TimerId(), 0u);
+  EXPECT_EQ(server.LoginCount(), 0);
+  // The window timer ticks once a second; the first tick finds the link down and connects.
+  ASSERT_TRUE(commharness::WaitFor([&] { return connection->Channel()->IsConnected() != 0; }, 5000));
+  EXPECT_EQ(server.LoginCount(), 1);
+  EXPECT_EQ(connection->m_countdown, 10);
+  manager.SetKindTimer(false, -1, true);
+  EXPECT_EQ(connection->TimerId(), 0u);
+}
+
 TEST_F(QuoteServerTest, UnknownUserIsRefused) {
   ServerOptions options;
   options.requiredUser = "demo";

@@ -1,0 +1,540 @@
+#include "foundation/CommManager.h"
+
+#include <QtWidgets/QMenu>
+#include <algorithm>
+
+#include "foundation/IniFile.h"
+#include "foundation/LoginAnswer.h"
+#include "foundation/ProgramPaths.h"
+#include "foundation/SiteSettings.h"
+#include "platform/ByteReader.h"
+#include "platform/Threads.h"
+
+namespace foundation {
+namespace {
+
+std::int32_t g_kindStatus[8] = {};
+std::int32_t g_kindLoginFlags[8] = {};
+CLocalRequestAnswerer* g_localAnswerer = nullptr;
+
+int KindOfMarketClass(std::uint16_t marketType) {
+  switch (marketType & 0xF000) {
+    case 0x1000: return 1;
+    case 0x4000: return 2;
+    case 0x8000: return 4;
+    case 0x2000: return 5;
+    case 0x5000: return 6;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+int CCommSink::ReloadSiteAndConnect(int kind, bool disconnectAllFirst) {
+  return GetCommManager().ReloadSiteAndConnect(kind, disconnectAllFirst);
+}
+
+void SetLocalRequestAnswerer(CLocalRequestAnswerer* answerer) { g_localAnswerer = answerer; }
+CLocalRequestAnswerer* GetLocalRequestAnswerer() { return g_localAnswerer; }
+
+int SetKindStatus(int kind, int value) {
+  if (kind == -1) {
+    std::fill(std::begin(g_kindStatus), std::end(g_kindStatus), 0);
+    return 0;
+  }
+  if (kind < 0 || kind > 7) return 0;
+  return g_kindStatus[kind] = value;
+}
+
+int GetKindStatus(int kind) { return (kind >= 0 && kind <= 7) ? g_kindStatus[kind] : 0; }
+
+int SetKindLoginFlags(int kind, std::int32_t flags) {
+  if (kind == -1) {
+    std::fill(std::begin(g_kindStatus), std::end(g_kindStatus), 0);
+    std::fill(std::begin(g_kindLoginFlags), std::end(g_kindLoginFlags), 0);
+    return 0;
+  }
+  if (kind < 0 || kind > 7) return 0;
+  return g_kindLoginFlags[kind] = flags;
+}
+
+std::int32_t GetKindLoginFlags(int kind) {
+  return (kind >= 0 && kind <= 7) ? g_kindLoginFlags[kind] : 0;
+}
+
+bool IsKindServedByOwnLogin(int kind) {
+  const std::int32_t bit = KindGrantBit(kind);
+  return bit != 0 && (GetKindLoginFlags(kind) & bit) != 0;
+}
+
+CCommManager& GetCommManager() {
+  static CCommManager manager(true);
+  return manager;
+}
+
+CCommManager::CCommManager(bool global) : m_global(global) {}
+
+CCommManager::~CCommManager() {
+  m_released.clear();
+  m_connections.clear();
+}
+
+std::string CCommManager::CommIniPath() {
+  return GetPathByKind(path_kind::kSetting) + std::string(kSiteSettingsFile);
+}
+
+std::string CCommManager::AppIniPath() {
+  return GetPathByKind(path_kind::kSetting) + "FennoStar.ini";
+}
+
+int CCommManager::ConnectAll(platform::WindowHandle window, platform::MessageId message,
+                             int quotes, int info, int futures, int forex, int hongKong,
+                             int foreign, bool relay, const CommSiteOverride* siteOverride,
+                             std::uint16_t value) {
+  m_relay = relay;
+  auto allowed = [](int setting, int kind) {
+    if (setting == 0) return false;
+    if (setting == 2) return true;
+    return ReadIniIntDefault(kMarketSwitchSection, KindMarketWord(kind), 1, AppIniPath()) != 0;
+  };
+  if (quotes != 0) AddConnection(1, window, 258, -1, siteOverride, value);
+  // The information connection asks its switch for setting 2 as well.
+  if (info != 0 && ReadIniIntDefault(kMarketSwitchSection, KindMarketWord(3), 1, AppIniPath()) != 0) {
+    AddConnection(3, window, info == 2 ? 258 : 267, -1, siteOverride, value);
+  }
+  if (allowed(futures, 2)) AddConnection(2, window, 264, -1, siteOverride, value);
+  if (allowed(forex, 4)) AddConnection(4, window, 265, -1, siteOverride, value);
+  if (allowed(hongKong, 5)) AddConnection(5, window, 263, -1, siteOverride, value);
+  if (allowed(foreign, 6)) AddConnection(6, window, 266, -1, siteOverride, value);
+  return static_cast<int>(m_connections.size());
+}
+
+int CCommManager::AddConnection(int kind, platform::WindowHandle window, std::int32_t serverType,
+                                int prerequisiteKind, const CommSiteOverride* siteOverride,
+                                std::uint16_t value) {
+  if (window == 0) return 0;
+  if (FindConnection(kind) != nullptr) return 1;
+  // Every connection is worked on by itself: none waits for another kind's link.
+  auto connection = std::make_unique<CCommConnection>(window, kind, serverType, -1, siteOverride,
+                                                      this, value);
+  m_connections.insert(m_connections.begin(), std::move(connection));
+  return 1;
+}
+
+CCommConnection* CCommManager::FindConnection(int kind) const {
+  for (const auto& c : m_connections) {
+    if (c->Kind() == kind) return c.get();
+  }
+  return nullptr;
+}
+
+CCommChannel* CCommManager::FindByKind(int kind, CCommConnection** outConnection) const {
+  CCommConnection* c = FindConnection(kind);
+  if (outConnection) *outConnection = c;
+  return c ? c->Channel() : nullptr;
+}
+
+CCommChannel* CCommManager::FindByServerType(std::int32_t serverType,
+                                             CCommConnection** outConnection) const {
+  for (const auto& c : m_connections) {
+    if (c->ServerType() == serverType) {
+      if (outConnection) *outConnection = c.get();
+      return c->Channel();
+    }
+  }
+  if (outConnection) *outConnection = nullptr;
+  return nullptr;
+}
+
+CCommChannel* CCommManager::FindServing(int kind, CCommConnection** outConnection) const {
+  if (outConnection) *outConnection = nullptr;
+  CCommConnection* own = FindConnection(kind);
+  if (own && own->Channel() && own->Channel()->HasHandle() && own->Channel()->IsConnected()) {
+    if (outConnection) *outConnection = own;
+    return own->Channel();
+  }
+  const std::int32_t bit = KindGrantBit(kind);
+  if (bit == 0) return nullptr;
+  for (const auto& c : m_connections) {
+    if (c.get() == own || !c->Channel() || !c->Channel()->HasHandle()) continue;
+    if ((c->m_loginFlags & bit) != 0) {
+      if (outConnection) *outConnection = c.get();
+      return c->Channel();
+    }
+  }
+  return nullptr;
+}
+
+int CCommManager::FindServingKind(int kind) const {
+  CCommConnection* own = FindConnection(kind);
+  auto connected = [](CCommConnection* c) {
+    return c && c->Channel() && c->Channel()->HasHandle() && c->Channel()->IsConnected();
+  };
+  if (connected(own)) return kind;
+  const std::int32_t bit = KindGrantBit(kind);
+  if (bit != 0) {
+    for (const auto& c : m_connections) {
+      if (c.get() != own && connected(c.get()) && (c->m_loginFlags & bit) != 0) return c->Kind();
+    }
+  }
+  return kind;
+}
+
+int CCommManager::GetServingKindOfStock(const StockCode* code) const {
+  if (code == nullptr) return -1;
+  const int kind = KindOfMarketClass(code->marketType);
+  return kind < 0 ? -1 : FindServingKind(kind);
+}
+
+int CCommManager::GetRequestKind(std::span<const std::byte> packet) const {
+  if (packet.size() < 16) return -1;
+  const int kind = std::to_integer<int>(packet[3]) >> 2;
+  if (kind != 0) return kind;
+  platform::ByteReader reader(packet);
+  std::uint16_t type = 0;
+  reader.ReadU16LE(type);
+  if (type == 0x8FFE || packet.size() < 28) return -1;
+  const StockCode first = StockCode::FromBytes(packet.subspan<8, 8>());
+  if (first.marketType != 0) return GetServingKindOfStock(&first);
+  const StockCode second = StockCode::FromBytes(packet.subspan<20, 8>());
+  return GetServingKindOfStock(&second);
+}
+
+void CCommManager::SetRequestKind(std::span<std::byte> packet, std::int32_t serverType) {
+  if (packet.size() < 28) return;
+  const int kind = KindOfServerType(serverType);
+  packet[3] = static_cast<std::byte>((std::to_integer<int>(packet[3]) & 0x03) | (kind << 2));
+}
+
+CCommChannel* CCommManager::FindByHandle(std::int32_t handle, int* outKind,
+                                         CCommConnection** outConnection) const {
+  if (handle != 0) {
+    for (const auto& c : m_connections) {
+      if (c->Channel() && c->Channel()->Handle() == handle) {
+        if (outKind) *outKind = c->Kind();
+        if (outConnection) *outConnection = c.get();
+        return c->Channel();
+      }
+    }
+  }
+  if (outConnection) *outConnection = nullptr;
+  return nullptr;
+}
+
+int CCommManager::TakePendingKind() {
+  for (const auto& c : m_connections) {
+    if (c->Channel() && !c->Channel()->HasHandle() && c->m_pending) {
+      c->m_pending = false;
+      return c->Kind();
+    }
+  }
+  return -1;
+}
+
+bool CCommManager::IsInitialAttempt(int kind) const {
+  const CCommConnection* c = FindConnection(kind);
+  return c && c->m_initialAttempt;
+}
+
+bool CCommManager::IsInitialAttemptByHandle(std::int32_t handle) const {
+  CCommConnection* c = nullptr;
+  FindByHandle(handle, nullptr, &c);
+  return c && c->m_initialAttempt;
+}
+
+int CCommManager::CountConnected(int* outConfigured) const {
+  int connected = 0;
+  int configured = 0;
+  for (const auto& c : m_connections) {
+    if (!c->Channel()) continue;
+    if (GetKindStatus(c->Kind()) != 0) {
+      ++connected;
+    } else if (c->Channel()->Params().port != 0 && !c->Channel()->Params().siteName.empty()) {
+      ++configured;
+    }
+  }
+  if (outConfigured) *outConfigured = configured;
+  return connected;
+}
+
+std::string CCommManager::GetStatusText() {
+  std::string text;
+  CSiteSettings sites;
+  for (const auto& c : m_connections) {
+    CCommChannel* channel = c->Channel();
+    if (!channel) continue;
+    if (!sites.LoadSiteForKind(channel->Params(), c->Kind(), nullptr, CommIniPath())) continue;
+    if (!text.empty()) text += "\r\n";
+    text += channel->Params().siteName;
+    text += "：";
+    if (channel->HasHandle() && channel->IsConnected()) {
+      text += "连接";
+      if (channel->Params().serverId != 0) {
+        text += ' ';
+        text += std::to_string(channel->Params().serverId);
+      }
+    } else {
+      text += c->m_errorText.empty() ? std::string("断开") : c->m_errorText;
+    }
+  }
+  return text;
+}
+
+bool CCommManager::PrerequisiteDown(const CCommConnection& connection) const {
+  if (connection.PrerequisiteKind() < 0) return false;
+  CCommChannel* channel = GetCommManager().FindByKind(connection.PrerequisiteKind());
+  return channel != nullptr && !(channel->HasHandle() && channel->IsConnected());
+}
+
+int CCommManager::ToggleConnection(int kind, std::string_view siteText) {
+  if (kind == -1) {
+    for (const auto& c : m_connections) {
+      if (!c->Channel()) continue;
+      c->m_startSiteChosen = false;
+      c->m_loginFlags = 0;
+      c->Channel()->Disconnect();
+      if (m_global) SetKindStatus(c->Kind(), 0);
+    }
+    return 1;
+  }
+  kind &= 0x0F;
+  CCommConnection* c = FindConnection(kind);
+  if (!c || !c->Channel()) return 0;
+  CCommChannel* channel = c->Channel();
+  if (!siteText.empty() && siteText.find(channel->Params().siteName) == std::string_view::npos) {
+    channel->Disconnect();
+    CSiteSettings sites;
+    CommParams site;
+    if (sites.ReadSite(siteText, site, kind, CommIniPath())) {
+      c->m_siteName = std::string(siteText);
+      CSiteSettings::ApplySite(channel->Params(), &site, &GetSitePublicBlock());
+      sites.SetPublicField(siteText, kind, CommIniPath());
+      GetSitePublicBlock().SetSiteName(kind, siteText);
+    }
+  }
+  if (channel->HasHandle() && channel->IsConnected()) {
+    c->m_startSiteChosen = false;
+    c->m_loginFlags = 0;
+    channel->Disconnect();
+    if (m_global) SetKindStatus(kind, 0);
+  } else {
+    c->m_countdown = 3;
+    channel->Connect();
+    GetCommManager().SetKindTimer(true, kind, false);
+  }
+  return 1;
+}
+
+void CCommManager::SetKindTimer(bool start, int kind, bool byServerType) {
+  if (kind == -1) {
+    for (const auto& c : m_connections) {
+      if (!c->Channel()) continue;
+      c->SetReconnectTimer(start);
+      c->m_pending = true;
+    }
+    return;
+  }
+  CCommConnection* c = nullptr;
+  if (byServerType) {
+    FindByServerType(kind, &c);
+  } else {
+    c = FindConnection(kind);
+  }
+  if (c && c->Channel()) {
+    c->SetReconnectTimer(start);
+    c->m_pending = true;
+  }
+}
+
+int CCommManager::ReloadSiteAndConnect(int kind, bool disconnectAllFirst) {
+  CCommConnection* c = FindConnection(kind);
+  if (!c || !c->Channel() || PrerequisiteDown(*c)) return 0;
+  if (disconnectAllFirst) ToggleConnection(-1);
+  CCommChannel* channel = c->Channel();
+  if (channel->HasHandle()) channel->Disconnect();
+  CSiteSettings sites;
+  if (!sites.LoadSiteForKind(channel->Params(), kind, nullptr, CommIniPath())) return 0;
+  c->m_countdown = 3;
+  return channel->Connect();
+}
+
+void CCommManager::ApplyOverride(CommParams& params, const CommSiteOverride& siteOverride) {
+  params.siteText1 = siteOverride.text1;
+  params.siteText2 = siteOverride.text2;
+  params.address = siteOverride.address;
+  params.port = static_cast<std::uint16_t>(siteOverride.port);
+  GetSitePublicBlock().SetOverrideFlag(true);
+}
+
+int CCommManager::SwitchSite(int kind, bool force, const CommSiteOverride* siteOverride,
+                             std::int32_t optionBits) {
+  CCommConnection* c = FindConnection(kind);
+  if (!c || !c->Channel()) return 0;
+  if (!force && PrerequisiteDown(*c)) return 0;
+  CCommChannel* channel = c->Channel();
+  if (channel->HasHandle()) channel->Disconnect();
+  CommParams& params = channel->Params();
+  if (siteOverride) {
+    ApplyOverride(params, *siteOverride);
+    params.overrideValue = siteOverride->value;
+  } else {
+    CSiteSettings sites;
+    if (!sites.LoadSiteForKind(params, kind, nullptr, CommIniPath())) return 0;
+  }
+  if (optionBits != 0) {
+    params.optionWord = static_cast<std::uint16_t>(params.optionWord | optionBits);
+    params.switchOptionBits = optionBits;
+  }
+  c->m_countdown = 3;
+  return channel->Connect();
+}
+
+int CCommManager::ConnectWithSiteOverride(CCommChannel* channel,
+                                          const CommSiteOverride& siteOverride) {
+  if (channel == nullptr) return 0;
+  if (channel->HasHandle()) channel->Disconnect();
+  CommParams& params = channel->Params();
+  if (!siteOverride.text1.empty()) params.siteText1 = siteOverride.text1;
+  if (!siteOverride.text2.empty()) params.siteText2 = siteOverride.text2;
+  if (!siteOverride.address.empty()) params.address = siteOverride.address;
+  if (siteOverride.port != 0) params.port = static_cast<std::uint16_t>(siteOverride.port);
+  GetSitePublicBlock().SetOverrideFlag(true);
+  // A server's redirect holds for this run only: it is never written into the user's sites.
+  return channel->Connect();
+}
+
+bool CCommManager::RecordLogin(std::int32_t handle, std::int16_t serverId,
+                               std::int32_t loginFlags) {
+  CCommConnection* c = nullptr;
+  if (!FindByHandle(handle, nullptr, &c) || c == nullptr) return false;
+  c->Channel()->Params().serverId = serverId;
+  c->m_loginFlags = loginFlags;
+  SetKindLoginFlags(c->Kind(), loginFlags);
+  return true;
+}
+
+platform::LResult CCommManager::OnCommMessage(CCommSink* sink, platform::WParam wParam,
+                                              platform::LParam lParam) {
+  if (!m_relay && !platform::IsUiThread()) return 0;
+  if (lParam == 0) return 0;
+  if (wParam >= comm_message::kConnectChannel && wParam <= comm_message::kDisconnectChannel) {
+    auto* requested = reinterpret_cast<CCommChannel*>(lParam);
+    // Only a channel of this manager is acted on.
+    CCommChannel* channel = nullptr;
+    for (const auto& c : m_connections) {
+      if (c->Channel() == requested) channel = requested;
+    }
+    if (channel == nullptr) return 0;
+    if (wParam == comm_message::kConnectChannel) return channel->Connect();
+    if (wParam == comm_message::kTestChannel) {
+      return (channel->HasHandle() && channel->IsConnected()) ? 1 : 0;
+    }
+    return channel->Disconnect();
+  }
+  auto* event = reinterpret_cast<CommEvent*>(lParam);
+  if (m_relay && event->code == comm_event::kConnected) {
+    CCommConnection* c = FindConnection(event->serverType);
+    if (!c || !c->Channel()) return 0;
+    c->Channel()->SetHandle(event->handle);
+    event->serverType = c->Channel()->Params().serverType;
+  }
+  if (sink == nullptr) return 0;
+  int kind = 0;
+  CCommConnection* connection = nullptr;
+  CCommChannel* channel = FindByHandle(event->handle, &kind, &connection);
+  if (channel == nullptr) {
+    sink->OnQuoteEvent(wParam, event);
+    sink->OnInfoEvent(wParam, event);
+    return 0;
+  }
+  if (event->code == comm_event::kClosed && event->state != 0) {
+    channel->SendFile(0);
+    channel->SetHandle(0);
+  }
+  if (event->code == comm_event::kConnected && m_global) SetKindStatus(kind, 1);
+  if ((event->code == comm_event::kConnected || event->code == comm_event::kAnswer) &&
+      channel->Params().saveMarker == kSaveMarkerWriteBack) {
+    channel->Params().saveMarker = 0;
+    CSiteSettings sites;
+    sites.WriteSite(channel->Params().siteName, channel->Params(), CommIniPath());
+  }
+  switch (kind) {
+    case 1: case 2: case 4: case 5: case 6:
+      return sink->OnQuoteEvent(wParam, event);
+    case 3:
+      return sink->OnInfoEvent(wParam, event);
+    default:
+      return 0;
+  }
+}
+
+int CCommManager::BuildConnectMenu(QMenu* menu, bool withCommands) {
+  if (menu == nullptr) return 0;
+  int connected = 0;
+  CSiteSettings sites;
+  for (const auto& c : m_connections) {
+    CCommChannel* channel = c->Channel();
+    if (!channel) continue;
+    if (!sites.LoadSiteForKind(channel->Params(), c->Kind(), nullptr, CommIniPath())) continue;
+    const bool isConnected = channel->HasHandle() && channel->IsConnected();
+    if (isConnected) ++connected;
+    const std::string suffix = isConnected ? " 已连接" : " 没有连接";
+    const std::string action = isConnected ? "断开" : "连接";
+    const std::string& site = channel->Params().siteName;
+    auto sub = std::make_unique<QMenu>(QString::fromStdString(site + suffix), menu);
+    if (BuildSiteMenu(sub.get(), c->Kind(), site, action)) {
+      menu->addMenu(sub.release());
+    } else {
+      QAction* item = menu->addAction(QString::fromStdString(action + site));
+      item->setData(c->Kind());
+    }
+  }
+  if (withCommands) {
+    if (!menu->actions().isEmpty()) menu->addSeparator();
+    if (connected > 1) menu->addAction(QStringLiteral("断开所有"))->setData(kMenuDisconnectAll);
+    menu->addAction(QStringLiteral("通讯设置..."))->setData(kMenuCommSettings);
+    menu->addAction(QStringLiteral("全部重新连接..."))->setData(kMenuReconnectAll);
+  }
+  return connected;
+}
+
+int CCommManager::BuildSiteMenu(QMenu* menu, int kind, std::string_view currentSite,
+                                std::string_view actionWord) {
+  if (menu == nullptr) return 0;
+  CSiteSettings sites;
+  std::vector<std::string> names;
+  if (sites.ListSites(names, kind, CommIniPath()) <= 1) return 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const bool current = names[i] == currentSite;
+    const std::string text = current ? std::string(actionWord) + names[i] : names[i];
+    QAction* item = menu->addAction(QString::fromStdString(text));
+    item->setData(kind | static_cast<int>(4096 + 16 * i));
+    item->setCheckable(current);
+    item->setChecked(current);
+    // Every 25th item starts a new column; the menu layer draws the bar.
+    if ((i + 1) % 25 == 0) item->setProperty("columnBreak", true);
+  }
+  return 1;
+}
+
+void CCommManager::CloseAll() {
+  m_released.clear();
+  while (!m_connections.empty()) {
+    for (auto it = m_connections.begin(); it != m_connections.end();) {
+      CCommConnection* c = it->get();
+      if (c->Channel()) {
+        c->StopThread();
+        if (c->Channel()->HasHandle() && c->Channel()->Disconnect() == 0) {
+          // A failed disconnect stays for the next pass; its handle is 0 by now.
+          ++it;
+          continue;
+        }
+      }
+      m_released.push_back(std::move(*it));
+      it = m_connections.erase(it);
+    }
+  }
+  m_released.clear();
+}
+
+}  // namespace foundation

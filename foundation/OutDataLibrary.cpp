@@ -1,0 +1,67 @@
+#include "foundation/OutDataLibrary.h"
+
+#include <cstring>
+
+#include "foundation/ProgramPaths.h"
+
+namespace foundation {
+
+bool CDataBuffer::Resize(std::int32_t n) {
+  if (n <= 0) {
+    Free();
+    m_data = nullptr;
+    m_length = 0;
+    return true;
+  }
+  if (n == m_length && m_data != nullptr) return true;
+  Free();
+  m_data = nullptr;
+  m_length = 0;
+  if (m_allocator != nullptr) {
+    m_data = static_cast<std::byte*>(m_allocator(n, kHostBytes));
+    m_fromAllocator = true;
+  } else {
+    m_data = new (std::nothrow) std::byte[static_cast<std::size_t>(n)]();
+    m_fromAllocator = false;
+  }
+  if (m_data == nullptr) return false;
+  m_length = n;
+  return true;
+}
+
+void CDataBuffer::Free() {
+  if (!m_owner) return;
+  if (m_data != nullptr) {
+    if (!m_fromAllocator) {
+      delete[] m_data;
+    } else if (m_release != nullptr) {
+      m_release(m_data, kHostBytes);
+    }
+  }
+  m_data = nullptr;
+  m_length = 0;
+}
+
+bool CDataBuffer::SetText(std::string_view text) {
+  if (!Resize(static_cast<std::int32_t>(text.size() + 1)) || m_data == nullptr) return false;
+  std::memcpy(m_data, text.data(), text.size());
+  m_data[text.size()] = std::byte{0};
+  return true;
+}
+
+bool CGetOutDataLibrary::Load(std::string_view fileName) {
+  if (m_library.IsLoaded()) return true;
+  // A link names a library by file name; only the file name counts, only in ExternDll.
+  std::string name(fileName);
+  const auto slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  if (!m_library.Load(name, GetPathByKind(path_kind::kExternDll))) return false;
+  m_getOutData = m_library.Bind<GetOutDataFn>("GetOutData");
+  return m_getOutData != nullptr;
+}
+
+std::int32_t CGetOutDataLibrary::Call(CDataBuffer* in, void* out, std::int32_t command) {
+  return m_getOutData ? m_getOutData(in, out, command) : 0;
+}
+
+}  // namespace foundation

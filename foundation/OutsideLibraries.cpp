@@ -1,0 +1,113 @@
+#include "foundation/OutsideLibraries.h"
+
+#include "foundation/CommChannel.h"
+
+namespace foundation {
+namespace {
+
+std::string g_formulaLibraryName;
+
+template <class F>
+F* BindExport(platform::Library& library, const char* name) {
+  return library.Bind<F>(name);
+}
+
+}  // namespace
+
+const std::string& FormulaLibraryFileName() { return g_formulaLibraryName; }
+
+int CFormulaEditorLibrary::Bind() {
+  if (m_library.IsLoaded()) return 1;
+  g_formulaLibraryName = "Teskel.dll";
+  if (!m_library.Load(g_formulaLibraryName)) {
+    ReportEssentialLibraryMissing(g_formulaLibraryName);
+    return 0;
+  }
+  m_closeCompile = BindExport<OrvCloseCompileFn>(m_library, "OrvCloseCompile");
+  m_openExpress = BindExport<OrvOpenExpressFn>(m_library, "OrvOpenExpress");
+  m_openCompile = BindExport<OrvOpenCompileFn>(m_library, "OrvOpenCompile");
+  m_onMessage = BindExport<OrvOnMessageFn>(m_library, "OrvOnMessage");
+  m_setControlColor = BindExport<OrvFormulaColorFn>(m_library, "OrvSetControlColor");
+  m_showExpression = BindExport<OrvShowExpressionFn>(m_library, "OrvShowExpression");
+  m_findExpression = BindExport<OrvFindExpressionFn>(m_library, "OrvFindExpression");
+  return 1;
+}
+
+int CFormulaEditorLibrary::CloseCompile(std::int32_t value) {
+  return m_closeCompile ? m_closeCompile(value) : 0;
+}
+
+std::intptr_t CFormulaEditorLibrary::OpenExpress(std::intptr_t operation,
+                                                 FormulaEditorRequest* request) {
+  if (m_openExpress == nullptr) Bind();
+  if (m_openExpress == nullptr) return 0;
+  CommSendBlock block;
+  block.data = request;
+  block.length = 0;
+  return m_openExpress(operation, &block);
+}
+
+int CFormulaEditorLibrary::OpenCompile(std::uint32_t window, std::int32_t value,
+                                       std::int32_t mode) {
+  return m_openCompile ? m_openCompile(window, value, mode) : 0;
+}
+
+int CFormulaEditorLibrary::OnMessage(std::uint32_t message, std::uintptr_t wParam,
+                                     std::intptr_t lParam) {
+  return m_onMessage ? m_onMessage(message, wParam, lParam) : 0;
+}
+
+void CFormulaEditorLibrary::SetControlColor(std::int32_t value, const void* colours) {
+  if (m_setControlColor) m_setControlColor(value, colours);
+}
+
+void* CFormulaEditorLibrary::FindExpression(const char* name) {
+  return m_findExpression ? m_findExpression(name) : nullptr;
+}
+
+int CDownloadLibrary::Bind() {
+  if (m_library.IsLoaded()) return 1;
+  if (!m_library.Load("Vantor.dll")) return 0;
+  m_start = BindExport<OrvStartFn>(m_library, "OrvStart");
+  m_end = BindExport<OrvEndFn>(m_library, "OrvEnd");
+  m_operatorA = BindExport<OperatorAFn>(m_library, "OperatorA");
+  m_setOption = BindExport<OrvSetOptionFn>(m_library, "OrvSetOption");
+  return 1;
+}
+
+int CDownloadLibrary::OperatorA(const DownloadRequest* request) {
+  return m_operatorA ? m_operatorA(request) : 0;
+}
+
+int CTradeWindowLibrary::Bind() {
+  if (m_library.IsLoaded()) return 1;
+  if (!m_library.Load("vivo.dll")) return 0;
+  m_createJyWindow = BindExport<CreateJyWindowFn>(m_library, "CreateJyWindow");
+  return 1;
+}
+
+std::uint32_t CTradeWindowLibrary::CreateJyWindow(std::uint32_t parent, std::int32_t value) {
+  if (m_createJyWindow == nullptr) return 0;
+  // The library is always asked with 0 for the value.
+  m_window = m_createJyWindow(parent, 0);
+  return m_window;
+}
+
+int CZipLibrary::Bind() {
+  if (m_library.IsLoaded()) return 1;
+  if (!m_library.Load("Crumby.dll")) return 0;
+  m_zip = BindExport<ZipFn>(m_library, "Zip");
+  m_unZip = BindExport<UnZipFn>(m_library, "UnZip");
+  m_zipMultiFiles = BindExport<ZipMultiFilesFn>(m_library, "ZipMultiFiles");
+  m_zipup = m_library.Symbol("OrvZipup");
+  m_unzip = m_library.Symbol("OrvUnzip");
+  m_sZipup = m_library.Symbol("OrvSZipup");
+  m_sUnzip = m_library.Symbol("OrvSUnzip");
+  return 1;
+}
+
+int CZipLibrary::UnZip(const std::string& archive, const std::string& folder) {
+  return m_unZip ? m_unZip(archive.c_str(), folder.c_str()) : 0;
+}
+
+}  // namespace foundation

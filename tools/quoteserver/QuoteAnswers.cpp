@@ -1,0 +1,239 @@
+#include "tools/quoteserver/QuoteAnswers.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+
+namespace quoteserver {
+namespace {
+
+constexpr std::size_t kHeadBytes = 20;
+constexpr std::size_t kEchoBytes = 16;
+// The most codes a code list may name.
+constexpr int kMaxWatchedCodes = 4096;
+
+// An answer head: the request's first 16 bytes with the answer's type, then 4 bytes.
+platform::ByteWriter AnswerHead(std::span<const std::byte> request, std::uint16_t type) {
+  platform::ByteWriter writer;
+  writer.WriteBytes(request.first(std::min(request.size(), kEchoBytes)));
+  writer.Seek(0);
+  writer.WriteU16LE(type);
+  writer.Seek(kEchoBytes);
+  return writer;
+}
+
+}  // namespace
+
+QuoteAnswers::QuoteAnswers() { SetMarkets(SampleMarkets(kSampleDate)); }
+
+std::size_t RealTimeRowBytes(foundation::MarketType type) {
+  std::size_t block = 112;
+  switch (foundation::GetMarketClass(type)) {
+    case foundation::kMarketClassHongKong: block = 108; break;
+    case foundation::kMarketClassFutures:
+    case foundation::kMarketClassForeign: block = 96; break;
+    case foundation::kMarketClassForex: block = 24; break;
+    default: block = foundation::IsIndexOrOtherStock(type) ? 80 : 112; break;
+  }
+  return 8 + 24 + block;
+}
+
+std::vector<marketdata::CodeTableMarket> SampleMarkets(int date) {
+  using foundation::StockCode;
+  marketdata::CodeTableMarket shanghai;
+  shanghai.name = "上海证券交易所";
+  shanghai.marketType = 0x1100;
+  shanghai.date = date;
+  shanghai.entries = {marketdata::MakeTypeEntry("上证指数", 0x1100),
+                      marketdata::MakeTypeEntry("上证A股", 0x1101)};
+  shanghai.instruments = {
+      {StockCode(0x1100, "000001"), "上证指数", 3000000, 0},
+      {StockCode(0x1101, "600000"), "浦发银行", 7100, 0},
+      {StockCode(0x1101, "600036"), "招商银行", 30500, 0},
+      {StockCode(0x1101, "600519"), "贵州茅台", 1700000, 0},
+  };
+  shanghai.FillEntryRanges();
+  marketdata::CodeTableMarket shenzhen;
+  shenzhen.name = "深圳证券交易所";
+  shenzhen.marketType = 0x1200;
+  shenzhen.date = date;
+  shenzhen.entries = {marketdata::MakeTypeEntry("深证指数", 0x1200),
+                      marketdata::MakeTypeEntry("深证A股", 0x1201)};
+  shenzhen.instruments = {
+      {StockCode(0x1200, "399001"), "深证成指", 10000000, 0},
+      {StockCode(0x1201, "000001"), "平安银行", 10500, 0},
+      {StockCode(0x1201, "000002"), "万科Ａ", 9800, 0},
+  };
+  shenzhen.FillEntryRanges();
+  return {shanghai, shenzhen};
+}
+
+void QuoteAnswers::SetMarkets(const std::vector<marketdata::CodeTableMarket>& markets) {
+  m_codeTable = marketdata::WriteCodeTablePacket(markets);
+  m_instruments.clear();
+  for (const marketdata::CodeTableMarket& market : markets) {
+    for (const marketdata::CodeTableInstrument& instrument : market.instruments) {
+      m_instruments.push_back({instrument.code, instrument.previousClose});
+    }
+  }
+}
+
+const ServedInstrument* QuoteAnswers::FindInstrument(const foundation::StockCode& code) const {
+  for (const ServedInstrument& instrument : m_instruments) {
+    if (instrument.code == code) return &instrument;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request,
+                                              std::vector<foundation::StockCode>& watch,
+                                              int depth) const {
+  platform::ByteReader reader(request);
+  std::uint16_t type = 0;
+  if (request.size() < kEchoBytes || !reader.ReadU16LE(type)) return {};
+  switch (type) {
+    case kCombinedType:
+      return AnswerCombined(request, watch, depth);
+    case kMarketInitType: {
+      if (m_codeTable.size() < kHeadBytes) {
+        // No markets: the head, a market count of 0 and the answer (not pushed) flag.
+        platform::ByteWriter head = AnswerHead(request, kMarketInitType);
+        head.WriteZeros(kHeadBytes - kEchoBytes);
+        return {head.ToString()};
+      }
+      std::string answer = m_codeTable;
+      // The answer echoes the request's head after its type.
+      std::memcpy(answer.data() + 2, request.data() + 2, kEchoBytes - 2);
+      return {answer};
+    }
+    case kCodeListType:
+      return {AnswerCodeList(request, watch)};
+    default:
+      break;
+  }
+  if (m_answerer) return m_answerer(request);
+  platform::ByteWriter head = AnswerHead(request, type);
+  head.WriteZeros(kHeadBytes - kEchoBytes);
+  return {head.ToString()};
+}
+
+std::vector<std::string> QuoteAnswers::AnswerCombined(std::span<const std::byte> request,
+                                                      std::vector<foundation::StockCode>& watch,
+                                                      int depth) const {
+  if (depth >= kMaxCombinedDepth) return {};
+  platform::ByteReader reader(request);
+  std::int16_t count = 0;
+  reader.Seek(16);
+  if (!reader.ReadI16LE(count) || count <= 0) return {};
+  std::vector<std::uint16_t> lengths(static_cast<std::size_t>(count));
+  for (auto& length : lengths) {
+    std::int16_t value = 0;
+    if (!reader.ReadI16LE(value) || value < 0) return {};
+    length = static_cast<std::uint16_t>(value);
+  }
+  std::vector<std::string> answers;
+  for (std::uint16_t length : lengths) {
+    std::span<const std::byte> part;
+    if (!reader.ReadBytes(length, part)) break;  // a part beyond the packet ends the walk
+    for (std::string& a : Answer(part, watch, depth + 1)) answers.push_back(std::move(a));
+  }
+  // The answers go back in one combined answer; any that does not fit a 16-bit length goes alone.
+  std::vector<std::string> alone;
+  std::vector<std::string> joined;
+  for (std::string& a : answers) {
+    (a.size() <= 0x7FFF && joined.size() < 0x7FFF ? joined : alone).push_back(std::move(a));
+  }
+  if (!joined.empty()) {
+    platform::ByteWriter writer = AnswerHead(request, kCombinedType);
+    writer.WriteI16LE(static_cast<std::int16_t>(joined.size()));
+    for (const std::string& a : joined) writer.WriteI16LE(static_cast<std::int16_t>(a.size()));
+    for (const std::string& a : joined) writer.WriteBytes(a);
+    alone.insert(alone.begin(), writer.ToString());
+  }
+  return alone;
+}
+
+std::string QuoteAnswers::AnswerCodeList(std::span<const std::byte> request,
+                                         std::vector<foundation::StockCode>& watch) const {
+  platform::ByteReader reader(request);
+  std::int16_t count = 0;
+  reader.Seek(16);
+  reader.ReadI16LE(count);
+  reader.Seek(kHeadBytes);
+  watch.clear();
+  for (int i = 0; i < std::min<int>(count, kMaxWatchedCodes); ++i) {
+    foundation::StockCode code;
+    if (!foundation::ReadStockCode(reader, code)) break;
+    watch.push_back(code);
+  }
+  platform::ByteWriter writer = AnswerHead(request, kCodeListType);
+  writer.WriteI32LE(static_cast<std::int32_t>(watch.size()));
+  for (const foundation::StockCode& code : watch) {
+    const std::size_t start = writer.Size();
+    foundation::WriteStockCode(writer, code);
+    const ServedInstrument* instrument = FindInstrument(code);
+    writer.WriteZeros(16);
+    writer.WriteI32LE(instrument ? instrument->previousClose : 0);  // previous close at 24
+    writer.WriteZeros(RealTimeRowBytes(code.marketType) - (writer.Size() - start));
+  }
+  return writer.ToString();
+}
+
+std::string QuoteAnswers::Push(const std::vector<foundation::StockCode>& watch,
+                               std::int32_t sequence) const {
+  platform::ByteWriter writer;
+  writer.WriteU16LE(kPushType);
+  writer.WriteZeros(14);
+  writer.WriteI16LE(kPushSubKind);
+  writer.WriteZeros(2);
+  writer.WriteI32LE(sequence);  // time
+  writer.WriteZeros(8);
+  writer.WriteI32LE(static_cast<std::int32_t>(watch.size()));
+  for (const foundation::StockCode& code : watch) {
+    foundation::WriteStockCode(writer, code);
+    writer.WriteI32LE(sequence);
+    writer.WriteI32LE(sequence % 7);
+    writer.WriteI32LE(-(sequence % 5));
+  }
+  return writer.ToString();
+}
+
+std::string CompressAnswer(std::string_view answer) {
+  // One deflate state per thread, reset for each answer: setting one up costs more than
+  // compressing a typical answer.
+  struct Deflater {
+    Deflater() { ok = deflateInit(&stream, Z_BEST_SPEED) == Z_OK; }
+    ~Deflater() {
+      if (ok) deflateEnd(&stream);
+    }
+    z_stream stream{};
+    bool ok = false;
+  };
+  thread_local Deflater deflater;
+  if (!deflater.ok || deflateReset(&deflater.stream) != Z_OK) return std::string(answer);
+  z_stream& z = deflater.stream;
+  const uLong bound = deflateBound(&z, static_cast<uLong>(answer.size()));
+  platform::ByteWriter writer;
+  writer.WriteU16LE(kCompressedType);
+  writer.WriteZeros(10);
+  std::string carrier = writer.ToString();
+  carrier.resize(12 + bound);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(answer.data()));
+  z.avail_in = static_cast<uInt>(answer.size());
+  z.next_out = reinterpret_cast<Bytef*>(carrier.data() + 12);
+  z.avail_out = static_cast<uInt>(bound);
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) return std::string(answer);
+  const auto compressed = static_cast<std::int32_t>(z.total_out);
+  carrier.resize(12 + static_cast<std::size_t>(compressed));
+  carrier.push_back('\0');  // the carrier is C + 13 bytes long
+  platform::ByteWriter lengths{std::span<std::byte>(reinterpret_cast<std::byte*>(carrier.data()) + 4, 8)};
+  lengths.WriteI32LE(compressed);
+  lengths.WriteI32LE(static_cast<std::int32_t>(answer.size()));
+  return carrier;
+}
+
+}  // namespace quoteserver

@@ -1,0 +1,84 @@
+#pragma once
+// The answers of the test quote server: what it sends for a request packet, independent of any
+// socket. A code-table request (0x0101) is answered with the code tables of the server's markets
+// (a small sample unless others are set), a code list (0x0A01) is
+// answered with its real-time rows and becomes the connection's watch list for pushed updates
+// (0x0509), combined requests (0x8FFE) are answered part by part in one combined answer, and
+// every other request goes to the installed answerer (the local data provider plugs in there);
+// without one it is answered with its head and no records.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "foundation/StockCode.h"
+#include "marketdata/CodeTablePacket.h"
+
+namespace quoteserver {
+
+// Maps one request packet to its answer packets; the answers echo the request's first 16 bytes.
+using RequestAnswerer = std::function<std::vector<std::string>(std::span<const std::byte> request)>;
+
+inline constexpr std::uint16_t kCombinedType = 0x8FFE;
+inline constexpr std::uint16_t kCompressedType = 0x8001;
+inline constexpr std::uint16_t kCodeListType = 0x0A01;
+inline constexpr std::uint16_t kPushType = 0x0509;
+inline constexpr std::uint16_t kMarketInitType = 0x0101;
+inline constexpr std::int16_t kPushSubKind = 100;  // 'd': three 32-bit values per instrument
+// Nesting of combined packets that is answered; deeper ones are ignored.
+inline constexpr int kMaxCombinedDepth = 4;
+
+// An instrument whose real-time row the server can give.
+struct ServedInstrument {
+  foundation::StockCode code;
+  std::int32_t previousClose = 0;
+};
+
+class QuoteAnswers {
+ public:
+  QuoteAnswers();
+
+  // The markets whose code tables the server sends, and whose instruments it gives rows of.
+  void SetMarkets(const std::vector<marketdata::CodeTableMarket>& markets);
+  // A whole code-table answer instead (type 0x0101); its head after the type is replaced by the
+  // request's.
+  void SetCodeTablePacket(std::string packet) { m_codeTable = std::move(packet); }
+  void SetInstruments(std::vector<ServedInstrument> instruments) {
+    m_instruments = std::move(instruments);
+  }
+  void SetAnswerer(RequestAnswerer answerer) { m_answerer = std::move(answerer); }
+
+  // The answers to one request; `watch` receives the codes of a code-list request.
+  std::vector<std::string> Answer(std::span<const std::byte> request,
+                                  std::vector<foundation::StockCode>& watch, int depth = 0) const;
+  // One pushed update for the watched codes (sequence makes the values move).
+  std::string Push(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const;
+
+ private:
+  std::vector<std::string> AnswerCombined(std::span<const std::byte> request,
+                                          std::vector<foundation::StockCode>& watch,
+                                          int depth) const;
+  std::string AnswerCodeList(std::span<const std::byte> request,
+                             std::vector<foundation::StockCode>& watch) const;
+  const ServedInstrument* FindInstrument(const foundation::StockCode& code) const;
+
+  std::string m_codeTable;
+  std::vector<ServedInstrument> m_instruments;
+  RequestAnswerer m_answerer;
+};
+
+// A small sample of Shanghai and Shenzhen markets (indices and A shares) of the date.
+inline constexpr int kSampleDate = 20240102;
+std::vector<marketdata::CodeTableMarket> SampleMarkets(int date);
+
+// The compressed wrapper of an answer: type 0x8001, the compressed length C at 4, the
+// uncompressed length at 8, the zlib stream from 12 and one closing zero byte (C + 13 bytes).
+std::string CompressAnswer(std::string_view answer);
+
+// The real-time row size of an instrument's market class (code, trade part and type block).
+std::size_t RealTimeRowBytes(foundation::MarketType type);
+
+}  // namespace quoteserver

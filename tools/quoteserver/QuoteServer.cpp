@@ -1,0 +1,256 @@
+#include "tools/quoteserver/QuoteServer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <list>
+
+#include "foundation/LoginAnswer.h"
+#include "outside/Palomi/WireFrame.h"
+
+namespace quoteserver {
+namespace {
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// A client whose unsent answers pile up beyond this is dropped.
+constexpr std::size_t kMaxPendingBytes = 256u * 1024 * 1024;
+
+}  // namespace
+
+struct QuoteServer::Client {
+  int fd = -1;
+  palomi::FrameDecoder decoder;
+  std::string out;
+  std::size_t sent = 0;
+  bool signedIn = false;
+  std::vector<foundation::StockCode> watch;
+  std::int64_t nextPush = 0;
+  std::int32_t pushSequence = 0;
+  bool closing = false;
+};
+
+QuoteServer::QuoteServer(ServerOptions options) : m_options(std::move(options)) {}
+
+QuoteServer::~QuoteServer() { Stop(); }
+
+bool QuoteServer::Start(std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + std::strerror(errno);
+    if (m_listen >= 0) ::close(m_listen);
+    m_listen = -1;
+    return false;
+  };
+  m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (m_listen < 0) return fail("socket");
+  const int on = 1;
+  ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(m_options.port);
+  if (::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    return fail("bind");
+  }
+  if (::listen(m_listen, 16) != 0) return fail("listen");
+  socklen_t length = sizeof address;
+  ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+  m_port = ntohs(address.sin_port);
+  if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) return fail("pipe");
+  m_thread = std::thread([this] { Run(); });
+  return true;
+}
+
+void QuoteServer::Stop() {
+  m_stop = true;
+  Wake();
+  if (m_thread.joinable()) m_thread.join();
+  for (int* fd : {&m_listen, &m_wake[0], &m_wake[1]}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+}
+
+void QuoteServer::Wake() {
+  if (m_wake[1] >= 0) {
+    const char b = 1;
+    [[maybe_unused]] const ssize_t n = ::write(m_wake[1], &b, 1);
+  }
+}
+
+void QuoteServer::DropConnections() {
+  m_drop = true;
+  Wake();
+}
+
+void QuoteServer::SetStalled(bool stalled) {
+  m_stalled = stalled;
+  Wake();
+}
+
+void QuoteServer::SendRaw(std::string bytes) {
+  {
+    std::lock_guard lock(m_rawMutex);
+    m_raw += bytes;
+  }
+  Wake();
+}
+
+void QuoteServer::Queue(Client& client, const std::string& packet) {
+  const bool compress = m_options.compressAbove != 0 && packet.size() > m_options.compressAbove;
+  const std::string body = compress ? CompressAnswer(packet) : packet;
+  if (body.size() > palomi::kMaxFramePayload) return;  // never sent: the client would drop us
+  client.out += palomi::EncodeFrame(palomi::FrameKind::kPacket, body);
+  if (client.out.size() - client.sent > kMaxPendingBytes) client.closing = true;
+}
+
+bool QuoteServer::Handle(Client& client, const palomi::Frame& frame) {
+  switch (frame.kind) {
+    case palomi::FrameKind::kLogin: {
+      palomi::LoginRequest login;
+      if (!palomi::DecodeLoginRequest(frame.payload, login)) return false;
+      if (!m_options.requiredUser.empty() && login.user != m_options.requiredUser) {
+        client.out += palomi::EncodeFrame(palomi::FrameKind::kLoginRefused,
+                                          std::string_view("用户名或密码错误"));
+        client.closing = true;
+        return true;
+      }
+      foundation::LoginAnswer answer;
+      answer.serverId = m_options.serverId;
+      answer.capability = m_options.capability;
+      answer.loginFlags = m_options.loginFlags;
+      client.out += palomi::EncodeFrame(palomi::FrameKind::kLoginAnswer,
+                                        foundation::BuildLoginAnswer(login.serverType, answer));
+      client.signedIn = true;
+      ++m_logins;
+      return true;
+    }
+    case palomi::FrameKind::kKeepAlive:
+      client.out += palomi::EncodeFrame(palomi::FrameKind::kKeepAliveAnswer, std::string_view());
+      return true;
+    case palomi::FrameKind::kPacket: {
+      if (!client.signedIn) return false;
+      ++m_requests;
+      std::vector<foundation::StockCode> watch = client.watch;
+      for (const std::string& answer : m_answers.Answer(frame.payload, watch)) {
+        Queue(client, answer);
+      }
+      if (watch != client.watch) {
+        client.watch = std::move(watch);
+        client.nextPush = NowMs() + m_options.pushIntervalMs;
+      }
+      return true;
+    }
+    default:
+      return false;  // a client never sends the server's frames
+  }
+}
+
+void QuoteServer::Run() {
+  std::list<Client> clients;
+  while (!m_stop) {
+    const bool stalled = m_stalled.load();
+    std::vector<pollfd> fds{{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+    for (Client& c : clients) {
+      short events = 0;
+      if (!stalled) events = static_cast<short>(POLLIN | (c.out.size() > c.sent ? POLLOUT : 0));
+      fds.push_back({c.fd, events, 0});
+    }
+    int timeout = 200;
+    if (m_options.pushIntervalMs > 0 && !stalled) timeout = std::min(timeout, m_options.pushIntervalMs);
+    ::poll(fds.data(), fds.size(), timeout);
+    if (fds[1].revents & POLLIN) {
+      char drain[64];
+      while (::read(m_wake[0], drain, sizeof drain) > 0) {
+      }
+    }
+    if (m_stop) break;
+    if (m_drop.exchange(false)) {
+      for (Client& c : clients) c.closing = true;
+    }
+    std::string raw;
+    {
+      std::lock_guard lock(m_rawMutex);
+      raw.swap(m_raw);
+    }
+    if (fds[0].revents & POLLIN) {
+      for (;;) {
+        const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) break;
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        clients.push_back(Client{});
+        clients.back().fd = fd;
+        ++m_connections;
+      }
+    }
+    const std::int64_t now = NowMs();
+    std::size_t index = 2;
+    for (Client& c : clients) {
+      const short revents = index < fds.size() ? fds[index].revents : 0;
+      ++index;
+      if (c.closing || stalled) continue;
+      if (!raw.empty()) c.out += raw;
+      if (revents & (POLLIN | POLLHUP | POLLERR)) {
+        std::byte buffer[65536];
+        const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+          c.closing = true;
+          continue;
+        }
+        if (n > 0 && c.decoder.Feed(std::span<const std::byte>(buffer, static_cast<std::size_t>(n))) !=
+                         palomi::FrameDecoder::Status::kOk) {
+          c.closing = true;
+          continue;
+        }
+        while (!c.closing && c.decoder.HasFrame()) {
+          if (!Handle(c, c.decoder.Take())) c.closing = true;
+        }
+      }
+      if (m_options.pushIntervalMs > 0 && !c.watch.empty() && now >= c.nextPush) {
+        Queue(c, m_answers.Push(c.watch, ++c.pushSequence));
+        c.nextPush = now + m_options.pushIntervalMs;
+      }
+      while (c.out.size() > c.sent) {
+        const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+          if (n < 0 && errno != EAGAIN && errno != EINTR) c.closing = true;
+          break;
+        }
+        c.sent += static_cast<std::size_t>(n);
+      }
+      if (c.sent == c.out.size()) {
+        c.out.clear();
+        c.sent = 0;
+      }
+    }
+    for (auto it = clients.begin(); it != clients.end();) {
+      if (it->closing) {
+        // Whatever was queued last (a refusal) goes out before the close.
+        if (it->out.size() > it->sent) {
+          [[maybe_unused]] const ssize_t n =
+              ::send(it->fd, it->out.data() + it->sent, it->out.size() - it->sent, MSG_NOSIGNAL);
+        }
+        ::close(it->fd);
+        it = clients.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (Client& c : clients) ::close(c.fd);
+}
+
+}  // namespace quoteserver

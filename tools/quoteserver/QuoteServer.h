@@ -1,0 +1,79 @@
+#pragma once
+// The test quote server: serves quote requests over the communication library's framing on a
+// loopback port, on its own thread. It signs clients in with a login answer of their server
+// type, answers requests through QuoteAnswers, compresses large answers, pushes updates for the
+// codes of each client's last code list, and can be told to drop or stall its connections.
+// Test and demonstration equipment: it listens on 127.0.0.1 only.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "outside/Palomi/WireFrame.h"
+#include "tools/quoteserver/QuoteAnswers.h"
+
+namespace quoteserver {
+
+struct ServerOptions {
+  std::uint16_t port = 0;  // 0: any free port
+  std::int16_t serverId = 1;
+  std::int32_t loginFlags = 0x01;  // the kinds a client of this server may have served here
+  std::uint16_t capability = 0;
+  std::string requiredUser;        // when set, other user names are refused
+  std::size_t compressAbove = 4096;  // answers longer than this go compressed; 0: never
+  int pushIntervalMs = 1000;         // 0: no pushed updates
+};
+
+class QuoteServer {
+ public:
+  explicit QuoteServer(ServerOptions options = {});
+  ~QuoteServer();
+  QuoteServer(const QuoteServer&) = delete;
+  QuoteServer& operator=(const QuoteServer&) = delete;
+
+  // Binds 127.0.0.1 and starts serving; false with the reason when it cannot.
+  bool Start(std::string* error = nullptr);
+  void Stop();
+  std::uint16_t Port() const { return m_port; }
+
+  // Closes every client connection at once (the clients see the link break).
+  void DropConnections();
+  // A stalled server keeps its connections but reads, answers and pushes nothing.
+  void SetStalled(bool stalled);
+  // Sends `bytes` raw on every connection (fault tests: garbage, oversized heads).
+  void SendRaw(std::string bytes);
+
+  // Set before Start.
+  QuoteAnswers& Answers() { return m_answers; }
+
+  int ConnectionCount() const { return m_connections.load(); }
+  int RequestCount() const { return m_requests.load(); }
+  int LoginCount() const { return m_logins.load(); }
+
+ private:
+  struct Client;
+  void Run();
+  void Wake();
+  bool Handle(Client& client, const palomi::Frame& frame);
+  void Queue(Client& client, const std::string& packet);
+
+  ServerOptions m_options;
+  QuoteAnswers m_answers;
+  std::uint16_t m_port = 0;
+  int m_listen = -1;
+  int m_wake[2] = {-1, -1};
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_drop{false};
+  std::atomic<bool> m_stalled{false};
+  std::atomic<int> m_connections{0};
+  std::atomic<int> m_requests{0};
+  std::atomic<int> m_logins{0};
+  std::mutex m_rawMutex;
+  std::string m_raw;
+};
+
+}  // namespace quoteserver

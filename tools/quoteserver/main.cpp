@@ -1,0 +1,104 @@
+// The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
+// [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]. It
+// listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>" and reads commands from its
+// standard input: "drop"
+// closes every connection, "stall" stops answering, "resume" answers again, "quit" ends it (so
+// does the end of the input).
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "foundation/SiteSettings.h"
+#include "tools/quoteserver/QuoteServer.h"
+
+namespace {
+
+bool ParseNumber(const char* text, long long low, long long high, long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(text, &end, 0);
+  if (errno != 0 || end == text || *end != '\0' || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
+// Names the server as the current quote site of a "Communication.ini", keeping what else the file
+// holds, and asks the terminal to connect when its first page is shown.
+bool WriteSites(const std::string& file, std::uint16_t port) {
+  foundation::CSiteSettings sites;
+  CommParams site;
+  site.siteName = "行情测试服务器";
+  site.address = "127.0.0.1";
+  site.port = port;
+  foundation::SitePublicBlock block;
+  sites.LoadPublic(block, file);
+  block.SetSiteName(1, site.siteName);
+  block.SetAutoConnect(true);
+  return sites.WriteSite(site.siteName, site, file) == 1 && sites.SavePublic(block, file) == 1;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
+               " [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  quoteserver::ServerOptions options;
+  bool havePort = false;
+  std::string sitesFile;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) return Usage();
+    const char* value = argv[++i];
+    long long n = 0;
+    if (option == "--port" && ParseNumber(value, 0, 65535, n)) {
+      options.port = static_cast<std::uint16_t>(n);
+      havePort = true;
+    } else if (option == "--server-id" && ParseNumber(value, -32768, 32767, n)) {
+      options.serverId = static_cast<std::int16_t>(n);
+    } else if (option == "--login-flags" && ParseNumber(value, 0, 0x7FFFFFFF, n)) {
+      options.loginFlags = static_cast<std::int32_t>(n);
+    } else if (option == "--capability" && ParseNumber(value, 0, 0xFFFF, n)) {
+      options.capability = static_cast<std::uint16_t>(n);
+    } else if (option == "--write-sites") {
+      sitesFile = value;
+    } else if (option == "--user") {
+      options.requiredUser = value;
+    } else if (option == "--compress-above" && ParseNumber(value, 0, 1 << 30, n)) {
+      options.compressAbove = static_cast<std::size_t>(n);
+    } else if (option == "--push-ms" && ParseNumber(value, 0, 3600000, n)) {
+      options.pushIntervalMs = static_cast<int>(n);
+    } else {
+      return Usage();
+    }
+  }
+  if (!havePort) return Usage();
+  quoteserver::QuoteServer server(options);
+  std::string error;
+  if (!server.Start(&error)) {
+    std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
+    return 1;
+  }
+  if (!sitesFile.empty() && !WriteSites(sitesFile, server.Port())) {
+    std::fprintf(stderr, "quoteserver: cannot write %s\n", sitesFile.c_str());
+    return 1;
+  }
+  std::printf("listening on 127.0.0.1:%u\n", static_cast<unsigned>(server.Port()));
+  std::fflush(stdout);
+  std::string command;
+  while (std::getline(std::cin, command)) {
+    if (command == "drop") server.DropConnections();
+    else if (command == "stall") server.SetStalled(true);
+    else if (command == "resume") server.SetStalled(false);
+    else if (command == "quit") break;
+  }
+  server.Stop();
+  return 0;
+}

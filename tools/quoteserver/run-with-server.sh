@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Starts the test quote server on a loopback port beside the terminal, names it as the quote site
+# in the program folder's Setting/Communication.ini, runs the terminal and ends the server with it.
+# Usage: run-with-server.sh <program folder> [terminal arguments...]; QUOTESERVER_PORT sets the
+# port (default 17709).
+set -euo pipefail
+bin=${1:?usage: run-with-server.sh <program folder> [arguments...]}
+shift
+port=${QUOTESERVER_PORT:-17709}
+mkdir -p "$bin/Setting"
+coproc SERVER { exec "$bin/quoteserver" --port "$port" --write-sites "$bin/Setting/Communication.ini"; }
+server_pid=$SERVER_PID
+trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+# The server prints its address once it listens.
+if ! read -r -t 10 line <&"${SERVER[0]}"; then
+  echo "the test quote server did not start" >&2
+  exit 1
+fi
+echo "$line"
+status=0
+"$bin/FennoStar" "$@" || status=$?
+echo quit >&"${SERVER[1]}" || true
+wait "$server_pid" 2>/dev/null || true
+trap - EXIT
+exit "$status"

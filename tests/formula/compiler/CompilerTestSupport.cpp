@@ -43,8 +43,9 @@ std::int32_t NextWeekday(std::int32_t date) {
 // Monday of the week of date, as a day count.
 std::int64_t WeekOf(std::int32_t date) {
   const foundation::CalendarTime time = foundation::PackedDateToTime(static_cast<std::uint64_t>(date), 6, -1);
-  // 1970-01-01 was a Thursday: shift so that weeks start on Monday.
-  return (time / 86400 + 3) / 7;
+  // Local midnight falls on the day before in UTC east of Greenwich: count from noon. 1970-01-01
+  // was a Thursday: shift so that weeks start on Monday.
+  return ((time + 43200) / 86400 + 3) / 7;
 }
 
 }  // namespace

@@ -186,6 +186,9 @@ class CExpression : public CExpressionBase {
   void NameDefaultLine(ExprNode* statement);
   // Where the statement holding the parse position begins.
   std::int32_t FindStatementStart() const;
+  // Stores value at one bar of the variable that nameNode names (an expression value with a
+  // stored series reaching that bar); result receives the value stored, or InvalidValue.
+  double SetVariableAt(double* result, const ExprNode* nameNode, std::int32_t bar, double value);
   const CFormulaNameMap& GetCollectionMap() const { return m_collectionMap; }
   std::int32_t GetConditionalCount() const { return static_cast<std::int32_t>(m_conditionals.size()); }
 

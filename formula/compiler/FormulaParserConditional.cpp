@@ -182,7 +182,7 @@ ExprNode* FormulaParser::ParseConditional(bool nested) {
   }
   SkipBlanks();
   // The statement level finds its separator behind every conditional.
-  if (Match(FormulaSymbol::kSemicolon) == 0) m_f.m_workText.insert(Pos(), ";");
+  if (Match(FormulaSymbol::kSemicolon) == 0) m_f.m_workText.insert(Pos(), 1, ';');
   if (!nested) m_f.m_collectionMode = 0;
   Leave();
   return node;

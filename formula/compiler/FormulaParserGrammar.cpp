@@ -290,7 +290,7 @@ ExprNode* FormulaParser::ParseComparison() {
     const std::size_t pos = Pos();
     std::uint8_t op = 0;
     std::size_t length = 0;
-    std::string symbol;
+    const char* symbol = "";
     if (const std::size_t less = Match(FormulaSymbol::kLess)) {
       length = less;
       if (const std::size_t eq = MatchEqual(text, pos + less)) {

@@ -96,6 +96,31 @@ CFunExpresion* FindPublishedBuiltin(const std::string& name) {
   return dynamic_cast<CFunExpresion*>(LookupNamedObject(GetPublishedMap(2), NormaliseWord(name)));
 }
 
+BuiltinBody FindPublishedBody(const std::string& name) {
+  CFunExpresion* entry = FindPublishedBuiltin(name);
+  return entry != nullptr ? entry->GetBody() : nullptr;
+}
+
+double AssignVariableBar(std::uint8_t op, CExpression* formula, const ExprNode* nameNode, std::int32_t bar,
+                         double value) {
+  if ((op != kOpAssign && op != kOpLine) || formula == nullptr) return InvalidValue;
+  double result = InvalidValue;
+  return formula->SetVariableAt(&result, nameNode, bar, value);
+}
+
+double CExpression::SetVariableAt(double* result, const ExprNode* nameNode, std::int32_t bar, double value) {
+  double ignored = InvalidValue;
+  if (result == nullptr) result = &ignored;
+  *result = InvalidValue;
+  if (nameNode == nullptr || nameNode->text.empty()) return *result;
+  std::int16_t kind = kNameNowhere;
+  CExpValue* variable = AsExpValue(ResolveFormulaName(this, nameNode->text, &kind, -1));
+  if (kind != kNameVariable || variable == nullptr || bar < 0 || bar >= variable->GetStoredCount()) return *result;
+  variable->GetStoredValues()[bar].SetValue(value);
+  *result = value;
+  return *result;
+}
+
 double FormulaEvaluation::EvaluateName(ExprNode* node, SeriesBuffer* series, CExpression* formula, double*, double*,
                                        SeriesBuffer*, SeriesBuffer*) {
   if ((node->flags & kNodeHasText) == 0 || node->text.empty()) {

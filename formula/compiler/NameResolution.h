@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "formula/compiler/BuiltinBody.h"
 #include "formula/compiler/CFormulaNameMap.h"
 
 namespace formula {
@@ -14,6 +15,7 @@ namespace formula {
 class CExpression;
 class CFunExpresion;
 class FormulaObject;
+struct ExprNode;
 
 // Where ResolveFormulaName found a name.
 inline constexpr std::int16_t kNameNowhere = 0;
@@ -35,7 +37,14 @@ CFormulaNameMap* GetPublishedMap(std::int32_t index);
 FormulaObject* ResolveFormulaName(const CExpression* formula, const std::string& name, std::int16_t* kind,
                                   std::int32_t kindChar);
 
-// The body of the built-in registered under the upper-cased name, or null.
+// The built-in entry registered under the upper-cased name in the third published map, or null.
 CFunExpresion* FindPublishedBuiltin(const std::string& name);
+// Its body, or null.
+BuiltinBody FindPublishedBody(const std::string& name);
+
+// The one-bar assignment of a definition (op 168 or 169): the value stored at bar of the
+// variable nameNode names, or InvalidValue.
+double AssignVariableBar(std::uint8_t op, CExpression* formula, const ExprNode* nameNode, std::int32_t bar,
+                         double value);
 
 }  // namespace formula

@@ -67,6 +67,22 @@ const ValueCase kValueCases[] = {
     {"ＭＡ（Ｃ，５）；", "", kMa5},
     {"Ｘ：＝Ｃ＋１；Ｘ＊２", "DEFAULTDRAWLINE0", {4, 6, 8, 10, 12, 14, 16, 18, 20, 22}},
     {"MA(C,5)", "", kMa5},
+    // The standard indicators with their input sections.
+    {"input:N(5,1,100,1);MA5:MA(CLOSE,N);", "MA5", kMa5},
+    {"input:SHORT(12,2,200,1),LONG(26,2,200,1),MID(9,2,200,1);\r\nDIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);\r\n"
+     "DEA:EMA(DIF,MID);\r\nMACD:(DIF-DEA)*2,COLORSTICK;",
+     "MACD",
+     {0, 0.1276353276353273, 0.32828824441360055, 0.5634403787052548, 0.8066046961280006, 1.0402054041244202,
+      1.2531952533623623, 1.4392450503053384, 1.595375975997922, 1.720933507136011}},
+    {"input:N(3,1,100,1),M1(3,2,40,1),M2(3,2,40,1);\r\nRSV:=(CLOSE-LLV(LOW,N))/(HHV(HIGH,N)-LLV(LOW,N))*100;\r\n"
+     "K:SMA(RSV,M1,1);D:SMA(K,M2,1);J:3*K-2*D;",
+     "J",
+     {N, N, 85.1851851851852, 109.87654320987657, 119.7530864197531, 121.9478737997257, 120.48468221307732,
+      117.55829903978051, 114.30676218056192, 111.2719944452912}},
+    {"input:N1(6,2,100,1);LC:=REF(CLOSE,1);RSI1:SMA(MAX(CLOSE-LC,0),N1,1)/SMA(ABS(CLOSE-LC),N1,1)*100;", "RSI1",
+     {N, 100, 100, 100, 100, 100, 100, 100, 100, 100}},
+    {"input:N(3,1,100,1),P(2,1,10,1);MID:MA(CLOSE,N);UPPER:MID+P*STD(CLOSE,N);LOWER:MID-P*STD(CLOSE,N);", "UPPER",
+     {N, 3.5, 4, 5, 6, 7, 8, 9, 10, 11}},
     {"ma(c , 5)", "", kMa5},
     {"MA(5,C)", "", kMa5},
     // Comments of all three kinds; a line comment ends at LF as at CR LF.
@@ -133,6 +149,34 @@ const ValueCase kValueCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, FormulaValueTableTest, testing::ValuesIn(kValueCases));
+
+}  // namespace
+}  // namespace formulatest
+
+namespace formulatest {
+namespace {
+
+TEST(LineEndTest, TextWithLineFeedsCompilesAsWithCarriageReturns) {
+  // Only texts with CR LF line ends compiled where a line comment ends a line.
+  EnsureCompilerEnvironment();
+  FixtureDataSource source;
+  source.SetBars(CountingBars(6));
+  const std::string lines[] = {"input:N(2,1,9,1); // the period", "X:=MA(C,N); {smoothed}",
+                               "Y:X*2, COLOR0000FF; // the line", "IF C>3 THEN Z:=1 ELSE Z:=0;", "W:Z+Y // last"};
+  std::string crlf, lf, cr;
+  for (const std::string& line : lines) {
+    crlf += line + "\r\n";
+    lf += line + "\n";
+    cr += line + "\r";
+  }
+  const LineValues expected = CompileAndCalculate(crlf, source);
+  ASSERT_EQ(formula::GetCompileErrorCount(), 0) << AllErrors();
+  ASSERT_EQ(expected.at("W").size(), 6u);
+  EXPECT_EQ(CompileAndCalculate(lf, source), expected) << AllErrors();
+  EXPECT_EQ(CompileAndCalculate(cr, source), expected) << AllErrors();
+  // The last line may end without a line break.
+  EXPECT_EQ(CompileAndCalculate(lf.substr(0, lf.size() - 1), source), expected) << AllErrors();
+}
 
 }  // namespace
 }  // namespace formulatest

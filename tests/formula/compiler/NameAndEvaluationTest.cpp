@@ -8,6 +8,7 @@
 #include "formula/compiler/FormulaEvaluation.h"
 #include "formula/compiler/FormulaLine.h"
 #include "formula/compiler/LineAttributes.h"
+#include "formula/compiler/NameResolution.h"
 #include "formula/compiler/SeriesBuffer.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
@@ -257,6 +258,35 @@ TEST_F(EvaluationTest, InstrumentReferenceSwitchesTheSourceOnlyForTheCall) {
   // The switched source has no bars of its own here; the formula's current source is cleared.
   EXPECT_EQ(line->GetFormula()->GetCurrentSource(), nullptr);
   EXPECT_EQ(formula.GetCurrentSource(), nullptr);
+}
+
+}  // namespace
+}  // namespace formulatest
+
+namespace formulatest {
+namespace {
+
+TEST(VariableBarTest, StoresOneBarOfAStoredVariable) {
+  EnsureCompilerEnvironment();
+  FixtureDataSource source;
+  source.SetBars(CountingBars(3));
+  formula::CExpression formula;
+  ASSERT_EQ(formula.CompileFormula("X:C;"), 0);
+  CalculateLines(formula, source);
+  formula::ExprNode name;
+  name.text = "x";
+  EXPECT_EQ(formula::AssignVariableBar(formula::kOpAssign, &formula, &name, 1, 42.0), 42.0);
+  EXPECT_EQ(formula::FindLineByName(&formula, "X")->GetStoredValues()[1].GetValue(), 42.0);
+  EXPECT_EQ(formula::AssignVariableBar(formula::kOpAssign, &formula, &name, 3, 42.0), kNone);
+  EXPECT_EQ(formula::AssignVariableBar(formula::kOpAssign, &formula, &name, -1, 42.0), kNone);
+  EXPECT_EQ(formula::AssignVariableBar(formula::kOpConstant, &formula, &name, 0, 42.0), kNone);
+  name.text = "NOWHERE";
+  double result = 0.0;
+  EXPECT_EQ(formula.SetVariableAt(&result, &name, 0, 1.0), kNone);
+  EXPECT_EQ(result, kNone);
+  EXPECT_NE(formula::FindPublishedBody("close"), nullptr);
+  EXPECT_EQ(formula::FindPublishedBody("ALIGN"), nullptr);
+  EXPECT_EQ(formula::FindPublishedBody("NOSUCH"), nullptr);
 }
 
 }  // namespace

@@ -1,75 +1,87 @@
 #pragma once
-// What the built-in bodies share: reading their arguments and the record they write into.
+// What the calculation bodies share: an argument evaluated into its own context copy of the
+// target, whole-number conversion of periods, the first bar that holds a value, the argument-count
+// check of the body convention and the reallocation of the target.
 
 #include <cstdint>
 
-#include "formula/compiler/CExpression.h"
-#include "formula/compiler/CZQDataSource.h"
-#include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/FormulaValue.h"
 #include "formula/compiler/SeriesBuffer.h"
-#include "formula/compiler/SeriesSupport.h"
 
 namespace formula {
 
-// An argument evaluated into a fresh record copied from the target: its number, and its values
-// when it is a series.
-struct Argument {
-  explicit Argument(const SeriesBuffer* target) : record(target) {}
-  bool IsSeries() const { return record.values != nullptr; }
-  std::int32_t Count() const { return IsSeries() ? record.count : 0; }
-  // The value at bar i; a series shorter than i is missing there.
-  double At(std::int32_t i) const {
-    return i >= 0 && i < record.count && record.values != nullptr ? record.values[i].GetValue() : InvalidValue;
-  }
-  double scalar = InvalidValue;
-  SeriesBuffer record;
-};
+class CExpression;
+class CZQDataSource;
+class FormulaArgList;
+struct ExprNode;
 
-// Evaluates node into argument (nothing for a null node or formula).
-inline void Evaluate(CExpression* formula, ExprNode* node, Argument& argument) {
-  if (formula != nullptr && node != nullptr) argument.scalar = formula->Calculate(node, &argument.record);
-}
+// A slot holds a value unless it holds exactly InvalidValue.
+inline bool IsPresent(double value) { return value != InvalidValue; }
+// A present value that is not 0 (NaN counts as true, as in every comparison with 0).
+inline bool IsTrue(double value) { return value != InvalidValue && value != 0.0; }
 
-// The result of a body.
+// A period, offset or count taken from a value: truncated toward zero to 64 bits, then its low
+// 32 bits (NaN and out-of-range numbers give 0).
+std::int32_t TruncatePeriod(double value);
+
+// The index of the first slot that holds a value, count when none does; 0 without an array.
+std::int32_t CountLeadingInvalid(const FormulaValue* values, std::int32_t count);
+
+// The first bar of a window that reaches back `reach` bars from bar i: i - reach truncated toward
+// zero when that is above 0, else 0 (also when it is NaN); i + 1 (an empty window) when it lies
+// beyond bar i.
+std::int64_t WindowFirstBar(std::int64_t i, double reach);
+
+// The argument list holds at least minimum nodes; otherwise the status becomes 0 (the call then
+// yields InvalidValue).
+bool CheckArgumentCount(const FormulaArgList* args, std::int32_t minimum, std::int32_t* status);
+
+// Argument node index of the list, or null (also for a null list).
+ExprNode* ArgumentNode(const FormulaArgList* args, std::int32_t index);
+
+// The data source of the call (ResolveDataSource) when it has bars; null otherwise.
+CZQDataSource* SourceWithBars(CExpression* formula, const FormulaArgList* args, const SeriesBuffer* target,
+                              const std::int32_t* status);
+
+// The body's result: sets the number it yields and hands the storage back.
 inline FormulaValue* Yield(FormulaValue* result, double value) {
   result->SetValue(value);
   return result;
 }
 
-// Sets the status of a body that lacks its arguments.
-inline FormulaValue* NoArguments(FormulaValue* result, std::int32_t* status) {
-  if (status != nullptr) *status = kBodyStatusFailed;
-  return Yield(result, InvalidValue);
-}
-
-inline bool HasArguments(const FormulaArgList* args, std::int32_t wanted = 1) {
-  return args != nullptr && args->GetCount() >= wanted;
-}
-
-// The number of bars of the data source of the call, 0 without one.
-inline std::int32_t BarCountOf(CExpression* formula, const FormulaArgList* args, const SeriesBuffer* target) {
-  CZQDataSource* source = ResolveDataSource(formula, args, target, nullptr);
-  return source != nullptr ? source->GetBarCount() : 0;
-}
-
+// The target asks for the value of one bar (barIndex) instead of a series.
 inline bool IsSingleBar(const SeriesBuffer* target) {
-  return target != nullptr && (target->flags & SeriesFlagSingleBar) != 0;
+  return target != nullptr && target->TestFlags(SeriesFlagSingleBar) != 0;
 }
 
-// The number of leading slots that hold InvalidValue (count when all do; 0 without values).
-std::int32_t CountLeadingInvalid(const FormulaValue* values, std::int32_t count);
+// Gives the target count slots of InvalidValue (pool first) and returns them; null when no storage
+// could be made, in which case nothing may be written.
+FormulaValue* ResetTarget(SeriesBuffer* target, std::int32_t count);
 
-// Registers the bodies of the runtime's built-ins with the registry's body table. Call before
-// BuiltinRegistry::Fill.
-void RegisterRuntimeBodies();
+// An argument node calculated by the calling formula into a fresh record copied from the target
+// (same bars, data source and request, no values). The number that the calculation returned is
+// the scalar; the argument is a series when the record holds values afterwards. The record and
+// whatever it holds are released with the object.
+class EvaluatedArg {
+ public:
+  EvaluatedArg(CExpression* formula, ExprNode* node, const SeriesBuffer* target);
+  EvaluatedArg(const EvaluatedArg&) = delete;
+  EvaluatedArg& operator=(const EvaluatedArg&) = delete;
 
-// The bodies registered by each family.
-void RegisterQuoteFieldBodies();
-void RegisterMovingAverageBodies();
-void RegisterDispersionBodies();
-void RegisterReferenceWindowBodies();
-void RegisterLogicSelectionBodies();
-void RegisterMathLogicBodies();
+  double Scalar() const { return m_scalar; }
+  bool IsSeries() const { return m_record.values != nullptr && m_record.count > 0; }
+  // The series' length; 0 for a scalar.
+  std::int32_t Count() const { return IsSeries() ? m_record.count : 0; }
+  const FormulaValue* Values() const { return IsSeries() ? m_record.values : nullptr; }
+  // Bar i of the series (missing outside it), or the scalar spread over every bar.
+  double At(std::int64_t i) const {
+    if (!IsSeries()) return m_scalar;
+    return i >= 0 && i < m_record.count ? m_record.values[i].GetValue() : InvalidValue;
+  }
+
+ private:
+  SeriesBuffer m_record;
+  double m_scalar = InvalidValue;
+};
 
 }  // namespace formula

@@ -2,7 +2,11 @@
 // one-letter names, which share their bodies). In series mode the target becomes a view of the
 // source's own array: nothing is copied.
 #include "formula/compiler/BuiltinRegistry.h"
+#include "formula/compiler/CExpression.h"
+#include "formula/compiler/CZQDataSource.h"
+#include "formula/compiler/SeriesSupport.h"
 #include "formula/runtime/BodySupport.h"
+#include "formula/runtime/RuntimeBodies.h"
 
 namespace formula {
 namespace {
@@ -34,13 +38,6 @@ FormulaValue* FieldBody(FormulaValue* result, CExpression* formula, FormulaArgLi
 
 }  // namespace
 
-std::int32_t CountLeadingInvalid(const FormulaValue* values, std::int32_t count) {
-  if (values == nullptr || count <= 0) return 0;
-  std::int32_t i = 0;
-  while (i < count && values[i].GetValue() == InvalidValue) ++i;
-  return i;
-}
-
 void RegisterQuoteFieldBodies() {
   RegisterBuiltinBody("OPEN", &FieldBody<kFieldOpen>);
   RegisterBuiltinBody("HIGH", &FieldBody<kFieldHigh>);
@@ -48,15 +45,6 @@ void RegisterQuoteFieldBodies() {
   RegisterBuiltinBody("CLOSE", &FieldBody<kFieldClose>);
   RegisterBuiltinBody("VOL", &FieldBody<kFieldVolume>);
   RegisterBuiltinBody("AMOUNT", &FieldBody<kFieldAmount>);
-}
-
-void RegisterRuntimeBodies() {
-  RegisterQuoteFieldBodies();
-  RegisterMovingAverageBodies();
-  RegisterDispersionBodies();
-  RegisterReferenceWindowBodies();
-  RegisterLogicSelectionBodies();
-  RegisterMathLogicBodies();
 }
 
 }  // namespace formula

@@ -1,0 +1,79 @@
+#pragma once
+// Sums and counts of a per-bar quantity over any window of bars, each in constant time after one
+// pass over the series, so that a window function costs the same whatever its period.
+//
+// PrefixSum keeps its prefixes as an unevaluated pair of doubles (a rounded sum and its rounding
+// error), so the difference of two prefixes is as precise as a direct sum of the window however
+// long the series is. Non-finite terms are counted apart: a direct sum that meets one is NaN or
+// an infinity whatever else it holds, and a window without one must not feel it.
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace formula {
+
+class PrefixSum {
+ public:
+  // term(j) gives the quantity of bar j (0 for a bar that adds nothing), j = 0 ... count - 1.
+  template <class Term>
+  void Build(std::int32_t count, Term term);
+  // The sum over bars first ... last; 0 for an empty window. Bars must lie within the series.
+  double Window(std::int64_t first, std::int64_t last) const;
+
+ private:
+  void CountNonFinite(std::size_t at, double term);
+
+  std::vector<double> m_high;
+  std::vector<double> m_low;
+  // Prefix counts of NaN, +infinity and -infinity terms; empty while the series has none.
+  std::vector<std::int32_t> m_nan;
+  std::vector<std::int32_t> m_posInf;
+  std::vector<std::int32_t> m_negInf;
+};
+
+// Counts of the bars that meet a condition, over any window.
+class PrefixCount {
+ public:
+  template <class Predicate>
+  void Build(std::int32_t count, Predicate predicate) {
+    m_prefix.assign(static_cast<std::size_t>(count) + 1, 0);
+    for (std::int32_t j = 0; j < count; ++j) m_prefix[j + 1] = m_prefix[j] + (predicate(j) ? 1 : 0);
+  }
+  std::int32_t Window(std::int64_t first, std::int64_t last) const {
+    return first > last ? 0 : m_prefix[last + 1] - m_prefix[first];
+  }
+  std::int32_t Total() const { return m_prefix.empty() ? 0 : m_prefix.back(); }
+
+ private:
+  std::vector<std::int32_t> m_prefix;
+};
+
+template <class Term>
+void PrefixSum::Build(std::int32_t count, Term term) {
+  const std::size_t size = static_cast<std::size_t>(count > 0 ? count : 0) + 1;
+  m_high.assign(size, 0.0);
+  m_low.assign(size, 0.0);
+  m_nan.clear();
+  m_posInf.clear();
+  m_negInf.clear();
+  double high = 0.0;
+  double low = 0.0;
+  for (std::int32_t j = 0; j < count; ++j) {
+    const double t = term(j);
+    const std::size_t at = static_cast<std::size_t>(j) + 1;
+    if (std::isfinite(t)) {
+      // Two-sum: sum is the rounded total, error what the rounding lost.
+      const double sum = high + t;
+      const double back = sum - high;
+      const double error = (high - (sum - back)) + (t - back);
+      high = sum;
+      low += error;
+    }
+    m_high[at] = high;
+    m_low[at] = low;
+    if (!m_nan.empty() || !std::isfinite(t)) CountNonFinite(at, t);
+  }
+}
+
+}  // namespace formula

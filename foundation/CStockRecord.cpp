@@ -7,6 +7,7 @@
 #include "platform/Archive.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "platform/Gbk.h"
 
 namespace foundation {
 
@@ -59,7 +60,10 @@ bool CStockRecord::Serialize(platform::Archive& archive) {
   std::memcpy(code.code.data(), codeText.data(), std::min(codeText.size(), StockCode::kCodeLength));
   m_code = code;
   SetName(name);
-  SetSecondName(secondName);
+  std::string_view second(reinterpret_cast<const char*>(secondName.data()), secondName.size());
+  while (!second.empty() && second.back() == '\0') second.remove_suffix(1);
+  second = second.substr(0, platform::GbkPrefixLength(second, second.size()));  // no cut character
+  SetSecondName(platform::GbkToUtf8(second));
   m_previousClose = previousClose;
   m_baseVolume = baseVolume;
   return true;
@@ -73,19 +77,23 @@ bool CStockRecord::ReadRaw(platform::ByteReader& reader) {
   }
   StockCode code;
   std::string name;
-  std::string secondName;
+  std::span<const std::byte> secondName;
   std::int32_t previousClose = 0;
   std::int32_t baseVolume = 0;
   reader.Skip(4);
   ReadStockCode(reader, code);
   reader.ReadGbkText(kNameBytes, name);
-  reader.ReadGbkText(kNameBytes, secondName);
+  // The second name holds up to four abbreviation forms separated by zero bytes: keep them all.
+  reader.ReadBytes(kNameBytes, secondName);
   reader.ReadI32LE(previousClose);
   reader.ReadI32LE(baseVolume);
   if (!reader.Ok() || reader.Position() != start + kRawSize) return false;
   m_code = code;
   SetName(name);
-  SetSecondName(secondName);
+  std::string_view second(reinterpret_cast<const char*>(secondName.data()), secondName.size());
+  while (!second.empty() && second.back() == '\0') second.remove_suffix(1);
+  second = second.substr(0, platform::GbkPrefixLength(second, second.size()));  // no cut character
+  SetSecondName(platform::GbkToUtf8(second));
   m_previousClose = previousClose;
   m_baseVolume = baseVolume;
   return true;
@@ -95,7 +103,10 @@ bool CStockRecord::WriteRaw(platform::ByteWriter& writer) const {
   writer.WriteZeros(4);
   WriteStockCode(writer, m_code);
   writer.WriteGbkText(m_name, kNameBytes);
-  writer.WriteGbkText(m_secondName, kNameBytes);
+  std::string second = platform::Utf8ToGbk(m_secondName);
+  second.resize(platform::GbkPrefixLength(second, kNameBytes));
+  second.resize(kNameBytes, '\0');
+  writer.WriteBytes(second);
   writer.WriteI32LE(m_previousClose);
   writer.WriteI32LE(m_baseVolume);
   return writer.Ok();

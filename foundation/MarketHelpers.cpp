@@ -1,6 +1,7 @@
 #include "foundation/MarketHelpers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -15,6 +16,7 @@ constexpr std::uint16_t kServerPeriodBit = 0x2000;
 std::mutex g_mutex;
 std::set<MarketType> g_restricted;
 std::string g_filter;
+std::atomic<bool> g_filterEmpty{true};  // read on every code look-up without the lock
 std::uint16_t g_capability = 0;
 
 std::string UpperAscii(std::string_view text) {
@@ -85,7 +87,10 @@ std::vector<MarketType> RestrictedMarkets() {
 void SetMarketFilterText(std::string_view text) {
   std::lock_guard lock(g_mutex);
   g_filter = std::string(text);
+  g_filterEmpty.store(g_filter.empty(), std::memory_order_release);
 }
+
+bool IsMarketFilterEmpty() { return g_filterEmpty.load(std::memory_order_acquire); }
 
 std::string MarketFilterText() {
   std::lock_guard lock(g_mutex);

@@ -27,6 +27,8 @@ std::vector<MarketType> RestrictedMarkets();
 // digits of a market type. It starts empty; "ERRORFILTER" anywhere lets every type pass.
 void SetMarketFilterText(std::string_view text);
 std::string MarketFilterText();
+// True while the filter is empty: a lock-free test for look-ups on hot paths.
+bool IsMarketFilterEmpty();
 
 // False for type 0; true when the filter holds "ERRORFILTER", the entry of the type's code or,
 // when a name is given, the entry of its code and the name (compared in upper case).

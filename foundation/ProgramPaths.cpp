@@ -5,6 +5,7 @@
 #include <array>
 #include <mutex>
 
+#include "foundation/MarketType.h"
 #include "platform/ProgramFolder.h"
 
 namespace foundation {
@@ -85,14 +86,14 @@ std::string GetAppDirectory() { return platform::ProgramFolder(); }
 bool InitAppDirectory() { return platform::ProgramFolder().empty(); }
 
 std::string GetMarketDirPrefix(std::uint16_t marketType) {
-  switch (marketType & 0xF000) {
-    case 0x1000:
+  switch (GetMarketClass(marketType)) {
+    case kMarketClassStock:
       return "HQ";
-    case 0x2000:
+    case kMarketClassHongKong:
       return "GG";
-    case 0x4000:
+    case kMarketClassFutures:
       return "QH";
-    case 0x8000:
+    case kMarketClassForex:
       return "WH";
     default:
       return {};

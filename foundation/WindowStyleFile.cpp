@@ -26,10 +26,8 @@ int CWindowStyleFile::ReadStyle(std::string_view styleName, PageStyle& style) co
   style.indexBar = static_cast<std::uint16_t>(ReadInt(styleName, kIndexBarKey, kDefaultIndexBar));
   if (style.defaultPage.empty()) return 0;
   std::vector<std::byte> stock;
-  if (ReadBinary(styleName, kDefaultStockKey, stock) && stock.size() == style.defaultStock.size()) {
-    for (std::size_t i = 0; i < style.defaultStock.size(); ++i) {
-      style.defaultStock[i] = std::to_integer<std::uint8_t>(stock[i]);
-    }
+  if (ReadBinary(styleName, kDefaultStockKey, stock) && stock.size() == StockCode::kSize) {
+    style.defaultStock = StockCode::FromBytes(std::span<const std::byte, StockCode::kSize>(stock.data(), StockCode::kSize));
   }
   return 1;
 }

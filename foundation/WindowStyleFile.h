@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "foundation/IniStore.h"
+#include "foundation/StockCode.h"
 
 namespace foundation {
 
@@ -18,9 +19,8 @@ struct PageStyle {
   std::string colorTemplate;
   std::string shortcutTemplate;
   std::string defaultPage;
-  // The default instrument's 8 code bytes (16-bit market type, little-endian, then the 6 code
-  // characters); left as it was when the style has none.
-  std::array<std::uint8_t, 8> defaultStock{};
+  // The default instrument; left as it was when the style has none.
+  StockCode defaultStock;
   std::uint16_t indexBar = 0;
 };
 

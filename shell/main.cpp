@@ -2,12 +2,13 @@
 
 #include <QtWidgets/QApplication>
 
-#include "platform/ProgramFolder.h"
+#include "shell/AppProfile.h"
 #include "shell/CMainFrame.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("FennoStar"));
+  shell::InitApplicationProfile();
   CMainFrame frame;
   frame.show();
   return app.exec();

@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-arphic-ukai fonts-liberation2
   xvfb xauth
 )
 

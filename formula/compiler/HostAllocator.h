@@ -1,7 +1,9 @@
 #pragma once
-// The host allocator pair: the one road by which drawing commands, their texts and value arrays
-// are made and freed, so that memory shared with the formula editing side has one owner. The
-// application installs the pair at start-up; until then nothing of these kinds is made.
+// Typed access to the host allocator pair: the one road by which drawing commands, their texts and
+// value arrays are made and freed, so that memory shared with the formula editing side has one
+// owner. The pair itself and its standard implementation are the foundation's; this layer tells the
+// foundation how to make the engine's records and installs the pair. Until the application installs
+// it, nothing of these kinds is made.
 //
 // Block types: 3 a DrawCommand (argument: a command to deep-copy, or 0), 4 an array of n values
 // (argument n) with n kept in front of the first element, 5 an empty string, 6 a copy of the
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "formula/compiler/FormulaValue.h"
+#include "foundation/HostAllocator.h"
 
 namespace formula {
 
@@ -22,8 +25,8 @@ enum class HostBlockType : std::int32_t {
   kStringCopy = 6,
 };
 
-using HostAllocateFn = void* (*)(std::intptr_t argument, std::int32_t type);
-using HostFreeFn = void (*)(void* block, std::int32_t type);
+using HostAllocateFn = foundation::HostAllocateFunction;
+using HostFreeFn = foundation::HostFreeFunction;
 
 struct HostAllocatorPair {
   HostAllocateFn allocate = nullptr;
@@ -32,7 +35,7 @@ struct HostAllocatorPair {
 
 // Installs the pair (which must outlive every use; null uninstalls). Safe to call from any thread.
 void InstallHostAllocator(const HostAllocatorPair* pair);
-// The engine's own pair, serving the block types above.
+// The foundation's pair, serving the block types above (and the foundation's own).
 const HostAllocatorPair* StandardHostAllocator();
 
 bool HostAllocateInstalled();
@@ -50,10 +53,10 @@ DrawCommand* HostNewCommand(const DrawCommand* source);
 FormulaValue* HostNewValues(std::int32_t count);
 std::string* HostNewString();
 std::string* HostCopyString(const std::string* source);
-// The element count kept in front of a value array made by the standard allocator.
+// The element count kept in front of a value array made by the host allocator.
 std::int32_t HostValueCount(const FormulaValue* values);
 
-// The standard pair's two functions.
+// The standard pair's two functions: the foundation's, once it knows the engine's record types.
 void* StandardHostAllocate(std::intptr_t argument, std::int32_t type);
 void StandardHostFree(void* block, std::int32_t type);
 
@@ -66,7 +69,7 @@ class ScopedHostAllocator {
   ScopedHostAllocator& operator=(const ScopedHostAllocator&) = delete;
 
  private:
-  const HostAllocatorPair* m_previous;
+  HostAllocatorPair m_previous;
 };
 
 }  // namespace formula

@@ -172,6 +172,19 @@ TEST(StockRecordRawTest, FullNameFieldsAndCutCharactersLoadSafely) {
   EXPECT_EQ(record.GetSecondName(), std::string(15, 'x'));
 }
 
+TEST(StockRecordRawTest, EveryAbbreviationFormOfTheSecondNameIsKept) {
+  // Regression: the second name used to stop at its first zero byte, losing forms two to four.
+  std::string bytes = RawRecordBytes();
+  const std::string forms("ZHYH\0ZZYH\0ZHHH", 14);
+  bytes.replace(28, 16, forms + std::string(2, '\0'));
+  ByteReader reader(bytes);
+  CStockRecord record;
+  ASSERT_TRUE(record.ReadRaw(reader));
+  EXPECT_EQ(record.GetSecondName(), forms);
+  ByteWriter writer;
+  ASSERT_TRUE(record.WriteRaw(writer));
+  EXPECT_EQ(writer.ToString().substr(28, 16), forms + std::string(2, '\0'));
+}
 
 CStockRecord SampleRecord() {
   CStockRecord record;

@@ -12,7 +12,7 @@ using foundation::PageStyle;
 PageStyle Stale() {
   PageStyle s;
   s.styleName = s.colorTemplate = s.shortcutTemplate = s.defaultPage = "stale";
-  s.defaultStock = {9, 9, 9, 9, 9, 9, 9, 9};
+  s.defaultStock = foundation::StockCode(0x0909, "\t\t\t\t\t\t");
   s.indexBar = 77;
   return s;
 }
@@ -34,7 +34,7 @@ TEST(WindowStyleFile, ReadsTheCurrentStyle) {
   EXPECT_EQ(style.shortcutTemplate, "常用");
   EXPECT_EQ(style.defaultPage, "分时走势");
   EXPECT_EQ(style.indexBar, static_cast<std::uint16_t>(70000)) << "kept in 16 bits";
-  EXPECT_EQ(style.defaultStock, (std::array<std::uint8_t, 8>{0x01, 0x11, '6', '0', '0', '0', '0', '0'}));
+  EXPECT_EQ(style.defaultStock, foundation::StockCode(0x1101, "600000"));
   EXPECT_EQ(foundation::GetWindowStyleFile().GetFileName(),
             testsupport::ProgramFolder() + "Setting/windowstyle.ini");
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The negative-index options: "NegativeIndex.ini" in the settings folder lists, in its section
+// "SHOWVALUE", the market classes (keys such as "5100") whose quote tables show extra texts, each
+// with the name of its INFO file (the key + ".ini" when the value is empty). An INFO file's
+// section "INFO" holds, per key K, items separated by the byte 0x02, each "name=text"; the text
+// is then found under K + "-" + name. INFO files are read on first use, once per class.
+// User-interface thread only.
+
+#include <string>
+#include <string_view>
+
+#include "foundation/MarketType.h"
+
+namespace marketdata {
+
+// The class key of a market type: the type with its low four bits cleared, in upper-case
+// hexadecimal, its last four digits (0x5101 gives "5100").
+std::string NegativeIndexClassKey(foundation::MarketType type);
+
+// Reads the option file into the state and file maps and drops every loaded class.
+void LoadNegativeIndexOptions();
+// With load set, loads the INFO file of the type's class once; with load clear, drops it. The
+// number of loaded classes, or 0 when nothing was loaded.
+int LoadNegativeIndexInfo(foundation::MarketType type, bool load);
+// The text stored under key for the type's class, or an empty text.
+void GetNegativeIndexInfo(std::string_view key, foundation::MarketType type, std::string& out);
+// Empties everything (at close).
+void ClearNegativeIndexOptions();
+
+}  // namespace marketdata

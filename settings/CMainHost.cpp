@@ -1,0 +1,142 @@
+#include "settings/CMainHost.h"
+
+#include <utility>
+
+#include "foundation/DefaultStock.h"
+#include "foundation/MarketHelpers.h"
+#include "settings/CSysConfig.h"
+#include "settings/MarketAccess.h"
+#include "settings/MarketRequest.h"
+
+namespace settings {
+namespace {
+
+using foundation::CStockRecord;
+using foundation::MarketType;
+
+CMainHost* g_fallbackHost = nullptr;
+platform::WindowHandle g_mainWindow = 0;
+
+BlockMemberReader& MemberReader() {
+  static BlockMemberReader reader;
+  return reader;
+}
+
+// Flag words of a code record.
+constexpr std::int32_t kKindMask = 0xF00;
+constexpr std::int32_t kKindMarketList = 0x100;
+constexpr std::int32_t kKindSectorA = 0x200;
+constexpr std::int32_t kKindSectorB = 0x300;
+constexpr std::int32_t kKindNone = 0x700;
+// A stock-class category spanning both exchanges.
+constexpr MarketType kBothExchanges = 0x40;
+// The value the market request carries for a list of a market.
+constexpr std::uint32_t kMarketListRequest = 8;
+
+}  // namespace
+
+CMainHost::CMainHost() : m_self(this) {
+  g_fallbackHost = this;
+  foundation::InstallDefaultStockHook(CurrentStockCallback);
+}
+
+CMainHost::~CMainHost() {
+  m_self = nullptr;
+  g_fallbackHost = nullptr;
+}
+
+void CMainHost::CollectOneType(MarketType type, std::vector<CStockRecord*>& array) {
+  CodeRecord single;
+  single.code.marketType = type;
+  int count = 0;
+  GetStocksOfCodeRecord(&single, count, &array, nullptr);
+}
+
+CStockRecord* CMainHost::GetStocksOfCodeRecord(const CodeRecord* record, int& count, std::vector<CStockRecord*>* array,
+                                                int* position) {
+  count = 0;
+  if (record == nullptr) return nullptr;
+  const MarketAccess& access = GetMarketAccess();
+  const MarketType type = record->code.marketType;
+  const bool known = access.isKnownMarketType && access.isKnownMarketType(type);
+  if (known || foundation::IsMarketInFilter(type, "")) {
+    RequestMarketData(&record->code, kMarketListRequest);
+    return nullptr;
+  }
+  const std::size_t start = array != nullptr ? array->size() : 0;
+  CStockRecord* result = nullptr;
+  const std::int32_t kind = record->flags & kKindMask;
+  if (kind == kKindMarketList && static_cast<std::int16_t>(record->marketList[0]) > 0 && array != nullptr) {
+    for (std::uint16_t listed : record->marketList) CollectOneType(listed, *array);
+    count = static_cast<int>(array->size());
+  } else if (kind == kKindMarketList) {
+    if (foundation::GetMarketClass(type) == foundation::kMarketClassStock && (type & kBothExchanges) != 0 &&
+        array != nullptr) {
+      const MarketType subType = foundation::GetMarketSubType(type);
+      CollectOneType(static_cast<MarketType>(0x1100 | subType), *array);
+      CollectOneType(static_cast<MarketType>(0x1200 | subType), *array);
+      if ((type & ~kBothExchanges) == 0x1101) {
+        CollectOneType(0x1206, *array);
+        CollectOneType(0x120B, *array);
+      }
+      count = static_cast<int>(array->size());
+    }
+  } else if (kind == kKindSectorA || kind == kKindSectorB) {
+    const std::string name = record->GetName();
+    if (!name.empty() && MemberReader()) {
+      std::vector<CStockRecord*> scratch;
+      count = MemberReader()(array != nullptr ? *array : scratch, name);
+    }
+  } else if (kind == kKindNone) {
+    return nullptr;
+  } else {
+    int typeCount = 0;
+    int first = -1;
+    if (!access.typeRange || !access.stockAt || !access.typeRange(type, typeCount, first)) return nullptr;
+    if (array != nullptr) {
+      for (int i = 0; i < typeCount && first >= 0; ++i) {
+        if (CStockRecord* stock = access.stockAt(type, first + i)) array->push_back(stock);
+      }
+      count = static_cast<int>(array->size());
+    } else if (first >= 0) {
+      // The first record of a type whose records start at index 0 counts too.
+      result = access.stockAt(type, first);
+    }
+  }
+  if (position != nullptr && *position == -1 && array != nullptr) {
+    for (std::size_t i = start; i < array->size(); ++i) {
+      if ((*array)[i] != nullptr && (*array)[i]->Code() == record->code) {
+        *position = static_cast<int>(i - start + 1);
+        break;
+      }
+    }
+  }
+  return result;
+}
+
+CMainHost* GetMainHost(const MainHostHolder* view) {
+  if (view != nullptr) return view->GetHost();
+  if (g_mainWindow != 0 && platform::IsWindowAlive(g_mainWindow)) {
+    const platform::LResult answer = platform::SendMessage(g_mainWindow, OrvGetOrvMainMessage(), 0, 0);
+    if (answer != 0) return reinterpret_cast<CMainHost*>(answer);
+  }
+  return g_fallbackHost;
+}
+
+void SetMainWindowHandle(platform::WindowHandle window) { g_mainWindow = window; }
+
+platform::WindowHandle MainWindowHandle() { return g_mainWindow; }
+
+void CurrentStockCallback(CStockRecord& record, int) {
+  CMainHost* host = GetMainHost(nullptr);
+  if (host == nullptr) return;
+  HostPageObject* object = host->CurrentObject();
+  if (object == nullptr) return;
+  const CStockRecord* current = object->CurrentRecord();
+  if (current == nullptr) return;
+  record.CopyFrom(current);
+}
+
+void SetBlockMemberReader(BlockMemberReader reader) { MemberReader() = std::move(reader); }
+
+}  // namespace settings

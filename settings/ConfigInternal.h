@@ -1,0 +1,12 @@
+#pragma once
+// Shared inside the settings library only.
+
+namespace settings {
+
+class CSysConfig;
+struct DialogTipStyle;
+
+void RunUserBlockInfoBuilder(CSysConfig& config);
+void RunDialogTipStyleSink(const DialogTipStyle& style);
+
+}  // namespace settings

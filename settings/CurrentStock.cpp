@@ -1,0 +1,105 @@
+#include "settings/CurrentStock.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/TextHelpers.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+#include "platform/Gbk.h"
+#include "settings/MarketAccess.h"
+
+namespace settings {
+
+std::string CodeRecord::GetName() const { return platform::GbkFieldToUtf8(std::string_view(name.data(), name.size())); }
+
+void CodeRecord::SetName(std::string_view utf8) {
+  const std::string gbk = platform::Utf8ToGbkField(utf8, kNameBytes);
+  name.fill('\0');
+  std::memcpy(name.data(), gbk.data(), gbk.size());
+}
+
+void CodeRecord::Clear() {
+  kind = 0;
+  flags = 0;
+  code = foundation::StockCode();
+  std::fill(name.begin(), name.begin() + 4, '\0');
+  marketList.fill(0);
+}
+
+bool CodeRecord::Read(platform::ByteReader& reader) {
+  CodeRecord read;
+  reader.ReadI32LE(read.kind);
+  reader.ReadI32LE(read.flags);
+  foundation::ReadStockCode(reader, read.code);
+  reader.ReadInto(std::as_writable_bytes(std::span(read.name)));
+  for (std::uint16_t& type : read.marketList) reader.ReadU16LE(type);
+  if (!reader.Ok()) return false;
+  *this = read;
+  return true;
+}
+
+bool CodeRecord::Write(platform::ByteWriter& writer) const {
+  writer.WriteI32LE(kind);
+  writer.WriteI32LE(flags);
+  foundation::WriteStockCode(writer, code);
+  writer.WriteBytes(std::as_bytes(std::span(name)));
+  for (std::uint16_t type : marketList) writer.WriteU16LE(type);
+  return writer.Ok();
+}
+
+void ViewRequestBlock::SetText(std::string_view utf8) {
+  text = platform::GbkFieldToUtf8(platform::Utf8ToGbkField(utf8, kTextBytes));
+}
+
+void ViewRequestBlock::SetStockCode(const foundation::StockCode& stock) {
+  code = stock;
+  text.clear();
+  record = CodeRecord();
+}
+
+void ViewRequestBlock::CopyFrom(const ViewRequestBlock* other) {
+  if (other == nullptr) {
+    text.clear();
+    code = foundation::StockCode();
+    record = CodeRecord();
+    return;
+  }
+  text = other->text;
+  code = other->code;
+  record = other->record;
+}
+
+ViewRequestBlock& CurrentRequest() {
+  static ViewRequestBlock block;
+  return block;
+}
+
+foundation::StockCode* GetCurrentStockCode() { return &CurrentRequest().code; }
+
+void SetCurrentRequestText(std::string_view text) { CurrentRequest().SetText(text); }
+
+void SetCurrentRequestCode(const foundation::StockCode& code) { CurrentRequest().SetStockCode(code); }
+
+void SetCurrentRequest(const ViewRequestBlock* block) { CurrentRequest().CopyFrom(block); }
+
+foundation::CStockRecord* GetStockInfo(const foundation::StockCode* code, bool useDefault) {
+  const MarketAccess& access = GetMarketAccess();
+  if (code != nullptr) return access.findStock ? access.findStock(*code, useDefault) : nullptr;
+  const foundation::StockCode& current = *GetCurrentStockCode();
+  if (current.GetCodeText().empty() || !access.findStock) return nullptr;
+  return access.findStock(current, useDefault);
+}
+
+std::int16_t GetPriceDecimals(const foundation::StockCode& code) {
+  // Codes are blank-padded to six characters; the padding is not part of the text compared.
+  const std::string text(foundation::TrimWhiteSpace(code.GetCodeText()));
+  if (text.starts_with("AGT+D") || text == "XAGUSD" || text == "AG1" || text == "AG15") return 0;
+  if (foundation::GetMarketClass(code.marketType) == foundation::kMarketClassForex) {
+    if (text == "USD" || text.find("JPY") != std::string::npos) return 2;
+  }
+  const MarketAccess& access = GetMarketAccess();
+  return static_cast<std::int16_t>(access.codeDecimals ? access.codeDecimals(code) : 0);
+}
+
+}  // namespace settings

@@ -1,0 +1,21 @@
+#include "shell/AppProfile.h"
+
+#include "foundation/ProgramPaths.h"
+#include "platform/Profile.h"
+
+namespace shell {
+
+std::string AppProfilePath() {
+  return foundation::GetPathByKind(foundation::path_kind::kSetting) + "FennoStar.ini";
+}
+
+bool InitApplicationProfile() {
+  if (foundation::InitAppDirectory()) return false;
+  foundation::SetAppProfileReader(
+      [](std::string_view section, std::string_view key, std::string_view defaultValue) {
+        return platform::ReadProfileString(AppProfilePath(), section, key, defaultValue);
+      });
+  return true;
+}
+
+}  // namespace shell

@@ -1,0 +1,100 @@
+// The drawing helpers, painted into images.
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include "settings/CSysConfig.h"
+#include "settings/DrawHelpers.h"
+
+namespace settings {
+namespace {
+
+class DrawTest : public testing::Test {
+ protected:
+  DrawTest() : m_image(200, 60, QImage::Format_RGB32) { m_image.fill(Qt::black); }
+  QRgb At(int x, int y) const { return m_image.pixel(x, y); }
+  QImage m_image;
+};
+
+TEST_F(DrawTest, SplitNumberStartsWhereItsPiecesFit) {
+  QPainter painter(&m_image);
+  QFont small = painter.font();
+  small.setPixelSize(8);
+  const QRect rect(0, 0, 200, 30);
+  const std::uint32_t right = text_format::kRight | text_format::kSingleLine;
+  const int split = DrawSplitNumber(painter, "12.34%", -1, rect, right, &small, false);
+  const QSize size = MeasureSplitNumber(painter, "12.34%", -1, &small);
+  const int percent = QFontMetrics(painter.font()).horizontalAdvance("%");
+  EXPECT_EQ(split, 200 - size.width() - percent);
+  const int whole = DrawSplitNumber(painter, "1234", -1, rect, right, &small, false);
+  EXPECT_EQ(whole, 200 - QFontMetrics(painter.font()).horizontalAdvance("1234"));
+  // Without the single-line flag or a fraction font the text is drawn whole.
+  EXPECT_EQ(DrawSplitNumber(painter, "12.34", -1, rect, text_format::kRight, &small, false),
+            200 - QFontMetrics(painter.font()).horizontalAdvance("12.34"));
+  EXPECT_EQ(DrawSplitNumber(painter, "12.34", -1, rect, text_format::kLeft | text_format::kSingleLine, &small, true), 0);
+  // A text wider than the rectangle never starts left of it.
+  EXPECT_EQ(DrawSplitNumber(painter, "123456789012345678901234567890", -1, QRect(10, 0, 20, 30), right, &small, false), 10);
+}
+
+TEST_F(DrawTest, TrendMarksPointTheirWay) {
+  {
+    QPainter painter(&m_image);
+    DrawTrendMark(painter, QRect(10, 10, 10, 10), MakeColorRef(255, 0, 0), TrendMarkStyle(0, true));
+    DrawTrendMark(painter, QRect(30, 10, 10, 10), MakeColorRef(0, 255, 0), TrendMarkStyle(0, false));
+    DrawTrendMark(painter, QRect(50, 10, 10, 10), MakeColorRef(0, 0, 255), TrendMarkStyle(4, false));
+  }
+  EXPECT_EQ(At(14, 11), qRgb(255, 0, 0));  // rising: the apex at the top, the base at y + 8
+  EXPECT_EQ(At(14, 9), qRgb(0, 0, 0));
+  EXPECT_EQ(At(14, 17), qRgb(255, 0, 0));
+  EXPECT_EQ(At(14, 19), qRgb(0, 0, 0));
+  EXPECT_EQ(At(34, 12), qRgb(0, 255, 0));  // falling: the base at y + 2, the apex below
+  EXPECT_EQ(At(34, 19), qRgb(0, 255, 0));
+  EXPECT_EQ(At(34, 11), qRgb(0, 0, 0));
+  EXPECT_EQ(At(55, 15), qRgb(0, 0, 0));    // a falling box draws nothing
+}
+
+TEST_F(DrawTest, GradientsAndSignedText) {
+  {
+    QPainter painter(&m_image);
+    GradientFillRect(painter, QRect(0, 0, 1, 5), MakeColorRef(10, 20, 30), MakeColorRef(200, 200, 200), true);
+    GradientFillRect(painter, QRect(-5, 10, 20, 5), MakeColorRef(255, 255, 255), 0, true);
+    GradientFillRect(painter, QRect(100, 0, 4, 4), MakeColorRef(0, 0, 0), MakeColorRef(100, 0, 0), true);
+    DrawGradientLines(painter, QRect(120, 0, 10, 10), 0, static_cast<float>(MakeColorRef(0, 0, 100)),
+                      MakeColorRef(0, 0, 200), nullptr);
+    const QRect clip(150, 5, 10, 2);
+    DrawGradientLines(painter, QRect(150, 0, 10, 10), 0, static_cast<float>(MakeColorRef(0, 0, 100)),
+                      MakeColorRef(0, 0, 200), &clip);
+  }
+  EXPECT_EQ(At(0, 2), qRgb(10, 20, 30));
+  EXPECT_EQ(At(3, 12), qRgb(0, 0, 0));     // a negative start paints nothing
+  EXPECT_EQ(At(103, 1), qRgb(75, 0, 0));   // 0 + 3 * 100 / 4
+  EXPECT_EQ(At(125, 0), qRgb(0, 0, 200));
+  EXPECT_EQ(At(125, 9), qRgb(0, 0, 110));
+  EXPECT_EQ(At(155, 5), At(125, 5));       // a clipped part matches the whole gradient
+  EXPECT_EQ(At(155, 4), qRgb(0, 0, 0));
+
+  CSysConfig config;
+  config.LoadDefaults();
+  QImage text(200, 40, QImage::Format_RGB32);
+  text.fill(Qt::black);
+  QPainter painter(&text);
+  SignedTextOptions options;
+  const int width = DrawSignedText(painter, config, "+1.23", 20, 5, options);
+  EXPECT_EQ(width, QFontMetrics(painter.font()).horizontalAdvance("1.23"));
+  EXPECT_EQ(DrawSignedText(painter, config, "", 20, 5, options), 0);
+  options.keepSign = true;
+  options.drawMark = false;
+  EXPECT_EQ(DrawSignedText(painter, config, "-1", 20, 5, options), QFontMetrics(painter.font()).horizontalAdvance("-1"));
+  painter.end();
+  bool sawRising = false;
+  for (int x = 10; x < 20 && !sawRising; ++x) {
+    for (int y = 0; y < 40; ++y) sawRising = sawRising || text.pixel(x, y) == qRgb(255, 60, 60);
+  }
+  EXPECT_TRUE(sawRising);  // the mark in the rising colour, left of the text
+}
+
+}  // namespace
+}  // namespace settings

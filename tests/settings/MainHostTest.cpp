@@ -1,0 +1,367 @@
+// The main host, the market request, the current stock, rights, skin folder, error log and names.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "foundation/DefaultStock.h"
+#include "foundation/ProgramPaths.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+#include "settings/CMainHost.h"
+#include "settings/InfoRights.h"
+#include "settings/MarketAccess.h"
+#include "settings/MarketNames.h"
+#include "settings/MarketRequest.h"
+#include "settings/SkinFolder.h"
+#include "settings/TipsAndLog.h"
+#include "tests/support/TestFolder.h"
+
+namespace settings {
+namespace {
+
+using foundation::CStockRecord;
+using foundation::StockCode;
+
+TEST(MarketRequestTest, PacketBytes) {
+  const StockCode code(0x1101, "600000");
+  const std::vector<std::byte> packet = BuildMarketRequest(&code, 8, 0x7F);
+  ASSERT_EQ(packet.size(), 297u);
+  std::vector<std::uint8_t> expected(297, 0);
+  expected[0] = 0x01;
+  expected[1] = 0x0F;
+  expected[2] = 0x7F;
+  expected[8] = 0x01;
+  expected[9] = 0x11;
+  for (int i = 0; i < 6; ++i) expected[10 + i] = static_cast<std::uint8_t>("600000"[i]);
+  expected[16] = 34;
+  expected[20 + 260] = 8;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(static_cast<std::uint8_t>(packet[i]), expected[i]) << "byte " << i;
+  }
+  const std::vector<std::byte> none = BuildMarketRequest(nullptr, 0x01020304, 0);
+  EXPECT_EQ(static_cast<std::uint8_t>(none[8]), 0x00);
+  EXPECT_EQ(static_cast<std::uint8_t>(none[9]), 0x10);
+  for (int i = 10; i < 16; ++i) EXPECT_EQ(static_cast<std::uint8_t>(none[i]), 0) << i;
+  EXPECT_EQ(static_cast<std::uint8_t>(none[280]), 0x04);
+  EXPECT_EQ(static_cast<std::uint8_t>(none[283]), 0x01);
+}
+
+TEST(MarketRequestTest, SentUnderANewTag) {
+  EXPECT_FALSE(RequestMarketData(nullptr, 8));
+  std::uint8_t tag = 254;
+  std::vector<std::pair<std::uint8_t, std::size_t>> sent;
+  InstallMarketRequestSender({[&tag] { return ++tag; },
+                              [&sent](std::uint8_t t, std::span<const std::byte> p) { sent.emplace_back(t, p.size()); }});
+  EXPECT_TRUE(RequestMarketData(nullptr, 8));
+  EXPECT_TRUE(RequestMarketData(nullptr, 8));
+  InstallMarketRequestSender({});
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0], (std::pair<std::uint8_t, std::size_t>{255, 297}));
+  EXPECT_EQ(sent[1].first, 0);  // the tag wraps
+}
+
+// Code tables of a few types: every record is found by its type and index.
+class HostFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    AddType(0x1101, 3);
+    AddType(0x1201, 2);
+    AddType(0x1206, 1);
+    AddType(0x120B, 1);
+    MarketAccess access;
+    access.typeRange = [this](foundation::MarketType type, int& count, int& first) {
+      const auto found = m_types.find(type);
+      if (found == m_types.end()) return false;
+      count = static_cast<int>(found->second.size());
+      first = 0;
+      return true;
+    };
+    access.stockAt = [this](foundation::MarketType type, int index) -> CStockRecord* {
+      const auto found = m_types.find(type);
+      if (found == m_types.end() || index < 0 || index >= static_cast<int>(found->second.size())) return nullptr;
+      return &found->second[static_cast<std::size_t>(index)];
+    };
+    access.isKnownMarketType = [](foundation::MarketType type) { return type == 0x5100; };
+    access.typeEntries = [](foundation::MarketType group, std::vector<MarketTypeInfo>& entries) {
+      if (group != 0x4100) return false;
+      entries = {{"", 0, 0, -1}, {"  铜  ", 0x4101, 3, 0}, {"", 0x4102, 2, 3}};
+      return true;
+    };
+    InstallMarketAccess(access);
+  }
+  void TearDown() override { InstallMarketAccess({}); }
+  void AddType(foundation::MarketType type, int count) {
+    std::vector<CStockRecord>& records = m_types[type];
+    records.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      records[static_cast<std::size_t>(i)].SetCode(StockCode(type, std::to_string(type * 10 + i)));
+    }
+  }
+  std::map<foundation::MarketType, std::vector<CStockRecord>> m_types;
+};
+
+TEST_F(HostFixture, FallbackHostFollowsConstruction) {
+  EXPECT_EQ(GetMainHost(nullptr), nullptr);
+  {
+    CMainHost host;
+    EXPECT_EQ(GetMainHost(nullptr), &host);
+  }
+  EXPECT_EQ(GetMainHost(nullptr), nullptr);
+}
+
+TEST_F(HostFixture, StocksOfABothExchangesCategory) {
+  CMainHost host;
+  CodeRecord record;
+  record.code.marketType = 0x1141;
+  record.flags = 0x100;
+  std::vector<CStockRecord*> array;
+  int count = -5;
+  EXPECT_EQ(host.GetStocksOfCodeRecord(&record, count, &array, nullptr), nullptr);
+  ASSERT_EQ(count, 7);
+  const std::vector<foundation::MarketType> types = {0x1101, 0x1101, 0x1101, 0x1201, 0x1201, 0x1206, 0x120B};
+  for (std::size_t i = 0; i < types.size(); ++i) EXPECT_EQ(array[i]->Code().marketType, types[i]) << i;
+}
+
+TEST_F(HostFixture, SingleTypesListsAndPositions) {
+  CMainHost host;
+  CodeRecord record;
+  record.code = StockCode(0x1201, std::to_string(0x1201 * 10 + 1));
+  int count = -1;
+  // Without an array, a type whose records start at index 0 gave nothing.
+  EXPECT_EQ(host.GetStocksOfCodeRecord(&record, count, nullptr, nullptr), &m_types[0x1201][0]);
+  EXPECT_EQ(count, 0);
+
+  std::vector<CStockRecord*> array = {nullptr};
+  int position = -1;
+  host.GetStocksOfCodeRecord(&record, count, &array, &position);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(position, 2);
+
+  CodeRecord list;
+  list.flags = 0x100;
+  list.marketList[0] = 0x1206;
+  list.marketList[1] = 0x1101;
+  array.clear();
+  host.GetStocksOfCodeRecord(&list, count, &array, nullptr);
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(array[0]->Code().marketType, 0x1206);
+
+  CodeRecord unknown;
+  unknown.code.marketType = 0x1701;
+  EXPECT_EQ(host.GetStocksOfCodeRecord(&unknown, count, &array, nullptr), nullptr);
+  EXPECT_EQ(host.GetStocksOfCodeRecord(nullptr, count, &array, nullptr), nullptr);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(HostFixture, SectorsAndServerMarkets) {
+  CMainHost host;
+  std::string asked;
+  SetBlockMemberReader([&](std::vector<CStockRecord*>& out, std::string_view name) {
+    asked = std::string(name);
+    out.push_back(&m_types[0x1101][1]);
+    return static_cast<int>(out.size());
+  });
+  CodeRecord sector;
+  sector.flags = 0x200;
+  sector.SetName("自选板块");
+  std::vector<CStockRecord*> array;
+  int count = 0;
+  host.GetStocksOfCodeRecord(&sector, count, &array, nullptr);
+  EXPECT_EQ(asked, "自选板块");
+  EXPECT_EQ(count, 1);
+  CodeRecord unnamed;
+  unnamed.flags = 0x300;
+  asked.clear();
+  host.GetStocksOfCodeRecord(&unnamed, count, &array, nullptr);
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(asked.empty());
+  SetBlockMemberReader(nullptr);
+
+  int sent = 0;
+  std::uint32_t value = 0;
+  InstallMarketRequestSender({[] { return std::uint8_t{1}; }, [&](std::uint8_t, std::span<const std::byte> packet) {
+                                ++sent;
+                                platform::ByteReader reader(packet);
+                                reader.Seek(280);
+                                reader.ReadU32LE(value);
+                              }});
+  CodeRecord server;
+  server.code.marketType = 0x5100;
+  array.clear();
+  host.GetStocksOfCodeRecord(&server, count, &array, nullptr);
+  InstallMarketRequestSender({});
+  EXPECT_EQ(sent, 1);
+  EXPECT_EQ(value, 8u);
+  EXPECT_TRUE(array.empty());
+}
+
+class PageObject : public HostPageObject {
+ public:
+  const CStockRecord* CurrentRecord() const override { return record; }
+  const CStockRecord* record = nullptr;
+};
+
+class PageHost : public CMainHost {
+ public:
+  HostPageObject* CurrentObject() override { return &page; }
+  PageObject page;
+};
+
+TEST_F(HostFixture, DefaultStockFollowsTheCurrentStock) {
+  CStockRecord target;
+  CurrentStockCallback(target, 0);  // no host: nothing
+  EXPECT_TRUE(target.Code().IsNull());
+  PageHost host;
+  CurrentStockCallback(target, 0);  // no current record: nothing
+  EXPECT_TRUE(target.Code().IsNull());
+  host.page.record = &m_types[0x1201][1];
+  CurrentStockCallback(target, 0);
+  EXPECT_EQ(target.Code(), m_types[0x1201][1].Code());
+  EXPECT_EQ(foundation::GetDefaultStock()->Code(), m_types[0x1201][1].Code());
+}
+
+TEST(CurrentStockTest, RequestBlockAndStockInfo) {
+  SetCurrentRequest(nullptr);
+  EXPECT_EQ(GetStockInfo(nullptr, true), nullptr);  // empty current code: no look-up
+  int lookups = 0;
+  CStockRecord found;
+  MarketAccess access;
+  access.findStock = [&](const StockCode&, bool) {
+    ++lookups;
+    return &found;
+  };
+  InstallMarketAccess(access);
+  EXPECT_EQ(GetStockInfo(nullptr, true), nullptr);
+  EXPECT_EQ(lookups, 0);
+  SetCurrentRequestCode(StockCode(0x1101, "600001"));
+  EXPECT_EQ(GetStockInfo(nullptr, true), &found);
+  EXPECT_EQ(GetCurrentStockCode()->GetCodeText(), "600001");
+  InstallMarketAccess({});
+
+  SetCurrentRequestText(std::string(300, 'a'));
+  EXPECT_EQ(CurrentRequest().text.size(), 255u);
+  ViewRequestBlock other;
+  other.SetText("板块");
+  other.code = StockCode(0x1201, "000001");
+  SetCurrentRequest(&other);
+  EXPECT_EQ(CurrentRequest().text, "板块");
+  EXPECT_EQ(CurrentRequest().code, other.code);
+  SetCurrentRequest(nullptr);
+  EXPECT_TRUE(CurrentRequest().text.empty());
+  EXPECT_TRUE(GetCurrentStockCode()->IsNull());
+}
+
+TEST(CurrentStockTest, CodeRecordBytesAndClear) {
+  CodeRecord record;
+  record.kind = 105;
+  record.flags = 0x206;
+  record.code = StockCode(0x1101, "600000");
+  record.SetName("一个很长很长很长很长很长很长的板块名称");
+  record.marketList[11] = 0x1201;
+  platform::ByteWriter writer;
+  ASSERT_TRUE(record.Write(writer));
+  ASSERT_EQ(writer.Size(), CodeRecord::kSize);
+  CodeRecord read;
+  platform::ByteReader reader(writer.Bytes());
+  ASSERT_TRUE(read.Read(reader));
+  EXPECT_EQ(read.GetName(), record.GetName());
+  EXPECT_EQ(read.marketList[11], 0x1201);
+  platform::ByteReader shortReader(writer.Bytes().first(71));
+  CodeRecord untouched;
+  EXPECT_FALSE(untouched.Read(shortReader));
+  EXPECT_EQ(untouched.kind, 0);
+  read.Clear();
+  EXPECT_EQ(read.kind, 0);
+  EXPECT_TRUE(read.code.IsNull());
+  EXPECT_EQ(read.name[4], record.name[4]);  // bytes 20 to 47 stay
+  EXPECT_EQ(read.name[0], '\0');
+}
+
+TEST(PriceDecimalsTest, SilverAndForeignExchangeCodes) {
+  MarketAccess access;
+  access.codeDecimals = [](const StockCode&) { return 3; };
+  InstallMarketAccess(access);
+  struct Case {
+    foundation::MarketType type;
+    const char* code;
+    int decimals;
+  };
+  const Case cases[] = {{0x8100, "XAGUSD", 0}, {0x4100, "AGT+D", 0}, {0x4100, "AG1", 0}, {0x4100, "AG15", 0},
+                        {0x4100, "AG16", 3},   {0x8100, "USDJPY", 2}, {0x8100, "USD", 2}, {0x8100, "EURUSD", 3},
+                        {0x1100, "JPY", 3}};
+  for (const Case& c : cases) EXPECT_EQ(GetPriceDecimals(StockCode(c.type, c.code)), c.decimals) << c.code;
+  InstallMarketAccess({});
+}
+
+TEST(InfoRightsTest, ChecksFailClosed) {
+  ResetInfoRights();
+  // A reset left the checks off and every unknown name allowed.
+  EXPECT_TRUE(GetInfoChecksOn());
+  EXPECT_EQ(IsInfoServiceAllowedByName("F10"), 0);
+  EXPECT_EQ(IsInfoServiceAllowedById(7), 0);
+  EXPECT_EQ(IsInfoItemAllowed("新闻"), 0);
+  InfoRightsStore& store = GetInfoRights();
+  store.byName["F10"] = {0, "", 0, ""};
+  store.byName["研报"] = {3, "", 0, ""};
+  store.byNumber[7] = 0;
+  store.items["新闻"] = {2, "", 0, ""};
+  EXPECT_EQ(IsInfoServiceAllowedByName("F10"), 1);
+  EXPECT_EQ(IsInfoServiceAllowedByName("研报"), 0);
+  EXPECT_EQ(IsInfoServiceAllowedById(7), 1);
+  EXPECT_EQ(IsInfoItemAllowed("新闻"), 2);
+  EXPECT_EQ(IsInfoSubItemAllowed("其他", "x"), 1);   // not a checked group
+  EXPECT_EQ(IsInfoSubItemAllowed("新闻", "研报"), 3);
+  EXPECT_EQ(IsInfoSubItemAllowed("新闻", "x"), 0);
+  SetInfoChecksOn(false);
+  EXPECT_EQ(IsInfoServiceAllowedByName("anything"), 1);
+  EXPECT_EQ(IsInfoServiceAllowedById(99), 1);
+  EXPECT_EQ(IsInfoItemAllowed("anything"), 1);
+  EXPECT_EQ(IsInfoSubItemAllowed("新闻", "x"), 1);
+  ResetInfoRights();
+  EXPECT_TRUE(store.byName.empty());
+  EXPECT_EQ(store.login.g, -1);
+  EXPECT_TRUE(GetInfoChecksOn());
+}
+
+TEST(SkinFolderTest, FoldersBelowTheProgramFolder) {
+  const std::string base = foundation::GetAppDirectory() + "Skins/";
+  EXPECT_EQ(SetSkinName("蓝色"), base + "蓝色/");
+  EXPECT_TRUE(testsupport::FileExists(base + "蓝色"));
+  EXPECT_EQ(GetSkinFolder("蓝色"), base + "蓝色/");
+  EXPECT_EQ(GetSkinFolder("a\\b"), base + "a/b/");
+  EXPECT_TRUE(testsupport::FileExists(base + "a/b"));
+  for (const char* bad : {"", "..", "a/../../x", "/etc", "\\x", "a/./b"}) EXPECT_EQ(GetSkinFolder(bad), "") << bad;
+}
+
+TEST(ErrorLogTest, RecordsAreAppended) {
+  EXPECT_EQ(FormatErrorLogRecord(3, 9, 5, 7, "A"), "***03090507***A\r\n");
+  AppendErrorLog("first", 5);
+  AppendErrorLog("second line", 6);
+  AppendErrorLog("nothing", 0);
+  AppendErrorLog("short", 99);
+  const std::string log = testsupport::ReadFile(foundation::GetAppDirectory() + "error.dat");
+  ASSERT_EQ(log.size(), 3 * 16u + 5 + 6 + 5);
+  EXPECT_EQ(log.substr(14, 7), "first\r\n");
+  EXPECT_EQ(log.substr(21 + 14, 8), "second\r\n");
+}
+
+TEST_F(HostFixture, MarketAndCategoryNames) {
+  EXPECT_EQ(GetMarketName(0x4100, 1), "");  // no main host
+  CMainHost host;
+  EXPECT_EQ(GetMarketName(0x4100, 1), "铜");
+  EXPECT_EQ(GetMarketName(0x4100, 2), "期货");
+  EXPECT_EQ(GetMarketName(0x4100, 5), "");
+  EXPECT_EQ(GetMarketName(0x4200, 1), "");
+  CodeRecord selection;
+  selection.code.marketType = 0x1141;
+  EXPECT_EQ(GetCategoryName(&selection), "所有A股");
+  selection.code.marketType = 0x1145;
+  EXPECT_EQ(GetCategoryName(&selection), "");
+  selection.code.marketType = 0x4102;
+  EXPECT_EQ(GetCategoryName(&selection), "期货");
+  EXPECT_EQ(GetCategoryName(nullptr), "");
+}
+
+}  // namespace
+}  // namespace settings

@@ -1,6 +1,7 @@
 #include "formula/compiler/CExpression.h"
 
 #include "formula/compiler/CNumericValue.h"
+#include "formula/compiler/ConditionalRecord.h"
 #include "formula/compiler/ExprNode.h"
 #include "formula/compiler/FormulaValue.h"
 #include "formula/compiler/FullWidth.h"
@@ -51,6 +52,8 @@ CExpression::~CExpression() {
   FreeParseTree(m_root);
   m_root = nullptr;
   if (m_variables) m_variables->DeleteAll();
+  m_collectionMap.DeleteAll();
+  m_conditionals.clear();
   if (m_parameters) m_parameters->DeleteAll();
   m_inheritedVariables = nullptr;
   m_inheritedParameters = nullptr;
@@ -61,6 +64,8 @@ void CExpression::ClearWorkingState() {
   m_root = nullptr;
   if (m_variables) m_variables->DeleteAll();
   m_variables.reset();
+  m_collectionMap.DeleteAll();
+  m_conditionals.clear();
   if (m_parameters) m_parameters->DeleteAll();
   m_parameters.reset();
   m_parsePos = 0;
@@ -246,6 +251,10 @@ void CExpression::ResetCompiled() {
   m_root = nullptr;
   if (m_variables) m_variables->DeleteAll();
   m_variables.reset();
+  m_collectionMap.DeleteAll();
+  m_conditionals.clear();
+  m_collectionMode = 0;
+  m_collectionList = nullptr;
   m_parsePos = 0;
 }
 

@@ -17,7 +17,11 @@ namespace formula {
 
 class CValue;
 class CZQDataSource;
+class ConditionalRecord;
+class FormulaLine;
+class FormulaRefHolder;
 class FormulaScriptHost;
+struct BarRange;
 struct ExprNode;
 struct SeriesBuffer;
 
@@ -142,6 +146,52 @@ class CExpression : public CExpressionBase {
   // The record holding the data source lent while a switch is calculated (null: none).
   void SetCurrentSource(CZQDataSource* const* record) { m_currentSource = record; }
 
+  // Compiling. Each entry clears this thread's error list first and answers the number of
+  // errors recorded (0: compiled). Parse answers -1 on success, 0 when there is nothing to parse
+  // or the script blocks were refused, else the position where no statement could be read.
+  std::int32_t Parse();
+  std::int32_t Recompile();
+  std::int32_t CompileFormula(const std::string& text);
+  std::int32_t CompileText(const std::string& text);
+  // Hands script code (the formula's script blocks when text is null) to the host, or to a host
+  // made for the call; -1 (with an error record) when the host refuses it.
+  std::int32_t Compile(FormulaScriptHost* host, const std::string* text, const std::string& language,
+                       std::int32_t spare) override;
+  // The script blocks, each followed by CR LF.
+  std::string JoinScripts() const;
+  const std::vector<std::string>& GetScripts() const { return m_scripts; }
+  ExprNode* GetRoot() const { return m_root; }
+  const std::string& GetWorkText() const { return m_workText; }
+  std::int32_t GetParsePos() const { return m_parsePos; }
+  // Builds this formula as an instance of the holder's referenced formula, its parameters taken
+  // from the holder's arguments (as sub-formulas of context) where given.
+  virtual void InitFromExpression(CExpression* context, FormulaRefHolder* holder);
+
+  // Calculating. Calculate evaluates one node into series (which may be null).
+  double Calculate(ExprNode* node, SeriesBuffer* series) override;
+  std::int32_t EvaluateRoot(double* result, SeriesBuffer* series);
+  // Calculates the formula's root into line for the bars from to to (0, 0 with an empty line:
+  // every bar); out receives a copy of the values, outRange the bars stored. 1 when calculated.
+  std::int32_t CalculateLine(FormulaLine* line, std::int32_t from, std::int32_t to, SeriesBuffer* out,
+                             BarRange* outRange, const BarRange* window);
+  // The parent formula's style word AND mask; 0 without a parent.
+  std::uint32_t TestParentStyle(std::uint32_t mask) const;
+  CExpression* GetParent() const { return m_parent; }
+
+  // Names and definitions.
+  // Makes this formula the sub-formula of parent that computes tree (which it then owns).
+  void AttachSubExpression(CExpression* parent, ExprNode* tree);
+  void AddVariable(const std::string& name, CValue* value);
+  // Makes a statement that defines nothing an output line without a written name.
+  void NameDefaultLine(ExprNode* statement);
+  // Where the statement holding the parse position begins.
+  std::int32_t FindStatementStart() const;
+  // Stores value at one bar of the variable that nameNode names (an expression value with a
+  // stored series reaching that bar); result receives the value stored, or InvalidValue.
+  double SetVariableAt(double* result, const ExprNode* nameNode, std::int32_t bar, double value);
+  const CFormulaNameMap& GetCollectionMap() const { return m_collectionMap; }
+  std::int32_t GetConditionalCount() const { return static_cast<std::int32_t>(m_conditionals.size()); }
+
   // Parameter wizard and search.
   // " 请设置计算参数：" and one line per ranged parameter; empty without parameters.
   std::vector<std::string> BuildWizardLines() const;
@@ -155,6 +205,11 @@ class CExpression : public CExpressionBase {
   bool CheckPassword(const std::string& text) const;
 
  protected:
+  friend class FormulaParser;
+  friend class FormulaEvaluation;
+  friend class ConditionalRecord;
+  friend FormulaObject* ResolveFormulaName(const CExpression* formula, const std::string& name, std::int16_t* kind,
+                                     std::int32_t kindChar);
   // Loaded fields, committed together once the whole record has been read.
   struct LoadedFields;
   void ClearWorkingState();
@@ -186,6 +241,8 @@ class CExpression : public CExpressionBase {
   std::uint8_t m_kind = 0;
   std::uint32_t m_style = kFormulaStyleRecord4;
   CZQDataSource* const* m_currentSource = nullptr;
+  // The conditional statements of the formula, owned.
+  std::vector<std::unique_ptr<ConditionalRecord>> m_conditionals;
 };
 
 // The object at that position of the map's ordered list, or null.

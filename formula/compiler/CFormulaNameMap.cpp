@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formula/compiler/CExpression.h"
+#include "formula/compiler/CValue.h"
 #include "formula/compiler/FullWidth.h"
 
 namespace formula {
@@ -27,6 +28,25 @@ void CFormulaNameMap::Add(const std::string& key, FormulaObject* object) {
     m_map.emplace(key, object);
   }
   m_order.push_back({key, object});
+}
+
+void CFormulaNameMap::AddDefinition(const std::string& key, CValue* value) {
+  if (value == nullptr) return;
+  const auto found = m_map.find(key);
+  if (found != m_map.end()) {
+    auto* old = dynamic_cast<CValue*>(found->second);
+    if (old != nullptr && old != value) {
+      value->AddChild(std::unique_ptr<CValue>(old));
+    } else if (old == nullptr && found->second != nullptr) {
+      // Not a value node: it cannot become an earlier definition, so it is replaced.
+      RemoveFromOrder(found->second);
+      delete found->second;
+    }
+    found->second = value;
+  } else {
+    m_map.emplace(key, value);
+  }
+  m_order.push_back({key, value});
 }
 
 bool CFormulaNameMap::SetAt(const std::string& key, FormulaObject* object) {

@@ -29,6 +29,10 @@ class CFormulaNameMap {
   // Maps key to object, replacing (and destroying) an object held under the key before; the new
   // object goes to the end of the ordered list.
   void Add(const std::string& key, FormulaObject* object);
+  // Maps key to a definition's value; a value held under key before stays alive as the new
+  // value's latest earlier definition (and stays in the ordered list). The new value goes to the
+  // end of the ordered list. A null value changes nothing.
+  void AddDefinition(const std::string& key, class CValue* value);
   // Maps key to object only; the ordered list is not touched. False when the key exists.
   bool SetAt(const std::string& key, FormulaObject* object);
   // Takes the key out of the map (the object stays in the ordered list and alive).

@@ -1,5 +1,6 @@
 #include "formula/compiler/CValue.h"
 
+#include "formula/compiler/CExpValue.h"
 #include "formula/compiler/CFunExpresion.h"
 #include "formula/compiler/CNumericValue.h"
 
@@ -41,6 +42,7 @@ std::unique_ptr<CValue> CreateValueByClassName(const std::string& className) {
   if (className == "CValue") return std::make_unique<CValue>();
   if (className == "CNumericValue") return std::make_unique<CNumericValue>();
   if (className == "CFunExpresion") return std::make_unique<CFunExpresion>();
+  if (className == "CExpValue") return std::make_unique<CExpValue>();
   return nullptr;
 }
 

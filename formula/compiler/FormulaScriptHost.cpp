@@ -1,0 +1,26 @@
+#include "formula/compiler/FormulaScriptHost.h"
+
+#include <atomic>
+
+namespace formula {
+namespace {
+
+std::atomic<ScriptHostFactory> g_factory{nullptr};
+
+}  // namespace
+
+bool FormulaScriptHost::AddCode(const std::string&) {
+  m_error = kScriptRefusedText;
+  return false;
+}
+
+void SetScriptHostFactory(ScriptHostFactory factory) { g_factory.store(factory); }
+
+std::unique_ptr<FormulaScriptHost> CreateScriptHost() {
+  if (ScriptHostFactory factory = g_factory.load()) {
+    if (std::unique_ptr<FormulaScriptHost> made = factory()) return made;
+  }
+  return std::make_unique<FormulaScriptHost>();
+}
+
+}  // namespace formula

@@ -1,0 +1,25 @@
+#include "formula/runtime/RuntimeBodies.h"
+
+#include "formula/compiler/CZQDataSource.h"
+#include "formula/runtime/CalculationBodies.h"
+#include "formula/runtime/DataSourceAccess.h"
+
+namespace formula {
+namespace {
+
+const DataSourceReaders kSourceReaders{
+    [](const CZQDataSource* source) { return source->GetBarCount(); },
+    [](CZQDataSource* source, std::int32_t fieldId) { return source->GetSeries(static_cast<std::uint16_t>(fieldId)); },
+};
+
+}  // namespace
+
+void InstallSourceReaders() { InstallDataSourceReaders(&kSourceReaders); }
+
+void RegisterRuntimeBodies() {
+  InstallSourceReaders();
+  RegisterCalculationBodies();
+  RegisterQuoteFieldBodies();
+}
+
+}  // namespace formula

@@ -187,7 +187,10 @@ class CSysConfig {
   bool BlockExists(std::string_view name);
   int LoadSystemBlockNames();
   std::string GetSystemBlockName(int index) const;
+  // Rebuilds "block.def" (all keys, empty values) from the newly installed one, kept as
+  // "block.def.def", and "UsrDefblock.def"; always 1.
   int BuildUserBlockInfo();
+  // Build or extend the sector quote table (market 0x1400) and the former-name table (0xF000).
   int LoadUserBlockDefs(int force);
   int MakeBlockCode(marketdata::CMarketTable* table);
   int LoadFormerNames(int force);
@@ -198,6 +201,9 @@ class CSysConfig {
   int ReadBlockMembers(std::vector<foundation::CStockRecord*>* records, std::string_view name, int findMode,
                        const foundation::StockCode* code = nullptr, BlockListControl* list = nullptr,
                        std::vector<std::string>* names = nullptr);
+  // The one writer of sectors: for kAdd and kAddList the size of the list (0 when the file is of
+  // another form or cannot be written), 1 for kClear and kDelete, 0 for the category operations
+  // and for a name that IsValidBlockName refuses.
   int UpdateBlock(std::string_view name, BlockOperation operation,
                   std::span<const foundation::CStockRecord* const> records = {}, std::string_view category = {},
                   bool systemFile = false);

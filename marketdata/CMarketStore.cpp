@@ -149,8 +149,15 @@ int CMarketStore::Init(StoreHead head, std::span<const StockCode> stocks, bool r
       if (m_file->ReadAt(slotPosition, slotBytes) != kStoreSlotBytes) return -1;
       slot.code = StockCode::FromBytes(std::span<const std::byte, StockCode::kSize>(slotBytes.data(), StockCode::kSize));
       slot.entry = ParseEntry(std::span<const std::byte>(slotBytes).subspan(StockCode::kSize, kStoreEntryBytes));
-      // The record lies where its slot is, whatever the file says.
+      // The record lies where its slot is, whatever the file says; an area must lie after the
+      // slots and inside the file, or the instrument starts without one.
       slot.entry.recordPosition = recordPosition;
+      const std::size_t length = m_file->GetLength();
+      if (slot.entry.areaPosition < layoutBytes || slot.entry.areaPosition > length ||
+          slot.entry.areaLength > length - slot.entry.areaPosition) {
+        slot.entry.areaPosition = 0;
+        slot.entry.areaLength = 0;
+      }
     }
     m_slots.try_emplace(KeyOf(slot.code), slot);
   }

@@ -168,6 +168,31 @@ TEST_F(MarketStore, DataAreasKeepToTheirCapacity) {
   EXPECT_FALSE(store->WriteData(a, {}, 100));
 }
 
+TEST_F(MarketStore, AreasThatTheFileCannotHoldAreDropped) {
+  ASSERT_EQ(OpenMarketStore(*m_table, true), 1);
+  const StockCode a(0x1101, "600000");  // the second slot
+  ASSERT_TRUE(GetMarketStore(0x1101)->WriteData(a, Pattern(500, 1), 500));
+  ReleaseMarketStores();
+  std::string bytes = testsupport::ReadFile(Path());
+  // The file says the area starts inside the slot table.
+  const std::uint32_t inside = 20;
+  std::memcpy(bytes.data() + 16 + 318 + 8 + 8, &inside, 4);
+  testsupport::WriteFile("FenshiDat/4352.fen", bytes);
+  ASSERT_EQ(OpenMarketStore(*m_table, false), 1);
+  CMarketStore* store = GetMarketStore(0x1101);
+  CByteBlock block;
+  EXPECT_FALSE(store->ReadData(a, block, {}));
+  ASSERT_TRUE(store->WriteData(a, Pattern(300, 2), 300));
+  StoreHead head;
+  ASSERT_TRUE(store->ReadHead(head));
+  EXPECT_EQ(head, (StoreHead{kStoreTag, 20240105, kStoreMagic, 4}));
+  StoreEntry entry;
+  ASSERT_TRUE(store->FindEntry(StockCode(0x1100, "000001"), entry));
+  EXPECT_EQ(entry.recordPosition, 16u + 8u);
+  ASSERT_TRUE(store->FindEntry(a, entry));
+  EXPECT_EQ(entry.areaPosition, 16u + 318u * 4u + 500u);
+}
+
 TEST_F(MarketStore, RecordPartsStayInsideTheirRecord) {
   ASSERT_EQ(OpenMarketStore(*m_table, true), 1);
   CMarketStore* store = GetMarketStore(0x1101);

@@ -45,14 +45,14 @@ void* AllocateValues(std::intptr_t count, const HostFormulaTypes& t) {
   std::byte* first = block + header;
   const auto n = static_cast<std::int32_t>(count);
   std::memcpy(first - sizeof n, &n, sizeof n);
-  for (std::int32_t i = 0; i < n; ++i) t.constructValue(first + i * t.valueSize);
+  t.constructValues(first, n);
   return first;
 }
 
 void FreeValues(void* firstValue, const HostFormulaTypes& t) {
   auto* first = static_cast<std::byte*>(firstValue);
   const std::int32_t n = HostValueCount(first);
-  for (std::int32_t i = 0; i < n; ++i) t.destroyValue(first + i * t.valueSize);
+  t.destroyValues(first, n);
   ::operator delete(first - ValueHeader(t), std::align_val_t(t.valueAlignment));
 }
 
@@ -153,8 +153,8 @@ std::int32_t HostValueCount(const void* firstValue) {
 bool SetHostFormulaTypes(const HostFormulaTypes& types) {
   if (types.valueSize == 0 || types.valueAlignment == 0 ||
       (types.valueAlignment & (types.valueAlignment - 1)) != 0 ||
-      types.valueSize % types.valueAlignment != 0 || types.constructValue == nullptr ||
-      types.destroyValue == nullptr) {
+      types.valueSize % types.valueAlignment != 0 || types.constructValues == nullptr ||
+      types.destroyValues == nullptr) {
     return false;
   }
   std::lock_guard lock(g_typesMutex);

@@ -57,11 +57,12 @@ struct HostFormulaTypes {
   // its release. Either may be null to leave type 3 unsupported.
   void* (*copyRecord)(const void* source) = nullptr;
   void (*freeRecord)(void* record) = nullptr;
-  // Type 4: the size and alignment of one value, and its construction and destruction in place.
+  // Type 4: the size and alignment of one value, and the construction and destruction in place
+  // of count values from first (whole arrays at once, so the runtime's loops stay inline).
   std::size_t valueSize = 0;
   std::size_t valueAlignment = 0;
-  void (*constructValue)(void* slot) = nullptr;
-  void (*destroyValue)(void* slot) = nullptr;
+  void (*constructValues)(void* first, std::int32_t count) = nullptr;
+  void (*destroyValues)(void* first, std::int32_t count) = nullptr;
 };
 
 // Installs the formula types once; returns false (and changes nothing) when they are already

@@ -78,7 +78,9 @@ class FormulaValue {
     m_value = value;
     return *this;
   }
-  ~FormulaValue() { ReleaseCommand(); }
+  ~FormulaValue() {
+    if (m_command != nullptr) ReleaseCommand();
+  }
 
   void SetValue(double value) { m_value = value; }
   double GetValue() const { return m_value; }

@@ -1,5 +1,6 @@
 #include "formula/compiler/HostAllocator.h"
 
+#include <memory>
 #include <new>
 
 namespace formula {
@@ -12,8 +13,12 @@ void* CopyCommand(const void* source) {
 }
 
 void FreeCommand(void* command) { delete static_cast<DrawCommand*>(command); }
-void ConstructValue(void* slot) { new (slot) FormulaValue(); }
-void DestroyValue(void* slot) { static_cast<FormulaValue*>(slot)->~FormulaValue(); }
+void ConstructValues(void* first, std::int32_t count) {
+  std::uninitialized_default_construct_n(static_cast<FormulaValue*>(first), count);
+}
+void DestroyValues(void* first, std::int32_t count) {
+  std::destroy_n(static_cast<FormulaValue*>(first), count);
+}
 
 // Tells the foundation's allocator how to make drawing commands and values, once per process.
 void DescribeEngineTypes() {
@@ -23,8 +28,8 @@ void DescribeEngineTypes() {
     types.freeRecord = &FreeCommand;
     types.valueSize = sizeof(FormulaValue);
     types.valueAlignment = alignof(FormulaValue);
-    types.constructValue = &ConstructValue;
-    types.destroyValue = &DestroyValue;
+    types.constructValues = &ConstructValues;
+    types.destroyValues = &DestroyValues;
     foundation::SetHostFormulaTypes(types);
     return true;
   }();

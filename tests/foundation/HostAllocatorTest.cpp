@@ -30,15 +30,19 @@ struct FakeRecord {
   std::string* text;
 };
 
-void ConstructValue(void* slot) {
-  new (slot) FakeValue{-1.0e300, new std::string("attached")};
-  ++g_liveValues;
+void ConstructValues(void* first, std::int32_t count) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    new (static_cast<FakeValue*>(first) + i) FakeValue{-1.0e300, new std::string("attached")};
+    ++g_liveValues;
+  }
 }
-void DestroyValue(void* slot) {
-  auto* value = static_cast<FakeValue*>(slot);
-  delete value->attachment;
-  value->~FakeValue();
-  --g_liveValues;
+void DestroyValues(void* first, std::int32_t count) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    auto* value = static_cast<FakeValue*>(first) + i;
+    delete value->attachment;
+    value->~FakeValue();
+    --g_liveValues;
+  }
 }
 void* CopyRecord(const void* source) {
   auto* record = new FakeRecord{};
@@ -66,8 +70,8 @@ class HostAllocatorTest : public testing::Test {
     types.freeRecord = FreeRecord;
     types.valueSize = sizeof(FakeValue);
     types.valueAlignment = alignof(FakeValue);
-    types.constructValue = ConstructValue;
-    types.destroyValue = DestroyValue;
+    types.constructValues = ConstructValues;
+    types.destroyValues = DestroyValues;
     SetHostFormulaTypes(types);  // once per process; a second install is refused
   }
 };
@@ -178,11 +182,11 @@ TEST_F(HostAllocatorTest, FormulaTypesAreInstalledOnceAndMustBeComplete) {
   HostFormulaTypes other;
   other.valueSize = 8;
   other.valueAlignment = 8;
-  other.constructValue = [](void*) {};
-  other.destroyValue = [](void*) {};
+  other.constructValues = [](void*, std::int32_t) {};
+  other.destroyValues = [](void*, std::int32_t) {};
   EXPECT_FALSE(SetHostFormulaTypes(other));  // already installed
   HostFormulaTypes incomplete = other;
-  incomplete.destroyValue = nullptr;
+  incomplete.destroyValues = nullptr;
   EXPECT_FALSE(SetHostFormulaTypes(incomplete));
   incomplete = other;
   incomplete.valueAlignment = 3;

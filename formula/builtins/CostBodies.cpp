@@ -47,16 +47,17 @@ FormulaValue* RunBody(FormulaValue* result, CExpression* formula, FormulaArgList
     const double n = argument.Scalar();
     if (reading == Reading::kCost ? !IsPercentage(n) : !IsPresent(n)) return RejectParameter(result, status);
   }
+  if (count <= 0) return Yield(result, InvalidValue);
   const FormulaValue* high = GetSourceSeries(source, kSeriesHigh);
   const FormulaValue* low = GetSourceSeries(source, kSeriesLow);
   const FormulaValue* volume = GetSourceSeries(source, kSeriesVolume);
-  FormulaValue* out = ResetTarget(target, count);
-  if (out == nullptr && count > 0) return Yield(result, InvalidValue);
-
+  // Without prices, volumes or a capital there is nothing to distribute: the target stays as it was.
   CostDistribution distribution;
   if (!distribution.Build(high, low, count, CapitalOf(source)) || volume == nullptr) {
     return Yield(result, InvalidValue);
   }
+  FormulaValue* out = ResetTarget(target, count);
+  if (out == nullptr) return Yield(result, InvalidValue);
   for (std::int32_t i = 0; i < count; ++i) {
     const double x = argument.At(i);
     if (reading == Reading::kCost) {

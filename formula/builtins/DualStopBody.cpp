@@ -77,7 +77,8 @@ FormulaValue* BuiltinDualStopSystem(FormulaValue* result, CExpression* formula, 
   // A negative lag would read later bars as earlier ones; a scale of 0 cannot be divided out.
   if (lag < 0 || !(scale != 0.0) || !std::isfinite(scale)) return RejectParameter(result, status);
   const double multiplier = 0.1 * lagArgument + 1.5;
-  const std::int64_t longLength = 3 * lag + 18;
+  // A lag beyond the bars computes no bar; bounded, the long length cannot overflow.
+  const std::int64_t longLength = 3 * std::min<std::int64_t>(lag, bars) + 18;
 
   std::vector<double> longLine = call.Copy(kLongLine);
   std::vector<double> shortLine = call.Copy(kShortLine);

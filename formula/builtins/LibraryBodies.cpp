@@ -3,6 +3,7 @@
 #include "formula/builtins/FilterBodies.h"
 #include "formula/builtins/OrderBodies.h"
 #include "formula/builtins/RoundingBodies.h"
+#include "formula/builtins/TurningBodies.h"
 #include "formula/compiler/BuiltinRegistry.h"
 
 namespace formula {
@@ -21,6 +22,7 @@ void RegisterLibraryBodies() {
       {"RAND", &BuiltinRAND},           {"ROUND", &BuiltinROUND},
   };
   for (const Entry& entry : kEntries) RegisterBuiltinBody(entry.name, entry.body);
+  RegisterTurningBodies();
 }
 
 }  // namespace formula

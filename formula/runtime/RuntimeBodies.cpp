@@ -3,6 +3,7 @@
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/runtime/CalculationBodies.h"
 #include "formula/runtime/DataSourceAccess.h"
+#include "formula/runtime/SignalBodies.h"
 
 namespace formula {
 namespace {
@@ -20,6 +21,7 @@ void RegisterRuntimeBodies() {
   InstallSourceReaders();
   RegisterCalculationBodies();
   RegisterQuoteFieldBodies();
+  RegisterSignalBodies();
 }
 
 }  // namespace formula

@@ -1,5 +1,6 @@
 #include "formula/builtins/LibraryBodies.h"
 
+#include "formula/builtins/BridgeBodies.h"
 #include "formula/builtins/FilterBodies.h"
 #include "formula/builtins/OrderBodies.h"
 #include "formula/builtins/RoundingBodies.h"
@@ -21,6 +22,7 @@ void RegisterLibraryBodies() {
       {"RAND", &BuiltinRAND},           {"ROUND", &BuiltinROUND},
   };
   for (const Entry& entry : kEntries) RegisterBuiltinBody(entry.name, entry.body);
+  RegisterBridgeBodies();
 }
 
 }  // namespace formula

@@ -112,7 +112,7 @@ TEST(CompileAllFormulasTest, FailuresAreReportedAndLeaveTheTargetWhole) {
   EXPECT_EQ(CompileAllFormulas(1, &empty.map, nullptr, &path), 0);
   EXPECT_FALSE(testsupport::FileExists(path));
 
-  // A target that cannot be written: 0, and no file appears.
+  // Fault pinned: a target that could not be written was reported as stored.
   FormulaSet set;
   set.Add("A", "1;");
   testsupport::WriteFile("blocker", "x");
@@ -157,6 +157,7 @@ TEST(CompileAllFormulasTest, FailuresAreReportedAndLeaveTheTargetWhole) {
   }
 }
 
+// Fault pinned: the loader counted entries in 16 bits and stopped at 32767.
 TEST(CompileAllFormulasTest, MoreThanASixteenBitCountOfEntries) {
   FormulaSet set;
   for (int i = 0; i < 33000; ++i) set.Add("F" + std::to_string(i), "");

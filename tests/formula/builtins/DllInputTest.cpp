@@ -147,6 +147,7 @@ TEST_F(DllInputTest, FailuresGiveNoValue) {
   EXPECT_EQ(noAmount.Run(&BuiltinDLLINPUT), InvalidValue);
 }
 
+// Fault pinned: the container's payload length was trusted and read past the end of the file.
 TEST_F(DllInputTest, ContainersAreUnwrappedAndTruncatedOnesRefused) {
   const std::string library = SampleLibrary(1);
   const auto length = static_cast<std::int32_t>(library.size());
@@ -197,6 +198,7 @@ TEST_F(DllInputTest, ContainersAreUnwrappedAndTruncatedOnesRefused) {
   EXPECT_EQ(image.size(), almost.size());
 }
 
+// Fault pinned: every call wrote a fresh copy with a new time, so the library was reloaded each time.
 TEST_F(DllInputTest, ALibraryIsLoadedOnceAndAgainWhenItsFileChanges) {
   PlaceLibrary("MYLIB.so", SampleLibrary(1));
   BarSource source(Ramp(5));

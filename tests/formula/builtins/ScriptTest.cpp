@@ -122,7 +122,8 @@ TEST_F(ScriptTest, ScriptsReachNothingOutsideAndAreStoppedInTime) {
   };
   const Case cases[] = {
       {"require", "function f(a) { return require('fs').readFileSync('" + secret + "'); }", "ReferenceError"},
-      {"http request", "function f(a) { var r = new XMLHttpRequest(); r.open('GET', 'file://" + secret + "'); return 1; }",
+      {"http request",
+       "function f(a) { var r = new XMLHttpRequest(); r.open('GET', 'file://" + secret + "'); return 1; }",
        "ReferenceError"},
       {"module import", "function f(a) { return import('file://" + secret + "'); }", "SyntaxError"},
       {"host object", "function f(a) { return Qt.openUrlExternally('file://" + secret + "'); }", "ReferenceError"},

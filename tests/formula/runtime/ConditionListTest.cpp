@@ -201,7 +201,7 @@ TEST(ConditionListTest, InstrumentRangeAndClearing) {
   EXPECT_FALSE(refused.Serialize(lyingIn));
   EXPECT_TRUE(refused.GetInstruments().empty());
 
-  // Clearing frees what the request owns (the leak checker sees any that stays).
+  // Fault pinned: clearing a request overwrote its owned name, condition and list without freeing them.
   request.SetName(std::make_unique<std::string>("T"));
   request.SetCondition(MakeCondition("A", 6, {}));
   request.SetList(MakeList());

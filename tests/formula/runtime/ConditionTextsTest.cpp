@@ -25,7 +25,7 @@ TEST(ConditionTextsTest, ComparisonTexts) {
       {3, "10.500", "20", "介于10.5与20之间"},
       {4, "0.25", "", "上穿0.25"},
       {5, "100.", "", "下破100"},
-      // The counted crossings have no table entry: reading one must not run past the table.
+      // Fault pinned: the counted crossings read their operator name past the end of the table.
       {6, "5.9", "10.50", "5周期后上穿10.5"},
       {7, "3", "2", "3周期后下破2"},
       {8, "1", "2", ""},

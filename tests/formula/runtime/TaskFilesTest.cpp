@@ -208,7 +208,8 @@ TEST(TaskFilesTest, HeadersAndListings) {
   EXPECT_EQ(folder, "IndicateConditionDir");
   EXPECT_EQ(paths[0], TaskPath("a"));
 
-  // Loading a damaged task fails; LoadTask gives fresh parts without leaking the old ones.
+  // Fault pinned: LoadTask replaced the request's owned parts without freeing them (the leak checker
+  // sees any that stays); loading a damaged task fails.
   CalcRequest target;
   target.SetName(std::make_unique<std::string>("old"));
   EXPECT_EQ(LoadTask("damaged", nullptr, &target, kExtension), 0);

@@ -1,5 +1,6 @@
 #include "formula/builtins/LibraryBodies.h"
 
+#include "formula/builtins/BridgeBodies.h"
 #include "formula/builtins/FilterBodies.h"
 #include "formula/builtins/OrderBodies.h"
 #include "formula/builtins/RoundingBodies.h"
@@ -23,6 +24,7 @@ void RegisterLibraryBodies() {
   };
   for (const Entry& entry : kEntries) RegisterBuiltinBody(entry.name, entry.body);
   RegisterTurningBodies();
+  RegisterBridgeBodies();
 }
 
 }  // namespace formula

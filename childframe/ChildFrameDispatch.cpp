@@ -3,11 +3,12 @@
 
 #include <QtCore/QString>
 
-#include "childframe/AnswerUnpack.h"
 #include "childframe/CZQChildFrame.h"
+#include "childframe/CombinedAnswer.h"
 #include "childframe/CommDataWindows.h"
 #include "childframe/RequestHeader.h"
 #include "childframe/RequestSender.h"
+#include "foundation/AnswerUnpack.h"
 #include "foundation/CommManager.h"
 #include "foundation/LoginAnswer.h"
 #include "marketdata/CDataInitThread.h"
@@ -133,10 +134,10 @@ void CZQChildFrame::DispatchAnswer(const CommEvent* event, int depth) {
   // Each wrapper level costs a call; a nest deeper than any server sends is dropped.
   if (depth > kMaxAnswerNesting) return;
   std::vector<std::byte> inflated;
-  switch (UnpackServerPacket(answer, inflated)) {
-    case UnpackResult::kRefused:
+  switch (foundation::UnpackServerPacket(answer, inflated)) {
+    case foundation::UnpackResult::kRefused:
       return;
-    case UnpackResult::kInflated: {
+    case foundation::UnpackResult::kInflated: {
       CommEvent unpacked = *event;
       unpacked.answer = inflated.data();
       unpacked.totalLength = static_cast<std::int32_t>(inflated.size());
@@ -145,7 +146,7 @@ void CZQChildFrame::DispatchAnswer(const CommEvent* event, int depth) {
       RouteAnswer(unpacked, inflated, depth + 1);
       return;
     }
-    case UnpackResult::kPassed:
+    case foundation::UnpackResult::kPassed:
       RouteAnswer(*event, answer, depth);
       return;
   }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "childframe/AnswerUnpack.h"
+#include "childframe/CombinedAnswer.h"
 #include "childframe/RequestTag.h"
 #include "foundation/CommManager.h"
 #include "platform/ByteReader.h"

@@ -1,15 +1,32 @@
-#include "childframe/AnswerUnpack.h"
+#include "foundation/AnswerUnpack.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <string>
+
 #include "platform/ByteWriter.h"
-#include "tests/childframe/RoadTestSupport.h"
 
 namespace {
 
-using childframe::UnpackResult;
-using roadtest::Bytes;
+using foundation::UnpackResult;
+
+std::span<const std::byte> Bytes(const std::string& s) {
+  return std::as_bytes(std::span(s.data(), s.size()));
+}
+
+std::string Text(const std::vector<std::byte>& bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// An answer: a 20-byte head of the type and a body.
+std::string Answer(std::uint16_t type, const std::string& body) {
+  platform::ByteWriter w;
+  w.WriteU16LE(type);
+  w.WriteZeros(18);
+  w.WriteBytes(body);
+  return w.ToString();
+}
 
 std::string Deflate(const std::string& plain) {
   uLongf size = compressBound(static_cast<uLong>(plain.size()));
@@ -33,7 +50,7 @@ std::string Wrap(const std::string& stream, std::int32_t compressed, std::int32_
 }
 
 TEST(UnpackServerPacket, AcceptsOnlyWrappersWhoseSizesAgree) {
-  const std::string plain = roadtest::Packet(0x0A01, 0, 9, 0, std::string(300, 'x'));
+  const std::string plain = Answer(0x0A01, std::string(300, 'x'));
   const std::string stream = Deflate(plain);
   const auto c = static_cast<std::int32_t>(stream.size());
   const auto u = static_cast<std::int32_t>(plain.size());
@@ -44,6 +61,7 @@ TEST(UnpackServerPacket, AcceptsOnlyWrappersWhoseSizesAgree) {
   } cases[] = {
       {"whole", Wrap(stream, c, u), UnpackResult::kInflated},
       {"not compressed", plain, UnpackResult::kPassed},
+      {"one byte", std::string(1, '\x01'), UnpackResult::kPassed},
       {"stated size one short", Wrap(stream, c, u - 1), UnpackResult::kRefused},
       {"stated size one long", Wrap(stream, c, u + 1), UnpackResult::kRefused},
       {"compressed length one short", Wrap(stream, c - 1, u), UnpackResult::kRefused},
@@ -59,9 +77,9 @@ TEST(UnpackServerPacket, AcceptsOnlyWrappersWhoseSizesAgree) {
   };
   for (const Case& row : cases) {
     std::vector<std::byte> out(3, std::byte{1});
-    EXPECT_EQ(childframe::UnpackServerPacket(Bytes(row.answer), out), row.expected) << row.name;
+    EXPECT_EQ(foundation::UnpackServerPacket(Bytes(row.answer), out), row.expected) << row.name;
     if (row.expected == UnpackResult::kInflated) {
-      EXPECT_EQ(roadtest::Text(out), plain) << row.name;
+      EXPECT_EQ(Text(out), plain) << row.name;
     } else {
       EXPECT_TRUE(out.empty()) << row.name;
     }
@@ -69,52 +87,16 @@ TEST(UnpackServerPacket, AcceptsOnlyWrappersWhoseSizesAgree) {
 }
 
 TEST(UnpackServerPacket, EveryTruncatedPrefixIsRefused) {
-  const std::string plain = roadtest::Packet(0x0201, 1, 2, 0, std::string(100, 'a'));
+  const std::string plain = Answer(0x0201, std::string(100, 'a'));
   const std::string stream = Deflate(plain);
   const std::string whole = Wrap(stream, static_cast<std::int32_t>(stream.size()),
                                  static_cast<std::int32_t>(plain.size()));
   for (std::size_t n = 2; n < whole.size(); ++n) {
     std::vector<std::byte> out;
-    EXPECT_EQ(childframe::UnpackServerPacket(Bytes(whole.substr(0, n)), out), UnpackResult::kRefused)
+    EXPECT_EQ(foundation::UnpackServerPacket(Bytes(whole.substr(0, n)), out),
+              UnpackResult::kRefused)
         << n;
   }
-}
-
-TEST(SplitCombinedAnswer, KeepsThePartsThatFitAndChecksTheTable) {
-  const std::string a = roadtest::Packet(0x0201, 1, 1);
-  const std::string b = roadtest::Packet(0x0202, 1, 2, 0, "xyz");
-  const std::string both = roadtest::Combined({a, b});
-  struct Case {
-    const char* name;
-    std::string answer;
-    bool ok;
-    std::vector<std::string> parts;
-  } cases[] = {
-      {"two parts", both, true, {a, b}},
-      {"count 0", roadtest::Combined({}), true, {}},
-      {"second part cut", both.substr(0, both.size() - 1), true, {a}},
-      {"first part cut", both.substr(0, 22 + a.size() - 1), true, {}},
-      {"table cut", both.substr(0, 21), false, {}},
-      {"head only", both.substr(0, 17), false, {}},
-      {"not combined", a, false, {}},
-  };
-  for (const Case& row : cases) {
-    std::vector<std::span<const std::byte>> parts(1);
-    EXPECT_EQ(childframe::SplitCombinedAnswer(Bytes(row.answer), parts), row.ok) << row.name;
-    ASSERT_EQ(parts.size(), row.parts.size()) << row.name;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      EXPECT_EQ(roadtest::Text(parts[i]), row.parts[i]) << row.name << " part " << i;
-    }
-  }
-}
-
-TEST(SplitCombinedAnswer, CountLargerThanTheBytesGivesNoPart) {
-  std::string lying = roadtest::Combined({roadtest::Packet(0x0201)});
-  lying[16] = '\xFF';
-  lying[17] = '\xFF';
-  std::vector<std::span<const std::byte>> parts;
-  EXPECT_FALSE(childframe::SplitCombinedAnswer(Bytes(lying), parts));
-  EXPECT_TRUE(parts.empty());
 }
 
 }  // namespace

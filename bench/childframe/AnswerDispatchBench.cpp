@@ -49,7 +49,8 @@ std::string CodeListAnswer(int first) {
 
 class CRowObject : public charts::CZQBase {
  public:
-  explicit CRowObject(int index) : m_code(CodeOf(index * 2)) {}
+  // Each object's instrument is among the rows of every answer.
+  explicit CRowObject(int index) : m_code(CodeOf(index * 2 + 1)) {}
   void OnCommData(const CommEvent* event, views::CZQView* view) override {
     if (event == nullptr || event->answer == nullptr || event->totalLength <= 0) return;
     const charts::AnswerBytes answer(event->answer, static_cast<std::size_t>(event->totalLength));

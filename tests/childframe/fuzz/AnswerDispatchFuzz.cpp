@@ -68,13 +68,16 @@ class CReadingWindow : public platform::Window {
   }
 };
 
+QApplication* MakeApplication() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static char name[] = "answer_dispatch_fuzz";
+  static char* argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+
 struct Setup {
   Setup() {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "answer_dispatch_fuzz";
-    static char* argv[] = {name, nullptr};
-    application = new QApplication(argc, argv);
     platform::SetProgramFolder(folder.path().toStdString() + "/");
     frame = new childframe::CZQChildFrame;
     view = new views::CZQBaseView(frame);
@@ -84,19 +87,21 @@ struct Setup {
       object.SetView(view);
       view->AddObject(&object);
     }
-    childframe::AddCommDataWindow(&listed);
+    listed = new CReadingWindow;
+    childframe::AddCommDataWindow(listed);
     childframe::SetLocalProviderHandle(kLocalHandle);
     childframe::SetLocalAnswerStore([](std::span<const std::byte> answer, std::uint32_t) {
       return answer.empty() ? 0 : 1;
     });
   }
 
+  // The application comes first: every window needs it.
+  QApplication* application = MakeApplication();
   QTemporaryDir folder;
-  QApplication* application = nullptr;
   childframe::CZQChildFrame* frame = nullptr;
   views::CZQBaseView* view = nullptr;
   CLookingObject objects[2];
-  CReadingWindow listed;
+  CReadingWindow* listed = nullptr;
 };
 
 }  // namespace

@@ -1,10 +1,53 @@
 #include "shell/CMainFrame.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QAction>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
+
+#include "shell/CChildFrameBase.h"
+#include "shell/RegisteredMessages.h"
+
+namespace {
+
+QPointer<CMainFrame>& LastMainFrame() {
+  static QPointer<CMainFrame> frame;
+  return frame;
+}
+
+// The main window as the rest of the program addresses it: registered messages that concern the
+// pages go on, unchanged and synchronously, to the active page frame.
+class CMainMessageWindow : public platform::Window {
+ public:
+  explicit CMainMessageWindow(CMainFrame* frame) : platform::Window(frame), m_frame(frame) {
+    setObjectName(QStringLiteral("CMainMessageWindow"));
+    hide();
+  }
+
+ protected:
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam,
+                              platform::LParam lParam) override {
+    if (shell::IsRelayedToPageFrame(message)) {
+      shell::CChildFrameBase* child = shell::GetActiveChildFrame(m_frame);
+      return child ? child->DispatchMessage(message, wParam, lParam) : 0;
+    }
+    if (message == shell::DownloadOtherMessage()) return 0;
+    if (message == platform::kMsgCommand &&
+        (wParam == kCommandConnectMainSite || wParam == kCommandDisconnectAll)) {
+      shell::CChildFrameBase* child = shell::GetActiveChildFrame(m_frame);
+      return child ? child->DispatchMessage(message, wParam, lParam) : 0;
+    }
+    return platform::Window::OnMessage(message, wParam, lParam);
+  }
+
+ private:
+  CMainFrame* m_frame;
+};
+
+}  // namespace
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("CMainFrame"));
@@ -12,17 +55,60 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   m_mdiArea = new QMdiArea(this);
   m_mdiArea->setViewMode(QMdiArea::SubWindowView);
   setCentralWidget(m_mdiArea);
+  connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+    if (sub == nullptr) return;
+    if (auto* child = qobject_cast<shell::CChildFrameBase*>(sub->widget())) child->NoteActivated();
+  });
+  m_messageWindow = new CMainMessageWindow(this);
+  m_messageWindow->setWindowTitle(windowTitle());
   BuildMenus();
   m_statusPane = new QLabel(this);
   statusBar()->addWidget(m_statusPane, 1);
+  m_sourcePane = new QLabel(this);
+  statusBar()->addPermanentWidget(m_sourcePane);
   SetStatusText(QStringLiteral("就绪"));
   resize(1280, 800);
+  LastMainFrame() = this;
+}
+
+CMainFrame::~CMainFrame() {
+  // Page frames go first, while the main frame they relay through still stands.
+  for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) delete sub;
+  m_messageWindow->DestroyWindow();
+}
+
+CMainFrame* CMainFrame::Instance() { return LastMainFrame().data(); }
+
+platform::WindowHandle CMainFrame::MessageHandle() const { return m_messageWindow->Handle(); }
+
+QMdiSubWindow* CMainFrame::AddPageFrame(shell::CChildFrameBase* frame) {
+  if (frame == nullptr) return nullptr;
+  QMdiSubWindow* sub = m_mdiArea->addSubWindow(frame);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->show();
+  m_mdiArea->setActiveSubWindow(sub);
+  frame->NoteActivated();
+  return sub;
 }
 
 void CMainFrame::SetStatusText(const QString& text) { m_statusPane->setText(text); }
+QString CMainFrame::StatusText() const { return m_statusPane->text(); }
+void CMainFrame::SetSourceText(const QString& text) { m_sourcePane->setText(text); }
+QString CMainFrame::SourceText() const { return m_sourcePane->text(); }
+
+void CMainFrame::SendToActivePage(std::uint32_t command) {
+  platform::SendMessage(MessageHandle(), platform::kMsgCommand, command, 0);
+}
 
 void CMainFrame::BuildMenus() {
   QMenu* system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
+  QAction* connectSite = system->addAction(QStringLiteral("连接主站(&C)..."));
+  connect(connectSite, &QAction::triggered, this,
+          [this] { SendToActivePage(kCommandConnectMainSite); });
+  QAction* disconnectAll = system->addAction(QStringLiteral("断开连接(&D)"));
+  connect(disconnectAll, &QAction::triggered, this,
+          [this] { SendToActivePage(kCommandDisconnectAll); });
+  system->addSeparator();
   QAction* quit = system->addAction(QStringLiteral("退出系统(&X)"));
   connect(quit, &QAction::triggered, this, &QWidget::close);
   menuBar()->addMenu(QStringLiteral("功能(&F)"));

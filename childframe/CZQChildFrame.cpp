@@ -1,0 +1,279 @@
+#include "childframe/CZQChildFrame.h"
+
+#include <QtCore/QString>
+#include <algorithm>
+
+#include "childframe/RequestBatch.h"
+#include "childframe/RequestHeader.h"
+#include "childframe/RequestSender.h"
+#include "childframe/RequestTag.h"
+#include "foundation/CommManager.h"
+#include "foundation/LoginAnswer.h"
+#include "foundation/SiteSettings.h"
+#include "marketdata/CMarketTable.h"
+#include "marketdata/MarketTables.h"
+#include "platform/ByteWriter.h"
+#include "shell/CMainFrame.h"
+#include "shell/RegisteredMessages.h"
+
+namespace childframe {
+namespace {
+
+bool g_startedUp = false;
+
+// The market class that a server type asks code tables of.
+std::uint16_t MarketClassOfServerType(std::int32_t serverType) {
+  switch (serverType) {
+    case 258: return 0x1000;
+    case 263: return 0x2000;
+    case 264: return 0x4000;
+    case 265: return 0x8000;
+    case 266: return 0x5000;
+    default: return static_cast<std::uint16_t>(serverType);
+  }
+}
+
+bool IsKindConnected(int kind) {
+  foundation::CCommChannel* channel = foundation::GetCommManager().FindServing(kind);
+  return channel != nullptr && channel->HasHandle() && channel->IsConnected() != 0;
+}
+
+}  // namespace
+
+CZQChildFrame::CZQChildFrame(QWidget* parent) : shell::CChildFrameBase(parent) {
+  setObjectName(QStringLiteral("CZQChildFrame"));
+  setWindowTitle(QStringLiteral("行情"));
+}
+
+CZQChildFrame::~CZQChildFrame() = default;
+
+CZQChildFrame* GetActiveChildFrame() {
+  return qobject_cast<CZQChildFrame*>(shell::GetActiveChildFrame());
+}
+
+bool CZQChildFrame::StartUp() {
+  if (g_startedUp) return false;
+  g_startedUp = true;
+  marketdata::CreateBuiltInTables();
+  CMainFrame* main = CMainFrame::Instance();
+  const platform::WindowHandle owner = main ? main->MessageHandle() : Handle();
+  foundation::GetCommManager().ConnectAll(owner, shell::CommDataMessage(), 1, 0, 0, 0, 0, 0, false,
+                                          nullptr, 0);
+  UpdateSourceStatus();
+  return true;
+}
+
+void CZQChildFrame::AddView(platform::Window* view) {
+  if (view == nullptr) return;
+  if (std::find(m_views.begin(), m_views.end(), view->Handle()) == m_views.end()) {
+    m_views.push_back(view->Handle());
+  }
+}
+
+void CZQChildFrame::RemoveView(platform::Window* view) {
+  if (view == nullptr) return;
+  m_views.erase(std::remove(m_views.begin(), m_views.end(), view->Handle()), m_views.end());
+  if (m_activeView == view->Handle()) m_activeView = 0;
+}
+
+void CZQChildFrame::SetActiveView(platform::Window* view) {
+  if (view == nullptr) return;
+  // Only a view of this frame can become its active view.
+  if (std::find(m_views.begin(), m_views.end(), view->Handle()) != m_views.end()) {
+    m_activeView = view->Handle();
+  }
+}
+
+void CZQChildFrame::SetControlBar(int id, platform::WindowHandle bar) {
+  if (bar == 0) {
+    m_bars.erase(id);
+  } else {
+    m_bars[id] = bar;
+  }
+}
+
+platform::WindowHandle CZQChildFrame::FindControlBar(int id) const {
+  auto it = m_bars.find(id);
+  return (it != m_bars.end() && platform::IsWindowAlive(it->second)) ? it->second : 0;
+}
+
+platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform::WParam wParam,
+                                           platform::LParam lParam) {
+  if (message == shell::CommDataMessage()) return OnCommData(wParam, lParam);
+  if (message == shell::WindowDataExchangeMessage()) {
+    return OnWindowDataExchange(wParam, reinterpret_cast<const WindowDataExchange*>(lParam));
+  }
+  if (message == shell::GetOrvMainMessage()) return LoadStartupOptions(wParam, lParam);
+  return shell::CChildFrameBase::OnMessage(message, wParam, lParam);
+}
+
+bool CZQChildFrame::OnCommand(std::uint32_t id) {
+  switch (id) {
+    case kCommandConnectMainSite: ConnectMainSite(); return true;
+    case kCommandDisconnectAll: DisconnectAll(); return true;
+    case kCommandAutoConnect: OnAutoConnectCommand(); return true;
+    default: return shell::CChildFrameBase::OnCommand(id);
+  }
+}
+
+platform::LResult CZQChildFrame::OnCommData(platform::WParam wParam, platform::LParam lParam) {
+  return foundation::GetCommManager().OnCommMessage(this, wParam, lParam);
+}
+
+int CZQChildFrame::SendRequest(std::span<const std::byte> packet, std::uint32_t flags, int kind) {
+  return SendRequestPacket(packet, flags, kind);
+}
+
+int CZQChildFrame::SendRequestAutoKind(std::span<const std::byte> packet, std::uint32_t flags,
+                                       int kind) {
+  return childframe::SendRequestAutoKind(packet, flags, kind);
+}
+
+platform::LResult CZQChildFrame::OnWindowDataExchange(platform::WParam,
+                                                      const WindowDataExchange* record) {
+  if (record == nullptr) return 0;
+  if (((record->code >> 16) & 0x0F) != 0x1) return 1;
+  if (record->code == 0x10002 && record->a != 0 && record->b > 0) {
+    const auto* packet = reinterpret_cast<const std::byte*>(record->a);
+    SendRequestAutoKind({packet, static_cast<std::size_t>(record->b)}, 2, 0);
+  }
+  // 0x10001, the keyboard entry, belongs to the keyboard wizard, which is not part of this frame.
+  return 0;
+}
+
+platform::LResult CZQChildFrame::LoadStartupOptions(platform::WParam wParam,
+                                                    platform::LParam lParam) {
+  if (wParam == 0 && lParam == 0) {
+    return reinterpret_cast<platform::LResult>(static_cast<settings::CMainHost*>(this));
+  }
+  if (wParam == 0) return RequestStartupData(0, static_cast<std::int32_t>(lParam));
+  if (wParam == shell::GetOrvMainMessage() + kRelayConnectedSubCode) {
+    return RequestStartupData(0, static_cast<std::int32_t>(lParam >> 16));
+  }
+  return 0;
+}
+
+int CZQChildFrame::RequestStartupData(int mode, std::int32_t serverType) {
+  SetDispatchEnabled(true);
+  const int kind = foundation::KindOfServerType(serverType);
+  if (kind == 0 || kind == 3 || !IsKindConnected(kind)) return 0;
+  const std::int8_t tag = AdvanceRequestTag(0);
+  // The market-initialisation request: the dates of the local code tables of the server's market
+  // class, so that the server sends only what changed.
+  const std::uint16_t marketClass = MarketClassOfServerType(serverType);
+  std::vector<std::pair<std::uint16_t, std::int32_t>> markets;
+  if (mode == 0) {
+    for (const marketdata::CMarketTable* table : marketdata::GetMarketTableMap().Tables()) {
+      const foundation::MarketType type = table->Key();
+      if (table->Head().date == 0 || type == 0x1400 || (type & 0xFFFF) == 0xF000) continue;
+      if ((type & 0xF000) != marketClass) continue;
+      markets.emplace_back(type, table->Head().date);
+    }
+  }
+  const std::size_t units = (8 * markets.size() + 12 + 7) / 8;
+  RequestHeader head;
+  head.type = packet_type::kMarketInit;
+  head.tag = tag;
+  head.key = Token();
+  head.count = static_cast<std::uint16_t>(units);
+  platform::ByteWriter writer;
+  head.Write(writer);
+  writer.WriteU16LE(static_cast<std::uint16_t>(markets.size()));
+  writer.WriteU16LE(marketClass);
+  for (const auto& [type, date] : markets) {
+    writer.WriteU16LE(type);
+    writer.WriteU16LE(0);
+    writer.WriteI32LE(date);
+  }
+  RequestBuffer request = writer.TakeBytes();
+  request.resize(RequestHeader::kSize + 8 * units);
+  foundation::CCommManager::SetRequestKind(request, serverType);
+  RequestList requests;
+  requests.push_back(std::move(request));
+  SendRequestBatch(tag, requests, {}, kBatchSendNow | send_flag::kAlsoLocal);
+  return 1;
+}
+
+void CZQChildFrame::ConnectMainSite() {
+  foundation::CCommManager& manager = foundation::GetCommManager();
+  foundation::CCommChannel* channel = manager.FindByKind(1);
+  if (channel == nullptr) return;
+  manager.SetKindTimer(false, -1, false);
+  if (channel->SetCommOptions(1, 0, channel->Params().serverType) == 0) {
+    // Cancelled: the links go on being kept alive and reconnected as before.
+    manager.SetKindTimer(true, -1, false);
+    return;
+  }
+  for (int kind = 0; kind < 8; ++kind) foundation::SetKindStatus(kind, 0);
+  foundation::CSiteSettings sites;
+  foundation::SitePublicBlock block;
+  if (sites.LoadPublic(block) != 0) {
+    int mainKind = block.KindChoiceSum();
+    if (mainKind == 0) mainKind = 1;
+    ReloadSiteAndConnect(mainKind, true);
+  } else {
+    DisconnectChannel(channel);
+    ConnectChannel(false, channel);
+  }
+  manager.SetKindTimer(true, -1, false);
+}
+
+void CZQChildFrame::DisconnectAll() {
+  foundation::CCommManager& manager = foundation::GetCommManager();
+  manager.SetKindTimer(false, -1, false);
+  manager.ToggleConnection(-1);
+  UpdateSourceStatus();
+}
+
+void CZQChildFrame::OnAutoConnectCommand() { ConnectMainSite(); }
+
+void CZQChildFrame::ConnectChannel(bool withDialog, foundation::CCommChannel* channel) {
+  if (channel == nullptr || channel->HasHandle()) return;
+  foundation::CCommManager& manager = foundation::GetCommManager();
+  if (withDialog) {
+    manager.SetKindTimer(false, -1, false);
+    for (int kind = 0; kind < 8; ++kind) foundation::SetKindStatus(kind, 0);
+    if (channel->SetCommOptions(1, 0, channel->Params().serverType) == 0) {
+      channel->SetHandle(0);
+      manager.SetKindTimer(true, -1, false);
+      return;
+    }
+    foundation::CSiteSettings sites;
+    foundation::SitePublicBlock block;
+    if (sites.LoadPublic(block) != 0) {
+      int mainKind = block.KindChoiceSum();
+      if (mainKind == 0) mainKind = 1;
+      ReloadSiteAndConnect(mainKind, true);
+      manager.SetKindTimer(true, -1, false);
+      return;
+    }
+  }
+  if (channel->Connect() == 0) {
+    channel->SetHandle(0);
+    UpdateConnectionIndicator(-1.0);
+  }
+}
+
+void CZQChildFrame::DisconnectChannel(foundation::CCommChannel* channel) {
+  if (channel != nullptr) channel->Disconnect();
+}
+
+void CZQChildFrame::UpdateSourceStatus() {
+  CMainFrame* main = CMainFrame::Instance();
+  if (main == nullptr) return;
+  foundation::CCommChannel* channel = foundation::GetCommManager().FindByKind(1);
+  QString text;
+  if (channel != nullptr && channel->HasHandle() && channel->IsConnected() != 0) {
+    const CommParams& params = channel->Params();
+    text = QStringLiteral("行情来源：服务器 %1 (%2:%3)")
+               .arg(QString::fromStdString(params.siteName), QString::fromStdString(params.address))
+               .arg(params.port);
+  } else if (foundation::GetLocalRequestAnswerer() != nullptr) {
+    text = QStringLiteral("行情来源：本地数据");
+  } else {
+    text = QStringLiteral("行情来源：未连接");
+  }
+  main->SetSourceText(text);
+}
+
+}  // namespace childframe

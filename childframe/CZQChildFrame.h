@@ -1,0 +1,135 @@
+#pragma once
+// The page frame: hosts the views of one page inside the main frame, takes every "ORV Comm Data"
+// event of the quote connections (relayed by the main frame), turns events into feedback, unpacks
+// compressed and combined answers, routes each answer to its handler and forwards it,
+// synchronously, to its views and the answer-taking windows. The first page frame also runs the
+// program's one-time data start-up. It is the main host of its page, and signs its requests with
+// its live token. User-interface thread only.
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "foundation/CommSink.h"
+#include "platform/LiveTokens.h"
+#include "settings/CMainHost.h"
+#include "shell/CChildFrameBase.h"
+
+namespace foundation {
+class CCommChannel;
+}  // namespace foundation
+
+namespace childframe {
+
+// Menu commands of the connection.
+inline constexpr std::uint32_t kCommandConnectMainSite = 30004;
+inline constexpr std::uint32_t kCommandDisconnectAll = 30005;
+inline constexpr std::uint32_t kCommandAutoConnect = 30046;
+// The frame's dialog bar that receives forwarded answers.
+inline constexpr int kAnswerBarId = 4097;
+// Nesting of compressed and combined answers that is unpacked; deeper answers are dropped.
+inline constexpr int kMaxAnswerNesting = 8;
+// Offset of ORV_GET_ORVMAIN's sub-code for a connection that came up in relay mode.
+inline constexpr platform::WParam kRelayConnectedSubCode = 103;
+
+// The record of "ORV WINDOW DATA EXCHANGE".
+struct WindowDataExchange {
+  std::int32_t code = 0;
+  std::intptr_t a = 0;  // 0x10002: the request packet's address
+  std::intptr_t b = 0;  // 0x10002: its length
+};
+
+class CZQChildFrame : public shell::CChildFrameBase,
+                      public foundation::CCommSink,
+                      public settings::CMainHost {
+  Q_OBJECT
+ public:
+  explicit CZQChildFrame(QWidget* parent = nullptr);
+  ~CZQChildFrame() override;
+
+  // The token that the frame's requests carry as their key.
+  platform::LiveToken Token() const { return m_token.Token(); }
+
+  // The one-time data start-up of the first frame: opens the connections of the server sites
+  // and loads the local code files. Later calls do nothing; false then.
+  bool StartUp();
+
+  // Views of the page. A single-view frame forwards answers to its active view (the first one
+  // while none is active); a multi-view frame to every view in list order.
+  void AddView(platform::Window* view);
+  void RemoveView(platform::Window* view);
+  void SetActiveView(platform::Window* view);
+  virtual bool IsMultiViewFrame() const { return false; }
+  // The frame's own dialog bars by id (0 removes).
+  void SetControlBar(int id, platform::WindowHandle bar);
+  platform::WindowHandle FindControlBar(int id) const;
+
+  // "ORV Comm Data": passes the event to the communication manager with this frame as sink.
+  virtual platform::LResult OnCommData(platform::WParam wParam, platform::LParam lParam);
+  platform::LResult OnQuoteEvent(platform::WParam wParam, const CommEvent* event) override;
+  platform::LResult OnInfoEvent(platform::WParam wParam, const CommEvent* event) override;
+  // Routes one complete answer (and each part of a combined one).
+  void DispatchAnswer(const CommEvent* event, int depth = 0);
+  // Sends the event on to the views and every answer-taking window.
+  void ForwardAnswer(const CommEvent* event);
+  // The answers that concern the whole program (code tables).
+  void HandleServerAnswer(const CommEvent* event, std::span<const std::byte> answer);
+  // Login answers of the quote connections; 1 when the login was recorded.
+  int HandleLoginAnswer(const CommEvent* event, std::span<const std::byte> loginAnswer);
+  // With an event: whether the local data provider sent it; without one: whether the quote
+  // connection exists but is down.
+  bool IsLocalSource(const CommEvent* event) const;
+
+  // Host-interface sending.
+  int SendRequest(std::span<const std::byte> packet, std::uint32_t flags, int kind);
+  int SendRequestAutoKind(std::span<const std::byte> packet, std::uint32_t flags, int kind);
+  platform::LResult OnWindowDataExchange(platform::WParam wParam, const WindowDataExchange* record);
+  // "ORV_GET_ORVMAIN": (0, 0) answers the frame's host; (0, server type) and the relay sub-code
+  // start the start-up requests of that connection.
+  virtual platform::LResult LoadStartupOptions(platform::WParam wParam, platform::LParam lParam);
+  // The start-up requests of a connection that has logged in; 0 when nothing was sent.
+  int RequestStartupData(int mode, std::int32_t serverType);
+
+  // Connection commands.
+  virtual void ConnectMainSite();
+  virtual void DisconnectAll();
+  virtual void OnAutoConnectCommand();
+  void ConnectChannel(bool withDialog, foundation::CCommChannel* channel);
+  void DisconnectChannel(foundation::CCommChannel* channel);
+
+  // Shows which source answers the requests in the main frame's status bar.
+  void UpdateSourceStatus();
+
+ protected:
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam,
+                              platform::LParam lParam) override;
+  bool OnCommand(std::uint32_t id) override;
+
+ private:
+  void HandleAnswerEvent(const CommEvent* event);
+  void HandleConnectFailed(const CommEvent* event);
+  void RouteAnswer(const CommEvent& event, std::span<const std::byte> answer, int depth);
+  // Sends "ORV Comm Data" to a window when it is still alive.
+  static void SendAnswer(platform::WindowHandle window, platform::WParam flag,
+                         const CommEvent* event);
+
+  platform::ScopedLiveToken<CZQChildFrame> m_token{this};
+  std::vector<platform::WindowHandle> m_views;
+  platform::WindowHandle m_activeView = 0;
+  std::map<int, platform::WindowHandle> m_bars;
+};
+
+// The active page frame of the main window, else the one activated last; null when none.
+CZQChildFrame* GetActiveChildFrame();
+
+// Answers that the local store keeps whatever the options say.
+bool IsAlwaysStoredAnswer(std::uint16_t type);
+// Hands an answer to the local data provider's store when the options allow; its result, 0 when
+// nothing was stored.
+int StoreAnswerLocally(std::span<const std::byte> answer);
+// The date of the Shanghai code table when the Shenzhen table has the same date; else 0.
+std::uint32_t GetCommonMarketDate();
+
+}  // namespace childframe

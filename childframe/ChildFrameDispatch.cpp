@@ -1,0 +1,298 @@
+// The answer road of the page frame: events of the quote connections, unpacking and routing of
+// answers, the local store, and forwarding to the views and answer-taking windows.
+
+#include <QtCore/QString>
+
+#include "childframe/CZQChildFrame.h"
+#include "childframe/CombinedAnswer.h"
+#include "childframe/CommDataWindows.h"
+#include "childframe/RequestHeader.h"
+#include "childframe/RequestSender.h"
+#include "foundation/AnswerUnpack.h"
+#include "foundation/CommManager.h"
+#include "foundation/LoginAnswer.h"
+#include "marketdata/CDataInitThread.h"
+#include "marketdata/CMarketTable.h"
+#include "marketdata/MarketTables.h"
+#include "platform/ByteReader.h"
+#include "settings/CSysConfig.h"
+#include "settings/CSysOptionItem.h"
+#include "shell/CMainFrame.h"
+#include "shell/RegisteredMessages.h"
+
+namespace childframe {
+namespace {
+
+// The bytes of a complete answer: the total length, or fewer when fewer were received.
+std::span<const std::byte> AnswerBytes(const CommEvent& event) {
+  if (event.answer == nullptr || event.totalLength <= 0) return {};
+  std::int32_t n = event.totalLength;
+  if (event.receivedLength >= 0 && event.receivedLength < n) n = event.receivedLength;
+  return {event.answer, static_cast<std::size_t>(n)};
+}
+
+bool IsLoginAnswerType(std::uint16_t type) {
+  return type == packet_type::kLoginQuote || (type >= packet_type::kLoginHongKong &&
+                                              type <= packet_type::kLoginForeign);
+}
+
+// Answers that are never written to the local store.
+bool IsNeverStored(std::uint16_t type) {
+  switch (type) {
+    case 0x0C0A: case 0x010F: case 0x0403: case 0x0A02: case 0x0A04: case 0x0A09: return true;
+    default: return false;
+  }
+}
+
+bool IsReconnectServerType(std::int32_t serverType) {
+  return serverType == 258 || (serverType >= 263 && serverType <= 267);
+}
+
+bool IsVisibleWindow(platform::WindowHandle handle) {
+  platform::Window* window = platform::Window::FromHandle(handle);
+  return window != nullptr && window->isVisible();
+}
+
+}  // namespace
+
+platform::LResult CZQChildFrame::OnQuoteEvent(platform::WParam wParam, const CommEvent* event) {
+  if (wParam != comm_message::kEvent || event == nullptr) return 0;
+  foundation::CCommManager& manager = foundation::GetCommManager();
+  switch (event->code) {
+    case comm_event::kConnectFailed:
+      HandleConnectFailed(event);
+      return 0;
+    case comm_event::kConnected: {
+      if (manager.IsRelayMode()) {
+        platform::PostMessage(Handle(), shell::GetOrvMainMessage(),
+                              shell::GetOrvMainMessage() + kRelayConnectedSubCode,
+                              static_cast<platform::LParam>(event->serverType & 0xFFFF) << 16);
+        return 1;
+      }
+      std::span<const std::byte> login;
+      if (event->loginAnswer != nullptr && event->loginLength > 0) {
+        login = {event->loginAnswer, static_cast<std::size_t>(event->loginLength)};
+      }
+      const int result = HandleLoginAnswer(event, login);
+      UpdateSourceStatus();
+      return result;
+    }
+    case comm_event::kClosed:
+      UpdateConnectionIndicator(-1.0);
+      UpdateSourceStatus();
+      return 0;
+    case comm_event::kCloseFrame:
+      DestroyWindow();
+      return 0;
+    case comm_event::kAnswer:
+      HandleAnswerEvent(event);
+      return 0;
+    default:
+      // Connecting, status texts and idle turns only feed the progress prompt, which the page
+      // frame does not keep; the relay event needs no action.
+      return 0;
+  }
+}
+
+platform::LResult CZQChildFrame::OnInfoEvent(platform::WParam, const CommEvent*) { return 1; }
+
+void CZQChildFrame::HandleConnectFailed(const CommEvent* event) {
+  UpdateConnectionIndicator(-1.0);
+  foundation::CCommConnection* connection = nullptr;
+  foundation::GetCommManager().FindByHandle(event->handle, nullptr, &connection);
+  const bool hasText = event->errorText != nullptr && event->errorText[0] != '\0';
+  if (connection != nullptr) connection->m_errorText = hasText ? event->errorText : "";
+  if (hasText && event->state != 0) {
+    // A refusal by the server: its text is shown and the connection stops retrying.
+    if (CMainFrame* main = CMainFrame::Instance()) {
+      main->SetStatusText(QString::fromUtf8(event->errorText));
+    }
+    foundation::GetCommManager().SetKindTimer(false, event->serverType, true);
+  }
+  UpdateSourceStatus();
+}
+
+void CZQChildFrame::HandleAnswerEvent(const CommEvent* event) {
+  const std::uint16_t type = PacketTypeOf(AnswerBytes(*event));
+  if (!IsLocalSource(event) && type >= packet_type::kFirstAnswer &&
+      type <= packet_type::kLastAnswer && event->totalLength != 0) {
+    if (platform::WindowHandle screening = GetAnswerWindow(AnswerWindow::kScreening)) {
+      SendAnswer(screening, 0, event);
+    }
+    const double progress =
+        static_cast<double>(event->receivedLength) / static_cast<double>(event->totalLength);
+    UpdateConnectionIndicator(progress);
+  }
+  DispatchAnswer(event);
+}
+
+void CZQChildFrame::DispatchAnswer(const CommEvent* event, int depth) {
+  if (event == nullptr || event->state != comm_event::kAnswerComplete) return;
+  std::span<const std::byte> answer = AnswerBytes(*event);
+  const std::uint16_t type = PacketTypeOf(answer);
+  if (type < packet_type::kFirstAnswer || type > packet_type::kLastAnswer) return;
+  // Each wrapper level costs a call; a nest deeper than any server sends is dropped.
+  if (depth > kMaxAnswerNesting) return;
+  std::vector<std::byte> inflated;
+  switch (foundation::UnpackServerPacket(answer, inflated)) {
+    case foundation::UnpackResult::kRefused:
+      return;
+    case foundation::UnpackResult::kInflated: {
+      CommEvent unpacked = *event;
+      unpacked.answer = inflated.data();
+      unpacked.totalLength = static_cast<std::int32_t>(inflated.size());
+      unpacked.receivedLength = unpacked.totalLength;
+      // The inflated answer is dispatched as the answer itself; its buffer lives until then.
+      RouteAnswer(unpacked, inflated, depth + 1);
+      return;
+    }
+    case foundation::UnpackResult::kPassed:
+      RouteAnswer(*event, answer, depth);
+      return;
+  }
+}
+
+void CZQChildFrame::RouteAnswer(const CommEvent& event, std::span<const std::byte> answer,
+                                int depth) {
+  const std::uint16_t type = PacketTypeOf(answer);
+  if (type < packet_type::kFirstAnswer || type > packet_type::kLastAnswer) return;
+  if (type == packet_type::kReconnect) {
+    platform::ByteReader reader(answer);
+    std::uint16_t serverType = 0;
+    if (reader.Seek(RequestHeader::kCountOffset) && reader.ReadU16LE(serverType) &&
+        IsReconnectServerType(serverType)) {
+      foundation::GetCommManager().SetKindTimer(true, serverType, true);
+      return;
+    }
+  } else if (type == packet_type::kServerText || type == packet_type::kLoginReply ||
+             type == packet_type::kServerPrompt) {
+    ForwardAnswer(&event);
+    return;
+  } else if (type == packet_type::kCombined) {
+    if (depth >= kMaxAnswerNesting) return;
+    std::vector<std::span<const std::byte>> parts;
+    SplitCombinedAnswer(answer, parts);
+    for (std::span<const std::byte> part : parts) {
+      CommEvent partEvent;
+      partEvent.size = event.size;
+      partEvent.handle = event.handle;
+      partEvent.code = event.code;
+      partEvent.serverType = event.serverType;
+      partEvent.state = comm_event::kAnswerComplete;
+      partEvent.totalLength = static_cast<std::int32_t>(part.size());
+      partEvent.receivedLength = partEvent.totalLength;
+      partEvent.answer = part.data();
+      DispatchAnswer(&partEvent, depth + 1);
+    }
+    return;
+  } else if (IsLoginAnswerType(type)) {
+    HandleLoginAnswer(&event, answer);
+    return;
+  }
+  HandleServerAnswer(&event, answer);
+  if (!IsNeverStored(type) && !IsLocalSource(&event)) StoreAnswerLocally(answer);
+  ForwardAnswer(&event);
+}
+
+void CZQChildFrame::HandleServerAnswer(const CommEvent* event, std::span<const std::byte> answer) {
+  if (event == nullptr || event->state != comm_event::kAnswerComplete || answer.empty()) return;
+  if (PacketTypeOf(answer) == packet_type::kMarketInit) {
+    // The code tables are built by their worker from a copy of its own.
+    marketdata::CodeTableQueueItem item;
+    item.answer.assign(answer.begin(), answer.end());
+    item.ownerToken = Token();
+    marketdata::CDataInitThread::Start(std::move(item));
+  }
+}
+
+int CZQChildFrame::HandleLoginAnswer(const CommEvent* event, std::span<const std::byte> loginAnswer) {
+  if (event == nullptr) return 0;
+  foundation::LoginAnswer login;
+  if (!foundation::ParseLoginAnswer(loginAnswer, login)) return 0;
+  foundation::CCommManager& manager = foundation::GetCommManager();
+  if (!manager.RecordLogin(event->handle, login.serverId, login.loginFlags)) return 0;
+  std::int32_t serverType = 0;
+  foundation::CCommConnection* connection = nullptr;
+  manager.FindByHandle(event->handle, nullptr, &connection);
+  if (connection != nullptr) serverType = connection->ServerType();
+  UpdateConnectionIndicator(1.0);
+  // The start-up requests of the connection go out once this event has been handled.
+  if (serverType != 0) platform::PostMessage(Handle(), shell::GetOrvMainMessage(), 0, serverType);
+  return 1;
+}
+
+bool CZQChildFrame::IsLocalSource(const CommEvent* event) const {
+  if (event != nullptr) {
+    return GetLocalProviderHandle() != 0 && event->handle == GetLocalProviderHandle();
+  }
+  foundation::CCommChannel* channel = foundation::GetCommManager().FindByKind(1);
+  return channel != nullptr && !channel->HasHandle();
+}
+
+void CZQChildFrame::SendAnswer(platform::WindowHandle window, platform::WParam flag,
+                               const CommEvent* event) {
+  if (window != 0 && platform::IsWindowAlive(window)) {
+    platform::SendMessage(window, shell::CommDataMessage(), flag,
+                          reinterpret_cast<platform::LParam>(event));
+  }
+}
+
+void CZQChildFrame::ForwardAnswer(const CommEvent* event) {
+  foundation::CCommChannel* quote = foundation::GetCommManager().FindByKind(1);
+  const platform::WParam flag = (quote != nullptr && event->handle != quote->Handle()) ? 1 : 0;
+  if (IsMultiViewFrame()) {
+    // A view may close itself while it handles the answer: walk a copy.
+    const std::vector<platform::WindowHandle> views = m_views;
+    for (platform::WindowHandle view : views) SendAnswer(view, flag, event);
+  } else {
+    platform::WindowHandle view = platform::IsWindowAlive(m_activeView) ? m_activeView : 0;
+    for (std::size_t i = 0; view == 0 && i < m_views.size(); ++i) {
+      if (platform::IsWindowAlive(m_views[i])) view = m_views[i];
+    }
+    SendAnswer(view, flag, event);
+  }
+  SendAnswer(FindControlBar(kAnswerBarId), flag, event);
+  SendAnswer(GetAnswerWindow(AnswerWindow::kInfoBrowser), flag, event);
+  if (platform::WindowHandle alarms = GetAnswerWindow(AnswerWindow::kAlarmList)) {
+    if (platform::SendMessage(alarms, shell::CompileDataMessage(), 5, 0) == 1) {
+      SendAnswer(alarms, 0, event);
+    }
+  }
+  const platform::WindowHandle unite = GetAnswerWindow(AnswerWindow::kUniteAnalysis);
+  if (IsVisibleWindow(unite)) SendAnswer(unite, 0, event);
+  const platform::WindowHandle brokers = GetAnswerWindow(AnswerWindow::kBrokerList);
+  if (IsVisibleWindow(brokers)) SendAnswer(brokers, 0, event);
+  SendAnswer(GetAnswerWindow(AnswerWindow::kHistoryWindow), 0, event);
+  BroadcastCommData(0, reinterpret_cast<platform::LParam>(event));
+}
+
+bool IsAlwaysStoredAnswer(std::uint16_t type) {
+  switch (type) {
+    case 0x0501: case 0x0502: case 0x0503: case 0x0504: case 0x0505: case 0x0A08: return true;
+    default: return false;
+  }
+}
+
+int StoreAnswerLocally(std::span<const std::byte> answer) {
+  if (answer.empty()) return 0;
+  const std::uint16_t type = PacketTypeOf(answer);
+  const bool always = IsAlwaysStoredAnswer(type) || type == 0x0A0F || type == 0x0A10 ||
+                      type == 0x040C || type == 0x040F || type == 0x1400 || type == 0x1401;
+  if (!always) {
+    settings::CSysOptionItem* item = settings::GetSysConfig()->FindOptionItem(kAnswerLocallyOption);
+    if (item != nullptr && (item->value.empty() || item->value.front() != '1')) return 0;
+  }
+  const LocalAnswerStore& store = GetLocalAnswerStore();
+  if (!store) return 0;
+  return store(answer, GetCommonMarketDate());
+}
+
+std::uint32_t GetCommonMarketDate() {
+  const marketdata::CMarketTable* shanghai = marketdata::GetMarketTableMap().Find(0x1100);
+  const marketdata::CMarketTable* shenzhen = marketdata::GetMarketTableMap().Find(0x1200);
+  if (shanghai == nullptr || shenzhen == nullptr) return 0;
+  if (shanghai->Head().date != shenzhen->Head().date) return 0;
+  return static_cast<std::uint32_t>(shanghai->Head().date);
+}
+
+}  // namespace childframe

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shell/CChildFrameBase.h"
+#include "shell/CMainFrame.h"
+#include "shell/RegisteredMessages.h"
+
+namespace {
+
+struct Seen {
+  std::string frame;
+  platform::MessageId message = 0;
+  platform::WParam wParam = 0;
+  platform::LParam lParam = 0;
+};
+
+// A page frame that notes every registered message it is sent and answers 41.
+class CNotingFrame : public shell::CChildFrameBase {
+ public:
+  CNotingFrame(std::string name, std::vector<Seen>& log) : m_name(std::move(name)), m_log(log) {}
+
+ protected:
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam,
+                              platform::LParam lParam) override {
+    if (message >= 0xC000) {
+      m_log.push_back({m_name, message, wParam, lParam});
+      return 41;
+    }
+    return shell::CChildFrameBase::OnMessage(message, wParam, lParam);
+  }
+
+ private:
+  std::string m_name;
+  std::vector<Seen>& m_log;
+};
+
+TEST(MainFrameRelay, RegisteredMessagesGoUnchangedToTheActivePageFrameOnly) {
+  std::vector<Seen> log;
+  CMainFrame frame;
+  const platform::WindowHandle main = frame.MessageHandle();
+  // Without a page frame nothing is relayed.
+  EXPECT_EQ(platform::SendMessage(main, shell::CommDataMessage(), 0, 5), 0);
+
+  auto* first = new CNotingFrame("first", log);
+  auto* second = new CNotingFrame("second", log);
+  frame.AddPageFrame(first);
+  frame.AddPageFrame(second);  // the active one
+  const platform::MessageId relayed[] = {
+      shell::CommDataMessage(),       shell::WindowDataExchangeMessage(),
+      shell::InfoDataRequestMessage(), shell::CompileDataMessage(),
+      shell::DownloadZqMessage(),     shell::DownloadDataMessage(),
+      shell::CompileDragDataMessage(), shell::GetOrvMainMessage()};
+  for (platform::MessageId message : relayed) {
+    log.clear();
+    EXPECT_EQ(platform::SendMessage(main, message, 7, 1234), 41) << message;
+    ASSERT_EQ(log.size(), 1u) << message;
+    EXPECT_EQ(log[0].frame, "second");
+    EXPECT_EQ(log[0].message, message);
+    EXPECT_EQ(log[0].wParam, 7u);
+    EXPECT_EQ(log[0].lParam, 1234);
+  }
+  // The main frame keeps this one for itself.
+  log.clear();
+  platform::SendMessage(main, shell::DownloadOtherMessage(), 1, 2);
+  EXPECT_TRUE(log.empty());
+  // Every name gives its own number.
+  std::vector<platform::MessageId> all(std::begin(relayed), std::end(relayed));
+  all.push_back(shell::DownloadOtherMessage());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "views/CZQBaseView.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Window.h"
+#include "shell/RegisteredMessages.h"
+
+namespace {
+
+// An object that notes each answer it is offered and may take an object out of the view then.
+class CNotingObject : public views::CDataReceiver {
+ public:
+  CNotingObject(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+  views::CZQView* GetView() const override { return m_view; }
+  void OnCommData(const CommEvent* event, views::CZQView* view) override {
+    m_log.push_back(m_name);
+    if (remove != nullptr) {
+      view->RemoveObject(remove);
+      remove = nullptr;
+    }
+  }
+  void DetachView(views::CZQView* view) override {
+    if (m_view == view) m_view = nullptr;
+    ++detached;
+  }
+
+  views::CZQView* m_view = nullptr;
+  views::CDataReceiver* remove = nullptr;
+  int detached = 0;
+
+ private:
+  std::string m_name;
+  std::vector<std::string>& m_log;
+};
+
+TEST(CZQBaseView, OffersEachAnswerToEveryObjectInListOrderWhileObjectsLeave) {
+  std::vector<std::string> log;
+  CNotingObject a("a", log), b("b", log), c("c", log), d("d", log);
+  views::CZQBaseView view;
+  for (CNotingObject* o : {&a, &b, &c, &d}) {
+    view.AddObject(o);
+    o->m_view = &view;
+  }
+  view.AddObject(&a);  // listed once
+  CommEvent event;
+  struct Case {
+    const char* name;
+    CNotingObject* remover;
+    CNotingObject* removed;
+    std::vector<std::string> offered;
+  } cases[] = {
+      {"nobody leaves", nullptr, nullptr, {"a", "b", "c", "d"}},
+      {"b takes itself out", &b, &b, {"a", "b", "c", "d"}},
+      {"c takes out a, before it", &c, &a, {"a", "c", "d"}},
+      {"c takes out d, after it", &c, &d, {"c"}},
+  };
+  for (const Case& row : cases) {
+    log.clear();
+    if (row.remover != nullptr) row.remover->remove = row.removed;
+    platform::SendMessage(view.Handle(), shell::CommDataMessage(), 0,
+                          reinterpret_cast<platform::LParam>(&event));
+    EXPECT_EQ(log, row.offered) << row.name;
+  }
+  EXPECT_TRUE(view.Objects() == std::vector<views::CDataReceiver*>{&c});
+}
+
+TEST(CZQBaseView, ObjectsForgetAViewThatGoesFirst) {
+  std::vector<std::string> log;
+  CNotingObject a("a", log);
+  {
+    views::CZQBaseView view;
+    view.AddObject(&a);
+    a.m_view = &view;
+    view.OfferAnswer(nullptr);  // no event: nobody is offered anything
+    EXPECT_TRUE(log.empty());
+  }
+  EXPECT_EQ(a.m_view, nullptr);
+  EXPECT_EQ(a.detached, 1);
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+#include "marketdata/CLocalDataProvider.h"
+
+#include <QtCore/QFile>
+
+#include <algorithm>
+#include <cstring>
+
+#include "marketdata/CByteBlock.h"
+#include "marketdata/LocalDataPaths.h"
+#include "marketdata/MarketStores.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+
+namespace marketdata {
+namespace {
+
+using foundation::PacketType;
+using foundation::ToWord;
+
+// The largest bar file read whole (about 6.7 million bars).
+constexpr std::int64_t kMaxBarFileBytes = std::int64_t{256} << 20;
+
+bool IsTrendGroupType(std::uint16_t type) {
+  return type == 0x0301 || type == 0x0302 || type == 0x0E06 || type == 0x0F06;
+}
+
+local_answers::Answer AnswerTrendGroup(std::span<const std::byte> packet, std::uint16_t type) {
+  if (IsTrendGroupType(type)) return local_answers::AnswerTrend(packet);
+  if (type == 0x0303) return local_answers::AnswerTrendVolumes(packet);
+  if (type == 0x0304) return local_answers::AnswerTendFile(packet);
+  return {};
+}
+
+local_answers::Answer AnswerTickGroup(std::span<const std::byte> packet, std::uint16_t type) {
+  switch (type) {
+    case 0x0603: return local_answers::AnswerTickHead(packet);
+    case 0x0305:
+    case 0x0601:
+    case 0x0604:
+    case 0x0606: return local_answers::AnswerTicks(packet);
+    case 0x0602: return local_answers::AnswerHistoryTrend(packet);
+    case 0x0605: return local_answers::AnswerDayRecords16(packet);
+    default: return {};
+  }
+}
+
+// Reads `count` bars from the byte offset of the file; false on a short read.
+bool ReadBarsAt(QFile& file, std::int64_t offset, std::size_t count, std::vector<DayRecord>& out) {
+  out.clear();
+  if (count == 0 || !file.seek(offset)) return false;
+  const std::size_t bytes = count * DayRecord::kSize;
+  std::vector<std::byte> raw(bytes);
+  if (file.read(reinterpret_cast<char*>(raw.data()), static_cast<qint64>(bytes)) !=
+      static_cast<qint64>(bytes)) {
+    return false;
+  }
+  return ParseBarRecords(raw, out);
+}
+
+}  // namespace
+
+namespace local_answers {
+
+std::span<const std::byte> RequestBody(std::span<const std::byte> packet) {
+  if (packet.size() <= foundation::kRequestHeadBytes) return {};
+  return packet.subspan(foundation::kRequestHeadBytes);
+}
+
+bool ValidateRequest(std::span<const std::byte> packet, std::size_t minimum, std::uint16_t expectedType) {
+  platform::ByteReader reader(packet);
+  foundation::RequestHead head;
+  if (!head.Read(reader)) return false;
+  if (expectedType != 0 && head.type != expectedType) return false;
+  // The stated length must cover the minimum (a count of 0 states no length), and the bytes that
+  // are really present must too: a handler reads only what both allow.
+  if (head.count != 0 && foundation::StatedBodyLength(head.count) < minimum) return false;
+  return packet.size() - foundation::kRequestHeadBytes >= minimum;
+}
+
+Answer EchoedAnswer(std::span<const std::byte> request, std::size_t length) {
+  Answer answer(std::max(length, foundation::kEchoBytes));
+  foundation::CopyRequestHead(request, answer);
+  answer.resize(length);
+  return answer;
+}
+
+}  // namespace local_answers
+
+CLocalDataProvider::CLocalDataProvider() = default;
+
+CLocalDataProvider::CLocalDataProvider(platform::WindowHandle owner, platform::MessageId message)
+    : m_owner(owner), m_message(message) {
+  InitLocalDataPaths();
+}
+
+CLocalDataProvider::~CLocalDataProvider() = default;
+
+int CLocalDataProvider::HandleRequest(std::span<const std::byte> packet, int answerAll) {
+  if (foundation::PeekPacketType(packet) == ToWord(PacketType::Combined)) {
+    std::vector<std::span<const std::byte>> parts;
+    if (!foundation::SplitCombinedPacket(packet, parts)) return 0;
+    for (std::span<const std::byte> part : parts) HandleOne(part, answerAll);
+    return 1;
+  }
+  HandleOne(packet, answerAll);
+  return 1;
+}
+
+int CLocalDataProvider::HandleOne(std::span<const std::byte> packet, int answerAll) {
+  platform::ByteReader reader(packet);
+  foundation::RequestHead head;
+  if (!head.Read(reader)) return -2;
+  const std::size_t minimum = foundation::kRequestHeadBytes +
+                              std::max<std::size_t>(head.count < 0 ? 8 : 0,
+                                                    foundation::StatedBodyLength(head.count));
+  if (packet.size() < minimum) return -2;
+  const std::vector<std::byte> answer = BuildAnswer(packet, answerAll);
+  if (!answer.empty()) DeliverAnswer(answer);
+  return 0;
+}
+
+std::vector<std::byte> CLocalDataProvider::BuildAnswer(std::span<const std::byte> packet,
+                                                       int answerAll) const {
+  platform::ByteReader reader(packet);
+  foundation::RequestHead head;
+  if (!head.Read(reader)) return {};
+  const std::uint16_t type = head.type;
+  if (answerAll == 0 && (type & 0x1F00) != 0x0500 && type != ToWord(PacketType::Commentary)) {
+    return {};
+  }
+  if (type == 0x0F06 || type == 0x0E06) return AnswerTrendGroup(packet, type);
+  if (type == 0x0F07 || type == 0x0E07 || type == 0x1402) return local_answers::AnswerBars(packet);
+  switch (type & 0x1F00) {
+    case 0x0100: return local_answers::AnswerIndexOverview(packet);
+    case 0x0200:
+      switch (type) {
+        case 0x0201: return local_answers::AnswerRealTime(packet);
+        case 0x0202: return local_answers::AnswerFieldRows(packet);
+        case 0x0203: return local_answers::AnswerSortedPage(packet);
+        case 0x0205: return local_answers::AnswerGenFile(packet);
+        default: return {};
+      }
+    case 0x0300:
+      return type == 0x0305 ? AnswerTickGroup(packet, type) : AnswerTrendGroup(packet, type);
+    case 0x0400: return local_answers::AnswerBars(packet);
+    case 0x0600:
+      return type == 0x060B ? local_answers::AnswerTrendValues(packet) : AnswerTickGroup(packet, type);
+    case 0x0700: return local_answers::AnswerDetailItems(packet);
+    case 0x0800: return local_answers::AnswerFinance(packet);
+    case 0x0900: return local_answers::AnswerMss(packet);
+    default: return {};
+  }
+}
+
+bool CLocalDataProvider::AnswerIndexOverview(std::span<const std::byte> packet) {
+  const std::vector<std::byte> answer = local_answers::AnswerIndexOverview(packet);
+  if (answer.empty()) return false;
+  DeliverAnswer(answer);
+  return true;
+}
+
+void CLocalDataProvider::DeliverAnswer(std::span<const std::byte> bytes) {
+  if (bytes.empty()) return;
+  // The receiver sees a buffer of its own, one byte longer and ending in 0, as from the library.
+  CByteBlock copy;
+  if (!copy.Allocate(static_cast<std::int64_t>(bytes.size()) + 1)) return;
+  std::memcpy(copy.Data(), bytes.data(), bytes.size());
+  CommEvent event;
+  event.size = 36;
+  event.handle = Handle();
+  event.code = comm_event::kAnswer;
+  event.serverType = 0;
+  event.state = comm_event::kAnswerPart;
+  event.totalLength = static_cast<std::int32_t>(bytes.size());
+  event.receivedLength = 0;
+  event.answer = copy.Data();
+  SendToOwner(comm_message::kEvent, event);
+  event.state = comm_event::kAnswerComplete;
+  event.receivedLength = static_cast<std::int32_t>(bytes.size());
+  SendToOwner(comm_message::kEvent, event);
+}
+
+void CLocalDataProvider::SendToOwner(platform::WParam wParam, const CommEvent& event) {
+  if (m_sink) {
+    m_sink(event);
+    return;
+  }
+  if (m_owner != 0 && platform::IsWindowAlive(m_owner)) {
+    platform::SendMessage(m_owner, m_message, wParam, reinterpret_cast<platform::LParam>(&event));
+  }
+}
+
+void CLocalDataProvider::StoreAnswer(const StoreCommand& command) {
+  if (command.answer == nullptr || command.receivedLength <= 0 ||
+      command.receivedLength != command.totalLength) {
+    return;
+  }
+  SaveAnswer(std::span<const std::byte>(command.answer, static_cast<std::size_t>(command.receivedLength)),
+             command.tradingDate);
+}
+
+const std::vector<DayRecord>* CLocalDataProvider::ReadDayData(std::span<const std::byte> request,
+                                                              const foundation::BarRequestBody& body,
+                                                              int mode, int adjust) {
+  if (mode < 0 || mode > 2) return nullptr;
+  if (!local_answers::ValidateRequest(request, 20, 0)) return nullptr;
+  if (mode == 2 && body.skip != 0) return nullptr;
+  const std::int16_t units = body.units;
+  const std::string path =
+      GetDataFilePath(&body.code, static_cast<std::uint16_t>(body.kind), 0, {}, &units);
+  if (path.empty()) return nullptr;
+  const std::int64_t length = GetDataFileLength(path);
+  if (length < 1 || length % static_cast<std::int64_t>(DayRecord::kSize) != 0 ||
+      length > kMaxBarFileBytes) {
+    return nullptr;
+  }
+  const std::int64_t total = length / static_cast<std::int64_t>(DayRecord::kSize);
+  if (mode != 1 && body.skip >= total) return nullptr;
+
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  std::vector<DayRecord> bars;
+  bool read = false;
+  if (mode != 0) {
+    read = ReadBarsAt(file, 0, static_cast<std::size_t>(total), bars);
+  } else {
+    const std::int64_t need = static_cast<std::int64_t>(body.skip) + body.wanted;
+    if (total < need) {
+      read = ReadBarsAt(file, 0, static_cast<std::size_t>(total - body.skip), bars);
+    } else {
+      read = ReadBarsAt(file, (total - need) * static_cast<std::int64_t>(DayRecord::kSize),
+                        body.wanted, bars);
+    }
+  }
+  file.close();
+  if (!read || bars.empty()) return nullptr;
+
+  PeriodRequest period;
+  period.units = mode == 1 ? body.units : 1;
+  period.kind = static_cast<std::uint16_t>(body.kind);
+  period.code = body.code;
+  const std::vector<DayRecord>* result =
+      GetThreadWorkspace().compressor.Compress(bars, &period, mode, adjust, true);
+  return result != nullptr && !result->empty() ? result : nullptr;
+}
+
+const std::vector<DayRecord>* CLocalDataProvider::ReadAllDayBars(std::span<const std::byte> record) {
+  platform::ByteReader reader(record);
+  foundation::StockCode code;
+  if (!reader.Seek(20) || !foundation::ReadStockCode(reader, code)) return nullptr;
+  foundation::BarRequestBody body;
+  body.units = 1;
+  body.kind = kKindDayBars;
+  body.code = code;
+  platform::ByteWriter writer;
+  foundation::RequestHead head;
+  head.type = ToWord(PacketType::Bars);
+  head.count = 3;
+  head.Write(writer);
+  body.Write(writer);
+  const std::vector<std::byte> request = writer.TakeBytes();
+  return ReadDayData(request, body, 1, 0);
+}
+
+bool CLocalDataProvider::Open(const std::string&) { return true; }
+
+const std::vector<DayRecord>* CLocalDataProvider::ReadBars(std::span<const std::byte> record, int) {
+  if (m_installFolder.empty()) return nullptr;
+  platform::ByteReader reader(record);
+  std::int16_t kind = 0;
+  foundation::StockCode code;
+  reader.ReadI16LE(kind);
+  reader.Seek(20);
+  foundation::ReadStockCode(reader, code);
+  if (!reader.Ok()) return nullptr;
+  const std::string path = GetDataFilePath(&code, static_cast<std::uint16_t>(kind), 0, m_installFolder);
+  if (path.empty()) return nullptr;
+  std::vector<DayRecord>& bars = GetThreadWorkspace().bars;
+  if (ReadBarFile(path, bars) == 0) return nullptr;
+  return &bars;
+}
+
+}  // namespace marketdata

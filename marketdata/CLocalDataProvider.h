@@ -1,0 +1,138 @@
+#pragma once
+// CLocalDataProvider: answers request packets from the local store (bar files, the market
+// snapshot stores, the indexed tick and trend files, the OTHER folder, finance files) with answers
+// of the servers' own shapes, so that nothing downstream can tell a local answer from a server's.
+// Each answer echoes the request's first 16 bytes and is delivered synchronously as two
+// "ORV Comm Data" events (answer state 1, then 4). It also saves server answers into the store
+// (AnswerSaver.cpp) and reads bars for callers that only want bars.
+//
+// Requests are untrusted: every body field is read only after the packet has been checked to hold
+// it, and a code that cannot name a plain file never reaches a path. Nothing is kept between
+// requests apart from the owner and its message.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "foundation/PacketTypes.h"
+#include "marketdata/DayRecord.h"
+#include "outside/OutsideRecords.h"
+#include "platform/LiveTokens.h"
+#include "platform/Messages.h"
+
+namespace marketdata {
+
+// Any source of bars: the local store, exchange and foreign day files.
+class CBarSource {
+ public:
+  virtual ~CBarSource() = default;
+  // true when the source can serve.
+  virtual bool Open(const std::string& path) = 0;
+  // The bars that the record asks for (DataKind as i16 at 0, StockCode at 20), or null.
+  virtual const std::vector<DayRecord>* ReadBars(std::span<const std::byte> record, int second) = 0;
+};
+
+// The record of a store command (0x0C11) as the local communication library receives it.
+struct StoreCommand {
+  std::uint32_t tradingDate = 0;
+  const std::byte* answer = nullptr;
+  std::int32_t receivedLength = 0;
+  std::int32_t totalLength = 0;
+};
+
+class CLocalDataProvider : public CBarSource {
+ public:
+  // Receives each answer event where there is no owner window (the test quote server).
+  using AnswerSink = std::function<void(const CommEvent& event)>;
+
+  // A provider only for reading bars: no owner, the store's paths not initialised.
+  CLocalDataProvider();
+  // A provider that answers requests to the owner window with the message.
+  CLocalDataProvider(platform::WindowHandle owner, platform::MessageId message);
+  ~CLocalDataProvider() override;
+  CLocalDataProvider(const CLocalDataProvider&) = delete;
+  CLocalDataProvider& operator=(const CLocalDataProvider&) = delete;
+
+  // The 32-bit handle that names this provider in events and in the local library.
+  std::int32_t Handle() const { return static_cast<std::int32_t>(m_token.Token()); }
+  void SetAnswerSink(AnswerSink sink) { m_sink = std::move(sink); }
+
+  // Answers a request; a combined packet (0x8FFE) part by part. 1, or 0 when a combined packet is
+  // shorter than its parts (nothing answered then). Answers are delivered during the call.
+  int HandleRequest(std::span<const std::byte> packet, int answerAll);
+  // Answers one packet: 0 handled or dropped, -2 when it is shorter than its head states.
+  int HandleOne(std::span<const std::byte> packet, int answerAll);
+  // The answer of one packet without delivering it (empty: no answer). The same checks apply.
+  std::vector<std::byte> BuildAnswer(std::span<const std::byte> packet, int answerAll) const;
+
+  // Saves a complete answer (received length positive and equal to the total) into the store.
+  void StoreAnswer(const StoreCommand& command);
+  // Writes an answer into the store by its type. tradingDate is not used.
+  static void SaveAnswer(std::span<const std::byte> answer, std::uint32_t tradingDate);
+  // Writes a whole bar series as the bar file of the period key (20 bytes: units i16 at 0, kind
+  // i16 at 10, StockCode at 12). 1 when written.
+  static int SaveBarsAfterClose(std::span<const std::byte> periodKey, std::span<const DayRecord> bars);
+
+  // The bars of a bar request (head and 24-byte body), in the calling thread's compressor: mode 0
+  // the bars selected by skip and wanted, mode 1 the whole file compressed to the period, mode 2
+  // the whole file as stored (skip must be 0). Null on failure. Valid until the next read in the
+  // same mode on this thread.
+  static const std::vector<DayRecord>* ReadDayData(std::span<const std::byte> request,
+                                                   const foundation::BarRequestBody& body, int mode,
+                                                   int adjust);
+  // The whole day file of the StockCode at byte 20 of the record.
+  static const std::vector<DayRecord>* ReadAllDayBars(std::span<const std::byte> record);
+
+  // CBarSource: the bar file of the record's kind and code below the folder set here.
+  bool Open(const std::string& path) override;
+  const std::vector<DayRecord>* ReadBars(std::span<const std::byte> record, int second) override;
+  void SetInstallFolder(std::string folder) { m_installFolder = std::move(folder); }
+
+  // Answers 0x0101 (or a null packet) with the index overview (type 0x0A02). true when sent.
+  bool AnswerIndexOverview(std::span<const std::byte> packet);
+
+ private:
+  void DeliverAnswer(std::span<const std::byte> bytes);
+  void SendToOwner(platform::WParam wParam, const CommEvent& event);
+
+  platform::WindowHandle m_owner = 0;
+  platform::MessageId m_message = 0;
+  AnswerSink m_sink;
+  std::string m_installFolder;
+  platform::ScopedLiveToken<CLocalDataProvider> m_token{this};
+};
+
+// The answer builders, one per request group. Each returns the answer bytes, or nothing.
+namespace local_answers {
+using Answer = std::vector<std::byte>;
+Answer AnswerBars(std::span<const std::byte> packet);
+Answer AnswerTicks(std::span<const std::byte> packet);
+Answer AnswerHistoryTrend(std::span<const std::byte> packet);
+Answer AnswerDayRecords16(std::span<const std::byte> packet);
+Answer AnswerGenFile(std::span<const std::byte> packet);
+Answer AnswerTendFile(std::span<const std::byte> packet);
+Answer AnswerFinance(std::span<const std::byte> packet);
+Answer AnswerMss(std::span<const std::byte> packet);
+// From the snapshot stores.
+Answer AnswerIndexOverview(std::span<const std::byte> packet);
+Answer AnswerRealTime(std::span<const std::byte> packet);
+Answer AnswerFieldRows(std::span<const std::byte> packet);
+Answer AnswerSortedPage(std::span<const std::byte> packet);
+Answer AnswerTrend(std::span<const std::byte> packet);
+Answer AnswerTrendVolumes(std::span<const std::byte> packet);
+Answer AnswerTrendValues(std::span<const std::byte> packet);
+Answer AnswerTickHead(std::span<const std::byte> packet);
+Answer AnswerDetailItems(std::span<const std::byte> packet);
+
+// Whether the packet is of the expected type (0: any) and holds a request head and at least
+// `minimum` body bytes, both by its stated count and by the bytes actually present.
+bool ValidateRequest(std::span<const std::byte> packet, std::size_t minimum, std::uint16_t expectedType);
+// The packet's body (from byte 20) as far as the packet holds it.
+std::span<const std::byte> RequestBody(std::span<const std::byte> packet);
+// A zeroed answer of `length` bytes whose first 16 bytes echo the request.
+Answer EchoedAnswer(std::span<const std::byte> request, std::size_t length);
+}  // namespace local_answers
+
+}  // namespace marketdata

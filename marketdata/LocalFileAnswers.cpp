@@ -1,0 +1,301 @@
+// The provider's answers read from the store's files: bars, ticks and the other indexed day files,
+// the trend file of the day, the OTHER folder's files and finance records.
+#include <QtCore/QFile>
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/MarketHelpers.h"
+#include "marketdata/CIndexedDayFile.h"
+#include "marketdata/CLocalDataProvider.h"
+#include "marketdata/CMarketTable.h"
+#include "marketdata/LocalDataPaths.h"
+#include "marketdata/MarketStores.h"
+#include "marketdata/MarketTables.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+
+namespace marketdata::local_answers {
+namespace {
+
+// The largest whole file handed back in one answer.
+constexpr std::int64_t kMaxAnswerFileBytes = std::int64_t{64} << 20;
+constexpr std::size_t kFinanceFileRecordBytes = 160;
+
+// The StockCode at a body offset; false when the body is too short.
+bool BodyCode(std::span<const std::byte> packet, std::size_t offset, foundation::StockCode& code) {
+  platform::ByteReader reader(RequestBody(packet));
+  return reader.Seek(offset) && foundation::ReadStockCode(reader, code);
+}
+
+foundation::StockCode HeadCode(std::span<const std::byte> packet) {
+  platform::ByteReader reader(packet);
+  foundation::StockCode code;
+  reader.Seek(8);
+  foundation::ReadStockCode(reader, code);
+  return code;
+}
+
+// The date of the code table of a market, or 0 without one.
+std::uint32_t TableDate(foundation::MarketType type) {
+  const CMarketTable* table = GetMarketTable(type);
+  return table != nullptr ? static_cast<std::uint32_t>(table->Head().date) : 0;
+}
+
+bool TableExists(foundation::MarketType type) { return GetMarketTable(type) != nullptr; }
+
+// A whole file of at most kMaxAnswerFileBytes; false when it cannot be read whole.
+bool ReadWholeFile(const std::string& path, std::vector<std::byte>& out) {
+  QFile file(QString::fromStdString(path));
+  if (path.empty() || !file.open(QIODevice::ReadOnly)) return false;
+  const qint64 size = file.size();
+  if (size <= 0 || size > kMaxAnswerFileBytes) return false;
+  out.resize(static_cast<std::size_t>(size));
+  return file.read(reinterpret_cast<char*>(out.data()), size) == size;
+}
+
+// The items of one day of an indexed day file; false when the file does not load or holds none.
+bool ReadDayItems(const std::string& path, std::uint32_t tag, int key, int skip, int count,
+                  std::uint32_t today, CByteBlock& items, std::vector<std::byte>* entry) {
+  if (path.empty()) return false;
+  CIndexedDayFile file;
+  if (!file.Open(path, tag) || !file.Load()) return false;
+  return file.ReadItems(&items, entry, key, skip, count, today) && items.HoldsData();
+}
+
+}  // namespace
+
+Answer AnswerBars(std::span<const std::byte> packet) {
+  if (!ValidateRequest(packet, foundation::BarRequestBody::kSize, 0)) return {};
+  platform::ByteReader reader(RequestBody(packet));
+  foundation::BarRequestBody body;
+  if (!body.Read(reader) || body.wanted == 0) return {};
+  if ((foundation::ServerCapabilityWord() & 0x2000) != 0 &&
+      !foundation::IsServerPeriod(body.kind, body.units)) {
+    return {};
+  }
+  const std::vector<DayRecord>* bars = CLocalDataProvider::ReadDayData(packet, body, 0, 0);
+  if (bars == nullptr) return {};
+  constexpr std::size_t kBarBytes = 32;
+  Answer answer = EchoedAnswer(packet, 20 + bars->size() * kBarBytes);
+  platform::ByteWriter writer(answer);
+  writer.WriteU16LE(foundation::ToWord(foundation::PacketType::Bars));
+  writer.Seek(16);
+  writer.WriteI32LE(static_cast<std::int32_t>(bars->size()));
+  for (const DayRecord& bar : *bars) {
+    platform::ByteWriter full;
+    bar.Write(full);
+    writer.WriteBytes(full.Bytes().first(kBarBytes));
+  }
+  return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerTicks(std::span<const std::byte> packet) {
+  platform::ByteReader headReader(packet);
+  foundation::RequestHead head;
+  if (!head.Read(headReader)) return {};
+  if (head.type == 0x0606) return EchoedAnswer(packet, 68);
+
+  const std::size_t minimum = head.type == 0x0604 ? 16 : 8;
+  foundation::StockCode code;
+  if (!ValidateRequest(packet, minimum, 0) || !BodyCode(packet, 0, code)) return {};
+  if (!TableExists(code.marketType)) return {};
+  const std::uint32_t today = TableDate(code.marketType);
+  int key = static_cast<int>(today);
+  int skip = -1;
+  int count = 0;
+  if (head.type == 0x0604) {
+    platform::ByteReader body(RequestBody(packet));
+    std::uint16_t skipField = 0;
+    std::uint16_t countField = 0;
+    std::int32_t date = 0;
+    body.Seek(8);
+    body.ReadU16LE(skipField);
+    body.ReadU16LE(countField);
+    body.ReadI32LE(date);
+    if (!body.Ok()) return {};
+    if (date > 0) key = date;
+    if (countField > 0) {
+      skip = skipField;
+      count = countField;
+    }
+  }
+  CByteBlock ticks;
+  const std::string path = GetDataFilePath(&code, kKindTicks);
+  const bool haveTicks = ReadDayItems(path, kDayFileTagTicks, key, skip, count, today, ticks, nullptr);
+  const std::size_t n = haveTicks ? static_cast<std::size_t>(ticks.Length()) / kTickRecordBytes : 0;
+
+  if (head.type != 0x0305) {
+    if (n == 0) return {};
+    Answer answer = EchoedAnswer(packet, 20 + n * kTickRecordBytes);
+    platform::ByteWriter writer(answer);
+    writer.Seek(16);
+    writer.WriteI32LE(static_cast<std::int32_t>(n));
+    writer.WriteBytes(ticks.Bytes().first(n * kTickRecordBytes));
+    return answer;
+  }
+
+  std::array<std::byte, kSnapshotRecordBytes> record{};
+  if (!ReadStockSnapshot(code, record)) return {};
+  if (n == 0) {
+    platform::ByteReader type(std::span<const std::byte>(record).subspan(kTypeBlockOffset));
+    std::int32_t price = 0;
+    std::uint32_t volume = 0;
+    float amount = 0;
+    type.Seek(12);
+    type.ReadI32LE(price);
+    type.ReadU32LE(volume);
+    type.ReadF32LE(amount);
+    if (amount <= 0.0005f && volume == 0 && price < 1) return {};
+  }
+  Answer answer = EchoedAnswer(packet, 156 + n * kTickRecordBytes);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteBytes(std::span<const std::byte>(record).subspan(kCommonBlockOffset, kCommonBlockBytes));
+  writer.WriteBytes(std::span<const std::byte>(record).subspan(kTypeBlockOffset, 112));
+  writer.WriteI32LE(static_cast<std::int32_t>(n));
+  if (n > 0) writer.WriteBytes(ticks.Bytes().first(n * kTickRecordBytes));
+  return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerHistoryTrend(std::span<const std::byte> packet) {
+  foundation::StockCode code;
+  if (!ValidateRequest(packet, 16, 0x0602) || !BodyCode(packet, 0, code)) return {};
+  if (!TableExists(code.marketType)) return {};
+  platform::ByteReader body(RequestBody(packet));
+  std::uint16_t skip = 0;
+  std::uint16_t count = 0;
+  std::int32_t date = 0;
+  body.Seek(8);
+  body.ReadU16LE(skip);
+  body.ReadU16LE(count);
+  body.ReadI32LE(date);
+  if (!body.Ok()) return {};
+  constexpr std::size_t kItemBytes = 96;
+  CByteBlock items;
+  std::vector<std::byte> entry;
+  const int readSkip = count == 0 ? -1 : skip;
+  if (!ReadDayItems(GetDataFilePath(&code, kKindHistoryTrend), kDayFileTagHistoryTrend, date,
+                    readSkip, count, TableDate(code.marketType), items, &entry)) {
+    return {};
+  }
+  const std::size_t n = static_cast<std::size_t>(items.Length()) / kItemBytes;
+  if (n == 0) return {};
+  std::uint32_t dayKey = 0;
+  platform::ByteReader entryReader(entry);
+  entryReader.Seek(4);
+  entryReader.ReadU32LE(dayKey);
+  Answer answer = EchoedAnswer(packet, 28 + n * kItemBytes);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteU16LE(skip);
+  writer.WriteU16LE(count);
+  writer.WriteU32LE(dayKey);
+  writer.WriteI32LE(static_cast<std::int32_t>(n));
+  writer.WriteBytes(items.Bytes().first(n * kItemBytes));
+  return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerDayRecords16(std::span<const std::byte> packet) {
+  foundation::StockCode code;
+  if (!ValidateRequest(packet, 8, 0x0605) || !BodyCode(packet, 0, code)) return {};
+  if (!TableExists(code.marketType)) return {};
+  constexpr std::size_t kItemBytes = 16;
+  const std::uint32_t today = TableDate(code.marketType);
+  CByteBlock items;
+  if (!ReadDayItems(GetDataFilePath(&code, kKindDayRecords16), kDayFileTagRecords16,
+                    static_cast<int>(today), -1, 0, today, items, nullptr)) {
+    return {};
+  }
+  const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(items.Length()) / kItemBytes, 0xFFFF);
+  if (n == 0) return {};
+  Answer answer = EchoedAnswer(packet, 20 + n * kItemBytes);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteU16LE(static_cast<std::uint16_t>(n));
+  writer.Seek(20);
+  writer.WriteBytes(items.Bytes().first(n * kItemBytes));
+  return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerGenFile(std::span<const std::byte> packet) {
+  if (!ValidateRequest(packet, 8, 0x0205)) return {};
+  platform::ByteReader body(RequestBody(packet));
+  std::uint16_t marketType = 0;
+  std::int16_t first = 0;
+  std::int16_t second = 0;
+  std::int16_t number = 0;
+  body.ReadU16LE(marketType);
+  body.ReadI16LE(first);
+  body.ReadI16LE(second);
+  body.ReadI16LE(number);
+  if (!body.Ok() || first < 1 || second == 0) return {};
+  const std::string folder = GetOtherFilePath(marketType, kKindOtherGen);
+  if (folder.empty()) return {};
+  std::vector<std::byte> file;
+  if (!ReadWholeFile(folder + std::to_string(number), file)) return {};
+  if (file.size() < foundation::kEchoBytes || file.size() % 16 != 8) return {};
+  foundation::CopyRequestHead(packet, file);
+  return file;
+}
+
+Answer AnswerTendFile(std::span<const std::byte> packet) {
+  if (!ValidateRequest(packet, 12, 0x0304)) return {};
+  platform::ByteReader body(RequestBody(packet));
+  std::int32_t value = 0;
+  body.Seek(8);
+  if (!body.ReadI32LE(value) || value >= 1) return {};
+  const foundation::StockCode code = HeadCode(packet);
+  std::vector<std::byte> file;
+  if (!ReadWholeFile(GetDataFilePath(&code, kKindTrendOfDay), file)) return {};
+  if (file.size() < foundation::kEchoBytes) return {};
+  foundation::CopyRequestHead(packet, file);
+  return file;
+}
+
+Answer AnswerFinance(std::span<const std::byte> packet) {
+  if (!ValidateRequest(packet, 0, 0x0802)) return {};
+  const foundation::StockCode code = HeadCode(packet);
+  std::vector<std::byte> file;
+  if (!ReadWholeFile(GetDataFilePath(&code, kKindFinance), file)) return {};
+  const std::size_t n = std::min<std::size_t>(file.size() / kFinanceFileRecordBytes, 0x7FFF);
+  if (n < 1) return {};
+  Answer answer = EchoedAnswer(packet, 20 + n * kFinanceFileRecordBytes);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteI16LE(static_cast<std::int16_t>(n));
+  writer.Seek(20);
+  writer.WriteBytes(std::span<const std::byte>(file).first(n * kFinanceFileRecordBytes));
+  return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerMss(std::span<const std::byte> packet) {
+  if (!ValidateRequest(packet, 138, 0x0901)) return {};
+  const std::span<const std::byte> body = RequestBody(packet);
+  platform::ByteReader reader(body);
+  std::int32_t markets = 0;
+  reader.Seek(132);
+  reader.ReadI32LE(markets);
+  // The market list must lie inside the packet.
+  if (!reader.Ok() || markets < 1 || static_cast<std::size_t>(markets) > reader.Remaining() / 2) {
+    return {};
+  }
+  CByteBlock all;
+  for (std::int32_t i = 0; i < markets; ++i) {
+    std::uint16_t marketType = 0;
+    reader.ReadU16LE(marketType);
+    CByteBlock records;
+    if (ReadMssRecords(records, marketType)) all.Append(records.Bytes());
+  }
+  const std::size_t n = static_cast<std::size_t>(all.Length()) / kMssRecordBytes;
+  if (n == 0) return {};
+  Answer answer = EchoedAnswer(packet, 148 + n * kMssRecordBytes);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteBytes(body.subspan(4, 128));
+  writer.WriteI32LE(static_cast<std::int32_t>(n));
+  writer.WriteBytes(all.Bytes().first(n * kMssRecordBytes));
+  return writer.Ok() ? answer : Answer{};
+}
+
+}  // namespace marketdata::local_answers

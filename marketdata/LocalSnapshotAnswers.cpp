@@ -1,0 +1,452 @@
+// The provider's answers built from the market snapshot stores alone: the index overview,
+// real-time rows, rows of selected fields, sorted report pages, intraday trend points, the tick
+// head and trend details.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <functional>
+#include <cstring>
+#include <optional>
+
+#include "foundation/CStockRecord.h"
+#include "marketdata/CLocalDataProvider.h"
+#include "marketdata/MarketStores.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/RealTimeRows.h"
+#include "marketdata/SectorFiles.h"
+#include "marketdata/SortKeys.h"
+#include "marketdata/StockLookup.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+
+namespace marketdata::local_answers {
+namespace {
+
+using Record = std::array<std::byte, kSnapshotRecordBytes>;
+
+constexpr std::size_t kTypeBlockAnswerBytes = 112;
+constexpr std::size_t kPageRowBytes = 296;
+
+std::span<const std::byte> Common(const Record& record) {
+  return std::span<const std::byte>(record).subspan(kCommonBlockOffset, kCommonBlockBytes);
+}
+std::span<const std::byte> TypeBlock(const Record& record, std::size_t length = kTypeBlockAnswerBytes) {
+  return std::span<const std::byte>(record).subspan(kTypeBlockOffset, length);
+}
+
+bool BodyCode(std::span<const std::byte> packet, foundation::StockCode& code) {
+  platform::ByteReader reader(RequestBody(packet));
+  return foundation::ReadStockCode(reader, code);
+}
+
+std::int32_t WordAt(std::span<const std::byte> bytes, std::size_t offset) {
+  platform::ByteReader reader(bytes);
+  std::int32_t value = 0;
+  reader.Seek(offset);
+  reader.ReadI32LE(value);
+  return value;
+}
+
+// The instrument's data area and record; the number of trend points, or nothing.
+std::optional<std::size_t> ReadArea(const foundation::StockCode& code, CByteBlock& area, Record& record) {
+  CMarketStore* store = GetMarketStore(code.marketType);
+  if (store == nullptr || !store->ReadData(code, area, record)) return std::nullopt;
+  const std::size_t length = static_cast<std::size_t>(area.Length());
+  if (length < kDataAreaHeadBytes) return std::nullopt;
+  return (length - kDataAreaHeadBytes) / kStoreTrendPointBytes;
+}
+
+std::span<const std::byte> PointAt(const CByteBlock& area, std::size_t i) {
+  return area.Bytes().subspan(kDataAreaHeadBytes + i * kStoreTrendPointBytes, kStoreTrendPointBytes);
+}
+
+// One selected instrument of a field-row or page request.
+struct Selected {
+  foundation::StockCode code;
+  Record record{};
+};
+
+void AddStoreSlots(foundation::MarketType storeType, const std::function<bool(foundation::MarketType)>& wanted,
+                   std::vector<Selected>& out) {
+  CMarketStore* store = GetMarketStore(storeType);
+  CByteBlock slots;
+  int count = 0;
+  if (store == nullptr || !store->ReadAll(slots, count)) return;
+  for (int i = 0; i < count; ++i) {
+    const auto slot = slots.Bytes().subspan(static_cast<std::size_t>(i) * kStoreSlotBytes, kStoreSlotBytes);
+    platform::ByteReader reader(slot);
+    Selected item;
+    foundation::ReadStockCode(reader, item.code);
+    if (item.code.IsNull() || !wanted(item.code.marketType)) continue;
+    std::memcpy(item.record.data(), slot.data() + foundation::StockCode::kSize, kSnapshotRecordBytes);
+    out.push_back(item);
+  }
+}
+
+// The instruments a selector names: listed codes (0x0800), a sector's members (0x0400), a market
+// type (group below 0x1300), or a sub-type across the exchanges whose bits the selector sets.
+std::vector<Selected> Select(std::int16_t selectorWord, std::int16_t codeCount,
+                             std::span<const std::byte> list) {
+  const auto selector = static_cast<std::uint16_t>(selectorWord);
+  std::vector<Selected> out;
+  auto addCodes = [&](const std::vector<foundation::StockCode>& codes) {
+    for (const foundation::StockCode& code : codes) {
+      Selected item;
+      item.code = code;
+      if (ReadStockSnapshot(code, item.record)) out.push_back(item);
+    }
+  };
+  if (selector == 0x0800) {
+    if (codeCount < 1) return out;
+    platform::ByteReader reader(list);
+    std::vector<foundation::StockCode> codes;
+    for (int i = 0; i < codeCount; ++i) {
+      foundation::StockCode code;
+      if (!foundation::ReadStockCode(reader, code)) break;
+      codes.push_back(code);
+    }
+    addCodes(codes);
+  } else if (selector == 0x0400) {
+    platform::ByteReader reader(list);
+    std::string name;
+    if (!reader.Skip(4) || !reader.ReadGbkText(reader.Remaining(), name) || name.empty()) return out;
+    std::vector<foundation::StockCode> codes;
+    ReadSectorCodes(codes, name);
+    addCodes(codes);
+  } else if (foundation::GetMarketGroup(selector) < 0x1300) {
+    AddStoreSlots(selector, [selector](foundation::MarketType type) { return type == selector; }, out);
+  } else {
+    const auto sub = foundation::GetMarketSubType(selector);
+    auto wanted = [selector, sub](foundation::MarketType type) {
+      return foundation::GetMarketSubType(type) == sub && (foundation::GetMarketExchange(type) & selector) != 0;
+    };
+    if ((selector & 0x0100) != 0) AddStoreSlots(0x1100, wanted, out);
+    if ((selector & 0x0200) != 0) AddStoreSlots(0x1200, wanted, out);
+  }
+  if (out.size() > kMaxSortItems) out.resize(kMaxSortItems);
+  return out;
+}
+
+// The 144-byte sort item of an instrument for a column.
+void FillSortItem(std::uint16_t fieldId, std::span<std::byte> item, const Selected& selected) {
+  std::fill(item.begin(), item.end(), std::byte{0});
+  std::int32_t reference = 0;
+  switch (fieldId) {
+    case 10049: case 10050: case 10057: case 10059: case 10070:
+    case 10060: case 10123: {
+      if (const foundation::CStockRecord* stock = FindStock(&selected.code, false)) {
+        const bool volume = fieldId == 10060 || fieldId == 10123;
+        reference = volume ? stock->BaseVolume() : stock->PreviousClose();
+      }
+      break;
+    }
+    case 10052: reference = WordAt(Common(selected.record), 4); break;
+    default: break;
+  }
+  platform::ByteWriter writer(item);
+  writer.Seek(16);
+  foundation::WriteStockCode(writer, selected.code);
+  writer.WriteI32LE(reference);
+  writer.Seek(32);
+  writer.WriteBytes(TypeBlock(selected.record));
+}
+
+// The words of an item that the masks select, after its StockCode; the bytes written.
+std::size_t SelectFields(platform::ByteWriter& writer, std::span<const std::byte> item,
+                         std::span<const std::byte> common, std::uint32_t maskA, std::uint32_t maskB) {
+  const std::size_t start = writer.Position();
+  for (int bit = 0; bit < 32; ++bit) {
+    if ((maskA & (1u << bit)) == 0 || bit >= 28) continue;
+    std::int32_t value = 0;
+    if (bit <= 11) value = WordAt(item, 32 + 4 * static_cast<std::size_t>(bit));
+    else if (bit >= 16 && bit <= 21) value = WordAt(item, 96 + 4 * static_cast<std::size_t>(bit - 16));
+    else if (bit == 26) value = WordAt(item, 136);
+    writer.WriteI32LE(value);
+  }
+  for (int bit = 0; bit < 6; ++bit) {
+    if ((maskB & (1u << bit)) == 0) continue;
+    std::int32_t value = 0;
+    if (bit <= 3) value = WordAt(common, 4 * static_cast<std::size_t>(bit));
+    else if (bit == 5) value = WordAt(common, 20);
+    writer.WriteI32LE(value);
+  }
+  // Bits that carry no value still take their place, at the end.
+  const int empty = std::popcount(maskA & 0xF0000000u) + std::popcount(maskB & ~0x3Fu);
+  writer.WriteZeros(static_cast<std::size_t>(empty) * 4);
+  return writer.Position() - start;
+}
+
+}  // namespace
+
+Answer AnswerIndexOverview(std::span<const std::byte> packet) {
+  if (!packet.empty() && foundation::PeekPacketType(packet) != 0x0101) return {};
+  if (FindMarketTable(0x1100) == nullptr && FindMarketTable(0x1200) == nullptr) return {};
+  Answer answer(84);
+  platform::ByteWriter writer(answer);
+  writer.WriteU16LE(foundation::ToWord(foundation::PacketType::IndexOverview));
+  writer.Seek(16);
+  writer.WriteI32LE(2);
+  std::size_t at = 20;
+  for (int kind : {18, 27}) {
+    const foundation::CStockRecord* stock = GetIndexStock(kind);
+    if (stock == nullptr || GetMarketStore(stock->Code().marketType) == nullptr) continue;
+    writer.Seek(at);
+    at += 32;
+    foundation::WriteStockCode(writer, stock->Code());
+    Record record{};
+    if (!ReadStockSnapshot(stock->Code(), record)) continue;
+    const auto t = TypeBlock(record);
+    platform::ByteReader reader(t);
+    auto word16 = [&](std::size_t offset) {
+      std::uint16_t value = 0;
+      reader.Seek(offset);
+      reader.ReadU16LE(value);
+      return value;
+    };
+    writer.WriteI32LE(WordAt(t, 12));
+    writer.WriteI32LE(WordAt(t, 16));
+    writer.WriteI32LE(WordAt(t, 20));
+    for (std::size_t offset : {24, 26, 42, 44, 46, 58}) writer.WriteU16LE(word16(offset));
+  }
+  return answer;
+}
+
+Answer AnswerRealTime(std::span<const std::byte> packet) {
+  platform::ByteReader reader(packet);
+  foundation::RequestHead head;
+  if (!head.Read(reader) || head.count <= 0) return {};
+  const std::size_t count = static_cast<std::size_t>(head.count);
+  if (!ValidateRequest(packet, count * foundation::StockCode::kSize, 0)) return {};
+  platform::ByteWriter rows;
+  std::int16_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    foundation::StockCode code;
+    if (!foundation::ReadStockCode(reader, code)) break;
+    const std::size_t typeSize = GetRealTimeTypeSize(code);
+    // A code without a store or row shape gets no row and is not counted.
+    if (typeSize == 0 || GetMarketStore(code.marketType) == nullptr) continue;
+    Record record{};
+    const bool read = ReadStockSnapshot(code, record);
+    foundation::WriteStockCode(rows, code);
+    if (read) {
+      rows.WriteBytes(Common(record));
+      rows.WriteBytes(TypeBlock(record, typeSize));
+    } else {
+      rows.WriteZeros(kCommonBlockBytes + typeSize);
+    }
+    ++kept;
+  }
+  if (kept == 0) return {};
+  Answer answer = EchoedAnswer(packet, 20 + rows.Size());
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteI16LE(kept);
+  writer.Seek(20);
+  writer.WriteBytes(rows.Bytes());
+  return answer;
+}
+
+Answer AnswerFieldRows(std::span<const std::byte> packet) {
+  if (!ValidateRequest(packet, 20, 0)) return {};
+  const std::span<const std::byte> body = RequestBody(packet);
+  platform::ByteReader reader(body);
+  std::uint32_t maskA = 0;
+  std::uint32_t maskB = 0;
+  std::int16_t selector = 0;
+  std::int16_t codeCount = 0;
+  reader.ReadU32LE(maskA);
+  reader.ReadU32LE(maskB);
+  reader.ReadI16LE(selector);
+  reader.ReadI16LE(codeCount);
+  if (!reader.Ok()) return {};
+  const std::vector<Selected> selected = Select(selector, codeCount, body.subspan(12));
+  if (selected.empty()) return {};
+  const std::size_t itemSize = 8 + 4 * static_cast<std::size_t>(std::popcount(maskA) + std::popcount(maskB));
+  Answer answer = EchoedAnswer(packet, 28 + selected.size() * itemSize);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteU32LE(maskA);
+  writer.WriteU32LE(maskB);
+  writer.WriteI32LE(static_cast<std::int32_t>(selected.size() * itemSize));
+  std::array<std::byte, kSortItemBytes> item{};
+  for (const Selected& one : selected) {
+    FillSortItem(0, item, one);
+    foundation::WriteStockCode(writer, one.code);
+    SelectFields(writer, item, Common(one.record), maskA, maskB);
+  }
+  return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerSortedPage(std::span<const std::byte> packet) {
+  if (!ValidateRequest(packet, 24, 0)) return {};
+  const std::span<const std::byte> body = RequestBody(packet);
+  platform::ByteReader reader(body);
+  std::int16_t selector = 0, first = 0, rowCount = 0, descending = 0, codeCount = 0;
+  std::uint16_t fieldId = 0;
+  reader.ReadI16LE(selector);
+  reader.ReadI16LE(first);
+  reader.ReadI16LE(rowCount);
+  reader.ReadI16LE(descending);
+  reader.ReadU16LE(fieldId);
+  reader.Seek(12);
+  reader.ReadI16LE(codeCount);
+  if (!reader.Ok() || first < 0 || rowCount < 1) return {};
+  const std::vector<Selected> selected = Select(selector, codeCount, body.subspan(16));
+  const int m = static_cast<int>(selected.size());
+  const int end = std::min(first + rowCount, m);
+  const int rows = end - first;
+  if (rows < 1) return {};
+
+  std::vector<std::byte> items(selected.size() * kSortItemBytes);
+  for (std::size_t i = 0; i < selected.size(); ++i) {
+    FillSortItem(fieldId, std::span<std::byte>(items).subspan(i * kSortItemBytes, kSortItemBytes), selected[i]);
+  }
+  const std::int32_t invalid = descending != 0 ? kInvalidKeyDescending : kInvalidKeyAscending;
+  std::vector<std::int32_t> keys(selected.size());
+  if (!ComputeSortKeys(fieldId, items, selected.size(), keys, invalid)) return {};
+  const auto valid = static_cast<int>(std::count_if(keys.begin(), keys.end(), [invalid](std::int32_t k) { return k != invalid; }));
+  std::vector<std::int16_t> positions(selected.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<std::int16_t>(i);
+  if (descending != 0) SortPositionsDescending(0, m - 1, positions, keys);
+  else SortPositionsAscending(0, m - 1, positions, keys);
+
+  Answer answer = EchoedAnswer(packet, 20 + kPageRowBytes * static_cast<std::size_t>(rows + 1));
+  platform::ByteWriter writer(answer);
+  writer.Seek(8);
+  foundation::WriteStockCode(writer, selected.front().code);
+  writer.Seek(16);
+  writer.WriteI16LE(static_cast<std::int16_t>(rows));
+  writer.Seek(20);
+  for (int at = first; at < end; ++at) {
+    const Selected& one = selected[static_cast<std::size_t>(positions[static_cast<std::size_t>(at)])];
+    const std::size_t typeSize = GetRealTimeTypeSize(one.code);
+    foundation::WriteStockCode(writer, one.code);
+    if (at >= valid) {
+      writer.WriteZeros(kCommonBlockBytes + typeSize);
+      continue;
+    }
+    const auto item = std::span<const std::byte>(items).subspan(
+        static_cast<std::size_t>(positions[static_cast<std::size_t>(at)]) * kSortItemBytes, kSortItemBytes);
+    writer.WriteBytes(Common(one.record));
+    writer.WriteBytes(item.subspan(32, std::min(typeSize, kTypeBlockAnswerBytes)));
+  }
+  return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerTrend(std::span<const std::byte> packet) {
+  foundation::StockCode code;
+  if (!ValidateRequest(packet, 8, 0) || !BodyCode(packet, code)) return {};
+  CByteBlock area;
+  Record record{};
+  const auto points = ReadArea(code, area, record);
+  if (!points) return {};
+  const std::size_t n = std::min<std::size_t>(*points, 0x7FFF);
+  Answer answer = EchoedAnswer(packet, 156 + n * 8);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteI16LE(static_cast<std::int16_t>(n));
+  writer.Seek(20);
+  writer.WriteBytes(Common(record));
+  writer.WriteBytes(TypeBlock(record));
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto point = PointAt(area, i);
+    writer.WriteI32LE(WordAt(point, 0));
+    writer.WriteI32LE(WordAt(point, 4));
+  }
+  return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerTrendVolumes(std::span<const std::byte> packet) {
+  foundation::StockCode code;
+  if (!ValidateRequest(packet, 8, 0x0303) || !BodyCode(packet, code)) return {};
+  CByteBlock area;
+  Record record{};
+  const auto points = ReadArea(code, area, record);
+  if (!points) return {};
+  const std::size_t n = std::min<std::size_t>(*points, 0x7FFF);
+  Answer answer = EchoedAnswer(packet, 20 + n * 8);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteI16LE(static_cast<std::int16_t>(n));
+  writer.Seek(20);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto point = PointAt(area, i);
+    writer.WriteI32LE(WordAt(point, 12));
+    writer.WriteI32LE(WordAt(point, 16));
+  }
+  return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerTrendValues(std::span<const std::byte> packet) {
+  foundation::StockCode code;
+  if (!ValidateRequest(packet, 8, 0x060B) || !BodyCode(packet, code)) return {};
+  CByteBlock area;
+  Record record{};
+  const auto points = ReadArea(code, area, record);
+  if (!points) return {};
+  const std::size_t n = std::min<std::size_t>(*points, 0x7FFF);
+  Answer answer = EchoedAnswer(packet, 20 + n * 4);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteI16LE(static_cast<std::int16_t>(n));
+  writer.Seek(20);
+  for (std::size_t i = 0; i < n; ++i) writer.WriteI32LE(WordAt(PointAt(area, i), 20));
+  return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerTickHead(std::span<const std::byte> packet) {
+  foundation::StockCode code;
+  if (!ValidateRequest(packet, 10, 0) || !BodyCode(packet, code)) return {};
+  platform::ByteReader body(RequestBody(packet));
+  std::int16_t wanted = 0;
+  body.Seek(8);
+  if (!body.ReadI16LE(wanted)) return {};
+  CByteBlock area;
+  Record record{};
+  if (!ReadArea(code, area, record)) return {};
+  const std::size_t units = static_cast<std::size_t>(area.Length()) / kTickRecordBytes;
+  const std::size_t n = std::min({static_cast<std::size_t>(std::clamp<int>(wanted, 0, 18)), units, kStoreTickCount});
+  if (n < 1) return {};
+  Answer answer = EchoedAnswer(packet, 20 + n * kTickRecordBytes);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteI32LE(static_cast<std::int32_t>(n));
+  writer.WriteBytes(area.Bytes().first(n * kTickRecordBytes));
+  return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerDetailItems(std::span<const std::byte> packet) {
+  const std::uint16_t type = foundation::PeekPacketType(packet);
+  if (!foundation::IsDetailItemsType(type)) return {};
+  foundation::StockCode code;
+  if (!ValidateRequest(packet, 8, 0) || !BodyCode(packet, code)) return {};
+  CByteBlock area;
+  Record record{};
+  const auto points = ReadArea(code, area, record);
+  if (!points) return {};
+  const std::size_t itemBytes = (type == 0x0703) ? 8 : (type == 0x0704) ? 12 : 16;
+  const std::size_t n = std::min<std::size_t>(*points, 0xFFFF);
+  Answer answer = EchoedAnswer(packet, 100 + n * itemBytes);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteBytes(TypeBlock(record, 80));
+  writer.WriteU16LE(static_cast<std::uint16_t>(n));
+  writer.Seek(100);
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto point = PointAt(area, i);
+    writer.WriteI32LE(WordAt(point, 0));
+    writer.WriteI32LE(WordAt(point, 4));
+    if (type == 0x0702 || type == 0x0705) {
+      writer.WriteBytes(point.subspan(24, 6));
+      writer.WriteZeros(2);
+    } else if (type == 0x0704) {
+      writer.WriteI32LE(WordAt(point, 32));
+    } else if (type == 0x0706) {
+      writer.WriteI32LE(WordAt(point, 12));
+      writer.WriteI32LE(WordAt(point, 16));
+    }
+  }
+  return writer.Ok() ? answer : Answer{};
+}
+
+}  // namespace marketdata::local_answers

@@ -1,0 +1,34 @@
+#include "marketdata/RealTimeRows.h"
+
+#include "foundation/MarketType.h"
+#include "platform/ByteReader.h"
+
+namespace marketdata {
+
+std::size_t GetRealTimeTypeSize(const foundation::StockCode& code, std::size_t base) {
+  const foundation::MarketType type = code.marketType;
+  switch (foundation::GetMarketClass(type)) {
+    case foundation::kMarketClassStock: {
+      const foundation::MarketType sub = foundation::GetMarketSubType(type);
+      const bool index = sub == foundation::kSubTypeIndex || sub == foundation::kSubTypeOtherIndex;
+      return base + (index ? 80 : 112);
+    }
+    case foundation::kMarketClassHongKong: return base + 108;
+    case foundation::kMarketClassFutures:
+    case foundation::kMarketClassForeign: return base + 96;
+    case foundation::kMarketClassForex: return base + 24;
+    default: return 0;
+  }
+}
+
+std::size_t RealTimeRowLength(std::span<const std::byte> bytes) {
+  platform::ByteReader reader(bytes);
+  foundation::StockCode code;
+  if (!foundation::ReadStockCode(reader, code)) return 0;
+  const std::size_t typeSize = GetRealTimeTypeSize(code);
+  if (typeSize == 0) return 0;
+  const std::size_t length = kRealTimeCommonBytes + typeSize;
+  return length <= bytes.size() ? length : 0;
+}
+
+}  // namespace marketdata

@@ -1,0 +1,29 @@
+#pragma once
+// The real-time row of an instrument as answers carry it: its StockCode (8 bytes), the 24-byte
+// common block, then the type block, whose length depends on the market class of the code.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "foundation/StockCode.h"
+
+namespace marketdata {
+
+// The StockCode and the common block.
+inline constexpr std::size_t kRealTimeCommonBytes = 32;
+// The longest type block (stocks).
+inline constexpr std::size_t kMaxRealTimeTypeBytes = 112;
+
+// base + the type block's length for the code's market class: stocks 112, stock-class indices
+// (sub-type 0 or 14) 80, Hong Kong 108, futures and foreign markets 96, foreign exchange 24; 0
+// for any other class.
+std::size_t GetRealTimeTypeSize(const foundation::StockCode& code, std::size_t base = 0);
+
+// The size of the common part of a row.
+constexpr std::size_t GetRealTimeCommonSize() { return kRealTimeCommonBytes; }
+
+// The length of the row at the start of bytes (its code read from them), or 0 when the bytes are
+// too short to hold its code or the whole row, or its market class has no type block.
+std::size_t RealTimeRowLength(std::span<const std::byte> bytes);
+
+}  // namespace marketdata

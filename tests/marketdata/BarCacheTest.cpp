@@ -1,0 +1,162 @@
+// The real-time bar cache: period keys and time codes, series answers, and snapshots that extend
+// the newest bar or start a new one.
+
+#include "marketdata/BarCache.h"
+#include "marketdata/CMarketTable.h"
+
+#include "tests/marketdata/ProviderTestSupport.h"
+
+namespace {
+
+PeriodKey Key(std::int16_t units, std::int16_t kind, const StockCode& code = StockCode(0x1101, "600000")) {
+  PeriodKey key;
+  key.units = units;
+  key.kind = kind;
+  key.code = code;
+  return key;
+}
+
+TEST(BarCachePeriods, TypesTextsAndCodes) {
+  struct Case {
+    std::int16_t units, kind;
+    int type, multi;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1, 0x10, 6, -1, "10,1"},  {7, 0x10, 7, -1, "10,7"},   {30, 0x10, 8, -1, "10,30"},
+      {5, 0x10, 9, 0, "10,5"},   {3, 0x30, 3, -1, "30,3"},   {24, 0x30, 2, -1, "30,24"},
+      {0, 0xC0, 1, -1, "c0,0"},  {2, 0xC0, 9, 1, "c0,2"},    {15, 0xE0, 9, 2, "e0,15"},
+      {1, 0x20, -1, -1, ""},
+  };
+  for (const Case& c : cases) {
+    int multi = 99;
+    EXPECT_EQ(GetPeriodTypeOfKey(Key(c.units, c.kind), multi), c.type) << c.text;
+    EXPECT_EQ(multi, c.multi) << c.text;
+    EXPECT_EQ(GetPeriodKeyText(Key(c.units, c.kind)), c.text);
+  }
+  EXPECT_EQ(GetPeriodSuffixText(0x30, 6), ",M30");
+  EXPECT_EQ(GetPeriodSuffixText(0x10, 90), ",D90");
+  EXPECT_EQ(GetPeriodSuffixText(-1, 0), ",MM");
+  EXPECT_EQ(GetPeriodSuffixText(0x20, 1), "");
+
+  const auto june2009 = foundation::MakeLocalTime(2009, 6, 15, 14, 30, 0);
+  const auto june1995 = foundation::MakeLocalTime(1995, 6, 15, 14, 30, 0);
+  EXPECT_EQ(GetMinuteCode(june2009), 1906151430u);
+  EXPECT_EQ(GetMinuteCode(june1995), 506151430u);
+  EXPECT_EQ(GetMinuteCode(0), 0u);
+  EXPECT_EQ(GetBarTimeCode(june2009, Key(1, 0x30)), 1906151430u);
+  EXPECT_EQ(GetBarTimeCode(june2009, Key(7, 0x10)), 20090615u);
+  EXPECT_EQ(GetBarTimeCode(june2009, Key(15, 0xE0)), 615143000u);
+  // Fixed fault: minute codes before 2000 gave a date 90 years off.
+  EXPECT_EQ(MinuteCodeToDate(GetMinuteCode(june2009)), 20090615u);
+  EXPECT_EQ(MinuteCodeToDate(GetMinuteCode(june1995)), 19950615u);
+
+  const TradingSession sessions[] = {{570, 690}, {780, 900}, {-1, -1}};
+  EXPECT_EQ(GetSessionClock(20240102, 121, sessions), 781);
+  EXPECT_EQ(GetSessionClock(20240102, 300, sessions), 900);
+  EXPECT_EQ(GetSessionClock(20240102, 0, sessions), 570);
+  EXPECT_EQ(GetSessionClock(0, 10, sessions), 0);
+}
+
+class BarCacheTest : public ProviderTest {
+ protected:
+  void TearDown() override {
+    for (int n = 1; n <= 7; ++n) GetLocalDataCache(n).Clear();
+    ProviderTest::TearDown();
+  }
+  static std::vector<std::byte> SeriesAnswer(std::int32_t cache, const PeriodKey& key, const std::vector<DayRecord>& bars) {
+    platform::ByteWriter writer;
+    writer.WriteU16LE(0x1400);
+    writer.WriteU16LE(0);
+    writer.WriteI32LE(cache);
+    writer.WriteZeros(8);
+    writer.WriteI16LE(key.units);
+    writer.WriteZeros(8);
+    writer.WriteI16LE(key.kind);
+    foundation::WriteStockCode(writer, key.code);
+    writer.WriteZeros(4);
+    writer.WriteI32LE(static_cast<std::int32_t>(bars.size()));
+    for (const DayRecord& bar : bars) bar.Write(writer);
+    return writer.TakeBytes();
+  }
+  static std::vector<std::byte> Snapshot(std::int32_t cache, const StockCode& code, std::uint16_t minute,
+                                         std::int32_t price, std::uint32_t volume) {
+    platform::ByteWriter writer;
+    writer.WriteU16LE(0x0A10);
+    writer.WriteU16LE(0);
+    writer.WriteI32LE(cache);
+    foundation::WriteStockCode(writer, code);
+    writer.WriteI32LE(1);
+    writer.WriteU16LE(minute);
+    writer.WriteU16LE(0);
+    writer.WriteI32LE(0);
+    writer.WriteI32LE(price);
+    writer.WriteU32LE(volume);
+    writer.WriteI32LE(0);
+    return writer.TakeBytes();
+  }
+};
+
+TEST_F(BarCacheTest, SeriesAnswersEnterAndReplaceSeriesKeepingBaselines) {
+  const PeriodKey key = Key(1, 0x10);
+  StoreBarCacheAnswer(SeriesAnswer(1, key, {Bar(20241230, 10, 12, 9, 11), Bar(20241231, 11, 13, 10, 12)}));
+  CachedBarSeries series;
+  ASSERT_TRUE(GetLocalDataCache(1).CopySeries(key, series));
+  EXPECT_EQ(series.bars.size(), 2u);
+  EXPECT_FALSE(GetLocalDataCache(2).CopySeries(key, series));
+
+  StoreBarCacheAnswer(Snapshot(1, key.code, 10, 1200, 5000));  // baseline only
+  ASSERT_TRUE(GetLocalDataCache(1).CopySeries(key, series));
+  EXPECT_EQ(series.lastVolume, 5000u);
+  EXPECT_EQ(series.bars.back().close, 12);
+
+  StoreBarCacheAnswer(SeriesAnswer(1, key, {Bar(20241231, 11, 13, 10, 14)}));
+  ASSERT_TRUE(GetLocalDataCache(1).CopySeries(key, series));
+  EXPECT_EQ(series.bars.size(), 1u);
+  EXPECT_EQ(series.bars.back().close, 14);
+  EXPECT_EQ(series.lastVolume, 5000u);
+
+  // A series answer shorter than its count changes nothing.
+  auto cut = SeriesAnswer(1, key, {Bar(20241231, 1, 1, 1, 1), Bar(20241231, 1, 1, 1, 1)});
+  cut.pop_back();
+  StoreBarCacheAnswer(cut);
+  ASSERT_TRUE(GetLocalDataCache(1).CopySeries(key, series));
+  EXPECT_EQ(series.bars.back().close, 14);
+}
+
+TEST_F(BarCacheTest, SnapshotsExtendTheNewestFiveMinuteBarOrStartANewOne) {
+  const PeriodKey key = Key(1, 0x30);
+  const int date = GetMarketTable(0x1101)->Head().date;
+  const auto at = [&](int hour, int minute) {
+    return GetBarTimeCode(foundation::MakeLocalTime(date / 10000, date / 100 % 100, date % 100, hour, minute, 0), key);
+  };
+  DayRecord first = Bar(at(9, 35), 1000, 1010, 990, 1005, 100);
+  DayRecord second = Bar(at(9, 40), 1005, 1020, 1000, 1010, 100);
+  StoreBarCacheAnswer(SeriesAnswer(2, key, {first, second}));
+  StoreBarCacheAnswer(Snapshot(2, key.code, 7, 1010, 10000));  // baseline
+  CachedBarSeries series;
+  ASSERT_TRUE(GetLocalDataCache(2).CopySeries(key, series));
+  EXPECT_EQ(series.bars.back(), second);
+
+  // Minute 8 lies in the 09:40 bar: a price below the high keeps it, the volume adds the lots traded.
+  StoreBarCacheAnswer(Snapshot(2, key.code, 8, 1015, 10300));
+  ASSERT_TRUE(GetLocalDataCache(2).CopySeries(key, series));
+  ASSERT_EQ(series.bars.size(), 2u);
+  EXPECT_EQ(series.bars.back().high, 1020);
+  EXPECT_EQ(series.bars.back().close, 1015);
+  EXPECT_EQ(series.bars.back().volume, 103u);
+  StoreBarCacheAnswer(Snapshot(2, key.code, 9, 1030, 10300));
+  ASSERT_TRUE(GetLocalDataCache(2).CopySeries(key, series));
+  EXPECT_EQ(series.bars.back().high, 1030);
+
+  // Minute 11 starts the 09:45 bar. Fixed fault: with no volume traded since the last snapshot a
+  // new bar took the volume of the bar before it.
+  StoreBarCacheAnswer(Snapshot(2, key.code, 11, 1031, 10300));
+  ASSERT_TRUE(GetLocalDataCache(2).CopySeries(key, series));
+  ASSERT_EQ(series.bars.size(), 3u);
+  EXPECT_EQ(series.bars.back().date, at(9, 45));
+  EXPECT_EQ(series.bars.back().open, 1031);
+  EXPECT_EQ(series.bars.back().volume, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// Request packets and answers are untrusted: the local provider must answer or refuse any bytes
+// handed to it, and the saver must store or skip any answer, without reading or writing outside
+// them. The program folder holds a small sample store, so requests reach real files and stores.
+
+#include <QtCore/QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "marketdata/CLocalDataProvider.h"
+#include "marketdata/MarketStores.h"
+#include "marketdata/PinyinInitials.h"
+#include "marketdata/StockFiles.h"
+#include "platform/ProgramFolder.h"
+#include "tools/sampledata/SampleData.h"
+
+using namespace marketdata;
+
+namespace {
+
+bool Prepare() {
+  static QTemporaryDir dir;
+  platform::SetProgramFolder(dir.path().toStdString());
+  sampledata::SampleOptions options;
+  options.years = 1;
+  options.minuteDays = 1;
+  options.fiveMinuteDays = 1;
+  std::string error;
+  if (!sampledata::WriteSampleData(options, nullptr, &error)) return false;
+  LoadPinyinAbbreviations();
+  LoadStockFiles("");
+  OpenAllMarketStores();
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = Prepare();
+  (void)ready;
+  static CLocalDataProvider provider;
+  static std::size_t delivered = 0;
+  provider.SetAnswerSink([](const CommEvent& event) { delivered += static_cast<std::size_t>(event.receivedLength); });
+  if (size == 0) return 0;
+  const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data + 1), size - 1);
+  // The first byte chooses the entry: requests with and without answer-all, or an answer to save.
+  switch (data[0] % 3) {
+    case 0: provider.HandleRequest(bytes, 1); break;
+    case 1: provider.HandleRequest(bytes, 0); break;
+    default: CLocalDataProvider::SaveAnswer(bytes, 0); break;
+  }
+  return 0;
+}

@@ -88,6 +88,50 @@ std::vector<InfoRecord> ReadInfoRecords(std::span<const std::byte> data) {
   return records;
 }
 
+int ReadInfoIndexAnswer(int command, std::span<const std::byte> answer, std::vector<InfoRecord>* records,
+                        std::vector<InfoRecordGroup>* groups) {
+  if (!records && !groups) return 0;
+  platform::ByteReader reader(answer);
+  std::uint16_t type = 0;
+  std::string entry;
+  std::int32_t length = -1;
+  reader.ReadU16LE(type);
+  reader.Seek(32);
+  reader.ReadGbkText(128, entry);
+  reader.Seek(416);
+  reader.ReadI32LE(length);
+  if (!reader.Ok() || (type != 0x0501 && type != 0x0502) || length < 0 ||
+      static_cast<std::size_t>(length) > reader.Remaining()) {
+    return 0;
+  }
+  const std::string keyFormat = ParseInfoPathEntry(entry).keyFormat;
+  const char* expected = command == 80    ? kInfoKeyF10
+                         : command == 96  ? kInfoKeyIntraday
+                         : command == 101 ? kInfoKeyFeatured
+                         : command == 105 ? kInfoKeyAfterClose
+                         : command == 130 ? kInfoKeyReports
+                                          : nullptr;
+  if (keyFormat.empty() || !expected || Lower(keyFormat) != Lower(expected)) return 0;
+  const std::vector<InfoRecord> found = ReadInfoRecords(reader.Rest().first(static_cast<std::size_t>(length)));
+  if (found.empty()) return 0;
+  if (records) *records = found;
+  if (groups) {
+    groups->clear();
+    for (const InfoRecord& record : found) {
+      const std::uint32_t date = InfoRecordDate(record);
+      if (date == 0) continue;
+      InfoRecord copy = record;
+      // The title is cut at 62 bytes, without splitting a character.
+      const std::string_view title(reinterpret_cast<const char*>(copy.data() + 11), 64);
+      const std::size_t keep = platform::GbkPrefixLength(title.substr(0, title.find('\0')), 62);
+      std::fill(copy.begin() + 11 + static_cast<std::ptrdiff_t>(keep), copy.begin() + 75, std::byte{0});
+      if (groups->empty() || groups->back().date != date) groups->push_back(InfoRecordGroup{date, {}});
+      groups->back().items.push_back(copy);
+    }
+  }
+  return 1;
+}
+
 std::vector<InfoRecord> FilterInfoByKeywords(std::span<const InfoRecord> records,
                                              const std::vector<std::string>& keywords,
                                              const std::atomic<int>* cancel) {

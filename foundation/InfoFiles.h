@@ -38,6 +38,18 @@ bool FindInfoRecords(std::span<const std::byte> data, std::size_t& offset, std::
 // The records themselves (empty when the layout does not fit).
 std::vector<InfoRecord> ReadInfoRecords(std::span<const std::byte> data);
 
+// Records of one date, in the order of the index.
+struct InfoRecordGroup {
+  std::uint32_t date = 0;
+  std::vector<InfoRecord> items;  // titles cut at 62 bytes
+};
+// Reads the information index of a complete answer (type 0x0501 or 0x0502) asked for by a
+// command (80 F10, 96 intraday, 101 featured, 105 after-close, 130 reports): the records, and
+// the dated ones grouped by date. 1, or 0 (outputs untouched) when the answer is of another kind,
+// another command, or holds no records.
+int ReadInfoIndexAnswer(int command, std::span<const std::byte> answer, std::vector<InfoRecord>* records,
+                        std::vector<InfoRecordGroup>* groups);
+
 // Cancel states of the search and the filters: 3 and 4 stop.
 inline constexpr int kInfoCancelStop = 3;
 inline constexpr int kInfoCancelClose = 4;

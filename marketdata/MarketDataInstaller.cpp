@@ -269,6 +269,7 @@ bool Installation::InstallFile(const std::string& file, std::uint32_t flags) {
     m_report += "打开文件 " + file + " 错误!!!\r\n\r\n";
     return true;
   }
+  if (auto* reader = dynamic_cast<CDadFileReader*>(source.get()); reader && m_sink) reader->SetProgressSink(m_sink);
   if (!source->Open(file, m_keepRunning)) {
     m_report += "初始化文件 " + file + " 失败，请您确认磁盘空间是否够用!!!\r\n\r\n";
     Send(install_progress::kCannotPrepare);

@@ -135,7 +135,7 @@ TEST_F(InfoSites, RequestRecords) {
   const StockCode code(0x1101, "600000");
   EXPECT_TRUE(BuildInfoFileRequest(&code, 1, 0x0505, kInfoKeyF10, 9, nullptr, "p", "k", "").empty());
   EXPECT_TRUE(BuildInfoFileRequest(&code, 1, 0x0601, kInfoKeyF10, 9, nullptr, "p", "k", "").empty());
-  WriteIniString("p", "k", "http://h/$code.htm", m_settings + "secrettree.ini");
+  WriteIniString("p", "k", "http://h/$code.htm", m_settings + "SecretTree.ini");
   const std::vector<std::byte> info = BuildInfoFileRequest(&code, 5, 0x0501, kInfoKeyF10, 77, nullptr, "p", "k", "SecretTree.ini");
   ASSERT_EQ(info.size(), 420u);
   platform::ByteReader reader{std::span<const std::byte>(info)};
@@ -229,6 +229,46 @@ TEST_F(InfoSites, InformationDataLayouts) {
       EXPECT_EQ(count, c.count);
     }
   }
+}
+
+TEST_F(InfoSites, IndexAnswersGroupDatedRecordsByDate) {
+  const std::vector<InfoRecord> index{Record(20240105, 1, std::string(30, 'a') + "公司公告年报摘要和其他内容的长标题"),
+                                      Record(20240105, 2, "b"), Record(0, 3, "undated"), Record(20240104, 4, "c")};
+  const auto answer = [&](std::uint16_t type, const std::string& entry, std::size_t cut) {
+    platform::ByteWriter writer;
+    writer.WriteU16LE(type);
+    writer.Seek(32);
+    writer.WriteGbkText(entry, 128);
+    writer.Seek(416);
+    writer.WriteI32LE(static_cast<std::int32_t>(index.size() * kInfoRecordBytes - cut));
+    for (const InfoRecord& r : index) writer.WriteBytes(std::span<const std::byte>(r));
+    std::string bytes = writer.ToString();
+    bytes.resize(bytes.size() - cut);
+    return bytes;
+  };
+  const auto read = [](int command, const std::string& bytes, std::vector<InfoRecord>& records,
+                       std::vector<InfoRecordGroup>& groups) {
+    return ReadInfoIndexAnswer(command, std::as_bytes(std::span<const char>(bytes)), &records, &groups);
+  };
+  std::vector<InfoRecord> records(1);
+  std::vector<InfoRecordGroup> groups(1);
+  EXPECT_EQ(read(96, answer(0x0501, "%sF10资讯路径;p;k", 0), records, groups), 0);  // another command
+  EXPECT_EQ(read(80, answer(0x0503, "%sF10资讯路径;p;k", 0), records, groups), 0);
+  EXPECT_EQ(read(80, answer(0x0501, "", 0), records, groups), 0);
+  EXPECT_EQ(read(80, answer(0x0501, "%sF10资讯路径;p;k", 100), records, groups), 0);  // cut records
+  EXPECT_EQ(records.size(), 1u);
+  EXPECT_EQ(groups.size(), 1u);
+  ASSERT_EQ(read(80, answer(0x0502, "%sf10资讯路径;p;k", 0), records, groups), 1);
+  EXPECT_EQ(records.size(), 4u);
+  ASSERT_EQ(groups.size(), 2u);
+  EXPECT_EQ(groups[0].date, 20240105u);
+  ASSERT_EQ(groups[0].items.size(), 2u);
+  EXPECT_EQ(platform::Utf8ToGbk(InfoRecordTitle(groups[0].items[0])).size(), 62u);
+  EXPECT_EQ(groups[1].date, 20240104u);
+  // A length beyond the answer's bytes is refused.
+  std::string lying = answer(0x0501, "%sF10资讯路径;p;k", 0);
+  lying.resize(lying.size() - 1);
+  EXPECT_EQ(read(80, lying, records, groups), 0);
 }
 
 TEST_F(InfoSites, SavedEntriesAndFilters) {

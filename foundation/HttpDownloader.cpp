@@ -27,10 +27,17 @@ bool IsWebScheme(const QString& scheme) {
   return scheme.compare("http", Qt::CaseInsensitive) == 0 || scheme.compare("https", Qt::CaseInsensitive) == 0;
 }
 
-// The address with "http://" in front when it names no web scheme.
+// The address with "http://" in front when it names no scheme. An address of another scheme
+// keeps it, and is refused later.
 std::string WithScheme(const std::string& address) {
   const std::string lower = Lower(address);
-  if (lower.find("http://") != std::string::npos || lower.rfind("https://", 0) == 0) return address;
+  if (lower.find("http://") != std::string::npos) return address;
+  const std::size_t colon = lower.find("://");
+  if (colon != std::string::npos && colon > 0 &&
+      std::all_of(lower.begin(), lower.begin() + static_cast<std::ptrdiff_t>(colon),
+                  [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; })) {
+    return address;
+  }
   return "http://" + address;
 }
 
@@ -140,7 +147,7 @@ HttpRequestResult CHttpDownloader::RunRequest(std::string& address, std::vector<
   };
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, onHeaders);
-  QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+  const auto consume = [&] {
     onHeaders();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray chunk = reply->readAll();
@@ -155,10 +162,12 @@ HttpRequestResult CHttpDownloader::RunRequest(std::string& address, std::vector<
       cancelled = true;
       reply->abort();
     }
-  });
+  };
+  QObject::connect(reply, &QNetworkReply::readyRead, &loop, consume);
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   if (!reply->isFinished()) loop.exec();
   onHeaders();
+  if (reply->bytesAvailable() > 0) consume();
 
   const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   m_status = statusValue.isValid() ? statusValue.toInt() : 0;

@@ -29,7 +29,10 @@ class Exchange : public StoreTest {
     StoreTest::SetUp();
     std::string error;
     ASSERT_TRUE(sampledata::WriteSampleData(sampledata::SampleOptions{}, nullptr, &error)) << error;
-    ASSERT_GT(LoadStockFiles(""), 0);
+    DestroyAllTables();
+    ResetStore();
+    LoadPinyinAbbreviations();
+    LoadStockFiles("");
     GetAllStocks(&m_stocks, 0);
     ASSERT_EQ(m_stocks.size(), 34u);
   }
@@ -138,19 +141,20 @@ TEST_F(Exchange, DateListsFollowTheRequest) {
     int period;
     const char* expectedStart;
     std::size_t recordsPerStock;  // in a complete run
+    std::uint32_t day;            // of the records
   };
   const std::string out = testsupport::ProgramFolder() + "x.dfx";
   const Case cases[] = {
       // Weekend days find nothing and add nothing.
-      {20241227, 3, 0, "^_^ 数据生成成功,结果文件:", 1},
+      {20241227, 3, 0, "^_^ 数据生成成功,结果文件:", 1, 20241227},
       // A range whose start lies after its end asks where to put what.
-      {20241231, 20241201, 0, "^_^ 请您告诉我您要将结果输出到何处?", 0},
+      {20241231, 20241201, 0, "^_^ 请您告诉我您要将结果输出到何处?", 0, 0},
       // An impossible date is no date.
-      {20240230, 1, 0, "^_^ 请您告诉我您要将结果输出到何处?", 0},
+      {20240230, 1, 0, "^_^ 请您告诉我您要将结果输出到何处?", 0, 0},
       // A single day without bars in the store.
-      {20240106, 1, 0, ":-( 没有找到任何数据,生成 ", 0},
+      {20240106, 1, 0, ":-( 没有找到任何数据,生成 ", 0, 0},
       // Five-minute bars carry their year: the minutes of the requested day are found.
-      {20241231, 1, 1, "^_^ 数据生成成功!", 48},
+      {20241231, 1, 1, "^_^ 数据生成成功!", 48, 20241231},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " " + std::to_string(c.countOrEnd));
@@ -167,7 +171,7 @@ TEST_F(Exchange, DateListsFollowTheRequest) {
     std::vector<DayRecord> bars;
     ASSERT_TRUE(reader.ReadBars(StockCode(0x1101, "600000"), 100, bars));
     EXPECT_EQ(bars.size(), c.recordsPerStock);
-    for (const DayRecord& bar : bars) EXPECT_EQ(DayOfDateKey(bar.date), 20241231u);
+    for (const DayRecord& bar : bars) EXPECT_EQ(DayOfDateKey(bar.date), c.day);
   }
 }
 

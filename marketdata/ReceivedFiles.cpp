@@ -1,0 +1,342 @@
+#include "marketdata/ReceivedFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <set>
+
+#include "foundation/DirectoryOps.h"
+#include "foundation/IniFile.h"
+#include "foundation/InfoSites.h"
+#include "foundation/ProgramPaths.h"
+#include "foundation/StockCode.h"
+#include "marketdata/CMarketTable.h"
+#include "marketdata/DataFolders.h"
+#include "marketdata/ExRightsData.h"
+#include "marketdata/FinanceData.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/StockLookup.h"
+#include "platform/AtomicFile.h"
+#include "platform/ByteReader.h"
+#include "platform/Gbk.h"
+
+namespace marketdata {
+
+namespace {
+
+struct ReceivedState {
+  std::mutex mutex;
+  ReceivedFileHooks hooks;
+  std::set<platform::WindowHandle> waiting;
+  std::uint16_t pendingPair = 0;
+};
+
+ReceivedState& State() {
+  static ReceivedState state;
+  return state;
+}
+
+ReceivedFileHooks Hooks() {
+  std::lock_guard lock(State().mutex);
+  return State().hooks;
+}
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string SettingsFolder() { return foundation::GetPathByKind(foundation::path_kind::kSetting); }
+
+// The fields of a file answer.
+struct FileAnswer {
+  std::uint16_t type = 0;
+  std::uint32_t key = 0;
+  foundation::StockCode code;
+  foundation::DownloadStamp stamp{};
+  std::string entry;
+  std::string prefix;
+  std::string sentName;
+  std::span<const std::byte> data;
+  bool dataReadable = false;
+};
+
+bool ParseFileAnswer(std::span<const std::byte> answer, FileAnswer& out) {
+  platform::ByteReader reader(answer);
+  reader.ReadU16LE(out.type);
+  reader.Seek(4);
+  reader.ReadU32LE(out.key);
+  foundation::ReadStockCode(reader, out.code);
+  reader.ReadInto(out.stamp);
+  reader.ReadGbkText(128, out.entry);
+  reader.ReadGbkText(64, out.prefix);
+  reader.ReadGbkText(192, out.sentName);
+  std::int32_t length = -1;
+  reader.ReadI32LE(length);
+  if (!reader.Ok()) return false;
+  out.dataReadable = length >= 0 && static_cast<std::size_t>(length) <= reader.Remaining();
+  if (out.dataReadable) out.data = reader.Rest().first(static_cast<std::size_t>(length));
+  return true;
+}
+
+std::string LastComponent(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// name part and extension (with its dot) of the last component.
+void SplitName(const std::string& sent, std::string& namePart, std::string& extension) {
+  const std::string last = LastComponent(sent);
+  const std::size_t dot = last.rfind('.');
+  namePart = dot == std::string::npos ? last : last.substr(0, dot);
+  extension = dot == std::string::npos ? std::string() : last.substr(dot);
+}
+
+// A sent name as a path below folder: plain components only, the folders before the last one
+// existing already (none is created for a server) and none of them a link out of the folder.
+// Empty when refused.
+std::string ResolveBelow(const std::string& folder, const std::string& sent) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : sent) {
+    if (c == '/' || c == '\\') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  for (const std::string& p : parts) {
+    if (!foundation::IsPlainPathName(p)) return {};
+  }
+  std::string relative;
+  for (std::size_t i = 0; i < parts.size(); ++i) relative += (i ? "/" : "") + parts[i];
+  const std::string target = folder + relative;
+  if (parts.size() > 1) {
+    const QFileInfo parent(QFileInfo(QString::fromStdString(target)).path());
+    const QString root = QFileInfo(QString::fromStdString(folder)).canonicalFilePath();
+    if (!parent.isDir() || root.isEmpty() || !parent.canonicalFilePath().startsWith(root + "/")) return {};
+  }
+  return target;
+}
+
+bool WriteData(const std::string& path, std::span<const std::byte> data) {
+  return platform::WriteFileAtomically(path, data);
+}
+
+}  // namespace
+
+void SetReceivedFileHooks(ReceivedFileHooks hooks) {
+  std::lock_guard lock(State().mutex);
+  State().hooks = std::move(hooks);
+}
+
+void ExpectMoniCodeData(platform::WindowHandle window) {
+  std::lock_guard lock(State().mutex);
+  if (window != 0) State().waiting.insert(window);
+}
+
+std::uint16_t PendingSysBlockPair() {
+  std::lock_guard lock(State().mutex);
+  return State().pendingPair;
+}
+
+void ResetReceivedFiles() {
+  std::lock_guard lock(State().mutex);
+  State().hooks = {};
+  State().waiting.clear();
+  State().pendingPair = 0;
+}
+
+int ApplyFinanceFile(std::span<const std::byte> data, const std::string& fileName) {
+  const std::string lower = Lower(fileName);
+  if (lower == "curfinance.fin") {
+    ReleaseCurrentFinance(false);
+    if (data.size() >= 16) {
+      const std::size_t count = (data.size() - 16) / 168;
+      for (std::size_t i = 0; i < count; ++i) {
+        platform::ByteReader reader(data.subspan(16 + i * 168, 168));
+        foundation::StockCode code;
+        foundation::ReadStockCode(reader, code);
+        reader.Skip(4);
+        FinanceRecord record;
+        record.stamp = 1;
+        for (int w = 1; w < 40; ++w) reader.ReadF32LE(record.words[static_cast<std::size_t>(w)]);
+        if (reader.Ok()) SetFinanceRecord(code.GetCodeText(), record);
+      }
+    }
+    SaveCurrentFinance();
+  } else if (lower == "exright.dat") {
+    ReleaseExRights(false);
+    foundation::StockCode probe(0x1101, "000000");
+    if (!FindExRightsRecords(&probe)) LoadExRights("");
+    ReleaseExRights(false);
+    platform::ByteReader reader(data);
+    while (reader.Remaining() >= 4) {
+      const std::size_t blockStart = reader.Position();
+      std::int32_t first = 0;
+      reader.ReadI32LE(first);
+      if (first == -1) break;
+      reader.Seek(blockStart);
+      foundation::StockCode code;
+      if (!foundation::ReadStockCode(reader, code) || !reader.Skip(8)) break;
+      ExRightsItems* items = FindExRightsRecords(&code);
+      bool ended = false;
+      while (reader.Remaining() >= 4) {
+        std::int32_t word = 0;
+        const std::size_t at = reader.Position();
+        reader.ReadI32LE(word);
+        if (word == -1) {
+          ended = true;
+          break;
+        }
+        reader.Seek(at);
+        std::uint32_t packed = 0;
+        float bonus = 0, rights = 0, price = 0, dividend = 0;
+        reader.ReadU32LE(packed);
+        reader.ReadF32LE(bonus);
+        reader.ReadF32LE(rights);
+        reader.ReadF32LE(price);
+        reader.ReadF32LE(dividend);
+        if (!reader.Ok()) break;
+        const auto date = static_cast<std::int32_t>((packed >> 20) * 10000 + ((packed >> 16) & 0xF) * 100 + ((packed >> 11) & 0x1F));
+        if (items) items->push_back(std::make_unique<ExRightsItem>(ExRightsItem::Make(date, bonus, rights, price, dividend)));
+      }
+      if (!ended) break;  // a block cut short ends the data
+    }
+    SaveExRights();
+  } else {
+    return 0;
+  }
+  if (const CMarketTable* table = FindMarketTable(0x1100); table && table->Head().date != 0) {
+    foundation::WriteIniInt("LastUpdated", fileName, table->Head().date, SettingsFolder() + "FennoStar.ini");
+  }
+  return 1;
+}
+
+int OnReceivedFileSaved(std::span<const std::byte> answer) {
+  FileAnswer file;
+  if (!ParseFileAnswer(answer, file) || file.type != 0x0505) return 0;
+  std::string namePart;
+  std::string extension;
+  SplitName(file.sentName, namePart, extension);
+  const ReceivedFileHooks hooks = Hooks();
+  if (Lower(namePart) == "sysblock") {
+    bool start = false;
+    {
+      std::lock_guard lock(State().mutex);
+      State().pendingPair |= Lower(extension) == ".ini" ? 0x0100 : 0x0001;
+      if (State().pendingPair == 0x0101) {
+        State().pendingPair = 0;
+        start = true;
+      }
+    }
+    if (start) {
+      if (hooks.startSectorUpdate) {
+        hooks.startSectorUpdate(SettingsFolder() + namePart + ".ini", SettingsFolder() + namePart + ".dat");
+      }
+      return 2;
+    }
+    return 0;
+  }
+  if (Lower(file.sentName) == "clientversion.ini") {
+    if (hooks.clientVersion) hooks.clientVersion(SettingsFolder() + file.sentName);
+    return 1;
+  }
+  return 0;
+}
+
+ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer) {
+  ReceivedFileResult result;
+  FileAnswer file;
+  if (!ParseFileAnswer(answer, file) || file.type < 0x0501 || file.type > 0x0505) return result;
+  const foundation::InfoPathFields fields = foundation::ParseInfoPathEntry(file.entry);
+  std::string folder;
+  std::string name;
+  bool helpFile = false;
+  bool moniCode = false;
+  if (file.type <= 0x0503) {
+    const foundation::CStockRecord* stock = FindStock(&file.code, false);
+    if (!stock) return result;
+    foundation::InfoFileLocation location;
+    if (!foundation::MakeInfoFileDir(&file.code, fields.keyFormat, location, false, fields.provider, fields.key, "")) {
+      result.refused = true;
+      return result;
+    }
+    folder = location.folder;
+    name = LastComponent(file.sentName);
+    if (file.type == 0x0503) name = file.prefix + "-" + name;
+    if (!foundation::IsPlainPathName(name)) {
+      result.refused = true;
+      return result;
+    }
+  } else if (file.type == 0x0504) {
+    folder = foundation::GetUserInfoDir();
+    name = LastComponent(file.sentName);
+    if (!foundation::IsPlainPathName(name)) {
+      result.refused = true;
+      return result;
+    }
+  } else {
+    std::string namePart;
+    std::string extension;
+    SplitName(file.sentName, namePart, extension);
+    const std::string shortName = Lower(namePart + extension);
+    const std::string ext = Lower(extension);
+    if (shortName == "welcome.htm") return result;
+    if (shortName == "curfinance.fin" || shortName == "exright.dat") {
+      if (file.dataReadable) ApplyFinanceFile(file.data, namePart + extension);
+      return result;
+    }
+    if (shortName == "amberladlist.ini" || shortName == "codelistextend.ini") {
+      if (const ReceivedFileHooks hooks = Hooks(); hooks.listFile) hooks.listFile(answer);
+      return result;
+    }
+    if (shortName == "monicodedata.dat") {
+      folder = foundation::GetAppDirectory() + "Exchange/JySetting/";
+      foundation::CreateDirectoryPath(folder);
+      name = "MoniCodeData.dat";
+      moniCode = true;
+    } else {
+      if (ext == ".cfg" || ext == ".htm" || ext == ".ini" || Lower(namePart) == "sysblock" || shortName == "hkstatic.dat") {
+        folder = SettingsFolder();
+      } else if (ext == ".chm") {
+        folder = SettingsFolder();
+        helpFile = true;
+      } else {
+        folder = foundation::GetPathByKind(foundation::path_kind::kDownloadDataTemp);
+      }
+      const std::string target = ResolveBelow(folder, file.sentName);
+      if (target.empty()) {
+        result.refused = true;
+        return result;
+      }
+      name = target.substr(folder.size());
+    }
+  }
+  result.path = folder + name;
+  if (!file.dataReadable || !WriteData(result.path, file.data)) return result;
+  result.written = true;
+  // The stamp says the file is here, so it is recorded only now that it is.
+  foundation::WriteDownloadStamp(file.stamp, folder, name);
+  if (moniCode) {
+    platform::WindowHandle window = 0;
+    {
+      std::lock_guard lock(State().mutex);
+      if (State().waiting.erase(file.key) > 0) window = file.key;
+    }
+    const ReceivedFileHooks hooks = Hooks();
+    if (window != 0 && platform::IsWindowAlive(window) && hooks.moniCodeData) hooks.moniCodeData(window, result.path);
+  }
+  if (file.type == 0x0505) OnReceivedFileSaved(answer);
+  if (helpFile) {
+    if (const ReceivedFileHooks hooks = Hooks(); hooks.helpFile) hooks.helpFile(result.path);
+  }
+  return result;
+}
+
+}  // namespace marketdata

@@ -1,6 +1,7 @@
 #include "formula/builtins/LibraryBodies.h"
 
 #include "formula/builtins/FilterBodies.h"
+#include "formula/builtins/InformationBodies.h"
 #include "formula/builtins/OrderBodies.h"
 #include "formula/builtins/RoundingBodies.h"
 #include "formula/compiler/BuiltinRegistry.h"
@@ -21,6 +22,7 @@ void RegisterLibraryBodies() {
       {"RAND", &BuiltinRAND},           {"ROUND", &BuiltinROUND},
   };
   for (const Entry& entry : kEntries) RegisterBuiltinBody(entry.name, entry.body);
+  RegisterInformationBodies();
 }
 
 }  // namespace formula

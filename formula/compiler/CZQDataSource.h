@@ -5,9 +5,13 @@
 // (loading through the host, ex-rights, finance) fills these operations in. Every operation has
 // a working default that answers "no data", so a source without bars is always safe to use.
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "formula/compiler/FormulaValue.h"
 
@@ -42,6 +46,25 @@ struct StockCode {
   std::string code;  // at most six characters
 };
 
+// Option bits of a source that the built-ins test.
+inline constexpr std::uint32_t kSourceForwardAdjust = 0x20000;   // forward ex-rights adjustment
+inline constexpr std::uint32_t kSourceBackwardAdjust = 0x40000;  // backward ex-rights adjustment
+
+// The bar range and pane of the chart that calculates, set before it calculates. Bars are
+// indexes into the source's bars (rangeEnd exclusive); the pane is in the chart's pixels.
+struct HostContext {
+  std::int32_t rangeStart = 0;
+  std::int32_t rangeEnd = 0;
+  std::int32_t currentBar = 0;
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+};
+
+// The largest raw block a chart may hand to a source.
+inline constexpr std::int32_t kMaxSeriesRecordBytes = 64 * 1024 * 1024;
+
 class CZQDataSource {
  public:
   explicit CZQDataSource(std::uint32_t options = 0) : m_options(options) {}
@@ -66,6 +89,42 @@ class CZQDataSource {
     m_period = period;
   }
 
+  // Services of the built-in functions beyond the bars. Each answers "no data" until the full
+  // source fills it in: no flags of a chain, no link mode, no finance (LowestValue), no sector.
+  //
+  // The option bits tested through the chain; here the source's own.
+  virtual std::uint32_t TestFlag(std::uint32_t bits) const { return m_options & bits; }
+  // Chained to its parent in link mode `mode` (0 or 1).
+  virtual bool IsLinkMode(std::int32_t mode) const { return false; }
+  // Fetches the finance block of the current instrument.
+  virtual void FetchFinance() {}
+  // Circulating capital of the current instrument, in shares; LowestValue without finance data.
+  virtual double GetCapital() { return LowestValue; }
+  // A finance column (11151 total capital in ten thousands, 11195 earnings per share ...) of the
+  // current instrument; LowestValue without finance data.
+  virtual double GetFinanceField(std::int32_t column) { return LowestValue; }
+  // True when the host's sector lists put the code in the sector.
+  virtual bool IsInBlock(const std::string& code, const std::string& sector) { return false; }
+
+  // Raw per-id blocks that charts hand in (server data 1 and 2, order statistics 103). Null data
+  // clears every block; a negative size or one above kMaxSeriesRecordBytes is refused (false).
+  bool SetSeriesRecord(std::uint16_t id, const void* data, std::int32_t size);
+  // The bytes of the id's block; empty when there is none.
+  std::span<const std::byte> FindSeriesRecord(std::uint16_t id) const;
+  void SetHostContext(const HostContext& context) { m_hostContext = context; }
+  const HostContext& GetHostContext() const { return m_hostContext; }
+  // True when an instrument is current (its code is not empty).
+  bool HasStock() const { return !m_stock.code.empty(); }
+  // The code text of the current instrument ("" without one).
+  std::string GetCodeText() const { return m_stock.code; }
+  // The kind of market of the current instrument: -1 without one; stocks 0 (an index) to 5,
+  // Hong Kong 8, futures 7, class 0x5000 9, foreign exchange 6, any other class the type itself.
+  std::int32_t GetMarketKind() const;
+  // Writes the period type to *period (when given); for the custom period 9 also writes the
+  // custom unit to *first and the count to *second and returns 11; returns 3 to 10
+  // for the types 1 to 8, -1 for any other.
+  std::int32_t GetPeriodCode(std::int32_t* first, std::int32_t* second, std::int32_t* period) const;
+
   CZQDataSource* GetHost() const { return m_host; }
   const PeriodRecord& GetPeriodRecord() const { return m_period; }
   const StockCode& GetStock() const { return m_stock; }
@@ -79,6 +138,8 @@ class CZQDataSource {
   CZQDataSource* m_host = nullptr;
   PeriodRecord m_period;
   StockCode m_stock;
+  HostContext m_hostContext;
+  std::map<std::uint16_t, std::vector<std::byte>> m_seriesRecords;
 };
 
 // The compiler makes sources for period and instrument references through this factory, which

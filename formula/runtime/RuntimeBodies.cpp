@@ -3,6 +3,7 @@
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/runtime/CalculationBodies.h"
 #include "formula/runtime/DataSourceAccess.h"
+#include "formula/runtime/DrawingRegistration.h"
 
 namespace formula {
 namespace {
@@ -20,6 +21,7 @@ void RegisterRuntimeBodies() {
   InstallSourceReaders();
   RegisterCalculationBodies();
   RegisterQuoteFieldBodies();
+  RegisterDrawingBodies();
 }
 
 }  // namespace formula

@@ -230,6 +230,11 @@ const std::vector<CZQDataSource::BarTime>& CZQDataSource::GetBarTimes() {
 // ---- Instrument and period --------------------------------------------------------------------
 
 void CZQDataSource::SetCurrentStock(const StockCode& stock, const PeriodRecord& period) {
+  if (stock.code.substr(0, 6) != m_stock.code || stock.marketType != m_stock.marketType) {
+    // Another instrument's finance block and ex-rights events must not answer for this one.
+    m_finance = marketdata::FinanceRecord{0, {}};
+    m_exRights.clear();
+  }
   m_stock = stock;
   m_stock.code = m_stock.code.substr(0, 6);
   m_period = period;

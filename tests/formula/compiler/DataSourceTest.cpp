@@ -361,6 +361,9 @@ TEST(DataSourceFinance, FieldsItemsCapitalAndQuotes) {
   EXPECT_EQ(source.GetDynaValue(7, "600001"), LowestValue);
   EXPECT_TRUE(source.IsInBlock("600000", "银行"));
   EXPECT_FALSE(source.IsInBlock("600001", "银行"));
+  // Fixed fault: a source moved to another instrument answered with the previous one's finance.
+  source.SetCurrentStock(formula::StockCode{0x1101, "600009"}, formula::PeriodRecord{6, 1, 16, -1});
+  EXPECT_EQ(source.GetFinanceItem(1), LowestValue);
 
   const struct {
     std::uint16_t type;

@@ -75,6 +75,12 @@ FormulaValue* CZQDataSource::GetSeries(std::uint16_t fieldId) {
   return found->second->GetValues();
 }
 
+void CZQDataSource::RetireSeries(std::uint16_t fieldId) {
+  const auto found = m_series.find(fieldId);
+  if (found == m_series.end() || found->second == nullptr) return;
+  m_retired.push_back(std::move(found->second));
+}
+
 FormulaValue* CZQDataSource::SizeSeries(std::uint16_t fieldId, std::int32_t count, bool keep) {
   if (count < 1) return nullptr;
   std::unique_ptr<ValueArray>& slot = m_series[fieldId];
@@ -116,7 +122,18 @@ std::int32_t CZQDataSource::Prepare(const marketdata::DayRecord* bars, std::int3
   const std::uint16_t lastId = fieldId == 0 ? kFieldNetValue : fieldId;
   const bool keep = append && count != m_barCount;
   FormulaValue* arrays[kFieldNetValue + 1] = {};
-  for (std::uint16_t id = firstId; id <= lastId && id <= kFieldNetValue; ++id) arrays[id] = SizeSeries(id, count, keep);
+  for (std::uint16_t id = firstId; id <= lastId && id <= kFieldNetValue; ++id) {
+    arrays[id] = SizeSeries(id, count, keep);
+    // An array that could not be sized for the bars is withdrawn (kept for views lent before), so
+    // that no reader takes the new bar count for its length.
+    if (arrays[id] == nullptr) RetireSeries(id);
+  }
+  // The other fields keep their values but follow the new bar count, for the same reason.
+  for (auto& [id, array] : m_series) {
+    if ((id >= firstId && id <= lastId) || array == nullptr || array->GetCount() == count) continue;
+    if (count < 1 || SizeSeries(id, count, true) == nullptr) RetireSeries(id);
+  }
+  std::erase_if(m_series, [](const auto& entry) { return entry.second == nullptr; });
 
   if (TestFlag(kSourceEitherAdjust) != 0) FetchExRights();
   if (TestFlag(kSourceFetchFinance) != 0) FetchFinance();

@@ -257,6 +257,8 @@ class CZQDataSource {
   // The array of a field sized for count bars; storage too small for them is retired and a
   // larger array made, so views lent before stay readable.
   FormulaValue* SizeSeries(std::uint16_t fieldId, std::int32_t count, bool keep);
+  // Takes the field's array out of the series (null left in its slot) and keeps its storage.
+  void RetireSeries(std::uint16_t fieldId);
   void InvalidateBarTimes() {
     m_barTimesKey.valid = false;
     ++m_generation;

@@ -68,6 +68,23 @@ TEST(DataSourcePrepare, FieldsUnitsAndMissingWords) {
   EXPECT_EQ(single.GetSeries(formula::kFieldClose), nullptr);
 }
 
+// Fixed fault: preparing one field for more bars left the other fields' arrays shorter than the
+// bar count that their readers take for their length.
+TEST(DataSourcePrepare, OneFieldForMoreBarsKeepsTheOthersAsLongAsTheBars) {
+  std::vector<DayRecord> bars;
+  for (std::uint32_t i = 0; i < 3000; ++i) bars.push_back(MakeBar(20240101, 100, 100, 100, 100));
+  CZQDataSource source;
+  source.Prepare(bars.data(), 2, 1, 1, 0, 100, 2);
+  source.Prepare(bars.data(), 3, 0, 0, -1, 0, -1, formula::kFieldNetValue);
+  EXPECT_EQ(SeriesOf(source, formula::kFieldClose), (std::vector<double>{1.0, 1.0, InvalidValue}));
+  source.Prepare(bars.data(), 3000, 0, 0, -1, 0, -1, formula::kFieldNetValue);
+  EXPECT_EQ(SeriesOf(source, formula::kFieldClose).size(), 3000u);
+  EXPECT_EQ(SeriesOf(source, formula::kFieldClose)[1], 1.0);
+  source.Prepare(nullptr, 0, 0, 0, -1, 0, -1);
+  EXPECT_EQ(source.GetSeries(formula::kFieldClose), nullptr);
+  EXPECT_TRUE(source.IsEmpty());
+}
+
 TEST(DataSourcePrepare, AppendConvertsOnlyTheNewBars) {
   std::vector<DayRecord> bars;
   for (std::uint32_t i = 0; i < 120; ++i) bars.push_back(MakeBar(20240101 + i, 100, 100, 100, 100));

@@ -26,8 +26,36 @@ std::string SectorPath(std::string_view name) {
   return datafolders::FolderOfKind(datafolders::kSectorFolder) + plain + ".blk";
 }
 
-// The codes of a current-form file's bytes; false for another form.
-bool ParseCurrentForm(const std::string& bytes, std::vector<StockCode>& codes) {
+// Rewrites a legacy file in the current form (see ConvertLegacySectorBytes).
+bool RewriteLegacyFile(const std::string& path, const std::string& bytes) {
+  return platform::WriteFileAtomically(path, ConvertLegacySectorBytes(bytes));
+}
+
+// The member codes of a sector file in either form; false when it cannot be read.
+bool ReadMembers(std::string_view name, std::vector<StockCode>& codes) {
+  const std::string path = SectorPath(name);
+  if (path.empty()) return false;
+  std::string bytes;
+  if (platform::ReadWholeFile(path, bytes, kMaxSectorFileBytes) != platform::FileReadResult::kOk) {
+    return false;
+  }
+  if (ParseSectorCodes(bytes, codes)) return !codes.empty();
+  platform::ByteReader reader(bytes);
+  std::int16_t legacyTag = 0;
+  if (!reader.ReadI16LE(legacyTag) || legacyTag != kLegacySectorFileTag || bytes.size() < kTagBytes) {
+    return false;
+  }
+  if (!RewriteLegacyFile(path, bytes)) return false;
+  std::string rewritten;
+  if (platform::ReadWholeFile(path, rewritten, kMaxSectorFileBytes) != platform::FileReadResult::kOk) {
+    return false;
+  }
+  return ParseSectorCodes(rewritten, codes) && !codes.empty();
+}
+
+}  // namespace
+
+bool ParseSectorCodes(std::string_view bytes, std::vector<StockCode>& codes) {
   platform::ByteReader reader(bytes);
   std::int32_t tag = 0;
   if (!reader.ReadI32LE(tag) || tag != kSectorFileTag) return false;
@@ -41,45 +69,18 @@ bool ParseCurrentForm(const std::string& bytes, std::vector<StockCode>& codes) {
   return true;
 }
 
-// Rewrites a legacy file in the current form. Each member keeps its place: a code that a table
-// knows is written with its market type; one that no table knows yet is kept with market type 0,
-// which later look-ups search in every market.
-bool RewriteLegacyFile(const std::string& path, const std::string& bytes) {
+std::string ConvertLegacySectorBytes(std::string_view bytes) {
   platform::ByteWriter writer;
   writer.WriteI32LE(kSectorFileTag);
-  const std::size_t count = (bytes.size() - kTagBytes) / kLegacyEntryBytes;
+  const std::size_t count = bytes.size() < kTagBytes ? 0 : (bytes.size() - kTagBytes) / kLegacyEntryBytes;
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t at = kTagBytes + i * kLegacyEntryBytes + kLegacyCodeAt;
-    const StockCode member(0, std::string_view(bytes.data() + at, StockCode::kCodeLength));
+    const StockCode member(0, bytes.substr(at, StockCode::kCodeLength));
     const CStockRecord* record = FindStock(&member, false);
     WriteStockCode(writer, record != nullptr ? record->Code() : member);
   }
-  return platform::WriteFileAtomically(path, writer.ToString());
+  return writer.ToString();
 }
-
-// The member codes of a sector file in either form; false when it cannot be read.
-bool ReadMembers(std::string_view name, std::vector<StockCode>& codes) {
-  const std::string path = SectorPath(name);
-  if (path.empty()) return false;
-  std::string bytes;
-  if (platform::ReadWholeFile(path, bytes, kMaxSectorFileBytes) != platform::FileReadResult::kOk) {
-    return false;
-  }
-  if (ParseCurrentForm(bytes, codes)) return !codes.empty();
-  platform::ByteReader reader(bytes);
-  std::int16_t legacyTag = 0;
-  if (!reader.ReadI16LE(legacyTag) || legacyTag != kLegacySectorFileTag || bytes.size() < kTagBytes) {
-    return false;
-  }
-  if (!RewriteLegacyFile(path, bytes)) return false;
-  std::string rewritten;
-  if (platform::ReadWholeFile(path, rewritten, kMaxSectorFileBytes) != platform::FileReadResult::kOk) {
-    return false;
-  }
-  return ParseCurrentForm(rewritten, codes) && !codes.empty();
-}
-
-}  // namespace
 
 int ReadSectorCodes(std::vector<StockCode>& codes, std::string_view name) {
   const std::string path = SectorPath(name);
@@ -90,7 +91,7 @@ int ReadSectorCodes(std::vector<StockCode>& codes, std::string_view name) {
     return 0;
   }
   std::vector<StockCode> read;
-  if (!ParseCurrentForm(bytes, read)) {
+  if (!ParseSectorCodes(bytes, read)) {
     ReportSourceError("板块格式不对", "SectorFiles.cpp", __LINE__);
     return 0;
   }

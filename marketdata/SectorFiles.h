@@ -32,4 +32,13 @@ int ReadSectorFile(std::vector<foundation::CStockRecord*>* out, std::string_view
                    const foundation::StockCode* code, std::vector<std::string>* names,
                    std::vector<std::string>* codeTexts);
 
+// The codes of the bytes of a current-form file, appended to codes (no whole code: none); false
+// (codes untouched) for bytes that do not begin with the current tag.
+bool ParseSectorCodes(std::string_view bytes, std::vector<foundation::StockCode>& codes);
+
+// The current-form bytes of a legacy file's bytes (at least the 4-byte head), every member kept in
+// its place: with the market type of the first table that knows its code, else with market type
+// 0, which later look-ups search in every market. Trailing bytes short of an entry are dropped.
+std::string ConvertLegacySectorBytes(std::string_view bytes);
+
 }  // namespace marketdata

@@ -5,7 +5,7 @@
 #include "foundation/DefaultStock.h"
 #include "foundation/MarketHelpers.h"
 #include "settings/CSysConfig.h"
-#include "settings/MarketAccess.h"
+#include "marketdata/MarketTables.h"
 #include "settings/MarketRequest.h"
 
 namespace settings {
@@ -16,11 +16,6 @@ using foundation::MarketType;
 
 CMainHost* g_fallbackHost = nullptr;
 platform::WindowHandle g_mainWindow = 0;
-
-BlockMemberReader& MemberReader() {
-  static BlockMemberReader reader;
-  return reader;
-}
 
 // Flag words of a code record.
 constexpr std::int32_t kKindMask = 0xF00;
@@ -56,9 +51,8 @@ CStockRecord* CMainHost::GetStocksOfCodeRecord(const CodeRecord* record, int& co
                                                 int* position) {
   count = 0;
   if (record == nullptr) return nullptr;
-  const MarketAccess& access = GetMarketAccess();
   const MarketType type = record->code.marketType;
-  const bool known = access.isKnownMarketType && access.isKnownMarketType(type);
+  const bool known = IsKnownMarketType(type);
   if (known || foundation::IsMarketInFilter(type, "")) {
     RequestMarketData(&record->code, kMarketListRequest);
     return nullptr;
@@ -83,24 +77,22 @@ CStockRecord* CMainHost::GetStocksOfCodeRecord(const CodeRecord* record, int& co
     }
   } else if (kind == kKindSectorA || kind == kKindSectorB) {
     const std::string name = record->GetName();
-    if (!name.empty() && MemberReader()) {
-      std::vector<CStockRecord*> scratch;
-      count = MemberReader()(array != nullptr ? *array : scratch, name);
-    }
+    if (!name.empty()) count = GetSysConfig()->ReadBlockMembers(array, name, 0);
   } else if (kind == kKindNone) {
     return nullptr;
   } else {
-    int typeCount = 0;
-    int first = -1;
-    if (!access.typeRange || !access.stockAt || !access.typeRange(type, typeCount, first)) return nullptr;
+    const marketdata::CMarketTable* table = marketdata::GetMarketTable(type);
+    if (table == nullptr) return nullptr;
+    const int typeCount = marketdata::GetTypeStockCount(type);
+    const int first = marketdata::GetTypeFirstIndex(type);
     if (array != nullptr) {
       for (int i = 0; i < typeCount && first >= 0; ++i) {
-        if (CStockRecord* stock = access.stockAt(type, first + i)) array->push_back(stock);
+        if (CStockRecord* stock = table->GetStockAt(first + i)) array->push_back(stock);
       }
       count = static_cast<int>(array->size());
     } else if (first >= 0) {
       // The first record of a type whose records start at index 0 counts too.
-      result = access.stockAt(type, first);
+      result = table->GetStockAt(first);
     }
   }
   if (position != nullptr && *position == -1 && array != nullptr) {
@@ -136,7 +128,5 @@ void CurrentStockCallback(CStockRecord& record, int) {
   if (current == nullptr) return;
   record.CopyFrom(current);
 }
-
-void SetBlockMemberReader(BlockMemberReader reader) { MemberReader() = std::move(reader); }
 
 }  // namespace settings

@@ -5,8 +5,6 @@
 // default-stock look-up follows.
 
 #include <cstdint>
-#include <functional>
-#include <string_view>
 #include <vector>
 
 #include "foundation/CStockRecord.h"
@@ -78,10 +76,5 @@ platform::WindowHandle MainWindowHandle();
 // Copies the current stock of the main host's page object over the record; nothing when a step
 // finds nothing.
 void CurrentStockCallback(foundation::CStockRecord& record, int reason);
-
-// The reader of a sector's members, installed by the sector store: appends the records of the
-// named sector and returns their count.
-using BlockMemberReader = std::function<int(std::vector<foundation::CStockRecord*>& out, std::string_view name)>;
-void SetBlockMemberReader(BlockMemberReader reader);
 
 }  // namespace settings

@@ -9,7 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/Registry.h"
-#include "settings/CFormulaIconList.h"
+#include "settings/CFocusImageList.h"
 #include "settings/CommonFormulas.h"
 #include "settings/ConfigInternal.h"
 #include "settings/StringTable.h"
@@ -25,11 +25,6 @@ CSysConfig* g_override = nullptr;
 std::string& ProfilePathSetting() {
   static std::string path;
   return path;
-}
-
-std::function<void(CSysConfig&)>& UserBlockInfoBuilder() {
-  static std::function<void(CSysConfig&)> builder;
-  return builder;
 }
 
 float ReadFontZoom() {
@@ -280,14 +275,6 @@ std::string GetProfileFilePath() {
 }
 
 void SetProfileFilePath(std::string path) { ProfilePathSetting() = std::move(path); }
-
-void SetUserBlockInfoBuilder(std::function<void(CSysConfig&)> builder) {
-  UserBlockInfoBuilder() = std::move(builder);
-}
-
-void RunUserBlockInfoBuilder(CSysConfig& config) {
-  if (UserBlockInfoBuilder()) UserBlockInfoBuilder()(config);
-}
 
 }  // namespace settings
 

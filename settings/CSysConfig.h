@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 #include <QtCore/QSize>
 #include <QtGui/QCursor>
 
+#include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
 
 #include "settings/CColorItem.h"
@@ -38,9 +40,15 @@ namespace platform {
 class Archive;
 }
 
+namespace marketdata {
+class CMarketTable;
+}
+
 namespace settings {
 
-class CFormulaIconList;
+class CFocusImageList;
+class BlockListControl;
+enum class BlockOperation : int;
 
 // An object of a higher subsystem, destroyed through the function it was installed with.
 using OpaqueObject = std::unique_ptr<void, void (*)(void*)>;
@@ -161,7 +169,7 @@ class CSysConfig {
   // Formula host members (FormulaHostTable.h).
   FormulaHostTable& HostTable() { return m_hostTable; }
   void* FormulaMap(int index) const;
-  CFormulaIconList* FormulaIcons() const { return m_formulaIcons.get(); }
+  CFocusImageList* FormulaIcons() const { return m_formulaIcons.get(); }
   // Installs the formula runtime's data source (entry 4 of the host table) and the runtime's
   // shared pointer that registering it returned.
   void InstallDataSource(OpaqueObject source, void* runtimeShared);
@@ -170,6 +178,41 @@ class CSysConfig {
   // The outside trading window's link object, installed by the trading-link subsystem.
   void InstallTradeLink(OpaqueObject link) { m_tradeLink = std::move(link); }
   void* TradeLink() const { return m_tradeLink.get(); }
+
+  // Sector definitions (BlockDefinitions.cpp). Names of a kind mask (BlockStore.h), appended to
+  // names and to the list when given; kind 243 with a name answers 1 as soon as a member file of
+  // that name exists.
+  int GetBlockNames(int kindMask, std::vector<std::string>* names, BlockListControl* list = nullptr,
+                    std::string_view name = {});
+  bool BlockExists(std::string_view name);
+  int LoadSystemBlockNames();
+  std::string GetSystemBlockName(int index) const;
+  // Rebuilds "block.def" (all keys, empty values) from the newly installed one, kept as
+  // "block.def.def", and "UsrDefblock.def"; always 1.
+  int BuildUserBlockInfo();
+  // Build or extend the sector quote table (market 0x1400) and the former-name table (0xF000).
+  int LoadUserBlockDefs(int force);
+  int MakeBlockCode(marketdata::CMarketTable* table);
+  int LoadFormerNames(int force);
+  int AddFormerNames(const std::vector<std::string>& keys, std::string_view section, const std::string& file,
+                     foundation::MarketType marketClass, marketdata::CMarketTable* table);
+  // Sector members (BlockMembers.cpp, BlockOperations.cpp). Read mode (findMode 0): the known
+  // members, appended to the outputs given; find mode: 1 when the code is a member, else 0.
+  int ReadBlockMembers(std::vector<foundation::CStockRecord*>* records, std::string_view name, int findMode,
+                       const foundation::StockCode* code = nullptr, BlockListControl* list = nullptr,
+                       std::vector<std::string>* names = nullptr);
+  // The one writer of sectors: for kAdd and kAddList the size of the list (0 when the file is of
+  // another form or cannot be written), 1 for kClear and kDelete, 0 for the category operations
+  // and for a name that IsValidBlockName refuses.
+  int UpdateBlock(std::string_view name, BlockOperation operation,
+                  std::span<const foundation::CStockRecord* const> records = {}, std::string_view category = {},
+                  bool systemFile = false);
+  void ToggleFavourite(const foundation::CStockRecord* record);
+  int FindBlocksWithStock(const foundation::CStockRecord* stock, std::vector<std::string>& out,
+                          std::string_view section = {});
+  // Market-type command numbers of the market menus; -1 when none.
+  int GetMarketTypeOfCommand(int command) const;
+  int GetCommandOfMarketType(foundation::MarketType group, foundation::MarketType type) const;
 
   CUserRights& UserRights() { return *m_userRights; }
   std::vector<std::string>* BlockNameCache() { return m_blockNameCache.get(); }
@@ -219,7 +262,7 @@ class CSysConfig {
 
   FormulaHostTable m_hostTable{};
   std::array<OpaqueObject, 3> m_formulaMaps;
-  std::unique_ptr<CFormulaIconList> m_formulaIcons;
+  std::unique_ptr<CFocusImageList> m_formulaIcons;
   OpaqueObject m_dataSource;
   void* m_runtimeShared = nullptr;
 
@@ -267,10 +310,6 @@ std::uint32_t OrvOpenDetailReportMessage();  // "ORV_OPEN_DETAIL_REPORT"
 // The application profile ("FennoStar.ini" in the settings folder unless the start-up set another).
 std::string GetProfileFilePath();
 void SetProfileFilePath(std::string path);
-
-// Run by LoadDefaults before the items are set: the sector store rebuilds the user sector
-// information through it.
-void SetUserBlockInfoBuilder(std::function<void(CSysConfig&)> builder);
 
 // Run by LoadDefaults with the dialog-tip style: body font, title font, and the colour items of
 // the body background, body text, title background and title text.

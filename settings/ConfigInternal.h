@@ -6,7 +6,6 @@ namespace settings {
 class CSysConfig;
 struct DialogTipStyle;
 
-void RunUserBlockInfoBuilder(CSysConfig& config);
 void RunDialogTipStyleSink(const DialogTipStyle& style);
 
 }  // namespace settings

@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "foundation/TextHelpers.h"
+#include "marketdata/StockLookup.h"
+#include "marketdata/TradingSessions.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
-#include "settings/MarketAccess.h"
 
 namespace settings {
 
@@ -84,11 +85,10 @@ void SetCurrentRequestCode(const foundation::StockCode& code) { CurrentRequest()
 void SetCurrentRequest(const ViewRequestBlock* block) { CurrentRequest().CopyFrom(block); }
 
 foundation::CStockRecord* GetStockInfo(const foundation::StockCode* code, bool useDefault) {
-  const MarketAccess& access = GetMarketAccess();
-  if (code != nullptr) return access.findStock ? access.findStock(*code, useDefault) : nullptr;
+  if (code != nullptr) return marketdata::FindStock(code, useDefault);
   const foundation::StockCode& current = *GetCurrentStockCode();
-  if (current.GetCodeText().empty() || !access.findStock) return nullptr;
-  return access.findStock(current, useDefault);
+  if (current.GetCodeText().empty()) return nullptr;
+  return marketdata::FindStock(&current, useDefault);
 }
 
 std::int16_t GetPriceDecimals(const foundation::StockCode& code) {
@@ -98,8 +98,7 @@ std::int16_t GetPriceDecimals(const foundation::StockCode& code) {
   if (foundation::GetMarketClass(code.marketType) == foundation::kMarketClassForex) {
     if (text == "USD" || text.find("JPY") != std::string::npos) return 2;
   }
-  const MarketAccess& access = GetMarketAccess();
-  return static_cast<std::int16_t>(access.codeDecimals ? access.codeDecimals(code) : 0);
+  return static_cast<std::int16_t>(marketdata::GetCodeDecimals(&code));
 }
 
 }  // namespace settings

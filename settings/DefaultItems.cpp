@@ -312,7 +312,7 @@ ColorRef SystemColor(SysColor which) {
 
 int CSysConfig::LoadDefaults() {
   GetCommonFormulaMap();
-  RunUserBlockInfoBuilder(*this);
+  BuildUserBlockInfo();
   SetDefaultColors();
   SetDefaultFonts();
   SetDefaultOptions();

@@ -3,7 +3,7 @@
 #include <QtCore/QString>
 
 #include "platform/MessageBox.h"
-#include "settings/CFormulaIconList.h"
+#include "settings/CFocusImageList.h"
 #include "settings/CSysConfig.h"
 
 namespace settings {
@@ -47,7 +47,7 @@ int BuildFormulaHostTable(CSysConfig& config, std::initializer_list<void*> extra
   Append(table, reinterpret_cast<void*>(&FormulaNotify));
   Append(table, config.m_dataSource.get());
   Append(table, &config.m_indicatorLineColors);
-  config.m_formulaIcons = std::make_unique<CFormulaIconList>();
+  config.m_formulaIcons = std::make_unique<CFocusImageList>();
   if (!config.m_formulaIcons->Load(QString::fromLatin1(CFormulaIconList::kResourcePath))) {
     platform::MessageBox(nullptr, kIconLoadFailedText);
   }

@@ -18,7 +18,7 @@ enum FormulaHostEntry {
   kHostNotify = 3,          // FormulaNotifyFunction
   kHostDataSource = 4,      // the formula runtime's data source installed in the configuration
   kHostLineColors = 5,      // std::vector<settings::CColorItem*>*: the 23 indicator-line colours
-  kHostIconList = 6,        // settings::CFormulaIconList*: the formula icons
+  kHostIconList = 6,        // settings::CFocusImageList*: the formula icons
   kHostColumnTable = 7,     // the column-property table of the report framework
   kHostAllocate = 8,        // foundation::HostAllocateFunction
   kHostFree = 9,            // foundation::HostFreeFunction

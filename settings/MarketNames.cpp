@@ -1,11 +1,10 @@
 #include "settings/MarketNames.h"
 
-#include <vector>
 
 #include "foundation/TextHelpers.h"
+#include "marketdata/MarketTables.h"
 #include "settings/CMainHost.h"
 #include "settings/CurrentStock.h"
-#include "settings/MarketAccess.h"
 
 namespace settings {
 namespace {
@@ -36,10 +35,10 @@ std::string GetCategoryTypeName(foundation::MarketType type) {
 }
 
 std::string GetMarketName(foundation::MarketType group, int subType) {
-  const MarketAccess& access = GetMarketAccess();
-  std::vector<MarketTypeInfo> entries;
-  if (GetMainHost(nullptr) == nullptr || !access.typeEntries || !access.typeEntries(group, entries)) return {};
-  for (const MarketTypeInfo& entry : entries) {
+  if (GetMainHost(nullptr) == nullptr) return {};
+  const marketdata::CMarketTable* table = marketdata::GetMarketTable(group);
+  if (table == nullptr) return {};
+  for (const marketdata::MarketTypeEntry& entry : table->Head().entries) {
     const bool inUse = entry.stockCount > 0 || entry.marketType != 0;
     if (!inUse || foundation::GetMarketSubType(entry.marketType) != (subType & 0xF)) continue;
     std::string name(foundation::TrimWhiteSpace(entry.name));

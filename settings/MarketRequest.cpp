@@ -37,6 +37,11 @@ std::vector<std::byte> BuildMarketRequest(const foundation::StockCode* code, std
 
 void InstallMarketRequestSender(MarketRequestSender sender) { Sender() = std::move(sender); }
 
+bool IsKnownMarketType(foundation::MarketType type) {
+  const MarketRequestSender& sender = Sender();
+  return type != 0 && sender.isKnownMarketType && sender.isKnownMarketType(type);
+}
+
 bool RequestMarketData(const foundation::StockCode* code, std::uint32_t value) {
   MarketRequestSender& sender = Sender();
   if (!sender.advanceTag || !sender.send) return false;

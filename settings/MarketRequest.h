@@ -36,8 +36,13 @@ struct MarketRequestSender {
   std::function<std::uint8_t()> advanceTag;
   // Sends a batch of one packet under the tag.
   std::function<void(std::uint8_t tag, std::span<const std::byte> packet)> send;
+  // Whether a market type is in the market-request map: a market that is asked of the server.
+  std::function<bool(foundation::MarketType type)> isKnownMarketType;
 };
 void InstallMarketRequestSender(MarketRequestSender sender);
+
+// Whether the market type is one asked of the server; never for type 0 or without a sender.
+bool IsKnownMarketType(foundation::MarketType type);
 
 // Builds the request under a new tag and sends it; false when no sender is installed.
 bool RequestMarketData(const foundation::StockCode* code, std::uint32_t value);

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "platform/ByteReader.h"
-#include "settings/MarketAccess.h"
+#include "marketdata/TradingSessions.h"
+#include "settings/FinanceAccess.h"
 
 namespace settings {
 namespace {
@@ -55,7 +56,7 @@ void AddMasks(int field, std::uint32_t& a, std::uint32_t& b) {
 bool IsFinanceField(int field) { return (field >= 11151 && field <= 11170) || (field >= 11172 && field <= 11221); }
 
 double FinanceColumn(const foundation::CStockRecord& record, int field) {
-  const MarketAccess& access = GetMarketAccess();
+  const FinanceAccess& access = GetFinanceAccess();
   const foundation::StockCode& code = record.Code();
   const void* finance = access.findFinanceRecord ? access.findFinanceRecord(code) : nullptr;
   if (finance == nullptr) return 0.0;
@@ -126,9 +127,9 @@ double ComputeColumnValue(const QuoteNowData* now, const QuoteExtraData* extra, 
   if (record == nullptr) return 0.0;
   if (IsFinanceField(fieldId)) return FinanceColumn(*record, fieldId);
   if (now == nullptr || extra == nullptr || unit == 0) return 0.0;
-  const MarketAccess& access = GetMarketAccess();
+  const FinanceAccess& access = GetFinanceAccess();
   const foundation::StockCode& code = record->Code();
-  int hand = access.volumeUnit ? access.volumeUnit(code, now->handSize) : (now->handSize > 0 ? now->handSize : 100);
+  int hand = marketdata::GetVolumeUnit(&code, now->handSize);
   if (hand == 0) hand = 1;
   const double u = unit;
   const double h = hand;
@@ -152,8 +153,8 @@ double ComputeColumnValue(const QuoteNowData* now, const QuoteExtraData* extra, 
     case 10059: return prev / u;
     case 10060: {
       const foundation::MarketType type = code.marketType;
-      const double end = access.typeEnd ? access.typeEnd(type) : 0;
-      const double elapsed = access.typeDecimals ? access.typeDecimals(type) : 0;
+      const double end = marketdata::GetTrendPointCount(type);
+      const double elapsed = marketdata::GetTradingMinutesElapsed(type);
       // No five-day average volume: the ratio has no value.
       const double base = (elapsed + 1.0) * static_cast<double>(static_cast<std::uint32_t>(record->BaseVolume()));
       return std::trunc(Ratio(now->totalVolume * 100.0 * end, base)) / 100.0;

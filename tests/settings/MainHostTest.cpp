@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include "CodeTables.h"
 
 #include "foundation/DefaultStock.h"
 #include "foundation/ProgramPaths.h"
@@ -10,7 +10,6 @@
 #include "platform/ByteWriter.h"
 #include "settings/CMainHost.h"
 #include "settings/InfoRights.h"
-#include "settings/MarketAccess.h"
 #include "settings/MarketNames.h"
 #include "settings/MarketRequest.h"
 #include "settings/SkinFolder.h"
@@ -61,44 +60,43 @@ TEST(MarketRequestTest, SentUnderANewTag) {
   EXPECT_EQ(sent[1].first, 0);  // the tag wraps
 }
 
-// Code tables of a few types: every record is found by its type and index.
+// Code tables of a few types, and a futures market whose second type has no name of its own.
 class HostFixture : public testing::Test {
  protected:
   void SetUp() override {
-    AddType(0x1101, 3);
-    AddType(0x1201, 2);
-    AddType(0x1206, 1);
-    AddType(0x120B, 1);
-    MarketAccess access;
-    access.typeRange = [this](foundation::MarketType type, int& count, int& first) {
-      const auto found = m_types.find(type);
-      if (found == m_types.end()) return false;
-      count = static_cast<int>(found->second.size());
-      first = 0;
-      return true;
-    };
-    access.stockAt = [this](foundation::MarketType type, int index) -> CStockRecord* {
-      const auto found = m_types.find(type);
-      if (found == m_types.end() || index < 0 || index >= static_cast<int>(found->second.size())) return nullptr;
-      return &found->second[static_cast<std::size_t>(index)];
-    };
-    access.isKnownMarketType = [](foundation::MarketType type) { return type == 0x5100; };
-    access.typeEntries = [](foundation::MarketType group, std::vector<MarketTypeInfo>& entries) {
-      if (group != 0x4100) return false;
-      entries = {{"", 0, 0, -1}, {"  铜  ", 0x4101, 3, 0}, {"", 0x4102, 2, 3}};
-      return true;
-    };
-    InstallMarketAccess(access);
-  }
-  void TearDown() override { InstallMarketAccess({}); }
-  void AddType(foundation::MarketType type, int count) {
-    std::vector<CStockRecord>& records = m_types[type];
-    records.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      records[static_cast<std::size_t>(i)].SetCode(StockCode(type, std::to_string(type * 10 + i)));
+    settingstest::ResetTables();
+    ASSERT_EQ(settingstest::Build(settingstest::Market("上海", 0x1100, settingstest::NamedEntries(0x1100, 1),
+                                                       Instruments(0x1101, 3))),
+              1);
+    std::vector<marketdata::CodeTableInstrument> shenzhen = Instruments(0x1201, 2);
+    for (foundation::MarketType type : {0x1206, 0x120B}) {
+      const std::vector<marketdata::CodeTableInstrument> more = Instruments(type, 1);
+      shenzhen.insert(shenzhen.end(), more.begin(), more.end());
     }
+    ASSERT_EQ(settingstest::Build(settingstest::Market("深圳", 0x1200, settingstest::NamedEntries(0x1200, 11), shenzhen)), 1);
+    std::vector<marketdata::CodeTableInstrument> futures = Instruments(0x4101, 3);
+    const std::vector<marketdata::CodeTableInstrument> more = Instruments(0x4102, 2);
+    futures.insert(futures.end(), more.begin(), more.end());
+    ASSERT_EQ(settingstest::Build(settingstest::Market("期货", 0x4100,
+                                                       {marketdata::MakeTypeEntry("", 0), marketdata::MakeTypeEntry("  铜  ", 0x4101),
+                                                        marketdata::MakeTypeEntry("", 0x4102)},
+                                                       futures)),
+              1);
   }
-  std::map<foundation::MarketType, std::vector<CStockRecord>> m_types;
+  void TearDown() override {
+    InstallMarketRequestSender({});
+    settingstest::ResetTables();
+  }
+  // Instruments "<type * 10 + i>" of a type.
+  static std::vector<marketdata::CodeTableInstrument> Instruments(foundation::MarketType type, int count) {
+    std::vector<marketdata::CodeTableInstrument> list;
+    for (int i = 0; i < count; ++i) list.push_back(settingstest::Instrument(type, std::to_string(type * 10 + i)));
+    return list;
+  }
+  // The table's record of instrument i of a type.
+  static CStockRecord* Stock(foundation::MarketType type, int i) {
+    return settingstest::Record(type, std::to_string(type * 10 + i));
+  }
 };
 
 TEST_F(HostFixture, FallbackHostFollowsConstruction) {
@@ -129,7 +127,7 @@ TEST_F(HostFixture, SingleTypesListsAndPositions) {
   record.code = StockCode(0x1201, std::to_string(0x1201 * 10 + 1));
   int count = -1;
   // Without an array, a type whose records start at index 0 gave nothing.
-  EXPECT_EQ(host.GetStocksOfCodeRecord(&record, count, nullptr, nullptr), &m_types[0x1201][0]);
+  EXPECT_EQ(host.GetStocksOfCodeRecord(&record, count, nullptr, nullptr), Stock(0x1201, 0));
   EXPECT_EQ(count, 0);
 
   std::vector<CStockRecord*> array = {nullptr};
@@ -156,36 +154,37 @@ TEST_F(HostFixture, SingleTypesListsAndPositions) {
 
 TEST_F(HostFixture, SectorsAndServerMarkets) {
   CMainHost host;
-  std::string asked;
-  SetBlockMemberReader([&](std::vector<CStockRecord*>& out, std::string_view name) {
-    asked = std::string(name);
-    out.push_back(&m_types[0x1101][1]);
-    return static_cast<int>(out.size());
-  });
+  platform::ByteWriter members;
+  members.WriteI32LE(888);
+  foundation::WriteStockCode(members, Stock(0x1101, 1)->Code());
+  testsupport::WriteFile("Block/自选板块.blk", members.ToString());
   CodeRecord sector;
   sector.flags = 0x200;
   sector.SetName("自选板块");
   std::vector<CStockRecord*> array;
   int count = 0;
   host.GetStocksOfCodeRecord(&sector, count, &array, nullptr);
-  EXPECT_EQ(asked, "自选板块");
   EXPECT_EQ(count, 1);
+  ASSERT_EQ(array.size(), 1u);
+  EXPECT_EQ(array[0], Stock(0x1101, 1));
+  count = -1;
+  host.GetStocksOfCodeRecord(&sector, count, nullptr, nullptr);
+  EXPECT_EQ(count, 1) << "counted without an array";
   CodeRecord unnamed;
   unnamed.flags = 0x300;
-  asked.clear();
   host.GetStocksOfCodeRecord(&unnamed, count, &array, nullptr);
   EXPECT_EQ(count, 0);
-  EXPECT_TRUE(asked.empty());
-  SetBlockMemberReader(nullptr);
 
   int sent = 0;
   std::uint32_t value = 0;
-  InstallMarketRequestSender({[] { return std::uint8_t{1}; }, [&](std::uint8_t, std::span<const std::byte> packet) {
+  InstallMarketRequestSender({[] { return std::uint8_t{1}; },
+                              [&](std::uint8_t, std::span<const std::byte> packet) {
                                 ++sent;
                                 platform::ByteReader reader(packet);
                                 reader.Seek(280);
                                 reader.ReadU32LE(value);
-                              }});
+                              },
+                              [](foundation::MarketType type) { return type == 0x5100; }});
   CodeRecord server;
   server.code.marketType = 0x5100;
   array.clear();
@@ -215,29 +214,26 @@ TEST_F(HostFixture, DefaultStockFollowsTheCurrentStock) {
   PageHost host;
   CurrentStockCallback(target, 0);  // no current record: nothing
   EXPECT_TRUE(target.Code().IsNull());
-  host.page.record = &m_types[0x1201][1];
+  host.page.record = Stock(0x1201, 1);
   CurrentStockCallback(target, 0);
-  EXPECT_EQ(target.Code(), m_types[0x1201][1].Code());
-  EXPECT_EQ(foundation::GetDefaultStock()->Code(), m_types[0x1201][1].Code());
+  EXPECT_EQ(target.Code(), Stock(0x1201, 1)->Code());
+  EXPECT_EQ(foundation::GetDefaultStock()->Code(), Stock(0x1201, 1)->Code());
 }
 
 TEST(CurrentStockTest, RequestBlockAndStockInfo) {
+  settingstest::ResetTables();
+  ASSERT_EQ(settingstest::Build(settingstest::Market("上海", 0x1100, settingstest::NamedEntries(0x1100, 1),
+                                                     {settingstest::Instrument(0x1101, "600001")})),
+            1);
   SetCurrentRequest(nullptr);
-  EXPECT_EQ(GetStockInfo(nullptr, true), nullptr);  // empty current code: no look-up
-  int lookups = 0;
-  CStockRecord found;
-  MarketAccess access;
-  access.findStock = [&](const StockCode&, bool) {
-    ++lookups;
-    return &found;
-  };
-  InstallMarketAccess(access);
-  EXPECT_EQ(GetStockInfo(nullptr, true), nullptr);
-  EXPECT_EQ(lookups, 0);
+  EXPECT_EQ(GetStockInfo(nullptr, true), nullptr) << "empty current code: no look-up, not even the default stock";
   SetCurrentRequestCode(StockCode(0x1101, "600001"));
-  EXPECT_EQ(GetStockInfo(nullptr, true), &found);
+  EXPECT_EQ(GetStockInfo(nullptr, true), settingstest::Record(0x1101, "600001"));
   EXPECT_EQ(GetCurrentStockCode()->GetCodeText(), "600001");
-  InstallMarketAccess({});
+  const StockCode unknown(0x1101, "999999");
+  EXPECT_EQ(GetStockInfo(&unknown, false), nullptr);
+  EXPECT_EQ(GetStockInfo(&unknown, true), foundation::GetDefaultStock());
+  settingstest::ResetTables();
 
   SetCurrentRequestText(std::string(300, 'a'));
   EXPECT_EQ(CurrentRequest().text.size(), 255u);
@@ -279,9 +275,15 @@ TEST(CurrentStockTest, CodeRecordBytesAndClear) {
 }
 
 TEST(PriceDecimalsTest, SilverAndForeignExchangeCodes) {
-  MarketAccess access;
-  access.codeDecimals = [](const StockCode&) { return 3; };
-  InstallMarketAccess(access);
+  // Every market's entry shows 3 decimals: the codes below that differ follow their own rules.
+  settingstest::ResetTables();
+  for (const auto& [group, code] : {std::pair<foundation::MarketType, const char*>{0x8100, "EURUSD"},
+                                    {0x4100, "AG16"},
+                                    {0x1100, "JPY"}}) {
+    marketdata::MarketTypeEntry entry = marketdata::MakeTypeEntry("类型", group);
+    entry.displayDecimals = 3;
+    ASSERT_EQ(settingstest::Build(settingstest::Market("市场", group, {entry}, {settingstest::Instrument(group, code)})), 1);
+  }
   struct Case {
     foundation::MarketType type;
     const char* code;
@@ -291,7 +293,7 @@ TEST(PriceDecimalsTest, SilverAndForeignExchangeCodes) {
                         {0x4100, "AG16", 3},   {0x8100, "USDJPY", 2}, {0x8100, "USD", 2}, {0x8100, "EURUSD", 3},
                         {0x1100, "JPY", 3}};
   for (const Case& c : cases) EXPECT_EQ(GetPriceDecimals(StockCode(c.type, c.code)), c.decimals) << c.code;
-  InstallMarketAccess({});
+  settingstest::ResetTables();
 }
 
 TEST(InfoRightsTest, ChecksFailClosed) {

@@ -6,8 +6,9 @@
 #include <cmath>
 #include <string>
 
+#include "CodeTables.h"
 #include "foundation/PackedDate.h"
-#include "settings/MarketAccess.h"
+#include "settings/FinanceAccess.h"
 #include "settings/ReportColumns.h"
 #include "settings/ValueFormat.h"
 
@@ -143,14 +144,16 @@ TEST(FieldRequestMasksTest, MasksOfColumnLists) {
 class ReportColumnsTest : public testing::Test {
  protected:
   void SetUp() override {
-    MarketAccess access;
-    access.volumeUnit = [](const foundation::StockCode&, int) { return 100; };
-    access.typeEnd = [](foundation::MarketType) { return 241; };
-    access.typeDecimals = [](foundation::MarketType) { return 119; };
+    // A-shares trade 240 minutes a day (241 trend points), 119 of them gone.
+    settingstest::ResetTables();
+    std::vector<marketdata::MarketTypeEntry> entries = settingstest::NamedEntries(0x1100, 1);
+    entries[1].minutesElapsed = 119;
+    ASSERT_EQ(settingstest::Build(settingstest::Market("上海", 0x1100, entries, {settingstest::Instrument(0x1101, "600000")})), 1);
+    FinanceAccess access;
     access.findFinanceRecord = [this](const foundation::StockCode&) -> const void* { return m_hasFinance ? this : nullptr; };
     access.financeFloat = [](const void*, int field) { return field == 11195 ? 0.5 : -2147483648.0; };
     access.financeValue = [this](const foundation::StockCode&) { return m_shares; };
-    InstallMarketAccess(access);
+    InstallFinanceAccess(access);
     m_record.SetCode(foundation::StockCode(0x1101, "600000"));
     m_record.SetPreviousClose(1000);
     m_record.SetBaseVolume(5000);
@@ -167,7 +170,10 @@ class ReportColumnsTest : public testing::Test {
     m_extra.outerVolume = 7000;
     m_extra.innerVolume = 5000;
   }
-  void TearDown() override { InstallMarketAccess({}); }
+  void TearDown() override {
+    InstallFinanceAccess({});
+    settingstest::ResetTables();
+  }
   double Value(int field) { return ComputeColumnValue(&m_now, &m_extra, &m_record, 100, 2, field); }
 
   foundation::CStockRecord m_record;

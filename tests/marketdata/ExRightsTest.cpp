@@ -1,0 +1,210 @@
+// Ex-rights data: the file, the look-ups and the adjustment of bars.
+
+#include "foundation/PackedDate.h"
+#include "platform/ByteWriter.h"
+#include "tests/marketdata/StoreTestSupport.h"
+
+namespace {
+
+class ExRights : public StoreTest {
+ protected:
+  struct Event {
+    int date;
+    float bonus, rights, price, dividend;
+  };
+  static void Block(platform::ByteWriter& writer, const char* code, std::initializer_list<Event> events) {
+    writer.WriteZeros(2);
+    std::string field(code);
+    field.resize(6, '\0');
+    writer.WriteBytes(field);
+    writer.WriteZeros(8);
+    for (const Event& e : events) {
+      writer.WriteU32LE(static_cast<std::uint32_t>(MakeLocalTime(e.date / 10000, e.date / 100 % 100, e.date % 100, 0, 0, 0)));
+      writer.WriteF32LE(e.bonus);
+      writer.WriteF32LE(e.rights);
+      writer.WriteF32LE(e.price);
+      writer.WriteF32LE(e.dividend);
+    }
+    writer.WriteI32LE(-1);
+  }
+  static std::vector<const ExRightsItem*> Items(const char* code, MarketType type = 0x1101) {
+    std::vector<const ExRightsItem*> items;
+    const StockCode stock(type, code);
+    CopyExRightsRecords(&stock, items);
+    return items;
+  }
+};
+
+TEST_F(ExRights, FileLoadsSavesAndImports) {
+  platform::ByteWriter writer;
+  writer.WriteZeros(12);
+  Block(writer, "600000", {{20080515, 0.3f, 0.1f, 5.0f, 0.2f}, {20090601, 0, 0, 0, 0.5f}});
+  Block(writer, "600001", {});
+  Block(writer, "600000", {{20100101, 1, 0, 0, 0}});  // a second block of a code is dropped
+  const std::string path = testsupport::WriteFile("import/A.PWR", writer.ToString());
+  EXPECT_EQ(LoadExRights(path), 2);
+  EXPECT_EQ(testsupport::ReadFile(GetDefaultExRightsPath()), writer.ToString());
+
+  const auto items = Items("600000");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]->date, 20080515);
+  EXPECT_FLOAT_EQ(items[0]->divisor, 1.4f);
+  EXPECT_FLOAT_EQ(items[0]->addend, 0.1f * 5.0f - 0.2f);
+  EXPECT_EQ(items[0]->inUse, 1);
+  EXPECT_FLOAT_EQ(items[1]->divisor, 1.0f);
+  EXPECT_FLOAT_EQ(items[1]->addend, -0.5f);
+  EXPECT_TRUE(Items("600001").empty());
+  const StockCode empty(0x1101, "600001");
+  ASSERT_NE(FindExRightsRecords(&empty), nullptr);
+  EXPECT_TRUE(FindExRightsRecords(&empty)->empty());
+
+  // Items dated 19700101 are not saved.
+  const StockCode added(0x1101, "600002");
+  FindExRightsRecords(&added)->push_back(std::make_unique<ExRightsItem>(ExRightsItem::Make(19700101, 1, 0, 0, 0)));
+  FindExRightsRecords(&added)->push_back(std::make_unique<ExRightsItem>(ExRightsItem::Make(20200302, 0, 0, 0, 0.1f)));
+  EXPECT_EQ(SaveExRights(), 0);
+  ReleaseExRights(true);
+  EXPECT_EQ(LoadExRights(""), 3);
+  ASSERT_EQ(Items("600002").size(), 1u);
+  EXPECT_EQ(Items("600002")[0]->date, 20200302);
+}
+
+TEST_F(ExRights, DatesAfter2038SurviveASave) {
+  // Fixed fault: 32-bit signed seconds turned ex-rights dates after 2038 into dates of 1901.
+  const StockCode code(0x1101, "600000");
+  LoadExRights("");
+  FindExRightsRecords(&code)->push_back(std::make_unique<ExRightsItem>(ExRightsItem::Make(20400615, 0, 0, 0, 0.3f)));
+  SaveExRights();
+  ReleaseExRights(true);
+  ASSERT_EQ(LoadExRights(""), 1);
+  ASSERT_EQ(Items("600000").size(), 1u);
+  EXPECT_EQ(Items("600000")[0]->date, 20400615);
+}
+
+TEST_F(ExRights, TruncatedAndInvalidFiles) {
+  platform::ByteWriter writer;
+  writer.WriteZeros(12);
+  Block(writer, "600000", {{20080515, 0.3f, 0, 0, 0}, {20090601, 0, 0, 0, 0.5f}});
+  const std::string whole = writer.ToString();
+  // Cut inside the second record: the first record and the code stay.
+  testsupport::WriteFile("Setting/default.PWR", whole.substr(0, 12 + 16 + 20 + 7));
+  EXPECT_EQ(LoadExRights(""), 1);
+  EXPECT_EQ(Items("600000").size(), 1u);
+  // Fixed fault: an import copied unreadable bytes over the stored ex-rights file.
+  testsupport::WriteFile("Setting/default.PWR", whole);
+  ASSERT_EQ(LoadExRights(""), 1);
+  for (const std::string& bad : {std::string("short"), std::string(12, '\0') + std::string(4, '\xff')}) {
+    const std::string path = testsupport::WriteFile("import/BAD.PWR", bad);
+    EXPECT_EQ(LoadExRights(path), 0);
+    EXPECT_EQ(testsupport::ReadFile(GetDefaultExRightsPath()), whole);
+    EXPECT_EQ(Items("600000").size(), 2u);
+  }
+  EXPECT_TRUE(Items("600000", 0x2101).empty());
+  EXPECT_TRUE(Items("600000", 0x1101).size() == 2u);
+}
+
+// A split of one bonus share per share on 5 January, a dividend of 0.2 on 8 January.
+class ExRightsAdjust : public ExRights {
+ protected:
+  void SetUp() override {
+    ExRights::SetUp();
+    // The Shanghai table gives the A shares their price unit of 1000.
+    ASSERT_EQ(Build(Shanghai({Instrument(0x1101, "600000", "浦发银行")})), 1);
+    LoadExRights("");
+    const StockCode code(0x1101, "600000");
+    ExRightsItems* items = FindExRightsRecords(&code);
+    items->push_back(std::make_unique<ExRightsItem>(ExRightsItem::Make(20240105, 1.0f, 0, 0, 0)));
+    items->push_back(std::make_unique<ExRightsItem>(ExRightsItem::Make(20240108, 0, 0, 0, 0.2f)));
+  }
+  static std::vector<DayRecord> Series() {
+    return {Bar(20240102, 20000, 20500, 19800, 20000, 1000, 50), Bar(20240104, 20000, 20100, 19900, 20100, 1000, 50),
+            Bar(20240105, 10000, 10200, 9900, 10050, 3000, 70), Bar(20240108, 9800, 9900, 9700, 9850, 500, 20)};
+  }
+};
+
+TEST_F(ExRightsAdjust, ForwardAndBackwardGiveTheHandComputedBars) {
+  const StockCode code(0x1101, "600000");
+  struct Expected {
+    std::int32_t open, high, low, close;
+    std::uint32_t volume;
+  };
+  // Forward: earlier bars are brought down to today's terms, (p/U + addend) / divisor × U.
+  // 20000 → 20/2 = 10 → 10 − 0.2 = 9.8 → 9800.
+  const Expected forward[] = {{9800, 10050, 9700, 9800, 2000}, {9800, 9850, 9750, 9850, 2000},
+                              {9800, 10000, 9700, 9850, 3000}, {9800, 9900, 9700, 9850, 500}};
+  std::vector<DayRecord> bars = Series();
+  ASSERT_EQ(AdjustBarsForExRights(bars, &code, 1), 4);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    EXPECT_EQ(bars[i].open, forward[i].open) << i;
+    EXPECT_EQ(bars[i].high, forward[i].high) << i;
+    EXPECT_EQ(bars[i].low, forward[i].low) << i;
+    EXPECT_EQ(bars[i].close, forward[i].close) << i;
+    EXPECT_EQ(bars[i].volume, forward[i].volume) << i;
+  }
+  // Backward: later bars are raised to the first bar's terms, p/U × divisor − addend, in order.
+  // 9800 → 9.8 × 2 = 19.6 → 19.6 + 0.2 = 19.8 → 19800.
+  const Expected backward[] = {{20000, 20500, 19800, 20000, 1000}, {20000, 20100, 19900, 20100, 1000},
+                               {20000, 20400, 19800, 20100, 6000}, {19800, 20000, 19600, 19900, 1000}};
+  bars = Series();
+  ASSERT_EQ(AdjustBarsForExRights(bars, &code, kAdjustBackward), 4);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    EXPECT_EQ(bars[i].open, backward[i].open) << i;
+    EXPECT_EQ(bars[i].high, backward[i].high) << i;
+    EXPECT_EQ(bars[i].low, backward[i].low) << i;
+    EXPECT_EQ(bars[i].close, backward[i].close) << i;
+    EXPECT_EQ(bars[i].volume, backward[i].volume) << i;
+  }
+  bars = Series();
+  EXPECT_EQ(AdjustBarsForExRights({}, &code, 1), -1);
+  EXPECT_EQ(AdjustBarsForExRights(bars, nullptr, 1), -1);
+  EXPECT_EQ(AdjustBarsForExRights(bars, &code, 0), -1);
+  EXPECT_EQ(bars, Series());
+}
+
+TEST_F(ExRightsAdjust, MinuteBarsCompareTheirDayAndNotesMarkTheExRightsDay) {
+  const auto items = Items("600000");
+  // 5 January 2024, 14:30: the split lies on the bar's day, the dividend after it.
+  DayRecord minute = Bar(*MakeMinuteDateKey(2024, 1, 5, 14, 30), 10000, 10000, 10000, 10000);
+  AdjustBarForExRights(minute, items, kAdjustForward, 1000, nullptr);
+  EXPECT_EQ(minute.close, 9800);
+
+  ExRightsNotes notes;
+  DayRecord day = Bar(20240105, 10000, 10000, 10000, 10000);
+  AdjustBarForExRights(day, items, 0, 1000, &notes);
+  EXPECT_EQ(day.close, 10000);
+  EXPECT_EQ(day.flags & (kBarFlagExRights | kBarFlagNoteAttached), kBarFlagExRights | kBarFlagNoteAttached);
+  const NoteSlot* slot = NoteSlotPool::GetSlot(notes.Chain(day.attachment), 1);
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->note, items[0]);
+
+  // The same bar on another day: no item applies, 0x80 is cleared, 0x2000 stays.
+  day.date = 20240103;
+  AdjustBarForExRights(day, items, kAdjustBackward, 1000, &notes);
+  EXPECT_EQ(day.flags & kBarFlagExRights, 0u);
+  EXPECT_EQ(day.flags & kBarFlagNoteAttached, kBarFlagNoteAttached);
+  EXPECT_EQ(NoteSlotPool::GetSlot(notes.Chain(day.attachment), 1)->note, nullptr);
+  EXPECT_EQ(notes.Chain(12345), nullptr);
+}
+
+TEST_F(ExRightsAdjust, AnIndexNeverTakesTheEventsOfAStockWithItsCodeText) {
+  // Fixed fault: the Shanghai composite index 000001 was adjusted with the events of the Shenzhen
+  // stock 000001, since events are keyed by the code text alone.
+  const StockCode stock(0x1201, "000001");
+  FindExRightsRecords(&stock)->push_back(std::make_unique<ExRightsItem>(ExRightsItem::Make(20240105, 1.0f, 0, 0, 0)));
+  const StockCode index(0x1100, "000001");
+  std::vector<DayRecord> bars = Series();
+  EXPECT_EQ(AdjustBarsForExRights(bars, &index, 1), 4);
+  EXPECT_EQ(bars, Series());
+  EXPECT_TRUE(Items("000001", 0x1100).empty());
+  EXPECT_EQ(Items("000001", 0x1201).size(), 1u);
+}
+
+TEST_F(ExRightsAdjust, ItemsNotInUseAreSkipped) {
+  const StockCode code(0x1101, "600000");
+  for (auto& item : *FindExRightsRecords(&code)) item->inUse = 0;
+  std::vector<DayRecord> bars = Series();
+  AdjustBarsForExRights(bars, &code, 1);
+  EXPECT_EQ(bars, Series());
+}
+
+}  // namespace

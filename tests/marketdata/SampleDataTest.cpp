@@ -1,0 +1,141 @@
+// The sample-data generator: the same seed gives the same bytes, and everything it writes loads
+// through the store's readers and the code-table loaders.
+
+#include <QtCore/QDirIterator>
+#include <map>
+
+#include "marketdata/CIndexedDayFile.h"
+#include "marketdata/HisFinance.h"
+#include "marketdata/SectorFiles.h"
+#include "marketdata/StockFiles.h"
+#include "marketdata/StockLookup.h"
+#include "platform/ProgramFolder.h"
+#include "tools/sampledata/SampleData.h"
+
+#include "tests/marketdata/StoreTestSupport.h"
+
+namespace {
+
+class SampleData : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    m_root = testsupport::ProgramFolder();
+  }
+  void TearDown() override {
+    platform::SetProgramFolder(m_root);
+    StoreTest::TearDown();
+  }
+  // Generates into a sub-folder from a clean process state; the folder's path.
+  std::string Generate(const std::string& name, std::uint64_t seed) {
+    ResetStore();
+    Reset();
+    platform::SetProgramFolder(m_root + name);
+    sampledata::SampleOptions options;
+    options.seed = seed;
+    std::string error;
+    sampledata::SampleSummary summary;
+    EXPECT_TRUE(sampledata::WriteSampleData(options, &summary, &error)) << error;
+    EXPECT_EQ(summary.instruments, 34);
+    return m_root + name + "/";
+  }
+  static std::map<std::string, std::string> Files(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    QDirIterator it(QString::fromStdString(folder), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const std::string path = it.next().toStdString();
+      files[path.substr(folder.size())] = testsupport::ReadFile(path);
+    }
+    return files;
+  }
+  std::string m_root;
+};
+
+TEST_F(SampleData, TheSameSeedGivesTheSameBytes) {
+  const auto first = Files(Generate("a", 7));
+  const auto second = Files(Generate("b", 7));
+  ASSERT_GT(first.size(), 34u * 4u);
+  ASSERT_EQ(first.size(), second.size());
+  for (const auto& [name, bytes] : first) {
+    const auto it = second.find(name);
+    ASSERT_NE(it, second.end()) << name;
+    EXPECT_TRUE(it->second == bytes) << name;
+  }
+  const auto other = Files(Generate("c", 8));
+  const std::string day = "data/国内股票-上证证券/day/600000.day";
+  ASSERT_TRUE(first.count(day));
+  EXPECT_NE(first.at(day), other.at(day));
+}
+
+TEST_F(SampleData, TheFolderLoadsThroughTheStoresReaders) {
+  Generate("p", 20240101);
+  EXPECT_TRUE(sampledata::HasSampleData());
+  DestroyAllTables();
+  ResetStore();
+  LoadPinyinAbbreviations();
+  LoadStockFiles("");
+  std::vector<CStockRecord*> stocks;
+  ASSERT_EQ(GetAllStocks(&stocks, 0), 34);
+  ASSERT_EQ(OpenAllMarketStores(), 2);
+  ASSERT_GT(LoadCurrentFinance(""), 0);
+  ASSERT_GT(LoadExRights(""), 0);
+
+  int withEvents = 0;
+  for (const CStockRecord* stock : stocks) {
+    const StockCode code = stock->Code();
+    const std::string text = code.GetCodeText();
+    EXPECT_EQ(FindStock(&code, false), stock) << text;
+    EXPECT_FALSE(stock->GetName().empty()) << text;
+    std::vector<DayRecord> days;
+    ASSERT_GT(ReadBarFile(GetDataFilePath(&code, kKindDayBars), days), 2400u) << text;
+    EXPECT_EQ(days.back().date, 20241231u);
+    EXPECT_EQ(stock->PreviousClose(), days[days.size() - 2].close) << text;
+    // Every close stays within the daily limit of the day's reference: the close before, taken
+    // ex-rights on the day of an event.
+    std::vector<const ExRightsItem*> events;
+    CopyExRightsRecords(&code, events);
+    for (std::size_t i = 1; i < days.size(); ++i) {
+      ASSERT_LT(days[i - 1].date, days[i].date) << text;
+      ASSERT_LE(days[i].low, days[i].high) << text;
+      double reference = days[i - 1].close;
+      for (const ExRightsItem* event : events) {
+        if (static_cast<std::uint32_t>(event->date) == days[i].date) {
+          reference = (reference / 1000 + event->addend) / event->divisor * 1000;
+        }
+      }
+      ASSERT_LE(std::abs(days[i].close - reference), reference / 10 + 2) << text << " " << days[i].date;
+    }
+    std::vector<DayRecord> minutes;
+    EXPECT_EQ(ReadBarFile(GetDataFilePath(&code, kKindMinuteBars), minutes), 5u * 240u) << text;
+    EXPECT_EQ(ReadBarFile(GetDataFilePath(&code, kKindFiveMinuteBars), minutes), 20u * 48u) << text;
+    EXPECT_EQ(DayOfDateKey(minutes.back().date), 20241231u);
+
+    std::array<std::byte, kSnapshotRecordBytes> record{};
+    EXPECT_TRUE(ReadStockSnapshot(code, record)) << text;
+    CByteBlock trend;
+    EXPECT_EQ(ReadStockTrend(code, trend), 241) << text;
+
+    CIndexedDayFile ticks;
+    ASSERT_TRUE(ticks.Open(GetDataFilePath(&code, kKindTicks), kDayFileTagTicks) && ticks.Load());
+    CByteBlock items;
+    EXPECT_TRUE(ticks.ReadItems(&items, nullptr, 0, -1, 0, 20241231)) << text;
+    EXPECT_EQ(items.Length(), 240 * 24);
+
+    const bool share = IsSubType(code, kSubTypeAShare) || IsSubType(code, kSubTypeBShare);
+    EXPECT_EQ(FindFinanceRecord(&code) != nullptr, share) << text;
+    HisFinanceSet history;
+    // History files are named by the code text: the index 000001 shares the stock 000001's.
+    if (share) {
+      EXPECT_EQ(LoadHisFinanceFile(text, history), 1) << text;
+    }
+    if (!events.empty()) ++withEvents;
+  }
+  EXPECT_GT(withEvents, 10);
+  std::vector<StockCode> members;
+  EXPECT_GT(ReadSectorCodes(members, "沪市精选"), 0);
+  for (const StockCode& member : members) EXPECT_NE(FindStock(&member, false), nullptr);
+  // The pinyin initials let the keyboard search find names.
+  EXPECT_NE(FindStockByText("pfyh", 0, kFindByAbbreviation, false), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,564 @@
+#include "tools/sampledata/SampleData.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "foundation/CStockRecord.h"
+#include "foundation/PackedDate.h"
+#include "foundation/ProgramPaths.h"
+#include "marketdata/CIndexedDayFile.h"
+#include "marketdata/CMarketTable.h"
+#include "marketdata/CodeTablePacket.h"
+#include "marketdata/DayRecord.h"
+#include "marketdata/ExRightsData.h"
+#include "marketdata/FinanceData.h"
+#include "marketdata/HisFinance.h"
+#include "marketdata/HisFinanceInstall.h"
+#include "marketdata/LocalDataPaths.h"
+#include "marketdata/MarketStores.h"
+#include "marketdata/MarketTableBuilder.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/PinyinInitials.h"
+#include "marketdata/SectorFileWriter.h"
+#include "marketdata/StockFiles.h"
+#include "platform/ByteWriter.h"
+#include "platform/Profile.h"
+#include "tools/sampledata/SampleNames.h"
+
+namespace sampledata {
+
+using namespace foundation;
+using namespace marketdata;
+
+namespace {
+
+constexpr int kPriceUnit = 1000;      // prices in 1/1000 yuan (the type entries' unit)
+constexpr int kMinutesPerDay = 240;
+constexpr int kTrendPoints = kMinutesPerDay + 1;
+
+// A small deterministic generator (splitmix64): the same seed gives the same numbers everywhere.
+class SampleRandom {
+ public:
+  explicit SampleRandom(std::uint64_t seed) : m_state(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // [0, 1)
+  double Uniform() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+  double Range(double low, double high) { return low + (high - low) * Uniform(); }
+  int Int(int low, int high) { return low + static_cast<int>(Next() % static_cast<std::uint64_t>(high - low + 1)); }
+  // A standard normal number (Box-Muller).
+  double Normal() {
+    const double u1 = std::max(Uniform(), 1e-12);
+    const double u2 = Uniform();
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+  }
+
+ private:
+  std::uint64_t m_state;
+};
+
+std::uint64_t Mix(std::uint64_t seed, const StockCode& code) {
+  std::uint64_t h = seed ^ 0xCBF29CE484222325ull;
+  for (const std::byte b : code.ToBytes()) h = (h ^ static_cast<std::uint8_t>(b)) * 0x100000001B3ull;
+  return h;
+}
+
+struct SampleInstrument {
+  StockCode code;
+  std::string name;
+  SampleKind kind = SampleKind::kAShare;
+  int market = 0;
+  double startPrice = 10;  // yuan (points for indices)
+  double volatility = 0.02;
+  double baseLots = 10000;
+};
+
+struct MarketPlan {
+  MarketType group = 0;
+  std::string name;
+  std::vector<SampleInstrument> instruments;
+};
+
+// Counts of each kind in one market.
+struct KindCounts {
+  int indices, aShares, bShares, bonds, funds;
+};
+
+std::vector<MarketPlan> PlanMarkets(const SampleOptions& options) {
+  const KindCounts counts = options.full ? KindCounts{10, 2200, 50, 120, 120} : KindCounts{3, 8, 2, 2, 2};
+  std::vector<MarketPlan> plans(2);
+  for (int market = 0; market < 2; ++market) {
+    MarketPlan& plan = plans[static_cast<std::size_t>(market)];
+    plan.group = market == 0 ? 0x1100 : 0x1200;
+    plan.name = market == 0 ? "上海" : "深圳";
+    struct KindPlan {
+      SampleKind kind;
+      int count;
+      MarketType subType;
+      int firstCode;
+    };
+    const KindPlan kinds[] = {
+        {SampleKind::kIndex, counts.indices, 0, market == 0 ? 1 : 399001},
+        {SampleKind::kAShare, counts.aShares, 1, market == 0 ? 600000 : 1},
+        {SampleKind::kBShare, counts.bShares, 2, market == 0 ? 900901 : 200011},
+        {SampleKind::kBond, counts.bonds, 4, market == 0 ? 10101 : 100101},
+        {SampleKind::kFund, counts.funds, 5, market == 0 ? 500001 : 184601},
+    };
+    for (const KindPlan& kind : kinds) {
+      for (int n = 0; n < kind.count; ++n) {
+        SampleInstrument instrument;
+        char text[8];
+        std::snprintf(text, sizeof text, "%06d", kind.firstCode + n);
+        instrument.code = StockCode(static_cast<MarketType>(plan.group | kind.subType), text);
+        instrument.name = SampleName(kind.kind, market, n);
+        instrument.kind = kind.kind;
+        instrument.market = market;
+        plan.instruments.push_back(instrument);
+      }
+    }
+  }
+  return plans;
+}
+
+// Weekdays from the first to the last date, without the New Year and National Day holidays.
+std::vector<QDate> TradingDays(const SampleOptions& options) {
+  const QDate last = QDate(options.lastDate / 10000, options.lastDate / 100 % 100, options.lastDate % 100);
+  const QDate first = last.addYears(-options.years).addDays(1);
+  std::vector<QDate> days;
+  for (QDate day = first; day <= last; day = day.addDays(1)) {
+    if (day.dayOfWeek() >= 6) continue;
+    if (day.month() == 1 && day.day() <= 1) continue;
+    if (day.month() == 10 && day.day() <= 7) continue;
+    days.push_back(day);
+  }
+  return days;
+}
+
+std::uint32_t DateNumber(const QDate& day) {
+  return static_cast<std::uint32_t>(day.year() * 10000 + day.month() * 100 + day.day());
+}
+
+// The clock time (HHMM) of the k-th trading minute's end (0 → 09:31, 119 → 11:30, 120 → 13:01).
+int MinuteTime(int k) {
+  const int start = k < 120 ? 9 * 60 + 31 + k : 13 * 60 + 1 + (k - 120);
+  return start / 60 * 100 + start % 60;
+}
+
+std::int32_t Price(double yuan) { return static_cast<std::int32_t>(std::lround(yuan * kPriceUnit)); }
+
+// The traded value of lots at an average price, in units of 1000 yuan.
+std::int32_t AmountOf(std::uint32_t lots, double averageYuan) {
+  const double value = static_cast<double>(lots) * 100.0 * averageYuan / 1000.0;
+  return static_cast<std::int32_t>(std::min(value, 2.0e9));
+}
+
+struct InstrumentSeries {
+  std::vector<DayRecord> days;
+  std::vector<ExRightsItem> events;
+};
+
+// Ten years of day bars, with the ex-rights events that the path honours. The path is a random
+// walk that leans back toward its starting level (taken ex-rights), so that no price wanders off
+// toward zero or into the thousands.
+InstrumentSeries MakeDayBars(const SampleInstrument& instrument, const std::vector<QDate>& days,
+                             SampleRandom& random) {
+  InstrumentSeries series;
+  const bool index = instrument.kind == SampleKind::kIndex;
+  const bool share = instrument.kind == SampleKind::kAShare || instrument.kind == SampleKind::kBShare;
+  const double limit = instrument.kind == SampleKind::kBond ? 0.02 : 0.0999;
+  // Every two to three years a dividend, a bonus issue or a capitalisation (a split).
+  std::vector<std::size_t> eventDays;
+  if (share) {
+    for (std::size_t at = static_cast<std::size_t>(random.Int(150, 400)); at < days.size();
+         at += static_cast<std::size_t>(random.Int(450, 700))) {
+      eventDays.push_back(at);
+    }
+  }
+  double close = instrument.startPrice;
+  double level = instrument.startPrice;
+  std::size_t nextEvent = 0;
+  series.days.reserve(days.size());
+  for (std::size_t d = 0; d < days.size(); ++d) {
+    const std::uint32_t date = DateNumber(days[d]);
+    double reference = close;
+    if (nextEvent < eventDays.size() && eventDays[nextEvent] == d) {
+      ++nextEvent;
+      float bonus = 0;
+      float dividend = 0;
+      const int choice = random.Int(0, 2);
+      if (close > level * 1.3 || choice == 0) {
+        bonus = choice == 1 ? 1.0f : static_cast<float>(random.Int(2, 5)) / 10.0f;
+      }
+      if (choice != 1 || bonus == 0) {
+        dividend = static_cast<float>(std::max(1.0, std::floor(close * random.Range(0.005, 0.03) * 100))) / 100.0f;
+      }
+      const ExRightsItem event = ExRightsItem::Make(static_cast<std::int32_t>(date), bonus, 0.0f, 0.0f, dividend);
+      series.events.push_back(event);
+      reference = (close + event.addend) / event.divisor;
+      level = level / event.divisor;
+    }
+    const double pull = 0.02 * std::log(level / reference);
+    const double change = std::clamp(random.Normal() * instrument.volatility + pull, -limit, limit);
+    const double newClose = reference * (1.0 + change);
+    const double open = std::clamp(reference * (1.0 + random.Normal() * instrument.volatility * 0.3),
+                                   reference * (1 - limit), reference * (1 + limit));
+    const double top = std::min(reference * (1 + limit), std::max(open, newClose) * (1.0 + random.Range(0, instrument.volatility * 0.6)));
+    const double bottom = std::max(reference * (1 - limit), std::min(open, newClose) * (1.0 - random.Range(0, instrument.volatility * 0.6)));
+    DayRecord bar;
+    bar.date = date;
+    bar.open = Price(open);
+    bar.close = Price(newClose);
+    bar.high = std::max({Price(top), bar.open, bar.close});
+    bar.low = std::min({Price(bottom), bar.open, bar.close});
+    const double lots = instrument.baseLots * std::exp(random.Normal() * 0.4) * (1.0 + std::fabs(change) * 20);
+    bar.volume = static_cast<std::uint32_t>(std::max(1.0, std::min(lots, 4.0e9)));
+    bar.amount = AmountOf(bar.volume, index ? 10.0 : (open + newClose) / 2);
+    series.days.push_back(bar);
+    close = newClose;
+  }
+  return series;
+}
+
+// The one-minute bars of a day: a path from the day's open to its close that touches its high
+// and its low.
+std::vector<DayRecord> MakeMinuteBars(const DayRecord& day, SampleRandom& random, bool index) {
+  std::vector<DayRecord> bars(kMinutesPerDay);
+  const int highAt = random.Int(0, kMinutesPerDay - 1);
+  const int lowAt = random.Int(0, kMinutesPerDay - 1);
+  double previous = day.open;
+  std::uint32_t volumeLeft = day.volume;
+  const QDate date(static_cast<int>(day.date / 10000), static_cast<int>(day.date / 100 % 100), static_cast<int>(day.date % 100));
+  for (int k = 0; k < kMinutesPerDay; ++k) {
+    const double t = static_cast<double>(k + 1) / kMinutesPerDay;
+    const double line = day.open + (day.close - day.open) * t;
+    const double spread = (day.high - day.low) * 0.25 * std::sin(3.14159 * t);
+    double price = k == kMinutesPerDay - 1 ? day.close : line + random.Normal() * spread;
+    if (k == highAt && k != kMinutesPerDay - 1) price = day.high;
+    if (k == lowAt && k != kMinutesPerDay - 1) price = day.low;
+    price = std::clamp(price, static_cast<double>(day.low), static_cast<double>(day.high));
+    DayRecord& bar = bars[static_cast<std::size_t>(k)];
+    const int time = MinuteTime(k);
+    bar.date = MakeMinuteDateKey(date.year(), date.month(), date.day(), time / 100, time % 100).value_or(0);
+    bar.open = static_cast<std::int32_t>(std::lround(previous));
+    bar.close = static_cast<std::int32_t>(std::lround(price));
+    bar.high = std::max(bar.open, bar.close);
+    bar.low = std::min(bar.open, bar.close);
+    const std::uint32_t share = k == kMinutesPerDay - 1
+                                    ? volumeLeft
+                                    : std::min(volumeLeft, static_cast<std::uint32_t>(day.volume / kMinutesPerDay * random.Range(0.5, 1.5)));
+    bar.volume = share;
+    volumeLeft -= share;
+    bar.amount = AmountOf(share, index ? 10.0 : (bar.open + bar.close) / 2.0 / kPriceUnit);
+    previous = price;
+  }
+  return bars;
+}
+
+// Five-minute bars from one-minute bars (groups of five, stamped with the last minute).
+std::vector<DayRecord> FiveMinuteBars(const std::vector<DayRecord>& minutes) {
+  std::vector<DayRecord> bars;
+  for (std::size_t at = 0; at + 5 <= minutes.size(); at += 5) {
+    DayRecord bar = minutes[at];
+    for (std::size_t i = at + 1; i < at + 5; ++i) {
+      bar.high = std::max(bar.high, minutes[i].high);
+      bar.low = std::min(bar.low, minutes[i].low);
+      bar.volume += minutes[i].volume;
+      bar.amount += minutes[i].amount;
+    }
+    bar.close = minutes[at + 4].close;
+    bar.date = minutes[at + 4].date;
+    bars.push_back(bar);
+  }
+  return bars;
+}
+
+void FillFinance(const SampleInstrument& instrument, SampleRandom& random) {
+  FinanceRecord record;
+  const float total = static_cast<float>(random.Int(10000, 500000));  // 万股
+  const float eps = static_cast<float>(random.Range(0.02, 1.5));
+  const float nav = static_cast<float>(random.Range(1.5, 8.0));
+  record.words[3] = total;
+  record.words[4] = total * 0.3f;
+  record.words[6] = total * 0.1f;
+  if (instrument.kind == SampleKind::kBShare) {
+    record.words[7] = total * 0.25f;
+  } else {
+    record.words[9] = total * 0.6f;
+  }
+  record.words[12] = total * nav * 30.0f;                 // 总资产(千)
+  record.words[13] = record.words[12] * 0.4f;
+  record.words[14] = record.words[12] * 0.35f;
+  record.words[17] = record.words[12] * 0.3f;
+  record.words[21] = total * nav * 10.0f;                 // 股东权益
+  record.words[22] = total * eps * 80.0f;                 // 主营收入
+  record.words[32] = total * eps * 10.0f;                 // 净利润
+  record.words[35] = eps;
+  record.words[36] = nav;
+  record.words[39] = eps / nav * 100.0f;
+  SetFinanceRecord(instrument.code.GetCodeText(), record);
+}
+
+bool WriteHistoryFinance(const SampleInstrument& instrument, SampleRandom& random, int lastDate,
+                         CHisFinanceWriter& writer) {
+  const std::string code = instrument.code.GetCodeText();
+  const float total = static_cast<float>(random.Int(10000, 500000));
+  int year = lastDate / 10000 - 3;
+  platform::ByteWriter records;
+  for (int quarter = 0; quarter < 12; ++quarter) {
+    static constexpr int kEnds[] = {331, 630, 930, 1231};
+    const int date = (year + quarter / 4) * 10000 + kEnds[quarter % 4];
+    if (date > lastDate) break;
+    std::array<float, kHisFinanceValueCount> values{};
+    const float eps = static_cast<float>(random.Range(0.01, 0.5)) * static_cast<float>(quarter % 4 + 1);
+    values[0] = total;                 // ZGB
+    values[5] = total * 0.6f;          // LTAG
+    values[24] = total * 25.0f;        // ZZC
+    values[37] = total * eps * 60.0f;  // ZYYWSR
+    values[50] = total * eps * 12.0f;  // LRZE
+    values[81] = eps;                  // MGSY
+    values[82] = static_cast<float>(random.Range(1.5, 8.0));  // MGJZC
+    values[92] = eps / values[82] * 100.0f;                   // JZCSYL
+    values[113] = static_cast<float>(random.Int(20000, 400000));  // ZGDS
+    std::string field = code.substr(0, 6);
+    field.resize(6, '\0');
+    records.WriteBytes(field);
+    records.WriteI32LE(date);
+    records.WriteI32LE(date);
+    for (float value : values) records.WriteF32LE(value);
+  }
+  return writer.WriteHisFinanceRecords(records.Bytes(), true);
+}
+
+// The trend of the last day and its ticks into the market's snapshot store.
+bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, const DayRecord& day,
+                   const std::vector<DayRecord>& minutes) {
+  const bool index = instrument.kind == SampleKind::kIndex;
+  // Type block: open, high, low, latest, volume (lots), amount (yuan, float); the trading unit at
+  // byte 104 of a stock row.
+  platform::ByteWriter type;
+  type.WriteI32LE(day.open);
+  type.WriteI32LE(day.high);
+  type.WriteI32LE(day.low);
+  type.WriteI32LE(day.close);
+  type.WriteU32LE(day.volume);
+  type.WriteF32LE(static_cast<float>(day.amount) * 1000.0f);
+  type.WriteZeros(index ? 80 - 24 : 104 - 24);
+  if (!index) {
+    type.WriteI32LE(100);
+    type.WriteZeros(4);
+  }
+  if (!store.WriteRecordPart(instrument.code, type.Bytes(), kTypeBlockOffset - kStoreEntryBytes)) return false;
+
+  // Data area: the newest 18 ticks, then one trend point per minute from the open.
+  std::vector<std::byte> area(kDataAreaHeadBytes + kStoreTrendPointBytes * kTrendPoints);
+  platform::ByteWriter writer{std::span<std::byte>(area)};
+  for (std::size_t k = minutes.size() - kStoreTickCount; k < minutes.size(); ++k) {
+    const int time = MinuteTime(static_cast<int>(k));
+    writer.WriteU32LE(static_cast<std::uint32_t>(time * 100));
+    writer.WriteI32LE(minutes[k].close);
+    writer.WriteU32LE(minutes[k].volume);
+    writer.WriteF32LE(static_cast<float>(minutes[k].amount) * 1000.0f);
+    writer.WriteZeros(8);
+  }
+  writer.WriteI32LE(day.open);
+  writer.WriteI32LE(0);
+  writer.WriteZeros(kStoreTrendPointBytes - 8);
+  for (const DayRecord& minute : minutes) {
+    writer.WriteI32LE(minute.close);
+    writer.WriteU32LE(minute.volume);
+    writer.WriteZeros(kStoreTrendPointBytes - 8);
+  }
+  return writer.Ok() && store.WriteData(instrument.code, area, area.size());
+}
+
+bool WriteTicks(const SampleInstrument& instrument, const std::vector<DayRecord>& minutes,
+                std::uint32_t date, std::uint32_t created) {
+  platform::ByteWriter ticks;
+  for (std::size_t k = 0; k < minutes.size(); ++k) {
+    const int time = MinuteTime(static_cast<int>(k));
+    ticks.WriteU32LE(static_cast<std::uint32_t>(time * 100));
+    ticks.WriteI32LE(minutes[k].close);
+    ticks.WriteU32LE(minutes[k].volume);
+    ticks.WriteF32LE(static_cast<float>(minutes[k].amount) * 1000.0f);
+    ticks.WriteI32LE(minutes[k].close >= minutes[k].open ? 1 : -1);
+    ticks.WriteZeros(4);
+  }
+  CIndexedDayFile file;
+  return file.Open(GetDataFilePath(&instrument.code, kKindTicks), kDayFileTagTicks, created) && file.Load() &&
+         file.WriteItems(ticks.Bytes(), static_cast<int>(minutes.size()), {}, date);
+}
+
+bool Fail(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+  return false;
+}
+
+}  // namespace
+
+bool HasSampleData() {
+  const QDir folder(QString::fromStdString(GetPathByKind(path_kind::kInitDat)));
+  return !folder.entryList({QStringLiteral("*.int")}, QDir::Files).isEmpty();
+}
+
+bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::string* error) {
+  SampleSummary result;
+  const std::vector<QDate> days = TradingDays(options);
+  if (days.size() < static_cast<std::size_t>(std::max(options.fiveMinuteDays, options.minuteDays)) + 2) {
+    return Fail(error, "too few trading days");
+  }
+  ResetLocalDataPaths();
+  InitLocalDataPaths();
+
+  // The pinyin initials of the names, so that the keyboard search finds them.
+  const std::string pinyin = GetPathByKind(path_kind::kSetting) + "pyjc.dat";
+  for (const auto& [letter, characters] : SampleNameInitials()) {
+    const std::string key(1, letter);
+    platform::WriteProfileString(pinyin, key, key, characters);
+  }
+  LoadPinyinAbbreviations();
+  LoadCurrentFinance("");
+  ReleaseCurrentFinance(false);
+  LoadExRights("");
+  ReleaseExRights(false);
+
+  std::vector<MarketPlan> plans = PlanMarkets(options);
+  const std::uint32_t lastDate = DateNumber(days.back());
+  const std::uint32_t created = static_cast<std::uint32_t>(
+      MakeLocalTime(days.back().year(), days.back().month(), days.back().day(), 15, 0, 0));
+  CHisFinanceWriter historyWriter(GetFinanceDataPath(""));
+
+  for (MarketPlan& plan : plans) {
+    // Instrument parameters first: the code table carries each one's previous close.
+    std::vector<InstrumentSeries> series;
+    series.reserve(plan.instruments.size());
+    for (SampleInstrument& instrument : plan.instruments) {
+      SampleRandom random(Mix(options.seed, instrument.code));
+      switch (instrument.kind) {
+        case SampleKind::kIndex:
+          instrument.startPrice = random.Range(800, 3000);
+          instrument.volatility = 0.012;
+          instrument.baseLots = random.Range(2.0e6, 2.0e7);
+          break;
+        case SampleKind::kBond:
+          instrument.startPrice = random.Range(95, 105);
+          instrument.volatility = 0.002;
+          instrument.baseLots = random.Range(500, 5000);
+          break;
+        case SampleKind::kFund:
+          instrument.startPrice = random.Range(0.8, 1.5);
+          instrument.volatility = 0.012;
+          instrument.baseLots = random.Range(5000, 80000);
+          break;
+        default:
+          instrument.startPrice = random.Range(3, 40);
+          instrument.volatility = random.Range(0.015, 0.03);
+          instrument.baseLots = random.Range(5000, 200000);
+          break;
+      }
+      series.push_back(MakeDayBars(instrument, days, random));
+    }
+
+    CodeTableMarket market;
+    market.name = plan.name;
+    market.marketType = plan.group;
+    market.date = static_cast<std::int32_t>(lastDate);
+    market.crc = static_cast<std::int32_t>(Mix(options.seed, StockCode(plan.group, "CRC")) & 0x7FFFFFFF);
+    market.entries = {MakeTypeEntry("指数", plan.group), MakeTypeEntry("Ａ股", plan.group | 1),
+                      MakeTypeEntry("Ｂ股", plan.group | 2), MakeTypeEntry("债券", plan.group | 4),
+                      MakeTypeEntry("基金", plan.group | 5)};
+    for (std::size_t i = 0; i < plan.instruments.size(); ++i) {
+      const auto& bars = series[i].days;
+      CodeTableInstrument entry;
+      entry.code = plan.instruments[i].code;
+      entry.name = plan.instruments[i].name;
+      entry.previousClose = bars[bars.size() - 2].close;
+      std::uint64_t volume = 0;
+      for (std::size_t d = bars.size() - 6; d < bars.size() - 1; ++d) volume += bars[d].volume;
+      entry.baseVolume = static_cast<std::int32_t>(volume / 5 / kMinutesPerDay);
+      market.instruments.push_back(entry);
+    }
+    market.FillEntryRanges();
+    const std::string record = WriteMarketRecord(market);
+    CMarketTable* table = nullptr;
+    if (BuildMarketTables({reinterpret_cast<const std::byte*>(record.data()), record.size()}, &table) != 1 || !table) {
+      return Fail(error, "the code table of " + plan.name + " could not be built");
+    }
+    if (SaveStockFile(*table) != 1) return Fail(error, "the code file of " + plan.name + " could not be written");
+    if (OpenMarketStore(*table, true) != 1) return Fail(error, "the snapshot store of " + plan.name + " could not be laid out");
+    CMarketStore* store = GetMarketStore(plan.group);
+    if (!store) return Fail(error, "no snapshot store for " + plan.name);
+
+    for (std::size_t i = 0; i < plan.instruments.size(); ++i) {
+      const SampleInstrument& instrument = plan.instruments[i];
+      InstrumentSeries& data = series[i];
+      SampleRandom random(Mix(options.seed ^ 0x5A5A5A5Aull, instrument.code));
+      const std::string dayPath = GetDataFilePath(&instrument.code, kKindDayBars);
+      if (!WriteBarFile(dayPath, data.days)) return Fail(error, "cannot write " + dayPath);
+      ++result.dayFiles;
+      result.dayBars += static_cast<std::int64_t>(data.days.size());
+
+      const bool index = instrument.kind == SampleKind::kIndex;
+      std::vector<DayRecord> oneMinute;
+      std::vector<DayRecord> fiveMinute;
+      std::vector<DayRecord> today;
+      const std::size_t firstFive = data.days.size() - static_cast<std::size_t>(options.fiveMinuteDays);
+      const std::size_t firstOne = data.days.size() - static_cast<std::size_t>(options.minuteDays);
+      for (std::size_t d = firstFive; d < data.days.size(); ++d) {
+        std::vector<DayRecord> minutes = MakeMinuteBars(data.days[d], random, index);
+        const std::vector<DayRecord> five = FiveMinuteBars(minutes);
+        fiveMinute.insert(fiveMinute.end(), five.begin(), five.end());
+        if (d >= firstOne) oneMinute.insert(oneMinute.end(), minutes.begin(), minutes.end());
+        if (d + 1 == data.days.size()) today = std::move(minutes);
+      }
+      const std::string fivePath = GetDataFilePath(&instrument.code, kKindFiveMinuteBars);
+      const std::string onePath = GetDataFilePath(&instrument.code, kKindMinuteBars);
+      if (!WriteBarFile(fivePath, fiveMinute)) return Fail(error, "cannot write " + fivePath);
+      if (!WriteBarFile(onePath, oneMinute)) return Fail(error, "cannot write " + onePath);
+      if (!WriteTicks(instrument, today, lastDate, created)) return Fail(error, "cannot write the ticks of " + instrument.name);
+      if (!WriteSnapshot(*store, instrument, data.days.back(), today)) {
+        return Fail(error, "cannot write the snapshot of " + instrument.name);
+      }
+      if (instrument.kind == SampleKind::kAShare || instrument.kind == SampleKind::kBShare) {
+        FillFinance(instrument, random);
+        if (!WriteHistoryFinance(instrument, random, static_cast<int>(lastDate), historyWriter)) {
+          return Fail(error, "cannot write the finance history of " + instrument.name);
+        }
+        if (ExRightsItems* items = FindExRightsRecords(&instrument.code)) {
+          for (const ExRightsItem& event : data.events) items->push_back(std::make_unique<ExRightsItem>(event));
+        }
+      }
+      ++result.instruments;
+    }
+    store->Flush();
+
+    // A few sectors: every fifth A share of the market, and its funds.
+    std::vector<StockCode> sector;
+    std::vector<StockCode> funds;
+    for (std::size_t i = 0; i < plan.instruments.size(); ++i) {
+      const SampleInstrument& instrument = plan.instruments[i];
+      if (instrument.kind == SampleKind::kAShare && i % 5 == 0) sector.push_back(instrument.code);
+      if (instrument.kind == SampleKind::kFund) funds.push_back(instrument.code);
+    }
+    const std::string prefix = plan.group == 0x1100 ? "沪市" : "深市";
+    if (!WriteSectorCodes(prefix + "精选", sector) || !WriteSectorCodes(prefix + "基金", funds)) {
+      return Fail(error, "cannot write the sectors of " + plan.name);
+    }
+  }
+  if (!historyWriter.CloseHisFinanceFiles()) return Fail(error, "cannot close the finance histories");
+  SaveCurrentFinance();
+  SaveExRights();
+  ReleaseMarketStores();
+  if (summary) *summary = result;
+  return true;
+}
+
+}  // namespace sampledata

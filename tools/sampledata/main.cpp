@@ -1,0 +1,60 @@
+// prepare-program-folder: writes the sample data into a program folder that has none.
+//
+//   prepare-program-folder <folder> [--full] [--seed N] [--date YYYYMMDD] [--force]
+//
+// --full writes the 5,000-instrument set of the benchmarks; --force writes even when the folder
+// already holds code files.
+#include <QtCore/QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/ProgramFolder.h"
+#include "tools/sampledata/SampleData.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  sampledata::SampleOptions options;
+  std::string folder;
+  bool force = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--full") {
+      options.full = true;
+    } else if (argument == "--force") {
+      force = true;
+    } else if (argument == "--seed" && i + 1 < argc) {
+      options.seed = std::strtoull(argv[++i], nullptr, 10);
+    } else if (argument == "--date" && i + 1 < argc) {
+      options.lastDate = std::atoi(argv[++i]);
+    } else if (folder.empty() && !argument.starts_with("--")) {
+      folder = argument;
+    } else {
+      std::fprintf(stderr, "usage: %s <folder> [--full] [--seed N] [--date YYYYMMDD] [--force]\n", argv[0]);
+      return 2;
+    }
+  }
+  if (folder.empty()) {
+    std::fprintf(stderr, "usage: %s <folder> [--full] [--seed N] [--date YYYYMMDD] [--force]\n", argv[0]);
+    return 2;
+  }
+  const int year = options.lastDate / 10000;
+  if (year < 2000 || year > 2032 || options.lastDate % 100 == 0) {
+    std::fprintf(stderr, "the date must be a day from 2000 to 2032\n");
+    return 2;
+  }
+  platform::SetProgramFolder(folder);
+  if (!force && sampledata::HasSampleData()) {
+    std::printf("%s already holds market data; nothing written\n", folder.c_str());
+    return 0;
+  }
+  sampledata::SampleSummary summary;
+  std::string error;
+  if (!sampledata::WriteSampleData(options, &summary, &error)) {
+    std::fprintf(stderr, "sample data: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("sample data: %d instruments, %lld day bars in %s\n", summary.instruments,
+              static_cast<long long>(summary.dayBars), folder.c_str());
+  return 0;
+}

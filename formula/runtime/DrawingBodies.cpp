@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "formula/compiler/FormulaArgList.h"
 #include "formula/runtime/DataSourceAccess.h"
 #include "formula/runtime/DrawCommandKinds.h"
 #include "formula/runtime/DrawingCall.h"

@@ -1,5 +1,6 @@
 #include "formula/runtime/DrawingCall.h"
 
+#include "formula/compiler/CExpression.h"
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "formula/runtime/DataSourceAccess.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "formula/compiler/FormulaArgList.h"
 #include "formula/runtime/DrawCommandKinds.h"
 #include "formula/runtime/DrawingCall.h"
 

@@ -55,17 +55,25 @@ std::string FormatDateTimeValue(std::uint32_t packed, std::int32_t period, std::
     return text;
   }
   std::tm local{};
-  // An undecodable word has no date to show.
-  if (!LocalFields(foundation::PackedDateToTime(packed, period, type), local)) return "";
-  const std::string weekday = GetWeekdayName(local.tm_wday + 1);
   if (dayPeriod) {
+    // An undecodable word has no date to show.
+    if (!LocalFields(foundation::PackedDateToTime(packed, period, type), local)) return "";
     std::snprintf(text, sizeof text, "%04d/%02d/%02d,%s", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                  weekday.c_str());
+                  GetWeekdayName(local.tm_wday + 1).c_str());
     return text;
   }
+  // The date, time and weekday all come from the one reading of the minute word, so that a word
+  // below 10^9 is the nineties throughout.
   const std::uint32_t date = PackedMinuteToDate(packed);
-  std::snprintf(text, sizeof text, "%04u/%02u/%02u/%02d:%02d,%s", date / 10000, (date % 10000) / 100, date % 100,
-                local.tm_hour, local.tm_min, weekday.c_str());
+  const int hour = static_cast<int>((packed / 100) % 100);
+  const int minute = static_cast<int>(packed % 100);
+  if (!LocalFields(foundation::MakeLocalTime(static_cast<int>(date / 10000), static_cast<int>((date % 10000) / 100),
+                                             static_cast<int>(date % 100), hour, minute, 0),
+                   local)) {
+    return "";
+  }
+  std::snprintf(text, sizeof text, "%04u/%02u/%02u/%02d:%02d,%s", date / 10000, (date % 10000) / 100, date % 100, hour,
+                minute, GetWeekdayName(local.tm_wday + 1).c_str());
   return text;
 }
 

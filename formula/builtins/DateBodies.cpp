@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "formula/compiler/BuiltinRegistry.h"
+#include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/NumericConversion.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "formula/compiler/BuiltinRegistry.h"
+#include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/SeriesSupport.h"
@@ -46,7 +47,8 @@ FormulaValue* Window(FormulaValue* result, CExpression* formula, FormulaArgList*
     if (!IsPresent(call.Arg(0).At(i))) continue;
     double length = call.Arg(1).At(i);
     if (length <= 1.0) length = 1.0;
-    const std::int64_t first = WindowFirstBar(i, length - 1.0);
+    // A length of 1 or less makes the window the whole history.
+    const std::int64_t first = length - 1.0 <= 0.0 ? 0 : WindowFirstBar(i, length - 1.0);
     bool any = false;
     bool all = true;
     for (std::int64_t j = first; j <= i && (every ? all : !any); ++j) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "formula/compiler/BuiltinRegistry.h"
+#include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/SeriesSupport.h"

@@ -4,6 +4,7 @@
 
 #include "formula/builtins/TradeLink.h"
 #include "formula/compiler/BuiltinRegistry.h"
+#include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/SeriesSupport.h"
@@ -82,7 +83,8 @@ FormulaValue* Order(FormulaValue* result, CExpression* formula, FormulaArgList* 
   const std::int32_t last = call.Bars() - 1;
   const double quantity = call.Arg(1).At(last);
   const double price = call.Arg(2).At(last);
-  if (!IsTrue(call.Arg(0).At(last)) || !IsPresent(quantity) || !(quantity > 0.0) || !IsPresent(price)) {
+  // An order goes out only for at least one whole unit: a quantity below 1 would send 0.
+  if (!IsTrue(call.Arg(0).At(last)) || !IsPresent(quantity) || !(quantity >= 1.0) || !IsPresent(price)) {
     return Yield(result, 0.0);
   }
   TradeRequest request = RequestOf(*call.Source(), kind);

@@ -2,6 +2,7 @@
 
 #include "formula/builtins/BridgeBodies.h"
 #include "formula/builtins/FilterBodies.h"
+#include "formula/builtins/InformationBodies.h"
 #include "formula/builtins/OrderBodies.h"
 #include "formula/builtins/RoundingBodies.h"
 #include "formula/builtins/TurningBodies.h"
@@ -25,6 +26,7 @@ void RegisterLibraryBodies() {
   for (const Entry& entry : kEntries) RegisterBuiltinBody(entry.name, entry.body);
   RegisterTurningBodies();
   RegisterBridgeBodies();
+  RegisterInformationBodies();
 }
 
 }  // namespace formula

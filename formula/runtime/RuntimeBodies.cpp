@@ -4,6 +4,9 @@
 #include "formula/runtime/CalculationBodies.h"
 #include "formula/runtime/DataSourceAccess.h"
 #include "formula/runtime/SignalBodies.h"
+#include "formula/runtime/DrawingRegistration.h"
+#include "formula/runtime/QuoteFieldBodies.h"
+#include "formula/compiler/SeriesSupport.h"
 
 namespace formula {
 namespace {
@@ -15,13 +18,19 @@ const DataSourceReaders kSourceReaders{
 
 }  // namespace
 
-void InstallSourceReaders() { InstallDataSourceReaders(&kSourceReaders); }
+void InstallSourceReaders() {
+  InstallDataSourceReaders(&kSourceReaders);
+  SetLinkedSourceHook([](CZQDataSource* source, std::int32_t slot) { return source->GetLinkedSource(slot); });
+}
 
 void RegisterRuntimeBodies() {
   InstallSourceReaders();
   RegisterCalculationBodies();
   RegisterQuoteFieldBodies();
   RegisterSignalBodies();
+  RegisterTimeBodies();
+  RegisterMarketBodies();
+  RegisterDrawingBodies();
 }
 
 }  // namespace formula

@@ -262,22 +262,14 @@ const std::vector<DayRecord>* CLocalDataProvider::ReadAllDayBars(std::span<const
   return ReadDayData(request, body, 1, 0);
 }
 
-bool CLocalDataProvider::Open(const std::string&) { return true; }
+bool CLocalDataProvider::Open(const std::string&, const std::atomic<int>*) { return true; }
 
-const std::vector<DayRecord>* CLocalDataProvider::ReadBars(std::span<const std::byte> record, int) {
-  if (m_installFolder.empty()) return nullptr;
-  platform::ByteReader reader(record);
-  std::int16_t kind = 0;
-  foundation::StockCode code;
-  reader.ReadI16LE(kind);
-  reader.Seek(20);
-  foundation::ReadStockCode(reader, code);
-  if (!reader.Ok()) return nullptr;
-  const std::string path = GetDataFilePath(&code, static_cast<std::uint16_t>(kind), 0, m_installFolder);
-  if (path.empty()) return nullptr;
-  std::vector<DayRecord>& bars = GetThreadWorkspace().bars;
-  if (ReadBarFile(path, bars) == 0) return nullptr;
-  return &bars;
+bool CLocalDataProvider::ReadBars(const foundation::StockCode& code, int, std::vector<DayRecord>& out) {
+  out.clear();
+  if (m_installFolder.empty()) return false;
+  const std::string path = GetDataFilePath(&code, kKindDayBars, 0, m_installFolder);
+  if (path.empty()) return false;
+  return ReadBarFile(path, out) > 0;
 }
 
 }  // namespace marketdata

@@ -17,22 +17,13 @@
 #include <vector>
 
 #include "foundation/PacketTypes.h"
+#include "marketdata/CBarSource.h"
 #include "marketdata/DayRecord.h"
 #include "outside/OutsideRecords.h"
 #include "platform/LiveTokens.h"
 #include "platform/Messages.h"
 
 namespace marketdata {
-
-// Any source of bars: the local store, exchange and foreign day files.
-class CBarSource {
- public:
-  virtual ~CBarSource() = default;
-  // true when the source can serve.
-  virtual bool Open(const std::string& path) = 0;
-  // The bars that the record asks for (DataKind as i16 at 0, StockCode at 20), or null.
-  virtual const std::vector<DayRecord>* ReadBars(std::span<const std::byte> record, int second) = 0;
-};
 
 // The record of a store command (0x0C11) as the local communication library receives it.
 struct StoreCommand {
@@ -85,9 +76,10 @@ class CLocalDataProvider : public CBarSource {
   // The whole day file of the StockCode at byte 20 of the record.
   static const std::vector<DayRecord>* ReadAllDayBars(std::span<const std::byte> record);
 
-  // CBarSource: the bar file of the record's kind and code below the folder set here.
-  bool Open(const std::string& path) override;
-  const std::vector<DayRecord>* ReadBars(std::span<const std::byte> record, int second) override;
+  // CBarSource: the day-bar file of the code below the folder being installed (set here); the
+  // path given to Open is not used.
+  bool Open(const std::string& path, const std::atomic<int>* keepRunning) override;
+  bool ReadBars(const foundation::StockCode& code, int priceUnit, std::vector<DayRecord>& out) override;
   void SetInstallFolder(std::string folder) { m_installFolder = std::move(folder); }
 
   // Answers 0x0101 (or a null packet) with the index overview (type 0x0A02). true when sent.

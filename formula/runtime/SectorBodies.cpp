@@ -8,6 +8,7 @@
 #include "formula/compiler/BuiltinRegistry.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
+#include "formula/runtime/BlockCalcBody.h"
 #include "formula/runtime/BodySupport.h"
 #include "formula/runtime/IntervalBodies.h"
 #include "formula/runtime/SectorMembers.h"
@@ -237,6 +238,7 @@ void RegisterSectorBodies() {
       {"BK_DEAL", &BuiltinBK_DEAL},                 {"BK_HUANSHOULV", &BuiltinBK_HUANSHOULV},
       {"BK_SHIYING", &BuiltinBK_SHIYING},           {"BK_LINGZHANG", &BuiltinBK_LINGZHANG},
       {"BK_LINGDIE", &BuiltinBK_LINGDIE},           {"BK_NUM", &BuiltinBK_NUM},
+      {"BLOCKCALC", &BuiltinBLOCKCALC},
   };
   for (const Entry& entry : kEntries) RegisterBuiltinBody(entry.name, entry.body);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formula/compiler/BuiltinRegistry.h"
+#include "formula/runtime/BlockCalcBody.h"
 #include "formula/runtime/DrawingRegistration.h"
 #include "formula/runtime/IntervalBodies.h"
 #include "formula/runtime/SectorMembers.h"
@@ -254,6 +255,42 @@ TEST_F(SectorTest, ANamedSectorIsReadThroughTheInstalledReader) {
   s.call.Text("保险");
   EXPECT_EQ(s.call.Run(Body("BK_NUM")), InvalidValue);
   formula::InstallSectorMemberReader({});
+}
+
+
+TEST(BlockCalcTest, TheSectorFinanceReaderGetsTheRequestAndFillsTheTarget) {
+  formula::BlockFinanceRequest seen;
+  formula::InstallBlockFinanceReader([&seen](formula::CZQDataSource*, const formula::BlockFinanceRequest& request,
+                                             formula::SeriesBuffer* target) {
+    seen = request;
+    seen.dates = nullptr;
+    if (request.dates == nullptr || request.dates->count != 2) return false;
+    target->Allocate(2, request.dates->values[1].GetValue());
+    return true;
+  });
+  SourceCall s;
+  s.source.SetField(formula::kSeriesClose, {1, 2});
+  s.call.Text("每股收益").Text("银行").Scalar(2019.7).Scalar(2023).Series({20240102, 20240103}).Scalar(-1);
+  ASSERT_EQ(s.call.Run(Body("BLOCKCALC")), formula::SeriesResult);
+  EXPECT_TRUE(SeriesNear(s.call.Values(), {20240103, 20240103}));
+  EXPECT_EQ(seen.field, "每股收益");
+  EXPECT_EQ(seen.sector, "银行");
+  EXPECT_EQ(seen.from, 2019);
+  EXPECT_EQ(seen.to, 2023);
+  EXPECT_EQ(seen.yearShift, -1);
+
+  // Without a sector name, or without a reader, there is no data and the target stays.
+  SourceCall unnamed;
+  unnamed.source.SetField(formula::kSeriesClose, {1, 2});
+  unnamed.call.target.Allocate(1, -1.0);
+  unnamed.call.Text("每股收益").Scalar(1);
+  EXPECT_EQ(unnamed.call.Run(Body("BLOCKCALC")), InvalidValue);
+  EXPECT_TRUE(SeriesNear(unnamed.call.Values(), {-1.0}));
+  formula::InstallBlockFinanceReader({});
+  EXPECT_EQ(s.call.Run(Body("BLOCKCALC")), InvalidValue);
+  SourceCall empty;
+  EXPECT_EQ(empty.call.Run(Body("BLOCKCALC")), InvalidValue);
+  EXPECT_EQ(empty.call.status, formula::kBodyStatusFailed);
 }
 
 }  // namespace

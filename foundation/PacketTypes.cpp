@@ -121,31 +121,7 @@ std::vector<std::byte> JoinCombinedPacket(std::span<const std::span<const std::b
 }
 
 bool UnwrapCompressedPacket(std::span<const std::byte> packet, std::vector<std::byte>& out) {
-  out.clear();
-  platform::ByteReader reader(packet);
-  std::uint16_t type = 0;
-  std::int32_t compressed = 0;
-  std::int32_t inflated = 0;
-  reader.ReadU16LE(type);
-  reader.Seek(4);
-  reader.ReadI32LE(compressed);
-  reader.ReadI32LE(inflated);
-  if (!reader.Ok() || type != ToWord(PacketType::Compressed) || compressed <= 0 ||
-      inflated <= 0 || inflated > kMaxInflatedBytes ||
-      packet.size() != static_cast<std::size_t>(compressed) + 13) {
-    return false;
-  }
-  std::vector<std::byte> buffer(static_cast<std::size_t>(inflated));
-  // One byte more than declared, so that a stream that inflates longer is seen as such.
-  buffer.push_back(std::byte{0});
-  uLongf produced = static_cast<uLongf>(buffer.size());
-  const int result = uncompress(reinterpret_cast<Bytef*>(buffer.data()), &produced,
-                                reinterpret_cast<const Bytef*>(packet.data() + 12),
-                                static_cast<uLong>(compressed));
-  if (result != Z_OK || produced != static_cast<uLongf>(inflated)) return false;
-  buffer.pop_back();
-  out = std::move(buffer);
-  return true;
+  return UnpackServerPacket(packet, out) == UnpackResult::kInflated;
 }
 
 std::vector<std::byte> WrapCompressedPacket(std::span<const std::byte> packet) {

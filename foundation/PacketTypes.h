@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/AnswerUnpack.h"
 #include "foundation/StockCode.h"
 
 namespace platform {
@@ -158,11 +159,11 @@ std::vector<std::byte> JoinCombinedPacket(std::span<const std::span<const std::b
                                           std::uint8_t kindByte);
 
 // The largest packet an inflated answer may become.
-inline constexpr std::int32_t kMaxInflatedBytes = 64 << 20;
+inline constexpr std::int32_t kMaxInflatedBytes = kMaxInflatedAnswer;
 
-// Undoes the compressed wrapper (type 0x8001): compressed length C at 4, uncompressed length U at
-// 8, the zlib stream from 12, the carrier exactly C + 13 bytes, C and U above 0 (U at most
-// kMaxInflatedBytes), and exactly U bytes inflated. false (out emptied) on any failed check.
+// Undoes the compressed wrapper (type 0x8001) through UnpackServerPacket (AnswerUnpack.h): the
+// carrier exactly C + 13 bytes, C and U above 0 and U bounded, exactly U bytes inflated. false
+// (out emptied) for any other packet or failed check.
 bool UnwrapCompressedPacket(std::span<const std::byte> packet, std::vector<std::byte>& out);
 
 // The compressed wrapper of a packet (the carrier that UnwrapCompressedPacket accepts).

@@ -4,39 +4,17 @@
 #include <cstring>
 
 #include "formula/compiler/FormulaValue.h"
+#include "marketdata/QuoteFieldValues.h"
 
 namespace formula {
 namespace {
 
-// The report column ids that name the same fields as the numbers 3 to 23 and 37 to 39.
+// The report column ids that name the same fields as the numbers 3 to 23 and 37 to 39 become
+// those numbers; any other number stays as it is.
 std::int32_t FieldOfColumn(std::int32_t column) {
-  switch (column) {
-    case 10059: return 3;
-    case 10048: return 4;
-    case 10053: return 5;
-    case 10054: return 6;
-    case 10049: return 7;
-    case 10051: return 8;
-    case 10052: return 9;
-    case 10067: return 10;
-    case 10069: return 11;
-    case 10050: return 12;
-    case 10070: return 13;
-    case 10057: return 14;
-    case 10071: return 15;
-    case 10072: return 16;
-    case 10060: return 17;
-    case 10062: return 18;
-    case 10064: return 19;
-    case 10061: return 20;
-    case 10063: return 21;
-    case 10065: return 22;
-    case 10066: return 23;
-    case 10122: return 37;
-    case 10123: return 38;
-    case 10124: return 39;
-    default: return column;
-  }
+  if (column < 0 || column > 0xFFFF) return column;
+  const int field = marketdata::QuoteFieldOfFieldId(static_cast<std::uint16_t>(column));
+  return field != 0 ? field : column;
 }
 
 std::int32_t WordOfFloat(float value) { return std::bit_cast<std::int32_t>(value); }

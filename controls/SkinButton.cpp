@@ -32,8 +32,9 @@ int CSkinButton::NextRandom() {
 }
 
 bool CSkinButton::Subclass(QPushButton* button) {
-  if (button == nullptr || m_button) return false;
+  if (button == nullptr || m_watched) return false;
   m_button = button;
+  m_watched = button;
   // Push buttons move their caption one pixel while pressed; the caption is centred on one line.
   m_pressedShift = true;
   m_textFormat = settings::text_format::kCenter | settings::text_format::kVCenter |
@@ -45,15 +46,20 @@ bool CSkinButton::Subclass(QPushButton* button) {
 }
 
 void CSkinButton::Unsubclass() {
-  if (!m_button) return;
+  if (!m_watched) return;
   m_button->removeEventFilter(this);
   m_button->update();
+  Forget();
+}
+
+void CSkinButton::Forget() {
+  m_watched = nullptr;
   m_button = nullptr;
 }
 
 void CSkinButton::SetShade(int shadeKind, int granularity, int highlightPercent, int colouringPercent,
                            ColorRef colouring) {
-  if (!m_button || shadeKind != kBumpShade) return;
+  if (!m_watched || shadeKind != kBumpShade) return;
   const int width = m_button->width();
   const int height = m_button->height();
   const int m = kFocusMargin;
@@ -111,7 +117,7 @@ void CSkinButton::SetShade(int shadeKind, int granularity, int highlightPercent,
 }
 
 void CSkinButton::DrawItem(QPainter& painter) {
-  if (!m_button) return;
+  if (!m_watched) return;
   const int m = kFocusMargin;
   const QRect item = m_button->rect();
   QRect text(item.left() + m + 2, item.top(), item.width() - 2 * (m + 2), item.height());
@@ -161,7 +167,7 @@ void CSkinButton::DrawItem(QPainter& painter) {
 }
 
 bool CSkinButton::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != m_button) return false;
+  if (!m_watched || watched != m_button) return false;
   switch (event->type()) {
     case QEvent::Paint: {
       QPainter painter(m_button);

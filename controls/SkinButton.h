@@ -28,7 +28,9 @@ class CSkinButton : public QObject {
   bool Subclass(QPushButton* button);
   // Gives the button its own painting back.
   void Unsubclass();
-  QPushButton* Button() const { return m_button; }
+  // The button is being destroyed: let go of it without touching it.
+  void Forget();
+  QPushButton* Button() const { return m_watched ? m_button : nullptr; }
 
   // Builds the faces from the button's current size: shade kind (the bump shading of kind 6 is
   // the only one), granularity of the noise, hover lightening and colouring in percent, colour.
@@ -50,7 +52,8 @@ class CSkinButton : public QObject {
  private:
   int NextRandom();
 
-  QPointer<QPushButton> m_button;
+  QPointer<QObject> m_watched;  // clears itself when the button dies
+  QPushButton* m_button = nullptr;
   ColorRef m_light = 0;
   ColorRef m_face = 0;
   ColorRef m_shadow = 0;

@@ -57,8 +57,11 @@ bool CButtonSkinner::AttachButton(QWidget* window) {
   if (!skin->Subclass(button)) return false;
   skin->SetShade(kShadeKind, kGranularity, kHighlightPercent, 0, 0);
   QObject::connect(button, &QObject::destroyed, &m_watcher, [this](QObject* gone) {
-    const auto it = m_buttons.find(static_cast<const QWidget*>(gone));
-    if (it != m_buttons.end()) m_buttons.erase(it);
+    // The button is half destroyed here: only its address is used.
+    const auto it = m_buttons.find(gone);
+    if (it == m_buttons.end()) return;
+    it->second->Forget();
+    m_buttons.erase(it);
   });
   m_buttons.emplace(window, std::move(skin));
   return true;

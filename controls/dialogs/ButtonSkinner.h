@@ -37,7 +37,7 @@ class CButtonSkinner {
  private:
   void AttachChildren(QWidget* parent);
 
-  std::map<const QWidget*, std::unique_ptr<CSkinButton>> m_buttons;
+  std::map<const QObject*, std::unique_ptr<CSkinButton>> m_buttons;
   // Forgets buttons destroyed while skinned.
   QObject m_watcher;
 };

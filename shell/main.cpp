@@ -9,6 +9,7 @@
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
+#include "controls/ControlServices.h"
 #include "foundation/CommManager.h"
 #include "foundation/HostAllocator.h"
 #include "foundation/ProcessTools.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[]) {
   shell::InitApplicationProfile();
   settings::SetProfileFilePath(shell::AppProfilePath());
   foundation::InstallProcessServices();
+  controls::InstallControlServices();
 
   CMainFrame frame;
   childframe::InstallMemBlockHooks(foundation::HostAllocate, foundation::HostFree);
@@ -76,5 +78,6 @@ int main(int argc, char* argv[]) {
   marketdata::CDataInitThread::Stop();
   foundation::GetCommManager().CloseAll();
   childframe::SetConnectionIndicatorSink({});
+  controls::ShutDownControlServices();
   return status;
 }

@@ -13,7 +13,6 @@
 
 #include "controls/OrvButton.h"
 #include "controls/Resources.h"
-#include "settings/CMainHost.h"
 
 namespace controls {
 namespace {
@@ -33,11 +32,6 @@ struct SharedTipState {
 SharedTipState& Shared() {
   static SharedTipState state;
   return state;
-}
-
-QWidget* MainWidget() {
-  platform::Window* main = platform::Window::FromHandle(settings::MainWindowHandle());
-  return main ? main->window() : nullptr;
 }
 
 QRect GlobalClientRect(const QWidget* widget) {
@@ -354,7 +348,7 @@ void CZQDataTip::Show() {
   const QSize size = WindowSize();
   QPoint corner = m_anchor + m_offset;
   if (m_flags & tip_flag::kFixedAnchor) {
-    QWidget* main = MainWidget();
+    QWidget* main = MainFrameWidget();
     const QRect area = main ? GlobalClientRect(main) : ScreenBounds();
     int left = m_anchor.x();
     if (m_flags & tip_flag::kLeft) {

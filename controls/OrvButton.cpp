@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "controls/Resources.h"
+#include "controls/TransparentBitmap.h"
 #include "controls/skin/DrawGuards.h"
 #include "settings/DrawHelpers.h"
 
@@ -13,19 +14,6 @@ namespace {
 
 constexpr std::uint32_t kCaptionFormat =
     settings::text_format::kCenter | settings::text_format::kVCenter | settings::text_format::kSingleLine;
-
-// A picture as a disabled control shows it: one flat grey where it is not transparent.
-QImage Greyed(const QImage& image) {
-  QImage out = image.convertToFormat(QImage::Format_ARGB32);
-  const QColor grey = ToQColor(GetSysColor(SysColor::GrayText));
-  for (int y = 0; y < out.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x) {
-      if (qAlpha(row[x]) != 0) row[x] = qRgba(grey.red(), grey.green(), grey.blue(), qAlpha(row[x]));
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -107,7 +95,7 @@ void COrvButton::DrawContent(QPainter& painter, const QRect& rect, bool disabled
   const QImage& shown = m_hover && !m_hot.isNull() ? m_hot : m_normal;
   const int x = imageBox.left() + (imageBox.width() - shown.width()) / 2;
   const int y = imageBox.top() + std::max(0, (imageBox.height() - shown.height()) / 2);
-  painter.drawImage(QPoint(x, y), disabled ? Greyed(shown) : shown);
+  painter.drawImage(QPoint(x, y), disabled ? Silhouette(shown, GetSysColor(SysColor::GrayText)) : shown);
 }
 
 void COrvButton::paintEvent(QPaintEvent*) {
@@ -116,16 +104,10 @@ void COrvButton::paintEvent(QPaintEvent*) {
   painter.fillRect(rect, ToQColor(GetSysColor(SysColor::ButtonFace)));
   if (hasFocus()) DrawFocus(painter, rect);
   const bool pressed = isDown();
-  auto outline = [&](ColorRef topLeft, ColorRef bottomRight) {
-    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), ToQColor(topLeft));
-    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), ToQColor(topLeft));
-    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), ToQColor(bottomRight));
-    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), ToQColor(bottomRight));
-  };
   if (pressed) {
-    outline(GetSysColor(SysColor::DarkShadow), GetSysColor(SysColor::ButtonHighlight));
+    DrawFrame(painter, rect, GetSysColor(SysColor::DarkShadow), GetSysColor(SysColor::ButtonHighlight));
   } else if (m_hover) {
-    outline(GetSysColor(SysColor::ButtonHighlight), GetSysColor(SysColor::DarkShadow));
+    DrawFrame(painter, rect, GetSysColor(SysColor::ButtonHighlight), GetSysColor(SysColor::DarkShadow));
   }
   rect.adjust(2, 2, -2, -2);
   if (pressed) rect.setTopLeft(rect.topLeft() + m_pressedOffset);

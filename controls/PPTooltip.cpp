@@ -34,11 +34,6 @@ CTooltipMarkup::Palette DefaultPalette() {
   return palette;
 }
 
-ColorRef Mix(ColorRef a, ColorRef b, int i, int n) {
-  return Rgb((RedOf(a) * (n - i) + RedOf(b) * i) / n, (GreenOf(a) * (n - i) + GreenOf(b) * i) / n,
-             (BlueOf(a) * (n - i) + BlueOf(b) * i) / n);
-}
-
 // 64 bands from colour a to colour b, across (horizontal) or down the rectangle.
 void Gradient(QPainter& painter, const QRect& rect, ColorRef a, ColorRef b, bool horizontal) {
   const int size = horizontal ? rect.width() : rect.height();
@@ -48,7 +43,7 @@ void Gradient(QPainter& painter, const QRect& rect, ColorRef a, ColorRef b, bool
     if (to <= from) continue;
     const QRect band = horizontal ? QRect(rect.left() + from, rect.top(), to - from, rect.height())
                                   : QRect(rect.left(), rect.top() + from, rect.width(), to - from);
-    painter.fillRect(band, ToQColor(Mix(a, b, i, kGradientBands)));
+    painter.fillRect(band, ToQColor(MixColour(a, b, i, kGradientBands)));
   }
 }
 
@@ -408,8 +403,8 @@ void CPPTooltip::RenderTexture(QSize size, int effect, int granularity) {
                                (BlueOf(c) * 95 + BlueOf(start) * 5) / 100);
     table[i] = qRgb(RedOf(moved), GreenOf(moved), BlueOf(moved));
   };
-  for (int i = 0; i <= 128; ++i) store(i, Mix(end, middle, i, 128));
-  for (int i = 1; i <= 128; ++i) store(127 + i, Mix(middle, start, i, 128));
+  for (int i = 0; i <= 128; ++i) store(i, MixColour(end, middle, i, 128));
+  for (int i = 1; i <= 128; ++i) store(127 + i, MixColour(middle, start, i, 128));
   auto random = [this] {
     m_randomState = m_randomState * 214013u + 2531011u;
     return static_cast<int>((m_randomState >> 16) & 0x7FFF);

@@ -27,11 +27,7 @@ void CShadeDib::SetPaletteIndex(int index, int red, int green, int blue) {
 
 void CShadeDib::BlendPalette(ColorRef colour, int percent) {
   percent = std::min(percent, 100);
-  auto mix = [&](int entry, int component) { return (entry * (100 - percent) + component * percent) / 100; };
-  for (ColorRef& entry : m_palette) {
-    entry = Rgb(mix(RedOf(entry), RedOf(colour)), mix(GreenOf(entry), GreenOf(colour)),
-                mix(BlueOf(entry), BlueOf(colour)));
-  }
+  for (ColorRef& entry : m_palette) entry = MixColour(entry, colour, percent, 100);
 }
 
 void CShadeDib::Clone(const CShadeDib& other) {

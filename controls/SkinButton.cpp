@@ -76,16 +76,10 @@ void CSkinButton::SetShade(int shadeKind, int granularity, int highlightPercent,
   }
 
   for (CShadeDib* image : {&normal, &horizontal, &vertical}) {
-    for (int i = 0; i <= 128; ++i) {
-      image->SetPaletteIndex(i, ((128 - i) * RedOf(m_shadow) + i * RedOf(m_face)) / 128,
-                             ((128 - i) * GreenOf(m_shadow) + i * GreenOf(m_face)) / 128,
-                             ((128 - i) * BlueOf(m_shadow) + i * BlueOf(m_face)) / 128);
-    }
-    for (int i = 1; i <= 128; ++i) {
-      image->SetPaletteIndex(127 + i, ((128 - i) * RedOf(m_face) + i * RedOf(m_light)) / 128,
-                             ((128 - i) * GreenOf(m_face) + i * GreenOf(m_light)) / 128,
-                             ((128 - i) * BlueOf(m_face) + i * BlueOf(m_light)) / 128);
-    }
+    auto set = [image](int index, ColorRef c) { image->SetPaletteIndex(index, RedOf(c), GreenOf(c), BlueOf(c)); };
+    for (int i = 0; i <= 128; ++i) set(i, MixColour(m_shadow, m_face, i, 128));
+    // Entry 128 is written twice; the second value stays.
+    for (int i = 1; i <= 128; ++i) set(127 + i, MixColour(m_face, m_light, i, 128));
   }
   normal.BlendPalette(colouring, colouringPercent);
 

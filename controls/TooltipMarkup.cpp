@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "controls/Resources.h"
+#include "controls/TransparentBitmap.h"
 
 namespace controls {
 namespace {
@@ -245,16 +246,7 @@ void CTooltipMarkup::Picture(Pass& pass, const Tag& tag) {
   }
   const QSize size(cx == 0 ? picture.width() : cx, cy == 0 ? picture.height() : cy);
   if (size != picture.size()) picture = picture.scaled(size);
-  if (tag.name == QLatin1String("bmp") && mask) {
-    picture = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = qRgb(RedOf(*mask), GreenOf(*mask), BlueOf(*mask)) & 0xFFFFFF;
-    for (int row = 0; row < picture.height(); ++row) {
-      auto* pixels = reinterpret_cast<QRgb*>(picture.scanLine(row));
-      for (int column = 0; column < picture.width(); ++column) {
-        if ((pixels[column] & 0xFFFFFF) == key) pixels[column] = 0;
-      }
-    }
-  }
+  if (tag.name == QLatin1String("bmp") && mask) picture = WithTransparentColour(picture, *mask);
   Align(pass);
   if (pass.measuring) {
     pass.lineHeight = std::max(pass.lineHeight, size.height());

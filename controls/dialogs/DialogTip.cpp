@@ -7,7 +7,6 @@
 #include "controls/DataTip.h"
 #include "foundation/ProgramPaths.h"
 #include "platform/Profile.h"
-#include "settings/CMainHost.h"
 
 namespace controls {
 namespace {
@@ -18,11 +17,6 @@ constexpr int kMaxTipLength = 255;
 QPointer<CZQDataTip>& TipWindow() {
   static QPointer<CZQDataTip> tip;
   return tip;
-}
-
-QWidget* MainWidget() {
-  platform::Window* main = platform::Window::FromHandle(settings::MainWindowHandle());
-  return main ? main->window() : nullptr;
 }
 
 std::string DialogTipFile() {
@@ -52,7 +46,7 @@ CZQDataTip* GetDialogTipWnd(QWidget* parent) {
   if (tip && !tip->IsDestroyed()) return tip;
   delete tip.data();
   auto* created = new CZQDataTip;
-  created->Create(parent ? parent : MainWidget(), 0);
+  created->Create(parent ? parent : MainFrameWidget(), 0);
   tip = created;
   return created;
 }
@@ -108,7 +102,7 @@ CZQDataTip* ShowDialogTip(int x, int y, const std::string& title, const std::str
     tipText = ReadControlTip(section, ControlId(window), tipTitle);
     if (tipText == tipTitle) tipText.clear();
   }
-  if (!tipText.empty()) tip->SetTip(x, y, tipTitle, tipText, 20, 5, MainWidget(), flags);
+  if (!tipText.empty()) tip->SetTip(x, y, tipTitle, tipText, 20, 5, MainFrameWidget(), flags);
   return tip;
 }
 

@@ -7,6 +7,8 @@
 #include <QtWidgets/QWidget>
 #include <algorithm>
 
+#include "platform/Window.h"
+#include "settings/CMainHost.h"
 #include "settings/DrawHelpers.h"
 
 namespace controls {
@@ -50,6 +52,11 @@ ColorRef GetSysColor(SysColor which) {
 }
 
 QFont DefaultGuiFont() { return QApplication::font(); }
+
+QWidget* MainFrameWidget() {
+  platform::Window* main = platform::Window::FromHandle(settings::MainWindowHandle());
+  return main ? main->window() : nullptr;
+}
 
 // ---- Colour transforms ----
 
@@ -253,14 +260,15 @@ void DrawEdge(QPainter& painter, const QRect& rect, Edge edge) {
   const ColorRef outerBottomRight = edge == Edge::Raised ? dark : light;
   const ColorRef innerTopLeft = edge == Edge::Raised ? light : dark;
   const ColorRef innerBottomRight = edge == Edge::Raised ? shadow : light3d;
-  auto ring = [&](const QRect& r, ColorRef topLeft, ColorRef bottomRight) {
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), ToQColor(topLeft));
-    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), ToQColor(topLeft));
-    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), ToQColor(bottomRight));
-    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), ToQColor(bottomRight));
-  };
-  ring(rect, outerTopLeft, outerBottomRight);
-  ring(rect.adjusted(1, 1, -1, -1), innerTopLeft, innerBottomRight);
+  DrawFrame(painter, rect, outerTopLeft, outerBottomRight);
+  DrawFrame(painter, rect.adjusted(1, 1, -1, -1), innerTopLeft, innerBottomRight);
+}
+
+void DrawFrame(QPainter& painter, const QRect& rect, ColorRef topLeft, ColorRef bottomRight) {
+  painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), ToQColor(topLeft));
+  painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), ToQColor(topLeft));
+  painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), ToQColor(bottomRight));
+  painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), ToQColor(bottomRight));
 }
 
 void DrawCaption(QPainter& painter, const QRect& rect, const QString& caption, std::uint32_t format,

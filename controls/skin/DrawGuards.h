@@ -28,6 +28,11 @@ inline constexpr ColorRef Rgb(int r, int g, int b) {
 inline constexpr int RedOf(ColorRef c) { return static_cast<int>(c & 0xFF); }
 inline constexpr int GreenOf(ColorRef c) { return static_cast<int>((c >> 8) & 0xFF); }
 inline constexpr int BlueOf(ColorRef c) { return static_cast<int>((c >> 16) & 0xFF); }
+// The colour i/n of the way from a to b, channel by channel, truncated.
+inline constexpr ColorRef MixColour(ColorRef a, ColorRef b, int i, int n) {
+  return Rgb((RedOf(a) * (n - i) + RedOf(b) * i) / n, (GreenOf(a) * (n - i) + GreenOf(b) * i) / n,
+             (BlueOf(a) * (n - i) + BlueOf(b) * i) / n);
+}
 QColor ToQColor(ColorRef colour);
 ColorRef FromQColor(const QColor& color);
 
@@ -51,6 +56,9 @@ ColorRef GetSysColor(SysColor which);
 
 // The default user-interface font (the stock font every owner-drawn control starts from).
 QFont DefaultGuiFont();
+
+// The main frame's window, found through the main window handle; null before there is one.
+QWidget* MainFrameWidget();
 
 // ---- Colour transforms ----
 // A packed HLS value: hue in the low byte, lightness in the second, saturation in the third, each
@@ -161,6 +169,8 @@ QRect GetClientRectOf(const QWidget* window);
 // drawn along the inside of the rectangle.
 enum class Edge { Raised, Sunken };
 void DrawEdge(QPainter& painter, const QRect& rect, Edge edge);
+// A one-pixel frame along the inside of the rectangle: one colour top and left, one bottom and right.
+void DrawFrame(QPainter& painter, const QRect& rect, ColorRef topLeft, ColorRef bottomRight);
 
 // Draws a one-line caption in a rectangle with text-format flags (settings::text_format), the
 // painter's font, and an '&' marking the mnemonic ("&&" a literal '&').

@@ -8,6 +8,8 @@
 #include <QtWidgets/QStyleOptionMenuItem>
 #include <algorithm>
 
+#include "controls/TransparentBitmap.h"
+
 namespace controls {
 namespace {
 
@@ -45,19 +47,6 @@ QString WithoutFirstAmpersand(QString caption) {
 QFont BoldOf(QFont font) {
   font.setWeight(QFont::Bold);
   return font;
-}
-
-// One flat colour where the picture is not transparent.
-QImage Silhouette(const QIcon& icon, ColorRef colour) {
-  QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
-  const QRgb flat = qRgb(RedOf(colour), GreenOf(colour), BlueOf(colour));
-  for (int y = 0; y < image.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      row[x] = qAlpha(row[x]) > 0 ? (flat | 0xFF000000u) : 0u;
-    }
-  }
-  return image;
 }
 
 void DrawCheckMark(QPainter& painter, int left, int top, ColorRef colour) {
@@ -253,7 +242,7 @@ void PaintXPMenuItem(QPainter& painter, const QRect& rect, const XPMenuItemLook&
     if (item.disabled || (item.selected && !item.checked)) {
       const bool lifted = item.selected && !item.disabled;
       const ColorRef shadow = lifted ? HLSTransform(Highlight(), 50, -66) : HLSTransform(Face(), -27, 0);
-      painter.drawImage(QPoint(left + (lifted ? 4 : 3), top + (lifted ? 4 : 3)), Silhouette(item.icon, shadow));
+      painter.drawImage(QPoint(left + (lifted ? 4 : 3), top + (lifted ? 4 : 3)), Silhouette(item.icon.pixmap(16, 16).toImage(), shadow));
     }
     if (!item.disabled) {
       const int at = item.selected && !item.checked ? 2 : 3;

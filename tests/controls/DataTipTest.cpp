@@ -17,22 +17,14 @@
 #include "foundation/ProgramPaths.h"
 #include "platform/Profile.h"
 #include "tests/controls/Pictures.h"
+#include "tests/platform/EventPump.h"
+
+using testpump::PumpUntil;
 
 using controls::CZQDataTip;
 namespace tip_flag = controls::tip_flag;
 
 namespace {
-
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 class DataTip : public testing::Test {
  protected:

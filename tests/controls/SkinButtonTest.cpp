@@ -22,12 +22,6 @@ using Face = CSkinButton::Face;
 
 namespace {
 
-ColorRef Blend(ColorRef a, ColorRef b, int i, int n) {
-  return controls::Rgb((controls::RedOf(a) * (n - i) + controls::RedOf(b) * i) / n,
-                       (controls::GreenOf(a) * (n - i) + controls::GreenOf(b) * i) / n,
-                       (controls::BlueOf(a) * (n - i) + controls::BlueOf(b) * i) / n);
-}
-
 TEST(ShadeDib, RowsArePaddedAndSidesBounded) {
   CShadeDib dib;
   ASSERT_TRUE(dib.Create(5, 3, 8));
@@ -80,17 +74,17 @@ TEST_F(SkinnedButton, ShadingPaletteRunsFromShadowThroughFaceToLight) {
   const CShadeDib& normal = skin.Image(Face::Normal);
   ASSERT_TRUE(normal.IsValid());
   EXPECT_EQ(normal.PaletteEntry(0), shadow);
-  EXPECT_EQ(normal.PaletteEntry(64), Blend(shadow, face, 64, 128));
-  EXPECT_EQ(normal.PaletteEntry(127), Blend(shadow, face, 127, 128));
-  EXPECT_EQ(normal.PaletteEntry(128), Blend(face, light, 1, 128));  // the second value of 128 stays
-  EXPECT_EQ(normal.PaletteEntry(191), Blend(face, light, 64, 128));
+  EXPECT_EQ(normal.PaletteEntry(64), controls::MixColour(shadow, face, 64, 128));
+  EXPECT_EQ(normal.PaletteEntry(127), controls::MixColour(shadow, face, 127, 128));
+  EXPECT_EQ(normal.PaletteEntry(128), controls::MixColour(face, light, 1, 128));  // the second value of 128 stays
+  EXPECT_EQ(normal.PaletteEntry(191), controls::MixColour(face, light, 64, 128));
   EXPECT_EQ(normal.PaletteEntry(255), light);
 
   // Hovered and pressed faces are the normal one moved 10% towards the light colour.
   for (const Face face : {Face::Over, Face::Down}) {
     const CShadeDib& lit = skin.Image(face);
     for (const int i : {0, 100, 200}) {
-      EXPECT_EQ(lit.PaletteEntry(i), Blend(normal.PaletteEntry(i), light, 10, 100)) << i;
+      EXPECT_EQ(lit.PaletteEntry(i), controls::MixColour(normal.PaletteEntry(i), light, 10, 100)) << i;
     }
   }
   EXPECT_EQ(skin.Image(Face::Disabled).PaletteEntry(40), normal.PaletteEntry(40));

@@ -62,7 +62,7 @@ void CGradientProgressCtrl::PaintBar(QPainter& painter, const QSize& client) con
 }
 
 void CGradientProgressCtrl::paintEvent(QPaintEvent*) {
-  // Composed off screen and put on the window in one piece.
+  // Composed off screen and put on the window in one go.
   QPainter painter(this);
   CMemoryPaintDC memory(painter, rect());
   if (memory.isActive()) PaintBar(memory, size());

@@ -286,7 +286,7 @@ void XPMenuStyle::drawControl(ControlElement element, const QStyleOption* option
   look.hideMnemonic = !proxy()->styleHint(SH_UnderlineShortcut, option, widget);
   look.icon = menuItem->icon;
   {
-    // Each item is composed off screen and put on the menu in one piece.
+    // Each item is composed off screen and put on the menu in one go.
     CMemoryPaintDC memory(*painter, menuItem->rect);
     if (!memory.isActive()) return;
     memory.setFont(menuItem->font);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/RequestHeader.h"
@@ -41,6 +42,14 @@ bool ReadRect(platform::Archive& archive, QRect& rect) {
   }
   rect = QRect(left, top, static_cast<int>(width), static_cast<int>(height));
   return true;
+}
+
+// Whether the object's class or one of its bases has a record of that name.
+bool IsOfClassNamed(const platform::CObject& object, std::string_view name) {
+  for (const platform::CRuntimeClass* record = object.GetRuntimeClass(); record != nullptr; record = record->base) {
+    if (record->className != nullptr && name == record->className) return true;
+  }
+  return false;
 }
 
 // The record of an object: the object's own for null.
@@ -169,9 +178,9 @@ void CZQBase::SetVisible(bool visible, views::CZQView* view, bool) {
   const std::uint8_t value = visible ? 1 : 0;
   if (value == m_visible) return;
   m_visible = value;
-  // Only drawable objects show on their own; the class is found by name, as it lives above.
+  // Only drawable objects show on their own; their class lives above, so it is known by name.
   if (view == nullptr) view = m_view;
-  if (view != nullptr && IsKindOf(platform::FindRuntimeClass(kDrawObjClassName))) {
+  if (view != nullptr && IsOfClassNamed(*this, kDrawObjClassName)) {
     m_oldRect = m_rect;
     view->RedrawRect(m_oldRect);
   }

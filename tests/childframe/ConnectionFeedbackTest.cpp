@@ -165,7 +165,9 @@ TEST_F(ConnectionFeedbackTest, FirstAnswersMoveThePromptAndCloseIt) {
     EXPECT_EQ(prompt, row.log) << row.name;
     EXPECT_EQ(!promptAlive, row.closed) << row.name;
     EXPECT_EQ(childframe::GetProgressPrompt() == nullptr, row.closed) << row.name;
-    if (row.type == 0x0A02) EXPECT_EQ(childframe::LastConnectionIndicator(), 1.0) << row.name;
+    if (row.type == 0x0A02) {
+      EXPECT_EQ(childframe::LastConnectionIndicator(), 1.0) << row.name;
+    }
   }
   childframe::SetLocalProviderHandle(0);
 }
@@ -215,7 +217,9 @@ TEST_F(ConnectionFeedbackTest, AFailedSignInIsToldAndARefusalAsksForTheSettingsA
     EXPECT_EQ(childframe::LastConnectionIndicator(), -1.0);
     EXPECT_EQ(connection->m_errorText, row.errorText);
     EXPECT_EQ(tips.size(), row.tipAsked ? 1u : 0u);
-    if (row.tipAsked) EXPECT_EQ(tips[0].rfind("连接/断开|", 0), 0u) << tips[0];
+    if (row.tipAsked) {
+      EXPECT_EQ(tips[0].rfind("连接/断开|", 0), 0u) << tips[0];
+    }
     EXPECT_FALSE(foundation::GetCommManager().StatusTipFlag());
     // The prompt and the connect command follow once the event has been handled.
     EXPECT_TRUE(shown.empty());

@@ -7,6 +7,7 @@
 #include "childframe/FrameGlobals.h"
 #include "childframe/KeyboardWizard.h"
 #include "childframe/LocalStoreBinding.h"
+#include "childframe/RequestHeader.h"
 #include "childframe/RequestSender.h"
 #include "childframe/ServerNotices.h"
 #include "marketdata/LocalDataPaths.h"

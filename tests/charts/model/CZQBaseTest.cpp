@@ -412,12 +412,48 @@ TEST(CZQBase, WithoutAViewOfItsOwnAnObjectUsesTheActivePagesView) {
   page->AddView(view);
   page->SetActiveView(view);
   frame.AddPageFrame(page);
+  views::CZQBaseView own;  // outlives the object that draws in it
   charts::CZQBase object;
   EXPECT_EQ(object.OwnView(), nullptr);
   EXPECT_EQ(object.GetView(), static_cast<views::CZQView*>(view));
-  views::CZQBaseView own;
   object.SetView(&own);
   EXPECT_EQ(object.GetView(), static_cast<views::CZQView*>(&own));
+}
+
+// A view that records what it is asked to redraw.
+class CRedrawLog : public views::CZQView {
+ public:
+  platform::Window* ViewWindow() override { return nullptr; }
+  void RedrawRect(const QRect& rect) override { redrawn.push_back(rect); }
+  bool SaveBitmap(const std::string&) override { return false; }
+  void RemoveObject(views::CDataReceiver*) override {}
+  std::vector<QRect> redrawn;
+};
+
+// A drawable object by its class record's name (its own class lives above this library).
+class CDrawnObject : public charts::CZQBase {
+ public:
+  using charts::CZQBase::CZQBase;
+  static const platform::CRuntimeClass kRuntimeClass;
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+};
+const platform::CRuntimeClass CDrawnObject::kRuntimeClass =
+    platform::MakeRuntimeClass<CDrawnObject>(charts::kDrawObjClassName, &charts::CZQBase::kRuntimeClass);
+
+TEST(CZQBase, OnlyDrawableObjectsRedrawWhenTheirVisibilityChanges) {
+  CRedrawLog view;
+  charts::CZQBase plain(QRect(0, 0, 10, 10));
+  CDrawnObject drawn(QRect(5, 5, 20, 20));
+  plain.SetVisible(false, &view);
+  EXPECT_TRUE(view.redrawn.empty());
+  drawn.SetVisible(true, &view);  // no change
+  EXPECT_TRUE(view.redrawn.empty());
+  drawn.SetVisible(false, &view);
+  EXPECT_EQ(view.redrawn, std::vector<QRect>{QRect(5, 5, 20, 20)});
+  EXPECT_EQ(drawn.GetOldRect(), QRect(5, 5, 20, 20));
+  drawn.SetVisible(true, nullptr);  // no view of its own: stored only
+  EXPECT_TRUE(drawn.IsVisible());
+  EXPECT_EQ(view.redrawn.size(), 1u);
 }
 
 TEST(CZQNullObject, AcceptsEveryHookAndChangesNothing) {

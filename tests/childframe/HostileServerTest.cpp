@@ -14,6 +14,8 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "foundation/AnswerUnpack.h"
+#include "foundation/CommManager.h"
+#include "foundation/SiteSettings.h"
 #include "foundation/LoginAnswer.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/CodeTablePacket.h"

@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -98,7 +100,7 @@ std::vector<std::string> TemporaryFiles(const std::string& folder) {
 void KillLoop(const std::string& mode, const std::string& path,
               const std::function<void(unsigned done)>& check) {
   const std::string folder = std::filesystem::path(path).parent_path().string();
-  std::mt19937 random(12345);
+  std::mt19937 rng(12345);
   unsigned lastDone = 0;
   std::vector<std::string> leftBefore;
   for (int round = 0; round < kKills; ++round) {
@@ -106,7 +108,7 @@ void KillLoop(const std::string& mode, const std::string& path,
     Writer writer(mode, path, static_cast<unsigned>(round) * 1000 + 1);
     ASSERT_TRUE(writer.Started());
     // At least one whole write in each round, then a kill at a random point of a later one.
-    const int killAt = 2 + static_cast<int>(random() % 3);
+    const int killAt = 2 + static_cast<int>(rng() % 3);
     for (int seen = 0; seen < killAt;) {
       const std::string line = writer.NextLine();
       ASSERT_FALSE(line.empty()) << "the writer stopped";
@@ -114,7 +116,7 @@ void KillLoop(const std::string& mode, const std::string& path,
       if (line.rfind("done", 0) == 0) lastDone = generation;
       if (line.rfind("begin", 0) == 0) ++seen;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
     writer.Kill();
     check(lastDone);
     // The killed writers before this one left nothing: this one's first write cleaned up.

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/RequestHeader.h"
 #include "foundation/AnswerUnpack.h"
 #include "foundation/CommManager.h"
 #include "foundation/SiteSettings.h"
@@ -161,11 +162,12 @@ class HostileServerTest : public ::testing::Test {
   // The quote connection to the port, signed in; the link gives up after `timeoutSeconds`
   // without a whole frame (0: its default).
   foundation::CCommChannel* Connect(int port, int timeoutSeconds = 0) {
-    commharness::WriteLoopbackSite("行情本机", port, 1, timeoutSeconds);
+    commharness::WriteLoopbackSite("行情本机", port, 1);
     manager.SetAutoStart(false);
     EXPECT_EQ(manager.AddConnection(1, window.Handle(), 258, -1, nullptr, 0), 1);
     foundation::CCommChannel* channel = manager.FindByKind(1);
     if (channel == nullptr) return nullptr;
+    channel->Params().linkTimeoutSeconds = timeoutSeconds;
     channel->Connect();
     EXPECT_TRUE(commharness::WaitFor([&] { return channel->IsConnected() != 0; }));
     return channel;

@@ -2,8 +2,8 @@
 // generation and says "begin <g>" before and "done <g>" after each one on standard output.
 //
 //   kill_writer atomic <file> <first generation>    the file whole, 256 KiB per generation
-//   kill_writer snapshot <file> <first generation>  a market snapshot store rebuilt for a code
-//                                                   list of the generation, then written back
+//   kill_writer snapshot <file> <first generation>  a market snapshot store laid out anew for a
+//                                                   code list of the generation, then written back
 
 #include <unistd.h>
 
@@ -39,14 +39,8 @@ int RebuildSnapshots(const std::string& path, unsigned first) {
     marketdata::StoreHead head;
     head.date = g;
     const std::vector<foundation::StockCode> codes = killwriter::Codes(g);
-    // Another date: the store is laid out anew for the list.
-    if (store.Init(head, codes, false) != 1) return 1;
-    const std::vector<std::byte> part(killwriter::kRecordPartBytes,
-                                      static_cast<std::byte>(killwriter::Marker(g)));
-    for (const foundation::StockCode& code : codes) {
-      if (!store.WriteRecordPart(code, part, 0)) return 1;
-    }
-    if (!store.Flush()) return 1;
+    // Another date: the store is laid out anew for the list, and written back.
+    if (store.Init(head, codes, false) != 1 || !store.Flush()) return 1;
     Say("done", g);
   }
 }

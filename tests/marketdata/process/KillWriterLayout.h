@@ -12,7 +12,6 @@ namespace killwriter {
 inline constexpr std::size_t kAtomicBytes = 256 * 1024;
 inline constexpr std::size_t kGenerationDigits = 10;
 inline constexpr int kSnapshotCodes = 60;
-inline constexpr std::size_t kRecordPartBytes = 40;
 
 // The byte that fills a generation's data: never zero, so an unwritten byte shows.
 inline unsigned char Marker(unsigned generation) { return static_cast<unsigned char>(generation % 250 + 1); }

@@ -61,11 +61,6 @@ function(terminal_test name)
       "QT_QPA_PLATFORM=offscreen"
       "TZ=Asia/Shanghai"
       "TERMINAL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-  if(TERMINAL_TSAN)
-    # Qt's own locks are invisible to the sanitizer (it is not built with it): the file names the
-    # library frames whose reports are not ours.
-    list(APPEND env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/tsan.supp:second_deadlock_stack=1")
-  endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
     if(ARG_SHARDS EQUAL 1)

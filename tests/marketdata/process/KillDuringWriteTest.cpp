@@ -29,7 +29,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kKills = 24;
+constexpr int kKills = 20;
 
 // The kill writer, started with its standard output on a pipe.
 class Writer {

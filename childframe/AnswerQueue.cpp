@@ -86,14 +86,14 @@ std::size_t StatedInflateBytes(std::span<const std::byte> answer, int depth) {
   return total;
 }
 
-std::span<const std::byte> EventBytes(const CommEvent& event) {
+}  // namespace
+
+std::span<const std::byte> AnswerBytes(const CommEvent& event) {
   if (event.answer == nullptr || event.totalLength <= 0) return {};
   std::int32_t n = event.totalLength;
   if (event.receivedLength >= 0 && event.receivedLength < n) n = event.receivedLength;
   return {event.answer, static_cast<std::size_t>(n)};
 }
-
-}  // namespace
 
 bool UnwrapAnswer(std::span<const std::byte> answer, int depth, std::size_t budget,
                   InflateBudget mode, UnwrappedAnswer& out) {
@@ -130,7 +130,7 @@ struct AnswerQueue::Core {
   bool RouteParts(const CommEvent& event, const UnwrappedAnswer& answer) {
     for (const UnwrappedPart& part : answer.parts) {
       if (!part.combinedPart && part.bytes.data() == event.answer &&
-          EventBytes(event).size() == part.bytes.size()) {
+          AnswerBytes(event).size() == part.bytes.size()) {
         route(event, part.bytes);
       } else {
         CommEvent partEvent;
@@ -207,7 +207,7 @@ AnswerQueue::~AnswerQueue() {
 
 void AnswerQueue::Take(const CommEvent& event, int depth) {
   Core& core = *m_core;
-  const std::span<const std::byte> answer = EventBytes(event);
+  const std::span<const std::byte> answer = AnswerBytes(event);
   if (core.waiting.empty()) {
     UnwrappedAnswer result;
     if (UnwrapAnswer(answer, depth, kInlineInflateBytes, InflateBudget::kStopWhenOver, result)) {

@@ -22,6 +22,9 @@ namespace childframe {
 // Nesting of compressed and combined answers that is unpacked; deeper answers are dropped.
 inline constexpr int kMaxAnswerNesting = 8;
 
+// The bytes of a complete answer event: its total length, or fewer when fewer were received.
+std::span<const std::byte> AnswerBytes(const CommEvent& event);
+
 // One answer as the routing sees it.
 struct UnwrappedPart {
   std::span<const std::byte> bytes;

@@ -21,14 +21,6 @@
 namespace childframe {
 namespace {
 
-// The bytes of a complete answer: the total length, or fewer when fewer were received.
-std::span<const std::byte> AnswerBytes(const CommEvent& event) {
-  if (event.answer == nullptr || event.totalLength <= 0) return {};
-  std::int32_t n = event.totalLength;
-  if (event.receivedLength >= 0 && event.receivedLength < n) n = event.receivedLength;
-  return {event.answer, static_cast<std::size_t>(n)};
-}
-
 bool IsLoginAnswerType(std::uint16_t type) {
   return type == packet_type::kLoginQuote || (type >= packet_type::kLoginHongKong &&
                                               type <= packet_type::kLoginForeign);

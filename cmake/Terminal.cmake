@@ -19,6 +19,9 @@ function(terminal_common_target)
     target_compile_options(terminal_common INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(terminal_common INTERFACE -fsanitize=address,undefined)
+  elseif(TERMINAL_TSAN)
+    target_compile_options(terminal_common INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(terminal_common INTERFACE -fsanitize=thread)
   endif()
 
   if(TERMINAL_FUZZ)

@@ -2,9 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <mutex>
 
-#include "foundation/ProcessTools.h"
+#include "foundation/RunLog.h"
 #include "platform/Messages.h"
 #include "platform/Threads.h"
 
@@ -46,7 +47,7 @@ EssentialLibraryHandler SetEssentialLibraryHandler(EssentialLibraryHandler handl
   return before;
 }
 
-void ReportEssentialLibraryMissing(std::string_view libraryName) {
+void ReportEssentialLibraryMissing(std::string_view libraryName, std::string_view reason) {
   EssentialLibraryHandler handler;
   {
     std::lock_guard lock(g_handlerMutex);
@@ -56,7 +57,13 @@ void ReportEssentialLibraryMissing(std::string_view libraryName) {
     handler(libraryName);
     return;
   }
-  ForceExitProcess(static_cast<std::uint32_t>(::getpid()));
+  // The program cannot run on; the user and the log learn why before it ends.
+  std::string text = "无法加载程序库 " + platform::Library::FileNameFor(libraryName) + "，程序退出";
+  if (!reason.empty()) text += ": " + std::string(reason);
+  WriteRunLog(text);
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(nullptr);
+  ::_exit(kEssentialLibraryExitCode);
 }
 
 const CommWindowHost* GetCommWindowHost() {
@@ -66,7 +73,7 @@ const CommWindowHost* GetCommWindowHost() {
 
 CCommLibrary::CCommLibrary() {
   if (!m_library.Load(kCommLibraryName)) {
-    ReportEssentialLibraryMissing(kCommLibraryName);
+    ReportEssentialLibraryMissing(kCommLibraryName, m_library.ErrorText());
     return;
   }
   m_commInit = BindExport<OrvCommInitFn>(m_library, "OrvCommInit");

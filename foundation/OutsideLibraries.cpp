@@ -20,7 +20,7 @@ int CFormulaEditorLibrary::Bind() {
   if (m_library.IsLoaded()) return 1;
   g_formulaLibraryName = "Teskel.dll";
   if (!m_library.Load(g_formulaLibraryName)) {
-    ReportEssentialLibraryMissing(g_formulaLibraryName);
+    ReportEssentialLibraryMissing(g_formulaLibraryName, m_library.ErrorText());
     return 0;
   }
   m_closeCompile = BindExport<OrvCloseCompileFn>(m_library, "OrvCloseCompile");

@@ -35,7 +35,7 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-std::string WithSlash(std::string path) {
+std::string WithTrailingSlash(std::string path) {
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
   return path;
 }
@@ -182,7 +182,7 @@ std::unique_ptr<CBarSource> OpenInstallSource(const std::string& path, std::uint
   const bool isFolder = QFileInfo(QString::fromStdString(path)).isDir() || !FileExtension(path, ext);
   if (isFolder) {
     if (list) {
-      const std::string folder = WithSlash(path);
+      const std::string folder = WithTrailingSlash(path);
       std::string trimmed = path;
       while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
       if (trimmed.size() >= 4 && Lower(trimmed.substr(trimmed.size() - 4)) == "data") {
@@ -194,7 +194,7 @@ std::unique_ptr<CBarSource> OpenInstallSource(const std::string& path, std::uint
       return nullptr;
     }
     flags |= kSourceFolder;
-    return std::make_unique<CFolderBarSource>(GroupOfFolder(WithSlash(path)));
+    return std::make_unique<CFolderBarSource>(GroupOfFolder(WithTrailingSlash(path)));
   }
   const std::string lower = Lower(ext);
   if (lower == "zip" || IsZipFile(path)) {
@@ -218,7 +218,7 @@ std::unique_ptr<CBarSource> OpenInstallSource(const std::string& path, std::uint
 }
 
 bool CFolderBarSource::Open(const std::string& path, const std::atomic<int>*) {
-  m_folder = WithSlash(path);
+  m_folder = WithTrailingSlash(path);
   return QFileInfo(QString::fromStdString(m_folder)).isDir();
 }
 

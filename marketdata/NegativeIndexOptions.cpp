@@ -22,7 +22,7 @@ struct Options {
   std::map<std::string, std::unique_ptr<std::unordered_map<std::string, std::string>>> values;
 };
 
-Options& Shared() {
+Options& NegativeIndexShared() {
   static Options options;
   return options;
 }
@@ -33,13 +33,13 @@ std::string SettingPath(const std::string& name) {
 
 int LoadedCount() {
   int count = 0;
-  for (const auto& [key, loaded] : Shared().state) count += loaded ? 1 : 0;
+  for (const auto& [key, loaded] : NegativeIndexShared().state) count += loaded ? 1 : 0;
   return count;
 }
 
 // Drops the loaded values of a class; the number of loaded classes, 0 when the class is unknown.
 int DropClass(const std::string& key) {
-  Options& options = Shared();
+  Options& options = NegativeIndexShared();
   if (options.state.empty() || options.state.count(key) == 0) return 0;
   if (options.values.erase(key) != 0) options.state[key] = false;
   return LoadedCount();
@@ -59,7 +59,7 @@ std::string NegativeIndexClassKey(MarketType type) {
 }
 
 void LoadNegativeIndexOptions() {
-  Options& options = Shared();
+  Options& options = NegativeIndexShared();
   options.state.clear();
   options.files.clear();
   const std::string path = SettingPath("NegativeIndex.ini");
@@ -73,7 +73,7 @@ void LoadNegativeIndexOptions() {
 }
 
 int LoadNegativeIndexInfo(MarketType type, bool load) {
-  Options& options = Shared();
+  Options& options = NegativeIndexShared();
   const std::string key = NegativeIndexClassKey(type);
   if (!load) return DropClass(key);
   const auto state = options.state.find(key);
@@ -107,7 +107,7 @@ int LoadNegativeIndexInfo(MarketType type, bool load) {
 
 void GetNegativeIndexInfo(std::string_view key, MarketType type, std::string& out) {
   out.clear();
-  const Options& options = Shared();
+  const Options& options = NegativeIndexShared();
   const std::string classKey = NegativeIndexClassKey(type);
   if (options.state.empty() || options.state.count(classKey) == 0) return;
   const auto values = options.values.find(classKey);
@@ -117,7 +117,7 @@ void GetNegativeIndexInfo(std::string_view key, MarketType type, std::string& ou
 }
 
 void ClearNegativeIndexOptions() {
-  Options& options = Shared();
+  Options& options = NegativeIndexShared();
   options.state.clear();
   options.files.clear();
   options.values.clear();

@@ -20,7 +20,6 @@ using namespace foundation;
 namespace {
 
 constexpr std::size_t kAbbreviationFormBytes = 4;
-constexpr std::uint32_t kStoreFileTag = 12344321;
 
 bool IsTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 

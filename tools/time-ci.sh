@@ -31,13 +31,16 @@ echo "clone in $work/repo, log in $log"
 
 # The trace of the test script stamps every step with the time it starts.
 set +e
-(cd "$work/repo" && PS4='+[$EPOCHREALTIME] ' taskset -c "$cores" bash -x tools/test.sh) >"$log" 2>&1
+# (PS4 is set inside the traced shell: a shell run as root takes no PS4 from its environment.)
+(cd "$work/repo" && taskset -c "$cores" bash -c 'PS4="+[\$EPOCHREALTIME] "; set -x; source tools/test.sh' tools/test.sh) \
+    >"$log" 2>&1
 status=$?
 set -e
 end=$(date +%s.%N)
 
-# Steps are the script's own commands (one '+'); ctest runs are tests, everything else builds.
-grep -E '^\+\[[0-9.]+\] ' "$log" | awk -v end="$end" '
+# Steps are the test script's own commands (two '+': the script is sourced by the traced shell);
+# ctest runs are tests, everything else builds.
+grep -E '^\+\+\[[0-9.]+\] ' "$log" | awk -v end="$end" '
   function close_step(stop) {
     if (started == "") return
     t = stop - started
@@ -45,8 +48,8 @@ grep -E '^\+\[[0-9.]+\] ' "$log" | awk -v end="$end" '
     if (t >= 0.1) printf "  %8.1f s  %s\n", t, cmd
   }
   {
-    stamp = substr($1, 3, length($1) - 3)
-    line = $0; sub(/^\+\[[0-9.]+\] /, "", line)
+    stamp = substr($1, 4, length($1) - 4)
+    line = $0; sub(/^\+\+\[[0-9.]+\] /, "", line)
     close_step(stamp)
     started = stamp; cmd = line
   }

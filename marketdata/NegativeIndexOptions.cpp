@@ -122,7 +122,7 @@ int MarkNegativeIndexFileReceived(std::string_view path) {
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
   if (name.empty()) return 0;
-  Options& options = Shared();
+  Options& options = NegativeIndexShared();
   const std::string wantedFile = platform::FoldProfileName(std::string(name) + ".ini");
   int marked = 0;
   for (auto& [key, loaded] : options.state) {
@@ -138,7 +138,7 @@ int MarkNegativeIndexFileReceived(std::string_view path) {
 }
 
 bool IsNegativeIndexInfoLoaded(MarketType type) {
-  const Options& options = Shared();
+  const Options& options = NegativeIndexShared();
   const auto state = options.state.find(NegativeIndexClassKey(type));
   return state != options.state.end() && state->second;
 }

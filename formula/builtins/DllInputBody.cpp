@@ -14,6 +14,7 @@
 #include "formula/compiler/SeriesBuffer.h"
 #include "formula/runtime/BodySupport.h"
 #include "formula/runtime/DataSourceAccess.h"
+#include "formula/runtime/SingleFloat.h"
 
 namespace formula {
 namespace {
@@ -22,14 +23,6 @@ namespace {
 constexpr std::uint32_t kDllInputSerial = 0x5A51E7A2u;
 constexpr std::size_t kCodeBufferBytes = 16;
 constexpr std::size_t kFinanceBlockBytes = 156;
-
-// The float nearest to a value; a value beyond the float range becomes an infinity.
-float ToFloat(double value) {
-  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-  if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-  if (value < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
-}
 
 const float kMissingFloat = ToFloat(InvalidValue);
 

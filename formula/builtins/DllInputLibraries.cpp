@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "foundation/ProgramPaths.h"
+#include "foundation/TextHelpers.h"
 #include "platform/ByteReader.h"
 #include "platform/FileBytes.h"
 
@@ -17,13 +18,6 @@ namespace formula {
 namespace {
 
 constexpr char kDllFileSignature[8] = {'D', 'l', 'l', 'F', 'i', 'l', 'e', '\0'};
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // The private folder, removed with everything in it when the process ends.
 struct CopyFolder {
@@ -117,7 +111,7 @@ DllInputFunction* LoadedDll::Resolve(const std::string& exportName) {
 DllInputCache::~DllInputCache() { Clear(); }
 
 DllFunction DllInputCache::GetFunction(const std::string& fileName, const std::string& exportName) {
-  const std::string key = LowerAscii(fileName);
+  const std::string key = foundation::AsciiLower(fileName);
   const std::string source = FindDllFile(fileName);
   std::lock_guard<std::mutex> lock(m_mutex);
   const auto found = m_entries.find(key);
@@ -179,11 +173,11 @@ std::string FindDllFile(const std::string& fileName) {
   if (plain.empty()) return {};
   const std::string folder = foundation::GetPathByKind(foundation::path_kind::kExternDll);
   if (platform::IsRegularFile(folder + plain)) return folder + plain;
-  const std::string wanted = LowerAscii(plain);
+  const std::string wanted = foundation::AsciiLower(plain);
   std::error_code error;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (LowerAscii(name) == wanted && it->is_regular_file(error)) return folder + name;
+    if (foundation::AsciiLower(name) == wanted && it->is_regular_file(error)) return folder + name;
   }
   return {};
 }

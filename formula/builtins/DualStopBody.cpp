@@ -12,9 +12,7 @@
 namespace formula {
 namespace {
 
-enum Argument : std::size_t {
-  kSelector = 0,
-  kStartBar = 1,
+enum DualStopArgument : std::size_t {
   kDistance = 2,
   kStartRange = 3,
   kScale = 4,
@@ -26,7 +24,7 @@ enum Argument : std::size_t {
   kClose = 10,
   kGapReference = 11,
   kLag = 12,
-  kArgumentCount = 13,
+  kDualStopArgumentCount = 13,
 };
 
 // The price series of the call and the sums over them.
@@ -66,7 +64,7 @@ class Prices {
 
 FormulaValue* BuiltinDualStopSystem(FormulaValue* result, CExpression* formula, FormulaArgList* args,
                                     SeriesBuffer* target, std::int32_t* status) {
-  const StopArguments call(formula, args, target, status, kArgumentCount);
+  const StopArguments call(formula, args, target, status, kDualStopArgumentCount);
   if (call.GetOutcome() != StopArguments::Outcome::kReady) return Yield(result, InvalidValue);
   const std::int32_t bars = call.Bars();
   const double startBar = call.At(kStartBar, 0);

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/TextHelpers.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 
@@ -20,13 +21,6 @@ constexpr std::size_t kMaxErrorTextBytes = 256;
 constexpr const char* kCheckStopName = "__formula_check_stop_7f3a91c2__";
 
 std::atomic<std::int64_t> g_timeLimitMs{3000};
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // Interrupts the engine's script when it runs longer than the limit.
 class Watchdog {
@@ -115,7 +109,7 @@ bool ScriptEngineHost::EnsureEngine() {
 
 bool ScriptEngineHost::AddCode(const std::string& code) {
   m_error.clear();
-  const std::string language = LowerAscii(m_language);
+  const std::string language = foundation::AsciiLower(m_language);
   if (language != "javascript" && language != "jscript" && language != "ecmascript") {
     SetFailureText(kOldScriptLanguageText, m_language, 0);
     return false;
@@ -301,9 +295,9 @@ std::string ScriptEngineHost::FindProcedure(const std::string& name) const {
   for (const std::string& procedure : m_procedures) {
     if (procedure == name) return procedure;
   }
-  const std::string lower = LowerAscii(name);
+  const std::string lower = foundation::AsciiLower(name);
   for (const std::string& procedure : m_procedures) {
-    if (LowerAscii(procedure) == lower) return procedure;
+    if (foundation::AsciiLower(procedure) == lower) return procedure;
   }
   return {};
 }
@@ -317,7 +311,7 @@ bool LooksLikeOldScriptLanguage(const std::string& code) {
   while (start < code.size()) {
     std::size_t end = code.find('\n', start);
     if (end == std::string::npos) end = code.size();
-    std::string line = LowerAscii(code.substr(start, end - start));
+    std::string line = foundation::AsciiLower(code.substr(start, end - start));
     const std::size_t first = line.find_first_not_of(" \t\r");
     line = first == std::string::npos ? std::string() : line.substr(first);
     for (const char* word : {"end function", "end sub", "end if", "dim ", "redim ", "on error resume next", "sub "}) {

@@ -5,6 +5,7 @@
 // rewrites are taken as working copies, so that a series lent by the data source is never
 // written.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "formula/runtime/BodySupport.h"
 
 namespace formula {
+
+// The two leading arguments of every stop-line body: which line it gives, and the bar it starts at.
+inline constexpr std::size_t kSelector = 0;
+inline constexpr std::size_t kStartBar = 1;
 
 class StopArguments {
  public:

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/TextHelpers.h"
 #include "formula/compiler/BuiltinRegistry.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
@@ -50,13 +51,6 @@ std::size_t StartAtOrBefore(const std::vector<std::size_t>& starts, std::size_t 
     best = start;
   }
   return best;
-}
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 std::string UpperAscii(std::string text) {
@@ -125,7 +119,7 @@ STRING_BODY(ChangeBody) {
   return call.TextResult(result, Change(call.Text(0)));
 }
 
-std::string Lower(const std::string& text) { return LowerAscii(text); }
+std::string Lower(const std::string& text) { return foundation::AsciiLower(text); }
 std::string Upper(const std::string& text) { return UpperAscii(text); }
 std::string TrimLeft(const std::string& text) {
   std::size_t i = 0;
@@ -153,7 +147,7 @@ STRING_BODY(BuiltinSTRTONUM) {
 STRING_BODY(BuiltinSTRCMP) {
   TextCall call(formula, args, target, status, 2);
   if (!call.Ready()) return Yield(result, InvalidValue);
-  return call.NumberResult(result, LowerAscii(call.Text(0)) == LowerAscii(call.Text(1)) ? 1.0 : 0.0);
+  return call.NumberResult(result, foundation::AsciiLower(call.Text(0)) == foundation::AsciiLower(call.Text(1)) ? 1.0 : 0.0);
 }
 
 STRING_BODY(BuiltinSTRNCMP) {
@@ -292,8 +286,8 @@ std::string GbkMid(const std::string& text, std::int64_t offset, std::int64_t by
 }
 
 std::int64_t GbkFind(const std::string& text, const std::string& part, std::int64_t from) {
-  const std::string gbk = platform::Utf8ToGbk(LowerAscii(text));
-  const std::string wanted = platform::Utf8ToGbk(LowerAscii(part));
+  const std::string gbk = platform::Utf8ToGbk(foundation::AsciiLower(text));
+  const std::string wanted = platform::Utf8ToGbk(foundation::AsciiLower(part));
   if (from < 0 || static_cast<std::uint64_t>(from) > gbk.size()) return 0;
   for (std::size_t start : CharacterStarts(gbk)) {
     if (start < static_cast<std::size_t>(from)) continue;

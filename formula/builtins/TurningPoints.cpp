@@ -7,7 +7,7 @@
 namespace formula {
 namespace {
 
-enum class Direction { kUndecided, kFalling, kRising };
+enum class TurnDirection { kUndecided, kFalling, kRising };
 
 bool IsPresentValue(double value) { return value != InvalidValue; }
 
@@ -27,7 +27,7 @@ std::vector<TurningPoint> DetectTurningPoints(const std::vector<double>& line, f
   float lo = hi;
   std::int32_t hiBar = first;
   std::int32_t loBar = first;
-  Direction state = Direction::kUndecided;
+  TurnDirection state = TurnDirection::kUndecided;
   points.push_back({first, hi});
   // A line that starts at 0 has no scale for a percentage: it stays one straight leg.
   if (hi != 0.0f) {
@@ -39,18 +39,18 @@ std::vector<TurningPoint> DetectTurningPoints(const std::vector<double>& line, f
       const float f = ToFloat(v);
       if (v != 0.0) {
         const double fall = form == ReversalForm::kPercent ? (hi - v) / v : hi - v;
-        if (t < fall && f < hi && state != Direction::kFalling) {
+        if (t < fall && f < hi && state != TurnDirection::kFalling) {
           points.push_back({hiBar, hi});
           hi = lo = f;
           hiBar = loBar = i;
-          state = Direction::kFalling;
+          state = TurnDirection::kFalling;
         }
         const double rise = form == ReversalForm::kPercent ? (v - lo) / v : v - lo;
-        if (t < rise && f > lo && state != Direction::kRising) {
+        if (t < rise && f > lo && state != TurnDirection::kRising) {
           points.push_back({loBar, lo});
           hi = lo = f;
           hiBar = loBar = i;
-          state = Direction::kRising;
+          state = TurnDirection::kRising;
         }
       }
       // Only a strictly higher (lower) value moves an extreme: the earliest of equal ones stands.

@@ -13,9 +13,7 @@
 namespace formula {
 namespace {
 
-enum Argument : std::size_t {
-  kSelector = 0,
-  kStartBar = 1,
+enum VolatilityStopArgument : std::size_t {
   kVolatility = 2,
   kMultiplier = 3,
   kLowerLine = 4,
@@ -23,7 +21,7 @@ enum Argument : std::size_t {
   kHighPrice = 6,
   kDirection = 7,
   kLowPrice = 8,
-  kArgumentCount = 9,
+  kVolatilityStopArgumentCount = 9,
 };
 
 // What a run works on and leaves for the next.
@@ -92,7 +90,7 @@ void Run(const StopArguments& call, std::int64_t start, double multiplier, StopS
 
 FormulaValue* BuiltinVolatilityStop(FormulaValue* result, CExpression* formula, FormulaArgList* args,
                                     SeriesBuffer* target, std::int32_t* status) {
-  const StopArguments call(formula, args, target, status, kArgumentCount);
+  const StopArguments call(formula, args, target, status, kVolatilityStopArgumentCount);
   if (call.GetOutcome() != StopArguments::Outcome::kReady) return Yield(result, InvalidValue);
   const std::int32_t bars = call.Bars();
   const double startArgument = call.At(kStartBar, 0);

@@ -57,6 +57,9 @@ enum class CompileErrorCode : std::int32_t {
   kUnknownPeriod = -1038,
 };
 
+// The number a code is registered and reported with.
+inline constexpr std::int32_t ErrorNumber(CompileErrorCode code) { return static_cast<std::int32_t>(code); }
+
 // The standard message of a code; the empty text for codes without one.
 std::string GetCompileErrorText(std::int32_t code);
 inline std::string GetCompileErrorText(CompileErrorCode code) {

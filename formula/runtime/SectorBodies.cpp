@@ -16,7 +16,7 @@
 namespace formula {
 namespace {
 
-constexpr double kTolerance = 0.0001;
+constexpr double kSectorTolerance = 0.0001;
 constexpr std::int32_t kEarningsColumn = 11195;
 
 // The member's base price: the previous close of its record, else its own open.
@@ -106,7 +106,7 @@ SECTOR_BODY(BuiltinBK_Q_ZHANGDIEFUDU) {
     weights += weight;
     ++counted;
   }
-  if (std::fabs(weights) <= kTolerance || counted == 0) return Yield(result, InvalidValue);
+  if (std::fabs(weights) <= kSectorTolerance || counted == 0) return Yield(result, InvalidValue);
   return Yield(result, weighted / weights);
 }
 
@@ -144,7 +144,7 @@ bool WalkCapital(const SectorCall& call, Add add) {
     if (!Counts(member)) continue;
     visit.Enter(member);
     const double capital = call.source->GetCapital();
-    if (std::fabs(capital) <= kTolerance || capital == LowestValue) return false;
+    if (std::fabs(capital) <= kSectorTolerance || capital == LowestValue) return false;
     add(member, capital);
   }
   return true;
@@ -161,7 +161,7 @@ SECTOR_BODY(BuiltinBK_DEAL) {
     volumes += member.volume;
     ++counted;
   });
-  if (!whole || std::fabs(capitals) <= kTolerance || counted == 0) return Yield(result, InvalidValue);
+  if (!whole || std::fabs(capitals) <= kSectorTolerance || counted == 0) return Yield(result, InvalidValue);
   return Yield(result, volumes / capitals);
 }
 

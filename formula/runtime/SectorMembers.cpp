@@ -5,8 +5,8 @@
 namespace formula {
 namespace {
 
-std::mutex g_readerMutex;
-SectorMemberReader& Reader() {
+std::mutex g_memberReaderMutex;
+SectorMemberReader& MemberReader() {
   static auto* reader = new SectorMemberReader();
   return *reader;
 }
@@ -14,8 +14,8 @@ SectorMemberReader& Reader() {
 }  // namespace
 
 void InstallSectorMemberReader(SectorMemberReader reader) {
-  std::lock_guard lock(g_readerMutex);
-  Reader() = std::move(reader);
+  std::lock_guard lock(g_memberReaderMutex);
+  MemberReader() = std::move(reader);
 }
 
 bool ReadSectorMembers(const ExprNode* node, std::vector<SectorMember>& members) {
@@ -28,8 +28,8 @@ bool ReadSectorMembers(const ExprNode* node, std::vector<SectorMember>& members)
   if (!IsTextConstantNode(node)) return false;
   SectorMemberReader reader;
   {
-    std::lock_guard lock(g_readerMutex);
-    reader = Reader();
+    std::lock_guard lock(g_memberReaderMutex);
+    reader = MemberReader();
   }
   return reader && reader(GetNodeText(node), members);
 }

@@ -17,7 +17,7 @@
 namespace formula {
 namespace {
 
-constexpr std::int32_t kSeriesDate = 7;
+constexpr std::int32_t kSoundSeriesDate = 7;
 
 }  // namespace
 
@@ -62,7 +62,7 @@ FormulaValue* BuiltinPLAYSOUND(FormulaValue* result, CExpression* formula, Formu
   ResetTarget(target, count);
   target->SetFlags(SeriesFlagDrawing);
   if (count <= 1) return Yield(result, 0.0);
-  const FormulaValue* dates = GetSourceSeries(source, kSeriesDate);
+  const FormulaValue* dates = GetSourceSeries(source, kSoundSeriesDate);
   // Without bar dates there is no last bar to remember: nothing sounds.
   if (dates == nullptr) return Yield(result, SeriesResult);
   const std::int32_t date = DoubleToInt32(dates[count - 1].GetValue());

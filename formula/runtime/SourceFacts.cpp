@@ -5,7 +5,7 @@
 namespace formula {
 namespace {
 
-std::atomic<const SourceFactReaders*> g_readers{nullptr};
+std::atomic<const SourceFactReaders*> g_factReaders{nullptr};
 
 // The answers of the source's own operations.
 double OwnCapital(CZQDataSource*) { return LowestValue; }
@@ -24,14 +24,14 @@ std::int32_t OwnPeriodCode(CZQDataSource* source, std::int32_t* first, std::int3
 const SourceFactReaders kOwnReaders{&OwnCapital, &OwnStock, &OwnPeriodCode};
 
 const SourceFactReaders& Readers() {
-  const SourceFactReaders* installed = g_readers.load(std::memory_order_acquire);
+  const SourceFactReaders* installed = g_factReaders.load(std::memory_order_acquire);
   return installed != nullptr ? *installed : kOwnReaders;
 }
 
 }  // namespace
 
 void InstallSourceFactReaders(const SourceFactReaders* readers) {
-  g_readers.store(readers, std::memory_order_release);
+  g_factReaders.store(readers, std::memory_order_release);
 }
 
 double GetSourceCapital(CZQDataSource* source) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "formula/compiler/BuiltinBody.h"
+#include "formula/compiler/BuiltinRegistry.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/ExprNode.h"
 #include "formula/compiler/FormulaArgList.h"
@@ -21,6 +22,7 @@
 #include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/SeriesBuffer.h"
 #include "formula/runtime/DataSourceAccess.h"
+#include "formula/runtime/DrawingRegistration.h"
 
 namespace formulatest {
 
@@ -222,6 +224,20 @@ inline void AddArgs(BodyCall& call, const std::vector<Arg>& args) {
       case Arg::Kind::kText: call.Text(arg.text); break;
     }
   }
+}
+
+// The body of a built-in name once registerGroup has put its group in the registry; a failed
+// expectation when the name is still missing.
+inline formula::BuiltinBody RegisteredBody(void (*registerGroup)(), const char* name) {
+  registerGroup();
+  formula::BuiltinBody body = formula::FindBuiltinBody(name);
+  EXPECT_NE(body, nullptr) << name;
+  return body;
+}
+
+// The body of a built-in drawing command or style constant by name.
+inline formula::BuiltinBody DrawingBody(const char* name) {
+  return RegisteredBody(formula::RegisterDrawingBodies, name);
 }
 
 // The bar count of a case: the longest series among its arguments.

@@ -20,13 +20,6 @@ namespace {
 
 using formula::InvalidValue;
 
-formula::BuiltinBody Body(const char* name) {
-  formula::RegisterDrawingBodies();
-  formula::BuiltinBody body = formula::FindBuiltinBody(name);
-  EXPECT_NE(body, nullptr) << name;
-  return body;
-}
-
 // Ten bars: open 1..10, close 11..20, high 21..30, low 1..10, volume 100..1000, dates 20240101...
 class IntervalTest : public testing::Test {
  protected:
@@ -57,7 +50,7 @@ class IntervalTest : public testing::Test {
       node->constant = n;
       call.call.Add(node);
     }
-    return call.call.Run(Body(name));
+    return call.call.Run(DrawingBody(name));
   }
 
   SourceCall s;
@@ -137,7 +130,7 @@ TEST(IntervalCloseTest, StrengthAndExtremesOverShortSeries) {
       node->constant = row.n;
       s.call.Add(node);
     }
-    EXPECT_TRUE(SameNumber(s.call.Run(Body(row.name)), row.expected, 1e-12));
+    EXPECT_TRUE(SameNumber(s.call.Run(DrawingBody(row.name)), row.expected, 1e-12));
   }
 }
 
@@ -178,7 +171,7 @@ class SectorTest : public testing::Test {
     node->flags |= formula::kNodeOwnsAttachment;
     s.call.Add(node);
     s.call.status = formula::kBodyStatusUnset;
-    return s.call.Run(Body(name));
+    return s.call.Run(DrawingBody(name));
   }
 
   SourceCall s;
@@ -239,7 +232,7 @@ TEST_F(SectorTest, WithoutMembersNothingStands) {
   EXPECT_EQ(Run("BK_ZHANGDIEFUDU"), InvalidValue);
   EXPECT_EQ(Run("BK_NUM"), InvalidValue);
   s.call.args.Clear();
-  EXPECT_EQ(s.call.Run(Body("BK_VOL")), InvalidValue);
+  EXPECT_EQ(s.call.Run(DrawingBody("BK_VOL")), InvalidValue);
   EXPECT_TRUE(s.source.visited.empty());
 }
 
@@ -250,10 +243,10 @@ TEST_F(SectorTest, ANamedSectorIsReadThroughTheInstalledReader) {
     return true;
   });
   s.call.Text("银行");
-  EXPECT_EQ(s.call.Run(Body("BK_NUM")), 3);
+  EXPECT_EQ(s.call.Run(DrawingBody("BK_NUM")), 3);
   s.call.args.Clear();
   s.call.Text("保险");
-  EXPECT_EQ(s.call.Run(Body("BK_NUM")), InvalidValue);
+  EXPECT_EQ(s.call.Run(DrawingBody("BK_NUM")), InvalidValue);
   formula::InstallSectorMemberReader({});
 }
 
@@ -271,7 +264,7 @@ TEST(BlockCalcTest, TheSectorFinanceReaderGetsTheRequestAndFillsTheTarget) {
   SourceCall s;
   s.source.SetField(formula::kSeriesClose, {1, 2});
   s.call.Text("每股收益").Text("银行").Scalar(2019.7).Scalar(2023).Series({20240102, 20240103}).Scalar(-1);
-  ASSERT_EQ(s.call.Run(Body("BLOCKCALC")), formula::SeriesResult);
+  ASSERT_EQ(s.call.Run(DrawingBody("BLOCKCALC")), formula::SeriesResult);
   EXPECT_TRUE(SeriesNear(s.call.Values(), {20240103, 20240103}));
   EXPECT_EQ(seen.field, "每股收益");
   EXPECT_EQ(seen.sector, "银行");
@@ -284,12 +277,12 @@ TEST(BlockCalcTest, TheSectorFinanceReaderGetsTheRequestAndFillsTheTarget) {
   unnamed.source.SetField(formula::kSeriesClose, {1, 2});
   unnamed.call.target.Allocate(1, -1.0);
   unnamed.call.Text("每股收益").Scalar(1);
-  EXPECT_EQ(unnamed.call.Run(Body("BLOCKCALC")), InvalidValue);
+  EXPECT_EQ(unnamed.call.Run(DrawingBody("BLOCKCALC")), InvalidValue);
   EXPECT_TRUE(SeriesNear(unnamed.call.Values(), {-1.0}));
   formula::InstallBlockFinanceReader({});
-  EXPECT_EQ(s.call.Run(Body("BLOCKCALC")), InvalidValue);
+  EXPECT_EQ(s.call.Run(DrawingBody("BLOCKCALC")), InvalidValue);
   SourceCall empty;
-  EXPECT_EQ(empty.call.Run(Body("BLOCKCALC")), InvalidValue);
+  EXPECT_EQ(empty.call.Run(DrawingBody("BLOCKCALC")), InvalidValue);
   EXPECT_EQ(empty.call.status, formula::kBodyStatusFailed);
 }
 

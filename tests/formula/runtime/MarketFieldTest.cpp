@@ -28,7 +28,7 @@ using formula::InvalidValue;
 using formula::LowestValue;
 using formula::SeriesResult;
 
-formula::BuiltinBody Body(const char* name) {
+formula::BuiltinBody MarketBody(const char* name) {
   static const bool registered = [] {
     formula::RegisterQuoteFieldBodies();
     formula::RegisterTimeBodies();
@@ -42,19 +42,19 @@ formula::BuiltinBody Body(const char* name) {
 }
 
 // A call of a body on a real data source.
-struct SourceCall : BodyCall {
-  explicit SourceCall(CZQDataSource& real) { target.dataSource = &real; }
+struct RealSourceCall : BodyCall {
+  explicit RealSourceCall(CZQDataSource& real) { target.dataSource = &real; }
 };
 
 double SingleBar(CZQDataSource& source, const char* name, std::int32_t bar) {
-  SourceCall call(source);
+  RealSourceCall call(source);
   call.SingleBar(bar);
-  return call.Run(Body(name));
+  return call.Run(MarketBody(name));
 }
 
 std::vector<double> WholeSeries(CZQDataSource& source, const char* name) {
-  SourceCall call(source);
-  EXPECT_EQ(call.Run(Body(name)), SeriesResult) << name;
+  RealSourceCall call(source);
+  EXPECT_EQ(call.Run(MarketBody(name)), SeriesResult) << name;
   return call.Values();
 }
 
@@ -66,8 +66,8 @@ TEST(QuoteFieldBodies, CloseIsLentNotCopied) {
   CZQDataSource source;
   PrepareStock(source, bars);
   {
-    SourceCall call(source);
-    ASSERT_EQ(call.Run(Body("CLOSE")), SeriesResult);
+    RealSourceCall call(source);
+    ASSERT_EQ(call.Run(MarketBody("CLOSE")), SeriesResult);
     EXPECT_EQ(call.target.values, source.GetSeries(formula::kFieldClose));
     EXPECT_EQ(call.target.count, 250);
     EXPECT_NE(call.target.TestFlags(formula::SeriesFlagBorrowed), 0u);
@@ -88,9 +88,9 @@ TEST(QuoteFieldBodies, CloseIsLentNotCopied) {
 
   CZQDataSource empty;
   EXPECT_EQ(SingleBar(empty, "CLOSE", 0), InvalidValue);
-  SourceCall none(empty);
+  RealSourceCall none(empty);
   none.target.dataSource = nullptr;
-  EXPECT_EQ(none.Run(Body("CLOSE")), InvalidValue);
+  EXPECT_EQ(none.Run(MarketBody("CLOSE")), InvalidValue);
 }
 
 TEST(TimeBodies, DayAndMinuteBarsInLocalTime) {
@@ -220,18 +220,18 @@ TEST(MarketBodies, RealTimeAndFinanceFields) {
       {"ISBUYORDER", "ISBUYORDER", {}, 0, -1},
   };
   for (const auto& row : rows) {
-    SourceCall call(source);
+    RealSourceCall call(source);
     AddArgs(call, row.args);
     call.status = kKept;
-    EXPECT_TRUE(SameNumber(call.Run(Body(row.body)), row.expected, 1e-12)) << row.label;
+    EXPECT_TRUE(SameNumber(call.Run(MarketBody(row.body)), row.expected, 1e-12)) << row.label;
     EXPECT_EQ(call.status, row.status) << row.label;
     EXPECT_EQ(call.target.count, 0) << row.label << " writes no series";
   }
   // Without a real-time record the quote fields have no value.
   CZQDataSource other;
   PrepareStock(other, BarsOnDates({20240102}, {1}), 6, 0x1101, "600001");
-  SourceCall call(other);
-  EXPECT_EQ(call.Run(Body("SELLVOL")), LowestValue);
+  RealSourceCall call(other);
+  EXPECT_EQ(call.Run(MarketBody("SELLVOL")), LowestValue);
 }
 
 TEST(MarketBodies, HistoricalFinanceByReportDate) {
@@ -250,24 +250,24 @@ TEST(MarketBodies, HistoricalFinanceByReportDate) {
   CZQDataSource source;
   PrepareStock(source, BarsOnDates({20240102}, {1}));
   {
-    SourceCall call(source);
+    RealSourceCall call(source);
     call.Text("5");
-    ASSERT_EQ(call.Run(Body("PROFFINON")), SeriesResult);
+    ASSERT_EQ(call.Run(MarketBody("PROFFINON")), SeriesResult);
     EXPECT_EQ(call.Values(), (std::vector<double>{1.5, 2.5}));
     ASSERT_NE(call.target.values[1].GetCommand(), nullptr);
     EXPECT_EQ(call.target.values[1].GetCommand()->number, 20240331.0);
   }
   {
-    SourceCall call(source);
+    RealSourceCall call(source);
     call.Text("5").Scalar(20240331).Scalar(20240331);
-    ASSERT_EQ(call.Run(Body("PROFFINON")), SeriesResult);
+    ASSERT_EQ(call.Run(MarketBody("PROFFINON")), SeriesResult);
     EXPECT_EQ(call.Values(), (std::vector<double>{2.5}));
   }
   {
     // An unknown field fills nothing.
-    SourceCall call(source);
+    RealSourceCall call(source);
     call.Text("1000");
-    EXPECT_EQ(call.Run(Body("PROFFINON")), SeriesResult);
+    EXPECT_EQ(call.Run(MarketBody("PROFFINON")), SeriesResult);
     EXPECT_EQ(call.target.count, 0);
   }
 }
@@ -280,11 +280,11 @@ TEST(MarketBodies, CloseAtOrAboveOpen) {
     std::int32_t expected;
   } rows[] = {{0, 1}, {1, 0}};
   for (const auto& row : rows) {
-    SourceCall call(source);
+    RealSourceCall call(source);
     call.SingleBar(row.bar);
     EXPECT_EQ(formula::IsCloseAtOrAboveOpen(&call.formula, &call.args, &call.target, &call.status), row.expected);
   }
-  SourceCall whole(source);
+  RealSourceCall whole(source);
   EXPECT_EQ(formula::IsCloseAtOrAboveOpen(&whole.formula, &whole.args, &whole.target, &whole.status), 1);
   EXPECT_EQ(whole.target.values, source.GetSeries(formula::kFieldOpen));
 }

@@ -9,13 +9,6 @@
 namespace formulatest {
 namespace {
 
-formula::BuiltinBody Body(const char* name) {
-  formula::RegisterDrawingBodies();
-  formula::BuiltinBody body = formula::FindBuiltinBody(name);
-  EXPECT_NE(body, nullptr) << name;
-  return body;
-}
-
 TEST(StyleConstantTest, ValuesAndKinds) {
   struct Case {
     const char* name;
@@ -38,11 +31,11 @@ TEST(StyleConstantTest, ValuesAndKinds) {
     SCOPED_TRACE(row.name);
     BodyCall call;
     call.target.barIndex = -5;
-    EXPECT_EQ(call.Run(Body(row.name), false), row.value);
+    EXPECT_EQ(call.Run(DrawingBody(row.name), false), row.value);
     EXPECT_EQ(call.target.barIndex, row.kind);
     // Without a record for the kind the value alone comes back.
     formula::FormulaValue storage(kUnsetResult);
-    formula::FormulaValue* given = Body(row.name)(&storage, nullptr, nullptr, nullptr, nullptr);
+    formula::FormulaValue* given = DrawingBody(row.name)(&storage, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ((given != nullptr ? *given : storage).GetValue(), row.value);
   }
 }
@@ -69,7 +62,7 @@ TEST(StyleConstantTest, RgbComposesTheLowBytes) {
     BodyCall call;
     call.target.barIndex = -5;
     AddArgs(call, row.args);
-    EXPECT_EQ(call.Run(Body("RGB")), row.expected);
+    EXPECT_EQ(call.Run(DrawingBody("RGB")), row.expected);
     EXPECT_EQ(call.target.barIndex, row.kind);
     EXPECT_EQ(call.status, row.status);
   }

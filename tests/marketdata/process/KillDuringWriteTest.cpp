@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -182,6 +183,7 @@ TEST_F(MirroredMemFile, AKillDuringAWriteBackLosesNothingWrittenBefore) {
   const std::string path = testsupport::ProgramFolder() + "kill.bin";
   const std::string log = testsupport::ProgramFolder() + "kill.log";
   for (int round = 0; round < 3; ++round) {
+    std::remove(log.c_str());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -202,7 +204,16 @@ TEST_F(MirroredMemFile, AKillDuringAWriteBackLosesNothingWrittenBefore) {
         }
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(150 + 120 * round));
+    // Killed once it has recorded round + 1 write-backs, so each round stops it at another
+    // generation, and never before its first one however busy the machine is.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+      const std::string seen = testsupport::ReadFile(log);
+      unsigned recorded = 0;
+      if (seen.size() == sizeof recorded) std::memcpy(&recorded, seen.data(), sizeof recorded);
+      if (recorded > static_cast<unsigned>(round) || std::chrono::steady_clock::now() > deadline) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

@@ -2,7 +2,7 @@
 
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/runtime/DataSourceAccess.h"
+#include "formula/builtins/DataSourceAccess.h"
 
 namespace formula {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "formula/runtime/BodySupport.h"
+#include "formula/builtins/BodySupport.h"
 
 namespace formula {
 

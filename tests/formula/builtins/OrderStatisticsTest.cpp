@@ -10,8 +10,8 @@
 #include "formula/builtins/LibraryBodies.h"
 #include "formula/compiler/BuiltinRegistry.h"
 #include "platform/ByteWriter.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/SourceFixture.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
 namespace {

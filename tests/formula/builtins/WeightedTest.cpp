@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "formula/builtins/WeightedBodies.h"
-#include "formula/runtime/DataSourceAccess.h"
-#include "formula/runtime/SignalBodies.h"
-#include "tests/formula/runtime/BodyFixture.h"
+#include "formula/builtins/indicators/WeightedBodies.h"
+#include "formula/builtins/DataSourceAccess.h"
+#include "formula/builtins/signals/SignalBodies.h"
+#include "tests/formula/builtins/BodyFixture.h"
 
 namespace formulatest {
 namespace {

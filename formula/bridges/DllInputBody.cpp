@@ -12,7 +12,7 @@
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/FormulaValue.h"
 #include "formula/compiler/SeriesBuffer.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/DataSourceAccess.h"
 
 namespace formula {
@@ -79,13 +79,11 @@ ParameterValues EvaluateParameter(CExpression* formula, ExprNode* node, const Se
 
 FormulaValue* BuiltinDLLINPUT(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                               std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  CZQDataSource* source = SourceWithBars(formula, args, target, status);
-  ExprNode* nameNode = ArgumentNode(args, 0);
-  if (source == nullptr || formula == nullptr || nameNode == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  const std::int32_t bars = GetSourceBarCount(source);
+  const BuiltinCall checked(formula, args, target, status, {.nodes = 1, .bars = true});
+  if (!checked.Ready()) return Yield(result, InvalidValue);
+  CZQDataSource* source = checked.Source();
+  ExprNode* nameNode = checked.Node(0);
+  const std::int32_t bars = checked.Bars();
   constexpr std::array<std::int32_t, 7> kFields = {7, 1, 2, 3, 4, 5, 6};
   std::array<const FormulaValue*, 7> fields{};
   for (std::size_t i = 0; i < kFields.size(); ++i) {

@@ -11,7 +11,7 @@
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/FormulaValue.h"
 #include "formula/compiler/SeriesBuffer.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/DataSourceAccess.h"
 
 namespace formula {
@@ -24,14 +24,10 @@ FormulaValue* BuiltinSCRIPT(FormulaValue* result, CExpression* formula, FormulaA
   }
   const std::string source = args->GetText();
   if (source.empty()) return Yield(result, 0.0);
-  if (!CheckArgumentCount(args, 2, status)) return Yield(result, InvalidValue);
-  CZQDataSource* dataSource = SourceWithBars(formula, args, target, status);
-  ExprNode* nameNode = args->GetAt(0);
-  ExprNode* countNode = args->GetAt(1);
-  if (dataSource == nullptr || formula == nullptr || nameNode == nullptr || countNode == nullptr ||
-      target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
+  const BuiltinCall call(formula, args, target, status, {.arguments = 2, .nodes = 2, .bars = true});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  ExprNode* nameNode = call.Node(0);
+  ExprNode* countNode = call.Node(1);
   if (!IsTextConstantNode(nameNode)) {
     *status = kBodyStatusFailed;
     return Yield(result, InvalidValue);
@@ -43,7 +39,7 @@ FormulaValue* BuiltinSCRIPT(FormulaValue* result, CExpression* formula, FormulaA
     *status = kBodyStatusFailed;
     return Yield(result, InvalidValue);
   }
-  const std::int32_t bars = GetSourceBarCount(dataSource);
+  const std::int32_t bars = call.Bars();
   // A fraction is cut toward zero, and no more series are passed than the call gives.
   const std::int32_t given = args->GetCount() - 2;
   const std::int32_t count = std::clamp(TruncatePeriod(countArg.Scalar()), 0, given);

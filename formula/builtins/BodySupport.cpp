@@ -3,8 +3,6 @@
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/NumericConversion.h"
-#include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/DataSourceAccess.h"
 
 namespace formula {
 
@@ -21,20 +19,8 @@ std::int32_t CountLeadingInvalid(const FormulaValue* values, std::int32_t count)
   return i;
 }
 
-bool CheckArgumentCount(const FormulaArgList* args, std::int32_t minimum, std::int32_t* status) {
-  if (args != nullptr && args->GetCount() >= minimum && args->GetCount() > 0) return true;
-  if (status != nullptr) *status = 0;
-  return false;
-}
-
 ExprNode* ArgumentNode(const FormulaArgList* args, std::int32_t index) {
   return args != nullptr ? args->GetAt(index) : nullptr;
-}
-
-CZQDataSource* SourceWithBars(CExpression* formula, const FormulaArgList* args, const SeriesBuffer* target,
-                              const std::int32_t* status) {
-  CZQDataSource* source = ResolveDataSource(formula, args, target, status);
-  return GetSourceBarCount(source) > 0 ? source : nullptr;
 }
 
 FormulaValue* ResetTarget(SeriesBuffer* target, std::int32_t count) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the calculation bodies share: an argument evaluated into its own context copy of the
-// target, whole-number conversion of periods, the first bar that holds a value, the argument-count
-// check of the body convention and the reallocation of the target.
+// target, whole-number conversion of periods, the first bar that holds a value and the
+// reallocation of the target. The checks every body starts with are BuiltinCall's.
 
 #include <cstdint>
 
@@ -11,7 +11,6 @@
 namespace formula {
 
 class CExpression;
-class CZQDataSource;
 class FormulaArgList;
 struct ExprNode;
 
@@ -37,16 +36,8 @@ inline std::int64_t WindowFirstBar(std::int64_t i, double reach) {
   return static_cast<std::int64_t>(first);
 }
 
-// The argument list holds at least minimum nodes; otherwise the status becomes 0 (the call then
-// yields InvalidValue).
-bool CheckArgumentCount(const FormulaArgList* args, std::int32_t minimum, std::int32_t* status);
-
 // Argument node index of the list, or null (also for a null list).
 ExprNode* ArgumentNode(const FormulaArgList* args, std::int32_t index);
-
-// The data source of the call (ResolveDataSource) when it has bars; null otherwise.
-CZQDataSource* SourceWithBars(CExpression* formula, const FormulaArgList* args, const SeriesBuffer* target,
-                              const std::int32_t* status);
 
 // The body's result: sets the number it yields and hands the storage back.
 inline FormulaValue* Yield(FormulaValue* result, double value) {

@@ -69,7 +69,8 @@ FormulaValue* BuiltinARRAY(FormulaValue* result, CExpression* formula, FormulaAr
 
 FormulaValue* BuiltinSYSPARAM(FormulaValue* result, CExpression*, FormulaArgList* args, SeriesBuffer*,
                               std::int32_t* status) {
-  return Yield(result, CheckArgumentCount(args, 1, status) ? 0.0 : InvalidValue);
+  const BuiltinCall call(nullptr, args, nullptr, status, ArgumentsOnly());
+  return Yield(result, call.Ready() ? 0.0 : InvalidValue);
 }
 
 FormulaValue* BuiltinDRAWICONEX(FormulaValue* result, CExpression* formula, FormulaArgList* args,

@@ -1,30 +1,25 @@
 #include "formula/builtins/drawing/DrawingCall.h"
 
-#include "formula/compiler/CExpression.h"
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/DataSourceAccess.h"
 
 namespace formula {
 
 DrawingCall::DrawingCall(CExpression* formula, FormulaArgList* args, SeriesBuffer* target, std::int32_t* status,
                          std::int32_t minimum, std::int32_t required, std::int32_t evaluate)
     : m_list(args), m_target(target) {
-  if (!CheckArgumentCount(args, minimum, status)) return;
-  m_given = args->GetCount();
-  m_outcome = Outcome::kMissingNode;
-  if (formula == nullptr || target == nullptr) return;
-  for (std::int32_t i = 0; i < required; ++i) {
-    if (args->GetAt(i) == nullptr) return;
-  }
-  m_outcome = Outcome::kNoSource;
-  m_source = ResolveDataSource(formula, args, target, status);
-  if (m_source == nullptr) return;
-  m_bars = GetSourceBarCount(m_source);
+  const BuiltinCall call(formula, args, target, status, {.arguments = minimum, .nodes = required, .target = false});
+  m_outcome = call.GetOutcome();
+  if (m_outcome == Outcome::kShortList) return;
+  m_given = call.Given();
+  // A drawing without a target has nowhere to draw: it answers as for a missing node.
+  if (target == nullptr) m_outcome = Outcome::kMissingNode;
+  if (m_outcome != Outcome::kReady) return;
+  m_source = call.Source();
+  m_bars = call.Bars();
   for (std::int32_t i = 0; i < evaluate; ++i) {
     m_args.push_back(std::make_unique<ArgumentRecord>(formula, args->GetAt(i), target));
   }
-  m_outcome = Outcome::kReady;
 }
 
 bool DrawingCall::HasNode(std::int32_t index) const { return m_list != nullptr && m_list->GetAt(index) != nullptr; }

@@ -7,18 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/drawing/DrawingSupport.h"
 
 namespace formula {
 
 class DrawingCall {
  public:
-  enum class Outcome {
-    kReady,        // every argument evaluated
-    kShortList,    // fewer arguments than needed: the status is 0
-    kMissingNode,  // a required node (or the formula) is missing
-    kNoSource,     // no data source
-  };
+  // The outcome of the checks, as BuiltinCall gives it.
+  using Outcome = BuiltinCall::Outcome;
 
   // Checks the list (at least `minimum` arguments, nodes 0 to required - 1 present, a formula and a
   // data source), then evaluates every node of the list up to `evaluate` (a missing optional node

@@ -5,7 +5,7 @@
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/FormulaValue.h"
 #include "formula/compiler/SeriesBuffer.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 
 namespace formula {
 namespace {
@@ -20,11 +20,10 @@ FormulaValue* ConstantBody(FormulaValue* result, CExpression*, FormulaArgList*, 
 
 FormulaValue* BuiltinRGB(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  if (!CheckArgumentCount(args, 2, status)) return Yield(result, 0.0);
-  ExprNode* nodes[3] = {ArgumentNode(args, 0), ArgumentNode(args, 1), ArgumentNode(args, 2)};
-  if (nodes[0] == nullptr || nodes[1] == nullptr || nodes[2] == nullptr || formula == nullptr) {
-    return Yield(result, 0.0);
-  }
+  const BuiltinCall call(formula, args, target, status,
+                         {.arguments = 2, .nodes = 3, .source = false, .target = false});
+  if (!call.Ready()) return Yield(result, 0.0);
+  ExprNode* nodes[3] = {call.Node(0), call.Node(1), call.Node(2)};
   if (target != nullptr) target->barIndex = kAttributeKindColour;
   std::uint32_t parts[3] = {};
   for (int i = 0; i < 3; ++i) {

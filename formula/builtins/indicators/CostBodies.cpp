@@ -5,7 +5,7 @@
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "formula/builtins/BadParameter.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/DataSourceAccess.h"
 #include "formula/builtins/SingleFloat.h"
 #include "formula/builtins/SourceFacts.h"
@@ -33,15 +33,18 @@ float CapitalOf(CZQDataSource* source) {
 
 FormulaValue* RunBody(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                       std::int32_t* status, Reading reading) {
-  ExprNode* node = ArgumentNode(args, 0);
-  if (args == nullptr || args->GetCount() < 1 || node == nullptr) {
+  BuiltinCall call(formula, args, target, status, {.nodes = 1, .formula = false});
+  // Without the argument the call fails and answers 0; without a formula, data source or target it
+  // answers nothing.
+  if (call.ArgumentsMissing()) {
     if (status != nullptr) *status = kBodyStatusFailed;
     return Yield(result, 0.0);
   }
-  CZQDataSource* source = ResolveDataSource(formula, args, target, status);
-  if (source == nullptr || formula == nullptr || target == nullptr) return Yield(result, InvalidValue);
-  const EvaluatedArg argument(formula, node, target);
-  const std::int32_t count = GetSourceBarCount(source);
+  if (!call.Ready() || formula == nullptr) return Yield(result, InvalidValue);
+  call.Evaluate(1);
+  CZQDataSource* source = call.Source();
+  const EvaluatedArg& argument = call.Arg(0);
+  const std::int32_t count = call.Bars();
   // A number the function cannot read at any bar fails the call.
   if (!argument.IsSeries()) {
     const double n = argument.Scalar();

@@ -6,9 +6,7 @@
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/NumericConversion.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/BadParameter.h"
-#include "formula/builtins/BodySupport.h"
-#include "formula/builtins/DataSourceAccess.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/signals/PhaseStopLine.h"
 
 namespace formula {
@@ -78,18 +76,12 @@ void AverageByWindow(const EvaluatedArg& data, double window, std::int32_t count
 
 FormulaValue* BuiltinKAVEN(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                            std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  ExprNode* dataNode = ArgumentNode(args, 0);
-  ExprNode* windowNode = ArgumentNode(args, 1);
-  if (SourceWithBars(formula, args, target, status) == nullptr || formula == nullptr || dataNode == nullptr ||
-      windowNode == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  const EvaluatedArg data(formula, dataNode, target);
-  const EvaluatedArg window(formula, windowNode, target);
-  if (!data.IsSeries() && !window.IsSeries()) return Yield(result, InvalidValue);
-  const std::int32_t count = std::max(data.Count(), window.Count());
-  FormulaValue* out = ResetTarget(target, count);
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
+  const EvaluatedArg& data = call.Arg(0);
+  const EvaluatedArg& window = call.Arg(1);
+  const std::int32_t count = call.SeriesLength();
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
   if (data.IsSeries() && window.IsSeries()) {
     AverageByBarWindow(data, window, count, out);
@@ -111,37 +103,7 @@ FormulaValue* BuiltinKAVEN(FormulaValue* result, CExpression* formula, FormulaAr
 
 FormulaValue* BuiltinKAVENB(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                             std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  ExprNode* priceNode = ArgumentNode(args, 0);
-  ExprNode* startNode = ArgumentNode(args, 1);
-  if (priceNode == nullptr || startNode == nullptr || formula == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  // The start bar is evaluated into the target itself, which is reallocated below.
-  const std::int64_t start = DoubleToInt64(formula->Calculate(startNode, target));
-  CZQDataSource* source = SourceWithBars(formula, args, target, status);
-  if (source == nullptr) return Yield(result, InvalidValue);
-  const EvaluatedArg price(formula, priceNode, target);
-  if (price.Scalar() == InvalidValue) return Yield(result, InvalidValue);
-  PhaseStopInput input;
-  input.high = GetSourceSeries(source, kSeriesHigh);
-  input.low = GetSourceSeries(source, kSeriesLow);
-  input.close = GetSourceSeries(source, kSeriesClose);
-  if (!price.IsSeries() || input.high == nullptr || input.low == nullptr || input.close == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  // A start before the first bar would read before the bars.
-  if (start < 0) return RejectParameter(result, status);
-  const std::int32_t count = price.Count();
-  FormulaValue* out = ResetTarget(target, count);
-  if (out == nullptr) return Yield(result, InvalidValue);
-  target->SetFlags(SeriesFlagDrawing);
-  // Only the length of X is used, and no bar past the source's bars is read.
-  input.count = std::min(count, GetSourceBarCount(source));
-  input.start = static_cast<std::int32_t>(std::min<std::int64_t>(start, input.count));
-  input.commandKind = kKavenbCommandKind;
-  RunPhaseStopLine(input, out);
-  return Yield(result, SeriesResult);
+  return RunPhaseStopBody(result, formula, args, target, status, kKavenbCommandKind);
 }
 
 }  // namespace formula

@@ -6,7 +6,7 @@
 #include "formula/compiler/ExprNode.h"
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/drawing/DrawingSupport.h"
 
 namespace formula {
@@ -35,20 +35,18 @@ void InstallBlockFinanceReader(BlockFinanceReader reader) {
 
 FormulaValue* BuiltinBLOCKCALC(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                                std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  CZQDataSource* source = ResolveDataSource(formula, args, target, status);
-  if (source == nullptr || formula == nullptr || target == nullptr || args->GetAt(0) == nullptr) {
-    return Yield(result, InvalidValue);
-  }
+  const BuiltinCall call(formula, args, target, status, {.nodes = 1});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  CZQDataSource* source = call.Source();
   BlockFinanceRequest request;
-  request.field = ConstantText(args->GetAt(0));
-  request.sector = ConstantText(ArgumentNode(args, 1));
+  request.field = ConstantText(call.Node(0));
+  request.sector = ConstantText(call.Node(1));
   if (request.sector.empty()) return Yield(result, InvalidValue);
-  request.from = WholeArgument(formula, ArgumentNode(args, 2), target);
-  request.to = WholeArgument(formula, ArgumentNode(args, 3), target);
-  const ArgumentRecord dates(formula, ArgumentNode(args, 4), target);
+  request.from = WholeArgument(formula, call.Node(2), target);
+  request.to = WholeArgument(formula, call.Node(3), target);
+  const ArgumentRecord dates(formula, call.Node(4), target);
   request.dates = &dates.Record();
-  request.yearShift = WholeArgument(formula, ArgumentNode(args, 5), target);
+  request.yearShift = WholeArgument(formula, call.Node(5), target);
   BlockFinanceReader reader;
   {
     std::lock_guard lock(g_readerMutex);

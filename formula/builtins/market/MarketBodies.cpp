@@ -7,7 +7,7 @@
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/ExprNode.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/quotes/QuoteFieldBodies.h"
 
 namespace formula {
@@ -50,11 +50,10 @@ FormulaValue* CapitalBody(FormulaValue* result, CExpression* formula, FormulaArg
 // status is then set as the convention says). A series argument gives SeriesResult, no number.
 bool FieldNumber(CExpression* formula, FormulaArgList* args, SeriesBuffer* target, std::int32_t* status,
                  CZQDataSource** source, std::int32_t* number) {
-  if (!CheckArgumentCount(args, 1, status)) return false;
-  ExprNode* node = ArgumentNode(args, 0);
-  *source = ResolveDataSource(formula, args, target, nullptr);
-  if (node == nullptr || *source == nullptr || formula == nullptr) return false;
-  const EvaluatedArg argument(formula, node, target);
+  const BuiltinCall call(formula, args, target, status, {.nodes = 1, .target = false, .evaluate = 1});
+  if (!call.Ready()) return false;
+  *source = call.Source();
+  const EvaluatedArg& argument = call.Arg(0);
   *number = argument.IsSeries() ? kSeriesResultInt : TruncatePeriod(argument.Scalar());
   return true;
 }
@@ -93,17 +92,17 @@ std::int32_t OptionalWhole(CExpression* formula, ExprNode* node, const SeriesBuf
 // instrument by report date.
 FormulaValue* HistoryFinanceBody(FormulaValue* result, CExpression* formula, FormulaArgList* args,
                                  SeriesBuffer* target, std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  CZQDataSource* source = ResolveDataSource(formula, args, target, nullptr);
-  ExprNode* fieldNode = ArgumentNode(args, 0);
-  if (source == nullptr || formula == nullptr || fieldNode == nullptr) return Yield(result, InvalidValue);
+  const BuiltinCall call(formula, args, target, status, {.nodes = 1, .target = false});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  CZQDataSource* source = call.Source();
+  ExprNode* fieldNode = call.Node(0);
   std::string field = IsTextConstantNode(fieldNode) ? GetNodeText(fieldNode) : std::string();
-  const std::int32_t from = OptionalWhole(formula, ArgumentNode(args, 1), target);
-  const std::int32_t to = OptionalWhole(formula, ArgumentNode(args, 2), target);
+  const std::int32_t from = OptionalWhole(formula, call.Node(1), target);
+  const std::int32_t to = OptionalWhole(formula, call.Node(2), target);
   SeriesBuffer dates(target);
-  if (ExprNode* datesNode = ArgumentNode(args, 3)) formula->Calculate(datesNode, &dates);
-  const std::int32_t yearShift = OptionalWhole(formula, ArgumentNode(args, 4), target);
-  ExprNode* codeNode = ArgumentNode(args, 5);
+  if (ExprNode* datesNode = call.Node(3)) formula->Calculate(datesNode, &dates);
+  const std::int32_t yearShift = OptionalWhole(formula, call.Node(4), target);
+  ExprNode* codeNode = call.Node(5);
   const std::string code = codeNode != nullptr && IsTextConstantNode(codeNode) ? GetNodeText(codeNode) : std::string();
   return Yield(result, source->GetHisFinanceSeries(field, from, to, &dates, yearShift, code, target));
 }

@@ -9,7 +9,7 @@
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/DataSourceAccess.h"
 #include "platform/ByteReader.h"
 
@@ -100,22 +100,15 @@ class TimeMatcher {
 
 FormulaValue* Statistics(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status, Statistic statistic, std::int32_t parameters) {
-  double n = 0.0;
-  double m = 0.0;
-  if (parameters > 0) {
-    if (!CheckArgumentCount(args, parameters, status)) return Yield(result, 0.0);
-    for (std::int32_t a = 0; a < parameters; ++a) {
-      if (args->GetAt(a) == nullptr || formula == nullptr) return Yield(result, 0.0);
-    }
-    SeriesBuffer work(static_cast<const SeriesBuffer*>(target));
-    n = formula->Calculate(args->GetAt(0), &work);
-    if (parameters > 1) {
-      SeriesBuffer second(static_cast<const SeriesBuffer*>(target));
-      m = formula->Calculate(args->GetAt(1), &second);
-    }
-  }
-  CZQDataSource* source = ResolveDataSource(formula, args, target, status);
-  if (source == nullptr || target == nullptr) return Yield(result, InvalidValue);
+  BuiltinCall call(formula, args, target, status,
+                   {.arguments = parameters, .nodes = parameters, .formula = parameters > 0});
+  // A short list or a missing node answers 0; no data source or target answers nothing.
+  if (call.ArgumentsMissing()) return Yield(result, 0.0);
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  call.Evaluate(parameters);
+  const double n = parameters > 0 ? call.Arg(0).Scalar() : 0.0;
+  const double m = parameters > 1 ? call.Arg(1).Scalar() : 0.0;
+  CZQDataSource* source = call.Source();
   const std::span<const std::byte> block = source->FindSeriesRecord(kOrderStatisticsKey);
   if (block.empty() || block.size() % kOrderStatisticsRecord != 0) return Yield(result, InvalidValue);
   std::vector<OrderRecord> records;

@@ -10,6 +10,7 @@
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/SeriesSupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/DataSourceAccess.h"
 #include "formula/builtins/drawing/DrawCommandKinds.h"
 #include "formula/builtins/drawing/DrawingCall.h"
@@ -158,13 +159,14 @@ FormulaValue* BuiltinARRAYNUMTOSTR(FormulaValue* result, CExpression* formula, F
 
 FormulaValue* BuiltinEXPLAIN(FormulaValue* result, CExpression*, FormulaArgList* args, SeriesBuffer*,
                              std::int32_t* status) {
-  CheckArgumentCount(args, 2, status);
+  // Only the argument count is checked: the explanation is drawn from the formula text.
+  const BuiltinCall checked(nullptr, args, nullptr, status, ArgumentsOnly(2));
   return Yield(result, 0.0);
 }
 
 FormulaValue* BuiltinEXPLAINEX(FormulaValue* result, CExpression*, FormulaArgList* args, SeriesBuffer*,
                                std::int32_t* status) {
-  CheckArgumentCount(args, 5, status);
+  const BuiltinCall checked(nullptr, args, nullptr, status, ArgumentsOnly(5));
   return Yield(result, 0.0);
 }
 
@@ -224,11 +226,11 @@ FormulaValue* BuiltinOKLINE(FormulaValue* result, CExpression* formula, FormulaA
 
 FormulaValue* StyleFlagsBody(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                              std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  const ExprNode* node = args->GetAt(0);
-  CZQDataSource* source = ResolveDataSource(formula, args, target, status);
-  const std::int32_t n = GetSourceBarCount(source);
-  if (node == nullptr || target == nullptr || n <= 0 || !IsTextConstantNode(node)) return Yield(result, 0.0);
+  const BuiltinCall call(formula, args, target, status, {.nodes = 1, .formula = false, .bars = true});
+  if (call.GetOutcome() == BuiltinCall::Outcome::kShortList) return Yield(result, InvalidValue);
+  const ExprNode* node = call.Node(0);
+  if (!call.Ready() || !IsTextConstantNode(node)) return Yield(result, 0.0);
+  const std::int32_t n = call.Bars();
   const std::string text = GetNodeText(node);
   std::vector<long> parts;
   for (std::size_t begin = 0; begin <= text.size();) {

@@ -5,7 +5,7 @@
 
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/DataSourceAccess.h"
 
 namespace formula {
@@ -43,35 +43,27 @@ double Pick(double a, double b, bool larger) { return (larger ? a > b : a < b) ?
 
 FormulaValue* RunPick(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                       std::int32_t* status, bool larger) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  ExprNode* first = ArgumentNode(args, 0);
-  ExprNode* second = ArgumentNode(args, 1);
-  if (ResolveDataSource(formula, args, target, status) == nullptr || first == nullptr || second == nullptr ||
-      formula == nullptr) {
-    return Yield(result, InvalidValue);
-  }
+  BuiltinCall call(formula, args, target, status, {.nodes = 2, .target = false});
+  if (!call.Ready()) return Yield(result, InvalidValue);
   if (IsSingleBar(target)) {
-    const double a = formula->Calculate(first, target);
-    const double b = formula->Calculate(second, target);
+    const double a = formula->Calculate(call.Node(0), target);
+    const double b = formula->Calculate(call.Node(1), target);
     return Yield(result, IsPresent(a) && IsPresent(b) ? Pick(a, b, larger) : InvalidValue);
   }
-  const EvaluatedArg a(formula, first, target);
-  const EvaluatedArg b(formula, second, target);
+  call.Evaluate(2);
+  const EvaluatedArg& a = call.Arg(0);
+  const EvaluatedArg& b = call.Arg(1);
   if (!a.IsSeries() && !b.IsSeries()) {
     const bool present = IsPresent(a.Scalar()) && IsPresent(b.Scalar());
     return Yield(result, present ? Pick(a.Scalar(), b.Scalar(), larger) : InvalidValue);
   }
   if (target == nullptr) return Yield(result, InvalidValue);
-  const std::int32_t count = std::max(a.Count(), b.Count());
-  FormulaValue* out = ResetTarget(target, count);
+  const std::int32_t count = call.SeriesLength();
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
-  for (std::int32_t i = SeriesSkipCount(target, 0); i < count; ++i) {
-    const double x = a.At(i);
-    const double y = b.At(i);
-    // Only the series are tested: a scalar takes part as it came, InvalidValue included.
-    if ((a.IsSeries() && !IsPresent(x)) || (b.IsSeries() && !IsPresent(y))) continue;
-    out[i].SetValue(Pick(x, y, larger));
-  }
+  // Only the series are tested: a scalar takes part as it came, InvalidValue included.
+  call.ForEachBar<0, 1>(out, count, [larger](double x, double y) { return Pick(x, y, larger); },
+                        MissingInputs::kSeriesOnly);
   return Yield(result, SeriesResult);
 }
 
@@ -79,26 +71,16 @@ FormulaValue* RunPick(FormulaValue* result, CExpression* formula, FormulaArgList
 
 FormulaValue* BuiltinIF(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                         std::int32_t* status) {
-  if (!CheckArgumentCount(args, 3, status)) return Yield(result, InvalidValue);
-  CZQDataSource* source = ResolveDataSource(formula, args, target, status);
-  ExprNode* conditionNode = ArgumentNode(args, 0);
-  ExprNode* yesNode = ArgumentNode(args, 1);
-  ExprNode* noNode = ArgumentNode(args, 2);
-  if (source == nullptr || conditionNode == nullptr || yesNode == nullptr || noNode == nullptr ||
-      formula == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  const EvaluatedArg condition(formula, conditionNode, target);
-  const EvaluatedArg yes(formula, yesNode, target);
-  const EvaluatedArg no(formula, noNode, target);
-  const std::int32_t bars = GetSourceBarCount(source);
-  FormulaValue* out = ResetTarget(target, bars);
+  const BuiltinCall call(formula, args, target, status, {.arguments = 3, .nodes = 3, .evaluate = 3});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  const std::int32_t bars = call.Bars();
+  FormulaValue* out = call.Reset(bars);
   if (out == nullptr) return Yield(result, bars > 0 ? InvalidValue : SeriesResult);
-  // Scalars are spread over the bars; a series shorter than the bars is missing past its end.
-  for (std::int32_t i = SeriesSkipCount(target, 0); i < bars; ++i) {
-    const double c = condition.At(i);
-    if (!IsPresent(c)) continue;
-    out[i].SetValue(c == 0.0 ? no.At(i) : yes.At(i));
+  // Only the condition is tested: the value chosen is copied as it is, a missing one included (a
+  // series shorter than the bars is missing past its end).
+  for (std::int32_t i = call.Start(); i < bars; ++i) {
+    const double c = call.At(0, i);
+    if (IsPresent(c)) out[i].SetValue(c == 0.0 ? call.At(2, i) : call.At(1, i));
   }
   return Yield(result, SeriesResult);
 }
@@ -120,25 +102,19 @@ FormulaValue* BuiltinISEQUAL(FormulaValue* result, CExpression* formula, Formula
 
 FormulaValue* BuiltinABS(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  ExprNode* node = ArgumentNode(args, 0);
-  if (ResolveDataSource(formula, args, target, status) == nullptr || node == nullptr || formula == nullptr) {
-    return Yield(result, InvalidValue);
-  }
+  BuiltinCall call(formula, args, target, status, {.nodes = 1, .target = false});
+  if (!call.Ready()) return Yield(result, InvalidValue);
   if (IsSingleBar(target)) {
-    const double x = formula->Calculate(node, target);
+    const double x = formula->Calculate(call.Node(0), target);
     return Yield(result, IsPresent(x) ? std::fabs(x) : InvalidValue);
   }
-  const EvaluatedArg data(formula, node, target);
+  call.Evaluate(1);
+  const EvaluatedArg& data = call.Arg(0);
   if (data.Scalar() == InvalidValue || !data.IsSeries() || target == nullptr) return Yield(result, InvalidValue);
   const std::int32_t count = data.Count();
-  FormulaValue* out = ResetTarget(target, count);
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
-  const FormulaValue* x = data.Values();
-  for (std::int32_t i = SeriesSkipCount(target, 0); i < count; ++i) {
-    const double v = x[i].GetValue();
-    if (IsPresent(v)) out[i].SetValue(std::fabs(v));
-  }
+  call.ForEachBar<0>(out, count, [](double v) { return std::fabs(v); });
   return Yield(result, SeriesResult);
 }
 

@@ -6,46 +6,16 @@
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/NumericConversion.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/DataSourceAccess.h"
 
 namespace formula {
 namespace {
 
-// The checks every body of this family starts with: at least `minimum` arguments (else the
-// status becomes 0), `nodes` argument nodes, a data source (with bars when asked), the formula and
-// a target. Returns false when the body yields InvalidValue.
-bool Preamble(CExpression* formula, FormulaArgList* args, SeriesBuffer* target, std::int32_t* status,
-              std::int32_t minimum, std::int32_t nodes, bool needsBars) {
-  if (!CheckArgumentCount(args, minimum, status)) return false;
-  for (std::int32_t i = 0; i < nodes; ++i) {
-    if (ArgumentNode(args, i) == nullptr) return false;
-  }
-  CZQDataSource* source = ResolveDataSource(formula, args, target, status);
-  if (source == nullptr || formula == nullptr || target == nullptr) return false;
-  return !needsBars || GetSourceBarCount(source) > 0;
-}
-
 // The number of leading bars of an argument without a value, over `count` bars.
 std::int64_t Leading(const EvaluatedArg& arg, std::int32_t count) {
   const std::int32_t within = CountLeadingInvalid(arg.Values(), std::min(arg.Count(), count));
   return within == arg.Count() ? count : within;
-}
-
-// One series argument (a scalar spread over the bars) mapped bar by bar through f.
-template <class F>
-FormulaValue* RunUnary(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
-                       std::int32_t* status, F f) {
-  if (!Preamble(formula, args, target, status, 1, 1, false)) return Yield(result, InvalidValue);
-  const EvaluatedArg x(formula, ArgumentNode(args, 0), target);
-  const std::int32_t bars = GetSourceBarCount(ResolveDataSource(formula, args, target, status));
-  FormulaValue* out = ResetTarget(target, bars);
-  if (out == nullptr) return Yield(result, bars > 0 ? InvalidValue : SeriesResult);
-  for (std::int32_t i = SeriesSkipCount(target, 0); i < bars; ++i) {
-    const double v = x.At(i);
-    if (IsPresent(v)) out[i].SetValue(f(v));
-  }
-  return Yield(result, SeriesResult);
 }
 
 }  // namespace
@@ -62,9 +32,10 @@ double ModRemainder(double dividend, double divisor) {
 
 FormulaValue* BuiltinCROSS(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                            std::int32_t* status) {
-  if (!Preamble(formula, args, target, status, 1, 2, true)) return Yield(result, InvalidValue);
-  const EvaluatedArg a(formula, ArgumentNode(args, 0), target);
-  const EvaluatedArg b(formula, ArgumentNode(args, 1), target);
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  const EvaluatedArg& a = call.Arg(0);
+  const EvaluatedArg& b = call.Arg(1);
   if (!a.IsSeries() && !b.IsSeries()) return Yield(result, InvalidValue);
   const std::int32_t count = std::max(a.Count(), b.Count());
   FormulaValue* out = ResetTarget(target, count);
@@ -100,9 +71,10 @@ FormulaValue* BuiltinCROSS(FormulaValue* result, CExpression* formula, FormulaAr
 
 FormulaValue* BuiltinMOD(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  if (!Preamble(formula, args, target, status, 1, 2, false)) return Yield(result, InvalidValue);
-  ExprNode* dividendNode = ArgumentNode(args, 0);
-  ExprNode* divisorNode = ArgumentNode(args, 1);
+  BuiltinCall call(formula, args, target, status, {.nodes = 2});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  ExprNode* dividendNode = call.Node(0);
+  ExprNode* divisorNode = call.Node(1);
   auto scalarRemainder = [](double a, double b) {
     return IsPresent(a) && IsPresent(b) ? ModRemainder(a, b) : InvalidValue;
   };
@@ -111,120 +83,102 @@ FormulaValue* BuiltinMOD(FormulaValue* result, CExpression* formula, FormulaArgL
     const double b = formula->Calculate(divisorNode, target);
     return Yield(result, scalarRemainder(a, b));
   }
-  const EvaluatedArg a(formula, dividendNode, target);
-  const EvaluatedArg b(formula, divisorNode, target);
+  call.Evaluate(2);
+  const EvaluatedArg& a = call.Arg(0);
+  const EvaluatedArg& b = call.Arg(1);
   if (!a.IsSeries() && !b.IsSeries()) return Yield(result, scalarRemainder(a.Scalar(), b.Scalar()));
   const std::int32_t count = std::max(a.Count(), b.Count());
-  FormulaValue* out = ResetTarget(target, count);
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
-  // Only the series are tested for missing values; a scalar takes part as it came.
   const bool dividends = a.IsSeries();
   const bool divisors = b.IsSeries();
   if (!dividends && (b.Scalar() != SeriesResult || a.Scalar() == SeriesResult)) return Yield(result, SeriesResult);
   if (dividends && !divisors && b.Scalar() == SeriesResult) return Yield(result, SeriesResult);
-  for (std::int32_t i = SeriesSkipCount(target, 0); i < count; ++i) {
-    const double x = a.At(i);
-    const double y = b.At(i);
-    if ((dividends && !IsPresent(x)) || (divisors && !IsPresent(y))) continue;
-    const double r = ModRemainder(x, y);
-    if (IsPresent(r)) out[i].SetValue(r);
-  }
+  // Only the series are tested for missing values; a scalar takes part as it came.
+  call.ForEachBar<0, 1>(out, count, &ModRemainder, MissingInputs::kSeriesOnly);
   return Yield(result, SeriesResult);
 }
 
 FormulaValue* BuiltinNOT(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  if (!Preamble(formula, args, target, status, 1, 1, true)) return Yield(result, InvalidValue);
-  const EvaluatedArg x(formula, ArgumentNode(args, 0), target);
-  if (!x.IsSeries()) return Yield(result, InvalidValue);
-  const std::int32_t count = x.Count();
-  FormulaValue* out = ResetTarget(target, count);
+  const BuiltinCall call(formula, args, target, status, {.nodes = 1, .bars = true, .evaluate = 1});
+  if (!call.Ready() || !call.Arg(0).IsSeries()) return Yield(result, InvalidValue);
+  const std::int32_t count = call.Arg(0).Count();
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
-  for (std::int32_t i = SeriesSkipCount(target, 0); i < count; ++i) {
-    const double v = x.At(i);
-    if (IsPresent(v)) out[i].SetValue(v == 0.0 ? 1.0 : 0.0);
-  }
+  call.ForEachBar<0>(out, count, [](double v) { return v == 0.0 ? 1.0 : 0.0; });
   return Yield(result, SeriesResult);
 }
 
 FormulaValue* BuiltinREVERSE(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                              std::int32_t* status) {
-  return RunUnary(result, formula, args, target, status, [](double x) { return 0.0 - x; });
+  return MapArgumentOverBars(result, formula, args, target, status, [](double x) { return 0.0 - x; });
 }
 
 FormulaValue* BuiltinSGN(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  return RunUnary(result, formula, args, target, status,
+  return MapArgumentOverBars(result, formula, args, target, status,
                   [](double x) { return x > 0.0 ? 1.0 : x < 0.0 ? -1.0 : 0.0; });
 }
 
 FormulaValue* BuiltinACOS(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                           std::int32_t* status) {
-  return RunUnary(result, formula, args, target, status, [](double x) { return std::acos(x); });
+  return MapArgumentOverBars(result, formula, args, target, status, [](double x) { return std::acos(x); });
 }
 
 FormulaValue* BuiltinASIN(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                           std::int32_t* status) {
-  return RunUnary(result, formula, args, target, status, [](double x) { return std::asin(x); });
+  return MapArgumentOverBars(result, formula, args, target, status, [](double x) { return std::asin(x); });
 }
 
 FormulaValue* BuiltinATAN(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                           std::int32_t* status) {
-  return RunUnary(result, formula, args, target, status, [](double x) { return std::atan(x); });
+  return MapArgumentOverBars(result, formula, args, target, status, [](double x) { return std::atan(x); });
 }
 
 FormulaValue* BuiltinCOS(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  return RunUnary(result, formula, args, target, status, [](double x) { return std::cos(x); });
+  return MapArgumentOverBars(result, formula, args, target, status, [](double x) { return std::cos(x); });
 }
 
 FormulaValue* BuiltinEXP(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  return RunUnary(result, formula, args, target, status, [](double x) { return std::exp(x); });
+  return MapArgumentOverBars(result, formula, args, target, status, [](double x) { return std::exp(x); });
 }
 
 FormulaValue* BuiltinLN(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                         std::int32_t* status) {
   // The base is the decimal 2.71828, so LN(2.71828) is exactly 1.
   static const double kBase = std::log(2.71828);
-  return RunUnary(result, formula, args, target, status, [](double x) { return std::log(x) / kBase; });
+  return MapArgumentOverBars(result, formula, args, target, status, [](double x) { return std::log(x) / kBase; });
 }
 
 FormulaValue* BuiltinLOG(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
   static const double kBase = std::log(10.0);
-  return RunUnary(result, formula, args, target, status, [](double x) { return std::log(x) / kBase; });
+  return MapArgumentOverBars(result, formula, args, target, status, [](double x) { return std::log(x) / kBase; });
 }
 
 FormulaValue* BuiltinSIN(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  return RunUnary(result, formula, args, target, status, [](double x) { return std::sin(x); });
+  return MapArgumentOverBars(result, formula, args, target, status, [](double x) { return std::sin(x); });
 }
 
 FormulaValue* BuiltinSQRT(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                           std::int32_t* status) {
-  return RunUnary(result, formula, args, target, status, [](double x) { return std::sqrt(x); });
+  return MapArgumentOverBars(result, formula, args, target, status, [](double x) { return std::sqrt(x); });
 }
 
 FormulaValue* BuiltinTAN(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  return RunUnary(result, formula, args, target, status, [](double x) { return std::tan(x); });
+  return MapArgumentOverBars(result, formula, args, target, status, [](double x) { return std::tan(x); });
 }
 
 FormulaValue* BuiltinPOW(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  if (!Preamble(formula, args, target, status, 2, 2, false)) return Yield(result, InvalidValue);
-  const EvaluatedArg x(formula, ArgumentNode(args, 0), target);
-  const EvaluatedArg y(formula, ArgumentNode(args, 1), target);
-  const std::int32_t bars = GetSourceBarCount(ResolveDataSource(formula, args, target, status));
-  FormulaValue* out = ResetTarget(target, bars);
-  if (out == nullptr) return Yield(result, bars > 0 ? InvalidValue : SeriesResult);
-  for (std::int32_t i = SeriesSkipCount(target, 0); i < bars; ++i) {
-    const double base = x.At(i);
-    const double power = y.At(i);
-    if (IsPresent(base) && IsPresent(power)) out[i].SetValue(std::pow(base, power));
-  }
-  return Yield(result, SeriesResult);
+  const BuiltinCall call(formula, args, target, status, {.arguments = 2, .nodes = 2, .evaluate = 2});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  return call.MapOverBars<0, 1>(result, [](double base, double power) { return std::pow(base, power); });
 }
 
 }  // namespace formula

@@ -6,7 +6,7 @@
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/quotes/QuoteFieldBodies.h"
 #include "formula/builtins/RuntimeBodies.h"
 
@@ -47,11 +47,10 @@ constexpr std::int32_t kAskVolume = 31;
 template <std::int32_t kLevel1>
 FormulaValue* LevelBody(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                         std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  ExprNode* node = ArgumentNode(args, 0);
-  CZQDataSource* source = ResolveDataSource(formula, args, target, nullptr);
-  if (node == nullptr || source == nullptr || formula == nullptr) return Yield(result, InvalidValue);
-  const EvaluatedArg level(formula, node, target);
+  const BuiltinCall call(formula, args, target, status, {.nodes = 1, .target = false, .evaluate = 1});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  CZQDataSource* source = call.Source();
+  const EvaluatedArg& level = call.Arg(0);
   // A series argument yields SeriesResult, which is no level.
   const std::int32_t n = level.IsSeries() ? 0 : TruncatePeriod(level.Scalar());
   if (n < 1 || n > 3) return Yield(result, InvalidValue);

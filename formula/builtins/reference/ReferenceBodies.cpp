@@ -5,8 +5,7 @@
 
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/DataSourceAccess.h"
-#include "formula/builtins/WindowArguments.h"
+#include "formula/builtins/BuiltinCall.h"
 
 namespace formula {
 namespace {
@@ -15,15 +14,11 @@ enum class Counter { kBarsCount, kBarsLast, kBarsSince, kLast };
 
 FormulaValue* RunCounter(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status, Counter counter) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  ExprNode* node = ArgumentNode(args, 0);
-  CZQDataSource* source = ResolveDataSource(formula, args, target, status);
-  const std::int32_t bars = GetSourceBarCount(source);
-  const bool needsBars = counter != Counter::kLast;
-  if (source == nullptr || (needsBars && bars <= 0) || formula == nullptr || node == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  const EvaluatedArg data(formula, node, target);
+  const BuiltinCall call(formula, args, target, status,
+                         {.nodes = 1, .bars = counter != Counter::kLast, .evaluate = 1});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  const std::int32_t bars = call.Bars();
+  const EvaluatedArg& data = call.Arg(0);
   if (counter != Counter::kLast && (data.Scalar() == InvalidValue || !data.IsSeries())) {
     return Yield(result, InvalidValue);
   }
@@ -71,19 +66,19 @@ FormulaValue* RunCounter(FormulaValue* result, CExpression* formula, FormulaArgL
 
 FormulaValue* BuiltinREF(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  const WindowArguments call(formula, args, target, status);
-  if (!call.Usable()) return Yield(result, InvalidValue);
-  const std::int32_t count = call.Count();
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
+  const std::int32_t count = call.SeriesLength();
   FormulaValue* out = ResetTarget(target, count);
   if (out == nullptr) return Yield(result, InvalidValue);
 
   // A scalar X under a series offset reads as that value at every bar.
-  const EvaluatedArg& data = call.First();
+  const EvaluatedArg& data = call.Arg(0);
   const std::int64_t dataCount = data.IsSeries() ? data.Count() : count;
   const std::int64_t firstPresent =
       data.IsSeries() ? CountLeadingInvalid(data.Values(), data.Count()) : (IsPresent(data.Scalar()) ? 0 : count);
   for (std::int64_t i = SeriesSkipCount(target, 0); i < count; ++i) {
-    const double offset = call.BothSeries() || !data.IsSeries() ? call.Second().At(i) : call.Second().Scalar();
+    const double offset = call.BothSeries() || !data.IsSeries() ? call.Arg(1).At(i) : call.Arg(1).Scalar();
     if (!data.IsSeries() || call.BothSeries()) {
       if (!IsPresent(offset)) continue;
     }
@@ -101,9 +96,9 @@ FormulaValue* BuiltinREF(FormulaValue* result, CExpression* formula, FormulaArgL
 
 FormulaValue* BuiltinBACKSET(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                              std::int32_t* status) {
-  const WindowArguments call(formula, args, target, status);
-  if (!call.Usable()) return Yield(result, InvalidValue);
-  const std::int32_t count = call.Count();
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
+  const std::int32_t count = call.SeriesLength();
   FormulaValue* out = ResetTarget(target, count);
   if (out == nullptr) return Yield(result, InvalidValue);
 

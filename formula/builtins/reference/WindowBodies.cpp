@@ -7,7 +7,7 @@
 
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/WindowArguments.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/reference/WindowExtremes.h"
 #include "formula/builtins/reference/WindowSums.h"
 
@@ -34,9 +34,9 @@ enum class Tally { kCount, kSum };
 
 FormulaValue* RunTally(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                        std::int32_t* status, Tally tally) {
-  const WindowArguments call(formula, args, target, status);
-  if (!call.Usable()) return Yield(result, InvalidValue);
-  const std::int32_t count = call.Count();
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
+  const std::int32_t count = call.SeriesLength();
   FormulaValue* out = ResetTarget(target, count);
   if (out == nullptr) return Yield(result, InvalidValue);
 
@@ -52,7 +52,7 @@ FormulaValue* RunTally(FormulaValue* result, CExpression* formula, FormulaArgLis
       return IsPresent(v) ? v : 0.0;
     });
   }
-  const EvaluatedArg& leading = call.BothSeries() ? call.Second() : data;
+  const EvaluatedArg& leading = call.BothSeries() ? call.Arg(1) : data;
   const std::int32_t start = SeriesSkipCount(target, CountLeadingInvalid(leading.Values(), leading.Count()));
   for (std::int64_t i = start; i < count; ++i) {
     const double period = call.BothSeries() ? BarPeriod(call.Parameter(i)) : call.Parameter(i);
@@ -70,9 +70,9 @@ enum class Extreme { kValue, kBars };
 // the range of a 32-bit integer included), the earliest bar among equal ones.
 FormulaValue* RunExtreme(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status, bool greatest, Extreme form) {
-  const WindowArguments call(formula, args, target, status);
-  if (!call.Usable()) return Yield(result, InvalidValue);
-  const std::int32_t count = call.Count();
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
+  const std::int32_t count = call.SeriesLength();
   FormulaValue* out = ResetTarget(target, count);
   if (out == nullptr) return Yield(result, InvalidValue);
 
@@ -208,9 +208,9 @@ FormulaValue* BuiltinLLVBARS(FormulaValue* result, CExpression* formula, Formula
 
 FormulaValue* BuiltinSUMBARS(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                              std::int32_t* status) {
-  const WindowArguments call(formula, args, target, status);
-  if (!call.Usable()) return Yield(result, InvalidValue);
-  const std::int32_t count = call.Count();
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
+  const std::int32_t count = call.SeriesLength();
   FormulaValue* out = ResetTarget(target, count);
   if (out == nullptr) return Yield(result, InvalidValue);
 

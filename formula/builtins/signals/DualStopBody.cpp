@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "formula/builtins/StopArguments.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/compiler/NumericConversion.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "formula/builtins/BadParameter.h"
@@ -32,15 +32,15 @@ enum Argument : std::size_t {
 // The price series of the call and the sums over them.
 class Prices {
  public:
-  explicit Prices(const StopArguments& call, std::int64_t lag) : m_call(call), m_lag(lag) {
+  explicit Prices(const BuiltinCall& call, std::int64_t lag) : m_call(call), m_lag(lag) {
     const std::int32_t bars = call.Bars();
     m_closeSums.Build(bars, [&](std::int32_t j) { return Close(j); });
     m_rangeSums.Build(bars, [&](std::int32_t j) { return std::fabs(High(j) - Low(j)); });
   }
-  double High(std::int64_t j) const { return m_call.At(kHigh, j); }
-  double Low(std::int64_t j) const { return m_call.At(kLow, j); }
-  double Close(std::int64_t j) const { return m_call.At(kClose, j); }
-  double Gap(std::int64_t j) const { return m_call.At(kGapReference, j); }
+  double High(std::int64_t j) const { return m_call.LineAt(kHigh, j); }
+  double Low(std::int64_t j) const { return m_call.LineAt(kLow, j); }
+  double Close(std::int64_t j) const { return m_call.LineAt(kClose, j); }
+  double Gap(std::int64_t j) const { return m_call.LineAt(kGapReference, j); }
 
   // The average range of the 10 bars to bar i (fewer near bar 0, still divided by 10).
   double Range(std::int64_t i) const { return m_rangeSums.Window(std::max<std::int64_t>(i - 9, 0), i) / 10.0; }
@@ -56,7 +56,7 @@ class Prices {
   }
 
  private:
-  const StopArguments& m_call;
+  const BuiltinCall& m_call;
   std::int64_t m_lag;
   PrefixSum m_closeSums;
   PrefixSum m_rangeSums;
@@ -66,13 +66,13 @@ class Prices {
 
 FormulaValue* BuiltinDualStopSystem(FormulaValue* result, CExpression* formula, FormulaArgList* args,
                                     SeriesBuffer* target, std::int32_t* status) {
-  const StopArguments call(formula, args, target, status, kArgumentCount);
-  if (call.GetOutcome() != StopArguments::Outcome::kReady) return Yield(result, InvalidValue);
+  const BuiltinCall call(formula, args, target, status, EveryArgumentWithBars(kArgumentCount));
+  if (!call.Ready()) return Yield(result, InvalidValue);
   const std::int32_t bars = call.Bars();
-  const double startBar = call.At(kStartBar, 0);
-  const double factor = call.At(kDistance, 0);
-  const double scale = call.At(kScale, 0);
-  const double lagArgument = call.At(kLag, 0);
+  const double startBar = call.LineAt(kStartBar, 0);
+  const double factor = call.LineAt(kDistance, 0);
+  const double scale = call.LineAt(kScale, 0);
+  const double lagArgument = call.LineAt(kLag, 0);
   const std::int64_t lag = IsPresent(lagArgument) ? DoubleToInt64(lagArgument) : -1;
   // A negative lag would read later bars as earlier ones; a scale of 0 cannot be divided out.
   if (lag < 0 || !(scale != 0.0) || !std::isfinite(scale)) return RejectParameter(result, status);
@@ -80,8 +80,8 @@ FormulaValue* BuiltinDualStopSystem(FormulaValue* result, CExpression* formula, 
   // A lag beyond the bars computes no bar; bounded, the long length cannot overflow.
   const std::int64_t longLength = 3 * std::min<std::int64_t>(lag, bars) + 18;
 
-  std::vector<double> longLine = call.Copy(kLongLine);
-  std::vector<double> shortLine = call.Copy(kShortLine);
+  std::vector<double> longLine = call.LineCopy(kLongLine);
+  std::vector<double> shortLine = call.LineCopy(kShortLine);
   const Prices prices(call, lag);
   double lo = 0.0;
   double hi = 10000.0;
@@ -89,12 +89,12 @@ FormulaValue* BuiltinDualStopSystem(FormulaValue* result, CExpression* formula, 
   double hiPrev = 0.0;
   double candLo = 0.0;
   double candHi = 0.0;
-  double limit = scale * factor * call.At(kStartRange, 0);
+  double limit = scale * factor * call.LineAt(kStartRange, 0);
   // The pivots of a bar reach lag + 3 bars back: earlier bars are not computed.
   const std::int64_t first =
       std::max<std::int64_t>(SeriesSkipCount(target, TruncatePeriod(startBar)), lag + 3);
   for (std::int64_t i = first; i < bars; ++i) {
-    if (!call.AllPresent(kStartBar, kLag, i)) continue;
+    if (!call.LinesPresent(kStartBar, kLag, i)) continue;
     const double range = prices.Range(i);
     if (static_cast<double>(i) == startBar) {
       hi = 10000.0;
@@ -154,7 +154,7 @@ FormulaValue* BuiltinDualStopSystem(FormulaValue* result, CExpression* formula, 
     if (i < static_cast<std::int64_t>(longLine.size())) longLine[i] = longValue;
     if (i < static_cast<std::int64_t>(shortLine.size())) shortLine[i] = shortValue;
   }
-  const bool shortWanted = call.At(kSelector, 0) == 0.0;
+  const bool shortWanted = call.LineAt(kSelector, 0) == 0.0;
   if (!CopyLineToTarget(shortWanted ? shortLine : longLine, target)) return Yield(result, InvalidValue);
   return Yield(result, SeriesResult);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "formula/builtins/SpreadArguments.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "formula/builtins/DataSourceAccess.h"
@@ -14,8 +14,8 @@ namespace {
 
 // What a body yields when its checks failed: InvalidValue, or 0 for a missing node of the
 // filters that answer so.
-FormulaValue* Failed(FormulaValue* result, SpreadArguments::Outcome outcome, bool zeroForMissingNode) {
-  const bool zero = zeroForMissingNode && outcome == SpreadArguments::Outcome::kMissingNode;
+FormulaValue* Failed(FormulaValue* result, BuiltinCall::Outcome outcome, bool zeroForMissingNode) {
+  const bool zero = zeroForMissingNode && outcome == BuiltinCall::Outcome::kMissingNode;
   return Yield(result, zero ? 0.0 : InvalidValue);
 }
 
@@ -31,8 +31,8 @@ std::int64_t ClearedFrom(std::int64_t i, double n) {
 
 FormulaValue* BuiltinALTFILTER(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                                std::int32_t* status) {
-  const SpreadArguments call(formula, args, target, status, 2);
-  if (call.GetOutcome() != SpreadArguments::Outcome::kReady) return Failed(result, call.GetOutcome(), true);
+  const BuiltinCall call(formula, args, target, status, EveryArgumentPerBar(2));
+  if (call.GetOutcome() != BuiltinCall::Outcome::kReady) return Failed(result, call.GetOutcome(), true);
   FormulaValue* out = call.Out();
   bool waiting = false;
   for (std::int32_t i = SeriesSkipCount(target, 0); i < call.Bars(); ++i) {
@@ -51,8 +51,8 @@ FormulaValue* BuiltinALTFILTER(FormulaValue* result, CExpression* formula, Formu
 
 FormulaValue* BuiltinFILTERX(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                              std::int32_t* status) {
-  const SpreadArguments call(formula, args, target, status, 2);
-  if (call.GetOutcome() != SpreadArguments::Outcome::kReady) return Failed(result, call.GetOutcome(), true);
+  const BuiltinCall call(formula, args, target, status, EveryArgumentPerBar(2));
+  if (call.GetOutcome() != BuiltinCall::Outcome::kReady) return Failed(result, call.GetOutcome(), true);
   FormulaValue* out = call.Out();
   // Walked backwards: a bar ends as 0 when a later signal clears back to it, else with its own
   // signal. Each bar is visited once, whatever N.
@@ -75,8 +75,8 @@ FormulaValue* BuiltinFILTERX(FormulaValue* result, CExpression* formula, Formula
 
 FormulaValue* BuiltinSETVAL(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                             std::int32_t* status) {
-  const SpreadArguments call(formula, args, target, status, 4);
-  if (call.GetOutcome() != SpreadArguments::Outcome::kReady) return Failed(result, call.GetOutcome(), false);
+  const BuiltinCall call(formula, args, target, status, EveryArgumentPerBar(4));
+  if (call.GetOutcome() != BuiltinCall::Outcome::kReady) return Failed(result, call.GetOutcome(), false);
   FormulaValue* out = call.Out();
   const std::int32_t start = SeriesSkipCount(target, 0);
   const std::int32_t bars = call.Bars();
@@ -124,8 +124,8 @@ FormulaValue* BuiltinSETVAL(FormulaValue* result, CExpression* formula, FormulaA
 
 FormulaValue* BuiltinVALUEWHEN(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                                std::int32_t* status) {
-  const SpreadArguments call(formula, args, target, status, 2);
-  if (call.GetOutcome() != SpreadArguments::Outcome::kReady) return Failed(result, call.GetOutcome(), false);
+  const BuiltinCall call(formula, args, target, status, EveryArgumentPerBar(2));
+  if (call.GetOutcome() != BuiltinCall::Outcome::kReady) return Failed(result, call.GetOutcome(), false);
   FormulaValue* out = call.Out();
   for (std::int32_t i = SeriesSkipCount(target, 0); i < call.Bars(); ++i) {
     const double condition = call.At(0, i);
@@ -138,8 +138,8 @@ FormulaValue* BuiltinVALUEWHEN(FormulaValue* result, CExpression* formula, Formu
 
 FormulaValue* BuiltinLONGCROSS(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                                std::int32_t* status) {
-  const SpreadArguments call(formula, args, target, status, 3);
-  if (call.GetOutcome() != SpreadArguments::Outcome::kReady) return Failed(result, call.GetOutcome(), false);
+  const BuiltinCall call(formula, args, target, status, EveryArgumentPerBar(3));
+  if (call.GetOutcome() != BuiltinCall::Outcome::kReady) return Failed(result, call.GetOutcome(), false);
   FormulaValue* out = call.Out();
   const std::int64_t first = 1 + std::max(call.FirstPresent(0), call.FirstPresent(1));
   const std::int64_t start = SeriesSkipCount(target, static_cast<std::int32_t>(std::min<std::int64_t>(first, call.Bars())));
@@ -156,21 +156,17 @@ FormulaValue* BuiltinLONGCROSS(FormulaValue* result, CExpression* formula, Formu
 
 FormulaValue* BuiltinBETWEEN(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                              std::int32_t* status) {
-  const SpreadArguments call(formula, args, target, status, 3);
-  if (call.GetOutcome() != SpreadArguments::Outcome::kReady) return Failed(result, call.GetOutcome(), false);
-  FormulaValue* out = call.Out();
-  for (std::int32_t i = SeriesSkipCount(target, 0); i < call.Bars(); ++i) {
-    const double a = call.At(0, i), low = call.At(1, i), high = call.At(2, i);
-    if (!IsPresent(a) || !IsPresent(low) || !IsPresent(high)) continue;
-    out[i].SetValue(low < a && a < high ? 1.0 : 0.0);
-  }
+  const BuiltinCall call(formula, args, target, status, EveryArgumentPerBar(3));
+  if (call.GetOutcome() != BuiltinCall::Outcome::kReady) return Failed(result, call.GetOutcome(), false);
+  call.ForEachBar<0, 1, 2>(call.Out(), call.Bars(),
+                           [](double a, double low, double high) { return low < a && a < high ? 1.0 : 0.0; });
   return Yield(result, SeriesResult);
 }
 
 FormulaValue* BuiltinTMA(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  const SpreadArguments call(formula, args, target, status, 3);
-  if (call.GetOutcome() != SpreadArguments::Outcome::kReady) return Failed(result, call.GetOutcome(), false);
+  const BuiltinCall call(formula, args, target, status, EveryArgumentPerBar(3));
+  if (call.GetOutcome() != BuiltinCall::Outcome::kReady) return Failed(result, call.GetOutcome(), false);
   FormulaValue* out = call.Out();
   bool first = true;
   double running = 0.0;

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include "formula/builtins/BadParameter.h"
+#include "formula/builtins/BuiltinCall.h"
+#include "formula/builtins/DataSourceAccess.h"
+#include "formula/compiler/CExpression.h"
+#include "formula/compiler/NumericConversion.h"
+
 namespace formula {
 namespace {
 
@@ -102,6 +108,35 @@ void RunPhaseStopLine(const PhaseStopInput& input, FormulaValue* out) {
     }
     ++c;
   }
+}
+
+FormulaValue* RunPhaseStopBody(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
+                               std::int32_t* status, std::uint8_t commandKind) {
+  BuiltinCall call(formula, args, target, status, {.nodes = 2, .bars = true});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  // The start bar is evaluated into the target itself, which is reallocated below.
+  const std::int64_t start = DoubleToInt64(formula->Calculate(call.Node(1), target));
+  CZQDataSource* source = call.Source();
+  call.Evaluate(1);
+  const EvaluatedArg& price = call.Arg(0);
+  if (price.Scalar() == InvalidValue || !price.IsSeries()) return Yield(result, InvalidValue);
+  PhaseStopInput input;
+  input.high = GetSourceSeries(source, kSeriesHigh);
+  input.low = GetSourceSeries(source, kSeriesLow);
+  input.close = GetSourceSeries(source, kSeriesClose);
+  if (input.high == nullptr || input.low == nullptr || input.close == nullptr) return Yield(result, InvalidValue);
+  // A start before the first bar would read before the bars.
+  if (start < 0) return RejectParameter(result, status);
+  const std::int32_t count = price.Count();
+  FormulaValue* out = call.Reset(count);
+  if (out == nullptr) return Yield(result, InvalidValue);
+  target->SetFlags(SeriesFlagDrawing);
+  // Only the length of X is used, and no bar past the source's bars is read.
+  input.count = std::min(count, call.Bars());
+  input.start = static_cast<std::int32_t>(std::min<std::int64_t>(start, input.count));
+  input.commandKind = commandKind;
+  RunPhaseStopLine(input, out);
+  return Yield(result, SeriesResult);
 }
 
 }  // namespace formula

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "formula/compiler/BuiltinBody.h"
 #include "formula/compiler/FormulaValue.h"
 
 namespace formula {
@@ -34,5 +35,11 @@ struct PhaseStopInput {
 // InvalidValue on entry). Commands are made through the host allocator; without it the values are
 // written alone. The hand-overs run as a loop, however many there are.
 void RunPhaseStopLine(const PhaseStopInput& input, FormulaValue* out);
+
+// The body of BUYSELL and KAVENB: the stop line of the data source's prices over the bars of X
+// (argument 0, a series) from bar N (argument 1, evaluated first, into the target itself), its
+// commands of commandKind. A negative N fails the call.
+FormulaValue* RunPhaseStopBody(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
+                               std::int32_t* status, std::uint8_t commandKind);
 
 }  // namespace formula

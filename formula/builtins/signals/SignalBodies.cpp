@@ -6,8 +6,7 @@
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/NumericConversion.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/BadParameter.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/DataSourceAccess.h"
 #include "formula/builtins/signals/PhaseStopLine.h"
 #include "formula/builtins/signals/SoundBodies.h"
@@ -76,51 +75,17 @@ void FilterByPeriod(const EvaluatedArg& signal, double period, std::int32_t coun
 
 FormulaValue* BuiltinBUYSELL(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                              std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  ExprNode* priceNode = ArgumentNode(args, 0);
-  ExprNode* startNode = ArgumentNode(args, 1);
-  if (priceNode == nullptr || startNode == nullptr || formula == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  // The start bar is evaluated into the target itself, which is reallocated below.
-  const std::int64_t start = DoubleToInt64(formula->Calculate(startNode, target));
-  CZQDataSource* source = SourceWithBars(formula, args, target, status);
-  if (source == nullptr) return Yield(result, InvalidValue);
-  const EvaluatedArg price(formula, priceNode, target);
-  if (price.Scalar() == InvalidValue || !price.IsSeries()) return Yield(result, InvalidValue);
-  PhaseStopInput input;
-  input.high = GetSourceSeries(source, kSeriesHigh);
-  input.low = GetSourceSeries(source, kSeriesLow);
-  input.close = GetSourceSeries(source, kSeriesClose);
-  if (input.high == nullptr || input.low == nullptr || input.close == nullptr) return Yield(result, InvalidValue);
-  // A start before the first bar would read before the bars.
-  if (start < 0) return RejectParameter(result, status);
-  const std::int32_t count = price.Count();
-  FormulaValue* out = ResetTarget(target, count);
-  if (out == nullptr) return Yield(result, InvalidValue);
-  target->SetFlags(SeriesFlagDrawing);
-  // Only the length of X is used, and no bar past the source's bars is read.
-  input.count = std::min(count, GetSourceBarCount(source));
-  input.start = static_cast<std::int32_t>(std::min<std::int64_t>(start, input.count));
-  input.commandKind = kBuySellCommandKind;
-  RunPhaseStopLine(input, out);
-  return Yield(result, SeriesResult);
+  return RunPhaseStopBody(result, formula, args, target, status, kBuySellCommandKind);
 }
 
 FormulaValue* BuiltinFILTER(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                             std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  ExprNode* signalNode = ArgumentNode(args, 0);
-  ExprNode* periodNode = ArgumentNode(args, 1);
-  if (SourceWithBars(formula, args, target, status) == nullptr || formula == nullptr || signalNode == nullptr ||
-      periodNode == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  const EvaluatedArg signal(formula, signalNode, target);
-  const EvaluatedArg period(formula, periodNode, target);
-  if (!signal.IsSeries() && !period.IsSeries()) return Yield(result, InvalidValue);
-  const std::int32_t count = std::max(signal.Count(), period.Count());
-  FormulaValue* out = ResetTarget(target, count);
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
+  const EvaluatedArg& signal = call.Arg(0);
+  const EvaluatedArg& period = call.Arg(1);
+  const std::int32_t count = call.SeriesLength();
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
   if (signal.IsSeries() && period.IsSeries()) {
     FilterByBarPeriod(signal, period, count, target, out);
@@ -144,18 +109,12 @@ FormulaValue* BuiltinFILTER(FormulaValue* result, CExpression* formula, FormulaA
 
 FormulaValue* BuiltinCOUNTEX(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                              std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  CZQDataSource* source = ResolveDataSource(formula, args, target, status);
-  if (source == nullptr) return Yield(result, InvalidValue);
-  const std::int32_t count = GetSourceBarCount(source);
-  ExprNode* conditionNode = ArgumentNode(args, 0);
-  ExprNode* lengthNode = ArgumentNode(args, 1);
-  if (conditionNode == nullptr || lengthNode == nullptr || count <= 0 || formula == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  const EvaluatedArg condition(formula, conditionNode, target);
-  const EvaluatedArg length(formula, lengthNode, target);
-  FormulaValue* out = ResetTarget(target, count);
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  const std::int32_t count = call.Bars();
+  const EvaluatedArg& condition = call.Arg(0);
+  const EvaluatedArg& length = call.Arg(1);
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
   // A run that ends shorter than the length asked at its end is erased.
   const auto endRun = [&](std::int64_t end, std::int64_t run) {
@@ -179,10 +138,10 @@ FormulaValue* BuiltinCOUNTEX(FormulaValue* result, CExpression* formula, Formula
 
 FormulaValue* BuiltinBARSTATUS(FormulaValue* result, CExpression* formula, FormulaArgList* args,
                                SeriesBuffer* target, std::int32_t* status) {
-  CZQDataSource* source = SourceWithBars(formula, args, target, status);
-  if (source == nullptr || target == nullptr) return Yield(result, InvalidValue);
-  const std::int32_t count = GetSourceBarCount(source);
-  FormulaValue* out = ResetTarget(target, count);
+  const BuiltinCall call(formula, args, target, status, {.arguments = 0, .formula = false, .bars = true});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  const std::int32_t count = call.Bars();
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
   FillValues(out, count, 0.0);
   if (count > 1) out[count - 1].SetValue(2.0);

@@ -7,7 +7,7 @@
 #include "formula/compiler/ExprNode.h"
 #include "formula/compiler/NumericConversion.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/DataSourceAccess.h"
 #include "formula/builtins/SourceFacts.h"
 #include "foundation/ProgramPaths.h"
@@ -48,17 +48,15 @@ std::string SoundFilePath(const std::string& name) {
 
 FormulaValue* BuiltinPLAYSOUND(FormulaValue* result, CExpression* formula, FormulaArgList* args,
                                SeriesBuffer* target, std::int32_t* status) {
-  if (!CheckArgumentCount(args, 2, status)) return Yield(result, 0.0);
-  ExprNode* conditionNode = ArgumentNode(args, 0);
-  ExprNode* valueNode = ArgumentNode(args, 1);
-  ExprNode* fileNode = ArgumentNode(args, 2);
-  if (conditionNode == nullptr || valueNode == nullptr || fileNode == nullptr) return Yield(result, 0.0);
-  CZQDataSource* source = ResolveDataSource(formula, args, target, status);
-  if (source == nullptr || formula == nullptr || target == nullptr) return Yield(result, InvalidValue);
-  const EvaluatedArg condition(formula, conditionNode, target);
-  const EvaluatedArg value(formula, valueNode, target);
-  const EvaluatedArg file(formula, fileNode, target);
-  const std::int32_t count = GetSourceBarCount(source);
+  BuiltinCall call(formula, args, target, status, {.arguments = 2, .nodes = 3, .formula = false});
+  // A short list or a missing node answers 0; no formula, data source or target answers nothing.
+  if (call.ArgumentsMissing()) return Yield(result, 0.0);
+  if (!call.Ready() || formula == nullptr) return Yield(result, InvalidValue);
+  // Every argument is evaluated, though only the condition's values are read.
+  call.Evaluate(3);
+  CZQDataSource* source = call.Source();
+  const EvaluatedArg& condition = call.Arg(0);
+  const std::int32_t count = call.Bars();
   ResetTarget(target, count);
   target->SetFlags(SeriesFlagDrawing);
   if (count <= 1) return Yield(result, 0.0);
@@ -69,8 +67,8 @@ FormulaValue* BuiltinPLAYSOUND(FormulaValue* result, CExpression* formula, Formu
   StockCode stock;
   const bool hasStock = GetSourceStock(source, &stock);
   const bool fresh = hasStock && PlaySoundMemory::Instance().Update(date, stock);
-  if (fresh && IsTrue(condition.At(count - 1)) && IsTextConstantNode(fileNode)) {
-    const std::string path = SoundFilePath(GetNodeText(fileNode));
+  if (fresh && IsTrue(condition.At(count - 1)) && IsTextConstantNode(call.Node(2))) {
+    const std::string path = SoundFilePath(GetNodeText(call.Node(2)));
     // A missing file or a failed playback is not the formula's concern.
     if (!path.empty() && QFileInfo(QString::fromStdString(path)).isFile()) platform::GetSoundService().Play(path);
   }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "formula/builtins/StopArguments.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/compiler/NumericConversion.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "formula/builtins/BadParameter.h"
@@ -45,11 +45,11 @@ struct StopState {
 };
 
 // One run of the opening and the trailing over the whole series; start is at least 2.
-void Run(const StopArguments& call, std::int64_t start, double multiplier, StopState& s) {
+void Run(const BuiltinCall& call, std::int64_t start, double multiplier, StopState& s) {
   const std::int64_t bars = call.Bars();
-  const auto v = [&](std::int64_t i) { return call.At(kVolatility, i); };
-  const auto high = [&](std::int64_t i) { return call.At(kHighPrice, i); };
-  const auto low = [&](std::int64_t i) { return call.At(kLowPrice, i); };
+  const auto v = [&](std::int64_t i) { return call.LineAt(kVolatility, i); };
+  const auto high = [&](std::int64_t i) { return call.LineAt(kHighPrice, i); };
+  const auto low = [&](std::int64_t i) { return call.LineAt(kLowPrice, i); };
   // The opening: the average volatility from the start bar on against the start bar's own.
   if (start < bars) {
     double sum = 0.0;
@@ -92,19 +92,19 @@ void Run(const StopArguments& call, std::int64_t start, double multiplier, StopS
 
 FormulaValue* BuiltinVolatilityStop(FormulaValue* result, CExpression* formula, FormulaArgList* args,
                                     SeriesBuffer* target, std::int32_t* status) {
-  const StopArguments call(formula, args, target, status, kArgumentCount);
-  if (call.GetOutcome() != StopArguments::Outcome::kReady) return Yield(result, InvalidValue);
+  const BuiltinCall call(formula, args, target, status, EveryArgumentWithBars(kArgumentCount));
+  if (!call.Ready()) return Yield(result, InvalidValue);
   const std::int32_t bars = call.Bars();
-  const double startArgument = call.At(kStartBar, 0);
+  const double startArgument = call.LineAt(kStartBar, 0);
   const std::int64_t start = IsPresent(startArgument) ? DoubleToInt64(startArgument) : INT64_MAX;
   // The lines start at bar N - 1 and the trailing reads bar N - 2.
   if (start < 2) return RejectParameter(result, status);
-  const double multiplier = call.At(kMultiplier, 0);
+  const double multiplier = call.LineAt(kMultiplier, 0);
 
-  std::vector<double> lowerInput = call.Copy(kLowerLine);
-  std::vector<double> upperInput = call.Copy(kUpperLine);
+  std::vector<double> lowerInput = call.LineCopy(kLowerLine);
+  std::vector<double> upperInput = call.LineCopy(kUpperLine);
   StopState state;
-  state.direction = call.At(kDirection, 0);
+  state.direction = call.LineAt(kDirection, 0);
   state.lower = lowerInput;
   state.upper = upperInput;
   // Room for every bar the trailing writes, whatever the length of the lines given.
@@ -116,14 +116,14 @@ FormulaValue* BuiltinVolatilityStop(FormulaValue* result, CExpression* formula, 
   // would not either.
   std::int64_t runs = 0;
   for (std::int64_t p = SeriesSkipCount(target, 0); p < bars; ++p) {
-    if (call.AllPresent(kStartBar, kLowPrice, p)) ++runs;
+    if (call.LinesPresent(kStartBar, kLowPrice, p)) ++runs;
   }
   for (std::int64_t r = 0; r < runs; ++r) {
     const StopState before = state;
     Run(call, start, multiplier, state);
     if (state == before) break;
   }
-  const bool upperWanted = call.At(kSelector, 0) == 0.0;
+  const bool upperWanted = call.LineAt(kSelector, 0) == 0.0;
   std::vector<double>& line = upperWanted ? state.upper : state.lower;
   line.resize(upperWanted ? upperInput.size() : lowerInput.size());
   if (!CopyLineToTarget(line, target)) return Yield(result, InvalidValue);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "formula/compiler/CExpression.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/statistics/RankedValues.h"
 #include "formula/builtins/reference/WindowSums.h"
 
@@ -156,18 +156,16 @@ void ComputeAveDev(const FormulaValue* x, std::int32_t count, std::int64_t n, Fo
 
 FormulaValue* RunStatistic(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                            std::int32_t* status, Statistic statistic) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  ExprNode* dataNode = ArgumentNode(args, 0);
-  ExprNode* lengthNode = ArgumentNode(args, 1);
-  if (dataNode == nullptr || lengthNode == nullptr || formula == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  std::int64_t n = TruncatePeriod(formula->Calculate(lengthNode, target));
-  if (SourceWithBars(formula, args, target, status) == nullptr || n <= 0) return Yield(result, InvalidValue);
-  const EvaluatedArg data(formula, dataNode, target);
+  BuiltinCall call(formula, args, target, status, {.nodes = 2, .bars = true});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  // N is evaluated into the target itself, before the data.
+  std::int64_t n = TruncatePeriod(formula->Calculate(call.Node(1), target));
+  if (n <= 0) return Yield(result, InvalidValue);
+  call.Evaluate(1);
+  const EvaluatedArg& data = call.Arg(0);
   if (data.Scalar() == InvalidValue || !data.IsSeries()) return Yield(result, InvalidValue);
   const std::int32_t count = data.Count();
-  FormulaValue* out = ResetTarget(target, count);
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
   const FormulaValue* x = data.Values();
 

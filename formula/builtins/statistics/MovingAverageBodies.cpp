@@ -5,7 +5,7 @@
 
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/reference/WindowSums.h"
 
 namespace formula {
@@ -118,32 +118,24 @@ void AverageByPeriod(const EvaluatedArg& data, double period, const SeriesBuffer
 }
 
 // The common start of EMA and WMA: the whole-number period, evaluated into the target itself, and
-// the data series. Returns false when the body cannot run.
-bool PrepareRecursion(CExpression* formula, FormulaArgList* args, SeriesBuffer* target, std::int32_t* status,
-                      std::int32_t& period) {
-  ExprNode* data = ArgumentNode(args, 0);
-  ExprNode* periodNode = ArgumentNode(args, 1);
-  if (data == nullptr || periodNode == nullptr || formula == nullptr || target == nullptr) return false;
-  period = TruncatePeriod(formula->Calculate(periodNode, target));
-  return SourceWithBars(formula, args, target, status) != nullptr && period > 0;
+// then the data series. 0 when the body cannot run.
+std::int32_t RecursionPeriod(BuiltinCall& call) {
+  if (!call.Ready()) return 0;
+  const std::int32_t period = TruncatePeriod(call.Formula()->Calculate(call.Node(1), call.Target()));
+  if (period > 0) call.Evaluate(1);
+  return period;
 }
 
 }  // namespace
 
 FormulaValue* BuiltinMA(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                         std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  ExprNode* dataNode = ArgumentNode(args, 0);
-  ExprNode* periodNode = ArgumentNode(args, 1);
-  if (SourceWithBars(formula, args, target, status) == nullptr || formula == nullptr || dataNode == nullptr ||
-      periodNode == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  const EvaluatedArg data(formula, dataNode, target);
-  const EvaluatedArg period(formula, periodNode, target);
-  if (!data.IsSeries() && !period.IsSeries()) return Yield(result, InvalidValue);
-  const std::int32_t count = std::max(data.Count(), period.Count());
-  FormulaValue* out = ResetTarget(target, count);
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
+  const EvaluatedArg& data = call.Arg(0);
+  const EvaluatedArg& period = call.Arg(1);
+  const std::int32_t count = call.SeriesLength();
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
 
   if (data.IsSeries() && period.IsSeries()) {
@@ -168,18 +160,12 @@ FormulaValue* BuiltinMA(FormulaValue* result, CExpression* formula, FormulaArgLi
 
 FormulaValue* BuiltinDMA(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  ExprNode* dataNode = ArgumentNode(args, 0);
-  ExprNode* weightNode = ArgumentNode(args, 1);
-  if (SourceWithBars(formula, args, target, status) == nullptr || formula == nullptr || dataNode == nullptr ||
-      weightNode == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  const EvaluatedArg data(formula, dataNode, target);
-  const EvaluatedArg weight(formula, weightNode, target);
-  if (!data.IsSeries() && !weight.IsSeries()) return Yield(result, InvalidValue);
-  const std::int32_t count = std::max(data.Count(), weight.Count());
-  FormulaValue* out = ResetTarget(target, count);
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
+  const EvaluatedArg& data = call.Arg(0);
+  const EvaluatedArg& weight = call.Arg(1);
+  const std::int32_t count = call.SeriesLength();
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
 
   const std::int32_t start = SeriesSkipCount(target, 0);
@@ -225,13 +211,13 @@ FormulaValue* BuiltinDMA(FormulaValue* result, CExpression* formula, FormulaArgL
 
 FormulaValue* BuiltinEMA(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  std::int32_t period = 0;
-  if (!PrepareRecursion(formula, args, target, status, period)) return Yield(result, InvalidValue);
-  const EvaluatedArg data(formula, ArgumentNode(args, 0), target);
+  BuiltinCall call(formula, args, target, status, {.nodes = 2, .bars = true});
+  const std::int32_t period = RecursionPeriod(call);
+  if (period <= 0) return Yield(result, InvalidValue);
+  const EvaluatedArg& data = call.Arg(0);
   if (data.Scalar() == InvalidValue || !data.IsSeries()) return Yield(result, InvalidValue);
   const std::int32_t count = data.Count();
-  FormulaValue* out = ResetTarget(target, count);
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
 
   const double n = period;
@@ -253,13 +239,13 @@ FormulaValue* BuiltinEMA(FormulaValue* result, CExpression* formula, FormulaArgL
 
 FormulaValue* BuiltinWMA(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  std::int32_t period = 0;
-  if (!PrepareRecursion(formula, args, target, status, period)) return Yield(result, InvalidValue);
-  const EvaluatedArg data(formula, ArgumentNode(args, 0), target);
+  BuiltinCall call(formula, args, target, status, {.nodes = 2, .bars = true});
+  const std::int32_t period = RecursionPeriod(call);
+  if (period <= 0) return Yield(result, InvalidValue);
+  const EvaluatedArg& data = call.Arg(0);
   if (data.Scalar() == InvalidValue || !data.IsSeries()) return Yield(result, InvalidValue);
   const std::int32_t count = data.Count();
-  FormulaValue* out = ResetTarget(target, count);
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
 
   // Bars from the start on are read cleaned (each is cleaned when the walk reaches it, before any
@@ -301,23 +287,17 @@ FormulaValue* BuiltinWMA(FormulaValue* result, CExpression* formula, FormulaArgL
 
 FormulaValue* BuiltinSMA(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                          std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  ExprNode* dataNode = ArgumentNode(args, 0);
-  ExprNode* lengthNode = ArgumentNode(args, 1);
-  ExprNode* weightNode = ArgumentNode(args, 2);
-  if (SourceWithBars(formula, args, target, status) == nullptr || formula == nullptr || dataNode == nullptr ||
-      lengthNode == nullptr || weightNode == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  const std::int32_t n = TruncatePeriod(formula->Calculate(lengthNode, target));
-  const std::int32_t m = TruncatePeriod(formula->Calculate(weightNode, target));
-  if (SourceWithBars(formula, args, target, status) == nullptr || n <= 0 || m <= 0 || n < m) {
-    return Yield(result, InvalidValue);
-  }
-  const EvaluatedArg data(formula, dataNode, target);
+  BuiltinCall call(formula, args, target, status, {.nodes = 3, .bars = true});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  // N and M are evaluated into the target itself, before the data.
+  const std::int32_t n = TruncatePeriod(formula->Calculate(call.Node(1), target));
+  const std::int32_t m = TruncatePeriod(formula->Calculate(call.Node(2), target));
+  if (n <= 0 || m <= 0 || n < m) return Yield(result, InvalidValue);
+  call.Evaluate(1);
+  const EvaluatedArg& data = call.Arg(0);
   if (data.Scalar() == InvalidValue || !data.IsSeries()) return Yield(result, InvalidValue);
   const std::int32_t count = data.Count();
-  FormulaValue* out = ResetTarget(target, count);
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
 
   const double length = n;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "formula/builtins/SpreadArguments.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "formula/builtins/statistics/RankedValues.h"
@@ -18,9 +18,9 @@ namespace {
 // bars that inserts each value once.
 FormulaValue* RunPosition(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                           std::int32_t* status, bool fromHighest) {
-  const SpreadArguments call(formula, args, target, status, 2);
-  if (call.GetOutcome() == SpreadArguments::Outcome::kMissingNode) return Yield(result, 0.0);
-  if (call.GetOutcome() != SpreadArguments::Outcome::kReady) return Yield(result, InvalidValue);
+  const BuiltinCall call(formula, args, target, status, EveryArgumentPerBar(2));
+  if (call.GetOutcome() == BuiltinCall::Outcome::kMissingNode) return Yield(result, 0.0);
+  if (call.GetOutcome() != BuiltinCall::Outcome::kReady) return Yield(result, InvalidValue);
   FormulaValue* out = call.Out();
   const std::int64_t bars = call.Bars();
 
@@ -90,8 +90,8 @@ FormulaValue* BuiltinLOD(FormulaValue* result, CExpression* formula, FormulaArgL
 
 FormulaValue* BuiltinMD(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                         std::int32_t* status) {
-  const SpreadArguments call(formula, args, target, status, 2);
-  if (call.GetOutcome() != SpreadArguments::Outcome::kReady) return Yield(result, InvalidValue);
+  const BuiltinCall call(formula, args, target, status, EveryArgumentPerBar(2));
+  if (call.GetOutcome() != BuiltinCall::Outcome::kReady) return Yield(result, InvalidValue);
   FormulaValue* out = call.Out();
   const std::int32_t bars = call.Bars();
   constexpr double kFast = 2.0 / 3.0;

@@ -4,7 +4,7 @@
 
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/WindowArguments.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/reference/WindowSums.h"
 
 namespace formula {
@@ -38,9 +38,9 @@ enum class Fit { kForecast, kSlope };
 
 FormulaValue* RunFit(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                      std::int32_t* status, Fit fit) {
-  const WindowArguments call(formula, args, target, status);
-  if (!call.Usable()) return Yield(result, InvalidValue);
-  const std::int32_t count = call.Count();
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
+  const std::int32_t count = call.SeriesLength();
   FormulaValue* out = ResetTarget(target, count);
   if (out == nullptr) return Yield(result, InvalidValue);
 
@@ -49,16 +49,16 @@ FormulaValue* RunFit(FormulaValue* result, CExpression* formula, FormulaArgList*
   const bool both = call.BothSeries();
   double period = 0.0;
   if (!both) {
-    if (call.Second().Scalar() != SeriesResult) {
-      period = call.Second().Scalar();
-    } else if (call.First().Scalar() != SeriesResult) {
-      period = call.First().Scalar();
+    if (call.Arg(1).Scalar() != SeriesResult) {
+      period = call.Arg(1).Scalar();
+    } else if (call.Arg(0).Scalar() != SeriesResult) {
+      period = call.Arg(0).Scalar();
     } else {
       return Yield(result, SeriesResult);
     }
   }
   const EvaluatedArg& data = call.Data();
-  const EvaluatedArg& leading = both ? call.Second() : data;
+  const EvaluatedArg& leading = both ? call.Arg(1) : data;
   const FitSums sums(data, count);
 
   bool haveSlope = false;
@@ -67,7 +67,7 @@ FormulaValue* RunFit(FormulaValue* result, CExpression* formula, FormulaArgList*
        ++i) {
     double reach = 0.0;
     if (both) {
-      const double n = call.Second().At(i);
+      const double n = call.Arg(1).At(i);
       reach = static_cast<double>(std::max<std::int64_t>(IsPresent(n) ? TruncatePeriod(n) : 0, 1) - 1);
     } else {
       reach = std::max(period, 1.0) - 1.0;

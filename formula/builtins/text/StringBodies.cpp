@@ -11,6 +11,7 @@
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/SeriesSupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/DataSourceAccess.h"
 #include "formula/builtins/drawing/DrawingSupport.h"
 #include "foundation/MarketType.h"
@@ -74,13 +75,9 @@ class TextCall {
   TextCall(CExpression* formula, FormulaArgList* args, SeriesBuffer* target, std::int32_t* status,
            std::int32_t count)
       : m_target(target) {
-    if (!CheckArgumentCount(args, count, status)) return;
-    for (std::int32_t a = 0; a < count; ++a) {
-      if (args->GetAt(a) == nullptr) return;
-    }
-    CZQDataSource* source = ResolveDataSource(formula, args, target, status);
-    if (source == nullptr || formula == nullptr || target == nullptr) return;
-    m_bars = GetSourceBarCount(source);
+    const BuiltinCall call(formula, args, target, status, {.arguments = count, .nodes = count});
+    if (!call.Ready()) return;
+    m_bars = call.Bars();
     for (std::int32_t a = 0; a < count; ++a) {
       m_args.push_back(std::make_unique<ArgumentRecord>(formula, args->GetAt(a), target));
     }

@@ -11,7 +11,7 @@
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "foundation/PackedDate.h"
-#include "formula/builtins/BodySupport.h"
+#include "formula/builtins/BuiltinCall.h"
 
 namespace formula {
 namespace {
@@ -46,11 +46,13 @@ std::string FormatCalendarTime(std::int64_t time, const std::string& format) {
 
 FormulaValue* BuiltinSTROUT(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                             std::int32_t* status) {
-  if (target == nullptr || formula == nullptr || !CheckArgumentCount(args, 1, status)) {
+  // The texts are the call's own: no data source is needed.
+  const BuiltinCall call(formula, args, target, status, {.source = false});
+  if (!call.Ready()) {
     if (status != nullptr) *status = 0;
     return Yield(result, InvalidValue);
   }
-  const std::int32_t count = args->GetCount();
+  const std::int32_t count = call.Given();
   FormulaValue* out = ResetTarget(target, count);
   if (out == nullptr) return Yield(result, InvalidValue);
   for (std::int32_t i = 0; i < count; ++i) {
@@ -62,16 +64,14 @@ FormulaValue* BuiltinSTROUT(FormulaValue* result, CExpression* formula, FormulaA
 
 FormulaValue* BuiltinDATETOSTR(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                                std::int32_t* status) {
-  if (target == nullptr || formula == nullptr || !CheckArgumentCount(args, 1, status)) {
-    if (status != nullptr) *status = 0;
+  const BuiltinCall call(formula, args, target, status, {.nodes = 2, .evaluate = 1});
+  if (!call.Ready()) {
+    // Without the formula or a target nothing can run at all.
+    if ((formula == nullptr || target == nullptr) && status != nullptr) *status = 0;
     return Yield(result, InvalidValue);
   }
-  ExprNode* dateNode = ArgumentNode(args, 0);
-  ExprNode* formatNode = ArgumentNode(args, 1);
-  if (ResolveDataSource(formula, args, target, status) == nullptr || dateNode == nullptr || formatNode == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  const EvaluatedArg dates(formula, dateNode, target);
+  ExprNode* formatNode = call.Node(1);
+  const EvaluatedArg& dates = call.Arg(0);
   if (!IsTextConstantNode(formatNode)) return Yield(result, InvalidValue);
   const std::string format = GetNodeText(formatNode);
   if (!dates.IsSeries()) return Yield(result, InvalidValue);
@@ -100,18 +100,12 @@ FormulaValue* BuiltinDATETOSTR(FormulaValue* result, CExpression* formula, Formu
 
 FormulaValue* BuiltinREFX(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                           std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  ExprNode* dataNode = ArgumentNode(args, 0);
-  ExprNode* aheadNode = ArgumentNode(args, 1);
-  if (SourceWithBars(formula, args, target, status) == nullptr || formula == nullptr || dataNode == nullptr ||
-      aheadNode == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
-  const EvaluatedArg data(formula, dataNode, target);
-  const EvaluatedArg ahead(formula, aheadNode, target);
-  if (!data.IsSeries()) return Yield(result, InvalidValue);
-  const std::int32_t count = std::max(data.Count(), ahead.Count());
-  FormulaValue* out = ResetTarget(target, count);
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready() || !call.Arg(0).IsSeries()) return Yield(result, InvalidValue);
+  const EvaluatedArg& data = call.Arg(0);
+  const EvaluatedArg& ahead = call.Arg(1);
+  const std::int32_t count = call.SeriesLength();
+  FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
   for (std::int32_t i = SeriesSkipCount(target, 0); i < count; ++i) {
     const double n = ahead.At(i);

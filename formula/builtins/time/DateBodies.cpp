@@ -13,6 +13,7 @@
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/NumericConversion.h"
 #include "formula/compiler/SeriesSupport.h"
+#include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/DataSourceAccess.h"
 #include "formula/builtins/drawing/DrawingCall.h"
 #include "foundation/PackedDate.h"
@@ -87,10 +88,10 @@ FormulaValue* BuiltinDATEDIFF(FormulaValue* result, CExpression* formula, Formul
 
 FormulaValue* BuiltinTIMEDIFF(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                               std::int32_t* status) {
-  if (!CheckArgumentCount(args, 3, status)) return Yield(result, InvalidValue);
-  if (args->GetAt(0) == nullptr || args->GetAt(1) == nullptr || args->GetAt(2) == nullptr) return Yield(result, 0.0);
-  if (ResolveDataSource(formula, args, target, status) == nullptr || target == nullptr) return Yield(result, InvalidValue);
-  const ExprNode* unitNode = args->GetAt(2);
+  const BuiltinCall checks(formula, args, target, status, {.arguments = 3, .nodes = 3, .formula = false});
+  if (checks.GetOutcome() == BuiltinCall::Outcome::kMissingNode) return Yield(result, 0.0);
+  if (!checks.Ready()) return Yield(result, InvalidValue);
+  const ExprNode* unitNode = checks.Node(2);
   if (!IsTextConstantNode(unitNode)) {
     *status = kBodyStatusFailed;
     return Yield(result, InvalidValue);
@@ -138,12 +139,10 @@ void ParseDateTimeText(const std::string& text, long* date, long* time) {
 
 FormulaValue* BuiltinFINDINDEXBYTIME(FormulaValue* result, CExpression* formula, FormulaArgList* args,
                                      SeriesBuffer* target, std::int32_t* status) {
-  if (!CheckArgumentCount(args, 1, status)) return Yield(result, InvalidValue);
-  CZQDataSource* source = ResolveDataSource(formula, args, target, status);
-  const ExprNode* node = args->GetAt(0);
-  if (source == nullptr || formula == nullptr || node == nullptr || target == nullptr) {
-    return Yield(result, InvalidValue);
-  }
+  const BuiltinCall call(formula, args, target, status, {.nodes = 1});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  CZQDataSource* source = call.Source();
+  const ExprNode* node = call.Node(0);
   if (!IsTextConstantNode(node)) {
     *status = kBodyStatusFailed;
     return Yield(result, InvalidValue);

@@ -112,9 +112,9 @@ FormulaValue* BuiltinTCANCEL(FormulaValue* result, CExpression* formula, Formula
 
 FormulaValue* Deal(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                    std::int32_t* status, std::int32_t kind) {
-  if (!CheckArgumentCount(args, 3, status)) return Yield(result, InvalidValue);
-  CZQDataSource* source = ResolveDataSource(formula, args, target, status);
-  if (source == nullptr) return Yield(result, InvalidValue);
+  const BuiltinCall call(formula, args, target, status, {.arguments = 3, .formula = false, .target = false});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  CZQDataSource* source = call.Source();
   TradeRequest request = RequestOf(*source, kind);
   double count = 1.0;
   if (args->GetAt(0) != nullptr) count = ArgumentRecord(formula, args->GetAt(0), target).Scalar();
@@ -126,7 +126,8 @@ FormulaValue* Deal(FormulaValue* result, CExpression* formula, FormulaArgList* a
 
 FormulaValue* BuiltinTCONFIRM(FormulaValue* result, CExpression*, FormulaArgList* args, SeriesBuffer*,
                               std::int32_t* status) {
-  return Yield(result, CheckArgumentCount(args, 1, status) ? 0.0 : InvalidValue);
+  const BuiltinCall call(nullptr, args, nullptr, status, ArgumentsOnly());
+  return Yield(result, call.Ready() ? 0.0 : InvalidValue);
 }
 
 FormulaValue* BuiltinSYSSET(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,

@@ -5,6 +5,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/LocalStoreBinding.h"
 #include "childframe/MemBlock.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestSender.h"
@@ -75,6 +76,7 @@ int main(int argc, char* argv[]) {
   childframe::DiscardPendingBatches();
   marketdata::CDataInitThread::Stop();
   foundation::GetCommManager().CloseAll();
+  childframe::GetLocalStoreBinding().Close();
   childframe::SetConnectionIndicatorSink({});
   return status;
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
+#include "marketdata/CLocalDataProvider.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
@@ -29,6 +31,15 @@ platform::ByteWriter AnswerHead(std::span<const std::byte> request, std::uint16_
 }  // namespace
 
 QuoteAnswers::QuoteAnswers() { SetMarkets(SampleMarkets(kSampleDate)); }
+
+RequestAnswerer LocalStoreAnswerer() {
+  auto provider = std::make_shared<marketdata::CLocalDataProvider>(platform::WindowHandle{0}, platform::MessageId{0});
+  return [provider](std::span<const std::byte> request) -> std::vector<std::string> {
+    const std::vector<std::byte> answer = provider->BuildAnswer(request, 1);
+    if (answer.empty()) return {};
+    return {std::string(reinterpret_cast<const char*>(answer.data()), answer.size())};
+  };
+}
 
 std::size_t RealTimeRowBytes(foundation::MarketType type) {
   std::size_t block = 112;

@@ -70,6 +70,11 @@ class QuoteAnswers {
   RequestAnswerer m_answerer;
 };
 
+// Answers every request from the local store of the program folder through the system's own local
+// data provider, as the terminal answers it without a server; no answer where the store has none.
+// The code tables the provider looks instruments up in must be loaded first.
+RequestAnswerer LocalStoreAnswerer();
+
 // A small sample of Shanghai and Shenzhen markets (indices and A shares) of the date.
 inline constexpr int kSampleDate = 20240102;
 std::vector<marketdata::CodeTableMarket> SampleMarkets(int date);

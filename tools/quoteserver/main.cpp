@@ -1,6 +1,6 @@
 // The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
 // [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]. It
-// listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>" and reads commands from its
+// answers from the local store of its program folder (its own folder), listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>" and reads commands from its
 // standard input: "drop"
 // closes every connection, "stall" stops answering, "resume" answers again, "quit" ends it (so
 // does the end of the input).
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "foundation/SiteSettings.h"
+#include "marketdata/StockFiles.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 namespace {
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
   }
   if (!havePort) return Usage();
   quoteserver::QuoteServer server(options);
+  // Beyond its sample code tables the server answers from the program folder's store, through the
+  // terminal's own provider. The snapshot stores stay closed: the terminal beside it owns them.
+  marketdata::LoadStockFiles("");
+  server.Answers().SetAnswerer(quoteserver::LocalStoreAnswerer());
   std::string error;
   if (!server.Start(&error)) {
     std::fprintf(stderr, "quoteserver: %s\n", error.c_str());

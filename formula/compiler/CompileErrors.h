@@ -74,7 +74,7 @@ inline constexpr std::int32_t kMaxCompileErrors = 1000;
 std::int32_t RegisterCompileError(std::unique_ptr<FormulaError> error);
 std::int32_t RegisterCompileError(std::int32_t code, std::int32_t start, std::int32_t end, const std::string& text,
                                   const std::string& detail = std::string());
-// The runtime's name for registering an error raised by a calculation.
+// The built-ins' name for registering an error raised by a calculation.
 inline std::int32_t ReportFormulaError(std::unique_ptr<FormulaError> error) {
   return RegisterCompileError(std::move(error));
 }

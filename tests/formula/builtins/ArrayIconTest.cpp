@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "formula/builtins/ArrayIconBodies.h"
+#include "formula/builtins/drawing/ArrayIconBodies.h"
 #include "formula/builtins/LibraryBodies.h"
 #include "formula/compiler/BuiltinRegistry.h"
 #include "foundation/ProgramPaths.h"
 #include "tests/formula/builtins/LibraryBodyFixture.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/SourceFixture.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
 namespace {

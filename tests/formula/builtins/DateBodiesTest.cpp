@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "formula/builtins/DateBodies.h"
+#include "formula/builtins/time/DateBodies.h"
 #include "formula/builtins/LibraryBodies.h"
 #include "formula/compiler/BuiltinRegistry.h"
 #include "foundation/PackedDate.h"
 #include "tests/formula/builtins/LibraryBodyFixture.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/SourceFixture.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
 namespace {

@@ -2,7 +2,7 @@
 // The bodies of the built-in library groups, looked up by name for the body tests.
 
 #include "formula/builtins/LibraryBodies.h"
-#include "tests/formula/runtime/BodyFixture.h"
+#include "tests/formula/builtins/BodyFixture.h"
 
 namespace formulatest {
 

@@ -11,8 +11,8 @@
 #include "formula/compiler/BuiltinRegistry.h"
 #include "platform/ByteWriter.h"
 #include "tests/formula/builtins/LibraryBodyFixture.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/SourceFixture.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "formula/builtins/ParabolicBodies.h"
-#include "formula/runtime/DataSourceAccess.h"
-#include "tests/formula/runtime/BodyFixture.h"
+#include "formula/builtins/indicators/ParabolicBodies.h"
+#include "formula/builtins/DataSourceAccess.h"
+#include "tests/formula/builtins/BodyFixture.h"
 
 namespace formulatest {
 namespace {

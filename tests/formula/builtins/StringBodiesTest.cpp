@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "formula/builtins/LibraryBodies.h"
-#include "formula/builtins/StringBodies.h"
+#include "formula/builtins/text/StringBodies.h"
 #include "formula/compiler/BuiltinRegistry.h"
 #include "tests/formula/builtins/LibraryBodyFixture.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/SourceFixture.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
 namespace {

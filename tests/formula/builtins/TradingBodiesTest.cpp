@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "formula/builtins/LibraryBodies.h"
-#include "formula/builtins/TradeLink.h"
+#include "formula/builtins/trading/TradeLink.h"
 #include "formula/compiler/BuiltinRegistry.h"
 #include "platform/ByteReader.h"
 #include "platform/Gbk.h"
 #include "tests/formula/builtins/LibraryBodyFixture.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/SourceFixture.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "controls/SkinButton.h"
+#include "controls/dialogs/DialogTemplate.h"
 
 namespace controls {
 namespace {
@@ -19,6 +20,7 @@ constexpr int kHighlightPercent = 10;
 // Only the plain push button class: a button of a derived class belongs to code that draws it
 // itself (as a control bound to a member of its dialog).
 bool IsPlainPushButton(const QWidget* window) {
+  if (IsBoundControl(window)) return false;  // a member control of its dialog's own
   const auto* button = qobject_cast<const QPushButton*>(window);
   if (button == nullptr) return false;
   if (std::strcmp(button->metaObject()->className(), "QPushButton") != 0) return false;

@@ -7,6 +7,7 @@
 
 #include "controls/SkinButton.h"
 #include "controls/dialogs/DialogTemplate.h"
+#include "controls/dialogs/TemplateWnd.h"
 
 namespace controls {
 namespace {
@@ -39,7 +40,8 @@ void CButtonSkinner::AttachChildren(QWidget* parent) {
   for (QObject* object : parent->children()) {
     auto* child = qobject_cast<QWidget*>(object);
     if (child == nullptr || child->isWindow()) continue;
-    if (qobject_cast<QDialog*>(child) != nullptr) continue;  // a nested dialog skins its own
+    // A nested dialog (a page of a sheet, a dialog inside a dialog) skins its own.
+    if (qobject_cast<QDialog*>(child) != nullptr || qobject_cast<CTemplateWnd*>(child) != nullptr) continue;
     if (qobject_cast<QGroupBox*>(child) != nullptr) {
       AttachChildren(child);
       continue;

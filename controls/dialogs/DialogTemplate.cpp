@@ -12,11 +12,11 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
-#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QTreeWidget>
 #include <map>
 
+#include "controls/TabCtrl.h"
 #include "controls/dialogs/DialogTip.h"
 
 namespace controls {
@@ -86,7 +86,7 @@ QWidget* MakeControl(const DialogItem& item, QWidget* parent) {
       return tree;
     }
     case ItemKind::TabControl:
-      return new QTabBar(parent);
+      return new CTabCtrl(parent);
     case ItemKind::Progress:
       return new QProgressBar(parent);
     case ItemKind::RichEdit: {

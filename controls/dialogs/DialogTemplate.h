@@ -33,7 +33,7 @@ enum class ItemKind {
   ComboBox,       // QComboBox
   ListView,       // QTreeWidget in the report look
   TreeView,       // QTreeWidget
-  TabControl,     // QTabBar
+  TabControl,     // CTabCtrl
   Progress,       // QProgressBar
   UpDown,         // a place holder for a spin control bound by the dialog
   RichEdit,       // QTextEdit, read-only

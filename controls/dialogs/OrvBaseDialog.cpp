@@ -9,30 +9,10 @@
 #include "controls/DataTip.h"
 #include "controls/Resources.h"
 #include "controls/dialogs/DialogTip.h"
-#include "foundation/HelpText.h"
-#include "foundation/ProgramPaths.h"
+#include "controls/dialogs/HelpMark.h"
 
 namespace controls {
 namespace {
-
-// The help mark answers 58 to 74 pixels left of the dialog's right edge.
-constexpr int kHelpMarkRightGap = 58;
-constexpr int kHelpMarkSize = 16;
-
-QPixmap& HelpMarkPicture() {
-  static QPixmap picture;
-  return picture;
-}
-
-const QPixmap& LoadHelpMarkPicture() {
-  QPixmap& picture = HelpMarkPicture();
-  if (picture.isNull()) {
-    const QImage strip = LoadBitmapResource(kBitmapHelpMark);
-    // The strip's first image is the mark; the second is not drawn.
-    if (!strip.isNull()) picture = QPixmap::fromImage(strip.copy(0, 0, kHelpMarkSize, strip.height()));
-  }
-  return picture;
-}
 
 bool DrawsHelpMark(const DialogTemplate* dialogTemplate) {
   if (dialogTemplate == nullptr) return false;
@@ -58,7 +38,7 @@ const std::string& COrvBaseDialog::ModuleName() {
   return name;
 }
 
-void COrvBaseDialog::FreeHelpImageList() { HelpMarkPicture() = QPixmap(); }
+void COrvBaseDialog::FreeHelpImageList() { FreeHelpMarkPicture(); }
 
 std::string COrvBaseDialog::HelpKey() const { return ModuleName() + "-" + std::to_string(m_nIDHelp); }
 
@@ -215,22 +195,9 @@ void COrvBaseDialog::PlaceHelpMark() {
     return;
   }
   if (!m_helpMark) {
-    m_helpMark = new QToolButton(this);
-    m_helpMark->setAutoRaise(true);
-    m_helpMark->setFocusPolicy(Qt::NoFocus);
-    m_helpMark->setToolTip(QStringLiteral("这是什么?"));
-    const QPixmap& picture = LoadHelpMarkPicture();
-    if (picture.isNull()) {
-      m_helpMark->setText(QStringLiteral("?"));
-    } else {
-      m_helpMark->setIcon(QIcon(picture));
-    }
-    connect(m_helpMark, &QToolButton::clicked, this, [this] {
-      OnNcLButtonDown(hit::kHelp, m_helpMark->mapToGlobal(m_helpMark->rect().center()));
-    });
+    m_helpMark = CreateHelpMark(this, [this](QPoint screenPoint) { OnNcLButtonDown(hit::kHelp, screenPoint); });
   }
-  m_helpMark->setGeometry(width() - kHelpMarkRightGap - kHelpMarkSize, 1, kHelpMarkSize, kHelpMarkSize);
-  m_helpMark->raise();
+  controls::PlaceHelpMark(m_helpMark, this);
   m_helpMark->show();
 }
 
@@ -248,12 +215,8 @@ std::uint32_t COrvBaseDialog::OnNcHitTest(QPoint) { return hit::kClient; }
 void COrvBaseDialog::OnNcLButtonDown(std::uint32_t hitTest, QPoint screenPoint) {
   const DialogTemplate* own = Template();
   const bool contextHelp = own != nullptr && (own->style & dialog_style::kContextHelp);
-  const QRect window(mapToGlobal(QPoint(0, 0)), size());
-  if (contextHelp && hitTest != hit::kHelp) {
-    const int right = window.left() + window.width() - kHelpMarkRightGap;
-    if (screenPoint.x() >= right - kHelpMarkSize && screenPoint.x() < right && window.contains(screenPoint)) {
-      hitTest = hit::kHelp;
-    }
+  if (contextHelp && hitTest != hit::kHelp && InHelpColumn(QRect(mapToGlobal(QPoint(0, 0)), size()), screenPoint)) {
+    hitTest = hit::kHelp;
   }
   if (hitTest != hit::kHelp) {
     if (hitTest == hit::kCaption) {
@@ -264,10 +227,7 @@ void COrvBaseDialog::OnNcLButtonDown(std::uint32_t hitTest, QPoint screenPoint) 
   }
   std::string key;
   platform::SendMessage(Handle(), OpenDataTipMessage(), 0, reinterpret_cast<platform::LParam>(&key));
-  if (key.empty()) return;
-  const std::string file = foundation::GetPathByKind(foundation::path_kind::kSetting) + "HelpID.cfg";
-  const std::string text = foundation::LookupHelpText(file, "[" + key + "]");
-  ShowDialogTip(screenPoint.x(), screenPoint.y(), "", text, tip_flag::kShowAtOnce, MainFrameWidget(), nullptr);
+  ShowContextHelp(key, screenPoint);
 }
 
 void COrvBaseDialog::OnMouseDown(Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers modifiers) {

@@ -15,6 +15,7 @@
 #include "controls/dialogs/Accelerators.h"
 #include "controls/dialogs/ButtonSkinner.h"
 #include "controls/dialogs/Dialog.h"
+#include "controls/dialogs/HelpMark.h"
 #include "platform/RuntimeClass.h"
 
 #include <QtWidgets/QToolButton>
@@ -37,21 +38,13 @@ inline constexpr int kRestore = 9;
 inline constexpr int kDialogCmdCancel = 18;   // ends the dialog as cancelled
 inline constexpr int kDialogCmdEndOk = 273;   // ends the modal loop with 1
 
-// Where a point lies in a dialog, as the hit test answers it.
-namespace hit {
-inline constexpr std::uint32_t kClient = 1;
-inline constexpr std::uint32_t kCaption = 2;
-inline constexpr std::uint32_t kHelp = 21;
-}  // namespace hit
-
 // What a help request (F1 with Shift) carries.
 struct HelpInfo {
   int controlId = 0;    // the control with the focus
   QPoint mousePos;      // screen coordinates
 };
 
-// The resource numbers the dialogs use.
-inline constexpr int kBitmapHelpMark = 28637;
+// The program icon every dialog shows.
 inline constexpr int kIconProgram = 10111;
 
 class COrvBaseDialog : public CDialog, public platform::CObject {

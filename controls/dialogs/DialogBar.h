@@ -10,12 +10,12 @@
 // caption strip, no gripper).
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QDockWidget>
 #include <optional>
 
 #include "controls/dialogs/TemplateWnd.h"
 #include "platform/RuntimeClass.h"
 
-class QDockWidget;
 class QMainWindow;
 
 namespace controls {

@@ -16,6 +16,7 @@
 #include <QtWidgets/QTreeWidget>
 #include <map>
 
+#include "controls/ListCtrl.h"
 #include "controls/TabCtrl.h"
 #include "controls/dialogs/DialogTip.h"
 
@@ -74,9 +75,8 @@ QWidget* MakeControl(const DialogItem& item, QWidget* parent) {
     case ItemKind::ComboBox:
       return new QComboBox(parent);
     case ItemKind::ListView: {
-      auto* list = new QTreeWidget(parent);
-      list->setRootIsDecorated(false);
-      list->setUniformRowHeights(true);
+      auto* list = new CListCtrl(parent);
+      list->setSortingEnabled(item.style & item_style::kSortAscending);
       return list;
     }
     case ItemKind::TreeView: {

@@ -31,7 +31,7 @@ enum class ItemKind {
   MultiLineEdit,  // QPlainTextEdit
   ListBox,        // QListWidget
   ComboBox,       // QComboBox
-  ListView,       // QTreeWidget in the report look
+  ListView,       // CListCtrl
   TreeView,       // QTreeWidget
   TabControl,     // CTabCtrl
   Progress,       // QProgressBar

@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 
-FilePickAnswerer& ThePickAnswerer() {
+FilePickAnswerer& TheFilePickAnswerer() {
   static FilePickAnswerer answerer;
   return answerer;
 }
@@ -16,11 +16,11 @@ FilePickAnswerer& ThePickAnswerer() {
 }  // namespace
 
 FilePickAnswerer SetFilePickAnswerer(FilePickAnswerer answerer) {
-  return std::exchange(ThePickAnswerer(), std::move(answerer));
+  return std::exchange(TheFilePickAnswerer(), std::move(answerer));
 }
 
 FilePickReply PickFiles(QWidget* parent, const FilePickRequest& request) {
-  if (const FilePickAnswerer& answerer = ThePickAnswerer()) return answerer(request);
+  if (const FilePickAnswerer& answerer = TheFilePickAnswerer()) return answerer(request);
   if (!HasInteractiveDisplay()) return {};
   QFileDialog dialog(parent, QString::fromStdString(request.title), QString::fromStdString(request.folder),
                      QString::fromStdString(request.filter));

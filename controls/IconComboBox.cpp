@@ -11,7 +11,7 @@ namespace {
 // Item roles that hold the record.
 constexpr int kHasRecordRole = Qt::UserRole + 100;
 constexpr int kColourRole = Qt::UserRole + 101;
-constexpr int kImageRole = Qt::UserRole + 102;
+constexpr int kComboImageRole = Qt::UserRole + 102;
 constexpr int kColumnsRole = Qt::UserRole + 103;
 constexpr int kBoldRole = Qt::UserRole + 104;
 constexpr int kValueRole = Qt::UserRole + 105;
@@ -38,7 +38,7 @@ std::optional<IconComboItem> CIconComboBox::RecordOf(int item) const {
   if (item < 0 || item >= count() || !itemData(item, kHasRecordRole).toBool()) return std::nullopt;
   IconComboItem record;
   record.textColour = itemData(item, kColourRole).toUInt();
-  record.image = itemData(item, kImageRole).toInt();
+  record.image = itemData(item, kComboImageRole).toInt();
   const QVariantMap columns = itemData(item, kColumnsRole).toMap();
   for (auto it = columns.begin(); it != columns.end(); ++it) record.columnTexts[it.key().toInt()] = it.value().toString();
   record.bold = itemData(item, kBoldRole).toBool();
@@ -52,7 +52,7 @@ void CIconComboBox::SetItemRecord(int item, const IconComboItem& record) {
   for (const auto& [column, text] : record.columnTexts) columns.insert(QString::number(column), text);
   setItemData(item, true, kHasRecordRole);
   setItemData(item, record.textColour, kColourRole);
-  setItemData(item, record.image, kImageRole);
+  setItemData(item, record.image, kComboImageRole);
   setItemData(item, columns, kColumnsRole);
   setItemData(item, record.bold, kBoldRole);
   setItemData(item, record.value, kValueRole);

@@ -8,7 +8,9 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 
+#include "controls/AboutDialogs.h"
 #include "controls/PPTooltip.h"
+#include "settings/sectors/SectorCommands.h"
 #include "settings/TipsAndLog.h"
 #include "shell/CChildFrameBase.h"
 #include "shell/RegisteredMessages.h"
@@ -136,7 +138,22 @@ void CMainFrame::BuildMenus() {
   menuBar()->addMenu(QStringLiteral("功能(&F)"));
   menuBar()->addMenu(QStringLiteral("报价(&B)"));
   menuBar()->addMenu(QStringLiteral("分析(&A)"));
-  menuBar()->addMenu(QStringLiteral("工具(&T)"));
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
+  connect(tools->addAction(QStringLiteral("板块设置...")), &QAction::triggered, this,
+          [this] { controls::OpenSectorEditor(8, nullptr); });
+  connect(tools->addAction(QStringLiteral("批量加入自选...")), &QAction::triggered, this,
+          [this] { controls::OpenBlockBatch(this); });
+  connect(tools->addAction(QStringLiteral("板块组合计算(&U)...")), &QAction::triggered, this,
+          [this] { controls::OpenBlockCalculation(this); });
+  connect(tools->addAction(QStringLiteral("所属板块...\tCtrl+R")), &QAction::triggered, this,
+          [this] { controls::ShowSectorsOfCurrentStock(this); });
   menuBar()->addMenu(QStringLiteral("窗口(&W)"));
-  menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+  QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+  connect(help->addAction(QStringLiteral("每日提示(&T)...")), &QAction::triggered, this, [this] {
+    controls::CTipOfDayDlg tips(this);
+    tips.DoModal();
+  });
+  help->addSeparator();
+  connect(help->addAction(QStringLiteral("关于本系统(&A)...")), &QAction::triggered, this,
+          [this] { controls::CVerInfoDlg::ShowAbout(this); });
 }

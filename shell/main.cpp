@@ -11,6 +11,8 @@
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
 #include "controls/ControlServices.h"
+#include "controls/VersionStamps.h"
+#include "controls/skin/SkinStyle.h"
 #include "foundation/CommManager.h"
 #include "foundation/HostAllocator.h"
 #include "foundation/ProcessTools.h"
@@ -19,11 +21,29 @@
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
 #include "settings/MarketRequest.h"
+#include "settings/sectors/SectorHooks.h"
 #include "shell/AppProfile.h"
 #include "shell/CMainFrame.h"
 #include "views/CZQBaseView.h"
 
+TERMINAL_VERSION_STAMP(kProgramStamp, "行情分析系统", "0.1.0");
+
 namespace {
+
+// The page frames as the sector dialogs see them.
+void InstallSectorHooks() {
+  controls::SectorHooks hooks;
+  hooks.activeFrame = [] {
+    childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+    return frame != nullptr ? frame->Handle() : platform::WindowHandle{0};
+  };
+  hooks.currentPageRecord = []() -> foundation::CStockRecord* {
+    settings::CMainHost* host = settings::GetMainHost(nullptr);
+    settings::HostPageObject* page = host != nullptr ? host->CurrentObject() : nullptr;
+    return page != nullptr ? const_cast<foundation::CStockRecord*>(page->CurrentRecord()) : nullptr;
+  };
+  controls::InstallSectorHooks(std::move(hooks));
+}
 
 QString IndicatorText(double value) {
   if (value < 0.0) return QStringLiteral("连接失败");
@@ -54,6 +74,8 @@ int main(int argc, char* argv[]) {
   settings::SetProfileFilePath(shell::AppProfilePath());
   foundation::InstallProcessServices();
   controls::InstallControlServices();
+  controls::InstallSkinStyle();
+  InstallSectorHooks();
 
   CMainFrame frame;
   childframe::InstallMemBlockHooks(foundation::HostAllocate, foundation::HostFree);

@@ -1,6 +1,8 @@
 #include "controls/skin/SkinStyle.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyleOption>
 #include <QtWidgets/QToolBar>
@@ -73,6 +75,12 @@ QSize MdiButtonSize() {
     height = std::max(height, image.height());
   }
   return QSize(width - 2, height - 2);
+}
+
+void InstallSkinStyle() {
+  if (qobject_cast<SkinStyle*>(QApplication::style()) != nullptr) return;
+  // The proxy owns its base, the application its style: the base is a fresh copy of the look.
+  QApplication::setStyle(new SkinStyle(QStyleFactory::create(QApplication::style()->name())));
 }
 
 SkinStyle::SkinStyle(QStyle* base) : QProxyStyle(base) { LoadMenuColorScheme(false); }

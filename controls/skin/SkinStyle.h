@@ -29,6 +29,9 @@ std::string SkinLabelOf(const QString& text);
 // "关闭2.bmp", then 2 less each way.
 QSize MdiButtonSize();
 
+// Puts the skin over the application's current look, for every window of the program.
+void InstallSkinStyle();
+
 class SkinStyle : public QProxyStyle {
   Q_OBJECT
  public:

@@ -17,7 +17,7 @@ using controls::ScrollInfo;
 namespace scroll_code = controls::scroll_code;
 
 // The owner: records each notice with the clock's time and moves the position as a list would.
-class Owner : public platform::Window {
+class ScrollOwner : public platform::Window {
  public:
   struct Notice {
     int time;
@@ -110,7 +110,7 @@ class SkinScrollBarTest : public testing::Test {
     }
     return times;
   }
-  Owner owner;
+  ScrollOwner owner;
   ClockedBar* bar = nullptr;
 };
 

@@ -18,6 +18,7 @@
 
 #include "platform/RuntimeClass.h"
 
+class QAction;
 class QMenu;
 class QWidget;
 

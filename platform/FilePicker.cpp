@@ -8,7 +8,7 @@
 namespace platform {
 namespace {
 
-FilePickAnswerer& TheAnswerer() {
+FilePickAnswerer& TheFilePickAnswerer() {
   static FilePickAnswerer answerer;
   return answerer;
 }
@@ -16,11 +16,11 @@ FilePickAnswerer& TheAnswerer() {
 }  // namespace
 
 FilePickAnswerer SetFilePickAnswerer(FilePickAnswerer answerer) {
-  return std::exchange(TheAnswerer(), std::move(answerer));
+  return std::exchange(TheFilePickAnswerer(), std::move(answerer));
 }
 
 FilePickReply PickFiles(QWidget* parent, const FilePickRequest& request) {
-  if (const FilePickAnswerer& answerer = TheAnswerer()) return answerer(request);
+  if (const FilePickAnswerer& answerer = TheFilePickAnswerer()) return answerer(request);
   if (!HasInteractiveDisplay()) return {};
   QFileDialog dialog(parent, QString::fromStdString(request.title), QString::fromStdString(request.folder),
                      QString::fromStdString(request.filter));

@@ -19,7 +19,7 @@ constexpr int kDockMargin = 24;
 const platform::CRuntimeClass CDialogBarBase::kRuntimeClass =
     platform::MakeRuntimeClass<CDialogBarBase>("CDialogBarBase", &platform::CObject::kRuntimeClass);
 namespace {
-[[maybe_unused]] const bool kRegistered = platform::RegisterRuntimeClass(&CDialogBarBase::kRuntimeClass);
+[[maybe_unused]] const bool kDialogBarRegistered = platform::RegisterRuntimeClass(&CDialogBarBase::kRuntimeClass);
 }  // namespace
 
 CDialogBar::CDialogBar() = default;

@@ -10,9 +10,9 @@
 namespace controls {
 namespace {
 
-constexpr int kImageRole = Qt::UserRole + 10;
-constexpr int kDataRole = Qt::UserRole + 11;
-constexpr int kIconWidth = 16;
+constexpr int kListImageRole = Qt::UserRole + 10;
+constexpr int kListDataRole = Qt::UserRole + 11;
+constexpr int kListIconWidth = 16;
 
 }  // namespace
 
@@ -62,8 +62,8 @@ int CListCtrl::InsertItem(int row, const std::string& text, int image) {
   if (columnCount() == 0) setColumnCount(1);
   auto* item = new QTreeWidgetItem;
   item->setText(0, QString::fromStdString(text));
-  item->setData(0, kImageRole, image);
-  item->setData(0, kDataRole, qlonglong{0});
+  item->setData(0, kListImageRole, image);
+  item->setData(0, kListDataRole, qlonglong{0});
   const int at = std::clamp(row, 0, topLevelItemCount());
   insertTopLevelItem(at, item);
   ShowImage(item);
@@ -93,33 +93,33 @@ bool CListCtrl::SetItemText(int row, int column, const std::string& text) {
 
 std::intptr_t CListCtrl::GetItemData(int row) const {
   const QTreeWidgetItem* item = topLevelItem(row);
-  return item != nullptr ? static_cast<std::intptr_t>(item->data(0, kDataRole).toLongLong()) : 0;
+  return item != nullptr ? static_cast<std::intptr_t>(item->data(0, kListDataRole).toLongLong()) : 0;
 }
 
 bool CListCtrl::SetItemData(int row, std::intptr_t data) {
   QTreeWidgetItem* item = topLevelItem(row);
   if (item == nullptr) return false;
-  item->setData(0, kDataRole, static_cast<qlonglong>(data));
+  item->setData(0, kListDataRole, static_cast<qlonglong>(data));
   return true;
 }
 
 bool CListCtrl::GetItemImage(int row, int& image) const {
   const QTreeWidgetItem* item = topLevelItem(row);
   if (item == nullptr) return false;
-  image = item->data(0, kImageRole).toInt();
+  image = item->data(0, kListImageRole).toInt();
   return true;
 }
 
 bool CListCtrl::SetItemImage(int row, int image) {
   QTreeWidgetItem* item = topLevelItem(row);
   if (item == nullptr) return false;
-  item->setData(0, kImageRole, image);
+  item->setData(0, kListImageRole, image);
   ShowImage(item);
   return true;
 }
 
 void CListCtrl::ShowImage(QTreeWidgetItem* item) {
-  const int image = item->data(0, kImageRole).toInt();
+  const int image = item->data(0, kListImageRole).toInt();
   if (image >= 0 && image < static_cast<int>(m_images.size())) {
     item->setIcon(0, QIcon(m_images[static_cast<std::size_t>(image)]));
   } else {
@@ -179,7 +179,7 @@ bool CListCtrl::ItemRect(int row, QRect& rect, RowPart part) const {
   const QRect bounds = visualItemRect(item);
   const int left = columnViewportPosition(0);
   const QRect bounded(left, bounds.top(), std::max(0, header()->length()), bounds.height());
-  const int iconWidth = HasImageList() ? kIconWidth : 0;
+  const int iconWidth = HasImageList() ? kListIconWidth : 0;
   switch (part) {
     case RowPart::Bounds:
       rect = bounded;

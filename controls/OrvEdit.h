@@ -10,7 +10,7 @@ class COrvEdit : public QLineEdit {
   Q_OBJECT
  public:
   explicit COrvEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
-  ~COrvEdit() override = default;
+  ~COrvEdit() override;
 };
 
 }  // namespace controls

@@ -31,7 +31,7 @@ std::uint32_t IdOf(int commandId) { return commandId == -1 ? 0u : static_cast<st
 const platform::CRuntimeClass COrvMenu::kRuntimeClass =
     platform::MakeRuntimeClass<COrvMenu>("COrvMenu", &platform::CObject::kRuntimeClass);
 namespace {
-[[maybe_unused]] const bool kOrvMenuRegistered = platform::RegisterRuntimeClass(&COrvMenu::kRuntimeClass);
+[[maybe_unused]] const bool kMenuRegistered = platform::RegisterRuntimeClass(&COrvMenu::kRuntimeClass);
 }  // namespace
 
 void RegisterMenuResource(int id, MenuBuilder builder) { MenuResources()[id] = std::move(builder); }

@@ -16,7 +16,7 @@ const platform::CRuntimeClass COrvTabCtrl::kRuntimeClass =
 const platform::CRuntimeClass COrvDrawTabCtrl::kRuntimeClass =
     platform::MakeRuntimeClass<COrvDrawTabCtrl>("COrvDrawTabCtrl", &COrvTabCtrl::kRuntimeClass);
 namespace {
-[[maybe_unused]] const bool kOrvTabCtrlRegistered = platform::RegisterRuntimeClass(&COrvTabCtrl::kRuntimeClass) &&
+[[maybe_unused]] const bool kTabCtrlRegistered = platform::RegisterRuntimeClass(&COrvTabCtrl::kRuntimeClass) &&
                                           platform::RegisterRuntimeClass(&COrvDrawTabCtrl::kRuntimeClass);
 }  // namespace
 

@@ -25,7 +25,7 @@ bool DrawsHelpMark(const DialogTemplate* dialogTemplate) {
 
 const platform::CRuntimeClass COrvBaseDialog::kRuntimeClass{"COrvBaseDialog", sizeof(COrvBaseDialog), 0,
                                                             &platform::CObject::kRuntimeClass, nullptr};
-[[maybe_unused]] static const bool kRegistered = platform::RegisterRuntimeClass(&COrvBaseDialog::kRuntimeClass);
+[[maybe_unused]] static const bool kBaseDialogRegistered = platform::RegisterRuntimeClass(&COrvBaseDialog::kRuntimeClass);
 
 COrvBaseDialog::COrvBaseDialog() = default;
 

@@ -14,7 +14,7 @@ const platform::CRuntimeClass CZQPropertyPageBase::kRuntimeClass =
 const platform::CRuntimeClass CZQPropertySheetBase::kRuntimeClass{"CZQPropertySheetBase", sizeof(CZQPropertySheetBase),
                                                                   0, &platform::CObject::kRuntimeClass, nullptr};
 namespace {
-[[maybe_unused]] const bool kPropertyBasesRegistered = platform::RegisterRuntimeClass(&COrvPropertyPage::kRuntimeClass) &&
+[[maybe_unused]] const bool kPropertyPageRegistered = platform::RegisterRuntimeClass(&COrvPropertyPage::kRuntimeClass) &&
                                           platform::RegisterRuntimeClass(&CZQPropertyPageBase::kRuntimeClass) &&
                                           platform::RegisterRuntimeClass(&CZQPropertySheetBase::kRuntimeClass);
 

@@ -81,6 +81,7 @@ class CPropertySheet : public CDialog {
 
   int DoModal() override;
   // Creates the sheet modeless and shows it.
+  using CDialog::Create;
   bool Create(QWidget* parent = nullptr);
 
   // The template the sheet's window is made from.

@@ -180,17 +180,21 @@ void CBlockCalDlg::SetOperation(int comboIndex) {
   if (comboIndex >= 0 && comboIndex <= 2) m_nOperation = static_cast<std::uint8_t>(comboIndex);
 }
 
+void CBlockCalDlg::ClearResult() {
+  m_result.DeleteAllItems();
+  EnableItem(block_cal::kChooseOne, true);
+  EnableItem(block_cal::kChooseTwo, true);
+  EnableItem(block_cal::kDelete, false);
+  EnableItem(block_cal::kSave, false);
+  SetDlgItemText(block_cal::kResultLabel, "计算结果:");
+}
+
 void CBlockCalDlg::OnChooseGroup(int which) {
   m_nPending = which;
   CAddToBlockDlg picker(32, this);
   if (picker.DoModal() == kIdOk) {
     if (which == 1) {
-      m_result.DeleteAllItems();
-      EnableItem(block_cal::kChooseOne, true);
-      EnableItem(block_cal::kChooseTwo, true);
-      EnableItem(block_cal::kDelete, false);
-      EnableItem(block_cal::kSave, false);
-      SetDlgItemText(block_cal::kResultLabel, "计算结果:");
+      ClearResult();
     } else {
       EnableItem(block_cal::kChooseTwo, true);
     }
@@ -258,12 +262,7 @@ void CBlockCalDlg::OnDeleteRows() {
     const auto answer = platform::MessageBox(this, "确认要删除全部的结果？",
                                              {MessageBoxButtons::YesNoCancel, MessageBoxIcon::Information});
     if (answer == platform::MessageBoxAnswer::Yes) {
-      m_result.DeleteAllItems();
-      EnableItem(block_cal::kChooseOne, true);
-      EnableItem(block_cal::kChooseTwo, true);
-      EnableItem(block_cal::kDelete, false);
-      EnableItem(block_cal::kSave, false);
-      SetDlgItemText(block_cal::kResultLabel, "计算结果:");
+      ClearResult();
     }
   }
   if (p < m_result.Count()) {

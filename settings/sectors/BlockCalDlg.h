@@ -77,6 +77,8 @@ class CBlockCalDlg : public COrvBaseDialog {
 
  private:
   void EnableItem(int id, bool enable);
+  // Empties the result: choosing enabled, deleting and saving disabled.
+  void ClearResult();
 
   SectorList m_result;
   std::uint8_t m_nOperation = 0;

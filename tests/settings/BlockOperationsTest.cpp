@@ -27,15 +27,6 @@ class BlockOperationsTest : public SectorTest {
     m_config.ReadBlockMembers(&records, name, 0);
     return Texts(records);
   }
-  // The files of the sector folder, sorted.
-  static std::vector<std::string> Files() {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(BlockPath(""))) {
-      files.push_back(entry.path().filename().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-  }
   static std::vector<std::string> Keys(const std::string& file, const std::string& section) {
     platform::ClearProfileCache();
     return platform::ReadProfileKeyNames(BlockPath(file), section);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,15 @@ class SectorTest : public testing::Test {
 
   static CStockRecord* Stock(const StockCode& code) { return settingstest::Record(code.marketType, code.GetCodeText()); }
   static std::string BlockPath(const std::string& file) { return testsupport::ProgramFolder() + "Block/" + file; }
+  // The files of the sector folder, sorted.
+  static std::vector<std::string> Files() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(BlockPath(""))) {
+      files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
   static std::string ReadBlock(const std::string& file) { return testsupport::ReadFile(BlockPath(file)); }
   static std::string WriteBlock(const std::string& file, const std::string& bytes) {
     return testsupport::WriteFile("Block/" + file, bytes);

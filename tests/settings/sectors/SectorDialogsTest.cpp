@@ -34,14 +34,6 @@ class SectorDialogsTest : public SectorTest {
     WriteBlock("甲.blk", Codes({kPufa}));
     WriteBlock("银行.blk", Codes({kPufa, kZhaoshang}));
   }
-  static std::vector<std::string> Files() {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(BlockPath(""))) {
-      files.push_back(entry.path().filename().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-  }
   static std::vector<std::string> UserKeys() {
     platform::ClearProfileCache();
     return platform::ReadProfileKeyNames(BlockPath("UsrDefblock.def"), "自定义板块");

@@ -191,6 +191,12 @@ void ReleaseCurrentFinance(bool destroy) {
   if (destroy) state.exists = false;
 }
 
+bool IsCurrentFinanceLoaded() {
+  FinanceState& state = State();
+  std::shared_lock lock(state.mutex);
+  return state.exists;
+}
+
 int CountFinanceRecords() {
   FinanceState& state = State();
   std::shared_lock lock(state.mutex);

@@ -115,7 +115,8 @@ void HandleReportInformation(const CommEvent& event, std::span<const std::byte> 
 // The formula data answers are handed to the formula library, which completes them itself.
 void HandOverFormulaData(CZQChildFrame& frame, std::span<const std::byte> answer) {
   const std::uint32_t key = KeyOf(answer);
-  if (key != 1 && key != 2) return;
+  // Without the library bound at start-up there is nobody to hand the data to.
+  if ((key != 1 && key != 2) || !GetFormulaLibrary().IsLoaded()) return;
   FormulaEditorRequest request;
   request.code = kFormulaDataBlock[key - 1];
   request.window = frame.Handle();

@@ -234,7 +234,9 @@ bool HandleFormulaFile(std::span<const std::byte> answer, std::int32_t value, st
   request.options = flags | kFormulaImportFlags;
   request.window = window;
   request.value20 = value;
-  const std::intptr_t answered = GetFormulaLibrary().OpenExpress(0, &request);
+  // The library is bound at start-up; binding it here would end the program when it is missing.
+  foundation::CFormulaEditorLibrary& library = GetFormulaLibrary();
+  const std::intptr_t answered = library.IsLoaded() ? library.OpenExpress(0, &request) : 0;
   if (result != nullptr) *result = answered;
   QFile::remove(QString::fromStdString(path));
   return true;

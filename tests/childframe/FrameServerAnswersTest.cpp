@@ -81,7 +81,7 @@ class FrameServerAnswersTest : public ::testing::Test {
 };
 
 TEST_F(FrameServerAnswersTest, HostileNamesAndCountsChangeNothingOutsideTheirFolders) {
-  const fs::path root(testsupport::ProgramFolder());
+  const fs::path root = fs::path(testsupport::ProgramFolder()).parent_path();
   const std::set<std::string> around = Listing(root.parent_path(), false);
   std::string hugeLength = FileAnswer(0x0808, "_selfSetting.zip", "x", 4);
   hugeLength[416] = hugeLength[417] = hugeLength[418] = hugeLength[419] = '\xff';
@@ -136,8 +136,11 @@ TEST_F(FrameServerAnswersTest, HostileNamesAndCountsChangeNothingOutsideTheirFol
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Listing(root.parent_path(), false), around);
   }
+  // A name is reduced to its plain file name in its own folder.
+  const std::string reduced = foundation::GetPathByKind(foundation::path_kind::kBlock) + "evil-sector.BLK";
+  EXPECT_TRUE(fs::exists(reduced));
   for (const std::string& path : Listing(root, true)) {
-    EXPECT_EQ(path.find("evil"), std::string::npos) << path;
+    if (path != fs::path(reduced).lexically_normal().string()) EXPECT_EQ(path.find("evil"), std::string::npos) << path;
   }
   EXPECT_FALSE(fs::exists("/tmp/evil-abs.txt"));
   EXPECT_EQ(LastUpdated("../../evil.zip"), 0);

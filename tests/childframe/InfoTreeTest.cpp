@@ -12,6 +12,7 @@
 #include "foundation/ProgramPaths.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
+#include "shell/CMainFrame.h"
 #include "tests/childframe/FrameAnswerSupport.h"
 #include "tests/support/TestFolder.h"
 
@@ -65,7 +66,10 @@ std::string Reply(std::uint32_t token, const Row& columns, const std::vector<Row
 
 class InfoTreeTest : public ::testing::Test {
  protected:
-  void SetUp() override { windows.gradePrefix = "vip"; }
+  void SetUp() override {
+    windows.gradePrefix = "vip";
+    testsupport::WriteFile("Setting/Main.txt", "<html>@@@Body@@@</html>");
+  }
   std::string Setting(const std::string& name) const {
     return foundation::GetPathByKind(foundation::path_kind::kSetting) + name;
   }
@@ -80,7 +84,7 @@ class InfoTreeTest : public ::testing::Test {
 };
 
 TEST_F(InfoTreeTest, TheListBecomesThePageTheTreeFileAndTheTables) {
-  testsupport::WriteFile("Setting/Main.txt", "<html>@@@Body@@@</html>");
+  CMainFrame main;  // its left tree bar reloads the tree file
   Build(Table(kColumns, {
                             {"1", "行情资讯", "0", "1", "A", "", "", "321"},
                             {"2", "别名", "0", "1", "A", "", "", ""},

@@ -7,12 +7,14 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/RequestBatch.h"
+#include "childframe/ServerFiles.h"
 #include "childframe/ServerSiteConfig.h"
 #include "childframe/StartupRequests.h"
 #include "foundation/CommManager.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/SiteSettings.h"
 #include "marketdata/CDataInitThread.h"
+#include "marketdata/StockLookup.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
@@ -91,6 +93,7 @@ TEST_F(StartupRequestsTest, MarketInitialisationCarriesTheDatesOfTheServersClass
   hongKong.marketType = 0x2100;
   hongKong.date = 20240101;
   hongKong.entries = {marketdata::MakeTypeEntry("港股", 0x2101)};
+  hongKong.instruments = {{foundation::StockCode(0x2101, "00700"), "腾讯控股", 30000, 0}};
   hongKong.FillEntryRanges();
   const std::string record = marketdata::WriteMarketRecord(hongKong);
   ASSERT_EQ(marketdata::BuildMarketTables(roadtest::Bytes(record)), 1);
@@ -231,7 +234,7 @@ TEST_F(StartupRequestsTest, ALoginOnLoopbackSendsTheSetAndTheAnswersLand) {
   }
   EXPECT_EQ(received, Join({{"0101"}, kConfigFiles,
                             {"0505 AmberladList.ini", "0505 CodeListExtend.ini", "0103", "0806", "0803", "0801"},
-                            kArchives}));
+                            kArchives, {"0A01", "0A0A"}}));  // the batch's own (empty) code lists last
   EXPECT_EQ(answertest::LastUpdated("_selfSetting.zip"), 20240102);
   EXPECT_TRUE(fs::exists(foundation::GetPathByKind(foundation::path_kind::kBlock) + "block.def"));
   EXPECT_EQ(windows.calls.front(), "notice 张三您好,您的帐户还有 10 天将要到期，请关注，谢谢！");

@@ -10,6 +10,7 @@
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
+#include "controls/ControlServices.h"
 #include "foundation/CommManager.h"
 #include "foundation/HostAllocator.h"
 #include "foundation/ProcessTools.h"
@@ -52,6 +53,7 @@ int main(int argc, char* argv[]) {
   shell::InitApplicationProfile();
   settings::SetProfileFilePath(shell::AppProfilePath());
   foundation::InstallProcessServices();
+  controls::InstallControlServices();
 
   CMainFrame frame;
   childframe::InstallMemBlockHooks(foundation::HostAllocate, foundation::HostFree);
@@ -78,5 +80,6 @@ int main(int argc, char* argv[]) {
   foundation::GetCommManager().CloseAll();
   childframe::GetLocalStoreBinding().Close();
   childframe::SetConnectionIndicatorSink({});
+  controls::ShutDownControlServices();
   return status;
 }

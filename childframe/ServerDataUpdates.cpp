@@ -7,7 +7,6 @@
 #include "childframe/FrameAnswerWindows.h"
 #include "childframe/ServerFiles.h"
 #include "foundation/CStockRecord.h"
-#include "foundation/PackedDate.h"
 #include "foundation/TextHelpers.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
@@ -116,22 +115,13 @@ int ApplyExRightsUpdate(std::span<const std::byte> answer) {
           break;
         }
         reader.Seek(eventAt);
-        std::uint32_t seconds = 0;
-        float bonus = 0, rights = 0, price = 0, dividend = 0;
-        reader.ReadU32LE(seconds);
-        reader.ReadF32LE(bonus);
-        reader.ReadF32LE(rights);
-        reader.ReadF32LE(price);
-        reader.ReadF32LE(dividend);
-        if (!reader.Ok()) break;
+        auto item = std::make_unique<marketdata::ExRightsItem>();
+        if (!marketdata::ReadExRightsEvent(reader, *item)) break;
         if (items == nullptr) continue;
-        const int date = foundation::CalendarTimeToDateNumber(static_cast<foundation::CalendarTime>(seconds));
-        auto item = std::make_unique<marketdata::ExRightsItem>(
-            marketdata::ExRightsItem::Make(date, bonus, rights, price, dividend));
         // An event that the server sends again replaces the one of its date.
         bool replaced = false;
         for (auto& existing : *items) {
-          if (existing->date == date) {
+          if (existing->date == item->date) {
             *existing = *item;
             replaced = true;
           }

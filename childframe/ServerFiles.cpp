@@ -87,6 +87,18 @@ bool UnpackInto(const std::string& archive, const std::string& folder, bool refu
   return foundation::UnpackArchive(archive, folder, options).Ok();
 }
 
+// A full data file: written to the temporary file and loaded from there in place of the current
+// one; its "LastUpdated" date only once that load took at least one record.
+bool ApplyFullFile(std::span<const std::byte> answer, int (*load)(std::string_view path), const char* key) {
+  std::string name;
+  std::span<const std::byte> data;
+  if (!ReadFileAnswer(answer, name, data)) return false;
+  const std::string written = WriteAnswerFile(data, {});
+  if (written.empty() || load(written) <= 0) return false;
+  SetLastUpdatedToShanghaiDate(key);
+  return true;
+}
+
 }  // namespace
 
 std::uint32_t ReadLastUpdated(std::string_view key) {
@@ -133,23 +145,11 @@ bool SaveHongKongStaticFile(std::span<const std::byte> data) {
 }
 
 bool ApplyFullFinanceFile(std::span<const std::byte> answer) {
-  std::string name;
-  std::span<const std::byte> data;
-  if (!ReadFileAnswer(answer, name, data)) return false;
-  const std::string written = WriteAnswerFile(data, {});
-  if (written.empty() || marketdata::LoadCurrentFinance(written) <= 0) return false;
-  SetLastUpdatedToShanghaiDate("curfinance.fin");
-  return true;
+  return ApplyFullFile(answer, marketdata::LoadCurrentFinance, "curfinance.fin");
 }
 
 bool ApplyFullExRightsFile(std::span<const std::byte> answer) {
-  std::string name;
-  std::span<const std::byte> data;
-  if (!ReadFileAnswer(answer, name, data)) return false;
-  const std::string written = WriteAnswerFile(data, {});
-  if (written.empty() || marketdata::LoadExRights(written) <= 0) return false;
-  SetLastUpdatedToShanghaiDate("exright.dat");
-  return true;
+  return ApplyFullFile(answer, marketdata::LoadExRights, "exright.dat");
 }
 
 bool ApplySystemSectorArchive(std::span<const std::byte> answer) {

@@ -326,7 +326,7 @@ class DataSourceLink {
 };
 
 // The compiler makes sources for period and instrument references through this factory, which
-// the runtime installs at start-up (tests install their own). Without one it makes the base
+// start-up installs (tests install their own). Without one it makes the base
 // source.
 using DataSourceFactory = std::unique_ptr<CZQDataSource> (*)(std::uint32_t options);
 void SetDataSourceFactory(DataSourceFactory factory);

@@ -187,7 +187,7 @@ void ReleaseCurrentFinance(bool destroy) {
 }
 
 bool IsCurrentFinanceLoaded() {
-  FinanceState& state = State();
+  FinanceState& state = FinanceShared();
   std::shared_lock lock(state.mutex);
   return state.exists;
 }

@@ -14,6 +14,7 @@
 #include <list>
 
 #include "foundation/LoginAnswer.h"
+#include "foundation/PacketTypes.h"
 #include "outside/Palomi/WireFrame.h"
 #include "platform/ByteReader.h"
 
@@ -35,22 +36,11 @@ constexpr std::size_t kMaxLoggedRequests = 4096;
 void LogRequest(std::span<const std::byte> request, std::vector<std::string>& log, int depth = 0) {
   platform::ByteReader reader(request);
   std::uint16_t type = 0;
-  std::int16_t count = 0;
   reader.ReadU16LE(type);
-  reader.Seek(16);
-  reader.ReadI16LE(count);
-  if (type == kCombinedType && reader.Ok() && count > 0 && depth < kMaxCombinedDepth) {
-    std::vector<std::uint16_t> lengths;
-    for (int i = 0; i < count; ++i) {
-      std::uint16_t length = 0;
-      if (!reader.ReadU16LE(length)) return;
-      lengths.push_back(length);
-    }
-    for (std::uint16_t length : lengths) {
-      std::span<const std::byte> part;
-      if (!reader.ReadBytes(length, part)) return;
-      LogRequest(part, log, depth + 1);
-    }
+  if (type == kCombinedType && reader.Ok() && depth < kMaxCombinedDepth) {
+    std::vector<std::span<const std::byte>> parts;
+    if (!foundation::SplitCombinedPacket(request, parts)) return;
+    for (std::span<const std::byte> part : parts) LogRequest(part, log, depth + 1);
     return;
   }
   if (log.size() >= kMaxLoggedRequests) log.erase(log.begin());

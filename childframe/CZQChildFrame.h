@@ -118,8 +118,9 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // Builds the left information page, the tree file's entries and the shared service tables from
   // a parsed reply; nothing without an event.
   void BuildLeftInfoTree(const foundation::InfoColumnMap& table, const CommEvent* event);
-  // An information command of the information views: a download through the download library.
-  int OnInfoCommand(std::span<const std::byte> record);
+  // An information command of the information views (reached through their host): a download
+  // through the download library.
+  int OnInfoCommand(std::span<const std::byte> record) override;
   // Sends an information request packet with the kind it names ("ORV_ZiXun_Data_Request").
   virtual int SendInfoRequest(std::span<const std::byte> packet);
   // The server's text message (0x0104), prompt record (0x010E) and login reply (0x0103).

@@ -128,9 +128,11 @@ TEST(InfoAddresses, InformationCommandsNameTheirItems) {
       {"a named item", record(0x0900, platform::Utf8ToGbk("研究报告")), " [研究报告]"},
   };
   childframe::CZQChildFrame frame;
+  // The information views reach the command through the host of their frame.
+  settings::CMainHost& host = frame;
   for (const auto& c : cases) {
     const std::string& bytes = c.record;
-    EXPECT_EQ(frame.OnInfoCommand(std::as_bytes(std::span(bytes.data(), bytes.size()))), 1) << c.name;
+    EXPECT_EQ(host.OnInfoCommand(std::as_bytes(std::span(bytes.data(), bytes.size()))), 1) << c.name;
     EXPECT_EQ(std::string(last()), "operator http://127.0.0.1/info/Info.dll?Info& 65536" + std::string(c.items))
         << c.name;
   }

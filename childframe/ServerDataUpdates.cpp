@@ -81,8 +81,9 @@ int ApplyFinanceUpdate(std::span<const std::byte> answer) {
     marketdata::SetFinanceRecord(std::string(foundation::TrimWhiteSpace(code.GetCodeText())), update);
     ++applied;
   }
-  if (const std::uint32_t date = GetShanghaiTableDate()) WriteLastUpdated("curfinance.fin", date);
+  // The date goes to "LastUpdated" only once the set is written back.
   marketdata::SaveCurrentFinance();
+  if (const std::uint32_t date = GetShanghaiTableDate()) WriteLastUpdated("curfinance.fin", date);
   return applied;
 }
 
@@ -132,8 +133,9 @@ int ApplyExRightsUpdate(std::span<const std::byte> answer) {
       if (!ended) break;  // a group cut short ends the stream
     }
   }
-  if (const std::uint32_t date = GetShanghaiTableDate()) WriteLastUpdated("exright.dat", date);
+  // The date goes to "LastUpdated" only once the set is written back.
   marketdata::SaveExRights();
+  if (const std::uint32_t date = GetShanghaiTableDate()) WriteLastUpdated("exright.dat", date);
   return applied;
 }
 

@@ -42,6 +42,16 @@ std::set<std::string> Listing(const fs::path& folder, bool recursive) {
   return names;
 }
 
+// The names of a shared folder that the hostile answers below would write ("evil..."): other
+// programs create and remove their own files there meanwhile.
+std::set<std::string> HostileNamesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const std::string& name : Listing(folder, false)) {
+    if (fs::path(name).filename().string().find("evil") != std::string::npos) names.insert(name);
+  }
+  return names;
+}
+
 // A counted answer: the count at 16, then the records from `first`.
 std::string Counted(std::uint16_t type, std::int16_t count, const std::string& records, std::size_t first = 20) {
   platform::ByteWriter w;
@@ -82,7 +92,7 @@ class FrameServerAnswersTest : public ::testing::Test {
 
 TEST_F(FrameServerAnswersTest, HostileNamesAndCountsChangeNothingOutsideTheirFolders) {
   const fs::path root = fs::path(testsupport::ProgramFolder()).parent_path();
-  const std::set<std::string> around = Listing(root.parent_path(), false);
+  const std::set<std::string> around = HostileNamesIn(root.parent_path());
   std::string hugeLength = FileAnswer(0x0808, "_selfSetting.zip", "x", 4);
   hugeLength[416] = hugeLength[417] = hugeLength[418] = hugeLength[419] = '\xff';
   const std::string slip = Zip({{"../../evil-slip.txt", "x"}, {"/tmp/evil-abs.txt", "x"}, {"fine.ini", "[a]\r\n"}});
@@ -134,7 +144,7 @@ TEST_F(FrameServerAnswersTest, HostileNamesAndCountsChangeNothingOutsideTheirFol
     // Every prefix too: refused cleanly.
     for (std::size_t n = 0; n < c.answer.size(); n += 37) Dispatch(c.answer.substr(0, n));
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Listing(root.parent_path(), false), around);
+    EXPECT_EQ(HostileNamesIn(root.parent_path()), around);
   }
   // A name is reduced to its plain file name in its own folder.
   const std::string reduced = foundation::GetPathByKind(foundation::path_kind::kBlock) + "evil-sector.BLK";

@@ -2,6 +2,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
+#include <QtGui/QKeySequence>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -156,4 +157,10 @@ void CMainFrame::BuildMenus() {
   help->addSeparator();
   connect(help->addAction(QStringLiteral("关于本系统(&A)...")), &QAction::triggered, this,
           [this] { controls::CVerInfoDlg::ShowAbout(this); });
+  // The version list of the program files, for the people who publish updates: a key only.
+  QAction* versionList = new QAction(this);
+  versionList->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F11));
+  versionList->setShortcutContext(Qt::ApplicationShortcut);
+  addAction(versionList);
+  connect(versionList, &QAction::triggered, this, [this] { SendToActivePage(kCommandWriteVersionList); });
 }

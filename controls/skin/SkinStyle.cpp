@@ -216,6 +216,29 @@ void SkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
 
 void SkinStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                    const QWidget* widget) const {
+  if (control == CC_ToolButton && BarOf(widget) != nullptr) {
+    if (const auto* button = qstyleoption_cast<const QStyleOptionToolButton*>(option)) {
+      const bool enabled = (option->state & State_Enabled) != 0;
+      const bool hovered = enabled && (option->state & State_MouseOver) != 0;
+      const bool pressed = (option->state & State_Sunken) != 0;
+      if (button->toolButtonStyle != Qt::ToolButtonIconOnly && DrawLabelImage(option, painter, hovered, pressed)) return;
+      QStyleOptionToolButton look(*button);
+      look.palette.setColor(QPalette::ButtonText, enabled ? SchemeColour("工具条-文本颜色", Qt::black)
+                                                          : option->palette.color(QPalette::Dark));
+      if (hovered && !pressed) {
+        const QColor fill = SchemeColour("菜单-选中颜色", option->palette.color(QPalette::Highlight).lighter(160));
+        painter->fillRect(option->rect, fill);
+        painter->save();
+        painter->setPen(fill.darker(120));
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+        look.state &= ~(State_MouseOver | State_Raised);
+        look.state |= State_AutoRaise;
+      }
+      QProxyStyle::drawComplexControl(control, &look, painter, widget);
+      return;
+    }
+  }
   if (control != CC_MdiControls) return QProxyStyle::drawComplexControl(control, option, painter, widget);
   const struct {
     SubControl control;

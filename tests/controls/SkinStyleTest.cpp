@@ -68,7 +68,9 @@ TEST_F(SkinStyleTest, HarnessWindowShowsTheSkinImagesOnTheMenuBarTheMdiButtonsAn
   bar->addMenu(QStringLiteral("工具(&S)"))->addAction(QStringLiteral("选项"));
   controls::SetBarStyle(bar, controls::kSkinnedBarStyle);
   auto* plainBar = window.addToolBar(QStringLiteral("plain"));
+  plainBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   plainBar->addAction(QStringLiteral("普通"));
+  QAction* labelled = plainBar->addAction(QStringLiteral("工具(&S)"));
   auto* area = new QMdiArea;
   window.setCentralWidget(area);
   QMdiSubWindow* page = area->addSubWindow(new QWidget);
@@ -104,6 +106,10 @@ TEST_F(SkinStyleTest, HarnessWindowShowsTheSkinImagesOnTheMenuBarTheMdiButtonsAn
   EXPECT_EQ(Pixel(picture, cornerOrigin + QPoint(2 + 5, top + 5)), QColor(0, 0, 255));
   EXPECT_EQ(Pixel(picture, cornerOrigin + QPoint(2 + 30 + 5, top + 5)), QColor(255, 255, 0));
   EXPECT_EQ(Pixel(picture, cornerOrigin + QPoint(2 + 60 + 5, top + 5)), QColor(255, 0, 0));
+  // A tool-bar button with a label is drawn from the label's image too.
+  QWidget* labelledButton = plainBar->widgetForAction(labelled);
+  ASSERT_NE(labelledButton, nullptr);
+  EXPECT_EQ(Pixel(picture, labelledButton->mapTo(&window, labelledButton->rect().center())), QColor(200, 0, 200));
   // A bar of another style keeps the look's own background.
   const QPoint plainOrigin = plainBar->mapTo(&window, QPoint(0, 0));
   EXPECT_NE(Pixel(picture, plainOrigin + QPoint(plainBar->width() - 3, plainBar->height() / 2)), QColor(0, 128, 0));

@@ -288,5 +288,36 @@ TEST_F(SectorDialogsTest, FrequentSectorsAreWrittenAndRangeModeTicksTheParentsEn
   EXPECT_EQ(ReadDefinitions("UsrDefblock.def").find("常用板块"), std::string::npos);
 }
 
+TEST_F(SectorDialogsTest, MembershipListsEverySectorHoldingTheStockAndCategoriesListBothFiles) {
+  WriteBlock("自选板块.blk", Codes({kMaotai, kPufa, kPufa}));
+  WriteBlock("条件选股.blk", Codes({kPufa}));
+  controls::CBlockIncludeDlg* dialog = controls::CBlockIncludeDlg::ShowForStock(nullptr, Stock(kPufa));
+  ASSERT_NE(dialog, nullptr);
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int row = 0; row < dialog->List().Count(); ++row) {
+    rows.emplace_back(dialog->List().Text(row), dialog->List().Text(row, 1));
+  }
+  std::sort(rows.begin() + 1, rows.end());
+  EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::string>>{{"自选板块", "3"}, {"甲", "1"}, {"银行", "2"}}))
+      << "the screening sector is never listed";
+  EXPECT_EQ(dialog->windowTitle().toStdString(), "浦发银行(600000)所属板块");
+  dialog->DispatchMessage(platform::kMsgCommand, controls::kIdCancel, 0);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(controls::CBlockIncludeDlg::ShowForStock(nullptr, Stock(kPingan)), dialog) << "the one window is reused";
+  EXPECT_EQ(dialog->List().Count(), 0);
+  EXPECT_EQ(dialog->windowTitle().toStdString(), "平安银行(000001)所属板块");
+  delete dialog;
+
+  controls::CBlockSubTypeSelect chooser(nullptr, nullptr);
+  ASSERT_TRUE(chooser.Create(controls::kBlockSubTypeTemplate));
+  EXPECT_EQ(chooser.windowTitle().toStdString(), "板块类型选择");
+  std::vector<std::string> categories;
+  for (int row = 0; row < chooser.List().Count(); ++row) categories.push_back(chooser.List().Text(row));
+  EXPECT_EQ(categories, (std::vector<std::string>{"全部板块股", "自定义板块", "行业板块"}));
+  chooser.List().Select(2);
+  chooser.DispatchMessage(platform::kMsgCommand, controls::kIdOk, 0);
+  EXPECT_EQ(chooser.m_strChosen, "行业板块");
+}
+
 }  // namespace
 }  // namespace sectortest

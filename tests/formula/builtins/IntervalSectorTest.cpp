@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +13,9 @@
 #include "formula/builtins/market/IntervalBodies.h"
 #include "formula/builtins/market/SectorMembers.h"
 #include "formula/compiler/RunRequest.h"
-#include "marketdata/HisFinance.h"
-#include "platform/ByteWriter.h"
-#include "platform/AtomicFile.h"
 #include "formula/builtins/quotes/QuoteFieldBodies.h"
 #include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/MarketHostFixture.h"
 #include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
@@ -262,8 +259,8 @@ TEST_F(SectorTest, ANamedSectorIsReadThroughTheInstalledReader) {
 class BlockCalcTest : public testing::Test {
  protected:
   void SetUp() override {
-    WriteSectorHistory("600000", {{20231231, 1.5f}, {20240331, 2.5f}});
-    WriteSectorHistory("600001", {{20231231, 4.5f}});
+    WriteHistoryFinance("600000", {{20231231, 1.5f}, {20240331, 2.5f}});
+    WriteHistoryFinance("600001", {{20231231, 4.5f}});
     formula::InstallSectorCodeReader([](const std::string& sector, std::vector<std::string>& codes) {
       if (sector != "银行") return false;
       codes = {"600000", "600001"};
@@ -271,20 +268,6 @@ class BlockCalcTest : public testing::Test {
     });
   }
   void TearDown() override { formula::InstallSectorCodeReader({}); }
-
-  static void WriteSectorHistory(const std::string& code, std::initializer_list<std::pair<std::int32_t, float>> rows) {
-    platform::ByteWriter writer;
-    for (const auto& [date, value] : rows) {
-      writer.WriteBytes(std::string_view(code));
-      writer.WriteI32LE(date);
-      writer.WriteI32LE(0);
-      for (int k = 0; k < marketdata::kHisFinanceValueCount; ++k) writer.WriteF32LE(k == 5 ? value : 0.0f);
-    }
-    const std::string path = marketdata::GetFinanceDataPath(code);
-    ASSERT_FALSE(path.empty());
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    ASSERT_TRUE(platform::WriteFileAtomically(path, writer.Bytes()));
-  }
 
   // The dates attached to the values of a call's result.
   static std::vector<double> AttachedDates(const formula::SeriesBuffer& target) {

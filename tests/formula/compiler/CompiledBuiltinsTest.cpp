@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,9 +13,6 @@
 #include "formula/builtins/market/SectorMembers.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaValue.h"
-#include "marketdata/HisFinance.h"
-#include "platform/AtomicFile.h"
-#include "platform/ByteWriter.h"
 #include "tests/formula/builtins/MarketHostFixture.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
@@ -24,21 +20,6 @@ namespace formulatest {
 namespace {
 
 constexpr std::int32_t kCompiledBars = 40;
-
-// Value 5 of each history record of a code.
-void WriteCompiledHistory(const std::string& code, const std::vector<std::pair<std::int32_t, float>>& rows) {
-  platform::ByteWriter writer;
-  for (const auto& [date, value] : rows) {
-    writer.WriteBytes(std::string_view(code));
-    writer.WriteI32LE(date);
-    writer.WriteI32LE(0);
-    for (int k = 0; k < marketdata::kHisFinanceValueCount; ++k) writer.WriteF32LE(k == 5 ? value : 1.0f);
-  }
-  const std::string path = marketdata::GetFinanceDataPath(code);
-  ASSERT_FALSE(path.empty());
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  ASSERT_TRUE(platform::WriteFileAtomically(path, writer.Bytes()));
-}
 
 // Bars on consecutive weekdays from 2024-01-02 whose closes wander up and down.
 std::vector<marketdata::DayRecord> WanderingBars(std::int32_t count, std::int32_t base) {
@@ -93,8 +74,8 @@ class CompiledBuiltins : public testing::Test {
     m_host.Add(0x1101, "600001").record.SetPreviousClose(2000);
     m_bars = WanderingBars(kCompiledBars, 1000);
     PrepareStock(m_source, m_bars);
-    WriteCompiledHistory("600000", {{20231231, 1.5f}, {20240331, 2.5f}});
-    WriteCompiledHistory("600001", {{20231231, 4.5f}});
+    WriteHistoryFinance("600000", {{20231231, 1.5f}, {20240331, 2.5f}}, 1.0f);
+    WriteHistoryFinance("600001", {{20231231, 4.5f}}, 1.0f);
     formula::InstallSectorCodeReader([](const std::string& sector, std::vector<std::string>& codes) {
       if (sector != "银行") return false;
       codes = {"600000", "600001"};

@@ -13,6 +13,7 @@
 #include "controls/ControlServices.h"
 #include "controls/VersionStamps.h"
 #include "controls/skin/SkinStyle.h"
+#include "formula/compiler/CZQDataSource.h"
 #include "foundation/CommManager.h"
 #include "foundation/HostAllocator.h"
 #include "foundation/ProcessTools.h"
@@ -21,6 +22,7 @@
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
 #include "settings/MarketRequest.h"
+#include "settings/SectorCodes.h"
 #include "settings/sectors/SectorHooks.h"
 #include "shell/AppProfile.h"
 #include "shell/CMainFrame.h"
@@ -84,6 +86,8 @@ int main(int argc, char* argv[]) {
   childframe::SetConnectionIndicatorSink(
       [&frame](double value) { frame.SetStatusText(IndicatorText(value)); });
   InstallRequestRoad();
+  // The formula functions over sectors read the members from the sector files.
+  formula::InstallSectorCodeReader(&settings::ReadSectorMemberCodes);
 
   auto* page = new childframe::CZQChildFrame;
   auto* view = new views::CZQBaseView(page);
@@ -102,6 +106,7 @@ int main(int argc, char* argv[]) {
   foundation::GetCommManager().CloseAll();
   childframe::GetLocalStoreBinding().Close();
   childframe::SetConnectionIndicatorSink({});
+  formula::InstallSectorCodeReader({});
   controls::ShutDownControlServices();
   return status;
 }

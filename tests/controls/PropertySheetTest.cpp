@@ -77,15 +77,25 @@ void Click(controls::CTemplateWnd& window, int id) {
   button->click();
 }
 
-TEST_F(Sheets, PagesSwitchOnlyWhenTheShownPageLetsGo) {
+// A sheet of two pages over a shown owner window.
+struct SettingsSheet {
+  SettingsSheet() {
+    owner.show();
+    sheet.AddPage(&general);
+    sheet.AddPage(&colour);
+  }
   QWidget owner;
-  owner.show();
-  Page general(kGeneralPage);
-  Page colour(kColourPage);
-  controls::CZQPropertySheetBase sheet("系统设置", &owner);
-  sheet.AddPage(&general);
-  sheet.AddPage(&colour);
-  ASSERT_TRUE(sheet.Create(&owner));
+  Page general{kGeneralPage};
+  Page colour{kColourPage};
+  controls::CZQPropertySheetBase sheet{"系统设置", &owner};
+};
+
+TEST_F(Sheets, PagesSwitchOnlyWhenTheShownPageLetsGo) {
+  SettingsSheet settings;
+  Page& general = settings.general;
+  Page& colour = settings.colour;
+  controls::CZQPropertySheetBase& sheet = settings.sheet;
+  ASSERT_TRUE(sheet.Create(&settings.owner));
   EXPECT_EQ(sheet.GetActiveIndex(), 0);
   EXPECT_EQ(sheet.HelpKey(), "系统设置-常规");
   EXPECT_TRUE(general.IsCreated());
@@ -111,13 +121,10 @@ TEST_F(Sheets, PagesSwitchOnlyWhenTheShownPageLetsGo) {
 TEST_F(Sheets, OkTakesEveryShownPageAndCancelDropsThem) {
   for (const int button : {controls::kIdOk, controls::kIdCancel}) {
     SCOPED_TRACE(button);
-    QWidget owner;
-    owner.show();
-    Page general(kGeneralPage);
-    Page colour(kColourPage);
-    controls::CZQPropertySheetBase sheet("系统设置", &owner);
-    sheet.AddPage(&general);
-    sheet.AddPage(&colour);
+    SettingsSheet settings;
+    Page& general = settings.general;
+    Page& colour = settings.colour;
+    controls::CZQPropertySheetBase& sheet = settings.sheet;
     WhenShown(&sheet, [&] {
       sheet.SetActivePage(1);
       Click(sheet, button);

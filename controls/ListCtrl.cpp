@@ -30,13 +30,7 @@ CListCtrl::CListCtrl(QWidget* parent) : QTreeWidget(parent) {
 CListCtrl::~CListCtrl() = default;
 
 bool CListCtrl::Create(std::uint32_t style, const QRect& rect, QWidget* parent, int id) {
-  setParent(parent);
-  setGeometry(rect);
-  SetControlId(this, id);
-  SetItemStyle(this, style);
-  if (OnCreate() == -1) return false;
-  setVisible(!(style & item_style::kHidden));
-  return true;
+  return CreateControlWindow(this, style, rect, parent, id, [this] { return OnCreate(); });
 }
 
 int CListCtrl::OnCreate() { return 0; }

@@ -92,8 +92,12 @@ int CNumericEdit::SnapToValue(int position) const {
 
 void CNumericEdit::SetSel(int start, int end) {
   const int count = m_value.ValueCount();
-  const int from = start < 0 ? 0 : std::min(m_value.DisplayToValue(start) < 0 ? count : m_value.DisplayToValue(start), count);
-  const int to = (end < 0 || m_value.DisplayToValue(end) < 0) ? count : m_value.DisplayToValue(end);
+  const auto toValue = [&](int position) {
+    const int index = m_value.DisplayToValue(position);
+    return index < 0 ? count : index;
+  };
+  const int from = start < 0 ? 0 : toValue(start);
+  const int to = end < 0 ? count : toValue(end);
   Show(m_value.ValueToDisplay(to), m_value.ValueToDisplay(from));
 }
 

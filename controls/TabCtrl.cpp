@@ -56,13 +56,7 @@ CTabCtrl::CTabCtrl(QWidget* parent) : QWidget(parent) {
 CTabCtrl::~CTabCtrl() = default;
 
 bool CTabCtrl::Create(std::uint32_t style, const QRect& rect, QWidget* parent, int id) {
-  setParent(parent);
-  setGeometry(rect);
-  SetControlId(this, id);
-  SetItemStyle(this, style);
-  if (OnCreate() == -1) return false;
-  setVisible(!(style & item_style::kHidden));
-  return true;
+  return CreateControlWindow(this, style, rect, parent, id, [this] { return OnCreate(); });
 }
 
 int CTabCtrl::OnCreate() { return 0; }

@@ -161,6 +161,17 @@ std::uint32_t ItemStyleOf(const QWidget* control) {
   return style.isValid() ? style.toUInt() : 0;
 }
 
+bool CreateControlWindow(QWidget* control, std::uint32_t style, const QRect& rect, QWidget* parent, int id,
+                         const std::function<int()>& onCreate) {
+  control->setParent(parent);
+  control->setGeometry(rect);
+  SetControlId(control, id);
+  SetItemStyle(control, style);
+  if (onCreate() == -1) return false;
+  control->setVisible(!(style & item_style::kHidden));
+  return true;
+}
+
 void SetItemStyle(QWidget* control, std::uint32_t style) {
   if (control != nullptr) control->setProperty(kItemStyleProperty, static_cast<uint>(style));
 }

@@ -11,6 +11,7 @@
 #include <QtCore/QSize>
 #include <QtGui/QFont>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,11 @@ QFont TemplateFont(const DialogTemplate& dialogTemplate);
 
 // Builds one item as a child of `parent` at its pixel rectangle, with its id and style kept.
 QWidget* CreateDialogItem(const DialogItem& item, QWidget* parent, const DialogUnits& units);
+
+// Creates a control by code: places it in `parent` at `rect` with the id and style, runs its
+// creation step (-1 from it fails) and shows it unless the style hides it.
+bool CreateControlWindow(QWidget* control, std::uint32_t style, const QRect& rect, QWidget* parent, int id,
+                         const std::function<int()>& onCreate);
 
 // The template style bits a control was built or bound with (0 for others).
 std::uint32_t ItemStyleOf(const QWidget* control);

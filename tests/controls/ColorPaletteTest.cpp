@@ -8,6 +8,7 @@
 
 #include "controls/ColorPalette.h"
 #include "tests/controls/DialogDriver.h"
+#include "tests/controls/Pictures.h"
 #include "tests/platform/EventPump.h"
 
 using controls::CFODropColorPaletteControl;
@@ -85,6 +86,14 @@ TEST_F(Palette, TheGridTheSeparatorAndTheStripAreLaidOut) {
   EXPECT_EQ(Control().Cell(42).GetColor(), Rgb(128, 64, 64));
   EXPECT_EQ(Control().Cell(47).GetColor(), Rgb(64, 0, 64));
   EXPECT_EQ(Control().Cell(0).GetBoundRect(), QRect(2, 14, 37, 26));
+  QImage picture(popup.size(), QImage::Format_RGB32);
+  popup.render(&picture);
+  testpictures::Keep(picture, "colour-palette");
+  // The selected cell is framed in white inside and black outside.
+  const QRect cell = Control().Cell(42).GetBoundRect();
+  EXPECT_EQ(picture.pixelColor(cell.left() + 1, cell.center().y()), QColor(Qt::white));
+  EXPECT_EQ(picture.pixelColor(cell.left() - 1, cell.center().y()), QColor(Qt::black));
+  EXPECT_EQ(picture.pixelColor(cell.center()), QColor(128, 64, 64));
 }
 
 TEST_F(Palette, ArrowKeysWalkTheGrid) {
@@ -177,8 +186,9 @@ TEST_F(Palette, ThePaletteInsideAWindowIgnoresEnterAndEscape) {
 
 TEST_F(Palette, TheStripSplitsAtHalfItsWidthAndLeavesTheSwatchOut) {
   Open(Rgb(1, 2, 3));  // no cell: the swatch shows
-  QPixmap picture(popup.size());
+  QImage picture(popup.size(), QImage::Format_RGB32);
   popup.render(&picture);
+  testpictures::Keep(picture, "colour-palette-swatch");
   // With the swatch the strip is 23 pixels shorter: its half moves left by 11.
   owner.notices.clear();
   Click(&popup, QPoint(2 + (296 - 23) / 2 + 2, 188));  // just right of the shorter half

@@ -11,29 +11,13 @@
 #include "controls/ChatRichEd.h"
 #include "controls/OrvMenu.h"
 #include "controls/OrvTabCtrl.h"
-#include "platform/WebLinks.h"
+#include "tests/controls/WebLinkRecorder.h"
 
 using controls::COrvMenu;
 using controls::Rgb;
 namespace mf = controls::mf;
 
 namespace {
-
-// Records the addresses handed to the browser instead of opening them.
-class LinkRecorder {
- public:
-  LinkRecorder() {
-    m_previous = platform::SetWebLinkOpener([this](const QUrl& url) {
-      opened.push_back(url.toString().toStdString());
-      return true;
-    });
-  }
-  ~LinkRecorder() { platform::SetWebLinkOpener(std::move(m_previous)); }
-  std::vector<std::string> opened;
-
- private:
-  platform::WebLinkOpener m_previous;
-};
 
 class ChatLog : public controls::CChatRichEd {
  public:
@@ -55,7 +39,7 @@ TEST(ChatLog, OnlyWebLinksOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
-    LinkRecorder links;
+    testlinks::WebLinkRecorder links;
     ChatLog log;
     log.OnLink(QEvent::MouseButtonPress, QString::fromUtf8(c.link));
     log.OnLink(QEvent::MouseButtonRelease, QString::fromUtf8(c.link));  // the release opens nothing more

@@ -6,6 +6,7 @@
 
 #include "controls/NumericEdit.h"
 #include "tests/controls/DialogDriver.h"
+#include "tests/controls/Pictures.h"
 
 using controls::CNumericEdit;
 using controls::CNumericSpinCtrl;
@@ -155,6 +156,10 @@ TEST(NumericEdit, WindowTextIsThePlainNumberAndNegativeIsRed) {
   EXPECT_EQ(edit.GetWindowText(), QStringLiteral("-1234.50"));
   EXPECT_EQ(edit.GetWindowTextLength(), 8);
   EXPECT_EQ(edit.TextColour(), QColor(255, 0, 0));
+  edit.resize(120, 22);
+  QImage picture(edit.size(), QImage::Format_RGB32);
+  edit.render(&picture);
+  testpictures::Keep(picture, "numeric-edit-negative");
   edit.SetWindowText(QStringLiteral("not a number"));
   EXPECT_EQ(edit.GetWindowText(), QStringLiteral("-1234.50"));
   edit.SetWindowText(QStringLiteral("3"));

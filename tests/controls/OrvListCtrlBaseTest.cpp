@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
 #include <string>
 #include <vector>
 
 #include "controls/OrvListCtrlBase.h"
+#include "controls/dialogs/DialogTemplate.h"
+#include "tests/controls/Pictures.h"
 #include "tests/controls/DialogDriver.h"
 
 using controls::COrvListCtrlBase;
@@ -32,8 +35,11 @@ class Parent : public platform::Window {
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
     const platform::MessageId drag = platform::RegisterMessage(controls::kCompileDragDataMessage);
     if (message == drag) {
+      // Check reports name the parent (or a double click) and point at a row; drag reports (0 while
+      // moving, 1 at the drop) point at a screen position.
+      const bool rowReport = wParam == reinterpret_cast<std::uintptr_t>(this) || wParam == 0x203;
       Report report{message, wParam == reinterpret_cast<std::uintptr_t>(this) ? 1u : wParam, {}, {}};
-      report.record = *reinterpret_cast<const ListRowRecord*>(lParam);
+      if (rowReport) report.record = *reinterpret_cast<const ListRowRecord*>(lParam);
       reports.push_back(report);
       return 0;
     }
@@ -216,6 +222,79 @@ TEST_F(ListBase, ANewlySelectedRowIsReportedWithItsText) {
   ASSERT_FALSE(parent.reports.empty());
   EXPECT_EQ(parent.reports.back().wParam, 4u | (102u << 16));
   EXPECT_EQ(parent.reports.back().text, "行2");
+}
+
+// Whether anything but the background is painted in a rectangle of the picture.
+bool Painted(const QImage& picture, const QRect& area, QColor background) {
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (picture.pixelColor(x, y) != background) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(ListBase, OwnerDrawnRowsShowEveryColumnAndCutLongTexts) {
+  Fill(1, 0);
+  list.InsertColumn(2, "备注", 120);
+  list.ModifyStyle(0, controls::item_style::kOwnerDrawFixed);
+  list.InsertItem(0, "一个很长很长很长很长很长很长的名称", 0);
+  list.SetItemText(0, 2, "第三列");  // the second column stays empty
+  list.InsertItem(1, "短", 0);
+  list.SetItemText(1, 1, "600001");
+  list.SetItemState(1, lvis::kSelected, lvis::kSelected);
+  QImage picture(list.viewport()->size(), QImage::Format_RGB32);
+  list.viewport()->render(&picture);
+  testpictures::Keep(picture, "report-list-owner-drawn");
+  const QColor background = list.BackColour();
+  QRect row;
+  ASSERT_TRUE(list.ItemRect(0, row, controls::RowPart::Bounds));
+  // Third column (from 200 on) drawn although the second is empty; the long name stays inside its
+  // column.
+  EXPECT_TRUE(Painted(picture, QRect(206, row.top(), 100, row.height()), background));
+  EXPECT_FALSE(Painted(picture, QRect(122, row.top(), 75, row.height()), background));
+}
+
+}  // namespace
+
+namespace {
+
+// A parent that answers the drag reports and keeps where they pointed.
+TEST_F(ListBase, RowsDraggedOutOfAStyle8ListAreReportedWhileMovingAndAtTheDrop) {
+  Fill(8);
+  list.SetItemState(1, lvis::kFocused | lvis::kSelected, lvis::kFocused | lvis::kSelected);
+  const platform::MessageId drag = platform::RegisterMessage(controls::kCompileDragDataMessage);
+  struct Case {
+    bool dropOutside;
+    std::vector<platform::WParam> reports;  // wParams of the drag reports, in order
+  };
+  const Case cases[] = {{true, {0, 1}}, {false, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dropOutside);
+    parent.reports.clear();
+    QWidget* viewport = list.viewport();
+    const QPoint start = viewport->mapFrom(&list, RowPoint(1, false));
+    const QPoint outside = list.mapToGlobal(QPoint(list.width() + 50, 10));
+    const QPoint end = c.dropOutside ? outside : viewport->mapToGlobal(start + QPoint(0, 1));
+    Mouse(viewport, QEvent::MouseButtonPress, start);
+    // The first move with the button held starts the drag; the next ones track it.
+    for (const QPoint global : {viewport->mapToGlobal(start + QPoint(3, 0)), end}) {
+      QCursor::setPos(global);
+      QMouseEvent move(QEvent::MouseMove, viewport->mapFromGlobal(global), global, Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QCoreApplication::sendEvent(viewport, &move);
+    }
+    EXPECT_TRUE(list.IsTrackingDrag());
+    QMouseEvent release(QEvent::MouseButtonRelease, viewport->mapFromGlobal(end), end, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
+    EXPECT_FALSE(list.IsTrackingDrag());
+    std::vector<platform::WParam> seen;
+    for (const Report& report : parent.reports) {
+      if (report.message == drag) seen.push_back(report.wParam);
+    }
+    EXPECT_EQ(seen, c.reports);
+  }
 }
 
 }  // namespace

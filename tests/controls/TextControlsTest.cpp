@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "controls/TextControls.h"
-#include "platform/WebLinks.h"
+#include "tests/controls/WebLinkRecorder.h"
 #include "tests/controls/DialogDriver.h"
 
 using controls::CCaptureTipEdit;
@@ -23,22 +23,6 @@ void Press(QWidget* widget, QPoint point) {
                     Qt::NoModifier);
   QCoreApplication::sendEvent(widget, &press);
 }
-
-// Records the addresses handed to the browser instead of opening them.
-class OpenedLinks {
- public:
-  OpenedLinks() {
-    m_previous = platform::SetWebLinkOpener([this](const QUrl& url) {
-      opened.push_back(url.toString().toStdString());
-      return true;
-    });
-  }
-  ~OpenedLinks() { platform::SetWebLinkOpener(std::move(m_previous)); }
-  std::vector<std::string> opened;
-
- private:
-  platform::WebLinkOpener m_previous;
-};
 
 TEST(HyperLinkStatic, OpensOnlyWebAddressesAndOnlyWhenItTakesClicks) {
   struct Case {
@@ -57,7 +41,7 @@ TEST(HyperLinkStatic, OpensOnlyWebAddressesAndOnlyWhenItTakesClicks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
-    OpenedLinks links;
+    testlinks::WebLinkRecorder links;
     CHyperLinkStatic label;
     label.setText(QString::fromUtf8(c.caption));
     label.SetLink(QString::fromUtf8(c.link));

@@ -279,7 +279,7 @@ int StoreAnswerLocally(std::span<const std::byte> answer) {
   const bool always = IsAlwaysStoredAnswer(type) || type == 0x0A0F || type == 0x0A10 ||
                       type == 0x040C || type == 0x040F || type == 0x1400 || type == 0x1401;
   if (!always) {
-    settings::CSysOptionItem* item = settings::GetSysConfig()->FindOptionItem(kAnswerLocallyOption);
+    settings::CSysOptionItem* item = settings::GetSysConfig()->GetOptionItem(kAnswerLocallyOption);
     if (item != nullptr && (item->value.empty() || item->value.front() != '1')) return 0;
   }
   const LocalAnswerStore& store = GetLocalAnswerStore();

@@ -1,5 +1,6 @@
 // The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
-// [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]. It
+// [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]
+// [--data FOLDER]; with --data it serves the market data of that program folder. It
 // listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>" and reads commands from its
 // standard input: "drop"
 // closes every connection, "stall" stops answering, "resume" answers again, "quit" ends it (so
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "foundation/SiteSettings.h"
+#include "tools/quoteserver/ProgramFolderData.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 namespace {
@@ -43,7 +45,7 @@ bool WriteSites(const std::string& file, std::uint16_t port) {
 int Usage() {
   std::fprintf(stderr,
                "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
-               " [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]\n");
+               " [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE] [--data FOLDER]\n");
   return 2;
 }
 
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
   quoteserver::ServerOptions options;
   bool havePort = false;
   std::string sitesFile;
+  std::string dataFolder;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -69,6 +72,8 @@ int main(int argc, char** argv) {
       options.capability = static_cast<std::uint16_t>(n);
     } else if (option == "--write-sites") {
       sitesFile = value;
+    } else if (option == "--data") {
+      dataFolder = value;
     } else if (option == "--user") {
       options.requiredUser = value;
     } else if (option == "--compress-above" && ParseNumber(value, 0, 1 << 30, n)) {
@@ -82,6 +87,10 @@ int main(int argc, char** argv) {
   if (!havePort) return Usage();
   quoteserver::QuoteServer server(options);
   std::string error;
+  if (!dataFolder.empty() && !quoteserver::ServeProgramFolder(server.Answers(), dataFolder, &error)) {
+    std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
+    return 1;
+  }
   if (!server.Start(&error)) {
     std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
     return 1;

@@ -3,6 +3,8 @@
 
 #include <QtCore/QString>
 
+#include <cstring>
+
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CombinedAnswer.h"
 #include "childframe/CommDataWindows.h"
@@ -11,10 +13,12 @@
 #include "foundation/AnswerUnpack.h"
 #include "foundation/CommManager.h"
 #include "foundation/LoginAnswer.h"
+#include "foundation/MarketHelpers.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
 #include "platform/ByteReader.h"
+#include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "settings/CSysOptionItem.h"
 #include "shell/CMainFrame.h"
@@ -215,6 +219,14 @@ int CZQChildFrame::HandleLoginAnswer(const CommEvent* event, std::span<const std
   foundation::CCommConnection* connection = nullptr;
   manager.FindByHandle(event->handle, nullptr, &connection);
   if (connection != nullptr) serverType = connection->ServerType();
+  platform::WriteProfileString(settings::GetProfileFilePath(), "system", "服务器标识",
+                               std::to_string(login.serverId));
+  if (serverType == 258) {
+    // The quote server's capability word decides which bar periods it keeps itself.
+    foundation::SetServerCapabilityWord(login.capability);
+    std::memcpy(settings::GetSysConfig()->m_ServerInfo.data(), login.serverInfo.data(),
+                settings::GetSysConfig()->m_ServerInfo.size());
+  }
   UpdateConnectionIndicator(1.0);
   // The start-up requests of the connection go out once this event has been handled.
   if (serverType != 0) platform::PostMessage(Handle(), shell::GetOrvMainMessage(), 0, serverType);

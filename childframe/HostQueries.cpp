@@ -14,6 +14,7 @@
 #include "marketdata/CLocalDataProvider.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
+#include "marketdata/MarketStores.h"
 #include "marketdata/QuoteFieldValues.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
@@ -59,6 +60,21 @@ const formula::HostBarArray* AnswerBars(const formula::BarQuery* query) {
   body.Write(writer);
   const std::vector<std::byte> request = writer.TakeBytes();
   const std::vector<marketdata::DayRecord>* bars = marketdata::CLocalDataProvider::ReadDayData(request, body, 1, 0);
+  if ((bars == nullptr || bars->empty()) && body.units != 1) {
+    // The store keeps no file of this period: the base file (days, five minutes), compressed.
+    foundation::BarRequestBody base = body;
+    base.units = 1;
+    const std::vector<marketdata::DayRecord>* stored =
+        marketdata::CLocalDataProvider::ReadDayData(request, base, 2, 0);
+    if (stored != nullptr && !stored->empty()) {
+      std::vector<marketdata::DayRecord> source(*stored);
+      marketdata::PeriodRequest period;
+      period.units = body.units;
+      period.kind = static_cast<std::uint16_t>(body.kind);
+      period.code = body.code;
+      bars = marketdata::GetThreadWorkspace().compressor.Compress(source, &period, 1, 0, true);
+    }
+  }
   if (bars == nullptr || bars->empty()) return nullptr;
   answer.bars = bars->data();
   answer.count = static_cast<std::int32_t>(bars->size());

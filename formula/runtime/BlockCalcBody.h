@@ -28,7 +28,9 @@ struct BlockFinanceRequest {
 // Fills the target with the series and answers true; false when there is no such data.
 using BlockFinanceReader =
     std::function<bool(CZQDataSource* source, const BlockFinanceRequest& request, SeriesBuffer* target)>;
-// Installs the reader (an empty one uninstalls). Call at start-up, before any calculation.
+// Installs the reader (an empty one uninstalls). Call at start-up, before any calculation. The
+// reader comes with the sector statistics of the calculation engine (screening); until then
+// BLOCKCALC has no data.
 void InstallBlockFinanceReader(BlockFinanceReader reader);
 
 FormulaValue* BuiltinBLOCKCALC(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,

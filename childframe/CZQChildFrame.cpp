@@ -1,8 +1,12 @@
 #include "childframe/CZQChildFrame.h"
 
 #include <QtCore/QString>
+#include <QtGui/QGuiApplication>
 #include <algorithm>
 
+#include "childframe/FrameGlobals.h"
+#include "childframe/KeyboardWizard.h"
+#include "childframe/LocalStoreBinding.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestHeader.h"
 #include "childframe/RequestSender.h"
@@ -13,6 +17,7 @@
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
 #include "platform/ByteWriter.h"
+#include "settings/CSysConfig.h"
 #include "shell/CMainFrame.h"
 #include "shell/RegisteredMessages.h"
 
@@ -48,7 +53,7 @@ CZQChildFrame::CZQChildFrame(QWidget* parent) : shell::CChildFrameBase(parent) {
   setWindowTitle(QStringLiteral("行情"));
 }
 
-CZQChildFrame::~CZQChildFrame() = default;
+CZQChildFrame::~CZQChildFrame() { GetPageWindowMap().RemoveWindow(Handle()); }
 
 CZQChildFrame* GetActiveChildFrame() {
   return qobject_cast<CZQChildFrame*>(shell::GetActiveChildFrame());
@@ -87,6 +92,14 @@ void CZQChildFrame::SetControlBar(int id, platform::WindowHandle bar) {
   } else {
     m_bars[id] = bar;
   }
+}
+
+platform::WindowHandle CZQChildFrame::ActiveView() const {
+  if (platform::IsWindowAlive(m_activeView)) return m_activeView;
+  for (platform::WindowHandle view : m_views) {
+    if (platform::IsWindowAlive(view)) return view;
+  }
+  return 0;
 }
 
 platform::WindowHandle CZQChildFrame::FindControlBar(int id) const {
@@ -133,11 +146,19 @@ platform::LResult CZQChildFrame::OnWindowDataExchange(platform::WParam,
                                                       const WindowDataExchange* record) {
   if (record == nullptr) return 0;
   if (((record->code >> 16) & 0x0F) != 0x1) return 1;
+  if (record->code == 0x10001) {
+    // a: the kind of key message, b: the key; the modifiers are those held now.
+    KeyMessage key{record->a, record->b, 0};
+    const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
+    if (held & Qt::ShiftModifier) key.modifiers |= kKeyModifierShift;
+    if (held & Qt::ControlModifier) key.modifiers |= kKeyModifierCtrl;
+    if (held & Qt::AltModifier) key.modifiers |= kKeyModifierAlt;
+    return static_cast<platform::LResult>(HandleKeyboardWizardKey(this, key));
+  }
   if (record->code == 0x10002 && record->a != 0 && record->b > 0) {
     const auto* packet = reinterpret_cast<const std::byte*>(record->a);
     SendRequestAutoKind({packet, static_cast<std::size_t>(record->b)}, 2, 0);
   }
-  // 0x10001, the keyboard entry, belongs to the keyboard wizard, which is not part of this frame.
   return 0;
 }
 
@@ -150,6 +171,11 @@ platform::LResult CZQChildFrame::LoadStartupOptions(platform::WParam wParam,
   if (wParam == 0) return RequestStartupData(0, static_cast<std::int32_t>(lParam));
   if (wParam == shell::GetOrvMainMessage() + kRelayConnectedSubCode) {
     return RequestStartupData(0, static_cast<std::int32_t>(lParam >> 16));
+  }
+  if (wParam == shell::GetOrvMainMessage() + kServerPromptSubCode && !m_serverPrompts.empty()) {
+    m_lastServerPrompt = m_serverPrompts.front();
+    m_serverPrompts.pop_front();
+    return 1;
   }
   return 0;
 }
@@ -206,17 +232,29 @@ void CZQChildFrame::ConnectMainSite() {
     return;
   }
   for (int kind = 0; kind < 8; ++kind) foundation::SetKindStatus(kind, 0);
-  foundation::CSiteSettings sites;
-  foundation::SitePublicBlock block;
-  if (sites.LoadPublic(block) != 0) {
-    int mainKind = block.KindChoiceSum();
-    if (mainKind == 0) mainKind = 1;
-    ReloadSiteAndConnect(mainKind, true);
-  } else {
+  if (!ReconnectFromSiteBlock()) {
     DisconnectChannel(channel);
     ConnectChannel(false, channel);
   }
   manager.SetKindTimer(true, -1, false);
+}
+
+bool CZQChildFrame::ReconnectFromSiteBlock() {
+  // A configured page style opens its default page first; the reconnection then runs through the
+  // new page's frame.
+  CZQChildFrame* sink = this;
+  if (settings::GetSysConfig()->LoadPageStyle()) {
+    if (CZQChildFrame* opened = OpenStyleDefaultPage()) sink = opened;
+  }
+  foundation::CSiteSettings sites;
+  foundation::SitePublicBlock block;
+  if (sites.LoadPublic(block) == 0) return false;
+  int mainKind = block.KindChoiceSum();
+  if (mainKind == 0) mainKind = 1;
+  // A connection that fails now was asked for by the user: its status is shown once.
+  foundation::GetCommManager().SetStatusTipFlag(true);
+  sink->ReloadSiteAndConnect(mainKind, true);
+  return true;
 }
 
 void CZQChildFrame::DisconnectAll() {
@@ -239,12 +277,7 @@ void CZQChildFrame::ConnectChannel(bool withDialog, foundation::CCommChannel* ch
       manager.SetKindTimer(true, -1, false);
       return;
     }
-    foundation::CSiteSettings sites;
-    foundation::SitePublicBlock block;
-    if (sites.LoadPublic(block) != 0) {
-      int mainKind = block.KindChoiceSum();
-      if (mainKind == 0) mainKind = 1;
-      ReloadSiteAndConnect(mainKind, true);
+    if (ReconnectFromSiteBlock()) {
       manager.SetKindTimer(true, -1, false);
       return;
     }

@@ -6,7 +6,9 @@
 // program's one-time data start-up. It is the main host of its page, and signs its requests with
 // its live token. User-interface thread only.
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <span>
@@ -32,8 +34,16 @@ inline constexpr std::uint32_t kCommandAutoConnect = 30046;
 inline constexpr int kAnswerBarId = 4097;
 // Nesting of compressed and combined answers that is unpacked; deeper answers are dropped.
 inline constexpr int kMaxAnswerNesting = 8;
-// Offset of ORV_GET_ORVMAIN's sub-code for a connection that came up in relay mode.
+// Offsets of ORV_GET_ORVMAIN's sub-codes: a connection that came up in relay mode, a login reply
+// handled, a server prompt record queued.
 inline constexpr platform::WParam kRelayConnectedSubCode = 103;
+inline constexpr platform::WParam kLoginReplySubCode = 104;
+inline constexpr platform::WParam kServerPromptSubCode = 105;
+// The server prompt record (0x010E) as the frame keeps it; the handle of its connection at 44.
+inline constexpr std::size_t kServerPromptBytes = 52;
+using ServerPromptRecord = std::array<std::byte, kServerPromptBytes>;
+// Server prompts waiting for their sub-code; older ones are dropped beyond this.
+inline constexpr std::size_t kMaxQueuedServerPrompts = 16;
 
 // The record of "ORV WINDOW DATA EXCHANGE".
 struct WindowDataExchange {
@@ -80,7 +90,8 @@ class CZQChildFrame : public shell::CChildFrameBase,
   void AddView(platform::Window* view);
   void RemoveView(platform::Window* view);
   void SetActiveView(platform::Window* view);
-  platform::WindowHandle ActiveView() const { return m_activeView; }
+  // The view that takes the frame's answers: the active one, else the first live one; 0 for none.
+  platform::WindowHandle ActiveView() const;
   virtual bool IsMultiViewFrame() const { return false; }
   // The frame's own dialog bars by id (0 removes).
   void SetControlBar(int id, platform::WindowHandle bar);
@@ -96,6 +107,10 @@ class CZQChildFrame : public shell::CChildFrameBase,
   void ForwardAnswer(const CommEvent* event);
   // The answers that concern the whole program (code tables).
   void HandleServerAnswer(const CommEvent* event, std::span<const std::byte> answer);
+  // The server's text message (0x0104), prompt record (0x010E) and login reply (0x0103).
+  void HandleTextPacket(std::span<const std::byte> answer, const CommEvent* event);
+  // The server prompt handed on last with its sub-code; all zero before the first.
+  const ServerPromptRecord& LastServerPrompt() const { return m_lastServerPrompt; }
   // Login answers of the quote connections; 1 when the login was recorded.
   int HandleLoginAnswer(const CommEvent* event, std::span<const std::byte> loginAnswer);
   // With an event: whether the local data provider sent it; without one: whether the quote
@@ -116,6 +131,9 @@ class CZQChildFrame : public shell::CChildFrameBase,
   virtual void ConnectMainSite();
   virtual void DisconnectAll();
   virtual void OnAutoConnectCommand();
+  // Opens the default page of the configured page style before a reconnection: the new page frame,
+  // or null. The page views fill it; until then no page opens.
+  virtual CZQChildFrame* OpenStyleDefaultPage() { return nullptr; }
   void ConnectChannel(bool withDialog, foundation::CCommChannel* channel);
   void DisconnectChannel(foundation::CCommChannel* channel);
 
@@ -129,7 +147,20 @@ class CZQChildFrame : public shell::CChildFrameBase,
 
  private:
   void HandleAnswerEvent(const CommEvent* event);
+  // Connection events: connecting (1), failed (2), a status text (256) and the library's idle turn
+  // (512), which pumps what is waiting.
+  void HandleConnecting(const CommEvent* event);
   void HandleConnectFailed(const CommEvent* event);
+  void HandleStatusText(const CommEvent* event);
+  platform::LResult HandleIdle();
+  // The progress of an answer that is arriving: the progress prompt, else the indicator.
+  void ShowAnswerProgress(const CommEvent* event, std::uint16_t type, double progress);
+  // A complete answer arrived: the prompt says the transfer is done and closes once no connection
+  // is pending.
+  void NoteAnswerArrived(const CommEvent* event, std::uint16_t type);
+  // Reads the public site block and reconnects its main kind (through the style's default page
+  // when one opens); false when the block cannot be read.
+  bool ReconnectFromSiteBlock();
   void RouteAnswer(const CommEvent& event, std::span<const std::byte> answer, int depth);
   // Sends "ORV Comm Data" to a window when it is still alive.
   static void SendAnswer(platform::WindowHandle window, platform::WParam flag,
@@ -139,6 +170,8 @@ class CZQChildFrame : public shell::CChildFrameBase,
   std::vector<platform::WindowHandle> m_views;
   platform::WindowHandle m_activeView = 0;
   std::map<int, platform::WindowHandle> m_bars;
+  std::deque<ServerPromptRecord> m_serverPrompts;
+  ServerPromptRecord m_lastServerPrompt{};
 };
 
 // The active page frame of the main window, else the one activated last; null when none.
@@ -159,6 +192,9 @@ bool IsAlwaysStoredAnswer(std::uint16_t type);
 // Hands an answer to the local data provider's store when the options allow; its result, 0 when
 // nothing was stored.
 int StoreAnswerLocally(std::span<const std::byte> answer);
+// A file answer (0x0505) arrived: every negative-index class that its file name stands for loads
+// its values anew at its next use. The number of classes marked.
+int NoteReceivedFile(std::span<const std::byte> answer);
 // The date of the Shanghai code table when the Shenzhen table has the same date; else 0.
 std::uint32_t GetCommonMarketDate();
 

@@ -63,9 +63,17 @@ platform::LResult CZQChildFrame::OnQuoteEvent(platform::WParam wParam, const Com
   if (wParam != comm_message::kEvent || event == nullptr) return 0;
   foundation::CCommManager& manager = foundation::GetCommManager();
   switch (event->code) {
+    case comm_event::kConnecting:
+      HandleConnecting(event);
+      return 0;
     case comm_event::kConnectFailed:
       HandleConnectFailed(event);
       return 0;
+    case comm_event::kStatusText:
+      HandleStatusText(event);
+      return 0;
+    case comm_event::kIdle:
+      return HandleIdle();
     case comm_event::kConnected: {
       if (manager.IsRelayMode()) {
         platform::PostMessage(Handle(), shell::GetOrvMainMessage(),
@@ -92,29 +100,12 @@ platform::LResult CZQChildFrame::OnQuoteEvent(platform::WParam wParam, const Com
       HandleAnswerEvent(event);
       return 0;
     default:
-      // Connecting, status texts and idle turns only feed the progress prompt, which the page
-      // frame does not keep; the relay event needs no action.
+      // The relay event needs no action.
       return 0;
   }
 }
 
 platform::LResult CZQChildFrame::OnInfoEvent(platform::WParam, const CommEvent*) { return 1; }
-
-void CZQChildFrame::HandleConnectFailed(const CommEvent* event) {
-  UpdateConnectionIndicator(-1.0);
-  foundation::CCommConnection* connection = nullptr;
-  foundation::GetCommManager().FindByHandle(event->handle, nullptr, &connection);
-  const bool hasText = event->errorText != nullptr && event->errorText[0] != '\0';
-  if (connection != nullptr) connection->m_errorText = hasText ? event->errorText : "";
-  if (hasText && event->state != 0) {
-    // A refusal by the server: its text is shown and the connection stops retrying.
-    if (CMainFrame* main = CMainFrame::Instance()) {
-      main->SetStatusText(QString::fromUtf8(event->errorText));
-    }
-    foundation::GetCommManager().SetKindTimer(false, event->serverType, true);
-  }
-  UpdateSourceStatus();
-}
 
 void CZQChildFrame::HandleAnswerEvent(const CommEvent* event) {
   const std::uint16_t type = PacketTypeOf(AnswerBytes(*event));
@@ -125,7 +116,7 @@ void CZQChildFrame::HandleAnswerEvent(const CommEvent* event) {
     }
     const double progress =
         static_cast<double>(event->receivedLength) / static_cast<double>(event->totalLength);
-    UpdateConnectionIndicator(progress);
+    ShowAnswerProgress(event, type, progress);
   }
   DispatchAnswer(event);
 }
@@ -134,6 +125,7 @@ void CZQChildFrame::DispatchAnswer(const CommEvent* event, int depth) {
   if (event == nullptr || event->state != comm_event::kAnswerComplete) return;
   std::span<const std::byte> answer = AnswerBytes(*event);
   const std::uint16_t type = PacketTypeOf(answer);
+  NoteAnswerArrived(event, type);
   if (type < packet_type::kFirstAnswer || type > packet_type::kLastAnswer) return;
   // Each wrapper level costs a call; a nest deeper than any server sends is dropped.
   if (depth > kMaxAnswerNesting) return;
@@ -170,6 +162,7 @@ void CZQChildFrame::RouteAnswer(const CommEvent& event, std::span<const std::byt
     }
   } else if (type == packet_type::kServerText || type == packet_type::kLoginReply ||
              type == packet_type::kServerPrompt) {
+    HandleTextPacket(answer, &event);
     ForwardAnswer(&event);
     return;
   } else if (type == packet_type::kCombined) {
@@ -195,6 +188,7 @@ void CZQChildFrame::RouteAnswer(const CommEvent& event, std::span<const std::byt
   }
   HandleServerAnswer(&event, answer);
   if (!IsNeverStored(type) && !IsLocalSource(&event)) StoreAnswerLocally(answer);
+  if (type == packet_type::kFileTransfer) NoteReceivedFile(answer);
   ForwardAnswer(&event);
 }
 

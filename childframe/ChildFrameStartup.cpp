@@ -7,7 +7,9 @@
 #include <QtCore/QString>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameGlobals.h"
 #include "childframe/FrameLibraries.h"
+#include "childframe/LocalStoreBinding.h"
 #include "childframe/RequestSender.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "foundation/CommManager.h"
@@ -17,8 +19,6 @@
 #include "foundation/RunLog.h"
 #include "foundation/SiteSettings.h"
 #include "marketdata/CDataInitThread.h"
-#include "marketdata/CLocalCommLibrary.h"
-#include "marketdata/CLocalDataProvider.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
 #include "marketdata/HisFinance.h"
@@ -27,7 +27,6 @@
 #include "marketdata/NegativeIndexOptions.h"
 #include "marketdata/PinyinInitials.h"
 #include "marketdata/StockFiles.h"
-#include "platform/ByteWriter.h"
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
@@ -69,7 +68,7 @@ bool CZQChildFrame::StartUp() {
        reinterpret_cast<void*>(&foundation::HostFree),
        const_cast<void*>(static_cast<const void*>(marketdata::FinanceFieldMapPointer())),
        reinterpret_cast<void*>(&shell::FormulaHostCallback)});
-  OpenLocalHandle(owner);
+  GetLocalStoreBinding().Open(owner);
 
   // Connections are made and opened now; their timers wait for the first page (OnFirstShow).
   foundation::CCommManager& manager = foundation::GetCommManager();
@@ -88,14 +87,7 @@ bool CZQChildFrame::StartUp() {
   marketdata::LoadNegativeIndexOptions();
 
   // The index overview from the local store, shown before any server answers.
-  if (const std::int32_t handle = GetLocalProviderHandle()) {
-    if (marketdata::CLocalDataProvider* provider = GetLocalCommLibrary()->Provider(handle)) {
-      platform::ByteWriter request;
-      request.WriteU16LE(0x0101);
-      request.WriteZeros(18);
-      provider->AnswerIndexOverview(request.Bytes());
-    }
-  }
+  GetLocalStoreBinding().AnswerIndexOverview();
   UpdateSourceStatus();
   return true;
 }
@@ -120,10 +112,10 @@ int CZQChildFrame::BindFormulaLibrary() {
     platform::MessageBox(this, "系统启动不正常,调入主窗口失败!");
     return 1;
   }
-  foundation::CFormulaEditorLibrary* library = GetFormulaEditorLibrary();
+  foundation::CFormulaEditorLibrary& library = GetFormulaLibrary();
   // A missing formula library ends the program here (the essential-library handler).
-  if (library->Bind() == 0) return 0;
-  library->OpenCompile(main->MessageHandle(), 0, 2);
+  if (library.Bind() == 0) return 0;
+  library.OpenCompile(main->MessageHandle(), 0, 2);
   formula::SetFormulaHostCallback(&shell::FormulaHostCallback);
   return 1;
 }
@@ -136,7 +128,7 @@ void CZQChildFrame::OnCloseCleanup() {
   marketdata::ReleaseMarketStores();
   settings::ReleaseSharedStores();
   ReleaseFrameLibraries();
-  CloseLocalHandle();
+  GetLocalStoreBinding().Close();
   g_startedUp = false;
 }
 

@@ -33,6 +33,7 @@ inline constexpr std::uint16_t kLoginFutures = 0x0108;
 inline constexpr std::uint16_t kLoginForex = 0x0109;
 inline constexpr std::uint16_t kLoginForeign = 0x010A;
 inline constexpr std::uint16_t kServerPrompt = 0x010E;
+inline constexpr std::uint16_t kRealTime = 0x0201;
 inline constexpr std::uint16_t kReconnect = 0x0206;
 inline constexpr std::uint16_t kFileTransfer = 0x0505;
 inline constexpr std::uint16_t kCodeList = 0x0A01;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "childframe/FrameGlobals.h"
 #include "foundation/CommManager.h"
 #include "platform/Threads.h"
 #include "settings/CSysConfig.h"
@@ -95,6 +96,9 @@ platform::WindowHandle GetRelayWindow() { return g_relayWindow; }
 void UpdateConnectionIndicator(double value) {
   g_indicator = value;
   if (IndicatorSink()) IndicatorSink()(value);
+  if (CTrayIndicator* tray = GetTrayIndicator()) {
+    tray->SetIcon(foundation::GetCommManager().CountConnected() > 0);
+  }
 }
 double LastConnectionIndicator() { return g_indicator; }
 void SetConnectionIndicatorSink(std::function<void(double)> sink) {

@@ -44,7 +44,8 @@ void SetRelayWindow(platform::WindowHandle window);
 platform::WindowHandle GetRelayWindow();
 
 // The connection and traffic value: 0.0 sending, -1.0 failed, 1.0 done, a fraction for progress.
-// The sink shows it (the main frame's status bar); the last value is kept.
+// The sink shows it (the main frame's status bar), the notification-area icon whether any
+// connection is up; the last value is kept.
 void UpdateConnectionIndicator(double value);
 double LastConnectionIndicator();
 void SetConnectionIndicatorSink(std::function<void(double value)> sink);

@@ -86,6 +86,9 @@ class CCommManager {
   // identifier in its parameters, its login flags here and in the process-wide flags.
   bool RecordLogin(std::int32_t handle, std::int16_t serverId, std::int32_t loginFlags);
 
+  // Set when the user asks for a connection: the next failure shows the connection status once.
+  void SetStatusTipFlag(bool on) { m_statusTip = on; }
+  bool StatusTipFlag() const { return m_statusTip; }
   void SetAutoStart(bool on) { m_autoStart = on; }
   bool AutoStart() const { return m_autoStart; }
   bool IsRelayMode() const { return m_relay; }
@@ -109,6 +112,7 @@ class CCommManager {
   std::vector<std::unique_ptr<CCommConnection>> m_released;
   bool m_relay = false;
   bool m_autoStart = true;
+  bool m_statusTip = false;
   bool m_global = false;
 };
 

@@ -59,22 +59,16 @@ std::string CacheKeyOf(const foundation::StockCode& code) {
   return key.empty() ? code.GetCodeText() : key;
 }
 
-// The end of the N-second period that holds t within its session, or 0 outside the sessions.
-CalendarTime PeriodEnd(CalendarTime t, int seconds, std::span<const TradingSession> sessions) {
-  if (t <= 0 || seconds <= 0) return 0;
-  const QDateTime time = Local(t);
-  const int clock = time.time().hour() * 60 + time.time().minute();
-  for (const TradingSession& session : sessions) {
-    if (session.open < 0) break;
-    if (session.open - 2 <= clock && clock <= session.close) {
-      const QDateTime day(time.date(), QTime(0, 0));
-      const CalendarTime start = day.toSecsSinceEpoch() + session.open * 60;
-      const CalendarTime end = day.toSecsSinceEpoch() + session.close * 60;
-      const CalendarTime elapsed = t - start;
-      return std::min(end, start + seconds * (elapsed / seconds + 1));
-    }
+// When a second-bar series has no newest-bar time yet: the time of the bar before its newest when it
+// holds three bars or more, else the newest bar's own time of day on the table's date.
+CalendarTime NewestSecondBarTime(const CachedBarSeries& series, const DayRecord& newest, int tableDate) {
+  if (series.bars.size() >= 3) {
+    return foundation::PackedDateToTime(series.bars[series.bars.size() - 2].date, foundation::kPeriodMultiple, 2);
   }
-  return 0;
+  const std::uint32_t code = newest.date;  // MMDDhhmmss
+  return foundation::MakeLocalTime(tableDate / 10000, tableDate / 100 % 100, tableDate % 100,
+                                   static_cast<int>(code / 10000 % 100), static_cast<int>(code / 100 % 100),
+                                   static_cast<int>(code % 100));
 }
 
 // Advances the newest bar of a series by a snapshot, or starts a new bar. true for a new bar.
@@ -93,11 +87,19 @@ bool UpdateBar(DayRecord& bar, std::span<const std::byte> t, int m, const BarCac
   const bool minutes = (period >= 1 && period <= 5) || (period == 9 && multi == 1);
   const int ref = GetReferenceDate(period, multi, tableDate, bar.date);
 
-  const int mEnd = minutes ? ((std::max(m, 1) - 1) / step + 1) * step : m;
-  const int clock = GetSessionClock(tableDate, mEnd, typeEntry->sessions);
+  // The clock minute of the snapshot: its trend position on the table's date, else laid over the
+  // sessions (for minute bars the end of the bar that holds it).
+  int clock = 0;
+  if (CalendarTime at = 0; TrendIndexToCTime(at, type, m, false, 0) == 1) {
+    const QDateTime t = Local(at);
+    clock = t.time().hour() * 60 + t.time().minute();
+  } else {
+    const int mEnd = minutes ? ((std::max(m, 1) - 1) / step + 1) * step : m;
+    clock = GetSessionClock(tableDate, mEnd, typeEntry->sessions);
+  }
   const std::int32_t second = static_cast<std::uint16_t>(I32(entry.common, 2) & 0xFFFF);
   const CalendarTime snapshotTime = I32(entry.common, 20);
-  CalendarTime g = foundation::MakeLocalTime(ref / 10000, ref / 100 % 100, ref % 100, 0, 0, 0) + clock * 60;
+  CalendarTime g = foundation::MakeLocalTime(ref / 10000, ref / 100 % 100, ref % 100, 0, clock, 0);
   if (!minutes) g += second;
   const foundation::MarketType marketClass = foundation::GetMarketClass(type);
   if (marketClass != foundation::kMarketClassStock && IsIntradayPeriod(period, multi) && snapshotTime > 0) {
@@ -130,10 +132,7 @@ bool UpdateBar(DayRecord& bar, std::span<const std::byte> t, int m, const BarCac
     isNew = true;
   } else if (minutes) {
     const int n = std::max(0, (m - 1) / step);
-    const int endClock = GetSessionClock(tableDate, (n + 1) * step, typeEntry->sessions);
-    const CalendarTime end = foundation::MakeLocalTime(tableDate / 10000, tableDate / 100 % 100, tableDate % 100, 0, 0, 0) +
-                             endClock * 60;
-    newCode = GetBarTimeCode(end, series.key);
+    newCode = GetBarEndCode(tableDate, (n + 1) * step, typeEntry->sessions, snapshotTime);
     if (bar.date >= newCode) {
       isNew = false;
     } else {
@@ -154,12 +153,16 @@ bool UpdateBar(DayRecord& bar, std::span<const std::byte> t, int m, const BarCac
     isNew = a.date().month() != Local(g).date().month() || a.date().year() != Local(g).date().year();
     wholeDay = !isNew;
   } else if (period == 9 && multi == 2) {
-    if (series.newestBarTime == 0) series.newestBarTime = g;
-    const CalendarTime a = PeriodEnd(series.newestBarTime, series.key.units, typeEntry->sessions);
-    const CalendarTime b = PeriodEnd(g, series.key.units, typeEntry->sessions);
-    if (a != 0 && b != 0 && a != b) {
+    if (series.newestBarTime == 0) series.newestBarTime = NewestSecondBarTime(series, bar, tableDate);
+    CalendarTime endOfNewest = 0, endOfSnapshot = 0, open = 0;
+    const bool newestInSession =
+        GetSessionPeriodEnd(typeEntry->sessions, series.key.units, series.newestBarTime, endOfNewest);
+    const bool snapshotInSession =
+        GetSessionPeriodEnd(typeEntry->sessions, series.key.units, g, endOfSnapshot, &open);
+    // Outside the sessions, and up to the open, snapshots stay in the newest bar.
+    if (newestInSession && snapshotInSession && g > open && endOfNewest != endOfSnapshot) {
       series.newestBarTime = g;
-      g = b;
+      g = endOfSnapshot;
       isNew = true;
     }
   }
@@ -375,6 +378,32 @@ int GetSessionClock(int date, int m, std::span<const TradingSession> sessions) {
     last = session.close;
   }
   return last;
+}
+
+std::uint32_t GetBarEndCode(int date, int m, std::span<const TradingSession> sessions, CalendarTime snapshotTime) {
+  if (date <= 0) return 0;
+  const int clock = GetSessionClock(date, m, sessions);
+  // A list whose later session opens before an earlier one runs across midnight.
+  bool goesBack = false;
+  for (std::size_t i = 1; i < sessions.size(); ++i) {
+    if (sessions[i].open < 0 || sessions[i].close < 0) break;
+    if (sessions[i].open < sessions[i - 1].open) goesBack = true;
+  }
+  const int year = date / 10000, month = date / 100 % 100, day = date % 100;
+  if (snapshotTime <= 0) return GetMinuteCode(foundation::MakeLocalTime(year, month, day, 0, clock, 0));
+  const QDate snapshotDay = Local(snapshotTime).date();
+  const int snapshotDate = snapshotDay.year() * 10000 + snapshotDay.month() * 100 + snapshotDay.day();
+  CalendarTime time = 0;
+  if (clock < 24 * 60) {
+    time = foundation::MakeLocalTime(snapshotDay.year(), snapshotDay.month(), goesBack ? snapshotDay.day() : day, 0,
+                                     clock, 0);
+  } else if (date < snapshotDate) {
+    // The night session's hours past midnight, on the day the snapshot was taken.
+    time = foundation::MakeLocalTime(snapshotDay.year(), snapshotDay.month(), snapshotDay.day(), 0, clock - 24 * 60, 0);
+  } else {
+    time = foundation::MakeLocalTime(snapshotDay.year(), snapshotDay.month(), snapshotDay.day(), 0, clock, 0);
+  }
+  return GetMinuteCode(time);
 }
 
 int GetReferenceDate(int periodType, int multiKind, int tableDate, std::uint32_t code) {

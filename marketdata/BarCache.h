@@ -56,6 +56,13 @@ std::uint32_t MinuteCodeToDate(std::uint32_t code);
 // Minutes after midnight of trading minute m laid over the sessions; after the last session its
 // close. 0 for a date of 0 or less or no sessions.
 int GetSessionClock(int date, int m, std::span<const TradingSession> sessions);
+// The minute code of the end of a minute bar: trading minute m of the day that starts on `date`,
+// laid over the sessions. Without a snapshot time it falls on the date. With one it takes the
+// snapshot's year and month, and the date's day unless the sessions run across midnight (then the
+// snapshot's day); a clock of 24:00 or later falls on the snapshot's day when the date is earlier,
+// and on the day after otherwise. 0 for a date of 0 or less.
+std::uint32_t GetBarEndCode(int date, int m, std::span<const TradingSession> sessions,
+                            foundation::CalendarTime snapshotTime);
 // The reference date of a bar: the table's date, or the bar's own when it is later.
 int GetReferenceDate(int periodType, int multiKind, int tableDate, std::uint32_t code);
 

@@ -143,6 +143,8 @@ std::vector<std::byte> CLocalDataProvider::BuildAnswer(std::span<const std::byte
     case 0x0300:
       return type == 0x0305 ? AnswerTickGroup(packet, type) : AnswerTrendGroup(packet, type);
     case 0x0400: return local_answers::AnswerBars(packet);
+    case 0x0500:
+      return type >= 0x0501 && type <= 0x0504 ? local_answers::AnswerTextFile(packet) : local_answers::Answer{};
     case 0x0600:
       return type == 0x060B ? local_answers::AnswerTrendValues(packet) : AnswerTickGroup(packet, type);
     case 0x0700: return local_answers::AnswerDetailItems(packet);

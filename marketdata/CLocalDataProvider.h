@@ -107,6 +107,8 @@ Answer AnswerGenFile(std::span<const std::byte> packet);
 Answer AnswerTendFile(std::span<const std::byte> packet);
 Answer AnswerFinance(std::span<const std::byte> packet);
 Answer AnswerMss(std::span<const std::byte> packet);
+// Information text files (0x0501 to 0x0504).
+Answer AnswerTextFile(std::span<const std::byte> packet);
 // From the snapshot stores.
 Answer AnswerIndexOverview(std::span<const std::byte> packet);
 Answer AnswerRealTime(std::span<const std::byte> packet);

@@ -262,7 +262,12 @@ Answer AnswerFieldRows(std::span<const std::byte> packet) {
   const std::vector<Selected> selected = Select(selector, codeCount, body.subspan(12));
   if (selected.empty()) return {};
   const std::size_t itemSize = 8 + 4 * static_cast<std::size_t>(std::popcount(maskA) + std::popcount(maskB));
-  Answer answer = EchoedAnswer(packet, 28 + selected.size() * itemSize);
+  // The answer has room for every slot of the selector's store; the rows left over stay zero.
+  std::size_t rows = selected.size();
+  if (const CMarketStore* store = GetMarketStore(static_cast<std::uint16_t>(selector))) {
+    rows = std::max(rows, store->EntryCount());
+  }
+  Answer answer = EchoedAnswer(packet, 28 + rows * itemSize);
   platform::ByteWriter writer(answer);
   writer.Seek(16);
   writer.WriteU32LE(maskA);

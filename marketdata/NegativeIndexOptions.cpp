@@ -9,6 +9,7 @@
 #include "marketdata/DataFolders.h"
 #include "platform/FileBytes.h"
 #include "platform/Profile.h"
+#include "platform/ProfileDocument.h"
 
 namespace marketdata {
 
@@ -114,6 +115,32 @@ void GetNegativeIndexInfo(std::string_view key, MarketType type, std::string& ou
   if (values == options.values.end() || !values->second || values->second->empty()) return;
   const auto it = values->second->find(std::string(key));
   if (it != values->second->end()) out = it->second;
+}
+
+int MarkNegativeIndexFileReceived(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
+  if (name.empty()) return 0;
+  Options& options = Shared();
+  const std::string wantedFile = platform::FoldProfileName(std::string(name) + ".ini");
+  int marked = 0;
+  for (auto& [key, loaded] : options.state) {
+    const auto file = options.files.find(key);
+    const bool byKey = platform::FoldProfileName(key) == platform::FoldProfileName(std::string(name));
+    const bool byFile = file != options.files.end() && platform::FoldProfileName(file->second) == wantedFile;
+    if (byKey || byFile) {
+      loaded = false;
+      ++marked;
+    }
+  }
+  return marked;
+}
+
+bool IsNegativeIndexInfoLoaded(MarketType type) {
+  const Options& options = Shared();
+  const auto state = options.state.find(NegativeIndexClassKey(type));
+  return state != options.state.end() && state->second;
 }
 
 void ClearNegativeIndexOptions() {

@@ -24,6 +24,12 @@ void LoadNegativeIndexOptions();
 int LoadNegativeIndexInfo(foundation::MarketType type, bool load);
 // The text stored under key for the type's class, or an empty text.
 void GetNegativeIndexInfo(std::string_view key, foundation::MarketType type, std::string& out);
+// A file of that path arrived from the server (only its name counts, without its extension): every
+// class whose key is that name, or whose INFO file is that name + ".ini" (letter case aside), is
+// marked not loaded, so that its next use reads the new file. The number of classes marked.
+int MarkNegativeIndexFileReceived(std::string_view path);
+// Whether the class of the type has its INFO file loaded.
+bool IsNegativeIndexInfoLoaded(foundation::MarketType type);
 // Empties everything (at close).
 void ClearNegativeIndexOptions();
 

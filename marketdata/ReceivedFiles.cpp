@@ -250,11 +250,21 @@ int OnReceivedFileSaved(std::span<const std::byte> answer) {
   return 0;
 }
 
+std::string InfoTextFolder(std::uint16_t type, const foundation::StockCode& code, const std::string& entry) {
+  if (type == 0x0504) return foundation::GetUserInfoDir();
+  if (type < 0x0501 || type > 0x0503) return {};
+  const foundation::InfoPathFields fields = foundation::ParseInfoPathEntry(entry);
+  foundation::InfoFileLocation location;
+  if (!foundation::MakeInfoFileDir(&code, fields.keyFormat, location, false, fields.provider, fields.key, "")) {
+    return {};
+  }
+  return location.folder;
+}
+
 ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer) {
   ReceivedFileResult result;
   FileAnswer file;
   if (!ParseFileAnswer(answer, file) || file.type < 0x0501 || file.type > 0x0505) return result;
-  const foundation::InfoPathFields fields = foundation::ParseInfoPathEntry(file.entry);
   std::string folder;
   std::string name;
   bool helpFile = false;
@@ -262,12 +272,11 @@ ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer) {
   if (file.type <= 0x0503) {
     const foundation::CStockRecord* stock = FindStock(&file.code, false);
     if (!stock) return result;
-    foundation::InfoFileLocation location;
-    if (!foundation::MakeInfoFileDir(&file.code, fields.keyFormat, location, false, fields.provider, fields.key, "")) {
+    folder = InfoTextFolder(file.type, file.code, file.entry);
+    if (folder.empty()) {
       result.refused = true;
       return result;
     }
-    folder = location.folder;
     name = LastComponent(file.sentName);
     if (file.type == 0x0503) name = file.prefix + "-" + name;
     if (!foundation::IsPlainPathName(name)) {
@@ -275,7 +284,7 @@ ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer) {
       return result;
     }
   } else if (file.type == 0x0504) {
-    folder = foundation::GetUserInfoDir();
+    folder = InfoTextFolder(file.type, file.code, file.entry);
     name = LastComponent(file.sentName);
     if (!foundation::IsPlainPathName(name)) {
       result.refused = true;

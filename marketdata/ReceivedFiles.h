@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/StockCode.h"
 #include "platform/Messages.h"
 
 namespace marketdata {
@@ -48,6 +49,12 @@ struct ReceivedFileResult {
   std::string path;         // where (or would have gone)
   bool refused = false;     // the answer's names were refused
 };
+
+// The folder (with its trailing '/') that keeps the information files of a text answer or request
+// of the type: for 0x0501 to 0x0503 the information folder that the path entry's fields name for
+// the instrument, for 0x0504 "UsrDefInfo/". Empty when the entry names no usable folder or for any
+// other type.
+std::string InfoTextFolder(std::uint16_t type, const foundation::StockCode& code, const std::string& entry);
 
 // Handles a file answer (types 0x0501 to 0x0505).
 ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer);

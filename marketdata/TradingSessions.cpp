@@ -112,6 +112,36 @@ int TrendIndexToCTime(CalendarTime& out, MarketType type, int position, bool sna
   return 0;
 }
 
+bool FindSessionOfTime(std::span<const TradingSession> sessions, CalendarTime time, CalendarTime& start,
+                       CalendarTime& end) {
+  if (time <= 0) return false;
+  const std::time_t raw = static_cast<std::time_t>(time);
+  std::tm local{};
+  if (localtime_r(&raw, &local) == nullptr) return false;
+  const int minute = local.tm_hour * 60 + local.tm_min;
+  for (std::size_t i = 0; i < sessions.size() && i < static_cast<std::size_t>(kSessions); ++i) {
+    const TradingSession& session = sessions[i];
+    if (IsSessionEnd(session)) break;
+    if (session.open - 2 <= minute && minute <= session.close) {
+      const int year = local.tm_year + 1900, month = local.tm_mon + 1, day = local.tm_mday;
+      start = MakeLocalTime(year, month, day, 0, session.open, 0);
+      end = MakeLocalTime(year, month, day, 0, session.close, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool GetSessionPeriodEnd(std::span<const TradingSession> sessions, int seconds, CalendarTime time,
+                         CalendarTime& periodEnd, CalendarTime* sessionStart) {
+  CalendarTime start = 0, end = 0;
+  if (seconds < 1 || !FindSessionOfTime(sessions, time, start, end)) return false;
+  const CalendarTime elapsed = time - start;
+  periodEnd = std::min(end, start + seconds * (elapsed / seconds + 1));
+  if (sessionStart != nullptr) *sessionStart = start;
+  return true;
+}
+
 int TimeToTrendIndex(MarketType type, int hhmm) {
   const MarketTypeEntry* entry = GetMarketTypeEntry(type);
   if (entry == nullptr) return 0;

@@ -46,6 +46,16 @@ int GetLastSessionCloseTime(foundation::CalendarTime& out, foundation::MarketTyp
 // True when the time (0: now) lies in one of the type's sessions.
 bool IsTradingTime(foundation::MarketType type, int minutes);
 
+// The session of a time: the first whose open − 2 ≤ the time's minute of the day ≤ its close, with
+// its start and end on the time's date. false (outputs untouched) when none holds the time.
+bool FindSessionOfTime(std::span<const TradingSession> sessions, foundation::CalendarTime time,
+                       foundation::CalendarTime& start, foundation::CalendarTime& end);
+// The end of the period of `seconds` that holds the time within its session: the session's start
+// plus whole periods up to and past the time, but not later than the session's end. false
+// (outputs untouched) when no session holds the time or the period is below 1 second.
+bool GetSessionPeriodEnd(std::span<const TradingSession> sessions, int seconds, foundation::CalendarTime time,
+                         foundation::CalendarTime& periodEnd, foundation::CalendarTime* sessionStart = nullptr);
+
 // Prices are integers in 1/unit of the price.
 int GetPriceUnit(foundation::MarketType type);
 int GetPriceUnitOfCode(const foundation::StockCode* code);

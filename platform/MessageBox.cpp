@@ -1,7 +1,10 @@
 #include "platform/MessageBox.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <mutex>
@@ -34,6 +37,10 @@ std::vector<ButtonSpec> ButtonsOf(MessageBoxButtons buttons) {
   const ButtonSpec cancel{MessageBoxAnswer::Cancel, "取消", QMessageBox::RejectRole};
   const ButtonSpec yes{MessageBoxAnswer::Yes, "是", QMessageBox::YesRole};
   const ButtonSpec no{MessageBoxAnswer::No, "否", QMessageBox::NoRole};
+  const ButtonSpec abort{MessageBoxAnswer::Abort, "中止(&A)", QMessageBox::RejectRole};
+  const ButtonSpec retry{MessageBoxAnswer::Retry, "重试(&R)", QMessageBox::AcceptRole};
+  const ButtonSpec ignore{MessageBoxAnswer::Ignore, "忽略(&I)", QMessageBox::AcceptRole};
+  const ButtonSpec carryOn{MessageBoxAnswer::Continue, "继续(&C)", QMessageBox::AcceptRole};
   switch (buttons) {
     case MessageBoxButtons::OkCancel:
       return {ok, cancel};
@@ -41,6 +48,12 @@ std::vector<ButtonSpec> ButtonsOf(MessageBoxButtons buttons) {
       return {yes, no};
     case MessageBoxButtons::YesNoCancel:
       return {yes, no, cancel};
+    case MessageBoxButtons::AbortRetryIgnore:
+      return {abort, retry, ignore};
+    case MessageBoxButtons::RetryCancel:
+      return {retry, cancel};
+    case MessageBoxButtons::ContinueAbort:
+      return {carryOn, abort};
     case MessageBoxButtons::Ok:
       break;
   }
@@ -52,9 +65,13 @@ MessageBoxAnswer EscapeAnswer(MessageBoxButtons buttons) {
   switch (buttons) {
     case MessageBoxButtons::OkCancel:
     case MessageBoxButtons::YesNoCancel:
+    case MessageBoxButtons::RetryCancel:
       return MessageBoxAnswer::Cancel;
     case MessageBoxButtons::YesNo:
       return MessageBoxAnswer::No;
+    case MessageBoxButtons::AbortRetryIgnore:
+    case MessageBoxButtons::ContinueAbort:
+      return MessageBoxAnswer::Abort;
     case MessageBoxButtons::Ok:
       break;
   }
@@ -83,7 +100,7 @@ QMessageBox::Icon QtIcon(MessageBoxIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-MessageBoxAnswer ShowOnScreen(QWidget* parent, const MessageBoxRequest& request) {
+MessageBoxReply ShowOnScreen(QWidget* parent, const MessageBoxRequest& request) {
   QMessageBox box(QtIcon(request.style.icon), QString::fromStdString(request.title),
                   QString::fromStdString(request.text), QMessageBox::NoButton, parent);
   const std::vector<ButtonSpec> specs = ButtonsOf(request.style.buttons);
@@ -96,14 +113,46 @@ MessageBoxAnswer ShowOnScreen(QWidget* parent, const MessageBoxRequest& request)
                                    ? static_cast<std::size_t>(place - 1)
                                    : 0]
                            .first);
-  box.exec();
-  for (const auto& [button, answer] : buttons) {
-    if (box.clickedButton() == button) return answer;
+  QCheckBox* check = nullptr;
+  if (!request.checkText.empty()) {
+    check = new QCheckBox(QString::fromStdString(request.checkText));
+    box.setCheckBox(check);
   }
-  return EscapeAnswer(request.style.buttons);
+  bool timedOut = false;
+  QTimer ticker;
+  QElapsedTimer clock;
+  if (request.timeoutMs > 0) {
+    clock.start();
+    ticker.setInterval(1000);
+    QObject::connect(&ticker, &QTimer::timeout, &box, [&] {
+      const int elapsed = static_cast<int>(clock.elapsed());
+      if (elapsed >= request.timeoutMs) {
+        timedOut = true;
+        box.done(0);
+        return;
+      }
+      if (request.countdownText) {
+        const std::string text = request.countdownText(elapsed);
+        if (!text.empty()) box.setText(QString::fromStdString(text));
+      }
+    });
+    ticker.start();
+  }
+  box.exec();
+  ticker.stop();
+  const bool checked = check != nullptr && check->isChecked();
+  if (timedOut) {
+    MessageBoxReply reply = MessageBoxReply::TimedOut(request.timeoutAnswer);
+    reply.checked = checked;
+    return reply;
+  }
+  for (const auto& [button, answer] : buttons) {
+    if (box.clickedButton() == button) return MessageBoxReply(answer, checked);
+  }
+  return MessageBoxReply(EscapeAnswer(request.style.buttons), checked);
 }
 
-MessageBoxAnswer Answer(QWidget* parent, const MessageBoxRequest& request) {
+MessageBoxReply Answer(QWidget* parent, const MessageBoxRequest& request) {
   MessageBoxAnswerer answerer;
   {
     AnswererSlot& slot = TheAnswerer();
@@ -111,7 +160,11 @@ MessageBoxAnswer Answer(QWidget* parent, const MessageBoxRequest& request) {
     answerer = slot.answerer;
   }
   if (answerer) return answerer(request);
-  if (!HasDisplay()) return DefaultAnswer(request.style);
+  if (!HasDisplay()) {
+    // Nobody can answer: a box that closes itself runs out, any other takes its default button.
+    if (request.timeoutMs > 0) return MessageBoxReply::TimedOut(request.timeoutAnswer);
+    return DefaultAnswer(request.style);
+  }
   return ShowOnScreen(parent, request);
 }
 
@@ -126,13 +179,30 @@ MessageBoxAnswer DefaultAnswer(const MessageBoxStyle& style) {
   return specs.front().answer;
 }
 
+MessageBoxReply MessageBoxReply::TimedOut(int answer) {
+  MessageBoxReply reply;
+  reply.answer = answer;
+  reply.timedOut = true;
+  return reply;
+}
+
+MessageBoxReply ShowMessageBox(QWidget* parent, MessageBoxRequest request) {
+  MessageBoxReply reply = request.timeoutMs > 0 ? MessageBoxReply::TimedOut(request.timeoutAnswer)
+                                                : MessageBoxReply(DefaultAnswer(request.style));
+  // Without an application the call does not run and the reply above stands.
+  uicalls::CallAndWait(
+      [&]() -> std::intptr_t {
+        reply = Answer(parent, request);
+        return 1;
+      },
+      0);
+  return reply;
+}
+
 MessageBoxAnswer MessageBox(QWidget* parent, std::string_view text, MessageBoxStyle style,
                             std::string_view title) {
-  MessageBoxRequest request{std::string(title), std::string(text), style};
-  const std::intptr_t answer = uicalls::CallAndWait(
-      [&]() -> std::intptr_t { return static_cast<std::intptr_t>(Answer(parent, request)); },
-      static_cast<std::intptr_t>(DefaultAnswer(style)));
-  return static_cast<MessageBoxAnswer>(answer);
+  return static_cast<MessageBoxAnswer>(
+      ShowMessageBox(parent, MessageBoxRequest{std::string(title), std::string(text), style}).answer);
 }
 
 MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer) {

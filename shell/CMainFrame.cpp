@@ -9,6 +9,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 
+#include "controls/PPTooltip.h"
 #include "foundation/CommManager.h"
 #include "foundation/CommParamsFile.h"
 #include "foundation/ProgramPaths.h"
@@ -16,6 +17,7 @@
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "settings/CSysOptionItem.h"
+#include "settings/TipsAndLog.h"
 #include "shell/CChildFrameBase.h"
 #include "shell/RegisteredMessages.h"
 
@@ -51,6 +53,11 @@ class CMainMessageWindow : public platform::Window {
     if (message == shell::CommDataMessage() && wParam == comm_message::kLinkBroken) {
       OnLinkBroken(static_cast<int>(lParam));
       return 0;
+    }
+    // A rich-tip request is the frame's own; every other use of the message goes to the page.
+    if (message == shell::GetOrvMainMessage() && wParam == message + 500u) {
+      const auto* request = reinterpret_cast<const settings::RichTipRequest*>(lParam);
+      return request ? controls::HandleRichTipRequest(m_frame->RichTip(), *request) : 0;
     }
     if (shell::IsRelayedToPageFrame(message)) {
       shell::CChildFrameBase* child = shell::GetActiveChildFrame(m_frame);
@@ -101,6 +108,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   m_messageWindow = new CMainMessageWindow(this);
   m_messageWindow->setWindowTitle(windowTitle());
   BuildMenus();
+  CreateRichTip();
   m_statusPane = new QLabel(this);
   statusBar()->addWidget(m_statusPane, 1);
   m_sourcePane = new QLabel(this);
@@ -115,6 +123,20 @@ CMainFrame::~CMainFrame() {
   // Page frames go first, while the main frame they relay through still stands.
   for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) delete sub;
   m_messageWindow->DestroyWindow();
+  m_richTip->DestroyWindow();
+  delete m_richTip;
+}
+
+void CMainFrame::CreateRichTip() {
+  // A balloon with a white-to-grey vertical gradient; shown 500 ms after the mouse rests in a tip,
+  // hidden by any click or key and the next move, and every tip forgotten once the mouse leaves
+  // them all.
+  m_richTip = new controls::CPPTooltip;
+  m_richTip->SetPaletteColor(18, 0xFFFFFF);
+  m_richTip->SetPaletteColor(19, 0xFFF7F0);
+  m_richTip->SetPaletteColor(20, 0xD0C0C0);
+  m_richTip->SetBackgroundEffect(2, 2);
+  m_richTip->CreateTipWindow(this, true);
 }
 
 CMainFrame* CMainFrame::Instance() { return LastMainFrame().data(); }

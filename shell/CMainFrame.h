@@ -19,6 +19,9 @@ class QLabel;
 namespace shell {
 class CChildFrameBase;
 }  // namespace shell
+namespace controls {
+class CPPTooltip;
+}  // namespace controls
 
 // Menu commands that the main frame hands to the active page frame.
 inline constexpr std::uint32_t kCommandConnectMainSite = 30004;  // "连接主站(&C)..."
@@ -62,17 +65,22 @@ class CMainFrame : public QMainWindow {
   bool RestoreLayout();
   static std::string LayoutFilePath();
 
+  // The rich tip that windows fill through "ORV_GET_ORVMAIN" (wParam = its number + 500).
+  controls::CPPTooltip* RichTip() const { return m_richTip; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildMenus();
+  void CreateRichTip();
   void SendToActivePage(std::uint32_t command);
 
   QMdiArea* m_mdiArea = nullptr;
   QLabel* m_statusPane = nullptr;
   QLabel* m_sourcePane = nullptr;
   platform::Window* m_messageWindow = nullptr;
+  controls::CPPTooltip* m_richTip = nullptr;
   std::function<void(const QString&)> m_sourceListener;
   bool m_confirmExit = true;
 };

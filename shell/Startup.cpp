@@ -13,6 +13,7 @@
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
+#include "controls/ControlServices.h"
 #include "foundation/CommChannel.h"
 #include "foundation/CommManager.h"
 #include "foundation/DirectoryOps.h"
@@ -147,6 +148,7 @@ bool CTerminalStartup::StartApplication() {
   settings::SetProfileFilePath(shell::AppProfilePath());
   foundation::InstallProcessServices();
   foundation::SetEssentialLibraryHandler(&StopForMissingLibrary);
+  controls::InstallControlServices();
   return true;
 }
 
@@ -249,6 +251,7 @@ void CTerminalStartup::Shutdown() {
   m_probeDriver.reset();
   m_publisher.reset();
   m_frame.reset();
+  controls::ShutDownControlServices();
 }
 
 }  // namespace startup

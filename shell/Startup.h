@@ -4,7 +4,7 @@
 // its header names the later part of the program that installs it.
 //
 //   StartApplication   profile and program folder, command-line words, process services, the
-//                      handling of a missing essential library
+//                      handling of a missing essential library, the control library's services
 //   LoadConfiguration  the configuration's defaults, ex-rights mode, page style and schemes
 //   InstallDataHooks   what the market-data layer hands on: code-table worker, saved answers,
 //                      received files, finance access, the release of the shared stores

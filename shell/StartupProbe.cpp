@@ -45,7 +45,6 @@ std::string Hex(std::span<const std::byte> bytes) {
 // batch, their code list) and prints the rows of the answers that are its own.
 class CProbeRowsObject : public charts::CZQBase {
  public:
-  const char* GetClassName() const override { return "CProbeRowsObject"; }
 
   void Ask(const std::vector<const foundation::CStockRecord*>& stocks) {
     m_stocks = stocks;

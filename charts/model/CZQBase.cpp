@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
+#include "childframe/CZQChildFrame.h"
 #include "childframe/RequestHeader.h"
 #include "foundation/ProgramPaths.h"
+#include "marketdata/RealTimeRows.h"
 #include "marketdata/StockLookup.h"
 #include "platform/Archive.h"
 #include "platform/MessageBox.h"
@@ -41,6 +44,25 @@ bool ReadRect(platform::Archive& archive, QRect& rect) {
   return true;
 }
 
+// Whether the object's class or one of its bases has a record of that name.
+bool IsOfClassNamed(const platform::CObject& object, std::string_view name) {
+  for (const platform::CRuntimeClass* record = object.GetRuntimeClass(); record != nullptr; record = record->base) {
+    if (record->className != nullptr && name == record->className) return true;
+  }
+  return false;
+}
+
+// The record of an object: the object's own for null.
+const foundation::CStockRecord* RecordOr(const CZQBase& object, const foundation::CStockRecord* stock) {
+  return stock != nullptr ? stock : object.GetStockRecord();
+}
+
+}  // namespace
+
+const platform::CRuntimeClass CZQBase::kRuntimeClass =
+    platform::MakeRuntimeClass<CZQBase>("CZQBase", &platform::CObject::kRuntimeClass);
+namespace {
+[[maybe_unused]] const bool kRegistered = platform::RegisterRuntimeClass(&CZQBase::kRuntimeClass);
 }  // namespace
 
 CZQBase::CZQBase() { Reset(); }
@@ -102,6 +124,13 @@ bool CZQBase::Serialize(platform::Archive& archive) {
   return true;
 }
 
+views::CZQView* CZQBase::GetView() const {
+  if (m_view != nullptr) return m_view;
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if (frame == nullptr) return nullptr;
+  return dynamic_cast<views::CZQView*>(platform::Window::FromHandle(frame->ActiveView()));
+}
+
 void CZQBase::DetachView(views::CZQView* view) {
   if (m_view == view) m_view = nullptr;
 }
@@ -132,6 +161,11 @@ void CZQBase::SetRect(const QRect& rect) {
   if (m_view != nullptr) SetRectInView(rect, m_view);
 }
 
+QRect CZQBase::GetRect(QRect& out) const {
+  out = GetObjectRect();
+  return out;
+}
+
 bool CZQBase::GetClipRect(QRect& out, QPoint) const {
   if (m_view == nullptr || m_view->ViewWindow() == nullptr) return false;
   platform::Window* window = m_view->ViewWindow();
@@ -140,10 +174,16 @@ bool CZQBase::GetClipRect(QRect& out, QPoint) const {
   return true;
 }
 
-void CZQBase::SetVisible(bool visible, views::CZQView* view) {
+void CZQBase::SetVisible(bool visible, views::CZQView* view, bool) {
   const std::uint8_t value = visible ? 1 : 0;
   if (value == m_visible) return;
   m_visible = value;
+  // Only drawable objects show on their own; their class lives above, so it is known by name.
+  if (view == nullptr) view = m_view;
+  if (view != nullptr && IsOfClassNamed(*this, kDrawObjClassName)) {
+    m_oldRect = m_rect;
+    view->RedrawRect(m_oldRect);
+  }
 }
 
 bool CZQBase::IsVisible() const { return !HasStyle(kStyleHiddenInCut) && m_visible != 0; }
@@ -171,17 +211,23 @@ void CZQBase::Invalidate(views::CZQView* view) {
   if (view != nullptr) view->RedrawRect(m_rect);
 }
 
+int CZQBase::OnLButtonDown(std::uint32_t, int x, int y, views::CZQView*) {
+  return BeginDrag(QPoint(x, y)) ? 1 : 0;
+}
+
 bool CZQBase::BeginDrag(QPoint press) {
   QRect clip;
   if (!IsVisible() || !GetClipRect(clip, press)) return false;
   m_dragging = true;
   m_dragPress = press;
+  m_dragLast = press;
   m_dragStart = m_rect;
   return true;
 }
 
 QRect CZQBase::DragTo(QPoint point) {
   if (!m_dragging) return m_rect;
+  m_dragLast = point;
   QPoint move = point - m_dragPress;
   if (m_dragMode == kDragHorizontal) move.setY(0);
   if (m_dragMode == kDragVertical) move.setX(0);
@@ -199,6 +245,28 @@ bool CZQBase::EndDrag(QPoint release) {
   return true;
 }
 
+bool CZQBase::CancelDrag() { return m_dragging && EndDrag(m_dragLast); }
+
+std::int64_t CZQBase::FindInAnswer(AnswerBytes answer, const foundation::CStockRecord* stock) const {
+  stock = RecordOr(*this, stock);
+  return stock != nullptr ? charts::FindInAnswer(answer, stock->Code()) : -1;
+}
+
+std::int64_t CZQBase::FindInLongAnswer(AnswerBytes answer,
+                                       const foundation::CStockRecord* stock) const {
+  stock = RecordOr(*this, stock);
+  return stock != nullptr ? charts::FindInLongAnswer(answer, stock->Code()) : -1;
+}
+
+std::int64_t CZQBase::CollectInAnswer(AnswerBytes answer, AnswerBytes* found,
+                                      const foundation::CStockRecord* stock,
+                                      std::vector<AnswerBytes>* matches) const {
+  stock = RecordOr(*this, stock);
+  if (stock == nullptr) return -1;
+  return charts::CollectInAnswer(answer, stock->Code(), marketdata::RealTimeRowLength, found,
+                                 matches);
+}
+
 bool CZQBase::IsAnswerForMe(AnswerBytes answer) const {
   if (answer.size() < childframe::RequestHeader::kKeyOffset + 4) return false;
   const platform::LiveToken key = RequestKey();
@@ -207,7 +275,7 @@ bool CZQBase::IsAnswerForMe(AnswerBytes answer) const {
 
 bool CZQBase::IsAnswerForStock(AnswerBytes answer, const foundation::CStockRecord* stock) const {
   if (answer.size() < childframe::RequestHeader::kCountOffset) return false;
-  if (stock == nullptr) stock = GetStockRecord();
+  stock = RecordOr(*this, stock);
   if (stock == nullptr) return false;
   const foundation::StockCode code = foundation::StockCode::FromBytes(answer.subspan<8, 8>());
   if (code.marketType == 0) return false;
@@ -224,11 +292,11 @@ bool CZQBase::AcceptsAnswer(const CommEvent* event) const {
   if (!IsCurrentAnswer(answer)) return false;
   if (IsAnswerForMe(answer) || IsAnswerForStock(answer, nullptr)) return true;
   const foundation::CStockRecord* own = GetStockRecord();
-  return own != nullptr && IsPerStockAnswer(answer) && FindInAnswer(answer, own->Code()) >= 0;
+  return own != nullptr && IsPerStockAnswer(answer) && FindInAnswer(answer, own) >= 0;
 }
 
-int CZQBase::SaveDataAsText(const std::string& fileName, int kind) {
-  platform::Window* window = m_view ? m_view->ViewWindow() : nullptr;
+int CZQBase::SaveDataAsText(const std::string& fileName, int kind, platform::Window* window) {
+  if (window == nullptr && m_view != nullptr) window = m_view->ViewWindow();
   if (kind == 2) {
     if (m_view != nullptr && m_view->SaveBitmap(fileName)) return 0;
     platform::MessageBox(window, "保存失败");
@@ -238,8 +306,14 @@ int CZQBase::SaveDataAsText(const std::string& fileName, int kind) {
   return 0;
 }
 
-std::string CZQBase::GetSaveDirectory() const {
-  return foundation::GetPathByKind(foundation::path_kind::kSaveDrawInfo);
+std::string CZQBase::GetSaveDirectory(std::string& out) const {
+  out = foundation::GetPathByKind(foundation::path_kind::kSaveDrawInfo);
+  return out;
+}
+
+std::string CZQBase::FormatAxisText(std::string& out, int, double, int) {
+  out.clear();
+  return {};
 }
 
 }  // namespace charts

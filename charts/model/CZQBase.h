@@ -6,8 +6,10 @@
 // an answer only while the answer's tag is current and the answer is its own: by the requester key,
 // which is the object's live token, or by its instrument.
 //
-// Objects live on the user-interface thread. A parent does not delete its children; each container
-// states its own ownership.
+// Every hook that a derived object may change is virtual here with the plain object's answer, so
+// that a view, a cut or a frame can ask any object through this root. Objects live on the
+// user-interface thread. A parent does not delete its children; each container states its own
+// ownership. The class has a run-time class record ("CZQBase"), so pages make it by name.
 
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
@@ -16,16 +18,26 @@
 #include <vector>
 
 #include "charts/model/AnswerHelpers.h"
+#include "charts/model/CNamedObject.h"
 #include "childframe/CodeListRequest.h"
 #include "foundation/CStockRecord.h"
 #include "platform/LiveTokens.h"
+#include "platform/RuntimeClass.h"
 #include "views/CZQView.h"
+
+class QMenu;
 
 namespace platform {
 class Archive;
+class Window;
 }  // namespace platform
 
 namespace charts {
+
+// Defined by the drawing, cut and study parts that use them.
+class CChartDC;
+class CButtonStrip;
+struct ChartTipInfo;
 
 // Style bits shared by the object model.
 inline constexpr std::uint32_t kStyleResizeHandles = 0x00000004;
@@ -41,23 +53,10 @@ inline constexpr std::uint8_t kDragVertical = 1;
 inline constexpr std::uint8_t kDragFree = 2;
 // Bytes that Serialize writes: id, rect, old rect, extent, style, visible.
 inline constexpr std::size_t kSerializedBytes = 49;
+// The class name of the drawable objects, which redraw when their visibility changes.
+inline constexpr const char* kDrawObjClassName = "CZQDrawObj";
 
-// The name of an object: its section name, or a part's name under a point.
-class CNamedObject {
- public:
-  virtual ~CNamedObject() = default;
-  // Stores the text as the name; a null text leaves it unchanged.
-  virtual void SetName(const char* text) {
-    if (text != nullptr) m_name = text;
-  }
-  virtual std::string GetNameAt(QPoint point) const { return m_name; }
-  const std::string& Name() const { return m_name; }
-
- protected:
-  std::string m_name;
-};
-
-class CZQBase : public views::CDataReceiver, public CNamedObject {
+class CZQBase : public platform::CObject, public views::CDataReceiver, public CNamedObject {
  public:
   CZQBase();
   explicit CZQBase(const QRect& rect);
@@ -66,8 +65,9 @@ class CZQBase : public views::CDataReceiver, public CNamedObject {
   CZQBase(const CZQBase&) = delete;
   CZQBase& operator=(const CZQBase&) = delete;
 
-  // The class name pages create the object by.
-  virtual const char* GetClassName() const { return "CZQBase"; }
+  static const platform::CRuntimeClass kRuntimeClass;
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
   // Takes the next id and resets every field but the rectangle and the parent.
   void Reset();
   // Takes a fixed id above the counter (the counter stays); false and nothing changed when the
@@ -76,81 +76,152 @@ class CZQBase : public views::CDataReceiver, public CNamedObject {
   std::uint32_t GetId() const { return m_id; }
   // The id the next object will take.
   static std::uint32_t LastIdIssued();
-
-  // Saving with a page: id, rect, old rect, extent, style, visible (49 bytes). False when a load
-  // runs short; the object is unchanged then.
-  virtual bool Serialize(platform::Archive& archive);
-
   // The key this object's requests carry and its answers echo.
   platform::LiveToken RequestKey() const { return m_token.Token(); }
 
-  // State and style.
-  bool HasState(std::uint8_t bits) const { return (m_state & bits) != 0; }
-  void AddState(std::uint8_t bits) { m_state |= bits; }
+  // --- Identity, saving, state ---
+  // Saving with a page: id, rect, old rect, extent, style, visible (49 bytes). False when a load
+  // runs short; the object is unchanged then.
+  virtual bool Serialize(platform::Archive& archive);
+  // Whether the object is of the class whose record answers (a class with its own record
+  // overrides this to ask for its own).
+  virtual bool IsOwnKind() const { return IsKindOf(&kRuntimeClass); }
+  virtual bool HasState(std::uint8_t bits) const { return (m_state & bits) != 0; }
+  virtual void AddState(std::uint8_t bits) { m_state |= bits; }
   std::uint8_t State() const { return m_state; }
-  bool HasStyle(std::uint32_t bits) const { return (m_style & bits) != 0; }
-  void AddStyle(std::uint32_t bits) { m_style |= bits; }
-  void RemoveStyle(std::uint32_t bits) { m_style &= ~bits; }
-  std::uint32_t GetStyle() const { return m_style; }
 
-  // View and parent.
-  views::CZQView* GetView() const override { return m_view; }
+  // --- View and parent ---
+  // The object's view, else the active view of the main host (the active page frame); null when
+  // there is neither.
+  views::CZQView* GetView() const override;
+  views::CZQView* OwnView() const { return m_view; }
   virtual void SetView(views::CZQView* view) { m_view = view; }
   virtual void SetParent(CZQBase* parent) { m_parent = parent; }
   CZQBase* GetParent() const { return m_parent; }
   void DetachView(views::CZQView* view) override;
 
-  // Children (not owned).
+  // --- Hooks of panels and cuts, plain answers here ---
+  virtual int TakeText(const std::string& text) { return 0; }
+  virtual void FreeStockRecord() {}
+  virtual void ApplyOption(int value) {}
+  virtual CZQBase* GetSubObject(int mode, int index) { return nullptr; }
+  virtual void ResetContents() {}
+  // `item`: the panel's own item record.
+  virtual int AddItem(void* item) { return 0; }
+  virtual int AddSubItem(void* item) { return 0; }
+  virtual int SpareHookA() { return 0; }
+  virtual int SpareHookB() { return 0; }
+  virtual CZQBase* GetInnerObject() { return nullptr; }
+  virtual void Refresh(views::CZQView* view, int a, int b) {}
+  virtual void OnChildMoved(CZQBase* child) {}
+  virtual void SpareHookC() {}
+  virtual void SerializeExtra(platform::Archive& archive) {}
+  virtual CButtonStrip* GetButtonStrip() { return nullptr; }
+  // `record`: the scale a pane hands over (set) or takes (not set).
+  virtual int ScaleState(void* record, bool set) { return 0; }
+  virtual int FillTip(ChartTipInfo* tip, QPoint point) { return 0; }
+  virtual void EraseBackground(CChartDC& dc) {}
+  virtual void DrawOverlay(CChartDC& dc, int flag) {}
+  virtual void SpareHookD(int a, int b) {}
+  virtual int AttachToView(views::CZQView* view, bool registerObject) { return 0; }
+  virtual int OnViewNotify(int code, std::intptr_t data) { return 0; }
+  virtual CZQBase* GetPaneAt(QPoint point) { return nullptr; }
+  virtual int DoStudyCommand(views::CZQView* view, std::uint32_t command, int flag) { return 0; }
+  virtual int OnMouseOverMarker(std::uint32_t flags, QPoint point, views::CZQView* view) { return 0; }
+  // The object's data as text; 0 and `out` untouched for an object without one.
+  virtual int GetDataText(std::string& out) { return 0; }
+  virtual CZQBase* ResetCursor() { return nullptr; }
+  virtual int GetDisplayMode() const { return 0; }
+  virtual void SetDisplayMode(int value) {}
+  virtual void PlaceFloatBox(bool show, const QRect& rect) {}
+  virtual int BuildContextMenu(QMenu* menu, QPoint point) { return 0; }
+  virtual int OnMenuCommand(std::uint32_t command) { return 0; }
+  virtual int GetCommandAt(std::uint32_t flags, QPoint point) { return -1; }
+  virtual void SetSelection(int value) {}
+  virtual CZQBase* GetSelection() { return nullptr; }
+  virtual int OnSubCommand(int a, int b) { return 0; }
+  virtual CZQBase* CalcValueRange() { return nullptr; }
+  virtual double GetMaxValue() const { return 50.0; }
+  virtual double GetMinValue() const { return -50.0; }
+  // Axis text at a position of the axis; the plain object has none: `out` emptied, empty text.
+  virtual std::string FormatAxisText(std::string& out, int position, double value, int kind);
+  virtual int UpdateStockRecord(const foundation::CStockRecord* record) { return 0; }
+  // Codes the object wants asked, refreshed or overlaid; the number added.
+  virtual int CollectCodes(childframe::StockItemList& list) { return 0; }
+  virtual int CollectRefreshCodes(childframe::StockItemList& list) { return 0; }
+  virtual int CollectOverlayCodes(childframe::StockItemList& list) { return 0; }
+
+  // --- Children (not owned) ---
   void AddChild(CZQBase* child);
   void RemoveChild(CZQBase* child);
   CZQBase* FindChild(std::uint32_t id) const;
   CZQBase* GetChildAt(std::int16_t index) const;
   int GetChildCount() const { return static_cast<int>(m_children.size()); }
 
-  // Geometry (view coordinates).
+  // --- Geometry (view coordinates) ---
+  // With a view: SetRectInView; without one: nothing.
   virtual void SetRect(const QRect& rect);
+  // Fills `out` from GetObjectRect and returns it.
+  virtual QRect GetRect(QRect& out) const;
   virtual bool SetRectInView(const QRect& rect, views::CZQView* view) { return false; }
   virtual QRect GetObjectRect() const { return m_rect; }
   virtual QRect GetDisplayRect() const { return m_rect; }
-  QRect GetOldRect() const { return m_oldRect; }
-  void SetExtent(std::int32_t a, std::int32_t b) { m_extent = {a, b}; }
+  virtual QRect GetOldRect() const { return m_oldRect; }
+  virtual std::uint32_t GetStyle() const { return m_style; }
+  bool HasStyle(std::uint32_t bits) const { return (m_style & bits) != 0; }
+  void AddStyle(std::uint32_t bits) { m_style |= bits; }
+  void RemoveStyle(std::uint32_t bits) { m_style &= ~bits; }
+  virtual void SetExtent(std::int32_t a, std::int32_t b) { m_extent = {a, b}; }
   QPoint Extent() const { return m_extent; }
   // The screen rectangle of the view's window less 10 pixels left and right and 15 at top and
   // bottom; false without a view.
   virtual bool GetClipRect(QRect& out, QPoint point) const;
+  virtual void OnRectChanged() {}
 
-  // Visibility.
-  virtual void SetVisible(bool visible, views::CZQView* view);
+  // --- Visibility and redrawing ---
+  // Stores a changed value; a drawable object then has its view redraw it.
+  virtual void SetVisible(bool visible, views::CZQView* view, bool recurse = false);
   virtual bool IsVisible() const;
   void SetVisibleByte(std::uint8_t value) { m_visible = value; }
-  bool IsActive() const { return IsVisible() && HasState(kStateActive); }
+  virtual bool IsActive() const { return IsVisible() && HasState(kStateActive); }
   // 1 shows, 0 hides (style bit 0x10000000).
-  void Show(bool show);
-
-  // Redrawing through the view.
+  virtual void Show(bool show);
   virtual QRect InvalidatePart(const QRect& rect);
   virtual void Invalidate(views::CZQView* view = nullptr);
 
-  // Drag mode and groups.
+  // --- Mouse and keys (points in view coordinates) ---
+  // Begins dragging the object (see BeginDrag): 1 when the object holds the press until the
+  // release, 0 when it cannot move.
+  virtual int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view);
+  virtual int OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) { return 0; }
+  // Whether the object takes activation (cuts make themselves the view's active object).
+  virtual int OnActivate(std::uint32_t flags, int x, int y, views::CZQView* view) {
+    return IsVisible() ? 1 : 0;
+  }
+  virtual int OnMouseMove(std::uint32_t flags, int x, int y, views::CZQView* view) { return 0; }
+  virtual int OnRButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) { return 0; }
+  virtual int OnContextMenu(std::uint32_t flags, int x, int y, views::CZQView* view) { return 0; }
+  virtual int OnSetCursor(int flag, QPoint point) { return 0; }
+  virtual int OnKeyDown(int key, int flags, views::CZQView* view) { return 1; }
+
+  // Dragging, driven by the view: Begin at the press (false when the object may not move), DragTo
+  // gives the dragged rectangle for a cursor point (x only for horizontal objects, y only for
+  // vertical ones), EndDrag applies a changed rectangle and tells the parent (true when the object
+  // moved). Esc and a right press end it like the release does: CancelDrag applies the last point.
+  virtual bool BeginDrag(QPoint press);
+  QRect DragTo(QPoint point);
+  bool EndDrag(QPoint release);
+  bool CancelDrag();
+  bool IsDragging() const { return m_dragging; }
   void SetDragMode(std::uint8_t mode) { m_dragMode = mode; }
   bool IsHorizontalDrag() const { return m_dragMode == kDragHorizontal; }
   bool IsVerticalDrag() const { return m_dragMode == kDragVertical; }
   void SetGroup(std::uint8_t group) { m_group = group; }
   bool IsInGroup(std::int16_t group) const { return m_group == group; }
 
-  // Dragging the object: Begin at the press (false when it may not move), Move gives the dragged
-  // rectangle for a cursor point, End applies a changed rectangle and tells the parent; true when
-  // the object moved. Cancel ends it like End does.
-  virtual bool BeginDrag(QPoint press);
-  QRect DragTo(QPoint point);
-  bool EndDrag(QPoint release);
-  bool IsDragging() const { return m_dragging; }
-  virtual void OnRectChanged() {}
-  virtual void OnChildMoved(CZQBase* child) {}
-
-  // Requests and answers.
+  // --- Requests and answers ---
   virtual void RequestData() {}
-  // Builds the object's request; the default asks nothing (empty buffer).
+  // Builds the object's request; the plain object asks nothing (empty buffer).
   virtual childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock,
                                                  std::int8_t tag, int mode,
                                                  childframe::StockItemList& items) {
@@ -158,23 +229,30 @@ class CZQBase : public views::CDataReceiver, public CNamedObject {
   }
   // The object's instrument; null when it has none.
   virtual const foundation::CStockRecord* GetStockRecord() const { return nullptr; }
-  // Whether the answer's requester key is this object's.
-  bool IsAnswerForMe(AnswerBytes answer) const;
+  // Record look-ups for the record's instrument (the object's own for null): the byte offset from
+  // byte 20, or -1 when neither is there or nothing matches.
+  virtual std::int64_t FindInAnswer(AnswerBytes answer, const foundation::CStockRecord* stock) const;
+  virtual std::int64_t FindInLongAnswer(AnswerBytes answer,
+                                        const foundation::CStockRecord* stock) const;
+  // Real-time rows: with `matches` every row of the instrument (their number), without it the
+  // first (through `found`, its index); -1 when none.
+  virtual std::int64_t CollectInAnswer(AnswerBytes answer, AnswerBytes* found,
+                                       const foundation::CStockRecord* stock,
+                                       std::vector<AnswerBytes>* matches) const;
   // Whether the answer's instrument is the record's (the object's own for null).
-  bool IsAnswerForStock(AnswerBytes answer, const foundation::CStockRecord* stock) const;
+  virtual bool IsAnswerForStock(AnswerBytes answer, const foundation::CStockRecord* stock) const;
+  // Whether the answer's requester key is this object's.
+  virtual bool IsAnswerForMe(AnswerBytes answer) const;
   // The first three steps of taking an answer: complete, current and the object's own (by key,
   // instrument, or its instrument among the records of a per-stock answer).
   bool AcceptsAnswer(const CommEvent* event) const;
 
-  // Saving the view's picture: kind 2 writes the bitmap (0, or -1 after "保存失败"); other kinds
-  // show that only pictures can be saved and return 0.
-  virtual int SaveDataAsText(const std::string& fileName, int kind);
-  // The folder of saved drawings, with a trailing '/'.
-  virtual std::string GetSaveDirectory() const;
-
-  virtual double GetMaxValue() const { return 50.0; }
-  virtual double GetMinValue() const { return -50.0; }
-  virtual int OnKeyDown(int key, int flags, views::CZQView* view) { return 1; }
+  // --- Saving ---
+  // Kind 2 writes the view's picture (0, or -1 after "保存失败"); other kinds show that only
+  // pictures can be saved and return 0. The boxes are owned by `window`, else the view's window.
+  virtual int SaveDataAsText(const std::string& fileName, int kind, platform::Window* window = nullptr);
+  // The folder of saved drawings, with a trailing '/', into `out` and returned.
+  virtual std::string GetSaveDirectory(std::string& out) const;
 
  protected:
   std::uint16_t m_extraFlags = 0;
@@ -195,6 +273,7 @@ class CZQBase : public views::CDataReceiver, public CNamedObject {
   platform::ScopedLiveToken<CZQBase> m_token{this};
   bool m_dragging = false;
   QPoint m_dragPress;
+  QPoint m_dragLast;
   QRect m_dragStart;
 };
 

@@ -1,8 +1,11 @@
 // The real-time bar cache: period keys and time codes, series answers, and snapshots that extend
 // the newest bar or start a new one.
 
+#include <QtCore/QDateTime>
+
 #include "marketdata/BarCache.h"
 #include "marketdata/CMarketTable.h"
+#include "marketdata/TradingSessions.h"
 
 #include "tests/marketdata/ProviderTestSupport.h"
 
@@ -58,6 +61,76 @@ TEST(BarCachePeriods, TypesTextsAndCodes) {
   EXPECT_EQ(GetSessionClock(0, 10, sessions), 0);
 }
 
+// Sessions of the market kinds, each list ended by -1 as the type entries keep them.
+const std::vector<TradingSession> kShares = {{570, 690}, {780, 900}, {-1, -1}};
+const std::vector<TradingSession> kHongKong = {{570, 720}, {780, 960}, {-1, -1}};
+// A night session listed first, running to midnight, the rest after it.
+const std::vector<TradingSession> kNightFirst = {{1260, 1440}, {0, 150}, {540, 615}, {630, 690}, {810, 900}, {-1, -1}};
+// A night session whose close is given past midnight.
+const std::vector<TradingSession> kNightPastMidnight = {{1260, 1590}, {540, 615}, {630, 690}, {810, 900}, {-1, -1}};
+
+foundation::CalendarTime At(int date, int hour, int minute, int second = 0) {
+  return foundation::MakeLocalTime(date / 10000, date / 100 % 100, date % 100, hour, minute, second);
+}
+
+TEST(BarCachePeriods, MinuteBarsEndWhereTheirMarketsSessionsPutThem) {
+  struct Case {
+    const char* market;
+    const std::vector<TradingSession>* sessions;
+    int date, m;
+    foundation::CalendarTime snapshot;
+    std::uint32_t code;
+  } cases[] = {
+      {"shares, first bar", &kShares, 20240102, 5, 0, 3401020935},
+      {"shares, afternoon", &kShares, 20240102, 125, At(20240102, 13, 4), 3401021305},
+      {"shares, snapshot of another day keeps the date's day", &kShares, 20240102, 5, At(20240103, 9, 33), 3401020935},
+      {"Hong Kong, morning close", &kHongKong, 20240102, 150, 0, 3401021200},
+      {"Hong Kong, afternoon", &kHongKong, 20240102, 155, 0, 3401021305},
+      {"night first, evening", &kNightFirst, 20240102, 5, At(20240102, 21, 4), 3401022105},
+      {"night first, after midnight", &kNightFirst, 20240102, 185, At(20240103, 0, 4), 3401030005},
+      {"night first, after midnight, no snapshot", &kNightFirst, 20240102, 185, 0, 3401020005},
+      {"night first, day session", &kNightFirst, 20240102, 335, At(20240103, 9, 4), 3401030905},
+      {"past midnight, snapshot of the next day", &kNightPastMidnight, 20240102, 185, At(20240103, 0, 4), 3401030005},
+      {"past midnight, snapshot before midnight", &kNightPastMidnight, 20240102, 180, At(20240102, 23, 59), 3401030000},
+      {"past midnight, no snapshot", &kNightPastMidnight, 20240102, 185, 0, 3401030005},
+      {"no date", &kShares, 0, 5, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetBarEndCode(c.date, c.m, *c.sessions, c.snapshot), c.code) << c.market;
+  }
+}
+
+TEST(BarCachePeriods, SecondBarsEndAtTheirPeriodWithinTheSession) {
+  struct Case {
+    const char* market;
+    const std::vector<TradingSession>* sessions;
+    int seconds;
+    foundation::CalendarTime time;
+    foundation::CalendarTime end;  // 0: no session holds the time
+  } cases[] = {
+      {"shares, inside the first period", &kShares, 15, At(20240102, 9, 30, 7), At(20240102, 9, 30, 15)},
+      {"shares, on a period's end", &kShares, 15, At(20240102, 9, 30, 15), At(20240102, 9, 30, 30)},
+      {"shares, last period cut at the close", &kShares, 40, At(20240102, 11, 29, 50), At(20240102, 11, 30)},
+      {"shares, at the close", &kShares, 15, At(20240102, 11, 30), At(20240102, 11, 30)},
+      // Counted back from the open, the period of a time just before it ends at the open.
+      {"shares, two minutes before the open", &kShares, 60, At(20240102, 9, 28, 30), At(20240102, 9, 30)},
+      {"shares, at lunch", &kShares, 15, At(20240102, 12, 0), 0},
+      {"Hong Kong, afternoon", &kHongKong, 30, At(20240102, 13, 0, 31), At(20240102, 13, 1)},
+      {"night first, before midnight", &kNightFirst, 30, At(20240102, 23, 59, 50), At(20240103, 0, 0)},
+      {"night first, after midnight", &kNightFirst, 30, At(20240103, 0, 0, 10), At(20240103, 0, 0, 30)},
+      {"past midnight, evening", &kNightPastMidnight, 60, At(20240102, 21, 0, 1), At(20240102, 21, 1)},
+      {"past midnight, after midnight is in no session", &kNightPastMidnight, 60, At(20240103, 0, 30), 0},
+  };
+  for (const Case& c : cases) {
+    foundation::CalendarTime end = -1;
+    EXPECT_EQ(GetSessionPeriodEnd(*c.sessions, c.seconds, c.time, end), c.end != 0) << c.market;
+    EXPECT_EQ(end, c.end != 0 ? c.end : -1) << c.market;
+  }
+  foundation::CalendarTime end = -1;
+  EXPECT_FALSE(GetSessionPeriodEnd(kShares, 0, At(20240102, 10, 0), end));
+  EXPECT_EQ(end, -1);
+}
+
 class BarCacheTest : public ProviderTest {
  protected:
   void TearDown() override {
@@ -80,7 +153,8 @@ class BarCacheTest : public ProviderTest {
     return writer.TakeBytes();
   }
   static std::vector<std::byte> Snapshot(std::int32_t cache, const StockCode& code, std::uint16_t minute,
-                                         std::int32_t price, std::uint32_t volume) {
+                                         std::int32_t price, std::uint32_t volume, std::uint16_t second = 0,
+                                         std::int32_t time = 0) {
     platform::ByteWriter writer;
     writer.WriteU16LE(0x0A10);
     writer.WriteU16LE(0);
@@ -88,8 +162,8 @@ class BarCacheTest : public ProviderTest {
     foundation::WriteStockCode(writer, code);
     writer.WriteI32LE(1);
     writer.WriteU16LE(minute);
-    writer.WriteU16LE(0);
-    writer.WriteI32LE(0);
+    writer.WriteU16LE(second);
+    writer.WriteI32LE(time);
     writer.WriteI32LE(price);
     writer.WriteU32LE(volume);
     writer.WriteI32LE(0);
@@ -157,6 +231,43 @@ TEST_F(BarCacheTest, SnapshotsExtendTheNewestFiveMinuteBarOrStartANewOne) {
   EXPECT_EQ(series.bars.back().date, at(9, 45));
   EXPECT_EQ(series.bars.back().open, 1031);
   EXPECT_EQ(series.bars.back().volume, 0u);
+}
+
+TEST_F(BarCacheTest, SecondBarsStartWhenTheSnapshotLeavesThePeriodOfTheNewestBar) {
+  const PeriodKey key = Key(15, 0xE0);
+  const int date = GetMarketTable(0x1101)->Head().date;
+  const auto code = [&](int hour, int minute, int second) {
+    return GetBarTimeCode(At(date, hour, minute, second), key);
+  };
+  StoreBarCacheAnswer(SeriesAnswer(4, key, {Bar(code(9, 30, 0), 1000, 1000, 1000, 1000, 10)}));
+  StoreBarCacheAnswer(Snapshot(4, key.code, 0, 1000, 5000));  // baseline
+  CachedBarSeries series;
+  struct Step {
+    const char* name;
+    std::uint16_t minute, second;
+    std::int32_t price;
+    std::size_t bars;
+    std::uint32_t newestCode;
+  } steps[] = {
+      // The newest bar's time is taken from the bar itself (09:30:00): its period ends 09:30:15.
+      {"at the open stays in the newest bar", 0, 0, 1001, 1, code(9, 30, 0)},
+      {"next minute: a bar stamped with its period's end", 1, 5, 1002, 2, code(9, 31, 15)},
+      {"same period", 1, 10, 1003, 2, code(9, 31, 15)},
+      {"next period", 1, 20, 1004, 3, code(9, 31, 30)},
+  };
+  // Snapshots stamped later than any bar, so that each one is due for the series.
+  constexpr std::int32_t kLate = 0x7FFFFFFF;
+  std::uint32_t volume = 5000;
+  for (const Step& step : steps) {
+    volume += 100;
+    StoreBarCacheAnswer(Snapshot(4, key.code, step.minute, step.price, volume, step.second, kLate));
+    ASSERT_TRUE(GetLocalDataCache(4).CopySeries(key, series)) << step.name;
+    EXPECT_EQ(series.bars.size(), step.bars) << step.name;
+    EXPECT_EQ(series.bars.back().date, step.newestCode) << step.name;
+    EXPECT_EQ(series.bars.back().close, step.price) << step.name;
+  }
+  // Second bars take the year of the day they run in; the newest one opened with the last snapshot.
+  EXPECT_EQ(QDateTime::fromSecsSinceEpoch(series.newestBarTime).time(), QTime(9, 31, 20));
 }
 
 }  // namespace

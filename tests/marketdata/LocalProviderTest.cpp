@@ -1,9 +1,11 @@
 // The local data provider: answers of the servers' shapes built from the sample store, delivered
 // as two events, and requests whose bytes do not hold what they state refused.
 
+#include <algorithm>
 #include <functional>
 
 #include "marketdata/CIndexedDayFile.h"
+#include "marketdata/CMarketStore.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/RealTimeRows.h"
 
@@ -330,6 +332,40 @@ TEST_F(ProviderTest, IndexOverviewAndMissingInstruments) {
   ASSERT_EQ(m_answers.size(), 1u);
   EXPECT_EQ(I16(m_answers[0], 16), 1);
   EXPECT_EQ(m_answers[0].size(), 20u + 144u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProviderTest, FieldRowsLeaveRoomForEverySlotOfTheStoreWithTheTailZero) {
+  const std::size_t item = 8 + 4 * 2;  // the code, one type-block word and one common-block word
+  const auto rows = [&](std::int16_t selector, const std::vector<StockCode>& listed) {
+    std::vector<std::byte> body(20 + 8 * listed.size());
+    platform::ByteWriter w(body);
+    w.WriteU32LE(1u << 3);  // the latest price
+    w.WriteU32LE(1u << 0);
+    w.WriteI16LE(selector);
+    w.WriteI16LE(static_cast<std::int16_t>(listed.size()));
+    for (const StockCode& code : listed) foundation::WriteStockCode(w, code);
+    Clear();
+    m_provider.HandleRequest(Request(0x0202, kShanghaiShare, static_cast<std::int16_t>(-static_cast<int>(body.size())), body), 1);
+    return m_answers.empty() ? std::vector<std::byte>() : m_answers.back();
+  };
+  const CMarketStore* store = GetMarketStore(0x1101);
+  ASSERT_NE(store, nullptr);
+  const std::vector<std::byte> market = rows(0x1101, {});
+  const auto total = static_cast<std::size_t>(I32(market, 24));
+  ASSERT_GT(total, 0u);
+  EXPECT_EQ(total % item, 0u);
+  EXPECT_LT(total / item, store->EntryCount());  // the market's own type only
+  ASSERT_EQ(market.size(), 28 + store->EntryCount() * item);
+  EXPECT_TRUE(std::all_of(market.begin() + 28 + static_cast<std::ptrdiff_t>(total), market.end(),
+                          [](std::byte b) { return b == std::byte{0}; }));
+  // Listed codes come from several stores: the answer holds just their rows.
+  const std::vector<std::byte> listed = rows(0x0800, {kShanghaiShare, kShenzhenShare});
+  EXPECT_EQ(I32(listed, 24), static_cast<std::int32_t>(2 * item));
+  EXPECT_EQ(listed.size(), 28 + 2 * item);
 }
 
 }  // namespace

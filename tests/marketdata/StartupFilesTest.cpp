@@ -65,6 +65,43 @@ TEST_F(StartupFilesTest, NegativeIndexInfoLoadsOncePerClass) {
   EXPECT_EQ(out, "") << "reloading the options drops every loaded class";
 }
 
+TEST_F(StartupFilesTest, AReceivedInfoFileIsReadAgainAtItsNextUse) {
+  platform::WriteProfileString(Setting("NegativeIndex.ini"), "SHOWVALUE", "5100", "");
+  platform::WriteProfileString(Setting("NegativeIndex.ini"), "SHOWVALUE", "8100", "Forex.ini");
+  platform::WriteProfileString(Setting("5100.ini"), "INFO", "DJI", "1=旧");
+  platform::WriteProfileString(Setting("Forex.ini"), "INFO", "USD", "9=美元");
+  struct Case {
+    const char* received;
+    int marked;
+    bool shares, forex;  // loaded afterwards
+  } cases[] = {
+      {"Setting/5100.ini", 1, false, true},      // by the class key
+      {"forex.ini", 1, true, false},             // by the class's file, letter case aside
+      {"c:\\x\\FOREX.INI", 1, true, false},   // only the name counts
+      {"5100.dat", 1, false, true},              // the name without its extension
+      {"other.ini", 0, true, true},
+      {"", 0, true, true},
+  };
+  for (const Case& c : cases) {
+    LoadNegativeIndexOptions();
+    LoadNegativeIndexInfo(0x5101, true);
+    LoadNegativeIndexInfo(0x8101, true);
+    EXPECT_EQ(MarkNegativeIndexFileReceived(c.received), c.marked) << c.received;
+    EXPECT_EQ(IsNegativeIndexInfoLoaded(0x5101), c.shares) << c.received;
+    EXPECT_EQ(IsNegativeIndexInfoLoaded(0x8101), c.forex) << c.received;
+  }
+  // The next use reads the new file.
+  LoadNegativeIndexOptions();
+  LoadNegativeIndexInfo(0x5101, true);
+  platform::WriteProfileString(Setting("5100.ini"), "INFO", "DJI", "1=新");
+  platform::ClearProfileCache();
+  MarkNegativeIndexFileReceived("5100.ini");
+  EXPECT_EQ(LoadNegativeIndexInfo(0x5101, true), 1);
+  std::string out;
+  GetNegativeIndexInfo("DJI-1", 0x5101, out);
+  EXPECT_EQ(out, "新");
+}
+
 TEST_F(StartupFilesTest, MissingNegativeIndexFileLeavesNothing) {
   LoadNegativeIndexOptions();
   EXPECT_EQ(LoadNegativeIndexInfo(0x5101, true), 0);

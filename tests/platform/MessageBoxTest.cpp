@@ -89,3 +89,41 @@ TEST(MessageBox, FromAWorkerTheAnswererRunsOnTheUiThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageBox, CheckBoxAndSelfClosingReachTheAnswerer) {
+  platform::MessageBoxRecorder recorder(MessageBoxAnswer::Ok);
+  recorder.SetReply(platform::MessageBoxReply(MessageBoxAnswer::Retry, true));
+  platform::MessageBoxRequest request{"提示", "重试?", {MessageBoxButtons::RetryCancel}};
+  request.checkText = "下次不再提示!";
+  request.timeoutMs = 3000;
+  request.timeoutAnswer = 6;
+  const platform::MessageBoxReply reply = platform::ShowMessageBox(nullptr, request);
+  EXPECT_EQ(reply.answer, 4);
+  EXPECT_TRUE(reply.checked);
+  EXPECT_FALSE(reply.timedOut);
+  ASSERT_EQ(recorder.Requests().size(), 1u);
+  EXPECT_EQ(recorder.Requests()[0].checkText, "下次不再提示!");
+  EXPECT_EQ(recorder.Requests()[0].timeoutMs, 3000);
+}
+
+TEST(MessageBox, WithoutDisplayASelfClosingBoxRunsOut) {
+  struct Row {
+    MessageBoxButtons buttons;
+    MessageBoxAnswer answer;
+  };
+  for (const Row row : {Row{MessageBoxButtons::AbortRetryIgnore, MessageBoxAnswer::Abort},
+                        Row{MessageBoxButtons::RetryCancel, MessageBoxAnswer::Retry},
+                        Row{MessageBoxButtons::ContinueAbort, MessageBoxAnswer::Continue}}) {
+    EXPECT_EQ(platform::MessageBox(nullptr, "text", {row.buttons}), row.answer);
+  }
+  platform::MessageBoxRequest request{"等待", "隐藏", {}};
+  request.timeoutMs = 5000;
+  request.timeoutAnswer = 6;
+  const platform::MessageBoxReply reply = platform::ShowMessageBox(nullptr, request);
+  EXPECT_TRUE(reply.timedOut);
+  EXPECT_EQ(reply.answer, 6);
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/PPTooltip.h"
+#include "settings/TipsAndLog.h"
 #include "shell/CChildFrameBase.h"
 #include "shell/CMainFrame.h"
 #include "shell/RegisteredMessages.h"
@@ -71,6 +73,25 @@ TEST(MainFrameRelay, RegisteredMessagesGoUnchangedToTheActivePageFrameOnly) {
   all.push_back(shell::DownloadOtherMessage());
   std::sort(all.begin(), all.end());
   EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+}
+
+TEST(MainFrameRelay, RichTipRequestsStayWithTheFrame) {
+  std::vector<Seen> log;
+  CMainFrame frame;
+  frame.AddPageFrame(new CNotingFrame("page", log));
+  const platform::MessageId message = shell::GetOrvMainMessage();
+  settings::RichTipRequest request{1000, "标题", "正文", QRect(1, 2, 30, 40), 0};
+  EXPECT_EQ(platform::SendMessage(frame.MessageHandle(), message, message + 500,
+                                  reinterpret_cast<platform::LParam>(&request)),
+            0);
+  EXPECT_TRUE(log.empty());
+  ASSERT_NE(frame.RichTip(), nullptr);
+  ASSERT_EQ(frame.RichTip()->Tips().size(), 1u);
+  EXPECT_EQ(frame.RichTip()->Tips()[0].text, controls::RichTipText("标题", "正文"));
+  EXPECT_EQ(frame.RichTip()->Tips()[0].id, 1000u);
+  // The frame's balloon: white into grey, top to bottom.
+  EXPECT_EQ(frame.RichTip()->PaletteColor(18), 0xFFFFFFu);
+  EXPECT_EQ(frame.RichTip()->PaletteColor(20), 0xD0C0C0u);
 }
 
 }  // namespace

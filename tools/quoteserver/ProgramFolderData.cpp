@@ -1,9 +1,7 @@
 #include "tools/quoteserver/ProgramFolderData.h"
 
 #include <algorithm>
-#include <memory>
 
-#include "marketdata/CLocalDataProvider.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
@@ -55,12 +53,8 @@ bool ServeProgramFolder(QuoteAnswers& answers, const std::string& folder, std::s
   marketdata::LoadExRights("");
   // The packet keeps the entries and instruments in the tables' own order.
   answers.SetMarkets(markets);
-  auto provider = std::make_shared<marketdata::CLocalDataProvider>();
-  answers.SetAnswerer([provider](std::span<const std::byte> request) -> std::vector<std::string> {
-    const std::vector<std::byte> answer = provider->BuildAnswer(request, 1);
-    if (answer.empty()) return {};
-    return {std::string(reinterpret_cast<const char*>(answer.data()), answer.size())};
-  });
+  answers.SetAnswerer(LocalStoreAnswerer());
+  answers.SetCodeListRowsFromAnswerer(true);
   return true;
 }
 

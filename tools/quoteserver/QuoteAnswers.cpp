@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
+#include "marketdata/CLocalDataProvider.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
@@ -30,6 +32,15 @@ platform::ByteWriter AnswerHead(std::span<const std::byte> request, std::uint16_
 }  // namespace
 
 QuoteAnswers::QuoteAnswers() { SetMarkets(SampleMarkets(kSampleDate)); }
+
+RequestAnswerer LocalStoreAnswerer() {
+  auto provider = std::make_shared<marketdata::CLocalDataProvider>(platform::WindowHandle{0}, platform::MessageId{0});
+  return [provider](std::span<const std::byte> request) -> std::vector<std::string> {
+    const std::vector<std::byte> answer = provider->BuildAnswer(request, 1);
+    if (answer.empty()) return {};
+    return {std::string(reinterpret_cast<const char*>(answer.data()), answer.size())};
+  };
+}
 
 std::size_t RealTimeRowBytes(foundation::MarketType type) {
   std::size_t block = 112;
@@ -171,7 +182,7 @@ std::string QuoteAnswers::AnswerCodeList(std::span<const std::byte> request,
     if (!foundation::ReadStockCode(reader, code)) break;
     watch.push_back(code);
   }
-  if (m_answerer) {
+  if (m_answerer && m_codeListRowsFromAnswerer) {
     // With a data store behind it the rows are the instruments' real-time rows, as a request of
     // type 0x0201 for the same codes gets them (its 16-bit count with two zero bytes reads as
     // the code list's 32-bit count).

@@ -50,6 +50,9 @@ class QuoteAnswers {
     m_instruments = std::move(instruments);
   }
   void SetAnswerer(RequestAnswerer answerer) { m_answerer = std::move(answerer); }
+  // Code lists answered with the instruments' real-time rows as the answerer gives them (a store
+  // with snapshots behind it), instead of rows that carry only the previous close.
+  void SetCodeListRowsFromAnswerer(bool on) { m_codeListRowsFromAnswerer = on; }
 
   // The answers to one request; `watch` receives the codes of a code-list request.
   std::vector<std::string> Answer(std::span<const std::byte> request,
@@ -68,7 +71,13 @@ class QuoteAnswers {
   std::string m_codeTable;
   std::vector<ServedInstrument> m_instruments;
   RequestAnswerer m_answerer;
+  bool m_codeListRowsFromAnswerer = false;
 };
+
+// Answers every request from the local store of the program folder through the system's own local
+// data provider, as the terminal answers it without a server; no answer where the store has none.
+// The code tables the provider looks instruments up in must be loaded first.
+RequestAnswerer LocalStoreAnswerer();
 
 // A small sample of Shanghai and Shenzhen markets (indices and A shares) of the date.
 inline constexpr int kSampleDate = 20240102;

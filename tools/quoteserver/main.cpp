@@ -1,7 +1,8 @@
 // The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
 // [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]
-// [--data FOLDER]; with --data it serves the market data of that program folder. It
-// listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>" and reads commands from its
+// [--data FOLDER]. It answers from the local store of its program folder (its own folder); with
+// --data it serves the whole market data of that program folder instead (code tables, rows and
+// snapshots). It listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>" and reads commands from its
 // standard input: "drop"
 // closes every connection, "stall" stops answering, "resume" answers again, "quit" ends it (so
 // does the end of the input).
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "foundation/SiteSettings.h"
+#include "marketdata/StockFiles.h"
 #include "tools/quoteserver/ProgramFolderData.h"
 #include "tools/quoteserver/QuoteServer.h"
 
@@ -87,9 +89,17 @@ int main(int argc, char** argv) {
   if (!havePort) return Usage();
   quoteserver::QuoteServer server(options);
   std::string error;
-  if (!dataFolder.empty() && !quoteserver::ServeProgramFolder(server.Answers(), dataFolder, &error)) {
-    std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
-    return 1;
+  if (!dataFolder.empty()) {
+    if (!quoteserver::ServeProgramFolder(server.Answers(), dataFolder, &error)) {
+      std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
+      return 1;
+    }
+  } else {
+    // Beyond its sample code tables the server answers from the program folder's store, through
+    // the terminal's own provider. The snapshot stores stay closed: the terminal beside it owns
+    // them.
+    marketdata::LoadStockFiles("");
+    server.Answers().SetAnswerer(quoteserver::LocalStoreAnswerer());
   }
   if (!server.Start(&error)) {
     std::fprintf(stderr, "quoteserver: %s\n", error.c_str());

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "charts/model/AnswerHelpers.h"
 #include "charts/model/CZQNullObject.h"
+#include "childframe/CZQChildFrame.h"
 #include "childframe/RequestTag.h"
 #include "platform/Archive.h"
 #include "platform/ByteWriter.h"
+#include "platform/RuntimeClass.h"
+#include "shell/CMainFrame.h"
+#include "views/CZQBaseView.h"
 #include "tests/childframe/RoadTestSupport.h"
 
 namespace {
@@ -63,6 +69,16 @@ TEST(CZQBase, SavedFieldsComeBackAndAShortLoadChangesNothing) {
   EXPECT_EQ(untouched.GetObjectRect(), QRect(1, 2, 3, 4));
   EXPECT_TRUE(untouched.IsVisible());
 }
+
+// An object that takes the rectangles it is given (drawable objects do).
+class CPlacedObject : public charts::CZQBase {
+ public:
+  explicit CPlacedObject(const QRect& rect) : charts::CZQBase(rect) {}
+  bool SetRectInView(const QRect& rect, views::CZQView*) override {
+    m_rect = rect;
+    return true;
+  }
+};
 
 // An object with an instrument of its own.
 class CStockObject : public charts::CZQBase {
@@ -187,6 +203,259 @@ TEST(AnswerHelpers, CollectingUsesTheRecordsOwnSizesAndNeverReadsPastTheEnd) {
   EXPECT_EQ(charts::FindRecordByCode(Bytes(answer), kWanted, {}, nullptr), -1);
 }
 
+// Every hook of the root, asked through a plain object: its answer, and that it changed nothing.
+TEST(CZQBase, EveryHookAnswersWithThePlainObjectsDefault) {
+  charts::CZQBase object(QRect(10, 20, 30, 40));
+  charts::CZQBase& root = object;
+  const std::uint32_t id = root.GetId();
+  std::string text = "kept";
+  QRect out(1, 1, 1, 1);
+  childframe::StockItemList codes;
+  platform::Archive archive;
+  const std::string answer = roadtest::Packet(0x0402, 0, 0);
+  struct Case {
+    const char* operation;
+    std::function<std::string()> call;
+    std::string expected;
+  } cases[] = {
+      {"GetRuntimeClass", [&] { return std::string(root.GetRuntimeClass()->className); }, "CZQBase"},
+      {"IsOwnKind", [&] { return std::to_string(root.IsOwnKind()); }, "1"},
+      {"HasState", [&] { return std::to_string(root.HasState(0xFF)); }, "0"},
+      {"TakeText", [&] { return std::to_string(root.TakeText("x")); }, "0"},
+      {"SetRect without a view", [&] { root.SetRect(QRect(0, 0, 5, 5)); return std::to_string(root.GetObjectRect() == QRect(10, 20, 30, 40)); }, "1"},
+      {"GetRect", [&] { root.GetRect(out); return std::to_string(out == QRect(10, 20, 30, 40)); }, "1"},
+      {"SetRectInView", [&] { return std::to_string(root.SetRectInView(QRect(), nullptr)); }, "0"},
+      {"GetSubObject", [&] { return std::to_string(root.GetSubObject(1, 2) == nullptr); }, "1"},
+      {"IsVisible", [&] { return std::to_string(root.IsVisible()); }, "1"},
+      {"GetDisplayRect", [&] { return std::to_string(root.GetDisplayRect() == QRect(10, 20, 30, 40)); }, "1"},
+      {"GetOldRect", [&] { return std::to_string(root.GetOldRect().isNull()); }, "1"},
+      {"GetStyle", [&] { return std::to_string(root.GetStyle()); }, "0"},
+      {"AddItem", [&] { return std::to_string(root.AddItem(&text)); }, "0"},
+      {"AddSubItem", [&] { return std::to_string(root.AddSubItem(&text)); }, "0"},
+      {"SpareHookA", [&] { return std::to_string(root.SpareHookA()); }, "0"},
+      {"SpareHookB", [&] { return std::to_string(root.SpareHookB()); }, "0"},
+      {"GetInnerObject", [&] { return std::to_string(root.GetInnerObject() == nullptr); }, "1"},
+      {"GetClipRect without a view", [&] { return std::to_string(root.GetClipRect(out, QPoint())); }, "0"},
+      {"IsActive", [&] { return std::to_string(root.IsActive()); }, "0"},
+      {"InvalidatePart", [&] { return std::to_string(root.InvalidatePart(QRect(1, 2, 3, 4)) == QRect(1, 2, 3, 4)); }, "1"},
+      {"GetButtonStrip", [&] { return std::to_string(root.GetButtonStrip() == nullptr); }, "1"},
+      {"ScaleState", [&] { return std::to_string(root.ScaleState(&text, true)); }, "0"},
+      {"FillTip", [&] { return std::to_string(root.FillTip(nullptr, QPoint())); }, "0"},
+      {"OnLButtonDblClk", [&] { return std::to_string(root.OnLButtonDblClk(0, 1, 1, nullptr)); }, "0"},
+      {"OnActivate", [&] { return std::to_string(root.OnActivate(0, 1, 1, nullptr)); }, "1"},
+      {"OnMouseMove", [&] { return std::to_string(root.OnMouseMove(0, 1, 1, nullptr)); }, "0"},
+      {"OnRButtonDown", [&] { return std::to_string(root.OnRButtonDown(0, 1, 1, nullptr)); }, "0"},
+      {"OnContextMenu", [&] { return std::to_string(root.OnContextMenu(0, 1, 1, nullptr)); }, "0"},
+      {"OnSetCursor", [&] { return std::to_string(root.OnSetCursor(1, QPoint())); }, "0"},
+      {"OnKeyDown", [&] { return std::to_string(root.OnKeyDown(65, 0, nullptr)); }, "1"},
+      {"OnLButtonDown without a view", [&] { return std::to_string(root.OnLButtonDown(0, 1, 1, nullptr)); }, "0"},
+      {"GetStockRecord", [&] { return std::to_string(root.GetStockRecord() == nullptr); }, "1"},
+      {"AttachToView", [&] { return std::to_string(root.AttachToView(nullptr, true)); }, "0"},
+      {"BuildRequest", [&] { return std::to_string(root.BuildRequest(nullptr, 1, 0, codes).size()); }, "0"},
+      {"FindInAnswer without an instrument", [&] { return std::to_string(root.FindInAnswer(roadtest::Bytes(answer), nullptr)); }, "-1"},
+      {"FindInLongAnswer without an instrument", [&] { return std::to_string(root.FindInLongAnswer(roadtest::Bytes(answer), nullptr)); }, "-1"},
+      {"CollectInAnswer without an instrument", [&] { return std::to_string(root.CollectInAnswer(roadtest::Bytes(answer), nullptr, nullptr, nullptr)); }, "-1"},
+      {"IsAnswerForStock without an instrument", [&] { return std::to_string(root.IsAnswerForStock(roadtest::Bytes(answer), nullptr)); }, "0"},
+      {"IsAnswerForMe of key 0", [&] { return std::to_string(root.IsAnswerForMe(roadtest::Bytes(answer))); }, "0"},
+      {"OnViewNotify", [&] { return std::to_string(root.OnViewNotify(3, 4)); }, "0"},
+      {"GetPaneAt", [&] { return std::to_string(root.GetPaneAt(QPoint()) == nullptr); }, "1"},
+      {"DoStudyCommand", [&] { return std::to_string(root.DoStudyCommand(nullptr, 30082, 0)); }, "0"},
+      {"OnMouseOverMarker", [&] { return std::to_string(root.OnMouseOverMarker(0, QPoint(), nullptr)); }, "0"},
+      {"GetDataText", [&] { return std::to_string(root.GetDataText(text)) + text; }, "0kept"},
+      {"ResetCursor", [&] { return std::to_string(root.ResetCursor() == nullptr); }, "1"},
+      {"GetDisplayMode", [&] { root.SetDisplayMode(7); return std::to_string(root.GetDisplayMode()); }, "0"},
+      {"GetSaveDirectory", [&] { text.clear(); return std::to_string(root.GetSaveDirectory(text) == text && text.ends_with("SaveDrawInfo/")); }, "1"},
+      {"BuildContextMenu", [&] { return std::to_string(root.BuildContextMenu(nullptr, QPoint())); }, "0"},
+      {"OnMenuCommand", [&] { return std::to_string(root.OnMenuCommand(30001)); }, "0"},
+      {"GetCommandAt", [&] { return std::to_string(root.GetCommandAt(0, QPoint())); }, "-1"},
+      {"GetSelection", [&] { root.SetSelection(3); return std::to_string(root.GetSelection() == nullptr); }, "1"},
+      {"OnSubCommand", [&] { return std::to_string(root.OnSubCommand(1, 2)); }, "0"},
+      {"CalcValueRange", [&] { return std::to_string(root.CalcValueRange() == nullptr); }, "1"},
+      {"GetMaxValue", [&] { return std::to_string(root.GetMaxValue()); }, "50.000000"},
+      {"GetMinValue", [&] { return std::to_string(root.GetMinValue()); }, "-50.000000"},
+      {"FormatAxisText", [&] { text = "x"; return root.FormatAxisText(text, 10, 1.5, 0) + "|" + text; }, "|"},
+      {"UpdateStockRecord", [&] { return std::to_string(root.UpdateStockRecord(nullptr)); }, "0"},
+      {"CollectCodes", [&] { return std::to_string(root.CollectCodes(codes) + codes.size()); }, "0"},
+      {"CollectRefreshCodes", [&] { return std::to_string(root.CollectRefreshCodes(codes)); }, "0"},
+      {"CollectOverlayCodes", [&] { return std::to_string(root.CollectOverlayCodes(codes)); }, "0"},
+      {"ForwardData", [&] { return std::to_string(root.ForwardData(nullptr, nullptr)); }, "-1"},
+      {"GetNameAt", [&] { root.SetName("[技术分析]"); root.SetName(nullptr); return root.GetNameAt(QPoint(5, 5)); }, "[技术分析]"},
+      {"Serialize stores 49 bytes", [&] { root.Serialize(archive); return std::to_string(archive.Bytes().size()); }, "49"},
+  };
+  for (const Case& row : cases) EXPECT_EQ(row.call(), row.expected) << row.operation;
+
+  // The hooks that answer nothing leave the object as it was.
+  root.ApplyOption(5);
+  root.ResetContents();
+  root.Refresh(nullptr, 1, 2);
+  root.OnChildMoved(nullptr);
+  root.SpareHookC();
+  root.SpareHookD(1, 2);
+  root.FreeStockRecord();
+  root.RequestData();
+  root.PlaceFloatBox(true, QRect(0, 0, 9, 9));
+  root.SerializeExtra(archive);
+  root.Invalidate(nullptr);
+  EXPECT_EQ(root.GetId(), id);
+  EXPECT_EQ(root.GetObjectRect(), QRect(10, 20, 30, 40));
+  EXPECT_EQ(root.GetStyle(), 0u);
+  EXPECT_EQ(archive.Bytes().size(), charts::kSerializedBytes);
+
+  // The state, style and visibility hooks.
+  root.AddState(charts::kStateActive);
+  EXPECT_TRUE(root.IsActive());
+  root.Show(false);
+  EXPECT_EQ(root.GetStyle(), charts::kStyleHiddenByShow);
+  root.Show(true);
+  EXPECT_EQ(root.GetStyle(), 0u);
+  root.SetExtent(3, 4);
+  EXPECT_EQ(root.Extent(), QPoint(3, 4));
+  root.SetVisible(false, nullptr);
+  EXPECT_FALSE(root.IsVisible());
+  EXPECT_FALSE(root.IsActive());
+  EXPECT_EQ(root.OnActivate(0, 1, 1, nullptr), 0);
+}
+
+// An object of a kind of its own that changes a handful of hooks; the view and the cuts reach it
+// only through the root.
+class CPaneObject : public charts::CZQBase {
+ public:
+  static const platform::CRuntimeClass kRuntimeClass;
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+  bool IsOwnKind() const override { return IsKindOf(&kRuntimeClass); }
+  int FillTip(charts::ChartTipInfo*, QPoint point) override { return point.x() > 0 ? 1 : 0; }
+  charts::CZQBase* GetSubObject(int mode, int index) override { return mode == 1 ? this : nullptr; }
+  int OnContextMenu(std::uint32_t, int, int, views::CZQView*) override { return ++menus; }
+  int CollectCodes(childframe::StockItemList& list) override {
+    list.push_back(nullptr);
+    return 1;
+  }
+  std::string FormatAxisText(std::string& out, int position, double, int) override {
+    out = std::to_string(position) + ":00";
+    return out;
+  }
+  double GetMaxValue() const override { return 100.0; }
+  int OnKeyDown(int key, int, views::CZQView*) override { return key == 'Q' ? 0 : 1; }
+  int menus = 0;
+};
+// A pane kind without a record of its own: it answers with its parent's.
+class CUnrecordedPane : public CPaneObject {};
+
+const platform::CRuntimeClass CPaneObject::kRuntimeClass =
+    platform::MakeRuntimeClass<CPaneObject>("CTestPaneObject", &charts::CZQBase::kRuntimeClass);
+[[maybe_unused]] const bool kPaneRegistered = platform::RegisterRuntimeClass(&CPaneObject::kRuntimeClass);
+
+TEST(CZQBase, ADerivedObjectIsReachedThroughTheRootAndMadeByItsClassName) {
+  std::unique_ptr<platform::CObject> made = platform::CreateObjectByName("CTestPaneObject", &charts::CZQBase::kRuntimeClass);
+  ASSERT_NE(made, nullptr);
+  auto* root = dynamic_cast<charts::CZQBase*>(made.get());
+  ASSERT_NE(root, nullptr);
+  std::string axis;
+  childframe::StockItemList list;
+  EXPECT_EQ(root->FillTip(nullptr, QPoint(3, 0)), 1);
+  EXPECT_EQ(root->GetSubObject(1, 0), root);
+  EXPECT_EQ(root->OnContextMenu(0, 0, 0, nullptr), 1);
+  EXPECT_EQ(root->CollectCodes(list), 1);
+  EXPECT_EQ(root->FormatAxisText(axis, 9, 0, 0), "9:00");
+  EXPECT_EQ(axis, "9:00");
+  EXPECT_EQ(root->GetMaxValue(), 100.0);
+  EXPECT_EQ(root->GetMinValue(), -50.0);  // not changed: the root's answer
+  EXPECT_EQ(root->OnKeyDown('Q', 0, nullptr), 0);
+  EXPECT_TRUE(root->IsOwnKind());
+  EXPECT_STREQ(root->ClassName(), "CTestPaneObject");
+
+  const CUnrecordedPane unrecorded;
+  EXPECT_STREQ(unrecorded.ClassName(), "CTestPaneObject");
+  const charts::CZQBase plain;
+  EXPECT_FALSE(plain.IsKindOf(&CPaneObject::kRuntimeClass));
+  EXPECT_NE(platform::CreateObjectByName("CZQBase", &charts::CZQBase::kRuntimeClass), nullptr);
+  EXPECT_EQ(platform::CreateObjectByName("CTestPaneObject", &platform::CObject::kRuntimeClass)->ClassName(),
+            std::string("CTestPaneObject"));
+}
+
+TEST(CZQBase, ADragEndedByEscapeAppliesItsLastPoint) {
+  views::CZQBaseView view;
+  view.resize(400, 300);
+  struct Case {
+    const char* name;
+    std::uint8_t mode;
+    QPoint to;
+    bool cancel;
+    bool moved;
+    QRect after;
+  } cases[] = {
+      {"free object dragged down", charts::kDragFree, QPoint(50, 90), false, true, QRect(10, 50, 20, 20)},
+      {"horizontal object dragged down", charts::kDragHorizontal, QPoint(50, 90), false, false, QRect(10, 10, 20, 20)},
+      {"vertical object dragged right and down", charts::kDragVertical, QPoint(80, 90), false, true, QRect(10, 50, 20, 20)},
+      {"escape keeps the last point", charts::kDragFree, QPoint(60, 50), true, true, QRect(20, 10, 20, 20)},
+  };
+  for (const Case& row : cases) {
+    CPlacedObject object(QRect(10, 10, 20, 20));
+    object.SetView(&view);
+    object.SetDragMode(row.mode);
+    ASSERT_EQ(object.OnLButtonDown(0, 50, 50, &view), 1) << row.name;
+    object.DragTo(row.to);
+    EXPECT_EQ(row.cancel ? object.CancelDrag() : object.EndDrag(row.to), row.moved) << row.name;
+    EXPECT_EQ(object.GetObjectRect(), row.after) << row.name;
+    EXPECT_FALSE(object.IsDragging()) << row.name;
+  }
+  CPlacedObject hidden(QRect(10, 10, 20, 20));
+  hidden.SetView(&view);
+  hidden.SetVisibleByte(0);
+  EXPECT_EQ(hidden.OnLButtonDown(0, 15, 15, &view), 0);
+}
+
+TEST(CZQBase, WithoutAViewOfItsOwnAnObjectUsesTheActivePagesView) {
+  CMainFrame frame;
+  auto* page = new childframe::CZQChildFrame;
+  auto* view = new views::CZQBaseView(page);
+  page->AddView(view);
+  page->SetActiveView(view);
+  frame.AddPageFrame(page);
+  views::CZQBaseView own;  // outlives the object that draws in it
+  charts::CZQBase object;
+  EXPECT_EQ(object.OwnView(), nullptr);
+  EXPECT_EQ(object.GetView(), static_cast<views::CZQView*>(view));
+  object.SetView(&own);
+  EXPECT_EQ(object.GetView(), static_cast<views::CZQView*>(&own));
+}
+
+// A view that records what it is asked to redraw.
+class CRedrawLog : public views::CZQView {
+ public:
+  platform::Window* ViewWindow() override { return nullptr; }
+  void RedrawRect(const QRect& rect) override { redrawn.push_back(rect); }
+  bool SaveBitmap(const std::string&) override { return false; }
+  void RemoveObject(views::CDataReceiver*) override {}
+  std::vector<QRect> redrawn;
+};
+
+// A drawable object by its class record's name (its own class lives above this library).
+class CDrawnObject : public charts::CZQBase {
+ public:
+  using charts::CZQBase::CZQBase;
+  static const platform::CRuntimeClass kRuntimeClass;
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+};
+const platform::CRuntimeClass CDrawnObject::kRuntimeClass =
+    platform::MakeRuntimeClass<CDrawnObject>(charts::kDrawObjClassName, &charts::CZQBase::kRuntimeClass);
+
+TEST(CZQBase, OnlyDrawableObjectsRedrawWhenTheirVisibilityChanges) {
+  CRedrawLog view;
+  charts::CZQBase plain(QRect(0, 0, 10, 10));
+  CDrawnObject drawn(QRect(5, 5, 20, 20));
+  plain.SetVisible(false, &view);
+  EXPECT_TRUE(view.redrawn.empty());
+  drawn.SetVisible(true, &view);  // no change
+  EXPECT_TRUE(view.redrawn.empty());
+  drawn.SetVisible(false, &view);
+  EXPECT_EQ(view.redrawn, std::vector<QRect>{QRect(5, 5, 20, 20)});
+  EXPECT_EQ(drawn.GetOldRect(), QRect(5, 5, 20, 20));
+  drawn.SetVisible(true, nullptr);  // no view of its own: stored only
+  EXPECT_TRUE(drawn.IsVisible());
+  EXPECT_EQ(view.redrawn.size(), 1u);
+}
+
 TEST(CZQNullObject, AcceptsEveryHookAndChangesNothing) {
   charts::CZQNullObject hook(nullptr, 5, 6);
   const QRect before = hook.GetObjectRect();
@@ -196,7 +465,7 @@ TEST(CZQNullObject, AcceptsEveryHookAndChangesNothing) {
   const std::string answer = roadtest::Packet(0x0402);
   const CommEvent event = roadtest::AnswerEvent(answer);
   hook.OnCommData(&event, nullptr);
-  EXPECT_STREQ(hook.GetClassName(), "CZQBase");
+  EXPECT_STREQ(hook.ClassName(), "CZQBase");  // no record of its own
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "childframe/KeyboardWizard.h"
+
+namespace childframe {
+namespace {
+
+KeyboardEntryOpener& Opener() {
+  static KeyboardEntryOpener opener;
+  return opener;
+}
+
+// The seed character of a key message, or 0 when it is no digit or letter.
+char SeedOf(const KeyMessage& key) {
+  const std::intptr_t c = key.key;
+  const bool digit = c >= '0' && c <= '9';
+  const bool upper = c >= 'A' && c <= 'Z';
+  const bool lower = c >= 'a' && c <= 'z';
+  if (key.message == kKeyMessageDown && (digit || upper)) return static_cast<char>(c);
+  if (key.message == kKeyMessageChar && (digit || upper || lower)) return static_cast<char>(c);
+  return 0;
+}
+
+}  // namespace
+
+KeyboardEntryOpener InstallKeyboardEntryOpener(KeyboardEntryOpener opener) {
+  KeyboardEntryOpener before = std::move(Opener());
+  Opener() = std::move(opener);
+  return before;
+}
+
+platform::WindowHandle HandleKeyboardWizardKey(platform::Window* frame, const KeyMessage& key) {
+  if ((key.modifiers & (kKeyModifierShift | kKeyModifierCtrl | kKeyModifierAlt)) != 0) return 0;
+  const char seed = SeedOf(key);
+  if (seed == 0 || !Opener()) return 0;
+  return Opener()(frame, seed);
+}
+
+}  // namespace childframe

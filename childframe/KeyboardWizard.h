@@ -1,0 +1,42 @@
+#pragma once
+// The keyboard entry of the page frames: a digit or a letter typed on a page, with no Alt, Shift or
+// Ctrl held, opens the keyboard entry window seeded with that character. The window belongs to the
+// page input, which installs how it is opened; until it does, no window opens. User-interface
+// thread only.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Messages.h"
+
+namespace platform {
+class Window;
+}  // namespace platform
+
+namespace childframe {
+
+// The kinds of key message that reach the keyboard entry.
+inline constexpr std::intptr_t kKeyMessageDown = 0x0100;  // a key press; the key is its key code
+inline constexpr std::intptr_t kKeyMessageChar = 0x0102;  // a typed character
+
+// Modifier bits of a key message.
+inline constexpr std::uint32_t kKeyModifierShift = 0x1;
+inline constexpr std::uint32_t kKeyModifierCtrl = 0x2;
+inline constexpr std::uint32_t kKeyModifierAlt = 0x4;
+
+struct KeyMessage {
+  std::intptr_t message = 0;
+  std::intptr_t key = 0;  // key code ('0'-'9', 'A'-'Z') or character
+  std::uint32_t modifiers = 0;
+};
+
+// Opens the keyboard entry window of a frame seeded with a character; its handle, or 0.
+using KeyboardEntryOpener = std::function<platform::WindowHandle(platform::Window* frame, char seed)>;
+// Installs the opener (an empty one: no window opens); returns the one before.
+KeyboardEntryOpener InstallKeyboardEntryOpener(KeyboardEntryOpener opener);
+
+// The keyboard entry window opened for the key, or 0 for any other key, for a key with Alt, Shift
+// or Ctrl held, or while no opener is installed.
+platform::WindowHandle HandleKeyboardWizardKey(platform::Window* frame, const KeyMessage& key);
+
+}  // namespace childframe

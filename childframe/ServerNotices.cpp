@@ -1,0 +1,106 @@
+// The server's notices as the page frame handles them before it forwards them: text messages shown
+// to the user, prompt records handed on to the frame's own queue, login replies followed up; and
+// the file answers that renew the negative-index texts.
+
+#include "childframe/ServerNotices.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "childframe/CZQChildFrame.h"
+#include "childframe/RequestHeader.h"
+#include "marketdata/NegativeIndexOptions.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+#include "platform/Gbk.h"
+#include "shell/OpenPromptThread.h"
+#include "shell/RegisteredMessages.h"
+
+namespace childframe {
+namespace {
+
+// A server text marked with these goes to the pop-up message page.
+constexpr std::int32_t kPopupSelector = 14;
+constexpr std::int16_t kPopupPage = 0x0F01;
+constexpr std::size_t kServerTextOffset = 20;
+constexpr std::size_t kPromptHandleOffset = 44;
+// Where a file answer names its file.
+constexpr std::size_t kFileNameOffset = 224;
+constexpr std::size_t kFileNameBytes = 192;
+
+PopupMessageShower& PopupShower() {
+  static PopupMessageShower shower;
+  return shower;
+}
+
+// The server text message (0x0104): i32 length at 16, the text from 20; nothing for a length below
+// 1. The text is cut to the bytes present.
+void ShowServerText(std::span<const std::byte> answer) {
+  platform::ByteReader reader(answer);
+  std::int32_t selector = 0, length = 0;
+  std::int16_t page = 0;
+  reader.Seek(4);
+  reader.ReadI32LE(selector);
+  reader.ReadI16LE(page);
+  reader.Seek(16);
+  reader.ReadI32LE(length);
+  if (!reader.Ok() || length < 1) return;
+  const std::size_t present = answer.size() - kServerTextOffset;
+  const std::size_t n = std::min(static_cast<std::size_t>(length), present);
+  const std::string text = platform::GbkToUtf8(
+      std::string_view(reinterpret_cast<const char*>(answer.data() + kServerTextOffset), n));
+  if (selector == kPopupSelector && page == kPopupPage && PopupShower()) {
+    PopupShower()(text);
+    return;
+  }
+  shell::COpenPromptThread::Start(0, text, 0);
+}
+
+}  // namespace
+
+PopupMessageShower InstallPopupMessageShower(PopupMessageShower shower) {
+  PopupMessageShower before = std::move(PopupShower());
+  PopupShower() = std::move(shower);
+  return before;
+}
+
+void CZQChildFrame::HandleTextPacket(std::span<const std::byte> answer, const CommEvent* event) {
+  if (event == nullptr) return;
+  switch (PacketTypeOf(answer)) {
+    case packet_type::kServerText:
+      ShowServerText(answer);
+      return;
+    case packet_type::kServerPrompt: {
+      // The record waits in the frame for its sub-code, signed with the connection it came on.
+      if (answer.size() < kServerPromptBytes) return;
+      ServerPromptRecord record{};
+      std::memcpy(record.data(), answer.data(), kServerPromptBytes);
+      platform::ByteWriter writer{std::span<std::byte>(record)};
+      writer.Seek(kPromptHandleOffset);
+      writer.WriteI32LE(event->handle);
+      if (m_serverPrompts.size() >= kMaxQueuedServerPrompts) m_serverPrompts.pop_front();
+      m_serverPrompts.push_back(record);
+      platform::PostMessage(Handle(), shell::GetOrvMainMessage(),
+                            shell::GetOrvMainMessage() + kServerPromptSubCode, 0);
+      return;
+    }
+    case packet_type::kLoginReply:
+      platform::PostMessage(Handle(), shell::GetOrvMainMessage(),
+                            shell::GetOrvMainMessage() + kLoginReplySubCode, 0);
+      return;
+    default:
+      return;
+  }
+}
+
+int NoteReceivedFile(std::span<const std::byte> answer) {
+  platform::ByteReader reader(answer);
+  std::string path;
+  if (PacketTypeOf(answer) != packet_type::kFileTransfer || !reader.Seek(kFileNameOffset) ||
+      !reader.ReadGbkText(kFileNameBytes, path)) {
+    return 0;
+  }
+  return marketdata::MarkNegativeIndexFileReceived(path);
+}
+
+}  // namespace childframe

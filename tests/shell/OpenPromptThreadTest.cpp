@@ -1,0 +1,48 @@
+#include "shell/OpenPromptThread.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QThread>
+#include <thread>
+
+#include "shell/CMainFrame.h"
+#include "tests/platform/EventPump.h"
+
+namespace {
+
+struct Shown {
+  int number;
+  std::string text;
+  int mode;
+  bool onUiThread;
+};
+
+TEST(OpenPromptThread, TextsAreShownAfterTheCallerGoesOnFromAnyThread) {
+  std::vector<Shown> shown;
+  shell::InstallPromptShower([&](int number, const std::string& text, int mode) {
+    shown.push_back({number, text, mode, QThread::currentThread() == qApp->thread()});
+  });
+  EXPECT_FALSE(shell::COpenPromptThread::Start(0, "", 0));
+  EXPECT_TRUE(shell::COpenPromptThread::Start(3, "服务器将于今晚维护", 1));
+  EXPECT_TRUE(shown.empty());  // the caller never waits for the prompt
+  bool fromWorker = false;
+  std::thread worker([&] { fromWorker = shell::COpenPromptThread::Start(0, "连接被拒绝", 0); });
+  worker.join();
+  EXPECT_TRUE(fromWorker);
+  ASSERT_TRUE(testpump::PumpUntil([&] { return shown.size() == 2; }));
+  EXPECT_EQ(shown[0].number, 3);
+  EXPECT_EQ(shown[0].text, "服务器将于今晚维护");
+  EXPECT_EQ(shown[0].mode, 1);
+  EXPECT_EQ(shown[1].text, "连接被拒绝");
+  EXPECT_TRUE(shown[0].onUiThread && shown[1].onUiThread);
+  shell::InstallPromptShower({});
+}
+
+TEST(OpenPromptThread, WithoutANoticeWindowTheStatusPaneShowsTheText) {
+  CMainFrame frame;
+  shell::InstallPromptShower({});
+  ASSERT_TRUE(shell::COpenPromptThread::Start(0, "帐户已停用", 0));
+  EXPECT_TRUE(testpump::PumpUntil([&] { return frame.StatusText() == QStringLiteral("帐户已停用"); }));
+}
+
+}  // namespace

@@ -48,7 +48,12 @@ bool IsKindConnected(int kind) {
 
 }  // namespace
 
-CZQChildFrame::CZQChildFrame(QWidget* parent) : shell::CChildFrameBase(parent) {
+CZQChildFrame::CZQChildFrame(QWidget* parent)
+    : shell::CChildFrameBase(parent),
+      m_answers(std::make_unique<AnswerQueue>(
+          [this](const CommEvent& event, std::span<const std::byte> answer) {
+            RouteAnswer(event, answer);
+          })) {
   setObjectName(QStringLiteral("CZQChildFrame"));
   setWindowTitle(QStringLiteral("行情"));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The page frame: hosts the views of one page inside the main frame, takes every "ORV Comm Data"
 // event of the quote connections (relayed by the main frame), turns events into feedback, unpacks
-// compressed and combined answers, routes each answer to its handler and forwards it,
-// synchronously, to its views and the answer-taking windows. The first page frame also runs the
+// compressed and combined answers (a large inflate on a worker, AnswerQueue.h), routes each answer
+// to its handler and forwards it, in arrival order, to its views and the answer-taking windows. The first page frame also runs the
 // program's one-time data start-up. It is the main host of its page, and signs its requests with
 // its live token. User-interface thread only.
 
@@ -11,10 +11,12 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "childframe/AnswerQueue.h"
 #include "foundation/CommSink.h"
 #include "platform/LiveTokens.h"
 #include "settings/CMainHost.h"
@@ -32,8 +34,6 @@ inline constexpr std::uint32_t kCommandDisconnectAll = 30005;
 inline constexpr std::uint32_t kCommandAutoConnect = 30046;
 // The frame's dialog bar that receives forwarded answers.
 inline constexpr int kAnswerBarId = 4097;
-// Nesting of compressed and combined answers that is unpacked; deeper answers are dropped.
-inline constexpr int kMaxAnswerNesting = 8;
 // Offsets of ORV_GET_ORVMAIN's sub-codes: a connection that came up in relay mode, a login reply
 // handled, a server prompt record queued.
 inline constexpr platform::WParam kRelayConnectedSubCode = 103;
@@ -101,8 +101,11 @@ class CZQChildFrame : public shell::CChildFrameBase,
   virtual platform::LResult OnCommData(platform::WParam wParam, platform::LParam lParam);
   platform::LResult OnQuoteEvent(platform::WParam wParam, const CommEvent* event) override;
   platform::LResult OnInfoEvent(platform::WParam wParam, const CommEvent* event) override;
-  // Routes one complete answer (and each part of a combined one).
+  // Routes one complete answer (and each part of a combined one), received at nesting `depth`:
+  // at once, or after the answers before it when they or it must be inflated first.
   void DispatchAnswer(const CommEvent* event, int depth = 0);
+  // Answers waiting for an inflate before them or their own.
+  std::size_t WaitingAnswerCount() const;
   // Sends the event on to the views and every answer-taking window.
   void ForwardAnswer(const CommEvent* event);
   // The answers that concern the whole program (code tables).
@@ -161,7 +164,8 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // Reads the public site block and reconnects its main kind (through the style's default page
   // when one opens); false when the block cannot be read.
   bool ReconnectFromSiteBlock();
-  void RouteAnswer(const CommEvent& event, std::span<const std::byte> answer, int depth);
+  // Routes one unwrapped answer (neither compressed nor combined) to its handler.
+  void RouteAnswer(const CommEvent& event, std::span<const std::byte> answer);
   // Sends "ORV Comm Data" to a window when it is still alive.
   static void SendAnswer(platform::WindowHandle window, platform::WParam flag,
                          const CommEvent* event);
@@ -172,6 +176,7 @@ class CZQChildFrame : public shell::CChildFrameBase,
   std::map<int, platform::WindowHandle> m_bars;
   std::deque<ServerPromptRecord> m_serverPrompts;
   ServerPromptRecord m_lastServerPrompt{};
+  std::unique_ptr<AnswerQueue> m_answers;
 };
 
 // The active page frame of the main window, else the one activated last; null when none.

@@ -6,11 +6,9 @@
 #include <cstring>
 
 #include "childframe/CZQChildFrame.h"
-#include "childframe/CombinedAnswer.h"
 #include "childframe/CommDataWindows.h"
 #include "childframe/RequestHeader.h"
 #include "childframe/RequestSender.h"
-#include "foundation/AnswerUnpack.h"
 #include "foundation/CommManager.h"
 #include "foundation/LoginAnswer.h"
 #include "foundation/MarketHelpers.h"
@@ -26,14 +24,6 @@
 
 namespace childframe {
 namespace {
-
-// The bytes of a complete answer: the total length, or fewer when fewer were received.
-std::span<const std::byte> AnswerBytes(const CommEvent& event) {
-  if (event.answer == nullptr || event.totalLength <= 0) return {};
-  std::int32_t n = event.totalLength;
-  if (event.receivedLength >= 0 && event.receivedLength < n) n = event.receivedLength;
-  return {event.answer, static_cast<std::size_t>(n)};
-}
 
 bool IsLoginAnswerType(std::uint16_t type) {
   return type == packet_type::kLoginQuote || (type >= packet_type::kLoginHongKong &&
@@ -123,35 +113,16 @@ void CZQChildFrame::HandleAnswerEvent(const CommEvent* event) {
 
 void CZQChildFrame::DispatchAnswer(const CommEvent* event, int depth) {
   if (event == nullptr || event->state != comm_event::kAnswerComplete) return;
-  std::span<const std::byte> answer = AnswerBytes(*event);
-  const std::uint16_t type = PacketTypeOf(answer);
+  const std::uint16_t type = PacketTypeOf(AnswerBytes(*event));
   NoteAnswerArrived(event, type);
   if (type < packet_type::kFirstAnswer || type > packet_type::kLastAnswer) return;
-  // Each wrapper level costs a call; a nest deeper than any server sends is dropped.
-  if (depth > kMaxAnswerNesting) return;
-  std::vector<std::byte> inflated;
-  switch (foundation::UnpackServerPacket(answer, inflated)) {
-    case foundation::UnpackResult::kRefused:
-      return;
-    case foundation::UnpackResult::kInflated: {
-      CommEvent unpacked = *event;
-      unpacked.answer = inflated.data();
-      unpacked.totalLength = static_cast<std::int32_t>(inflated.size());
-      unpacked.receivedLength = unpacked.totalLength;
-      // The inflated answer is dispatched as the answer itself; its buffer lives until then.
-      RouteAnswer(unpacked, inflated, depth + 1);
-      return;
-    }
-    case foundation::UnpackResult::kPassed:
-      RouteAnswer(*event, answer, depth);
-      return;
-  }
+  m_answers->Take(*event, depth);
 }
 
-void CZQChildFrame::RouteAnswer(const CommEvent& event, std::span<const std::byte> answer,
-                                int depth) {
+std::size_t CZQChildFrame::WaitingAnswerCount() const { return m_answers->WaitingCount(); }
+
+void CZQChildFrame::RouteAnswer(const CommEvent& event, std::span<const std::byte> answer) {
   const std::uint16_t type = PacketTypeOf(answer);
-  if (type < packet_type::kFirstAnswer || type > packet_type::kLastAnswer) return;
   if (type == packet_type::kReconnect) {
     platform::ByteReader reader(answer);
     std::uint16_t serverType = 0;
@@ -164,23 +135,6 @@ void CZQChildFrame::RouteAnswer(const CommEvent& event, std::span<const std::byt
              type == packet_type::kServerPrompt) {
     HandleTextPacket(answer, &event);
     ForwardAnswer(&event);
-    return;
-  } else if (type == packet_type::kCombined) {
-    if (depth >= kMaxAnswerNesting) return;
-    std::vector<std::span<const std::byte>> parts;
-    SplitCombinedAnswer(answer, parts);
-    for (std::span<const std::byte> part : parts) {
-      CommEvent partEvent;
-      partEvent.size = event.size;
-      partEvent.handle = event.handle;
-      partEvent.code = event.code;
-      partEvent.serverType = event.serverType;
-      partEvent.state = comm_event::kAnswerComplete;
-      partEvent.totalLength = static_cast<std::int32_t>(part.size());
-      partEvent.receivedLength = partEvent.totalLength;
-      partEvent.answer = part.data();
-      DispatchAnswer(&partEvent, depth + 1);
-    }
     return;
   } else if (IsLoginAnswerType(type)) {
     HandleLoginAnswer(&event, answer);

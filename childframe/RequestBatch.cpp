@@ -54,12 +54,27 @@ std::vector<std::unique_ptr<CRequestBatch>>& Pending() {
 
 constexpr platform::TimerId kDeferralTimer = 1;
 
+// The earliest due time of the pending batches; there must be one.
+Clock::time_point FirstDue() {
+  Clock::time_point first = Pending().front()->due;
+  for (const auto& batch : Pending()) first = std::min(first, batch->due);
+  return first;
+}
+
+void ArmTimer();
+
 // The hidden window whose timer sends the deferred batches.
 class CRequestTimerWindow : public platform::Window {
  protected:
   void OnTimer(platform::TimerId id) override {
     if (id != kDeferralTimer) return;
     KillTimer(id);
+    if (Pending().empty()) return;
+    // A batch leaves no earlier than promised, however early the tick came.
+    if (Clock::now() < FirstDue()) {
+      ArmTimer();
+      return;
+    }
     SendPendingBatches();
   }
 };
@@ -81,9 +96,8 @@ void ArmTimer() {
     window->KillTimer(kDeferralTimer);
     return;
   }
-  Clock::time_point first = Pending().front()->due;
-  for (const auto& batch : Pending()) first = std::min(first, batch->due);
-  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(first - Clock::now());
+  // Rounded up, so the tick does not come a fraction of a millisecond before the time.
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(FirstDue() - Clock::now());
   window->SetTimer(kDeferralTimer, static_cast<int>(std::max<std::int64_t>(wait.count(), 1)));
 }
 

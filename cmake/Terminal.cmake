@@ -1,7 +1,11 @@
 # Build helpers shared by every folder: one static library per folder, one test executable per
-# library, one precompiled header for all of them.
+# library. Libraries are unity builds (file-local names must differ between the sources of one
+# library); each library uses the plain precompiled header unless it asks for the Qt one, and all
+# targets that use the same header share one build of it.
 
-set(TERMINAL_PCH_HEADER ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+option(TERMINAL_UNITY_BUILD "Compile each library and test executable in batches of sources" ON)
+option(TERMINAL_WERROR "Treat compiler warnings as errors" OFF)
+set(TERMINAL_UNITY_BATCH 12 CACHE STRING "Sources per unity batch")
 
 function(terminal_common_target)
   add_library(terminal_common INTERFACE)
@@ -10,34 +14,62 @@ function(terminal_common_target)
   target_include_directories(terminal_common INTERFACE ${CMAKE_SOURCE_DIR})
   target_compile_options(terminal_common INTERFACE
       -Wall -Wextra -Wno-unused-parameter $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
+  if(TERMINAL_WERROR)
+    target_compile_options(terminal_common INTERFACE -Werror)
+  endif()
   target_compile_definitions(terminal_common INTERFACE QT_NO_KEYWORDS)
-  if(TERMINAL_FUZZ)
-    target_compile_options(terminal_common INTERFACE
-        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-    target_link_options(terminal_common INTERFACE -fsanitize=address,undefined)
-  elseif(TERMINAL_SANITIZE)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Lets ccache cache the precompiled headers and what is compiled with them.
+    target_compile_options(terminal_common INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  if(TERMINAL_SANITIZE OR TERMINAL_FUZZ)
     target_compile_options(terminal_common INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(terminal_common INTERFACE -fsanitize=address,undefined)
+  elseif(TERMINAL_TSAN)
+    target_compile_options(terminal_common INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(terminal_common INTERFACE -fsanitize=thread)
   endif()
+  if(TERMINAL_FUZZ)
+    # Coverage for libFuzzer in every source, so the fuzz targets link the same libraries as the
+    # tests; executables other than the fuzz targets link without the fuzzer's main.
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      message(FATAL_ERROR "The fuzz targets need clang (libFuzzer)")
+    endif()
+    target_compile_options(terminal_common INTERFACE -fsanitize=fuzzer-no-link)
+  endif()
+
+  # One build of each precompiled header, reused by every library of the same kind (the tests' one
+  # is in tests/CMakeLists.txt).
+  foreach(kind std qt)
+    add_library(terminal_pch_${kind} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+    target_link_libraries(terminal_pch_${kind} PUBLIC terminal_common)
+    target_precompile_headers(terminal_pch_${kind} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch_${kind}.h)
+  endforeach()
 
   if(TERMINAL_FUZZ)
     add_custom_target(fuzz_all)
   endif()
-
-  # Every library reuses this one precompiled header.
-  add_library(terminal_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
-  target_link_libraries(terminal_pch PUBLIC terminal_common)
-  target_precompile_headers(terminal_pch PRIVATE ${TERMINAL_PCH_HEADER})
 endfunction()
 
-# terminal_library(<name> SOURCES <files...> [DEPS <libraries...>] [QT <extra Qt targets...>])
+# Compiles a target in unity batches when unity builds are on.
+function(terminal_unity target)
+  set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ${TERMINAL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE ${TERMINAL_UNITY_BATCH})
+endfunction()
+
+# terminal_library(<name> SOURCES <files...> [DEPS <libraries...>] [QT <extra Qt targets...>] [PCH qt])
+# PCH qt: most sources of the library include Qt headers; the others get the plain header.
 function(terminal_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;QT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "SOURCES;DEPS;QT" ${ARGN})
+  if(NOT ARG_PCH)
+    set(ARG_PCH std)
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC terminal_common ${ARG_DEPS} ${ARG_QT})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_precompile_headers(${name} REUSE_FROM terminal_pch)
+  target_precompile_headers(${name} REUSE_FROM terminal_pch_${ARG_PCH})
+  terminal_unity(${name})
 endfunction()
 
 # terminal_test(<name> SOURCES <files...> DEPS <libraries...> [LABELS <labels...>] [SHARDS <n>])
@@ -52,8 +84,10 @@ function(terminal_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE terminal_test_support ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  # Executables build position-independent executables, not libraries: their header is their own.
-  target_precompile_headers(${name} PRIVATE ${TERMINAL_PCH_HEADER} <gtest/gtest.h>)
+  # Compiled as position-independent code like the libraries, so the one test header serves all.
+  target_compile_options(${name} PRIVATE -fPIC)
+  target_precompile_headers(${name} REUSE_FROM terminal_pch_test)
+  terminal_unity(${name})
   set(env
       "QT_QPA_PLATFORM=offscreen"
       "TZ=Asia/Shanghai"
@@ -73,15 +107,15 @@ function(terminal_test name)
   endforeach()
 endfunction()
 
-# terminal_folder_library(<name> [DEPS <libraries...>] [QT <extra Qt targets...>])
+# terminal_folder_library(<name> [DEPS <libraries...>] [QT <extra Qt targets...>] [PCH qt])
 # The library of the current folder, made of every .cpp in it (subfolders are their own libraries).
 function(terminal_folder_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;QT" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "DEPS;QT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)  # a folder that has no sources yet
   endif()
-  terminal_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} QT ${ARG_QT})
+  terminal_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} QT ${ARG_QT} PCH ${ARG_PCH})
 endfunction()
 
 # terminal_folder_test(<name> [DEPS <libraries...>] [LABELS <labels...>] [SHARDS <n>])
@@ -96,8 +130,8 @@ function(terminal_folder_test name)
 endfunction()
 
 # terminal_fuzz_target(<name> SOURCES <files...> DEPS <libraries...> [SECONDS <n>])
-# A libFuzzer target (fuzz preset only) and a CTest that runs it for a bounded time on a fresh corpus,
-# seeded from tests/<folder>/fuzz/corpus/<name>/ when that folder exists.
+# A libFuzzer target (built with TERMINAL_FUZZ, in the same tree as the tests) and a CTest that
+# replays the seeds in tests/<folder>/fuzz/corpus/<name>/, then fuzzes for a bounded time.
 function(terminal_fuzz_target name)
   cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SECONDS)

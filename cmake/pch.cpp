@@ -1,1 +1,1 @@
-// Carries the shared precompiled header; holds no code.
+// Carries a shared precompiled header; holds no code.

@@ -3,13 +3,11 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 
+#include "controls/skin/DrawGuards.h"
 #include "settings/DrawHelpers.h"
 
 namespace controls {
 namespace {
-
-constexpr std::uint32_t kCaptionFormat =
-    settings::text_format::kCenter | settings::text_format::kVCenter | settings::text_format::kSingleLine;
 
 HoverButtonMenuHandler& MenuHandler() {
   static HoverButtonMenuHandler handler;
@@ -57,10 +55,10 @@ void CHoverButton::paintEvent(QPaintEvent*) {
     memory.drawRect(item.adjusted(0, 0, -1, -1));
   }
   if (hovered && !disabled) {
-    DrawCaption(memory, item.translated(1, 1), this->text(), kCaptionFormat, Rgb(180, 180, 180));
+    DrawCaption(memory, item.translated(1, 1), this->text(), kButtonCaptionFormat, Rgb(180, 180, 180));
     item.translate(-1, -1);
   }
-  DrawCaption(memory, item, this->text(), kCaptionFormat, textColour);
+  DrawCaption(memory, item, this->text(), kButtonCaptionFormat, textColour);
 }
 
 void CHoverButton::mouseMoveEvent(QMouseEvent* event) {

@@ -10,13 +10,6 @@
 #include "settings/DrawHelpers.h"
 
 namespace controls {
-namespace {
-
-constexpr std::uint32_t kCaptionFormat =
-    settings::text_format::kCenter | settings::text_format::kVCenter | settings::text_format::kSingleLine;
-
-}  // namespace
-
 COrvButton::COrvButton(QWidget* parent) : QPushButton(parent) {
   setAutoDefault(false);
   setFocusPolicy(Qt::NoFocus);
@@ -87,10 +80,10 @@ void COrvButton::DrawContent(QPainter& painter, const QRect& rect, bool disabled
   }
   painter.setFont(DefaultGuiFont());
   if (disabled) {
-    DrawCaption(painter, captionRect.translated(1, 1), caption, kCaptionFormat,
+    DrawCaption(painter, captionRect.translated(1, 1), caption, kButtonCaptionFormat,
                 GetSysColor(SysColor::ButtonHighlight));
   }
-  DrawCaption(painter, captionRect, caption, kCaptionFormat, GetSysColor(SysColor::ButtonText));
+  DrawCaption(painter, captionRect, caption, kButtonCaptionFormat, GetSysColor(SysColor::ButtonText));
   if (m_normal.isNull()) return;
   const QImage& shown = m_hover && !m_hot.isNull() ? m_hot : m_normal;
   const int x = imageBox.left() + (imageBox.width() - shown.width()) / 2;

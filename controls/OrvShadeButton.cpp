@@ -5,16 +5,10 @@
 
 #include "controls/DataTip.h"
 #include "controls/dialogs/DialogTip.h"
+#include "controls/skin/DrawGuards.h"
 #include "settings/DrawHelpers.h"
 
 namespace controls {
-namespace {
-
-constexpr std::uint32_t kCaptionFormat =
-    settings::text_format::kCenter | settings::text_format::kVCenter | settings::text_format::kSingleLine;
-
-}  // namespace
-
 COrvShadeButton::COrvShadeButton(QWidget* parent)
     : QPushButton(parent), m_textColour(GetSysColor(SysColor::ButtonText)) {
   // Moves without a button held ask for the help tip.
@@ -46,8 +40,8 @@ void COrvShadeButton::paintEvent(QPaintEvent*) {
   if (!isEnabled()) {
     DrawBackground(&painter, item, kNormal);
     if (m_border) DrawEdge(painter, item, Edge::Raised);
-    DrawCaption(painter, item, caption, kCaptionFormat, GetSysColor(SysColor::ButtonHighlight));
-    DrawCaption(painter, item, caption, kCaptionFormat, GetSysColor(SysColor::GrayText));
+    DrawCaption(painter, item, caption, kButtonCaptionFormat, GetSysColor(SysColor::ButtonHighlight));
+    DrawCaption(painter, item, caption, kButtonCaptionFormat, GetSysColor(SysColor::GrayText));
     return;
   }
   if (isDown()) {
@@ -66,7 +60,7 @@ void COrvShadeButton::paintEvent(QPaintEvent*) {
   }
   // The focused button always shows the info-coloured face.
   if (hasFocus()) DrawBackground(&painter, item, kFocused);
-  DrawCaption(painter, item, caption, kCaptionFormat, m_textColour);
+  DrawCaption(painter, item, caption, kButtonCaptionFormat, m_textColour);
 }
 
 void COrvShadeButton::mouseMoveEvent(QMouseEvent* event) {

@@ -2,9 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <mutex>
 
-#include "foundation/ProcessTools.h"
+#include "foundation/RunLog.h"
 #include "platform/Messages.h"
 #include "platform/Threads.h"
 
@@ -32,11 +33,6 @@ void HostWaitUntil(bool (*done)(void*), void* context, int pollMs) {
   while (!done(context)) never.Wait(pollMs > 0 ? pollMs : 1);
 }
 
-template <class Function>
-Function* BindExport(platform::Library& library, const char* name) {
-  return library.Bind<Function>(name);
-}
-
 }  // namespace
 
 EssentialLibraryHandler SetEssentialLibraryHandler(EssentialLibraryHandler handler) {
@@ -46,7 +42,7 @@ EssentialLibraryHandler SetEssentialLibraryHandler(EssentialLibraryHandler handl
   return before;
 }
 
-void ReportEssentialLibraryMissing(std::string_view libraryName) {
+void ReportEssentialLibraryMissing(std::string_view libraryName, std::string_view reason) {
   EssentialLibraryHandler handler;
   {
     std::lock_guard lock(g_handlerMutex);
@@ -56,7 +52,13 @@ void ReportEssentialLibraryMissing(std::string_view libraryName) {
     handler(libraryName);
     return;
   }
-  ForceExitProcess(static_cast<std::uint32_t>(::getpid()));
+  // The program cannot run on; the user and the log learn why before it ends.
+  std::string text = "无法加载程序库 " + platform::Library::FileNameFor(libraryName) + "，程序退出";
+  if (!reason.empty()) text += ": " + std::string(reason);
+  WriteRunLog(text);
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(nullptr);
+  ::_exit(kEssentialLibraryExitCode);
 }
 
 const CommWindowHost* GetCommWindowHost() {
@@ -66,19 +68,19 @@ const CommWindowHost* GetCommWindowHost() {
 
 CCommLibrary::CCommLibrary() {
   if (!m_library.Load(kCommLibraryName)) {
-    ReportEssentialLibraryMissing(kCommLibraryName);
+    ReportEssentialLibraryMissing(kCommLibraryName, m_library.ErrorText());
     return;
   }
-  m_commInit = BindExport<OrvCommInitFn>(m_library, "OrvCommInit");
-  m_connect = BindExport<OrvConnectFn>(m_library, "OrvConnect");
-  m_isConnect = BindExport<OrvIsConnectFn>(m_library, "OrvIsConnect");
-  m_disconnect = BindExport<OrvDisconnectFn>(m_library, "OrvDisconnect");
-  m_sendData = BindExport<OrvSendDataFn>(m_library, "OrvSendData");
-  m_sendFile = BindExport<OrvSendFileFn>(m_library, "OrvSendFile");
-  m_getLastError = BindExport<OrvGetLastErrorFn>(m_library, "OrvGetLastError");
-  m_setCommOptions = BindExport<OrvSetCommOptionsFn>(m_library, "OrvSetCommOptions");
-  m_setControlColor = BindExport<OrvSetControlColorFn>(m_library, "OrvSetControlColor");
-  m_getConnectStatus = BindExport<OrvGetConnectStatusFn>(m_library, "OrvGetConnectStatus");
+  m_commInit = m_library.Bind<OrvCommInitFn>("OrvCommInit");
+  m_connect = m_library.Bind<OrvConnectFn>("OrvConnect");
+  m_isConnect = m_library.Bind<OrvIsConnectFn>("OrvIsConnect");
+  m_disconnect = m_library.Bind<OrvDisconnectFn>("OrvDisconnect");
+  m_sendData = m_library.Bind<OrvSendDataFn>("OrvSendData");
+  m_sendFile = m_library.Bind<OrvSendFileFn>("OrvSendFile");
+  m_getLastError = m_library.Bind<OrvGetLastErrorFn>("OrvGetLastError");
+  m_setCommOptions = m_library.Bind<OrvSetCommOptionsFn>("OrvSetCommOptions");
+  m_setControlColor = m_library.Bind<OrvSetControlColorFn>("OrvSetControlColor");
+  m_getConnectStatus = m_library.Bind<OrvGetConnectStatusFn>("OrvGetConnectStatus");
 }
 
 CCommLibrary::~CCommLibrary() = default;

@@ -26,11 +26,14 @@ inline constexpr std::string_view kCommLibraryName = "Palomi.dll";
 inline constexpr std::uint16_t kCommOptionWord = 8;
 
 // What happens when an essential outside library (the communication or the formula library)
-// cannot be loaded. The default ends the process through ForceExitProcess with its own id; tests
-// replace it. Returns the handler before.
+// cannot be loaded. The default writes the reason to the run log and to standard error and ends
+// the process with exit code kEssentialLibraryExitCode; tests replace it. Returns the handler
+// before.
+inline constexpr int kEssentialLibraryExitCode = 1;
 using EssentialLibraryHandler = std::function<void(std::string_view libraryName)>;
 EssentialLibraryHandler SetEssentialLibraryHandler(EssentialLibraryHandler handler);
-void ReportEssentialLibraryMissing(std::string_view libraryName);
+// `reason` says why the library could not be loaded (the loader's text).
+void ReportEssentialLibraryMissing(std::string_view libraryName, std::string_view reason = {});
 
 // The program's window system for the communication library (sendMessage, registerMessage and a
 // wait that serves sent messages), built on the platform layer.

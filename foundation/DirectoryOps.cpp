@@ -94,6 +94,11 @@ bool EndsWithNoCase(std::string_view name, std::string_view suffix) {
 
 }  // namespace
 
+bool IsExistingFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int CreateDirectoryPath(std::string_view path, bool allLevels) {
   const std::string folder = Normalize(path);
   if (folder.empty()) return 0;

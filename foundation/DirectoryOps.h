@@ -7,6 +7,9 @@
 
 namespace foundation {
 
+// True when path names an existing regular file (or a link to one).
+bool IsExistingFile(const std::string& path);
+
 // Makes sure the folder exists: 1 when it does afterwards, 0 when it could not be created
 // (with allLevels, the levels created before the failing one stay).
 int CreateDirectoryPath(std::string_view path, bool allLevels = true);

@@ -16,7 +16,7 @@ namespace {
 // Help files are small text files; a larger one is not read.
 constexpr off_t kMaxHelpFileBytes = off_t{16} << 20;
 
-std::mutex g_mutex;
+std::mutex g_helpMutex;
 
 // The length of the UTF-8 character that starts at text[0].
 std::size_t FirstCharLength(std::string_view text) {
@@ -75,7 +75,7 @@ bool AppendAll(int fd, const std::string& bytes) {
 
 std::string LookupHelpText(const std::string& file, std::string_view topicKey) {
   if (topicKey.empty()) return std::string(kNoHelpText);
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_helpMutex);
   const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) return std::string(kNoHelpText);
   ::flock(fd, LOCK_EX);  // other writers wait

@@ -11,17 +11,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/TextHelpers.h"
 #include "platform/AtomicFile.h"
 
 namespace foundation {
 
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool IsWebScheme(const QString& scheme) {
   return scheme.compare("http", Qt::CaseInsensitive) == 0 || scheme.compare("https", Qt::CaseInsensitive) == 0;
@@ -30,7 +25,7 @@ bool IsWebScheme(const QString& scheme) {
 // The address with "http://" in front when it names no scheme. An address of another scheme
 // keeps it, and is refused later.
 std::string WithScheme(const std::string& address) {
-  const std::string lower = Lower(address);
+  const std::string lower = AsciiLower(address);
   if (lower.find("http://") != std::string::npos) return address;
   const std::size_t colon = lower.find("://");
   if (colon != std::string::npos && colon > 0 &&
@@ -242,17 +237,17 @@ void GetLocalNameForAddress(std::string& address, std::string& name, std::map<st
   const QUrl url(QString::fromStdString(WithScheme(address)));
   name = StripFileNameChars(JoinPathParts(url.path().toStdString(), kPathTitle | kPathExtension));
   if (name.empty()) name = isPage ? "index.htm" : "unknown.fil";
-  const std::string extension = Lower(JoinPathParts(name, kPathExtension));
+  const std::string extension = AsciiLower(JoinPathParts(name, kPathExtension));
   if (isPage && extension != ".htm" && extension != ".html" && name.find('#') == std::string::npos) name += ".htm";
-  const std::string key = Lower(address);
+  const std::string key = AsciiLower(address);
   address = key;
   const auto found = names.find(key);
   if (found != names.end()) {
     name = found->second;
     return;
   }
-  const std::string lowerName = Lower(name);
-  const bool taken = std::any_of(names.begin(), names.end(), [&](const auto& entry) { return Lower(entry.second) == lowerName; });
+  const std::string lowerName = AsciiLower(name);
+  const bool taken = std::any_of(names.begin(), names.end(), [&](const auto& entry) { return AsciiLower(entry.second) == lowerName; });
   if (taken) {
     ++nameCounter;
     const std::string suffix = "__" + std::to_string(nameCounter);

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "foundation/TextHelpers.h"
 #include "foundation/IniFile.h"
 #include "foundation/InfoSites.h"
 #include "foundation/ProgramPaths.h"
@@ -28,12 +29,6 @@ std::uint32_t U32At(std::span<const std::byte> bytes, std::size_t offset) {
   std::uint32_t value = 0;
   reader.ReadU32LE(value);
   return value;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 bool Stopped(const std::atomic<int>* cancel, bool alsoClose) {
@@ -111,7 +106,7 @@ int ReadInfoIndexAnswer(int command, std::span<const std::byte> answer, std::vec
                          : command == 105 ? kInfoKeyAfterClose
                          : command == 130 ? kInfoKeyReports
                                           : nullptr;
-  if (keyFormat.empty() || !expected || Lower(keyFormat) != Lower(expected)) return 0;
+  if (keyFormat.empty() || !expected || AsciiLower(keyFormat) != AsciiLower(expected)) return 0;
   const std::vector<InfoRecord> found = ReadInfoRecords(reader.Rest().first(static_cast<std::size_t>(length)));
   if (found.empty()) return 0;
   if (records) *records = found;
@@ -177,12 +172,12 @@ std::vector<std::array<std::byte, kSavedInfoRecordBytes>> LoadFixedRecords520(co
 }
 
 bool IsEntryInList520(const InfoRecord& record, const std::string& file) {
-  const std::string title = Lower(InfoRecordTitle(record));
+  const std::string title = AsciiLower(InfoRecordTitle(record));
   for (const auto& saved : LoadFixedRecords520(file)) {
     InfoRecord entry;
     std::copy_n(saved.begin(), kInfoRecordBytes, entry.begin());
     if (InfoRecordDate(entry) == InfoRecordDate(record) && InfoRecordStamp(entry) == InfoRecordStamp(record) &&
-        Lower(InfoRecordTitle(entry)) == title) {
+        AsciiLower(InfoRecordTitle(entry)) == title) {
       return true;
     }
   }
@@ -224,12 +219,12 @@ void SearchLocalInfo(const std::string& folder, const std::vector<std::string>& 
   // Symbolic links are not followed, so the walk stays below the folder.
   QDirIterator it(QString::fromStdString(folder), QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                   QDirIterator::Subdirectories);
-  const std::string wanted = Lower(extension);
+  const std::string wanted = AsciiLower(extension);
   while (it.hasNext()) {
     if (Stopped(cancel, true)) return;
     const QString path = it.next();
     const QString suffix = "." + it.fileInfo().suffix();
-    if (Lower(suffix.toStdString()) != wanted || it.fileInfo().suffix().isEmpty()) continue;
+    if (AsciiLower(suffix.toStdString()) != wanted || it.fileInfo().suffix().isEmpty()) continue;
     if (status) status(path.toStdString());
     std::string bytes;
     if (platform::ReadWholeFile(path.toStdString(), bytes, kMaxInfoFileBytes) != platform::FileReadResult::kOk) continue;

@@ -2,15 +2,11 @@
 
 #include <sys/stat.h>
 
+#include "foundation/DirectoryOps.h"
 #include "platform/Profile.h"
 
 namespace foundation {
 namespace {
-
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // The file exists and holds at least one byte.
 bool FileHasBytes(const std::string& path) {
@@ -23,7 +19,7 @@ bool FileHasBytes(const std::string& path) {
 bool ReadIniString(std::string_view section, std::string_view key, std::string& out,
                    std::string_view file, std::string_view defaultText) {
   const std::string path(file);
-  if (!FileExists(path)) return false;
+  if (!IsExistingFile(path)) return false;
   out = platform::ReadProfileString(path, section, key, defaultText);
   return !out.empty();
 }
@@ -37,7 +33,7 @@ std::string ReadIniStringValue(std::string_view section, std::string_view key,
 
 bool ReadIniInt(std::string_view section, std::string_view key, int& out, std::string_view file) {
   const std::string path(file);
-  if (!FileExists(path)) return false;
+  if (!IsExistingFile(path)) return false;
   const int value = platform::ReadProfileInt(path, section, key, kMissingIniInt);
   if (value == kMissingIniInt) {
     out = 0;

@@ -13,12 +13,12 @@ namespace {
 
 constexpr std::size_t kFileNameBytes = 127;
 
-std::mutex g_mutex;
-LanguageToolServices g_services;
+std::mutex g_languageToolMutex;
+LanguageToolServices g_languageToolServices;
 
-LanguageToolServices Services() {
-  std::lock_guard lock(g_mutex);
-  return g_services;
+LanguageToolServices CurrentLanguageToolServices() {
+  std::lock_guard lock(g_languageToolMutex);
+  return g_languageToolServices;
 }
 
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments) {
@@ -30,8 +30,8 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
 }  // namespace
 
 void SetLanguageToolServices(LanguageToolServices services) {
-  std::lock_guard lock(g_mutex);
-  g_services = std::move(services);
+  std::lock_guard lock(g_languageToolMutex);
+  g_languageToolServices = std::move(services);
 }
 
 std::array<std::byte, kLanguageToolRecordSize> BuildLanguageToolRecord(std::uint32_t window,
@@ -50,7 +50,7 @@ std::vector<std::string> LanguageToolArguments(std::string_view fileName, std::u
 }
 
 LanguageToolOutcome LaunchLanguageTool(std::string_view fileName, std::uint32_t window) {
-  const LanguageToolServices services = Services();
+  const LanguageToolServices services = CurrentLanguageToolServices();
   const std::string program = GetAppDirectory() + std::string(kLanguageToolFile);
   if (!QFileInfo(QString::fromStdString(program)).isFile()) {
     if (services.showMessage) services.showMessage(kLanguageToolMissing);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint16_t kServerPeriodBit = 0x2000;
 
-std::mutex g_mutex;
+std::mutex g_marketHelpersMutex;
 std::set<MarketType> g_restricted;
 std::string g_filter;
 std::atomic<bool> g_filterEmpty{true};  // read on every code look-up without the lock
@@ -50,7 +50,7 @@ std::uint32_t ReadHex(std::string_view text) {
 
 bool IsMarketTypeRestricted(MarketType type) {
   if (type == 0) return false;
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_marketHelpersMutex);
   return g_restricted.contains(type);
 }
 
@@ -70,22 +70,22 @@ void LoadRestrictedMarkets(std::string_view entry) {
       if (type != 0) restricted.insert(type);
     }
   }
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_marketHelpersMutex);
   g_restricted = std::move(restricted);
 }
 
 void ClearRestrictedMarkets() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_marketHelpersMutex);
   g_restricted.clear();
 }
 
 std::vector<MarketType> RestrictedMarkets() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_marketHelpersMutex);
   return {g_restricted.begin(), g_restricted.end()};
 }
 
 void SetMarketFilterText(std::string_view text) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_marketHelpersMutex);
   g_filter = std::string(text);
   g_filterEmpty.store(g_filter.empty(), std::memory_order_release);
 }
@@ -93,7 +93,7 @@ void SetMarketFilterText(std::string_view text) {
 bool IsMarketFilterEmpty() { return g_filterEmpty.load(std::memory_order_acquire); }
 
 std::string MarketFilterText() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_marketHelpersMutex);
   return g_filter;
 }
 
@@ -130,12 +130,12 @@ std::string_view GetMarketClassWord(MarketType type) {
 bool SameMarketClass(MarketType a, MarketType b) { return IsSameMarketClass(a, b); }
 
 void SetServerCapabilityWord(std::uint16_t word) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_marketHelpersMutex);
   g_capability = word;
 }
 
 std::uint16_t ServerCapabilityWord() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_marketHelpersMutex);
   return g_capability;
 }
 

@@ -7,11 +7,6 @@ namespace {
 
 std::string g_formulaLibraryName;
 
-template <class F>
-F* BindExport(platform::Library& library, const char* name) {
-  return library.Bind<F>(name);
-}
-
 }  // namespace
 
 const std::string& FormulaLibraryFileName() { return g_formulaLibraryName; }
@@ -20,16 +15,16 @@ int CFormulaEditorLibrary::Bind() {
   if (m_library.IsLoaded()) return 1;
   g_formulaLibraryName = "Teskel.dll";
   if (!m_library.Load(g_formulaLibraryName)) {
-    ReportEssentialLibraryMissing(g_formulaLibraryName);
+    ReportEssentialLibraryMissing(g_formulaLibraryName, m_library.ErrorText());
     return 0;
   }
-  m_closeCompile = BindExport<OrvCloseCompileFn>(m_library, "OrvCloseCompile");
-  m_openExpress = BindExport<OrvOpenExpressFn>(m_library, "OrvOpenExpress");
-  m_openCompile = BindExport<OrvOpenCompileFn>(m_library, "OrvOpenCompile");
-  m_onMessage = BindExport<OrvOnMessageFn>(m_library, "OrvOnMessage");
-  m_setControlColor = BindExport<OrvFormulaColorFn>(m_library, "OrvSetControlColor");
-  m_showExpression = BindExport<OrvShowExpressionFn>(m_library, "OrvShowExpression");
-  m_findExpression = BindExport<OrvFindExpressionFn>(m_library, "OrvFindExpression");
+  m_closeCompile = m_library.Bind<OrvCloseCompileFn>("OrvCloseCompile");
+  m_openExpress = m_library.Bind<OrvOpenExpressFn>("OrvOpenExpress");
+  m_openCompile = m_library.Bind<OrvOpenCompileFn>("OrvOpenCompile");
+  m_onMessage = m_library.Bind<OrvOnMessageFn>("OrvOnMessage");
+  m_setControlColor = m_library.Bind<OrvFormulaColorFn>("OrvSetControlColor");
+  m_showExpression = m_library.Bind<OrvShowExpressionFn>("OrvShowExpression");
+  m_findExpression = m_library.Bind<OrvFindExpressionFn>("OrvFindExpression");
   return 1;
 }
 
@@ -68,10 +63,10 @@ void* CFormulaEditorLibrary::FindExpression(const char* name) {
 int CDownloadLibrary::Bind() {
   if (m_library.IsLoaded()) return 1;
   if (!m_library.Load("Vantor.dll")) return 0;
-  m_start = BindExport<OrvStartFn>(m_library, "OrvStart");
-  m_end = BindExport<OrvEndFn>(m_library, "OrvEnd");
-  m_operatorA = BindExport<OperatorAFn>(m_library, "OperatorA");
-  m_setOption = BindExport<OrvSetOptionFn>(m_library, "OrvSetOption");
+  m_start = m_library.Bind<OrvStartFn>("OrvStart");
+  m_end = m_library.Bind<OrvEndFn>("OrvEnd");
+  m_operatorA = m_library.Bind<OperatorAFn>("OperatorA");
+  m_setOption = m_library.Bind<OrvSetOptionFn>("OrvSetOption");
   return 1;
 }
 
@@ -82,7 +77,7 @@ int CDownloadLibrary::OperatorA(const DownloadRequest* request) {
 int CTradeWindowLibrary::Bind() {
   if (m_library.IsLoaded()) return 1;
   if (!m_library.Load("vivo.dll")) return 0;
-  m_createJyWindow = BindExport<CreateJyWindowFn>(m_library, "CreateJyWindow");
+  m_createJyWindow = m_library.Bind<CreateJyWindowFn>("CreateJyWindow");
   return 1;
 }
 
@@ -96,9 +91,9 @@ std::uint32_t CTradeWindowLibrary::CreateJyWindow(std::uint32_t parent, std::int
 int CZipLibrary::Bind() {
   if (m_library.IsLoaded()) return 1;
   if (!m_library.Load("Crumby.dll")) return 0;
-  m_zip = BindExport<ZipFn>(m_library, "Zip");
-  m_unZip = BindExport<UnZipFn>(m_library, "UnZip");
-  m_zipMultiFiles = BindExport<ZipMultiFilesFn>(m_library, "ZipMultiFiles");
+  m_zip = m_library.Bind<ZipFn>("Zip");
+  m_unZip = m_library.Bind<UnZipFn>("UnZip");
+  m_zipMultiFiles = m_library.Bind<ZipMultiFilesFn>("ZipMultiFiles");
   m_zipup = m_library.Symbol("OrvZipup");
   m_unzip = m_library.Symbol("OrvUnzip");
   m_sZipup = m_library.Symbol("OrvSZipup");

@@ -5,23 +5,23 @@
 namespace foundation {
 namespace {
 
-std::mutex g_mutex;
-ProcessServices g_services;
+std::mutex g_processMutex;
+ProcessServices g_processServices;
 
-ProcessServices Services() {
-  std::lock_guard lock(g_mutex);
-  return g_services;
+ProcessServices CurrentProcessServices() {
+  std::lock_guard lock(g_processMutex);
+  return g_processServices;
 }
 
 }  // namespace
 
 void SetProcessServices(ProcessServices services) {
-  std::lock_guard lock(g_mutex);
-  g_services = std::move(services);
+  std::lock_guard lock(g_processMutex);
+  g_processServices = std::move(services);
 }
 
 ProcessWindowId FindProcessWindow(std::string_view exeName) {
-  const ProcessServices services = Services();
+  const ProcessServices services = CurrentProcessServices();
   if (!services.findProcessByPath || !services.findProcessTopWindow) return 0;
   const std::uint32_t process = services.findProcessByPath(exeName, false);
   if (process == 0) return 0;
@@ -31,7 +31,7 @@ ProcessWindowId FindProcessWindow(std::string_view exeName) {
 int FindProcessesByName(const std::vector<std::string>& words, std::vector<std::string>* outPaths,
                         std::vector<std::uint32_t>* outIds) {
   if (outPaths == nullptr || outIds == nullptr) return 0;
-  const ProcessServices services = Services();
+  const ProcessServices services = CurrentProcessServices();
   std::vector<RunningProcess> processes;
   if (!services.listProcesses || !services.listProcesses(processes)) return 0;
   int count = 0;

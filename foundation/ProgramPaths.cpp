@@ -32,13 +32,13 @@ constexpr std::string_view kInfoDataSection = "数据读取路径";
 constexpr std::string_view kInfoDataKey = "当前缺省资讯数据路径";
 constexpr std::string_view kInfoDataDefault = "wsat";
 
-std::mutex g_mutex;
+std::mutex g_pathsMutex;
 AppProfileReader g_profileReader;
 // Kind 11, kept for the run; remembered with the program folder it was built for.
 std::string g_infoDataFolder;
 std::string g_infoDataProgramFolder;
 
-void MakeFolder(const std::string& folder) { ::mkdir(folder.c_str(), 0755); }
+void MakeProgramFolder(const std::string& folder) { ::mkdir(folder.c_str(), 0755); }
 
 // The profile value names a folder below "InfoData/". It is reduced to plain folder names so
 // that it cannot lead outside: '\' and '/' separate levels; empty, "." and ".." levels go.
@@ -62,7 +62,7 @@ std::string CurrentInfoDataFolder() {
   const std::string programFolder = platform::ProgramFolder();
   AppProfileReader reader;
   {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_pathsMutex);
     if (!g_infoDataFolder.empty() && g_infoDataProgramFolder == programFolder) {
       return g_infoDataFolder;
     }
@@ -71,7 +71,7 @@ std::string CurrentInfoDataFolder() {
   }
   const std::string value = reader(kInfoDataSection, kInfoDataKey, kInfoDataDefault);
   std::string folder = programFolder + "InfoData/" + InfoDataSubfolder(value);
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_pathsMutex);
   if (g_infoDataFolder.empty() || g_infoDataProgramFolder != programFolder) {
     g_infoDataFolder = std::move(folder);
     g_infoDataProgramFolder = programFolder;
@@ -106,26 +106,26 @@ std::string GetPathByKind(PathKind kind, std::uint16_t marketType) {
     case path_kind::kBlock:
     case path_kind::kUserBlock: {
       const std::string folder = app + GetMarketDirPrefix(marketType) + "Block/";
-      MakeFolder(folder);
+      MakeProgramFolder(folder);
       return folder;
     }
     case path_kind::kCurrentInfoData:
       return CurrentInfoDataFolder();
     case path_kind::kUserDefineIndexFile:
-      MakeFolder(app + "UserDefineIndex/");
+      MakeProgramFolder(app + "UserDefineIndex/");
       return app + "UserDefineIndex/UserDefineIndex.dat";
     case path_kind::kIntelligentFile:
-      MakeFolder(app + "IntelligentPath/");
+      MakeProgramFolder(app + "IntelligentPath/");
       return app + "IntelligentPath/Intelligent.dat";
     case path_kind::kExchangeProgramFile:
-      MakeFolder(app + "Exchange/");
+      MakeProgramFolder(app + "Exchange/");
       return app + "Exchange/Exchange.exe";
     default:
       break;
   }
   const std::string folder =
       app + std::string(kind < path_kind::kCount ? kFolders[kind] : kFolders[path_kind::kDefault]);
-  MakeFolder(folder);
+  MakeProgramFolder(folder);
   return folder;
 }
 
@@ -159,7 +159,7 @@ std::string GetSelfDataZipName(PathKind kind) {
 }
 
 void SetAppProfileReader(AppProfileReader reader) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_pathsMutex);
   g_profileReader = std::move(reader);
   g_infoDataFolder.clear();
   g_infoDataProgramFolder.clear();

@@ -10,6 +10,7 @@
 
 #include "foundation/IniFile.h"
 #include "foundation/ProgramPaths.h"
+#include "foundation/DirectoryOps.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
 
@@ -25,11 +26,6 @@ constexpr std::byte kDigestForm{1};
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 constexpr int kDigestRounds = 20000;
-
-bool FileExists(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
@@ -92,7 +88,7 @@ int ReadIniBinary(std::string_view section, std::string_view key, std::span<std:
                   std::string_view file) {
   std::fill(out.begin(), out.end(), std::byte{0});
   const std::string path(file);
-  if (path.empty() || !FileExists(path)) return 0;
+  if (path.empty() || !IsExistingFile(path)) return 0;
   std::string text = platform::ReadProfileString(path, section, key, "");
   if (text.size() > kMaxValueChars) text.resize(kMaxValueChars);
   if (text.empty()) return 0;
@@ -149,7 +145,7 @@ std::string CSiteSettings::FileOr(std::string_view file) const {
 
 int CSiteSettings::LoadPublic(SitePublicBlock& block, std::string_view file) const {
   const std::string path = FileOr(file);
-  if (!FileExists(path)) return 1;
+  if (!IsExistingFile(path)) return 1;
   SitePublicBlock read;
   const int chars = ReadIniBinary(kSitePublicSection, kSitePublicSection, read.Bytes(), path);
   if (chars == 0) return 0;
@@ -232,7 +228,7 @@ int CSiteSettings::SetPublicField(std::string_view siteName, int kind, std::stri
 int CSiteSettings::LoadSiteForKind(CommParams& params, int kind, SitePublicBlock* publicBlock,
                                    std::string_view file) {
   const std::string path = FileOr(file);
-  if (!FileExists(path)) return (!params.address.empty() && params.port != 0) ? 1 : 0;
+  if (!IsExistingFile(path)) return (!params.address.empty() && params.port != 0) ? 1 : 0;
   SitePublicBlock local;
   SitePublicBlock& block = publicBlock ? *publicBlock : local;
   LoadPublic(block, path);

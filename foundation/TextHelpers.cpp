@@ -76,6 +76,14 @@ std::string_view TrimWhiteSpace(std::string_view text) {
   return text;
 }
 
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
 std::size_t Utf8PrefixForGbkWidth(std::string_view text, std::size_t maxBytes) {
   std::size_t at = 0;
   std::size_t width = 0;

@@ -24,6 +24,9 @@ int SplitFields(std::string_view text, std::vector<std::string>& parts, std::str
 // cut to 16 bits, equals code.
 bool IsCodeInHexList(const std::vector<std::string>& list, std::uint16_t code);
 
+// The text with ASCII letters in lower case (other bytes unchanged).
+std::string AsciiLower(std::string_view text);
+
 // The text without blanks, tabs and line ends at both ends.
 std::string_view TrimWhiteSpace(std::string_view text);
 

@@ -39,7 +39,7 @@ struct ParsedPacket {
 struct State {
   std::mutex mutex;
   std::condition_variable wake;
-  std::deque<CodeTableQueueItem> queue;
+  CodeTableQueue queue;
   std::deque<FileWrite> writes;
   std::thread thread;
   bool running = false;
@@ -136,12 +136,12 @@ void Run() {
       --state.busy;
       state.wake.notify_all();
     }
-    if (state.queue.empty() || std::chrono::steady_clock::now() - lastPacket < state.interval) {
+    if (state.queue.Empty() || std::chrono::steady_clock::now() - lastPacket < state.interval) {
       continue;
     }
     lastPacket = std::chrono::steady_clock::now();
-    CodeTableQueueItem item = std::move(state.queue.front());
-    state.queue.pop_front();
+    CodeTableQueueItem item;
+    state.queue.Take(item);
     ++state.busy;
     lock.unlock();
 
@@ -163,7 +163,7 @@ void Run() {
 void CDataInitThread::Start(CodeTableQueueItem item) {
   State& state = Shared();
   std::lock_guard lock(state.mutex);
-  state.queue.push_back(std::move(item));
+  state.queue.Push(std::move(item));
   if (state.running) return;
   state.running = true;
   state.stop = false;
@@ -177,7 +177,7 @@ void CDataInitThread::Stop() {
     std::lock_guard lock(state.mutex);
     if (!state.running) return;
     state.stop = true;
-    state.queue.clear();
+    state.queue.Clear();
   }
   state.wake.notify_all();
   state.thread.join();
@@ -211,11 +211,23 @@ bool CDataInitThread::WaitUntilIdle(std::chrono::milliseconds timeout) {
     QCoreApplication::processEvents();
     {
       std::lock_guard lock(state.mutex);
-      if (state.queue.empty() && state.writes.empty() && state.busy == 0) return true;
+      if (state.queue.Empty() && state.writes.empty() && state.busy == 0) return true;
     }
     if (std::chrono::steady_clock::now() >= deadline) return false;
     QThread::msleep(1);
   }
+}
+
+std::size_t CDataInitThread::QueuedCount() {
+  State& state = Shared();
+  std::lock_guard lock(state.mutex);
+  return state.queue.Count();
+}
+
+std::size_t CDataInitThread::QueuedBytes() {
+  State& state = Shared();
+  std::lock_guard lock(state.mutex);
+  return state.queue.Bytes();
 }
 
 bool CDataInitThread::IsRunning() {

@@ -1,7 +1,7 @@
 #pragma once
 // The data-initialisation worker: takes the code-table packets (type 0x0101) that the child frame
 // queues and turns them into market code tables and code files, one packet per interval (a
-// second by default).
+// second by default). The queue is bounded (CodeTableQueue.h).
 //
 // The worker reads and checks each packet and derives names and abbreviations off the
 // user-interface thread; the tables are then built on the user-interface thread (queued to it),
@@ -14,15 +14,11 @@
 #include <functional>
 #include <vector>
 
+#include "marketdata/CodeTableQueue.h"
+
 namespace marketdata {
 
 class CMarketTable;
-
-// The child frame's copy of one code-table answer.
-struct CodeTableQueueItem {
-  std::vector<std::byte> answer;  // the whole answer, head included
-  std::uint32_t ownerToken = 0;   // the frame that received it; 0 for none
-};
 
 struct CodeTableHooks {
   // After each market's table is built (user-interface thread): open its snapshot store.
@@ -44,6 +40,9 @@ class CDataInitThread {
   // written, or the time is up; true when all is done. For callers that must see the result now.
   static bool WaitUntilIdle(std::chrono::milliseconds timeout);
   static bool IsRunning();
+  // The packets waiting and their bytes.
+  static std::size_t QueuedCount();
+  static std::size_t QueuedBytes();
 };
 
 }  // namespace marketdata

@@ -7,6 +7,7 @@
 
 #include "foundation/TextHelpers.h"
 #include "marketdata/CBlockReportEntry.h"
+#include "marketdata/CodeTablePacket.h"
 #include "marketdata/DataFolders.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -18,9 +19,7 @@ using namespace foundation;
 
 namespace {
 
-constexpr std::size_t kMarketRecordHeadBytes = 32;
 constexpr std::size_t kAbbreviationFormBytes = 4;
-constexpr std::uint32_t kStoreFileTag = 12344321;
 
 bool IsTrailingBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 

@@ -87,30 +87,39 @@ CMirroredMemFile::~CMirroredMemFile() {
 
 bool CMirroredMemFile::Open(const std::string& path, bool create, std::size_t maxBytes) {
   Close();
-  std::lock_guard lock(m_mutex);
-  m_path = path;
-  m_buffer.clear();
-  m_length = 0;
-  m_position = 0;
-  foundation::EnsureFileDirectory(path);
-  QFile disk(QString::fromStdString(path));
-  if (!disk.open(create ? QIODevice::ReadWrite | QIODevice::Truncate : QIODevice::ReadWrite)) {
-    return false;
-  }
-  if (!create) {
-    const qint64 size = disk.size();
-    if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) return false;
-    if (size > 0) {
-      m_buffer.resize(static_cast<std::size_t>(size));
-      if (disk.read(reinterpret_cast<char*>(m_buffer.data()), size) != size) {
-        m_buffer.clear();
-        return false;
+  {
+    std::lock_guard lock(m_mutex);
+    m_path = path;
+    m_buffer.clear();
+    m_length = 0;
+    m_position = 0;
+    m_replaceDisk = false;
+    foundation::EnsureFileDirectory(path);
+    QFile disk(QString::fromStdString(path));
+    if (create) {
+      // The disk file keeps its old bytes until the new ones replace it whole: a process that
+      // dies meanwhile leaves the old file, never an empty one.
+      if (disk.exists()) {
+        if (!disk.open(QIODevice::ReadWrite)) return false;
+        m_replaceDisk = true;
       }
-      m_length = static_cast<std::size_t>(size);
+    } else {
+      if (!disk.open(QIODevice::ReadWrite)) return false;
+      const qint64 size = disk.size();
+      if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) return false;
+      if (size > 0) {
+        m_buffer.resize(static_cast<std::size_t>(size));
+        if (disk.read(reinterpret_cast<char*>(m_buffer.data()), size) != size) {
+          m_buffer.clear();
+          return false;
+        }
+        m_length = static_cast<std::size_t>(size);
+      }
     }
+    m_lastCrc = CrcLocked();
+    m_open = true;
   }
-  m_lastCrc = CrcLocked();
-  m_open = true;
+  // The registry's lock is taken before a file's own, never while holding it.
   MirrorRegistry::Get().Add(this);
   return true;
 }
@@ -263,11 +272,12 @@ std::uint32_t CMirroredMemFile::CrcLocked() const {
 
 bool CMirroredMemFile::FlushLocked() {
   const std::uint32_t crc = CrcLocked();
-  if (crc == m_lastCrc) return false;
+  if (crc == m_lastCrc && !m_replaceDisk) return false;
   if (!platform::WriteFileAtomically(m_path, std::span<const std::byte>(m_buffer.data(), m_length))) {
     return false;
   }
   m_lastCrc = crc;
+  m_replaceDisk = false;
   return true;
 }
 

@@ -6,7 +6,8 @@
 //
 // A write-back replaces the disk file whole (temporary file and rename): a process killed during
 // it leaves the file as the previous write-back made it. Every operation takes the file's lock,
-// so the owner and the flush thread never see a buffer half changed.
+// so the owner and the flush thread never see a buffer half changed. The registry of open files
+// is locked before a file's own lock, never after it.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -27,9 +28,11 @@ class CMirroredMemFile {
   CMirroredMemFile(const CMirroredMemFile&) = delete;
   CMirroredMemFile& operator=(const CMirroredMemFile&) = delete;
 
-  // Opens the disk file (created when missing) and loads it; with create the disk file is emptied
-  // and the memory starts empty. false when the file cannot be opened, is larger than maxBytes or
-  // cannot be read; the memory file is then closed.
+  // Opens the disk file (created when missing) and loads it. With create the memory starts empty
+  // and the disk file is left as it is until the next write-back replaces it whole (also when
+  // only a resize changed the memory); a missing file is then not created before. false when the
+  // file cannot be opened, is larger than maxBytes or cannot be read; the memory file is then
+  // closed.
   bool Open(const std::string& path, bool create, std::size_t maxBytes = std::size_t{1} << 30);
   // Writes back what changed and closes.
   void Close();
@@ -75,6 +78,7 @@ class CMirroredMemFile {
   std::size_t m_length = 0;
   std::size_t m_position = 0;
   std::uint32_t m_lastCrc = 0;  // of the bytes as last loaded or written back
+  bool m_replaceDisk = false;   // opened with create over a disk file that still holds old bytes
 };
 
 }  // namespace marketdata

@@ -26,6 +26,9 @@ std::string FolderOfKind(int kind, foundation::MarketType marketType = 0);
 // '\'; empty when nothing usable is left ("." and ".." included).
 std::string PlainFileName(std::string_view name);
 
+// True when two paths are the same text apart from letter case (of any script).
+bool SamePathIgnoringCase(std::string_view a, std::string_view b);
+
 }  // namespace datafolders
 
 }  // namespace marketdata

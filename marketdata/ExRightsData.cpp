@@ -10,6 +10,7 @@
 #include "foundation/PackedDate.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/TextHelpers.h"
+#include "marketdata/DataFolders.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
@@ -35,7 +36,7 @@ struct ExRightsState {
   ExRightsMap codes;
 };
 
-ExRightsState& State() {
+ExRightsState& ExRightsShared() {
   static ExRightsState state;
   return state;
 }
@@ -107,12 +108,6 @@ std::string SerializeExRights(const ExRightsMap& codes) {
   return writer.ToString();
 }
 
-bool SamePathIgnoringCase(std::string_view a, std::string_view b) {
-  return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-             .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
-                      Qt::CaseInsensitive) == 0;
-}
-
 // A double truncated toward zero into the range of T. The ex-rights amounts are 32-bit floats
 // (0.2 is stored as 0.200000003), so a result within 1e-4 of a whole price unit counts as that
 // unit: truncation must not lose a unit to the representation of the amount.
@@ -161,9 +156,9 @@ ExRightsItem ExRightsItem::Make(std::int32_t date, float bonus, float rights, fl
 std::string GetDefaultExRightsPath() { return GetPathByKind(path_kind::kSetting) + "default.PWR"; }
 
 int LoadExRights(std::string_view path) {
-  ExRightsState& state = State();
+  ExRightsState& state = ExRightsShared();
   const std::string defaultPath = GetDefaultExRightsPath();
-  if (!path.empty() && SamePathIgnoringCase(path, defaultPath)) {
+  if (!path.empty() && datafolders::SamePathIgnoringCase(path, defaultPath)) {
     std::shared_lock lock(state.mutex);
     if (!state.exists || state.codes.empty()) return 0;
     platform::WriteFileAtomically(defaultPath, SerializeExRights(state.codes));
@@ -186,7 +181,7 @@ int LoadExRights(std::string_view path) {
 }
 
 void ReleaseExRights(bool destroy) {
-  ExRightsState& state = State();
+  ExRightsState& state = ExRightsShared();
   std::unique_lock lock(state.mutex);
   state.codes.clear();
   if (destroy) state.exists = false;
@@ -194,7 +189,7 @@ void ReleaseExRights(bool destroy) {
 
 ExRightsItems* FindExRightsRecords(const StockCode* code) {
   if (!code) return nullptr;
-  ExRightsState& state = State();
+  ExRightsState& state = ExRightsShared();
   std::unique_lock lock(state.mutex);
   if (!state.exists) return nullptr;
   auto& slot = state.codes[KeyOf(code->GetCodeText())];
@@ -208,7 +203,7 @@ int CopyExRightsRecords(const StockCode* code, std::vector<const ExRightsItem*>&
   // The file keys events by the code text alone; an index that shares its text with a stock of
   // the other exchange (000001) has no events of its own.
   if (IsIndexOrOtherStock(code->marketType)) return 0;
-  ExRightsState& state = State();
+  ExRightsState& state = ExRightsShared();
   std::shared_lock lock(state.mutex);
   if (!state.exists) return 0;
   const auto it = state.codes.find(KeyOf(code->GetCodeText()));
@@ -302,7 +297,7 @@ int AdjustBarForExRights(DayRecord& bar, std::span<const ExRightsItem* const> it
 int AdjustBarsForExRights(std::span<DayRecord> bars, const StockCode* code, int mode) {
   if (bars.empty() || !code || mode == 0) return -1;
   if (mode == 1) mode = kAdjustForward;
-  ExRightsState& state = State();
+  ExRightsState& state = ExRightsShared();
   std::shared_lock lock(state.mutex);
   if (!state.exists) return -1;
   const auto it = state.codes.find(KeyOf(code->GetCodeText()));

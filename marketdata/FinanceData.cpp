@@ -8,6 +8,7 @@
 
 #include "foundation/ProgramPaths.h"
 #include "foundation/TextHelpers.h"
+#include "marketdata/DataFolders.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -27,7 +28,7 @@ struct FinanceState {
   std::map<std::string, std::unique_ptr<FinanceRecord>> records;
 };
 
-FinanceState& State() {
+FinanceState& FinanceShared() {
   static FinanceState state;
   return state;
 }
@@ -120,12 +121,6 @@ std::string SerializeFinanceMap(const std::map<std::string, std::unique_ptr<Fina
   return writer.ToString();
 }
 
-bool SamePathIgnoringCase(std::string_view a, std::string_view b) {
-  return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-             .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
-                      Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace
 
 std::string GetDefaultFinancePath() {
@@ -133,9 +128,9 @@ std::string GetDefaultFinancePath() {
 }
 
 int LoadCurrentFinance(std::string_view path) {
-  FinanceState& state = State();
+  FinanceState& state = FinanceShared();
   const std::string defaultPath = GetDefaultFinancePath();
-  if (!path.empty() && SamePathIgnoringCase(path, defaultPath)) {
+  if (!path.empty() && datafolders::SamePathIgnoringCase(path, defaultPath)) {
     std::shared_lock lock(state.mutex);
     if (!state.exists || state.records.empty()) return 0;
     platform::WriteFileAtomically(defaultPath, SerializeFinanceMap(state.records));
@@ -163,7 +158,7 @@ const FinanceRecord* FindFinanceRecord(const StockCode* code) {
   // Records are keyed by the code text alone; an index that shares its text with a stock of the
   // other exchange (000001) has no record of its own.
   if (IsIndexOrOtherStock(code->marketType)) return nullptr;
-  FinanceState& state = State();
+  FinanceState& state = FinanceShared();
   std::shared_lock lock(state.mutex);
   if (!state.exists) return nullptr;
   const auto it = state.records.find(std::string(TrimWhiteSpace(code->GetCodeText())));
@@ -173,7 +168,7 @@ const FinanceRecord* FindFinanceRecord(const StockCode* code) {
 void SetFinanceRecord(std::string_view codeText, const FinanceRecord& record) {
   const std::string key(TrimWhiteSpace(codeText.substr(0, 6)));
   if (key.empty()) return;
-  FinanceState& state = State();
+  FinanceState& state = FinanceShared();
   std::unique_lock lock(state.mutex);
   state.exists = true;
   auto& slot = state.records[key];
@@ -185,14 +180,14 @@ void SetFinanceRecord(std::string_view codeText, const FinanceRecord& record) {
 }
 
 void ReleaseCurrentFinance(bool destroy) {
-  FinanceState& state = State();
+  FinanceState& state = FinanceShared();
   std::unique_lock lock(state.mutex);
   state.records.clear();
   if (destroy) state.exists = false;
 }
 
 int CountFinanceRecords() {
-  FinanceState& state = State();
+  FinanceState& state = FinanceShared();
   std::shared_lock lock(state.mutex);
   return static_cast<int>(state.records.size());
 }

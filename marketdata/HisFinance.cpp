@@ -54,7 +54,7 @@ FieldMapState& FieldMap() {
   return state;
 }
 
-std::int32_t I32At(HisFinanceRecordView record, std::size_t offset) {
+std::int32_t RecordI32At(HisFinanceRecordView record, std::size_t offset) {
   platform::ByteReader reader(record);
   std::int32_t value = 0;
   reader.Seek(offset);
@@ -92,8 +92,8 @@ std::string HisFinanceCode(HisFinanceRecordView record) {
   return code;
 }
 
-std::int32_t HisFinanceDate(HisFinanceRecordView record) { return I32At(record, kDateOffset); }
-std::int32_t HisFinanceStamp(HisFinanceRecordView record) { return I32At(record, kStampOffset); }
+std::int32_t HisFinanceDate(HisFinanceRecordView record) { return RecordI32At(record, kDateOffset); }
+std::int32_t HisFinanceStamp(HisFinanceRecordView record) { return RecordI32At(record, kStampOffset); }
 
 std::string GetFinanceDataPath(std::string_view code) {
   const std::string folder = GetPathByKind(path_kind::kFinancialData);

@@ -31,12 +31,12 @@ struct Paths {
   std::string infoData;
 };
 
-Paths& State() {
+Paths& PathsState() {
   static Paths paths;
   return paths;
 }
 
-std::string WithSlash(std::string value) {
+std::string FolderWithSlash(std::string value) {
   std::replace(value.begin(), value.end(), '\\', '/');
   if (!value.empty() && value.back() != '/') value.push_back('/');
   return value;
@@ -49,7 +49,7 @@ std::string ReadFolderKey(const std::string& file, std::string_view key) {
     platform::WriteProfileString(file, kPathsSection, key, "");
     return {};
   }
-  return WithSlash(std::move(value));
+  return FolderWithSlash(std::move(value));
 }
 
 void MakePathsLocked(Paths& paths) {
@@ -124,33 +124,33 @@ void TrimTrailingBlanks(std::string& text) {
 }  // namespace
 
 void InitLocalDataPaths() {
-  Paths& paths = State();
+  Paths& paths = PathsState();
   std::lock_guard lock(paths.mutex);
   MakePathsLocked(paths);
 }
 
 void ResetLocalDataPaths() {
-  Paths& paths = State();
+  Paths& paths = PathsState();
   std::lock_guard lock(paths.mutex);
   paths.programFolder.clear();
 }
 
 std::string GetAfterCloseDataPath() {
-  Paths& paths = State();
+  Paths& paths = PathsState();
   std::lock_guard lock(paths.mutex);
   MakePathsLocked(paths);
   return paths.afterClose;
 }
 
 std::string GetIntradayDataPath() {
-  Paths& paths = State();
+  Paths& paths = PathsState();
   std::lock_guard lock(paths.mutex);
   MakePathsLocked(paths);
   return paths.intraday;
 }
 
 std::string GetInfoDataFolder() {
-  Paths& paths = State();
+  Paths& paths = PathsState();
   std::lock_guard lock(paths.mutex);
   MakePathsLocked(paths);
   return paths.infoData;
@@ -256,7 +256,7 @@ std::string GetDataFilePath(const StockCode* code, std::uint16_t kind, int mode,
     directory = GetMarketDataDirectory(code->marketType);
   } else {
     directory = std::string(baseDir);
-    if (!directory.empty()) directory = WithSlash(std::move(directory));
+    if (!directory.empty()) directory = FolderWithSlash(std::move(directory));
   }
   const std::string_view fixed = FixedFileOfKind(kind);
   if (!fixed.empty()) return GetAfterCloseDataPath() + std::string(fixed);

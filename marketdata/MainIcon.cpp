@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::uint32_t kTypeIcon = 3;
 constexpr std::uint32_t kTypeGroupIcon = 14;
-constexpr std::size_t kDirectoryHeadBytes = 16;
 constexpr std::size_t kDirectoryEntryBytes = 8;
 constexpr std::size_t kIconHeadBytes = 6;
 constexpr std::size_t kGroupEntryBytes = 14;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "foundation/TextHelpers.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/DirectoryOps.h"
 #include "foundation/ProgramPaths.h"
@@ -29,13 +30,8 @@ constexpr std::uint32_t kZipSignature = 0x04034B50;
 constexpr std::uint64_t kMaxEntryBytes = std::uint64_t{1} << 30;
 constexpr int kMaxEntries = 20000;
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
 
-std::string WithSlash(std::string path) {
+std::string WithTrailingSlash(std::string path) {
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
   return path;
 }
@@ -56,7 +52,7 @@ bool FileExtension(std::string_view path, std::string& out) {
 // The market group whose bars a listed folder holds, from the exchange folder names of an
 // installation's "DATA" folder; 0 for any.
 foundation::MarketType GroupOfFolder(const std::string& folder) {
-  const std::string lower = Lower(folder);
+  const std::string lower = foundation::AsciiLower(folder);
   if (lower.size() >= 10 && lower.compare(lower.size() - 10, 10, "shase/day/") == 0) return 0x1100;
   if (lower.size() >= 10 && lower.compare(lower.size() - 10, 10, "sznse/day/") == 0) return 0x1200;
   return 0;
@@ -122,7 +118,7 @@ bool CommitStaged(std::vector<StagedFile>& staged) {
 
 bool HasExtension(std::string_view path, std::string_view extension) {
   std::string ext;
-  return FileExtension(path, ext) && Lower(ext) == Lower(extension);
+  return FileExtension(path, ext) && foundation::AsciiLower(ext) == foundation::AsciiLower(extension);
 }
 
 bool IsZipFile(const std::string& path) {
@@ -182,10 +178,10 @@ std::unique_ptr<CBarSource> OpenInstallSource(const std::string& path, std::uint
   const bool isFolder = QFileInfo(QString::fromStdString(path)).isDir() || !FileExtension(path, ext);
   if (isFolder) {
     if (list) {
-      const std::string folder = WithSlash(path);
+      const std::string folder = WithTrailingSlash(path);
       std::string trimmed = path;
       while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == '\\')) trimmed.pop_back();
-      if (trimmed.size() >= 4 && Lower(trimmed.substr(trimmed.size() - 4)) == "data") {
+      if (trimmed.size() >= 4 && foundation::AsciiLower(trimmed.substr(trimmed.size() - 4)) == "data") {
         list->push_back(folder + "shase/DAY/");
         list->push_back(folder + "sznse/DAY/");
       } else {
@@ -194,9 +190,9 @@ std::unique_ptr<CBarSource> OpenInstallSource(const std::string& path, std::uint
       return nullptr;
     }
     flags |= kSourceFolder;
-    return std::make_unique<CFolderBarSource>(GroupOfFolder(WithSlash(path)));
+    return std::make_unique<CFolderBarSource>(GroupOfFolder(WithTrailingSlash(path)));
   }
-  const std::string lower = Lower(ext);
+  const std::string lower = foundation::AsciiLower(ext);
   if (lower == "zip" || IsZipFile(path)) {
     if (list) UnpackToTemp(path, *list);
     return nullptr;
@@ -218,7 +214,7 @@ std::unique_ptr<CBarSource> OpenInstallSource(const std::string& path, std::uint
 }
 
 bool CFolderBarSource::Open(const std::string& path, const std::atomic<int>*) {
-  m_folder = WithSlash(path);
+  m_folder = WithTrailingSlash(path);
   return QFileInfo(QString::fromStdString(m_folder)).isDir();
 }
 
@@ -312,9 +308,10 @@ bool Installation::InstallFile(const std::string& file, std::uint32_t flags) {
         return true;
       }
       staged.push_back(file);
-      char number[16];
-      std::snprintf(number, sizeof number, " %04i.股票 ", counter++);
-      lines += number + stock->GetCodeText() + "-" + stock->GetName() + " 数据成功安装!\r\n";
+      // At least four digits; a larger count is written whole, never cut.
+      std::string number = std::to_string(counter++);
+      if (number.size() < 4) number.insert(0, 4 - number.size(), '0');
+      lines += " " + number + ".股票 " + stock->GetCodeText() + "-" + stock->GetName() + " 数据成功安装!\r\n";
     }
     ++m_progress.done;
     Send(install_progress::kStep);

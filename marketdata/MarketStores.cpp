@@ -26,7 +26,7 @@ struct StoresState {
   SummaryQuoteSource quoteSource;
 };
 
-StoresState& State() {
+StoresState& StoresShared() {
   static StoresState state;
   return state;
 }
@@ -47,7 +47,7 @@ int OpenMarketStore(CMarketTable& table, bool reset) {
     head.date = static_cast<std::uint32_t>(table.Head().date);
   }
   if (path.empty() || codes.empty()) return 0;
-  StoresState& state = State();
+  StoresState& state = StoresShared();
   std::lock_guard lock(state.mutex);
   auto& store = state.stores[table.Key()];
   if (!store) store = std::make_unique<CMarketStore>();
@@ -74,14 +74,14 @@ CMarketStore* GetMarketStore(MarketType type) {
     if (!table) return nullptr;
     key = table->Key();
   }
-  StoresState& state = State();
+  StoresState& state = StoresShared();
   std::lock_guard lock(state.mutex);
   const auto it = state.stores.find(key);
   return it == state.stores.end() || !it->second->IsOpen() ? nullptr : it->second.get();
 }
 
 void ReleaseMarketStores() {
-  StoresState& state = State();
+  StoresState& state = StoresShared();
   std::lock_guard lock(state.mutex);
   state.stores.clear();
 }
@@ -108,7 +108,7 @@ int ReadStockTrend(const StockCode& code, CByteBlock& block) {
 }
 
 void SetSummaryQuoteSource(SummaryQuoteSource source) {
-  StoresState& state = State();
+  StoresState& state = StoresShared();
   std::lock_guard lock(state.mutex);
   state.quoteSource = std::move(source);
 }
@@ -141,7 +141,7 @@ const StockSummary* GetStockSummary(const StockCode& code) {
 
   SummaryQuoteSource source;
   {
-    StoresState& state = State();
+    StoresState& state = StoresShared();
     std::lock_guard lock(state.mutex);
     source = state.quoteSource;
   }

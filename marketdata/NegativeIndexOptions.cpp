@@ -23,7 +23,7 @@ struct Options {
   std::map<std::string, std::unique_ptr<std::unordered_map<std::string, std::string>>> values;
 };
 
-Options& Shared() {
+Options& NegativeIndexShared() {
   static Options options;
   return options;
 }
@@ -34,13 +34,13 @@ std::string SettingPath(const std::string& name) {
 
 int LoadedCount() {
   int count = 0;
-  for (const auto& [key, loaded] : Shared().state) count += loaded ? 1 : 0;
+  for (const auto& [key, loaded] : NegativeIndexShared().state) count += loaded ? 1 : 0;
   return count;
 }
 
 // Drops the loaded values of a class; the number of loaded classes, 0 when the class is unknown.
 int DropClass(const std::string& key) {
-  Options& options = Shared();
+  Options& options = NegativeIndexShared();
   if (options.state.empty() || options.state.count(key) == 0) return 0;
   if (options.values.erase(key) != 0) options.state[key] = false;
   return LoadedCount();
@@ -60,7 +60,7 @@ std::string NegativeIndexClassKey(MarketType type) {
 }
 
 void LoadNegativeIndexOptions() {
-  Options& options = Shared();
+  Options& options = NegativeIndexShared();
   options.state.clear();
   options.files.clear();
   const std::string path = SettingPath("NegativeIndex.ini");
@@ -74,7 +74,7 @@ void LoadNegativeIndexOptions() {
 }
 
 int LoadNegativeIndexInfo(MarketType type, bool load) {
-  Options& options = Shared();
+  Options& options = NegativeIndexShared();
   const std::string key = NegativeIndexClassKey(type);
   if (!load) return DropClass(key);
   const auto state = options.state.find(key);
@@ -108,7 +108,7 @@ int LoadNegativeIndexInfo(MarketType type, bool load) {
 
 void GetNegativeIndexInfo(std::string_view key, MarketType type, std::string& out) {
   out.clear();
-  const Options& options = Shared();
+  const Options& options = NegativeIndexShared();
   const std::string classKey = NegativeIndexClassKey(type);
   if (options.state.empty() || options.state.count(classKey) == 0) return;
   const auto values = options.values.find(classKey);
@@ -122,7 +122,7 @@ int MarkNegativeIndexFileReceived(std::string_view path) {
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos) name = name.substr(0, dot);
   if (name.empty()) return 0;
-  Options& options = Shared();
+  Options& options = NegativeIndexShared();
   const std::string wantedFile = platform::FoldProfileName(std::string(name) + ".ini");
   int marked = 0;
   for (auto& [key, loaded] : options.state) {
@@ -138,13 +138,13 @@ int MarkNegativeIndexFileReceived(std::string_view path) {
 }
 
 bool IsNegativeIndexInfoLoaded(MarketType type) {
-  const Options& options = Shared();
+  const Options& options = NegativeIndexShared();
   const auto state = options.state.find(NegativeIndexClassKey(type));
   return state != options.state.end() && state->second;
 }
 
 void ClearNegativeIndexOptions() {
-  Options& options = Shared();
+  Options& options = NegativeIndexShared();
   options.state.clear();
   options.files.clear();
   options.values.clear();

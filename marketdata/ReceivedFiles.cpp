@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 
+#include "foundation/TextHelpers.h"
 #include "foundation/DirectoryOps.h"
 #include "foundation/IniFile.h"
 #include "foundation/InfoSites.h"
@@ -33,20 +34,14 @@ struct ReceivedState {
   std::uint16_t pendingPair = 0;
 };
 
-ReceivedState& State() {
+ReceivedState& ReceivedShared() {
   static ReceivedState state;
   return state;
 }
 
-ReceivedFileHooks Hooks() {
-  std::lock_guard lock(State().mutex);
-  return State().hooks;
-}
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
+ReceivedFileHooks ReceivedHooks() {
+  std::lock_guard lock(ReceivedShared().mutex);
+  return ReceivedShared().hooks;
 }
 
 std::string SettingsFolder() { return foundation::GetPathByKind(foundation::path_kind::kSetting); }
@@ -131,29 +126,29 @@ bool WriteData(const std::string& path, std::span<const std::byte> data) {
 }  // namespace
 
 void SetReceivedFileHooks(ReceivedFileHooks hooks) {
-  std::lock_guard lock(State().mutex);
-  State().hooks = std::move(hooks);
+  std::lock_guard lock(ReceivedShared().mutex);
+  ReceivedShared().hooks = std::move(hooks);
 }
 
 void ExpectMoniCodeData(platform::WindowHandle window) {
-  std::lock_guard lock(State().mutex);
-  if (window != 0) State().waiting.insert(window);
+  std::lock_guard lock(ReceivedShared().mutex);
+  if (window != 0) ReceivedShared().waiting.insert(window);
 }
 
 std::uint16_t PendingSysBlockPair() {
-  std::lock_guard lock(State().mutex);
-  return State().pendingPair;
+  std::lock_guard lock(ReceivedShared().mutex);
+  return ReceivedShared().pendingPair;
 }
 
 void ResetReceivedFiles() {
-  std::lock_guard lock(State().mutex);
-  State().hooks = {};
-  State().waiting.clear();
-  State().pendingPair = 0;
+  std::lock_guard lock(ReceivedShared().mutex);
+  ReceivedShared().hooks = {};
+  ReceivedShared().waiting.clear();
+  ReceivedShared().pendingPair = 0;
 }
 
 int ApplyFinanceFile(std::span<const std::byte> data, const std::string& fileName) {
-  const std::string lower = Lower(fileName);
+  const std::string lower = AsciiLower(fileName);
   if (lower == "curfinance.fin") {
     ReleaseCurrentFinance(false);
     if (data.size() >= 16) {
@@ -224,14 +219,14 @@ int OnReceivedFileSaved(std::span<const std::byte> answer) {
   std::string namePart;
   std::string extension;
   SplitName(file.sentName, namePart, extension);
-  const ReceivedFileHooks hooks = Hooks();
-  if (Lower(namePart) == "sysblock") {
+  const ReceivedFileHooks hooks = ReceivedHooks();
+  if (AsciiLower(namePart) == "sysblock") {
     bool start = false;
     {
-      std::lock_guard lock(State().mutex);
-      State().pendingPair |= Lower(extension) == ".ini" ? 0x0100 : 0x0001;
-      if (State().pendingPair == 0x0101) {
-        State().pendingPair = 0;
+      std::lock_guard lock(ReceivedShared().mutex);
+      ReceivedShared().pendingPair |= AsciiLower(extension) == ".ini" ? 0x0100 : 0x0001;
+      if (ReceivedShared().pendingPair == 0x0101) {
+        ReceivedShared().pendingPair = 0;
         start = true;
       }
     }
@@ -243,7 +238,7 @@ int OnReceivedFileSaved(std::span<const std::byte> answer) {
     }
     return 0;
   }
-  if (Lower(file.sentName) == "clientversion.ini") {
+  if (AsciiLower(file.sentName) == "clientversion.ini") {
     if (hooks.clientVersion) hooks.clientVersion(SettingsFolder() + file.sentName);
     return 1;
   }
@@ -294,15 +289,15 @@ ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer) {
     std::string namePart;
     std::string extension;
     SplitName(file.sentName, namePart, extension);
-    const std::string shortName = Lower(namePart + extension);
-    const std::string ext = Lower(extension);
+    const std::string shortName = AsciiLower(namePart + extension);
+    const std::string ext = AsciiLower(extension);
     if (shortName == "welcome.htm") return result;
     if (shortName == "curfinance.fin" || shortName == "exright.dat") {
       if (file.dataReadable) ApplyFinanceFile(file.data, namePart + extension);
       return result;
     }
     if (shortName == "amberladlist.ini" || shortName == "codelistextend.ini") {
-      if (const ReceivedFileHooks hooks = Hooks(); hooks.listFile) hooks.listFile(answer);
+      if (const ReceivedFileHooks hooks = ReceivedHooks(); hooks.listFile) hooks.listFile(answer);
       return result;
     }
     if (shortName == "monicodedata.dat") {
@@ -311,7 +306,7 @@ ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer) {
       name = "MoniCodeData.dat";
       moniCode = true;
     } else {
-      if (ext == ".cfg" || ext == ".htm" || ext == ".ini" || Lower(namePart) == "sysblock" || shortName == "hkstatic.dat") {
+      if (ext == ".cfg" || ext == ".htm" || ext == ".ini" || AsciiLower(namePart) == "sysblock" || shortName == "hkstatic.dat") {
         folder = SettingsFolder();
       } else if (ext == ".chm") {
         folder = SettingsFolder();
@@ -335,15 +330,15 @@ ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer) {
   if (moniCode) {
     platform::WindowHandle window = 0;
     {
-      std::lock_guard lock(State().mutex);
-      if (State().waiting.erase(file.key) > 0) window = file.key;
+      std::lock_guard lock(ReceivedShared().mutex);
+      if (ReceivedShared().waiting.erase(file.key) > 0) window = file.key;
     }
-    const ReceivedFileHooks hooks = Hooks();
+    const ReceivedFileHooks hooks = ReceivedHooks();
     if (window != 0 && platform::IsWindowAlive(window) && hooks.moniCodeData) hooks.moniCodeData(window, result.path);
   }
   if (file.type == 0x0505) OnReceivedFileSaved(answer);
   if (helpFile) {
-    if (const ReceivedFileHooks hooks = Hooks(); hooks.helpFile) hooks.helpFile(result.path);
+    if (const ReceivedFileHooks hooks = ReceivedHooks(); hooks.helpFile) hooks.helpFile(result.path);
   }
   return result;
 }

@@ -108,7 +108,7 @@ class ProfileCache {
   std::uint64_t m_clock = 0;
 };
 
-std::mutex g_mutex;
+std::mutex g_profileMutex;
 
 ProfileCache& Cache() {
   static ProfileCache cache;
@@ -125,7 +125,7 @@ std::shared_ptr<const ProfileDocument> LoadForReading(const std::string& path) {
 
 std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,
                                             std::string_view key) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_profileMutex);
   const auto document = LoadForReading(path);
   if (!document) return std::nullopt;
   return document->Find(section, key);
@@ -174,20 +174,20 @@ int ReadProfileInt(const std::string& path, std::string_view section, std::strin
 }
 
 std::vector<std::string> ReadProfileSectionNames(const std::string& path) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_profileMutex);
   const auto document = LoadForReading(path);
   return document ? document->SectionNames() : std::vector<std::string>{};
 }
 
 std::vector<std::string> ReadProfileKeyNames(const std::string& path, std::string_view section) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_profileMutex);
   const auto document = LoadForReading(path);
   return document ? document->KeyNames(section) : std::vector<std::string>{};
 }
 
 std::vector<std::pair<std::string, std::string>> ReadProfileSection(const std::string& path,
                                                                    std::string_view section) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_profileMutex);
   const auto document = LoadForReading(path);
   return document ? document->Entries(section)
                   : std::vector<std::pair<std::string, std::string>>{};
@@ -199,7 +199,7 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
       !IsValidProfileValue(value)) {
     return false;
   }
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_profileMutex);
   std::shared_ptr<const ProfileDocument> current;
   const LoadResult loaded = Cache().Load(path, current);
   if (loaded == LoadResult::kUnreadable) return false;  // never replace what could not be read
@@ -211,7 +211,7 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
 
 bool DeleteProfileKey(const std::string& path, std::string_view section, std::string_view key) {
   if (path.empty()) return false;
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_profileMutex);
   std::shared_ptr<const ProfileDocument> current;
   const LoadResult loaded = Cache().Load(path, current);
   if (loaded == LoadResult::kMissing) return true;
@@ -223,7 +223,7 @@ bool DeleteProfileKey(const std::string& path, std::string_view section, std::st
 
 bool DeleteProfileSection(const std::string& path, std::string_view section) {
   if (path.empty()) return false;
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_profileMutex);
   std::shared_ptr<const ProfileDocument> current;
   const LoadResult loaded = Cache().Load(path, current);
   if (loaded == LoadResult::kMissing) return true;
@@ -234,7 +234,7 @@ bool DeleteProfileSection(const std::string& path, std::string_view section) {
 }
 
 void ClearProfileCache() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_profileMutex);
   Cache().Clear();
 }
 

@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_folderMutex;
 std::string g_folder;
 
 std::string WithSlash(std::string folder) {
@@ -24,13 +24,13 @@ std::string ExecutableFolder() {
 }  // namespace
 
 std::string ProgramFolder() {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_folderMutex);
   if (g_folder.empty()) g_folder = ExecutableFolder();
   return g_folder;
 }
 
 void SetProgramFolder(const std::string& folder) {
-  std::lock_guard lock(g_mutex);
+  std::lock_guard lock(g_folderMutex);
   std::error_code ec;
   const auto absolute = std::filesystem::absolute(folder, ec);
   g_folder = WithSlash(ec ? folder : absolute.lexically_normal().string());

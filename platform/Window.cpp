@@ -48,7 +48,9 @@ bool Window::SetTimer(TimerId id, int intervalMs) {
   assert(IsUiThread());
   if (m_life != Life::Alive) return false;
   KillTimer(id);
-  const int qtTimer = startTimer(std::max(intervalMs, kMinimumTimerMs));
+  // A coarse timer may tick up to 5 % early; a window timer promises its interval, so it never
+  // ticks before the interval has passed.
+  const int qtTimer = startTimer(std::max(intervalMs, kMinimumTimerMs), Qt::PreciseTimer);
   if (qtTimer == 0) return false;
   m_timers[id] = qtTimer;
   m_timerIds[qtTimer] = id;

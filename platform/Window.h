@@ -39,7 +39,8 @@ class Window : public QWidget {
   LResult DispatchMessage(MessageId message, WParam wParam, LParam lParam);
 
   // Starts (or, for an id that runs already, restarts) a timer that sends kMsgTimer with the id
-  // every intervalMs milliseconds (at least 10). false once the window is destroyed.
+  // every intervalMs milliseconds (at least 10), never before the interval has passed. false once
+  // the window is destroyed.
   bool SetTimer(TimerId id, int intervalMs);
   // Stops a timer: no tick of it arrives afterwards. false when no such timer runs.
   bool KillTimer(TimerId id);

@@ -22,7 +22,7 @@ namespace {
 using foundation::CStockRecord;
 using foundation::StockCode;
 
-constexpr std::size_t kTagBytes = 4;
+constexpr std::size_t kOperationTagBytes = 4;
 // The selection kind of the page records that a sector change applies to.
 constexpr int kSectorSelectionKind = 5;
 
@@ -38,7 +38,7 @@ int AppendMembers(const std::string& path, std::span<const CStockRecord* const> 
     // Forms other than 888 are never appended to.
     if (!blockstore::ParseCodes(bytes, codes)) return 0;
     // Bytes short of a whole entry would shift every code appended after them.
-    bytes.resize(kTagBytes + codes.size() * StockCode::kSize);
+    bytes.resize(kOperationTagBytes + codes.size() * StockCode::kSize);
   } else {
     // Nothing of one or two bytes can be a member: the file starts anew with its tag.
     bytes = blockstore::WriteCodes({});

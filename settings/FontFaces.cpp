@@ -48,7 +48,7 @@ const FontFaceSubstitute* FindRow(std::string_view face) {
   return nullptr;
 }
 
-QString ToQString(std::string_view text) {
+QString FaceText(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -69,8 +69,8 @@ void InstallFontSubstitutions() {
   std::call_once(once, [] {
     for (const FontFaceSubstitute& row : kTable) {
       QStringList faces;
-      for (std::string_view installed : row.installed) faces << ToQString(installed);
-      QFont::insertSubstitutions(ToQString(row.face), faces);
+      for (std::string_view installed : row.installed) faces << FaceText(installed);
+      QFont::insertSubstitutions(FaceText(row.face), faces);
       // The system's texts name "System" and "system" alike.
       if (row.face == "System") QFont::insertSubstitutions(QStringLiteral("system"), faces);
     }
@@ -81,7 +81,7 @@ std::string ResolveFontFace(std::string_view face) {
   const QStringList families = QFontDatabase::families();
   if (const FontFaceSubstitute* row = FindRow(face)) {
     for (std::string_view installed : row->installed) {
-      if (families.contains(ToQString(installed), Qt::CaseInsensitive)) return std::string(installed);
+      if (families.contains(FaceText(installed), Qt::CaseInsensitive)) return std::string(installed);
     }
   }
   return std::string(face);

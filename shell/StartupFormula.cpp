@@ -5,16 +5,17 @@
 
 #include <memory>
 
-#include "formula/builtins/ArrayIconBodies.h"
+#include "formula/bridges/BridgeBodies.h"
 #include "formula/builtins/LibraryBodies.h"
+#include "formula/builtins/RuntimeBodies.h"
+#include "formula/builtins/drawing/ArrayIconBodies.h"
+#include "formula/builtins/market/SectorMembers.h"
 #include "formula/compiler/CExpValue.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CFormulaNameMap.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/runtime/RuntimeBodies.h"
-#include "formula/runtime/SectorMembers.h"
 #include "foundation/CStockRecord.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/QuoteFieldValues.h"
@@ -104,6 +105,7 @@ void InstallFormulaEngine() {
   // Every body is in the body table before the formula library fills the registry from it.
   formula::RegisterRuntimeBodies();
   formula::RegisterLibraryBodies();
+  formula::RegisterBridgeBodies();
   formula::InstallHostAllocator(formula::StandardHostAllocator());
   settings::InstallFormulaLibraryHooks(MakeFormulaLibraryHooks());
   auto source = std::make_unique<formula::CZQDataSource>(kConfigSourceOptions);

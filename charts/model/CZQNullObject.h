@@ -29,7 +29,7 @@ class CZQNullObject : public CZQBase {
 
  private:
   // Kept for the owners' sake; nothing fills them.
-  int m_value = 0;
+  [[maybe_unused]] int m_value = 0;
   std::vector<CZQBase*> m_objects;
   std::map<std::string, void*> m_named;
 };

@@ -322,4 +322,7 @@ bool CHoverTracker::OnMouseLeave(QWidget* window) {
   return true;
 }
 
+const std::uint32_t kButtonCaptionFormat =
+    settings::text_format::kCenter | settings::text_format::kVCenter | settings::text_format::kSingleLine;
+
 }  // namespace controls

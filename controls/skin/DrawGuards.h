@@ -176,6 +176,8 @@ void DrawFrame(QPainter& painter, const QRect& rect, ColorRef topLeft, ColorRef 
 // painter's font, and an '&' marking the mnemonic ("&&" a literal '&').
 void DrawCaption(QPainter& painter, const QRect& rect, const QString& caption, std::uint32_t format,
                  ColorRef colour, bool showMnemonic = true);
+// The format of a push button's caption: centred on one line.
+extern const std::uint32_t kButtonCaptionFormat;
 
 // Keeps the hover state of a window: the owner asks it from its mouse-move and mouse-leave
 // handlers, and it repaints (or re-lays out) the owner when the state changes.

@@ -1,11 +1,11 @@
 #include "formula/builtins/InformationBodies.h"
 
-#include "formula/builtins/ArrayIconBodies.h"
-#include "formula/builtins/DateBodies.h"
-#include "formula/builtins/OrderStatisticsBodies.h"
-#include "formula/builtins/SelectionBodies.h"
-#include "formula/builtins/StringBodies.h"
-#include "formula/builtins/TradingBodies.h"
+#include "formula/builtins/drawing/ArrayIconBodies.h"
+#include "formula/builtins/time/DateBodies.h"
+#include "formula/builtins/market/OrderStatisticsBodies.h"
+#include "formula/builtins/market/SelectionBodies.h"
+#include "formula/builtins/text/StringBodies.h"
+#include "formula/builtins/trading/TradingBodies.h"
 
 namespace formula {
 

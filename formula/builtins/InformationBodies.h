@@ -1,6 +1,6 @@
 #pragma once
 // Registration of the selection, date, text, array and icon, order-statistics and trading bodies
-// of the function library. Called from RegisterLibraryBodies, before the registry is filled.
+// of this library. Called from RegisterLibraryBodies, before the registry is filled.
 
 namespace formula {
 

@@ -1,11 +1,10 @@
 #include "formula/builtins/LibraryBodies.h"
 
-#include "formula/builtins/BridgeBodies.h"
-#include "formula/builtins/FilterBodies.h"
+#include "formula/builtins/signals/FilterBodies.h"
 #include "formula/builtins/InformationBodies.h"
-#include "formula/builtins/OrderBodies.h"
-#include "formula/builtins/RoundingBodies.h"
-#include "formula/builtins/TurningBodies.h"
+#include "formula/builtins/statistics/OrderBodies.h"
+#include "formula/builtins/maths/RoundingBodies.h"
+#include "formula/builtins/indicators/TurningBodies.h"
 #include "formula/compiler/BuiltinRegistry.h"
 
 namespace formula {
@@ -25,7 +24,6 @@ void RegisterLibraryBodies() {
   };
   for (const Entry& entry : kEntries) RegisterBuiltinBody(entry.name, entry.body);
   RegisterTurningBodies();
-  RegisterBridgeBodies();
   RegisterInformationBodies();
 }
 

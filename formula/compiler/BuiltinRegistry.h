@@ -2,7 +2,7 @@
 // The registry of the formula language's built-in functions: one CFunExpresion per upper-case
 // name, in a name map that the compiler resolves function names through. RegisterBuiltins fills
 // it with the fixed table of names, parameter counts, numbers, categories and style bits; the
-// bodies come from the body table, into which the runtime and the function library register their
+// bodies come from the body table, into which the built-in and bridge libraries register their
 // bodies at start-up, before the registry is filled. Names that share a body (C and CLOSE, ANY and
 // EXIST, ...) are bound to the body registered under the first name.
 

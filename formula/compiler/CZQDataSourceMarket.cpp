@@ -13,7 +13,7 @@
 namespace formula {
 namespace {
 
-constexpr std::uint32_t kMissingWord = 0x7FFFFFFF;
+constexpr std::uint32_t kMarketMissingWord = 0x7FFFFFFF;
 
 // A rounded price or amount word, held inside the 32-bit range (the missing marker excluded).
 std::int32_t RoundToWord(double value) {
@@ -82,10 +82,10 @@ std::int32_t CZQDataSource::AdjustBar(marketdata::DayRecord& bar) const {
   }
   if (!changed) return 1;
   for (int k = 0; k < 4; ++k) {
-    if (static_cast<std::uint32_t>(*prices[k]) != kMissingWord) *prices[k] = RoundToWord(price[k] * unit);
+    if (static_cast<std::uint32_t>(*prices[k]) != kMarketMissingWord) *prices[k] = RoundToWord(price[k] * unit);
   }
-  if (bar.volume != kMissingWord) bar.volume = RoundToVolume(volume);
-  if (static_cast<std::uint32_t>(bar.amount) != kMissingWord) bar.amount = RoundToWord(amount);
+  if (bar.volume != kMarketMissingWord) bar.volume = RoundToVolume(volume);
+  if (static_cast<std::uint32_t>(bar.amount) != kMarketMissingWord) bar.amount = RoundToWord(amount);
   return 1;
 }
 
@@ -238,9 +238,9 @@ std::int32_t CZQDataSource::LoadIndexBars(const std::string& code, std::int32_t 
   }
 
   marketdata::DayRecord marker;
-  marker.date = kMissingWord;
-  marker.open = marker.high = marker.low = marker.close = marker.amount = static_cast<std::int32_t>(kMissingWord);
-  marker.volume = kMissingWord;
+  marker.date = kMarketMissingWord;
+  marker.open = marker.high = marker.low = marker.close = marker.amount = static_cast<std::int32_t>(kMarketMissingWord);
+  marker.volume = kMarketMissingWord;
   std::vector<marketdata::DayRecord> aligned(static_cast<std::size_t>(instrumentCount), marker);
   const std::vector<BarTime>& instrumentTimes = instrument->GetBarTimes();
   std::size_t search = 0;
@@ -260,7 +260,7 @@ std::int32_t CZQDataSource::LoadIndexBars(const std::string& code, std::int32_t 
     lastMatch = static_cast<std::int64_t>(j);
   }
   if (lastMatch >= 0) {
-    for (std::int32_t k = instrumentCount - 1; k >= 1 && aligned[static_cast<std::size_t>(k)].date == kMissingWord; --k) {
+    for (std::int32_t k = instrumentCount - 1; k >= 1 && aligned[static_cast<std::size_t>(k)].date == kMarketMissingWord; --k) {
       aligned[static_cast<std::size_t>(k)] = fetched[static_cast<std::size_t>(lastMatch)];
     }
   }

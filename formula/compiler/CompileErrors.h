@@ -57,6 +57,9 @@ enum class CompileErrorCode : std::int32_t {
   kUnknownPeriod = -1038,
 };
 
+// The number a code is registered and reported with.
+inline constexpr std::int32_t ErrorNumber(CompileErrorCode code) { return static_cast<std::int32_t>(code); }
+
 // The standard message of a code; the empty text for codes without one.
 std::string GetCompileErrorText(std::int32_t code);
 inline std::string GetCompileErrorText(CompileErrorCode code) {
@@ -71,7 +74,7 @@ inline constexpr std::int32_t kMaxCompileErrors = 1000;
 std::int32_t RegisterCompileError(std::unique_ptr<FormulaError> error);
 std::int32_t RegisterCompileError(std::int32_t code, std::int32_t start, std::int32_t end, const std::string& text,
                                   const std::string& detail = std::string());
-// The runtime's name for registering an error raised by a calculation.
+// The built-ins' name for registering an error raised by a calculation.
 inline std::int32_t ReportFormulaError(std::unique_ptr<FormulaError> error) {
   return RegisterCompileError(std::move(error));
 }

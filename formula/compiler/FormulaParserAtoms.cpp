@@ -18,10 +18,9 @@
 namespace formula {
 namespace {
 
-constexpr std::int32_t Code(CompileErrorCode code) { return static_cast<std::int32_t>(code); }
 
 void FailSpan(CompileErrorCode code, std::size_t start, std::size_t end, const std::string& text) {
-  RegisterCompileError(Code(code), static_cast<std::int32_t>(start), static_cast<std::int32_t>(end), text);
+  RegisterCompileError(ErrorNumber(code), static_cast<std::int32_t>(start), static_cast<std::int32_t>(end), text);
 }
 
 std::string Format2(const char* format, const std::string& a, const std::string& b) {

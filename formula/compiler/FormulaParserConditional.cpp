@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::int32_t kStatementError = static_cast<std::int32_t>(CompileErrorCode::kPowerRight);
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsNameCharacter(std::string_view text, std::size_t pos) {
   if (pos >= text.size()) return false;
@@ -23,7 +22,7 @@ bool IsNameCharacter(std::string_view text, std::size_t pos) {
 bool WordAt(std::string_view text, std::size_t pos, std::string_view word) {
   if (pos + word.size() > text.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i) {
-    if (LowerAscii(text[pos + i]) != word[i]) return false;
+    if (ToLowerAscii(text[pos + i]) != word[i]) return false;
   }
   return !IsNameCharacter(text, pos + word.size());
 }
@@ -31,7 +30,7 @@ bool WordAt(std::string_view text, std::size_t pos, std::string_view word) {
 // The first whole word "then" at or after pos, or npos.
 std::size_t FindThen(std::string_view text, std::size_t pos) {
   for (; pos < text.size(); ++pos) {
-    if (LowerAscii(text[pos]) != 't') continue;
+    if (ToLowerAscii(text[pos]) != 't') continue;
     if (pos > 0 && IsNameCharacter(text, pos - 1)) continue;
     if (WordAt(text, pos, "then")) return pos;
   }

@@ -9,7 +9,6 @@
 namespace formula {
 namespace {
 
-constexpr std::int32_t Code(CompileErrorCode code) { return static_cast<std::int32_t>(code); }
 
 ExprNode* NewNode(std::uint8_t op, ExprNode* left = nullptr, ExprNode* right = nullptr) {
   auto* node = new ExprNode;
@@ -39,7 +38,7 @@ void FormulaParser::Fail(std::int32_t code, const std::string& text) {
 
 bool FormulaParser::Enter() {
   if (m_depth >= kMaxParseNesting) {
-    if (!HasCompileErrors()) Fail(Code(CompileErrorCode::kUnknown), "表达式嵌套层次过多");
+    if (!HasCompileErrors()) Fail(ErrorNumber(CompileErrorCode::kUnknown), "表达式嵌套层次过多");
     return false;
   }
   ++m_depth;
@@ -84,7 +83,7 @@ void FormulaParser::SkipComments() {
       return;
     }
     if (close == std::string::npos) {
-      RegisterCompileError(Code(CompileErrorCode::kComment), static_cast<std::int32_t>(pos),
+      RegisterCompileError(ErrorNumber(CompileErrorCode::kComment), static_cast<std::int32_t>(pos),
                            static_cast<std::int32_t>(text.size()), "");
       SetPos(text.size());
       return;
@@ -173,7 +172,7 @@ ExprNode* FormulaParser::ParseList() {
   if (tree == nullptr) return nullptr;
   SkipBlanks();
   while (std::size_t length = Match(FormulaSymbol::kComma)) {
-    tree = Binary(167, tree, length, &FormulaParser::ParseDefinition, Code(CompileErrorCode::kCommaRight), ",");
+    tree = Binary(167, tree, length, &FormulaParser::ParseDefinition, ErrorNumber(CompileErrorCode::kCommaRight), ",");
     if (tree == nullptr) return nullptr;
     SkipBlanks();
   }
@@ -191,9 +190,9 @@ ExprNode* FormulaParser::ParseDefinition() {
   node->right = ParseOr();
   if (node->right == nullptr) {
     if (head->op == kOpAssign) {
-      Fail(Code(CompileErrorCode::kAssignRight), ":=");
+      Fail(ErrorNumber(CompileErrorCode::kAssignRight), ":=");
     } else {
-      Fail(Code(CompileErrorCode::kLineRight), ":");
+      Fail(ErrorNumber(CompileErrorCode::kLineRight), ":");
     }
     FreeParseTree(node);
     return nullptr;
@@ -258,7 +257,7 @@ ExprNode* FormulaParser::ParseOr() {
   if (tree == nullptr) return nullptr;
   SkipBlanks();
   while (!IsDefinitionHead(tree) && MatchOr()) {
-    tree = Binary(164, tree, 0, &FormulaParser::ParseAnd, Code(CompileErrorCode::kOrRight), "||");
+    tree = Binary(164, tree, 0, &FormulaParser::ParseAnd, ErrorNumber(CompileErrorCode::kOrRight), "||");
     if (tree == nullptr) return nullptr;
     SkipBlanks();
   }
@@ -272,7 +271,7 @@ ExprNode* FormulaParser::ParseAnd() {
   if (tree == nullptr) return nullptr;
   SkipBlanks();
   while (!IsDefinitionHead(tree) && MatchAnd()) {
-    tree = Binary(165, tree, 0, &FormulaParser::ParseComparison, Code(CompileErrorCode::kAndRight), "&&");
+    tree = Binary(165, tree, 0, &FormulaParser::ParseComparison, ErrorNumber(CompileErrorCode::kAndRight), "&&");
     if (tree == nullptr) return nullptr;
     SkipBlanks();
   }
@@ -316,7 +315,7 @@ ExprNode* FormulaParser::ParseComparison() {
       } else if (MatchGreater(text, pos + equal) != 0) {
         // "=>" is no operator of the language; it is not read as "=" or ">=" on a guess.
         Advance(equal);
-        Fail(Code(CompileErrorCode::kCompareRight), "=>");
+        Fail(ErrorNumber(CompileErrorCode::kCompareRight), "=>");
         FreeParseTree(tree);
         return nullptr;
       } else {
@@ -327,7 +326,7 @@ ExprNode* FormulaParser::ParseComparison() {
     } else {
       break;
     }
-    tree = Binary(op, tree, length, &FormulaParser::ParseAdditive, Code(CompileErrorCode::kCompareRight), symbol);
+    tree = Binary(op, tree, length, &FormulaParser::ParseAdditive, ErrorNumber(CompileErrorCode::kCompareRight), symbol);
     if (tree == nullptr) return nullptr;
     SkipBlanks();
   }
@@ -342,9 +341,9 @@ ExprNode* FormulaParser::ParseAdditive() {
   SkipBlanks();
   while (!IsDefinitionHead(tree)) {
     if (const std::size_t plus = Match(FormulaSymbol::kPlus)) {
-      tree = Binary(43, tree, plus, &FormulaParser::ParseMultiplicative, Code(CompileErrorCode::kPlusRight), "+");
+      tree = Binary(43, tree, plus, &FormulaParser::ParseMultiplicative, ErrorNumber(CompileErrorCode::kPlusRight), "+");
     } else if (const std::size_t minus = Match(FormulaSymbol::kMinus)) {
-      tree = Binary(45, tree, minus, &FormulaParser::ParseMultiplicative, Code(CompileErrorCode::kMinusRight), "-");
+      tree = Binary(45, tree, minus, &FormulaParser::ParseMultiplicative, ErrorNumber(CompileErrorCode::kMinusRight), "-");
     } else {
       break;
     }
@@ -362,12 +361,12 @@ ExprNode* FormulaParser::ParseMultiplicative() {
   SkipBlanks();
   while (!IsDefinitionHead(tree)) {
     if (const std::size_t times = Match(FormulaSymbol::kTimes)) {
-      tree = Binary(42, tree, times, &FormulaParser::ParsePower, Code(CompileErrorCode::kTimesRight), "*");
+      tree = Binary(42, tree, times, &FormulaParser::ParsePower, ErrorNumber(CompileErrorCode::kTimesRight), "*");
     } else if (const std::size_t divide = Match(FormulaSymbol::kDivide)) {
       // "//" and "/*" open comments; they are never a division.
       const std::string_view rest = std::string_view(Text()).substr(Pos());
       if (rest.starts_with("//") || rest.starts_with("/*")) break;
-      tree = Binary(47, tree, divide, &FormulaParser::ParsePower, Code(CompileErrorCode::kDivideRight), "/");
+      tree = Binary(47, tree, divide, &FormulaParser::ParsePower, ErrorNumber(CompileErrorCode::kDivideRight), "/");
     } else {
       break;
     }
@@ -384,7 +383,7 @@ ExprNode* FormulaParser::ParsePower() {
   if (tree == nullptr) return nullptr;
   SkipBlanks();
   while (!IsDefinitionHead(tree) && Match(FormulaSymbol::kCaret) != 0) {
-    tree = Binary(94, tree, Match(FormulaSymbol::kCaret), &FormulaParser::ParseIndex, Code(CompileErrorCode::kPowerRight), "^");
+    tree = Binary(94, tree, Match(FormulaSymbol::kCaret), &FormulaParser::ParseIndex, ErrorNumber(CompileErrorCode::kPowerRight), "^");
     if (tree == nullptr) return nullptr;
     SkipBlanks();
   }
@@ -403,7 +402,7 @@ ExprNode* FormulaParser::ParseNot() {
     node->right = ParseNot();
     Leave();
     if (node->right == nullptr) {
-      if (!HasCompileErrors()) Fail(Code(CompileErrorCode::kNotRight), "!");
+      if (!HasCompileErrors()) Fail(ErrorNumber(CompileErrorCode::kNotRight), "!");
       FreeParseTree(node);
       return nullptr;
     }
@@ -430,7 +429,7 @@ ExprNode* FormulaParser::ParsePrimary() {
     node->right = ParsePower();
     Leave();
     if (node->right == nullptr) {
-      if (!HasCompileErrors()) Fail(Code(CompileErrorCode::kMinusRight), "-");
+      if (!HasCompileErrors()) Fail(ErrorNumber(CompileErrorCode::kMinusRight), "-");
       FreeParseTree(node);
       return nullptr;
     }
@@ -442,7 +441,7 @@ ExprNode* FormulaParser::ParsePrimary() {
     ExprNode* contents = ParseList();
     Leave();
     if (contents == nullptr) {
-      if (!HasCompileErrors()) Fail(Code(CompileErrorCode::kCloseParen), "(");
+      if (!HasCompileErrors()) Fail(ErrorNumber(CompileErrorCode::kCloseParen), "(");
       return nullptr;
     }
     SkipBlanks();
@@ -450,7 +449,7 @@ ExprNode* FormulaParser::ParsePrimary() {
       Advance(close);
       return contents;
     }
-    Fail(Code(CompileErrorCode::kCloseParen), "(");
+    Fail(ErrorNumber(CompileErrorCode::kCloseParen), "(");
     FreeParseTree(contents);
     return nullptr;
   }
@@ -460,7 +459,7 @@ ExprNode* FormulaParser::ParsePrimary() {
     ExprNode* contents = ParseList();
     Leave();
     if (contents == nullptr) {
-      if (!HasCompileErrors()) Fail(Code(CompileErrorCode::kAbsRight), "|");
+      if (!HasCompileErrors()) Fail(ErrorNumber(CompileErrorCode::kAbsRight), "|");
       return nullptr;
     }
     SkipBlanks();
@@ -468,7 +467,7 @@ ExprNode* FormulaParser::ParsePrimary() {
       Advance(close);
       return NewNode(124, contents);
     }
-    Fail(Code(CompileErrorCode::kAbsRight), "|");
+    Fail(ErrorNumber(CompileErrorCode::kAbsRight), "|");
     FreeParseTree(contents);
     return nullptr;
   }

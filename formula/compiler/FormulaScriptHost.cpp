@@ -5,7 +5,7 @@
 namespace formula {
 namespace {
 
-std::atomic<ScriptHostFactory> g_factory{nullptr};
+std::atomic<ScriptHostFactory> g_scriptHostFactory{nullptr};
 
 }  // namespace
 
@@ -14,10 +14,10 @@ bool FormulaScriptHost::AddCode(const std::string&) {
   return false;
 }
 
-void SetScriptHostFactory(ScriptHostFactory factory) { g_factory.store(factory); }
+void SetScriptHostFactory(ScriptHostFactory factory) { g_scriptHostFactory.store(factory); }
 
 std::unique_ptr<FormulaScriptHost> CreateScriptHost() {
-  if (ScriptHostFactory factory = g_factory.load()) {
+  if (ScriptHostFactory factory = g_scriptHostFactory.load()) {
     if (std::unique_ptr<FormulaScriptHost> made = factory()) return made;
   }
   return std::make_unique<FormulaScriptHost>();

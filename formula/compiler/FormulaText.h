@@ -19,6 +19,9 @@ bool IsAsciiDigit(int code);
 // ASCII letters upper-cased, everything else kept.
 std::string ToUpperAscii(std::string_view text);
 
+// One character with an ASCII letter in lower case (other characters unchanged).
+inline char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // The pieces of text between occurrences of separator, then the rest after the last one (also
 // when it is empty). An empty separator gives the whole text as one piece. Returns the count.
 std::int32_t SplitText(std::string_view text, std::string_view separator, std::vector<std::string>& pieces);

@@ -12,7 +12,7 @@
 
 namespace formula {
 
-class CZQDataSource;  // the runtime's data source; the compiler only passes it along
+class CZQDataSource;  // the data source; the compiler only passes it along
 
 // Flags of SeriesBuffer::flags.
 inline constexpr std::uint32_t SeriesFlagStrict = 0x1;       // the evaluator reports errors

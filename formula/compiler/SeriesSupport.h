@@ -22,7 +22,7 @@ std::int32_t SeriesSkipCount(const SeriesBuffer* target, std::int32_t fallback, 
 CZQDataSource* ResolveDataSource(const CExpressionBase* formula, const FormulaArgList* args,
                                  const SeriesBuffer* target, const std::int32_t* status);
 
-// Linked sources are the runtime's business: it installs this hook at start-up.
+// Linked sources are the built-ins' business: formula/builtins installs this hook at start-up.
 using LinkedSourceFn = CZQDataSource* (*)(CZQDataSource* source, std::int32_t slot);
 void SetLinkedSourceHook(LinkedSourceFn hook);
 

@@ -98,8 +98,9 @@ bool Link::SendPacket(const void* data, std::size_t length) {
 
 bool Link::KeepAlive() {
   if (State() != LinkState::kUp) return false;
-  if (NowMs() - m_lastReceiveMs.load() > std::int64_t{m_timeoutSeconds} * 1000) {
-    // A server that has said nothing for this long is gone, even if the socket still stands.
+  if (NowMs() - m_lastFrameMs.load() > std::int64_t{m_timeoutSeconds} * 1000) {
+    // A server that has completed no frame for this long is gone, even if the socket still
+    // stands and bytes still trickle in.
     m_dropRequested = true;
     Wake();
     return false;
@@ -256,7 +257,7 @@ bool Link::SignIn() {
         Close("登录应答错误", true, false);
         return false;
       }
-      m_lastReceiveMs = NowMs();
+      m_lastFrameMs = NowMs();
       m_state = LinkState::kUp;
       CommEvent event;
       event.size = 40;
@@ -293,7 +294,6 @@ bool Link::ReadSome(std::string& reason) {
     reason = "接收失败: " + ErrorText(errno);
     return false;
   }
-  m_lastReceiveMs = NowMs();
   if (m_decoder.Feed(std::span<const std::byte>(buffer, static_cast<std::size_t>(n))) !=
       FrameDecoder::Status::kOk) {
     reason = "数据错误: " + m_decoder.Error();
@@ -305,6 +305,8 @@ bool Link::ReadSome(std::string& reason) {
 bool Link::HandleFrames(std::string& reason) {
   while (m_decoder.HasFrame()) {
     Frame frame = m_decoder.Take();
+    // Only whole frames show the server alive: bytes that never complete one do not.
+    m_lastFrameMs = NowMs();
     if (frame.kind == FrameKind::kKeepAliveAnswer) continue;
     if (frame.kind != FrameKind::kPacket || frame.payload.size() < kMinPacketBytes) {
       reason = "数据错误: unexpected frame";

@@ -42,8 +42,8 @@ class Link {
   LinkState State() const { return m_state.load(); }
   // Queues one request packet; false unless the link is up and the queue has room.
   bool SendPacket(const void* data, std::size_t length);
-  // The keep-alive probe: false when the link is not up or has been silent for too long (the
-  // link is then dropped).
+  // The keep-alive probe: false when the link is not up or no whole frame (answer or keep-alive
+  // answer) has arrived for too long (the link is then dropped).
   bool KeepAlive();
   int LastError() const { return m_lastError.load(); }
 
@@ -78,7 +78,7 @@ class Link {
   std::atomic<bool> m_ended{false};
   std::atomic<LinkState> m_state{LinkState::kClosed};
   std::atomic<int> m_lastError{0};
-  std::atomic<std::int64_t> m_lastReceiveMs{0};
+  std::atomic<std::int64_t> m_lastFrameMs{0};  // when the last whole frame arrived
   std::atomic<bool> m_dropRequested{false};
   FrameDecoder m_decoder;
   bool m_announced = false;  // the answer being received has had its part event

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QApplication>
+
 #include "childframe/CombinedAnswer.h"
 #include "childframe/RequestTag.h"
 #include "foundation/CommManager.h"
 #include "platform/ByteReader.h"
+#include "platform/Messages.h"
 #include "tests/childframe/RoadTestSupport.h"
 #include "tests/platform/EventPump.h"
 
@@ -195,12 +198,24 @@ TEST_F(RequestBatchTest, BatchesOfTwoOwnersBothLeaveInOnePacket) {
 }
 
 TEST_F(RequestBatchTest, DeferredBatchWaitsItsTime) {
+  // Fixed fault: the deferral timer could tick a little early and the batch left with it.
   RequestList requests = List({Request(1, 1)});
   QElapsedTimer clock;
   clock.start();
   childframe::SendRequestBatch(1, requests, {}, 0x0801);
+  // A tick before the time sends nothing; the batch waits for the next one.
+  platform::Window* timer = nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->objectName() == QStringLiteral("RequestTimerWindow")) {
+      timer = static_cast<platform::Window*>(widget);
+    }
+  }
+  ASSERT_NE(timer, nullptr);
+  timer->DispatchMessage(platform::kMsgTimer, 1, 0);
+  EXPECT_TRUE(local.packets.empty());
+  EXPECT_EQ(childframe::PendingBatchCount(), 1u);
   ASSERT_TRUE(testpump::PumpUntil([&] { return !local.packets.empty(); }, 2000));
-  EXPECT_GE(clock.elapsed(), childframe::kBatchDeferralMs - 5);
+  EXPECT_GE(clock.elapsed(), childframe::kBatchDeferralMs);
 }
 
 TEST(RequestTag, WrapsRoundAndTakesANewTagForMinusOne) {

@@ -11,7 +11,7 @@ namespace {
 
 using foundation::UnpackResult;
 
-std::span<const std::byte> Bytes(const std::string& s) {
+std::span<const std::byte> SpanOf(const std::string& s) {
   return std::as_bytes(std::span(s.data(), s.size()));
 }
 
@@ -77,7 +77,7 @@ TEST(UnpackServerPacket, AcceptsOnlyWrappersWhoseSizesAgree) {
   };
   for (const Case& row : cases) {
     std::vector<std::byte> out(3, std::byte{1});
-    EXPECT_EQ(foundation::UnpackServerPacket(Bytes(row.answer), out), row.expected) << row.name;
+    EXPECT_EQ(foundation::UnpackServerPacket(SpanOf(row.answer), out), row.expected) << row.name;
     if (row.expected == UnpackResult::kInflated) {
       EXPECT_EQ(Text(out), plain) << row.name;
     } else {
@@ -93,7 +93,7 @@ TEST(UnpackServerPacket, EveryTruncatedPrefixIsRefused) {
                                  static_cast<std::int32_t>(plain.size()));
   for (std::size_t n = 2; n < whole.size(); ++n) {
     std::vector<std::byte> out;
-    EXPECT_EQ(foundation::UnpackServerPacket(Bytes(whole.substr(0, n)), out),
+    EXPECT_EQ(foundation::UnpackServerPacket(SpanOf(whole.substr(0, n)), out),
               UnpackResult::kRefused)
         << n;
   }

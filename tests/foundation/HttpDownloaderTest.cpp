@@ -108,11 +108,14 @@ TEST(HttpDownloader, DownloadsAgainstALoopbackServer) {
     const char* path;
     int result;       // of DownloadToFile
     const char* body; // written, when result is 1
-    int requests;     // that reached the server for this path
+    int requests;     // that reached the server for this path; 0: one or more (see below)
   };
   const Case cases[] = {
       {"/ok", 1, "hello world", 1},
-      {"/nolength", 1, "to the end", 1},
+      // The HTTP layer under the downloader may send the GET once more on a fresh connection when
+      // the server's close overtakes its reading of the answer (seen on a busy machine); the
+      // downloader itself makes one attempt and the body is whole either way.
+      {"/nolength", 1, "to the end", 0},
       {"/moved", 1, "hello world", 1},    // followed once, to the server's "/ok"
       {"/missing", 0, "", 2},             // one more attempt, then the failure stands
       {"/short", 0, "", 1},               // a body cut short is a failure
@@ -123,7 +126,11 @@ TEST(HttpDownloader, DownloadsAgainstALoopbackServer) {
     const std::string target = folder + "out" + std::string(c.path).substr(1) + ".txt";
     std::string address = server.Url(c.path) + "#part";
     EXPECT_EQ(downloader.DownloadToFile(address, target), c.result);
-    EXPECT_EQ(server.Hits(c.path), c.requests);
+    if (c.requests > 0) {
+      EXPECT_EQ(server.Hits(c.path), c.requests);
+    } else {
+      EXPECT_GE(server.Hits(c.path), 1);
+    }
     if (c.result == 1) {
       EXPECT_EQ(testsupport::ReadFile(target), c.body);
     } else {

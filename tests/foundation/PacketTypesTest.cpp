@@ -15,7 +15,7 @@ using namespace foundation;
 
 namespace {
 
-std::vector<std::byte> Bytes(std::initializer_list<int> values) {
+std::vector<std::byte> PacketBytes(std::initializer_list<int> values) {
   std::vector<std::byte> out;
   for (int v : values) out.push_back(static_cast<std::byte>(v));
   return out;
@@ -38,7 +38,7 @@ TEST(PacketTypes, RequestHeadHasItsGoldenBytesAndRefusesEveryPrefix) {
   head.count = -24;
   platform::ByteWriter writer;
   ASSERT_TRUE(head.Write(writer));
-  const auto golden = Bytes({0x02, 0x04, 7, 5, 0x44, 0x33, 0x22, 0x11, 0x01, 0x11, '6', '0', '0', '0', '0', '0',
+  const auto golden = PacketBytes({0x02, 0x04, 7, 5, 0x44, 0x33, 0x22, 0x11, 0x01, 0x11, '6', '0', '0', '0', '0', '0',
                              0xE8, 0xFF, 0, 0});
   ASSERT_EQ(writer.Size(), golden.size());
   EXPECT_EQ(0, std::memcmp(writer.Bytes().data(), golden.data(), golden.size()));
@@ -70,7 +70,7 @@ TEST(PacketTypes, StatedBodyLengthAndEcho) {
 
   // The echo copies 16 bytes and zeroes the rest of a short request's head.
   std::vector<std::byte> answer(20, std::byte{0xAA});
-  const auto request = Bytes({1, 2, 3, 4, 5});
+  const auto request = PacketBytes({1, 2, 3, 4, 5});
   CopyRequestHead(request, answer);
   EXPECT_EQ(answer[4], std::byte{5});
   EXPECT_EQ(answer[5], std::byte{0});

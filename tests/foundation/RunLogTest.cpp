@@ -9,12 +9,12 @@
 
 namespace {
 
-std::string LogPath() { return testsupport::ProgramFolder() + "Setting/runlog.dat"; }
+std::string RunLogPath() { return testsupport::ProgramFolder() + "Setting/runlog.dat"; }
 
 TEST(RunLog, AppendsStampedGbkLines) {
   foundation::WriteRunLog("开始保存");
   foundation::WriteRunLog("second");
-  const std::string text = platform::GbkToUtf8(testsupport::ReadFile(LogPath()));
+  const std::string text = platform::GbkToUtf8(testsupport::ReadFile(RunLogPath()));
   const std::regex line(
       "\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\t开始保存\r\n"
       "\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\tsecond\r\n");
@@ -30,7 +30,7 @@ TEST(RunLog, StartsOverOnceBeyondOneMebibyte) {
   for (const Case& c : cases) {
     testsupport::WriteFile("Setting/runlog.dat", std::string(c.before, 'x'));
     foundation::WriteRunLog("line");
-    const std::string after = testsupport::ReadFile(LogPath());
+    const std::string after = testsupport::ReadFile(RunLogPath());
     const std::size_t lineBytes = foundation::FormatRunLogLine(0, "line").size();
     EXPECT_EQ(after.size(), (c.emptied ? 0 : c.before) + lineBytes) << c.before;
     EXPECT_EQ(after.substr(after.size() - 6), "line\r\n");

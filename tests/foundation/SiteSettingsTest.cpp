@@ -13,17 +13,17 @@ namespace {
 using foundation::CSiteSettings;
 using foundation::SitePublicBlock;
 
-std::vector<std::byte> Bytes(std::initializer_list<int> values) {
+std::vector<std::byte> KeyBytes(std::initializer_list<int> values) {
   std::vector<std::byte> out;
   for (int v : values) out.push_back(static_cast<std::byte>(v));
   return out;
 }
 
 TEST(LetterPairs, DecodeAndEncodeBothForms) {
-  EXPECT_EQ(foundation::DecodeLetterPairs("AB"), Bytes({0x10}));
-  EXPECT_EQ(foundation::DecodeLetterPairs("PP"), Bytes({0xFF}));
-  EXPECT_EQ(foundation::DecodeLetterPairs("@A"), Bytes({0xFF}));
-  EXPECT_EQ(foundation::EncodeLetterPairs(Bytes({0x00, 0x7F, 0x80})), "AAPHA9");
+  EXPECT_EQ(foundation::DecodeLetterPairs("AB"), KeyBytes({0x10}));
+  EXPECT_EQ(foundation::DecodeLetterPairs("PP"), KeyBytes({0xFF}));
+  EXPECT_EQ(foundation::DecodeLetterPairs("@A"), KeyBytes({0xFF}));
+  EXPECT_EQ(foundation::EncodeLetterPairs(KeyBytes({0x00, 0x7F, 0x80})), "AAPHA9");
   // Every byte value reads back from the signed form.
   std::vector<std::byte> all;
   for (int i = 0; i < 256; ++i) all.push_back(static_cast<std::byte>(i));
@@ -36,7 +36,7 @@ TEST(LetterPairs, ReadIniBinaryClearsAndBounds) {
   out.fill(std::byte{0x55});
   EXPECT_EQ(foundation::ReadIniBinary("s", "k", out, file), 0);  // no file
   EXPECT_EQ(out, (std::array<std::byte, 4>{}));
-  ASSERT_EQ(foundation::WriteIniBinary("s", "k", Bytes({1, 2, 3, 4, 5, 6}), file), 1);
+  ASSERT_EQ(foundation::WriteIniBinary("s", "k", KeyBytes({1, 2, 3, 4, 5, 6}), file), 1);
   out.fill(std::byte{0x55});
   EXPECT_EQ(foundation::ReadIniBinary("s", "k", out, file), 12);
   EXPECT_EQ(out, (std::array<std::byte, 4>{std::byte{1}, std::byte{2}, std::byte{3}, std::byte{4}}));
@@ -296,7 +296,7 @@ TEST(PasswordText, StoredFormIsOneWayAndVerifies) {
 
 TEST(PasswordText, OlderReversibleFormStillVerifies) {
   // r = 0x35 before "ab", each byte XOR the plain byte before it: 0x35, 0x35^'a', 'a'^'b'.
-  const std::vector<std::byte> old = Bytes({0x35, 0x35 ^ 'a', 'a' ^ 'b'});
+  const std::vector<std::byte> old = KeyBytes({0x35, 0x35 ^ 'a', 'a' ^ 'b'});
   EXPECT_TRUE(foundation::VerifyScrambledText("ab", foundation::EncodeLetterPairs(old)));
   EXPECT_FALSE(foundation::VerifyScrambledText("ac", foundation::EncodeLetterPairs(old)));
 }

@@ -16,7 +16,7 @@ namespace {
 using platform::ByteReader;
 using platform::ByteWriter;
 
-std::array<std::byte, 8> Bytes(std::initializer_list<int> values) {
+std::array<std::byte, 8> CodeBytes(std::initializer_list<int> values) {
   std::array<std::byte, 8> bytes{};
   std::size_t i = 0;
   for (int v : values) bytes[i++] = static_cast<std::byte>(v);
@@ -26,7 +26,7 @@ std::array<std::byte, 8> Bytes(std::initializer_list<int> values) {
 TEST(StockCodeTest, NewCodeIsZeroAndNamesNoInstrument) {
   StockCode code;
   EXPECT_TRUE(code.IsNull());
-  EXPECT_EQ(code.ToBytes(), Bytes({0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(code.ToBytes(), CodeBytes({0, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(code.GetCodeText(), "");
   EXPECT_FALSE(StockCode(0x1101, "600000").IsNull());
   EXPECT_FALSE(StockCode(0, "1").IsNull());
@@ -39,10 +39,10 @@ TEST(StockCodeTest, PacketBytesAreLittleEndianTypeThenBlankPaddedCode) {
     std::array<std::byte, 8> bytes;
     const char* codeText;
   } cases[] = {
-      {0x1101, "600000", Bytes({0x01, 0x11, '6', '0', '0', '0', '0', '0'}), "600000"},
-      {0x4300, "2A01", Bytes({0x00, 0x43, '2', 'A', '0', '1', ' ', ' '}), "2A01  "},
-      {0x8100, "", Bytes({0x00, 0x81, ' ', ' ', ' ', ' ', ' ', ' '}), "      "},
-      {0x1200, "0000011", Bytes({0x00, 0x12, '0', '0', '0', '0', '0', '1'}), "000001"},  // cut to 6
+      {0x1101, "600000", CodeBytes({0x01, 0x11, '6', '0', '0', '0', '0', '0'}), "600000"},
+      {0x4300, "2A01", CodeBytes({0x00, 0x43, '2', 'A', '0', '1', ' ', ' '}), "2A01  "},
+      {0x8100, "", CodeBytes({0x00, 0x81, ' ', ' ', ' ', ' ', ' ', ' '}), "      "},
+      {0x1200, "0000011", CodeBytes({0x00, 0x12, '0', '0', '0', '0', '0', '1'}), "000001"},  // cut to 6
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -55,7 +55,7 @@ TEST(StockCodeTest, PacketBytesAreLittleEndianTypeThenBlankPaddedCode) {
 }
 
 TEST(StockCodeTest, CodeTextStopsAtAZeroByte) {
-  const StockCode code = StockCode::FromBytes(Bytes({0x01, 0x11, 'A', 'B', 0, 'C', 0, 0}));
+  const StockCode code = StockCode::FromBytes(CodeBytes({0x01, 0x11, 'A', 'B', 0, 'C', 0, 0}));
   EXPECT_EQ(code.GetCodeText(), "AB");
   // The static text copies all six characters; C reads it up to the zero.
   EXPECT_STREQ(code.CodeToStaticText(), "AB");

@@ -27,8 +27,7 @@ class Exchange : public StoreTest {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData(sampledata::SampleOptions{}, nullptr, &error)) << error;
+    ASSERT_TRUE(WriteKeptSampleData("exchange", sampledata::SampleOptions{}));
     DestroyAllTables();
     ResetStore();
     LoadPinyinAbbreviations();

@@ -1,11 +1,9 @@
-// The disk-mirrored memory file: loading, growth, write-back when changed, at close, and after a
-// kill during a write-back.
+// The disk-mirrored memory file: loading, growth, write-back when changed and at close, creating
+// over an old file, and the write-back thread beside its owners (kills: process/).
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "marketdata/CMirroredMemFile.h"
@@ -53,6 +51,64 @@ TEST_F(MirroredMemFile, ResizeAloneIsNotWrittenBack) {
   EXPECT_EQ(testsupport::ReadFile(path).size(), 16u + 318u * 3u);
 }
 
+TEST_F(MirroredMemFile, CreatingKeepsTheOldFileUntilTheNewOneReplacesItWhole) {
+  // Fixed fault: creating emptied the disk file at once, and a process that died before the next
+  // write-back left an empty file.
+  const std::string path = testsupport::WriteFile("FenshiDat/old.fen", "the old layout");
+  CMirroredMemFile file;
+  ASSERT_TRUE(file.Open(path, true));
+  EXPECT_EQ(file.GetLength(), 0u);
+  EXPECT_EQ(testsupport::ReadFile(path), "the old layout");
+  ASSERT_TRUE(file.Resize(4));
+  EXPECT_EQ(testsupport::ReadFile(path), "the old layout");
+  // Even a resize alone replaces old bytes, since the memory no longer holds them.
+  EXPECT_TRUE(file.FlushIfChanged());
+  EXPECT_EQ(testsupport::ReadFile(path), std::string(4, '\0'));
+  EXPECT_FALSE(file.FlushIfChanged());
+
+  // A missing file is not made before there is something to write.
+  const std::string missing = testsupport::ProgramFolder() + "FenshiDat/new.fen";
+  CMirroredMemFile fresh;
+  ASSERT_TRUE(fresh.Open(missing, true));
+  EXPECT_FALSE(testsupport::FileExists(missing));
+  ASSERT_TRUE(fresh.WriteAt(0, Bytes("n")));
+  fresh.Close();
+  EXPECT_EQ(testsupport::ReadFile(missing), "n");
+  // A path that cannot be a file is refused at once.
+  std::filesystem::create_directories(testsupport::ProgramFolder() + "FenshiDat/dir.fen");
+  EXPECT_FALSE(fresh.Open(testsupport::ProgramFolder() + "FenshiDat/dir.fen", true));
+}
+
+TEST_F(MirroredMemFile, OpensAndClosesWhileTheWriteBackThreadWorks) {
+  // Fixed fault: opening locked the file before the registry, the write-back thread the other
+  // way round (a lock-order inversion that could deadlock).
+  CMirroredMemFile::SetFlushInterval(std::chrono::milliseconds(1));
+  std::atomic<bool> stop{false};
+  std::thread flusher([&] {
+    while (!stop) CMirroredMemFile::FlushAll();
+  });
+  std::vector<std::thread> owners;
+  for (int t = 0; t < 3; ++t) {
+    owners.emplace_back([t] {
+      const std::string path = testsupport::ProgramFolder() + "o" + std::to_string(t) + ".bin";
+      CMirroredMemFile file;
+      for (int i = 0; i < 200; ++i) {
+        if (!file.Open(path, i % 2 == 0)) continue;
+        const std::string value = std::to_string(i);
+        file.WriteAt(0, std::as_bytes(std::span(value.data(), value.size())));
+        file.Close();
+      }
+    });
+  }
+  for (std::thread& owner : owners) owner.join();
+  stop = true;
+  flusher.join();
+  CMirroredMemFile::SetFlushInterval(std::chrono::milliseconds(60000));
+  for (int t = 0; t < 3; ++t) {
+    EXPECT_EQ(testsupport::ReadFile(testsupport::ProgramFolder() + "o" + std::to_string(t) + ".bin"), "199");
+  }
+}
+
 TEST_F(MirroredMemFile, CloseAndDestructionWriteBackWhatChanged) {
   // Fixed fault: changes made after the last background write-back were lost at exit.
   const std::string path = testsupport::WriteFile("c.bin", "abc");
@@ -83,52 +139,6 @@ TEST_F(MirroredMemFile, TheBackgroundThreadWritesBack) {
   }
   CMirroredMemFile::SetFlushInterval(std::chrono::milliseconds(60000));
   EXPECT_EQ(testsupport::ReadFile(path), "ab345");
-}
-
-TEST_F(MirroredMemFile, AKillDuringAWriteBackLosesNothingWrittenBefore) {
-  // A child writes back generation after generation of a large buffer (every byte holds the
-  // generation) and records each finished write-back; it is killed at some moment. The file must
-  // then be one whole generation, no older than the last one recorded.
-  const std::string path = testsupport::ProgramFolder() + "kill.bin";
-  const std::string log = testsupport::ProgramFolder() + "kill.log";
-  for (int round = 0; round < 3; ++round) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      CMirroredMemFile file;
-      if (!file.Open(path, true)) _exit(1);
-      std::vector<std::byte> generation(4 << 20);
-      for (unsigned g = 1;; ++g) {
-        std::fill(generation.begin(), generation.end(), static_cast<std::byte>(g % 251 + 1));
-        file.WriteAt(0, generation);
-        if (file.FlushIfChanged()) {
-          FILE* out = std::fopen(log.c_str(), "wb");
-          if (out) {
-            std::fwrite(&g, sizeof g, 1, out);
-            std::fflush(out);
-            fsync(fileno(out));
-            std::fclose(out);
-          }
-        }
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(150 + 120 * round));
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    const std::string logged = testsupport::ReadFile(log);
-    const std::string bytes = testsupport::ReadFile(path);
-    if (logged.size() != sizeof(unsigned)) continue;  // killed before the first write-back
-    unsigned last = 0;
-    std::memcpy(&last, logged.data(), sizeof last);
-    ASSERT_EQ(bytes.size(), std::size_t{4} << 20) << round;
-    const auto first = static_cast<unsigned char>(bytes[0]);
-    EXPECT_EQ(bytes.find_first_not_of(bytes[0]), std::string::npos) << round;
-    // The file holds the last recorded generation or the one after it.
-    const unsigned expected = last % 251 + 1;
-    const unsigned next = (last + 1) % 251 + 1;
-    EXPECT_TRUE(first == expected || first == next) << round << ": " << int(first) << " after " << last;
-  }
 }
 
 }  // namespace

@@ -28,8 +28,7 @@ class ProviderTest : public StoreTest {
     options.years = 1;
     options.minuteDays = 1;
     options.fiveMinuteDays = 1;
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
+    ASSERT_TRUE(WriteKeptSampleData("provider", options));
     DestroyAllTables();
     ResetStore();
     LoadPinyinAbbreviations();

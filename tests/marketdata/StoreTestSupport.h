@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTemporaryDir>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +20,33 @@
 #include "marketdata/LocalDataPaths.h"
 #include "marketdata/MarketStores.h"
 #include "tests/marketdata/MarketDataFixture.h"
+#include "tests/support/TestFolder.h"
+#include "tools/sampledata/SampleData.h"
+
+// Puts the sample data of `options` into the current test's program folder. The first call for a
+// key generates it and keeps a copy for the rest of the process; later calls copy that, so every
+// test still starts from fresh files of its own without generating them again.
+inline ::testing::AssertionResult WriteKeptSampleData(const std::string& key,
+                                                      const sampledata::SampleOptions& options) {
+  static std::map<std::string, std::unique_ptr<QTemporaryDir>> kept;
+  namespace fs = std::filesystem;
+  const fs::path folder = testsupport::ProgramFolder();
+  constexpr auto kCopy = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+  std::error_code error;
+  std::unique_ptr<QTemporaryDir>& copy = kept[key];
+  if (copy) {
+    fs::copy(copy->path().toStdString(), folder, kCopy, error);
+    if (error) return ::testing::AssertionFailure() << error.message();
+    return ::testing::AssertionSuccess();
+  }
+  std::string failure;
+  if (!sampledata::WriteSampleData(options, nullptr, &failure)) return ::testing::AssertionFailure() << failure;
+  auto made = std::make_unique<QTemporaryDir>();
+  fs::copy(folder, made->path().toStdString(), kCopy, error);
+  if (error) return ::testing::AssertionFailure() << error.message();
+  copy = std::move(made);
+  return ::testing::AssertionSuccess();
+}
 
 class StoreTest : public MarketDataTest {
  protected:

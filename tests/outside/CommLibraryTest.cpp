@@ -144,23 +144,23 @@ TEST_F(CommLibraryTest, BrokenStreamsDropTheLinkAndAReconnectWorks) {
          const std::uint32_t huge = palomi::kMaxFramePayload + 1;
          std::memcpy(head.data() + 4, &huge, 4);
          p.Send(head + std::string(64, 'z'));
-         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+         p.WaitForClose();
        }},
       {"garbage", [](Peer& p) {
          p.Send("GET / HTTP/1.0\r\n\r\n");
-         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+         p.WaitForClose();
        }},
       {"packet shorter than its head",
        [](Peer& p) {
          p.Send(palomi::EncodeFrame(palomi::FrameKind::kPacket, std::string_view("abc")));
-         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+         p.WaitForClose();
        }},
       {"unknown frame kind",
        [](Peer& p) {
          std::string f = palomi::EncodeFrame(palomi::FrameKind::kPacket, commharness::Request(1));
          f[2] = 99;
          p.Send(f);
-         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+         p.WaitForClose();
        }},
   };
   for (const Row& row : rows) {
@@ -238,8 +238,8 @@ TEST_F(CommLibraryTest, NoServerGivesAFailedAttemptThatMayBeRetried) {
 TEST_F(CommLibraryTest, SilentServerIsDroppedAtTheKeepAlive) {
   LoopbackServer server([&](Peer& peer, int) {
     if (!peer.AcceptLogin(LoginAnswerBytes())) return;
-    // Stalls: reads nothing, answers nothing.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // Stalls: answers nothing until the client gives up on it.
+    peer.WaitForClose();
   });
   foundation::CCommChannel* channel = Open(server.Port());
   channel->Params().linkTimeoutSeconds = 1;

@@ -13,7 +13,7 @@
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/NameResolution.h"
-#include "formula/runtime/RuntimeBodies.h"
+#include "formula/builtins/RuntimeBodies.h"
 #include "platform/Gbk.h"
 #include "tests/support/TestFolder.h"
 #include "tools/sampledata/SettingsFiles.h"

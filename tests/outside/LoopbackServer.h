@@ -47,6 +47,16 @@ class Peer {
     frame = m_decoder.Take();
     return true;
   }
+  // Reads and drops whatever the client sends until it closes the connection; false after
+  // timeoutMs without that.
+  bool WaitForClose(int timeoutMs = 5000) {
+    for (;;) {
+      pollfd p{m_fd, POLLIN, 0};
+      if (::poll(&p, 1, timeoutMs) <= 0) return false;
+      std::byte buffer[65536];
+      if (::recv(m_fd, buffer, sizeof buffer, 0) <= 0) return true;
+    }
+  }
   // Reads the login frame and answers it with `answer` as the login answer payload.
   bool AcceptLogin(const std::string& answer, palomi::LoginRequest* login = nullptr) {
     palomi::Frame frame;

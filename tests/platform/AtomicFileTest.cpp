@@ -1,7 +1,10 @@
 #include "platform/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -43,6 +46,46 @@ TEST(AtomicFile, FailureKeepsTheOldFile) {
   EXPECT_EQ(testsupport::ReadFile(path), "old");
   EXPECT_EQ(FolderEntries(testsupport::ProgramFolder() + "Setting"),
             (std::vector<std::string>{"dir.ini", "keep.ini"}));
+}
+
+TEST(AtomicFile, LeftoversOfDeadWritersGoAtTheFirstWriteIntoTheirFolder) {
+  // Fixed fault: a writer killed between creating and renaming its temporary file left it there
+  // for good.
+  const std::string folder = testsupport::ProgramFolder() + "Setting/";
+  struct Entry {
+    const char* name;
+    bool stays;
+  };
+  const Entry entries[] = {
+      {"a.ini.tmp-Ab12cZ", false},      // a dead writer's
+      {"b.ini.tmp-000000", false},      // also
+      {"held.ini.tmp-Q1w2e3", true},    // a live writer holds its lock
+      {"user.tmp-abc12", true},         // five characters: not ours
+      {"user.tmp-abc_12", true},        // not letters and digits
+      {"notes.tmp-abcdef.txt", true},   // more after the six
+      {".tmp-abcdef", true},            // no target name before it
+      {"keep.ini", true},
+  };
+  for (const Entry& e : entries) testsupport::WriteFile("Setting/" + std::string(e.name), "x");
+  std::filesystem::create_directories(folder + "dir.tmp-ABCDEF");   // a folder of that form
+  std::filesystem::create_symlink(folder + "keep.ini", folder + "link.tmp-ABCDEF");
+  const int held = ::open((folder + "held.ini.tmp-Q1w2e3").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  ASSERT_TRUE(platform::WriteFileAtomically(folder + "new.ini", std::string_view("n")));
+  std::vector<std::string> expected = {"dir.tmp-ABCDEF", "link.tmp-ABCDEF", "new.ini"};
+  for (const Entry& e : entries) {
+    if (e.stays) expected.push_back(e.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FolderEntries(folder), expected);
+  ::close(held);
+  // Once its writer is gone, the held one is a leftover too.
+  EXPECT_EQ(platform::RemoveStaleTemporaryFiles(folder), 1);
+  EXPECT_FALSE(testsupport::FileExists(folder + "held.ini.tmp-Q1w2e3"));
+  EXPECT_TRUE(platform::IsTemporaryFileName("x.tmp-aB3dE6"));
+  EXPECT_FALSE(platform::IsTemporaryFileName("x.tmp-aB3dE"));
 }
 
 TEST(FileBytes, ReadsWholeFilesWithinTheBound) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QtCore/QElapsedTimer>
 #include <algorithm>
+#include <map>
 
 #include "platform/Window.h"
 #include "tests/platform/EventPump.h"
@@ -104,6 +106,29 @@ TEST(WindowTimer, TicksPassThroughOnMessage) {
   window.KillTimer(id);
   EXPECT_EQ(static_cast<int>(window.timerMessages.size()), window.onTimer);
   for (platform::WParam w : window.timerMessages) EXPECT_EQ(w, id);
+}
+
+TEST(WindowTimer, NoTickComesBeforeItsInterval) {
+  // Fixed fault: timers were coarse and could tick up to 5 % early.
+  struct Stopwatch : platform::Window {
+    std::map<platform::TimerId, std::vector<qint64>> ticks;  // ms since the timer was set
+    std::map<platform::TimerId, QElapsedTimer> since;
+    void OnTimer(platform::TimerId id) override { ticks[id].push_back(since[id].elapsed()); }
+  } window;
+  const int intervals[] = {20, 75, 150};
+  for (const int ms : intervals) {
+    window.since[ms].start();
+    ASSERT_TRUE(window.SetTimer(ms, ms));
+  }
+  ASSERT_TRUE(testpump::PumpUntil([&] { return window.ticks[150].size() >= 2; }, 5000));
+  for (const int ms : intervals) {
+    const std::vector<qint64>& at = window.ticks[ms];
+    ASSERT_GE(at.size(), 2u) << ms;
+    // The n-th tick comes no sooner than n intervals after the start.
+    for (std::size_t n = 1; n <= at.size(); ++n) {
+      EXPECT_GE(at[n - 1], static_cast<qint64>(n) * ms) << ms << " ms timer, tick " << n;
+    }
+  }
 }
 
 TEST(WindowTimer, DeletedWindowWithRunningTimers) {

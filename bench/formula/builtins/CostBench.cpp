@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "formula/builtins/CostDistribution.h"
+#include "formula/builtins/indicators/CostDistribution.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 // them nor allocate what a stated size asks beyond its bound. The first byte chooses whether the
 // answer comes from a connection or from the local data provider.
 
+#include <QtCore/QEventLoop>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <cstddef>
@@ -120,5 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   event.receivedLength = event.totalLength;
   event.answer = answer.empty() ? nullptr : answer.data();
   setup->frame->DispatchAnswer(&event);
+  // A large inflate runs on the frame's worker; its answer is routed from the event loop.
+  while (setup->frame->WaitingAnswerCount() != 0) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
   return 0;
 }

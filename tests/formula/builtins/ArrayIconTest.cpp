@@ -8,39 +8,33 @@
 #include <string>
 #include <vector>
 
-#include "formula/builtins/ArrayIconBodies.h"
+#include "formula/builtins/drawing/ArrayIconBodies.h"
 #include "formula/builtins/LibraryBodies.h"
 #include "formula/compiler/BuiltinRegistry.h"
 #include "foundation/ProgramPaths.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/SourceFixture.h"
+#include "tests/formula/builtins/LibraryBodyFixture.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
 namespace {
 
-formula::BuiltinBody Body(const char* name) {
-  formula::RegisterLibraryBodies();
-  formula::BuiltinBody body = formula::FindBuiltinBody(name);
-  EXPECT_NE(body, nullptr) << name;
-  return body;
-}
-
 TEST(ArrayIconTest, ArrayAndNullSeries) {
   const SeriesCase cases[] = {
-      {"ARRAY at bar 0", Body("ARRAY"), {Ser({4, 5, 6}), Num(0)}, {4, 4, 4}},
-      {"ARRAY at bar 2.9", Body("ARRAY"), {Ser({4, 5, 6}), Num(2.9)}, {6, 6, 6}},
-      {"ARRAY before the first bar", Body("ARRAY"), {Ser({4, 5, 6}), Num(-1)}, {kNone, kNone, kNone}},
-      {"ARRAY beyond the last bar", Body("ARRAY"), {Ser({4, 5, 6}), Num(3)}, {kNone, kNone, kNone}},
-      {"ARRAY tests X at the bar itself", Body("ARRAY"), {Ser({kNone, 5, 6}), Ser({1, 0, 0})}, {kNone, kNone, kNone}},
-      {"ISNULL", Body("ISNULL"), {Ser({kNone, 0, 2})}, {1, 0, 0}},
+      {"ARRAY at bar 0", LibraryBody("ARRAY"), {Ser({4, 5, 6}), Num(0)}, {4, 4, 4}},
+      {"ARRAY at bar 2.9", LibraryBody("ARRAY"), {Ser({4, 5, 6}), Num(2.9)}, {6, 6, 6}},
+      {"ARRAY before the first bar", LibraryBody("ARRAY"), {Ser({4, 5, 6}), Num(-1)}, {kNone, kNone, kNone}},
+      {"ARRAY beyond the last bar", LibraryBody("ARRAY"), {Ser({4, 5, 6}), Num(3)}, {kNone, kNone, kNone}},
+      {"ARRAY tests X at the bar itself", LibraryBody("ARRAY"), {Ser({kNone, 5, 6}), Ser({1, 0, 0})}, {kNone, kNone, kNone}},
+      {"ISNULL", LibraryBody("ISNULL"), {Ser({kNone, 0, 2})}, {1, 0, 0}},
   };
   for (const SeriesCase& row : cases) EXPECT_TRUE(RunsTo(row)) << row.label;
   const ScalarCase scalars[] = {
-      {"NULL", Body("NULL"), {}, 1, formula::InvalidValue},
-      {"SYSPARAM", Body("SYSPARAM"), {Num(5)}, 1, 0},
-      {"SYSPARAM without an argument", Body("SYSPARAM"), {}, 1, formula::InvalidValue, formula::kBodyStatusFailed},
-      {"ARRAY with one argument", Body("ARRAY"), {Ser({1})}, 1, formula::InvalidValue, formula::kBodyStatusFailed},
-      {"DRAWICONEX with three arguments", Body("DRAWICONEX"), {Num(1), Num(1), Num(1)}, 1, 0,
+      {"NULL", LibraryBody("NULL"), {}, 1, formula::InvalidValue},
+      {"SYSPARAM", LibraryBody("SYSPARAM"), {Num(5)}, 1, 0},
+      {"SYSPARAM without an argument", LibraryBody("SYSPARAM"), {}, 1, formula::InvalidValue, formula::kBodyStatusFailed},
+      {"ARRAY with one argument", LibraryBody("ARRAY"), {Ser({1})}, 1, formula::InvalidValue, formula::kBodyStatusFailed},
+      {"DRAWICONEX with three arguments", LibraryBody("DRAWICONEX"), {Num(1), Num(1), Num(1)}, 1, 0,
        formula::kBodyStatusFailed},
   };
   for (const ScalarCase& row : scalars) EXPECT_TRUE(YieldsScalar(row)) << row.label;
@@ -61,7 +55,7 @@ TEST(ArrayIconTest, NumberedPicturesStayInsideTheOutsideLibraryFolder) {
     SCOPED_TRACE(row.type);
     BodyCall call(2);
     call.Series({0, 1}).Series({3, 4}).Text(row.type).Scalar(7.9);
-    ASSERT_EQ(call.Run(Body("DRAWICONEX")), formula::SeriesResult);
+    ASSERT_EQ(call.Run(LibraryBody("DRAWICONEX")), formula::SeriesResult);
     EXPECT_TRUE(SeriesNear(call.Values(), {3, 4}));
     const formula::DrawCommand* command = call.target.values[1].GetCommand();
     ASSERT_NE(command, nullptr);
@@ -93,7 +87,7 @@ class SoundTest : public testing::Test {
     stock.code = code;
     s.source.SetCurrentStock(stock, {});
     s.call.Scalar(1).Scalar(0).Text(type).Scalar(2);
-    EXPECT_EQ(s.call.Run(Body("PLAYSOUNDEX")), formula::SeriesResult);
+    EXPECT_EQ(s.call.Run(LibraryBody("PLAYSOUNDEX")), formula::SeriesResult);
   }
 
   std::vector<std::string> played;

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "formula/builtins/CostBodies.h"
-#include "formula/builtins/CostDistribution.h"
-#include "formula/runtime/DataSourceAccess.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/SourceFactsFixture.h"
+#include "formula/builtins/indicators/CostBodies.h"
+#include "formula/builtins/indicators/CostDistribution.h"
+#include "formula/builtins/DataSourceAccess.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/SourceFactsFixture.h"
 
 namespace formulatest {
 namespace {

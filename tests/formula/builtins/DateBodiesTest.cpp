@@ -9,22 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "formula/builtins/DateBodies.h"
+#include "formula/builtins/time/DateBodies.h"
 #include "formula/builtins/LibraryBodies.h"
 #include "formula/compiler/BuiltinRegistry.h"
 #include "foundation/PackedDate.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/SourceFixture.h"
+#include "tests/formula/builtins/LibraryBodyFixture.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
 namespace {
-
-formula::BuiltinBody Body(const char* name) {
-  formula::RegisterLibraryBodies();
-  formula::BuiltinBody body = formula::FindBuiltinBody(name);
-  EXPECT_NE(body, nullptr) << name;
-  return body;
-}
 
 // Puts the process in another time zone for the life of the scope.
 class ZoneScope {
@@ -62,7 +56,7 @@ void ExpectDays(const DayCase* begin, const DayCase* end) {
     SCOPED_TRACE(row->label);
     BodyCall call(1);
     call.Scalar(row->a).Scalar(row->b);
-    ASSERT_EQ(call.Run(Body("DATEDIFF")), formula::SeriesResult);
+    ASSERT_EQ(call.Run(LibraryBody("DATEDIFF")), formula::SeriesResult);
     EXPECT_TRUE(SeriesNear(call.Values(), {row->expected}));
   }
 }
@@ -124,21 +118,21 @@ TEST(DateBodiesTest, TimeDifferencesByUnit) {
     SCOPED_TRACE(row.unit);
     BodyCall call(2);
     call.Scalar(row.a).Scalar(row.b).Text(row.unit);
-    ASSERT_EQ(call.Run(Body("TIMEDIFF")), formula::SeriesResult);
+    ASSERT_EQ(call.Run(LibraryBody("TIMEDIFF")), formula::SeriesResult);
     EXPECT_TRUE(SeriesNear(call.Values(), {row.expected, row.expected}));
   }
 }
 
 TEST(DateBodiesTest, RefusedDifferencesLeaveTheTarget) {
   const ScalarCase cases[] = {
-      {"TIMEDIFF with an unknown unit", Body("TIMEDIFF"), {Num(2), Num(1), Txt("GetWeeks")}, 2, formula::InvalidValue},
-      {"TIMEDIFF with a number for the unit", Body("TIMEDIFF"), {Num(2), Num(1), Num(3)}, 2, formula::InvalidValue,
+      {"TIMEDIFF with an unknown unit", LibraryBody("TIMEDIFF"), {Num(2), Num(1), Txt("GetWeeks")}, 2, formula::InvalidValue},
+      {"TIMEDIFF with a number for the unit", LibraryBody("TIMEDIFF"), {Num(2), Num(1), Num(3)}, 2, formula::InvalidValue,
        formula::kBodyStatusFailed},
-      {"TIMEDIFF with two arguments", Body("TIMEDIFF"), {Num(2), Num(1)}, 2, formula::InvalidValue,
+      {"TIMEDIFF with two arguments", LibraryBody("TIMEDIFF"), {Num(2), Num(1)}, 2, formula::InvalidValue,
        formula::kBodyStatusFailed},
-      {"DATEDIFF with one argument", Body("DATEDIFF"), {Num(20050301)}, 2, formula::InvalidValue,
+      {"DATEDIFF with one argument", LibraryBody("DATEDIFF"), {Num(20050301)}, 2, formula::InvalidValue,
        formula::kBodyStatusFailed},
-      {"FINDINDEXBYTIME with a number", Body("FINDINDEXBYTIME"), {Num(20240102)}, 2, formula::InvalidValue,
+      {"FINDINDEXBYTIME with a number", LibraryBody("FINDINDEXBYTIME"), {Num(20240102)}, 2, formula::InvalidValue,
        formula::kBodyStatusFailed},
   };
   for (const ScalarCase& row : cases) EXPECT_TRUE(YieldsScalar(row)) << row.label;
@@ -160,7 +154,7 @@ TEST(DateBodiesTest, FindIndexByTimeFindsTheLastMatchingBar) {
     SourceCall s;
     s.source.SetField(kFieldDateWord, words);
     s.call.Text(row.text);
-    ASSERT_EQ(s.call.Run(Body("FINDINDEXBYTIME")), formula::SeriesResult);
+    ASSERT_EQ(s.call.Run(LibraryBody("FINDINDEXBYTIME")), formula::SeriesResult);
     EXPECT_TRUE(SeriesNear(s.call.Values(), std::vector<double>(4, row.expected)));
   }
 }
@@ -190,20 +184,20 @@ TEST(DateBodiesTest, InstrumentNumbers) {
     stock.code = row.code;
     source.SetCurrentStock(stock, {});
     s.call.target.dataSource = &source;
-    EXPECT_EQ(s.call.Run(Body("ISSPLIT")), row.split);
-    ASSERT_EQ(s.call.Run(Body("MINDIFF")), formula::SeriesResult);
+    EXPECT_EQ(s.call.Run(LibraryBody("ISSPLIT")), row.split);
+    ASSERT_EQ(s.call.Run(LibraryBody("MINDIFF")), formula::SeriesResult);
     EXPECT_TRUE(SeriesNear(s.call.Values(), {row.tick, row.tick, row.tick}));
-    ASSERT_EQ(s.call.Run(Body("VOLUNIT")), formula::SeriesResult);
+    ASSERT_EQ(s.call.Run(LibraryBody("VOLUNIT")), formula::SeriesResult);
     EXPECT_EQ(s.call.target.count, 3);
   }
 }
 
 TEST(DateBodiesTest, TodayAndNowReadTheClock) {
   BodyCall call(0);
-  const double today = call.Run(Body("CURRENTDATE"), false);
+  const double today = call.Run(LibraryBody("CURRENTDATE"), false);
   EXPECT_GE(today, 19700101);
   EXPECT_LE(today, 99991231);
-  const double now = call.Run(Body("CURRENTTIME"), false);
+  const double now = call.Run(LibraryBody("CURRENTTIME"), false);
   EXPECT_GE(now, 0);
   EXPECT_LE(now, 235959);
 }

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <functional>
 
-#include "formula/builtins/FilterBodies.h"
-#include "formula/builtins/OrderBodies.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/RandomSeries.h"
+#include "formula/builtins/signals/FilterBodies.h"
+#include "formula/builtins/statistics/OrderBodies.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/RandomSeries.h"
 
 namespace formulatest {
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "formula/builtins/FilterBodies.h"
-#include "formula/builtins/OrderBodies.h"
-#include "formula/runtime/DataSourceAccess.h"
-#include "tests/formula/runtime/BodyFixture.h"
+#include "formula/builtins/signals/FilterBodies.h"
+#include "formula/builtins/statistics/OrderBodies.h"
+#include "formula/builtins/DataSourceAccess.h"
+#include "tests/formula/builtins/BodyFixture.h"
 
 namespace formulatest {
 namespace {

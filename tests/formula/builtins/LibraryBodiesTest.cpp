@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "formula/builtins/FilterBodies.h"
+#include "formula/builtins/signals/FilterBodies.h"
 #include "formula/builtins/LibraryBodies.h"
 #include "formula/compiler/BuiltinRegistry.h"
 #include "formula/compiler/CFunExpresion.h"

@@ -10,18 +10,12 @@
 #include "formula/builtins/LibraryBodies.h"
 #include "formula/compiler/BuiltinRegistry.h"
 #include "platform/ByteWriter.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/SourceFixture.h"
+#include "tests/formula/builtins/LibraryBodyFixture.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
 namespace {
-
-formula::BuiltinBody Body(const char* name) {
-  formula::RegisterLibraryBodies();
-  formula::BuiltinBody body = formula::FindBuiltinBody(name);
-  EXPECT_NE(body, nullptr) << name;
-  return body;
-}
 
 using Group = std::array<float, 4>;
 
@@ -81,7 +75,7 @@ struct StatsCall {
   }
   std::vector<double> Run(const char* name, std::vector<double> numbers = {}) {
     for (double number : numbers) s.call.Scalar(number);
-    EXPECT_EQ(s.call.Run(Body(name)), formula::SeriesResult) << name;
+    EXPECT_EQ(s.call.Run(LibraryBody(name)), formula::SeriesResult) << name;
     return s.call.Values();
   }
   SourceCall s;
@@ -144,11 +138,11 @@ TEST(OrderStatisticsTest, RefusedBlocksAndCalls) {
     const auto bytes = call.writer.Bytes();
     call.s.source.SetSeriesRecord(103, bytes.data(), size);
     call.s.call.target.Allocate(1, -1.0);
-    EXPECT_EQ(call.s.call.Run(Body("ALLASKVOL")), formula::InvalidValue);
+    EXPECT_EQ(call.s.call.Run(LibraryBody("ALLASKVOL")), formula::InvalidValue);
   }
   StatsCall shortList({20240102}, {RecordAt(20240102, 1)});
   shortList.s.call.Scalar(1);
-  EXPECT_EQ(shortList.s.call.Run(Body("BIGORDER")), 0);
+  EXPECT_EQ(shortList.s.call.Run(LibraryBody("BIGORDER")), 0);
   EXPECT_EQ(shortList.s.call.status, formula::kBodyStatusFailed);
 }
 

@@ -2,31 +2,31 @@
 
 #include <vector>
 
-#include "formula/builtins/ParabolicBodies.h"
-#include "formula/runtime/DataSourceAccess.h"
-#include "tests/formula/runtime/BodyFixture.h"
+#include "formula/builtins/indicators/ParabolicBodies.h"
+#include "formula/builtins/DataSourceAccess.h"
+#include "tests/formula/builtins/BodyFixture.h"
 
 namespace formulatest {
 namespace {
 
 using namespace formula;
 
-struct Bars {
+struct ParabolicBars {
   std::vector<double> high;
   std::vector<double> low;
   std::vector<double> close;
 };
 
-void SetBars(BodyCall& call, const Bars& bars) {
+void SetParabolicBars(BodyCall& call, const ParabolicBars& bars) {
   call.source.bars = static_cast<std::int32_t>(bars.close.size());
   call.source.SetField(kSeriesHigh, bars.high);
   call.source.SetField(kSeriesLow, bars.low);
   call.source.SetField(kSeriesClose, bars.close);
 }
 
-// Bars that move by `step` per bar, the low 1 below the high and the close halfway.
-Bars Trend(int count, double first, double step) {
-  Bars bars;
+// ParabolicBars that move by `step` per bar, the low 1 below the high and the close halfway.
+ParabolicBars Trend(int count, double first, double step) {
+  ParabolicBars bars;
   for (int i = 0; i < count; ++i) {
     bars.high.push_back(first + step * i);
     bars.low.push_back(first + step * i - 1);
@@ -35,9 +35,9 @@ Bars Trend(int count, double first, double step) {
   return bars;
 }
 
-std::vector<double> RunStop(BuiltinBody body, const Bars& bars, const std::vector<Arg>& args) {
+std::vector<double> RunStop(BuiltinBody body, const ParabolicBars& bars, const std::vector<Arg>& args) {
   BodyCall call;
-  SetBars(call, bars);
+  SetParabolicBars(call, bars);
   AddArgs(call, args);
   EXPECT_EQ(call.Run(body), SeriesResult);
   return call.Values();
@@ -56,7 +56,7 @@ TEST(ParabolicTest, ARisingRunClosesInOnThePreviousHigh) {
 TEST(ParabolicTest, TheAccelerationGrowsInSinglePrecisionUpToTheLimit) {
   // SAR(10, 2, 20) on a falling line: bar 9 starts at the highest high of bars 0 to 9, and each
   // later bar makes a new low, so the stop moves by af times the distance to the low before.
-  const Bars bars = Trend(25, 100, -1);
+  const ParabolicBars bars = Trend(25, 100, -1);
   const std::vector<double> stop = RunStop(&BuiltinSAR, bars, {Num(10), Num(2), Num(20)});
   for (int i = 0; i < 9; ++i) EXPECT_EQ(stop[i], kNone) << "bar " << i;
   EXPECT_EQ(stop[9], 100);
@@ -78,7 +78,7 @@ TEST(ParabolicTest, TurnsOnTheBarAfterACloseMeetsTheStop) {
   // h = 2. Bar 1 starts rising from the lowest low of bars 0 and 1; bar 2 closes at the stop of
   // bar 1, so bar 3 starts falling from the highest high of bars 2 and 3; bar 4 makes no new low;
   // bar 5 closes at the stop of bar 4, so bar 6 starts rising from the lowest low of bars 5 and 6.
-  Bars bars;
+  ParabolicBars bars;
   bars.high = {10, 11, 12, 12, 12, 12.5, 12.2};
   bars.low = {9, 10, 11, 11, 11, 11, 11.2};
   bars.close = {9.5, 10.5, 9, 11.5, 11.5, 12, 11.6};
@@ -99,19 +99,19 @@ TEST(ParabolicTest, TurnsOnTheBarAfterACloseMeetsTheStop) {
 }
 
 TEST(ParabolicTest, AWindowOfAllTheBarsWritesTheLastBarOnly) {
-  const Bars bars = Trend(10, 10, 1);  // closes rise: the run starts rising at the lowest low
+  const ParabolicBars bars = Trend(10, 10, 1);  // closes rise: the run starts rising at the lowest low
   const std::vector<double> values = RunStop(&BuiltinSAR, bars, {Num(10), Num(2), Num(20)});
   EXPECT_TRUE(SeriesNear(values, {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, 9}));
 }
 
 TEST(ParabolicTest, ParametersAtTheEdgesOfTheirRanges) {
   // Compared in single precision: 0.05f, 0.01f and 0.8f lie just outside the double bounds.
-  const Bars bars = Trend(12, 10, 1);
+  const ParabolicBars bars = Trend(12, 10, 1);
   for (const auto& [label, step, limit] : std::vector<std::tuple<const char*, double, double>>{
            {"step 0.1 %", 0.1, 20}, {"step 4.9 %", 4.9, 20}, {"limit 2 %", 2, 2}, {"limit 79 %", 2, 79}}) {
     SCOPED_TRACE(label);
     BodyCall call;
-    SetBars(call, bars);
+    SetParabolicBars(call, bars);
     AddArgs(call, {Num(3), Num(step), Num(limit)});
     EXPECT_EQ(call.Run(&BuiltinSAR), SeriesResult);
   }

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "formula/builtins/RoundingBodies.h"
-#include "tests/formula/runtime/BodyFixture.h"
+#include "formula/builtins/maths/RoundingBodies.h"
+#include "tests/formula/builtins/BodyFixture.h"
 
 namespace formulatest {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "formula/builtins/SelectionBodies.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/SourceFixture.h"
+#include "formula/builtins/market/SelectionBodies.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
 namespace {

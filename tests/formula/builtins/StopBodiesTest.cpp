@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "formula/builtins/DualStopBody.h"
-#include "formula/builtins/VolatilityStopBody.h"
-#include "tests/formula/runtime/BodyFixture.h"
+#include "formula/builtins/signals/DualStopBody.h"
+#include "formula/builtins/signals/VolatilityStopBody.h"
+#include "tests/formula/builtins/BodyFixture.h"
 
 namespace formulatest {
 namespace {

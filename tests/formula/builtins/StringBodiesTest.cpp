@@ -7,20 +7,14 @@
 #include <vector>
 
 #include "formula/builtins/LibraryBodies.h"
-#include "formula/builtins/StringBodies.h"
+#include "formula/builtins/text/StringBodies.h"
 #include "formula/compiler/BuiltinRegistry.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/SourceFixture.h"
+#include "tests/formula/builtins/LibraryBodyFixture.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
 namespace {
-
-formula::BuiltinBody Body(const char* name) {
-  formula::RegisterLibraryBodies();
-  formula::BuiltinBody body = formula::FindBuiltinBody(name);
-  EXPECT_NE(body, nullptr) << name;
-  return body;
-}
 
 // "涨停ABC" is 7 bytes in GBK: two characters of two bytes, then three letters.
 const std::string kRise = "涨停ABC";
@@ -65,7 +59,7 @@ TEST(StringBodiesTest, TextResultsOnChineseText) {
     SCOPED_TRACE(std::string(row.name) + " -> " + row.expected);
     BodyCall call(3);
     AddArgs(call, row.args);
-    ASSERT_EQ(call.Run(Body(row.name)), formula::SeriesResult);
+    ASSERT_EQ(call.Run(LibraryBody(row.name)), formula::SeriesResult);
     EXPECT_EQ(call.target.GetTextAt(0), row.expected);
     // The text sits on slot 0 alone; every number is missing.
     EXPECT_TRUE(SeriesNear(call.Values(), {kNone, kNone, kNone}));
@@ -105,20 +99,20 @@ TEST(StringBodiesTest, NumberResultsFillEveryBar) {
     SCOPED_TRACE(row.name);
     BodyCall call(2);
     AddArgs(call, row.args);
-    ASSERT_EQ(call.Run(Body(row.name)), formula::SeriesResult);
+    ASSERT_EQ(call.Run(LibraryBody(row.name)), formula::SeriesResult);
     EXPECT_TRUE(SeriesNear(call.Values(), {row.expected, row.expected}));
   }
 }
 
 TEST(StringBodiesTest, BoundsAndRefusedCalls) {
-  EXPECT_TRUE(RunsTo({"LBOUND", Body("LBOUND"), {Ser({kNone, kNone, kNone, 4, 5})}, {3, 3, 3, 3, 3}}));
-  EXPECT_TRUE(RunsTo({"UBOUND", Body("UBOUND"), {Ser({1, 2, 3})}, {2, 2, 2}}));
+  EXPECT_TRUE(RunsTo({"LBOUND", LibraryBody("LBOUND"), {Ser({kNone, kNone, kNone, 4, 5})}, {3, 3, 3, 3, 3}}));
+  EXPECT_TRUE(RunsTo({"UBOUND", LibraryBody("UBOUND"), {Ser({1, 2, 3})}, {2, 2, 2}}));
   const ScalarCase cases[] = {
-      {"STRLEFT with one argument", Body("STRLEFT"), {Txt("a")}, 2, formula::InvalidValue, formula::kBodyStatusFailed},
-      {"STRMID with two arguments", Body("STRMID"), {Txt("a"), Num(1)}, 2, formula::InvalidValue,
+      {"STRLEFT with one argument", LibraryBody("STRLEFT"), {Txt("a")}, 2, formula::InvalidValue, formula::kBodyStatusFailed},
+      {"STRMID with two arguments", LibraryBody("STRMID"), {Txt("a"), Num(1)}, 2, formula::InvalidValue,
        formula::kBodyStatusFailed},
-      {"BLKNAME", Body("BLKNAME"), {}, 2, formula::InvalidValue, formula::kBodyStatusFailed},
-      {"STKNAMEEX with an argument", Body("STKNAMEEX"), {Num(1)}, 2, formula::InvalidValue,
+      {"BLKNAME", LibraryBody("BLKNAME"), {}, 2, formula::InvalidValue, formula::kBodyStatusFailed},
+      {"STKNAMEEX with an argument", LibraryBody("STKNAMEEX"), {Num(1)}, 2, formula::InvalidValue,
        formula::kBodyStatusFailed},
   };
   for (const ScalarCase& row : cases) EXPECT_TRUE(YieldsScalar(row)) << row.label;
@@ -126,7 +120,7 @@ TEST(StringBodiesTest, BoundsAndRefusedCalls) {
   BodyCall empty(2);
   empty.target.Allocate(1, -1.0);
   empty.Series({kNone, kNone});
-  EXPECT_EQ(empty.Run(Body("LBOUND")), formula::SeriesResult);
+  EXPECT_EQ(empty.Run(LibraryBody("LBOUND")), formula::SeriesResult);
   EXPECT_TRUE(SeriesNear(empty.Values(), {-1.0}));
 }
 
@@ -153,7 +147,7 @@ TEST(StringBodiesTest, MarketTexts) {
     stock.marketType = row.type;
     stock.code = row.code;
     s.source.SetCurrentStock(stock, {});
-    ASSERT_EQ(s.call.Run(Body(row.name)), formula::SeriesResult);
+    ASSERT_EQ(s.call.Run(LibraryBody(row.name)), formula::SeriesResult);
     EXPECT_EQ(s.call.target.GetTextAt(0), row.expected);
     EXPECT_EQ(s.call.target.count, 2);
   }

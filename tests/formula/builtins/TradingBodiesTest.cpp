@@ -9,22 +9,16 @@
 #include <vector>
 
 #include "formula/builtins/LibraryBodies.h"
-#include "formula/builtins/TradeLink.h"
+#include "formula/builtins/trading/TradeLink.h"
 #include "formula/compiler/BuiltinRegistry.h"
 #include "platform/ByteReader.h"
 #include "platform/Gbk.h"
-#include "tests/formula/runtime/BodyFixture.h"
-#include "tests/formula/runtime/SourceFixture.h"
+#include "tests/formula/builtins/LibraryBodyFixture.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
 namespace {
-
-formula::BuiltinBody Body(const char* name) {
-  formula::RegisterLibraryBodies();
-  formula::BuiltinBody body = formula::FindBuiltinBody(name);
-  EXPECT_NE(body, nullptr) << name;
-  return body;
-}
 
 struct SentRequest {
   std::int32_t kind = 0;
@@ -87,7 +81,7 @@ class TradingTest : public testing::Test {
     period.periodCode = 5;
     s.source.SetCurrentStock(stock, period);
     AddArgs(s.call, args);
-    return s.call.Run(Body(name));
+    return s.call.Run(LibraryBody(name));
   }
 
   std::shared_ptr<FakeClient> client;
@@ -179,7 +173,7 @@ TEST_F(TradingTest, AccountFiguresFillEveryBarWithTheAnswer) {
   client->answer = 12345.6;
   SourceCall s;
   s.source.SetField(kFieldDateWord, {20240102, 20240103, 20240104});
-  ASSERT_EQ(s.call.Run(Body("TCASH")), formula::SeriesResult);
+  ASSERT_EQ(s.call.Run(LibraryBody("TCASH")), formula::SeriesResult);
   EXPECT_TRUE(SeriesNear(s.call.Values(), {12345.6, 12345.6, 12345.6}));
   ASSERT_EQ(client->requests.size(), 1u);
   EXPECT_EQ(client->requests[0].kind, 6);
@@ -187,16 +181,16 @@ TEST_F(TradingTest, AccountFiguresFillEveryBarWithTheAnswer) {
 
   // Every evaluation asks again: account figures are no signals.
   s.call.Scalar(2.8);
-  ASSERT_EQ(s.call.Run(Body("TBUYHOLD")), formula::SeriesResult);
+  ASSERT_EQ(s.call.Run(LibraryBody("TBUYHOLD")), formula::SeriesResult);
   ASSERT_EQ(client->requests.size(), 2u);
   EXPECT_EQ(client->requests[1].kind, 1);
   EXPECT_EQ(client->requests[1].parameter, 2);
 
   client->answer.reset();
   s.call.target.Allocate(1, -1.0);
-  EXPECT_EQ(s.call.Run(Body("TEQUITY")), 0);
+  EXPECT_EQ(s.call.Run(LibraryBody("TEQUITY")), 0);
   EXPECT_TRUE(SeriesNear(s.call.Values(), {-1.0}));
-  EXPECT_EQ(s.call.Run(Body("TCASH"), false), formula::InvalidValue);
+  EXPECT_EQ(s.call.Run(LibraryBody("TCASH"), false), formula::InvalidValue);
   EXPECT_EQ(s.call.status, formula::kBodyStatusFailed);
 }
 
@@ -213,7 +207,7 @@ TEST_F(TradingTest, DealQueriesSendTheFirstEightBytesOfTheId) {
     SourceCall s;
     s.source.SetField(kFieldDateWord, {20240102});
     s.call.Scalar(1).Text(row.id).Scalar(0);
-    ASSERT_EQ(s.call.Run(Body("TDPRICE")), formula::SeriesResult);
+    ASSERT_EQ(s.call.Run(LibraryBody("TDPRICE")), formula::SeriesResult);
     ASSERT_EQ(client->requests.size(), 1u);
     EXPECT_EQ(client->requests[0].kind, 8);
     EXPECT_EQ(client->requests[0].text, row.sent);
@@ -222,9 +216,9 @@ TEST_F(TradingTest, DealQueriesSendTheFirstEightBytesOfTheId) {
 
 TEST(SyssetTest, MarkersTakeTheNearestEarlierValue) {
   const SeriesCase cases[] = {
-      {"zeros", Body("SYSSET"), {Ser({0, 0, 3, 0, 5, 0}), Num(0)}, {3, 3, 3, 3, 5, 5}},
-      {"no marker", Body("SYSSET"), {Ser({1, 2, 3}), Num(0)}, {1, 2, 3}},
-      {"only markers", Body("SYSSET"), {Ser({7, 7}), Num(7)}, {7, 7}},
+      {"zeros", LibraryBody("SYSSET"), {Ser({0, 0, 3, 0, 5, 0}), Num(0)}, {3, 3, 3, 3, 5, 5}},
+      {"no marker", LibraryBody("SYSSET"), {Ser({1, 2, 3}), Num(0)}, {1, 2, 3}},
+      {"only markers", LibraryBody("SYSSET"), {Ser({7, 7}), Num(7)}, {7, 7}},
   };
   for (const SeriesCase& row : cases) EXPECT_TRUE(RunsTo(row)) << row.label;
 }

@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "formula/builtins/CostBodies.h"
+#include "formula/builtins/indicators/CostBodies.h"
 #include "formula/builtins/LibraryBodies.h"
-#include "formula/builtins/ParabolicBodies.h"
-#include "formula/builtins/TurningBodies.h"
-#include "formula/builtins/TurningPoints.h"
-#include "formula/builtins/WeightedBodies.h"
+#include "formula/builtins/indicators/ParabolicBodies.h"
+#include "formula/builtins/indicators/TurningBodies.h"
+#include "formula/builtins/indicators/TurningPoints.h"
+#include "formula/builtins/indicators/WeightedBodies.h"
 #include "formula/compiler/BuiltinRegistry.h"
-#include "formula/runtime/DataSourceAccess.h"
-#include "tests/formula/runtime/BodyFixture.h"
+#include "formula/builtins/DataSourceAccess.h"
+#include "tests/formula/builtins/BodyFixture.h"
 
 namespace formulatest {
 namespace {

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "formula/builtins/WeightedBodies.h"
-#include "formula/runtime/DataSourceAccess.h"
-#include "formula/runtime/SignalBodies.h"
-#include "tests/formula/runtime/BodyFixture.h"
+#include "formula/builtins/indicators/WeightedBodies.h"
+#include "formula/builtins/DataSourceAccess.h"
+#include "formula/builtins/signals/SignalBodies.h"
+#include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/PhaseBarsFixture.h"
 
 namespace formulatest {
 namespace {
@@ -49,24 +50,11 @@ TEST(KavenTest, WeighsTheNewestValuesMost) {
   }
 }
 
-// The command of slot i as "kind/param1/param2/param3", or "-" without one.
-std::string CommandAt(const BodyCall& call, std::int32_t i) {
-  const DrawCommand* command = call.target.values[i].GetCommand();
-  if (command == nullptr) return "-";
-  return std::to_string(command->kind) + "/" + std::to_string(command->param1) + "/" +
-         std::to_string(command->param2) + "/" + std::to_string(command->param3);
-}
-
-// Bars with a falling phase that ends at bar 4 and a rising phase that ends at bar 8.
-const std::vector<double> kHigh = {10, 11, 12, 12, 12.6, 13, 13.5, 14, 14, 10};
-const std::vector<double> kLow = {9, 10, 11, 11, 11.5, 12, 12.5, 13, 9, 8.5};
-const std::vector<double> kClose = {9.5, 10.5, 11.5, 11.5, 12.5, 12.8, 13, 13.8, 9, 8.8};
-
 void SetBars(BodyCall& call) {
-  call.source.bars = static_cast<std::int32_t>(kClose.size());
-  call.source.SetField(kSeriesHigh, kHigh);
-  call.source.SetField(kSeriesLow, kLow);
-  call.source.SetField(kSeriesClose, kClose);
+  call.source.bars = static_cast<std::int32_t>(kPhaseClose.size());
+  call.source.SetField(kSeriesHigh, kPhaseHigh);
+  call.source.SetField(kSeriesLow, kPhaseLow);
+  call.source.SetField(kSeriesClose, kPhaseClose);
 }
 
 TEST(KavenbTest, DrawsTheSameStopLineAsTheTradingSignalWithItsOwnKind) {
@@ -74,12 +62,12 @@ TEST(KavenbTest, DrawsTheSameStopLineAsTheTradingSignalWithItsOwnKind) {
     SCOPED_TRACE(start);
     BodyCall stop;
     SetBars(stop);
-    stop.Series(kClose).Scalar(start);
+    stop.Series(kPhaseClose).Scalar(start);
     ASSERT_EQ(stop.Run(&BuiltinKAVENB), SeriesResult);
     EXPECT_TRUE(stop.target.TestFlags(SeriesFlagDrawing));
     BodyCall signal;
     SetBars(signal);
-    signal.Series(kClose).Scalar(start);
+    signal.Series(kPhaseClose).Scalar(start);
     ASSERT_EQ(signal.Run(&BuiltinBUYSELL), SeriesResult);
     EXPECT_TRUE(SeriesNear(stop.Values(), signal.Values()));
     for (std::int32_t i = 0; i < 10; ++i) {
@@ -91,7 +79,7 @@ TEST(KavenbTest, DrawsTheSameStopLineAsTheTradingSignalWithItsOwnKind) {
   // From bar 0: the highs of bars 0 to 2, the first marked as the falling phase's first.
   BodyCall call;
   SetBars(call);
-  call.Series(kClose).Scalar(0);
+  call.Series(kPhaseClose).Scalar(0);
   ASSERT_EQ(call.Run(&BuiltinKAVENB), SeriesResult);
   const std::vector<double> values = call.Values();
   EXPECT_EQ(values[0], 10);
@@ -99,18 +87,18 @@ TEST(KavenbTest, DrawsTheSameStopLineAsTheTradingSignalWithItsOwnKind) {
   EXPECT_EQ(values[2], 12);
   EXPECT_EQ(CommandAt(call, 0), "6/2/1/0");
   EXPECT_EQ(CommandAt(call, 1), "6/2/0/0");
-  EXPECT_DOUBLE_EQ(values[3], 12 + 0.02 * (kLow[2] - 12));
+  EXPECT_DOUBLE_EQ(values[3], 12 + 0.02 * (kPhaseLow[2] - 12));
 }
 
 TEST(KavenbTest, StartsAfterTheStartBarAndFailsBeforeTheFirst) {
   BodyCall late;
   SetBars(late);
-  late.Series(kClose).Scalar(8);
+  late.Series(kPhaseClose).Scalar(8);
   ASSERT_EQ(late.Run(&BuiltinKAVENB), SeriesResult);
   const std::vector<double> values = late.Values();
   for (int i = 0; i <= 8; ++i) EXPECT_EQ(values[i], kNone) << "bar " << i;
   const double entry = 14;  // the highest high of bars 5 to 8
-  EXPECT_DOUBLE_EQ(values[9], entry + 0.02 * (kLow[8] - entry));
+  EXPECT_DOUBLE_EQ(values[9], entry + 0.02 * (kPhaseLow[8] - entry));
   EXPECT_EQ(CommandAt(late, 9), "6/2/1/0");
 
   // A start before the first bar used to read before the bars.

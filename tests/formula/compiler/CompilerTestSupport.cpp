@@ -11,7 +11,7 @@
 #include "formula/compiler/FormulaLine.h"
 #include "formula/compiler/NameResolution.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/runtime/RuntimeBodies.h"
+#include "formula/builtins/RuntimeBodies.h"
 #include "foundation/PackedDate.h"
 #include "tests/formula/compiler/FormulaTestSupport.h"
 #include "tests/support/TestFolder.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Shared set-up of the compiler tests: the built-in registry with the runtime's bodies, the
+// Shared set-up of the compiler tests: the built-in registry with the core built-in bodies, the
 // published maps, a data source fed from fixture bars, and the calculation of every line of a
 // compiled formula.
 
@@ -51,7 +51,7 @@ std::vector<Bar> BarsWithCloses(const std::vector<double>& closes);
 // The 2000 sample bars of data/sample_day_bars.csv.
 const std::vector<Bar>& SampleBars();
 
-// Installs the allocator, the runtime's bodies, the registry and the published maps (once), and
+// Installs the allocator, the core built-in bodies, the registry and the published maps (once), and
 // the fixture source factory.
 void EnsureCompilerEnvironment();
 // The first published map: tests add formulas to it and remove them again.

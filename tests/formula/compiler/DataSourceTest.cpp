@@ -17,7 +17,7 @@
 #include "platform/Messages.h"
 #include "platform/Threads.h"
 #include "platform/Window.h"
-#include "tests/formula/runtime/MarketHostFixture.h"
+#include "tests/formula/builtins/MarketHostFixture.h"
 
 namespace formulatest {
 namespace {

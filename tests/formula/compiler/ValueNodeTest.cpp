@@ -110,7 +110,7 @@ TEST(CNumericValue, FreshNodeAndCopies) {
   EXPECT_EQ(copy.GetStep(), 0.5);
 }
 
-std::string Bytes(const platform::Archive& archive) {
+std::string ArchiveBytes(const platform::Archive& archive) {
   const auto bytes = archive.Bytes();
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
@@ -124,7 +124,7 @@ TEST(CNumericValue, ArchiveForm) {
   node.SetLabel("周期");
   platform::Archive out;
   node.Serialize(out);
-  const std::string bytes = Bytes(out);
+  const std::string bytes = ArchiveBytes(out);
   // value, maximum, minimum, the name ("周期" is 4 GBK bytes), step.
   ASSERT_EQ(bytes.size(), 8u * 3 + 1 + 4 + 8);
   EXPECT_EQ(static_cast<unsigned char>(bytes[24]), 4);
@@ -147,7 +147,7 @@ TEST(CNumericValue, UnsetNumbersAreStoredAsZero) {
   platform::Archive out;
   node.Serialize(out);
   out.WriteLong(77);  // whatever follows the node
-  platform::Archive in(Bytes(out));
+  platform::Archive in(ArchiveBytes(out));
   CNumericValue loaded;
   loaded.Serialize(in);
   std::int32_t after = 0;
@@ -163,7 +163,7 @@ TEST(CNumericValue, ShortArchiveChangesNothing) {
   node.SetLabel("M");
   platform::Archive out;
   node.Serialize(out);
-  const std::string bytes = Bytes(out);
+  const std::string bytes = ArchiveBytes(out);
   for (std::size_t length = 0; length < bytes.size(); ++length) {
     platform::Archive in(bytes.substr(0, length));
     CNumericValue loaded;

@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool ready = Prepare();
   (void)ready;
   static CLocalDataProvider provider;
-  static std::size_t delivered = 0;
-  provider.SetAnswerSink([](const CommEvent& event) { delivered += static_cast<std::size_t>(event.receivedLength); });
+  // Answers are built and handed over; the fuzz target only needs them not to fault.
+  provider.SetAnswerSink([](const CommEvent&) {});
   if (size == 0) return 0;
   const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data + 1), size - 1);
   // The first byte chooses the entry: requests with and without answer-all, or an answer to save.

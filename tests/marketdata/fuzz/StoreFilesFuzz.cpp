@@ -16,13 +16,14 @@
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
 #include "platform/ProgramFolder.h"
+#include "tests/support/MemoryFolder.h"
 
 using namespace marketdata;
 
 namespace {
 
 const std::string& Folder() {
-  static QTemporaryDir dir;
+  static QTemporaryDir dir(testsupport::MemoryFolderTemplate(QStringLiteral("store_files_fuzz")));
   static const std::string path = [] {
     platform::SetProgramFolder(dir.path().toStdString());
     return dir.path().toStdString() + "/";

@@ -20,6 +20,7 @@
 #include "settings/BlockUpdateThread.h"
 #include "settings/CSysConfig.h"
 #include "settings/ShortcutTables.h"
+#include "tests/support/MemoryFolder.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct Setup {
     marketdata::CreateBuiltInTables();
     blockFolder = settings::GetBlockFolder();
   }
-  QTemporaryDir folder;
+  QTemporaryDir folder{testsupport::MemoryFolderTemplate(QStringLiteral("sector_file_fuzz"))};
   std::string blockFolder;
 };
 

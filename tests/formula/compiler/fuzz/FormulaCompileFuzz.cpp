@@ -16,7 +16,7 @@
 #include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/NameResolution.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/runtime/RuntimeBodies.h"
+#include "formula/builtins/RuntimeBodies.h"
 
 namespace {
 

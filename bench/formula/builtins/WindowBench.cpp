@@ -1,0 +1,357 @@
+// The moving averages, the standard deviation and the running extremes over 10,000 bars with
+// windows of 5, 60 and 250 bars, each beside two plain loops over a std::vector:
+//  - "same": the body's own arithmetic written as a plain loop (missing values skipped, running
+//    sums kept with their rounding error, non-finite values counted apart, a monotonic queue), so
+//    the ratio shows what the calling convention and the value arrays cost;
+//  - "textbook": the shortest loop a programmer would write for clean data (plain running sums,
+//    the recursion, std::deque), for scale.
+// A last row times what every body pays whatever its arithmetic: the result array of 10,000
+// values made and released. After the run a table gives the ratios; the aim is at most 1.5 against
+// the same arithmetic, and times that do not grow with the window.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formula/compiler/CExpression.h"
+#include "formula/compiler/ExprNode.h"
+#include "formula/compiler/FormulaArgList.h"
+#include "formula/compiler/HostAllocator.h"
+#include "formula/compiler/SeriesBuffer.h"
+#include "formula/builtins/DataSourceAccess.h"
+#include "formula/builtins/statistics/DispersionBodies.h"
+#include "formula/builtins/statistics/MovingAverageBodies.h"
+#include "formula/builtins/reference/WindowBodies.h"
+
+namespace {
+
+using namespace formula;
+
+constexpr int kBars = 10000;
+constexpr double kMissing = 2147483647.0;
+
+// A source that has kBars bars and nothing else.
+struct BenchSource {};
+BenchSource g_source;
+const DataSourceReaders kReaders{[](const CZQDataSource*) { return kBars; },
+                                 [](CZQDataSource*, std::int32_t) -> FormulaValue* { return nullptr; }};
+
+// Prices of a random walk, as a data source would lend them.
+const std::vector<FormulaValue>& Prices() {
+  static const std::vector<FormulaValue> prices = [] {
+    std::mt19937 engine(7);
+    std::normal_distribution<double> step(0.0, 0.02);
+    std::vector<FormulaValue> values;
+    double price = 20.0;
+    for (int i = 0; i < kBars; ++i) {
+      price = std::max(1.0, price + step(engine));
+      values.emplace_back(std::round(price * 100) / 100);
+    }
+    return values;
+  }();
+  return prices;
+}
+
+std::vector<double> PlainPrices() {
+  std::vector<double> plain;
+  for (const FormulaValue& v : Prices()) plain.push_back(v.GetValue());
+  return plain;
+}
+
+// A formula whose first argument is the price array, lent without a copy, and whose others are
+// numbers.
+class BenchFormula : public CExpression {
+ public:
+  double Calculate(ExprNode* node, SeriesBuffer* series) override {
+    if (node->op != kOpConstant) {
+      series->SetFlags(SeriesFlagBorrowed);
+      series->values = const_cast<FormulaValue*>(Prices().data());
+      series->count = kBars;
+      return SeriesResult;
+    }
+    return node->constant;
+  }
+};
+
+void RunBody(benchmark::State& state, BuiltinBody body, std::vector<double> numbers) {
+  BenchFormula formula;
+  ExprNode data;
+  std::vector<std::unique_ptr<ExprNode>> constants;
+  FormulaArgList args;
+  args.Add(&data);
+  for (double n : numbers) {
+    constants.push_back(std::make_unique<ExprNode>());
+    constants.back()->op = kOpConstant;
+    constants.back()->constant = n;
+    args.Add(constants.back().get());
+  }
+  for (auto _ : state) {
+    SeriesBuffer target;
+    target.dataSource = reinterpret_cast<CZQDataSource*>(&g_source);
+    FormulaValue result;
+    std::int32_t status = -1;
+    body(&result, &formula, &args, &target, &status);
+    benchmark::DoNotOptimize(target.values);
+    benchmark::ClobberMemory();
+  }
+}
+
+void RunStorage(benchmark::State& state) {
+  for (auto _ : state) {
+    SeriesBuffer target;
+    target.Allocate(kBars, InvalidValue);
+    benchmark::DoNotOptimize(target.values);
+    benchmark::ClobberMemory();
+  }
+}
+
+// ---- The same arithmetic as the bodies, as plain loops ----
+
+// A sum with its rounding error and a count of non-finite terms.
+struct CarefulSum {
+  double high = 0, low = 0;
+  int nonFinite = 0;
+  void Change(double t) {
+    if (!std::isfinite(t)) {
+      nonFinite += t > 0 ? 1 : -1;
+      return;
+    }
+    const double sum = high + t;
+    const double back = sum - high;
+    low += (high - (sum - back)) + (t - back);
+    high = sum;
+  }
+  double Value() const { return nonFinite == 0 ? high + low : NAN; }
+};
+
+std::vector<double> SameMA(const std::vector<double>& x, int n) {
+  std::vector<double> out(x.size(), kMissing);
+  CarefulSum sum;
+  int present = 0;
+  const auto count = static_cast<std::int64_t>(x.size());
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (x[i] != kMissing) sum.Change(x[i]), ++present;
+    if (i - n >= 0 && x[i - n] != kMissing) sum.Change(-x[i - n]), --present;
+    if (present > 0) out[i] = sum.Value() / present;
+  }
+  return out;
+}
+
+std::vector<double> SameRecursion(const std::vector<double>& x, double n, double m) {
+  std::vector<double> out(x.size(), kMissing);
+  bool first = true;
+  double y = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    double v = x[i];
+    if (v == kMissing) continue;
+    if (!std::isfinite(v) && std::signbit(v)) v = 0;
+    y = first ? v : (v * m + y * (n - m)) / n;
+    first = false;
+    out[i] = y;
+  }
+  return out;
+}
+
+std::vector<double> SameSTD(const std::vector<double>& x, int n) {
+  std::vector<double> out(x.size(), kMissing);
+  std::vector<double> sample;
+  for (int k = 0; k < 63; ++k) sample.push_back(x[k * x.size() / 63]);
+  std::nth_element(sample.begin(), sample.begin() + 31, sample.end());
+  const double origin = sample[31];
+  CarefulSum sum, squares;
+  int present = 0;
+  const double divisor = static_cast<double>(n) * (n - 1);
+  const auto count = static_cast<std::int64_t>(x.size());
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (x[i] != kMissing) {
+      const double y = x[i] - origin;
+      sum.Change(y), squares.Change(y * y), ++present;
+    }
+    if (i - n >= 0 && x[i - n] != kMissing) {
+      const double y = x[i - n] - origin;
+      sum.Change(-y), squares.Change(-(y * y)), --present;
+    }
+    if (present == 0 || i == 0) continue;
+    const double c = present, sy = sum.Value(), syy = squares.Value();
+    const double spread = n * syy - sy * sy + (n - c) * origin * (2 * sy + c * origin);
+    out[i] = std::sqrt((spread < 0 ? 0 : spread) / divisor);
+  }
+  return out;
+}
+
+std::vector<double> SameExtreme(const std::vector<double>& x, int n, bool greatest) {
+  std::vector<double> out(x.size(), kMissing);
+  std::vector<std::int64_t> queue(x.size());
+  std::size_t head = 0, tail = 0;
+  const auto count = static_cast<std::int64_t>(x.size());
+  for (std::int64_t i = 0; i < count; ++i) {
+    const double v = x[i];
+    if (v != kMissing && !std::isnan(v)) {
+      while (tail > head && (greatest ? v > x[queue[tail - 1]] : v < x[queue[tail - 1]])) --tail;
+      queue[tail++] = i;
+    }
+    while (head < tail && queue[head] <= i - n) ++head;
+    if (head < tail) out[i] = x[queue[head]];
+  }
+  return out;
+}
+
+// ---- Textbook loops ----
+
+std::vector<double> TextbookMA(const std::vector<double>& x, int n) {
+  std::vector<double> out(x.size());
+  double sum = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    sum += x[i];
+    if (i >= static_cast<std::size_t>(n)) sum -= x[i - n];
+    out[i] = sum / static_cast<double>(std::min<std::size_t>(i + 1, n));
+  }
+  return out;
+}
+
+std::vector<double> TextbookRecursion(const std::vector<double>& x, double n, double m) {
+  std::vector<double> out(x.size());
+  double y = x[0];
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    y = (m * x[i] + (n - m) * y) / n;
+    out[i] = y;
+  }
+  return out;
+}
+
+std::vector<double> TextbookSTD(const std::vector<double>& x, int n) {
+  std::vector<double> out(x.size());
+  double sum = 0, squares = 0;
+  const double divisor = static_cast<double>(n) * (n - 1);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    sum += x[i];
+    squares += x[i] * x[i];
+    if (i >= static_cast<std::size_t>(n)) {
+      sum -= x[i - n];
+      squares -= x[i - n] * x[i - n];
+    }
+    out[i] = std::sqrt(std::max(0.0, n * squares - sum * sum) / divisor);
+  }
+  return out;
+}
+
+std::vector<double> TextbookExtreme(const std::vector<double>& x, int n, bool greatest) {
+  std::vector<double> out(x.size());
+  std::deque<std::size_t> queue;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    while (!queue.empty() && (greatest ? x[queue.back()] < x[i] : x[queue.back()] > x[i])) queue.pop_back();
+    queue.push_back(i);
+    if (queue.front() + n <= i) queue.pop_front();
+    out[i] = x[queue.front()];
+  }
+  return out;
+}
+
+template <class Loop>
+void RunPlain(benchmark::State& state, Loop loop) {
+  const std::vector<double> x = PlainPrices();
+  for (auto _ : state) {
+    std::vector<double> out = loop(x);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+// "MA/60/body": the name of one benchmark.
+std::string Name(const std::string& function, int window, const char* kind) {
+  std::string name = function;
+  name += '/';
+  name += std::to_string(window);
+  name += '/';
+  name += kind;
+  return name;
+}
+
+// Collects the time of every run beside the console output, then prints the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+  }
+  void PrintRatios(const std::vector<std::string>& functions, const std::vector<int>& windows) const {
+    std::printf("\n%-8s %6s %10s %10s %7s %10s %7s\n", "function", "window", "body ns", "same ns", "ratio",
+                "textbook", "ratio");
+    for (const std::string& f : functions) {
+      for (int w : windows) {
+        const auto body = m_times.find(Name(f, w, "body"));
+        const auto same = m_times.find(Name(f, w, "same"));
+        const auto textbook = m_times.find(Name(f, w, "textbook"));
+        if (body == m_times.end() || same == m_times.end() || textbook == m_times.end()) continue;
+        std::printf("%-8s %6d %10.0f %10.0f %7.2f %10.0f %7.2f\n", f.c_str(), w, body->second, same->second,
+                    body->second / same->second, textbook->second, body->second / textbook->second);
+      }
+    }
+    const auto storage = m_times.find("storage");
+    if (storage != m_times.end()) {
+      std::printf("result array of %d values made and released: %.0f ns per call\n", kBars, storage->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> m_times;
+};
+
+template <class Loop>
+void Register(const std::string& function, int window, const char* kind, Loop loop) {
+  benchmark::RegisterBenchmark(Name(function, window, kind).c_str(),
+                               [loop](benchmark::State& state) { RunPlain(state, loop); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Freed blocks stay with the process, as in a long-running program whose heap has grown: every
+  // side then measures its work, not the page faults of blocks handed back to the system.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  InstallHostAllocator(StandardHostAllocator());
+  InstallDataSourceReaders(&kReaders);
+  const std::vector<int> windows = {5, 60, 250};
+  const std::vector<std::string> functions = {"MA", "EMA", "SMA", "STD", "HHV", "LLV"};
+  for (int w : windows) {
+    const double n = w;
+    using X = const std::vector<double>&;
+    benchmark::RegisterBenchmark(Name("MA", w, "body").c_str(), RunBody, &BuiltinMA, std::vector<double>{n});
+    Register("MA", w, "same", [w](X x) { return SameMA(x, w); });
+    Register("MA", w, "textbook", [w](X x) { return TextbookMA(x, w); });
+    benchmark::RegisterBenchmark(Name("EMA", w, "body").c_str(), RunBody, &BuiltinEMA, std::vector<double>{n});
+    Register("EMA", w, "same", [n](X x) { return SameRecursion(x, n + 1, 2); });
+    Register("EMA", w, "textbook", [n](X x) { return TextbookRecursion(x, n + 1, 2); });
+    benchmark::RegisterBenchmark(Name("SMA", w, "body").c_str(), RunBody, &BuiltinSMA, std::vector<double>{n, 1});
+    Register("SMA", w, "same", [n](X x) { return SameRecursion(x, n, 1); });
+    Register("SMA", w, "textbook", [n](X x) { return TextbookRecursion(x, n, 1); });
+    benchmark::RegisterBenchmark(Name("STD", w, "body").c_str(), RunBody, &BuiltinSTD, std::vector<double>{n});
+    Register("STD", w, "same", [w](X x) { return SameSTD(x, w); });
+    Register("STD", w, "textbook", [w](X x) { return TextbookSTD(x, w); });
+    benchmark::RegisterBenchmark(Name("HHV", w, "body").c_str(), RunBody, &BuiltinHHV, std::vector<double>{n});
+    Register("HHV", w, "same", [w](X x) { return SameExtreme(x, w, true); });
+    Register("HHV", w, "textbook", [w](X x) { return TextbookExtreme(x, w, true); });
+    benchmark::RegisterBenchmark(Name("LLV", w, "body").c_str(), RunBody, &BuiltinLLV, std::vector<double>{n});
+    Register("LLV", w, "same", [w](X x) { return SameExtreme(x, w, false); });
+    Register("LLV", w, "textbook", [w](X x) { return TextbookExtreme(x, w, false); });
+  }
+  benchmark::RegisterBenchmark("storage", RunStorage);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios(functions, windows);
+  benchmark::Shutdown();
+  return 0;
+}

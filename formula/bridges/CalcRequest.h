@@ -1,0 +1,118 @@
+#pragma once
+// The calculation request of screening, alarms and batch calculations, as far as the formula
+// side handles it: what to compute (one condition or a condition list, by the kind bits), the
+// task's name, and the range of instruments to compute it for. The request owns its name,
+// condition and list; clearing it frees them.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "foundation/CStockRecord.h"
+#include "formula/bridges/CFormulaCondition.h"
+#include "formula/bridges/ConditionList.h"
+
+namespace platform {
+class Archive;
+}
+
+namespace formula {
+
+// Kind bits of a request.
+inline constexpr std::uint16_t kRequestOneCondition = 0x100;
+inline constexpr std::uint16_t kRequestConditionList = 0x200;
+inline constexpr std::uint16_t kRequestListTask = 0x4000;
+
+// The instruments a request is computed for, with the range's settings.
+class InstrumentRange {
+ public:
+  static constexpr std::size_t kTextBytes = 256;
+  static constexpr std::size_t kBlockBytes = 4096;
+  // Most instruments a stored range may bring.
+  static constexpr std::uint32_t kMaxInstruments = 200000;
+
+  InstrumentRange() = default;
+  InstrumentRange(const InstrumentRange&) = delete;
+  InstrumentRange& operator=(const InstrumentRange&) = delete;
+
+  // Zeroes every field and removes the instruments, then sets the defaults: the first two values
+  // 1 and the first 32-bit word of the block 65.
+  void Reset();
+  // Frees every instrument copy.
+  void ClearInstruments() { m_instruments.clear(); }
+  // Appends a copy of the record unless its code text is in seen (which then receives it; with
+  // no seen set every record is appended). The number of instruments; 0 for a null record.
+  std::int32_t AddInstrument(const foundation::CStockRecord* record, std::set<std::string>* seen);
+  // Kind, text bytes, six values, block bytes, instrument count, then per instrument its market
+  // type, 6 code bytes and 16 name bytes. Loading appends the instruments read and changes
+  // nothing unless the whole range could be read.
+  bool Serialize(platform::Archive& archive);
+
+  std::int32_t GetKind() const { return m_kind; }
+  void SetKind(std::int32_t kind) { m_kind = kind; }
+  std::array<std::byte, kTextBytes>& Text() { return m_text; }
+  const std::array<std::byte, kTextBytes>& Text() const { return m_text; }
+  std::array<std::int32_t, 6>& Values() { return m_values; }
+  const std::array<std::int32_t, 6>& Values() const { return m_values; }
+  std::array<std::byte, kBlockBytes>& Block() { return m_block; }
+  const std::array<std::byte, kBlockBytes>& Block() const { return m_block; }
+  const std::vector<foundation::CStockRecord>& GetInstruments() const { return m_instruments; }
+
+ private:
+  std::int32_t m_kind = 0;
+  std::array<std::byte, kTextBytes> m_text{};
+  std::array<std::int32_t, 6> m_values{};
+  std::array<std::byte, kBlockBytes> m_block{};
+  std::vector<foundation::CStockRecord> m_instruments;
+};
+
+class CalcRequest {
+ public:
+  static constexpr std::size_t kBlockBytes = 201;
+
+  CalcRequest() { m_range.Reset(); }
+  CalcRequest(const CalcRequest&) = delete;
+  CalcRequest& operator=(const CalcRequest&) = delete;
+
+  // Frees the name, condition and list, zeroes every other field and resets the range.
+  void Clear();
+  // Frees the name, condition, list and the range's instruments.
+  void FreeOwned();
+  // The period details of what the request computes, in order: its condition's (kind bit 0x100),
+  // or each condition's of every group of its list (kind bit 0x200). A condition's detail is its
+  // own for period 9, else its period's standard one; a listed condition without one is skipped,
+  // a single one without one gives 0. Each 16-bit period goes to periods when given. Returns the
+  // number of details.
+  std::int32_t CollectPeriodDetails(std::vector<PeriodDetail>* details, std::vector<std::int16_t>* periods) const;
+  // The last collected detail and its period, and 1; 0 (nothing written) when none was collected.
+  std::int32_t GetLastPeriod(PeriodDetail* detail, std::int16_t* period) const;
+
+  std::uint16_t GetKind() const { return m_kind; }
+  void SetKind(std::uint16_t kind) { m_kind = kind; }
+  std::int16_t GetTrailingWord() const { return m_trailing; }
+  void SetTrailingWord(std::int16_t word) { m_trailing = word; }
+  std::string* GetName() const { return m_name.get(); }
+  void SetName(std::unique_ptr<std::string> name) { m_name = std::move(name); }
+  CFormulaCondition* GetCondition() const { return m_condition.get(); }
+  void SetCondition(std::unique_ptr<CFormulaCondition> condition) { m_condition = std::move(condition); }
+  ConditionList* GetList() const { return m_list.get(); }
+  void SetList(std::unique_ptr<ConditionList> list) { m_list = std::move(list); }
+  InstrumentRange& GetRange() { return m_range; }
+  const InstrumentRange& GetRange() const { return m_range; }
+  std::array<std::byte, kBlockBytes>& Block() { return m_block; }
+
+ private:
+  std::uint16_t m_kind = 0;
+  std::unique_ptr<std::string> m_name;
+  std::unique_ptr<CFormulaCondition> m_condition;
+  std::unique_ptr<ConditionList> m_list;
+  InstrumentRange m_range;
+  std::array<std::byte, kBlockBytes> m_block{};
+  std::int16_t m_trailing = 0;
+};
+
+}  // namespace formula

@@ -1,0 +1,327 @@
+#include "formula/builtins/statistics/MovingAverageBodies.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "formula/compiler/CExpression.h"
+#include "formula/compiler/SeriesSupport.h"
+#include "formula/builtins/BuiltinCall.h"
+#include "formula/builtins/reference/WindowSums.h"
+
+namespace formula {
+namespace {
+
+// The input of a recursion at bar i with a negative infinity or a negative NaN read as 0. The
+// value is cleaned for this calculation only: the argument's series may be a data source's own
+// array, lent to the calculation, and is never written.
+double Cleaned(double value) {
+  if (!std::isfinite(value)) ClearIndefinite(value);
+  return value;
+}
+
+// Mean of the present values of series over windows [first(i), i], the sums prefix-built once.
+class WindowMean {
+ public:
+  WindowMean(const EvaluatedArg& series, std::int32_t count) {
+    m_sums.Build(count, [&](std::int32_t j) {
+      const double v = series.At(j);
+      return IsPresent(v) ? v : 0.0;
+    });
+    m_present.Build(count, [&](std::int32_t j) { return IsPresent(series.At(j)); });
+  }
+  double Sum(std::int64_t first, std::int64_t last) const { return m_sums.Window(first, last); }
+  std::int32_t Present(std::int64_t first, std::int64_t last) const { return m_present.Window(first, last); }
+
+ private:
+  PrefixSum m_sums;
+  PrefixCount m_present;
+};
+
+// MA with a period of its own at every bar (both arguments series).
+void AverageByBarPeriod(const EvaluatedArg& data, const EvaluatedArg& period, std::int32_t count,
+                        const SeriesBuffer* target, FormulaValue* out) {
+  const WindowMean mean(data, count);
+  const std::int32_t start = SeriesSkipCount(target, CountLeadingInvalid(period.Values(), period.Count()));
+  for (std::int64_t i = start; i < count; ++i) {
+    const double n = period.At(i);
+    const std::int64_t whole = IsPresent(n) ? TruncatePeriod(n) : 0;
+    const std::int64_t reach = std::max<std::int64_t>(whole, 1) - 1;
+    if (reach <= 0) {
+      out[i] = data.At(i);
+      continue;
+    }
+    const std::int64_t first = std::max<std::int64_t>(i - reach, 0);
+    const std::int32_t present = mean.Present(first, i);
+    if (present > 0) out[i] = mean.Sum(first, i) / present;
+  }
+}
+
+// MA of one series with one period, which may be fractional: a full window is then divided by the
+// period itself.
+void AverageByPeriod(const EvaluatedArg& data, double period, const SeriesBuffer* target, FormulaValue* out) {
+  const std::int32_t count = data.Count();
+  const double reach = period - 1.0;
+  const std::int32_t start = SeriesSkipCount(target, CountLeadingInvalid(data.Values(), count));
+  if (reach <= 0.0) {
+    for (std::int32_t i = start; i < count; ++i) {
+      if (IsPresent(data.At(i))) out[i] = data.At(i);
+    }
+    return;
+  }
+  // The window's ends only move forward: bars enter and leave a running sum.
+  const FormulaValue* x = data.Values();
+  if (reach == std::floor(reach) && reach < 1e15) {
+    SlidingSum window;
+    std::int32_t present = 0;
+    // A whole-number reach: the window is the bar and the reach bars before it (fewer near bar 0),
+    // and every average divides by the present values.
+    const auto back = static_cast<std::int64_t>(reach);
+    const std::int64_t left = std::max<std::int64_t>(start - back, 0);
+    for (std::int64_t j = left; j < start; ++j) {
+      const double v = x[j].GetValue();
+      if (IsPresent(v)) window.Add(v), ++present;
+    }
+    for (std::int64_t i = start; i < count; ++i) {
+      const double entering = x[i].GetValue();
+      if (IsPresent(entering)) window.Add(entering), ++present;
+      const std::int64_t leaving = i - back - 1;
+      if (leaving >= left) {
+        const double v = x[leaving].GetValue();
+        if (IsPresent(v)) window.Remove(v), --present;
+      }
+      if (present > 0) out[i].SetValue(window.Value() / present);
+    }
+    return;
+  }
+  SlidingSum window;
+  std::int32_t present = 0;
+  std::int64_t left = WindowFirstBar(start, reach);
+  std::int64_t entered = left - 1;
+  for (std::int64_t i = start; i < count; ++i) {
+    for (; entered < i; ++entered) {
+      const double v = x[entered + 1].GetValue();
+      if (IsPresent(v)) window.Add(v), ++present;
+    }
+    for (const std::int64_t first = WindowFirstBar(i, reach); left < first; ++left) {
+      const double v = x[left].GetValue();
+      if (IsPresent(v)) window.Remove(v), --present;
+    }
+    if (present <= 0) continue;
+    const double sum = window.Value();
+    if (present <= reach) {
+      out[i] = sum / present;
+    } else {
+      const double before = static_cast<double>(i) - reach >= 0.0 ? reach : static_cast<double>(i);
+      out[i] = sum / (before + 1.0);
+    }
+  }
+}
+
+// The common start of EMA and WMA: the whole-number period, evaluated into the target itself, and
+// then the data series. 0 when the body cannot run.
+std::int32_t RecursionPeriod(BuiltinCall& call) {
+  if (!call.Ready()) return 0;
+  const std::int32_t period = TruncatePeriod(call.Formula()->Calculate(call.Node(1), call.Target()));
+  if (period > 0) call.Evaluate(1);
+  return period;
+}
+
+}  // namespace
+
+FormulaValue* BuiltinMA(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
+                        std::int32_t* status) {
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
+  const EvaluatedArg& data = call.Arg(0);
+  const EvaluatedArg& period = call.Arg(1);
+  const std::int32_t count = call.SeriesLength();
+  FormulaValue* out = call.Reset(count);
+  if (out == nullptr) return Yield(result, InvalidValue);
+
+  if (data.IsSeries() && period.IsSeries()) {
+    AverageByBarPeriod(data, period, count, target, out);
+    return Yield(result, SeriesResult);
+  }
+  // One series: it is the data, the scalar the period, in whichever order they were written.
+  const EvaluatedArg& series = data.IsSeries() ? data : period;
+  const double whole = static_cast<double>(TruncatePeriod(period.Scalar()));
+  double length = 1.0;
+  if (whole != SeriesResult) {
+    length = whole > 1.0 ? whole : 1.0;
+  } else if (data.Scalar() == SeriesResult) {
+    return Yield(result, SeriesResult);
+  } else {
+    // The period came first: it is used as written, so a fractional period stays fractional.
+    length = data.Scalar() > 1.0 ? data.Scalar() : 1.0;
+  }
+  AverageByPeriod(series, length, target, out);
+  return Yield(result, SeriesResult);
+}
+
+FormulaValue* BuiltinDMA(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
+                         std::int32_t* status) {
+  const BuiltinCall call(formula, args, target, status, WindowPair());
+  if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
+  const EvaluatedArg& data = call.Arg(0);
+  const EvaluatedArg& weight = call.Arg(1);
+  const std::int32_t count = call.SeriesLength();
+  FormulaValue* out = call.Reset(count);
+  if (out == nullptr) return Yield(result, InvalidValue);
+
+  const std::int32_t start = SeriesSkipCount(target, 0);
+  bool first = true;
+  double average = 0.0;
+  if (data.IsSeries() && weight.IsSeries()) {
+    for (std::int32_t i = start; i < count; ++i) {
+      const double x = data.At(i);
+      const double a = weight.At(i);
+      if (!IsPresent(x) || !IsPresent(a)) continue;
+      if (first) {
+        average = x;
+        first = false;
+      }
+      average = average * (1.0 - a) + x * a;
+      out[i] = average;
+      target->scalar.SetValue(average);
+    }
+    return Yield(result, SeriesResult);
+  }
+  const EvaluatedArg& series = data.IsSeries() ? data : weight;
+  double w = 0.0;
+  if (weight.Scalar() != SeriesResult) {
+    w = weight.Scalar();
+  } else if (data.Scalar() != SeriesResult) {
+    w = data.Scalar();
+  } else {
+    return Yield(result, SeriesResult);
+  }
+  for (std::int32_t i = start; i < count; ++i) {
+    const double x = series.At(i);
+    if (!IsPresent(x)) continue;
+    if (first) {
+      average = x;
+      first = false;
+    }
+    average = average * (1.0 - w) + x * w;
+    out[i] = average;
+    target->scalar.SetValue(average);
+  }
+  return Yield(result, SeriesResult);
+}
+
+FormulaValue* BuiltinEMA(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
+                         std::int32_t* status) {
+  BuiltinCall call(formula, args, target, status, {.nodes = 2, .bars = true});
+  const std::int32_t period = RecursionPeriod(call);
+  if (period <= 0) return Yield(result, InvalidValue);
+  const EvaluatedArg& data = call.Arg(0);
+  if (data.Scalar() == InvalidValue || !data.IsSeries()) return Yield(result, InvalidValue);
+  const std::int32_t count = data.Count();
+  FormulaValue* out = call.Reset(count);
+  if (out == nullptr) return Yield(result, InvalidValue);
+
+  const double n = period;
+  const FormulaValue* x = data.Values();
+  bool first = true;
+  double average = 0.0;
+  for (std::int32_t i = SeriesSkipCount(target, 0); i < count; ++i) {
+    const double raw = x[i].GetValue();
+    if (!IsPresent(raw)) continue;
+    const double value = Cleaned(raw);
+    const double previous = first ? value : average;
+    first = false;
+    average = (value + value + previous * (n - 1.0)) / (n + 1.0);
+    out[i].SetValue(average);
+  }
+  if (!first) target->scalar.SetValue(average);
+  return Yield(result, SeriesResult);
+}
+
+FormulaValue* BuiltinWMA(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
+                         std::int32_t* status) {
+  BuiltinCall call(formula, args, target, status, {.nodes = 2, .bars = true});
+  const std::int32_t period = RecursionPeriod(call);
+  if (period <= 0) return Yield(result, InvalidValue);
+  const EvaluatedArg& data = call.Arg(0);
+  if (data.Scalar() == InvalidValue || !data.IsSeries()) return Yield(result, InvalidValue);
+  const std::int32_t count = data.Count();
+  FormulaValue* out = call.Reset(count);
+  if (out == nullptr) return Yield(result, InvalidValue);
+
+  // Bars from the start on are read cleaned (each is cleaned when the walk reaches it, before any
+  // later window reads it); earlier bars, which windows near the start still reach, as they are.
+  const std::int32_t start = SeriesSkipCount(target, 0);
+  const FormulaValue* x = data.Values();
+  auto value = [&](std::int32_t j) {
+    const double raw = x[j].GetValue();
+    if (!IsPresent(raw)) return 0.0;
+    return j >= start ? Cleaned(raw) : raw;
+  };
+  // Σ (N - (i - k)) x(k) = (N - i) Σ x(k) + Σ k x(k), and the weights alike.
+  PrefixSum sums;
+  PrefixSum indexed;
+  PrefixSum indexes;
+  PrefixCount present;
+  sums.Build(count, value);
+  indexed.Build(count, [&](std::int32_t j) { return static_cast<double>(j) * value(j); });
+  indexes.Build(count, [&](std::int32_t j) { return IsPresent(x[j].GetValue()) ? static_cast<double>(j) : 0.0; });
+  present.Build(count, [&](std::int32_t j) { return IsPresent(x[j].GetValue()); });
+  const double n = period;
+  for (std::int64_t i = start; i < count; ++i) {
+    if (!IsPresent(x[i].GetValue())) continue;
+    const std::int64_t first = std::max<std::int64_t>(i - period + 1, 0);
+    const std::int32_t c = present.Window(first, i);
+    const double lead = n - static_cast<double>(i);
+    const double weights = lead * c + indexes.Window(first, i);
+    if (weights == 0.0) continue;
+    const double plain = sums.Window(first, i);
+    // A window holding a non-finite value sums to it, whatever the (positive) weights.
+    if (!std::isfinite(plain)) {
+      out[i].SetValue(plain);
+      continue;
+    }
+    out[i].SetValue((lead * plain + indexed.Window(first, i)) / weights);
+  }
+  return Yield(result, SeriesResult);
+}
+
+FormulaValue* BuiltinSMA(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
+                         std::int32_t* status) {
+  BuiltinCall call(formula, args, target, status, {.nodes = 3, .bars = true});
+  if (!call.Ready()) return Yield(result, InvalidValue);
+  // N and M are evaluated into the target itself, before the data.
+  const std::int32_t n = TruncatePeriod(formula->Calculate(call.Node(1), target));
+  const std::int32_t m = TruncatePeriod(formula->Calculate(call.Node(2), target));
+  if (n <= 0 || m <= 0 || n < m) return Yield(result, InvalidValue);
+  call.Evaluate(1);
+  const EvaluatedArg& data = call.Arg(0);
+  if (data.Scalar() == InvalidValue || !data.IsSeries()) return Yield(result, InvalidValue);
+  const std::int32_t count = data.Count();
+  FormulaValue* out = call.Reset(count);
+  if (out == nullptr) return Yield(result, InvalidValue);
+
+  const double length = n;
+  const double weight = m;
+  const double rest = static_cast<double>(n) - static_cast<double>(m);
+  const FormulaValue* x = data.Values();
+  bool first = true;
+  double average = 0.0;
+  for (std::int32_t i = SeriesSkipCount(target, 0); i < count; ++i) {
+    const double raw = x[i].GetValue();
+    if (!IsPresent(raw)) continue;
+    const double value = Cleaned(raw);
+    if (first) {
+      // The first present bar only seeds the average; its own slot stays empty.
+      average = (value * weight + value * rest) / length;
+      first = false;
+      target->scalar.SetValue(average);
+      continue;
+    }
+    average = (value * weight + average * rest) / length;
+    out[i].SetValue(average);
+    target->scalar.SetValue(average);
+  }
+  return Yield(result, SeriesResult);
+}
+
+}  // namespace formula

@@ -153,7 +153,7 @@ void CStartupProbe::Run(const QString& command) {
       return;
     }
     if (!m_rows) m_rows = std::make_unique<CProbeRowsObject>();
-    if (m_rows->GetView() != view) {
+    if (m_rows->OwnView() != view) {
       m_rows->SetView(view);
       view->AddObject(m_rows.get());
     }

@@ -52,12 +52,13 @@ cd "$work/terminal"
 ./FennoStar &
 terminal=$!
 window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
-xdotool windowactivate --sync "$window" || true
+xdotool windowfocus --sync "$window"
 shot 01-main-window-local-data
-xdotool windowclose "$window" 2>/dev/null || xdotool key --window "$window" alt+F4
+# No window manager runs in the virtual display: the user's way out is the menu, 系统 then 退出系统.
+xdotool key --delay 300 alt+s x
 question=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
 shot 02-exit-question
-xdotool windowactivate --sync "$question" key Return
+xdotool windowfocus --sync "$question" key Return
 wait "$terminal"
 
 # 2. Beside the test quote server: quotes from the server.
@@ -68,7 +69,10 @@ coproc TERMINAL { exec ./FennoStar --probe; }
 await "started "
 await "source 行情来源：服务器"
 window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
-xdotool windowactivate --sync "$window" || true
+# The layout saved at the first close is restored; with no window manager to place the frame its
+# restored position lands one title bar too low, so the window goes back to the corner.
+xdotool windowmove --sync "$window" 0 0
+xdotool windowfocus --sync "$window"
 shot 03-main-window-server
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true

@@ -2,6 +2,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cstdio>
@@ -217,7 +218,8 @@ void CTerminalStartup::OpenFirstPage() {
   layout->addWidget(view);
   page->AddView(view);
   page->SetActiveView(view);
-  m_frame->AddPageFrame(page);
+  // The first page fills the page area.
+  if (QMdiSubWindow* window = m_frame->AddPageFrame(page)) window->showMaximized();
   m_firstPage = page;
   page->StartUp();
   // The start-up options of the page frame, relayed by the main frame: the formula library.

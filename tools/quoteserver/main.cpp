@@ -1,8 +1,8 @@
 // The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
 // [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]
-// [--data FOLDER]. It answers from the local store of its program folder (its own folder); with
-// --data it serves the whole market data of that program folder instead (code tables, rows and
-// snapshots). It listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>" and reads commands from its
+// [--data FOLDER] [--files DIR] [--login-days N]. It answers from the local store of its program
+// folder (its own folder); with --data it serves the whole market data of that program folder
+// instead (code tables, rows and snapshots). It listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>" and reads commands from its
 // standard input: "drop"
 // closes every connection, "stall" stops answering, "resume" answers again, "quit" ends it (so
 // does the end of the input).
@@ -47,7 +47,8 @@ bool WriteSites(const std::string& file, std::uint16_t port) {
 int Usage() {
   std::fprintf(stderr,
                "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
-               " [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE] [--data FOLDER]\n");
+               " [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE] [--data FOLDER]"
+               " [--files DIR] [--login-days N]\n");
   return 2;
 }
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   bool havePort = false;
   std::string sitesFile;
   std::string dataFolder;
+  quoteserver::StartupFiles startup;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -82,12 +84,17 @@ int main(int argc, char** argv) {
       options.compressAbove = static_cast<std::size_t>(n);
     } else if (option == "--push-ms" && ParseNumber(value, 0, 3600000, n)) {
       options.pushIntervalMs = static_cast<int>(n);
+    } else if (option == "--files") {
+      startup.folder = value;
+    } else if (option == "--login-days" && ParseNumber(value, 0, 3650, n)) {
+      startup.loginDays = static_cast<std::int32_t>(n);
     } else {
       return Usage();
     }
   }
   if (!havePort) return Usage();
   quoteserver::QuoteServer server(options);
+  server.Answers().SetStartupFiles(startup);
   std::string error;
   if (!dataFolder.empty()) {
     if (!quoteserver::ServeProgramFolder(server.Answers(), dataFolder, &error)) {

@@ -51,7 +51,10 @@ double StartOnce(const std::string& folder) {
   terminal.start(QString::fromStdString(folder + "/FennoStar"), {QStringLiteral("--probe")});
   double milliseconds = -1.0;
   const QDeadlineTimer deadline(60000);
-  while (milliseconds < 0.0 && !deadline.hasExpired() && terminal.waitForReadyRead(1000)) {
+  // Lines come whenever the program reaches them: wait for each until the deadline or the end of
+  // the program, however long the gap before it.
+  while (milliseconds < 0.0 && !deadline.hasExpired() && terminal.state() != QProcess::NotRunning) {
+    if (!terminal.canReadLine() && !terminal.waitForReadyRead(1000)) continue;
     while (terminal.canReadLine()) {
       const QByteArray line = terminal.readLine().trimmed();
       if (line.startsWith("started ")) milliseconds = line.mid(8).toDouble();

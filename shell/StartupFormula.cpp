@@ -24,6 +24,7 @@
 #include "platform/Sound.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
+#include "settings/SectorCodes.h"
 #include "shell/Startup.h"
 
 namespace startup {
@@ -114,11 +115,14 @@ void InstallFormulaEngine() {
       settings::OpaqueObject(source.release(), [](void* p) { delete static_cast<formula::CZQDataSource*>(p); }),
       nullptr);
   formula::InstallSectorMemberReader(&ReadSectorMembers);
+  // The formula functions over sectors read the members from the sector files.
+  formula::InstallSectorCodeReader(&settings::ReadSectorMemberCodes);
   formula::InstallSoundPlayer([](const std::string& path) { platform::GetSoundService().Play(path); });
 }
 
 void ReleaseFormulaEngine() {
   formula::InstallSectorMemberReader({});
+  formula::InstallSectorCodeReader({});
   formula::InstallSoundPlayer({});
   formula::SetDefaultDataSource(nullptr);
   // The data source goes while the engine it belongs to is still whole.

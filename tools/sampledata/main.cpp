@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/ProgramFolder.h"
+#include "tools/sampledata/FunctionHelpTexts.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SettingsFiles.h"
 
@@ -46,6 +47,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::SetProgramFolder(folder);
+  // The help of the built-in functions belongs to the program: written on every run.
+  std::string helpError;
+  if (!sampledata::WriteFunctionHelp(&helpError)) {
+    std::fprintf(stderr, "function help: %s\n", helpError.c_str());
+    return 1;
+  }
   std::string error;
   // The settings files go into every folder that lacks them, also one that holds data already.
   if (!sampledata::WriteSettingsFiles(force, &error)) {

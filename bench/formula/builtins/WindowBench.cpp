@@ -1,16 +1,16 @@
-// The moving averages, the standard deviation and the running extremes over 10,000 bars with
+// The moving averages, the standard deviation and the running extremes over 1,000,000 bars with
 // windows of 5, 60 and 250 bars, each beside two plain loops over a std::vector:
 //  - "same": the body's own arithmetic written as a plain loop (missing values skipped, running
 //    sums kept with their rounding error, non-finite values counted apart, a monotonic queue), so
 //    the ratio shows what the calling convention and the value arrays cost;
 //  - "textbook": the shortest loop a programmer would write for clean data (plain running sums,
 //    the recursion, std::deque), for scale.
-// A last row times what every body pays whatever its arithmetic: the result array of 10,000
+// A last row times what every body pays whatever its arithmetic: the result array of 1,000,000
 // values made and released. After the run a table gives the ratios; the aim is at most 1.5 against
-// the same arithmetic, and times that do not grow with the window.
+// the same arithmetic, and times that do not grow with the window. The C allocator keeps its
+// defaults: the engine's own reuse of series memory is part of what is measured.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,13 +31,14 @@
 #include "formula/builtins/statistics/DispersionBodies.h"
 #include "formula/builtins/statistics/MovingAverageBodies.h"
 #include "formula/builtins/reference/WindowBodies.h"
+#include "bench/formula/PlainLoops.h"
 
 namespace {
 
 using namespace formula;
+using namespace plainloops;
 
-constexpr int kBars = 10000;
-constexpr double kMissing = 2147483647.0;
+constexpr int kBars = 1000000;
 
 // A source that has kBars bars and nothing else.
 struct BenchSource {};
@@ -112,97 +113,6 @@ void RunStorage(benchmark::State& state) {
     benchmark::DoNotOptimize(target.values);
     benchmark::ClobberMemory();
   }
-}
-
-// ---- The same arithmetic as the bodies, as plain loops ----
-
-// A sum with its rounding error and a count of non-finite terms.
-struct CarefulSum {
-  double high = 0, low = 0;
-  int nonFinite = 0;
-  void Change(double t) {
-    if (!std::isfinite(t)) {
-      nonFinite += t > 0 ? 1 : -1;
-      return;
-    }
-    const double sum = high + t;
-    const double back = sum - high;
-    low += (high - (sum - back)) + (t - back);
-    high = sum;
-  }
-  double Value() const { return nonFinite == 0 ? high + low : NAN; }
-};
-
-std::vector<double> SameMA(const std::vector<double>& x, int n) {
-  std::vector<double> out(x.size(), kMissing);
-  CarefulSum sum;
-  int present = 0;
-  const auto count = static_cast<std::int64_t>(x.size());
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (x[i] != kMissing) sum.Change(x[i]), ++present;
-    if (i - n >= 0 && x[i - n] != kMissing) sum.Change(-x[i - n]), --present;
-    if (present > 0) out[i] = sum.Value() / present;
-  }
-  return out;
-}
-
-std::vector<double> SameRecursion(const std::vector<double>& x, double n, double m) {
-  std::vector<double> out(x.size(), kMissing);
-  bool first = true;
-  double y = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    double v = x[i];
-    if (v == kMissing) continue;
-    if (!std::isfinite(v) && std::signbit(v)) v = 0;
-    y = first ? v : (v * m + y * (n - m)) / n;
-    first = false;
-    out[i] = y;
-  }
-  return out;
-}
-
-std::vector<double> SameSTD(const std::vector<double>& x, int n) {
-  std::vector<double> out(x.size(), kMissing);
-  std::vector<double> sample;
-  for (int k = 0; k < 63; ++k) sample.push_back(x[k * x.size() / 63]);
-  std::nth_element(sample.begin(), sample.begin() + 31, sample.end());
-  const double origin = sample[31];
-  CarefulSum sum, squares;
-  int present = 0;
-  const double divisor = static_cast<double>(n) * (n - 1);
-  const auto count = static_cast<std::int64_t>(x.size());
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (x[i] != kMissing) {
-      const double y = x[i] - origin;
-      sum.Change(y), squares.Change(y * y), ++present;
-    }
-    if (i - n >= 0 && x[i - n] != kMissing) {
-      const double y = x[i - n] - origin;
-      sum.Change(-y), squares.Change(-(y * y)), --present;
-    }
-    if (present == 0 || i == 0) continue;
-    const double c = present, sy = sum.Value(), syy = squares.Value();
-    const double spread = n * syy - sy * sy + (n - c) * origin * (2 * sy + c * origin);
-    out[i] = std::sqrt((spread < 0 ? 0 : spread) / divisor);
-  }
-  return out;
-}
-
-std::vector<double> SameExtreme(const std::vector<double>& x, int n, bool greatest) {
-  std::vector<double> out(x.size(), kMissing);
-  std::vector<std::int64_t> queue(x.size());
-  std::size_t head = 0, tail = 0;
-  const auto count = static_cast<std::int64_t>(x.size());
-  for (std::int64_t i = 0; i < count; ++i) {
-    const double v = x[i];
-    if (v != kMissing && !std::isnan(v)) {
-      while (tail > head && (greatest ? v > x[queue[tail - 1]] : v < x[queue[tail - 1]])) --tail;
-      queue[tail++] = i;
-    }
-    while (head < tail && queue[head] <= i - n) ++head;
-    if (head < tail) out[i] = x[queue[head]];
-  }
-  return out;
 }
 
 // ---- Textbook loops ----
@@ -317,10 +227,6 @@ void Register(const std::string& function, int window, const char* kind, Loop lo
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Freed blocks stay with the process, as in a long-running program whose heap has grown: every
-  // side then measures its work, not the page faults of blocks handed back to the system.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   InstallHostAllocator(StandardHostAllocator());
   InstallDataSourceReaders(&kReaders);
   const std::vector<int> windows = {5, 60, 250};

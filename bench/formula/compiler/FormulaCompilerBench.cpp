@@ -1,10 +1,15 @@
 // Compile time of the standard indicator set, and the calculation of MACD, KDJ, RSI and BOLL
-// over 5,000 bars.
+// over 5,000 bars: once into fresh lines, and 100 times into lines kept by the caller, as a chart
+// recalculates its indicators. Beside the kept-line runs, the same indicators as plain loops over
+// std::vector<double> (each built-in and operator of the formula one loop); after the run a table
+// gives the ratios, the aim being at most 3.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "formula/compiler/BuiltinRegistry.h"
@@ -16,6 +21,7 @@
 #include "formula/compiler/NameResolution.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "formula/builtins/RuntimeBodies.h"
+#include "bench/formula/PlainLoops.h"
 
 namespace {
 
@@ -106,6 +112,141 @@ BENCHMARK(CalculateIndicator)->Arg(2)->ArgName("KDJ");
 BENCHMARK(CalculateIndicator)->Arg(3)->ArgName("RSI");
 BENCHMARK(CalculateIndicator)->Arg(4)->ArgName("BOLL");
 
+constexpr int kBars = 5000;
+constexpr int kRecalculations = 100;
+
+// Every output line of one compiled indicator recalculated 100 times over 5,000 bars into lines
+// that live as long as the caller.
+void RecalculateIndicator(benchmark::State& state, int indicator) {
+  EnsureEnvironment();
+  BenchSource source(kBars);
+  formula::CExpression formula;
+  if (formula.CompileFormula(kIndicators[indicator]) != 0) {
+    state.SkipWithError("the indicator does not compile");
+    return;
+  }
+  std::vector<std::pair<formula::CExpValue*, std::unique_ptr<formula::FormulaLine>>> lines;
+  for (const auto& entry : formula.GetVariables()->Ordered()) {
+    if (formula::CExpValue* line = formula::AsExpValue(entry.object)) {
+      lines.emplace_back(line, std::make_unique<formula::FormulaLine>());
+      lines.back().second->SetDataSource(&source);
+    }
+  }
+  for (auto _ : state) {
+    for (int k = 0; k < kRecalculations; ++k) {
+      for (auto& [line, output] : lines) {
+        line->CalculateLine(output.get(), 0, 0, nullptr, nullptr);
+        benchmark::DoNotOptimize(output->GetValues());
+      }
+    }
+  }
+}
+
+// ---- The same indicators as plain loops ----
+
+using plainloops::kMissing;
+using Series = std::vector<double>;
+
+template <class F>
+Series Combine(const Series& a, const Series& b, F f) {
+  Series out(a.size(), kMissing);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != kMissing && b[i] != kMissing) out[i] = f(a[i], b[i]);
+  }
+  return out;
+}
+
+Series Field(const BenchSource& source, std::uint16_t id) {
+  Series values;
+  const formula::FormulaValue* series = const_cast<BenchSource&>(source).GetSeries(id);
+  for (int i = 0; i < kBars; ++i) values.push_back(series[i].GetValue());
+  return values;
+}
+
+void PlainMACD(const Series& close) {
+  const Series dif = Combine(plainloops::SameRecursion(close, 13, 2), plainloops::SameRecursion(close, 27, 2),
+                             [](double a, double b) { return a - b; });
+  const Series dea = plainloops::SameRecursion(dif, 10, 2);
+  const Series macd = Combine(dif, dea, [](double a, double b) { return (a - b) * 2; });
+  benchmark::DoNotOptimize(macd.data());
+}
+
+void PlainKDJ(const Series& high, const Series& low, const Series& close) {
+  const Series lowest = plainloops::SameExtreme(low, 9, false);
+  const Series highest = plainloops::SameExtreme(high, 9, true);
+  const Series fromLow = Combine(close, lowest, [](double a, double b) { return a - b; });
+  const Series range = Combine(highest, lowest, [](double a, double b) { return a - b; });
+  const Series rsv = Combine(fromLow, range, [](double a, double b) { return b != 0 ? a / b * 100 : kMissing; });
+  const Series k = plainloops::SameRecursion(rsv, 3, 1);
+  const Series d = plainloops::SameRecursion(k, 3, 1);
+  const Series j = Combine(k, d, [](double a, double b) { return 3 * a - 2 * b; });
+  benchmark::DoNotOptimize(j.data());
+}
+
+void PlainBOLL(const Series& close) {
+  const Series mid = plainloops::SameMA(close, 20);
+  const Series upper = Combine(mid, plainloops::SameSTD(close, 20), [](double a, double b) { return a + 2 * b; });
+  const Series lower = Combine(mid, plainloops::SameSTD(close, 20), [](double a, double b) { return a - 2 * b; });
+  benchmark::DoNotOptimize(upper.data());
+  benchmark::DoNotOptimize(lower.data());
+}
+
+void RecalculatePlain(benchmark::State& state, int indicator) {
+  const BenchSource source(kBars);
+  const Series high = Field(source, formula::kFieldHigh);
+  const Series low = Field(source, formula::kFieldLow);
+  const Series close = Field(source, formula::kFieldClose);
+  for (auto _ : state) {
+    for (int k = 0; k < kRecalculations; ++k) {
+      if (indicator == 1) PlainMACD(close);
+      if (indicator == 2) PlainKDJ(high, low, close);
+      if (indicator == 4) PlainBOLL(close);
+      benchmark::ClobberMemory();
+    }
+  }
+}
+
+// Collects the time of every run beside the console output, then prints the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+  }
+  void PrintRatios(const std::vector<std::string>& names) const {
+    std::printf("\n%-6s %14s %14s %7s   (%d recalculations of %d bars)\n", "", "formula ns", "plain ns", "ratio",
+                kRecalculations, kBars);
+    for (const std::string& name : names) {
+      const auto engine = m_times.find("Recalculate/" + name + "/formula");
+      const auto plain = m_times.find("Recalculate/" + name + "/plain");
+      if (engine == m_times.end() || plain == m_times.end()) continue;
+      std::printf("%-6s %14.0f %14.0f %7.2f\n", name.c_str(), engine->second, plain->second,
+                  engine->second / plain->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> m_times;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const std::vector<std::pair<std::string, int>> indicators = {{"MACD", 1}, {"KDJ", 2}, {"BOLL", 4}};
+  std::vector<std::string> names;
+  for (const auto& [name, index] : indicators) {
+    names.push_back(name);
+    benchmark::RegisterBenchmark(("Recalculate/" + name + "/formula").c_str(), RecalculateIndicator, index)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Recalculate/" + name + "/plain").c_str(), RecalculatePlain, index)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios(names);
+  benchmark::Shutdown();
+  return 0;
+}

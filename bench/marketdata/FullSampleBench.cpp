@@ -1,0 +1,257 @@
+// The full sample (5,000 instruments, ten years of day bars), single thread:
+//  - "read/provider": every day file read through CLocalDataProvider::ReadAllDayBars;
+//  - "read/plain": the same files read with open, one read into a reused buffer and close;
+//  - "last2000/read": the last 2,000 day bars of every instrument read through the provider;
+//  - "last2000/read+macd": the same, each instrument's bars then prepared in a data source and its
+//    MACD lines calculated into lines kept across instruments, as a screening run does.
+// After the run a table gives the ratios: the provider's read at most 1.3 times the plain read,
+// the MACD (read+macd less read) at most 2 times the read.
+//
+// The sample is generated into a temporary folder, or taken from the folder named by the
+// environment variable FULL_SAMPLE_FOLDER (written there first when it holds no sample).
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QtCore/QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formula/builtins/RuntimeBodies.h"
+#include "formula/compiler/BuiltinRegistry.h"
+#include "formula/compiler/CExpValue.h"
+#include "formula/compiler/CExpression.h"
+#include "formula/compiler/CZQDataSource.h"
+#include "formula/compiler/FormulaLine.h"
+#include "formula/compiler/HostAllocator.h"
+#include "formula/compiler/NameResolution.h"
+#include "foundation/StockCode.h"
+#include "marketdata/CLocalDataProvider.h"
+#include "marketdata/LocalDataPaths.h"
+#include "marketdata/MarketStores.h"
+#include "marketdata/PinyinInitials.h"
+#include "marketdata/StockFiles.h"
+#include "marketdata/StockLookup.h"
+#include "marketdata/TradingSessions.h"
+#include "platform/ByteWriter.h"
+#include "platform/ProgramFolder.h"
+#include "tools/sampledata/SampleData.h"
+
+using namespace marketdata;
+
+namespace {
+
+constexpr int kLastBars = 2000;
+
+struct Instrument {
+  foundation::StockCode code;
+  std::vector<std::byte> record;  // the 28-byte record ReadAllDayBars takes, code at byte 20
+  std::string dayFile;
+  int priceUnit = 100;
+  int volumeUnit = 100;
+};
+
+struct Setup {
+  std::unique_ptr<QTemporaryDir> temporary;
+  std::vector<Instrument> instruments;
+};
+
+const Setup& GetSetup() {
+  static Setup* setup = [] {
+    auto* made = new Setup;
+    std::string folder;
+    if (const char* given = std::getenv("FULL_SAMPLE_FOLDER"); given != nullptr && *given != '\0') {
+      folder = given;
+    } else {
+      made->temporary = std::make_unique<QTemporaryDir>();
+      folder = made->temporary->path().toStdString();
+    }
+    platform::SetProgramFolder(folder);
+    if (!sampledata::HasSampleData()) {
+      sampledata::SampleOptions options;
+      options.full = true;
+      std::string error;
+      if (!sampledata::WriteSampleData(options, nullptr, &error)) {
+        std::fprintf(stderr, "sample data: %s\n", error.c_str());
+        std::exit(1);
+      }
+    }
+    LoadPinyinAbbreviations();
+    LoadStockFiles("");
+    OpenAllMarketStores();
+    std::vector<foundation::CStockRecord*> stocks;
+    GetAllStocks(&stocks, 0);
+    for (const foundation::CStockRecord* stock : stocks) {
+      Instrument instrument;
+      instrument.code = stock->Code();
+      instrument.dayFile = GetDataFilePath(&instrument.code, kKindDayBars);
+      if (instrument.dayFile.empty() || GetDataFileLength(instrument.dayFile) <= 0) continue;
+      platform::ByteWriter writer;
+      for (int i = 0; i < 20; ++i) writer.WriteU8(0);
+      foundation::WriteStockCode(writer, instrument.code);
+      instrument.record = writer.TakeBytes();
+      instrument.priceUnit = GetPriceUnitOfCode(&instrument.code);
+      instrument.volumeUnit = GetVolumeUnit(&instrument.code, 0);
+      made->instruments.push_back(std::move(instrument));
+    }
+    std::fprintf(stderr, "%zu instruments with day files in %s\n", made->instruments.size(), folder.c_str());
+    return made;
+  }();
+  return *setup;
+}
+
+void ReadThroughProvider(benchmark::State& state) {
+  const Setup& setup = GetSetup();
+  std::int64_t bars = 0;
+  for (auto _ : state) {
+    for (const Instrument& instrument : setup.instruments) {
+      const std::vector<DayRecord>* read = CLocalDataProvider::ReadAllDayBars(instrument.record);
+      if (read != nullptr) bars += static_cast<std::int64_t>(read->size());
+    }
+  }
+  state.counters["bars"] = static_cast<double>(bars) / static_cast<double>(state.iterations());
+}
+
+void ReadPlain(benchmark::State& state) {
+  const Setup& setup = GetSetup();
+  std::vector<std::byte> buffer;
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    for (const Instrument& instrument : setup.instruments) {
+      const int fd = ::open(instrument.dayFile.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      const off_t length = ::lseek(fd, 0, SEEK_END);
+      if (length > 0 && static_cast<std::size_t>(length) > buffer.size()) buffer.resize(static_cast<std::size_t>(length));
+      if (length > 0 && ::pread(fd, buffer.data(), static_cast<std::size_t>(length), 0) == length) bytes += length;
+      ::close(fd);
+      benchmark::DoNotOptimize(buffer.data());
+    }
+  }
+  state.counters["bars"] = static_cast<double>(bytes / static_cast<std::int64_t>(DayRecord::kSize)) /
+                           static_cast<double>(state.iterations());
+}
+
+// The request for the last 2,000 day bars of an instrument.
+std::vector<std::byte> LastBarsRequest(const foundation::StockCode& code, foundation::BarRequestBody& body) {
+  body.units = 1;
+  body.wanted = kLastBars;
+  body.kind = kKindDayBars;
+  body.code = code;
+  platform::ByteWriter writer;
+  foundation::RequestHead head;
+  head.type = 0x0402;
+  head.code = code;
+  head.count = 3;
+  head.Write(writer);
+  body.Write(writer);
+  return writer.TakeBytes();
+}
+
+constexpr const char* kMacd =
+    "input:SHORT(12,2,200,1),LONG(26,2,200,1),MID(9,2,200,1);DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);"
+    "DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK;";
+
+void EnsureFormulaEnvironment() {
+  static const bool ready = [] {
+    formula::InstallHostAllocator(formula::StandardHostAllocator());
+    formula::RegisterRuntimeBodies();
+    static formula::BuiltinRegistry registry;
+    registry.Fill();
+    static formula::CFormulaNameMap formulas;
+    formula::SetPublishedMaps({&formulas, nullptr, &registry});
+    return true;
+  }();
+  (void)ready;
+}
+
+void LastBars(benchmark::State& state, bool macd) {
+  const Setup& setup = GetSetup();
+  EnsureFormulaEnvironment();
+  std::vector<std::pair<std::vector<std::byte>, foundation::BarRequestBody>> requests;
+  for (const Instrument& instrument : setup.instruments) {
+    foundation::BarRequestBody body;
+    std::vector<std::byte> request = LastBarsRequest(instrument.code, body);
+    requests.emplace_back(std::move(request), body);
+  }
+  formula::CExpression formula;
+  if (formula.CompileFormula(kMacd) != 0) {
+    state.SkipWithError("MACD does not compile");
+    return;
+  }
+  formula::CZQDataSource source;
+  std::vector<std::pair<formula::CExpValue*, std::unique_ptr<formula::FormulaLine>>> lines;
+  for (const auto& entry : formula.GetVariables()->Ordered()) {
+    if (formula::CExpValue* line = formula::AsExpValue(entry.object)) {
+      lines.emplace_back(line, std::make_unique<formula::FormulaLine>());
+      lines.back().second->SetDataSource(&source);
+    }
+  }
+  std::int64_t bars = 0;
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < requests.size(); ++k) {
+      const std::vector<DayRecord>* read = CLocalDataProvider::ReadDayData(requests[k].first, requests[k].second, 0, 0);
+      if (read == nullptr) continue;
+      bars += static_cast<std::int64_t>(read->size());
+      if (!macd) continue;
+      const Instrument& instrument = setup.instruments[k];
+      source.Prepare(read->data(), static_cast<std::int32_t>(read->size()), instrument.volumeUnit, 1, 0,
+                     instrument.priceUnit, 2);
+      for (auto& [line, output] : lines) {
+        line->CalculateLine(output.get(), 0, 0, nullptr, nullptr);
+        benchmark::DoNotOptimize(output->GetValues());
+      }
+    }
+  }
+  state.counters["bars"] = static_cast<double>(bars) / static_cast<double>(state.iterations());
+}
+
+// Collects the time of every run beside the console output, then prints the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+  }
+  void PrintRatios() const {
+    const auto time = [this](const char* name) {
+      const auto found = m_times.find(name);
+      return found != m_times.end() ? found->second : 0.0;
+    };
+    const double provider = time("read/provider"), plain = time("read/plain");
+    const double read = time("last2000/read"), both = time("last2000/read+macd");
+    std::printf("\n");
+    if (provider > 0 && plain > 0) {
+      std::printf("every day file: provider %.1f ms, plain read %.1f ms, ratio %.2f (aim 1.3)\n", provider / 1e6,
+                  plain / 1e6, provider / plain);
+    }
+    if (read > 0 && both > 0) {
+      std::printf("last 2,000 bars: read %.1f ms, MACD %.1f ms, ratio %.2f (aim 2)\n", read / 1e6, (both - read) / 1e6,
+                  (both - read) / read);
+    }
+  }
+
+ private:
+  std::map<std::string, double> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("read/provider", ReadThroughProvider)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("read/plain", ReadPlain)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("last2000/read", LastBars, false)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("last2000/read+macd", LastBars, true)->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

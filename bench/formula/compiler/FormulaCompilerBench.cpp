@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -140,6 +141,19 @@ void RecalculateIndicator(benchmark::State& state, int indicator) {
       }
     }
   }
+  // A digest of every line's numbers, bit for bit: runs of two builds show whether they agree.
+  std::uint64_t digest = 14695981039346656037ull;
+  for (const auto& [line, output] : lines) {
+    for (std::int32_t i = 0; i < output->GetCount(); ++i) {
+      const double number = output->GetValues()[i].GetValue();
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &number, sizeof bits);
+      digest = (digest ^ bits) * 1099511628211ull;
+    }
+  }
+  char label[32];
+  std::snprintf(label, sizeof label, "values %016llx", static_cast<unsigned long long>(digest));
+  state.SetLabel(label);
 }
 
 // ---- The same indicators as plain loops ----

@@ -2,7 +2,8 @@
 // The arithmetic of the window built-ins written as plain loops over std::vector<double>: missing
 // values skipped, running sums kept with their rounding error, non-finite values counted apart,
 // a monotonic queue for the extremes. The benchmarks set the built-ins beside these loops, so a
-// ratio shows what the calling convention and the value arrays cost, not the arithmetic.
+// ratio shows what the calling convention and the value arrays cost, not the arithmetic. Each loop
+// writes into a vector its caller keeps, so the loops run at memory speed, without fresh memory.
 
 #include <algorithm>
 #include <cmath>
@@ -30,8 +31,8 @@ struct CarefulSum {
   double Value() const { return nonFinite == 0 ? high + low : NAN; }
 };
 
-inline std::vector<double> SameMA(const std::vector<double>& x, int n) {
-  std::vector<double> out(x.size(), kMissing);
+inline void SameMA(const std::vector<double>& x, int n, std::vector<double>& out) {
+  out.assign(x.size(), kMissing);
   CarefulSum sum;
   int present = 0;
   const auto count = static_cast<std::int64_t>(x.size());
@@ -40,11 +41,10 @@ inline std::vector<double> SameMA(const std::vector<double>& x, int n) {
     if (i - n >= 0 && x[i - n] != kMissing) sum.Change(-x[i - n]), --present;
     if (present > 0) out[i] = sum.Value() / present;
   }
-  return out;
 }
 
-inline std::vector<double> SameRecursion(const std::vector<double>& x, double n, double m) {
-  std::vector<double> out(x.size(), kMissing);
+inline void SameRecursion(const std::vector<double>& x, double n, double m, std::vector<double>& out) {
+  out.assign(x.size(), kMissing);
   bool first = true;
   double y = 0;
   for (std::size_t i = 0; i < x.size(); ++i) {
@@ -55,14 +55,13 @@ inline std::vector<double> SameRecursion(const std::vector<double>& x, double n,
     first = false;
     out[i] = y;
   }
-  return out;
 }
 
-inline std::vector<double> SameSTD(const std::vector<double>& x, int n) {
-  std::vector<double> out(x.size(), kMissing);
-  std::vector<double> sample;
-  for (int k = 0; k < 63; ++k) sample.push_back(x[k * x.size() / 63]);
-  std::nth_element(sample.begin(), sample.begin() + 31, sample.end());
+inline void SameSTD(const std::vector<double>& x, int n, std::vector<double>& out) {
+  out.assign(x.size(), kMissing);
+  double sample[63];
+  for (int k = 0; k < 63; ++k) sample[k] = x[k * x.size() / 63];
+  std::nth_element(sample, sample + 31, sample + 63);
   const double origin = sample[31];
   CarefulSum sum, squares;
   int present = 0;
@@ -82,12 +81,12 @@ inline std::vector<double> SameSTD(const std::vector<double>& x, int n) {
     const double spread = n * syy - sy * sy + (n - c) * origin * (2 * sy + c * origin);
     out[i] = std::sqrt((spread < 0 ? 0 : spread) / divisor);
   }
-  return out;
 }
 
-inline std::vector<double> SameExtreme(const std::vector<double>& x, int n, bool greatest) {
-  std::vector<double> out(x.size(), kMissing);
-  std::vector<std::int64_t> queue(x.size());
+inline void SameExtreme(const std::vector<double>& x, int n, bool greatest, std::vector<double>& out) {
+  out.assign(x.size(), kMissing);
+  thread_local std::vector<std::int64_t> queue;
+  queue.resize(x.size());
   std::size_t head = 0, tail = 0;
   const auto count = static_cast<std::int64_t>(x.size());
   for (std::int64_t i = 0; i < count; ++i) {
@@ -99,7 +98,6 @@ inline std::vector<double> SameExtreme(const std::vector<double>& x, int n, bool
     while (head < tail && queue[head] <= i - n) ++head;
     if (head < tail) out[i] = x[queue[head]];
   }
-  return out;
 }
 
 }  // namespace plainloops

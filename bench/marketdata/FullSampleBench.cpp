@@ -4,7 +4,7 @@
 //  - "last2000/read": the last 2,000 day bars of every instrument read through the provider;
 //  - "last2000/read+macd": the same, each instrument's bars then prepared in a data source and its
 //    MACD lines calculated into lines kept across instruments, as a screening run does.
-// After the run a table gives the ratios: the provider's read at most 1.3 times the plain read,
+// After the run a table gives the ratios of processor times (the machine may be shared): the provider's read at most 1.3 times the plain read,
 // the MACD (read+macd less read) at most 2 times the read.
 //
 // The sample is generated into a temporary folder, or taken from the folder named by the
@@ -216,7 +216,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
   }
   void PrintRatios() const {

@@ -6,7 +6,7 @@
 //  - "textbook": the shortest loop a programmer would write for clean data (plain running sums,
 //    the recursion, std::deque), for scale.
 // A last row times what every body pays whatever its arithmetic: the result array of 1,000,000
-// values made and released. After the run a table gives the ratios; the aim is at most 1.5 against
+// values made and released. After the run a table gives the ratios of processor times; the aim is at most 1.5 against
 // the same arithmetic, and times that do not grow with the window. The C allocator keeps its
 // defaults: the engine's own reuse of series memory is part of what is measured.
 
@@ -117,29 +117,27 @@ void RunStorage(benchmark::State& state) {
 
 // ---- Textbook loops ----
 
-std::vector<double> TextbookMA(const std::vector<double>& x, int n) {
-  std::vector<double> out(x.size());
+void TextbookMA(const std::vector<double>& x, int n, std::vector<double>& out) {
+  out.resize(x.size());
   double sum = 0;
   for (std::size_t i = 0; i < x.size(); ++i) {
     sum += x[i];
     if (i >= static_cast<std::size_t>(n)) sum -= x[i - n];
     out[i] = sum / static_cast<double>(std::min<std::size_t>(i + 1, n));
   }
-  return out;
 }
 
-std::vector<double> TextbookRecursion(const std::vector<double>& x, double n, double m) {
-  std::vector<double> out(x.size());
+void TextbookRecursion(const std::vector<double>& x, double n, double m, std::vector<double>& out) {
+  out.resize(x.size());
   double y = x[0];
   for (std::size_t i = 0; i < x.size(); ++i) {
     y = (m * x[i] + (n - m) * y) / n;
     out[i] = y;
   }
-  return out;
 }
 
-std::vector<double> TextbookSTD(const std::vector<double>& x, int n) {
-  std::vector<double> out(x.size());
+void TextbookSTD(const std::vector<double>& x, int n, std::vector<double>& out) {
+  out.resize(x.size());
   double sum = 0, squares = 0;
   const double divisor = static_cast<double>(n) * (n - 1);
   for (std::size_t i = 0; i < x.size(); ++i) {
@@ -151,11 +149,10 @@ std::vector<double> TextbookSTD(const std::vector<double>& x, int n) {
     }
     out[i] = std::sqrt(std::max(0.0, n * squares - sum * sum) / divisor);
   }
-  return out;
 }
 
-std::vector<double> TextbookExtreme(const std::vector<double>& x, int n, bool greatest) {
-  std::vector<double> out(x.size());
+void TextbookExtreme(const std::vector<double>& x, int n, bool greatest, std::vector<double>& out) {
+  out.resize(x.size());
   std::deque<std::size_t> queue;
   for (std::size_t i = 0; i < x.size(); ++i) {
     while (!queue.empty() && (greatest ? x[queue.back()] < x[i] : x[queue.back()] > x[i])) queue.pop_back();
@@ -163,14 +160,14 @@ std::vector<double> TextbookExtreme(const std::vector<double>& x, int n, bool gr
     if (queue.front() + n <= i) queue.pop_front();
     out[i] = x[queue.front()];
   }
-  return out;
 }
 
 template <class Loop>
 void RunPlain(benchmark::State& state, Loop loop) {
   const std::vector<double> x = PlainPrices();
+  std::vector<double> out;
   for (auto _ : state) {
-    std::vector<double> out = loop(x);
+    loop(x, out);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -192,7 +189,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
   }
   void PrintRatios(const std::vector<std::string>& functions, const std::vector<int>& windows) const {
@@ -234,24 +231,25 @@ int main(int argc, char** argv) {
   for (int w : windows) {
     const double n = w;
     using X = const std::vector<double>&;
+    using Y = std::vector<double>&;
     benchmark::RegisterBenchmark(Name("MA", w, "body").c_str(), RunBody, &BuiltinMA, std::vector<double>{n});
-    Register("MA", w, "same", [w](X x) { return SameMA(x, w); });
-    Register("MA", w, "textbook", [w](X x) { return TextbookMA(x, w); });
+    Register("MA", w, "same", [w](X x, Y out) { SameMA(x, w, out); });
+    Register("MA", w, "textbook", [w](X x, Y out) { TextbookMA(x, w, out); });
     benchmark::RegisterBenchmark(Name("EMA", w, "body").c_str(), RunBody, &BuiltinEMA, std::vector<double>{n});
-    Register("EMA", w, "same", [n](X x) { return SameRecursion(x, n + 1, 2); });
-    Register("EMA", w, "textbook", [n](X x) { return TextbookRecursion(x, n + 1, 2); });
+    Register("EMA", w, "same", [n](X x, Y out) { SameRecursion(x, n + 1, 2, out); });
+    Register("EMA", w, "textbook", [n](X x, Y out) { TextbookRecursion(x, n + 1, 2, out); });
     benchmark::RegisterBenchmark(Name("SMA", w, "body").c_str(), RunBody, &BuiltinSMA, std::vector<double>{n, 1});
-    Register("SMA", w, "same", [n](X x) { return SameRecursion(x, n, 1); });
-    Register("SMA", w, "textbook", [n](X x) { return TextbookRecursion(x, n, 1); });
+    Register("SMA", w, "same", [n](X x, Y out) { SameRecursion(x, n, 1, out); });
+    Register("SMA", w, "textbook", [n](X x, Y out) { TextbookRecursion(x, n, 1, out); });
     benchmark::RegisterBenchmark(Name("STD", w, "body").c_str(), RunBody, &BuiltinSTD, std::vector<double>{n});
-    Register("STD", w, "same", [w](X x) { return SameSTD(x, w); });
-    Register("STD", w, "textbook", [w](X x) { return TextbookSTD(x, w); });
+    Register("STD", w, "same", [w](X x, Y out) { SameSTD(x, w, out); });
+    Register("STD", w, "textbook", [w](X x, Y out) { TextbookSTD(x, w, out); });
     benchmark::RegisterBenchmark(Name("HHV", w, "body").c_str(), RunBody, &BuiltinHHV, std::vector<double>{n});
-    Register("HHV", w, "same", [w](X x) { return SameExtreme(x, w, true); });
-    Register("HHV", w, "textbook", [w](X x) { return TextbookExtreme(x, w, true); });
+    Register("HHV", w, "same", [w](X x, Y out) { SameExtreme(x, w, true, out); });
+    Register("HHV", w, "textbook", [w](X x, Y out) { TextbookExtreme(x, w, true, out); });
     benchmark::RegisterBenchmark(Name("LLV", w, "body").c_str(), RunBody, &BuiltinLLV, std::vector<double>{n});
-    Register("LLV", w, "same", [w](X x) { return SameExtreme(x, w, false); });
-    Register("LLV", w, "textbook", [w](X x) { return TextbookExtreme(x, w, false); });
+    Register("LLV", w, "same", [w](X x, Y out) { SameExtreme(x, w, false, out); });
+    Register("LLV", w, "textbook", [w](X x, Y out) { TextbookExtreme(x, w, false, out); });
   }
   benchmark::RegisterBenchmark("storage", RunStorage);
   benchmark::Initialize(&argc, argv);

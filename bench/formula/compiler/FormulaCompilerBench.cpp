@@ -1,8 +1,9 @@
 // Compile time of the standard indicator set, and the calculation of MACD, KDJ, RSI and BOLL
 // over 5,000 bars: once into fresh lines, and 100 times into lines kept by the caller, as a chart
 // recalculates its indicators. Beside the kept-line runs, the same indicators as plain loops over
-// std::vector<double> (each built-in and operator of the formula one loop); after the run a table
-// gives the ratios, the aim being at most 3.
+// std::vector<double> (each built-in and operator of the formula one loop, into vectors kept
+// across recalculations); after the run a table gives the ratios of processor times (the machine
+// may be shared), the aim being at most 3.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -162,12 +163,11 @@ using plainloops::kMissing;
 using Series = std::vector<double>;
 
 template <class F>
-Series Combine(const Series& a, const Series& b, F f) {
-  Series out(a.size(), kMissing);
+void Combine(const Series& a, const Series& b, Series& out, F f) {
+  out.assign(a.size(), kMissing);
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i] != kMissing && b[i] != kMissing) out[i] = f(a[i], b[i]);
   }
-  return out;
 }
 
 Series Field(const BenchSource& source, std::uint16_t id) {
@@ -177,32 +177,40 @@ Series Field(const BenchSource& source, std::uint16_t id) {
   return values;
 }
 
-void PlainMACD(const Series& close) {
-  const Series dif = Combine(plainloops::SameRecursion(close, 13, 2), plainloops::SameRecursion(close, 27, 2),
-                             [](double a, double b) { return a - b; });
-  const Series dea = plainloops::SameRecursion(dif, 10, 2);
-  const Series macd = Combine(dif, dea, [](double a, double b) { return (a - b) * 2; });
-  benchmark::DoNotOptimize(macd.data());
+// Every intermediate series of one indicator, kept from one recalculation to the next.
+struct Work {
+  Series a, b, c, d, e, f, g, h;
+};
+
+void PlainMACD(const Series& close, Work& w) {
+  plainloops::SameRecursion(close, 13, 2, w.a);
+  plainloops::SameRecursion(close, 27, 2, w.b);
+  Combine(w.a, w.b, w.c, [](double x, double y) { return x - y; });  // DIF
+  plainloops::SameRecursion(w.c, 10, 2, w.d);                        // DEA
+  Combine(w.c, w.d, w.e, [](double x, double y) { return (x - y) * 2; });
+  benchmark::DoNotOptimize(w.e.data());
 }
 
-void PlainKDJ(const Series& high, const Series& low, const Series& close) {
-  const Series lowest = plainloops::SameExtreme(low, 9, false);
-  const Series highest = plainloops::SameExtreme(high, 9, true);
-  const Series fromLow = Combine(close, lowest, [](double a, double b) { return a - b; });
-  const Series range = Combine(highest, lowest, [](double a, double b) { return a - b; });
-  const Series rsv = Combine(fromLow, range, [](double a, double b) { return b != 0 ? a / b * 100 : kMissing; });
-  const Series k = plainloops::SameRecursion(rsv, 3, 1);
-  const Series d = plainloops::SameRecursion(k, 3, 1);
-  const Series j = Combine(k, d, [](double a, double b) { return 3 * a - 2 * b; });
-  benchmark::DoNotOptimize(j.data());
+void PlainKDJ(const Series& high, const Series& low, const Series& close, Work& w) {
+  plainloops::SameExtreme(low, 9, false, w.a);
+  plainloops::SameExtreme(high, 9, true, w.b);
+  Combine(close, w.a, w.c, [](double x, double y) { return x - y; });
+  Combine(w.b, w.a, w.d, [](double x, double y) { return x - y; });
+  Combine(w.c, w.d, w.e, [](double x, double y) { return y != 0 ? x / y * 100 : kMissing; });  // RSV
+  plainloops::SameRecursion(w.e, 3, 1, w.f);  // K
+  plainloops::SameRecursion(w.f, 3, 1, w.g);  // D
+  Combine(w.f, w.g, w.h, [](double x, double y) { return 3 * x - 2 * y; });
+  benchmark::DoNotOptimize(w.h.data());
 }
 
-void PlainBOLL(const Series& close) {
-  const Series mid = plainloops::SameMA(close, 20);
-  const Series upper = Combine(mid, plainloops::SameSTD(close, 20), [](double a, double b) { return a + 2 * b; });
-  const Series lower = Combine(mid, plainloops::SameSTD(close, 20), [](double a, double b) { return a - 2 * b; });
-  benchmark::DoNotOptimize(upper.data());
-  benchmark::DoNotOptimize(lower.data());
+void PlainBOLL(const Series& close, Work& w) {
+  plainloops::SameMA(close, 20, w.a);
+  plainloops::SameSTD(close, 20, w.b);
+  Combine(w.a, w.b, w.c, [](double x, double y) { return x + 2 * y; });
+  plainloops::SameSTD(close, 20, w.d);
+  Combine(w.a, w.d, w.e, [](double x, double y) { return x - 2 * y; });
+  benchmark::DoNotOptimize(w.c.data());
+  benchmark::DoNotOptimize(w.e.data());
 }
 
 void RecalculatePlain(benchmark::State& state, int indicator) {
@@ -210,11 +218,12 @@ void RecalculatePlain(benchmark::State& state, int indicator) {
   const Series high = Field(source, formula::kFieldHigh);
   const Series low = Field(source, formula::kFieldLow);
   const Series close = Field(source, formula::kFieldClose);
+  Work work;
   for (auto _ : state) {
     for (int k = 0; k < kRecalculations; ++k) {
-      if (indicator == 1) PlainMACD(close);
-      if (indicator == 2) PlainKDJ(high, low, close);
-      if (indicator == 4) PlainBOLL(close);
+      if (indicator == 1) PlainMACD(close, work);
+      if (indicator == 2) PlainKDJ(high, low, close, work);
+      if (indicator == 4) PlainBOLL(close, work);
       benchmark::ClobberMemory();
     }
   }
@@ -226,7 +235,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
   }
   void PrintRatios(const std::vector<std::string>& names) const {

@@ -4,8 +4,9 @@
 //  - "last2000/read": the last 2,000 day bars of every instrument read through the provider;
 //  - "last2000/read+macd": the same, each instrument's bars then prepared in a data source and its
 //    MACD lines calculated into lines kept across instruments, as a screening run does.
-// After the run a table gives the ratios of processor times (the machine may be shared): the provider's read at most 1.3 times the plain read,
-// the MACD (read+macd less read) at most 2 times the read.
+// After the run a table gives the ratios of processor times (the machine may be shared): the
+// provider's read at most 1.3 times the plain read, the MACD (read+macd less read) at most 2 times
+// the read.
 //
 // The sample is generated into a temporary folder, or taken from the folder named by the
 // environment variable FULL_SAMPLE_FOLDER (written there first when it holds no sample).
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <QtCore/QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -126,7 +128,8 @@ void ReadPlain(benchmark::State& state) {
       const int fd = ::open(instrument.dayFile.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0) continue;
       const off_t length = ::lseek(fd, 0, SEEK_END);
-      if (length > 0 && static_cast<std::size_t>(length) > buffer.size()) buffer.resize(static_cast<std::size_t>(length));
+      const auto size = static_cast<std::size_t>(std::max<off_t>(length, 0));
+      if (size > buffer.size()) buffer.resize(size);
       if (length > 0 && ::pread(fd, buffer.data(), static_cast<std::size_t>(length), 0) == length) bytes += length;
       ::close(fd);
       benchmark::DoNotOptimize(buffer.data());
@@ -219,6 +222,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
     }
   }
+  // Times are in the benchmarks' unit, milliseconds.
   void PrintRatios() const {
     const auto time = [this](const char* name) {
       const auto found = m_times.find(name);
@@ -228,11 +232,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const double read = time("last2000/read"), both = time("last2000/read+macd");
     std::printf("\n");
     if (provider > 0 && plain > 0) {
-      std::printf("every day file: provider %.1f ms, plain read %.1f ms, ratio %.2f (aim 1.3)\n", provider / 1e6,
-                  plain / 1e6, provider / plain);
+      std::printf("every day file: provider %.1f ms, plain read %.1f ms, ratio %.2f (aim 1.3)\n", provider, plain,
+                  provider / plain);
     }
     if (read > 0 && both > 0) {
-      std::printf("last 2,000 bars: read %.1f ms, MACD %.1f ms, ratio %.2f (aim 2)\n", read / 1e6, (both - read) / 1e6,
+      std::printf("last 2,000 bars: read %.1f ms, MACD %.1f ms, ratio %.2f (aim 2)\n", read, both - read,
                   (both - read) / read);
     }
   }

@@ -6,9 +6,10 @@
 //  - "textbook": the shortest loop a programmer would write for clean data (plain running sums,
 //    the recursion, std::deque), for scale.
 // A last row times what every body pays whatever its arithmetic: the result array of 1,000,000
-// values made and released. After the run a table gives the ratios of processor times; the aim is at most 1.5 against
-// the same arithmetic, and times that do not grow with the window. The C allocator keeps its
-// defaults: the engine's own reuse of series memory is part of what is measured.
+// values made and released. After the run a table gives the ratios of processor times; the aim is
+// at most 1.5 against the same arithmetic, and times that do not grow with the window. The C
+// allocator keeps its defaults: the engine's own reuse of series memory is part of what is
+// measured, and every plain loop writes into a vector it keeps.
 
 #include <benchmark/benchmark.h>
 
@@ -226,6 +227,8 @@ void Register(const std::string& function, int window, const char* kind, Loop lo
 int main(int argc, char** argv) {
   InstallHostAllocator(StandardHostAllocator());
   InstallDataSourceReaders(&kReaders);
+  // The prices are made before the first benchmark, so that it does not pay for them.
+  benchmark::DoNotOptimize(Prices().data());
   const std::vector<int> windows = {5, 60, 250};
   const std::vector<std::string> functions = {"MA", "EMA", "SMA", "STD", "HHV", "LLV"};
   for (int w : windows) {

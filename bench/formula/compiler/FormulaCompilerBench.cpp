@@ -192,9 +192,11 @@ void PlainMACD(const Series& close, Work& w) {
 }
 
 void PlainKDJ(const Series& high, const Series& low, const Series& close, Work& w) {
+  // LLV(LOW,N) stands twice in the formula, so it is computed twice here as well.
   plainloops::SameExtreme(low, 9, false, w.a);
-  plainloops::SameExtreme(high, 9, true, w.b);
   Combine(close, w.a, w.c, [](double x, double y) { return x - y; });
+  plainloops::SameExtreme(high, 9, true, w.b);
+  plainloops::SameExtreme(low, 9, false, w.a);
   Combine(w.b, w.a, w.d, [](double x, double y) { return x - y; });
   Combine(w.c, w.d, w.e, [](double x, double y) { return y != 0 ? x / y * 100 : kMissing; });  // RSV
   plainloops::SameRecursion(w.e, 3, 1, w.f);  // K

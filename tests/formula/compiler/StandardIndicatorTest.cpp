@@ -238,7 +238,7 @@ TEST_F(StandardIndicatorTest, ReusedMemoryGivesTheSameValuesBitForBit) {
     }
     // Another formula dirties the arrays the thread keeps, then every line is recalculated twice
     // into the kept lines.
-    CompileAndCalculate("W:DRAWTEXT(CLOSE>OPEN,HIGH,'UP');V:MA(HIGH,3)*1000;", m_source);
+    ASSERT_FALSE(CompileAndCalculate(kKdj, m_source).empty());
     for (int round = 0; round < 2; ++round) {
       for (std::size_t k = 0; k < lines.size(); ++k) {
         ASSERT_EQ(lines[k].first->CalculateLine(lines[k].second.get(), 0, 0, nullptr, nullptr), 1);

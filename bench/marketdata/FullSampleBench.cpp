@@ -8,41 +8,31 @@
 // provider's read at most 1.3 times the plain read, the MACD (read+macd less read) at most 2 times
 // the read.
 //
-// The sample is generated into a temporary folder, or taken from the folder named by the
-// environment variable FULL_SAMPLE_FOLDER (written there first when it holds no sample).
+// The sample is generated into a temporary folder (a few minutes), or taken from the folder named
+// by TERMINAL_SAMPLE_FOLDER (written there first when it holds no sample).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QtCore/QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "formula/builtins/RuntimeBodies.h"
-#include "formula/compiler/BuiltinRegistry.h"
 #include "formula/compiler/CExpValue.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaLine.h"
-#include "formula/compiler/HostAllocator.h"
-#include "formula/compiler/NameResolution.h"
 #include "foundation/StockCode.h"
 #include "marketdata/CLocalDataProvider.h"
 #include "marketdata/LocalDataPaths.h"
-#include "marketdata/MarketStores.h"
-#include "marketdata/PinyinInitials.h"
-#include "marketdata/StockFiles.h"
-#include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/ByteWriter.h"
-#include "platform/ProgramFolder.h"
-#include "tools/sampledata/SampleData.h"
+#include "bench/TimeKeepingReporter.h"
+#include "bench/formula/FormulaEnvironment.h"
+#include "bench/marketdata/SampleFolder.h"
 
 using namespace marketdata;
 
@@ -66,31 +56,10 @@ struct Setup {
 const Setup& GetSetup() {
   static Setup* setup = [] {
     auto* made = new Setup;
-    std::string folder;
-    if (const char* given = std::getenv("FULL_SAMPLE_FOLDER"); given != nullptr && *given != '\0') {
-      folder = given;
-    } else {
-      made->temporary = std::make_unique<QTemporaryDir>();
-      folder = made->temporary->path().toStdString();
-    }
-    platform::SetProgramFolder(folder);
-    if (!sampledata::HasSampleData()) {
-      sampledata::SampleOptions options;
-      options.full = true;
-      std::string error;
-      if (!sampledata::WriteSampleData(options, nullptr, &error)) {
-        std::fprintf(stderr, "sample data: %s\n", error.c_str());
-        std::exit(1);
-      }
-    }
-    LoadPinyinAbbreviations();
-    LoadStockFiles("");
-    OpenAllMarketStores();
-    std::vector<foundation::CStockRecord*> stocks;
-    GetAllStocks(&stocks, 0);
-    for (const foundation::CStockRecord* stock : stocks) {
+    made->temporary = benchsupport::UseSampleFolder(true, true);
+    for (const foundation::StockCode& code : benchsupport::LoadSampleCodes()) {
       Instrument instrument;
-      instrument.code = stock->Code();
+      instrument.code = code;
       instrument.dayFile = GetDataFilePath(&instrument.code, kKindDayBars);
       if (instrument.dayFile.empty() || GetDataFileLength(instrument.dayFile) <= 0) continue;
       platform::ByteWriter writer;
@@ -101,7 +70,7 @@ const Setup& GetSetup() {
       instrument.volumeUnit = GetVolumeUnit(&instrument.code, 0);
       made->instruments.push_back(std::move(instrument));
     }
-    std::fprintf(stderr, "%zu instruments with day files in %s\n", made->instruments.size(), folder.c_str());
+    std::fprintf(stderr, "%zu instruments with day files\n", made->instruments.size());
     return made;
   }();
   return *setup;
@@ -159,22 +128,9 @@ constexpr const char* kMacd =
     "input:SHORT(12,2,200,1),LONG(26,2,200,1),MID(9,2,200,1);DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);"
     "DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK;";
 
-void EnsureFormulaEnvironment() {
-  static const bool ready = [] {
-    formula::InstallHostAllocator(formula::StandardHostAllocator());
-    formula::RegisterRuntimeBodies();
-    static formula::BuiltinRegistry registry;
-    registry.Fill();
-    static formula::CFormulaNameMap formulas;
-    formula::SetPublishedMaps({&formulas, nullptr, &registry});
-    return true;
-  }();
-  (void)ready;
-}
-
 void LastBars(benchmark::State& state, bool macd) {
   const Setup& setup = GetSetup();
-  EnsureFormulaEnvironment();
+  benchsupport::EnsureFormulaEnvironment();
   std::vector<std::pair<std::vector<std::byte>, foundation::BarRequestBody>> requests;
   for (const Instrument& instrument : setup.instruments) {
     foundation::BarRequestBody body;
@@ -213,23 +169,13 @@ void LastBars(benchmark::State& state, bool macd) {
   state.counters["bars"] = static_cast<double>(bars) / static_cast<double>(state.iterations());
 }
 
-// Collects the time of every run beside the console output, then prints the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the ratios after the console output.
+class RatioReporter : public benchsupport::TimeKeepingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-  }
   // Times are in the benchmarks' unit, milliseconds.
   void PrintRatios() const {
-    const auto time = [this](const char* name) {
-      const auto found = m_times.find(name);
-      return found != m_times.end() ? found->second : 0.0;
-    };
-    const double provider = time("read/provider"), plain = time("read/plain");
-    const double read = time("last2000/read"), both = time("last2000/read+macd");
+    const double provider = Time("read/provider"), plain = Time("read/plain");
+    const double read = Time("last2000/read"), both = Time("last2000/read+macd");
     std::printf("\n");
     if (provider > 0 && plain > 0) {
       std::printf("every day file: provider %.1f ms, plain read %.1f ms, ratio %.2f (aim 1.3)\n", provider, plain,
@@ -240,9 +186,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
                   (both - read) / read);
     }
   }
-
- private:
-  std::map<std::string, double> m_times;
 };
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -32,6 +31,7 @@
 #include "formula/builtins/statistics/DispersionBodies.h"
 #include "formula/builtins/statistics/MovingAverageBodies.h"
 #include "formula/builtins/reference/WindowBodies.h"
+#include "bench/TimeKeepingReporter.h"
 #include "bench/formula/PlainLoops.h"
 
 namespace {
@@ -184,36 +184,25 @@ std::string Name(const std::string& function, int window, const char* kind) {
   return name;
 }
 
-// Collects the time of every run beside the console output, then prints the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the ratios after the console output.
+class RatioReporter : public benchsupport::TimeKeepingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-  }
   void PrintRatios(const std::vector<std::string>& functions, const std::vector<int>& windows) const {
     std::printf("\n%-8s %6s %10s %10s %7s %10s %7s\n", "function", "window", "body ns", "same ns", "ratio",
                 "textbook", "ratio");
     for (const std::string& f : functions) {
       for (int w : windows) {
-        const auto body = m_times.find(Name(f, w, "body"));
-        const auto same = m_times.find(Name(f, w, "same"));
-        const auto textbook = m_times.find(Name(f, w, "textbook"));
-        if (body == m_times.end() || same == m_times.end() || textbook == m_times.end()) continue;
-        std::printf("%-8s %6d %10.0f %10.0f %7.2f %10.0f %7.2f\n", f.c_str(), w, body->second, same->second,
-                    body->second / same->second, textbook->second, body->second / textbook->second);
+        const double body = Time(Name(f, w, "body"));
+        const double same = Time(Name(f, w, "same"));
+        const double textbook = Time(Name(f, w, "textbook"));
+        if (body <= 0 || same <= 0 || textbook <= 0) continue;
+        std::printf("%-8s %6d %10.0f %10.0f %7.2f %10.0f %7.2f\n", f.c_str(), w, body, same, body / same, textbook,
+                    body / textbook);
       }
     }
-    const auto storage = m_times.find("storage");
-    if (storage != m_times.end()) {
-      std::printf("result array of %d values made and released: %.0f ns per call\n", kBars, storage->second);
-    }
+    const double storage = Time("storage");
+    if (storage > 0) std::printf("result array of %d values made and released: %.0f ns per call\n", kBars, storage);
   }
-
- private:
-  std::map<std::string, double> m_times;
 };
 
 template <class Loop>

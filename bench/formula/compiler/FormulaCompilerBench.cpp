@@ -14,15 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "formula/compiler/BuiltinRegistry.h"
 #include "formula/compiler/CExpValue.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaLine.h"
-#include "formula/compiler/HostAllocator.h"
-#include "formula/compiler/NameResolution.h"
 #include "formula/compiler/SeriesSupport.h"
-#include "formula/builtins/RuntimeBodies.h"
+#include "bench/TimeKeepingReporter.h"
+#include "bench/formula/FormulaEnvironment.h"
 #include "bench/formula/PlainLoops.h"
 
 namespace {
@@ -63,21 +61,8 @@ class BenchSource : public formula::CZQDataSource {
   std::map<std::uint16_t, std::vector<formula::FormulaValue>> m_fields;
 };
 
-void EnsureEnvironment() {
-  static const bool ready = [] {
-    formula::InstallHostAllocator(formula::StandardHostAllocator());
-    formula::RegisterRuntimeBodies();
-    static formula::BuiltinRegistry registry;
-    registry.Fill();
-    static formula::CFormulaNameMap formulas;
-    formula::SetPublishedMaps({&formulas, nullptr, &registry});
-    return true;
-  }();
-  (void)ready;
-}
-
 void CompileStandardIndicators(benchmark::State& state) {
-  EnsureEnvironment();
+  benchsupport::EnsureFormulaEnvironment();
   for (auto _ : state) {
     for (const char* text : kIndicators) {
       formula::CExpression formula;
@@ -90,7 +75,7 @@ BENCHMARK(CompileStandardIndicators);
 
 // Calculates every line of one compiled indicator over 5,000 bars.
 void CalculateIndicator(benchmark::State& state) {
-  EnsureEnvironment();
+  benchsupport::EnsureFormulaEnvironment();
   BenchSource source(5000);
   formula::CExpression formula;
   if (formula.CompileFormula(kIndicators[state.range(0)]) != 0) {
@@ -120,7 +105,7 @@ constexpr int kRecalculations = 100;
 // Every output line of one compiled indicator recalculated 100 times over 5,000 bars into lines
 // that live as long as the caller.
 void RecalculateIndicator(benchmark::State& state, int indicator) {
-  EnsureEnvironment();
+  benchsupport::EnsureFormulaEnvironment();
   BenchSource source(kBars);
   formula::CExpression formula;
   if (formula.CompileFormula(kIndicators[indicator]) != 0) {
@@ -231,29 +216,19 @@ void RecalculatePlain(benchmark::State& state, int indicator) {
   }
 }
 
-// Collects the time of every run beside the console output, then prints the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the ratios after the console output.
+class RatioReporter : public benchsupport::TimeKeepingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-    }
-  }
   void PrintRatios(const std::vector<std::string>& names) const {
     std::printf("\n%-6s %14s %14s %7s   (%d recalculations of %d bars)\n", "", "formula ns", "plain ns", "ratio",
                 kRecalculations, kBars);
     for (const std::string& name : names) {
-      const auto engine = m_times.find("Recalculate/" + name + "/formula");
-      const auto plain = m_times.find("Recalculate/" + name + "/plain");
-      if (engine == m_times.end() || plain == m_times.end()) continue;
-      std::printf("%-6s %14.0f %14.0f %7.2f\n", name.c_str(), engine->second, plain->second,
-                  engine->second / plain->second);
+      const double engine = Time("Recalculate/" + name + "/formula");
+      const double plain = Time("Recalculate/" + name + "/plain");
+      if (engine <= 0 || plain <= 0) continue;
+      std::printf("%-6s %14.0f %14.0f %7.2f\n", name.c_str(), engine, plain, engine / plain);
     }
   }
-
- private:
-  std::map<std::string, double> m_times;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
 #include "controls/ControlServices.h"
+#include "formula/compiler/CZQDataSource.h"
 #include "foundation/CommManager.h"
 #include "foundation/HostAllocator.h"
 #include "foundation/ProcessTools.h"
@@ -19,6 +20,7 @@
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
 #include "settings/MarketRequest.h"
+#include "settings/SectorCodes.h"
 #include "shell/AppProfile.h"
 #include "shell/CMainFrame.h"
 #include "views/CZQBaseView.h"
@@ -62,6 +64,8 @@ int main(int argc, char* argv[]) {
   childframe::SetConnectionIndicatorSink(
       [&frame](double value) { frame.SetStatusText(IndicatorText(value)); });
   InstallRequestRoad();
+  // The formula functions over sectors read the members from the sector files.
+  formula::InstallSectorCodeReader(&settings::ReadSectorMemberCodes);
 
   auto* page = new childframe::CZQChildFrame;
   auto* view = new views::CZQBaseView(page);
@@ -80,6 +84,7 @@ int main(int argc, char* argv[]) {
   foundation::GetCommManager().CloseAll();
   childframe::GetLocalStoreBinding().Close();
   childframe::SetConnectionIndicatorSink({});
+  formula::InstallSectorCodeReader({});
   controls::ShutDownControlServices();
   return status;
 }

@@ -48,11 +48,10 @@ class ThreadSeriesCache {
   static constexpr std::int64_t kThreadKeptBytes = std::int64_t{256} << 20;
 
   // A kept array of exactly count values, taken out of the cache; null when there is none or the
-  // standard allocator is not the installed one. Its values and commands are as its last holder
-  // left them.
+  // standard allocator is not the installed one. Its numbers are as its last holder left them.
   static FormulaValue* Take(std::int32_t count);
-  // Keeps values (an array of the standard host allocator) for the calling thread; false when it
-  // is not kept, and the caller frees it as before.
+  // Keeps values (an array of the standard host allocator) for the calling thread, their commands
+  // released; false when it is not kept, and the caller frees it as before.
   static bool Keep(FormulaValue* values);
   // Frees every array the calling thread keeps.
   static void Clear();

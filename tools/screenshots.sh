@@ -54,6 +54,12 @@ terminal=$!
 window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
 xdotool windowfocus --sync "$window"
 shot 01-main-window-local-data
+# The about dialog from 帮助: the program's title and its stamped files with their versions.
+xdotool key --delay 300 alt+h a
+about=$(xdotool search --sync --onlyvisible --name "关于" | head -n 1)
+shot 01b-about-dialog
+xdotool windowfocus --sync "$about" key Return
+xdotool windowfocus --sync "$window"
 # No window manager runs in the virtual display: the user's way out is the menu, 系统 then 退出系统.
 xdotool key --delay 300 alt+s x
 question=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)

@@ -46,6 +46,6 @@ bool ScanStampRecords(const std::string& pattern, std::vector<VersionListEntry>&
 // Puts a stamp into the module that expands this once: the marker, the title and the version as
 // one block of bytes that the linker keeps.
 #define TERMINAL_VERSION_STAMP(name, title, version)                                                  \
-  [[gnu::used]] extern const char name[];                                                            \
+  extern const char name[];                                                                          \
   [[gnu::used]] const char name[] = "HowAreYou!" "FennoStar-module-stamp-0000-0001" "HowAreYou\0" title \
                                     "\0" version

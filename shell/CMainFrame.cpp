@@ -229,7 +229,7 @@ void CMainFrame::BuildMenus() {
   menuBar()->addMenu(QStringLiteral("分析(&A)"));
   QMenu* tools = menuBar()->addMenu(QStringLiteral("工具(&T)"));
   connect(tools->addAction(QStringLiteral("板块设置...")), &QAction::triggered, this,
-          [this] { controls::OpenSectorEditor(8, nullptr); });
+          [] { controls::OpenSectorEditor(8, nullptr); });
   connect(tools->addAction(QStringLiteral("批量加入自选...")), &QAction::triggered, this,
           [this] { controls::OpenBlockBatch(this); });
   connect(tools->addAction(QStringLiteral("板块组合计算(&U)...")), &QAction::triggered, this,

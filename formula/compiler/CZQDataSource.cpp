@@ -12,6 +12,7 @@ namespace formula {
 namespace {
 
 std::atomic<DataSourceFactory> g_factory{nullptr};
+std::atomic<ScreeningRecordResolver> g_screeningResolver{nullptr};
 std::atomic<FormulaHostCallback> g_hostCallback{nullptr};
 std::atomic<std::uint32_t> g_hostWindow{0};
 
@@ -31,9 +32,23 @@ std::uint32_t WordOf(const marketdata::DayRecord& bar, std::uint16_t fieldId) {
   }
 }
 
+// A volume word in whole volume units: the unsigned quotient, the remainder dropped; a unit below
+// 1 counts as 1. Both ways of preparing (every field, or the volume alone) use it.
+double VolumeOfWord(std::uint32_t word, double volumeUnit) {
+  const auto unit = static_cast<std::uint32_t>(std::min(std::max(1.0, volumeUnit), 4294967295.0));
+  return static_cast<double>(word / unit);
+}
+
 }  // namespace
 
 void SetDataSourceFactory(DataSourceFactory factory) { g_factory.store(factory); }
+void InstallScreeningRecordResolver(ScreeningRecordResolver resolver) { g_screeningResolver.store(resolver); }
+
+void* CZQDataSource::ResolveScreeningRecord(const StockCode* code) {
+  const ScreeningRecordResolver resolver = g_screeningResolver.load();
+  m_screeningRecord = resolver != nullptr ? resolver(code != nullptr ? *code : m_stock) : nullptr;
+  return m_screeningRecord;
+}
 
 std::unique_ptr<CZQDataSource> CreateDataSource(std::uint32_t options) {
   if (DataSourceFactory factory = g_factory.load()) {
@@ -153,13 +168,16 @@ std::int32_t CZQDataSource::Prepare(const marketdata::DayRecord* bars, std::int3
         values[i].SetValue(InvalidValue);
         continue;
       }
+      if (fieldId == kFieldVolume) {
+        values[i].SetValue(VolumeOfWord(word, m_volumeUnit));
+        continue;
+      }
       double divisor = 1.0;
       if (fieldId <= kFieldClose) divisor = m_priceUnit;
-      if (fieldId == kFieldVolume) divisor = m_volumeUnit;
       if (fieldId == kFieldAmount) divisor = m_amountUnit;
       if (fieldId == kFieldNetValue) divisor = m_netValueUnit;
-      const double raw = fieldId == kFieldVolume || fieldId == kFieldDate ? static_cast<double>(word)
-                                                                          : static_cast<double>(static_cast<std::int32_t>(word));
+      const double raw = fieldId == kFieldDate ? static_cast<double>(word)
+                                               : static_cast<double>(static_cast<std::int32_t>(word));
       values[i].SetValue(raw / divisor);
       continue;
     }
@@ -177,9 +195,7 @@ std::int32_t CZQDataSource::Prepare(const marketdata::DayRecord* bars, std::int3
       if (id <= kFieldClose) {
         value = static_cast<std::int32_t>(word) / m_priceUnit;
       } else if (id == kFieldVolume) {
-        // A whole number of volume units; a unit below 1 counts as 1.
-        const auto unit = static_cast<std::uint32_t>(std::max(1.0, m_volumeUnit));
-        value = static_cast<double>(word / unit);
+        value = VolumeOfWord(word, m_volumeUnit);
       } else if (id == kFieldAmount) {
         value = static_cast<std::int32_t>(word) / m_amountUnit;
       } else {

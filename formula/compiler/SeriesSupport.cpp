@@ -55,7 +55,7 @@ CZQDataSource* ResolveDataSource(const CExpressionBase* formula, const FormulaAr
                                  const std::int32_t*) {
   if (target != nullptr && target->dataSource != nullptr) return target->dataSource;
   if (formula != nullptr) {
-    if (CZQDataSource* source = formula->GetCurrentSource()) return source;
+    if (CZQDataSource* source = formula->GetDataSource()) return source;
   }
   CZQDataSource* fallback = GetDefaultDataSource();
   if (fallback == nullptr) return nullptr;
@@ -92,7 +92,8 @@ void FillValues(FormulaValue* values, std::int32_t count, double fill) {
 void ResetValues(FormulaValue* values, std::int32_t count, double fill) {
   if (values == nullptr) return;
   for (std::int32_t i = 0; i < count; ++i) {
-    values[i].ReleaseCommand();
+    // Tested here: most values carry no command, and the release is not inlined.
+    if (values[i].GetCommand() != nullptr) values[i].ReleaseCommand();
     values[i].SetValue(fill);
   }
 }

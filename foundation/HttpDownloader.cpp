@@ -13,6 +13,7 @@
 
 #include "foundation/TextHelpers.h"
 #include "platform/AtomicFile.h"
+#include "platform/QueuedCalls.h"
 
 namespace foundation {
 
@@ -56,19 +57,17 @@ CHttpDownloader::CHttpDownloader(DownloadProgressSink* sink, bool useProxy, std:
   QObject::connect(m_thread.get(), &QThread::finished, m_context, &QObject::deleteLater);
   m_thread->start();
   const QString proxy = QString::fromStdString(std::string(proxyName));
-  QMetaObject::invokeMethod(
-      m_context,
-      [this, useProxy, proxy] {
-        m_network = new QNetworkAccessManager(m_context);
-        if (useProxy && !proxy.isEmpty()) {
-          const QUrl parsed = QUrl::fromUserInput(proxy);
-          m_network->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, parsed.host(),
-                                            static_cast<quint16>(parsed.port(8080))));
-        } else {
-          m_network->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-        }
-      },
-      Qt::BlockingQueuedConnection);
+  // The manager is made on the network thread; the wait orders its pointer before every request.
+  platform::InvokeAndWait(m_context, [this, useProxy, proxy] {
+    m_network = new QNetworkAccessManager(m_context);
+    if (useProxy && !proxy.isEmpty()) {
+      const QUrl parsed = QUrl::fromUserInput(proxy);
+      m_network->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, parsed.host(),
+                                        static_cast<quint16>(parsed.port(8080))));
+    } else {
+      m_network->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    }
+  });
 }
 
 CHttpDownloader::~CHttpDownloader() { Close(); }
@@ -103,8 +102,8 @@ HttpRequestResult CHttpDownloader::Request(std::string& address, std::vector<cha
   m_status = 0;
   if (!m_context || !m_network) return HttpRequestResult::kBadAddress;
   HttpRequestResult result = HttpRequestResult::kFailed;
-  QMetaObject::invokeMethod(
-      m_context, [&] { result = RunRequest(address, body, sink); }, Qt::BlockingQueuedConnection);
+  // The wait orders what the network thread wrote (address, body, status) before the return.
+  platform::InvokeAndWait(m_context, [&] { result = RunRequest(address, body, sink); });
   return result;
 }
 

@@ -15,6 +15,7 @@
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockFiles.h"
 #include "platform/AtomicFile.h"
+#include "platform/QueuedCalls.h"
 
 namespace marketdata {
 
@@ -153,8 +154,7 @@ void Run() {
       state.wake.notify_all();
       continue;
     }
-    QMetaObject::invokeMethod(state.receiver, [packet] { ApplyPacket(*packet); },
-                              Qt::QueuedConnection);
+    platform::InvokeQueued(state.receiver, [packet] { ApplyPacket(*packet); });
   }
 }
 

@@ -1,13 +1,13 @@
 #include "platform/UiCalls.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QMetaObject>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
 
+#include "platform/QueuedCalls.h"
 #include "platform/Threads.h"
 
 namespace platform::uicalls {
@@ -85,13 +85,10 @@ std::intptr_t CallAndWait(std::function<std::intptr_t()> call, std::intptr_t fal
   auto guard = std::make_shared<DrainGuard>();
   guard->fallback = fallback;
   // The guard must live only in the posted wake-up, so that dropping the wake-up drains the queue.
-  const bool posted = QMetaObject::invokeMethod(
-      app,
-      [guard = std::move(guard)] {
-        guard->ran = true;
-        RunQueuedCalls();
-      },
-      Qt::QueuedConnection);
+  const bool posted = InvokeQueued(app, [guard = std::move(guard)] {
+    guard->ran = true;
+    RunQueuedCalls();
+  });
   if (!posted) {
     // Nobody will run it: take it back unless a user-interface wait already took it.
     std::unique_lock lock(s.queueMutex);
@@ -127,7 +124,7 @@ bool HasQueuedCalls() {
 bool Post(std::function<void()> work) {
   QCoreApplication* app = QCoreApplication::instance();
   if (app == nullptr) return false;
-  return QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+  return InvokeQueued(app, std::move(work));
 }
 
 void WakeUiWaiters() {

@@ -1,10 +1,10 @@
 #include "shell/OpenPromptThread.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QMetaObject>
 #include <QtCore/QString>
 #include <mutex>
 
+#include "platform/QueuedCalls.h"
 #include "shell/CMainFrame.h"
 
 namespace shell {
@@ -51,9 +51,7 @@ bool COpenPromptThread::Start(int number, std::string_view text, int mode) {
   if (text.empty() || app == nullptr) return false;
   // Queued even on the user-interface thread: the caller (an answer handler, a connection event)
   // finishes before any window of the prompt appears.
-  QMetaObject::invokeMethod(
-      app, [number, copy = std::string(text), mode] { Show(number, copy, mode); },
-      Qt::QueuedConnection);
+  platform::InvokeQueued(app, [number, copy = std::string(text), mode] { Show(number, copy, mode); });
   return true;
 }
 

@@ -246,11 +246,16 @@ TEST_F(HostileServerTest, AFloodOfLargeCodeTablesStaysWithinTheQueueBound) {
     }
   });
   // The worker's own pace: one table a second.
-  marketdata::CDataInitThread::SetInterval(std::chrono::milliseconds(1000));
+  constexpr std::chrono::milliseconds kPace{1000};
+  marketdata::CDataInitThread::SetInterval(kPace);
   foundation::CCommChannel* channel = Connect(server.Port());
   ASSERT_NE(channel, nullptr);
   SendSignal(channel);
-  ASSERT_TRUE(commharness::WaitFor([&] { return view.answers.size() == kTables; }, 120000));
+  // Once the queue is full the tables come at the worker's pace, so the last one cannot come
+  // before kTables paces; the wait ends with it, and gives up only far beyond that (a slow
+  // sanitizer on a busy machine adds to every table).
+  constexpr int kGiveUpMs = static_cast<int>(kTables * kPace.count() * 3);
+  ASSERT_TRUE(commharness::WaitFor([&] { return view.answers.size() == kTables; }, kGiveUpMs));
   for (const auto& [type, size] : view.answers) {
     EXPECT_EQ(type, marketdata::kCodeTablePacketType);
     EXPECT_EQ(size, kTableBytes);

@@ -31,6 +31,9 @@ class LoopbackHttpServer : public QThread {
   ~LoopbackHttpServer() override {
     quit();
     wait();
+    // QThread::wait synchronises inside Qt, where ThreadSanitizer cannot see it; the thread's
+    // last use of the counts was under this lock, so taking it orders that use before their end.
+    std::lock_guard lock(m_mutex);
   }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
   int Hits(const std::string& path) {

@@ -1,3 +1,4 @@
+#include "views/CViewObject.h"
 #include "views/CZQBaseView.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 namespace {
 
 // An object that notes each answer it is offered and may take an object out of the view then.
-class CNotingObject : public views::CDataReceiver {
+class CNotingObject : public views::CViewObject {
  public:
   CNotingObject(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
   views::CZQView* GetView() const override { return m_view; }
@@ -28,7 +29,7 @@ class CNotingObject : public views::CDataReceiver {
   }
 
   views::CZQView* m_view = nullptr;
-  views::CDataReceiver* remove = nullptr;
+  views::CViewObject* remove = nullptr;
   int detached = 0;
 
  private:
@@ -64,7 +65,7 @@ TEST(CZQBaseView, OffersEachAnswerToEveryObjectInListOrderWhileObjectsLeave) {
                           reinterpret_cast<platform::LParam>(&event));
     EXPECT_EQ(log, row.offered) << row.name;
   }
-  EXPECT_TRUE(view.Objects() == std::vector<views::CDataReceiver*>{&c});
+  EXPECT_TRUE(view.GetObjectList() == std::vector<views::CViewObject*>{&c});
 }
 
 TEST(CZQBaseView, ObjectsForgetAViewThatGoesFirst) {
@@ -74,7 +75,7 @@ TEST(CZQBaseView, ObjectsForgetAViewThatGoesFirst) {
     views::CZQBaseView view;
     view.AddObject(&a);
     a.m_view = &view;
-    view.OfferAnswer(nullptr);  // no event: nobody is offered anything
+    view.OnCommData(nullptr);  // no event: nobody is offered anything
     EXPECT_TRUE(log.empty());
   }
   EXPECT_EQ(a.m_view, nullptr);

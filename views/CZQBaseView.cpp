@@ -62,13 +62,6 @@ std::uint32_t KeyModifierBits(Qt::KeyboardModifiers modifiers) {
   return bits;
 }
 
-// Passes a key or character to the active page frame's keyboard entry.
-void SendKeyToFrame(std::intptr_t message, int key) {
-  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
-  if (frame == nullptr) return;
-  childframe::HandleKeyboardWizardKey(frame, {message, key, 0});
-}
-
 }  // namespace
 
 CZQBaseView::CZQBaseView(QWidget* parent) : platform::Window(parent) {
@@ -421,22 +414,22 @@ int CZQBaseView::OnKeyDownDefault(int key, int repeat, std::uint32_t flags) {
 void CZQBaseView::OnViewKeyDown(int key, int repeat, std::uint32_t flags) {
   if (OnKeyDownDefault(key, repeat, flags) != 0) return;
   if (QApplication::focusWidget() == this) return;
-  SendKeyToFrame(childframe::kKeyMessageChar, key);
+  PassKeyToFrame(childframe::kKeyMessageChar, key);
 }
 
 void CZQBaseView::OnViewChar(char32_t character) {
   if (character >= 96 && character <= 135) {
-    SendKeyToFrame(childframe::kKeyMessageChar, static_cast<int>(character));
+    PassKeyToFrame(childframe::kKeyMessageChar, static_cast<int>(character));
     return;
   }
   if (character == '\r' || character == '+') return;
   const bool taken = OnViewKey(static_cast<int>(character), 1, 0) != 0;
-  if (!taken || character == '.') SendKeyToFrame(childframe::kKeyMessageChar, static_cast<int>(character));
+  if (!taken || character == '.') PassKeyToFrame(childframe::kKeyMessageChar, static_cast<int>(character));
 }
 
 bool CZQBaseView::OnSysKeyDown(int key) {
   if (key != kKeyF10) return false;
-  if (OnViewKey(key, 1, 0) == 0) SendKeyToFrame(childframe::kKeyMessageDown, key);
+  if (OnViewKey(key, 1, 0) == 0) PassKeyToFrame(childframe::kKeyMessageDown, key);
   return true;
 }
 
@@ -454,5 +447,11 @@ void CZQBaseView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoR
 }
 
 void CZQBaseView::OnChar(char32_t character) { OnViewChar(character); }
+
+void CZQBaseView::PassKeyToFrame(std::intptr_t message, int key) {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if (frame == nullptr) return;
+  childframe::HandleKeyboardWizardKey(frame, {message, key, 0});
+}
 
 }  // namespace views

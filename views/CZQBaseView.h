@@ -178,6 +178,9 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   void OnChar(char32_t character) override;
   void OnSize(int width, int height) override;
   void focusInEvent(QFocusEvent* event) override;
+  // Hands a key (childframe::kKeyMessageDown) or a character (kKeyMessageChar) to the active page
+  // frame's keyboard entry.
+  virtual void PassKeyToFrame(std::intptr_t message, int key);
 
  private:
   // The topmost visible object under the point (logical units); null for none.

@@ -3,6 +3,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
+#include <memory>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/LocalStoreBinding.h"
@@ -22,6 +23,7 @@
 #include "shell/AppProfile.h"
 #include "shell/CMainFrame.h"
 #include "views/CZQBaseView.h"
+#include "views/FrameCodeList.h"
 
 namespace {
 
@@ -70,6 +72,10 @@ int main(int argc, char* argv[]) {
   layout->addWidget(view);
   page->AddView(view);
   page->SetActiveView(view);
+  // The view steps through the instrument lists of its page frame and edits while it is active.
+  const auto codeList = std::make_unique<views::CFrameCodeList>(*page);
+  view->SetCodeListProvider(codeList.get());
+  view->OnActivateView(true);
   frame.AddPageFrame(page);
   frame.show();
   page->StartUp();

@@ -42,6 +42,12 @@ inline constexpr std::uint32_t kCommandFilePrintPreview = 57609;
 inline constexpr std::uint32_t kLineStudyFirst = 30081;
 inline constexpr std::uint32_t kLineStudyLast = 30111;
 inline constexpr std::uint32_t kLineStudyTextTool = 30098;
+// A record of the property sheet.
+struct PropertyRecord {
+  int kind = 0;
+  void* data = nullptr;
+  std::size_t size = 0;
+};
 // Drag modes.
 enum class DragMode { kNone = 0, kRubberBand = 1, kMoving = 2, kHandle = 3 };
 
@@ -85,7 +91,10 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   void SetOwnerContext(std::uint32_t value) { m_ownerContext = value; }
   void LayoutBars() override;
   void RestoreFromBitmap(const QRect& rect) override;
-  bool ShowPropertySheet() { return false; }
+  // The property sheet "属性" over the records (kinds 1 redraw, 2 line style, 3 name, 4 twelve
+  // parameters, 16, 32 study settings, 48 text, 80 order tool, 96 text-and-font page). The sheet
+  // and its pages come with the dialog and line-study settings; until then nothing is shown: 0.
+  virtual int ShowPropertySheet(const std::vector<PropertyRecord>& records) { return 0; }
   // Shows the menu at the point (the cursor's position when the origin is another view); false
   // without a menu.
   bool TrackContextMenu(CZQView* origin, int x, int y, QMenu* menu);

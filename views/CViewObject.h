@@ -74,6 +74,9 @@ class CViewObject : public CDataReceiver {
   // The K-line cut's step before the objects draw.
   virtual void PreDraw(QPainter& painter) {}
 
+  // The view's owner context (its page frame's), handed over when the object joins a view.
+  virtual void SetOwnerContext(std::uint32_t context) {}
+
   // --- As the view's main object ---
   virtual int AttachToView(CZQView* view, bool registerObject) { return 0; }
   virtual const foundation::CStockRecord* GetStockRecord() const { return nullptr; }

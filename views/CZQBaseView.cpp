@@ -64,6 +64,11 @@ std::uint32_t KeyModifierBits(Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
+platform::MessageId PrintOnPrintMessage() {
+  static const platform::MessageId message = platform::RegisterMessage("ORV PRINT ONPRINT");
+  return message;
+}
+
 CZQBaseView::CZQBaseView(QWidget* parent) : platform::Window(parent) {
   setObjectName(QStringLiteral("CZQBaseView"));
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -183,7 +188,7 @@ bool CZQBaseView::IsObjectSelected(const CViewObject* object) const {
 
 // --- Areas and redrawing ---
 
-QRect CZQBaseView::GetClientArea() const {
+QRect CZQBaseView::ClientLessBar() const {
   QRect area = rect();
   if (QWidget* bar = GetSecondBar(); bar != nullptr && bar->isVisible()) {
     if (HasViewFlag(kViewFlagBarOnTop)) {
@@ -192,6 +197,11 @@ QRect CZQBaseView::GetClientArea() const {
       area.setBottom(area.bottom() - bar->height());
     }
   }
+  return area;
+}
+
+QRect CZQBaseView::GetClientArea() const {
+  QRect area = ClientLessBar();
   if (HasViewFlag(kViewFlagTopStrip)) area.setTop(area.top() + static_cast<int>(std::lround(20 * logicalDpiY() / 100.0)));
   return area;
 }
@@ -199,14 +209,7 @@ QRect CZQBaseView::GetClientArea() const {
 void CZQBaseView::GetDrawRect(QRect& out) {
   // The view has no tab bar of its own.
   m_viewFlags &= ~kViewFlagOwnTabBar;
-  out = rect();
-  if (QWidget* bar = GetSecondBar(); bar != nullptr && bar->isVisible()) {
-    if (HasViewFlag(kViewFlagBarOnTop)) {
-      out.setTop(out.top() + bar->height());
-    } else {
-      out.setBottom(out.bottom() - bar->height());
-    }
-  }
+  out = ClientLessBar();
   DeviceToLogicalRect(out);
 }
 
@@ -273,6 +276,14 @@ bool CZQBaseView::IsEmbedded() const {
   QWidget* grand = parent->parentWidget();
   if (grand != nullptr && dynamic_cast<CZQBaseView*>(grand) == nullptr) return false;
   return parent->inherits("QSplitter");
+}
+
+std::uint32_t CZQBaseView::GetOwnerContext() const {
+  if (m_ownerContext != 0) return m_ownerContext;
+  for (QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+    if (auto* frame = dynamic_cast<childframe::CZQChildFrame*>(parent)) return frame->Token();
+  }
+  return 0;
 }
 
 bool CZQBaseView::TrackContextMenu(CZQView* origin, int x, int y, QMenu* menu) {
@@ -367,6 +378,12 @@ platform::LResult CZQBaseView::OnMessage(platform::MessageId message, platform::
   if (message == shell::CommDataMessage()) {
     OnCommData(reinterpret_cast<const CommEvent*>(lParam));
     return 1;
+  }
+  if (message == PrintOnPrintMessage()) {
+    auto* painter = reinterpret_cast<QPainter*>(wParam);
+    const auto* printable = reinterpret_cast<const QRect*>(lParam);
+    if (painter != nullptr && printable != nullptr) PrintPage(*painter, *printable);
+    return 0;
   }
   return platform::Window::OnMessage(message, wParam, lParam);
 }

@@ -42,6 +42,10 @@ inline constexpr std::uint32_t kCommandFilePrintPreview = 57609;
 inline constexpr std::uint32_t kLineStudyFirst = 30081;
 inline constexpr std::uint32_t kLineStudyLast = 30111;
 inline constexpr std::uint32_t kLineStudyTextTool = 30098;
+// "ORV PRINT ONPRINT": prints one page; wParam a QPainter*, lParam a const QRect* of the
+// printable area in the painter's device pixels.
+platform::MessageId PrintOnPrintMessage();
+
 // A record of the property sheet.
 struct PropertyRecord {
   int kind = 0;
@@ -87,7 +91,8 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   void InvalidateObject(CViewObject* object) override;
   void DrawOverlayPicture(QPainter& painter) override;
   bool IsEmbedded() const override;
-  std::uint32_t GetOwnerContext() const override { return m_ownerContext; }
+  // The view's own context, else the live token of the page frame it sits in; 0 for neither.
+  std::uint32_t GetOwnerContext() const override;
   void SetOwnerContext(std::uint32_t value) { m_ownerContext = value; }
   void LayoutBars() override;
   void RestoreFromBitmap(const QRect& rect) override;
@@ -192,6 +197,8 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   virtual void PassKeyToFrame(std::intptr_t message, int key);
 
  private:
+  // The client rectangle less the second bar, device units.
+  QRect ClientLessBar() const;
   // The topmost visible object under the point (logical units); null for none.
   CViewObject* HitObject(QPoint logical) const;
   CViewObject* OnlySelected() const { return m_selection.size() == 1 ? m_selection.front() : nullptr; }

@@ -78,6 +78,7 @@ void CZQView::AddObject(CViewObject* object) {
   if (object == nullptr) return;
   if (std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end()) return;
   m_objects.push_back(object);
+  object->SetOwnerContext(GetOwnerContext());
 }
 
 bool CZQView::RemoveObject(CViewObject* object) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "childframe/CZQChildFrame.h"
 #include "platform/Window.h"
 #include "shell/RegisteredMessages.h"
 
@@ -80,6 +81,32 @@ TEST(CZQBaseView, ObjectsForgetAViewThatGoesFirst) {
   }
   EXPECT_EQ(a.m_view, nullptr);
   EXPECT_EQ(a.detached, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// An object that keeps the owner context its view hands it.
+class CContextObject : public views::CViewObject {
+ public:
+  views::CZQView* GetView() const override { return nullptr; }
+  void SetOwnerContext(std::uint32_t value) override { context = value; }
+  std::uint32_t context = 1;
+};
+
+TEST(CZQBaseView, ObjectsTakeTheOwnerContextOfTheViewOrItsPageFrame) {
+  CContextObject framed, own, alone;  // outlive the views that hold them
+  childframe::CZQChildFrame page;
+  auto* view = new views::CZQBaseView(&page);
+  view->AddObject(&framed);
+  EXPECT_EQ(framed.context, page.Token());
+  view->SetOwnerContext(42);
+  view->AddObject(&own);
+  EXPECT_EQ(own.context, 42u);
+  views::CZQBaseView loose;
+  loose.AddObject(&alone);
+  EXPECT_EQ(alone.context, 0u);
 }
 
 }  // namespace

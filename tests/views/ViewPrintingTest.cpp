@@ -174,6 +174,20 @@ TEST_F(ViewPrintingTest, PageHasTheTitleHeaderAndTheNumberedFooter) {
   }
 }
 
+TEST_F(ViewPrintingTest, ThePrintMessagePrintsAPageOnTheGivenPainter) {
+  CTextPage device;
+  QPainter painter(&device);
+  const QRect printable(0, 0, CTextPage::kWidth, CTextPage::kHeight);
+  platform::SendMessage(view->Handle(), views::PrintOnPrintMessage(), 0, reinterpret_cast<platform::LParam>(&printable));
+  EXPECT_TRUE(device.engine.texts.empty());  // no painter: nothing
+  platform::SendMessage(view->Handle(), views::PrintOnPrintMessage(), reinterpret_cast<platform::WParam>(&painter),
+                        reinterpret_cast<platform::LParam>(&printable));
+  painter.end();
+  const std::vector<DrawnText> phrases = Phrases(device.engine.texts);
+  EXPECT_TRUE(std::any_of(phrases.begin(), phrases.end(),
+                          [](const DrawnText& t) { return t.text == QStringLiteral("第 1 页,共 1 页"); }));
+}
+
 TEST_F(ViewPrintingTest, PrintsOnePageToPdf) {
   const std::string path = testsupport::ProgramFolder() + "view.pdf";
   QPrinter printer(QPrinter::HighResolution);

@@ -91,7 +91,7 @@ void CZQBaseView::PaintTransient(QPainter& painter) {
     QPen pen(Qt::white, 1, Qt::DotLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
     painter.drawRect(RubberBand());
     painter.restore();
   }
@@ -99,7 +99,7 @@ void CZQBaseView::PaintTransient(QPainter& painter) {
     painter.save();
     PrepareDC(painter);
     painter.setPen(QPen(Qt::white, 0));
-    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
     for (const QLineF& line : m_transientLines) painter.drawLine(line);
     painter.restore();
   }

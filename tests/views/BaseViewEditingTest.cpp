@@ -159,6 +159,35 @@ TEST_F(BaseViewTest, RubberBandSelectsWhatItCoversAndShiftKeepsTheSelection) {
   }
 }
 
+TEST_F(BaseViewTest, TransientLinesShowOverTheBackBufferAndLeaveNoTrace) {
+  const QImage clean = view.grab().toImage();
+  const QImage buffer = view.GetMemoryBitmap();
+  struct Case {
+    const char* name;
+    std::vector<QLineF> lines;
+    bool shown;
+  } cases[] = {
+      {"a line being drawn", {QLineF(200, 125, 380, 125)}, true},
+      {"moved elsewhere", {QLineF(200, 175, 380, 175)}, true},
+      {"cleared", {}, false},
+  };
+  for (const Case& row : cases) {
+    view.SetTransientLines(row.lines);
+    const QImage shown = view.grab().toImage();
+    EXPECT_EQ(view.GetMemoryBitmap(), buffer) << row.name << ": the back buffer is never drawn on";
+    if (row.shown) {
+      const QPoint on = Device(row.lines.front().center().toPoint());
+      EXPECT_NE(shown.pixelColor(on), clean.pixelColor(on)) << row.name;
+      // The line before it is gone.
+      EXPECT_EQ(shown.pixelColor(Device({290, 125})) != clean.pixelColor(Device({290, 125})),
+                row.lines.front().y1() == 125)
+          << row.name;
+    } else {
+      EXPECT_EQ(shown, clean) << row.name;
+    }
+  }
+}
+
 TEST_F(BaseViewTest, PressingAnObjectSelectsAndDragsIt) {
   view.OnActivateView(true);
   Drag(Device({50, 40}), Device({90, 70}));

@@ -227,17 +227,15 @@ std::uint32_t CProgramLauncher::FindProcessByPath(const std::string& path, bool 
   const std::string fileName = BaseName(longPath);
   std::vector<ProcessEntry> processes;
   if (!CProcessTools().ListProcesses(processes)) return 0;
+  // A process of the very file comes before one that only shares its name (another copy of the
+  // program elsewhere on disk); another user's process is never taken for one of ours.
   for (const ProcessEntry& p : processes) {
-    // Another user's process is never taken for one of ours.
     if (!p.ownUser || p.path.empty()) continue;
-    if (exact) {
-      if (p.path == longPath) return p.id;
-      continue;
-    }
-    if (p.path == longPath || (!canonical.empty() && p.path == canonical) ||
-        BaseName(p.path) == fileName) {
-      return p.id;
-    }
+    if (p.path == longPath || (!exact && !canonical.empty() && p.path == canonical)) return p.id;
+  }
+  if (exact) return 0;
+  for (const ProcessEntry& p : processes) {
+    if (p.ownUser && !p.path.empty() && BaseName(p.path) == fileName) return p.id;
   }
   return 0;
 }

@@ -212,8 +212,11 @@ TEST_F(RequestBatchTest, DeferredBatchWaitsItsTime) {
   }
   ASSERT_NE(timer, nullptr);
   timer->DispatchMessage(platform::kMsgTimer, 1, 0);
-  EXPECT_TRUE(local.packets.empty());
-  EXPECT_EQ(childframe::PendingBatchCount(), 1u);
+  // On a machine slow enough for the time to have passed before the tick, the tick may send.
+  if (clock.elapsed() < childframe::kBatchDeferralMs) {
+    EXPECT_TRUE(local.packets.empty());
+    EXPECT_EQ(childframe::PendingBatchCount(), 1u);
+  }
   ASSERT_TRUE(testpump::PumpUntil([&] { return !local.packets.empty(); }, 2000));
   EXPECT_GE(clock.elapsed(), childframe::kBatchDeferralMs);
 }

@@ -89,6 +89,15 @@ TEST(ProcessTools, FindsOtherProcessesByPathButNeverItself) {
   std::filesystem::create_directories(std::filesystem::path(program).parent_path());
   std::filesystem::copy_file("/bin/sleep", program);
   foundation::CProgramLauncher launcher;
+  // A copy under the same file name elsewhere, started first: the very file still wins over it.
+  const std::string decoy = testsupport::ProgramFolder() + "decoy/waiter";
+  std::filesystem::create_directories(std::filesystem::path(decoy).parent_path());
+  std::filesystem::copy_file("/bin/sleep", decoy);
+  const std::int64_t decoyPid = launcher.Launch(decoy, {"30"}, {});
+  ASSERT_GT(decoyPid, 0);
+  ASSERT_TRUE(testpump::PumpUntil([&] {
+    return tools.FindOtherProcessByPath(decoy) == static_cast<std::uint32_t>(decoyPid);
+  }));
   const std::int64_t pid = launcher.Launch(program, {"30"}, {});
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(testpump::PumpUntil([&] {
@@ -102,7 +111,6 @@ TEST(ProcessTools, FindsOtherProcessesByPathButNeverItself) {
   const std::vector<Row> rows = {
       {program, true, true},
       {program, false, true},
-      {"/elsewhere/waiter", false, true},  // the same file name
       {"/elsewhere/waiter", true, false},
       {"/elsewhere/other", false, false},
   };
@@ -110,7 +118,11 @@ TEST(ProcessTools, FindsOtherProcessesByPathButNeverItself) {
     EXPECT_EQ(launcher.FindProcessByPath(row.path, row.exact) == std::uint32_t(pid), row.found)
         << row.path << " exact " << row.exact;
   }
+  // Only the same file name: either copy will do.
+  const std::uint32_t byName = launcher.FindProcessByPath("/elsewhere/waiter", false);
+  EXPECT_TRUE(byName == std::uint32_t(pid) || byName == std::uint32_t(decoyPid)) << byName;
   EXPECT_TRUE(tools.Terminate(static_cast<std::uint32_t>(pid)));
+  EXPECT_TRUE(tools.Terminate(static_cast<std::uint32_t>(decoyPid)));
   EXPECT_FALSE(tools.Terminate(0));
 }
 

@@ -26,8 +26,14 @@ CZQView::CZQView() {
 CZQView::~CZQView() { CZQView::ReleaseContents(); }
 
 void CZQView::ReleaseContents() {
+  // An entry's object goes with it, unless it is one of the view's own cuts or panels, which go
+  // below; an object deleted elsewhere is not deleted again.
   for (auto& entry : m_history) {
-    if (entry->object != nullptr && CViewObject::IsLive(entry->object)) delete entry->object;
+    if (entry->object != nullptr && CViewObject::IsLive(entry->object) && !OwnsObject(entry->object)) {
+      if (entry->object == m_mainObject) m_mainObject = nullptr;
+      RemoveObject(entry->object);
+      delete entry->object;
+    }
   }
   m_history.clear();
   if (m_mainObject != nullptr && !CViewObject::IsLive(m_mainObject)) m_mainObject = nullptr;
@@ -286,6 +292,16 @@ void CZQView::SetOverlayPicture(const QPixmap& picture, const QRect& rect) {
 }
 
 void CZQView::RestoreFromBitmap(const QRect& rect) {}
+
+bool CZQView::OwnsObject(const CViewObject* object) const {
+  for (const auto& cut : m_ownedCuts) {
+    if (cut.get() == object) return true;
+  }
+  for (const auto& panel : m_panels) {
+    if (panel.get() == object) return true;
+  }
+  return false;
+}
 
 void CZQView::DeleteOwnedCut(MainCut cut) {
   auto& owned = m_ownedCuts[static_cast<std::size_t>(cut)];

@@ -259,6 +259,8 @@ class CZQView {
   // cannot be made yet.
   CViewObject* MakeOwnedCut(MainCut cut, const foundation::CStockRecord* stock, int value);
   void DeleteOwnedCut(MainCut cut);
+  // Whether the object is one of the view's own cuts or panels (deleted only by the view).
+  bool OwnsObject(const CViewObject* object) const;
   void AttachMain(CViewObject* cut);
 
   int m_drawTool = 0;

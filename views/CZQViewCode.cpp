@@ -370,8 +370,9 @@ bool CZQView::DropCurrentHistoryEntry() {
   if (m_mainObject == nullptr) return false;
   std::unique_ptr<HistoryEntry> removed;
   TakeAdjacentHistoryEntry(&m_history, m_mainObject, removed, 2);
-  if (removed && CViewObject::IsLive(removed->object)) {
+  if (removed && CViewObject::IsLive(removed->object) && !OwnsObject(removed->object)) {
     if (removed->object == m_mainObject) m_mainObject = nullptr;
+    RemoveObject(removed->object);
     delete removed->object;
   }
   return true;
@@ -388,7 +389,8 @@ bool CZQView::GoBack() {
   RecalcLayout(QRect(), -1);
   RequestData();
   // The object that was shown goes with its entry, unless the switch kept it as the main object.
-  if (removed && CViewObject::IsLive(removed->object) && removed->object != m_mainObject) {
+  if (removed && CViewObject::IsLive(removed->object) && removed->object != m_mainObject &&
+      !OwnsObject(removed->object)) {
     RemoveObject(removed->object);
     delete removed->object;
   }

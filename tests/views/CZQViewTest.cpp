@@ -267,7 +267,23 @@ TEST_F(ViewSwitchTest, GoBackReturnsToTheEarlierEntryAndDeletesTheShownOne) {
   // The first entry has none before it.
   view.SetMainObject(kline);
   EXPECT_FALSE(view.GoBack());
-  view.History().front()->object = nullptr;  // the view owns its K-line cut
+  // The K-line cut stays in the history and is the view's own: released once, with the view.
+
+  // Dropping the shown entry deletes an object of the history, never one of the view's own cuts.
+  struct Case {
+    const char* name;
+    views::CViewObject* object;
+    bool deleted;
+  } cases[] = {{"a detail page", new CNotedCut("detail", nullptr), true}, {"the K-line cut", kline, false}};
+  for (const Case& row : cases) {
+    auto entry = std::make_unique<views::HistoryEntry>();
+    entry->object = row.object;
+    view.History().push_back(std::move(entry));
+    view.SetMainObject(row.object);
+    EXPECT_TRUE(view.DropCurrentHistoryEntry()) << row.name;
+    EXPECT_EQ(!views::CViewObject::IsLive(row.object), row.deleted) << row.name;
+    EXPECT_EQ(view.History().size(), 1u) << row.name;
+  }
 }
 
 TEST(CZQView, PeriodsFlagsAndSavedState) {

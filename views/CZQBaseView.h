@@ -107,6 +107,8 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   // The client area less the second bar, device units; 20 units less at the top with view flag
   // 0x100.
   QRect GetClientArea() const;
+  // The split view a page view sits in; split views come with the split pages, so none yet.
+  virtual QWidget* GetSplitViewParent() const { return nullptr; }
   // The second bar window (page views give theirs); null here.
   virtual QWidget* GetSecondBar() const { return nullptr; }
 

@@ -11,6 +11,7 @@
 #include "childframe/RequestHeader.h"
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
+#include "childframe/VersionList.h"
 #include "foundation/CommManager.h"
 #include "foundation/LoginAnswer.h"
 #include "foundation/SiteSettings.h"
@@ -25,23 +26,6 @@ namespace childframe {
 namespace {
 
 bool g_startedUp = false;
-
-// The market class that a server type asks code tables of.
-std::uint16_t MarketClassOfServerType(std::int32_t serverType) {
-  switch (serverType) {
-    case 258: return 0x1000;
-    case 263: return 0x2000;
-    case 264: return 0x4000;
-    case 265: return 0x8000;
-    case 266: return 0x5000;
-    default: return static_cast<std::uint16_t>(serverType);
-  }
-}
-
-bool IsKindConnected(int kind) {
-  foundation::CCommChannel* channel = foundation::GetCommManager().FindServing(kind);
-  return channel != nullptr && channel->HasHandle() && channel->IsConnected() != 0;
-}
 
 }  // namespace
 
@@ -125,6 +109,12 @@ platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform
     return OnWindowDataExchange(wParam, reinterpret_cast<const WindowDataExchange*>(lParam));
   }
   if (message == shell::GetOrvMainMessage()) return LoadStartupOptions(wParam, lParam);
+  if (message == shell::InfoDataRequestMessage()) {
+    if (lParam != 0 && wParam > 0) {
+      SendInfoRequest({reinterpret_cast<const std::byte*>(lParam), static_cast<std::size_t>(wParam)});
+    }
+    return 0;
+  }
   return shell::CChildFrameBase::OnMessage(message, wParam, lParam);
 }
 
@@ -133,6 +123,11 @@ bool CZQChildFrame::OnCommand(std::uint32_t id) {
     case kCommandConnectMainSite: ConnectMainSite(); return true;
     case kCommandDisconnectAll: DisconnectAll(); return true;
     case kCommandAutoConnect: OnAutoConnectCommand(); return true;
+    case kCommandWriteVersionList: {
+      std::vector<FileVersionRecord> records;
+      WriteVersionList(records, 1, this);
+      return true;
+    }
     default: return shell::CChildFrameBase::OnCommand(id);
   }
 }
@@ -185,47 +180,6 @@ platform::LResult CZQChildFrame::LoadStartupOptions(platform::WParam wParam,
     return 1;
   }
   return 0;
-}
-
-int CZQChildFrame::RequestStartupData(int mode, std::int32_t serverType) {
-  SetDispatchEnabled(true);
-  const int kind = foundation::KindOfServerType(serverType);
-  if (kind == 0 || kind == 3 || !IsKindConnected(kind)) return 0;
-  const std::int8_t tag = AdvanceRequestTag(0);
-  // The market-initialisation request: the dates of the local code tables of the server's market
-  // class, so that the server sends only what changed.
-  const std::uint16_t marketClass = MarketClassOfServerType(serverType);
-  std::vector<std::pair<std::uint16_t, std::int32_t>> markets;
-  if (mode == 0) {
-    for (const marketdata::CMarketTable* table : marketdata::GetMarketTableMap().Tables()) {
-      const foundation::MarketType type = table->Key();
-      if (table->Head().date == 0 || type == 0x1400 || (type & 0xFFFF) == 0xF000) continue;
-      if ((type & 0xF000) != marketClass) continue;
-      markets.emplace_back(type, table->Head().date);
-    }
-  }
-  const std::size_t units = (8 * markets.size() + 12 + 7) / 8;
-  RequestHeader head;
-  head.type = packet_type::kMarketInit;
-  head.tag = tag;
-  head.key = Token();
-  head.count = static_cast<std::uint16_t>(units);
-  platform::ByteWriter writer;
-  head.Write(writer);
-  writer.WriteU16LE(static_cast<std::uint16_t>(markets.size()));
-  writer.WriteU16LE(marketClass);
-  for (const auto& [type, date] : markets) {
-    writer.WriteU16LE(type);
-    writer.WriteU16LE(0);
-    writer.WriteI32LE(date);
-  }
-  RequestBuffer request = writer.TakeBytes();
-  request.resize(RequestHeader::kSize + 8 * units);
-  foundation::CCommManager::SetRequestKind(request, serverType);
-  RequestList requests;
-  requests.push_back(std::move(request));
-  SendRequestBatch(tag, requests, {}, kBatchSendNow | send_flag::kAlsoLocal);
-  return 1;
 }
 
 void CZQChildFrame::ConnectMainSite() {

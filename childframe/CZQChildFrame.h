@@ -21,16 +21,22 @@
 #include "settings/CMainHost.h"
 #include "shell/CChildFrameBase.h"
 
+#include "foundation/InfoPackets.h"
+
 namespace foundation {
 class CCommChannel;
 }  // namespace foundation
 
 namespace childframe {
 
+struct StartupRequestGroups;
+
 // Menu commands of the connection.
 inline constexpr std::uint32_t kCommandConnectMainSite = 30004;
 inline constexpr std::uint32_t kCommandDisconnectAll = 30005;
 inline constexpr std::uint32_t kCommandAutoConnect = 30046;
+// Writes the version list of the program files (Ctrl+Alt+Shift+F11).
+inline constexpr std::uint32_t kCommandWriteVersionList = 26106;
 // The frame's dialog bar that receives forwarded answers.
 inline constexpr int kAnswerBarId = 4097;
 // Offsets of ORV_GET_ORVMAIN's sub-codes: a connection that came up in relay mode, a login reply
@@ -89,8 +95,34 @@ class CZQChildFrame : public shell::CChildFrameBase,
   std::size_t WaitingAnswerCount() const;
   // Sends the event on to the views and every answer-taking window.
   void ForwardAnswer(const CommEvent* event);
-  // The answers that concern the whole program (code tables).
+  // The answers that concern the whole program: code tables, files, finance, ex-rights, sector
+  // and formula data, index pushes, instrument integers, movements, disconnect orders, the site
+  // configuration and the information tree.
   void HandleServerAnswer(const CommEvent* event, std::span<const std::byte> answer);
+  // 0x0408: the sector member file, then "Compile Drag Data" (0x1007) names the sector; 1 when
+  // written.
+  int SaveSectorFile(std::span<const std::byte> answer);
+  // 0x0708: a formula file for the formula library; 1 when handed over.
+  int SaveFormulaFile(std::span<const std::byte> answer, std::int32_t value, std::intptr_t* result,
+                      std::int32_t flags);
+  // 0x0105: both integers of known instruments; the page asks for its data again when one changed.
+  // 1, or 0 for an empty answer.
+  int UpdateInstrumentIntegers(std::span<const std::byte> answer);
+  // 0x080C: the server's order to disconnect.
+  void HandleDisconnectOrder(std::span<const std::byte> answer);
+  // The information server's answers: 0x0D04 (services announced) and 0x0C0A (its reply).
+  void HandleInfoServices(const CommEvent* event, std::span<const std::byte> answer);
+  void HandleInfoReply(const CommEvent* event, std::span<const std::byte> answer);
+  // Sends the body of a 0x0D04 answer to the information-grade window as a "KVMMQTR" block.
+  void ForwardGradeTable(const CommEvent* event);
+  // Builds the left information page, the tree file's entries and the shared service tables from
+  // a parsed reply; nothing without an event.
+  void BuildLeftInfoTree(const foundation::InfoColumnMap& table, const CommEvent* event);
+  // An information command of the information views (reached through their host): a download
+  // through the download library.
+  int OnInfoCommand(std::span<const std::byte> record) override;
+  // Sends an information request packet with the kind it names ("ORV_ZiXun_Data_Request").
+  virtual int SendInfoRequest(std::span<const std::byte> packet);
   // The server's text message (0x0104), prompt record (0x010E) and login reply (0x0103).
   void HandleTextPacket(std::span<const std::byte> answer, const CommEvent* event);
   // The server prompt handed on last with its sub-code; all zero before the first.
@@ -108,8 +140,12 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // "ORV_GET_ORVMAIN": (0, 0) answers the frame's host; (0, server type) and the relay sub-code
   // start the start-up requests of that connection.
   virtual platform::LResult LoadStartupOptions(platform::WParam wParam, platform::LParam lParam);
-  // The start-up requests of a connection that has logged in; 0 when nothing was sent.
+  // The start-up requests of a connection that has logged in (mode 0) or of the data
+  // re-initialisation (mode 2); 0 when nothing was sent.
   int RequestStartupData(int mode, std::int32_t serverType);
+  // Fills the groups in the set's order; their number.
+  std::size_t BuildStartupRequests(int mode, std::int32_t serverType, std::int8_t tag, bool withTemplate,
+                                   StartupRequestGroups& groups);
 
   // Connection commands.
   virtual void ConnectMainSite();

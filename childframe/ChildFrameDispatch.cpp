@@ -142,17 +142,6 @@ void CZQChildFrame::RouteAnswer(const CommEvent& event, std::span<const std::byt
   ForwardAnswer(&event);
 }
 
-void CZQChildFrame::HandleServerAnswer(const CommEvent* event, std::span<const std::byte> answer) {
-  if (event == nullptr || event->state != comm_event::kAnswerComplete || answer.empty()) return;
-  if (PacketTypeOf(answer) == packet_type::kMarketInit) {
-    // The code tables are built by their worker from a copy of its own.
-    marketdata::CodeTableQueueItem item;
-    item.answer.assign(answer.begin(), answer.end());
-    item.ownerToken = Token();
-    marketdata::CDataInitThread::Start(std::move(item));
-  }
-}
-
 int CZQChildFrame::HandleLoginAnswer(const CommEvent* event, std::span<const std::byte> loginAnswer) {
   if (event == nullptr) return 0;
   foundation::LoginAnswer login;

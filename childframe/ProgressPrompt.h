@@ -25,6 +25,8 @@ class CProgressPrompt {
   // fraction: 0.0 to 1.0.
   virtual void SetProgress(float fraction) = 0;
   virtual int Mode() const = 0;
+  // A prompt that cannot change its mode keeps the one it has.
+  virtual void SetMode(int mode) {}
   // Set while the prompt follows real-time answers (which then move it only when long).
   virtual bool IsRealTime() const = 0;
 };

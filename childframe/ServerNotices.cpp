@@ -5,10 +5,17 @@
 #include "childframe/ServerNotices.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameAnswerWindows.h"
+#include "childframe/LeftInfoPage.h"
 #include "childframe/RequestHeader.h"
+#include "childframe/ServerFiles.h"
+#include "childframe/StartupRequests.h"
+#include "foundation/CommManager.h"
 #include "marketdata/NegativeIndexOptions.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -27,6 +34,11 @@ constexpr std::size_t kPromptHandleOffset = 44;
 // Where a file answer names its file.
 constexpr std::size_t kFileNameOffset = 224;
 constexpr std::size_t kFileNameBytes = 192;
+// The login reply: the days until the account expires.
+constexpr std::size_t kLoginReplyDaysOffset = 20;
+constexpr std::int32_t kMaxReminderDays = 30;
+constexpr std::int64_t kSecondsPerDay = 86400;
+constexpr char kExpiryReminderKey[] = "账户到期提醒";
 
 PopupMessageShower& PopupShower() {
   static PopupMessageShower shower;
@@ -50,10 +62,40 @@ void ShowServerText(std::span<const std::byte> answer) {
   const std::string text = platform::GbkToUtf8(
       std::string_view(reinterpret_cast<const char*>(answer.data() + kServerTextOffset), n));
   if (selector == kPopupSelector && page == kPopupPage && PopupShower()) {
-    PopupShower()(text);
+    // The page is HTML: the server's text enters it escaped, line by line.
+    std::string html;
+    std::size_t at = 0;
+    for (std::size_t end = text.find('\n'); ; end = text.find('\n', at)) {
+      std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      html += (at == 0 ? "" : "<br>\r\n") + EscapeHtmlText(line);
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    PopupShower()(html);
     return;
   }
   shell::COpenPromptThread::Start(0, text, 0);
+}
+
+// The login reply of the main connection reminds the user, at most once a day, of an account that
+// expires within 30 days.
+void RemindAccountExpiry(std::span<const std::byte> answer, const CommEvent& event) {
+  platform::ByteReader reader(answer);
+  std::int32_t days = 0;
+  reader.Seek(kLoginReplyDaysOffset);
+  reader.ReadI32LE(days);
+  int kind = -1;
+  foundation::GetCommManager().FindByHandle(event.handle, &kind);
+  if (!reader.Ok() || days < 1 || days > kMaxReminderDays || !IsMainConnectionKind(event.serverType, kind)) return;
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+  const std::int64_t last = ReadLastUpdated(kExpiryReminderKey);
+  if (last != 0 && now - last < kSecondsPerDay) return;
+  WriteLastUpdated(kExpiryReminderKey, static_cast<std::uint32_t>(now));
+  CFrameAnswerWindows& windows = GetFrameAnswerWindows();
+  char text[256];
+  std::snprintf(text, sizeof text, "%s您好,您的帐户还有 %i 天将要到期，请关注，谢谢！", windows.UserName().c_str(), days);
+  windows.ShowAccountNotice(text);
 }
 
 }  // namespace
@@ -85,6 +127,7 @@ void CZQChildFrame::HandleTextPacket(std::span<const std::byte> answer, const Co
       return;
     }
     case packet_type::kLoginReply:
+      RemindAccountExpiry(answer, *event);
       platform::PostMessage(Handle(), shell::GetOrvMainMessage(),
                             shell::GetOrvMainMessage() + kLoginReplySubCode, 0);
       return;

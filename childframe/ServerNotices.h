@@ -8,7 +8,8 @@
 
 namespace childframe {
 
-// Shows a server text in the pop-up message page ("PopupMsg.htm").
+// Shows a server text in the pop-up message page ("PopupMsg.htm"). The text arrives as HTML: the
+// server's characters escaped, its lines joined with "<br>".
 using PopupMessageShower = std::function<void(const std::string& text)>;
 // Installs the page (an empty one: texts go to the prompt); returns the one before.
 PopupMessageShower InstallPopupMessageShower(PopupMessageShower shower);

@@ -62,16 +62,9 @@ int ParseExRightsFile(std::string_view bytes, ExRightsMap& out) {
     const std::string key = KeyOf(text);
     auto items = std::make_unique<ExRightsItems>();
     while (reader.Remaining() >= kItemBytes && !IsEndMark(reader)) {
-      std::uint32_t seconds = 0;
-      float bonus = 0, rights = 0, price = 0, dividend = 0;
-      reader.ReadU32LE(seconds);
-      reader.ReadF32LE(bonus);
-      reader.ReadF32LE(rights);
-      reader.ReadF32LE(price);
-      reader.ReadF32LE(dividend);
-      const int date = CalendarTimeToDateNumber(static_cast<CalendarTime>(seconds));
-      items->push_back(std::make_unique<ExRightsItem>(
-          ExRightsItem::Make(date, bonus, rights, price, dividend)));
+      auto item = std::make_unique<ExRightsItem>();
+      ReadExRightsEvent(reader, *item);
+      items->push_back(std::move(item));
     }
     ++blocks;
     if (!key.empty()) out.try_emplace(key, std::move(items));
@@ -138,6 +131,20 @@ void Attach(DayRecord& bar, const ExRightsItem* item, ExRightsNotes& notes) {
 }
 
 }  // namespace
+
+bool ReadExRightsEvent(platform::ByteReader& reader, ExRightsItem& item) {
+  std::uint32_t seconds = 0;
+  float bonus = 0, rights = 0, price = 0, dividend = 0;
+  reader.ReadU32LE(seconds);
+  reader.ReadF32LE(bonus);
+  reader.ReadF32LE(rights);
+  reader.ReadF32LE(price);
+  reader.ReadF32LE(dividend);
+  if (!reader.Ok()) return false;
+  item = ExRightsItem::Make(CalendarTimeToDateNumber(static_cast<CalendarTime>(seconds)), bonus, rights,
+                            price, dividend);
+  return true;
+}
 
 ExRightsItem ExRightsItem::Make(std::int32_t date, float bonus, float rights, float rightsPrice,
                                 float dividend) {

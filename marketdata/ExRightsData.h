@@ -17,6 +17,10 @@
 #include "foundation/StockCode.h"
 #include "marketdata/DayRecord.h"
 
+namespace platform {
+class ByteReader;
+}  // namespace platform
+
 namespace marketdata {
 
 struct ExRightsItem {
@@ -35,6 +39,11 @@ struct ExRightsItem {
 };
 
 using ExRightsItems = std::vector<std::unique_ptr<ExRightsItem>>;
+
+// Reads one 20-byte event as files and server updates carry it: u32 date in seconds, then the
+// bonus ratio, rights ratio, rights price and cash dividend as f32. False (reader failed) when
+// the bytes end first.
+bool ReadExRightsEvent(platform::ByteReader& reader, ExRightsItem& item);
 
 // Adjustment modes.
 inline constexpr int kAdjustForward = 0x20000;

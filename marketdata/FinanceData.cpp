@@ -186,6 +186,12 @@ void ReleaseCurrentFinance(bool destroy) {
   if (destroy) state.exists = false;
 }
 
+bool IsCurrentFinanceLoaded() {
+  FinanceState& state = FinanceShared();
+  std::shared_lock lock(state.mutex);
+  return state.exists;
+}
+
 int CountFinanceRecords() {
   FinanceState& state = FinanceShared();
   std::shared_lock lock(state.mutex);

@@ -45,6 +45,8 @@ void SetFinanceRecord(std::string_view codeText, const FinanceRecord& record);
 // Deletes every record; with destroy the map itself is gone until the next load.
 void ReleaseCurrentFinance(bool destroy);
 int CountFinanceRecords();
+// Whether the finance map exists (loaded once and not destroyed since).
+bool IsCurrentFinanceLoaded();
 
 // The float of a field id (11151-11159 share capital, 11172-11199 finance fields).
 double GetFinanceFloat(const FinanceRecord* record, int fieldId);

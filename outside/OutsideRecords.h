@@ -162,6 +162,15 @@ struct DownloadRequest {
   const char* text3 = nullptr;     // the program folder
   const char* text4 = nullptr;     // the download folder again
   std::int32_t operationBits = 0;  // 0x000A0000 first request, 0x00800000 one view command
+  std::uint32_t message = 0;       // the registered message of the reports (information commands)
+  const struct DownloadItem* items = nullptr;  // what to fetch (information commands)
+  std::int32_t itemCount = 0;
+};
+
+// One item of an information command: its name and its parameter text.
+struct DownloadItem {
+  const char* name = nullptr;
+  const char* parameter = nullptr;
 };
 
 extern "C" {

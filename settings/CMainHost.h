@@ -4,7 +4,9 @@
 // recently constructed host. The host's current page object gives the current stock, which the
 // default-stock look-up follows.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "foundation/CStockRecord.h"
@@ -45,6 +47,9 @@ class CMainHost {
   virtual platform::WindowHandle NotifyWindow() const { return 0; }
   // The page object of the host; null for none.
   virtual HostPageObject* CurrentObject() { return nullptr; }
+  // An information command of the information views (the download of the items its record
+  // names); 0 when the host carries none out.
+  virtual int OnInfoCommand(std::span<const std::byte> record) { return 0; }
 
   const CodeRecord& HostCodeRecord() const { return m_codeRecord; }
 

@@ -142,6 +142,9 @@ class CSysConfig {
   void GetPageStyleName(std::string& out) const { out = m_pageStyle.styleName; }
   std::int32_t TestModeBits(std::int32_t mask) const { return m_pageStyle.styleId & mask; }
   const std::vector<std::string>& GetPageStyleNames();
+  // The outside function files whose newer versions the servers send (one text per file, the
+  // file name before any ':'); filled by the formula settings.
+  std::vector<std::string>& OutsideFunctionFiles() { return m_outsideFunctionFiles; }
   bool ReadTemplateNames(std::string& colour, std::string& font, std::string& shortcut) const;
   bool SaveTemplateNames(std::string_view colour, std::string_view font, std::string_view shortcut);
 
@@ -279,6 +282,7 @@ class CSysConfig {
   OptionItemList m_optionList;
   CPageStyle m_pageStyle;
   std::vector<std::string> m_pageStyleNames;
+  std::vector<std::string> m_outsideFunctionFiles;
   std::unique_ptr<CUserRights> m_userRights;
   OpaqueObject m_tradeLink;
 };

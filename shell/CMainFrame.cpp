@@ -2,6 +2,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
+#include <QtGui/QKeySequence>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -139,4 +140,10 @@ void CMainFrame::BuildMenus() {
   menuBar()->addMenu(QStringLiteral("工具(&T)"));
   menuBar()->addMenu(QStringLiteral("窗口(&W)"));
   menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+  // The version list of the program files, for the people who publish updates: a key only.
+  QAction* versionList = new QAction(this);
+  versionList->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F11));
+  versionList->setShortcutContext(Qt::ApplicationShortcut);
+  addAction(versionList);
+  connect(versionList, &QAction::triggered, this, [this] { SendToActivePage(kCommandWriteVersionList); });
 }

@@ -22,6 +22,7 @@ class CPPTooltip;
 // Menu commands that the main frame hands to the active page frame.
 inline constexpr std::uint32_t kCommandConnectMainSite = 30004;  // "连接主站(&C)..."
 inline constexpr std::uint32_t kCommandDisconnectAll = 30005;    // "断开连接(&D)"
+inline constexpr std::uint32_t kCommandWriteVersionList = 26106;  // Ctrl+Alt+Shift+F11
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT

@@ -126,6 +126,7 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
     default:
       break;
   }
+  if (auto startup = AnswerStartupRequest(request, m_startup)) return *startup;
   if (m_answerer) return m_answerer(request);
   platform::ByteWriter head = AnswerHead(request, type);
   head.WriteZeros(kHeadBytes - kEchoBytes);

@@ -3,8 +3,9 @@
 // socket. A code-table request (0x0101) is answered with the code tables of the server's markets
 // (a small sample unless others are set), a code list (0x0A01) is
 // answered with its real-time rows and becomes the connection's watch list for pushed updates
-// (0x0509), combined requests (0x8FFE) are answered part by part in one combined answer, and
-// every other request goes to the installed answerer (the local data provider plugs in there);
+// (0x0509), combined requests (0x8FFE) are answered part by part in one combined answer, the
+// start-up requests from the served files (StartupAnswers), and every other request goes to the
+// installed answerer (the local data provider plugs in there);
 // without one it is answered with its head and no records.
 
 #include <cstddef>
@@ -16,6 +17,7 @@
 
 #include "foundation/StockCode.h"
 #include "marketdata/CodeTablePacket.h"
+#include "tools/quoteserver/StartupAnswers.h"
 
 namespace quoteserver {
 
@@ -50,6 +52,8 @@ class QuoteAnswers {
     m_instruments = std::move(instruments);
   }
   void SetAnswerer(RequestAnswerer answerer) { m_answerer = std::move(answerer); }
+  // The files and login reply with which the start-up requests are answered.
+  void SetStartupFiles(StartupFiles files) { m_startup = std::move(files); }
 
   // The answers to one request; `watch` receives the codes of a code-list request.
   std::vector<std::string> Answer(std::span<const std::byte> request,
@@ -68,6 +72,7 @@ class QuoteAnswers {
   std::string m_codeTable;
   std::vector<ServedInstrument> m_instruments;
   RequestAnswerer m_answerer;
+  StartupFiles m_startup;
 };
 
 // Answers every request from the local store of the program folder through the system's own local

@@ -14,7 +14,9 @@
 #include <list>
 
 #include "foundation/LoginAnswer.h"
+#include "foundation/PacketTypes.h"
 #include "outside/Palomi/WireFrame.h"
+#include "platform/ByteReader.h"
 
 namespace quoteserver {
 namespace {
@@ -27,6 +29,23 @@ std::int64_t NowMs() {
 
 // A client whose unsent answers pile up beyond this is dropped.
 constexpr std::size_t kMaxPendingBytes = 256u * 1024 * 1024;
+// The log keeps the newest requests only.
+constexpr std::size_t kMaxLoggedRequests = 4096;
+
+// A request, or each part of a combined one, appended to the log.
+void LogRequest(std::span<const std::byte> request, std::vector<std::string>& log, int depth = 0) {
+  platform::ByteReader reader(request);
+  std::uint16_t type = 0;
+  reader.ReadU16LE(type);
+  if (type == kCombinedType && reader.Ok() && depth < kMaxCombinedDepth) {
+    std::vector<std::span<const std::byte>> parts;
+    if (!foundation::SplitCombinedPacket(request, parts)) return;
+    for (std::span<const std::byte> part : parts) LogRequest(part, log, depth + 1);
+    return;
+  }
+  if (log.size() >= kMaxLoggedRequests) log.erase(log.begin());
+  log.emplace_back(reinterpret_cast<const char*>(request.data()), request.size());
+}
 
 }  // namespace
 
@@ -100,6 +119,11 @@ void QuoteServer::SetStalled(bool stalled) {
   Wake();
 }
 
+std::vector<std::string> QuoteServer::ReceivedRequests() const {
+  std::lock_guard lock(m_logMutex);
+  return m_received;
+}
+
 void QuoteServer::SendRaw(std::string bytes) {
   {
     std::lock_guard lock(m_rawMutex);
@@ -143,6 +167,10 @@ bool QuoteServer::Handle(Client& client, const palomi::Frame& frame) {
     case palomi::FrameKind::kPacket: {
       if (!client.signedIn) return false;
       ++m_requests;
+      {
+        std::lock_guard lock(m_logMutex);
+        LogRequest(frame.payload, m_received);
+      }
       std::vector<foundation::StockCode> watch = client.watch;
       for (const std::string& answer : m_answers.Answer(frame.payload, watch)) {
         Queue(client, answer);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "outside/Palomi/WireFrame.h"
 #include "tools/quoteserver/QuoteAnswers.h"
@@ -52,6 +53,8 @@ class QuoteServer {
   int ConnectionCount() const { return m_connections.load(); }
   int RequestCount() const { return m_requests.load(); }
   int LoginCount() const { return m_logins.load(); }
+  // Every request received, the parts of combined ones one by one, in the order they came.
+  std::vector<std::string> ReceivedRequests() const;
 
  private:
   struct Client;
@@ -74,6 +77,8 @@ class QuoteServer {
   std::atomic<int> m_logins{0};
   std::mutex m_rawMutex;
   std::string m_raw;
+  mutable std::mutex m_logMutex;
+  std::vector<std::string> m_received;
 };
 
 }  // namespace quoteserver

@@ -1,5 +1,6 @@
 // The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
-// [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]. It
+// [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]
+// [--files DIR] [--login-days N]. It
 // answers from the local store of its program folder (its own folder), listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>" and reads commands from its
 // standard input: "drop"
 // closes every connection, "stall" stops answering, "resume" answers again, "quit" ends it (so
@@ -44,7 +45,8 @@ bool WriteSites(const std::string& file, std::uint16_t port) {
 int Usage() {
   std::fprintf(stderr,
                "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
-               " [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]\n");
+               " [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]"
+               " [--files DIR] [--login-days N]\n");
   return 2;
 }
 
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
   quoteserver::ServerOptions options;
   bool havePort = false;
   std::string sitesFile;
+  quoteserver::StartupFiles startup;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -76,6 +79,10 @@ int main(int argc, char** argv) {
       options.compressAbove = static_cast<std::size_t>(n);
     } else if (option == "--push-ms" && ParseNumber(value, 0, 3600000, n)) {
       options.pushIntervalMs = static_cast<int>(n);
+    } else if (option == "--files") {
+      startup.folder = value;
+    } else if (option == "--login-days" && ParseNumber(value, 0, 3650, n)) {
+      startup.loginDays = static_cast<std::int32_t>(n);
     } else {
       return Usage();
     }
@@ -86,6 +93,7 @@ int main(int argc, char** argv) {
   // terminal's own provider. The snapshot stores stay closed: the terminal beside it owns them.
   marketdata::LoadStockFiles("");
   server.Answers().SetAnswerer(quoteserver::LocalStoreAnswerer());
+  server.Answers().SetStartupFiles(startup);
   std::string error;
   if (!server.Start(&error)) {
     std::fprintf(stderr, "quoteserver: %s\n", error.c_str());

@@ -35,6 +35,9 @@ int OrvCloseCompile(std::int32_t value) { return 5 + value; }
 int OperatorA(const DownloadRequest* request) {
   g_last = std::string("operator ") + (request->text1 ? request->text1 : "") + " " +
            std::to_string(request->operationBits);
+  for (std::int32_t i = 0; request->items != nullptr && i < request->itemCount; ++i) {
+    g_last += std::string(" [") + request->items[i].name + "]";
+  }
   return 3;
 }
 std::uint32_t CreateJyWindow(std::uint32_t parent, std::int32_t value) {

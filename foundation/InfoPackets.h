@@ -1,0 +1,82 @@
+#pragma once
+// The packets of the information server: the 19-byte information header in front of every request
+// and answer text, the 16-byte frame header (with its check value) and the optional "2003" prefix
+// in front of answers, the forward packet 0x0C0A in which the communication library carries an
+// information packet, the request text built from a template, and the checking and parsing of an
+// answer into its columns.
+//
+// Information header (little-endian): 0 marker 1, 1 direction (0 request, 1 answer), 2 version 1,
+// 4 u16 function number, 6 u32 requester token, 10 reserved, 11 u32 body length, 15 i32 error
+// word, 19 the body. Frame header: 0 tag, 4 total length, 8 counter (all three big-endian), 12 the
+// check value. Answer body: fields separated by the byte 0x01: column count, row count, the column
+// names, then the rows.
+//
+// Every length in an answer is checked against the bytes received; an answer whose body length
+// claims more bytes than there are is refused.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace foundation {
+
+inline constexpr std::size_t kInfoHeaderBytes = 19;
+inline constexpr std::size_t kInfoFrameHeaderBytes = 16;
+inline constexpr std::uint16_t kInfoForwardType = 0x0C0A;
+inline constexpr std::size_t kInfoForwardHeadBytes = 24;
+// The function number of the notice record, and where its text begins in the information packet.
+inline constexpr std::uint16_t kInfoNoticeFunction = 35536;
+inline constexpr std::size_t kInfoNoticeTextOffset = 547;
+// The token of template requests.
+inline constexpr std::uint32_t kInfoTemplateToken = 0x08080808;
+// The frame tag shared with the information servers.
+inline constexpr std::uint32_t kInfoFrameTag = 0x51485A58;
+
+// An answer in map form: column name to its values in row order (UTF-8).
+using InfoColumnMap = std::map<std::string, std::vector<std::string>>;
+
+// The check value of a frame header over its length and counter words. With `stored` the words
+// are taken as they lie in the header (network order, read as little-endian numbers); otherwise
+// they are host values and converted first.
+std::uint32_t ComputeFrameCheck(std::uint32_t lengthWord, std::uint32_t counterWord, bool stored);
+
+// The information packet of a request text (UTF-8, sent as GBK): empty for an empty text.
+std::vector<std::byte> BuildZiXunPacket(std::string_view text, std::uint16_t function,
+                                        std::uint32_t token);
+// The same with the template token; an empty text gives a 19-byte packet.
+std::vector<std::byte> BuildTemplatePacket(std::uint16_t function, std::string_view text);
+// The packet behind a frame header that carries the process-wide counter (which then grows).
+std::vector<std::byte> WrapZiXunPacket(std::span<const std::byte> packet);
+// The forward packet 0x0C0A around an inner packet, with the token at 4.
+std::vector<std::byte> BuildForwardPacket(std::span<const std::byte> inner, std::uint32_t token);
+
+// Builds a request from a template whose value places are marked with "%" ("%s" text, "%d"
+// integer, an empty one counting as 0, "%c" one character): the filled text without its "\r\n",
+// commas turned into 0x01, in a template packet inside a forward packet for the token. Empty when
+// there are no values or at least as many values as template parts.
+std::vector<std::byte> BuildTemplateRequest(const std::vector<std::string>& values,
+                                            std::string_view templateText, std::uint32_t token,
+                                            std::uint16_t function);
+
+// Parses an answer text (GBK bytes, fields separated by 0x01) into the map. 0 when the table fits
+// its column and row counts; -1 for a column count below 1, -99 otherwise; `error` receives the
+// reason's text.
+int SplitReplyText(InfoColumnMap& columns, std::span<const std::byte> text, std::string& error);
+
+// Checks the data of an answer (from the "2003" prefix or the frame header on) and parses its
+// table. 0 for a good answer; the answer's error word for an error answer (`error` then holds its
+// first "error_info" value); a negative code for a malformed answer (-1 short prefix, -2 prefix
+// length, -3 short frame, -4 check value, -5 frame length, -6 body length beyond the data, -10
+// short notice record, -1 and -99 from SplitReplyText).
+int ValidatePacket(InfoColumnMap& columns, std::span<const std::byte> data, std::string& error);
+
+// The data of a complete 0x0C0A answer: its requester token (4), its data (length at 16, data
+// from 20, cut to what was received). False for another type or a short answer.
+bool ReadInfoForwardAnswer(std::span<const std::byte> answer, std::uint32_t& token,
+                           std::span<const std::byte>& data);
+
+}  // namespace foundation

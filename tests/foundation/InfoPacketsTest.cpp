@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/QtEndian>
+
+#include "foundation/InfoPackets.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+#include "platform/Gbk.h"
+
+namespace {
+
+std::string Text(std::span<const std::byte> bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+std::span<const std::byte> Bytes(const std::string& s) { return std::as_bytes(std::span(s.data(), s.size())); }
+
+// An answer's information packet: header (direction 1) and body.
+std::string InfoAnswer(const std::string& body, std::int32_t errorWord = 0, std::uint16_t function = 20054) {
+  platform::ByteWriter w;
+  w.WriteU8(1);
+  w.WriteU8(1);
+  w.WriteU16LE(1);
+  w.WriteU16LE(function);
+  w.WriteU32LE(7);
+  w.WriteU8(0);
+  w.WriteU32LE(static_cast<std::uint32_t>(body.size()));
+  w.WriteI32LE(errorWord);
+  w.WriteBytes(body);
+  return w.ToString();
+}
+
+std::string Framed(const std::string& packet) { return Text(foundation::WrapZiXunPacket(Bytes(packet))); }
+
+TEST(InfoPackets, TemplateRequestOfTheUserServices) {
+  const std::vector<std::byte> forward = foundation::BuildTemplateRequest(
+      {"u1", ""}, "2,1,\r\nvc_user_no,l_crc_zx,\r\n%s,%d,\r\n", 0x1234, 20054);
+  platform::ByteReader reader(forward);
+  std::uint16_t type = 0, total = 0;
+  std::uint32_t token = 0, inner = 0;
+  reader.ReadU16LE(type);
+  reader.Seek(4);
+  reader.ReadU32LE(token);
+  reader.Seek(16);
+  reader.ReadU16LE(total);
+  reader.Seek(20);
+  reader.ReadU32LE(inner);
+  EXPECT_EQ(type, 0x0C0A);
+  EXPECT_EQ(token, 0x1234u);
+  EXPECT_EQ(total, forward.size());
+  ASSERT_EQ(inner + 24, forward.size());
+  const std::string packet = Text(std::span(forward).subspan(24));
+  const std::string text = "2\x01" "1\x01vc_user_no\x01l_crc_zx\x01u1\x01" "0\x01";
+  EXPECT_EQ(packet.substr(19), text);
+  platform::ByteReader header(packet);
+  std::uint16_t function = 0;
+  std::uint32_t headerToken = 0, bodyLength = 0;
+  header.Seek(4);
+  header.ReadU16LE(function);
+  header.ReadU32LE(headerToken);
+  header.Seek(11);
+  header.ReadU32LE(bodyLength);
+  EXPECT_EQ(function, 20054);
+  EXPECT_EQ(headerToken, foundation::kInfoTemplateToken);
+  EXPECT_EQ(bodyLength, text.size());
+  // As many values as template parts: nothing is built.
+  EXPECT_TRUE(foundation::BuildTemplateRequest({"a", "b", "c"}, "2,1,\r\nx,y,\r\n%s,%d,\r\n", 1, 20054).empty());
+  EXPECT_TRUE(foundation::BuildZiXunPacket("", 20054, 1).empty());
+}
+
+TEST(InfoPackets, AnswersAreCheckedAndParsed) {
+  const std::string good = Framed(InfoAnswer("2\x01" "1\x01" "a\x01" "b\x01" "x\x01" "y\x01"));
+  const std::string second = Framed(InfoAnswer("2\x01" "1\x01" "a\x01" "b\x01" "x\x01" "y\x01"));
+  EXPECT_NE(good.substr(12, 4), second.substr(12, 4));  // another counter, another check value
+  std::string badLength = good;
+  badLength[7] = static_cast<char>(badLength[7] ^ 1);
+  platform::ByteWriter prefixed;
+  prefixed.WriteBytes(std::string_view("2003"));
+  prefixed.WriteU32LE(static_cast<std::uint32_t>(good.size() + 1));
+  prefixed.WriteBytes(good);
+  platform::ByteWriter prefixedRight;
+  prefixedRight.WriteBytes(std::string_view("2003"));
+  prefixedRight.WriteU32LE(static_cast<std::uint32_t>(good.size()));
+  prefixedRight.WriteBytes(good);
+  std::string claimsMore = InfoAnswer("2\x01" "1\x01" "a\x01" "b\x01" "x\x01" "y\x01");
+  claimsMore[11] = static_cast<char>(200);
+  struct Case {
+    const char* name;
+    std::string data;
+    int result;
+    std::string error;
+  } cases[] = {
+      {"good", good, 0, ""},
+      {"second frame", second, 0, ""},
+      {"behind its prefix", prefixedRight.ToString(), 0, ""},
+      {"prefix announces a byte more", prefixed.ToString(), -2, "Worning!!!!"},
+      {"prefix without its length", "2003ab", -1, ""},
+      {"short frame", good.substr(0, 15), -3, "数据Tcp头长度错误"},
+      {"changed length word", badLength, -4, "数据头校验错误"},
+      {"rows missing", Framed(InfoAnswer("2\x01" "1\x01" "a\x01" "b\x01")), -99, "行列返回错误！"},
+      {"no columns", Framed(InfoAnswer("0\x01" "1\x01")), -1, "行列返回错误！"},
+      {"one field", Framed(InfoAnswer("oops")), -99, "oops"},
+      {"body beyond the data", Framed(claimsMore), -6, "数据包Packet数据长度错误"},
+      {"short notice record", Framed(InfoAnswer("x", -1, 35536)), -10, "验证(-30000)长度错误"},
+      {"error answer (GBK text)",
+       Framed(InfoAnswer(platform::Utf8ToGbk("2\x01" "1\x01" "error_no\x01" "error_info\x01" "5\x01" "用户不存在\x01"), 5)),
+       5, "用户不存在"},
+  };
+  for (const Case& c : cases) {
+    foundation::InfoColumnMap map;
+    std::string error;
+    EXPECT_EQ(foundation::ValidatePacket(map, Bytes(c.data), error), c.result) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+    if (c.result == 0) {
+      EXPECT_EQ(map, (foundation::InfoColumnMap{{"a", {"x"}}, {"b", {"y"}}})) << c.name;
+    }
+  }
+  // Every prefix of a good answer is refused or parsed, never read past.
+  for (std::size_t n = 0; n < good.size(); ++n) {
+    foundation::InfoColumnMap map;
+    std::string error;
+    EXPECT_NE(foundation::ValidatePacket(map, Bytes(good.substr(0, n)), error), 0) << n;
+  }
+}
+
+TEST(InfoPackets, ForwardAnswerDataIsTakenOnlyWhenWhole) {
+  platform::ByteWriter w;
+  w.WriteU16LE(0x0C0A);
+  w.WriteZeros(2);
+  w.WriteU32LE(99);
+  w.WriteZeros(8);
+  w.WriteU32LE(3);
+  w.WriteBytes(std::string_view("abc"));
+  const std::string answer = w.ToString();
+  std::uint32_t token = 0;
+  std::span<const std::byte> data;
+  ASSERT_TRUE(foundation::ReadInfoForwardAnswer(Bytes(answer), token, data));
+  EXPECT_EQ(token, 99u);
+  EXPECT_EQ(Text(data), "abc");
+  EXPECT_FALSE(foundation::ReadInfoForwardAnswer(Bytes(answer.substr(0, answer.size() - 1)), token, data));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 
+#include "foundation/InfoSites.h"
 #include "marketdata/StockLookup.h"
 #include "platform/Archive.h"
 #include "settings/CSysConfig.h"
@@ -224,6 +225,22 @@ int CZQView::ForwardToMainObject(int which, int value) {
 childframe::RequestBuffer CZQView::BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items) {
   if (m_mainObject == nullptr) return {};
   return m_mainObject->BuildRequest(m_mainObject->GetStockRecord(), tag, mode, items);
+}
+
+void CZQView::GetInfoMenu(const foundation::CStockRecord* stock, int value, int kind,
+                          std::vector<childframe::RequestBuffer>& requests) {
+  if (stock == nullptr) return;
+  std::string_view key;
+  switch (kind) {
+    case kKindKLine: key = foundation::kInfoKeyAfterClose; break;
+    case kKindTrend: key = foundation::kInfoKeyIntraday; break;
+    case kKindInfoPage: key = foundation::kInfoKeyF10; break;
+    case kKindReport: key = foundation::kInfoKeyReports; break;
+    default: break;
+  }
+  std::vector<std::byte> request = foundation::BuildInfoFileRequest(
+      &stock->Code(), static_cast<std::uint8_t>(value), 0x0502, key, 0, nullptr, {}, {}, foundation::kInfoPathFile);
+  if (!request.empty()) requests.push_back(std::move(request));
 }
 
 void CZQView::LineStudyAction(int action) {

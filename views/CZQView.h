@@ -197,6 +197,10 @@ class CZQView {
   virtual int ForwardToMainObject(int which, int value);
   virtual childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items);
   virtual int CollectRequests(std::int8_t tag, int mode, childframe::StockItemList& items) { return 0; }
+  // Appends the information request of the stock for a display kind (after-close 105, intraday
+  // 96, "F10" 80, report 130) when the information paths give one; nothing without a stock.
+  virtual void GetInfoMenu(const foundation::CStockRecord* stock, int value, int kind,
+                           std::vector<childframe::RequestBuffer>& requests);
   virtual void RequestData() {}
   virtual void RecalcLayout(const QRect& rect, int value) {}
   // Line-study actions 0-5 of the main figure.

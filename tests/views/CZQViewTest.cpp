@@ -331,6 +331,24 @@ TEST(CZQView, HotKeysDispatchToTheirActionAndUnboundKeysAreUnhandled) {
   EXPECT_EQ(view.actions, (std::vector<std::array<int, 3>>{{6, 1, 2}, {2, 0, 0}}));
 }
 
+TEST_F(ViewSwitchTest, InformationRequestsNeedAStockAndAKindWithInformation) {
+  views::CZQView view;
+  const StockCode code(0x1101, "600000");
+  const foundation::CStockRecord* stock = marketdata::FindStock(&code, false);
+  ASSERT_NE(stock, nullptr);
+  std::vector<childframe::RequestBuffer> requests;
+  view.GetInfoMenu(nullptr, 1, 105, requests);
+  view.GetInfoMenu(stock, 1, 41, requests);  // no information kind
+  EXPECT_TRUE(requests.empty());
+  view.GetInfoMenu(stock, 3, 105, requests);
+  for (const childframe::RequestBuffer& request : requests) {
+    ASSERT_GE(request.size(), 3u);
+    EXPECT_EQ(request[0], std::byte{0x02});  // type 0x0502
+    EXPECT_EQ(request[1], std::byte{0x05});
+    EXPECT_EQ(request[2], std::byte{3});  // the value as the tag
+  }
+}
+
 TEST(CZQView, NamedRectanglesAndStyleForwarding) {
   views::CZQView view;
   view.SetNamedItem("盘口", 10, 20, 110, 70);

@@ -6,6 +6,7 @@
 #include "foundation/TextHelpers.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
+#include "platform/Archive.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
@@ -47,6 +48,68 @@ bool CodeRecord::Write(platform::ByteWriter& writer) const {
   writer.WriteBytes(std::as_bytes(std::span(name)));
   for (std::uint16_t type : marketList) writer.WriteU16LE(type);
   return writer.Ok();
+}
+
+bool CodeRecord::Serialize(platform::Archive& archive) {
+  if (archive.IsStoring()) {
+    archive.WriteLong(kind);
+    archive.WriteLong(flags);
+    archive.WriteShort(static_cast<std::int16_t>(code.marketType));
+    archive.WriteString(code.GetCodeText());
+    archive.WriteBytes(std::as_bytes(std::span(name)));
+    for (std::uint16_t type : marketList) archive.WriteShort(static_cast<std::int16_t>(type));
+    return archive.Ok();
+  }
+  CodeRecord read = *this;
+  std::int16_t market = 0;
+  std::string codeText;
+  archive.ReadLong(read.kind);
+  archive.ReadLong(read.flags);
+  archive.ReadShort(market);
+  archive.ReadString(codeText);
+  archive.ReadInto(std::as_writable_bytes(std::span(read.name)));
+  if (archive.LoadVersion() > 0) {
+    for (std::uint16_t& type : read.marketList) {
+      std::int16_t word = 0;
+      archive.ReadShort(word);
+      type = static_cast<std::uint16_t>(word);
+    }
+  }
+  if (!archive.Ok()) return false;
+  read.code = foundation::StockCode(static_cast<foundation::MarketType>(market), std::string_view(codeText).substr(0, 6));
+  *this = read;
+  return true;
+}
+
+std::string CodeRecord::GetShortName() const {
+  const std::string text = GetName();
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+void ViewRequestBlock::Clear() {
+  text.clear();
+  code = foundation::StockCode();
+  record = CodeRecord();
+}
+
+bool ViewRequestBlock::IsEmpty() const { return text.empty() && code.marketType == 0 && code.code[0] == '\0'; }
+
+void ViewRequestBlock::SetCode(const foundation::StockCode* stock) {
+  Clear();
+  if (stock != nullptr) code = *stock;
+}
+
+void ViewRequestBlock::SetCodeRecord(const CodeRecord* other) {
+  Clear();
+  if (other != nullptr) record = *other;
+}
+
+std::string ViewRequestBlock::GetTitle() const { return !text.empty() ? text : code.GetCodeText(); }
+
+bool ViewRequestBlock::IsExtendedStockType() const {
+  return text.empty() && (code.marketType & 0xF000) == 0x1000 && (code.marketType & 0xFFF0) >= 0x1201;
 }
 
 void ViewRequestBlock::SetText(std::string_view utf8) {

@@ -12,6 +12,7 @@
 #include "foundation/StockCode.h"
 
 namespace platform {
+class Archive;
 class ByteReader;
 class ByteWriter;
 }  // namespace platform
@@ -42,6 +43,19 @@ struct CodeRecord {
 
   bool Read(platform::ByteReader& reader);
   bool Write(platform::ByteWriter& writer) const;
+  // The archive form of pages: kind, flags, market type, the code as a text (its first 6
+  // characters on loading), the 32 name bytes one by one, then the 12 market types, which loading
+  // reads only from pages of a version above 0 (the archive's load version). False when the
+  // archive fails; a failed load leaves the record as it was.
+  bool Serialize(platform::Archive& archive);
+  // The code's text (at most 6 characters).
+  std::string GetCodeText() const { return code.GetCodeText(); }
+  // Every field of another record; nothing for null.
+  void CopyFrom(const CodeRecord* other) {
+    if (other != nullptr) *this = *other;
+  }
+  // The short name up to its first zero byte, without blanks on either side.
+  std::string GetShortName() const;
 };
 
 // What the user chose: a kind (-1 none), a text, a code and the code record.
@@ -59,6 +73,20 @@ struct ViewRequestBlock {
   void SetStockCode(const foundation::StockCode& stock);
   // Text, code and code record of another block; cleared when there is none.
   void CopyFrom(const ViewRequestBlock* other);
+  // Empties text, code and code record; the kind stays.
+  void Clear();
+  // No text, no market type and no first code character.
+  bool IsEmpty() const;
+  bool HasText() const { return !text.empty(); }
+  // Clears, then takes the code (when given).
+  void SetCode(const foundation::StockCode* stock);
+  // Clears, then takes the code record (when given).
+  void SetCodeRecord(const CodeRecord* other);
+  // The text when there is one, else the code's text.
+  std::string GetTitle() const;
+  // No text and a stock code of the extended kinds: class 0x1000 with a market group of 0x1201 or
+  // above.
+  bool IsExtendedStockType() const;
 };
 
 // The global request block and the current stock code (its code).

@@ -12,6 +12,7 @@
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
 #include "controls/ControlServices.h"
+#include "formula/compiler/CZQDataSource.h"
 #include "foundation/CommManager.h"
 #include "foundation/HostAllocator.h"
 #include "foundation/ProcessTools.h"
@@ -20,6 +21,7 @@
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
 #include "settings/MarketRequest.h"
+#include "settings/SectorCodes.h"
 #include "shell/AppProfile.h"
 #include "shell/CMainFrame.h"
 #include "views/CZQBaseView.h"
@@ -64,6 +66,8 @@ int main(int argc, char* argv[]) {
   childframe::SetConnectionIndicatorSink(
       [&frame](double value) { frame.SetStatusText(IndicatorText(value)); });
   InstallRequestRoad();
+  // The formula functions over sectors read the members from the sector files.
+  formula::InstallSectorCodeReader(&settings::ReadSectorMemberCodes);
 
   auto* page = new childframe::CZQChildFrame;
   auto* view = new views::CZQBaseView(page);
@@ -86,6 +90,7 @@ int main(int argc, char* argv[]) {
   foundation::GetCommManager().CloseAll();
   childframe::GetLocalStoreBinding().Close();
   childframe::SetConnectionIndicatorSink({});
+  formula::InstallSectorCodeReader({});
   controls::ShutDownControlServices();
   return status;
 }

@@ -156,6 +156,22 @@ CZQDataSource* CExpression::GetCurrentSource() const {
   return m_currentSource != nullptr ? *m_currentSource : nullptr;
 }
 
+CallSourceRecord& CurrentCallSource() {
+  // Per thread: one formula may be calculated on several threads at once.
+  thread_local CallSourceRecord record;
+  return record;
+}
+
+CZQDataSource* CExpression::GetDataSource() const {
+  const CallSourceRecord& record = CurrentCallSource();
+  if (record.formula == this && record.link != nullptr && *record.link != nullptr) return *record.link;
+  return GetCurrentSource();
+}
+
+void CExpression::SetCallSource(CZQDataSource* const* link) {
+  CurrentCallSource() = link != nullptr ? CallSourceRecord{this, link} : CallSourceRecord{};
+}
+
 void CExpression::CopyFrom(const CExpression* source) {
   if (source == nullptr || source == this || source->m_name.empty()) return;
   m_kind = source->m_kind;

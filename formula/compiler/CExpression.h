@@ -16,6 +16,7 @@
 namespace formula {
 
 class CValue;
+class CExpressionBase;
 class CZQDataSource;
 class ConditionalRecord;
 class FormulaLine;
@@ -24,6 +25,14 @@ class FormulaScriptHost;
 struct BarRange;
 struct ExprNode;
 struct SeriesBuffer;
+
+// The data source recorded for the built-in call in progress on this thread: the calling formula
+// and the link that holds the source.
+struct CallSourceRecord {
+  const CExpressionBase* formula = nullptr;
+  CZQDataSource* const* link = nullptr;
+};
+CallSourceRecord& CurrentCallSource();
 
 // Kind bytes of formulas.
 inline constexpr std::uint8_t kFormulaKindTech = 1;
@@ -52,7 +61,8 @@ class CExpressionBase : public FormulaObject {
   virtual double Calculate(ExprNode* node, SeriesBuffer* series);
   // The data source lent to the formula while a data-source switch is calculated, or null.
   virtual CZQDataSource* GetCurrentSource() const { return nullptr; }
-  CZQDataSource* GetDataSource() const { return GetCurrentSource(); }
+  // The data source of the built-in call in progress (SetCallSource), else the current one.
+  virtual CZQDataSource* GetDataSource() const { return GetCurrentSource(); }
   virtual std::int32_t Spare() { return 0; }
   virtual std::int32_t Compile(FormulaScriptHost* host, const std::string* text, const std::string& language,
                                std::int32_t spare);
@@ -95,6 +105,10 @@ class CExpression : public CExpressionBase {
   bool Store(platform::Archive& archive) const;
   bool Load(platform::Archive& archive);
   CZQDataSource* GetCurrentSource() const override;
+  CZQDataSource* GetDataSource() const override;
+  // Records, for this thread, the data source of the built-in call in progress on this formula
+  // (null: none). The call node records it around each call and puts the earlier one back.
+  void SetCallSource(CZQDataSource* const* link);
   // Takes identity, texts and a numeric copy of every parameter of source (nothing when it is
   // null or has no name); keeps this formula's own name when it has one.
   virtual void CopyFrom(const CExpression* source);

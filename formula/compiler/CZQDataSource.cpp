@@ -12,6 +12,7 @@ namespace formula {
 namespace {
 
 std::atomic<DataSourceFactory> g_factory{nullptr};
+std::atomic<ScreeningRecordResolver> g_screeningResolver{nullptr};
 std::atomic<FormulaHostCallback> g_hostCallback{nullptr};
 std::atomic<std::uint32_t> g_hostWindow{0};
 
@@ -34,6 +35,13 @@ std::uint32_t WordOf(const marketdata::DayRecord& bar, std::uint16_t fieldId) {
 }  // namespace
 
 void SetDataSourceFactory(DataSourceFactory factory) { g_factory.store(factory); }
+void InstallScreeningRecordResolver(ScreeningRecordResolver resolver) { g_screeningResolver.store(resolver); }
+
+void* CZQDataSource::ResolveScreeningRecord(const StockCode* code) {
+  const ScreeningRecordResolver resolver = g_screeningResolver.load();
+  m_screeningRecord = resolver != nullptr ? resolver(code != nullptr ? *code : m_stock) : nullptr;
+  return m_screeningRecord;
+}
 
 std::unique_ptr<CZQDataSource> CreateDataSource(std::uint32_t options) {
   if (DataSourceFactory factory = g_factory.load()) {

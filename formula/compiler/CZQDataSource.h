@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -234,7 +235,33 @@ class CZQDataSource {
   // text becomes ":Cann't know ID!". Returns SeriesResult.
   double GetHisFinanceSeries(std::string& field, std::int32_t from, std::int32_t to, const SeriesBuffer* dates,
                              std::int32_t yearShift, const std::string& code, SeriesBuffer* target);
+  // The same field of the averages of the sector's members, over the dates of dates (its first
+  // and last attached date, each plus yearShift years) or the range from..to. Returns SeriesResult;
+  // the target stays empty when the sector has no member with records.
+  double GetBlockHisFinanceSeries(std::string& field, const std::string& sector, std::int32_t from, std::int32_t to,
+                                  const SeriesBuffer* dates, std::int32_t yearShift, SeriesBuffer* target);
+  // Fills store (the source's own store when null) with the history of code (the current code
+  // when empty); the reader's result (1 loaded, 0 not).
+  std::int32_t LoadHisFinance(const std::string& code, marketdata::HisFinanceSet* store = nullptr);
+  // The averages of the sector's members by report date in the range from..to into out: a date
+  // that several members report holds the mean of their values, one that a single member reports
+  // holds that member's. A store that already holds the sector up to the same date is kept. The
+  // number of records; 0 without members or records.
+  std::int32_t LoadBlockHisFinance(const std::string& sector, std::int32_t from, std::int32_t to,
+                                   marketdata::HisFinanceSet* out);
+  // The answer of the finance functions that lay no series: SeriesResult (read as missing by the
+  // call node, since no series is laid).
+  static double NoFinanceSeries();
   void ClearHisFinance();
+  // price := (addend + price) / ratio, or price + addend for a ratio of 0; nothing without item.
+  static void AdjustPrice(const marketdata::ExRightsItem* item, double* price);
+  // value := whole part of ((value + count × addend) / ratio × count), or of (value + count ×
+  // addend) for a ratio of 0. 0 without item (value unchanged), else 1.
+  static std::int32_t AdjustScaled(const marketdata::ExRightsItem* item, std::int32_t* value, std::int32_t count);
+  // The screening engine's record of the code (the current code when null), kept as this source's
+  // screening record; null until the screening engine installs its resolver.
+  void* ResolveScreeningRecord(const StockCode* code = nullptr);
+  void* GetScreeningRecord() const { return m_screeningRecord; }
 
   // ---- Signals, listed names, context and raw records --------------------------------------
   // 1 the first time a key of (a, b) is seen on this source, 0 after.
@@ -306,6 +333,8 @@ class CZQDataSource {
   std::uint64_t m_indexGeneration = 0;
   std::vector<double> m_indexDates;
   marketdata::HisFinanceSet m_hisFinance;
+  marketdata::HisFinanceSet m_blockFinance;  // sector averages, apart from the instrument's own
+  void* m_screeningRecord = nullptr;
 };
 
 // Links a chart's source to the shared one for the span of a calculation: the first source
@@ -331,6 +360,17 @@ class DataSourceLink {
 using DataSourceFactory = std::unique_ptr<CZQDataSource> (*)(std::uint32_t options);
 void SetDataSourceFactory(DataSourceFactory factory);
 std::unique_ptr<CZQDataSource> CreateDataSource(std::uint32_t options);
+
+// The member codes of a named sector (start-up installs the reader over the sector tables; until
+// then a sector has no members). False when the sector cannot be read.
+using SectorCodeReader = std::function<bool(const std::string& sector, std::vector<std::string>& codes)>;
+void InstallSectorCodeReader(SectorCodeReader reader);
+bool ReadSectorCodes(const std::string& sector, std::vector<std::string>& codes);
+
+// The screening engine's per-instrument record of a code; installed by the screening engine (no
+// resolver: no record).
+using ScreeningRecordResolver = void* (*)(const StockCode& code);
+void InstallScreeningRecordResolver(ScreeningRecordResolver resolver);
 
 // word ÷ unit as a plain value.
 FormulaValue DivideToValue(std::int32_t word, const FormulaValue& unit);

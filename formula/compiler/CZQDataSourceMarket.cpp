@@ -89,6 +89,23 @@ std::int32_t CZQDataSource::AdjustBar(marketdata::DayRecord& bar) const {
   return 1;
 }
 
+void CZQDataSource::AdjustPrice(const marketdata::ExRightsItem* item, double* price) {
+  if (item == nullptr || price == nullptr) return;
+  const double ratio = item->divisor;
+  *price = ratio != 0.0 ? (item->addend + *price) / ratio : *price + item->addend;
+}
+
+std::int32_t CZQDataSource::AdjustScaled(const marketdata::ExRightsItem* item, std::int32_t* value,
+                                         std::int32_t count) {
+  if (item == nullptr || value == nullptr) return 0;
+  const double ratio = item->divisor;
+  const double moved = *value + static_cast<double>(count) * item->addend;
+  const double adjusted = ratio != 0.0 ? moved / ratio * count : moved;
+  // Whole part, held inside the 32-bit range.
+  *value = static_cast<std::int32_t>(std::clamp(std::trunc(adjusted), -2147483648.0, 2147483647.0));
+  return 1;
+}
+
 std::int32_t CZQDataSource::AdjustBars(std::span<marketdata::DayRecord> bars) const {
   std::int32_t adjusted = 0;
   for (marketdata::DayRecord& bar : bars) adjusted = AdjustBar(bar);

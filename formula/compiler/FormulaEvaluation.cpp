@@ -59,6 +59,30 @@ void ReportCallMissing(const SeriesBuffer* series) {
   }
 }
 
+// Records the data source of one built-in call on the calling formula and puts back the record of
+// the call around it when the call ends.
+class CallSourceScope {
+ public:
+  CallSourceScope(CExpression* formula, CZQDataSource* source) : m_previous(CurrentCallSource()), m_source(source) {
+    formula->SetCallSource(&m_source);
+  }
+  ~CallSourceScope() { CurrentCallSource() = m_previous; }
+  CallSourceScope(const CallSourceScope&) = delete;
+  CallSourceScope& operator=(const CallSourceScope&) = delete;
+
+ private:
+  CallSourceRecord m_previous;
+  CZQDataSource* m_source;
+};
+
+// The number a call yields: the body's number for a negative status, except the series mark when
+// the body left no series (a body without values gives missing values, never the mark itself).
+double CallOutcome(std::int32_t code, double number, const SeriesBuffer* series) {
+  if (code >= 0) return InvalidValue;
+  if (number == SeriesResult && (series == nullptr || series->values == nullptr)) return InvalidValue;
+  return number;
+}
+
 // A record's values, or a scalar spread over count values.
 std::vector<double> SpreadValues(const SeriesBuffer& record, double scalar, std::int32_t count) {
   std::vector<double> values(static_cast<std::size_t>(std::max(count, 0)), scalar);
@@ -132,7 +156,8 @@ std::int32_t CExpression::CalculateLine(FormulaLine* line, std::int32_t from, st
   line->SetFlags(record.flags & SeriesFlagDrawing);
   const bool firstFull = line->IsEmpty() && from == 0 && to == 0;
   if (record.values == nullptr) {
-    if (result == InvalidValue) return 1;
+    // The series mark with no series is no number to plot.
+    if (result == InvalidValue || result == SeriesResult) return 1;
     if (firstFull) {
       // A line that is one number holds it at every bar.
       CZQDataSource* source = ResolveDataSource(this, nullptr, &record, nullptr);
@@ -182,8 +207,12 @@ double FormulaEvaluation::CallFunction(ExprNode* node, SeriesBuffer* series, CEx
     return InvalidValue;
   }
   double number = InvalidValue;
-  const std::int32_t code = holder->GetEntry()->Call(formula, &holder->GetArgs(), series, &number);
-  return code < 0 ? number : InvalidValue;
+  std::int32_t code = 0;
+  {
+    const CallSourceScope callSource(formula, ResolveDataSource(formula, nullptr, series, nullptr));
+    code = holder->GetEntry()->Call(formula, &holder->GetArgs(), series, &number);
+  }
+  return CallOutcome(code, number, series);
 }
 
 double FormulaEvaluation::CallFunctionOnSource(ExprNode* node, SeriesBuffer* series, CExpression* formula, double*,
@@ -206,10 +235,14 @@ double FormulaEvaluation::CallFunctionOnSource(ExprNode* node, SeriesBuffer* ser
   CZQDataSource* previousSource = series != nullptr ? series->dataSource : nullptr;
   if (series != nullptr && source != nullptr) series->dataSource = source;
   double number = InvalidValue;
-  const std::int32_t code = holder->GetEntry()->Call(formula, &holder->GetArgs(), series, &number);
+  std::int32_t code = 0;
+  {
+    const CallSourceScope callSource(formula, ResolveDataSource(formula, nullptr, series, nullptr));
+    code = holder->GetEntry()->Call(formula, &holder->GetArgs(), series, &number);
+  }
   if (series != nullptr) series->dataSource = previousSource;
   formula->SetCurrentSource(previousCurrent);
-  return code < 0 ? number : InvalidValue;
+  return CallOutcome(code, number, series);
 }
 
 double FormulaEvaluation::EvalIndex(ExprNode* node, SeriesBuffer* series, CExpression* formula, double*, double*,

@@ -55,7 +55,7 @@ CZQDataSource* ResolveDataSource(const CExpressionBase* formula, const FormulaAr
                                  const std::int32_t*) {
   if (target != nullptr && target->dataSource != nullptr) return target->dataSource;
   if (formula != nullptr) {
-    if (CZQDataSource* source = formula->GetCurrentSource()) return source;
+    if (CZQDataSource* source = formula->GetDataSource()) return source;
   }
   CZQDataSource* fallback = GetDefaultDataSource();
   if (fallback == nullptr) return nullptr;

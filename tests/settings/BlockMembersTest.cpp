@@ -4,6 +4,7 @@
 
 #include "SectorFixture.h"
 #include "marketdata/MarketTables.h"
+#include "settings/SectorCodes.h"
 
 namespace sectortest {
 namespace {
@@ -48,6 +49,15 @@ TEST_F(BlockMembersTest, FormsChosenByTheFirstBytes) {
   };
   for (const auto& c : cases) EXPECT_EQ(Read(c.bytes), c.members) << c.what;
   EXPECT_EQ(m_config.ReadBlockMembers(nullptr, "没有", 0), 0);
+}
+
+TEST_F(BlockMembersTest, MemberCodesOfANamedSector) {
+  WriteBlock("板块.blk", Codes({kZhaoshang, kUnknown, kPufa}));
+  std::vector<std::string> codes = {"stale"};
+  EXPECT_TRUE(settings::ReadSectorMemberCodes("板块", codes));
+  EXPECT_EQ(codes, (std::vector<std::string>{"600036", "600000"}));
+  EXPECT_FALSE(settings::ReadSectorMemberCodes("没有", codes));
+  EXPECT_TRUE(codes.empty());
 }
 
 TEST_F(BlockMembersTest, ReadOnlyFormsFeedTheExtraRecords) {

@@ -6,6 +6,7 @@
 
 #include "foundation/DefaultStock.h"
 #include "foundation/ProgramPaths.h"
+#include "platform/Archive.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "settings/CMainHost.h"
@@ -272,6 +273,75 @@ TEST(CurrentStockTest, CodeRecordBytesAndClear) {
   EXPECT_TRUE(read.code.IsNull());
   EXPECT_EQ(read.name[4], record.name[4]);  // bytes 20 to 47 stay
   EXPECT_EQ(read.name[0], '\0');
+}
+
+TEST(CurrentStockTest, CodeRecordArchiveForm) {
+  CodeRecord record;
+  record.kind = 7;
+  record.flags = 0x106;
+  record.code = StockCode(0x1101, "600000");
+  record.SetName("  浦发银行 ");
+  record.marketList[0] = 0x1100;
+  record.marketList[11] = 0x1201;
+  platform::Archive stored;
+  ASSERT_TRUE(record.Serialize(stored));
+  const std::vector<std::byte> bytes(stored.Bytes().begin(), stored.Bytes().end());
+  // Pages of version 1 read the market list; pages of version 0 keep the list the record had.
+  for (const int version : {1, 0}) {
+    platform::Archive loading{std::vector<std::byte>(bytes)};
+    loading.SetLoadVersion(version);
+    CodeRecord read;
+    read.marketList[0] = 0x2000;
+    ASSERT_TRUE(read.Serialize(loading)) << version;
+    EXPECT_EQ(loading.Remaining(), version > 0 ? 0u : 24u) << version;
+    EXPECT_EQ(read.kind, 7);
+    EXPECT_EQ(read.flags, 0x106);
+    EXPECT_EQ(read.code, record.code);
+    EXPECT_EQ(read.GetCodeText(), "600000");
+    EXPECT_EQ(read.GetShortName(), "浦发银行");
+    EXPECT_EQ(read.marketList[0], version > 0 ? 0x1100 : 0x2000) << version;
+  }
+  // A cut archive leaves the record as it was.
+  platform::Archive cut{std::vector<std::byte>(bytes.begin(), bytes.begin() + 12)};
+  CodeRecord kept;
+  kept.kind = 99;
+  EXPECT_FALSE(kept.Serialize(cut));
+  EXPECT_EQ(kept.kind, 99);
+}
+
+TEST(CurrentStockTest, ViewRequestBlockOperations) {
+  ViewRequestBlock block;
+  EXPECT_EQ(block.kind, -1);
+  EXPECT_TRUE(block.IsEmpty());
+  const StockCode code(0x1201, "000001");
+  block.SetText("自选股");
+  EXPECT_TRUE(block.HasText());
+  EXPECT_EQ(block.GetTitle(), "自选股");
+  block.SetCode(&code);
+  EXPECT_FALSE(block.HasText()) << "setting a code clears the text";
+  EXPECT_EQ(block.GetTitle(), "000001");
+  EXPECT_FALSE(block.IsEmpty());
+  CodeRecord record;
+  record.kind = 3;
+  block.kind = 5;
+  block.SetCodeRecord(&record);
+  EXPECT_TRUE(block.code.IsNull());
+  EXPECT_EQ(block.record.kind, 3);
+  EXPECT_EQ(block.kind, 5) << "the kind stays";
+  block.Clear();
+  EXPECT_TRUE(block.IsEmpty());
+  const struct {
+    const char* text;
+    foundation::MarketType type;
+    bool extended;
+  } rows[] = {{"", 0x1211, true}, {"", 0x1201, false}, {"", 0x2211, false}, {"板块", 0x1211, false}};
+  for (const auto& row : rows) {
+    ViewRequestBlock probe;
+    const StockCode stock(row.type, "000002");
+    probe.SetCode(&stock);
+    probe.SetText(row.text);
+    EXPECT_EQ(probe.IsExtendedStockType(), row.extended) << row.text << " " << row.type;
+  }
 }
 
 TEST(PriceDecimalsTest, SilverAndForeignExchangeCodes) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/ProgramFolder.h"
+#include "tools/sampledata/FunctionHelpTexts.h"
 #include "tools/sampledata/SampleData.h"
 
 int main(int argc, char** argv) {
@@ -44,6 +45,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::SetProgramFolder(folder);
+  // The help of the built-in functions belongs to the program: written on every run.
+  std::string helpError;
+  if (!sampledata::WriteFunctionHelp(&helpError)) {
+    std::fprintf(stderr, "function help: %s\n", helpError.c_str());
+    return 1;
+  }
   if (!force && sampledata::HasSampleData()) {
     std::printf("%s already holds market data; nothing written\n", folder.c_str());
     return 0;

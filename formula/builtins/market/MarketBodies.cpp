@@ -5,6 +5,7 @@
 #include "formula/compiler/BuiltinRegistry.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
+#include "formula/compiler/RunRequest.h"
 #include "formula/compiler/ExprNode.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "formula/builtins/BuiltinCall.h"
@@ -89,7 +90,8 @@ std::int32_t OptionalWhole(CExpression* formula, ExprNode* node, const SeriesBuf
 }
 
 // PROFFINON(field, start, end, dates, year shift, code): a historical finance field of the
-// instrument by report date.
+// instrument by report date. A run that carries its request record gives the range, the code and,
+// for a run over a sector, the sector whose averages are read instead.
 FormulaValue* HistoryFinanceBody(FormulaValue* result, CExpression* formula, FormulaArgList* args,
                                  SeriesBuffer* target, std::int32_t* status) {
   const BuiltinCall call(formula, args, target, status, {.nodes = 1, .target = false});
@@ -97,13 +99,24 @@ FormulaValue* HistoryFinanceBody(FormulaValue* result, CExpression* formula, For
   CZQDataSource* source = call.Source();
   ExprNode* fieldNode = call.Node(0);
   std::string field = IsTextConstantNode(fieldNode) ? GetNodeText(fieldNode) : std::string();
-  const std::int32_t from = OptionalWhole(formula, call.Node(1), target);
-  const std::int32_t to = OptionalWhole(formula, call.Node(2), target);
+  const RunRequest* request = GetRunRequest(target);
+  const std::int32_t from = request != nullptr ? request->startDate : OptionalWhole(formula, call.Node(1), target);
+  const std::int32_t to = request != nullptr ? request->endDate : OptionalWhole(formula, call.Node(2), target);
   SeriesBuffer dates(target);
   if (ExprNode* datesNode = call.Node(3)) formula->Calculate(datesNode, &dates);
   const std::int32_t yearShift = OptionalWhole(formula, call.Node(4), target);
   ExprNode* codeNode = call.Node(5);
-  const std::string code = codeNode != nullptr && IsTextConstantNode(codeNode) ? GetNodeText(codeNode) : std::string();
+  std::string code;
+  std::string sector;
+  if (request != nullptr) {
+    code = request->code.code;
+    sector = RunSectorName(*request);
+  } else if (codeNode != nullptr && IsTextConstantNode(codeNode)) {
+    code = GetNodeText(codeNode);
+  }
+  if (!sector.empty()) {
+    return Yield(result, source->GetBlockHisFinanceSeries(field, sector, from, to, &dates, yearShift, target));
+  }
   return Yield(result, source->GetHisFinanceSeries(field, from, to, &dates, yearShift, code, target));
 }
 

@@ -225,13 +225,17 @@ FormulaValue* Bound(FormulaValue* result, CExpression* formula, FormulaArgList* 
   const std::int32_t n = call.Bars();
   if (n <= 0) return Yield(result, InvalidValue);
   call.Arg(0).Expand(n);
+  // A series without any value has no bound: every bar is missing.
+  double bound = InvalidValue;
   for (std::int32_t j = 0; j < n; ++j) {
     const std::int32_t k = lower ? j : n - 1 - j;
     if (!IsPresent(call.Arg(0).At(k))) continue;
-    target->Allocate(n, k);
+    bound = k;
     break;
   }
-  return Yield(result, SeriesResult);
+  target->Release();
+  target->Allocate(n, bound);
+  return Yield(result, target->values != nullptr ? SeriesResult : InvalidValue);
 }
 
 STRING_BODY(BuiltinLBOUND) { return Bound(result, formula, args, target, status, true); }

@@ -12,7 +12,10 @@
 #include "formula/builtins/DrawingRegistration.h"
 #include "formula/builtins/market/IntervalBodies.h"
 #include "formula/builtins/market/SectorMembers.h"
+#include "formula/compiler/RunRequest.h"
+#include "formula/builtins/quotes/QuoteFieldBodies.h"
 #include "tests/formula/builtins/BodyFixture.h"
+#include "tests/formula/builtins/MarketHostFixture.h"
 #include "tests/formula/builtins/SourceFixture.h"
 
 namespace formulatest {
@@ -251,36 +254,89 @@ TEST_F(SectorTest, ANamedSectorIsReadThroughTheInstalledReader) {
 }
 
 
-TEST(BlockCalcTest, TheSectorFinanceReaderGetsTheRequestAndFillsTheTarget) {
-  formula::BlockFinanceRequest seen;
-  formula::InstallBlockFinanceReader([&seen](formula::CZQDataSource*, const formula::BlockFinanceRequest& request,
-                                             formula::SeriesBuffer* target) {
-    seen = request;
-    seen.dates = nullptr;
-    if (request.dates == nullptr || request.dates->count != 2) return false;
-    target->Allocate(2, request.dates->values[1].GetValue());
-    return true;
-  });
+// History files of two members of the sector "银行": value 5 of 600000 is 1.5 on 20231231 and 2.5 on
+// 20240331; of 600001 it is 4.5 on 20231231 only.
+class BlockCalcTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    WriteHistoryFinance("600000", {{20231231, 1.5f}, {20240331, 2.5f}});
+    WriteHistoryFinance("600001", {{20231231, 4.5f}});
+    formula::InstallSectorCodeReader([](const std::string& sector, std::vector<std::string>& codes) {
+      if (sector != "银行") return false;
+      codes = {"600000", "600001"};
+      return true;
+    });
+  }
+  void TearDown() override { formula::InstallSectorCodeReader({}); }
+
+  // The dates attached to the values of a call's result.
+  static std::vector<double> AttachedDates(const formula::SeriesBuffer& target) {
+    std::vector<double> dates;
+    for (std::int32_t i = 0; i < target.count; ++i) {
+      const formula::DrawCommand* command = target.values[i].GetCommand();
+      dates.push_back(command != nullptr ? command->number : InvalidValue);
+    }
+    return dates;
+  }
+};
+
+TEST_F(BlockCalcTest, TheSectorAverageOfEachReportDate) {
+  // 20231231: both members, (1.5 + 4.5) / 2; 20240331: 600000 alone.
   SourceCall s;
   s.source.SetField(formula::kSeriesClose, {1, 2});
-  s.call.Text("每股收益").Text("银行").Scalar(2019.7).Scalar(2023).Series({20240102, 20240103}).Scalar(-1);
+  s.call.Text("5").Text("银行").Scalar(0).Scalar(0);
   ASSERT_EQ(s.call.Run(DrawingBody("BLOCKCALC")), formula::SeriesResult);
-  EXPECT_TRUE(SeriesNear(s.call.Values(), {20240103, 20240103}));
-  EXPECT_EQ(seen.field, "每股收益");
-  EXPECT_EQ(seen.sector, "银行");
-  EXPECT_EQ(seen.from, 2019);
-  EXPECT_EQ(seen.to, 2023);
-  EXPECT_EQ(seen.yearShift, -1);
+  EXPECT_TRUE(SeriesNear(s.call.Values(), {3.0, 2.5}));
+  EXPECT_EQ(AttachedDates(s.call.target), (std::vector<double>{20231231, 20240331}));
 
-  // Without a sector name, or without a reader, there is no data and the target stays.
+  // One report date.
+  SourceCall one;
+  one.source.SetField(formula::kSeriesClose, {1, 2});
+  one.call.Text("5").Text("银行").Scalar(20231231).Scalar(20231231);
+  ASSERT_EQ(one.call.Run(DrawingBody("BLOCKCALC")), formula::SeriesResult);
+  EXPECT_TRUE(SeriesNear(one.call.Values(), {3.0}));
+}
+
+TEST_F(BlockCalcTest, TheRunRequestGivesRangeAndSector) {
+  formula::RunRequest request;
+  request.startDate = 20240331;
+  request.endDate = 20240331;
+  request.code = formula::StockCode{0x1101, "600000"};
+  request.sector = "银行";
+  // BLOCKCALC without a sector name and PROFFINON both read the sector of the run.
+  for (const char* name : {"BLOCKCALC", "PROFFINON"}) {
+    SourceCall s;
+    s.source.SetField(formula::kSeriesClose, {1, 2});
+    s.call.target.request = &request;
+    if (std::string(name) == "BLOCKCALC") {
+      s.call.Text("5").Text("");
+    } else {
+      s.call.Text("5");
+    }
+    const formula::BuiltinBody body = std::string(name) == "BLOCKCALC"
+                                          ? DrawingBody(name)
+                                          : RegisteredBody(formula::RegisterMarketBodies, name);
+    ASSERT_EQ(s.call.Run(body), formula::SeriesResult)
+        << name;
+    EXPECT_TRUE(SeriesNear(s.call.Values(), {2.5})) << name;
+  }
+}
+
+TEST_F(BlockCalcTest, NoSectorNoData) {
+  // Without a sector name the target stays; an unknown sector or field leaves it empty.
   SourceCall unnamed;
   unnamed.source.SetField(formula::kSeriesClose, {1, 2});
   unnamed.call.target.Allocate(1, -1.0);
-  unnamed.call.Text("每股收益").Scalar(1);
+  unnamed.call.Text("5").Scalar(1);
   EXPECT_EQ(unnamed.call.Run(DrawingBody("BLOCKCALC")), InvalidValue);
   EXPECT_TRUE(SeriesNear(unnamed.call.Values(), {-1.0}));
-  formula::InstallBlockFinanceReader({});
-  EXPECT_EQ(s.call.Run(DrawingBody("BLOCKCALC")), InvalidValue);
+  for (const char* field : {"5", "1000"}) {
+    SourceCall unknown;
+    unknown.source.SetField(formula::kSeriesClose, {1, 2});
+    unknown.call.Text(field).Text(std::string(field) == "5" ? "保险" : "银行");
+    EXPECT_EQ(unknown.call.Run(DrawingBody("BLOCKCALC")), formula::SeriesResult) << field;
+    EXPECT_EQ(unknown.call.target.count, 0) << field;
+  }
   SourceCall empty;
   EXPECT_EQ(empty.call.Run(DrawingBody("BLOCKCALC")), InvalidValue);
   EXPECT_EQ(empty.call.status, formula::kBodyStatusFailed);

@@ -236,17 +236,7 @@ TEST(MarketBodies, RealTimeAndFinanceFields) {
 
 TEST(MarketBodies, HistoricalFinanceByReportDate) {
   // Two reports of 600000 whose value 5 is 1.5 and 2.5.
-  platform::ByteWriter writer;
-  for (const auto& [date, value] : {std::pair{20231231, 1.5f}, std::pair{20240331, 2.5f}}) {
-    writer.WriteBytes(std::string_view("600000"));
-    writer.WriteI32LE(date);
-    writer.WriteI32LE(0);
-    for (int k = 0; k < marketdata::kHisFinanceValueCount; ++k) writer.WriteF32LE(k == 5 ? value : 0.0f);
-  }
-  const std::string path = marketdata::GetFinanceDataPath("600000");
-  ASSERT_FALSE(path.empty());
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  ASSERT_TRUE(platform::WriteFileAtomically(path, writer.Bytes()));
+  WriteHistoryFinance("600000", {{20231231, 1.5f}, {20240331, 2.5f}});
   CZQDataSource source;
   PrepareStock(source, BarsOnDates({20240102}, {1}));
   {

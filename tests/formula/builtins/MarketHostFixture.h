@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,6 +20,9 @@
 #include "marketdata/DayRecord.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
+#include "marketdata/HisFinance.h"
+#include "platform/AtomicFile.h"
+#include "platform/ByteWriter.h"
 
 namespace formulatest {
 
@@ -159,6 +163,23 @@ inline void PrepareStock(formula::CZQDataSource& source, const std::vector<marke
   period.count = 1;
   source.SetCurrentStock(formula::StockCode{marketType, code}, period);
   source.Prepare(bars.data(), static_cast<std::int32_t>(bars.size()), 1, 1, 0, 100, 2);
+}
+
+// Writes the history finance file of a code: one record per (date, value 5) row, every other value
+// `others`.
+inline void WriteHistoryFinance(const std::string& code, const std::vector<std::pair<std::int32_t, float>>& rows,
+                                float others = 0.0f) {
+  platform::ByteWriter writer;
+  for (const auto& [date, value] : rows) {
+    writer.WriteBytes(std::string_view(code));
+    writer.WriteI32LE(date);
+    writer.WriteI32LE(0);
+    for (int k = 0; k < marketdata::kHisFinanceValueCount; ++k) writer.WriteF32LE(k == 5 ? value : others);
+  }
+  const std::string path = marketdata::GetFinanceDataPath(code);
+  ASSERT_FALSE(path.empty());
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  ASSERT_TRUE(platform::WriteFileAtomically(path, writer.Bytes()));
 }
 
 }  // namespace formulatest

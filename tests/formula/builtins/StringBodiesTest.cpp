@@ -116,12 +116,14 @@ TEST(StringBodiesTest, BoundsAndRefusedCalls) {
        formula::kBodyStatusFailed},
   };
   for (const ScalarCase& row : cases) EXPECT_TRUE(YieldsScalar(row)) << row.label;
-  // A series without any value leaves the target as it was.
-  BodyCall empty(2);
-  empty.target.Allocate(1, -1.0);
-  empty.Series({kNone, kNone});
-  EXPECT_EQ(empty.Run(LibraryBody("LBOUND")), formula::SeriesResult);
-  EXPECT_TRUE(SeriesNear(empty.Values(), {-1.0}));
+  // A series without any value has no bound: every bar is missing, whatever the target held.
+  for (const char* name : {"LBOUND", "UBOUND"}) {
+    BodyCall empty(2);
+    empty.target.Allocate(1, -1.0);
+    empty.Series({kNone, kNone});
+    EXPECT_EQ(empty.Run(LibraryBody(name)), formula::SeriesResult) << name;
+    EXPECT_TRUE(SeriesNear(empty.Values(), {kNone, kNone})) << name;
+  }
 }
 
 TEST(StringBodiesTest, MarketTexts) {

@@ -95,6 +95,9 @@ TEST_F(BuiltinRegistryTest, VariableArgumentBuiltins) {
       "PROFFIN", "PROFFINON", "STROUT",    "DATETOSTR", "BLOCKCALC", "PKLINE",    "DRAWGBK", "DATATYPE",
       "DLLINPUT", "SCRIPT",   "OKLINE",    "TBUYHOLD",  "TBUYK",     "TBUYP",     "TBUYPRICE", "TCANCEL",
       "TMPL",     "TOPENPROFIT", "TSELLHOLD", "TSELLK", "TSELLP",    "TSELLPRICE",
+      // The sector statistics take the sector (its name, or the member list the caller attaches).
+      "BK_ZHANGDIEFUDU", "BK_Q_ZHANGDIEFUDU", "BK_VOL", "BK_AMOUNT", "BK_DEAL", "BK_HUANSHOULV", "BK_SHIYING",
+      "BK_LINGZHANG", "BK_LINGDIE", "BK_NUM",
   };
   for (const auto& [name, object] : m_registry.Entries()) {
     const auto* entry = dynamic_cast<const CFunExpresion*>(object);

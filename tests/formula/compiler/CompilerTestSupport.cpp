@@ -11,6 +11,7 @@
 #include "formula/compiler/FormulaLine.h"
 #include "formula/compiler/NameResolution.h"
 #include "formula/compiler/SeriesSupport.h"
+#include "formula/builtins/LibraryBodies.h"
 #include "formula/builtins/RuntimeBodies.h"
 #include "foundation/PackedDate.h"
 #include "tests/formula/compiler/FormulaTestSupport.h"
@@ -152,7 +153,9 @@ void EnsureCompilerEnvironment() {
   EnsureHostAllocator();
   static std::once_flag once;
   std::call_once(once, [] {
+    // The bodies of both registrations are in the table before the registry binds them.
     formula::RegisterRuntimeBodies();
+    formula::RegisterLibraryBodies();
     static formula::BuiltinRegistry registry;
     registry.Fill();
     formula::SetPublishedMaps({&PublishedFormulas(), nullptr, &registry});

@@ -276,6 +276,56 @@ TEST_F(AdjustTest, AdjustedPricesAreRounded) {
   EXPECT_EQ(bar.close, 988);
 }
 
+TEST(DataSourceAdjust, OnePriceOrScaledValueByOneEvent) {
+  marketdata::ExRightsItem item;
+  item.divisor = 1.25f;
+  item.addend = -0.5f;
+  double price = 10.5;
+  CZQDataSource::AdjustPrice(&item, &price);
+  EXPECT_DOUBLE_EQ(price, (10.5 - 0.5) / 1.25);
+  const struct {
+    float divisor;
+    std::int32_t value;
+    std::int32_t count;
+    std::int32_t expected;
+  } rows[] = {
+      {1.25f, 1050, 100, static_cast<std::int32_t>((1050 + 100 * -0.5) / 1.25 * 100)},
+      {0.0f, 1050, 100, 1000},  // no ratio: only the addend
+      {1.0f, 2000000000, 100, 2147483647},  // the whole part stays a 32-bit number
+  };
+  for (const auto& row : rows) {
+    item.divisor = row.divisor;
+    std::int32_t value = row.value;
+    EXPECT_EQ(CZQDataSource::AdjustScaled(&item, &value, row.count), 1);
+    EXPECT_EQ(value, row.expected) << row.divisor;
+  }
+  price = 3.0;
+  CZQDataSource::AdjustPrice(nullptr, &price);
+  EXPECT_EQ(price, 3.0);
+  std::int32_t untouched = 7;
+  EXPECT_EQ(CZQDataSource::AdjustScaled(nullptr, &untouched, 1), 0);
+  EXPECT_EQ(untouched, 7);
+}
+
+TEST(DataSourceState, ScreeningRecordComesFromTheInstalledResolver) {
+  CZQDataSource source;
+  source.SetCurrentStock(formula::StockCode{0x1101, "600000"}, formula::PeriodRecord{});
+  EXPECT_EQ(source.ResolveScreeningRecord(), nullptr) << "no screening engine: no record";
+  static std::string seen;
+  static int record = 0;
+  formula::InstallScreeningRecordResolver([](const formula::StockCode& code) -> void* {
+    seen = code.code;
+    return &record;
+  });
+  EXPECT_EQ(source.ResolveScreeningRecord(), &record);
+  EXPECT_EQ(seen, "600000");
+  const formula::StockCode other{0x1201, "000001"};
+  source.ResolveScreeningRecord(&other);
+  EXPECT_EQ(seen, "000001");
+  EXPECT_EQ(source.GetScreeningRecord(), &record);
+  formula::InstallScreeningRecordResolver(nullptr);
+}
+
 formula::DynaQuoteRecord SampleQuote() {
   formula::DynaQuoteRecord q;
   q.code = foundation::StockCode(0x1101, "600000");

@@ -3,6 +3,9 @@
 // res/bitmaps/<number>.png and built into the program.
 
 #include <QtGui/QImage>
+#include <QtGui/QPixmap>
+#include <cstdint>
+#include <vector>
 
 namespace controls {
 
@@ -13,5 +16,8 @@ inline constexpr int kBitmapTipClose = 140;     // close cross
 
 // The picture of a resource number; a null image when there is none.
 QImage LoadBitmapResource(int id);
+// A strip of images `imageWidth` pixels wide from a resource, with the mask colour (0x00BBGGRR)
+// made transparent; empty when there is no such resource.
+std::vector<QPixmap> LoadImageList(int id, int imageWidth, std::uint32_t maskColour);
 
 }  // namespace controls

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/Display.h"
 #include "platform/UiCalls.h"
 
 namespace platform {
@@ -76,12 +77,6 @@ MessageBoxAnswer EscapeAnswer(MessageBoxButtons buttons) {
       break;
   }
   return MessageBoxAnswer::Ok;
-}
-
-bool HasDisplay() {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
-  const QString platform = QGuiApplication::platformName();
-  return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
 }
 
 QMessageBox::Icon QtIcon(MessageBoxIcon icon) {
@@ -160,7 +155,7 @@ MessageBoxReply Answer(QWidget* parent, const MessageBoxRequest& request) {
     answerer = slot.answerer;
   }
   if (answerer) return answerer(request);
-  if (!HasDisplay()) {
+  if (!HasInteractiveDisplay()) {
     // Nobody can answer: a box that closes itself runs out, any other takes its default button.
     if (request.timeoutMs > 0) return MessageBoxReply::TimedOut(request.timeoutAnswer);
     return DefaultAnswer(request.style);

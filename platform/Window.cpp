@@ -86,6 +86,17 @@ bool Window::DestroyWindow() {
     window->Retire();
   }
   if (m_life == Life::Destroyed) hide();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    if (*it && (*it)->m_life == Life::Destroyed) (*it)->OnPostDestroy();
+  }
+  return true;
+}
+
+bool Window::Recreate() {
+  assert(IsUiThread());
+  if (m_life != Life::Destroyed) return false;
+  m_handle = RegisterLiveObject<Window>(this);
+  m_life = Life::Alive;
   return true;
 }
 
@@ -126,6 +137,7 @@ void Window::OnSize(int, int) {}
 void Window::OnTimer(TimerId) {}
 bool Window::OnCommand(std::uint32_t) { return false; }
 void Window::OnDestroy() {}
+void Window::OnPostDestroy() {}
 
 void Window::OnClose() {
   m_closeAccepted = true;

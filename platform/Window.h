@@ -25,8 +25,9 @@ class Window : public QWidget {
   explicit Window(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
   ~Window() override;
 
-  // The window's handle: fixed for the object's life; IsWindowAlive turns false once the window
-  // is destroyed (DestroyWindow, or the object deleted).
+  // The window's handle: fixed while the window lives; IsWindowAlive turns false once the window
+  // is destroyed (DestroyWindow, or the object deleted). A window made again (Recreate) gets a new
+  // handle; the old one stays dead.
   WindowHandle Handle() const { return m_handle; }
   // true from the start of DestroyWindow on.
   bool IsDestroyed() const { return m_life != Life::Alive; }
@@ -51,6 +52,9 @@ class Window : public QWidget {
   // itself stays until its owner deletes it (a window that owns itself deletes itself in
   // OnDestroy with deleteLater). false when it was destroyed before.
   bool DestroyWindow();
+  // Makes a destroyed window live again under a new handle, as an object whose window was closed
+  // opens it once more (a dialog shown again). false for a window that was not destroyed.
+  bool Recreate();
 
  protected:
   // The one entry of every message. The default hands kMsgCommand to OnCommand (result 1 when it
@@ -86,6 +90,10 @@ class Window : public QWidget {
   virtual void OnClose();
   // The window is being destroyed; its handle still works.
   virtual void OnDestroy();
+  // The window and those inside it are destroyed (handles dead, the window hidden); called for the
+  // inner windows first, this one last. A window that owns itself may delete itself here (with
+  // deleteLater: the caller of DestroyWindow may still be inside one of its handlers).
+  virtual void OnPostDestroy();
 
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

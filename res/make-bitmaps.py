@@ -70,12 +70,11 @@ CLOSE = [  # 140: a cross
 ]
 
 
-def write_png(path, rows):
-    height = len(rows)
-    width = len(rows[0])
+def write_pixels(path, width, height, pixels):
+    """Writes rows of (r, g, b, a) tuples, `width` per row, as an RGBA PNG."""
     raw = b""
-    for row in rows:
-        raw += b"\x00" + b"".join(struct.pack("BBBB", *COLOURS[c]) for c in row)
+    for y in range(height):
+        raw += b"\x00" + b"".join(struct.pack("BBBB", *pixels[y * width + x]) for x in range(width))
 
     def chunk(kind, data):
         body = kind + data
@@ -89,11 +88,254 @@ def write_png(path, rows):
         out.write(png)
 
 
+def write_png(path, rows, colours=COLOURS):
+    pixels = [colours[c] for row in rows for c in row]
+    write_pixels(path, len(rows[0]), len(rows), pixels)
+
+
+class Canvas:
+    """A picture to paint on pixel by pixel."""
+
+    def __init__(self, width, height, fill=(0, 0, 0, 0)):
+        self.width = width
+        self.height = height
+        self.pixels = [fill] * (width * height)
+
+    def set(self, x, y, colour):
+        if 0 <= x < self.width and 0 <= y < self.height:
+            self.pixels[y * self.width + x] = colour
+
+    def rect(self, left, top, width, height, colour):
+        for y in range(top, top + height):
+            for x in range(left, left + width):
+                self.set(x, y, colour)
+
+    def frame(self, left, top, width, height, colour):
+        for x in range(left, left + width):
+            self.set(x, top, colour)
+            self.set(x, top + height - 1, colour)
+        for y in range(top, top + height):
+            self.set(left, y, colour)
+            self.set(left + width - 1, y, colour)
+
+    def line(self, x0, y0, x1, y1, colour):
+        steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(steps + 1):
+            self.set(round(x0 + (x1 - x0) * i / steps), round(y0 + (y1 - y0) * i / steps), colour)
+
+    def rows(self, left, top, rows, colours):
+        for y, row in enumerate(rows):
+            for x, c in enumerate(row):
+                if c in colours:
+                    self.set(left + x, top + y, colours[c])
+
+    def save(self, number):
+        write_pixels(os.path.join(HERE, "%d.png" % number), self.width, self.height, self.pixels)
+
+
+CLEAR = (0, 0, 0, 0)
+BLACK = (0, 0, 0, 255)
+WHITE = (255, 255, 255, 255)
+GREY = (128, 128, 128, 255)
+SILVER = (192, 192, 192, 255)
+MAGENTA = (255, 0, 255, 255)
+RED = (220, 30, 30, 255)
+GREEN = (30, 160, 60, 255)
+BLUE = (40, 80, 200, 255)
+INK = {"k": BLACK, "g": GREY, "s": SILVER, "w": WHITE, "r": RED, "b": BLUE, "n": GREEN}
+
+HELP_MARK = [  # 16 x 16: a question mark
+    "................",
+    "................",
+    ".....kkkkk......",
+    "....kk...kk.....",
+    "....kk...kk.....",
+    ".........kk.....",
+    "........kk......",
+    ".......kk.......",
+    "......kk........",
+    "......kk........",
+    "................",
+    "......kk........",
+    "......kk........",
+    "................",
+    "................",
+    "................",
+]
+
+
+def help_mark():
+    """28637: the help mark of dialogs, then the same mark pressed (a second image, not drawn)."""
+    canvas = Canvas(32, 16)
+    canvas.rows(0, 0, HELP_MARK, INK)
+    canvas.frame(16, 0, 16, 16, GREY)
+    canvas.rows(17, 1, HELP_MARK, INK)
+    canvas.save(28637)
+
+
+def program_icon():
+    """10111: the program's icon: rising and falling bars on a dark blue field."""
+    canvas = Canvas(32, 32)
+    canvas.rect(1, 1, 30, 30, (16, 32, 80, 255))
+    canvas.frame(1, 1, 30, 30, (120, 150, 220, 255))
+    bars = [(5, 18, 8, RED), (10, 13, 10, GREEN), (15, 15, 9, RED), (20, 8, 12, RED), (25, 11, 9, GREEN)]
+    for left, top, height, colour in bars:
+        canvas.line(left + 1, top - 2, left + 1, top + height + 2, SILVER)
+        canvas.rect(left, top, 3, height, colour)
+    canvas.line(4, 26, 27, 6, (250, 220, 60, 255))
+    canvas.save(10111)
+
+
+def check_boxes():
+    """28604: empty box, ticked box, ticked box on grey, blank; 16 x 16 each."""
+    tick = ["......", ".....k", "k...kk", "kk.kk.", ".kkk..", "..k..."]
+    canvas = Canvas(64, 16)
+    for index, inside in enumerate((WHITE, WHITE, SILVER)):
+        left = index * 16 + 2
+        canvas.rect(left, 2, 13, 13, inside)
+        canvas.frame(left, 2, 13, 13, GREY)
+        if index > 0:
+            canvas.rows(left + 3, 5, tick, INK)
+    canvas.save(28604)
+
+
+def small_icons():
+    """28601: a strip of 134 small icons, 16 x 18 each: folders, pages, charts, flags and marks in
+    turn, each in one of several colours."""
+    palette = [RED, GREEN, BLUE, (230, 150, 20, 255), (140, 60, 170, 255), (20, 150, 160, 255), GREY]
+    count = 134
+    canvas = Canvas(16 * count, 18)
+    for i in range(count):
+        left = i * 16
+        colour = palette[i % len(palette)]
+        shape = (i // len(palette)) % 5
+        if shape == 0:  # folder
+            canvas.rect(left + 2, 5, 5, 2, colour)
+            canvas.rect(left + 2, 7, 12, 8, colour)
+            canvas.frame(left + 2, 7, 12, 8, BLACK)
+        elif shape == 1:  # page
+            canvas.rect(left + 4, 2, 9, 13, WHITE)
+            canvas.frame(left + 4, 2, 9, 13, BLACK)
+            for y in (5, 8, 11):
+                canvas.line(left + 6, y, left + 10, y, colour)
+        elif shape == 2:  # chart bars
+            for j, h in enumerate((5, 9, 7, 12)):
+                canvas.rect(left + 2 + j * 3, 15 - h, 2, h, colour)
+            canvas.line(left + 1, 15, left + 14, 15, BLACK)
+        elif shape == 3:  # flag
+            canvas.line(left + 4, 2, left + 4, 15, BLACK)
+            canvas.rect(left + 5, 3, 8, 6, colour)
+        else:  # round mark
+            for y in range(4, 14):
+                for x in range(3, 13):
+                    if (x - 7.5) ** 2 + (y - 8.5) ** 2 <= 22:
+                        canvas.set(left + x, y, colour)
+        # A number dot per group, so that neighbouring icons differ.
+        canvas.set(left + 14, 16 - (i % 3), BLACK)
+    canvas.save(28601)
+
+
+ARROW = [  # the arrow of a cursor, 12 x 19, hot spot at its tip
+    "k...........",
+    "kk..........",
+    "kwk.........",
+    "kwwk........",
+    "kwwwk.......",
+    "kwwwwk......",
+    "kwwwwwk.....",
+    "kwwwwwwk....",
+    "kwwwwwwwk...",
+    "kwwwwwwwwk..",
+    "kwwwwwwwwwk.",
+    "kwwwwwwkkkkk",
+    "kwwwkwwk....",
+    "kwwkkwwk....",
+    "kwk..kwwk...",
+    "kk...kwwk...",
+    "k.....kwwk..",
+    "......kwwk..",
+    ".......kk...",
+]
+
+
+def drag_cursors():
+    """28547: the arrow with a no-entry sign; 28548: the arrow with a dotted frame and a plus."""
+    canvas = Canvas(32, 32)
+    canvas.rows(0, 0, ARROW, INK)
+    for y in range(14, 30):
+        for x in range(14, 30):
+            d = (x - 21.5) ** 2 + (y - 21.5) ** 2
+            if 36 <= d <= 64:
+                canvas.set(x, y, RED)
+    canvas.line(16, 26, 26, 16, RED)
+    canvas.line(17, 26, 27, 16, RED)
+    canvas.save(28547)
+
+    canvas = Canvas(32, 32)
+    canvas.rows(0, 0, ARROW, INK)
+    for x in range(13, 28, 2):
+        canvas.set(x, 19, BLACK)
+        canvas.set(x, 29, BLACK)
+    for y in range(19, 30, 2):
+        canvas.set(13, y, BLACK)
+        canvas.set(27, y, BLACK)
+    canvas.rect(22, 20, 9, 9, WHITE)
+    canvas.frame(22, 20, 9, 9, BLACK)
+    canvas.line(24, 24, 28, 24, BLACK)
+    canvas.line(26, 22, 26, 26, BLACK)
+    canvas.save(28548)
+
+
+GLYPHS = [  # 9 x 9 glyphs on magenta, in the four greys of a button
+    ["    k    ", "   kk    ", "  kkk    ", " kkkkkkk ", "kkkkkkkk ", " kkkkkkk ", "  kkk    ", "   kk    ", "    k    "],
+    ["    k    ", "    kk   ", "    kkk  ", " kkkkkkk ", " kkkkkkkk", " kkkkkkk ", "    kkk  ", "    kk   ", "    k    "],
+    ["    k    ", "   kkk   ", "  kkkkk  ", " kkkkkkk ", "kkkkkkkkk", "   kkk   ", "   kkk   ", "   kkk   ", "         "],
+    ["         ", "   kkk   ", "   kkk   ", "   kkk   ", "kkkkkkkkk", " kkkkkkk ", "  kkkkk  ", "   kkk   ", "    k    "],
+    ["         ", " kk   kk ", "  kk kk  ", "   kkk   ", "   kkk   ", "  kk kk  ", " kk   kk ", "         ", "         "],
+    ["         ", "       k ", "      kk ", " k   kk  ", " kk kk   ", "  kkk    ", "   k     ", "         ", "         "],
+    ["         ", "   kkk   ", "   kkk   ", " kkkkkkk ", " kkkkkkk ", " kkkkkkk ", "   kkk   ", "   kkk   ", "         "],
+    ["         ", "         ", "         ", " kkkkkkk ", " kkkkkkk ", "         ", "         ", "         ", "         "],
+    ["  wwwww  ", " wsssssg ", " ws   sg ", " ws   sg ", " ws   sg ", " wsssssg ", "  ggggg  ", "    g    ", "    g    "],
+]
+
+
+def glyph_strip():
+    """16129: the glyph strip: left, right, up and down arrows, a cross, a check, plus, minus and a
+    pin, 9 x 9 each, magenta where nothing is drawn."""
+    canvas = Canvas(9 * len(GLYPHS), 9, MAGENTA)
+    for index, glyph in enumerate(GLYPHS):
+        canvas.rows(index * 9, 0, glyph, INK)
+    canvas.save(16129)
+
+
+def capture_tip_background():
+    """139: the background of the capture tool's instruction box, 172 x 146."""
+    width, height = 172, 146
+    canvas = Canvas(width, height)
+    for y in range(height):
+        shade = 255 - (y * 24) // height
+        canvas.rect(0, y, width, 1, (shade, shade, max(0, shade - 40), 255))
+    canvas.frame(0, 0, width, height, GREY)
+    canvas.frame(1, 1, width - 2, height - 2, WHITE)
+    # A crosshair in the lower right corner, the tool's mark.
+    canvas.line(146, 112, 146, 140, GREY)
+    canvas.line(132, 126, 160, 126, GREY)
+    canvas.frame(140, 120, 13, 13, RED)
+    canvas.save(139)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     for number, rows in ((28594, PIN_PUSHED), (28595, PIN_LYING), (140, CLOSE)):
         assert all(len(r) == len(rows[0]) for r in rows)
         write_png(os.path.join(HERE, "%d.png" % number), rows)
+    help_mark()
+    program_icon()
+    check_boxes()
+    small_icons()
+    drag_cursors()
+    glyph_strip()
+    capture_tip_background()
 
 
 if __name__ == "__main__":

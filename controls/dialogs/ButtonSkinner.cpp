@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "controls/SkinButton.h"
+#include "controls/dialogs/DialogTemplate.h"
+#include "controls/dialogs/TemplateWnd.h"
 
 namespace controls {
 namespace {
@@ -19,6 +21,7 @@ constexpr int kHighlightPercent = 10;
 // Only the plain push button class: a button of a derived class belongs to code that draws it
 // itself (as a control bound to a member of its dialog).
 bool IsPlainPushButton(const QWidget* window) {
+  if (IsBoundControl(window)) return false;  // a member control of its dialog's own
   const auto* button = qobject_cast<const QPushButton*>(window);
   if (button == nullptr) return false;
   if (std::strcmp(button->metaObject()->className(), "QPushButton") != 0) return false;
@@ -37,7 +40,8 @@ void CButtonSkinner::AttachChildren(QWidget* parent) {
   for (QObject* object : parent->children()) {
     auto* child = qobject_cast<QWidget*>(object);
     if (child == nullptr || child->isWindow()) continue;
-    if (qobject_cast<QDialog*>(child) != nullptr) continue;  // a nested dialog skins its own
+    // A nested dialog (a page of a sheet, a dialog inside a dialog) skins its own.
+    if (qobject_cast<QDialog*>(child) != nullptr || qobject_cast<CTemplateWnd*>(child) != nullptr) continue;
     if (qobject_cast<QGroupBox*>(child) != nullptr) {
       AttachChildren(child);
       continue;

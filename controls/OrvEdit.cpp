@@ -1,0 +1,7 @@
+#include "controls/OrvEdit.h"
+
+namespace controls {
+
+COrvEdit::~COrvEdit() = default;
+
+}  // namespace controls

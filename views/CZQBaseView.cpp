@@ -9,6 +9,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/KeyboardWizard.h"
+#include "platform/VirtualKeys.h"
 #include "settings/CurrentStock.h"
 #include "shell/RegisteredMessages.h"
 #include "views/CViewObject.h"
@@ -26,33 +27,8 @@ constexpr int kHandleSlack = 5;
 // Spare pixels of a new back buffer in each direction.
 constexpr int kBitmapSlack = 10;
 // Key codes of the keys the view routes itself.
-constexpr int kKeyEnter = 0x0D;
+constexpr int kKeyEnter = platform::vk::kReturn;
 constexpr int kKeyF10 = 121;
-
-// The platform key code of a Qt key: letters and digits as their upper-case character, the
-// function, cursor and editing keys as their platform codes; 0 for other keys.
-int PlatformKeyOf(int qtKey) {
-  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return qtKey;
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 0x70 + (qtKey - Qt::Key_F1);
-  switch (qtKey) {
-    case Qt::Key_Return: case Qt::Key_Enter: return kKeyEnter;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab: return 0x09;
-    default: return 0;
-  }
-}
 
 std::uint32_t KeyModifierBits(Qt::KeyboardModifiers modifiers) {
   std::uint32_t bits = 0;
@@ -451,7 +427,7 @@ bool CZQBaseView::OnSysKeyDown(int key) {
 }
 
 void CZQBaseView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
-  const int code = PlatformKeyOf(key);
+  const int code = platform::VirtualKeyOf(key);
   if (code == 0) {
     platform::Window::OnKeyDown(key, modifiers, autoRepeat);
     return;

@@ -25,7 +25,10 @@
 namespace childframe {
 namespace {
 
-bool g_startedUp = false;
+std::function<void()>& KeyboardOrderLoader() {
+  static std::function<void()> loader;
+  return loader;
+}
 
 }  // namespace
 
@@ -45,20 +48,11 @@ CZQChildFrame* GetActiveChildFrame() {
   return qobject_cast<CZQChildFrame*>(shell::GetActiveChildFrame());
 }
 
-bool CZQChildFrame::StartUp() {
-  if (g_startedUp) return false;
-  g_startedUp = true;
-  marketdata::CreateBuiltInTables();
-  CMainFrame* main = CMainFrame::Instance();
-  const platform::WindowHandle owner = main ? main->MessageHandle() : Handle();
-  GetLocalStoreBinding().Open(owner);
-  foundation::GetCommManager().ConnectAll(owner, shell::CommDataMessage(), 1, 0, 0, 0, 0, 0, false,
-                                          nullptr, 0);
-  // The index overview of the local store shows before any server answers.
-  GetLocalStoreBinding().AnswerIndexOverview();
-  UpdateSourceStatus();
-  return true;
+void LoadKeyboardOrder() {
+  if (KeyboardOrderLoader()) KeyboardOrderLoader()();
 }
+
+void SetKeyboardOrderLoader(std::function<void()> loader) { KeyboardOrderLoader() = std::move(loader); }
 
 void CZQChildFrame::AddView(platform::Window* view) {
   if (view == nullptr) return;
@@ -109,6 +103,9 @@ platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform
     return OnWindowDataExchange(wParam, reinterpret_cast<const WindowDataExchange*>(lParam));
   }
   if (message == shell::GetOrvMainMessage()) return LoadStartupOptions(wParam, lParam);
+  if (message == shell::CompileDataMessage()) {
+    return OnHostCommand(static_cast<std::int32_t>(wParam), static_cast<std::intptr_t>(lParam));
+  }
   if (message == shell::InfoDataRequestMessage()) {
     if (lParam != 0 && wParam > 0) {
       SendInfoRequest({reinterpret_cast<const std::byte*>(lParam), static_cast<std::size_t>(wParam)});
@@ -170,6 +167,7 @@ platform::LResult CZQChildFrame::LoadStartupOptions(platform::WParam wParam,
   if (wParam == 0 && lParam == 0) {
     return reinterpret_cast<platform::LResult>(static_cast<settings::CMainHost*>(this));
   }
+  if (wParam == shell::GetOrvMainMessage()) return BindFormulaLibrary();
   if (wParam == 0) return RequestStartupData(0, static_cast<std::int32_t>(lParam));
   if (wParam == shell::GetOrvMainMessage() + kRelayConnectedSubCode) {
     return RequestStartupData(0, static_cast<std::int32_t>(lParam >> 16));

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -68,9 +69,27 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // The token that the frame's requests carry as their key.
   platform::LiveToken Token() const { return m_token.Token(); }
 
-  // The one-time data start-up of the first frame: opens the connections of the server sites
-  // and loads the local code files. Later calls do nothing; false then.
+  // The one-time data start-up of the first frame: the pinyin initials, the built-in code tables,
+  // the formula host table, the local data provider's handle, the connections of the server
+  // sites (their timers not yet running), the code files, user sectors and former names, the
+  // snapshot stores, finance, ex-rights and negative-index data, and the index overview from the
+  // local store. A damaged file is named in the run log and skipped. Later calls do nothing;
+  // false then.
   bool StartUp();
+  // Once per run, when the first page is shown: starts every connection timer when the command
+  // line or the sites ask for connecting by themselves, else posts the sign-in command.
+  bool OnFirstShow();
+  // The start-up option "ORV_GET_ORVMAIN" with sub-command 0: binds the formula library (a missing
+  // one ends the program), opens its compile side for the main window (mode 2) and makes the
+  // host callback the data source's request routine. 0 when the library could not be bound.
+  int BindFormulaLibrary();
+  // At close: empties the pinyin table, writes back and releases the data stores and tables,
+  // closes the formula library, deletes the library holders and closes the local handle.
+  static void OnCloseCleanup();
+  // "Compile Data": the host commands of the formula library and the data source. The data
+  // source's queries (bars, finance, ex-rights, instruments, units, quotes, sector membership) are
+  // answered from the local store; every other command answers 0.
+  virtual std::intptr_t OnHostCommand(std::int32_t command, std::intptr_t argument);
 
   // Views of the page. A single-view frame forwards answers to its active view (the first one
   // while none is active); a multi-view frame to every view in list order.
@@ -198,6 +217,16 @@ class CZQChildFrame : public shell::CChildFrameBase,
 
 // The active page frame of the main window, else the one activated last; null when none.
 CZQChildFrame* GetActiveChildFrame();
+
+// The command-line word "StartAutoConnect": the first show then connects by itself.
+void SetAutoConnectRequested(bool on);
+bool IsAutoConnectRequested();
+
+// Rebuilds the keyboard search list from the code tables and "KeyboardOrder.ini" (run after each
+// code-table packet). The keyboard search comes with the keyboard wizard, which installs its
+// rebuild here; until then this returns at once.
+void LoadKeyboardOrder();
+void SetKeyboardOrderLoader(std::function<void()> loader);
 
 // Answers that the local store keeps whatever the options say.
 bool IsAlwaysStoredAnswer(std::uint16_t type);

@@ -3,16 +3,20 @@
 
 #include <QtCore/QString>
 
+#include <cstring>
+
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CommDataWindows.h"
 #include "childframe/RequestHeader.h"
 #include "childframe/RequestSender.h"
 #include "foundation/CommManager.h"
 #include "foundation/LoginAnswer.h"
+#include "foundation/MarketHelpers.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
 #include "platform/ByteReader.h"
+#include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "settings/CSysOptionItem.h"
 #include "shell/CMainFrame.h"
@@ -152,6 +156,14 @@ int CZQChildFrame::HandleLoginAnswer(const CommEvent* event, std::span<const std
   foundation::CCommConnection* connection = nullptr;
   manager.FindByHandle(event->handle, nullptr, &connection);
   if (connection != nullptr) serverType = connection->ServerType();
+  platform::WriteProfileString(settings::GetProfileFilePath(), "system", "服务器标识",
+                               std::to_string(login.serverId));
+  if (serverType == 258) {
+    // The quote server's capability word decides which bar periods it keeps itself.
+    foundation::SetServerCapabilityWord(login.capability);
+    std::memcpy(settings::GetSysConfig()->m_ServerInfo.data(), login.serverInfo.data(),
+                settings::GetSysConfig()->m_ServerInfo.size());
+  }
   UpdateConnectionIndicator(1.0);
   // The start-up requests of the connection go out once this event has been handled.
   if (serverType != 0) platform::PostMessage(Handle(), shell::GetOrvMainMessage(), 0, serverType);
@@ -216,7 +228,7 @@ int StoreAnswerLocally(std::span<const std::byte> answer) {
   const bool always = IsAlwaysStoredAnswer(type) || type == 0x0A0F || type == 0x0A10 ||
                       type == 0x040C || type == 0x040F || type == 0x1400 || type == 0x1401;
   if (!always) {
-    settings::CSysOptionItem* item = settings::GetSysConfig()->FindOptionItem(kAnswerLocallyOption);
+    settings::CSysOptionItem* item = settings::GetSysConfig()->GetOptionItem(kAnswerLocallyOption);
     if (item != nullptr && (item->value.empty() || item->value.front() != '1')) return 0;
   }
   const LocalAnswerStore& store = GetLocalAnswerStore();

@@ -35,7 +35,8 @@ enum class AnswerWindow {
   kCount,
 };
 
-// Enters (or with 0 clears) the window of a slot.
+// Enters (or with 0 clears) the window of a slot. Each window enters itself when it is created
+// and leaves when it is destroyed; they come with their own parts of the program.
 void SetAnswerWindow(AnswerWindow slot, platform::WindowHandle window);
 platform::WindowHandle GetAnswerWindow(AnswerWindow slot);
 

@@ -30,7 +30,7 @@ LocalAnswerStore& Store() {
 
 // The answer-locally value of the option item; the last value stays when there is no such item.
 void ReadAnswerLocallyOption() {
-  settings::CSysOptionItem* item = settings::GetSysConfig()->FindOptionItem(kAnswerLocallyOption);
+  settings::CSysOptionItem* item = settings::GetSysConfig()->GetOptionItem(kAnswerLocallyOption);
   if (item == nullptr) return;
   g_answerLocally = (!item->value.empty() && item->value.front() == '1') ? 1 : 0;
 }

@@ -38,7 +38,8 @@ int SendRequestAutoKind(std::span<const std::byte> packet, std::uint32_t flags, 
 void SetDispatchEnabled(bool on);
 bool GetDispatchEnabled();
 
-// The window that takes the packets in relay mode (event 1024 of "ORV Comm Data"); 0: none.
+// The window that takes the packets in relay mode (event 1024 of "ORV Comm Data"); 0: none. The
+// dialogs that run their own managers in relay mode set it while they are open.
 void SetRelayWindow(platform::WindowHandle window);
 platform::WindowHandle GetRelayWindow();
 

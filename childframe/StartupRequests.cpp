@@ -42,9 +42,9 @@ constexpr std::size_t kVersionNameBytes = 64;
 constexpr int kProgramTitleString = 128;
 constexpr char kProgramTitle[] = "行情分析系统";
 
-std::string SettingsFolder() { return foundation::GetPathByKind(foundation::path_kind::kSetting); }
+std::string RequestSettingsFolder() { return foundation::GetPathByKind(foundation::path_kind::kSetting); }
 
-std::string Lower(std::string_view text) {
+std::string LowerName(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
@@ -57,9 +57,9 @@ void Keep(RequestList& out, RequestBuffer request) {
 // A settings-file request; the client-version files carry the program's version name instead of
 // their download stamp.
 RequestBuffer ConfigFileRequest(std::int8_t tag, const std::string& name) {
-  RequestBuffer request = foundation::BuildFileDownloadRequest(SettingsFolder() + name,
+  RequestBuffer request = foundation::BuildFileDownloadRequest(RequestSettingsFolder() + name,
                                                                static_cast<std::uint8_t>(tag), false, 0, 0);
-  const std::string lower = Lower(name);
+  const std::string lower = LowerName(name);
   if (request.empty() || (lower != "clientversion.ini" && lower != "amberladlist.ini")) return request;
   platform::ByteWriter writer{std::span<std::byte>(request)};
   writer.Seek(20);
@@ -71,7 +71,7 @@ RequestBuffer ConfigFileRequest(std::int8_t tag, const std::string& name) {
 
 // A request of a data file of the settings folder with the file's date (0 when it is missing).
 RequestBuffer DataFileRequest(std::int8_t tag, std::uint16_t type, const std::string& name) {
-  const std::string path = SettingsFolder() + name;
+  const std::string path = RequestSettingsFolder() + name;
   const int date = platform::IsRegularFile(path) ? foundation::GetFileDateCode(path) : 0;
   RequestBuffer request = foundation::BuildFileDownloadRequest(path, static_cast<std::uint8_t>(tag), true,
                                                                static_cast<std::uint32_t>(date), 0);
@@ -137,7 +137,7 @@ RequestBuffer BuildMarketInitRequest(std::int8_t tag, int mode, std::int32_t ser
 }
 
 std::uint32_t GetFormulaFileVersion(std::string_view fileName) {
-  if (fileName.size() >= 4 && Lower(fileName.substr(fileName.size() - 4)) == ".dll") return 0;
+  if (fileName.size() >= 4 && LowerName(fileName.substr(fileName.size() - 4)) == ".dll") return 0;
   if (!foundation::IsPlainPathName(fileName)) return 0;
   QFile file(QString::fromStdString(foundation::GetPathByKind(foundation::path_kind::kExternDll) +
                                     std::string(fileName)));
@@ -178,7 +178,7 @@ void BuildConfigFileRequests(std::int8_t tag, RequestList& out) {
                            "SelectStockTree.ini", "StockToBlock.ini"}) {
     Keep(out, ConfigFileRequest(tag, name));
   }
-  const std::string negative = SettingsFolder() + "NegativeIndex.ini";
+  const std::string negative = RequestSettingsFolder() + "NegativeIndex.ini";
   if (platform::IsRegularFile(negative)) {
     std::vector<std::string> keys;
     foundation::ReadIniKeyNames(std::string_view("SHOWVALUE"), keys, negative);
@@ -201,7 +201,7 @@ RequestBuffer BuildArchiveRequest(std::int8_t tag, foundation::PathKind kind, st
   writer.Seek(16);
   writer.WriteU16LE(33);
   writer.WriteU16LE(0);
-  const bool present = platform::IsRegularFile(SettingsFolder() + std::string(name));
+  const bool present = platform::IsRegularFile(RequestSettingsFolder() + std::string(name));
   writer.WriteU32LE(present ? ReadLastUpdated(name) : 0);
   writer.WriteGbkText(name, 256, platform::ByteWriter::TextField::kTerminated);
   writer.Seek(280);
@@ -257,7 +257,7 @@ int BuildPushCodeRequests(std::int8_t tag, RequestList& out) {
 bool IsMainConnectionKind(std::int32_t serverType, int kind) {
   foundation::CSiteSettings sites;
   foundation::SitePublicBlock block;
-  if (sites.LoadPublic(block, SettingsFolder() + std::string(foundation::kSiteSettingsFile)) == 0) return true;
+  if (sites.LoadPublic(block, RequestSettingsFolder() + std::string(foundation::kSiteSettingsFile)) == 0) return true;
   int mainKind = block.KindChoiceSum();
   if (mainKind == 0) mainKind = 1;
   if (kind != -1) return kind == mainKind;

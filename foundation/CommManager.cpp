@@ -1,5 +1,6 @@
 #include "foundation/CommManager.h"
 
+#include <QtNetwork/QHostAddress>
 #include <QtWidgets/QMenu>
 #include <algorithm>
 
@@ -392,6 +393,10 @@ int CCommManager::SwitchSite(int kind, bool force, const CommSiteOverride* siteO
 int CCommManager::ConnectWithSiteOverride(CCommChannel* channel,
                                           const CommSiteOverride& siteOverride) {
   if (channel == nullptr) return 0;
+  // The redirect comes from a server: only a host name or address and a port that fit the
+  // site record are taken; anything else leaves the link and the sites as they are.
+  if (!siteOverride.address.empty() && !IsValidHostAddress(siteOverride.address)) return 0;
+  if (siteOverride.port < 0 || siteOverride.port > 0xFFFF) return 0;
   if (channel->HasHandle()) channel->Disconnect();
   CommParams& params = channel->Params();
   if (!siteOverride.text1.empty()) params.siteText1 = siteOverride.text1;
@@ -399,8 +404,35 @@ int CCommManager::ConnectWithSiteOverride(CCommChannel* channel,
   if (!siteOverride.address.empty()) params.address = siteOverride.address;
   if (siteOverride.port != 0) params.port = static_cast<std::uint16_t>(siteOverride.port);
   GetSitePublicBlock().SetOverrideFlag(true);
-  // A server's redirect holds for this run only: it is never written into the user's sites.
+  // Written back into the site record once the redirected link reports success.
+  params.saveMarker = kSaveMarkerWriteBack;
   return channel->Connect();
+}
+
+bool IsValidHostAddress(std::string_view address) {
+  if (address.empty() || address.size() >= CommParams::kAddressBytes) return false;
+  if (!QHostAddress(QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size()))).isNull()) {
+    return true;
+  }
+  // A host name: dot-separated labels of letters, digits and '-', 1 to 63 characters each, not
+  // beginning or ending with '-'; a name of digits and dots alone must have been an address.
+  bool allDigits = true;
+  std::size_t labelStart = 0;
+  for (std::size_t i = 0; i <= address.size(); ++i) {
+    if (i == address.size() || address[i] == '.') {
+      const std::size_t length = i - labelStart;
+      if (length == 0 || length > 63) return false;
+      if (address[labelStart] == '-' || address[i - 1] == '-') return false;
+      labelStart = i + 1;
+      continue;
+    }
+    const char c = address[i];
+    const bool digit = c >= '0' && c <= '9';
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!digit && !letter && c != '-') return false;
+    if (!digit) allDigits = false;
+  }
+  return !allDigits;
 }
 
 bool CCommManager::RecordLogin(std::int32_t handle, std::int16_t serverId,

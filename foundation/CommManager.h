@@ -78,6 +78,9 @@ class CCommManager {
   int ReloadSiteAndConnect(int kind, bool disconnectAllFirst);
   int SwitchSite(int kind, bool force, const CommSiteOverride* siteOverride,
                  std::int32_t optionBits);
+  // A server's redirect: connects the channel to the override's address and port (refused, 0,
+  // when the address is not a host or the port not a port) and writes them into the site record
+  // once the link reports success.
   int ConnectWithSiteOverride(CCommChannel* channel, const CommSiteOverride& siteOverride);
   // Stores what a login answer reports for the connection of the handle: the server
   // identifier in its parameters, its login flags here and in the process-wide flags.
@@ -115,6 +118,10 @@ class CCommManager {
 
 // The global manager, created on the first call.
 CCommManager& GetCommManager();
+
+// Whether a server-given address can name a host: an IPv4 or IPv6 address, or a host name of
+// letters, digits, '-' and '.' that fits the site record's 128-byte field.
+bool IsValidHostAddress(std::string_view address);
 
 // Process-wide kind status and login flags (index = connection kind, 0 to 7).
 int SetKindStatus(int kind, int value);

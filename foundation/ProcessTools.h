@@ -48,7 +48,8 @@ int ForceExitProcess(std::uint32_t processId);
 void AppendLogLine(std::string_view text, int length, const std::string& logPath);
 inline constexpr std::int64_t kDiagnosticLogMaxBytes = 3145728;
 
-// The program-wide diagnostic log path (empty: no log) and last-message buffer.
+// The program-wide diagnostic log path (empty: no log) and last-message buffer. The program
+// sets neither: it keeps no diagnostic log of its own.
 void SetDiagnosticLogPath(std::string path);
 std::string GetDiagnosticLogPath();
 void SetLastMessageBuffer(std::string* buffer, std::size_t size);

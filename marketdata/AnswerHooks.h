@@ -17,6 +17,8 @@ using MonitorStartHook = std::function<int(int argument, std::span<const std::by
 void SetReceivedFileHook(AnswerHook hook);  // answers 0x0501 to 0x0505
 void SetCommentaryHook(AnswerHook hook);    // answers 0x0A08
 void SetBarCacheHook(AnswerHook hook);      // answers 0x040C, 0x040F, 0x0A0F, 0x0A10, 0x1400, 0x1401
+// The received-file, commentary and bar-cache hooks are installed at start-up; the monitor start
+// comes with the monitor engines of screening, monitoring and price alarms.
 void SetMonitorStartHook(MonitorStartHook hook);
 
 }  // namespace marketdata

@@ -1,8 +1,12 @@
 #include "marketdata/CLocalDataProvider.h"
 
-#include <QtCore/QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cstring>
 
 #include "marketdata/CByteBlock.h"
@@ -44,17 +48,47 @@ local_answers::Answer AnswerTickGroup(std::span<const std::byte> packet, std::ui
   }
 }
 
-// Reads `count` bars from the byte offset of the file; false on a short read.
-bool ReadBarsAt(QFile& file, std::int64_t offset, std::size_t count, std::vector<DayRecord>& out) {
-  out.clear();
-  if (count == 0 || !file.seek(offset)) return false;
-  const std::size_t bytes = count * DayRecord::kSize;
-  std::vector<std::byte> raw(bytes);
-  if (file.read(reinterpret_cast<char*>(raw.data()), static_cast<qint64>(bytes)) !=
-      static_cast<qint64>(bytes)) {
-    return false;
+// Closes a file descriptor when it goes out of scope.
+class BarFileDescriptor {
+ public:
+  explicit BarFileDescriptor(int fd) : m_fd(fd) {}
+  ~BarFileDescriptor() {
+    if (m_fd >= 0) ::close(m_fd);
   }
-  return ParseBarRecords(raw, out);
+  BarFileDescriptor(const BarFileDescriptor&) = delete;
+  BarFileDescriptor& operator=(const BarFileDescriptor&) = delete;
+  int Get() const { return m_fd; }
+
+ private:
+  int m_fd;
+};
+
+// Reads `count` bars from the byte offset of the file into the first records of out with one read
+// (repeated only when the system returns less); false on a short read. The records are trivially
+// copyable without padding, so on a little-endian host the file's bytes land in their storage.
+bool ReadBarsAt(int fd, std::int64_t offset, std::size_t count, DayRecord* out) {
+  if (count == 0) return false;
+  const std::size_t bytes = count * DayRecord::kSize;
+  std::vector<std::byte> little;
+  std::byte* target = reinterpret_cast<std::byte*>(out);
+  if constexpr (std::endian::native != std::endian::little) {
+    little.resize(bytes);
+    target = little.data();
+  }
+  std::size_t done = 0;
+  while (done < bytes) {
+    const auto at = static_cast<off_t>(offset + static_cast<std::int64_t>(done));
+    const ssize_t got = ::pread(fd, target + done, bytes - done, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  if constexpr (std::endian::native != std::endian::little) {
+    std::vector<DayRecord> parsed;
+    if (!ParseBarRecords(little, parsed)) return false;
+    std::copy(parsed.begin(), parsed.end(), out);
+  }
+  return true;
 }
 
 }  // namespace
@@ -211,7 +245,12 @@ const std::vector<DayRecord>* CLocalDataProvider::ReadDayData(std::span<const st
   const std::string path =
       GetDataFilePath(&body.code, static_cast<std::uint16_t>(body.kind), 0, {}, &units);
   if (path.empty()) return nullptr;
-  const std::int64_t length = GetDataFileLength(path);
+  // One open, one status and one read per file. A path that is not a regular file (a pipe put in
+  // its place) is refused without waiting for a writer.
+  const BarFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  struct stat info {};
+  if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
+  const std::int64_t length = info.st_size;
   if (length < 1 || length % static_cast<std::int64_t>(DayRecord::kSize) != 0 ||
       length > kMaxBarFileBytes) {
     return nullptr;
@@ -219,30 +258,34 @@ const std::vector<DayRecord>* CLocalDataProvider::ReadDayData(std::span<const st
   const std::int64_t total = length / static_cast<std::int64_t>(DayRecord::kSize);
   if (mode != 1 && body.skip >= total) return nullptr;
 
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return nullptr;
-  std::vector<DayRecord> bars;
-  bool read = false;
-  if (mode != 0) {
-    read = ReadBarsAt(file, 0, static_cast<std::size_t>(total), bars);
-  } else {
+  std::int64_t first = 0;
+  std::int64_t count = total;
+  if (mode == 0) {
     const std::int64_t need = static_cast<std::int64_t>(body.skip) + body.wanted;
     if (total < need) {
-      read = ReadBarsAt(file, 0, static_cast<std::size_t>(total - body.skip), bars);
+      count = total - body.skip;
     } else {
-      read = ReadBarsAt(file, (total - need) * static_cast<std::int64_t>(DayRecord::kSize),
-                        body.wanted, bars);
+      first = total - need;
+      count = body.wanted;
     }
   }
-  file.close();
-  if (!read || bars.empty()) return nullptr;
+  if (count < 1) return nullptr;
+  // The thread's read buffer grows to the longest file read and never shrinks, so a run over
+  // many instruments reads into memory that is already there.
+  std::vector<DayRecord>& bars = GetThreadWorkspace().bars;
+  if (bars.size() < static_cast<std::size_t>(count)) bars.resize(static_cast<std::size_t>(count));
+  if (!ReadBarsAt(file.Get(), first * static_cast<std::int64_t>(DayRecord::kSize), static_cast<std::size_t>(count),
+                  bars.data())) {
+    return nullptr;
+  }
+  const std::span<DayRecord> read(bars.data(), static_cast<std::size_t>(count));
 
   PeriodRequest period;
   period.units = mode == 1 ? body.units : 1;
   period.kind = static_cast<std::uint16_t>(body.kind);
   period.code = body.code;
   const std::vector<DayRecord>* result =
-      GetThreadWorkspace().compressor.Compress(bars, &period, mode, adjust, true);
+      GetThreadWorkspace().compressor.Compress(read, &period, mode, adjust, true);
   return result != nullptr && !result->empty() ? result : nullptr;
 }
 
@@ -267,10 +310,13 @@ const std::vector<DayRecord>* CLocalDataProvider::ReadAllDayBars(std::span<const
 bool CLocalDataProvider::Open(const std::string&, const std::atomic<int>*) { return true; }
 
 bool CLocalDataProvider::ReadBars(const foundation::StockCode& code, int, std::vector<DayRecord>& out) {
-  out.clear();
-  if (m_installFolder.empty()) return false;
-  const std::string path = GetDataFilePath(&code, kKindDayBars, 0, m_installFolder);
-  if (path.empty()) return false;
+  const std::string path =
+      m_installFolder.empty() ? std::string() : GetDataFilePath(&code, kKindDayBars, 0, m_installFolder);
+  if (path.empty()) {
+    out.clear();
+    return false;
+  }
+  // ReadBarFile reuses the records out already holds and empties it on failure.
   return ReadBarFile(path, out) > 0;
 }
 

@@ -96,9 +96,13 @@ std::string SerializeBarRecords(std::span<const DayRecord> bars) {
 }
 
 std::size_t ReadBarFile(const std::string& path, std::vector<DayRecord>& out, std::size_t maxBytes) {
-  out.clear();
+  // out is not emptied first: records it already holds are overwritten, not zero-filled again, so
+  // a caller that reads file after file into one vector reads into memory that is already there.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
+  if (fd < 0) {
+    out.clear();
+    return 0;
+  }
   struct stat info {};
   std::size_t count = 0;
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
@@ -132,6 +136,7 @@ std::size_t ReadBarFile(const std::string& path, std::vector<DayRecord>& out, st
     }
   }
   ::close(fd);
+  if (count == 0) out.clear();
   return count;
 }
 

@@ -233,6 +233,12 @@ void GetHisFinanceRange(const HisFinanceSet& set, std::int32_t date1, std::int32
   }
 }
 
+// The field-code map as the formula host table hands it on (null while not built); written under
+// the map's lock.
+namespace {
+const void* g_fieldMapPointer = nullptr;
+}  // namespace
+
 void BuildFinanceFieldMap() {
   FieldMapState& state = FieldMap();
   std::lock_guard lock(state.mutex);
@@ -244,6 +250,7 @@ void BuildFinanceFieldMap() {
     state.entries.emplace(entry.code, entry);
   }
   state.built = true;
+  g_fieldMapPointer = &state.entries;
 }
 
 bool HasFinanceFieldMap() {
@@ -255,9 +262,12 @@ bool HasFinanceFieldMap() {
 void ReleaseFinanceFieldMap() {
   FieldMapState& state = FieldMap();
   std::lock_guard lock(state.mutex);
+  g_fieldMapPointer = nullptr;
   state.entries.clear();
   state.built = false;
 }
+
+const void* const* FinanceFieldMapPointer() { return &g_fieldMapPointer; }
 
 int GetFinanceFieldId(std::string_view text, FinanceFieldEntry* entry) {
   if (entry) *entry = FinanceFieldEntry{};

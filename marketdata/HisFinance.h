@@ -83,6 +83,9 @@ struct FinanceFieldEntry {
 void BuildFinanceFieldMap();
 bool HasFinanceFieldMap();
 void ReleaseFinanceFieldMap();
+// The address through which the formula host table hands the field-code map to the formula
+// library: the pointer it holds is the map once built, null before and after a release.
+const void* const* FinanceFieldMapPointer();
 // The field id of a text: a code of the map (once built), trimmed and without regard to case;
 // otherwise a decimal number n gives 50000 + n up to 50999; anything else -1. entry, when given,
 // is cleared and receives the id (and the code when one was found).

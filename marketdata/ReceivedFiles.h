@@ -22,17 +22,19 @@ namespace marketdata {
 // Offsets of a file answer.
 inline constexpr std::size_t kFileAnswerHeadBytes = 420;
 
-// What the user interface does with the files it is told about; every hook is optional.
+// What the user interface does with the files it is told about; every hook is optional. The
+// start-up installs the sector update; the others come with the parts that own them.
 struct ReceivedFileHooks {
-  // "AmberladList.ini" or "CodeListExtend.ini": the whole answer, for the child frame.
+  // "AmberladList.ini" or "CodeListExtend.ini": the whole answer, for the child frame (its
+  // frame-level server answers).
   std::function<void(std::span<const std::byte> answer)> listFile;
-  // "monicodedata.dat" was written at path for a window that waits for it.
+  // "monicodedata.dat" was written at path for a window that waits for it (the monitors).
   std::function<void(platform::WindowHandle window, const std::string& path)> moniCodeData;
   // Both system-sector files arrived: starts the sector update with them.
   std::function<void(const std::string& iniPath, const std::string& datPath)> startSectorUpdate;
-  // "clientversion.ini" arrived: the user may be offered the client update.
+  // "clientversion.ini" arrived: the user may be offered the client update (automatic update).
   std::function<void(const std::string& path)> clientVersion;
-  // A help file was stored at path (it is not opened by itself).
+  // A help file was stored at path (it is not opened by itself; nothing needs to be told).
   std::function<void(const std::string& path)> helpFile;
 };
 void SetReceivedFileHooks(ReceivedFileHooks hooks);

@@ -79,7 +79,7 @@ int LoadStockFile(CMarketTable& table, const std::string& givenPath) {
   return 1;
 }
 
-int LoadStockFiles(const std::string& folder) {
+int LoadStockFiles(const std::string& folder, std::vector<std::string>* refused) {
   const std::string dir =
       folder.empty() ? datafolders::FolderOfKind(datafolders::kInitDatFolder) : folder;
   QDir qdir(QString::fromStdString(dir));
@@ -97,7 +97,8 @@ int LoadStockFiles(const std::string& folder) {
       table = created.get();
       if (!RegisterMarketTable(created)) continue;
     }
-    LoadStockFile(*table, qdir.filePath(entry).toStdString());
+    const std::string path = qdir.filePath(entry).toStdString();
+    if (LoadStockFile(*table, path) == 0 && refused != nullptr) refused->push_back(path);
     AssignMarketMenuIds(key);
   }
   AddAllCategoryEntries(0x1140);

@@ -10,6 +10,7 @@
 // Loading and saving change tables, so they run on the user-interface thread.
 
 #include <string>
+#include <vector>
 
 #include "foundation/MarketType.h"
 
@@ -21,8 +22,9 @@ inline constexpr std::int32_t kStockFileTag = 1000;
 
 // Loads every "*.int" file of the folder (InitDat/ when empty) into the market tables, creating
 // and entering a table for each market that has none, numbers the type entries' menu commands and
-// adds the Shanghai pseudo categories. Always 0.
-int LoadStockFiles(const std::string& folder);
+// adds the Shanghai pseudo categories. The path of every file that could not be read goes to
+// `refused` when given. Always 0.
+int LoadStockFiles(const std::string& folder, std::vector<std::string>* refused = nullptr);
 
 // Reads a table's code file (its own, or the file at `path`): 1, or 0 with the table unchanged
 // when the file is missing, short, of a wrong tag (the file is then emptied so that the next

@@ -25,6 +25,8 @@ class SoundService {
 // The installed service, else the silent one. Any thread.
 SoundService& GetSoundService();
 
+// The program installs no player yet: it stays silent until the price-alarm part, which brings
+// the sound player, installs one at start-up.
 // Installs `service` for every call from now on (null restores the silent one) and returns the one
 // installed before (null for the silent one). The service must outlive its installation.
 SoundService* InstallSoundService(SoundService* service);

@@ -70,6 +70,44 @@ CLOSE = [  # 140: a cross
 ]
 
 
+# 28601: the strip of small icons, 134 images of 16 x 18 pixels side by side (the strip is 2153
+# pixels wide) on the mask colour RGB(0, 128, 128). Each image is one of eight simple shapes in one
+# of fifteen colours; a part of the program that gives an image a meaning of its own may draw it
+# anew here.
+STRIP_WIDTH, STRIP_HEIGHT, STRIP_IMAGE, STRIP_COUNT = 2153, 18, 16, 134
+STRIP_MASK = (0, 128, 128, 255)
+STRIP_COLOURS = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (0, 0, 128), (128, 0, 128), (128, 128, 0),
+                 (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0),
+                 (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+
+
+def in_shape(shape, x, y):
+    """Whether the pixel (x, y) of a 16 x 18 image belongs to the shape (centre 7.5, 8.5)."""
+    dx, dy = x - 7.5, y - 8.5
+    if shape == 0:  # disc
+        return dx * dx + dy * dy <= 36
+    if shape == 1:  # square
+        return abs(dx) <= 5 and abs(dy) <= 5
+    if shape == 2:  # triangle pointing up
+        return -5 <= dy <= 5 and abs(dx) <= (dy + 5) / 2 + 0.5
+    if shape == 3:  # triangle pointing down
+        return -5 <= dy <= 5 and abs(dx) <= (5 - dy) / 2 + 0.5
+    if shape == 4:  # diamond
+        return abs(dx) + abs(dy) <= 6
+    if shape == 5:  # plus
+        return (abs(dx) <= 1.5 and abs(dy) <= 6) or (abs(dy) <= 1.5 and abs(dx) <= 6)
+    if shape == 6:  # ring
+        return 16 <= dx * dx + dy * dy <= 36
+    return abs(dx) <= 6 and abs(dy) <= 2  # bar
+
+
+def strip_pixel(x, y):
+    image = x // STRIP_IMAGE
+    if image >= STRIP_COUNT or not in_shape(image % 8, x % STRIP_IMAGE, y):
+        return STRIP_MASK
+    return STRIP_COLOURS[(image // 8) % len(STRIP_COLOURS)] + (255,)
+
+
 def write_pixels(path, width, height, pixels):
     """Writes rows of (r, g, b, a) tuples, `width` per row, as an RGBA PNG."""
     raw = b""
@@ -200,39 +238,9 @@ def check_boxes():
 
 
 def small_icons():
-    """28601: a strip of 134 small icons, 16 x 18 each: folders, pages, charts, flags and marks in
-    turn, each in one of several colours."""
-    palette = [RED, GREEN, BLUE, (230, 150, 20, 255), (140, 60, 170, 255), (20, 150, 160, 255), GREY]
-    count = 134
-    canvas = Canvas(16 * count, 18)
-    for i in range(count):
-        left = i * 16
-        colour = palette[i % len(palette)]
-        shape = (i // len(palette)) % 5
-        if shape == 0:  # folder
-            canvas.rect(left + 2, 5, 5, 2, colour)
-            canvas.rect(left + 2, 7, 12, 8, colour)
-            canvas.frame(left + 2, 7, 12, 8, BLACK)
-        elif shape == 1:  # page
-            canvas.rect(left + 4, 2, 9, 13, WHITE)
-            canvas.frame(left + 4, 2, 9, 13, BLACK)
-            for y in (5, 8, 11):
-                canvas.line(left + 6, y, left + 10, y, colour)
-        elif shape == 2:  # chart bars
-            for j, h in enumerate((5, 9, 7, 12)):
-                canvas.rect(left + 2 + j * 3, 15 - h, 2, h, colour)
-            canvas.line(left + 1, 15, left + 14, 15, BLACK)
-        elif shape == 3:  # flag
-            canvas.line(left + 4, 2, left + 4, 15, BLACK)
-            canvas.rect(left + 5, 3, 8, 6, colour)
-        else:  # round mark
-            for y in range(4, 14):
-                for x in range(3, 13):
-                    if (x - 7.5) ** 2 + (y - 8.5) ** 2 <= 22:
-                        canvas.set(left + x, y, colour)
-        # A number dot per group, so that neighbouring icons differ.
-        canvas.set(left + 14, 16 - (i % 3), BLACK)
-    canvas.save(28601)
+    """28601: the strip of small icons (see STRIP_* above)."""
+    strip = [strip_pixel(x, y) for y in range(STRIP_HEIGHT) for x in range(STRIP_WIDTH)]
+    write_pixels(os.path.join(HERE, "28601.png"), STRIP_WIDTH, STRIP_HEIGHT, strip)
 
 
 ARROW = [  # the arrow of a cursor, 12 x 19, hot spot at its tip

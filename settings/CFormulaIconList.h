@@ -10,8 +10,9 @@ namespace settings {
 class CFormulaIconList {
  public:
   static constexpr int kImageWidth = 16;
-  // Where the strip of the formula icons is found (bitmap 28601 of the program's resources).
-  static constexpr const char* kResourcePath = ":/bitmaps/28601.bmp";
+  // Where the strip of the formula icons is found: bitmap 28601 of the program's resources
+  // (res/bitmaps/28601.png, built into the program with the pictures of the controls).
+  static constexpr const char* kResourcePath = ":/res/bitmaps/28601.png";
 
   // Cuts the strip; false (and no images) for a null strip or one narrower than one image.
   bool Create(const QPixmap& strip, int imageWidth = kImageWidth);

@@ -325,6 +325,7 @@ struct DialogTipStyle {
   const CColorItem* titleBackground = nullptr;
   const CColorItem* titleText = nullptr;
 };
+// Installed by the dialog-tip window of the control library (common controls and dialog bases).
 void SetDialogTipStyleSink(std::function<void(const DialogTipStyle&)> sink);
 
 }  // namespace settings

@@ -13,9 +13,11 @@
 namespace settings {
 namespace {
 
+// The slot outlives every static: the configuration object, destroyed at exit, empties it in its
+// destructor, which may run after a slot of static storage would already be gone.
 std::unique_ptr<CommonFormulaMap>& CommonMapSlot() {
-  static std::unique_ptr<CommonFormulaMap> map;
-  return map;
+  static auto* map = new std::unique_ptr<CommonFormulaMap>();
+  return *map;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {

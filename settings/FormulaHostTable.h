@@ -19,7 +19,7 @@ enum FormulaHostEntry {
   kHostDataSource = 4,      // the formula runtime's data source installed in the configuration
   kHostLineColors = 5,      // std::vector<settings::CColorItem*>*: the 23 indicator-line colours
   kHostIconList = 6,        // settings::CFocusImageList*: the formula icons
-  kHostColumnTable = 7,     // the column-property table of the report framework
+  kHostColumnTable = 7,     // the address of the column-property table pointer (ColumnPropertyTablePointer)
   kHostAllocate = 8,        // foundation::HostAllocateFunction
   kHostFree = 9,            // foundation::HostFreeFunction
   kHostFinanceFields = 10,  // the address of the finance field-name map pointer

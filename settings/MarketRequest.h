@@ -37,6 +37,8 @@ struct MarketRequestSender {
   // Sends a batch of one packet under the tag.
   std::function<void(std::uint8_t tag, std::span<const std::byte> packet)> send;
   // Whether a market type is in the market-request map: a market that is asked of the server.
+  // The map belongs to the page frame's start-up requests, which install this test; until then
+  // no market type is known.
   std::function<bool(foundation::MarketType type)> isKnownMarketType;
 };
 void InstallMarketRequestSender(MarketRequestSender sender);

@@ -64,4 +64,9 @@ void SetRefreshFlag(std::uint8_t value) { g_refreshFlag = value; }
 void ClearRefreshFlag() { g_refreshFlag = 0; }
 std::uint8_t GetRefreshFlag() { return g_refreshFlag; }
 
+void*& ColumnPropertyTablePointer() {
+  static void* table = nullptr;
+  return table;
+}
+
 }  // namespace settings

@@ -19,6 +19,10 @@ void RegisterSharedStoreRelease(std::function<void()> release);
 // The release of the stock-code tables, installed by the market-data layer.
 void InstallCodeTableRelease(std::function<void()> release);
 
+// The column-property table of the report tables, as the formula host table hands it on: the
+// report-table framework stores its table here when it builds it; null until then.
+void*& ColumnPropertyTablePointer();
+
 // User functions: none for every kind.
 int GetUserFunctionCount(int kind);
 // A switch that nothing turns on.

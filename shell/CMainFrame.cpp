@@ -1,6 +1,7 @@
 #include "shell/CMainFrame.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QLabel>
@@ -10,11 +11,24 @@
 #include <QtWidgets/QStatusBar>
 
 #include "controls/PPTooltip.h"
+#include "foundation/CommManager.h"
+#include "foundation/CommParamsFile.h"
+#include "foundation/ProgramPaths.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "settings/CSysConfig.h"
+#include "settings/CSysOptionItem.h"
 #include "settings/TipsAndLog.h"
 #include "shell/CChildFrameBase.h"
 #include "shell/RegisteredMessages.h"
 
 namespace {
+
+// The option "关闭系统时候显示提示".
+constexpr int kOptionAskBeforeExit = 26211;
+constexpr const char* kLayoutSection = "MainFrame";
+// The sign-in command of the page frame.
+constexpr std::uint32_t kCommandSignIn = 30046;
 
 QPointer<CMainFrame>& LastMainFrame() {
   static QPointer<CMainFrame> frame;
@@ -33,6 +47,14 @@ class CMainMessageWindow : public platform::Window {
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam,
                               platform::LParam lParam) override {
+    if (message == shell::CompileDataMessage()) {
+      return m_frame->OnFormulaHostCommand(static_cast<std::int32_t>(wParam),
+                                           static_cast<std::intptr_t>(lParam));
+    }
+    if (message == shell::CommDataMessage() && wParam == comm_message::kLinkBroken) {
+      OnLinkBroken(static_cast<int>(lParam));
+      return 0;
+    }
     // A rich-tip request is the frame's own; every other use of the message goes to the page.
     if (message == shell::GetOrvMainMessage() && wParam == message + 500u) {
       const auto* request = reinterpret_cast<const settings::RichTipRequest*>(lParam);
@@ -52,8 +74,25 @@ class CMainMessageWindow : public platform::Window {
   }
 
  private:
+  // The communication library lost its link: every connection stops, the user is told and the
+  // sign-in runs again.
+  void OnLinkBroken(int error) {
+    foundation::CCommManager& manager = foundation::GetCommManager();
+    manager.SetKindTimer(false, -1, true);
+    manager.ToggleConnection(-1);
+    const QString text = error == 10
+        ? QStringLiteral("您的帐号只能使用于 \" %1 \"！").arg(QString::fromStdString(foundation::GetSitePublicBlock().SiteName(1)))
+        : QStringLiteral("网络中断，请重新连接服务器(Error:%1)！").arg(error);
+    platform::MessageBox(m_frame, text.toStdString());
+    if (shell::CChildFrameBase* child = shell::GetActiveChildFrame(m_frame)) {
+      child->DispatchMessage(platform::kMsgCommand, kCommandSignIn, 0);
+    }
+  }
+
   CMainFrame* m_frame;
 };
+
+constexpr std::int32_t kRightFunction20 = 20;
 
 }  // namespace
 
@@ -77,6 +116,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   statusBar()->addPermanentWidget(m_sourcePane);
   SetStatusText(QStringLiteral("就绪"));
   resize(1280, 800);
+  settings::GetSysConfig()->UserRights().Grant(kRightFunction20, kRightFunction20);
   LastMainFrame() = this;
 }
 
@@ -116,7 +156,55 @@ QMdiSubWindow* CMainFrame::AddPageFrame(shell::CChildFrameBase* frame) {
 
 void CMainFrame::SetStatusText(const QString& text) { m_statusPane->setText(text); }
 QString CMainFrame::StatusText() const { return m_statusPane->text(); }
-void CMainFrame::SetSourceText(const QString& text) { m_sourcePane->setText(text); }
+void CMainFrame::SetSourceText(const QString& text) {
+  if (text == m_sourcePane->text()) return;
+  m_sourcePane->setText(text);
+  if (m_sourceListener) m_sourceListener(text);
+}
+
+void CMainFrame::SetSourceTextListener(std::function<void(const QString&)> listener) {
+  m_sourceListener = std::move(listener);
+}
+
+std::intptr_t CMainFrame::OnFormulaHostCommand(std::int32_t command, std::intptr_t argument) {
+  if (command == 0) return reinterpret_cast<std::intptr_t>(&settings::GetSysConfig()->HostTable());
+  shell::CChildFrameBase* child = shell::GetActiveChildFrame(this);
+  if (child == nullptr) return 0;
+  return child->DispatchMessage(shell::CompileDataMessage(), static_cast<platform::WParam>(command),
+                                static_cast<platform::LParam>(argument));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  settings::CSysOptionItem* ask = settings::GetSysConfig()->GetOptionItem(kOptionAskBeforeExit);
+  const bool asking = m_confirmExit && ask != nullptr && !ask->value.empty() && ask->value.front() == '1';
+  if (asking && platform::MessageBox(this, "是否退出系统？", {platform::MessageBoxButtons::YesNo}) !=
+                    platform::MessageBoxAnswer::Yes) {
+    event->ignore();
+    return;
+  }
+  SaveLayout();
+  event->accept();
+}
+
+std::string CMainFrame::LayoutFilePath() {
+  return foundation::GetPathByKind(foundation::path_kind::kSetting) + "Fenno.UIstate";
+}
+
+bool CMainFrame::SaveLayout() const {
+  const std::string path = LayoutFilePath();
+  return platform::WriteProfileString(path, kLayoutSection, "Geometry", saveGeometry().toBase64().toStdString()) &&
+         platform::WriteProfileString(path, kLayoutSection, "State", saveState().toBase64().toStdString());
+}
+
+bool CMainFrame::RestoreLayout() {
+  const std::string path = LayoutFilePath();
+  const std::string geometry = platform::ReadProfileString(path, kLayoutSection, "Geometry", "");
+  const std::string state = platform::ReadProfileString(path, kLayoutSection, "State", "");
+  if (geometry.empty()) return false;
+  const bool restored = restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
+  if (!state.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+  return restored;
+}
 QString CMainFrame::SourceText() const { return m_sourcePane->text(); }
 
 void CMainFrame::SendToActivePage(std::uint32_t command) {

@@ -6,6 +6,10 @@
 
 #include <QtWidgets/QMainWindow>
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "platform/Window.h"
 
 class QMdiArea;
@@ -47,9 +51,26 @@ class CMainFrame : public QMainWindow {
   // Shows which source answers the requests (a server or the local data).
   void SetSourceText(const QString& text);
   QString SourceText() const;
+  // Told of every change of the source text (the start-up probe listens).
+  void SetSourceTextListener(std::function<void(const QString&)> listener);
+
+  // The host commands of the formula library: command 0 answers the formula host table of the
+  // configuration, every other command goes to the active page frame; 0 without one.
+  std::intptr_t OnFormulaHostCommand(std::int32_t command, std::intptr_t argument);
+
+  // Closing asks "是否退出系统？" while this switch is on and the option "关闭系统时候显示提示" is set.
+  void SetExitConfirmation(bool on) { m_confirmExit = on; }
+  // The window layout in the UI-state file "Fenno.UIstate" of the settings folder: written when
+  // the frame closes, read back when the first page is shown.
+  bool SaveLayout() const;
+  bool RestoreLayout();
+  static std::string LayoutFilePath();
 
   // The rich tip that windows fill through "ORV_GET_ORVMAIN" (wParam = its number + 500).
   controls::CPPTooltip* RichTip() const { return m_richTip; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildMenus();
@@ -61,4 +82,6 @@ class CMainFrame : public QMainWindow {
   QLabel* m_sourcePane = nullptr;
   platform::Window* m_messageWindow = nullptr;
   controls::CPPTooltip* m_richTip = nullptr;
+  std::function<void(const QString&)> m_sourceListener;
+  bool m_confirmExit = true;
 };

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   fonts-wqy-microhei fonts-arphic-ukai fonts-liberation2
-  xvfb xauth
+  xvfb xauth xdotool imagemagick
 )
 
 missing=()

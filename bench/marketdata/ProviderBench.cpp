@@ -21,6 +21,7 @@
 #include "platform/ByteWriter.h"
 #include "platform/ProgramFolder.h"
 #include "tools/sampledata/SampleData.h"
+#include "bench/marketdata/SampleFolder.h"
 
 using namespace marketdata;
 
@@ -40,12 +41,7 @@ const Setup& GetSetup() {
       std::fprintf(stderr, "sample data: %s\n", error.c_str());
       std::exit(1);
     }
-    LoadPinyinAbbreviations();
-    LoadStockFiles("");
-    OpenAllMarketStores();
-    std::vector<foundation::CStockRecord*> stocks;
-    GetAllStocks(&stocks, 0);
-    for (const foundation::CStockRecord* stock : stocks) made->codes.push_back(stock->Code());
+    made->codes = benchsupport::LoadSampleCodes();
     return made;
   }();
   return *setup;

@@ -24,6 +24,7 @@
 #include "marketdata/LocalDataPaths.h"
 #include "platform/ProgramFolder.h"
 #include "tools/sampledata/SampleData.h"
+#include "bench/marketdata/SampleFolder.h"
 
 using namespace marketdata;
 
@@ -37,22 +38,7 @@ struct Sample {
 const Sample& GetSample() {
   static const Sample sample = [] {
     Sample made;
-    std::string folder;
-    if (const char* given = std::getenv("TERMINAL_SAMPLE_FOLDER")) folder = given;
-    if (folder.empty()) {
-      made.temporary = std::make_unique<QTemporaryDir>();
-      folder = made.temporary->path().toStdString();
-    }
-    platform::SetProgramFolder(folder);
-    if (!sampledata::HasSampleData()) {
-      sampledata::SampleOptions options;
-      options.full = true;
-      std::string error;
-      if (!sampledata::WriteSampleData(options, nullptr, &error)) {
-        std::fprintf(stderr, "sample data: %s\n", error.c_str());
-        std::exit(1);
-      }
-    }
+    made.temporary = benchsupport::UseSampleFolder(true, true);
     ResetLocalDataPaths();
     QDirIterator it(QString::fromStdString(GetAfterCloseDataPath()), {QStringLiteral("*.day")}, QDir::Files,
                     QDirIterator::Subdirectories);

@@ -76,10 +76,14 @@ void CExpValue::AddAttribute(std::unique_ptr<CValue> value) {
 }
 
 void CExpValue::SetStoredValues(const FormulaValue* values, std::int32_t count) {
-  m_stored.clear();
-  if (values == nullptr || count <= 0) return;
-  m_stored.reserve(static_cast<std::size_t>(count));
-  for (std::int32_t i = 0; i < count; ++i) m_stored.emplace_back(values[i].GetValue());
+  if (values == nullptr || count <= 0) {
+    m_stored.clear();
+    return;
+  }
+  // The storage stays from one calculation to the next; only the numbers are copied (the stored
+  // series is lent to later statements, so it cannot be a view of a line its caller may free).
+  m_stored.resize(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) m_stored[static_cast<std::size_t>(i)].SetValue(values[i].GetValue());
 }
 
 CExpValue* AsExpValue(FormulaObject* object) {

@@ -42,9 +42,9 @@ class CExpValue : public CValue {
   void ReleaseCompiled() override;
   std::string GetName() const override;
 
-  // Calculates the target's output line for bars from to to (0, 0: every bar into an empty
-  // line); the values end in line and, when given, in out. The line's values become the stored
-  // series. 0 when nothing was calculated (no target, or no right to the owning formula).
+  // Calculates the target's output line for bars from to to (0, 0: every bar, also into a line
+  // kept from an earlier calculation); the values end in line and, when given, in out. The line's
+  // values become the stored series. 0 when nothing was calculated (no target, or no right to the owning formula).
   std::int32_t CalculateLine(FormulaLine* line, std::int32_t from, std::int32_t to, SeriesBuffer* out,
                              const BarRange* window);
 

@@ -184,8 +184,9 @@ class CExpression : public CExpressionBase {
   // Calculating. Calculate evaluates one node into series (which may be null).
   double Calculate(ExprNode* node, SeriesBuffer* series) override;
   std::int32_t EvaluateRoot(double* result, SeriesBuffer* series);
-  // Calculates the formula's root into line for the bars from to to (0, 0 with an empty line:
-  // every bar); out receives a copy of the values, outRange the bars stored. 1 when calculated.
+  // Calculates the formula's root into line for the bars from to to; 0, 0 recalculates every bar,
+  // into a new line or one kept from an earlier calculation (whose storage is reused when it has
+  // room). out receives a copy of the values, outRange the bars stored. 1 when calculated.
   std::int32_t CalculateLine(FormulaLine* line, std::int32_t from, std::int32_t to, SeriesBuffer* out,
                              BarRange* outRange, const BarRange* window);
   // The parent formula's style word AND mask; 0 without a parent.

@@ -32,6 +32,13 @@ std::uint32_t WordOf(const marketdata::DayRecord& bar, std::uint16_t fieldId) {
   }
 }
 
+// A volume word in whole volume units: the unsigned quotient, the remainder dropped; a unit below
+// 1 counts as 1. Both ways of preparing (every field, or the volume alone) use it.
+double VolumeOfWord(std::uint32_t word, double volumeUnit) {
+  const auto unit = static_cast<std::uint32_t>(std::min(std::max(1.0, volumeUnit), 4294967295.0));
+  return static_cast<double>(word / unit);
+}
+
 }  // namespace
 
 void SetDataSourceFactory(DataSourceFactory factory) { g_factory.store(factory); }
@@ -161,13 +168,16 @@ std::int32_t CZQDataSource::Prepare(const marketdata::DayRecord* bars, std::int3
         values[i].SetValue(InvalidValue);
         continue;
       }
+      if (fieldId == kFieldVolume) {
+        values[i].SetValue(VolumeOfWord(word, m_volumeUnit));
+        continue;
+      }
       double divisor = 1.0;
       if (fieldId <= kFieldClose) divisor = m_priceUnit;
-      if (fieldId == kFieldVolume) divisor = m_volumeUnit;
       if (fieldId == kFieldAmount) divisor = m_amountUnit;
       if (fieldId == kFieldNetValue) divisor = m_netValueUnit;
-      const double raw = fieldId == kFieldVolume || fieldId == kFieldDate ? static_cast<double>(word)
-                                                                          : static_cast<double>(static_cast<std::int32_t>(word));
+      const double raw = fieldId == kFieldDate ? static_cast<double>(word)
+                                               : static_cast<double>(static_cast<std::int32_t>(word));
       values[i].SetValue(raw / divisor);
       continue;
     }
@@ -185,9 +195,7 @@ std::int32_t CZQDataSource::Prepare(const marketdata::DayRecord* bars, std::int3
       if (id <= kFieldClose) {
         value = static_cast<std::int32_t>(word) / m_priceUnit;
       } else if (id == kFieldVolume) {
-        // A whole number of volume units; a unit below 1 counts as 1.
-        const auto unit = static_cast<std::uint32_t>(std::max(1.0, m_volumeUnit));
-        value = static_cast<double>(word / unit);
+        value = VolumeOfWord(word, m_volumeUnit);
       } else if (id == kFieldAmount) {
         value = static_cast<std::int32_t>(word) / m_amountUnit;
       } else {

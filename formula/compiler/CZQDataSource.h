@@ -354,9 +354,9 @@ class DataSourceLink {
   CZQDataSource* m_first = nullptr;
 };
 
-// The compiler makes sources for period and instrument references through this factory, which
-// start-up installs (tests install their own). Without one it makes the base
-// source.
+// The compiler makes sources for period and instrument references through this factory (tests
+// install their own). Without one it makes the base source, which the program uses: it reads its
+// bars and figures through the host queries.
 using DataSourceFactory = std::unique_ptr<CZQDataSource> (*)(std::uint32_t options);
 void SetDataSourceFactory(DataSourceFactory factory);
 std::unique_ptr<CZQDataSource> CreateDataSource(std::uint32_t options);

@@ -84,8 +84,8 @@ bool HasCompileErrors();
 // The record at index of this thread's list, or null.
 const FormulaError* GetCompileError(std::int32_t index);
 
-// The observer of recorded errors (the formula-error window); an empty function stops the
-// notices. Returns the observer in place before.
+// The observer of recorded errors (the formula-error window, which comes with the formula
+// management windows); an empty function stops the notices. Returns the observer in place before.
 using CompileErrorObserver = std::function<void(const FormulaError&)>;
 CompileErrorObserver SetCompileErrorObserver(CompileErrorObserver observer);
 

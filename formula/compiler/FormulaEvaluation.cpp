@@ -154,7 +154,9 @@ std::int32_t CExpression::CalculateLine(FormulaLine* line, std::int32_t from, st
   double result = InvalidValue;
   if (EvaluateRoot(&result, &record) == -1) return 0;
   line->SetFlags(record.flags & SeriesFlagDrawing);
-  const bool firstFull = line->IsEmpty() && from == 0 && to == 0;
+  // 0, 0 asks for every bar, whether the line is new or kept from an earlier calculation (its
+  // storage is then reused when it has room).
+  const bool firstFull = from == 0 && to == 0;
   if (record.values == nullptr) {
     // The series mark with no series is no number to plot.
     if (result == InvalidValue || result == SeriesResult) return 1;
@@ -163,9 +165,10 @@ std::int32_t CExpression::CalculateLine(FormulaLine* line, std::int32_t from, st
       CZQDataSource* source = ResolveDataSource(this, nullptr, &record, nullptr);
       const std::int32_t n = source != nullptr ? source->GetBarCount() : 0;
       if (n <= 0) return 1;
-      line->Resize(n, 0);
+      line->Resize(n, line->GetCount());
       if (line->GetValues() == nullptr) return 0;
-      for (std::int32_t i = 0; i < n; ++i) line->GetValues()[i].SetValue(result);
+      // A kept line may hold commands of an earlier calculation.
+      ResetValues(line->GetValues(), n, result);
       if (out != nullptr) {
         out->Allocate(n, result);
       }
@@ -180,7 +183,7 @@ std::int32_t CExpression::CalculateLine(FormulaLine* line, std::int32_t from, st
   if (firstFull) {
     if (out != nullptr) out->Allocate(n, InvalidValue);
     if (outRange != nullptr) *outRange = BarRange{0, n};
-    line->Resize(n, 0);
+    line->Resize(n, line->GetCount());
     if (line->GetValues() == nullptr) return 0;
     for (std::int32_t i = 0; i < n; ++i) {
       line->GetValues()[i].CopyFrom(&record.values[i]);

@@ -6,6 +6,8 @@
 #include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/NumericConversion.h"
 #include "formula/compiler/SafeFormat.h"
+#include "formula/compiler/SeriesBufferPool.h"
+#include "formula/compiler/SeriesSupport.h"
 
 namespace formula {
 
@@ -29,7 +31,14 @@ void FormulaLine::Resize(std::int32_t count, std::int32_t oldCount) {
   FreeValues();
   const std::int64_t capacity = std::int64_t{count} + kLineReserve;
   if (capacity > kMaxHostValues) return;
-  m_values = HostNewValues(static_cast<std::int32_t>(capacity));
+  // An array of this size that the thread released before serves as well as a new one, once every
+  // value is InvalidValue again.
+  m_values = ThreadSeriesCache::Take(static_cast<std::int32_t>(capacity));
+  if (m_values != nullptr) {
+    ResetValues(m_values, static_cast<std::int32_t>(capacity), InvalidValue);
+  } else {
+    m_values = HostNewValues(static_cast<std::int32_t>(capacity));
+  }
   if (m_values == nullptr) return;
   m_capacity = static_cast<std::int32_t>(capacity);
   m_count = count;
@@ -37,7 +46,7 @@ void FormulaLine::Resize(std::int32_t count, std::int32_t oldCount) {
 
 void FormulaLine::FreeValues() {
   if (m_values != nullptr && HostFreeInstalled()) {
-    HostFree(m_values, HostBlockType::kValueArray);
+    if (!ThreadSeriesCache::Keep(m_values)) HostFree(m_values, HostBlockType::kValueArray);
     m_values = nullptr;
   }
   m_count = 0;

@@ -105,7 +105,7 @@ DrawCommand* FormulaValue::AttachCommand(const DrawCommand* source, bool create)
   return m_command;
 }
 
-void FormulaValue::CopyFrom(const FormulaValue* other) {
+void FormulaValue::CopyWithCommand(const FormulaValue* other) {
   if (other == nullptr || other == this) return;
   m_value = other->m_value;
   AttachCommand(other->m_command, false);

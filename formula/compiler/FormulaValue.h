@@ -99,7 +99,14 @@ class FormulaValue {
   // is null and create is set. Returns the attached command or null.
   DrawCommand* AttachCommand(const DrawCommand* source, bool create);
   // Copies the number and a deep copy of the other's command (or none); null does nothing.
-  void CopyFrom(const FormulaValue* other);
+  void CopyFrom(const FormulaValue* other) {
+    // Most values carry no command: their copy is the number alone.
+    if (other != nullptr && other->m_command == nullptr && m_command == nullptr) {
+      m_value = other->m_value;
+      return;
+    }
+    CopyWithCommand(other);
+  }
   // The command's text, or an empty text.
   std::string GetText() const;
 
@@ -117,6 +124,8 @@ class FormulaValue {
   }
 
  private:
+  void CopyWithCommand(const FormulaValue* other);
+
   double m_value = InvalidValue;
   DrawCommand* m_command = nullptr;
 };

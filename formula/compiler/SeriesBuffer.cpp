@@ -47,6 +47,13 @@ void SeriesBuffer::AllocateFromHost(std::int32_t wanted, double fill) {
   if (wanted != count || poolLink != nullptr || (flags & SeriesFlagBorrowed) != 0) {
     Release();
     flags &= ~SeriesFlagBorrowed;
+    if (FormulaValue* kept = ThreadSeriesCache::Take(wanted)) {
+      // An array this thread released before: one pass gives it the state of a fresh one.
+      values = kept;
+      count = wanted;
+      ResetValues(values, count, fill);
+      return;
+    }
     values = HostNewValues(wanted);
     // A record without values holds no count, so nothing reads past a failed allocation.
     count = values != nullptr ? wanted : 0;
@@ -61,7 +68,9 @@ void SeriesBuffer::Release() {
     count = 0;
     return;
   }
-  if (values != nullptr && (flags & SeriesFlagBorrowed) == 0) HostFree(values, HostBlockType::kValueArray);
+  if (values != nullptr && (flags & SeriesFlagBorrowed) == 0 && !ThreadSeriesCache::Keep(values)) {
+    HostFree(values, HostBlockType::kValueArray);
+  }
   values = nullptr;
   count = 0;
 }

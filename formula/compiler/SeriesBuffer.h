@@ -2,8 +2,9 @@
 // The series record of a formula calculation. It is at once the calculation context handed down
 // the expression tree (which bars, which data source, which request, one bar or the whole series)
 // and the place where a series result is written or lent. Storage comes from the process-wide
-// pool of 1800-value buffers first (SeriesBufferPool.h), from the host allocator second; a record
-// returns what it holds when it is released or destroyed.
+// pool of 1800-value buffers first (SeriesBufferPool.h), then from the arrays the calling thread
+// released before (ThreadSeriesCache), then from the host allocator; a record returns what it
+// holds when it is released or destroyed.
 
 #include <cstdint>
 #include <string>
@@ -37,8 +38,10 @@ struct SeriesBuffer {
   // Storage for count values, all set to fill: a free pool buffer when one is large enough, else
   // host storage. Meant for records that hold no values.
   void Allocate(std::int32_t count, double fill);
-  // Host storage for count values (count not positive releases). A record that already holds
-  // exactly count values of its own keeps them; fill is applied unless it is InvalidValue.
+  // Host storage for count values (count not positive releases): an array of exactly count values
+  // that this thread released before, else a new one, every value fill without a command. A
+  // record that already holds exactly count values of its own keeps them; fill is applied unless
+  // it is InvalidValue.
   void AllocateFromHost(std::int32_t count, double fill);
   // Gives back a lent pool buffer or frees owned values (borrowed ones are only forgotten).
   // Flags are not changed.

@@ -33,8 +33,11 @@ class ChildFrameDispatchTest : public ::testing::Test {
       stored.push_back(roadtest::Text(answer));
       return 1;
     });
+    if (settings::GetSysConfig()->GetOptionItem(childframe::kAnswerLocallyOption) == nullptr) {
+      settings::GetSysConfig()->LoadDefaults();
+    }
     if (settings::CSysOptionItem* option =
-            settings::GetSysConfig()->FindOptionItem(childframe::kAnswerLocallyOption)) {
+            settings::GetSysConfig()->GetOptionItem(childframe::kAnswerLocallyOption)) {
       keptOption = option->value;
       option->value = "1";
     }
@@ -46,7 +49,7 @@ class ChildFrameDispatchTest : public ::testing::Test {
       childframe::SetAnswerWindow(static_cast<AnswerWindow>(i), 0);
     }
     if (settings::CSysOptionItem* option =
-            settings::GetSysConfig()->FindOptionItem(childframe::kAnswerLocallyOption)) {
+            settings::GetSysConfig()->GetOptionItem(childframe::kAnswerLocallyOption)) {
       option->value = keptOption;
     }
   }
@@ -104,6 +107,16 @@ TEST_F(ChildFrameDispatchTest, RoutesEachAnswerByItsType) {
     EXPECT_EQ(ViewAnswers(), row.forwarded) << row.name;
     EXPECT_EQ(stored, row.stored) << row.name;
   }
+}
+
+// With "自动从本地盘读取数据" off only the answers that the store always keeps are stored; the
+// option was once looked up by the wrong number and never found, so everything was stored.
+TEST_F(ChildFrameDispatchTest, StoringFollowsTheOption) {
+  settings::CSysOptionItem* option = settings::GetSysConfig()->GetOptionItem(childframe::kAnswerLocallyOption);
+  ASSERT_NE(option, nullptr);
+  option->value = "0";
+  for (const std::uint16_t type : {0x0201, 0x0A0F, 0x0501}) Dispatch(Packet(type, 3, 9));
+  EXPECT_EQ(stored, (std::vector<std::string>{Packet(0x0A0F, 3, 9), Packet(0x0501, 3, 9)}));
 }
 
 TEST_F(ChildFrameDispatchTest, IncompleteEventsAreIgnored) {

@@ -92,12 +92,17 @@ TEST_F(RequestSenderTest, PicksTheConnectionOrTheLocalProvider) {
 
 TEST_F(RequestSenderTest, AnswerLocallyFlagFollowsTheOptionAndTheMissingChannel) {
   Connect(1, 258, true);
+  // The option is found by its key, the settings control 26209 (a look-up by item id found none).
+  if (settings::GetSysConfig()->GetOptionItem(childframe::kAnswerLocallyOption) == nullptr) {
+    settings::GetSysConfig()->LoadDefaults();
+  }
   settings::CSysOptionItem* option =
-      settings::GetSysConfig()->FindOptionItem(childframe::kAnswerLocallyOption);
+      settings::GetSysConfig()->GetOptionItem(childframe::kAnswerLocallyOption);
+  ASSERT_NE(option, nullptr);
   childframe::SendRequestPacket(Bytes(packet), kLocalOnly, 1);
   ASSERT_EQ(local.flags.size(), 1u);
   EXPECT_TRUE(local.flags[0]);  // nothing took the packet: the provider answers all
-  if (option != nullptr) {
+  {
     const std::string kept = option->value;
     option->value = "0";
     childframe::SendRequestPacket(Bytes(packet), kAlsoLocal, 1);

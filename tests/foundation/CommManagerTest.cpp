@@ -459,8 +459,9 @@ TEST_F(CommManagerTest, ConnectMenuAndToggleOfTheCurrentSite) {
   EXPECT_EQ(manager.ToggleConnection(2, ""), 0);  // no such kind
 }
 
-// A server's redirect is used for this run but never written into the user's site records.
-TEST_F(CommManagerTest, RedirectIsNotWrittenBackIntoTheSites) {
+// A server's redirect is written into the site record once the redirected link is up, so that
+// the next start goes to the new address.
+TEST_F(CommManagerTest, RedirectIsWrittenBackOnceTheLinkIsUp) {
   OneQuoteSite("h1", 1);
   manager.SetAutoStart(false);
   manager.AddConnection(1, window.Handle(), 258, -1, nullptr, 0);
@@ -471,15 +472,48 @@ TEST_F(CommManagerTest, RedirectIsNotWrittenBackIntoTheSites) {
   ASSERT_EQ(manager.ConnectWithSiteOverride(channel, redirect), 1);
   EXPECT_EQ(fake.LastAddress(), "203.0.113.9");
   EXPECT_TRUE(foundation::GetSitePublicBlock().OverrideFlag());
+  CommParams stored;
+  ASSERT_EQ(foundation::CSiteSettings().ReadSite("行情1", stored, 1), 1);
+  EXPECT_EQ(stored.address, "h1") << "nothing is written before the link is up";
   RecordingSink sink;
   CommEvent event;
   event.code = comm_event::kConnected;
   event.handle = channel->Handle();
   manager.OnCommMessage(&sink, 0, reinterpret_cast<platform::LParam>(&event));
-  CommParams stored;
   ASSERT_EQ(foundation::CSiteSettings().ReadSite("行情1", stored, 1), 1);
-  EXPECT_EQ(stored.address, "h1");
-  EXPECT_EQ(stored.port, 1);
+  EXPECT_EQ(stored.address, "203.0.113.9");
+  EXPECT_EQ(stored.port, 9999);
+  EXPECT_EQ(channel->Params().saveMarker, 0) << "written once";
+}
+
+// A redirect whose address is not a host or whose port is no port changes nothing.
+TEST_F(CommManagerTest, RedirectToSomethingThatIsNoHostIsRefused) {
+  OneQuoteSite("h1", 1);
+  manager.SetAutoStart(false);
+  manager.AddConnection(1, window.Handle(), 258, -1, nullptr, 0);
+  CCommChannel* channel = manager.FindByKind(1);
+  struct Case {
+    const char* address;
+    std::int32_t port;
+  };
+  const Case refused[] = {
+      {"host name", 80},      {"a/b", 80},           {"evil.example.com\r\n", 80},
+      {"-lead.example", 80},  {"trail-.example", 80}, {"a..b", 80},
+      {"192.168.0.300", 80},  {"quotes.example", 70000}, {"quotes.example", -1},
+  };
+  for (const Case& c : refused) {
+    foundation::CommSiteOverride redirect;
+    redirect.address = c.address;
+    redirect.port = c.port;
+    EXPECT_EQ(manager.ConnectWithSiteOverride(channel, redirect), 0) << c.address << ":" << c.port;
+    EXPECT_EQ(channel->Params().address, "h1") << c.address;
+    EXPECT_EQ(channel->Params().saveMarker, 0) << c.address;
+  }
+  const std::string tooLong(128, 'a');
+  EXPECT_FALSE(foundation::IsValidHostAddress(tooLong));
+  for (const char* host : {"quotes.example.com", "10.0.0.7", "::1", "q-1.example", "localhost"}) {
+    EXPECT_TRUE(foundation::IsValidHostAddress(host)) << host;
+  }
 }
 
 TEST_F(CommManagerTest, TimersAndPendingKinds) {

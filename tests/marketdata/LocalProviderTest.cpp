@@ -216,6 +216,12 @@ TEST_F(ProviderTest, BarFilesAnswerOnlyWholeRecords) {
   const auto* days = CLocalDataProvider::ReadAllDayBars(record);
   ASSERT_NE(days, nullptr);
   EXPECT_EQ(days->back().close, 22);
+  // The thread's read buffer keeps the longer file's records: a shorter file gives only its own.
+  testsupport::WriteFile(path.substr(testsupport::ProgramFolder().size()), one);
+  days = CLocalDataProvider::ReadAllDayBars(record);
+  ASSERT_NE(days, nullptr);
+  ASSERT_EQ(days->size(), 1u);
+  EXPECT_EQ(days->front(), twelve.front());
 }
 
 TEST_F(ProviderTest, RequestsThatDoNotHoldWhatTheyStateAreRefused) {

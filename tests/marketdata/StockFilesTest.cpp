@@ -176,4 +176,15 @@ TEST_F(StockFilesTest, LoadStockFilesSkipsNamesWithoutAMarketNumber) {
   EXPECT_EQ(GetMarketTableMap().Find(0x8100)->GetStockCount(), 1);
 }
 
+// The start-up names each code file it could not read (in the run log) and goes on with the rest.
+TEST_F(StockFilesTest, LoadStockFilesNamesTheFilesItRefused) {
+  testsupport::WriteFile("InitDat/4352.int", CodeFile(1000, 2, 3, 3).substr(0, 4000));
+  testsupport::WriteFile("InitDat/-32512.int", CodeFile(1000, 2, 1, 1));
+  std::vector<std::string> refused = {"left from before"};
+  EXPECT_EQ(LoadStockFiles("", &refused), 0);
+  EXPECT_EQ(refused, (std::vector<std::string>{"left from before", testsupport::ProgramFolder() + "InitDat/4352.int"}));
+  ASSERT_NE(GetMarketTableMap().Find(0x8100), nullptr);
+  EXPECT_EQ(GetMarketTableMap().Find(0x8100)->GetStockCount(), 1);
+}
+
 }  // namespace

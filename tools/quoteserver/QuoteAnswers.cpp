@@ -17,6 +17,7 @@ constexpr std::size_t kHeadBytes = 20;
 constexpr std::size_t kEchoBytes = 16;
 // The most codes a code list may name.
 constexpr int kMaxWatchedCodes = 4096;
+constexpr std::uint16_t kRealTimeRowsType = 0x0201;
 
 // An answer head: the request's first 16 bytes with the answer's type, then 4 bytes.
 platform::ByteWriter AnswerHead(std::span<const std::byte> request, std::uint16_t type) {
@@ -181,6 +182,20 @@ std::string QuoteAnswers::AnswerCodeList(std::span<const std::byte> request,
     foundation::StockCode code;
     if (!foundation::ReadStockCode(reader, code)) break;
     watch.push_back(code);
+  }
+  if (m_answerer && m_codeListRowsFromAnswerer) {
+    // With a data store behind it the rows are the instruments' real-time rows, as a request of
+    // type 0x0201 for the same codes gets them (its 16-bit count with two zero bytes reads as
+    // the code list's 32-bit count).
+    std::vector<std::byte> rowsRequest(request.begin(), request.end());
+    platform::ByteWriter type{std::span<std::byte>(rowsRequest)};
+    type.WriteU16LE(kRealTimeRowsType);
+    std::vector<std::string> rows = m_answerer(rowsRequest);
+    if (rows.size() == 1 && rows[0].size() >= kHeadBytes) {
+      platform::ByteWriter patch{std::span<std::byte>(reinterpret_cast<std::byte*>(rows[0].data()), rows[0].size())};
+      patch.WriteU16LE(kCodeListType);
+      return rows[0];
+    }
   }
   platform::ByteWriter writer = AnswerHead(request, kCodeListType);
   writer.WriteI32LE(static_cast<std::int32_t>(watch.size()));

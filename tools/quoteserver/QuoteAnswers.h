@@ -52,6 +52,9 @@ class QuoteAnswers {
     m_instruments = std::move(instruments);
   }
   void SetAnswerer(RequestAnswerer answerer) { m_answerer = std::move(answerer); }
+  // Code lists answered with the instruments' real-time rows as the answerer gives them (a store
+  // with snapshots behind it), instead of rows that carry only the previous close.
+  void SetCodeListRowsFromAnswerer(bool on) { m_codeListRowsFromAnswerer = on; }
   // The files and login reply with which the start-up requests are answered.
   void SetStartupFiles(StartupFiles files) { m_startup = std::move(files); }
 
@@ -72,6 +75,7 @@ class QuoteAnswers {
   std::string m_codeTable;
   std::vector<ServedInstrument> m_instruments;
   RequestAnswerer m_answerer;
+  bool m_codeListRowsFromAnswerer = false;
   StartupFiles m_startup;
 };
 

@@ -1,7 +1,8 @@
 // The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
 // [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]
-// [--files DIR] [--login-days N]. It
-// answers from the local store of its program folder (its own folder), listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>" and reads commands from its
+// [--data FOLDER] [--files DIR] [--login-days N]. It answers from the local store of its program
+// folder (its own folder); with --data it serves the whole market data of that program folder
+// instead (code tables, rows and snapshots). It listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>" and reads commands from its
 // standard input: "drop"
 // closes every connection, "stall" stops answering, "resume" answers again, "quit" ends it (so
 // does the end of the input).
@@ -14,6 +15,7 @@
 
 #include "foundation/SiteSettings.h"
 #include "marketdata/StockFiles.h"
+#include "tools/quoteserver/ProgramFolderData.h"
 #include "tools/quoteserver/QuoteServer.h"
 
 namespace {
@@ -45,7 +47,7 @@ bool WriteSites(const std::string& file, std::uint16_t port) {
 int Usage() {
   std::fprintf(stderr,
                "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
-               " [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]"
+               " [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE] [--data FOLDER]"
                " [--files DIR] [--login-days N]\n");
   return 2;
 }
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
   quoteserver::ServerOptions options;
   bool havePort = false;
   std::string sitesFile;
+  std::string dataFolder;
   quoteserver::StartupFiles startup;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
@@ -73,6 +76,8 @@ int main(int argc, char** argv) {
       options.capability = static_cast<std::uint16_t>(n);
     } else if (option == "--write-sites") {
       sitesFile = value;
+    } else if (option == "--data") {
+      dataFolder = value;
     } else if (option == "--user") {
       options.requiredUser = value;
     } else if (option == "--compress-above" && ParseNumber(value, 0, 1 << 30, n)) {
@@ -89,12 +94,20 @@ int main(int argc, char** argv) {
   }
   if (!havePort) return Usage();
   quoteserver::QuoteServer server(options);
-  // Beyond its sample code tables the server answers from the program folder's store, through the
-  // terminal's own provider. The snapshot stores stay closed: the terminal beside it owns them.
-  marketdata::LoadStockFiles("");
-  server.Answers().SetAnswerer(quoteserver::LocalStoreAnswerer());
   server.Answers().SetStartupFiles(startup);
   std::string error;
+  if (!dataFolder.empty()) {
+    if (!quoteserver::ServeProgramFolder(server.Answers(), dataFolder, &error)) {
+      std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
+      return 1;
+    }
+  } else {
+    // Beyond its sample code tables the server answers from the program folder's store, through
+    // the terminal's own provider. The snapshot stores stay closed: the terminal beside it owns
+    // them.
+    marketdata::LoadStockFiles("");
+    server.Answers().SetAnswerer(quoteserver::LocalStoreAnswerer());
+  }
   if (!server.Start(&error)) {
     std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
     return 1;

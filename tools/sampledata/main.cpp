@@ -1,9 +1,10 @@
-// prepare-program-folder: writes the sample data into a program folder that has none.
+// prepare-program-folder: writes the sample data into a program folder that has none, and the
+// settings files (the standard formula set) into one that lacks them.
 //
 //   prepare-program-folder <folder> [--full] [--seed N] [--date YYYYMMDD] [--force]
 //
 // --full writes the 5,000-instrument set of the benchmarks; --force writes even when the folder
-// already holds code files.
+// already holds code files (and writes the settings files anew).
 #include <QtCore/QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/ProgramFolder.h"
 #include "tools/sampledata/FunctionHelpTexts.h"
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SettingsFiles.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -51,12 +53,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "function help: %s\n", helpError.c_str());
     return 1;
   }
+  std::string error;
+  // The settings files go into every folder that lacks them, also one that holds data already.
+  if (!sampledata::WriteSettingsFiles(force, &error)) {
+    std::fprintf(stderr, "settings files: %s\n", error.c_str());
+    return 1;
+  }
   if (!force && sampledata::HasSampleData()) {
     std::printf("%s already holds market data; nothing written\n", folder.c_str());
     return 0;
   }
   sampledata::SampleSummary summary;
-  std::string error;
   if (!sampledata::WriteSampleData(options, &summary, &error)) {
     std::fprintf(stderr, "sample data: %s\n", error.c_str());
     return 1;

@@ -1,22 +1,22 @@
-// The moving averages, the standard deviation and the running extremes over 10,000 bars with
+// The moving averages, the standard deviation and the running extremes over 1,000,000 bars with
 // windows of 5, 60 and 250 bars, each beside two plain loops over a std::vector:
 //  - "same": the body's own arithmetic written as a plain loop (missing values skipped, running
 //    sums kept with their rounding error, non-finite values counted apart, a monotonic queue), so
 //    the ratio shows what the calling convention and the value arrays cost;
 //  - "textbook": the shortest loop a programmer would write for clean data (plain running sums,
 //    the recursion, std::deque), for scale.
-// A last row times what every body pays whatever its arithmetic: the result array of 10,000
-// values made and released. After the run a table gives the ratios; the aim is at most 1.5 against
-// the same arithmetic, and times that do not grow with the window.
+// A last row times what every body pays whatever its arithmetic: the result array of 1,000,000
+// values made and released. After the run a table gives the ratios of processor times; the aim is
+// at most 1.5 against the same arithmetic, and times that do not grow with the window. The C
+// allocator keeps its defaults: the engine's own reuse of series memory is part of what is
+// measured, and every plain loop writes into a vector it keeps.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -31,13 +31,15 @@
 #include "formula/builtins/statistics/DispersionBodies.h"
 #include "formula/builtins/statistics/MovingAverageBodies.h"
 #include "formula/builtins/reference/WindowBodies.h"
+#include "bench/TimeKeepingReporter.h"
+#include "bench/formula/PlainLoops.h"
 
 namespace {
 
 using namespace formula;
+using namespace plainloops;
 
-constexpr int kBars = 10000;
-constexpr double kMissing = 2147483647.0;
+constexpr int kBars = 1000000;
 
 // A source that has kBars bars and nothing else.
 struct BenchSource {};
@@ -114,122 +116,29 @@ void RunStorage(benchmark::State& state) {
   }
 }
 
-// ---- The same arithmetic as the bodies, as plain loops ----
-
-// A sum with its rounding error and a count of non-finite terms.
-struct CarefulSum {
-  double high = 0, low = 0;
-  int nonFinite = 0;
-  void Change(double t) {
-    if (!std::isfinite(t)) {
-      nonFinite += t > 0 ? 1 : -1;
-      return;
-    }
-    const double sum = high + t;
-    const double back = sum - high;
-    low += (high - (sum - back)) + (t - back);
-    high = sum;
-  }
-  double Value() const { return nonFinite == 0 ? high + low : NAN; }
-};
-
-std::vector<double> SameMA(const std::vector<double>& x, int n) {
-  std::vector<double> out(x.size(), kMissing);
-  CarefulSum sum;
-  int present = 0;
-  const auto count = static_cast<std::int64_t>(x.size());
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (x[i] != kMissing) sum.Change(x[i]), ++present;
-    if (i - n >= 0 && x[i - n] != kMissing) sum.Change(-x[i - n]), --present;
-    if (present > 0) out[i] = sum.Value() / present;
-  }
-  return out;
-}
-
-std::vector<double> SameRecursion(const std::vector<double>& x, double n, double m) {
-  std::vector<double> out(x.size(), kMissing);
-  bool first = true;
-  double y = 0;
-  for (std::size_t i = 0; i < x.size(); ++i) {
-    double v = x[i];
-    if (v == kMissing) continue;
-    if (!std::isfinite(v) && std::signbit(v)) v = 0;
-    y = first ? v : (v * m + y * (n - m)) / n;
-    first = false;
-    out[i] = y;
-  }
-  return out;
-}
-
-std::vector<double> SameSTD(const std::vector<double>& x, int n) {
-  std::vector<double> out(x.size(), kMissing);
-  std::vector<double> sample;
-  for (int k = 0; k < 63; ++k) sample.push_back(x[k * x.size() / 63]);
-  std::nth_element(sample.begin(), sample.begin() + 31, sample.end());
-  const double origin = sample[31];
-  CarefulSum sum, squares;
-  int present = 0;
-  const double divisor = static_cast<double>(n) * (n - 1);
-  const auto count = static_cast<std::int64_t>(x.size());
-  for (std::int64_t i = 0; i < count; ++i) {
-    if (x[i] != kMissing) {
-      const double y = x[i] - origin;
-      sum.Change(y), squares.Change(y * y), ++present;
-    }
-    if (i - n >= 0 && x[i - n] != kMissing) {
-      const double y = x[i - n] - origin;
-      sum.Change(-y), squares.Change(-(y * y)), --present;
-    }
-    if (present == 0 || i == 0) continue;
-    const double c = present, sy = sum.Value(), syy = squares.Value();
-    const double spread = n * syy - sy * sy + (n - c) * origin * (2 * sy + c * origin);
-    out[i] = std::sqrt((spread < 0 ? 0 : spread) / divisor);
-  }
-  return out;
-}
-
-std::vector<double> SameExtreme(const std::vector<double>& x, int n, bool greatest) {
-  std::vector<double> out(x.size(), kMissing);
-  std::vector<std::int64_t> queue(x.size());
-  std::size_t head = 0, tail = 0;
-  const auto count = static_cast<std::int64_t>(x.size());
-  for (std::int64_t i = 0; i < count; ++i) {
-    const double v = x[i];
-    if (v != kMissing && !std::isnan(v)) {
-      while (tail > head && (greatest ? v > x[queue[tail - 1]] : v < x[queue[tail - 1]])) --tail;
-      queue[tail++] = i;
-    }
-    while (head < tail && queue[head] <= i - n) ++head;
-    if (head < tail) out[i] = x[queue[head]];
-  }
-  return out;
-}
-
 // ---- Textbook loops ----
 
-std::vector<double> TextbookMA(const std::vector<double>& x, int n) {
-  std::vector<double> out(x.size());
+void TextbookMA(const std::vector<double>& x, int n, std::vector<double>& out) {
+  out.resize(x.size());
   double sum = 0;
   for (std::size_t i = 0; i < x.size(); ++i) {
     sum += x[i];
     if (i >= static_cast<std::size_t>(n)) sum -= x[i - n];
     out[i] = sum / static_cast<double>(std::min<std::size_t>(i + 1, n));
   }
-  return out;
 }
 
-std::vector<double> TextbookRecursion(const std::vector<double>& x, double n, double m) {
-  std::vector<double> out(x.size());
+void TextbookRecursion(const std::vector<double>& x, double n, double m, std::vector<double>& out) {
+  out.resize(x.size());
   double y = x[0];
   for (std::size_t i = 0; i < x.size(); ++i) {
     y = (m * x[i] + (n - m) * y) / n;
     out[i] = y;
   }
-  return out;
 }
 
-std::vector<double> TextbookSTD(const std::vector<double>& x, int n) {
-  std::vector<double> out(x.size());
+void TextbookSTD(const std::vector<double>& x, int n, std::vector<double>& out) {
+  out.resize(x.size());
   double sum = 0, squares = 0;
   const double divisor = static_cast<double>(n) * (n - 1);
   for (std::size_t i = 0; i < x.size(); ++i) {
@@ -241,11 +150,10 @@ std::vector<double> TextbookSTD(const std::vector<double>& x, int n) {
     }
     out[i] = std::sqrt(std::max(0.0, n * squares - sum * sum) / divisor);
   }
-  return out;
 }
 
-std::vector<double> TextbookExtreme(const std::vector<double>& x, int n, bool greatest) {
-  std::vector<double> out(x.size());
+void TextbookExtreme(const std::vector<double>& x, int n, bool greatest, std::vector<double>& out) {
+  out.resize(x.size());
   std::deque<std::size_t> queue;
   for (std::size_t i = 0; i < x.size(); ++i) {
     while (!queue.empty() && (greatest ? x[queue.back()] < x[i] : x[queue.back()] > x[i])) queue.pop_back();
@@ -253,14 +161,14 @@ std::vector<double> TextbookExtreme(const std::vector<double>& x, int n, bool gr
     if (queue.front() + n <= i) queue.pop_front();
     out[i] = x[queue.front()];
   }
-  return out;
 }
 
 template <class Loop>
 void RunPlain(benchmark::State& state, Loop loop) {
   const std::vector<double> x = PlainPrices();
+  std::vector<double> out;
   for (auto _ : state) {
-    std::vector<double> out = loop(x);
+    loop(x, out);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -276,36 +184,25 @@ std::string Name(const std::string& function, int window, const char* kind) {
   return name;
 }
 
-// Collects the time of every run beside the console output, then prints the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+// Prints the ratios after the console output.
+class RatioReporter : public benchsupport::TimeKeepingReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-  }
   void PrintRatios(const std::vector<std::string>& functions, const std::vector<int>& windows) const {
     std::printf("\n%-8s %6s %10s %10s %7s %10s %7s\n", "function", "window", "body ns", "same ns", "ratio",
                 "textbook", "ratio");
     for (const std::string& f : functions) {
       for (int w : windows) {
-        const auto body = m_times.find(Name(f, w, "body"));
-        const auto same = m_times.find(Name(f, w, "same"));
-        const auto textbook = m_times.find(Name(f, w, "textbook"));
-        if (body == m_times.end() || same == m_times.end() || textbook == m_times.end()) continue;
-        std::printf("%-8s %6d %10.0f %10.0f %7.2f %10.0f %7.2f\n", f.c_str(), w, body->second, same->second,
-                    body->second / same->second, textbook->second, body->second / textbook->second);
+        const double body = Time(Name(f, w, "body"));
+        const double same = Time(Name(f, w, "same"));
+        const double textbook = Time(Name(f, w, "textbook"));
+        if (body <= 0 || same <= 0 || textbook <= 0) continue;
+        std::printf("%-8s %6d %10.0f %10.0f %7.2f %10.0f %7.2f\n", f.c_str(), w, body, same, body / same, textbook,
+                    body / textbook);
       }
     }
-    const auto storage = m_times.find("storage");
-    if (storage != m_times.end()) {
-      std::printf("result array of %d values made and released: %.0f ns per call\n", kBars, storage->second);
-    }
+    const double storage = Time("storage");
+    if (storage > 0) std::printf("result array of %d values made and released: %.0f ns per call\n", kBars, storage);
   }
-
- private:
-  std::map<std::string, double> m_times;
 };
 
 template <class Loop>
@@ -317,35 +214,34 @@ void Register(const std::string& function, int window, const char* kind, Loop lo
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Freed blocks stay with the process, as in a long-running program whose heap has grown: every
-  // side then measures its work, not the page faults of blocks handed back to the system.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   InstallHostAllocator(StandardHostAllocator());
   InstallDataSourceReaders(&kReaders);
+  // The prices are made before the first benchmark, so that it does not pay for them.
+  benchmark::DoNotOptimize(Prices().data());
   const std::vector<int> windows = {5, 60, 250};
   const std::vector<std::string> functions = {"MA", "EMA", "SMA", "STD", "HHV", "LLV"};
   for (int w : windows) {
     const double n = w;
     using X = const std::vector<double>&;
+    using Y = std::vector<double>&;
     benchmark::RegisterBenchmark(Name("MA", w, "body").c_str(), RunBody, &BuiltinMA, std::vector<double>{n});
-    Register("MA", w, "same", [w](X x) { return SameMA(x, w); });
-    Register("MA", w, "textbook", [w](X x) { return TextbookMA(x, w); });
+    Register("MA", w, "same", [w](X x, Y out) { SameMA(x, w, out); });
+    Register("MA", w, "textbook", [w](X x, Y out) { TextbookMA(x, w, out); });
     benchmark::RegisterBenchmark(Name("EMA", w, "body").c_str(), RunBody, &BuiltinEMA, std::vector<double>{n});
-    Register("EMA", w, "same", [n](X x) { return SameRecursion(x, n + 1, 2); });
-    Register("EMA", w, "textbook", [n](X x) { return TextbookRecursion(x, n + 1, 2); });
+    Register("EMA", w, "same", [n](X x, Y out) { SameRecursion(x, n + 1, 2, out); });
+    Register("EMA", w, "textbook", [n](X x, Y out) { TextbookRecursion(x, n + 1, 2, out); });
     benchmark::RegisterBenchmark(Name("SMA", w, "body").c_str(), RunBody, &BuiltinSMA, std::vector<double>{n, 1});
-    Register("SMA", w, "same", [n](X x) { return SameRecursion(x, n, 1); });
-    Register("SMA", w, "textbook", [n](X x) { return TextbookRecursion(x, n, 1); });
+    Register("SMA", w, "same", [n](X x, Y out) { SameRecursion(x, n, 1, out); });
+    Register("SMA", w, "textbook", [n](X x, Y out) { TextbookRecursion(x, n, 1, out); });
     benchmark::RegisterBenchmark(Name("STD", w, "body").c_str(), RunBody, &BuiltinSTD, std::vector<double>{n});
-    Register("STD", w, "same", [w](X x) { return SameSTD(x, w); });
-    Register("STD", w, "textbook", [w](X x) { return TextbookSTD(x, w); });
+    Register("STD", w, "same", [w](X x, Y out) { SameSTD(x, w, out); });
+    Register("STD", w, "textbook", [w](X x, Y out) { TextbookSTD(x, w, out); });
     benchmark::RegisterBenchmark(Name("HHV", w, "body").c_str(), RunBody, &BuiltinHHV, std::vector<double>{n});
-    Register("HHV", w, "same", [w](X x) { return SameExtreme(x, w, true); });
-    Register("HHV", w, "textbook", [w](X x) { return TextbookExtreme(x, w, true); });
+    Register("HHV", w, "same", [w](X x, Y out) { SameExtreme(x, w, true, out); });
+    Register("HHV", w, "textbook", [w](X x, Y out) { TextbookExtreme(x, w, true, out); });
     benchmark::RegisterBenchmark(Name("LLV", w, "body").c_str(), RunBody, &BuiltinLLV, std::vector<double>{n});
-    Register("LLV", w, "same", [w](X x) { return SameExtreme(x, w, false); });
-    Register("LLV", w, "textbook", [w](X x) { return TextbookExtreme(x, w, false); });
+    Register("LLV", w, "same", [w](X x, Y out) { SameExtreme(x, w, false, out); });
+    Register("LLV", w, "textbook", [w](X x, Y out) { TextbookExtreme(x, w, false, out); });
   }
   benchmark::RegisterBenchmark("storage", RunStorage);
   benchmark::Initialize(&argc, argv);

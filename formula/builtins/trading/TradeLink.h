@@ -48,7 +48,8 @@ class TradeLink {
   virtual std::optional<double> Ask(const TradeRequestBytes& request) = 0;
 };
 
-// Installs the link (null removes it); without one every request goes unanswered.
+// Installs the link (null removes it); without one every request goes unanswered. The trading
+// links part, which knows the trading client, installs it.
 void InstallTradeLink(std::shared_ptr<TradeLink> link);
 std::optional<double> AskTradeLink(const TradeRequestBytes& request);
 

@@ -68,6 +68,35 @@ TEST(DataSourcePrepare, FieldsUnitsAndMissingWords) {
   EXPECT_EQ(single.GetSeries(formula::kFieldClose), nullptr);
 }
 
+// Preparing the volume alone divided it without dropping the remainder, while preparing every
+// field counted whole units: one rule now, in both ways.
+TEST(DataSourcePrepare, VolumeIsCountedInWholeUnitsEitherWay) {
+  struct Case {
+    std::uint32_t word;
+    std::int32_t unit;
+    double volume;
+  };
+  const Case cases[] = {
+      {250, 100, 2.0},
+      {99, 100, 0.0},
+      {7, 1, 7.0},
+      {3000000000u, 1000, 3000000.0},  // the word is unsigned
+      {4294967295u, 7, 613566756.0},
+      {250, -5, 250.0},  // a unit below 1 counts as 1
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.word << " / " << c.unit);
+    DayRecord bar = MakeBar(20240115, 1010, 1100, 990, 1050, 0, 7000);
+    bar.volume = c.word;
+    CZQDataSource every;
+    every.Prepare(&bar, 1, c.unit, 10, 0, 100, 2);
+    EXPECT_EQ(SeriesOf(every, formula::kFieldVolume), std::vector<double>{c.volume});
+    CZQDataSource alone;
+    alone.Prepare(&bar, 1, c.unit, 10, 0, 100, 2, formula::kFieldVolume);
+    EXPECT_EQ(SeriesOf(alone, formula::kFieldVolume), std::vector<double>{c.volume});
+  }
+}
+
 // Fixed fault: preparing one field for more bars left the other fields' arrays shorter than the
 // bar count that their readers take for their length.
 TEST(DataSourcePrepare, OneFieldForMoreBarsKeepsTheOthersAsLongAsTheBars) {

@@ -4,6 +4,7 @@
 
 #include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/SafeFormat.h"
+#include "formula/compiler/SeriesBufferPool.h"
 
 namespace formula {
 namespace {
@@ -44,6 +45,30 @@ TEST(FormulaLine, ResizeKeepsReserveOfAThousand) {
   line.Resize(0, 5000);
   EXPECT_TRUE(line.IsEmpty());
   EXPECT_EQ(line.GetCount(), 0);
+}
+
+// Every new line took fresh memory: a line's array, once freed, serves the thread's next line of
+// the same capacity, every value InvalidValue without a command again.
+TEST(FormulaLine, AFreedArrayServesTheNextLineOfTheThread) {
+  ThreadSeriesCache::Clear();
+  FormulaValue* freed = nullptr;
+  {
+    FormulaLine line;
+    line.Resize(2000, 0);
+    freed = line.GetValues();
+    line.GetValues()[5].SetValue(3.0);
+    ASSERT_NE(line.GetValues()[2999].AttachCommand(nullptr, true), nullptr);
+  }
+  FormulaLine next;
+  next.Resize(2000, 0);
+  ASSERT_EQ(next.GetValues(), freed);
+  EXPECT_EQ(next.GetCapacity(), 3000);
+  std::int32_t wrong = 0;
+  for (std::int32_t i = 0; i < next.GetCapacity(); ++i) {
+    if (next.GetValues()[i].GetValue() != InvalidValue || next.GetValues()[i].GetCommand() != nullptr) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+  ThreadSeriesCache::Clear();
 }
 
 TEST(FormulaLine, NoValuesWithoutHostAllocator) {

@@ -204,6 +204,43 @@ TEST_F(EvaluationTest, LineUpdatesCopyTheirRangeOrWindow) {
   EXPECT_EQ(formula.GetRoot() != nullptr, true);
 }
 
+// A line kept by its caller and recalculated with 0, 0 got nothing: its old values stayed and
+// became the stored series that later statements read. Every bar is recalculated now, for series
+// and for one number alike.
+TEST_F(EvaluationTest, ZeroToZeroRecalculatesEveryBarOfAKeptLine) {
+  const std::pair<const char*, std::vector<double>> cases[] = {
+      {"C*2", {}},
+      {"7", {7, 7, 7, 7, 7}},
+  };
+  for (const auto& [text, number] : cases) {
+    SCOPED_TRACE(text);
+    CExpression formula;
+    ASSERT_EQ(formula.CompileFormula(text), 0);
+    formula::CExpValue* value = formula::GetLineByIndex(&formula, 0);
+    formula::FormulaLine line;
+    line.SetDataSource(&m_source);
+    ASSERT_EQ(value->CalculateLine(&line, 0, 0, nullptr, nullptr), 1);
+    ASSERT_EQ(line.GetCount(), 5);
+    std::vector<double> first;
+    for (int i = 0; i < 5; ++i) first.push_back(line.GetValues()[i].GetValue());
+    if (!number.empty()) EXPECT_EQ(first, number);
+    formula::FormulaValue* storage = line.GetValues();
+    for (int i = 0; i < 5; ++i) {
+      line.GetValues()[i].SetValue(-1.0);
+      line.GetValues()[i].AttachCommand(nullptr, true);
+    }
+    ASSERT_EQ(value->CalculateLine(&line, 0, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(line.GetValues(), storage) << "the kept storage is reused";
+    ASSERT_EQ(line.GetCount(), 5);
+    ASSERT_EQ(value->GetStoredCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(line.GetValues()[i].GetValue(), first[i]) << "bar " << i;
+      EXPECT_EQ(line.GetValues()[i].GetCommand(), nullptr) << "bar " << i;
+      EXPECT_EQ(value->GetStoredValues()[i].GetValue(), first[i]) << "bar " << i;
+    }
+  }
+}
+
 TEST_F(EvaluationTest, FormulaWithoutRightToItIsNotCalculated) {
   CExpression formula;
   ASSERT_EQ(formula.CompileFormula("C"), 0);

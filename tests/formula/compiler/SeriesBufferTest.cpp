@@ -229,6 +229,66 @@ TEST(SeriesBuffer, TextsAreCommandsOfKind24) {
   EXPECT_FALSE(first.HasTextAt(4));
 }
 
+// A calculation repeated over as many bars took fresh memory from the system every time: an array
+// a record released now serves the next record of the same thread that asks for exactly as many
+// values, in the state of a new one.
+TEST(SeriesBuffer, ReleasedArraysServeTheSameThreadsNextRecordOfTheSameLength) {
+  ThreadSeriesCache::Clear();
+  constexpr std::int32_t kLong = kPoolBufferSize + 3200;
+  FormulaValue* released = nullptr;
+  {
+    SeriesBuffer record;
+    record.Allocate(kLong, 1.0);
+    ASSERT_FALSE(record.IsPoolLent());
+    released = record.values;
+    ASSERT_NE(record.values[7].AttachCommand(nullptr, true), nullptr);
+  }
+  EXPECT_EQ(ThreadSeriesCache::KeptBytes(), std::int64_t{kLong} * static_cast<std::int64_t>(sizeof(FormulaValue)));
+
+  SeriesBuffer longer;
+  longer.Allocate(kLong + 1, 2.0);
+  EXPECT_NE(longer.values, released) << "only an array of the very length asked for is reused";
+  EXPECT_EQ(HostValueCount(longer.values), kLong + 1);
+
+  // On another thread the array is not there to take.
+  std::thread([released] {
+    SeriesBuffer elsewhere;
+    elsewhere.Allocate(kLong, 0.0);
+    EXPECT_NE(elsewhere.values, released);
+  }).join();
+
+  for (const double fill : {InvalidValue, 4.0}) {
+    SeriesBuffer again;
+    again.AllocateFromHost(kLong, fill);
+    ASSERT_EQ(again.values, released);
+    ASSERT_EQ(again.count, kLong);
+    EXPECT_EQ(HostValueCount(again.values), kLong);
+    std::int32_t wrong = 0;
+    for (std::int32_t i = 0; i < again.count; ++i) {
+      if (again.values[i].GetValue() != fill || again.values[i].GetCommand() != nullptr) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "fill " << fill;
+    again.values[0].SetValue(-1.0);
+  }
+  ThreadSeriesCache::Clear();
+  EXPECT_EQ(ThreadSeriesCache::KeptBytes(), 0);
+}
+
+// Arrays of an allocator other than the standard one are freed through it, as they always were.
+TEST(SeriesBuffer, ArraysOfAnotherAllocatorAreNotKept) {
+  ThreadSeriesCache::Clear();
+  ScopedHostAllocator counting(formulatest::CountingAllocator::Pair());
+  const long before = formulatest::CountingAllocator::Alive();
+  {
+    SeriesBuffer record;
+    record.Allocate(kPoolBufferSize + 10, 1.0);
+    ASSERT_NE(record.values, nullptr);
+    EXPECT_EQ(formulatest::CountingAllocator::Alive(), before + 1);
+  }
+  EXPECT_EQ(formulatest::CountingAllocator::Alive(), before);
+  EXPECT_EQ(ThreadSeriesCache::KeptBytes(), 0);
+}
+
 // The pool was unguarded while workers and the user-interface thread calculate at once.
 TEST(SeriesBuffer, PoolLendsToSeveralThreadsAtOnce) {
   constexpr int kThreads = 8;

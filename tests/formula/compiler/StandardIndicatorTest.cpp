@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 
+#include "formula/compiler/CExpValue.h"
 #include "formula/compiler/CExpression.h"
+#include "formula/compiler/FormulaLine.h"
+#include "formula/compiler/SeriesBufferPool.h"
 #include "formula/compiler/CompileErrors.h"
 #include "tests/formula/compiler/CompilerTestSupport.h"
 
@@ -195,6 +200,53 @@ TEST_F(StandardIndicatorTest, BollingerBands) {
   ExpectSeries(lines, "UPPER", upper, 19);
   ExpectSeries(lines, "LOWER", lower, 19);
   EXPECT_EQ(lines.at("UPPER")[0], kNone);
+}
+
+// Series memory is reused from one calculation to the next (arrays released by the thread, lines
+// kept by their caller): the values are the same, bit for bit, as those of a first calculation into
+// fresh memory, whatever earlier calculations left in the arrays.
+TEST_F(StandardIndicatorTest, ReusedMemoryGivesTheSameValuesBitForBit) {
+  using Lines = std::vector<std::pair<formula::CExpValue*, std::unique_ptr<formula::FormulaLine>>>;
+  const char* const formulas[] = {
+      kMa, kMacd, kKdj, kRsi, kBoll,
+      "X:IF(CLOSE>OPEN,CLOSE,OPEN);Y:REF(X,3);Z:HHV(X,5)-LLV(Y,5);",
+      "A:SUM(VOL,10);B:COUNT(CLOSE>REF(CLOSE,1),20);C1:BARSLAST(CLOSE>MA(CLOSE,5));",
+      "7",
+  };
+  auto bits = [](const formula::FormulaLine& line) {
+    std::vector<std::uint64_t> words(static_cast<std::size_t>(line.GetCount()));
+    for (std::int32_t i = 0; i < line.GetCount(); ++i) std::memcpy(&words[i], &line.GetValues()[i], sizeof(double));
+    return words;
+  };
+  for (const char* text : formulas) {
+    SCOPED_TRACE(text);
+    formula::ThreadSeriesCache::Clear();
+    formula::CExpression formula;
+    ASSERT_EQ(formula.CompileFormula(text), 0) << AllErrors();
+    Lines lines;
+    for (const auto& entry : formula.GetVariables()->Ordered()) {
+      if (formula::CExpValue* line = formula::AsExpValue(entry.object)) {
+        lines.emplace_back(line, std::make_unique<formula::FormulaLine>());
+        lines.back().second->SetDataSource(&m_source);
+      }
+    }
+    ASSERT_FALSE(lines.empty());
+    std::vector<std::vector<std::uint64_t>> fresh;
+    for (auto& [line, output] : lines) {
+      ASSERT_EQ(line->CalculateLine(output.get(), 0, 0, nullptr, nullptr), 1);
+      fresh.push_back(bits(*output));
+    }
+    // Another formula dirties the arrays the thread keeps, then every line is recalculated twice
+    // into the kept lines.
+    ASSERT_FALSE(CompileAndCalculate(kKdj, m_source).empty());
+    for (int round = 0; round < 2; ++round) {
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        ASSERT_EQ(lines[k].first->CalculateLine(lines[k].second.get(), 0, 0, nullptr, nullptr), 1);
+        EXPECT_EQ(bits(*lines[k].second), fresh[k]) << "line " << k << ", round " << round;
+      }
+    }
+  }
+  formula::ThreadSeriesCache::Clear();
 }
 
 TEST_F(StandardIndicatorTest, ParametersChangeTheCalculation) {

@@ -1,0 +1,135 @@
+// The page frame's one-time data start-up, its first show and its close clean-up, in the order
+// the program depends on: local data before the connections use it, the formula library once the
+// main window can answer it, and at close everything that holds data written back before the
+// tables that the data belong to go away.
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QString>
+
+#include "childframe/CZQChildFrame.h"
+#include "childframe/FrameGlobals.h"
+#include "childframe/FrameLibraries.h"
+#include "childframe/LocalStoreBinding.h"
+#include "childframe/RequestSender.h"
+#include "formula/compiler/CZQDataSource.h"
+#include "foundation/CommManager.h"
+#include "foundation/HostAllocator.h"
+#include "foundation/OutsideLibraries.h"
+#include "foundation/ProgramPaths.h"
+#include "foundation/RunLog.h"
+#include "foundation/SiteSettings.h"
+#include "marketdata/CDataInitThread.h"
+#include "marketdata/ExRightsData.h"
+#include "marketdata/FinanceData.h"
+#include "marketdata/HisFinance.h"
+#include "marketdata/MarketStores.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/NegativeIndexOptions.h"
+#include "marketdata/PinyinInitials.h"
+#include "marketdata/StockFiles.h"
+#include "platform/MessageBox.h"
+#include "settings/CSysConfig.h"
+#include "settings/FormulaHostTable.h"
+#include "settings/SharedStores.h"
+#include "shell/CMainFrame.h"
+#include "shell/FormulaHost.h"
+#include "shell/RegisteredMessages.h"
+
+namespace childframe {
+namespace {
+
+bool g_startedUp = false;
+bool g_firstShown = false;
+bool g_autoConnectAsked = false;
+
+// A file that is there but gave nothing is damaged: the run log says so and start-up goes on.
+void ReportIfDamaged(const std::string& path, int loaded, const char* what) {
+  const QFileInfo file(QString::fromStdString(path));
+  if (loaded > 0 || !file.exists() || file.size() == 0) return;
+  foundation::WriteRunLog(std::string(what) + " " + path + " 已损坏，未读入");
+}
+
+}  // namespace
+
+void SetAutoConnectRequested(bool on) { g_autoConnectAsked = on; }
+bool IsAutoConnectRequested() { return g_autoConnectAsked; }
+
+bool CZQChildFrame::StartUp() {
+  if (g_startedUp) return false;
+  g_startedUp = true;
+  CMainFrame* main = CMainFrame::Instance();
+  const platform::WindowHandle owner = main ? main->MessageHandle() : Handle();
+
+  marketdata::LoadPinyinAbbreviations();
+  marketdata::CreateBuiltInTables();
+  settings::BuildFormulaHostTable(
+      *settings::GetSysConfig(),
+      {&settings::ColumnPropertyTablePointer(), reinterpret_cast<void*>(&foundation::HostAllocate),
+       reinterpret_cast<void*>(&foundation::HostFree),
+       const_cast<void*>(static_cast<const void*>(marketdata::FinanceFieldMapPointer())),
+       reinterpret_cast<void*>(&shell::FormulaHostCallback)});
+  GetLocalStoreBinding().Open(owner);
+
+  // Connections are made and opened now; their timers wait for the first page (OnFirstShow).
+  foundation::CCommManager& manager = foundation::GetCommManager();
+  manager.SetAutoStart(false);
+  manager.ConnectAll(owner, shell::CommDataMessage(), 1, 1, 1, 1, 1, 1, false, nullptr, 0);
+
+  std::vector<std::string> refused;
+  marketdata::LoadStockFiles("", &refused);
+  for (const std::string& path : refused) foundation::WriteRunLog("代码文件 " + path + " 已损坏，未读入");
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  config.LoadUserBlockDefs(0);
+  config.LoadFormerNames(0);
+  marketdata::OpenAllMarketStores();
+  ReportIfDamaged(marketdata::GetDefaultFinancePath(), marketdata::LoadCurrentFinance(""), "财务数据文件");
+  ReportIfDamaged(marketdata::GetDefaultExRightsPath(), marketdata::LoadExRights(""), "除权数据文件");
+  marketdata::LoadNegativeIndexOptions();
+
+  // The index overview from the local store, shown before any server answers.
+  GetLocalStoreBinding().AnswerIndexOverview();
+  UpdateSourceStatus();
+  return true;
+}
+
+bool CZQChildFrame::OnFirstShow() {
+  if (g_firstShown) return false;
+  g_firstShown = true;
+  foundation::CSiteSettings sites;
+  foundation::SitePublicBlock& block = foundation::GetSitePublicBlock();
+  sites.LoadPublic(block);
+  if (g_autoConnectAsked || block.AutoConnect()) {
+    foundation::GetCommManager().SetKindTimer(true, -1, true);
+  } else {
+    platform::PostMessage(Handle(), platform::kMsgCommand, kCommandAutoConnect, 0);
+  }
+  return true;
+}
+
+int CZQChildFrame::BindFormulaLibrary() {
+  CMainFrame* main = CMainFrame::Instance();
+  if (main == nullptr) {
+    platform::MessageBox(this, "系统启动不正常,调入主窗口失败!");
+    return 1;
+  }
+  foundation::CFormulaEditorLibrary& library = GetFormulaLibrary();
+  // A missing formula library ends the program here (the essential-library handler).
+  if (library.Bind() == 0) return 0;
+  library.OpenCompile(main->MessageHandle(), 0, 2);
+  formula::SetFormulaHostCallback(&shell::FormulaHostCallback);
+  return 1;
+}
+
+void CZQChildFrame::OnCloseCleanup() {
+  if (!g_startedUp) return;
+  marketdata::ClearPinyinTable();
+  // The snapshot stores write back before the tables they mirror go (with the other shared
+  // stores and the compression holder).
+  marketdata::ReleaseMarketStores();
+  settings::ReleaseSharedStores();
+  ReleaseFrameLibraries();
+  GetLocalStoreBinding().Close();
+  g_startedUp = false;
+}
+
+}  // namespace childframe

@@ -1,0 +1,96 @@
+// The seven exports of the formula library. Its core is the compile side: OrvOpenCompile in mode
+// 2 fetches the formula host table from the owner window (host command 0 of "Compile Data"),
+// fills the built-in map with the built-in functions and the formula map with the formulas of
+// the source files, and publishes the maps to the compiler. The formula management, editing and
+// search windows (OrvOpenCompile in mode 0, OrvOpenExpress, OrvShowExpression) are not part of
+// it yet: they answer 0.
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "formula/compiler/BuiltinRegistry.h"
+#include "formula/compiler/CExpValue.h"
+#include "formula/compiler/CExpression.h"
+#include "formula/compiler/CFormulaNameMap.h"
+#include "formula/compiler/NameResolution.h"
+#include "foundation/ProgramPaths.h"
+#include "foundation/RunLog.h"
+#include "outside/OutsideRecords.h"
+#include "outside/Teskel/FormulaSetFile.h"
+#include "platform/Messages.h"
+#include "settings/FormulaHostTable.h"
+
+namespace {
+
+// The host table fetched at the last OpenCompile; null while closed.
+FormulaHostTable* g_table = nullptr;
+
+formula::CFormulaNameMap* MapOf(FormulaHostTable* table, int index) {
+  return table != nullptr && index < table->count ? static_cast<formula::CFormulaNameMap*>(table->entries[index])
+                                                  : nullptr;
+}
+
+FormulaHostTable* FetchHostTable(std::uint32_t window) {
+  static const platform::MessageId message = platform::RegisterMessage("Compile Data");
+  auto* table = reinterpret_cast<FormulaHostTable*>(platform::SendMessage(window, message, 0, 0));
+  return table != nullptr && table->count == kHostEntryCount ? table : nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int OrvOpenCompile(std::uint32_t window, std::int32_t, std::int32_t mode) {
+  if (mode != 2) return 0;
+  if (g_table != nullptr) return MapOf(g_table, kHostFormulaMap)->GetCount();
+  FormulaHostTable* table = FetchHostTable(window);
+  formula::CFormulaNameMap* formulas = MapOf(table, kHostFormulaMap);
+  formula::CFormulaNameMap* builtins = MapOf(table, kHostBuiltinMap);
+  if (formulas == nullptr || builtins == nullptr) {
+    foundation::WriteRunLog("公式库：取不到公式主机表，公式不可用");
+    return 0;
+  }
+  g_table = table;
+  if (builtins->GetCount() == 0) formula::RegisterBuiltins(*builtins);
+  formula::SetPublishedMaps({formulas, MapOf(table, kHostSecondMap), builtins});
+  std::vector<std::string> problems;
+  const int loaded = teskel::LoadFormulaFolder(
+      foundation::GetPathByKind(foundation::path_kind::kSelfFunSouces), *formulas, &problems);
+  for (const std::string& problem : problems) foundation::WriteRunLog("公式库：" + problem);
+  return loaded;
+}
+
+__attribute__((visibility("default"))) int OrvCloseCompile(std::int32_t) {
+  if (g_table == nullptr) return 0;
+  formula::SetPublishedMaps({});
+  for (int index : {kHostFormulaMap, kHostSecondMap, kHostBuiltinMap}) {
+    formula::FreeNameMapValues(MapOf(g_table, index), false);
+  }
+  g_table = nullptr;
+  return 1;
+}
+
+__attribute__((visibility("default"))) std::intptr_t OrvOpenExpress(std::intptr_t, const CommSendBlock*) {
+  return 0;
+}
+
+__attribute__((visibility("default"))) int OrvOnMessage(std::uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
+
+__attribute__((visibility("default"))) void OrvSetControlColor(std::int32_t, const void*) {}
+
+__attribute__((visibility("default"))) int OrvShowExpression(void*) { return 0; }
+
+// The compiled formula of a name (any kind, letter case aside); null when none.
+__attribute__((visibility("default"))) void* OrvFindExpression(const char* name) {
+  formula::CFormulaNameMap* formulas = MapOf(g_table, kHostFormulaMap);
+  if (formulas == nullptr || name == nullptr) return nullptr;
+  std::string upper(name);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  formula::CExpValue* node = formula::AsExpValue(formula::LookupFormulaAnyKind(formulas, upper));
+  return node != nullptr ? node->GetReadyFormula() : nullptr;
+}
+
+}  // extern "C"

@@ -1,0 +1,264 @@
+#include "shell/Startup.h"
+
+#include <QtCore/QFileInfo>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "childframe/CZQChildFrame.h"
+#include "childframe/FrameLibraries.h"
+#include "childframe/MemBlock.h"
+#include "childframe/RequestBatch.h"
+#include "childframe/RequestSender.h"
+#include "childframe/RequestTag.h"
+#include "controls/ControlServices.h"
+#include "foundation/CommChannel.h"
+#include "foundation/CommManager.h"
+#include "foundation/DirectoryOps.h"
+#include "foundation/HostAllocator.h"
+#include "foundation/ProcessTools.h"
+#include "foundation/ProgramPaths.h"
+#include "foundation/RunLog.h"
+#include "foundation/WindowRecords.h"
+#include "marketdata/AnswerHooks.h"
+#include "marketdata/BarCache.h"
+#include "marketdata/CDataInitThread.h"
+#include "marketdata/ExRightsData.h"
+#include "marketdata/FinanceData.h"
+#include "marketdata/HisFinance.h"
+#include "marketdata/MarketStores.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/ReceivedFiles.h"
+#include "platform/Profile.h"
+#include "settings/BlockUpdateThread.h"
+#include "settings/CMainHost.h"
+#include "settings/CSysConfig.h"
+#include "settings/FinanceAccess.h"
+#include "settings/MarketRequest.h"
+#include "settings/SchemeFiles.h"
+#include "settings/SharedStores.h"
+#include "shell/AppProfile.h"
+#include "shell/CMainFrame.h"
+#include "shell/RegisteredMessages.h"
+#include "shell/ServerSettings.h"
+#include "shell/StartupProbe.h"
+#include "views/CZQBaseView.h"
+#include "views/FrameCodeList.h"
+
+namespace startup {
+namespace {
+
+// The exit code of a start that cannot go on (no program folder, an essential library missing).
+constexpr int kStartFailedExitCode = 3;
+// Display flags of the ex-rights adjustment.
+constexpr std::uint32_t kFlagExRights = 0x40000;
+constexpr std::uint32_t kFlagBackward = 0x80000;
+
+QString IndicatorText(double value) {
+  if (value < 0.0) return QStringLiteral("连接失败");
+  if (value == 0.0) return QStringLiteral("正在发送请求...");
+  if (value >= 1.0) return QStringLiteral("就绪");
+  return QStringLiteral("正在接收数据 %1%").arg(static_cast<int>(value * 100.0));
+}
+
+// A missing essential library (the communication or the formula library) ends the program with
+// a message in the run log and on standard error.
+void StopForMissingLibrary(std::string_view libraryName) {
+  const std::string text = "程序库 " + std::string(libraryName) + " 无法装入（程序目录 " +
+                           foundation::GetAppDirectory() + "），程序退出";
+  foundation::WriteRunLog(text);
+  std::fprintf(stderr, "%s\n", text.c_str());
+  std::fflush(stderr);
+  std::_Exit(kStartFailedExitCode);
+}
+
+// The configuration's market request leaves through the request batching, answered locally too.
+void InstallMarketRequestRoad() {
+  settings::MarketRequestSender sender;
+  sender.advanceTag = [] { return static_cast<std::uint8_t>(childframe::AdvanceRequestTag(1)); };
+  sender.send = [](std::uint8_t tag, std::span<const std::byte> packet) {
+    static const int owner = 0;
+    childframe::RequestList requests;
+    requests.emplace_back(packet.begin(), packet.end());
+    childframe::SendRequestBatch(static_cast<std::int8_t>(tag), requests, {},
+                                 childframe::send_flag::kAlsoLocal, &owner);
+  };
+  settings::InstallMarketRequestSender(std::move(sender));
+}
+
+// A file answer that the store kept: its follow-up, and the user's rights when it is the
+// server's settings file.
+void OnReceivedFile(std::span<const std::byte> answer) {
+  const marketdata::ReceivedFileResult result = marketdata::HandleReceivedFile(answer);
+  if (!result.written) return;
+  marketdata::OnReceivedFileSaved(answer);
+  if (QFileInfo(QString::fromStdString(result.path)).fileName().compare(
+          QStringLiteral("serversetting.ini"), Qt::CaseInsensitive) == 0) {
+    shell::ApplyServerSettings(result.path);
+  }
+}
+
+}  // namespace
+
+void LoadExRightsMode() {
+  const int mode = platform::ReadProfileInt(shell::AppProfilePath(), "system", "除权设置", 0);
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  config.ClearFlags(kFlagExRights | kFlagBackward, 0);
+  if (mode == 1) config.SetFlags(kFlagExRights, 0);
+  if (mode == 2) config.SetFlags(kFlagExRights | kFlagBackward, 0);
+}
+
+void SaveExRightsMode() {
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  const int mode = !config.TestFlags(kFlagExRights, 0) ? 0 : config.TestFlags(kFlagBackward, 0) ? 2 : 1;
+  platform::WriteProfileString(shell::AppProfilePath(), "system", "除权设置", std::to_string(mode));
+}
+
+CTerminalStartup::CTerminalStartup(QApplication& app) : m_app(app) { m_clock.start(); }
+
+CTerminalStartup::~CTerminalStartup() = default;
+
+int CTerminalStartup::Run() {
+  if (!StartApplication()) return kStartFailedExitCode;
+  LoadConfiguration();
+  InstallDataHooks();
+  InstallFormulaEngine();
+  CreateMainFrame();
+  OpenFirstPage();
+  ShowFirstPage();
+  const int status = m_app.exec();
+  Shutdown();
+  return status;
+}
+
+bool CTerminalStartup::StartApplication() {
+  QApplication::setApplicationName(QStringLiteral("FennoStar"));
+  const QStringList arguments = QApplication::arguments();
+  for (qsizetype i = 1; i < arguments.size(); ++i) {
+    const QString& word = arguments[i];
+    if (word.startsWith(u'-') || word.startsWith(u'/')) m_words.push_back(word.mid(word.startsWith(QStringLiteral("--")) ? 2 : 1));
+  }
+  m_probe = m_words.contains(QStringLiteral("probe"));
+  childframe::SetAutoConnectRequested(m_words.contains(QStringLiteral("StartAutoConnect"), Qt::CaseInsensitive));
+  if (!shell::InitApplicationProfile()) {
+    std::fprintf(stderr, "the program folder cannot be found\n");
+    return false;
+  }
+  settings::SetProfileFilePath(shell::AppProfilePath());
+  foundation::InstallProcessServices();
+  foundation::SetEssentialLibraryHandler(&StopForMissingLibrary);
+  controls::InstallControlServices();
+  return true;
+}
+
+void CTerminalStartup::LoadConfiguration() {
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  config.LoadDefaults();
+  LoadExRightsMode();
+  config.LoadPageStyle();
+  settings::ApplyTemplateItems(config, {}, {}, settings::kApplyColors | settings::kApplyFonts);
+}
+
+void CTerminalStartup::InstallDataHooks() {
+  // The code-table worker opens each new market's snapshot store and then has the keyboard
+  // search rebuilt.
+  marketdata::InstallMarketStoreHook(&childframe::LoadKeyboardOrder);
+  marketdata::InstallBarCache();
+  marketdata::SetReceivedFileHook(&OnReceivedFile);
+  marketdata::SetCommentaryHook(&marketdata::StoreCommentaryItems);
+  marketdata::ReceivedFileHooks received;
+  received.startSectorUpdate = [](const std::string& iniPath, const std::string& datPath) {
+    settings::StartBlockUpdate(QFileInfo(QString::fromStdString(iniPath)).fileName().toStdString());
+    settings::StartBlockUpdate(QFileInfo(QString::fromStdString(datPath)).fileName().toStdString());
+  };
+  marketdata::SetReceivedFileHooks(std::move(received));
+
+  settings::FinanceAccess finance;
+  finance.findFinanceRecord = [](const foundation::StockCode& code) -> const void* {
+    return marketdata::FindFinanceRecord(&code);
+  };
+  finance.financeFloat = [](const void* record, int fieldId) {
+    return marketdata::GetFinanceFloat(static_cast<const marketdata::FinanceRecord*>(record), fieldId);
+  };
+  finance.financeValue = [](const foundation::StockCode& code) -> std::int64_t {
+    const marketdata::FinanceRecord* record = marketdata::FindFinanceRecord(&code);
+    if (record == nullptr) return settings::kMissingFinanceValue;
+    return static_cast<std::int64_t>(marketdata::GetFinanceValue(record, &code));
+  };
+  settings::InstallFinanceAccess(std::move(finance));
+
+  // What the page frame's close clean-up releases, after the code tables.
+  settings::InstallCodeTableRelease(&marketdata::DestroyAllTables);
+  settings::RegisterSharedStoreRelease(&childframe::ReleaseZipLibrary);
+  settings::RegisterSharedStoreRelease([] {
+    marketdata::ReleaseCurrentFinance(true);
+    marketdata::ReleaseExRights(true);
+    marketdata::ReleaseFinanceFieldMap();
+  });
+}
+
+void CTerminalStartup::CreateMainFrame() {
+  m_frame = std::make_unique<CMainFrame>();
+  childframe::InstallMemBlockHooks(foundation::HostAllocate, foundation::HostFree);
+  settings::SetMainWindowHandle(m_frame->MessageHandle());
+  m_publisher = std::make_unique<foundation::CWindowRecordPublisher>(m_frame->MessageWindow(), "CMainFrame");
+  CMainFrame* frame = m_frame.get();
+  childframe::SetConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
+  InstallMarketRequestRoad();
+  if (m_probe) m_probeDriver = std::make_unique<CStartupProbe>(*m_frame);
+}
+
+void CTerminalStartup::OpenFirstPage() {
+  auto* page = new childframe::CZQChildFrame;
+  auto* view = new views::CZQBaseView(page);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view);
+  page->AddView(view);
+  page->SetActiveView(view);
+  // The view steps through the instrument lists of its page frame and edits while it is active.
+  m_codeList = std::make_unique<views::CFrameCodeList>(*page);
+  view->SetCodeListProvider(m_codeList.get());
+  view->OnActivateView(true);
+  // The first page fills the page area.
+  if (QMdiSubWindow* window = m_frame->AddPageFrame(page)) window->showMaximized();
+  m_firstPage = page;
+  page->StartUp();
+  // The start-up options of the page frame, relayed by the main frame: the formula library.
+  platform::SendMessage(m_frame->MessageHandle(), shell::GetOrvMainMessage(), shell::GetOrvMainMessage(), 0);
+}
+
+void CTerminalStartup::ShowFirstPage() {
+  if (!m_frame->RestoreLayout()) {
+    m_frame->showMaximized();
+  } else {
+    m_frame->show();
+  }
+  m_firstPage->OnFirstShow();
+  if (m_probeDriver) m_probeDriver->ReportStarted(m_clock.elapsed());
+}
+
+void CTerminalStartup::Shutdown() {
+  childframe::DiscardPendingBatches();
+  foundation::CCommManager& manager = foundation::GetCommManager();
+  manager.SetKindTimer(false, -1, true);
+  foundation::DeleteFilesByExtension(foundation::GetPathByKind(foundation::path_kind::kSelfFunSouces), ".tmp");
+  foundation::DeleteFilesByExtension(foundation::GetAppDirectory(), ".klg");
+  // The code files still waiting are written before the tables go; then no answer arrives any
+  // more while the page frame releases the data.
+  marketdata::CDataInitThread::Stop();
+  manager.CloseAll();
+  childframe::CZQChildFrame::OnCloseCleanup();
+  ReleaseFormulaEngine();
+  SaveExRightsMode();
+  childframe::SetConnectionIndicatorSink({});
+  m_probeDriver.reset();
+  m_publisher.reset();
+  m_frame.reset();
+  controls::ShutDownControlServices();
+}
+
+}  // namespace startup

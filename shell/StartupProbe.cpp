@@ -1,0 +1,187 @@
+#include "shell/StartupProbe.h"
+
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QStringList>
+
+#include <cstdio>
+#include <unistd.h>
+
+#include "charts/model/CZQBase.h"
+#include "childframe/CZQChildFrame.h"
+#include "childframe/RequestBatch.h"
+#include "childframe/RequestHeader.h"
+#include "childframe/RequestTag.h"
+#include "formula/compiler/CExpression.h"
+#include "foundation/StockCode.h"
+#include "marketdata/RealTimeRows.h"
+#include "marketdata/StockLookup.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+#include "platform/MessageBox.h"
+#include "settings/CSysConfig.h"
+#include "settings/FormulaHostTable.h"
+#include "shell/CMainFrame.h"
+#include "views/CZQBaseView.h"
+
+namespace startup {
+namespace {
+
+constexpr std::uint16_t kRealTimeRowsType = 0x0201;
+
+std::string Hex(std::span<const std::byte> bytes) {
+  static const char* kDigits = "0123456789abcdef";
+  std::string text;
+  text.reserve(bytes.size() * 2);
+  for (std::byte b : bytes) {
+    text += kDigits[std::to_integer<int>(b) >> 4];
+    text += kDigits[std::to_integer<int>(b) & 0xF];
+  }
+  return text;
+}
+
+}  // namespace
+
+// A quote list of a few instruments on the page: it asks their real-time rows (and, through the
+// batch, their code list) and prints the rows of the answers that are its own.
+class CProbeRowsObject : public charts::CZQBase {
+ public:
+
+  void Ask(const std::vector<const foundation::CStockRecord*>& stocks) {
+    m_stocks = stocks;
+    const std::int8_t tag = childframe::AdvanceRequestTag(1);
+    childframe::RequestHeader head;
+    head.type = kRealTimeRowsType;
+    head.tag = tag;
+    head.key = RequestKey();
+    head.count = static_cast<std::uint16_t>(stocks.size());
+    platform::ByteWriter writer;
+    head.Write(writer);
+    for (const foundation::CStockRecord* stock : stocks) foundation::WriteStockCode(writer, stock->Code());
+    childframe::RequestList requests;
+    requests.push_back(writer.TakeBytes());
+    childframe::SendRequestBatch(tag, requests, m_stocks, childframe::kBatchSendNow, this);
+  }
+
+  void OnCommData(const CommEvent* event, views::CZQView*) override {
+    if (!AcceptsAnswer(event) || !IsAnswerForMe({event->answer, static_cast<std::size_t>(event->totalLength)})) return;
+    const std::span<const std::byte> answer(event->answer, static_cast<std::size_t>(event->totalLength));
+    platform::ByteReader reader(answer);
+    std::uint16_t type = 0;
+    std::uint16_t count = 0;
+    if (!reader.ReadU16LE(type) || type != kRealTimeRowsType || !reader.Seek(16) || !reader.ReadU16LE(count)) return;
+    std::string line = "rows " + std::to_string(count);
+    std::size_t offset = childframe::RequestHeader::kSize;
+    for (std::uint16_t i = 0; i < count && offset < answer.size(); ++i) {
+      const std::size_t length = marketdata::RealTimeRowLength(answer.subspan(offset));
+      if (length == 0) break;
+      const std::span<const std::byte> row = answer.subspan(offset, length);
+      foundation::StockCode code;
+      platform::ByteReader rowReader(row);
+      foundation::ReadStockCode(rowReader, code);
+      line += " " + code.GetCodeText() + ":" + Hex(row);
+      offset += length;
+    }
+    CStartupProbe::Print(line);
+  }
+
+ private:
+  childframe::StockItemList m_stocks;
+};
+
+CStartupProbe::CStartupProbe(CMainFrame& frame) : m_frame(frame) {
+  m_input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+  connect(m_input, &QSocketNotifier::activated, this, [this] { ReadCommands(); });
+  m_frame.SetSourceTextListener([](const QString& text) { Print("source " + text.toStdString()); });
+  platform::SetMessageBoxAnswerer([](const platform::MessageBoxRequest& request) {
+    Print("box " + request.text);
+    return platform::DefaultAnswer(request.style);
+  });
+}
+
+CStartupProbe::~CStartupProbe() {
+  platform::SetMessageBoxAnswerer({});
+  m_frame.SetSourceTextListener({});
+}
+
+void CStartupProbe::Print(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void CStartupProbe::ReportStarted(std::int64_t milliseconds) {
+  Print("started " + std::to_string(milliseconds));
+  Print("source " + m_frame.SourceText().toStdString());
+}
+
+void CStartupProbe::ReadCommands() {
+  char buffer[4096];
+  const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n <= 0) {
+    // The test is gone: stop listening (the program runs on until it is closed).
+    m_input->setEnabled(false);
+    return;
+  }
+  m_pending.append(buffer, static_cast<qsizetype>(n));
+  qsizetype end = 0;
+  while ((end = m_pending.indexOf('\n')) >= 0) {
+    const QString command = QString::fromUtf8(m_pending.left(end)).trimmed();
+    m_pending.remove(0, end + 1);
+    if (!command.isEmpty()) Run(command);
+  }
+}
+
+void CStartupProbe::Run(const QString& command) {
+  const QStringList words = command.split(u' ', Qt::SkipEmptyParts);
+  const QString& verb = words.front();
+  if (verb == QStringLiteral("source")) {
+    Print("source " + m_frame.SourceText().toStdString());
+  } else if (verb == QStringLiteral("rows")) {
+    std::vector<const foundation::CStockRecord*> stocks;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+      // "<market type in hex>:<code>", or the code alone (the first market that lists it).
+      const QStringList parts = words[i].split(u':');
+      const auto type = static_cast<foundation::MarketType>(parts.size() == 2 ? parts[0].toUInt(nullptr, 16) : 0);
+      const foundation::CStockRecord* stock = marketdata::FindStockByText(
+          parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
+      if (stock != nullptr) stocks.push_back(stock);
+    }
+    childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
+    auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+    if (stocks.empty() || view == nullptr) {
+      Print("rows 0");
+      return;
+    }
+    if (!m_rows) m_rows = std::make_unique<CProbeRowsObject>();
+    if (m_rows->OwnView() != view) {
+      m_rows->SetView(view);
+      view->AddObject(m_rows.get());
+    }
+    m_rows->Ask(stocks);
+  } else if (verb == QStringLiteral("color") && words.size() == 2) {
+    const settings::CColorItem* item = settings::GetSysConfig()->FindColorItem(words[1].toInt());
+    if (item == nullptr) {
+      Print("color " + words[1].toStdString() + " -");
+      return;
+    }
+    const settings::ColorRef colour = item->GetColor();
+    Print("color " + words[1].toStdString() + " " + std::to_string(settings::ColorRed(colour)) + " " +
+          std::to_string(settings::ColorGreen(colour)) + " " + std::to_string(settings::ColorBlue(colour)));
+  } else if (verb == QStringLiteral("pinyin") && words.size() == 2) {
+    const foundation::CStockRecord* stock = marketdata::FindStockByText(
+        words[1].toStdString(), 0, marketdata::kFindByAbbreviation | marketdata::kFindNoDefault, false);
+    Print("pinyin " + words[1].toStdString() + " " +
+          (stock != nullptr ? stock->GetCodeText() + " " + stock->GetName() : std::string("-")));
+  } else if (verb == QStringLiteral("formula") && words.size() == 2) {
+    const auto* formula = static_cast<const formula::CExpression*>(settings::FindFormula(words[1].toStdString(), 1));
+    const formula::CFormulaNameMap* lines = formula != nullptr ? formula->GetVariables() : nullptr;
+    Print("formula " + words[1].toStdString() + " " +
+          (formula != nullptr ? std::to_string(lines != nullptr ? lines->Ordered().size() : 0) : std::string("-")));
+  } else if (verb == QStringLiteral("quit")) {
+    m_frame.close();
+  } else {
+    Print("unknown " + command.toStdString());
+  }
+}
+
+}  // namespace startup

@@ -1,0 +1,55 @@
+#pragma once
+// The start-up probe: with the command-line word "--probe" the running terminal reports on its
+// standard output, a line each, what a test of the whole program checks, and takes a few commands
+// on its standard input. It reads the program's own state and sends requests through the same
+// road as a page; it changes nothing the program does.
+//
+// Lines it writes:
+//   started <ms>            the first page is shown, <ms> after the program started
+//   source <text>           the status bar's quote source, at start and on every change
+//   box <text>              a message box was shown (it is answered with its default button)
+// Commands and their answers:
+//   source                  source <text>
+//   rows <code> ...         sends a quote list's request for the instruments (their real-time
+//                           rows, with their code list) from the page; a code may be given as
+//                           <market type in hex>:<code>. When the rows arrive:
+//                           rows <n> <code>:<hex of the row> ...
+//   color <id>              color <id> <red> <green> <blue> of a colour item
+//   pinyin <letters>        pinyin <letters> <code> <name> of the first instrument found, or -
+//   formula <name>          formula <name> <number of its named lines and variables>, or -
+//                           when no compiled indicator of that name is published
+//   quit                    closes the main frame (through its usual shutdown)
+
+#include <QtCore/QObject>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class QSocketNotifier;
+
+namespace startup {
+
+class CProbeRowsObject;
+
+class CStartupProbe : public QObject {
+ public:
+  explicit CStartupProbe(CMainFrame& frame);
+  ~CStartupProbe() override;
+
+  void ReportStarted(std::int64_t milliseconds);
+  // Prints one line and flushes it.
+  static void Print(const std::string& line);
+
+ private:
+  void ReadCommands();
+  void Run(const QString& command);
+
+  CMainFrame& m_frame;
+  QSocketNotifier* m_input = nullptr;
+  QByteArray m_pending;
+  std::unique_ptr<CProbeRowsObject> m_rows;
+};
+
+}  // namespace startup

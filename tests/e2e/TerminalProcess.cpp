@@ -1,0 +1,121 @@
+#include "tests/e2e/TerminalProcess.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QProcessEnvironment>
+
+#include <filesystem>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBin = TERMINAL_BIN_DIR;
+
+// A hard link where the file system allows it (the program is large), else a copy.
+bool PlaceFile(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::create_directories(to.parent_path(), ec);
+  fs::remove(to, ec);
+  fs::create_hard_link(from, to, ec);
+  if (!ec) return true;
+  return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+}
+
+QProcessEnvironment Environment() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  return environment;
+}
+
+}  // namespace
+
+bool PrepareProgramFolder(const std::string& folder, std::uint64_t seed, std::string* error) {
+  for (const char* name : {"FennoStar", "Palomi.so", "Teskel.so", "res/main.ico"}) {
+    if (!PlaceFile(fs::path(kBin) / name, fs::path(folder) / name)) {
+      *error = std::string("cannot place ") + name;
+      return false;
+    }
+  }
+  QProcess prepare;
+  prepare.start(QString::fromStdString(kBin + "/prepare-program-folder"),
+                {QString::fromStdString(folder), QStringLiteral("--seed"), QString::number(seed)});
+  if (!prepare.waitForFinished(kWaitMs) || prepare.exitCode() != 0) {
+    *error = "prepare-program-folder: " + prepare.readAllStandardError().toStdString();
+    return false;
+  }
+  return true;
+}
+
+TerminalProcess::TerminalProcess(std::string folder) : m_folder(std::move(folder)) {
+  m_process.setProcessEnvironment(Environment());
+  m_process.setWorkingDirectory(QString::fromStdString(m_folder));
+}
+
+TerminalProcess::~TerminalProcess() {
+  if (m_process.state() != QProcess::NotRunning) {
+    m_process.kill();
+    m_process.waitForFinished(kWaitMs);
+  }
+}
+
+bool TerminalProcess::Start() {
+  m_process.start(QString::fromStdString(m_folder + "/FennoStar"), {QStringLiteral("--probe")});
+  return m_process.waitForStarted(kWaitMs);
+}
+
+std::optional<std::string> TerminalProcess::WaitForLine(std::string_view prefix, int timeoutMs) {
+  const QDeadlineTimer deadline(timeoutMs);
+  for (;;) {
+    while (m_process.canReadLine()) {
+      m_lines.push_back(m_process.readLine().trimmed().toStdString());
+    }
+    for (; m_next < m_lines.size(); ++m_next) {
+      if (m_lines[m_next].starts_with(prefix)) return m_lines[m_next++];
+    }
+    if (m_process.state() == QProcess::NotRunning || deadline.hasExpired()) return std::nullopt;
+    m_process.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+  }
+}
+
+void TerminalProcess::Send(const std::string& command) {
+  m_process.write(QByteArray::fromStdString(command + "\n"));
+  m_process.waitForBytesWritten(kWaitMs);
+}
+
+std::optional<int> TerminalProcess::WaitForExit(int timeoutMs) {
+  if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(timeoutMs)) return std::nullopt;
+  if (m_process.exitStatus() != QProcess::NormalExit) return std::nullopt;
+  return m_process.exitCode();
+}
+
+std::string TerminalProcess::StandardError() { return m_process.readAllStandardError().toStdString(); }
+
+QuoteServerProcess::~QuoteServerProcess() { Stop(); }
+
+int QuoteServerProcess::Start(const std::string& dataFolder, const std::string& terminalFolder) {
+  m_process.setProcessEnvironment(Environment());
+  m_process.start(QString::fromStdString(kBin + "/quoteserver"),
+                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--push-ms"), QStringLiteral("0"),
+                   QStringLiteral("--data"), QString::fromStdString(dataFolder), QStringLiteral("--write-sites"),
+                   QString::fromStdString(terminalFolder + "/Setting/Communication.ini")});
+  if (!m_process.waitForStarted(kWaitMs)) return 0;
+  const QDeadlineTimer deadline(kWaitMs);
+  while (!m_process.canReadLine()) {
+    if (deadline.hasExpired() || !m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) return 0;
+  }
+  const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+  const qsizetype colon = line.lastIndexOf(u':');
+  return line.startsWith(QStringLiteral("listening on ")) && colon > 0 ? line.mid(colon + 1).toInt() : 0;
+}
+
+bool QuoteServerProcess::Stop() {
+  if (m_process.state() == QProcess::NotRunning) return true;
+  m_process.write("quit\n");
+  m_process.closeWriteChannel();
+  if (m_process.waitForFinished(kWaitMs)) return true;
+  m_process.kill();
+  return m_process.waitForFinished(kWaitMs);
+}
+
+}  // namespace e2e

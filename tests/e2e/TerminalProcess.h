@@ -1,0 +1,56 @@
+#pragma once
+// The running terminal for the end-to-end tests: a program folder of its own with the program's
+// files and the sample data, the FennoStar process with its start-up probe (--probe) and the test
+// quote server process. Every wait is for an event (a line, the end of a process) with a bound.
+
+#include <QtCore/QProcess>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+// The bound of one wait for the terminal or the server.
+inline constexpr int kWaitMs = 60000;
+
+// Makes `folder` a program folder: the program, its libraries and icon, then the sample data of
+// the seed (prepare-program-folder). False with a failure message in *error.
+bool PrepareProgramFolder(const std::string& folder, std::uint64_t seed, std::string* error);
+
+class TerminalProcess {
+ public:
+  explicit TerminalProcess(std::string folder);
+  ~TerminalProcess();
+
+  bool Start();
+  // The next line that begins with prefix, reading on until it comes; nothing when the process
+  // ends or the wait runs out first. Every line read is kept in Lines().
+  std::optional<std::string> WaitForLine(std::string_view prefix, int timeoutMs = kWaitMs);
+  void Send(const std::string& command);
+  // Waits for the end of the process; its exit code, or nothing.
+  std::optional<int> WaitForExit(int timeoutMs = kWaitMs);
+  std::string StandardError();
+  const std::vector<std::string>& Lines() const { return m_lines; }
+
+ private:
+  std::string m_folder;
+  QProcess m_process;
+  std::vector<std::string> m_lines;
+  std::size_t m_next = 0;  // the first line not yet matched
+};
+
+class QuoteServerProcess {
+ public:
+  ~QuoteServerProcess();
+  // Starts the server on a free port, serving the market data of dataFolder and naming itself as
+  // the quote site in the settings of terminalFolder; its port, or 0.
+  int Start(const std::string& dataFolder, const std::string& terminalFolder);
+  bool Stop();
+
+ private:
+  QProcess m_process;
+};
+
+}  // namespace e2e

@@ -1,0 +1,227 @@
+// The whole terminal, started as a user starts it: FennoStar in a fresh program folder made by
+// prepare-program-folder, driven through its start-up probe, alone and beside the test quote
+// server.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "foundation/CStockRecord.h"
+#include "foundation/StockCode.h"
+#include "marketdata/MarketStores.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/RealTimeRows.h"
+#include "marketdata/StockFiles.h"
+#include "marketdata/StockLookup.h"
+#include "platform/ByteWriter.h"
+#include "platform/Gbk.h"
+#include "tests/e2e/TerminalProcess.h"
+#include "tests/support/TestFolder.h"
+
+namespace {
+
+using RowMap = std::map<std::string, std::string>;  // code text to the row's bytes in hex
+
+constexpr std::uint64_t kTerminalSeed = 20240101;
+constexpr std::uint64_t kServerSeed = 77;
+
+std::string Hex(std::span<const std::byte> bytes) {
+  static const char* kDigits = "0123456789abcdef";
+  std::string text;
+  for (std::byte b : bytes) {
+    text += kDigits[std::to_integer<int>(b) >> 4];
+    text += kDigits[std::to_integer<int>(b) & 0xF];
+  }
+  return text;
+}
+
+// "rows <n> <code>:<hex> ..." as a map.
+RowMap ParseRows(const std::string& line) {
+  RowMap rows;
+  std::istringstream words(line);
+  std::string word;
+  words >> word >> word;
+  while (words >> word) {
+    const std::size_t colon = word.find(':');
+    if (colon != std::string::npos) rows[word.substr(0, colon)] = word.substr(colon + 1);
+  }
+  return rows;
+}
+
+// What the program folder holds, read by this process: the instruments the tests ask for and
+// their rows as the snapshot store keeps them.
+class FolderData {
+ public:
+  FolderData() { marketdata::LoadStockFiles(""); }
+  ~FolderData() {
+    marketdata::ReleaseMarketStores();
+    marketdata::DestroyAllTables();
+  }
+  // Two Shanghai A shares and a Shenzhen A share.
+  std::vector<foundation::CStockRecord*> Instruments() const {
+    std::vector<foundation::CStockRecord*> shanghai;
+    std::vector<foundation::CStockRecord*> shenzhen;
+    marketdata::GetStocksOfType(0x1101, shanghai);
+    marketdata::GetStocksOfType(0x1201, shenzhen);
+    if (shanghai.size() < 2 || shenzhen.empty()) return {};
+    return {shanghai[0], shanghai[1], shenzhen[0]};
+  }
+  static std::string Codes(const std::vector<foundation::CStockRecord*>& stocks) {
+    std::string codes;
+    for (const foundation::CStockRecord* stock : stocks) {
+      char type[8];
+      std::snprintf(type, sizeof type, "%x:", stock->Code().marketType);
+      codes += " " + std::string(type) + stock->GetCodeText();
+    }
+    return codes;
+  }
+  // The rows of the store: the code, the common block at 16 of the record, the type block at 40.
+  RowMap StoreRows(const std::vector<foundation::CStockRecord*>& stocks) {
+    marketdata::OpenAllMarketStores();
+    RowMap rows;
+    for (const foundation::CStockRecord* stock : stocks) {
+      std::array<std::byte, marketdata::kSnapshotRecordBytes> record{};
+      if (!marketdata::ReadStockSnapshot(stock->Code(), record)) continue;
+      platform::ByteWriter row;
+      foundation::WriteStockCode(row, stock->Code());
+      row.WriteBytes(std::span<const std::byte>(record).subspan(16, 24));
+      row.WriteBytes(std::span<const std::byte>(record).subspan(40, marketdata::GetRealTimeTypeSize(stock->Code())));
+      rows[stock->GetCodeText()] = Hex(row.Bytes());
+    }
+    marketdata::ReleaseMarketStores();
+    return rows;
+  }
+};
+
+class TerminalTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(e2e::PrepareProgramFolder(folder, kTerminalSeed, &error)) << error;
+  }
+
+  // The run log, read from its GBK file.
+  std::string RunLog() const { return platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/runlog.dat")); }
+
+  // Closes the terminal as the user does: the question is answered with its default, yes.
+  static void Quit(e2e::TerminalProcess& terminal) {
+    terminal.Send("quit");
+    EXPECT_TRUE(terminal.WaitForLine("box 是否退出系统？").has_value());
+    EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.StandardError();
+  }
+
+  const std::string folder = testsupport::ProgramFolder();
+};
+
+// With no server the page is answered from the local store: the status bar says so, a quote
+// list's request of three instruments brings the store's rows, the configuration has its
+// defaults, the keyboard look-up finds an instrument by its initials and the standard formulas
+// are compiled.
+TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
+  FolderData data;
+  const std::vector<foundation::CStockRecord*> stocks = data.Instruments();
+  ASSERT_EQ(stocks.size(), 3u);
+  const RowMap stored = data.StoreRows(stocks);
+  ASSERT_EQ(stored.size(), 3u);
+  const foundation::CStockRecord* byInitials = marketdata::FindStockByText(
+      stocks[0]->GetSecondName(), 0, marketdata::kFindByAbbreviation | marketdata::kFindNoDefault, false);
+  ASSERT_NE(byInitials, nullptr);
+
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  EXPECT_EQ(terminal.WaitForLine("source "), "source 行情来源：本地数据");
+  terminal.Send("rows" + FolderData::Codes(stocks));
+  const std::optional<std::string> rows = terminal.WaitForLine("rows ");
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_EQ(ParseRows(*rows), stored);
+  terminal.Send("color 5");
+  EXPECT_EQ(terminal.WaitForLine("color "), "color 5 229 229 229");
+  terminal.Send("pinyin " + stocks[0]->GetSecondName());
+  EXPECT_EQ(terminal.WaitForLine("pinyin "),
+            "pinyin " + stocks[0]->GetSecondName() + " " + byInitials->GetCodeText() + " " + byInitials->GetName());
+  terminal.Send("formula MACD");
+  EXPECT_EQ(terminal.WaitForLine("formula "), "formula MACD 3");
+  Quit(terminal);
+  EXPECT_EQ(RunLog().find("已损坏"), std::string::npos) << RunLog();
+}
+
+// Beside the test quote server the quotes come from the server and are kept: the status bar
+// names the server, the rows are the server's (not the local store's), they land in the local
+// store, and once the server is gone the same request brings the same rows from the store.
+TEST_F(TerminalTest, TakesQuotesFromTheServerAndKeepsThem) {
+  const std::string serverFolder = folder + "server/";
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, kServerSeed, &error)) << error;
+  FolderData data;
+  const std::vector<foundation::CStockRecord*> stocks = data.Instruments();
+  ASSERT_EQ(stocks.size(), 3u);
+  const RowMap before = data.StoreRows(stocks);
+
+  e2e::QuoteServerProcess server;
+  const int port = server.Start(serverFolder, folder);
+  ASSERT_GT(port, 0);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  const std::optional<std::string> source = terminal.WaitForLine("source 行情来源：服务器");
+  ASSERT_TRUE(source.has_value()) << terminal.StandardError();
+  EXPECT_NE(source->find(":" + std::to_string(port)), std::string::npos) << *source;
+
+  terminal.Send("rows" + FolderData::Codes(stocks));
+  const std::optional<std::string> fromServer = terminal.WaitForLine("rows ");
+  ASSERT_TRUE(fromServer.has_value());
+  const RowMap served = ParseRows(*fromServer);
+  ASSERT_EQ(served.size(), 3u);
+  EXPECT_NE(served, before) << "the server's sample differs from the terminal's";
+
+  ASSERT_TRUE(server.Stop());
+  ASSERT_TRUE(terminal.WaitForLine("source 行情来源：本地数据").has_value());
+  terminal.Send("rows" + FolderData::Codes(stocks));
+  const std::optional<std::string> fromStore = terminal.WaitForLine("rows ");
+  ASSERT_TRUE(fromStore.has_value());
+  EXPECT_EQ(ParseRows(*fromStore), served);
+  Quit(terminal);
+  EXPECT_EQ(data.StoreRows(stocks), served) << "written back to the store files";
+}
+
+// A damaged code file and a finance file of random bytes are named in the run log and skipped;
+// the terminal starts all the same, on the rest of its data.
+TEST_F(TerminalTest, SkipsDamagedStartupFilesAndSaysSo) {
+  const std::string codeFile = folder + "InitDat/4352.int";
+  const std::string codes = testsupport::ReadFile(codeFile);
+  ASSERT_GT(codes.size(), 100u);
+  testsupport::WriteFile("InitDat/4352.int", codes.substr(0, codes.size() / 2));
+  std::string noise(1001, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919u + 13u) % 251u);
+  testsupport::WriteFile("Setting/curfinance.fin", noise);
+
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  EXPECT_EQ(terminal.WaitForLine("source "), "source 行情来源：本地数据");
+  Quit(terminal);
+  const std::string log = RunLog();
+  EXPECT_NE(log.find("代码文件 " + codeFile + " 已损坏，未读入"), std::string::npos) << log;
+  EXPECT_NE(log.find("财务数据文件 " + folder + "Setting/curfinance.fin 已损坏，未读入"), std::string::npos) << log;
+}
+
+// Without its formula library the terminal does not start: it says why in the run log and on
+// standard error, and ends with a failure.
+TEST_F(TerminalTest, StopsWithAClearMessageWithoutTheFormulaLibrary) {
+  QFile::remove(QString::fromStdString(folder + "Teskel.so"));
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  const std::optional<int> exitCode = terminal.WaitForExit();
+  ASSERT_TRUE(exitCode.has_value());
+  EXPECT_NE(*exitCode, 0);
+  EXPECT_NE(terminal.StandardError().find("Teskel"), std::string::npos);
+  EXPECT_NE(RunLog().find("程序库 Teskel.dll 无法装入"), std::string::npos) << RunLog();
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Pictures of the running terminal, one PNG per step, into the folder given. Builds nothing: it
+# expects the release build's program folder (build/release/bin: FennoStar, its libraries,
+# prepare-program-folder and quoteserver; BIN names another). The terminal runs under xvfb-run in a
+# fresh program folder on the sample data, first alone and then beside the test quote server, and
+# is driven with xdotool.
+#
+# Usage: bash tools/screenshots.sh <output folder>
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:?usage: screenshots.sh <output folder>}
+bin=$(realpath "${BIN:-build/release/bin}")
+for program in FennoStar Palomi.so Teskel.so prepare-program-folder quoteserver; do
+  [ -e "$bin/$program" ] || { echo "missing $bin/$program: build the release first" >&2; exit 1; }
+done
+for tool in xvfb-run xdotool import; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run tools/install-deps.sh" >&2; exit 1; }
+done
+mkdir -p "$out"
+out=$(realpath "$out")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A fresh program folder: the program, its libraries and icon, and the sample data of a seed.
+prepare() {
+  local folder=$1 seed=$2
+  mkdir -p "$folder/res"
+  cp "$bin/FennoStar" "$bin/Palomi.so" "$bin/Teskel.so" "$folder/"
+  cp "$bin/res/main.ico" "$folder/res/"
+  "$bin/prepare-program-folder" "$folder" --seed "$seed" >/dev/null
+}
+prepare "$work/terminal" 20240101
+prepare "$work/server" 77
+
+# The steps, run inside the virtual display.
+cat > "$work/steps.sh" <<'STEPS'
+set -euo pipefail
+bin=$1 work=$2 out=$3
+shot() { import -window root "$out/$1.png"; echo "$out/$1.png"; }
+# Waits for a line of the terminal's start-up probe that begins with the text.
+await() {
+  local line
+  while read -r -t 60 line <&"${TERMINAL[0]}"; do
+    case "$line" in "$1"*) return 0 ;; esac
+  done
+  echo "the terminal did not report: $1" >&2
+  return 1
+}
+
+# 1. Alone on the local store: the main window and its status bar; closing asks first.
+cd "$work/terminal"
+./FennoStar &
+terminal=$!
+window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
+xdotool windowfocus --sync "$window"
+shot 01-main-window-local-data
+# No window manager runs in the virtual display: the user's way out is the menu, 系统 then 退出系统.
+xdotool key --delay 300 alt+s x
+question=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
+shot 02-exit-question
+xdotool windowfocus --sync "$question" key Return
+wait "$terminal"
+
+# 2. Beside the test quote server: quotes from the server.
+coproc SERVER { exec "$bin/quoteserver" --port 0 --data "$work/server" --write-sites "$work/terminal/Setting/Communication.ini"; }
+read -r -t 30 listening <&"${SERVER[0]}"
+echo "$listening"
+coproc TERMINAL { exec ./FennoStar --probe; }
+await "started "
+await "source 行情来源：服务器"
+window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
+# The layout saved at the first close is restored; with no window manager to place the frame its
+# restored position lands one title bar too low, so the window goes back to the corner.
+xdotool windowmove --sync "$window" 0 0
+xdotool windowfocus --sync "$window"
+shot 03-main-window-server
+echo quit >&"${TERMINAL[1]}"
+wait "$TERMINAL_PID" || true
+echo quit >&"${SERVER[1]}"
+wait "$SERVER_PID" || true
+STEPS
+xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

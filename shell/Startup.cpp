@@ -49,6 +49,7 @@
 #include "shell/ServerSettings.h"
 #include "shell/StartupProbe.h"
 #include "views/CZQBaseView.h"
+#include "views/FrameCodeList.h"
 
 TERMINAL_VERSION_STAMP(kProgramStamp, "行情分析系统", "0.1.0");
 
@@ -241,6 +242,10 @@ void CTerminalStartup::OpenFirstPage() {
   layout->addWidget(view);
   page->AddView(view);
   page->SetActiveView(view);
+  // The view steps through the instrument lists of its page frame and edits while it is active.
+  m_codeList = std::make_unique<views::CFrameCodeList>(*page);
+  view->SetCodeListProvider(m_codeList.get());
+  view->OnActivateView(true);
   // The first page fills the page area.
   if (QMdiSubWindow* window = m_frame->AddPageFrame(page)) window->showMaximized();
   m_firstPage = page;

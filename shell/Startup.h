@@ -32,6 +32,10 @@ namespace childframe {
 class CZQChildFrame;
 }  // namespace childframe
 
+namespace views {
+class CFrameCodeList;
+}  // namespace views
+
 namespace startup {
 
 class CStartupProbe;
@@ -63,6 +67,8 @@ class CTerminalStartup {
   std::unique_ptr<foundation::CWindowRecordPublisher> m_publisher;
   std::unique_ptr<CStartupProbe> m_probeDriver;
   childframe::CZQChildFrame* m_firstPage = nullptr;
+  // The instrument lists of the first page for its view.
+  std::unique_ptr<views::CFrameCodeList> m_codeList;
 };
 
 // The formula engine's stage (StartupFormula.cpp) and its release at shutdown.

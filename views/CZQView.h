@@ -1,19 +1,36 @@
 #pragma once
-// What a chart object reaches of the view it draws in, and what a view asks of the objects in its
-// object list: each object receives the server answers that the view is offered.
+// The interface through which chart objects, tables, the page frame and the page document talk
+// to a quote or chart view, with the per-view state its plain operations work on: the record of
+// what the view shows, its object and selection lists, its main chart cuts (made on demand, owned
+// or borrowed from a linked view), the history of shown main objects, the flag word, the page and
+// view modes, the instrument list the page keys step through, and the view's back buffer. Every
+// operation has the plain view's answer here; the base view and the page views give their own.
 
 #include <QtCore/QRect>
+#include <QtGui/QImage>
+#include <QtGui/QPixmap>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "childframe/CodeListRequest.h"
 #include "outside/OutsideRecords.h"
+#include "views/ViewTypes.h"
+
+class QPainter;
 
 namespace platform {
+class Archive;
 class Window;
 }  // namespace platform
 
 namespace views {
 
 class CZQView;
+class CViewObject;
 
 // The receiver side of every object a view feeds with answers.
 class CDataReceiver {
@@ -34,17 +51,251 @@ class CDataReceiver {
   virtual void DetachView(CZQView* view) {}
 };
 
+// The main chart cuts of a view, one pair (owned, borrowed) each.
+enum class MainCut { kKLine, kTrend, kIndexTrend, kAdlBbi, kMultiIndexA, kMultiIndexB, kShanghaiShenzhen };
+inline constexpr std::size_t kMainCutCount = 7;
+// Owned objects of the view made on demand.
+enum class OwnedPanel { kRightManager, kBasicInfo, kStarField, kGann };
+inline constexpr std::size_t kOwnedPanelCount = 4;
+
+// View flag bits.
+inline constexpr std::uint32_t kViewFlagSplitA = 0x02;
+inline constexpr std::uint32_t kViewFlagOwnTabBar = 0x10;
+inline constexpr std::uint32_t kViewFlagBarOnTop = 0x20;
+inline constexpr std::uint32_t kViewFlagTopStrip = 0x100;
+inline constexpr std::uint32_t kViewFlagKeepIndexTrend = 0x10000;
+inline constexpr std::uint32_t kViewFlagWholeHandle = 0x100000;
+inline constexpr std::uint32_t kViewFlagButtonHeld = 0x200000;
+inline constexpr std::uint32_t kViewFlagSplitB = 0x1000000;
+inline constexpr std::uint32_t kViewFlagIgnoreMoves = 0x10000000;
+inline constexpr std::uint32_t kInitialViewFlags = 0x30;
+// The answer of OnHotKey for a key without an action.
+inline constexpr int kHotKeyUnhandled = 2147483647;
+
 class CZQView {
  public:
-  virtual ~CZQView() = default;
-  // The view's window.
-  virtual platform::Window* ViewWindow() = 0;
-  // Redraws a rectangle of the view (view coordinates).
-  virtual void RedrawRect(const QRect& rect) = 0;
-  // Writes a picture of the view's window to a file; false when it cannot be written.
-  virtual bool SaveBitmap(const std::string& path) = 0;
-  // Takes an object out of the view's object list (an object that is being deleted).
-  virtual void RemoveObject(CDataReceiver* object) = 0;
+  CZQView();
+  // Releases what this interface owns (its own ReleaseContents, not an override).
+  virtual ~CZQView();
+  CZQView(const CZQView&) = delete;
+  CZQView& operator=(const CZQView&) = delete;
+
+  // --- Window and redrawing ---
+  virtual platform::Window* ViewWindow() { return nullptr; }
+  // Redraws a rectangle of the view (logical units).
+  virtual void RedrawRect(const QRect& rect) {}
+  // Writes a picture of the view to a file; false when it cannot be written.
+  virtual bool SaveBitmap(const std::string& path) { return false; }
+  virtual void InvalidateObject(CViewObject* object) {}
+  virtual void GetDrawRect(QRect& out) {}
+  virtual void Refresh() {}
+  virtual void SetScrollExtent(int width, int height, int mode) {}
+  virtual void FillBackground(QPainter& painter, const QRect& rect, bool printing);
+  virtual void DrawOverlayPicture(QPainter& painter) {}
+  virtual void DrawAfterBackground(QPainter& painter) {}
+  virtual void LayoutBars() {}
+  // Coordinates: the plain view has no device to convert through.
+  virtual void LogicalToDevice(QPoint& point) {}
+  virtual void LogicalToDeviceRect(QRect& rect) {}
+  virtual void DeviceToLogicalRect(QRect& rect) {}
+  virtual void DeviceToLogical(QPoint& point) {}
+
+  // --- Hot keys ---
+  // Dispatches the key (with Shift, Ctrl, Alt held as now) through the hot-key map to one of
+  // sixteen actions; kHotKeyUnhandled when it has none.
+  virtual int OnHotKey(int key, int a, int b, CZQView* origin);
+  virtual int HotKeyAction(int action, CZQView* origin, int a, int b) { return 0; }
+  virtual int OnFunctionKey(int key, int value) { return 0; }
+
+  // --- Objects and selection ---
+  virtual void ReleaseContents();
+  virtual void ResetViewState();
+  // Appends the object unless listed, and hands it the view's owner context.
+  virtual void AddObject(CViewObject* object);
+  // false when the object was not listed.
+  virtual bool RemoveObject(CViewObject* object);
+  virtual void RemoveAllObjects();
+  const std::vector<CViewObject*>& GetObjectList() const { return m_objects; }
+  const std::vector<CViewObject*>& GetSelection() const { return m_selection; }
+  virtual void SelectObject(CViewObject* object, bool add) {}
+  virtual void SelectObjectsInRect(const QRect& rect, bool add) {}
+  virtual bool DeselectObject(CViewObject* object) { return false; }
+  virtual bool IsObjectSelected(const CViewObject* object) const { return false; }
+  virtual std::uint32_t GetOwnerContext() const { return 0; }
+  virtual void UpdateObjectsStock(const foundation::CStockRecord* stock);
+  virtual void AddObjectStyle(std::uint32_t bits, bool mainOnly);
+  virtual void RemoveObjectStyle(std::uint32_t bits, bool mainOnly);
+
+  // --- Records, periods, instruments ---
+  virtual void AssignCodeRecord(const settings::CodeRecord& record) { m_record = record; }
+  virtual const settings::CodeRecord* GetCodeRecord() const { return &m_record; }
+  virtual const settings::CodeRecord* GetCurrentCodeRecord();
+  const settings::CodeRecord& PreviousRecord() const { return m_previousRecord; }
+  // Returns the previous second byte of the flags.
+  virtual int SetPeriod(std::uint16_t period);
+  virtual int GetPeriod() const { return static_cast<int>(m_record.flags & 0xFF); }
+  virtual int NextPeriod(int period) const { return NextPeriodOf(period < 0 ? GetPeriod() : period); }
+  virtual int PreviousPeriod(int period) const { return PreviousPeriodOf(period < 0 ? GetPeriod() : period); }
+  virtual std::vector<foundation::CStockRecord*>* GetInstrumentList();
+  virtual std::int16_t SetInstrumentList(const settings::CodeRecord* current,
+                                         const std::vector<foundation::CStockRecord*>* list,
+                                         std::int16_t position);
+  virtual foundation::CStockRecord* StepInstrument(const foundation::CStockRecord* stock, bool forward);
+  void DeleteInstrumentList() { m_instruments.reset(); }
+  std::int16_t ListPosition() const { return m_listPosition; }
+  virtual const foundation::CStockRecord* GetStockForMode();
+  virtual const foundation::CStockRecord* GetCurrentStock() { return GetStockForMode(); }
+  virtual int CollectCurrentStock(std::vector<const foundation::CStockRecord*>* out);
+  virtual const foundation::CStockRecord* GetTableStock() { return nullptr; }
+  virtual void SetStock(const foundation::CStockRecord* stock);
+
+  // --- Switching instruments and main cuts ---
+  // Shows the record's instrument in the page that fits its display kind (see CZQView.cpp).
+  virtual void ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
+                          bool forceIntraday);
+  virtual void OnBeforeChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value) {}
+  virtual int OnChangeCodeHandled() { return 0; }
+  virtual void OnAfterChangeCode(int value) {}
+  virtual void OnCodeChanged(const settings::CodeRecord& record) {}
+  virtual void OnInitialUpdate() {}
+  virtual bool NeedsMainObjectSwitch(const settings::CodeRecord& record) const;
+  virtual int CanSwitchMainObject() { return 0; }
+  virtual bool IsIntradayOnly(std::uint32_t bits) const { return false; }
+  virtual bool HasActiveTable() const { return false; }
+  virtual void ResetObjects(int flag);
+  virtual void OnResetObjects(int flag) {}
+  virtual bool ShowMainCut(MainCut cut, const foundation::CStockRecord* stock, int value);
+  virtual bool ShowStarFieldCut(const foundation::CStockRecord* stock);
+  virtual bool ShowGannCut(const foundation::CStockRecord* stock);
+  virtual bool ShowRightManager(const foundation::CStockRecord* stock);
+  virtual bool ShowBasicInfo(int value);
+  virtual bool SetIndexKind(int kind);
+  // Pages of the display kinds that only page views open; 0 here.
+  virtual int ShowKindPage(int kind, const settings::CodeRecord& record) { return 0; }
+  virtual CViewObject* ShowInfoPage(const settings::CodeRecord& record) { return nullptr; }
+  virtual int GetInitialIndicators(const std::string& name, std::vector<std::string>& out) { return 0; }
+  virtual bool OnMainObjectShown(CViewObject* object, const foundation::CStockRecord* stock, int value) {
+    return IsViewMode(1);
+  }
+  virtual bool IsModeMainCut(const CViewObject* object) const;
+  virtual bool IsCurrentMainObject(const CViewObject* a, const CViewObject* b, const CViewObject* c) const;
+  CViewObject* OwnedCut(MainCut cut) const { return m_ownedCuts[static_cast<std::size_t>(cut)].get(); }
+  CViewObject* BorrowedCut(MainCut cut) const { return m_borrowedCuts[static_cast<std::size_t>(cut)]; }
+  virtual CViewObject* GetKLineCut(int pageMode) const;
+  CViewObject* OwnedPanelObject(OwnedPanel panel) const { return m_panels[static_cast<std::size_t>(panel)].get(); }
+  virtual CViewObject* GetRightPanelManager() const { return OwnedPanelObject(OwnedPanel::kRightManager); }
+  void ShowRightPanel(bool show);
+  bool RightPanelShown() const { return m_rightPanelShown; }
+
+  // --- Main object ---
+  virtual CViewObject* GetMainObject() const { return m_mainObject; }
+  void SetMainObject(CViewObject* object) { m_mainObject = object; }
+  virtual bool MainObjectHasStyle(std::uint32_t bits) const;
+  virtual void NotifyMainObject(int value);
+  virtual void MoveMainCursor(int value);
+  virtual void MainObjectHook(std::intptr_t a, std::intptr_t b);
+  virtual int ForwardToMainObject(int which, int value);
+  virtual childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items);
+  virtual int CollectRequests(std::int8_t tag, int mode, childframe::StockItemList& items) { return 0; }
+  // Appends the information request of the stock for a display kind (after-close 105, intraday
+  // 96, "F10" 80, report 130) when the information paths give one; nothing without a stock.
+  virtual void GetInfoMenu(const foundation::CStockRecord* stock, int value, int kind,
+                           std::vector<childframe::RequestBuffer>& requests);
+  virtual void RequestData() {}
+  virtual void RecalcLayout(const QRect& rect, int value) {}
+  // Line-study actions 0-5 of the main figure.
+  virtual void LineStudyAction(int action);
+
+  // --- History ---
+  HistoryList& History() { return m_history; }
+  virtual HistoryEntry* FindHistoryEntry(HistoryList* list, const CViewObject* object,
+                                         const settings::CodeRecord* record);
+  virtual HistoryEntry* TakeAdjacentHistoryEntry(HistoryList* list, const CViewObject* object,
+                                                 std::unique_ptr<HistoryEntry>& out, int mode);
+  virtual bool DropCurrentHistoryEntry();
+  virtual bool GoBack();
+  virtual bool LinkFromView(CZQView* other);
+
+  // --- Modes and flags ---
+  virtual int GetPageModeOf(const settings::CodeRecord* record) const;
+  virtual void SetPageMode(int mode) { m_pageMode = mode; }
+  virtual bool IsPageMode(int mode) const { return GetPageModeOf(nullptr) == mode; }
+  virtual void SetViewMode(int mode) { m_viewMode = mode; }
+  virtual bool IsViewMode(int mode) const { return m_viewMode == mode; }
+  virtual void SetListState(int state) { m_listState = state; }
+  virtual int GetListState() const { return m_listState; }
+  bool IsListStateZero() const { return m_listState == 0; }
+  bool IsListStateOne() const { return m_listState == 1; }
+  bool IsListStateTwo() const { return m_listState == 2; }
+  virtual std::uint32_t HasViewFlag(std::uint32_t bits) const { return m_viewFlags & bits; }
+  virtual void SetViewFlag(std::uint32_t bits, bool redraw);
+  virtual void ClearViewFlag(std::uint32_t bits, bool redraw);
+  std::uint32_t ViewFlags() const { return m_viewFlags; }
+  virtual bool IsInSplitPage() const { return HasViewFlag(kViewFlagSplitA) || HasViewFlag(kViewFlagSplitB); }
+  virtual bool IsEmbedded() const { return false; }
+  virtual bool IsInSplitView() const { return false; }
+  virtual void SetViewRect(const QRect& rect);
+  const QRect& ViewRect() const { return m_viewRect; }
+  int GetDrawTool() const { return m_drawTool; }
+  bool IsLastMouseMessage(int message) const { return m_lastMouseMessage == message; }
+  virtual std::string GetTitleText() const { return {}; }
+
+  // --- Saving ---
+  virtual bool Serialize(platform::Archive& archive);
+  virtual bool SerializeMainObject(platform::Archive& archive);
+
+  // --- Code-list provider, named rectangles, overlay picture, back buffer ---
+  void SetCodeListProvider(CCodeListProvider* provider) { m_provider = provider; }
+  CCodeListProvider* GetCodeListProvider() const { return m_provider; }
+  void SetNamedItem(const std::string& name, int left, int top, int right, int bottom);
+  const QRect* LookupNamedItem(const std::string& name) const;
+  void ClearNamedItems() { m_namedItems.clear(); }
+  const std::map<std::string, QRect>& NamedItems() const { return m_namedItems; }
+  void SetOverlayPicture(const QPixmap& picture, const QRect& rect);
+  // The back buffer the base view draws into, and the part of it last drawn (device units).
+  const QImage& GetMemoryBitmap() const { return m_memoryBitmap; }
+  const QRect& LastDrawnRect() const { return m_lastDrawnRect; }
+  // Puts the last drawn picture of the rectangle (device units) back on the window.
+  virtual void RestoreFromBitmap(const QRect& rect);
+
+ protected:
+  // Makes (through the cut makers) and attaches a main cut or owned panel; null when its kind
+  // cannot be made yet.
+  CViewObject* MakeOwnedCut(MainCut cut, const foundation::CStockRecord* stock, int value);
+  void DeleteOwnedCut(MainCut cut);
+  // Whether the object is one of the view's own cuts or panels (deleted only by the view).
+  bool OwnsObject(const CViewObject* object) const;
+  void AttachMain(CViewObject* cut);
+
+  int m_drawTool = 0;
+  settings::CodeRecord m_record;
+  std::vector<CViewObject*> m_objects;
+  std::vector<CViewObject*> m_selection;
+  int m_lastMouseMessage = 0;
+  std::unique_ptr<std::vector<foundation::CStockRecord*>> m_instruments;
+  std::int16_t m_listPosition = -1;
+  std::array<std::unique_ptr<CViewObject>, kMainCutCount> m_ownedCuts;
+  std::array<CViewObject*, kMainCutCount> m_borrowedCuts{};
+  std::array<std::unique_ptr<CViewObject>, kOwnedPanelCount> m_panels;
+  std::map<std::string, QRect> m_namedItems;
+  HistoryList m_history;
+  HistoryList* m_linkedHistory = nullptr;
+  int m_listState = 0;
+  int m_pageMode = 0;
+  int m_viewMode = 1;
+  CViewObject* m_mainObject = nullptr;
+  settings::CodeRecord m_previousRecord;
+  std::uint32_t m_viewFlags = kInitialViewFlags;
+  QRect m_viewRect;
+  bool m_rightPanelShown = true;
+  QPixmap m_overlayPicture;
+  QRect m_overlayRect;
+  CCodeListProvider* m_provider = nullptr;
+  QImage m_memoryBitmap;
+  QRect m_lastDrawnRect;
+  // Where an object walk stands, so that removals during it keep it on the next object.
+  std::size_t m_walkIndex = 0;
+  bool m_walking = false;
 };
 
 }  // namespace views

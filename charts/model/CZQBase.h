@@ -23,6 +23,7 @@
 #include "foundation/CStockRecord.h"
 #include "platform/LiveTokens.h"
 #include "platform/RuntimeClass.h"
+#include "views/CViewObject.h"
 #include "views/CZQView.h"
 
 class QMenu;
@@ -56,7 +57,7 @@ inline constexpr std::size_t kSerializedBytes = 49;
 // The class name of the drawable objects, which redraw when their visibility changes.
 inline constexpr const char* kDrawObjClassName = "CZQDrawObj";
 
-class CZQBase : public platform::CObject, public views::CDataReceiver, public CNamedObject {
+class CZQBase : public platform::CObject, public views::CViewObject, public CNamedObject {
  public:
   CZQBase();
   explicit CZQBase(const QRect& rect);
@@ -82,7 +83,7 @@ class CZQBase : public platform::CObject, public views::CDataReceiver, public CN
   // --- Identity, saving, state ---
   // Saving with a page: id, rect, old rect, extent, style, visible (49 bytes). False when a load
   // runs short; the object is unchanged then.
-  virtual bool Serialize(platform::Archive& archive);
+  bool Serialize(platform::Archive& archive) override;
   // Whether the object is of the class whose record answers (a class with its own record
   // overrides this to ask for its own).
   virtual bool IsOwnKind() const { return IsKindOf(&kRuntimeClass); }
@@ -123,7 +124,7 @@ class CZQBase : public platform::CObject, public views::CDataReceiver, public CN
   virtual void EraseBackground(CChartDC& dc) {}
   virtual void DrawOverlay(CChartDC& dc, int flag) {}
   virtual void SpareHookD(int a, int b) {}
-  virtual int AttachToView(views::CZQView* view, bool registerObject) { return 0; }
+  int AttachToView(views::CZQView* view, bool registerObject) override { return 0; }
   virtual int OnViewNotify(int code, std::intptr_t data) { return 0; }
   virtual CZQBase* GetPaneAt(QPoint point) { return nullptr; }
   virtual int DoStudyCommand(views::CZQView* view, std::uint32_t command, int flag) { return 0; }
@@ -145,7 +146,7 @@ class CZQBase : public platform::CObject, public views::CDataReceiver, public CN
   virtual double GetMinValue() const { return -50.0; }
   // Axis text at a position of the axis; the plain object has none: `out` emptied, empty text.
   virtual std::string FormatAxisText(std::string& out, int position, double value, int kind);
-  virtual int UpdateStockRecord(const foundation::CStockRecord* record) { return 0; }
+  int UpdateStockRecord(const foundation::CStockRecord* record) override { return 0; }
   // Codes the object wants asked, refreshed or overlaid; the number added.
   virtual int CollectCodes(childframe::StockItemList& list) { return 0; }
   virtual int CollectRefreshCodes(childframe::StockItemList& list) { return 0; }
@@ -163,14 +164,14 @@ class CZQBase : public platform::CObject, public views::CDataReceiver, public CN
   virtual void SetRect(const QRect& rect);
   // Fills `out` from GetObjectRect and returns it.
   virtual QRect GetRect(QRect& out) const;
-  virtual bool SetRectInView(const QRect& rect, views::CZQView* view) { return false; }
-  virtual QRect GetObjectRect() const { return m_rect; }
+  bool SetRectInView(const QRect& rect, views::CZQView* view) override { return false; }
+  QRect GetObjectRect() const override { return m_rect; }
   virtual QRect GetDisplayRect() const { return m_rect; }
-  virtual QRect GetOldRect() const { return m_oldRect; }
-  virtual std::uint32_t GetStyle() const { return m_style; }
+  QRect GetOldRect() const override { return m_oldRect; }
+  std::uint32_t GetStyle() const override { return m_style; }
   bool HasStyle(std::uint32_t bits) const { return (m_style & bits) != 0; }
-  void AddStyle(std::uint32_t bits) { m_style |= bits; }
-  void RemoveStyle(std::uint32_t bits) { m_style &= ~bits; }
+  void AddStyle(std::uint32_t bits) override { m_style |= bits; }
+  void RemoveStyle(std::uint32_t bits) override { m_style &= ~bits; }
   virtual void SetExtent(std::int32_t a, std::int32_t b) { m_extent = {a, b}; }
   QPoint Extent() const { return m_extent; }
   // The screen rectangle of the view's window less 10 pixels left and right and 15 at top and
@@ -181,7 +182,7 @@ class CZQBase : public platform::CObject, public views::CDataReceiver, public CN
   // --- Visibility and redrawing ---
   // Stores a changed value; a drawable object then has its view redraw it.
   virtual void SetVisible(bool visible, views::CZQView* view, bool recurse = false);
-  virtual bool IsVisible() const;
+  bool IsVisible() const override;
   void SetVisibleByte(std::uint8_t value) { m_visible = value; }
   virtual bool IsActive() const { return IsVisible() && HasState(kStateActive); }
   // 1 shows, 0 hides (style bit 0x10000000).
@@ -222,13 +223,12 @@ class CZQBase : public platform::CObject, public views::CDataReceiver, public CN
   // --- Requests and answers ---
   virtual void RequestData() {}
   // Builds the object's request; the plain object asks nothing (empty buffer).
-  virtual childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock,
-                                                 std::int8_t tag, int mode,
-                                                 childframe::StockItemList& items) {
+  childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag,
+                                         int mode, childframe::StockItemList& items) override {
     return {};
   }
   // The object's instrument; null when it has none.
-  virtual const foundation::CStockRecord* GetStockRecord() const { return nullptr; }
+  const foundation::CStockRecord* GetStockRecord() const override { return nullptr; }
   // Record look-ups for the record's instrument (the object's own for null): the byte offset from
   // byte 20, or -1 when neither is there or nothing matches.
   virtual std::int64_t FindInAnswer(AnswerBytes answer, const foundation::CStockRecord* stock) const;

@@ -1,3 +1,4 @@
+#include "views/CViewObject.h"
 #include "views/CZQBaseView.h"
 
 #include <gtest/gtest.h>
@@ -5,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "childframe/CZQChildFrame.h"
 #include "platform/Window.h"
 #include "shell/RegisteredMessages.h"
 
 namespace {
 
 // An object that notes each answer it is offered and may take an object out of the view then.
-class CNotingObject : public views::CDataReceiver {
+class CNotingObject : public views::CViewObject {
  public:
   CNotingObject(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
   views::CZQView* GetView() const override { return m_view; }
@@ -28,7 +30,7 @@ class CNotingObject : public views::CDataReceiver {
   }
 
   views::CZQView* m_view = nullptr;
-  views::CDataReceiver* remove = nullptr;
+  views::CViewObject* remove = nullptr;
   int detached = 0;
 
  private:
@@ -64,7 +66,7 @@ TEST(CZQBaseView, OffersEachAnswerToEveryObjectInListOrderWhileObjectsLeave) {
                           reinterpret_cast<platform::LParam>(&event));
     EXPECT_EQ(log, row.offered) << row.name;
   }
-  EXPECT_TRUE(view.Objects() == std::vector<views::CDataReceiver*>{&c});
+  EXPECT_TRUE(view.GetObjectList() == std::vector<views::CViewObject*>{&c});
 }
 
 TEST(CZQBaseView, ObjectsForgetAViewThatGoesFirst) {
@@ -74,11 +76,37 @@ TEST(CZQBaseView, ObjectsForgetAViewThatGoesFirst) {
     views::CZQBaseView view;
     view.AddObject(&a);
     a.m_view = &view;
-    view.OfferAnswer(nullptr);  // no event: nobody is offered anything
+    view.OnCommData(nullptr);  // no event: nobody is offered anything
     EXPECT_TRUE(log.empty());
   }
   EXPECT_EQ(a.m_view, nullptr);
   EXPECT_EQ(a.detached, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// An object that keeps the owner context its view hands it.
+class CContextObject : public views::CViewObject {
+ public:
+  views::CZQView* GetView() const override { return nullptr; }
+  void SetOwnerContext(std::uint32_t value) override { context = value; }
+  std::uint32_t context = 1;
+};
+
+TEST(CZQBaseView, ObjectsTakeTheOwnerContextOfTheViewOrItsPageFrame) {
+  CContextObject framed, own, alone;  // outlive the views that hold them
+  childframe::CZQChildFrame page;
+  auto* view = new views::CZQBaseView(&page);
+  view->AddObject(&framed);
+  EXPECT_EQ(framed.context, page.Token());
+  view->SetOwnerContext(42);
+  view->AddObject(&own);
+  EXPECT_EQ(own.context, 42u);
+  views::CZQBaseView loose;
+  loose.AddObject(&alone);
+  EXPECT_EQ(alone.context, 0u);
 }
 
 }  // namespace

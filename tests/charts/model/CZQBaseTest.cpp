@@ -426,7 +426,7 @@ class CRedrawLog : public views::CZQView {
   platform::Window* ViewWindow() override { return nullptr; }
   void RedrawRect(const QRect& rect) override { redrawn.push_back(rect); }
   bool SaveBitmap(const std::string&) override { return false; }
-  void RemoveObject(views::CDataReceiver*) override {}
+  bool RemoveObject(views::CViewObject*) override { return false; }
   std::vector<QRect> redrawn;
 };
 

@@ -238,7 +238,7 @@ TEST_F(RequestRoadTest, AnObjectDeletedBeforeItsAnswerIsNotReached) {
   ASSERT_TRUE(commharness::WaitFor([&] { return a.taken.size() >= 1; }));
   testpump::PumpFor(100);
   EXPECT_EQ(a.taken.size(), 1u);
-  EXPECT_EQ(view->Objects().size(), 2u);
+  EXPECT_EQ(view->GetObjectList().size(), 2u);
 }
 
 }  // namespace

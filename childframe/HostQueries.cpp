@@ -52,6 +52,9 @@ const formula::HostBarArray* AnswerBars(const formula::BarQuery* query) {
   foundation::BarRequestBody body;
   if (!BarFileOfPeriod(*query->request, body.kind, body.units)) return nullptr;
   body.code = query->stock != nullptr ? *query->stock : query->request->code;
+  // The record the data source was given names the bar file (an index asked for by its formula
+  // name is the store's index of that exchange).
+  if (query->stockRecord != nullptr) body.code = static_cast<const foundation::CStockRecord*>(query->stockRecord)->Code();
   platform::ByteWriter writer;
   foundation::RequestHead head;
   head.type = foundation::ToWord(foundation::PacketType::Bars);
@@ -129,6 +132,18 @@ const formula::DynaQuoteRecord* AnswerDynaQuote(const char* codeText) {
   return &record;
 }
 
+// The store's instrument of a code, or, for the exchange indices the data source asks for by their
+// formula names ("1A0001" Shanghai, "2A01" Shenzhen), the first index of that exchange in the code
+// tables when the store keeps it under its own code.
+const foundation::CStockRecord* AnswerStockInfo(const foundation::StockCode* code) {
+  if (code == nullptr) return nullptr;
+  if (const foundation::CStockRecord* found = marketdata::FindStock(code, false)) return found;
+  const int kind = marketdata::GetIndexKindOfCode(std::string_view(code->code.data(), foundation::StockCode::kCodeLength));
+  if (kind == 18) return marketdata::GetFirstStockOfType(0x1100);
+  if (kind == 27) return marketdata::GetFirstStockOfType(0x1200);
+  return nullptr;
+}
+
 bool IsSectorMember(const formula::HostRequestBlock* block) {
   if (block == nullptr || !block->HasKind(1) || block->first == nullptr || block->second == nullptr) return false;
   const auto* codeText = static_cast<const char*>(block->first);
@@ -148,7 +163,7 @@ std::intptr_t CZQChildFrame::OnHostCommand(std::int32_t command, std::intptr_t a
                            : reinterpret_cast<std::intptr_t>(
                                  marketdata::FindStockByText(reinterpret_cast<const char*>(argument), 0, marketdata::kFindByCode | marketdata::kFindNoDefault, false));
     case formula::kQueryStockInfo:
-      return reinterpret_cast<std::intptr_t>(code ? marketdata::FindStock(code, false) : nullptr);
+      return reinterpret_cast<std::intptr_t>(AnswerStockInfo(code));
     case formula::kQueryPriceUnit:
       return code ? marketdata::GetPriceUnitOfCode(code) : 0;
     case formula::kQueryDecimals:

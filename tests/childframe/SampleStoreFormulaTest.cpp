@@ -28,6 +28,7 @@
 #include "marketdata/TradingSessions.h"
 #include "platform/ByteWriter.h"
 #include "settings/SectorCodes.h"
+#include "tests/childframe/StoreFormulaFixture.h"
 #include "tools/sampledata/SampleData.h"
 
 namespace {
@@ -69,32 +70,11 @@ class SampleStoreFormulas : public ::testing::Test {
     const std::vector<marketdata::DayRecord>* days = marketdata::CLocalDataProvider::ReadAllDayBars(record.Bytes());
     ASSERT_NE(days, nullptr);
     m_bars = *days;
-    formula::PeriodRecord period;
-    period.periodCode = 6;
-    period.count = 1;
-    m_source.SetCurrentStock(formula::StockCode{stock.Code().marketType, stock.GetCodeText()}, period);
-    const foundation::StockCode code = stock.Code();
-    m_source.Prepare(m_bars.data(), static_cast<std::int32_t>(m_bars.size()), 1, 1, 0,
-                     marketdata::GetPriceUnitOfCode(&code), static_cast<std::int16_t>(marketdata::GetCodeDecimals(&code)));
+    storeformula::PrepareDayBars(m_source, stock, m_bars);
   }
 
   // The values of line X of the formula text.
-  std::vector<double> LineX(const std::string& text) {
-    formula::CExpression formula;
-    formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(&m_source);
-    const std::int32_t errors = formula.CompileFormula(text);
-    formula::ExchangeDefaultDataSource(previous);
-    EXPECT_EQ(errors, 0) << text;
-    std::vector<double> values;
-    if (errors != 0 || formula.GetVariables() == nullptr) return values;
-    formula::CExpValue* line = formula::AsExpValue(formula.GetVariables()->Lookup("X"));
-    if (line == nullptr) return values;
-    formula::FormulaLine output;
-    output.SetDataSource(&m_source);
-    line->CalculateLine(&output, 0, 0, nullptr, nullptr);
-    for (std::int32_t i = 0; i < output.GetCount(); ++i) values.push_back(output.GetValues()[i].GetValue());
-    return values;
-  }
+  std::vector<double> LineX(const std::string& text) { return storeformula::LineX(m_source, text); }
 
   formula::ScopedHostAllocator m_allocator;
   formula::CFormulaNameMap m_formulas;

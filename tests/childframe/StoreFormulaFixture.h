@@ -1,0 +1,54 @@
+#pragma once
+// A formula data source prepared with an instrument's day bars from the store, and the values of
+// line X of a formula text compiled and calculated over it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "formula/compiler/CExpValue.h"
+#include "formula/compiler/CExpression.h"
+#include "formula/compiler/CZQDataSource.h"
+#include "formula/compiler/FormulaLine.h"
+#include "formula/compiler/NameResolution.h"
+#include "formula/compiler/SeriesSupport.h"
+#include "foundation/CStockRecord.h"
+#include "foundation/StockCode.h"
+#include "marketdata/DayRecord.h"
+#include "marketdata/TradingSessions.h"
+
+namespace storeformula {
+
+// Makes the instrument the source's current one, in day bars.
+inline void PrepareDayBars(formula::CZQDataSource& source, const foundation::CStockRecord& stock,
+                           std::vector<marketdata::DayRecord>& bars) {
+  formula::PeriodRecord period;
+  period.periodCode = 6;
+  period.count = 1;
+  source.SetCurrentStock(formula::StockCode{stock.Code().marketType, stock.GetCodeText()}, period);
+  const foundation::StockCode code = stock.Code();
+  source.Prepare(bars.data(), static_cast<std::int32_t>(bars.size()), 1, 1, 0, marketdata::GetPriceUnitOfCode(&code),
+                 static_cast<std::int16_t>(marketdata::GetCodeDecimals(&code)));
+}
+
+// The values of line X of the formula text; empty when it does not compile.
+inline std::vector<double> LineX(formula::CZQDataSource& source, const std::string& text) {
+  formula::CExpression formula;
+  formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(&source);
+  const std::int32_t errors = formula.CompileFormula(text);
+  formula::ExchangeDefaultDataSource(previous);
+  EXPECT_EQ(errors, 0) << text;
+  std::vector<double> values;
+  if (errors != 0 || formula.GetVariables() == nullptr) return values;
+  formula::CExpValue* line = formula::AsExpValue(formula.GetVariables()->Lookup("X"));
+  if (line == nullptr) return values;
+  formula::FormulaLine output;
+  output.SetDataSource(&source);
+  line->CalculateLine(&output, 0, 0, nullptr, nullptr);
+  for (std::int32_t i = 0; i < output.GetCount(); ++i) values.push_back(output.GetValues()[i].GetValue());
+  return values;
+}
+
+}  // namespace storeformula

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/PrintPreview.h"
 #include "platform/RuntimeClass.h"
 #include "platform/Window.h"
 #include "views/CZQView.h"
@@ -227,7 +228,7 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   int m_toolFlag = 1;
   std::uint32_t m_ownerContext = 0;
   PrintMetrics m_printMetrics;
-  QPointer<QWidget> m_preview;
+  QPointer<controls::COrvPrintWnd> m_preview;
   std::vector<QLineF> m_transientLines;
   QRegion m_sceneDirty;
   // The last object rectangle asked to redraw and the area redrawn for it.

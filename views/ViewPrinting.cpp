@@ -6,18 +6,17 @@
 #include <QtCore/QDateTime>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrintDialog>
-#include <QtPrintSupport/QPrintPreviewDialog>
 #include <QtPrintSupport/QPrinter>
 #include <algorithm>
 #include <cstdio>
 
+#include "controls/PrintPreview.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"
 #include "settings/StringTable.h"
 #include "views/CViewObject.h"
 #include "views/CZQBaseView.h"
-#include "views/PrintSettings.h"
 
 namespace views {
 namespace {
@@ -39,12 +38,7 @@ QFont PrintFont(int id) {
 
 }  // namespace
 
-ViewPrintSettings& PrintSettings() {
-  static ViewPrintSettings settings;
-  return settings;
-}
-
-int CZQBaseView::GetPrintTopMargin() const { return PrintSettings().topMargin; }
+int CZQBaseView::GetPrintTopMargin() const { return controls::GetPrintPageSettings().top; }
 
 std::string CZQBaseView::GetPrintTitle() const {
   for (const QWidget* window = parentWidget(); window != nullptr; window = window->parentWidget()) {
@@ -72,22 +66,22 @@ void CZQBaseView::ComputePrintMetrics(QPainter& painter, const QRect& printable)
 void CZQBaseView::PrintPage(QPainter& painter, const QRect& printable, int currentPage, int maxPage) {
   ComputePrintMetrics(painter, printable);
   const PrintMetrics& m = m_printMetrics;
-  const ViewPrintSettings& settings = PrintSettings();
-  const int left = settings.leftMargin + 4 * m.averageCharWidth;
+  const controls::PrintPageSettings& settings = controls::GetPrintPageSettings();
+  const int left = settings.left + 4 * m.averageCharWidth;
   const QFont font = PrintFont(kPrintTitleFont);
   painter.save();
   painter.setFont(font);
   painter.setViewport(printable.left(), printable.top(), m.horizontalResolution, m.verticalResolution);
   // Four average characters and the left margin stay free on the left, four on the right.
   painter.setWindow(-left, 0, m.pageWidth, m.pageHeight);
-  const QRect header(QPoint(0, settings.topMargin),
-                     QPoint(m.pageWidth - 4 * m.averageCharWidth - 1, settings.topMargin + 2 * m.charHeight - 1));
+  const QRect header(QPoint(0, settings.top),
+                     QPoint(m.pageWidth - 4 * m.averageCharWidth - 1, settings.top + 2 * m.charHeight - 1));
   PrintPageHeader(painter, header);
 
   // Body: the view's drawing, scaled to fit below the header.
   const int bodyTop = header.bottom() + 1;
-  const QRect body(0, bodyTop, std::max(1, printable.width() - 2 * settings.leftMargin),
-                   std::max(1, printable.height() - 2 * settings.topMargin - 4 * m.charHeight));
+  const QRect body(0, bodyTop, std::max(1, printable.width() - 2 * settings.left),
+                   std::max(1, printable.height() - 2 * settings.top - 4 * m.charHeight));
   QRect drawRect;
   GetDrawRect(drawRect);
   if (!drawRect.isEmpty()) {
@@ -117,7 +111,8 @@ void CZQBaseView::PrintPageHeader(QPainter& painter, const QRect& band) {
   QFont font = PrintFont(kPrintTitleFont);
   painter.setFont(font);
   painter.setPen(Qt::black);
-  const std::string title = PrintSettings().title.empty() ? GetPrintTitle() : PrintSettings().title;
+  const std::string& printTitle = controls::GetPrintPageSettings().title;
+  const std::string title = printTitle.empty() ? GetPrintTitle() : printTitle;
   painter.drawText(band, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(title));
   font.setBold(true);
   painter.setFont(font);
@@ -175,17 +170,7 @@ bool CZQBaseView::OnFilePrint(bool direct) {
 }
 
 bool CZQBaseView::OnFilePrintPreview() {
-  if (m_preview) {
-    m_preview->showNormal();
-    m_preview->raise();
-    return true;
-  }
-  auto* preview = new QPrintPreviewDialog(this);
-  preview->setWindowTitle(QString::fromStdString(GetPrintAppTitle()));
-  QObject::connect(preview, &QPrintPreviewDialog::paintRequested, this,
-                   [this](QPrinter* printer) { PrintDocument(*printer); });
-  m_preview = preview;
-  preview->show();
+  controls::OpenPrintPreview(m_preview, Handle(), this, [this](QPrinter& printer) { PrintDocument(printer); }, true);
   return true;
 }
 

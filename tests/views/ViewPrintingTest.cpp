@@ -17,7 +17,7 @@
 #include "tests/support/TestFolder.h"
 #include "views/CViewObject.h"
 #include "views/CZQBaseView.h"
-#include "views/PrintSettings.h"
+#include "controls/PrintPreview.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ std::vector<DrawnText> Phrases(std::vector<DrawnText> runs) {
 class ViewPrintingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    views::PrintSettings() = views::ViewPrintSettings();
+    controls::GetPrintPageSettings() = controls::PrintPageSettings();
     page.setWindowTitle(QStringLiteral("上证指数 分时走势"));
     page.resize(400, 300);
     view = new views::CZQBaseView(&page);
@@ -113,7 +113,7 @@ class ViewPrintingTest : public ::testing::Test {
     page.show();
     for (CPrintedBox* box : {&left, &right}) view->AddObject(box);
   }
-  void TearDown() override { views::PrintSettings() = views::ViewPrintSettings(); }
+  void TearDown() override { controls::GetPrintPageSettings() = controls::PrintPageSettings(); }
 
   QWidget page;
   views::CZQBaseView* view = nullptr;
@@ -131,7 +131,7 @@ TEST_F(ViewPrintingTest, PageHasTheTitleHeaderAndTheNumberedFooter) {
       {"the print title of the settings", "自选股走势", "自选股走势"},
   };
   for (const Case& row : cases) {
-    views::PrintSettings().title = row.printTitle;
+    controls::GetPrintPageSettings().title = row.printTitle;
     CTextPage device;
     QPainter painter(&device);
     view->PrintPage(painter, QRect(0, 0, CTextPage::kWidth, CTextPage::kHeight));

@@ -69,7 +69,9 @@ class CChildFrameSplit : public childframe::CZQChildFrame {
 class CChildFrameSuperStock : public CChildFrameSplit {
   Q_OBJECT
  public:
-  explicit CChildFrameSuperStock(QWidget* parent = nullptr) : CChildFrameSplit(parent) {}
+  explicit CChildFrameSuperStock(QWidget* parent = nullptr) : CChildFrameSplit(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+  }
   bool ErasesBackground() const override { return true; }
 };
 

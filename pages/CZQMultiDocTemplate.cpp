@@ -41,6 +41,12 @@ constexpr std::array<PageKind, 20> kSystemPageKinds = {{
     {28495, "锐进股票池", "CZQSplitViewBase", PageFrameKind::kSuperStock},
 }};
 
+constexpr std::array<const char*, 17> kPageViewClassNames = {
+    "CViewQuote",      "CViewReport",         "CViewMulti",           "CViewMenuPage",    "CViewInfo",
+    "CViewSpecial",    "CViewDetail",         "CViewReportAnalysis",  "CViewFinanceAnalysis",
+    "CViewSearch",     "CZQSplitViewBase",    "CViewRight",           "CViewInfoIndex",   "CViewTopPage",
+    "CViewSortReport", "CViewBlockSortReport", "CViewExternExePage"};
+
 bool SameNameIgnoringCase(const std::string& a, std::string_view b) {
   return QString::fromStdString(a).compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
                                            Qt::CaseInsensitive) == 0;
@@ -76,6 +82,15 @@ std::unique_ptr<views::CZQBaseView> MakeView(const char* className) {
 }  // namespace
 
 std::span<const PageKind> SystemPageKinds() { return kSystemPageKinds; }
+
+std::span<const char* const> PageViewClassNames() { return kPageViewClassNames; }
+
+std::unique_ptr<views::CZQBaseView> CreatePageView(std::string_view className) {
+  for (const char* listed : kPageViewClassNames) {
+    if (className == listed) return MakeView(listed);
+  }
+  return nullptr;
+}
 
 std::int32_t LookupSystemPageKind(const std::string& name) {
   const std::string bare = WithoutExtension(name);

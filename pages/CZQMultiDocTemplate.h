@@ -5,6 +5,7 @@
 // class records: a kind whose view class is not there yet opens nothing and says so.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@
 namespace childframe {
 class CZQChildFrame;
 }  // namespace childframe
+
+namespace views {
+class CZQBaseView;
+}  // namespace views
 
 namespace pages {
 
@@ -47,6 +52,12 @@ std::int32_t LookupSystemPageKind(const std::string& name);
 std::string GetSystemPageKindName(std::int32_t command);
 // 1 when the name is one of the built-in kinds, else 0; with a listing, the list of their names.
 int IsSystemPageKindName(std::string_view name, std::string* listing);
+
+// The classes a page file may name for the views inside a page view.
+std::span<const char* const> PageViewClassNames();
+// A new view of a class that a page file names: only a listed page-view class that is there and
+// is a view; null for any other name.
+std::unique_ptr<views::CZQBaseView> CreatePageView(std::string_view className);
 
 class CZQMultiDocTemplate {
  public:

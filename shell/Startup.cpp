@@ -250,6 +250,8 @@ void CTerminalStartup::OpenFirstPage() {
   m_docManager->SetFirstShowDeferred(false);
   if (start != nullptr) {
     m_firstPage = start;
+    // The first page fills the page area.
+    if (auto* window = qobject_cast<QMdiSubWindow*>(start->parentWidget())) window->showMaximized();
   } else {
     foundation::WriteRunLog("启动首页未能打开：" + m_docManager->LastError());
     OpenEmptyPage();

@@ -60,6 +60,12 @@ about=$(xdotool search --sync --onlyvisible --name "关于" | head -n 1)
 shot 01b-about-dialog
 xdotool windowfocus --sync "$about" key Return
 xdotool windowfocus --sync "$window"
+# 系统 then 打开页面: the page-file picker, which lists the page files "*.qte" of the page folder.
+xdotool key --delay 300 alt+s o
+picker=$(xdotool search --sync --onlyvisible --name "打开页面文件" | head -n 1)
+shot 01c-open-page-file
+xdotool windowfocus --sync "$picker" key Escape
+xdotool windowfocus --sync "$window"
 # No window manager runs in the virtual display: the user's way out is the menu, 系统 then 退出系统.
 xdotool key --delay 300 alt+s x
 question=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)

@@ -176,6 +176,7 @@ TEST_F(PageDocumentTest, LastPageStaysOpenWhileTheProgramRuns) {
   pages::CZQDoc* first = NewPage("一", QRect(0, 0, 300, 200));
   ASSERT_NE(first, nullptr);
   EXPECT_FALSE(first->OnCloseDocument());
+  EXPECT_FALSE(first->Frame()->parentWidget()->close()) << "the page window's own close button";
   EXPECT_EQ(OpenFrames(), 1u);
 
   pages::CZQDoc* second = NewPage("二", QRect(0, 0, 300, 200));

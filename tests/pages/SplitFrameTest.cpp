@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "pages/CZQMultiDocTemplate.h"
+#include "platform/RuntimeClass.h"
+#include "views/CZQBaseView.h"
+
 namespace {
 
 // Split frames pass answers to every view, activate a page once, answer the content query with 0
@@ -34,6 +38,27 @@ TEST(SplitFrame, ActsAsAFrameOfManyViews) {
   pages::InstallSplitLayoutLoader({});
   EXPECT_EQ(loadedPath, "SplitDir/版面一");
   EXPECT_EQ(loadedKind, 24);
+}
+
+// A view class a page file names for a view inside a page is made only when it is a listed
+// page-view class that is there: an unlisted class, even a view, and a listed one that is not
+// there yet give nothing.
+class CRightTestView : public views::CZQBaseView {
+ public:
+  static const platform::CRuntimeClass kRuntimeClass;
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+};
+const platform::CRuntimeClass CRightTestView::kRuntimeClass =
+    platform::MakeRuntimeClass<CRightTestView>("CViewRight", &views::CZQBaseView::kRuntimeClass);
+
+TEST(PageViewClasses, OnlyListedPageViewsAreMadeFromAPageFile) {
+  ASSERT_TRUE(platform::RegisterRuntimeClass(&CRightTestView::kRuntimeClass));
+  EXPECT_EQ(pages::PageViewClassNames().size(), 17u);
+  std::unique_ptr<views::CZQBaseView> made = pages::CreatePageView("CViewRight");
+  EXPECT_NE(dynamic_cast<CRightTestView*>(made.get()), nullptr);
+  for (const char* name : {"CZQBaseView", "CViewQuote", "CNotedPageView", "CObject", ""}) {
+    EXPECT_EQ(pages::CreatePageView(name), nullptr) << name;
+  }
 }
 
 }  // namespace

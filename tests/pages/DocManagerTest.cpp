@@ -59,6 +59,31 @@ TEST(DocManager, OpeningACommandPageAgainActivatesIt) {
   EXPECT_EQ(OpenFrames(), 2u);
 }
 
+// A new page of the default kind opened with a value and no page command switches to the intraday
+// trend; a page command given is passed on as it is.
+TEST(DocManager, DefaultPageWithAValueOpensTheIntradayTrend) {
+  struct Case {
+    std::int32_t given;  // 0: none
+    int value;
+    std::int32_t switchedTo;  // 0: no command
+  };
+  const Case cases[] = {{0, 5, pages::kIntradayTrendCommand}, {0, 0, 0}, {30012, 5, 30012}};
+  for (const Case& c : cases) {
+    pagetests::PageHost host;
+    host.Manager().AddDocTemplate({pages::kDefaultPageCommand, "技术分析", pagetests::kNotedViewClass});
+    std::vector<std::pair<std::int32_t, int>> switched;
+    pages::InstallPageSwitch([&](childframe::CZQChildFrame&, std::int32_t* command, int value) {
+      switched.emplace_back(command != nullptr ? *command : 0, value);
+      return true;
+    });
+    std::int32_t given = c.given;
+    ASSERT_NE(pages::OpenPageByCommand(pages::kDefaultPageCommand, true, c.value, c.given != 0 ? &given : nullptr),
+              nullptr);
+    ASSERT_EQ(switched.size(), 1u);
+    EXPECT_EQ(switched[0], std::make_pair(c.switchedTo, c.value));
+  }
+}
+
 // The start pages follow "FilterMenu.cfg": a named page when it opens, else the quote board
 // switched to the start command with the market of "报价类别" in its list.
 TEST(DocManager, OpensTheStartPagesOfTheFilterMenuFile) {

@@ -162,12 +162,9 @@ bool CZQDoc::OnOpenDocument(const std::string& path) {
   childframe::SetDispatchEnabled(false);
   const auto restoreDispatch = qScopeGuard([dispatching] { childframe::SetDispatchEnabled(dispatching); });
 
-  const QFileInfo info(QString::fromStdString(path));
-  if (!info.exists() || !info.isFile()) return Fail("页面文件 " + Quoted(path) + " 不存在或无法打开");
-  if (static_cast<std::uint64_t>(info.size()) > kMaxPageFileBytes) {
-    return Fail("页面文件 " + Quoted(path) + " 过大，不是本程序的页面文件");
-  }
-  if (info.size() == 0) {
+  std::string error;
+  if (!CheckPageFile(path, &error)) return Fail(error);
+  if (QFileInfo(QString::fromStdString(path)).size() == 0) {
     m_path = path;
     m_modified = false;
     return m_loadResult != 0;

@@ -129,6 +129,8 @@ bool CZQMultiDocTemplate::IsAvailable() const {
 }
 
 CZQDoc* CZQMultiDocTemplate::OpenDocumentFile(const std::string& path, bool makeVisible, std::string* error) {
+  // A file that no page can take is refused before a page is made for it.
+  if (!path.empty() && !CheckPageFile(path, error)) return nullptr;
   std::unique_ptr<views::CZQBaseView> view = IsAvailable() ? MakeView(m_kind.viewClass) : nullptr;
   if (view == nullptr) {
     if (error != nullptr) *error = std::string("「") + m_kind.name + "」页面暂不可用";

@@ -1,5 +1,7 @@
 #include "pages/PageFile.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QMdiSubWindow>
@@ -53,6 +55,29 @@ bool ReadPlacement(platform::Archive& archive, WindowPlacement& placement) {
     if (!archive.ReadLong(value)) return false;
   }
   placement = WindowPlacement{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]};
+  return true;
+}
+
+bool CheckPageFile(const std::string& path, std::string* error) {
+  const auto fail = [&](const std::string& text) {
+    if (error != nullptr) *error = "页面文件 [" + path + "] " + text;
+    return false;
+  };
+  const QFileInfo info(QString::fromStdString(path));
+  if (!info.exists() || !info.isFile()) return fail("不存在或无法打开");
+  if (static_cast<std::uint64_t>(info.size()) > kMaxPageFileBytes) return fail("过大，不是本程序的页面文件");
+  if (info.size() == 0) return true;
+  QFile file(info.filePath());
+  if (!file.open(QIODevice::ReadOnly)) return fail("无法读取");
+  const QByteArray head = file.read(4);
+  platform::Archive archive(std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
+  std::uint16_t count = 0;
+  std::uint16_t version = 0;
+  if (!archive.ReadWord(count) || !archive.ReadWord(version)) return fail("不能读入：页面文件不完整");
+  if (version > kPageFileVersion) {
+    return fail("不能读入：页面文件的版本 " + std::to_string(version) + " 比本程序新，不能读入");
+  }
+  if (count > kMaxPageViews) return fail("不能读入：页面文件有 " + std::to_string(count) + " 个视图，超出页面所能容纳的");
   return true;
 }
 

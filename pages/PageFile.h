@@ -50,6 +50,11 @@ class PageNestingGuard {
   bool m_entered;
 };
 
+// Checks what can be told of a page file before any page takes it: that it is there, within the
+// size bound, and (unless empty) begins with a view count within bounds and a version this
+// program reads. false with the reason in `error`.
+bool CheckPageFile(const std::string& path, std::string* error);
+
 // A frame's window placement, eleven 32-bit values in this order.
 struct WindowPlacement {
   std::int32_t length = 44;

@@ -60,11 +60,21 @@ about=$(xdotool search --sync --onlyvisible --name "关于" | head -n 1)
 shot 01b-about-dialog
 xdotool windowfocus --sync "$about" key Return
 xdotool windowfocus --sync "$window"
-# 系统 then 打开页面: the page-file picker, which lists the page files "*.qte" of the page folder.
+# 系统 with the page commands; 打开页面: the page-file picker, which lists the page files "*.qte"
+# of the page folder. A page file chosen there opens only once its page kind is there; the message
+# says so.
+xdotool key --delay 300 alt+s
+shot 01c-system-menu
+xdotool key Escape
+mkdir -p SelfDir && printf '\001\000' > SelfDir/cut.qte
 xdotool key --delay 300 alt+s o
 picker=$(xdotool search --sync --onlyvisible --name "打开页面文件" | head -n 1)
-shot 01c-open-page-file
-xdotool windowfocus --sync "$picker" key Escape
+shot 01d-open-page-file
+xdotool windowfocus --sync "$picker" type --delay 50 "cut.qte"
+xdotool key --delay 300 Return
+refused=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
+shot 01e-page-file-refused
+xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
 # No window manager runs in the virtual display: the user's way out is the menu, 系统 then 退出系统.
 xdotool key --delay 300 alt+s x

@@ -234,6 +234,7 @@ TEST_F(TerminalTest, OpensItsStartPagesAndSavesItsPage) {
   const std::optional<std::string> refused = terminal.WaitForLine("openpage ");
   ASSERT_TRUE(refused.has_value());
   EXPECT_EQ(refused->rfind("openpage 0 ", 0), 0u) << *refused;
+  EXPECT_NE(refused->find("页面文件不完整"), std::string::npos) << *refused;
   terminal.Send("pages");
   EXPECT_EQ(terminal.WaitForLine("pages "), "pages 1");
   Quit(terminal);

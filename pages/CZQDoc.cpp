@@ -9,6 +9,7 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/RequestSender.h"
@@ -28,6 +29,11 @@ namespace {
 
 bool g_shuttingDown = false;
 bool g_closingAllPages = false;
+
+PageLoadedHook& InstalledPageLoadedHook() {
+  static PageLoadedHook hook;
+  return hook;
+}
 
 std::vector<CZQDoc*>& LiveDocuments() {
   static std::vector<CZQDoc*> documents;
@@ -202,6 +208,8 @@ bool CZQDoc::OnOpenDocument(const std::string& path) {
       if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget())) main->MdiArea()->setActiveSubWindow(sub);
     }
     frame->NoteActivated();
+    childframe::SetDispatchEnabled(dispatching);
+    if (const PageLoadedHook& hook = InstalledPageLoadedHook()) hook(*frame);
   }
   return m_loadResult != 0;
 }
@@ -289,6 +297,8 @@ bool CZQDoc::OnFileCommand(std::uint32_t command) {
       return false;
   }
 }
+
+void InstallPageLoadedHook(PageLoadedHook hook) { InstalledPageLoadedHook() = std::move(hook); }
 
 void SetLastOpenDocument(const std::string& path) {
   platform::WriteProfileString(shell::AppProfilePath(), "System", "LastOpenDoc", path);

@@ -9,6 +9,7 @@
 #include <QtCore/QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,12 @@ class CZQDoc {
   bool m_hasReadPlacement = false;
   WindowPlacement m_readPlacement;
 };
+
+// Runs after a page file has loaded into a page, with dispatching on again: the frame asks for its
+// page's data anew and makes its view current. Installed with the frame's data requests; until
+// then a loaded page asks for nothing by itself.
+using PageLoadedHook = std::function<void(childframe::CZQChildFrame& frame)>;
+void InstallPageLoadedHook(PageLoadedHook hook);
 
 // The profile value "LastOpenDoc" of the section "System": the last page file opened or saved.
 void SetLastOpenDocument(const std::string& path);

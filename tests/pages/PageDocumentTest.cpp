@@ -137,6 +137,8 @@ TEST_F(PageDocumentTest, LoadingIntoAPageIsAllOrNothing) {
   ASSERT_TRUE(page->OnSaveDocument(path));
   const std::string bytes = testsupport::ReadFile(path);
   View(page)->note = "现在的";
+  std::vector<childframe::CZQChildFrame*> loaded;
+  pages::InstallPageLoadedHook([&](childframe::CZQChildFrame& frame) { loaded.push_back(&frame); });
   const std::string cut = testsupport::WriteFile("SelfDir/cut.qte", bytes.substr(0, bytes.size() - 8));
   EXPECT_FALSE(page->OnOpenDocument(cut));
   EXPECT_EQ(View(page)->note, "现在的");
@@ -146,8 +148,11 @@ TEST_F(PageDocumentTest, LoadingIntoAPageIsAllOrNothing) {
   EXPECT_TRUE(page->OnOpenDocument(empty));
   EXPECT_EQ(View(page)->note, "现在的");
 
+  EXPECT_TRUE(loaded.empty());
   EXPECT_TRUE(page->OnOpenDocument(path));
+  pages::InstallPageLoadedHook({});
   EXPECT_EQ(View(page)->note, "写入的");
+  EXPECT_EQ(loaded, std::vector<childframe::CZQChildFrame*>{page->Frame()});
 }
 
 // Save as asks for a file, writes it and remembers it; save then writes to the same file.

@@ -76,6 +76,22 @@ dialog 01d-batch-to-watch-list "批量操作" "alt+t Down Return"
 dialog 01e-sector-arithmetic "板块组合计算" "alt+t u"
 dialog 01f-tip-of-the-day "每日提示" "alt+h t"
 xdotool windowfocus --sync "$window"
+# 系统 with the page commands; 打开页面: the page-file picker, which lists the page files "*.qte"
+# of the page folder. A page file chosen there opens only once its page kind is there; the message
+# says so.
+xdotool key --delay 300 alt+s
+shot 01g-system-menu
+xdotool key Escape
+mkdir -p SelfDir && printf '\001\000' > SelfDir/cut.qte
+xdotool key --delay 300 alt+s o
+picker=$(xdotool search --sync --onlyvisible --name "打开页面文件" | head -n 1)
+shot 01h-open-page-file
+xdotool windowfocus --sync "$picker" type --delay 50 "cut.qte"
+xdotool key --delay 300 Return
+refused=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
+shot 01i-page-file-refused
+xdotool windowfocus --sync "$refused" key Return
+xdotool windowfocus --sync "$window"
 # No window manager runs in the virtual display: the user's way out is the menu, 系统 then 退出系统.
 xdotool key --delay 300 alt+s x
 question=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)

@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
+#include "platform/Profile.h"
 
 namespace sampledata {
 namespace {
@@ -42,6 +43,15 @@ bool WriteSettingsFiles(bool replace, std::string* error) {
     if (!replace && platform::IsRegularFile(file.path)) continue;
     if (!platform::WriteFileAtomically(file.path, platform::Utf8ToGbk(file.text))) {
       if (error) *error = "cannot write " + file.path;
+      return false;
+    }
+  }
+  // The start pages: the quote board with the Shanghai market in its list; no page of the user's.
+  const std::string filterMenu = foundation::GetPathByKind(foundation::path_kind::kSetting) + "FilterMenu.cfg";
+  if (replace || !platform::IsRegularFile(filterMenu)) {
+    if (!platform::WriteProfileString(filterMenu, "启动首页", "定制页面", "") ||
+        !platform::WriteProfileString(filterMenu, "启动首页", "报价类别", "1100")) {
+      if (error) *error = "cannot write " + filterMenu;
       return false;
     }
   }

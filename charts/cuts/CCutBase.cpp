@@ -2,6 +2,7 @@
 
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <cstdio>
 
 #include "charts/draw/CChartDC.h"
 #include "marketdata/StockLookup.h"

@@ -36,6 +36,8 @@ CZQMinuteFigure::CZQMinuteFigure(const QRect& rect, const QMargins& margins) : C
   QRect data(rect.x() + margins.left(), rect.y() + margins.top(),
              rect.width() - margins.left() - margins.right(), rect.height() - margins.top() - margins.bottom());
   m_dataRect = ClampedDataRect(data);
+  // What a redraw of the figure covers.
+  m_oldRect = rect;
   AddStyle(kStyleNoIntersect);
   m_painter = MakeFigurePainter(this);
   if (settings::CSysConfig* config = settings::GetSysConfig()) {

@@ -58,7 +58,8 @@ int CZQMinuteFigure::HitTest(QPoint point, views::CZQView* view, bool create, st
     return 0;
   }
   const int tool = view->GetDrawTool();
-  if (tool == 0) {
+  // The word a new study leaves behind chooses no tool: the edit of that study goes on.
+  if (tool == 0 || tool == kToolWordAfterCreate) {
     if (create) {
       if (view->HasViewFlag(kStudyKeepSelection) == 0) {
         InvalidateIn(this, view);

@@ -27,6 +27,7 @@
 #include "foundation/WindowRecords.h"
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/BarCache.h"
+#include "charts/draw/CChartDC.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
@@ -249,6 +250,8 @@ void CTerminalStartup::OpenFirstPage() {
   // The first page fills the page area.
   if (QMdiSubWindow* window = m_frame->AddPageFrame(page)) window->showMaximized();
   m_firstPage = page;
+  // The pen and brush that charts print with, made once with the page's data.
+  charts::CChartDC::InitPrintObjects();
   page->StartUp();
   // The start-up options of the page frame, relayed by the main frame: the formula library.
   platform::SendMessage(m_frame->MessageHandle(), shell::GetOrvMainMessage(), shell::GetOrvMainMessage(), 0);

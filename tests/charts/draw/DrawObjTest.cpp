@@ -5,10 +5,14 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "charts/draw/CChartDC.h"
 #include "charts/draw/CZQDrawObj.h"
+#include "charts/draw/DayLineRequest.h"
+#include "platform/ByteWriter.h"
 #include "views/CZQView.h"
 
 namespace {
@@ -159,6 +163,28 @@ TEST(ChartDC, ABorrowingContextGoneFirstLeavesTheSourceUsable) {
   owner.Painter()->end();
   EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::red));
   EXPECT_EQ(image.pixelColor(6, 1), QColor(Qt::green));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DayLineRequest, TheRecordIsFortyBytesOfHeaderBodyAndCode) {
+  std::array<std::byte, 16> body{};
+  for (std::size_t at = 0; at < body.size(); ++at) body[at] = static_cast<std::byte>(at + 1);
+  const foundation::StockCode code(0x1101, "600000");
+  platform::ByteWriter writer;
+  ASSERT_TRUE(charts::DayLineRequest(body, code).Write(writer));
+  const auto bytes = writer.Bytes();
+  ASSERT_EQ(bytes.size(), charts::DayLineRequest::kSize);
+  EXPECT_EQ(childframe::PacketTypeOf(bytes), 0x0402);
+  EXPECT_EQ(std::to_integer<int>(bytes[childframe::RequestHeader::kCountOffset]), 3);
+  EXPECT_EQ(std::to_integer<int>(bytes[20]), 1);
+  EXPECT_EQ(std::to_integer<int>(bytes[31]), 12);
+  EXPECT_EQ(foundation::StockCode::FromBytes(bytes.subspan<32, 8>()).GetCodeText(), "600000");
+  platform::ByteWriter zero;
+  ASSERT_TRUE(charts::DayLineRequest().Write(zero));
+  EXPECT_TRUE(std::all_of(zero.Bytes().begin(), zero.Bytes().end(), [](std::byte b) { return b == std::byte{0}; }));
 }
 
 }  // namespace

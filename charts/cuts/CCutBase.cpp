@@ -18,8 +18,6 @@ FloatBoxMakerHook& FloatBoxMaker() {
   return hook;
 }
 
-// Children that take a press or set the cursor (state bits).
-constexpr std::uint8_t kCutTakesPress = 0x01 | 0x08;
 constexpr std::uint8_t kCutSetsCursor = 0x01 | 0x10;
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "charts/draw/CChartDC.h"
 #include "platform/Window.h"
@@ -257,6 +259,63 @@ std::int32_t CZQMinuteFigure::MaxAbsDeviation(const std::int32_t* values, int fr
     most = std::max(most, deviation);
   }
   return static_cast<std::int32_t>(std::min<std::int64_t>(most, kInvalidValue - 1));
+}
+
+std::int32_t CZQMinuteFigure::MaxAbsDeviationOfRecords(std::span<const std::byte> records, int from, int to,
+                                                       std::int32_t base, bool absolute) {
+  constexpr std::size_t kMinuteRecordBytes = 10;
+  std::int64_t most = 0;
+  const int count = static_cast<int>(records.size() / kMinuteRecordBytes);
+  for (int index = std::max(from, 0); index < std::min(to, count); ++index) {
+    std::int32_t price = 0;
+    std::memcpy(&price, records.data() + static_cast<std::size_t>(index) * kMinuteRecordBytes, sizeof price);
+    if (price <= 0 || price == kInvalidValue) continue;
+    std::int64_t deviation = static_cast<std::int64_t>(price) - base;
+    if (absolute) deviation = std::llabs(deviation);
+    most = std::max(most, deviation);
+  }
+  return static_cast<std::int32_t>(std::min<std::int64_t>(most, kInvalidValue - 1));
+}
+
+namespace {
+
+// The field of a bar: 1 open, 2 high, 3 low, 4 close, 5 amount, 6 volume; nothing for others.
+std::optional<std::int64_t> MinuteFigureBarField(const marketdata::DayRecord& bar, int field) {
+  switch (field) {
+    case 1: return bar.open;
+    case 2: return bar.high;
+    case 3: return bar.low;
+    case 4: return bar.close;
+    case 5: return bar.amount;
+    case 6: return bar.volume;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::int64_t CZQMinuteFigure::MaxMinOfBars(int field, std::span<const marketdata::DayRecord> bars, int from, int to,
+                                           std::int64_t startMax, std::int64_t& inOutMin) const {
+  std::int64_t most = startMax;
+  for (int index = std::max(from, 0); index < std::min(to, static_cast<int>(bars.size())); ++index) {
+    const marketdata::DayRecord& bar = bars[static_cast<std::size_t>(index)];
+    if (bar.date == 0 || (m_painter != nullptr && m_painter->RejectsBar(&bar))) continue;
+    const std::optional<std::int64_t> value = MinuteFigureBarField(bar, field);
+    if (!value || *value == kInvalidValue) continue;
+    most = std::max(most, *value);
+    inOutMin = std::min(inOutMin, *value);
+  }
+  return most;
+}
+
+void CZQMinuteFigure::SumOfBars(int field, std::span<const marketdata::DayRecord> bars, int from, int to,
+                                double& sum) const {
+  for (int index = std::max(from, 0); index < std::min(to, static_cast<int>(bars.size())); ++index) {
+    const marketdata::DayRecord& bar = bars[static_cast<std::size_t>(index)];
+    if (bar.date == 0 || (m_painter != nullptr && m_painter->RejectsBar(&bar))) continue;
+    const std::optional<std::int64_t> value = MinuteFigureBarField(bar, field);
+    if (value && *value != kInvalidValue) sum += static_cast<double>(*value);
+  }
 }
 
 }  // namespace charts

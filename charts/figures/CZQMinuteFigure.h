@@ -16,6 +16,7 @@
 #include "charts/draw/CZQDrawObj.h"
 #include "charts/figures/IndicatorPainterBase.h"
 #include "charts/figures/LineStudy.h"
+#include "marketdata/DayRecord.h"
 #include "settings/CColorItem.h"
 
 namespace charts {
@@ -27,6 +28,11 @@ inline constexpr std::int32_t kInvalidValue = 2147483647;
 inline constexpr std::int32_t kLowestValue = -2147483647 - 1;
 // The Delete key.
 inline constexpr int kKeyDelete = 46;
+
+// The number of bar-width zoom steps of the K-line figure (the length of each zoom table); the
+// figure mode does not change it. Steps index the tables only once clamped to 0 .. 16.
+constexpr int GetKLineZoomStepCount(int figureMode) { return 17; }
+constexpr int ClampKLineZoomStep(int step) { return step < 0 ? 0 : (step > 16 ? 16 : step); }
 
 // One point of the time axis: its x and the key of the bar there.
 struct PointRecord {
@@ -137,6 +143,16 @@ class CZQMinuteFigure : public CZQDrawObj {
                                    std::int32_t& inOutMin);
   static std::int32_t MaxAbsDeviation(const std::int32_t* values, int from, int to, std::int32_t base,
                                       bool absolute);
+  // The largest deviation from the base of the first field of 10-byte minute records, counting
+  // only positive prices.
+  static std::int32_t MaxAbsDeviationOfRecords(std::span<const std::byte> records, int from, int to,
+                                               std::int32_t base, bool absolute);
+  // Over a field of bars (1 open, 2 high, 3 low, 4 close, 5 amount, 6 volume), skipping bars
+  // without a date and bars the painter rejects: the largest value, and the smallest into
+  // `inOutMin`; SumOfBars adds the field up into `sum`. Indexes outside the bars are skipped.
+  std::int64_t MaxMinOfBars(int field, std::span<const marketdata::DayRecord> bars, int from, int to,
+                            std::int64_t startMax, std::int64_t& inOutMin) const;
+  void SumOfBars(int field, std::span<const marketdata::DayRecord> bars, int from, int to, double& sum) const;
 
   // --- State ---
   const std::vector<std::unique_ptr<CLineStudy>>& Studies() const { return m_studies; }

@@ -40,6 +40,8 @@ class CIndicatorPainterBase {
   const QMargins& Margins() const { return m_margins; }
   void SetMargins(const QMargins& margins) { m_margins = margins; }
 
+  // Whether a bar takes no part in the figure's ranges (none here).
+  virtual bool RejectsBar(const void* bar) const { return false; }
   // Sets the painter up for the context before a paint.
   virtual void Prepare(CChartDC& dc) {}
   // Paints the figure; the result is the figure's paint result. Nothing here: 0.

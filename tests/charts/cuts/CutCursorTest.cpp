@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/charts/cuts/CutFixture.h"
+#include "tests/controls/Pictures.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(CutCursorTest, APressSwitchesTheCursorOnWithItsTimeAndValueLabels) {
   EXPECT_EQ(cut.ValueLabelText().substr(0, 3), "13.");
 
   const QImage picture = Picture();
-  ASSERT_TRUE(picture.save(QString::fromStdString(testsupport::ProgramFolder() + "cross-cursor.png")));
+  testpictures::Keep(picture, "cut-cross-cursor");
   // Both labels are blue boxes; the lines cross the panes.
   const QColor blue(0, 0, 255);
   EXPECT_EQ(picture.pixelColor(DeviceRect(cut.TimeLabelRect()).center() + QPoint(0, 0)), blue);
@@ -94,7 +95,7 @@ TEST_F(CutCursorTest, MovingTheCursorRepaintsOnlyItsStrips) {
   }
   // Outside the new strips the window shows the back buffer: the old cursor has gone.
   const QImage picture = Picture();
-  ASSERT_TRUE(picture.save(QString::fromStdString(testsupport::ProgramFolder() + "cross-cursor-moved.png")));
+  testpictures::Keep(picture, "cut-cross-cursor-moved");
   const QImage buffer = view.GetMemoryBitmap().convertToFormat(QImage::Format_RGB32);
   const QRect client = view.GetClientArea();
   int differing = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/charts/cuts/CutFixture.h"
+#include "tests/controls/Pictures.h"
 #include "tests/charts/figures/SegmentStudyFixture.h"
 #include "tests/support/TestFolder.h"
 
@@ -25,7 +26,7 @@ TEST_F(CutStudyTest, ASegmentDrawnWithTheMouseIsSavedAndLoadsBackAsItWas) {
   EXPECT_EQ(view.GetDrawTool(), 0);
   const QImage drawn = Picture();
   EXPECT_NE(drawn, empty);
-  ASSERT_TRUE(drawn.save(QString::fromStdString(testsupport::ProgramFolder() + "segment.png")));
+  testpictures::Keep(drawn, "cut-segment");
 
   ASSERT_TRUE(view.OnLineStudyCommand(30108));
   const std::string path = price->DrawLinesPath(stock);

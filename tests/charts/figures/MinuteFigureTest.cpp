@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <cstring>
 #include <vector>
 
 #include "charts/figures/CZQMinuteFigure.h"
@@ -90,6 +91,47 @@ TEST(MinuteFigure, PointsAndValuesMapBothWays) {
   EXPECT_DOUBLE_EQ(value, 15.0);
   figure->SetAxisRange(10.0, 10.0);
   EXPECT_EQ(figure->PointOfValue(30, 15.0).y(), -1);
+}
+
+TEST(MinuteFigure, RangeHelpersSkipTheInvalidValueAndGiveTheirStartForAnEmptyRange) {
+  const std::int32_t values[] = {5, charts::kInvalidValue, -3, 12, 7};
+  struct Case {
+    int from, to;
+    std::int32_t max, min;
+  } cases[] = {{0, 5, 12, -3}, {1, 2, -100, 100}, {3, 3, -100, 100}, {4, 5, 7, 7}};
+  for (const Case& row : cases) {
+    std::int32_t low = 100;
+    EXPECT_EQ(CZQMinuteFigure::MaxMinOfInts(values, row.from, row.to, -100, low), row.max) << row.from;
+    EXPECT_EQ(low, row.min) << row.from;
+  }
+  EXPECT_EQ(CZQMinuteFigure::MaxAbsDeviation(values, 0, 5, 6, true), 9);
+  EXPECT_EQ(CZQMinuteFigure::MaxAbsDeviation(values, 0, 5, 6, false), 6);
+  // Minute records: the price is the first field of 10 bytes; zero and negative prices are no data.
+  std::vector<std::byte> records(30);
+  const std::int32_t prices[] = {1000, 0, 1300};
+  for (int at = 0; at < 3; ++at) std::memcpy(records.data() + at * 10, &prices[at], 4);
+  EXPECT_EQ(CZQMinuteFigure::MaxAbsDeviationOfRecords(records, 0, 9, 1100, true), 200);
+  EXPECT_EQ(CZQMinuteFigure::MaxAbsDeviationOfRecords(records, 0, 2, 1100, false), 0);
+  // Bars without a date are skipped; indexes past the bars too.
+  CFigureTestView view;
+  auto figure = MakeFigure(view);
+  std::vector<marketdata::DayRecord> bars(3);
+  bars[0] = {20240102, 10, 15, 8, 12, 100, 1000, 0, 0, 0};
+  bars[1] = {0, 99, 99, 1, 99, 1, 1, 0, 0, 0};
+  bars[2] = {20240103, 12, 18, 11, 17, 200, 3000, 0, 0, 0};
+  std::int64_t low = 1000;
+  EXPECT_EQ(figure->MaxMinOfBars(2, bars, 0, 10, 0, low), 18);
+  EXPECT_EQ(low, 15);
+  double sum = 0;
+  figure->SumOfBars(6, bars, 0, 3, sum);
+  EXPECT_DOUBLE_EQ(sum, 4000.0);
+}
+
+TEST(MinuteFigure, ZoomStepsAreClampedToTheTables) {
+  EXPECT_EQ(charts::GetKLineZoomStepCount(0), 17);
+  EXPECT_EQ(charts::GetKLineZoomStepCount(1), 17);
+  const std::vector<std::pair<int, int>> cases = {{-3, 0}, {0, 0}, {9, 9}, {16, 16}, {17, 16}, {40, 16}};
+  for (const auto& [step, clamped] : cases) EXPECT_EQ(charts::ClampKLineZoomStep(step), clamped) << step;
 }
 
 TEST(MinuteFigure, APressWithAToolMakesTheStudyOfThatTool) {

@@ -9,6 +9,7 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/pictures/CImageCache.h"
+#include "tests/controls/Pictures.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -67,6 +68,7 @@ TEST_F(ImageCacheTest, PlainAndContainerPicturesDrawWithTheirTransparentColour) 
     int height = 0;
     const QImage canvas = Draw(path, 100, row.placement, height);
     EXPECT_EQ(height, 16) << row.name;
+    testpictures::Keep(canvas, "picture-cache-" + std::to_string(file));
     // The red square sits 4 in from the picture's corner; the magenta around it is not painted.
     EXPECT_EQ(canvas.pixelColor(row.left + 4, 14), QColor(Qt::red)) << row.name;
     EXPECT_EQ(canvas.pixelColor(row.left + 11, 21), QColor(Qt::red)) << row.name;

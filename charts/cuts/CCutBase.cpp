@@ -238,23 +238,19 @@ bool CCutBase::SaveLoadLineStudies(const foundation::CStockRecord* stock, bool s
   return figure != nullptr && figure->LoadSaveDrawLines(stock, save);
 }
 
-int CCutBase::OnStripPress(QPoint point) {
-  if (m_buttons.HitTest(point, OwnView()) != 0) return 1;
+int CCutBase::OfferStrips(QPoint point, int (CButtonStrip::*offer)(QPoint, views::CZQView*)) {
+  // The cut's own strip first, then the strip of each visible pane.
+  if ((m_buttons.*offer)(point, OwnView()) != 0) return 1;
   for (const auto& pane : m_panes) {
     if (!pane->IsVisible()) continue;
-    if (CButtonStrip* strip = pane->GetButtonStrip(); strip != nullptr && strip->HitTest(point, OwnView()) != 0) return 1;
+    if (CButtonStrip* strip = pane->GetButtonStrip(); strip != nullptr && (strip->*offer)(point, OwnView()) != 0) return 1;
   }
   return 0;
 }
 
-int CCutBase::OnStripHover(QPoint point) {
-  if (m_buttons.OnMouseMove(point, OwnView()) != 0) return 1;
-  for (const auto& pane : m_panes) {
-    if (!pane->IsVisible()) continue;
-    if (CButtonStrip* strip = pane->GetButtonStrip(); strip != nullptr && strip->OnMouseMove(point, OwnView()) != 0) return 1;
-  }
-  return 0;
-}
+int CCutBase::OnStripPress(QPoint point) { return OfferStrips(point, &CButtonStrip::HitTest); }
+
+int CCutBase::OnStripHover(QPoint point) { return OfferStrips(point, &CButtonStrip::OnMouseMove); }
 
 int CCutBase::OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) {
   if (OnStripPress(QPoint(x, y)) != 0) return 1;

@@ -153,6 +153,8 @@ class CCutBase : public CZQDrawObj {
  protected:
   // The pane that keeps the drawn lines (the main price figure); null for none.
   CZQMinuteFigure* MainFigure() const;
+  // Offers the point to the strip of the cut and of each visible pane; 1 when one took it.
+  int OfferStrips(QPoint point, int (CButtonStrip::*offer)(QPoint, views::CZQView*));
   // The label box and the text box inside it, for a label of the kind at the point.
   bool LabelBoxes(QPoint point, const std::string& text, int kind, QRect& box, QRect& textBox) const;
 

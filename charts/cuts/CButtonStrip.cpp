@@ -20,8 +20,8 @@ constexpr settings::ColorRef kButtonHoverColour = 255;
 
 }  // namespace
 
-ChartButton* CButtonStrip::Add(const std::string& spec, std::int32_t key, const std::string& folder) {
-  const QStringList parts = QString::fromStdString(spec).split(',');
+ChartButton* CButtonStrip::Add(const std::string& pictures, std::int32_t key, const std::string& folder) {
+  const QStringList parts = QString::fromStdString(pictures).split(',');
   if (parts.size() < 3) return nullptr;
   bool indexOk = false, countOk = false;
   const int index = parts[1].trimmed().toInt(&indexOk);
@@ -36,7 +36,7 @@ ChartButton* CButtonStrip::Add(const std::string& spec, std::int32_t key, const 
   auto framed = [&](int at) { return at < count ? strip.copy(at * frame, 0, frame, strip.height()) : QImage(); };
   auto button = std::make_unique<ChartButton>();
   button->key = key;
-  button->spec = spec;
+  button->spec = pictures;
   button->normalBitmap = framed(index);
   button->secondBitmap = framed(index + 1);
   button->pressedBitmap = framed(index + 2);

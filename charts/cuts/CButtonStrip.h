@@ -1,6 +1,6 @@
 #pragma once
 // The strip of small bitmap buttons that cuts and K-line figures draw in their title area. Each
-// button takes its pictures from a strip image named by its spec ("file,index,count": the image
+// button takes its pictures from a strip image named by its picture text ("file,index,count": the image
 // is cut into `count` equal frames and the button's start at frame `index`: normal, second,
 // pressed). The strip lays the buttons out from the right, hovers them with a red frame and a tip,
 // and hands a press to its owner.
@@ -43,9 +43,9 @@ class CButtonStrip {
  public:
   using PressHandler = std::function<void(const ChartButton& button)>;
 
-  // A button whose pictures come from the spec, looked up in the folder; null when the spec has
+  // A button whose pictures come from the picture text, looked up in the folder; null when that text has
   // fewer than three parts or its picture cannot be read.
-  ChartButton* Add(const std::string& spec, std::int32_t key, const std::string& folder);
+  ChartButton* Add(const std::string& pictures, std::int32_t key, const std::string& folder);
   bool SetPressed(std::int32_t key, bool pressed);
   bool SetFlags(std::int32_t key, bool set, std::uint32_t bits);
   void SetPressHandler(PressHandler handler) { m_onPress = std::move(handler); }

@@ -75,11 +75,11 @@ TEST_F(CutStructureTest, ButtonsComeFromTheirPictureStripAndRunWhenPressed) {
   ASSERT_TRUE(strip.save(QString::fromStdString(folder + "buttons.bmp")));
   charts::CButtonStrip buttons;
   struct Case {
-    const char* spec;
+    const char* pictures;
     bool made;
   } cases[] = {{"buttons.bmp", false}, {"buttons.bmp,1", false}, {"missing.bmp,0,3", false},
                {"buttons.bmp,3,3", false}, {"../buttons.bmp,0,3", true}, {"buttons.bmp,1,3", true}};
-  for (const Case& row : cases) EXPECT_EQ(buttons.Add(row.spec, 7, folder) != nullptr, row.made) << row.spec;
+  for (const Case& row : cases) EXPECT_EQ(buttons.Add(row.pictures, 7, folder) != nullptr, row.made) << row.pictures;
   ASSERT_EQ(buttons.Buttons().size(), 2u);
   EXPECT_EQ(buttons.Buttons()[0]->normalBitmap.width(), 10);
   buttons.Buttons()[1]->key = 8;

@@ -136,6 +136,13 @@ class CZQMinuteFigure : public CZQDrawObj {
   // The file the drawn lines of the instrument go to; empty without a code.
   std::string DrawLinesPath(const foundation::CStockRecord& stock) const;
   std::unique_ptr<CLineStudy> CreateStudy(std::uint32_t toolId, const QRect& rect);
+  // A rectangle's corners as value points and back.
+  StudyValuePoints RectToValues(const QRect& rect) const;
+  QRect ValuesToRect(const StudyValuePoints& points) const;
+  // A chart-line trading study for an order's two value points: 100 wide from its first point
+  // (to the left near the right edge), selected. False without a view or when the figure cannot
+  // trade on the chart.
+  bool AddTradeLine(const StudyValuePoints& order);
 
   // Range helpers over data buffers; each skips kInvalidValue and gives its start values back
   // for an empty range.

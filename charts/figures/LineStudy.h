@@ -15,6 +15,14 @@
 namespace charts {
 
 class CZQMinuteFigure;
+// Two points of a figure given as (point index, value): the corners of a study's rectangle in
+// the figure's own terms, which survive a change of scale or width.
+struct StudyValuePoints {
+  std::int32_t firstIndex = -1;
+  double firstValue = 0.0;
+  std::int32_t secondIndex = -1;
+  double secondValue = 0.0;
+};
 
 // Tool ids of the "画线工具" menu.
 inline constexpr std::uint32_t kToolFirstStudy = 30082;
@@ -61,6 +69,12 @@ class CLineStudy : public CZQDrawObj {
   virtual void BeginEdit(views::CZQView* view) {}
   // Ends an edit at a handle.
   virtual void FinishStudyEdit(int handle, views::CZQView* view) {}
+  // Bit 0x0002 marks a trading study made for an order.
+  void AddExtraFlags(std::uint16_t bits) { m_extraFlags |= bits; }
+  std::uint16_t ExtraFlags() const { return m_extraFlags; }
+  // The order record of a chart-line trading study.
+  void SetOrderPoints(const StudyValuePoints& points) { m_orderPoints = points; }
+  const StudyValuePoints& OrderPoints() const { return m_orderPoints; }
   // A copy with every field of this study (the value that new studies start with kept at 0).
   virtual std::unique_ptr<CLineStudy> Clone() const = 0;
 
@@ -68,6 +82,7 @@ class CLineStudy : public CZQDrawObj {
   CZQMinuteFigure* m_owner;
   std::uint32_t m_toolId = 0;
   std::string m_studyName;
+  StudyValuePoints m_orderPoints;
 };
 
 // Makes a study of the tool's class with the rectangle and owner; null for a tool without a class.

@@ -145,6 +145,43 @@ int CZQMinuteFigure::CreateStudyAt(std::uint32_t tool, QPoint point, views::CZQV
   return kWholeHandle;
 }
 
+StudyValuePoints CZQMinuteFigure::RectToValues(const QRect& rect) const {
+  StudyValuePoints points;
+  points.firstIndex = ValueAtPoint(points.firstValue, rect.x(), rect.y());
+  points.secondIndex = ValueAtPoint(points.secondValue, rect.x() + rect.width(), rect.y() + rect.height());
+  return points;
+}
+
+QRect CZQMinuteFigure::ValuesToRect(const StudyValuePoints& points) const {
+  const QPoint first = PointOfValue(points.firstIndex, points.firstValue);
+  const QPoint second = PointOfValue(points.secondIndex, points.secondValue);
+  return QRect(first.x(), first.y(), second.x() - first.x(), second.y() - first.y());
+}
+
+bool CZQMinuteFigure::AddTradeLine(const StudyValuePoints& order) {
+  views::CZQView* view = GetView();
+  if (view == nullptr || !CanTradeOnChart()) return false;
+  const QRect given = ValuesToRect(order);
+  const int left = given.x();
+  QRect rect(left, given.y(), 100, given.height());
+  if (left + 100 > StudyRightOf(m_dataRect) - 10) rect = QRect(left - 100, given.y(), 100, given.height());
+  std::unique_ptr<CLineStudy> study = MakeStudy(kToolTradeLine, rect.normalized(), this);
+  if (study == nullptr) return false;
+  study->SetView(view);
+  study->SetToolId(kToolTradeLine);
+  study->SetStudyName(StudyToolName(kToolTradeLine));
+  study->AddExtraFlags(0x0002);
+  study->SetOrderPoints(order);
+  CLineStudy* made = study.get();
+  m_selectedHandle = 1;
+  m_studies.push_back(std::move(study));
+  InvalidateIn(this, view);
+  m_selectedStudy = made;
+  view->RedrawRect(made->GetObjectRect());
+  view->SetDrawTool(kToolWordAfterCreate);
+  return true;
+}
+
 int CZQMinuteFigure::MoveHandle(int handle, QPoint point, views::CZQView* view) {
   if (handle != kWholeHandle || m_selectedStudy == nullptr) return 0;
   return m_selectedStudy->MoveHandle(m_selectedHandle, point, view);

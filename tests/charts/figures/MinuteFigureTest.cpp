@@ -200,6 +200,33 @@ TEST(MinuteFigure, StudiesAreEditedCopiedAndDeleted) {
   EXPECT_EQ(figure->DoStudyCommand(&view, 3, 1), 0);
 }
 
+TEST(MinuteFigure, AnOrderBecomesATradingLineOfItsValuePoints) {
+  studyfixture::ScopedSegmentMaker maker;
+  CFigureTestView view;
+  auto plain = MakeFigure(view);
+  auto figure = MakeFigure<CTradingFigure>(view);
+  struct Case {
+    const char* name;
+    QRect order;  // as drawn
+    QRect line;   // of the trading study
+  } cases[] = {{"room to the right", QRect(50, 100, 30, 0), QRect(50, 100, 100, 0)},
+               {"near the right edge", QRect(200, 60, 20, 0), QRect(100, 60, 100, 0)}};
+  for (const Case& row : cases) {
+    const charts::StudyValuePoints points = figure->RectToValues(row.order);
+    EXPECT_EQ(figure->ValuesToRect(points), row.order) << row.name;
+    EXPECT_FALSE(plain->AddTradeLine(points)) << row.name;
+    ASSERT_TRUE(figure->AddTradeLine(points)) << row.name;
+    const charts::CLineStudy* line = figure->SelectedStudy();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetObjectRect(), row.line) << row.name;
+    EXPECT_EQ(line->ToolId(), charts::kToolTradeLine) << row.name;
+    EXPECT_EQ(line->StudyName(), "画线交易") << row.name;
+    EXPECT_EQ(line->ExtraFlags() & 0x0002, 0x0002) << row.name;
+    EXPECT_EQ(line->OrderPoints().secondIndex, points.secondIndex) << row.name;
+    EXPECT_EQ(figure->SelectedHandle(), 1) << row.name;
+  }
+}
+
 TEST(MinuteFigure, TheDrawnLinesFileIsNamedByCodeAndPeriodInsideItsFolder) {
   const std::string folder = foundation::GetPathByKind(foundation::path_kind::kSaveDrawInfo);
   struct Case {

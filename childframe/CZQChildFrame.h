@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "childframe/AnswerQueue.h"
+#include "childframe/CodeListRequest.h"
 #include "foundation/CommSink.h"
 #include "platform/LiveTokens.h"
 #include "settings/CMainHost.h"
+#include "settings/CurrentStock.h"
 #include "shell/CChildFrameBase.h"
 
 #include "foundation/InfoPackets.h"
@@ -31,6 +33,9 @@ class CCommChannel;
 namespace childframe {
 
 struct StartupRequestGroups;
+struct KeyboardEntryResult;
+class CInfoPromptCheck;
+struct HttpResult;
 
 // Menu commands of the connection.
 inline constexpr std::uint32_t kCommandConnectMainSite = 30004;
@@ -40,6 +45,28 @@ inline constexpr std::uint32_t kCommandAutoConnect = 30046;
 inline constexpr std::uint32_t kCommandWriteVersionList = 26106;
 // The frame's dialog bar that receives forwarded answers.
 inline constexpr int kAnswerBarId = 4097;
+// Print and print preview, sent on to the active view.
+inline constexpr std::uint32_t kCommandPrint = 57607;
+inline constexpr std::uint32_t kCommandPrintPreview = 57609;
+// The communication settings of the main connection.
+inline constexpr std::uint32_t kCommandCommSettings = 30022;
+// The information-grade dialog from the menu ("连接到资讯...").
+inline constexpr std::uint32_t kCommandConnectInfo = 30034;
+// The main-menu page, opened for a keyboard entry without a command.
+inline constexpr std::int32_t kCommandMainMenuPage = 30121;
+// The frame's timers: the delayed update check (once, 30 s after start-up) and the pop-up
+// information prompt (first after 10 s, then every 60 s); a page that closes by itself uses the
+// frame's own closing timer (ClosingTimerId, 10 s).
+inline constexpr platform::TimerId kUpdateCheckTimer = 8;
+inline constexpr platform::TimerId kInfoPromptTimer = 10;
+inline constexpr int kUpdateCheckDelayMs = 30000;
+inline constexpr int kInfoPromptFirstMs = 10000;
+inline constexpr int kInfoPromptPeriodMs = 60000;
+inline constexpr int kClosingDelayMs = 10000;
+// The menu-character message that Alt with a character sends to the frame.
+inline constexpr platform::MessageId kMsgMenuChar = 0x0120;
+// The caption message that the frame drops.
+inline constexpr platform::MessageId kMsgSetText = 0x000C;
 // Offsets of ORV_GET_ORVMAIN's sub-codes: a connection that came up in relay mode, a login reply
 // handled, a server prompt record queued.
 inline constexpr platform::WParam kRelayConnectedSubCode = 103;
@@ -179,7 +206,85 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // Shows which source answers the requests in the main frame's status bar.
   void UpdateSourceStatus();
 
+  // --- Keys (ChildFrameKeys.cpp) ---
+  // A character that reached the frame, with the modifiers held: swallowed once after the keyboard
+  // entry opened for its key press; with Alt held, the menu-character message to the frame itself
+  // when the main window has a menu; with Shift or Ctrl, nothing; without, the keyboard entry of
+  // the character unless it is one of IsNonEntryCharacter.
+  void HandleChar(char32_t character, Qt::KeyboardModifiers modifiers);
+  // A key press that reached the frame: the page view takes it (made active and focused first);
+  // Enter clears the keyboard entry result.
+  void HandleKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  // Asks the formula library for its keyboard entry window seeded with the text (placed under the
+  // frame); the library's answer, 0 when it is not loaded.
+  virtual std::intptr_t OpenKeyboardEntry(std::string_view text);
+  // Commands 57607 and 57609: sent on to the active view; that view, or null.
+  virtual platform::Window* Print();
+  virtual platform::Window* PrintPreview();
+  // Opens a page for a keyboard entry (command, code and entry may be null); 1 when done.
+  virtual int OpenPageWithCode(std::int32_t* command, const settings::CodeRecord* code, std::intptr_t target,
+                               KeyboardEntryResult* entry);
+  // The instrument record of the page: asked from the page view when there is one, else the one
+  // kept from the last answer.
+  virtual const settings::CodeRecord& GetCurrentCodeRecord();
+
+  // --- Current view and its history ---
+  // Makes a view current (the former one goes to the history), active and focused.
+  void SetCurrentView(platform::Window* view);
+  // On activation: the pending focus view (taken), else the active view, becomes current.
+  void ActivateCurrentView();
+  void SetPendingFocusView(platform::Window* view);
+  // The current view while it is a live window; null otherwise.
+  platform::Window* GetCurrentView() const;
+  // The n-th view back in the history (0 the newest) while it is a live window; null otherwise.
+  platform::Window* GetHistoryView(std::size_t n) const;
+  // Gives the focus to the active view, else to the frame.
+  void SetFocusToView();
+  // While page windows are being closed together, or when more than one page is registered.
+  bool IsMultiWindow() const;
+
+  // --- Timers (ChildFrameTimers.cpp) ---
+  // Arms the delayed update check and, when "FilterMenu.cfg" names a pop-up prompt address, the
+  // pop-up prompt (the first page frame, at start-up).
+  void ArmFrameTimers();
+  // A page that closes by itself 10 s from now.
+  void ArmClosingTimer();
+  platform::TimerId ClosingTimerId() const { return reinterpret_cast<platform::TimerId>(this) + 1; }
+  // The frame's pop-up prompt check (its download runs on a worker).
+  CInfoPromptCheck& InfoPromptCheck();
+  // Replaces the frame's pop-up prompt check (one that fetches otherwise).
+  void UseInfoPromptCheck(std::unique_ptr<CInfoPromptCheck> check);
+
+  // --- Download message and host operations (ChildFrameDownload.cpp) ---
+  // "DOWNLOAD_ZQ_MESSAGE": reloads data files (0-2, 4), the formula library's request (3), the
+  // local data store (5), an inflated block (1000), a downloaded formula file (10000, 10001).
+  virtual platform::LResult OnDownloadMessage(platform::WParam wParam, platform::LParam lParam);
+  // A downloaded formula file: imported through SaveFormulaFile as "fun.fun"; the library's
+  // answer, 0 when refused (no result, too large, not text).
+  std::intptr_t StoreDownloadedFormula(platform::WParam wParam, const HttpResult* result);
+  // The kept buffer of the last inflated block; null when the last inflate failed.
+  const std::vector<std::byte>* LastInflatedBlock() const;
+  // Command 30022: the option dialog of the main connection's library.
+  virtual void OnCommSettings();
+  // The combined live-quote request (0x0A10) of the instruments that the views of a multi-view
+  // frame show, repeated codes once, appended to `packets`; false when there is none.
+  bool BuildMultiCodeRequest(std::vector<RequestBuffer>& packets);
+
+  // --- Connection queries and the information-grade prompt (ChildFrameQueries.cpp) ---
+  // Whether the channel that serves the kind is connected.
+  static bool IsKindConnected(std::uint16_t kind);
+  // The number of connected server channels.
+  static std::int16_t IsServerConnected();
+  // The information-grade dialog: at start-up (check 1) unless "AutoUpdatePrompt" says not to, from
+  // the menu (check 0) always.
+  static void ReadAutoUpdatePrompt(bool check);
+  // "CZQStatusBarMsgWnd_Send_Parent": answered 0.
+  platform::LResult OnStatusBarMsg(platform::WParam, platform::LParam) { return 0; }
+
  protected:
+  void OnChar(char32_t character) override;
+  void OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) override;
+  void OnTimer(platform::TimerId id) override;
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam,
                               platform::LParam lParam) override;
   bool OnCommand(std::uint32_t id) override;
@@ -213,6 +318,12 @@ class CZQChildFrame : public shell::CChildFrameBase,
   std::deque<ServerPromptRecord> m_serverPrompts;
   ServerPromptRecord m_lastServerPrompt{};
   std::unique_ptr<AnswerQueue> m_answers;
+  // The current view and those that were current before it, oldest first.
+  platform::WindowHandle m_currentView = 0;
+  std::vector<platform::WindowHandle> m_viewHistory;
+  platform::WindowHandle m_pendingFocusView = 0;
+  settings::CodeRecord m_currentCode;
+  std::unique_ptr<CInfoPromptCheck> m_infoPrompt;
 };
 
 // The active page frame of the main window, else the one activated last; null when none.

@@ -18,12 +18,17 @@
 //   pinyin <letters>        pinyin <letters> <code> <name> of the first instrument found, or -
 //   formula <name>          formula <name> <number of its named lines and variables>, or -
 //                           when no compiled indicator of that name is published
+//   type <text>             types the characters on the page's view, as key presses; each
+//                           keyboard entry that typing opens is reported as entry <character>,
+//                           then typed <text>
 //   quit                    closes the main frame (through its usual shutdown)
 
 #include <QtCore/QObject>
 
 #include <cstdint>
 #include <memory>
+
+#include "childframe/KeyboardWizard.h"
 #include <string>
 
 class CMainFrame;
@@ -50,6 +55,7 @@ class CStartupProbe : public QObject {
   QSocketNotifier* m_input = nullptr;
   QByteArray m_pending;
   std::unique_ptr<CProbeRowsObject> m_rows;
+  childframe::KeyboardEntryOpener m_entryOpener;  // the program's own, called after the report
 };
 
 }  // namespace startup

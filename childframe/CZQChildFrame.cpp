@@ -13,6 +13,7 @@
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
 #include "childframe/VersionList.h"
+#include "controls/ToolBarEx.h"
 #include "foundation/CommManager.h"
 #include "foundation/LoginAnswer.h"
 #include "foundation/SiteSettings.h"
@@ -41,6 +42,8 @@ CZQChildFrame::CZQChildFrame(QWidget* parent)
           })) {
   setObjectName(QStringLiteral("CZQChildFrame"));
   setWindowTitle(QStringLiteral("行情"));
+  m_toolBar = new controls::CFrameToolBar(this);
+  m_toolBar->hide();
 }
 
 CZQChildFrame::~CZQChildFrame() { GetPageWindowMap().RemoveWindow(Handle()); }

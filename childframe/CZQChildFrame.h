@@ -18,6 +18,7 @@
 
 #include "childframe/AnswerQueue.h"
 #include "childframe/CodeListRequest.h"
+#include "childframe/RequestBatch.h"
 #include "foundation/CommSink.h"
 #include "platform/LiveTokens.h"
 #include "settings/CMainHost.h"
@@ -29,6 +30,10 @@
 namespace foundation {
 class CCommChannel;
 }  // namespace foundation
+
+namespace controls {
+class CFrameToolBar;
+}  // namespace controls
 
 namespace childframe {
 
@@ -206,6 +211,9 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // Shows which source answers the requests in the main frame's status bar.
   void UpdateSourceStatus();
 
+  // The frame's tool bar (empty and hidden until a resource is loaded into it).
+  controls::CFrameToolBar* ToolBar() const { return m_toolBar; }
+
   // --- Keys (ChildFrameKeys.cpp) ---
   // A character that reached the frame, with the modifiers held: swallowed once after the keyboard
   // entry opened for its key press; with Alt held, the menu-character message to the frame itself
@@ -266,6 +274,15 @@ class CZQChildFrame : public shell::CChildFrameBase,
   const std::vector<std::byte>* LastInflatedBlock() const;
   // Command 30022: the option dialog of the main connection's library.
   virtual void OnCommSettings();
+  // Asks the views for their requests: a multi-view frame every view in `restMode` (-2 by the
+  // host, 0 for the views' own collection), any other frame its page view in mode 0. Packets with a
+  // length go to `packets` (dropped when it is null); the number of packets collected.
+  int CollectRequests(std::int8_t tag, RequestList* packets, StockItemList& items, int restMode = -2);
+  // Asks every view again for what it shows, while frames may dispatch: a multi-view frame sends
+  // its views' requests as one batch under a new tag, any other frame has its page view refresh.
+  void RequestAllData();
+  // Whether the price-alarm list runs its monitoring.
+  bool IsAlarmRunning() const;
   // The combined live-quote request (0x0A10) of the instruments that the views of a multi-view
   // frame show, repeated codes once, appended to `packets`; false when there is none.
   bool BuildMultiCodeRequest(std::vector<RequestBuffer>& packets);
@@ -324,6 +341,7 @@ class CZQChildFrame : public shell::CChildFrameBase,
   platform::WindowHandle m_pendingFocusView = 0;
   settings::CodeRecord m_currentCode;
   std::unique_ptr<CInfoPromptCheck> m_infoPrompt;
+  controls::CFrameToolBar* m_toolBar = nullptr;  // a child of the frame
 };
 
 // The active page frame of the main window, else the one activated last; null when none.

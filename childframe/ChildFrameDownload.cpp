@@ -1,6 +1,6 @@
 // The page frame's download message (data files reloaded, the formula library's request, the local
 // data store, inflated blocks and downloaded formula files), the communication settings command and
-// the combined live-quote request of a multi-view page.
+// the host operations that gather the requests of the frame's views.
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +13,8 @@
 #include "childframe/FrameHooks.h"
 #include "childframe/LocalStoreBinding.h"
 #include "childframe/RequestHeader.h"
+#include "childframe/RequestSender.h"
+#include "childframe/RequestTag.h"
 #include "childframe/ServerFiles.h"
 #include "foundation/AnswerUnpack.h"
 #include "foundation/CommManager.h"
@@ -181,6 +183,41 @@ void CZQChildFrame::OnCommSettings() {
   manager.SetAutoStart(true);
   foundation::CSiteSettings sites;
   sites.LoadPublic(block);
+}
+
+int CZQChildFrame::CollectRequests(std::int8_t tag, RequestList* packets, StockItemList& items, int restMode) {
+  const PageViewHooks& hooks = GetPageViewHooks();
+  if (!hooks.buildRequest) return 0;
+  std::vector<std::pair<platform::Window*, int>> asked;
+  if (IsMultiViewFrame()) {
+    for (platform::WindowHandle handle : m_views) {
+      if (platform::Window* view = platform::Window::FromHandle(handle)) asked.emplace_back(view, restMode);
+    }
+  } else if (platform::Window* view = platform::Window::FromHandle(ActiveView())) {
+    asked.emplace_back(view, 0);
+  }
+  int collected = 0;
+  for (const auto& [view, mode] : asked) {
+    RequestBuffer packet = hooks.buildRequest(view, tag, mode, items);
+    if (packet.empty()) continue;
+    ++collected;
+    if (packets != nullptr) packets->push_back(std::move(packet));
+  }
+  return collected;
+}
+
+void CZQChildFrame::RequestAllData() {
+  if (!GetDispatchEnabled()) return;
+  const PageViewHooks& hooks = GetPageViewHooks();
+  if (!IsMultiViewFrame()) {
+    platform::Window* view = platform::Window::FromHandle(ActiveView());
+    if (view != nullptr && hooks.refresh) hooks.refresh(view);
+    return;
+  }
+  const std::int8_t tag = AdvanceRequestTag(1);
+  RequestList packets;
+  StockItemList items;
+  if (CollectRequests(tag, &packets, items) > 0) SendRequestBatch(tag, packets, items, kBatchSendNow);
 }
 
 bool CZQChildFrame::BuildMultiCodeRequest(std::vector<RequestBuffer>& packets) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "childframe/CodeListRequest.h"
 #include "foundation/StockCode.h"
 #include "settings/CurrentStock.h"
 
@@ -28,6 +29,11 @@ struct PageViewHooks {
   std::function<bool(platform::Window* view, const settings::CodeRecord& record)> switchCode;
   // The instrument the view shows; false when it shows none or is no page view.
   std::function<bool(platform::Window* view, foundation::StockCode& out)> currentStock;
+  // The view's request for what it shows (mode 0, or -2 for a view of a split page), with the
+  // instruments it concerns added to `items`; empty when it has none.
+  std::function<RequestBuffer(platform::Window* view, std::int8_t tag, int mode, StockItemList& items)> buildRequest;
+  // The view asks for everything it shows again.
+  std::function<void(platform::Window* view)> refresh;
 };
 void InstallPageViewHooks(PageViewHooks hooks);
 const PageViewHooks& GetPageViewHooks();

@@ -122,6 +122,13 @@ void InstallPageViewRoad() {
     out = stock->Code();
     return true;
   };
+  hooks.buildRequest = [](platform::Window* window, std::int8_t tag, int mode, childframe::StockItemList& items) {
+    auto* view = dynamic_cast<views::CZQView*>(window);
+    return view != nullptr ? view->BuildRequest(tag, mode, items) : childframe::RequestBuffer{};
+  };
+  hooks.refresh = [](platform::Window* window) {
+    if (auto* view = dynamic_cast<views::CZQView*>(window)) view->Refresh();
+  };
   childframe::InstallPageViewHooks(std::move(hooks));
   childframe::InstallKeyboardEntryOpener([](platform::Window* window, char seed) -> platform::WindowHandle {
     auto* frame = qobject_cast<childframe::CZQChildFrame*>(window);

@@ -7,6 +7,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/DownloadMessage.h"
 #include "childframe/FrameHooks.h"
+#include "childframe/RequestSender.h"
 #include "foundation/AnswerUnpack.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -173,6 +174,47 @@ TEST(DownloadMessage, TheMultiCodeRequestNamesEachStockOnce) {
   packets.clear();
   EXPECT_FALSE(frame.BuildMultiCodeRequest(packets));
   EXPECT_TRUE(packets.empty());
+  childframe::InstallPageViewHooks({});
+}
+
+TEST(DownloadMessage, TheViewsRequestsAreCollectedAndRefreshed) {
+  DmMultiFrame split;
+  childframe::CZQChildFrame single;
+  platform::Window a;
+  platform::Window b;
+  platform::Window page;
+  split.AddView(&a);
+  split.AddView(&b);
+  single.AddView(&page);
+  std::vector<std::pair<platform::Window*, int>> asked;
+  std::vector<platform::Window*> refreshed;
+  childframe::PageViewHooks hooks;
+  hooks.buildRequest = [&](platform::Window* view, std::int8_t, int mode, childframe::StockItemList&) {
+    asked.emplace_back(view, mode);
+    // The second view of the split page has nothing to ask.
+    return view == &b ? childframe::RequestBuffer{} : childframe::RequestBuffer(20, std::byte{1});
+  };
+  hooks.refresh = [&](platform::Window* view) { refreshed.push_back(view); };
+  childframe::InstallPageViewHooks(hooks);
+  childframe::StockItemList items;
+  childframe::RequestList packets;
+  EXPECT_EQ(split.CollectRequests(3, &packets, items), 1);
+  EXPECT_EQ(packets.size(), 1u);
+  EXPECT_EQ(asked, (std::vector<std::pair<platform::Window*, int>>{{&a, -2}, {&b, -2}}));
+  // Without the packet list the packets are dropped and still counted.
+  asked.clear();
+  EXPECT_EQ(split.CollectRequests(3, nullptr, items, 0), 1);
+  EXPECT_EQ(asked, (std::vector<std::pair<platform::Window*, int>>{{&a, 0}, {&b, 0}}));
+  asked.clear();
+  EXPECT_EQ(single.CollectRequests(3, nullptr, items), 1);
+  EXPECT_EQ(asked, (std::vector<std::pair<platform::Window*, int>>{{&page, 0}}));
+
+  single.RequestAllData();
+  EXPECT_EQ(refreshed, std::vector<platform::Window*>{&page});
+  childframe::SetDispatchEnabled(false);
+  single.RequestAllData();
+  EXPECT_EQ(refreshed.size(), 1u);
+  childframe::SetDispatchEnabled(true);
   childframe::InstallPageViewHooks({});
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ByteReader.h"
 #include "platform/Gbk.h"
 #include "platform/Threads.h"
+#include "tests/platform/CommandLog.h"
 #include "tests/platform/EventPump.h"
 #include "tests/support/TestFolder.h"
 
@@ -36,14 +37,18 @@ class FkFrame : public childframe::CZQChildFrame {
 };
 
 // A view that records the commands it gets.
-class FkView : public platform::Window {
+using FkView = testwindows::CommandLog;
+
+// A view that records the keys it gets and passes them on, as a view does with keys it does not
+// take.
+class FkKeyView : public platform::Window {
  public:
-  std::vector<std::uint32_t> commands;
+  std::vector<int> keys;
 
  protected:
-  bool OnCommand(std::uint32_t id) override {
-    commands.push_back(id);
-    return true;
+  void OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) override {
+    keys.push_back(key);
+    platform::Window::OnKeyDown(key, modifiers, autoRepeat);
   }
 };
 
@@ -165,13 +170,16 @@ TEST(FrameKeys, TheKeyboardEntryRequestPointsAtTextAndPlacement) {
 
 TEST(FrameKeys, EnterClearsTheEntryAndKeysReachThePageView) {
   FkFrame frame;
-  FkView view;
-  frame.AddView(&view);
+  auto* view = new FkKeyView;
+  view->setParent(&frame);
+  frame.AddView(view);
   childframe::GetKeyboardEntryResult().word = 7;
   childframe::GetKeyboardEntryResult().code = foundation::StockCode(0x1101, "600000");
   frame.HandleKeyDown(Qt::Key_A, Qt::NoModifier);
   EXPECT_EQ(childframe::GetKeyboardEntryResult().word, 7u);
-  EXPECT_EQ(frame.ActiveView(), view.Handle());
+  EXPECT_EQ(frame.ActiveView(), view->Handle());
+  // The view gets the key once, though it passes it back up to the frame.
+  EXPECT_EQ(view->keys, std::vector<int>{Qt::Key_A});
   frame.HandleKeyDown(Qt::Key_Return, Qt::NoModifier);
   EXPECT_EQ(childframe::GetKeyboardEntryResult().word, 0u);
   EXPECT_FALSE(childframe::GetKeyboardEntryResult().HasCode());

@@ -7,20 +7,9 @@
 #include <QtGui/QPainter>
 
 #include "controls/ToolBarEx.h"
-#include "platform/Window.h"
+#include "tests/platform/CommandLog.h"
 
 namespace {
-
-class TbOwner : public platform::Window {
- public:
-  std::vector<std::uint32_t> commands;
-
- protected:
-  bool OnCommand(std::uint32_t id) override {
-    commands.push_back(id);
-    return true;
-  }
-};
 
 TEST(FrameToolBarTest, LoadsByNumberAndNamesItsLayoutAfterIt) {
   controls::ToolBarResource resource;
@@ -29,7 +18,7 @@ TEST(FrameToolBarTest, LoadsByNumberAndNamesItsLayoutAfterIt) {
   EXPECT_FALSE(controls::RegisterToolBarResource(-3, resource));
   EXPECT_FALSE(controls::RegisterToolBarResource(6102, controls::ToolBarResource{}));
 
-  TbOwner owner;
+  testwindows::CommandLog owner;
   auto* bar = new controls::CFrameToolBar(&owner);
   EXPECT_EQ(bar->ResourceNumber(), -1);
   EXPECT_EQ(bar->SavedLayoutName(), "");

@@ -229,7 +229,11 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // Commands 57607 and 57609: sent on to the active view; that view, or null.
   virtual platform::Window* Print();
   virtual platform::Window* PrintPreview();
-  // Opens a page for a keyboard entry (command, code and entry may be null); 1 when done.
+  // Opens a page for a keyboard entry (command and entry may be null): command 0 the main-menu
+  // page; commands 26201-28401 are the frame's own; any other switches the page view to the
+  // entry's instrument (else the first of "000001", "0001", "1A0001" the code tables know, the
+  // entry then cleared) and carries out 30024, 30012 and 30013 in the view. The code record serves
+  // the combination pages, which come with the page views (0 until then). 1 when done.
   virtual int OpenPageWithCode(std::int32_t* command, const settings::CodeRecord* code, std::intptr_t target,
                                KeyboardEntryResult* entry);
   // The instrument record of the page: asked from the page view when there is one, else the one

@@ -103,7 +103,7 @@ const settings::CodeRecord& CZQChildFrame::GetCurrentCodeRecord() {
   return m_currentCode;
 }
 
-int CZQChildFrame::OpenPageWithCode(std::int32_t* command, const settings::CodeRecord* code, std::intptr_t,
+int CZQChildFrame::OpenPageWithCode(std::int32_t* command, const settings::CodeRecord*, std::intptr_t,
                                     KeyboardEntryResult* entry) {
   if (command == nullptr) return 0;
   if (*command == 0) {
@@ -125,8 +125,6 @@ int CZQChildFrame::OpenPageWithCode(std::int32_t* command, const settings::CodeR
   if (entry != nullptr && entry->HasCode()) {
     stock = marketdata::FindStock(&entry->code, false);
     *entry = KeyboardEntryResult{};
-  } else if (code != nullptr && !code->code.IsNull()) {
-    stock = marketdata::FindStock(&code->code, false);
   }
   for (const char* text : kFallbackCodes) {
     if (stock != nullptr) break;

@@ -243,6 +243,14 @@ TEST(FrameKeys, OpeningAPageForAnEntry) {
   EXPECT_EQ(view.commands, std::vector<std::uint32_t>{30024});
   EXPECT_EQ(command, 0);
 
+  // The entry is used once.
+  childframe::KeyboardEntryResult entry;
+  entry.code = foundation::StockCode(0x1101, "600000");
+  command = 30012;
+  EXPECT_EQ(frame.OpenPageWithCode(&command, nullptr, 0, &entry), 1);
+  EXPECT_FALSE(entry.HasCode());
+  EXPECT_EQ(switched.size(), 2u);
+
   // Without the view interface nothing opens.
   childframe::InstallPageViewHooks({});
   command = 30024;

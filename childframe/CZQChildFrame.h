@@ -18,6 +18,7 @@
 
 #include "childframe/AnswerQueue.h"
 #include "childframe/CodeListRequest.h"
+#include "childframe/FrameCommands.h"
 #include "childframe/RequestBatch.h"
 #include "foundation/CommSink.h"
 #include "platform/LiveTokens.h"
@@ -42,36 +43,6 @@ struct KeyboardEntryResult;
 class CInfoPromptCheck;
 struct HttpResult;
 
-// Menu commands of the connection.
-inline constexpr std::uint32_t kCommandConnectMainSite = 30004;
-inline constexpr std::uint32_t kCommandDisconnectAll = 30005;
-inline constexpr std::uint32_t kCommandAutoConnect = 30046;
-// Writes the version list of the program files (Ctrl+Alt+Shift+F11).
-inline constexpr std::uint32_t kCommandWriteVersionList = 26106;
-// The frame's dialog bar that receives forwarded answers.
-inline constexpr int kAnswerBarId = 4097;
-// Print and print preview, sent on to the active view.
-inline constexpr std::uint32_t kCommandPrint = 57607;
-inline constexpr std::uint32_t kCommandPrintPreview = 57609;
-// The communication settings of the main connection.
-inline constexpr std::uint32_t kCommandCommSettings = 30022;
-// The information-grade dialog from the menu ("连接到资讯...").
-inline constexpr std::uint32_t kCommandConnectInfo = 30034;
-// The main-menu page, opened for a keyboard entry without a command.
-inline constexpr std::int32_t kCommandMainMenuPage = 30121;
-// The frame's timers: the delayed update check (once, 30 s after start-up) and the pop-up
-// information prompt (first after 10 s, then every 60 s); a page that closes by itself uses the
-// frame's own closing timer (ClosingTimerId, 10 s).
-inline constexpr platform::TimerId kUpdateCheckTimer = 8;
-inline constexpr platform::TimerId kInfoPromptTimer = 10;
-inline constexpr int kUpdateCheckDelayMs = 30000;
-inline constexpr int kInfoPromptFirstMs = 10000;
-inline constexpr int kInfoPromptPeriodMs = 60000;
-inline constexpr int kClosingDelayMs = 10000;
-// The menu-character message that Alt with a character sends to the frame.
-inline constexpr platform::MessageId kMsgMenuChar = 0x0120;
-// The caption message that the frame drops.
-inline constexpr platform::MessageId kMsgSetText = 0x000C;
 // Offsets of ORV_GET_ORVMAIN's sub-codes: a connection that came up in relay mode, a login reply
 // handled, a server prompt record queued.
 inline constexpr platform::WParam kRelayConnectedSubCode = 103;
@@ -240,7 +211,7 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // kept from the last answer.
   virtual const settings::CodeRecord& GetCurrentCodeRecord();
 
-  // --- Current view and its history ---
+  // --- Current view and its history (ChildFrameKeys.cpp) ---
   // Makes a view current (the former one goes to the history), active and focused.
   void SetCurrentView(platform::Window* view);
   // On activation: the pending focus view (taken), else the active view, becomes current.
@@ -255,7 +226,7 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // While page windows are being closed together, or when more than one page is registered.
   bool IsMultiWindow() const;
 
-  // --- Timers (ChildFrameTimers.cpp) ---
+  // --- Timers (ChildFrameKeys.cpp) ---
   // Arms the delayed update check and, when "FilterMenu.cfg" names a pop-up prompt address, the
   // pop-up prompt (the first page frame, at start-up).
   void ArmFrameTimers();

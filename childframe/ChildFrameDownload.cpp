@@ -175,12 +175,9 @@ void CZQChildFrame::OnCommSettings() {
       break;
     }
   }
-  foundation::CCommManager& manager = foundation::GetCommManager();
-  foundation::CCommChannel* channel = manager.FindByKind(kind);
+  foundation::CCommChannel* channel = foundation::GetCommManager().FindByKind(kind);
   if (channel == nullptr) return;
-  manager.SetAutoStart(false);
   channel->SetCommOptions(2, 0, 0);
-  manager.SetAutoStart(true);
   foundation::CSiteSettings sites;
   sites.LoadPublic(block);
 }

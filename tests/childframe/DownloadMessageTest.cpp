@@ -9,9 +9,11 @@
 #include "childframe/FrameHooks.h"
 #include "childframe/RequestSender.h"
 #include "foundation/AnswerUnpack.h"
+#include "foundation/CommManager.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "shell/RegisteredMessages.h"
+#include "tests/foundation/CommTestSupport.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -223,6 +225,47 @@ TEST(ConnectionQueries, NothingConnectedAnswersNoAndTheStatusBarMessageZero) {
   for (std::uint16_t kind : {1, 2, 3, 4, 5, 6}) EXPECT_FALSE(childframe::CZQChildFrame::IsKindConnected(kind)) << kind;
   childframe::CZQChildFrame frame;
   EXPECT_EQ(frame.DispatchMessage(shell::StatusBarParentMessage(), 5, 9), 0);
+}
+
+TEST(ConnectionQueries, ChannelsAnswerForTheirKindAndSettingsGoToTheFirstKindSwitchedOn) {
+  commtest::FakeComm fake;
+  commtest::ResetCommState();
+  foundation::CCommManager& manager = foundation::GetCommManager();
+  platform::Window owner;
+  manager.SetAutoStart(false);
+  ASSERT_EQ(manager.AddConnection(1, owner.Handle(), 258, -1, nullptr, 0), 1);
+  ASSERT_EQ(manager.AddConnection(2, owner.Handle(), 264, -1, nullptr, 0), 1);
+  foundation::CCommChannel* quotes = manager.FindByKind(1);
+  foundation::CCommChannel* futures = manager.FindByKind(2);
+  quotes->Connect();
+  futures->Connect();
+  fake.SetConnected(quotes->Handle(), 1);
+  fake.SetConnected(futures->Handle(), 1);
+  // The connected count follows the kinds' status, which the connections' events set.
+  foundation::SetKindStatus(1, 1);
+  foundation::SetKindStatus(2, 1);
+  EXPECT_EQ(childframe::CZQChildFrame::IsServerConnected(), 2);
+  EXPECT_TRUE(childframe::CZQChildFrame::IsKindConnected(1));
+  EXPECT_TRUE(childframe::CZQChildFrame::IsKindConnected(2));
+  // Nobody serves the information kind but its own channel.
+  EXPECT_FALSE(childframe::CZQChildFrame::IsKindConnected(3));
+  fake.SetConnected(quotes->Handle(), 0);
+  foundation::SetKindStatus(1, 0);
+  EXPECT_EQ(childframe::CZQChildFrame::IsServerConnected(), 1);
+  EXPECT_FALSE(childframe::CZQChildFrame::IsKindConnected(1));
+
+  // Only the futures kind switched on: its channel's settings open, not those of kind 1 (the
+  // number of kinds switched on).
+  foundation::SitePublicBlock& block = foundation::GetSitePublicBlock();
+  for (int i = 0; i < 6; ++i) block.SetKindChoice(i, 0);
+  block.SetKindChoice(1, 1);
+  childframe::CZQChildFrame frame;
+  frame.DispatchMessage(platform::kMsgCommand, childframe::kCommandCommSettings, 0);
+  EXPECT_EQ(fake.OptionCalls(), 1);
+  EXPECT_EQ(fake.LastOptionMode(), 2);
+  EXPECT_EQ(fake.LastOptionServerType(), futures->Params().serverType);
+  foundation::SetKindStatus(2, 0);
+  commtest::ResetCommState();
 }
 
 TEST(ConnectionQueries, TheGradePromptFollowsItsSwitchOnlyAtStartUp) {

@@ -21,6 +21,10 @@
 //   type <text>             types the characters on the page's view, as key presses; each
 //                           keyboard entry that typing opens is reported as entry <character>,
 //                           then typed <text>
+//   savepage <path>         savepage 1 once the active page is saved to the page file, else
+//                           savepage 0 <reason>
+//   openpage <path>         openpage 1 once the page file opened in a page, else openpage 0 <reason>
+//   pages                   pages <number of open page frames>
 //   quit                    closes the main frame (through its usual shutdown)
 
 #include <QtCore/QObject>

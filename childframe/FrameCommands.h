@@ -1,0 +1,43 @@
+#pragma once
+// The numbers the page frame answers to: its menu commands, its dialog bars, its timers and the
+// window messages it handles itself.
+
+#include <cstdint>
+
+#include "platform/Messages.h"
+#include "platform/Window.h"
+
+namespace childframe {
+
+// Menu commands of the connection.
+inline constexpr std::uint32_t kCommandConnectMainSite = 30004;
+inline constexpr std::uint32_t kCommandDisconnectAll = 30005;
+inline constexpr std::uint32_t kCommandAutoConnect = 30046;
+// Writes the version list of the program files (Ctrl+Alt+Shift+F11).
+inline constexpr std::uint32_t kCommandWriteVersionList = 26106;
+// The frame's dialog bar that receives forwarded answers.
+inline constexpr int kAnswerBarId = 4097;
+// Print and print preview, sent on to the active view.
+inline constexpr std::uint32_t kCommandPrint = 57607;
+inline constexpr std::uint32_t kCommandPrintPreview = 57609;
+// The communication settings of the main connection.
+inline constexpr std::uint32_t kCommandCommSettings = 30022;
+// The information-grade dialog from the menu ("连接到资讯...").
+inline constexpr std::uint32_t kCommandConnectInfo = 30034;
+// The main-menu page, opened for a keyboard entry without a command.
+inline constexpr std::int32_t kCommandMainMenuPage = 30121;
+// The frame's timers: the delayed update check (once, 30 s after start-up) and the pop-up
+// information prompt (first after 10 s, then every 60 s); a page that closes by itself uses the
+// frame's own closing timer (ClosingTimerId, 10 s).
+inline constexpr platform::TimerId kUpdateCheckTimer = 8;
+inline constexpr platform::TimerId kInfoPromptTimer = 10;
+inline constexpr int kUpdateCheckDelayMs = 30000;
+inline constexpr int kInfoPromptFirstMs = 10000;
+inline constexpr int kInfoPromptPeriodMs = 60000;
+inline constexpr int kClosingDelayMs = 10000;
+// The menu-character message that Alt with a character sends to the frame.
+inline constexpr platform::MessageId kMsgMenuChar = 0x0120;
+// The caption message that the frame drops.
+inline constexpr platform::MessageId kMsgSetText = 0x000C;
+
+}  // namespace childframe

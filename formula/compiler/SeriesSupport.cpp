@@ -95,6 +95,15 @@ void ResetValues(FormulaValue* values, std::int32_t count, double fill) {
   for (std::int32_t i = 0; i < count; ++i) values[i].SetValue(fill);
 }
 
+void CopyValues(FormulaValue* to, const FormulaValue* from, std::int32_t count) {
+  if (to == nullptr || from == nullptr || count <= 0) return;
+  if (ValueCommandTable::Count() == 0) {
+    for (std::int32_t i = 0; i < count; ++i) to[i].SetValue(from[i].GetValue());
+    return;
+  }
+  for (std::int32_t i = 0; i < count; ++i) to[i].CopyFrom(&from[i]);
+}
+
 void FillInvalidInts(std::int32_t* ints, std::int32_t count) {
   if (ints == nullptr) return;
   for (std::int32_t i = 0; i < count; ++i) ints[i] = kInvalidInt;

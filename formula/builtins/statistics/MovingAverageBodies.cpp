@@ -124,44 +124,23 @@ void AverageByPeriod(const EvaluatedArg& data, double period, const SeriesBuffer
   }
 }
 
-// The recursions of EMA and SMA over bars start ... count - 1, each in a function of its own so that
-// the average stays in a register; the last average, or nothing when no bar was present.
-[[gnu::noinline]] std::optional<double> ExponentialRecursion(const FormulaValue* x, std::int32_t start,
-                                                             std::int32_t count, double n, FormulaValue* out) {
+// The recursion of EMA and SMA over bars start ... count - 1: each present value x (cleaned) gives
+// the average next(x, previous average), the first one next(x, x); with writeSeed false the first
+// present bar only seeds the average and its slot stays empty. A function of its own, so that the
+// average stays in a register; the last average, or nothing when no bar was present.
+template <class Next>
+[[gnu::noinline]] std::optional<double> RunRecursion(const FormulaValue* x, std::int32_t start, std::int32_t count,
+                                                     bool writeSeed, FormulaValue* out, Next next) {
   bool first = true;
   double average = 0.0;
   for (std::int32_t i = start; i < count; ++i) {
     const double raw = x[i].GetValue();
     if (!IsPresent(raw)) continue;
     const double value = Cleaned(raw);
-    const double previous = first ? value : average;
+    average = next(value, first ? value : average);
+    const bool seed = first;
     first = false;
-    average = (value + value + previous * (n - 1.0)) / (n + 1.0);
-    out[i].SetValue(average);
-  }
-  if (first) return std::nullopt;
-  return average;
-}
-
-[[gnu::noinline]] std::optional<double> WeightedRecursion(const FormulaValue* x, std::int32_t start, std::int32_t count,
-                                                          std::int32_t n, std::int32_t m, FormulaValue* out) {
-  const double length = n;
-  const double weight = m;
-  const double rest = static_cast<double>(n) - static_cast<double>(m);
-  bool first = true;
-  double average = 0.0;
-  for (std::int32_t i = start; i < count; ++i) {
-    const double raw = x[i].GetValue();
-    if (!IsPresent(raw)) continue;
-    const double value = Cleaned(raw);
-    if (first) {
-      // The first present bar only seeds the average; its own slot stays empty.
-      average = (value * weight + value * rest) / length;
-      first = false;
-      continue;
-    }
-    average = (value * weight + average * rest) / length;
-    out[i].SetValue(average);
+    if (!seed || writeSeed) out[i].SetValue(average);
   }
   if (first) return std::nullopt;
   return average;
@@ -271,7 +250,9 @@ FormulaValue* BuiltinEMA(FormulaValue* result, CExpression* formula, FormulaArgL
   if (out == nullptr) return Yield(result, InvalidValue);
 
   const double n = period;
-  const std::optional<double> last = ExponentialRecursion(data.Values(), SeriesSkipCount(target, 0), count, n, out);
+  const std::optional<double> last =
+      RunRecursion(data.Values(), SeriesSkipCount(target, 0), count, true, out,
+                   [n](double value, double previous) { return (value + value + previous * (n - 1.0)) / (n + 1.0); });
   if (last.has_value()) target->scalar.SetValue(*last);
   return Yield(result, SeriesResult);
 }
@@ -339,7 +320,12 @@ FormulaValue* BuiltinSMA(FormulaValue* result, CExpression* formula, FormulaArgL
   FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
 
-  const std::optional<double> last = WeightedRecursion(data.Values(), SeriesSkipCount(target, 0), count, n, m, out);
+  const double length = n;
+  const double weight = m;
+  const double rest = static_cast<double>(n) - static_cast<double>(m);
+  const std::optional<double> last =
+      RunRecursion(data.Values(), SeriesSkipCount(target, 0), count, false, out,
+                   [=](double value, double previous) { return (value * weight + previous * rest) / length; });
   if (last.has_value()) target->scalar.SetValue(*last);
   return Yield(result, SeriesResult);
 }

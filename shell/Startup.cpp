@@ -30,6 +30,7 @@
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/BarCache.h"
 #include "charts/draw/CChartDC.h"
+#include "charts/trend/TrendCutMakers.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
@@ -277,6 +278,7 @@ void CTerminalStartup::CreateMainFrame() {
   childframe::SetConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
   InstallMarketRequestRoad();
   InstallPageViewRoad();
+  charts::InstallTrendCutMakers();
   // The page kinds and the page commands of the menu.
   settings::SetSystemPageNameTest(&pages::IsSystemPageKindName);
   m_docManager = std::make_unique<pages::CZQDocManager>();
@@ -363,6 +365,7 @@ void CTerminalStartup::Shutdown() {
   pages::CloseAllPages(nullptr);
   m_frame.reset();
   shell::InstallPageCommandHook({});
+  charts::RemoveTrendCutMakers();
   pages::InstallDocManager(nullptr);
   m_docManager.reset();
   controls::ShutDownControlServices();

@@ -8,7 +8,6 @@
 #include "childframe/RequestTag.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/Archive.h"
-#include "platform/ByteWriter.h"
 #include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
 
@@ -20,15 +19,7 @@ namespace {
 constexpr std::uint32_t kIndexCutTrendBits = 0x40;
 constexpr std::uint32_t kIndexCutVolumeBits = 0x88080;
 constexpr std::uint32_t kIndexCutIndicatorBits = 0xA8080;
-constexpr std::size_t kIndexCutRequestBytes = 28;
 // Keys.
-constexpr int kIndexKeyEscape = 27;
-constexpr int kIndexKeyEnd = 35;
-constexpr int kIndexKeyHome = 36;
-constexpr int kIndexKeyLeft = 37;
-constexpr int kIndexKeyUp = 38;
-constexpr int kIndexKeyRight = 39;
-constexpr int kIndexKeyDown = 40;
 // Colour items of the title line.
 constexpr int kIndexCutBackground = 4;
 constexpr int kIndexCutPriceLine = 30;
@@ -154,18 +145,8 @@ childframe::RequestBuffer CCutMajorIndexADLBBI::BuildRequest(const foundation::C
                                                              int, childframe::StockItemList& items) {
   if (stock == nullptr) stock = m_stockRecord.get();
   if (stock == nullptr) return {};
-  childframe::RequestBuffer request(kIndexCutRequestBytes);
-  platform::ByteWriter writer(request);
-  writer.WriteU16LE(m_requestType);
-  writer.WriteI8(tag);
-  writer.WriteU8(0);
-  writer.WriteU32LE(RequestKey());
-  foundation::WriteStockCode(writer, stock->Code());
-  writer.WriteU16LE(1);
-  writer.WriteU16LE(0);
-  foundation::WriteStockCode(writer, stock->Code());
   items.push_back(stock);
-  return writer.Ok() ? request : childframe::RequestBuffer{};
+  return BuildMinuteRequest(m_requestType, tag, RequestKey(), stock->Code());
 }
 
 void CCutMajorIndexADLBBI::RequestData() {
@@ -246,11 +227,7 @@ void CCutMajorIndexADLBBI::MoveCursor(int index, views::CZQView* view) {
   if (index == m_cursor) return;
   m_cursor = index;
   if (index < 0) return;
-  if (auto* adl = dynamic_cast<CDrawTMajorIndexADL*>(m_indicator)) {
-    adl->MoveCursor(index, view);
-  } else if (m_indicator != nullptr) {
-    m_indicator->MoveCursor(index, view);
-  }
+  if (m_indicator != nullptr) m_indicator->MoveCursor(index, view);
   if (m_trend != nullptr) m_trend->MoveCursor(index, view);
   if (m_volume != nullptr) m_volume->MoveCursor(index, view);
   if (view != nullptr) view->InvalidateObject(this);
@@ -261,48 +238,39 @@ int CCutMajorIndexADLBBI::OnCursorKey(int key, int repeat, std::uint32_t flags, 
   const int last = m_day.DataCount() - 1;
   const int first = m_trend != nullptr ? m_trend->FirstVisible() : 0;
   const int lastVisible = m_trend != nullptr ? first + m_trend->VisibleCount() - 1 : last;
-  const int quarter = std::max(1, (m_trend != nullptr ? m_trend->VisibleCount() : 0) / 4);
   settings::CSysConfig* config = settings::GetSysConfig();
   switch (key) {
-    case kIndexKeyEscape:
+    case kTrendKeyEscape:
       if (config != nullptr) config->ClearFlags(kCrossCursorOn, 0);
       if (m_cursor < 0) return 0;
       MoveCursor(-1, view);
       return 1;
-    case kIndexKeyUp:
-    case kIndexKeyDown: return OnKeyDown(key, static_cast<int>(flags), view);
+    case kTrendKeyUp:
+    case kTrendKeyDown: return OnKeyDown(key, static_cast<int>(flags), view);
     default: break;
   }
   if (last < 0) return 0;
   int target = m_cursor;
   if (m_cursor < 0) {
     switch (key) {
-      case kIndexKeyEnd: target = std::min(lastVisible, last); break;
-      case kIndexKeyHome: target = first; break;
-      case kIndexKeyLeft: target = std::min(lastVisible, last); break;
-      case kIndexKeyRight: target = first; break;
+      case kTrendKeyEnd: target = std::min(lastVisible, last); break;
+      case kTrendKeyHome: target = first; break;
+      case kTrendKeyLeft: target = std::min(lastVisible, last); break;
+      case kTrendKeyRight: target = first; break;
       default: return 0;
     }
-    if ((key == kIndexKeyLeft || key == kIndexKeyRight) && config != nullptr) config->SetFlags(kCrossCursorOn, 0);
-  } else {
-    switch (key) {
-      case kIndexKeyEnd: target = ctrl ? last : std::min(lastVisible, last); break;
-      case kIndexKeyHome: target = ctrl ? 0 : first; break;
-      case kIndexKeyLeft:
-        if (m_cursor == 0 && first == 0) return 0;
-        target = std::max(0, m_cursor - (ctrl ? quarter : 1));
-        break;
-      case kIndexKeyRight: target = std::min(last, m_cursor + (ctrl ? quarter : 1)); break;
-      default: return 0;
-    }
+    if ((key == kTrendKeyLeft || key == kTrendKeyRight) && config != nullptr) config->SetFlags(kCrossCursorOn, 0);
+  } else if (!StepTrendCursor(key, ctrl, m_cursor, first, m_trend != nullptr ? m_trend->VisibleCount() : last + 1, last,
+                              target)) {
+    return 0;
   }
   MoveCursor(target, view);
   return 1;
 }
 
 int CCutMajorIndexADLBBI::OnKeyDown(int key, int, views::CZQView* view) {
-  if (key != kIndexKeyUp && key != kIndexKeyDown) return 0;
-  const int level = std::clamp(std::max(0, m_zoomLevel) + (key == kIndexKeyUp ? 1 : -1), 0, kMaxTrendZoomLevel);
+  if (key != kTrendKeyUp && key != kTrendKeyDown) return 0;
+  const int level = std::clamp(std::max(0, m_zoomLevel) + (key == kTrendKeyUp ? 1 : -1), 0, kMaxTrendZoomLevel);
   if (level == m_zoomLevel) return 1;
   m_zoomLevel = level;
   for (CDrawTechKLine* pane : {static_cast<CDrawTechKLine*>(m_trend), static_cast<CDrawTechKLine*>(m_volume),

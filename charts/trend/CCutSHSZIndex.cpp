@@ -12,7 +12,6 @@
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/Archive.h"
-#include "platform/ByteWriter.h"
 #include "settings/CurrentStock.h"
 
 namespace charts {
@@ -20,18 +19,10 @@ namespace {
 
 [[maybe_unused]] const bool kShszCutRegistered = platform::RegisterRuntimeClass(&CCutSHSZIndex::kRuntimeClass);
 
-constexpr std::size_t kShszRequestBytes = 28;
 constexpr int kShszNameColour = 6;
 constexpr int kShszUpColour = 9;
 constexpr int kShszDownColour = 10;
 constexpr int kShszFlatColour = 11;
-constexpr int kShszKeyEscape = 27;
-constexpr int kShszKeyEnd = 35;
-constexpr int kShszKeyHome = 36;
-constexpr int kShszKeyLeft = 37;
-constexpr int kShszKeyUp = 38;
-constexpr int kShszKeyRight = 39;
-constexpr int kShszKeyDown = 40;
 
 std::string ShszFixed(std::int64_t value, int unit) {
   char text[32];
@@ -124,17 +115,9 @@ void CCutSHSZIndex::RequestData() {
   childframe::StockItemList items;
   childframe::RequestList requests;
   for (std::size_t index = 0; index < 2; ++index) {
-    childframe::RequestBuffer request(kShszRequestBytes);
-    platform::ByteWriter writer(request);
-    writer.WriteU16LE(kMinuteAnswerPrices);
-    writer.WriteI8(tag);
-    writer.WriteU8(0);
-    writer.WriteU32LE(m_trend[index]->RequestKey());
-    foundation::WriteStockCode(writer, m_records[index]->Code());
-    writer.WriteU16LE(1);
-    writer.WriteU16LE(0);
-    foundation::WriteStockCode(writer, m_records[index]->Code());
-    if (!writer.Ok()) continue;
+    childframe::RequestBuffer request =
+        BuildMinuteRequest(kMinuteAnswerPrices, tag, m_trend[index]->RequestKey(), m_records[index]->Code());
+    if (request.empty()) continue;
     requests.push_back(std::move(request));
     items.push_back(m_records[index].get());
   }
@@ -246,14 +229,12 @@ int CCutSHSZIndex::OnCursorKey(int key, int repeat, std::uint32_t flags, views::
   const bool ctrl = (flags & childframe::kKeyModifierCtrl) != 0;
   const int last = m_days[0].DataCount() - 1;
   const int first = m_trend[0]->FirstVisible();
-  const int lastVisible = first + m_trend[0]->VisibleCount() - 1;
-  const int quarter = std::max(1, m_trend[0]->VisibleCount() / 4);
   int target = m_cursor;
   switch (key) {
-    case kShszKeyEscape: MoveCursor(-1, view); return 0;
-    case kShszKeyUp:
-    case kShszKeyDown: {
-      const int level = std::clamp(std::max(0, m_zoomLevel) + (key == kShszKeyUp ? 1 : -1), 0, kMaxTrendZoomLevel);
+    case kTrendKeyEscape: MoveCursor(-1, view); return 0;
+    case kTrendKeyUp:
+    case kTrendKeyDown: {
+      const int level = std::clamp(std::max(0, m_zoomLevel) + (key == kTrendKeyUp ? 1 : -1), 0, kMaxTrendZoomLevel);
       if (level != m_zoomLevel) {
         m_zoomLevel = level;
         for (std::size_t slot = 0; slot < 2; ++slot) {
@@ -263,14 +244,9 @@ int CCutSHSZIndex::OnCursorKey(int key, int repeat, std::uint32_t flags, views::
       }
       return 1;
     }
-    case kShszKeyEnd: target = ctrl ? last : std::min(lastVisible, last); break;
-    case kShszKeyHome: target = ctrl ? 0 : first; break;
-    case kShszKeyLeft:
-      if (m_cursor <= 0 && first == 0) return 0;
-      target = std::max(0, m_cursor - (ctrl ? quarter : 1));
+    default:
+      if (!StepTrendCursor(key, ctrl, m_cursor, first, m_trend[0]->VisibleCount(), last, target)) return 0;
       break;
-    case kShszKeyRight: target = std::clamp(m_cursor + (ctrl ? quarter : 1), 0, std::max(0, last)); break;
-    default: return 0;
   }
   if (last < 0) return 0;
   MoveCursor(target, view);

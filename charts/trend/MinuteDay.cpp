@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
 
 namespace charts {
 namespace {
@@ -41,6 +42,21 @@ std::size_t MinuteRecordBytes(std::uint16_t type) {
 }
 
 }  // namespace
+
+childframe::RequestBuffer BuildMinuteRequest(std::uint16_t type, std::int8_t tag, std::uint32_t key,
+                                             const foundation::StockCode& code) {
+  childframe::RequestBuffer request(28);
+  platform::ByteWriter writer(request);
+  writer.WriteU16LE(type);
+  writer.WriteI8(tag);
+  writer.WriteU8(0);
+  writer.WriteU32LE(key);
+  foundation::WriteStockCode(writer, code);
+  writer.WriteU16LE(1);
+  writer.WriteU16LE(0);
+  foundation::WriteStockCode(writer, code);
+  return writer.Ok() ? request : childframe::RequestBuffer{};
+}
 
 bool ReadMinuteAnswerHead(std::span<const std::byte> answer, MinuteAnswerHead& head) {
   if (answer.size() < kMinuteAnswerRecords) return false;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "charts/trend/TrendData.h"
+#include "childframe/CodeListRequest.h"
+#include "foundation/StockCode.h"
 
 namespace charts {
 
@@ -47,6 +49,11 @@ bool ReadMinuteAnswerHead(std::span<const std::byte> answer, MinuteAnswerHead& h
 // The minute fields of a real-time row of an index (StockCode, common block, type block); false
 // when the row is too short.
 bool ReadMinuteUpdate(std::span<const std::byte> row, MinuteUpdate& update);
+
+// The 28-byte request for one instrument's minute answer of the type: type, tag, a zero kind
+// byte, the requester key the answer echoes, the code, a record count of 1 and the code again.
+childframe::RequestBuffer BuildMinuteRequest(std::uint16_t type, std::int8_t tag, std::uint32_t key,
+                                             const foundation::StockCode& code);
 
 class MinuteDay {
  public:

@@ -64,3 +64,35 @@ struct TrendScaleState {
 };
 
 }  // namespace charts
+
+namespace charts {
+
+// The keys that move a trend cursor.
+inline constexpr int kTrendKeyEscape = 27;
+inline constexpr int kTrendKeyEnd = 35;
+inline constexpr int kTrendKeyHome = 36;
+inline constexpr int kTrendKeyLeft = 37;
+inline constexpr int kTrendKeyUp = 38;
+inline constexpr int kTrendKeyRight = 39;
+inline constexpr int kTrendKeyDown = 40;
+
+// Where a shown cursor goes for End, Home, Left and Right (with Ctrl: the ends, or a quarter of
+// the visible points), within the points 0 .. last; false for other keys and for Left at the
+// very start.
+inline bool StepTrendCursor(int key, bool ctrl, int cursor, int firstVisible, int visibleCount, int last,
+                            int& target) {
+  const int lastVisible = firstVisible + visibleCount - 1;
+  const int step = ctrl ? (visibleCount / 4 > 1 ? visibleCount / 4 : 1) : 1;
+  switch (key) {
+    case kTrendKeyEnd: target = ctrl ? last : (lastVisible < last ? lastVisible : last); return true;
+    case kTrendKeyHome: target = ctrl ? 0 : firstVisible; return true;
+    case kTrendKeyLeft:
+      if (cursor <= 0 && firstVisible == 0) return false;
+      target = cursor - step < 0 ? 0 : cursor - step;
+      return true;
+    case kTrendKeyRight: target = cursor + step > last ? last : cursor + step; return true;
+    default: return false;
+  }
+}
+
+}  // namespace charts

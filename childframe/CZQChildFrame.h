@@ -21,6 +21,7 @@
 #include "platform/LiveTokens.h"
 #include "settings/CMainHost.h"
 #include "shell/CChildFrameBase.h"
+#include "shell/MenuCommands.h"
 
 #include "foundation/InfoPackets.h"
 
@@ -32,12 +33,6 @@ namespace childframe {
 
 struct StartupRequestGroups;
 
-// Menu commands of the connection.
-inline constexpr std::uint32_t kCommandConnectMainSite = 30004;
-inline constexpr std::uint32_t kCommandDisconnectAll = 30005;
-inline constexpr std::uint32_t kCommandAutoConnect = 30046;
-// Writes the version list of the program files (Ctrl+Alt+Shift+F11).
-inline constexpr std::uint32_t kCommandWriteVersionList = 26106;
 // The frame's dialog bar that receives forwarded answers.
 inline constexpr int kAnswerBarId = 4097;
 // Offsets of ORV_GET_ORVMAIN's sub-codes: a connection that came up in relay mode, a login reply
@@ -54,8 +49,10 @@ inline constexpr std::size_t kMaxQueuedServerPrompts = 16;
 // The record of "ORV WINDOW DATA EXCHANGE".
 struct WindowDataExchange {
   std::int32_t code = 0;
-  std::intptr_t a = 0;  // 0x10002: the request packet's address
-  std::intptr_t b = 0;  // 0x10002: its length
+  // 0x10001: the kind of key message; 0x10002: the request packet's address.
+  std::intptr_t kindOrAddress = 0;
+  // 0x10001: the key; 0x10002: the packet's length.
+  std::intptr_t keyOrLength = 0;
 };
 
 class CZQChildFrame : public shell::CChildFrameBase,

@@ -20,7 +20,7 @@ const DataSourceReaders kSourceReaders{
 
 void InstallSourceReaders() {
   InstallDataSourceReaders(&kSourceReaders);
-  SetLinkedSourceHook([](CZQDataSource* source, std::int32_t slot) { return source->GetLinkedSource(slot); });
+  InstallLinkedSourceHook([](CZQDataSource* source, std::int32_t slot) { return source->GetLinkedSource(slot); });
 }
 
 void RegisterRuntimeBodies() {

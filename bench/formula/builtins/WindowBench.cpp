@@ -214,7 +214,7 @@ void Register(const std::string& function, int window, const char* kind, Loop lo
 }  // namespace
 
 int main(int argc, char** argv) {
-  InstallHostAllocator(StandardHostAllocator());
+  foundation::InstallHostAllocator(StandardHostAllocator());
   InstallDataSourceReaders(&kReaders);
   // The prices are made before the first benchmark, so that it does not pay for them.
   benchmark::DoNotOptimize(Prices().data());

@@ -96,8 +96,8 @@ platform::WindowHandle GetRelayWindow() { return g_relayWindow; }
 void UpdateConnectionIndicator(double value) {
   g_indicator = value;
   if (IndicatorSink()) IndicatorSink()(value);
-  if (CTrayIndicator* tray = GetTrayIndicator()) {
-    tray->SetIcon(foundation::GetCommManager().CountConnected() > 0);
+  if (const TrayIndicator& tray = GetTrayIndicator()) {
+    tray(foundation::GetCommManager().CountConnected() > 0);
   }
 }
 double LastConnectionIndicator() { return g_indicator; }

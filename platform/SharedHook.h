@@ -10,6 +10,30 @@
 
 namespace platform {
 
+// A record of hooks (a struct of std::function members) installed and read the same way.
+template <typename Record>
+class SharedRecord {
+ public:
+  void Install(Record record) {
+    auto installed = std::make_shared<const Record>(std::move(record));
+    std::lock_guard lock(m_mutex);
+    m_record = std::move(installed);
+  }
+  void Remove() {
+    std::lock_guard lock(m_mutex);
+    m_record.reset();
+  }
+  // The installed record, or null.
+  std::shared_ptr<const Record> Get() const {
+    std::lock_guard lock(m_mutex);
+    return m_record;
+  }
+
+ private:
+  mutable std::mutex m_mutex;
+  std::shared_ptr<const Record> m_record;
+};
+
 template <typename Signature>
 class SharedHook {
  public:

@@ -19,7 +19,7 @@ const DataSourceReaders kSourceReaders{
 }  // namespace
 
 void InstallSourceReaders() {
-  InstallDataSourceReaders(&kSourceReaders);
+  InstallDataSourceReaders(kSourceReaders);
   InstallLinkedSourceHook([](CZQDataSource* source, std::int32_t slot) { return source->GetLinkedSource(slot); });
 }
 

@@ -215,7 +215,7 @@ void Register(const std::string& function, int window, const char* kind, Loop lo
 
 int main(int argc, char** argv) {
   foundation::InstallHostAllocator(StandardHostAllocator());
-  InstallDataSourceReaders(&kReaders);
+  InstallDataSourceReaders(kReaders);
   // The prices are made before the first benchmark, so that it does not pay for them.
   benchmark::DoNotOptimize(Prices().data());
   const std::vector<int> windows = {5, 60, 250};

@@ -59,7 +59,7 @@ inline const formula::DataSourceReaders* FakeReaders() {
 // installs its own at start-up); the series pool is made with the allocator in place.
 inline void InstallBodyTestEnvironment() {
   foundation::InstallHostAllocator(formula::StandardHostAllocator());
-  formula::InstallDataSourceReaders(FakeReaders());
+  formula::InstallDataSourceReaders(*FakeReaders());
   formula::SeriesBuffer warmUp;
   warmUp.Allocate(1, formula::InvalidValue);
 }

@@ -2,7 +2,8 @@
 // The part of a page record that decides whether a closing page is written back: its name, the
 // no-overwrite flag (stored with the record under "不可覆盖"; non-zero: the stored record and page
 // file are not written over) and the count of layout changes made since the record was built
-// (never stored). The page store keeps the whole record; these rules read and set only this part.
+// (never stored), and the command id of the page kind that opens it (26043 for a page file of its
+// own). The page store keeps the whole record; these rules read and set only this part.
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,7 @@ class CPageInfo {
   std::string m_pageName;
   std::int32_t m_noOverwrite = 0;
   std::int32_t m_changeCount = 0;
+  std::int32_t m_pageId = 26043;
 
   // Asks "确定是否保存？" (Yes/No, No the default) when the page has layout changes, is not
   // already marked no-overwrite and is not a system page; any answer but Yes marks it

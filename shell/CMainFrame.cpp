@@ -10,6 +10,8 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 
+#include <utility>
+
 #include "controls/AboutDialogs.h"
 #include "controls/PPTooltip.h"
 #include "foundation/CommManager.h"
@@ -96,7 +98,24 @@ class CMainMessageWindow : public platform::Window {
 
 constexpr std::int32_t kRightFunction20 = 20;
 
+shell::PageCommandHook& InstalledPageCommandHook() {
+  static shell::PageCommandHook hook;
+  return hook;
+}
+
 }  // namespace
+
+namespace shell {
+
+void InstallPageCommandHook(PageCommandHook hook) { InstalledPageCommandHook() = std::move(hook); }
+
+bool RunPageCommand(std::uint32_t command, QWidget* parent) {
+  if (const PageCommandHook& hook = InstalledPageCommandHook()) return hook(command, parent);
+  platform::MessageBox(parent, "页面功能暂不可用");
+  return false;
+}
+
+}  // namespace shell
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("CMainFrame"));
@@ -215,6 +234,15 @@ void CMainFrame::SendToActivePage(std::uint32_t command) {
 
 void CMainFrame::BuildMenus() {
   QMenu* system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
+  const std::pair<const char*, std::uint32_t> pageCommands[] = {
+      {"新建页面(&N)", 57600}, {"打开页面(&O)...", 57601}, {"保存页面(&V)", 57603},
+      {"页面另存为(&A)...", 57604}, {"关闭页面(&L)", 57602}};
+  for (const auto& [text, command] : pageCommands) {
+    const std::uint32_t id = command;
+    connect(system->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+            [this, id] { shell::RunPageCommand(id, this); });
+  }
+  system->addSeparator();
   QAction* connectSite = system->addAction(QStringLiteral("连接主站(&C)..."));
   connect(connectSite, &QAction::triggered, this,
           [this] { SendToActivePage(kCommandConnectMainSite); });

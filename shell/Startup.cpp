@@ -34,6 +34,9 @@
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/ReceivedFiles.h"
+#include "pages/CZQDoc.h"
+#include "pages/CZQDocManager.h"
+#include "pages/CZQMultiDocTemplate.h"
 #include "platform/Profile.h"
 #include "settings/BlockUpdateThread.h"
 #include "settings/CMainHost.h"
@@ -230,10 +233,34 @@ void CTerminalStartup::CreateMainFrame() {
   CMainFrame* frame = m_frame.get();
   childframe::SetConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
   InstallMarketRequestRoad();
+  // The page kinds and the page commands of the menu.
+  settings::SetSystemPageNameTest(&pages::IsSystemPageKindName);
+  m_docManager = std::make_unique<pages::CZQDocManager>();
+  m_docManager->RegisterSystemTemplates();
+  pages::InstallDocManager(m_docManager.get());
+  shell::InstallPageCommandHook(&pages::RunPageFileCommand);
   if (m_probe) m_probeDriver = std::make_unique<CStartupProbe>(*m_frame);
 }
 
 void CTerminalStartup::OpenFirstPage() {
+  // The start pages; their first show waits until the program's data are up.
+  m_docManager->SetFirstShowDeferred(true);
+  childframe::CZQChildFrame* start = m_docManager->OpenStartPages();
+  m_docManager->SetFirstShowDeferred(false);
+  if (start != nullptr) {
+    m_firstPage = start;
+    // The first page fills the page area.
+    if (auto* window = qobject_cast<QMdiSubWindow*>(start->parentWidget())) window->showMaximized();
+  } else {
+    foundation::WriteRunLog("启动首页未能打开：" + m_docManager->LastError());
+    OpenEmptyPage();
+  }
+  m_firstPage->StartUp();
+  // The start-up options of the page frame, relayed by the main frame: the formula library.
+  platform::SendMessage(m_frame->MessageHandle(), shell::GetOrvMainMessage(), shell::GetOrvMainMessage(), 0);
+}
+
+void CTerminalStartup::OpenEmptyPage() {
   auto* page = new childframe::CZQChildFrame;
   auto* view = new views::CZQBaseView(page);
   auto* layout = new QVBoxLayout(page);
@@ -247,10 +274,9 @@ void CTerminalStartup::OpenFirstPage() {
   view->OnActivateView(true);
   // The first page fills the page area.
   if (QMdiSubWindow* window = m_frame->AddPageFrame(page)) window->showMaximized();
+  // The empty page is a page document too: it can be saved and closed like any page.
+  pages::CZQDoc::Attach(*page, {view}, nullptr);
   m_firstPage = page;
-  page->StartUp();
-  // The start-up options of the page frame, relayed by the main frame: the formula library.
-  platform::SendMessage(m_frame->MessageHandle(), shell::GetOrvMainMessage(), shell::GetOrvMainMessage(), 0);
 }
 
 void CTerminalStartup::ShowFirstPage() {
@@ -279,7 +305,13 @@ void CTerminalStartup::Shutdown() {
   childframe::SetConnectionIndicatorSink({});
   m_probeDriver.reset();
   m_publisher.reset();
+  // The pages close as at any close, so that a page opened by name is written back.
+  pages::SetShuttingDown(true);
+  pages::CloseAllPages(nullptr);
   m_frame.reset();
+  shell::InstallPageCommandHook({});
+  pages::InstallDocManager(nullptr);
+  m_docManager.reset();
   controls::ShutDownControlServices();
 }
 

@@ -11,7 +11,9 @@
 //   InstallFormulaEngine  built-in bodies, host allocator, data source, formula-map look-ups
 //   CreateMainFrame    the main frame and what it installs (byte blocks, main window, the
 //                      request road of the configuration, the connection indicator)
-//   OpenFirstPage      the first page frame: its data start-up, then the formula library
+//   OpenFirstPage      the start pages of "FilterMenu.cfg" through the document manager (an empty
+//                      page while their kinds are not there yet), the first frame's data
+//                      start-up, then the formula library
 //   ShowFirstPage      the window shown, its layout restored, connecting begun
 //   Shutdown           timers, formula temporary files, the code-table worker, the connections,
 //                      the page frame's clean-up, the ex-rights mode written back
@@ -36,6 +38,10 @@ namespace views {
 class CFrameCodeList;
 }  // namespace views
 
+namespace pages {
+class CZQDocManager;
+}  // namespace pages
+
 namespace startup {
 
 class CStartupProbe;
@@ -56,6 +62,8 @@ class CTerminalStartup {
   void InstallDataHooks();
   void CreateMainFrame();
   void OpenFirstPage();
+  // The page shown while the start pages' kinds are not there yet: a frame with an empty view.
+  void OpenEmptyPage();
   void ShowFirstPage();
   void Shutdown();
 
@@ -64,6 +72,7 @@ class CTerminalStartup {
   QStringList m_words;  // command-line words beginning with '-' or '/', without it
   bool m_probe = false;
   std::unique_ptr<CMainFrame> m_frame;
+  std::unique_ptr<pages::CZQDocManager> m_docManager;
   std::unique_ptr<foundation::CWindowRecordPublisher> m_publisher;
   std::unique_ptr<CStartupProbe> m_probeDriver;
   childframe::CZQChildFrame* m_firstPage = nullptr;

@@ -15,6 +15,8 @@
 #include "foundation/StockCode.h"
 #include "marketdata/RealTimeRows.h"
 #include "marketdata/StockLookup.h"
+#include "pages/CZQDoc.h"
+#include "pages/CZQDocManager.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/MessageBox.h"
@@ -177,6 +179,16 @@ void CStartupProbe::Run(const QString& command) {
     const formula::CFormulaNameMap* lines = formula != nullptr ? formula->GetVariables() : nullptr;
     Print("formula " + words[1].toStdString() + " " +
           (formula != nullptr ? std::to_string(lines != nullptr ? lines->Ordered().size() : 0) : std::string("-")));
+  } else if (verb == QStringLiteral("savepage") && words.size() == 2) {
+    pages::CZQDoc* document = pages::CZQDoc::OfFrame(childframe::GetActiveChildFrame());
+    const bool saved = document != nullptr && document->OnSaveDocument(words[1].toStdString());
+    Print(saved ? "savepage 1" : "savepage 0 " + (document != nullptr ? document->LastError() : std::string("-")));
+  } else if (verb == QStringLiteral("openpage") && words.size() == 2) {
+    pages::CZQDocManager* manager = pages::GetDocManager();
+    const bool opened = manager != nullptr && manager->OpenDocumentFile(words[1].toStdString()) != nullptr;
+    Print(opened ? "openpage 1" : "openpage 0 " + (manager != nullptr ? manager->LastError() : std::string("-")));
+  } else if (verb == QStringLiteral("pages")) {
+    Print("pages " + std::to_string(pages::OpenPageFrames().size()));
   } else if (verb == QStringLiteral("quit")) {
     m_frame.close();
   } else {

@@ -18,6 +18,10 @@
 //   pinyin <letters>        pinyin <letters> <code> <name> of the first instrument found, or -
 //   formula <name>          formula <name> <number of its named lines and variables>, or -
 //                           when no compiled indicator of that name is published
+//   savepage <path>         savepage 1 once the active page is saved to the page file, else
+//                           savepage 0 <reason>
+//   openpage <path>         openpage 1 once the page file opened in a page, else openpage 0 <reason>
+//   pages                   pages <number of open page frames>
 //   quit                    closes the main frame (through its usual shutdown)
 
 #include <QtCore/QObject>

@@ -60,6 +60,38 @@ about=$(xdotool search --sync --onlyvisible --name "关于" | head -n 1)
 shot 01b-about-dialog
 xdotool windowfocus --sync "$about" key Return
 xdotool windowfocus --sync "$window"
+# The dialogs of the 工具 and 帮助 menus, each closed again with Escape. The menus open with their
+# first item active.
+dialog() {
+  local name=$1 title=$2 keys=$3 found
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 $keys
+  found=$(xdotool search --sync --onlyvisible --name "$title" | head -n 1)
+  sleep 0.5
+  shot "$name"
+  xdotool windowfocus --sync "$found" key Escape
+}
+dialog 01c-sector-editor "自定义板块" "alt+t Return"
+dialog 01d-batch-to-watch-list "批量操作" "alt+t Down Return"
+dialog 01e-sector-arithmetic "板块组合计算" "alt+t u"
+dialog 01f-tip-of-the-day "每日提示" "alt+h t"
+xdotool windowfocus --sync "$window"
+# 系统 with the page commands; 打开页面: the page-file picker, which lists the page files "*.qte"
+# of the page folder. A page file chosen there opens only once its page kind is there; the message
+# says so.
+xdotool key --delay 300 alt+s
+shot 01g-system-menu
+xdotool key Escape
+mkdir -p SelfDir && printf '\001\000' > SelfDir/cut.qte
+xdotool key --delay 300 alt+s o
+picker=$(xdotool search --sync --onlyvisible --name "打开页面文件" | head -n 1)
+shot 01h-open-page-file
+xdotool windowfocus --sync "$picker" type --delay 50 "cut.qte"
+xdotool key --delay 300 Return
+refused=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
+shot 01i-page-file-refused
+xdotool windowfocus --sync "$refused" key Return
+xdotool windowfocus --sync "$window"
 # No window manager runs in the virtual display: the user's way out is the menu, 系统 then 退出系统.
 xdotool key --delay 300 alt+s x
 question=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)

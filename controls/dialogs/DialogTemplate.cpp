@@ -57,6 +57,11 @@ QWidget* MakeControl(const DialogItem& item, QWidget* parent) {
     case ItemKind::Static: {
       auto* label = new QLabel(text, parent);
       label->setTextFormat(Qt::PlainText);
+      // A label given room for more than one line wraps its text to the width.
+      if (item.rect.height() >= 16) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      }
       return label;
     }
     case ItemKind::Edit: {
@@ -146,7 +151,10 @@ QFont TemplateFont(const DialogTemplate& dialogTemplate) {
 
 QWidget* CreateDialogItem(const DialogItem& item, QWidget* parent, const DialogUnits& units) {
   QWidget* control = MakeControl(item, parent);
-  control->setGeometry(units.ToPixels(item.rect));
+  QRect rect = units.ToPixels(item.rect);
+  // A drop-down list's height in a template counts its open list; closed, it is one line high.
+  if (item.kind == ItemKind::ComboBox) rect.setHeight(std::min(rect.height(), control->sizeHint().height()));
+  control->setGeometry(rect);
   if (item.id != -1) SetControlId(control, item.id);
   SetItemStyle(control, item.style);
   if (item.style & item_style::kDisabled) control->setEnabled(false);

@@ -355,3 +355,15 @@ TEST_F(BaseDialog, TheHelpKeyIsAnsweredToOpenDataTip) {
 }
 
 }  // namespace
+
+// A drop-down list's template height includes its open list: the closed box stays one line high
+// and leaves the buttons below it uncovered.
+TEST(DialogItems, ADropDownListTakesOneLineOfItsTemplateHeight) {
+  QWidget parent;
+  const controls::DialogUnits units(parent.font());
+  QWidget* combo = controls::CreateDialogItem({1, ItemKind::ComboBox, "", {0, 0, 100, 80}}, &parent, units);
+  QWidget* edit = controls::CreateDialogItem({2, ItemKind::Edit, "", {0, 0, 100, 80}}, &parent, units);
+  EXPECT_LT(combo->height(), units.ToPixelsY(20));
+  EXPECT_GT(combo->height(), 0);
+  EXPECT_EQ(edit->height(), units.ToPixelsY(80));
+}

@@ -211,6 +211,37 @@ TEST_F(TerminalTest, SkipsDamagedStartupFilesAndSaysSo) {
   EXPECT_NE(log.find("财务数据文件 " + folder + "Setting/curfinance.fin 已损坏，未读入"), std::string::npos) << log;
 }
 
+// The terminal opens its start pages from "FilterMenu.cfg" (a named page first, then the quote
+// board) and, while their page kinds are not there yet, says why in the run log and shows an empty
+// page; that page saves to a page file, and a damaged page file is refused with the reason.
+TEST_F(TerminalTest, OpensItsStartPagesAndSavesItsPage) {
+  const std::string cfg = platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/FilterMenu.cfg"));
+  EXPECT_NE(cfg.find("[启动首页]"), std::string::npos) << cfg;
+  testsupport::WriteFile("Setting/FilterMenu.cfg", platform::Utf8ToGbk("[启动首页]\n定制页面=多图组合\n报价类别=1100\n"));
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("pages");
+  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 1");
+  const std::string saved = folder + "SelfDir/first.qte";
+  terminal.Send("savepage " + saved);
+  EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+  const std::string page = testsupport::ReadFile(saved);
+  ASSERT_GE(page.size(), 4u);
+  EXPECT_EQ(page.substr(0, 4), std::string("\x01\x00\x07\x00", 4));
+  testsupport::WriteFile("SelfDir/cut.qte", page.substr(0, 3));
+  terminal.Send("openpage " + folder + "SelfDir/cut.qte");
+  const std::optional<std::string> refused = terminal.WaitForLine("openpage ");
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->rfind("openpage 0 ", 0), 0u) << *refused;
+  EXPECT_NE(refused->find("页面文件不完整"), std::string::npos) << *refused;
+  terminal.Send("pages");
+  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 1");
+  Quit(terminal);
+  const std::string log = RunLog();
+  EXPECT_NE(log.find("启动首页未能打开：「多图组合」页面暂不可用；「动态显示牌」页面暂不可用"), std::string::npos) << log;
+}
+
 // Without its formula library the terminal does not start: it says why in the run log and on
 // standard error, and ends with a failure.
 TEST_F(TerminalTest, StopsWithAClearMessageWithoutTheFormulaLibrary) {

@@ -27,6 +27,7 @@
 #include "foundation/WindowRecords.h"
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/BarCache.h"
+#include "charts/draw/CChartDC.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
@@ -255,6 +256,8 @@ void CTerminalStartup::OpenFirstPage() {
     foundation::WriteRunLog("启动首页未能打开：" + m_docManager->LastError());
     OpenEmptyPage();
   }
+  // The pen and brush that charts print with, made once with the page's data.
+  charts::CChartDC::InitPrintObjects();
   m_firstPage->StartUp();
   // The start-up options of the page frame, relayed by the main frame: the formula library.
   platform::SendMessage(m_frame->MessageHandle(), shell::GetOrvMainMessage(), shell::GetOrvMainMessage(), 0);

@@ -15,6 +15,9 @@ CODE_SUFFIXES = (".cpp", ".h")
 # "# include-only: TARGET LIBRARY..." in a CMakeLists.txt: TARGET includes headers of LIBRARY but
 # finds its symbols at run time in the program that loads it, so it must not link it.
 INCLUDE_ONLY = re.compile(r"^[ \t]*#[ \t]*include-only:[ \t]*(\S+)((?:[ \t]+\S+)+)[ \t]*$", re.M)
+# "# links-every-layer: TARGET" in a CMakeLists.txt: TARGET (the program) links every library of
+# the layers (every library outside tools/ and outside/), whether its own files include it or not.
+EVERY_LAYER = re.compile(r"^[ \t]*#[ \t]*links-every-layer:[ \t]*(\S+)[ \t]*$", re.M)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SET = re.compile(r"\bset\s*\(\s*(\w+)([^)]*)\)", re.S)
 CALL = re.compile(r"\b(terminal_folder_library|terminal_library|add_library|add_executable|target_link_libraries)\s*\(([^)]*)\)", re.S)
@@ -48,11 +51,13 @@ class Target:
 def read_targets():
     targets = {}
     include_only = {}
+    every_layer = set()
     folders = set(cmake_files())
     for folder in sorted(folders):
         raw = open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8").read()
         for name, libraries in INCLUDE_ONLY.findall(raw):
             include_only.setdefault(name, set()).update(libraries.split())
+        every_layer.update(EVERY_LAYER.findall(raw))
         text = strip_comments(raw)
         recursive_glob = "GLOB_RECURSE" in text
         for variable, value in SET.findall(text):
@@ -94,7 +99,14 @@ def read_targets():
     for target in targets.values():
         target.links &= set(targets)
         target.include_only = include_only.get(target.name, set())
+        target.every_layer = target.name in every_layer
     return targets, folders
+
+
+def layer_libraries(targets):
+    outside = {os.path.join(ROOT, "tools"), os.path.join(ROOT, "outside")}
+    return {t.name for t in targets.values() if t.kind == "library" and
+            not any(t.folder == o or t.folder.startswith(o + os.sep) for o in outside)}
 
 
 def owners(targets, folders):
@@ -157,8 +169,15 @@ def main():
                 continue
             included[name].setdefault(other, os.path.relpath(path, ROOT) + " includes " + header)
     problems = []
+    layers = layer_libraries(targets)
     for name in sorted(targets):
         target = targets[name]
+        if target.every_layer:
+            for other in sorted(layers - target.links):
+                problems.append(f"{name} links every layer but not {other}")
+            for other in sorted(set(included[name]) - target.links - target.include_only):
+                problems.append(f"{name} does not link {other}: {included[name][other]}")
+            continue
         for other in sorted(set(included[name]) - target.links - target.include_only):
             problems.append(f"{name} does not link {other}: {included[name][other]}")
         for other in sorted(target.links - set(included[name])):

@@ -88,6 +88,15 @@ void CZQView::AddObject(CViewObject* object) {
   object->SetOwnerContext(GetOwnerContext());
 }
 
+void CZQView::InsertObjectAtHead(CViewObject* object) {
+  if (object == nullptr) return;
+  if (std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end()) return;
+  m_objects.insert(m_objects.begin(), object);
+  // A walk in progress stays on the object it stood on.
+  if (m_walking) ++m_walkIndex;
+  object->SetOwnerContext(GetOwnerContext());
+}
+
 bool CZQView::RemoveObject(CViewObject* object) {
   m_selection.erase(std::remove(m_selection.begin(), m_selection.end(), object), m_selection.end());
   if (object == m_mainObject) m_mainObject = nullptr;

@@ -112,6 +112,8 @@ class CZQView {
   virtual void ResetViewState();
   // Appends the object unless listed, and hands it the view's owner context.
   virtual void AddObject(CViewObject* object);
+  // Puts the object first in the list (drawn first, hit last) unless listed.
+  void InsertObjectAtHead(CViewObject* object);
   // false when the object was not listed.
   virtual bool RemoveObject(CViewObject* object);
   virtual void RemoveAllObjects();
@@ -237,6 +239,8 @@ class CZQView {
   virtual void SetViewRect(const QRect& rect);
   const QRect& ViewRect() const { return m_viewRect; }
   int GetDrawTool() const { return m_drawTool; }
+  // A figure that made a line study leaves a tool word that no tool matches.
+  void SetDrawTool(int tool) { m_drawTool = tool; }
   bool IsLastMouseMessage(int message) const { return m_lastMouseMessage == message; }
   virtual std::string GetTitleText() const { return {}; }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "childframe/FrameGlobals.h"
+#include "childframe/InfoPromptCheck.h"
 #include "childframe/KeyboardWizard.h"
 #include "childframe/LocalStoreBinding.h"
 #include "childframe/RequestBatch.h"
@@ -12,6 +13,7 @@
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
 #include "childframe/VersionList.h"
+#include "controls/ToolBarEx.h"
 #include "foundation/CommManager.h"
 #include "foundation/LoginAnswer.h"
 #include "foundation/SiteSettings.h"
@@ -40,9 +42,13 @@ CZQChildFrame::CZQChildFrame(QWidget* parent)
           })) {
   setObjectName(QStringLiteral("CZQChildFrame"));
   setWindowTitle(QStringLiteral("行情"));
+  m_toolBar = new controls::CFrameToolBar(this);
+  m_toolBar->hide();
 }
 
 CZQChildFrame::~CZQChildFrame() { GetPageWindowMap().RemoveWindow(Handle()); }
+
+void CZQChildFrame::UseInfoPromptCheck(std::unique_ptr<CInfoPromptCheck> check) { m_infoPrompt = std::move(check); }
 
 CZQChildFrame* GetActiveChildFrame() {
   return qobject_cast<CZQChildFrame*>(shell::GetActiveChildFrame());
@@ -103,6 +109,10 @@ platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform
     return OnWindowDataExchange(wParam, reinterpret_cast<const WindowDataExchange*>(lParam));
   }
   if (message == shell::GetOrvMainMessage()) return LoadStartupOptions(wParam, lParam);
+  // The caption is the frame's own: nobody renames it through the caption message.
+  if (message == kMsgSetText) return 0;
+  if (message == shell::DownloadZqMessage()) return OnDownloadMessage(wParam, lParam);
+  if (message == shell::StatusBarParentMessage()) return OnStatusBarMsg(wParam, lParam);
   if (message == shell::CompileDataMessage()) {
     return OnHostCommand(static_cast<std::int32_t>(wParam), static_cast<std::intptr_t>(lParam));
   }
@@ -120,6 +130,10 @@ bool CZQChildFrame::OnCommand(std::uint32_t id) {
     case kCommandConnectMainSite: ConnectMainSite(); return true;
     case kCommandDisconnectAll: DisconnectAll(); return true;
     case kCommandAutoConnect: OnAutoConnectCommand(); return true;
+    case kCommandCommSettings: OnCommSettings(); return true;
+    case kCommandConnectInfo: ReadAutoUpdatePrompt(false); return true;
+    case kCommandPrint: Print(); return true;
+    case kCommandPrintPreview: PrintPreview(); return true;
     case kCommandWriteVersionList: {
       std::vector<FileVersionRecord> records;
       WriteVersionList(records, 1, this);

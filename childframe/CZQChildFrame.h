@@ -17,9 +17,13 @@
 #include <vector>
 
 #include "childframe/AnswerQueue.h"
+#include "childframe/CodeListRequest.h"
+#include "childframe/FrameCommands.h"
+#include "childframe/RequestBatch.h"
 #include "foundation/CommSink.h"
 #include "platform/LiveTokens.h"
 #include "settings/CMainHost.h"
+#include "settings/CurrentStock.h"
 #include "shell/CChildFrameBase.h"
 #include "shell/MenuCommands.h"
 
@@ -29,12 +33,17 @@ namespace foundation {
 class CCommChannel;
 }  // namespace foundation
 
+namespace controls {
+class CFrameToolBar;
+}  // namespace controls
+
 namespace childframe {
 
 struct StartupRequestGroups;
+struct KeyboardEntryResult;
+class CInfoPromptCheck;
+struct HttpResult;
 
-// The frame's dialog bar that receives forwarded answers.
-inline constexpr int kAnswerBarId = 4097;
 // Offsets of ORV_GET_ORVMAIN's sub-codes: a connection that came up in relay mode, a login reply
 // handled, a server prompt record queued.
 inline constexpr platform::WParam kRelayConnectedSubCode = 103;
@@ -176,7 +185,101 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // Shows which source answers the requests in the main frame's status bar.
   void UpdateSourceStatus();
 
+  // The frame's tool bar (empty and hidden until a resource is loaded into it).
+  controls::CFrameToolBar* ToolBar() const { return m_toolBar; }
+
+  // --- Keys (ChildFrameKeys.cpp) ---
+  // A character that reached the frame, with the modifiers held: swallowed once after the keyboard
+  // entry opened for its key press; with Alt held, the menu-character message to the frame itself
+  // when the main window has a menu; with Shift or Ctrl, nothing; without, the keyboard entry of
+  // the character unless it is one of IsNonEntryCharacter.
+  void HandleChar(char32_t character, Qt::KeyboardModifiers modifiers);
+  // A key press that reached the frame: the page view takes it (made active and focused first);
+  // Enter clears the keyboard entry result.
+  void HandleKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  // Asks the formula library for its keyboard entry window seeded with the text (placed under the
+  // frame); the library's answer, 0 when it is not loaded.
+  virtual std::intptr_t OpenKeyboardEntry(std::string_view text);
+  // Commands 57607 and 57609: sent on to the active view; that view, or null.
+  virtual platform::Window* Print();
+  virtual platform::Window* PrintPreview();
+  // Opens a page for a keyboard entry (command and entry may be null): command 0 the main-menu
+  // page; commands 26201-28401 are the frame's own; any other switches the page view to the
+  // entry's instrument (else the first of "000001", "0001", "1A0001" the code tables know, the
+  // entry then cleared) and carries out 30024, 30012 and 30013 in the view. The code record serves
+  // the combination pages, which come with the page views (0 until then). 1 when done.
+  virtual int OpenPageWithCode(std::int32_t* command, const settings::CodeRecord* code, std::intptr_t target,
+                               KeyboardEntryResult* entry);
+  // The instrument record of the page: asked from the page view when there is one, else the one
+  // kept from the last answer.
+  virtual const settings::CodeRecord& GetCurrentCodeRecord();
+
+  // --- Current view and its history (ChildFrameKeys.cpp) ---
+  // Makes a view current (the former one goes to the history), active and focused.
+  void SetCurrentView(platform::Window* view);
+  // On activation: the pending focus view (taken), else the active view, becomes current.
+  void ActivateCurrentView();
+  void SetPendingFocusView(platform::Window* view);
+  // The current view while it is a live window; null otherwise.
+  platform::Window* GetCurrentView() const;
+  // The n-th view back in the history (0 the newest) while it is a live window; null otherwise.
+  platform::Window* GetHistoryView(std::size_t n) const;
+  // Gives the focus to the active view, else to the frame.
+  void SetFocusToView();
+  // While page windows are being closed together, or when more than one page is registered.
+  bool IsMultiWindow() const;
+
+  // --- Timers (ChildFrameKeys.cpp) ---
+  // Arms the delayed update check and, when "FilterMenu.cfg" names a pop-up prompt address, the
+  // pop-up prompt (the first page frame, at start-up).
+  void ArmFrameTimers();
+  // A page that closes by itself 10 s from now.
+  void ArmClosingTimer();
+  platform::TimerId ClosingTimerId() const { return reinterpret_cast<platform::TimerId>(this) + 1; }
+  // The frame's pop-up prompt check (its download runs on a worker).
+  CInfoPromptCheck& InfoPromptCheck();
+  // Replaces the frame's pop-up prompt check (one that fetches otherwise).
+  void UseInfoPromptCheck(std::unique_ptr<CInfoPromptCheck> check);
+
+  // --- Download message and host operations (ChildFrameDownload.cpp) ---
+  // "DOWNLOAD_ZQ_MESSAGE": reloads data files (0-2, 4), the formula library's request (3), the
+  // local data store (5), an inflated block (1000), a downloaded formula file (10000, 10001).
+  virtual platform::LResult OnDownloadMessage(platform::WParam wParam, platform::LParam lParam);
+  // A downloaded formula file: imported through SaveFormulaFile as "fun.fun"; the library's
+  // answer, 0 when refused (no result, too large, not text).
+  std::intptr_t StoreDownloadedFormula(platform::WParam wParam, const HttpResult* result);
+  // The kept buffer of the last inflated block; null when the last inflate failed.
+  const std::vector<std::byte>* LastInflatedBlock() const;
+  // Command 30022: the option dialog of the main connection's library.
+  virtual void OnCommSettings();
+  // Asks the views for their requests: a multi-view frame every view in `restMode` (-2 by the
+  // host, 0 for the views' own collection), any other frame its page view in mode 0. Packets with a
+  // length go to `packets` (dropped when it is null); the number of packets collected.
+  int CollectRequests(std::int8_t tag, RequestList* packets, StockItemList& items, int restMode = -2);
+  // Asks every view again for what it shows, while frames may dispatch: a multi-view frame sends
+  // its views' requests as one batch under a new tag, any other frame has its page view refresh.
+  void RequestAllData();
+  // Whether the price-alarm list runs its monitoring.
+  bool IsAlarmRunning() const;
+  // The combined live-quote request (0x0A10) of the instruments that the views of a multi-view
+  // frame show, repeated codes once, appended to `packets`; false when there is none.
+  bool BuildMultiCodeRequest(std::vector<RequestBuffer>& packets);
+
+  // --- Connection queries and the information-grade prompt (ChildFrameQueries.cpp) ---
+  // Whether the channel that serves the kind is connected.
+  static bool IsKindConnected(std::uint16_t kind);
+  // The number of connected server channels.
+  static std::int16_t IsServerConnected();
+  // The information-grade dialog: at start-up (check 1) unless "AutoUpdatePrompt" says not to, from
+  // the menu (check 0) always.
+  static void ReadAutoUpdatePrompt(bool check);
+  // "CZQStatusBarMsgWnd_Send_Parent": answered 0.
+  platform::LResult OnStatusBarMsg(platform::WParam, platform::LParam) { return 0; }
+
  protected:
+  void OnChar(char32_t character) override;
+  void OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) override;
+  void OnTimer(platform::TimerId id) override;
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam,
                               platform::LParam lParam) override;
   bool OnCommand(std::uint32_t id) override;
@@ -210,6 +313,13 @@ class CZQChildFrame : public shell::CChildFrameBase,
   std::deque<ServerPromptRecord> m_serverPrompts;
   ServerPromptRecord m_lastServerPrompt{};
   std::unique_ptr<AnswerQueue> m_answers;
+  // The current view and those that were current before it, oldest first.
+  platform::WindowHandle m_currentView = 0;
+  std::vector<platform::WindowHandle> m_viewHistory;
+  platform::WindowHandle m_pendingFocusView = 0;
+  settings::CodeRecord m_currentCode;
+  std::unique_ptr<CInfoPromptCheck> m_infoPrompt;
+  controls::CFrameToolBar* m_toolBar = nullptr;  // a child of the frame
 };
 
 // The active page frame of the main window, else the one activated last; null when none.

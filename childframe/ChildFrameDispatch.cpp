@@ -210,11 +210,7 @@ void CZQChildFrame::ForwardAnswer(const CommEvent* event) {
   }
   SendAnswer(FindControlBar(kAnswerBarId), flag, event);
   SendAnswer(GetAnswerWindow(AnswerWindow::kInfoBrowser), flag, event);
-  if (platform::WindowHandle alarms = GetAnswerWindow(AnswerWindow::kAlarmList)) {
-    if (platform::SendMessage(alarms, shell::CompileDataMessage(), 5, 0) == 1) {
-      SendAnswer(alarms, 0, event);
-    }
-  }
+  if (IsAlarmRunning()) SendAnswer(GetAnswerWindow(AnswerWindow::kAlarmList), 0, event);
   const platform::WindowHandle unite = GetAnswerWindow(AnswerWindow::kUniteAnalysis);
   if (IsVisibleWindow(unite)) SendAnswer(unite, 0, event);
   const platform::WindowHandle brokers = GetAnswerWindow(AnswerWindow::kBrokerList);
@@ -256,6 +252,11 @@ std::uint32_t GetCommonMarketDate() {
   if (shanghai == nullptr || shenzhen == nullptr) return 0;
   if (shanghai->Head().date != shenzhen->Head().date) return 0;
   return static_cast<std::uint32_t>(shanghai->Head().date);
+}
+
+bool CZQChildFrame::IsAlarmRunning() const {
+  const platform::WindowHandle alarms = GetAnswerWindow(AnswerWindow::kAlarmList);
+  return alarms != 0 && platform::SendMessage(alarms, shell::CompileDataMessage(), 5, 0) == 1;
 }
 
 }  // namespace childframe

@@ -96,6 +96,7 @@ bool CZQChildFrame::StartUp() {
   // The index overview from the local store, shown before any server answers.
   GetLocalStoreBinding().AnswerIndexOverview();
   UpdateSourceStatus();
+  ArmFrameTimers();
   return true;
 }
 
@@ -124,6 +125,7 @@ int CZQChildFrame::BindFormulaLibrary() {
   if (library.Bind() == 0) return 0;
   library.OpenCompile(main->MessageHandle(), 0, 2);
   formula::InstallFormulaHostCallback(&shell::FormulaHostCallback);
+  ReadAutoUpdatePrompt(true);
   return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "childframe/FrameAnswerWindows.h"
 
+#include "childframe/CZQChildFrame.h"
+
 namespace childframe {
 namespace {
 
@@ -9,6 +11,10 @@ CFrameAnswerWindows*& Installed() {
 }
 
 }  // namespace
+
+void CFrameAnswerWindows::RequestAllData(CZQChildFrame* frame) {
+  if (frame != nullptr) frame->RequestAllData();
+}
 
 CFrameAnswerWindows* InstallFrameAnswerWindows(CFrameAnswerWindows* windows) {
   CFrameAnswerWindows* before = Installed();

@@ -93,9 +93,9 @@ class CFrameAnswerWindows {
   virtual int BuildAlarmQuoteRequests(std::vector<RequestBuffer>& requests) { return 0; }
 
   // The views of the frame's active page are told that an instrument changed, and the page asks
-  // for all its data again.
+  // for all its data again (by default through the frame's own RequestAllData).
   virtual void InstrumentChanged(CZQChildFrame* frame, const foundation::StockCode& code) {}
-  virtual void RequestAllData(CZQChildFrame* frame) {}
+  virtual void RequestAllData(CZQChildFrame* frame);
 };
 
 // Installs the windows (null: none); returns the ones before. The caller keeps ownership. The later

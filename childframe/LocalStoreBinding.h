@@ -21,6 +21,8 @@ class CLocalStoreBinding {
   // Closes the handle and takes it out of the request road.
   void Close();
   bool IsOpen() const { return m_handle != 0; }
+  // The local data provider behind the handle; null while closed.
+  marketdata::CLocalDataProvider* Provider() { return m_handle != 0 ? m_library.Provider(m_handle) : nullptr; }
   std::int32_t Handle() const { return m_handle; }
   // Hands a record to the local library with the handle; its result, 0 without a handle.
   int Request(const marketdata::LocalSendBlock& block);

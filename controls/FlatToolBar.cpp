@@ -124,7 +124,7 @@ void FlatToolBarStyle::drawComplexControl(ComplexControl control, const QStyleOp
   painter->restore();
 }
 
-CFlatToolBar::CFlatToolBar(QWidget* parent) : QToolBar(parent), m_style(new FlatToolBarStyle) {
+CFlatToolBar::CFlatToolBar(QWidget* parent) : CFrameToolBar(parent), m_style(new FlatToolBarStyle) {
   m_style->setParent(this);
   setStyle(m_style);
   setContentsMargins(0, 0, 0, 0);

@@ -1,12 +1,13 @@
 #pragma once
-// CFlatToolBar: the frame's tool bar painted in the same flat look as the pop-up menus: a light
-// face, highlight boxes for hot and checked buttons, icons lifted over a shadow when hot, split
-// drop-down buttons with a 13-pixel arrow part. While the bar lies in a vertical dock, the
-// placeholders of embedded controls take no room.
+// CFlatToolBar: the frame's tool bar (a CFrameToolBar, filled by resource number) painted in the
+// same flat look as the pop-up menus: a light face, highlight boxes for hot and checked buttons,
+// icons lifted over a shadow when hot, split drop-down buttons with a 13-pixel arrow part. While
+// the bar lies in a vertical dock, the placeholders of embedded controls take no room.
 
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QToolBar>
 
+#include "controls/ToolBarEx.h"
 #include "controls/skin/DrawGuards.h"
 
 namespace controls {
@@ -28,7 +29,7 @@ class FlatToolBarStyle : public QProxyStyle {
                    const QWidget* widget) const override;
 };
 
-class CFlatToolBar : public QToolBar {
+class CFlatToolBar : public CFrameToolBar {
   Q_OBJECT
  public:
   explicit CFlatToolBar(QWidget* parent = nullptr);

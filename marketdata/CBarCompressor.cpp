@@ -179,6 +179,24 @@ void CBarCompressor::Fold(std::span<const DayRecord> source, std::size_t& at, in
   out.reference = last->reference;
 }
 
+bool CBarCompressor::IsNative(const PeriodRequest& request) {
+  return request.units == 1 || (ServerCapabilityWord() & kServerKeepsPeriods) != 0;
+}
+
+DayRecord* CBarCompressor::NativeSlot(int slot, std::size_t count) {
+  if (slot < 0 || slot >= kSlotCount) return nullptr;
+  auto& result = m_results[static_cast<std::size_t>(slot)];
+  result.resize(count);
+  return result.data();
+}
+
+const std::vector<DayRecord>* CBarCompressor::FinishNative(int slot, const PeriodRequest& request, int adjustFlags) {
+  if (slot < 0 || slot >= kSlotCount) return nullptr;
+  auto& result = m_results[static_cast<std::size_t>(slot)];
+  if (adjustFlags != 0 && request.kind == kKindDayBars) AdjustBarsForExRights(result, &request.code, adjustFlags);
+  return &result;
+}
+
 const std::vector<DayRecord>* CBarCompressor::Compress(std::span<DayRecord> source,
                                                        const PeriodRequest* request, int slot,
                                                        int adjustFlags, bool copyWhenNative) {
@@ -187,7 +205,7 @@ const std::vector<DayRecord>* CBarCompressor::Compress(std::span<DayRecord> sour
   if (adjustFlags != 0 && request->kind == kKindDayBars) {
     AdjustBarsForExRights(source, &request->code, adjustFlags);
   }
-  if (request->units == 1 || (ServerCapabilityWord() & kServerKeepsPeriods)) {
+  if (IsNative(*request)) {
     if (!copyWhenNative) return nullptr;
     result.assign(source.begin(), source.end());
     return &result;

@@ -44,6 +44,14 @@ class CBarCompressor {
 
   const std::vector<DayRecord>& Result(int slot) const { return m_results[static_cast<std::size_t>(slot)]; }
 
+  // Whether the request's bars are the source's own (units 1, or the server keeps its periods).
+  static bool IsNative(const PeriodRequest& request);
+  // For native bars read straight into a slot instead of copied through Compress: the slot's
+  // result array made count bars long (what it held is overwritten, not cleared first), null for a
+  // slot outside 0..2; then FinishNative adjusts the bars as Compress would and gives the result.
+  DayRecord* NativeSlot(int slot, std::size_t count);
+  const std::vector<DayRecord>* FinishNative(int slot, const PeriodRequest& request, int adjustFlags);
+
   // Whether two day dates fall into one calendar week (Monday to Sunday); false for a date that is
   // not valid or not after 1970-01-01.
   static bool SameWeek(std::uint32_t first, std::uint32_t later);

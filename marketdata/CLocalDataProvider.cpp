@@ -270,22 +270,27 @@ const std::vector<DayRecord>* CLocalDataProvider::ReadDayData(std::span<const st
     }
   }
   if (count < 1) return nullptr;
-  // The thread's read buffer grows to the longest file read and never shrinks, so a run over
-  // many instruments reads into memory that is already there.
-  std::vector<DayRecord>& bars = GetThreadWorkspace().bars;
-  if (bars.size() < static_cast<std::size_t>(count)) bars.resize(static_cast<std::size_t>(count));
-  if (!ReadBarsAt(file.Get(), first * static_cast<std::int64_t>(DayRecord::kSize), static_cast<std::size_t>(count),
-                  bars.data())) {
-    return nullptr;
-  }
-  const std::span<DayRecord> read(bars.data(), static_cast<std::size_t>(count));
-
   PeriodRequest period;
   period.units = mode == 1 ? body.units : 1;
   period.kind = static_cast<std::uint16_t>(body.kind);
   period.code = body.code;
-  const std::vector<DayRecord>* result =
-      GetThreadWorkspace().compressor.Compress(read, &period, mode, adjust, true);
+  CBarCompressor& compressor = GetThreadWorkspace().compressor;
+  const auto offset = first * static_cast<std::int64_t>(DayRecord::kSize);
+  const std::vector<DayRecord>* result = nullptr;
+  if (CBarCompressor::IsNative(period)) {
+    // Bars that need no compression are read straight into the answer: one pass over the bytes.
+    DayRecord* slot = compressor.NativeSlot(mode, static_cast<std::size_t>(count));
+    if (slot == nullptr || !ReadBarsAt(file.Get(), offset, static_cast<std::size_t>(count), slot)) return nullptr;
+    result = compressor.FinishNative(mode, period, adjust);
+  } else {
+    // The thread's read buffer grows to the longest file read and never shrinks, so a run over
+    // many instruments reads into memory that is already there.
+    std::vector<DayRecord>& bars = GetThreadWorkspace().bars;
+    if (bars.size() < static_cast<std::size_t>(count)) bars.resize(static_cast<std::size_t>(count));
+    if (!ReadBarsAt(file.Get(), offset, static_cast<std::size_t>(count), bars.data())) return nullptr;
+    const std::span<DayRecord> read(bars.data(), static_cast<std::size_t>(count));
+    result = compressor.Compress(read, &period, mode, adjust, true);
+  }
   return result != nullptr && !result->empty() ? result : nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameHooks.h"
 #include "childframe/RequestSender.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
@@ -28,7 +29,6 @@ namespace pages {
 namespace {
 
 bool g_shuttingDown = false;
-bool g_closingAllPages = false;
 
 PageLoadedHook& InstalledPageLoadedHook() {
   static PageLoadedHook hook;
@@ -310,7 +310,8 @@ std::string LastOpenDocument() {
 
 void SetShuttingDown(bool on) { g_shuttingDown = on; }
 bool IsShuttingDown() { return g_shuttingDown; }
-bool IsClosingAllPages() { return g_closingAllPages; }
+// The flag is the page frames' own: a frame asks it when it tells whether several pages are open.
+bool IsClosingAllPages() { return childframe::IsClosingPages(); }
 
 std::vector<childframe::CZQChildFrame*> OpenPageFrames() {
   std::vector<childframe::CZQChildFrame*> frames;
@@ -331,7 +332,7 @@ std::vector<childframe::CZQChildFrame*> OpenPageFrames() {
 }
 
 bool CanClosePage(const QWidget* frame) {
-  if (g_shuttingDown || g_closingAllPages) return true;
+  if (g_shuttingDown || IsClosingAllPages()) return true;
   for (childframe::CZQChildFrame* other : OpenPageFrames()) {
     if (other != frame) return true;
   }
@@ -339,8 +340,8 @@ bool CanClosePage(const QWidget* frame) {
 }
 
 int CloseAllPages(const QWidget* keep) {
-  g_closingAllPages = true;
-  const auto reset = qScopeGuard([] { g_closingAllPages = false; });
+  childframe::SetClosingPages(true);
+  const auto reset = qScopeGuard([] { childframe::SetClosingPages(false); });
   int closed = 0;
   std::vector<QPointer<QWidget>> windows;
   for (childframe::CZQChildFrame* frame : OpenPageFrames()) {

@@ -249,6 +249,10 @@ void CMainFrame::BuildMenus() {
   QAction* disconnectAll = system->addAction(QStringLiteral("断开连接(&D)"));
   connect(disconnectAll, &QAction::triggered, this,
           [this] { SendToActivePage(kCommandDisconnectAll); });
+  connect(system->addAction(QStringLiteral("通讯设置...")), &QAction::triggered, this,
+          [this] { SendToActivePage(kCommandCommSettings); });
+  connect(system->addAction(QStringLiteral("连接到资讯...")), &QAction::triggered, this,
+          [this] { SendToActivePage(kCommandConnectInfo); });
   system->addSeparator();
   QAction* quit = system->addAction(QStringLiteral("退出系统(&X)"));
   connect(quit, &QAction::triggered, this, &QWidget::close);

@@ -25,6 +25,10 @@ platform::MessageId CompileDataMessage() {
   static const platform::MessageId id = Lookup("Compile Data");
   return id;
 }
+platform::MessageId StatusBarParentMessage() {
+  static const platform::MessageId id = Lookup("CZQStatusBarMsgWnd_Send_Parent");
+  return id;
+}
 platform::MessageId DownloadZqMessage() {
   static const platform::MessageId id = Lookup("DOWNLOAD_ZQ_MESSAGE");
   return id;

@@ -17,6 +17,7 @@ platform::MessageId GetOrvMainMessage();          // "ORV_GET_ORVMAIN"
 platform::MessageId AllMenuMessage();             // "ORV_ALL_MENU_MSG"
 platform::MessageId CommonMessage();              // "KVMMQTR"
 platform::MessageId DownloadOtherMessage();       // "ORV_DOWNLOADDATA_Other_MSG"
+platform::MessageId StatusBarParentMessage();     // "CZQStatusBarMsgWnd_Send_Parent"
 
 // Whether the main frame passes the message on to the active page frame unchanged.
 bool IsRelayedToPageFrame(platform::MessageId message);

@@ -9,7 +9,9 @@
 #include <cstdlib>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameHooks.h"
 #include "childframe/FrameLibraries.h"
+#include "childframe/KeyboardWizard.h"
 #include "childframe/MemBlock.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestSender.h"
@@ -100,6 +102,45 @@ void StopForMissingLibrary(std::string_view libraryName) {
 }
 
 // The configuration's market request leaves through the request batching, answered locally too.
+// The page frame reaches its page views through the view interface; a digit or letter typed on a
+// page opens the keyboard entry of the formula library through the frame.
+void InstallPageViewRoad() {
+  childframe::PageViewHooks hooks;
+  hooks.currentCodeRecord = [](platform::Window* window, settings::CodeRecord& out) {
+    auto* view = dynamic_cast<views::CZQView*>(window);
+    const settings::CodeRecord* record = view != nullptr ? view->GetCurrentCodeRecord() : nullptr;
+    if (record == nullptr) return false;
+    out = *record;
+    return true;
+  };
+  hooks.switchCode = [](platform::Window* window, const settings::CodeRecord& record) {
+    auto* view = dynamic_cast<views::CZQView*>(window);
+    if (view == nullptr) return false;
+    view->ChangeCode(record, true, true, 0, false);
+    return true;
+  };
+  hooks.currentStock = [](platform::Window* window, foundation::StockCode& out) {
+    auto* view = dynamic_cast<views::CZQView*>(window);
+    const foundation::CStockRecord* stock = view != nullptr ? view->GetCurrentStock() : nullptr;
+    if (stock == nullptr) return false;
+    out = stock->Code();
+    return true;
+  };
+  hooks.buildRequest = [](platform::Window* window, std::int8_t tag, int mode, childframe::StockItemList& items) {
+    auto* view = dynamic_cast<views::CZQView*>(window);
+    return view != nullptr ? view->BuildRequest(tag, mode, items) : childframe::RequestBuffer{};
+  };
+  hooks.refresh = [](platform::Window* window) {
+    if (auto* view = dynamic_cast<views::CZQView*>(window)) view->Refresh();
+  };
+  childframe::InstallPageViewHooks(std::move(hooks));
+  childframe::InstallKeyboardEntryOpener([](platform::Window* window, char seed) -> platform::WindowHandle {
+    auto* frame = qobject_cast<childframe::CZQChildFrame*>(window);
+    if (frame == nullptr) return 0;
+    return static_cast<platform::WindowHandle>(frame->OpenKeyboardEntry(std::string(1, seed)));
+  });
+}
+
 void InstallMarketRequestRoad() {
   settings::MarketRequestSender sender;
   sender.advanceTag = [] { return static_cast<std::uint8_t>(childframe::AdvanceRequestTag(1)); };
@@ -234,11 +275,19 @@ void CTerminalStartup::CreateMainFrame() {
   CMainFrame* frame = m_frame.get();
   childframe::SetConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
   InstallMarketRequestRoad();
+  InstallPageViewRoad();
   // The page kinds and the page commands of the menu.
   settings::SetSystemPageNameTest(&pages::IsSystemPageKindName);
   m_docManager = std::make_unique<pages::CZQDocManager>();
   m_docManager->RegisterSystemTemplates();
   pages::InstallDocManager(m_docManager.get());
+  childframe::InstallOpenPageHook(
+      [](std::int32_t command) { return pages::OpenPageByCommand(command, true, 0, nullptr); });
+  // A loaded page asks for its data anew and makes its view current.
+  pages::InstallPageLoadedHook([](childframe::CZQChildFrame& frame) {
+    frame.RequestAllData();
+    frame.ActivateCurrentView();
+  });
   shell::InstallPageCommandHook(&pages::RunPageFileCommand);
   if (m_probe) m_probeDriver = std::make_unique<CStartupProbe>(*m_frame);
 }

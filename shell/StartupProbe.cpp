@@ -2,6 +2,8 @@
 
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QStringList>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 
 #include <cstdio>
 #include <unistd.h>
@@ -98,9 +100,14 @@ CStartupProbe::CStartupProbe(CMainFrame& frame) : m_frame(frame) {
     Print("box " + request.text);
     return platform::DefaultAnswer(request.style);
   });
+  m_entryOpener = childframe::InstallKeyboardEntryOpener([this](platform::Window* frame, char seed) {
+    Print(std::string("entry ") + seed);
+    return m_entryOpener ? m_entryOpener(frame, seed) : platform::WindowHandle{0};
+  });
 }
 
 CStartupProbe::~CStartupProbe() {
+  childframe::InstallKeyboardEntryOpener(std::move(m_entryOpener));
   platform::SetMessageBoxAnswerer({});
   m_frame.SetSourceTextListener({});
 }
@@ -179,6 +186,16 @@ void CStartupProbe::Run(const QString& command) {
     const formula::CFormulaNameMap* lines = formula != nullptr ? formula->GetVariables() : nullptr;
     Print("formula " + words[1].toStdString() + " " +
           (formula != nullptr ? std::to_string(lines != nullptr ? lines->Ordered().size() : 0) : std::string("-")));
+  } else if (verb == QStringLiteral("type") && words.size() == 2) {
+    childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
+    platform::Window* view = page != nullptr ? platform::Window::FromHandle(page->ActiveView()) : nullptr;
+    for (const QChar character : words[1]) {
+      if (view == nullptr) break;
+      const int key = character.isLetter() ? character.toUpper().unicode() : character.unicode();
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(character));
+      QCoreApplication::sendEvent(view, &press);
+    }
+    Print("typed " + words[1].toStdString());
   } else if (verb == QStringLiteral("savepage") && words.size() == 2) {
     pages::CZQDoc* document = pages::CZQDoc::OfFrame(childframe::GetActiveChildFrame());
     const bool saved = document != nullptr && document->OnSaveDocument(words[1].toStdString());

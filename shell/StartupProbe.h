@@ -18,6 +18,9 @@
 //   pinyin <letters>        pinyin <letters> <code> <name> of the first instrument found, or -
 //   formula <name>          formula <name> <number of its named lines and variables>, or -
 //                           when no compiled indicator of that name is published
+//   type <text>             types the characters on the page's view, as key presses; each
+//                           keyboard entry that typing opens is reported as entry <character>,
+//                           then typed <text>
 //   savepage <path>         savepage 1 once the active page is saved to the page file, else
 //                           savepage 0 <reason>
 //   openpage <path>         openpage 1 once the page file opened in a page, else openpage 0 <reason>
@@ -28,6 +31,8 @@
 
 #include <cstdint>
 #include <memory>
+
+#include "childframe/KeyboardWizard.h"
 #include <string>
 
 class CMainFrame;
@@ -54,6 +59,7 @@ class CStartupProbe : public QObject {
   QSocketNotifier* m_input = nullptr;
   QByteArray m_pending;
   std::unique_ptr<CProbeRowsObject> m_rows;
+  childframe::KeyboardEntryOpener m_entryOpener;  // the program's own, called after the report
 };
 
 }  // namespace startup

@@ -41,6 +41,16 @@ double VolumeOfWord(std::uint32_t word, double volumeUnit) {
   return static_cast<double>(word / unit);
 }
 
+// The values of one field over bars start ... count - 1; a missing word leaves its value as it is.
+template <class Convert>
+void PrepareColumn(const marketdata::DayRecord* bars, std::int32_t start, std::int32_t count, std::uint16_t fieldId,
+                   FormulaValue* values, Convert convert) {
+  for (std::int32_t i = start; i < count; ++i) {
+    const std::uint32_t word = WordOf(bars[i], fieldId);
+    if (word != kMissingWord) values[i].SetValue(convert(word));
+  }
+}
+
 }  // namespace
 
 void InstallDataSourceFactory(DataSourceFactory factory) { g_factory.Install(std::move(factory)); }
@@ -162,12 +172,10 @@ std::int32_t CZQDataSource::Prepare(const marketdata::DayRecord* bars, std::int3
   m_bars = bars;
   InvalidateBarTimes();
 
-  for (std::int32_t i = start; i < count; ++i) {
-    const marketdata::DayRecord& bar = bars[i];
-    if (fieldId != 0) {
-      FormulaValue* values = fieldId <= kFieldNetValue ? arrays[fieldId] : nullptr;
-      if (values == nullptr) continue;
-      const std::uint32_t word = WordOf(bar, fieldId);
+  if (fieldId != 0) {
+    FormulaValue* values = fieldId <= kFieldNetValue ? arrays[fieldId] : nullptr;
+    for (std::int32_t i = start; i < count && values != nullptr; ++i) {
+      const std::uint32_t word = WordOf(bars[i], fieldId);
       if (word == kMissingWord) {
         values[i].SetValue(InvalidValue);
         continue;
@@ -183,29 +191,30 @@ std::int32_t CZQDataSource::Prepare(const marketdata::DayRecord* bars, std::int3
       const double raw = fieldId == kFieldDate ? static_cast<double>(word)
                                                : static_cast<double>(static_cast<std::int32_t>(word));
       values[i].SetValue(raw / divisor);
-      continue;
     }
+  } else {
+    // Every field, one field at a time: each loop writes one contiguous array.
     for (std::uint16_t id = kFieldOpen; id <= kFieldNetValue; ++id) {
       FormulaValue* values = arrays[id];
       if (values == nullptr) continue;
-      const std::uint32_t word = WordOf(bar, id);
       if (id == kFieldNetValue) {
-        const auto signedWord = static_cast<std::int32_t>(word);
-        values[i].SetValue(word != kMissingWord && signedWord > 0 ? signedWord / m_netValueUnit : InvalidValue);
-        continue;
-      }
-      if (word == kMissingWord) continue;
-      double value = 0.0;
-      if (id <= kFieldClose) {
-        value = static_cast<std::int32_t>(word) / m_priceUnit;
+        const double unit = m_netValueUnit;
+        for (std::int32_t i = start; i < count; ++i) {
+          const std::uint32_t word = bars[i].reference;
+          const auto signedWord = static_cast<std::int32_t>(word);
+          values[i].SetValue(word != kMissingWord && signedWord > 0 ? signedWord / unit : InvalidValue);
+        }
+      } else if (id <= kFieldClose || id == kFieldAmount) {
+        const double unit = id == kFieldAmount ? m_amountUnit : m_priceUnit;
+        PrepareColumn(bars, start, count, id, values, [unit](std::uint32_t word) {
+          return static_cast<std::int32_t>(word) / unit;
+        });
       } else if (id == kFieldVolume) {
-        value = VolumeOfWord(word, m_volumeUnit);
-      } else if (id == kFieldAmount) {
-        value = static_cast<std::int32_t>(word) / m_amountUnit;
+        const double unit = m_volumeUnit;
+        PrepareColumn(bars, start, count, id, values, [unit](std::uint32_t word) { return VolumeOfWord(word, unit); });
       } else {
-        value = static_cast<double>(word);
+        PrepareColumn(bars, start, count, id, values, [](std::uint32_t word) { return static_cast<double>(word); });
       }
-      values[i].SetValue(value);
     }
   }
   if (m_chained != nullptr && m_chained != this) {

@@ -185,10 +185,8 @@ std::int32_t CExpression::CalculateLine(FormulaLine* line, std::int32_t from, st
     if (outRange != nullptr) *outRange = BarRange{0, n};
     line->Resize(n, line->GetCount());
     if (line->GetValues() == nullptr) return 0;
-    for (std::int32_t i = 0; i < n; ++i) {
-      line->GetValues()[i].CopyFrom(&record.values[i]);
-      if (out != nullptr && out->values != nullptr && i < out->count) out->values[i].CopyFrom(&record.values[i]);
-    }
+    CopyValues(line->GetValues(), record.values, n);
+    if (out != nullptr && out->values != nullptr) CopyValues(out->values, record.values, std::min(n, out->count));
     return 1;
   }
   std::int32_t first = from;
@@ -198,7 +196,10 @@ std::int32_t CExpression::CalculateLine(FormulaLine* line, std::int32_t from, st
     end = std::min(window->end, n);
   }
   end = std::min(end, line->GetCount());
-  for (std::int32_t i = std::max(first, 0); i < end; ++i) line->GetValues()[i].CopyFrom(&record.values[i]);
+  if (end > std::max(first, 0)) {
+    const std::int32_t begin = std::max(first, 0);
+    CopyValues(line->GetValues() + begin, record.values + begin, end - begin);
+  }
   return 1;
 }
 

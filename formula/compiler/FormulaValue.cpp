@@ -1,7 +1,5 @@
 #include "formula/compiler/FormulaValue.h"
 
-#include <utility>
-
 #include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/NumericConversion.h"
 
@@ -66,19 +64,15 @@ void DrawCommand::CopyFrom(const DrawCommand* source) {
 
 // ---- FormulaValue ----
 
-FormulaValue::FormulaValue(FormulaValue&& other) noexcept
-    : m_value(other.m_value), m_command(std::exchange(other.m_command, nullptr)) {}
-
-FormulaValue& FormulaValue::operator=(const FormulaValue& other) {
-  m_value = other.m_value;
-  return *this;
+void FormulaValue::TakeCommandOf(FormulaValue& other) {
+  ValueCommandTable::Put(this, ValueCommandTable::Take(&other));
 }
 
 FormulaValue& FormulaValue::operator=(FormulaValue&& other) noexcept {
   if (this != &other) {
     ReleaseCommand();
     m_value = other.m_value;
-    m_command = std::exchange(other.m_command, nullptr);
+    if (ValueCommandTable::MayHold(&other)) TakeCommandOf(other);
   }
   return *this;
 }
@@ -90,9 +84,8 @@ bool FormulaValue::IsValid() const {
 }
 
 void FormulaValue::ReleaseCommand() {
-  if (m_command == nullptr) return;
-  HostFree(m_command, HostBlockType::kDrawCommand);
-  m_command = nullptr;
+  DrawCommand* command = ValueCommandTable::Take(this);
+  if (command != nullptr) HostFree(command, HostBlockType::kDrawCommand);
 }
 
 DrawCommand* FormulaValue::AttachCommand(const DrawCommand* source, bool create) {
@@ -101,16 +94,19 @@ DrawCommand* FormulaValue::AttachCommand(const DrawCommand* source, bool create)
   DrawCommand* made = nullptr;
   if (HostAllocateInstalled() && (source != nullptr || create)) made = HostNewCommand(source);
   ReleaseCommand();
-  m_command = made;
-  return m_command;
+  ValueCommandTable::Put(this, made);
+  return made;
 }
 
 void FormulaValue::CopyWithCommand(const FormulaValue* other) {
   if (other == nullptr || other == this) return;
   m_value = other->m_value;
-  AttachCommand(other->m_command, false);
+  AttachCommand(other->GetCommand(), false);
 }
 
-std::string FormulaValue::GetText() const { return m_command != nullptr ? m_command->GetText() : std::string(); }
+std::string FormulaValue::GetText() const {
+  const DrawCommand* command = GetCommand();
+  return command != nullptr ? command->GetText() : std::string();
+}
 
 }  // namespace formula

@@ -2,10 +2,14 @@
 // The value of every formula operation: one double and, optionally, an owned drawing command
 // (a drawing instruction, icon or text attached to the value). Missing numbers are the reserved
 // number InvalidValue, never an error. Operators work on the raw doubles: they never test the
-// reserved numbers, so callers test them before they combine values.
+// reserved numbers, so callers test them before they combine values. A value is exactly one
+// double: the commands live beside the numbers (ValueCommands.h), so an array of values is a
+// plain contiguous array of numbers.
 
 #include <cstdint>
 #include <string>
+
+#include "formula/compiler/ValueCommands.h"
 
 namespace formula {
 
@@ -69,17 +73,20 @@ class FormulaValue {
   FormulaValue(double value) : m_value(value) {}  // NOLINT: values and doubles mix freely
   static FormulaValue FromDouble(double value) { return FormulaValue(value); }
   // Copies only the number: bulk fills of series use this and never copy commands.
-  FormulaValue(const FormulaValue& other) : m_value(other.m_value) {}
-  FormulaValue(FormulaValue&& other) noexcept;
+  FormulaValue(const FormulaValue& other) = default;
+  // Takes the number and the other's command.
+  FormulaValue(FormulaValue&& other) noexcept : m_value(other.m_value) {
+    if (ValueCommandTable::MayHold(&other)) TakeCommandOf(other);
+  }
   // Assignment of another value sets the number only; this value's command stays.
-  FormulaValue& operator=(const FormulaValue& other);
+  FormulaValue& operator=(const FormulaValue& other) = default;
   FormulaValue& operator=(FormulaValue&& other) noexcept;
   FormulaValue& operator=(double value) {
     m_value = value;
     return *this;
   }
   ~FormulaValue() {
-    if (m_command != nullptr) ReleaseCommand();
+    if (ValueCommandTable::MayHold(this)) ReleaseCommand();
   }
 
   void SetValue(double value) { m_value = value; }
@@ -92,7 +99,9 @@ class FormulaValue {
   bool IsValid() const;
   double ValueOrZero() const { return IsValid() ? m_value : 0.0; }
 
-  DrawCommand* GetCommand() const { return m_command; }
+  DrawCommand* GetCommand() const {
+    return ValueCommandTable::MayHold(this) ? ValueCommandTable::Find(this) : nullptr;
+  }
   // Hands the command to the host release callback (when installed) and forgets it.
   void ReleaseCommand();
   // Releases the command, then attaches a copy of source, or an all-zero command when source
@@ -101,7 +110,7 @@ class FormulaValue {
   // Copies the number and a deep copy of the other's command (or none); null does nothing.
   void CopyFrom(const FormulaValue* other) {
     // Most values carry no command: their copy is the number alone.
-    if (other != nullptr && other->m_command == nullptr && m_command == nullptr) {
+    if (other != nullptr && !ValueCommandTable::MayHold(other) && !ValueCommandTable::MayHold(this)) {
       m_value = other->m_value;
       return;
     }
@@ -125,9 +134,12 @@ class FormulaValue {
 
  private:
   void CopyWithCommand(const FormulaValue* other);
+  void TakeCommandOf(FormulaValue& other);
 
   double m_value = InvalidValue;
-  DrawCommand* m_command = nullptr;
 };
+
+static_assert(sizeof(FormulaValue) == sizeof(double) && alignof(FormulaValue) == alignof(double),
+              "a series of values is a plain array of numbers");
 
 }  // namespace formula

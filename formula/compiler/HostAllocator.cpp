@@ -16,8 +16,9 @@ void FreeCommand(void* command) { delete static_cast<DrawCommand*>(command); }
 void ConstructValues(void* first, std::int32_t count) {
   std::uninitialized_default_construct_n(static_cast<FormulaValue*>(first), count);
 }
+// The numbers need no destruction: only the commands beside them are released, in one search.
 void DestroyValues(void* first, std::int32_t count) {
-  std::destroy_n(static_cast<FormulaValue*>(first), count);
+  ValueCommandTable::ReleaseRange(static_cast<const FormulaValue*>(first), count);
 }
 
 // Tells the foundation's allocator how to make drawing commands and values, once per process.

@@ -1,5 +1,6 @@
 #include "formula/compiler/LineAttributes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "formula/compiler/FullWidth.h"
 #include "formula/compiler/NumericConversion.h"
 #include "formula/compiler/SeriesBuffer.h"
+#include "formula/compiler/SeriesSupport.h"
 
 namespace formula {
 
@@ -162,7 +164,7 @@ double FormulaEvaluation::EvaluateList(ExprNode* node, SeriesBuffer* series, CEx
     series->Allocate(n, InvalidValue);
     SeriesBuffer* from = leftIsSeries ? leftSeries : rightSeries;
     series->flags |= from->flags & SeriesFlagDrawing;
-    for (std::int32_t i = 0; i < from->count && i < series->count; ++i) series->values[i].CopyFrom(&from->values[i]);
+    CopyValues(series->values, from->values, std::min(from->count, series->count));
     return SeriesResult;
   }
   return a != InvalidValue ? a : b;

@@ -132,9 +132,7 @@ bool ThreadSeriesCache::Keep(FormulaValue* values) {
   if (count <= 0 || bytes > kThreadKeptBytes) return false;
   // Commands go now, through the pair that is installed now: a kept array may be freed when the
   // thread ends, after the pair that would release its commands is gone.
-  for (std::int32_t i = 0; i < count; ++i) {
-    if (values[i].GetCommand() != nullptr) values[i].ReleaseCommand();
-  }
+  ValueCommandTable::ReleaseRange(values, count);
   KeptArrays& kept = ThreadKept();
   std::size_t drop = 0;
   while (kept.bytes + bytes > kThreadKeptBytes && drop < kept.entries.size()) {

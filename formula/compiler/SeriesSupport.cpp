@@ -93,11 +93,17 @@ void FillValues(FormulaValue* values, std::int32_t count, double fill) {
 
 void ResetValues(FormulaValue* values, std::int32_t count, double fill) {
   if (values == nullptr) return;
-  for (std::int32_t i = 0; i < count; ++i) {
-    // Tested here: most values carry no command, and the release is not inlined.
-    if (values[i].GetCommand() != nullptr) values[i].ReleaseCommand();
-    values[i].SetValue(fill);
+  ValueCommandTable::ReleaseRange(values, count);
+  for (std::int32_t i = 0; i < count; ++i) values[i].SetValue(fill);
+}
+
+void CopyValues(FormulaValue* to, const FormulaValue* from, std::int32_t count) {
+  if (to == nullptr || from == nullptr || count <= 0) return;
+  if (ValueCommandTable::Count() == 0) {
+    for (std::int32_t i = 0; i < count; ++i) to[i].SetValue(from[i].GetValue());
+    return;
   }
+  for (std::int32_t i = 0; i < count; ++i) to[i].CopyFrom(&from[i]);
 }
 
 void FillInvalidInts(std::int32_t* ints, std::int32_t count) {

@@ -39,6 +39,9 @@ CZQDataSource* GetDefaultDataSource();
 void FillValues(FormulaValue* values, std::int32_t count, double fill);
 // As FillValues, but every entry first releases its command.
 void ResetValues(FormulaValue* values, std::int32_t count, double fill);
+// to[i].CopyFrom(&from[i]) for the count values: numbers and deep copies of commands (or none). While
+// no value of the process holds a command it is a plain copy of numbers.
+void CopyValues(FormulaValue* to, const FormulaValue* from, std::int32_t count);
 void FillInvalidInts(std::int32_t* ints, std::int32_t count);
 // InvalidValue rounded to float (2147483648.0f).
 void FillInvalidFloats(float* floats, std::int32_t count);

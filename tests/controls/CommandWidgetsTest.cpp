@@ -13,22 +13,14 @@
 #include "settings/CMainHost.h"
 #include "settings/StringTable.h"
 #include "tests/controls/Pictures.h"
+#include "tests/platform/CommandLog.h"
 
 using controls::Rgb;
 
 namespace {
 
-// Stands for the main window: keeps the commands it is sent, in order.
-class CommandLog : public platform::Window {
- public:
-  std::vector<std::uint32_t> commands;
-
- protected:
-  bool OnCommand(std::uint32_t id) override {
-    commands.push_back(id);
-    return true;
-  }
-};
+// Stands for the main window.
+using testwindows::CommandLog;
 
 class CommandBar : public testing::Test {
  protected:

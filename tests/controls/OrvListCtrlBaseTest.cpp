@@ -7,6 +7,7 @@
 
 #include "controls/OrvListCtrlBase.h"
 #include "controls/dialogs/DialogTemplate.h"
+#include "platform/Window.h"
 #include "tests/controls/Pictures.h"
 #include "tests/controls/DialogDriver.h"
 

@@ -147,6 +147,11 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
             "pinyin " + stocks[0]->GetSecondName() + " " + byInitials->GetCodeText() + " " + byInitials->GetName());
   terminal.Send("formula MACD");
   EXPECT_EQ(terminal.WaitForLine("formula "), "formula MACD 3");
+  // Typing on the page opens the keyboard entry for each character but "+".
+  terminal.Send("type 6+0");
+  EXPECT_EQ(terminal.WaitForLine("entry "), "entry 6");
+  EXPECT_EQ(terminal.WaitForLine("entry "), "entry 0");
+  EXPECT_EQ(terminal.WaitForLine("typed "), "typed 6+0");
   Quit(terminal);
   EXPECT_EQ(RunLog().find("已损坏"), std::string::npos) << RunLog();
 }

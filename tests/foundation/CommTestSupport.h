@@ -64,6 +64,11 @@ class FakeComm {
   int ConnectCalls() { return Call<int()>("FakeCommConnectCalls"); }
   int KeepAliveCalls() { return Call<int()>("FakeCommKeepAliveCalls"); }
   int SendCalls() { return Call<int()>("FakeCommSendCalls"); }
+  // The option operations asked of the library: how many, the last one's mode and the server type
+  // of the channel it was asked on.
+  int OptionCalls() { return Call<int()>("FakeCommOptionCalls"); }
+  int LastOptionMode() { return Call<int()>("FakeCommLastOptionMode"); }
+  int LastOptionServerType() { return Call<int()>("FakeCommLastOptionServerType"); }
   int LastExtraLength() { return Call<int()>("FakeCommLastExtraLength"); }
   const void* LastExtraBlock() { return Call<const void*()>("FakeCommLastExtraBlock"); }
   std::string LastAddress() { return Call<const char*()>("FakeCommLastAddress"); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/SeriesSupport.h"
@@ -56,6 +57,31 @@ void AverageByBarPeriod(const EvaluatedArg& data, const EvaluatedArg& period, st
   }
 }
 
+// MA over a whole-number reach: the window is the bar and the reach bars before it (fewer near bar
+// 0), and every average divides by the present values. A function of its own, so that the running
+// sum stays in registers instead of the stack of the body that calls it.
+[[gnu::noinline]] void AverageOverWholeReach(const FormulaValue* x, std::int32_t start, std::int32_t count,
+                                             std::int64_t back, FormulaValue* out) {
+  SlidingSum window;
+  std::int32_t present = 0;
+  // The window's ends only move forward: bars enter and leave a running sum.
+  const std::int64_t left = std::max<std::int64_t>(start - back, 0);
+  for (std::int64_t j = left; j < start; ++j) {
+    const double v = x[j].GetValue();
+    if (IsPresent(v)) window.Add(v), ++present;
+  }
+  for (std::int64_t i = start; i < count; ++i) {
+    const double entering = x[i].GetValue();
+    if (IsPresent(entering)) window.Add(entering), ++present;
+    const std::int64_t leaving = i - back - 1;
+    if (leaving >= left) {
+      const double v = x[leaving].GetValue();
+      if (IsPresent(v)) window.Remove(v), --present;
+    }
+    if (present > 0) out[i].SetValue(window.Value() / present);
+  }
+}
+
 // MA of one series with one period, which may be fractional: a full window is then divided by the
 // period itself.
 void AverageByPeriod(const EvaluatedArg& data, double period, const SeriesBuffer* target, FormulaValue* out) {
@@ -71,26 +97,7 @@ void AverageByPeriod(const EvaluatedArg& data, double period, const SeriesBuffer
   // The window's ends only move forward: bars enter and leave a running sum.
   const FormulaValue* x = data.Values();
   if (reach == std::floor(reach) && reach < 1e15) {
-    SlidingSum window;
-    std::int32_t present = 0;
-    // A whole-number reach: the window is the bar and the reach bars before it (fewer near bar 0),
-    // and every average divides by the present values.
-    const auto back = static_cast<std::int64_t>(reach);
-    const std::int64_t left = std::max<std::int64_t>(start - back, 0);
-    for (std::int64_t j = left; j < start; ++j) {
-      const double v = x[j].GetValue();
-      if (IsPresent(v)) window.Add(v), ++present;
-    }
-    for (std::int64_t i = start; i < count; ++i) {
-      const double entering = x[i].GetValue();
-      if (IsPresent(entering)) window.Add(entering), ++present;
-      const std::int64_t leaving = i - back - 1;
-      if (leaving >= left) {
-        const double v = x[leaving].GetValue();
-        if (IsPresent(v)) window.Remove(v), --present;
-      }
-      if (present > 0) out[i].SetValue(window.Value() / present);
-    }
+    AverageOverWholeReach(x, start, count, static_cast<std::int64_t>(reach), out);
     return;
   }
   SlidingSum window;
@@ -115,6 +122,28 @@ void AverageByPeriod(const EvaluatedArg& data, double period, const SeriesBuffer
       out[i] = sum / (before + 1.0);
     }
   }
+}
+
+// The recursion of EMA and SMA over bars start ... count - 1: each present value x (cleaned) gives
+// the average next(x, previous average), the first one next(x, x); with writeSeed false the first
+// present bar only seeds the average and its slot stays empty. A function of its own, so that the
+// average stays in a register; the last average, or nothing when no bar was present.
+template <class Next>
+[[gnu::noinline]] std::optional<double> RunRecursion(const FormulaValue* x, std::int32_t start, std::int32_t count,
+                                                     bool writeSeed, FormulaValue* out, Next next) {
+  bool first = true;
+  double average = 0.0;
+  for (std::int32_t i = start; i < count; ++i) {
+    const double raw = x[i].GetValue();
+    if (!IsPresent(raw)) continue;
+    const double value = Cleaned(raw);
+    average = next(value, first ? value : average);
+    const bool seed = first;
+    first = false;
+    if (!seed || writeSeed) out[i].SetValue(average);
+  }
+  if (first) return std::nullopt;
+  return average;
 }
 
 // The common start of EMA and WMA: the whole-number period, evaluated into the target itself, and
@@ -221,19 +250,10 @@ FormulaValue* BuiltinEMA(FormulaValue* result, CExpression* formula, FormulaArgL
   if (out == nullptr) return Yield(result, InvalidValue);
 
   const double n = period;
-  const FormulaValue* x = data.Values();
-  bool first = true;
-  double average = 0.0;
-  for (std::int32_t i = SeriesSkipCount(target, 0); i < count; ++i) {
-    const double raw = x[i].GetValue();
-    if (!IsPresent(raw)) continue;
-    const double value = Cleaned(raw);
-    const double previous = first ? value : average;
-    first = false;
-    average = (value + value + previous * (n - 1.0)) / (n + 1.0);
-    out[i].SetValue(average);
-  }
-  if (!first) target->scalar.SetValue(average);
+  const std::optional<double> last =
+      RunRecursion(data.Values(), SeriesSkipCount(target, 0), count, true, out,
+                   [n](double value, double previous) { return (value + value + previous * (n - 1.0)) / (n + 1.0); });
+  if (last.has_value()) target->scalar.SetValue(*last);
   return Yield(result, SeriesResult);
 }
 
@@ -303,24 +323,10 @@ FormulaValue* BuiltinSMA(FormulaValue* result, CExpression* formula, FormulaArgL
   const double length = n;
   const double weight = m;
   const double rest = static_cast<double>(n) - static_cast<double>(m);
-  const FormulaValue* x = data.Values();
-  bool first = true;
-  double average = 0.0;
-  for (std::int32_t i = SeriesSkipCount(target, 0); i < count; ++i) {
-    const double raw = x[i].GetValue();
-    if (!IsPresent(raw)) continue;
-    const double value = Cleaned(raw);
-    if (first) {
-      // The first present bar only seeds the average; its own slot stays empty.
-      average = (value * weight + value * rest) / length;
-      first = false;
-      target->scalar.SetValue(average);
-      continue;
-    }
-    average = (value * weight + average * rest) / length;
-    out[i].SetValue(average);
-    target->scalar.SetValue(average);
-  }
+  const std::optional<double> last =
+      RunRecursion(data.Values(), SeriesSkipCount(target, 0), count, false, out,
+                   [=](double value, double previous) { return (value * weight + previous * rest) / length; });
+  if (last.has_value()) target->scalar.SetValue(*last);
   return Yield(result, SeriesResult);
 }
 

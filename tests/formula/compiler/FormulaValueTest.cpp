@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/NumericConversion.h"
@@ -280,6 +282,70 @@ TEST(DrawCommand, AllocateValuesNeedsAPositiveCount) {
   EXPECT_EQ(command.valueCount, 2);
   EXPECT_EQ(HostValueCount(command.values), 2);
   EXPECT_EQ(command.values[1].GetValue(), InvalidValue);
+}
+
+}  // namespace
+}  // namespace formula
+
+namespace formula {
+namespace {
+
+// The commands of values live beside their numbers: a value array is a plain array of doubles, and
+// each way a value's life ends or moves takes its command along or frees it, never leaves it to the
+// next value made at the same address.
+TEST(ValueCommands, ArraysAreNumbersAndCommandsFollowTheirValues) {
+  static_assert(sizeof(FormulaValue) == sizeof(double));
+  ScopedHostAllocator counting(formulatest::CountingAllocator::Pair());
+  const long before = formulatest::CountingAllocator::Alive();
+  const std::int64_t attached = ValueCommandTable::Count();
+
+  FormulaValue* values = HostNewValues(5);
+  ASSERT_NE(values, nullptr);
+  for (int i = 0; i < 5; ++i) values[i].SetValue(1.5 * i);
+  const auto* numbers = reinterpret_cast<const double*>(values);
+  EXPECT_EQ(numbers[4], 6.0);
+  ASSERT_NE(values[1].AttachCommand(nullptr, true), nullptr);
+  ASSERT_NE(values[3].AttachCommand(nullptr, true), nullptr);
+  values[3].GetCommand()->kind = 7;
+  EXPECT_EQ(values[0].GetCommand(), nullptr);
+  EXPECT_EQ(values[2].GetCommand(), nullptr);
+  EXPECT_EQ(ValueCommandTable::Count(), attached + 2);
+  // Freeing the array frees the commands of its values, and only theirs.
+  FormulaValue outside(2.0);
+  ASSERT_NE(outside.AttachCommand(nullptr, true), nullptr);
+  HostFree(values, HostBlockType::kValueArray);
+  EXPECT_EQ(ValueCommandTable::Count(), attached + 1);
+  EXPECT_NE(outside.GetCommand(), nullptr);
+
+  struct Case {
+    const char* how;
+    void (*move)(std::vector<FormulaValue>& values);
+  };
+  const Case cases[] = {
+      {"vector growth", [](std::vector<FormulaValue>& v) { v.reserve(v.capacity() * 4 + 8); }},
+      {"move assignment", [](std::vector<FormulaValue>& v) { v[2] = std::move(v[1]); }},
+      {"erase", [](std::vector<FormulaValue>& v) { v.erase(v.begin()); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<FormulaValue> line(3, FormulaValue(4.0));
+    FillCommand(line[1]);
+    const DrawCommand* command = line[1].GetCommand();
+    c.move(line);
+    const auto holder = std::find_if(line.begin(), line.end(), [&](const FormulaValue& v) { return v.GetCommand() != nullptr; });
+    ASSERT_NE(holder, line.end()) << c.how;
+    EXPECT_EQ(holder->GetCommand(), command) << c.how;
+    EXPECT_EQ(holder->GetText(), "买入") << c.how;
+    EXPECT_EQ(std::count_if(line.begin(), line.end(), [](const FormulaValue& v) { return v.GetCommand() != nullptr; }), 1)
+        << c.how;
+  }
+  outside.ReleaseCommand();
+  EXPECT_EQ(ValueCommandTable::Count(), attached);
+  EXPECT_EQ(formulatest::CountingAllocator::Alive(), before);
+  // A value made where a value with a command lived starts without one.
+  FormulaValue* again = HostNewValues(5);
+  ASSERT_NE(again, nullptr);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(again[i].GetCommand(), nullptr) << i;
+  HostFree(again, HostBlockType::kValueArray);
 }
 
 }  // namespace

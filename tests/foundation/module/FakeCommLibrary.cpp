@@ -27,6 +27,9 @@ int g_lastExtraLength = -1;
 const void* g_lastExtraBlock = nullptr;
 std::string g_lastAddress;
 int g_lastPort = 0;
+int g_optionCalls = 0;
+int g_lastOptionMode = -1;
+int g_lastOptionServerType = 0;
 
 }  // namespace
 
@@ -38,6 +41,9 @@ void FakeCommReset() {
   g_sendResult = 1;
   g_connectOnConnect = 0;
   g_connectCalls = g_disconnectCalls = g_sendCalls = g_keepAliveCalls = 0;
+  g_optionCalls = 0;
+  g_lastOptionMode = -1;
+  g_lastOptionServerType = 0;
   g_lastExtraLength = -1;
   g_lastExtraBlock = nullptr;
   g_lastAddress.clear();
@@ -96,9 +102,15 @@ int OrvSendData(std::int32_t handle, const CommSendBlock* block, std::int32_t) {
 
 int OrvSendFile(std::int32_t, std::int32_t) { return 0; }
 int OrvGetLastError(std::int32_t, std::int32_t) { return 0; }
-int OrvSetCommOptions(std::int32_t, CommParams*, std::uint32_t, std::int32_t, CommParams*) {
+int OrvSetCommOptions(std::int32_t, CommParams* params, std::uint32_t, std::int32_t mode, CommParams*) {
+  ++g_optionCalls;
+  g_lastOptionMode = mode;
+  g_lastOptionServerType = params != nullptr ? params->serverType : 0;
   return 1;
 }
+int FakeCommOptionCalls() { return g_optionCalls; }
+int FakeCommLastOptionMode() { return g_lastOptionMode; }
+int FakeCommLastOptionServerType() { return g_lastOptionServerType; }
 void OrvSetControlColor(std::int32_t, const void*) {}
 
 int OrvGetConnectStatus(std::int32_t handle, std::int32_t) {

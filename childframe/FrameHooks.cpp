@@ -1,0 +1,73 @@
+#include "childframe/FrameHooks.h"
+
+#include <utility>
+
+namespace childframe {
+namespace {
+
+struct FrameHookSet {
+  PageViewHooks pageViews;
+  OpenPageHook openPage;
+  UpdateProgramHook updateProgram;
+  InfoPromptWindowHook infoPrompt;
+  GradeDialogHook gradeDialog;
+  bool closingPages = false;
+};
+
+FrameHookSet& Hooks() {
+  static FrameHookSet hooks;
+  return hooks;
+}
+
+template <typename Hook>
+Hook Replace(Hook& slot, Hook hook) {
+  Hook before = std::move(slot);
+  slot = std::move(hook);
+  return before;
+}
+
+}  // namespace
+
+void InstallPageViewHooks(PageViewHooks hooks) { Hooks().pageViews = std::move(hooks); }
+const PageViewHooks& GetPageViewHooks() { return Hooks().pageViews; }
+
+OpenPageHook InstallOpenPageHook(OpenPageHook hook) { return Replace(Hooks().openPage, std::move(hook)); }
+
+CZQChildFrame* OpenPageByCommand(std::int32_t command) {
+  return Hooks().openPage ? Hooks().openPage(command) : nullptr;
+}
+
+UpdateProgramHook InstallUpdateProgramHook(UpdateProgramHook hook) {
+  return Replace(Hooks().updateProgram, std::move(hook));
+}
+
+InfoPromptWindowHook InstallInfoPromptWindowHook(InfoPromptWindowHook hook) {
+  return Replace(Hooks().infoPrompt, std::move(hook));
+}
+
+GradeDialogHook InstallGradeDialogHook(GradeDialogHook hook) {
+  return Replace(Hooks().gradeDialog, std::move(hook));
+}
+
+bool StartUpdateProgram() {
+  if (!Hooks().updateProgram) return false;
+  Hooks().updateProgram();
+  return true;
+}
+
+bool ShowInfoPromptWindow(const std::string& description, const std::string& address, int value) {
+  if (!Hooks().infoPrompt) return false;
+  Hooks().infoPrompt(description, address, value);
+  return true;
+}
+
+bool RunGradeDialog(int mode, int value) {
+  if (!Hooks().gradeDialog) return false;
+  Hooks().gradeDialog(mode, value);
+  return true;
+}
+
+void SetClosingPages(bool on) { Hooks().closingPages = on; }
+bool IsClosingPages() { return Hooks().closingPages; }
+
+}  // namespace childframe

@@ -1,0 +1,69 @@
+#pragma once
+// What the page frame's keys, timers and menus reach in layers above it or in units still to come:
+// the view interface of the frame's page views, opening a page by its command, the update-program
+// thread, the pop-up information window and the information-grade dialog. Each is a hook that the
+// start-up sequence installs; an empty hook answers "not available yet" (false, null, nothing
+// shown) and the frame goes on without it. User-interface thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "childframe/CodeListRequest.h"
+#include "foundation/StockCode.h"
+#include "settings/CurrentStock.h"
+
+namespace platform {
+class Window;
+}  // namespace platform
+
+namespace childframe {
+
+class CZQChildFrame;
+
+// The view interface of a page view held by a frame.
+struct PageViewHooks {
+  // The view's current instrument record; false when the window is no page view.
+  std::function<bool(platform::Window* view, settings::CodeRecord& out)> currentCodeRecord;
+  // Hands the view an instrument record (it switches to that instrument); false when it is none.
+  std::function<bool(platform::Window* view, const settings::CodeRecord& record)> switchCode;
+  // The instrument the view shows; false when it shows none or is no page view.
+  std::function<bool(platform::Window* view, foundation::StockCode& out)> currentStock;
+  // The view's request for what it shows (mode 0, or -2 for a view of a split page), with the
+  // instruments it concerns added to `items`; empty when it has none.
+  std::function<RequestBuffer(platform::Window* view, std::int8_t tag, int mode, StockItemList& items)> buildRequest;
+  // The view asks for everything it shows again.
+  std::function<void(platform::Window* view)> refresh;
+};
+void InstallPageViewHooks(PageViewHooks hooks);
+const PageViewHooks& GetPageViewHooks();
+
+// Opens (or activates) the page of a command id; its frame, or null.
+using OpenPageHook = std::function<CZQChildFrame*(std::int32_t command)>;
+OpenPageHook InstallOpenPageHook(OpenPageHook hook);
+CZQChildFrame* OpenPageByCommand(std::int32_t command);
+
+// Starts the update-program thread (the delayed update check).
+using UpdateProgramHook = std::function<void()>;
+UpdateProgramHook InstallUpdateProgramHook(UpdateProgramHook hook);
+
+// Shows the single pop-up information window (made on first use, reused after) with a
+// description, an address and a value.
+using InfoPromptWindowHook =
+    std::function<void(const std::string& description, const std::string& address, int value)>;
+InfoPromptWindowHook InstallInfoPromptWindowHook(InfoPromptWindowHook hook);
+
+// Runs the information-grade dialog modally with a mode and a value.
+using GradeDialogHook = std::function<void(int mode, int value)>;
+GradeDialogHook InstallGradeDialogHook(GradeDialogHook hook);
+
+// Runs the installed hooks; false when none is installed.
+bool StartUpdateProgram();
+bool ShowInfoPromptWindow(const std::string& description, const std::string& address, int value);
+bool RunGradeDialog(int mode, int value);
+
+// Set while the main window closes page windows together.
+void SetClosingPages(bool on);
+bool IsClosingPages();
+
+}  // namespace childframe

@@ -1,0 +1,79 @@
+#pragma once
+// What the page frames share about typed keys: the quick-key numbers that stand for pages, the
+// result of the keyboard entry window, the one-shot "swallow the next character" switch, and the
+// request that opens the keyboard entry window of the formula library for a typed character.
+// User-interface thread only.
+
+#include <QtCore/QRect>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/StockCode.h"
+#include "outside/OutsideRecords.h"
+#include "settings/CurrentStock.h"
+
+namespace childframe {
+
+// The page that a typed quick-key number stands for.
+struct QuickKeyPage {
+  std::int32_t pageKind = 0;
+  std::int32_t parameter = 0;
+  std::uint16_t marketType = 0;
+};
+
+// The page of a quick-key number (1-9, 31, 60-76, 80-87, 89, 90 and the four-digit 80yy-86yy,
+// 89yy, 90yy); false, with `out` untouched, for every other number.
+bool MapQuickKey(QuickKeyPage& out, int number);
+
+// What the keyboard entry window chose; cleared on Enter and after a page has been opened for it.
+struct KeyboardEntryResult {
+  std::uint32_t word = 0;
+  std::array<char, 256> text{};
+  foundation::StockCode code;
+  settings::CodeRecord record;
+  bool HasCode() const { return !code.IsNull(); }
+};
+KeyboardEntryResult& GetKeyboardEntryResult();
+void ClearKeyboardEntryResult();
+
+// The switch that makes the next character reaching a page frame be swallowed (the keyboard entry
+// handling sets it when it opened the entry window for the key press of that character).
+void SetSkipNextCharacter(bool on);
+// Whether the switch was set; clears it.
+bool TakeSkipNextCharacter();
+
+// Characters that, typed without Alt, Shift or Ctrl, open no keyboard entry: Enter, Backspace,
+// Esc, Tab, 16 and "*", "/", "+", "-".
+bool IsNonEntryCharacter(char32_t character);
+
+// The request code of the keyboard entry window, and the open mode of the formula library.
+inline constexpr std::int32_t kKeyboardEntryRequest = 0x0600;
+inline constexpr std::intptr_t kKeyboardEntryMode = 5;
+// The placement record handed with it.
+inline constexpr std::size_t kEntryPlacementBytes = 43;
+inline constexpr std::uint16_t kEntryPlacementFlags = 0x000C;
+
+// The keyboard entry request of one typed text: the text, the placement below the frame's screen
+// rectangle (left, top, right, bottom as 32-bit values with top = bottom, the owner window, the
+// 16-bit flag word 0x000C, the rest zero) and the library request that points at both. Not
+// copyable: the request points into the object.
+class KeyboardEntryRequest {
+ public:
+  KeyboardEntryRequest(std::string_view text, const QRect& frameOnScreen, std::uint32_t owner);
+  KeyboardEntryRequest(const KeyboardEntryRequest&) = delete;
+  KeyboardEntryRequest& operator=(const KeyboardEntryRequest&) = delete;
+
+  FormulaEditorRequest& Request() { return m_request; }
+  const std::string& Text() const { return m_text; }
+  const std::array<std::byte, kEntryPlacementBytes>& Placement() const { return m_placement; }
+
+ private:
+  std::string m_text;
+  std::array<std::byte, kEntryPlacementBytes> m_placement{};
+  FormulaEditorRequest m_request;
+};
+
+}  // namespace childframe

@@ -1,0 +1,57 @@
+// The values of a table of formulas, bit for bit, as the engine calculated them when each value
+// still carried its drawing command inline: keeping the numbers contiguous (and the commands
+// beside them) changes no number and no command.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "tests/formula/compiler/CompilerTestSupport.h"
+#include "tests/formula/compiler/LineDigests.h"
+
+namespace formulatest {
+namespace {
+
+TEST(LineDigests, FormulasCalculateTheValuesTheyAlwaysHad) {
+  EnsureCompilerEnvironment();
+  struct Case {
+    const char* text;
+    std::uint64_t digest;
+  };
+  // The window built-ins, the operators and conditionals that combine them, the standard
+  // indicators and drawings with texts.
+  const Case cases[] = {
+      {"A:MA(CLOSE,5);", 0x047a550c2f8acc16ull},
+      {"A:MA(CLOSE,2.5);", 0x5fbd2564892e09cbull},
+      {"A:MA(CLOSE,VOL/100-8);", 0xfee7760928f9e263ull},
+      {"A:EMA(CLOSE,12);", 0x07a226be95e27f39ull},
+      {"A:SMA(CLOSE,6,1);", 0xc23f170062ccceefull},
+      {"A:WMA(CLOSE,5);", 0xe55aaa8f8c2e9766ull},
+      {"A:DMA(CLOSE,0.3);", 0x50b8c1dacbbcd6c8ull},
+      {"A:STD(CLOSE,10);", 0x4b33c44b0010dc41ull},
+      {"A:STDP(CLOSE,10);", 0x85947fa2f222a1efull},
+      {"A:VAR(CLOSE,10);", 0x537e77fd639fe2feull},
+      {"A:AVEDEV(CLOSE,10);", 0x7730a2e1e4c46244ull},
+      {"A:HHV(HIGH,9);", 0x877664c5d46e09cbull},
+      {"A:LLV(LOW,9);", 0x435b94c5d46e09cbull},
+      {"A:HHV(HIGH,VOL/100-8);", 0x8e11f186bdae09cbull},
+      {"A:REF(CLOSE,3);", 0x4673a9b6e76e09cbull},
+      {"A:SUM(CLOSE,7);", 0xcb8f12c5d46e09cbull},
+      {"A:COUNT(CLOSE>OPEN,5);", 0xde9865df11ee09cbull},
+      {"A:CROSS(MA(CLOSE,5),MA(CLOSE,10));", 0x1e8bcbf6956e09cbull},
+      {"A:IF(CLOSE>OPEN,HIGH,LOW);", 0xe6a72586bdae09cbull},
+      {"A:BARSLAST(CLOSE>REF(CLOSE,1));", 0xd6e8c805d1ee09cbull},
+      {"A:MAX(CLOSE-OPEN,0)+ABS(HIGH-LOW)*2;", 0x8973e586bdae09cbull},
+      {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2,COLORSTICK;", 0xe4a9d7b82674f1e6ull},
+      {"RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;", 0x16c6a2563deab7e3ull},
+      {"LC:=REF(CLOSE,1);RSI1:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", 0x6c726f09548f7d66ull},
+      {"MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);", 0x4e62867eaf4a1988ull},
+      {"X:DRAWTEXT(CLOSE>OPEN,LOW,'涨');Y:DRAWTEXT(CLOSE<OPEN,HIGH,'跌');", 0x7d73c5176b552112ull},
+  };
+  linedigests::WalkSource source;
+  for (const Case& c : cases) {
+    EXPECT_EQ(linedigests::DigestOfFormula(c.text, &source), c.digest) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace formulatest

@@ -7,8 +7,8 @@
 #include "charts/draw/CChartDC.h"
 #include "childframe/KeyboardWizard.h"
 #include "childframe/RequestBatch.h"
-#include "childframe/RequestHeader.h"
 #include "childframe/RequestTag.h"
+#include "foundation/PacketTypes.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/Archive.h"
@@ -143,8 +143,8 @@ void CCutSHSZIndex::OnCommData(const CommEvent* event, views::CZQView* view) {
       FeedPanes(index, before - 1, view);
       taken = true;
     }
-  } else if (IsAnswerType(answer, kMinuteAnswerPrices) && answer.size() >= childframe::RequestHeader::kCountOffset) {
-    const std::uint32_t key = childframe::PacketKeyOf(answer);
+  } else if (IsAnswerType(answer, kMinuteAnswerPrices) && answer.size() >= foundation::RequestHeader::kCountOffset) {
+    const std::uint32_t key = foundation::PacketKeyOf(answer);
     const foundation::StockCode code = foundation::StockCode::FromBytes(answer.subspan<8, 8>());
     for (int index = 0; index < 2; ++index) {
       const auto slot = static_cast<std::size_t>(index);

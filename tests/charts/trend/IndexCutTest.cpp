@@ -9,8 +9,8 @@
 
 #include "charts/trend/CCutMajorIndexADLBBI.h"
 #include "charts/trend/CCutSHSZIndex.h"
-#include "childframe/RequestHeader.h"
 #include "childframe/RequestTag.h"
+#include "foundation/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "settings/CSysConfig.h"
 #include "tests/controls/Pictures.h"
@@ -209,7 +209,7 @@ TEST_F(IndexCutTest, PageCodesChooseTheBottomPaneAndTheRequest) {
     ASSERT_EQ(request.size(), 28u);
     EXPECT_EQ(static_cast<std::uint16_t>(std::to_integer<int>(request[0]) | std::to_integer<int>(request[1]) << 8), c.type);
     EXPECT_EQ(std::to_integer<int>(request[2]), 7);
-    EXPECT_EQ(childframe::PacketKeyOf(request), cut.RequestKey());
+    EXPECT_EQ(foundation::PacketKeyOf(request), cut.RequestKey());
     EXPECT_EQ(std::memcmp(request.data() + 8, request.data() + 20, 8), 0);
     EXPECT_EQ(items.size(), 1u);
   }

@@ -198,6 +198,16 @@ void CZQDocManager::RunFirstShow(childframe::CZQChildFrame& frame) {
   if (!m_firstShowDeferred) frame.OnFirstShow();
 }
 
+int LoadPageRecordFromStore(const std::string& name, settings::CPageInfo& record) {
+  const PageStoreHooks& store = InstalledPageStore();
+  if (store.loadPageRecord) return store.loadPageRecord(name, record);
+  const std::int32_t command = LookupSystemPageKind(name);
+  if (command == 0) return 0;
+  record.m_pageName = name;
+  record.m_pageId = command;
+  return -1;
+}
+
 bool CZQDocManager::OpenPageByName(const std::string& givenName, childframe::CZQChildFrame** frameOut) {
   m_lastError.clear();
   const PageStoreHooks& store = InstalledPageStore();

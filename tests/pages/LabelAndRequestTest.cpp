@@ -5,6 +5,7 @@
 #include "foundation/CStockRecord.h"
 #include "pages/FieldMaskRequest.h"
 #include "pages/LabelSettings.h"
+#include "platform/Gbk.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -51,8 +52,7 @@ TEST(FieldMaskRequest, PacketLayoutPerListKind) {
 
 TEST(BottomIndicatorList, BucketsPickTheClosestCategory) {
   const std::string cfg = testsupport::WriteFile(
-      "Setting/AdvanceFile.cfg",
-      "[底部指标列表标签]\n上海个股指标-1100=MACD;KDJ;\n深圳个股指标-1200=RSI;\n带-横线-1101=WR;\n外盘-5000=BOLL;\n");
+      "Setting/AdvanceFile.cfg", platform::Utf8ToGbk("[底部指标列表标签]\n上海个股指标-1100=MACD;KDJ;\n深圳个股指标-1200=RSI;\n带-横线-1101=WR;\n外盘-5000=BOLL;\n"));
   struct Case {
     std::uint16_t type;
     std::vector<std::string> names;
@@ -82,7 +82,7 @@ TEST(BottomIndicatorList, CategoriesDefaultAndListsRoundTrip) {
   EXPECT_EQ(pages::MatchIndicatorCategory(categories, 0x1203), 1);
   ASSERT_TRUE(pages::WriteIndicatorList(cfg, categories[0].Key(), {"MACD", "", "KDJ"}));
   EXPECT_EQ(pages::ReadIndicatorList(cfg, categories[0].Key()), (std::vector<std::string>{"MACD", "KDJ"}));
-  testsupport::WriteFile("Setting/AdvanceFile.cfg", "[底部指标分类设置]\n0=无类型\n1101=\n4500=股指\n");
+  testsupport::WriteFile("Setting/AdvanceFile.cfg", platform::Utf8ToGbk("[底部指标分类设置]\n0=无类型\n1101=\n4500=股指\n"));
   categories = pages::LoadIndicatorCategories(cfg);
   ASSERT_EQ(categories.size(), 1u);
   EXPECT_EQ(categories[0].Key(), "股指-4500");

@@ -12,6 +12,7 @@
 #include "platform/Profile.h"
 #include "shell/AppProfile.h"
 #include "tests/pages/PageTestViews.h"
+#include "platform/Gbk.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -31,8 +32,7 @@ class PageGroupTest : public testing::Test {
       return -1;
     };
     pages::InstallPageStore(store);
-    testsupport::WriteFile("Setting/WindowTab.ini",
-                           "[别的分组]\n技术分析=技术分析\n[我的分组]\n已删除=已删除\n拆分页面=拆分页面\n多图组合=多图\n");
+    testsupport::WriteFile("Setting/WindowTab.ini", platform::Utf8ToGbk("[别的分组]\n技术分析=技术分析\n[我的分组]\n已删除=已删除\n拆分页面=拆分页面\n多图组合=多图\n"));
     platform::WriteProfileString(shell::AppProfilePath(), pages::kGroupSection, pages::kGroupKey, "我的分组");
   }
 

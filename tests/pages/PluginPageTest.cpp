@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 
+#include "pages/PageFile.h"
 #include "platform/Archive.h"
 #include "platform/FilePicker.h"
 #include "platform/Messages.h"
@@ -69,6 +70,7 @@ TEST_F(PluginPageTest, SavedPluginReopensWithoutAsking) {
   }
   const auto bytes = stored.Bytes();
   platform::Archive loading(std::vector<std::byte>(bytes.begin(), bytes.end()));
+  loading.SetLoadVersion(pages::kPageFileVersion);
   pages::CViewExternDllPage page;
   ASSERT_TRUE(page.Serialize(loading));
   EXPECT_EQ(page.PluginFile(), "TestPlugin.so");

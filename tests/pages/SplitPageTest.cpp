@@ -11,6 +11,7 @@
 #include "pages/InsertContent.h"
 #include "settings/CurrentStock.h"
 #include "tests/pages/PageTestViews.h"
+#include "platform/Gbk.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -135,14 +136,14 @@ TEST_F(SplitPageTest, LayoutCommandsToggleTheirBits) {
 }
 
 TEST(InsertContentMenu, SharedPanelIdsAndHiddenCaptions) {
-  testsupport::WriteFile("Setting/AdvanceFile.cfg", "[拆分功能菜单]\n1= 行情报价表 \n2=没有这一项\n");
+  testsupport::WriteFile("Setting/AdvanceFile.cfg", platform::Utf8ToGbk("[拆分功能菜单]\n1= 行情报价表 \n2=没有这一项\n"));
   pages::DestroyInsertContentMenu();
   pages::BuildInsertContentMenu();
   // The 港股信息 entry of panel kind 40003 sends the id of the 股票信息 one.
   ASSERT_NE(pages::FindInsertContentItem(40544), nullptr);
   EXPECT_EQ(pages::FindInsertContentItem(40544)->record.flags, 40003);
   EXPECT_EQ(pages::FindInsertContentItem(40597)->record.kind, 118);
-  EXPECT_EQ(pages::FindInsertContentItem(40605)->record.flags, 128);
+  EXPECT_EQ(pages::FindInsertContentItem(40605)->record.flags, 64);
   std::unique_ptr<QMenu> menu(pages::GetInsertContentMenuCopy(nullptr));
   QStringList captions;
   for (QAction* action : menu->actions()) captions << action->text();

@@ -11,6 +11,7 @@
 #include <signal.h>
 
 #include "foundation/ProgramPaths.h"
+#include "platform/Gbk.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -26,9 +27,8 @@ class ExternProgramTest : public testing::Test {
     std::filesystem::copy_file(PAGES_PROGRAM_HELPER, programs + "助手/helper",
                                std::filesystem::copy_options::overwrite_existing);
     argsFile = folder + "args.txt";
-    testsupport::WriteFile("ExternExeProgram/ExternExeProgram.ini",
-                           "[助手]\nFileName=helper\nParam=\"" + argsFile + "\" -x \"a b\"\n"
-                           "[逃逸]\nFileName=../../bin/sh\n");
+    testsupport::WriteFile("ExternExeProgram/ExternExeProgram.ini", platform::Utf8ToGbk("[助手]\nFileName=helper\nParam=" + argsFile + " -x \"a b\"\n"
+                           "[逃逸]\nFileName=../../bin/sh\n"));
   }
   void TearDown() override { pages::EndAllExternPrograms(); }
 

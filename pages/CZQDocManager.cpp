@@ -326,6 +326,15 @@ bool RunPageFileCommand(std::uint32_t command, QWidget* parent) {
     case kCommandFileOpen:
       if (manager != nullptr) manager->OnFileOpen(parent);
       return true;
+    case kSplitPageCommand:
+      // A new split page of its own, beside any split page already open.
+      if (manager != nullptr) {
+        if (CZQMultiDocTemplate* split = manager->FindCommandTemplate(kSplitPageCommand)) {
+          std::string error;
+          if (split->OpenDocumentFile({}, true, &error) == nullptr) platform::MessageBox(parent, error);
+        }
+      }
+      return true;
     case kCommandFileClose:
     case kCommandFileSave:
     case kCommandFileSaveAs: {

@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 
+#include "pages/CChildFrameSplit.h"
 #include "pages/PageFile.h"
 #include "platform/Archive.h"
 #include "platform/FilePicker.h"
@@ -104,6 +105,18 @@ TEST_F(PluginPageTest, OnlyPlainNamesInTheProgramFolderLoad) {
   EXPECT_EQ(page.PluginFile(), "TestPlugin.so");
   EXPECT_NE(page.PluginWindow(), nullptr);
   platform::SetFilePickAnswerer({});
+}
+
+TEST_F(PluginPageTest, OnlyTheActivationRequestActivatesThePage) {
+  pages::CChildFrameSplit frame;
+  auto* page = new pages::CViewExternDllPage(&frame);
+  const platform::MessageId notify = platform::RegisterMessage(pages::kPluginNotifyMessage);
+  EXPECT_EQ(platform::SendMessage(page->Handle(), notify, 12345, 0), 0);
+  EXPECT_EQ(frame.ActivePageId(), 0);
+  EXPECT_EQ(platform::SendMessage(page->Handle(), notify, pages::kPluginActivate, 0), 0);
+  EXPECT_NE(frame.ActivePageId(), 0);
+  // A second request for the same page changes nothing.
+  EXPECT_FALSE(frame.ActivatePage(frame.ActivePageId()));
 }
 
 }  // namespace

@@ -148,12 +148,12 @@ void CZQTabManagerView::AddTabView(std::unique_ptr<views::CZQBaseView> view, con
 
 bool CZQTabManagerView::CloseCurrentTab() {
   if (m_current < 0 || m_current >= TabCount()) return false;
-  const auto at = m_tabs.begin() + m_current;
-  delete at->view.data();
-  m_tabs.erase(at);
+  const int closed = m_current;
+  delete m_tabs[static_cast<std::size_t>(closed)].view.data();
+  m_tabs.erase(m_tabs.begin() + closed);
   m_current = -1;
   RebuildStrip();
-  if (!m_tabs.empty()) ActivateTab(std::min<int>(static_cast<int>(at - m_tabs.begin()), TabCount() - 1));
+  if (!m_tabs.empty()) ActivateTab(std::min(closed, TabCount() - 1));
   update();
   return true;
 }

@@ -21,7 +21,7 @@ inline constexpr std::uint32_t kFieldMaskSecondWide = 0x03FFFFC1;
 inline constexpr std::size_t kFieldMaskHeaderBytes = 20;
 
 // The packet for the instruments in list order (a null entry leaves its 8 bytes zero); empty for
-// an empty list or one longer than a packet can count.
+// an empty list or one longer than the header can count (32767).
 std::vector<std::byte> BuildFieldMaskRequest(std::span<const foundation::CStockRecord* const> stocks,
                                              std::int32_t listKind);
 

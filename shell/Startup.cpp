@@ -39,6 +39,7 @@
 #include "marketdata/MarketTables.h"
 #include "marketdata/ReceivedFiles.h"
 #include "pages/CZQDoc.h"
+#include "pages/CZQSplitViewBase.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "platform/Profile.h"
@@ -283,6 +284,8 @@ void CTerminalStartup::CreateMainFrame() {
   m_docManager = std::make_unique<pages::CZQDocManager>();
   m_docManager->RegisterSystemTemplates();
   pages::InstallDocManager(m_docManager.get());
+  pages::InstallSplitPages();
+  pages::AttachPageTabBar(*m_frame);
   childframe::InstallOpenPageHook(
       [](std::int32_t command) { return pages::OpenPageByCommand(command, true, 0, nullptr); });
   // A loaded page asks for its data anew and makes its view current.
@@ -362,6 +365,7 @@ void CTerminalStartup::Shutdown() {
   // The pages close as at any close, so that a page opened by name is written back.
   pages::SetShuttingDown(true);
   pages::CloseAllPages(nullptr);
+  pages::ShutDownSplitPages();
   m_frame.reset();
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();

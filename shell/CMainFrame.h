@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "platform/Window.h"
@@ -15,6 +16,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QLabel;
+class QMenu;
 
 namespace shell {
 class CChildFrameBase;
@@ -36,6 +38,12 @@ inline constexpr std::uint32_t kCommandDisconnectAll = 30005;    // "断开连�
 inline constexpr std::uint32_t kCommandCommSettings = 30022;     // "通讯设置..."
 inline constexpr std::uint32_t kCommandConnectInfo = 30034;      // "连接到资讯..."
 inline constexpr std::uint32_t kCommandWriteVersionList = 26106;  // Ctrl+Alt+Shift+F11
+
+// One item of the main window's menus: its text and command (MainMenus.cpp).
+struct MainMenuItem {
+  const char* text;  // null: a separator
+  std::uint32_t command;
+};
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -83,6 +91,8 @@ class CMainFrame : public QMainWindow {
 
  private:
   void BuildMenus();
+  // Adds items that send their commands to the active page frame (MainMenus.cpp).
+  void AddCommandItems(QMenu* menu, std::span<const MainMenuItem> items);
   void CreateRichTip();
   void SendToActivePage(std::uint32_t command);
 

@@ -37,6 +37,7 @@
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/ReceivedFiles.h"
+#include "commands/CommandRouting.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
@@ -290,6 +291,8 @@ void CTerminalStartup::CreateMainFrame() {
     frame.ActivateCurrentView();
   });
   shell::InstallPageCommandHook(&pages::RunPageFileCommand);
+  // The page frames' menu commands and the state of the menu items.
+  commands::InstallCommandRouting();
   if (m_probe) m_probeDriver = std::make_unique<CStartupProbe>(*m_frame);
 }
 
@@ -362,6 +365,7 @@ void CTerminalStartup::Shutdown() {
   pages::SetShuttingDown(true);
   pages::CloseAllPages(nullptr);
   m_frame.reset();
+  commands::UninstallCommandRouting();
   shell::InstallPageCommandHook({});
   pages::InstallDocManager(nullptr);
   m_docManager.reset();

@@ -7,6 +7,7 @@
 #include "childframe/FrameHooks.h"
 #include "commands/CommandTargets.h"
 #include "commands/ViewCommands.h"
+#include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "settings/sectors/SectorHooks.h"
 #include "views/CZQBaseView.h"

@@ -10,6 +10,7 @@
 #include "platform/FilePicker.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
 #include "settings/sectors/SectorHooks.h"
@@ -99,7 +100,7 @@ int ImportSectorFile(childframe::CZQChildFrame& frame, std::string_view fileName
   std::string sector(kDefaultImportSector);
   if (ImportTarget()) {
     std::string named = ImportTarget()(frame);
-    if (!named.empty()) sector = std::move(named.substr(0, 128));
+    if (!named.empty()) sector = named.substr(0, 128);
   }
   platform::FilePickRequest request;
   request.open = true;

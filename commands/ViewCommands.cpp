@@ -16,6 +16,7 @@
 #include "controls/AboutDialogs.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
+#include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "settings/sectors/SectorCommands.h"
 #include "shell/CMainFrame.h"

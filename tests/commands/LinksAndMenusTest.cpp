@@ -101,6 +101,7 @@ TEST(MenuBuildersTest, MonthDayTimeIsZeroPadded) {
 TEST(SchemeApplyTest, TheSameSchemeNameAppliesNothing) {
   settings::CSysConfig config;
   settings::ScopedSysConfig scope(&config);
+  config.PageStyle().styleName = "经典";
   ASSERT_TRUE(config.SaveTemplateNames("Blue", "Big", ""));
   EXPECT_FALSE(commands::ApplyTemplateNames("blue", true, false)) << "letter case aside";
   EXPECT_FALSE(commands::ApplyTemplateNames("BIG", true, true));

@@ -19,6 +19,7 @@
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "settings/sectors/SectorCommands.h"
+#include "settings/sectors/SelectRangeDlg.h"
 #include "shell/CMainFrame.h"
 #include "views/CZQBaseView.h"
 #include "views/SyntheticInput.h"
@@ -90,7 +91,6 @@ constexpr std::array kViewCommandRows = {
     ViewCommandRow{29884, 29884, ViewAction::kTarget, 0, "收藏"},
     ViewCommandRow{29885, 29885, ViewAction::kSettings, 10021, ""},
     ViewCommandRow{29886, 29886, ViewAction::kFormula, 0x0D00, "公式查找"},
-    ViewCommandRow{29890, 29890, ViewAction::kTarget, 0, "选择范围"},
     ViewCommandRow{29895, 29895, ViewAction::kTarget, 0, "选择日期"},
     ViewCommandRow{29898, 29898, ViewAction::kFormula, 0x0711, "请选择财务指标", 0x10000000},
     ViewCommandRow{29899, 29899, ViewAction::kTarget, 0, "财务数据"},
@@ -259,6 +259,12 @@ bool RunTableCommand(childframe::CZQChildFrame& frame, views::CZQBaseView* view,
         Config().UpdateBlock(Config().GetFavouritesName(), settings::BlockOperation::kAddList, records);
         controls::NotifySectorsChanged();
       }
+      return true;
+    }
+    case 29890: {  // the commonly used sectors
+      controls::CSelectRangeDlg range(&frame);
+      range.m_nMode = controls::CSelectRangeDlg::kFrequentSectors;
+      range.DoModal();
       return true;
     }
     case 29998: controls::OpenSectorEditor(2, &frame); return true;

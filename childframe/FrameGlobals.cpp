@@ -1,11 +1,15 @@
 #include "childframe/FrameGlobals.h"
 
+<<<<<<< HEAD
 #include <algorithm>
+=======
+#include <utility>
+>>>>>>> main
 
 namespace childframe {
 namespace {
 
-CTrayIndicator* g_tray = nullptr;
+TrayIndicator g_tray;
 
 }  // namespace
 
@@ -53,12 +57,8 @@ CPageWindowMap& GetPageWindowMap() {
   return map;
 }
 
-CTrayIndicator* InstallTrayIndicator(CTrayIndicator* tray) {
-  CTrayIndicator* before = g_tray;
-  g_tray = tray;
-  return before;
-}
+TrayIndicator InstallTrayIndicator(TrayIndicator tray) { return std::exchange(g_tray, std::move(tray)); }
 
-CTrayIndicator* GetTrayIndicator() { return g_tray; }
+const TrayIndicator& GetTrayIndicator() { return g_tray; }
 
 }  // namespace childframe

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Window.h"
+#include "shell/MenuCommands.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -32,6 +33,7 @@ namespace controls {
 class CPPTooltip;
 }  // namespace controls
 
+<<<<<<< HEAD
 // Menu commands that the main frame hands to the active page frame.
 inline constexpr std::uint32_t kCommandConnectMainSite = 30004;  // "连接主站(&C)..."
 inline constexpr std::uint32_t kCommandDisconnectAll = 30005;    // "断开连接(&D)"
@@ -45,6 +47,8 @@ struct MainMenuItem {
   std::uint32_t command;
 };
 
+=======
+>>>>>>> main
 class CMainFrame : public QMainWindow {
   Q_OBJECT
  public:

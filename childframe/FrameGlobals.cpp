@@ -1,10 +1,7 @@
 #include "childframe/FrameGlobals.h"
 
-<<<<<<< HEAD
 #include <algorithm>
-=======
 #include <utility>
->>>>>>> main
 
 namespace childframe {
 namespace {

@@ -33,22 +33,12 @@ namespace controls {
 class CPPTooltip;
 }  // namespace controls
 
-<<<<<<< HEAD
-// Menu commands that the main frame hands to the active page frame.
-inline constexpr std::uint32_t kCommandConnectMainSite = 30004;  // "连接主站(&C)..."
-inline constexpr std::uint32_t kCommandDisconnectAll = 30005;    // "断开连接(&D)"
-inline constexpr std::uint32_t kCommandCommSettings = 30022;     // "通讯设置..."
-inline constexpr std::uint32_t kCommandConnectInfo = 30034;      // "连接到资讯..."
-inline constexpr std::uint32_t kCommandWriteVersionList = 26106;  // Ctrl+Alt+Shift+F11
-
 // One item of the main window's menus: its text and command (MainMenus.cpp).
 struct MainMenuItem {
   const char* text;  // null: a separator
   std::uint32_t command;
 };
 
-=======
->>>>>>> main
 class CMainFrame : public QMainWindow {
   Q_OBJECT
  public:

@@ -1,4 +1,5 @@
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameHooks.h"
 
 #include <QtCore/QString>
 #include <QtGui/QGuiApplication>
@@ -139,7 +140,9 @@ bool CZQChildFrame::OnCommand(std::uint32_t id) {
       WriteVersionList(records, 1, this);
       return true;
     }
-    default: return shell::CChildFrameBase::OnCommand(id);
+    default:
+      if (RouteFrameCommand(*this, id)) return true;
+      return shell::CChildFrameBase::OnCommand(id);
   }
 }
 

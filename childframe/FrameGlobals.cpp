@@ -1,5 +1,6 @@
 #include "childframe/FrameGlobals.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace childframe {
@@ -37,6 +38,15 @@ platform::WindowHandle CPageWindowMap::Find(std::string_view name) const {
   const auto found = m_windows.find(std::string(name));
   if (found == m_windows.end() || !platform::IsWindowAlive(found->second)) return 0;
   return found->second;
+}
+
+std::vector<std::pair<std::string, platform::WindowHandle>> CPageWindowMap::Entries() const {
+  std::vector<std::pair<std::string, platform::WindowHandle>> entries;
+  for (const auto& [name, window] : m_windows) {
+    if (platform::IsWindowAlive(window)) entries.emplace_back(name, window);
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
 }
 
 CPageWindowMap& GetPageWindowMap() {

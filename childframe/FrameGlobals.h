@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "foundation/OutsideLibraries.h"
 #include "outside/OutsideRecords.h"
@@ -33,6 +35,8 @@ class CPageWindowMap {
   // The live window of a name, or 0.
   platform::WindowHandle Find(std::string_view name) const;
   std::size_t Count() const { return m_windows.size(); }
+  // Every live entry, ordered by name.
+  std::vector<std::pair<std::string, platform::WindowHandle>> Entries() const;
 
  private:
   std::unordered_map<std::string, platform::WindowHandle> m_windows;

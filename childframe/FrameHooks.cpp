@@ -8,6 +8,7 @@ namespace {
 struct FrameHookSet {
   PageViewHooks pageViews;
   OpenPageHook openPage;
+  FrameCommandHook frameCommand;
   UpdateProgramHook updateProgram;
   InfoPromptWindowHook infoPrompt;
   GradeDialogHook gradeDialog;
@@ -35,6 +36,14 @@ OpenPageHook InstallOpenPageHook(OpenPageHook hook) { return Replace(Hooks().ope
 
 CZQChildFrame* OpenPageByCommand(std::int32_t command) {
   return Hooks().openPage ? Hooks().openPage(command) : nullptr;
+}
+
+FrameCommandHook InstallFrameCommandHook(FrameCommandHook hook) {
+  return Replace(Hooks().frameCommand, std::move(hook));
+}
+
+bool RouteFrameCommand(CZQChildFrame& frame, std::uint32_t command) {
+  return Hooks().frameCommand ? Hooks().frameCommand(frame, command) : false;
 }
 
 UpdateProgramHook InstallUpdateProgramHook(UpdateProgramHook hook) {

@@ -43,6 +43,13 @@ using OpenPageHook = std::function<CZQChildFrame*(std::int32_t command)>;
 OpenPageHook InstallOpenPageHook(OpenPageHook hook);
 CZQChildFrame* OpenPageByCommand(std::int32_t command);
 
+// The frame's menu commands beyond its own connection commands (the main-menu block, the function
+// commands, the finance graphics and help commands): routed by the command layer; false when the
+// command was not taken (or no router is installed).
+using FrameCommandHook = std::function<bool(CZQChildFrame& frame, std::uint32_t command)>;
+FrameCommandHook InstallFrameCommandHook(FrameCommandHook hook);
+bool RouteFrameCommand(CZQChildFrame& frame, std::uint32_t command);
+
 // Starts the update-program thread (the delayed update check).
 using UpdateProgramHook = std::function<void()>;
 UpdateProgramHook InstallUpdateProgramHook(UpdateProgramHook hook);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "platform/Window.h"
@@ -16,6 +17,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QLabel;
+class QMenu;
 
 namespace shell {
 class CChildFrameBase;
@@ -30,6 +32,12 @@ bool RunPageCommand(std::uint32_t command, QWidget* parent);
 namespace controls {
 class CPPTooltip;
 }  // namespace controls
+
+// One item of the main window's menus: its text and command (MainMenus.cpp).
+struct MainMenuItem {
+  const char* text;  // null: a separator
+  std::uint32_t command;
+};
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -77,6 +85,8 @@ class CMainFrame : public QMainWindow {
 
  private:
   void BuildMenus();
+  // Adds items that send their commands to the active page frame (MainMenus.cpp).
+  void AddCommandItems(QMenu* menu, std::span<const MainMenuItem> items);
   void CreateRichTip();
   void SendToActivePage(std::uint32_t command);
 

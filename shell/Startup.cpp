@@ -38,6 +38,7 @@
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/ReceivedFiles.h"
+#include "commands/CommandRouting.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/CZQDocManager.h"
@@ -294,6 +295,8 @@ void CTerminalStartup::CreateMainFrame() {
     frame.ActivateCurrentView();
   });
   shell::InstallPageCommandHook(&pages::RunPageFileCommand);
+  // The page frames' menu commands and the state of the menu items.
+  commands::InstallCommandRouting();
   if (m_probe) m_probeDriver = std::make_unique<CStartupProbe>(*m_frame);
 }
 
@@ -367,6 +370,7 @@ void CTerminalStartup::Shutdown() {
   pages::CloseAllPages(nullptr);
   pages::ShutDownSplitPages();
   m_frame.reset();
+  commands::UninstallCommandRouting();
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
   pages::InstallDocManager(nullptr);

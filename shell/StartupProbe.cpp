@@ -1,5 +1,11 @@
 #include "shell/StartupProbe.h"
 
+#include "shell/CommandUi.h"
+
+#include <optional>
+
+#include "platform/Messages.h"
+
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QStringList>
 #include <QtGui/QKeyEvent>
@@ -204,6 +210,18 @@ void CStartupProbe::Run(const QString& command) {
     pages::CZQDocManager* manager = pages::GetDocManager();
     const bool opened = manager != nullptr && manager->OpenDocumentFile(words[1].toStdString()) != nullptr;
     Print(opened ? "openpage 1" : "openpage 0 " + (manager != nullptr ? manager->LastError() : std::string("-")));
+  } else if (verb == QStringLiteral("command") && words.size() == 2) {
+    // A menu command, chosen as from the menu: it goes to the active page frame.
+    childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+    if (frame != nullptr) platform::SendMessage(frame->Handle(), platform::kMsgCommand, words[1].toUInt(), 0);
+    Print("command " + words[1].toStdString() + (frame != nullptr ? " done" : " -"));
+  } else if (verb == QStringLiteral("state") && words.size() == 2) {
+    shell::CommandUi ui;
+    ui.command = words[1].toUInt();
+    shell::UpdateCommandState(ui);
+    const auto flag = [](const std::optional<bool>& value) { return value ? (*value ? "1" : "0") : "-"; };
+    Print("state " + words[1].toStdString() + " enabled " + flag(ui.enabled) + " checked " + flag(ui.checked) +
+          " radio " + flag(ui.radio) + " text " + ui.text.value_or("-"));
   } else if (verb == QStringLiteral("pages")) {
     Print("pages " + std::to_string(pages::OpenPageFrames().size()));
   } else if (verb == QStringLiteral("quit")) {

@@ -25,6 +25,10 @@
 //                           savepage 0 <reason>
 //   openpage <path>         openpage 1 once the page file opened in a page, else openpage 0 <reason>
 //   pages                   pages <number of open page frames>
+//   command <id>            sends the menu command to the active page frame: command <id> done
+//                           (or command <id> - without a page frame)
+//   state <id>              state <id> enabled <e> checked <c> radio <r> text <t> of the menu
+//                           item, each 1, 0 or - when nothing decided it
 //   quit                    closes the main frame (through its usual shutdown)
 
 #include <QtCore/QObject>

@@ -75,6 +75,17 @@ dialog 01c-sector-editor "自定义板块" "alt+t Return"
 dialog 01d-batch-to-watch-list "批量操作" "alt+t Down Return"
 dialog 01e-sector-arithmetic "板块组合计算" "alt+t u"
 dialog 01f-tip-of-the-day "每日提示" "alt+h t"
+# 分析: the periods and the adjustment, their marks decided by the page before the menu shows.
+xdotool windowfocus --sync "$window"
+xdotool key --delay 300 alt+a
+shot 01j-analysis-menu
+xdotool key Escape
+# 功能 → 股市计算器: a dialog that is not there yet; the terminal says so.
+xdotool windowfocus --sync "$window"
+xdotool key --delay 300 alt+f c Return
+missing=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
+shot 01k-work-not-there-yet
+xdotool windowfocus --sync "$missing" key Return
 xdotool windowfocus --sync "$window"
 # 系统 with the page commands; 打开页面: the page-file picker, which lists the page files "*.qte"
 # of the page folder. A page file chosen there opens only once its page kind is there; the message

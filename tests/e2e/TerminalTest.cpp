@@ -247,6 +247,22 @@ TEST_F(TerminalTest, OpensItsStartPagesAndSavesItsPage) {
   EXPECT_NE(log.find("启动首页未能打开：「多图组合」页面暂不可用；「动态显示牌」页面暂不可用"), std::string::npos) << log;
 }
 
+// Menu commands reach their work through the active page: work that is not there yet says so,
+// and the enabling pass decides the items from the display switches and the connections.
+TEST_F(TerminalTest, RoutesMenuCommandsThroughThePage) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("command 29815");
+  EXPECT_EQ(terminal.WaitForLine("box "), "box 「股市计算器」暂不可用");
+  EXPECT_EQ(terminal.WaitForLine("command 29815"), "command 29815 done");
+  terminal.Send("state 29996");
+  EXPECT_EQ(terminal.WaitForLine("state 29996"), "state 29996 enabled - checked - radio - text 全屏显示\tALT+ENTER");
+  terminal.Send("state 30005");
+  EXPECT_EQ(terminal.WaitForLine("state 30005"), "state 30005 enabled 0 checked - radio - text -");
+  Quit(terminal);
+}
+
 // Without its formula library the terminal does not start: it says why in the run log and on
 // standard error, and ends with a failure.
 TEST_F(TerminalTest, StopsWithAClearMessageWithoutTheFormulaLibrary) {

@@ -1,0 +1,94 @@
+#include "commands/FunctionCommands.h"
+
+#include <string>
+#include <vector>
+
+#include "childframe/CZQChildFrame.h"
+#include "childframe/FrameHooks.h"
+#include "commands/CommandTargets.h"
+#include "commands/ViewCommands.h"
+#include "settings/BlockStore.h"
+#include "settings/CSysConfig.h"
+#include "settings/sectors/SectorHooks.h"
+#include "views/CZQBaseView.h"
+
+namespace commands {
+namespace {
+
+constexpr const char* kLastFunctionProperty = "lastFunctionCommand";
+constexpr std::int32_t kQuoteReportPage = 26201;
+
+// The quote page view that the function commands need: the active one, else that of the quote
+// report page, opened for it; null when neither is there.
+views::CZQBaseView* QuotePageView(childframe::CZQChildFrame& frame) {
+  views::CZQBaseView* view = GetActiveZQView(frame);
+  if (view != nullptr && IsViewOfClass(view, kCutPageClass) && !IsViewOfClass(view, kInfoClass)) return view;
+  childframe::CZQChildFrame* opened = childframe::OpenPageByCommand(kQuoteReportPage);
+  view = opened != nullptr ? GetActiveZQView(*opened) : nullptr;
+  return view != nullptr && IsViewOfClass(view, kCutPageClass) ? view : nullptr;
+}
+
+// 26258-26262: the current instrument joins the n-th of the commonly used sectors.
+void AddToCommonSector(std::uint32_t command) {
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  const std::string section = "常用板块";
+  std::vector<std::string> keys;
+  config.GetIniKeys(&section, keys, "UsrDefblock.def", "block.def");
+  const int n = static_cast<int>(command) - 26258;
+  if (n < 0 || n >= static_cast<int>(keys.size())) return;
+  if (config.UpdateBlock(keys[static_cast<std::size_t>(n)], settings::BlockOperation::kAdd) > 0) {
+    controls::NotifySectorsChanged();
+  }
+}
+
+bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
+  frame.setProperty(kLastFunctionProperty, static_cast<int>(command));
+  switch (command) {
+    case 27331: RunQuickPageCommand(frame, "272;74"); return true;
+    case 27189: RunCommandTarget(frame, command, "条件列表"); return true;
+    case 27190: RunCommandTarget(frame, command, "系统股票池"); return true;
+    case 27191: RunCommandTarget(frame, command, "截屏"); return true;
+    case 27192: case 27193: RunCommandTarget(frame, command, "顶部页签设置"); return true;
+    case 27194: RunCommandTarget(frame, command, "右侧页签设置"); return true;
+    case 27195: RunCommandTarget(frame, command, "用户指标分配"); return true;
+    case 27196: RunCommandTarget(frame, command, "通讯选项"); return true;
+    case 27197: RunCommandTarget(frame, command, "交易框"); return true;
+    case 27201: RunCommandTarget(frame, command, "语言工具"); return true;
+    case 26227: case 27198: case 27200: return true;
+    default: break;
+  }
+  if (command >= 26257 && command <= 26262) {
+    AddToCommonSector(command);
+    return true;
+  }
+  if (HasCommandTarget(command)) return RunCommandTarget(frame, command, {});
+  views::CZQBaseView* view = QuotePageView(frame);
+  if (view == nullptr) {
+    SayNotAvailable("行情报价");
+    return true;
+  }
+  SendViewCommand(*view, command);
+  return true;
+}
+
+}  // namespace
+
+int LastFunctionCommand(const childframe::CZQChildFrame& frame) {
+  return frame.property(kLastFunctionProperty).toInt();
+}
+
+bool RouteFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
+  if (command >= 26201 && command <= 28401) return RunFunctionCommand(frame, command);
+  if (command >= 28464 && command <= 28489) {
+    views::CZQBaseView* view = GetActiveZQView(frame);
+    if (view != nullptr && IsViewOfClass(view, kCutPageClass)) SendViewCommand(*view, command);
+    return true;
+  }
+  if (command >= 30648 && command <= 30654) {
+    if (command == 30648 && GetActiveZQView(frame) != nullptr) RunCommandTarget(frame, command, "财务图示");
+    return true;
+  }
+  return false;
+}
+
+}  // namespace commands

@@ -1,0 +1,41 @@
+#include "commands/SchemeApply.h"
+
+#include <QtCore/QString>
+#include <QtWidgets/QWidget>
+#include <string>
+
+#include "childframe/FrameGlobals.h"
+#include "platform/Window.h"
+#include "settings/CSysConfig.h"
+#include "settings/SchemeFiles.h"
+
+namespace commands {
+namespace {
+
+bool SameSchemeName(std::string_view a, std::string_view b) {
+  return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+             .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool ApplyTemplateNames(std::string_view previousName, bool refreshWindows, bool font) {
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  std::string colour;
+  std::string fontName;
+  std::string shortcut;
+  config.ReadTemplateNames(colour, fontName, shortcut);
+  if (SameSchemeName(previousName, font ? fontName : colour)) return false;
+  settings::ApplyTemplateItems(config, colour, fontName, 3);
+  if (refreshWindows) {
+    for (const auto& [name, handle] : childframe::GetPageWindowMap().Entries()) {
+      platform::Window* window = platform::Window::FromHandle(handle);
+      if (window == nullptr) continue;
+      window->update();
+      for (QWidget* child : window->findChildren<QWidget*>()) child->update();
+    }
+  }
+  return true;
+}
+
+}  // namespace commands

@@ -47,7 +47,7 @@ constexpr MainMenuItem kWindowItems[] = {
     {"主工具条(&T)", 29796}, {"状态条(&S)", 29799}, {"画线工具条\tCtrl+X", 29797}, {nullptr, 0},
 };
 constexpr MainMenuItem kHelpItems[] = {
-    {"帮助主题(&H)", 30448}, {"网上帮助", 30449}, {"鼎泉客服中心", 30450}, {nullptr, 0}, {"每日提示(&T)...", 30020},
+    {"帮助主题(&H)", 30448}, {"网上帮助", 30449}, {"客服中心", 30450}, {nullptr, 0}, {"每日提示(&T)...", 30020},
 };
 
 // Before the menu shows, the page frame decides the state of each item that carries a command.

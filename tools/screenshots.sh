@@ -78,13 +78,13 @@ dialog 01f-tip-of-the-day "每日提示" "alt+h t"
 # 分析: the periods and the adjustment, their marks decided by the page before the menu shows.
 xdotool windowfocus --sync "$window"
 xdotool key --delay 300 alt+a
-shot 01j-analysis-menu
+shot 01l-analysis-menu
 xdotool key Escape
 # 功能 → 股市计算器: a dialog that is not there yet; the terminal says so.
 xdotool windowfocus --sync "$window"
 xdotool key --delay 300 alt+f c Return
 missing=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
-shot 01k-work-not-there-yet
+shot 01m-work-not-there-yet
 xdotool windowfocus --sync "$missing" key Return
 xdotool windowfocus --sync "$window"
 # 系统 with the page commands; 打开页面: the page-file picker, which lists the page files "*.qte"

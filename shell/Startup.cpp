@@ -30,6 +30,7 @@
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/BarCache.h"
 #include "charts/draw/CChartDC.h"
+#include "charts/painter/CIndicatorPainter.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
@@ -277,6 +278,8 @@ void CTerminalStartup::CreateMainFrame() {
   childframe::SetConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
   InstallMarketRequestRoad();
   InstallPageViewRoad();
+  // Every chart figure draws through the indicator painter.
+  charts::InstallIndicatorPainter();
   // The page kinds and the page commands of the menu.
   settings::SetSystemPageNameTest(&pages::IsSystemPageKindName);
   m_docManager = std::make_unique<pages::CZQDocManager>();

@@ -1,5 +1,6 @@
 #include "charts/figures/CZQMinuteFigure.h"
 #include "charts/painter/CIndicatorPainter.h"
+#include "charts/painter/FormulaTitle.h"
 
 namespace charts {
 namespace {
@@ -16,6 +17,9 @@ class FigurePainterOwner : public IPainterOwner {
   }
   bool IsInFirstGroup() const override { return true; }
   bool IsViewActive() const override { return m_ownerFigure->IsActive(); }
+  std::vector<TitleParameter> FormulaParameters(const std::string& name, std::uint8_t kind) const override {
+    return FormulaTitleParameters(name, kind);
+  }
 
  private:
   CZQMinuteFigure* m_ownerFigure;

@@ -223,6 +223,11 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   int SubdivisionY(int i) const;
   bool Labelled() const { return m_owner != nullptr && (m_owner->KindFlags() & 0x0001) == 0; }
   void DrawTower(BarStyle& style, const PriceBar& bar);
+  // The caption of the unit power, framed, in the inverse of the background colour.
+  void DrawUnitCaption(int x, int y, int power);
+  // The items of a title line; `items` is the DrawTitleItems form (highlight over the text only,
+  // the line ending before a value without room).
+  int DrawTitleLine(std::span<const TitleItem> items, bool itemsForm);
   void DrawIcon(int index, int x, int y);
   std::string ValueLabel(double value, int power, bool percent, settings::ColorRef& colour) const;
 

@@ -259,6 +259,16 @@ std::string CIndicatorPainter::ValueLabel(double value, int power, bool percent,
   return text;
 }
 
+void CIndicatorPainter::DrawUnitCaption(int x, int y, int power) {
+  const QFont old = m_painter->font();
+  const settings::ColorRef text = m_dc != nullptr ? m_dc->TextColor() : 0;
+  m_painter->setFont(GetFont(10));
+  SetTextColour(ScaleItem(kScaleBackground).GetInverseColor());
+  DrawTextAt(x, y, GetUnitCaption(power), 2);
+  SetTextColour(text);
+  m_painter->setFont(old);
+}
+
 void CIndicatorPainter::DrawValueAxis() {
   if (m_painter == nullptr || (m_min == 0 && m_max == 0)) return;
   m_painter->setFont(GetFont(5));
@@ -295,14 +305,7 @@ void CIndicatorPainter::DrawValueAxis() {
       tickStart = m_plot.left() - m_ticks[0];
       if (i == 0 && TestState(0x100) == 0) continue;
       if (i / m_intervalV == m_subV / m_intervalV && TestState(0x200) == 0) {
-        if (power != 0) {
-          const QFont old = m_painter->font();
-          m_painter->setFont(GetFont(10));
-          SetTextColour(ScaleItem(kScaleBackground).GetInverseColor());
-          DrawTextAt(labelX, y - 2 * m_ticks[3], GetUnitCaption(power), 2);
-          SetTextColour(text);
-          m_painter->setFont(old);
-        }
+        if (power != 0) DrawUnitCaption(labelX, y - 2 * m_ticks[3], power);
         continue;
       }
       double value = 0;
@@ -335,14 +338,7 @@ void CIndicatorPainter::DrawPercentAxis() {
         tickEnd = pr + m_ticks[2];
         if (i == 0 && TestState(0x100) == 0) continue;
         if (i / m_intervalV == m_subV / m_intervalV && TestState(0x200) == 0) {
-          if (power != 0) {
-            const QFont old = m_painter->font();
-            m_painter->setFont(GetFont(10));
-            SetTextColour(ScaleItem(kScaleBackground).GetInverseColor());
-            DrawTextAt(RegionRight(), y - m_ticks[3] - 1, GetUnitCaption(power), 2);
-            SetTextColour(text);
-            m_painter->setFont(old);
-          }
+          if (power != 0) DrawUnitCaption(RegionRight(), y - m_ticks[3] - 1, power);
           continue;
         }
         const double value = hi - i * (hi - lo) / m_subV;

@@ -1,6 +1,8 @@
 #include <QtGui/QPainter>
+#include <QtGui/QPalette>
 #include <QtGui/QPolygon>
 #include <cmath>
+#include <map>
 
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"

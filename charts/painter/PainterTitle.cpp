@@ -167,81 +167,48 @@ int CIndicatorPainter::DrawIndicator(const PaneTitle& title, std::span<const Tit
   return x;
 }
 
-int CIndicatorPainter::DrawTitle(std::span<const TitleItem> items) {
-  if (m_painter == nullptr) return 0;
-  const QFont oldFont = m_painter->font();
-  m_painter->setFont(GetFont(11));
-  SetTextAlign(0, 4);
-  const QRect titleRect = GetTitleRect();
-  const int titleRight = titleRect.left() + titleRect.width();
-  int x = m_plot.left() + 1;
-  const int y = (m_region.top() + m_plot.top()) / 2 + 1;
-  for (const TitleItem& item : items) {
-    SetTextColour(item.colour);
-    const int tw = TextWidth(item.text);
-    if (titleRight < x + tw + 20) break;
-    const int w = tw + 4;
-    if ((item.flags & 0x2) != 0) {
-      m_painter->fillRect(QRect(QPoint(x, titleRect.top()), QPoint(x + w - 1, titleRect.top() + titleRect.height() - 1)),
-                          ColourOf(TitleItemColour(kTitleHighlightItem)));
-    }
-    DrawTextAt(x, y, item.text);
-    x += w;
-    if (item.value != 0) {
-      const std::string value = FormatValue(item.decimals, item.value);
-      if ((item.flags & 0x1) != 0) {
-        x += 4;
-        const QPen oldPen = m_painter->pen();
-        const QBrush oldBrush = m_painter->brush();
-        m_painter->setPen(ColourOf(item.colour));
-        m_painter->setBrush(ColourOf(item.colour));
-        DrawSymbol(x, y, !value.empty() && value[0] == '-' ? 4096 : 256, 6);
-        m_painter->setPen(oldPen);
-        m_painter->setBrush(oldBrush);
-        x += 8;
-      }
-      DrawTextAt(x, y, value);
-      x += TextWidth(value) + 4;
-    }
-  }
-  m_painter->setFont(oldFont);
-  return x;
-}
+int CIndicatorPainter::DrawTitle(std::span<const TitleItem> items) { return DrawTitleLine(items, false); }
 
-int CIndicatorPainter::DrawTitleItems(std::span<const TitleItem> items) {
-  // The same line as DrawTitle, except that it ends before a value without room.
+int CIndicatorPainter::DrawTitleItems(std::span<const TitleItem> items) { return DrawTitleLine(items, true); }
+
+int CIndicatorPainter::DrawTitleLine(std::span<const TitleItem> items, bool itemsForm) {
   if (m_painter == nullptr) return 0;
   const QFont oldFont = m_painter->font();
+  const QPen oldPen = m_painter->pen();
+  const QBrush oldBrush = m_painter->brush();
   m_painter->setFont(GetFont(11));
+  SetTextAlign(0, 4);
   const QRect titleRect = GetTitleRect();
   const int titleRight = titleRect.left() + titleRect.width();
   int x = m_plot.left() + 1;
   const int y = (m_region.top() + m_plot.top()) / 2 + 1;
-  SetTextAlign(0, 4);
   for (const TitleItem& item : items) {
     SetTextColour(item.colour);
     const int tw = TextWidth(item.text);
     if (titleRight < x + tw + 20) break;
     const int w = tw + 4;
     if ((item.flags & 0x2) != 0) {
-      m_painter->fillRect(QRect(x, m_region.top(), w, TextHeight()), ColourOf(TitleItemColour(kTitleHighlightItem)));
+      const QRect back = itemsForm ? QRect(x, m_region.top(), w, TextHeight()) : QRect(x, titleRect.top(), w, titleRect.height());
+      m_painter->fillRect(back, ColourOf(TitleItemColour(kTitleHighlightItem)));
     }
     DrawTextAt(x, y, item.text);
     x += w;
-    if (item.value != 0) {
-      const std::string value = FormatValue(item.decimals, item.value);
-      if ((item.flags & 0x1) != 0) {
-        x += 4;
-        m_painter->setBrush(ColourOf(item.colour));
-        DrawSymbol(x, y, !value.empty() && value[0] == '-' ? 4096 : 256, 6);
-        x += 8;
-      }
-      const int vw = TextWidth(value);
-      if (titleRight < x + vw + 20) break;
-      DrawTextAt(x, y, value);
-      x += vw + 4;
+    if (item.value == 0) continue;
+    const std::string value = FormatValue(item.decimals, item.value);
+    if ((item.flags & 0x1) != 0) {
+      x += 4;
+      m_painter->setPen(ColourOf(item.colour));
+      m_painter->setBrush(ColourOf(item.colour));
+      DrawSymbol(x, y, !value.empty() && value[0] == '-' ? 4096 : 256, 6);
+      x += 8;
     }
+    const int vw = TextWidth(value);
+    if (itemsForm && titleRight < x + vw + 20) break;
+    DrawTextAt(x, y, value);
+    x += vw + 4;
   }
+  m_painter->setPen(oldPen);
+  m_painter->setBrush(oldBrush);
   m_painter->setFont(oldFont);
   return x;
 }

@@ -9,6 +9,7 @@
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CNumericValue.h"
 #include "formula/compiler/FormulaLine.h"
+#include "formula/compiler/HostAllocator.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
 
@@ -63,9 +64,11 @@ TEST_F(FormulaTitleTest, ParametersOfAPublishedFormulaLabelItsLines) {
 }
 
 TEST_F(FormulaTitleTest, OutputLinesBecomeTitleLines) {
+  const formula::ScopedHostAllocator allocator;
   formula::FormulaLine line;
   line.SetName("MA5");
   line.Resize(3, 0);
+  ASSERT_NE(line.GetValues(), nullptr);
   line.GetValues()[0] = 1.5;
   line.GetValues()[2] = 2.5;
   line.AssignFlags(0x200000);

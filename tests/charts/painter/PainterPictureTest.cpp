@@ -122,12 +122,14 @@ TEST_F(PainterPictureTest, EverySymbolKind) {
   ASSERT_TRUE(painter->BeginDraw(dc));
   qp.setPen(QColor(255, 255, 0));
   qp.setBrush(QColor(0, 255, 255));
-  const int kinds[] = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 4096, 0x4000};
+  const int kinds[] = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 4096, 0x4000, 8192};
   int x = 90;
   for (int kind : kinds) {
     painter->DrawSymbol(x, 60, kind, 8, "Aa");
     x += 40;
   }
+  // The picture mark (8192) hangs from the plot top: its red flag is there.
+  EXPECT_GT(CountColour(m_image, QRect(90 + 13 * 40 - 12, 0, 16, 16), qRgb(220, 30, 30)), 10);
   // The inverted square turns the pixels under it to their inverse.
   qp.fillRect(QRect(80, 120, 40, 40), QColor(200, 100, 50));
   painter->DrawSymbol(100, 140, 2048, 20);
@@ -263,6 +265,41 @@ TEST_F(PainterPictureTest, TitleLinesWithParametersArrowsAndMessages) {
   }
   qp.end();
   SavePicture(m_image, "titles.png");
+}
+
+TEST_F(PainterPictureTest, TitleItemsWithArrowsEndWhereTheRoomEnds) {
+  QPainter qp(&m_image);
+  charts::CChartDC dc(qp);
+  const charts::TitleItem items[] = {
+      {"VOL", 1234.5, 0x00FFFF, 1, 0x1},
+      {"MA5", -2.5, 0xFF00FF, 2, 0x1 | 0x2},
+      {"a long item that does not fit any more", 0, 0x00FF00, 0, 0},
+  };
+  struct Case {
+    bool itemsForm;
+    int top;
+  } cases[] = {{false, 0}, {true, 60}};
+  for (const Case& c : cases) {
+    const QRect rect(0, c.top, 360, 60);
+    FakeOwner* owner = nullptr;
+    auto painter = MakePainter(owner, rect);
+    painter->SetStateBits(0x100);
+    std::int32_t lineHeight = 0;
+    painter->CalcMargins(lineHeight, 0, &qp);
+    painter->SetRect(rect);
+    ASSERT_TRUE(painter->BeginDraw(dc));
+    const int end = c.itemsForm ? painter->DrawTitleItems(items) : painter->DrawTitle(items);
+    painter->EndDraw();
+    const QRect title = painter->GetTitleRect();
+    EXPECT_GT(end, painter->PlotRect().left() + 40);
+    // Only the items form checks the room of a value before writing it.
+    if (c.itemsForm) EXPECT_LE(end, title.left() + title.width());
+    EXPECT_GT(CountColour(m_image, rect, qRgb(255, 255, 0)), 10);  // up arrow of VOL
+    EXPECT_GT(CountColour(m_image, rect, qRgb(255, 0, 255)), 10);  // down arrow of MA5
+    EXPECT_EQ(CountColour(m_image, rect, qRgb(0, 255, 0)), 0);     // the item without room
+  }
+  qp.end();
+  SavePicture(m_image, "title-items.png");
 }
 
 TEST(PainterTitleTest, LineLabelsTakeTheParameterValue) {

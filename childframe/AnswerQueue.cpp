@@ -5,16 +5,16 @@
 #include <mutex>
 #include <thread>
 
-#include "childframe/CombinedAnswer.h"
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "platform/Threads.h"
 
 namespace childframe {
+
+using foundation::PacketType;
+using foundation::ToWord;
 namespace {
 
-bool IsAnswerType(std::uint16_t type) {
-  return type >= packet_type::kFirstAnswer && type <= packet_type::kLastAnswer;
-}
+bool IsAnswerType(std::uint16_t type) { return foundation::IsAcceptedAnswerType(type); }
 
 class Unwrapper {
  public:
@@ -23,7 +23,7 @@ class Unwrapper {
 
   // A complete answer at a nesting: a compressed one is inflated, then routed.
   bool Dispatch(std::span<const std::byte> answer, int depth, bool part) {
-    if (!IsAnswerType(PacketTypeOf(answer)) || depth > kMaxAnswerNesting) return true;
+    if (!IsAnswerType(foundation::PacketTypeOf(answer)) || depth > kMaxAnswerNesting) return true;
     std::size_t stated = 0;
     switch (foundation::ReadCompressedHead(answer, stated)) {
       case foundation::UnpackResult::kRefused:
@@ -48,15 +48,15 @@ class Unwrapper {
  private:
   // An answer after inflating: a combined one is split, anything else is a part of the result.
   bool Route(std::span<const std::byte> answer, int depth, bool part) {
-    const std::uint16_t type = PacketTypeOf(answer);
+    const std::uint16_t type = foundation::PacketTypeOf(answer);
     if (!IsAnswerType(type)) return true;
-    if (type != packet_type::kCombined) {
+    if (type != ToWord(PacketType::Combined)) {
       m_out.parts.push_back({answer, part});
       return true;
     }
     if (depth >= kMaxAnswerNesting) return true;
     std::vector<std::span<const std::byte>> parts;
-    SplitCombinedAnswer(answer, parts);
+    foundation::SplitCombinedPacket(answer, parts);
     for (std::span<const std::byte> p : parts) {
       if (!Dispatch(p, depth + 1, true)) return false;
     }
@@ -77,7 +77,7 @@ std::size_t StatedInflateBytes(std::span<const std::byte> answer, int depth) {
     return stated;
   }
   std::vector<std::span<const std::byte>> parts;
-  if (!SplitCombinedAnswer(answer, parts)) return 0;
+  if (!foundation::SplitCombinedPacket(answer, parts)) return 0;
   std::size_t total = 0;
   for (std::span<const std::byte> part : parts) {
     total += StatedInflateBytes(part, depth + 1);

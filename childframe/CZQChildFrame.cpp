@@ -9,7 +9,7 @@
 #include "childframe/KeyboardWizard.h"
 #include "childframe/LocalStoreBinding.h"
 #include "childframe/RequestBatch.h"
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
 #include "childframe/VersionList.h"
@@ -161,17 +161,17 @@ platform::LResult CZQChildFrame::OnWindowDataExchange(platform::WParam,
   if (record == nullptr) return 0;
   if (((record->code >> 16) & 0x0F) != 0x1) return 1;
   if (record->code == 0x10001) {
-    // a: the kind of key message, b: the key; the modifiers are those held now.
-    KeyMessage key{record->a, record->b, 0};
+    // The modifiers are those held now.
+    KeyMessage key{record->kindOrAddress, record->keyOrLength, 0};
     const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
     if (held & Qt::ShiftModifier) key.modifiers |= kKeyModifierShift;
     if (held & Qt::ControlModifier) key.modifiers |= kKeyModifierCtrl;
     if (held & Qt::AltModifier) key.modifiers |= kKeyModifierAlt;
     return static_cast<platform::LResult>(HandleKeyboardWizardKey(this, key));
   }
-  if (record->code == 0x10002 && record->a != 0 && record->b > 0) {
-    const auto* packet = reinterpret_cast<const std::byte*>(record->a);
-    SendRequestAutoKind({packet, static_cast<std::size_t>(record->b)}, 2, 0);
+  if (record->code == 0x10002 && record->kindOrAddress != 0 && record->keyOrLength > 0) {
+    const auto* packet = reinterpret_cast<const std::byte*>(record->kindOrAddress);
+    SendRequestAutoKind({packet, static_cast<std::size_t>(record->keyOrLength)}, 2, 0);
   }
   return 0;
 }

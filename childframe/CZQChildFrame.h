@@ -25,6 +25,7 @@
 #include "settings/CMainHost.h"
 #include "settings/CurrentStock.h"
 #include "shell/CChildFrameBase.h"
+#include "shell/MenuCommands.h"
 
 #include "foundation/InfoPackets.h"
 
@@ -57,8 +58,10 @@ inline constexpr std::size_t kMaxQueuedServerPrompts = 16;
 // The record of "ORV WINDOW DATA EXCHANGE".
 struct WindowDataExchange {
   std::int32_t code = 0;
-  std::intptr_t a = 0;  // 0x10002: the request packet's address
-  std::intptr_t b = 0;  // 0x10002: its length
+  // 0x10001: the kind of key message; 0x10002: the request packet's address.
+  std::intptr_t kindOrAddress = 0;
+  // 0x10001: the key; 0x10002: the packet's length.
+  std::intptr_t keyOrLength = 0;
 };
 
 class CZQChildFrame : public shell::CChildFrameBase,

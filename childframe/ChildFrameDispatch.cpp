@@ -7,7 +7,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CommDataWindows.h"
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "childframe/RequestSender.h"
 #include "foundation/CommManager.h"
 #include "foundation/LoginAnswer.h"
@@ -23,17 +23,26 @@
 #include "shell/RegisteredMessages.h"
 
 namespace childframe {
+
+using foundation::PacketType;
+using foundation::ToWord;
 namespace {
 
 bool IsLoginAnswerType(std::uint16_t type) {
-  return type == packet_type::kLoginQuote || (type >= packet_type::kLoginHongKong &&
-                                              type <= packet_type::kLoginForeign);
+  return type == ToWord(PacketType::QuoteLogin) ||
+         (type >= ToWord(PacketType::HKLogin) && type <= ToWord(PacketType::ForeignLogin));
 }
 
 // Answers that are never written to the local store.
 bool IsNeverStored(std::uint16_t type) {
   switch (type) {
-    case 0x0C0A: case 0x010F: case 0x0403: case 0x0A02: case 0x0A04: case 0x0A09: return true;
+    case ToWord(PacketType::InfoPacket):
+    case ToWord(PacketType::UnreadLogin):
+    case ToWord(PacketType::DataMaintain):
+    case ToWord(PacketType::IndexOverview):
+    case ToWord(PacketType::UnreadList4):
+    case ToWord(PacketType::UnreadList9):
+      return true;
     default: return false;
   }
 }
@@ -98,9 +107,8 @@ platform::LResult CZQChildFrame::OnQuoteEvent(platform::WParam wParam, const Com
 platform::LResult CZQChildFrame::OnInfoEvent(platform::WParam, const CommEvent*) { return 1; }
 
 void CZQChildFrame::HandleAnswerEvent(const CommEvent* event) {
-  const std::uint16_t type = PacketTypeOf(AnswerBytes(*event));
-  if (!IsLocalSource(event) && type >= packet_type::kFirstAnswer &&
-      type <= packet_type::kLastAnswer && event->totalLength != 0) {
+  const std::uint16_t type = foundation::PacketTypeOf(AnswerBytes(*event));
+  if (!IsLocalSource(event) && foundation::IsAcceptedAnswerType(type) && event->totalLength != 0) {
     if (platform::WindowHandle screening = GetAnswerWindow(AnswerWindow::kScreening)) {
       SendAnswer(screening, 0, event);
     }
@@ -113,26 +121,26 @@ void CZQChildFrame::HandleAnswerEvent(const CommEvent* event) {
 
 void CZQChildFrame::DispatchAnswer(const CommEvent* event, int depth) {
   if (event == nullptr || event->state != comm_event::kAnswerComplete) return;
-  const std::uint16_t type = PacketTypeOf(AnswerBytes(*event));
+  const std::uint16_t type = foundation::PacketTypeOf(AnswerBytes(*event));
   NoteAnswerArrived(event, type);
-  if (type < packet_type::kFirstAnswer || type > packet_type::kLastAnswer) return;
+  if (!foundation::IsAcceptedAnswerType(type)) return;
   m_answers->Take(*event, depth);
 }
 
 std::size_t CZQChildFrame::WaitingAnswerCount() const { return m_answers->WaitingCount(); }
 
 void CZQChildFrame::RouteAnswer(const CommEvent& event, std::span<const std::byte> answer) {
-  const std::uint16_t type = PacketTypeOf(answer);
-  if (type == packet_type::kReconnect) {
+  const std::uint16_t type = foundation::PacketTypeOf(answer);
+  if (type == ToWord(PacketType::Reconnect)) {
     platform::ByteReader reader(answer);
     std::uint16_t serverType = 0;
-    if (reader.Seek(RequestHeader::kCountOffset) && reader.ReadU16LE(serverType) &&
+    if (reader.Seek(foundation::RequestHeader::kCountOffset) && reader.ReadU16LE(serverType) &&
         IsReconnectServerType(serverType)) {
       foundation::GetCommManager().SetKindTimer(true, serverType, true);
       return;
     }
-  } else if (type == packet_type::kServerText || type == packet_type::kLoginReply ||
-             type == packet_type::kServerPrompt) {
+  } else if (type == ToWord(PacketType::ServerText) || type == ToWord(PacketType::LoginReply) ||
+             type == ToWord(PacketType::ServerPrompt)) {
     HandleTextPacket(answer, &event);
     ForwardAnswer(&event);
     return;
@@ -142,7 +150,7 @@ void CZQChildFrame::RouteAnswer(const CommEvent& event, std::span<const std::byt
   }
   HandleServerAnswer(&event, answer);
   if (!IsNeverStored(type) && !IsLocalSource(&event)) StoreAnswerLocally(answer);
-  if (type == packet_type::kFileTransfer) NoteReceivedFile(answer);
+  if (type == ToWord(PacketType::FileTransfer)) NoteReceivedFile(answer);
   ForwardAnswer(&event);
 }
 
@@ -213,16 +221,22 @@ void CZQChildFrame::ForwardAnswer(const CommEvent* event) {
 
 bool IsAlwaysStoredAnswer(std::uint16_t type) {
   switch (type) {
-    case 0x0501: case 0x0502: case 0x0503: case 0x0504: case 0x0505: case 0x0A08: return true;
-    default: return false;
+    case ToWord(PacketType::FileTransfer):
+    case ToWord(PacketType::Commentary):
+      return true;
+    default:
+      return foundation::IsTextPortionType(type);
   }
 }
 
 int StoreAnswerLocally(std::span<const std::byte> answer) {
   if (answer.empty()) return 0;
-  const std::uint16_t type = PacketTypeOf(answer);
-  const bool always = IsAlwaysStoredAnswer(type) || type == 0x0A0F || type == 0x0A10 ||
-                      type == 0x040C || type == 0x040F || type == 0x1400 || type == 0x1401;
+  const std::uint16_t type = foundation::PacketTypeOf(answer);
+  const bool always =
+      IsAlwaysStoredAnswer(type) || type == ToWord(PacketType::MonitorRecords) ||
+      type == ToWord(PacketType::MonitorRecords2) || type == ToWord(PacketType::MonitorBars) ||
+      type == ToWord(PacketType::MonitorBars2) || type == ToWord(PacketType::BarSeries) ||
+      type == ToWord(PacketType::BarSeries2);
   if (!always) {
     settings::CSysOptionItem* item = settings::GetSysConfig()->GetOptionItem(kAnswerLocallyOption);
     if (item != nullptr && (item->value.empty() || item->value.front() != '1')) return 0;

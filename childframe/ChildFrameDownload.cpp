@@ -12,7 +12,7 @@
 #include "childframe/FrameGlobals.h"
 #include "childframe/FrameHooks.h"
 #include "childframe/LocalStoreBinding.h"
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
 #include "childframe/ServerFiles.h"

@@ -7,13 +7,16 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/ProgressPrompt.h"
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "childframe/RequestSender.h"
 #include "foundation/CommManager.h"
 #include "settings/TipsAndLog.h"
 #include "shell/OpenPromptThread.h"
 
 namespace childframe {
+
+using foundation::PacketType;
+using foundation::ToWord;
 namespace {
 
 // Server types whose refused sign-in asks the user for the connection settings again.
@@ -93,11 +96,11 @@ platform::LResult CZQChildFrame::HandleIdle() {
 
 void CZQChildFrame::ShowAnswerProgress(const CommEvent* event, std::uint16_t type, double progress) {
   CProgressPrompt* prompt = GetProgressPrompt();
-  if (prompt == nullptr || type == packet_type::kIndexPush) {
+  if (prompt == nullptr || type == ToWord(PacketType::IndexOverview)) {
     UpdateConnectionIndicator(progress);
     return;
   }
-  if (prompt->IsRealTime() && type == packet_type::kRealTime && event->totalLength <= kShortRealTimeAnswer) {
+  if (prompt->IsRealTime() && type == ToWord(PacketType::RealTime) && event->totalLength <= kShortRealTimeAnswer) {
     return;
   }
   prompt->SetProgress(static_cast<float>(progress));
@@ -109,7 +112,7 @@ void CZQChildFrame::NoteAnswerArrived(const CommEvent* event, std::uint16_t type
   std::string site;
   ChannelOf(event, site);
   prompt->SetText(site + ":初始化传输完成");
-  if (type == packet_type::kIndexPush) return;
+  if (type == ToWord(PacketType::IndexOverview)) return;
   if (foundation::GetCommManager().TakePendingKind() == -1 && prompt->Mode() != kPromptModeHideOnly) {
     DestroyProgressPrompt();
   }

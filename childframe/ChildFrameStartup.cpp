@@ -73,7 +73,14 @@ bool CZQChildFrame::StartUp() {
   // Connections are made and opened now; their timers wait for the first page (OnFirstShow).
   foundation::CCommManager& manager = foundation::GetCommManager();
   manager.SetAutoStart(false);
-  manager.ConnectAll(owner, shell::CommDataMessage(), 1, 1, 1, 1, 1, 1, false, nullptr, 0);
+  manager.ConnectAll({.window = owner,
+                      .message = shell::CommDataMessage(),
+                      .quotes = 1,
+                      .info = 1,
+                      .futures = 1,
+                      .forex = 1,
+                      .hongKong = 1,
+                      .foreign = 1});
 
   std::vector<std::string> refused;
   marketdata::LoadStockFiles("", &refused);
@@ -117,7 +124,7 @@ int CZQChildFrame::BindFormulaLibrary() {
   // A missing formula library ends the program here (the essential-library handler).
   if (library.Bind() == 0) return 0;
   library.OpenCompile(main->MessageHandle(), 0, 2);
-  formula::SetFormulaHostCallback(&shell::FormulaHostCallback);
+  formula::InstallFormulaHostCallback(&shell::FormulaHostCallback);
   ReadAutoUpdatePrompt(true);
   return 1;
 }

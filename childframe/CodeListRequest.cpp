@@ -1,10 +1,13 @@
 #include "childframe/CodeListRequest.h"
 
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "foundation/CommManager.h"
 #include "platform/ByteWriter.h"
 
 namespace childframe {
+
+using foundation::PacketType;
+using foundation::ToWord;
 namespace {
 
 int StockKindOf(const foundation::CStockRecord* item) {
@@ -14,7 +17,7 @@ int StockKindOf(const foundation::CStockRecord* item) {
 RequestBuffer BuildList(std::uint16_t type, const StockItemList& chosen, std::int8_t tag,
                         int kind) {
   const std::size_t n = std::min(chosen.size(), kMaxCodeListItems);
-  RequestHeader head;
+  foundation::RequestHeader head;
   head.type = type;
   head.tag = tag;
   head.SetKind(kind);
@@ -63,13 +66,13 @@ std::size_t CollectItemsToRefresh(const StockItemList& items, StockItemList& out
 RequestBuffer BuildCodeListRequest(const StockItemList& items, std::int8_t tag, int kind) {
   StockItemList chosen;
   CollectItemsByKind(items, chosen, kind);
-  return BuildList(packet_type::kCodeList, chosen, tag, kind);
+  return BuildList(ToWord(PacketType::CodeList), chosen, tag, kind);
 }
 
 RequestBuffer BuildCodeListRequestEx(const StockItemList& items, std::int8_t tag, int kind) {
   StockItemList chosen;
   CollectItemsToRefresh(items, chosen, kind);
-  return BuildList(packet_type::kRefreshList, chosen, tag, kind);
+  return BuildList(ToWord(PacketType::CodeListRefresh), chosen, tag, kind);
 }
 
 }  // namespace childframe

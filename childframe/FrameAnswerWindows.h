@@ -98,7 +98,9 @@ class CFrameAnswerWindows {
   virtual void RequestAllData(CZQChildFrame* frame);
 };
 
-// Installs the windows (null: none); returns the ones before. The caller keeps ownership.
+// Installs the windows (null: none); returns the ones before. The caller keeps ownership. The later
+// parts that build these windows (screening, brokers, history, the account notice, the data
+// download) install them; until then the empty ones answer "none".
 CFrameAnswerWindows* InstallFrameAnswerWindows(CFrameAnswerWindows* windows);
 // The installed windows, or the empty ones.
 CFrameAnswerWindows& GetFrameAnswerWindows();

@@ -6,24 +6,23 @@
 
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "shell/MenuCommands.h"
 
 namespace childframe {
 
-// Menu commands of the connection.
-inline constexpr std::uint32_t kCommandConnectMainSite = 30004;
-inline constexpr std::uint32_t kCommandDisconnectAll = 30005;
-inline constexpr std::uint32_t kCommandAutoConnect = 30046;
-// Writes the version list of the program files (Ctrl+Alt+Shift+F11).
-inline constexpr std::uint32_t kCommandWriteVersionList = 26106;
+// The menu commands of the connection, the communication settings, the information-grade dialog
+// and the version list are the main frame's (shell/MenuCommands.h).
+using ::kCommandAutoConnect;
+using ::kCommandCommSettings;
+using ::kCommandConnectInfo;
+using ::kCommandConnectMainSite;
+using ::kCommandDisconnectAll;
+using ::kCommandWriteVersionList;
 // The frame's dialog bar that receives forwarded answers.
 inline constexpr int kAnswerBarId = 4097;
 // Print and print preview, sent on to the active view.
-inline constexpr std::uint32_t kCommandPrint = 57607;
-inline constexpr std::uint32_t kCommandPrintPreview = 57609;
-// The communication settings of the main connection.
-inline constexpr std::uint32_t kCommandCommSettings = 30022;
-// The information-grade dialog from the menu ("连接到资讯...").
-inline constexpr std::uint32_t kCommandConnectInfo = 30034;
+inline constexpr std::uint32_t kCommandPrint = ::kCommandFilePrint;
+inline constexpr std::uint32_t kCommandPrintPreview = ::kCommandFilePrintPreview;
 // The main-menu page, opened for a keyboard entry without a command.
 inline constexpr std::int32_t kCommandMainMenuPage = 30121;
 // The frame's timers: the delayed update check (once, 30 s after start-up) and the pop-up

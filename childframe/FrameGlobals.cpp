@@ -1,9 +1,11 @@
 #include "childframe/FrameGlobals.h"
 
+#include <utility>
+
 namespace childframe {
 namespace {
 
-CTrayIndicator* g_tray = nullptr;
+TrayIndicator g_tray;
 
 }  // namespace
 
@@ -42,12 +44,8 @@ CPageWindowMap& GetPageWindowMap() {
   return map;
 }
 
-CTrayIndicator* InstallTrayIndicator(CTrayIndicator* tray) {
-  CTrayIndicator* before = g_tray;
-  g_tray = tray;
-  return before;
-}
+TrayIndicator InstallTrayIndicator(TrayIndicator tray) { return std::exchange(g_tray, std::move(tray)); }
 
-CTrayIndicator* GetTrayIndicator() { return g_tray; }
+const TrayIndicator& GetTrayIndicator() { return g_tray; }
 
 }  // namespace childframe

@@ -39,16 +39,12 @@ class CPageWindowMap {
 };
 CPageWindowMap& GetPageWindowMap();
 
-// The notification-area icon as the frames reach it; the common controls install it. Until they
-// do, the icon slot is empty and nothing is shown.
-class CTrayIndicator {
- public:
-  virtual ~CTrayIndicator() = default;
-  // Shows whether any connection is up; false when the icon cannot show it.
-  virtual bool SetIcon(bool connected) = 0;
-};
-// Installs the icon (null empties the slot); returns the one before. The caller keeps ownership.
-CTrayIndicator* InstallTrayIndicator(CTrayIndicator* tray);
-CTrayIndicator* GetTrayIndicator();
+// The notification-area icon as the frames reach it: shows whether any connection is up; false
+// when the icon cannot show it. The common controls' tray icon installs it once the main frame
+// shows one; until then the hook is empty and nothing is shown.
+using TrayIndicator = std::function<bool(bool connected)>;
+// Installs the icon (an empty one empties the slot); returns the one before.
+TrayIndicator InstallTrayIndicator(TrayIndicator tray);
+const TrayIndicator& GetTrayIndicator();
 
 }  // namespace childframe

@@ -48,7 +48,7 @@ foundation::CDownloadLibrary* GetDownloadLibrary() {
   first.text1 = libraries.profilePath.c_str();
   first.siteName = libraries.infoSiteName.data();
   first.operationBits = 0x000A0000;
-  libraries.download->OperatorA(&first);
+  libraries.download->RunOperation(&first);
   return libraries.download.get();
 }
 

@@ -5,7 +5,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameAnswerWindows.h"
 #include "childframe/FrameGlobals.h"
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "childframe/RequestTag.h"
 #include "childframe/ServerDataUpdates.h"
 #include "childframe/ServerFiles.h"
@@ -24,6 +24,9 @@
 #include "shell/RegisteredMessages.h"
 
 namespace childframe {
+
+using foundation::PacketType;
+using foundation::ToWord;
 namespace {
 
 constexpr std::uint16_t kSectorFileAnswer = 0x0408;
@@ -55,10 +58,11 @@ constexpr std::size_t kReportEntryTextOffset = 11;
 constexpr std::size_t kReportPathOffset = 32;
 constexpr std::size_t kReportPathBytes = 128;
 
-std::uint32_t KeyOf(std::span<const std::byte> answer) { return PacketKeyOf(answer); }
+std::uint32_t KeyOf(std::span<const std::byte> answer) { return foundation::PacketKeyOf(answer); }
 
 bool IsFormulaDataAnswer(std::uint16_t type) {
-  return type == 0x0A0F || type == 0x0A10 || type == 0x040C || type == 0x1400;
+  return type == ToWord(PacketType::MonitorRecords) || type == ToWord(PacketType::MonitorRecords2) ||
+         type == ToWord(PacketType::MonitorBars) || type == ToWord(PacketType::BarSeries);
 }
 
 // A file answer of the file-transfer type, by the file-name part of its path.
@@ -84,7 +88,7 @@ void HandleSentFile(const CommEvent& event, std::span<const std::byte> answer) {
 
 void HandleReportInformation(const CommEvent& event, std::span<const std::byte> answer) {
   CFrameAnswerWindows& windows = GetFrameAnswerWindows();
-  RequestHeader head;
+  foundation::RequestHeader head;
   if (!head.Read(answer)) return;
   platform::ByteReader reader(answer);
   std::string pathText;
@@ -130,7 +134,7 @@ void HandOverFormulaData(CZQChildFrame& frame, std::span<const std::byte> answer
 
 void CZQChildFrame::HandleServerAnswer(const CommEvent* event, std::span<const std::byte> answer) {
   if (event == nullptr || event->state != comm_event::kAnswerComplete || answer.empty()) return;
-  const std::uint16_t type = PacketTypeOf(answer);
+  const std::uint16_t type = foundation::PacketTypeOf(answer);
   CFrameAnswerWindows& windows = GetFrameAnswerWindows();
   switch (type) {
     case kDisconnectAnswer: HandleDisconnectOrder(answer); return;
@@ -147,7 +151,7 @@ void CZQChildFrame::HandleServerAnswer(const CommEvent* event, std::span<const s
       }
       return;
     case kInfoPromptAnswer: windows.ShowInfoPrompt(this, event); return;
-    case packet_type::kFileTransfer: HandleSentFile(*event, answer); return;
+    case ToWord(PacketType::FileTransfer): HandleSentFile(*event, answer); return;
     case kReportInfoAnswer: HandleReportInformation(*event, answer); return;
     case kFullFinanceAnswer: ApplyFullFinanceFile(answer); return;
     case kFullExRightsAnswer: ApplyFullExRightsFile(answer); return;
@@ -155,7 +159,7 @@ void CZQChildFrame::HandleServerAnswer(const CommEvent* event, std::span<const s
     case kUserArchiveAnswer: ApplyUserDataArchive(answer); return;
     case kFinanceUpdateAnswer: ApplyFinanceUpdate(answer); return;
     case kExRightsUpdateAnswer: ApplyExRightsUpdate(answer); return;
-    case packet_type::kMarketInit: {
+    case ToWord(PacketType::MarketInit): {
       if (event->receivedLength <= 0) return;
       // The code tables are built by their worker from a copy of its own.
       marketdata::CodeTableQueueItem item;
@@ -164,7 +168,7 @@ void CZQChildFrame::HandleServerAnswer(const CommEvent* event, std::span<const s
       marketdata::CDataInitThread::Start(std::move(item));
       return;
     }
-    case packet_type::kIndexPush: ShowIndexQuotes(answer, windows); return;
+    case ToWord(PacketType::IndexOverview): ShowIndexQuotes(answer, windows); return;
     case kCommentaryAnswer: windows.ShowCommentary(event); return;
     case kInstrumentIntegersAnswer: UpdateInstrumentIntegers(answer); return;
     case kMovementAnswer: ListAbnormalMovements(answer, windows); return;

@@ -23,6 +23,9 @@
 #include "settings/CSysConfig.h"
 
 namespace childframe {
+
+using foundation::PacketType;
+using foundation::ToWord;
 namespace {
 
 // The bar file kind and period multiplier of a chart period (1 one minute … 6 day, 7 week,
@@ -56,8 +59,8 @@ const formula::HostBarArray* AnswerBars(const formula::BarQuery* query) {
   // name is the store's index of that exchange).
   if (query->stockRecord != nullptr) body.code = static_cast<const foundation::CStockRecord*>(query->stockRecord)->Code();
   platform::ByteWriter writer;
-  foundation::RequestHead head;
-  head.type = foundation::ToWord(foundation::PacketType::Bars);
+  foundation::RequestHeader head;
+  head.type = ToWord(PacketType::Bars);
   head.count = 3;
   head.Write(writer);
   body.Write(writer);

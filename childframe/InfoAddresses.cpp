@@ -66,7 +66,7 @@ foundation::CDownloadLibrary* GetInfoSiteLibrary() {
       first.text1 = binding->profile.c_str();
       first.siteName = binding->title;
       first.operationBits = kFirstOperation;
-      binding->library.OperatorA(&first);
+      binding->library.RunOperation(&first);
     }
   }
   return binding->library.IsLoaded() ? &binding->library : nullptr;
@@ -139,7 +139,7 @@ int CZQChildFrame::OnInfoCommand(std::span<const std::byte> record) {
   operation.operationBits = kInfoCommandOperation;
   operation.items = items.data();
   operation.itemCount = static_cast<std::int32_t>(items.size());
-  library->OperatorA(&operation);
+  library->RunOperation(&operation);
   return 1;
 }
 

@@ -5,24 +5,6 @@
 #include <utility>
 
 namespace childframe {
-namespace {
-
-foundation::HostAllocateFunction g_allocate = nullptr;
-foundation::HostFreeFunction g_release = nullptr;
-
-}  // namespace
-
-void InstallMemBlockHooks(foundation::HostAllocateFunction allocate,
-                          foundation::HostFreeFunction release) {
-  // Both or neither: a block must go back to the allocator it came from.
-  if (allocate == nullptr || release == nullptr) {
-    g_allocate = nullptr;
-    g_release = nullptr;
-    return;
-  }
-  g_allocate = allocate;
-  g_release = release;
-}
 
 MemBlock::MemBlock(MemBlock&& other) noexcept
     : m_data(std::exchange(other.m_data, nullptr)),
@@ -40,9 +22,12 @@ MemBlock& MemBlock::operator=(MemBlock&& other) noexcept {
 }
 
 std::byte* MemBlock::Take(std::int32_t n, foundation::HostFreeFunction& release) {
-  if (g_allocate != nullptr) {
-    release = g_release;
-    return static_cast<std::byte*>(g_allocate(n, foundation::kHostBytes));
+  // Both halves are read once: a block must go back to the allocator it came from.
+  const foundation::HostAllocateFunction allocate = foundation::SeriesAllocate();
+  const foundation::HostFreeFunction hostRelease = foundation::SeriesFree();
+  if (allocate != nullptr && hostRelease != nullptr) {
+    release = hostRelease;
+    return static_cast<std::byte*>(allocate(n, foundation::kHostBytes));
   }
   release = nullptr;
   return new (std::nothrow) std::byte[static_cast<std::size_t>(n)]();

@@ -1,7 +1,8 @@
 #pragma once
 // A byte block {data, length} that takes and gives back its memory through the program's host
-// allocator pair once the main frame has installed it (block kind 0), and through plain
-// allocation before that. The block owns its bytes; it is moved, never copied.
+// allocator pair (foundation::InstallHostAllocator, block kind 0) once the start-up sequence has
+// installed it, and through plain allocation before that. The block owns its bytes; it is moved,
+// never copied.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +11,6 @@
 #include "foundation/HostAllocator.h"
 
 namespace childframe {
-
-// Installs (or with nulls removes) the allocator pair of every block made afterwards.
-void InstallMemBlockHooks(foundation::HostAllocateFunction allocate,
-                          foundation::HostFreeFunction release);
 
 class MemBlock {
  public:

@@ -7,13 +7,16 @@
 #include <memory>
 #include <tuple>
 
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "childframe/RequestSender.h"
 #include "foundation/CommManager.h"
 #include "platform/ByteWriter.h"
 #include "platform/Window.h"
 
 namespace childframe {
+
+using foundation::PacketType;
+using foundation::ToWord;
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -143,7 +146,7 @@ int BuildCombinedPacket(std::int8_t tag, RequestList& requests, const StockItemL
   // entries go as empty parts.
   const std::size_t count = std::min<std::size_t>(n, 0xFFFF);
   platform::ByteWriter writer;
-  writer.WriteU16LE(packet_type::kCombined);
+  writer.WriteU16LE(ToWord(PacketType::Combined));
   writer.WriteU8(0);
   writer.WriteU8(g_subHeaders ? 0 : static_cast<std::uint8_t>(optionBits));
   writer.WriteZeros(12);
@@ -195,8 +198,8 @@ int SendRequestBatch(std::int8_t tag, RequestList& requests, const StockItemList
       request.clear();
       continue;
     }
-    const std::int8_t bits = SignedOptionBits(request[RequestHeader::kKindOffset]);
-    request[RequestHeader::kKindOffset] = static_cast<std::byte>(static_cast<std::uint8_t>(bits));
+    const std::int8_t bits = SignedOptionBits(request[foundation::RequestHeader::kKindOffset]);
+    request[foundation::RequestHeader::kKindOffset] = static_cast<std::byte>(static_cast<std::uint8_t>(bits));
     batch->optionBits |= static_cast<std::int32_t>(bits);
     const int groupKind = (kind >= 2 && kind <= 6) ? kind : 1;
     CRequestGroup& group = batch->groups[groupKind];

@@ -70,12 +70,12 @@ int SendRequestPacket(std::span<const std::byte> packet, std::uint32_t flags, in
       result = channel->SendData(packet.data(), static_cast<std::int32_t>(packet.size()));
     }
   }
-  foundation::CLocalRequestAnswerer* local = foundation::GetLocalRequestAnswerer();
-  if (local == nullptr) return result;
+  const foundation::LocalRequestAnswerer& local = foundation::GetLocalRequestAnswerer();
+  if (!local) return result;
   if (channelHasHandle && (flags & send_flag::kAlsoLocal) == 0 && result != 0) return result;
   ReadAnswerLocallyOption();
   if (!channelHasHandle) g_answerLocally = 1;
-  return local->AnswerRequest(packet, g_answerLocally != 0);
+  return local(packet, g_answerLocally != 0);
 }
 
 int SendRequestAutoKind(std::span<const std::byte> packet, std::uint32_t flags, int kind) {
@@ -96,8 +96,8 @@ platform::WindowHandle GetRelayWindow() { return g_relayWindow; }
 void UpdateConnectionIndicator(double value) {
   g_indicator = value;
   if (IndicatorSink()) IndicatorSink()(value);
-  if (CTrayIndicator* tray = GetTrayIndicator()) {
-    tray->SetIcon(foundation::GetCommManager().CountConnected() > 0);
+  if (const TrayIndicator& tray = GetTrayIndicator()) {
+    tray(foundation::GetCommManager().CountConnected() > 0);
   }
 }
 double LastConnectionIndicator() { return g_indicator; }

@@ -12,7 +12,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameAnswerWindows.h"
 #include "childframe/LeftInfoPage.h"
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "childframe/ServerFiles.h"
 #include "childframe/StartupRequests.h"
 #include "foundation/CommManager.h"
@@ -24,6 +24,9 @@
 #include "shell/RegisteredMessages.h"
 
 namespace childframe {
+
+using foundation::PacketType;
+using foundation::ToWord;
 namespace {
 
 // A server text marked with these goes to the pop-up message page.
@@ -108,11 +111,11 @@ PopupMessageShower InstallPopupMessageShower(PopupMessageShower shower) {
 
 void CZQChildFrame::HandleTextPacket(std::span<const std::byte> answer, const CommEvent* event) {
   if (event == nullptr) return;
-  switch (PacketTypeOf(answer)) {
-    case packet_type::kServerText:
+  switch (foundation::PacketTypeOf(answer)) {
+    case ToWord(PacketType::ServerText):
       ShowServerText(answer);
       return;
-    case packet_type::kServerPrompt: {
+    case ToWord(PacketType::ServerPrompt): {
       // The record waits in the frame for its sub-code, signed with the connection it came on.
       if (answer.size() < kServerPromptBytes) return;
       ServerPromptRecord record{};
@@ -126,7 +129,7 @@ void CZQChildFrame::HandleTextPacket(std::span<const std::byte> answer, const Co
                             shell::GetOrvMainMessage() + kServerPromptSubCode, 0);
       return;
     }
-    case packet_type::kLoginReply:
+    case ToWord(PacketType::LoginReply):
       RemindAccountExpiry(answer, *event);
       platform::PostMessage(Handle(), shell::GetOrvMainMessage(),
                             shell::GetOrvMainMessage() + kLoginReplySubCode, 0);
@@ -139,7 +142,7 @@ void CZQChildFrame::HandleTextPacket(std::span<const std::byte> answer, const Co
 int NoteReceivedFile(std::span<const std::byte> answer) {
   platform::ByteReader reader(answer);
   std::string path;
-  if (PacketTypeOf(answer) != packet_type::kFileTransfer || !reader.Seek(kFileNameOffset) ||
+  if (foundation::PacketTypeOf(answer) != ToWord(PacketType::FileTransfer) || !reader.Seek(kFileNameOffset) ||
       !reader.ReadGbkText(kFileNameBytes, path)) {
     return 0;
   }

@@ -9,7 +9,7 @@
 #include "childframe/ProgressPrompt.h"
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "childframe/ServerFiles.h"
 #include "foundation/CommManager.h"
 #include "foundation/DateCode.h"
@@ -28,6 +28,9 @@
 #include "shell/RegisteredMessages.h"
 
 namespace childframe {
+
+using foundation::PacketType;
+using foundation::ToWord;
 namespace {
 
 constexpr std::uint16_t kFormulaFileType = 0x0708;
@@ -110,10 +113,10 @@ RequestBuffer BuildMarketInitRequest(std::int8_t tag, int mode, std::int32_t ser
   const std::size_t n = static_cast<std::size_t>(CollectLocalMarkets(markets));
   const std::size_t units = (8 * n + 12 + 7) / 8;
   const std::uint16_t marketClass = MarketClassOfServerType(serverType);
-  RequestBuffer request(RequestHeader::kSize + 8 * units, std::byte{0});
+  RequestBuffer request(foundation::RequestHeader::kSize + 8 * units, std::byte{0});
   platform::ByteWriter writer{std::span<std::byte>(request)};
-  RequestHeader head;
-  head.type = packet_type::kMarketInit;
+  foundation::RequestHeader head;
+  head.type = ToWord(PacketType::MarketInit);
   head.tag = tag;
   head.key = key;
   head.count = static_cast<std::uint16_t>(units);
@@ -224,7 +227,7 @@ void BuildDataFileRequests(std::int8_t tag, RequestList& out) {
 RequestBuffer BuildLoginReplyRequest() {
   RequestBuffer request(kLoginReplyBytes, std::byte{0});
   platform::ByteWriter writer{std::span<std::byte>(request)};
-  writer.WriteU16LE(packet_type::kLoginReply);
+  writer.WriteU16LE(ToWord(PacketType::LoginReply));
   return request;
 }
 
@@ -241,12 +244,12 @@ int BuildPushCodeRequests(std::int8_t tag, RequestList& out) {
   int built = 0;
   for (int kind = 1; kind <= 6; ++kind) {
     RequestBuffer request = BuildCodeListRequest(codes, tag, kind);
-    RequestHeader head;
+    foundation::RequestHeader head;
     if (!head.Read(request) || head.count == 0) continue;
     head.SetKind(kind);
     platform::ByteWriter writer{std::span<std::byte>(request)};
-    writer.WriteU16LE(packet_type::kIndexPush);
-    writer.Seek(RequestHeader::kKindOffset);
+    writer.WriteU16LE(ToWord(PacketType::IndexOverview));
+    writer.Seek(foundation::RequestHeader::kKindOffset);
     writer.WriteU8(head.kindByte);
     out.push_back(std::move(request));
     ++built;

@@ -59,14 +59,16 @@ function(terminal_unity target)
 endfunction()
 
 # terminal_library(<name> SOURCES <files...> [DEPS <libraries...>] [QT <extra Qt targets...>] [PCH qt])
-# PCH qt: most sources of the library include Qt headers; the others get the plain header.
+# DEPS: exactly the libraries whose headers the library's own files include, linked PRIVATE
+# (tools/check-links.py holds every library to that). PCH qt: most sources of the library include
+# Qt headers; the others get the plain header.
 function(terminal_library name)
   cmake_parse_arguments(ARG "" "PCH" "SOURCES;DEPS;QT" ${ARGN})
   if(NOT ARG_PCH)
     set(ARG_PCH std)
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_link_libraries(${name} PUBLIC terminal_common ${ARG_DEPS} ${ARG_QT})
+  target_link_libraries(${name} PUBLIC terminal_common ${ARG_QT} PRIVATE ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_precompile_headers(${name} REUSE_FROM terminal_pch_${ARG_PCH})
   terminal_unity(${name})

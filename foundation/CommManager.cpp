@@ -1,7 +1,5 @@
 #include "foundation/CommManager.h"
 
-#include <QtNetwork/QHostAddress>
-#include <QtWidgets/QMenu>
 #include <algorithm>
 
 #include "foundation/IniFile.h"
@@ -16,7 +14,7 @@ namespace {
 
 std::int32_t g_kindStatus[8] = {};
 std::int32_t g_kindLoginFlags[8] = {};
-CLocalRequestAnswerer* g_localAnswerer = nullptr;
+LocalRequestAnswerer g_localAnswerer;
 
 int KindOfMarketClass(std::uint16_t marketType) {
   switch (marketType & 0xF000) {
@@ -35,8 +33,8 @@ int CCommSink::ReloadSiteAndConnect(int kind, bool disconnectAllFirst) {
   return GetCommManager().ReloadSiteAndConnect(kind, disconnectAllFirst);
 }
 
-void SetLocalRequestAnswerer(CLocalRequestAnswerer* answerer) { g_localAnswerer = answerer; }
-CLocalRequestAnswerer* GetLocalRequestAnswerer() { return g_localAnswerer; }
+void InstallLocalRequestAnswerer(LocalRequestAnswerer answerer) { g_localAnswerer = std::move(answerer); }
+const LocalRequestAnswerer& GetLocalRequestAnswerer() { return g_localAnswerer; }
 
 int SetKindStatus(int kind, int value) {
   if (kind == -1) {
@@ -88,25 +86,26 @@ std::string CCommManager::AppIniPath() {
   return GetPathByKind(path_kind::kSetting) + "FennoStar.ini";
 }
 
-int CCommManager::ConnectAll(platform::WindowHandle window, platform::MessageId message,
-                             int quotes, int info, int futures, int forex, int hongKong,
-                             int foreign, bool relay, const CommSiteOverride* siteOverride,
-                             std::uint16_t value) {
-  m_relay = relay;
+int CCommManager::ConnectAll(const ConnectAllRequest& request) {
+  const platform::WindowHandle window = request.window;
+  const CommSiteOverride* siteOverride = request.siteOverride;
+  const std::uint16_t value = request.value;
+  const int info = request.info;
+  m_relay = request.relay;
   auto allowed = [](int setting, int kind) {
     if (setting == 0) return false;
     if (setting == 2) return true;
     return ReadIniIntDefault(kMarketSwitchSection, KindMarketWord(kind), 1, AppIniPath()) != 0;
   };
-  if (quotes != 0) AddConnection(1, window, 258, -1, siteOverride, value);
+  if (request.quotes != 0) AddConnection(1, window, 258, -1, siteOverride, value);
   // The information connection asks its switch for setting 2 as well.
   if (info != 0 && ReadIniIntDefault(kMarketSwitchSection, KindMarketWord(3), 1, AppIniPath()) != 0) {
     AddConnection(3, window, info == 2 ? 258 : 267, -1, siteOverride, value);
   }
-  if (allowed(futures, 2)) AddConnection(2, window, 264, -1, siteOverride, value);
-  if (allowed(forex, 4)) AddConnection(4, window, 265, -1, siteOverride, value);
-  if (allowed(hongKong, 5)) AddConnection(5, window, 263, -1, siteOverride, value);
-  if (allowed(foreign, 6)) AddConnection(6, window, 266, -1, siteOverride, value);
+  if (allowed(request.futures, 2)) AddConnection(2, window, 264, -1, siteOverride, value);
+  if (allowed(request.forex, 4)) AddConnection(4, window, 265, -1, siteOverride, value);
+  if (allowed(request.hongKong, 5)) AddConnection(5, window, 263, -1, siteOverride, value);
+  if (allowed(request.foreign, 6)) AddConnection(6, window, 266, -1, siteOverride, value);
   return static_cast<int>(m_connections.size());
 }
 
@@ -347,94 +346,6 @@ void CCommManager::SetKindTimer(bool start, int kind, bool byServerType) {
   }
 }
 
-int CCommManager::ReloadSiteAndConnect(int kind, bool disconnectAllFirst) {
-  CCommConnection* c = FindConnection(kind);
-  if (!c || !c->Channel() || PrerequisiteDown(*c)) return 0;
-  if (disconnectAllFirst) ToggleConnection(-1);
-  CCommChannel* channel = c->Channel();
-  if (channel->HasHandle()) channel->Disconnect();
-  CSiteSettings sites;
-  if (!sites.LoadSiteForKind(channel->Params(), kind, nullptr, CommIniPath())) return 0;
-  c->m_countdown = 3;
-  return channel->Connect();
-}
-
-void CCommManager::ApplyOverride(CommParams& params, const CommSiteOverride& siteOverride) {
-  params.siteText1 = siteOverride.text1;
-  params.siteText2 = siteOverride.text2;
-  params.address = siteOverride.address;
-  params.port = static_cast<std::uint16_t>(siteOverride.port);
-  GetSitePublicBlock().SetOverrideFlag(true);
-}
-
-int CCommManager::SwitchSite(int kind, bool force, const CommSiteOverride* siteOverride,
-                             std::int32_t optionBits) {
-  CCommConnection* c = FindConnection(kind);
-  if (!c || !c->Channel()) return 0;
-  if (!force && PrerequisiteDown(*c)) return 0;
-  CCommChannel* channel = c->Channel();
-  if (channel->HasHandle()) channel->Disconnect();
-  CommParams& params = channel->Params();
-  if (siteOverride) {
-    ApplyOverride(params, *siteOverride);
-    params.overrideValue = siteOverride->value;
-  } else {
-    CSiteSettings sites;
-    if (!sites.LoadSiteForKind(params, kind, nullptr, CommIniPath())) return 0;
-  }
-  if (optionBits != 0) {
-    params.optionWord = static_cast<std::uint16_t>(params.optionWord | optionBits);
-    params.switchOptionBits = optionBits;
-  }
-  c->m_countdown = 3;
-  return channel->Connect();
-}
-
-int CCommManager::ConnectWithSiteOverride(CCommChannel* channel,
-                                          const CommSiteOverride& siteOverride) {
-  if (channel == nullptr) return 0;
-  // The redirect comes from a server: only a host name or address and a port that fit the
-  // site record are taken; anything else leaves the link and the sites as they are.
-  if (!siteOverride.address.empty() && !IsValidHostAddress(siteOverride.address)) return 0;
-  if (siteOverride.port < 0 || siteOverride.port > 0xFFFF) return 0;
-  if (channel->HasHandle()) channel->Disconnect();
-  CommParams& params = channel->Params();
-  if (!siteOverride.text1.empty()) params.siteText1 = siteOverride.text1;
-  if (!siteOverride.text2.empty()) params.siteText2 = siteOverride.text2;
-  if (!siteOverride.address.empty()) params.address = siteOverride.address;
-  if (siteOverride.port != 0) params.port = static_cast<std::uint16_t>(siteOverride.port);
-  GetSitePublicBlock().SetOverrideFlag(true);
-  // Written back into the site record once the redirected link reports success.
-  params.saveMarker = kSaveMarkerWriteBack;
-  return channel->Connect();
-}
-
-bool IsValidHostAddress(std::string_view address) {
-  if (address.empty() || address.size() >= CommParams::kAddressBytes) return false;
-  if (!QHostAddress(QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size()))).isNull()) {
-    return true;
-  }
-  // A host name: dot-separated labels of letters, digits and '-', 1 to 63 characters each, not
-  // beginning or ending with '-'; a name of digits and dots alone must have been an address.
-  bool allDigits = true;
-  std::size_t labelStart = 0;
-  for (std::size_t i = 0; i <= address.size(); ++i) {
-    if (i == address.size() || address[i] == '.') {
-      const std::size_t length = i - labelStart;
-      if (length == 0 || length > 63) return false;
-      if (address[labelStart] == '-' || address[i - 1] == '-') return false;
-      labelStart = i + 1;
-      continue;
-    }
-    const char c = address[i];
-    const bool digit = c >= '0' && c <= '9';
-    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!digit && !letter && c != '-') return false;
-    if (!digit) allDigits = false;
-  }
-  return !allDigits;
-}
-
 bool CCommManager::RecordLogin(std::int32_t handle, std::int16_t serverId,
                                std::int32_t loginFlags) {
   CCommConnection* c = nullptr;
@@ -443,110 +354,6 @@ bool CCommManager::RecordLogin(std::int32_t handle, std::int16_t serverId,
   c->m_loginFlags = loginFlags;
   SetKindLoginFlags(c->Kind(), loginFlags);
   return true;
-}
-
-platform::LResult CCommManager::OnCommMessage(CCommSink* sink, platform::WParam wParam,
-                                              platform::LParam lParam) {
-  if (!m_relay && !platform::IsUiThread()) return 0;
-  if (lParam == 0) return 0;
-  if (wParam >= comm_message::kConnectChannel && wParam <= comm_message::kDisconnectChannel) {
-    auto* requested = reinterpret_cast<CCommChannel*>(lParam);
-    // Only a channel of this manager is acted on.
-    CCommChannel* channel = nullptr;
-    for (const auto& c : m_connections) {
-      if (c->Channel() == requested) channel = requested;
-    }
-    if (channel == nullptr) return 0;
-    if (wParam == comm_message::kConnectChannel) return channel->Connect();
-    if (wParam == comm_message::kTestChannel) {
-      return (channel->HasHandle() && channel->IsConnected()) ? 1 : 0;
-    }
-    return channel->Disconnect();
-  }
-  auto* event = reinterpret_cast<CommEvent*>(lParam);
-  if (m_relay && event->code == comm_event::kConnected) {
-    CCommConnection* c = FindConnection(event->serverType);
-    if (!c || !c->Channel()) return 0;
-    c->Channel()->SetHandle(event->handle);
-    event->serverType = c->Channel()->Params().serverType;
-  }
-  if (sink == nullptr) return 0;
-  int kind = 0;
-  CCommConnection* connection = nullptr;
-  CCommChannel* channel = FindByHandle(event->handle, &kind, &connection);
-  if (channel == nullptr) {
-    sink->OnQuoteEvent(wParam, event);
-    sink->OnInfoEvent(wParam, event);
-    return 0;
-  }
-  if (event->code == comm_event::kClosed && event->state != 0) {
-    channel->SendFile(0);
-    channel->SetHandle(0);
-  }
-  if (event->code == comm_event::kConnected && m_global) SetKindStatus(kind, 1);
-  if ((event->code == comm_event::kConnected || event->code == comm_event::kAnswer) &&
-      channel->Params().saveMarker == kSaveMarkerWriteBack) {
-    channel->Params().saveMarker = 0;
-    CSiteSettings sites;
-    sites.WriteSite(channel->Params().siteName, channel->Params(), CommIniPath());
-  }
-  switch (kind) {
-    case 1: case 2: case 4: case 5: case 6:
-      return sink->OnQuoteEvent(wParam, event);
-    case 3:
-      return sink->OnInfoEvent(wParam, event);
-    default:
-      return 0;
-  }
-}
-
-int CCommManager::BuildConnectMenu(QMenu* menu, bool withCommands) {
-  if (menu == nullptr) return 0;
-  int connected = 0;
-  CSiteSettings sites;
-  for (const auto& c : m_connections) {
-    CCommChannel* channel = c->Channel();
-    if (!channel) continue;
-    if (!sites.LoadSiteForKind(channel->Params(), c->Kind(), nullptr, CommIniPath())) continue;
-    const bool isConnected = channel->HasHandle() && channel->IsConnected();
-    if (isConnected) ++connected;
-    const std::string suffix = isConnected ? " 已连接" : " 没有连接";
-    const std::string action = isConnected ? "断开" : "连接";
-    const std::string& site = channel->Params().siteName;
-    auto sub = std::make_unique<QMenu>(QString::fromStdString(site + suffix), menu);
-    if (BuildSiteMenu(sub.get(), c->Kind(), site, action)) {
-      menu->addMenu(sub.release());
-    } else {
-      QAction* item = menu->addAction(QString::fromStdString(action + site));
-      item->setData(c->Kind());
-    }
-  }
-  if (withCommands) {
-    if (!menu->actions().isEmpty()) menu->addSeparator();
-    if (connected > 1) menu->addAction(QStringLiteral("断开所有"))->setData(kMenuDisconnectAll);
-    menu->addAction(QStringLiteral("通讯设置..."))->setData(kMenuCommSettings);
-    menu->addAction(QStringLiteral("全部重新连接..."))->setData(kMenuReconnectAll);
-  }
-  return connected;
-}
-
-int CCommManager::BuildSiteMenu(QMenu* menu, int kind, std::string_view currentSite,
-                                std::string_view actionWord) {
-  if (menu == nullptr) return 0;
-  CSiteSettings sites;
-  std::vector<std::string> names;
-  if (sites.ListSites(names, kind, CommIniPath()) <= 1) return 0;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const bool current = names[i] == currentSite;
-    const std::string text = current ? std::string(actionWord) + names[i] : names[i];
-    QAction* item = menu->addAction(QString::fromStdString(text));
-    item->setData(kind | static_cast<int>(4096 + 16 * i));
-    item->setCheckable(current);
-    item->setChecked(current);
-    // Every 25th item starts a new column; the menu layer draws the bar.
-    if ((i + 1) % 25 == 0) item->setProperty("columnBreak", true);
-  }
-  return 1;
 }
 
 void CCommManager::CloseAll() {

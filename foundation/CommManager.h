@@ -41,12 +41,23 @@ class CCommManager {
   virtual platform::LResult OnCommMessage(CCommSink* sink, platform::WParam wParam,
                                           platform::LParam lParam);
 
-  // Creates the connections whose setting allows them (0: none, 1: when its switch in the
-  // profile section is on, 2: without asking the switch; info 2 selects server type 258). The
-  // number of connections.
-  int ConnectAll(platform::WindowHandle window, platform::MessageId message, int quotes, int info,
-                 int futures, int forex, int hongKong, int foreign, bool relay,
-                 const CommSiteOverride* siteOverride, std::uint16_t value);
+  // What ConnectAll connects. Each market setting: 0 none, 1 when its switch in the profile
+  // section is on, 2 without asking the switch (info 2 selects server type 258).
+  struct ConnectAllRequest {
+    platform::WindowHandle window = 0;  // receives the connections' events
+    platform::MessageId message = 0;
+    int quotes = 0;
+    int info = 0;
+    int futures = 0;
+    int forex = 0;
+    int hongKong = 0;
+    int foreign = 0;
+    bool relay = false;  // requests go through the relay window
+    const CommSiteOverride* siteOverride = nullptr;
+    std::uint16_t value = 0;  // handed to every connection
+  };
+  // Creates the connections whose setting allows them; the number of connections.
+  int ConnectAll(const ConnectAllRequest& request);
   // 0 for no window; otherwise 1 (an existing kind keeps its connection).
   int AddConnection(int kind, platform::WindowHandle window, std::int32_t serverType,
                     int prerequisiteKind, const CommSiteOverride* siteOverride,
@@ -107,6 +118,8 @@ class CCommManager {
  private:
   bool PrerequisiteDown(const CCommConnection& connection) const;
   static void ApplyOverride(CommParams& params, const CommSiteOverride& siteOverride);
+  // Writes a redirected site back into the site file once its link has answered (CommSites.cpp).
+  void CompleteSiteWriteBack(CCommChannel& channel);
 
   std::vector<std::unique_ptr<CCommConnection>> m_connections;
   std::vector<std::unique_ptr<CCommConnection>> m_released;

@@ -4,6 +4,7 @@
 // events go to whatever sink the caller of OnCommMessage passes.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "outside/OutsideRecords.h"
@@ -29,14 +30,10 @@ class CCommSink {
 
 // The local data provider as the request sender reaches it: answers a request packet from the
 // local store with answers of the servers' own shapes, sent to the main window as events.
-// `answerAll`: answer even what the store may lack. The provider installs itself at start-up.
-class CLocalRequestAnswerer {
- public:
-  virtual ~CLocalRequestAnswerer() = default;
-  virtual int AnswerRequest(std::span<const std::byte> packet, bool answerAll) = 0;
-};
-
-void SetLocalRequestAnswerer(CLocalRequestAnswerer* answerer);
-CLocalRequestAnswerer* GetLocalRequestAnswerer();
+// `answerAll`: answer even what the store may lack. The local communication library installs it
+// when the start-up opens the provider; empty: no local answers (not available yet).
+using LocalRequestAnswerer = std::function<int(std::span<const std::byte> packet, bool answerAll)>;
+void InstallLocalRequestAnswerer(LocalRequestAnswerer answerer);
+const LocalRequestAnswerer& GetLocalRequestAnswerer();
 
 }  // namespace foundation

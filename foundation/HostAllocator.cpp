@@ -164,9 +164,9 @@ bool SetHostFormulaTypes(const HostFormulaTypes& types) {
   return true;
 }
 
-void InstallSeriesAllocator(HostAllocateFunction allocate, HostFreeFunction release) {
-  g_seriesFree.store(release, std::memory_order_release);
-  g_seriesAllocate.store(allocate, std::memory_order_release);
+void InstallHostAllocator(const HostAllocatorPair& pair) {
+  g_seriesFree.store(pair.release, std::memory_order_release);
+  g_seriesAllocate.store(pair.allocate, std::memory_order_release);
 }
 
 HostAllocateFunction SeriesAllocate() { return g_seriesAllocate.load(std::memory_order_acquire); }

@@ -69,11 +69,23 @@ struct HostFormulaTypes {
 // installed or the description is incomplete for type 4 (size, alignment and both functions).
 bool SetHostFormulaTypes(const HostFormulaTypes& types);
 
-// The process-wide allocator pair that the formula records allocate through. Null until the main
-// frame installs it; callers test it first and make nothing while it is null.
+// The process-wide allocator pair: the one hook through which the formula records, the page
+// frame's byte blocks and the outside libraries allocate, so that a block goes back to the
+// allocator it came from. The start-up sequence installs the formula engine's pair
+// (formula::StandardHostAllocator) with InstallHostAllocator; until then both halves are null and
+// callers make nothing through it (byte blocks fall back to plain allocation). The pair stays two
+// plain functions, not std::function: it is handed on to outside libraries through their C
+// interface.
 using HostAllocateFunction = void* (*)(std::intptr_t value, std::int32_t type);
 using HostFreeFunction = void (*)(void* block, std::int32_t type);
-void InstallSeriesAllocator(HostAllocateFunction allocate, HostFreeFunction release);
+struct HostAllocatorPair {
+  HostAllocateFunction allocate = nullptr;
+  HostFreeFunction release = nullptr;
+};
+// Installs the pair (an empty pair removes it). A pair without its release half makes blocks that
+// are only forgotten, never freed, through it. Safe on any thread.
+void InstallHostAllocator(const HostAllocatorPair& pair);
+// The installed pair's halves (null when none is installed).
 HostAllocateFunction SeriesAllocate();
 HostFreeFunction SeriesFree();
 

@@ -65,13 +65,13 @@ int CDownloadLibrary::Bind() {
   if (!m_library.Load("Vantor.dll")) return 0;
   m_start = m_library.Bind<OrvStartFn>("OrvStart");
   m_end = m_library.Bind<OrvEndFn>("OrvEnd");
-  m_operatorA = m_library.Bind<OperatorAFn>("OperatorA");
+  m_runOperation = m_library.Bind<OperatorAFn>("OperatorA");
   m_setOption = m_library.Bind<OrvSetOptionFn>("OrvSetOption");
   return 1;
 }
 
-int CDownloadLibrary::OperatorA(const DownloadRequest* request) {
-  return m_operatorA ? m_operatorA(request) : 0;
+int CDownloadLibrary::RunOperation(const DownloadRequest* request) {
+  return m_runOperation ? m_runOperation(request) : 0;
 }
 
 int CTradeWindowLibrary::Bind() {

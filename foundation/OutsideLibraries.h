@@ -47,14 +47,15 @@ class CDownloadLibrary {
  public:
   virtual ~CDownloadLibrary() = default;
   int Bind();
-  int OperatorA(const DownloadRequest* request);
+  // Hands an operation record to the library (its export "OperatorA"); 0 when unbound.
+  int RunOperation(const DownloadRequest* request);
   bool IsLoaded() const { return m_library.IsLoaded(); }
 
  private:
   platform::Library m_library;
   OrvStartFn* m_start = nullptr;
   OrvEndFn* m_end = nullptr;
-  OperatorAFn* m_operatorA = nullptr;
+  OperatorAFn* m_runOperation = nullptr;
   OrvSetOptionFn* m_setOption = nullptr;
 };
 

@@ -7,27 +7,35 @@
 
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "platform/CheckedSize.h"
 
 namespace foundation {
 
-bool RequestHead::Read(platform::ByteReader& reader) {
-  platform::ByteReader probe(reader.Rest());
-  RequestHead head;
-  probe.ReadU16LE(head.type);
-  probe.ReadU8(head.tag);
-  probe.ReadU8(head.kindByte);
-  probe.ReadU32LE(head.key);
-  ReadStockCode(probe, head.code);
-  probe.ReadI16LE(head.count);
-  probe.ReadU16LE(head.reserved);
-  if (!probe.Ok() || !reader.Skip(kRequestHeadBytes)) return false;
+bool RequestHeader::Read(platform::ByteReader& reader) {
+  return Read(reader.Rest()) && reader.Skip(kSize);
+}
+
+bool RequestHeader::Read(std::span<const std::byte> packet) {
+  if (packet.size() < kSize) return false;
+  platform::ByteReader reader(packet.first(kSize));
+  RequestHeader head;
+  std::uint8_t tagByte = 0;
+  reader.ReadU16LE(head.type);
+  reader.ReadU8(tagByte);
+  reader.ReadU8(head.kindByte);
+  reader.ReadU32LE(head.key);
+  ReadStockCode(reader, head.code);
+  reader.ReadI16LE(head.count);
+  reader.ReadU16LE(head.reserved);
+  if (!reader.Ok()) return false;
+  head.tag = static_cast<std::int8_t>(tagByte);
   *this = head;
   return true;
 }
 
-bool RequestHead::Write(platform::ByteWriter& writer) const {
+bool RequestHeader::Write(platform::ByteWriter& writer) const {
   writer.WriteU16LE(type);
-  writer.WriteU8(tag);
+  writer.WriteI8(tag);
   writer.WriteU8(kindByte);
   writer.WriteU32LE(key);
   WriteStockCode(writer, code);
@@ -36,11 +44,23 @@ bool RequestHead::Write(platform::ByteWriter& writer) const {
   return writer.Ok();
 }
 
-std::uint16_t PeekPacketType(std::span<const std::byte> packet) {
+std::uint16_t PacketTypeOf(std::span<const std::byte> packet) {
   std::uint16_t type = 0;
   platform::ByteReader reader(packet);
   reader.ReadU16LE(type);
   return type;
+}
+
+std::int8_t PacketTagOf(std::span<const std::byte> packet) {
+  if (packet.size() <= RequestHeader::kTagOffset) return 0;
+  return static_cast<std::int8_t>(std::to_integer<std::uint8_t>(packet[RequestHeader::kTagOffset]));
+}
+
+std::uint32_t PacketKeyOf(std::span<const std::byte> packet) {
+  platform::ByteReader reader(packet);
+  std::uint32_t key = 0;
+  if (!reader.Seek(RequestHeader::kKeyOffset) || !reader.ReadU32LE(key)) return 0;
+  return key;
 }
 
 std::size_t StatedBodyLength(std::int16_t count) {
@@ -61,11 +81,11 @@ bool BarRequestBody::Read(platform::ByteReader& reader) {
   BarRequestBody body;
   probe.ReadI16LE(body.units);
   probe.ReadU16LE(body.skip);
-  probe.ReadI32LE(body.value4);
+  probe.ReadI32LE(body.carriedOption);
   probe.ReadU16LE(body.wanted);
   probe.ReadI16LE(body.kind);
   ReadStockCode(probe, body.code);
-  probe.ReadU32LE(body.value20);
+  probe.ReadU32LE(body.carriedTail);
   if (!probe.Ok() || !reader.Skip(kSize)) return false;
   *this = body;
   return true;
@@ -74,29 +94,29 @@ bool BarRequestBody::Read(platform::ByteReader& reader) {
 bool BarRequestBody::Write(platform::ByteWriter& writer) const {
   writer.WriteI16LE(units);
   writer.WriteU16LE(skip);
-  writer.WriteI32LE(value4);
+  writer.WriteI32LE(carriedOption);
   writer.WriteU16LE(wanted);
   writer.WriteI16LE(kind);
   WriteStockCode(writer, code);
-  writer.WriteU32LE(value20);
+  writer.WriteU32LE(carriedTail);
   return writer.Ok();
 }
 
 bool SplitCombinedPacket(std::span<const std::byte> packet,
                          std::vector<std::span<const std::byte>>& parts) {
   parts.clear();
+  if (PacketTypeOf(packet) != ToWord(PacketType::Combined)) return false;
   platform::ByteReader reader(packet);
-  std::int16_t count = 0;
-  if (!reader.Seek(16) || !reader.ReadI16LE(count) || count < 0) return false;
-  std::vector<std::size_t> lengths;
-  lengths.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    std::int16_t length = 0;
-    if (!reader.ReadI16LE(length) || length < 0) return false;
-    lengths.push_back(static_cast<std::size_t>(length));
-  }
+  std::uint16_t count = 0;
+  if (!reader.Seek(RequestHeader::kCountOffset) || !reader.ReadU16LE(count)) return false;
+  std::size_t tableBytes = 0;
+  if (!platform::CheckedRecordBytes(count, 2, reader.Remaining(), tableBytes)) return false;
+  std::vector<std::uint16_t> lengths(count);
+  for (std::uint16_t& length : lengths) reader.ReadU16LE(length);
+  if (!reader.Ok()) return false;
   std::vector<std::span<const std::byte>> found;
-  for (std::size_t length : lengths) {
+  found.reserve(count);
+  for (std::uint16_t length : lengths) {
     std::span<const std::byte> part;
     if (!reader.ReadBytes(length, part)) return false;
     found.push_back(part);
@@ -112,8 +132,8 @@ std::vector<std::byte> JoinCombinedPacket(std::span<const std::span<const std::b
   writer.WriteU8(0);
   writer.WriteU8(kindByte);
   writer.WriteZeros(12);
-  writer.WriteI16LE(static_cast<std::int16_t>(parts.size()));
-  for (const auto& part : parts) writer.WriteI16LE(static_cast<std::int16_t>(part.size()));
+  writer.WriteU16LE(static_cast<std::uint16_t>(parts.size()));
+  for (const auto& part : parts) writer.WriteU16LE(static_cast<std::uint16_t>(part.size()));
   for (const auto& part : parts) {
     if (!part.empty()) writer.WriteBytes(part);
   }

@@ -1,9 +1,10 @@
 #pragma once
-// Packet types of the quote and information servers and the records that every request and
-// answer shares: the 20-byte request head, the 24-byte bar request body, and the two wrappers
+// The one wire model of the quote and information servers: the packet types, the 20-byte request
+// header that every request and answer shares, the 24-byte bar request body, and the two wrappers
 // that a receiver undoes before anything else (compressed and combined packets). Every packet
 // begins with its 16-bit type, little-endian like every number on the wire; an answer echoes the
-// first 16 bytes of its request.
+// first 16 bytes of its request. The request road of the page frame, the local data provider and
+// the test quote server all read and write packets through these records only.
 //
 // Packets come from the network: the readers here check every count and length against the bytes
 // present and never read past them.
@@ -35,6 +36,7 @@ enum class PacketType : std::uint16_t {
   ForeignLogin = 0x010A,
   InfoLogin = 0x010B,
   ServerPrompt = 0x010E,
+  UnreadLogin = 0x010F,  // read by no unit here; kept out of the local store
   RealTime = 0x0201,
   FieldRows = 0x0202,
   SortedPage = 0x0203,
@@ -64,8 +66,10 @@ enum class PacketType : std::uint16_t {
   MssRecords = 0x0901,
   SubHead = 0x0904,
   CodeList = 0x0A01,
-  IndexOverview = 0x0A02,
+  IndexOverview = 0x0A02,  // also the index push after a login
+  UnreadList4 = 0x0A04,    // read by no unit here; kept out of the local store
   Commentary = 0x0A08,
+  UnreadList9 = 0x0A09,    // read by no unit here; kept out of the local store
   CodeListRefresh = 0x0A0A,
   MonitorRecords = 0x0A0F,  // and 0x0A10
   MonitorRecords2 = 0x0A10,
@@ -101,26 +105,54 @@ constexpr bool IsAcceptedAnswerType(std::uint16_t type) { return type >= 0x0100 
 
 // Bytes of an answer that repeat its request.
 inline constexpr std::size_t kEchoBytes = 16;
-// The request head: the echoed part, the signed 16-bit count at 16 and 2 further bytes.
+// The request header: the echoed part, the signed 16-bit count at 16 and 2 further bytes.
 inline constexpr std::size_t kRequestHeadBytes = 20;
 
-// The head of a request (and the first 20 bytes of most answers).
-struct RequestHead {
+// The header of every request and answer, packed little-endian:
+//
+//   byte  size  field
+//   0     2     type
+//   2     1     request tag (signed); the server echoes it
+//   3     1     bits 0-1 option bits, bits 2-7 the connection kind that should carry the packet
+//   4     4     requester key, echoed in the answer
+//   8     8     StockCode the packet is about (zero when none)
+//   16    2     count: body entries of 8 bytes when positive, −count body bytes when negative
+//   18    2     zero in requests
+struct RequestHeader {
+  static constexpr std::size_t kSize = kRequestHeadBytes;
+  static constexpr std::size_t kTagOffset = 2;
+  static constexpr std::size_t kKindOffset = 3;
+  static constexpr std::size_t kKeyOffset = 4;
+  static constexpr std::size_t kCountOffset = 16;
+
   std::uint16_t type = 0;
-  std::uint8_t tag = 0;       // the request tag
-  std::uint8_t kindByte = 0;  // bits 0-1 flags, bits 2-7 the connection kind
-  std::uint32_t key = 0;      // the requester's key, echoed
+  std::int8_t tag = 0;
+  std::uint8_t kindByte = 0;
+  std::uint32_t key = 0;
   StockCode code;
-  std::int16_t count = 0;     // body length: count × 8 bytes when positive, −count bytes when negative
+  std::int16_t count = 0;
   std::uint16_t reserved = 0;
 
-  // Reads 20 bytes; false (head unchanged) when fewer are present.
+  // Reads 20 bytes and moves past them; false (header and reader unchanged) when fewer are present.
   bool Read(platform::ByteReader& reader);
+  // Reads the first 20 bytes of a packet; false (header unchanged) when the packet is shorter.
+  bool Read(std::span<const std::byte> packet);
+  // Appends the 20 bytes.
   bool Write(platform::ByteWriter& writer) const;
+
+  // The connection kind of bits 2-7 of the kind byte (0: not set).
+  int Kind() const { return kindByte >> 2; }
+  void SetKind(int kind) {
+    kindByte = static_cast<std::uint8_t>((kindByte & 0x03) | ((kind & 0x3F) << 2));
+  }
 };
 
 // The packet's type word, or 0 for a packet shorter than 2 bytes.
-std::uint16_t PeekPacketType(std::span<const std::byte> packet);
+std::uint16_t PacketTypeOf(std::span<const std::byte> packet);
+// The tag at byte 2; 0 for a shorter packet.
+std::int8_t PacketTagOf(std::span<const std::byte> packet);
+// The key at byte 4; 0 for a shorter packet.
+std::uint32_t PacketKeyOf(std::span<const std::byte> packet);
 
 // The body length a request head states: count × 8 when count > 0, −count when count < 0, 0 when
 // it states none.
@@ -137,20 +169,21 @@ struct BarRequestBody {
   static constexpr std::size_t kSize = 24;
   std::int16_t units = 0;      // the period multiplier
   std::uint16_t skip = 0;      // newest bars to pass over
-  std::int32_t value4 = 0;     // carried, not read
+  std::int32_t carriedOption = 0;  // carried unchanged, not read
   std::uint16_t wanted = 0;    // bars wanted
   std::int16_t kind = 0;       // 0x0010 day, 0x0030 5-minute, 0x00C0 one-minute, 0x00E0 seconds
   StockCode code;
-  std::uint32_t value20 = 0;   // carried, not read
+  std::uint32_t carriedTail = 0;   // carried unchanged, not read
 
   bool Read(platform::ByteReader& reader);
   bool Write(platform::ByteWriter& writer) const;
 };
 
-// The parts of a combined packet (type 0x8FFE): count N at 16, N 16-bit lengths from 18, the
-// parts one after another from 18 + 2N. false (parts emptied) when the packet is shorter than its
-// table or its parts, or states a negative count or length; a count of 0 gives no parts. The parts
-// are views into the packet.
+// The parts of a combined packet (type 0x8FFE), in order, as views into the packet: the unsigned
+// count N at 16, N unsigned 16-bit lengths from 18, the parts one after another from 18 + 2N.
+// false (no part) when the packet is not a combined packet, or when its table or any of its parts
+// runs past the end: a cut packet is dropped whole, never handled in part. A count of 0 gives no
+// part. Count and lengths are unsigned, so a part may be up to 65,535 bytes long.
 bool SplitCombinedPacket(std::span<const std::byte> packet,
                          std::vector<std::span<const std::byte>>& parts);
 

@@ -5,12 +5,6 @@
 #include <QtWidgets/QWidget>
 
 namespace foundation {
-namespace {
-
-constexpr int kRightOfPageStyle = 20;
-
-}  // namespace
-
 int ShowWindowState(QWidget* window, int command) {
   if (window == nullptr) return 0;
   const bool visible = window->isVisible();
@@ -60,10 +54,6 @@ int DeleteMenuItemsFrom(QMenu* menu, int first) {
     ++deleted;
   }
   return deleted;
-}
-
-std::uint32_t GetRightStyleBits(const UserRightsQuery* rights) {
-  return rights != nullptr && rights->HasRight(kRightOfPageStyle) ? 0x30 : 0x35;
 }
 
 }  // namespace foundation

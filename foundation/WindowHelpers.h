@@ -1,5 +1,5 @@
 #pragma once
-// Window and menu helpers, and the page style bits that follow the user's rights.
+// Window and menu helpers: showing a window by command and cutting a menu short.
 
 #include <cstdint>
 
@@ -29,15 +29,5 @@ int ShowWindowState(QWidget* window, int command);
 // Deletes the items of the menu from the last down to position first; returns how many were
 // deleted (0 for a null menu or when first is at or past the end; a negative first counts as 0).
 int DeleteMenuItemsFrom(QMenu* menu, int first);
-
-// What the page style needs of the user's rights object.
-class UserRightsQuery {
- public:
-  virtual ~UserRightsQuery() = default;
-  virtual bool HasRight(int functionNumber) const = 0;
-};
-
-// 0x30 when the rights object exists and grants right 20, else 0x35.
-std::uint32_t GetRightStyleBits(const UserRightsQuery* rights);
 
 }  // namespace foundation

@@ -398,7 +398,7 @@ void SetMonitorStartHook(MonitorStartHook hook) {
 
 void CLocalDataProvider::SaveAnswer(std::span<const std::byte> answer, std::uint32_t) {
   if (answer.size() < 2) return;
-  const std::uint16_t type = foundation::PeekPacketType(answer);
+  const std::uint16_t type = foundation::PacketTypeOf(answer);
   try {
     switch (type) {
       case 0x0201:

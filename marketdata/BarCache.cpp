@@ -268,7 +268,7 @@ bool PeriodKey::Read(std::span<const std::byte> bytes) {
   PeriodKey key;
   reader.ReadI16LE(key.units);
   reader.ReadU16LE(key.skip);
-  reader.ReadI32LE(key.value4);
+  reader.ReadI32LE(key.carriedOption);
   reader.ReadU16LE(key.wanted);
   reader.ReadI16LE(key.kind);
   foundation::ReadStockCode(reader, key.code);

@@ -29,7 +29,7 @@ struct PeriodKey {
   static constexpr std::size_t kSize = 20;
   std::int16_t units = 0;
   std::uint16_t skip = 0;    // carried
-  std::int32_t value4 = 0;   // carried
+  std::int32_t carriedOption = 0;  // carried
   std::uint16_t wanted = 0;  // carried
   std::int16_t kind = 0;     // 0x10 days, 0x30 five-minute steps, 0xC0 minutes, 0xE0 seconds
   foundation::StockCode code;

@@ -16,30 +16,31 @@ namespace marketdata {
 namespace {
 
 // The request sender's road to the provider: a request handed over with the answer command.
-class LocalAnswerer : public foundation::CLocalRequestAnswerer {
- public:
-  LocalAnswerer(CLocalCommLibrary& library, std::int32_t handle) : m_library(library), m_handle(handle) {}
-  int AnswerRequest(std::span<const std::byte> packet, bool answerAll) override {
+struct LocalAnswerer {
+  CLocalCommLibrary* library = nullptr;
+  std::int32_t handle = 0;
+  int operator()(std::span<const std::byte> packet, bool answerAll) const {
     LocalSendBlock block;
     block.command = foundation::ToWord(foundation::PacketType::LocalAnswer);
     block.length = static_cast<std::uint32_t>(packet.size());
     block.data = packet.data();
     block.value = answerAll ? 1 : 0;
-    return m_library.Send(m_handle, &block, 4);
+    return library->Send(handle, &block, 4);
   }
-  std::int32_t Handle() const { return m_handle; }
-
- private:
-  CLocalCommLibrary& m_library;
-  std::int32_t m_handle;
 };
+
+// Whether the installed answerer is this library's for the handle (0: for any handle).
+bool InstalledAnswererIsOurs(std::int32_t handle) {
+  const LocalAnswerer* own = foundation::GetLocalRequestAnswerer().target<LocalAnswerer>();
+  return own != nullptr && (handle == 0 || own->handle == handle);
+}
 
 // The open handles, the last error and the installed answerer, shared by the process.
 struct LibraryState {
   std::mutex mutex;
   std::unordered_map<std::int32_t, std::unique_ptr<CLocalDataProvider>> providers;
   std::string lastError;
-  std::unique_ptr<LocalAnswerer> answerer;
+  std::int32_t answererHandle = 0;  // the provider whose answerer this library installed
 };
 
 LibraryState& State() {
@@ -64,10 +65,10 @@ CLocalCommLibrary::~CLocalCommLibrary() {
   {
     std::lock_guard lock(state.mutex);
     providers.swap(state.providers);
-    if (state.answerer && foundation::GetLocalRequestAnswerer() == state.answerer.get()) {
-      foundation::SetLocalRequestAnswerer(nullptr);
+    if (state.answererHandle != 0 && InstalledAnswererIsOurs(state.answererHandle)) {
+      foundation::InstallLocalRequestAnswerer({});
     }
-    state.answerer.reset();
+    state.answererHandle = 0;
   }
 }
 
@@ -86,9 +87,9 @@ int CLocalCommLibrary::Open(CommParams* params) {
   {
     std::lock_guard lock(state.mutex);
     state.providers.emplace(handle, std::move(provider));
-    if (!state.answerer && foundation::GetLocalRequestAnswerer() == nullptr) {
-      state.answerer = std::make_unique<LocalAnswerer>(*this, handle);
-      foundation::SetLocalRequestAnswerer(state.answerer.get());
+    if (state.answererHandle == 0 && !foundation::GetLocalRequestAnswerer()) {
+      state.answererHandle = handle;
+      foundation::InstallLocalRequestAnswerer(LocalAnswerer{this, handle});
     }
   }
   if (params->handleSlot != nullptr) *params->handleSlot = handle;
@@ -129,11 +130,9 @@ int CLocalCommLibrary::Destroy(std::int32_t handle) {
     if (it == state.providers.end()) return 0;
     provider = std::move(it->second);
     state.providers.erase(it);
-    if (state.answerer && state.answerer->Handle() == handle) {
-      if (foundation::GetLocalRequestAnswerer() == state.answerer.get()) {
-        foundation::SetLocalRequestAnswerer(nullptr);
-      }
-      state.answerer.reset();
+    if (state.answererHandle == handle) {
+      if (InstalledAnswererIsOurs(handle)) foundation::InstallLocalRequestAnswerer({});
+      state.answererHandle = 0;
     }
   }
   return 1;

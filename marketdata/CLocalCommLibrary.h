@@ -3,7 +3,7 @@
 // provider behind each handle instead of a socket. Requests sent through a handle are answered from
 // the local store as "ORV Comm Data" events to the handle's owner window; answers sent with the
 // store command are written into the store. The first handle opened also becomes the local
-// answerer of the communication manager (SetLocalRequestAnswerer), until it is closed.
+// answerer of the communication manager (InstallLocalRequestAnswerer), until it is closed.
 //
 // Handles are 32-bit tokens of their providers: a value that names no open provider is refused.
 #include <cstddef>

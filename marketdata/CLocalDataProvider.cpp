@@ -102,7 +102,7 @@ std::span<const std::byte> RequestBody(std::span<const std::byte> packet) {
 
 bool ValidateRequest(std::span<const std::byte> packet, std::size_t minimum, std::uint16_t expectedType) {
   platform::ByteReader reader(packet);
-  foundation::RequestHead head;
+  foundation::RequestHeader head;
   if (!head.Read(reader)) return false;
   if (expectedType != 0 && head.type != expectedType) return false;
   // The stated length must cover the minimum (a count of 0 states no length), and the bytes that
@@ -130,7 +130,7 @@ CLocalDataProvider::CLocalDataProvider(platform::WindowHandle owner, platform::M
 CLocalDataProvider::~CLocalDataProvider() = default;
 
 int CLocalDataProvider::HandleRequest(std::span<const std::byte> packet, int answerAll) {
-  if (foundation::PeekPacketType(packet) == ToWord(PacketType::Combined)) {
+  if (foundation::PacketTypeOf(packet) == ToWord(PacketType::Combined)) {
     std::vector<std::span<const std::byte>> parts;
     if (!foundation::SplitCombinedPacket(packet, parts)) return 0;
     for (std::span<const std::byte> part : parts) HandleOne(part, answerAll);
@@ -142,7 +142,7 @@ int CLocalDataProvider::HandleRequest(std::span<const std::byte> packet, int ans
 
 int CLocalDataProvider::HandleOne(std::span<const std::byte> packet, int answerAll) {
   platform::ByteReader reader(packet);
-  foundation::RequestHead head;
+  foundation::RequestHeader head;
   if (!head.Read(reader)) return -2;
   const std::size_t minimum = foundation::kRequestHeadBytes +
                               std::max<std::size_t>(head.count < 0 ? 8 : 0,
@@ -156,7 +156,7 @@ int CLocalDataProvider::HandleOne(std::span<const std::byte> packet, int answerA
 std::vector<std::byte> CLocalDataProvider::BuildAnswer(std::span<const std::byte> packet,
                                                        int answerAll) const {
   platform::ByteReader reader(packet);
-  foundation::RequestHead head;
+  foundation::RequestHeader head;
   if (!head.Read(reader)) return {};
   const std::uint16_t type = head.type;
   if (answerAll == 0 && (type & 0x1F00) != 0x0500 && type != ToWord(PacketType::Commentary)) {
@@ -303,7 +303,7 @@ const std::vector<DayRecord>* CLocalDataProvider::ReadAllDayBars(std::span<const
   body.kind = kKindDayBars;
   body.code = code;
   platform::ByteWriter writer;
-  foundation::RequestHead head;
+  foundation::RequestHeader head;
   head.type = ToWord(PacketType::Bars);
   head.count = 3;
   head.Write(writer);

@@ -79,7 +79,7 @@ Answer AnswerBars(std::span<const std::byte> packet) {
   constexpr std::size_t kBarBytes = 32;
   Answer answer = EchoedAnswer(packet, 20 + bars->size() * kBarBytes);
   platform::ByteWriter writer(answer);
-  writer.WriteU16LE(foundation::ToWord(foundation::PacketType::Bars));
+  writer.WriteU16LE(ToWord(PacketType::Bars));
   writer.Seek(16);
   writer.WriteI32LE(static_cast<std::int32_t>(bars->size()));
   for (const DayRecord& bar : *bars) {
@@ -92,7 +92,7 @@ Answer AnswerBars(std::span<const std::byte> packet) {
 
 Answer AnswerTicks(std::span<const std::byte> packet) {
   platform::ByteReader headReader(packet);
-  foundation::RequestHead head;
+  foundation::RequestHeader head;
   if (!head.Read(headReader)) return {};
   if (head.type == 0x0606) return EchoedAnswer(packet, 68);
 

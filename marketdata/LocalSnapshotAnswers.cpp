@@ -179,11 +179,11 @@ std::size_t SelectFields(platform::ByteWriter& writer, std::span<const std::byte
 }  // namespace
 
 Answer AnswerIndexOverview(std::span<const std::byte> packet) {
-  if (!packet.empty() && foundation::PeekPacketType(packet) != 0x0101) return {};
+  if (!packet.empty() && foundation::PacketTypeOf(packet) != 0x0101) return {};
   if (FindMarketTable(0x1100) == nullptr && FindMarketTable(0x1200) == nullptr) return {};
   Answer answer(84);
   platform::ByteWriter writer(answer);
-  writer.WriteU16LE(foundation::ToWord(foundation::PacketType::IndexOverview));
+  writer.WriteU16LE(ToWord(PacketType::IndexOverview));
   writer.Seek(16);
   writer.WriteI32LE(2);
   std::size_t at = 20;
@@ -213,7 +213,7 @@ Answer AnswerIndexOverview(std::span<const std::byte> packet) {
 
 Answer AnswerRealTime(std::span<const std::byte> packet) {
   platform::ByteReader reader(packet);
-  foundation::RequestHead head;
+  foundation::RequestHeader head;
   if (!head.Read(reader) || head.count <= 0) return {};
   const std::size_t count = static_cast<std::size_t>(head.count);
   if (!ValidateRequest(packet, count * foundation::StockCode::kSize, 0)) return {};
@@ -421,7 +421,7 @@ Answer AnswerTickHead(std::span<const std::byte> packet) {
 }
 
 Answer AnswerDetailItems(std::span<const std::byte> packet) {
-  const std::uint16_t type = foundation::PeekPacketType(packet);
+  const std::uint16_t type = foundation::PacketTypeOf(packet);
   if (!foundation::IsDetailItemsType(type)) return {};
   foundation::StockCode code;
   if (!ValidateRequest(packet, 8, 0) || !BodyCode(packet, code)) return {};

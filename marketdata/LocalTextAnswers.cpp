@@ -86,7 +86,7 @@ bool OpenFile(QFile& file, const std::string& path) {
 Answer AnswerTextFile(std::span<const std::byte> packet) {
   if (!ValidateRequest(packet, kTextRequestBody, 0)) return {};
   platform::ByteReader head(packet);
-  foundation::RequestHead request;
+  foundation::RequestHeader request;
   foundation::StockCode code;
   if (!request.Read(head) || request.type < 0x0501 || request.type > 0x0504) return {};
   head.Seek(8);

@@ -1,6 +1,6 @@
 #include "marketdata/SectorFiles.h"
 
-#include "foundation/SystemHelpers.h"
+#include "foundation/SystemTests.h"
 #include "foundation/TextHelpers.h"
 #include "marketdata/DataFolders.h"
 #include "marketdata/StockLookup.h"

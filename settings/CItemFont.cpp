@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/SystemHelpers.h"
+#include "foundation/FontByName.h"
 #include "foundation/TextHelpers.h"
 #include "settings/FontFaces.h"
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/WindowHelpers.h"
+#include "foundation/RightStyleBits.h"
 
 namespace settings {
 

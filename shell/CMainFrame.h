@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Window.h"
+#include "shell/MenuCommands.h"
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -29,13 +30,6 @@ bool RunPageCommand(std::uint32_t command, QWidget* parent);
 namespace controls {
 class CPPTooltip;
 }  // namespace controls
-
-// Menu commands that the main frame hands to the active page frame.
-inline constexpr std::uint32_t kCommandConnectMainSite = 30004;  // "连接主站(&C)..."
-inline constexpr std::uint32_t kCommandDisconnectAll = 30005;    // "断开连接(&D)"
-inline constexpr std::uint32_t kCommandCommSettings = 30022;     // "通讯设置..."
-inline constexpr std::uint32_t kCommandConnectInfo = 30034;      // "连接到资讯..."
-inline constexpr std::uint32_t kCommandWriteVersionList = 26106;  // Ctrl+Alt+Shift+F11
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT

@@ -271,7 +271,6 @@ void CTerminalStartup::CreateMainFrame() {
   controls::InstallSkinStyle();
   InstallSectorHooks();
   m_frame = std::make_unique<CMainFrame>();
-  childframe::InstallMemBlockHooks(foundation::HostAllocate, foundation::HostFree);
   settings::SetMainWindowHandle(m_frame->MessageHandle());
   m_publisher = std::make_unique<foundation::CWindowRecordPublisher>(m_frame->MessageWindow(), "CMainFrame");
   CMainFrame* frame = m_frame.get();

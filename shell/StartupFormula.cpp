@@ -107,7 +107,7 @@ void InstallFormulaEngine() {
   formula::RegisterRuntimeBodies();
   formula::RegisterLibraryBodies();
   formula::RegisterBridgeBodies();
-  formula::InstallHostAllocator(formula::StandardHostAllocator());
+  foundation::InstallHostAllocator(formula::StandardHostAllocator());
   settings::InstallFormulaLibraryHooks(MakeFormulaLibraryHooks());
   auto source = std::make_unique<formula::CZQDataSource>(kConfigSourceOptions);
   formula::SetDefaultDataSource(source.get());

@@ -11,7 +11,7 @@
 #include "charts/model/CZQBase.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/RequestBatch.h"
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "childframe/RequestTag.h"
 #include "formula/compiler/CExpression.h"
 #include "foundation/StockCode.h"
@@ -53,7 +53,7 @@ class CProbeRowsObject : public charts::CZQBase {
   void Ask(const std::vector<const foundation::CStockRecord*>& stocks) {
     m_stocks = stocks;
     const std::int8_t tag = childframe::AdvanceRequestTag(1);
-    childframe::RequestHeader head;
+    foundation::RequestHeader head;
     head.type = kRealTimeRowsType;
     head.tag = tag;
     head.key = RequestKey();
@@ -74,7 +74,7 @@ class CProbeRowsObject : public charts::CZQBase {
     std::uint16_t count = 0;
     if (!reader.ReadU16LE(type) || type != kRealTimeRowsType || !reader.Seek(16) || !reader.ReadU16LE(count)) return;
     std::string line = "rows " + std::to_string(count);
-    std::size_t offset = childframe::RequestHeader::kSize;
+    std::size_t offset = foundation::RequestHeader::kSize;
     for (std::uint16_t i = 0; i < count && offset < answer.size(); ++i) {
       const std::size_t length = marketdata::RealTimeRowLength(answer.subspan(offset));
       if (length == 0) break;

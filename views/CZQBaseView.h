@@ -21,6 +21,7 @@
 #include "controls/PrintPreview.h"
 #include "platform/RuntimeClass.h"
 #include "platform/Window.h"
+#include "shell/MenuCommands.h"
 #include "views/CZQView.h"
 
 class QPrinter;
@@ -38,8 +39,8 @@ inline constexpr int kMessageMouseMove = 512;
 inline constexpr int kMessageLButtonDown = 513;
 inline constexpr int kMessageLButtonUp = 514;
 // Commands.
-inline constexpr std::uint32_t kCommandFilePrint = 57607;
-inline constexpr std::uint32_t kCommandFilePrintPreview = 57609;
+using ::kCommandFilePrint;  // shell/MenuCommands.h
+using ::kCommandFilePrintPreview;
 inline constexpr std::uint32_t kLineStudyFirst = 30081;
 inline constexpr std::uint32_t kLineStudyLast = 30111;
 inline constexpr std::uint32_t kLineStudyTextTool = 30098;

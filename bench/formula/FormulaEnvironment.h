@@ -12,7 +12,7 @@ namespace benchsupport {
 
 inline void EnsureFormulaEnvironment() {
   static const bool ready = [] {
-    formula::InstallHostAllocator(formula::StandardHostAllocator());
+    foundation::InstallHostAllocator(formula::StandardHostAllocator());
     formula::RegisterRuntimeBodies();
     static formula::BuiltinRegistry registry;
     registry.Fill();

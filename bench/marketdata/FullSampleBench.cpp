@@ -115,7 +115,7 @@ std::vector<std::byte> LastBarsRequest(const foundation::StockCode& code, founda
   body.kind = kKindDayBars;
   body.code = code;
   platform::ByteWriter writer;
-  foundation::RequestHead head;
+  foundation::RequestHeader head;
   head.type = 0x0402;
   head.code = code;
   head.count = 3;

@@ -49,7 +49,7 @@ const Setup& GetSetup() {
 
 std::vector<std::byte> Head(std::uint16_t type, const foundation::StockCode& code, std::int16_t count) {
   platform::ByteWriter writer;
-  foundation::RequestHead head;
+  foundation::RequestHeader head;
   head.type = type;
   head.code = code;
   head.count = count;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <span>
 
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "foundation/StockCode.h"
 
 namespace platform {
@@ -26,7 +26,7 @@ struct DayLineRequest {
   // Type 0x0402, count 3, the body's first 12 bytes (fewer are padded with zeros) and the code.
   DayLineRequest(std::span<const std::byte> body, const foundation::StockCode& code);
 
-  childframe::RequestHeader header;
+  foundation::RequestHeader header;
   std::array<std::byte, kBodyCopy> body{};
   foundation::StockCode code;
 

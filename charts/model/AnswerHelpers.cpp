@@ -1,11 +1,14 @@
 #include "charts/model/AnswerHelpers.h"
 
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "childframe/RequestTag.h"
 #include "platform/ByteReader.h"
 #include "platform/CheckedSize.h"
 
 namespace charts {
+
+using foundation::PacketType;
+using foundation::ToWord;
 namespace {
 
 constexpr std::size_t kRecordsOffset = 20;
@@ -46,17 +49,17 @@ std::int64_t FindFixed(AnswerBytes answer, const foundation::StockCode& code, Si
 
 bool IsAnswerType(AnswerBytes answer, std::uint16_t type) {
   if (answer.size() < 2) return false;
-  const std::uint16_t own = childframe::PacketTypeOf(answer);
-  return type == 0 ? own == childframe::packet_type::kCodeList : own == type;
+  const std::uint16_t own = foundation::PacketTypeOf(answer);
+  return type == 0 ? own == ToWord(PacketType::CodeList) : own == type;
 }
 
 bool IsPerStockAnswer(AnswerBytes answer) {
-  const std::uint16_t type = childframe::PacketTypeOf(answer);
+  const std::uint16_t type = foundation::PacketTypeOf(answer);
   return answer.size() >= 2 && (type == 0x0A06 || type == 0x0B09);
 }
 
 bool IsUntaggedAnswer(AnswerBytes answer) {
-  const std::uint16_t type = childframe::PacketTypeOf(answer);
+  const std::uint16_t type = foundation::PacketTypeOf(answer);
   return answer.size() >= 2 && type >= 0x0A00 && type <= 0x0AFF;
 }
 
@@ -64,8 +67,8 @@ bool IsCurrentAnswer(AnswerBytes answer) {
   if (answer.size() < 2) return false;
   if (IsUntaggedAnswer(answer)) return true;
   // An answer too short to hold a tag answers no request of ours.
-  if (answer.size() <= childframe::RequestHeader::kTagOffset) return false;
-  return childframe::PacketTagOf(answer) == childframe::AdvanceRequestTag(0);
+  if (answer.size() <= foundation::RequestHeader::kTagOffset) return false;
+  return foundation::PacketTagOf(answer) == childframe::AdvanceRequestTag(0);
 }
 
 std::int64_t FindInAnswer(AnswerBytes answer, const foundation::StockCode& code) {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "childframe/CZQChildFrame.h"
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "foundation/ProgramPaths.h"
 #include "marketdata/RealTimeRows.h"
 #include "marketdata/StockLookup.h"
@@ -268,13 +268,13 @@ std::int64_t CZQBase::CollectInAnswer(AnswerBytes answer, AnswerBytes* found,
 }
 
 bool CZQBase::IsAnswerForMe(AnswerBytes answer) const {
-  if (answer.size() < childframe::RequestHeader::kKeyOffset + 4) return false;
+  if (answer.size() < foundation::RequestHeader::kKeyOffset + 4) return false;
   const platform::LiveToken key = RequestKey();
-  return key != 0 && childframe::PacketKeyOf(answer) == key;
+  return key != 0 && foundation::PacketKeyOf(answer) == key;
 }
 
 bool CZQBase::IsAnswerForStock(AnswerBytes answer, const foundation::CStockRecord* stock) const {
-  if (answer.size() < childframe::RequestHeader::kCountOffset) return false;
+  if (answer.size() < foundation::RequestHeader::kCountOffset) return false;
   stock = RecordOr(*this, stock);
   if (stock == nullptr) return false;
   const foundation::StockCode code = foundation::StockCode::FromBytes(answer.subspan<8, 8>());

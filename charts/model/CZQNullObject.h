@@ -20,10 +20,10 @@ class CZQNullObject : public CZQBase {
   void SetRect(const QRect& rect) override {}
   // The owner's notification slot: takes any code and its data, changes nothing.
   int OnNotify(int code, void* data) { return 1; }
-  // The panel cut's archive slot and its two other hooks.
+  // The panel cut's archive slot and the two hooks it calls after it at its construction.
   void SerializePanel(platform::Archive& archive) {}
-  void PanelHookA() {}
-  void PanelHookB() {}
+  void OnPanelConstructed() {}
+  void OnPanelReady() {}
   void OnCommData(const CommEvent* event, views::CZQView* view) override {}
   void OnInfoData(const CommEvent* event, views::CZQView* view) override {}
 

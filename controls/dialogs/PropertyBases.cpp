@@ -3,7 +3,7 @@
 #include "controls/TabCtrl.h"
 #include "controls/dialogs/DialogTip.h"
 #include "controls/dialogs/HelpMark.h"
-#include "foundation/SystemHelpers.h"
+#include "foundation/SystemTests.h"
 
 namespace controls {
 

@@ -323,7 +323,7 @@ bool LooksLikeOldScriptLanguage(const std::string& code) {
 }
 
 void InstallScriptCheckHost() {
-  SetScriptHostFactory([]() -> std::unique_ptr<FormulaScriptHost> {
+  InstallScriptHostFactory([]() -> std::unique_ptr<FormulaScriptHost> {
     return std::make_unique<ScriptEngineHost>(ScriptEngineHost::Mode::kCheck);
   });
 }

@@ -1,25 +1,26 @@
 #include "formula/builtins/DataSourceAccess.h"
 
 #include <algorithm>
-#include <atomic>
+
+#include "platform/SharedHook.h"
 
 namespace formula {
 namespace {
 
-std::atomic<const DataSourceReaders*> g_readers{nullptr};
+platform::SharedRecord<DataSourceReaders> g_readers;
 
 }  // namespace
 
-void InstallDataSourceReaders(const DataSourceReaders* readers) { g_readers.store(readers, std::memory_order_release); }
+void InstallDataSourceReaders(DataSourceReaders readers) { g_readers.Install(std::move(readers)); }
 
 std::int32_t GetSourceBarCount(const CZQDataSource* source) {
-  const DataSourceReaders* readers = g_readers.load(std::memory_order_acquire);
+  const auto readers = g_readers.Get();
   if (source == nullptr || readers == nullptr || readers->barCount == nullptr) return 0;
   return std::max<std::int32_t>(readers->barCount(source), 0);
 }
 
 FormulaValue* GetSourceSeries(CZQDataSource* source, std::int32_t fieldId) {
-  const DataSourceReaders* readers = g_readers.load(std::memory_order_acquire);
+  const auto readers = g_readers.Get();
   if (source == nullptr || readers == nullptr || readers->series == nullptr) return nullptr;
   return readers->series(source, fieldId);
 }

@@ -4,6 +4,7 @@
 // "no bars" and "no array", so a body that needs bars does not run.
 
 #include <cstdint>
+#include <functional>
 
 #include "formula/compiler/FormulaValue.h"
 
@@ -19,13 +20,13 @@ inline constexpr std::int32_t kSeriesClose = 4;
 
 struct DataSourceReaders {
   // The number of bars of the source.
-  std::int32_t (*barCount)(const CZQDataSource* source) = nullptr;
+  std::function<std::int32_t(const CZQDataSource* source)> barCount;
   // The first value of the field's array (bar-count values), or null.
-  FormulaValue* (*series)(CZQDataSource* source, std::int32_t fieldId) = nullptr;
+  std::function<FormulaValue*(CZQDataSource* source, std::int32_t fieldId)> series;
 };
 
-// Installs the readers (they must outlive every calculation; null uninstalls). Any thread.
-void InstallDataSourceReaders(const DataSourceReaders* readers);
+// Installs the readers (an empty member: that reader is not available). Any thread.
+void InstallDataSourceReaders(DataSourceReaders readers);
 
 // 0 for a null source or without readers; never negative.
 std::int32_t GetSourceBarCount(const CZQDataSource* source);

@@ -19,8 +19,8 @@ const DataSourceReaders kSourceReaders{
 }  // namespace
 
 void InstallSourceReaders() {
-  InstallDataSourceReaders(&kSourceReaders);
-  SetLinkedSourceHook([](CZQDataSource* source, std::int32_t slot) { return source->GetLinkedSource(slot); });
+  InstallDataSourceReaders(kSourceReaders);
+  InstallLinkedSourceHook([](CZQDataSource* source, std::int32_t slot) { return source->GetLinkedSource(slot); });
 }
 
 void RegisterRuntimeBodies() {

@@ -1,11 +1,11 @@
 #include "formula/builtins/SourceFacts.h"
 
-#include <atomic>
+#include "platform/SharedHook.h"
 
 namespace formula {
 namespace {
 
-std::atomic<const SourceFactReaders*> g_factReaders{nullptr};
+platform::SharedRecord<SourceFactReaders> g_factReaders;
 
 // The answers of the source's own operations.
 double OwnCapital(CZQDataSource*) { return LowestValue; }
@@ -21,27 +21,29 @@ std::int32_t OwnPeriodCode(CZQDataSource* source, std::int32_t* first, std::int3
   return PeriodCodeOf(source->GetPeriodRecord(), first, second);
 }
 
-const SourceFactReaders kOwnReaders{&OwnCapital, &OwnStock, &OwnPeriodCode};
-
-const SourceFactReaders& Readers() {
-  const SourceFactReaders* installed = g_factReaders.load(std::memory_order_acquire);
-  return installed != nullptr ? *installed : kOwnReaders;
+std::shared_ptr<const SourceFactReaders> Readers() {
+  static const auto own = std::make_shared<const SourceFactReaders>(
+      SourceFactReaders{&OwnCapital, &OwnStock, &OwnPeriodCode});
+  std::shared_ptr<const SourceFactReaders> installed = g_factReaders.Get();
+  return installed != nullptr ? installed : own;
 }
 
 }  // namespace
 
-void InstallSourceFactReaders(const SourceFactReaders* readers) {
-  g_factReaders.store(readers, std::memory_order_release);
-}
+void InstallSourceFactReaders(SourceFactReaders readers) { g_factReaders.Install(std::move(readers)); }
+
+void RemoveSourceFactReaders() { g_factReaders.Remove(); }
 
 double GetSourceCapital(CZQDataSource* source) {
-  const SourceFactReaders& readers = Readers();
+  const std::shared_ptr<const SourceFactReaders> held = Readers();
+  const SourceFactReaders& readers = *held;
   if (source == nullptr || readers.capital == nullptr) return LowestValue;
   return readers.capital(source);
 }
 
 bool GetSourceStock(CZQDataSource* source, StockCode* stock) {
-  const SourceFactReaders& readers = Readers();
+  const std::shared_ptr<const SourceFactReaders> held = Readers();
+  const SourceFactReaders& readers = *held;
   if (source == nullptr || stock == nullptr || readers.stock == nullptr) return false;
   StockCode found;
   if (!readers.stock(source, &found)) return false;
@@ -50,7 +52,8 @@ bool GetSourceStock(CZQDataSource* source, StockCode* stock) {
 }
 
 std::int32_t GetSourcePeriodCode(CZQDataSource* source, std::int32_t* first, std::int32_t* second) {
-  const SourceFactReaders& readers = Readers();
+  const std::shared_ptr<const SourceFactReaders> held = Readers();
+  const SourceFactReaders& readers = *held;
   if (source == nullptr || readers.periodCode == nullptr) return -1;
   return readers.periodCode(source, first, second);
 }

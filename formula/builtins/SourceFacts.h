@@ -2,9 +2,11 @@
 // What some bodies need to know of a data source beyond its bars: the tradable capital of its
 // instrument, the instrument itself and the code of its period. The full data source installs
 // readers at start-up; without them the source's own operations answer (the instrument and the
-// period it was given, no capital figure). Tests install readers of their own fixtures.
+// period it was given, no capital figure). Tests install readers of their own fixtures; the
+// program installs none yet: the charts' full data source, a later part, installs its readers.
 
 #include <cstdint>
+#include <functional>
 
 #include "formula/compiler/CZQDataSource.h"
 
@@ -17,17 +19,18 @@ inline constexpr std::uint16_t kStockMarketClass = 0x1000;
 
 struct SourceFactReaders {
   // The tradable capital of the instrument; LowestValue when there is no figure.
-  double (*capital)(CZQDataSource* source) = nullptr;
+  std::function<double(CZQDataSource* source)> capital;
   // The current instrument into *stock; false when the source has none.
-  bool (*stock)(CZQDataSource* source, StockCode* stock) = nullptr;
+  std::function<bool(CZQDataSource* source, StockCode* stock)> stock;
   // The period code (3 to 10 for the period types 1 to 8, 11 for the multi-day period, -1 for
   // any other); for the multi-day period its two parameters go to *first and *second.
-  std::int32_t (*periodCode)(CZQDataSource* source, std::int32_t* first, std::int32_t* second) = nullptr;
+  std::function<std::int32_t(CZQDataSource* source, std::int32_t* first, std::int32_t* second)> periodCode;
 };
 
-// Installs the readers (they must outlive every calculation; null restores the source's own
-// operations). Any thread.
-void InstallSourceFactReaders(const SourceFactReaders* readers);
+// Installs the readers (an empty member: that reader is not available). Any thread.
+void InstallSourceFactReaders(SourceFactReaders readers);
+// Restores the source's own operations.
+void RemoveSourceFactReaders();
 
 // LowestValue for a null source or without a figure.
 double GetSourceCapital(CZQDataSource* source);

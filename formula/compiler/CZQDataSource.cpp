@@ -1,5 +1,7 @@
 #include "formula/compiler/CZQDataSource.h"
 
+#include "platform/SharedHook.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -11,9 +13,9 @@
 namespace formula {
 namespace {
 
-std::atomic<DataSourceFactory> g_factory{nullptr};
-std::atomic<ScreeningRecordResolver> g_screeningResolver{nullptr};
-std::atomic<FormulaHostCallback> g_hostCallback{nullptr};
+platform::SharedHook<std::unique_ptr<CZQDataSource>(std::uint32_t)> g_factory;
+platform::SharedHook<void*(const StockCode&)> g_screeningResolver;
+platform::SharedHook<std::intptr_t(std::int32_t, std::intptr_t)> g_hostCallback;
 std::atomic<std::uint32_t> g_hostWindow{0};
 
 constexpr std::uint32_t kMissingWord = 0x7FFFFFFF;
@@ -51,23 +53,25 @@ void PrepareColumn(const marketdata::DayRecord* bars, std::int32_t start, std::i
 
 }  // namespace
 
-void SetDataSourceFactory(DataSourceFactory factory) { g_factory.store(factory); }
-void InstallScreeningRecordResolver(ScreeningRecordResolver resolver) { g_screeningResolver.store(resolver); }
+void InstallDataSourceFactory(DataSourceFactory factory) { g_factory.Install(std::move(factory)); }
+void InstallScreeningRecordResolver(ScreeningRecordResolver resolver) {
+  g_screeningResolver.Install(std::move(resolver));
+}
 
 void* CZQDataSource::ResolveScreeningRecord(const StockCode* code) {
-  const ScreeningRecordResolver resolver = g_screeningResolver.load();
-  m_screeningRecord = resolver != nullptr ? resolver(code != nullptr ? *code : m_stock) : nullptr;
+  const auto resolver = g_screeningResolver.Get();
+  m_screeningRecord = resolver != nullptr ? (*resolver)(code != nullptr ? *code : m_stock) : nullptr;
   return m_screeningRecord;
 }
 
 std::unique_ptr<CZQDataSource> CreateDataSource(std::uint32_t options) {
-  if (DataSourceFactory factory = g_factory.load()) {
-    if (std::unique_ptr<CZQDataSource> made = factory(options)) return made;
+  if (const auto factory = g_factory.Get()) {
+    if (std::unique_ptr<CZQDataSource> made = (*factory)(options)) return made;
   }
   return std::make_unique<CZQDataSource>(options);
 }
 
-void SetFormulaHostCallback(FormulaHostCallback callback) { g_hostCallback.store(callback); }
+void InstallFormulaHostCallback(FormulaHostCallback callback) { g_hostCallback.Install(std::move(callback)); }
 void SetFormulaHostWindow(std::uint32_t windowHandle) { g_hostWindow.store(windowHandle); }
 
 FormulaValue DivideToValue(std::int32_t word, const FormulaValue& unit) {
@@ -374,8 +378,8 @@ void DataSourceLink::Unlink() {
 // ---- Host query -------------------------------------------------------------------------------
 
 std::intptr_t CZQDataSource::Query(const void* argument, std::int32_t code) {
-  if (FormulaHostCallback callback = g_hostCallback.load()) {
-    return callback(code, reinterpret_cast<std::intptr_t>(argument));
+  if (const auto callback = g_hostCallback.Get()) {
+    return (*callback)(code, reinterpret_cast<std::intptr_t>(argument));
   }
   const std::uint32_t window = g_hostWindow.load();
   if (window != 0 && platform::IsWindowAlive(window)) {
@@ -390,7 +394,7 @@ std::intptr_t CZQDataSource::Query(const void* argument, std::int32_t code) {
 }
 
 bool CZQDataSource::HasHost() {
-  if (g_hostCallback.load() != nullptr) return true;
+  if (g_hostCallback.IsInstalled()) return true;
   const std::uint32_t window = g_hostWindow.load();
   return window != 0 && platform::IsWindowAlive(window);
 }

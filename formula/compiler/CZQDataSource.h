@@ -83,8 +83,8 @@ inline constexpr std::int32_t kMaxSeriesRecordBytes = 64 * 1024 * 1024;
 
 // The host's answer to the data source's queries (the child frame installs it at start-up). It is
 // called on the calling thread, so it must be safe to call from calculation workers.
-using FormulaHostCallback = std::intptr_t (*)(std::int32_t command, std::intptr_t argument);
-void SetFormulaHostCallback(FormulaHostCallback callback);
+using FormulaHostCallback = std::function<std::intptr_t(std::int32_t command, std::intptr_t argument)>;
+void InstallFormulaHostCallback(FormulaHostCallback callback);
 // The window that answers the registered message "Compile Data" when no callback is installed
 // (0: none). A worker's query is then run on the user-interface thread, which keeps serving such
 // queries while it waits for workers, so the wait never deadlocks.
@@ -357,8 +357,8 @@ class DataSourceLink {
 // The compiler makes sources for period and instrument references through this factory (tests
 // install their own). Without one it makes the base source, which the program uses: it reads its
 // bars and figures through the host queries.
-using DataSourceFactory = std::unique_ptr<CZQDataSource> (*)(std::uint32_t options);
-void SetDataSourceFactory(DataSourceFactory factory);
+using DataSourceFactory = std::function<std::unique_ptr<CZQDataSource>(std::uint32_t options)>;
+void InstallDataSourceFactory(DataSourceFactory factory);
 std::unique_ptr<CZQDataSource> CreateDataSource(std::uint32_t options);
 
 // The member codes of a named sector (start-up installs the reader over the sector tables; until
@@ -369,7 +369,7 @@ bool ReadSectorCodes(const std::string& sector, std::vector<std::string>& codes)
 
 // The screening engine's per-instrument record of a code; installed by the screening engine (no
 // resolver: no record).
-using ScreeningRecordResolver = void* (*)(const StockCode& code);
+using ScreeningRecordResolver = std::function<void*(const StockCode& code)>;
 void InstallScreeningRecordResolver(ScreeningRecordResolver resolver);
 
 // word ÷ unit as a plain value.

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "formula/compiler/CColorItem.h"
+#include "formula/compiler/LineColour.h"
 #include "formula/compiler/FormulaValue.h"
 
 namespace formula {
@@ -69,8 +69,8 @@ class FormulaLine {
   std::int32_t GetCapacity() const { return m_capacity; }
   const std::string& GetName() const { return m_name; }
   void SetName(const std::string& name) { m_name = name; }
-  CColorItem& Colour() { return m_colour; }
-  const CColorItem& Colour() const { return m_colour; }
+  LineColour& Colour() { return m_colour; }
+  const LineColour& Colour() const { return m_colour; }
   FormulaValue& MinValue() { return m_minValue; }
   FormulaValue& MaxValue() { return m_maxValue; }
   const FormulaValue& MinValue() const { return m_minValue; }
@@ -93,7 +93,7 @@ class FormulaLine {
   std::uint16_t m_options = 0;
   std::unique_ptr<std::unordered_map<std::int32_t, LineAnnotation>> m_annotations;
   std::uint32_t m_flags = 0;
-  CColorItem m_colour;
+  LineColour m_colour;
   FormulaValue m_minValue;
   FormulaValue m_maxValue;
   void* m_link = nullptr;

@@ -1,11 +1,11 @@
 #include "formula/compiler/FormulaScriptHost.h"
 
-#include <atomic>
+#include "platform/SharedHook.h"
 
 namespace formula {
 namespace {
 
-std::atomic<ScriptHostFactory> g_scriptHostFactory{nullptr};
+platform::SharedHook<std::unique_ptr<FormulaScriptHost>()> g_scriptHostFactory;
 
 }  // namespace
 
@@ -14,11 +14,11 @@ bool FormulaScriptHost::AddCode(const std::string&) {
   return false;
 }
 
-void SetScriptHostFactory(ScriptHostFactory factory) { g_scriptHostFactory.store(factory); }
+void InstallScriptHostFactory(ScriptHostFactory factory) { g_scriptHostFactory.Install(std::move(factory)); }
 
 std::unique_ptr<FormulaScriptHost> CreateScriptHost() {
-  if (ScriptHostFactory factory = g_scriptHostFactory.load()) {
-    if (std::unique_ptr<FormulaScriptHost> made = factory()) return made;
+  if (const auto factory = g_scriptHostFactory.Get()) {
+    if (std::unique_ptr<FormulaScriptHost> made = (*factory)()) return made;
   }
   return std::make_unique<FormulaScriptHost>();
 }

@@ -3,8 +3,9 @@
 // before the formula is parsed; a host that refuses it fails the compile with its description.
 // No script engine is part of the engine yet: the default host refuses every script, so no code
 // that came with a formula (imported or sent by a server) ever runs. An engine with a sandbox is
-// installed through SetScriptHostFactory.
+// installed through InstallScriptHostFactory.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,10 +34,10 @@ class FormulaScriptHost {
 // The text of the refusal of the default host.
 inline constexpr const char* kScriptRefusedText = "公式中的脚本不能运行: 没有可用的脚本引擎";
 
-using ScriptHostFactory = std::unique_ptr<FormulaScriptHost> (*)();
-// Installs the factory of hosts made for formulas compiled without one; null restores the
-// refusing default.
-void SetScriptHostFactory(ScriptHostFactory factory);
+using ScriptHostFactory = std::function<std::unique_ptr<FormulaScriptHost>()>;
+// Installs the factory of hosts made for formulas compiled without one (formula/bridges installs
+// the script engine's at start-up); an empty factory restores the refusing default.
+void InstallScriptHostFactory(ScriptHostFactory factory);
 std::unique_ptr<FormulaScriptHost> CreateScriptHost();
 
 }  // namespace formula

@@ -37,16 +37,12 @@ void DescribeEngineTypes() {
   (void)described;
 }
 
-const HostAllocatorPair kStandardPair{&StandardHostAllocate, &StandardHostFree};
-
 }  // namespace
 
-void InstallHostAllocator(const HostAllocatorPair* pair) {
-  foundation::InstallSeriesAllocator(pair != nullptr ? pair->allocate : nullptr,
-                                     pair != nullptr ? pair->release : nullptr);
+const HostAllocatorPair& StandardHostAllocator() {
+  static const HostAllocatorPair standard{&StandardHostAllocate, &StandardHostFree};
+  return standard;
 }
-
-const HostAllocatorPair* StandardHostAllocator() { return &kStandardPair; }
 
 bool HostAllocateInstalled() { return foundation::SeriesAllocate() != nullptr; }
 bool HostFreeInstalled() { return foundation::SeriesFree() != nullptr; }
@@ -94,9 +90,9 @@ void StandardHostFree(void* block, std::int32_t type) {
 
 ScopedHostAllocator::ScopedHostAllocator(const HostAllocatorPair* pair)
     : m_previous{foundation::SeriesAllocate(), foundation::SeriesFree()} {
-  InstallHostAllocator(pair);
+  foundation::InstallHostAllocator(pair != nullptr ? *pair : HostAllocatorPair());
 }
 
-ScopedHostAllocator::~ScopedHostAllocator() { foundation::InstallSeriesAllocator(m_previous.allocate, m_previous.release); }
+ScopedHostAllocator::~ScopedHostAllocator() { foundation::InstallHostAllocator(m_previous); }
 
 }  // namespace formula

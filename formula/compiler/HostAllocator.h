@@ -1,9 +1,10 @@
 #pragma once
 // Typed access to the host allocator pair: the one road by which drawing commands, their texts and
 // value arrays are made and freed, so that memory shared with the formula editing side has one
-// owner. The pair itself and its standard implementation are the foundation's; this layer tells the
-// foundation how to make the engine's records and installs the pair. Until the application installs
-// it, nothing of these kinds is made.
+// owner. The pair itself, its one install hook (foundation::InstallHostAllocator) and its standard
+// implementation are the foundation's; this layer tells the foundation how to make the engine's
+// records and offers the pair that the start-up sequence installs. Until it is installed, nothing
+// of these kinds is made.
 //
 // Block types: 3 a DrawCommand (argument: a command to deep-copy, or 0), 4 an array of n values
 // (argument n) with n kept in front of the first element, 5 an empty string, 6 a copy of the
@@ -27,16 +28,11 @@ enum class HostBlockType : std::int32_t {
 
 using HostAllocateFn = foundation::HostAllocateFunction;
 using HostFreeFn = foundation::HostFreeFunction;
+using foundation::HostAllocatorPair;
 
-struct HostAllocatorPair {
-  HostAllocateFn allocate = nullptr;
-  HostFreeFn release = nullptr;
-};
-
-// Installs the pair (which must outlive every use; null uninstalls). Safe to call from any thread.
-void InstallHostAllocator(const HostAllocatorPair* pair);
-// The foundation's pair, serving the block types above (and the foundation's own).
-const HostAllocatorPair* StandardHostAllocator();
+// The foundation's pair, serving the block types above (and the foundation's own); installed with
+// foundation::InstallHostAllocator.
+const HostAllocatorPair& StandardHostAllocator();
 
 bool HostAllocateInstalled();
 bool HostFreeInstalled();
@@ -63,7 +59,8 @@ void StandardHostFree(void* block, std::int32_t type);
 // Installs the standard pair for the lifetime of the object and restores the previous one.
 class ScopedHostAllocator {
  public:
-  explicit ScopedHostAllocator(const HostAllocatorPair* pair = StandardHostAllocator());
+  // pair null: none is installed meanwhile.
+  explicit ScopedHostAllocator(const HostAllocatorPair* pair = &StandardHostAllocator());
   ~ScopedHostAllocator();
   ScopedHostAllocator(const ScopedHostAllocator&) = delete;
   ScopedHostAllocator& operator=(const ScopedHostAllocator&) = delete;

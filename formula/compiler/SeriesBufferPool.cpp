@@ -46,8 +46,8 @@ std::int64_t BytesOf(std::int32_t count) {
 }
 
 bool StandardPairInstalled() {
-  const HostAllocatorPair* standard = StandardHostAllocator();
-  return foundation::SeriesAllocate() == standard->allocate && foundation::SeriesFree() == standard->release;
+  const HostAllocatorPair& standard = StandardHostAllocator();
+  return foundation::SeriesAllocate() == standard.allocate && foundation::SeriesFree() == standard.release;
 }
 
 }  // namespace

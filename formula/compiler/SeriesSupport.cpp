@@ -1,5 +1,7 @@
 #include "formula/compiler/SeriesSupport.h"
 
+#include "platform/SharedHook.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -9,7 +11,7 @@
 namespace formula {
 namespace {
 
-std::atomic<LinkedSourceFn> g_linkedSource{nullptr};
+platform::SharedHook<CZQDataSource*(CZQDataSource*, std::int32_t)> g_linkedSource;
 std::atomic<CZQDataSource*> g_defaultSource{nullptr};
 
 // A thread's own default, in force while set.
@@ -59,14 +61,14 @@ CZQDataSource* ResolveDataSource(const CExpressionBase* formula, const FormulaAr
   }
   CZQDataSource* fallback = GetDefaultDataSource();
   if (fallback == nullptr) return nullptr;
-  if (LinkedSourceFn linked = g_linkedSource.load(std::memory_order_acquire)) {
-    if (CZQDataSource* first = linked(fallback, 1)) return first;
-    if (CZQDataSource* second = linked(fallback, 2)) return second;
+  if (const auto linked = g_linkedSource.Get()) {
+    if (CZQDataSource* first = (*linked)(fallback, 1)) return first;
+    if (CZQDataSource* second = (*linked)(fallback, 2)) return second;
   }
   return fallback;
 }
 
-void SetLinkedSourceHook(LinkedSourceFn hook) { g_linkedSource.store(hook, std::memory_order_release); }
+void InstallLinkedSourceHook(LinkedSourceHook hook) { g_linkedSource.Install(std::move(hook)); }
 
 void SetDefaultDataSource(CZQDataSource* source) { g_defaultSource.store(source, std::memory_order_release); }
 

@@ -3,6 +3,7 @@
 // 300-bar restart rule of partial calculations, and filling and scanning value arrays.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "formula/compiler/FormulaValue.h"
@@ -23,8 +24,8 @@ CZQDataSource* ResolveDataSource(const CExpressionBase* formula, const FormulaAr
                                  const SeriesBuffer* target, const std::int32_t* status);
 
 // Linked sources are the built-ins' business: formula/builtins installs this hook at start-up.
-using LinkedSourceFn = CZQDataSource* (*)(CZQDataSource* source, std::int32_t slot);
-void SetLinkedSourceHook(LinkedSourceFn hook);
+using LinkedSourceHook = std::function<CZQDataSource*(CZQDataSource* source, std::int32_t slot)>;
+void InstallLinkedSourceHook(LinkedSourceHook hook);
 
 // The default data source. SetDefaultDataSource sets the process-wide one (the configuration's);
 // ExchangeDefaultDataSource replaces it for the calling thread only, so that a calculation on

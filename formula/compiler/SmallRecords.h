@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "formula/compiler/CColorItem.h"
+#include "formula/compiler/LineColour.h"
 #include "formula/compiler/FormulaValue.h"
 
 namespace formula {
@@ -20,7 +20,7 @@ struct TextTriple {
   std::string text2;
   std::string paramText;
   std::uint16_t flags = 0;
-  CColorItem colour;
+  LineColour colour;
 };
 
 // Operations on the 16-bit pane flag word of a pane's indicator record (its bits are the charts'

@@ -111,10 +111,10 @@ class HostFormulaRows : public ::testing::Test {
     m_main = std::make_unique<CMainFrame>();
     m_main->AddPageFrame(new childframe::CZQChildFrame);
     settings::SetMainWindowHandle(m_main->MessageHandle());
-    formula::SetFormulaHostCallback(&shell::FormulaHostCallback);
+    formula::InstallFormulaHostCallback(&shell::FormulaHostCallback);
   }
   void TearDown() override {
-    formula::SetFormulaHostCallback(nullptr);
+    formula::InstallFormulaHostCallback(nullptr);
     settings::SetMainWindowHandle(0);
     m_main.reset();
     formula::InstallSectorCodeReader({});

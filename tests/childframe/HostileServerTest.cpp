@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "childframe/CZQChildFrame.h"
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "foundation/AnswerUnpack.h"
 #include "foundation/CommManager.h"
 #include "foundation/SiteSettings.h"
@@ -85,7 +85,7 @@ class CountingView : public platform::Window {
     if (message != shell::CommDataMessage()) return platform::Window::OnMessage(message, wParam, lParam);
     const auto* event = reinterpret_cast<const CommEvent*>(lParam);
     const auto size = static_cast<std::size_t>(event->totalLength);
-    answers.emplace_back(childframe::PacketTypeOf({event->answer, size}), size);
+    answers.emplace_back(foundation::PacketTypeOf({event->answer, size}), size);
     mostQueuedBytes = std::max(mostQueuedBytes, marketdata::CDataInitThread::QueuedBytes());
     mostQueuedPackets = std::max(mostQueuedPackets, marketdata::CDataInitThread::QueuedCount());
     return 1;

@@ -30,9 +30,13 @@ class MemBlockTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     g_allocations = g_releases = 0;
-    if (GetParam()) childframe::InstallMemBlockHooks(CountingAllocate, CountingFree);
+    m_previous = {foundation::SeriesAllocate(), foundation::SeriesFree()};
+    foundation::InstallHostAllocator(GetParam() ? foundation::HostAllocatorPair{CountingAllocate, CountingFree}
+                                                : foundation::HostAllocatorPair{});
   }
-  void TearDown() override { childframe::InstallMemBlockHooks(nullptr, nullptr); }
+  void TearDown() override { foundation::InstallHostAllocator(m_previous); }
+
+  foundation::HostAllocatorPair m_previous;
 };
 
 TEST_P(MemBlockTest, ResizeAppendAndRelease) {
@@ -67,7 +71,7 @@ TEST_P(MemBlockTest, ResizeAppendAndRelease) {
 TEST_P(MemBlockTest, BlockTakenByTheHostGoesBackAfterTheHooksAreRemoved) {
   childframe::MemBlock block;
   ASSERT_TRUE(block.Resize(16));
-  childframe::InstallMemBlockHooks(nullptr, nullptr);
+  foundation::InstallHostAllocator({});
   block.Release();
   EXPECT_EQ(g_allocations, g_releases);
 }

@@ -4,7 +4,7 @@
 
 #include <QtWidgets/QApplication>
 
-#include "childframe/CombinedAnswer.h"
+#include "foundation/PacketTypes.h"
 #include "childframe/RequestTag.h"
 #include "foundation/CommManager.h"
 #include "platform/ByteReader.h"
@@ -40,7 +40,7 @@ struct Combined {
 Combined Parse(const std::string& packet) {
   Combined c;
   std::vector<std::span<const std::byte>> parts;
-  EXPECT_TRUE(childframe::SplitCombinedAnswer(Bytes(packet), parts));
+  EXPECT_TRUE(foundation::SplitCombinedPacket(Bytes(packet), parts));
   c.optionBits = static_cast<std::uint8_t>(packet[3]);
   platform::ByteReader reader(packet);
   std::uint16_t n = 0;

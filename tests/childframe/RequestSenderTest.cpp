@@ -34,7 +34,7 @@ class RequestSenderTest : public ::testing::Test {
   // No connection, no relay mode, no timers.
   void Reset() {
     commtest::ResetCommState();
-    manager().ConnectAll(window.Handle(), 0, 0, 0, 0, 0, 0, 0, false, nullptr, 0);
+    manager().ConnectAll({.window = window.Handle()});
     manager().SetAutoStart(false);
   }
   static foundation::CCommManager& manager() { return foundation::GetCommManager(); }
@@ -151,7 +151,7 @@ TEST_F(RequestSenderTest, AutoKindReadsThePacketAndRefusesAShortOne) {
 }
 
 TEST_F(RequestSenderTest, RelayModeHandsThePacketToTheRelayWindow) {
-  ASSERT_EQ(manager().ConnectAll(window.Handle(), 0, 1, 0, 0, 0, 0, 0, true, nullptr, 0), 1);
+  ASSERT_EQ(manager().ConnectAll({.window = window.Handle(), .quotes = 1, .relay = true}), 1);
   foundation::CCommChannel* channel = manager().FindByKind(1);
   channel->SetHandle(55);
   fake.SetConnected(55, 1);
@@ -205,8 +205,8 @@ TEST_F(RequestSenderTest, WindowDataExchangeSendsTheNamedPacket) {
     fake.SetConnected(manager().FindByKind(1)->Handle(), 1);
     childframe::WindowDataExchange record;
     record.code = row.code;
-    record.a = reinterpret_cast<std::intptr_t>(kindOne.data());
-    record.b = static_cast<std::intptr_t>(kindOne.size());
+    record.kindOrAddress = reinterpret_cast<std::intptr_t>(kindOne.data());
+    record.keyOrLength = static_cast<std::intptr_t>(kindOne.size());
     EXPECT_EQ(frame.OnWindowDataExchange(0, row.withRecord ? &record : nullptr), row.result)
         << row.name;
     EXPECT_EQ(fake.SendCalls(), row.sends) << row.name;

@@ -26,11 +26,14 @@ inline std::string Text(std::span<const std::byte> bytes) {
 }
 
 // The local data provider as a recorder: each request and its answer-all flag.
-class RecordingAnswerer : public foundation::CLocalRequestAnswerer {
+class RecordingAnswerer {
  public:
-  RecordingAnswerer() { foundation::SetLocalRequestAnswerer(this); }
-  ~RecordingAnswerer() override { foundation::SetLocalRequestAnswerer(nullptr); }
-  int AnswerRequest(std::span<const std::byte> packet, bool answerAll) override {
+  RecordingAnswerer() {
+    foundation::InstallLocalRequestAnswerer(
+        [this](std::span<const std::byte> packet, bool answerAll) { return AnswerRequest(packet, answerAll); });
+  }
+  ~RecordingAnswerer() { foundation::InstallLocalRequestAnswerer({}); }
+  int AnswerRequest(std::span<const std::byte> packet, bool answerAll) {
     packets.push_back(Text(packet));
     flags.push_back(answerAll);
     return 7;

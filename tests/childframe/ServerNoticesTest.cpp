@@ -7,7 +7,7 @@
 #include "childframe/FrameGlobals.h"
 #include "childframe/KeyboardWizard.h"
 #include "childframe/LocalStoreBinding.h"
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "childframe/RequestSender.h"
 #include "childframe/ServerNotices.h"
 #include "marketdata/LocalDataPaths.h"
@@ -119,8 +119,8 @@ TEST_F(ServerNoticesTest, TheKeyboardEntryOpensForDigitsAndLettersOnly) {
   const auto ask = [&](std::int32_t code, std::intptr_t message, std::intptr_t key) {
     childframe::WindowDataExchange record;
     record.code = code;
-    record.a = message;
-    record.b = key;
+    record.kindOrAddress = message;
+    record.keyOrLength = key;
     return frame.DispatchMessage(exchange, 0, reinterpret_cast<platform::LParam>(&record));
   };
   EXPECT_EQ(ask(0x10001, childframe::kKeyMessageChar, '6'), 0);  // no keyboard entry yet
@@ -184,14 +184,14 @@ TEST(LocalStoreBinding, OpensTheStoresHandleForTheRequestRoadAndClosesIt) {
 
   ASSERT_TRUE(binding.AnswerIndexOverview());
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(childframe::PacketTypeOf(roadtest::Bytes(log.back().bytes)), 0x0A02);
+  EXPECT_EQ(foundation::PacketTypeOf(roadtest::Bytes(log.back().bytes)), 0x0A02);
   EXPECT_EQ(log.back().bytes.size(), 84u);
 
   // A request of the road is answered through the binding's handle.
   log.clear();
   childframe::SendRequestPacket(roadtest::Bytes(Packet(0x0606, 5, 9)), childframe::send_flag::kLocalOnly, 1);
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(childframe::PacketTypeOf(roadtest::Bytes(log.back().bytes)), 0x0606);
+  EXPECT_EQ(foundation::PacketTypeOf(roadtest::Bytes(log.back().bytes)), 0x0606);
 
   binding.Close();
   EXPECT_FALSE(binding.IsOpen());

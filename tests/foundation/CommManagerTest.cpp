@@ -37,7 +37,9 @@ class CommManagerTest : public ::testing::Test {
   // Every kind, no timer running, each channel connected through the library to get a handle.
   void AddAll() {
     manager.SetAutoStart(false);
-    ASSERT_EQ(manager.ConnectAll(window.Handle(), 0, 1, 1, 1, 1, 1, 1, false, nullptr, 0), 6);
+    ASSERT_EQ(manager.ConnectAll({.window = window.Handle(), .quotes = 1, .info = 1, .futures = 1,
+                                  .forex = 1, .hongKong = 1, .foreign = 1}),
+              6);
     for (const auto& c : manager.Connections()) ASSERT_EQ(c->Channel()->Connect(), 1);
   }
   CCommConnection& Connection(int kind) {
@@ -89,15 +91,16 @@ TEST_F(CommManagerTest, ConnectAllFollowsSettingsAndSwitches) {
       }
     }
     manager.SetAutoStart(false);
-    EXPECT_EQ(manager.ConnectAll(window.Handle(), 0, row.quotes, row.info, row.futures, row.forex,
-                                 row.hk, row.foreign, false, nullptr, 0),
+    EXPECT_EQ(manager.ConnectAll({.window = window.Handle(), .quotes = row.quotes, .info = row.info,
+                                  .futures = row.futures, .forex = row.forex, .hongKong = row.hk,
+                                  .foreign = row.foreign}),
               static_cast<int>(row.kinds.size()));
     EXPECT_EQ(Kinds(), row.kinds);
   }
   manager.CloseAll();
   std::remove(app.c_str());
   manager.SetAutoStart(false);
-  manager.ConnectAll(window.Handle(), 0, 1, 2, 0, 0, 0, 0, false, nullptr, 0);
+  manager.ConnectAll({.window = window.Handle(), .quotes = 1, .info = 2});
   EXPECT_EQ(Connection(3).ServerType(), 258);
   EXPECT_EQ(Connection(1).ServerType(), 258);
   EXPECT_EQ(manager.AddConnection(1, window.Handle(), 264, -1, nullptr, 0), 1);
@@ -362,7 +365,7 @@ TEST_F(CommManagerTest, EventsReachTheSinkByTheKindOfTheirHandle) {
 
 TEST_F(CommManagerTest, RelayModeAdoptsTheHandleOfAConnectedEvent) {
   CCommManager relay;
-  ASSERT_EQ(relay.ConnectAll(window.Handle(), 0, 1, 0, 0, 0, 0, 0, true, nullptr, 0), 1);
+  ASSERT_EQ(relay.ConnectAll({.window = window.Handle(), .quotes = 1, .relay = true}), 1);
   EXPECT_EQ(relay.FindConnection(1)->TimerId(), 0u);  // no timer in relay mode
   RecordingSink sink;
   CommEvent event;

@@ -215,15 +215,15 @@ TEST_F(HostAllocatorTest, MadeOnOneThreadAndFreedOnAnother) {
 }
 
 TEST(SeriesAllocatorTest, InstalledPairIsVisibleEverywhere) {
-  InstallSeriesAllocator(nullptr, nullptr);
+  InstallHostAllocator({});
   EXPECT_EQ(SeriesAllocate(), nullptr);
   EXPECT_EQ(SeriesFree(), nullptr);
-  InstallSeriesAllocator(&HostAllocate, &HostFree);
+  InstallHostAllocator({&HostAllocate, &HostFree});
   HostAllocateFunction seen = nullptr;
   std::thread([&seen] { seen = SeriesAllocate(); }).join();
   EXPECT_EQ(seen, &HostAllocate);
   EXPECT_EQ(SeriesFree(), &HostFree);
-  InstallSeriesAllocator(nullptr, nullptr);
+  InstallHostAllocator({});
 }
 
 TEST(NoteSlotPoolTest, ChainsOfFourSlots) {

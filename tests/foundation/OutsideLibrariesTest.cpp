@@ -97,12 +97,12 @@ TEST(OutsideLibraries, HoldersBindOnceAndCallTheirExports) {
   EXPECT_EQ(formula.FindExpression("MACD"), nullptr);
 
   foundation::CDownloadLibrary download;
-  EXPECT_EQ(download.OperatorA(nullptr), 0);  // before Bind
+  EXPECT_EQ(download.RunOperation(nullptr), 0);  // before Bind
   ASSERT_EQ(download.Bind(), 1);
   DownloadRequest first;
   first.text1 = "FennoStar.ini";
   first.operationBits = 0x000A0000;
-  EXPECT_EQ(download.OperatorA(&first), 3);
+  EXPECT_EQ(download.RunOperation(&first), 3);
 
   foundation::CTradeWindowLibrary trade;
   ASSERT_EQ(trade.Bind(), 1);

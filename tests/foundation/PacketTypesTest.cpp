@@ -29,7 +29,7 @@ std::vector<std::byte> Packet(std::uint16_t type, std::size_t length, std::uint8
 }
 
 TEST(PacketTypes, RequestHeadHasItsGoldenBytesAndRefusesEveryPrefix) {
-  RequestHead head;
+  foundation::RequestHeader head;
   head.type = 0x0402;
   head.tag = 7;
   head.kindByte = 0x05;
@@ -45,14 +45,14 @@ TEST(PacketTypes, RequestHeadHasItsGoldenBytesAndRefusesEveryPrefix) {
 
   for (std::size_t n = 0; n < golden.size(); ++n) {
     platform::ByteReader reader(std::span<const std::byte>(golden).first(n));
-    RequestHead read;
+    foundation::RequestHeader read;
     read.type = 0xBEEF;
     EXPECT_FALSE(read.Read(reader)) << n;
     EXPECT_EQ(read.type, 0xBEEF) << n;
     EXPECT_EQ(reader.Position(), 0u) << n;
   }
   platform::ByteReader reader(golden);
-  RequestHead read;
+  foundation::RequestHeader read;
   ASSERT_TRUE(read.Read(reader));
   EXPECT_EQ(read.type, 0x0402);
   EXPECT_EQ(read.key, 0x11223344u);
@@ -85,7 +85,7 @@ TEST(PacketTypes, BarRequestBodyRoundTripsAndRefusesShortBodies) {
   body.wanted = 10;
   body.kind = 0x0010;
   body.code = StockCode(0x1201, "000001");
-  body.value20 = 99;
+  body.carriedTail = 99;
   platform::ByteWriter writer;
   ASSERT_TRUE(body.Write(writer));
   ASSERT_EQ(writer.Size(), BarRequestBody::kSize);
@@ -97,7 +97,7 @@ TEST(PacketTypes, BarRequestBodyRoundTripsAndRefusesShortBodies) {
   EXPECT_EQ(read.wanted, 10);
   EXPECT_EQ(read.kind, 0x0010);
   EXPECT_EQ(read.code, body.code);
-  EXPECT_EQ(read.value20, 99u);
+  EXPECT_EQ(read.carriedTail, 99u);
   platform::ByteReader shortReader(writer.Bytes().first(23));
   BarRequestBody untouched;
   untouched.units = -3;
@@ -116,7 +116,7 @@ TEST(PacketTypes, CombinedPacketsSplitOnlyWhenTheirPartsFit) {
   std::vector<std::span<const std::byte>> split;
   ASSERT_TRUE(SplitCombinedPacket(joined, split));
   ASSERT_EQ(split.size(), 2u);
-  EXPECT_EQ(PeekPacketType(split[0]), 0x0201);
+  EXPECT_EQ(foundation::PacketTypeOf(split[0]), 0x0201);
   EXPECT_EQ(split[1].size(), 44u);
 
   // A combined packet inside a combined packet is a part like any other, split again by its reader.

@@ -1,3 +1,4 @@
+#include "foundation/RightStyleBits.h"
 #include "foundation/WindowHelpers.h"
 
 #include <gtest/gtest.h>

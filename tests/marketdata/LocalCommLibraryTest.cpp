@@ -97,9 +97,9 @@ TEST_F(LocalLibraryTest, Commands) {
   EXPECT_EQ(Send(0x0C12, combined, 1), 0);
   EXPECT_EQ(m_library.LastError(), kLocalErrorGeneral);
   // The request sender's hook reaches the same provider.
-  foundation::CLocalRequestAnswerer* answerer = foundation::GetLocalRequestAnswerer();
-  ASSERT_NE(answerer, nullptr);
-  EXPECT_EQ(answerer->AnswerRequest(bars, true), 1);
+  const foundation::LocalRequestAnswerer& answerer = foundation::GetLocalRequestAnswerer();
+  ASSERT_TRUE(answerer);
+  EXPECT_EQ(answerer(bars, true), 1);
   EXPECT_EQ(m_answers.size(), 3u);
 }
 

@@ -51,7 +51,7 @@ class ProviderTest : public StoreTest {
   static std::vector<std::byte> Request(std::uint16_t type, const StockCode& code, std::int16_t count,
                                         const std::vector<std::byte>& body, std::uint32_t key = 0x01020304) {
     platform::ByteWriter writer;
-    foundation::RequestHead head;
+    foundation::RequestHeader head;
     head.type = type;
     head.tag = 9;
     head.kindByte = 4;

@@ -25,7 +25,7 @@ class FormulaSetFileTest : public testing::Test {
   void SetUp() override {
     static std::once_flag once;
     std::call_once(once, [] {
-      formula::InstallHostAllocator(formula::StandardHostAllocator());
+      foundation::InstallHostAllocator(formula::StandardHostAllocator());
       formula::RegisterRuntimeBodies();
       formula::RegisterLibraryBodies();
       static formula::BuiltinRegistry registry;

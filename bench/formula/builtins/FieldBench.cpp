@@ -47,7 +47,7 @@ BENCHMARK(BM_Prepare)->Arg(2000)->Arg(20000);
 // DATE asked bar by bar, as a formula evaluated one bar at a time asks it.
 void BM_DateBarByBar(benchmark::State& state) {
   static const bool ready = [] {
-    formula::InstallHostAllocator(formula::StandardHostAllocator());
+    foundation::InstallHostAllocator(formula::StandardHostAllocator());
     formula::RegisterRuntimeBodies();
     return true;
   }();

@@ -214,8 +214,8 @@ void Register(const std::string& function, int window, const char* kind, Loop lo
 }  // namespace
 
 int main(int argc, char** argv) {
-  InstallHostAllocator(StandardHostAllocator());
-  InstallDataSourceReaders(&kReaders);
+  foundation::InstallHostAllocator(StandardHostAllocator());
+  InstallDataSourceReaders(kReaders);
   // The prices are made before the first benchmark, so that it does not pay for them.
   benchmark::DoNotOptimize(Prices().data());
   const std::vector<int> windows = {5, 60, 250};

@@ -9,11 +9,12 @@
 #include "formula/compiler/SeriesSupport.h"
 #include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/DataSourceAccess.h"
+#include "platform/SharedHook.h"
 
 namespace formula {
 namespace {
 
-std::atomic<RandomSeedSource> g_seedSource{nullptr};
+platform::SharedHook<std::uint32_t()> g_seedSource;
 std::atomic<std::uint32_t> g_calls{0};
 
 std::uint32_t DefaultSeed() {
@@ -23,7 +24,7 @@ std::uint32_t DefaultSeed() {
 
 }  // namespace
 
-void SetRandomSeedSource(RandomSeedSource source) { g_seedSource.store(source); }
+void InstallRandomSeedSource(RandomSeedSource source) { g_seedSource.Install(std::move(source)); }
 
 FormulaValue* BuiltinCEILING(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                              std::int32_t* status) {
@@ -56,8 +57,8 @@ FormulaValue* BuiltinROUND(FormulaValue* result, CExpression* formula, FormulaAr
 // value.
 FormulaValue* BuiltinRAND(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                           std::int32_t* status) {
-  const RandomSeedSource source = g_seedSource.load();
-  RandomDraws draws(source != nullptr ? source() : DefaultSeed());
+  const auto source = g_seedSource.Get();
+  RandomDraws draws(source != nullptr ? (*source)() : DefaultSeed());
   return MapArgumentOverBars(result, formula, args, target, status, [&draws](double n) {
     const std::int64_t bound = DoubleToInt64(n);
     if (bound == 0 || bound == INT64_MIN) return InvalidValue;

@@ -3,6 +3,7 @@
 // RAND, a random whole number below N. A scalar argument is spread over every bar.
 
 #include <cstdint>
+#include <functional>
 
 #include "formula/compiler/BuiltinBody.h"
 
@@ -22,10 +23,10 @@ FormulaValue* BuiltinRAND(FormulaValue* result, CExpression* formula, FormulaArg
                           std::int32_t* status);
 
 // RAND seeds a generator of its own at every call from this source; the default mixes the time
-// in seconds with a count of calls, so two calls within one second draw differently. Null
-// restores the default.
-using RandomSeedSource = std::uint32_t (*)();
-void SetRandomSeedSource(RandomSeedSource source);
+// in seconds with a count of calls, so two calls within one second draw differently. Tests install
+// their own; an empty source restores the default.
+using RandomSeedSource = std::function<std::uint32_t()>;
+void InstallRandomSeedSource(RandomSeedSource source);
 
 // The generator RAND draws from: state = state · 214013 + 2531011, each draw (state >> 16) &
 // 0x7FFF, a whole number from 0 to 32767.

@@ -9,13 +9,14 @@
 #include "platform/ByteWriter.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
+#include "platform/SharedHook.h"
 
 namespace formula {
 namespace {
 
-std::mutex g_linkMutex;
-std::shared_ptr<TradeLink>& Link() {
-  static auto* link = new std::shared_ptr<TradeLink>();
+// Never destroyed: a calculation on a worker may still ask while the process ends.
+platform::SharedHook<std::optional<double>(const TradeRequestBytes&)>& Link() {
+  static auto* link = new platform::SharedHook<std::optional<double>(const TradeRequestBytes&)>();
   return *link;
 }
 
@@ -44,25 +45,18 @@ TradeRequestBytes EncodeTradeRequest(const TradeRequest& request) {
   return bytes;
 }
 
-void InstallTradeLink(std::shared_ptr<TradeLink> link) {
-  std::lock_guard lock(g_linkMutex);
-  Link() = std::move(link);
-}
+void InstallTradeLink(TradeLink link) { Link().Install(std::move(link)); }
 
 std::optional<double> AskTradeLink(const TradeRequestBytes& request) {
-  std::shared_ptr<TradeLink> link;
-  {
-    std::lock_guard lock(g_linkMutex);
-    link = Link();
-  }
+  const auto link = Link().Get();
   if (!link) return std::nullopt;
-  return link->Ask(request);
+  return (*link)(request);
 }
 
 WindowRecordTradeLink::WindowRecordTradeLink(std::function<foundation::ProcessWindowId()> findClient)
     : m_findClient(std::move(findClient)) {}
 
-std::optional<double> WindowRecordTradeLink::Ask(const TradeRequestBytes& request) {
+std::optional<double> WindowRecordTradeLink::operator()(const TradeRequestBytes& request) const {
   const foundation::ProcessWindowId client = m_findClient ? m_findClient() : 0;
   if (client == 0) return std::nullopt;
   foundation::SendWindowRecord(client, kTradeRecordKind, request, 0);

@@ -40,17 +40,14 @@ struct TradeRequest {
 };
 TradeRequestBytes EncodeTradeRequest(const TradeRequest& request);
 
-// The trading client as the built-ins see it.
-class TradeLink {
- public:
-  virtual ~TradeLink() = default;
-  // Hands the request to the trading client; its answer, or nothing.
-  virtual std::optional<double> Ask(const TradeRequestBytes& request) = 0;
-};
+// The trading client as the built-ins see it: hands the request to the client; its answer, or
+// nothing.
+using TradeLink = std::function<std::optional<double>(const TradeRequestBytes& request)>;
 
-// Installs the link (null removes it); without one every request goes unanswered. The trading
-// links part, which knows the trading client, installs it.
-void InstallTradeLink(std::shared_ptr<TradeLink> link);
+// Installs the link (an empty one removes it); without one every request goes unanswered ("not
+// available yet"). The trading links part, which knows the trading client, installs it. Any
+// thread.
+void InstallTradeLink(TradeLink link);
 std::optional<double> AskTradeLink(const TradeRequestBytes& request);
 
 // The record kind under which requests travel to the trading client's window.
@@ -59,10 +56,10 @@ inline constexpr std::uint32_t kTradeRecordKind = 319;
 // A link that delivers each request as an inter-process record to the trading client's window,
 // found when it is needed. The record carries no answer back: orders and cancels are delivered,
 // account queries stay unanswered.
-class WindowRecordTradeLink : public TradeLink {
+class WindowRecordTradeLink {
  public:
   explicit WindowRecordTradeLink(std::function<foundation::ProcessWindowId()> findClient);
-  std::optional<double> Ask(const TradeRequestBytes& request) override;
+  std::optional<double> operator()(const TradeRequestBytes& request) const;
 
  private:
   std::function<foundation::ProcessWindowId()> m_findClient;

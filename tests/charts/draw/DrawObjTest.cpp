@@ -177,8 +177,8 @@ TEST(DayLineRequest, TheRecordIsFortyBytesOfHeaderBodyAndCode) {
   ASSERT_TRUE(charts::DayLineRequest(body, code).Write(writer));
   const auto bytes = writer.Bytes();
   ASSERT_EQ(bytes.size(), charts::DayLineRequest::kSize);
-  EXPECT_EQ(childframe::PacketTypeOf(bytes), 0x0402);
-  EXPECT_EQ(std::to_integer<int>(bytes[childframe::RequestHeader::kCountOffset]), 3);
+  EXPECT_EQ(foundation::PacketTypeOf(bytes), 0x0402);
+  EXPECT_EQ(std::to_integer<int>(bytes[foundation::RequestHeader::kCountOffset]), 3);
   EXPECT_EQ(std::to_integer<int>(bytes[20]), 1);
   EXPECT_EQ(std::to_integer<int>(bytes[31]), 12);
   EXPECT_EQ(foundation::StockCode::FromBytes(bytes.subspan<32, 8>()).GetCodeText(), "600000");

@@ -13,7 +13,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CommDataWindows.h"
 #include "childframe/RequestBatch.h"
-#include "childframe/RequestHeader.h"
+#include "foundation/PacketTypes.h"
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
 #include "foundation/CommManager.h"
@@ -60,22 +60,23 @@ class CAskingObject : public charts::CZQBase {
 };
 
 std::uint32_t KeyOf(const std::string& answer) {
-  return childframe::PacketKeyOf(roadtest::Bytes(answer));
+  return foundation::PacketKeyOf(roadtest::Bytes(answer));
 }
 
 // The local data provider as a stand-in: answers with the server's own shapes, sent a moment later
 // to the main window as events signed with the provider's handle.
-class CLocalStandIn : public foundation::CLocalRequestAnswerer {
+class CLocalStandIn {
  public:
   explicit CLocalStandIn(platform::WindowHandle mainWindow) : m_mainWindow(mainWindow) {
-    foundation::SetLocalRequestAnswerer(this);
+    foundation::InstallLocalRequestAnswerer(
+        [this](std::span<const std::byte> packet, bool answerAll) { return AnswerRequest(packet, answerAll); });
     childframe::SetLocalProviderHandle(kLocalHandle);
   }
-  ~CLocalStandIn() override {
-    foundation::SetLocalRequestAnswerer(nullptr);
+  ~CLocalStandIn() {
+    foundation::InstallLocalRequestAnswerer({});
     childframe::SetLocalProviderHandle(0);
   }
-  int AnswerRequest(std::span<const std::byte> packet, bool answerAll) override {
+  int AnswerRequest(std::span<const std::byte> packet, bool answerAll) {
     ++requests;
     std::vector<foundation::StockCode> watch;
     for (std::string& answer : m_answers.Answer(packet, watch)) {
@@ -135,7 +136,7 @@ class RequestRoadTest : public ::testing::Test {
     return names;
   }
   static std::uint16_t PacketTypeOf(const std::string& bytes) {
-    return childframe::PacketTypeOf(roadtest::Bytes(bytes));
+    return foundation::PacketTypeOf(roadtest::Bytes(bytes));
   }
 
   CMainFrame frame;

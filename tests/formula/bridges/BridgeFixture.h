@@ -48,7 +48,7 @@ class BarSource : public formula::CZQDataSource {
 class BridgeTest : public testing::Test {
  protected:
   void SetUp() override { formula::InstallSourceReaders(); }
-  void TearDown() override { formula::InstallDataSourceReaders(FakeReaders()); }
+  void TearDown() override { formula::InstallDataSourceReaders(*FakeReaders()); }
 
   // A call of a body over source.
   static void UseSource(BodyCall& call, BarSource& source) { call.target.dataSource = &source; }

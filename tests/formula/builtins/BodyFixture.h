@@ -58,8 +58,8 @@ inline const formula::DataSourceReaders* FakeReaders() {
 // The host allocator and the fake readers, installed once for the whole run (as the application
 // installs its own at start-up); the series pool is made with the allocator in place.
 inline void InstallBodyTestEnvironment() {
-  formula::InstallHostAllocator(formula::StandardHostAllocator());
-  formula::InstallDataSourceReaders(FakeReaders());
+  foundation::InstallHostAllocator(formula::StandardHostAllocator());
+  formula::InstallDataSourceReaders(*FakeReaders());
   formula::SeriesBuffer warmUp;
   warmUp.Allocate(1, formula::InvalidValue);
 }

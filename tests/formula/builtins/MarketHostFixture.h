@@ -41,10 +41,10 @@ class MarketHost {
  public:
   MarketHost() {
     s_current = this;
-    formula::SetFormulaHostCallback(&Answer);
+    formula::InstallFormulaHostCallback(&Answer);
   }
   ~MarketHost() {
-    formula::SetFormulaHostCallback(nullptr);
+    formula::InstallFormulaHostCallback(nullptr);
     s_current = nullptr;
   }
   MarketHost(const MarketHost&) = delete;

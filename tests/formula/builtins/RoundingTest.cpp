@@ -48,12 +48,12 @@ TEST(RoundingTest, WholePartsKeepTheirSizeBeyondThirtyTwoBits) {
 
 class RandTest : public testing::Test {
  protected:
-  void TearDown() override { SetRandomSeedSource(nullptr); }
+  void TearDown() override { InstallRandomSeedSource(nullptr); }
 };
 
 // Fixed fault: RAND drew once per call, so every bar showed the same number.
 TEST_F(RandTest, EachBarDrawsAfreshFromTheSeededGenerator) {
-  SetRandomSeedSource([]() -> std::uint32_t { return 42; });
+  InstallRandomSeedSource([]() -> std::uint32_t { return 42; });
   BodyCall call(50);
   call.Scalar(10);
   ASSERT_EQ(call.Run(&BuiltinRAND), SeriesResult);
@@ -78,7 +78,7 @@ TEST_F(RandTest, TwoCallsInOneSecondDrawDifferently) {
 
 // Fixed fault: a bound that truncates to 0 was divided by.
 TEST_F(RandTest, BoundsOfZeroGiveNoValueAndNegativeBoundsActAsTheirSize) {
-  SetRandomSeedSource([]() -> std::uint32_t { return 7; });
+  InstallRandomSeedSource([]() -> std::uint32_t { return 7; });
   BodyCall call(4);
   call.Series({0, 0.5, -10, kNone});
   ASSERT_EQ(call.Run(&BuiltinRAND), SeriesResult);

@@ -17,7 +17,7 @@ using namespace formula;
 
 class FactsEnvironment : public testing::Environment {
  public:
-  void SetUp() override { InstallSourceFactReaders(FakeFactReaders()); }
+  void SetUp() override { InstallSourceFactReaders(*FakeFactReaders()); }
 };
 [[maybe_unused]] testing::Environment* const g_facts = testing::AddGlobalTestEnvironment(new FactsEnvironment);
 

@@ -61,7 +61,7 @@ inline const formula::SourceFactReaders* FakeFactReaders() {
 class ScopedSourceFacts {
  public:
   ScopedSourceFacts(BodyCall& call, const SourceFacts& facts) : m_source(call.source.Handle()) {
-    formula::InstallSourceFactReaders(FakeFactReaders());
+    formula::InstallSourceFactReaders(*FakeFactReaders());
     SourceFactsTable::Instance().Set(m_source, facts);
   }
   ~ScopedSourceFacts() { SourceFactsTable::Instance().Forget(m_source); }

@@ -70,7 +70,7 @@ class SourceReadersScope {
     if (Depth()++ == 0) formula::InstallSourceReaders();
   }
   ~SourceReadersScope() {
-    if (--Depth() == 0) formula::InstallDataSourceReaders(FakeReaders());
+    if (--Depth() == 0) formula::InstallDataSourceReaders(*FakeReaders());
   }
   SourceReadersScope(const SourceReadersScope&) = delete;
   SourceReadersScope& operator=(const SourceReadersScope&) = delete;

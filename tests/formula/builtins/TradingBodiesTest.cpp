@@ -48,9 +48,9 @@ SentRequest Decode(const formula::TradeRequestBytes& bytes) {
   return request;
 }
 
-class FakeClient : public formula::TradeLink {
+class FakeClient {
  public:
-  std::optional<double> Ask(const formula::TradeRequestBytes& request) override {
+  std::optional<double> Ask(const formula::TradeRequestBytes& request) {
     requests.push_back(Decode(request));
     return answer;
   }
@@ -64,7 +64,7 @@ class TradingTest : public testing::Test {
   void SetUp() override {
     formula::ReloadTradeSignals();
     client = std::make_shared<FakeClient>();
-    formula::InstallTradeLink(client);
+    formula::InstallTradeLink([fake = client](const formula::TradeRequestBytes& request) { return fake->Ask(request); });
   }
   void TearDown() override {
     formula::InstallTradeLink(nullptr);

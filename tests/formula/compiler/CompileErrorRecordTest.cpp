@@ -119,10 +119,10 @@ struct AcceptingHost : formula::FormulaScriptHost {
 };
 
 TEST_F(CompileErrorTest, ScriptHostInstalledByTheHostDecides) {
-  formula::SetScriptHostFactory([]() -> std::unique_ptr<formula::FormulaScriptHost> { return std::make_unique<AcceptingHost>(); });
+  formula::InstallScriptHostFactory([]() -> std::unique_ptr<formula::FormulaScriptHost> { return std::make_unique<AcceptingHost>(); });
   CExpression formula;
   const std::int32_t errors = formula.CompileFormula("<script>x=1</script>C");
-  formula::SetScriptHostFactory(nullptr);
+  formula::InstallScriptHostFactory(nullptr);
   EXPECT_EQ(errors, 0) << AllErrors();
   EXPECT_EQ(g_seenScript, "x=1\r\n\r\n");
   EXPECT_EQ(formula.JoinScripts(), "x=1\r\n\r\n");

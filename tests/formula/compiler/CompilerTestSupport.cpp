@@ -160,7 +160,7 @@ void EnsureCompilerEnvironment() {
     registry.Fill();
     formula::SetPublishedMaps({&PublishedFormulas(), nullptr, &registry});
   });
-  formula::SetDataSourceFactory(&MakeFixture);
+  formula::InstallDataSourceFactory(&MakeFixture);
 }
 
 LineValues CalculateLines(formula::CExpression& formula, formula::CZQDataSource& source) {

@@ -18,7 +18,7 @@ class HostAllocatorEnvironment : public testing::Environment {
 }  // namespace
 
 void EnsureHostAllocator() {
-  formula::InstallHostAllocator(formula::StandardHostAllocator());
+  foundation::InstallHostAllocator(formula::StandardHostAllocator());
   // The pool is made on the first allocation, with the allocator in place.
   formula::SeriesBuffer warmUp;
   warmUp.Allocate(1, formula::InvalidValue);

@@ -50,12 +50,12 @@ class ResolveDataSourceTest : public testing::Test {
  protected:
   void SetUp() override {
     SetDefaultDataSource(Source(1));
-    SetLinkedSourceHook(&Linked);
+    InstallLinkedSourceHook(&Linked);
     g_slot1 = nullptr;
     g_slot2 = nullptr;
   }
   void TearDown() override {
-    SetLinkedSourceHook(nullptr);
+    InstallLinkedSourceHook(nullptr);
     SetDefaultDataSource(nullptr);
   }
 };

@@ -54,7 +54,7 @@ std::unique_ptr<formula::CZQDataSource> MakeSource(std::uint32_t options) {
 
 struct Environment {
   Environment() {
-    formula::InstallHostAllocator(formula::StandardHostAllocator());
+    foundation::InstallHostAllocator(formula::StandardHostAllocator());
     formula::RegisterRuntimeBodies();
     registry.Fill();
     // One published indicator, so that quoted references have something to find.
@@ -65,7 +65,7 @@ struct Environment {
                   "DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK;");
     formula::AddFormula(&formulas, "MACD", macd);
     formula::SetPublishedMaps({&formulas, nullptr, &registry});
-    formula::SetDataSourceFactory(&MakeSource);
+    formula::InstallDataSourceFactory(&MakeSource);
   }
   ~Environment() { formulas.DeleteAll(); }
   formula::BuiltinRegistry registry;

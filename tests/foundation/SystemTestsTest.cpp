@@ -1,4 +1,6 @@
-#include "foundation/SystemHelpers.h"
+#include "foundation/FontByName.h"
+#include "foundation/SystemTests.h"
+#include "foundation/WindowBitmap.h"
 
 #include <gtest/gtest.h>
 

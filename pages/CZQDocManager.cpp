@@ -198,6 +198,16 @@ void CZQDocManager::RunFirstShow(childframe::CZQChildFrame& frame) {
   if (!m_firstShowDeferred) frame.OnFirstShow();
 }
 
+int LoadPageRecordFromStore(const std::string& name, settings::CPageInfo& record) {
+  const PageStoreHooks& store = InstalledPageStore();
+  if (store.loadPageRecord) return store.loadPageRecord(name, record);
+  const std::int32_t command = LookupSystemPageKind(name);
+  if (command == 0) return 0;
+  record.m_pageName = name;
+  record.m_pageId = command;
+  return -1;
+}
+
 bool CZQDocManager::OpenPageByName(const std::string& givenName, childframe::CZQChildFrame** frameOut) {
   m_lastError.clear();
   const PageStoreHooks& store = InstalledPageStore();
@@ -315,6 +325,15 @@ bool RunPageFileCommand(std::uint32_t command, QWidget* parent) {
       return true;
     case kCommandFileOpen:
       if (manager != nullptr) manager->OnFileOpen(parent);
+      return true;
+    case kSplitPageCommand:
+      // A new split page of its own, beside any split page already open.
+      if (manager != nullptr) {
+        if (CZQMultiDocTemplate* split = manager->FindCommandTemplate(kSplitPageCommand)) {
+          std::string error;
+          if (split->OpenDocumentFile({}, true, &error) == nullptr) platform::MessageBox(parent, error);
+        }
+      }
       return true;
     case kCommandFileClose:
     case kCommandFileSave:

@@ -37,6 +37,9 @@ struct PageStoreHooks {
 };
 void InstallPageStore(PageStoreHooks hooks);
 bool WritePageRecordToStore(const settings::CPageInfo& record);
+// The record of a page name as the store has it (without a store, the built-in kinds): -1 a
+// built-in kind, 1 a user page, 0 none.
+int LoadPageRecordFromStore(const std::string& name, settings::CPageInfo& record);
 
 // A frame's page switch: shows the page of a page command (in/out, may be null) and a value in
 // the frame. Installed with the page views; until then a frame keeps the page it has.

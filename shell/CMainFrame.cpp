@@ -235,7 +235,7 @@ void CMainFrame::SendToActivePage(std::uint32_t command) {
 void CMainFrame::BuildMenus() {
   QMenu* system = menuBar()->addMenu(QStringLiteral("系统(&S)"));
   const std::pair<const char*, std::uint32_t> pageCommands[] = {
-      {"新建页面(&N)", 57600}, {"打开页面(&O)...", 57601}, {"保存页面(&V)", 57603},
+      {"新建页面(&N)", 57600}, {"拆分页面(&P)", 26043}, {"打开页面(&O)...", 57601}, {"保存页面(&V)", 57603},
       {"页面另存为(&A)...", 57604}, {"关闭页面(&L)", 57602}};
   for (const auto& [text, command] : pageCommands) {
     const std::uint32_t id = command;

@@ -31,6 +31,7 @@
 #include "marketdata/BarCache.h"
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"
+#include "charts/trend/TrendCutMakers.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
@@ -39,6 +40,7 @@
 #include "marketdata/MarketTables.h"
 #include "marketdata/ReceivedFiles.h"
 #include "pages/CZQDoc.h"
+#include "pages/CZQSplitViewBase.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "platform/Profile.h"
@@ -279,11 +281,14 @@ void CTerminalStartup::CreateMainFrame() {
   InstallPageViewRoad();
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
+  charts::InstallTrendCutMakers();
   // The page kinds and the page commands of the menu.
   settings::SetSystemPageNameTest(&pages::IsSystemPageKindName);
   m_docManager = std::make_unique<pages::CZQDocManager>();
   m_docManager->RegisterSystemTemplates();
   pages::InstallDocManager(m_docManager.get());
+  pages::InstallSplitPages();
+  pages::AttachPageTabBar(*m_frame);
   childframe::InstallOpenPageHook(
       [](std::int32_t command) { return pages::OpenPageByCommand(command, true, 0, nullptr); });
   // A loaded page asks for its data anew and makes its view current.
@@ -363,8 +368,10 @@ void CTerminalStartup::Shutdown() {
   // The pages close as at any close, so that a page opened by name is written back.
   pages::SetShuttingDown(true);
   pages::CloseAllPages(nullptr);
+  pages::ShutDownSplitPages();
   m_frame.reset();
   shell::InstallPageCommandHook({});
+  charts::RemoveTrendCutMakers();
   pages::InstallDocManager(nullptr);
   m_docManager.reset();
   controls::ShutDownControlServices();

@@ -92,6 +92,17 @@ refused=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
 shot 01i-page-file-refused
 xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
+# 系统 → 拆分页面: a new split page with one empty analysis unit, the page tab bar above the pages;
+# a right click on the unit shows 单元操作 and 插入内容.
+xdotool key --delay 300 alt+s p
+sleep 0.5
+shot 01j-split-page
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+sleep 0.5
+shot 01k-unit-menu
+xdotool key Escape
+xdotool windowfocus --sync "$window"
 # No window manager runs in the virtual display: the user's way out is the menu, 系统 then 退出系统.
 xdotool key --delay 300 alt+s x
 question=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)

@@ -1,0 +1,156 @@
+#include "charts/trend/CCutGannAnalysis.h"
+
+#include <algorithm>
+
+#include "childframe/RequestBatch.h"
+#include "childframe/RequestTag.h"
+#include "marketdata/TradingSessions.h"
+
+namespace charts {
+namespace {
+
+[[maybe_unused]] const bool kGannCutRegistered = platform::RegisterRuntimeClass(&CCutGannAnalysis::kRuntimeClass);
+
+constexpr int kGannKeyPageUp = 33;
+constexpr int kGannKeyPageDown = 34;
+constexpr int kGannKeyEnd = 35;
+constexpr int kGannKeyHome = 36;
+constexpr int kGannKeyLeft = 37;
+constexpr int kGannKeyUp = 38;
+constexpr int kGannKeyRight = 39;
+constexpr int kGannKeyDown = 40;
+constexpr int kGannStep = 2;
+
+GannFigureMakerHook& GannMaker() {
+  static GannFigureMakerHook hook;
+  return hook;
+}
+
+}  // namespace
+
+void InstallGannFigureMaker(GannFigureMakerHook hook) { GannMaker() = std::move(hook); }
+
+const platform::CRuntimeClass CCutGannAnalysis::kRuntimeClass =
+    platform::MakeRuntimeClass<CCutGannAnalysis>("CCutGannAnalysis", &CCutBase::kRuntimeClass);
+
+CCutGannAnalysis::CCutGannAnalysis() = default;
+
+CCutGannAnalysis::CCutGannAnalysis(const QRect& rect, views::CZQView* view, const foundation::CStockRecord* stock)
+    : CCutBase(rect) {
+  SetView(view);
+  CZQDrawObj::SetStockRecord(stock);
+}
+
+CCutGannAnalysis::~CCutGannAnalysis() = default;
+
+void CCutGannAnalysis::SetCodeRecord(const settings::CodeRecord* record) {
+  if (record != nullptr) m_codeRecord = *record;
+}
+
+void CCutGannAnalysis::CreateGannFigure(const foundation::CStockRecord* stock, views::CZQView* view) {
+  if (m_figure != nullptr) {
+    m_figure->SetVisible(false, nullptr);
+    m_figure = nullptr;
+  }
+  const int kind = m_codeRecord.kind & 0xFF;
+  std::uint32_t id = 0;
+  if (kind == kGannSquareKind) id = kGannSquareId;
+  if (kind == kGannHexagonKind) id = kGannHexagonId;
+  if (id == 0) return;
+  bool created = false;
+  if (auto* child = dynamic_cast<CGannFigure*>(FindChild(id))) {
+    child->SetVisible(true, nullptr);
+    m_figure = child;
+  } else {
+    std::unique_ptr<CGannFigure> figure = GannMaker() ? GannMaker()(kind) : nullptr;
+    if (figure == nullptr) return;
+    figure->RestoreId(id, kDragFree);
+    m_figure = figure.get();
+    AddPane(std::move(figure));
+    created = true;
+  }
+  m_figure->SetView(view);
+  m_figure->SetParent(this);
+  int unit = 1000, decimals = 2;
+  if (stock != nullptr) {
+    unit = marketdata::GetPriceUnitOfCode(&stock->Code());
+    decimals = settings::GetPriceDecimals(stock->Code());
+  }
+  // A unit of 0 would divide by zero.
+  if (unit == 0) unit = 1000;
+  m_priceUnit = unit;
+  m_figure->SetStartPrice(stock != nullptr ? static_cast<float>(stock->PreviousClose()) / static_cast<float>(unit) : 0.0f);
+  m_figure->SetDecimals(decimals);
+  m_figure->SetGannMode(0);
+  if (created) m_figure->SetRectInView(m_rect, nullptr);
+}
+
+void CCutGannAnalysis::SetCutStock(const foundation::CStockRecord* stock) {
+  if (stock != nullptr) CZQDrawObj::SetStockRecord(stock);
+  CreateGannFigure(m_stockRecord.get(), OwnView());
+  if (OwnView() != nullptr) OwnView()->InvalidateObject(this);
+}
+
+void CCutGannAnalysis::RequestData() {
+  if (OwnView() == nullptr) return;
+  const std::int8_t tag = childframe::AdvanceRequestTag(1);
+  childframe::RequestList requests;
+  childframe::StockItemList items;
+  if (m_stockRecord != nullptr) items.push_back(m_stockRecord.get());
+  childframe::SendRequestBatch(tag, requests, items, 2, this);
+}
+
+int CCutGannAnalysis::OnKeyDown(int key, int, views::CZQView* view) {
+  if (view == nullptr || m_figure == nullptr) return 0;
+  CGannFigure& figure = *m_figure;
+  bool cells = false;
+  switch (key) {
+    case kGannKeyPageUp: figure.SetCellCount(std::max(kGannMinCells, figure.CellCount() - 1)); cells = true; break;
+    case kGannKeyPageDown: figure.SetCellCount(std::min(kGannMaxCells, figure.CellCount() + 1)); cells = true; break;
+    case kGannKeyHome: figure.SetDrawOffset(QPoint(0, 0)); break;
+    case kGannKeyEnd: figure.SetCellCount(kGannDefaultCells); cells = true; break;
+    case kGannKeyLeft: figure.SetDrawOffset(figure.DrawOffset() + QPoint(-kGannStep, 0)); break;
+    case kGannKeyUp: figure.SetDrawOffset(figure.DrawOffset() + QPoint(0, -kGannStep)); break;
+    case kGannKeyRight: figure.SetDrawOffset(figure.DrawOffset() + QPoint(kGannStep, 0)); break;
+    case kGannKeyDown: figure.SetDrawOffset(figure.DrawOffset() + QPoint(0, kGannStep)); break;
+    default: return 1;
+  }
+  if (cells) figure.SetGannMode(0);
+  figure.Recalculate();
+  view->InvalidateObject(&figure);
+  return 1;
+}
+
+int CCutGannAnalysis::OnCursorKey(int key, int, std::uint32_t flags, views::CZQView* view) {
+  return OnKeyDown(key, static_cast<int>(flags), view);
+}
+
+int CCutGannAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) {
+  return m_figure != nullptr ? m_figure->OnLButtonDown(flags, x, y, view) : 0;
+}
+
+int CCutGannAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) {
+  return m_figure != nullptr ? m_figure->OnLButtonDblClk(flags, x, y, view) : 0;
+}
+
+int CCutGannAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, views::CZQView* view) {
+  CCutBase::OnMouseMove(flags, x, y, view);
+  return m_figure != nullptr ? m_figure->OnMouseMove(flags, x, y, view) : 1;
+}
+
+int CCutGannAnalysis::GetCommandAt(std::uint32_t flags, QPoint point) {
+  return m_figure != nullptr ? m_figure->GetCommandAt(flags, point) : -1;
+}
+
+std::string CCutGannAnalysis::GetNameAt(QPoint point) const {
+  std::string name = CCutBase::GetNameAt(point);
+  if (name.empty() && m_figure != nullptr) name = m_figure->GetNameAt(point);
+  return name;
+}
+
+int CCutGannAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int mode) {
+  if (m_figure != nullptr) m_figure->SetRectInView(rect, view);
+  return CCutBase::RecalcLayout(rect, view, mode);
+}
+
+}  // namespace charts

@@ -1,0 +1,80 @@
+#pragma once
+// The cut of the Gann analysis pages: it holds the Gann square or hexagon of the page kind, hands
+// it the instrument's previous close as its start price and passes mouse and keys to it. The
+// figures themselves come through a maker that their library installs; until then the cut shows
+// no figure and ignores input.
+
+#include <functional>
+#include <memory>
+
+#include "charts/cuts/CCutBase.h"
+#include "settings/CurrentStock.h"
+
+namespace charts {
+
+// The page kinds and the ids of their figures.
+inline constexpr int kGannSquareKind = 112;
+inline constexpr int kGannHexagonKind = 113;
+inline constexpr std::uint32_t kGannSquareId = 30074;
+inline constexpr std::uint32_t kGannHexagonId = 30075;
+// The cell counts a figure keeps within, and the one End goes back to.
+inline constexpr int kGannMinCells = 5;
+inline constexpr int kGannMaxCells = 20;
+inline constexpr int kGannDefaultCells = 10;
+
+// What the cut asks of a Gann figure.
+class CGannFigure : public CZQDrawObj {
+ public:
+  virtual void SetStartPrice(float price) = 0;
+  virtual void SetDecimals(int decimals) = 0;
+  virtual void SetGannMode(int mode) = 0;
+  virtual int CellCount() const = 0;
+  virtual void SetCellCount(int count) = 0;
+  virtual QPoint DrawOffset() const = 0;
+  virtual void SetDrawOffset(QPoint offset) = 0;
+  // Recalculates the figure after a change.
+  virtual void Recalculate() = 0;
+};
+
+// Makes the figure of a page kind (112 square, 113 hexagon); empty until the figures' library
+// installs it.
+using GannFigureMakerHook = std::function<std::unique_ptr<CGannFigure>(int kind)>;
+void InstallGannFigureMaker(GannFigureMakerHook hook);
+
+class CCutGannAnalysis : public CCutBase {
+ public:
+  CCutGannAnalysis();
+  CCutGannAnalysis(const QRect& rect, views::CZQView* view, const foundation::CStockRecord* stock);
+  ~CCutGannAnalysis() override;
+
+  static const platform::CRuntimeClass kRuntimeClass;
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+  bool IsOwnKind() const override { return IsKindOf(&kRuntimeClass); }
+
+  void SetCodeRecord(const settings::CodeRecord* record);
+  // Shows the figure of the page kind, made once per kind and reused after.
+  void CreateGannFigure(const foundation::CStockRecord* stock, views::CZQView* view);
+  void SetCutRecord(const settings::CodeRecord& record) override { SetCodeRecord(&record); }
+  void SetCutStock(const foundation::CStockRecord* stock) override;
+  void RequestData() override;
+  int OnKeyDown(int key, int flags, views::CZQView* view) override;
+  int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;
+  int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int OnMouseMove(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int GetCommandAt(std::uint32_t flags, QPoint point) override;
+  CZQBase* GetInnerObject() override { return m_figure; }
+  std::string GetNameAt(QPoint point) const override;
+  int RecalcLayout(const QRect& rect, views::CZQView* view, int mode) override;
+
+  CGannFigure* Figure() const { return m_figure; }
+  // The price unit and decimals the figure was given.
+  int PriceUnit() const { return m_priceUnit; }
+
+ private:
+  CGannFigure* m_figure = nullptr;
+  settings::CodeRecord m_codeRecord;
+  int m_priceUnit = 1000;
+};
+
+}  // namespace charts

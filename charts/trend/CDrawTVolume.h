@@ -1,0 +1,43 @@
+#pragma once
+// The volume pane under an intraday price pane: one bar per minute point from zero up to the
+// largest volume of the day, red where the price rose and cyan where it fell.
+
+#include <cstdint>
+
+#include "charts/kline/CDrawTechKLine.h"
+#include "charts/trend/TrendData.h"
+
+namespace charts {
+
+class CDrawTVolume : public CDrawTechKLine {
+ public:
+  CDrawTVolume();
+  CDrawTVolume(const QRect& rect, const QMargins& margins, std::uint32_t stateBits);
+  ~CDrawTVolume() override;
+
+  static const platform::CRuntimeClass kRuntimeClass;
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+  bool IsOwnKind() const override { return IsKindOf(&kRuntimeClass); }
+
+  // Takes the volumes (block values) and, when the block carries price records, colours the bars
+  // by them; a block at a later first index can only raise the axis top.
+  void SetVolumeData(const TrendDataBlock& block, views::CZQView* view);
+  void RecalAxisScalePos(int mode) override;
+  void OnDraw(CChartDC& dc, const QRect& rect) override;
+  // The record is a TrendScaleState; its last field carries the axis top.
+  int ScaleState(void* record, bool set) override;
+  bool Serialize(platform::Archive& archive) override { return true; }
+  // "跳动量   " for a foreign-exchange instrument of the parent cut, else "成交量   ".
+  std::string Title() const;
+
+  int DataCount() const { return m_dataCount; }
+  double Scale() const { return m_scale; }
+
+ private:
+  std::uint8_t m_drawEnabled = 1;
+  int m_dataCount = 0;
+  std::span<const std::int32_t> m_volumes;
+  std::span<const MinuteRecord> m_colours;
+};
+
+}  // namespace charts

@@ -1,0 +1,12 @@
+#pragma once
+// Installs the makers of the index cuts into the views: the breadth cut of an index (ADL,
+// long/short, buy/sell force by the page kind), the combined Shanghai and Shenzhen cut and the Gann
+// analysis cut.
+
+namespace charts {
+
+void InstallTrendCutMakers();
+// Removes them again (at shutdown).
+void RemoveTrendCutMakers();
+
+}  // namespace charts

@@ -1,0 +1,89 @@
+#pragma once
+// The main window's bar of page tabs, one per open page, and the named page groups of
+// "WindowTab.ini" ("TAB页面分组"): one section per group, each page a key whose name and value are
+// the page's name. The bar follows the page area (opening, closing, activating pages) with one
+// synchronisation a second after a burst of changes; the tabs of a group stay on the bar when
+// their pages close and reopen the page when clicked.
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QTabBar>
+
+#include "shell/CMainFrame.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QMdiSubWindow;
+
+namespace pages {
+
+inline constexpr const char* kWindowTabFile = "WindowTab.ini";
+inline constexpr const char* kGroupSection = "TAB页面分组";
+inline constexpr const char* kGroupKey = "TAB页面分组";
+inline constexpr const char* kDefaultGroup = "当前打开分组";
+// "AdvanceFile.cfg", section "Tab设置": the arrangement (0 top, 1 bottom, 2 left, 3 right).
+inline constexpr const char* kTabSettingSection = "Tab设置";
+inline constexpr const char* kTabArrangementKey = "页面页签管理排列";
+// A tab that goes when its page closes (pages that are in no group).
+inline constexpr std::uint16_t kTabClosesWithPage = 0x0002;
+
+std::string GetWindowTabIniPath();
+// The current group of the application profile.
+std::string CurrentPageGroup();
+// Adds a page to, or removes it from, the current group; false when no group is named.
+bool AddPageNameToGroup(const std::string& name);
+bool RemovePageFromGroup(const std::string& name);
+
+class CTabManagerWnd : public QObject {
+  Q_OBJECT
+ public:
+  CTabManagerWnd();
+  ~CTabManagerWnd() override;
+
+  // Puts the bar beside the main frame's page area and loads the current group (the first group
+  // of the file when the profile names none) without opening its pages; false when already
+  // attached or the frame has no page area.
+  bool Attach(CMainFrame& frame);
+  void Detach();
+  bool IsAttached() const { return m_frame != nullptr; }
+
+  // Loads a group's tabs (pages whose record is gone are dropped from the group); with `open`,
+  // closes every page and opens the group's first page that exists. The group becomes current.
+  bool LoadGroup(const std::string& group, bool open);
+  // Appends a tab unless one of that page name is there.
+  void AddPageTab(const std::string& caption, const std::string& pageName, QWidget* frame, std::uint16_t flags);
+  // Brings the tabs in step with the open pages now.
+  void Synchronise();
+  // Arms the one-second synchronisation; false when one is pending already.
+  bool ArmSync();
+
+  QTabBar* Strip() const { return m_strip.data(); }
+  int TabCount() const { return static_cast<int>(m_tabs.size()); }
+  std::string TabPageName(int index) const;
+  QWidget* TabFrame(int index) const;
+  bool SyncPending() const { return m_timer.isActive(); }
+
+ private:
+  struct PageTab {
+    std::string caption;
+    std::string pageName;
+    QPointer<QWidget> frame;
+    std::uint16_t flags = 0;
+  };
+  void OnTabClicked(int index);
+  void OnSubWindowActivated(QMdiSubWindow* window);
+  void Rebuild();
+
+  QPointer<CMainFrame> m_frame;
+  QPointer<QTabBar> m_strip;
+  std::vector<PageTab> m_tabs;
+  QTimer m_timer;
+};
+
+// The bar of the running terminal; null before start-up made one.
+CTabManagerWnd* GetTabManagerWnd();
+void InstallTabManagerWnd(CTabManagerWnd* bar);
+
+}  // namespace pages

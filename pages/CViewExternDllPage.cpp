@@ -1,0 +1,200 @@
+#include "pages/CViewExternDllPage.h"
+
+#include <QtGui/QPainter>
+
+#include <cstring>
+#include <filesystem>
+
+#include "pages/CChildFrameSplit.h"
+#include "platform/Archive.h"
+#include "platform/FilePicker.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFolder.h"
+#include "settings/CurrentStock.h"
+
+namespace pages {
+
+const platform::CRuntimeClass CViewExternDllPage::kRuntimeClass =
+    platform::MakeRuntimeClass<CViewExternDllPage>("CViewExternDllPage", &views::CZQBaseView::kRuntimeClass);
+
+namespace {
+
+constexpr const char* kPluginPrompt = "插件文件无效：[%1] \r\n鼠标单击重新加入...";
+
+void CopyText(char* destination, std::size_t size, const std::string& text) {
+  const std::size_t n = std::min(size - 1, text.size());
+  std::memcpy(destination, text.data(), n);
+  destination[n] = '\0';
+}
+
+}  // namespace
+
+CViewExternDllPage::CViewExternDllPage(QWidget* parent) : views::CZQBaseView(parent) {
+  setObjectName(QStringLiteral("CViewExternDllPage"));
+}
+
+CViewExternDllPage::~CViewExternDllPage() {
+  ReleasePlugin();
+  // The plug-in's widget runs code of the library: it must go before the library is unloaded.
+  delete m_window.data();
+}
+
+bool CViewExternDllPage::SetPluginFile(const std::string& fileName) {
+  if (!fileName.empty() && platform::Library::FileNameFor(fileName).empty()) return false;
+  m_file = fileName;
+  return true;
+}
+
+bool CViewExternDllPage::LoadPlugin() {
+  if (m_file.empty()) return false;
+  if (m_library.IsLoaded()) return true;
+  if (m_failedFile == m_file) return false;
+  if (!m_library.Load(m_file)) {
+    m_failedFile = m_file;
+    m_loadError = m_library.ErrorText();
+    return false;
+  }
+  m_failedFile.clear();
+  m_loadError.clear();
+  m_create = m_library.Bind<void*(void*, void*)>("PQN_CreateView");
+  m_setStock = m_library.Bind<void(void*, const PQN_StockInfo*, uint32_t, int32_t)>("PQN_SetStockInfo");
+  m_delete = m_library.Bind<void(void*)>("PQN_Delete");
+  m_getRequest = m_library.Bind<int32_t(void*, void*, int32_t)>("PQN_GetRequestData");
+  m_onDraw = m_library.Bind<void(void*)>("PQN_OnDraw");
+  m_setNews = m_library.Bind<void(void*, const void*, int32_t)>("PQN_SetNewsData");
+  return true;
+}
+
+void CViewExternDllPage::ReleasePlugin() {
+  if (m_delete != nullptr) {
+    PQN_DeleteFunction remove = m_delete;
+    m_delete = nullptr;
+    remove(m_handle);
+  }
+}
+
+void CViewExternDllPage::ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
+                                    bool forceIntraday) {
+  if (&record != GetCodeRecord()) AssignCodeRecord(record);
+  if (m_handle == nullptr && LoadPlugin() && m_create != nullptr) {
+    m_handle = m_create(static_cast<QWidget*>(this), nullptr);
+    // Only a child widget of this page is taken as the plug-in's window.
+    m_window = nullptr;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (static_cast<void*>(child) == m_handle) m_window = child;
+    }
+    PlaceWindow();
+  }
+  foundation::CStockRecord* stock = settings::GetStockInfo(&GetCodeRecord()->code, false);
+  foundation::CStockRecord local;
+  if (stock == nullptr) {
+    local.SetCode(GetCodeRecord()->code);
+    local.SetName(GetCodeRecord()->GetName());
+    stock = &local;
+  }
+  PassStock(stock, 1, 0);
+}
+
+int CViewExternDllPage::PassStock(const foundation::CStockRecord* stock, std::uint32_t flags, std::int32_t value) {
+  if (stock == nullptr) return 0;
+  if (m_setStock != nullptr) {
+    PQN_StockInfo info{};
+    info.marketType = stock->Code().marketType;
+    CopyText(info.code, sizeof info.code, stock->GetCodeText());
+    CopyText(info.name, sizeof info.name, stock->Name());
+    m_setStock(m_handle, &info, flags & 0xFFFF, value);
+  }
+  return 1;
+}
+
+void CViewExternDllPage::PlaceWindow() {
+  if (m_window == nullptr) return;
+  m_window->setGeometry(rect());
+  m_window->show();
+  m_window->update();
+}
+
+void CViewExternDllPage::OnSize(int width, int height) {
+  views::CZQBaseView::OnSize(width, height);
+  PlaceWindow();
+}
+
+void CViewExternDllPage::OnDestroy() {
+  ReleasePlugin();
+  views::CZQBaseView::OnDestroy();
+}
+
+platform::LResult CViewExternDllPage::OnMessage(platform::MessageId message, platform::WParam wParam,
+                                                platform::LParam lParam) {
+  if (message == kReleaseResourcesMessage) {
+    ReleasePlugin();
+    return 0;
+  }
+  static const platform::MessageId notify = platform::RegisterMessage(kPluginNotifyMessage);
+  if (message == notify) {
+    if (wParam == kPluginActivate) {
+      for (QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+        if (auto* frame = qobject_cast<CChildFrameSplit*>(parent)) {
+          if (frame->ActivatePage(static_cast<std::int32_t>(Handle()))) frame->SetActiveView(this);
+          break;
+        }
+      }
+    }
+    return 0;
+  }
+  return views::CZQBaseView::OnMessage(message, wParam, lParam);
+}
+
+void CViewExternDllPage::OnPreDraw(QPainter& painter) {
+  if (m_window != nullptr) return;
+  if (!m_file.empty() && m_failedFile != m_file) {
+    // A load attempt; a failed one is not retried on every paint.
+    ChangeCode(*GetCodeRecord(), false, false, 0, false);
+    if (m_window != nullptr) return;
+  }
+  painter.save();
+  painter.resetTransform();
+  painter.setPen(QColor(255, 0, 0));
+  QRect area = rect();
+  area.setTop(area.top() + 20);
+  painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop,
+                   QString::fromUtf8(kPluginPrompt).arg(QString::fromStdString(m_file)));
+  painter.restore();
+}
+
+void CViewExternDllPage::OnLButtonDown(std::uint32_t flags, QPoint point) {
+  if (m_window != nullptr) {
+    views::CZQBaseView::OnLButtonDown(flags, point);
+    return;
+  }
+  platform::FilePickRequest request;
+  request.open = true;
+  request.folder = platform::ProgramFolder();
+  request.filter = "动态库文件 (*.so)";
+  request.mustExist = true;
+  const platform::FilePickReply reply = platform::PickFiles(this, request);
+  if (!reply.accepted || reply.paths.empty()) return;
+  // Plug-ins load from the program folder only.
+  const std::filesystem::path chosen(reply.paths.front());
+  std::error_code ec;
+  if (!std::filesystem::equivalent(chosen.parent_path(), std::filesystem::path(platform::ProgramFolder()), ec)) {
+    m_loadError = "插件只能从程序目录加载：" + reply.paths.front();
+    update();
+    return;
+  }
+  if (!SetPluginFile(chosen.filename().string())) return;
+  ChangeCode(*GetCodeRecord(), false, false, 0, false);
+  update();
+}
+
+bool CViewExternDllPage::Serialize(platform::Archive& archive) {
+  if (!views::CZQBaseView::Serialize(archive)) return false;
+  if (archive.IsStoring()) return archive.WriteString(m_file);
+  std::string file;
+  if (!archive.ReadString(file)) return false;
+  // A name with a folder in it is not loaded.
+  if (!SetPluginFile(file)) m_file.clear();
+  return true;
+}
+
+}  // namespace pages

@@ -1,0 +1,75 @@
+#pragma once
+// A page whose content a plug-in library draws: the page loads the library named by the page
+// from the program folder, lets it make a child window in the page, tells it every instrument the
+// page shows, keeps the window sized to the page and has the plug-in delete its view once when
+// the page closes. Without a plug-in the page shows a prompt, and a click picks a library.
+
+#include <QtCore/QPointer>
+
+#include <string>
+
+#include "pages/PluginInterface.h"
+#include "platform/Library.h"
+#include "views/CZQBaseView.h"
+
+namespace pages {
+
+// Asks the page to become the active view of its frame (wParam of "DLL MSG NOTIFY").
+inline constexpr platform::WParam kPluginActivate = 110026;
+// Sent to pages that must give up their resources.
+inline constexpr platform::MessageId kReleaseResourcesMessage = 1802;
+inline constexpr const char* kPluginNotifyMessage = "DLL MSG NOTIFY";
+
+class CViewExternDllPage : public views::CZQBaseView {
+  Q_OBJECT
+ public:
+  explicit CViewExternDllPage(QWidget* parent = nullptr);
+  ~CViewExternDllPage() override;
+
+  static const platform::CRuntimeClass kRuntimeClass;
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+  // The plug-in's file name (a plain name in the program folder); empty for none.
+  const std::string& PluginFile() const { return m_file; }
+  // Sets the plug-in file; a name with a folder in it is refused (false).
+  bool SetPluginFile(const std::string& fileName);
+  // Loads the library when it is not loaded yet; false when there is none or it does not load.
+  bool LoadPlugin();
+  // Has the plug-in delete its view (once).
+  void ReleasePlugin();
+  QWidget* PluginWindow() const { return m_window.data(); }
+  const std::string& LoadError() const { return m_loadError; }
+
+  void ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
+                  bool forceIntraday) override;
+  // Passes an instrument to the plug-in; 0 for a null record.
+  int PassStock(const foundation::CStockRecord* stock, std::uint32_t flags, std::int32_t value);
+  bool Serialize(platform::Archive& archive) override;
+  void OnPreDraw(QPainter& painter) override;
+  void OnLButtonDown(std::uint32_t flags, QPoint point) override;
+
+ protected:
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam,
+                              platform::LParam lParam) override;
+  void OnSize(int width, int height) override;
+  void OnDestroy() override;
+
+ private:
+  void PlaceWindow();
+
+  std::string m_file;
+  platform::Library m_library;
+  // The file a load last failed for: it is not tried again until the file changes.
+  std::string m_failedFile;
+  std::string m_loadError;
+  QPointer<QWidget> m_window;
+  void* m_handle = nullptr;
+  PQN_CreateViewFunction m_create = nullptr;
+  PQN_SetStockInfoFunction m_setStock = nullptr;
+  PQN_DeleteFunction m_delete = nullptr;
+  PQN_GetRequestDataFunction m_getRequest = nullptr;
+  PQN_OnDrawFunction m_onDraw = nullptr;
+  PQN_SetNewsDataFunction m_setNews = nullptr;
+};
+
+}  // namespace pages

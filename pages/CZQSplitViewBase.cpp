@@ -1,0 +1,282 @@
+#include "pages/CZQSplitViewBase.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtWidgets/QMenu>
+
+#include <algorithm>
+#include <vector>
+
+#include "childframe/CZQChildFrame.h"
+#include "pages/CChildFrameSplit.h"
+#include "pages/CViewExternDllPage.h"
+#include "pages/CViewExternExePage.h"
+#include "pages/CTabManagerWnd.h"
+#include "pages/CZQDoc.h"
+#include "pages/InsertContent.h"
+#include "settings/CurrentStock.h"
+
+namespace pages {
+
+const platform::CRuntimeClass CZQSplitViewBase::kRuntimeClass =
+    platform::MakeRuntimeClass<CZQSplitViewBase>("CZQSplitViewBase", &CZQTabManagerView::kRuntimeClass);
+const platform::CRuntimeClass CViewNewSplit::kRuntimeClass =
+    platform::MakeRuntimeClass<CViewNewSplit>("CViewNewSplit", &views::CZQBaseView::kRuntimeClass);
+const platform::CRuntimeClass CViewSuperStock::kRuntimeClass =
+    platform::MakeRuntimeClass<CViewSuperStock>("CViewSuperStock", &CViewNewSplit::kRuntimeClass);
+
+namespace {
+
+// The process-wide counter that numbers units as they are made.
+std::int16_t& UnitCounter() {
+  static std::int16_t counter = 0;
+  return counter;
+}
+
+// Entries that show a fixed instrument or a list keep the code they were registered with.
+bool KeepsOwnCode(std::int32_t kind) { return kind == 130 || kind == 17 || kind == 320 || kind == 304; }
+
+childframe::CZQChildFrame* FrameOf(const QWidget* widget) {
+  for (QWidget* parent = widget->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+    if (auto* frame = qobject_cast<childframe::CZQChildFrame*>(parent)) return frame;
+  }
+  return nullptr;
+}
+
+struct UnitCommandText {
+  std::uint32_t command;
+  const char* text;
+};
+constexpr UnitCommandText kUnitCommands[] = {
+    {kCommandLockUnit, "锁定单元"},   {kCommandLockWidth, "锁定宽度"},   {kCommandLockHeight, "锁定高度"},
+    {kCommandCodeLinkage, "代码联动"}, {kCommandFollowList, "最后页随报价列表联动"}, {kCommandCloseTab, "关闭当前页面"},
+};
+
+}  // namespace
+
+std::int16_t NextUnitNumber(std::int16_t own, std::span<const std::int16_t> others) {
+  std::int16_t largest = own;
+  for (std::int16_t other : others) largest = std::max(largest, other);
+  return static_cast<std::int16_t>(largest + 1);
+}
+
+void RegisterSplitPageViews() {
+  for (const platform::CRuntimeClass* record :
+       {&CZQTabManagerView::kRuntimeClass, &CZQSplitViewBase::kRuntimeClass, &CViewNewSplit::kRuntimeClass,
+        &CViewSuperStock::kRuntimeClass, &CViewExternDllPage::kRuntimeClass, &CViewExternExePage::kRuntimeClass}) {
+    if (platform::FindRuntimeClass(record->className) == nullptr) platform::RegisterRuntimeClass(record);
+  }
+  BuildInsertContentMenu();
+}
+
+CZQSplitViewBase::CZQSplitViewBase(QWidget* parent) : CZQTabManagerView(parent), m_unitNumber(++UnitCounter()) {
+  setObjectName(QStringLiteral("CZQSplitViewBase"));
+}
+
+CZQSplitViewBase::~CZQSplitViewBase() = default;
+
+void CZQSplitViewBase::showEvent(QShowEvent* event) {
+  CZQTabManagerView::showEvent(event);
+  if (m_numbered) return;
+  m_numbered = true;
+  std::vector<std::int16_t> others;
+  if (childframe::CZQChildFrame* frame = FrameOf(this)) {
+    for (QObject* child : frame->findChildren<CZQSplitViewBase*>()) {
+      if (child != this) others.push_back(static_cast<CZQSplitViewBase*>(child)->GetUnitNumber());
+    }
+  }
+  m_unitNumber = NextUnitNumber(m_unitNumber, others);
+}
+
+std::string CZQSplitViewBase::GetTitleText() const {
+  if (HasViewFlag(kUnitDesignMode)) return "分析单元：" + std::to_string(m_unitNumber);
+  views::CZQBaseView* view = CurrentView();
+  return view == nullptr ? std::string() : view->GetTitleText();
+}
+
+void CZQSplitViewBase::OnPreDraw(QPainter& painter) {
+  if (CurrentView() != nullptr) return;
+  painter.save();
+  painter.resetTransform();
+  painter.setPen(QColor(192, 192, 192));
+  painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, QString::fromUtf8(kEmptyUnitPrompt));
+  painter.restore();
+}
+
+void CZQSplitViewBase::OnRButtonUp(std::uint32_t flags, QPoint point) {
+  QMenu menu(this);
+  QMenu* unit = menu.addMenu(QStringLiteral("单元操作"));
+  for (const UnitCommandText& entry : kUnitCommands) {
+    QAction* action = unit->addAction(QString::fromUtf8(entry.text));
+    action->setData(static_cast<int>(entry.command));
+    const std::uint32_t bit = entry.command == kCommandLockUnit      ? kUnitLocked
+                              : entry.command == kCommandLockWidth   ? kUnitWidthLocked
+                              : entry.command == kCommandLockHeight  ? kUnitHeightLocked
+                              : entry.command == kCommandCodeLinkage ? kCodeLinkage
+                              : entry.command == kCommandFollowList  ? kUnitFollowsList
+                                                                     : 0;
+    if (bit != 0) {
+      action->setCheckable(true);
+      action->setChecked(HasViewFlag(bit) != 0);
+    }
+  }
+  menu.addMenu(GetInsertContentMenuCopy(&menu));
+  QAction* chosen = menu.exec(mapToGlobal(point));
+  if (chosen != nullptr && chosen->data().isValid()) {
+    const bool ctrl = (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+    const auto command = static_cast<std::uint32_t>(chosen->data().toInt());
+    if (FindInsertContentItem(static_cast<std::int32_t>(command)) != nullptr) {
+      InsertContent(static_cast<std::int32_t>(command), ctrl);
+    } else {
+      OnLayoutCommand(command);
+    }
+  }
+}
+
+void CZQSplitViewBase::MarkPageChanged() {
+  if (childframe::CZQChildFrame* frame = FrameOf(this)) {
+    if (CZQDoc* document = CZQDoc::OfFrame(frame)) document->SetModified(true);
+  }
+}
+
+void CZQSplitViewBase::ToggleFlag(std::uint32_t bit) {
+  if (HasViewFlag(bit)) {
+    ClearViewFlag(bit, true);
+  } else {
+    SetViewFlag(bit, true);
+  }
+}
+
+bool CZQSplitViewBase::OnCommand(std::uint32_t id) {
+  if (OnLayoutCommand(id)) return true;
+  return CZQTabManagerView::OnCommand(id);
+}
+
+bool CZQSplitViewBase::OnLayoutCommand(std::uint32_t command) {
+  switch (command) {
+    case kCommandCloseTab:
+      MarkPageChanged();
+      CloseCurrentTab();
+      if (HasViewFlag(kUnitDesignMode)) update();
+      return true;
+    case kCommandLockUnit:
+      MarkPageChanged();
+      ToggleFlag(kUnitLocked);
+      return true;
+    case kCommandLockWidth:
+      MarkPageChanged();
+      ToggleFlag(kUnitWidthLocked);
+      return true;
+    case kCommandLockHeight:
+      MarkPageChanged();
+      ToggleFlag(kUnitHeightLocked);
+      return true;
+    case kCommandCodeLinkage:
+      MarkPageChanged();
+      ToggleFlag(kCodeLinkage);
+      return true;
+    case kCommandFollowList:
+      MarkPageChanged();
+      ToggleFlag(kUnitFollowsList);
+      return true;
+    case kCommandClickLinkage:
+      MarkPageChanged();
+      ToggleFlag(kUnitClickLinkage);
+      return true;
+    default:
+      break;
+  }
+  const auto id = static_cast<std::int32_t>(command);
+  if (id < kInsertContentFirst || id > kInsertContentLast) return false;
+  InsertContent(id, (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0);
+  return true;
+}
+
+bool CZQSplitViewBase::InsertContent(std::int32_t command, bool addTab) {
+  const InsertContentItem* item = FindInsertContentItem(command);
+  if (item == nullptr || item->viewClass.empty()) return false;
+  const platform::CRuntimeClass* record = platform::FindRuntimeClass(item->viewClass);
+  if (record == nullptr || record->create == nullptr || !record->IsDerivedFrom(&views::CZQBaseView::kRuntimeClass)) {
+    return false;
+  }
+  MarkPageChanged();
+  if (CurrentView() != nullptr && !addTab) CloseCurrentTab();
+  const std::string caption =
+      item->viewClass == "CViewRight" && item->record.flags != 0 ? RightPanelTitle(item->record.flags) : item->caption;
+  views::CZQBaseView* view = AddTab(item->viewClass, caption, command);
+  if (view == nullptr) return false;
+  if (auto* program = dynamic_cast<CViewExternExePage*>(view)) {
+    program->SetContentCommand(command);
+    program->SetSection(item->caption);
+  }
+  view->OnInitialUpdate();
+  settings::CodeRecord code = item->record;
+  view->SetViewFlag(views::kViewFlagSplitA, false);
+  if (!KeepsOwnCode(code.kind)) {
+    if (const foundation::StockCode* current = settings::GetCurrentStockCode(); current != nullptr && !current->IsNull()) {
+      code.code = *current;
+    }
+  }
+  view->AssignCodeRecord(code);
+  view->ChangeCode(code, false, true, 0, false);
+  LayoutTabs();
+  view->Refresh();
+  return true;
+}
+
+int CViewNewSplit::ResetPage() {
+  for (QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+    if (auto* frame = qobject_cast<CChildFrameSplit*>(parent)) {
+      frame->SetPlaceholderView(this);
+      break;
+    }
+  }
+  hide();
+  return 0;
+}
+
+void CViewNewSplit::OnPaint(QPainter& painter, const QRect& dirty) { painter.fillRect(rect(), QColor(255, 0, 0)); }
+
+}  // namespace pages
+
+namespace pages {
+namespace {
+
+std::unique_ptr<CTabManagerWnd>& SplitPagesTabBar() {
+  static std::unique_ptr<CTabManagerWnd> bar;
+  return bar;
+}
+
+}  // namespace
+
+void InstallSplitPages() {
+  RegisterSplitPageViews();
+  InstallSplitLayoutLoader([](CChildFrameSplit& frame, const std::string& path, int, std::string* error) {
+    CZQDoc* document = CZQDoc::OfFrame(&frame);
+    if (document == nullptr) {
+      if (error != nullptr) *error = "拆分页面没有页面文档";
+      return false;
+    }
+    if (document->OnOpenDocument(path)) return true;
+    if (error != nullptr) *error = document->LastError();
+    return false;
+  });
+}
+
+void AttachPageTabBar(CMainFrame& frame) {
+  auto& bar = SplitPagesTabBar();
+  if (bar != nullptr) return;
+  bar = std::make_unique<CTabManagerWnd>();
+  bar->Attach(frame);
+  InstallTabManagerWnd(bar.get());
+}
+
+void ShutDownSplitPages() {
+  InstallTabManagerWnd(nullptr);
+  SplitPagesTabBar().reset();
+  EndAllExternPrograms();
+  InstallSplitLayoutLoader({});
+  DestroyInsertContentMenu();
+}
+
+}  // namespace pages

@@ -1,0 +1,333 @@
+#include "pages/CZQTabManagerView.h"
+
+#include <QtCore/QString>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTabBar>
+
+#include <algorithm>
+#include <utility>
+
+#include "foundation/ProgramPaths.h"
+#include "marketdata/StockLookup.h"
+#include "pages/CZQMultiDocTemplate.h"
+#include "pages/InsertContent.h"
+#include "pages/PageFile.h"
+#include "platform/Archive.h"
+#include "platform/Profile.h"
+
+namespace pages {
+
+const platform::CRuntimeClass CZQTabManagerView::kRuntimeClass =
+    platform::MakeRuntimeClass<CZQTabManagerView>("CZQTabManagerView", &views::CZQBaseView::kRuntimeClass);
+
+namespace {
+
+[[maybe_unused]] const bool kTabManagerRegistered = platform::RegisterRuntimeClass(&CZQTabManagerView::kRuntimeClass);
+
+constexpr int kKeypadPlus = 107;
+constexpr int kKeypadMinus = 109;
+
+// Market class 0x1000 with an exchange and sub-type 0 or 14.
+bool IsIndexLikeStock(const foundation::StockCode& code) {
+  const unsigned type = code.marketType;
+  const unsigned sub = type & 0x000F;
+  return (type & 0xF000) == 0x1000 && (type & 0x0F00) != 0 && (sub == 0 || sub == 14);
+}
+
+// "1101.600000": a market type in hexadecimal, a dot and up to 6 code characters.
+bool ParseMappedCode(const std::string& text, foundation::StockCode& out) {
+  const std::size_t dot = text.find('.');
+  if (dot == std::string::npos || dot == 0) return false;
+  bool ok = false;
+  const uint type = QString::fromStdString(text.substr(0, dot)).trimmed().toUInt(&ok, 16);
+  if (!ok || type > 0xFFFF) return false;
+  const std::string code = QString::fromStdString(text.substr(dot + 1)).trimmed().left(6).toStdString();
+  if (code.empty()) return false;
+  out = foundation::StockCode(static_cast<foundation::MarketType>(type), code);
+  return true;
+}
+
+// The caption without a ":N" number of its own.
+std::string BaseCaption(const std::string& caption) {
+  const std::size_t colon = caption.rfind(':');
+  if (colon == std::string::npos || colon + 1 == caption.size()) return caption;
+  const std::string tail = caption.substr(colon + 1);
+  if (!std::all_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; })) return caption;
+  return caption.substr(0, colon);
+}
+
+}  // namespace
+
+bool StockToStockMap::Map(const foundation::StockCode& code, foundation::StockCode& out) {
+  auto it = m_map.find(code);
+  if (it == m_map.end()) return false;
+  out = it->second;
+  return true;
+}
+
+void StockToStockMap::Load(const std::string& path, const std::function<bool(const foundation::StockCode&)>& known) {
+  for (const auto& [key, value] : platform::ReadProfileSection(path, "code")) {
+    foundation::StockCode from, to;
+    if (!ParseMappedCode(key, from) || !ParseMappedCode(value, to)) continue;
+    if (known && (!known(from) || !known(to))) continue;
+    m_map[from] = to;
+    m_map[to] = from;
+  }
+}
+
+CZQTabManagerView::CZQTabManagerView(QWidget* parent) : views::CZQBaseView(parent), m_strip(new QTabBar(this)) {
+  m_strip->setObjectName(QStringLiteral("TabStrip"));
+  m_strip->setDocumentMode(true);
+  m_strip->setDrawBase(false);
+  m_strip->hide();
+  m_strip->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_strip, &QTabBar::currentChanged, this, [this](int index) {
+    if (index >= 0 && index != m_current) ActivateTab(index);
+  });
+  connect(m_strip, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& point) { OnTabStripMenu(m_strip->mapToGlobal(point)); });
+}
+
+CZQTabManagerView::~CZQTabManagerView() {
+  for (Tab& tab : m_tabs) delete tab.view.data();
+}
+
+QWidget* CZQTabManagerView::GetSecondBar() const { return m_strip; }
+
+views::CZQBaseView* CZQTabManagerView::CurrentView() const { return TabView(m_current); }
+
+views::CZQBaseView* CZQTabManagerView::TabView(int index) const {
+  if (index < 0 || index >= TabCount()) return nullptr;
+  return m_tabs[static_cast<std::size_t>(index)].view.data();
+}
+
+std::string CZQTabManagerView::TabCaption(int index) const {
+  return index >= 0 && index < TabCount() ? m_tabs[static_cast<std::size_t>(index)].caption : std::string();
+}
+
+std::int32_t CZQTabManagerView::TabCommand(int index) const {
+  return index >= 0 && index < TabCount() ? m_tabs[static_cast<std::size_t>(index)].command : 0;
+}
+
+void CZQTabManagerView::RetitleForNew(std::string& caption) {
+  const std::string base = BaseCaption(caption);
+  int same = 0;
+  for (Tab& tab : m_tabs) {
+    if (BaseCaption(tab.caption) == base) ++same;
+  }
+  if (same == 0) return;
+  if (same == 1) {
+    for (Tab& tab : m_tabs) {
+      if (tab.caption == base) tab.caption = base + ":1";
+    }
+  }
+  caption = base + ":" + std::to_string(same + 1);
+}
+
+views::CZQBaseView* CZQTabManagerView::AddTab(const std::string& viewClass, const std::string& caption,
+                                              std::int32_t command) {
+  std::unique_ptr<platform::CObject> object =
+      platform::CreateObjectByName(viewClass, &views::CZQBaseView::kRuntimeClass);
+  auto* view = dynamic_cast<views::CZQBaseView*>(object.get());
+  if (view == nullptr) return nullptr;
+  object.release();
+  AddTabView(std::unique_ptr<views::CZQBaseView>(view), caption, command);
+  return view;
+}
+
+void CZQTabManagerView::AddTabView(std::unique_ptr<views::CZQBaseView> view, const std::string& caption,
+                                   std::int32_t command) {
+  std::string title = caption;
+  RetitleForNew(title);
+  view->setParent(this);
+  view->ShowRightPanel(false);
+  m_tabs.push_back(Tab{view.release(), title, command});
+  RebuildStrip();
+  ActivateTab(TabCount() - 1);
+}
+
+bool CZQTabManagerView::CloseCurrentTab() {
+  if (m_current < 0 || m_current >= TabCount()) return false;
+  const int closed = m_current;
+  delete m_tabs[static_cast<std::size_t>(closed)].view.data();
+  m_tabs.erase(m_tabs.begin() + closed);
+  m_current = -1;
+  RebuildStrip();
+  if (!m_tabs.empty()) ActivateTab(std::min(closed, TabCount() - 1));
+  update();
+  return true;
+}
+
+void CZQTabManagerView::ActivateTab(int index) {
+  if (index < 0 || index >= TabCount()) return;
+  m_current = index;
+  for (int i = 0; i < TabCount(); ++i) {
+    if (views::CZQBaseView* view = TabView(i)) view->setVisible(i == index);
+  }
+  const QSignalBlocker block(m_strip);
+  m_strip->setCurrentIndex(index);
+  LayoutTabs();
+}
+
+void CZQTabManagerView::RebuildStrip() {
+  const QSignalBlocker block(m_strip);
+  while (m_strip->count() > 0) m_strip->removeTab(0);
+  for (const Tab& tab : m_tabs) m_strip->addTab(QString::fromStdString(tab.caption));
+  if (TabCount() >= 2) {
+    SetViewFlag(kTabStripShown, false);
+  } else {
+    ClearViewFlag(kTabStripShown, false);
+  }
+  LayoutTabs();
+}
+
+void CZQTabManagerView::LayoutTabs() {
+  QRect area = rect();
+  const bool strip = HasViewFlag(kTabStripShown) != 0;
+  m_strip->setVisible(strip);
+  if (strip) {
+    const int height = m_strip->sizeHint().height();
+    const bool top = HasViewFlag(kTabsOnTop) != 0;
+    m_strip->setGeometry(0, top ? 0 : area.height() - height, area.width(), height);
+    if (top) {
+      area.setTop(height);
+    } else {
+      area.setBottom(area.bottom() - height);
+    }
+  }
+  if (views::CZQBaseView* view = CurrentView()) view->setGeometry(area);
+}
+
+void CZQTabManagerView::OnSize(int width, int height) {
+  views::CZQBaseView::OnSize(width, height);
+  LayoutTabs();
+}
+
+bool CZQTabManagerView::MapStockToStock(const foundation::StockCode& code, foundation::StockCode& out) {
+  out = code;
+  if (!HasViewFlag(kCodeLinkage)) return true;
+  if (m_stockMap.Empty()) {
+    m_stockMap.Load(foundation::GetPathByKind(foundation::path_kind::kSetting) + kStockMapFile,
+                    [](const foundation::StockCode& c) { return marketdata::FindStock(&c, false) != nullptr; });
+  }
+  return m_stockMap.Map(code, out);
+}
+
+void CZQTabManagerView::ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
+                                   bool forceIntraday) {
+  views::CZQBaseView::ChangeCode(record, lookup, notify, value, forceIntraday);
+  for (int i = 0; i < TabCount(); ++i) {
+    views::CZQBaseView* view = TabView(i);
+    if (view == nullptr) continue;
+    settings::CodeRecord passed = *view->GetCodeRecord();
+    if (i == m_current) {
+      if (!MapStockToStock(record.code, passed.code)) continue;
+    } else {
+      if (IsIndexLikeStock(record.code)) continue;
+      passed.code = record.code;
+    }
+    view->AssignCodeRecord(passed);
+    view->ChangeCode(passed, lookup, notify, value, forceIntraday);
+  }
+}
+
+int CZQTabManagerView::OnKeyDownDefault(int key, int repeat, std::uint32_t flags) {
+  if (TabCount() >= 2 && (key == kKeypadPlus || key == kKeypadMinus)) {
+    const int step = key == kKeypadPlus ? 1 : TabCount() - 1;
+    ActivateTab((m_current + step) % TabCount());
+    return 1;
+  }
+  if (views::CZQBaseView* view = CurrentView()) return view->OnKeyDownDefault(key, repeat, flags);
+  return views::CZQBaseView::OnKeyDownDefault(key, repeat, flags);
+}
+
+bool CZQTabManagerView::OnCommand(std::uint32_t id) {
+  if (id == kCommandTabsOnTop) {
+    if (HasViewFlag(kTabsOnTop)) {
+      ClearViewFlag(kTabsOnTop, false);
+    } else {
+      SetViewFlag(kTabsOnTop, false);
+    }
+    LayoutTabs();
+    if (views::CZQBaseView* view = CurrentView()) view->update();
+    return true;
+  }
+  if (id == kCommandCloseTab) return CloseCurrentTab();
+  return views::CZQBaseView::OnCommand(id);
+}
+
+void CZQTabManagerView::OnTabStripMenu(QPoint global) {
+  QMenu menu(this);
+  QAction* top = menu.addAction(QStringLiteral("标签顶部显示"));
+  top->setData(static_cast<int>(kCommandTabsOnTop));
+  top->setCheckable(true);
+  top->setChecked(HasViewFlag(kTabsOnTop) != 0);
+  menu.addAction(QStringLiteral("关闭当前页面"))->setData(static_cast<int>(kCommandCloseTab));
+  menu.insertMenu(menu.actions().value(1), GetInsertContentMenuCopy(&menu));
+  if (QAction* chosen = menu.exec(global); chosen != nullptr && chosen->data().isValid()) {
+    OnCommand(static_cast<std::uint32_t>(chosen->data().toInt()));
+  }
+}
+
+bool CZQTabManagerView::Serialize(platform::Archive& archive) {
+  if (!views::CZQBaseView::Serialize(archive)) return false;
+  if (archive.IsStoring()) {
+    if (!archive.WriteDword(ViewFlags()) || !archive.WriteByte(1)) return false;
+    if (!archive.WriteWord(static_cast<std::uint16_t>(TabCount())) ||
+        !archive.WriteShort(static_cast<std::int16_t>(m_current))) {
+      return false;
+    }
+    for (const Tab& tab : m_tabs) {
+      if (!archive.WriteString(tab.view->ClassName()) || !archive.WriteString(tab.caption) ||
+          !archive.WriteLong(tab.command) || !tab.view->Serialize(archive)) {
+        return false;
+      }
+    }
+    return true;
+  }
+  std::uint32_t flags = 0;
+  std::uint8_t present = 0;
+  if (!archive.ReadDword(flags) || !archive.ReadByte(present)) return false;
+  if (present != 0 && !LoadTabs(archive)) return false;
+  const std::uint32_t kept = ViewFlags() & kTabStripShown;
+  ClearViewFlag(~0u, false);
+  SetViewFlag((flags & ~kTabStripShown) | kept, false);
+  LayoutTabs();
+  return true;
+}
+
+bool CZQTabManagerView::LoadTabs(platform::Archive& archive) {
+  std::uint16_t count = 0;
+  std::int16_t current = -1;
+  if (!archive.ReadWord(count) || !archive.ReadShort(current) || count > kMaxPageViews) return false;
+  PageNestingGuard nesting;
+  if (!nesting.Entered()) return false;
+  std::vector<std::pair<std::unique_ptr<views::CZQBaseView>, Tab>> read;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    std::string className, caption;
+    std::int32_t command = 0;
+    if (!archive.ReadString(className) || !archive.ReadString(caption) || !archive.ReadLong(command)) return false;
+    std::unique_ptr<platform::CObject> object =
+        platform::CreateObjectByName(className, &views::CZQBaseView::kRuntimeClass);
+    auto* view = dynamic_cast<views::CZQBaseView*>(object.get());
+    if (view == nullptr) return false;
+    object.release();
+    std::unique_ptr<views::CZQBaseView> owned(view);
+    owned->ShowRightPanel(false);
+    if (!owned->Serialize(archive)) return false;
+    read.emplace_back(std::move(owned), Tab{nullptr, caption, command});
+  }
+  for (Tab& tab : m_tabs) delete tab.view.data();
+  m_tabs.clear();
+  m_current = -1;
+  for (auto& [view, tab] : read) {
+    view->setParent(this);
+    tab.view = view.release();
+    m_tabs.push_back(tab);
+  }
+  RebuildStrip();
+  if (!m_tabs.empty()) ActivateTab(current >= 0 && current < TabCount() ? current : 0);
+  return true;
+}
+
+}  // namespace pages

@@ -1,0 +1,106 @@
+#pragma once
+// A page view that holds other views as tabs: one view shows at a time, a tab strip lets the user
+// switch between them (shown once two or more tabs are there), captions that repeat are numbered,
+// and an instrument switch reaches every tab (the current one through the stock-to-stock mapping
+// while code linkage is on). The tabs, their classes and their own data are saved with the page.
+
+#include <QtCore/QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "views/CZQBaseView.h"
+
+class QTabBar;
+
+namespace pages {
+
+// Flags of the manager (view flags).
+inline constexpr std::uint32_t kTabsOnTop = 0x08;
+inline constexpr std::uint32_t kTabStripShown = 0x10;
+inline constexpr std::uint32_t kCodeLinkage = 0x8000;
+// Commands of the strip's menu.
+inline constexpr std::uint32_t kCommandTabsOnTop = 40520;
+inline constexpr std::uint32_t kCommandCloseTab = 40508;
+// The settings file of the stock-to-stock mapping.
+inline constexpr const char* kStockMapFile = "StockToStock.ini";
+
+// The mapping of "StockToStock.ini" (section "code": "1101.600000=2101.000001" pairs map both
+// instruments to each other). Read on the first look-up while the map is empty.
+class StockToStockMap {
+ public:
+  // The mapped code of an instrument; false when there is none.
+  bool Map(const foundation::StockCode& code, foundation::StockCode& out);
+  // Reads the file (a missing file leaves the map empty); pairs naming an unknown instrument are
+  // skipped when `known` is given and answers false.
+  void Load(const std::string& path, const std::function<bool(const foundation::StockCode&)>& known);
+  bool Empty() const { return m_map.empty(); }
+
+ private:
+  std::map<foundation::StockCode, foundation::StockCode> m_map;
+};
+
+class CZQTabManagerView : public views::CZQBaseView {
+  Q_OBJECT
+ public:
+  explicit CZQTabManagerView(QWidget* parent = nullptr);
+  ~CZQTabManagerView() override;
+
+  static const platform::CRuntimeClass kRuntimeClass;
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+  // Makes a view of the class as a new tab and makes it current; null (no tab) when the class is
+  // not a view or cannot be made.
+  views::CZQBaseView* AddTab(const std::string& viewClass, const std::string& caption, std::int32_t command);
+  // Takes an existing view as a new current tab.
+  void AddTabView(std::unique_ptr<views::CZQBaseView> view, const std::string& caption, std::int32_t command);
+  // Closes the current tab; false when there is none.
+  bool CloseCurrentTab();
+  void ActivateTab(int index);
+  int TabCount() const { return static_cast<int>(m_tabs.size()); }
+  int CurrentIndex() const { return m_current; }
+  views::CZQBaseView* CurrentView() const;
+  views::CZQBaseView* TabView(int index) const;
+  std::string TabCaption(int index) const;
+  std::int32_t TabCommand(int index) const;
+  QTabBar* TabStrip() const { return m_strip; }
+  QWidget* GetSecondBar() const override;
+
+  // The stock-to-stock mapping of the current view's instrument while code linkage is on; the
+  // code unchanged otherwise; false (no code for the current view) when linkage finds no mapping.
+  bool MapStockToStock(const foundation::StockCode& code, foundation::StockCode& out);
+
+  void ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
+                  bool forceIntraday) override;
+  bool Serialize(platform::Archive& archive) override;
+  int OnKeyDownDefault(int key, int repeat, std::uint32_t flags) override;
+
+ protected:
+  bool OnCommand(std::uint32_t id) override;
+  void OnSize(int width, int height) override;
+  void LayoutTabs();
+  // The strip's context menu.
+  virtual void OnTabStripMenu(QPoint global);
+
+ private:
+  struct Tab {
+    QPointer<views::CZQBaseView> view;
+    std::string caption;
+    std::int32_t command = 0;
+  };
+  void RetitleForNew(std::string& caption);
+  void RebuildStrip();
+  // Reads the tabs into a list of their own; the page's tabs change only when all of them read.
+  bool LoadTabs(platform::Archive& archive);
+
+  std::vector<Tab> m_tabs;
+  int m_current = -1;
+  QTabBar* m_strip = nullptr;
+  StockToStockMap m_stockMap;
+};
+
+}  // namespace pages

@@ -1,0 +1,89 @@
+// The Gann analysis cut: which figure a page kind shows, the start price it hands the figure, and
+// the keys that change the figure's cells and offset.
+
+#include <gtest/gtest.h>
+
+#include "charts/trend/CCutGannAnalysis.h"
+#include "views/CZQBaseView.h"
+
+namespace {
+
+class CGannTestFigure : public charts::CGannFigure {
+ public:
+  void SetStartPrice(float value) override { price = value; }
+  void SetDecimals(int value) override { decimals = value; }
+  void SetGannMode(int value) override { mode = value; }
+  int CellCount() const override { return cells; }
+  void SetCellCount(int count) override { cells = count; }
+  QPoint DrawOffset() const override { return offset; }
+  void SetDrawOffset(QPoint value) override { offset = value; }
+  void Recalculate() override { ++recalculations; }
+  float price = -1;
+  int decimals = -1;
+  int mode = -1;
+  int cells = charts::kGannDefaultCells;
+  QPoint offset;
+  int recalculations = 0;
+};
+
+class GannCutTest : public ::testing::Test {
+ protected:
+  GannCutTest() {
+    charts::InstallGannFigureMaker([this](int kind) -> std::unique_ptr<charts::CGannFigure> {
+      ++made;
+      return std::make_unique<CGannTestFigure>();
+    });
+    stock.SetCode(foundation::StockCode(0x1101, "600000"));
+    stock.SetPreviousClose(12340);
+  }
+  ~GannCutTest() override { charts::InstallGannFigureMaker({}); }
+  void Open(charts::CCutGannAnalysis& cut, int kind) {
+    settings::CodeRecord record;
+    record.kind = kind;
+    cut.SetCodeRecord(&record);
+    cut.CreateGannFigure(&stock, &view);
+  }
+  views::CZQBaseView view;
+  foundation::CStockRecord stock;
+  int made = 0;
+};
+
+TEST_F(GannCutTest, ThePageKindChoosesTheFigureWhichIsMadeOnceAndTakesThePreviousClose) {
+  charts::CCutGannAnalysis cut(QRect(0, 0, 500, 400), &view, &stock);
+  Open(cut, 120);
+  EXPECT_EQ(cut.Figure(), nullptr);
+  EXPECT_EQ(cut.OnKeyDown(33, 0, &view), 0);
+  Open(cut, charts::kGannSquareKind);
+  ASSERT_NE(cut.Figure(), nullptr);
+  EXPECT_EQ(cut.Figure()->GetId(), charts::kGannSquareId);
+  auto* square = static_cast<CGannTestFigure*>(cut.Figure());
+  EXPECT_FLOAT_EQ(square->price, 12340.0f / cut.PriceUnit());
+  EXPECT_EQ(square->mode, 0);
+  Open(cut, charts::kGannHexagonKind);
+  EXPECT_EQ(cut.Figure()->GetId(), charts::kGannHexagonId);
+  Open(cut, charts::kGannSquareKind);
+  EXPECT_EQ(cut.Figure(), square);
+  EXPECT_EQ(made, 2);
+}
+
+TEST_F(GannCutTest, KeysChangeCellsWithinTheirRangeAndMoveTheOffset) {
+  charts::CCutGannAnalysis cut(QRect(0, 0, 500, 400), &view, &stock);
+  Open(cut, charts::kGannSquareKind);
+  auto* figure = static_cast<CGannTestFigure*>(cut.Figure());
+  struct Step {
+    int key;
+    int repeat;
+    int cells;
+    QPoint offset;
+  };
+  const Step steps[] = {{33, 9, 5, {0, 0}},  {34, 30, 20, {0, 0}}, {35, 1, 10, {0, 0}}, {37, 1, 10, {-2, 0}},
+                        {38, 1, 10, {-2, -2}}, {39, 2, 10, {2, -2}}, {40, 1, 10, {2, 0}}, {36, 1, 10, {0, 0}}};
+  for (const Step& step : steps) {
+    for (int i = 0; i < step.repeat; ++i) EXPECT_EQ(cut.OnKeyDown(step.key, 0, &view), 1);
+    EXPECT_EQ(figure->cells, step.cells) << step.key;
+    EXPECT_EQ(figure->offset, step.offset) << step.key;
+  }
+  EXPECT_GT(figure->recalculations, 0);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The minute panes: how each measures its axis from a block of minute data, the shared scale
+// modes of the price panes, the whole-percent axis of an index and the breadth pane's title.
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <vector>
+
+#include "charts/draw/CChartDC.h"
+#include "charts/trend/CDrawTMajorIndex.h"
+#include "charts/trend/CDrawTStockTrend.h"
+#include "charts/trend/CDrawTVolume.h"
+
+namespace {
+
+using charts::MinuteRecord;
+using charts::TrendDataBlock;
+
+// A data area 200 pixels high under a 20-pixel title.
+const QRect kPaneRect(0, 0, 400, 220);
+const QMargins kPaneMargins(40, 20, 40, 0);
+
+std::vector<MinuteRecord> Prices(std::initializer_list<std::int32_t> prices) {
+  std::vector<MinuteRecord> records;
+  for (std::int32_t price : prices) records.push_back({price, 0, 0});
+  return records;
+}
+
+TrendDataBlock PriceBlock(const std::vector<MinuteRecord>& records, std::int32_t preClose, std::int32_t high,
+                          std::int32_t low) {
+  TrendDataBlock block;
+  block.pointCount = static_cast<int>(records.size());
+  block.preClose = preClose;
+  block.high = high;
+  block.low = low;
+  block.records = records;
+  return block;
+}
+
+TEST(StockTrendPaneTest, HalfRangeFollowsTheDayAndNeverFallsBelowOnePriceStepPerPixel) {
+  struct Case {
+    const char* what;
+    std::vector<std::int32_t> prices;
+    std::int32_t high, low;
+    std::int32_t halfRange;
+  };
+  // Unit 1000 with 2 decimals: one price step is 10 units; 100 pixels above the centre need 1000.
+  const Case cases[] = {
+      {"a flat day at the previous close takes the minimum", {10000, 10000, 10000}, 10000, 10000, 1000},
+      {"prices beyond the minimum", {10000, 12500, 9000}, 0, 0, 2500},
+      {"the day's low beyond the prices", {10000, 10500}, 10500, 7000, 3000},
+      {"a price of 0 is no price", {0, 10200}, 0, 0, 1000},
+  };
+  for (const Case& c : cases) {
+    charts::CDrawTStockTrend pane(kPaneRect, kPaneMargins, 0);
+    pane.SetTimeAxis(241);
+    std::vector<MinuteRecord> records;
+    for (std::int32_t price : c.prices) records.push_back({price, 0, 0});
+    pane.SetTrendData(PriceBlock(records, 10000, c.high, c.low), nullptr);
+    EXPECT_EQ(pane.HalfRange(), c.halfRange) << c.what;
+    EXPECT_DOUBLE_EQ(pane.Scale(), 2.0 * c.halfRange / 200) << c.what;
+  }
+}
+
+TEST(StockTrendPaneTest, AnEmptyBlockClearsThePaneAndTheSharedPercentage) {
+  charts::TrendScaleShare share{0, 0.0};
+  charts::CDrawTStockTrend pane(kPaneRect, kPaneMargins, 0);
+  pane.SetScaleShare(&share);
+  pane.SetTimeAxis(241);
+  const auto records = Prices({10000, 11000});
+  pane.SetTrendData(PriceBlock(records, 10000, 0, 0), nullptr);
+  EXPECT_GT(share.percent, 0.0);
+  pane.SetTrendData(TrendDataBlock{}, nullptr);
+  EXPECT_EQ(pane.HalfRange(), 0);
+  EXPECT_EQ(pane.PreClose(), 0);
+  EXPECT_EQ(pane.DataCount(), 0);
+  EXPECT_EQ(pane.Scale(), 0.0);
+  EXPECT_EQ(share.percent, 0.0);
+}
+
+TEST(StockTrendPaneTest, TheScaleModesShareOrFixTheRange) {
+  const auto records = Prices({10000, 10300});
+  {
+    // Mode 1: the largest fraction any pane needs.
+    charts::TrendScaleShare share{1, 0.05};
+    charts::CDrawTStockTrend pane(kPaneRect, kPaneMargins, 0);
+    // Whole prices: no minimum half range.
+    pane.SetPriceUnit(1000, 0, false);
+    pane.SetScaleShare(&share);
+    pane.SetTimeAxis(241);
+    pane.SetTrendData(PriceBlock(records, 10000, 0, 0), nullptr);
+    EXPECT_DOUBLE_EQ(share.percent, 0.05);
+    const auto wider = Prices({10000, 11000});
+    pane.SetTrendData(PriceBlock(wider, 10000, 0, 0), nullptr);
+    EXPECT_DOUBLE_EQ(share.percent, 0.1);
+  }
+  // Mode 2 shows ±10 % of the previous close whatever the data.
+  for (std::int32_t price : {10010, 10300, 14000}) {
+    charts::TrendScaleShare share{2, 0.0};
+    charts::CDrawTStockTrend pane(kPaneRect, kPaneMargins, 0);
+    pane.SetScaleShare(&share);
+    pane.SetTimeAxis(241);
+    const auto day = Prices({10000, price});
+    pane.SetTrendData(PriceBlock(day, 10000, 0, 0), nullptr);
+    double bottom = 0, top = 0, scale = 0;
+    pane.DrawingRange(bottom, top, scale);
+    EXPECT_DOUBLE_EQ(share.percent, 0.1) << price;
+    EXPECT_DOUBLE_EQ(top, 11000) << price;
+    EXPECT_DOUBLE_EQ(bottom, 9000) << price;
+  }
+}
+
+TEST(StockTrendPaneTest, ChoosingTheFixedRangeTwiceFromModeOneRestoresThePercentage) {
+  struct Step {
+    std::uint8_t wanted;
+    std::uint8_t mode;
+    double percent;
+  };
+  double percent = 0.037;
+  std::uint8_t mode = 1;
+  const Step steps[] = {{2, 2, 0.1}, {2, 1, 0.037}, {0, 0, 0.0}, {2, 2, 0.1}, {1, 0, 0.0}, {1, 1, 0.0}};
+  for (const Step& step : steps) {
+    charts::CDrawTStockTrend::ToggleScaleMode(percent, mode, step.wanted);
+    EXPECT_EQ(mode, step.mode) << int(step.wanted);
+    EXPECT_DOUBLE_EQ(percent, step.percent) << int(step.wanted);
+  }
+}
+
+TEST(OverlayTrendPaneTest, OnlyAPointInTheLabelStripSelectsTheOverlay) {
+  charts::CDrawTOverlayTrend overlay(kPaneRect, kPaneMargins, 0);
+  overlay.SetOverlayIndex(2);
+  charts::CDrawTOverlayTrend::SetSelected(-1);
+  const std::uint32_t strip = 100u | (80u << 16);
+  EXPECT_EQ(overlay.HitLabel(strip, QPoint(90, 25)), 0);
+  EXPECT_EQ(overlay.HitLabel(strip, QPoint(120, 45)), 0);
+  EXPECT_FALSE(overlay.IsSelected());
+  EXPECT_EQ(overlay.HitLabel(strip, QPoint(120, 25)), 1);
+  EXPECT_TRUE(overlay.IsSelected());
+  charts::CDrawTOverlayTrend::SetSelected(-1);
+}
+
+TEST(VolumePaneTest, TheAxisTopIsTheLargestVolumeAndGrowsOnlyWithinADay) {
+  charts::CDrawTVolume pane(kPaneRect, kPaneMargins, 0);
+  pane.SetTimeAxis(241);
+  const double before = pane.Scale();
+  std::vector<std::int32_t> zeros = {0, 0, 0};
+  TrendDataBlock block;
+  block.pointCount = 3;
+  block.values = zeros;
+  pane.SetVolumeData(block, nullptr);
+  EXPECT_EQ(pane.AxisTop(), 0.0);
+  EXPECT_EQ(pane.Scale(), before);
+
+  std::vector<std::int32_t> day = {500, charts::kMissingPoint, 800, 300};
+  block.pointCount = 4;
+  block.values = day;
+  pane.SetVolumeData(block, nullptr);
+  EXPECT_EQ(pane.AxisTop(), 800.0);
+  EXPECT_DOUBLE_EQ(pane.Scale(), 800.0 / 200);
+
+  // A later first index can only raise the top; a new day (first index 0) lets it shrink.
+  std::vector<std::int32_t> smaller = {100, 100, 100, 200};
+  block.values = smaller;
+  block.firstIndex = 3;
+  pane.SetVolumeData(block, nullptr);
+  EXPECT_EQ(pane.AxisTop(), 800.0);
+  block.firstIndex = 0;
+  pane.SetVolumeData(block, nullptr);
+  EXPECT_EQ(pane.AxisTop(), 200.0);
+  EXPECT_EQ(pane.Title(), "成交量   ");
+}
+
+TEST(IndexTrendPaneTest, TheHalfRangeRoundsUpToAWholePercentOfThePreviousClose) {
+  struct Case {
+    std::int32_t preClose;
+    std::int32_t price;
+    std::int32_t halfRange;
+    double halfRangeValue;
+  };
+  const Case cases[] = {
+      {3000, 3045, 60, 60.0},                    // 1.5 % becomes 2 %
+      {3000, 3030, 30, 30.0},                    // exactly 1 % stays
+      {3000, 2955, 60, 60.0},                    // a fall counts the same
+      {3000000, 3045000, 60000, 60000.0},        // thousandths of an index point do not overflow
+      {0, 45, 45, 45.0},                         // no previous close: no rounding
+  };
+  for (const Case& c : cases) {
+    charts::CDrawTMajorIndexTrend pane(kPaneRect, kPaneMargins, 0);
+    pane.SetTimeAxis(241);
+    const auto records = Prices({c.preClose, c.price});
+    TrendDataBlock block = PriceBlock(records, c.preClose, 0, 0);
+    pane.OnUpdate(block, nullptr);
+    EXPECT_EQ(pane.HalfRange(), c.halfRange) << c.preClose << " " << c.price;
+    EXPECT_DOUBLE_EQ(pane.HalfRangeValue(), c.halfRangeValue) << c.preClose << " " << c.price;
+    EXPECT_DOUBLE_EQ(pane.Scale(), 2.0 * c.halfRangeValue / 200);
+  }
+}
+
+TEST(IndexTrendPaneTest, ANewLowInAnUpdateWidensTheAxis) {
+  charts::CDrawTMajorIndexTrend pane(kPaneRect, kPaneMargins, 0);
+  pane.SetTimeAxis(241);
+  auto records = Prices({3000, 3020, 3000});
+  pane.OnUpdate(PriceBlock(records, 3000, 0, 0), nullptr);
+  EXPECT_EQ(pane.HalfRange(), 30);
+  records[2].price = 2900;
+  TrendDataBlock update = PriceBlock(records, 3000, 0, 0);
+  update.firstIndex = 1;
+  pane.OnUpdate(update, nullptr);
+  EXPECT_EQ(pane.HalfRange(), 120);
+}
+
+TEST(AdlPaneTest, MissingPointsNeverMoveTheAxisAndTheTitleIsErasedOnlyWhenTheCursorMoves) {
+  charts::CDrawTMajorIndexADL pane(kPaneRect, kPaneMargins);
+  pane.SetTimeAxis(241);
+  std::vector<std::int32_t> adl = {charts::kMissingPoint, -40, 120, charts::kMissingPoint};
+  TrendDataBlock block;
+  block.pointCount = 4;
+  block.values = adl;
+  pane.SetADLData(block, nullptr);
+  EXPECT_EQ(pane.AxisTop(), 120.0);
+  EXPECT_EQ(pane.AxisBottom(), -40.0);
+  EXPECT_EQ(pane.CursorIndex(), 3);
+
+  QImage image(400, 220, QImage::Format_RGB32);
+  QPainter painter(&image);
+  charts::CChartDC dc(painter);
+  pane.MoveCursorDrawing(2, nullptr, &dc);
+  const int erased = pane.TitleErasures();
+  pane.MoveCursorDrawing(2, nullptr, &dc);
+  EXPECT_EQ(pane.TitleErasures(), erased);
+  pane.MoveCursorDrawing(1, nullptr, &dc);
+  EXPECT_EQ(pane.TitleErasures(), erased + 1);
+}
+
+}  // namespace

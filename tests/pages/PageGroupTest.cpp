@@ -1,0 +1,89 @@
+#include "pages/CTabManagerWnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
+#include "childframe/CZQChildFrame.h"
+#include "pages/CZQDoc.h"
+#include "pages/CZQMultiDocTemplate.h"
+#include "pages/CZQSplitViewBase.h"
+#include "platform/Profile.h"
+#include "shell/AppProfile.h"
+#include "tests/pages/PageTestViews.h"
+#include "platform/Gbk.h"
+#include "tests/support/TestFolder.h"
+
+namespace {
+
+// A group of three pages in "WindowTab.ini", one of which the page store no longer has.
+class PageGroupTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    pages::RegisterSplitPageViews();
+    host.Manager().RegisterSystemTemplates();
+    pages::PageStoreHooks store;
+    store.loadPageRecord = [](const std::string& name, settings::CPageInfo& record) {
+      const std::int32_t command = pages::LookupSystemPageKind(name);
+      if (command == 0) return 0;
+      record.m_pageName = name;
+      record.m_pageId = command;
+      return -1;
+    };
+    pages::InstallPageStore(store);
+    testsupport::WriteFile("Setting/WindowTab.ini", platform::Utf8ToGbk("[别的分组]\n技术分析=技术分析\n[我的分组]\n已删除=已删除\n拆分页面=拆分页面\n多图组合=多图\n"));
+    platform::WriteProfileString(shell::AppProfilePath(), pages::kGroupSection, pages::kGroupKey, "我的分组");
+  }
+
+  pagetests::PageHost host;
+};
+
+TEST_F(PageGroupTest, GroupReopensFromTheFile) {
+  pages::CTabManagerWnd bar;
+  ASSERT_TRUE(bar.Attach(host.Frame()));
+  EXPECT_FALSE(bar.Attach(host.Frame()));
+  // The deleted page leaves the group; the others are tabs without pages yet.
+  ASSERT_EQ(bar.TabCount(), 2);
+  EXPECT_EQ(bar.TabPageName(0), "拆分页面");
+  EXPECT_EQ(bar.Strip()->tabText(1), QStringLiteral("多图"));
+  EXPECT_EQ(platform::ReadProfileValue(pages::GetWindowTabIniPath(), "我的分组", "已删除"), std::nullopt);
+  EXPECT_TRUE(bar.SyncPending());
+  EXPECT_FALSE(bar.ArmSync());
+
+  ASSERT_TRUE(bar.LoadGroup("我的分组", true));
+  ASSERT_EQ(pages::OpenPageFrames().size(), 1u);
+  childframe::CZQChildFrame* frame = pages::OpenPageFrames().front();
+  EXPECT_EQ(pages::CZQDoc::OfFrame(frame)->PageRecord().m_pageName, "拆分页面");
+  EXPECT_EQ(bar.TabFrame(0), frame);
+  EXPECT_EQ(bar.Strip()->currentIndex(), 0);
+
+  // A second page that is in no group gets a tab that goes with it; the group's tab stays.
+  childframe::CZQChildFrame* other = pages::OpenPageByCommand(28497, true, 0, nullptr);
+  ASSERT_NE(other, nullptr);
+  settings::CPageInfo otherRecord;
+  otherRecord.m_pageName = "新拆分框架";
+  pages::CZQDoc::OfFrame(other)->SetPageRecord(otherRecord, false);
+  bar.Synchronise();
+  ASSERT_EQ(bar.TabCount(), 3);
+  EXPECT_EQ(bar.Strip()->currentIndex(), 2);
+  delete other->parentWidget();
+  delete frame->parentWidget();
+  bar.Synchronise();
+  ASSERT_EQ(bar.TabCount(), 2);
+  EXPECT_EQ(bar.TabFrame(0), nullptr);
+  // Clicking the group's tab opens its page again.
+  Q_EMIT bar.Strip()->tabBarClicked(0);
+  ASSERT_EQ(pages::OpenPageFrames().size(), 1u);
+  EXPECT_EQ(bar.TabFrame(0), pages::OpenPageFrames().front());
+  EXPECT_EQ(pages::CurrentPageGroup(), "我的分组");
+}
+
+TEST_F(PageGroupTest, GroupWritesGoToTheCurrentGroup) {
+  EXPECT_TRUE(pages::AddPageNameToGroup("财务分析"));
+  EXPECT_EQ(platform::ReadProfileString(pages::GetWindowTabIniPath(), "我的分组", "财务分析", ""), "财务分析");
+  EXPECT_TRUE(pages::RemovePageFromGroup("财务分析"));
+  EXPECT_EQ(platform::ReadProfileValue(pages::GetWindowTabIniPath(), "我的分组", "财务分析"), std::nullopt);
+}
+
+}  // namespace

@@ -126,9 +126,10 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   void SetTickLengths(int l, int t, int r, int b);
   void SetAxisInfo(const AxisInfo& info, int index);
   const AxisInfo* GetAxisInfo(int index) const;
-  void SetStateBits(std::uint32_t bits) { m_stateWord |= bits; }
-  void ClearStateBits(std::uint32_t bits) { m_stateWord &= ~bits; }
-  std::uint32_t TestState(std::uint32_t bits) const { return m_stateWord & bits; }
+  // The state word is the base's, which drag groups and cuts set on all their panes.
+  void SetStateBits(std::uint32_t bits) { SetState(bits); }
+  void ClearStateBits(std::uint32_t bits) { ClearState(bits); }
+  std::uint32_t TestState(std::uint32_t bits) const { return State() & bits; }
   QRect PlotRect() const { return m_plot; }
   QRect RegionRect() const { return m_region; }
   const PainterMargins& GetRegion() const { return m_margins; }
@@ -236,7 +237,6 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   QRect m_plot;
   QRect m_region;
   QRect m_figureRect;
-  std::uint32_t m_stateWord = 0x00050010;
   double m_min = 0, m_max = 0, m_base = 0;
   int m_divisor = 1, m_decimals = 0;
   std::vector<double> m_references;

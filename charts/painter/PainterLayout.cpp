@@ -31,6 +31,7 @@ std::vector<OrderLine> GetOrderLines(const std::string& code) {
 
 CIndicatorPainter::CIndicatorPainter(CZQMinuteFigure* figure, std::unique_ptr<IPainterOwner> owner)
     : CIndicatorPainterBase(figure), m_owner(std::move(owner)) {
+  SetState(0x00050010);
   m_slots = kLayoutSlotItems;
   m_axes = {AxisInfo{66, 45, 70}, AxisInfo{20, 20, 30}, AxisInfo{50, 35, 60}, AxisInfo{23, 20, 30}};
   SetMargins(m_axes[0].size, m_axes[1].size, m_axes[2].size, m_axes[3].size);

@@ -332,6 +332,52 @@ def capture_tip_background():
     canvas.save(139)
 
 
+def chart_images():
+    """The chart image list: 16 x 16 pictures of the pane titles, buttons and star points."""
+    def save(index, canvas):
+        write_pixels(os.path.join(HERE, "chart%d.png" % index), canvas.width, canvas.height, canvas.pixels)
+
+    def arrow(colour):  # a title continues the one before it: a small right arrow
+        c = Canvas(16, 16)
+        c.line(3, 8, 11, 8, colour)
+        c.line(8, 5, 11, 8, colour)
+        c.line(8, 11, 11, 8, colour)
+        return c
+
+    for index, colour in ((12, SILVER), (21, BLUE), (22, RED), (24, GREEN), (6, WHITE)):
+        save(index, arrow(colour))
+    corner = Canvas(16, 16)  # the corner mark of a pane
+    corner.line(2, 2, 12, 2, SILVER)
+    corner.line(2, 2, 2, 12, SILVER)
+    save(25, corner)
+    maximise = Canvas(16, 16)  # 9: show the pane maximised, 70: back to its place
+    maximise.frame(3, 3, 10, 10, SILVER)
+    maximise.rect(3, 3, 10, 2, SILVER)
+    save(9, maximise)
+    restore = Canvas(16, 16)
+    restore.frame(5, 3, 8, 7, SILVER)
+    restore.frame(3, 6, 8, 7, SILVER)
+    save(70, restore)
+    for index, colour in ((66, RED), (67, GREY), (49, BLUE)):  # the pane's option buttons
+        button = Canvas(16, 16)
+        button.frame(3, 4, 10, 8, colour)
+        button.line(5, 8, 10, 8, colour)
+        save(index, button)
+    flag = Canvas(16, 16)  # 56: a mark above the plot
+    flag.line(4, 2, 4, 14, SILVER)
+    flag.rect(5, 2, 7, 5, RED)
+    save(56, flag)
+    for n, colour in enumerate((RED, GREEN, BLUE)):  # 91 .. 93 star points, 94 .. 96 marked
+        for marked in (0, 1):
+            star = Canvas(16, 16)
+            star.rect(6, 6, 4, 4, colour)
+            star.line(8, 3, 8, 12, colour)
+            star.line(3, 8, 12, 8, colour)
+            if marked:
+                star.frame(2, 2, 12, 12, WHITE)
+            save(91 + n + 3 * marked, star)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     for number, rows in ((28594, PIN_PUSHED), (28595, PIN_LYING), (140, CLOSE)):
@@ -344,6 +390,7 @@ def main():
     drag_cursors()
     glyph_strip()
     capture_tip_background()
+    chart_images()
 
 
 if __name__ == "__main__":

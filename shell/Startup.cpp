@@ -30,6 +30,7 @@
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/BarCache.h"
 #include "charts/draw/CChartDC.h"
+#include "charts/painter/CIndicatorPainter.h"
 #include "charts/trend/TrendCutMakers.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/ExRightsData.h"
@@ -279,6 +280,8 @@ void CTerminalStartup::CreateMainFrame() {
   childframe::SetConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
   InstallMarketRequestRoad();
   InstallPageViewRoad();
+  // Every chart figure draws through the indicator painter.
+  charts::InstallIndicatorPainter();
   charts::InstallTrendCutMakers();
   // The page kinds and the page commands of the menu.
   settings::SetSystemPageNameTest(&pages::IsSystemPageKindName);

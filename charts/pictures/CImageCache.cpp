@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/pictures/BitmapReader.h"
 #include "platform/FileBytes.h"
 
 namespace charts {
@@ -66,10 +67,8 @@ const QImage* CImageCache::Load(const std::string& path, settings::ColorRef tran
   bool valid = false;
   const auto bytes = PictureBytes(std::as_bytes(std::span(content)), valid);
   if (!valid || bytes.empty()) return nullptr;
-  QImage picture;
-  if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "BMP")) {
-    return nullptr;
-  }
+  const QImage picture = DecodeBitmap(bytes).image;
+  if (picture.isNull()) return nullptr;
   auto entry = std::make_unique<QImage>(WithTransparency(picture, transparent));
   const QImage* kept = entry.get();
   pictures.emplace(path, std::move(entry));
@@ -77,14 +76,7 @@ const QImage* CImageCache::Load(const std::string& path, settings::ColorRef tran
 }
 
 QImage CImageCache::LoadBitmapFile(const std::string& path) {
-  std::string content;
-  if (platform::ReadWholeFile(path, content, kImageCacheMaxFileBytes) != platform::FileReadResult::kOk) return {};
-  if (content.size() < 14 || content[0] != 'B' || content[1] != 'M') return {};
-  QImage picture;
-  if (!picture.loadFromData(reinterpret_cast<const uchar*>(content.data()), static_cast<int>(content.size()), "BMP")) {
-    return {};
-  }
-  return picture;
+  return ReadBitmapFile(path);
 }
 
 int CImageCache::DrawTransparent(const std::string& path, CChartDC& dc, int x, int y, settings::ColorRef transparent,

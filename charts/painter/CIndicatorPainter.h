@@ -1,0 +1,268 @@
+#pragma once
+// The indicator painter that every figure draws through: it lays the pane out (plot rectangle
+// inside the scale bands), maps values to pixels on linear, logarithmic, golden-section and
+// quarter scales, draws the frame, scales, grid and zero line, the title line with a formula's
+// lines and values, point symbols and the six price-bar shapes, and tests hits on drawn items.
+// It draws with the view's back-buffer painter between BeginDraw and EndDraw and sees its
+// figure only through IPainterOwner. User-interface thread only.
+
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
+#include <QtGui/QFont>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "charts/figures/IndicatorPainterBase.h"
+#include "charts/model/ChartTipInfo.h"
+#include "charts/painter/PainterOwner.h"
+#include "settings/CColorItem.h"
+
+class QPainter;
+
+namespace charts {
+
+inline constexpr double kPainterInvalid = 2147483647.0;
+
+// One band record: size in pixels, the label line height, a third integer.
+struct AxisInfo {
+  std::int32_t size = 0;
+  std::int32_t second = 0;
+  std::int32_t third = 0;
+};
+
+struct PainterMargins {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// One item of a title line written by DrawTitle.
+struct TitleItem {
+  std::string text;
+  double value = 0.0;  // 0: no value
+  settings::ColorRef colour = 0;
+  std::int32_t decimals = 0;
+  std::uint16_t flags = 0;  // 0x1 arrow before the value, 0x2 highlighted background
+};
+
+// The title record of a pane.
+struct PaneTitle {
+  std::string name;
+  std::string second;
+  std::string parameters;
+  std::uint16_t flags = 0;
+  settings::ColorRef colour = 0;
+};
+
+// One output line of a formula as the title line reads it.
+struct TitleLine {
+  std::string name;
+  std::span<const double> values;
+  std::uint32_t style = 0;
+  settings::ColorRef colour = 0;
+  int penStyle = 0;
+  int penWidth = 1;
+  int decimals = -1;  // the DEC attribute; -1 when the line has none
+};
+
+// One icon point of the star field.
+struct IconPoint {
+  double x = 0;
+  double y = 0;
+  std::uint8_t kind = 0;
+  std::uint16_t flags = 0;
+};
+
+// One price bar: its centre, the y of high and low, the body and whether it closed up.
+struct PriceBar {
+  int x = 0;
+  int high = 0;
+  int low = 0;
+  QRect body;  // left, top (higher of open and close), right, bottom
+  bool up = true;
+  double volume = 0;
+};
+
+// The pens and brushes of the price bars and the running state of the tower and close lines.
+struct BarStyle {
+  QColor upPen, downPen;
+  QColor upBrush, downBrush;
+  bool shaded = false;
+  int towerDirection = -1;
+  int towerTop = 0, towerBottom = 0;
+  QPoint lastClose{-1, -1};
+  double maxVolume = 0;
+  int chartKind = 28724;
+};
+
+// The main-chart kinds and their bar shapes.
+enum class BarShape { kCandle = 28724, kCloseLine = 28725, kOhlc = 28726, kTower = 28727, kEqualVolume = 28728, kPointFigure = 28731 };
+
+class CIndicatorPainter : public CIndicatorPainterBase {
+ public:
+  // The slots of the seven colours.
+  enum ColourSlot { kBackground, kVerticalGrid, kHorizontalGrid, kFrame, kTicks, kScaleText, kTitle, kSlotCount };
+
+  CIndicatorPainter(CZQMinuteFigure* figure, std::unique_ptr<IPainterOwner> owner);
+  ~CIndicatorPainter() override;
+
+  // --- The figures' base ---
+  QRect DrawingRect() const override;
+  void Prepare(CChartDC& dc) override;
+  int Paint(CChartDC& dc) override;
+  void ClearHighlight() override;
+
+  // --- Layout ---
+  void SetRect(const QRect& rect);
+  void SetRegionFractions(double l, double t, double r, double b);
+  void SetMargins(int l, int t, int r, int b);
+  const PainterMargins& CalcMargins(std::int32_t& lineHeight, std::uint16_t flags, QPainter* measure);
+  void MeasureScales(QPainter* measure);
+  void InitScales(QPainter* measure);
+  void SetXDivisions(int n);
+  void SetYDivisions(int n);
+  void SetTickLengths(int l, int t, int r, int b);
+  void SetAxisInfo(const AxisInfo& info, int index);
+  const AxisInfo* GetAxisInfo(int index) const;
+  // The state word is the base's, which drag groups and cuts set on all their panes.
+  void SetStateBits(std::uint32_t bits) { SetState(bits); }
+  void ClearStateBits(std::uint32_t bits) { ClearState(bits); }
+  std::uint32_t TestState(std::uint32_t bits) const { return State() & bits; }
+  QRect PlotRect() const { return m_plot; }
+  QRect RegionRect() const { return m_region; }
+  const PainterMargins& GetRegion() const { return m_margins; }
+  QRect GetTitleRect() const;
+  QRect GetEdgeRect(std::uint32_t which) const;
+  IPainterOwner* Owner() const { return m_owner.get(); }
+
+  // --- Scales and mappings ---
+  void SetScale(double min, double max, double base, int divisor, int decimals);
+  void SetXRange(double start, double end, double offset, int step, int decimals);
+  void SetWorldRange(double x0, double y0, double x1, double y1);
+  void SetScaleKind(int kind) { m_scaleKind = kind; }
+  bool IsScaleKind(int kind) const { return m_scaleKind == kind; }
+  void SetLegendSwitch(bool on) { m_legend = on; }
+  double Min() const { return m_min; }
+  double Max() const { return m_max; }
+  double ValueToY(double value) const;
+  QPoint MapPoint(double x, double y);
+  int YToValueText(ChartTipInfo* tip, QPoint point);
+  int AddReferenceValue(double v);
+  void ClearReferenceValues() { m_references.clear(); }
+  static bool IsValid(double value);
+  static float PowInt(float x, int n);
+  static std::string FormatValue(int decimals, double value);
+  static std::string GetUnitCaption(int divisor);
+  // The power of ten the labels of a scale are divided by (0 for none) and the scaled range.
+  int AutomaticUnit(int referenceWidth, double& lo, double& hi) const;
+
+  // --- Drawing: frame, scales and grid ---
+  bool BeginDraw(CChartDC& dc);
+  void EndDraw();
+  void SetTextAlign(int h, int v) { m_alignH = h; m_alignV = v; }
+  void DrawTextAt(int x, int y, const std::string& text, int flags = 0);
+  void DrawLineStyled(int x1, int y1, int x2, int y2, int step, const settings::CColorItem* item);
+  void DrawDottedLine(int x1, int y1, int x2, int y2, int step, settings::ColorRef colour);
+  void DrawCurves();
+  void DrawBorders();
+  void DrawAxes();
+  void DrawRightAxis();
+  virtual void DrawHorzAxis();
+  virtual void DrawValueAxis();
+  virtual void DrawPercentAxis();
+  virtual void DrawCentredValueAxis();
+  virtual void DrawCentredPercentAxis();
+  virtual void DrawGrid();
+  void DrawPriceTag(double value, settings::ColorRef text, settings::ColorRef fill, settings::ColorRef line,
+                    const std::string& label, int step);
+  void DrawLegendItem(settings::ColorRef colour, int row, const std::string& text);
+  void DrawIconPoints(std::span<const IconPoint> points);
+
+  // --- Title line ---
+  int DrawIndicator(const PaneTitle& title, std::span<const TitleLine> lines, int cursorBar, int decimals,
+                    int arrowOption, int cornerOption, int iconOptions, int startOffset);
+  int DrawTitle(std::span<const TitleItem> items);
+  int DrawTitleItems(std::span<const TitleItem> items);
+  QRect GetButtonArea(int kind) const;
+  void DrawPaneButtons(std::uint32_t buttons);
+  int HitTestPaneButtons(int x, int y, std::uint32_t buttons) const;
+  int TitleEnd() const { return m_titleEnd; }
+  // The label of an output line: its name and ":", with a parameter name that ends it replaced by
+  // the parameter's value (MAN with N = 5: "MA5:").
+  static std::string LineLabel(const std::string& name, std::span<const TitleParameter> parameters);
+
+  // --- Symbols and bars ---
+  void DrawSymbol(int x, int y, int kind, int size, const std::string& text = {});
+  void Draw3DBar(int left, int top, int right, int bottom, settings::ColorRef colour, int style);
+  void DrawBar(BarStyle& style, const PriceBar& bar);
+  void DrawExtremeTags(BarStyle& style, int x, int highY, int lowY, const double* low, const double* high);
+  int DrawBitmapFile(int x, int y, const std::string& path, int mode);
+
+  // --- Hits and highlight ---
+  virtual int HitTest(std::uint32_t style, QPoint point, const QRect& rect, int index);
+  void SetHighlight(const QRect& rect, int mode);
+  QRect GetHighlightRect() const { return m_highlightRect; }
+  QRect GetHighlightEdge() const;
+
+ protected:
+  QPainter* P() const { return m_painter; }
+  // Right and bottom edges as exclusive coordinates (left + width, top + height).
+  int PlotRight() const { return m_plot.left() + m_plot.width(); }
+  int PlotBottom() const { return m_plot.top() + m_plot.height(); }
+  int RegionRight() const { return m_region.left() + m_region.width(); }
+  int RegionBottom() const { return m_region.top() + m_region.height(); }
+  void Line(int x1, int y1, int x2, int y2);
+  QFont GetFont(int kind) const;
+  settings::ColorRef SlotColour(ColourSlot slot) const;
+  // A pen from a configured colour item (by id).
+  void SelectItemPen(int itemId);
+  void SetTextColour(settings::ColorRef colour);
+  int TextWidth(const std::string& text) const;
+  int TextHeight() const;
+  int SubdivisionY(int i) const;
+  bool Labelled() const { return m_owner != nullptr && (m_owner->KindFlags() & 0x0001) == 0; }
+  void DrawTower(BarStyle& style, const PriceBar& bar);
+  // The caption of the unit power, framed, in the inverse of the background colour.
+  void DrawUnitCaption(int x, int y, int power);
+  // The items of a title line; `items` is the DrawTitleItems form (highlight over the text only,
+  // the line ending before a value without room).
+  int DrawTitleLine(std::span<const TitleItem> items, bool itemsForm);
+  void DrawIcon(int index, int x, int y);
+  std::string ValueLabel(double value, int power, bool percent, settings::ColorRef& colour) const;
+
+ private:
+  std::unique_ptr<IPainterOwner> m_owner;
+  QRect m_plot;
+  QRect m_region;
+  QRect m_figureRect;
+  double m_min = 0, m_max = 0, m_base = 0;
+  int m_divisor = 1, m_decimals = 0;
+  std::vector<double> m_references;
+  double m_xStart = 0, m_xEnd = 0, m_xOffset = 0;
+  int m_xStep = 1, m_xDecimals = 0;
+  std::array<int, kSlotCount> m_slots{};
+  double m_unitX = 0, m_unitY = 0;
+  double m_x0 = 0, m_y0 = 0, m_x1 = 0, m_y1 = 0;
+  double m_fracL = 0, m_fracT = 0, m_fracR = 1, m_fracB = 1;
+  int m_shortest = 0;
+  int m_alignH = 0, m_alignV = 0;
+  bool m_legend = false;
+  int m_scaleKind = 0;
+  PainterMargins m_margins;
+  std::array<AxisInfo, 4> m_axes{};
+  QPoint m_lastMapped;
+  QRect m_highlightRect;
+  int m_subH = 50, m_subV = 50, m_gridV = 10, m_gridH = 10;
+  std::array<int, 4> m_ticks{3, 3, 3, 4};
+  int m_intervalH = 5, m_intervalV = 5;
+  int m_titleEnd = 0;
+  CChartDC* m_dc = nullptr;
+  QPainter* m_painter = nullptr;
+};
+
+// Installs the maker that gives every figure this painter.
+void InstallIndicatorPainter();
+
+}  // namespace charts

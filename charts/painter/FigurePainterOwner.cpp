@@ -1,0 +1,38 @@
+#include "charts/figures/CZQMinuteFigure.h"
+#include "charts/painter/CIndicatorPainter.h"
+#include "charts/painter/FormulaTitle.h"
+
+namespace charts {
+namespace {
+
+// The painter's view of the figure that owns it.
+class FigurePainterOwner : public IPainterOwner {
+ public:
+  explicit FigurePainterOwner(CZQMinuteFigure* figure) : m_ownerFigure(figure) {}
+  std::uint16_t KindFlags() const override { return m_ownerFigure->OptionBits(); }
+  std::uint32_t ObjectId() const override { return m_ownerFigure->GetId(); }
+  std::uint32_t StyleBits() const override { return m_ownerFigure->GetStyle(); }
+  std::uint32_t ParentStyleBits() const override {
+    return m_ownerFigure->GetParent() != nullptr ? m_ownerFigure->GetParent()->GetStyle() : 0;
+  }
+  bool IsInFirstGroup() const override { return true; }
+  bool IsViewActive() const override { return m_ownerFigure->IsActive(); }
+  std::vector<TitleParameter> FormulaParameters(const std::string& name, std::uint8_t kind) const override {
+    return FormulaTitleParameters(name, kind);
+  }
+
+ private:
+  CZQMinuteFigure* m_ownerFigure;
+};
+
+}  // namespace
+
+void InstallIndicatorPainter() {
+  InstallPainterMaker([](CZQMinuteFigure* figure) -> std::unique_ptr<CIndicatorPainterBase> {
+    std::unique_ptr<IPainterOwner> owner;
+    if (figure != nullptr) owner = std::make_unique<FigurePainterOwner>(figure);
+    return std::make_unique<CIndicatorPainter>(figure, std::move(owner));
+  });
+}
+
+}  // namespace charts

@@ -1,0 +1,74 @@
+#pragma once
+// What the indicator painter asks of the figure that owns it, as one small interface: the
+// figure's kind and style bits, its place in its cut (the drag group, the title of the pane
+// before it, the view's focus), its data (mode bits, bar count, last close, instrument) and the
+// parameters of its formula. Every answer has the plain figure's default; tests fake it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "settings/CColorItem.h"
+
+namespace charts {
+
+// One parameter of an indicator formula as the title line reads it.
+struct TitleParameter {
+  std::string name;
+  double value = 0.0;
+  std::uint32_t style = 0;
+};
+
+class IPainterOwner {
+ public:
+  virtual ~IPainterOwner() = default;
+  // Kind flag 0x0001: a pane that does not label its own values.
+  virtual std::uint16_t KindFlags() const { return 0; }
+  virtual std::uint32_t ObjectId() const { return 0; }
+  virtual std::uint32_t StyleBits() const { return 0; }
+  // Width kept free at the right end of the title band.
+  virtual int ReservedTitleWidth() const { return 0; }
+  virtual std::uint32_t ParentStyleBits() const { return 0; }
+  // The text of a horizontal label by the cut's axis formatter; false when there is none.
+  virtual bool FormatAxisText(int position, int style, std::string& out) const { return false; }
+  virtual bool IsViewActive() const { return false; }
+  // Whether the owner is in the first drag group of its cut.
+  virtual bool IsInFirstGroup() const { return false; }
+  // Where the title of the previous visible figure of the owner's group ended; -1 for none.
+  virtual int PreviousTitleEnd() const { return -1; }
+  // The mode bits of the owner's data object and its bar count.
+  virtual std::uint32_t DataModeBits() const { return 0; }
+  virtual int DataCount() const { return 0; }
+  // Records the bit of a hit in the data object.
+  virtual void RecordHit(std::uint32_t bit) {}
+  virtual std::string InstrumentCode() const { return {}; }
+  // The last bar's close; false without bars.
+  virtual bool LastClose(double& out) const { return false; }
+  // Clears the highlight of every other pane of the cut.
+  virtual void ClearOtherHighlights() {}
+  // The parameters of the formula of the name and kind, in their order; empty when none.
+  virtual std::vector<TitleParameter> FormulaParameters(const std::string& name, std::uint8_t kind) const {
+    return {};
+  }
+};
+
+// One order line of the trading tools on the price scale: an order the trading client has
+// confirmed, with its order, upper and lower prices.
+struct OrderLine {
+  std::string code;
+  std::string name;
+  float price = 0;
+  float upper = 0;
+  float lower = 0;
+  std::string label;
+  settings::ColorRef textColour = 0;
+  settings::ColorRef fillColour = 0;
+};
+
+// The confirmed order lines of an instrument; empty until the trading tools install it.
+using OrderLinesHook = std::function<std::vector<OrderLine>(const std::string& code)>;
+void InstallOrderLines(OrderLinesHook hook);
+std::vector<OrderLine> GetOrderLines(const std::string& code);
+
+}  // namespace charts

@@ -69,8 +69,9 @@ class CMainMessageWindow : public platform::Window {
       return child ? child->DispatchMessage(message, wParam, lParam) : 0;
     }
     if (message == shell::DownloadOtherMessage()) return 0;
-    if (message == platform::kMsgCommand &&
-        (wParam == kCommandConnectMainSite || wParam == kCommandDisconnectAll)) {
+    // The menu commands are the page's to route: its frame sends them on to the view, the dialogs
+    // and the page commands.
+    if (message == platform::kMsgCommand) {
       shell::CChildFrameBase* child = shell::GetActiveChildFrame(m_frame);
       return child ? child->DispatchMessage(message, wParam, lParam) : 0;
     }

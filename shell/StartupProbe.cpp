@@ -211,9 +211,9 @@ void CStartupProbe::Run(const QString& command) {
     const bool opened = manager != nullptr && manager->OpenDocumentFile(words[1].toStdString()) != nullptr;
     Print(opened ? "openpage 1" : "openpage 0 " + (manager != nullptr ? manager->LastError() : std::string("-")));
   } else if (verb == QStringLiteral("command") && words.size() == 2) {
-    // A menu command, chosen as from the menu: it goes to the active page frame.
+    // A menu command, chosen as from the menu: the main frame hands it to the active page frame.
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
-    if (frame != nullptr) platform::SendMessage(frame->Handle(), platform::kMsgCommand, words[1].toUInt(), 0);
+    platform::SendMessage(m_frame.MessageHandle(), platform::kMsgCommand, words[1].toUInt(), 0);
     Print("command " + words[1].toStdString() + (frame != nullptr ? " done" : " -"));
   } else if (verb == QStringLiteral("state") && words.size() == 2) {
     shell::CommandUi ui;

@@ -42,9 +42,9 @@ bool LoadBitmapFile(CachedBitmap& bitmap, const std::string& path) {
   return true;
 }
 
-bool ChartPicture::Load(const std::string& specification, const std::string& folder) {
+bool ChartPicture::Load(const std::string& pictureText, const std::string& folder) {
   std::vector<std::string> fields;
-  foundation::SplitString(specification, ",", fields);
+  foundation::SplitString(pictureText, ",", fields);
   if (fields.size() < 3) return false;
   first = PictureNumber(fields[1]);
   second = PictureNumber(fields[2]);

@@ -1,6 +1,6 @@
 #pragma once
 // The picture record of chart objects (picture buttons and badges), filled from a picture
-// specification "file,first,second[,text1[,text2[,text3]]]", and the one process-wide cache of
+// text "file,first,second[,text1[,text2[,text3]]]", and the one process-wide cache of
 // their bitmaps by file name. A name asked for keeps its entry even when no file could be read,
 // and the next request reads the file again, so a picture added later shows then.
 // User-interface thread only.
@@ -35,10 +35,10 @@ struct ChartPicture {
   std::string text2;
   std::string text3;
 
-  // Fills the record from the specification and loads its bitmaps from the picture folder (the
+  // Fills the record from the picture text and loads its bitmaps from the picture folder (the
   // program's when empty). False with fewer than three fields (the record unchanged) or when the
   // picture of the plain file name has no bitmap.
-  bool Load(const std::string& specification, const std::string& folder = {});
+  bool Load(const std::string& pictureText, const std::string& folder = {});
 };
 
 }  // namespace charts

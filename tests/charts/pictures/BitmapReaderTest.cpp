@@ -169,10 +169,10 @@ class ChartPictureTest : public ::testing::Test {
   }
 };
 
-TEST_F(ChartPictureTest, SpecificationsFillTheRecord) {
+TEST_F(ChartPictureTest, PictureTextsFillTheRecord) {
   Write("JinBi.bmp", MakeBmp({24, 40, 0, 0, false}));
   struct Case {
-    const char* spec;
+    const char* text;
     bool result;
     int first, second;
     const char* text1;
@@ -186,11 +186,11 @@ TEST_F(ChartPictureTest, SpecificationsFillTheRecord) {
   };
   for (const Case& c : cases) {
     charts::ChartPicture picture;
-    EXPECT_EQ(picture.Load(c.spec), c.result) << c.spec;
-    EXPECT_EQ(picture.first, c.first) << c.spec;
-    EXPECT_EQ(picture.second, c.second) << c.spec;
-    EXPECT_EQ(picture.text1, c.text1) << c.spec;
-    EXPECT_EQ(picture.text3, c.text3) << c.spec;
+    EXPECT_EQ(picture.Load(c.text), c.result) << c.text;
+    EXPECT_EQ(picture.first, c.first) << c.text;
+    EXPECT_EQ(picture.second, c.second) << c.text;
+    EXPECT_EQ(picture.text1, c.text1) << c.text;
+    EXPECT_EQ(picture.text3, c.text3) << c.text;
   }
   charts::ChartPicture a, b;
   ASSERT_TRUE(a.Load("JinBi.bmp,0,9"));
@@ -200,8 +200,8 @@ TEST_F(ChartPictureTest, SpecificationsFillTheRecord) {
   // Fewer than three fields leave the record as it was.
   charts::ChartPicture untouched;
   untouched.first = 5;
-  for (const char* spec : {"gggl.bmp", "gggl.bmp,0"}) {
-    EXPECT_FALSE(untouched.Load(spec)) << spec;
+  for (const char* text : {"gggl.bmp", "gggl.bmp,0"}) {
+    EXPECT_FALSE(untouched.Load(text)) << text;
     EXPECT_EQ(untouched.first, 5);
     EXPECT_EQ(untouched.picture, nullptr);
   }

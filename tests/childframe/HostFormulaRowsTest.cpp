@@ -90,22 +90,9 @@ std::vector<marketdata::DayRecord> DayBarsOf(const foundation::StockCode& code) 
 class HostFormulaRows : public ::testing::Test {
  protected:
   void SetUp() override {
-    sampledata::SampleOptions options;
-    options.years = 2;
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
-    marketdata::DestroyAllTables();
-    marketdata::LoadStockFiles("");
-    marketdata::OpenAllMarketStores();
-    marketdata::LoadCurrentFinance("");
-    static formula::BuiltinRegistry* registry = [] {
-      formula::RegisterRuntimeBodies();
-      formula::RegisterLibraryBodies();
-      auto* filled = new formula::BuiltinRegistry();
-      filled->Fill();
-      return filled;
-    }();
-    formula::SetPublishedMaps({&m_formulas, nullptr, registry});
+    storeformula::OpenSampleStore();
+    if (HasFatalFailure()) return;
+    formula::SetPublishedMaps({&m_formulas, nullptr, storeformula::FilledRegistry()});
     formula::InstallSectorCodeReader(&settings::ReadSectorMemberCodes);
     // The running program's host: the main window relays to the active page frame.
     m_main = std::make_unique<CMainFrame>();
@@ -119,9 +106,7 @@ class HostFormulaRows : public ::testing::Test {
     m_main.reset();
     formula::InstallSectorCodeReader({});
     formula::SetPublishedMaps({});
-    marketdata::ReleaseMarketStores();
-    marketdata::DestroyAllTables();
-    marketdata::ReleaseCurrentFinance(true);
+    storeformula::CloseSampleStore();
   }
 
   void PrepareInstrument(const foundation::CStockRecord& stock) {

@@ -36,30 +36,15 @@ namespace {
 class SampleStoreFormulas : public ::testing::Test {
  protected:
   void SetUp() override {
-    sampledata::SampleOptions options;
-    options.years = 2;
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
-    marketdata::DestroyAllTables();
-    marketdata::LoadStockFiles("");
-    marketdata::OpenAllMarketStores();
-    marketdata::LoadCurrentFinance("");
-    static formula::BuiltinRegistry* registry = [] {
-      formula::RegisterRuntimeBodies();
-      formula::RegisterLibraryBodies();
-      auto* filled = new formula::BuiltinRegistry();
-      filled->Fill();
-      return filled;
-    }();
-    formula::SetPublishedMaps({&m_formulas, nullptr, registry});
+    storeformula::OpenSampleStore();
+    if (HasFatalFailure()) return;
+    formula::SetPublishedMaps({&m_formulas, nullptr, storeformula::FilledRegistry()});
     formula::InstallSectorCodeReader(&settings::ReadSectorMemberCodes);
   }
   void TearDown() override {
     formula::InstallSectorCodeReader({});
     formula::SetPublishedMaps({});
-    marketdata::ReleaseMarketStores();
-    marketdata::DestroyAllTables();
-    marketdata::ReleaseCurrentFinance(true);
+    storeformula::CloseSampleStore();
   }
 
   // Prepares the source with the day bars of the store's instrument.

@@ -1,6 +1,7 @@
 #pragma once
-// A formula data source prepared with an instrument's day bars from the store, and the values of
-// line X of a formula text compiled and calculated over it.
+// The store of a two-year sample program folder with every built-in registered, a formula data
+// source prepared with an instrument's day bars from that store, and the values of line X of a
+// formula text compiled and calculated over it.
 
 #include <cstdint>
 #include <string>
@@ -8,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "formula/builtins/LibraryBodies.h"
+#include "formula/builtins/RuntimeBodies.h"
+#include "formula/compiler/BuiltinRegistry.h"
 #include "formula/compiler/CExpValue.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
@@ -17,9 +21,44 @@
 #include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
 #include "marketdata/DayRecord.h"
+#include "marketdata/FinanceData.h"
+#include "marketdata/MarketStores.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/StockFiles.h"
 #include "marketdata/TradingSessions.h"
+#include "tools/sampledata/SampleData.h"
 
 namespace storeformula {
+
+// Writes a two-year sample program folder into the current folder and opens its store.
+inline void OpenSampleStore() {
+  sampledata::SampleOptions options;
+  options.years = 2;
+  std::string error;
+  ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
+  marketdata::DestroyAllTables();
+  marketdata::LoadStockFiles("");
+  marketdata::OpenAllMarketStores();
+  marketdata::LoadCurrentFinance("");
+}
+
+inline void CloseSampleStore() {
+  marketdata::ReleaseMarketStores();
+  marketdata::DestroyAllTables();
+  marketdata::ReleaseCurrentFinance(true);
+}
+
+// The registry of every built-in, filled once for the process.
+inline formula::BuiltinRegistry* FilledRegistry() {
+  static formula::BuiltinRegistry* registry = [] {
+    formula::RegisterRuntimeBodies();
+    formula::RegisterLibraryBodies();
+    auto* filled = new formula::BuiltinRegistry();
+    filled->Fill();
+    return filled;
+  }();
+  return registry;
+}
 
 // Makes the instrument the source's current one, in day bars.
 inline void PrepareDayBars(formula::CZQDataSource& source, const foundation::CStockRecord& stock,

@@ -74,6 +74,8 @@ class EvaluatedArg {
     if (!IsSeries()) return m_scalar;
     return i >= 0 && i < m_record.count ? m_record.values[i].GetValue() : InvalidValue;
   }
+  // Hands the series to keeper, which holds it from now on (a loop that runs after the body).
+  void HandSeriesTo(SeriesBuffer& keeper) { keeper.TakeValuesOf(m_record); }
 
  private:
   SeriesBuffer m_record;

@@ -97,6 +97,8 @@ class BuiltinCall {
   void Evaluate(std::int32_t count);
   std::size_t Evaluated() const { return m_args.size(); }
   const EvaluatedArg& Arg(std::size_t a) const { return *m_args[a]; }
+  // Argument a's series, handed to keeper (Arg(a) holds no series after).
+  void HandSeriesTo(std::size_t a, SeriesBuffer& keeper) { m_args[a]->HandSeriesTo(keeper); }
   // Argument a at bar i: its series' value (missing past its end) or its scalar.
   double At(std::size_t a, std::int64_t i) const { return m_args[a]->At(i); }
   // The index of the first bar at which argument a holds a value (Bars() when none does).

@@ -48,6 +48,7 @@ void CExpValue::ReleaseCompiled() {
   if (CExpression* formula = GetFormula()) formula->ResetCompiled();
   m_range = BarRange{};
   m_stored.clear();
+  m_storedCount = 0;
 }
 
 std::string CExpValue::GetName() const {
@@ -78,12 +79,15 @@ void CExpValue::AddAttribute(std::unique_ptr<CValue> value) {
 void CExpValue::SetStoredValues(const FormulaValue* values, std::int32_t count) {
   if (values == nullptr || count <= 0) {
     m_stored.clear();
+    m_storedCount = 0;
     return;
   }
   // The storage stays from one calculation to the next; only the numbers are copied (the stored
   // series is lent to later statements, so it cannot be a view of a line its caller may free).
-  m_stored.resize(static_cast<std::size_t>(count));
-  for (std::int32_t i = 0; i < count; ++i) m_stored[static_cast<std::size_t>(i)].SetValue(values[i].GetValue());
+  if (m_stored.size() < static_cast<std::size_t>(count)) m_stored.resize(static_cast<std::size_t>(count));
+  m_storedCount = count;
+  FormulaValue* stored = m_stored.data();
+  for (std::int32_t i = 0; i < count; ++i) stored[i].SetValue(values[i].GetValue());
 }
 
 CExpValue* AsExpValue(FormulaObject* object) {

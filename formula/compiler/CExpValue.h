@@ -54,8 +54,8 @@ class CExpValue : public CValue {
   std::int32_t GetAttributeCount() const { return m_attributes ? m_attributes->GetCount() : 0; }
 
   // The line's values as last calculated (a copy, owned by the node).
-  FormulaValue* GetStoredValues() { return m_stored.empty() ? nullptr : m_stored.data(); }
-  std::int32_t GetStoredCount() const { return static_cast<std::int32_t>(m_stored.size()); }
+  FormulaValue* GetStoredValues() { return m_storedCount == 0 ? nullptr : m_stored.data(); }
+  std::int32_t GetStoredCount() const { return m_storedCount; }
   void SetStoredValues(const FormulaValue* values, std::int32_t count);
   // The last calculation range and the thread that asked for it.
   const BarRange& GetRange() const { return m_range; }
@@ -63,7 +63,10 @@ class CExpValue : public CValue {
 
  private:
   std::unique_ptr<CFormulaNameMap> m_attributes;
+  // The storage only grows while the node lives: calculations over instruments with more and
+  // fewer bars reuse it without making or destroying values.
   std::vector<FormulaValue> m_stored;
+  std::int32_t m_storedCount = 0;
   BarRange m_range;
   std::thread::id m_thread;
 };

@@ -41,13 +41,59 @@ double VolumeOfWord(std::uint32_t word, double volumeUnit) {
   return static_cast<double>(word / unit);
 }
 
-// The values of one field over bars start ... count - 1; a missing word leaves its value as it is.
-template <class Convert>
-void PrepareColumn(const marketdata::DayRecord* bars, std::int32_t start, std::int32_t count, std::uint16_t fieldId,
-                   FormulaValue* values, Convert convert) {
+// The units of an every-field preparation.
+struct FieldUnits {
+  double price = 1.0;
+  double amount = 1.0;
+  double volume = 1.0;
+  double netValue = 1.0;
+};
+
+// The values of one field over bars start ... count - 1 of an every-field preparation; a missing
+// word gives InvalidValue.
+template <std::uint16_t kField, class Convert>
+void PrepareColumn(const marketdata::DayRecord* bars, std::int32_t start, std::int32_t count, FormulaValue* values,
+                   Convert convert) {
   for (std::int32_t i = start; i < count; ++i) {
-    const std::uint32_t word = WordOf(bars[i], fieldId);
-    if (word != kMissingWord) values[i].SetValue(convert(word));
+    const std::uint32_t word = WordOf(bars[i], kField);
+    values[i].SetValue(word != kMissingWord ? convert(word) : InvalidValue);
+  }
+}
+
+template <std::uint16_t kField>
+void PreparePriceColumn(const marketdata::DayRecord* bars, std::int32_t start, std::int32_t count,
+                        FormulaValue* values, double unit) {
+  PrepareColumn<kField>(bars, start, count, values,
+                        [unit](std::uint32_t word) { return static_cast<std::int32_t>(word) / unit; });
+}
+
+// One field of an every-field preparation over bars start ... count - 1.
+void PrepareField(const marketdata::DayRecord* bars, std::int32_t start, std::int32_t count, std::uint16_t fieldId,
+                  const FieldUnits& units, FormulaValue* values) {
+  switch (fieldId) {
+    case kFieldOpen: return PreparePriceColumn<kFieldOpen>(bars, start, count, values, units.price);
+    case kFieldHigh: return PreparePriceColumn<kFieldHigh>(bars, start, count, values, units.price);
+    case kFieldLow: return PreparePriceColumn<kFieldLow>(bars, start, count, values, units.price);
+    case kFieldClose: return PreparePriceColumn<kFieldClose>(bars, start, count, values, units.price);
+    case kFieldAmount: return PreparePriceColumn<kFieldAmount>(bars, start, count, values, units.amount);
+    case kFieldVolume: {
+      const double unit = units.volume;
+      return PrepareColumn<kFieldVolume>(bars, start, count, values,
+                                         [unit](std::uint32_t word) { return VolumeOfWord(word, unit); });
+    }
+    case kFieldDate:
+      return PrepareColumn<kFieldDate>(bars, start, count, values,
+                                       [](std::uint32_t word) { return static_cast<double>(word); });
+    case kFieldNetValue: {
+      const double unit = units.netValue;
+      for (std::int32_t i = start; i < count; ++i) {
+        const std::uint32_t word = bars[i].reference;
+        const auto signedWord = static_cast<std::int32_t>(word);
+        values[i].SetValue(word != kMissingWord && signedWord > 0 ? signedWord / unit : InvalidValue);
+      }
+      return;
+    }
+    default: return;
   }
 }
 
@@ -95,13 +141,39 @@ CZQDataSource::~CZQDataSource() { ClearSeries(); }
 void CZQDataSource::ClearSeries() {
   m_series.clear();
   m_retired.clear();
+  m_pending.mask = 0;
   InvalidateBarTimes();
 }
 
 FormulaValue* CZQDataSource::GetSeries(std::uint16_t fieldId) {
   const auto found = m_series.find(fieldId);
   if (found == m_series.end() || found->second == nullptr) return nullptr;
+  if (fieldId <= kFieldNetValue && (m_pending.mask & (1u << fieldId)) != 0) ConvertPendingField(fieldId);
   return found->second->GetValues();
+}
+
+bool CZQDataSource::IsOwnSeries(const FormulaValue* values) const {
+  if (values == nullptr) return false;
+  for (const auto& [id, array] : m_series) {
+    if (array != nullptr && array->GetValues() == values) return true;
+  }
+  return false;
+}
+
+void CZQDataSource::ConvertPendingField(std::uint16_t fieldId) {
+  m_pending.mask &= ~(1u << fieldId);
+  const auto found = m_series.find(fieldId);
+  if (found == m_series.end() || found->second == nullptr) return;
+  const std::int32_t count = std::min({m_pending.count, found->second->GetCount(),
+                                       static_cast<std::int32_t>(m_barCopy.size())});
+  const FieldUnits units{m_pending.priceUnit, m_pending.amountUnit, m_pending.volumeUnit, m_pending.netValueUnit};
+  PrepareField(m_barCopy.data(), 0, count, fieldId, units, found->second->GetValues());
+}
+
+void CZQDataSource::ConvertPendingFields() {
+  for (std::uint16_t id = kFieldOpen; id <= kFieldNetValue && m_pending.mask != 0; ++id) {
+    if ((m_pending.mask & (1u << id)) != 0) ConvertPendingField(id);
+  }
 }
 
 void CZQDataSource::RetireSeries(std::uint16_t fieldId) {
@@ -110,7 +182,7 @@ void CZQDataSource::RetireSeries(std::uint16_t fieldId) {
   m_retired.push_back(std::move(found->second));
 }
 
-FormulaValue* CZQDataSource::SizeSeries(std::uint16_t fieldId, std::int32_t count, bool keep) {
+FormulaValue* CZQDataSource::SizeSeries(std::uint16_t fieldId, std::int32_t count, bool keep, bool fill) {
   if (count < 1) return nullptr;
   std::unique_ptr<ValueArray>& slot = m_series[fieldId];
   if (slot != nullptr && !slot->IsEmpty() && count > slot->GetCapacity()) {
@@ -120,7 +192,8 @@ FormulaValue* CZQDataSource::SizeSeries(std::uint16_t fieldId, std::int32_t coun
     auto grown = std::make_unique<ValueArray>();
     const std::int32_t oldCount = slot->GetCount();
     const std::int64_t reserve = std::max<std::int64_t>(kValueArrayReserve, std::int64_t{slot->GetCapacity()} * 2);
-    if (grown->Create(count, 0, static_cast<std::int32_t>(std::min<std::int64_t>(reserve, 0x3FFFFFFF))) == nullptr) {
+    if (grown->Create(count, 0, static_cast<std::int32_t>(std::min<std::int64_t>(reserve, 0x3FFFFFFF)), fill) ==
+        nullptr) {
       return nullptr;
     }
     if (keep) {
@@ -133,13 +206,21 @@ FormulaValue* CZQDataSource::SizeSeries(std::uint16_t fieldId, std::int32_t coun
     return slot->GetValues();
   }
   if (slot == nullptr) slot = std::make_unique<ValueArray>();
-  if (slot->IsEmpty()) return slot->Create(count, 0, kValueArrayReserve);
-  return slot->Resize(count, slot->GetCount(), keep);
+  if (slot->IsEmpty()) return slot->Create(count, 0, kValueArrayReserve, fill);
+  return slot->Resize(count, slot->GetCount(), keep, fill);
 }
 
 std::int32_t CZQDataSource::Prepare(const marketdata::DayRecord* bars, std::int32_t count, std::int32_t volumeUnit,
                                     std::int32_t amountUnit, std::int16_t auxiliary, std::int32_t priceUnit,
                                     std::int16_t decimals, std::uint16_t fieldId, bool append) {
+  // Every field made anew waits for its first reader; any other preparation changes arrays whose
+  // values must be there first.
+  const bool deferred = fieldId == 0 && !append;
+  if (deferred) {
+    m_pending.mask = 0;
+  } else {
+    ConvertPendingFields();
+  }
   if (volumeUnit != 0) m_volumeUnit = volumeUnit;
   if (amountUnit != 0) m_amountUnit = amountUnit;
   if (auxiliary >= 0) m_auxiliary = auxiliary;
@@ -152,7 +233,8 @@ std::int32_t CZQDataSource::Prepare(const marketdata::DayRecord* bars, std::int3
   const bool keep = append && count != m_barCount;
   FormulaValue* arrays[kFieldNetValue + 1] = {};
   for (std::uint16_t id = firstId; id <= lastId && id <= kFieldNetValue; ++id) {
-    arrays[id] = SizeSeries(id, count, keep);
+    // Deferred fields are written whole when they are made: no fill first.
+    arrays[id] = SizeSeries(id, count, keep, !deferred);
     // An array that could not be sized for the bars is withdrawn (kept for views lent before), so
     // that no reader takes the new bar count for its length.
     if (arrays[id] == nullptr) RetireSeries(id);
@@ -192,29 +274,21 @@ std::int32_t CZQDataSource::Prepare(const marketdata::DayRecord* bars, std::int3
                                                : static_cast<double>(static_cast<std::int32_t>(word));
       values[i].SetValue(raw / divisor);
     }
+  } else if (deferred) {
+    // The bars are copied, so the fields can be made after the caller's bars are gone.
+    if (count > 0) {
+      if (m_barCopy.size() < static_cast<std::size_t>(count)) m_barCopy.resize(static_cast<std::size_t>(count));
+      std::copy_n(bars, count, m_barCopy.begin());
+    }
+    m_pending = PendingFields{0, count, m_priceUnit, m_amountUnit, m_volumeUnit, m_netValueUnit};
+    for (std::uint16_t id = kFieldOpen; id <= kFieldNetValue && count > 0; ++id) {
+      if (arrays[id] != nullptr) m_pending.mask |= 1u << id;
+    }
   } else {
-    // Every field, one field at a time: each loop writes one contiguous array.
+    // Every field appended, one field at a time: each loop writes one contiguous array.
+    const FieldUnits units{m_priceUnit, m_amountUnit, m_volumeUnit, m_netValueUnit};
     for (std::uint16_t id = kFieldOpen; id <= kFieldNetValue; ++id) {
-      FormulaValue* values = arrays[id];
-      if (values == nullptr) continue;
-      if (id == kFieldNetValue) {
-        const double unit = m_netValueUnit;
-        for (std::int32_t i = start; i < count; ++i) {
-          const std::uint32_t word = bars[i].reference;
-          const auto signedWord = static_cast<std::int32_t>(word);
-          values[i].SetValue(word != kMissingWord && signedWord > 0 ? signedWord / unit : InvalidValue);
-        }
-      } else if (id <= kFieldClose || id == kFieldAmount) {
-        const double unit = id == kFieldAmount ? m_amountUnit : m_priceUnit;
-        PrepareColumn(bars, start, count, id, values, [unit](std::uint32_t word) {
-          return static_cast<std::int32_t>(word) / unit;
-        });
-      } else if (id == kFieldVolume) {
-        const double unit = m_volumeUnit;
-        PrepareColumn(bars, start, count, id, values, [unit](std::uint32_t word) { return VolumeOfWord(word, unit); });
-      } else {
-        PrepareColumn(bars, start, count, id, values, [](std::uint32_t word) { return static_cast<double>(word); });
-      }
+      if (arrays[id] != nullptr) PrepareField(bars, start, count, id, units, arrays[id]);
     }
   }
   if (m_chained != nullptr && m_chained != this) {

@@ -119,6 +119,8 @@ class CZQDataSource {
   virtual std::int32_t GetBarCount() const { return m_barCount; }
   // The first value of the field's array (GetBarCount values), or null without one.
   virtual FormulaValue* GetSeries(std::uint16_t fieldId);
+  // Whether values is the array of one of this source's fields (as GetSeries lends it).
+  bool IsOwnSeries(const FormulaValue* values) const;
   // The bars of the last Prepare (the caller's; null after a load, whose bars were the host's).
   const marketdata::DayRecord* GetBars() const { return m_bars; }
 
@@ -282,8 +284,9 @@ class CZQDataSource {
 
  protected:
   // The array of a field sized for count bars; storage too small for them is retired and a
-  // larger array made, so views lent before stay readable.
-  FormulaValue* SizeSeries(std::uint16_t fieldId, std::int32_t count, bool keep);
+  // larger array made, so views lent before stay readable. Values not kept become InvalidValue
+  // unless fill is false (the caller writes every value).
+  FormulaValue* SizeSeries(std::uint16_t fieldId, std::int32_t count, bool keep, bool fill = true);
   // Takes the field's array out of the series (null left in its slot) and keeps its storage.
   void RetireSeries(std::uint16_t fieldId);
   void InvalidateBarTimes() {
@@ -313,8 +316,24 @@ class CZQDataSource {
   double m_netValueUnit = 1000.0;
   std::int16_t m_auxiliary = 0;
   std::int16_t m_decimals = 0;
+  // The fields of the last Prepare of every field are made when they are first read (GetSeries),
+  // from the source's own copy of the bars and with the units of that Prepare: a calculation
+  // reads a few of the fields. Any other Prepare makes the waiting fields first.
+  struct PendingFields {
+    std::uint32_t mask = 0;  // bit fieldId: the field's values are still to be made
+    std::int32_t count = 0;
+    double priceUnit = 1.0;
+    double amountUnit = 1.0;
+    double volumeUnit = 1.0;
+    double netValueUnit = 1.0;
+  };
+  void ConvertPendingField(std::uint16_t fieldId);
+  void ConvertPendingFields();
+
   std::map<std::uint16_t, std::unique_ptr<ValueArray>> m_series;
   std::vector<std::unique_ptr<ValueArray>> m_retired;
+  PendingFields m_pending;
+  std::vector<marketdata::DayRecord> m_barCopy;  // grows to the most bars prepared, never shrinks
   std::int32_t m_barCount = 0;
   const marketdata::DayRecord* m_bars = nullptr;
   std::int32_t m_requestNumber = 0;

@@ -94,6 +94,8 @@ std::vector<double> SpreadValues(const SeriesBuffer& record, double scalar, std:
 
 }  // namespace
 
+std::int32_t EvaluationDepth() { return t_depth; }
+
 OperatorEvaluator GetOperatorEvaluator(std::uint32_t op) {
   static const Table table = MakeTable();  // made once, safely, by the first caller
   return op <= 254 ? table[op] : nullptr;

@@ -24,6 +24,10 @@ OperatorEvaluator GetOperatorEvaluator(std::uint32_t op);
 // The deepest nesting of node evaluations; deeper trees give InvalidValue.
 inline constexpr std::int32_t kMaxEvaluationDepth = 1000;
 
+// How many node evaluations are open on this thread (the evaluator of a node runs at the depth
+// of its node; the nodes it evaluates run one deeper).
+std::int32_t EvaluationDepth();
+
 class FormulaEvaluation {
  public:
   // Whether an evaluation with this record reports errors (no record, or the checking flag).

@@ -147,6 +147,13 @@ std::string NormaliseWord(std::string_view text) {
   std::string result;
   result.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
+    // A plain character is only upper-cased: no full-width form is one byte long. Names are
+    // normalised at every evaluation of a name, so this path is the common one.
+    if (const char plain = text[pos]; static_cast<unsigned char>(plain) < 0x80) {
+      result += plain >= 'a' && plain <= 'z' ? static_cast<char>(plain - 'a' + 'A') : plain;
+      ++pos;
+      continue;
+    }
     const std::size_t length = Utf8CharLength(text, pos);
     std::string ch(text.substr(pos, length));
     ToAsciiLetter(ch);

@@ -2,19 +2,22 @@
 // missing operand gives a missing value, in numbers and at each bar of a series alike, so that
 // the warm-up bars of an indicator stay blank; division by 0 gives 0.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "formula/compiler/CompileErrors.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/ExprNode.h"
 #include "formula/compiler/FormulaEvaluation.h"
+#include "formula/compiler/OperandPairing.h"
 #include "formula/compiler/SeriesBuffer.h"
 #include "formula/compiler/SeriesSupport.h"
 
 namespace formula {
 namespace {
 
-double Apply(std::uint8_t op, double a, double b) {
+[[gnu::always_inline]] inline double Apply(std::uint8_t op, double a, double b) {
   switch (op) {
     case 43: return a + b;
     case 45: return a - b;
@@ -30,6 +33,92 @@ double Apply(std::uint8_t op, double a, double b) {
     case 164: return a != 0.0 || b != 0.0 ? 1.0 : 0.0;
     case 165: return a != 0.0 && b != 0.0 ? 1.0 : 0.0;
     default: return InvalidValue;
+  }
+}
+
+// Whether a number is exactly InvalidValue, tested on its bits (the same test for this number,
+// which is neither 0 nor NaN, and cheaper in a loop).
+inline bool IsInvalidBits(double value) {
+  return std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(InvalidValue);
+}
+
+// The four arithmetic operators without their rule for a 0 divisor.
+template <std::uint8_t kOp>
+double Arithmetic(double a, double b) {
+  if constexpr (kOp == 43) return a + b;
+  if constexpr (kOp == 45) return a - b;
+  if constexpr (kOp == 42) return a * b;
+  return a / b;
+}
+
+// Every bar first ... end - 1 of out gets kOp of the operands' values at the bar (left and right
+// read a bar), or InvalidValue where an operand is missing.
+template <std::uint8_t kOp, class Left, class Right>
+void CombineBars(Left left, Right right, FormulaValue* out, std::int32_t first, std::int32_t end) {
+  if constexpr (kOp == 43 || kOp == 45 || kOp == 42 || kOp == 47) {
+    // The arithmetic of every bar first, a loop without branches that runs on several bars at
+    // once; then the bars with a missing operand (or a 0 divisor) get their own values.
+    for (std::int32_t i = first; i < end; ++i) out[i].SetValue(Arithmetic<kOp>(left(i), right(i)));
+    for (std::int32_t i = first; i < end; ++i) {
+      const double y = right(i);
+      if (IsInvalidBits(left(i)) || IsInvalidBits(y)) {
+        out[i].SetValue(InvalidValue);
+      } else if (kOp == 47 && y == 0.0) {
+        out[i].SetValue(0.0);
+      }
+    }
+  } else {
+    for (std::int32_t i = first; i < end; ++i) {
+      const double x = left(i);
+      const double y = right(i);
+      out[i].SetValue(x != InvalidValue && y != InvalidValue ? Apply(kOp, x, y) : InvalidValue);
+    }
+  }
+}
+
+// kOp over two operands of which at least one is a series, from bar first on, into the n values
+// of out; every other bar (before first, past the end of a series operand) is missing.
+template <std::uint8_t kOp>
+void CombineSeries(const SeriesBuffer& left, double a, const SeriesBuffer& right, double b, FormulaValue* out,
+                   std::int32_t first, std::int32_t n) {
+  const FormulaValue* x = left.values;
+  const FormulaValue* y = right.values;
+  auto leftBar = [x](std::int32_t i) { return x[i].GetValue(); };
+  auto rightBar = [y](std::int32_t i) { return y[i].GetValue(); };
+  std::int32_t end = n;
+  if (x != nullptr) end = std::min(end, left.count);
+  if (y != nullptr) end = std::min(end, right.count);
+  const std::int32_t from = std::clamp(first, 0, std::max(end, 0));
+  FillValues(out, from, InvalidValue);
+  FillValues(out + end, n - end, InvalidValue);
+  if (x != nullptr && y != nullptr) {
+    CombineBars<kOp>(leftBar, rightBar, out, from, end);
+  } else if (x != nullptr) {
+    CombineBars<kOp>(leftBar, [b](std::int32_t) { return b; }, out, from, end);
+  } else {
+    CombineBars<kOp>([a](std::int32_t) { return a; }, rightBar, out, from, end);
+  }
+}
+
+// CombineSeries with the operator of the node fixed per loop (an operator without one leaves every
+// bar missing).
+void CombineSeriesBy(std::uint8_t op, const SeriesBuffer& left, double a, const SeriesBuffer& right, double b,
+                     FormulaValue* out, std::int32_t first, std::int32_t n) {
+  switch (op) {
+    case 43: return CombineSeries<43>(left, a, right, b, out, first, n);
+    case 45: return CombineSeries<45>(left, a, right, b, out, first, n);
+    case 42: return CombineSeries<42>(left, a, right, b, out, first, n);
+    case 47: return CombineSeries<47>(left, a, right, b, out, first, n);
+    case 94: return CombineSeries<94>(left, a, right, b, out, first, n);
+    case 60: return CombineSeries<60>(left, a, right, b, out, first, n);
+    case 62: return CombineSeries<62>(left, a, right, b, out, first, n);
+    case 61: return CombineSeries<61>(left, a, right, b, out, first, n);
+    case 161: return CombineSeries<161>(left, a, right, b, out, first, n);
+    case 162: return CombineSeries<162>(left, a, right, b, out, first, n);
+    case 163: return CombineSeries<163>(left, a, right, b, out, first, n);
+    case 164: return CombineSeries<164>(left, a, right, b, out, first, n);
+    case 165: return CombineSeries<165>(left, a, right, b, out, first, n);
+    default: FillValues(out, n, InvalidValue); return;
   }
 }
 
@@ -68,9 +157,17 @@ double ApplyOne(std::uint8_t op, double x, bool& domainError) {
 
 double FormulaEvaluation::TwoOperands(ExprNode* node, SeriesBuffer* series, CExpression* formula, double* left,
                                       double* right, SeriesBuffer* leftSeries, SeriesBuffer* rightSeries) {
-  const double a = formula->Calculate(node->left, leftSeries);
+  double a = InvalidValue;
+  double b = InvalidValue;
+  {
+    // The operands do not depend on each other: the last loops of their bodies may run together.
+    OperandPairScope pairing(leftSeries, rightSeries, EvaluationDepth());
+    a = formula->Calculate(node->left, leftSeries);
+    pairing.BeginSecond();
+    b = formula->Calculate(node->right, rightSeries);
+    pairing.Finish();
+  }
   *left = a;
-  const double b = formula->Calculate(node->right, rightSeries);
   *right = b;
   const bool leftIsSeries = leftSeries->values != nullptr;
   const bool rightIsSeries = rightSeries->values != nullptr;
@@ -80,15 +177,15 @@ double FormulaEvaluation::TwoOperands(ExprNode* node, SeriesBuffer* series, CExp
   }
   if (series == nullptr) return InvalidValue;
   const std::int32_t n = std::max(leftIsSeries ? leftSeries->count : 0, rightIsSeries ? rightSeries->count : 0);
-  series->Allocate(n, InvalidValue);
-  if (series->values == nullptr) return InvalidValue;
-  if ((!leftIsSeries && a == InvalidValue) || (!rightIsSeries && b == InvalidValue)) return SeriesResult;
-  for (std::int32_t i = SeriesSkipCount(series, 0); i < n; ++i) {
-    const double x = leftIsSeries ? (i < leftSeries->count ? leftSeries->values[i].GetValue() : InvalidValue) : a;
-    const double y = rightIsSeries ? (i < rightSeries->count ? rightSeries->values[i].GetValue() : InvalidValue) : b;
-    if (x == InvalidValue || y == InvalidValue) continue;
-    series->values[i].SetValue(Apply(node->op, x, y));
+  // A scalar operand that is missing leaves every bar missing.
+  if ((!leftIsSeries && a == InvalidValue) || (!rightIsSeries && b == InvalidValue)) {
+    series->Allocate(n, InvalidValue);
+    return series->values == nullptr ? InvalidValue : SeriesResult;
   }
+  // Every value is written below.
+  series->AllocateForWrite(n);
+  if (series->values == nullptr) return InvalidValue;
+  CombineSeriesBy(node->op, *leftSeries, a, *rightSeries, b, series->values, SeriesSkipCount(series, 0), n);
   return SeriesResult;
 }
 

@@ -38,6 +38,25 @@ void SeriesBuffer::Allocate(std::int32_t wanted, double fill) {
   AllocateFromHost(wanted, fill);
 }
 
+void SeriesBuffer::AllocateForWrite(std::int32_t wanted) {
+  SeriesBufferPool& pool = SeriesBufferPool::Instance();
+  pool.Init(kPoolBufferCount, kPoolBufferSize);
+  if (values != nullptr || poolLink != nullptr) Release();
+  flags &= ~SeriesFlagBorrowed;
+  if (wanted <= 0) return;
+  if (SeriesBuffer* buffer = pool.Acquire(wanted, this)) {
+    values = buffer->values;
+  } else if (FormulaValue* kept = ThreadSeriesCache::Take(wanted)) {
+    values = kept;
+  } else {
+    values = HostNewValues(wanted);
+    count = values != nullptr ? wanted : 0;
+    return;
+  }
+  count = wanted;
+  ValueCommandTable::ReleaseRange(values, count);
+}
+
 void SeriesBuffer::AllocateFromHost(std::int32_t wanted, double fill) {
   if (wanted <= 0) {
     Release();
@@ -75,13 +94,30 @@ void SeriesBuffer::Release() {
   count = 0;
 }
 
+void SeriesBuffer::TakeValuesOf(SeriesBuffer& other) {
+  if (&other == this) return;
+  Release();
+  values = other.values;
+  count = other.count;
+  // The pool knows a lent buffer only as lent: the new holder gives it back.
+  poolLink = other.poolLink;
+  flags = (flags & ~SeriesFlagBorrowed) | (other.flags & SeriesFlagBorrowed);
+  other.values = nullptr;
+  other.count = 0;
+  other.poolLink = nullptr;
+}
+
 void SeriesBuffer::FillLeading(std::int32_t n, double fill) {
   if (values != nullptr && n > 0 && n < count) FillValues(values, n, fill);
 }
 
 void SeriesBuffer::CopyValuesFrom(const SeriesBuffer* other) {
   if (other == nullptr || other == this) return;
-  Allocate(other->count, InvalidValue);
+  if (other->values == nullptr) {
+    Allocate(other->count, InvalidValue);
+    return;
+  }
+  AllocateForWrite(other->count);
   if (values == nullptr || other->values == nullptr) return;
   for (std::int32_t i = 0; i < count && i < other->count; ++i) values[i].SetValue(other->values[i].GetValue());
 }

@@ -38,6 +38,9 @@ struct SeriesBuffer {
   // Storage for count values, all set to fill: a free pool buffer when one is large enough, else
   // host storage. Meant for records that hold no values.
   void Allocate(std::int32_t count, double fill);
+  // As Allocate, for a caller that writes every value next: the numbers are left as they are
+  // (the commands of a reused array are released).
+  void AllocateForWrite(std::int32_t count);
   // Host storage for count values (count not positive releases): an array of exactly count values
   // that this thread released before, else a new one, every value fill without a command. A
   // record that already holds exactly count values of its own keeps them; fill is applied unless
@@ -46,6 +49,9 @@ struct SeriesBuffer {
   // Gives back a lent pool buffer or frees owned values (borrowed ones are only forgotten).
   // Flags are not changed.
   void Release();
+  // Releases this record's values and takes other's (owned, lent by the pool or borrowed, as they
+  // were there); other is left without values.
+  void TakeValuesOf(SeriesBuffer& other);
 
   std::uint32_t TestFlags(std::uint32_t mask) const { return flags & mask; }
   void SetFlags(std::uint32_t mask) { flags |= mask; }

@@ -13,7 +13,7 @@ bool CapacityFits(std::int64_t capacity) { return capacity > 0 && capacity <= kM
 
 }  // namespace
 
-FormulaValue* ValueArray::Create(std::int32_t count, std::int32_t oldCount, std::int32_t reserve) {
+FormulaValue* ValueArray::Create(std::int32_t count, std::int32_t oldCount, std::int32_t reserve, bool fill) {
   const std::int64_t capacity = count > reserve ? std::int64_t{count} + reserve : reserve;
   if (!CapacityFits(capacity)) return nullptr;
   auto* made = new (std::nothrow) FormulaValue[static_cast<std::size_t>(capacity)];
@@ -21,13 +21,13 @@ FormulaValue* ValueArray::Create(std::int32_t count, std::int32_t oldCount, std:
   Free();
   m_values = made;
   m_capacity = static_cast<std::int32_t>(capacity);
-  return Resize(count, oldCount, false);
+  return Resize(count, oldCount, false, fill);
 }
 
-FormulaValue* ValueArray::Resize(std::int32_t count, std::int32_t oldCount, bool keep) {
+FormulaValue* ValueArray::Resize(std::int32_t count, std::int32_t oldCount, bool keep, bool fill) {
   if (count < 1) return nullptr;
   if (count == oldCount && m_values != nullptr && count <= m_capacity) {
-    FillValues(m_values, count, InvalidValue);
+    if (fill) FillValues(m_values, count, InvalidValue);
     m_count = count;
     return m_values;
   }
@@ -63,7 +63,7 @@ FormulaValue* ValueArray::Resize(std::int32_t count, std::int32_t oldCount, bool
     m_capacity = static_cast<std::int32_t>(capacity);
   }
   m_count = count;
-  FillValues(m_values, count, InvalidValue);
+  if (fill) FillValues(m_values, count, InvalidValue);
   return m_values;
 }
 

@@ -18,11 +18,12 @@ class ValueArray {
   ValueArray& operator=(const ValueArray&) = delete;
 
   // A fresh array of reserve entries (count + reserve when count is larger), then
-  // Resize(count, oldCount, false).
-  FormulaValue* Create(std::int32_t count, std::int32_t oldCount, std::int32_t reserve);
+  // Resize(count, oldCount, false, fill).
+  FormulaValue* Create(std::int32_t count, std::int32_t oldCount, std::int32_t reserve, bool fill = true);
   // Sets the number of entries in use. Returns the array, or null (nothing changed) when count
-  // is below 1 or the array cannot be made.
-  FormulaValue* Resize(std::int32_t count, std::int32_t oldCount, bool keep);
+  // is below 1 or the array cannot be made. Entries that are not kept become InvalidValue, unless
+  // fill is false because the caller writes every entry next.
+  FormulaValue* Resize(std::int32_t count, std::int32_t oldCount, bool keep, bool fill = true);
   // Destroys the array (releasing commands); the capacity stays.
   void Free();
 

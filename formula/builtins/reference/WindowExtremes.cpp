@@ -1,5 +1,6 @@
 #include "formula/builtins/reference/WindowExtremes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace formula {
@@ -9,9 +10,25 @@ bool Takes(double value) { return value != InvalidValue && !std::isnan(value); }
 
 }  // namespace
 
-SlidingExtreme::SlidingExtreme(const FormulaValue* values, std::int32_t count, bool greatest)
+SlidingExtreme::SlidingExtreme(const FormulaValue* values, std::int32_t count, bool greatest, std::int64_t widest)
     : m_values(values), m_count(values != nullptr && count > 0 ? count : 0), m_greatest(greatest) {
-  m_queue.resize(static_cast<std::size_t>(m_count));
+  // A window holds at most widest bars (never more than the series), and the queue one slot more.
+  const std::int64_t bound = std::min<std::int64_t>(std::max<std::int64_t>(widest, 1), std::max(m_count, 1)) + 1;
+  std::size_t slots = 2;
+  while (slots < static_cast<std::size_t>(bound)) slots *= 2;
+  m_queue = std::make_unique_for_overwrite<std::int32_t[]>(slots);
+  m_mask = slots - 1;
+}
+
+void SlidingExtreme::Grow() {
+  const std::size_t slots = 2 * (m_mask + 1);
+  auto grown = std::make_unique_for_overwrite<std::int32_t[]>(slots);
+  const std::size_t held = m_tail - m_head;
+  for (std::size_t k = 0; k < held; ++k) grown[k] = At(m_head + k);
+  m_queue = std::move(grown);
+  m_mask = slots - 1;
+  m_head = 0;
+  m_tail = held;
 }
 
 RangeExtreme::RangeExtreme(const FormulaValue* values, std::int32_t count, bool greatest)

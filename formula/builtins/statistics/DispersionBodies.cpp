@@ -47,6 +47,12 @@ class SpreadWindow {
     while (m_last < last) Change(++m_last, 1);
     while (m_first < first) Change(m_first++, -1);
   }
+  // MoveTo(last - n + 1, last) from the window that ends at last - 1 and spans n bars (fewer at
+  // bar 0): the bar last enters, the bar last - n leaves.
+  void Slide(std::int64_t last, std::int64_t n) {
+    Change(++m_last, 1);
+    if (last - n >= m_first) Change(m_first++, -1);
+  }
   std::int32_t Present() const { return m_present; }
 
   // N·Σx² - (Σx)² over the window, never negative.
@@ -93,6 +99,20 @@ class SpreadWindow {
   SlidingSum m_squares;
 };
 
+// The full windows of STD from bar from on, the window ending at bar from - 1: each bar enters and
+// the bar n before it leaves. A function of its own, working on a copy of the window, so that the
+// sums stay in registers.
+[[gnu::noinline]] void SlideStd(SpreadWindow& window, std::int64_t from, std::int32_t count, std::int64_t n,
+                                double divisor, FormulaValue* out) {
+  SpreadWindow slid = window;
+  const double length = static_cast<double>(n);
+  for (std::int64_t i = from; i < count; ++i) {
+    slid.Slide(i, n);
+    if (slid.Present() > 0) out[i].SetValue(std::sqrt(slid.Spread(length) / divisor));
+  }
+  window = slid;
+}
+
 // STD: a warm-up over the bars before the first full window (bar 0 excluded), then full windows
 // from the first present value on.
 void ComputeStd(const FormulaValue* x, std::int32_t count, std::int64_t n, FormulaValue* out) {
@@ -107,7 +127,10 @@ void ComputeStd(const FormulaValue* x, std::int32_t count, std::int64_t n, Formu
   for (std::int64_t v = leading; v < n - 1 && v < count; ++v) {
     if (v != 0) write(v);
   }
-  for (std::int64_t i = leading + n - 1; i < count; ++i) write(i);
+  const std::int64_t full = leading + n - 1;
+  if (full >= count) return;
+  write(full);
+  SlideStd(window, full + 1, count, n, divisor, out);
 }
 
 void ComputeAveDev(const FormulaValue* x, std::int32_t count, std::int64_t n, FormulaValue* out) {

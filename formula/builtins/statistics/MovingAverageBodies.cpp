@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
+#include <memory>
 
 #include "formula/compiler/CExpression.h"
+#include "formula/compiler/CZQDataSource.h"
+#include "formula/compiler/OperandPairing.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/reference/WindowSums.h"
@@ -125,25 +127,113 @@ void AverageByPeriod(const EvaluatedArg& data, double period, const SeriesBuffer
 }
 
 // The recursion of EMA and SMA over bars start ... count - 1: each present value x (cleaned) gives
-// the average next(x, previous average), the first one next(x, x); with writeSeed false the first
-// present bar only seeds the average and its slot stays empty. A function of its own, so that the
-// average stays in a register; the last average, or nothing when no bar was present.
-template <class Next>
-[[gnu::noinline]] std::optional<double> RunRecursion(const FormulaValue* x, std::int32_t start, std::int32_t count,
-                                                     bool writeSeed, FormulaValue* out, Next next) {
-  bool first = true;
-  double average = 0.0;
-  for (std::int32_t i = start; i < count; ++i) {
+// the average (x·weight + previous·rest) / length, the first one from (x, x); with writeSeed false
+// the first present bar only seeds the average and its slot stays empty.
+struct RecursionLane {
+  const FormulaValue* x = nullptr;
+  std::int32_t start = 0;
+  std::int32_t count = 0;
+  bool writeSeed = true;
+  FormulaValue* out = nullptr;
+  double weight = 0.0;
+  double rest = 0.0;
+  double length = 1.0;
+  bool first = true;     // no bar was present yet
+  double average = 0.0;  // the last average
+
+  void Step(std::int32_t i) {
     const double raw = x[i].GetValue();
-    if (!IsPresent(raw)) continue;
+    if (!IsPresent(raw)) return;
     const double value = Cleaned(raw);
-    average = next(value, first ? value : average);
+    average = (value * weight + (first ? value : average) * rest) / length;
     const bool seed = first;
     first = false;
     if (!seed || writeSeed) out[i].SetValue(average);
   }
-  if (first) return std::nullopt;
-  return average;
+};
+
+// Functions of their own, working on copies, so that the averages stay in registers.
+[[gnu::noinline]] void RunLane(RecursionLane& lane) {
+  RecursionLane copy = lane;
+  for (std::int32_t i = copy.start; i < copy.count; ++i) copy.Step(i);
+  lane = copy;
+}
+
+// Two independent recursions step by step side by side: each step of one waits for the step
+// before it (a division), and the other's step fills the wait.
+[[gnu::noinline]] void RunLanes(RecursionLane& first, RecursionLane& second) {
+  RecursionLane a = first;
+  RecursionLane b = second;
+  const std::int32_t common = std::max(a.start, b.start);
+  const std::int32_t end = std::min(a.count, b.count);
+  std::int32_t i = std::min(a.start, b.start);
+  for (; i < common && i < end; ++i) {
+    if (i >= a.start) a.Step(i);
+    if (i >= b.start) b.Step(i);
+  }
+  for (i = std::max(i, common); i < end; ++i) {
+    a.Step(i);
+    b.Step(i);
+  }
+  for (std::int32_t j = std::max(i, a.start); j < a.count; ++j) a.Step(j);
+  for (std::int32_t j = std::max(i, b.start); j < b.count; ++j) b.Step(j);
+  first = a;
+  second = b;
+}
+
+// The recursion of one body, holding the data it reads (handed over by the body), the record it
+// writes into, and the record's scalar, which gets the last average.
+class RecursionLoop : public PairedLoop {
+ public:
+  RecursionLoop(const RecursionLane& lane, SeriesBuffer* target, const CZQDataSource* source)
+      : m_lane(lane), m_target(target), m_source(source) {}
+  SeriesBuffer& Input() { return m_input; }
+  bool Keep() override {
+    // A field of the calculation's own source stays as it is while the calculation runs; other
+    // data lent by its owner (a variable's stored series) is copied, so that it is read as it is
+    // now, whatever happens to it before the loop runs.
+    if (m_input.TestFlags(SeriesFlagBorrowed) == 0) return true;
+    if (m_source != nullptr && m_source->IsOwnSeries(m_input.values)) return true;
+    SeriesBuffer copy;
+    copy.CopyValuesFrom(&m_input);
+    if (copy.values == nullptr || copy.count != m_input.count) return false;
+    m_input.TakeValuesOf(copy);
+    m_lane.x = m_input.values;
+    return true;
+  }
+  void Run() override {
+    RunLane(m_lane);
+    Finish();
+  }
+  bool RunWith(PairedLoop& later) override {
+    auto* other = dynamic_cast<RecursionLoop*>(&later);
+    if (other == nullptr) return false;
+    RunLanes(m_lane, other->m_lane);
+    Finish();
+    other->Finish();
+    return true;
+  }
+
+ private:
+  void Finish() {
+    if (!m_lane.first) m_target->scalar.SetValue(m_lane.average);
+    m_input.Release();
+  }
+
+  RecursionLane m_lane;
+  SeriesBuffer* m_target;
+  const CZQDataSource* m_source;
+  SeriesBuffer m_input;
+};
+
+// Runs the recursion of a body over its data (argument 0) into its target, now or, for an
+// operand of an arithmetic node, together with the other operand's (OperandPairing.h).
+void RunRecursion(BuiltinCall& call, const RecursionLane& lane) {
+  auto loop = std::make_unique<RecursionLoop>(lane, call.Target(), call.Source());
+  // The data must outlive the body when the loop runs later.
+  call.HandSeriesTo(0, loop->Input());
+  std::unique_ptr<PairedLoop> offered = std::move(loop);
+  if (!OfferPairedLoop(call.Target(), offered)) offered->Run();
 }
 
 // The common start of EMA and WMA: the whole-number period, evaluated into the target itself, and
@@ -249,11 +339,18 @@ FormulaValue* BuiltinEMA(FormulaValue* result, CExpression* formula, FormulaArgL
   FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
 
+  // (x + x + previous·(N - 1)) / (N + 1): x + x is x·2 exactly.
   const double n = period;
-  const std::optional<double> last =
-      RunRecursion(data.Values(), SeriesSkipCount(target, 0), count, true, out,
-                   [n](double value, double previous) { return (value + value + previous * (n - 1.0)) / (n + 1.0); });
-  if (last.has_value()) target->scalar.SetValue(*last);
+  RecursionLane lane;
+  lane.x = data.Values();
+  lane.start = SeriesSkipCount(target, 0);
+  lane.count = count;
+  lane.writeSeed = true;
+  lane.out = out;
+  lane.weight = 2.0;
+  lane.rest = n - 1.0;
+  lane.length = n + 1.0;
+  RunRecursion(call, lane);
   return Yield(result, SeriesResult);
 }
 
@@ -320,13 +417,16 @@ FormulaValue* BuiltinSMA(FormulaValue* result, CExpression* formula, FormulaArgL
   FormulaValue* out = call.Reset(count);
   if (out == nullptr) return Yield(result, InvalidValue);
 
-  const double length = n;
-  const double weight = m;
-  const double rest = static_cast<double>(n) - static_cast<double>(m);
-  const std::optional<double> last =
-      RunRecursion(data.Values(), SeriesSkipCount(target, 0), count, false, out,
-                   [=](double value, double previous) { return (value * weight + previous * rest) / length; });
-  if (last.has_value()) target->scalar.SetValue(*last);
+  RecursionLane lane;
+  lane.x = data.Values();
+  lane.start = SeriesSkipCount(target, 0);
+  lane.count = count;
+  lane.writeSeed = false;
+  lane.out = out;
+  lane.weight = m;
+  lane.rest = static_cast<double>(n) - static_cast<double>(m);
+  lane.length = n;
+  RunRecursion(call, lane);
   return Yield(result, SeriesResult);
 }
 

@@ -130,6 +130,51 @@ TEST(DataSourcePrepare, AppendConvertsOnlyTheNewBars) {
   EXPECT_EQ(SeriesOf(source, formula::kFieldClose)[0], 2.0);
 }
 
+// The fields of an every-field preparation are made when first read: from the bars as they were
+// handed in (the caller may change or free them next), with the units of that preparation, also
+// when another preparation comes before the first read.
+TEST(DataSourcePrepare, FieldsAreMadeFromTheBarsAsPrepared) {
+  struct Case {
+    const char* name;
+    std::uint16_t next;  // the field of a one-field preparation before the first read; 0: none
+    bool append;         // an every-field append of a third bar before the first read
+  };
+  const Case cases[] = {
+      {"read after the caller's bars are gone", 0, false},
+      {"one field prepared again first", formula::kFieldHigh, false},
+      {"bars appended first", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CZQDataSource source;
+    {
+      std::vector<DayRecord> bars = {MakeBar(20240102, 1000, 1100, 900, 1050, 300, 7000),
+                                     MakeBar(20240103, 1050, 1200, 1000, 1100, 500, 8000)};
+      bars[1].low = static_cast<std::int32_t>(kMissing);
+      source.Prepare(bars.data(), 2, 100, 10, 0, 100, 2);
+      // The caller reuses its bars: the source holds what it was given.
+      for (DayRecord& bar : bars) bar = MakeBar(20990101, 1, 1, 1, 1, 1, 1);
+      if (c.next != 0) source.Prepare(bars.data(), 2, 0, 0, -1, 1, -1, c.next);
+      if (c.append) {
+        bars.push_back(MakeBar(20240104, 1100, 1100, 1100, 1200, 700, 9000));
+        source.Prepare(bars.data(), 3, 0, 0, -1, 0, -1, 0, true);
+      }
+    }
+    std::vector<double> closes = {10.5, 11.0};
+    std::vector<double> lows = {9.0, InvalidValue};
+    std::vector<double> volumes = {3.0, 5.0};
+    if (c.append) {
+      closes.push_back(12.0);
+      lows.push_back(11.0);
+      volumes.push_back(7.0);
+    }
+    EXPECT_EQ(SeriesOf(source, formula::kFieldClose), closes);
+    EXPECT_EQ(SeriesOf(source, formula::kFieldLow), lows);
+    EXPECT_EQ(SeriesOf(source, formula::kFieldVolume), volumes);
+    if (c.next == formula::kFieldHigh) EXPECT_EQ(SeriesOf(source, formula::kFieldHigh), (std::vector<double>{1.0, 1.0}));
+  }
+}
+
 // Fixed fault: a close array lent to a calculation dangled once the source was prepared again
 // with more bars than its storage held.
 TEST(DataSourcePrepare, LentArraysStayReadableAfterPreparingAgain) {

@@ -46,6 +46,12 @@ TEST(LineDigests, FormulasCalculateTheValuesTheyAlwaysHad) {
       {"LC:=REF(CLOSE,1);RSI1:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", 0x6c726f09548f7d66ull},
       {"MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);", 0x4e62867eaf4a1988ull},
       {"X:DRAWTEXT(CLOSE>OPEN,LOW,'涨');Y:DRAWTEXT(CLOSE<OPEN,HIGH,'跌');", 0x7d73c5176b552112ull},
+      // Recursions as the operands of one node run side by side: nested in an argument, nested
+      // in a node, over inputs with different gaps, and as the operands of a comparison.
+      {"A:EMA(EMA(CLOSE,3),5)-EMA(CLOSE,7);", 0x2afa5b887a00f8cbull},
+      {"A:(EMA(CLOSE,3)-EMA(CLOSE,6))/EMA(CLOSE,9);", 0x7c6a7fa833b45c8cull},
+      {"A:EMA(REF(CLOSE,3),5)-SMA(REF(VOL,9),6,2);", 0x4bac47731f67bb4cull},
+      {"A:SMA(CLOSE,5,2)>EMA(CLOSE,4);", 0xfaf67ec3c26e09cbull},
   };
   linedigests::WalkSource source;
   for (const Case& c : cases) {

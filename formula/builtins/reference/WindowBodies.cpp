@@ -69,19 +69,19 @@ enum class Extreme { kValue, kBars };
 // The extremes of windows of one period over bars start ... count - 1 into out. A whole period
 // gives the windows' first bars in integers (the same bars as ExtremeWindowFirst), and the queue
 // is sized for the widest window, so that the loop runs over registers and cached memory.
-template <Extreme kForm>
-[[gnu::noinline]] void SlideExtreme(const FormulaValue* values, std::int32_t count, bool greatest, double period,
-                                    std::int64_t start, FormulaValue* out) {
+template <Extreme kForm, bool kGreatest>
+[[gnu::noinline]] void SlideExtreme(const FormulaValue* values, std::int32_t count, double period, std::int64_t start,
+                                    FormulaValue* out) {
   const bool whole = period >= 1.0 && period <= static_cast<double>(count) && period == std::floor(period);
   // A fractional reach truncates the first bar, which widens the window by up to one bar.
   const std::int64_t widest = period > 0.0 && period <= static_cast<double>(count)
                                   ? static_cast<std::int64_t>(period) + 2
                                   : static_cast<std::int64_t>(count);
-  SlidingExtreme extremes(values, count, greatest, widest);
+  SlidingExtreme extremes(values, count, kGreatest, widest);
   const std::int64_t reach = whole ? static_cast<std::int64_t>(period) - 1 : 0;
   for (std::int64_t i = start; i < count; ++i) {
     const std::int64_t first = whole ? std::max<std::int64_t>(i - reach, 0) : ExtremeWindowFirst(i, period);
-    const std::int32_t bar = extremes.Find(first, i);
+    const std::int32_t bar = extremes.FindAs<kGreatest>(first, i);
     if (bar < 0) continue;
     out[i].SetValue(kForm == Extreme::kValue ? values[bar].GetValue() : static_cast<double>(i - bar));
   }
@@ -122,9 +122,11 @@ FormulaValue* RunExtreme(FormulaValue* result, CExpression* formula, FormulaArgL
   const double period = call.Parameter(0);
   const std::int64_t start = SeriesSkipCount(target, CountLeadingInvalid(data.Values(), data.Count()));
   if (form == Extreme::kValue) {
-    SlideExtreme<Extreme::kValue>(values, count, greatest, period, start, out);
+    greatest ? SlideExtreme<Extreme::kValue, true>(values, count, period, start, out)
+             : SlideExtreme<Extreme::kValue, false>(values, count, period, start, out);
   } else {
-    SlideExtreme<Extreme::kBars>(values, count, greatest, period, start, out);
+    greatest ? SlideExtreme<Extreme::kBars, true>(values, count, period, start, out)
+             : SlideExtreme<Extreme::kBars, false>(values, count, period, start, out);
   }
   return Yield(result, SeriesResult);
 }

@@ -20,24 +20,30 @@ class SlidingExtreme {
   // The bar of the extreme of bars first ... last, -1 when none of them holds a value. Neither
   // end may be smaller than in the call before.
   std::int32_t Find(std::int64_t first, std::int64_t last) {
+    return m_greatest ? FindAs<true>(first, last) : FindAs<false>(first, last);
+  }
+  // Find for a queue made with greatest equal to kGreatest: the comparison is fixed in the loop.
+  template <bool kGreatest>
+  std::int32_t FindAs(std::int64_t first, std::int64_t last) {
     if (last >= m_count) last = m_count - 1;
     // Bars before first leave the queue, and bars before first never enter it: no later window
     // reaches them.
     while (m_head < m_tail && At(m_head) < first) ++m_head;
     if (m_pushed < first - 1) m_pushed = first - 1;
-    while (m_pushed < last) Push(static_cast<std::int32_t>(++m_pushed));
+    while (m_pushed < last) Push<kGreatest>(static_cast<std::int32_t>(++m_pushed));
     if (m_head == m_tail || first > last) return -1;
     return At(m_head);
   }
 
  private:
   std::int32_t& At(std::size_t position) { return m_queue[position & m_mask]; }
+  template <bool kGreatest>
   void Push(std::int32_t bar) {
     const double v = m_values[bar].GetValue();
     if (v == InvalidValue || v != v) return;  // missing or NaN
     // A bar that an equal or better later bar outlives can never be the answer again.
     while (m_tail > m_head &&
-           (m_greatest ? v > m_values[At(m_tail - 1)].GetValue() : v < m_values[At(m_tail - 1)].GetValue())) {
+           (kGreatest ? v > m_values[At(m_tail - 1)].GetValue() : v < m_values[At(m_tail - 1)].GetValue())) {
       --m_tail;
     }
     if (m_tail - m_head > m_mask) Grow();

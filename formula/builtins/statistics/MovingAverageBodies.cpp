@@ -236,6 +236,28 @@ void RunRecursion(BuiltinCall& call, const RecursionLane& lane) {
   if (!OfferPairedLoop(call.Target(), offered)) offered->Run();
 }
 
+// The end of the EMA and SMA bodies: the recursion with the weight of the bar's value, the rest
+// for the previous average and the length over the data (argument 0, evaluated) into the target.
+FormulaValue* RecursionBody(FormulaValue* result, BuiltinCall& call, bool writeSeed, double weight, double rest,
+                            double length) {
+  const EvaluatedArg& data = call.Arg(0);
+  if (data.Scalar() == InvalidValue || !data.IsSeries()) return Yield(result, InvalidValue);
+  const std::int32_t count = data.Count();
+  FormulaValue* out = call.Reset(count);
+  if (out == nullptr) return Yield(result, InvalidValue);
+  RecursionLane lane;
+  lane.x = data.Values();
+  lane.start = SeriesSkipCount(call.Target(), 0);
+  lane.count = count;
+  lane.writeSeed = writeSeed;
+  lane.out = out;
+  lane.weight = weight;
+  lane.rest = rest;
+  lane.length = length;
+  RunRecursion(call, lane);
+  return Yield(result, SeriesResult);
+}
+
 // The common start of EMA and WMA: the whole-number period, evaluated into the target itself, and
 // then the data series. 0 when the body cannot run.
 std::int32_t RecursionPeriod(BuiltinCall& call) {
@@ -333,25 +355,9 @@ FormulaValue* BuiltinEMA(FormulaValue* result, CExpression* formula, FormulaArgL
   BuiltinCall call(formula, args, target, status, {.nodes = 2, .bars = true});
   const std::int32_t period = RecursionPeriod(call);
   if (period <= 0) return Yield(result, InvalidValue);
-  const EvaluatedArg& data = call.Arg(0);
-  if (data.Scalar() == InvalidValue || !data.IsSeries()) return Yield(result, InvalidValue);
-  const std::int32_t count = data.Count();
-  FormulaValue* out = call.Reset(count);
-  if (out == nullptr) return Yield(result, InvalidValue);
-
   // (x + x + previous·(N - 1)) / (N + 1): x + x is x·2 exactly.
   const double n = period;
-  RecursionLane lane;
-  lane.x = data.Values();
-  lane.start = SeriesSkipCount(target, 0);
-  lane.count = count;
-  lane.writeSeed = true;
-  lane.out = out;
-  lane.weight = 2.0;
-  lane.rest = n - 1.0;
-  lane.length = n + 1.0;
-  RunRecursion(call, lane);
-  return Yield(result, SeriesResult);
+  return RecursionBody(result, call, true, 2.0, n - 1.0, n + 1.0);
 }
 
 FormulaValue* BuiltinWMA(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
@@ -411,23 +417,7 @@ FormulaValue* BuiltinSMA(FormulaValue* result, CExpression* formula, FormulaArgL
   const std::int32_t m = TruncatePeriod(formula->Calculate(call.Node(2), target));
   if (n <= 0 || m <= 0 || n < m) return Yield(result, InvalidValue);
   call.Evaluate(1);
-  const EvaluatedArg& data = call.Arg(0);
-  if (data.Scalar() == InvalidValue || !data.IsSeries()) return Yield(result, InvalidValue);
-  const std::int32_t count = data.Count();
-  FormulaValue* out = call.Reset(count);
-  if (out == nullptr) return Yield(result, InvalidValue);
-
-  RecursionLane lane;
-  lane.x = data.Values();
-  lane.start = SeriesSkipCount(target, 0);
-  lane.count = count;
-  lane.writeSeed = false;
-  lane.out = out;
-  lane.weight = m;
-  lane.rest = static_cast<double>(n) - static_cast<double>(m);
-  lane.length = n;
-  RunRecursion(call, lane);
-  return Yield(result, SeriesResult);
+  return RecursionBody(result, call, false, m, static_cast<double>(n) - static_cast<double>(m), n);
 }
 
 }  // namespace formula

@@ -158,7 +158,7 @@ std::string GetSelfDataZipName(PathKind kind) {
   }
 }
 
-void SetAppProfileReader(AppProfileReader reader) {
+void InstallAppProfileReader(AppProfileReader reader) {
   std::lock_guard lock(g_pathsMutex);
   g_profileReader = std::move(reader);
   g_infoDataFolder.clear();

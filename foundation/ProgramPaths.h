@@ -93,6 +93,6 @@ inline constexpr PathKind kSelfDataKinds[] = {27, 4, 5, 28, 24, 25, 26, 23, 30, 
 // is installed (no application yet) kind 11 gives an empty path.
 using AppProfileReader = std::function<std::string(
     std::string_view section, std::string_view key, std::string_view defaultValue)>;
-void SetAppProfileReader(AppProfileReader reader);
+void InstallAppProfileReader(AppProfileReader reader);
 
 }  // namespace foundation

@@ -125,7 +125,7 @@ bool WriteData(const std::string& path, std::span<const std::byte> data) {
 
 }  // namespace
 
-void SetReceivedFileHooks(ReceivedFileHooks hooks) {
+void InstallReceivedFileHooks(ReceivedFileHooks hooks) {
   std::lock_guard lock(ReceivedShared().mutex);
   ReceivedShared().hooks = std::move(hooks);
 }

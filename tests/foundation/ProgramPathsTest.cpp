@@ -13,11 +13,11 @@ namespace fs = std::filesystem;
 
 class ProgramPathsTest : public testing::Test {
  protected:
-  void TearDown() override { foundation::SetAppProfileReader(nullptr); }
+  void TearDown() override { foundation::InstallAppProfileReader(nullptr); }
   std::string App() { return testsupport::ProgramFolder(); }
   // Reads the application profile "Setting/FennoStar.ini" as the application does.
   void InstallProfileReader() {
-    foundation::SetAppProfileReader(
+    foundation::InstallAppProfileReader(
         [](std::string_view section, std::string_view key, std::string_view defaultValue) {
           return platform::ReadProfileString(testsupport::ProgramFolder() + "Setting/FennoStar.ini",
                                              section, key, defaultValue);

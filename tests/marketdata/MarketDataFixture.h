@@ -30,7 +30,7 @@ class MarketDataTest : public testing::Test {
 
   static void Reset() {
     CDataInitThread::Stop();
-    CDataInitThread::SetHooks({});
+    CDataInitThread::InstallCodeTableHooks({});
     DestroyAllTables();
     ClearPinyinTable();
     foundation::ClearRestrictedMarkets();

@@ -6,8 +6,8 @@
 
 #include "childframe/FrameAnswerWindows.h"
 #include "childframe/ServerFiles.h"
+#include "foundation/AsciiText.h"
 #include "foundation/CStockRecord.h"
-#include "foundation/TextHelpers.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
 #include "marketdata/StockLookup.h"

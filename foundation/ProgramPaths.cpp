@@ -165,4 +165,17 @@ void InstallAppProfileReader(AppProfileReader reader) {
   g_infoDataProgramFolder.clear();
 }
 
+std::string GetAdvanceFileCfgPath() {
+  static std::mutex mutex;
+  static std::string folder;
+  static std::string path;
+  std::lock_guard lock(mutex);
+  const std::string current = platform::ProgramFolder();
+  if (path.empty() || folder != current) {
+    folder = current;
+    path = GetPathByKind(path_kind::kSetting) + "AdvanceFile.cfg";
+  }
+  return path;
+}
+
 }  // namespace foundation

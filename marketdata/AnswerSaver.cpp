@@ -13,8 +13,8 @@
 #include <mutex>
 
 #include "foundation/CStockRecord.h"
-#include "foundation/MarketHelpers.h"
 #include "foundation/RunLog.h"
+#include "foundation/ServerCapabilities.h"
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/CIndexedDayFile.h"
 #include "marketdata/CLocalDataProvider.h"

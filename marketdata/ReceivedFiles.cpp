@@ -7,7 +7,7 @@
 #include <mutex>
 #include <set>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
 #include "foundation/DirectoryOps.h"
 #include "foundation/IniFile.h"
 #include "foundation/InfoSites.h"

@@ -180,4 +180,11 @@ TEST_F(ProgramPathsTest, AppDirectoryAndArchiveNames) {
   }
 }
 
+TEST(AdvanceFileCfgPathTest, LivesInTheSettingsFolder) {
+  const std::string path = foundation::GetAdvanceFileCfgPath();
+  EXPECT_EQ(path, testsupport::ProgramFolder() + "Setting/AdvanceFile.cfg");
+  EXPECT_EQ(foundation::GetAdvanceFileCfgPath(), path);
+  EXPECT_TRUE(std::filesystem::is_directory(testsupport::ProgramFolder() + "Setting"));
+}
+
 }  // namespace

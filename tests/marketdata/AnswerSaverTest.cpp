@@ -1,7 +1,7 @@
 // Saving answers into the store: what each kind of answer changes, what a malformed one leaves
 // alone, and bar series saved after the close.
 
-#include "foundation/MarketHelpers.h"
+#include "foundation/ServerCapabilities.h"
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/CIndexedDayFile.h"
 #include "marketdata/CMarketTable.h"

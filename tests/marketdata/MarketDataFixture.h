@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/MarketHelpers.h"
+#include "foundation/MarketAccess.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/DataFolders.h"

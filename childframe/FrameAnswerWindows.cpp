@@ -26,6 +26,6 @@ FrameAnswerWindows InstallFrameAnswerWindows(FrameAnswerWindows windows) {
   return std::exchange(Installed(), std::move(windows));
 }
 
-FrameAnswerWindows GetFrameAnswerWindows() { return Installed(); }
+const FrameAnswerWindows& GetFrameAnswerWindows() { return Installed(); }
 
 }  // namespace childframe

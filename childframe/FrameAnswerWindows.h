@@ -152,7 +152,8 @@ struct FrameAnswerWindows {
 // install their members from their start-up; no start-up installs any yet, and the empty record
 // answers "none".
 FrameAnswerWindows InstallFrameAnswerWindows(FrameAnswerWindows windows);
-// A copy of the installed windows (the empty record when none is installed).
-FrameAnswerWindows GetFrameAnswerWindows();
+// The installed windows (the empty record when none is installed), valid until the next
+// installation.
+const FrameAnswerWindows& GetFrameAnswerWindows();
 
 }  // namespace childframe

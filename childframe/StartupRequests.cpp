@@ -301,7 +301,7 @@ std::size_t CZQChildFrame::BuildStartupRequests(int mode, std::int32_t serverTyp
   if (serverType != 267) Keep(x, BuildMarketInitRequest(tag, mode, serverType, Token()));
   if (serverType == 258) Keep(x, BuildReportInfoRequest(tag));
   if (mainKind) BuildFormulaFileRequests(x);
-  const FrameAnswerWindows windows = GetFrameAnswerWindows();
+  const FrameAnswerWindows& windows = GetFrameAnswerWindows();
   if (windows.HasAlarmObjects()) {
     RequestList alarms;
     windows.BuildAlarmQuoteRequests(alarms);

@@ -9,8 +9,9 @@
 
 namespace foundation {
 
-// The text with ASCII letters in lower case (other bytes unchanged).
+// The text with ASCII letters in lower or in upper case (other bytes unchanged).
 std::string AsciiLower(std::string_view text);
+std::string AsciiUpper(std::string_view text);
 
 // The text without blanks, tabs and line ends at both ends.
 std::string_view TrimWhiteSpace(std::string_view text);

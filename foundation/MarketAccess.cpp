@@ -16,14 +16,6 @@ std::set<MarketType> g_restricted;
 std::string g_filter;
 std::atomic<bool> g_filterEmpty{true};  // read on every code look-up without the lock
 
-std::string UpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 }  // namespace
 
 bool IsMarketTypeRestricted(MarketType type) {
@@ -85,9 +77,9 @@ bool IsMarketInFilter(MarketType type, std::string_view marketName) {
                 static_cast<unsigned>(static_cast<int>(static_cast<std::int16_t>(type))));
   std::string code = hex;
   if (code.size() > 4) code = code.substr(code.size() - 4);
-  code = UpperAscii(code);
+  code = AsciiUpper(code);
   if (filter.find("|" + code + "|") != std::string::npos) return true;
-  if (!marketName.empty() && filter.find("|" + code + "-" + UpperAscii(marketName) + "|") != std::string::npos) {
+  if (!marketName.empty() && filter.find("|" + code + "-" + AsciiUpper(marketName) + "|") != std::string::npos) {
     return true;
   }
   return false;

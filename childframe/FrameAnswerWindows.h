@@ -148,9 +148,9 @@ struct FrameAnswerWindows {
 };
 
 // Installs the windows (an empty record: none); returns the ones before. The later parts that
-// build these windows (screening, brokers, history, the account notice, the data download)
-// install their members from their start-up; no start-up installs any yet, and the empty record
-// answers "none".
+// build these windows (screening, brokers, history, the account notice, the data download) each
+// install, from their start-up, a copy of the installed record with their own members set; no
+// start-up installs any yet, and the empty record answers "none".
 FrameAnswerWindows InstallFrameAnswerWindows(FrameAnswerWindows windows);
 // The installed windows (the empty record when none is installed), valid until the next
 // installation.

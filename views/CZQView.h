@@ -195,6 +195,14 @@ class CZQView {
   virtual bool MainObjectHasStyle(std::uint32_t bits) const;
   virtual void NotifyMainObject(int value);
   virtual void MoveMainCursor(int value);
+  // The texts of the point under a chart's cursor for the page's data window (time, price,
+  // change, volume); nothing until the page view has a data window.
+  virtual void ShowCursorValues(const std::vector<std::string>& texts, int flag) {}
+  // Shows a chart's hover tip (its title, time and value texts) under the id; 0 when no tip is
+  // shown, which is the answer until the page view has a tip window.
+  virtual int ShowChartTip(int id, const std::string& title, const std::string& time, const std::string& value) {
+    return 0;
+  }
   virtual void MainObjectHook(std::intptr_t a, std::intptr_t b);
   virtual int ForwardToMainObject(int which, int value);
   virtual childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items);

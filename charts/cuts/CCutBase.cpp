@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "charts/cuts/CDrawHorzSplitter.h"
 #include "charts/draw/CChartDC.h"
 #include "marketdata/StockLookup.h"
 #include "platform/Archive.h"
@@ -279,6 +280,21 @@ int CCutBase::OnSetCursor(int flag, QPoint point) {
 }
 
 int CCutBase::HitTest(QPoint point, views::CZQView* view, bool select, std::uint32_t mouseFlags) {
+  // A divider between panes takes the mouse before the panes it lies over.
+  const bool dividerEdit = dynamic_cast<CDrawHorzSplitter*>(m_editPane) != nullptr;
+  if (m_editPane == nullptr || select || dividerEdit) {
+    for (const auto& object : m_objects) {
+      auto* divider = dynamic_cast<CDrawHorzSplitter*>(object.get());
+      if (divider == nullptr) continue;
+      const int handle = divider->HitTest(point, view, select, mouseFlags);
+      if (handle != 0) {
+        m_editPane = divider;
+        return handle;
+      }
+    }
+    // The mouse left the divider it rested on.
+    if (dividerEdit) m_editPane = nullptr;
+  }
   // An edit that a pane began keeps its pane until the release.
   CZQBase* pane = m_editPane != nullptr && !select ? m_editPane : GetPaneAtPoint(point);
   if (pane != nullptr) {
@@ -295,6 +311,13 @@ int CCutBase::HitTest(QPoint point, views::CZQView* view, bool select, std::uint
   }
   OnMouseMove(mouseFlags, point.x(), point.y(), view);
   return 0;
+}
+
+Qt::CursorShape CCutBase::GetHandleCursor(int handle) const {
+  if (handle == kWholeHandle) {
+    if (const auto* edited = dynamic_cast<const CZQDrawObj*>(m_editPane)) return edited->GetHandleCursor(handle);
+  }
+  return CZQDrawObj::GetHandleCursor(handle);
 }
 
 void CCutBase::MoveHandleTo(int handle, QPoint point, views::CZQView* view, std::uint32_t message) {

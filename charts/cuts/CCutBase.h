@@ -81,6 +81,8 @@ class CCutBase : public CZQDrawObj {
   // a hover moves the cross cursor while it is on.
   int HitTest(QPoint point, views::CZQView* view, bool select, std::uint32_t mouseFlags) override;
   void MoveHandleTo(int handle, QPoint point, views::CZQView* view, std::uint32_t message) override;
+  // The cursor of the pane or divider being edited.
+  Qt::CursorShape GetHandleCursor(int handle) const override;
   int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;
   void DrawDirect(QPainter& painter, const QRect& rect) override;
   void OnDraw(CChartDC& dc, const QRect& rect) override;

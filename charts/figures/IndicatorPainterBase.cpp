@@ -17,6 +17,15 @@ QRect CIndicatorPainterBase::DrawingRect() const {
   return m_figure->DataRect().marginsRemoved(m_margins);
 }
 
+QRect CIndicatorPainterBase::GetTitleRect() const {
+  if (m_figure == nullptr) return {};
+  const QRect area = DrawingRect();
+  const QRect pane = m_figure->DataRect();
+  // The band between the figure's top and its drawing rectangle, one pixel in.
+  if (area.top() - 1 <= pane.top() + 1) return {};
+  return QRect(QPoint(area.left() + 1, pane.top() + 1), QPoint(area.right(), area.top() - 1));
+}
+
 void InstallPainterMaker(PainterMakerHook hook) { PainterMaker() = std::move(hook); }
 
 std::unique_ptr<CIndicatorPainterBase> MakeFigurePainter(CZQMinuteFigure* figure) {

@@ -29,6 +29,11 @@ class CIndicatorPainterBase {
   void SetMode(std::int32_t mode) { m_mode = mode; }
   std::int32_t Mode() const { return m_mode; }
   virtual void ClearHighlight() { m_highlight = -1; }
+  // The highlight of the pane's title band: mode 0 marks the rectangle (and clears the other
+  // panes' highlights); nothing here.
+  virtual void SetHighlight(const QRect& rect, int mode) {}
+  // The title line: the band above the drawing rectangle; empty without a figure or a band.
+  virtual QRect GetTitleRect() const;
   std::int32_t Highlight() const { return m_highlight; }
   // The mark a tip left on the pane, -1 for none.
   void SetMarkIndex(std::int32_t index) { m_markIndex = index; }

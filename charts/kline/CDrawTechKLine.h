@@ -9,11 +9,27 @@
 #include <vector>
 
 #include "charts/figures/CZQMinuteFigure.h"
+#include "foundation/StockCode.h"
 
 namespace charts {
 
 // The highest zoom level of the minute panes.
 inline constexpr int kMaxTrendZoomLevel = 7;
+
+// The statistics of an interval of a figure's points: the start and end times (hhmm; both -1
+// for the visible window) and what the figure fills in, prices in its price unit.
+struct IntervalStat {
+  std::int32_t startTime = -1;
+  std::int32_t endTime = -1;
+  foundation::StockCode code{};
+  std::int32_t count = 0;
+  std::int32_t first = 0;
+  std::int32_t high = 0;
+  std::int32_t low = 0;
+  std::int32_t last = 0;
+  // The price before the interval (the previous close when it starts at the first point).
+  std::int32_t before = 0;
+};
 
 class CDrawTechKLine : public CZQMinuteFigure {
  public:
@@ -48,6 +64,8 @@ class CDrawTechKLine : public CZQMinuteFigure {
   int CursorIndex() const { return m_cursorIndex; }
   virtual void MoveCursor(int index, views::CZQView* view);
   int FormulaKind() const { return m_formulaKind; }
+  // Fills the statistics of the interval: 1, or 0 when the figure has none for it (none here).
+  virtual int GetIntervalStat(IntervalStat& stat) { return 0; }
   int FigureMode() const { return m_figureMode; }
 
   // The height of the painter area, the units of the value axis.

@@ -8,7 +8,9 @@
 
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
+#include <QtCore/QSize>
 #include <QtGui/QFont>
+#include <QtGui/QImage>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -19,86 +21,16 @@
 #include "charts/figures/IndicatorPainterBase.h"
 #include "charts/model/ChartTipInfo.h"
 #include "charts/painter/PainterOwner.h"
+#include "charts/painter/PainterTypes.h"
 #include "settings/CColorItem.h"
 
 class QPainter;
 
+namespace platform {
+class Archive;
+}
+
 namespace charts {
-
-inline constexpr double kPainterInvalid = 2147483647.0;
-
-// One band record: size in pixels, the label line height, a third integer.
-struct AxisInfo {
-  std::int32_t size = 0;
-  std::int32_t second = 0;
-  std::int32_t third = 0;
-};
-
-struct PainterMargins {
-  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// One item of a title line written by DrawTitle.
-struct TitleItem {
-  std::string text;
-  double value = 0.0;  // 0: no value
-  settings::ColorRef colour = 0;
-  std::int32_t decimals = 0;
-  std::uint16_t flags = 0;  // 0x1 arrow before the value, 0x2 highlighted background
-};
-
-// The title record of a pane.
-struct PaneTitle {
-  std::string name;
-  std::string second;
-  std::string parameters;
-  std::uint16_t flags = 0;
-  settings::ColorRef colour = 0;
-};
-
-// One output line of a formula as the title line reads it.
-struct TitleLine {
-  std::string name;
-  std::span<const double> values;
-  std::uint32_t style = 0;
-  settings::ColorRef colour = 0;
-  int penStyle = 0;
-  int penWidth = 1;
-  int decimals = -1;  // the DEC attribute; -1 when the line has none
-};
-
-// One icon point of the star field.
-struct IconPoint {
-  double x = 0;
-  double y = 0;
-  std::uint8_t kind = 0;
-  std::uint16_t flags = 0;
-};
-
-// One price bar: its centre, the y of high and low, the body and whether it closed up.
-struct PriceBar {
-  int x = 0;
-  int high = 0;
-  int low = 0;
-  QRect body;  // left, top (higher of open and close), right, bottom
-  bool up = true;
-  double volume = 0;
-};
-
-// The pens and brushes of the price bars and the running state of the tower and close lines.
-struct BarStyle {
-  QColor upPen, downPen;
-  QColor upBrush, downBrush;
-  bool shaded = false;
-  int towerDirection = -1;
-  int towerTop = 0, towerBottom = 0;
-  QPoint lastClose{-1, -1};
-  double maxVolume = 0;
-  int chartKind = 28724;
-};
-
-// The main-chart kinds and their bar shapes.
-enum class BarShape { kCandle = 28724, kCloseLine = 28725, kOhlc = 28726, kTower = 28727, kEqualVolume = 28728, kPointFigure = 28731 };
 
 class CIndicatorPainter : public CIndicatorPainterBase {
  public:
@@ -113,6 +45,14 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   void Prepare(CChartDC& dc) override;
   int Paint(CChartDC& dc) override;
   void ClearHighlight() override;
+
+  // The painter keeps no data of its own in a page: nothing is stored or read; whether the
+  // archive is storing.
+  bool Serialize(platform::Archive& archive);
+  // With the flag set BeginDraw keeps the context a paint already attached (a nested draw); the
+  // figures clear it before each layout.
+  void SetKeepDC(bool keep) { m_keepDC = keep; }
+  bool KeepDC() const { return m_keepDC; }
 
   // --- Layout ---
   void SetRect(const QRect& rect);
@@ -133,7 +73,7 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   QRect PlotRect() const { return m_plot; }
   QRect RegionRect() const { return m_region; }
   const PainterMargins& GetRegion() const { return m_margins; }
-  QRect GetTitleRect() const;
+  QRect GetTitleRect() const override;
   QRect GetEdgeRect(std::uint32_t which) const;
   IPainterOwner* Owner() const { return m_owner.get(); }
 
@@ -179,6 +119,15 @@ class CIndicatorPainter : public CIndicatorPainterBase {
                     const std::string& label, int step);
   void DrawLegendItem(settings::ColorRef colour, int row, const std::string& text);
   void DrawIconPoints(std::span<const IconPoint> points);
+  // A caption in the bottom band (h 2: ending 8 pixels left of the plot's right edge, else
+  // starting 8 pixels right of its left edge) and a word-wrapped caption in the left band (by
+  // the lowest or the highest grid row).
+  void DrawBottomCaption(const std::string& text, int h);
+  void DrawLeftCaption(const std::string& text, bool atBottom);
+  // Sets the shared legend font's height and weight for a kind of text; the height.
+  int SetFontSize(int kind);
+  // The shared legend font as a font to draw with.
+  static QFont LegendFont();
 
   // --- Title line ---
   int DrawIndicator(const PaneTitle& title, std::span<const TitleLine> lines, int cursorBar, int decimals,
@@ -198,11 +147,25 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   void Draw3DBar(int left, int top, int right, int bottom, settings::ColorRef colour, int style);
   void DrawBar(BarStyle& style, const PriceBar& bar);
   void DrawExtremeTags(BarStyle& style, int x, int highY, int lowY, const double* low, const double* high);
-  int DrawBitmapFile(int x, int y, const std::string& path, int mode);
+  // A bitmap file drawn at a placement (mode: low 16 bits the placement, high 16 bits an extra
+  // width); with index > 0 the name is a plain file name in the images folder of that face.
+  // 1 when drawn, 0 when the file cannot be read.
+  int DrawBitmapFile(int x, int y, const std::string& name, int index, int mode);
+  // Stretches the part of the image of the size to the rectangle with the raster operation;
+  // 1 when drawn.
+  int StretchBitmap(int x, int y, int width, int height, const QImage& image, QSize size, RasterOp op);
+  static double CeilFloat(float x);
+
+  // --- What the owner's bars say ---
+  // The extreme of the owner's visible bars: the highest (second) or the lowest; null without
+  // an owner or bar data.
+  const BarExtreme* GetExtremeRecord(bool second) const;
+  // Whether bar i of the owner closed up (see IsUpBar); false outside the bars or without them.
+  bool OwnerTest(int i) const;
 
   // --- Hits and highlight ---
   virtual int HitTest(std::uint32_t style, QPoint point, const QRect& rect, int index);
-  void SetHighlight(const QRect& rect, int mode);
+  void SetHighlight(const QRect& rect, int mode) override;
   QRect GetHighlightRect() const { return m_highlightRect; }
   QRect GetHighlightEdge() const;
 
@@ -260,6 +223,9 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   int m_titleEnd = 0;
   CChartDC* m_dc = nullptr;
   QPainter* m_painter = nullptr;
+  bool m_keepDC = false;
+  // Draws begun on a context kept from an outer draw; their EndDraw leaves it attached.
+  int m_nestedDraws = 0;
 };
 
 // Installs the maker that gives every figure this painter.

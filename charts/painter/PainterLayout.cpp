@@ -6,6 +6,7 @@
 #include "charts/draw/CChartDC.h"
 #include "charts/figures/CZQMinuteFigure.h"
 #include "charts/painter/CIndicatorPainter.h"
+#include "platform/Archive.h"
 #include "settings/CSysConfig.h"
 
 namespace charts {
@@ -29,8 +30,21 @@ std::vector<OrderLine> GetOrderLines(const std::string& code) {
   return LayoutOrderLines() ? LayoutOrderLines()(code) : std::vector<OrderLine>{};
 }
 
+LegendFontRecord& SharedLegendFont() {
+  static LegendFontRecord font;
+  return font;
+}
+
+bool IsUpBar(std::span<const marketdata::DayRecord> bars, int i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= bars.size()) return false;
+  const marketdata::DayRecord& bar = bars[static_cast<std::size_t>(i)];
+  if (bar.close != bar.open) return bar.close > bar.open;
+  return i == 0 || bar.close >= bars[static_cast<std::size_t>(i) - 1].close;
+}
+
 CIndicatorPainter::CIndicatorPainter(CZQMinuteFigure* figure, std::unique_ptr<IPainterOwner> owner)
     : CIndicatorPainterBase(figure), m_owner(std::move(owner)) {
+  SharedLegendFont();
   SetState(0x00050010);
   m_slots = kLayoutSlotItems;
   m_axes = {AxisInfo{66, 45, 70}, AxisInfo{20, 20, 30}, AxisInfo{50, 35, 60}, AxisInfo{23, 20, 30}};
@@ -38,6 +52,72 @@ CIndicatorPainter::CIndicatorPainter(CZQMinuteFigure* figure, std::unique_ptr<IP
 }
 
 CIndicatorPainter::~CIndicatorPainter() = default;
+
+bool CIndicatorPainter::Serialize(platform::Archive& archive) { return archive.IsStoring(); }
+
+int CIndicatorPainter::SetFontSize(int kind) {
+  LegendFontRecord& font = SharedLegendFont();
+  // A height of at least 15 pixels: a computed height above -15 becomes -15.
+  auto atLeast15 = [](int height) { return std::min(height, -15); };
+  // A height of at most `pixels` pixels.
+  auto atMost = [](int height, int pixels) { return std::max(height, -std::max(1, pixels)); };
+  const int s = m_shortest;
+  switch (kind) {
+    case 0:
+      font.height = atLeast15(s / -15);
+      font.weight = 700;
+      break;
+    case 1:
+    case 2:
+      font.height = atLeast15(s / -20);
+      font.weight = 700;
+      break;
+    case 3:
+      font.height = atLeast15(s / -25);
+      font.weight = 500;
+      break;
+    case 4:
+      font.height = atMost(atLeast15(s / -25), m_margins.bottom - m_ticks[3] - 1);
+      font.weight = 500;
+      break;
+    case 5:
+      font.height = -15;
+      font.weight = 500;
+      break;
+    case 10:
+      font.height = -12;
+      break;
+    case 11:
+    case 12:
+      font.height = atMost(atLeast15(s / -10), m_margins.top - m_ticks[1] - 2);
+      font.weight = kind == 12 ? 700 : 0;
+      break;
+    default:
+      break;
+  }
+  return font.height;
+}
+
+QFont CIndicatorPainter::LegendFont() {
+  const LegendFontRecord& record = SharedLegendFont();
+  QFont font(QString::fromStdString(record.face));
+  // A band too small for text still gets a font of one pixel.
+  font.setPixelSize(std::max(1, record.height < 0 ? -record.height : record.height));
+  // Weight 0 leaves the choice to the font: the normal weight.
+  font.setWeight(record.weight > 0 ? static_cast<QFont::Weight>(std::clamp(record.weight, 100, 900)) : QFont::Normal);
+  font.setItalic(record.italic);
+  font.setUnderline(record.underline);
+  font.setStrikeOut(record.strikeOut);
+  return font;
+}
+
+const BarExtreme* CIndicatorPainter::GetExtremeRecord(bool second) const {
+  return m_owner != nullptr ? m_owner->ExtremeRecord(second) : nullptr;
+}
+
+bool CIndicatorPainter::OwnerTest(int i) const { return m_owner != nullptr && IsUpBar(m_owner->Bars(), i); }
+
+double CIndicatorPainter::CeilFloat(float x) { return static_cast<double>(std::ceil(x)); }
 
 QRect CIndicatorPainter::DrawingRect() const {
   return m_plot.isValid() ? m_plot : CIndicatorPainterBase::DrawingRect();
@@ -130,6 +210,8 @@ const AxisInfo* CIndicatorPainter::GetAxisInfo(int index) const {
 }
 
 QRect CIndicatorPainter::GetTitleRect() const {
+  // A figure that draws itself never lays the painter out: its title band is the base's.
+  if (!m_plot.isValid()) return CIndicatorPainterBase::GetTitleRect();
   const int reserved = m_owner != nullptr ? m_owner->ReservedTitleWidth() : 0;
   return QRect(QPoint(m_plot.left() + 1, m_region.top() + 1),
                QPoint(m_plot.left() + m_plot.width() + 1 - reserved - m_margins.right - 1,

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "marketdata/DayRecord.h"
 #include "settings/CColorItem.h"
 
 namespace charts {
@@ -19,6 +21,16 @@ struct TitleParameter {
   double value = 0.0;
   std::uint32_t style = 0;
 };
+
+// The highest or lowest of the visible bars: its index and value.
+struct BarExtreme {
+  int index = -1;
+  double value = 0.0;
+};
+
+// Whether bar i closed up: its close above its open, or, with close equal to open, the first bar
+// or a close not below the previous bar's close. False for an index outside the bars.
+bool IsUpBar(std::span<const marketdata::DayRecord> bars, int i);
 
 class IPainterOwner {
  public:
@@ -47,6 +59,10 @@ class IPainterOwner {
   virtual bool LastClose(double& out) const { return false; }
   // Clears the highlight of every other pane of the cut.
   virtual void ClearOtherHighlights() {}
+  // The owner's bars; empty until its data holds bars.
+  virtual std::span<const marketdata::DayRecord> Bars() const { return {}; }
+  // The extreme record of the highest (`highest`) or lowest visible bar; null without bar data.
+  virtual const BarExtreme* ExtremeRecord(bool highest) const { return nullptr; }
   // The parameters of the formula of the name and kind, in their order; empty when none.
   virtual std::vector<TitleParameter> FormulaParameters(const std::string& name, std::uint8_t kind) const {
     return {};

@@ -41,6 +41,7 @@ int ScaleTrunc(double v) { return static_cast<int>(v); }
 
 void CIndicatorPainter::Prepare(CChartDC& dc) {
   if (m_figure == nullptr) return;
+  m_keepDC = false;
   std::int32_t lineHeight = 0;
   CalcMargins(lineHeight, m_owner != nullptr ? m_owner->KindFlags() : 0, dc.Painter());
   SetRect(m_figure->DataRect());
@@ -62,6 +63,11 @@ int CIndicatorPainter::Paint(CChartDC& dc) {
 }
 
 bool CIndicatorPainter::BeginDraw(CChartDC& dc) {
+  if (m_keepDC && m_painter != nullptr) {
+    // A draw inside another draw of this painter goes on with the context attached already.
+    ++m_nestedDraws;
+    return true;
+  }
   if (dc.Painter() == nullptr) return false;
   m_dc = &dc;
   m_painter = dc.Painter();
@@ -78,6 +84,10 @@ bool CIndicatorPainter::BeginDraw(CChartDC& dc) {
 }
 
 void CIndicatorPainter::EndDraw() {
+  if (m_nestedDraws > 0) {
+    --m_nestedDraws;
+    return;
+  }
   if (m_painter != nullptr) m_painter->restore();
   m_painter = nullptr;
   m_dc = nullptr;
@@ -528,10 +538,8 @@ void CIndicatorPainter::DrawGrid() {
 
 void CIndicatorPainter::DrawLegendItem(settings::ColorRef colour, int row, const std::string& text) {
   if (m_painter == nullptr) return;
-  const int height = -std::max(15, m_shortest / 25);
-  QFont font(QStringLiteral("宋体"));
-  font.setPixelSize(-height);
-  font.setWeight(QFont::Medium);
+  const int height = SetFontSize(3);
+  const QFont font = LegendFont();
   const int c = (RegionRight() - PlotRight()) / 20 + 1;
   const int x0 = PlotRight() + 2 * c;
   const int y = m_plot.top() - row * 3 * height / 2;
@@ -542,6 +550,36 @@ void CIndicatorPainter::DrawLegendItem(settings::ColorRef colour, int row, const
   SetTextAlign(0, 4);
   DrawTextAt(x0 + 5 * c, y, text);
   m_painter->setFont(old);
+}
+
+void CIndicatorPainter::DrawBottomCaption(const std::string& text, int h) {
+  if (m_painter == nullptr || text.empty()) return;
+  const QFont old = m_painter->font();
+  m_painter->setFont(GetFont(4));
+  SetTextAlign(h, 4);
+  const int x = h == 2 ? PlotRight() - 8 : m_plot.left() + 8;
+  DrawTextAt(x, PlotBottom() + m_margins.bottom / 2 + 1, text);
+  m_painter->setFont(old);
+}
+
+void CIndicatorPainter::DrawLeftCaption(const std::string& text, bool atBottom) {
+  if (m_painter == nullptr || text.empty()) return;
+  // One grid row high; the whole plot when the pane has no horizontal grid rows.
+  const int row = m_gridH > 0 ? m_plot.height() / m_gridH : m_plot.height();
+  const int left = m_plot.left() - m_margins.left + 8;
+  const int right = m_plot.left() - 4;
+  if (right <= left) return;
+  const QRect box = atBottom ? QRect(QPoint(left, PlotBottom() - row), QPoint(right - 1, PlotBottom() - 2))
+                             : QRect(QPoint(left, m_plot.top()), QPoint(right - 1, m_plot.top() + row - 1));
+  const QFont oldFont = m_painter->font();
+  const QPen oldPen = m_painter->pen();
+  m_painter->setFont(GetFont(5));
+  m_painter->setPen(ColourOf(m_dc != nullptr ? m_dc->TextColor() : 0));
+  const int flags = static_cast<int>(Qt::TextWordWrap) | static_cast<int>(Qt::AlignLeft) |
+                    static_cast<int>(atBottom ? Qt::AlignBottom : Qt::AlignTop);
+  m_painter->drawText(box, flags, QString::fromStdString(text));
+  m_painter->setPen(oldPen);
+  m_painter->setFont(oldFont);
 }
 
 void CIndicatorPainter::DrawIconPoints(std::span<const IconPoint> points) {

@@ -7,6 +7,7 @@
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"
 #include "charts/pictures/BitmapReader.h"
+#include "controls/skin/SkinImages.h"
 #include "settings/CSysConfig.h"
 #include "settings/DrawHelpers.h"
 
@@ -280,8 +281,11 @@ void CIndicatorPainter::DrawExtremeTags(BarStyle& style, int x, int highY, int l
   m_painter->setFont(oldFont);
 }
 
-int CIndicatorPainter::DrawBitmapFile(int x, int y, const std::string& path, int mode) {
+int CIndicatorPainter::DrawBitmapFile(int x, int y, const std::string& name, int index, int mode) {
   if (m_painter == nullptr) return 0;
+  // A face's picture is looked up by its plain file name only (empty for any other name).
+  const std::string path = index > 0 ? controls::GetSkinImagePath(name, index) : name;
+  if (path.empty()) return 0;
   const QImage image = ReadBitmapFile(path);
   if (image.isNull()) return 0;
   const int bw = image.width(), bh = image.height();
@@ -305,6 +309,24 @@ int CIndicatorPainter::DrawBitmapFile(int x, int y, const std::string& path, int
       m_painter->drawImage(QPoint(x, y), image);
       break;
   }
+  return 1;
+}
+
+int CIndicatorPainter::StretchBitmap(int x, int y, int width, int height, const QImage& image, QSize size, RasterOp op) {
+  if (m_painter == nullptr || image.isNull() || width <= 0 || height <= 0) return 0;
+  const QRect source = QRect(QPoint(0, 0), size).intersected(image.rect());
+  if (source.isEmpty()) return 0;
+  QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+  switch (op) {
+    case RasterOp::kAnd: mode = QPainter::RasterOp_SourceAndDestination; break;
+    case RasterOp::kPaint: mode = QPainter::RasterOp_SourceOrDestination; break;
+    case RasterOp::kInvert: mode = QPainter::RasterOp_SourceXorDestination; break;
+    case RasterOp::kCopy: break;
+  }
+  const QPainter::CompositionMode old = m_painter->compositionMode();
+  m_painter->setCompositionMode(mode);
+  m_painter->drawImage(QRect(x, y, width, height), image.convertToFormat(QImage::Format_RGB32), source);
+  m_painter->setCompositionMode(old);
   return 1;
 }
 

@@ -138,6 +138,12 @@ int CCutGannAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, views::CZQV
   return m_figure != nullptr ? m_figure->OnMouseMove(flags, x, y, view) : 1;
 }
 
+int CCutGannAnalysis::OnMouseOverMarker(std::uint32_t, QPoint point, views::CZQView* view) {
+  if (view == nullptr || m_figure == nullptr) return 0;
+  if (m_figure->FillTip(&m_tipInfo, point) == 0) return 0;
+  return view->ShowChartTip(kGannTipId, m_tipInfo.title, m_tipInfo.timeText, m_tipInfo.valueText);
+}
+
 int CCutGannAnalysis::GetCommandAt(std::uint32_t flags, QPoint point) {
   return m_figure != nullptr ? m_figure->GetCommandAt(flags, point) : -1;
 }

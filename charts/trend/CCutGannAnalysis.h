@@ -8,10 +8,13 @@
 #include <memory>
 
 #include "charts/cuts/CCutBase.h"
+#include "charts/model/ChartTipInfo.h"
 #include "settings/CurrentStock.h"
 
 namespace charts {
 
+// The id of the tip the cut shows over its figure.
+inline constexpr int kGannTipId = 30010;
 // The page kinds and the ids of their figures.
 inline constexpr int kGannSquareKind = 112;
 inline constexpr int kGannHexagonKind = 113;
@@ -62,6 +65,10 @@ class CCutGannAnalysis : public CCutBase {
   int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
   int OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) override;
   int OnMouseMove(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // Shows the figure's text for the point as the view's tip; the view's answer (0 without a view,
+  // a figure or a text).
+  int OnMouseOverMarker(std::uint32_t flags, QPoint point, views::CZQView* view) override;
+  const ChartTipInfo& TipInfo() const { return m_tipInfo; }
   int GetCommandAt(std::uint32_t flags, QPoint point) override;
   CZQBase* GetInnerObject() override { return m_figure; }
   std::string GetNameAt(QPoint point) const override;
@@ -72,6 +79,7 @@ class CCutGannAnalysis : public CCutBase {
   int PriceUnit() const { return m_priceUnit; }
 
  private:
+  ChartTipInfo m_tipInfo;
   CGannFigure* m_figure = nullptr;
   settings::CodeRecord m_codeRecord;
   int m_priceUnit = 1000;

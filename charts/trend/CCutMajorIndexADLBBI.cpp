@@ -1,15 +1,20 @@
 #include "charts/trend/CCutMajorIndexADLBBI.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "charts/draw/CChartDC.h"
 #include "childframe/KeyboardWizard.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
+#include "marketdata/CMarketTable.h"
+#include "marketdata/MarketTables.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/Archive.h"
 #include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
+#include "views/CZQBaseView.h"
 
 namespace charts {
 namespace {
@@ -19,6 +24,10 @@ namespace {
 constexpr std::uint32_t kIndexCutTrendBits = 0x40;
 constexpr std::uint32_t kIndexCutVolumeBits = 0x88080;
 constexpr std::uint32_t kIndexCutIndicatorBits = 0xA8080;
+// The trend painter's state in title mode: left scale on, top band fixed.
+constexpr std::uint32_t kIndexCutTitleModeBits = 0x20020;
+// The data window's flag for cursor values.
+constexpr int kIndexCutDataWindowFlag = 1;
 // Keys.
 // Colour items of the title line.
 constexpr int kIndexCutBackground = 4;
@@ -91,6 +100,17 @@ void CCutMajorIndexADLBBI::CreatePanes() {
     if (indicator->Painter() != nullptr) indicator->Painter()->SetState(kIndexCutIndicatorBits);
     m_indicator = indicator.get();
     AddPane(std::move(indicator));
+  }
+  if (m_indicator == nullptr) return;
+  // The dividers between the trend and volume panes and between the volume and indicator panes.
+  const std::pair<CZQBase*, CZQBase*> neighbours[] = {{m_trend, m_volume}, {m_volume, m_indicator}};
+  for (int n = 0; n < 2; ++n) {
+    auto divider = std::make_unique<CDrawHorzSplitter>(QRect(), OwnView(), this);
+    divider->AddUpperPane(neighbours[n].first->GetId());
+    divider->AddLowerPane(neighbours[n].second->GetId());
+    divider->RestoreId(kFirstDividerId + static_cast<std::uint32_t>(n), kHorzDividerKind);
+    m_dividers[n] = divider.get();
+    AddDrawObject(std::move(divider));
   }
 }
 
@@ -210,6 +230,10 @@ int CCutMajorIndexADLBBI::RecalcLayout(const QRect& rect, views::CZQView* view, 
   if (m_indicator != nullptr) {
     m_indicator->SetRectInView(QRect(rect.x(), volumeBottom, rect.width(), bottom - volumeBottom), view);
   }
+  const int dividerTops[] = {top, volumeBottom};
+  for (int n = 0; n < 2; ++n) {
+    if (m_dividers[n] != nullptr) m_dividers[n]->SetRectInView(QRect(rect.x(), dividerTops[n], rect.width(), kDividerHeight), nullptr);
+  }
   FeedPanes(0, nullptr);
   m_oldRect = m_rect;
   CCutBase::RecalcLayout(rect, view, mode);
@@ -219,8 +243,107 @@ int CCutMajorIndexADLBBI::RecalcLayout(const QRect& rect, views::CZQView* view, 
 
 bool CCutMajorIndexADLBBI::SetRectInView(const QRect& rect, views::CZQView* view) {
   CZQDrawObj::SetRectInView(rect, view);
-  RecalcLayout(rect, view, 0);
+  QRect panes = rect;
+  if ((m_floatBoxMode & kFloatBoxPinned) != 0 && m_floatBox != nullptr && m_floatBox->IsVisible()) {
+    const QRect box = m_floatBox->GetObjectRect();
+    m_floatBox->SetRectInView(QRect(rect.x(), rect.y(), box.width(), box.height()), view);
+    panes.setTop(rect.y() + box.height() + 1);
+  }
+  RecalcLayout(panes, view, 0);
   return true;
+}
+
+void CCutMajorIndexADLBBI::SetDisplayMode(int value) {
+  CCutBase::SetDisplayMode(value);
+  const std::uint8_t mode = value != 0 ? 1 : 0;
+  if (mode == m_titleMode) return;
+  m_titleMode = mode;
+  if (m_trend == nullptr) return;
+  if (CIndicatorPainterBase* painter = m_trend->Painter()) {
+    if (mode != 0) painter->SetState(kIndexCutTitleModeBits);
+    else painter->ClearState(kIndexCutTitleModeBits);
+  }
+  RecalcLayout(m_rect, OwnView(), 1);
+}
+
+void CCutMajorIndexADLBBI::Refresh(views::CZQView* view, int a, int b) {
+  CCutBase::Refresh(view, a, b);
+  if (m_trend == nullptr || view == nullptr || m_trend->Painter() == nullptr) return;
+  CIndicatorPainterBase* painter = m_trend->Painter();
+  const auto* baseView = dynamic_cast<const views::CZQBaseView*>(view);
+  if (view->IsEmbedded() && baseView != nullptr && baseView->IsActiveView()) {
+    QRect title = painter->GetTitleRect();
+    title.setLeft(title.left() - 1);
+    painter->SetHighlight(title, 0);
+  } else {
+    painter->ClearHighlight();
+  }
+}
+
+int CCutMajorIndexADLBBI::HitTest(QPoint point, views::CZQView* view, bool select, std::uint32_t mouseFlags) {
+  // The pane under the point is the one the cursor keys and handles go to.
+  m_activePane = dynamic_cast<CDrawTechKLine*>(GetPaneAtPoint(point));
+  // A drag of a divider or a study keeps the cursor where it is.
+  if (m_activePane != nullptr && (m_editPane == nullptr || select)) {
+    const int index = m_activePane->PointFromPosition(point.x(), point.y(), true);
+    settings::CSysConfig* config = settings::GetSysConfig();
+    const bool crossOn = config != nullptr && config->TestFlags(kCrossCursorOn, 0);
+    if (crossOn && index >= 0 && index < m_day.DataCount()) MoveCursor(index, view);
+  }
+  return CCutBase::HitTest(point, view, select, mouseFlags);
+}
+
+int CCutMajorIndexADLBBI::MoveHandle(int handle, QPoint point, views::CZQView* view) {
+  if (m_activePane == nullptr) return 0;
+  if (handle < 0) return m_activePane->MoveHandle(handle, point, view);
+  const int b = m_activePane->PointFromPosition(point.x(), point.y(), true) + 1;
+  if (b > 0 && b <= m_day.DataCount() && b - 1 != m_cursor) MoveCursor(b - 1, view);
+  return 1;
+}
+
+void CCutMajorIndexADLBBI::MoveHandleTo(int handle, QPoint point, views::CZQView* view, std::uint32_t message) {
+  // A divider or line-study edit keeps its own handling; other handles move the cursor.
+  if (m_editPane != nullptr || handle == kWholeHandle) {
+    CCutBase::MoveHandleTo(handle, point, view, message);
+    return;
+  }
+  MoveHandle(handle, point, view);
+}
+
+Qt::CursorShape CCutMajorIndexADLBBI::GetHandleCursor(int handle) const {
+  if (m_editPane != nullptr) return CCutBase::GetHandleCursor(handle);
+  if (handle < 0 && handle != kWholeHandle && m_activePane != nullptr) return m_activePane->GetHandleCursor(handle);
+  return Qt::CrossCursor;
+}
+
+std::vector<std::string> CCutMajorIndexADLBBI::CursorValues(int index) {
+  if (m_stockRecord == nullptr || index < 0 || index >= m_day.DataCount() ||
+      index >= static_cast<int>(m_day.Records().size()) || index >= static_cast<int>(m_day.Volumes().size())) {
+    return {};
+  }
+  const foundation::StockCode& code = m_stockRecord->Code();
+  // The time: "+hh:mm" for a minute of the index's trading day, else as the axis writes it.
+  std::string time;
+  std::string axis;
+  FormatAxisText(axis, index, 0.0, 0);
+  const long t = axis.empty() ? -1 : std::strtol(axis.c_str(), nullptr, 10);
+  const marketdata::CMarketTable* table = marketdata::FindMarketTable(code.marketType);
+  char text[48];
+  if (t >= 0 && table != nullptr && t / 10000 == table->Head().date % 10000) {
+    std::snprintf(text, sizeof text, "+%02ld:%02ld", (t / 100) % 100, t % 100);
+    time = text;
+  } else {
+    FormatAxisText(time, index, 0.0, kLabelTime);
+  }
+  const int unit = std::max(1, marketdata::GetPriceUnitOfCode(&code));
+  const int decimals = std::clamp<int>(settings::GetPriceDecimals(code), 0, 6);
+  const std::int32_t price = m_day.Records()[static_cast<std::size_t>(index)].price;
+  const double change = price != 0 ? static_cast<double>(price - m_preClose) / unit : 0.0;
+  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(price) / unit);
+  std::string priceText = text;
+  std::snprintf(text, sizeof text, "%.*f", decimals, change);
+  std::string changeText = text;
+  return {time, priceText, changeText, std::to_string(m_day.Volumes()[static_cast<std::size_t>(index)])};
 }
 
 void CCutMajorIndexADLBBI::MoveCursor(int index, views::CZQView* view) {
@@ -230,7 +353,11 @@ void CCutMajorIndexADLBBI::MoveCursor(int index, views::CZQView* view) {
   if (m_indicator != nullptr) m_indicator->MoveCursor(index, view);
   if (m_trend != nullptr) m_trend->MoveCursor(index, view);
   if (m_volume != nullptr) m_volume->MoveCursor(index, view);
-  if (view != nullptr) view->InvalidateObject(this);
+  if (view != nullptr) {
+    const std::vector<std::string> values = CursorValues(index);
+    if (!values.empty()) view->ShowCursorValues(values, kIndexCutDataWindowFlag);
+    view->InvalidateObject(this);
+  }
 }
 
 int CCutMajorIndexADLBBI::OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) {

@@ -59,6 +59,16 @@ void CCutSHSZIndex::CreatePanes() {
     AddPane(std::move(volume));
   }
   m_zoomLevel = m_trend[0]->ZoomLevel();
+  // Dividers under the Shanghai trend, the Shanghai volume and the Shenzhen trend panes.
+  CZQBase* const stack[4] = {m_trend[0], m_volume[0], m_trend[1], m_volume[1]};
+  for (std::size_t n = 0; n < m_dividers.size(); ++n) {
+    auto divider = std::make_unique<CDrawHorzSplitter>(QRect(), OwnView(), this);
+    divider->AddUpperPane(stack[n]->GetId());
+    divider->AddLowerPane(stack[n + 1]->GetId());
+    divider->RestoreId(kFirstDividerId + static_cast<std::uint32_t>(n), kHorzDividerKind);
+    m_dividers[n] = divider.get();
+    AddDrawObject(std::move(divider));
+  }
 }
 
 void CCutSHSZIndex::FindIndexRecords() {
@@ -172,6 +182,9 @@ int CCutSHSZIndex::RecalcLayout(const QRect& rect, views::CZQView* view, int mod
     if (index == 3) height = rect.y() + rect.height() - top;
     panes[index]->SetRectInView(QRect(rect.x(), top, rect.width(), height), view);
     top += height;
+    if (index < 3 && m_dividers[static_cast<std::size_t>(index)] != nullptr) {
+      m_dividers[static_cast<std::size_t>(index)]->SetRectInView(QRect(rect.x(), top, rect.width(), kDividerHeight), nullptr);
+    }
   }
   for (int index = 0; index < 2; ++index) FeedPanes(index, 0, nullptr);
   m_oldRect = m_rect;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "charts/cuts/CCutBase.h"
+#include "charts/cuts/CDrawHorzSplitter.h"
 #include "charts/trend/CDrawTMajorIndex.h"
 #include "charts/trend/CDrawTVolume.h"
 #include "charts/trend/MinuteDay.h"
@@ -59,6 +60,7 @@ class CCutSHSZIndex : public CCutBase, public CTrendTitleSource {
   CDrawTVolume* VolumePane(int index) const { return m_volume[static_cast<std::size_t>(index)]; }
   const foundation::CStockRecord* IndexRecord(int index) const { return m_records[static_cast<std::size_t>(index)].get(); }
   int CursorIndex() const { return m_cursor; }
+  CDrawHorzSplitter* Divider(int n) const { return n >= 0 && n < 3 ? m_dividers[static_cast<std::size_t>(n)] : nullptr; }
 
  private:
   void CreatePanes();
@@ -73,6 +75,7 @@ class CCutSHSZIndex : public CCutBase, public CTrendTitleSource {
   bool m_recordsFound = false;
   int m_zoomLevel = 0;
   int m_cursor = -1;
+  std::array<CDrawHorzSplitter*, 3> m_dividers{};
 };
 
 }  // namespace charts

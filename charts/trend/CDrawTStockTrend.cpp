@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "charts/draw/CChartDC.h"
+#include "foundation/CStockRecord.h"
+#include "marketdata/TradingSessions.h"
 
 namespace charts {
 namespace {
@@ -47,6 +49,37 @@ CDrawTStockTrend::~CDrawTStockTrend() = default;
 double CDrawTStockTrend::PriceAt(int index) const {
   if (index < 0 || index >= m_dataCount || index >= static_cast<int>(m_prices.size())) return kMissingPoint;
   return m_prices[static_cast<std::size_t>(index)].price;
+}
+
+int CDrawTStockTrend::GetIntervalStat(IntervalStat& stat) {
+  int first = m_firstPoint;
+  int last = m_firstPoint + m_visibleCount - 1;
+  if (stat.startTime != -1 || stat.endTime != -1) {
+    if (m_stockRecord == nullptr) return 0;
+    const foundation::MarketType market = m_stockRecord->Code().marketType;
+    first = marketdata::TimeToTrendIndex(market, stat.startTime);
+    last = marketdata::TimeToTrendIndex(market, stat.endTime);
+  }
+  const int dataEnd = std::min(m_dataCount, static_cast<int>(m_prices.size()));
+  last = std::min(last, dataEnd - 1);
+  const std::int32_t startTime = stat.startTime, endTime = stat.endTime;
+  stat = IntervalStat{};
+  stat.startTime = startTime;
+  stat.endTime = endTime;
+  if (first < 0 || first > last || first >= dataEnd) return 0;
+  if (m_stockRecord != nullptr) stat.code = m_stockRecord->Code();
+  stat.count = last - first + 1;
+  stat.first = m_prices[static_cast<std::size_t>(first)].price;
+  stat.last = m_prices[static_cast<std::size_t>(last)].price;
+  stat.high = stat.low = stat.first;
+  for (int i = first; i <= last; ++i) {
+    const std::int32_t price = m_prices[static_cast<std::size_t>(i)].price;
+    stat.high = std::max(stat.high, price);
+    stat.low = std::min(stat.low, price);
+  }
+  if (first > 0) stat.before = m_prices[static_cast<std::size_t>(first) - 1].price;
+  else stat.before = m_stockRecord != nullptr ? m_stockRecord->PreviousClose() : m_preClose;
+  return 1;
 }
 
 void CDrawTStockTrend::SetTrendData(const TrendDataBlock& block, views::CZQView* view) {

@@ -36,6 +36,11 @@ class CDrawTStockTrend : public CDrawTechKLine {
   void OnDraw(CChartDC& dc, const QRect& rect) override;
   // The record is a TrendScaleState.
   int ScaleState(void* record, bool set) override;
+  // The points of the interval (by the trading sessions of the instrument's market; -1 and -1
+  // the visible window, cut to the points with data): their count, first, highest, lowest and
+  // last price and the price before them. 0 for an empty or reversed interval or one that starts
+  // beyond the data.
+  int GetIntervalStat(IntervalStat& stat) override;
   // "[TICK图]" when the cut shows ticks.
   std::string GetNameAt(QPoint point) const override;
   // Nothing of the pane goes into a page file: its cut makes it.

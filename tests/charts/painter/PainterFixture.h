@@ -20,6 +20,8 @@ struct FakeOwner : charts::IPainterOwner {
   bool firstGroup = false;
   double lastClose = 0;
   std::vector<charts::TitleParameter> parameters;
+  std::vector<marketdata::DayRecord> bars;
+  charts::BarExtreme highest, lowest;
 
   std::uint16_t KindFlags() const override { return kindFlags; }
   std::uint32_t ObjectId() const override { return objectId; }
@@ -32,6 +34,11 @@ struct FakeOwner : charts::IPainterOwner {
   bool LastClose(double& out) const override {
     out = lastClose;
     return lastClose != 0;
+  }
+  std::span<const marketdata::DayRecord> Bars() const override { return bars; }
+  const charts::BarExtreme* ExtremeRecord(bool high) const override {
+    if (bars.empty()) return nullptr;
+    return high ? &highest : &lowest;
   }
   std::vector<charts::TitleParameter> FormulaParameters(const std::string&, std::uint8_t) const override {
     return parameters;

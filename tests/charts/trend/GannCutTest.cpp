@@ -18,12 +18,31 @@ class CGannTestFigure : public charts::CGannFigure {
   QPoint DrawOffset() const override { return offset; }
   void SetDrawOffset(QPoint value) override { offset = value; }
   void Recalculate() override { ++recalculations; }
+  // Text for points right of x = 0 only.
+  int FillTip(charts::ChartTipInfo* tip, QPoint point) override {
+    if (point.x() < 0) return 0;
+    tip->title = "江恩正方";
+    tip->valueText = "12.34";
+    return 1;
+  }
   float price = -1;
   int decimals = -1;
   int mode = -1;
   int cells = charts::kGannDefaultCells;
   QPoint offset;
   int recalculations = 0;
+};
+
+// A view that keeps the tip it is asked to show.
+class TipView : public views::CZQBaseView {
+ public:
+  int ShowChartTip(int id, const std::string& title, const std::string&, const std::string& value) override {
+    shownId = id;
+    shown = title + " " + value;
+    return 1;
+  }
+  int shownId = 0;
+  std::string shown;
 };
 
 class GannCutTest : public ::testing::Test {
@@ -84,6 +103,24 @@ TEST_F(GannCutTest, KeysChangeCellsWithinTheirRangeAndMoveTheOffset) {
     EXPECT_EQ(figure->offset, step.offset) << step.key;
   }
   EXPECT_GT(figure->recalculations, 0);
+}
+
+TEST_F(GannCutTest, TheFiguresTextForThePointIsShownAsTheViewsTip) {
+  TipView tips;
+  charts::CCutGannAnalysis cut(QRect(0, 0, 500, 400), &tips, &stock);
+  EXPECT_EQ(cut.OnMouseOverMarker(0, QPoint(10, 10), &tips), 0);  // no figure yet
+  settings::CodeRecord record;
+  record.kind = charts::kGannHexagonKind;
+  cut.SetCodeRecord(&record);
+  cut.CreateGannFigure(&stock, &tips);
+  ASSERT_NE(cut.Figure(), nullptr);
+  EXPECT_EQ(cut.OnMouseOverMarker(0, QPoint(-5, 10), &tips), 0);
+  EXPECT_EQ(tips.shownId, 0);
+  EXPECT_EQ(cut.OnMouseOverMarker(0, QPoint(10, 10), nullptr), 0);
+  EXPECT_EQ(cut.OnMouseOverMarker(0, QPoint(10, 10), &tips), 1);
+  EXPECT_EQ(tips.shownId, charts::kGannTipId);
+  EXPECT_EQ(tips.shown, "江恩正方 12.34");
+  EXPECT_EQ(cut.TipInfo().valueText, "12.34");
 }
 
 }  // namespace

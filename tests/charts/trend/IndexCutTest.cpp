@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "charts/painter/CIndicatorPainter.h"
 #include "charts/trend/CCutMajorIndexADLBBI.h"
 #include "charts/trend/CCutSHSZIndex.h"
 #include "childframe/RequestTag.h"
 #include "foundation/PacketTypes.h"
+#include "marketdata/TradingSessions.h"
 #include "platform/ByteWriter.h"
 #include "settings/CSysConfig.h"
+#include "settings/CurrentStock.h"
 #include "tests/controls/Pictures.h"
 #include "tests/marketdata/MarketDataFixture.h"
 #include "views/CZQBaseView.h"
@@ -344,6 +349,178 @@ TEST_F(CombinedIndexTest, TitlesShowTheLastValueAndChangeInTheColourOfTheMove) {
     EXPECT_EQ(title.change, c.change);
     EXPECT_EQ(title.colourItem, c.colourItem) << c.value;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A base view that keeps what the charts hand to its data window and tip.
+class RecordingView : public views::CZQBaseView {
+ public:
+  void ShowCursorValues(const std::vector<std::string>& texts, int flag) override {
+    values = texts;
+    valuesFlag = flag;
+  }
+  int ShowChartTip(int id, const std::string& title, const std::string& time, const std::string& value) override {
+    tipId = id;
+    tipTexts = {title, time, value};
+    return 1;
+  }
+  std::vector<std::string> values;
+  int valuesFlag = 0;
+  int tipId = 0;
+  std::vector<std::string> tipTexts;
+};
+
+int BottomOf(const charts::CZQBase* object) { return object->GetObjectRect().y() + object->GetObjectRect().height(); }
+
+TEST_F(IndexCutTest, DividersLieBetweenThePanesOfBothIndexCuts) {
+  charts::CCutMajorIndexADLBBI breadth(QRect(0, 0, 600, 440), &view, &stock, 21);
+  breadth.SetRectInView(QRect(0, 0, 600, 440), nullptr);
+  const struct {
+    int n;
+    const charts::CZQBase* above;
+    const charts::CZQBase* below;
+  } breadthDividers[] = {{0, breadth.TrendPane(), breadth.VolumePane()}, {1, breadth.VolumePane(), breadth.IndicatorPane()}};
+  for (const auto& d : breadthDividers) {
+    SCOPED_TRACE(d.n);
+    const charts::CDrawHorzSplitter* divider = breadth.Divider(d.n);
+    ASSERT_NE(divider, nullptr);
+    EXPECT_EQ(divider->GetId(), charts::kFirstDividerId + static_cast<std::uint32_t>(d.n));
+    EXPECT_EQ(divider->GetFirstPane(true), static_cast<std::int64_t>(d.above->GetId()));
+    EXPECT_EQ(divider->GetFirstPane(false), static_cast<std::int64_t>(d.below->GetId()));
+    EXPECT_EQ(divider->GetObjectRect().top(), BottomOf(d.above));
+    EXPECT_EQ(divider->GetObjectRect().height(), charts::kDividerHeight);
+  }
+  // Without an indicator pane the cut has no dividers.
+  charts::CCutMajorIndexADLBBI plain(QRect(0, 0, 600, 440), &view, &stock, 5);
+  EXPECT_EQ(plain.Divider(0), nullptr);
+
+  charts::CCutSHSZIndex combined(QRect(0, 0, 600, 600), &view);
+  combined.RecalcLayout(QRect(0, 0, 600, 600), nullptr, 0);
+  const int tops[] = {200, 300, 500};
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_NE(combined.Divider(n), nullptr);
+    EXPECT_EQ(combined.Divider(n)->GetObjectRect().top(), tops[n]);
+    EXPECT_EQ(combined.Divider(n)->GetId(), charts::kFirstDividerId + static_cast<std::uint32_t>(n));
+  }
+  EXPECT_EQ(combined.Divider(1)->GetFirstPane(true), static_cast<std::int64_t>(combined.VolumePane(0)->GetId()));
+  EXPECT_EQ(combined.Divider(1)->GetFirstPane(false), static_cast<std::int64_t>(combined.TrendPane(1)->GetId()));
+}
+
+TEST_F(IndexCutTest, TheCursorFollowsTheMouseAndShowsItsValuesInTheDataWindow) {
+  RecordingView recording;
+  charts::CCutMajorIndexADLBBI cut(QRect(0, 0, 600, 440), &recording, &stock, 21);
+  cut.SetTimeAxis(241);
+  cut.SetRectInView(QRect(0, 0, 600, 440), nullptr);
+  const auto answer = MinuteAnswer(0x0704, cut.RequestKey(), {{3001, 10}, {2990, 25}, {3012, 45}, {3004, 60}}, 0);
+  const CommEvent event = Complete(answer);
+  cut.OnCommData(&event, nullptr);
+  ASSERT_EQ(cut.Day().DataCount(), 4);
+  charts::CDrawTMajorIndexTrend* trend = cut.TrendPane();
+  const int y = trend->GetPainterRect().center().y();
+  auto xOf = [&](int index) { return static_cast<int>(trend->GetPointX(index)); };
+
+  // With the cross cursor off the mouse only chooses the active pane.
+  settings::GetSysConfig()->ClearFlags(charts::kCrossCursorOn, 0);
+  cut.HitTest(QPoint(xOf(2), y), &recording, false, 0);
+  EXPECT_EQ(cut.ActivePane(), trend);
+  EXPECT_EQ(cut.CursorIndex(), -1);
+  settings::GetSysConfig()->SetFlags(charts::kCrossCursorOn, 0);
+  cut.HitTest(QPoint(xOf(2), y), &recording, false, 0);
+  EXPECT_EQ(cut.CursorIndex(), 2);
+  // A point beyond the data leaves the cursor where it is.
+  cut.HitTest(QPoint(xOf(100), y), &recording, false, 0);
+  EXPECT_EQ(cut.CursorIndex(), 2);
+  // A handle moves the cursor to the point under the position, within the data.
+  EXPECT_EQ(cut.MoveHandle(1, QPoint(xOf(1), y), &recording), 1);
+  EXPECT_EQ(cut.CursorIndex(), 1);
+  cut.MoveHandle(1, QPoint(xOf(50), y), &recording);
+  EXPECT_EQ(cut.CursorIndex(), 1);
+  settings::GetSysConfig()->ClearFlags(charts::kCrossCursorOn, 0);
+
+  // The data window has the time, price, change against the previous close and volume.
+  ASSERT_EQ(recording.values.size(), 4u);
+  EXPECT_EQ(recording.valuesFlag, 1);
+  const int unit = std::max(1, marketdata::GetPriceUnitOfCode(&kIndexCode));
+  const int decimals = std::clamp<int>(settings::GetPriceDecimals(kIndexCode), 0, 6);
+  char price[32], change[32];
+  std::snprintf(price, sizeof price, "%.*f", decimals, 2990.0 / unit);
+  std::snprintf(change, sizeof change, "%.*f", decimals, -10.0 / unit);
+  EXPECT_EQ(recording.values[1], price);
+  EXPECT_EQ(recording.values[2], change);
+  EXPECT_EQ(recording.values[3], "15");
+  EXPECT_TRUE(cut.CursorValues(4).empty());
+}
+
+TEST_F(IndexCutTest, TitleModeAndTheHighlightOfAnEmbeddedViewMarkTheTrendPane) {
+  charts::InstallIndicatorPainter();
+  {
+    charts::CCutMajorIndexADLBBI cut(QRect(0, 0, 600, 440), &view, &stock, 21);
+    cut.AttachToView(&view, true);
+    view.SetMainObject(&cut);
+    cut.SetRectInView(QRect(0, 0, 600, 440), &view);
+    charts::CIndicatorPainterBase* painter = cut.TrendPane()->Painter();
+    ASSERT_NE(painter, nullptr);
+    const std::uint32_t before = painter->State() & 0x20020;
+    ASSERT_NE(before, 0x20020u);
+    cut.SetDisplayMode(1);
+    EXPECT_TRUE(cut.TitleMode());
+    EXPECT_EQ(painter->State() & 0x20020, 0x20020u);
+    cut.SetDisplayMode(1);
+    EXPECT_EQ(painter->State() & 0x20020, 0x20020u);
+    cut.SetDisplayMode(0);
+    EXPECT_EQ(painter->State() & 0x20020, 0u);
+
+    // Highlighted only in an embedded view that is active.
+    const struct {
+      bool embedded;
+      bool active;
+      bool highlighted;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const auto& c : cases) {
+      if (c.embedded) view.SetViewFlag(views::kViewFlagSplitB, false);
+      else view.ClearViewFlag(views::kViewFlagSplitB, false);
+      view.OnActivateView(c.active);
+      cut.Refresh(&view, 0, 0);
+      EXPECT_EQ((painter->State() & 0x100000) != 0, c.highlighted) << c.embedded << c.active;
+      if (c.highlighted) {
+        auto* full = dynamic_cast<charts::CIndicatorPainter*>(painter);
+        ASSERT_NE(full, nullptr);
+        const QRect title = painter->GetTitleRect();
+        EXPECT_FALSE(title.isEmpty());
+        EXPECT_EQ(full->GetHighlightRect(), title.adjusted(-1, 0, 0, 0));
+        EXPECT_LE(cut.TrendPane()->GetObjectRect().top(), title.top());
+        EXPECT_LT(title.bottom(), cut.TrendPane()->GetPainterRect().top());
+      }
+    }
+    view.ClearViewFlag(views::kViewFlagSplitB, false);
+    view.OnActivateView(true);
+    view.SetMainObject(nullptr);
+    view.RemoveAllObjects();
+  }
+  charts::InstallPainterMaker({});
+}
+
+TEST_F(IndexCutTest, APinnedFloatingBoxKeepsTheTopOfTheCut) {
+  charts::InstallFloatBoxMaker([](std::uint32_t, charts::CCutBase*) {
+    return std::make_unique<charts::CZQDrawObj>(QRect(0, 0, 120, 40));
+  });
+  {
+    charts::CCutMajorIndexADLBBI cut(QRect(0, 0, 600, 440), &view, &stock, 21);
+    cut.SetFloatBoxMode(charts::kFloatBoxPinned);
+    cut.CreateFloatBox(charts::kFloatBoxPinned);
+    ASSERT_NE(cut.FloatBox(), nullptr);
+    cut.SetRectInView(QRect(0, 10, 600, 440), nullptr);
+    EXPECT_EQ(cut.TrendPane()->GetObjectRect().top(), 10 + 40 + 1);
+    // An unpinned box leaves the panes the whole cut.
+    cut.SetFloatBoxMode(0);
+    cut.SetRectInView(QRect(0, 10, 600, 440), nullptr);
+    EXPECT_EQ(cut.TrendPane()->GetObjectRect().top(), 10);
+  }
+  charts::InstallFloatBoxMaker({});
 }
 
 }  // namespace

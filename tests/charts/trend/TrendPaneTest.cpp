@@ -11,6 +11,8 @@
 #include "charts/trend/CDrawTMajorIndex.h"
 #include "charts/trend/CDrawTStockTrend.h"
 #include "charts/trend/CDrawTVolume.h"
+#include "foundation/CStockRecord.h"
+#include "marketdata/TradingSessions.h"
 
 namespace {
 
@@ -231,6 +233,43 @@ TEST(AdlPaneTest, MissingPointsNeverMoveTheAxisAndTheTitleIsErasedOnlyWhenTheCur
   EXPECT_EQ(pane.TitleErasures(), erased);
   pane.MoveCursorDrawing(1, nullptr, &dc);
   EXPECT_EQ(pane.TitleErasures(), erased + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StockTrendPaneTest, IntervalStatisticsOfTheVisiblePoints) {
+  foundation::CStockRecord stock;
+  stock.SetCode(foundation::StockCode(0x1101, "600000"));
+  stock.SetPreviousClose(9900);
+  charts::CDrawTStockTrend pane(kPaneRect, kPaneMargins, 0);
+  pane.SetStockRecord(&stock);
+  pane.SetTimeAxis(241);
+  charts::IntervalStat stat;
+  EXPECT_EQ(pane.GetIntervalStat(stat), 0);  // no data: the window starts beyond it
+  const auto records = Prices({10000, 10500, 9800, 10100, 10200});
+  pane.SetTrendData(PriceBlock(records, 9900, 0, 0), nullptr);
+  stat.count = 77;  // cleared before it is filled
+  ASSERT_EQ(pane.GetIntervalStat(stat), 1);
+  EXPECT_EQ(stat.code, stock.Code());
+  EXPECT_EQ(stat.count, 5);
+  EXPECT_EQ(stat.first, 10000);
+  EXPECT_EQ(stat.high, 10500);
+  EXPECT_EQ(stat.low, 9800);
+  EXPECT_EQ(stat.last, 10200);
+  EXPECT_EQ(stat.before, 9900);  // the interval starts at the first point
+  // Times name the points through the trading sessions of the instrument's market.
+  charts::IntervalStat timed;
+  timed.startTime = 930;
+  timed.endTime = 930;
+  const int first = marketdata::TimeToTrendIndex(0x1101, 930);
+  ASSERT_GE(first, 0);
+  ASSERT_LT(first, 5);
+  ASSERT_EQ(pane.GetIntervalStat(timed), 1);
+  EXPECT_EQ(timed.count, 1);
+  EXPECT_EQ(timed.first, records[static_cast<std::size_t>(first)].price);
+  EXPECT_EQ(timed.startTime, 930);
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+// The records the indicator painter draws from: its bands and margins, the items and lines of a
+// title, the icon points, the price bars with their style block and shapes, the raster
+// operations of stretched bitmaps and the legend font that every painter shares.
+
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
+#include <QtGui/QColor>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "settings/CColorItem.h"
+
+namespace charts {
+
+inline constexpr double kPainterInvalid = 2147483647.0;
+
+// One band record: size in pixels, the label line height, a third integer.
+struct AxisInfo {
+  std::int32_t size = 0;
+  std::int32_t second = 0;
+  std::int32_t third = 0;
+};
+
+struct PainterMargins {
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// One item of a title line written by DrawTitle.
+struct TitleItem {
+  std::string text;
+  double value = 0.0;  // 0: no value
+  settings::ColorRef colour = 0;
+  std::int32_t decimals = 0;
+  std::uint16_t flags = 0;  // 0x1 arrow before the value, 0x2 highlighted background
+};
+
+// The title record of a pane.
+struct PaneTitle {
+  std::string name;
+  std::string second;
+  std::string parameters;
+  std::uint16_t flags = 0;
+  settings::ColorRef colour = 0;
+};
+
+// One output line of a formula as the title line reads it.
+struct TitleLine {
+  std::string name;
+  std::span<const double> values;
+  std::uint32_t style = 0;
+  settings::ColorRef colour = 0;
+  int penStyle = 0;
+  int penWidth = 1;
+  int decimals = -1;  // the DEC attribute; -1 when the line has none
+};
+
+// One icon point of the star field.
+struct IconPoint {
+  double x = 0;
+  double y = 0;
+  std::uint8_t kind = 0;
+  std::uint16_t flags = 0;
+};
+
+// One price bar: its centre, the y of high and low, the body and whether it closed up.
+struct PriceBar {
+  int x = 0;
+  int high = 0;
+  int low = 0;
+  QRect body;  // left, top (higher of open and close), right, bottom
+  bool up = true;
+  double volume = 0;
+};
+
+// The pens and brushes of the price bars and the running state of the tower and close lines.
+struct BarStyle {
+  QColor upPen, downPen;
+  QColor upBrush, downBrush;
+  bool shaded = false;
+  int towerDirection = -1;
+  int towerTop = 0, towerBottom = 0;
+  QPoint lastClose{-1, -1};
+  double maxVolume = 0;
+  int chartKind = 28724;
+};
+
+// The raster operations of StretchBitmap: copy, and, or, exclusive or of the source with the buffer.
+enum class RasterOp : std::uint32_t { kCopy = 0x00CC0020, kAnd = 0x008800C6, kPaint = 0x00EE0086, kInvert = 0x00660046 };
+
+// The legend font that every painter shares: set up once, by the first painter made; its height
+// (negative: pixels) and weight change in place before each use (SetFontSize).
+struct LegendFontRecord {
+  int height = 0;
+  int weight = 400;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  int charset = 1;
+  std::string face = "宋体";
+};
+LegendFontRecord& SharedLegendFont();
+
+// The main-chart kinds and their bar shapes.
+enum class BarShape { kCandle = 28724, kCloseLine = 28725, kOhlc = 28726, kTower = 28727, kEqualVolume = 28728, kPointFigure = 28731 };
+
+}  // namespace charts

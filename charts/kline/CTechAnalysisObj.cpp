@@ -409,18 +409,23 @@ void CTechAnalysisObj::Calculate(std::span<const marketdata::DayRecord> bars, in
   mode = dataArea ? -1 : 0;
 }
 
-void CTechAnalysisObj::CalcRange(CDrawTechKLine* figure, int first, int end, int reset) {
+bool CTechAnalysisObj::BeginRange(int first, int end, int reset) {
   m_drawnLines = 0;
   if (m_valueLength <= 0) {
     m_max = kRangeMaxUnset;
     m_min = kRangeMinUnset;
-    return;
+    return false;
   }
-  if (!RangeHolds(first, end)) return;
+  if (!RangeHolds(first, end)) return false;
   if (reset != 0) {
     m_max = kRangeMaxUnset;
     m_min = kRangeMinUnset;
   }
+  return true;
+}
+
+void CTechAnalysisObj::CalcRange(CDrawTechKLine* figure, int first, int end, int reset) {
+  if (!BeginRange(first, end, reset)) return;
   if (m_lines.empty()) {
     for (const std::vector<std::int32_t>& array : m_arrays) {
       for (int i = first; i < end && i < static_cast<int>(array.size()); ++i) {

@@ -211,6 +211,9 @@ class CTechAnalysisObj : public platform::CObject {
                                  int decimals) const;
 
  protected:
+  // The start of a range pass: false (nothing more to do) without values or for a range outside
+  // them; the range unset first when asked.
+  bool BeginRange(int first, int end, int reset);
   // The group's upper or lower end, and the percent axis's.
   double GroupEnd(CDrawTechKLine* figure, bool upper) const;
   double PercentEnd(CDrawTechKLine* figure, double x, bool upper) const;

@@ -63,17 +63,7 @@ CTechAnalysisKLine::CTechAnalysisKLine() {
 }
 
 void CTechAnalysisKLine::CalcRange(CDrawTechKLine* figure, int first, int end, int reset) {
-  m_drawnLines = 0;
-  if (m_valueLength <= 0) {
-    m_max = kRangeMaxUnset;
-    m_min = kRangeMinUnset;
-    return;
-  }
-  if (!RangeHolds(first, end)) return;
-  if (reset != 0) {
-    m_max = kRangeMaxUnset;
-    m_min = kRangeMinUnset;
-  }
+  if (!BeginRange(first, end, reset)) return;
   double high = kRangeMaxUnset;
   double low = kRangeMinUnset;
   if (figure != nullptr && figure->PriceRange(first, end, high, low)) {

@@ -8,6 +8,7 @@
 #include "charts/kline/KLineShared.h"
 #include "foundation/PackedDate.h"
 #include "marketdata/DayRecord.h"
+#include "tests/charts/kline/KLineTestBars.h"
 #include "views/PaintSuspension.h"
 
 namespace charts {
@@ -16,15 +17,7 @@ namespace {
 using marketdata::DayRecord;
 
 DayRecord Bar(std::uint32_t date, std::int32_t open, std::int32_t high, std::int32_t low, std::int32_t close) {
-  DayRecord bar;
-  bar.date = date;
-  bar.open = open;
-  bar.high = high;
-  bar.low = low;
-  bar.close = close;
-  bar.volume = date * 10;
-  bar.amount = static_cast<std::int32_t>(date * 7);
-  return bar;
+  return testbars::MakeBar(date, open, high, low, close, date * 10, static_cast<std::int32_t>(date * 7));
 }
 
 std::vector<DayRecord> Dated(std::initializer_list<std::uint32_t> dates) {

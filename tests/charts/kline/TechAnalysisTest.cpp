@@ -15,21 +15,14 @@
 #include "charts/kline/TechAnalysisKinds.h"
 #include "formula/compiler/CExpression.h"
 #include "platform/MessageBox.h"
+#include "tests/charts/kline/KLineTestBars.h"
 
 namespace charts {
 namespace {
 
 using marketdata::DayRecord;
 
-DayRecord ChartBar(std::uint32_t date, std::int32_t open, std::int32_t high, std::int32_t low, std::int32_t close) {
-  DayRecord bar;
-  bar.date = date;
-  bar.open = open;
-  bar.high = high;
-  bar.low = low;
-  bar.close = close;
-  return bar;
-}
+using testbars::MakeBar;
 
 // A K-line figure that draws the series with a main-chart object of its own.
 struct FigureWithBars {
@@ -84,8 +77,8 @@ TEST(TechAnalysisObj, CreateByNameMakesTheKindOfTheName) {
 }
 
 TEST(TechAnalysisObj, PriceRangeIsWidenedAndMarksTheHighAndLowBars) {
-  std::vector<DayRecord> bars = {ChartBar(1, 102, 105, 101, 104), ChartBar(2, 104, 110, 103, 108), ChartBar(3, 0, 0, 0, 0),
-                                 ChartBar(4, 106, 107, 100, 101), ChartBar(5, 101, 103, 100, 102)};
+  std::vector<DayRecord> bars = {MakeBar(1, 102, 105, 101, 104), MakeBar(2, 104, 110, 103, 108), MakeBar(3, 0, 0, 0, 0),
+                                 MakeBar(4, 106, 107, 100, 101), MakeBar(5, 101, 103, 100, 102)};
   FigureWithBars pane(bars, CTechAnalysisObj::CreateByName("KLINE", true));
   CTechAnalysisObj& chart = pane.Chart();
   chart.CalcRange(&pane.figure, 0, 5, 1);
@@ -116,7 +109,7 @@ TEST(TechAnalysisObj, PriceRangeIsWidenedAndMarksTheHighAndLowBars) {
 }
 
 TEST(TechAnalysisObj, PercentAxisEndsFollowTheBaseValue) {
-  FigureWithBars pane({ChartBar(1, 1900, 2100, 1800, 2000), ChartBar(2, 2000, 2300, 1950, 2200)},
+  FigureWithBars pane({MakeBar(1, 1900, 2100, 1800, 2000), MakeBar(2, 2000, 2300, 1950, 2200)},
                       CTechAnalysisObj::CreateByName("KLINE", true));
   CTechAnalysisObj& chart = pane.Chart();
   chart.CalcRange(&pane.figure, 0, 2, 1);
@@ -173,7 +166,7 @@ TEST(TechAnalysisObj, GroupRangeJoinsThePriceChartAndItsOverlays) {
 
 TEST(TechAnalysisObj, MikeLinesAtTheFirstFullWindow) {
   std::vector<DayRecord> bars;
-  for (int i = 0; i < 30; ++i) bars.push_back(ChartBar(static_cast<std::uint32_t>(i + 1), 95 + i, 100 + i, 90 + i, 95 + i));
+  for (int i = 0; i < 30; ++i) bars.push_back(MakeBar(static_cast<std::uint32_t>(i + 1), 95 + i, 100 + i, 90 + i, 95 + i));
   CTechAnalysisMIKE mike;
   EXPECT_EQ(mike.TypeNumber(), 5);
   EXPECT_EQ(mike.GetMaxParameter(), 25);
@@ -238,8 +231,8 @@ class ClipboardCopies : public testing::Test {
  protected:
   // A sample instrument: three days at unit 1000.
   std::vector<DayRecord> SampleBars() const {
-    std::vector<DayRecord> bars = {ChartBar(20240102, 10500, 10800, 10400, 10700), ChartBar(20240103, 10700, 10900, 10600, 10650),
-                                   ChartBar(20240104, 10650, 11000, 10500, 10990)};
+    std::vector<DayRecord> bars = {MakeBar(20240102, 10500, 10800, 10400, 10700), MakeBar(20240103, 10700, 10900, 10600, 10650),
+                                   MakeBar(20240104, 10650, 11000, 10500, 10990)};
     for (std::size_t i = 0; i < bars.size(); ++i) {
       bars[i].volume = 123456 + static_cast<std::uint32_t>(i);
       bars[i].amount = 98765 + static_cast<std::int32_t>(i);

@@ -31,6 +31,7 @@
 #include "marketdata/BarCache.h"
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"
+#include "charts/kline/TechAnalysisKinds.h"
 #include "charts/trend/TrendCutMakers.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/ExRightsData.h"
@@ -283,6 +284,8 @@ void CTerminalStartup::CreateMainFrame() {
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
   charts::InstallTrendCutMakers();
+  // The main-chart objects of the K-line figures are made by their class names.
+  charts::RegisterMainChartClasses();
   // The page kinds and the page commands of the menu.
   settings::InstallSystemPageNameTest(&pages::IsSystemPageKindName);
   m_docManager = std::make_unique<pages::CZQDocManager>();

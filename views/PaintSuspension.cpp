@@ -9,6 +9,12 @@ int g_paintSuspensions = 0;
 
 bool IsPaintingSuspended() { return g_paintSuspensions > 0; }
 
+void SuspendPainting() { ++g_paintSuspensions; }
+
+void ResumePainting() {
+  if (g_paintSuspensions > 0) --g_paintSuspensions;
+}
+
 PaintSuspension::PaintSuspension() { ++g_paintSuspensions; }
 
 PaintSuspension::~PaintSuspension() { --g_paintSuspensions; }

@@ -5,6 +5,9 @@
 namespace views {
 
 bool IsPaintingSuspended();
+// One suspension more and one less, for guards that hold theirs beyond one scope.
+void SuspendPainting();
+void ResumePainting();
 
 // Suspends painting for its lifetime; suspensions nest.
 class PaintSuspension {

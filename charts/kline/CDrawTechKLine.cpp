@@ -1,6 +1,7 @@
 #include "charts/kline/CDrawTechKLine.h"
 
 #include "charts/draw/CChartDC.h"
+#include "charts/kline/CTechAnalysisObj.h"
 #include "settings/CSysConfig.h"
 
 #include <QtGui/QFontMetrics>

@@ -5,13 +5,24 @@
 // selections of the full K-line figure build on the same class.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "charts/figures/CZQMinuteFigure.h"
 #include "foundation/StockCode.h"
 
+namespace formula {
+class FormulaLine;
+}
+
 namespace charts {
+
+class CDragObjManager;
+class CKLineData;
+class CTechAnalysisObj;
+struct BarMark;
+struct DrawingCommandRecord;
 
 // The highest zoom level of the minute panes.
 inline constexpr int kMaxTrendZoomLevel = 7;
@@ -84,6 +95,68 @@ class CDrawTechKLine : public CZQMinuteFigure {
   // The colour of a configuration colour item (white without a configuration).
   static settings::ColorRef ItemColour(int id);
 
+  // --- Bars and the main-chart object (KLineFigureBars.cpp) ---
+  // The series the figure draws (not owned); null for the minute panes.
+  void SetKLineData(CKLineData* data) { m_klineData = data; }
+  CKLineData* GetKLineData() const { return m_klineData; }
+  // The first visible bar, the visible count and min(bars, first + visible).
+  int GetStartIndex() const { return m_firstPoint; }
+  int GetVisibleCount() const { return m_visibleCount; }
+  int GetEndIndex() const;
+  // The x of a bar; -1 outside the visible bars.
+  int GetBarX(int index) const;
+  // The highest high and the lowest low over first .. end - 1; bars without prices are skipped.
+  // False when no bar there has a price.
+  bool PriceRange(int first, int end, double& high, double& low) const;
+  // The bars of the highest high and of the lowest low over first .. end - 1.
+  void FindHighLow(int first, int end, BarMark& high, BarMark& low) const;
+  // The figure's main-chart object (owned), which it calculates and draws through.
+  void SetMainChart(std::unique_ptr<CTechAnalysisObj> object);
+  CTechAnalysisObj* MainChart() const { return m_mainChart.get(); }
+  // Draws the price bars of the visible window between min (bottom) and max (top) by kind id.
+  void DrawPriceBars(CChartDC& dc, const QRect& area, int count, std::uint32_t flags, int kindId, double max,
+                     double min) const;
+  // Draws one output line of a formula from the first visible bar.
+  void DrawFormulaLine(CChartDC& dc, const formula::FormulaLine& line, int first, int count, double max, double min,
+                       int number) const;
+  // Draws the object's lines within the figure's painter area; the number of lines drawn.
+  virtual int DrawIndicator(CChartDC& dc, CTechAnalysisObj& object, int a, int b, int c);
+  // The bar index near the line at (x, y), -1 for none; the same for the bars' high-low span.
+  int HitTestLine(int x, int y, const formula::FormulaLine& line, int first, int count, double max, double min,
+                  std::uint32_t flags) const;
+  int HitTestBars(int x, int y, int first, int count, double max, double min) const;
+  // The drawing commands of formulas without a command window of their own (none drawn here).
+  virtual void TakeDrawingCommand(const DrawingCommandRecord& record) {}
+  // Whether the figure's data source is in its special mode (its bars take no hits then).
+  virtual bool IsSpecialMode() const { return false; }
+  // Drops the figure's data (mode 0: everything).
+  virtual void ResetData(int mode);
+  // The screen window: the bars that fit and the position of the rightmost drawn bar.
+  void GetScreenWindow(double& barsThatFit, double& rightmost) const;
+  void SetScreenWindow(double barsThatFit, double rightmost);
+  // The page's period type (1 to 9), which excludes formulas.
+  int PeriodType() const { return m_periodType; }
+  void SetPeriodType(int type) { m_periodType = type; }
+  // The base value of the percent axis (2147483647: none) and the instrument's price unit (1000
+  // without an instrument).
+  double BaseValue() const { return m_baseValue; }
+  void SetBaseValue(double value) { m_baseValue = value; }
+  int InstrumentPriceUnit() const;
+  // The horizontal reference lines of the formula outputs named "REFLINE".
+  void AddReferenceLine(double value) { m_referenceLines.push_back(value); }
+  void DropReferenceLines() { m_referenceLines.clear(); }
+  const std::vector<double>& ReferenceLines() const { return m_referenceLines; }
+  // The pane group the figure belongs to (not owned) and whether it is the page's first group.
+  void SetPaneGroup(CDragObjManager* group, bool first) {
+    m_paneGroup = group;
+    m_firstPaneGroup = first;
+  }
+  bool IsInFirstPaneGroup() const { return m_firstPaneGroup; }
+  // The K-line figures of the pane group (this figure alone without a group).
+  std::vector<CDrawTechKLine*> GroupFigures() const;
+  // The main price figure (id 0x20000) of the figure's pane group, null when the group has none.
+  CDrawTechKLine* MainFigureOfGroup() const;
+
  protected:
   // The painter area's frame in the colour of the chart frame, and, when asked, its middle line.
   void DrawAreaFrame(CChartDC& dc, bool middleLine) const;
@@ -100,6 +173,17 @@ class CDrawTechKLine : public CZQMinuteFigure {
   int m_visibleCount = 0;
   int m_scrollOffset = 0;
   int m_zoomLevel = 0;
+
+ private:
+  CKLineData* m_klineData = nullptr;
+  std::unique_ptr<CTechAnalysisObj> m_mainChart;
+  double m_windowFit = -1.0;
+  double m_windowRight = -1.0;
+  int m_periodType = 6;
+  double m_baseValue = 2147483647.0;
+  std::vector<double> m_referenceLines;
+  CDragObjManager* m_paneGroup = nullptr;
+  bool m_firstPaneGroup = true;
 };
 
 }  // namespace charts

@@ -1,0 +1,61 @@
+#pragma once
+// Small pieces the K-line page and its figures share: the scoped redraw suspension, the moving
+// cost distribution's shared state, the trading segment of a time and the end of its bar, and
+// the two exchanges' forms of the composite index codes.
+
+#include <cstdint>
+
+#include "foundation/PackedDate.h"
+#include "foundation/StockCode.h"
+#include "marketdata/MarketTypeEntry.h"
+
+namespace charts {
+
+// Suspends the redrawing of chart objects in every view while it lives (the views' painting
+// suspension, which nests). Owns a suspension only when constructed with a positive count.
+class CRedrawSuspender {
+ public:
+  explicit CRedrawSuspender(int count = 1);
+  ~CRedrawSuspender();
+  CRedrawSuspender(const CRedrawSuspender&) = delete;
+  CRedrawSuspender& operator=(const CRedrawSuspender&) = delete;
+  // Ends the suspension now; nothing when it owns none.
+  void Release();
+  bool Owns() const { return m_count > 0; }
+
+ private:
+  int m_count = 0;
+};
+// Whether chart objects are not redrawn now.
+bool IsRedrawSuspended();
+
+// The moving cost distribution's record: the K-line figure sets the shown flag, the painter's
+// cost drawing reads and updates the rest.
+struct CostDistributionRecord {
+  std::uint8_t shown = 0;
+  std::int32_t first = 1;
+  std::int32_t second = 500;
+  std::int32_t third = 0;
+  double fourth = 0.0;
+  double fifth = 0.0;
+};
+// The one record of the program, with its start values.
+CostDistributionRecord& CostDistributionState();
+
+// The trading segment of the entry that holds the time (from 2 minutes before its start to its
+// end), with the segment's start and end on the time's date. False (outputs untouched) without
+// an entry or when no segment holds the time.
+bool FindTradingSegment(const marketdata::MarketTypeEntry* entry, const foundation::CalendarTime& time,
+                        foundation::CalendarTime& start, foundation::CalendarTime& end);
+// The end of the bar of `periodSeconds` that holds the time: the segment start plus whole periods
+// past the time, no later than the segment end; `elapsed` the seconds from the segment start.
+// False without a segment or for a period below one second.
+bool GetBarEndTime(const marketdata::MarketTypeEntry* entry, int periodSeconds, std::int64_t& elapsed,
+                   foundation::CalendarTime& segmentStart, const foundation::CalendarTime& time,
+                   foundation::CalendarTime& barEnd);
+
+// Copies the code; an index code "1A0001" becomes "000001" and "2A01" becomes "399001" (letter
+// case ignored), and the result is true then. False for every other code (copied unchanged).
+bool ConvertIndexCode(const foundation::StockCode* source, foundation::StockCode* out);
+
+}  // namespace charts

@@ -25,6 +25,7 @@
 //                           savepage 0 <reason>
 //   openpage <path>         openpage 1 once the page file opened in a page, else openpage 0 <reason>
 //   pages                   pages <number of open page frames>
+//   units                   units <number of analysis units that show content on the active page>
 //   command <id>            sends the menu command to the active page frame: command <id> done
 //                           (or command <id> - without a page frame)
 //   state <id>              state <id> enabled <e> checked <c> radio <r> text <t> of the menu

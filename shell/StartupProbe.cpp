@@ -216,6 +216,10 @@ void CStartupProbe::Run(const QString& command) {
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
     platform::SendMessage(m_frame.MessageHandle(), platform::kMsgCommand, words[1].toUInt(), 0);
     Print("command " + words[1].toStdString() + (frame != nullptr ? " done" : " -"));
+  } else if (verb == QStringLiteral("pagecommand") && words.size() == 2) {
+    // A page command of the 系统 menu, chosen as from the menu.
+    shell::RunPageCommand(words[1].toUInt(), &m_frame);
+    Print("pagecommand " + words[1].toStdString() + " done");
   } else if (verb == QStringLiteral("state") && words.size() == 2) {
     shell::CommandUi ui;
     ui.command = words[1].toUInt();

@@ -272,7 +272,7 @@ TEST_F(TerminalTest, SplitsAPageIntoUnitsThatComeBackWithItsFile) {
   const struct {
     const char* command;
     const char* units;
-  } steps[] = {{"command 26043", "units 1"}, {"command 29984", "units 2"}, {"command 29985", "units 3"},
+  } steps[] = {{"pagecommand 26043", "units 1"}, {"command 29984", "units 2"}, {"command 29985", "units 3"},
                {"command 29987", "units 3"}, {"command 29987", "units 3"}};
   for (const auto& step : steps) {
     terminal.Send(step.command);

@@ -56,6 +56,18 @@ class SplitPageTest : public testing::Test {
     return dynamic_cast<pages::CZQSplitViewBase*>(pages::CZQDoc::OfFrame(frame)->Views().front());
   }
 
+  // Saves the page to the file and opens the file in a page of its own: that page's document, or
+  // null (with a failure) when either step fails.
+  pages::CZQDoc* SaveAndReopen(pages::CZQDoc& document, const std::string& path) {
+    if (!document.OnSaveDocument(path)) {
+      ADD_FAILURE() << document.LastError();
+      return nullptr;
+    }
+    pages::CZQDoc* reopened = host.Manager().OpenDocumentFile(path);
+    if (reopened == nullptr) ADD_FAILURE() << host.Manager().LastError();
+    return reopened;
+  }
+
   pagetests::PageHost host;
   const std::string folder = testsupport::ProgramFolder();
 };
@@ -187,9 +199,8 @@ TEST_F(SplitPageTest, SplitUnitsSurviveSaveAndReload) {
   pages::CZQDoc* document = pages::CZQDoc::OfFrame(frame);
   EXPECT_TRUE(document->IsModified());
   const std::string path = folder + "多单元.qte";
-  ASSERT_TRUE(document->OnSaveDocument(path)) << document->LastError();
-  pages::CZQDoc* reopened = host.Manager().OpenDocumentFile(path);
-  ASSERT_NE(reopened, nullptr) << host.Manager().LastError();
+  pages::CZQDoc* reopened = SaveAndReopen(*document, path);
+  ASSERT_NE(reopened, nullptr);
   auto* loaded = dynamic_cast<pages::CZQSplitViewBase*>(reopened->Views().front());
   ASSERT_NE(loaded, nullptr);
   ASSERT_TRUE(loaded->IsSplit());
@@ -299,10 +310,8 @@ TEST_F(SplitPageTest, UnitsSplitNoDeeperThanTheirPageFileReadsBack) {
   }
   EXPECT_EQ(levels, pages::kMaxPageNesting - 3);
   pages::CZQDoc* document = pages::CZQDoc::OfFrame(pages::OpenPageFrames().back());
-  const std::string path = folder + "深.qte";
-  ASSERT_TRUE(document->OnSaveDocument(path)) << document->LastError();
-  pages::CZQDoc* reopened = host.Manager().OpenDocumentFile(path);
-  ASSERT_NE(reopened, nullptr) << host.Manager().LastError();
+  pages::CZQDoc* reopened = SaveAndReopen(*document, folder + "深.qte");
+  ASSERT_NE(reopened, nullptr);
   auto* loaded = dynamic_cast<pages::CZQSplitViewBase*>(reopened->Views().front());
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->LeafUnits().size(), static_cast<std::size_t>(levels + 1));

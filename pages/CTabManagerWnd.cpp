@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "childframe/CZQChildFrame.h"
-#include "foundation/FileHelpers.h"
 #include "foundation/ProgramPaths.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQDocManager.h"

@@ -1,16 +1,20 @@
 #include "pages/CTabManagerWnd.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include "childframe/CZQChildFrame.h"
 #include "foundation/ProgramPaths.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQDocManager.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "settings/CSysConfig.h"
 #include "shell/AppProfile.h"
 #include "shell/CMainFrame.h"
 
@@ -18,6 +22,10 @@ namespace pages {
 namespace {
 
 constexpr int kTabSyncDelayMs = 1000;
+constexpr int kPageFrameWidth = 2;
+constexpr int kPageFrameOuterGrey[3] = {212, 208, 200};
+// "图形边框线" of the colour settings.
+constexpr int kPageFrameColourId = 21;
 
 CTabManagerWnd*& InstalledTabBar() {
   static CTabManagerWnd* bar = nullptr;
@@ -29,7 +37,38 @@ std::string PageNameOfFrame(QWidget* frame) {
   return document != nullptr ? document->PageRecord().m_pageName : std::string();
 }
 
+FormulaTreeHook& InstalledFormulaTree() {
+  static FormulaTreeHook hook;
+  return hook;
+}
+
+// The page area inside a thin two-line frame: a light grey outer line, the chart frame colour
+// inside it.
+class PageAreaHost : public QWidget {
+ public:
+  PageAreaHost() {
+    setObjectName(QStringLiteral("PageTabHost"));
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QWidget* area = findChild<QMdiArea*>();
+    if (area == nullptr) return;
+    QPainter painter(this);
+    const QRect outer = area->geometry().adjusted(-kPageFrameWidth, -kPageFrameWidth, kPageFrameWidth - 1,
+                                                  kPageFrameWidth - 1);
+    settings::CSysConfig* config = settings::GetSysConfig();
+    painter.setPen(QColor(kPageFrameOuterGrey[0], kPageFrameOuterGrey[1], kPageFrameOuterGrey[2]));
+    painter.drawRect(outer);
+    painter.setPen(config != nullptr ? config->Color(kPageFrameColourId).GetQColor() : QColor(128, 0, 0));
+    painter.drawRect(outer.adjusted(1, 1, -1, -1));
+  }
+};
+
 }  // namespace
+
+void InstallFormulaTreeHook(FormulaTreeHook hook) { InstalledFormulaTree() = std::move(hook); }
 
 CTabManagerWnd* GetTabManagerWnd() { return InstalledTabBar(); }
 void InstallTabManagerWnd(CTabManagerWnd* bar) { InstalledTabBar() = bar; }
@@ -65,34 +104,18 @@ CTabManagerWnd::~CTabManagerWnd() {
   if (InstalledTabBar() == this) InstalledTabBar() = nullptr;
 }
 
-bool CTabManagerWnd::Attach(CMainFrame& frame) {
+bool CTabManagerWnd::Attach(CMainFrame& frame, QTabBar* control) {
   if (m_frame != nullptr || frame.MdiArea() == nullptr) return false;
   QMdiArea* area = frame.MdiArea();
-  const int arrangement =
-      platform::ReadProfileInt(foundation::GetAdvanceFileCfgPath(), kTabSettingSection, kTabArrangementKey, 0);
-  auto* host = new QWidget;
-  host->setObjectName(QStringLiteral("PageTabHost"));
-  const bool vertical = arrangement == 2 || arrangement == 3;
-  auto* layout = new QBoxLayout(vertical ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  auto* strip = new QTabBar(host);
-  strip->setObjectName(QStringLiteral("PageTabBar"));
-  strip->setAccessibleName(QStringLiteral("页面管理-"));
-  strip->setExpanding(false);
-  strip->setShape(arrangement == 1   ? QTabBar::RoundedSouth
-                  : arrangement == 2 ? QTabBar::RoundedWest
-                  : arrangement == 3 ? QTabBar::RoundedEast
-                                     : QTabBar::RoundedNorth);
-  frame.takeCentralWidget();
-  const bool stripFirst = arrangement == 0 || arrangement == 2;
-  if (stripFirst) layout->addWidget(strip);
-  layout->addWidget(area, 1);
-  if (!stripFirst) layout->addWidget(strip);
-  frame.setCentralWidget(host);
+  m_firstVariant = control != nullptr;
+  if (m_firstVariant) {
+    // The frame's own tab control: it stays where the frame put it.
+    m_strip = control;
+  } else {
+    m_strip = CreateTabStrip(frame);
+  }
   m_frame = &frame;
-  m_strip = strip;
-  connect(strip, &QTabBar::tabBarClicked, this, &CTabManagerWnd::OnTabClicked);
+  connect(m_strip.data(), &QTabBar::tabBarClicked, this, &CTabManagerWnd::OnTabClicked);
   connect(area, &QMdiArea::subWindowActivated, this, &CTabManagerWnd::OnSubWindowActivated);
 
   std::string group = CurrentPageGroup();
@@ -111,12 +134,67 @@ void CTabManagerWnd::Detach() {
   m_timer.stop();
   if (m_frame == nullptr) return;
   if (QMdiArea* area = m_frame->MdiArea()) disconnect(area, nullptr, this, nullptr);
+  if (m_strip != nullptr) disconnect(m_strip.data(), nullptr, this, nullptr);
   m_frame = nullptr;
   m_tabs.clear();
+  m_firstVariant = false;
+}
+
+QTabBar* CTabManagerWnd::CreateTabStrip(CMainFrame& frame) {
+  QMdiArea* area = frame.MdiArea();
+  const int arrangement =
+      platform::ReadProfileInt(foundation::GetAdvanceFileCfgPath(), kTabSettingSection, kTabArrangementKey, 0);
+  auto* host = new PageAreaHost;
+  const bool vertical = arrangement == 2 || arrangement == 3;
+  auto* layout = new QBoxLayout(vertical ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, host);
+  layout->setContentsMargins(kPageFrameWidth, kPageFrameWidth, kPageFrameWidth, kPageFrameWidth);
+  layout->setSpacing(kPageFrameWidth);
+  auto* strip = new QTabBar(host);
+  strip->setObjectName(QStringLiteral("PageTabBar"));
+  strip->setAccessibleName(QStringLiteral("页面管理-"));
+  strip->setExpanding(false);
+  strip->setShape(arrangement == 1   ? QTabBar::RoundedSouth
+                  : arrangement == 2 ? QTabBar::RoundedWest
+                  : arrangement == 3 ? QTabBar::RoundedEast
+                                     : QTabBar::RoundedNorth);
+  frame.takeCentralWidget();
+  const bool stripFirst = arrangement == 0 || arrangement == 2;
+  if (stripFirst) layout->addWidget(strip);
+  layout->addWidget(area, 1);
+  if (!stripFirst) layout->addWidget(strip);
+  frame.setCentralWidget(host);
+  AddFixedItems(arrangement);
+  return strip;
+}
+
+void CTabManagerWnd::AddFixedItems(int arrangement) {
+  const bool formulaTree =
+      platform::ReadProfileInt(foundation::GetAdvanceFileCfgPath(), kTabSettingSection, kTabFormulaTreeKey, 0) != 0;
+  if (formulaTree && (arrangement == 0 || arrangement == 2)) {
+    m_tabs.push_back(PageTab{kFormulaTreeCaption, std::string(), nullptr, 0, TabKind::kFormulaTree});
+  }
+  for (const auto& [key, value] : platform::ReadProfileSection(shell::AppProfilePath(), kDynamicItemSection)) {
+    if (value.empty()) continue;
+    m_tabs.push_back(PageTab{key, value, nullptr, 0, TabKind::kDynamic});
+  }
+  Rebuild();
+}
+
+bool CTabManagerWnd::IsDynamicTab(int index) const {
+  return index >= 0 && index < TabCount() && m_tabs[static_cast<std::size_t>(index)].kind == TabKind::kDynamic;
+}
+
+bool CTabManagerWnd::IsFormulaTreeTab(int index) const {
+  return index >= 0 && index < TabCount() && m_tabs[static_cast<std::size_t>(index)].kind == TabKind::kFormulaTree;
+}
+
+std::string CTabManagerWnd::TabCaption(int index) const {
+  return index >= 0 && index < TabCount() ? m_tabs[static_cast<std::size_t>(index)].caption : std::string();
 }
 
 bool CTabManagerWnd::LoadGroup(const std::string& group, bool open) {
-  m_tabs.clear();
+  // The strip's own items stay; the pages of the old group go.
+  std::erase_if(m_tabs, [](const PageTab& tab) { return tab.kind == TabKind::kPage; });
   const std::string path = GetWindowTabIniPath();
   std::string first;
   for (const auto& [key, value] : platform::ReadProfileSection(path, group)) {
@@ -141,9 +219,10 @@ bool CTabManagerWnd::LoadGroup(const std::string& group, bool open) {
 void CTabManagerWnd::AddPageTab(const std::string& caption, const std::string& pageName, QWidget* frame,
                                 std::uint16_t flags) {
   for (const PageTab& tab : m_tabs) {
-    if (tab.pageName == pageName) return;
+    if (tab.kind != TabKind::kFormulaTree && tab.pageName == pageName) return;
   }
   m_tabs.push_back(PageTab{caption, pageName, frame, flags});
+  m_tabs.back().opened = frame != nullptr;
   Rebuild();
 }
 
@@ -181,8 +260,15 @@ void CTabManagerWnd::OnSubWindowActivated(QMdiSubWindow*) { ArmSync(); }
 void CTabManagerWnd::Synchronise() {
   m_timer.stop();
   const std::vector<childframe::CZQChildFrame*> frames = OpenPageFrames();
-  // Tabs of pages that closed: group tabs forget their page, the others go.
-  std::erase_if(m_tabs, [](const PageTab& tab) { return tab.frame == nullptr && (tab.flags & kTabClosesWithPage) != 0; });
+  // Tabs of pages that closed: on the frame's own tab control every such tab goes and its page
+  // leaves the current group; on the strip group tabs forget their page and the others go.
+  std::erase_if(m_tabs, [this](const PageTab& tab) {
+    if (tab.frame != nullptr) return false;
+    if (!m_firstVariant) return (tab.flags & kTabClosesWithPage) != 0;
+    if (!tab.opened) return false;
+    RemovePageFromGroup(tab.pageName);
+    return true;
+  });
   QWidget* active = nullptr;
   if (m_frame != nullptr && m_frame->MdiArea() != nullptr) {
     if (QMdiSubWindow* sub = m_frame->MdiArea()->activeSubWindow()) active = sub->widget();
@@ -191,13 +277,18 @@ void CTabManagerWnd::Synchronise() {
   for (childframe::CZQChildFrame* frame : frames) {
     const std::string name = PageNameOfFrame(frame);
     if (name.empty()) continue;
-    auto it = std::find_if(m_tabs.begin(), m_tabs.end(), [&](const PageTab& tab) { return tab.pageName == name; });
+    auto it = std::find_if(m_tabs.begin(), m_tabs.end(), [&](const PageTab& tab) {
+      return tab.kind != TabKind::kFormulaTree && tab.pageName == name;
+    });
     if (it == m_tabs.end()) {
-      m_tabs.push_back(PageTab{name, name, frame, kTabClosesWithPage});
+      // A page opened outside the group: on the frame's own tab control it joins the group.
+      if (m_firstVariant) AddPageNameToGroup(name);
+      m_tabs.push_back(PageTab{name, name, frame, static_cast<std::uint16_t>(m_firstVariant ? 0 : kTabClosesWithPage)});
       it = m_tabs.end() - 1;
     } else if (it->frame == nullptr) {
       it->frame = frame;
     }
+    it->opened = true;
     if (frame == active) current = static_cast<int>(it - m_tabs.begin());
   }
   Rebuild();
@@ -210,6 +301,16 @@ void CTabManagerWnd::Synchronise() {
 void CTabManagerWnd::OnTabClicked(int index) {
   if (index < 0 || index >= TabCount()) return;
   PageTab& tab = m_tabs[static_cast<std::size_t>(index)];
+  if (tab.kind == TabKind::kFormulaTree) {
+    if (const FormulaTreeHook& tree = InstalledFormulaTree()) {
+      tree(m_frame.data());
+    } else {
+      platform::MessageBox(m_frame.data(), "「公式树」暂不可用",
+                           {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information});
+    }
+    Synchronise();
+    return;
+  }
   if (QWidget* frame = tab.frame.data()) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(frame->parentWidget()); sub != nullptr && m_frame != nullptr) {
       m_frame->MdiArea()->setActiveSubWindow(sub);
@@ -218,7 +319,10 @@ void CTabManagerWnd::OnTabClicked(int index) {
   }
   if (CZQDocManager* manager = GetDocManager()) {
     childframe::CZQChildFrame* opened = nullptr;
-    if (manager->OpenPageByName(tab.pageName, &opened)) tab.frame = opened;
+    if (manager->OpenPageByName(tab.pageName, &opened)) {
+      tab.frame = opened;
+      tab.opened = opened != nullptr;
+    }
   }
   Synchronise();
 }

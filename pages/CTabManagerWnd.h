@@ -12,6 +12,7 @@
 #include "shell/CMainFrame.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,18 @@ inline constexpr const char* kDefaultGroup = "当前打开分组";
 // "AdvanceFile.cfg", section "Tab设置": the arrangement (0 top, 1 bottom, 2 left, 3 right).
 inline constexpr const char* kTabSettingSection = "Tab设置";
 inline constexpr const char* kTabArrangementKey = "页面页签管理排列";
+// Non-zero: a strip at the top or on the left starts with the formula-tree item.
+inline constexpr const char* kTabFormulaTreeKey = "是否显示公式树项";
+// The application profile's section of dynamic items: a key is a caption, its value a page name.
+inline constexpr const char* kDynamicItemSection = "TopTabDynamicItem";
+inline constexpr const char* kFormulaTreeCaption = "公式树";
 // A tab that goes when its page closes (pages that are in no group).
 inline constexpr std::uint16_t kTabClosesWithPage = 0x0002;
+
+// The formula tree that the strip's formula-tree item opens; installed with the formula windows.
+// Until then the item says "「公式树」暂不可用".
+using FormulaTreeHook = std::function<void(QWidget* parent)>;
+void InstallFormulaTreeHook(FormulaTreeHook hook);
 
 std::string GetWindowTabIniPath();
 // The current group of the application profile.
@@ -44,8 +55,10 @@ class CTabManagerWnd : public QObject {
 
   // Puts the bar beside the main frame's page area and loads the current group (the first group
   // of the file when the profile names none) without opening its pages; false when already
-  // attached or the frame has no page area.
-  bool Attach(CMainFrame& frame);
+  // attached or the frame has no page area. With a tab control of the frame's own, the tabs go
+  // there instead of onto a strip of the bar's: then a page opened outside the group joins it and
+  // a page that closes leaves it, tab and all.
+  bool Attach(CMainFrame& frame, QTabBar* control = nullptr);
   void Detach();
   bool IsAttached() const { return m_frame != nullptr; }
 
@@ -62,16 +75,28 @@ class CTabManagerWnd : public QObject {
   QTabBar* Strip() const { return m_strip.data(); }
   int TabCount() const { return static_cast<int>(m_tabs.size()); }
   std::string TabPageName(int index) const;
+  std::string TabCaption(int index) const;
+  // Whether the tab is one of the profile's dynamic items or the formula-tree item.
+  bool IsDynamicTab(int index) const;
+  bool IsFormulaTreeTab(int index) const;
   QWidget* TabFrame(int index) const;
   bool SyncPending() const { return m_timer.isActive(); }
 
  private:
+  enum class TabKind : std::uint8_t { kPage, kDynamic, kFormulaTree };
   struct PageTab {
     std::string caption;
     std::string pageName;
     QPointer<QWidget> frame;
     std::uint16_t flags = 0;
+    TabKind kind = TabKind::kPage;
+    // The tab has shown a page (a group tab that was never opened has not).
+    bool opened = false;
   };
+  // The strip of the bar's own beside the page area, in a thin frame around the area.
+  QTabBar* CreateTabStrip(CMainFrame& frame);
+  // The fixed items of the strip: the formula-tree item and the dynamic items of the profile.
+  void AddFixedItems(int arrangement);
   void OnTabClicked(int index);
   void OnSubWindowActivated(QMdiSubWindow* window);
   void Rebuild();
@@ -80,6 +105,7 @@ class CTabManagerWnd : public QObject {
   QPointer<QTabBar> m_strip;
   std::vector<PageTab> m_tabs;
   QTimer m_timer;
+  bool m_firstVariant = false;
 };
 
 // The bar of the running terminal; null before start-up made one.

@@ -5,6 +5,7 @@
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "childframe/CZQChildFrame.h"
@@ -14,6 +15,7 @@
 #include "pages/CTabManagerWnd.h"
 #include "pages/CZQDoc.h"
 #include "pages/InsertContent.h"
+#include "platform/MessageBox.h"
 #include "settings/CurrentStock.h"
 
 namespace pages {
@@ -47,12 +49,27 @@ struct UnitCommandText {
   std::uint32_t command;
   const char* text;
 };
+// The pop-up "单元操作": 0 stands for a separator.
 constexpr UnitCommandText kUnitCommands[] = {
-    {kCommandLockUnit, "锁定单元"},   {kCommandLockWidth, "锁定宽度"},   {kCommandLockHeight, "锁定高度"},
-    {kCommandCodeLinkage, "代码联动"}, {kCommandFollowList, "最后页随报价列表联动"}, {kCommandCloseTab, "关闭当前页面"},
+    {kCommandInsertLeft, "左插入"},     {kCommandInsertRight, "右插入"},
+    {kCommandInsertAbove, "上插入"},    {kCommandInsertBelow, "下插入"},
+    {kCommandDeleteUnit, "删除单元"},   {kCommandEnlargeUnit, "放大/缩小单元\tShift+Enter"},
+    {0, nullptr},
+    {kCommandLinkSettings, "联动设置..."}, {kCommandLockUnit, "锁定单元"},
+    {kCommandLockWidth, "锁定宽度"},    {kCommandLockHeight, "锁定高度"},
+    {kCommandCodeLinkage, "代码联动"},  {kCommandFollowList, "最后页随报价列表联动"},
+    {0, nullptr},
+    {kCommandCloseTab, "关闭当前页面"},
 };
 
+LinkageDialogHook& InstalledLinkageDialog() {
+  static LinkageDialogHook hook;
+  return hook;
+}
+
 }  // namespace
+
+void InstallLinkageDialog(LinkageDialogHook hook) { InstalledLinkageDialog() = std::move(hook); }
 
 std::int16_t NextUnitNumber(std::int16_t own, std::span<const std::int16_t> others) {
   std::int16_t largest = own;
@@ -104,9 +121,18 @@ void CZQSplitViewBase::OnPreDraw(QPainter& painter) {
 }
 
 void CZQSplitViewBase::OnRButtonUp(std::uint32_t flags, QPoint point) {
+  // The unit clicked is the one the frame's unit commands act on.
+  if (childframe::CZQChildFrame* frame = FrameOf(this); frame != nullptr && !IsSplit()) {
+    frame->AddView(this);
+    frame->SetActiveView(this);
+  }
   QMenu menu(this);
   QMenu* unit = menu.addMenu(QStringLiteral("单元操作"));
   for (const UnitCommandText& entry : kUnitCommands) {
+    if (entry.command == 0) {
+      unit->addSeparator();
+      continue;
+    }
     QAction* action = unit->addAction(QString::fromUtf8(entry.text));
     action->setData(static_cast<int>(entry.command));
     const std::uint32_t bit = entry.command == kCommandLockUnit      ? kUnitLocked
@@ -119,6 +145,7 @@ void CZQSplitViewBase::OnRButtonUp(std::uint32_t flags, QPoint point) {
       action->setCheckable(true);
       action->setChecked(HasViewFlag(bit) != 0);
     }
+    if (entry.command == kCommandDeleteUnit) action->setEnabled(ParentUnit() != nullptr);
   }
   menu.addMenu(GetInsertContentMenuCopy(&menu));
   QAction* chosen = menu.exec(mapToGlobal(point));
@@ -127,7 +154,7 @@ void CZQSplitViewBase::OnRButtonUp(std::uint32_t flags, QPoint point) {
     const auto command = static_cast<std::uint32_t>(chosen->data().toInt());
     if (FindInsertContentItem(static_cast<std::int32_t>(command)) != nullptr) {
       InsertContent(static_cast<std::int32_t>(command), ctrl);
-    } else {
+    } else if (!RunUnitCommand(command)) {
       OnLayoutCommand(command);
     }
   }
@@ -147,7 +174,43 @@ void CZQSplitViewBase::ToggleFlag(std::uint32_t bit) {
   }
 }
 
+void CZQSplitViewBase::SetDesignMode(bool on) {
+  if (on) {
+    SetViewFlag(kUnitDesignMode, true);
+  } else {
+    ClearViewFlag(kUnitDesignMode, true);
+  }
+  LayoutTabs();
+  update();
+}
+
+void CZQSplitViewBase::RunLinkageSettings() {
+  // Every unit of the page shows as a candidate in design mode, this one as the selected one,
+  // while the dialog runs.
+  std::vector<CZQSplitViewBase*> units = TopUnit()->LeafUnits();
+  const auto mark = [&units](bool on) {
+    for (CZQSplitViewBase* unit : units) {
+      if (on) {
+        unit->SetViewFlag(kUnitLinkCandidate, true);
+      } else {
+        unit->ClearViewFlag(kUnitLinkCandidate, true);
+      }
+      unit->SetDesignMode(on);
+    }
+  };
+  mark(true);
+  SetViewFlag(kUnitSelected, true);
+  if (const LinkageDialogHook& dialog = InstalledLinkageDialog()) {
+    dialog(this);
+  } else {
+    platform::MessageBox(this, "「联动设置」暂不可用", {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information});
+  }
+  ClearViewFlag(kUnitSelected, true);
+  mark(false);
+}
+
 bool CZQSplitViewBase::OnCommand(std::uint32_t id) {
+  if (RunUnitCommand(id)) return true;
   if (OnLayoutCommand(id)) return true;
   return CZQTabManagerView::OnCommand(id);
 }
@@ -156,6 +219,12 @@ bool CZQSplitViewBase::OnLayoutCommand(std::uint32_t command) {
   switch (command) {
     case kCommandCloseTab:
       MarkPageChanged();
+      // The splitter lets go of the unit's size before its content goes.
+      if (IsWidthLocked() || IsHeightLocked()) {
+        ClearViewFlag(kUnitWidthLocked | kUnitHeightLocked, false);
+        ApplySizeLock(true);
+        ApplySizeLock(false);
+      }
       CloseCurrentTab();
       if (HasViewFlag(kUnitDesignMode)) update();
       return true;
@@ -166,10 +235,16 @@ bool CZQSplitViewBase::OnLayoutCommand(std::uint32_t command) {
     case kCommandLockWidth:
       MarkPageChanged();
       ToggleFlag(kUnitWidthLocked);
+      ApplySizeLock(true);
       return true;
     case kCommandLockHeight:
       MarkPageChanged();
       ToggleFlag(kUnitHeightLocked);
+      ApplySizeLock(false);
+      return true;
+    case kCommandLinkSettings:
+      MarkPageChanged();
+      RunLinkageSettings();
       return true;
     case kCommandCodeLinkage:
       MarkPageChanged();

@@ -5,6 +5,7 @@
 #include <QtWidgets/QTabBar>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "foundation/ProgramPaths.h"
@@ -158,6 +159,23 @@ bool CZQTabManagerView::CloseCurrentTab() {
   return true;
 }
 
+void CZQTabManagerView::MoveTabsTo(CZQTabManagerView& other) {
+  if (&other == this || m_tabs.empty()) return;
+  const int current = m_current;
+  const int first = other.TabCount();
+  for (Tab& tab : m_tabs) {
+    if (tab.view.isNull()) continue;
+    tab.view->setParent(&other);
+    other.m_tabs.push_back(tab);
+  }
+  m_tabs.clear();
+  m_current = -1;
+  RebuildStrip();
+  other.RebuildStrip();
+  other.ActivateTab(first + std::max(current, 0));
+  update();
+}
+
 void CZQTabManagerView::ActivateTab(int index) {
   if (index < 0 || index >= TabCount()) return;
   m_current = index;
@@ -181,16 +199,22 @@ void CZQTabManagerView::RebuildStrip() {
   LayoutTabs();
 }
 
+int CZQTabManagerView::CaptionStripHeight() const {
+  if (!HasViewFlag(views::kViewFlagTopStrip)) return 0;
+  return static_cast<int>(std::lround(20 * logicalDpiY() / 100.0));
+}
+
 void CZQTabManagerView::LayoutTabs() {
   QRect area = rect();
+  area.setTop(area.top() + CaptionStripHeight());
   const bool strip = HasViewFlag(kTabStripShown) != 0;
   m_strip->setVisible(strip);
   if (strip) {
     const int height = m_strip->sizeHint().height();
     const bool top = HasViewFlag(kTabsOnTop) != 0;
-    m_strip->setGeometry(0, top ? 0 : area.height() - height, area.width(), height);
+    m_strip->setGeometry(0, top ? area.top() : area.bottom() + 1 - height, area.width(), height);
     if (top) {
-      area.setTop(height);
+      area.setTop(area.top() + height);
     } else {
       area.setBottom(area.bottom() - height);
     }
@@ -272,7 +296,8 @@ void CZQTabManagerView::OnTabStripMenu(QPoint global) {
 bool CZQTabManagerView::Serialize(platform::Archive& archive) {
   if (!views::CZQBaseView::Serialize(archive)) return false;
   if (archive.IsStoring()) {
-    if (!archive.WriteDword(ViewFlags()) || !archive.WriteByte(1)) return false;
+    // Bit 1: the tabs follow; bit 2: a layout part follows them.
+    if (!archive.WriteDword(ViewFlags()) || !archive.WriteByte(WritesLayoutPart() ? 3 : 1)) return false;
     if (!archive.WriteWord(static_cast<std::uint16_t>(TabCount())) ||
         !archive.WriteShort(static_cast<std::int16_t>(m_current))) {
       return false;
@@ -283,12 +308,13 @@ bool CZQTabManagerView::Serialize(platform::Archive& archive) {
         return false;
       }
     }
-    return true;
+    return !WritesLayoutPart() || StoreLayoutPart(archive);
   }
   std::uint32_t flags = 0;
   std::uint8_t present = 0;
   if (!archive.ReadDword(flags) || !archive.ReadByte(present)) return false;
   if (present != 0 && !LoadTabs(archive)) return false;
+  if (!LoadLayoutPart(archive, (present & 2) != 0)) return false;
   const std::uint32_t kept = ViewFlags() & kTabStripShown;
   ClearViewFlag(~0u, false);
   SetViewFlag((flags & ~kTabStripShown) | kept, false);

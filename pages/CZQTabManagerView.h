@@ -60,6 +60,9 @@ class CZQTabManagerView : public views::CZQBaseView {
   void AddTabView(std::unique_ptr<views::CZQBaseView> view, const std::string& caption, std::int32_t command);
   // Closes the current tab; false when there is none.
   bool CloseCurrentTab();
+  // Hands every tab view to the other manager (the current one stays current there); this one
+  // is left empty.
+  void MoveTabsTo(CZQTabManagerView& other);
   void ActivateTab(int index);
   int TabCount() const { return static_cast<int>(m_tabs.size()); }
   int CurrentIndex() const { return m_current; }
@@ -83,6 +86,13 @@ class CZQTabManagerView : public views::CZQBaseView {
   bool OnCommand(std::uint32_t id) override;
   void OnSize(int width, int height) override;
   void LayoutTabs();
+  // The height kept free at the top for the design-mode caption (0 outside design mode).
+  int CaptionStripHeight() const;
+  // What a derived manager saves after its tabs (a split unit's panes). `LoadLayoutPart` runs
+  // on every load, with `present` false when the page file has no such part.
+  virtual bool WritesLayoutPart() const { return false; }
+  virtual bool StoreLayoutPart(platform::Archive& archive) { return true; }
+  virtual bool LoadLayoutPart(platform::Archive& archive, bool present) { return !present; }
   // The strip's context menu.
   virtual void OnTabStripMenu(QPoint global);
 

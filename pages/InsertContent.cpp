@@ -9,6 +9,7 @@
 
 #include "childframe/FrameKeys.h"
 #include "foundation/ProgramPaths.h"
+#include "platform/Gbk.h"
 #include "platform/Profile.h"
 
 namespace pages {
@@ -236,5 +237,41 @@ QMenu* GetInsertContentMenuCopy(QWidget* parent) {
 }
 
 void DestroyInsertContentMenu() { ContentState() = ContentMenuState{}; }
+
+int FlattenMenu(std::vector<FlatMenuEntry>& list, const QMenu& menu, std::int16_t parent, bool skipDisabled) {
+  int added = 0;
+  int position = 0;
+  for (QAction* action : menu.actions()) {
+    const int index = position++;
+    if (skipDisabled && !action->isEnabled()) continue;
+    FlatMenuEntry entry;
+    if (action->isSeparator()) {
+      entry.caption = "-";
+      entry.parent = parent;
+      entry.state = kMenuStateSeparator;
+      list.push_back(entry);
+      ++added;
+      continue;
+    }
+    const std::string gbk = platform::Utf8ToGbkField(action->text().toStdString(), kFlatCaptionBytes - 1);
+    entry.caption = platform::GbkToUtf8(gbk);
+    if (!action->isEnabled()) entry.state |= kMenuStateGrayed;
+    if (action->isChecked()) entry.state |= kMenuStateChecked;
+    if (QMenu* popup = action->menu()) {
+      entry.command = -1;
+      entry.parent = -1;
+      entry.state |= kMenuStatePopup;
+      list.push_back(entry);
+      ++added;
+      added += FlattenMenu(list, *popup, static_cast<std::int16_t>(index + 1), false);
+      continue;
+    }
+    entry.command = action->data().isValid() ? action->data().toInt() : 0;
+    entry.parent = parent;
+    list.push_back(entry);
+    ++added;
+  }
+  return added;
+}
 
 }  // namespace pages

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "settings/CurrentStock.h"
 
@@ -42,6 +43,25 @@ const InsertContentItem* FindInsertContentItem(std::int32_t command);
 QMenu* GetInsertContentMenuCopy(QWidget* parent);
 // Forgets every item and the menu (shutdown and tests).
 void DestroyInsertContentMenu();
+
+// One entry of a flattened menu tree, as the page views list menus: the caption cut to 63 GBK
+// bytes, the command id (-1 for a pop-up), the parent value (-1 for a pop-up; the entries of a
+// pop-up carry its position in its menu plus 1) and the entry's state bits.
+struct FlatMenuEntry {
+  std::string caption;
+  std::int32_t command = 0;
+  std::int16_t parent = 0;
+  std::uint32_t state = 0;
+};
+// Menu state bits of a flattened entry.
+inline constexpr std::uint32_t kMenuStateGrayed = 0x0001;
+inline constexpr std::uint32_t kMenuStateChecked = 0x0008;
+inline constexpr std::uint32_t kMenuStatePopup = 0x0010;
+inline constexpr std::uint32_t kMenuStateSeparator = 0x0800;
+inline constexpr std::size_t kFlatCaptionBytes = 64;
+// Appends one record per entry of the menu tree (separators as "-"); with `skipDisabled`,
+// disabled entries of the given menu (not of its pop-ups) are left out. The number appended.
+int FlattenMenu(std::vector<FlatMenuEntry>& list, const QMenu& menu, std::int16_t parent, bool skipDisabled);
 
 }  // namespace pages
 

@@ -16,6 +16,9 @@ class QListWidget;
 
 namespace pages {
 
+// The frame commands that open the two dialogs.
+inline constexpr std::uint32_t kCommandTopLabelSettings = 27192;
+inline constexpr std::uint32_t kCommandIndicatorLabelSettings = 27193;
 inline constexpr int kLabelSettingTemplate = 30891;
 inline constexpr int kTechLabelSettingTemplate = 30892;
 // Controls of both dialogs.

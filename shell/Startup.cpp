@@ -41,8 +41,10 @@
 #include "marketdata/MarketTables.h"
 #include "marketdata/ReceivedFiles.h"
 #include "commands/CommandRouting.h"
+#include "commands/CommandTargets.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQSplitViewBase.h"
+#include "pages/LabelSettingDialogs.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "platform/Profile.h"
@@ -303,6 +305,13 @@ void CTerminalStartup::CreateMainFrame() {
   shell::InstallPageCommandHook(&pages::RunPageFileCommand);
   // The page frames' menu commands and the state of the menu items.
   commands::InstallCommandRouting();
+  // The unit commands of split pages and the tab-label dialogs.
+  for (std::uint32_t command = pages::kCommandInsertLeft; command <= pages::kCommandEnlargeUnit; ++command) {
+    commands::InstallCommandTarget(command, &pages::RunFrameUnitCommand);
+  }
+  for (std::uint32_t command : {pages::kCommandTopLabelSettings, pages::kCommandIndicatorLabelSettings}) {
+    commands::InstallCommandTarget(command, &pages::RunLabelSettingCommand);
+  }
   if (m_probe) m_probeDriver = std::make_unique<CStartupProbe>(*m_frame);
 }
 

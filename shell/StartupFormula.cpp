@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "charts/cuts/CCutBase.h"
 #include "formula/bridges/BridgeBodies.h"
 #include "formula/builtins/LibraryBodies.h"
 #include "formula/builtins/RuntimeBodies.h"
@@ -118,9 +119,17 @@ void InstallFormulaEngine() {
   // The formula functions over sectors read the members from the sector files.
   formula::InstallSectorCodeReader(&settings::ReadSectorMemberCodes);
   formula::InstallSoundPlayer([](const std::string& path) { platform::GetSoundService().Play(path); });
+  // A pane's hover tip names its indicator formula and shows the formula's description.
+  charts::InstallFormulaTipText([](const void* formula, std::string& name, std::string& text) {
+    const auto* expression = static_cast<const formula::CExpression*>(formula);
+    name = expression->GetName();
+    text = expression->GetDescription();
+    return true;
+  });
 }
 
 void ReleaseFormulaEngine() {
+  charts::InstallFormulaTipText({});
   formula::InstallSectorMemberReader({});
   formula::InstallSectorCodeReader({});
   formula::InstallSoundPlayer({});

@@ -25,6 +25,7 @@
 #include "marketdata/StockLookup.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQDocManager.h"
+#include "pages/CZQSplitViewBase.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/MessageBox.h"
@@ -215,6 +216,10 @@ void CStartupProbe::Run(const QString& command) {
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
     platform::SendMessage(m_frame.MessageHandle(), platform::kMsgCommand, words[1].toUInt(), 0);
     Print("command " + words[1].toStdString() + (frame != nullptr ? " done" : " -"));
+  } else if (verb == QStringLiteral("pagecommand") && words.size() == 2) {
+    // A page command of the 系统 menu, chosen as from the menu.
+    shell::RunPageCommand(words[1].toUInt(), &m_frame);
+    Print("pagecommand " + words[1].toStdString() + " done");
   } else if (verb == QStringLiteral("state") && words.size() == 2) {
     shell::CommandUi ui;
     ui.command = words[1].toUInt();
@@ -222,6 +227,15 @@ void CStartupProbe::Run(const QString& command) {
     const auto flag = [](const std::optional<bool>& value) { return value ? (*value ? "1" : "0") : "-"; };
     Print("state " + words[1].toStdString() + " enabled " + flag(ui.enabled) + " checked " + flag(ui.checked) +
           " radio " + flag(ui.radio) + " text " + ui.text.value_or("-"));
+  } else if (verb == QStringLiteral("units")) {
+    // The analysis units of the active page that show content (units split further do not count).
+    int units = 0;
+    if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
+      for (pages::CZQSplitViewBase* unit : frame->findChildren<pages::CZQSplitViewBase*>()) {
+        if (!unit->IsSplit()) ++units;
+      }
+    }
+    Print("units " + std::to_string(units));
   } else if (verb == QStringLiteral("pages")) {
     Print("pages " + std::to_string(pages::OpenPageFrames().size()));
   } else if (verb == QStringLiteral("quit")) {

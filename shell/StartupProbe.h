@@ -25,8 +25,11 @@
 //                           savepage 0 <reason>
 //   openpage <path>         openpage 1 once the page file opened in a page, else openpage 0 <reason>
 //   pages                   pages <number of open page frames>
+//   units                   units <number of analysis units that show content on the active page>
 //   command <id>            sends the menu command to the active page frame: command <id> done
 //                           (or command <id> - without a page frame)
+//   pagecommand <id>        runs a page command of the 系统 menu (new, split, open, save page):
+//                           pagecommand <id> done
 //   state <id>              state <id> enabled <e> checked <c> radio <r> text <t> of the menu
 //                           item, each 1, 0 or - when nothing decided it
 //   quit                    closes the main frame (through its usual shutdown)

@@ -112,7 +112,10 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
 sleep 0.5
 shot 01k-unit-menu
-xdotool key Escape
+# 单元操作 → 左插入: a new empty unit on the left, the old one on the right.
+xdotool key --delay 300 Down Right Return
+sleep 0.5
+shot 01k2-split-units
 xdotool windowfocus --sync "$window"
 # No window manager runs in the virtual display: the user's way out is the menu, 系统 then 退出系统.
 xdotool key --delay 300 alt+s x

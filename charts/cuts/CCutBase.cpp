@@ -6,6 +6,7 @@
 
 #include "charts/cuts/CDrawHorzSplitter.h"
 #include "charts/draw/CChartDC.h"
+#include "charts/model/ChartTipInfo.h"
 #include "marketdata/StockLookup.h"
 #include "platform/Archive.h"
 
@@ -19,6 +20,11 @@ FloatBoxMakerHook& FloatBoxMaker() {
   return hook;
 }
 
+FormulaTipTextHook& FormulaTipText() {
+  static FormulaTipTextHook hook;
+  return hook;
+}
+
 constexpr std::uint8_t kCutSetsCursor = 0x01 | 0x10;
 
 }  // namespace
@@ -27,6 +33,8 @@ const platform::CRuntimeClass CCutBase::kRuntimeClass =
     platform::MakeRuntimeClass<CCutBase>("CCutBase", &CZQDrawObj::kRuntimeClass);
 
 void InstallFloatBoxMaker(FloatBoxMakerHook hook) { FloatBoxMaker() = std::move(hook); }
+
+void InstallFormulaTipText(FormulaTipTextHook hook) { FormulaTipText() = std::move(hook); }
 
 CCutBase::CCutBase() { AddStyle(views::kObjectResizable); }
 
@@ -221,6 +229,24 @@ CZQBase* CCutBase::GetPaneAtPoint(QPoint point) const {
     if (pane != nullptr && pane->IsVisible() && pane->GetObjectRect().contains(point)) return pane.get();
   }
   return nullptr;
+}
+
+int CCutBase::FillPaneTip(ChartTipInfo* tip, const CZQBase* object, int x, int y, std::uint32_t flags) {
+  if (tip == nullptr || object == this) return 0;
+  for (const auto& owned : m_panes) {
+    auto* pane = dynamic_cast<CZQMinuteFigure*>(owned.get());
+    if (pane == nullptr || !pane->IsVisible() || !pane->GetObjectRect().contains(x, y)) continue;
+    if (pane->OnMouseMove(flags, x, y, GetView()) == 0 || pane->IndicatorFormula() == nullptr) continue;
+    const FormulaTipTextHook& texts = FormulaTipText();
+    std::string name;
+    std::string text;
+    if (!texts || !texts(pane->IndicatorFormula(), name, text)) return 0;
+    tip->title = name + " 智能提示";
+    tip->timeText.clear();
+    tip->valueText = text;
+    return 1;
+  }
+  return 0;
 }
 
 CZQMinuteFigure* CCutBase::MainFigure() const {

@@ -40,6 +40,12 @@ inline constexpr int kLabelValueRight = 3;
 using FloatBoxMakerHook = std::function<std::unique_ptr<CZQDrawObj>(std::uint32_t mode, CCutBase* cut)>;
 void InstallFloatBoxMaker(FloatBoxMakerHook hook);
 
+// The name and the tip text (its description) of a pane's indicator formula, the object that
+// `CZQMinuteFigure::IndicatorFormula` gives; installed by the formula side at start-up. Empty:
+// panes fill no hover tips. false when the formula has no such texts.
+using FormulaTipTextHook = std::function<bool(const void* formula, std::string& name, std::string& text)>;
+void InstallFormulaTipText(FormulaTipTextHook hook);
+
 class CCutBase : public CZQDrawObj {
  public:
   CCutBase();
@@ -143,6 +149,10 @@ class CCutBase : public CZQDrawObj {
   int OnStripHover(QPoint point);
   // The first visible pane that holds the point; null for none.
   CZQBase* GetPaneAtPoint(QPoint point) const;
+  // The hover tip of the first visible pane under the point that takes the hover and has an
+  // indicator formula: "<name> 智能提示" over the formula's tip text. 1 when a tip was filled;
+  // nothing for the cut itself as the object or without a tip record.
+  int FillPaneTip(ChartTipInfo* tip, const CZQBase* object, int x, int y, std::uint32_t flags);
 
   // --- Contents (owned) ---
   void AddPane(std::unique_ptr<CZQDrawObj> pane);

@@ -248,6 +248,30 @@ std::int32_t CZQMinuteFigure::MaxMinOfInts(const std::int32_t* values, int from,
   return most;
 }
 
+std::int32_t CZQMinuteFigure::MaxOfIntsTrackMin(std::span<const std::int32_t> values, int from, int to,
+                                                std::int32_t startMax, double& inOutMin) {
+  std::int32_t most = startMax;
+  const int end = std::min(to, static_cast<int>(values.size()));
+  for (int index = std::max(from, 0); index < end; ++index) {
+    const std::int32_t value = values[static_cast<std::size_t>(index)];
+    if (value == kInvalidValue) continue;
+    most = std::max(most, value);
+    inOutMin = std::min(inOutMin, static_cast<double>(value));
+  }
+  return most;
+}
+
+double CZQMinuteFigure::MaxOfValues(std::span<const double> values, int from, int to, double startMax) {
+  double most = startMax;
+  const int end = std::min(to, static_cast<int>(values.size()));
+  for (int index = std::max(from, 0); index < end; ++index) {
+    const double value = values[static_cast<std::size_t>(index)];
+    if (value == static_cast<double>(kInvalidValue) || std::isnan(value)) continue;
+    most = std::max(most, value);
+  }
+  return most;
+}
+
 std::int32_t CZQMinuteFigure::MaxAbsDeviation(const std::int32_t* values, int from, int to, std::int32_t base,
                                               bool absolute) {
   std::int64_t most = 0;

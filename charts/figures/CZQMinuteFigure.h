@@ -116,6 +116,8 @@ class CZQMinuteFigure : public CZQDrawObj {
   virtual bool IsKLineFigure() const { return false; }
   // `request`: the scroll request's first byte is its kind. 0 when done, else an error.
   virtual int ScrollFigure(const void* step, int position, const std::uint8_t* request) { return 0; }
+  // The figure's indicator formula: the formula library's expression object (formula::CExpression)
+  // of the indicator it draws; null for none.
   virtual const void* IndicatorFormula() const { return nullptr; }
   virtual std::uint32_t IndicatorFlags() const { return 0; }
 
@@ -148,6 +150,12 @@ class CZQMinuteFigure : public CZQDrawObj {
   // for an empty range.
   static std::int32_t MaxMinOfInts(const std::int32_t* values, int from, int to, std::int32_t startMax,
                                    std::int32_t& inOutMin);
+  // The same with the smallest value held as a formula value (a double).
+  static std::int32_t MaxOfIntsTrackMin(std::span<const std::int32_t> values, int from, int to, std::int32_t startMax,
+                                        double& inOutMin);
+  // The largest formula value of the range (the invalid value 2147483647 skipped); indexes
+  // outside the values are skipped.
+  static double MaxOfValues(std::span<const double> values, int from, int to, double startMax);
   static std::int32_t MaxAbsDeviation(const std::int32_t* values, int from, int to, std::int32_t base,
                                       bool absolute);
   // The largest deviation from the base of the first field of 10-byte minute records, counting

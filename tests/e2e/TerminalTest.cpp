@@ -263,6 +263,37 @@ TEST_F(TerminalTest, RoutesMenuCommandsThroughThePage) {
   Quit(terminal);
 }
 
+// A split page divides into analysis units from the menu's unit commands, and the units come back
+// with the page file.
+TEST_F(TerminalTest, SplitsAPageIntoUnitsThatComeBackWithItsFile) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  const struct {
+    const char* command;
+    const char* units;
+  } steps[] = {{"pagecommand 26043", "units 1"}, {"command 29984", "units 2"}, {"command 29985", "units 3"},
+               {"command 29987", "units 3"}, {"command 29987", "units 3"}};
+  for (const auto& step : steps) {
+    terminal.Send(step.command);
+    EXPECT_TRUE(terminal.WaitForLine(std::string(step.command) + " ").has_value()) << step.command;
+    terminal.Send("units");
+    EXPECT_EQ(terminal.WaitForLine("units "), step.units) << step.command;
+  }
+  const std::string saved = folder + "SelfDir/units.qte";
+  terminal.Send("savepage " + saved);
+  EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+  terminal.Send("command 29986");
+  EXPECT_TRUE(terminal.WaitForLine("command 29986 ").has_value());
+  terminal.Send("units");
+  EXPECT_EQ(terminal.WaitForLine("units "), "units 2");
+  terminal.Send("openpage " + saved);
+  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
+  terminal.Send("units");
+  EXPECT_EQ(terminal.WaitForLine("units "), "units 3");
+  Quit(terminal);
+}
+
 // Without its formula library the terminal does not start: it says why in the run log and on
 // standard error, and ends with a failure.
 TEST_F(TerminalTest, StopsWithAClearMessageWithoutTheFormulaLibrary) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 
@@ -10,6 +11,7 @@
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
 #include "platform/Profile.h"
+#include "settings/CSysConfig.h"
 #include "shell/AppProfile.h"
 #include "tests/pages/PageTestViews.h"
 #include "platform/Gbk.h"
@@ -77,6 +79,81 @@ TEST_F(PageGroupTest, GroupReopensFromTheFile) {
   ASSERT_EQ(pages::OpenPageFrames().size(), 1u);
   EXPECT_EQ(bar.TabFrame(0), pages::OpenPageFrames().front());
   EXPECT_EQ(pages::CurrentPageGroup(), "我的分组");
+}
+
+TEST_F(PageGroupTest, FormulaTreeAndDynamicItemsStayThroughGroups) {
+  testsupport::WriteFile("Setting/AdvanceFile.cfg", platform::Utf8ToGbk("[Tab设置]\n是否显示公式树项=1\n"));
+  platform::WriteProfileString(shell::AppProfilePath(), pages::kDynamicItemSection, "新框架", "新拆分框架");
+  platform::WriteProfileString(shell::AppProfilePath(), pages::kDynamicItemSection, "空项", "");
+  int treeOpened = 0;
+  pages::InstallFormulaTreeHook([&treeOpened](QWidget*) { ++treeOpened; });
+  pages::CTabManagerWnd bar;
+  ASSERT_TRUE(bar.Attach(host.Frame()));
+  // The formula-tree item, the one dynamic item with a page, then the group's pages.
+  ASSERT_EQ(bar.TabCount(), 4);
+  EXPECT_TRUE(bar.IsFormulaTreeTab(0));
+  EXPECT_TRUE(bar.IsDynamicTab(1));
+  EXPECT_EQ(bar.TabCaption(1), "新框架");
+  EXPECT_EQ(bar.TabPageName(1), "新拆分框架");
+  EXPECT_EQ(bar.TabPageName(2), "拆分页面");
+
+  Q_EMIT bar.Strip()->tabBarClicked(0);
+  EXPECT_EQ(treeOpened, 1);
+  EXPECT_TRUE(pages::OpenPageFrames().empty());
+
+  // Another group replaces the pages only.
+  ASSERT_TRUE(bar.LoadGroup("别的分组", false));
+  ASSERT_EQ(bar.TabCount(), 3);
+  EXPECT_TRUE(bar.IsDynamicTab(1));
+  EXPECT_EQ(bar.TabPageName(2), "技术分析");
+  // A dynamic item opens its page and keeps it.
+  Q_EMIT bar.Strip()->tabBarClicked(1);
+  ASSERT_EQ(pages::OpenPageFrames().size(), 1u);
+  EXPECT_EQ(bar.TabFrame(1), pages::OpenPageFrames().front());
+  EXPECT_EQ(bar.TabCount(), 3);
+  pages::InstallFormulaTreeHook({});
+}
+
+TEST_F(PageGroupTest, PageAreaHasATwoLineFrame) {
+  pages::CTabManagerWnd bar;
+  ASSERT_TRUE(bar.Attach(host.Frame()));
+  QWidget* pageHost = host.Frame().centralWidget();
+  QMdiArea* area = host.Frame().MdiArea();
+  ASSERT_NE(pageHost, nullptr);
+  const QImage picture = pageHost->grab().toImage();
+  const QPoint corner = area->geometry().topLeft();
+  const int y = corner.y() + area->height() / 2;
+  EXPECT_EQ(QColor(picture.pixel(corner.x() - 2, y)), QColor(212, 208, 200));
+  // The inner line takes the configured frame colour ("图形边框线").
+  EXPECT_EQ(QColor(picture.pixel(corner.x() - 1, y)), settings::GetSysConfig()->Color(21).GetQColor());
+}
+
+TEST_F(PageGroupTest, FrameTabControlKeepsTheGroupInStepWithThePages) {
+  auto* control = new QTabBar(&host.Frame());
+  pages::CTabManagerWnd bar;
+  ASSERT_TRUE(bar.Attach(host.Frame(), control));
+  EXPECT_EQ(bar.Strip(), control);
+  EXPECT_EQ(host.Frame().centralWidget(), host.Frame().MdiArea()) << "the bar makes no strip of its own";
+  ASSERT_EQ(bar.TabCount(), 2);
+  EXPECT_EQ(control->count(), 2);
+  // A page opened outside the group joins it.
+  childframe::CZQChildFrame* other = pages::OpenPageByCommand(28497, true, 0, nullptr);
+  ASSERT_NE(other, nullptr);
+  settings::CPageInfo record;
+  record.m_pageName = "新拆分框架";
+  pages::CZQDoc::OfFrame(other)->SetPageRecord(record, false);
+  bar.Synchronise();
+  ASSERT_EQ(bar.TabCount(), 3);
+  EXPECT_EQ(control->count(), 3);
+  const std::string ini = pages::GetWindowTabIniPath();
+  EXPECT_EQ(platform::ReadProfileString(ini, "我的分组", "新拆分框架", ""), "新拆分框架");
+  // Closing it takes its tab away, and it leaves the group; the group's unopened pages stay.
+  delete other->parentWidget();
+  bar.Synchronise();
+  ASSERT_EQ(bar.TabCount(), 2);
+  EXPECT_EQ(platform::ReadProfileValue(ini, "我的分组", "新拆分框架"), std::nullopt);
+  EXPECT_EQ(bar.TabPageName(0), "拆分页面");
+  bar.Detach();
 }
 
 TEST_F(PageGroupTest, GroupWritesGoToTheCurrentGroup) {

@@ -99,11 +99,22 @@ TEST(MinuteFigure, RangeHelpersSkipTheInvalidValueAndGiveTheirStartForAnEmptyRan
     int from, to;
     std::int32_t max, min;
   } cases[] = {{0, 5, 12, -3}, {1, 2, -100, 100}, {3, 3, -100, 100}, {4, 5, 7, 7}};
+  const double formulaValues[] = {5.5, static_cast<double>(charts::kInvalidValue), -3.0, 12.25, 7.0};
   for (const Case& row : cases) {
     std::int32_t low = 100;
     EXPECT_EQ(CZQMinuteFigure::MaxMinOfInts(values, row.from, row.to, -100, low), row.max) << row.from;
     EXPECT_EQ(low, row.min) << row.from;
+    double tracked = 100.0;
+    EXPECT_EQ(CZQMinuteFigure::MaxOfIntsTrackMin(values, row.from, row.to, -100, tracked), row.max) << row.from;
+    EXPECT_DOUBLE_EQ(tracked, row.min) << row.from;
   }
+  EXPECT_DOUBLE_EQ(CZQMinuteFigure::MaxOfValues(formulaValues, 0, 5, -100.0), 12.25);
+  EXPECT_DOUBLE_EQ(CZQMinuteFigure::MaxOfValues(formulaValues, 1, 2, -100.0), -100.0);
+  // A range that runs past the values reads none of what lies beyond.
+  EXPECT_DOUBLE_EQ(CZQMinuteFigure::MaxOfValues(formulaValues, 4, 50, -100.0), 7.0);
+  double beyond = 100.0;
+  EXPECT_EQ(CZQMinuteFigure::MaxOfIntsTrackMin(values, -3, 50, -100, beyond), 12);
+  EXPECT_DOUBLE_EQ(beyond, -3.0);
   EXPECT_EQ(CZQMinuteFigure::MaxAbsDeviation(values, 0, 5, 6, true), 9);
   EXPECT_EQ(CZQMinuteFigure::MaxAbsDeviation(values, 0, 5, 6, false), 6);
   // Minute records: the price is the first field of 10 bytes; zero and negative prices are no data.

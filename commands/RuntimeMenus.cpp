@@ -7,7 +7,7 @@
 #include "commands/CommandEnabling.h"
 #include "foundation/MarketType.h"
 #include "foundation/ProgramPaths.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"

@@ -23,6 +23,7 @@
 #include "platform/ByteWriter.h"
 #include "settings/CSysConfig.h"
 #include "shell/CMainFrame.h"
+#include "shell/CommandUi.h"
 #include "shell/RegisteredMessages.h"
 
 namespace childframe {
@@ -116,6 +117,13 @@ platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform
   if (message == shell::StatusBarParentMessage()) return OnStatusBarMsg(wParam, lParam);
   if (message == shell::CompileDataMessage()) {
     return OnHostCommand(static_cast<std::int32_t>(wParam), static_cast<std::intptr_t>(lParam));
+  }
+  if (message == shell::AllMenuMessage()) {
+    const auto* record = reinterpret_cast<const shell::AllMenuRecord*>(lParam);
+    return RunAllMenuChoice(*this, static_cast<std::uint32_t>(wParam), record != nullptr ? record->text : "");
+  }
+  if (message == shell::CompileDragDataMessage() && wParam == kSectorListCode && lParam != 0) {
+    return OpenSectorList(*this, *reinterpret_cast<const settings::ViewRequestBlock*>(lParam)) ? 1 : 0;
   }
   if (message == shell::InfoDataRequestMessage()) {
     if (lParam != 0 && wParam > 0) {

@@ -12,6 +12,8 @@ struct FrameHookSet {
   UpdateProgramHook updateProgram;
   InfoPromptWindowHook infoPrompt;
   GradeDialogHook gradeDialog;
+  AllMenuHook allMenu;
+  SectorListHook sectorList;
   bool closingPages = false;
 };
 
@@ -56,6 +58,18 @@ InfoPromptWindowHook InstallInfoPromptWindowHook(InfoPromptWindowHook hook) {
 
 GradeDialogHook InstallGradeDialogHook(GradeDialogHook hook) {
   return Replace(Hooks().gradeDialog, std::move(hook));
+}
+
+AllMenuHook InstallAllMenuHook(AllMenuHook hook) { return Replace(Hooks().allMenu, std::move(hook)); }
+
+int RunAllMenuChoice(CZQChildFrame& frame, std::uint32_t command, std::string_view text) {
+  return Hooks().allMenu ? Hooks().allMenu(frame, command, text) : 0;
+}
+
+SectorListHook InstallSectorListHook(SectorListHook hook) { return Replace(Hooks().sectorList, std::move(hook)); }
+
+bool OpenSectorList(CZQChildFrame& frame, const settings::ViewRequestBlock& block) {
+  return Hooks().sectorList ? Hooks().sectorList(frame, block) : false;
 }
 
 bool StartUpdateProgram() {

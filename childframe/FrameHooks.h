@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "childframe/CodeListRequest.h"
 #include "foundation/StockCode.h"
@@ -52,6 +53,20 @@ CZQChildFrame* OpenPageByCommand(std::int32_t command);
 using FrameCommandHook = std::function<bool(CZQChildFrame& frame, std::uint32_t command)>;
 FrameCommandHook InstallFrameCommandHook(FrameCommandHook hook);
 bool RouteFrameCommand(CZQChildFrame& frame, std::uint32_t command);
+
+// "ORV_ALL_MENU_MSG": a choice made on the main frame's own menus, with the item's text (a sector
+// or page-layout name); 1 when it was taken, else 0 so the sender may try elsewhere.
+// commands::InstallCommandRouting installs it.
+using AllMenuHook = std::function<int(CZQChildFrame& frame, std::uint32_t command, std::string_view text)>;
+AllMenuHook InstallAllMenuHook(AllMenuHook hook);
+int RunAllMenuChoice(CZQChildFrame& frame, std::uint32_t command, std::string_view text);
+
+// "Compile Drag Data" 0x1007: the frame opens the list of the sector (or list) that the block names.
+// The list pages install it when they come (none does yet); until then nothing opens and the answer
+// is false.
+using SectorListHook = std::function<bool(CZQChildFrame& frame, const settings::ViewRequestBlock& block)>;
+SectorListHook InstallSectorListHook(SectorListHook hook);
+bool OpenSectorList(CZQChildFrame& frame, const settings::ViewRequestBlock& block);
 
 // Starts the update-program thread (the delayed update check).
 using UpdateProgramHook = std::function<void()>;

@@ -46,7 +46,6 @@ constexpr std::uint16_t kCommentaryAnswer = 0x0A08;
 constexpr std::uint16_t kInstrumentIntegersAnswer = 0x0105;
 constexpr std::uint16_t kMovementAnswer = 0x0A0C;
 constexpr std::uint16_t kDisconnectAnswer = 0x080C;
-constexpr std::uint32_t kSectorReloadCode = 0x1007;
 constexpr std::int32_t kFormulaFileFlags = 0x8000;
 // Formula data blocks that the formula library takes for the keys 1 and 2.
 constexpr std::int32_t kFormulaDataBlock[] = {0x09A0, 0x09C0};
@@ -207,7 +206,7 @@ int CZQChildFrame::SaveSectorFile(std::span<const std::byte> answer) {
   reader.ReadGbkText(32, sector);
   settings::ViewRequestBlock drag;
   drag.SetText(sector);
-  platform::SendMessage(Handle(), shell::CompileDragDataMessage(), kSectorReloadCode,
+  platform::SendMessage(Handle(), shell::CompileDragDataMessage(), kSectorListCode,
                         reinterpret_cast<platform::LParam>(&drag));
   return 1;
 }

@@ -3,6 +3,7 @@
 #include <QtWidgets/QStatusBar>
 
 #include "childframe/CZQChildFrame.h"
+#include "commands/FunctionCommands.h"
 #include "commands/ViewCommands.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/CommManager.h"
@@ -19,6 +20,9 @@ constexpr std::uint32_t kEnableRightBarBit = 0x80;
 constexpr std::uint32_t kEnableExRightsOn = 0x40000;
 constexpr std::uint32_t kEnableExRightsBackward = 0x80000;
 constexpr int kFinanceReportKind = 144;
+constexpr int kContractListKind = 272;
+constexpr std::uint32_t kLargeQuoteTableOption = 0x100000;
+constexpr int kPageModeSectorRange = 15;
 
 bool Flag(std::uint32_t bit) { return settings::GetSysConfig()->TestFlags(bit, 0); }
 
@@ -128,6 +132,7 @@ bool DecideWithView(views::CZQBaseView& view, shell::CommandUi& ui) {
       ui.enabled = record != nullptr && IsStockNotIndex(record->code.marketType);
       return true;
     }
+    case 27332: ui.checked = (view.GetTableOptions() & kLargeQuoteTableOption) != 0; return true;
     case 26233:
       if (CurrentKind(view) != kFinanceReportKind) return false;
       ui.enabled = false;
@@ -203,6 +208,17 @@ bool UpdateViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui) {
     return true;
   }
   const int mode = view->GetPageModeOf(nullptr);
+  if (command >= 27818 && command <= 27868 && mode == kPageModeSectorRange) {
+    ui.checked = static_cast<int>(command) == LastFunctionCommand(frame);
+    return true;
+  }
+  if (command >= 27321 && command <= 27331) {
+    // The contract-list page marks the list it shows.
+    const settings::CodeRecord* record = view->GetCodeRecord();
+    if (record == nullptr || record->kind != kContractListKind) return false;
+    ui.radio = static_cast<std::uint32_t>(record->flags) == (command | 0x100);
+    return true;
+  }
   if (command >= 30082 && command <= 30110) {
     if (!IsViewOfClass(view, kCutPageClass)) return false;
     ui.enabled = mode == 4 || mode == 5;

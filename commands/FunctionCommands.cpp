@@ -33,7 +33,7 @@ void AddToCommonSector(std::uint32_t command) {
   settings::CSysConfig& config = *settings::GetSysConfig();
   const std::string section = "常用板块";
   std::vector<std::string> keys;
-  config.GetIniKeys(&section, keys, "UsrDefblock.def", "block.def");
+  config.GetIniKeys(&section, keys, settings::GetUserBlockDefPath(), settings::GetBlockDefPath());
   const int n = static_cast<int>(command) - 26258;
   if (n < 0 || n >= static_cast<int>(keys.size())) return;
   if (config.UpdateBlock(keys[static_cast<std::size_t>(n)], settings::BlockOperation::kAdd) > 0) {

@@ -1,11 +1,13 @@
 #include "commands/HelpLinks.h"
 
 #include <QtCore/QUrl>
+#include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameAnswerWindows.h"
 #include "commands/CommandTargets.h"
+#include "commands/ViewCommands.h"
 #include "foundation/ProgramPaths.h"
 #include "platform/FileBytes.h"
 #include "platform/MessageBox.h"
@@ -13,6 +15,7 @@
 #include "platform/WebLinks.h"
 #include "settings/CSysConfig.h"
 #include "shell/AppProfile.h"
+#include "views/CZQBaseView.h"
 
 namespace commands {
 namespace {
@@ -107,6 +110,35 @@ std::string ServiceAddress(std::string_view userName) {
   return address;
 }
 
+bool ToggleContextHelp(childframe::CZQChildFrame& frame, bool shiftHeld) {
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  const bool on = !config.TestFlags(kContextHelpBit, 0);
+  if (on) {
+    config.SetFlags(kContextHelpBit, 0);
+  } else {
+    config.ClearFlags(kContextHelpBit, 0);
+  }
+  if (!shiftHeld || !on) return on;
+  views::CZQBaseView* view = GetActiveZQView(frame);
+  if (view == nullptr || !IsViewOfClass(view, kCutPageClass)) return on;
+  // The view takes the click where the cursor stands inside it.
+  view->OnLButtonUp(0, view->mapFromGlobal(QCursor::pos()));
+  return on;
+}
+
+bool UpdateHelpCommand(shell::CommandUi& ui) {
+  if (ui.command == kCommandOnlineHelp) {
+    const std::string text = OnlineHelpMenuText();
+    if (!text.empty() && ui.inMenu) ui.text = text;
+    return !text.empty();
+  }
+  if (ui.command == kCommandContextHelp) {
+    ui.checked = settings::GetSysConfig()->TestFlags(kContextHelpBit, 0);
+    return true;
+  }
+  return false;
+}
+
 bool RouteHelpCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
   switch (command) {
     case kCommandHelpTopics: {
@@ -121,15 +153,9 @@ bool RouteHelpCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
       if (!address.empty()) platform::OpenWebLink(address);
       return true;
     }
-    case kCommandContextHelp: {
-      settings::CSysConfig& config = *settings::GetSysConfig();
-      if (config.TestFlags(kContextHelpBit, 0)) {
-        config.ClearFlags(kContextHelpBit, 0);
-      } else {
-        config.SetFlags(kContextHelpBit, 0);
-      }
+    case kCommandContextHelp:
+      ToggleContextHelp(frame, QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier));
       return true;
-    }
     default: return false;
   }
 }

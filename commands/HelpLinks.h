@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/CommandUi.h"
+
 namespace childframe {
 class CZQChildFrame;
 }  // namespace childframe
@@ -45,5 +47,14 @@ std::string ServiceAddress(std::string_view userName);
 
 // The help commands; true when the command is one of them.
 bool RouteHelpCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
+
+// 57669: context-help mode on or off. From the accelerator (Shift+F1, `shiftHeld`) with the mode
+// now on, the frame's active quote page view is clicked at the cursor, so that the thing under the
+// cursor answers with its help. Whether the mode is on afterwards.
+bool ToggleContextHelp(childframe::CZQChildFrame& frame, bool shiftHeld);
+
+// The menu state of the help items: the text of "网上帮助" and the check mark of context help;
+// false for other commands.
+bool UpdateHelpCommand(shell::CommandUi& ui);
 
 }  // namespace commands

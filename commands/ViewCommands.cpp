@@ -11,6 +11,7 @@
 #include "childframe/FrameHooks.h"
 #include "commands/CommandTargets.h"
 #include "commands/CompoundCommands.h"
+#include "commands/MenuFilling.h"
 #include "commands/SectorImport.h"
 #include "commands/SystemSettings.h"
 #include "controls/AboutDialogs.h"
@@ -19,6 +20,7 @@
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "settings/sectors/SectorCommands.h"
+#include "settings/sectors/SectorHooks.h"
 #include "settings/sectors/SelectRangeDlg.h"
 #include "shell/CMainFrame.h"
 #include "views/CZQBaseView.h"
@@ -130,7 +132,6 @@ constexpr std::array kViewCommandRows = {
     ViewCommandRow{30035, 30035, ViewAction::kNothing, 0, ""},
     ViewCommandRow{30040, 30040, ViewAction::kTarget, 0, "导出文件"},
     ViewCommandRow{30044, 30044, ViewAction::kTarget, 0, "报价表"},
-    ViewCommandRow{30049, 30049, ViewAction::kTarget, 0, "港股综合排名"},
     ViewCommandRow{30050, 30050, ViewAction::kCutKey, platform::vk::kReturn, ""},
     ViewCommandRow{30052, 30052, ViewAction::kNothing, 0, ""},
     ViewCommandRow{30055, 30055, ViewAction::kTarget, 0, "资讯站点"},
@@ -303,6 +304,7 @@ bool RunTableCommand(childframe::CZQChildFrame& frame, views::CZQBaseView* view,
     case 30054:
       if (view != nullptr) childframe::OpenPageByCommand(26041);
       return true;
+    case 30049: TrackHongKongRankingPopup(frame.Handle()); return true;
     case 30063: RestoreDefaultSchemes(); return true;
     case 30066: ImportSectorFile(frame, {}); return true;
     default: return false;

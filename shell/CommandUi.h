@@ -22,13 +22,24 @@ struct CommandUi {
   std::optional<std::string> text;
 };
 
+// The record of "ORV_ALL_MENU_MSG" (its lParam): a choice made on the main frame's own menus,
+// passed to the active page frame with the item's text (a sector or page-layout name).
+struct AllMenuRecord {
+  std::int32_t reserved = 0;
+  std::string text;
+};
+
 // Decides the state of a command against the active page frame; false when nothing decided it.
 using CommandStateHook = std::function<bool(CommandUi& ui)>;
 CommandStateHook InstallCommandStateHook(CommandStateHook hook);
 bool UpdateCommandState(CommandUi& ui);
 
-// Fills a menu that is built when it pops up (the list of page windows under its placeholder
-// command); false when no filler is installed.
+// A menu built when it pops up keeps its place by a hidden item that carries the placeholder
+// command under this property; the filler puts the built items before it.
+inline constexpr const char* kMenuPlaceholderProperty = "menuPlaceholder";
+
+// Fills the part of a menu that is built when it pops up (the list of page windows, the ranking,
+// market and sector menus, the saved pages) at its placeholder; false when no filler is installed.
 using MenuFillHook = std::function<bool(std::uint32_t placeholder, QMenu& menu)>;
 MenuFillHook InstallMenuFillHook(MenuFillHook hook);
 bool FillMenu(std::uint32_t placeholder, QMenu& menu);

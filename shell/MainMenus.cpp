@@ -7,6 +7,7 @@
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <array>
 
 #include "controls/AboutDialogs.h"
 #include "shell/CMainFrame.h"
@@ -14,8 +15,17 @@
 
 namespace {
 
-// The page frame's item under which the list of open page windows is built.
+// Placeholders of the menus built when they pop up (the page frames' command layer fills them).
 constexpr std::uint32_t kWindowListPlaceholder = 29158;
+constexpr std::uint32_t kSavedPagePlaceholder = 29115;
+constexpr std::uint32_t kLayoutMenuPlaceholder = 40624;
+constexpr std::uint32_t kMarketClassPlaceholder = 30037;
+constexpr std::uint32_t kShanghaiShenzhenRankingPlaceholder = 30048;
+constexpr std::uint32_t kHongKongRankingPlaceholder = 30049;
+constexpr std::uint32_t kFuturesMenuPlaceholder = 30036;
+// The categories of "block.def", then the sector files "block.1" to "block.3".
+constexpr std::uint32_t kSectorPlaceholders[] = {26263, 41223, 41224, 41225};
+constexpr std::uint32_t kContextHelpCommand = 57669;
 
 constexpr MainMenuItem kFunctionItems[] = {
     {"选股系统...", 29864},           {"选择股票...\tCtrl+S", 29878},   {"备忘录(&M)...", 29804},
@@ -47,8 +57,28 @@ constexpr MainMenuItem kWindowItems[] = {
     {"主工具条(&T)", 29796}, {"状态条(&S)", 29799}, {"画线工具条\tCtrl+X", 29797}, {nullptr, 0},
 };
 constexpr MainMenuItem kHelpItems[] = {
-    {"帮助主题(&H)", 30448}, {"网上帮助", 30449}, {"客服中心", 30450}, {nullptr, 0}, {"每日提示(&T)...", 30020},
+    {"帮助主题(&H)", 30448}, {"上下文相关帮助\tShift+F1", kContextHelpCommand}, {"网上帮助", 30449},
+    {"客服中心", 30450},     {nullptr, 0},                                            {"每日提示(&T)...", 30020},
 };
+// The first three items of the market-class menu; the markets follow them.
+constexpr MainMenuItem kMarketClassItems[] = {
+    {"自选板块...", 29887}, {"分类打开...", 29888}, {"系统板块...", 29889}};
+
+// Adds the hidden places of built menus; before the menu shows, each place is filled anew.
+void AddPlaceholders(QMenu* menu, std::span<const std::uint32_t> placeholders) {
+  for (const std::uint32_t id : placeholders) {
+    QAction* place = menu->addAction(QString());
+    place->setVisible(false);
+    place->setProperty(shell::kMenuPlaceholderProperty, id);
+  }
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+    for (QAction* action : menu->actions()) {
+      bool ok = false;
+      const std::uint32_t id = action->property(shell::kMenuPlaceholderProperty).toUInt(&ok);
+      if (ok) shell::FillMenu(id, *menu);
+    }
+  });
+}
 
 // Before the menu shows, the page frame decides the state of each item that carries a command.
 void UpdateMenuState(QMenu* menu) {
@@ -94,6 +124,12 @@ void CMainFrame::BuildMenus() {
     connect(system->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
             [this, id] { shell::RunPageCommand(id, this); });
   }
+  // The saved pages follow the page commands; the layout files open into a split page.
+  QMenu* layouts = system->addMenu(QStringLiteral("页面布局"));
+  AddCommandItems(layouts, {});
+  AddPlaceholders(layouts, std::array{kLayoutMenuPlaceholder});
+  system->addSeparator();
+  AddPlaceholders(system, std::array{kSavedPagePlaceholder});
   system->addSeparator();
   constexpr MainMenuItem kSystemItems[] = {
       {"连接主站(&C)...", kCommandConnectMainSite}, {"断开连接(&D)", kCommandDisconnectAll},
@@ -106,14 +142,36 @@ void CMainFrame::BuildMenus() {
   QAction* quit = system->addAction(QStringLiteral("退出系统(&X)"));
   connect(quit, &QAction::triggered, this, &QWidget::close);
   AddCommandItems(menuBar()->addMenu(QStringLiteral("功能(&F)")), kFunctionItems);
-  AddCommandItems(menuBar()->addMenu(QStringLiteral("报价(&B)")), kQuoteItems);
+  QMenu* quotes = menuBar()->addMenu(QStringLiteral("报价(&B)"));
+  AddCommandItems(quotes, kQuoteItems);
+  quotes->addSeparator();
+  // Menus filled from the code tables and the sector files when they pop up.
+  QMenu* markets = quotes->addMenu(QStringLiteral("分类报价"));
+  AddCommandItems(markets, kMarketClassItems);
+  AddPlaceholders(markets, std::array{kMarketClassPlaceholder});
+  const std::pair<const char*, std::uint32_t> builtMenus[] = {{"沪深综合排名", kShanghaiShenzhenRankingPlaceholder},
+                                                              {"港股综合排名", kHongKongRankingPlaceholder},
+                                                              {"期货", kFuturesMenuPlaceholder}};
+  for (const auto& [title, placeholder] : builtMenus) {
+    QMenu* built = quotes->addMenu(QString::fromUtf8(title));
+    AddCommandItems(built, {});
+    AddPlaceholders(built, std::array{placeholder});
+  }
+  QMenu* sectors = quotes->addMenu(QStringLiteral("板块分类"));
+  AddCommandItems(sectors, {});
+  AddPlaceholders(sectors, kSectorPlaceholders);
   AddCommandItems(menuBar()->addMenu(QStringLiteral("分析(&A)")), kAnalysisItems);
   AddCommandItems(menuBar()->addMenu(QStringLiteral("工具(&T)")), kToolItems);
   QMenu* windows = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
   AddCommandItems(windows, kWindowItems);
-  connect(windows, &QMenu::aboutToShow, windows, [windows] { shell::FillMenu(kWindowListPlaceholder, *windows); });
+  AddPlaceholders(windows, std::array{kWindowListPlaceholder});
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
   AddCommandItems(help, kHelpItems);
+  for (QAction* action : help->actions()) {
+    if (action->data().toUInt() != kContextHelpCommand) continue;
+    action->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    action->setShortcutContext(Qt::ApplicationShortcut);
+  }
   help->addSeparator();
   connect(help->addAction(QStringLiteral("关于本系统(&A)...")), &QAction::triggered, this,
           [this] { controls::CVerInfoDlg::ShowAbout(this); });

@@ -64,7 +64,8 @@ bool IsRelayedToPageFrame(platform::MessageId message) {
          (message == CommDataMessage() || message == WindowDataExchangeMessage() ||
           message == InfoDataRequestMessage() || message == CompileDataMessage() ||
           message == DownloadZqMessage() || message == DownloadDataMessage() ||
-          message == CompileDragDataMessage() || message == GetOrvMainMessage());
+          message == CompileDragDataMessage() || message == GetOrvMainMessage() ||
+          message == AllMenuMessage());
 }
 
 }  // namespace shell

@@ -10,6 +10,7 @@
 #include <QtCore/QStringList>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include <cstdio>
 #include <unistd.h>
@@ -236,6 +237,20 @@ void CStartupProbe::Run(const QString& command) {
       }
     }
     Print("units " + std::to_string(units));
+  } else if (verb == QStringLiteral("menu") && words.size() == 2) {
+    // A menu built when it pops up, filled at its placeholder as the main window's menus are.
+    QMenu menu;
+    QAction* place = menu.addAction(QString());
+    place->setVisible(false);
+    place->setProperty(shell::kMenuPlaceholderProperty, words[1].toUInt());
+    shell::FillMenu(words[1].toUInt(), menu);
+    std::string items;
+    for (const QAction* action : menu.actions()) {
+      if (!action->isVisible()) continue;
+      if (!items.empty()) items += "|";
+      items += action->isSeparator() ? std::string("-") : action->text().toStdString();
+    }
+    Print("menu " + words[1].toStdString() + " " + items);
   } else if (verb == QStringLiteral("pages")) {
     Print("pages " + std::to_string(pages::OpenPageFrames().size()));
   } else if (verb == QStringLiteral("quit")) {

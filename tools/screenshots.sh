@@ -80,6 +80,13 @@ xdotool windowfocus --sync "$window"
 xdotool key --delay 300 alt+a
 shot 01l-analysis-menu
 xdotool key Escape
+# 报价 → 沪深综合排名: its items are built from the code tables as the sub-menu opens (the menu opens
+# on its first item; Up wraps round to the sub-menus at its end).
+xdotool windowfocus --sync "$window"
+xdotool key --delay 300 alt+b Up Up Up Up Right
+sleep 0.5
+shot 01n-ranking-menu
+xdotool key Escape Escape
 # 功能 → 股市计算器: a dialog that is not there yet; the terminal says so.
 xdotool windowfocus --sync "$window"
 xdotool key --delay 300 alt+f c Return
@@ -94,6 +101,10 @@ xdotool key --delay 300 alt+s
 shot 01g-system-menu
 xdotool key Escape
 mkdir -p SelfDir && printf '\001\000' > SelfDir/cut.qte
+# A page file of the page folder is listed in 系统 as a saved page.
+xdotool key --delay 300 alt+s
+shot 01g2-system-menu-saved-page
+xdotool key Escape
 xdotool key --delay 300 alt+s o
 picker=$(xdotool search --sync --onlyvisible --name "打开页面文件" | head -n 1)
 shot 01h-open-page-file

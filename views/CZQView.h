@@ -164,6 +164,8 @@ class CZQView {
   virtual int CanSwitchMainObject() { return 0; }
   virtual bool IsIntradayOnly(std::uint32_t bits) const { return false; }
   virtual bool HasActiveTable() const { return false; }
+  // The option word of the page's table window; 0 without one.
+  virtual std::uint32_t GetTableOptions() const { return 0; }
   virtual void ResetObjects(int flag);
   virtual void OnResetObjects(int flag) {}
   virtual bool ShowMainCut(MainCut cut, const foundation::CStockRecord* stock, int value);

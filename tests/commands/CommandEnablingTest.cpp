@@ -7,6 +7,8 @@
 
 #include "CommandTestViews.h"
 #include "commands/CommandEnabling.h"
+#include "commands/FunctionCommands.h"
+#include "commands/HelpLinks.h"
 #include "settings/CSysConfig.h"
 
 namespace commandtests {
@@ -132,6 +134,49 @@ TEST_F(CommandEnablingTest, PeriodsRecordsAndSwitchesDecideTheRest) {
 
   // Without a connection nothing can be disconnected.
   EXPECT_EQ(Update(30005, TestView::kNone), Enabled(false));
+}
+
+TEST_F(CommandEnablingTest, FunctionCommandsFollowTheRecordTheTableAndTheLastChoice) {
+  CNotingFrame frame;
+  std::unique_ptr<CNotingView> view = MakeTestView(TestView::kCutPage);
+  frame.AddView(view.get());
+  frame.SetActiveView(view.get());
+  const auto update = [&frame](std::uint32_t command) {
+    shell::CommandUi ui;
+    ui.command = command;
+    const bool decided = commands::UpdateViewCommand(frame, ui);
+    return UiState{decided, ui.enabled, ui.checked, ui.radio, ui.text};
+  };
+
+  // The contract lists mark the list the page shows (its word with bit 0x100), on that page only.
+  view->record.kind = 272;
+  view->record.flags = 27323 | 0x100;
+  EXPECT_EQ(update(27323), Radio(true));
+  EXPECT_EQ(update(27321), Radio(false));
+  view->record.kind = 130;
+  EXPECT_EQ(update(27323), kUndecided);
+
+  // "大字报价" follows the option of the page's table.
+  EXPECT_EQ(update(27332), Checked(false));
+  view->tableOptions = 0x100000;
+  EXPECT_EQ(update(27332), Checked(true));
+
+  // On a sector-range page (mode 15) the range chosen last is checked.
+  commands::RouteFunctionCommand(frame, 27820);
+  view->pageMode = 15;
+  EXPECT_EQ(update(27820), Checked(true));
+  EXPECT_EQ(update(27821), Checked(false));
+  view->pageMode = 0;
+  EXPECT_EQ(update(27820), kUndecided);
+
+  // Context help carries its check mark while the mode is on.
+  shell::CommandUi help;
+  help.command = 57669;
+  EXPECT_TRUE(commands::UpdateHelpCommand(help));
+  EXPECT_EQ(help.checked, false);
+  commands::ToggleContextHelp(frame, false);
+  EXPECT_TRUE(commands::UpdateHelpCommand(help));
+  EXPECT_EQ(help.checked, true);
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ class CNotingView : public views::CZQBaseView {
     Calls().push_back("back");
     return true;
   }
+  void OnLButtonUp(std::uint32_t, QPoint point) override {
+    Calls().push_back("click " + std::to_string(point.x()) + "," + std::to_string(point.y()));
+  }
+  std::uint32_t GetTableOptions() const override { return tableOptions; }
   int GetPageModeOf(const settings::CodeRecord*) const override { return pageMode; }
   int GetPeriod() const override { return period; }
   const settings::CodeRecord* GetCurrentCodeRecord() override { return &record; }
@@ -41,6 +45,7 @@ class CNotingView : public views::CZQBaseView {
 
   int pageMode = 0;
   int period = 6;
+  std::uint32_t tableOptions = 0;
   settings::CodeRecord record;
 };
 
@@ -61,6 +66,10 @@ class CNotingFrame : public childframe::CZQChildFrame {
   std::intptr_t OnHostCommand(std::int32_t command, std::intptr_t argument) override {
     Calls().push_back("host " + std::to_string(command) + " " + std::to_string(argument));
     return 0;
+  }
+  bool OnCommand(std::uint32_t id) override {
+    if (id >= 27108 && id <= 27400) Calls().push_back("frame command " + std::to_string(id));
+    return childframe::CZQChildFrame::OnCommand(id);
   }
 };
 

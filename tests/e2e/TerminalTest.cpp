@@ -260,6 +260,12 @@ TEST_F(TerminalTest, RoutesMenuCommandsThroughThePage) {
   EXPECT_EQ(terminal.WaitForLine("state 29996"), "state 29996 enabled - checked - radio - text 全屏显示\tALT+ENTER");
   terminal.Send("state 30005");
   EXPECT_EQ(terminal.WaitForLine("state 30005"), "state 30005 enabled 0 checked - radio - text -");
+  // Menus built from the code tables when they pop up: the sample markets' ranking types, and no
+  // futures market.
+  terminal.Send("menu 30048");
+  EXPECT_EQ(terminal.WaitForLine("menu 30048"), "menu 30048 Ａ股|Ｂ股|债券|基金|-|Ａ股|Ｂ股|债券|基金");
+  terminal.Send("menu 30036");
+  EXPECT_EQ(terminal.WaitForLine("menu 30036"), "menu 30036 无");
   Quit(terminal);
 }
 

@@ -1,0 +1,197 @@
+#include "commands/MenuFilling.h"
+
+#include <QtGui/QCursor>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenu>
+
+#include "commands/RuntimeMenus.h"
+#include "commands/SectorMenus.h"
+#include "pages/CZQDocManager.h"
+#include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/Window.h"
+#include "shell/CMainFrame.h"
+#include "shell/CommandUi.h"
+#include "shell/RegisteredMessages.h"
+
+namespace commands {
+namespace {
+
+// The placeholder whose filler made an item.
+constexpr const char* kBuiltItemProperty = "builtForPlaceholder";
+// The "无" that stands in a menu left with nothing else to show.
+constexpr const char* kNoneItemProperty = "builtNoneItem";
+constexpr std::uint32_t kWindowListPlaceholder = 29158;
+
+QAction* FindPlaceholder(const QMenu& menu, std::uint32_t placeholder) {
+  for (QAction* action : menu.actions()) {
+    bool ok = false;
+    if (action->property(shell::kMenuPlaceholderProperty).toUInt(&ok) == placeholder && ok) return action;
+  }
+  return nullptr;
+}
+
+void RemoveBuiltItems(QMenu& menu, std::uint32_t placeholder) {
+  for (QAction* action : menu.actions()) {
+    bool ok = false;
+    if (action->property(kBuiltItemProperty).toUInt(&ok) != placeholder || !ok) continue;
+    menu.removeAction(action);
+    // A sub-menu owns the item that opens it.
+    if (QMenu* sub = action->menu()) {
+      sub->deleteLater();
+    } else {
+      action->deleteLater();
+    }
+  }
+}
+
+void AddItems(QMenu& menu, QAction* before, const std::vector<BuiltMenuItem>& items, std::uint32_t placeholder,
+              const BuiltItemChoice& choose) {
+  for (const BuiltMenuItem& item : items) {
+    QAction* action = nullptr;
+    if (item.separator) {
+      action = menu.insertSeparator(before);
+    } else if (item.popup) {
+      auto* sub = new QMenu(QString::fromStdString(item.text), &menu);
+      AddItems(*sub, nullptr, item.children, placeholder, choose);
+      action = menu.insertMenu(before, sub);
+      action->setEnabled(item.enabled && !item.children.empty());
+    } else {
+      action = new QAction(QString::fromStdString(item.text), &menu);
+      menu.insertAction(before, action);
+      platform::SetCommandId(action, item.command);
+      action->setEnabled(item.enabled && item.command != 0);
+      if (item.checked) {
+        action->setCheckable(true);
+        action->setChecked(true);
+      }
+      QObject::connect(action, &QAction::triggered, &menu, [choose, item] { choose(item); });
+    }
+    action->setProperty(kBuiltItemProperty, placeholder);
+  }
+}
+
+CMainFrame* MainFrame() { return CMainFrame::Instance(); }
+
+void SendToActivePage(const BuiltMenuItem& item) {
+  if (CMainFrame* main = MainFrame()) platform::SendMessage(main->MessageHandle(), platform::kMsgCommand, item.command, 0);
+}
+
+// Choices of the main window's own menus that carry a name reach the page frame with their text.
+void SendNamedChoice(const BuiltMenuItem& item) {
+  CMainFrame* main = MainFrame();
+  if (main == nullptr) return;
+  shell::AllMenuRecord record;
+  record.text = item.text;
+  platform::SendMessage(main->MessageHandle(), shell::AllMenuMessage(), item.command,
+                        reinterpret_cast<platform::LParam>(&record));
+}
+
+platform::WindowHandle SubWindowFrame(const QMdiSubWindow* sub) {
+  const auto* window = sub != nullptr ? dynamic_cast<const platform::Window*>(sub->widget()) : nullptr;
+  return window != nullptr ? window->Handle() : 0;
+}
+
+// The window menu's list of open pages.
+bool FillWindowList(QMenu& menu) {
+  CMainFrame* main = MainFrame();
+  if (main == nullptr) return false;
+  std::vector<PageWindowEntry> windows;
+  for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
+    if (const platform::WindowHandle frame = SubWindowFrame(sub)) {
+      windows.emplace_back(sub->windowTitle().toStdString(), frame);
+    }
+  }
+  std::vector<BuiltMenuItem> items = BuildWindowListMenu(windows, SubWindowFrame(main->MdiArea()->activeSubWindow()));
+  if (items.empty()) items.push_back({"无", 0});
+  return PutBuiltItems(menu, kWindowListPlaceholder, items, [main](const BuiltMenuItem& item) {
+    for (QMdiSubWindow* sub : main->MdiArea()->subWindowList()) {
+      if (SubWindowFrame(sub) == item.window) main->MdiArea()->setActiveSubWindow(sub);
+    }
+  });
+}
+
+// The saved pages, after their separator; the separator shows only with pages.
+bool FillSavedPages(QMenu& menu) {
+  std::vector<std::string> files;
+  const std::vector<BuiltMenuItem> items = BuildSavedPageMenu(&files);
+  QAction* placeholder = FindPlaceholder(menu, kSavedPagePlaceholder);
+  if (placeholder == nullptr) return false;
+  RemoveBuiltItems(menu, kSavedPagePlaceholder);
+  const QList<QAction*> actions = menu.actions();
+  const qsizetype at = actions.indexOf(placeholder);
+  if (at > 0 && actions[at - 1]->isSeparator()) actions[at - 1]->setVisible(!items.empty());
+  AddItems(menu, placeholder, items, kSavedPagePlaceholder, [files](const BuiltMenuItem& item) {
+    const std::size_t index = item.command - kFirstSavedPageCommand;
+    pages::CZQDocManager* manager = pages::GetDocManager();
+    if (manager == nullptr || index >= files.size()) return;
+    if (manager->OpenDocumentFile(files[index]) == nullptr) platform::MessageBox(nullptr, manager->LastError());
+  });
+  return true;
+}
+
+}  // namespace
+
+bool PutBuiltItems(QMenu& menu, std::uint32_t placeholder, const std::vector<BuiltMenuItem>& items,
+                   const BuiltItemChoice& choose) {
+  QAction* anchor = FindPlaceholder(menu, placeholder);
+  if (anchor == nullptr) return false;
+  RemoveBuiltItems(menu, placeholder);
+  AddItems(menu, anchor, items, placeholder, choose);
+  bool shows = false;
+  QList<QAction*> noneItems;
+  for (QAction* action : menu.actions()) {
+    if (action->property(kNoneItemProperty).toBool()) {
+      noneItems.push_back(action);
+    } else {
+      shows = shows || (action->isVisible() && !action->isSeparator());
+    }
+  }
+  if (shows) {
+    for (QAction* none : noneItems) {
+      menu.removeAction(none);
+      none->deleteLater();
+    }
+  } else if (noneItems.empty()) {
+    QAction* none = menu.addAction(QStringLiteral("无"));
+    none->setEnabled(false);
+    none->setProperty(kNoneItemProperty, true);
+  }
+  return true;
+}
+
+bool FillBuiltMenu(std::uint32_t placeholder, QMenu& menu) {
+  switch (placeholder) {
+    case kWindowListPlaceholder: return FillWindowList(menu);
+    case kSavedPagePlaceholder: return FillSavedPages(menu);
+    case kHongKongRankingPlaceholder: return PutBuiltItems(menu, placeholder, RebuildHongKongRankingMenu(), SendToActivePage);
+    case kShanghaiShenzhenRankingPlaceholder:
+      return PutBuiltItems(menu, placeholder, RebuildShanghaiShenzhenRankingMenu(), SendToActivePage);
+    case kFuturesMenuPlaceholder: return PutBuiltItems(menu, placeholder, BuildFuturesMenu(), SendToActivePage);
+    case kMarketClassPlaceholder: return PutBuiltItems(menu, placeholder, BuildMarketClassMenus(), SendToActivePage);
+    case kSectorCategoryPlaceholder:
+      return PutBuiltItems(menu, placeholder, BuildSectorCategoryMenu("block.def", kFirstSectorCategoryCommand),
+                           SendToActivePage);
+    case kLayoutMenuPlaceholder: return PutBuiltItems(menu, placeholder, BuildLayoutFileMenu(), SendNamedChoice);
+    default: break;
+  }
+  if (placeholder >= kFirstSectorFilePlaceholder && placeholder <= kLastSectorFilePlaceholder) {
+    return PutBuiltItems(menu, placeholder, BuildSectorCategoryMenu(SectorMenuFile(placeholder), placeholder),
+                         SendNamedChoice);
+  }
+  return false;
+}
+
+std::uint32_t TrackHongKongRankingPopup(platform::WindowHandle frameHandle) {
+  std::vector<BuiltMenuItem> items;
+  BuildHongKongRankingPopup(items);
+  if (items.empty()) items.push_back({"无", 0});
+  QMenu menu;
+  AddItems(menu, nullptr, items, kHongKongRankingPlaceholder, [](const BuiltMenuItem&) {});
+  const std::uint32_t chosen = platform::RunPopupMenu(menu, QCursor::pos());
+  if (chosen != 0) platform::SendMessage(frameHandle, platform::kMsgCommand, chosen, 0);
+  return chosen;
+}
+
+}  // namespace commands

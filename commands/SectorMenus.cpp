@@ -1,0 +1,88 @@
+#include "commands/SectorMenus.h"
+
+#include "childframe/CZQChildFrame.h"
+#include "childframe/FrameHooks.h"
+#include "commands/CommandTargets.h"
+#include "foundation/ProgramPaths.h"
+#include "pages/CChildFrameSplit.h"
+#include "pages/PageFile.h"
+#include "platform/MessageBox.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "settings/BlockStore.h"
+#include "settings/CurrentStock.h"
+#include "shell/RegisteredMessages.h"
+
+namespace commands {
+namespace {
+
+// A new column of a sector menu begins after this many items.
+constexpr std::size_t kSectorColumnItems = 20;
+constexpr int kLayoutFileKind = 24;
+
+int OpenSectorListOf(childframe::CZQChildFrame& frame, std::string_view name) {
+  settings::ViewRequestBlock block;
+  block.SetText(name);
+  const platform::LResult opened = platform::SendMessage(frame.Handle(), shell::CompileDragDataMessage(),
+                                                         childframe::kSectorListCode,
+                                                         reinterpret_cast<platform::LParam>(&block));
+  if (opened == 0) SayNotAvailable("板块列表");
+  return 1;
+}
+
+int OpenLayoutFile(std::string_view text) {
+  // The text names a file of the layout folder and nothing outside it.
+  const std::string name = pages::PlainPageFileName(std::string(text));
+  if (name.empty()) return 0;
+  auto* frame = dynamic_cast<pages::CChildFrameSplit*>(childframe::OpenPageByCommand(kLayoutPageCommand));
+  if (frame == nullptr) return 0;
+  frame->SetOptionWord(frame->OptionWord() | pages::kLayoutOpenedOption);
+  std::string error;
+  const std::string path = foundation::GetPathByKind(foundation::path_kind::kSplitStockPoolDir) + name;
+  if (!frame->LoadLayoutFile(path, 0, 0, kLayoutFileKind, &error)) {
+    platform::MessageBox(frame, error.empty() ? "版面文件无法打开：" + name : error);
+  }
+  return 1;
+}
+
+}  // namespace
+
+std::string SectorMenuFile(std::uint32_t placeholder) {
+  switch (placeholder) {
+    case 41223: return "block.1";
+    case 41224: return "block.2";
+    case 41225: return "block.3";
+    default: return {};
+  }
+}
+
+std::vector<BuiltMenuItem> BuildSectorCategoryMenu(std::string_view file, std::uint32_t firstCommand) {
+  if (firstCommand >= kFirstSectorFilePlaceholder && firstCommand <= kLastSectorFilePlaceholder) {
+    firstCommand = kFirstSectorItemCommand;
+  }
+  const std::string path = settings::GetBlockFolder() + std::string(file);
+  std::vector<BuiltMenuItem> items;
+  std::uint32_t command = firstCommand;
+  for (const std::string& section : platform::ReadProfileSectionNames(path)) {
+    if (section == settings::kUserBlockSection) continue;
+    BuiltMenuItem category{section, 0};
+    category.popup = true;
+    for (const auto& [key, value] : platform::ReadProfileSection(path, section)) {
+      BuiltMenuItem sector{key, command++};
+      sector.columnBreak = !category.children.empty() && category.children.size() % kSectorColumnItems == 0;
+      category.children.push_back(std::move(sector));
+    }
+    category.enabled = !category.children.empty();
+    items.push_back(std::move(category));
+  }
+  return items;
+}
+
+int OnAllMenuMessage(childframe::CZQChildFrame& frame, std::uint32_t command, std::string_view text) {
+  if (text.empty()) return 0;
+  if (command >= kFirstSectorItemCommand && command <= kLastSectorItemCommand) return OpenSectorListOf(frame, text);
+  if (command >= kFirstLayoutCommand && command <= kLastLayoutCommand) return OpenLayoutFile(text);
+  return 0;
+}
+
+}  // namespace commands

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "childframe/CalcEngineHooks.h"
 #include "formula/bridges/BridgeBodies.h"
 #include "formula/builtins/LibraryBodies.h"
 #include "formula/builtins/RuntimeBodies.h"
@@ -24,6 +25,7 @@
 #include "platform/Sound.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
+#include "screening/CalcEngine.h"
 #include "settings/SectorCodes.h"
 #include "shell/Startup.h"
 
@@ -118,9 +120,13 @@ void InstallFormulaEngine() {
   // The formula functions over sectors read the members from the sector files.
   formula::InstallSectorCodeReader(&settings::ReadSectorMemberCodes);
   formula::InstallSoundPlayer([](const std::string& path) { platform::GetSoundService().Play(path); });
+  // Batch calculations (the sector statistics) run on the calculation engine.
+  screening::InstallCalcEngineHooks();
 }
 
 void ReleaseFormulaEngine() {
+  screening::GetCalcEngine().Stop();
+  childframe::InstallCalcEngine({});
   formula::InstallSectorMemberReader({});
   formula::InstallSectorCodeReader({});
   formula::InstallSoundPlayer({});

@@ -1,0 +1,140 @@
+#pragma once
+// The host commands through which the formula library drives the program's windows and
+// calculations: their numbers, the records they take, and the state the page frames keep between
+// commands (the library's windows, the sector tree of the sector statistics, the last stock
+// range). The records are native structs: only our own formula library exchanges them with the
+// program. User-interface thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/CStockRecord.h"
+#include "foundation/StockCode.h"
+#include "platform/Messages.h"
+
+namespace childframe {
+
+namespace host_command {
+inline constexpr std::int32_t kHostTable = 0;
+inline constexpr std::int32_t kScreeningResult = 4;
+inline constexpr std::int32_t kScreeningEnded = 5;
+inline constexpr std::int32_t kStopCalc = 9;
+inline constexpr std::int32_t kSectorTree = 10;
+inline constexpr std::int32_t kSectorStatistics = 11;
+inline constexpr std::int32_t kFreeSectorTree = 12;
+inline constexpr std::int32_t kSectorProgress = 13;
+inline constexpr std::int32_t kSectorPromptText = 14;
+inline constexpr std::int32_t kSectorValues = 15;
+inline constexpr std::int32_t kCalcProgress = 17;
+inline constexpr std::int32_t kCalcEnded = 18;
+inline constexpr std::int32_t kFindStock = 19;
+inline constexpr std::int32_t kSectorTreeWindow = 22;
+inline constexpr std::int32_t kListSectorsTo = 24;
+inline constexpr std::int32_t kWatchHit = 27;
+inline constexpr std::int32_t kAlarmWindow = 28;
+inline constexpr std::int32_t kStopAlarmSound = 29;
+inline constexpr std::int32_t kReloadSectorItem = 30;
+inline constexpr std::int32_t kSectorMemberCount = 31;
+inline constexpr std::int32_t kCollectCurrentStock = 32;
+inline constexpr std::int32_t kSectorListWindow = 34;
+inline constexpr std::int32_t kImportProgress = 36;
+inline constexpr std::int32_t kAlwaysOne = 39;
+inline constexpr std::int32_t kListSectors = 46;
+inline constexpr std::int32_t kCollectRange = 67;
+inline constexpr std::int32_t kPriceUnitOfType = 68;
+inline constexpr std::int32_t kAlwaysTwo = 69;
+inline constexpr std::int32_t kCurrentInstrument = 71;
+inline constexpr std::int32_t kCancelCalc = 72;
+inline constexpr std::int32_t kFillSectorMembers = 80;
+inline constexpr std::int32_t kCollectRequestRange = 81;
+}  // namespace host_command
+
+// Selectors of a range entry; any other value is a market type whose instruments form the entry.
+inline constexpr std::int32_t kRangeCodeText = -2;
+inline constexpr std::int32_t kRangeSector = -1;
+
+struct RangeEntry {
+  std::string name;
+  std::int32_t selector = kRangeSector;
+};
+
+// A sector of the sector tree with its members.
+struct SectorItem {
+  std::string name;
+  std::vector<foundation::CStockRecord> members;
+  std::vector<std::string> texts;  // left empty
+};
+
+// A group of the sector tree; after a statistics run its instruments, one score and one row of
+// values per instrument (in the order of the instruments).
+struct SectorGroup {
+  std::string name;
+  std::vector<std::unique_ptr<SectorItem>> items;
+  std::vector<foundation::CStockRecord> stocks;
+  std::vector<double> scores;
+  std::vector<std::vector<double>> valueRows;
+  std::vector<std::string> formulaNames;  // filled by the library
+};
+using SectorTree = std::vector<std::unique_ptr<SectorGroup>>;
+
+// Argument of 15: one instrument's values, its score last.
+struct SectorValuesReport {
+  std::int32_t index = 0;
+  std::vector<double> values;
+};
+
+// Argument of 17.
+struct CalcProgressReport {
+  std::int32_t total = 0;
+  std::int32_t done = 0;
+};
+
+// Argument of 80: the sector's members go to the list.
+struct SectorMembersQuery {
+  std::string name;
+  std::vector<foundation::CStockRecord*>* members = nullptr;
+};
+
+// Argument of 27: one hit of the condition watch; time packed as MMDDhhmm.
+struct WatchHit {
+  std::int32_t time = 0;
+  foundation::StockCode code;
+  std::string description;
+  std::string condition;
+};
+// The text of a hit as the user is shown it.
+std::string FormatWatchHitText(const WatchHit& hit);
+
+// Texts of the sector statistics' prompts.
+inline constexpr const char* kSectorPrepareText = "准备...";
+inline constexpr const char* kSectorStopText = "终止...";
+inline constexpr const char* kSectorSingleText = "单股计算...";
+inline constexpr const char* kSectorTotalText = "板块统计...";
+inline constexpr const char* kAllSectorsGroup = "所有板块";
+
+struct HostCommandState {
+  platform::WindowHandle screeningWindow = 0;
+  platform::WindowHandle sectorTreeWindow = 0;
+  platform::WindowHandle sectorListWindow = 0;
+  platform::WindowHandle alarmWindow = 0;
+  // The alarm indicator, told 0 (refresh) after every watch hit; set by whoever shows it.
+  platform::WindowHandle alarmIndicator = 0;
+  bool alarmSoundLooping = false;
+  SectorTree sectorTree;
+  std::int32_t currentGroup = 0;
+  std::vector<RangeEntry> rangeList;
+  std::vector<std::string> conditionFormulas;
+  std::vector<foundation::CStockRecord> rangeStocks;
+};
+
+HostCommandState& GetHostCommandState();
+// Empties every slot (the frame's close clean-up; tests).
+void ResetHostCommandState();
+
+// The instruments of a range, each code once (the first record of a code stays), in range order;
+// kept in rangeStocks.
+std::vector<foundation::CStockRecord>& CollectRangeStocks(const std::vector<RangeEntry>& range);
+
+}  // namespace childframe

@@ -1,0 +1,178 @@
+// The formula library's host commands that look data up, keep the library's windows and answer
+// the watch: sectors and their members, instruments, price units, the current instrument, the
+// windows the library registers and the hits of the condition watch.
+
+#include <QtCore/QDateTime>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "childframe/CZQChildFrame.h"
+#include "childframe/DataTasks.h"
+#include "childframe/HostCommandState.h"
+#include "foundation/ProgramPaths.h"
+#include "marketdata/StockLookup.h"
+#include "marketdata/TradingSessions.h"
+#include "platform/FileBytes.h"
+#include "platform/Sound.h"
+#include "settings/CSysConfig.h"
+#include "shell/RegisteredMessages.h"
+
+namespace childframe {
+namespace {
+
+constexpr int kSectorNamesMask = 243;
+constexpr int kSectorListMask = 241;
+constexpr platform::WParam kSectorListAnswer = 2;
+// Flags the alarm window answers a watch hit with.
+constexpr std::int32_t kHitSound = 2;
+constexpr std::int32_t kHitText = 4;
+constexpr std::int32_t kHitTaken = 8;
+constexpr char kAlarmSoundFile[] = "AlarmSound.wav";
+
+platform::LResult SendTo(platform::WindowHandle window, platform::WParam wParam, platform::LParam lParam) {
+  if (!platform::IsWindowAlive(window)) return 0;
+  return platform::SendMessage(window, shell::CompileDataMessage(), wParam, lParam);
+}
+
+platform::WindowHandle WindowOf(std::intptr_t argument) { return static_cast<platform::WindowHandle>(argument); }
+
+std::string TwoDigits(int value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d", value);
+  return text;
+}
+
+}  // namespace
+
+HostCommandState& GetHostCommandState() {
+  static HostCommandState state;
+  return state;
+}
+
+void ResetHostCommandState() { GetHostCommandState() = HostCommandState(); }
+
+std::vector<foundation::CStockRecord>& CollectRangeStocks(const std::vector<RangeEntry>& range) {
+  std::vector<foundation::CStockRecord>& stocks = GetHostCommandState().rangeStocks;
+  stocks.clear();
+  std::set<std::string> seen;
+  const auto keep = [&](const foundation::CStockRecord* record) {
+    if (record != nullptr && seen.insert(record->GetCodeText()).second) stocks.push_back(*record);
+  };
+  for (const RangeEntry& entry : range) {
+    if (entry.selector == kRangeCodeText) {
+      keep(marketdata::FindStockByText(entry.name, 0, marketdata::kFindByCode | marketdata::kFindNoDefault, false));
+    } else if (entry.selector == kRangeSector) {
+      if (entry.name.empty()) continue;
+      std::vector<foundation::CStockRecord*> members;
+      settings::GetSysConfig()->ReadBlockMembers(&members, entry.name, 0);
+      for (const foundation::CStockRecord* member : members) keep(member);
+    } else {
+      std::vector<foundation::CStockRecord*> members;
+      marketdata::GetStocksOfType(static_cast<foundation::MarketType>(entry.selector), members);
+      for (const foundation::CStockRecord* member : members) keep(member);
+    }
+  }
+  return stocks;
+}
+
+std::string FormatWatchHitText(const WatchHit& hit) {
+  const std::string code = hit.code.GetCodeText();
+  // MMDDhhmm.
+  const int minute = hit.time % 100;
+  const int hour = hit.time / 100 % 100;
+  const int day = hit.time / 10000 % 100;
+  const int month = hit.time / 1000000 % 100;
+  const std::string time = TwoDigits(month) + "-" + TwoDigits(day) + " " + TwoDigits(hour) + ":" + TwoDigits(minute);
+  return "股票" + code + "预警提示信息开始\r\n\r\n预警条件:" + hit.condition + "\r\n预警时间:" + time + "\r\n预警描述:" +
+         (hit.description.empty() ? std::string("无") : hit.description) + "\r\n\r\n股票" + code +
+         "预警提示信息终止\r\n\r\n";
+}
+
+std::intptr_t CZQChildFrame::OnWatchHit(const WatchHit* hit) {
+  if (hit == nullptr) return -1;
+  HostCommandState& state = GetHostCommandState();
+  const auto flags = static_cast<std::int32_t>(
+      SendTo(state.alarmWindow, 0, reinterpret_cast<platform::LParam>(hit)) & 0xFFFF);
+  if ((flags & kHitSound) != 0 && !state.alarmSoundLooping) {
+    platform::GetSoundService().Play(foundation::GetPathByKind(foundation::path_kind::kSetting) + kAlarmSoundFile);
+    state.alarmSoundLooping = true;
+  }
+  if ((flags & kHitText) != 0) {
+    TaskPromptRecord record;
+    record.text = FormatWatchHitText(*hit);
+    OnDownloadDataMsg(kTaskPrompt, reinterpret_cast<platform::LParam>(&record));
+  }
+  SendTo(state.alarmIndicator, 0, 0);
+  return flags & kHitTaken;
+}
+
+std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_t argument) {
+  namespace hc = host_command;
+  HostCommandState& state = GetHostCommandState();
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  switch (command) {
+    case hc::kFindStock: {
+      const auto* code = reinterpret_cast<const foundation::StockCode*>(argument);
+      return code != nullptr ? reinterpret_cast<std::intptr_t>(marketdata::FindStock(code, true)) : 0;
+    }
+    case hc::kListSectorsTo: {
+      if (!platform::IsWindowAlive(WindowOf(argument))) return 0;
+      std::vector<std::string> names;
+      config.GetBlockNames(kSectorNamesMask, &names);
+      SendTo(WindowOf(argument), 0, reinterpret_cast<platform::LParam>(&names));
+      return 0;
+    }
+    case hc::kSectorMemberCount: {
+      const auto* name = reinterpret_cast<const char*>(argument);
+      if (name == nullptr) return 0;
+      std::vector<foundation::CStockRecord*> members;
+      return config.ReadBlockMembers(&members, name, 0);
+    }
+    case hc::kCollectCurrentStock: {
+      if (argument == 0) return 0;
+      const settings::CodeRecord& current = GetCurrentCodeRecord();
+      if (ActiveView() == 0 || current.code.IsNull()) return 0;
+      std::vector<foundation::StockCode> list{current.code};
+      if (argument != -1) SendTo(WindowOf(argument), 0, reinterpret_cast<platform::LParam>(&list));
+      return static_cast<std::intptr_t>(list.size());
+    }
+    case hc::kSectorListWindow:
+      if (argument != 0) state.sectorListWindow = WindowOf(argument);
+      return 0;
+    case hc::kAlwaysOne: return 1;
+    case hc::kListSectors: {
+      std::vector<std::string> names;
+      config.GetBlockNames(kSectorListMask, &names);
+      SendTo(state.sectorListWindow, kSectorListAnswer, reinterpret_cast<platform::LParam>(&names));
+      return static_cast<std::intptr_t>(names.size());
+    }
+    case hc::kPriceUnitOfType:
+      return marketdata::GetPriceUnit(static_cast<foundation::MarketType>(argument & 0xFFFF));
+    case hc::kAlwaysTwo: return 2;
+    case hc::kCurrentInstrument: {
+      if (ActiveView() == 0) return 0;
+      return reinterpret_cast<std::intptr_t>(&GetCurrentCodeRecord());
+    }
+    case hc::kFillSectorMembers: {
+      auto* query = reinterpret_cast<SectorMembersQuery*>(argument);
+      if (query == nullptr || query->members == nullptr) return 0;
+      return config.ReadBlockMembers(query->members, query->name, 0);
+    }
+    case hc::kWatchHit: return OnWatchHit(reinterpret_cast<const WatchHit*>(argument));
+    case hc::kAlarmWindow:
+      if (argument != 0) state.alarmWindow = WindowOf(argument);
+      return 0;
+    case hc::kStopAlarmSound:
+      if (state.alarmSoundLooping) {
+        platform::GetSoundService().Stop();
+        state.alarmSoundLooping = false;
+      }
+      return 0;
+    default: return OnCalcCommand(command, argument);
+  }
+}
+
+}  // namespace childframe

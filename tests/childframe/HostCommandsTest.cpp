@@ -1,0 +1,378 @@
+// The formula library's host commands answered by the page frame: look-ups and constants, the
+// windows it registers, the condition watch's hits, the calculation prompts, and the sector
+// statistics as the frame drives them (the engine here is the test's, which hands the run over).
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "childframe/CZQChildFrame.h"
+#include "childframe/CalcEngineHooks.h"
+#include "childframe/HostCommandState.h"
+#include "childframe/ProgressPrompt.h"
+#include "marketdata/MarketStores.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/StockFiles.h"
+#include "marketdata/StockLookup.h"
+#include "marketdata/TradingSessions.h"
+#include "platform/MessageBox.h"
+#include "platform/Sound.h"
+#include "settings/CSysConfig.h"
+#include "shell/OpenPromptThread.h"
+#include "shell/RegisteredMessages.h"
+#include "tests/childframe/PromptRecorder.h"
+#include "tests/platform/EventPump.h"
+#include "tools/sampledata/SampleData.h"
+
+namespace {
+
+namespace hc = childframe::host_command;
+
+// A window of the library: keeps every "Compile Data" it gets and answers with `answer`.
+class LibraryWindow : public platform::Window {
+ public:
+  struct Got {
+    platform::WParam wParam;
+    platform::LParam lParam;
+    std::vector<std::string> names;  // when the message carried a list of names
+  };
+  std::vector<Got> got;
+  platform::LResult answer = 0;
+  bool namesCarried = false;
+
+ protected:
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
+    if (message != shell::CompileDataMessage()) return platform::Window::OnMessage(message, wParam, lParam);
+    Got entry{wParam, lParam, {}};
+    if (namesCarried && lParam != 0) entry.names = *reinterpret_cast<const std::vector<std::string>*>(lParam);
+    got.push_back(entry);
+    return answer;
+  }
+};
+
+// The engine of these tests: keeps the run it is handed.
+struct HeldEngine {
+  std::optional<childframe::CalcRun> run;
+  int stops = 0;
+  int answer = childframe::kCalcStarted;
+  HeldEngine() {
+    childframe::CalcEngineHooks hooks;
+    hooks.dispatch = [this](childframe::CalcRun given) {
+      if (answer == childframe::kCalcStarted) run = std::move(given);
+      return answer;
+    };
+    hooks.stop = [this] { ++stops; };
+    hooks.running = [this] { return run.has_value(); };
+    childframe::InstallCalcEngine(std::move(hooks));
+  }
+  ~HeldEngine() { childframe::InstallCalcEngine({}); }
+};
+
+class HostCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sampledata::SampleOptions options;
+    options.years = 1;
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
+    marketdata::DestroyAllTables();
+    marketdata::LoadStockFiles("");
+    childframe::ResetHostCommandState();
+  }
+  void TearDown() override {
+    childframe::ResetHostCommandState();
+    marketdata::DestroyAllTables();
+  }
+  std::intptr_t Ask(std::int32_t command, std::intptr_t argument = 0) { return frame.OnHostCommand(command, argument); }
+  template <typename T>
+  std::intptr_t Ask(std::int32_t command, T* argument) {
+    return frame.OnHostCommand(command, reinterpret_cast<std::intptr_t>(argument));
+  }
+
+  childframe::CZQChildFrame frame;
+};
+
+TEST_F(HostCommandsTest, ConstantsLookUpsAndUnknownNumbers) {
+  std::vector<foundation::CStockRecord*> shares;
+  ASSERT_GT(marketdata::GetStocksOfType(0x1101, shares), 0);
+  const foundation::StockCode known = shares[0]->Code();
+  const foundation::StockCode unknown(0x1101, "999998");
+  struct Row {
+    const char* name;
+    std::int32_t command;
+    std::intptr_t argument;
+    std::intptr_t expected;
+  };
+  const Row rows[] = {
+      {"39 answers 1", hc::kAlwaysOne, 0, 1},
+      {"69 answers 2", hc::kAlwaysTwo, 0, 2},
+      {"3 is a known no-op", 3, 5, 0},
+      {"48 with any argument", 48, 1234, 0},
+      {"65546", 65546, 0, 0},
+      {"a number no table lists", 777777, 1, 0},
+      {"19 with a null code", hc::kFindStock, 0, 0},
+      {"19 finds the record", hc::kFindStock, reinterpret_cast<std::intptr_t>(&known),
+       reinterpret_cast<std::intptr_t>(shares[0])},
+      {"19 falls back to the default record", hc::kFindStock, reinterpret_cast<std::intptr_t>(&unknown),
+       reinterpret_cast<std::intptr_t>(marketdata::FindStock(&unknown, true))},
+      {"68 the price unit of a type", hc::kPriceUnitOfType, 0x71101, marketdata::GetPriceUnit(0x1101)},
+      {"31 with no name", hc::kSectorMemberCount, 0, 0},
+      {"67 with no range", hc::kCollectRange, 0, 0},
+      {"72 without a prompt", hc::kCancelCalc, 0, 0},
+      {"32 with 0", hc::kCollectCurrentStock, 0, 0},
+      {"71 without a view", hc::kCurrentInstrument, 0, 0},
+      {"27 with no hit", hc::kWatchHit, 0, -1},
+  };
+  for (const Row& row : rows) EXPECT_EQ(Ask(row.command, row.argument), row.expected) << row.name;
+  EXPECT_NE(Ask(hc::kFindStock, &unknown), 0);
+}
+
+TEST_F(HostCommandsTest, SectorsListedToTheLibraryWindows) {
+  LibraryWindow list;
+  list.namesCarried = true;
+  std::vector<std::string> expected;
+  settings::GetSysConfig()->GetBlockNames(241, &expected);
+  // 46 before the library registered its window: the count, no message.
+  EXPECT_EQ(Ask(hc::kListSectors), static_cast<std::intptr_t>(expected.size()));
+  EXPECT_EQ(Ask(hc::kSectorListWindow, 0), 0);  // null changes nothing
+  EXPECT_EQ(Ask(hc::kSectorListWindow, list.Handle()), 0);
+  EXPECT_EQ(Ask(hc::kListSectors), static_cast<std::intptr_t>(expected.size()));
+  ASSERT_EQ(list.got.size(), 1U);
+  EXPECT_EQ(list.got[0].wParam, 2U);
+  EXPECT_EQ(list.got[0].names, expected);
+  // 24 sends the sectors of mask 243 to the window named.
+  LibraryWindow other;
+  other.namesCarried = true;
+  std::vector<std::string> all;
+  settings::GetSysConfig()->GetBlockNames(243, &all);
+  EXPECT_EQ(Ask(hc::kListSectorsTo, other.Handle()), 0);
+  ASSERT_EQ(other.got.size(), 1U);
+  EXPECT_EQ(other.got[0].wParam, 0U);
+  EXPECT_EQ(other.got[0].names, all);
+  // 31 and 80 read a sector's members.
+  std::vector<foundation::CStockRecord*> members;
+  const int count = settings::GetSysConfig()->ReadBlockMembers(&members, "沪市精选", 0);
+  ASSERT_GT(count, 0);
+  EXPECT_EQ(Ask(hc::kSectorMemberCount, "沪市精选"), count);
+  std::vector<foundation::CStockRecord*> filled;
+  childframe::SectorMembersQuery query{"沪市精选", &filled};
+  EXPECT_EQ(Ask(hc::kFillSectorMembers, &query), count);
+  EXPECT_EQ(filled, members);
+}
+
+TEST_F(HostCommandsTest, RangeStocksOnceEachInRangeOrder) {
+  std::vector<foundation::CStockRecord*> members;
+  ASSERT_GT(settings::GetSysConfig()->ReadBlockMembers(&members, "沪市精选", 0), 1);
+  std::vector<foundation::CStockRecord*> market;
+  ASSERT_GT(marketdata::GetStocksOfType(0x1101, market), 0);
+  // A code that the sector holds too, the sector, a code nobody knows, then the whole market.
+  const std::vector<childframe::RangeEntry> range = {{members[1]->GetCodeText(), childframe::kRangeCodeText},
+                                                     {"沪市精选", childframe::kRangeSector},
+                                                     {"999998", childframe::kRangeCodeText},
+                                                     {"", childframe::kRangeSector},
+                                                     {"", 0x1101}};
+  const auto* stocks = reinterpret_cast<const std::vector<foundation::CStockRecord>*>(Ask(hc::kCollectRange, &range));
+  ASSERT_NE(stocks, nullptr);
+  std::vector<std::string> codes;
+  for (const foundation::CStockRecord& stock : *stocks) codes.push_back(stock.GetCodeText());
+  std::vector<std::string> expected = {members[1]->GetCodeText()};
+  for (const foundation::CStockRecord* member : members) {
+    if (member != members[1]) expected.push_back(member->GetCodeText());
+  }
+  for (const foundation::CStockRecord* stock : market) {
+    if (std::find(expected.begin(), expected.end(), stock->GetCodeText()) == expected.end()) {
+      expected.push_back(stock->GetCodeText());
+    }
+  }
+  EXPECT_EQ(codes, expected);
+}
+
+TEST_F(HostCommandsTest, WatchHitsAskTheAlarmWindowAndShowTheirText) {
+  platform::SoundRecorder sounds;
+  std::vector<std::string> prompts;
+  shell::PromptShower before = shell::InstallPromptShower(
+      [&](int, const std::string& text, int) { prompts.push_back(text); });
+  LibraryWindow alarm;
+  LibraryWindow indicator;
+  alarm.answer = 2 | 4 | 8 | 0x10000;  // sound, text, taken; high bits are not flags
+  Ask(hc::kAlarmWindow, alarm.Handle());
+  childframe::GetHostCommandState().alarmIndicator = indicator.Handle();
+  childframe::WatchHit hit;
+  hit.time = 1030905;  // 3 January, 9:05
+  hit.code = foundation::StockCode(0x1101, "600000");
+  hit.condition = "MACD金叉";
+  EXPECT_EQ(Ask(hc::kWatchHit, &hit), 8);
+  ASSERT_EQ(alarm.got.size(), 1U);
+  EXPECT_EQ(alarm.got[0].lParam, reinterpret_cast<platform::LParam>(&hit));
+  ASSERT_EQ(indicator.got.size(), 1U);
+  EXPECT_EQ(indicator.got[0].wParam, 0U);
+  ASSERT_TRUE(testpump::PumpUntil([&] { return prompts.size() == 1; }));
+  EXPECT_EQ(prompts[0],
+            "股票600000预警提示信息开始\r\n\r\n预警条件:MACD金叉\r\n预警时间:01-03 09:05\r\n预警描述:无\r\n\r\n"
+            "股票600000预警提示信息终止\r\n\r\n");
+  // The alarm sound starts once however many hits ask for it, and again after the library's stop.
+  Ask(hc::kWatchHit, &hit);
+  EXPECT_EQ(sounds.Played().size(), 1U);
+  Ask(hc::kStopAlarmSound);
+  EXPECT_EQ(sounds.StopCount(), 1);
+  Ask(hc::kWatchHit, &hit);
+  ASSERT_EQ(sounds.Played().size(), 2U);
+  EXPECT_NE(sounds.Played()[1].find("AlarmSound.wav"), std::string::npos);
+  // A window that takes nothing: no sound, no text, flag 0.
+  alarm.answer = 0;
+  hit.description = "放量";
+  EXPECT_EQ(Ask(hc::kWatchHit, &hit), 0);
+  EXPECT_EQ(childframe::FormatWatchHitText(hit).find("预警描述:放量\r\n") != std::string::npos, true);
+  shell::InstallPromptShower(std::move(before));
+}
+
+TEST_F(HostCommandsTest, CalculationPromptFollowsTheEngineReports) {
+  prompttest::PromptRecorder prompts;
+  HeldEngine engine;
+  ASSERT_NE(childframe::EnsureProgressPrompt(&frame), nullptr);
+  childframe::GetProgressPrompt()->SetMode(childframe::kPromptModeAskStopCalc);
+  childframe::CalcProgressReport report{12, 3};
+  Ask(hc::kCalcProgress, &report);
+  EXPECT_EQ(prompts.main->texts.back(), "进行中: 3 / 12");
+  EXPECT_FLOAT_EQ(prompts.main->progress, 0.25F);
+  // 72 stops the calculation without asking and closes the prompt.
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::No);
+  EXPECT_EQ(Ask(hc::kCancelCalc), 1);
+  EXPECT_TRUE(boxes.Texts().empty());
+  EXPECT_EQ(engine.stops, 1);
+  EXPECT_FALSE(prompts.main->alive);
+  EXPECT_EQ(Ask(hc::kCancelCalc), 0);
+  // 5 tells the screening window and closes the prompt.
+  LibraryWindow screening;
+  childframe::GetHostCommandState().screeningWindow = screening.Handle();
+  childframe::EnsureProgressPrompt(&frame);
+  Ask(hc::kScreeningEnded, 0x4000);
+  ASSERT_EQ(screening.got.size(), 1U);
+  EXPECT_EQ(screening.got[0].wParam, 5U);
+  EXPECT_EQ(childframe::GetProgressPrompt(), nullptr);
+}
+
+TEST_F(HostCommandsTest, PromptCancelByMode) {
+  HeldEngine engine;
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::No);
+  EXPECT_TRUE(childframe::OnPromptCancel(childframe::kPromptModeStopCalc, true));
+  EXPECT_EQ(engine.stops, 1);
+  EXPECT_TRUE(boxes.Texts().empty());
+  EXPECT_FALSE(childframe::OnPromptCancel(childframe::kPromptModeAskStopCalc, true));
+  EXPECT_EQ(engine.stops, 1);
+  boxes.SetAnswer(platform::MessageBoxAnswer::Yes);
+  EXPECT_TRUE(childframe::OnPromptCancel(childframe::kPromptModeAskStopCalc, true));
+  EXPECT_EQ(engine.stops, 2);
+  ASSERT_EQ(boxes.Texts().size(), 2U);
+  EXPECT_EQ(boxes.Texts()[0], childframe::kCalcCancelQuestion);
+}
+
+TEST_F(HostCommandsTest, SectorStatisticsRunReportsAndEnds) {
+  prompttest::PromptRecorder prompts;
+  prompts.RouteToSector(true);
+  HeldEngine engine;
+  LibraryWindow tree;
+  Ask(hc::kSectorTreeWindow, tree.Handle());
+  childframe::HostCommandState& state = childframe::GetHostCommandState();
+  auto group = std::make_unique<childframe::SectorGroup>();
+  group->name = "测试";
+  for (const char* name : {"沪市精选", "深市精选", "沪市精选"}) {
+    auto item = std::make_unique<childframe::SectorItem>();
+    item->name = name;
+    group->items.push_back(std::move(item));
+  }
+  group->formulaNames = {"MA", "MACD"};
+  state.sectorTree.push_back(std::make_unique<childframe::SectorGroup>());
+  state.sectorTree.push_back(std::move(group));
+
+  EXPECT_EQ(Ask(hc::kSectorStatistics, 1), 0);
+  ASSERT_TRUE(engine.run.has_value());
+  const childframe::SectorGroup& run = *state.sectorTree[1];
+  // Both sectors' members once each, and the group's formulas by name.
+  std::vector<foundation::CStockRecord*> sh;
+  std::vector<foundation::CStockRecord*> sz;
+  settings::GetSysConfig()->ReadBlockMembers(&sh, "沪市精选", 0);
+  settings::GetSysConfig()->ReadBlockMembers(&sz, "深市精选", 0);
+  ASSERT_EQ(run.stocks.size(), sh.size() + sz.size());
+  ASSERT_EQ(engine.run->stocks.size(), run.stocks.size());
+  ASSERT_EQ(engine.run->formulas.size(), 2U);
+  EXPECT_EQ(engine.run->formulas[1].name, "MACD");
+  EXPECT_GT(engine.run->endDate, 20000101);
+  EXPECT_EQ(prompts.sector->texts.front(), "准备...");
+  EXPECT_EQ(prompts.sector->mode, childframe::kPromptModeTask);
+  EXPECT_TRUE(prompts.sector->shown);
+
+  // The engine's reports: values without the score, then the score; the progress in per cent.
+  const auto count = static_cast<std::int32_t>(run.stocks.size());
+  engine.run->onValues(0, {1.5, 2.5, 9.0});
+  ASSERT_EQ(run.valueRows.size(), 1U);
+  EXPECT_EQ(run.valueRows[0], (std::vector<double>{1.5, 2.5}));
+  EXPECT_EQ(run.scores, std::vector<double>{9.0});
+  EXPECT_EQ(prompts.sector->texts.back(), "单股计算...");
+  engine.run->onValues(count / 2, {0.0, 0.0, -1.0});
+  EXPECT_NEAR(prompts.sector->progress, (count / 2 * 100 / count) / 100.0, 1e-6);
+  // The end: an index at the instrument count stores nothing and tells the tree window.
+  engine.run->onEnd(false);
+  EXPECT_EQ(run.valueRows.size(), 2U);
+  ASSERT_FALSE(tree.got.empty());
+  EXPECT_EQ(tree.got.back().wParam, 1U);
+  EXPECT_EQ(tree.got.back().lParam, 1);
+
+  // Progress texts of the two halves.
+  Ask(hc::kSectorProgress, 150);
+  EXPECT_EQ(prompts.sector->texts.back(), "板块统计...");
+  EXPECT_FLOAT_EQ(prompts.sector->progress, 0.5F);
+  Ask(hc::kSectorProgress, 50);
+  EXPECT_EQ(prompts.sector->texts.back(), "单股计算...");
+  EXPECT_FLOAT_EQ(prompts.sector->progress, 0.5F);
+  Ask(hc::kImportProgress, 130);
+  EXPECT_EQ(prompts.sector->texts.back(), "导入中: 100%...");
+  EXPECT_FLOAT_EQ(prompts.sector->progress, 1.0F);
+
+  // The user closed the prompt: the next progress report stops the engine and tells the window.
+  Ask(hc::kSectorPromptText, 0);
+  EXPECT_EQ(prompts.sector->texts.back(), "终止...");
+  EXPECT_FALSE(prompts.sector->alive);
+  Ask(hc::kSectorProgress, 10);
+  EXPECT_EQ(engine.stops, 1);
+  EXPECT_EQ(tree.got.back().wParam, 3U);
+
+  // 12 frees the tree and forgets the window.
+  Ask(hc::kFreeSectorTree);
+  EXPECT_TRUE(state.sectorTree.empty());
+  EXPECT_EQ(state.sectorTreeWindow, 0U);
+}
+
+TEST_F(HostCommandsTest, SectorStatisticsThatCannotRunEndsAtOnce) {
+  prompttest::PromptRecorder prompts;
+  prompts.RouteToSector(true);
+  HeldEngine engine;
+  engine.answer = childframe::kCalcNothingToDo;
+  LibraryWindow tree;
+  Ask(hc::kSectorTreeWindow, tree.Handle());
+  childframe::HostCommandState& state = childframe::GetHostCommandState();
+  auto group = std::make_unique<childframe::SectorGroup>();
+  auto item = std::make_unique<childframe::SectorItem>();
+  item->name = "没有这个板块";
+  group->items.push_back(std::move(item));
+  state.sectorTree.push_back(std::move(group));
+  EXPECT_EQ(Ask(hc::kSectorStatistics, 0), 0);
+  EXPECT_TRUE(state.sectorTree[0]->stocks.empty());
+  EXPECT_TRUE(state.sectorTree[0]->scores.empty());
+  EXPECT_FALSE(prompts.sector->alive);
+  ASSERT_FALSE(tree.got.empty());
+  EXPECT_EQ(tree.got.back().wParam, 1U);
+  // A group index the tree does not have starts nothing.
+  EXPECT_EQ(Ask(hc::kSectorStatistics, 7), 0);
+  EXPECT_FALSE(engine.run.has_value());
+  // A values report for a group that is gone is dropped.
+  childframe::SectorValuesReport report{0, {1.0}};
+  EXPECT_EQ(Ask(hc::kSectorValues, &report), 0);
+}
+
+}  // namespace

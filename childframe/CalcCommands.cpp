@@ -22,7 +22,7 @@
 namespace childframe {
 namespace {
 
-constexpr int kSectorNamesMask = 243;
+constexpr int kTreeSectorMask = 243;
 // What the sector tree window is told.
 constexpr platform::WParam kTreeBuilt = 0;
 constexpr platform::WParam kTreeRunEnded = 1;
@@ -35,7 +35,7 @@ CalcEngineHooks& Engine() {
   return hooks;
 }
 
-platform::LResult SendTo(platform::WindowHandle window, platform::WParam wParam, platform::LParam lParam) {
+platform::LResult TellWindow(platform::WindowHandle window, platform::WParam wParam, platform::LParam lParam) {
   if (!platform::IsWindowAlive(window)) return 0;
   return platform::SendMessage(window, shell::CompileDataMessage(), wParam, lParam);
 }
@@ -104,7 +104,7 @@ void CZQChildFrame::BuildSectorTree(std::int32_t group) {
   const std::string userDefFile = settings::GetUserBlockDefPath();
   if (group == 0) {
     std::vector<std::string> names;
-    config.GetBlockNames(kSectorNamesMask, &names);
+    config.GetBlockNames(kTreeSectorMask, &names);
     state.sectorTree.clear();
     auto all = std::make_unique<SectorGroup>();
     all->name = kAllSectorsGroup;
@@ -117,7 +117,7 @@ void CZQChildFrame::BuildSectorTree(std::int32_t group) {
       empty->name = section;
       state.sectorTree.push_back(std::move(empty));
     }
-    SendTo(state.sectorTreeWindow, kTreeBuilt, reinterpret_cast<platform::LParam>(&state.sectorTree));
+    TellWindow(state.sectorTreeWindow, kTreeBuilt, reinterpret_cast<platform::LParam>(&state.sectorTree));
     return;
   }
   if (group < 0 || static_cast<std::size_t>(group) >= state.sectorTree.size()) return;
@@ -125,7 +125,7 @@ void CZQChildFrame::BuildSectorTree(std::int32_t group) {
   std::vector<std::string> keys;
   config.GetIniKeys(&filled.name, keys, defFile, userDefFile);
   for (const std::string& key : keys) filled.items.push_back(MakeSectorItem(key));
-  SendTo(state.sectorTreeWindow, kTreeGroupFilled, group);
+  TellWindow(state.sectorTreeWindow, kTreeGroupFilled, group);
 }
 
 std::intptr_t CZQChildFrame::RunSectorStatistics(std::int32_t group) {
@@ -151,20 +151,20 @@ std::intptr_t CZQChildFrame::RunSectorStatistics(std::int32_t group) {
     SectorValuesReport report;
     report.index = index;
     report.values = std::move(values);
-    SendTo(self, host_command::kSectorValues, reinterpret_cast<platform::LParam>(&report));
+    TellWindow(self, host_command::kSectorValues, reinterpret_cast<platform::LParam>(&report));
   };
   // The run's end is the report of the index past the last instrument.
   const auto count = static_cast<std::int32_t>(calc.stocks.size());
   calc.onEnd = [self, count](bool) {
     SectorValuesReport report;
     report.index = count;
-    SendTo(self, host_command::kSectorValues, reinterpret_cast<platform::LParam>(&report));
+    TellWindow(self, host_command::kSectorValues, reinterpret_cast<platform::LParam>(&report));
   };
   if (DispatchCalcRun(std::move(calc)) != kCalcStarted) {
     // Nothing runs (no instrument, or the engine is busy or not there): the prompt goes and the
     // window hears that the run is over.
     OnSectorPromptText(nullptr);
-    SendTo(state.sectorTreeWindow, kTreeRunEnded, group);
+    TellWindow(state.sectorTreeWindow, kTreeRunEnded, group);
   }
   return 0;
 }
@@ -179,7 +179,7 @@ std::intptr_t CZQChildFrame::OnSectorValues(const SectorValuesReport* report) {
   const auto count = static_cast<std::int32_t>(group.stocks.size());
   // An index at or past the instrument count ends the run: nothing is stored for it.
   if (report->index < 0 || report->index >= count) {
-    SendTo(state.sectorTreeWindow, kTreeRunEnded, state.currentGroup);
+    TellWindow(state.sectorTreeWindow, kTreeRunEnded, state.currentGroup);
     return 0;
   }
   std::vector<double> values = report->values;
@@ -198,7 +198,7 @@ void CZQChildFrame::OnSectorProgress(std::int32_t n) {
   if (prompt == nullptr) {
     // The user closed the prompt: the run stops.
     StopRunningCalc();
-    SendTo(GetHostCommandState().sectorTreeWindow, kTreeRunStopped, 0);
+    TellWindow(GetHostCommandState().sectorTreeWindow, kTreeRunStopped, 0);
     return;
   }
   prompt->SetText(single ? kSectorSingleText : kSectorTotalText);
@@ -225,9 +225,9 @@ std::intptr_t CZQChildFrame::OnCalcCommand(std::int32_t command, std::intptr_t a
   namespace hc = host_command;
   HostCommandState& state = GetHostCommandState();
   switch (command) {
-    case hc::kScreeningResult: SendTo(state.screeningWindow, 4, argument); return 0;
+    case hc::kScreeningResult: TellWindow(state.screeningWindow, 4, argument); return 0;
     case hc::kScreeningEnded:
-      SendTo(state.screeningWindow, 5, 0);
+      TellWindow(state.screeningWindow, 5, 0);
       DestroyProgressPrompt();
       return 0;
     case hc::kStopCalc: StopRunningCalc(); return 0;

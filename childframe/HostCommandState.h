@@ -18,6 +18,8 @@ namespace childframe {
 
 namespace host_command {
 inline constexpr std::int32_t kHostTable = 0;
+inline constexpr std::int32_t kCopyValueRecord = 6;
+inline constexpr std::int32_t kFreeValueRecord = 7;
 inline constexpr std::int32_t kScreeningResult = 4;
 inline constexpr std::int32_t kScreeningEnded = 5;
 inline constexpr std::int32_t kStopCalc = 9;
@@ -31,6 +33,7 @@ inline constexpr std::int32_t kCalcProgress = 17;
 inline constexpr std::int32_t kCalcEnded = 18;
 inline constexpr std::int32_t kFindStock = 19;
 inline constexpr std::int32_t kSectorTreeWindow = 22;
+inline constexpr std::int32_t kKeyRoute = 23;
 inline constexpr std::int32_t kListSectorsTo = 24;
 inline constexpr std::int32_t kWatchHit = 27;
 inline constexpr std::int32_t kAlarmWindow = 28;
@@ -40,6 +43,9 @@ inline constexpr std::int32_t kSectorMemberCount = 31;
 inline constexpr std::int32_t kCollectCurrentStock = 32;
 inline constexpr std::int32_t kSectorListWindow = 34;
 inline constexpr std::int32_t kImportProgress = 36;
+inline constexpr std::int32_t kAlarmQuotes = 43;
+inline constexpr std::int32_t kAlarmQuotesAgain = 44;
+inline constexpr std::int32_t kAlarmQuotesOnce = 47;
 inline constexpr std::int32_t kAlwaysOne = 39;
 inline constexpr std::int32_t kListSectors = 46;
 inline constexpr std::int32_t kCollectRange = 67;
@@ -89,6 +95,13 @@ struct SectorValuesReport {
 struct CalcProgressReport {
   std::int32_t total = 0;
   std::int32_t done = 0;
+};
+
+// Argument of 23: a key of the window that owns it, for the keyboard entry.
+struct KeyRouteQuery {
+  platform::WindowHandle window = 0;
+  std::intptr_t message = 0;  // 256 key down, 258 character
+  std::intptr_t key = 0;
 };
 
 // Argument of 80: the sector's members go to the list.

@@ -11,7 +11,12 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/DataTasks.h"
+#include "childframe/FrameAnswerWindows.h"
 #include "childframe/HostCommandState.h"
+#include "childframe/KeyboardWizard.h"
+#include "childframe/RequestBatch.h"
+#include "childframe/RequestTag.h"
+#include "foundation/HostAllocator.h"
 #include "foundation/ProgramPaths.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
@@ -31,6 +36,8 @@ constexpr std::int32_t kHitSound = 2;
 constexpr std::int32_t kHitText = 4;
 constexpr std::int32_t kHitTaken = 8;
 constexpr char kAlarmSoundFile[] = "AlarmSound.wav";
+// The alarm quotes go at once, the local data provider answering too.
+constexpr std::uint32_t kAlarmQuoteFlags = 0x0001 | kBatchSendNow;
 
 platform::LResult SendTo(platform::WindowHandle window, platform::WParam wParam, platform::LParam lParam) {
   if (!platform::IsWindowAlive(window)) return 0;
@@ -114,6 +121,27 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
   HostCommandState& state = GetHostCommandState();
   settings::CSysConfig& config = *settings::GetSysConfig();
   switch (command) {
+    case hc::kCopyValueRecord:
+      return argument != 0 ? reinterpret_cast<std::intptr_t>(foundation::HostAllocate(argument, foundation::kHostFormulaRecord))
+                           : 0;
+    case hc::kFreeValueRecord:
+      if (argument != 0) foundation::HostFree(reinterpret_cast<void*>(argument), foundation::kHostFormulaRecord);
+      return 0;
+    case hc::kKeyRoute: {
+      const auto* query = reinterpret_cast<const KeyRouteQuery*>(argument);
+      if (query == nullptr) return 0;
+      platform::Window* owner = platform::Window::FromHandle(query->window);
+      return HandleKeyboardWizardKey(owner != nullptr ? owner : this, KeyMessage{query->message, query->key, 0});
+    }
+    case hc::kAlarmQuotes:
+    case hc::kAlarmQuotesAgain:
+    case hc::kAlarmQuotesOnce: {
+      // Live quotes of every instrument the alarm windows watch, sent at once.
+      RequestList requests;
+      GetFrameAnswerWindows().BuildAlarmQuoteRequests(requests);
+      if (!requests.empty()) SendRequestBatch(AdvanceRequestTag(1), requests, {}, kAlarmQuoteFlags);
+      return 1;
+    }
     case hc::kFindStock: {
       const auto* code = reinterpret_cast<const foundation::StockCode*>(argument);
       return code != nullptr ? reinterpret_cast<std::intptr_t>(marketdata::FindStock(code, true)) : 0;

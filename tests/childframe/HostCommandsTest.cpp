@@ -127,6 +127,11 @@ TEST_F(HostCommandsTest, ConstantsLookUpsAndUnknownNumbers) {
       {"32 with 0", hc::kCollectCurrentStock, 0, 0},
       {"71 without a view", hc::kCurrentInstrument, 0, 0},
       {"27 with no hit", hc::kWatchHit, 0, -1},
+      {"6 with no record", hc::kCopyValueRecord, 0, 0},
+      {"7 with no record", hc::kFreeValueRecord, 0, 0},
+      {"23 with no key", hc::kKeyRoute, 0, 0},
+      {"43 with no alarm windows", hc::kAlarmQuotes, 0, 1},
+      {"47 with no alarm windows", hc::kAlarmQuotesOnce, 0, 1},
   };
   for (const Row& row : rows) EXPECT_EQ(Ask(row.command, row.argument), row.expected) << row.name;
   EXPECT_NE(Ask(hc::kFindStock, &unknown), 0);

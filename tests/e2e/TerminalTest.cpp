@@ -260,6 +260,13 @@ TEST_F(TerminalTest, RoutesMenuCommandsThroughThePage) {
   EXPECT_EQ(terminal.WaitForLine("state 29996"), "state 29996 enabled - checked - radio - text 全屏显示\tALT+ENTER");
   terminal.Send("state 30005");
   EXPECT_EQ(terminal.WaitForLine("state 30005"), "state 30005 enabled 0 checked - radio - text -");
+  // 工具 → 公式管理 opens the formula library's management window.
+  terminal.Send("window 公式管理");
+  EXPECT_EQ(terminal.WaitForLine("window "), "window 公式管理 0");
+  terminal.Send("command 30006");
+  EXPECT_EQ(terminal.WaitForLine("command 30006"), "command 30006 done");
+  terminal.Send("window 公式管理");
+  EXPECT_EQ(terminal.WaitForLine("window "), "window 公式管理 1");
   Quit(terminal);
 }
 

@@ -18,6 +18,8 @@ namespace childframe {
 
 namespace host_command {
 inline constexpr std::int32_t kHostTable = 0;
+inline constexpr std::int32_t kAddToSectorDialog = 1;
+inline constexpr std::int32_t kRangeDialog = 2;
 inline constexpr std::int32_t kCopyValueRecord = 6;
 inline constexpr std::int32_t kFreeValueRecord = 7;
 inline constexpr std::int32_t kScreeningResult = 4;
@@ -55,6 +57,7 @@ inline constexpr std::int32_t kCurrentInstrument = 71;
 inline constexpr std::int32_t kCancelCalc = 72;
 inline constexpr std::int32_t kFillSectorMembers = 80;
 inline constexpr std::int32_t kCollectRequestRange = 81;
+inline constexpr std::int32_t kAddStockToSector = 105;
 }  // namespace host_command
 
 // Selectors of a range entry; any other value is a market type whose instruments form the entry.

@@ -22,13 +22,20 @@
 #include "marketdata/TradingSessions.h"
 #include "platform/FileBytes.h"
 #include "platform/Sound.h"
+#include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
+#include "settings/sectors/AddToBlockDlg.h"
+#include "settings/sectors/SectorCommands.h"
+#include "settings/sectors/SelectRangeDlg.h"
 #include "shell/RegisteredMessages.h"
 
 namespace childframe {
 namespace {
 
 constexpr int kSectorNamesMask = 243;
+// The sector dialog as a picker.
+constexpr int kSectorPickerMode = 0x40;
+constexpr int kDialogOk = 1;
 constexpr int kSectorListMask = 241;
 constexpr platform::WParam kSectorListAnswer = 2;
 // Flags the alarm window answers a watch hit with.
@@ -121,6 +128,26 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
   HostCommandState& state = GetHostCommandState();
   settings::CSysConfig& config = *settings::GetSysConfig();
   switch (command) {
+    case hc::kAddToSectorDialog:
+      controls::OpenSectorEditor(kSectorPickerMode, platform::Window::FromHandle(WindowOf(argument)));
+      return 0;
+    case hc::kRangeDialog: {
+      controls::CSelectRangeDlg dialog(platform::Window::FromHandle(WindowOf(argument)));
+      dialog.DoModal();
+      return 0;
+    }
+    case hc::kAddStockToSector: {
+      const auto* code = reinterpret_cast<const foundation::StockCode*>(argument);
+      if (code == nullptr) return 0;
+      controls::CAddToBlockDlg dialog(kSectorPickerMode, nullptr);
+      if (dialog.DoModal() != kDialogOk) return 0;
+      const foundation::CStockRecord* stock = marketdata::FindStock(code, false);
+      if (stock != nullptr && !dialog.ChosenSector().empty()) {
+        const foundation::CStockRecord* records[] = {stock};
+        config.UpdateBlock(dialog.ChosenSector(), settings::BlockOperation::kAdd, records);
+      }
+      return 0;
+    }
     case hc::kCopyValueRecord:
       return argument != 0 ? reinterpret_cast<std::intptr_t>(foundation::HostAllocate(argument, foundation::kHostFormulaRecord))
                            : 0;

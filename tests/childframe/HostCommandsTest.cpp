@@ -128,6 +128,7 @@ TEST_F(HostCommandsTest, ConstantsLookUpsAndUnknownNumbers) {
       {"71 without a view", hc::kCurrentInstrument, 0, 0},
       {"27 with no hit", hc::kWatchHit, 0, -1},
       {"6 with no record", hc::kCopyValueRecord, 0, 0},
+      {"105 with no code", hc::kAddStockToSector, 0, 0},
       {"7 with no record", hc::kFreeValueRecord, 0, 0},
       {"23 with no key", hc::kKeyRoute, 0, 0},
       {"43 with no alarm windows", hc::kAlarmQuotes, 0, 1},

@@ -44,6 +44,7 @@ struct KeyboardEntryResult;
 class CInfoPromptCheck;
 struct HttpResult;
 struct WatchHit;
+struct MonitorSignal;
 struct SectorValuesReport;
 struct DataTask;
 struct ProgressReport;
@@ -107,6 +108,10 @@ class CZQChildFrame : public shell::CChildFrameBase,
   std::intptr_t OnCalcCommand(std::int32_t command, std::intptr_t argument);
   // 27: one hit of the condition watch: the alarm window decides (sound, text, taken); -1 for none.
   std::intptr_t OnWatchHit(const WatchHit* hit);
+  // 100: one signal of a monitor engine (MonitorCommands.cpp); always 0.
+  std::intptr_t OnMonitorSignal(MonitorSignal* signal);
+  // 33: the library's alarm window, opened through the menu when it is not shown.
+  void ShowAlarmWindow();
   // 10: builds the sector tree (0) or fills one group with the sectors of its section.
   void BuildSectorTree(std::int32_t group);
   // 11: the statistics of one group, computed by the calculation engine over its instruments.

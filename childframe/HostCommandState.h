@@ -5,7 +5,9 @@
 // range). The records are native structs: only our own formula library exchanges them with the
 // program. User-interface thread only.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,7 @@ inline constexpr std::int32_t kStopAlarmSound = 29;
 inline constexpr std::int32_t kReloadSectorItem = 30;
 inline constexpr std::int32_t kSectorMemberCount = 31;
 inline constexpr std::int32_t kCollectCurrentStock = 32;
+inline constexpr std::int32_t kShowAlarmWindow = 33;
 inline constexpr std::int32_t kSectorListWindow = 34;
 inline constexpr std::int32_t kImportProgress = 36;
 inline constexpr std::int32_t kAlarmQuotes = 43;
@@ -57,6 +60,7 @@ inline constexpr std::int32_t kCurrentInstrument = 71;
 inline constexpr std::int32_t kCancelCalc = 72;
 inline constexpr std::int32_t kFillSectorMembers = 80;
 inline constexpr std::int32_t kCollectRequestRange = 81;
+inline constexpr std::int32_t kMonitorSignal = 100;
 inline constexpr std::int32_t kAddStockToSector = 105;
 }  // namespace host_command
 
@@ -123,6 +127,50 @@ struct WatchHit {
 // The text of a hit as the user is shown it.
 std::string FormatWatchHitText(const WatchHit& hit);
 
+// Engine kinds of monitor signals: indicator alarms, the stock-selection monitor and the two
+// intelligent monitors (whose signals the library does not take).
+inline constexpr std::int32_t kIndicatorAlarms = 29903;
+inline constexpr std::int32_t kSelectionMonitor = 29904;
+inline constexpr std::int32_t kIntelligentMonitor = 27198;
+inline constexpr std::int32_t kIntelligentMonitor2 = 27199;
+
+// What a signal asks for.
+struct SignalSettings {
+  std::string sector;     // a sector the instrument joins; empty: none
+  bool playSound = false;
+  std::string soundPath;  // its file name is looked up in the sound folder
+  bool popup = false;
+  bool tellSignalWindow = false;
+};
+
+// One signal of a monitor engine. Command 100 fills the instrument's quote snapshot, price decimals,
+// price unit and stock-information word into the entry itself, so they stay valid after it.
+struct SignalEntry {
+  std::int32_t engineKind = 0;
+  foundation::CStockRecord stock;
+  SignalSettings settings;
+  std::int32_t date = 0;  // yyyymmdd; 0: none
+  std::string dateText;   // shown instead of the date number when not empty
+  std::string condition;
+  std::vector<std::byte> quote;
+  std::int16_t decimals = 0;
+  std::int32_t priceUnit = 1;
+  std::int32_t stockInfo = 0;
+};
+
+struct MonitorSignal {
+  SignalEntry* entry = nullptr;
+};
+
+// Hands a signal to the formula library's monitor windows: 1 when the library took it. By default
+// the library's request 0x9A0 (indicator alarms) or 0x9C0 (stock-selection monitor).
+using SignalTaker = std::function<std::intptr_t(MonitorSignal& signal, platform::WindowHandle frame)>;
+// Installs the taker (an empty one brings back the library); returns the one before.
+SignalTaker InstallSignalTaker(SignalTaker taker);
+
+// The text of a signal's pop-up prompt at the time given (hh, mm, ss).
+std::string FormatSignalPrompt(const SignalEntry& entry, int hour, int minute, int second);
+
 // Texts of the sector statistics' prompts.
 inline constexpr const char* kSectorPrepareText = "准备...";
 inline constexpr const char* kSectorStopText = "终止...";
@@ -137,6 +185,8 @@ struct HostCommandState {
   platform::WindowHandle alarmWindow = 0;
   // The alarm indicator, told 0 (refresh) after every watch hit; set by whoever shows it.
   platform::WindowHandle alarmIndicator = 0;
+  // The window that takes the signals that ask for it ("Compile Data" 10).
+  platform::WindowHandle signalWindow = 0;
   bool alarmSoundLooping = false;
   SectorTree sectorTree;
   std::int32_t currentGroup = 0;

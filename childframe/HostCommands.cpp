@@ -217,6 +217,8 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
       return config.ReadBlockMembers(query->members, query->name, 0);
     }
     case hc::kWatchHit: return OnWatchHit(reinterpret_cast<const WatchHit*>(argument));
+    case hc::kMonitorSignal: return OnMonitorSignal(reinterpret_cast<MonitorSignal*>(argument));
+    case hc::kShowAlarmWindow: ShowAlarmWindow(); return 0;
     case hc::kAlarmWindow:
       if (argument != 0) state.alarmWindow = WindowOf(argument);
       return 0;

@@ -27,6 +27,7 @@
 #include "shell/RegisteredMessages.h"
 #include "tests/childframe/PromptRecorder.h"
 #include "tests/platform/EventPump.h"
+#include "tests/support/TestFolder.h"
 #include "tools/sampledata/SampleData.h"
 
 namespace {
@@ -234,6 +235,76 @@ TEST_F(HostCommandsTest, WatchHitsAskTheAlarmWindowAndShowTheirText) {
   hit.description = "放量";
   EXPECT_EQ(Ask(hc::kWatchHit, &hit), 0);
   EXPECT_EQ(childframe::FormatWatchHitText(hit).find("预警描述:放量\r\n") != std::string::npos, true);
+  shell::InstallPromptShower(std::move(before));
+}
+
+TEST_F(HostCommandsTest, MonitorSignalsKeepTheirValuesAndAskForWhatTheyWant) {
+  platform::SoundRecorder sounds;
+  std::vector<std::string> prompts;
+  shell::PromptShower before = shell::InstallPromptShower(
+      [&](int, const std::string& text, int) { prompts.push_back(text); });
+  std::vector<std::int32_t> taken;
+  childframe::SignalTaker previous = childframe::InstallSignalTaker(
+      [&](childframe::MonitorSignal& signal, platform::WindowHandle) -> std::intptr_t {
+        taken.push_back(signal.entry->engineKind);
+        return 1;
+      });
+  std::vector<foundation::CStockRecord*> shares;
+  ASSERT_GT(marketdata::GetStocksOfType(0x1101, shares), 0);
+  LibraryWindow signalWindow;
+  childframe::GetHostCommandState().signalWindow = signalWindow.Handle();
+  testsupport::WriteFile("Sound/ding.wav", "RIFF");
+
+  childframe::SignalEntry entry;
+  entry.stock = *shares[0];
+  entry.condition = "突破";
+  entry.date = 20240105;
+  entry.settings.popup = true;
+  entry.settings.playSound = true;
+  entry.settings.soundPath = "C:/elsewhere/ding.wav";
+  entry.settings.tellSignalWindow = true;
+  entry.settings.sector = "预警股票";
+  childframe::MonitorSignal signal{&entry};
+  childframe::MonitorSignal empty;
+  EXPECT_EQ(Ask(hc::kMonitorSignal, 0), 0);
+  EXPECT_EQ(Ask(hc::kMonitorSignal, &empty), 0);
+  // The intelligent monitors' signals are not handed over and show nothing; their values are set.
+  for (std::int32_t kind : {childframe::kIntelligentMonitor, childframe::kIntelligentMonitor2}) {
+    entry.engineKind = kind;
+    EXPECT_EQ(Ask(hc::kMonitorSignal, &signal), 0);
+  }
+  EXPECT_TRUE(taken.empty());
+  const foundation::StockCode code = entry.stock.Code();
+  EXPECT_EQ(entry.priceUnit, marketdata::GetPriceUnitOfCode(&code));
+  EXPECT_EQ(entry.decimals, marketdata::GetCodeDecimals(&code));
+  EXPECT_EQ(entry.stockInfo, 1);
+
+  entry.engineKind = childframe::kIndicatorAlarms;
+  EXPECT_EQ(Ask(hc::kMonitorSignal, &signal), 0);
+  EXPECT_EQ(taken, std::vector<std::int32_t>{childframe::kIndicatorAlarms});
+  ASSERT_EQ(sounds.Played().size(), 1U);
+  EXPECT_EQ(sounds.Played()[0], testsupport::ProgramFolder() + "Sound/ding.wav");
+  ASSERT_EQ(signalWindow.got.size(), 1U);
+  EXPECT_EQ(signalWindow.got[0].wParam, 10U);
+  EXPECT_EQ(signalWindow.got[0].lParam, reinterpret_cast<platform::LParam>(&entry));
+  std::vector<foundation::CStockRecord*> members;
+  settings::GetSysConfig()->ReadBlockMembers(&members, "预警股票", 0);
+  ASSERT_EQ(members.size(), 1U);
+  EXPECT_EQ(members[0]->GetCodeText(), entry.stock.GetCodeText());
+  ASSERT_TRUE(testpump::PumpUntil([&] { return prompts.size() == 1; }));
+  EXPECT_EQ(prompts[0].rfind("[预警：" + entry.stock.GetName() + "]条件：突破 \r\n日期：20240105 \r\n时间：", 0), 0U)
+      << prompts[0];
+  // A configured sound that the sound folder does not hold: the default beep, nothing played.
+  entry.settings.soundPath = "missing.wav";
+  entry.settings.popup = false;
+  Ask(hc::kMonitorSignal, &signal);
+  EXPECT_EQ(sounds.Played().size(), 1U);
+
+  entry.engineKind = childframe::kSelectionMonitor;
+  entry.dateText = "2024-01-05";
+  EXPECT_EQ(childframe::FormatSignalPrompt(entry, 9, 5, 7),
+            "[选股：" + entry.stock.GetName() + "]条件：突破 \r\n日期：2024-01-05 \r\n时间：09:05:07");
+  childframe::InstallSignalTaker(std::move(previous));
   shell::InstallPromptShower(std::move(before));
 }
 

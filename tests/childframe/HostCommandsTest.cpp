@@ -22,6 +22,7 @@
 #include "marketdata/TradingSessions.h"
 #include "platform/MessageBox.h"
 #include "platform/Sound.h"
+#include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "shell/OpenPromptThread.h"
 #include "shell/RegisteredMessages.h"
@@ -254,6 +255,7 @@ TEST_F(HostCommandsTest, MonitorSignalsKeepTheirValuesAndAskForWhatTheyWant) {
   LibraryWindow signalWindow;
   childframe::GetHostCommandState().signalWindow = signalWindow.Handle();
   testsupport::WriteFile("Sound/ding.wav", "RIFF");
+  settings::GetSysConfig()->UpdateBlock("预警股票", settings::BlockOperation::kClear);
 
   childframe::SignalEntry entry;
   entry.stock = *shares[0];

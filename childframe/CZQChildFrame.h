@@ -45,6 +45,7 @@ class CInfoPromptCheck;
 struct HttpResult;
 struct WatchHit;
 struct MonitorSignal;
+struct MonitorRequest;
 struct SectorValuesReport;
 struct DataTask;
 struct ProgressReport;
@@ -110,6 +111,9 @@ class CZQChildFrame : public shell::CChildFrameBase,
   std::intptr_t OnWatchHit(const WatchHit* hit);
   // 100: one signal of a monitor engine (MonitorCommands.cpp); always 0.
   std::intptr_t OnMonitorSignal(MonitorSignal* signal);
+  // 101, 102, 103, 104, 29903: the monitor engines' workers and data requests; 0, or 1 from 101
+  // while the engine of the request's kind has workers.
+  std::intptr_t OnMonitorCommand(std::int32_t command, const MonitorRequest* request);
   // 33: the library's alarm window, opened through the menu when it is not shown.
   void ShowAlarmWindow();
   // 10: builds the sector tree (0) or fills one group with the sectors of its section.

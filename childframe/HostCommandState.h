@@ -61,6 +61,11 @@ inline constexpr std::int32_t kCancelCalc = 72;
 inline constexpr std::int32_t kFillSectorMembers = 80;
 inline constexpr std::int32_t kCollectRequestRange = 81;
 inline constexpr std::int32_t kMonitorSignal = 100;
+inline constexpr std::int32_t kMonitorHasWorkers = 101;
+inline constexpr std::int32_t kMonitorBars = 102;
+inline constexpr std::int32_t kMonitorQuotes = 103;
+inline constexpr std::int32_t kMonitorStopDownloads = 104;
+inline constexpr std::int32_t kMonitorStartStop = 29903;
 inline constexpr std::int32_t kAddStockToSector = 105;
 }  // namespace host_command
 
@@ -170,6 +175,39 @@ SignalTaker InstallSignalTaker(SignalTaker taker);
 
 // The text of a signal's pop-up prompt at the time given (hh, mm, ss).
 std::string FormatSignalPrompt(const SignalEntry& entry, int hour, int minute, int second);
+
+// What a monitor engine asks of the frame (101, 102, 103, 104, 29903).
+struct MonitorRequest {
+  std::int32_t engineKind = 0;
+  std::int32_t stopFlag = 0;  // 29903: stop the engine's workers instead of starting one
+  std::vector<foundation::StockCode> instruments;
+  std::vector<std::uint32_t> items;  // the 4-byte items of a bar request
+  std::int32_t barsWanted = 0;
+};
+
+// The engine number of an engine kind (1, 2, 4, 6), and the kind of its download window (1 to 4);
+// 0 for a kind that is no engine.
+int MonitorEngineNumber(std::int32_t engineKind);
+int MonitorDownloadKind(std::int32_t engineKind);
+// The real-time list request (type 0x0A10, 0x0A0F for the stock-selection monitor) and the bar
+// request (type 0x1400, at least 65 bars) of a monitor engine; empty for a kind that is no engine
+// or a request too large for its count fields.
+std::vector<std::byte> BuildMonitorListRequest(const MonitorRequest& request);
+std::vector<std::byte> BuildMonitorBarRequest(const MonitorRequest& request);
+inline constexpr std::int32_t kMinMonitorBars = 65;
+
+// The monitor engines and their download windows, installed by the monitoring part; until then
+// no engine runs (101 answers 0) and no request leaves.
+struct MonitorHooks {
+  std::function<bool(std::int32_t engineKind)> hasWorkers;
+  std::function<void(const MonitorRequest& request)> startWorker;
+  std::function<void(std::int32_t engineKind)> stopWorkers;
+  // Queues the request in the download window of the kind (a copy kept for resending); with
+  // restartTimer the window's 1000 ms timer starts again.
+  std::function<void(int downloadKind, std::int32_t engineKind, std::vector<std::byte> packet, bool restartTimer)> queue;
+  std::function<void(int downloadKind)> stopDownloads;
+};
+void InstallMonitorHooks(MonitorHooks hooks);
 
 // Texts of the sector statistics' prompts.
 inline constexpr const char* kSectorPrepareText = "准备...";

@@ -219,6 +219,12 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
     case hc::kWatchHit: return OnWatchHit(reinterpret_cast<const WatchHit*>(argument));
     case hc::kMonitorSignal: return OnMonitorSignal(reinterpret_cast<MonitorSignal*>(argument));
     case hc::kShowAlarmWindow: ShowAlarmWindow(); return 0;
+    case hc::kMonitorHasWorkers:
+    case hc::kMonitorBars:
+    case hc::kMonitorQuotes:
+    case hc::kMonitorStopDownloads:
+    case hc::kMonitorStartStop:
+      return OnMonitorCommand(command, reinterpret_cast<const MonitorRequest*>(argument));
     case hc::kAlarmWindow:
       if (argument != 0) state.alarmWindow = WindowOf(argument);
       return 0;

@@ -7,6 +7,7 @@
 #include <QtCore/QTime>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "childframe/CZQChildFrame.h"
@@ -15,10 +16,12 @@
 #include "childframe/HostCommandState.h"
 #include "foundation/OutsideLibraries.h"
 #include "foundation/ProgramPaths.h"
+#include "foundation/StockCode.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
 #include "outside/OutsideRecords.h"
+#include "platform/ByteWriter.h"
 #include "platform/Sound.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
@@ -32,6 +35,15 @@ constexpr std::int32_t kSelectionSignalRequest = 0x09C0;
 constexpr platform::WParam kSignalWindowEntry = 10;
 constexpr platform::WParam kAlarmWindowShow = 5;
 constexpr std::uint32_t kOpenAlarmWindowCommand = 29869;
+
+constexpr std::uint16_t kMonitorListType = 0x0A10;
+constexpr std::uint16_t kSelectionListType = 0x0A0F;
+constexpr std::uint16_t kMonitorBarType = 0x1400;
+
+MonitorHooks& Monitors() {
+  static MonitorHooks hooks;
+  return hooks;
+}
 
 SignalTaker& Taker() {
   static SignalTaker taker;
@@ -69,6 +81,89 @@ std::string Trimmed(std::string text) {
 }
 
 }  // namespace
+
+int MonitorEngineNumber(std::int32_t engineKind) {
+  switch (engineKind) {
+    case kIndicatorAlarms: return 1;
+    case kSelectionMonitor: return 2;
+    case kIntelligentMonitor: return 4;
+    case kIntelligentMonitor2: return 6;
+    default: return 0;
+  }
+}
+
+int MonitorDownloadKind(std::int32_t engineKind) {
+  switch (engineKind) {
+    case kIndicatorAlarms: return 1;
+    case kSelectionMonitor: return 2;
+    case kIntelligentMonitor: return 3;
+    case kIntelligentMonitor2: return 4;
+    default: return 0;
+  }
+}
+
+std::vector<std::byte> BuildMonitorListRequest(const MonitorRequest& request) {
+  const int engine = MonitorEngineNumber(request.engineKind);
+  if (engine == 0 || request.instruments.size() > 0xFFFF) return {};
+  platform::ByteWriter packet;
+  packet.WriteU16LE(request.engineKind == kSelectionMonitor ? kSelectionListType : kMonitorListType);
+  packet.WriteZeros(2);
+  packet.WriteI32LE(engine);
+  packet.WriteU32LE(0x3F);
+  packet.WriteU32LE(1);
+  packet.WriteU16LE(static_cast<std::uint16_t>(request.instruments.size()));
+  packet.WriteU16LE(static_cast<std::uint16_t>(engine));
+  for (const foundation::StockCode& code : request.instruments) foundation::WriteStockCode(packet, code);
+  return packet.TakeBytes();
+}
+
+std::vector<std::byte> BuildMonitorBarRequest(const MonitorRequest& request) {
+  const int engine = MonitorEngineNumber(request.engineKind);
+  if (engine == 0 || request.items.size() > 0xFFFF) return {};
+  platform::ByteWriter packet;
+  packet.WriteU16LE(kMonitorBarType);
+  packet.WriteZeros(2);
+  packet.WriteI32LE(engine);
+  packet.WriteZeros(10);
+  packet.WriteU16LE(static_cast<std::uint16_t>(engine));
+  packet.WriteU16LE(static_cast<std::uint16_t>(std::clamp(request.barsWanted, kMinMonitorBars, 0xFFFF)));
+  packet.WriteU16LE(static_cast<std::uint16_t>(request.items.size()));
+  packet.WriteU32LE(static_cast<std::uint32_t>(request.instruments.size()));
+  for (std::uint32_t item : request.items) packet.WriteU32LE(item);
+  for (const foundation::StockCode& code : request.instruments) foundation::WriteStockCode(packet, code);
+  packet.WriteZeros(8);
+  return packet.TakeBytes();
+}
+
+void InstallMonitorHooks(MonitorHooks hooks) { Monitors() = std::move(hooks); }
+
+std::intptr_t CZQChildFrame::OnMonitorCommand(std::int32_t command, const MonitorRequest* request) {
+  if (request == nullptr) return 0;
+  const MonitorHooks& hooks = Monitors();
+  const int downloadKind = MonitorDownloadKind(request->engineKind);
+  if (downloadKind == 0) return 0;
+  switch (command) {
+    case host_command::kMonitorHasWorkers: return hooks.hasWorkers && hooks.hasWorkers(request->engineKind) ? 1 : 0;
+    case host_command::kMonitorStartStop:
+      if (request->stopFlag != 0) {
+        if (hooks.stopWorkers) hooks.stopWorkers(request->engineKind);
+      } else if (hooks.startWorker) {
+        hooks.startWorker(*request);
+      }
+      return 0;
+    case host_command::kMonitorBars:
+    case host_command::kMonitorQuotes: {
+      const bool bars = command == host_command::kMonitorBars;
+      std::vector<std::byte> packet = bars ? BuildMonitorBarRequest(*request) : BuildMonitorListRequest(*request);
+      if (!packet.empty() && hooks.queue) hooks.queue(downloadKind, request->engineKind, std::move(packet), !bars);
+      return 0;
+    }
+    case host_command::kMonitorStopDownloads:
+      if (hooks.stopDownloads) hooks.stopDownloads(downloadKind);
+      return 0;
+    default: return 0;
+  }
+}
 
 SignalTaker InstallSignalTaker(SignalTaker taker) {
   SignalTaker before = std::move(Taker());

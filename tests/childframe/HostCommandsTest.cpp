@@ -310,6 +310,84 @@ TEST_F(HostCommandsTest, MonitorSignalsKeepTheirValuesAndAskForWhatTheyWant) {
   shell::InstallPromptShower(std::move(before));
 }
 
+TEST_F(HostCommandsTest, MonitorRequestsQueuedInTheEngineDownloadWindows) {
+  struct Queued {
+    int downloadKind;
+    std::int32_t engineKind;
+    std::vector<std::byte> packet;
+    bool restartTimer;
+  };
+  std::vector<Queued> queued;
+  std::vector<int> stopped;
+  std::vector<std::int32_t> started;
+  childframe::MonitorHooks hooks;
+  hooks.queue = [&](int kind, std::int32_t engine, std::vector<std::byte> packet, bool restart) {
+    queued.push_back({kind, engine, std::move(packet), restart});
+  };
+  hooks.stopDownloads = [&](int kind) { stopped.push_back(kind); };
+  hooks.hasWorkers = [&](std::int32_t kind) { return kind == childframe::kSelectionMonitor; };
+  hooks.startWorker = [&](const childframe::MonitorRequest& request) { started.push_back(request.engineKind); };
+  hooks.stopWorkers = [&](std::int32_t kind) { started.push_back(-kind); };
+  childframe::InstallMonitorHooks(hooks);
+
+  childframe::MonitorRequest request;
+  request.engineKind = childframe::kIntelligentMonitor;
+  request.instruments = {foundation::StockCode(0x1101, "600000"), foundation::StockCode(0x1201, "000001")};
+  request.items = {7, 9, 11};
+  request.barsWanted = 30;
+  Ask(hc::kMonitorBars, &request);
+  ASSERT_EQ(queued.size(), 1U);
+  EXPECT_EQ(queued[0].downloadKind, 3);
+  EXPECT_FALSE(queued[0].restartTimer);
+  const std::vector<std::byte>& bars = queued[0].packet;
+  ASSERT_EQ(bars.size(), 36U + 4 * 3 + 8 * 2);
+  const auto u16 = [](const std::vector<std::byte>& b, std::size_t at) {
+    return static_cast<unsigned>(b[at]) | static_cast<unsigned>(b[at + 1]) << 8;
+  };
+  const auto u32 = [&](const std::vector<std::byte>& b, std::size_t at) { return u16(b, at) | u16(b, at + 2) << 16; };
+  EXPECT_EQ(u16(bars, 0), 0x1400U);
+  EXPECT_EQ(u32(bars, 4), 4U);
+  EXPECT_EQ(u16(bars, 18), 4U);
+  EXPECT_EQ(u16(bars, 20), 65U);  // 30 bars asked: at least 65
+  EXPECT_EQ(u16(bars, 22), 3U);
+  EXPECT_EQ(u32(bars, 24), 2U);
+  EXPECT_EQ(u32(bars, 28 + 8), 11U);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bars.data()) + 40 + 2, 6), "600000");
+  for (std::size_t at = bars.size() - 8; at < bars.size(); ++at) EXPECT_EQ(bars[at], std::byte{0});
+
+  request.engineKind = childframe::kSelectionMonitor;
+  Ask(hc::kMonitorQuotes, &request);
+  ASSERT_EQ(queued.size(), 2U);
+  EXPECT_TRUE(queued[1].restartTimer);
+  const std::vector<std::byte>& list = queued[1].packet;
+  ASSERT_EQ(list.size(), 20U + 8 * 2);
+  EXPECT_EQ(u16(list, 0), 0x0A0FU);
+  EXPECT_EQ(u32(list, 4), 2U);
+  EXPECT_EQ(u32(list, 8), 0x3FU);
+  EXPECT_EQ(u32(list, 12), 1U);
+  EXPECT_EQ(u16(list, 16), 2U);
+  EXPECT_EQ(u16(list, 18), 2U);
+  request.engineKind = childframe::kIndicatorAlarms;
+  Ask(hc::kMonitorQuotes, &request);
+  EXPECT_EQ(u16(queued[2].packet, 0), 0x0A10U);
+
+  // Workers: asked, started and stopped by kind; a kind that is no engine answers 0.
+  request.engineKind = childframe::kSelectionMonitor;
+  EXPECT_EQ(Ask(hc::kMonitorHasWorkers, &request), 1);
+  Ask(hc::kMonitorStartStop, &request);
+  request.stopFlag = 1;
+  Ask(hc::kMonitorStartStop, &request);
+  EXPECT_EQ(started, (std::vector<std::int32_t>{childframe::kSelectionMonitor, -childframe::kSelectionMonitor}));
+  Ask(hc::kMonitorStopDownloads, &request);
+  EXPECT_EQ(stopped, std::vector<int>{2});
+  request.engineKind = 12345;
+  EXPECT_EQ(Ask(hc::kMonitorHasWorkers, &request), 0);
+  Ask(hc::kMonitorBars, &request);
+  EXPECT_EQ(queued.size(), 3U);
+  EXPECT_EQ(Ask(hc::kMonitorBars, 0), 0);
+  childframe::InstallMonitorHooks({});
+}
+
 TEST_F(HostCommandsTest, CalculationPromptFollowsTheEngineReports) {
   prompttest::PromptRecorder prompts;
   HeldEngine engine;

@@ -114,6 +114,8 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // 101, 102, 103, 104, 29903: the monitor engines' workers and data requests; 0, or 1 from 101
   // while the engine of the request's kind has workers.
   std::intptr_t OnMonitorCommand(std::int32_t command, const MonitorRequest* request);
+  // 25 starts the condition watch (1 when it ran already), 26 stops it and tells the alarm indicator.
+  std::intptr_t OnWatchCommand(std::int32_t command, std::intptr_t argument);
   // 33: the library's alarm window, opened through the menu when it is not shown.
   void ShowAlarmWindow();
   // 10: builds the sector tree (0) or fills one group with the sectors of its section.

@@ -39,6 +39,8 @@ inline constexpr std::int32_t kFindStock = 19;
 inline constexpr std::int32_t kSectorTreeWindow = 22;
 inline constexpr std::int32_t kKeyRoute = 23;
 inline constexpr std::int32_t kListSectorsTo = 24;
+inline constexpr std::int32_t kStartWatch = 25;
+inline constexpr std::int32_t kStopWatch = 26;
 inline constexpr std::int32_t kWatchHit = 27;
 inline constexpr std::int32_t kAlarmWindow = 28;
 inline constexpr std::int32_t kStopAlarmSound = 29;
@@ -206,6 +208,10 @@ struct MonitorHooks {
   // restartTimer the window's 1000 ms timer starts again.
   std::function<void(int downloadKind, std::int32_t engineKind, std::vector<std::byte> packet, bool restartTimer)> queue;
   std::function<void(int downloadKind)> stopDownloads;
+  // The condition watch over the library's watch request, reporting to the window: 1 when it was
+  // running already, 0 when started, -1 when it cannot start; and its stop.
+  std::function<int(void* watchRequest, platform::WindowHandle resultWindow)> startWatch;
+  std::function<void()> stopWatch;
 };
 void InstallMonitorHooks(MonitorHooks hooks);
 

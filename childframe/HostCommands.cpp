@@ -219,6 +219,9 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
     case hc::kWatchHit: return OnWatchHit(reinterpret_cast<const WatchHit*>(argument));
     case hc::kMonitorSignal: return OnMonitorSignal(reinterpret_cast<MonitorSignal*>(argument));
     case hc::kShowAlarmWindow: ShowAlarmWindow(); return 0;
+    case hc::kStartWatch:
+    case hc::kStopWatch:
+      return OnWatchCommand(command, argument);
     case hc::kMonitorHasWorkers:
     case hc::kMonitorBars:
     case hc::kMonitorQuotes:

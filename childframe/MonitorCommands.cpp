@@ -137,6 +137,18 @@ std::vector<std::byte> BuildMonitorBarRequest(const MonitorRequest& request) {
 
 void InstallMonitorHooks(MonitorHooks hooks) { Monitors() = std::move(hooks); }
 
+std::intptr_t CZQChildFrame::OnWatchCommand(std::int32_t command, std::intptr_t argument) {
+  const MonitorHooks& hooks = Monitors();
+  if (command == host_command::kStartWatch) {
+    if (argument == 0 || !hooks.startWatch) return 0;
+    return hooks.startWatch(reinterpret_cast<void*>(argument), Handle()) == 1 ? 1 : 0;
+  }
+  if (argument == 0 && hooks.stopWatch) hooks.stopWatch();
+  const platform::WindowHandle indicator = GetHostCommandState().alarmIndicator;
+  if (platform::IsWindowAlive(indicator)) platform::SendMessage(indicator, shell::CompileDataMessage(), 1, 0);
+  return 0;
+}
+
 std::intptr_t CZQChildFrame::OnMonitorCommand(std::int32_t command, const MonitorRequest* request) {
   if (request == nullptr) return 0;
   const MonitorHooks& hooks = Monitors();

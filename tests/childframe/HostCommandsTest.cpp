@@ -380,6 +380,28 @@ TEST_F(HostCommandsTest, MonitorRequestsQueuedInTheEngineDownloadWindows) {
   EXPECT_EQ(started, (std::vector<std::int32_t>{childframe::kSelectionMonitor, -childframe::kSelectionMonitor}));
   Ask(hc::kMonitorStopDownloads, &request);
   EXPECT_EQ(stopped, std::vector<int>{2});
+  // The condition watch: started once, then reported as running; a stop tells the indicator.
+  int watchStarts = 0;
+  childframe::MonitorHooks watch = hooks;
+  watch.startWatch = [&](void*, platform::WindowHandle window) {
+    EXPECT_EQ(window, frame.Handle());
+    return watchStarts++ == 0 ? 0 : 1;
+  };
+  watch.stopWatch = [&] { --watchStarts; };
+  childframe::InstallMonitorHooks(watch);
+  LibraryWindow indicator;
+  childframe::GetHostCommandState().alarmIndicator = indicator.Handle();
+  int watchRequest = 0;
+  EXPECT_EQ(Ask(hc::kStartWatch, 0), 0);
+  EXPECT_EQ(Ask(hc::kStartWatch, &watchRequest), 0);
+  EXPECT_EQ(Ask(hc::kStartWatch, &watchRequest), 1);
+  EXPECT_EQ(Ask(hc::kStopWatch, 0), 0);
+  EXPECT_EQ(watchStarts, 1);
+  ASSERT_EQ(indicator.got.size(), 1U);
+  EXPECT_EQ(indicator.got[0].wParam, 1U);
+  Ask(hc::kStopWatch, 1);  // any other argument only tells the indicator
+  EXPECT_EQ(watchStarts, 1);
+  EXPECT_EQ(indicator.got.size(), 2U);
   request.engineKind = 12345;
   EXPECT_EQ(Ask(hc::kMonitorHasWorkers, &request), 0);
   Ask(hc::kMonitorBars, &request);

@@ -72,6 +72,10 @@ void StopRunningCalc() {
 
 bool IsCalcRunning() { return Engine().running && Engine().running(); }
 
+void FinishCalc() {
+  if (Engine().finish) Engine().finish();
+}
+
 bool OnPromptCancel(int mode, bool ask) {
   platform::MessageBoxStyle style;
   style.buttons = platform::MessageBoxButtons::YesNo;

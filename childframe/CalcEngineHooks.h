@@ -43,6 +43,8 @@ struct CalcEngineHooks {
   // Asks the running calculation to stop; it reports its end soon after.
   std::function<void()> stop;
   std::function<bool()> running;
+  // Stops the running calculation and waits for its worker (at the close).
+  std::function<void()> finish;
 };
 
 void InstallCalcEngine(CalcEngineHooks hooks);
@@ -50,5 +52,6 @@ void InstallCalcEngine(CalcEngineHooks hooks);
 int DispatchCalcRun(CalcRun run);
 void StopRunningCalc();
 bool IsCalcRunning();
+void FinishCalc();
 
 }  // namespace childframe

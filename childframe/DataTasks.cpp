@@ -3,8 +3,10 @@
 
 #include "childframe/DataTasks.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/ProgressPrompt.h"
@@ -90,6 +92,15 @@ std::atomic<int>& DataTaskRunFlag() {
 }
 
 bool IsDataTaskWorkerRunning() { return g_taskWorkerRunning.load(); }
+
+bool FinishDataTask(int timeoutMs) {
+  DataTaskRunFlag().store(0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (g_taskWorkerRunning.load() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return !g_taskWorkerRunning.load();
+}
 
 std::string CountText(std::int32_t done, std::int32_t total) {
   char text[64];

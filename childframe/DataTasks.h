@@ -81,6 +81,9 @@ inline constexpr const char* kInstallerNotRunText =
 std::atomic<int>& DataTaskRunFlag();
 // Whether a task's worker is still running.
 bool IsDataTaskWorkerRunning();
+// Asks the running task to stop and waits for its worker, at most `timeoutMs` (at the close, before
+// the stores it works on go); true when no worker runs any more.
+bool FinishDataTask(int timeoutMs);
 
 // The text of a "进行中: %i / %i" line.
 std::string CountText(std::int32_t done, std::int32_t total);

@@ -101,7 +101,9 @@ std::vector<double> ComputeInstrumentValues(const CompiledRun& run, const founda
   return values;
 }
 
-CCalcEngine::~CCalcEngine() {
+CCalcEngine::~CCalcEngine() { Finish(); }
+
+void CCalcEngine::Finish() {
   if (m_shared && m_shared->thread) {
     m_shared->stop.store(true);
     m_shared->thread->Join();
@@ -161,6 +163,7 @@ void InstallCalcEngineHooks() {
   hooks.dispatch = [](childframe::CalcRun run) { return GetCalcEngine().Dispatch(std::move(run)); };
   hooks.stop = [] { GetCalcEngine().Stop(); };
   hooks.running = [] { return GetCalcEngine().IsRunning(); };
+  hooks.finish = [] { GetCalcEngine().Finish(); };
   childframe::InstallCalcEngine(std::move(hooks));
 }
 

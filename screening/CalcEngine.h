@@ -28,6 +28,8 @@ class CCalcEngine {
   // kCalcStarted, kCalcBusy while a run goes on, kCalcNothingToDo for a run without instruments.
   int Dispatch(childframe::CalcRun run);
   void Stop();
+  // Stops the run and waits for its worker.
+  void Finish();
   bool IsRunning() const { return m_running.load(); }
 
  private:

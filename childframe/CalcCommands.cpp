@@ -35,11 +35,6 @@ CalcEngineHooks& Engine() {
   return hooks;
 }
 
-platform::LResult TellWindow(platform::WindowHandle window, platform::WParam wParam, platform::LParam lParam) {
-  if (!platform::IsWindowAlive(window)) return 0;
-  return platform::SendMessage(window, shell::CompileDataMessage(), wParam, lParam);
-}
-
 std::unique_ptr<SectorItem> MakeSectorItem(const std::string& name) {
   auto item = std::make_unique<SectorItem>();
   item->name = name;
@@ -121,7 +116,7 @@ void CZQChildFrame::BuildSectorTree(std::int32_t group) {
       empty->name = section;
       state.sectorTree.push_back(std::move(empty));
     }
-    TellWindow(state.sectorTreeWindow, kTreeBuilt, reinterpret_cast<platform::LParam>(&state.sectorTree));
+    TellLibraryWindow(state.sectorTreeWindow, kTreeBuilt, reinterpret_cast<platform::LParam>(&state.sectorTree));
     return;
   }
   if (group < 0 || static_cast<std::size_t>(group) >= state.sectorTree.size()) return;
@@ -129,7 +124,7 @@ void CZQChildFrame::BuildSectorTree(std::int32_t group) {
   std::vector<std::string> keys;
   config.GetIniKeys(&filled.name, keys, defFile, userDefFile);
   for (const std::string& key : keys) filled.items.push_back(MakeSectorItem(key));
-  TellWindow(state.sectorTreeWindow, kTreeGroupFilled, group);
+  TellLibraryWindow(state.sectorTreeWindow, kTreeGroupFilled, group);
 }
 
 std::intptr_t CZQChildFrame::RunSectorStatistics(std::int32_t group) {
@@ -155,20 +150,20 @@ std::intptr_t CZQChildFrame::RunSectorStatistics(std::int32_t group) {
     SectorValuesReport report;
     report.index = index;
     report.values = std::move(values);
-    TellWindow(self, host_command::kSectorValues, reinterpret_cast<platform::LParam>(&report));
+    TellLibraryWindow(self, host_command::kSectorValues, reinterpret_cast<platform::LParam>(&report));
   };
   // The run's end is the report of the index past the last instrument.
   const auto count = static_cast<std::int32_t>(calc.stocks.size());
   calc.onEnd = [self, count](bool) {
     SectorValuesReport report;
     report.index = count;
-    TellWindow(self, host_command::kSectorValues, reinterpret_cast<platform::LParam>(&report));
+    TellLibraryWindow(self, host_command::kSectorValues, reinterpret_cast<platform::LParam>(&report));
   };
   if (DispatchCalcRun(std::move(calc)) != kCalcStarted) {
     // Nothing runs (no instrument, or the engine is busy or not there): the prompt goes and the
     // window hears that the run is over.
     OnSectorPromptText(nullptr);
-    TellWindow(state.sectorTreeWindow, kTreeRunEnded, group);
+    TellLibraryWindow(state.sectorTreeWindow, kTreeRunEnded, group);
   }
   return 0;
 }
@@ -183,7 +178,7 @@ std::intptr_t CZQChildFrame::OnSectorValues(const SectorValuesReport* report) {
   const auto count = static_cast<std::int32_t>(group.stocks.size());
   // An index at or past the instrument count ends the run: nothing is stored for it.
   if (report->index < 0 || report->index >= count) {
-    TellWindow(state.sectorTreeWindow, kTreeRunEnded, state.currentGroup);
+    TellLibraryWindow(state.sectorTreeWindow, kTreeRunEnded, state.currentGroup);
     return 0;
   }
   std::vector<double> values = report->values;
@@ -202,7 +197,7 @@ void CZQChildFrame::OnSectorProgress(std::int32_t n) {
   if (prompt == nullptr) {
     // The user closed the prompt: the run stops.
     StopRunningCalc();
-    TellWindow(GetHostCommandState().sectorTreeWindow, kTreeRunStopped, 0);
+    TellLibraryWindow(GetHostCommandState().sectorTreeWindow, kTreeRunStopped, 0);
     return;
   }
   prompt->SetText(single ? kSectorSingleText : kSectorTotalText);
@@ -229,9 +224,9 @@ std::intptr_t CZQChildFrame::OnCalcCommand(std::int32_t command, std::intptr_t a
   namespace hc = host_command;
   HostCommandState& state = GetHostCommandState();
   switch (command) {
-    case hc::kScreeningResult: TellWindow(state.screeningWindow, 4, argument); return 0;
+    case hc::kScreeningResult: TellLibraryWindow(state.screeningWindow, 4, argument); return 0;
     case hc::kScreeningEnded:
-      TellWindow(state.screeningWindow, 5, 0);
+      TellLibraryWindow(state.screeningWindow, 5, 0);
       DestroyProgressPrompt();
       return 0;
     case hc::kStopCalc: StopRunningCalc(); return 0;

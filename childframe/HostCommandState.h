@@ -240,6 +240,8 @@ struct HostCommandState {
 };
 
 HostCommandState& GetHostCommandState();
+// Sends "Compile Data" to a window of the library while it exists; 0 otherwise.
+platform::LResult TellLibraryWindow(platform::WindowHandle window, platform::WParam wParam, platform::LParam lParam);
 // Empties every slot (the frame's close clean-up; tests).
 void ResetHostCommandState();
 

@@ -46,11 +46,6 @@ constexpr char kAlarmSoundFile[] = "AlarmSound.wav";
 // The alarm quotes go at once, the local data provider answering too.
 constexpr std::uint32_t kAlarmQuoteFlags = 0x0001 | kBatchSendNow;
 
-platform::LResult SendTo(platform::WindowHandle window, platform::WParam wParam, platform::LParam lParam) {
-  if (!platform::IsWindowAlive(window)) return 0;
-  return platform::SendMessage(window, shell::CompileDataMessage(), wParam, lParam);
-}
-
 platform::WindowHandle WindowOf(std::intptr_t argument) { return static_cast<platform::WindowHandle>(argument); }
 
 std::string TwoDigits(int value) {
@@ -60,6 +55,11 @@ std::string TwoDigits(int value) {
 }
 
 }  // namespace
+
+platform::LResult TellLibraryWindow(platform::WindowHandle window, platform::WParam wParam, platform::LParam lParam) {
+  if (!platform::IsWindowAlive(window)) return 0;
+  return platform::SendMessage(window, shell::CompileDataMessage(), wParam, lParam);
+}
 
 HostCommandState& GetHostCommandState() {
   static HostCommandState state;
@@ -109,7 +109,7 @@ std::intptr_t CZQChildFrame::OnWatchHit(const WatchHit* hit) {
   if (hit == nullptr) return -1;
   HostCommandState& state = GetHostCommandState();
   const auto flags = static_cast<std::int32_t>(
-      SendTo(state.alarmWindow, 0, reinterpret_cast<platform::LParam>(hit)) & 0xFFFF);
+      TellLibraryWindow(state.alarmWindow, 0, reinterpret_cast<platform::LParam>(hit)) & 0xFFFF);
   if ((flags & kHitSound) != 0 && !state.alarmSoundLooping) {
     platform::GetSoundService().Play(foundation::GetPathByKind(foundation::path_kind::kSetting) + kAlarmSoundFile);
     state.alarmSoundLooping = true;
@@ -119,7 +119,7 @@ std::intptr_t CZQChildFrame::OnWatchHit(const WatchHit* hit) {
     record.text = FormatWatchHitText(*hit);
     OnDownloadDataMsg(kTaskPrompt, reinterpret_cast<platform::LParam>(&record));
   }
-  SendTo(state.alarmIndicator, 0, 0);
+  TellLibraryWindow(state.alarmIndicator, 0, 0);
   return flags & kHitTaken;
 }
 
@@ -177,7 +177,7 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
       if (!platform::IsWindowAlive(WindowOf(argument))) return 0;
       std::vector<std::string> names;
       config.GetBlockNames(kSectorNamesMask, &names);
-      SendTo(WindowOf(argument), 0, reinterpret_cast<platform::LParam>(&names));
+      TellLibraryWindow(WindowOf(argument), 0, reinterpret_cast<platform::LParam>(&names));
       return 0;
     }
     case hc::kSectorMemberCount: {
@@ -191,7 +191,7 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
       const settings::CodeRecord& current = GetCurrentCodeRecord();
       if (ActiveView() == 0 || current.code.IsNull()) return 0;
       std::vector<foundation::StockCode> list{current.code};
-      if (argument != -1) SendTo(WindowOf(argument), 0, reinterpret_cast<platform::LParam>(&list));
+      if (argument != -1) TellLibraryWindow(WindowOf(argument), 0, reinterpret_cast<platform::LParam>(&list));
       return static_cast<std::intptr_t>(list.size());
     }
     case hc::kSectorListWindow:
@@ -201,7 +201,7 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
     case hc::kListSectors: {
       std::vector<std::string> names;
       config.GetBlockNames(kSectorListMask, &names);
-      SendTo(state.sectorListWindow, kSectorListAnswer, reinterpret_cast<platform::LParam>(&names));
+      TellLibraryWindow(state.sectorListWindow, kSectorListAnswer, reinterpret_cast<platform::LParam>(&names));
       return static_cast<std::intptr_t>(names.size());
     }
     case hc::kPriceUnitOfType:

@@ -144,8 +144,7 @@ std::intptr_t CZQChildFrame::OnWatchCommand(std::int32_t command, std::intptr_t 
     return hooks.startWatch(reinterpret_cast<void*>(argument), Handle()) == 1 ? 1 : 0;
   }
   if (argument == 0 && hooks.stopWatch) hooks.stopWatch();
-  const platform::WindowHandle indicator = GetHostCommandState().alarmIndicator;
-  if (platform::IsWindowAlive(indicator)) platform::SendMessage(indicator, shell::CompileDataMessage(), 1, 0);
+  TellLibraryWindow(GetHostCommandState().alarmIndicator, 1, 0);
   return 0;
 }
 
@@ -213,9 +212,8 @@ std::intptr_t CZQChildFrame::OnMonitorSignal(MonitorSignal* signal) {
   }
   if (entry.settings.playSound) PlaySignalSound(entry.settings);
   HostCommandState& state = GetHostCommandState();
-  if (entry.settings.tellSignalWindow && platform::IsWindowAlive(state.signalWindow)) {
-    platform::SendMessage(state.signalWindow, shell::CompileDataMessage(), kSignalWindowEntry,
-                          reinterpret_cast<platform::LParam>(&entry));
+  if (entry.settings.tellSignalWindow) {
+    TellLibraryWindow(state.signalWindow, kSignalWindowEntry, reinterpret_cast<platform::LParam>(&entry));
   }
   if (!entry.settings.sector.empty() && known != nullptr) {
     const foundation::CStockRecord* records[] = {known};
@@ -231,7 +229,7 @@ void CZQChildFrame::ShowAlarmWindow() {
     platform::SendMessage(Handle(), platform::kMsgCommand, kOpenAlarmWindowCommand, 0);
     return;
   }
-  platform::SendMessage(alarm, shell::CompileDataMessage(), kAlarmWindowShow, 0);
+  TellLibraryWindow(alarm, kAlarmWindowShow, 0);
 }
 
 }  // namespace childframe

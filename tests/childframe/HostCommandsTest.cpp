@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "shell/OpenPromptThread.h"
 #include "shell/RegisteredMessages.h"
 #include "tests/childframe/PromptRecorder.h"
+#include "tests/childframe/StoreFormulaFixture.h"
 #include "tests/platform/EventPump.h"
 #include "tests/support/TestFolder.h"
 #include "tools/sampledata/SampleData.h"
@@ -78,17 +80,12 @@ struct HeldEngine {
 class HostCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sampledata::SampleOptions options;
-    options.years = 1;
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
-    marketdata::DestroyAllTables();
-    marketdata::LoadStockFiles("");
+    storeformula::OpenSampleStore();
     childframe::ResetHostCommandState();
   }
   void TearDown() override {
     childframe::ResetHostCommandState();
-    marketdata::DestroyAllTables();
+    storeformula::CloseSampleStore();
   }
   std::intptr_t Ask(std::int32_t command, std::intptr_t argument = 0) { return frame.OnHostCommand(command, argument); }
   template <typename T>

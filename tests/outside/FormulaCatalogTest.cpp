@@ -26,6 +26,7 @@
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "tests/outside/PublishedBuiltins.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -44,15 +45,7 @@ FormulaSource Source(std::string name, std::uint8_t kind, std::string text, std:
 class FormulaCatalogTest : public testing::Test {
  protected:
   void SetUp() override {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      foundation::InstallHostAllocator(formula::StandardHostAllocator());
-      formula::RegisterRuntimeBodies();
-      formula::RegisterLibraryBodies();
-      static formula::BuiltinRegistry registry;
-      registry.Fill();
-      formula::SetPublishedMaps({nullptr, nullptr, &registry});
-    });
+    builtinstest::PublishBuiltinsOnce();
     folder = testsupport::ProgramFolder() + "SelfFunSouces/";
     ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
     teskel::FormulaFile standard{folder + "StandardFormulas.fml",

@@ -10,6 +10,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/ProgressPrompt.h"
+#include "foundation/ProgramPaths.h"
 #include "marketdata/MarketDataInstaller.h"
 #include "platform/MessageBox.h"
 #include "platform/Threads.h"
@@ -20,6 +21,8 @@ namespace childframe {
 namespace {
 
 constexpr std::uint32_t kSettingsCommand = 30016;
+constexpr char kHisFinanceFile[] = "hisfinance.dat";
+constexpr std::uint8_t kHisFinanceOption = 3;
 std::atomic<bool> g_taskWorkerRunning{false};
 // Set on the user-interface thread while a report queued by the runner's own worker is handled:
 // the worker set the run flag before it began, and its first report may arrive after its end.
@@ -59,8 +62,10 @@ void RunInstall(const marketdata::InstallRequest& request, platform::WindowHandl
   PostPrompt(window, marketdata::InstallData(request, sink, &DataTaskRunFlag()));
 }
 
+}  // namespace
+
 // The worker: the task is its own copy.
-void DataTaskWorker(const DataTask& task) {
+void RunDataTaskWorker(const DataTask& task) {
   if ((task.kind & kTaskOneItem) != 0) {
     marketdata::InstallRequest request;
     request.flags = task.kind;
@@ -84,7 +89,18 @@ void DataTaskWorker(const DataTask& task) {
   }
 }
 
-}  // namespace
+const DataTaskLaunch* HisFinanceTaskLaunch(platform::WindowHandle window) {
+  static DataTask task;
+  static DataTaskLaunch launch;
+  task = DataTask();
+  task.kind = kTaskOneItem | kTaskHisFinance;
+  task.window = window;
+  task.itemName = foundation::GetPathByKind(foundation::path_kind::kSetting) + kHisFinanceFile;
+  task.options[0] = kHisFinanceOption;
+  launch.worker = &RunDataTaskWorker;
+  launch.task = &task;
+  return &launch;
+}
 
 std::atomic<int>& DataTaskRunFlag() {
   static std::atomic<int> flag{0};
@@ -128,7 +144,7 @@ int CZQChildFrame::StartDataTask(const DataTask* task) {
   DataTaskRunFlag().store(1);
   g_taskWorkerRunning.store(true);
   const bool started = platform::StartDetachedThread([copy] {
-    DataTaskWorker(copy);
+    RunDataTaskWorker(copy);
     g_taskWorkerRunning.store(false);
   });
   if (!started) {

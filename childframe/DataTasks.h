@@ -77,6 +77,19 @@ inline constexpr const char* kTaskStopTitle = "提示：";
 inline constexpr const char* kInstallerNotRunText =
     "新版本的安装程序已下载到程序目录（Setup.EXE）。为安全起见，程序不会自动运行它，请确认来源后自行安装。";
 
+// What "DOWNLOAD_ZQ_MESSAGE" 6 hands out: the worker routine and the history-finance task to run
+// with it (on the caller's thread of choice).
+struct DataTaskLaunch {
+  void (*worker)(const DataTask& task) = nullptr;
+  const DataTask* task = nullptr;
+};
+// Fills the process's one history-finance task for the window ("hisfinance.dat" of the settings
+// folder, option byte 3) and returns the one launch pair.
+const DataTaskLaunch* HisFinanceTaskLaunch(platform::WindowHandle window);
+// The worker routine: runs the task through the data store's installation, reporting to the task's
+// window by queued messages.
+void RunDataTaskWorker(const DataTask& task);
+
 // 1 while a task runs and may go on; the user's stop clears it. Read by the workers.
 std::atomic<int>& DataTaskRunFlag();
 // Whether a task's worker is still running.

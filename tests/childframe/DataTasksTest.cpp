@@ -12,6 +12,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/DataTasks.h"
+#include "childframe/DownloadMessage.h"
 #include "childframe/ProgressPrompt.h"
 #include "platform/MessageBox.h"
 #include "shell/OpenPromptThread.h"
@@ -125,6 +126,24 @@ TEST_F(DataTasksTest, TasksRunFromTheirOwnCopyOneAtATime) {
   EXPECT_EQ(frame.StartDataTask(&unknown), 0);
   EXPECT_EQ(frame.StartDataTask(nullptr), 0);
   EXPECT_FALSE(childframe::IsDataTaskWorkerRunning());
+}
+
+TEST_F(DataTasksTest, HistoryFinanceTaskHandedOutOnce) {
+  platform::Window other;
+  const platform::MessageId message = shell::DownloadZqMessage();
+  const auto* first = reinterpret_cast<const childframe::DataTaskLaunch*>(
+      frame.DispatchMessage(message, childframe::kDownloadHisFinanceTask, 0));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->task, nullptr);
+  EXPECT_EQ(first->task->kind, childframe::kTaskOneItem | childframe::kTaskHisFinance);
+  EXPECT_EQ(first->task->window, frame.Handle());
+  EXPECT_EQ(first->task->options[0], 3);
+  EXPECT_NE(first->task->itemName.find("hisfinance.dat"), std::string::npos);
+  EXPECT_EQ(first->worker, &childframe::RunDataTaskWorker);
+  const auto* second = reinterpret_cast<const childframe::DataTaskLaunch*>(
+      frame.DispatchMessage(message, childframe::kDownloadHisFinanceTask, other.Handle()));
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(second->task->window, other.Handle());
 }
 
 TEST_F(DataTasksTest, PromptTextAndSettingsCommand) {

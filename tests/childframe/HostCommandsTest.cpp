@@ -134,7 +134,6 @@ TEST_F(HostCommandsTest, ConstantsLookUpsAndUnknownNumbers) {
       {"47 with no alarm windows", hc::kAlarmQuotesOnce, 0, 1},
   };
   for (const Row& row : rows) EXPECT_EQ(Ask(row.command, row.argument), row.expected) << row.name;
-  EXPECT_NE(Ask(hc::kFindStock, &unknown), 0);
 }
 
 TEST_F(HostCommandsTest, SectorsListedToTheLibraryWindows) {

@@ -16,10 +16,8 @@
 
 namespace screening {
 
-class CompiledRun {
- public:
-  std::vector<std::unique_ptr<formula::CExpression>> formulas;  // null: did not compile
-};
+CompiledRun::CompiledRun() = default;
+CompiledRun::~CompiledRun() = default;
 
 struct CCalcEngine::Shared {
   std::atomic<bool> stop{false};

@@ -12,6 +12,10 @@
 
 #include "childframe/CalcEngineHooks.h"
 
+namespace formula {
+class CExpression;
+}
+
 namespace screening {
 
 // The value of an instrument without bars, or of a formula that does not compile.
@@ -38,10 +42,19 @@ class CCalcEngine {
   std::atomic<bool> m_running{false};
 };
 
+// The formulas of a run, compiled for it alone; null where one did not compile.
+class CompiledRun {
+ public:
+  CompiledRun();
+  ~CompiledRun();
+  CompiledRun(const CompiledRun&) = delete;
+  CompiledRun& operator=(const CompiledRun&) = delete;
+  std::vector<std::unique_ptr<formula::CExpression>> formulas;
+};
+
 // The values of one instrument: the last value (at or before the end date) of each formula's
 // result, then the score: the change of the last close against the close before it, in percent.
-// The run's formulas are compiled by the caller (CompileRunFormulas); a null one gives kInvalidValue.
-class CompiledRun;
+// A formula that did not compile gives kInvalidValue.
 std::vector<double> ComputeInstrumentValues(const CompiledRun& run, const foundation::CStockRecord& stock,
                                             std::int32_t endDate);
 // The run's formulas compiled on the calling thread.

@@ -231,7 +231,9 @@ TEST_F(HostCommandsTest, WatchHitsAskTheAlarmWindowAndShowTheirText) {
   alarm.answer = 0;
   hit.description = "放量";
   EXPECT_EQ(Ask(hc::kWatchHit, &hit), 0);
-  EXPECT_EQ(childframe::FormatWatchHitText(hit).find("预警描述:放量\r\n") != std::string::npos, true);
+  EXPECT_NE(childframe::FormatWatchHitText(hit).find("预警描述:放量\r\n"), std::string::npos);
+  // Every hit that asked for its text showed it (and nothing is left queued for a later test).
+  ASSERT_TRUE(testpump::PumpUntil([&] { return prompts.size() == 3; }));
   shell::InstallPromptShower(std::move(before));
 }
 
@@ -289,7 +291,8 @@ TEST_F(HostCommandsTest, MonitorSignalsKeepTheirValuesAndAskForWhatTheyWant) {
   settings::GetSysConfig()->ReadBlockMembers(&members, "预警股票", 0);
   ASSERT_EQ(members.size(), 1U);
   EXPECT_EQ(members[0]->GetCodeText(), entry.stock.GetCodeText());
-  ASSERT_TRUE(testpump::PumpUntil([&] { return prompts.size() == 1; }));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return !prompts.empty(); })) << entry.settings.popup;
+  ASSERT_EQ(prompts.size(), 1U) << prompts[0];
   EXPECT_EQ(prompts[0].rfind("[预警：" + entry.stock.GetName() + "]条件：突破 \r\n日期：20240105 \r\n时间：", 0), 0U)
       << prompts[0];
   // A configured sound that the sound folder does not hold: the default beep, nothing played.

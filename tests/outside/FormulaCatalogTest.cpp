@@ -84,11 +84,13 @@ TEST_F(FormulaCatalogTest, FilesReadBackAsWritten) {
       EXPECT_EQ(read[i].kind, set[i].kind);
       EXPECT_EQ(read[i].mainChart, set[i].mainChart);
       EXPECT_EQ(read[i].notes, set[i].notes);
-      // A text line that would start a new formula gains a leading blank.
+      // A text line that would start a new formula gains a leading blank; the blank line after a
+      // formula is read as the end of its text.
       std::string text = read[i].text;
       std::string expected = set[i].text;
       text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
       expected.erase(std::remove(expected.begin(), expected.end(), ' '), expected.end());
+      while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
       EXPECT_EQ(text, expected) << set[i].name;
     }
   }

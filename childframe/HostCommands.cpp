@@ -48,6 +48,12 @@ constexpr std::uint32_t kAlarmQuoteFlags = 0x0001 | kBatchSendNow;
 
 platform::WindowHandle WindowOf(std::intptr_t argument) { return static_cast<platform::WindowHandle>(argument); }
 
+// The value records that command 6 made and 7 has not released yet.
+std::set<void*>& ValueRecordCopies() {
+  static std::set<void*> copies;
+  return copies;
+}
+
 std::string TwoDigits(int value) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d", value);
@@ -148,12 +154,18 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
       }
       return 0;
     }
-    case hc::kCopyValueRecord:
-      return argument != 0 ? reinterpret_cast<std::intptr_t>(foundation::HostAllocate(argument, foundation::kHostFormulaRecord))
-                           : 0;
-    case hc::kFreeValueRecord:
-      if (argument != 0) foundation::HostFree(reinterpret_cast<void*>(argument), foundation::kHostFormulaRecord);
+    case hc::kCopyValueRecord: {
+      if (argument == 0) return 0;
+      void* copy = foundation::HostAllocate(argument, foundation::kHostFormulaRecord);
+      if (copy != nullptr) ValueRecordCopies().insert(copy);
+      return reinterpret_cast<std::intptr_t>(copy);
+    }
+    case hc::kFreeValueRecord: {
+      // Only a record that 6 made is released; any other address is left alone.
+      auto* record = reinterpret_cast<void*>(argument);
+      if (ValueRecordCopies().erase(record) != 0) foundation::HostFree(record, foundation::kHostFormulaRecord);
       return 0;
+    }
     case hc::kKeyRoute: {
       const auto* query = reinterpret_cast<const KeyRouteQuery*>(argument);
       if (query == nullptr) return 0;

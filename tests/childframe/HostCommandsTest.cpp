@@ -129,6 +129,7 @@ TEST_F(HostCommandsTest, ConstantsLookUpsAndUnknownNumbers) {
       {"6 with no record", hc::kCopyValueRecord, 0, 0},
       {"105 with no code", hc::kAddStockToSector, 0, 0},
       {"7 with no record", hc::kFreeValueRecord, 0, 0},
+      {"7 with a record 6 did not make", hc::kFreeValueRecord, reinterpret_cast<std::intptr_t>(&known), 0},
       {"23 with no key", hc::kKeyRoute, 0, 0},
       {"43 with no alarm windows", hc::kAlarmQuotes, 0, 1},
       {"47 with no alarm windows", hc::kAlarmQuotesOnce, 0, 1},
@@ -199,6 +200,7 @@ TEST_F(HostCommandsTest, RangeStocksOnceEachInRangeOrder) {
 TEST_F(HostCommandsTest, WatchHitsAskTheAlarmWindowAndShowTheirText) {
   platform::SoundRecorder sounds;
   std::vector<std::string> prompts;
+  QCoreApplication::processEvents();  // texts that tests before this one left queued go first
   shell::PromptShower before = shell::InstallPromptShower(
       [&](int, const std::string& text, int) { prompts.push_back(text); });
   LibraryWindow alarm;
@@ -240,6 +242,7 @@ TEST_F(HostCommandsTest, WatchHitsAskTheAlarmWindowAndShowTheirText) {
 TEST_F(HostCommandsTest, MonitorSignalsKeepTheirValuesAndAskForWhatTheyWant) {
   platform::SoundRecorder sounds;
   std::vector<std::string> prompts;
+  QCoreApplication::processEvents();  // texts that tests before this one left queued go first
   shell::PromptShower before = shell::InstallPromptShower(
       [&](int, const std::string& text, int) { prompts.push_back(text); });
   std::vector<std::int32_t> taken;

@@ -114,6 +114,7 @@ platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform
   // The caption is the frame's own: nobody renames it through the caption message.
   if (message == kMsgSetText) return 0;
   if (message == shell::DownloadZqMessage()) return OnDownloadMessage(wParam, lParam);
+  if (message == shell::DownloadDataMessage()) return OnDownloadDataMsg(wParam, lParam);
   if (message == shell::StatusBarParentMessage()) return OnStatusBarMsg(wParam, lParam);
   if (message == shell::CompileDataMessage()) {
     return OnHostCommand(static_cast<std::int32_t>(wParam), static_cast<std::intptr_t>(lParam));

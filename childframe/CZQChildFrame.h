@@ -43,6 +43,12 @@ struct StartupRequestGroups;
 struct KeyboardEntryResult;
 class CInfoPromptCheck;
 struct HttpResult;
+struct WatchHit;
+struct MonitorSignal;
+struct MonitorRequest;
+struct SectorValuesReport;
+struct DataTask;
+struct ProgressReport;
 
 // Offsets of ORV_GET_ORVMAIN's sub-codes: a connection that came up in relay mode, a login reply
 // handled, a server prompt record queued.
@@ -96,6 +102,41 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // source's queries (bars, finance, ex-rights, instruments, units, quotes, sector membership) are
   // answered from the local store; every other command answers 0.
   virtual std::intptr_t OnHostCommand(std::int32_t command, std::intptr_t argument);
+  // The library's own host commands: look-ups, its windows, the watch (HostCommands.cpp), and the
+  // calculations with their prompts and the sector statistics (CalcCommands.cpp). 0 for a number
+  // no command has.
+  std::intptr_t OnLibraryCommand(std::int32_t command, std::intptr_t argument);
+  std::intptr_t OnCalcCommand(std::int32_t command, std::intptr_t argument);
+  // 27: one hit of the condition watch: the alarm window decides (sound, text, taken); -1 for none.
+  std::intptr_t OnWatchHit(const WatchHit* hit);
+  // 100: one signal of a monitor engine (MonitorCommands.cpp); always 0.
+  std::intptr_t OnMonitorSignal(MonitorSignal* signal);
+  // 101, 102, 103, 104, 29903: the monitor engines' workers and data requests; 0, or 1 from 101
+  // while the engine of the request's kind has workers.
+  std::intptr_t OnMonitorCommand(std::int32_t command, const MonitorRequest* request);
+  // 25 starts the condition watch (1 when it ran already), 26 stops it and tells the alarm indicator.
+  std::intptr_t OnWatchCommand(std::int32_t command, std::intptr_t argument);
+  // 33: the library's alarm window, opened through the menu when it is not shown.
+  void ShowAlarmWindow();
+  // 10: builds the sector tree (0) or fills one group with the sectors of its section.
+  void BuildSectorTree(std::int32_t group);
+  // 11: the statistics of one group, computed by the calculation engine over its instruments.
+  std::intptr_t RunSectorStatistics(std::int32_t group);
+  // 15, 13, 14: one instrument's values, the run's progress, the sector prompt's text (null closes).
+  std::intptr_t OnSectorValues(const SectorValuesReport* report);
+  void OnSectorProgress(std::int32_t n);
+  void OnSectorPromptText(const char* text);
+
+  // --- Background tasks (DataTasks.cpp) ---
+  // "ORV_DOWNLOADDATA_MSG": progress (2), a task to start (4, 5, 10), a prompt text (8), the
+  // settings command (9).
+  virtual platform::LResult OnDownloadDataMsg(platform::WParam wParam, platform::LParam lParam);
+  // Starts the task on its worker with a copy of the record: 0, or, while a task runs, the user's
+  // answer to the question whether to stop it (the new task is not started).
+  int StartDataTask(const DataTask* task);
+  platform::LResult OnTaskProgress(const ProgressReport* report);
+  // Shows a text the way the server's text messages are shown.
+  void ShowTaskPrompt(const std::string& text);
 
   // Views of the page. A single-view frame forwards answers to its active view (the first one
   // while none is active); a multi-view frame to every view in list order.

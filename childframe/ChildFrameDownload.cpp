@@ -8,6 +8,7 @@
 #include <set>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/DataTasks.h"
 #include "childframe/DownloadMessage.h"
 #include "childframe/FrameGlobals.h"
 #include "childframe/FrameHooks.h"
@@ -146,8 +147,9 @@ platform::LResult CZQChildFrame::OnDownloadMessage(platform::WParam wParam, plat
       }
       return 0;
     }
-    // The history-finance installation task comes with the background task runner.
     case kDownloadHisFinanceTask:
+      return reinterpret_cast<platform::LResult>(
+          HisFinanceTaskLaunch(static_cast<platform::WindowHandle>(lParam != 0 ? lParam : Handle())));
     default: return 0;
   }
 }

@@ -7,7 +7,10 @@
 #include <QtCore/QString>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/CalcEngineHooks.h"
+#include "childframe/DataTasks.h"
 #include "childframe/FrameGlobals.h"
+#include "childframe/HostCommandState.h"
 #include "childframe/FrameLibraries.h"
 #include "childframe/LocalStoreBinding.h"
 #include "childframe/RequestSender.h"
@@ -40,6 +43,8 @@ namespace {
 
 bool g_startedUp = false;
 bool g_firstShown = false;
+// The longest wait at the close for a data task to stop.
+constexpr int kTaskFinishMs = 10000;
 bool g_autoConnectAsked = false;
 
 // A file that is there but gave nothing is damaged: the run log says so and start-up goes on.
@@ -131,6 +136,10 @@ int CZQChildFrame::BindFormulaLibrary() {
 
 void CZQChildFrame::OnCloseCleanup() {
   if (!g_startedUp) return;
+  // The workers that read the stores end before the stores go.
+  FinishCalc();
+  FinishDataTask(kTaskFinishMs);
+  ResetHostCommandState();
   marketdata::ClearPinyinTable();
   // The snapshot stores write back before the tables they mirror go (with the other shared
   // stores and the compression holder).

@@ -1,9 +1,8 @@
 // The page frame's answers to the host commands of the formula library and the data source. The
 // data source's queries are answered from the local store: instruments from the code tables,
 // bars from the bar files, finance and ex-rights from their tables, quotes from the snapshot
-// stores, sector membership from the sector files. The library's own host commands (formula
-// windows, calculation requests, monitoring) are answered by their handlers as these are built;
-// until then they answer 0.
+// stores, sector membership from the sector files. The library's own host commands go on to
+// OnLibraryCommand.
 
 #include <algorithm>
 #include <cstring>
@@ -182,7 +181,7 @@ std::intptr_t CZQChildFrame::OnHostCommand(std::int32_t command, std::intptr_t a
     case formula::kQueryInBlock:
       return IsSectorMember(reinterpret_cast<const formula::HostRequestBlock*>(argument)) ? 1 : 0;
     default:
-      return 0;
+      return OnLibraryCommand(command, argument);
   }
 }
 

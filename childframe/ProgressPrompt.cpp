@@ -15,6 +15,11 @@ PromptSlot& Slot() {
   return slot;
 }
 
+std::unique_ptr<CProgressPrompt>& SectorPrompt() {
+  static std::unique_ptr<CProgressPrompt> prompt;
+  return prompt;
+}
+
 }  // namespace
 
 ProgressPromptMaker InstallProgressPromptMaker(ProgressPromptMaker maker) {
@@ -33,9 +38,20 @@ CProgressPrompt* EnsureProgressPrompt(platform::Window* owner) {
 
 void DestroyProgressPrompt() { Slot().prompt.reset(); }
 
+CProgressPrompt* GetSectorProgressPrompt() { return SectorPrompt().get(); }
+
+CProgressPrompt* EnsureSectorProgressPrompt(platform::Window* owner) {
+  if (!SectorPrompt() && Slot().maker) SectorPrompt().reset(Slot().maker(owner));
+  return SectorPrompt().get();
+}
+
+void DestroySectorProgressPrompt() { SectorPrompt().reset(); }
+
 void ForgetProgressPrompt(CProgressPrompt* prompt) {
+  if (prompt == nullptr) return;
   PromptSlot& slot = Slot();
-  if (prompt != nullptr && slot.prompt.get() == prompt) static_cast<void>(slot.prompt.release());
+  if (slot.prompt.get() == prompt) static_cast<void>(slot.prompt.release());
+  if (SectorPrompt().get() == prompt) static_cast<void>(SectorPrompt().release());
 }
 
 }  // namespace childframe

@@ -16,6 +16,11 @@ namespace childframe {
 
 // Modes of the prompt that the frames read.
 inline constexpr int kPromptModeInitialTransfer = 2;
+// Cancel stops the calculation; asks whether to stop the running task; asks, then stops the
+// calculation (OnPromptCancel).
+inline constexpr int kPromptModeStopCalc = 3;
+inline constexpr int kPromptModeTask = 4;
+inline constexpr int kPromptModeAskStopCalc = 6;
 inline constexpr int kPromptModeHideOnly = 999;
 
 class CProgressPrompt {
@@ -27,6 +32,8 @@ class CProgressPrompt {
   virtual int Mode() const = 0;
   // A prompt that cannot change its mode keeps the one it has.
   virtual void SetMode(int mode) {}
+  // Shows the prompt when it is hidden.
+  virtual void Show() {}
   // Set while the prompt follows real-time answers (which then move it only when long).
   virtual bool IsRealTime() const = 0;
 };
@@ -42,7 +49,22 @@ CProgressPrompt* GetProgressPrompt();
 CProgressPrompt* EnsureProgressPrompt(platform::Window* owner);
 // Deletes the prompt and clears the slot.
 void DestroyProgressPrompt();
-// A prompt whose window went away by itself (the user closed it) leaves the slot with this; the
+// The second prompt, of the sector statistics (owned by the sector tree window), made by the same
+// maker; the same operations.
+CProgressPrompt* GetSectorProgressPrompt();
+CProgressPrompt* EnsureSectorProgressPrompt(platform::Window* owner);
+void DestroySectorProgressPrompt();
+
+// What a prompt's Cancel does, by its mode: 3 stops the calculation; 4 asks
+// "当前正在处理，是否终止？" while a task runs and clears the task's run flag on Yes; 6 asks
+// "这将导致计算结果不完整甚至错误!\n确实要停止吗?", then stops the calculation. With `ask` false
+// nothing is asked (the answer is taken as Yes).
+// true when the prompt is to close (false: the user chose to go on).
+bool OnPromptCancel(int mode, bool ask);
+inline constexpr const char* kTaskCancelQuestion = "当前正在处理，是否终止？";
+inline constexpr const char* kCalcCancelQuestion = "这将导致计算结果不完整甚至错误!\n确实要停止吗?";
+
+// A prompt whose window went away by itself (the user closed it) leaves its slot with this; the
 // object is its window's to delete.
 void ForgetProgressPrompt(CProgressPrompt* prompt);
 

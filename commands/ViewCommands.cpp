@@ -121,7 +121,7 @@ constexpr std::array kViewCommandRows = {
     ViewCommandRow{29999, 29999, ViewAction::kTarget, 0, "报价表"},
     ViewCommandRow{30000, 30000, ViewAction::kSettings, 130, ""},
     ViewCommandRow{30001, 30003, ViewAction::kTarget, 0, "页面分割"},
-    ViewCommandRow{30006, 30006, ViewAction::kTarget, 0, "公式管理"},
+    ViewCommandRow{30006, 30006, ViewAction::kFormula, 0x0B00, "公式管理"},
     ViewCommandRow{30015, 30015, ViewAction::kAnyKey, platform::vk::kReturn, ""},
     ViewCommandRow{30019, 30019, ViewAction::kTarget, 0, "财务/除权数据"},
     ViewCommandRow{30024, 30024, ViewAction::kTarget, 0, "星空图"},

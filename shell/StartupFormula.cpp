@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "charts/cuts/CCutBase.h"
+#include "childframe/CalcEngineHooks.h"
 #include "formula/bridges/BridgeBodies.h"
 #include "formula/builtins/LibraryBodies.h"
 #include "formula/builtins/RuntimeBodies.h"
@@ -25,6 +26,7 @@
 #include "platform/Sound.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
+#include "screening/CalcEngine.h"
 #include "settings/SectorCodes.h"
 #include "shell/Startup.h"
 
@@ -126,9 +128,13 @@ void InstallFormulaEngine() {
     text = expression->GetDescription();
     return true;
   });
+  // Batch calculations (the sector statistics) run on the calculation engine.
+  screening::InstallCalcEngineHooks();
 }
 
 void ReleaseFormulaEngine() {
+  screening::GetCalcEngine().Stop();
+  childframe::InstallCalcEngine({});
   charts::InstallFormulaTipText({});
   formula::InstallSectorMemberReader({});
   formula::InstallSectorCodeReader({});

@@ -251,6 +251,13 @@ void CStartupProbe::Run(const QString& command) {
       items += action->isSeparator() ? std::string("-") : action->text().toStdString();
     }
     Print("menu " + words[1].toStdString() + " " + items);
+  } else if (verb == QStringLiteral("window") && words.size() == 2) {
+    // Whether a window with the title is shown (a window the menu opened).
+    bool shown = false;
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+      shown = shown || (widget->isVisible() && widget->windowTitle() == words[1]);
+    }
+    Print("window " + words[1].toStdString() + (shown ? " 1" : " 0"));
   } else if (verb == QStringLiteral("pages")) {
     Print("pages " + std::to_string(pages::OpenPageFrames().size()));
   } else if (verb == QStringLiteral("quit")) {

@@ -32,6 +32,7 @@
 //                           pagecommand <id> done
 //   state <id>              state <id> enabled <e> checked <c> radio <r> text <t> of the menu
 //                           item, each 1, 0 or - when nothing decided it
+//   window <title>          window <title> 1 while a window with that title is shown, else 0
 //   quit                    closes the main frame (through its usual shutdown)
 
 #include <QtCore/QObject>

@@ -3,12 +3,14 @@
 #include <QtCore/QDir>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "formula/compiler/CExpValue.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CFormulaNameMap.h"
 #include "formula/compiler/CompileErrors.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 
@@ -165,22 +167,85 @@ int CompileFormulaSet(const std::vector<FormulaSource>& sources, formula::CFormu
   return stored;
 }
 
-int LoadFormulaFolder(const std::string& folder, formula::CFormulaNameMap& map,
-                      std::vector<std::string>* problems) {
+std::vector<FormulaFile> ReadFormulaFolder(const std::string& folder, std::vector<std::string>* problems) {
   const QDir dir(QString::fromStdString(folder));
   const QStringList names = dir.entryList({QStringLiteral("*.fml")}, QDir::Files, QDir::Name);
-  int stored = 0;
+  std::vector<FormulaFile> files;
   for (const QString& name : names) {
-    const std::string path = dir.filePath(name).toStdString();
+    FormulaFile file;
+    file.path = dir.filePath(name).toStdString();
     std::string bytes;
-    if (platform::ReadWholeFile(path, bytes, kMaxFormulaFileBytes) != platform::FileReadResult::kOk) {
+    if (platform::ReadWholeFile(file.path, bytes, kMaxFormulaFileBytes) != platform::FileReadResult::kOk) {
       Note(problems, "公式文件 " + name.toStdString() + " 无法读入");
       continue;
     }
-    const std::vector<FormulaSource> sources = ParseFormulaSet(platform::GbkToUtf8(bytes), problems);
-    stored += CompileFormulaSet(sources, map, problems);
+    file.sources = ParseFormulaSet(platform::GbkToUtf8(bytes), problems);
+    files.push_back(std::move(file));
+  }
+  return files;
+}
+
+int LoadFormulaFolder(const std::string& folder, formula::CFormulaNameMap& map,
+                      std::vector<std::string>* problems) {
+  int stored = 0;
+  for (const FormulaFile& file : ReadFormulaFolder(folder, problems)) {
+    stored += CompileFormulaSet(file.sources, map, problems);
   }
   return stored;
+}
+
+std::string KindWord(std::uint8_t kind) {
+  switch (kind) {
+    case formula::kFormulaKindExplorer: return "EXPLORER";
+    case formula::kFormulaKindSystem: return "SYSTEM";
+    case formula::kFormulaKindColourK: return "KCOLOR";
+    default: return "TECH";
+  }
+}
+
+std::string FormatFormulaSet(const std::vector<FormulaSource>& sources) {
+  std::string text;
+  for (const FormulaSource& source : sources) {
+    text += "[" + source.name + "]\r\n";
+    text += "类型=" + KindWord(source.kind) + "\r\n";
+    if (source.mainChart) text += "主图=1\r\n";
+    // Header values are one line each.
+    const auto oneLine = [](std::string value) {
+      std::replace(value.begin(), value.end(), '\r', ' ');
+      std::replace(value.begin(), value.end(), '\n', ' ');
+      return value;
+    };
+    if (!source.description.empty()) text += "说明=" + oneLine(source.description) + "\r\n";
+    if (!source.notes.empty()) text += "用法=" + oneLine(source.notes) + "\r\n";
+    // A text line that would start a new formula is kept in this one by a leading blank.
+    std::size_t pos = 0;
+    const std::string body(TrimBlanks(source.text));
+    while (pos <= body.size()) {
+      std::size_t end = body.find('\n', pos);
+      if (end == std::string::npos) end = body.size();
+      std::string line = body.substr(pos, end - pos);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      pos = end + 1;
+      if (!line.empty() && line.front() == '[') line.insert(line.begin(), ' ');
+      text += line + "\r\n";
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool WriteFormulaFile(const FormulaFile& file) {
+  return platform::WriteFileAtomically(file.path, platform::Utf8ToGbk(FormatFormulaSet(file.sources)));
+}
+
+bool IsValidFormulaName(std::string_view name) {
+  if (name.empty() || name.size() > 32) return false;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80) continue;
+    if (!std::isalnum(u) && c != '_') return false;
+  }
+  return true;
 }
 
 }  // namespace teskel

@@ -48,4 +48,24 @@ int CompileFormulaSet(const std::vector<FormulaSource>& sources, formula::CFormu
 int LoadFormulaFolder(const std::string& folder, formula::CFormulaNameMap& map,
                       std::vector<std::string>* problems);
 
+// The text of a formula file holding the formulas (UTF-8): ParseFormulaSet reads it back as they are.
+std::string FormatFormulaSet(const std::vector<FormulaSource>& sources);
+
+// A formula source file with the formulas read from it.
+struct FormulaFile {
+  std::string path;
+  std::vector<FormulaSource> sources;
+};
+// Every "*.fml" file of the folder with its formulas, in name order.
+std::vector<FormulaFile> ReadFormulaFolder(const std::string& folder, std::vector<std::string>* problems);
+// Writes the file whole (GBK), through a temporary file renamed into place; false when it could not
+// be written (the file on disk is then as it was).
+bool WriteFormulaFile(const FormulaFile& file);
+
+// The kind word of a file for a kind byte ("TECH", "EXPLORER", "SYSTEM", "KCOLOR").
+std::string KindWord(std::uint8_t kind);
+// Whether a typed name can name a formula: not empty, at most 32 bytes, no blank at either end,
+// no '[', ']', ';' or line break, and made of letters, digits, '_' and non-ASCII characters.
+bool IsValidFormulaName(std::string_view name);
+
 }  // namespace teskel

@@ -1,12 +1,16 @@
 // The seven exports of the formula library. Its core is the compile side: OrvOpenCompile in mode
 // 2 fetches the formula host table from the owner window (host command 0 of "Compile Data"),
 // fills the built-in map with the built-in functions and the formula map with the formulas of
-// the source files, and publishes the maps to the compiler. The formula management, editing and
-// search windows (OrvOpenCompile in mode 0, OrvOpenExpress, OrvShowExpression) are not part of
-// it yet: they answer 0.
+// the source files, and publishes the maps to the compiler. OrvOpenExpress opens the formula
+// management window (request 0x0B00) or the same window at its search (0x0D00), and
+// OrvShowExpression the editing window of a formula; the other windows of the library (the
+// indicator choosers, screening, alarms) are not there yet and answer 0.
+
+#include <QtCore/QPointer>
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +22,11 @@
 #include "foundation/ProgramPaths.h"
 #include "foundation/RunLog.h"
 #include "outside/OutsideRecords.h"
+#include "outside/Teskel/FormulaCatalog.h"
 #include "outside/Teskel/FormulaSetFile.h"
+#include "outside/Teskel/FormulaWindows.h"
 #include "platform/Messages.h"
+#include "platform/Window.h"
 #include "settings/FormulaHostTable.h"
 
 namespace {
@@ -30,6 +37,40 @@ FormulaHostTable* g_table = nullptr;
 formula::CFormulaNameMap* MapOf(FormulaHostTable* table, int index) {
   return table != nullptr && index < table->count ? static_cast<formula::CFormulaNameMap*>(table->entries[index])
                                                   : nullptr;
+}
+
+// Requests of OrvOpenExpress that open the management window.
+constexpr std::int32_t kManageRequest = 0x0B00;
+constexpr std::int32_t kSearchRequest = 0x0D00;
+
+// The catalogue of the source files and the one management window, made on first use.
+std::unique_ptr<teskel::CFormulaCatalog>& Catalog() {
+  static std::unique_ptr<teskel::CFormulaCatalog> catalog;
+  return catalog;
+}
+
+QPointer<teskel::CFormulaManagerDlg>& ManagerWindow() {
+  static QPointer<teskel::CFormulaManagerDlg> window;
+  return window;
+}
+
+teskel::CFormulaManagerDlg* ShowManager(std::uint32_t owner) {
+  if (g_table == nullptr) return nullptr;
+  if (!Catalog()) {
+    Catalog() = std::make_unique<teskel::CFormulaCatalog>(
+        foundation::GetPathByKind(foundation::path_kind::kSelfFunSouces), MapOf(g_table, kHostFormulaMap));
+  }
+  if (ManagerWindow().isNull()) {
+    platform::Window* window = platform::Window::FromHandle(owner);
+    auto* made = new teskel::CFormulaManagerDlg(window != nullptr ? window->window() : nullptr, *Catalog());
+    made->setAttribute(Qt::WA_DeleteOnClose);
+    ManagerWindow() = made;
+  }
+  teskel::CFormulaManagerDlg* manager = ManagerWindow().data();
+  manager->show();
+  manager->raise();
+  manager->activateWindow();
+  return manager;
 }
 
 FormulaHostTable* FetchHostTable(std::uint32_t window) {
@@ -64,6 +105,8 @@ __attribute__((visibility("default"))) int OrvOpenCompile(std::uint32_t window, 
 
 __attribute__((visibility("default"))) int OrvCloseCompile(std::int32_t) {
   if (g_table == nullptr) return 0;
+  delete ManagerWindow().data();
+  Catalog().reset();
   formula::SetPublishedMaps({});
   for (int index : {kHostFormulaMap, kHostSecondMap, kHostBuiltinMap}) {
     formula::FreeNameMapValues(MapOf(g_table, index), false);
@@ -72,15 +115,30 @@ __attribute__((visibility("default"))) int OrvCloseCompile(std::int32_t) {
   return 1;
 }
 
-__attribute__((visibility("default"))) std::intptr_t OrvOpenExpress(std::intptr_t, const CommSendBlock*) {
-  return 0;
+__attribute__((visibility("default"))) std::intptr_t OrvOpenExpress(std::intptr_t, const CommSendBlock* block) {
+  const auto* request = block != nullptr ? static_cast<const FormulaEditorRequest*>(block->data) : nullptr;
+  if (request == nullptr) return 0;
+  const std::int32_t code = request->code & 0xFFFF;
+  if (code != kManageRequest && code != kSearchRequest) return 0;
+  teskel::CFormulaManagerDlg* manager = ShowManager(request->window);
+  if (manager == nullptr) return 0;
+  if (code == kSearchRequest) manager->FocusSearch();
+  return 1;
 }
 
 __attribute__((visibility("default"))) int OrvOnMessage(std::uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
 
 __attribute__((visibility("default"))) void OrvSetControlColor(std::int32_t, const void*) {}
 
-__attribute__((visibility("default"))) int OrvShowExpression(void*) { return 0; }
+// The management window with the formula selected and its editing window open.
+__attribute__((visibility("default"))) int OrvShowExpression(void* shown) {
+  const auto* expression = static_cast<const formula::CExpression*>(shown);
+  if (expression == nullptr) return 0;
+  teskel::CFormulaManagerDlg* manager = ShowManager(0);
+  if (manager == nullptr || !manager->Select(expression->GetName(), expression->GetKindByte())) return 0;
+  manager->ChangeSelected();
+  return 1;
+}
 
 // The compiled formula of a name (any kind, letter case aside); null when none.
 __attribute__((visibility("default"))) void* OrvFindExpression(const char* name) {

@@ -75,7 +75,6 @@ TEST(DownloadMessage, InflatedBlocksAreKeptOnlyWhenTheyMatchTheirStatedSize) {
   }
   EXPECT_EQ(frame.DispatchMessage(message, childframe::kDownloadInflate, 0), 0);
   // Messages that only reload or hand out nothing answer 0.
-  EXPECT_EQ(frame.DispatchMessage(message, childframe::kDownloadHisFinanceTask, 0), 0);
   EXPECT_EQ(frame.DispatchMessage(message, 77, 0), 0);
 }
 

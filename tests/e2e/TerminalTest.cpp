@@ -266,6 +266,13 @@ TEST_F(TerminalTest, RoutesMenuCommandsThroughThePage) {
   EXPECT_EQ(terminal.WaitForLine("menu 30048"), "menu 30048 Ａ股|Ｂ股|债券|基金|-|Ａ股|Ｂ股|债券|基金");
   terminal.Send("menu 30036");
   EXPECT_EQ(terminal.WaitForLine("menu 30036"), "menu 30036 无");
+  // 工具 → 公式管理 opens the formula library's management window.
+  terminal.Send("window 公式管理");
+  EXPECT_EQ(terminal.WaitForLine("window "), "window 公式管理 0");
+  terminal.Send("command 30006");
+  EXPECT_EQ(terminal.WaitForLine("command 30006"), "command 30006 done");
+  terminal.Send("window 公式管理");
+  EXPECT_EQ(terminal.WaitForLine("window "), "window 公式管理 1");
   Quit(terminal);
 }
 

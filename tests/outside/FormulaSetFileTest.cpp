@@ -15,6 +15,7 @@
 #include "formula/compiler/NameResolution.h"
 #include "formula/builtins/RuntimeBodies.h"
 #include "platform/Gbk.h"
+#include "tests/outside/PublishedBuiltins.h"
 #include "tests/support/TestFolder.h"
 #include "tools/sampledata/SettingsFiles.h"
 
@@ -23,15 +24,7 @@ namespace {
 class FormulaSetFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    static std::once_flag once;
-    std::call_once(once, [] {
-      foundation::InstallHostAllocator(formula::StandardHostAllocator());
-      formula::RegisterRuntimeBodies();
-      formula::RegisterLibraryBodies();
-      static formula::BuiltinRegistry registry;
-      registry.Fill();
-      formula::SetPublishedMaps({nullptr, nullptr, &registry});
-    });
+    builtinstest::PublishBuiltinsOnce();
   }
   void TearDown() override { formula::FreeNameMapValues(&map, false); }
 

@@ -1,0 +1,289 @@
+// The host commands of calculations: the calculation engine's reports, the progress prompts, and
+// the sector tree with its statistics run, which the engine computes over the local store while
+// the frame shows its progress and the user may stop it.
+
+#include <QtCore/QDate>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "childframe/CZQChildFrame.h"
+#include "childframe/CalcEngineHooks.h"
+#include "childframe/DataTasks.h"
+#include "childframe/HostCommandState.h"
+#include "childframe/ProgressPrompt.h"
+#include "formula/compiler/CExpression.h"
+#include "platform/MessageBox.h"
+#include "settings/BlockStore.h"
+#include "settings/CSysConfig.h"
+#include "settings/FormulaHostTable.h"
+#include "shell/RegisteredMessages.h"
+
+namespace childframe {
+namespace {
+
+constexpr int kTreeSectorMask = 243;
+// What the sector tree window is told.
+constexpr platform::WParam kTreeBuilt = 0;
+constexpr platform::WParam kTreeRunEnded = 1;
+constexpr platform::WParam kTreeGroupFilled = 2;
+constexpr platform::WParam kTreeRunStopped = 3;
+constexpr std::uint8_t kTechnicalKind = 1;
+
+CalcEngineHooks& Engine() {
+  static CalcEngineHooks hooks;
+  return hooks;
+}
+
+std::unique_ptr<SectorItem> MakeSectorItem(const std::string& name) {
+  auto item = std::make_unique<SectorItem>();
+  item->name = name;
+  std::vector<foundation::CStockRecord*> members;
+  settings::GetSysConfig()->ReadBlockMembers(&members, name, 0);
+  for (const foundation::CStockRecord* member : members) item->members.push_back(*member);
+  return item;
+}
+
+std::int32_t TodayNumber() {
+  const QDate today = QDate::currentDate();
+  return today.year() * 10000 + today.month() * 100 + today.day();
+}
+
+// The text of a formula of the published map; empty when the map has none of that name.
+std::string FormulaText(const std::string& name) {
+  const auto* formula = static_cast<const formula::CExpression*>(settings::FindFormula(name, kTechnicalKind));
+  return formula != nullptr ? formula->GetText() : std::string();
+}
+
+}  // namespace
+
+void InstallCalcEngine(CalcEngineHooks hooks) { Engine() = std::move(hooks); }
+
+int DispatchCalcRun(CalcRun run) { return Engine().dispatch ? Engine().dispatch(std::move(run)) : kCalcBusy; }
+
+void StopRunningCalc() {
+  if (Engine().stop) Engine().stop();
+}
+
+bool IsCalcRunning() { return Engine().running && Engine().running(); }
+
+void FinishCalc() {
+  if (Engine().finish) Engine().finish();
+}
+
+bool OnPromptCancel(int mode, bool ask) {
+  platform::MessageBoxStyle style;
+  style.buttons = platform::MessageBoxButtons::YesNo;
+  style.icon = platform::MessageBoxIcon::Question;
+  style.defaultButton = 2;
+  switch (mode) {
+    case kPromptModeStopCalc: StopRunningCalc(); return true;
+    case kPromptModeTask:
+      if (DataTaskRunFlag().load() != 0) {
+        if (ask && platform::MessageBox(nullptr, kTaskCancelQuestion, style, kTaskStopTitle) != platform::MessageBoxAnswer::Yes) {
+          return false;
+        }
+        DataTaskRunFlag().store(0);
+      }
+      return true;
+    case kPromptModeAskStopCalc:
+      if (ask && platform::MessageBox(nullptr, kCalcCancelQuestion, style) != platform::MessageBoxAnswer::Yes) {
+        return false;
+      }
+      StopRunningCalc();
+      return true;
+    default: return true;
+  }
+}
+
+void CZQChildFrame::BuildSectorTree(std::int32_t group) {
+  HostCommandState& state = GetHostCommandState();
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  const std::string defFile = settings::GetBlockDefPath();
+  const std::string userDefFile = settings::GetUserBlockDefPath();
+  if (group == 0) {
+    std::vector<std::string> names;
+    config.GetBlockNames(kTreeSectorMask, &names);
+    state.sectorTree.clear();
+    auto all = std::make_unique<SectorGroup>();
+    all->name = kAllSectorsGroup;
+    for (const std::string& name : names) all->items.push_back(MakeSectorItem(name));
+    state.sectorTree.push_back(std::move(all));
+    std::vector<std::string> sections;
+    config.GetIniKeys(nullptr, sections, defFile, userDefFile);
+    for (const std::string& section : sections) {
+      auto empty = std::make_unique<SectorGroup>();
+      empty->name = section;
+      state.sectorTree.push_back(std::move(empty));
+    }
+    TellLibraryWindow(state.sectorTreeWindow, kTreeBuilt, reinterpret_cast<platform::LParam>(&state.sectorTree));
+    return;
+  }
+  if (group < 0 || static_cast<std::size_t>(group) >= state.sectorTree.size()) return;
+  SectorGroup& filled = *state.sectorTree[static_cast<std::size_t>(group)];
+  std::vector<std::string> keys;
+  config.GetIniKeys(&filled.name, keys, defFile, userDefFile);
+  for (const std::string& key : keys) filled.items.push_back(MakeSectorItem(key));
+  TellLibraryWindow(state.sectorTreeWindow, kTreeGroupFilled, group);
+}
+
+std::intptr_t CZQChildFrame::RunSectorStatistics(std::int32_t group) {
+  HostCommandState& state = GetHostCommandState();
+  OnHostCommand(host_command::kSectorPromptText, reinterpret_cast<std::intptr_t>(kSectorPrepareText));
+  state.currentGroup = group;
+  if (group < 0 || static_cast<std::size_t>(group) >= state.sectorTree.size()) return 0;
+  SectorGroup& run = *state.sectorTree[static_cast<std::size_t>(group)];
+  state.rangeList.clear();
+  for (const auto& item : run.items) state.rangeList.push_back({item->name, kRangeSector});
+  CollectRangeStocks(state.rangeList);
+  if (state.rangeList.empty()) return 0;
+  run.stocks = state.rangeStocks;
+  run.valueRows.clear();
+  run.scores.clear();
+  state.conditionFormulas = run.formulaNames;
+  CalcRun calc;
+  calc.stocks = state.rangeStocks;
+  for (const std::string& name : run.formulaNames) calc.formulas.push_back({name, FormulaText(name)});
+  calc.endDate = TodayNumber();
+  const platform::WindowHandle self = Handle();
+  calc.onValues = [self](std::int32_t index, std::vector<double> values) {
+    SectorValuesReport report;
+    report.index = index;
+    report.values = std::move(values);
+    TellLibraryWindow(self, host_command::kSectorValues, reinterpret_cast<platform::LParam>(&report));
+  };
+  // The run's end is the report of the index past the last instrument.
+  const auto count = static_cast<std::int32_t>(calc.stocks.size());
+  calc.onEnd = [self, count](bool) {
+    SectorValuesReport report;
+    report.index = count;
+    TellLibraryWindow(self, host_command::kSectorValues, reinterpret_cast<platform::LParam>(&report));
+  };
+  if (DispatchCalcRun(std::move(calc)) != kCalcStarted) {
+    // Nothing runs (no instrument, or the engine is busy or not there): the prompt goes and the
+    // window hears that the run is over.
+    OnSectorPromptText(nullptr);
+    TellLibraryWindow(state.sectorTreeWindow, kTreeRunEnded, group);
+  }
+  return 0;
+}
+
+std::intptr_t CZQChildFrame::OnSectorValues(const SectorValuesReport* report) {
+  HostCommandState& state = GetHostCommandState();
+  if (report == nullptr || state.currentGroup < 0 ||
+      static_cast<std::size_t>(state.currentGroup) >= state.sectorTree.size()) {
+    return 0;
+  }
+  SectorGroup& group = *state.sectorTree[static_cast<std::size_t>(state.currentGroup)];
+  const auto count = static_cast<std::int32_t>(group.stocks.size());
+  // An index at or past the instrument count ends the run: nothing is stored for it.
+  if (report->index < 0 || report->index >= count) {
+    TellLibraryWindow(state.sectorTreeWindow, kTreeRunEnded, state.currentGroup);
+    return 0;
+  }
+  std::vector<double> values = report->values;
+  const double score = values.empty() ? 0.0 : values.back();
+  if (!values.empty()) values.pop_back();
+  group.valueRows.push_back(std::move(values));
+  group.scores.push_back(score);
+  OnHostCommand(host_command::kSectorProgress, report->index * 100 / count);
+  return 0;
+}
+
+void CZQChildFrame::OnSectorProgress(std::int32_t n) {
+  const bool single = n < 100;
+  const float fraction = static_cast<float>(single ? n : n - 100) / 100.0F;
+  CProgressPrompt* prompt = GetSectorProgressPrompt();
+  if (prompt == nullptr) {
+    // The user closed the prompt: the run stops.
+    StopRunningCalc();
+    TellLibraryWindow(GetHostCommandState().sectorTreeWindow, kTreeRunStopped, 0);
+    return;
+  }
+  prompt->SetText(single ? kSectorSingleText : kSectorTotalText);
+  prompt->SetProgress(fraction);
+}
+
+void CZQChildFrame::OnSectorPromptText(const char* text) {
+  if (text == nullptr) {
+    if (CProgressPrompt* prompt = GetSectorProgressPrompt()) {
+      prompt->SetText(kSectorStopText);
+      DestroySectorProgressPrompt();
+    }
+    return;
+  }
+  CProgressPrompt* prompt =
+      EnsureSectorProgressPrompt(platform::Window::FromHandle(GetHostCommandState().sectorTreeWindow));
+  if (prompt == nullptr) return;
+  prompt->SetText(text);
+  prompt->SetMode(kPromptModeTask);
+  prompt->Show();
+}
+
+std::intptr_t CZQChildFrame::OnCalcCommand(std::int32_t command, std::intptr_t argument) {
+  namespace hc = host_command;
+  HostCommandState& state = GetHostCommandState();
+  switch (command) {
+    case hc::kScreeningResult: TellLibraryWindow(state.screeningWindow, 4, argument); return 0;
+    case hc::kScreeningEnded:
+      TellLibraryWindow(state.screeningWindow, 5, 0);
+      DestroyProgressPrompt();
+      return 0;
+    case hc::kStopCalc: StopRunningCalc(); return 0;
+    case hc::kSectorTree: BuildSectorTree(static_cast<std::int32_t>(argument)); return 0;
+    case hc::kSectorStatistics: return RunSectorStatistics(static_cast<std::int32_t>(argument));
+    case hc::kFreeSectorTree:
+      state.sectorTree.clear();
+      state.sectorTreeWindow = 0;
+      state.conditionFormulas.clear();
+      state.rangeList.clear();
+      return 0;
+    case hc::kSectorProgress: OnSectorProgress(static_cast<std::int32_t>(argument)); return 0;
+    case hc::kSectorPromptText: OnSectorPromptText(reinterpret_cast<const char*>(argument)); return 0;
+    case hc::kSectorValues: return OnSectorValues(reinterpret_cast<const SectorValuesReport*>(argument));
+    case hc::kCalcProgress: {
+      const auto* report = reinterpret_cast<const CalcProgressReport*>(argument);
+      CProgressPrompt* prompt = GetProgressPrompt();
+      if (report == nullptr || prompt == nullptr) return 0;
+      prompt->SetText(CountText(report->done, report->total));
+      prompt->SetProgress(report->total > 0 ? static_cast<float>(report->done) / static_cast<float>(report->total)
+                                            : 0.0F);
+      return 0;
+    }
+    case hc::kCalcEnded: DestroyProgressPrompt(); return 0;
+    case hc::kSectorTreeWindow: state.sectorTreeWindow = static_cast<platform::WindowHandle>(argument); return 0;
+    case hc::kReloadSectorItem: {
+      auto* item = reinterpret_cast<SectorItem*>(argument);
+      if (item == nullptr) return 0;
+      std::unique_ptr<SectorItem> fresh = MakeSectorItem(item->name);
+      if (fresh->members.size() > item->members.size()) return 0;
+      item->members = std::move(fresh->members);
+      return 1;
+    }
+    case hc::kImportProgress: {
+      CProgressPrompt* prompt = GetSectorProgressPrompt();
+      if (prompt == nullptr) return 0;
+      const int percent = std::clamp(static_cast<int>(argument), 0, 100);
+      char text[48];
+      std::snprintf(text, sizeof text, "导入中: %d%%...", percent);
+      prompt->SetText(text);
+      prompt->SetProgress(static_cast<float>(percent) / 100.0F);
+      return 0;
+    }
+    case hc::kCollectRange: {
+      const auto* range = reinterpret_cast<const std::vector<RangeEntry>*>(argument);
+      return range != nullptr ? reinterpret_cast<std::intptr_t>(&CollectRangeStocks(*range)) : 0;
+    }
+    case hc::kCancelCalc: {
+      CProgressPrompt* prompt = GetProgressPrompt();
+      if (prompt == nullptr) return 0;
+      // Stopped without a question, as the user's Cancel would.
+      OnPromptCancel(prompt->Mode(), false);
+      DestroyProgressPrompt();
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace childframe

@@ -1,0 +1,57 @@
+#pragma once
+// The calculation engine as the page frame reaches it: one batch calculation at a time on a worker
+// thread, started, stopped and asked whether it runs. The engine's library installs it at start-up
+// (screening/CalcEngine.h); until then no calculation starts ("not available yet": dispatch
+// answers -1).
+//
+// The worker reports by queuing its results to the user-interface thread and goes on: it never
+// waits for that thread.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/CStockRecord.h"
+
+namespace childframe {
+
+// A formula of a run: its name and its text, compiled by the engine for the run alone.
+struct CalcFormula {
+  std::string name;
+  std::string text;
+};
+
+// One calculation: every formula over the day bars of every instrument up to the end date.
+struct CalcRun {
+  std::vector<foundation::CStockRecord> stocks;
+  std::vector<CalcFormula> formulas;
+  std::int32_t endDate = 0;  // yyyymmdd; bars after it are left out (0: all)
+  // Run on the user-interface thread, in order: the values of the instrument at `index` (one per
+  // formula, then the instrument's score), and once at the end, stopped or not.
+  std::function<void(std::int32_t index, std::vector<double> values)> onValues;
+  std::function<void(bool stopped)> onEnd;
+};
+
+// Answers of dispatch.
+inline constexpr int kCalcStarted = 1;
+inline constexpr int kCalcBusy = -1;
+inline constexpr int kCalcNothingToDo = -2;
+
+struct CalcEngineHooks {
+  std::function<int(CalcRun run)> dispatch;
+  // Asks the running calculation to stop; it reports its end soon after.
+  std::function<void()> stop;
+  std::function<bool()> running;
+  // Stops the running calculation and waits for its worker (at the close).
+  std::function<void()> finish;
+};
+
+void InstallCalcEngine(CalcEngineHooks hooks);
+// Starts the run: kCalcStarted, kCalcBusy (also without an engine) or kCalcNothingToDo.
+int DispatchCalcRun(CalcRun run);
+void StopRunningCalc();
+bool IsCalcRunning();
+void FinishCalc();
+
+}  // namespace childframe

@@ -4,6 +4,7 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPolygon>
+#include <algorithm>
 #include <cmath>
 
 #include "charts/draw/CChartDC.h"

@@ -5,6 +5,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPalette>
+#include <algorithm>
 #include <filesystem>
 
 #include "charts/draw/CChartDC.h"

@@ -1,5 +1,6 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <filesystem>
 
 #include "charts/draw/CChartDC.h"

@@ -2,6 +2,8 @@
 // selected line and the hit tests of lines and price bars.
 
 #include <QtGui/QPainter>
+#include <QtGui/QPolygon>
+#include <algorithm>
 #include <climits>
 
 #include "charts/draw/CChartDC.h"

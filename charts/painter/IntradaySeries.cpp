@@ -3,6 +3,7 @@
 // and bars up and down from the middle of the drawing region.
 
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <climits>
 
 #include "charts/draw/CChartDC.h"

@@ -5,6 +5,7 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"

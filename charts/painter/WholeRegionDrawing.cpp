@@ -2,6 +2,7 @@
 // chip histogram, the angle ray, the background picture and gradient, and the order-size panel.
 
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 

@@ -79,6 +79,7 @@ void BM_PaintKLineChart(benchmark::State& state) {
   int argc = 1;
   char name[] = "charts_paint_bench";
   char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static QGuiApplication* app = new QGuiApplication(argc, argv);
   (void)app;
   benchsupport::EnsureFormulaEnvironment();

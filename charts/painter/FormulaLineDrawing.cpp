@@ -128,35 +128,22 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
 
     if ((style & ls::kDrawing) != 0) {
       const formula::DrawCommand* command = value.GetCommand();
+      AttachmentBar bar;
+      bar.style = style;
+      bar.lineIndex = lineIndex;
+      bar.lineColour = colours.line;
+      bar.value = value.GetValue();
+      bar.command = command;
+      bar.bar = static_cast<std::int32_t>(i);
+      bar.barWidth = barWidth;
+      bar.barPitch = barPitch;
+      bar.whole = whole;
+      bar.barRect = WorldRect{barLeft, rectHigh, barRight, rectLow};
+      bar.positions = positions;
+      bar.end = static_cast<std::int32_t>(end);
       if (command == nullptr || IsWholeRegionKind(command->kind)) {
-        AttachmentBar bar;
-        bar.style = style;
-        bar.lineIndex = lineIndex;
-        bar.lineColour = colours.line;
-        bar.value = value.GetValue();
-        bar.command = command;
-        bar.bar = static_cast<std::int32_t>(i);
-        bar.barWidth = barWidth;
-        bar.barPitch = barPitch;
-        bar.whole = whole;
-        bar.barRect = WorldRect{barLeft, rectHigh, barRight, rectLow};
-        bar.positions = positions;
-        bar.end = static_cast<std::int32_t>(end);
         if (DrawWholeRegionKind(bar, positions, values) != 0) break;
       } else {
-        AttachmentBar bar;
-        bar.style = style;
-        bar.lineIndex = lineIndex;
-        bar.lineColour = colours.line;
-        bar.value = value.GetValue();
-        bar.command = command;
-        bar.bar = static_cast<std::int32_t>(i);
-        bar.barWidth = barWidth;
-        bar.barPitch = barPitch;
-        bar.whole = whole;
-        bar.barRect = WorldRect{barLeft, rectHigh, barRight, rectLow};
-        bar.positions = positions;
-        bar.end = static_cast<std::int32_t>(end);
         bool draw = true;
         auto height = [this](double v) { return static_cast<float>(ValueToY(v)); };
         switch (command->kind) {

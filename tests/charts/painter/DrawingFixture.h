@@ -7,10 +7,12 @@
 
 #include <QtCore/QDir>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "charts/draw/CChartDC.h"
 #include "charts/painter/FormulaOutput.h"
 #include "formula/builtins/LibraryBodies.h"
 #include "formula/builtins/RuntimeBodies.h"
@@ -146,6 +148,36 @@ struct Pane {
   settings::CColorItem upFillItem{0x0000FF, 0, 1};
   settings::CColorItem downFillItem{0x00FF00, 0, 1};
   charts::FormulaLineColours colours{&lineItem, &upItem, &downItem, &upFillItem, &downFillItem};
+};
+
+// A test with one pane of 400 by 200 pixels drawn into a black image: the plot runs from x = 66
+// to 350, bar i stands at x = 76 + 20·i, bars are 12 pixels wide.
+class PaneTest : public ::testing::Test {
+ protected:
+  // With `begin` the painter's drawing starts at once; Finish ends it.
+  void StartPane(double min, double max, bool begin = true) {
+    EnsureFormulaEnvironment();
+    m_image = QImage(400, 200, QImage::Format_RGB32);
+    m_image.fill(Qt::black);
+    m_qp = std::make_unique<QPainter>(&m_image);
+    m_dc = std::make_unique<charts::CChartDC>(*m_qp);
+    m_pane = std::make_unique<Pane>(QRect(0, 0, 400, 200), min, max, 10, 20.0f);
+    if (begin) ASSERT_TRUE(m_pane->painter->BeginDraw(*m_dc));
+  }
+  void TearDown() override {
+    if (m_qp != nullptr && m_qp->isActive()) Finish();
+  }
+  QImage Finish() {
+    m_pane->painter->EndDraw();
+    m_qp->end();
+    return m_image;
+  }
+  int X(int bar) const { return static_cast<int>(m_pane->positions[static_cast<std::size_t>(bar)].x); }
+
+  QImage m_image;
+  std::unique_ptr<QPainter> m_qp;
+  std::unique_ptr<charts::CChartDC> m_dc;
+  std::unique_ptr<Pane> m_pane;
 };
 
 inline void SavePicture(const QImage& image, const char* name) {

@@ -24,21 +24,13 @@ constexpr std::uint32_t kDrawingOutput = charts::line_style::kDrawing;
 
 // A pane of 400 by 200 pixels over -10..10 (value v at pixel y 100 - 10·v, bar i at
 // x = 76 + 20·i) and a line of drawing output: values first, then commands on the values in place.
-class DrawingFunctionTest : public ::testing::Test {
+class DrawingFunctionTest : public drawtest::PaneTest {
  protected:
   void SetUp() override {
-    drawtest::EnsureFormulaEnvironment();
-    m_image = QImage(400, 200, QImage::Format_RGB32);
-    m_image.fill(Qt::black);
-    m_qp = std::make_unique<QPainter>(&m_image);
-    m_dc = std::make_unique<charts::CChartDC>(*m_qp);
-    m_pane = std::make_unique<drawtest::Pane>(QRect(0, 0, 400, 200), -10, 10, 10, 20.0f);
+    StartPane(-10, 10);
     ResetValues();
-    ASSERT_TRUE(m_pane->painter->BeginDraw(*m_dc));
   }
-  void TearDown() override {
-    if (m_qp->isActive()) Finish();
-  }
+
   // Fresh values: the commands of the old ones go with them.
   void ResetValues() { m_values = std::vector<formula::FormulaValue>(10, formula::FormulaValue(kNone)); }
   formula::DrawCommand& Command(int bar, double value, std::uint8_t kind) {
@@ -56,18 +48,8 @@ class DrawingFunctionTest : public ::testing::Test {
     m_whole = charts::OutputSeries{m_values.data(), static_cast<std::int32_t>(m_values.size()), m_attributes};
     m_pane->Draw(m_values, kDrawingOutput | extra, 1, nullptr, &m_whole);
   }
-  QImage Finish() {
-    m_pane->painter->EndDraw();
-    m_qp->end();
-    return m_image;
-  }
-  int X(int bar) const { return static_cast<int>(m_pane->positions[static_cast<std::size_t>(bar)].x); }
   static int Y(double v) { return static_cast<int>(100 - 10 * v); }
 
-  QImage m_image;
-  std::unique_ptr<QPainter> m_qp;
-  std::unique_ptr<charts::CChartDC> m_dc;
-  std::unique_ptr<drawtest::Pane> m_pane;
   std::vector<formula::FormulaValue> m_values;
   charts::LineDrawAttributes m_attributes;
   charts::OutputSeries m_whole;

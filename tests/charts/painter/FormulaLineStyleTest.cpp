@@ -33,29 +33,13 @@ std::vector<formula::FormulaValue> Values(std::initializer_list<double> numbers)
 
 // A pane of 400 by 200 pixels over -10..10: value v lies at pixel y 100 - 10·v; bar i at
 // x = 76 + 20·i, bars 12 pixels wide.
-class LineStyleTest : public ::testing::Test {
+class LineStyleTest : public drawtest::PaneTest {
  protected:
   void SetUp() override {
-    drawtest::EnsureFormulaEnvironment();
-    m_image = QImage(400, 200, QImage::Format_RGB32);
-    m_image.fill(Qt::black);
-    m_qp = std::make_unique<QPainter>(&m_image);
-    m_dc = std::make_unique<charts::CChartDC>(*m_qp);
-    m_pane = std::make_unique<drawtest::Pane>(QRect(0, 0, 400, 200), -10, 10, 10, 20.0f);
-    ASSERT_TRUE(m_pane->painter->BeginDraw(*m_dc));
+    StartPane(-10, 10);
   }
-  QImage Finish() {
-    m_pane->painter->EndDraw();
-    m_qp->end();
-    return m_image;
-  }
-  int X(int bar) const { return static_cast<int>(m_pane->positions[static_cast<std::size_t>(bar)].x); }
-  static int Y(double v) { return static_cast<int>(100 - 10 * v); }
 
-  QImage m_image;
-  std::unique_ptr<QPainter> m_qp;
-  std::unique_ptr<charts::CChartDC> m_dc;
-  std::unique_ptr<drawtest::Pane> m_pane;
+  static int Y(double v) { return static_cast<int>(100 - 10 * v); }
 };
 
 TEST_F(LineStyleTest, MissingValuesBreakThePlainLine) {

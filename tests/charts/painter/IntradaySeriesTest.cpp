@@ -17,35 +17,17 @@ using drawtest::kGreen;
 using drawtest::kRed;
 
 // A pane of 400 by 200 pixels; bar i at x = 76 + 20·i.
-class IntradaySeriesTest : public ::testing::Test {
+class IntradaySeriesTest : public drawtest::PaneTest {
  protected:
   void SetUp() override {
-    drawtest::EnsureFormulaEnvironment();
-    m_image = QImage(400, 200, QImage::Format_RGB32);
-    m_image.fill(Qt::black);
-    m_qp = std::make_unique<QPainter>(&m_image);
-    m_dc = std::make_unique<charts::CChartDC>(*m_qp);
-    m_pane = std::make_unique<drawtest::Pane>(QRect(0, 0, 400, 200), 0, 100, 10, 20.0f);
-    ASSERT_TRUE(m_pane->painter->BeginDraw(*m_dc));
+    StartPane(0, 100);
     m_series.positions = m_pane->Positions();
     m_series.maximum = 100;
     m_series.minimum = 0;
   }
-  void TearDown() override {
-    if (m_qp->isActive()) Finish();
-  }
-  QImage Finish() {
-    m_pane->painter->EndDraw();
-    m_qp->end();
-    return m_image;
-  }
-  int X(int bar) const { return static_cast<int>(m_pane->positions[static_cast<std::size_t>(bar)].x); }
+
   QRgb At(int x, int y) const { return m_image.pixel(x, y) & 0xFFFFFF; }
 
-  QImage m_image;
-  std::unique_ptr<QPainter> m_qp;
-  std::unique_ptr<charts::CChartDC> m_dc;
-  std::unique_ptr<drawtest::Pane> m_pane;
   charts::ScaledSeries m_series;
   settings::CColorItem m_up{0x0000FF, 0, 1};
   settings::CColorItem m_down{0x00FF00, 0, 1};

@@ -35,17 +35,13 @@ marketdata::DayRecord Bar(int day, int open, int high, int low, int close, std::
 
 // A pane of 400 by 200 pixels over prices 90..110 (price v at pixel y 1100 - 10·v), bar i at
 // x = 76 + 20·i, 12 pixels wide, up bars red and down bars green.
-class PriceBarTest : public ::testing::Test {
+class PriceBarTest : public drawtest::PaneTest {
  protected:
   void SetUp() override {
-    drawtest::EnsureFormulaEnvironment();
-    m_image = QImage(400, 200, QImage::Format_RGB32);
-    m_image.fill(Qt::black);
-    m_qp = std::make_unique<QPainter>(&m_image);
-    m_dc = std::make_unique<charts::CChartDC>(*m_qp);
-    m_pane = std::make_unique<drawtest::Pane>(QRect(0, 0, 400, 200), 90, 110, 10, 20.0f);
+    StartPane(90, 110, false);
     m_style.flags = 0x2000;
   }
+
   void Paint(const std::vector<marketdata::DayRecord>& records, int first = 0) {
     ASSERT_TRUE(m_pane->painter->BeginDraw(*m_dc));
     m_pane->painter->DrawPriceBars(m_style, m_pane->Positions(),
@@ -53,11 +49,6 @@ class PriceBarTest : public ::testing::Test {
                                    m_colours);
     m_pane->painter->EndDraw();
   }
-  QImage Finish() {
-    m_qp->end();
-    return m_image;
-  }
-  int X(int bar) const { return static_cast<int>(m_pane->positions[static_cast<std::size_t>(bar)].x); }
   static int Y(double v) { return static_cast<int>(1100 - 10 * v); }
   static void WriteBitmap(const std::string& name, QColor colour) {
     const std::string folder = foundation::GetPathByKind(foundation::path_kind::kExchange) + "程序化/";
@@ -68,10 +59,6 @@ class PriceBarTest : public ::testing::Test {
     charts::CImageCache::Clear();
   }
 
-  QImage m_image;
-  std::unique_ptr<QPainter> m_qp;
-  std::unique_ptr<charts::CChartDC> m_dc;
-  std::unique_ptr<drawtest::Pane> m_pane;
   charts::MainChartStyle m_style;
   settings::CColorItem m_up{0x0000FF, 0, 1};
   settings::CColorItem m_down{0x00FF00, 0, 1};

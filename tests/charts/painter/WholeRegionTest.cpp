@@ -20,24 +20,13 @@ using drawtest::kYellow;
 
 // A pane of 400 by 200 pixels over -10..10 with ten bars; the line's values are 1 and its last
 // value carries the command.
-class WholeRegionTest : public ::testing::Test {
+class WholeRegionTest : public drawtest::PaneTest {
  protected:
   void SetUp() override {
-    drawtest::EnsureFormulaEnvironment();
-    m_image = QImage(400, 200, QImage::Format_RGB32);
-    m_image.fill(Qt::black);
-    m_qp = std::make_unique<QPainter>(&m_image);
-    m_dc = std::make_unique<charts::CChartDC>(*m_qp);
-    m_pane = std::make_unique<drawtest::Pane>(QRect(0, 0, 400, 200), -10, 10, 10, 20.0f);
+    StartPane(-10, 10);
     Reset();
-    ASSERT_TRUE(m_pane->painter->BeginDraw(*m_dc));
   }
-  void TearDown() override {
-    if (m_qp->isActive()) {
-      m_pane->painter->EndDraw();
-      m_qp->end();
-    }
-  }
+
   void Reset() { m_values = std::vector<formula::FormulaValue>(10, formula::FormulaValue(1.0)); }
   formula::DrawCommand& Last(std::uint8_t kind, std::initializer_list<double> arguments) {
     formula::DrawCommand* command = m_values.back().AttachCommand(nullptr, true);
@@ -55,10 +44,6 @@ class WholeRegionTest : public ::testing::Test {
   }
   QRect Plot() const { return m_pane->painter->PlotRect(); }
 
-  QImage m_image;
-  std::unique_ptr<QPainter> m_qp;
-  std::unique_ptr<charts::CChartDC> m_dc;
-  std::unique_ptr<drawtest::Pane> m_pane;
   std::vector<formula::FormulaValue> m_values;
   charts::OutputSeries m_whole;
 };

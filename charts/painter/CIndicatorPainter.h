@@ -78,43 +78,8 @@ struct IconPoint {
   std::uint16_t flags = 0;
 };
 
-// One price bar: its centre, the y of high and low, the body and whether it closed up.
-struct PriceBar {
-  int x = 0;
-  int high = 0;
-  int low = 0;
-  QRect body;  // left, top (higher of open and close), right, bottom
-  bool up = true;
-  double volume = 0;
-};
-
-// The pens and brushes of the price bars and the running state of the tower and close lines.
-struct BarStyle {
-  QColor upPen, downPen;
-  QColor upBrush, downBrush;
-  bool shaded = false;
-  int towerDirection = -1;
-  int towerTop = 0, towerBottom = 0;
-  QPoint lastClose{-1, -1};
-  double maxVolume = 0;
-  int chartKind = 28724;
-};
-
 struct PriceBarCall;
 struct AttachmentBar;
-
-// The main chart's style block: bit 0x2000 of the flags turns the signal overlays and the
-// high/low tags off, bit 0x80000000 the per-bar marks; the bar state keeps the chart kind, the
-// largest volume, the close line's last point and the tower's box; the high/low tags read the
-// current pen.
-struct MainChartStyle {
-  std::uint32_t flags = 0;
-  BarStyle bars;
-  QColor currentPen;
-};
-
-// The main-chart kinds and their bar shapes.
-enum class BarShape { kCandle = 28724, kCloseLine = 28725, kOhlc = 28726, kTower = 28727, kEqualVolume = 28728, kPointFigure = 28731 };
 
 class CIndicatorPainter : public CIndicatorPainterBase {
  public:

@@ -66,7 +66,8 @@ void CIndicatorPainter::DrawScaledSticks(const ScaledSeries& series, SeriesSpan<
                                          const settings::CColorItem* down) {
   DrawIntradaySticks(series, values, [&directions](std::int32_t i) -> std::optional<std::int32_t> {
     if (directions.data == nullptr || i < 0 || i >= directions.count) return std::nullopt;
-    return directions.data[i].price;
+    // A copy first: the records are packed, their prices not aligned.
+    return static_cast<std::int32_t>(directions.data[i].price);
   }, up, down);
 }
 

@@ -21,6 +21,7 @@
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CFormulaNameMap.h"
 #include "formula/compiler/CZQDataSource.h"
+#include "formula/compiler/CompileErrors.h"
 #include "formula/compiler/FormulaLine.h"
 #include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/NameResolution.h"
@@ -34,13 +35,13 @@ namespace drawtest {
 // The host allocator, every built-in and the published maps, set up once for the process.
 inline void EnsureFormulaEnvironment() {
   static const bool ready = [] {
-    new formula::ScopedHostAllocator();
+    static formula::ScopedHostAllocator allocator;
     formula::RegisterRuntimeBodies();
     formula::RegisterLibraryBodies();
-    auto* registry = new formula::BuiltinRegistry();
-    registry->Fill();
+    static formula::BuiltinRegistry registry;
+    registry.Fill();
     static formula::CFormulaNameMap published;
-    formula::SetPublishedMaps({&published, nullptr, registry});
+    formula::SetPublishedMaps({&published, nullptr, &registry});
     return true;
   }();
   (void)ready;
@@ -80,6 +81,9 @@ class CompiledFormula {
     formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(&m_source);
     m_errors = m_formula.CompileFormula(text);
     formula::ExchangeDefaultDataSource(previous);
+    if (const formula::FormulaError* error = formula::GetCompileError(0); m_errors != 0 && error != nullptr) {
+      m_firstError = std::to_string(error->GetCode()) + " " + error->GetText();
+    }
     if (m_errors != 0 || m_formula.GetVariables() == nullptr) return;
     for (const formula::CFormulaNameMap::Entry& entry : m_formula.GetVariables()->Ordered()) {
       formula::CExpValue* value = formula::AsExpValue(entry.object);
@@ -93,6 +97,7 @@ class CompiledFormula {
     }
   }
   int Errors() const { return m_errors; }
+  const std::string& FirstError() const { return m_firstError; }
   const std::vector<std::unique_ptr<CompiledLine>>& Lines() const { return m_lines; }
   const CompiledLine* Line(const std::string& name) const {
     for (const auto& line : m_lines) {
@@ -105,6 +110,7 @@ class CompiledFormula {
   formula::CZQDataSource m_source;
   formula::CExpression m_formula;
   int m_errors = -1;
+  std::string m_firstError;
   std::vector<std::unique_ptr<CompiledLine>> m_lines;
 };
 
@@ -202,6 +208,8 @@ inline int CountInk(const QImage& image, const QRect& rect) {
   return rect.width() * rect.height() - CountColour(image, rect, qRgb(0, 0, 0));
 }
 
+// No value, for tables.
+inline constexpr double kNone = formula::InvalidValue;
 inline constexpr QRgb kYellow = 0xFFFFFF00;
 inline constexpr QRgb kRed = 0xFFFF0000;
 inline constexpr QRgb kGreen = 0xFF00FF00;

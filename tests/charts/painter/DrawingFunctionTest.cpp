@@ -14,12 +14,7 @@
 
 namespace {
 
-using drawtest::CountColour;
-using drawtest::CountInk;
-using drawtest::kRed;
-using drawtest::kYellow;
 
-constexpr double kNone = formula::InvalidValue;
 constexpr std::uint32_t kDrawingOutput = charts::line_style::kDrawing;
 
 // A pane of 400 by 200 pixels over -10..10 (value v at pixel y 100 - 10·v, bar i at
@@ -32,7 +27,7 @@ class DrawingFunctionTest : public drawtest::PaneTest {
   }
 
   // Fresh values: the commands of the old ones go with them.
-  void ResetValues() { m_values = std::vector<formula::FormulaValue>(10, formula::FormulaValue(kNone)); }
+  void ResetValues() { m_values = std::vector<formula::FormulaValue>(10, formula::FormulaValue(drawtest::kNone)); }
   formula::DrawCommand& Command(int bar, double value, std::uint8_t kind) {
     m_values[static_cast<std::size_t>(bar)].SetValue(value);
     formula::DrawCommand* command = m_values[static_cast<std::size_t>(bar)].AttachCommand(nullptr, true);
@@ -62,7 +57,7 @@ TEST_F(DrawingFunctionTest, TextSplitsAtBackslashNIntoLinesCentredOnTheBar) {
   const QImage image = Finish();
   std::vector<int> rows;
   for (int y = 0; y < image.height(); ++y) {
-    if (CountInk(image, QRect(0, y, image.width(), 1)) > 0) rows.push_back(y);
+    if (drawtest::CountInk(image, QRect(0, y, image.width(), 1)) > 0) rows.push_back(y);
   }
   ASSERT_FALSE(rows.empty());
   int runs = 1;
@@ -71,7 +66,7 @@ TEST_F(DrawingFunctionTest, TextSplitsAtBackslashNIntoLinesCentredOnTheBar) {
   EXPECT_GT(rows.front(), Y(0)) << "the first line starts below the point";
   int left = image.width(), right = 0;
   for (int x = 0; x < image.width(); ++x) {
-    if (CountInk(image, QRect(x, 0, 1, image.height())) > 0) {
+    if (drawtest::CountInk(image, QRect(x, 0, 1, image.height())) > 0) {
       left = std::min(left, x);
       right = std::max(right, x);
     }
@@ -97,7 +92,7 @@ TEST_F(DrawingFunctionTest, StickWidthsFromOnePixelToTheWholeBar) {
     Draw();
     int left = 1000, right = -1000;
     for (int x = X(5) - 10; x <= X(5) + 10; ++x) {
-      if (CountInk(m_image, QRect(x, Y(0), 1, 1)) > 0) {
+      if (drawtest::CountInk(m_image, QRect(x, Y(0), 1, 1)) > 0) {
         left = std::min(left, x - X(5));
         right = std::max(right, x - X(5));
       }
@@ -115,8 +110,8 @@ TEST_F(DrawingFunctionTest, HollowStickDrawsOnlyItsOutline) {
   stick.number = -5;
   Draw();
   const QImage image = Finish();
-  EXPECT_EQ(CountInk(image, QRect(X(5) - 3, Y(2), 7, 1)), 0);
-  EXPECT_GT(CountInk(image, QRect(X(5) - 5, Y(2), 1, 1)), 0);
+  EXPECT_EQ(drawtest::CountInk(image, QRect(X(5) - 3, Y(2), 7, 1)), 0);
+  EXPECT_GT(drawtest::CountInk(image, QRect(X(5) - 5, Y(2), 1, 1)), 0);
 }
 
 TEST_F(DrawingFunctionTest, LineExtensionsByMode) {
@@ -139,14 +134,14 @@ TEST_F(DrawingFunctionTest, LineExtensionsByMode) {
     line.param3 = static_cast<std::uint8_t>(c.mode);
     line.number = c.to;
     Draw();
-    const int leftInk = CountInk(m_image, QRect(plot.left(), 0, X(3) - 4 - plot.left(), 200));
-    const int rightInk = CountInk(m_image, QRect(X(5) + 4, 0, plot.right() - X(5) - 4, 200));
+    const int leftInk = drawtest::CountInk(m_image, QRect(plot.left(), 0, X(3) - 4 - plot.left(), 200));
+    const int rightInk = drawtest::CountInk(m_image, QRect(X(5) + 4, 0, plot.right() - X(5) - 4, 200));
     EXPECT_EQ(leftInk > 0, c.leftPart) << "mode " << c.mode;
     EXPECT_EQ(rightInk > 0, c.rightPart) << "mode " << c.mode;
-    EXPECT_EQ(CountInk(m_image, m_image.rect()) > 0, c.anything) << "mode " << c.mode;
+    EXPECT_EQ(drawtest::CountInk(m_image, m_image.rect()) > 0, c.anything) << "mode " << c.mode;
   }
   // The steep line ends on the top edge, short of the right edge.
-  EXPECT_EQ(CountInk(m_image, QRect(plot.right() - 20, 0, 20, 200)), 0);
+  EXPECT_EQ(drawtest::CountInk(m_image, QRect(plot.right() - 20, 0, 20, 200)), 0);
 }
 
 TEST_F(DrawingFunctionTest, VerticalLineIsDrawnAsGivenInEveryMode) {
@@ -159,8 +154,8 @@ TEST_F(DrawingFunctionTest, VerticalLineIsDrawnAsGivenInEveryMode) {
     line.param3 = static_cast<std::uint8_t>(mode);
     line.number = 4;
     Draw();
-    EXPECT_GT(CountInk(m_image, QRect(X(5), Y(3), 1, 1)), 0) << mode;
-    EXPECT_EQ(CountInk(m_image, QRect(0, 0, X(5) - 3, 200)) + CountInk(m_image, QRect(X(5) + 3, 0, 200, 200)), 0)
+    EXPECT_GT(drawtest::CountInk(m_image, QRect(X(5), Y(3), 1, 1)), 0) << mode;
+    EXPECT_EQ(drawtest::CountInk(m_image, QRect(0, 0, X(5) - 3, 200)) + drawtest::CountInk(m_image, QRect(X(5) + 3, 0, 200, 200)), 0)
         << mode;
   }
 }
@@ -190,7 +185,7 @@ TEST_F(DrawingFunctionTest, CommandsAimedOutsideTheArraysDrawNothing) {
   m_pane->painter->DrawFormulaLine(kDrawingOutput, {onePosition.data(), 0, 1}, {first.data(), 0, 1}, 12, 20,
                                    m_pane->colours, 1, nullptr, nullptr);
   const QImage image = Finish();
-  EXPECT_EQ(CountInk(image, image.rect()), 0);
+  EXPECT_EQ(drawtest::CountInk(image, image.rect()), 0);
 }
 
 TEST_F(DrawingFunctionTest, IconFilesComeOnlyFromTheOutsideFolderWithTheSizedVariantFirst) {
@@ -227,27 +222,27 @@ TEST_F(DrawingFunctionTest, IconFilesComeOnlyFromTheOutsideFolderWithTheSizedVar
     m_pane->owner->widthLevel = c.level;
     Draw();
     const QRect around(X(4) - 10, Y(0) - 10, 20, 20);
-    EXPECT_EQ(CountColour(m_image, around, 0xFF00FF00), 0) << c.text;
-    if (c.colour != 0) EXPECT_GT(CountColour(m_image, around, c.colour), 20) << c.text;
-    else EXPECT_EQ(CountInk(m_image, around), 0) << c.text;
+    EXPECT_EQ(drawtest::CountColour(m_image, around, 0xFF00FF00), 0) << c.text;
+    if (c.colour != 0) EXPECT_GT(drawtest::CountColour(m_image, around, c.colour), 20) << c.text;
+    else EXPECT_EQ(drawtest::CountInk(m_image, around), 0) << c.text;
   }
 }
 
 TEST(DrawingFunctionPictures, OnePanePerDrawingFunctionFromCompiledFormulas) {
   const auto bars = drawtest::SwingBars(40);
   const char* const formulas[] = {
-      "T:DRAWTEXT(CLOSE>OPEN+3,HIGH,'A\\nB');",
-      "S0:STICKLINE(CLOSE>OPEN,CLOSE,OPEN,0,0);",
-      "S2:STICKLINE(CLOSE>OPEN,CLOSE,OPEN,2,0);",
-      "S255:STICKLINE(CLOSE>OPEN,CLOSE,OPEN,255,0);",
-      "L:DRAWLINE(CLOSE>105,HIGH,CLOSE<95,LOW,1);",
-      "P:POLYLINE(CLOSE>98,CLOSE);",
-      "N:DRAWNUMBER(CLOSE>106,HIGH,CLOSE,0);",
-      "V:VERTLINE(CLOSE>107);",
-      "PL:PARTLINE(CLOSE>100,CLOSE);",
-      "K:PKLINE(OPEN,HIGH,LOW,CLOSE);",
-      "R:FILLRGN(CLOSE>OPEN,HIGH,LOW);",
-      "SL:DRAWSL(CLOSE>106,CLOSE,0.5,5,0);",
+      "TX:DRAWTEXT(CLOSE>OPEN+3,HIGH,'A\\nB');",
+      "ST0:STICKLINE(CLOSE>OPEN,CLOSE,OPEN,0,0);",
+      "ST2:STICKLINE(CLOSE>OPEN,CLOSE,OPEN,2,0);",
+      "ST255:STICKLINE(CLOSE>OPEN,CLOSE,OPEN,255,0);",
+      "DL:DRAWLINE(CLOSE>105,HIGH,CLOSE<95,LOW,1);",
+      "PLY:POLYLINE(CLOSE>98,CLOSE);",
+      "NUM:DRAWNUMBER(CLOSE>106,HIGH,CLOSE,0);",
+      "VL:VERTLINE(CLOSE>107);",
+      "PTL:PARTLINE(CLOSE>100,CLOSE);",
+      "PK:PKLINE(OPEN,HIGH,LOW,CLOSE);",
+      "RG:FILLRGN(CLOSE>OPEN,HIGH,LOW);",
+      "SLP:DRAWSL(CLOSE>106,CLOSE,0.5,5,0);",
   };
   QImage image(800, 600, QImage::Format_RGB32);
   image.fill(Qt::black);
@@ -256,7 +251,7 @@ TEST(DrawingFunctionPictures, OnePanePerDrawingFunctionFromCompiledFormulas) {
   int k = 0;
   for (const char* text : formulas) {
     const drawtest::CompiledFormula compiled(text, bars);
-    ASSERT_EQ(compiled.Errors(), 0) << text;
+    ASSERT_EQ(compiled.Errors(), 0) << text << " " << compiled.FirstError();
     ASSERT_FALSE(compiled.Lines().empty()) << text;
     const drawtest::CompiledLine& line = *compiled.Lines().front();
     EXPECT_NE(line.style.style & kDrawingOutput, 0u) << text;
@@ -267,7 +262,7 @@ TEST(DrawingFunctionPictures, OnePanePerDrawingFunctionFromCompiledFormulas) {
     qp.setPen(Qt::gray);
     qp.drawText(rect.left() + 4, rect.top() + 14, QString::fromLatin1(text).left(24));
     pane.painter->EndDraw();
-    EXPECT_GT(CountInk(image, pane.painter->PlotRect()), 20) << text;
+    EXPECT_GT(drawtest::CountInk(image, pane.painter->PlotRect()), 20) << text;
     ++k;
   }
   qp.end();

@@ -12,20 +12,6 @@
 
 namespace {
 
-using charts::line_style::kCircleDot;
-using charts::line_style::kColorStick;
-using charts::line_style::kCrossDot;
-using charts::line_style::kDraw3D;
-using charts::line_style::kPointDot;
-using charts::line_style::kVolStick;
-using charts::line_style::kZeroLine;
-using drawtest::CountColour;
-using drawtest::CountInk;
-using drawtest::kGreen;
-using drawtest::kRed;
-using drawtest::kYellow;
-
-constexpr double kNone = formula::InvalidValue;
 
 std::vector<formula::FormulaValue> Values(std::initializer_list<double> numbers) {
   return std::vector<formula::FormulaValue>(numbers.begin(), numbers.end());
@@ -43,62 +29,62 @@ class LineStyleTest : public drawtest::PaneTest {
 };
 
 TEST_F(LineStyleTest, MissingValuesBreakThePlainLine) {
-  m_pane->Draw(Values({1, 2, kNone, 3, kNone, 4, 5}), 0);
+  m_pane->Draw(Values({1, 2, drawtest::kNone, 3, drawtest::kNone, 4, 5}), 0);
   const QImage image = Finish();
-  EXPECT_GT(CountColour(image, QRect(X(0) + 1, 0, X(1) - X(0) - 2, 200), kYellow), 10);
-  EXPECT_GT(CountColour(image, QRect(X(5) + 1, 0, X(6) - X(5) - 2, 200), kYellow), 10);
+  EXPECT_GT(drawtest::CountColour(image, QRect(X(0) + 1, 0, X(1) - X(0) - 2, 200), drawtest::kYellow), 10);
+  EXPECT_GT(drawtest::CountColour(image, QRect(X(5) + 1, 0, X(6) - X(5) - 2, 200), drawtest::kYellow), 10);
   // Nothing joins bar 1 to bar 5, and bar 3 alone has no previous point.
-  EXPECT_EQ(CountInk(image, QRect(X(1) + 1, 0, X(5) - X(1) - 2, 200)), 0);
+  EXPECT_EQ(drawtest::CountInk(image, QRect(X(1) + 1, 0, X(5) - X(1) - 2, 200)), 0);
 }
 
 TEST_F(LineStyleTest, AllMissingValuesDrawNothingAndAreNeverHit) {
-  const auto values = Values({kNone, kNone, kNone});
+  const auto values = Values({drawtest::kNone, drawtest::kNone, drawtest::kNone});
   m_pane->Draw(values, 0);
   const QImage image = Finish();
-  EXPECT_EQ(CountInk(image, image.rect()), 0);
+  EXPECT_EQ(drawtest::CountInk(image, image.rect()), 0);
   for (int bar = 0; bar < 3; ++bar) {
     EXPECT_EQ(m_pane->painter->HitTestFormulaLine(0, QPoint(X(bar), 100), m_pane->Positions(), {values.data(), 0, 3}, {},
-                                                  12, 1, 4, 0, nullptr),
+                                                  12, 1, 0, nullptr),
               -1);
   }
 }
 
 TEST_F(LineStyleTest, ColourSticksBySignAndFilledWithPenStyleMinus100) {
-  m_pane->Draw(Values({-1, 0, 2}), kColorStick);
+  m_pane->Draw(Values({-1, 0, 2}), charts::line_style::kColorStick);
   m_pane->lineItem.penStyle = -100;
   // The same values as filled bars, three bars to the right.
-  m_pane->Draw(Values({kNone, kNone, kNone, kNone, -1, 0, 2}), kColorStick);
+  m_pane->Draw(Values({drawtest::kNone, drawtest::kNone, drawtest::kNone, drawtest::kNone, -1, 0, 2}), charts::line_style::kColorStick);
   const QImage image = Finish();
-  EXPECT_EQ(image.pixel(X(0), Y(-0.5)) & 0xFFFFFF, kGreen & 0xFFFFFF);
-  EXPECT_EQ(image.pixel(X(2), Y(1)) & 0xFFFFFF, kRed & 0xFFFFFF);
+  EXPECT_EQ(image.pixel(X(0), Y(-0.5)) & 0xFFFFFF, drawtest::kGreen & 0xFFFFFF);
+  EXPECT_EQ(image.pixel(X(2), Y(1)) & 0xFFFFFF, drawtest::kRed & 0xFFFFFF);
   EXPECT_EQ(image.pixel(X(0) - 3, Y(-0.5)) & 0xFFFFFF, 0u) << "a plain stick is one pixel wide";
-  EXPECT_EQ(image.pixel(X(4) - 3, Y(-0.5)) & 0xFFFFFF, kGreen & 0xFFFFFF);
-  EXPECT_EQ(image.pixel(X(6) + 3, Y(1)) & 0xFFFFFF, kRed & 0xFFFFFF);
+  EXPECT_EQ(image.pixel(X(4) - 3, Y(-0.5)) & 0xFFFFFF, drawtest::kGreen & 0xFFFFFF);
+  EXPECT_EQ(image.pixel(X(6) + 3, Y(1)) & 0xFFFFFF, drawtest::kRed & 0xFFFFFF);
 }
 
 TEST_F(LineStyleTest, VolumeSticksFollowTheOwnersBarDirection) {
   m_pane->owner->upBars = {true, false, true};
-  m_pane->Draw(Values({5, 5, 5}), kVolStick);
+  m_pane->Draw(Values({5, 5, 5}), charts::line_style::kVolStick);
   const QImage image = Finish();
-  EXPECT_EQ(image.pixel(X(0) - 3, Y(2)) & 0xFFFFFF, kRed & 0xFFFFFF);
-  EXPECT_EQ(image.pixel(X(1) - 3, Y(2)) & 0xFFFFFF, kGreen & 0xFFFFFF);
-  EXPECT_EQ(image.pixel(X(2) + 3, Y(2)) & 0xFFFFFF, kRed & 0xFFFFFF);
+  EXPECT_EQ(image.pixel(X(0) - 3, Y(2)) & 0xFFFFFF, drawtest::kRed & 0xFFFFFF);
+  EXPECT_EQ(image.pixel(X(1) - 3, Y(2)) & 0xFFFFFF, drawtest::kGreen & 0xFFFFFF);
+  EXPECT_EQ(image.pixel(X(2) + 3, Y(2)) & 0xFFFFFF, drawtest::kRed & 0xFFFFFF);
 }
 
 TEST_F(LineStyleTest, ZeroHeightShadedBarIsALineAbove) {
-  m_pane->Draw(Values({0}), kDraw3D);
+  m_pane->Draw(Values({0}), charts::line_style::kDraw3D);
   const QImage image = Finish();
-  EXPECT_EQ(image.pixel(X(0), Y(0) - 1) & 0xFFFFFF, kYellow & 0xFFFFFF);
-  EXPECT_EQ(CountInk(image, QRect(0, Y(0), 400, 100)), 0);
+  EXPECT_EQ(image.pixel(X(0), Y(0) - 1) & 0xFFFFFF, drawtest::kYellow & 0xFFFFFF);
+  EXPECT_EQ(drawtest::CountInk(image, QRect(0, Y(0), 400, 100)), 0);
 }
 
 TEST_F(LineStyleTest, GroupMembersShiftByMemberWidthTimesIndex) {
   m_pane->owner->upBars = {true};
   const charts::GroupLayout group{3, 4};
-  m_pane->Draw(Values({5}), kVolStick, 0, &group);
+  m_pane->Draw(Values({5}), charts::line_style::kVolStick, 0, &group);
   m_pane->upItem.colour = 0xFF0000;  // blue
   m_pane->upFillItem.colour = 0xFF0000;
-  m_pane->Draw(Values({5}), kVolStick, 2, &group);
+  m_pane->Draw(Values({5}), charts::line_style::kVolStick, 2, &group);
   const QImage image = Finish();
   auto leftmost = [&image](QRgb colour) {
     for (int x = 0; x < image.width(); ++x) {
@@ -106,28 +92,28 @@ TEST_F(LineStyleTest, GroupMembersShiftByMemberWidthTimesIndex) {
     }
     return -1;
   };
-  const int first = leftmost(kRed);
+  const int first = leftmost(drawtest::kRed);
   ASSERT_GE(first, 0);
   EXPECT_EQ(leftmost(0xFF0000FF), first + 8);
 }
 
 TEST_F(LineStyleTest, DotsAreDrawnAtThePreviousPoint) {
-  const std::uint32_t styles[] = {kCrossDot, kCircleDot, kPointDot};
+  const std::uint32_t styles[] = {charts::line_style::kCrossDot, charts::line_style::kCircleDot, charts::line_style::kPointDot};
   for (std::uint32_t style : styles) {
     m_image.fill(Qt::black);
     m_pane->Draw(Values({1, 2, 3}), style);
-    EXPECT_GT(CountInk(m_image, QRect(X(0) - 4, Y(1) - 4, 9, 9)), 0) << style;
-    EXPECT_GT(CountInk(m_image, QRect(X(1) - 4, Y(2) - 4, 9, 9)), 0) << style;
-    EXPECT_EQ(CountInk(m_image, QRect(X(2) - 4, Y(3) - 4, 9, 9)), 0) << style << ": the last bar has no next one";
+    EXPECT_GT(drawtest::CountInk(m_image, QRect(X(0) - 4, Y(1) - 4, 9, 9)), 0) << style;
+    EXPECT_GT(drawtest::CountInk(m_image, QRect(X(1) - 4, Y(2) - 4, 9, 9)), 0) << style;
+    EXPECT_EQ(drawtest::CountInk(m_image, QRect(X(2) - 4, Y(3) - 4, 9, 9)), 0) << style << ": the last bar has no next one";
   }
   Finish();
 }
 
 TEST_F(LineStyleTest, ZeroLineCrossesTheRegion) {
-  m_pane->Draw(Values({kNone}), kZeroLine);
+  m_pane->Draw(Values({drawtest::kNone}), charts::line_style::kZeroLine);
   const QImage image = Finish();
   const QRect plot = m_pane->painter->PlotRect();
-  EXPECT_GE(CountColour(image, QRect(plot.left(), Y(0), plot.width(), 1), kYellow), plot.width() - 1);
+  EXPECT_GE(drawtest::CountColour(image, QRect(plot.left(), Y(0), plot.width(), 1), drawtest::kYellow), plot.width() - 1);
 }
 
 TEST_F(LineStyleTest, SelectionMarksOnTheSelectedLineAreThinned) {
@@ -158,7 +144,7 @@ TEST(LineStylePictures, OnePanePerStyleFromCompiledFormulas) {
       "LS:CLOSE-OPEN,LINESTICK;CD:MA(CLOSE,3)-100,CROSSDOT;CI:MA(CLOSE,3)-100,CIRCLEDOT;"
       "PD:MA(CLOSE,3)-100,POINTDOT;D3:CLOSE-OPEN,DRAW3D;L3:MA(CLOSE,3)-100,LINEDRAW3D;",
       bars);
-  ASSERT_EQ(compiled.Errors(), 0);
+  ASSERT_EQ(compiled.Errors(), 0) << compiled.FirstError();
   struct Expected {
     const char* name;
     std::uint32_t bit;
@@ -182,7 +168,7 @@ TEST(LineStylePictures, OnePanePerStyleFromCompiledFormulas) {
     qp.setPen(Qt::gray);
     qp.drawText(rect.left() + 4, rect.top() + 14, QString::fromLatin1(e.name));
     pane.painter->EndDraw();
-    EXPECT_GT(CountInk(image, pane.painter->PlotRect()), 30) << e.name;
+    EXPECT_GT(drawtest::CountInk(image, pane.painter->PlotRect()), 30) << e.name;
     ++k;
   }
   qp.end();

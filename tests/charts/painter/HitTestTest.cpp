@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double kNone = formula::InvalidValue;
-
 // The pane of 400 by 200 pixels over -10..10: value v at pixel y 100 - 10·v, bar i at
 // x = 76 + 20·i, 12 pixels wide.
 struct HitCase {
@@ -32,7 +30,7 @@ TEST(HitTestTest, LinesBarsSticksAndSegments) {
       {"a coloured stick below zero", kColorStick, {-4, 2}, {76, 130}, 0},
       {"a segment is found at its end bar", 0, {1, 3, 5}, {86, 80}, 1},
       {"far from the segment", 0, {1, 3, 5}, {86, 30}, -1},
-      {"a lone value has no segment", 0, {kNone, 3, kNone}, {96, 70}, -1},
+      {"a lone value has no segment", 0, {drawtest::kNone, 3, drawtest::kNone}, {96, 70}, -1},
       {"the line of a line stick", kLineStick, {1, 5}, {86, 70}, 1},
       {"dots are never hit", kCrossDot, {1, 1, 1}, {96, 90}, -1},
       {"a line that is not drawn", kNotDrawLine, {5, 5, 5}, {96, 80}, -1},
@@ -42,7 +40,7 @@ TEST(HitTestTest, LinesBarsSticksAndSegments) {
     const std::vector<formula::FormulaValue> values(c.values.begin(), c.values.end());
     const int hit = pane.painter->HitTestFormulaLine(c.style, c.point, pane.Positions(),
                                                       {values.data(), 0, static_cast<std::int32_t>(values.size())}, {},
-                                                      12, 7, 4, 0, nullptr);
+                                                      12, 7, 0, nullptr);
     EXPECT_EQ(hit, c.expected) << c.label;
     EXPECT_EQ(pane.painter->IsCurrentId(7), c.expected >= 0) << c.label;
   }
@@ -57,20 +55,20 @@ TEST(HitTestTest, HighLowAndGroupedBars) {
   records[1].low = 2;
   // High and low need the price records; a bar whose value is 0 is skipped.
   EXPECT_EQ(pane.painter->HitTestFormulaLine(charts::line_style::kHighLow, {96, 60}, pane.Positions(),
-                                             {values.data(), 0, 2}, {}, 12, 3, 4, 0, nullptr),
+                                             {values.data(), 0, 2}, {}, 12, 3, 0, nullptr),
             -1);
   pane.owner->modeBits = 8;
   EXPECT_EQ(pane.painter->HitTestFormulaLine(charts::line_style::kHighLow, {92, 85}, pane.Positions(),
-                                             {values.data(), 0, 2}, {records.data(), 0, 2}, 12, 3, 4, 1, nullptr),
+                                             {values.data(), 0, 2}, {records.data(), 0, 2}, 12, 3, 1, nullptr),
             1);
   // A shaded member bar moves right by member width times the line id.
   const charts::GroupLayout group{3, 4};
   const std::vector<formula::FormulaValue> bar{5.0};
   EXPECT_EQ(pane.painter->HitTestFormulaLine(charts::line_style::kDraw3D, {70 + 12 + 6, 80}, pane.Positions(),
-                                             {bar.data(), 0, 1}, {}, 12, 2, 4, 0, &group),
+                                             {bar.data(), 0, 1}, {}, 12, 2, 0, &group),
             0);
   EXPECT_EQ(pane.painter->HitTestFormulaLine(charts::line_style::kDraw3D, {71, 80}, pane.Positions(),
-                                             {bar.data(), 0, 1}, {}, 12, 2, 4, 0, &group),
+                                             {bar.data(), 0, 1}, {}, 12, 2, 0, &group),
             -1);
 }
 

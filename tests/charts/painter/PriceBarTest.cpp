@@ -16,10 +16,6 @@
 
 namespace {
 
-using drawtest::CountColour;
-using drawtest::CountInk;
-using drawtest::kGreen;
-using drawtest::kRed;
 
 marketdata::DayRecord Bar(int day, int open, int high, int low, int close, std::uint32_t flags = 0) {
   marketdata::DayRecord record;
@@ -70,15 +66,15 @@ TEST_F(PriceBarTest, PointAndFigureBoxesSnapToTheGridOfTheScaleMaximum) {
   Paint({Bar(0, 100, 104, 97, 101), Bar(1, 101, 106, 99, 105), Bar(2, 104, 105, 96, 98)});
   const QImage image = Finish();
   // Bar 1 closed above bar 0: crosses in the up colour; bar 2 closed below: circles in the down colour.
-  EXPECT_GT(CountColour(image, QRect(X(1) - 8, 0, 17, 200), kRed), 10);
-  EXPECT_EQ(CountColour(image, QRect(X(1) - 8, 0, 17, 200), kGreen), 0);
-  EXPECT_GT(CountColour(image, QRect(X(2) - 8, 0, 17, 200), kGreen), 10);
+  EXPECT_GT(drawtest::CountColour(image, QRect(X(1) - 8, 0, 17, 200), drawtest::kRed), 10);
+  EXPECT_EQ(drawtest::CountColour(image, QRect(X(1) - 8, 0, 17, 200), drawtest::kGreen), 0);
+  EXPECT_GT(drawtest::CountColour(image, QRect(X(2) - 8, 0, 17, 200), drawtest::kGreen), 10);
   const int box = 12;
   const int anchor = m_pane->painter->PlotRect().top() + 1 - box / 2;
   for (int bar : {1, 2}) {
     int top = -1;
     for (int y = 0; y < 200 && top < 0; ++y) {
-      if (CountInk(image, QRect(X(bar) - 8, y, 17, 1)) > 0) top = y;
+      if (drawtest::CountInk(image, QRect(X(bar) - 8, y, 17, 1)) > 0) top = y;
     }
     ASSERT_GE(top, 0);
     const int offset = ((top - anchor) % box + box) % box;
@@ -125,8 +121,8 @@ TEST_F(PriceBarTest, ASignalColouringIndicatorWithoutSignalLeavesPlainBars) {
   Paint({Bar(0, 100, 104, 96, 102), Bar(1, 102, 104, 96, 100)});
   const QImage image = Finish();
   // Both the rising and the falling bar are drawn with the down pen.
-  EXPECT_EQ(image.pixel(X(0), Y(103)) & 0xFFFFFF, kGreen & 0xFFFFFF);
-  EXPECT_EQ(image.pixel(X(1), Y(103)) & 0xFFFFFF, kGreen & 0xFFFFFF);
+  EXPECT_EQ(image.pixel(X(0), Y(103)) & 0xFFFFFF, drawtest::kGreen & 0xFFFFFF);
+  EXPECT_EQ(image.pixel(X(1), Y(103)) & 0xFFFFFF, drawtest::kGreen & 0xFFFFFF);
 }
 
 TEST_F(PriceBarTest, PositionBitmapsStackBelowTheLow) {
@@ -147,20 +143,21 @@ TEST_F(PriceBarTest, PositionSignalsAreJoinedOncePerPaint) {
   WriteBitmap("开多.bmp", Qt::red);
   m_pane->owner->positionSignals = {5, 6};
   const std::vector<marketdata::DayRecord> bars{Bar(0, 100, 102, 98, 101, 0x4000), Bar(1, 100, 102, 98, 101, 0x4000)};
-  const QRect between(X(0) + 6, 0, X(1) - X(0) - 12, 200);
+  // Between the two candles (each 13 pixels wide).
+  const QRect between(X(0) + 7, 0, X(1) - X(0) - 14, 200);
   Paint(bars);
-  const int joined = CountInk(m_image, between);
+  const int joined = drawtest::CountInk(m_image, between);
   EXPECT_GT(joined, 0) << "signal 5 is joined to signal 6";
   // A later paint that starts again at signal 5 joins the same two, once.
   m_image.fill(Qt::black);
   Paint(bars);
-  EXPECT_EQ(CountInk(m_image, between), joined);
+  EXPECT_EQ(drawtest::CountInk(m_image, between), joined);
   // A paint after one that ended at signal 5 (of this or another instrument) starts no line there.
   m_image.fill(Qt::black);
   Paint({bars[0]});
   m_image.fill(Qt::black);
   Paint({Bar(0, 100, 102, 98, 101), bars[1]});
-  EXPECT_EQ(CountInk(m_image, between), 0);
+  EXPECT_EQ(drawtest::CountInk(m_image, between), 0);
   Finish();
 }
 
@@ -172,7 +169,7 @@ TEST_F(PriceBarTest, ABitmapWithAWrongHeaderIsSkipped) {
   m_style.flags = 0x2000;
   Paint({Bar(0, 100, 102, 98, 101, 0x10000)});
   const QImage image = Finish();
-  EXPECT_EQ(CountInk(image, QRect(0, 0, 400, Y(102) - 1)), 0);
+  EXPECT_EQ(drawtest::CountInk(image, QRect(0, 0, 400, Y(102) - 1)), 0);
 }
 
 }  // namespace

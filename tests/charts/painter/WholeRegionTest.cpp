@@ -14,9 +14,6 @@
 
 namespace {
 
-using drawtest::CountColour;
-using drawtest::CountInk;
-using drawtest::kYellow;
 
 // A pane of 400 by 200 pixels over -10..10 with ten bars; the line's values are 1 and its last
 // value carries the command.
@@ -53,7 +50,7 @@ TEST_F(WholeRegionTest, ChipHistogramEndsTheBarLoop) {
   m_pane->painter->SetCurrentId(1);
   Last(24, {});
   Draw();
-  EXPECT_GT(CountInk(m_image, m_image.rect()), 0) << "a kind drawn nowhere lets the loop go on";
+  EXPECT_GT(drawtest::CountInk(m_image, m_image.rect()), 0) << "a kind drawn nowhere lets the loop go on";
   struct Case {
     const char* label;
     double maximum;
@@ -74,16 +71,16 @@ TEST_F(WholeRegionTest, ChipHistogramEndsTheBarLoop) {
     const QRect plot = Plot();
     const int third = plot.width() / 3;
     if (c.maximum == 0) {
-      EXPECT_EQ(CountInk(m_image, m_image.rect()), 0) << c.label;
+      EXPECT_EQ(drawtest::CountInk(m_image, m_image.rect()), 0) << c.label;
       continue;
     }
     const QRect near = c.side == 1 ? QRect(plot.left() + plot.width() - third, plot.top(), third, plot.height())
                                    : QRect(plot.left(), plot.top(), third, plot.height());
     const int drawnRows = std::min(c.count, plot.height());
-    EXPECT_GE(CountColour(m_image, near, kYellow), drawnRows * (third - 1)) << c.label;
-    EXPECT_EQ(CountInk(m_image, QRect(plot.left() + third + 1, plot.top(), plot.width() - 2 * third - 2, plot.height())), 0)
+    EXPECT_GE(drawtest::CountColour(m_image, near, drawtest::kYellow), drawnRows * (third - 1)) << c.label;
+    EXPECT_EQ(drawtest::CountInk(m_image, QRect(plot.left() + third + 1, plot.top(), plot.width() - 2 * third - 2, plot.height())), 0)
         << c.label << ": no marks, the loop ended at the first bar";
-    if (c.count < plot.height()) EXPECT_EQ(CountInk(m_image, QRect(plot.left(), c.count, third, 1)), 0) << c.label;
+    if (c.count < plot.height()) EXPECT_EQ(drawtest::CountInk(m_image, QRect(plot.left(), c.count, third, 1)), 0) << c.label;
   }
 }
 
@@ -93,8 +90,8 @@ TEST_F(WholeRegionTest, AngleRayWithSlopeZeroIsHorizontalToTheRightEdge) {
   const QRect plot = Plot();
   const int y = 100 - 10;  // the height of the first value, 1
   const int x0 = static_cast<int>(m_pane->positions[0].x);
-  EXPECT_GE(CountColour(m_image, QRect(x0, y, plot.left() + plot.width() - x0, 1), kYellow), plot.left() + plot.width() - x0 - 1);
-  EXPECT_EQ(CountInk(m_image, QRect(0, 0, 400, y)), 0);
+  EXPECT_GE(drawtest::CountColour(m_image, QRect(x0, y, plot.left() + plot.width() - x0, 1), drawtest::kYellow), plot.left() + plot.width() - x0 - 1);
+  EXPECT_EQ(drawtest::CountInk(m_image, QRect(0, 0, 400, y)), 0);
 }
 
 TEST_F(WholeRegionTest, BackgroundPicturesOnlyFromTheOutsideFolder) {
@@ -114,7 +111,7 @@ TEST_F(WholeRegionTest, BackgroundPicturesOnlyFromTheOutsideFolder) {
     Reset();
     Last(13, {}).SetText(&c[0]);
     Draw();
-    const int reds = CountColour(m_image, Plot(), 0xFFFF0000);
+    const int reds = drawtest::CountColour(m_image, Plot(), 0xFFFF0000);
     if (c[1].empty()) EXPECT_EQ(reds, 0) << c[0];
     else EXPECT_EQ(reds, Plot().width() * Plot().height()) << c[0];
   }
@@ -135,7 +132,7 @@ TEST_F(WholeRegionTest, BackgroundGradientByRowsOrColumns) {
     const QRgb across = m_image.pixel(plot.right(), plot.top());
     const QRgb down = m_image.pixel(plot.left(), plot.bottom());
     if (!c.drawn) {
-      EXPECT_EQ(CountInk(m_image, plot), 0);
+      EXPECT_EQ(drawtest::CountInk(m_image, plot), 0);
       continue;
     }
     EXPECT_GT(qRed(start), 240);
@@ -156,7 +153,7 @@ TEST_F(WholeRegionTest, OrderSizePanelBarsRunFromTheSmallestToTheLargest) {
   // Bars stand on the bottom edge: the pairs start a third of the width from the left edge, the
   // second of a pair 12 pixels after the first, the next pair a third further.
   auto height = [this, &plot](int x, settings::ColorRef colour) {
-    return CountColour(m_image, QRect(x, plot.top(), 1, plot.height()), charts::ColourOf(colour).rgb());
+    return drawtest::CountColour(m_image, QRect(x, plot.top(), 1, plot.height()), charts::ColourOf(colour).rgb());
   };
   EXPECT_NEAR(height(plot.left() + third + 5, colours[0]), plot.height() / 2, 4) << "30 halfway from 10 to 50";
   EXPECT_EQ(height(plot.left() + third + 12 + 5, colours[1]), 0) << "the smallest stands at height 0";
@@ -168,7 +165,7 @@ TEST_F(WholeRegionTest, NoWholeSeriesEndsTheLoopWithoutDrawing) {
   m_pane->painter->SetCurrentId(1);
   Last(9, {1, 2, 3}).number = 3;
   m_pane->Draw(m_values, charts::line_style::kDrawing, 1, nullptr, nullptr);
-  EXPECT_EQ(CountInk(m_image, m_image.rect()), 0);
+  EXPECT_EQ(drawtest::CountInk(m_image, m_image.rect()), 0);
 }
 
 }  // namespace

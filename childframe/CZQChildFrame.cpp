@@ -59,7 +59,7 @@ void LoadKeyboardOrder() {
   if (KeyboardOrderLoader()) KeyboardOrderLoader()();
 }
 
-void SetKeyboardOrderLoader(std::function<void()> loader) { KeyboardOrderLoader() = std::move(loader); }
+void InstallKeyboardOrderLoader(KeyboardOrderRebuild loader) { KeyboardOrderLoader() = std::move(loader); }
 
 void CZQChildFrame::AddView(platform::Window* view) {
   if (view == nullptr) return;

@@ -330,10 +330,11 @@ void SetAutoConnectRequested(bool on);
 bool IsAutoConnectRequested();
 
 // Rebuilds the keyboard search list from the code tables and "KeyboardOrder.ini" (run after each
-// code-table packet). The keyboard search comes with the keyboard wizard, which installs its
-// rebuild here; until then this returns at once.
+// code-table packet). The keyboard search comes with the keyboard wizard, whose start-up installs
+// its rebuild here; until then this returns at once.
 void LoadKeyboardOrder();
-void SetKeyboardOrderLoader(std::function<void()> loader);
+using KeyboardOrderRebuild = std::function<void()>;
+void InstallKeyboardOrderLoader(KeyboardOrderRebuild loader);
 
 // Answers that the local store keeps whatever the options say.
 bool IsAlwaysStoredAnswer(std::uint16_t type);

@@ -11,7 +11,7 @@
 #include "childframe/RequestSender.h"
 #include "foundation/CommManager.h"
 #include "foundation/LoginAnswer.h"
-#include "foundation/MarketHelpers.h"
+#include "foundation/ServerCapabilities.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"

@@ -1,30 +1,31 @@
 #include "childframe/FrameAnswerWindows.h"
 
+#include <utility>
+
 #include "childframe/CZQChildFrame.h"
 
 namespace childframe {
 namespace {
 
-CFrameAnswerWindows*& Installed() {
-  static CFrameAnswerWindows* windows = nullptr;
+FrameAnswerWindows& Installed() {
+  static FrameAnswerWindows windows;
   return windows;
 }
 
 }  // namespace
 
-void CFrameAnswerWindows::RequestAllData(CZQChildFrame* frame) {
-  if (frame != nullptr) frame->RequestAllData();
+void FrameAnswerWindows::RequestAllData(CZQChildFrame* frame) const {
+  if (requestAllData) {
+    requestAllData(frame);
+  } else if (frame != nullptr) {
+    frame->RequestAllData();
+  }
 }
 
-CFrameAnswerWindows* InstallFrameAnswerWindows(CFrameAnswerWindows* windows) {
-  CFrameAnswerWindows* before = Installed();
-  Installed() = windows;
-  return before;
+FrameAnswerWindows InstallFrameAnswerWindows(FrameAnswerWindows windows) {
+  return std::exchange(Installed(), std::move(windows));
 }
 
-CFrameAnswerWindows& GetFrameAnswerWindows() {
-  static CFrameAnswerWindows none;
-  return Installed() != nullptr ? *Installed() : none;
-}
+const FrameAnswerWindows& GetFrameAnswerWindows() { return Installed(); }
 
 }  // namespace childframe

@@ -3,12 +3,14 @@
 // the main status window with its index cells, the left tree bar, the floating commentary, the
 // pop-up information prompt, the alarm and movement panels, the report-information page, the
 // information-grade component, the account notice window, the data-download template windows, the
-// alarm watch lists and the login's user record. Each subsystem installs its part by deriving from
-// this class; until one does, every operation answers that nothing is there (false, 0 or empty)
-// and the frame goes on without it. User-interface thread only.
+// alarm watch lists and the login's user record. They are upward hooks: a record of functions that
+// the subsystems owning these windows install (InstallFrameAnswerWindows); an empty member answers
+// that nothing is there (false, 0 or empty) and the frame goes on without it. User-interface
+// thread only.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,75 +36,124 @@ struct MovementItem {
   std::int16_t second = -1;
 };
 
-class CFrameAnswerWindows {
- public:
-  virtual ~CFrameAnswerWindows() = default;
-
+struct FrameAnswerWindows {
   // The main status window: whether it exists; one index cell from a code and the 24 bytes of
   // quote after it; the whole pushed index answer; "dynnews.ini" received anew.
-  virtual bool HasMainStatusWindow() { return false; }
-  virtual void DrawIndex(const foundation::StockCode& code, std::span<const std::byte> quote) {}
-  virtual void UpdateIndexQuotes(std::span<const std::byte> answer) {}
-  virtual void ReloadNews() {}
+  std::function<bool()> hasMainStatusWindow;
+  std::function<void(const foundation::StockCode& code, std::span<const std::byte> quote)> drawIndex;
+  std::function<void(std::span<const std::byte> answer)> updateIndexQuotes;
+  std::function<void()> reloadNews;
   // The instruments whose index quotes the server pushes: the index status bar's fixed groups and
   // the codes of the open A/H-share comparison.
-  virtual StockItemList PushCodes() { return {}; }
+  std::function<StockItemList()> pushCodes;
 
   // The left tree bar (4101) reloads its information tab from the tree file; false without it.
-  virtual bool ReloadInfoTree(const std::string& treeFile) { return false; }
+  std::function<bool(const std::string& treeFile)> reloadInfoTree;
 
   // The floating real-time commentary takes a 0x0A08 answer (created on first use); false when it
   // cannot be created or refuses the answer.
-  virtual bool ShowCommentary(const CommEvent* event) { return false; }
+  std::function<bool(const CommEvent* event)> showCommentary;
   // The pop-up information prompt takes a 0x0906 answer.
-  virtual void ShowInfoPrompt(CZQChildFrame* owner, const CommEvent* event) {}
+  std::function<void(CZQChildFrame* owner, const CommEvent* event)> showInfoPrompt;
   // Every alarm and movement panel lists the movement.
-  virtual void AddMovement(const MovementItem& item) {}
+  std::function<void(const MovementItem& item)> addMovement;
   // The movement text of a 24-byte movement record.
-  virtual std::string MovementText(std::span<const std::byte> record) { return {}; }
+  std::function<std::string(std::span<const std::byte> record)> movementText;
 
   // The report information of a 0x0502 answer: whether the information provider has path entries
   // for it, and their texts (from byte 11 of each entry).
-  virtual bool ReportPathEntries(const CommEvent* event, std::vector<std::string>& entries) {
-    return false;
-  }
+  std::function<bool(const CommEvent* event, std::vector<std::string>& entries)> reportPathEntries;
   // The information text page (command 28496) with the first entry's fields and the code.
-  virtual void ShowInfoText(const std::vector<std::string>& fields, const foundation::StockCode& code) {}
+  std::function<void(const std::vector<std::string>& fields, const foundation::StockCode& code)> showInfoText;
   // The report-information table from the answer's data, its page (26201) opened and reloaded.
-  virtual void ShowReportInformation(std::span<const std::byte> data) {}
+  std::function<void(std::span<const std::byte> data)> showReportInformation;
 
   // The information-grade component: the grade prefix (empty without a grade), the window that
   // takes "KVMMQTR" grade blocks, and its dialog while that exists.
-  virtual std::string GradePrefix() { return {}; }
-  virtual platform::WindowHandle GradeBlockWindow() { return 0; }
-  virtual platform::WindowHandle GradeDialog() { return 0; }
+  std::function<std::string()> gradePrefix;
+  std::function<platform::WindowHandle()> gradeBlockWindow;
+  std::function<platform::WindowHandle()> gradeDialog;
 
   // The logged-in user's name and number (the number at most 64 characters).
-  virtual std::string UserName() { return {}; }
-  virtual std::string UserNumber() { return {}; }
+  std::function<std::string()> userName;
+  std::function<std::string()> userNumber;
 
   // The account notice window (dialog 10015, title "提示："): shows the text; a window that
   // already exists is shown again with the text it holds.
-  virtual void ShowAccountNotice(const std::string& text) {}
+  std::function<void(const std::string& text)> showAccountNotice;
 
   // The data-download template window of a connection kind, created when missing; 0 when none can
   // be had (the start-up requests then all leave through the request batch).
-  virtual platform::WindowHandle DownloadTemplateWindow(int kind) { return 0; }
+  std::function<platform::WindowHandle(int kind)> downloadTemplateWindow;
   // Whether alarm objects exist, and their live-quote requests for the start-up set.
-  virtual bool HasAlarmObjects() { return false; }
-  virtual int BuildAlarmQuoteRequests(std::vector<RequestBuffer>& requests) { return 0; }
+  std::function<bool()> hasAlarmObjects;
+  std::function<int(std::vector<RequestBuffer>& requests)> buildAlarmQuoteRequests;
 
   // The views of the frame's active page are told that an instrument changed, and the page asks
-  // for all its data again (by default through the frame's own RequestAllData).
-  virtual void InstrumentChanged(CZQChildFrame* frame, const foundation::StockCode& code) {}
-  virtual void RequestAllData(CZQChildFrame* frame);
+  // for all its data again (without a hook, through the frame's own RequestAllData).
+  std::function<void(CZQChildFrame* frame, const foundation::StockCode& code)> instrumentChanged;
+  std::function<void(CZQChildFrame* frame)> requestAllData;
+
+  // The calls through the record, each answering "nothing there" for an empty member.
+  bool HasMainStatusWindow() const { return hasMainStatusWindow && hasMainStatusWindow(); }
+  void DrawIndex(const foundation::StockCode& code, std::span<const std::byte> quote) const {
+    if (drawIndex) drawIndex(code, quote);
+  }
+  void UpdateIndexQuotes(std::span<const std::byte> answer) const {
+    if (updateIndexQuotes) updateIndexQuotes(answer);
+  }
+  void ReloadNews() const {
+    if (reloadNews) reloadNews();
+  }
+  StockItemList PushCodes() const { return pushCodes ? pushCodes() : StockItemList{}; }
+  bool ReloadInfoTree(const std::string& treeFile) const { return reloadInfoTree && reloadInfoTree(treeFile); }
+  bool ShowCommentary(const CommEvent* event) const { return showCommentary && showCommentary(event); }
+  void ShowInfoPrompt(CZQChildFrame* owner, const CommEvent* event) const {
+    if (showInfoPrompt) showInfoPrompt(owner, event);
+  }
+  void AddMovement(const MovementItem& item) const {
+    if (addMovement) addMovement(item);
+  }
+  std::string MovementText(std::span<const std::byte> record) const {
+    return movementText ? movementText(record) : std::string();
+  }
+  bool ReportPathEntries(const CommEvent* event, std::vector<std::string>& entries) const {
+    return reportPathEntries && reportPathEntries(event, entries);
+  }
+  void ShowInfoText(const std::vector<std::string>& fields, const foundation::StockCode& code) const {
+    if (showInfoText) showInfoText(fields, code);
+  }
+  void ShowReportInformation(std::span<const std::byte> data) const {
+    if (showReportInformation) showReportInformation(data);
+  }
+  std::string GradePrefix() const { return gradePrefix ? gradePrefix() : std::string(); }
+  platform::WindowHandle GradeBlockWindow() const { return gradeBlockWindow ? gradeBlockWindow() : 0; }
+  platform::WindowHandle GradeDialog() const { return gradeDialog ? gradeDialog() : 0; }
+  std::string UserName() const { return userName ? userName() : std::string(); }
+  std::string UserNumber() const { return userNumber ? userNumber() : std::string(); }
+  void ShowAccountNotice(const std::string& text) const {
+    if (showAccountNotice) showAccountNotice(text);
+  }
+  platform::WindowHandle DownloadTemplateWindow(int kind) const {
+    return downloadTemplateWindow ? downloadTemplateWindow(kind) : 0;
+  }
+  bool HasAlarmObjects() const { return hasAlarmObjects && hasAlarmObjects(); }
+  int BuildAlarmQuoteRequests(std::vector<RequestBuffer>& requests) const {
+    return buildAlarmQuoteRequests ? buildAlarmQuoteRequests(requests) : 0;
+  }
+  void InstrumentChanged(CZQChildFrame* frame, const foundation::StockCode& code) const {
+    if (instrumentChanged) instrumentChanged(frame, code);
+  }
+  void RequestAllData(CZQChildFrame* frame) const;
 };
 
-// Installs the windows (null: none); returns the ones before. The caller keeps ownership. The later
-// parts that build these windows (screening, brokers, history, the account notice, the data
-// download) install them; until then the empty ones answer "none".
-CFrameAnswerWindows* InstallFrameAnswerWindows(CFrameAnswerWindows* windows);
-// The installed windows, or the empty ones.
-CFrameAnswerWindows& GetFrameAnswerWindows();
+// Installs the windows (an empty record: none); returns the ones before. The later parts that
+// build these windows (screening, brokers, history, the account notice, the data download) each
+// install, from their start-up, a copy of the installed record with their own members set; no
+// start-up installs any yet, and the empty record answers "none".
+FrameAnswerWindows InstallFrameAnswerWindows(FrameAnswerWindows windows);
+// The installed windows (the empty record when none is installed), valid until the next
+// installation.
+const FrameAnswerWindows& GetFrameAnswerWindows();
 
 }  // namespace childframe

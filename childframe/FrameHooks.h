@@ -1,9 +1,12 @@
 #pragma once
 // What the page frame's keys, timers and menus reach in layers above it or in units still to come:
 // the view interface of the frame's page views, opening a page by its command, the update-program
-// thread, the pop-up information window and the information-grade dialog. Each is a hook that the
-// start-up sequence installs; an empty hook answers "not available yet" (false, null, nothing
-// shown) and the frame goes on without it. User-interface thread only.
+// thread, the pop-up information window and the information-grade dialog. shell/Startup.cpp
+// installs the page views' hooks and the page opening, commands::InstallCommandRouting the
+// command routing; the update check, the pop-up information window and the information-grade
+// dialog install theirs when those parts come (none does yet). An empty hook answers "not
+// available yet" (false, null, nothing shown) and the frame goes on without it. User-interface
+// thread only.
 
 #include <cstdint>
 #include <functional>

@@ -74,7 +74,7 @@ void HandleSentFile(const CommEvent& event, std::span<const std::byte> answer) {
   if (lower == QStringLiteral("hkstatic.dat")) {
     SaveHongKongStaticFile(data);
   } else if (lower == QStringLiteral("dynnews.ini")) {
-    CFrameAnswerWindows& windows = GetFrameAnswerWindows();
+    const FrameAnswerWindows& windows = GetFrameAnswerWindows();
     if (windows.HasMainStatusWindow()) windows.ReloadNews();
   } else if (lower == QStringLiteral("welcome.htm")) {
     // Only the quote server's welcome is shown, as plain text by the prompt.
@@ -87,7 +87,7 @@ void HandleSentFile(const CommEvent& event, std::span<const std::byte> answer) {
 }
 
 void HandleReportInformation(const CommEvent& event, std::span<const std::byte> answer) {
-  CFrameAnswerWindows& windows = GetFrameAnswerWindows();
+  const FrameAnswerWindows& windows = GetFrameAnswerWindows();
   foundation::RequestHeader head;
   if (!head.Read(answer)) return;
   platform::ByteReader reader(answer);
@@ -135,7 +135,7 @@ void HandOverFormulaData(CZQChildFrame& frame, std::span<const std::byte> answer
 void CZQChildFrame::HandleServerAnswer(const CommEvent* event, std::span<const std::byte> answer) {
   if (event == nullptr || event->state != comm_event::kAnswerComplete || answer.empty()) return;
   const std::uint16_t type = foundation::PacketTypeOf(answer);
-  CFrameAnswerWindows& windows = GetFrameAnswerWindows();
+  const FrameAnswerWindows& windows = GetFrameAnswerWindows();
   switch (type) {
     case kDisconnectAnswer: HandleDisconnectOrder(answer); return;
     case kSectorFileAnswer:
@@ -226,7 +226,7 @@ int CZQChildFrame::UpdateInstrumentIntegers(std::span<const std::byte> answer) {
   if (!head.Ok() || count <= 0 || answer.size() < kInstrumentRecordsOffset) return 1;
   const std::size_t present = std::min(static_cast<std::size_t>(count),
                                        (answer.size() - kInstrumentRecordsOffset) / kInstrumentRecordBytes);
-  CFrameAnswerWindows& windows = GetFrameAnswerWindows();
+  const FrameAnswerWindows& windows = GetFrameAnswerWindows();
   bool changed = false;
   for (std::size_t i = 0; i < present; ++i) {
     platform::ByteReader reader(

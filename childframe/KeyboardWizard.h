@@ -1,8 +1,8 @@
 #pragma once
 // The keyboard entry of the page frames: a digit or a letter typed on a page, with no Alt, Shift or
-// Ctrl held, opens the keyboard entry window seeded with that character. The window belongs to the
-// page input, which installs how it is opened; until it does, no window opens. User-interface
-// thread only.
+// Ctrl held, opens the keyboard entry window seeded with that character. shell/Startup.cpp installs
+// how it is opened (the frame's keyboard entry of the formula library); until then no window
+// opens. User-interface thread only.
 
 #include <cstdint>
 #include <functional>

@@ -24,7 +24,7 @@ int CLocalStoreBinding::Open(platform::WindowHandle owner) {
   if (m_library.Open(&params) == 0 || handle == 0) return 0;
   m_handle = handle;
   SetLocalProviderHandle(m_handle);
-  SetLocalAnswerStore([this](std::span<const std::byte> answer, std::uint32_t marketDate) {
+  InstallLocalAnswerStore([this](std::span<const std::byte> answer, std::uint32_t marketDate) {
     marketdata::LocalSendBlock block;
     block.command = foundation::ToWord(foundation::PacketType::LocalStore);
     block.tradingDate = marketDate;
@@ -38,7 +38,7 @@ int CLocalStoreBinding::Open(platform::WindowHandle owner) {
 
 void CLocalStoreBinding::Close() {
   if (m_handle == 0) return;
-  SetLocalAnswerStore({});
+  InstallLocalAnswerStore({});
   if (GetLocalProviderHandle() == m_handle) SetLocalProviderHandle(0);
   m_library.Close(m_handle);
   m_handle = 0;

@@ -101,14 +101,14 @@ void UpdateConnectionIndicator(double value) {
   }
 }
 double LastConnectionIndicator() { return g_indicator; }
-void SetConnectionIndicatorSink(std::function<void(double)> sink) {
+void InstallConnectionIndicatorSink(ConnectionIndicatorSink sink) {
   IndicatorSink() = std::move(sink);
 }
 
 void SetLocalProviderHandle(std::int32_t handle) { g_localHandle = handle; }
 std::int32_t GetLocalProviderHandle() { return g_localHandle; }
 
-void SetLocalAnswerStore(LocalAnswerStore store) { Store() = std::move(store); }
+void InstallLocalAnswerStore(LocalAnswerStore store) { Store() = std::move(store); }
 const LocalAnswerStore& GetLocalAnswerStore() { return Store(); }
 
 int LastAnswerLocallyFlag() { return g_answerLocally; }

@@ -44,11 +44,12 @@ void SetRelayWindow(platform::WindowHandle window);
 platform::WindowHandle GetRelayWindow();
 
 // The connection and traffic value: 0.0 sending, -1.0 failed, 1.0 done, a fraction for progress.
-// The sink shows it (the main frame's status bar), the notification-area icon whether any
-// connection is up; the last value is kept.
+// The sink shows it (the main frame's status bar, installed by shell/Startup.cpp), the
+// notification-area icon whether any connection is up; the last value is kept.
 void UpdateConnectionIndicator(double value);
 double LastConnectionIndicator();
-void SetConnectionIndicatorSink(std::function<void(double value)> sink);
+using ConnectionIndicatorSink = std::function<void(double value)>;
+void InstallConnectionIndicatorSink(ConnectionIndicatorSink sink);
 
 // The handle with which the local data provider signs its answer events; 0 when there is none.
 // The provider installs it at start-up.
@@ -59,7 +60,7 @@ std::int32_t GetLocalProviderHandle();
 // the provider's result. Without a store nothing is stored.
 using LocalAnswerStore =
     std::function<int(std::span<const std::byte> answer, std::uint32_t marketDate)>;
-void SetLocalAnswerStore(LocalAnswerStore store);
+void InstallLocalAnswerStore(LocalAnswerStore store);
 const LocalAnswerStore& GetLocalAnswerStore();
 
 // The last answer-locally value handed to the provider (-1 before the first).

@@ -6,8 +6,8 @@
 
 #include "childframe/FrameAnswerWindows.h"
 #include "childframe/ServerFiles.h"
+#include "foundation/AsciiText.h"
 #include "foundation/CStockRecord.h"
-#include "foundation/TextHelpers.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
 #include "marketdata/StockLookup.h"
@@ -158,7 +158,7 @@ bool FindIndexQuote(const foundation::StockCode& code, IndexQuote& quote,
   return false;
 }
 
-bool ShowIndexQuotes(std::span<const std::byte> answer, CFrameAnswerWindows& windows) {
+bool ShowIndexQuotes(std::span<const std::byte> answer, const FrameAnswerWindows& windows) {
   if (!windows.HasMainStatusWindow()) return false;
   const std::size_t count = RecordsPresent(answer, kRecordsOffset, kIndexRecordBytes);
   for (std::size_t i = 0; i < count; ++i) {
@@ -172,7 +172,7 @@ bool ShowIndexQuotes(std::span<const std::byte> answer, CFrameAnswerWindows& win
   return true;
 }
 
-int ListAbnormalMovements(std::span<const std::byte> answer, CFrameAnswerWindows& windows) {
+int ListAbnormalMovements(std::span<const std::byte> answer, const FrameAnswerWindows& windows) {
   const std::size_t count = RecordsPresent(answer, kRecordsOffset, kMovementBytes);
   int listed = 0;
   for (std::size_t i = 0; i < count; ++i) {

@@ -11,7 +11,7 @@
 
 namespace childframe {
 
-class CFrameAnswerWindows;
+struct FrameAnswerWindows;
 class CZQChildFrame;
 
 // Applies a finance update: each record replaces the fields of its code's record, or becomes a new
@@ -33,10 +33,10 @@ struct IndexQuote {
 bool FindIndexQuote(const foundation::StockCode& code, IndexQuote& quote,
                     std::span<const std::byte> answer);
 // Hands a pushed index answer to the main status window's cells; false without the window.
-bool ShowIndexQuotes(std::span<const std::byte> answer, CFrameAnswerWindows& windows);
+bool ShowIndexQuotes(std::span<const std::byte> answer, const FrameAnswerWindows& windows);
 
 // Lists each abnormal movement of a known instrument in the alarm and movement panels; the number
 // listed.
-int ListAbnormalMovements(std::span<const std::byte> answer, CFrameAnswerWindows& windows);
+int ListAbnormalMovements(std::span<const std::byte> answer, const FrameAnswerWindows& windows);
 
 }  // namespace childframe

@@ -8,11 +8,11 @@
 
 #include "childframe/FrameGlobals.h"
 #include "foundation/ArchiveUnpack.h"
+#include "foundation/AsciiText.h"
 #include "foundation/CommManager.h"
 #include "foundation/IniFile.h"
 #include "foundation/InfoSites.h"
 #include "foundation/RunLog.h"
-#include "foundation/TextHelpers.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"

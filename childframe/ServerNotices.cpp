@@ -95,7 +95,7 @@ void RemindAccountExpiry(std::span<const std::byte> answer, const CommEvent& eve
   const std::int64_t last = ReadLastUpdated(kExpiryReminderKey);
   if (last != 0 && now - last < kSecondsPerDay) return;
   WriteLastUpdated(kExpiryReminderKey, static_cast<std::uint32_t>(now));
-  CFrameAnswerWindows& windows = GetFrameAnswerWindows();
+  const FrameAnswerWindows& windows = GetFrameAnswerWindows();
   char text[256];
   std::snprintf(text, sizeof text, "%s您好,您的帐户还有 %i 天将要到期，请关注，谢谢！", windows.UserName().c_str(), days);
   windows.ShowAccountNotice(text);

@@ -13,10 +13,10 @@
 #include "childframe/ServerFiles.h"
 #include "foundation/CommManager.h"
 #include "foundation/DateCode.h"
-#include "foundation/FileHelpers.h"
 #include "foundation/IniFile.h"
 #include "foundation/InfoSites.h"
 #include "foundation/LoginAnswer.h"
+#include "foundation/ProgramPaths.h"
 #include "foundation/SiteSettings.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
@@ -301,7 +301,7 @@ std::size_t CZQChildFrame::BuildStartupRequests(int mode, std::int32_t serverTyp
   if (serverType != 267) Keep(x, BuildMarketInitRequest(tag, mode, serverType, Token()));
   if (serverType == 258) Keep(x, BuildReportInfoRequest(tag));
   if (mainKind) BuildFormulaFileRequests(x);
-  CFrameAnswerWindows& windows = GetFrameAnswerWindows();
+  const FrameAnswerWindows& windows = GetFrameAnswerWindows();
   if (windows.HasAlarmObjects()) {
     RequestList alarms;
     windows.BuildAlarmQuoteRequests(alarms);

@@ -23,12 +23,14 @@ bool HasCommandTarget(std::uint32_t command);
 // Runs the work of the command; without one shows "「name」暂不可用" and answers false.
 bool RunCommandTarget(childframe::CZQChildFrame& frame, std::uint32_t command, std::string_view name);
 
-// The quick page commands ("kind;value") of the page views' command interpreter.
+// The quick page commands ("kind;value") of the page views' command interpreter, which installs
+// them when the page views come; until then such a command does nothing.
 using QuickPageCommandHook = std::function<bool(childframe::CZQChildFrame& frame, std::string_view text)>;
 QuickPageCommandHook InstallQuickPageCommand(QuickPageCommandHook hook);
 bool RunQuickPageCommand(childframe::CZQChildFrame& frame, std::string_view text);
 
-// The system settings sheet, opened on the page at an index; its modal result.
+// The system settings sheet, opened on the page at an index; its modal result. The sheet installs
+// it when it comes; until then the command says that it is not available.
 using SystemSettingsHook = std::function<int(childframe::CZQChildFrame& frame, int pageIndex)>;
 SystemSettingsHook InstallSystemSettings(SystemSettingsHook hook);
 

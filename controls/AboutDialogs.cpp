@@ -11,7 +11,6 @@
 #include <sys/stat.h>
 
 #include "controls/VersionStamps.h"
-#include "foundation/FileHelpers.h"
 #include "foundation/IniFile.h"
 #include "foundation/ProgramPaths.h"
 #include "marketdata/StartupFiles.h"

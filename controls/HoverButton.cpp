@@ -16,7 +16,7 @@ HoverButtonMenuHandler& MenuHandler() {
 
 }  // namespace
 
-void SetHoverButtonMenuHandler(HoverButtonMenuHandler handler) { MenuHandler() = std::move(handler); }
+void InstallHoverButtonMenuHandler(HoverButtonMenuHandler handler) { MenuHandler() = std::move(handler); }
 
 bool HoverButtonOpensMenu(std::uint32_t commandId) {
   return commandId == 28775 || commandId == 28776 || commandId == 28777 || commandId == 30049;

@@ -1,7 +1,8 @@
 #pragma once
 // CHoverButton: the hover-highlighted button of the docking dialog bars. For the indicator
-// commands it opens a pop-up menu of indicator formulas instead of clicking; the page frame, which
-// knows the formulas, installs that menu.
+// commands it opens a pop-up menu of indicator formulas instead of clicking. The docking bars of
+// the page frame that carry these buttons install that menu when they come; until then a press
+// clicks.
 
 #include <QtWidgets/QPushButton>
 #include <cstdint>
@@ -15,7 +16,7 @@ class CHoverButton;
 
 // Opens the menu of a command at the button's lower-left corner; true when the command has one.
 using HoverButtonMenuHandler = std::function<bool(CHoverButton& button, std::uint32_t commandId)>;
-void SetHoverButtonMenuHandler(HoverButtonMenuHandler handler);
+void InstallHoverButtonMenuHandler(HoverButtonMenuHandler handler);
 // The commands whose press opens a menu: the three indicator lists and the function list.
 bool HoverButtonOpensMenu(std::uint32_t commandId);
 

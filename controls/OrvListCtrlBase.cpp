@@ -16,7 +16,7 @@ constexpr std::uint32_t kMaskWhite = 0xFFFFFF;
 constexpr std::uint32_t kMaskTeal = 0x808000;  // RGB(0,128,128)
 constexpr int kListImageWidth = 16;
 
-std::function<platform::WindowHandle()>& ActiveFrameLookup() {
+std::function<platform::WindowHandle()>& InstalledFrameLookup() {
   static std::function<platform::WindowHandle()> lookup;
   return lookup;
 }
@@ -67,8 +67,8 @@ COrvListCtrlBase::COrvListCtrlBase(QWidget* parent) : CListCtrl(parent) {}
 
 COrvListCtrlBase::~COrvListCtrlBase() = default;
 
-void COrvListCtrlBase::SetActiveFrameLookup(std::function<platform::WindowHandle()> lookup) {
-  ActiveFrameLookup() = std::move(lookup);
+void COrvListCtrlBase::InstallActiveFrameLookup(ActiveFrameLookup lookup) {
+  InstalledFrameLookup() = std::move(lookup);
 }
 
 int COrvListCtrlBase::OnCreate() {
@@ -329,8 +329,8 @@ void COrvListCtrlBase::keyPressEvent(QKeyEvent* event) {
       platform::SendMessage(HandleOf(parent), kMsgKeyDown, static_cast<platform::WParam>(key),
                             static_cast<platform::LParam>(event->isAutoRepeat() ? 1 : 0));
     }
-    if (!event->text().isEmpty() && ActiveFrameLookup()) {
-      if (const platform::WindowHandle frame = ActiveFrameLookup()()) {
+    if (!event->text().isEmpty() && InstalledFrameLookup()) {
+      if (const platform::WindowHandle frame = InstalledFrameLookup()()) {
         platform::SendMessage(frame, kMsgChar, static_cast<platform::WParam>(event->text().front().unicode()), 0);
       }
     }

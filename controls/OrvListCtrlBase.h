@@ -70,9 +70,11 @@ class COrvListCtrlBase : public CListCtrl {
   // Whether a drag of rows is under way, and where the cursor is in screen coordinates.
   bool IsTrackingDrag() const { return m_tracking; }
 
-  // Where keys and characters of a style-21 list go: the main frame's active page. The page frame
-  // fills it in; until then nothing is sent.
-  static void SetActiveFrameLookup(std::function<platform::WindowHandle()> lookup);
+  // Where keys and characters of a style-21 list go: the main frame's active page. The quote
+  // lists that use style 21 come with the report pages, whose start-up installs it; until then
+  // nothing is sent.
+  using ActiveFrameLookup = std::function<platform::WindowHandle()>;
+  static void InstallActiveFrameLookup(ActiveFrameLookup lookup);
 
  protected:
   // Starts a drag of the selected rows; a non-zero result makes the gesture a double click on the

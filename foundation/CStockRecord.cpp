@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
+#include "foundation/GbkWidth.h"
 #include "platform/Archive.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"

@@ -35,7 +35,7 @@ void HostWaitUntil(bool (*done)(void*), void* context, int pollMs) {
 
 }  // namespace
 
-EssentialLibraryHandler SetEssentialLibraryHandler(EssentialLibraryHandler handler) {
+EssentialLibraryHandler InstallEssentialLibraryHandler(EssentialLibraryHandler handler) {
   std::lock_guard lock(g_handlerMutex);
   EssentialLibraryHandler before = std::move(Handler());
   Handler() = std::move(handler);

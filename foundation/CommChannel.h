@@ -31,7 +31,7 @@ inline constexpr std::uint16_t kCommOptionWord = 8;
 // before.
 inline constexpr int kEssentialLibraryExitCode = 1;
 using EssentialLibraryHandler = std::function<void(std::string_view libraryName)>;
-EssentialLibraryHandler SetEssentialLibraryHandler(EssentialLibraryHandler handler);
+EssentialLibraryHandler InstallEssentialLibraryHandler(EssentialLibraryHandler handler);
 // `reason` says why the library could not be loaded (the loader's text).
 void ReportEssentialLibraryMissing(std::string_view libraryName, std::string_view reason = {});
 

@@ -2,7 +2,7 @@
 
 #include <QtGui/QFont>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/GbkWidth.h"
 
 namespace foundation {
 namespace {

@@ -150,7 +150,7 @@ std::int32_t HostValueCount(const void* firstValue) {
   return n;
 }
 
-bool SetHostFormulaTypes(const HostFormulaTypes& types) {
+bool InstallHostFormulaTypes(const HostFormulaTypes& types) {
   if (types.valueSize == 0 || types.valueAlignment == 0 ||
       (types.valueAlignment & (types.valueAlignment - 1)) != 0 ||
       types.valueSize % types.valueAlignment != 0 || types.constructValues == nullptr ||

@@ -17,7 +17,7 @@
 //         (empty when value is null)
 //   other null                                                      nothing
 //
-// Types 3 and 4 hold types of the formula runtime, which describes them with SetHostFormulaTypes
+// Types 3 and 4 hold types of the formula runtime, which describes them with InstallHostFormulaTypes
 // at start-up; until then both give null.
 
 #include <cstddef>
@@ -51,7 +51,9 @@ void HostFree(void* block, std::int32_t type);
 // The element count stored before the first value of a type-4 array (0 for null).
 std::int32_t HostValueCount(const void* firstValue);
 
-// What the formula runtime tells the allocator about its record and value types.
+// What the formula runtime tells the allocator about its record and value types. The formula
+// engine's standard allocator (formula::StandardHostAllocator) installs them the first time it is
+// asked for; like the allocator pair they stay plain functions, called on every series allocation.
 struct HostFormulaTypes {
   // Type 3: a new record, zeroed and then a deep copy of source when source is not null; and
   // its release. Either may be null to leave type 3 unsupported.
@@ -67,7 +69,7 @@ struct HostFormulaTypes {
 
 // Installs the formula types once; returns false (and changes nothing) when they are already
 // installed or the description is incomplete for type 4 (size, alignment and both functions).
-bool SetHostFormulaTypes(const HostFormulaTypes& types);
+bool InstallHostFormulaTypes(const HostFormulaTypes& types);
 
 // The process-wide allocator pair: the one hook through which the formula records, the page
 // frame's byte blocks and the outside libraries allocate, so that a block goes back to the

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
 #include "platform/AtomicFile.h"
 #include "platform/QueuedCalls.h"
 

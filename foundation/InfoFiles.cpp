@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
 #include "foundation/IniFile.h"
 #include "foundation/InfoSites.h"
 #include "foundation/ProgramPaths.h"

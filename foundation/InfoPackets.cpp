@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
+#include "foundation/TextSplit.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"

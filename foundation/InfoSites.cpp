@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "foundation/AsciiText.h"
 #include "foundation/CommManager.h"
 #include "foundation/DirectoryOps.h"
 #include "foundation/IniFile.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/SiteSettings.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/TextSplit.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"

@@ -29,7 +29,7 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
 
 }  // namespace
 
-void SetLanguageToolServices(LanguageToolServices services) {
+void InstallLanguageToolServices(LanguageToolServices services) {
   std::lock_guard lock(g_languageToolMutex);
   g_languageToolServices = std::move(services);
 }

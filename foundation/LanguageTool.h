@@ -40,7 +40,8 @@ struct LanguageToolServices {
       startProgram;
 };
 
-void SetLanguageToolServices(LanguageToolServices services);
+// Installed with the process look-ups by InstallProcessTools (ProcessTools.h) at start-up.
+void InstallLanguageToolServices(LanguageToolServices services);
 
 // The record for a running tool: int32 0, int32 the window handle, then the file name in GBK
 // (at most 127 bytes, never half a character) and zero bytes to the end.

@@ -118,4 +118,16 @@ std::string GetMarketGroupName(MarketType type) {
   return text;
 }
 
+std::string_view GetMarketClassWord(MarketType type) {
+  switch (GetMarketClass(type)) {
+    case kMarketClassForex:
+      return "货币";
+    case kMarketClassFutures:
+    case kMarketClassForeign:
+      return "合约";
+    default:
+      return "股票";
+  }
+}
+
 }  // namespace foundation

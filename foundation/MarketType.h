@@ -57,6 +57,10 @@ constexpr bool IsStockSubType9(MarketType type) {
   return GetMarketClass(type) == kMarketClassStock && GetMarketSubType(type) == 9;
 }
 
+// The word for one instrument of the type's class in texts: "货币" for the foreign-exchange class,
+// "合约" for futures and foreign markets, else "股票".
+std::string_view GetMarketClassWord(MarketType type);
+
 // The fall-back name of the type's class, shown when the servers give no market name; empty for a
 // class without one.
 std::string_view GetMarketClassName(MarketType type);

@@ -15,7 +15,7 @@ ProcessServices CurrentProcessServices() {
 
 }  // namespace
 
-void SetProcessServices(ProcessServices services) {
+void InstallProcessServices(ProcessServices services) {
   std::lock_guard lock(g_processMutex);
   g_processServices = std::move(services);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The process look-ups that the foundation's window helpers build on. The process and window
-// services install them at start-up; until then every look-up finds nothing.
+// tools install them at start-up (InstallProcessTools, ProcessTools.h); until then every look-up
+// finds nothing.
 
 #include <cstdint>
 #include <functional>
@@ -30,8 +31,8 @@ struct ProcessServices {
       findProcessTopWindow;
 };
 
-// Installs (or, with an empty services record, removes) the process services.
-void SetProcessServices(ProcessServices services);
+// Installs (or, with an empty services record, removes) the process look-ups.
+void InstallProcessServices(ProcessServices services);
 
 // The main window of a running program: the process found by path (not exact), then its top
 // window with flags 0 and no class name; 0 when either finds nothing.

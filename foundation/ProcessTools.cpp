@@ -260,7 +260,7 @@ std::int64_t CProgramLauncher::Launch(const std::string& file,
   return pid;
 }
 
-void InstallProcessServices() {
+void InstallProcessTools() {
   ProcessServices services;
   services.listProcesses = [](std::vector<RunningProcess>& out) {
     std::vector<ProcessEntry> entries;
@@ -278,7 +278,7 @@ void InstallProcessServices() {
                                      std::string_view className) {
     return FindProcessTopWindow(processId, flags, className);
   };
-  SetProcessServices(std::move(services));
+  InstallProcessServices(std::move(services));
 
   LanguageToolServices tool;
   tool.showMessage = [](std::string_view text) { platform::MessageBox(nullptr, text); };
@@ -287,7 +287,7 @@ void InstallProcessServices() {
     return SendWindowRecord(target, dataKind, record, senderWindow);
   };
   tool.activateWindow = [](ProcessWindowId target) { ActivateWindowById(target); };
-  SetLanguageToolServices(std::move(tool));
+  InstallLanguageToolServices(std::move(tool));
 }
 
 }  // namespace foundation

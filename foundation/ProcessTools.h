@@ -95,6 +95,6 @@ class CProgramLauncher {
 
 // Installs the process look-ups of ProcessHooks.h built on the tools above and on the window
 // records of WindowRecords.h, and the language tool's message, record and activation services.
-void InstallProcessServices();
+void InstallProcessTools();
 
 }  // namespace foundation

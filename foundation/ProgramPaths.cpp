@@ -158,11 +158,24 @@ std::string GetSelfDataZipName(PathKind kind) {
   }
 }
 
-void SetAppProfileReader(AppProfileReader reader) {
+void InstallAppProfileReader(AppProfileReader reader) {
   std::lock_guard lock(g_pathsMutex);
   g_profileReader = std::move(reader);
   g_infoDataFolder.clear();
   g_infoDataProgramFolder.clear();
+}
+
+std::string GetAdvanceFileCfgPath() {
+  static std::mutex mutex;
+  static std::string folder;
+  static std::string path;
+  std::lock_guard lock(mutex);
+  const std::string current = platform::ProgramFolder();
+  if (path.empty() || folder != current) {
+    folder = current;
+    path = GetPathByKind(path_kind::kSetting) + "AdvanceFile.cfg";
+  }
+  return path;
 }
 
 }  // namespace foundation

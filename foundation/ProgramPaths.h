@@ -89,10 +89,13 @@ std::string GetSelfDataZipName(PathKind kind);
 // The kinds that have such an archive, in the order in which they are exchanged with the server.
 inline constexpr PathKind kSelfDataKinds[] = {27, 4, 5, 28, 24, 25, 26, 23, 30, 48};
 
+// The full path of "AdvanceFile.cfg" in the settings folder, worked out once per program folder.
+std::string GetAdvanceFileCfgPath();
+
 // The reading of the application profile, installed by the application at start-up. Until it
 // is installed (no application yet) kind 11 gives an empty path.
 using AppProfileReader = std::function<std::string(
     std::string_view section, std::string_view key, std::string_view defaultValue)>;
-void SetAppProfileReader(AppProfileReader reader);
+void InstallAppProfileReader(AppProfileReader reader);
 
 }  // namespace foundation

@@ -14,11 +14,12 @@ using AnswerHook = std::function<void(std::span<const std::byte> answer)>;
 // (argument, answer): the monitor engine named by the answer's key at byte 4 starts with argument.
 using MonitorStartHook = std::function<int(int argument, std::span<const std::byte> answer)>;
 
-void SetReceivedFileHook(AnswerHook hook);  // answers 0x0501 to 0x0505
-void SetCommentaryHook(AnswerHook hook);    // answers 0x0A08
-void SetBarCacheHook(AnswerHook hook);      // answers 0x040C, 0x040F, 0x0A0F, 0x0A10, 0x1400, 0x1401
-// The received-file, commentary and bar-cache hooks are installed at start-up; the monitor start
-// comes with the monitor engines of screening, monitoring and price alarms.
-void SetMonitorStartHook(MonitorStartHook hook);
+void InstallReceivedFileHook(AnswerHook hook);  // answers 0x0501 to 0x0505
+void InstallCommentaryHook(AnswerHook hook);    // answers 0x0A08
+void InstallBarCacheHook(AnswerHook hook);      // answers 0x040C, 0x040F, 0x0A0F, 0x0A10, 0x1400, 0x1401
+// The received-file and commentary hooks are installed by shell/Startup.cpp, the bar-cache hook
+// by InstallBarCache (BarCache.h) at start-up; the monitor start comes with the monitor engines of
+// screening, monitoring and price alarms, which install it.
+void InstallMonitorStartHook(MonitorStartHook hook);
 
 }  // namespace marketdata

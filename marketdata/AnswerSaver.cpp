@@ -13,8 +13,8 @@
 #include <mutex>
 
 #include "foundation/CStockRecord.h"
-#include "foundation/MarketHelpers.h"
 #include "foundation/RunLog.h"
+#include "foundation/ServerCapabilities.h"
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/CIndexedDayFile.h"
 #include "marketdata/CLocalDataProvider.h"
@@ -379,19 +379,19 @@ void StartMonitor(int argument, Bytes answer) {
 
 }  // namespace
 
-void SetReceivedFileHook(AnswerHook hook) {
+void InstallReceivedFileHook(AnswerHook hook) {
   std::lock_guard lock(Hooks().mutex);
   Hooks().receivedFile = std::move(hook);
 }
-void SetCommentaryHook(AnswerHook hook) {
+void InstallCommentaryHook(AnswerHook hook) {
   std::lock_guard lock(Hooks().mutex);
   Hooks().commentary = std::move(hook);
 }
-void SetBarCacheHook(AnswerHook hook) {
+void InstallBarCacheHook(AnswerHook hook) {
   std::lock_guard lock(Hooks().mutex);
   Hooks().barCache = std::move(hook);
 }
-void SetMonitorStartHook(MonitorStartHook hook) {
+void InstallMonitorStartHook(MonitorStartHook hook) {
   std::lock_guard lock(Hooks().mutex);
   Hooks().monitor = std::move(hook);
 }

@@ -575,8 +575,8 @@ void StoreBarCacheAnswer(std::span<const std::byte> answer) {
 }
 
 void InstallBarCache() {
-  SetBarCacheHook(&StoreBarCacheAnswer);
-  SetSummaryQuoteSource([](const foundation::StockCode& code, std::array<std::int32_t, 6>& out) {
+  InstallBarCacheHook(&StoreBarCacheAnswer);
+  InstallSummaryQuoteSource([](const foundation::StockCode& code, std::array<std::int32_t, 6>& out) {
     return GetLocalDataCache(3).LatestQuote(code, out);
   });
 }

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/GbkWidth.h"
+#include "foundation/TextSplit.h"
 #include "marketdata/DataFolders.h"
 #include "platform/Profile.h"
 

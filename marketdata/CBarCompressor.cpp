@@ -3,7 +3,7 @@
 #include <QtCore/QDate>
 #include <algorithm>
 
-#include "foundation/MarketHelpers.h"
+#include "foundation/ServerCapabilities.h"
 #include "marketdata/ExRightsData.h"
 #include "marketdata/LocalDataPaths.h"
 #include "marketdata/MarketTableLock.h"

@@ -202,7 +202,7 @@ void CDataInitThread::SetInterval(std::chrono::milliseconds interval) {
   state.interval = interval;
 }
 
-void CDataInitThread::SetHooks(CodeTableHooks hooks) { Shared().hooks = std::move(hooks); }
+void CDataInitThread::InstallCodeTableHooks(CodeTableHooks hooks) { Shared().hooks = std::move(hooks); }
 
 bool CDataInitThread::WaitUntilIdle(std::chrono::milliseconds timeout) {
   State& state = Shared();

@@ -35,7 +35,8 @@ class CDataInitThread {
   static void Stop();
   // The worker's pause between packets.
   static void SetInterval(std::chrono::milliseconds interval);
-  static void SetHooks(CodeTableHooks hooks);
+  // Installed through InstallMarketStoreHook (MarketStores.h), which the start-up calls.
+  static void InstallCodeTableHooks(CodeTableHooks hooks);
   // Runs the user-interface thread's events until every queued packet is built and its files are
   // written, or the time is up; true when all is done. For callers that must see the result now.
   static bool WaitUntilIdle(std::chrono::milliseconds timeout);

@@ -5,7 +5,7 @@
 #include <deque>
 #include <map>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/GbkWidth.h"
 #include "marketdata/CBlockReportEntry.h"
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/DataFolders.h"

@@ -3,12 +3,13 @@
 #include <QFileInfo>
 #include <cstdio>
 
+#include "foundation/AsciiText.h"
 #include "foundation/DirectoryOps.h"
 #include "foundation/IniFile.h"
 #include "foundation/InfoFiles.h"
 #include "foundation/InfoSites.h"
 #include "foundation/ProgramPaths.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/TextSplit.h"
 #include "marketdata/ReceivedFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "foundation/AsciiText.h"
 #include "foundation/PackedDate.h"
 #include "foundation/ProgramPaths.h"
-#include "foundation/TextHelpers.h"
 #include "marketdata/DataFolders.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/AtomicFile.h"

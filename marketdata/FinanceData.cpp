@@ -6,8 +6,8 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "foundation/AsciiText.h"
 #include "foundation/ProgramPaths.h"
-#include "foundation/TextHelpers.h"
 #include "marketdata/DataFolders.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"

@@ -7,9 +7,9 @@
 #include <map>
 #include <mutex>
 
+#include "foundation/AsciiText.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/RecordSort.h"
-#include "foundation/TextHelpers.h"
 #include "marketdata/DataFolders.h"
 #include "marketdata/FinanceData.h"
 #include "platform/ByteReader.h"

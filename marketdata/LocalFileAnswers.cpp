@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/MarketHelpers.h"
+#include "foundation/ServerCapabilities.h"
 #include "marketdata/CIndexedDayFile.h"
 #include "marketdata/CLocalDataProvider.h"
 #include "marketdata/CMarketTable.h"

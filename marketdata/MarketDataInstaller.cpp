@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/DirectoryOps.h"
 #include "foundation/ProgramPaths.h"

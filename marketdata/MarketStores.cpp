@@ -90,7 +90,7 @@ void InstallMarketStoreHook(std::function<void()> onPacketDone) {
   CodeTableHooks hooks;
   hooks.onTableBuilt = [](CMarketTable& table) { OpenMarketStore(table, true); };
   hooks.onPacketDone = std::move(onPacketDone);
-  CDataInitThread::SetHooks(std::move(hooks));
+  CDataInitThread::InstallCodeTableHooks(std::move(hooks));
 }
 
 bool ReadStockSnapshot(const StockCode& code, std::span<std::byte, kSnapshotRecordBytes> out) {
@@ -107,7 +107,7 @@ int ReadStockTrend(const StockCode& code, CByteBlock& block) {
   return static_cast<int>((length - kDataAreaHeadBytes) / kStoreTrendPointBytes);
 }
 
-void SetSummaryQuoteSource(SummaryQuoteSource source) {
+void InstallSummaryQuoteSource(SummaryQuoteSource source) {
   StoresState& state = StoresShared();
   std::lock_guard lock(state.mutex);
   state.quoteSource = std::move(source);

@@ -47,9 +47,9 @@ struct StockSummary {
   std::array<std::byte, kSize> bytes{};
 };
 // The latest open, high, low, price, volume and amount of an instrument from the real-time bar
-// cache, installed by the cache; false when it holds none.
+// cache, installed by the cache (InstallBarCache, called at start-up); false when it holds none.
 using SummaryQuoteSource = std::function<bool(const foundation::StockCode&, std::array<std::int32_t, 6>&)>;
-void SetSummaryQuoteSource(SummaryQuoteSource source);
+void InstallSummaryQuoteSource(SummaryQuoteSource source);
 // The calling thread's summary of the instrument, or null when it has no readable record.
 const StockSummary* GetStockSummary(const foundation::StockCode& code);
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/MarketHelpers.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
+#include "foundation/MarketAccess.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/DataFolders.h"

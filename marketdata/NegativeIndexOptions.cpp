@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/TextSplit.h"
 #include "marketdata/DataFolders.h"
 #include "platform/FileBytes.h"
 #include "platform/Profile.h"

@@ -3,7 +3,7 @@
 #include <shared_mutex>
 #include <unordered_map>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/TextSplit.h"
 #include "marketdata/DataFolders.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"

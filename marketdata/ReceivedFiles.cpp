@@ -7,7 +7,7 @@
 #include <mutex>
 #include <set>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
 #include "foundation/DirectoryOps.h"
 #include "foundation/IniFile.h"
 #include "foundation/InfoSites.h"
@@ -125,7 +125,7 @@ bool WriteData(const std::string& path, std::span<const std::byte> data) {
 
 }  // namespace
 
-void SetReceivedFileHooks(ReceivedFileHooks hooks) {
+void InstallReceivedFileHooks(ReceivedFileHooks hooks) {
   std::lock_guard lock(ReceivedShared().mutex);
   ReceivedShared().hooks = std::move(hooks);
 }

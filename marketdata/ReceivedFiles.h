@@ -37,7 +37,7 @@ struct ReceivedFileHooks {
   // A help file was stored at path (it is not opened by itself; nothing needs to be told).
   std::function<void(const std::string& path)> helpFile;
 };
-void SetReceivedFileHooks(ReceivedFileHooks hooks);
+void InstallReceivedFileHooks(ReceivedFileHooks hooks);
 
 // A window that asked for "monicodedata.dat" and waits for it; an answer is delivered only to a
 // live window registered here (once).

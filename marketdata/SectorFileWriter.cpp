@@ -1,6 +1,6 @@
 #include "marketdata/SectorFileWriter.h"
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
 #include "marketdata/DataFolders.h"
 #include "marketdata/SectorFiles.h"
 #include "platform/AtomicFile.h"

@@ -1,7 +1,7 @@
 #include "marketdata/SectorFiles.h"
 
+#include "foundation/AsciiText.h"
 #include "foundation/SystemTests.h"
-#include "foundation/TextHelpers.h"
 #include "marketdata/DataFolders.h"
 #include "marketdata/StockLookup.h"
 #include "platform/AtomicFile.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/DataFolders.h"
 #include "marketdata/MarketTableLock.h"

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "foundation/DefaultStock.h"
-#include "foundation/MarketHelpers.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/MarketAccess.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/DataFolders.h"
 #include "marketdata/MarketTables.h"

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "childframe/CZQChildFrame.h"
-#include "foundation/FileHelpers.h"
 #include "foundation/ProgramPaths.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQDocManager.h"

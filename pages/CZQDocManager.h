@@ -1,8 +1,9 @@
 #pragma once
 // The document manager: the page templates, the map from command ids to templates, opening or
 // re-activating the page of a command, opening pages by name and the start pages, and the
-// page-file dialogs. One per process (InstallDocManager); the page store and the frames' page
-// switch reach it through hooks installed at start-up. User-interface thread only.
+// page-file dialogs. One per process (InstallDocManager, from shell/Startup.cpp); the page store
+// and the frames' page switch reach it through hooks that their own parts install. User-interface
+// thread only.
 
 #include <cstdint>
 #include <functional>
@@ -25,8 +26,9 @@ class CZQDoc;
 class CZQMultiDocTemplate;
 struct PageKind;
 
-// The page store's operations that opening pages needs. Without a store, only the built-in page
-// kinds open by name and no page record is written.
+// The page store's operations that opening pages needs. The page management that keeps the user's
+// page records installs them when it comes; no start-up installs a store yet, and without one only
+// the built-in page kinds open by name and no page record is written.
 struct PageStoreHooks {
   // Fills the record of a page name: -1 a built-in kind, 1 a user page with a page file, 0 none.
   std::function<int(const std::string& name, settings::CPageInfo& record)> loadPageRecord;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "childframe/FrameKeys.h"
-#include "foundation/FileHelpers.h"
+#include "foundation/ProgramPaths.h"
 #include "platform/Profile.h"
 
 namespace pages {

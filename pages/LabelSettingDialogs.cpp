@@ -8,7 +8,7 @@
 
 #include "controls/dialogs/DialogTemplate.h"
 #include "controls/dialogs/TemplateWnd.h"
-#include "foundation/FileHelpers.h"
+#include "foundation/ProgramPaths.h"
 
 namespace pages {
 namespace {

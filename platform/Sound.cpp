@@ -1,31 +1,42 @@
 #include "platform/Sound.h"
 
-#include <atomic>
+#include <utility>
+
+#include "platform/SharedHook.h"
 
 namespace platform {
 namespace {
 
-std::atomic<SoundService*> g_service{nullptr};
-
-SoundService& SilentService() {
-  static SoundService silent;
-  return silent;
+SharedRecord<SoundService>& InstalledSound() {
+  static SharedRecord<SoundService> service;
+  return service;
 }
+
+std::mutex g_soundInstallMutex;  // orders installations that hand back the service before
 
 }  // namespace
 
-SoundService& GetSoundService() {
-  SoundService* service = g_service.load(std::memory_order_acquire);
-  return service != nullptr ? *service : SilentService();
+SoundService GetSoundService() {
+  const std::shared_ptr<const SoundService> service = InstalledSound().Get();
+  return service != nullptr ? *service : SoundService{};
 }
 
-SoundService* InstallSoundService(SoundService* service) {
-  return g_service.exchange(service, std::memory_order_acq_rel);
+SoundService InstallSoundService(SoundService service) {
+  std::lock_guard lock(g_soundInstallMutex);
+  SoundService before = GetSoundService();
+  if (service.play || service.stop) {
+    InstalledSound().Install(std::move(service));
+  } else {
+    InstalledSound().Remove();
+  }
+  return before;
 }
 
-SoundRecorder::SoundRecorder() { m_previous = InstallSoundService(this); }
+SoundRecorder::SoundRecorder() {
+  m_previous = InstallSoundService({[this](const std::string& path) { return Play(path); }, [this] { Stop(); }});
+}
 
-SoundRecorder::~SoundRecorder() { InstallSoundService(m_previous); }
+SoundRecorder::~SoundRecorder() { InstallSoundService(std::move(m_previous)); }
 
 bool SoundRecorder::Play(const std::string& path) {
   std::lock_guard lock(m_mutex);

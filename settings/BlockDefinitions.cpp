@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/AsciiText.h"
 #include "foundation/MarketType.h"
 #include "foundation/ProgramPaths.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/TextSplit.h"
 #include "marketdata/CBlockReportEntry.h"
 #include "marketdata/MarketTableLock.h"
 #include "marketdata/MarketTables.h"

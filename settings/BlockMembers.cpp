@@ -9,7 +9,8 @@
 
 #include <cctype>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
+#include "foundation/TextSplit.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/SectorFiles.h"
 #include "marketdata/StockLookup.h"

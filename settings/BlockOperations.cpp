@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteWriter.h"
 #include "platform/FileBytes.h"

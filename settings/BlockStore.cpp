@@ -1,7 +1,7 @@
 #include "settings/BlockStore.h"
 
+#include "foundation/AsciiText.h"
 #include "foundation/ProgramPaths.h"
-#include "foundation/TextHelpers.h"
 #include "marketdata/SectorFiles.h"
 #include "platform/ByteWriter.h"
 #include "platform/FileBytes.h"

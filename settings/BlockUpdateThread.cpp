@@ -3,10 +3,11 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/AsciiText.h"
 #include "foundation/DirectoryOps.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/StockCode.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/TextSplit.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
 #include "platform/FileBytes.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/FontByName.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/GbkWidth.h"
 #include "settings/FontFaces.h"
 
 namespace settings {

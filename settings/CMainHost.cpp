@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "foundation/DefaultStock.h"
-#include "foundation/MarketHelpers.h"
+#include "foundation/MarketAccess.h"
 #include "settings/CSysConfig.h"
 #include "marketdata/MarketTables.h"
 #include "settings/MarketRequest.h"

@@ -25,7 +25,7 @@ int CPageInfo::ConfirmSave(QWidget* owner) {
   return m_noOverwrite;
 }
 
-void SetSystemPageNameTest(SystemPageNameTest test) { NameTest() = std::move(test); }
+void InstallSystemPageNameTest(SystemPageNameTest test) { NameTest() = std::move(test); }
 
 int IsSystemPageName(std::string_view name, std::string* list) { return NameTest() ? NameTest()(name, list) : 0; }
 

@@ -31,9 +31,10 @@ class CPageInfo {
 };
 
 // The page store's test of the system page names (letter case aside); with a list text it also
-// writes the list of those names. Installed by the page store; without it no name is a system page.
+// writes the list of those names. shell/Startup.cpp installs the page kinds' test
+// (pages::IsSystemPageKindName); without it no name is a system page.
 using SystemPageNameTest = std::function<int(std::string_view name, std::string* list)>;
-void SetSystemPageNameTest(SystemPageNameTest test);
+void InstallSystemPageNameTest(SystemPageNameTest test);
 int IsSystemPageName(std::string_view name, std::string* list = nullptr);
 
 // 0 for no page; otherwise whether the page's name is a system page name.

@@ -281,19 +281,19 @@ void SetProfileFilePath(std::string path) { ProfilePathSetting() = std::move(pat
 namespace settings {
 namespace {
 
-std::function<void(const DialogTipStyle&)>& DialogTipStyleSink() {
-  static std::function<void(const DialogTipStyle&)> sink;
+DialogTipStyleSink& InstalledTipStyleSink() {
+  static DialogTipStyleSink sink;
   return sink;
 }
 
 }  // namespace
 
-void SetDialogTipStyleSink(std::function<void(const DialogTipStyle&)> sink) {
-  DialogTipStyleSink() = std::move(sink);
+void InstallDialogTipStyleSink(DialogTipStyleSink sink) {
+  InstalledTipStyleSink() = std::move(sink);
 }
 
 void RunDialogTipStyleSink(const DialogTipStyle& style) {
-  if (DialogTipStyleSink()) DialogTipStyleSink()(style);
+  if (InstalledTipStyleSink()) InstalledTipStyleSink()(style);
 }
 
 }  // namespace settings

@@ -325,7 +325,9 @@ struct DialogTipStyle {
   const CColorItem* titleBackground = nullptr;
   const CColorItem* titleText = nullptr;
 };
-// Installed by the dialog-tip window of the control library (common controls and dialog bases).
-void SetDialogTipStyleSink(std::function<void(const DialogTipStyle&)> sink);
+// The dialog-tip window takes its fonts and colours from here once the display settings, which
+// change them, install this sink at start-up; until then the tips keep their own.
+using DialogTipStyleSink = std::function<void(const DialogTipStyle&)>;
+void InstallDialogTipStyleSink(DialogTipStyleSink sink);
 
 }  // namespace settings

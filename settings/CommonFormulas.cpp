@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/TextSplit.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/Archive.h"

@@ -1,5 +1,6 @@
 #pragma once
-// What the configuration reads of the finance data: installed at start-up by the finance layer.
+// What the configuration reads of the finance data: shell/Startup.cpp installs the finance data
+// of marketdata/.
 // Every look-up finds nothing until then.
 
 #include <cstdint>

@@ -9,9 +9,10 @@
 namespace settings {
 namespace {
 
+// Kept for the whole run: the maps may be released by objects that outlive function statics.
 FormulaLibraryHooks& Hooks() {
-  static FormulaLibraryHooks hooks;
-  return hooks;
+  static auto* hooks = new FormulaLibraryHooks;
+  return *hooks;
 }
 
 void DestroyNameMap(void* map) {

@@ -6,6 +6,7 @@
 // below; entries 7 to 11 are what the child frame's start-up passes to the builder.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 
@@ -46,25 +47,26 @@ namespace settings {
 
 class CSysConfig;
 
-// What the configuration needs of the formula library's objects. The library installs it at
-// start-up; until then formula look-ups find nothing and the published maps are not made.
+// What the configuration needs of the formula library's objects. shell/StartupFormula.cpp
+// installs the formula library's at start-up; until then formula look-ups find nothing and the
+// published maps are not made.
 // Expressions are the compiled formulas; value nodes are what the maps store.
 struct FormulaLibraryHooks {
-  void* (*createNameMap)() = nullptr;
-  void (*destroyNameMap)(void* map) = nullptr;
+  std::function<void*()> createNameMap;
+  std::function<void(void* map)> destroyNameMap;
   // The value node stored under the name with the key character of the kind; null when none.
-  void* (*lookupByKind)(void* map, const std::string& name, std::uint8_t kind) = nullptr;
+  std::function<void*(void* map, const std::string& name, std::uint8_t kind)> lookupByKind;
   // The node's usable expression (null for a node without one); the expression or the node itself.
-  void* (*expressionOf)(void* valueNode) = nullptr;
-  void* (*expressionOrSelf)(void* valueNode) = nullptr;
+  std::function<void*(void* valueNode)> expressionOf;
+  std::function<void*(void* valueNode)> expressionOrSelf;
   // The expression's map of output values.
-  void* (*valueMapOf)(void* expression) = nullptr;
-  std::uint8_t (*kindOf)(const void* expression) = nullptr;
-  std::string (*nameOf)(const void* expression) = nullptr;
+  std::function<void*(void* expression)> valueMapOf;
+  std::function<std::uint8_t(const void* expression)> kindOf;
+  std::function<std::string(const void* expression)> nameOf;
   // The kind's key character followed by the name.
-  std::string (*fullNameOf)(const void* expression) = nullptr;
-  void (*setStyle)(void* expression, std::uint32_t bits) = nullptr;
-  void (*clearStyle)(void* expression, std::uint32_t bits) = nullptr;
+  std::function<std::string(const void* expression)> fullNameOf;
+  std::function<void(void* expression, std::uint32_t bits)> setStyle;
+  std::function<void(void* expression, std::uint32_t bits)> clearStyle;
 };
 
 void InstallFormulaLibraryHooks(const FormulaLibraryHooks& hooks);

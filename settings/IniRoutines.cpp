@@ -4,7 +4,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/TextSplit.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"

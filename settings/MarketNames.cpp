@@ -1,7 +1,7 @@
 #include "settings/MarketNames.h"
 
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
 #include "marketdata/MarketTables.h"
 #include "settings/CMainHost.h"
 #include "settings/CurrentStock.h"

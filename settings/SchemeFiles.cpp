@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "foundation/ProgramPaths.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/TextSplit.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Profile.h"

@@ -16,7 +16,7 @@ void* GetGannSquareTool();
 // here in the order of registration.
 void ReleaseSharedStores();
 void RegisterSharedStoreRelease(std::function<void()> release);
-// The release of the stock-code tables, installed by the market-data layer.
+// The release of the stock-code tables: shell/Startup.cpp installs the market-data layer's.
 void InstallCodeTableRelease(std::function<void()> release);
 
 // The column-property table of the report tables, as the formula host table hands it on: the

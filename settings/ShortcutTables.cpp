@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/TextSplit.h"
 #include "platform/ProfileDocument.h"
 #include "settings/ShortcutTablesInternal.h"
 

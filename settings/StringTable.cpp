@@ -32,7 +32,7 @@ std::optional<std::string> LoadStringText(int id) {
   return KnownText(id);
 }
 
-void SetStringTableLookup(std::function<std::optional<std::string>(int id)> lookup) {
+void InstallStringTableLookup(StringTableLookup lookup) {
   Lookup() = std::move(lookup);
 }
 

@@ -20,7 +20,8 @@ inline constexpr int kStringFontTemplateKey = 30553;   // "FontTempl.cfg"
 std::optional<std::string> LoadStringText(int id);
 // Installs the program's string table (an empty function leaves only the known ids). The string
 // table comes with the resource script of res/; until then only the known ids have texts.
-void SetStringTableLookup(std::function<std::optional<std::string>(int id)> lookup);
+using StringTableLookup = std::function<std::optional<std::string>(int id)>;
+void InstallStringTableLookup(StringTableLookup lookup);
 
 // Application-profile values whose section and key texts come from the string table. Each gives
 // 0, "" or false when a string id has no text.

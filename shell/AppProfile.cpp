@@ -11,7 +11,7 @@ std::string AppProfilePath() {
 
 bool InitApplicationProfile() {
   if (foundation::InitAppDirectory()) return false;
-  foundation::SetAppProfileReader(
+  foundation::InstallAppProfileReader(
       [](std::string_view section, std::string_view key, std::string_view defaultValue) {
         return platform::ReadProfileString(AppProfilePath(), section, key, defaultValue);
       });

@@ -1,6 +1,6 @@
 #include "shell/ServerSettings.h"
 
-#include "foundation/MarketHelpers.h"
+#include "foundation/MarketAccess.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 

@@ -217,8 +217,8 @@ bool CTerminalStartup::StartApplication() {
     return false;
   }
   settings::SetProfileFilePath(shell::AppProfilePath());
-  foundation::InstallProcessServices();
-  foundation::SetEssentialLibraryHandler(&StopForMissingLibrary);
+  foundation::InstallProcessTools();
+  foundation::InstallEssentialLibraryHandler(&StopForMissingLibrary);
   controls::InstallControlServices();
   return true;
 }
@@ -236,14 +236,14 @@ void CTerminalStartup::InstallDataHooks() {
   // search rebuilt.
   marketdata::InstallMarketStoreHook(&childframe::LoadKeyboardOrder);
   marketdata::InstallBarCache();
-  marketdata::SetReceivedFileHook(&OnReceivedFile);
-  marketdata::SetCommentaryHook(&marketdata::StoreCommentaryItems);
+  marketdata::InstallReceivedFileHook(&OnReceivedFile);
+  marketdata::InstallCommentaryHook(&marketdata::StoreCommentaryItems);
   marketdata::ReceivedFileHooks received;
   received.startSectorUpdate = [](const std::string& iniPath, const std::string& datPath) {
     settings::StartBlockUpdate(QFileInfo(QString::fromStdString(iniPath)).fileName().toStdString());
     settings::StartBlockUpdate(QFileInfo(QString::fromStdString(datPath)).fileName().toStdString());
   };
-  marketdata::SetReceivedFileHooks(std::move(received));
+  marketdata::InstallReceivedFileHooks(std::move(received));
 
   settings::FinanceAccess finance;
   finance.findFinanceRecord = [](const foundation::StockCode& code) -> const void* {
@@ -277,14 +277,14 @@ void CTerminalStartup::CreateMainFrame() {
   settings::SetMainWindowHandle(m_frame->MessageHandle());
   m_publisher = std::make_unique<foundation::CWindowRecordPublisher>(m_frame->MessageWindow(), "CMainFrame");
   CMainFrame* frame = m_frame.get();
-  childframe::SetConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
+  childframe::InstallConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
   InstallMarketRequestRoad();
   InstallPageViewRoad();
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
   charts::InstallTrendCutMakers();
   // The page kinds and the page commands of the menu.
-  settings::SetSystemPageNameTest(&pages::IsSystemPageKindName);
+  settings::InstallSystemPageNameTest(&pages::IsSystemPageKindName);
   m_docManager = std::make_unique<pages::CZQDocManager>();
   m_docManager->RegisterSystemTemplates();
   pages::InstallDocManager(m_docManager.get());
@@ -365,7 +365,7 @@ void CTerminalStartup::Shutdown() {
   childframe::CZQChildFrame::OnCloseCleanup();
   ReleaseFormulaEngine();
   SaveExRightsMode();
-  childframe::SetConnectionIndicatorSink({});
+  childframe::InstallConnectionIndicatorSink({});
   m_probeDriver.reset();
   m_publisher.reset();
   // The pages close as at any close, so that a page opened by name is written back.

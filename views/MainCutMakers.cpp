@@ -19,11 +19,11 @@ std::array<CutMaker, kOwnedPanelCount>& PanelMakerTable() {
 
 }  // namespace
 
-void SetMainCutMaker(MainCut cut, CutMaker maker) {
+void InstallMainCutMaker(MainCut cut, CutMaker maker) {
   CutMakerTable()[static_cast<std::size_t>(cut)] = std::move(maker);
 }
 
-void SetPanelMaker(OwnedPanel panel, CutMaker maker) {
+void InstallPanelMaker(OwnedPanel panel, CutMaker maker) {
   PanelMakerTable()[static_cast<std::size_t>(panel)] = std::move(maker);
 }
 

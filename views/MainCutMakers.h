@@ -1,7 +1,9 @@
 #pragma once
 // The makers of a view's main chart cuts and owned panels. The cut classes live in the chart
-// libraries above this one and register their makers at start-up; a kind without a maker cannot
-// be shown yet, and the view then answers that it showed nothing.
+// libraries above this one and install their makers at start-up (charts/trend through
+// InstallTrendCutMakers, called by shell/Startup.cpp; the K-line and other cut libraries through
+// their own when they come); a kind without a maker cannot be shown yet, and the view then answers
+// that it showed nothing.
 
 #include <functional>
 #include <memory>
@@ -25,8 +27,8 @@ struct CutMakerArgs {
 using CutMaker = std::function<std::unique_ptr<CViewObject>(const CutMakerArgs&)>;
 
 // Installs (or with an empty maker removes) the maker of a kind.
-void SetMainCutMaker(MainCut cut, CutMaker maker);
-void SetPanelMaker(OwnedPanel panel, CutMaker maker);
+void InstallMainCutMaker(MainCut cut, CutMaker maker);
+void InstallPanelMaker(OwnedPanel panel, CutMaker maker);
 // A new object of the kind; null when no maker is installed ("not available yet").
 std::unique_ptr<CViewObject> MakeMainCut(MainCut cut, const CutMakerArgs& args);
 std::unique_ptr<CViewObject> MakePanel(OwnedPanel panel, const CutMakerArgs& args);

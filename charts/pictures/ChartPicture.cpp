@@ -5,7 +5,7 @@
 
 #include "charts/pictures/BitmapReader.h"
 #include "foundation/ProgramPaths.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/TextSplit.h"
 
 namespace charts {
 namespace {

@@ -8,27 +8,27 @@
 namespace charts {
 
 void InstallTrendCutMakers() {
-  views::SetMainCutMaker(views::MainCut::kAdlBbi, [](const views::CutMakerArgs& args) -> std::unique_ptr<views::CViewObject> {
+  views::InstallMainCutMaker(views::MainCut::kAdlBbi, [](const views::CutMakerArgs& args) -> std::unique_ptr<views::CViewObject> {
     const int pageCode = args.record != nullptr ? (args.record->kind & 0xFFFF) : 21;
     auto cut = std::make_unique<CCutMajorIndexADLBBI>(QRect(), args.view, args.stock, pageCode);
     cut->RequestData();
     return cut;
   });
-  views::SetMainCutMaker(views::MainCut::kShanghaiShenzhen,
+  views::InstallMainCutMaker(views::MainCut::kShanghaiShenzhen,
                          [](const views::CutMakerArgs& args) -> std::unique_ptr<views::CViewObject> {
                            auto cut = std::make_unique<CCutSHSZIndex>(QRect(), args.view);
                            cut->RequestData();
                            return cut;
                          });
-  views::SetPanelMaker(views::OwnedPanel::kGann, [](const views::CutMakerArgs& args) -> std::unique_ptr<views::CViewObject> {
+  views::InstallPanelMaker(views::OwnedPanel::kGann, [](const views::CutMakerArgs& args) -> std::unique_ptr<views::CViewObject> {
     return std::make_unique<CCutGannAnalysis>(QRect(), args.view, args.stock);
   });
 }
 
 void RemoveTrendCutMakers() {
-  views::SetMainCutMaker(views::MainCut::kAdlBbi, {});
-  views::SetMainCutMaker(views::MainCut::kShanghaiShenzhen, {});
-  views::SetPanelMaker(views::OwnedPanel::kGann, {});
+  views::InstallMainCutMaker(views::MainCut::kAdlBbi, {});
+  views::InstallMainCutMaker(views::MainCut::kShanghaiShenzhen, {});
+  views::InstallPanelMaker(views::OwnedPanel::kGann, {});
 }
 
 }  // namespace charts

@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "foundation/FileHelpers.h"
 #include "foundation/IniFile.h"
+#include "foundation/ProgramPaths.h"
+#include "foundation/RgbText.h"
 
 namespace controls {
 namespace {

@@ -68,7 +68,7 @@ bool HasXPMenuProp(const QWidget* window) {
   return window != nullptr && window->property(kXPMenuProperty).toInt() == 1;
 }
 
-void SetXPMenuImageSource(XPMenuImageSource source) { ImageSource() = std::move(source); }
+void InstallXPMenuImageSource(XPMenuImageSource source) { ImageSource() = std::move(source); }
 
 std::uint32_t PackXPItemData(int itemHeight, int shortcutWidth, int captionWidth) {
   return (static_cast<std::uint32_t>(itemHeight) & 0xFF) | ((static_cast<std::uint32_t>(shortcutWidth) & 0xFF) << 8) |

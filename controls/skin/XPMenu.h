@@ -31,10 +31,11 @@ void PrepareXPMenu(QWidget* owner, QMenu* menu, bool on);
 // Whether the menu was prepared.
 bool IsXPMenu(const QMenu* menu);
 
-// The picture of a command for menu items that have none (the main frame registers its command
-// bar); an empty function gives no pictures. A menu item's command id is its action's data.
+// The picture of a command for menu items that have none; an empty function gives no pictures. A
+// menu item's command id is its action's data. The main frame installs the pictures of its command
+// bar once its menus take this look; until then no start-up installs it.
 using XPMenuImageSource = std::function<QIcon(std::uint32_t commandId)>;
-void SetXPMenuImageSource(XPMenuImageSource source);
+void InstallXPMenuImageSource(XPMenuImageSource source);
 
 // The packed size record of one item: item height in bits 0-7 (0 for a menu-bar item), the widest
 // shortcut of the menu in bits 8-15 (its low 8 bits only), the widest caption in bits 16-31.

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "foundation/AsciiText.h"
 #include "foundation/ProgramPaths.h"
-#include "foundation/TextHelpers.h"
 #include "platform/ByteReader.h"
 #include "platform/FileBytes.h"
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 

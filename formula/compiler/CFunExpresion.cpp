@@ -33,7 +33,7 @@ std::int32_t CategoryFromId(std::uint16_t id) {
   return 0;
 }
 
-void SetKeywordEvaluator(KeywordEvaluator evaluator) { g_keywordEvaluator.store(evaluator); }
+void InstallKeywordEvaluator(KeywordEvaluator evaluator) { g_keywordEvaluator.store(evaluator); }
 
 CFunExpresion::CFunExpresion() { SetStyle(kValueStyleBuiltin); }
 

@@ -34,9 +34,10 @@ std::int32_t CategoryFromId(std::uint16_t id);
 
 // The compiler's reading of a name as a drawing-attribute keyword, used for the value of the
 // built-ins without body. It writes the value and answers true when it knows the name. The
-// compiler installs it; until then no name is known.
+// compiler's drawing attributes (DrawingAttributes.cpp) install it as the program loads; until
+// then no name is known.
 using KeywordEvaluator = bool (*)(double* out, const std::string& name, SeriesBuffer* series);
-void SetKeywordEvaluator(KeywordEvaluator evaluator);
+void InstallKeywordEvaluator(KeywordEvaluator evaluator);
 
 class CFunExpresion : public CValue {
  public:

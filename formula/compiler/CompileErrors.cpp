@@ -98,7 +98,7 @@ const FormulaError* GetCompileError(std::int32_t index) {
   return t_errors[static_cast<std::size_t>(index)].get();
 }
 
-CompileErrorObserver SetCompileErrorObserver(CompileErrorObserver observer) {
+CompileErrorObserver InstallCompileErrorObserver(CompileErrorObserver observer) {
   std::lock_guard lock(g_observerMutex);
   std::swap(g_observer, observer);
   return observer;

@@ -108,7 +108,7 @@ bool KeywordValue(double* out, const std::string& name, SeriesBuffer* series) {
   return true;
 }
 
-[[maybe_unused]] const bool g_keywordEvaluatorInstalled = (SetKeywordEvaluator(&KeywordValue), true);
+[[maybe_unused]] const bool g_keywordEvaluatorInstalled = (InstallKeywordEvaluator(&KeywordValue), true);
 
 }  // namespace
 }  // namespace formula

@@ -4,6 +4,8 @@
 
 #include "formula/compiler/CFormulaNameMap.h"
 #include "formula/compiler/FullWidth.h"
+#include "foundation/AsciiText.h"
+#include "foundation/TextSplit.h"
 
 namespace formula {
 
@@ -11,29 +13,10 @@ bool IsAsciiLetter(int code) { return (code >= 'A' && code <= 'Z') || (code >= '
 
 bool IsAsciiDigit(int code) { return code >= '0' && code <= '9'; }
 
-std::string ToUpperAscii(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
+std::string ToUpperAscii(std::string_view text) { return foundation::AsciiUpper(text); }
 
 std::int32_t SplitText(std::string_view text, std::string_view separator, std::vector<std::string>& pieces) {
-  pieces.clear();
-  if (separator.empty()) {
-    pieces.emplace_back(text);
-    return 1;
-  }
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t found = text.find(separator, start);
-    if (found == std::string_view::npos) break;
-    pieces.emplace_back(text.substr(start, found - start));
-    start = found + separator.size();
-  }
-  pieces.emplace_back(text.substr(start));
-  return static_cast<std::int32_t>(pieces.size());
+  return foundation::SplitString(text, separator, pieces);
 }
 
 std::string MakeUniqueName(const std::string& key, const std::string& name, const CFormulaNameMap* map) {

@@ -31,7 +31,7 @@ void DescribeEngineTypes() {
     types.valueAlignment = alignof(FormulaValue);
     types.constructValues = &ConstructValues;
     types.destroyValues = &DestroyValues;
-    foundation::SetHostFormulaTypes(types);
+    foundation::InstallHostFormulaTypes(types);
     return true;
   }();
   (void)described;

@@ -4,9 +4,9 @@
 #include <QtWidgets/QTreeWidget>
 #include <cstdio>
 
+#include "foundation/AsciiText.h"
 #include "settings/sectors/NewNameDlg.h"
 #include "settings/sectors/SectorHooks.h"
-#include "foundation/TextHelpers.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"

@@ -1,6 +1,7 @@
 #pragma once
-// What the sector dialogs need of the page frames above them. The child frame installs these at
-// start-up; until it does, each answers "not available": no frame, no rows, no chooser.
+// What the sector dialogs need of the page frames above them. shell/Startup.cpp installs these;
+// until it does, and for every member it leaves empty, each answers "not available": no frame, no
+// rows, no chooser.
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeWidget>
 
-#include "foundation/TextHelpers.h"
+#include "foundation/AsciiText.h"
 #include "marketdata/MarketTables.h"
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"

@@ -29,7 +29,7 @@ class ChildFrameDispatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     frame.AddView(&view);
-    childframe::SetLocalAnswerStore([this](std::span<const std::byte> answer, std::uint32_t) {
+    childframe::InstallLocalAnswerStore([this](std::span<const std::byte> answer, std::uint32_t) {
       stored.push_back(roadtest::Text(answer));
       return 1;
     });
@@ -43,7 +43,7 @@ class ChildFrameDispatchTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    childframe::SetLocalAnswerStore({});
+    childframe::InstallLocalAnswerStore({});
     childframe::SetLocalProviderHandle(0);
     for (int i = 0; i < static_cast<int>(AnswerWindow::kCount); ++i) {
       childframe::SetAnswerWindow(static_cast<AnswerWindow>(i), 0);

@@ -21,36 +21,41 @@ namespace answertest {
 
 inline constexpr std::int32_t kSampleDate = 20240102;
 
-// Records what the frame hands to the windows of other subsystems; answers as told.
-class RecordingWindows : public childframe::CFrameAnswerWindows {
+// Records what the frame hands to the windows of other subsystems; answers as told. Installs its
+// record while it lives and restores the windows before.
+class RecordingWindows {
  public:
-  RecordingWindows() { m_before = childframe::InstallFrameAnswerWindows(this); }
-  ~RecordingWindows() override { childframe::InstallFrameAnswerWindows(m_before); }
-
-  bool HasMainStatusWindow() override { return statusWindow; }
-  void DrawIndex(const foundation::StockCode& code, std::span<const std::byte> quote) override {
-    calls.push_back("index " + code.GetCodeText() + " " + std::to_string(quote.size()));
+  RecordingWindows() {
+    childframe::FrameAnswerWindows windows;
+    windows.hasMainStatusWindow = [this] { return statusWindow; };
+    windows.drawIndex = [this](const foundation::StockCode& code, std::span<const std::byte> quote) {
+      calls.push_back("index " + code.GetCodeText() + " " + std::to_string(quote.size()));
+    };
+    windows.updateIndexQuotes = [this](std::span<const std::byte>) { calls.push_back("index answer"); };
+    windows.reloadNews = [this] { calls.push_back("news"); };
+    windows.pushCodes = [this] { return pushCodes; };
+    windows.reloadInfoTree = [this](const std::string&) {
+      calls.push_back("tree");
+      return true;
+    };
+    windows.addMovement = [this](const childframe::MovementItem& item) {
+      calls.push_back("movement " + item.stock->GetCodeText() + " " + item.time + " " + item.value +
+                      (item.aboveReference ? " above" : ""));
+    };
+    windows.gradePrefix = [this] { return gradePrefix; };
+    windows.gradeBlockWindow = [this] { return gradeWindow; };
+    windows.userName = [this] { return userName; };
+    windows.userNumber = [this] { return userName; };
+    windows.showAccountNotice = [this](const std::string& text) { calls.push_back("notice " + text); };
+    windows.instrumentChanged = [this](childframe::CZQChildFrame*, const foundation::StockCode& code) {
+      calls.push_back("changed " + code.GetCodeText());
+    };
+    windows.requestAllData = [this](childframe::CZQChildFrame*) { calls.push_back("refresh"); };
+    m_before = childframe::InstallFrameAnswerWindows(std::move(windows));
   }
-  void UpdateIndexQuotes(std::span<const std::byte>) override { calls.push_back("index answer"); }
-  void ReloadNews() override { calls.push_back("news"); }
-  childframe::StockItemList PushCodes() override { return pushCodes; }
-  bool ReloadInfoTree(const std::string& treeFile) override {
-    calls.push_back("tree");
-    return true;
-  }
-  void AddMovement(const childframe::MovementItem& item) override {
-    calls.push_back("movement " + item.stock->GetCodeText() + " " + item.time + " " + item.value +
-                    (item.aboveReference ? " above" : ""));
-  }
-  std::string GradePrefix() override { return gradePrefix; }
-  platform::WindowHandle GradeBlockWindow() override { return gradeWindow; }
-  std::string UserName() override { return userName; }
-  std::string UserNumber() override { return userName; }
-  void ShowAccountNotice(const std::string& text) override { calls.push_back("notice " + text); }
-  void InstrumentChanged(childframe::CZQChildFrame*, const foundation::StockCode& code) override {
-    calls.push_back("changed " + code.GetCodeText());
-  }
-  void RequestAllData(childframe::CZQChildFrame*) override { calls.push_back("refresh"); }
+  ~RecordingWindows() { childframe::InstallFrameAnswerWindows(std::move(m_before)); }
+  RecordingWindows(const RecordingWindows&) = delete;
+  RecordingWindows& operator=(const RecordingWindows&) = delete;
 
   bool statusWindow = false;
   std::string gradePrefix;
@@ -60,7 +65,7 @@ class RecordingWindows : public childframe::CFrameAnswerWindows {
   std::vector<std::string> calls;
 
  private:
-  childframe::CFrameAnswerWindows* m_before = nullptr;
+  childframe::FrameAnswerWindows m_before;
 };
 
 // The sample Shanghai and Shenzhen code tables of the date.

@@ -25,7 +25,7 @@ using testwindows::CommandLog;
 class CommandBar : public testing::Test {
  protected:
   void SetUp() override {
-    settings::SetStringTableLookup([](int id) -> std::optional<std::string> {
+    settings::InstallStringTableLookup([](int id) -> std::optional<std::string> {
       if (id == 30001) return "切换到分时走势图\n分时";
       if (id == 30002) return std::string(100, 'x');
       return std::nullopt;
@@ -34,7 +34,7 @@ class CommandBar : public testing::Test {
   }
   void TearDown() override {
     settings::SetMainWindowHandle(0);
-    settings::SetStringTableLookup({});
+    settings::InstallStringTableLookup({});
   }
 
   CommandLog main;

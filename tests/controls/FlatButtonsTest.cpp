@@ -69,7 +69,7 @@ TEST(HoverButton, HoverLightsTheFaceAndMenuCommandsOpenTheirMenu) {
   EXPECT_EQ(testpictures::At(lit, 30, 2), controls::HLSTransform(GetSysColor(SysColor::Highlight), 80, -66));
 
   std::uint32_t opened = 0;
-  controls::SetHoverButtonMenuHandler([&](controls::CHoverButton&, std::uint32_t id) {
+  controls::InstallHoverButtonMenuHandler([&](controls::CHoverButton&, std::uint32_t id) {
     opened = id;
     return true;
   });
@@ -82,7 +82,7 @@ TEST(HoverButton, HoverLightsTheFaceAndMenuCommandsOpenTheirMenu) {
   EXPECT_FALSE(button.isDown());  // the menu took the press
   EXPECT_FALSE(controls::HoverButtonOpensMenu(30000));
   EXPECT_TRUE(controls::HoverButtonOpensMenu(30049));
-  controls::SetHoverButtonMenuHandler({});
+  controls::InstallHoverButtonMenuHandler({});
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "controls/skin/MenuColorScheme.h"
 #include "controls/skin/SkinImages.h"
 #include "controls/skin/SkinStyle.h"
-#include "foundation/FileHelpers.h"
 #include "platform/Gbk.h"
 #include "tests/support/TestFolder.h"
 

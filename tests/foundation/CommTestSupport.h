@@ -82,10 +82,10 @@ class FakeComm {
 class MissingLibraryRecorder {
  public:
   MissingLibraryRecorder() {
-    m_before = foundation::SetEssentialLibraryHandler(
+    m_before = foundation::InstallEssentialLibraryHandler(
         [this](std::string_view name) { reported.emplace_back(name); });
   }
-  ~MissingLibraryRecorder() { foundation::SetEssentialLibraryHandler(std::move(m_before)); }
+  ~MissingLibraryRecorder() { foundation::InstallEssentialLibraryHandler(std::move(m_before)); }
   std::vector<std::string> reported;
 
  private:

@@ -72,7 +72,7 @@ class HostAllocatorTest : public testing::Test {
     types.valueAlignment = alignof(FakeValue);
     types.constructValues = ConstructValues;
     types.destroyValues = DestroyValues;
-    SetHostFormulaTypes(types);  // once per process; a second install is refused
+    InstallHostFormulaTypes(types);  // once per process; a second install is refused
   }
 };
 
@@ -184,13 +184,13 @@ TEST_F(HostAllocatorTest, FormulaTypesAreInstalledOnceAndMustBeComplete) {
   other.valueAlignment = 8;
   other.constructValues = [](void*, std::int32_t) {};
   other.destroyValues = [](void*, std::int32_t) {};
-  EXPECT_FALSE(SetHostFormulaTypes(other));  // already installed
+  EXPECT_FALSE(InstallHostFormulaTypes(other));  // already installed
   HostFormulaTypes incomplete = other;
   incomplete.destroyValues = nullptr;
-  EXPECT_FALSE(SetHostFormulaTypes(incomplete));
+  EXPECT_FALSE(InstallHostFormulaTypes(incomplete));
   incomplete = other;
   incomplete.valueAlignment = 3;
-  EXPECT_FALSE(SetHostFormulaTypes(incomplete));
+  EXPECT_FALSE(InstallHostFormulaTypes(incomplete));
 }
 
 TEST_F(HostAllocatorTest, MadeOnOneThreadAndFreedOnAnother) {

@@ -27,7 +27,7 @@ class LanguageToolTest : public testing::Test {
       m_arguments = arguments;
       return true;
     };
-    SetLanguageToolServices(services);
+    InstallLanguageToolServices(services);
 
     ProcessServices processes;
     processes.findProcessByPath = [this](std::string_view name, bool) -> std::uint32_t {
@@ -36,11 +36,11 @@ class LanguageToolTest : public testing::Test {
     processes.findProcessTopWindow = [](std::uint32_t id, int, std::string_view) -> ProcessWindowId {
       return id == 4242 ? 0x5000001 : 0;
     };
-    SetProcessServices(processes);
+    InstallProcessServices(processes);
   }
   void TearDown() override {
-    SetLanguageToolServices({});
-    SetProcessServices({});
+    InstallLanguageToolServices({});
+    InstallProcessServices({});
   }
 
   bool m_running = false;

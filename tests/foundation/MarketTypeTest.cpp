@@ -114,6 +114,20 @@ TEST(MarketTypeTest, EveryNamedGroupIsAGroupWithAClassName) {
   EXPECT_EQ(named, 69);
 }
 
+TEST(MarketTypeTest, ClassWords) {
+  const struct {
+    MarketType type;
+    const char* word;
+  } cases[] = {{0x8100, "货币"}, {0x8300, "货币"}, {0x4100, "合约"}, {0x5E40, "合约"},
+               {0x1101, "股票"}, {0x2100, "股票"}, {0x0000, "股票"}, {0xF000, "股票"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(GetMarketClassWord(c.type), c.word);
+  }
+  EXPECT_TRUE(IsSameMarketClass(0x1101, 0x1200));
+  EXPECT_FALSE(IsSameMarketClass(0x1101, 0x2101));
+}
+
 }  // namespace
 
 }  // namespace foundation

@@ -13,11 +13,11 @@ namespace fs = std::filesystem;
 
 class ProgramPathsTest : public testing::Test {
  protected:
-  void TearDown() override { foundation::SetAppProfileReader(nullptr); }
+  void TearDown() override { foundation::InstallAppProfileReader(nullptr); }
   std::string App() { return testsupport::ProgramFolder(); }
   // Reads the application profile "Setting/FennoStar.ini" as the application does.
   void InstallProfileReader() {
-    foundation::SetAppProfileReader(
+    foundation::InstallAppProfileReader(
         [](std::string_view section, std::string_view key, std::string_view defaultValue) {
           return platform::ReadProfileString(testsupport::ProgramFolder() + "Setting/FennoStar.ini",
                                              section, key, defaultValue);
@@ -178,6 +178,13 @@ TEST_F(ProgramPathsTest, AppDirectoryAndArchiveNames) {
   for (foundation::PathKind kind : foundation::kSelfDataKinds) {
     EXPECT_FALSE(foundation::GetSelfDataZipName(kind).empty()) << kind;
   }
+}
+
+TEST(AdvanceFileCfgPathTest, LivesInTheSettingsFolder) {
+  const std::string path = foundation::GetAdvanceFileCfgPath();
+  EXPECT_EQ(path, testsupport::ProgramFolder() + "Setting/AdvanceFile.cfg");
+  EXPECT_EQ(foundation::GetAdvanceFileCfgPath(), path);
+  EXPECT_TRUE(std::filesystem::is_directory(testsupport::ProgramFolder() + "Setting"));
 }
 
 }  // namespace

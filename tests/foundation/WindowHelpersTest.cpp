@@ -85,11 +85,11 @@ TEST(RightStyleBitsTest, RightTwentyGivesThePlainStyle) {
 
 class ProcessHooksTest : public testing::Test {
  protected:
-  void TearDown() override { SetProcessServices({}); }
+  void TearDown() override { InstallProcessServices({}); }
 };
 
 TEST_F(ProcessHooksTest, NothingIsFoundWithoutServices) {
-  SetProcessServices({});
+  InstallProcessServices({});
   EXPECT_EQ(FindProcessWindow("Quillet"), 0u);
   std::vector<std::string> paths = {"kept"};
   std::vector<std::uint32_t> ids;
@@ -112,7 +112,7 @@ TEST_F(ProcessHooksTest, FindsTheWindowOfAProgramByPath) {
     EXPECT_TRUE(className.empty());
     return id == 77 ? 0xABCDEF : 0;
   };
-  SetProcessServices(services);
+  InstallProcessServices(services);
   EXPECT_EQ(FindProcessWindow("Quillet"), 0xABCDEFu);
   EXPECT_EQ(askedName, "Quillet");
   EXPECT_FALSE(askedExact);
@@ -127,7 +127,7 @@ TEST_F(ProcessHooksTest, CollectsProcessesWhosePathHoldsAWord) {
             {13, "/opt/Trader/Trader"}};
     return true;
   };
-  SetProcessServices(services);
+  InstallProcessServices(services);
   std::vector<std::string> paths;
   std::vector<std::uint32_t> ids;
   EXPECT_EQ(FindProcessesByName({"Trader", "helper"}, &paths, &ids), 3);
@@ -137,7 +137,7 @@ TEST_F(ProcessHooksTest, CollectsProcessesWhosePathHoldsAWord) {
   EXPECT_EQ(FindProcessesByName({"Trader"}, &paths, nullptr), 0);
 
   services.listProcesses = [](std::vector<RunningProcess>&) { return false; };
-  SetProcessServices(services);
+  InstallProcessServices(services);
   EXPECT_EQ(FindProcessesByName({"Trader"}, &paths, &ids), 0);
 }
 

@@ -1,7 +1,7 @@
 // Saving answers into the store: what each kind of answer changes, what a malformed one leaves
 // alone, and bar series saved after the close.
 
-#include "foundation/MarketHelpers.h"
+#include "foundation/ServerCapabilities.h"
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/CIndexedDayFile.h"
 #include "marketdata/CMarketTable.h"
@@ -14,8 +14,8 @@ class AnswerSaverTest : public ProviderTest {
  protected:
   void TearDown() override {
     foundation::SetServerCapabilityWord(0);
-    SetBarCacheHook({});
-    SetMonitorStartHook({});
+    InstallBarCacheHook({});
+    InstallMonitorStartHook({});
     ProviderTest::TearDown();
   }
   static std::vector<std::byte> Answer(std::uint16_t type, const StockCode& code, std::size_t length) {
@@ -206,8 +206,8 @@ TEST_F(AnswerSaverTest, BarSeriesAfterTheClose) {
 TEST_F(AnswerSaverTest, MonitorAnswersGoToTheirHooks) {
   std::vector<std::uint16_t> cached;
   std::vector<int> started;
-  SetBarCacheHook([&](std::span<const std::byte> answer) { cached.push_back(static_cast<std::uint16_t>(I16(answer, 0))); });
-  SetMonitorStartHook([&](int argument, std::span<const std::byte>) {
+  InstallBarCacheHook([&](std::span<const std::byte> answer) { cached.push_back(static_cast<std::uint16_t>(I16(answer, 0))); });
+  InstallMonitorStartHook([&](int argument, std::span<const std::byte>) {
     started.push_back(argument);
     return 1;
   });

@@ -1,7 +1,7 @@
 // Period compression of bars: calendar groups across year ends, minute groups by trading session,
 // fixed groups, and the folding of a group.
 
-#include "foundation/MarketHelpers.h"
+#include "foundation/ServerCapabilities.h"
 #include "marketdata/CBarCompressor.h"
 #include "tests/marketdata/StoreTestSupport.h"
 

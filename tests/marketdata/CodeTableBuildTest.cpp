@@ -187,7 +187,7 @@ TEST_F(CodeTableBuildTest, EveryTruncatedRecordIsRefusedCleanly) {
 TEST_F(CodeTableBuildTest, WorkerBuildsSeveralMarketsAndWritesTheirCodeFiles) {
   int built = 0;
   int packets = 0;
-  CDataInitThread::SetHooks({[&](CMarketTable&) { ++built; }, [&] { ++packets; }});
+  CDataInitThread::InstallCodeTableHooks({[&](CMarketTable&) { ++built; }, [&] { ++packets; }});
   CodeTableMarket futures;
   futures.name = "大连";
   futures.marketType = 0x4100;

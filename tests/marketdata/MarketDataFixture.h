@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/MarketHelpers.h"
+#include "foundation/MarketAccess.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/DataFolders.h"
@@ -30,7 +30,7 @@ class MarketDataTest : public testing::Test {
 
   static void Reset() {
     CDataInitThread::Stop();
-    CDataInitThread::SetHooks({});
+    CDataInitThread::InstallCodeTableHooks({});
     DestroyAllTables();
     ClearPinyinTable();
     foundation::ClearRestrictedMarkets();

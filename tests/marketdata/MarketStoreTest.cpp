@@ -251,12 +251,12 @@ TEST_F(MarketStore, TrendsAndSummaries) {
   EXPECT_EQ(points, 241);
   EXPECT_EQ(std::memcmp(summary->bytes.data() + 6, "600000", 6), 0);
 
-  SetSummaryQuoteSource([](const StockCode&, std::array<std::int32_t, 6>& out) {
+  InstallSummaryQuoteSource([](const StockCode&, std::array<std::int32_t, 6>& out) {
     out = {1, 2, 3, 4, 5, 6};
     return true;
   });
   summary = GetStockSummary(a);
-  SetSummaryQuoteSource({});
+  InstallSummaryQuoteSource({});
   std::memcpy(&latest, summary->bytes.data() + 76 + 12, 4);
   EXPECT_EQ(latest, 4);
 }

@@ -125,7 +125,7 @@ TEST_F(ReceivedFiles, FollowUpsGoToTheHooksAndNothingIsOpenedOrRun) {
   hooks.helpFile = [&](const std::string& path) { events.push_back("help " + path); };
   hooks.listFile = [&](std::span<const std::byte> answer) { events.push_back("list " + std::to_string(answer.size())); };
   hooks.moniCodeData = [&](platform::WindowHandle, const std::string& path) { events.push_back("moni " + path); };
-  SetReceivedFileHooks(hooks);
+  InstallReceivedFileHooks(hooks);
 
   EXPECT_TRUE(Receive(Answer(0x0505, "sysblock.dat", "d")).written);
   EXPECT_EQ(PendingSysBlockPair(), 0x0001);

@@ -4,7 +4,7 @@
 
 #include <QtWidgets/QListWidget>
 
-#include "foundation/FileHelpers.h"
+#include "foundation/ProgramPaths.h"
 #include "platform/Gbk.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"

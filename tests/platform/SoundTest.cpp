@@ -8,17 +8,16 @@
 namespace {
 
 TEST(SoundTest, WithoutAPlayerNothingSoundsAndNothingFails) {
-  platform::SoundService& silent = platform::GetSoundService();
+  const platform::SoundService silent = platform::GetSoundService();
+  EXPECT_FALSE(silent.play);
   EXPECT_FALSE(silent.Play("/nowhere/alarm.wav"));
   silent.Stop();
-  EXPECT_EQ(&platform::GetSoundService(), &silent);
+  EXPECT_FALSE(platform::GetSoundService().play);
 }
 
 TEST(SoundTest, RecordersNestAndRestoreTheServiceBefore) {
-  platform::SoundService& silent = platform::GetSoundService();
   {
     platform::SoundRecorder outer;
-    EXPECT_EQ(&platform::GetSoundService(), &outer);
     EXPECT_TRUE(platform::GetSoundService().Play("a.wav"));
     {
       platform::SoundRecorder inner;
@@ -28,12 +27,14 @@ TEST(SoundTest, RecordersNestAndRestoreTheServiceBefore) {
       EXPECT_EQ(inner.Played(), std::vector<std::string>{"b.wav"});
       EXPECT_EQ(inner.StopCount(), 1);
     }
-    EXPECT_EQ(&platform::GetSoundService(), &outer);
+    // The inner recorder gone, the outer one hears again.
     platform::GetSoundService().Play("c.wav");
     EXPECT_EQ(outer.Played(), (std::vector<std::string>{"a.wav", "c.wav"}));
     EXPECT_EQ(outer.StopCount(), 0);
   }
-  EXPECT_EQ(&platform::GetSoundService(), &silent);
+  // Both gone: silent again.
+  EXPECT_FALSE(platform::GetSoundService().play);
+  EXPECT_FALSE(platform::GetSoundService().Play("d.wav"));
 }
 
 }  // namespace

@@ -148,10 +148,10 @@ TEST(DefaultsProfileTest, DefaultIndexCodeComesFromTheProfile) {
 
 TEST(DefaultsProfileTest, DialogTipStyleIsHandedToTheTipWindow) {
   DialogTipStyle seen;
-  SetDialogTipStyleSink([&seen](const DialogTipStyle& style) { seen = style; });
+  InstallDialogTipStyleSink([&seen](const DialogTipStyle& style) { seen = style; });
   CSysConfig config;
   config.LoadDefaults();
-  SetDialogTipStyleSink(nullptr);
+  InstallDialogTipStyleSink(nullptr);
   EXPECT_EQ(seen.bodyFont, &config.Font(2022));
   EXPECT_EQ(seen.titleFont, &config.Font(2021));
   EXPECT_EQ(seen.bodyBackground, &config.Color(123));

@@ -19,11 +19,11 @@ class PageSaveTest : public testing::Test {
  protected:
   void SetUp() override {
     // The store's system page names, compared without regard to letter case.
-    SetSystemPageNameTest([](std::string_view name, std::string*) {
+    InstallSystemPageNameTest([](std::string_view name, std::string*) {
       return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).compare(QStringLiteral("Level2走势"), Qt::CaseInsensitive) == 0 ? 1 : 0;
     });
   }
-  void TearDown() override { SetSystemPageNameTest({}); }
+  void TearDown() override { InstallSystemPageNameTest({}); }
   static CPageInfo Page(const char* name, int changes, int noOverwrite = 0) {
     CPageInfo page;
     page.m_pageName = name;
@@ -80,7 +80,7 @@ TEST_F(PageSaveTest, TheQuestionAndARefusalThatSticks) {
   EXPECT_EQ(IsSystemPage(&system), 1);
   const CPageInfo unnamed = Page("", 0);
   EXPECT_EQ(IsSystemPage(&unnamed), 0);
-  SetSystemPageNameTest({});
+  InstallSystemPageNameTest({});
   EXPECT_EQ(IsSystemPage(&system), 0) << "no page store: no system pages";
 }
 

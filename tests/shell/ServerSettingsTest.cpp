@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/MarketHelpers.h"
+#include "foundation/MarketAccess.h"
 #include "platform/Gbk.h"
 #include "settings/CSysConfig.h"
 #include "tests/support/TestFolder.h"

@@ -47,16 +47,16 @@ class ScopedCutMakers {
   ScopedCutMakers() {
     const char* cutNames[] = {"kline", "trend", "index trend", "adl", "multi a", "multi b", "shsz"};
     for (std::size_t i = 0; i < views::kMainCutCount; ++i) {
-      views::SetMainCutMaker(static_cast<views::MainCut>(i), Maker(cutNames[i]));
+      views::InstallMainCutMaker(static_cast<views::MainCut>(i), Maker(cutNames[i]));
     }
     const char* panelNames[] = {"right", "basic info", "star field", "gann"};
     for (std::size_t i = 0; i < views::kOwnedPanelCount; ++i) {
-      views::SetPanelMaker(static_cast<views::OwnedPanel>(i), Maker(panelNames[i]));
+      views::InstallPanelMaker(static_cast<views::OwnedPanel>(i), Maker(panelNames[i]));
     }
   }
   ~ScopedCutMakers() {
-    for (std::size_t i = 0; i < views::kMainCutCount; ++i) views::SetMainCutMaker(static_cast<views::MainCut>(i), {});
-    for (std::size_t i = 0; i < views::kOwnedPanelCount; ++i) views::SetPanelMaker(static_cast<views::OwnedPanel>(i), {});
+    for (std::size_t i = 0; i < views::kMainCutCount; ++i) views::InstallMainCutMaker(static_cast<views::MainCut>(i), {});
+    for (std::size_t i = 0; i < views::kOwnedPanelCount; ++i) views::InstallPanelMaker(static_cast<views::OwnedPanel>(i), {});
   }
 
  private:
@@ -203,7 +203,7 @@ TEST_F(ViewSwitchTest, APlainViewOnlyRecordsTheKLineKindWhenItHasNothingShown) {
 }
 
 TEST_F(ViewSwitchTest, ACutKindWithoutMakerShowsNothing) {
-  views::SetMainCutMaker(views::MainCut::kKLine, {});
+  views::InstallMainCutMaker(views::MainCut::kKLine, {});
   CPagedView view;
   view.SetCodeListProvider(&provider);
   EXPECT_FALSE(view.ShowMainCut(views::MainCut::kKLine, nullptr, 0));

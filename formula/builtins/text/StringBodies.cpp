@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/TextHelpers.h"
 #include "formula/compiler/BuiltinRegistry.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
@@ -15,6 +14,7 @@
 #include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/DataSourceAccess.h"
 #include "formula/builtins/drawing/DrawingSupport.h"
+#include "foundation/AsciiText.h"
 #include "foundation/MarketType.h"
 #include "platform/Gbk.h"
 

@@ -91,7 +91,7 @@ struct Setup {
     listed = new CReadingWindow;
     childframe::AddCommDataWindow(listed);
     childframe::SetLocalProviderHandle(kLocalHandle);
-    childframe::SetLocalAnswerStore([](std::span<const std::byte> answer, std::uint32_t) {
+    childframe::InstallLocalAnswerStore([](std::span<const std::byte> answer, std::uint32_t) {
       return answer.empty() ? 0 : 1;
     });
   }

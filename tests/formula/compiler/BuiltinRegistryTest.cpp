@@ -178,12 +178,12 @@ bool KnowsAlign(double* out, const std::string& name, SeriesBuffer* series) {
 TEST_F(BuiltinRegistryTest, BodilessValuesComeFromTheKeywordReader) {
   SeriesBuffer series;
   EXPECT_EQ(Entry("ALIGN")->GetValue(&series), 0.0);  // no reader installed
-  SetKeywordEvaluator(&KnowsAlign);
+  InstallKeywordEvaluator(&KnowsAlign);
   EXPECT_EQ(Entry("ALIGN")->GetValue(&series), 2.0);
   EXPECT_EQ(series.barIndex, 99);
   EXPECT_EQ(Entry("ALIGN")->GetValue(nullptr), 0.0);
   EXPECT_EQ(Entry("DASHDOTDO")->GetValue(&series), 0.0);
-  SetKeywordEvaluator(nullptr);
+  InstallKeywordEvaluator(nullptr);
 }
 
 TEST(CFunExpresion, CategoryFromId) {

@@ -67,7 +67,7 @@ class CompileErrorListTest : public testing::Test {
  protected:
   void SetUp() override { ClearCompileErrors(); }
   void TearDown() override {
-    SetCompileErrorObserver({});
+    InstallCompileErrorObserver({});
     ClearCompileErrors();
   }
 };
@@ -93,14 +93,14 @@ TEST_F(CompileErrorListTest, RegisterCountAndClear) {
 
 TEST_F(CompileErrorListTest, ObserverSeesEachErrorBeforeItIsListed) {
   std::vector<std::pair<std::int32_t, std::int32_t>> seen;  // code, count at notice
-  SetCompileErrorObserver([&seen](const FormulaError& error) { seen.emplace_back(error.GetCode(), GetCompileErrorCount()); });
+  InstallCompileErrorObserver([&seen](const FormulaError& error) { seen.emplace_back(error.GetCode(), GetCompileErrorCount()); });
   RegisterCompileError(-1014, 1, 2, "+");
   ReportFormulaError(std::make_unique<FormulaError>(-1003, -1, -1, ""));
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], std::make_pair(-1014, 0));
   EXPECT_EQ(seen[1], std::make_pair(-1003, 1));
   // Without an observer, errors are only listed.
-  SetCompileErrorObserver({});
+  InstallCompileErrorObserver({});
   RegisterCompileError(-1013, 0, 0, "x");
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_EQ(GetCompileErrorCount(), 3);

@@ -231,7 +231,7 @@ TEST(WindowRecords, TopWindowsOfAProcessAndRecordsToThem) {
 namespace {
 
 TEST(ProcessServices, InstalledServicesFindTheMainWindowOfAProgram) {
-  foundation::InstallProcessServices();
+  foundation::InstallProcessTools();
   SharingWindow window;
   window.setWindowTitle("主窗口");
   foundation::CWindowRecordPublisher publisher(&window, "Main");
@@ -242,8 +242,8 @@ TEST(ProcessServices, InstalledServicesFindTheMainWindowOfAProgram) {
   std::vector<std::string> paths;
   std::vector<std::uint32_t> ids;
   EXPECT_GE(foundation::FindProcessesByName({self}, &paths, &ids), 1);
-  foundation::SetProcessServices({});
-  foundation::SetLanguageToolServices({});
+  foundation::InstallProcessServices({});
+  foundation::InstallLanguageToolServices({});
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #pragma once
-// Market tests that depend on the signed-in user and server: the markets the user may not view,
-// the market filter, the class word shown in texts, and the bar periods the server serves.
-// The process-wide state here is guarded: it is written by the sign-in handling and read by the
-// code-table worker and the user-interface thread.
+// Which markets the signed-in user may see: the markets the user's rights restrict and the market
+// filter the server sends. The process-wide state here is guarded: it is written by the sign-in
+// handling and read by the code-table worker and the user-interface thread.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,19 +31,5 @@ bool IsMarketFilterEmpty();
 // False for type 0; true when the filter holds "ERRORFILTER", the entry of the type's code or,
 // when a name is given, the entry of its code and the name (compared in upper case).
 bool IsMarketInFilter(MarketType type, std::string_view marketName);
-
-// "货币" for the foreign-exchange class, "合约" for futures and foreign markets, else "股票".
-std::string_view GetMarketClassWord(MarketType type);
-
-bool SameMarketClass(MarketType a, MarketType b);
-
-// The capability word of the quote server's login answer; 0 until a login sets it.
-void SetServerCapabilityWord(std::uint16_t word);
-std::uint16_t ServerCapabilityWord();
-
-// Bar periods the server keeps itself (only when the capability word has bit 0x2000): days
-// (kind 0x10) with multiplier 0, 1, 7, 30, 90 or 360; minutes (0x30) with 0, 1, 3, 6 or 12; one
-// minute (0xC0) with 0 or 1.
-bool IsServerPeriod(int periodKind, int multiplier);
 
 }  // namespace foundation

@@ -1,4 +1,4 @@
-#include "foundation/TextHelpers.h"
+#include "foundation/TextSplit.h"
 
 #include <gtest/gtest.h>
 
@@ -62,54 +62,6 @@ TEST(SplitFieldsTest, EmptyTextOrSeparatorLeavesTheArrayUntouched) {
   EXPECT_EQ(parts, Parts{"kept"});
   EXPECT_EQ(SplitFields("a;b", parts, ""), 0);
   EXPECT_EQ(parts, Parts{"kept"});
-}
-
-TEST(HexListTest, EntriesReadUpToTheFirstNonHexCharacter) {
-  const struct {
-    Parts list;
-    std::uint16_t code;
-    bool found;
-  } cases[] = {
-      {{"1101"}, 0x1101, true},
-      {{"11zz"}, 0x11, true},
-      {{"11zz"}, 0x1100, false},
-      {{"4100", "8100"}, 0x8100, true},
-      {{"abCD"}, 0xABCD, true},
-      {{"12345"}, 0x2345, true},  // cut to 16 bits
-      {{"x1101"}, 0x0000, true},  // no digit reads as 0
-      {{"x1101"}, 0x1101, false},
-      {{""}, 0x0000, true},
-      {{}, 0x0000, false},
-      {{" 1101"}, 0x1101, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.code);
-    EXPECT_EQ(IsCodeInHexList(c.list, c.code), c.found);
-  }
-}
-
-TEST(TextWidthTest, PrefixFitsTheGbkWidthOnCharacterBoundaries) {
-  const struct {
-    const char* text;
-    std::size_t width;
-    std::size_t prefix;
-  } cases[] = {
-      {"abc", 2, 2},
-      {"abc", 3, 3},
-      {"abc", 10, 3},
-      {"中文", 3, 3},   // one character: 3 UTF-8 bytes, 2 GBK bytes
-      {"中文", 4, 6},
-      {"a中", 2, 1},
-      {"", 5, 0},
-      {"\xE4\xB8", 5, 2},  // a cut sequence at the end is kept whole, not read past
-      {"\xFF" "a", 3, 2},  // a stray byte counts as one character
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(Utf8PrefixForGbkWidth(c.text, c.width), c.prefix);
-  }
-  EXPECT_EQ(TrimWhiteSpace(" \t a b \r\n"), "a b");
-  EXPECT_EQ(TrimWhiteSpace("   "), "");
 }
 
 }  // namespace

@@ -1,20 +1,14 @@
-#include "foundation/FileHelpers.h"
+#include "foundation/NumberedNames.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "tests/support/TestFolder.h"
 
 namespace foundation {
 namespace {
-
-TEST(AdvanceFileCfgPathTest, LivesInTheSettingsFolder) {
-  const std::string path = GetAdvanceFileCfgPath();
-  EXPECT_EQ(path, testsupport::ProgramFolder() + "Setting/AdvanceFile.cfg");
-  EXPECT_EQ(GetAdvanceFileCfgPath(), path);
-  EXPECT_TRUE(std::filesystem::is_directory(testsupport::ProgramFolder() + "Setting"));
-}
 
 class NextNumberedNameTest : public testing::Test {
  protected:
@@ -63,30 +57,6 @@ TEST_F(NextNumberedNameTest, APrefixThatIsAFolderNumbersItsFiles) {
   Make("4.dat");
   Make("9");
   EXPECT_EQ(NextNumberedName(Folder()), Folder() + "10");
-}
-
-TEST(ParseRgbTextTest, Table) {
-  constexpr std::uint32_t kDefault = 0x123456;
-  const struct {
-    const char* text;
-    std::uint32_t colour;
-  } cases[] = {
-      {"255,128", 0x0080FF},
-      {"255,128,64", 0x4080FF},
-      {"300,0,0", 44},          // 300 cut to 8 bits
-      {"", kDefault},
-      {"7", 7},
-      {",,", 0},
-      {"1,2,3,4", 0x030201},
-      {" 10, 20 ,30", 0x1E140A},
-      {"-1,0,0", 0xFF},
-      {"abc,1", 0x0100},
-      {"99999999999,0,0", 0xFF},  // saturates before the cut
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(ParseRgbText(c.text, kDefault), c.colour);
-  }
 }
 
 }  // namespace

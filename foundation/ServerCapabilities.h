@@ -1,0 +1,18 @@
+#pragma once
+// What the quote server the user signed in to can do: the capability word of its login answer and
+// the bar periods it keeps itself. Written by the sign-in handling, read from any thread.
+
+#include <cstdint>
+
+namespace foundation {
+
+// The capability word of the quote server's login answer; 0 until a login sets it.
+void SetServerCapabilityWord(std::uint16_t word);
+std::uint16_t ServerCapabilityWord();
+
+// Bar periods the server keeps itself (only when the capability word has bit 0x2000): days
+// (kind 0x10) with multiplier 0, 1, 7, 30, 90 or 360; minutes (0x30) with 0, 1, 3, 6 or 12; one
+// minute (0xC0) with 0 or 1.
+bool IsServerPeriod(int periodKind, int multiplier);
+
+}  // namespace foundation

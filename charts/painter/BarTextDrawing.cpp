@@ -12,7 +12,7 @@
 #include "charts/painter/CIndicatorPainter.h"
 #include "charts/painter/DrawingCalls.h"
 #include "charts/pictures/CImageCache.h"
-#include "foundation/TextHelpers.h"
+#include "foundation/TextSplit.h"
 
 namespace charts {
 namespace {

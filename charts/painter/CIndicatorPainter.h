@@ -12,14 +12,17 @@
 #include <QtGui/QFont>
 #include <QtGui/QImage>
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "charts/figures/IndicatorPainterBase.h"
 #include "charts/model/ChartTipInfo.h"
+#include "charts/painter/PainterCommands.h"
 #include "charts/painter/PainterOwner.h"
 #include "charts/painter/PainterTypes.h"
 #include "settings/CColorItem.h"
@@ -31,6 +34,9 @@ class Archive;
 }
 
 namespace charts {
+
+struct PriceBarCall;
+struct AttachmentBar;
 
 class CIndicatorPainter : public CIndicatorPainterBase {
  public:
@@ -163,6 +169,47 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   // Whether bar i of the owner closed up (see IsUpBar); false outside the bars or without them.
   bool OwnerTest(int i) const;
 
+  // --- Formula output, price bars and intraday series (world x and y are pixels from the drawing
+  // region's left and bottom edges) ---
+  QPoint MapValuePoint(float x, float y);
+  void PixelToValue(QPoint point, float& x, float& y) const;
+  // The selected line's 16-bit id; a negative id selects nothing.
+  void SetCurrentId(std::int32_t id) { m_currentId = id < 0 ? -1 : (id & 0xFFFF); }
+  bool IsCurrentId(std::int32_t id) const { return m_currentId >= 0 && m_currentId == (id & 0xFFFF); }
+  std::int32_t CurrentId() const { return m_currentId; }
+  // Values run from values.first to values.first + values.count - 1; value i pairs with position i.
+  void DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> positions, SeriesSpan<formula::FormulaValue> values,
+                       float barWidth, float barPitch, const FormulaLineColours& colours, std::int32_t lineIndex,
+                       const GroupLayout* group, const OutputSeries* whole);
+  int DrawSelectionMark(int x, int y, int& lastX, int gap);
+  // Bars records.first to first + count - 1; position 0 belongs to the first bar.
+  void DrawPriceBars(MainChartStyle& style, SeriesSpan<BarX> positions, SeriesSpan<marketdata::DayRecord> records,
+                     int barWidth, const PriceBarColours& colours);
+  // The span's first and count are the first and the end (excluded) index of the bars tested.
+  int HitTestPriceBars(std::uint32_t style, QPoint point, SeriesSpan<BarX> positions,
+                       SeriesSpan<marketdata::DayRecord> records, int barWidth);
+  int HitTestFormulaLine(std::uint32_t style, QPoint point, SeriesSpan<BarX> positions,
+                         SeriesSpan<formula::FormulaValue> values, SeriesSpan<marketdata::DayRecord> prices,
+                         int barWidth, std::int32_t lineId, int extra, const GroupLayout* group);
+  // Intraday series: element i of every span pairs with position i; a direction span may be
+  // empty (no colouring by direction).
+  void DrawScaledSticks(const ScaledSeries& series, SeriesSpan<TrendRecord> directions,
+                        SeriesSpan<std::int32_t> values, const settings::CColorItem* up,
+                        const settings::CColorItem* down);
+  void DrawScaledSticksByValues(const ScaledSeries& series, SeriesSpan<std::int32_t> directions,
+                                SeriesSpan<std::int32_t> values, const settings::CColorItem* up,
+                                const settings::CColorItem* down);
+  void DrawCentredBars(SeriesSpan<BarX> positions, SeriesSpan<std::int32_t> values, std::int32_t magnitude,
+                       const settings::CColorItem* up, const settings::CColorItem* down);
+  void DrawTrendLine(const ScaledSeries& series, SeriesSpan<TrendRecord> records, const settings::CColorItem* line,
+                     settings::ColorRef colourWord, int legendRow, const std::string* legend);
+  void DrawScaledLine(const ScaledSeries& series, SeriesSpan<std::int32_t> values, const settings::CColorItem* line,
+                      settings::ColorRef colourWord, int legendRow, const std::string* legend);
+  // Draws a bitmap file (a face picture when face > 0) with the placements of DrawBitmapFile; the
+  // point beside it (placements 3 and 4) or (x, y).
+  QPoint DrawBitmapFileEx(int x, int y, const std::string& path, int face, int mode);
+  int DrawNumberedBitmap(int x, int y, int number, int face, int mode);
+
   // --- Hits and highlight ---
   virtual int HitTest(std::uint32_t style, QPoint point, const QRect& rect, int index);
   void SetHighlight(const QRect& rect, int mode) override;
@@ -194,6 +241,32 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   int DrawTitleLine(std::span<const TitleItem> items, bool itemsForm);
   void DrawIcon(int index, int x, int y);
   std::string ValueLabel(double value, int power, bool percent, settings::ColorRef& colour) const;
+  void MoveToValue(float x, float y);
+  void LineToValue(float x, float y);
+  void DrawSymbolAtValue(float x, float y, int kind, int size);
+  // Maps a world area (a coordinate of -1 stays -1) and runs the hit test.
+  int HitTestWorld(std::uint32_t style, QPoint point, int l, int t, int r, int b, int extra);
+  void DrawPriceBar(const PriceBarCall& call);
+  void DrawBarMarks(int x, int bottom, QRect& bar, const marketdata::DayRecord& record, std::int32_t index);
+  int DrawWholeRegionKind(const AttachmentBar& bar, SeriesSpan<BarX> positions,
+                          SeriesSpan<formula::FormulaValue> values);
+  void DrawOrderSizePanel(const formula::DrawCommand& command);
+  int DrawAttachmentAtBar(AttachmentBar& bar);
+  void DrawAttachmentIcon(const AttachmentBar& bar);
+  void DrawAttachmentText(const AttachmentBar& bar);
+  void DrawAttachmentCandle(const AttachmentBar& bar);
+  void DrawAttachmentBand(const AttachmentBar& bar);
+  // A DRAWLINE segment with its extension mode; the points become the extended segment.
+  void DrawExtendedLine(QPoint& p1, QPoint& p2, int mode);
+  // The sticks and lines of the intraday commands; `direction` (may be empty) gives the price
+  // that colours stick i, `price` the value of point i, `marked` whether point i asks for a mark.
+  void DrawIntradaySticks(const ScaledSeries& series, SeriesSpan<std::int32_t> values,
+                          const std::function<std::optional<std::int32_t>(std::int32_t)>& direction,
+                          const settings::CColorItem* up, const settings::CColorItem* down);
+  void DrawIntradayLine(const ScaledSeries& series, std::int32_t count,
+                        const std::function<std::int32_t(std::int32_t)>& price,
+                        const std::function<bool(std::int32_t)>& marked, const settings::CColorItem* line,
+                        settings::ColorRef colourWord, int legendRow, const std::string* legend);
 
  private:
   std::unique_ptr<IPainterOwner> m_owner;
@@ -226,6 +299,11 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   bool m_keepDC = false;
   // Draws begun on a context kept from an outer draw; their EndDraw leaves it attached.
   int m_nestedDraws = 0;
+  std::int32_t m_currentId = -1;
+  QPoint m_penAt;
+  // The last position signal drawn: its pixel point and sequence number (-1: none).
+  QPoint m_signalAnchor;
+  std::int32_t m_signalNumber = -1;
 };
 
 // Installs the maker that gives every figure this painter.

@@ -249,6 +249,9 @@ void CIndicatorPainter::SetWorldRange(double x0, double y0, double x1, double y1
   m_y0 = y0;
   m_x1 = x1;
   m_y1 = y1;
+  // The scales follow the range at once, so that a figure may set it after its rectangle.
+  m_unitX = m_plot.width() > 0 ? (m_x1 - m_x0) / m_plot.width() : 0;
+  m_unitY = m_plot.height() > 0 ? (m_y1 - m_y0) / m_plot.height() : 0;
 }
 
 double CIndicatorPainter::ValueToY(double value) const {

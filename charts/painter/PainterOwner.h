@@ -32,6 +32,25 @@ struct BarExtreme {
 // or a close not below the previous bar's close. False for an index outside the bars.
 bool IsUpBar(std::span<const marketdata::DayRecord> bars, int i);
 
+// One trading-signal line of an indicator in the owner's pane group: its values by bar of the
+// owner's data (0 and InvalidValue: no signal), its name and pen.
+struct SignalLine {
+  std::string name;
+  std::vector<double> values;
+  settings::ColorRef colour = 0;
+  int penStyle = 0;
+  int penWidth = 1;
+};
+
+// The indicator of one figure of the owner's pane group: its flag word (bit 1 off, 2 picture
+// marks, 4 written marks, 8 signal colours; 0x20000000 and 0x80000000 blended pictures), whether
+// it is hidden, and its trading-signal lines.
+struct SignalSource {
+  std::uint32_t flags = 0;
+  bool hidden = false;
+  std::vector<SignalLine> lines;
+};
+
 class IPainterOwner {
  public:
   virtual ~IPainterOwner() = default;
@@ -63,6 +82,25 @@ class IPainterOwner {
   virtual std::span<const marketdata::DayRecord> Bars() const { return {}; }
   // The extreme record of the highest (`highest`) or lowest visible bar; null without bar data.
   virtual const BarExtreme* ExtremeRecord(bool highest) const { return nullptr; }
+  // Whether bar `index` of the owner's data closed up: close above open, or equal and not below the
+  // previous close.
+  virtual bool IsUpBar(int index) const { return charts::IsUpBar(Bars(), index); }
+  // The owner's lowest (which 0) or highest (which 1) bar: its index and value; false for none.
+  virtual bool ExtremeBar(int which, int& index, double& value) const {
+    const BarExtreme* extreme = ExtremeRecord(which == 1);
+    if (extreme == nullptr || extreme->index < 0) return false;
+    index = extreme->index;
+    value = extreme->value;
+    return true;
+  }
+  // The number of figures in the owner's pane group and the indicators among them that carry
+  // trading-signal lines.
+  virtual int GroupFigureCount() const { return 1; }
+  virtual std::vector<SignalSource> GroupSignals() const { return {}; }
+  // The owner figure's bar-width zoom level; -1 when there is no owner figure.
+  virtual int BarWidthLevel() const { return -1; }
+  // The sequence number of the position signal of bar `index` of the owner's data; -1 for none.
+  virtual int PositionSignal(int index) const { return -1; }
   // The parameters of the formula of the name and kind, in their order; empty when none.
   virtual std::vector<TitleParameter> FormulaParameters(const std::string& name, std::uint8_t kind) const {
     return {};

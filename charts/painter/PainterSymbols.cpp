@@ -6,7 +6,8 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"
-#include "charts/pictures/BitmapReader.h"
+#include "charts/painter/DrawingCalls.h"
+#include "charts/pictures/CImageCache.h"
 #include "controls/skin/SkinImages.h"
 #include "settings/CSysConfig.h"
 #include "settings/DrawHelpers.h"
@@ -282,33 +283,14 @@ void CIndicatorPainter::DrawExtremeTags(BarStyle& style, int x, int highY, int l
 }
 
 int CIndicatorPainter::DrawBitmapFile(int x, int y, const std::string& name, int index, int mode) {
-  if (m_painter == nullptr) return 0;
+  if (m_painter == nullptr || name.empty()) return 0;
   // A face's picture is looked up by its plain file name only (empty for any other name).
   const std::string path = index > 0 ? controls::GetSkinImagePath(name, index) : name;
   if (path.empty()) return 0;
-  const QImage image = ReadBitmapFile(path);
-  if (image.isNull()) return 0;
-  const int bw = image.width(), bh = image.height();
-  const int m = mode & 0xFFFF;
-  const int e = mode >> 16;
-  switch (m) {
-    case 1:
-      m_painter->drawImage(QRect(x - bw / 2 - e / 2, y, bw + e, bh), image);
-      break;
-    case 2:
-      if (e == 2) m_painter->drawImage(QRect(x, y, bw, bh), image, QRect(0, bh / 2, bw, bh - bh / 2));
-      else m_painter->drawImage(QPoint(x, y + e - bh / 2), image);
-      break;
-    case 3:
-      m_painter->drawImage(QPoint(x - bw / 2, y + 1), image);
-      break;
-    case 4:
-      m_painter->drawImage(QPoint(x - bw / 2, y - bh), image);
-      break;
-    default:
-      m_painter->drawImage(QPoint(x, y), image);
-      break;
-  }
+  // Read once through the picture cache rather than from disk for every bar of every paint.
+  const QImage* image = CImageCache::Load(path, kNoTransparentColour);
+  if (image == nullptr || image->isNull()) return 0;
+  drawing::PlaceBitmap(*m_painter, *image, x, y, mode);
   return 1;
 }
 

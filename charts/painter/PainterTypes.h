@@ -1,7 +1,6 @@
 #pragma once
 // The records the indicator painter draws from: its bands and margins, the items and lines of a
-// title, the icon points, the price bars with their style block and shapes, the raster
-// operations of stretched bitmaps and the legend font that every painter shares.
+// title, the icon points, the raster operations of stretched bitmaps and the legend font that every painter shares.
 
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
@@ -64,28 +63,6 @@ struct IconPoint {
   std::uint16_t flags = 0;
 };
 
-// One price bar: its centre, the y of high and low, the body and whether it closed up.
-struct PriceBar {
-  int x = 0;
-  int high = 0;
-  int low = 0;
-  QRect body;  // left, top (higher of open and close), right, bottom
-  bool up = true;
-  double volume = 0;
-};
-
-// The pens and brushes of the price bars and the running state of the tower and close lines.
-struct BarStyle {
-  QColor upPen, downPen;
-  QColor upBrush, downBrush;
-  bool shaded = false;
-  int towerDirection = -1;
-  int towerTop = 0, towerBottom = 0;
-  QPoint lastClose{-1, -1};
-  double maxVolume = 0;
-  int chartKind = 28724;
-};
-
 // The raster operations of StretchBitmap: copy, and, or, exclusive or of the source with the buffer.
 enum class RasterOp : std::uint32_t { kCopy = 0x00CC0020, kAnd = 0x008800C6, kPaint = 0x00EE0086, kInvert = 0x00660046 };
 
@@ -101,8 +78,5 @@ struct LegendFontRecord {
   std::string face = "宋体";
 };
 LegendFontRecord& SharedLegendFont();
-
-// The main-chart kinds and their bar shapes.
-enum class BarShape { kCandle = 28724, kCloseLine = 28725, kOhlc = 28726, kTower = 28727, kEqualVolume = 28728, kPointFigure = 28731 };
 
 }  // namespace charts

@@ -22,6 +22,13 @@ struct FakeOwner : charts::IPainterOwner {
   std::vector<charts::TitleParameter> parameters;
   std::vector<marketdata::DayRecord> bars;
   charts::BarExtreme highest, lowest;
+  std::vector<bool> upBars;
+  int lowBar = -1, highBar = -1;
+  double lowValue = 0, highValue = 0;
+  int groupFigures = 1;
+  std::vector<charts::SignalSource> signalSources;
+  int widthLevel = -1;
+  std::vector<int> positionSignals;
 
   std::uint16_t KindFlags() const override { return kindFlags; }
   std::uint32_t ObjectId() const override { return objectId; }
@@ -39,6 +46,21 @@ struct FakeOwner : charts::IPainterOwner {
   const charts::BarExtreme* ExtremeRecord(bool high) const override {
     if (bars.empty()) return nullptr;
     return high ? &highest : &lowest;
+  bool IsUpBar(int index) const override {
+    return index >= 0 && static_cast<std::size_t>(index) < upBars.size() && upBars[static_cast<std::size_t>(index)];
+  }
+  bool ExtremeBar(int which, int& index, double& value) const override {
+    index = which == 0 ? lowBar : highBar;
+    value = which == 0 ? lowValue : highValue;
+    return index >= 0;
+  }
+  int GroupFigureCount() const override { return groupFigures; }
+  std::vector<charts::SignalSource> GroupSignals() const override { return signalSources; }
+  int BarWidthLevel() const override { return widthLevel; }
+  int PositionSignal(int index) const override {
+    return index >= 0 && static_cast<std::size_t>(index) < positionSignals.size()
+               ? positionSignals[static_cast<std::size_t>(index)]
+               : -1;
   }
   std::vector<charts::TitleParameter> FormulaParameters(const std::string&, std::uint8_t) const override {
     return parameters;

@@ -46,6 +46,7 @@ struct FakeOwner : charts::IPainterOwner {
   const charts::BarExtreme* ExtremeRecord(bool high) const override {
     if (bars.empty()) return nullptr;
     return high ? &highest : &lowest;
+  }
   bool IsUpBar(int index) const override {
     return index >= 0 && static_cast<std::size_t>(index) < upBars.size() && upBars[static_cast<std::size_t>(index)];
   }

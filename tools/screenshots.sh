@@ -87,7 +87,7 @@ xdotool key Escape
 xdotool windowfocus --sync "$window"
 xdotool key --delay 300 alt+b Up Up Up Up Right
 sleep 0.5
-shot 01n-ranking-menu
+shot 01o-ranking-menu
 xdotool key Escape Escape
 # 功能 → 股市计算器: a dialog that is not there yet; the terminal says so.
 xdotool windowfocus --sync "$window"

@@ -5,6 +5,7 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/DrawingCalls.h"
+#include "controls/skin/SkinImages.h"
 #include "foundation/ProgramPaths.h"
 #include "marketdata/DataFolders.h"
 #include "settings/CSysConfig.h"
@@ -88,7 +89,7 @@ std::string OutsidePicturePath(const std::string& text) {
 std::string FaceImagePath(const std::string& name, int face) {
   const std::string plain = marketdata::datafolders::PlainFileName(name);
   if (plain.empty()) return {};
-  return foundation::GetAppDirectory() + "Face/" + std::to_string(face) + "/images/" + plain;
+  return controls::GetSkinImagePath(plain, face);
 }
 
 }  // namespace charts::drawing

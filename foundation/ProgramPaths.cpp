@@ -83,6 +83,11 @@ std::string CurrentInfoDataFolder() {
 
 std::string GetAppDirectory() { return platform::ProgramFolder(); }
 
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos;
+}
+
 bool InitAppDirectory() { return platform::ProgramFolder().empty(); }
 
 std::string GetMarketDirPrefix(std::uint16_t marketType) {

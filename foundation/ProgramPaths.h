@@ -70,6 +70,10 @@ inline constexpr PathKind kCount = 50;
 
 // The program folder with its trailing '/'.
 std::string GetAppDirectory();
+
+// Whether a name stays a plain file name inside its folder: not empty, not "." or "..", no folder
+// separator and no zero byte.
+bool IsPlainFileName(std::string_view name);
 // Makes sure the program folder is known; true when it still is not (the folder could not be
 // found). Called once at start-up.
 bool InitAppDirectory();

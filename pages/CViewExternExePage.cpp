@@ -31,10 +31,7 @@ std::map<std::int64_t, QPointer<QProcess>>& ProgramTable() {
 }
 
 // A name that stays a plain name inside its folder: empty for one with a folder part.
-std::string PlainName(const std::string& name) {
-  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos) return {};
-  return name;
-}
+std::string PlainName(const std::string& name) { return foundation::IsPlainFileName(name) ? name : std::string(); }
 
 void EndProcess(QProcess& process) {
   if (process.state() == QProcess::NotRunning) return;

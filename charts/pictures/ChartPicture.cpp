@@ -20,12 +20,6 @@ std::string PictureTrimmed(const std::string& text) {
 // Leading blanks, then leading digits with an optional sign; 0 for a text that is no number.
 std::int32_t PictureNumber(const std::string& text) { return static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10)); }
 
-// A file name stays a plain name inside the picture folder.
-bool PictureNameIsPlain(const std::string& name) {
-  return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-         name != "." && name != "..";
-}
-
 }  // namespace
 
 std::unordered_map<std::string, CachedBitmap>& GetBitmapCache() {
@@ -56,7 +50,7 @@ bool ChartPicture::Load(const std::string& pictureText, const std::string& folde
   if (!base.empty() && base.back() != '/') base += '/';
 
   // A name that would leave the picture folder gets its cache entries but reads no file.
-  const bool plain = PictureNameIsPlain(name);
+  const bool plain = foundation::IsPlainFileName(name);
   alternative = &GetCachedBitmap(name + ".bmp");
   if (plain && !alternative->HasPicture()) LoadBitmapFile(*alternative, base + name + ".bmp");
   picture = &GetCachedBitmap(name);

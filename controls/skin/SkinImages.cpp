@@ -15,11 +15,6 @@ std::map<std::string, std::optional<QImage>>& ImageCache() {
   return cache;
 }
 
-bool IsPlainFileName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
-}
-
 std::string PathOf(std::string_view name, bool skin, int face) {
   return skin ? GetSkinImagePath(name, face) : std::string(name);
 }
@@ -33,7 +28,7 @@ std::string GetFaceImageDir(int face, int sub) {
 }
 
 std::string GetSkinImagePath(std::string_view name, int face) {
-  if (!IsPlainFileName(name)) return {};
+  if (!foundation::IsPlainFileName(name)) return {};
   return GetFaceImageDir(face) + "images/" + std::string(name);
 }
 

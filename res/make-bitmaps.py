@@ -385,36 +385,28 @@ ICON_COLOURS = [RED, GREEN, (250, 210, 40, 255), (60, 120, 255, 255), (230, 60, 
 RIM = (40, 40, 40, 255)
 
 
+# The icon shapes that the small-icon strip has too, by their number there.
+STRIP_SHAPE_OF_ICON = {2: 0, 3: 1, 4: 2, 5: 3, 6: 4, 7: 5, 8: 6, 13: 7}
+
+
 def in_icon(shape, x, y):
-    """Whether the pixel (x, y) of a 16 x 16 picture belongs to the shape (centre 7.5, 7.5)."""
+    """Whether the pixel (x, y) of a 16 x 16 picture belongs to the shape (centre 7.5, 7.5): arrows
+    up and down, the strip's disc, square, triangles, diamond, plus and ring, a cross, arrows left
+    and right, a flag and the strip's bar."""
+    if shape in STRIP_SHAPE_OF_ICON:
+        return in_shape(STRIP_SHAPE_OF_ICON[shape], x, y + 1)
     dx, dy = x - 7.5, y - 7.5
     if shape == 0:  # arrow up
         return (dy <= 0 and -6 <= dy and abs(dx) <= dy + 6.5) or (0 < dy <= 6 and abs(dx) <= 2)
     if shape == 1:  # arrow down
         return (dy >= 0 and dy <= 6 and abs(dx) <= 6.5 - dy) or (-6 <= dy < 0 and abs(dx) <= 2)
-    if shape == 2:  # disc
-        return dx * dx + dy * dy <= 30
-    if shape == 3:  # square
-        return abs(dx) <= 5 and abs(dy) <= 5
-    if shape == 4:  # triangle up
-        return -5 <= dy <= 5 and abs(dx) <= (dy + 5) / 2 + 0.5
-    if shape == 5:  # triangle down
-        return -5 <= dy <= 5 and abs(dx) <= (5 - dy) / 2 + 0.5
-    if shape == 6:  # diamond
-        return abs(dx) + abs(dy) <= 6.5
-    if shape == 7:  # plus
-        return (abs(dx) <= 1.5 and abs(dy) <= 6) or (abs(dy) <= 1.5 and abs(dx) <= 6)
-    if shape == 8:  # ring
-        return 12 <= dx * dx + dy * dy <= 36
     if shape == 9:  # cross
         return abs(abs(dx) - abs(dy)) <= 1.5 and abs(dx) <= 5.5
     if shape == 10:  # arrow left
         return (dx <= 0 and -6 <= dx and abs(dy) <= dx + 6.5) or (0 < dx <= 6 and abs(dy) <= 2)
     if shape == 11:  # arrow right
         return (dx >= 0 and dx <= 6 and abs(dy) <= 6.5 - dx) or (-6 <= dx < 0 and abs(dy) <= 2)
-    if shape == 12:  # flag
-        return (-6 <= dx <= -5 and abs(dy) <= 7) or (-5 < dx <= 5 and -7 <= dy <= -1)
-    return abs(dx) <= 6 and abs(dy) <= 2  # bar
+    return (-6 <= dx <= -5 and abs(dy) <= 7) or (-5 < dx <= 5 and -7 <= dy <= -1)  # flag
 
 
 def icon(shape, colour):

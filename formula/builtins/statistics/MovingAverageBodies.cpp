@@ -189,21 +189,27 @@ struct RecursionLane {
 }
 
 // The value of an arithmetic node at one bar, as the node's own loop makes it (OperatorEvaluators):
-// missing where an operand is missing, 0 for a 0 divisor.
+// missing where an operand is missing, 0 for a 0 divisor. kOp 0 stands for no node: the value of
+// the one recursion itself.
 template <std::uint8_t kOp>
 [[gnu::always_inline]] inline double NodeBar(double x, double y) {
-  constexpr auto kMissingBits = std::bit_cast<std::uint64_t>(InvalidValue);
-  if (std::bit_cast<std::uint64_t>(x) == kMissingBits || std::bit_cast<std::uint64_t>(y) == kMissingBits) {
-    return InvalidValue;
+  if constexpr (kOp == 0) {
+    return x;
+  } else {
+    constexpr auto kMissingBits = std::bit_cast<std::uint64_t>(InvalidValue);
+    if (std::bit_cast<std::uint64_t>(x) == kMissingBits || std::bit_cast<std::uint64_t>(y) == kMissingBits) {
+      return InvalidValue;
+    }
+    if constexpr (kOp == 43) return x + y;
+    if constexpr (kOp == 45) return x - y;
+    if constexpr (kOp == 42) return x * y;
+    return y == 0.0 ? 0.0 : x / y;
   }
-  if constexpr (kOp == 43) return x + y;
-  if constexpr (kOp == 45) return x - y;
-  if constexpr (kOp == 42) return x * y;
-  return y == 0.0 ? 0.0 : x / y;
 }
 
-// The two operand recursions of a node side by side, and a third over the node's values at each
-// bar (written into input as they are made): three chains of waits overlap in one loop.
+// The two operand recursions of a node side by side (the one recursion alone for kOp 0), and a
+// further recursion over the node's values at each bar (written into input as they are made): the
+// chains of waits overlap in one loop.
 template <std::uint8_t kOp>
 [[gnu::noinline]] void RunChainedLanes(RecursionLane& first, RecursionLane& second, RecursionLane& chained,
                                        FormulaValue* input) {
@@ -211,26 +217,27 @@ template <std::uint8_t kOp>
   RecursionLane b = second;
   RecursionLane c = chained;
   const FormulaValue* left = a.out;
-  const FormulaValue* right = b.out;
+  const FormulaValue* right = kOp == 0 ? a.out : b.out;
   auto follow = [&](std::int32_t i) {
     input[i].SetValue(NodeBar<kOp>(left[i].GetValue(), right[i].GetValue()));
     c.Step(i);
   };
   const std::int32_t end = c.count;
-  const std::int32_t all = std::min(std::max({a.start, b.start, c.start}), end);
-  std::int32_t i = std::min({a.start, b.start, c.start});
+  const std::int32_t secondStart = kOp == 0 ? a.start : b.start;
+  const std::int32_t all = std::min(std::max({a.start, secondStart, c.start}), end);
+  std::int32_t i = std::min({a.start, secondStart, c.start});
   for (; i < all; ++i) {
     if (i >= a.start) a.Step(i);
-    if (i >= b.start) b.Step(i);
+    if (kOp != 0 && i >= b.start) b.Step(i);
     if (i >= c.start) follow(i);
   }
   for (; i < end; ++i) {
     a.Step(i);
-    b.Step(i);
+    if constexpr (kOp != 0) b.Step(i);
     follow(i);
   }
   first = a;
-  second = b;
+  if constexpr (kOp != 0) second = b;
   chained = c;
 }
 
@@ -252,14 +259,17 @@ bool FixedArgument(CExpression* formula, const ExprNode* node, double& value) {
 // bars it walks); false for any other call.
 bool ChainedSettings(CExpression* formula, const ExprNode* call, RecursionSettings& settings);
 
-// Runs the node's two operand recursions and, when a later statement calls EMA or SMA over the
-// variable the node makes, that recursion too, keeping its values for the statement
-// (ChainedRecursion.h). False when there is no such statement (nothing ran).
-bool RunChained(RecursionLane& a, RecursionLane& b, const PairedNode& node) {
-  if (node.node == nullptr || node.record == nullptr || a.out == nullptr || b.out == nullptr) return false;
-  const std::uint8_t op = node.node->op;
-  if (op != 43 && op != 45 && op != 42 && op != 47) return false;
-  if (a.count != b.count || a.count <= 0) return false;
+// Runs the node's two operand recursions (b null: the one recursion that is the whole node) and,
+// when a later statement calls EMA or SMA over the variable the node makes, that recursion too,
+// keeping its values for the statement (ChainedRecursion.h). False when there is no such
+// statement (nothing ran).
+bool RunChained(RecursionLane& a, RecursionLane* b, const PairedNode& node) {
+  if (node.node == nullptr || node.record == nullptr || a.out == nullptr || a.count <= 0) return false;
+  const std::uint8_t op = b != nullptr ? node.node->op : 0;
+  if (b != nullptr) {
+    if (op != 43 && op != 45 && op != 42 && op != 47) return false;
+    if (b->out == nullptr || b->count != a.count) return false;
+  }
   CExpression* formula = nullptr;
   const ExprNode* call = nullptr;
   if (!FindChainedCall(node, formula, call)) return false;
@@ -280,11 +290,13 @@ bool RunChained(RecursionLane& a, RecursionLane& b, const PairedNode& node) {
   c.weight = settings.weight;
   c.rest = settings.rest;
   c.length = settings.length;
+  FormulaValue* input = slot.input.data();
   switch (op) {
-    case 43: RunChainedLanes<43>(a, b, c, slot.input.data()); break;
-    case 45: RunChainedLanes<45>(a, b, c, slot.input.data()); break;
-    case 42: RunChainedLanes<42>(a, b, c, slot.input.data()); break;
-    default: RunChainedLanes<47>(a, b, c, slot.input.data()); break;
+    case 0: RunChainedLanes<0>(a, a, c, input); break;
+    case 43: RunChainedLanes<43>(a, *b, c, input); break;
+    case 45: RunChainedLanes<45>(a, *b, c, input); break;
+    case 42: RunChainedLanes<42>(a, *b, c, input); break;
+    default: RunChainedLanes<47>(a, *b, c, input); break;
   }
   slot.settings = settings;
   slot.none = c.first;
@@ -317,10 +329,17 @@ class RecursionLoop : public PairedLoop {
     RunLane(m_lane);
     Finish();
   }
+  // Runs the loop with a later statement's recursion over node, the recursion's own call being
+  // the whole definition of a variable; false (nothing ran) when there is none.
+  bool RunAsNode(const PairedNode& node) {
+    if (!RunChained(m_lane, nullptr, node)) return false;
+    Finish();
+    return true;
+  }
   bool RunWith(PairedLoop& later, const PairedNode& node) override {
     auto* other = dynamic_cast<RecursionLoop*>(&later);
     if (other == nullptr) return false;
-    if (!RunChained(m_lane, other->m_lane, node)) RunLanes(m_lane, other->m_lane);
+    if (!RunChained(m_lane, &other->m_lane, node)) RunLanes(m_lane, other->m_lane);
     Finish();
     other->Finish();
     return true;
@@ -344,8 +363,17 @@ void RunRecursion(BuiltinCall& call, const RecursionLane& lane) {
   auto loop = std::make_unique<RecursionLoop>(lane, call.Target(), call.Source());
   // The data must outlive the body when the loop runs later.
   call.HandSeriesTo(0, loop->Input());
+  RecursionLoop* own = loop.get();
   std::unique_ptr<PairedLoop> offered = std::move(loop);
-  if (!OfferPairedLoop(call.Target(), offered)) offered->Run();
+  if (OfferPairedLoop(call.Target(), offered)) return;
+  // A call that is the whole definition of a variable is the node a later statement may read.
+  CExpression* formula = call.Formula();
+  ExprNode* root = formula != nullptr ? formula->GetRoot() : nullptr;
+  FunctionCallHolder* holder = root != nullptr && root->op == 170 ? GetCallHolder(root) : nullptr;
+  if (holder != nullptr && &holder->GetArgs() == call.Args() && own->RunAsNode(PairedNode{formula, root, call.Target()})) {
+    return;
+  }
+  offered->Run();
 }
 
 // The end of the EMA and SMA bodies: the recursion with the weight of the bar's value, the rest

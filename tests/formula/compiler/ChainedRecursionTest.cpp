@@ -1,5 +1,5 @@
-// A later statement's EMA or SMA over a variable made by an arithmetic node of two recursions is
-// made in that node's loop; the statement takes those values only while the variable holds what
+// A later statement's EMA or SMA over a variable made by an arithmetic node of two recursions (or
+// by one recursion) is made in that node's loop; the statement takes those values only while the variable holds what
 // the loop read, and they are the values its own loop makes (LineDigestTest holds the digests).
 #include <gtest/gtest.h>
 
@@ -76,13 +76,16 @@ TEST(ChainedRecursion, TakenOnlyWhereTheLaterStatementReadsTheNodesVariableWithF
       {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26),COLORWHITE;DEA:EMA(DIF,9),COLORYELLOW,LINETHICK2;", 1},
       {"A:=EMA(CLOSE,4)-EMA(CLOSE,8);B:EMA(A,3);", 1},
       {"A:EMA(CLOSE,3)*EMA(VOL,5);X:MA(CLOSE,5);B:EMA(A,6);Y:SMA(A,3,1);", 1},
+      {"RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;", 1},
+      {"A:SMA(REF(CLOSE,5),4,1);B:EMA(A,6);", 1},
       // Not a recursion, not the variable itself, a period that is a variable, an operand that
-      // is no recursion, a comparison node.
+      // is no recursion, a comparison node, a recursion that is not the whole definition.
       {"A:EMA(CLOSE,5)-EMA(CLOSE,9);B:MA(A,4);", 0},
       {"A:EMA(CLOSE,5)-EMA(CLOSE,9);B:EMA(A+0,4);", 0},
       {"A:EMA(CLOSE,5)-EMA(CLOSE,9);N:=4;B:EMA(A,N);", 0},
       {"A:EMA(CLOSE,5)-MA(CLOSE,9);B:EMA(A,4);", 0},
       {"A:EMA(CLOSE,5)>EMA(CLOSE,9);B:EMA(A,4);", 0},
+      {"A:EMA(CLOSE,5)*2;B:EMA(A,4);", 0},
   };
   linedigests::WalkSource source;
   for (const Case& c : cases) {

@@ -63,6 +63,8 @@ TEST(LineDigests, FormulasCalculateTheValuesTheyAlwaysHad) {
       {"A:EMA(CLOSE,3)*EMA(VOL,5);X:MA(CLOSE,5);B:EMA(A,6);Y:SMA(A,3,1);", 0x50e661cd63361d5dull},
       {"input:N(9,2,200,1);A:EMA(CLOSE,12)-EMA(CLOSE,26);B:EMA(A,N);", 0x59bd8fcdfacf730eull},
       {"A:=EMA(CLOSE,4)-EMA(CLOSE,8);B:EMA(A,3);", 0x2ba1d249a6f71a83ull},
+      // And so does one over a variable that is one recursion, over input with gaps of its own.
+      {"A:SMA(REF(CLOSE,5),4,1);B:EMA(A,6);", 0x37ad7a36d617fcdfull},
   };
   linedigests::WalkSource source;
   for (const Case& c : cases) {

@@ -370,10 +370,8 @@ void RunRecursion(BuiltinCall& call, const RecursionLane& lane) {
   CExpression* formula = call.Formula();
   ExprNode* root = formula != nullptr ? formula->GetRoot() : nullptr;
   FunctionCallHolder* holder = root != nullptr && root->op == 170 ? GetCallHolder(root) : nullptr;
-  if (holder != nullptr && &holder->GetArgs() == call.Args() && own->RunAsNode(PairedNode{formula, root, call.Target()})) {
-    return;
-  }
-  offered->Run();
+  const bool whole = holder != nullptr && &holder->GetArgs() == call.Args();
+  if (!whole || !own->RunAsNode(PairedNode{formula, root, call.Target()})) offered->Run();
 }
 
 // The end of the EMA and SMA bodies: the recursion with the weight of the bar's value, the rest

@@ -1,6 +1,7 @@
 // A later statement's EMA or SMA over a variable made by an arithmetic node of two recursions (or
-// by one recursion) is made in that node's loop; the statement takes those values only while the variable holds what
-// the loop read, and they are the values its own loop makes (LineDigestTest holds the digests).
+// by one recursion) is made in that node's loop; the statement takes those values only while the
+// variable holds what the loop read, and they are the values its own loop makes (LineDigestTest
+// holds the digests).
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -243,6 +243,10 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   double GetFirstVisibleOpen() const;
   bool GetPercentRange(double& highPercent, double& lowPercent) const;
   QRect GetCursorBoxRect() const;
+  // Where the cursor value box starts in the title line (after the boxes drawn before it) and
+  // where the last one drawn ended.
+  void SetCursorBoxOffset(int offset) { m_cursorBoxOffset = offset; }
+  int CursorBoxRight() const { return m_cursorBoxRight; }
   void DrawCursorBox(CChartDC& dc, int offset);
   bool BeginScaleDrag(double oldMin, double oldMax, int action);
   void ShiftValueRange(int pixels);

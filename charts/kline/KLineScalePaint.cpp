@@ -12,6 +12,7 @@
 #include "charts/draw/CChartDC.h"
 #include "charts/kline/CDrawTechKLine.h"
 #include "charts/kline/CTechAnalysisObj.h"
+#include "charts/kline/TechAnalysisKinds.h"
 #include "formula/compiler/FormulaLine.h"
 #include "views/CZQView.h"
 
@@ -28,6 +29,8 @@ constexpr int kVerticalMargin = 1;
 // The no-value markers a range can hold.
 constexpr double kNoValueHigh = 2147483647.0;
 constexpr double kNoValueLow = -2147483648.0;
+// The style of a figure drawn over another one (an overlaid instrument or main-chart formula).
+constexpr std::uint32_t kOverlayFigureStyle = 0x40000;
 
 std::string FormatNumber(double value, int decimals) {
   char text[64];
@@ -41,10 +44,10 @@ void CDrawTechKLine::SetRange(double max, double min) {
   m_rangeMax = max;
   m_rangeMin = min;
   if (max == kRangeMaxUnset || min == kRangeMinUnset || max < min) return;
-  // The range ends on a whole number of units above the minimum; a range narrower than one unit
-  // (indicator values) keeps its span rather than collapsing to a single value.
-  const double whole = std::trunc(max - min);
-  const double span = whole >= 1 ? whole : max - min;
+  // Prices (whole units) end on a whole number of units above the minimum; the values of an
+  // indicator keep their span, which may well be below one unit.
+  const bool wholeUnits = m_mainChart == nullptr || m_mainChart->IsPriceChart();
+  const double span = wholeUnits ? std::trunc(max - min) : max - min;
   if (m_rowCount > 0) m_valuePerRow = span / m_rowCount;
   m_rangeMax = min + span;
 }
@@ -138,8 +141,9 @@ void CDrawTechKLine::DrawCursorBox(CChartDC& dc, int offset) {
                       ? m_cursorIndex
                       : std::min(GetEndIndex(), static_cast<int>(bars.size())) - 1;
   std::vector<TitleItem> items;
-  const std::string& name = m_mainChart->Formula().name;
-  items.push_back({name.empty() ? std::string("K线") : name, ItemColour(kPaintTitleColour)});
+  const MainChartKind* chartKind = m_mainChart->IsPriceChart() ? FindMainChartKindById(m_mainChart->GetKindId()) : nullptr;
+  items.push_back({chartKind != nullptr ? std::string(chartKind->menuText) : m_mainChart->Formula().name,
+                   ItemColour(kPaintTitleColour)});
   const int unit = m_priceUnit != 0 ? m_priceUnit : 1;
   if (bar >= 0) {
     const marketdata::DayRecord& record = bars[static_cast<std::size_t>(bar)];
@@ -216,8 +220,12 @@ void CDrawTechKLine::OnDraw(CChartDC& dc, const QRect& rect) {
 void CDrawTechKLine::DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEnd) {
   QPainter* painter = dc.Painter();
   if (painter == nullptr || !IsVisible()) return;
-  DrawAreaFrame(dc, false);
-  DrawScaleLabels(dc);
+  // An overlay draws its lines over the figure below it, in that figure's frame and scale.
+  const bool overlay = HasStyle(kOverlayFigureStyle);
+  if (!overlay) {
+    DrawAreaFrame(dc, false);
+    DrawScaleLabels(dc);
+  }
   if (m_mainChart != nullptr && !m_mainChart->IsExcludedInPeriod(this) && m_firstPoint >= 0) {
     int count = std::min(m_pointCount - m_firstPoint, m_visibleCount);
     if (replayEnd >= 0) count = std::clamp(replayEnd - m_firstPoint, 0, count);
@@ -235,8 +243,8 @@ void CDrawTechKLine::DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEn
     }
     painter->restore();
   }
-  DrawCursorBox(dc, 0);
-  CZQMinuteFigure::DrawExtras(dc, rect);
+  DrawCursorBox(dc, m_cursorBoxOffset);
+  if (!overlay) CZQMinuteFigure::DrawExtras(dc, rect);
 }
 
 void CDrawTechKLine::DrawSnapshot(CChartDC& dc, int bar, const QRect& rect) {

@@ -501,13 +501,15 @@ TEST(KLineFigure, ValueRangeAlignsToTheRowsAndMapsToPixels) {
   pane.figure.SetRange(10950.7, 9700.2);
   EXPECT_DOUBLE_EQ(pane.figure.RangeMax(), 9700.2 + 1250);
   EXPECT_DOUBLE_EQ(pane.figure.ValuePerRow(), 1250.0 / pane.figure.RowCount());
-  // An indicator range below one unit keeps its span.
-  pane.figure.SetRange(0.4, 0.1);
-  EXPECT_NEAR(pane.figure.RangeMax(), 0.4, 1e-12);
+  // An indicator's range keeps its span, also below one unit.
+  CDrawTechKLine indicator(QRect(0, 0, 202, 314), QMargins(), "MACD", 10, nullptr, nullptr);
+  indicator.SetRange(0.4, 0.1);
+  EXPECT_NEAR(indicator.RangeMax(), 0.4, 1e-12);
+  const QRect indicatorArea = indicator.GetPainterRect();
+  EXPECT_EQ(indicator.ValueToY(0.1), indicatorArea.top() + indicatorArea.height() - 1);
+  EXPECT_EQ(indicator.ValueToY(0.4), indicatorArea.top() + 1);
   const QRect area = pane.figure.GetPainterRect();
   const int bottom = area.top() + area.height();
-  EXPECT_EQ(pane.figure.ValueToY(0.1), bottom - 1);
-  EXPECT_EQ(pane.figure.ValueToY(0.4), area.top() + 1);
   // A single value maps to the bottom margin; upside down the maximum is at the bottom.
   pane.figure.SetRange(5, 5);
   EXPECT_EQ(pane.figure.ValueToY(9), bottom - 1);

@@ -192,6 +192,9 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   // The bars the data lacks to fill the window (negative when there are more).
   int SetBarWidth(int step, views::CZQView* view, CDrawTechKLine* sibling, int trendCount);
   bool CanZoomTo(int step, int direction);
+  // The bars lacking to fill the window and to compute the longest parameter (below 360) of the
+  // main kinds of the figure's group.
+  int GetMissingBarCount() const;
   float GetBarWidth() const { return m_barWidth; }
   float GetBodyWidth() const { return m_bodyWidth; }
   int GetZoomStep() const { return m_zoomStep; }
@@ -264,6 +267,11 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   bool GetMarkerTip(ChartTipInfo& tip, int bar, int x, int y);
   int OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) override;
   int OnContextMenu(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // The areas first, then a line of the main kind under the point (display option 0x1000).
+  int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int OnRButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // Whether the point lies in the cursor value box.
+  int OnMouseMove(std::uint32_t flags, int x, int y, views::CZQView* view) override;
   // 0 not in an area, 1 handled, 2 stop; `action` gets the area's action code.
   int HitTestAreas(int button, int x, int y, int& action);
   int OnFigureCommand(int command);

@@ -117,8 +117,10 @@ struct KLineMarkerSource {
   std::function<double()> capital;
 };
 
-// What the figure's menus and double clicks ask of higher layers. Each member is empty until the
-// subsystem that does it installs it; the figure then does nothing for that request.
+// What the figure's menus and double clicks ask of higher layers. No start-up installs them yet:
+// the technical-analysis page installs the menu and page commands, the memo window and the
+// information browser their own members when they come. An empty member leaves the request
+// undone (the figure still reports it handled, as the click was on a marker).
 struct KLineFigureHooks {
   // A command chosen in one of the figure's menus (menu number, command number), carried out by
   // the technical-analysis page.

@@ -331,6 +331,32 @@ int CDrawTechKLine::OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZ
   return 0;
 }
 
+int CDrawTechKLine::OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) {
+  if (!m_barFigure) return CZQMinuteFigure::OnLButtonDown(flags, x, y, view);
+  int action = kScrollNone;
+  const int area = HitTestAreas(1, x, y, action);
+  if (area != 0) return area == 1 ? 1 : 0;
+  if (m_mainChart == nullptr || !DisplayOption(0x1000) || (view != nullptr && view->MainObjectHasStyle(0x8000))) return 0;
+  const int offset = OffsetAtX(x);
+  return m_mainChart->HitTest(this, x, y, m_firstPoint, GetEndIndex() - m_firstPoint, 0, offset, nullptr) >= 0 ? 1 : 0;
+}
+
+int CDrawTechKLine::OnRButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) {
+  if (!m_barFigure) return CZQMinuteFigure::OnRButtonDown(flags, x, y, view);
+  int action = kScrollNone;
+  const int area = HitTestAreas(2, x, y, action);
+  if (area != 0) return area == 1 ? 1 : 0;
+  if (view == nullptr) return 0;
+  if (SelectedStudy() != nullptr && IsInSelection(QPoint(x, y))) return 1;
+  if (m_mainChart == nullptr) return 0;
+  return m_mainChart->HitTest(this, x, y, m_firstPoint, GetEndIndex() - m_firstPoint, 0, OffsetAtX(x), nullptr) >= 0 ? 1 : 0;
+}
+
+int CDrawTechKLine::OnMouseMove(std::uint32_t flags, int x, int y, views::CZQView* view) {
+  if (!m_barFigure) return CZQMinuteFigure::OnMouseMove(flags, x, y, view);
+  return m_drawnCursor >= 0 && GetCursorBoxRect().contains(x, y) ? 1 : 0;
+}
+
 bool CDrawTechKLine::MenuAt(int menu, int x, int y, int button) {
   views::CZQView* view = OwnView();
   QMenu popup;

@@ -143,6 +143,18 @@ bool CDrawTechKLine::CanZoomTo(int step, int direction) {
   return m_pointCount >= m_visibleCount;
 }
 
+int CDrawTechKLine::GetMissingBarCount() const {
+  constexpr std::int32_t kLongestParameter = 360;
+  std::int32_t longest = 0;
+  for (CDrawTechKLine* figure : GroupFigures()) {
+    if (figure->MainChart() == nullptr) continue;
+    for (std::int32_t value : figure->MainChart()->Parameters()) {
+      if (value < kLongestParameter) longest = std::max(longest, value);
+    }
+  }
+  return longest + m_visibleCount - m_pointCount;
+}
+
 void CDrawTechKLine::RecalAxisScalePos(int mode) {
   if (m_barFigure) {
     LayoutBars(mode);

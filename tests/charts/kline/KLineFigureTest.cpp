@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "charts/draw/CChartDC.h"
 #include "charts/kline/CDrawTechKLine.h"
 #include "charts/kline/CTechAnalysisObj.h"
 #include "charts/kline/TechAnalysisKinds.h"
@@ -526,6 +530,47 @@ TEST(KLineFigure, ValueRangeAlignsToTheRowsAndMapsToPixels) {
   EXPECT_FALSE(flat.figure.GetPercentRange(high, low));
   EXPECT_EQ(high, 0);
   EXPECT_EQ(low, 0);
+}
+
+TEST(KLineFigure, TrendPanesDivideTheirAxisIntoSections) {
+  // 241 minutes at 30 per section: 8 sections (a remainder of 1 makes none more).
+  CDrawTechKLine pane(QRect(0, 0, 242, 100), QMargins(), -1, 2);
+  pane.SetTimeAxis(241);
+  const std::vector<float>& sections = pane.SectionList();
+  ASSERT_EQ(sections.size(), 9u);
+  EXPECT_EQ(sections.front(), 0.0f);
+  EXPECT_EQ(sections[1], static_cast<float>(pane.GetPointX(30)));
+  EXPECT_EQ(sections[7], static_cast<float>(pane.GetPointX(210)));
+  EXPECT_EQ(sections.back(), 242.0f);
+}
+
+TEST(KLineFigure, SnapshotLeavesTheFigureAsItWas) {
+  PriceFigure pane(202, 10, DayBars(100));
+  pane.figure.SetStartIndex(nullptr, 40, true);
+  const int visible = pane.figure.GetVisibleCount();
+  QImage image(300, 200, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    CChartDC dc(painter);
+    pane.figure.DrawSnapshot(dc, 70, QRect(10, 10, 90, 80));
+  }
+  // The snapshot's marker line at the bar, inside its rectangle only.
+  std::set<int> markedColumns;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFF00) markedColumns.insert(x);
+    }
+  }
+  ASSERT_EQ(markedColumns.size(), 1u);
+  EXPECT_GE(*markedColumns.begin(), 10);
+  EXPECT_LT(*markedColumns.begin(), 100);
+  EXPECT_EQ(pane.figure.GetStartIndex(), 40);
+  EXPECT_EQ(pane.figure.GetVisibleCount(), visible);
+  EXPECT_EQ(pane.figure.GetBarWidth(), 10.0f);
+  EXPECT_EQ(pane.figure.GetZoomStep(), 10);
+  // 20 bars visible of 100: the main kind's parameters add nothing.
+  EXPECT_EQ(pane.figure.GetMissingBarCount(), -80);
 }
 
 }  // namespace

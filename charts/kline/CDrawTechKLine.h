@@ -257,6 +257,9 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   int GetStretchBottom() const { return static_cast<int>(m_stretchBottom); }
   // A K-line figure paints its grid, scale, main kind and cursor box; trend panes the painter's way.
   void OnDraw(CChartDC& dc, const QRect& rect) override;
+  // Dotted lines at the bars that begin a period section of the page (display option 4), at least
+  // 20 pixels apart; nothing without a page.
+  void DrawPeriodSeparators(CChartDC& dc) const;
   // Draws the figure around the bar into the rectangle, then lays the figure out as it was.
   void DrawSnapshot(CChartDC& dc, int bar, const QRect& rect);
 
@@ -340,6 +343,7 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   void DrawScaleLabels(CChartDC& dc) const;
   bool MenuAt(int menu, int x, int y, int button);
   bool BarNearStrip(int bar, std::uint32_t bits, int& found) const;
+  bool ChosenRange(int& first, int& last) const;
   bool ExRightsOfBar(const marketdata::DayRecord& bar, ExRightsMarker& out) const;
 
   bool m_barFigure = false;

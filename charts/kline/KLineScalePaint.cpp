@@ -11,6 +11,7 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/kline/CDrawTechKLine.h"
+#include "charts/kline/CKLineData.h"
 #include "charts/kline/CTechAnalysisObj.h"
 #include "charts/kline/TechAnalysisKinds.h"
 #include "formula/compiler/FormulaLine.h"
@@ -29,6 +30,9 @@ constexpr int kVerticalMargin = 1;
 // The no-value markers a range can hold.
 constexpr double kNoValueHigh = 2147483647.0;
 constexpr double kNoValueLow = -2147483648.0;
+// Display option: period separators; they keep 20 pixels apart.
+constexpr std::uint32_t kPeriodSeparatorOption = 4;
+constexpr int kSeparatorGap = 20;
 // The style of a figure drawn over another one (an overlaid instrument or main-chart formula).
 constexpr std::uint32_t kOverlayFigureStyle = 0x40000;
 
@@ -209,6 +213,30 @@ void CDrawTechKLine::DrawScaleLabels(CChartDC& dc) const {
   painter->restore();
 }
 
+void CDrawTechKLine::DrawPeriodSeparators(CChartDC& dc) const {
+  QPainter* painter = dc.Painter();
+  const KLinePage* page = GetKLineData() != nullptr ? GetKLineData()->OwnerPage() : nullptr;
+  if (painter == nullptr || page == nullptr || m_firstPoint < 0) return;
+  const QRect area = GetPainterRect();
+  const int end = GetEndIndex();
+  const int skip = std::max(1, static_cast<int>(m_barWidth));
+  int lastX = -kSeparatorGap;
+  painter->save();
+  dc.SelectPen(QPen(ColourOf(ItemColour(kPaintFrameColour)), 0, Qt::DotLine));
+  for (int i = m_firstPoint; i < end;) {
+    const int next = page->NextTimeLabel(i, end);
+    if (next < i || next >= end) break;
+    const int x = GetBarX(next);
+    if (x == -1) break;
+    if (x - lastX >= kSeparatorGap) {
+      painter->drawLine(x, area.top(), x, area.top() + area.height() - 1);
+      lastX = x;
+    }
+    i = next + skip;
+  }
+  painter->restore();
+}
+
 void CDrawTechKLine::OnDraw(CChartDC& dc, const QRect& rect) {
   if (!m_barFigure) {
     CZQMinuteFigure::OnDraw(dc, rect);
@@ -225,6 +253,7 @@ void CDrawTechKLine::DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEn
   if (!overlay) {
     DrawAreaFrame(dc, false);
     DrawScaleLabels(dc);
+    if (DisplayOption(kPeriodSeparatorOption)) DrawPeriodSeparators(dc);
   }
   if (m_mainChart != nullptr && !m_mainChart->IsExcludedInPeriod(this) && m_firstPoint >= 0) {
     int count = std::min(m_pointCount - m_firstPoint, m_visibleCount);

@@ -580,16 +580,21 @@ void FillControls(StatisticsControls& controls, std::span<const marketdata::DayR
 
 }  // namespace
 
+bool CDrawTechKLine::ChosenRange(int& first, int& last) const {
+  // The range chosen with the mouse: a bars ending at bar b, within the window.
+  const int n = static_cast<int>(m_zoomRequest.a);
+  if (m_zoomRequest.kind != 1 || n < 1) return false;
+  const int windowEnd = std::min(GetEndIndex(), static_cast<int>(FigureBars().size()));
+  first = std::max(static_cast<int>(m_zoomRequest.b) - n + 1, 0);
+  last = std::min(static_cast<int>(m_zoomRequest.b), windowEnd - 1);
+  return first < windowEnd && first <= last;
+}
+
 void CDrawTechKLine::FillStatistics(StatisticsControls* controls) const {
   const std::span<const marketdata::DayRecord> bars = FigureBars();
-  if (controls == nullptr || bars.empty()) return;
-  // The range chosen with the mouse: a bars ending at bar b.
-  const int n = static_cast<int>(m_zoomRequest.a);
-  if (n < 1) return;
-  const int windowEnd = std::min(GetEndIndex(), static_cast<int>(bars.size()));
-  const int first = std::max(static_cast<int>(m_zoomRequest.b) - n + 1, 0);
-  const int last = std::min(static_cast<int>(m_zoomRequest.b), windowEnd - 1);
-  if (first >= windowEnd || last < first) return;
+  int first = 0;
+  int last = -1;
+  if (controls == nullptr || bars.empty() || !ChosenRange(first, last)) return;
   FillControls(*controls, bars, first, last, m_priceUnit, m_priceDecimals, m_markers.capital ? m_markers.capital() : 0.0);
 }
 
@@ -620,10 +625,7 @@ bool CDrawTechKLine::FillIntervalRecord(IntervalRecord* record) const {
     first = std::max(m_firstPoint, 0);
     last = windowEnd - 1;
   } else if (record->startDate == -1 && record->endDate == -1) {
-    const int n = static_cast<int>(m_zoomRequest.a);
-    if (n < 1) return false;
-    first = std::max(static_cast<int>(m_zoomRequest.b) - n + 1, 0);
-    last = std::min(static_cast<int>(m_zoomRequest.b), windowEnd - 1);
+    if (!ChosenRange(first, last)) return false;
   } else {
     const auto barOf = [this](std::int32_t date, int fallback) {
       if (date < 19900101) return fallback;

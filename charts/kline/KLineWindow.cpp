@@ -494,6 +494,8 @@ int CDrawTechKLine::ApplyZoom(const ZoomRequest* request, int* step) {
   switch (request->kind) {
     case 1:
     case 2:
+      // A range of no bars or a width below nothing is no zoom.
+      if (request->a < 0) return 0;
       SnapBarWidth(request->kind == 1 ? static_cast<float>(width - 2) / request->a : request->a);
       m_cursorIndex = static_cast<int>(request->b);
       LayoutBars(1);

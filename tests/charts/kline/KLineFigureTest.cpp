@@ -14,10 +14,12 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/kline/CDrawTechKLine.h"
+#include "charts/kline/CKLineData.h"
 #include "charts/kline/CTechAnalysisObj.h"
 #include "charts/kline/TechAnalysisKinds.h"
 #include "charts/model/ChartTipInfo.h"
 #include "platform/PopupMenu.h"
+#include "settings/CSysConfig.h"
 #include "tests/charts/kline/KLineTestBars.h"
 #include "views/CZQView.h"
 
@@ -542,6 +544,62 @@ TEST(KLineFigure, TrendPanesDivideTheirAxisIntoSections) {
   EXPECT_EQ(sections[1], static_cast<float>(pane.GetPointX(30)));
   EXPECT_EQ(sections[7], static_cast<float>(pane.GetPointX(210)));
   EXPECT_EQ(sections.back(), 242.0f);
+}
+
+// A page whose period sections begin at every fourth bar.
+class FourBarPage : public KLinePage {
+ public:
+  int PeriodType() const override { return 6; }
+  std::uint32_t DataSourceFlags() const override { return 0; }
+  void TakeBars(CKLineData&, std::span<const DayRecord>) override {}
+  void InvalidatePage() override {}
+  int NextTimeLabel(int from, int end) const override {
+    const int next = (from + 3) / 4 * 4;
+    return next < end ? next : -1;
+  }
+};
+
+TEST(KLineFigure, PeriodSeparatorsKeepTwentyPixelsApart) {
+  settings::CSysConfig config;
+  config.LoadDefaults();
+  settings::ScopedSysConfig scope(&config);
+  config.SetFlags(4, 0);
+  FourBarPage page;
+  CKLineData data;
+  data.Init(&page, 0, nullptr);
+  PriceFigure pane(302, 3, DayBars(100));  // bars 3 wide: sections 12 pixels apart
+  pane.figure.SetKLineData(&data);
+  QImage image(400, 400, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    CChartDC dc(painter);
+    pane.figure.DrawPeriodSeparators(dc);
+  }
+  const QRect area = pane.figure.GetPainterRect();
+  std::vector<int> columns;
+  for (int x = 0; x < image.width(); ++x) {
+    for (int y = area.top(); y < area.top() + area.height(); ++y) {
+      if ((image.pixel(x, y) & 0xFFFFFF) != 0) {
+        columns.push_back(x);
+        break;
+      }
+    }
+  }
+  ASSERT_GT(columns.size(), 3u);
+  for (std::size_t i = 1; i < columns.size(); ++i) EXPECT_EQ(columns[i] - columns[i - 1], 24) << i;
+  // Without a page nothing is drawn.
+  PriceFigure alone(302, 3, DayBars(100));
+  QImage empty(400, 400, QImage::Format_RGB32);
+  empty.fill(Qt::black);
+  {
+    QPainter painter(&empty);
+    CChartDC dc(painter);
+    alone.figure.DrawPeriodSeparators(dc);
+  }
+  QImage black(400, 400, QImage::Format_RGB32);
+  black.fill(Qt::black);
+  EXPECT_EQ(empty, black);
 }
 
 TEST(KLineFigure, SnapshotLeavesTheFigureAsItWas) {

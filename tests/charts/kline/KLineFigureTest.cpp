@@ -20,6 +20,7 @@
 #include "charts/model/ChartTipInfo.h"
 #include "platform/PopupMenu.h"
 #include "settings/CSysConfig.h"
+#include "tests/platform/EventPump.h"
 #include "tests/charts/kline/KLineTestBars.h"
 #include "views/CZQView.h"
 
@@ -245,8 +246,9 @@ TEST(KLineFigure, LiveUpdatesRecalculateAtMostEveryThreeSecondsAndCatchUp) {
   EXPECT_EQ(kind->calls.size(), 1u);
   EXPECT_TRUE(pane.figure.IsLiveRefreshPending());
   EXPECT_EQ(pane.figure.RangeMax(), max);
+  // The interval's end runs the recalculation the waiting updates left.
   now = 1003;
-  EXPECT_TRUE(pane.figure.FlushLiveRefresh(nullptr));
+  EXPECT_TRUE(testpump::PumpUntil([&pane] { return !pane.figure.IsLiveRefreshPending(); }));
   EXPECT_EQ(kind->calls.size(), 2u);
   EXPECT_FALSE(pane.figure.FlushLiveRefresh(nullptr));
   // The scale widened to the new high.

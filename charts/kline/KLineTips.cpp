@@ -48,15 +48,12 @@ constexpr int kMenuOverlay = 26080;
 constexpr int kCommandZoomIn = 28714;
 constexpr int kCommandCopyRange = 28739;
 constexpr int kCommandFinance = 30019;
-constexpr int kCommandTitleItem = 28741;
 constexpr int kCommandInverseRate = 28734;
 constexpr int kCommandDeletePane = 28722;
 constexpr int kCommandUpsideDown = 28736;
 constexpr int kCommandStudyProperties = 30105;
 constexpr std::uint32_t kForexMarketClass = 0x8000;
 constexpr std::uint32_t kOverlayStyle = 0x40000;
-// The candlestick kind of the price chart.
-constexpr int kCandleKind = 28724;
 
 struct MenuItem {
   int command;

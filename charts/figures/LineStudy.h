@@ -27,6 +27,8 @@ struct StudyValuePoints {
 // Tool ids of the "画线工具" menu.
 inline constexpr std::uint32_t kToolFirstStudy = 30082;
 inline constexpr std::uint32_t kToolSegment = 30084;
+inline constexpr std::uint32_t kToolLong = 30085;
+inline constexpr std::uint32_t kToolGolden = 30087;
 inline constexpr std::uint32_t kToolRectangle = 30095;
 inline constexpr std::uint32_t kToolText = 30098;
 inline constexpr std::uint32_t kToolArrowUp = 30099;

@@ -89,6 +89,8 @@ class CZQMinuteFigure : public CZQDrawObj {
   // The view's moves and release during a study edit (message 514 ends the edit).
   void MoveHandleTo(int handle, QPoint point, views::CZQView* view, std::uint32_t message) override;
   void FinishEdit(int value, views::CZQView* view) override;
+  // A double-click on the selected study opens its properties.
+  void OnHandleDoubleClick(int handle, views::CZQView* view) override;
   int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;
   bool HoldsLineStudies() const override { return true; }
   bool SaveLoadLineStudies(const foundation::CStockRecord* stock, bool save) override;

@@ -257,6 +257,10 @@ void CZQMinuteFigure::FinishEdit(int value, views::CZQView* view) {
   m_selectedStudy->FinishStudyEdit(m_selectedHandle, view);
 }
 
+void CZQMinuteFigure::OnHandleDoubleClick(int handle, views::CZQView* view) {
+  if (handle == kWholeHandle && m_selectedStudy != nullptr) m_selectedStudy->ShowProperties(m_selectedHandle, view);
+}
+
 int CZQMinuteFigure::OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) {
   if (m_selectedStudy == nullptr || view == nullptr) return 0;
   if (key == kKeyDelete) return DeleteSelectedStudy(view);
@@ -314,7 +318,7 @@ int CZQMinuteFigure::DoStudyCommand(views::CZQView* view, std::uint32_t command,
     case 0:
       if (m_selectedStudy == nullptr) return 0;
       m_oldRect = m_rect;
-      m_selectedStudy->FinishStudyEdit(m_selectedHandle, view);
+      m_selectedStudy->ShowProperties(m_selectedHandle, view);
       return 1;
     case 1: return CopyStudy(m_selectedStudy, view);
     case 2: return DeleteSelectedStudy(view);
@@ -401,7 +405,7 @@ std::string CZQMinuteFigure::DrawLinesPath(const foundation::CStockRecord& stock
   }
   // A code read from a file or a packet names a file in the folder and nothing beyond it.
   name = marketdata::datafolders::PlainFileName(name);
-  if (name.empty()) return {};
+  if (name.empty() || !foundation::IsPlainFileName(name + ".dawline")) return {};
   std::string folder;
   GetSaveDirectory(folder);
   return folder + name + ".dawline";

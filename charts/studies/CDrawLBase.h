@@ -63,7 +63,6 @@ class CDrawLBase : public CLineStudy {
   int HitTest(QPoint point, views::CZQView* view, bool select, std::uint32_t mouseFlags) override;
   bool Intersects(const QRect& rect) const override;
   int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;
-  void OnHandleDoubleClick(int handle, views::CZQView* view) override { ShowProperties(handle, view); }
   void BeginEdit(views::CZQView* view) override;
   void FinishStudyEdit(int handle, views::CZQView* view) override {}
 
@@ -85,7 +84,7 @@ class CDrawLBase : public CLineStudy {
   // Has the figure save its studies.
   virtual void Redraw();
   // The property request of the tool.
-  virtual void ShowProperties(int handle, views::CZQView* view) {}
+  void ShowProperties(int handle, views::CZQView* view) override {}
   std::unique_ptr<CLineStudy> Clone() const override;
 
   // --- Plain operations ---

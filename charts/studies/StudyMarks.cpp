@@ -192,11 +192,8 @@ int CDrawLText::MoveHandle(int handle, QPoint point, views::CZQView* view) {
 }
 
 int CDrawLText::OnCursorKey(int key, int, std::uint32_t, views::CZQView* view) {
-  // The character of the key that opened the editor arrives after it: it is typed nowhere.
-  if (m_editor != nullptr && m_editor->isVisible()) {
-    childframe::TakeSkipNextCharacter();
-    return 1;
-  }
+  // Keys while the editor is open belong to it.
+  if (m_editor != nullptr && m_editor->isVisible()) return 1;
   QPoint step;
   switch (key) {
     case platform::vk::kLeft: step = {-m_keyStep, 0}; break;
@@ -235,6 +232,8 @@ void CDrawLText::OpenEditor(int key, views::CZQView* view) {
   m_editor->selectAll();
   m_editor->deselect();
   m_editor->end(false);
+  // The key press goes on to the page frame's keyboard entry, which lets it pass unseen; its
+  // character is not typed in the view either (the focus left it).
   childframe::SetSkipNextCharacter(true);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QWidget>
+#include <algorithm>
 
 #include "charts/studies/CDrawLTrade.h"
 #include "charts/studies/StudyMarks.h"
@@ -27,12 +28,24 @@ TEST(StudyDrawing, DrawnStudiesReloadByteForByteAndPaintTheSame) {
     studytest::CStudyView::Key(&view, Qt::Key_Down, {}, Qt::ControlModifier);
     const charts::CLineStudy* segment = view.figure->Studies().front().get();
     EXPECT_EQ(segment->GetObjectRect(), charts::RectFromCorners({48, 40}, {148, 104}));
+    // Grabbed on its line and dragged, the whole segment follows; its outline went over the back
+    // buffer meanwhile and is gone after the release.
+    view.Mouse(QEvent::MouseButtonPress, {98, 72});
+    view.Mouse(QEvent::MouseMove, {108, 77});
+    EXPECT_FALSE(view.TransientLines().empty());
+    EXPECT_EQ(segment->GetObjectRect(), charts::RectFromCorners({48, 40}, {148, 104}));
+    view.Mouse(QEvent::MouseMove, {118, 82});
+    view.Mouse(QEvent::MouseButtonRelease, {118, 82});
+    EXPECT_TRUE(view.TransientLines().empty());
+    EXPECT_EQ(segment->GetObjectRect(), charts::RectFromCorners({68, 50}, {168, 114}));
     view.Draw(30098, {60, 150}, {60, 150});
     auto* text = dynamic_cast<CDrawLText*>(view.figure->Studies().back().get());
     ASSERT_NE(text, nullptr);
     studytest::CStudyView::Key(&view, Qt::Key_H, "h");
     ASSERT_NE(text->Editor(), nullptr);
+    // The key that opened the editor typed nothing, there or in the view.
     EXPECT_TRUE(text->Editor()->text().isEmpty());
+    EXPECT_EQ(std::count(view.passed.begin(), view.passed.end(), 'h'), 0);
     for (const char* letter : {"O", "K"}) studytest::CStudyView::Key(text->Editor(), Qt::Key_O, letter);
     studytest::CStudyView::Key(text->Editor(), Qt::Key_Return);
     EXPECT_EQ(text->Text(), "OK");
@@ -53,7 +66,18 @@ TEST(StudyDrawing, DrawnStudiesReloadByteForByteAndPaintTheSame) {
   EXPECT_EQ(testsupport::ReadFile(path), saved);
   // The pieces are on the picture: the segment's middle and a golden level are not background.
   const QColor background = before.pixelColor(view.Device({250, 250}));
-  EXPECT_NE(before.pixelColor(view.Device({98, 72})), background);
+  auto inked = [&](QPoint logical) {
+    const QPoint at = view.Device(logical);
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        if (before.pixelColor(at + QPoint(dx, dy)) != background) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(inked({118, 82}));
+  EXPECT_TRUE(inked({240, 50}));
+  EXPECT_FALSE(inked({240, 90}));
 }
 
 TEST(StudyDrawing, TheTextEditorOpensForPrintableKeysAndEveryEndingCommits) {

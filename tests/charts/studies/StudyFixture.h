@@ -56,6 +56,7 @@ class CStudyView : public views::CZQBaseView {
   CStudyView() {
     resize(300, 260);
     show();
+    QApplication::setActiveWindow(this);
     figure = MakeFigure(this);
     AddObject(figure.get());
     OnActivateView(true);

@@ -11,6 +11,8 @@
 #include "charts/studies/StudyMarks.h"
 #include "platform/Archive.h"
 #include "platform/Gbk.h"
+#include "platform/Profile.h"
+#include "shell/AppProfile.h"
 #include "tests/charts/studies/StudyFixture.h"
 #include "tests/support/TestFolder.h"
 
@@ -127,6 +129,57 @@ TEST(StudyRecord, ADamagedOrHostileFileIsRefusedWholeAndLeftAsItIs) {
                                     std::pair{otherTool, "record of another tool"}, std::pair{keyStep, "key step 0"}}) {
     refused(bytes, name);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StudySettings, EachToolReadsItsTypeKeyAndThePropertySheetWritesItBack) {
+  studytest::CStudyView view;
+  const std::string ini = shell::AppProfilePath();
+  platform::WriteProfileString(ini, "trendline", "LeftOpen", "1");
+  platform::WriteProfileString(ini, "trendline", "PenWidth", "3");
+  platform::WriteProfileString(ini, "LongLine", "RightOpen", "yes");
+  platform::WriteProfileString(ini, "GoldenLine", "Percent", "0.5;;0.25;x;");
+  struct Case {
+    std::uint32_t tool;
+    std::uint32_t openBits;
+    int penWidth;
+  } cases[] = {{30084, charts::studies::kLeftOpen, 3}, {30085, charts::studies::kLeftOpen, 1}, {30101, 0x3000, 1}};
+  for (const Case& row : cases) {
+    auto study = charts::studies::MakeLineStudy(row.tool, QRect(40, 60, 100, 50), view.figure.get());
+    auto* base = dynamic_cast<charts::studies::CDrawLBase*>(study.get());
+    ASSERT_NE(base, nullptr) << row.tool;
+    EXPECT_EQ(base->GetStyle() & 0x3000, row.openBits) << row.tool;
+    EXPECT_EQ(base->Pen().width, row.penWidth) << row.tool;
+  }
+  charts::studies::CDrawLGolden golden(QRect(40, 60, 100, 50), view.figure.get());
+  EXPECT_EQ(golden.Ratios()[0], 0.5);
+  EXPECT_EQ(golden.Ratios()[1], 0.25);
+  EXPECT_EQ(golden.Ratios()[2], 0.0);
+  EXPECT_EQ(golden.GetHandleCount(), 4);
+  std::array<double, 12> ratios{0.236, 0, 0.5};
+  charts::studies::CDrawLBase::SavePercentList("GoldenLine", ratios.data(), 12);
+  EXPECT_EQ(platform::ReadProfileString(ini, "GoldenLine", "Percent", ""), "0.236000;0.500000;");
+
+  // A confirmed sheet stores the pen it was handed under the tool's type key.
+  std::vector<int> kinds;
+  views::InstallPropertySheet([&](views::CZQView*, std::vector<views::PropertyRecord>& records) {
+    for (const views::PropertyRecord& record : records) {
+      kinds.push_back(record.kind);
+      if (record.kind == 2) static_cast<charts::studies::StudyPen*>(record.data)->colour = 0x00FF00;
+    }
+    return 1;
+  });
+  studytest::ScopedTools tools;
+  view.Draw(30084, {40, 40}, {140, 100});
+  view.figure->DoStudyCommand(&view, 0, 0);
+  views::InstallPropertySheet({});
+  EXPECT_EQ(kinds, (std::vector<int>{16, 3, 2, 1, 32}));
+  EXPECT_EQ(platform::ReadProfileString(ini, "trendline", "PenColor", ""), "65280");
+  auto next = charts::studies::MakeLineStudy(30084, QRect(40, 60, 100, 50), view.figure.get());
+  EXPECT_EQ(dynamic_cast<charts::studies::CDrawLBase*>(next.get())->Pen().colour, 0x00FF00u);
 }
 
 }  // namespace

@@ -396,6 +396,17 @@ void CDrawLBase::InvalidateStudy(views::CZQView* view) {
   if (view != nullptr && GetFigure() != nullptr) CZQMinuteFigure::InvalidateIn(GetFigure(), view);
 }
 
+int CDrawLBase::MoveMark(int handle, QPoint point, views::CZQView* view) {
+  if (m_dragStart == QPoint(-1, -1)) return 0;
+  if ((handle >= 1 && handle <= 8) || (handle < 0 && ViewMessageIs(view, views::kMessageLButtonUp))) {
+    const QRect moved = m_rect.translated(point - m_dragStart);
+    m_dragStart = point;
+    return SetRectInView(moved, view) ? 1 : 0;
+  }
+  if (handle < 0) return TrackTo(point, view);
+  return 0;
+}
+
 int CDrawLBase::OnRegionChanged(const QRect& rect, views::CZQView* view) {
   CZQMinuteFigure* figure = GetFigure();
   if (view == nullptr || figure == nullptr || IsUnplaced(rect)) return 0;

@@ -134,6 +134,9 @@ class CDrawLBase : public CLineStudy {
   virtual void FitBox() {}
   // The font the study draws text in: its own, else the configuration's "图元内文本".
   QFont StudyFont() const;
+  // The move of a mark, which moves whole whatever handle is grabbed: nothing before the first
+  // press; a drag step while a negative handle is dragged, else a commit by the distance moved.
+  int MoveMark(int handle, QPoint point, views::CZQView* view);
   // Moves the tracking rectangle to the point and takes the drag step.
   int TrackTo(QPoint point, views::CZQView* view);
   bool ViewMessageIs(views::CZQView* view, int message) const;

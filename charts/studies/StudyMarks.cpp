@@ -84,16 +84,7 @@ int CDrawLArrow::HitTest(QPoint point, views::CZQView* view, bool select, std::u
   return CDrawLBase::HitTest(point, view, select, 0);
 }
 
-int CDrawLArrow::MoveHandle(int handle, QPoint point, views::CZQView* view) {
-  if (m_dragStart == QPoint(-1, -1)) return 0;
-  if ((handle >= 1 && handle <= 8) || (handle < 0 && ViewMessageIs(view, views::kMessageLButtonUp))) {
-    const QRect moved = m_rect.translated(point - m_dragStart);
-    m_dragStart = point;
-    return SetRectInView(moved, view) ? 1 : 0;
-  }
-  if (handle < 0) return TrackTo(point, view);
-  return 0;
-}
+int CDrawLArrow::MoveHandle(int handle, QPoint point, views::CZQView* view) { return MoveMark(handle, point, view); }
 
 void CDrawLArrow::ShowProperties(int, views::CZQView* view) {
   std::string key = TypeKey();
@@ -180,16 +171,7 @@ int CDrawLText::HitTest(QPoint point, views::CZQView* view, bool select, std::ui
   return CDrawLBase::HitTest(point, view, select, 0);
 }
 
-int CDrawLText::MoveHandle(int handle, QPoint point, views::CZQView* view) {
-  if (m_dragStart == QPoint(-1, -1)) return 0;
-  if ((handle >= 1 && handle <= 8) || (handle < 0 && ViewMessageIs(view, views::kMessageLButtonUp))) {
-    const QRect moved = m_rect.translated(point - m_dragStart);
-    m_dragStart = point;
-    return SetRectInView(moved, view) ? 1 : 0;
-  }
-  if (handle < 0) return TrackTo(point, view);
-  return 0;
-}
+int CDrawLText::MoveHandle(int handle, QPoint point, views::CZQView* view) { return MoveMark(handle, point, view); }
 
 int CDrawLText::OnCursorKey(int key, int, std::uint32_t, views::CZQView* view) {
   // Keys while the editor is open belong to it.

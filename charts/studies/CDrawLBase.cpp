@@ -28,6 +28,9 @@ constexpr int kKeyOemPlus = 0xBB;
 constexpr int kKeyOemMinus = 0xBD;
 // The pieces the drag outline asks for: the base's pieces, or the four sides of a mark's box.
 constexpr int kOutlinePieces = 8;
+// A study's screen points lie within this distance of the origin (the figure places no anchor
+// farther).
+constexpr int kFarthestScreenCoordinate = 100000000;
 
 bool IsUnplaced(const QRect& rect) {
   return rect.x() == kUnplacedCoordinate || SecondCorner(rect).x() == kUnplacedCoordinate;
@@ -128,7 +131,10 @@ bool CDrawLBase::Serialize(platform::Archive& archive) {
     return false;
   }
   // Values no study of this program writes: the file is not one of ours.
-  if (pen.width < 0 || pen.width > kWidestPen || keyStep < kSmallestKeyStep || keyStep > kLargestKeyStep ||
+  const QPoint second = SecondCorner(m_rect);
+  const bool onScreen = std::max({std::abs(m_rect.x()), std::abs(m_rect.y()), std::abs(second.x()), std::abs(second.y())}) <=
+                        kFarthestScreenCoordinate;
+  if (!onScreen || pen.width < 0 || pen.width > kWidestPen || keyStep < kSmallestKeyStep || keyStep > kLargestKeyStep ||
       (toolId != 0 && !IsFactoryTool(toolId) && toolId != kToolTradeLine)) {
     return false;
   }

@@ -70,3 +70,42 @@ TEST(StudyGeometry, APieceShowsOnlyWhereItsAnchorsOrOpenEndsBringItIntoTheArea) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StudyGeometry, ALevelLineStaysInsideTheFigureAndAGoldenStudyKeepsAWidth) {
+  studytest::CStudyView view;
+  charts::studies::CDrawLLevel level(QRect(50, 100, 100, 0), view.figure.get());
+  // The figure ends at x 252 and the value label takes 60: the line ends at 182 at the most.
+  struct Case {
+    const char* name;
+    QRect given, fitted;
+  } cases[] = {
+      {"towards the right edge", QRect(150, 100, 100, 0), QRect(82, 100, 100, 0)},
+      {"left of the figure", QRect(-20, 100, 100, 0), QRect(10, 100, 100, 0)},
+      {"collapsed", QRect(50, 100, 0, 0), QRect(50, 100, 100, 0)},
+      {"inside", QRect(20, 100, 100, 0), QRect(20, 100, 100, 0)},
+  };
+  for (const Case& row : cases) {
+    QRect rect = row.given;
+    EXPECT_EQ(level.FitRect(rect), 1) << row.name;
+    EXPECT_EQ(rect, row.fitted) << row.name;
+  }
+  // A move that would put both ends on one bar is refused.
+  const charts::StudyAnchors before = level.Anchors();
+  EXPECT_FALSE(level.SetRectInView(QRect(60, 120, 0, 0), &view));
+  EXPECT_EQ(level.Anchors(), before);
+
+  charts::studies::CDrawLGolden golden(QRect(100, 50, 0, 70), view.figure.get());
+  ASSERT_EQ(golden.Anchors().firstTime, golden.Anchors().secondTime);
+  const charts::studies::CStudySegment top = golden.CalcShape(1);
+  EXPECT_EQ(golden.Anchors().secondTime, golden.Anchors().firstTime + 1.0);
+  EXPECT_EQ(top.First(), QPoint(10, 50));
+  EXPECT_EQ(top.Second(), QPoint(252, 50));
+  // Level k + 3 lies at first value + ratio k x (second - first); 1.618 lies beyond the second.
+  EXPECT_EQ(golden.CalcShape(4).First().y(), 50 + static_cast<int>(std::lround(0.382 * 70)));
+  EXPECT_EQ(golden.CalcShape(7).First().y(), 50 + static_cast<int>(std::lround(1.618 * 70)));
+  EXPECT_TRUE(golden.CalcShape(9).IsNull());
+}
+
+}  // namespace

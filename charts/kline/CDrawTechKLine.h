@@ -301,6 +301,23 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   static bool BarDateToTime(std::uint32_t date, int period, ReplayTime& out);
   static std::uint32_t TimeToBarDate(const ReplayTime& time, int period);
 
+  // --- Line-study coordinates (KLineStudyAnchors.cpp) ---
+  // With bars a study's time coordinate is the date of its bar. The date of a bar index: 0 without
+  // bars, 1 before the first bar (its date), 2 inside, 3 beyond the last bar (its date).
+  int IndexToDate(int index, std::uint32_t& date) const;
+  // The first bar whose date is at or after the date: 1, or 0 when none.
+  int DateToIndex(std::uint32_t date, int& index) const;
+  // While the selected study is dragged whole, keeps its anchors on the bars: 1 first anchor put
+  // on the first bar, 2 second anchor on the last, 0 unchanged (also in every other state); 1
+  // without bars.
+  int ClampAnchorDates(StudyAnchors& out, const StudyAnchors& anchors) const;
+  // The screen point of an anchor: (-1, -1) without a value range; x 2147483647 when no bar lies
+  // at or after the date; bars left of the window get positions left of the data area.
+  QPoint AnchorToPoint(std::uint32_t date, double value) const;
+  double TimeAtX(int x) const override;
+  std::optional<int> XOfTime(double time) const override;
+  void ClampToData(StudyAnchors& converted, const StudyAnchors& previous) const override;
+
  protected:
   // The painter area's frame in the colour of the chart frame, and, when asked, its middle line.
   void DrawAreaFrame(CChartDC& dc, bool middleLine) const;

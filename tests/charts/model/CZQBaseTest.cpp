@@ -80,7 +80,7 @@ TEST(CZQBase, SavedFieldsComeBackAndAShortLoadChangesNothing) {
                  {"span too wide", -2000000000, 0, 2000000000, 5}};
   for (const Case& row : refused) {
     std::vector<std::byte> edited = bytes;
-    for (const auto [at, value] : {std::pair{4, row.left}, std::pair{8, row.top}, std::pair{12, row.right}, std::pair{16, row.bottom}}) {
+    for (const auto& [at, value] : {std::pair{4, row.left}, std::pair{8, row.top}, std::pair{12, row.right}, std::pair{16, row.bottom}}) {
       std::memcpy(edited.data() + at, &value, 4);
     }
     platform::Archive hostile(edited);

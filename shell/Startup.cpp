@@ -32,6 +32,7 @@
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"
 #include "charts/kline/TechAnalysisKinds.h"
+#include "charts/tables/TableClasses.h"
 #include "charts/trend/TrendCutMakers.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/ExRightsData.h"
@@ -288,6 +289,8 @@ void CTerminalStartup::CreateMainFrame() {
   charts::InstallTrendCutMakers();
   // The main-chart objects of the K-line figures are made by their class names.
   charts::RegisterMainChartClasses();
+  // The text tables of the side panels are made by their class names.
+  charts::RegisterTableClasses();
   // The page kinds and the page commands of the menu.
   settings::InstallSystemPageNameTest(&pages::IsSystemPageKindName);
   m_docManager = std::make_unique<pages::CZQDocManager>();

@@ -13,8 +13,6 @@ namespace charts {
 const platform::CRuntimeClass CDrawRIndexInfo::kRuntimeClass =
     platform::MakeRuntimeClass<CDrawRIndexInfo>("CDrawRIndexInfo", &CDrawRTable::kRuntimeClass);
 namespace {
-[[maybe_unused]] const bool kIndexInfoRegistered = platform::RegisterRuntimeClass(&CDrawRIndexInfo::kRuntimeClass);
-
 // One row of the index table: caption, flags, text colour id (0: by value), separator under it.
 struct IndexRow {
   const char* caption;

@@ -19,8 +19,6 @@ namespace charts {
 const platform::CRuntimeClass CDrawRStockQuote::kRuntimeClass =
     platform::MakeRuntimeClass<CDrawRStockQuote>("CDrawRStockQuote", &CDrawRTable::kRuntimeClass);
 namespace {
-[[maybe_unused]] const bool kStockQuoteRegistered = platform::RegisterRuntimeClass(&CDrawRStockQuote::kRuntimeClass);
-
 enum class Under { kNone, kLine, kLineUnlessBit4 };
 
 struct QuoteRow {

@@ -13,8 +13,6 @@ namespace charts {
 const platform::CRuntimeClass CDrawRStockTitle::kRuntimeClass =
     platform::MakeRuntimeClass<CDrawRStockTitle>("CDrawRStockTitle", &CDrawRTable::kRuntimeClass);
 namespace {
-[[maybe_unused]] const bool kTitleRegistered = platform::RegisterRuntimeClass(&CDrawRStockTitle::kRuntimeClass);
-
 constexpr int kTitleAreaWidth = 16;
 constexpr int kTitleFontId = 2004;      // "名称标题文本"
 constexpr int kTitleCodeFontId = 2020;  // "标题代码字体"

@@ -17,8 +17,6 @@ namespace charts {
 const platform::CRuntimeClass CDrawRTable::kRuntimeClass =
     platform::MakeRuntimeClass<CDrawRTable>("CDrawRTable", &CZQDrawObj::kRuntimeClass);
 namespace {
-[[maybe_unused]] const bool kTableRegistered = platform::RegisterRuntimeClass(&CDrawRTable::kRuntimeClass);
-
 constexpr int kValueFontId = 2030;  // "右边小图数字字体"
 constexpr int kBackgroundColourId = 4;
 constexpr int kRiseColourId = 9;

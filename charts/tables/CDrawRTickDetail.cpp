@@ -16,8 +16,6 @@ namespace charts {
 const platform::CRuntimeClass CDrawRTickDetail::kRuntimeClass =
     platform::MakeRuntimeClass<CDrawRTickDetail>("CDrawRTickDetail", &CDrawRTable::kRuntimeClass);
 namespace {
-[[maybe_unused]] const bool kTickDetailRegistered = platform::RegisterRuntimeClass(&CDrawRTickDetail::kRuntimeClass);
-
 struct TickColumn {
   const char* caption;
   std::uint16_t flags;

@@ -8,6 +8,7 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/tables/CDrawRTable.h"
+#include "charts/tables/TableClasses.h"
 #include "foundation/PacketTypes.h"
 #include "platform/RuntimeClass.h"
 #include "platform/VirtualKeys.h"
@@ -28,6 +29,7 @@ TableLineDesc Line(std::uint16_t flags, int size, int minimum = 0, const char* c
 }
 
 TEST(TableLayoutTest, MadeByClassName) {
+  ASSERT_TRUE(charts::RegisterTableClasses());
   const std::unique_ptr<platform::CObject> made = platform::CreateObjectByName("CDrawRTable");
   ASSERT_NE(made, nullptr);
   EXPECT_NE(dynamic_cast<CDrawRTable*>(made.get()), nullptr);

@@ -222,7 +222,10 @@ QRect CDrawRTable::GetOuterRect(const QRect& valueArea) const {
   const int width = valueArea.width();
   int bottom = valueArea.top() + valueArea.height();
   if (HasStyle(table_style::kCaptionColumn)) left -= m_captionWidth + mX;
-  int right = left + (width + (HasStyle(table_style::kCaptionColumn) ? m_captionWidth + mX : 0)) * m_groups + mX;
+  // Each group holds its caption column, its values and the margin after them: the exact inverse of
+  // the value area, so that fitting a fitted table changes nothing.
+  const int groupWidth = width + mX + (HasStyle(table_style::kCaptionColumn) ? m_captionWidth + mX : 0);
+  int right = left + groupWidth * m_groups;
   if (HasStyle(table_style::kHeaderRow)) top -= m_headerHeight + mY;
   if (HasStyle(table_style::kFrameLeft)) left -= mX;
   if (HasStyle(table_style::kFrameTop)) top -= mY;
@@ -508,15 +511,22 @@ childframe::RequestBuffer CDrawRTable::BuildRequest(const foundation::CStockReco
                                                     childframe::StockItemList&) {
   const foundation::CStockRecord* own = GetStockRecord();
   if (own == nullptr) return {};
+  childframe::RequestBuffer request = RealTimeRequestHead(tag, 1);
+  const auto code = own->Code().ToBytes();
+  request.insert(request.end(), code.begin(), code.end());
+  return request;
+}
+
+childframe::RequestBuffer CDrawRTable::RealTimeRequestHead(std::int8_t tag, std::int16_t count) const {
+  const foundation::CStockRecord* own = GetStockRecord();
   platform::ByteWriter writer;
   foundation::RequestHeader head;
   head.type = static_cast<std::uint16_t>(foundation::PacketType::RealTime);
   head.tag = tag;
   head.key = RequestKey();
-  head.code = own->Code();
-  head.count = 1;
+  if (own != nullptr) head.code = own->Code();
+  head.count = count;
   head.Write(writer);
-  foundation::WriteStockCode(writer, own->Code());
   const std::vector<std::byte> bytes = writer.TakeBytes();
   return {bytes.begin(), bytes.end()};
 }

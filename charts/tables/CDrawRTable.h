@@ -117,6 +117,8 @@ class CDrawRTable : public CZQDrawObj {
   // The instrument's price unit and decimals (1000 and 2 without one).
   std::int32_t PriceUnit() const;
   std::int16_t PriceDecimals() const;
+  // The 20-byte head of a real-time request (0x0201) for the instrument with this object's key.
+  childframe::RequestBuffer RealTimeRequestHead(std::int8_t tag, std::int16_t count) const;
   // The given previous close, or the instrument record's when the given one is below 1.
   std::int32_t PreviousCloseOr(std::int32_t given) const;
 

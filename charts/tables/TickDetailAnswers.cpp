@@ -7,11 +7,9 @@
 #include "charts/tables/CDrawRTickDetail.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/tables/TableTexts.h"
-#include "foundation/PacketTypes.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/RealTimeRows.h"
 #include "marketdata/TradingSessions.h"
-#include "platform/ByteWriter.h"
 #include "settings/CMainHost.h"
 #include "settings/CurrentStock.h"
 
@@ -261,17 +259,10 @@ childframe::RequestBuffer CDrawRTickDetail::BuildRequest(const foundation::CStoc
   int count = 0;
   std::vector<foundation::CStockRecord*> members;
   host->GetStocksOfCodeRecord(&record, count, &members, nullptr);
-  const int n = static_cast<int>(members.size());
+  // The count is a 16-bit field of the request.
+  const int n = static_cast<int>(std::min<std::size_t>(members.size(), 0x7FFF));
   if (n <= 0) return {};
-  platform::ByteWriter writer;
-  foundation::RequestHeader head;
-  head.type = static_cast<std::uint16_t>(foundation::PacketType::RealTime);
-  head.tag = tag;
-  head.key = RequestKey();
-  head.code = own->Code();
-  head.count = static_cast<std::int16_t>(std::min(n, 0x7FFF));
-  head.Write(writer);
-  std::vector<std::byte> bytes = writer.TakeBytes();
+  std::vector<std::byte> bytes = RealTimeRequestHead(tag, static_cast<std::int16_t>(n));
   bytes.resize(20 + 8 * static_cast<std::size_t>(n));
   const bool skipsMiddle = foundation::GetMarketGroup(own->Code().marketType) == 0x1200;
   int written = 0;

@@ -80,6 +80,24 @@ TEST(TableLayoutTest, FourRowsInTwoGroupsStandSideBySide) {
   EXPECT_TRUE(none.isNull());
 }
 
+TEST(TableLayoutTest, FittingAFittedTableChangesNothing) {
+  for (const std::uint32_t bits : {0u, style::kCaptionColumn | style::kFrameTop | style::kFrameBottom | style::kHeaderRow}) {
+    for (const int width : {201, 260, 333}) {
+      CDrawRTable table(QRect(3, 5, width, 120));
+      table.AddStyle(bits);
+      table.InitTable(0, 2, 0, 2, nullptr, 5, 1, 1, nullptr, nullptr, {Line(0, 30, 0, "A"), Line(flag::kRemainder, 0, 10)},
+                      {Line(0, 30, 0, "甲"), Line(0, 30, 0, "乙乙"), Line(0, 30), Line(0, 30)}, nullptr);
+      const QRect fitted = table.GetObjectRect();
+      EXPECT_LE(fitted.width(), width);
+      EXPECT_GE(fitted.width(), width - 2);
+      for (int again = 0; again < 3; ++again) {
+        table.SetRectInView(fitted, nullptr);
+        EXPECT_EQ(table.GetObjectRect(), fitted) << bits << " " << width;
+      }
+    }
+  }
+}
+
 TEST(TableLayoutTest, TheRemainderColumnNeverFallsBelowItsMinimum) {
   struct Case {
     int width;

@@ -161,17 +161,64 @@ TEST_F(TickDetailTest, ASnapshotShowsItsNewestEighteenTrades) {
   EXPECT_EQ(table->FilledRows(), 18);
 }
 
+// A host whose index lists the given members.
+class CMembersHost : public settings::CMainHost {
+ public:
+  foundation::CStockRecord* GetStocksOfCodeRecord(const settings::CodeRecord* record, int& count,
+                                                  std::vector<foundation::CStockRecord*>* array, int*) override {
+    if (record == nullptr || record->kind != 256 || array == nullptr) return nullptr;
+    for (foundation::CStockRecord& member : members) array->push_back(&member);
+    count = static_cast<int>(array->size());
+    return nullptr;
+  }
+  std::vector<foundation::CStockRecord> members;
+};
+
+TEST_F(TickDetailTest, AnIndexAsksForItsMembers) {
+  m_host.reset();
+  CMembersHost host;
+  for (int i = 0; i < 25; ++i) {
+    foundation::CStockRecord member;
+    member.SetCode(foundation::StockCode(0x1101, std::to_string(600000 + i)));
+    host.members.push_back(member);
+  }
+  struct Case {
+    foundation::StockCode index;
+    std::vector<int> slots;  // the member written into each slot, -1 for an empty one
+  } const cases[] = {
+      {foundation::StockCode(0x1100, "000001"),
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, -1, -1, -1, -1}},
+      // A Shenzhen index leaves out the entries 6 to 18; each entry keeps its own slot.
+      {foundation::StockCode(0x1200, "399001"),
+       {1, 2, 3, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 19, 20, 21, 22, 23, 24}},
+  };
+  for (const Case& c : cases) {
+    foundation::CStockRecord index;
+    index.SetCode(c.index);
+    auto table = Table(5, index);
+    childframe::StockItemList items;
+    const childframe::RequestBuffer request = table->BuildRequest(nullptr, 3, 0, items);
+    ASSERT_EQ(request.size(), 20u + 8u * 25u);
+    EXPECT_EQ(foundation::PacketTypeOf(request), 0x0201);
+    EXPECT_EQ(foundation::PacketKeyOf(request), table->RequestKey());
+    const std::span<const std::byte> bytes(request);
+    for (std::size_t slot = 0; slot < c.slots.size(); ++slot) {
+      const foundation::StockCode code = foundation::StockCode::FromBytes(bytes.subspan(20 + 8 * slot).first<8>());
+      if (c.slots[slot] < 0) {
+        EXPECT_TRUE(code.IsNull()) << slot;
+      } else {
+        EXPECT_EQ(code, host.members[static_cast<std::size_t>(c.slots[slot])].Code()) << slot;
+      }
+    }
+  }
+  auto shares = Table(1, Record(kShare));
+  childframe::StockItemList items;
+  EXPECT_TRUE(shares->BuildRequest(nullptr, 3, 0, items).empty()) << "other instruments ask nothing here";
+}
+
 TEST_F(TickDetailTest, AnIndexListsItsMembers) {
   const foundation::CStockRecord index = Record(kIndex);
   auto table = Table(5, index);
-  childframe::StockItemList items;
-  const childframe::RequestBuffer request = table->BuildRequest(nullptr, 3, 0, items);
-  // Without members from the host there is nothing to ask.
-  EXPECT_TRUE(request.empty() || foundation::PacketTypeOf(request) == 0x0201);
-  const foundation::CStockRecord share = Record(kShare);
-  EXPECT_TRUE(table->BuildRequest(nullptr, 3, 0, items).empty() || request.size() >= 20);
-  auto shares = Table(1, share);
-  EXPECT_TRUE(shares->BuildRequest(nullptr, 3, 0, items).empty()) << "other instruments ask nothing here";
   std::string now(80, '\0');
   PutI32(now, 12, index.PreviousClose() + 100);
   table->SetMemberRow(index, Bytes(now));

@@ -33,6 +33,8 @@
 #include "charts/painter/CIndicatorPainter.h"
 #include "charts/kline/TechAnalysisKinds.h"
 #include "charts/tables/TableClasses.h"
+#include "charts/tables/TableHistory.h"
+#include "charts/trend/CCutStockTrend.h"
 #include "charts/trend/TrendCutMakers.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/ExRightsData.h"
@@ -291,6 +293,12 @@ void CTerminalStartup::CreateMainFrame() {
   charts::RegisterMainChartClasses();
   // The text tables of the side panels are made by their class names.
   charts::RegisterTableClasses();
+  // They ask the page's intraday trend cut which past day it shows (a day counted back from today
+  // has no date to compare, and so does today).
+  charts::InstallTableHistoryDay([](const views::CZQView* view) -> std::int32_t {
+    const auto* cut = view != nullptr ? dynamic_cast<const charts::CCutStockTrend*>(view->GetMainObject()) : nullptr;
+    return cut != nullptr && cut->HistoryDay() > 0 ? cut->HistoryDay() : 0;
+  });
   // The page kinds and the page commands of the menu.
   settings::InstallSystemPageNameTest(&pages::IsSystemPageKindName);
   m_docManager = std::make_unique<pages::CZQDocManager>();
@@ -391,6 +399,7 @@ void CTerminalStartup::Shutdown() {
   commands::UninstallCommandRouting();
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
+  charts::InstallTableHistoryDay({});
   pages::InstallDocManager(nullptr);
   m_docManager.reset();
   controls::ShutDownControlServices();

@@ -26,7 +26,6 @@ constexpr int kBrokerColourIds[3] = {136, 137, 138};
 constexpr int kNameColourId = 6;
 // Pixels kept free right of right-aligned text for its mark, and the mark's box width.
 constexpr int kMarkRoom = 10;
-constexpr std::size_t kNameChars = 16;
 
 const TableLineDesc& DefaultDesc() {
   static const TableLineDesc desc;
@@ -135,8 +134,8 @@ void CDrawRTable::SetTableStock(const std::vector<foundation::CStockRecord>& rec
   if (!m_columnDescs.empty() && m_columnDescs[0].textColour == nameColour && HasStyle(table_style::kHeaderRow)) {
     m_filledRows = std::min(static_cast<int>(m_records.size()), m_rowsPerGroup * m_groups);
     for (int row = 0; row < m_filledRows; ++row) {
-      const std::string name = m_records[static_cast<std::size_t>(row)].GetName();
-      SetCellText(0, row, name.substr(0, std::min(name.size(), kNameChars * 3)));
+      // A record's name always fits its 16 bytes.
+      SetCellText(0, row, m_records[static_cast<std::size_t>(row)].GetName());
     }
   }
   m_firstColumn = 0;

@@ -15,8 +15,8 @@ class CZQView;
 namespace charts {
 
 // The history day (YYYYMMDD) that the page's intraday trend cut shows; 0 when the page shows today
-// or its main cut is not an intraday trend cut. Installed by the intraday cut's library; empty
-// answers 0 (today) until then.
+// or its main cut is not an intraday trend cut. The start-up installs it over the intraday trend
+// cut; empty, it answers 0 (today).
 using TableHistoryDayHook = std::function<std::int32_t(const views::CZQView* view)>;
 void InstallTableHistoryDay(TableHistoryDayHook hook);
 std::int32_t PageHistoryDay(const views::CZQView* view);

@@ -23,6 +23,7 @@
 #include "marketdata/StockLookup.h"
 #include "platform/ByteWriter.h"
 #include "settings/CMainHost.h"
+#include "settings/CSysConfig.h"
 #include "tests/support/TestFolder.h"
 #include "tools/quoteserver/ProgramFolderData.h"
 #include "tools/quoteserver/QuoteAnswers.h"
@@ -96,6 +97,7 @@ inline std::string AsString(const childframe::RequestBuffer& buffer) {
 class TableFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    settings::GetSysConfig()->LoadDefaults();
     sampledata::SampleOptions options;
     options.years = 1;
     options.minuteDays = 1;

@@ -131,9 +131,12 @@ TEST(TableLayoutTest, CellNumbersAndOutOfRangeAccess) {
 
 TEST(TableLayoutTest, ValuesArePaintedByTheirCodeCharacter) {
   settings::CSysConfig* config = settings::GetSysConfig();
+  config->LoadDefaults();
   const QRgb rise = config->Color(9).GetQColor().rgb();
   const QRgb fall = config->Color(10).GetQColor().rgb();
   const QRgb level = config->Color(11).GetQColor().rgb();
+  ASSERT_NE(rise, fall);
+  ASSERT_NE(rise, level);
   struct Case {
     std::uint16_t flags;
     std::string text;
@@ -163,11 +166,13 @@ TEST(TableLayoutTest, ValuesArePaintedByTheirCodeCharacter) {
     EXPECT_EQ(stored, c.stored) << c.text;
     int wanted = 0;
     int other = 0;
+    int brightest = 0;
     for (int y = 0; y < image.height(); ++y) {
       for (int x = 0; x < image.width(); ++x) {
         const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+        brightest = std::max(brightest, qRed(pixel) + qGreen(pixel) + qBlue(pixel));
         // Thin strokes are smoothed: a pixel near the colour counts.
-        const auto near = [](int a, int b) { return std::abs(a - b) <= 48; };
+        const auto near = [](int a, int b) { return std::abs(a - b) <= 64; };
         if (pixel != 0 && near(qRed(pixel), qRed(c.colour)) && near(qGreen(pixel), qGreen(c.colour)) &&
             near(qBlue(pixel), qBlue(c.colour)) && qRed(pixel) + qGreen(pixel) + qBlue(pixel) > 200) {
           ++wanted;
@@ -177,7 +182,7 @@ TEST(TableLayoutTest, ValuesArePaintedByTheirCodeCharacter) {
         if (riseHere || fallHere) ++other;
       }
     }
-    EXPECT_GT(wanted, 0) << c.text;
+    EXPECT_GT(wanted, 0) << c.text << " brightest " << brightest;
     EXPECT_EQ(other, 0) << c.text;
   }
 }

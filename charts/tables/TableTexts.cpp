@@ -90,38 +90,28 @@ std::string MemberCount(int count) {
 
 namespace {
 
-platform::ByteReader ReaderAt(std::span<const std::byte> bytes, std::size_t offset, bool& ok) {
+template <typename T>
+bool ReadAt(std::span<const std::byte> bytes, std::size_t offset, T& out, bool (platform::ByteReader::*read)(T&)) {
   platform::ByteReader reader(bytes);
-  ok = offset <= bytes.size() && reader.Seek(offset);
-  return reader;
+  return offset <= bytes.size() && reader.Seek(offset) && (reader.*read)(out);
 }
 
 }  // namespace
 
 bool ReadI16(std::span<const std::byte> bytes, std::size_t offset, std::int16_t& out) {
-  bool ok = false;
-  platform::ByteReader reader = ReaderAt(bytes, offset, ok);
-  return ok && reader.ReadI16LE(out);
+  return ReadAt(bytes, offset, out, &platform::ByteReader::ReadI16LE);
 }
 bool ReadU16(std::span<const std::byte> bytes, std::size_t offset, std::uint16_t& out) {
-  bool ok = false;
-  platform::ByteReader reader = ReaderAt(bytes, offset, ok);
-  return ok && reader.ReadU16LE(out);
+  return ReadAt(bytes, offset, out, &platform::ByteReader::ReadU16LE);
 }
 bool ReadI32(std::span<const std::byte> bytes, std::size_t offset, std::int32_t& out) {
-  bool ok = false;
-  platform::ByteReader reader = ReaderAt(bytes, offset, ok);
-  return ok && reader.ReadI32LE(out);
+  return ReadAt(bytes, offset, out, &platform::ByteReader::ReadI32LE);
 }
 bool ReadU32(std::span<const std::byte> bytes, std::size_t offset, std::uint32_t& out) {
-  bool ok = false;
-  platform::ByteReader reader = ReaderAt(bytes, offset, ok);
-  return ok && reader.ReadU32LE(out);
+  return ReadAt(bytes, offset, out, &platform::ByteReader::ReadU32LE);
 }
 bool ReadF32(std::span<const std::byte> bytes, std::size_t offset, float& out) {
-  bool ok = false;
-  platform::ByteReader reader = ReaderAt(bytes, offset, ok);
-  return ok && reader.ReadF32LE(out);
+  return ReadAt(bytes, offset, out, &platform::ByteReader::ReadF32LE);
 }
 std::int32_t I32At(std::span<const std::byte> bytes, std::size_t offset) {
   std::int32_t value = 0;

@@ -33,6 +33,9 @@
 #include "charts/painter/CIndicatorPainter.h"
 #include "charts/studies/StudyFactory.h"
 #include "charts/kline/TechAnalysisKinds.h"
+#include "charts/tables/TableClasses.h"
+#include "charts/tables/TableHistory.h"
+#include "charts/trend/CCutStockTrend.h"
 #include "charts/trend/TrendCutMakers.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/ExRightsData.h"
@@ -291,6 +294,14 @@ void CTerminalStartup::CreateMainFrame() {
   charts::studies::InstallLineStudyTools();
   // The main-chart objects of the K-line figures are made by their class names.
   charts::RegisterMainChartClasses();
+  // The text tables of the side panels are made by their class names.
+  charts::RegisterTableClasses();
+  // They ask the page's intraday trend cut which past day it shows (a day counted back from today
+  // has no date to compare, and so does today).
+  charts::InstallTableHistoryDay([](const views::CZQView* view) -> std::int32_t {
+    const auto* cut = view != nullptr ? dynamic_cast<const charts::CCutStockTrend*>(view->GetMainObject()) : nullptr;
+    return cut != nullptr && cut->HistoryDay() > 0 ? cut->HistoryDay() : 0;
+  });
   // The page kinds and the page commands of the menu.
   settings::InstallSystemPageNameTest(&pages::IsSystemPageKindName);
   m_docManager = std::make_unique<pages::CZQDocManager>();
@@ -392,6 +403,7 @@ void CTerminalStartup::Shutdown() {
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
   charts::InstallStudyMaker({});
+  charts::InstallTableHistoryDay({});
   pages::InstallDocManager(nullptr);
   m_docManager.reset();
   controls::ShutDownControlServices();

@@ -269,6 +269,11 @@ class CZQView {
   const QRect* LookupNamedItem(const std::string& name) const;
   void ClearNamedItems() { m_namedItems.clear(); }
   const std::map<std::string, QRect>& NamedItems() const { return m_namedItems; }
+  // The areas that hosted child windows cover, each under the id of the object hosting it.
+  void SetHostedArea(std::uint32_t id, const QRect& rect) { m_hostedAreas[id] = rect; }
+  void RemoveHostedArea(std::uint32_t id) { m_hostedAreas.erase(id); }
+  void ClearHostedAreas() { m_hostedAreas.clear(); }
+  const std::map<std::uint32_t, QRect>& HostedAreas() const { return m_hostedAreas; }
   void SetOverlayPicture(const QPixmap& picture, const QRect& rect);
   // The back buffer the base view draws into, and the part of it last drawn (device units).
   const QImage& GetMemoryBitmap() const { return m_memoryBitmap; }
@@ -296,6 +301,7 @@ class CZQView {
   std::array<CViewObject*, kMainCutCount> m_borrowedCuts{};
   std::array<std::unique_ptr<CViewObject>, kOwnedPanelCount> m_panels;
   std::map<std::string, QRect> m_namedItems;
+  std::map<std::uint32_t, QRect> m_hostedAreas;
   HistoryList m_history;
   HistoryList* m_linkedHistory = nullptr;
   int m_listState = 0;

@@ -3,11 +3,18 @@
 #include "charts/trend/CCutGannAnalysis.h"
 #include "charts/trend/CCutMajorIndexADLBBI.h"
 #include "charts/trend/CCutSHSZIndex.h"
+#include "charts/trend/CDrawTBuySellForce.h"
 #include "views/MainCutMakers.h"
 
 namespace charts {
 
 void InstallTrendCutMakers() {
+  // The buy/sell-force page of the index breadth cut draws its bottom pane with the buy/sell-force
+  // pane; the long/short pane has no maker yet.
+  InstallBreadthPaneMaker([](int kind, const QRect& rect, const QMargins& margins) -> std::unique_ptr<CMinuteIndicatorPane> {
+    if (kind != kBreadthBuySell) return nullptr;
+    return std::make_unique<CDrawTBuySellForce>(rect, margins);
+  });
   views::InstallMainCutMaker(views::MainCut::kAdlBbi, [](const views::CutMakerArgs& args) -> std::unique_ptr<views::CViewObject> {
     const int pageCode = args.record != nullptr ? (args.record->kind & 0xFFFF) : 21;
     auto cut = std::make_unique<CCutMajorIndexADLBBI>(QRect(), args.view, args.stock, pageCode);
@@ -26,6 +33,7 @@ void InstallTrendCutMakers() {
 }
 
 void RemoveTrendCutMakers() {
+  InstallBreadthPaneMaker({});
   views::InstallMainCutMaker(views::MainCut::kAdlBbi, {});
   views::InstallMainCutMaker(views::MainCut::kShanghaiShenzhen, {});
   views::InstallPanelMaker(views::OwnedPanel::kGann, {});

@@ -338,6 +338,34 @@ bool WriteHistoryFinance(const SampleInstrument& instrument, SampleRandom& rando
   return writer.WriteHisFinanceRecords(records.Bytes(), true);
 }
 
+// The day's volume in shares up to and with each minute.
+std::vector<std::uint32_t> CumulativeShares(const std::vector<DayRecord>& minutes) {
+  std::vector<std::uint32_t> totals;
+  std::uint64_t total = 0;
+  for (const DayRecord& minute : minutes) {
+    total = std::min<std::uint64_t>(total + std::uint64_t{minute.volume} * 100, 0xFFFFFFFFu);
+    totals.push_back(static_cast<std::uint32_t>(total));
+  }
+  return totals;
+}
+
+// One trade per minute in the 24-byte form the tick answers carry: the minute's trend position,
+// mark and seconds, its last price, the day's volume in shares so far, the best bid and ask before
+// it and the trades so far.
+void WriteTrade(platform::ByteWriter& writer, const std::vector<DayRecord>& minutes,
+                const std::vector<std::uint32_t>& totals, std::size_t k) {
+  const DayRecord& minute = minutes[k];
+  const bool rising = minute.close >= minute.open;
+  writer.WriteI16LE(static_cast<std::int16_t>(k + 1));
+  writer.WriteU8(0);
+  writer.WriteU8(static_cast<std::uint8_t>(k * 7 % 60));
+  writer.WriteI32LE(minute.close);
+  writer.WriteU32LE(totals[k]);
+  writer.WriteI32LE(rising ? minute.close - 10 : minute.close);
+  writer.WriteI32LE(rising ? minute.close : minute.close + 10);
+  writer.WriteU32LE(static_cast<std::uint32_t>((k + 1) * 12));
+}
+
 // The trend of the last day and its ticks into the market's snapshot store.
 bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, const DayRecord& day,
                    const std::vector<DayRecord>& minutes) {
@@ -351,7 +379,17 @@ bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, cons
   type.WriteI32LE(day.close);
   type.WriteU32LE(day.volume);
   type.WriteF32LE(static_cast<float>(day.amount) * 1000.0f);
-  type.WriteZeros(index ? 80 - 24 : 104 - 24);
+  if (index) {
+    type.WriteZeros(80 - 24);
+  } else {
+    // A five-level book around the close: bids from byte 24, asks from byte 64.
+    for (int side = 0; side < 2; ++side) {
+      for (int level = 1; level <= 5; ++level) {
+        type.WriteI32LE(day.close + (side == 0 ? -10 : 10) * level);
+        type.WriteI32LE(static_cast<std::int32_t>((day.volume % 97 + 3) * 100 * level));
+      }
+    }
+  }
   if (!index) {
     type.WriteI32LE(100);
     type.WriteZeros(4);
@@ -361,13 +399,9 @@ bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, cons
   // Data area: the newest 18 ticks, then one trend point per minute from the open.
   std::vector<std::byte> area(kDataAreaHeadBytes + kStoreTrendPointBytes * kTrendPoints);
   platform::ByteWriter writer{std::span<std::byte>(area)};
+  const std::vector<std::uint32_t> totals = CumulativeShares(minutes);
   for (std::size_t k = minutes.size() - kStoreTickCount; k < minutes.size(); ++k) {
-    const int time = MinuteTime(static_cast<int>(k));
-    writer.WriteU32LE(static_cast<std::uint32_t>(time * 100));
-    writer.WriteI32LE(minutes[k].close);
-    writer.WriteU32LE(minutes[k].volume);
-    writer.WriteF32LE(static_cast<float>(minutes[k].amount) * 1000.0f);
-    writer.WriteZeros(8);
+    WriteTrade(writer, minutes, totals, k);
   }
   writer.WriteI32LE(day.open);
   writer.WriteI32LE(0);
@@ -383,15 +417,8 @@ bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, cons
 bool WriteTicks(const SampleInstrument& instrument, const std::vector<DayRecord>& minutes,
                 std::uint32_t date, std::uint32_t created) {
   platform::ByteWriter ticks;
-  for (std::size_t k = 0; k < minutes.size(); ++k) {
-    const int time = MinuteTime(static_cast<int>(k));
-    ticks.WriteU32LE(static_cast<std::uint32_t>(time * 100));
-    ticks.WriteI32LE(minutes[k].close);
-    ticks.WriteU32LE(minutes[k].volume);
-    ticks.WriteF32LE(static_cast<float>(minutes[k].amount) * 1000.0f);
-    ticks.WriteI32LE(minutes[k].close >= minutes[k].open ? 1 : -1);
-    ticks.WriteZeros(4);
-  }
+  const std::vector<std::uint32_t> totals = CumulativeShares(minutes);
+  for (std::size_t k = 0; k < minutes.size(); ++k) WriteTrade(ticks, minutes, totals, k);
   CIndexedDayFile file;
   return file.Open(GetDataFilePath(&instrument.code, kKindTicks), kDayFileTagTicks, created) && file.Load() &&
          file.WriteItems(ticks.Bytes(), static_cast<int>(minutes.size()), {}, date);

@@ -12,6 +12,8 @@
 #include "charts/painter/CIndicatorPainter.h"
 #include "charts/trend/CCutMajorIndexADLBBI.h"
 #include "charts/trend/CCutSHSZIndex.h"
+#include "charts/trend/CDrawTBuySellForce.h"
+#include "charts/trend/TrendCutMakers.h"
 #include "childframe/RequestTag.h"
 #include "foundation/PacketTypes.h"
 #include "marketdata/TradingSessions.h"
@@ -269,6 +271,41 @@ TEST_F(IndexCutTest, AnIndexAnswerAndItsUpdatesDrawTheBreadthCut) {
   EXPECT_GT(countColour(volume.intersected(picture.rect()), qRgb(255, 255, 84)) +
                 countColour(volume.intersected(picture.rect()), qRgb(0, 255, 255)),
             50);
+}
+
+TEST_F(IndexCutTest, TheBuySellPageDrawsItsAnswerInTheBuySellForcePane) {
+  // The makers the terminal installs at start-up give the page its bottom pane.
+  charts::InstallTrendCutMakers();
+  charts::CCutMajorIndexADLBBI cut(QRect(0, 0, 600, 440), &view, &stock, 23);
+  charts::RemoveTrendCutMakers();
+  auto* pane = dynamic_cast<charts::CDrawTBuySellForce*>(cut.IndicatorPane());
+  ASSERT_NE(pane, nullptr);
+  cut.SetTimeAxis(241);
+  cut.AttachToView(&view, true);
+  view.SetMainObject(&cut);
+  cut.SetRectInView(QRect(0, 0, 600, 440), &view);
+  std::vector<AnswerPoint> points;
+  for (int minute = 0; minute < 90; ++minute) {
+    points.push_back({3000 + minute % 20, 1000 * (minute + 1), 60000 + (minute % 13) * 2000, 70000 - (minute % 9) * 3000});
+  }
+  const auto answer = MinuteAnswer(0x0706, cut.RequestKey(), points, 2995);
+  const CommEvent event = Complete(answer);
+  cut.OnCommData(&event, &view);
+  ASSERT_EQ(pane->DataCount(), 90);
+  EXPECT_EQ(pane->RangeMax(), 84000);
+  EXPECT_EQ(pane->LegendPoint(), 89);
+  // The legend follows the cursor, in the pane's value unit.
+  cut.MoveCursor(1, &view);
+  std::vector<std::string> legend;
+  for (const auto& item : pane->LegendItems()) legend.push_back(item.text);
+  const int unit = pane->PriceUnit();
+  EXPECT_EQ(legend, (std::vector<std::string>{"买卖力道   ", " Buy：" + std::to_string(62000 / unit),
+                                              " Sell：" + std::to_string(67000 / unit),
+                                              " Diff：" + std::to_string(62000 / unit - 67000 / unit)}));
+
+  const QImage picture = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  testpictures::Keep(picture, "index-buy-sell-force-cut");
+  EXPECT_NE(pane->ZeroLine(), -1);
 }
 
 TEST_F(IndexCutTest, CursorKeysWalkThePointsAndZoomStaysInItsRange) {

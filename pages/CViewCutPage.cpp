@@ -58,14 +58,14 @@ constexpr int kWheelNotch = 120;
 constexpr std::uint32_t kFlagsIndexPage = 0x30;
 constexpr std::uint32_t kFlagsNoRights = 0x35;
 
-bool IsAnswerOfInfoConnection(const CommEvent* event) {
-  foundation::CCommChannel* channel = foundation::GetCommManager().FindByKind(kInfoConnectionKind);
-  return event != nullptr && channel != nullptr && channel->HasHandle() && event->handle == channel->Handle();
-}
-
 CViewCutPage* AsPage(QWidget* widget) { return qobject_cast<CViewCutPage*>(widget); }
 
 }  // namespace
+
+bool CViewCutPage::IsInfoAnswer(const CommEvent* event) const {
+  foundation::CCommChannel* channel = foundation::GetCommManager().FindByKind(kInfoConnectionKind);
+  return event != nullptr && channel != nullptr && channel->HasHandle() && event->handle == channel->Handle();
+}
 
 std::string DamagedPageText(const std::string& pageName) {
   return QString::fromUtf8(kDamagedPageText).replace(QStringLiteral("%s"), QString::fromStdString(pageName)).toStdString();
@@ -170,7 +170,7 @@ platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform:
 int CViewCutPage::OnCommData(const CommEvent* event) { return OnPageCommData(0, event); }
 
 int CViewCutPage::OnPageCommData(platform::WParam wParam, const CommEvent* event) {
-  if (IsAnswerOfInfoConnection(event)) {
+  if (IsInfoAnswer(event)) {
     if (event->state != comm_event::kAnswerComplete) return 0;
     if (GetMainObject() != nullptr) {
       const std::vector<views::CViewObject*> objects = m_objects;

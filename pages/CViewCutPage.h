@@ -253,8 +253,8 @@ class CViewCutPage : public views::CZQBaseView {
   void OnMouseWheel(int delta, QPoint point, Qt::KeyboardModifiers modifiers) override;
   void OnPaint(QPainter& painter, const QRect& dirty) override;
   void OnSize(int width, int height) override;
-  // The page's own pane of a side-pane split asks its data after the split.
-  virtual void OnAfterSplit() {}
+  // Whether the answer came over the information connection (connection kind 3).
+  virtual bool IsInfoAnswer(const CommEvent* event) const;
 
  private:
   friend class PageSplitBuilder;

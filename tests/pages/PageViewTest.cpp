@@ -626,18 +626,22 @@ TEST_F(PageFileTest, PagePartsThatDoNotFitAreRefused) {
   // Through the page store: the refusal names the page.
   pages::CZQDoc* document = NewPage();
   ASSERT_NE(document, nullptr);
-  const std::string path = folder + "SelfDir/坏页面.qte";
+  const std::string path = folder + "SelfDir/好页面.qte";
   ASSERT_TRUE(document->OnSaveDocument(path));
-  std::string bytes = ReadFile(path);
-  WriteFile(path, std::string_view(bytes).substr(0, bytes.size() / 2));
-  settings::CPageInfo record;
-  record.m_pageName = "坏页面";
-  record.m_pageId = 29856;
-  std::string error;
+  const std::string bytes = ReadFile(path);
+  testsupport::WriteFile("SelfDir/坏页面.qte", bytes.substr(0, bytes.size() / 2));
+  pages::InstallPageStore({.loadPageRecord = [](const std::string& name, settings::CPageInfo& record) {
+    record.m_pageName = name;
+    record.m_pageId = 29856;
+    return 1;
+  }});
   const std::size_t open = pages::OpenPageFrames().size();
-  EXPECT_EQ(host.Manager().FindCommandTemplate(29856)->OpenPageFile(record, &error), nullptr);
+  childframe::CZQChildFrame* frame = nullptr;
+  EXPECT_FALSE(host.Manager().OpenPageByName("坏页面", &frame));
+  EXPECT_EQ(host.Manager().LastError().rfind(" 抱歉！ \"坏页面\" 版面不存在或已经损坏,请重新建立。\n", 0), 0u)
+      << host.Manager().LastError();
   EXPECT_EQ(pages::OpenPageFrames().size(), open);
-  EXPECT_EQ(pages::DamagedPageText("坏页面"), " 抱歉！ \"坏页面\" 版面不存在或已经损坏,请重新建立。");
+  pages::InstallPageStore({});
 }
 
 // --- Titles, printing, export ---

@@ -11,6 +11,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQMultiDocTemplate.h"
+#include "pages/CZQSplitViewBase.h"
 #include "foundation/CommManager.h"
 #include "foundation/MarketType.h"
 #include "marketdata/QuoteHelpers.h"
@@ -280,6 +281,7 @@ bool CViewCutPage::ChangeStock(const foundation::CStockRecord* stock, std::uint3
   RecalcLayout(QRect(), -1);
   if ((flags & 0xFFFF) != 0) RequestData();
   if (codes != nullptr) SetInstrumentList(&record, codes, -1);
+  RefreshMainTitle();
   return true;
 }
 
@@ -491,6 +493,30 @@ bool CViewCutPage::ExportData() {
   if (main == nullptr) return false;
   if (kind == 2) return SaveAsBitmap(path);
   return ChartExportSlot() && ChartExportSlot()(*main, path, kind, parentWidget());
+}
+
+CViewCutPage* FramePageView(childframe::CZQChildFrame& frame) {
+  if (CViewCutPage* page = AsPage(frame.GetCurrentView())) return page;
+  if (CViewCutPage* page = AsPage(platform::Window::FromHandle(frame.ActiveView()))) return page;
+  for (platform::WindowHandle handle : frame.ViewHandles()) {
+    if (CViewCutPage* page = AsPage(platform::Window::FromHandle(handle))) return page;
+  }
+  return nullptr;
+}
+
+bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
+  if (command == kCommandMaximizeUnit) return RunFrameUnitCommand(frame, kCommandEnlargeUnit);
+  CViewCutPage* page = FramePageView(frame);
+  if (page == nullptr) return false;
+  switch (command) {
+    case kCommandAutoPageChange:
+      page->SetAutoPageChange(!page->IsAutoPageChange());
+      return true;
+    case kCommandSplitColumns: return page->SplitPage(kSplitColumns);
+    case kCommandSplitRows: return page->SplitPage(kSplitRows);
+    case kCommandExportData: return page->ExportData();
+    default: return false;
+  }
 }
 
 void RegisterPageViewBase() {

@@ -293,6 +293,19 @@ void SetLastLinkedStock(const foundation::StockCode& code);
 // The unit id of a frame's unit view: its analysis unit's number, 0xFFFF outside one.
 std::uint16_t UnitIdOfView(views::CZQBaseView* view);
 
+// The page view of a frame that takes the frame's page commands: its current view, else its
+// active view, when that is a page view; else its first page view. Null for none.
+CViewCutPage* FramePageView(childframe::CZQChildFrame& frame);
+// Page commands of the main menu: 29803 automatic page change on or off, 30001 enlarging the
+// active unit, 30002 and 30003 splitting the page into two columns or rows, 30040 exporting what
+// the page shows. false when the frame's page did nothing.
+bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
+inline constexpr std::uint32_t kCommandAutoPageChange = 29803;
+inline constexpr std::uint32_t kCommandMaximizeUnit = 30001;
+inline constexpr std::uint32_t kCommandSplitColumns = 30002;
+inline constexpr std::uint32_t kCommandSplitRows = 30003;
+inline constexpr std::uint32_t kCommandExportData = 30040;
+
 // Registers the page class (pages by class name, the default page until the quote page is there).
 void RegisterPageViewBase();
 

@@ -139,10 +139,8 @@ int ToolBarIdOfKind(int kind) {
 
 CViewCutPage::CViewCutPage(QWidget* parent) : views::CZQBaseView(parent) { setObjectName(QStringLiteral("CViewCutPage")); }
 
-CViewCutPage::~CViewCutPage() {
-  SetLinkedPage(nullptr);
-  DropSplitter();
-}
+// The splitter, its panes and the grid are child widgets and go with the page.
+CViewCutPage::~CViewCutPage() { SetLinkedPage(nullptr); }
 
 childframe::CZQChildFrame* CViewCutPage::GetPageFrame() const {
   for (QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget()) {

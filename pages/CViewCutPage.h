@@ -15,6 +15,7 @@
 
 #include "controls/SplitterWnd.h"
 #include "platform/LiveTokens.h"
+#include "pages/PageViewServices.h"
 #include "views/CZQBaseView.h"
 
 class QGridLayout;
@@ -30,7 +31,6 @@ class CViewCutPage;
 // Timers and sizes of the page.
 inline constexpr platform::TimerId kAutoPageChangeTimer = 29803;
 inline constexpr int kDeferredCommandMs = 200;
-inline constexpr int kDeferredCommandKind = 4;
 inline constexpr int kSidePaneWidth = 180;
 // Reasons of RequestPageData.
 inline constexpr int kReasonFullRequest = 13;
@@ -59,70 +59,6 @@ inline constexpr std::uint32_t kOptionMultiGrid = 26187;
 // The refusal of a page file that does not fit; %s is the page's name.
 inline constexpr const char* kDamagedPageText = " 抱歉！ \"%s\" 版面不存在或已经损坏,请重新建立。";
 std::string DamagedPageText(const std::string& pageName);
-
-// The table window a page shows in table mode. The report tables implement it when they come;
-// until then no page has one.
-class CPageTableWindow {
- public:
-  virtual ~CPageTableWindow() = default;
-  virtual platform::Window* Window() = 0;
-  virtual int OnCommData(platform::WParam wParam, const CommEvent* event) = 0;
-  virtual void RequestData() = 0;
-  virtual childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items) = 0;
-  virtual std::string Title() const = 0;
-  // false when nothing was written (the table says why itself).
-  virtual bool Export(const std::string& path, int kind, QWidget* parent) = 0;
-  virtual void Print(QPainter& painter, const QRect& printable) = 0;
-};
-
-// The linked unit ids ("%i" texts) that the page settings keep for a unit of a page; empty when
-// none are kept. Installed with the linkage settings; until then no unit has links.
-using LinkedUnitIdsHook = std::function<std::vector<std::string>(const std::string& unitId, const CViewCutPage& page)>;
-void InstallLinkedUnitIds(LinkedUnitIdsHook hook);
-// The right-hand panel manager of a page: shows the panel of a kind for the instrument; 1 when it
-// switched. Installed with the right-hand panels; until then no page shows them (0).
-using RightPanelHook =
-    std::function<int(CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool noStockSync)>;
-void InstallRightPanel(RightPanelHook hook);
-// The export dialog "导出文件": false when cancelled, else the path and the export kind. Installed
-// with the data-maintenance dialogs; until then exporting says "「导出文件」暂不可用".
-using ExportDialogHook = std::function<bool(QWidget* parent, std::string& path, int& kind)>;
-void InstallExportDialog(ExportDialogHook hook);
-// Writes the main chart object's data as text; installed by the chart libraries.
-using ChartTextExportHook = std::function<bool(views::CViewObject& object, const std::string& path, int kind, QWidget* parent)>;
-void InstallChartTextExport(ChartTextExportHook hook);
-
-// The page's one delayed page-data request (kind 4): armed for 200 ms under its own live token as
-// the timer id; arming it again replaces its data and starts the wait again.
-struct DeferredCommand {
-  int kind = kDeferredCommandKind;
-  platform::TimerId timer = 0;
-  std::vector<std::byte> data;
-};
-
-// Rows × columns of a unit grid: 29856 from the option text ("" counts as "2*2", a text without
-// "*" gives 2 × 3, a product below 2 gives 1 × 2), 29857 2 × 4, 26227 and 27331 3 × 3; {0, 0} for
-// any other command.
-struct GridSize {
-  int rows = 0;
-  int columns = 0;
-};
-GridSize UnitGridSize(std::int32_t command, const std::string& optionText);
-// The interval of the automatic page change from the option text (seconds, decimals allowed):
-// missing, unreadable or below a millisecond gives 1000 ms.
-int AutoPageIntervalMs(const std::string* optionText);
-// The page kind and flags that a page of `kind` takes for the instrument, and whether the
-// instrument is copied (ChangeStock's table).
-struct StockKindChange {
-  int kind = 0;
-  int flags = 0;
-  bool keepFlags = true;
-  bool copyStock = true;
-};
-StockKindChange KindForStock(int kind, std::uint32_t flags, const foundation::CStockRecord& stock, bool rightsFunction20);
-// The tool bar of a page kind: 30863 technical analysis, 30864 intraday, 30862 report pages, -1
-// none.
-int ToolBarIdOfKind(int kind);
 
 class CViewCutPage : public views::CZQBaseView {
   Q_OBJECT
@@ -257,9 +193,10 @@ class CViewCutPage : public views::CZQBaseView {
   virtual bool IsInfoAnswer(const CommEvent* event) const;
 
  private:
-  friend class PageSplitBuilder;
   // Makes the page's splitter (not yet shown) of two panes in `mode`.
   controls::ST_SplitterWnd* MakeSplitter(int mode);
+  // Makes the splitter of the two panes over the page.
+  void InstallSplit(int mode, QWidget* first, QWidget* second);
   void DropSplitter();
   void FillSplitInfo();
   void ApplySplitInfo();

@@ -62,6 +62,16 @@ controls::ST_SplitterWnd* CViewCutPage::MakeSplitter(int mode) {
   return splitter;
 }
 
+void CViewCutPage::InstallSplit(int mode, QWidget* first, QWidget* second) {
+  m_splitMode = mode;
+  m_splitter = MakeSplitter(mode);
+  m_splitter->AddPane(first);
+  m_splitter->AddPane(second);
+  m_firstPane = first;
+  m_secondPane = second;
+  m_splitter->setGeometry(rect());
+}
+
 void CViewCutPage::DropSplitter() {
   delete m_grid;
   m_grid = nullptr;
@@ -85,15 +95,7 @@ void CViewCutPage::DropSplitter() {
 bool CViewCutPage::SplitPage(int mode) {
   if (m_splitter != nullptr || !IsEmptyPage() || (mode != kSplitRows && mode != kSplitColumns)) return false;
   ClearViewFlag(0x40, true);
-  m_splitMode = mode;
-  m_splitter = MakeSplitter(mode);
-  auto* first = new CZQSplitViewBase;
-  auto* second = new CZQSplitViewBase;
-  m_splitter->AddPane(first);
-  m_splitter->AddPane(second);
-  m_firstPane = first;
-  m_secondPane = second;
-  m_splitter->setGeometry(rect());
+  InstallSplit(mode, new CZQSplitViewBase, new CZQSplitViewBase);
   const int extent = mode == kSplitRows ? height() : width();
   m_splitter->setSizes({extent / 2, extent / 2});
   m_splitter->show();
@@ -103,21 +105,15 @@ bool CViewCutPage::SplitPage(int mode) {
 
 bool CViewCutPage::SplitWithSidePane(int mode) {
   if (m_splitter != nullptr || (mode != kSplitRows && mode != kSplitColumns)) return false;
-  m_splitMode = mode;
-  m_splitter = MakeSplitter(mode);
   auto* own = new CViewCutPage;
   auto* side = new CViewCutPage;
-  m_splitter->AddPane(own);
-  m_splitter->AddPane(side);
-  m_firstPane = own;
-  m_secondPane = side;
+  InstallSplit(mode, own, side);
   own->AssignCodeRecord(m_record);
   own->SetCodeListProvider(GetCodeListProvider());
   side->AssignCodeRecord(m_record);
   side->SetLinkedPage(own);
   // The side pane keeps its width; in two rows the first row takes the whole height.
   m_splitter->SetSplitterStyle(0);
-  m_splitter->setGeometry(rect());
   if (mode == kSplitColumns) {
     const int bar = m_splitter->handleWidth();
     m_splitter->setSizes({std::max(width() - kSidePaneWidth - bar, 0), kSidePaneWidth});

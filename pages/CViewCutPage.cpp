@@ -462,12 +462,12 @@ void CViewCutPage::RefreshMainTitle() {
 
 // --- Printing and export ---
 
-void CViewCutPage::PrintPageContent(QPainter& painter, const QRect& printable) {
+void CViewCutPage::PrintPage(QPainter& painter, const QRect& printable, int currentPage, int maxPage) {
   if (IsTableMode()) {
     m_table->Print(painter, printable);
     return;
   }
-  PrintPage(painter, printable);
+  views::CZQBaseView::PrintPage(painter, printable, currentPage, maxPage);
 }
 
 bool CViewCutPage::ExportData() {

@@ -175,7 +175,7 @@ class CViewCutPage : public views::CZQBaseView {
   // was written.
   bool ExportData();
   // Table mode prints the table, never the charts behind it.
-  void PrintPageContent(QPainter& painter, const QRect& printable);
+  void PrintPage(QPainter& painter, const QRect& printable, int currentPage = 1, int maxPage = 1) override;
 
   // --- CZQView ---
   void RequestData() override;
@@ -204,6 +204,10 @@ class CViewCutPage : public views::CZQBaseView {
   bool LoadPagePart(platform::Archive& archive);
   bool StorePagePart(platform::Archive& archive);
   bool ReadContainerPart(platform::Archive& archive);
+  // Reads a class name and makes the unit view of it (a layout unit that takes this page's record
+  // unless `keepCode`): null in `view` when the name is this page's own class; false when the name
+  // is no page view.
+  bool CreateUnitFromArchive(platform::Archive& archive, bool keepCode, std::unique_ptr<views::CZQBaseView>& view);
   void WheelTo(int delta);
 
   std::array<std::uint32_t, 4> m_splitInfo{};

@@ -138,14 +138,8 @@ bool CViewCutPage::LoadPagePart(platform::Archive& archive) {
 }
 
 bool CViewCutPage::ReadContainerPart(platform::Archive& archive) {
-  std::string className;
-  if (!archive.ReadString(className)) return false;
-  // The content is the page itself or a view of a page-view class; any other name is refused.
   std::unique_ptr<views::CZQBaseView> content;
-  if (className != ClassName()) {
-    content = CreatePageView(className);
-    if (content == nullptr) return false;
-  }
+  if (!CreateUnitFromArchive(archive, false, content)) return false;
   std::uint8_t present = content != nullptr ? 1 : 0;
   if (PageFileVersionInForce() >= kContentByteVersion && !archive.ReadByte(present)) return false;
   if (present != 0) {
@@ -163,12 +157,25 @@ bool CViewCutPage::ReadContainerPart(platform::Archive& archive) {
     content->setParent(this);
     content->setGeometry(rect());
     content->show();
-    content->SetViewFlag(views::kViewFlagSplitA, false);
     m_content = content.release();
   }
   m_splitMode = kSplitContainer;
   SetUnitId(unitId);
   RebuildUnitList();
+  return true;
+}
+
+bool CViewCutPage::CreateUnitFromArchive(platform::Archive& archive, bool keepCode,
+                                         std::unique_ptr<views::CZQBaseView>& view) {
+  std::string className;
+  if (!archive.ReadString(className)) return false;
+  view.reset();
+  if (className == ClassName()) return true;
+  // Only a page-view class: a page file names nothing else into being.
+  view = CreatePageView(className);
+  if (view == nullptr) return false;
+  view->SetViewFlag(views::kViewFlagSplitA, false);
+  if (!keepCode) view->AssignCodeRecord(m_record);
   return true;
 }
 

@@ -687,7 +687,7 @@ TEST_F(PageViewTest, TitlesByPageTypeAndToolBars) {
   EXPECT_EQ(page.GetPageTitle(), "表格标题");
   QImage image(100, 100, QImage::Format_RGB32);
   QPainter painter(&image);
-  page.PrintPageContent(painter, QRect(0, 0, 100, 100));
+  page.PrintPage(painter, QRect(0, 0, 100, 100));
   EXPECT_EQ(table.printed, 1);
   page.SetTableWindow(nullptr);
 }

@@ -145,6 +145,8 @@ class CZQChildFrame : public shell::CChildFrameBase,
   void SetActiveView(platform::Window* view);
   // The view that takes the frame's answers: the active one, else the first live one; 0 for none.
   platform::WindowHandle ActiveView() const;
+  // The handles of the page's views in the order they were added (dead ones included).
+  const std::vector<platform::WindowHandle>& ViewHandles() const { return m_views; }
   virtual bool IsMultiViewFrame() const { return false; }
   // The frame's own dialog bars by id (0 removes).
   void SetControlBar(int id, platform::WindowHandle bar);

@@ -8,6 +8,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "foundation/ProgramPaths.h"
+#include "pages/CViewCutPage.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "platform/FilePicker.h"
@@ -235,7 +236,9 @@ bool CZQDocManager::OpenPageByName(const std::string& givenName, childframe::CZQ
     frame = pageTemplate->OpenPageFile(record, &error);
     // The page stays in the page store: a file that cannot be read now may be readable later,
     // and the user is told which page and why.
-    if (frame == nullptr) return Fail("页面 \"" + name + "\" 不能打开：" + error);
+    if (frame == nullptr) {
+      return Fail(DamagedPageText(name) + "\n" + error);
+    }
   } else {
     record.m_pageName = name;
     frame = OpenPageByCommand(record.m_pageId, true, 0, nullptr);

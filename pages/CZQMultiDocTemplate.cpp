@@ -41,8 +41,8 @@ constexpr std::array<PageKind, 20> kSystemPageKinds = {{
     {28495, "锐进股票池", "CZQSplitViewBase", PageFrameKind::kSuperStock},
 }};
 
-constexpr std::array<const char*, 17> kPageViewClassNames = {
-    "CViewQuote",      "CViewReport",         "CViewMulti",           "CViewMenuPage",    "CViewInfo",
+constexpr std::array<const char*, 18> kPageViewClassNames = {
+    "CViewCutPage",    "CViewQuote",      "CViewReport",         "CViewMulti",           "CViewMenuPage",    "CViewInfo",
     "CViewSpecial",    "CViewDetail",         "CViewReportAnalysis",  "CViewFinanceAnalysis",
     "CViewSearch",     "CZQSplitViewBase",    "CViewRight",           "CViewInfoIndex",   "CViewTopPage",
     "CViewSortReport", "CViewBlockSortReport", "CViewExternExePage"};
@@ -125,6 +125,7 @@ int IsSystemPageKindName(std::string_view name, std::string* listing) {
 
 bool CZQMultiDocTemplate::IsAvailable() const {
   const platform::CRuntimeClass* record = platform::FindRuntimeClass(m_kind.viewClass);
+  if (record == nullptr && m_kind.command == kDefaultPageCommand) record = platform::FindRuntimeClass(kPlainPageViewClass);
   return record != nullptr && record->create != nullptr && record->IsDerivedFrom(&views::CZQBaseView::kRuntimeClass);
 }
 
@@ -132,6 +133,8 @@ CZQDoc* CZQMultiDocTemplate::OpenDocumentFile(const std::string& path, bool make
   // A file that no page can take is refused before a page is made for it.
   if (!path.empty() && !CheckPageFile(path, error)) return nullptr;
   std::unique_ptr<views::CZQBaseView> view = IsAvailable() ? MakeView(m_kind.viewClass) : nullptr;
+  // The default page opens as a plain page view until its own page view is there.
+  if (view == nullptr && IsAvailable()) view = MakeView(kPlainPageViewClass);
   if (view == nullptr) {
     if (error != nullptr) *error = std::string("「") + m_kind.name + "」页面暂不可用";
     return nullptr;

@@ -43,6 +43,8 @@ inline constexpr std::int32_t kSplitPageCommand = 26043;
 inline constexpr std::int32_t kArbitragePageCommand = 30058;
 inline constexpr std::int32_t kMainMenuPageCommand = 30121;
 inline constexpr std::int32_t kIntradayTrendCommand = 30013;
+// The page view a default page opens as while its own view class is not there.
+inline constexpr const char* kPlainPageViewClass = "CViewCutPage";
 
 // The twenty built-in page kinds, in their fixed order.
 std::span<const PageKind> SystemPageKinds();

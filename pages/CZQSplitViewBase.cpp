@@ -10,6 +10,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "pages/CChildFrameSplit.h"
+#include "pages/CViewCutPage.h"
 #include "pages/CViewExternDllPage.h"
 #include "pages/CViewExternExePage.h"
 #include "pages/CTabManagerWnd.h"
@@ -78,6 +79,7 @@ std::int16_t NextUnitNumber(std::int16_t own, std::span<const std::int16_t> othe
 }
 
 void RegisterSplitPageViews() {
+  RegisterPageViewBase();
   for (const platform::CRuntimeClass* record :
        {&CZQTabManagerView::kRuntimeClass, &CZQSplitViewBase::kRuntimeClass, &CViewNewSplit::kRuntimeClass,
         &CViewSuperStock::kRuntimeClass, &CViewExternDllPage::kRuntimeClass, &CViewExternExePage::kRuntimeClass}) {

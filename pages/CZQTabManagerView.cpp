@@ -297,7 +297,9 @@ bool CZQTabManagerView::Serialize(platform::Archive& archive) {
   if (!views::CZQBaseView::Serialize(archive)) return false;
   if (archive.IsStoring()) {
     // Bit 1: the tabs follow; bit 2: a layout part follows them.
-    if (!archive.WriteDword(ViewFlags()) || !archive.WriteByte(WritesLayoutPart() ? 3 : 1)) return false;
+    // The strip's bit says what the strip shows (two tabs or more), also before it was first built.
+    const std::uint32_t flags = (ViewFlags() & ~kTabStripShown) | (TabCount() >= 2 ? kTabStripShown : 0);
+    if (!archive.WriteDword(flags) || !archive.WriteByte(WritesLayoutPart() ? 3 : 1)) return false;
     if (!archive.WriteWord(static_cast<std::uint16_t>(TabCount())) ||
         !archive.WriteShort(static_cast<std::int16_t>(m_current))) {
       return false;

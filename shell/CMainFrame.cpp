@@ -118,6 +118,11 @@ bool RunPageCommand(std::uint32_t command, QWidget* parent) {
 
 }  // namespace shell
 
+void CMainFrame::UpdateMainTitle(const std::string& pageTitle) {
+  const QString title = QStringLiteral("行情分析系统");
+  setWindowTitle(pageTitle.empty() ? title : title + QStringLiteral(" - ") + QString::fromStdString(pageTitle));
+}
+
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("CMainFrame"));
   setWindowTitle(QStringLiteral("行情分析系统"));

@@ -58,6 +58,8 @@ class CMainFrame : public QMainWindow {
 
   // Shows a text in the status bar's message pane.
   void SetStatusText(const QString& text);
+  // The caption: the program's title, followed by the page's title when it has one.
+  void UpdateMainTitle(const std::string& pageTitle);
   QString StatusText() const;
   // Shows which source answers the requests (a server or the local data).
   void SetSourceText(const QString& text);

@@ -30,6 +30,7 @@
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/BarCache.h"
 #include "charts/draw/CChartDC.h"
+#include "charts/model/CZQBase.h"
 #include "charts/painter/CIndicatorPainter.h"
 #include "charts/studies/StudyFactory.h"
 #include "charts/kline/TechAnalysisKinds.h"
@@ -46,6 +47,7 @@
 #include "marketdata/ReceivedFiles.h"
 #include "commands/CommandRouting.h"
 #include "commands/CommandTargets.h"
+#include "pages/CViewCutPage.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/LabelSettingDialogs.h"
@@ -326,6 +328,15 @@ void CTerminalStartup::CreateMainFrame() {
   for (std::uint32_t command : {pages::kCommandTopLabelSettings, pages::kCommandIndicatorLabelSettings}) {
     commands::InstallCommandTarget(command, &pages::RunLabelSettingCommand);
   }
+  // The page views' own commands, and the text export of their charts.
+  for (std::uint32_t command : {pages::kCommandAutoPageChange, pages::kCommandMaximizeUnit, pages::kCommandSplitColumns,
+                                pages::kCommandSplitRows, pages::kCommandExportData}) {
+    commands::InstallCommandTarget(command, &pages::RunPageViewCommand);
+  }
+  pages::InstallChartTextExport([](views::CViewObject& object, const std::string& path, int kind, QWidget* parent) {
+    auto* chart = dynamic_cast<charts::CZQBase*>(&object);
+    return chart != nullptr && chart->SaveDataAsText(path, kind, qobject_cast<platform::Window*>(parent)) == 0;
+  });
   if (m_probe) m_probeDriver = std::make_unique<CStartupProbe>(*m_frame);
 }
 
@@ -351,7 +362,7 @@ void CTerminalStartup::OpenFirstPage() {
 
 void CTerminalStartup::OpenEmptyPage() {
   auto* page = new childframe::CZQChildFrame;
-  auto* view = new views::CZQBaseView(page);
+  auto* view = new pages::CViewCutPage(page);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view);

@@ -24,6 +24,7 @@
 #include "foundation/StockCode.h"
 #include "marketdata/RealTimeRows.h"
 #include "marketdata/StockLookup.h"
+#include "pages/CViewCutPage.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQSplitViewBase.h"
@@ -173,6 +174,8 @@ void CStartupProbe::Run(const QString& command) {
     if (m_rows->OwnView() != view) {
       m_rows->SetView(view);
       view->AddObject(m_rows.get());
+      // A page view hands quote answers only to the objects of a page that shows a chart.
+      if (view->GetMainObject() == nullptr) view->SetMainObject(m_rows.get());
     }
     m_rows->Ask(stocks);
   } else if (verb == QStringLiteral("color") && words.size() == 2) {
@@ -258,6 +261,11 @@ void CStartupProbe::Run(const QString& command) {
       shown = shown || (widget->isVisible() && widget->windowTitle() == words[1]);
     }
     Print("window " + words[1].toStdString() + (shown ? " 1" : " 0"));
+  } else if (verb == QStringLiteral("pageview")) {
+    // The page view of the active page: its class and its split mode.
+    childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+    pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
+    Print(page != nullptr ? std::string("pageview ") + page->ClassName() + " " + std::to_string(page->SplitMode()) : std::string("pageview -"));
   } else if (verb == QStringLiteral("pages")) {
     Print("pages " + std::to_string(pages::OpenPageFrames().size()));
   } else if (verb == QStringLiteral("quit")) {

@@ -164,7 +164,7 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   // message box says so).
   bool PrintDocument(QPrinter& printer);
   // Prints the page onto a painter over a paint device of the given resolution.
-  void PrintPage(QPainter& painter, const QRect& printable, int currentPage = 1, int maxPage = 1);
+  virtual void PrintPage(QPainter& painter, const QRect& printable, int currentPage = 1, int maxPage = 1);
   void ComputePrintMetrics(QPainter& painter, const QRect& printable);
   virtual void PrintPageHeader(QPainter& painter, const QRect& band);
   virtual void PrintPageFooter(QPainter& painter, const QRect& band, int currentPage, int maxPage);

@@ -307,6 +307,33 @@ TEST_F(TerminalTest, SplitsAPageIntoUnitsThatComeBackWithItsFile) {
   Quit(terminal);
 }
 
+// The start page is a page view: the menu's page commands split it into two rows of analysis
+// units, which the unit commands split further and delete again.
+TEST_F(TerminalTest, SplitsItsStartPageIntoUnitsFromTheMenu) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("pageview");
+  EXPECT_EQ(terminal.WaitForLine("pageview "), "pageview CViewCutPage 0");
+  const struct {
+    const char* command;
+    const char* units;
+    const char* pageview;
+  } steps[] = {{"command 30003", "units 2", "pageview CViewCutPage 1"},
+               {"command 30002", "units 2", "pageview CViewCutPage 1"},
+               {"command 29984", "units 3", "pageview CViewCutPage 1"},
+               {"command 29986", "units 2", "pageview CViewCutPage 1"}};
+  for (const auto& step : steps) {
+    terminal.Send(step.command);
+    EXPECT_TRUE(terminal.WaitForLine(std::string(step.command) + " ").has_value()) << step.command;
+    terminal.Send("units");
+    EXPECT_EQ(terminal.WaitForLine("units "), step.units) << step.command;
+    terminal.Send("pageview");
+    EXPECT_EQ(terminal.WaitForLine("pageview "), step.pageview) << step.command;
+  }
+  Quit(terminal);
+}
+
 // Without its formula library the terminal does not start: it says why in the run log and on
 // standard error, and ends with a failure.
 TEST_F(TerminalTest, StopsWithAClearMessageWithoutTheFormulaLibrary) {

@@ -1,0 +1,253 @@
+#pragma once
+// The page view every page of the terminal is built on: it owns what the page shows (chart objects
+// or, in table mode, one table window), hands the frame's answers to the page, its other unit
+// views, its linked page and its child pages (each page once), switches the instrument by the
+// page kind, asks for the data of its linked units in one batch, splits itself into panes or a
+// grid of units, saves itself into the page file and gives its print and page titles.
+
+#include <QtCore/QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/SplitterWnd.h"
+#include "platform/LiveTokens.h"
+#include "pages/PageViewServices.h"
+#include "views/CZQBaseView.h"
+
+class QGridLayout;
+
+namespace childframe {
+class CZQChildFrame;
+}  // namespace childframe
+
+namespace pages {
+
+class CViewCutPage;
+
+// Timers and sizes of the page.
+inline constexpr platform::TimerId kAutoPageChangeTimer = 29803;
+inline constexpr int kDeferredCommandMs = 200;
+inline constexpr int kSidePaneWidth = 180;
+// Reasons of RequestPageData.
+inline constexpr int kReasonFullRequest = 13;
+inline constexpr int kReasonChangeStock = 34;
+inline constexpr int kReasonRequestOnly = 41;
+// The batch kind of the requests of linked units: sent at once, option bits 1, kind 1.
+inline constexpr std::uint32_t kLinkedBatchKind = 0x1201;
+// The unit id of a page outside any analysis unit.
+inline constexpr std::uint16_t kNoUnitId = 0xFFFF;
+// View flags read by the page.
+inline constexpr std::uint32_t kViewFlagNoLinking = 0x800;
+inline constexpr std::uint32_t kViewFlagBasicAnalysis = 0x20000;
+// Split modes of the page.
+inline constexpr int kSplitNone = 0;
+inline constexpr int kSplitRows = 1;
+inline constexpr int kSplitColumns = 2;
+inline constexpr int kSplitContainer = 3;
+// Unit-grid commands of multi-chart pages.
+inline constexpr std::int32_t kGridMultiStock = 29856;
+inline constexpr std::int32_t kGridMultiPeriod = 29857;
+// The answer a page gives to every "ORV Comm Data" it receives.
+inline constexpr int kCommDataAnswer = -2;
+// The option of the automatic page change (seconds) and of the multi-stock grid ("行*列").
+inline constexpr std::uint32_t kOptionAutoPageSeconds = 26165;
+inline constexpr std::uint32_t kOptionMultiGrid = 26187;
+// The refusal of a page file that does not fit; %s is the page's name.
+inline constexpr const char* kDamagedPageText = " 抱歉！ \"%s\" 版面不存在或已经损坏,请重新建立。";
+std::string DamagedPageText(const std::string& pageName);
+
+class CViewCutPage : public views::CZQBaseView {
+  Q_OBJECT
+ public:
+  explicit CViewCutPage(QWidget* parent = nullptr);
+  ~CViewCutPage() override;
+
+  static const platform::CRuntimeClass kRuntimeClass;
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+  // --- Answers ---
+  // One answer for the page's own objects: information answers (complete ones) to every object
+  // when the page has a main object; quote answers to the table in table mode, else to every
+  // visible object. 0 for information answers, the table's answer in table mode, else -2.
+  int OnCommData(const CommEvent* event) override;
+  virtual int OnPageCommData(platform::WParam wParam, const CommEvent* event);
+  // Hands the answer to this page, the frame's other unit views, the linked page and the child
+  // pages, each page once. -2.
+  int DeliverAnswer(const CommEvent* event);
+
+  // --- Frame, linked and child pages ---
+  childframe::CZQChildFrame* GetPageFrame() const;
+  // The frame's unit views other than dead windows, in the frame's order.
+  std::vector<views::CZQBaseView*> GetFrameUnitViews() const;
+  // The linked page, else this page when it is the right-hand page; null otherwise.
+  CViewCutPage* GetLinkedPage();
+  CViewCutPage* LinkedPage() const { return m_linkedPage.data(); }
+  // Mutual: the partner points back; null also clears the partner's link to this page.
+  void SetLinkedPage(CViewCutPage* page);
+  int AddChildPage(CViewCutPage* page);
+  const std::vector<QPointer<CViewCutPage>>& ChildPages() const { return m_childPages; }
+  void PassStockToChildPages(const foundation::CStockRecord* stock);
+
+  // --- Table mode ---
+  void SetTableWindow(CPageTableWindow* table) { m_table = table; }
+  bool IsTableMode() const;
+  CPageTableWindow* GetTableWindow() const { return IsTableMode() ? m_table : nullptr; }
+  bool IsEmptyPage() const { return !IsTableMode() && GetMainObject() == nullptr; }
+
+  // --- Instruments ---
+  // Shows another instrument on the page by the kind table; false in table mode or without one.
+  bool ChangeStock(const foundation::CStockRecord* stock, std::uint32_t flags,
+                   const std::vector<foundation::CStockRecord*>* codes);
+  bool IsChartPage() const;
+  int GetPageType() const { return views::PageModeOfKind(m_record.kind); }
+  int SwitchRightPanel(int kind, const foundation::CStockRecord* stock, bool noStockSync);
+
+  // --- Timers ---
+  void SetAutoPageChange(bool on);
+  bool IsAutoPageChange() const { return m_autoPageChange; }
+  // Arms the deferred command with the data block (replacing a waiting one).
+  void ArmDeferredCommand(std::vector<std::byte> data);
+  const DeferredCommand& Deferred() const { return m_deferred; }
+  platform::TimerId DeferredTimerId() const { return m_deferredToken.Token(); }
+  platform::TimerId RefreshTimerId() const { return m_pageToken.Token(); }
+
+  // --- Linked units and page-wide requests ---
+  // Requests the data of the linked units (or every frame unit with `frameViews`) in one batch of
+  // kind 0x1201; 34 also switches them to the instrument. The number of units handled.
+  virtual int RequestPageData(int reason, const foundation::CStockRecord* stock, bool send, bool frameViews);
+  std::vector<std::string> CollectLinkedUnitIds(bool allWhenNone) const;
+  views::CZQBaseView* FindUnitView(const std::string& idText) const;
+  std::uint16_t GetUnitId() const;
+  void SetUnitId(std::uint16_t id);
+  bool BelongsToUnit(std::uint16_t id) const;
+  int GetToolBarId() const { return ToolBarIdOfKind(m_record.kind); }
+  void SetLayoutUnit(int number) { m_layoutUnit = number; }
+  int LayoutUnit() const { return m_layoutUnit; }
+
+  // --- Splitting (pages/CViewCutPageSplit.cpp) ---
+  // Splits an empty page into two analysis units (1 rows, 2 columns).
+  bool SplitPage(int mode);
+  // Splits the page into its own chart pane and a 180-pixel side pane for the right-hand panels.
+  bool SplitWithSidePane(int mode);
+  // Splits the unit that holds this page (29987 enlarges it instead); the unit, or null.
+  QWidget* SplitAndGetPane(int which);
+  QWidget* SplitVerticalAndGetPane(int which);
+  // Removes the unit that holds this page: the other unit takes the place of the split.
+  bool CloseSplitPane();
+  // Removes one of the page's own two panes: the page keeps the other as its content.
+  bool ClosePane(QWidget* pane);
+  // Replaces this split page by the kept pane in its parent.
+  bool CollapseSplitInto(QWidget* keep);
+  // Ends the page's own split with both panes.
+  void CloseSplit();
+  // The unit grid of a multi-chart page: rows × columns of views of the class; 0.
+  int BuildUnitGrid(const char* viewClass, std::int32_t command);
+  bool HasSplitter() const { return m_splitter != nullptr; }
+  controls::ST_SplitterWnd* Splitter() const { return m_splitter; }
+  QWidget* FirstPane() const { return m_firstPane.data(); }
+  QWidget* SecondPane() const { return m_secondPane.data(); }
+  // The view a unit-container page shows (split mode 3); null for a plain page.
+  views::CZQBaseView* GetContentView() const { return m_content.data(); }
+  // A unit view of a page-view class made inside the page; null for any other class.
+  virtual views::CZQBaseView* CreateUnitView(const std::string& className);
+  int SplitMode() const { return m_splitMode; }
+  const GridSize& GridShape() const { return m_gridShape; }
+  QWidget* GridCell(int row, int column) const;
+  // Refills the frame's unit-view list from the page's split tree.
+  void RebuildUnitList();
+
+  // --- Page file (pages/CViewCutPageFile.cpp) ---
+  bool Serialize(platform::Archive& archive) override;
+  // The layout unit and the table block of a unit container.
+  bool SerializeContent(platform::Archive& archive);
+  const std::array<std::uint32_t, 4>& SplitInfo() const { return m_splitInfo; }
+
+  // --- Titles, printing, export ---
+  std::string GetPrintTitle() const override;
+  std::string GetPeriodName() const;
+  std::string GetPageTitle() const;
+  void RefreshMainTitle();
+  // Exports the table in table mode, else the charts (kind 2 as a picture); false when nothing
+  // was written.
+  bool ExportData();
+  // Table mode prints the table, never the charts behind it.
+  void PrintPage(QPainter& painter, const QRect& printable, int currentPage = 1, int maxPage = 1) override;
+
+  // --- CZQView ---
+  void RequestData() override;
+  childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items) override;
+  void OnInitialUpdate() override {}
+
+ protected:
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
+  void OnTimer(platform::TimerId id) override;
+  void OnDestroy() override;
+  void OnMouseWheel(int delta, QPoint point, Qt::KeyboardModifiers modifiers) override;
+  void OnPaint(QPainter& painter, const QRect& dirty) override;
+  void OnSize(int width, int height) override;
+  // Whether the answer came over the information connection (connection kind 3).
+  virtual bool IsInfoAnswer(const CommEvent* event) const;
+
+ private:
+  // Makes the page's splitter (not yet shown) of two panes in `mode`.
+  controls::ST_SplitterWnd* MakeSplitter(int mode);
+  // Makes the splitter of the two panes over the page.
+  void InstallSplit(int mode, QWidget* first, QWidget* second);
+  void DropSplitter();
+  void FillSplitInfo();
+  void ApplySplitInfo();
+  bool RestoreSplit(platform::Archive& archive, int mode);
+  bool LoadPagePart(platform::Archive& archive);
+  bool StorePagePart(platform::Archive& archive);
+  bool ReadContainerPart(platform::Archive& archive);
+  // Reads a class name and makes the unit view of it (a layout unit that takes this page's record
+  // unless `keepCode`): null in `view` when the name is this page's own class; false when the name
+  // is no page view.
+  bool CreateUnitFromArchive(platform::Archive& archive, bool keepCode, std::unique_ptr<views::CZQBaseView>& view);
+  void WheelTo(int delta);
+
+  std::array<std::uint32_t, 4> m_splitInfo{};
+  controls::ST_SplitterWnd* m_splitter = nullptr;
+  QWidget* m_grid = nullptr;
+  GridSize m_gridShape;
+  QPointer<QWidget> m_firstPane;
+  QPointer<QWidget> m_secondPane;
+  QPointer<views::CZQBaseView> m_content;
+  int m_splitMode = kSplitNone;
+  QPointer<CViewCutPage> m_linkedPage;
+  CPageTableWindow* m_table = nullptr;
+  std::vector<QPointer<CViewCutPage>> m_childPages;
+  bool m_autoPageChange = false;
+  int m_layoutUnit = -1;
+  DeferredCommand m_deferred;
+  platform::ScopedLiveToken<DeferredCommand> m_deferredToken{&m_deferred};
+  platform::ScopedLiveToken<CViewCutPage> m_pageToken{this};
+};
+
+// The last instrument that a page linked its units to.
+const foundation::StockCode& LastLinkedStock();
+void SetLastLinkedStock(const foundation::StockCode& code);
+// The unit id of a frame's unit view: its analysis unit's number, 0xFFFF outside one.
+std::uint16_t UnitIdOfView(views::CZQBaseView* view);
+
+// The page view of a frame that takes the frame's page commands: its current view, else its
+// active view, when that is a page view; else its first page view. Null for none.
+CViewCutPage* FramePageView(childframe::CZQChildFrame& frame);
+// Page commands of the main menu: 29803 automatic page change on or off, 30001 enlarging the
+// active unit, 30002 and 30003 splitting the page into two columns or rows, 30040 exporting what
+// the page shows. false when the frame's page did nothing.
+bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
+inline constexpr std::uint32_t kCommandAutoPageChange = 29803;
+inline constexpr std::uint32_t kCommandMaximizeUnit = 30001;
+inline constexpr std::uint32_t kCommandSplitColumns = 30002;
+inline constexpr std::uint32_t kCommandSplitRows = 30003;
+inline constexpr std::uint32_t kCommandExportData = 30040;
+
+// Registers the page class (pages by class name, the default page until the quote page is there).
+void RegisterPageViewBase();
+
+}  // namespace pages

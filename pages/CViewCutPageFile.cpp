@@ -1,0 +1,207 @@
+// The page view's part of the page file: the base view's part, the split mode, then either the
+// content view of a unit container or the split layout words, the unit id and the two units of
+// the page's own split. Loading reads into new objects and changes the page only when its whole
+// part has been read, so a page file that does not fit leaves the page as it was.
+
+#include <bit>
+#include <memory>
+
+#include "pages/CViewCutPage.h"
+#include "pages/CZQMultiDocTemplate.h"
+#include "pages/CZQSplitViewBase.h"
+#include "pages/PageFile.h"
+#include "platform/Archive.h"
+
+namespace pages {
+namespace {
+
+// The parts that a version added.
+constexpr std::uint16_t kContentByteVersion = 6;
+constexpr std::uint16_t kTableBlockVersion = 4;
+constexpr std::uint8_t kFirstPanePresent = 1;
+constexpr std::uint8_t kSecondPanePresent = 2;
+
+std::uint32_t PackSize(int size, int minimum) {
+  return static_cast<std::uint32_t>(size & 0xFFFF) | (static_cast<std::uint32_t>(minimum & 0xFFFF) << 16);
+}
+int SizeOf(std::uint32_t word) { return static_cast<int>(word & 0xFFFF); }
+std::uint32_t RatioBits(double ratio) { return std::bit_cast<std::uint32_t>(static_cast<float>(ratio)); }
+double RatioOf(std::uint32_t bits) {
+  const float ratio = std::bit_cast<float>(bits);
+  // A ratio that is no number between 0 and 1 counts as an even split.
+  return ratio >= 0.0f && ratio <= 1.0f ? ratio : 0.5;
+}
+
+}  // namespace
+
+bool CViewCutPage::Serialize(platform::Archive& archive) {
+  return archive.IsStoring() ? StorePagePart(archive) : LoadPagePart(archive);
+}
+
+void CViewCutPage::FillSplitInfo() {
+  // Only a split that is laid out on the screen has sizes of its own; otherwise the words read from
+  // the file stand.
+  if (m_splitter == nullptr || !m_splitter->isVisible()) return;
+  const QList<int> sizes = m_splitter->sizes();
+  if (sizes.size() != 2 || sizes[0] + sizes[1] <= 0) return;
+  const std::uint32_t first = PackSize(sizes[0], m_splitter->MinSize(0));
+  const std::uint32_t second = PackSize(sizes[1], m_splitter->MinSize(1));
+  if (m_splitMode == kSplitRows) {
+    m_splitInfo = {RatioBits(m_splitter->Ratio()), first, PackSize(m_splitter->width(), 0), second};
+  } else {
+    m_splitInfo = {first, RatioBits(m_splitter->Ratio()), second, PackSize(m_splitter->height(), 0)};
+  }
+}
+
+void CViewCutPage::ApplySplitInfo() {
+  if (m_splitter == nullptr) return;
+  if (m_splitMode == kSplitRows) {
+    m_splitter->SetRatio(RatioOf(m_splitInfo[0]));
+    m_splitter->setSizes({SizeOf(m_splitInfo[1]), SizeOf(m_splitInfo[3])});
+  } else {
+    m_splitter->SetRatio(RatioOf(m_splitInfo[1]));
+    m_splitter->setSizes({SizeOf(m_splitInfo[0]), SizeOf(m_splitInfo[2])});
+  }
+}
+
+bool CViewCutPage::StorePagePart(platform::Archive& archive) {
+  // Only a split into two analysis units is saved; side panes and unit grids are made again by
+  // their pages.
+  const bool unitSplit = m_splitter != nullptr && qobject_cast<CZQSplitViewBase*>(m_firstPane.data()) != nullptr &&
+                         qobject_cast<CZQSplitViewBase*>(m_secondPane.data()) != nullptr;
+  const int mode = unitSplit ? m_splitMode : (m_splitMode == kSplitContainer ? kSplitContainer : kSplitNone);
+  if (!views::CZQBaseView::Serialize(archive) || !archive.WriteLong(mode)) return false;
+  if (mode == kSplitContainer) {
+    views::CZQBaseView* content = m_content.data();
+    if (!archive.WriteString(content != nullptr ? content->ClassName() : ClassName())) return false;
+    if (!archive.WriteByte(content != nullptr ? 1 : 0)) return false;
+    if (content != nullptr && !content->Serialize(archive)) return false;
+    return SerializeContent(archive) && archive.WriteWord(GetUnitId());
+  }
+  if (unitSplit) FillSplitInfo();
+  for (std::uint32_t word : m_splitInfo) {
+    if (!archive.WriteDword(word)) return false;
+  }
+  if (!archive.WriteWord(GetUnitId())) return false;
+  if (!unitSplit) return true;
+  for (auto [pane, present] : {std::pair{m_firstPane.data(), kFirstPanePresent}, std::pair{m_secondPane.data(), kSecondPanePresent}}) {
+    auto* view = qobject_cast<views::CZQBaseView*>(pane);
+    if (!archive.WriteByte(view != nullptr ? present : 0)) return false;
+    if (view != nullptr && !view->Serialize(archive)) return false;
+  }
+  return true;
+}
+
+bool CViewCutPage::SerializeContent(platform::Archive& archive) {
+  if (archive.IsStoring()) {
+    // No table window saves its part yet: the block says none.
+    return archive.WriteLong(m_layoutUnit) && archive.WriteByte(0);
+  }
+  std::int32_t layoutUnit = -1;
+  if (!archive.ReadLong(layoutUnit)) return false;
+  if (PageFileVersionInForce() >= kTableBlockVersion) {
+    std::uint8_t table = 0;
+    if (!archive.ReadByte(table)) return false;
+    // A table block that nothing can read would leave the rest of the file out of step.
+    if (table != 0) return false;
+  }
+  m_layoutUnit = layoutUnit;
+  return true;
+}
+
+bool CViewCutPage::LoadPagePart(platform::Archive& archive) {
+  PageNestingGuard nesting;
+  if (!nesting.Entered()) return false;
+  std::int32_t mode = 0;
+  if (!views::CZQBaseView::Serialize(archive) || !archive.ReadLong(mode)) return false;
+  if (mode == kSplitContainer) return ReadContainerPart(archive);
+  if (mode < kSplitNone || mode > kSplitColumns) return false;
+  std::array<std::uint32_t, 4> words{};
+  std::uint16_t unitId = 0;
+  for (std::uint32_t& word : words) {
+    if (!archive.ReadDword(word)) return false;
+  }
+  if (!archive.ReadWord(unitId)) return false;
+  const std::array<std::uint32_t, 4> before = m_splitInfo;
+  m_splitInfo = words;
+  if (mode != kSplitNone && !RestoreSplit(archive, mode)) {
+    m_splitInfo = before;
+    return false;
+  }
+  if (mode == kSplitNone) {
+    DropSplitter();
+    delete m_content.data();
+    m_splitMode = kSplitNone;
+  }
+  SetUnitId(unitId);
+  return true;
+}
+
+bool CViewCutPage::ReadContainerPart(platform::Archive& archive) {
+  std::unique_ptr<views::CZQBaseView> content;
+  if (!CreateUnitFromArchive(archive, false, content)) return false;
+  std::uint8_t present = content != nullptr ? 1 : 0;
+  if (PageFileVersionInForce() >= kContentByteVersion && !archive.ReadByte(present)) return false;
+  if (present != 0) {
+    if (content == nullptr || !content->Serialize(archive)) return false;
+  }
+  std::uint16_t unitId = 0;
+  const int layoutUnit = m_layoutUnit;
+  if (!SerializeContent(archive) || !archive.ReadWord(unitId)) {
+    m_layoutUnit = layoutUnit;
+    return false;
+  }
+  DropSplitter();
+  delete m_content.data();
+  if (content != nullptr) {
+    content->setParent(this);
+    content->setGeometry(rect());
+    content->show();
+    m_content = content.release();
+  }
+  m_splitMode = kSplitContainer;
+  SetUnitId(unitId);
+  RebuildUnitList();
+  return true;
+}
+
+bool CViewCutPage::CreateUnitFromArchive(platform::Archive& archive, bool keepCode,
+                                         std::unique_ptr<views::CZQBaseView>& view) {
+  std::string className;
+  if (!archive.ReadString(className)) return false;
+  view.reset();
+  if (className == ClassName()) return true;
+  // Only a page-view class: a page file names nothing else into being.
+  view = CreatePageView(className);
+  if (view == nullptr) return false;
+  view->SetViewFlag(views::kViewFlagSplitA, false);
+  if (!keepCode) view->AssignCodeRecord(m_record);
+  return true;
+}
+
+bool CViewCutPage::RestoreSplit(platform::Archive& archive, int mode) {
+  std::unique_ptr<controls::ST_SplitterWnd> splitter(MakeSplitter(mode));
+  splitter->hide();
+  std::array<CZQSplitViewBase*, 2> panes{};
+  for (std::size_t side = 0; side < panes.size(); ++side) {
+    panes[side] = new CZQSplitViewBase;
+    splitter->AddPane(panes[side]);
+    std::uint8_t present = 0;
+    if (!archive.ReadByte(present)) return false;
+    if (present != 0 && !panes[side]->Serialize(archive)) return false;
+  }
+  // The whole part has been read: the new split replaces the old one.
+  DropSplitter();
+  delete m_content.data();
+  m_splitMode = mode;
+  m_splitter = splitter.release();
+  m_firstPane = panes[0];
+  m_secondPane = panes[1];
+  m_splitter->setGeometry(rect());
+  ApplySplitInfo();
+  m_splitter->show();
+  RebuildUnitList();
+  return true;
+}
+
+}  // namespace pages

@@ -1,0 +1,728 @@
+#include "pages/CViewCutPage.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "childframe/CZQChildFrame.h"
+#include "childframe/RequestBatch.h"
+#include "foundation/CommManager.h"
+#include "foundation/PacketTypes.h"
+#include "pages/CZQDoc.h"
+#include "pages/CZQMultiDocTemplate.h"
+#include "pages/CZQSplitViewBase.h"
+#include "pages/PageFile.h"
+#include "platform/Archive.h"
+#include "platform/MessageBox.h"
+#include "settings/CSysConfig.h"
+#include "tests/childframe/RoadTestSupport.h"
+#include "tests/pages/PageTestViews.h"
+#include "tests/support/TestFolder.h"
+#include "views/CViewObject.h"
+
+namespace {
+
+// A chart object that counts the answers it is offered.
+class CountingObject : public views::CViewObject {
+ public:
+  explicit CountingObject(bool visible = true) : m_visible(visible) {}
+  views::CZQView* GetView() const override { return nullptr; }
+  bool IsVisible() const override { return m_visible; }
+  void OnCommData(const CommEvent*, views::CZQView*) override { ++quotes; }
+  void OnInfoData(const CommEvent*, views::CZQView*) override { ++infos; }
+  int quotes = 0;
+  int infos = 0;
+
+ private:
+  bool m_visible;
+};
+
+// A table window that keeps what reaches it.
+class RecordingTable : public pages::CPageTableWindow {
+ public:
+  explicit RecordingTable(QWidget* parent) : m_window(new platform::Window(parent)) {}
+  platform::Window* Window() override { return m_window; }
+  int OnCommData(platform::WParam wParam, const CommEvent*) override {
+    answers.push_back(static_cast<int>(wParam));
+    return 5;
+  }
+  void RequestData() override {}
+  childframe::RequestBuffer BuildRequest(std::int8_t, int, childframe::StockItemList&) override { return {}; }
+  std::string Title() const override { return "表格标题"; }
+  bool Export(const std::string& path, int kind, QWidget*) override {
+    exported = path;
+    return true;
+  }
+  void Print(QPainter&, const QRect&) override { ++printed; }
+  std::vector<int> answers;
+  std::string exported;
+  int printed = 0;
+
+ private:
+  platform::Window* m_window;
+};
+
+// A page that notes its keys, switches and requests: its request is a quote request whose key is
+// its unit id.
+class NotingPage : public pages::CViewCutPage {
+ public:
+  void OnViewKeyDown(int key, int repeat, std::uint32_t flags) override { keys.push_back(key); }
+  void RequestData() override { ++requests; }
+  childframe::RequestBuffer BuildRequest(std::int8_t tag, int, childframe::StockItemList&) override {
+    const std::string packet = roadtest::Packet(0x0201, tag, 1000u + GetUnitId(), 0, std::string(8, '\0'), 1 << 2);
+    return childframe::RequestBuffer(roadtest::Bytes(packet).begin(), roadtest::Bytes(packet).end());
+  }
+  int RequestPageData(int reason, const foundation::CStockRecord* stock, bool send, bool frameViews) override {
+    pageRequests.push_back(reason);
+    return pages::CViewCutPage::RequestPageData(reason, stock, send, frameViews);
+  }
+  void FireTimer(platform::TimerId id) { OnTimer(id); }
+  // Answers with handle 77 count as the information connection's.
+  bool IsInfoAnswer(const CommEvent* event) const override { return event != nullptr && event->handle == 77; }
+  void SetMain(views::CViewObject* object) {
+    AddObject(object);
+    SetMainObject(object);
+  }
+  std::vector<int> keys;
+  std::vector<int> pageRequests;
+  int requests = 0;
+};
+
+foundation::CStockRecord Stock(foundation::MarketType type, const char* code, const char* name = "测试股") {
+  foundation::CStockRecord stock;
+  stock.SetCode(foundation::StockCode(type, code));
+  stock.SetName(name);
+  return stock;
+}
+
+// The configuration's option of the key, added when the test's configuration has none.
+settings::CSysOptionItem* Option(std::uint32_t key) {
+  settings::CSysConfig* config = settings::GetSysConfig();
+  if (settings::CSysOptionItem* option = config->GetOptionItem(key)) return option;
+  auto item = std::make_unique<settings::CSysOptionItem>();
+  item->Set(0, "选项", key, settings::OptionKind::kValue, "");
+  return config->GetOptionList().Add(std::move(item));
+}
+
+std::vector<std::byte> Bytes(const platform::Archive& archive) {
+  const auto bytes = archive.Bytes();
+  return std::vector<std::byte>(bytes.begin(), bytes.end());
+}
+
+class PageViewTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    pages::RegisterSplitPageViews();
+    foundation::GetCommManager().CloseAll();
+    childframe::DiscardPendingBatches();
+  }
+  void TearDown() override {
+    childframe::DiscardPendingBatches();
+    pages::InstallLinkedUnitIds({});
+    pages::InstallExportDialog({});
+  }
+
+  // A page frame holding the page alone.
+  childframe::CZQChildFrame* Frame(pages::CViewCutPage* page, QSize size = {600, 400}) {
+    auto* frame = new childframe::CZQChildFrame;
+    m_frames.emplace_back(frame);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    frame->AddView(page);
+    frame->resize(size);
+    frame->show();
+    return frame;
+  }
+
+  std::vector<std::unique_ptr<childframe::CZQChildFrame>> m_frames;
+  pagetests::PageHost host;
+  const std::string folder = testsupport::ProgramFolder();
+};
+
+// --- Answers ---
+
+TEST_F(PageViewTest, AnswersReachTheObjectsByConnectionMainObjectAndTableMode) {
+  struct Case {
+    const char* name;
+    bool info;
+    int state;
+    bool main;
+    bool table;
+    int result;
+    int visibleQuotes, hiddenQuotes, visibleInfos, hiddenInfos, tableAnswers;
+  };
+  const Case cases[] = {
+      {"complete information answer", true, 4, true, false, 0, 0, 0, 1, 1, 0},
+      {"information answer not complete", true, 2, true, false, 0, 0, 0, 0, 0, 0},
+      {"information answer without a main object", true, 4, false, false, 0, 0, 0, 0, 0, 0},
+      {"quote answer without a main object", false, 4, false, false, -2, 0, 0, 0, 0, 0},
+      {"quote answer to the visible objects", false, 4, true, false, -2, 1, 0, 0, 0, 0},
+      {"quote answer in table mode", false, 4, true, true, 5, 0, 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingObject visible, hidden(false);
+    NotingPage page;
+    page.AddObject(&visible);
+    page.AddObject(&hidden);
+    if (c.main) page.SetMainObject(&visible);
+    RecordingTable table(&page);
+    if (c.table) page.SetTableWindow(&table);
+    CommEvent event;
+    event.handle = c.info ? 77 : 12;
+    event.state = c.state;
+    EXPECT_EQ(page.OnPageCommData(1, &event), c.result);
+    EXPECT_EQ(visible.quotes, c.visibleQuotes);
+    EXPECT_EQ(hidden.quotes, c.hiddenQuotes);
+    EXPECT_EQ(visible.infos, c.visibleInfos);
+    EXPECT_EQ(hidden.infos, c.hiddenInfos);
+    EXPECT_EQ(table.answers.size(), static_cast<std::size_t>(c.tableAnswers));
+    page.SetTableWindow(nullptr);
+  }
+}
+
+TEST_F(PageViewTest, EachPageTakesAnAnswerOnceAndADestroyedLinkedPageIsForgotten) {
+  CountingObject own, ofLinked, ofChild;
+  auto* page = new NotingPage;
+  Frame(page);
+  auto linked = std::make_unique<NotingPage>();
+  auto child = std::make_unique<NotingPage>();
+  page->SetMain(&own);
+  linked->SetMain(&ofLinked);
+  child->SetMain(&ofChild);
+  page->SetLinkedPage(linked.get());
+  EXPECT_EQ(linked->LinkedPage(), page);
+  // The linked page is also a child page: two groups, one answer.
+  page->AddChildPage(linked.get());
+  page->AddChildPage(child.get());
+  page->SetLinkedPage(linked.get());
+  CommEvent event;
+  event.handle = 12;
+  EXPECT_EQ(platform::SendMessage(page->Handle(), shell::CommDataMessage(), 0, reinterpret_cast<platform::LParam>(&event)),
+            -2);
+  EXPECT_EQ(own.quotes, 1);
+  EXPECT_EQ(ofLinked.quotes, 1);
+  EXPECT_EQ(ofChild.quotes, 1);
+
+  linked->DestroyWindow();
+  linked.reset();
+  EXPECT_EQ(page->LinkedPage(), nullptr);
+  platform::SendMessage(page->Handle(), shell::CommDataMessage(), 0, reinterpret_cast<platform::LParam>(&event));
+  EXPECT_EQ(own.quotes, 2);
+  EXPECT_EQ(ofChild.quotes, 2);
+  page->RemoveAllObjects();
+  child->RemoveAllObjects();
+}
+
+// --- Instruments ---
+
+TEST_F(PageViewTest, InstrumentSwitchFollowsThePageKind) {
+  const foundation::CStockRecord index = Stock(0x1100, "000001", "上证指数");
+  const foundation::CStockRecord share = Stock(0x1101, "600000", "浦发银行");
+  const int indexKind = views::GetIndexPageKind(index);
+  ASSERT_TRUE((indexKind >= 16 && indexKind <= 34) || indexKind == 40);
+  struct Case {
+    int kind;
+    std::uint32_t flags;
+    bool isIndex;
+    bool rights20;
+    int newKind;
+    int newFlags;
+    bool copied;
+  };
+  const Case cases[] = {
+      {105, 7, true, true, 105, 7, true},          {36, 7, false, true, 36, 7, true},
+      {117, 7, false, true, 117, 7, true},         {96, 7, true, true, indexKind, 0x30, true},
+      {96, 7, false, true, 96, 7, true},           {20, 7, true, true, indexKind, 0x30, true},
+      {40, 7, false, true, 96, 0x30, true},        {161, 7, false, true, 161, 7, true},
+      {161, 0x10007, false, true, 161, 0x10007, false}, {130, 7, false, true, 96, 0x30, true},
+      {0, 7, false, true, views::GetIndexPageKind(share), 0x30, true}, {0, 7, false, false, views::GetIndexPageKind(share), 0x35, true},
+      {-3, 0x20000, false, true, -3, 0x20000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " flags " << c.flags);
+    const pages::StockKindChange change = pages::KindForStock(c.kind, c.flags, c.isIndex ? index : share, c.rights20);
+    EXPECT_EQ(change.kind, c.newKind);
+    EXPECT_EQ(change.keepFlags ? static_cast<int>(c.flags) : change.flags, c.newFlags);
+    EXPECT_EQ(change.copyStock, c.copied);
+  }
+
+  NotingPage page;
+  settings::CodeRecord record;
+  record.kind = 96;
+  page.AssignCodeRecord(record);
+  // Flags with a low half of 0 switch without asking for data.
+  EXPECT_TRUE(page.ChangeStock(&index, 0x10000, nullptr));
+  EXPECT_EQ(page.GetCodeRecord()->kind, indexKind);
+  EXPECT_EQ(page.GetCodeRecord()->code, index.Code());
+  EXPECT_EQ(page.requests, 0);
+  EXPECT_TRUE(page.ChangeStock(&share, 1, nullptr));
+  EXPECT_EQ(page.requests, 1);
+  EXPECT_FALSE(page.ChangeStock(nullptr, 1, nullptr));
+  RecordingTable table(&page);
+  page.SetTableWindow(&table);
+  EXPECT_FALSE(page.ChangeStock(&share, 1, nullptr));
+  page.SetTableWindow(nullptr);
+}
+
+// --- Timers ---
+
+TEST_F(PageViewTest, AutomaticPageChangeIntervalAndTheTimersByTheirIds) {
+  struct Case {
+    const char* option;
+    int interval;
+  };
+  for (const Case& c : {Case{"", 1000}, Case{"0.5", 500}, Case{"3", 3000}, Case{"abc", 1000}, Case{"0", 1000}}) {
+    const std::string text = c.option;
+    EXPECT_EQ(pages::AutoPageIntervalMs(&text), c.interval) << c.option;
+  }
+  EXPECT_EQ(pages::AutoPageIntervalMs(nullptr), 1000);
+
+  settings::CSysOptionItem* option = Option(pages::kOptionAutoPageSeconds);
+  ASSERT_NE(option, nullptr);
+  option->value = "";
+  auto* page = new NotingPage;
+  Frame(page);
+  // Without a main object the page has nothing to turn over.
+  page->SetAutoPageChange(true);
+  EXPECT_FALSE(page->HasTimer(pages::kAutoPageChangeTimer));
+  CountingObject main;
+  page->SetMain(&main);
+  page->SetAutoPageChange(true);
+  EXPECT_TRUE(page->HasTimer(pages::kAutoPageChangeTimer));
+  EXPECT_EQ(option->value, "1");
+  page->FireTimer(pages::kAutoPageChangeTimer);
+  EXPECT_EQ(page->keys, std::vector<int>{34});
+  EXPECT_TRUE(page->IsAutoPageChange());
+
+  page->ArmDeferredCommand({std::byte{1}, std::byte{2}});
+  const platform::TimerId deferred = page->DeferredTimerId();
+  EXPECT_NE(deferred, 0u);
+  EXPECT_NE(deferred, pages::kAutoPageChangeTimer);
+  EXPECT_TRUE(page->HasTimer(deferred));
+  page->FireTimer(deferred);
+  EXPECT_FALSE(page->HasTimer(deferred));
+  EXPECT_EQ(page->pageRequests, std::vector<int>{34});
+  // Any other id is no timer of the page's own.
+  page->FireTimer(4711);
+  EXPECT_EQ(page->pageRequests.size(), 1u);
+  EXPECT_EQ(page->keys.size(), 1u);
+  page->SetAutoPageChange(false);
+  EXPECT_FALSE(page->HasTimer(pages::kAutoPageChangeTimer));
+  page->RemoveAllObjects();
+  option->value = "1";
+}
+
+// --- Linked units ---
+
+class LinkedUnitsTest : public PageViewTest {
+ protected:
+  // Three analysis units 1, 2, 3 in one frame, each showing a page; unit 3 takes no part in
+  // linking.
+  void SetUp() override {
+    PageViewTest::SetUp();
+    frame = std::make_unique<childframe::CZQChildFrame>();
+    auto* layout = new QVBoxLayout(frame.get());
+    for (std::int16_t number : {1, 2, 3}) {
+      auto* unit = new pages::CZQSplitViewBase;
+      layout->addWidget(unit);
+      auto page = std::make_unique<NotingPage>();
+      NotingPage* raw = page.get();
+      unit->AddTabView(std::move(page), "单元", 0);
+      frame->AddView(raw);
+      units.push_back(raw);
+    }
+    units[2]->SetViewFlag(pages::kViewFlagNoLinking, false);
+    frame->show();
+    // Units number themselves when first shown.
+    for (std::int16_t number : {1, 2, 3}) units[number - 1]->SetUnitId(number);
+  }
+
+  // The keys of the requests that left in the one batch; fails when not exactly one combined
+  // packet carried them.
+  std::vector<std::uint32_t> SentKeys() {
+    std::vector<std::uint32_t> keys;
+    int carrying = 0;
+    for (const std::string& packet : local.packets) {
+      std::vector<std::span<const std::byte>> parts;
+      if (!foundation::SplitCombinedPacket(roadtest::Bytes(packet), parts)) continue;
+      bool ours = false;
+      for (auto part : parts) {
+        const std::string text = roadtest::Text(part);
+        const std::uint32_t key = static_cast<std::uint8_t>(text[4]) | (static_cast<std::uint8_t>(text[5]) << 8);
+        if (key >= 1000 && key < 1100) {
+          keys.push_back(key - 1000);
+          ours = true;
+        }
+      }
+      carrying += ours ? 1 : 0;
+    }
+    EXPECT_LE(carrying, 1);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
+
+  roadtest::RecordingAnswerer local;
+  std::unique_ptr<childframe::CZQChildFrame> frame;
+  std::vector<NotingPage*> units;
+};
+
+TEST_F(LinkedUnitsTest, PageRequestsByReasonInOneBatch) {
+  const foundation::CStockRecord share = Stock(0x1101, "600036");
+  EXPECT_EQ(units[0]->GetUnitId(), 1);
+  EXPECT_TRUE(units[1]->BelongsToUnit(2));
+  NotingPage outside;
+  EXPECT_EQ(outside.GetUnitId(), pages::kNoUnitId);
+  EXPECT_FALSE(outside.BelongsToUnit(pages::kNoUnitId));
+
+  struct Case {
+    const char* name;
+    int reason;
+    bool links;
+    std::vector<std::uint32_t> keys;
+    bool switched;
+  };
+  const Case cases[] = {
+      {"41 asks the linked units and the page, switching nobody", 41, true, {1, 2}, false},
+      {"34 switches the linked units and asks them with the page", 34, true, {1, 2}, true},
+      {"13 without links asks every unit but those that take no part", 13, false, {2}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    local.packets.clear();
+    for (NotingPage* unit : units) unit->AssignCodeRecord(settings::CodeRecord{});
+    pages::InstallLinkedUnitIds(c.links ? pages::LinkedUnitIdsHook([](const std::string&, const pages::CViewCutPage&) {
+      return std::vector<std::string>{"2"};
+    })
+                                        : pages::LinkedUnitIdsHook());
+    units[0]->RequestPageData(c.reason, &share, true, false);
+    EXPECT_EQ(SentKeys(), c.keys);
+    EXPECT_EQ(units[1]->GetCodeRecord()->code == share.Code(), c.switched);
+    EXPECT_NE(units[2]->GetCodeRecord()->code, share.Code());
+  }
+  // Without the send flag nothing leaves.
+  local.packets.clear();
+  units[0]->RequestPageData(41, &share, false, false);
+  EXPECT_TRUE(SentKeys().empty());
+  EXPECT_EQ(pages::LastLinkedStock(), share.Code());
+}
+
+// --- Splits ---
+
+TEST_F(PageViewTest, SidePaneTakes180PixelsAndTheGridFollowsItsOption) {
+  for (auto [width, side] : {std::pair{1000, 180}, std::pair{150, 180}}) {
+    auto* page = new NotingPage;
+    Frame(page, {width, 300});
+    ASSERT_TRUE(page->SplitWithSidePane(pages::kSplitColumns));
+    EXPECT_FALSE(page->SplitWithSidePane(pages::kSplitColumns));
+    const QList<int> sizes = page->Splitter()->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_EQ(sizes[1], std::min(side, width - page->Splitter()->handleWidth()));
+    EXPECT_EQ(sizes[0], std::max(width - side - page->Splitter()->handleWidth(), 0)) << width;
+    EXPECT_EQ(qobject_cast<pages::CViewCutPage*>(page->SecondPane())->LinkedPage(), page->FirstPane());
+  }
+
+  struct Case {
+    std::int32_t command;
+    const char* option;
+    int rows, columns;
+  };
+  for (const Case& c : {Case{29856, "3*4", 3, 4}, Case{29856, "1*1", 1, 2}, Case{29856, "22", 2, 3},
+                        Case{29856, "", 2, 2}, Case{29857, "3*4", 2, 4}, Case{26227, "", 3, 3},
+                        Case{27331, "", 3, 3}, Case{30000, "", 0, 0}}) {
+    const pages::GridSize size = pages::UnitGridSize(c.command, c.option);
+    EXPECT_EQ(size.rows, c.rows) << c.command << " " << c.option;
+    EXPECT_EQ(size.columns, c.columns) << c.command << " " << c.option;
+  }
+  settings::CSysOptionItem* option = Option(pages::kOptionMultiGrid);
+  ASSERT_NE(option, nullptr);
+  option->value = "3*4";
+  auto* page = new NotingPage;
+  Frame(page);
+  page->BuildUnitGrid("CViewCutPage", 29856);
+  EXPECT_EQ(page->GridShape().rows, 3);
+  EXPECT_EQ(page->GridShape().columns, 4);
+  EXPECT_NE(qobject_cast<pages::CViewCutPage*>(page->GridCell(2, 3)), nullptr);
+  EXPECT_EQ(page->GridCell(3, 0), nullptr);
+  // Only page views make a grid.
+  page->BuildUnitGrid("CMainFrame", 29856);
+  EXPECT_EQ(page->GridCell(0, 0), nullptr);
+  option->value = "2*2";
+}
+
+TEST_F(PageViewTest, EmptyPageSplitsIntoTwoUnitsAndClosingOneRebuildsTheUnitList) {
+  auto* chart = new NotingPage;
+  Frame(chart);
+  CountingObject main;
+  chart->SetMain(&main);
+  EXPECT_FALSE(chart->SplitPage(pages::kSplitRows));
+  chart->RemoveAllObjects();
+  chart->SetMainObject(nullptr);
+
+  auto* page = new NotingPage;
+  childframe::CZQChildFrame* frame = Frame(page, {600, 401});
+  EXPECT_FALSE(page->SplitPage(0));
+  ASSERT_TRUE(page->SplitPage(pages::kSplitRows));
+  auto* first = qobject_cast<pages::CZQSplitViewBase*>(page->FirstPane());
+  auto* second = qobject_cast<pages::CZQSplitViewBase*>(page->SecondPane());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const QList<int> sizes = page->Splitter()->sizes();
+  EXPECT_LE(std::abs(sizes[0] - sizes[1]), 1);
+  auto handles = [&] {
+    std::vector<platform::WindowHandle> live;
+    for (platform::WindowHandle handle : frame->ViewHandles()) {
+      if (handle != page->Handle() && platform::IsWindowAlive(handle)) live.push_back(handle);
+    }
+    return live;
+  };
+  EXPECT_EQ(handles(), (std::vector<platform::WindowHandle>{first->Handle(), second->Handle()}));
+
+  // A page inside the first unit closes its unit: the second takes the page.
+  auto inside = std::make_unique<NotingPage>();
+  NotingPage* raw = inside.get();
+  first->AddTabView(std::move(inside), "单元", 0);
+  ASSERT_TRUE(raw->CloseSplitPane());
+  EXPECT_FALSE(page->HasSplitter());
+  EXPECT_EQ(page->SplitMode(), pages::kSplitContainer);
+  EXPECT_EQ(page->GetContentView(), second);
+  EXPECT_EQ(handles(), (std::vector<platform::WindowHandle>{second->Handle()}));
+}
+
+// --- Page file ---
+
+class PageFileTest : public PageViewTest {
+ protected:
+  void SetUp() override {
+    PageViewTest::SetUp();
+    host.Manager().AddDocTemplate({pages::kSplitPageCommand, "拆分页面", "CViewCutPage"});
+    host.Manager().AddDocTemplate({29856, "多图组合", "CViewCutPage"});
+  }
+  pages::CZQDoc* NewPage() {
+    childframe::CZQChildFrame* frame = pages::OpenPageByCommand(29856, true, 0, nullptr);
+    return frame != nullptr ? pages::CZQDoc::OfFrame(frame) : nullptr;
+  }
+  static pages::CViewCutPage* Page(pages::CZQDoc* document) {
+    return dynamic_cast<pages::CViewCutPage*>(document->Views().front());
+  }
+  static std::string ReadFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+  }
+  static void WriteFile(const std::string& path, std::string_view bytes) {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+};
+
+TEST_F(PageFileTest, TwoRowSplitSavesItsRowsAndReloadsToTheSameBytes) {
+  pages::CZQDoc* document = NewPage();
+  ASSERT_NE(document, nullptr);
+  pages::CViewCutPage* page = Page(document);
+  ASSERT_TRUE(page->SplitPage(pages::kSplitRows));
+  page->Splitter()->resize(400, 200 + page->Splitter()->handleWidth());
+  page->Splitter()->setSizes({120, 80});
+  page->Splitter()->UpdateSplitRatio();
+  const std::string path = folder + "SelfDir/两行.qte";
+  ASSERT_TRUE(document->OnSaveDocument(path)) << document->LastError();
+  EXPECT_EQ(page->SplitInfo()[1] & 0xFFFF, 120u);
+  EXPECT_EQ(page->SplitInfo()[3] & 0xFFFF, 80u);
+  EXPECT_EQ(page->SplitInfo()[1] >> 16, 0u);
+  const std::string saved = ReadFile(path);
+
+  pages::CZQDoc* reopened = host.Manager().OpenDocumentFile(path);
+  ASSERT_NE(reopened, nullptr) << host.Manager().LastError();
+  pages::CViewCutPage* again = Page(reopened);
+  EXPECT_EQ(again->SplitMode(), pages::kSplitRows);
+  ASSERT_NE(qobject_cast<pages::CZQSplitViewBase*>(again->SecondPane()), nullptr);
+  const std::string resaved = folder + "SelfDir/两行-再存.qte";
+  ASSERT_TRUE(reopened->OnSaveDocument(resaved)) << reopened->LastError();
+  // The frame's place is the one thing the second page may hold otherwise.
+  const std::size_t placement = 44;
+  ASSERT_GT(saved.size(), placement);
+  EXPECT_EQ(ReadFile(resaved).substr(0, saved.size() - placement), saved.substr(0, saved.size() - placement));
+
+  // Every shorter file is refused and the page keeps its split.
+  const std::string cut = folder + "SelfDir/截断.qte";
+  for (std::size_t length = 1; length < saved.size(); ++length) {
+    WriteFile(cut, std::string_view(saved).substr(0, length));
+    EXPECT_FALSE(reopened->OnOpenDocument(cut)) << length;
+  }
+  EXPECT_EQ(again->SplitMode(), pages::kSplitRows);
+  EXPECT_TRUE(again->HasSplitter());
+}
+
+TEST_F(PageFileTest, PagePartsThatDoNotFitAreRefused) {
+  // The page part of a unit container: the content's class, its byte, the layout unit, the table
+  // block and the unit id.
+  auto container = [](const std::string& className, std::uint8_t tableBlock) {
+    pages::CViewCutPage blank;
+    platform::Archive archive;
+    blank.views::CZQBaseView::Serialize(archive);
+    archive.WriteLong(pages::kSplitContainer);
+    archive.WriteString(className);
+    archive.WriteByte(0);
+    archive.WriteLong(-1);
+    archive.WriteByte(tableBlock);
+    archive.WriteWord(0xFFFF);
+    return Bytes(archive);
+  };
+  // A split nested `depth` times: each level's first unit holds a tab with the next page.
+  std::function<void(platform::Archive&, int)> nested = [&](platform::Archive& archive, int depth) {
+    pages::CViewCutPage blank;
+    blank.views::CZQBaseView::Serialize(archive);
+    archive.WriteLong(depth == 0 ? pages::kSplitNone : pages::kSplitRows);
+    for (int i = 0; i < 4; ++i) archive.WriteDword(0);
+    archive.WriteWord(0xFFFF);
+    if (depth == 0) return;
+    archive.WriteByte(1);
+    pages::CZQSplitViewBase unit;
+    unit.views::CZQBaseView::Serialize(archive);
+    archive.WriteDword(0);
+    archive.WriteByte(1);
+    archive.WriteWord(1);
+    archive.WriteShort(0);
+    archive.WriteString("CViewCutPage");
+    archive.WriteString("单元");
+    archive.WriteLong(0);
+    nested(archive, depth - 1);
+    archive.WriteByte(0);
+    archive.WriteByte(0);
+  };
+  auto nestedBytes = [&](int depth) {
+    platform::Archive archive;
+    nested(archive, depth);
+    return Bytes(archive);
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::byte> part;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"a container of the page itself", container("CViewCutPage", 0), true},
+      {"a container of a class that is no page view", container("CMainFrame", 0), false},
+      {"a container of an unknown class", container("CNoSuchView", 0), false},
+      {"a table block that nothing reads", container("CViewCutPage", 1), false},
+      {"units nested a few levels", nestedBytes(3), true},
+      {"units nested past the bound", nestedBytes(pages::kMaxPageNesting + 2), false},
+  };
+  pages::SetPageFileVersionInForce(pages::kPageFileVersion);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pages::CViewCutPage page;
+    platform::Archive archive(c.part);
+    archive.SetLoadVersion(pages::kPageFileVersion);
+    EXPECT_EQ(page.Serialize(archive), c.loads);
+  }
+
+  // Through the page store: the refusal names the page.
+  pages::CZQDoc* document = NewPage();
+  ASSERT_NE(document, nullptr);
+  const std::string path = folder + "SelfDir/好页面.qte";
+  ASSERT_TRUE(document->OnSaveDocument(path));
+  const std::string bytes = ReadFile(path);
+  testsupport::WriteFile("SelfDir/坏页面.qte", bytes.substr(0, bytes.size() / 2));
+  pages::InstallPageStore({.loadPageRecord = [](const std::string& name, settings::CPageInfo& record) {
+    record.m_pageName = name;
+    record.m_pageId = 29856;
+    return 1;
+  }});
+  const std::size_t open = pages::OpenPageFrames().size();
+  childframe::CZQChildFrame* frame = nullptr;
+  EXPECT_FALSE(host.Manager().OpenPageByName("坏页面", &frame));
+  EXPECT_EQ(host.Manager().LastError().rfind(" 抱歉！ \"坏页面\" 版面不存在或已经损坏,请重新建立。\n", 0), 0u)
+      << host.Manager().LastError();
+  EXPECT_EQ(pages::OpenPageFrames().size(), open);
+  pages::InstallPageStore({});
+}
+
+// --- Titles, printing, export ---
+
+TEST_F(PageViewTest, TitlesByPageTypeAndToolBars) {
+  class StockPage : public NotingPage {
+   public:
+    const foundation::CStockRecord* GetCurrentStock() override { return stock; }
+    const foundation::CStockRecord* stock = nullptr;
+  };
+  const foundation::CStockRecord share = Stock(0x1101, "600000", "浦发银行");
+  const std::string market(foundation::GetMarketClassName(0x1101));
+  struct Case {
+    int kind;
+    std::string expected;
+  };
+  StockPage probe;
+  probe.SetPeriod(6);
+  const std::string period = probe.GetPeriodName();
+  ASSERT_FALSE(period.empty());
+  for (const Case& c : {Case{96, market + "分时走势"}, Case{105, market + period}, Case{36, "大盘" + period},
+                        Case{16, "大盘分时走势"}, Case{21, "大盘ADM分时走势"}, Case{114, "星空图"}, Case{130, market}}) {
+    StockPage page;
+    settings::CodeRecord record;
+    record.kind = c.kind;
+    record.flags = 6;
+    page.AssignCodeRecord(record);
+    page.stock = &share;
+    EXPECT_EQ(page.GetPrintTitle(), " 浦发银行-600000 " + c.expected + " ") << c.kind;
+    EXPECT_EQ(page.GetPageTitle(), "浦发银行");
+  }
+  for (auto [kind, bar] : {std::pair{105, 30863}, std::pair{36, 30863}, std::pair{96, 30864}, std::pair{115, 30864},
+                           std::pair{130, 30862}, std::pair{272, 30862}, std::pair{133, -1}, std::pair{0, -1}}) {
+    EXPECT_EQ(pages::ToolBarIdOfKind(kind), bar) << kind;
+  }
+
+  StockPage page;
+  page.stock = &share;
+  page.RefreshMainTitle();
+  EXPECT_EQ(host.Frame().windowTitle(), QStringLiteral("行情分析系统 - 浦发银行"));
+  RecordingTable table(&page);
+  page.SetTableWindow(&table);
+  EXPECT_EQ(page.GetPageTitle(), "表格标题");
+  QImage image(100, 100, QImage::Format_RGB32);
+  QPainter painter(&image);
+  page.PrintPage(painter, QRect(0, 0, 100, 100));
+  EXPECT_EQ(table.printed, 1);
+  page.SetTableWindow(nullptr);
+}
+
+TEST_F(PageViewTest, ExportAsksBeforeWritingAndNoLeavesTheFileAlone) {
+  NotingPage page;
+  RecordingTable table(&page);
+  page.SetTableWindow(&table);
+  {
+    platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
+    EXPECT_FALSE(page.ExportData());
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"「导出文件」暂不可用"});
+  }
+  const std::string path = folder + "导出.txt";
+  pages::InstallExportDialog([&](QWidget*, std::string& out, int& kind) {
+    out = path;
+    kind = 1;
+    return true;
+  });
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Yes);
+  EXPECT_TRUE(page.ExportData());
+  EXPECT_EQ(table.exported, path);
+  EXPECT_EQ(boxes.Texts().back(), "确定输出文件到：" + path + "吗？");
+  EXPECT_EQ(boxes.Requests().back().title, "确认提示");
+
+  table.exported.clear();
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("原有");
+  file.close();
+  boxes.SetAnswer(platform::MessageBoxAnswer::No);
+  EXPECT_FALSE(page.ExportData());
+  EXPECT_EQ(boxes.Texts().back(), "文件：" + path + "已存在，确定要覆盖吗？");
+  EXPECT_TRUE(table.exported.empty());
+  page.SetTableWindow(nullptr);
+}
+
+}  // namespace

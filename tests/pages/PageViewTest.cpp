@@ -329,7 +329,7 @@ class LinkedUnitsTest : public PageViewTest {
     PageViewTest::SetUp();
     frame = std::make_unique<childframe::CZQChildFrame>();
     auto* layout = new QVBoxLayout(frame.get());
-    for (std::int16_t number : {1, 2, 3}) {
+    for (int i = 0; i < 3; ++i) {
       auto* unit = new pages::CZQSplitViewBase;
       layout->addWidget(unit);
       auto page = std::make_unique<NotingPage>();

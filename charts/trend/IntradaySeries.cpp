@@ -63,8 +63,11 @@ struct IntradaySeries::Rules {
 };
 
 bool ReadRealTimeRow(std::span<const std::byte> row, TrendUpdate& update, TrendDayInfo* day) {
+  // Rows of every class carry the prices and the volume; the open interest, the bid and ask
+  // levels and the average ratio only where the row is long enough (not in index rows).
   constexpr std::size_t kNowAt = 8 + kStatusBlockBytes;
-  if (row.size() < kNowAt + 104) return false;
+  if (row.size() < kNowAt + 20) return false;
+  const std::size_t now = std::min(kNowDataBytes, row.size() - kNowAt);
   update = TrendUpdate{};
   update.time = SeriesRead<std::uint16_t>(row, 8);
   update.high = SeriesRead<std::int32_t>(row, kNowAt + 4);
@@ -73,14 +76,15 @@ bool ReadRealTimeRow(std::span<const std::byte> row, TrendUpdate& update, TrendD
   update.volume = SeriesRead<std::uint32_t>(row, kNowAt + 16);
   update.openInterest = SeriesRead<std::int32_t>(row, kNowAt + 20);
   update.openInterestFloat = SeriesRead<float>(row, kNowAt + 20);
-  update.averageRatio = SeriesRead<std::int16_t>(row, kNowAt + 42);
-  for (int level = 0; level < 5; ++level) {
-    update.bidSum += SeriesRead<std::int32_t>(row, kNowAt + 24 + 8 * level + 4);
-    update.askSum += SeriesRead<std::int32_t>(row, kNowAt + 64 + 8 * level + 4);
+  if (now >= 104) {
+    update.averageRatio = SeriesRead<std::int16_t>(row, kNowAt + 42);
+    for (int level = 0; level < 5; ++level) {
+      update.bidSum += SeriesRead<std::int32_t>(row, kNowAt + 24 + 8 * level + 4);
+      update.askSum += SeriesRead<std::int32_t>(row, kNowAt + 64 + 8 * level + 4);
+    }
   }
   if (day != nullptr) {
     std::memcpy(day->status.data(), row.data() + 8, kStatusBlockBytes);
-    const std::size_t now = std::min(kNowDataBytes, row.size() - kNowAt);
     day->nowData.fill(std::byte{0});
     std::memcpy(day->nowData.data(), row.data() + kNowAt, now);
   }

@@ -23,6 +23,7 @@
 #include "charts/trend/CDrawTVolumeRatio.h"
 #include "charts/trend/IntradayRequests.h"
 #include "charts/trend/IntradaySeries.h"
+#include "childframe/RequestBatch.h"
 
 class QMenu;
 

@@ -141,6 +141,8 @@ class CCutStockTrend : public CCutBase {
   std::int32_t PrevClose() const { return m_nPrevClose; }
   bool AverageFromRatio() const { return m_bAverageFromRatio != 0; }
   bool HasInfoMarkers() const { return m_pInfoMineList != nullptr; }
+  // Real-time rows and per-instrument items taken since the cut was made.
+  int UpdatesTaken() const { return m_updatesTaken; }
   const std::string& Title() const { return m_strTitle; }
   CDrawTStockTrend* TrendPane() const { return m_pTrendFigure; }
   CDrawTVolume* VolumePane() const { return m_pVolumeFigure; }
@@ -203,6 +205,7 @@ class CCutStockTrend : public CCutBase {
   std::uint8_t m_bInfoReceived = 0;
   std::shared_ptr<const void> m_pInfoMineList;
   std::uint8_t m_bAverageFromRatio = 0;
+  int m_updatesTaken = 0;
 };
 
 }  // namespace charts

@@ -213,6 +213,7 @@ int CCutStockTrend::ChangeStock(const foundation::CStockRecord* record) {
   if (settings::GetMainHost() == nullptr) return 0;
   const int points = marketdata::GetTrendPointCount(record->Code().marketType);
   m_nPointsPerDay = points > 0 ? points : kDefaultPointsPerDay;
+  m_series.SetPointsPerDay(m_nPointsPerDay);
   if (HasStyle(kTrendStyleMultiDay)) {
     // Back to one day.
     m_nDayCount = 0;

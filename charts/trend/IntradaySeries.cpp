@@ -168,6 +168,13 @@ std::int32_t IntradaySeries::RatioAt(int index, const SeriesInstrument& instrume
                      (static_cast<double>(instrument.volumeBase) * (index + 1)));
 }
 
+std::int32_t IntradaySeries::TickRatioAt(int minute, const SeriesInstrument& instrument) const {
+  if (instrument.volumeBase == 0) return 0;
+  const int at = std::clamp(minute, 0, m_pointsPerDay - 1);
+  return SeriesTrunc(m_totalVolume * 100.0 * (m_pointsPerDay - 1) /
+                     (static_cast<double>(instrument.volumeBase) * (at + 1)));
+}
+
 void IntradaySeries::FillPoint(int index, std::int32_t price, std::uint32_t volume, Rules& rules) {
   const SeriesInstrument& instrument = *rules.instrument;
   const bool forex = instrument.Is(kMarketClassForex);
@@ -355,6 +362,7 @@ bool IntradaySeries::TakeTickList(std::span<const std::byte> answer, const Serie
     }
     FillPoint(i, price, volume, rules);
     m_points[i0].spare = SeriesRead<std::int16_t>(answer, at);
+    m_ratios[i0] = TickRatioAt(m_points[i0].spare, instrument);
   }
   return true;
 }
@@ -448,7 +456,7 @@ int IntradaySeries::TakeTickUpdate(const TrendUpdate& update, const SeriesInstru
   } else {
     m_averages[at] = instrument.preClose;
   }
-  m_ratios[at] = RatioAt(t, instrument);
+  m_ratios[at] = TickRatioAt(update.time, instrument);
   // The open interest is an integer where the markets carry one (futures and foreign markets).
   std::int32_t interest = 0;
   if (instrument.Is(kMarketClassFutures) || instrument.Is(kMarketClassForeign)) interest = update.openInterest;

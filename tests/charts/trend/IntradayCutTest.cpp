@@ -21,6 +21,7 @@
 #include "tests/charts/trend/IntradayAnswers.h"
 #include "tests/controls/Pictures.h"
 #include "tests/marketdata/MarketDataFixture.h"
+#include "tests/support/TestFolder.h"
 #include "views/CZQBaseView.h"
 
 namespace {
@@ -128,6 +129,13 @@ TEST_F(IntradayCutTest, EachModeBuildsItsRequests) {
     EXPECT_EQ(compact.AverageFromRatio(), c.ratio);
   }
 
+  // The ETF view: the first line set's 0x0306 with the second set's 0x0308 beside it.
+  cut.SetLowerKind(charts::kLowerSecondTrend, false);
+  childframe::RequestList lineSets;
+  childframe::StockItemList lineItems;
+  EXPECT_EQ(foundation::PacketTypeOf(cut.BuildRequests(nullptr, 3, 0, &lineSets, &lineItems)), 0x0306);
+  EXPECT_EQ(Types(lineSets), (std::vector<std::uint16_t>{0x0308}));
+
   // Tick mode: one 0x0305.
   CCutStockTrend ticks(QRect(0, 0, 600, 400), &view, &stock, charts::kTrendStyleTick);
   childframe::StockItemList items;
@@ -215,13 +223,17 @@ TEST_F(IntradayCutTest, TrendAnswersFillThePointsAndPushesExtendThem) {
     const CommEvent foreign = IntradayAnswer(other);
     cut.OnCommData(&foreign, &view);
     EXPECT_EQ(cut.Series().Count(), 96) << c.what;
-    // Every truncated push is read within its bytes.
-    for (std::size_t length = 0; length < row.size(); ++length) {
-      const std::vector<std::byte> prefix(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(length));
-      const CommEvent cut_short = IntradayAnswer(prefix);
-      cut.OnCommData(&cut_short, &view);
+    // Every truncated answer is read within its bytes.
+    const auto tickList = intraday_answers::TickAnswer(cut.RequestKey(), code, {{930, 100, 10}, {931, 101, 20}});
+    const auto dayTrend = intraday_answers::DayAnswer(0x0304, cut.RequestKey(), code, 20240104, 990, points);
+    for (const std::vector<std::byte>* whole : {&row, &today, &tickList, &dayTrend}) {
+      for (std::size_t length = 1; length < whole->size(); ++length) {
+        const std::vector<std::byte> prefix(whole->begin(), whole->begin() + static_cast<std::ptrdiff_t>(length));
+        const CommEvent truncated = IntradayAnswer(prefix);
+        cut.OnCommData(&truncated, &view);
+        ASSERT_LE(cut.Series().Count(), cut.Series().Capacity());
+      }
     }
-    EXPECT_LE(cut.Series().Count(), cut.Series().Capacity());
 
     if (c.record == &stock) {
       const QImage picture = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -278,6 +290,23 @@ TEST_F(IntradayCutTest, TheMenuOfAStockHasNoOpenInterestAndMarksTheLowerKind) {
   EXPECT_EQ(commands, (std::vector<std::uint32_t>{charts::kCmdLowerVolume, charts::kCmdLowerVolumeRatio,
                                                   charts::kCmdLowerBuySell}));
   EXPECT_EQ(checked, (std::vector<std::uint32_t>{charts::kCmdLowerVolumeRatio}));
+}
+
+TEST(LoadBitmapFileTest, OnlyAWholeBitmapFileIsTaken) {
+  const std::string folder = testsupport::ProgramFolder();
+  QImage made(4, 3, QImage::Format_RGB32);
+  made.fill(Qt::red);
+  ASSERT_TRUE(made.save(QString::fromStdString(folder + "Left.bmp"), "BMP"));
+  testsupport::WriteFile("NotBitmap.bmp", "PK\x03\x04 not a bitmap at all");
+  testsupport::WriteFile("Short.bmp", "BM12");
+  QImage loaded;
+  EXPECT_TRUE(charts::LoadBitmapFile(loaded, folder + "Left.bmp"));
+  EXPECT_EQ(loaded.size(), QSize(4, 3));
+  for (const char* name : {"NotBitmap.bmp", "Short.bmp", "Missing.bmp"}) {
+    QImage kept = loaded;
+    EXPECT_FALSE(charts::LoadBitmapFile(kept, folder + name)) << name;
+    EXPECT_EQ(kept.size(), QSize(4, 3)) << name;
+  }
 }
 
 TEST_F(IntradayCutTest, TheDeferredRequestFindsOnlyALiveCut) {

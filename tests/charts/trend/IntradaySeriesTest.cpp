@@ -132,6 +132,15 @@ TEST(IntradaySeriesTest, TicksCountOnlyTradesAndCarryTheirTimes) {
   EXPECT_EQ(Prices(series), (std::vector<std::int32_t>{100, 100, 100, 103}));
   EXPECT_EQ(Head(series.Volumes(), 4), (std::vector<std::int32_t>{10, 0, 0, 20}));
   EXPECT_EQ(series.Points()[2].spare, 932);
+  // The volume ratio of a tick measures the volume so far against the base's share up to the
+  // tick's minute, not up to its place in the list.
+  IntradaySeries ratios;
+  ratios.SetPointsPerDay(241);
+  const std::vector<intraday_answers::Tick> atMinute9 = {{9, 100, 10}, {9, 101, 20}, {9, 102, 20}, {9, 103, 30}};
+  ASSERT_TRUE(ratios.TakeTickList(intraday_answers::TickAnswer(1, kForeign, atMinute9), Instrument(0x5100, 95, 2400),
+                                  day));
+  EXPECT_EQ(ratios.Ratios()[0], 10);
+  EXPECT_EQ(ratios.Ratios()[3], 30);
   // No ticks: nothing taken.
   IntradaySeries empty;
   EXPECT_FALSE(empty.TakeTickList(intraday_answers::TickAnswer(1, kForeign, {}), Instrument(0x5100, 95), day));

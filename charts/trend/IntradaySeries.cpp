@@ -223,6 +223,24 @@ void IntradaySeries::FillPoint(int index, std::int32_t price, std::uint32_t volu
   if (rules.ratio) m_ratios[i] = RatioAt(index, instrument);
 }
 
+void IntradaySeries::FillRecords(std::span<const std::byte> answer, std::size_t from, std::size_t stride, int n,
+                                 Rules& rules) {
+  ResetTotals();
+  for (int i = 0; i < n; ++i) {
+    const std::size_t at = from + stride * static_cast<std::size_t>(i);
+    // Day answers carry the average line as a ratio in their third field.
+    if (rules.averageFromRatio) rules.averageRatio = SeriesRead<float>(answer, at + 8);
+    FillPoint(i, SeriesRead<std::int32_t>(answer, at), SeriesRead<std::uint32_t>(answer, at + 4), rules);
+  }
+  m_count = n;
+}
+
+void IntradaySeries::ClearPrices() {
+  std::fill(m_points.begin(), m_points.end(), TrendPointRec{});
+  std::fill(m_volumes.begin(), m_volumes.end(), 0);
+  std::fill(m_averages.begin(), m_averages.end(), 0);
+}
+
 bool IntradaySeries::TakeTodayTrend(std::span<const std::byte> answer, SeriesInstrument& instrument, TrendDayInfo& day,
                                     bool capabilityPreClose) {
   constexpr std::size_t kPointsAt = 156;
@@ -248,12 +266,7 @@ bool IntradaySeries::TakeTodayTrend(std::span<const std::byte> answer, SeriesIns
   rules.hongKongAdds = true;
   rules.ratio = true;
   rules.today = true;
-  ResetTotals();
-  for (int i = 0; i < n; ++i) {
-    const std::size_t at = from + 8 * static_cast<std::size_t>(i);
-    FillPoint(i, SeriesRead<std::int32_t>(answer, at), SeriesRead<std::uint32_t>(answer, at + 4), rules);
-  }
-  m_count = n;
+  FillRecords(answer, from, 8, n, rules);
   return true;
 }
 
@@ -271,12 +284,7 @@ bool IntradaySeries::TakeMinuteTrend(std::span<const std::byte> answer, SeriesIn
   rules.cumulativeOnly = true;
   rules.priceOnAnyVolume = true;
   rules.ratio = true;
-  ResetTotals();
-  for (int i = 0; i < n; ++i) {
-    const std::size_t at = kPointsAt + 8 * static_cast<std::size_t>(i);
-    FillPoint(i, SeriesRead<std::int32_t>(answer, at), SeriesRead<std::uint32_t>(answer, at + 4), rules);
-  }
-  m_count = n;
+  FillRecords(answer, kPointsAt, 8, n, rules);
   return true;
 }
 
@@ -292,16 +300,8 @@ bool IntradaySeries::TakeDayTrend(std::span<const std::byte> answer, const Serie
   rules.fallback = fallback;
   rules.hongKongAdds = true;
   rules.averageFromRatio = averageFromRatio;
-  ResetTotals();
-  std::fill(m_points.begin(), m_points.end(), TrendPointRec{});
-  std::fill(m_volumes.begin(), m_volumes.end(), 0);
-  std::fill(m_averages.begin(), m_averages.end(), 0);
-  for (int i = 0; i < n; ++i) {
-    const std::size_t at = kPointsAt + 20 * static_cast<std::size_t>(i);
-    rules.averageRatio = SeriesRead<float>(answer, at + 8);
-    FillPoint(i, SeriesRead<std::int32_t>(answer, at), SeriesRead<std::uint32_t>(answer, at + 4), rules);
-  }
-  m_count = n;
+  ClearPrices();
+  FillRecords(answer, kPointsAt, 20, n, rules);
   return true;
 }
 
@@ -314,15 +314,8 @@ bool IntradaySeries::TakeTrend0703(std::span<const std::byte> answer, const Seri
   rules.instrument = &copy;
   rules.open = SeriesRead<std::int32_t>(answer, 16);
   rules.fallback = instrument.preClose;
-  ResetTotals();
-  std::fill(m_points.begin(), m_points.end(), TrendPointRec{});
-  std::fill(m_volumes.begin(), m_volumes.end(), 0);
-  std::fill(m_averages.begin(), m_averages.end(), 0);
-  for (int i = 0; i < n; ++i) {
-    const std::size_t at = kPointsAt + 8 * static_cast<std::size_t>(i);
-    FillPoint(i, SeriesRead<std::int32_t>(answer, at), SeriesRead<std::uint32_t>(answer, at + 4), rules);
-  }
-  m_count = n;
+  ClearPrices();
+  FillRecords(answer, kPointsAt, 8, n, rules);
   return true;
 }
 

@@ -146,6 +146,11 @@ class IntradaySeries {
   // The rules every whole-trend answer fills its points by.
   struct Rules;
   void FillPoint(int index, std::int32_t price, std::uint32_t volume, Rules& rules);
+  // Totals 0, then n records of `stride` bytes from `from` (price, cumulative volume) as points
+  // 0 .. n - 1; the count becomes n.
+  void FillRecords(std::span<const std::byte> answer, std::size_t from, std::size_t stride, int n, Rules& rules);
+  // Points, volumes and averages zeroed over the whole capacity.
+  void ClearPrices();
   void ResetTotals() {
     m_totalVolume = 0.0;
     m_totalAmount = 0.0;

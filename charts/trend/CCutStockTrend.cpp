@@ -35,6 +35,9 @@ constexpr std::uint32_t kLowerPaneBits = 0x88080;
 constexpr std::uint32_t kOptionTrendAxisRight = 0x800;
 constexpr const char* kTopButtonSection = "分时-顶部标签按钮";
 constexpr const char* kRightPanelButton = "Right.bmp,0,3,,,隐藏/显示右小图";
+// The widths of the value scales and the height of a pane's title line.
+constexpr int kScaleBand = 60;
+constexpr int kTitleBand = 18;
 // The colour item of the compact title.
 constexpr int kTrendTitleColour = 30;
 constexpr std::int32_t kRightPanelButtonKey = 3;
@@ -91,11 +94,15 @@ void CCutStockTrend::CreatePanes(views::CZQView* view) {
   const int period = record != nullptr ? static_cast<int>(record->flags & 0xFF) : kLowerVolume;
   m_nLowerKind = period >= kLowerVolume && period <= kLowerNewsList ? period : kLowerVolume;
   if (HasStyle(kTrendStyleCompact)) m_nLowerKind = kLowerVolume;
-  const QMargins margins(0, 0, m_bPaneRightMargin, 0);
+  // The painter keeps its scale bands inside these margins (the compact form shows none).
+  const bool compact = HasStyle(kTrendStyleCompact);
+  const QMargins trendMargins = compact ? QMargins(0, 0, m_bPaneRightMargin, 0)
+                                        : QMargins(kScaleBand, kTitleBand + 2, kScaleBand + m_bPaneRightMargin, 0);
+  const QMargins margins = compact ? trendMargins : QMargins(kScaleBand, kTitleBand, kScaleBand + m_bPaneRightMargin, 0);
   settings::CSysConfig* config = settings::GetSysConfig();
   const bool axisRight = config != nullptr && config->TestFlags(kOptionTrendAxisRight, 0);
 
-  auto trend = std::make_unique<CDrawTStockTrend>(QRect(), margins, 0);
+  auto trend = std::make_unique<CDrawTStockTrend>(QRect(), trendMargins, 0);
   if (view->IsPageMode(2)) trend->SetName("[历史分时走势]");
   if (CIndicatorPainterBase* painter = trend->Painter()) {
     if (HasStyle(kTrendStyleCompact)) {

@@ -6,16 +6,20 @@
 
 #include "platform/Messages.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QSocketNotifier>
+#include <QtCore/QTimer>
 #include <QtCore/QStringList>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 #include "charts/model/CZQBase.h"
+#include "charts/trend/CCutStockTrend.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/RequestBatch.h"
 #include "foundation/PacketTypes.h"
@@ -266,6 +270,8 @@ void CStartupProbe::Run(const QString& command) {
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
     pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
     Print(page != nullptr ? std::string("pageview ") + page->ClassName() + " " + std::to_string(page->SplitMode()) : std::string("pageview -"));
+  } else if (verb == QStringLiteral("trend") && words.size() == 2) {
+    ShowTrend(words[1]);
   } else if (verb == QStringLiteral("pages")) {
     Print("pages " + std::to_string(pages::OpenPageFrames().size()));
   } else if (verb == QStringLiteral("quit")) {
@@ -273,6 +279,40 @@ void CStartupProbe::Run(const QString& command) {
   } else {
     Print("unknown " + command.toStdString());
   }
+}
+
+void CStartupProbe::ShowTrend(const QString& word) {
+  const QStringList parts = word.split(u':');
+  const auto type = static_cast<foundation::MarketType>(parts.size() == 2 ? parts[0].toUInt(nullptr, 16) : 0);
+  const foundation::CStockRecord* stock = marketdata::FindStockByText(
+      parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
+  childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
+  auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  const std::string code = word.toStdString();
+  if (stock == nullptr || view == nullptr || !view->ShowMainCut(views::MainCut::kTrend, stock, 0)) {
+    Print("trend " + code + " -");
+    return;
+  }
+  if (auto* cut = dynamic_cast<charts::CCutStockTrend*>(view->GetMainObject())) {
+    QRect rect;
+    view->GetDrawRect(rect);
+    cut->SetRectInView(rect, view);
+  }
+  // Reports once the day's points are there and a push was taken, or after ten seconds.
+  QPointer<views::CZQBaseView> guard(view);
+  auto* timer = new QTimer(this);
+  auto left = std::make_shared<int>(100);
+  connect(timer, &QTimer::timeout, this, [guard, code, timer, left] {
+    const auto* cut = guard != nullptr ? dynamic_cast<const charts::CCutStockTrend*>(guard->GetMainObject()) : nullptr;
+    const int points = cut != nullptr ? cut->Series().Count() : 0;
+    const int pushes = cut != nullptr ? cut->UpdatesTaken() : 0;
+    if ((points > 0 && pushes > 0) || --*left <= 0 || cut == nullptr) {
+      Print("trend " + code + " " + std::to_string(points) + " " + std::to_string(pushes));
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(100);
 }
 
 }  // namespace startup

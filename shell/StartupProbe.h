@@ -25,6 +25,10 @@
 //                           savepage 0 <reason>
 //   openpage <path>         openpage 1 once the page file opened in a page, else openpage 0 <reason>
 //   pages                   pages <number of open page frames>
+//   trend <code>            shows the intraday trend of the instrument on the page's view and,
+//                           once its points are there and a push was taken (or after ten
+//                           seconds), trend <code> <points> <pushes taken>; trend <code> - when
+//                           it cannot be shown
 //   units                   units <number of analysis units that show content on the active page>
 //   command <id>            sends the menu command to the active page frame: command <id> done
 //                           (or command <id> - without a page frame)
@@ -62,6 +66,7 @@ class CStartupProbe : public QObject {
  private:
   void ReadCommands();
   void Run(const QString& command);
+  void ShowTrend(const QString& word);
 
   CMainFrame& m_frame;
   QSocketNotifier* m_input = nullptr;

@@ -150,6 +150,11 @@ window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head 
 xdotool windowmove --sync "$window" 0 0
 xdotool windowfocus --sync "$window"
 shot 03-main-window-server
+# The intraday trend of a stock on the page: the day's points from the server, extended by pushes.
+echo "trend 1101:600000" >&"${TERMINAL[1]}"
+await "trend 1101:600000 "
+sleep 0.5
+shot 04-intraday-trend
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

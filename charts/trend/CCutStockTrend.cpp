@@ -35,6 +35,9 @@ constexpr std::uint32_t kLowerPaneBits = 0x88080;
 constexpr std::uint32_t kOptionTrendAxisRight = 0x800;
 constexpr const char* kTopButtonSection = "分时-顶部标签按钮";
 constexpr const char* kRightPanelButton = "Right.bmp,0,3,,,隐藏/显示右小图";
+// The widths of the value scales and the height of a pane's title line.
+constexpr int kScaleBand = 60;
+constexpr int kTitleBand = 18;
 // The colour item of the compact title.
 constexpr int kTrendTitleColour = 30;
 constexpr std::int32_t kRightPanelButtonKey = 3;
@@ -91,11 +94,15 @@ void CCutStockTrend::CreatePanes(views::CZQView* view) {
   const int period = record != nullptr ? static_cast<int>(record->flags & 0xFF) : kLowerVolume;
   m_nLowerKind = period >= kLowerVolume && period <= kLowerNewsList ? period : kLowerVolume;
   if (HasStyle(kTrendStyleCompact)) m_nLowerKind = kLowerVolume;
-  const QMargins margins(0, 0, m_bPaneRightMargin, 0);
+  // The painter keeps its scale bands inside these margins (the compact form shows none).
+  const bool compact = HasStyle(kTrendStyleCompact);
+  const QMargins trendMargins = compact ? QMargins(0, 0, m_bPaneRightMargin, 0)
+                                        : QMargins(kScaleBand, kTitleBand + 2, kScaleBand + m_bPaneRightMargin, 0);
+  const QMargins margins = compact ? trendMargins : QMargins(kScaleBand, kTitleBand, kScaleBand + m_bPaneRightMargin, 0);
   settings::CSysConfig* config = settings::GetSysConfig();
   const bool axisRight = config != nullptr && config->TestFlags(kOptionTrendAxisRight, 0);
 
-  auto trend = std::make_unique<CDrawTStockTrend>(QRect(), margins, 0);
+  auto trend = std::make_unique<CDrawTStockTrend>(QRect(), trendMargins, 0);
   if (view->IsPageMode(2)) trend->SetName("[历史分时走势]");
   if (CIndicatorPainterBase* painter = trend->Painter()) {
     if (HasStyle(kTrendStyleCompact)) {
@@ -130,14 +137,22 @@ void CCutStockTrend::CreatePanes(views::CZQView* view) {
   m_pLowerFigure = volume.get();
   AddPane(std::move(volume));
 
-  // The volume-ratio, open-interest, news-list and buy/sell-force panes come with their own
-  // classes; the second trend pane shows the second line set.
+  auto ratio = std::make_unique<CDrawTVolumeRatio>(QRect(), margins);
+  m_pVolumeRatioFigure = ratio.get();
+  auto news = std::make_unique<CDrawTNewsList>(QRect(), margins, kLowerPaneBits);
+  m_pNewsListFigure = news.get();
+  // The second trend pane shows the second line set.
   auto second = std::make_unique<CDrawTStockTrend>(QRect(), margins, 0);
-  second->SetParent(this);
   second->SetScaleShare(&m_scaleShare);
-  second->SetVisibleByte(0);
   m_pSecondTrendFigure = second.get();
-  AddPane(std::move(second));
+  auto buySell = std::make_unique<CDrawTBuySellForce>(QRect(), margins);
+  m_pBuySellFigure = buySell.get();
+  std::unique_ptr<CZQDrawObj> lowerPanes[] = {std::move(ratio), std::move(news), std::move(second), std::move(buySell)};
+  for (auto& pane : lowerPanes) {
+    pane->SetParent(this);
+    pane->SetVisibleByte(0);
+    AddPane(std::move(pane));
+  }
 
   const std::pair<CZQBase*, CZQBase*> neighbours[] = {{m_pTrendFigure, m_pVolumeFigure}, {nullptr, nullptr}};
   for (int n = 0; n < 2; ++n) {
@@ -205,6 +220,7 @@ int CCutStockTrend::ChangeStock(const foundation::CStockRecord* record) {
   if (settings::GetMainHost() == nullptr) return 0;
   const int points = marketdata::GetTrendPointCount(record->Code().marketType);
   m_nPointsPerDay = points > 0 ? points : kDefaultPointsPerDay;
+  m_series.SetPointsPerDay(m_nPointsPerDay);
   if (HasStyle(kTrendStyleMultiDay)) {
     // Back to one day.
     m_nDayCount = 0;
@@ -251,6 +267,7 @@ int CCutStockTrend::ResetForStock(const foundation::CStockRecord*) {
   m_series.LineSet(2).ClearValues();
   m_scaleShare.percent = 0.0;
   HandOver(0, m_nPrevClose, m_nPrevClose, OwnView());
+  if (m_pNewsListFigure != nullptr && IsNewsPaneAllowed()) m_pNewsListFigure->SetStock(m_stockRecord.get(), OwnView());
   if (m_pTrendFigure != nullptr) m_pTrendFigure->SetPreClose(m_nPrevClose);
   if (m_pSecondTrendFigure != nullptr) m_pSecondTrendFigure->SetPreClose(0);
   m_bBuySellSent = 0;
@@ -289,9 +306,12 @@ bool CCutStockTrend::IsNewsPaneAllowed() const {
 
 void CCutStockTrend::TellPanesCapacity() {
   for (CDrawTechKLine* pane : {static_cast<CDrawTechKLine*>(m_pTrendFigure), static_cast<CDrawTechKLine*>(m_pVolumeFigure),
+                               static_cast<CDrawTechKLine*>(m_pBuySellFigure), static_cast<CDrawTechKLine*>(m_pVolumeRatioFigure),
+                               static_cast<CDrawTechKLine*>(m_pNewsListFigure),
                                static_cast<CDrawTechKLine*>(m_pSecondTrendFigure)}) {
     if (pane != nullptr) pane->SetTimeAxis(m_series.Capacity());
   }
+  if (m_pBuySellFigure != nullptr) m_pBuySellFigure->AllocDiffSeries(m_series.Capacity());
 }
 
 void CCutStockTrend::SetCapacity(int n) {
@@ -337,6 +357,21 @@ void CCutStockTrend::HandOver(int firstIndex, std::int32_t high, std::int32_t lo
     m_pVolumeFigure->SetPriceUnit(m_nVolumeUnit > 0 ? m_nVolumeUnit : 1, 0, false);
     m_pVolumeFigure->SetVolumeData(volumes, view);
   }
+  TrendDataBlock ratios = volumes;
+  ratios.records = {};
+  ratios.values = m_series.Ratios();
+  if (m_pVolumeRatioFigure != nullptr) {
+    m_pVolumeRatioFigure->OnUpdate(ratios, view);
+    if (m_nLowerKind == kLowerVolumeRatio && m_cursorBar != -1) m_pVolumeRatioFigure->SetCursorPoint(m_cursorBar, view, nullptr);
+  }
+  TrendDataBlock sums = ratios;
+  sums.values = m_series.BuySums();
+  sums.second = m_series.SellSums();
+  if (m_pBuySellFigure != nullptr) {
+    m_pBuySellFigure->SetPriceUnit(m_nVolumeUnit > 0 ? m_nVolumeUnit : 1, 0, false);
+    m_pBuySellFigure->OnUpdate(sums, view);
+    if (m_nLowerKind == kLowerBuySell && m_cursorBar != -1) m_pBuySellFigure->SetCursorPoint(m_cursorBar, view, nullptr);
+  }
 }
 
 void CCutStockTrend::Redraw(views::CZQView* view) {
@@ -371,9 +406,21 @@ bool CCutStockTrend::SetRectInView(const QRect& rect, views::CZQView* view) {
   return true;
 }
 
+CZQMinuteFigure* CCutStockTrend::PaneOfKind(int kind) const {
+  CZQMinuteFigure* pane = nullptr;
+  switch (kind) {
+    case kLowerBuySell: pane = m_pBuySellFigure; break;
+    case kLowerVolumeRatio: pane = m_pVolumeRatioFigure; break;
+    case kLowerOpenInterest: pane = m_pTotalHoldFigure; break;
+    case kLowerSecondTrend: pane = m_pSecondTrendFigure; break;
+    case kLowerNewsList: pane = IsNewsPaneAllowed() ? m_pNewsListFigure : nullptr; break;
+    default: break;
+  }
+  return pane != nullptr ? pane : m_pVolumeFigure;
+}
+
 int CCutStockTrend::RecalcLayout(const QRect& rect, views::CZQView* view, int mode) {
-  CZQMinuteFigure* lower = m_pVolumeFigure;
-  if (m_nLowerKind == kLowerSecondTrend && m_pSecondTrendFigure != nullptr) lower = m_pSecondTrendFigure;
+  CZQMinuteFigure* lower = PaneOfKind(m_nLowerKind);
   m_pLowerFigure = lower;
   // The title strip of a compact cut and the top buttons take the first line.
   const int top = HasStyle(kTrendStyleCompact) || !m_buttons.Buttons().empty() ? 18 : 0;
@@ -383,12 +430,16 @@ int CCutStockTrend::RecalcLayout(const QRect& rect, views::CZQView* view, int mo
     m_pTrendFigure->SetRectInView(QRect(rect.x(), rect.y() + top, rect.width(), trendHeight), view);
   }
   for (CZQMinuteFigure* pane : {static_cast<CZQMinuteFigure*>(m_pVolumeFigure),
-                                static_cast<CZQMinuteFigure*>(m_pSecondTrendFigure)}) {
+                                static_cast<CZQMinuteFigure*>(m_pVolumeRatioFigure), m_pTotalHoldFigure,
+                                static_cast<CZQMinuteFigure*>(m_pNewsListFigure),
+                                static_cast<CZQMinuteFigure*>(m_pSecondTrendFigure),
+                                static_cast<CZQMinuteFigure*>(m_pBuySellFigure)}) {
     if (pane == nullptr) continue;
     pane->SetVisibleByte(pane == lower ? 1 : 0);
     const QRect place(rect.x(), rect.y() + top + trendHeight, rect.width(), height - trendHeight);
     pane->SetRectInView(pane == lower ? place : QRect(), view);
   }
+  if (m_pNewsListFigure != nullptr) m_pNewsListFigure->ShowWindow(lower != m_pNewsListFigure);
   if (m_dividers[0] != nullptr) {
     m_dividers[0]->SetRectInView(QRect(rect.x(), rect.y() + top + trendHeight, rect.width(), kDividerHeight), nullptr);
   }

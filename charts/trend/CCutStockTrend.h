@@ -16,10 +16,14 @@
 
 #include "charts/cuts/CCutBase.h"
 #include "charts/cuts/CDrawHorzSplitter.h"
+#include "charts/trend/CDrawTBuySellForce.h"
+#include "charts/trend/CDrawTNewsList.h"
 #include "charts/trend/CDrawTStockTrend.h"
 #include "charts/trend/CDrawTVolume.h"
+#include "charts/trend/CDrawTVolumeRatio.h"
 #include "charts/trend/IntradayRequests.h"
 #include "charts/trend/IntradaySeries.h"
+#include "childframe/RequestBatch.h"
 
 class QMenu;
 
@@ -137,15 +141,22 @@ class CCutStockTrend : public CCutBase {
   std::int32_t PrevClose() const { return m_nPrevClose; }
   bool AverageFromRatio() const { return m_bAverageFromRatio != 0; }
   bool HasInfoMarkers() const { return m_pInfoMineList != nullptr; }
+  // Real-time rows and per-instrument items taken since the cut was made.
+  int UpdatesTaken() const { return m_updatesTaken; }
   const std::string& Title() const { return m_strTitle; }
   CDrawTStockTrend* TrendPane() const { return m_pTrendFigure; }
   CDrawTVolume* VolumePane() const { return m_pVolumeFigure; }
   CDrawTStockTrend* SecondTrendPane() const { return m_pSecondTrendFigure; }
+  CDrawTVolumeRatio* VolumeRatioPane() const { return m_pVolumeRatioFigure; }
+  CDrawTBuySellForce* BuySellPane() const { return m_pBuySellFigure; }
+  CDrawTNewsList* NewsListPane() const { return m_pNewsListFigure; }
   CZQMinuteFigure* LowerPane() const { return m_pLowerFigure; }
   CDrawHorzSplitter* Divider(int n) const { return n >= 0 && n < 2 ? m_dividers[n] : nullptr; }
 
  private:
   void CreatePanes(views::CZQView* view);
+  // The pane that lower kind shows.
+  CZQMinuteFigure* PaneOfKind(int kind) const;
   void AddTopButtons(views::CZQView* view);
   SeriesInstrument Instrument() const;
   // Hands every pane its block (after any change of the series).
@@ -163,7 +174,12 @@ class CCutStockTrend : public CCutBase {
 
   CDrawTStockTrend* m_pTrendFigure = nullptr;
   CDrawTVolume* m_pVolumeFigure = nullptr;
+  CDrawTVolumeRatio* m_pVolumeRatioFigure = nullptr;
+  // The open-interest pane comes with its own class later; until then kind 51 shows the volume.
+  CZQMinuteFigure* m_pTotalHoldFigure = nullptr;
+  CDrawTNewsList* m_pNewsListFigure = nullptr;
   CDrawTStockTrend* m_pSecondTrendFigure = nullptr;
+  CDrawTBuySellForce* m_pBuySellFigure = nullptr;
   CZQMinuteFigure* m_pUpperFigure = nullptr;
   CZQMinuteFigure* m_pLowerFigure = nullptr;
   CDrawHorzSplitter* m_dividers[2] = {nullptr, nullptr};
@@ -189,6 +205,7 @@ class CCutStockTrend : public CCutBase {
   std::uint8_t m_bInfoReceived = 0;
   std::shared_ptr<const void> m_pInfoMineList;
   std::uint8_t m_bAverageFromRatio = 0;
+  int m_updatesTaken = 0;
 };
 
 }  // namespace charts

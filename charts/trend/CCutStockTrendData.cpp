@@ -295,6 +295,7 @@ void CCutStockTrend::TakeUpdate(AnswerBytes answer, views::CZQView* view) {
     t = m_series.TakeMinuteUpdate(update, Instrument(), offset, m_bAverageFromRatio != 0);
   }
   if (t < 0) return;
+  ++m_updatesTaken;
   if (capacity != m_series.Capacity()) TellPanesCapacity();
   m_nPrevClose = m_stockRecord->PreviousClose();
   HandOver(old - 1, update.high, update.low, view);
@@ -309,6 +310,7 @@ void CCutStockTrend::TakePerStockUpdate(AnswerBytes answer, views::CZQView* view
   if (!ReadPerStockItem(record, update)) return;
   const int old = m_series.Count();
   if (m_series.TakePerStockUpdate(update, Instrument()) < 0) return;
+  ++m_updatesTaken;
   m_nPrevClose = m_stockRecord->PreviousClose();
   HandOver(old - 1, 0, 0, view);
   Redraw(view);

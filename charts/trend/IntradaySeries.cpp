@@ -63,8 +63,11 @@ struct IntradaySeries::Rules {
 };
 
 bool ReadRealTimeRow(std::span<const std::byte> row, TrendUpdate& update, TrendDayInfo* day) {
+  // Rows of every class carry the prices and the volume; the open interest, the bid and ask
+  // levels and the average ratio only where the row is long enough (not in index rows).
   constexpr std::size_t kNowAt = 8 + kStatusBlockBytes;
-  if (row.size() < kNowAt + 104) return false;
+  if (row.size() < kNowAt + 20) return false;
+  const std::size_t now = std::min(kNowDataBytes, row.size() - kNowAt);
   update = TrendUpdate{};
   update.time = SeriesRead<std::uint16_t>(row, 8);
   update.high = SeriesRead<std::int32_t>(row, kNowAt + 4);
@@ -73,14 +76,15 @@ bool ReadRealTimeRow(std::span<const std::byte> row, TrendUpdate& update, TrendD
   update.volume = SeriesRead<std::uint32_t>(row, kNowAt + 16);
   update.openInterest = SeriesRead<std::int32_t>(row, kNowAt + 20);
   update.openInterestFloat = SeriesRead<float>(row, kNowAt + 20);
-  update.averageRatio = SeriesRead<std::int16_t>(row, kNowAt + 42);
-  for (int level = 0; level < 5; ++level) {
-    update.bidSum += SeriesRead<std::int32_t>(row, kNowAt + 24 + 8 * level + 4);
-    update.askSum += SeriesRead<std::int32_t>(row, kNowAt + 64 + 8 * level + 4);
+  if (now >= 104) {
+    update.averageRatio = SeriesRead<std::int16_t>(row, kNowAt + 42);
+    for (int level = 0; level < 5; ++level) {
+      update.bidSum += SeriesRead<std::int32_t>(row, kNowAt + 24 + 8 * level + 4);
+      update.askSum += SeriesRead<std::int32_t>(row, kNowAt + 64 + 8 * level + 4);
+    }
   }
   if (day != nullptr) {
     std::memcpy(day->status.data(), row.data() + 8, kStatusBlockBytes);
-    const std::size_t now = std::min(kNowDataBytes, row.size() - kNowAt);
     day->nowData.fill(std::byte{0});
     std::memcpy(day->nowData.data(), row.data() + kNowAt, now);
   }
@@ -164,6 +168,13 @@ std::int32_t IntradaySeries::RatioAt(int index, const SeriesInstrument& instrume
                      (static_cast<double>(instrument.volumeBase) * (index + 1)));
 }
 
+std::int32_t IntradaySeries::TickRatioAt(int minute, const SeriesInstrument& instrument) const {
+  if (instrument.volumeBase == 0) return 0;
+  const int at = std::clamp(minute, 0, m_pointsPerDay - 1);
+  return SeriesTrunc(m_totalVolume * 100.0 * (m_pointsPerDay - 1) /
+                     (static_cast<double>(instrument.volumeBase) * (at + 1)));
+}
+
 void IntradaySeries::FillPoint(int index, std::int32_t price, std::uint32_t volume, Rules& rules) {
   const SeriesInstrument& instrument = *rules.instrument;
   const bool forex = instrument.Is(kMarketClassForex);
@@ -212,6 +223,24 @@ void IntradaySeries::FillPoint(int index, std::int32_t price, std::uint32_t volu
   if (rules.ratio) m_ratios[i] = RatioAt(index, instrument);
 }
 
+void IntradaySeries::FillRecords(std::span<const std::byte> answer, std::size_t from, std::size_t stride, int n,
+                                 Rules& rules) {
+  ResetTotals();
+  for (int i = 0; i < n; ++i) {
+    const std::size_t at = from + stride * static_cast<std::size_t>(i);
+    // Day answers carry the average line as a ratio in their third field.
+    if (rules.averageFromRatio) rules.averageRatio = SeriesRead<float>(answer, at + 8);
+    FillPoint(i, SeriesRead<std::int32_t>(answer, at), SeriesRead<std::uint32_t>(answer, at + 4), rules);
+  }
+  m_count = n;
+}
+
+void IntradaySeries::ClearPrices() {
+  std::fill(m_points.begin(), m_points.end(), TrendPointRec{});
+  std::fill(m_volumes.begin(), m_volumes.end(), 0);
+  std::fill(m_averages.begin(), m_averages.end(), 0);
+}
+
 bool IntradaySeries::TakeTodayTrend(std::span<const std::byte> answer, SeriesInstrument& instrument, TrendDayInfo& day,
                                     bool capabilityPreClose) {
   constexpr std::size_t kPointsAt = 156;
@@ -237,12 +266,7 @@ bool IntradaySeries::TakeTodayTrend(std::span<const std::byte> answer, SeriesIns
   rules.hongKongAdds = true;
   rules.ratio = true;
   rules.today = true;
-  ResetTotals();
-  for (int i = 0; i < n; ++i) {
-    const std::size_t at = from + 8 * static_cast<std::size_t>(i);
-    FillPoint(i, SeriesRead<std::int32_t>(answer, at), SeriesRead<std::uint32_t>(answer, at + 4), rules);
-  }
-  m_count = n;
+  FillRecords(answer, from, 8, n, rules);
   return true;
 }
 
@@ -260,12 +284,7 @@ bool IntradaySeries::TakeMinuteTrend(std::span<const std::byte> answer, SeriesIn
   rules.cumulativeOnly = true;
   rules.priceOnAnyVolume = true;
   rules.ratio = true;
-  ResetTotals();
-  for (int i = 0; i < n; ++i) {
-    const std::size_t at = kPointsAt + 8 * static_cast<std::size_t>(i);
-    FillPoint(i, SeriesRead<std::int32_t>(answer, at), SeriesRead<std::uint32_t>(answer, at + 4), rules);
-  }
-  m_count = n;
+  FillRecords(answer, kPointsAt, 8, n, rules);
   return true;
 }
 
@@ -281,16 +300,8 @@ bool IntradaySeries::TakeDayTrend(std::span<const std::byte> answer, const Serie
   rules.fallback = fallback;
   rules.hongKongAdds = true;
   rules.averageFromRatio = averageFromRatio;
-  ResetTotals();
-  std::fill(m_points.begin(), m_points.end(), TrendPointRec{});
-  std::fill(m_volumes.begin(), m_volumes.end(), 0);
-  std::fill(m_averages.begin(), m_averages.end(), 0);
-  for (int i = 0; i < n; ++i) {
-    const std::size_t at = kPointsAt + 20 * static_cast<std::size_t>(i);
-    rules.averageRatio = SeriesRead<float>(answer, at + 8);
-    FillPoint(i, SeriesRead<std::int32_t>(answer, at), SeriesRead<std::uint32_t>(answer, at + 4), rules);
-  }
-  m_count = n;
+  ClearPrices();
+  FillRecords(answer, kPointsAt, 20, n, rules);
   return true;
 }
 
@@ -303,15 +314,8 @@ bool IntradaySeries::TakeTrend0703(std::span<const std::byte> answer, const Seri
   rules.instrument = &copy;
   rules.open = SeriesRead<std::int32_t>(answer, 16);
   rules.fallback = instrument.preClose;
-  ResetTotals();
-  std::fill(m_points.begin(), m_points.end(), TrendPointRec{});
-  std::fill(m_volumes.begin(), m_volumes.end(), 0);
-  std::fill(m_averages.begin(), m_averages.end(), 0);
-  for (int i = 0; i < n; ++i) {
-    const std::size_t at = kPointsAt + 8 * static_cast<std::size_t>(i);
-    FillPoint(i, SeriesRead<std::int32_t>(answer, at), SeriesRead<std::uint32_t>(answer, at + 4), rules);
-  }
-  m_count = n;
+  ClearPrices();
+  FillRecords(answer, kPointsAt, 8, n, rules);
   return true;
 }
 
@@ -351,6 +355,7 @@ bool IntradaySeries::TakeTickList(std::span<const std::byte> answer, const Serie
     }
     FillPoint(i, price, volume, rules);
     m_points[i0].spare = SeriesRead<std::int16_t>(answer, at);
+    m_ratios[i0] = TickRatioAt(m_points[i0].spare, instrument);
   }
   return true;
 }
@@ -444,7 +449,7 @@ int IntradaySeries::TakeTickUpdate(const TrendUpdate& update, const SeriesInstru
   } else {
     m_averages[at] = instrument.preClose;
   }
-  m_ratios[at] = RatioAt(t, instrument);
+  m_ratios[at] = TickRatioAt(update.time, instrument);
   // The open interest is an integer where the markets carry one (futures and foreign markets).
   std::int32_t interest = 0;
   if (instrument.Is(kMarketClassFutures) || instrument.Is(kMarketClassForeign)) interest = update.openInterest;

@@ -122,6 +122,9 @@ class IntradaySeries {
   // Keeps the newest `dayCount` earlier days: the older ones and their points are dropped.
   bool TrimDays(int dayCount, int pointsPerDay, std::vector<TrendDayInfo>& days);
 
+  // The points of one trading day; tick mode measures the volume ratio by the minutes of the day.
+  void SetPointsPerDay(int points) { m_pointsPerDay = points > 1 ? points : kDefaultPointsPerDay; }
+
   // --- Access ---
   int Capacity() const { return m_capacity; }
   int Count() const { return m_count; }
@@ -143,17 +146,25 @@ class IntradaySeries {
   // The rules every whole-trend answer fills its points by.
   struct Rules;
   void FillPoint(int index, std::int32_t price, std::uint32_t volume, Rules& rules);
+  // Totals 0, then n records of `stride` bytes from `from` (price, cumulative volume) as points
+  // 0 .. n - 1; the count becomes n.
+  void FillRecords(std::span<const std::byte> answer, std::size_t from, std::size_t stride, int n, Rules& rules);
+  // Points, volumes and averages zeroed over the whole capacity.
+  void ClearPrices();
   void ResetTotals() {
     m_totalVolume = 0.0;
     m_totalAmount = 0.0;
   }
   std::int32_t RatioAt(int index, const SeriesInstrument& instrument) const;
+  // The ratio of a tick: the volume so far against the base's share up to the tick's minute.
+  std::int32_t TickRatioAt(int minute, const SeriesInstrument& instrument) const;
   // Fills the minutes from the count up to (not including) `upTo` by repeating the last point.
   void FillGap(int upTo, const SeriesInstrument& instrument);
   void Allocate(int n);
 
   int m_capacity = 0;
   int m_count = 0;
+  int m_pointsPerDay = kDefaultPointsPerDay;
   double m_totalVolume = 0.0;
   double m_totalAmount = 0.0;
   std::vector<TrendPointRec> m_points;

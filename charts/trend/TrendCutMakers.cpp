@@ -3,12 +3,18 @@
 #include "charts/trend/CCutGannAnalysis.h"
 #include "charts/trend/CCutMajorIndexADLBBI.h"
 #include "charts/trend/CCutSHSZIndex.h"
+#include "charts/trend/CCutStockTrend.h"
 #include "charts/trend/CDrawTBuySellForce.h"
 #include "views/MainCutMakers.h"
 
 namespace charts {
 
 void InstallTrendCutMakers() {
+  views::InstallMainCutMaker(views::MainCut::kTrend, [](const views::CutMakerArgs& args) -> std::unique_ptr<views::CViewObject> {
+    auto cut = std::make_unique<CCutStockTrend>(QRect(), args.view, args.stock, 0);
+    cut->RequestData();
+    return cut;
+  });
   // The buy/sell-force page of the index breadth cut draws its bottom pane with the buy/sell-force
   // pane; the long/short pane has no maker yet.
   InstallBreadthPaneMaker([](int kind, const QRect& rect, const QMargins& margins) -> std::unique_ptr<CMinuteIndicatorPane> {
@@ -33,6 +39,7 @@ void InstallTrendCutMakers() {
 }
 
 void RemoveTrendCutMakers() {
+  views::InstallMainCutMaker(views::MainCut::kTrend, {});
   InstallBreadthPaneMaker({});
   views::InstallMainCutMaker(views::MainCut::kAdlBbi, {});
   views::InstallMainCutMaker(views::MainCut::kShanghaiShenzhen, {});

@@ -195,6 +195,33 @@ TEST_F(TerminalTest, TakesQuotesFromTheServerAndKeepsThem) {
   EXPECT_EQ(data.StoreRows(stocks), served) << "written back to the store files";
 }
 
+// The intraday trend page of a stock and of an index beside the server: the day's points come from
+// the server's trend answer, and the server's pushes reach the cut.
+TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
+  const std::string serverFolder = folder + "server/";
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, kServerSeed, &error)) << error;
+  e2e::QuoteServerProcess server;
+  ASSERT_GT(server.Start(serverFolder, folder), 0);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+  for (const std::string code : {"1101:600000", "1100:000001"}) {
+    terminal.Send("trend " + code);
+    const std::optional<std::string> line = terminal.WaitForLine("trend " + code + " ");
+    ASSERT_TRUE(line.has_value()) << code;
+    int points = 0, pushes = 0;
+    ASSERT_EQ(std::sscanf(line->c_str() + 7 + code.size(), "%d %d", &points, &pushes), 2) << *line;
+    EXPECT_GT(points, 0) << *line;
+    EXPECT_LE(points, 241) << *line;
+    EXPECT_GT(pushes, 0) << *line;
+  }
+  terminal.Send("trend 1101:999999");
+  EXPECT_EQ(terminal.WaitForLine("trend 1101:999999"), "trend 1101:999999 -");
+  Quit(terminal);
+}
+
 // A damaged code file and a finance file of random bytes are named in the run log and skipped;
 // the terminal starts all the same, on the rest of its data.
 TEST_F(TerminalTest, SkipsDamagedStartupFilesAndSaysSo) {

@@ -406,9 +406,12 @@ bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, cons
   writer.WriteI32LE(day.open);
   writer.WriteI32LE(0);
   writer.WriteZeros(kStoreTrendPointBytes - 8);
+  // Trend points carry the day's cumulative volume up to their minute, as the trend answers do.
+  std::uint32_t cumulative = 0;
   for (const DayRecord& minute : minutes) {
+    cumulative += minute.volume;
     writer.WriteI32LE(minute.close);
-    writer.WriteU32LE(minute.volume);
+    writer.WriteU32LE(cumulative);
     writer.WriteZeros(kStoreTrendPointBytes - 8);
   }
   return writer.Ok() && store.WriteData(instrument.code, area, area.size());

@@ -1,0 +1,332 @@
+// The intraday trend cut of one instrument in a view: its panes by page and style, the request set
+// of each mode, the trend answers of a stock and an index filling the points, pushes extending
+// them, answers of other requesters left alone, and a picture of the cut.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "charts/trend/CCutStockTrend.h"
+#include "childframe/RequestBatch.h"
+#include "foundation/PacketTypes.h"
+#include "platform/ByteReader.h"
+#include "marketdata/StockLookup.h"
+#include "settings/CMainHost.h"
+#include "settings/CSysConfig.h"
+#include "tests/charts/trend/IntradayAnswers.h"
+#include "tests/controls/Pictures.h"
+#include "tests/marketdata/MarketDataFixture.h"
+#include "tests/support/TestFolder.h"
+#include "views/CZQBaseView.h"
+
+namespace {
+
+using charts::CCutStockTrend;
+using intraday_answers::Point;
+
+CommEvent IntradayAnswer(const std::vector<std::byte>& answer) {
+  CommEvent event;
+  event.state = comm_event::kAnswerComplete;
+  event.answer = answer.data();
+  event.totalLength = static_cast<std::int32_t>(answer.size());
+  return event;
+}
+
+std::vector<std::uint16_t> Types(const childframe::RequestList& requests) {
+  std::vector<std::uint16_t> types;
+  for (const childframe::RequestBuffer& request : requests) types.push_back(foundation::PacketTypeOf(request));
+  return types;
+}
+
+class IntradayCutTest : public MarketDataTest {
+ protected:
+  void SetUp() override {
+    MarketDataTest::SetUp();
+    settings::GetSysConfig()->LoadDefaults();
+    ASSERT_EQ(Build(Shanghai({Instrument(0x1100, "1A0001", "上证指数", 3000000),
+                              Instrument(0x1101, "600000", "浦发银行", 10000)})),
+              1);
+    index = *marketdata::FindStockOrDefault(&kIndex);
+    stock = *marketdata::FindStockOrDefault(&kStock);
+    view.resize(640, 480);
+    view.show();
+  }
+
+  const foundation::StockCode kIndex{0x1100, "1A0001"};
+  const foundation::StockCode kStock{0x1101, "600000"};
+  settings::CMainHost host;
+  views::CZQBaseView view;
+  foundation::CStockRecord index;
+  foundation::CStockRecord stock;
+};
+
+TEST_F(IntradayCutTest, StylesChooseThePanesAndTheSeriesStartEmpty) {
+  CCutStockTrend full(QRect(0, 0, 600, 400), &view, &stock, 0);
+  EXPECT_EQ(full.PointsPerDay(), 241);
+  EXPECT_EQ(full.Series().Capacity(), 241);
+  EXPECT_EQ(full.Series().Count(), 0);
+  EXPECT_EQ(full.PrevClose(), 10000);
+  EXPECT_EQ(full.Panes().size(), 6u);
+  ASSERT_NE(full.Divider(0), nullptr);
+  EXPECT_EQ(full.Divider(0)->GetId(), charts::kFirstDividerId);
+  EXPECT_TRUE(full.Series().LineSet(1).HasLine(charts::kEtfLineIopv));
+  // Kind 49 shows the buy/sell force; the open interest (kind 51) waits for its pane.
+  full.SetLowerKind(charts::kLowerBuySell, false);
+  EXPECT_EQ(full.LowerPane(), full.BuySellPane());
+  full.SetLowerKind(charts::kLowerOpenInterest, false);
+  EXPECT_EQ(full.LowerPane(), full.VolumePane());
+
+  // A compact cut keeps the minute volume whatever it is asked, has no top buttons and titles
+  // itself with the market's date.
+  CCutStockTrend compact(QRect(0, 0, 300, 200), &view, &stock, charts::kTrendStyleCompact);
+  compact.SetLowerKind(charts::kLowerVolumeRatio, false);
+  EXPECT_EQ(compact.LowerKind(), charts::kLowerVolume);
+  EXPECT_TRUE(compact.GetButtonStrip()->Buttons().empty());
+  EXPECT_EQ(compact.Title(), "2024/01/05 五");
+
+  // Without a view there are no panes; the same instrument again only notifies.
+  CCutStockTrend bare(QRect(), nullptr, &stock, 0);
+  EXPECT_TRUE(bare.Panes().empty());
+  EXPECT_EQ(bare.ChangeStock(&stock), 0);
+  EXPECT_EQ(bare.ChangeStock(nullptr), -1);
+}
+
+TEST_F(IntradayCutTest, EachModeBuildsItsRequests) {
+  CCutStockTrend cut(QRect(0, 0, 600, 400), &view, &stock, 0);
+  struct Case {
+    int kind;
+    std::vector<std::uint16_t> side;
+  };
+  for (const Case& c : {Case{charts::kLowerBuySell, {0x0303, 0x060B}}, Case{charts::kLowerOpenInterest, {0x060B}},
+                        Case{charts::kLowerVolume, {0x060B}}}) {
+    cut.SetLowerKind(c.kind, false);
+    childframe::RequestList requests;
+    childframe::StockItemList items;
+    const childframe::RequestBuffer main = cut.BuildRequests(nullptr, 3, 0, &requests, &items);
+    ASSERT_EQ(main.size(), 28u);
+    EXPECT_EQ(foundation::PacketTypeOf(main), 0x0E06) << c.kind;
+    EXPECT_EQ(foundation::PacketKeyOf(main), cut.RequestKey());
+    EXPECT_EQ(Types(requests), c.side) << c.kind;
+  }
+
+  // Compact: the day trend of day 0, 0x0309 for the major index (its average comes as a ratio).
+  struct Compact {
+    const foundation::CStockRecord* record;
+    std::uint16_t type;
+    bool ratio;
+  };
+  for (const Compact& c : {Compact{&index, 0x0309, true}, Compact{&stock, 0x0304, false}}) {
+    CCutStockTrend compact(QRect(0, 0, 300, 200), &view, c.record, charts::kTrendStyleCompact);
+    childframe::StockItemList items;
+    const childframe::RequestBuffer request = compact.BuildRequest(nullptr, 3, 0, items);
+    ASSERT_EQ(request.size(), 36u);
+    EXPECT_EQ(foundation::PacketTypeOf(request), c.type);
+    EXPECT_EQ(compact.AverageFromRatio(), c.ratio);
+  }
+
+  // The ETF view: the first line set's 0x0306 with the second set's 0x0308 beside it.
+  cut.SetLowerKind(charts::kLowerSecondTrend, false);
+  childframe::RequestList lineSets;
+  childframe::StockItemList lineItems;
+  EXPECT_EQ(foundation::PacketTypeOf(cut.BuildRequests(nullptr, 3, 0, &lineSets, &lineItems)), 0x0306);
+  EXPECT_EQ(Types(lineSets), (std::vector<std::uint16_t>{0x0308}));
+
+  // Tick mode: one 0x0305.
+  CCutStockTrend ticks(QRect(0, 0, 600, 400), &view, &stock, charts::kTrendStyleTick);
+  childframe::StockItemList items;
+  EXPECT_EQ(foundation::PacketTypeOf(ticks.BuildRequest(nullptr, 3, 0, items)), 0x0305);
+}
+
+TEST_F(IntradayCutTest, MultiDayAsksOnlyForTheDaysNotHeld) {
+  CCutStockTrend cut(QRect(0, 0, 600, 400), &view, &stock, 0);
+  cut.AddStyle(charts::kTrendStyleMultiDay);
+  cut.SetDayCount(3);
+  for (const std::int32_t date : {20240104, 20240103}) {
+    charts::TrendDayInfo block;
+    block.date = date;
+    block.preClose = 10000;
+    block.pointCount = 2;
+    const std::vector<std::byte> points = intraday_answers::DayAnswer(0x0304, 0, kStock, date, 10000,
+                                                                      {{10010, 10}, {10020, 20}});
+    ASSERT_TRUE(cut.MergeDayAnswer(block, std::span(points).subspan(140), 20));
+  }
+  ASSERT_EQ(cut.Days().size(), 2u);
+  struct Case {
+    bool today;
+    std::vector<std::int32_t> days;
+  };
+  for (const Case& c : {Case{false, {-3}}, Case{true, {0, -3}}}) {
+    cut.SetRequestToday(c.today);
+    childframe::RequestList requests;
+    childframe::StockItemList items;
+    EXPECT_TRUE(cut.BuildRequests(nullptr, 3, 0, &requests, &items).empty());
+    std::vector<std::int32_t> days;
+    for (const childframe::RequestBuffer& request : requests) {
+      EXPECT_EQ(request.size(), 40u);
+      platform::ByteReader reader(request);
+      std::int32_t day = 0;
+      reader.Seek(28);
+      reader.ReadI32LE(day);
+      days.push_back(day);
+    }
+    EXPECT_EQ(days, c.days);
+  }
+  // Two days fewer: the oldest goes with its points, and nothing is asked.
+  const int capacity = cut.Series().Capacity();
+  EXPECT_TRUE(cut.TrimDays(1));
+  EXPECT_EQ(cut.Days().size(), 1u);
+  EXPECT_EQ(cut.Days()[0].date, 20240104);
+  EXPECT_EQ(cut.Series().Capacity(), capacity - cut.PointsPerDay());
+}
+
+TEST_F(IntradayCutTest, TrendAnswersFillThePointsAndPushesExtendThem) {
+  struct Case {
+    const char* what;
+    const foundation::CStockRecord* record;
+    std::int32_t base;
+    std::size_t rowBytes;
+  };
+  for (const Case& c : {Case{"a stock", &stock, 10000, 112}, Case{"an index", &index, 3000000, 80}}) {
+    CCutStockTrend cut(QRect(0, 0, 600, 400), &view, c.record, 0);
+    cut.AttachToView(&view, true);
+    view.SetMainObject(&cut);
+    cut.SetRectInView(QRect(0, 0, 600, 400), &view);
+    std::vector<Point> points;
+    for (int minute = 0; minute < 90; ++minute) {
+      points.push_back({c.base + c.base / 1000 * ((minute % 30) - 10), 1000u * static_cast<std::uint32_t>(minute + 1)});
+    }
+    const foundation::StockCode code = c.record->Code();
+    const auto today = intraday_answers::TodayAnswer(0x0E06, cut.RequestKey(), code, points, c.base);
+    const CommEvent event = IntradayAnswer(today);
+    cut.OnCommData(&event, &view);
+    ASSERT_EQ(cut.Series().Count(), 90) << c.what;
+    EXPECT_EQ(cut.TrendPane()->DataCount(), 90) << c.what;
+    EXPECT_EQ(cut.VolumePane()->DataCount(), 90) << c.what;
+
+    // A push for minute 95 fills 90 to 94 with the last point and writes 95.
+    const auto row = intraday_answers::RealTimeAnswer(code, 95, c.base + 5, 92000, 300, c.rowBytes);
+    const CommEvent push = IntradayAnswer(row);
+    cut.OnCommData(&push, &view);
+    EXPECT_EQ(cut.Series().Count(), 96) << c.what;
+    EXPECT_EQ(cut.Series().Points()[94].price, cut.Series().Points()[89].price) << c.what;
+    EXPECT_EQ(cut.Series().Points()[95].price, c.base + 5) << c.what;
+    EXPECT_EQ(cut.Series().Volumes()[95], 2000) << c.what;
+    EXPECT_EQ(cut.TrendPane()->DataCount(), 96) << c.what;
+
+    // An answer of another requester, or for another instrument, changes nothing.
+    const auto other = intraday_answers::TodayAnswer(0x0E06, cut.RequestKey() + 1, code, {{1, 1}}, 1);
+    const CommEvent foreign = IntradayAnswer(other);
+    cut.OnCommData(&foreign, &view);
+    EXPECT_EQ(cut.Series().Count(), 96) << c.what;
+    // Every truncated answer is read within its bytes.
+    const auto tickList = intraday_answers::TickAnswer(cut.RequestKey(), code, {{930, 100, 10}, {931, 101, 20}});
+    const auto dayTrend = intraday_answers::DayAnswer(0x0304, cut.RequestKey(), code, 20240104, 990, points);
+    for (const std::vector<std::byte>* whole : {&row, &today, &tickList, &dayTrend}) {
+      for (std::size_t length = 1; length < whole->size(); ++length) {
+        const std::vector<std::byte> prefix(whole->begin(), whole->begin() + static_cast<std::ptrdiff_t>(length));
+        const CommEvent truncated = IntradayAnswer(prefix);
+        cut.OnCommData(&truncated, &view);
+        ASSERT_LE(cut.Series().Count(), cut.Series().Capacity());
+      }
+    }
+
+    if (c.record == &stock) {
+      const QImage picture = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+      testpictures::Keep(picture, "intraday-trend-cut");
+      int white = 0;
+      QRect trend = cut.TrendPane()->GetPainterRect();
+      view.LogicalToDeviceRect(trend);
+      trend = trend.intersected(picture.rect());
+      for (int y = trend.top(); y <= trend.bottom(); ++y) {
+        for (int x = trend.left(); x <= trend.right(); ++x) white += picture.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+      }
+      EXPECT_GT(white, 50);
+    }
+    view.SetMainObject(nullptr);
+    view.RemoveAllObjects();
+  }
+}
+
+TEST_F(IntradayCutTest, SideAnswersAndTheTickListReachTheirPanes) {
+  CCutStockTrend cut(QRect(0, 0, 600, 400), &view, &stock, 0);
+  cut.SetLowerKind(charts::kLowerBuySell, false);
+  const auto sums = intraday_answers::SideAnswer(0x0303, cut.RequestKey(), kStock, 300, 7);
+  const CommEvent event = IntradayAnswer(sums);
+  cut.OnCommData(&event, &view);
+  EXPECT_EQ(cut.Series().Count(), 241);
+  EXPECT_EQ(cut.BuySellPane()->DataCount(), 241);
+  EXPECT_EQ(cut.BuySellPane()->SeriesValue(1, 0), 14);
+
+  CCutStockTrend ticks(QRect(0, 0, 600, 400), &view, &stock, charts::kTrendStyleTick);
+  const auto list = intraday_answers::TickAnswer(ticks.RequestKey(), kStock, {{930, 100, 10}, {931, 101, 20}});
+  const CommEvent tickEvent = IntradayAnswer(list);
+  ticks.OnCommData(&tickEvent, &view);
+  EXPECT_EQ(ticks.Series().Count(), 2);
+  // The same list for a cut not in tick mode is not taken.
+  cut.OnCommData(&tickEvent, &view);
+  EXPECT_EQ(cut.Series().Count(), 241);
+}
+
+TEST_F(IntradayCutTest, TheMenuOfAStockHasNoOpenInterestAndMarksTheLowerKind) {
+  CCutStockTrend cut(QRect(0, 0, 600, 400), &view, &stock, 0);
+  cut.SetLowerKind(charts::kLowerVolumeRatio, false);
+  QMenu menu;
+  for (const std::uint32_t command : {charts::kCmdLowerVolume, charts::kCmdLowerVolumeRatio, charts::kCmdLowerBuySell,
+                                      charts::kCmdLowerOpenInterest}) {
+    menu.addAction(QString::number(command))->setData(command);
+  }
+  EXPECT_EQ(cut.UpdateMenuChecks(&menu), 0);
+  std::vector<std::uint32_t> commands;
+  std::vector<std::uint32_t> checked;
+  for (QAction* action : menu.actions()) {
+    commands.push_back(action->data().toUInt());
+    if (action->isChecked()) checked.push_back(action->data().toUInt());
+  }
+  EXPECT_EQ(commands, (std::vector<std::uint32_t>{charts::kCmdLowerVolume, charts::kCmdLowerVolumeRatio,
+                                                  charts::kCmdLowerBuySell}));
+  EXPECT_EQ(checked, (std::vector<std::uint32_t>{charts::kCmdLowerVolumeRatio}));
+}
+
+TEST(LoadBitmapFileTest, OnlyAWholeBitmapFileIsTaken) {
+  const std::string folder = testsupport::ProgramFolder();
+  QImage made(4, 3, QImage::Format_RGB32);
+  made.fill(Qt::red);
+  ASSERT_TRUE(made.save(QString::fromStdString(folder + "Left.bmp"), "BMP"));
+  testsupport::WriteFile("NotBitmap.bmp", "PK\x03\x04 not a bitmap at all");
+  testsupport::WriteFile("Short.bmp", "BM12");
+  QImage loaded;
+  EXPECT_TRUE(charts::LoadBitmapFile(loaded, folder + "Left.bmp"));
+  EXPECT_EQ(loaded.size(), QSize(4, 3));
+  for (const char* name : {"NotBitmap.bmp", "Short.bmp", "Missing.bmp"}) {
+    QImage kept = loaded;
+    EXPECT_FALSE(charts::LoadBitmapFile(kept, folder + name)) << name;
+    EXPECT_EQ(kept.size(), QSize(4, 3)) << name;
+  }
+}
+
+TEST_F(IntradayCutTest, TheDeferredRequestFindsOnlyALiveCut) {
+  auto waitFor = [](const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+  };
+  childframe::DiscardPendingBatches();
+  auto cut = std::make_unique<CCutStockTrend>(QRect(0, 0, 600, 400), &view, &stock, 0);
+  // Two calls within the delay ask once.
+  cut->RequestDataLater();
+  cut->RequestDataLater();
+  EXPECT_TRUE(waitFor([] { return childframe::PendingBatchCount() == 1; }, 2000));
+  childframe::DiscardPendingBatches();
+  // A cut deleted before its time asks nothing.
+  cut->RequestDataLater();
+  cut.reset();
+  EXPECT_FALSE(waitFor([] { return childframe::PendingBatchCount() != 0; }, 400));
+}
+
+}  // namespace

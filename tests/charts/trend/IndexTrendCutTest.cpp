@@ -373,6 +373,27 @@ TEST_F(IndexTrendCutTest, CursorAndWidthKeys) {
   }
 }
 
+TEST_F(IndexTrendCutTest, TheMouseAndTheDragPutTheCursorOnThePointUnderIt) {
+  auto cut = Cut();
+  Answer(*cut, TrendAnswer(0x0702, cut->RequestKey(), Morning(100)));
+  settings::GetSysConfig()->SetFlags(charts::kCrossCursorOn, 0);
+  const QRect area = cut->TrendPane()->GetPainterRect();
+  const auto at = [&](int point) { return QPoint(static_cast<int>(cut->TrendPane()->GetPointX(point)), area.center().y()); };
+  cut->HitTest(at(20), &view, false, 0);
+  EXPECT_EQ(cut->CursorIndex(), 20);
+  // The drag takes the same point as the press: no step to the neighbour.
+  EXPECT_EQ(cut->MoveHandle(1, at(20), &view), 1);
+  EXPECT_EQ(cut->CursorIndex(), 20);
+  cut->MoveHandle(1, at(35), &view);
+  EXPECT_EQ(cut->CursorIndex(), 35);
+  // The data window texts of the point: time, price against the previous close, change, volume.
+  const std::vector<std::string> values = cut->CursorValues(35);
+  ASSERT_EQ(values.size(), 4u);
+  // Minute 35 of the market day (from 09:30), the first character the colour of the move.
+  EXPECT_EQ(values, (std::vector<std::string>{"+10:05", "+3000.75", "+0.75", "+9600"}));
+  settings::GetSysConfig()->ClearFlags(charts::kCrossCursorOn, 0);
+}
+
 TEST_F(IndexTrendCutTest, ACutWithoutPanesOrDayDoesNothing) {
   charts::CCutMajorIndexTrend empty;
   foundation::CStockRecord other;

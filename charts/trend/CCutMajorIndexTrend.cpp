@@ -70,19 +70,23 @@ CCutMajorIndexTrend::CCutMajorIndexTrend(const QRect& rect, const foundation::CS
   CreatePanes();
   KeepStock(stock);
   m_oldRect = rect;
-  if (stock == nullptr) return;
+  if (stock != nullptr) TakeMarket(*stock);
+}
+
+bool CCutMajorIndexTrend::TakeMarket(const foundation::CStockRecord& stock) {
   // An index whose market has no table gets no units and no day.
-  const marketdata::CMarketTable* table = marketdata::GetMarketTable(stock->Code().marketType);
-  if (table == nullptr || table->Head().date < 1) return;
-  const foundation::StockCode& code = stock->Code();
+  const marketdata::CMarketTable* table = marketdata::GetMarketTable(stock.Code().marketType);
+  if (table == nullptr || table->Head().date < 1) return false;
+  const foundation::StockCode& code = stock.Code();
   const int unit = marketdata::GetPriceUnitOfCode(&code);
   m_trend->SetPriceUnit(unit > 0 ? unit : 1000, settings::GetPriceDecimals(code), false);
   m_volume->SetPriceUnit(1, 0, false);
   m_day.Allocate(kIndexTrendPoints, MinuteDay::Indicator::kLeading);
   m_trend->SetTimeAxis(kIndexTrendPoints);
   m_volume->SetTimeAxis(kIndexTrendPoints);
-  m_preClose = stock->PreviousClose();
+  m_preClose = stock.PreviousClose();
   m_trend->SetPreClose(m_preClose);
+  return true;
 }
 
 CCutMajorIndexTrend::~CCutMajorIndexTrend() = default;
@@ -130,18 +134,12 @@ void CCutMajorIndexTrend::KeepStock(const foundation::CStockRecord* stock) {
 bool CCutMajorIndexTrend::ChangeStock(const foundation::CStockRecord* stock) {
   if (m_trend == nullptr) return false;
   KeepStock(stock);
-  if (stock != nullptr) {
-    const marketdata::CMarketTable* table = marketdata::GetMarketTable(stock->Code().marketType);
-    if (table == nullptr || table->Head().date < 1) return false;
-    const foundation::StockCode& code = stock->Code();
-    const int unit = marketdata::GetPriceUnitOfCode(&code);
-    m_trend->SetPriceUnit(unit > 0 ? unit : 1000, settings::GetPriceDecimals(code), false);
-    m_volume->SetPriceUnit(1, 0, false);
-    m_day.Allocate(kIndexTrendPoints, MinuteDay::Indicator::kLeading);
-    m_trend->SetTimeAxis(kIndexTrendPoints);
-    m_volume->SetTimeAxis(kIndexTrendPoints);
-    m_preClose = stock->PreviousClose();
-    m_trend->SetPreClose(m_preClose);
+  if (stock != nullptr && !TakeMarket(*stock)) {
+    // No day of the last instrument stays behind under the new one.
+    m_day.Allocate(0, MinuteDay::Indicator::kLeading);
+    m_cursor = -1;
+    FeedPanes(0, nullptr);
+    return false;
   }
   m_day.Clear();
   m_cursor = -1;
@@ -354,13 +352,8 @@ int CCutMajorIndexTrend::RecalcLayout(const QRect& rect, views::CZQView* view, i
 
 bool CCutMajorIndexTrend::SetRectInView(const QRect& rect, views::CZQView* view) {
   CZQDrawObj::SetRectInView(rect, view);
-  QRect panes = rect;
-  if ((m_floatBoxMode & kFloatBoxPinned) != 0 && m_floatBox != nullptr && m_floatBox->IsVisible()) {
-    const QRect box = m_floatBox->GetObjectRect();
-    m_floatBox->SetRectInView(QRect(rect.x(), rect.y(), rect.width(), box.height()), view);
-    panes.setTop(rect.y() + box.height() + 1);
-  }
-  RecalcLayout(panes, view, 0);
+  // A docked data window keeps its height across the cut's whole width.
+  RecalcLayout(PlacePinnedFloatBox(rect, view, true), view, 0);
   return true;
 }
 
@@ -380,16 +373,7 @@ void CCutMajorIndexTrend::SetDisplayMode(int value) {
 
 void CCutMajorIndexTrend::Refresh(views::CZQView* view, int a, int b) {
   CCutBase::Refresh(view, a, b);
-  if (m_trend == nullptr || view == nullptr || m_trend->Painter() == nullptr) return;
-  CIndicatorPainterBase* painter = m_trend->Painter();
-  const auto* baseView = dynamic_cast<const views::CZQBaseView*>(view);
-  if (view->IsEmbedded() && baseView != nullptr && baseView->IsActiveView()) {
-    QRect title = painter->GetTitleRect();
-    title.setLeft(title.left() - 1);
-    painter->SetHighlight(title, 0);
-  } else {
-    painter->ClearHighlight();
-  }
+  HighlightTitleInActiveView(m_trend, view);
 }
 
 int CCutMajorIndexTrend::DrawTitleItems(CChartDC& dc, CDrawTechKLine& pane) {

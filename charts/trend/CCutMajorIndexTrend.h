@@ -105,6 +105,8 @@ class CCutMajorIndexTrend : public CCutBase, public CTrendTitleSource {
   void CreatePanes();
   // Keeps the instrument, its information code and the page's title.
   void KeepStock(const foundation::CStockRecord* stock);
+  // The units and the day of the instrument's market; false when the market has no table.
+  bool TakeMarket(const foundation::CStockRecord& stock);
   bool HasDay() const { return m_trend != nullptr && m_day.Capacity() > 0; }
   void FeedPanes(int firstIndex, views::CZQView* view);
   bool TakeTrendAnswer(AnswerBytes answer);

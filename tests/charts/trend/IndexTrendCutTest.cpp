@@ -15,6 +15,7 @@
 #include "foundation/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "settings/CSysConfig.h"
+#include "tests/charts/trend/MinuteRows.h"
 #include "tests/controls/Pictures.h"
 #include "tests/marketdata/MarketDataFixture.h"
 #include "views/CZQBaseView.h"
@@ -59,24 +60,9 @@ std::vector<std::byte> TrendAnswer(std::uint16_t type, std::uint32_t key, const 
   return answer;
 }
 
-// A pushed code-list answer with the index's row at a minute.
+// A pushed code-list answer with the index's row at a minute: 30 rising and 12 falling issues.
 std::vector<std::byte> PushedRow(int minute, std::int32_t price, std::uint32_t total, std::int16_t ratio = 0) {
-  std::vector<std::byte> answer(20 + 112);
-  platform::ByteWriter writer(answer);
-  writer.WriteU16LE(0x0A01);
-  writer.Seek(16);
-  writer.WriteI32LE(1);
-  foundation::WriteStockCode(writer, kLeadingIndexCode);
-  writer.Seek(20 + 8);
-  writer.WriteU16LE(static_cast<std::uint16_t>(minute));
-  writer.Seek(20 + 32 + 12);
-  writer.WriteI32LE(price);
-  writer.WriteU32LE(total);
-  writer.Seek(20 + 32 + 42);
-  writer.WriteI16LE(ratio);
-  writer.WriteI16LE(30);
-  writer.WriteI16LE(12);
-  return answer;
+  return minuterows::CodeListRow(kLeadingIndexCode, minute, price, total, {0, ratio, 30, 12});
 }
 
 // An intraday information index answer of the code with items at times of day (HHMMSS).
@@ -105,13 +91,7 @@ std::vector<std::byte> InfoAnswer(const foundation::StockCode& code,
   return out;
 }
 
-CommEvent Completed(const std::vector<std::byte>& answer, std::size_t length = 0) {
-  CommEvent event;
-  event.state = comm_event::kAnswerComplete;
-  event.answer = answer.data();
-  event.totalLength = static_cast<std::int32_t>(length != 0 ? length : answer.size());
-  return event;
-}
+CommEvent Completed(const std::vector<std::byte>& answer) { return minuterows::CompleteEvent(answer); }
 
 std::vector<TrendMinute> Morning(int count) {
   std::vector<TrendMinute> minutes;
@@ -412,7 +392,15 @@ TEST_F(IndexTrendCutTest, ACutWithoutPanesOrDayDoesNothing) {
     EXPECT_TRUE(cut->CursorValues(0).empty());
   }
   EXPECT_EQ(empty.TrendPane(), nullptr);
-  EXPECT_FALSE(noTable.ChangeStock(&other));
+  // A change to an index without a table drops the day of the one before.
+  auto cut = Cut();
+  Answer(*cut, TrendAnswer(0x0702, cut->RequestKey(), Morning(20)));
+  ASSERT_EQ(cut->Day().DataCount(), 20);
+  EXPECT_FALSE(cut->ChangeStock(&other));
+  EXPECT_EQ(cut->Day().Capacity(), 0);
+  EXPECT_EQ(cut->TrendPane()->DataCount(), 0);
+  Answer(*cut, PushedRow(3, 3000000, 100));
+  EXPECT_EQ(cut->Day().DataCount(), 0);
 }
 
 }  // namespace

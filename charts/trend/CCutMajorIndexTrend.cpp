@@ -232,6 +232,8 @@ bool CCutMajorIndexTrend::TakePushedRow(AnswerBytes answer) {
   MinuteUpdate update;
   if (!ReadMinuteUpdate(row, update)) return false;
   const int before = m_day.DataCount();
+  // The panes redraw once, after both have their blocks.
+  CRedrawSuspender suspended;
   if (!m_day.TakeUpdate(update, m_preClose)) return false;
   m_preClose = m_stockRecord->PreviousClose();
   FeedPanes(before - 1, OwnView());

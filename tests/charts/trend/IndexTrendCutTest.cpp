@@ -105,11 +105,28 @@ std::vector<TrendMinute> Morning(int count) {
   return minutes;
 }
 
+// A page view whose instrument list gives one instrument before and after the current one.
+class CIndexPageView : public views::CZQBaseView {
+ public:
+  foundation::CStockRecord* StepInstrument(const foundation::CStockRecord*, bool forward) override {
+    steps.push_back(forward);
+    return next;
+  }
+  int ShowChartTip(int id, const std::string& title, const std::string& time, const std::string& value) override {
+    tip = {id, title + "|" + time + "|" + value};
+    return 1;
+  }
+  foundation::CStockRecord* next = nullptr;
+  std::vector<bool> steps;
+  std::pair<int, std::string> tip;
+};
+
 class IndexTrendCutTest : public MarketDataTest {
  protected:
   void SetUp() override {
     MarketDataTest::SetUp();
     ASSERT_EQ(Build(Shanghai({Instrument(0x1100, "1A0001", "上证指数", kLeadingPreClose)})), 1);
+    ASSERT_EQ(Build(Shenzhen({Instrument(0x1200, "2A01  ", "深证成指", 10500000)})), 1);
     settings::GetSysConfig()->LoadDefaults();
     view.resize(640, 480);
     view.show();
@@ -135,7 +152,7 @@ class IndexTrendCutTest : public MarketDataTest {
     cut.OnCommData(&event, &view);
   }
 
-  views::CZQBaseView view;
+  CIndexPageView view;
   foundation::CStockRecord stock;
 };
 
@@ -279,6 +296,12 @@ TEST_F(IndexTrendCutTest, InformationItemsMarkTheirMinutesAndShowInTheTip) {
   EXPECT_EQ(cut->MarkerTipText(4), "1、沪市早盘快讯\r\n2、成交放大");
   EXPECT_EQ(cut->MarkerTipText(8), "1、午间要闻");
   EXPECT_EQ(cut->MarkerTipText(30), "");
+  // Hovering over the marker strip near minute 4 shows the tip of minute 2.
+  const QRect strip = cut->MarkerStrip();
+  const QPoint near4(static_cast<int>(cut->TrendPane()->GetPointX(4)), strip.center().y());
+  EXPECT_EQ(cut->OnMouseOverMarker(0, near4, &view), 1);
+  EXPECT_EQ(view.tip, (std::pair<int, std::string>{30010, "大盘信息地雷||1、沪市早盘快讯\r\n2、成交放大"}));
+  EXPECT_EQ(cut->OnMouseOverMarker(0, near4 + QPoint(0, strip.height()), &view), 0);
   // A new list replaces the old one: its marks go with it.
   Answer(*cut, InfoAnswer(infoCode, {{94000, "新的公告"}}));
   EXPECT_EQ(cut->MarkerTipText(4), "");
@@ -294,7 +317,6 @@ TEST_F(IndexTrendCutTest, InformationItemsMarkTheirMinutesAndShowInTheTip) {
     return 1;
   });
   cut->SetCursorPoint(10, 0, &view);
-  const QRect strip = cut->MarkerStrip();
   EXPECT_EQ(cut->OnLButtonDblClk(0, strip.center().x(), strip.center().y(), &view), 1);
   EXPECT_EQ(opened, "新的公告");
   EXPECT_EQ(cut->OnLButtonDblClk(0, strip.center().x(), strip.bottom() + 30, &view), 0);
@@ -372,6 +394,35 @@ TEST_F(IndexTrendCutTest, TheMouseAndTheDragPutTheCursorOnThePointUnderIt) {
   // Minute 35 of the market day (from 09:30), the first character the colour of the move.
   EXPECT_EQ(values, (std::vector<std::string>{"+10:05", "+3000.75", "+0.75", "+9600"}));
   settings::GetSysConfig()->ClearFlags(charts::kCrossCursorOn, 0);
+}
+
+TEST_F(IndexTrendCutTest, PageKeysStepToTheNextIndexExceptOnTheLeadingPages) {
+  foundation::CStockRecord shenzhen;
+  shenzhen.SetCode(foundation::StockCode(0x1200, "2A01"));
+  shenzhen.SetPreviousClose(10500000);
+  view.next = &shenzhen;
+  struct Case {
+    int kind;
+    int key;
+    int answer;
+    const foundation::CStockRecord* shown;
+  };
+  const Case cases[] = {{16, 34, 1, &shenzhen}, {16, 33, 1, &shenzhen}, {18, 34, 0, &stock}, {27, 33, 0, &stock}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind * 100 + c.key);
+    SetPageKind(c.kind);
+    auto cut = Cut();
+    Answer(*cut, TrendAnswer(c.kind == 16 ? 0x0703 : 0x0702, cut->RequestKey(), Morning(30)));
+    view.steps.clear();
+    EXPECT_EQ(cut->OnKeyDown(c.key, 0, &view), c.answer);
+    EXPECT_TRUE(cut->GetStockRecord()->Code() == c.shown->Code());
+    if (c.answer == 0) continue;
+    EXPECT_EQ(view.steps, std::vector<bool>{c.key == 34});
+    // The new index starts an empty day, and its information code is the exchange's.
+    EXPECT_EQ(cut->Day().DataCount(), 0);
+    EXPECT_EQ(cut->PreClose(), 10500000);
+    EXPECT_EQ(cut->InfoCode().GetCodeText(), "399001");
+  }
 }
 
 TEST_F(IndexTrendCutTest, ACutWithoutPanesOrDayDoesNothing) {

@@ -378,6 +378,76 @@ def chart_images():
             save(91 + n + 3 * marked, star)
 
 
+# The formula pictures of DRAWICON, 106 to 133: one of fourteen shapes in one of seven colours,
+# each with a dark rim so that it shows on light and dark backgrounds alike.
+ICON_COLOURS = [RED, GREEN, (250, 210, 40, 255), (60, 120, 255, 255), (230, 60, 230, 255),
+                (40, 210, 220, 255), WHITE]
+RIM = (40, 40, 40, 255)
+
+
+# The icon shapes that the small-icon strip has too, by their number there.
+STRIP_SHAPE_OF_ICON = {2: 0, 3: 1, 4: 2, 5: 3, 6: 4, 7: 5, 8: 6, 13: 7}
+
+
+def in_icon(shape, x, y):
+    """Whether the pixel (x, y) of a 16 x 16 picture belongs to the shape (centre 7.5, 7.5): arrows
+    up and down, the strip's disc, square, triangles, diamond, plus and ring, a cross, arrows left
+    and right, a flag and the strip's bar."""
+    if shape in STRIP_SHAPE_OF_ICON:
+        return in_shape(STRIP_SHAPE_OF_ICON[shape], x, y + 1)
+    dx, dy = x - 7.5, y - 7.5
+    if shape == 0:  # arrow up
+        return (dy <= 0 and -6 <= dy and abs(dx) <= dy + 6.5) or (0 < dy <= 6 and abs(dx) <= 2)
+    if shape == 1:  # arrow down
+        return (dy >= 0 and dy <= 6 and abs(dx) <= 6.5 - dy) or (-6 <= dy < 0 and abs(dx) <= 2)
+    if shape == 9:  # cross
+        return abs(abs(dx) - abs(dy)) <= 1.5 and abs(dx) <= 5.5
+    if shape == 10:  # arrow left
+        return (dx <= 0 and -6 <= dx and abs(dy) <= dx + 6.5) or (0 < dx <= 6 and abs(dy) <= 2)
+    if shape == 11:  # arrow right
+        return (dx >= 0 and dx <= 6 and abs(dy) <= 6.5 - dx) or (-6 <= dx < 0 and abs(dy) <= 2)
+    return (-6 <= dx <= -5 and abs(dy) <= 7) or (-5 < dx <= 5 and -7 <= dy <= -1)  # flag
+
+
+def icon(shape, colour):
+    """A 16 x 16 picture of the shape in the colour with a rim one pixel wide."""
+    c = Canvas(16, 16)
+    for y in range(16):
+        for x in range(16):
+            if in_icon(shape, x, y):
+                c.set(x, y, colour)
+            elif any(in_icon(shape, x + ox, y + oy) for ox, oy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                c.set(x, y, RIM)
+    return c
+
+
+def chart_marks():
+    """The marks under and over the price bars and the formula pictures of the chart image list."""
+    def save(index, canvas):
+        write_pixels(os.path.join(HERE, "chart%d.png" % index), canvas.width, canvas.height, canvas.pixels)
+
+    note = Canvas(16, 16)  # 11: the bar has a notice: a yellow note with text lines
+    note.rect(3, 2, 10, 13, (250, 230, 120, 255))
+    note.frame(3, 2, 10, 13, RIM)
+    for y in (5, 8, 11):
+        note.line(5, y, 10, y, GREY)
+    save(11, note)
+    save(97, icon(11, (250, 150, 40, 255)))  # beside the note: to its right
+    save(98, icon(10, (250, 150, 40, 255)))  # or to its left
+    save(33, icon(6, (60, 120, 255, 255)))  # a bar event: a blue diamond
+    save(42, icon(12, (250, 210, 40, 255)))  # a bar event higher up: a yellow flag
+    save(84, icon(1, GREEN))  # a sell signal: a green arrow down
+    # DRAWICON k (1 to 16) is picture 134 - k, k of 0 or below picture 106 - k: k = 1 is a red
+    # arrow up, k = 2 a green arrow down, and so on through shapes and colours.
+    for k in range(1, 29):
+        index = 134 - k
+        shape = (k - 1) % 14
+        colour = ICON_COLOURS[((k - 1) % 14 + (k - 1) // 14 * 3) % len(ICON_COLOURS)]
+        if k == 2:
+            colour = GREEN
+        save(index, icon(shape, colour))
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     for number, rows in ((28594, PIN_PUSHED), (28595, PIN_LYING), (140, CLOSE)):
@@ -391,6 +461,7 @@ def main():
     glyph_strip()
     capture_tip_background()
     chart_images()
+    chart_marks()
 
 
 if __name__ == "__main__":

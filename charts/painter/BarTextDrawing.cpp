@@ -64,8 +64,7 @@ void CIndicatorPainter::DrawAttachmentIcon(const AttachmentBar& bar) {
     else if (*attributes.align == 5) y -= 16;
   }
   const int k = static_cast<std::int8_t>(command.param1);
-  const int picture = k >= 1 && k <= 16 ? 134 - k : (k > 16 ? 118 : 106 - k);
-  DrawIcon(picture, x - 5, y);
+  DrawIcon(FormulaIconPicture(k), x - 5, y);
 }
 
 void CIndicatorPainter::DrawAttachmentText(const AttachmentBar& bar) {

@@ -25,6 +25,7 @@
 #include "charts/painter/PainterCommands.h"
 #include "charts/painter/PainterOwner.h"
 #include "charts/painter/PainterTypes.h"
+#include "charts/painter/PixelColumns.h"
 #include "settings/CColorItem.h"
 
 class QPainter;
@@ -161,6 +162,12 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   // 1 when drawn.
   int StretchBitmap(int x, int y, int width, int height, const QImage& image, QSize size, RasterOp op);
   static double CeilFloat(float x);
+  // A picture of the chart image list (drawn by res/make-bitmaps.py); a null picture for an
+  // index the list does not hold.
+  static const QImage& ChartImage(int index);
+  // The picture of the chart image list that DRAWICON draws for a number (its first mode byte
+  // read as a signed number): 1 to 16 give 133 down to 118, larger numbers 118, 0 and below 106 up.
+  static int FormulaIconPicture(int number);
 
   // --- What the owner's bars say ---
   // The extreme of the owner's visible bars: the highest (second) or the lowest; null without
@@ -224,6 +231,12 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   int RegionRight() const { return m_region.left() + m_region.width(); }
   int RegionBottom() const { return m_region.top() + m_region.height(); }
   void Line(int x1, int y1, int x2, int y2);
+  // A one-pixel vertical line in the colour: kept with its pixel column while a dense series
+  // draws with batching on, drawn at once otherwise. Every other drawing flushes the kept spans first.
+  void VerticalLine(int x, int y1, int y2, const QColor& colour);
+  void FlushColumns() {
+    if (!m_columns.Empty() && m_painter != nullptr) m_columns.Flush(*m_painter);
+  }
   QFont GetFont(int kind) const;
   settings::ColorRef SlotColour(ColourSlot slot) const;
   // A pen from a configured colour item (by id).
@@ -301,6 +314,8 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   int m_nestedDraws = 0;
   std::int32_t m_currentId = -1;
   QPoint m_penAt;
+  PixelColumns m_columns;
+  bool m_batchColumns = false;
   // The last position signal drawn: its pixel point and sequence number (-1: none).
   QPoint m_signalAnchor;
   std::int32_t m_signalNumber = -1;

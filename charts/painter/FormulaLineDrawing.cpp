@@ -1,10 +1,12 @@
 // The output lines of indicator formulas in their line styles, the selection marks of the
 // selected line and the hit tests of lines and price bars.
 
+#include <QtCore/QLine>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygon>
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"
@@ -85,6 +87,55 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
   const int left = m_plot.left();
   const int gap = m_plot.width() / 10;
   const int shift = group != nullptr && lineIndex != 0 ? group->memberWidth * lineIndex : 0;
+  const float y0 = static_cast<float>(ValueToY(0));
+  // With solid one-pixel pens the sticks of a series denser than the pixel columns fill each
+  // column once, and the segments of a plain line go out in one call (each segment still drawn
+  // whole, as a polyline would drop the tip pixel of every peak), the segments inside one pixel
+  // column joined into the one vertical line they cover; the selected line keeps its marks
+  // between the segments and draws segment by segment.
+  const bool batch = !IsCurrentId(lineIndex) && (style & ls::kDrawing) == 0 && PixelColumns::Batchable(*p, linePen) &&
+                     PixelColumns::Batchable(*p, upPen) && PixelColumns::Batchable(*p, downPen);
+  m_batchColumns = batch;
+  QColor stickColour = (bySign ? upPen : linePen).color();
+  std::vector<QLine> run;
+  if (batch) run.reserve(static_cast<std::size_t>(std::min<std::int64_t>(end - start, 4096)));
+  bool inRun = false, inColumn = false;
+  QPoint runEnd;
+  int columnTop = 0, columnBottom = 0;
+  auto closeColumn = [&] {
+    if (inColumn) run.emplace_back(runEnd.x(), columnTop, runEnd.x(), columnBottom);
+    inColumn = false;
+  };
+  auto extendRun = [&](QPoint to) {
+    if (to.x() != runEnd.x()) {
+      closeColumn();
+      run.emplace_back(runEnd, to);
+    } else if (!inColumn) {
+      inColumn = true;
+      columnTop = std::min(runEnd.y(), to.y());
+      columnBottom = std::max(runEnd.y(), to.y());
+    } else {
+      columnTop = std::min(columnTop, to.y());
+      columnBottom = std::max(columnBottom, to.y());
+    }
+    runEnd = to;
+  };
+  auto drawRun = [&] {
+    closeColumn();
+    if (!run.empty()) p->drawLines(run.data(), static_cast<int>(run.size()));
+    run.clear();
+    inRun = false;
+  };
+  auto stick = [&](float sx, float top, float bottom) {
+    if (!batch) {
+      MoveToValue(sx, top);
+      LineToValue(sx, bottom);
+      return;
+    }
+    const QPoint a = MapValuePoint(sx, top);
+    const QPoint b = MapValuePoint(sx, bottom);
+    VerticalLine(a.x(), a.y(), b.y(), stickColour);
+  };
 
   // A bar rectangle in world coordinates, mapped corner by corner.
   auto drawBarRect = [&](int l, int top, int r, int bottom, bool shaded, settings::ColorRef colour, bool doubled) {
@@ -92,14 +143,19 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
     const QPoint b = MapValuePoint(static_cast<float>(r), static_cast<float>(bottom));
     if (a.y() == b.y()) {
       Line(a.x(), a.y() - 1, b.x(), a.y() - 1);
+    } else if (a.x() == b.x() && batch && !doubled) {
+      VerticalLine(a.x(), a.y(), b.y(), stickColour);
     } else if (a.x() == b.x()) {
+      FlushColumns();
       const QPolygon outline({a, QPoint(b.x(), a.y()), b, QPoint(a.x(), b.y()), a});
       p->drawPolyline(outline);
       if (doubled) p->drawPolyline(outline.translated(-2, -2));
     } else if (shaded) {
+      FlushColumns();
       Draw3DBar(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y()), colour,
                 static_cast<int>(style));
     } else {
+      FlushColumns();
       p->drawRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                         QPoint(std::max(a.x(), b.x()) - 1, std::max(a.y(), b.y()) - 1)));
     }
@@ -114,6 +170,7 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
     const formula::FormulaValue& value = values.data[i];
     if (value.GetValue() == formula::InvalidValue) {
       havePrevious = false;
+      drawRun();
       continue;
     }
     float x = 0;
@@ -122,7 +179,6 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
     const int barLeft = Trunc(wx - barWidth / 2) + shift;
     const int barRight = Trunc(static_cast<float>(barLeft - shift) + barWidth) + shift;
     const float y = static_cast<float>(ValueToY(value.GetValue()));
-    const float y0 = static_cast<float>(ValueToY(0));
     const int rectLow = Trunc(std::min(y, y0));
     const int rectHigh = Trunc(std::max(y, y0)) + 1;
 
@@ -239,14 +295,14 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
         up = barUp;
         p->setPen(up ? upPen : downPen);
         p->setBrush(up ? upBrush : downBrush);
+        stickColour = (up ? upPen : downPen).color();
         shading = up ? colours.up : colours.down;
       }
       const settings::ColorRef shade = shading != nullptr ? shading->GetColor() : 0xFFFFFF;
       if ((style & ls::kVolStick) != 0 || filledSticks || (style & ls::kDraw3D) != 0) {
         drawBarRect(barLeft, rectHigh, barRight, rectLow, (style & ls::kDraw3D) != 0, shade, false);
       } else {
-        MoveToValue(wx, y);
-        LineToValue(wx, y0);
+        stick(wx, y, y0);
       }
     } else if ((style & ls::kDraw3D) != 0) {
       drawBarRect(barLeft, Trunc(y0), barRight, Trunc(y), true, lineColour, true);
@@ -261,8 +317,7 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
       previousY = y;
       havePrevious = true;
     } else if ((style & ls::kStick) != 0) {
-      MoveToValue(wx, y);
-      LineToValue(wx, y0);
+      stick(wx, y, y0);
     } else {
       if (havePrevious && i > 0) {
         if ((style & ls::kCrossDot) != 0) {
@@ -280,6 +335,10 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
             Draw3DBar(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y()),
                       lineColour, static_cast<int>(style));
           }
+        } else if (batch) {
+          if (!inRun) runEnd = MapValuePoint(previousX, previousY);
+          inRun = true;
+          extendRun(MapValuePoint(wx, y));
         } else {
           MoveToValue(previousX, previousY);
           LineToValue(wx, y);
@@ -291,6 +350,9 @@ void CIndicatorPainter::DrawFormulaLine(std::uint32_t style, SeriesSpan<BarX> po
     }
     if (IsCurrentId(lineIndex)) DrawSelectionMark(barLeft, Trunc(y), lastMark, gap);
   }
+  drawRun();
+  FlushColumns();
+  m_batchColumns = false;
 
   if ((style & ls::kZeroLine) != 0) {
     p->setPen(linePen);

@@ -84,6 +84,7 @@ bool CIndicatorPainter::BeginDraw(CChartDC& dc) {
 }
 
 void CIndicatorPainter::EndDraw() {
+  FlushColumns();
   if (m_nestedDraws > 0) {
     --m_nestedDraws;
     return;
@@ -94,7 +95,23 @@ void CIndicatorPainter::EndDraw() {
 }
 
 void CIndicatorPainter::Line(int x1, int y1, int x2, int y2) {
+  FlushColumns();
   if (m_painter != nullptr) m_painter->drawLine(x1, y1, x2, y2);
+}
+
+void CIndicatorPainter::VerticalLine(int x, int y1, int y2, const QColor& colour) {
+  if (m_painter == nullptr) return;
+  if (m_batchColumns && colour.alpha() == 255) {
+    m_columns.AddSpan(*m_painter, x, y1, y2, colour.rgb());
+    return;
+  }
+  FlushColumns();
+  const QPen old = m_painter->pen();
+  QPen pen = old;
+  pen.setColor(colour);
+  m_painter->setPen(pen);
+  m_painter->drawLine(x, y1, x, y2);
+  m_painter->setPen(old);
 }
 
 void CIndicatorPainter::SelectItemPen(int itemId) {
@@ -117,6 +134,7 @@ int CIndicatorPainter::SubdivisionY(int i) const {
 
 void CIndicatorPainter::DrawTextAt(int x, int y, const std::string& text, int flags) {
   if (m_painter == nullptr || text.empty()) return;
+  FlushColumns();
   const QString q = QString::fromStdString(text);
   const QFontMetrics metrics = m_painter->fontMetrics();
   const int cx = metrics.horizontalAdvance(q);

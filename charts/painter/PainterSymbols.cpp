@@ -17,25 +17,30 @@ namespace {
 
 int SymbolTrunc(double v) { return static_cast<int>(v); }
 
-// The pictures of the chart image list, drawn by res/make-bitmaps.py; a null picture when the
-// index has none.
-const QImage& ChartImage(int index) {
+}  // namespace
+
+const QImage& CIndicatorPainter::ChartImage(int index) {
   static std::map<int, QImage> images;
   auto it = images.find(index);
   if (it == images.end()) it = images.emplace(index, QImage(QStringLiteral(":/res/bitmaps/chart%1.png").arg(index))).first;
   return it->second;
 }
 
-}  // namespace
+int CIndicatorPainter::FormulaIconPicture(int number) {
+  if (number >= 1 && number <= 16) return 134 - number;
+  return number > 16 ? 118 : 106 - number;
+}
 
 void CIndicatorPainter::DrawIcon(int index, int x, int y) {
   const QImage& image = ChartImage(index);
+  FlushColumns();
   if (m_painter != nullptr && !image.isNull()) m_painter->drawImage(QPoint(x, y), image);
 }
 
 void CIndicatorPainter::DrawSymbol(int x, int y, int kind, int s, const std::string& text) {
   QPainter* p = m_painter;
   if (p == nullptr) return;
+  FlushColumns();
   const double r2 = std::sqrt(2.0) / 2 * s;
   const double r3 = std::sqrt(3.0) * s;
   const int a = SymbolTrunc(r2);
@@ -110,6 +115,7 @@ void CIndicatorPainter::DrawSymbol(int x, int y, int kind, int s, const std::str
 
 void CIndicatorPainter::Draw3DBar(int left, int top, int right, int bottom, settings::ColorRef colour, int style) {
   if (m_painter == nullptr) return;
+  FlushColumns();
   const int direction = (style & 8) != 0 ? 2 : 1;
   settings::DrawShadedBar(*m_painter, QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), direction,
                           static_cast<float>(colour), colour);
@@ -121,6 +127,14 @@ void CIndicatorPainter::DrawBar(BarStyle& style, const PriceBar& bar) {
   const QColor pen = bar.up ? style.upPen : style.downPen;
   const QColor brush = bar.up ? style.upBrush : style.downBrush;
   const int l = bar.body.left(), t = bar.body.top(), r = bar.body.right(), b = bar.body.bottom();
+  if (m_batchColumns && static_cast<BarShape>(style.chartKind) == BarShape::kCandle && !style.shaded && r == l) {
+    // A candle without a body width is its one column: the shadow from the high to the low and
+    // the outline of the body.
+    VerticalLine(bar.x, bar.high, bar.low, pen);
+    VerticalLine(l, t, b, pen);
+    return;
+  }
+  FlushColumns();
   const QPen oldPen = p->pen();
   const QBrush oldBrush = p->brush();
   p->setPen(pen);
@@ -248,6 +262,7 @@ void CIndicatorPainter::DrawTower(BarStyle& style, const PriceBar& bar) {
 void CIndicatorPainter::DrawExtremeTags(BarStyle& style, int x, int highY, int lowY, const double* low,
                                         const double* high) {
   if (m_painter == nullptr || m_owner == nullptr || (m_owner->StyleBits() & 0x40000) != 0) return;
+  FlushColumns();
   settings::CSysConfig* config = settings::GetSysConfig();
   const bool highlighted = config != nullptr && config->TestFlags(1, 0);
   const settings::ColorRef inverse = config != nullptr ? config->Color(4).GetInverseColor() : 0xFFFFFF;
@@ -290,6 +305,7 @@ int CIndicatorPainter::DrawBitmapFile(int x, int y, const std::string& name, int
   // Read once through the picture cache rather than from disk for every bar of every paint.
   const QImage* image = CImageCache::Load(path, kNoTransparentColour);
   if (image == nullptr || image->isNull()) return 0;
+  FlushColumns();
   drawing::PlaceBitmap(*m_painter, *image, x, y, mode);
   return 1;
 }

@@ -84,6 +84,8 @@ void CIndicatorPainter::DrawPriceBars(MainChartStyle& style, SeriesSpan<BarX> po
   // The links between position signals start afresh with every paint, so that no line runs from
   // a signal of an earlier paint (or of the previous instrument).
   m_signalNumber = -1;
+  // Bars narrower than a pixel share their pixel columns: each column is filled once.
+  m_batchColumns = PixelColumns::Batchable(*p, QPen(Qt::black));
 
   int lowIndex = -1, highIndex = -1;
   double lowValue = kPainterInvalid, highValue = kPainterInvalid;
@@ -154,6 +156,8 @@ void CIndicatorPainter::DrawPriceBars(MainChartStyle& style, SeriesSpan<BarX> po
                       which == 1 ? tags[which].second : nullptr);
     }
   }
+  FlushColumns();
+  m_batchColumns = false;
   p->setPen(oldPen);
   p->setBrush(oldBrush);
 }
@@ -192,6 +196,7 @@ void CIndicatorPainter::DrawPriceBar(const PriceBarCall& call) {
         if (call.index < 0 || static_cast<std::size_t>(call.index) >= line.values.size()) continue;
         const double v = line.values[static_cast<std::size_t>(call.index)];
         if (v == 0 || !IsValid(v)) continue;
+        if ((source.flags & 6) != 0) FlushColumns();
         if ((source.flags & 2) != 0) {
           p->save();
           if ((source.flags & 0x20000000) != 0) p->setOpacity(0.5);
@@ -283,6 +288,7 @@ QPoint CIndicatorPainter::DrawBitmapFileEx(int x, int y, const std::string& path
   // The cache reads each file once, not for every bar of every paint.
   const QImage* image = file.empty() ? nullptr : CImageCache::Load(file, kNoTransparentColour);
   if (image == nullptr || image->isNull()) return result;
+  FlushColumns();
   drawing::PlaceBitmap(*m_painter, *image, x, y, mode);
   const int w = image->width(), h = image->height();
   switch (mode & 0xFFFF) {

@@ -25,11 +25,11 @@ namespace {
 
 constexpr int kBars = 5000;
 
-std::vector<marketdata::DayRecord> BenchBars() {
-  std::vector<marketdata::DayRecord> bars(kBars);
+std::vector<marketdata::DayRecord> BenchBars(int count) {
+  std::vector<marketdata::DayRecord> bars(static_cast<std::size_t>(count));
   std::uint32_t seed = 12345;
   int close = 10000;
-  for (int i = 0; i < kBars; ++i) {
+  for (int i = 0; i < count; ++i) {
     seed = seed * 1103515245u + 12345u;
     const int move = static_cast<int>((seed >> 16) % 201) - 100;
     marketdata::DayRecord& bar = bars[static_cast<std::size_t>(i)];
@@ -75,7 +75,10 @@ struct Indicator {
   }
 };
 
-void BM_PaintKLineChart(benchmark::State& state) {
+// Which parts of the chart one paint draws: all of it, or one part, so that a slow part shows.
+enum Part { kWhole, kPriceBars, kMainLines, kVolume, kMacd };
+
+void PaintChart(benchmark::State& state, int part, int count = kBars) {
   int argc = 1;
   char name[] = "charts_paint_bench";
   char* argv[] = {name, nullptr};
@@ -86,9 +89,9 @@ void BM_PaintKLineChart(benchmark::State& state) {
   settings::CSysConfig* config = settings::GetSysConfig();
   if (config->GetColorList().items.empty()) config->LoadDefaults();
 
-  const std::vector<marketdata::DayRecord> bars = BenchBars();
+  const std::vector<marketdata::DayRecord> bars = BenchBars(count);
   formula::CZQDataSource source;
-  source.Prepare(bars.data(), kBars, 1, 1, 0, 1, 0);
+  source.Prepare(bars.data(), count, 1, 1, 0, 1, 0);
   Indicator main, volume, macd;
   main.Calculate("MA5:MA(CLOSE,5);MA10:MA(CLOSE,10);MA20:MA(CLOSE,20);MA60:MA(CLOSE,60);", source);
   volume.Calculate("VOLUME:VOL,VOLSTICK;MA5:MA(VOL,5);MA10:MA(VOL,10);", source);
@@ -113,10 +116,10 @@ void BM_PaintKLineChart(benchmark::State& state) {
     painters.push_back(std::move(painter));
   }
   const QRect plot = painters[0]->PlotRect();
-  const float step = static_cast<float>(plot.width()) / kBars;
-  std::vector<charts::BarX> positions(kBars);
-  for (int i = 0; i < kBars; ++i) positions[static_cast<std::size_t>(i)].x = static_cast<float>(plot.left()) + step * (i + 0.5f);
-  const charts::SeriesSpan<charts::BarX> span{positions.data(), 0, kBars};
+  const float step = static_cast<float>(plot.width()) / static_cast<float>(count);
+  std::vector<charts::BarX> positions(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) positions[static_cast<std::size_t>(i)].x = static_cast<float>(plot.left()) + step * (i + 0.5f);
+  const charts::SeriesSpan<charts::BarX> span{positions.data(), 0, count};
   settings::CColorItem lineItem(0x00FFFF, 0, 1), up(0x0000FF, 0, 1), down(0x00FF00, 0, 1);
   const charts::FormulaLineColours colours{&lineItem, &up, &down, &up, &down};
   const charts::PriceBarColours barColours{&up, &down, &up, &down};
@@ -127,10 +130,14 @@ void BM_PaintKLineChart(benchmark::State& state) {
     qp.fillRect(buffer.rect(), Qt::black);
     charts::MainChartStyle style;
     style.flags = 0x2000;
-    painters[0]->BeginDraw(dc);
-    painters[0]->DrawPriceBars(style, span, {bars.data(), 0, kBars}, std::max(1, static_cast<int>(step * 0.6f)), barColours);
-    painters[0]->EndDraw();
+    if (part == kWhole || part == kPriceBars) {
+      painters[0]->BeginDraw(dc);
+      painters[0]->DrawPriceBars(style, span, {bars.data(), 0, count}, std::max(1, static_cast<int>(step * 0.6f)),
+                                 barColours);
+      painters[0]->EndDraw();
+    }
     for (int k = 0; k < 3; ++k) {
+      if (part != kWhole && part != kMainLines + k) continue;
       painters[static_cast<std::size_t>(k)]->BeginDraw(dc);
       const Indicator& indicator = *indicators[k];
       for (std::size_t l = 0; l < indicator.lines.size(); ++l) {
@@ -144,9 +151,22 @@ void BM_PaintKLineChart(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(buffer.constBits());
   }
-  state.SetItemsProcessed(state.iterations() * kBars);
+  state.SetItemsProcessed(state.iterations() * count);
+  // With PAINT_BENCH_PICTURES naming a folder the last paint is kept there, to look at or to
+  // compare before and after a change of the painter.
+  const QString folder = qEnvironmentVariable("PAINT_BENCH_PICTURES");
+  if (!folder.isEmpty()) buffer.save(folder + QStringLiteral("/chart-%1-part%2.png").arg(count).arg(part));
 }
+void BM_PaintKLineChart(benchmark::State& state) { PaintChart(state, kWhole); }
 BENCHMARK(BM_PaintKLineChart)->Unit(benchmark::kMillisecond);
+
+// The parts alone: 1 price bars, 2 main-pane lines, 3 volume, 4 MACD.
+void BM_PaintChartPart(benchmark::State& state) { PaintChart(state, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_PaintChartPart)->DenseRange(kPriceBars, kMacd)->Unit(benchmark::kMillisecond);
+
+// The same chart over 250 bars, each several pixels wide.
+void BM_PaintWideChart(benchmark::State& state) { PaintChart(state, kWhole, 250); }
+BENCHMARK(BM_PaintWideChart)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

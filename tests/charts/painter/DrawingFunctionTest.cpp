@@ -243,8 +243,10 @@ TEST(DrawingFunctionPictures, OnePanePerDrawingFunctionFromCompiledFormulas) {
       "PK:PKLINE(OPEN,HIGH,LOW,CLOSE);",
       "RG:FILLRGN(CLOSE>OPEN,HIGH,LOW);",
       "SLP:DRAWSL(CLOSE>106,CLOSE,0.5,5,0);",
+      "IC1:DRAWICON(CLOSE>OPEN,LOW,1);",
+      "IC2:DRAWICON(CLOSE<OPEN,HIGH,-5);",
   };
-  QImage image(800, 600, QImage::Format_RGB32);
+  QImage image(800, 700, QImage::Format_RGB32);
   image.fill(Qt::black);
   QPainter qp(&image);
   charts::CChartDC dc(qp);

@@ -1,0 +1,40 @@
+#pragma once
+// Batches the densest drawing of the painter: one-pixel-wide vertical spans of solid colours (the
+// sticks and bars of a chart with more bars than pixel columns). The spans of one pixel column
+// are kept until the column changes and then cut to the parts that stay visible, so a column
+// that many bars cover is filled once per colour run; the picture is the one drawing each span
+// on its own with a one-pixel solid pen gives.
+
+#include <QtGui/QColor>
+#include <QtGui/QRgb>
+#include <vector>
+
+class QPainter;
+class QPen;
+
+namespace charts {
+
+class PixelColumns {
+ public:
+  // Whether the painter and the pen draw a line exactly on the pixels the batches fill: a solid
+  // pen one pixel wide, no antialiasing, no transform beyond a move.
+  static bool Batchable(const QPainter& painter, const QPen& pen);
+
+  // The span from y1 to y2 (both included, either order) in column x.
+  void AddSpan(QPainter& painter, int x, int y1, int y2, QRgb colour);
+  // Draws what is kept.
+  void Flush(QPainter& painter);
+  bool Empty() const { return m_spans.empty(); }
+
+ private:
+  struct Span {
+    int top = 0, bottom = 0;
+    QRgb colour = 0;
+  };
+  int m_x = 0;
+  std::vector<Span> m_spans;
+  // The rows covered by later spans while a column is drawn, sorted and disjoint.
+  std::vector<Span> m_covered;
+};
+
+}  // namespace charts

@@ -84,6 +84,8 @@ class BuiltinCall {
   // The list was short or a needed node (or the formula) was missing.
   bool ArgumentsMissing() const { return m_outcome == Outcome::kShortList || m_outcome == Outcome::kMissingNode; }
   CExpression* Formula() const { return m_formula; }
+  // The argument list of the call: it stands for this call site.
+  const FormulaArgList* Args() const { return m_list; }
   SeriesBuffer* Target() const { return m_target; }
   // The data source of the call (null until the checks reached it) and its bar count.
   CZQDataSource* Source() const { return m_source; }

@@ -9,8 +9,9 @@ thread_local OperandPairScope* t_pairScope = nullptr;
 
 }  // namespace
 
-OperandPairScope::OperandPairScope(const SeriesBuffer* first, const SeriesBuffer* second, std::int32_t depth)
-    : m_firstRecord(first), m_secondRecord(second), m_depth(depth), m_outer(t_pairScope) {
+OperandPairScope::OperandPairScope(const SeriesBuffer* first, const SeriesBuffer* second, std::int32_t depth,
+                                   const PairedNode& node)
+    : m_firstRecord(first), m_secondRecord(second), m_depth(depth), m_node(node), m_outer(t_pairScope) {
   t_pairScope = this;
 }
 
@@ -36,7 +37,7 @@ bool OfferPairedLoop(const SeriesBuffer* target, std::unique_ptr<PairedLoop>& lo
   }
   if (target != scope->m_secondRecord || scope->m_kept == nullptr) return false;
   const std::unique_ptr<PairedLoop> kept = std::move(scope->m_kept);
-  if (!kept->RunWith(*loop)) {
+  if (!kept->RunWith(*loop, scope->m_node)) {
     // In the order of the operands, as without pairing.
     kept->Run();
     loop->Run();

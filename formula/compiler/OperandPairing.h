@@ -14,7 +14,17 @@
 
 namespace formula {
 
+class CExpression;
+struct ExprNode;
 struct SeriesBuffer;
+
+// The arithmetic node whose operands' loops run together: a body may also run, in the same loop,
+// a recursion that a later statement asks for over the node's values (ChainedRecursion.h).
+struct PairedNode {
+  CExpression* formula = nullptr;        // the formula that evaluates the node
+  const ExprNode* node = nullptr;
+  const SeriesBuffer* record = nullptr;  // the record that gets the node's values
+};
 
 // The last loop of a body, with everything it reads and writes held until it runs.
 class PairedLoop {
@@ -26,8 +36,9 @@ class PairedLoop {
   virtual bool Keep() = 0;
   // Runs the loop alone.
   virtual void Run() = 0;
-  // Runs this loop and later together and returns true; false (nothing ran) when they cannot pair.
-  virtual bool RunWith(PairedLoop& later) = 0;
+  // Runs this loop and later together, the operands of node, and returns true; false (nothing
+  // ran) when they cannot pair.
+  virtual bool RunWith(PairedLoop& later, const PairedNode& node) = 0;
 };
 
 // Hands the last loop of a body whose result goes to target to the arithmetic node being
@@ -39,7 +50,8 @@ bool OfferPairedLoop(const SeriesBuffer* target, std::unique_ptr<PairedLoop>& lo
 // its second; scopes of nested nodes stack. A loop still kept at the end runs then.
 class OperandPairScope {
  public:
-  OperandPairScope(const SeriesBuffer* first, const SeriesBuffer* second, std::int32_t depth);
+  OperandPairScope(const SeriesBuffer* first, const SeriesBuffer* second, std::int32_t depth,
+                   const PairedNode& node);
   ~OperandPairScope();
   OperandPairScope(const OperandPairScope&) = delete;
   OperandPairScope& operator=(const OperandPairScope&) = delete;
@@ -55,6 +67,7 @@ class OperandPairScope {
   const SeriesBuffer* m_firstRecord;
   const SeriesBuffer* m_secondRecord;
   std::int32_t m_depth;
+  PairedNode m_node;
   bool m_second = false;
   std::unique_ptr<PairedLoop> m_kept;
   OperandPairScope* m_outer;

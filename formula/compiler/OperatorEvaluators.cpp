@@ -161,7 +161,7 @@ double FormulaEvaluation::TwoOperands(ExprNode* node, SeriesBuffer* series, CExp
   double b = InvalidValue;
   {
     // The operands do not depend on each other: the last loops of their bodies may run together.
-    OperandPairScope pairing(leftSeries, rightSeries, EvaluationDepth());
+    OperandPairScope pairing(leftSeries, rightSeries, EvaluationDepth(), PairedNode{formula, node, series});
     a = formula->Calculate(node->left, leftSeries);
     pairing.BeginSecond();
     b = formula->Calculate(node->right, rightSeries);

@@ -1,15 +1,22 @@
 #include "formula/builtins/statistics/MovingAverageBodies.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 
 #include "formula/compiler/CExpression.h"
+#include "formula/compiler/CFunExpresion.h"
 #include "formula/compiler/CZQDataSource.h"
+#include "formula/compiler/ExprHolders.h"
+#include "formula/compiler/ExprNode.h"
+#include "formula/compiler/FormulaEvaluation.h"
+#include "formula/compiler/NameResolution.h"
 #include "formula/compiler/OperandPairing.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/reference/WindowSums.h"
+#include "formula/builtins/statistics/ChainedRecursion.h"
 
 namespace formula {
 namespace {
@@ -181,6 +188,123 @@ struct RecursionLane {
   second = b;
 }
 
+// The value of an arithmetic node at one bar, as the node's own loop makes it (OperatorEvaluators):
+// missing where an operand is missing, 0 for a 0 divisor. kOp 0 stands for no node: the value of
+// the one recursion itself.
+template <std::uint8_t kOp>
+[[gnu::always_inline]] inline double NodeBar(double x, double y) {
+  if constexpr (kOp == 0) {
+    return x;
+  } else {
+    constexpr auto kMissingBits = std::bit_cast<std::uint64_t>(InvalidValue);
+    if (std::bit_cast<std::uint64_t>(x) == kMissingBits || std::bit_cast<std::uint64_t>(y) == kMissingBits) {
+      return InvalidValue;
+    }
+    if constexpr (kOp == 43) return x + y;
+    if constexpr (kOp == 45) return x - y;
+    if constexpr (kOp == 42) return x * y;
+    return y == 0.0 ? 0.0 : x / y;
+  }
+}
+
+// The two operand recursions of a node side by side (the one recursion alone for kOp 0), and a
+// further recursion over the node's values at each bar (written into input as they are made): the
+// chains of waits overlap in one loop.
+template <std::uint8_t kOp>
+[[gnu::noinline]] void RunChainedLanes(RecursionLane& first, RecursionLane& second, RecursionLane& chained,
+                                       FormulaValue* input) {
+  RecursionLane a = first;
+  RecursionLane b = second;
+  RecursionLane c = chained;
+  const FormulaValue* left = a.out;
+  const FormulaValue* right = kOp == 0 ? a.out : b.out;
+  auto follow = [&](std::int32_t i) {
+    input[i].SetValue(NodeBar<kOp>(left[i].GetValue(), right[i].GetValue()));
+    c.Step(i);
+  };
+  const std::int32_t end = c.count;
+  const std::int32_t secondStart = kOp == 0 ? a.start : b.start;
+  const std::int32_t all = std::min(std::max({a.start, secondStart, c.start}), end);
+  std::int32_t i = std::min({a.start, secondStart, c.start});
+  for (; i < all; ++i) {
+    if (i >= a.start) a.Step(i);
+    if (kOp != 0 && i >= b.start) b.Step(i);
+    if (i >= c.start) follow(i);
+  }
+  for (; i < end; ++i) {
+    a.Step(i);
+    if constexpr (kOp != 0) b.Step(i);
+    follow(i);
+  }
+  first = a;
+  if constexpr (kOp != 0) second = b;
+  chained = c;
+}
+
+// A period argument of a later statement's call whose number cannot depend on bars: a constant or
+// a parameter. False for anything else (it is then not evaluated ahead).
+bool FixedArgument(CExpression* formula, const ExprNode* node, double& value) {
+  if (node == nullptr) return false;
+  if (node->op != kOpConstant) {
+    if ((node->flags & kNodeHasText) == 0 || GetOperatorEvaluator(node->op) != nullptr) return false;
+    std::int16_t kind = kNameNowhere;
+    if (ResolveFormulaName(formula, node->text, &kind, -1) == nullptr || kind != kNameParameter) return false;
+  }
+  SeriesBuffer scratch(0u);
+  value = formula->Calculate(const_cast<ExprNode*>(node), &scratch);
+  return scratch.values == nullptr;
+}
+
+// The settings of an EMA or SMA call with fixed periods, as its body would make them (without the
+// bars it walks); false for any other call.
+bool ChainedSettings(CExpression* formula, const ExprNode* call, RecursionSettings& settings);
+
+// Runs the node's two operand recursions (b null: the one recursion that is the whole node) and,
+// when a later statement calls EMA or SMA over the variable the node makes, that recursion too,
+// keeping its values for the statement (ChainedRecursion.h). False when there is no such
+// statement (nothing ran).
+bool RunChained(RecursionLane& a, RecursionLane* b, const PairedNode& node) {
+  if (node.node == nullptr || node.record == nullptr || a.out == nullptr || a.count <= 0) return false;
+  const std::uint8_t op = b != nullptr ? node.node->op : 0;
+  if (b != nullptr) {
+    if (op != 43 && op != 45 && op != 42 && op != 47) return false;
+    if (b->out == nullptr || b->count != a.count) return false;
+  }
+  CExpression* formula = nullptr;
+  const ExprNode* call = nullptr;
+  if (!FindChainedCall(node, formula, call)) return false;
+  RecursionSettings settings;
+  if (!ChainedSettings(formula, call, settings)) return false;
+  // The later statement's record asks for the bars the node's record asks for.
+  settings.start = SeriesSkipCount(node.record, 0);
+  settings.count = a.count;
+  if (settings.start < 0 || settings.start >= settings.count) return false;
+  ChainedSlot& slot = OpenChainedSlot(&GetCallHolder(call)->GetArgs(), settings.count);
+  FillValues(slot.output.data() + settings.start, settings.count - settings.start, InvalidValue);
+  RecursionLane c;
+  c.x = slot.input.data();
+  c.start = settings.start;
+  c.count = settings.count;
+  c.writeSeed = settings.writeSeed;
+  c.out = slot.output.data();
+  c.weight = settings.weight;
+  c.rest = settings.rest;
+  c.length = settings.length;
+  FormulaValue* input = slot.input.data();
+  switch (op) {
+    case 0: RunChainedLanes<0>(a, a, c, input); break;
+    case 43: RunChainedLanes<43>(a, *b, c, input); break;
+    case 45: RunChainedLanes<45>(a, *b, c, input); break;
+    case 42: RunChainedLanes<42>(a, *b, c, input); break;
+    default: RunChainedLanes<47>(a, *b, c, input); break;
+  }
+  slot.settings = settings;
+  slot.none = c.first;
+  slot.last = c.average;
+  slot.ready = true;
+  return true;
+}
+
 // The recursion of one body, holding the data it reads (handed over by the body), the record it
 // writes into, and the record's scalar, which gets the last average.
 class RecursionLoop : public PairedLoop {
@@ -205,10 +329,17 @@ class RecursionLoop : public PairedLoop {
     RunLane(m_lane);
     Finish();
   }
-  bool RunWith(PairedLoop& later) override {
+  // Runs the loop with a later statement's recursion over node, the recursion's own call being
+  // the whole definition of a variable; false (nothing ran) when there is none.
+  bool RunAsNode(const PairedNode& node) {
+    if (!RunChained(m_lane, nullptr, node)) return false;
+    Finish();
+    return true;
+  }
+  bool RunWith(PairedLoop& later, const PairedNode& node) override {
     auto* other = dynamic_cast<RecursionLoop*>(&later);
     if (other == nullptr) return false;
-    RunLanes(m_lane, other->m_lane);
+    if (!RunChained(m_lane, &other->m_lane, node)) RunLanes(m_lane, other->m_lane);
     Finish();
     other->Finish();
     return true;
@@ -232,8 +363,15 @@ void RunRecursion(BuiltinCall& call, const RecursionLane& lane) {
   auto loop = std::make_unique<RecursionLoop>(lane, call.Target(), call.Source());
   // The data must outlive the body when the loop runs later.
   call.HandSeriesTo(0, loop->Input());
+  RecursionLoop* own = loop.get();
   std::unique_ptr<PairedLoop> offered = std::move(loop);
-  if (!OfferPairedLoop(call.Target(), offered)) offered->Run();
+  if (OfferPairedLoop(call.Target(), offered)) return;
+  // A call that is the whole definition of a variable is the node a later statement may read.
+  CExpression* formula = call.Formula();
+  ExprNode* root = formula != nullptr ? formula->GetRoot() : nullptr;
+  FunctionCallHolder* holder = root != nullptr && root->op == 170 ? GetCallHolder(root) : nullptr;
+  const bool whole = holder != nullptr && &holder->GetArgs() == call.Args();
+  if (!whole || !own->RunAsNode(PairedNode{formula, root, call.Target()})) offered->Run();
 }
 
 // The end of the EMA and SMA bodies: the recursion with the weight of the bar's value, the rest
@@ -254,6 +392,9 @@ FormulaValue* RecursionBody(FormulaValue* result, BuiltinCall& call, bool writeS
   lane.weight = weight;
   lane.rest = rest;
   lane.length = length;
+  // Made ahead in the loop of the variable this reads, when that is what it reads now.
+  const RecursionSettings settings{weight, rest, length, writeSeed, lane.start, count};
+  if (TakeChainedValues(call.Args(), settings, lane.x, out, call.Target())) return Yield(result, SeriesResult);
   RunRecursion(call, lane);
   return Yield(result, SeriesResult);
 }
@@ -265,6 +406,36 @@ std::int32_t RecursionPeriod(BuiltinCall& call) {
   const std::int32_t period = TruncatePeriod(call.Formula()->Calculate(call.Node(1), call.Target()));
   if (period > 0) call.Evaluate(1);
   return period;
+}
+
+bool ChainedSettings(CExpression* formula, const ExprNode* call, RecursionSettings& settings) {
+  FunctionCallHolder* holder = GetCallHolder(call);
+  const CFunExpresion* entry = holder != nullptr ? holder->GetEntry() : nullptr;
+  if (entry == nullptr) return false;
+  const FormulaArgList& args = holder->GetArgs();
+  const BuiltinBody body = entry->GetBody();
+  double n = 0.0;
+  if (body == &BuiltinEMA) {
+    if (args.GetCount() < 2 || !FixedArgument(formula, args.GetAt(1), n)) return false;
+    const std::int32_t period = TruncatePeriod(n);
+    if (period <= 0) return false;
+    const double whole = period;
+    settings = RecursionSettings{2.0, whole - 1.0, whole + 1.0, true, 0, 0};
+    return true;
+  }
+  double m = 0.0;
+  if (body == &BuiltinSMA) {
+    if (args.GetCount() < 3 || !FixedArgument(formula, args.GetAt(1), n) || !FixedArgument(formula, args.GetAt(2), m)) {
+      return false;
+    }
+    const std::int32_t whole = TruncatePeriod(n);
+    const std::int32_t weight = TruncatePeriod(m);
+    if (whole <= 0 || weight <= 0 || whole < weight) return false;
+    settings = RecursionSettings{static_cast<double>(weight), static_cast<double>(whole) - static_cast<double>(weight),
+                                 static_cast<double>(whole), false, 0, 0};
+    return true;
+  }
+  return false;
 }
 
 }  // namespace

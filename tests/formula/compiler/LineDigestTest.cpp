@@ -52,6 +52,19 @@ TEST(LineDigests, FormulasCalculateTheValuesTheyAlwaysHad) {
       {"A:(EMA(CLOSE,3)-EMA(CLOSE,6))/EMA(CLOSE,9);", 0x7c6a7fa833b45c8cull},
       {"A:EMA(REF(CLOSE,3),5)-SMA(REF(VOL,9),6,2);", 0x4bac47731f67bb4cull},
       {"A:SMA(CLOSE,5,2)>EMA(CLOSE,4);", 0xfaf67ec3c26e09cbull},
+      // A later statement's recursion over a variable made by such a node runs in the node's loop:
+      // with the source's missing bars, over operands with gaps of their own, through each
+      // arithmetic operator, with a parameter for its period, after another statement, for a
+      // variable that is not drawn, and twice over one variable.
+      {"A:EMA(CLOSE,5)-EMA(CLOSE,9);B:EMA(A,4);", 0x5004a3268e78e518ull},
+      {"A:EMA(REF(CLOSE,3),5)-SMA(REF(VOL,9),6,2);B:EMA(A,4);", 0xfe5fd1505be046beull},
+      {"A:SMA(CLOSE,6,1)+EMA(HIGH,9);B:SMA(A,5,2);", 0xc01b2f5d5c0c9e46ull},
+      {"A:EMA(CLOSE,3)/EMA(OPEN-CLOSE,8);B:SMA(A,7,3);", 0x73ac6f599b98a7ecull},
+      {"A:EMA(CLOSE,3)*EMA(VOL,5);X:MA(CLOSE,5);B:EMA(A,6);Y:SMA(A,3,1);", 0x50e661cd63361d5dull},
+      {"input:N(9,2,200,1);A:EMA(CLOSE,12)-EMA(CLOSE,26);B:EMA(A,N);", 0x59bd8fcdfacf730eull},
+      {"A:=EMA(CLOSE,4)-EMA(CLOSE,8);B:EMA(A,3);", 0x2ba1d249a6f71a83ull},
+      // And so does one over a variable that is one recursion, over input with gaps of its own.
+      {"A:SMA(REF(CLOSE,5),4,1);B:EMA(A,6);", 0x37ad7a36d617fcdfull},
   };
   linedigests::WalkSource source;
   for (const Case& c : cases) {

@@ -31,6 +31,7 @@
 #include "marketdata/BarCache.h"
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"
+#include "charts/studies/StudyFactory.h"
 #include "charts/kline/TechAnalysisKinds.h"
 #include "charts/trend/TrendCutMakers.h"
 #include "marketdata/CDataInitThread.h"
@@ -286,6 +287,8 @@ void CTerminalStartup::CreateMainFrame() {
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
   charts::InstallTrendCutMakers();
+  // The tools of the "画线工具" menu make their line studies.
+  charts::studies::InstallLineStudyTools();
   // The main-chart objects of the K-line figures are made by their class names.
   charts::RegisterMainChartClasses();
   // The page kinds and the page commands of the menu.
@@ -388,6 +391,7 @@ void CTerminalStartup::Shutdown() {
   commands::UninstallCommandRouting();
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
+  charts::InstallStudyMaker({});
   pages::InstallDocManager(nullptr);
   m_docManager.reset();
   controls::ShutDownControlServices();

@@ -411,6 +411,11 @@ void CZQBaseView::OnViewKeyDown(int key, int repeat, std::uint32_t flags) {
 }
 
 void CZQBaseView::OnViewChar(char32_t character) {
+  // The key press of the character opened an editor of one of the view's objects (a text study):
+  // the character is typed nowhere.
+  if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && focused != this && isAncestorOf(focused)) {
+    return;
+  }
   if (character >= 96 && character <= 135) {
     PassKeyToFrame(childframe::kKeyMessageChar, static_cast<int>(character));
     return;

@@ -48,12 +48,6 @@ inline constexpr std::uint32_t kLineStudyTextTool = 30098;
 // printable area in the painter's device pixels.
 platform::MessageId PrintOnPrintMessage();
 
-// A record of the property sheet.
-struct PropertyRecord {
-  int kind = 0;
-  void* data = nullptr;
-  std::size_t size = 0;
-};
 // Drag modes.
 enum class DragMode { kNone = 0, kRubberBand = 1, kMoving = 2, kHandle = 3 };
 

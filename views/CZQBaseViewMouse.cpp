@@ -297,7 +297,14 @@ bool CZQBaseView::OnLineStudyCommand(std::uint32_t command) {
     return true;
   }
   switch (command) {
-    case 30103: LineStudyAction(4); break;
+    // The list of drawn lines is a dialog of the settings dialogs, installed once they are there.
+    case 30103:
+      if (HasStudyListDialog()) {
+        OpenStudyListDialog(this);
+      } else {
+        platform::MessageBox(this, "「画线列表」暂不可用");
+      }
+      break;
     case 30104: LineStudyAction(3); saveOrLoad(true); break;
     case 30105: LineStudyAction(0); break;
     case 30106: LineStudyAction(1); break;

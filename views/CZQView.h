@@ -18,6 +18,7 @@
 
 #include "childframe/CodeListRequest.h"
 #include "outside/OutsideRecords.h"
+#include "views/DrawObjectProperties.h"
 #include "views/ViewTypes.h"
 
 class QPainter;
@@ -217,6 +218,9 @@ class CZQView {
   virtual void RecalcLayout(const QRect& rect, int value) {}
   // Line-study actions 0-5 of the main figure.
   virtual void LineStudyAction(int action);
+  // The property sheet "属性" of a chart object over its records (the order panel for kind 80);
+  // 1 when confirmed or made, 0 when not (also while no sheet is installed).
+  virtual int ShowDrawObjectProperties(std::vector<PropertyRecord>& records);
 
   // --- History ---
   HistoryList& History() { return m_history; }

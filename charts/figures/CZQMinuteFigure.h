@@ -9,6 +9,7 @@
 #include <QtCore/QMargins>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,6 +34,25 @@ inline constexpr int kKeyDelete = 46;
 // figure mode does not change it. Steps index the tables only once clamped to 0 .. 16.
 constexpr int GetKLineZoomStepCount(int figureMode) { return 17; }
 constexpr int ClampKLineZoomStep(int step) { return step < 0 ? 0 : (step > 16 ? 16 : step); }
+
+// The two anchors of a line study in the figure's own terms, so that a study stays on its bars
+// when the chart scrolls, zooms or gets new bars: a time coordinate (the bar's date in a K-line
+// figure, the point number in a minute figure) and a value of the value axis each.
+struct StudyAnchors {
+  double firstTime = 0.0;
+  double firstValue = 0.0;
+  double secondTime = 0.0;
+  double secondValue = 0.0;
+  bool operator==(const StudyAnchors&) const = default;
+};
+// A screen coordinate that an anchor the figure cannot place gets.
+inline constexpr int kUnplacedCoordinate = 0x7FFFFFFF;
+// The second corner of a study's rectangle: its first anchor is the top-left corner, its second
+// lies at (x + width, y + height), so a rectangle may run in any direction.
+inline QPoint SecondCorner(const QRect& rect) { return {rect.x() + rect.width(), rect.y() + rect.height()}; }
+inline QRect RectFromCorners(QPoint first, QPoint second) {
+  return QRect(first.x(), first.y(), second.x() - first.x(), second.y() - first.y());
+}
 
 // One point of the time axis: its x and the key of the bar there.
 struct PointRecord {
@@ -69,6 +89,8 @@ class CZQMinuteFigure : public CZQDrawObj {
   // The view's moves and release during a study edit (message 514 ends the edit).
   void MoveHandleTo(int handle, QPoint point, views::CZQView* view, std::uint32_t message) override;
   void FinishEdit(int value, views::CZQView* view) override;
+  // A double-click on the selected study opens its properties.
+  void OnHandleDoubleClick(int handle, views::CZQView* view) override;
   int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;
   bool HoldsLineStudies() const override { return true; }
   bool SaveLoadLineStudies(const foundation::CStockRecord* stock, bool save) override;
@@ -141,6 +163,23 @@ class CZQMinuteFigure : public CZQDrawObj {
   // A rectangle's corners as value points and back.
   StudyValuePoints RectToValues(const QRect& rect) const;
   QRect ValuesToRect(const StudyValuePoints& points) const;
+  // --- Line-study coordinates ---
+  // A screen rectangle of a study as anchors; the value range of the axis, each bound truncated,
+  // into `upper` and `lower` when given.
+  StudyAnchors RectToAnchors(const QRect& rect, std::int32_t* upper = nullptr, std::int32_t* lower = nullptr) const;
+  // The anchors as a screen rectangle; none when an anchor cannot be placed.
+  std::optional<QRect> AnchorsToRect(const StudyAnchors& anchors) const;
+  // The screen point of a (time coordinate, value) pair; none when it cannot be placed (no such
+  // bar, no value axis, a value that is not a number or lies far beyond any screen).
+  std::optional<QPoint> ValueToPoint(double time, double value) const;
+  // The time coordinate under x, clamped to the first and last point; NaN without points.
+  virtual double TimeAtX(int x) const;
+  // The x of a time coordinate; none when no point has it.
+  virtual std::optional<int> XOfTime(double time) const;
+  // Keeps a converted record within the data (the K-line figure's dates); nothing here.
+  virtual void ClampToData(StudyAnchors& converted, const StudyAnchors& previous) const {}
+  bool IsActiveStudy(const CLineStudy* study) const { return IsSelected(study); }
+
   // A chart-line trading study for an order's two value points: 100 wide from its first point
   // (to the left near the right edge), selected. False without a view or when the figure cannot
   // trade on the chart.

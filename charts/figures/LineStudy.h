@@ -27,6 +27,8 @@ struct StudyValuePoints {
 // Tool ids of the "画线工具" menu.
 inline constexpr std::uint32_t kToolFirstStudy = 30082;
 inline constexpr std::uint32_t kToolSegment = 30084;
+inline constexpr std::uint32_t kToolLong = 30085;
+inline constexpr std::uint32_t kToolGolden = 30087;
 inline constexpr std::uint32_t kToolRectangle = 30095;
 inline constexpr std::uint32_t kToolText = 30098;
 inline constexpr std::uint32_t kToolArrowUp = 30099;
@@ -69,6 +71,8 @@ class CLineStudy : public CZQDrawObj {
   virtual void BeginEdit(views::CZQView* view) {}
   // Ends an edit at a handle.
   virtual void FinishStudyEdit(int handle, views::CZQView* view) {}
+  // The study's property sheet, opened at the handle the user grabbed (a double-click, "属性").
+  virtual void ShowProperties(int handle, views::CZQView* view) {}
   // Bit 0x0002 marks a trading study made for an order.
   void AddExtraFlags(std::uint16_t bits) { m_extraFlags |= bits; }
   std::uint16_t ExtraFlags() const { return m_extraFlags; }

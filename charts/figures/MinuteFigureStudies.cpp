@@ -3,6 +3,7 @@
 
 #include <QtCore/QFile>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "charts/figures/CZQMinuteFigure.h"
@@ -25,6 +26,10 @@ constexpr std::uint32_t kDrawLinesHeader[4] = {0, 1, 0, 0};
 constexpr std::uint16_t kKeyedPeriodKinds[] = {0x10, 0x30, 0xC0, 0xE0};
 
 int StudyRightOf(const QRect& rect) { return rect.x() + rect.width(); }
+// Screen coordinates beyond this are no place on any screen: an anchor there is not placed.
+constexpr double kFarthestCoordinate = 1.0e8;
+// The smallest record a drawn-lines file can hold per study: its tool id.
+constexpr std::size_t kSmallestStudyRecord = 4;
 
 }  // namespace
 
@@ -158,6 +163,57 @@ QRect CZQMinuteFigure::ValuesToRect(const StudyValuePoints& points) const {
   return QRect(first.x(), first.y(), second.x() - first.x(), second.y() - first.y());
 }
 
+double CZQMinuteFigure::TimeAtX(int x) const {
+  const int points = std::min(m_pointCount, static_cast<int>(m_pointX.size()));
+  if (points < 1) return std::nan("");
+  if (points == 1 || m_pointCount < 2) return 0.0;
+  const double step = static_cast<double>(m_dataRect.width() - 2) / (m_pointCount - 1);
+  if (step <= 0) return 0.0;
+  const double index = std::floor((x - m_pointX.front().x) / step);
+  return std::clamp(index, 0.0, static_cast<double>(points - 1));
+}
+
+std::optional<int> CZQMinuteFigure::XOfTime(double time) const {
+  const int points = std::min(m_pointCount, static_cast<int>(m_pointX.size()));
+  if (points < 1 || !std::isfinite(time) || time < 0.0 || time > points - 1) return std::nullopt;
+  const double step = m_pointCount < 2 ? 0.0 : static_cast<double>(m_dataRect.width() - 2) / (m_pointCount - 1);
+  return static_cast<int>(std::floor(m_pointX.front().x + time * step + step / 2));
+}
+
+std::optional<QPoint> CZQMinuteFigure::ValueToPoint(double time, double value) const {
+  const std::optional<int> x = XOfTime(time);
+  const double range = m_axisTop - m_axisBottom;
+  if (!x || !std::isfinite(value) || range == 0.0 || !std::isfinite(range)) return std::nullopt;
+  const QRect area = GetPainterRect();
+  const double y = BottomOf(area) - (value - m_axisBottom) / range * area.height();
+  if (!std::isfinite(y) || std::abs(y) > kFarthestCoordinate) return std::nullopt;
+  return QPoint(*x, static_cast<int>(std::lround(y)));
+}
+
+StudyAnchors CZQMinuteFigure::RectToAnchors(const QRect& rect, std::int32_t* upper, std::int32_t* lower) const {
+  const QRect area = GetPainterRect();
+  auto valueAt = [&](int y) {
+    return area.height() == 0
+               ? 0.0
+               : m_axisBottom + static_cast<double>(BottomOf(area) - y) / area.height() * (m_axisTop - m_axisBottom);
+  };
+  const QPoint second = SecondCorner(rect);
+  StudyAnchors anchors{TimeAtX(rect.x()), valueAt(rect.y()), TimeAtX(second.x()), valueAt(second.y())};
+  auto truncated = [](double value) {
+    return std::isfinite(value) ? static_cast<std::int32_t>(std::clamp(value, -2147483648.0, 2147483647.0)) : 0;
+  };
+  if (upper != nullptr) *upper = truncated(m_axisTop);
+  if (lower != nullptr) *lower = truncated(m_axisBottom);
+  return anchors;
+}
+
+std::optional<QRect> CZQMinuteFigure::AnchorsToRect(const StudyAnchors& anchors) const {
+  const std::optional<QPoint> first = ValueToPoint(anchors.firstTime, anchors.firstValue);
+  const std::optional<QPoint> second = ValueToPoint(anchors.secondTime, anchors.secondValue);
+  if (!first || !second) return std::nullopt;
+  return RectFromCorners(*first, *second);
+}
+
 bool CZQMinuteFigure::AddTradeLine(const StudyValuePoints& order) {
   views::CZQView* view = GetView();
   if (view == nullptr || !CanTradeOnChart()) return false;
@@ -199,6 +255,10 @@ void CZQMinuteFigure::FinishEdit(int value, views::CZQView* view) {
   if (value != kWholeHandle || m_selectedStudy == nullptr) return;
   m_oldRect = m_rect;
   m_selectedStudy->FinishStudyEdit(m_selectedHandle, view);
+}
+
+void CZQMinuteFigure::OnHandleDoubleClick(int handle, views::CZQView* view) {
+  if (handle == kWholeHandle && m_selectedStudy != nullptr) m_selectedStudy->ShowProperties(m_selectedHandle, view);
 }
 
 int CZQMinuteFigure::OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) {
@@ -258,7 +318,7 @@ int CZQMinuteFigure::DoStudyCommand(views::CZQView* view, std::uint32_t command,
     case 0:
       if (m_selectedStudy == nullptr) return 0;
       m_oldRect = m_rect;
-      m_selectedStudy->FinishStudyEdit(m_selectedHandle, view);
+      m_selectedStudy->ShowProperties(m_selectedHandle, view);
       return 1;
     case 1: return CopyStudy(m_selectedStudy, view);
     case 2: return DeleteSelectedStudy(view);
@@ -295,18 +355,29 @@ bool CZQMinuteFigure::Serialize(platform::Archive& archive) {
 bool CZQMinuteFigure::ReadDrawLines(platform::Archive& archive, bool& sawStudy) {
   std::uint32_t count = 0;
   if (!archive.ReadDword(count)) return false;
+  // A count the bytes cannot hold is a damaged file, refused before anything is made.
+  if (count > archive.Remaining() / kSmallestStudyRecord) return false;
   views::CZQView* view = GetView();
+  // The file is read whole into a list of its own: a damaged or unknown record refuses the whole
+  // file and the figure keeps the studies it has.
+  std::vector<std::unique_ptr<CLineStudy>> read;
+  bool sawAny = false;
   for (std::uint32_t index = 0; index < count; ++index) {
     std::uint32_t id = 0;
     if (!archive.ReadDword(id)) return false;
-    sawStudy = true;
+    sawAny = true;
     // A chart-line trading study is kept as its id alone and is not restored.
     if (id == kToolTradeLine) continue;
-    // A study whose class is not there cannot be read past: the rest of the file stays unread.
     std::unique_ptr<CLineStudy> study = CreateStudy(id, QRect());
     if (study == nullptr || !study->Serialize(archive)) return false;
-    study->SetView(view);
+    // A record that names another tool than its kind is not one this program wrote.
+    if (study->ToolId() != 0 && study->ToolId() != id) return false;
     study->SetToolId(id);
+    read.push_back(std::move(study));
+  }
+  sawStudy = sawAny;
+  for (auto& study : read) {
+    study->SetView(view);
     study->SetOwner(this);
     study->SetParent(this);
     CLineStudy* made = study.get();
@@ -334,7 +405,7 @@ std::string CZQMinuteFigure::DrawLinesPath(const foundation::CStockRecord& stock
   }
   // A code read from a file or a packet names a file in the folder and nothing beyond it.
   name = marketdata::datafolders::PlainFileName(name);
-  if (name.empty()) return {};
+  if (name.empty() || !foundation::IsPlainFileName(name + ".dawline")) return {};
   std::string folder;
   GetSaveDirectory(folder);
   return folder + name + ".dawline";

@@ -43,20 +43,6 @@ bool CDrawTechKLine::SetRectInView(const QRect& rect, views::CZQView* view) {
   return true;
 }
 
-void CDrawTechKLine::RecalAxisScalePos(int) {
-  const QRect area = GetPainterRect();
-  std::vector<PointRecord> points;
-  if (m_pointCount > 0 && area.width() > 0) {
-    points.reserve(static_cast<std::size_t>(m_pointCount));
-    const double step = m_pointCount > 1 ? static_cast<double>(area.width() - 1) / (m_pointCount - 1) : 0.0;
-    for (int index = 0; index < m_pointCount; ++index) {
-      points.push_back({static_cast<float>(area.x() + index * step), index});
-    }
-  }
-  m_pointX = std::move(points);
-  m_axisUnits = area.height();
-}
-
 void CDrawTechKLine::SetTimeAxis(int count) {
   m_pointCount = std::max(0, count);
   m_firstPoint = 0;
@@ -81,6 +67,8 @@ void CDrawTechKLine::MoveCursor(int index, views::CZQView*) {
 }
 
 int CDrawTechKLine::YOfValue(double value, double bottom, double top) const {
+  // A K-line figure maps every value through its own aligned range.
+  if (m_barFigure) return ValueToY(value);
   const QRect area = GetPainterRect();
   if (top == bottom) return area.y() + area.height() / 2;
   return static_cast<int>(area.y() + area.height() - (value - bottom) / (top - bottom) * area.height());
@@ -89,6 +77,11 @@ int CDrawTechKLine::YOfValue(double value, double bottom, double top) const {
 settings::ColorRef CDrawTechKLine::ItemColour(int id) {
   settings::CSysConfig* config = settings::GetSysConfig();
   return config != nullptr ? config->Color(id).GetColor() : 0xFFFFFF;
+}
+
+bool CDrawTechKLine::DisplayOption(std::uint32_t bits) {
+  settings::CSysConfig* config = settings::GetSysConfig();
+  return config != nullptr && config->TestFlags(bits, 0);
 }
 
 int CDrawTechKLine::DrawTitleLine(CChartDC& dc, const std::vector<TitleItem>& items, int indent) const {

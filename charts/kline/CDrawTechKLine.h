@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "charts/figures/CZQMinuteFigure.h"
+#include "charts/kline/KLineFigureTypes.h"
 #include "foundation/StockCode.h"
 
+class QTimer;
+
 namespace formula {
+class CExpression;
+class CZQDataSource;
 class FormulaLine;
-}
+}  // namespace formula
 
 namespace charts {
 
@@ -42,11 +47,28 @@ struct IntervalStat {
   std::int32_t before = 0;
 };
 
-class CDrawTechKLine : public CZQMinuteFigure {
+// The bar-by-bar replay of a figure, as the replay bar drives it: begin, steps forward and back,
+// the date of a replay bar, the bar nearest a chosen date, end.
+class CKLineReplay {
+ public:
+  virtual ~CKLineReplay() = default;
+  virtual void BeginReplay() = 0;
+  virtual void EndReplay() = 0;
+  virtual void StepReplay(int n) = 0;
+  virtual bool GetReplayBarTime(int offset, ReplayTime* out) const = 0;
+  virtual int FindBarByTime(const ReplayTime& time) const = 0;
+};
+
+class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
  public:
   CDrawTechKLine();
   // `kind` and `mode` name the figure's formula kind and figure mode (-1 and 2 for minute panes).
   CDrawTechKLine(const QRect& rect, const QMargins& margins, int kind, int mode);
+  // The K-line figure of a technical-analysis page: bars laid out at the bar width of a zoom step,
+  // drawn by the main kind of the name (or of the compiled formula); a sibling lends its widths,
+  // cursor and start.
+  CDrawTechKLine(const QRect& rect, const QMargins& margins, const std::string& name, int zoomStep,
+                 CDrawTechKLine* sibling, formula::CExpression* formula);
   ~CDrawTechKLine() override;
 
   static const platform::CRuntimeClass kRuntimeClass;
@@ -94,6 +116,8 @@ class CDrawTechKLine : public CZQMinuteFigure {
   int DrawTitleLine(CChartDC& dc, const std::vector<TitleItem>& items, int indent = 0) const;
   // The colour of a configuration colour item (white without a configuration).
   static settings::ColorRef ItemColour(int id);
+  // Whether the configuration's display option bits are on (off without a configuration).
+  static bool DisplayOption(std::uint32_t bits);
 
   // --- Bars and the main-chart object (KLineFigureBars.cpp) ---
   // The series the figure draws (not owned); null for the minute panes.
@@ -157,6 +181,143 @@ class CDrawTechKLine : public CZQMinuteFigure {
   // The main price figure (id 0x20000) of the figure's pane group, null when the group has none.
   CDrawTechKLine* MainFigureOfGroup() const;
 
+
+  // --- The K-line figure: window, zoom and bar intake (KLineWindow.cpp) ---
+  bool IsBarFigure() const { return m_barFigure; }
+  // The bar width of a zoom step (clamped to 0 .. 16) of the ordinary or the wide table; 0.01 of
+  // the ordinary table stands for "show all bars".
+  static float ZoomTableWidth(int step, bool wide);
+  void SetWideZoom(bool wide) { m_wideZoom = wide; }
+  bool IsWideZoom() const { return m_wideZoom; }
+  // The bars the data lacks to fill the window (negative when there are more).
+  int SetBarWidth(int step, views::CZQView* view, CDrawTechKLine* sibling, int trendCount);
+  bool CanZoomTo(int step, int direction);
+  // The bars lacking to fill the window and to compute the longest parameter (below 360) of the
+  // main kinds of the figure's group.
+  int GetMissingBarCount() const;
+  float GetBarWidth() const { return m_barWidth; }
+  float GetBodyWidth() const { return m_bodyWidth; }
+  int GetZoomStep() const { return m_zoomStep; }
+  int GetTotalCount() const { return m_pointCount; }
+  // Sets the number of bars and lays the figure out again.
+  void SetDataCount(int count);
+  void SetStartIndex(views::CZQView* view, int start, bool force);
+  void Scroll(views::CZQView* view, int amount, int action);
+  bool PageScroll(int steps, bool finish);
+  int PendingPageScroll() const { return m_pendingPageScroll; }
+  bool OnDragScroll(std::uint32_t flags, int x1, int y1, int x2, int y2, int action);
+  void SetCurrentBar(int index, views::CZQView* view, CChartDC* dc);
+  // Fills the zoom request and sends it to the view's window; the figure itself does not change.
+  bool RequestZoom(int x1, int x2, int action, int amount = 0);
+  int ApplyZoom(const ZoomRequest* request, int* step);
+  const ZoomRequest& GetZoomRequest() const { return m_zoomRequest; }
+  const ZoomRequest& GetZoomBack() const { return m_zoomBack; }
+  void SetBarData(const BarDataUpdate& update, views::CZQView* view, bool keepCursor, int cursor);
+  // Runs the recalculation a throttled live update left for later; false when none was due.
+  bool FlushLiveRefresh(views::CZQView* view);
+  bool IsLiveRefreshPending() const { return m_refreshPending; }
+  // The clock of the live-update throttle, in seconds (the system clock by default).
+  using SecondsClock = std::function<std::int64_t()>;
+  void SetClock(SecondsClock clock) { m_clock = std::move(clock); }
+  // Replaces the main kind (null: 0, else 1).
+  int SetMainKind(std::unique_ptr<CTechAnalysisObj> kind, views::CZQView* view);
+  // Makes the main kind of the name or formula; the same formula again removes it.
+  void SelectMainKind(const std::string& name, formula::CExpression* formula);
+  void SetDataSource(formula::CZQDataSource* source) { m_dataSource = source; }
+  // The bars of the figure: those of the last update, else those of the data object.
+  std::span<const marketdata::DayRecord> FigureBars() const;
+  // The bar under x (mode 0: by the bar width, possibly outside the data; else the bar within half
+  // a bar of x, -1 for none).
+  int BarFromPoint(int x, int y, int mode) const;
+  // The offset within the window of the bar within half a bar of x; -1 for none.
+  int OffsetAtX(int x) const;
+  // The minutes per section of the trend axis and the x of the section lines (trend panes).
+  const std::vector<float>& SectionList() const { return m_sections; }
+
+  // --- Value scale and painting (KLineScalePaint.cpp) ---
+  double RangeMax() const { return m_rangeMax; }
+  double RangeMin() const { return m_rangeMin; }
+  void SetRange(double max, double min);
+  double ValuePerRow() const { return m_valuePerRow; }
+  int RowCount() const { return m_rowCount; }
+  const std::vector<int>& RowList() const { return m_rowY; }
+  void SetAxisUpsideDown(bool upsideDown) { m_upsideDown = upsideDown; }
+  int ValueToY(double value) const;
+  double GetFirstVisibleOpen() const;
+  bool GetPercentRange(double& highPercent, double& lowPercent) const;
+  QRect GetCursorBoxRect() const;
+  // Where the cursor value box starts in the title line (after the boxes drawn before it) and
+  // where the last one drawn ended.
+  void SetCursorBoxOffset(int offset) { m_cursorBoxOffset = offset; }
+  int CursorBoxRight() const { return m_cursorBoxRight; }
+  void DrawCursorBox(CChartDC& dc, int offset);
+  bool BeginScaleDrag(double oldMin, double oldMax, int action);
+  void ShiftValueRange(int pixels);
+  int GetStretchTop() const { return static_cast<int>(m_stretchTop); }
+  int GetStretchBottom() const { return static_cast<int>(m_stretchBottom); }
+  // A K-line figure paints its grid, scale, main kind and cursor box; trend panes the painter's way.
+  void OnDraw(CChartDC& dc, const QRect& rect) override;
+  // Dotted lines at the bars that begin a period section of the page (display option 4), at least
+  // 20 pixels apart; nothing without a page.
+  void DrawPeriodSeparators(CChartDC& dc) const;
+  // Draws the figure around the bar into the rectangle, then lays the figure out as it was.
+  void DrawSnapshot(CChartDC& dc, int bar, const QRect& rect);
+
+  // --- Tips, markers, mouse, menus and statistics (KLineTips.cpp) ---
+  void SetMarkerSource(KLineMarkerSource source) { m_markers = std::move(source); }
+  int FillTip(ChartTipInfo* tip, QPoint point) override;
+  bool GetTipInfo(ChartTipInfo& tip, int bar, QPoint point);
+  bool GetMarkerTip(ChartTipInfo& tip, int bar, int x, int y);
+  int OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int OnContextMenu(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // The areas first, then a line of the main kind under the point (display option 0x1000).
+  int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int OnRButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // Whether the point lies in the cursor value box.
+  int OnMouseMove(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // 0 not in an area, 1 handled, 2 stop; `action` gets the area's action code.
+  int HitTestAreas(int button, int x, int y, int& action);
+  int OnFigureCommand(int command);
+  // The bar whose column (and, unless noBody, its high-low and open-close span) holds the point.
+  int HitTestBarRects(int x, int y, bool noBody) const;
+  // The bar of the date, -1 on a miss (lower: the last bar before it), -2 without bars.
+  int FindBarByDate(std::uint32_t date, int* lower) const;
+  int CountBarsBetween(std::uint32_t date1, std::uint32_t date2) const;
+  void FillStatistics(StatisticsControls* controls) const;
+  void RefreshStatistics(StatisticsControls* controls) const;
+  bool FillIntervalRecord(IntervalRecord* record) const;
+
+  // --- Replay (KLineReplay.cpp) ---
+  void BeginReplay() override;
+  void EndReplay() override;
+  void StepReplay(int n) override;
+  bool GetReplayBarTime(int offset, ReplayTime* out) const override;
+  int FindBarByTime(const ReplayTime& time) const override;
+  bool IsReplaying() const override { return m_replay.on != 0; }
+  void DrawReplay(QPainter& painter, const QRect& rect) override;
+  int GetReplayEnd() const { return m_replay.values[2]; }
+  int GetReplayPos() const { return m_replay.values[0]; }
+  // A bar date as a replay time by period (1-5 minute keys, 6-9 days); false for other periods.
+  static bool BarDateToTime(std::uint32_t date, int period, ReplayTime& out);
+  static std::uint32_t TimeToBarDate(const ReplayTime& time, int period);
+
+  // --- Line-study coordinates (KLineStudyAnchors.cpp) ---
+  // With bars a study's time coordinate is the date of its bar. The date of a bar index: 0 without
+  // bars, 1 before the first bar (its date), 2 inside, 3 beyond the last bar (its date).
+  int IndexToDate(int index, std::uint32_t& date) const;
+  // The first bar whose date is at or after the date: 1, or 0 when none.
+  int DateToIndex(std::uint32_t date, int& index) const;
+  // While the selected study is dragged whole, keeps its anchors on the bars: 1 first anchor put
+  // on the first bar, 2 second anchor on the last, 0 unchanged (also in every other state); 1
+  // without bars.
+  int ClampAnchorDates(StudyAnchors& out, const StudyAnchors& anchors) const;
+  // The screen point of an anchor: (-1, -1) without a value range; x 2147483647 when no bar lies
+  // at or after the date; bars left of the window get positions left of the data area.
+  QPoint AnchorToPoint(std::uint32_t date, double value) const;
+  double TimeAtX(int x) const override;
+  std::optional<int> XOfTime(double time) const override;
+  void ClampToData(StudyAnchors& converted, const StudyAnchors& previous) const override;
+
  protected:
   // The painter area's frame in the colour of the chart frame, and, when asked, its middle line.
   void DrawAreaFrame(CChartDC& dc, bool middleLine) const;
@@ -184,6 +345,59 @@ class CDrawTechKLine : public CZQMinuteFigure {
   std::vector<double> m_referenceLines;
   CDragObjManager* m_paneGroup = nullptr;
   bool m_firstPaneGroup = true;
+
+  // The K-line figure's own state.
+  void InitFigure(const std::string& name, int step, CDrawTechKLine* sibling, formula::CExpression* formula);
+  void LayoutBars(int keepCursor);
+  void BuildRows(const QRect& area);
+  void TakeKindRange(int first, int end);
+  void RecalcKind(int first, int end);
+  void LiveRefresh(int count);
+  int StepZoom(const ZoomRequest& request);
+  void SnapBarWidth(float width);
+  void ArmRefreshTimer(std::int64_t seconds);
+  void DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEnd);
+  void DrawScaleLabels(CChartDC& dc) const;
+  bool MenuAt(int menu, int x, int y, int button);
+  bool BarNearStrip(int bar, std::uint32_t bits, int& found) const;
+  bool ChosenRange(int& first, int& last) const;
+  bool ExRightsOfBar(const marketdata::DayRecord& bar, ExRightsMarker& out) const;
+
+  bool m_barFigure = false;
+  bool m_wideZoom = false;
+  bool m_upsideDown = false;
+  bool m_frozen = false;
+  int m_zoomStep = -1;
+  float m_barWidth = 0.0f;
+  float m_bodyWidth = 0.0f;
+  int m_pendingStart = -1;
+  int m_pendingPageScroll = 0;
+  int m_cursorBoxOffset = 0;
+  int m_cursorBoxRight = 0;
+  int m_drawnCursor = -1;
+  std::span<const marketdata::DayRecord> m_updateBars;
+  formula::CZQDataSource* m_dataSource = nullptr;
+  double m_rangeMax = -2147483648.0;
+  double m_rangeMin = 2147483647.0;
+  double m_valuePerRow = 0.0;
+  int m_rowHeight = 36;
+  int m_rowCount = 0;
+  bool m_fixedRows = false;
+  std::vector<int> m_rowY;
+  std::vector<float> m_sections;
+  ZoomRequest m_zoomRequest;
+  ZoomRequest m_zoomBack;
+  std::int64_t m_lastRefresh = 0;
+  bool m_refreshPending = false;
+  SecondsClock m_clock;
+  std::unique_ptr<QTimer> m_refreshTimer;
+  views::CZQView* m_refreshView = nullptr;
+  int m_stretchSpan = 0;
+  float m_stretchTop = 0.0f;
+  float m_stretchBottom = 0.0f;
+  float m_stretchValue = 0.0f;
+  int m_savedZoom = 0;
+  KLineMarkerSource m_markers;
 };
 
 }  // namespace charts

@@ -36,6 +36,9 @@ class KLinePage {
   // Takes the bars of a series into the page (the page's bar intake).
   virtual void TakeBars(CKLineData& series, std::span<const marketdata::DayRecord> bars) = 0;
   virtual void InvalidatePage() = 0;
+  // The first bar at or after `from` and before `end` that begins a new period section of the
+  // page's time axis (a new month of day bars, a new day of minute bars); -1 for none.
+  virtual int NextTimeLabel(int from, int end) const { return -1; }
 };
 
 // A working buffer that owns a zero-filled heap block.

@@ -32,18 +32,23 @@ bool HasPrice(const marketdata::DayRecord& bar) { return bar.high != 0 || bar.lo
 }  // namespace
 
 int CDrawTechKLine::GetEndIndex() const {
-  const int total = m_klineData != nullptr ? m_klineData->Count() : m_pointCount;
+  const int total = m_barFigure || m_klineData == nullptr ? m_pointCount : m_klineData->Count();
   return std::max(0, std::min(total, m_firstPoint + m_visibleCount));
 }
 
 int CDrawTechKLine::GetBarX(int index) const {
+  if (m_barFigure) {
+    // The position list holds the visible bars from the start index, then the right edge.
+    const int offset = index - m_firstPoint;
+    if (offset < 0 || index >= GetEndIndex() || offset + 1 >= static_cast<int>(m_pointX.size())) return -1;
+    return static_cast<int>(m_pointX[static_cast<std::size_t>(offset)].x);
+  }
   if (index < m_firstPoint || index >= GetEndIndex() || index >= static_cast<int>(m_pointX.size())) return -1;
   return static_cast<int>(m_pointX[static_cast<std::size_t>(index)].x);
 }
 
 bool CDrawTechKLine::PriceRange(int first, int end, double& high, double& low) const {
-  if (m_klineData == nullptr) return false;
-  const std::span<const marketdata::DayRecord> bars = m_klineData->Bars();
+  const std::span<const marketdata::DayRecord> bars = FigureBars();
   bool any = false;
   for (int i = std::max(first, 0); i < std::min(end, static_cast<int>(bars.size())); ++i) {
     const marketdata::DayRecord& bar = bars[static_cast<std::size_t>(i)];
@@ -56,8 +61,7 @@ bool CDrawTechKLine::PriceRange(int first, int end, double& high, double& low) c
 }
 
 void CDrawTechKLine::FindHighLow(int first, int end, BarMark& high, BarMark& low) const {
-  if (m_klineData == nullptr) return;
-  const std::span<const marketdata::DayRecord> bars = m_klineData->Bars();
+  const std::span<const marketdata::DayRecord> bars = FigureBars();
   for (int i = std::max(first, 0); i < std::min(end, static_cast<int>(bars.size())); ++i) {
     const marketdata::DayRecord& bar = bars[static_cast<std::size_t>(i)];
     if (!HasPrice(bar)) continue;
@@ -74,24 +78,30 @@ void CDrawTechKLine::SetMainChart(std::unique_ptr<CTechAnalysisObj> object) {
 void CDrawTechKLine::DrawPriceBars(CChartDC& dc, const QRect& area, int count, std::uint32_t flags, int kindId,
                                    double max, double min) const {
   QPainter* painter = dc.Painter();
-  if (painter == nullptr || m_klineData == nullptr || max <= min) return;
-  const std::span<const marketdata::DayRecord> bars = m_klineData->Bars();
+  if (painter == nullptr || (!m_barFigure && m_klineData == nullptr) || max <= min) return;
+  const std::span<const marketdata::DayRecord> bars = FigureBars();
   const int end = std::min({m_firstPoint + count, GetEndIndex(), static_cast<int>(bars.size())});
   if (end <= m_firstPoint) return;
   const double step = m_visibleCount > 0 ? static_cast<double>(GetPainterRect().width()) / m_visibleCount : 1.0;
-  const int half = std::max(1, static_cast<int>(step * 0.35));
+  const int half = m_barFigure ? std::max(0, static_cast<int>(m_bodyWidth) / 2) : std::max(1, static_cast<int>(step * 0.35));
   if (kindId == 28725) {
     DrawValueLine(dc, ItemColour(kBarUpColour), m_firstPoint, end - m_firstPoint,
                   [&bars](int i) { return i < static_cast<int>(bars.size()) ? bars[static_cast<std::size_t>(i)].close : 2147483647.0; },
                   min, max, true);
     return;
   }
+  // An up bar: open <= close; an unchanged one after the first bar by the previous close.
+  const auto isUp = [&bars](int i) {
+    const marketdata::DayRecord& bar = bars[static_cast<std::size_t>(i)];
+    if (bar.open != bar.close || i == 0) return bar.open <= bar.close;
+    return bar.close >= bars[static_cast<std::size_t>(i - 1)].close;
+  };
   painter->save();
   for (int i = m_firstPoint; i < end; ++i) {
     const marketdata::DayRecord& bar = bars[static_cast<std::size_t>(i)];
     const int x = GetBarX(i);
     if (x < 0 || !HasPrice(bar)) continue;
-    const QColor colour = ColourOf(ItemColour(m_klineData->IsUpBar(i) ? kBarUpColour : kBarDownColour));
+    const QColor colour = ColourOf(ItemColour(isUp(i) ? kBarUpColour : kBarDownColour));
     dc.SelectPen(QPen(colour, 0));
     const int yHigh = YOfValue(bar.high, min, max);
     const int yLow = YOfValue(bar.low, min, max);
@@ -104,7 +114,7 @@ void CDrawTechKLine::DrawPriceBars(CChartDC& dc, const QRect& area, int count, s
       painter->drawLine(x, yClose, x + half, yClose);
     } else {
       const QRect body(QPoint(x - half, std::min(yOpen, yClose)), QPoint(x + half, std::max(yOpen, yClose)));
-      if (m_klineData->IsUpBar(i)) {
+      if (isUp(i)) {
         dc.SelectBrush(Qt::NoBrush);
       } else {
         dc.SelectBrush(QBrush(colour));
@@ -145,8 +155,8 @@ int CDrawTechKLine::HitTestLine(int x, int y, const formula::FormulaLine& line, 
 }
 
 int CDrawTechKLine::HitTestBars(int x, int y, int first, int count, double max, double min) const {
-  if (m_klineData == nullptr || max <= min) return -1;
-  const std::span<const marketdata::DayRecord> bars = m_klineData->Bars();
+  if (max <= min) return -1;
+  const std::span<const marketdata::DayRecord> bars = FigureBars();
   const int end = std::min({first + count, static_cast<int>(bars.size()), GetEndIndex()});
   for (int i = std::max(first, 0); i < end; ++i) {
     const marketdata::DayRecord& bar = bars[static_cast<std::size_t>(i)];

@@ -36,8 +36,9 @@ bool ReadRect(platform::Archive& archive, QRect& rect) {
   // Edges that no rectangle can span are refused rather than overflowed.
   const std::int64_t width = static_cast<std::int64_t>(right) - left;
   const std::int64_t height = static_cast<std::int64_t>(bottom) - top;
+  // The last column and row (right - 1, bottom - 1) must be numbers too.
   if (width < INT32_MIN / 2 || width > INT32_MAX / 2 || height < INT32_MIN / 2 ||
-      height > INT32_MAX / 2) {
+      height > INT32_MAX / 2 || right == INT32_MIN || bottom == INT32_MIN) {
     return false;
   }
   rect = QRect(left, top, static_cast<int>(width), static_cast<int>(height));

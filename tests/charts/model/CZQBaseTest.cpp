@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,23 @@ TEST(CZQBase, SavedFieldsComeBackAndAShortLoadChangesNothing) {
   EXPECT_EQ(untouched.GetId(), id);
   EXPECT_EQ(untouched.GetObjectRect(), QRect(1, 2, 3, 4));
   EXPECT_TRUE(untouched.IsVisible());
+
+  // A rectangle whose last column or row is no number is refused: right or bottom at the lowest
+  // value, or a span no rectangle has.
+  struct Case {
+    const char* name;
+    std::int32_t left, top, right, bottom;
+  } refused[] = {{"right at the lowest value", INT32_MIN, 0, INT32_MIN, 5},
+                 {"bottom at the lowest value", 0, INT32_MIN, 5, INT32_MIN},
+                 {"span too wide", -2000000000, 0, 2000000000, 5}};
+  for (const Case& row : refused) {
+    std::vector<std::byte> edited = bytes;
+    for (const auto& [at, value] : {std::pair{4, row.left}, std::pair{8, row.top}, std::pair{12, row.right}, std::pair{16, row.bottom}}) {
+      std::memcpy(edited.data() + at, &value, 4);
+    }
+    platform::Archive hostile(edited);
+    EXPECT_FALSE(untouched.Serialize(hostile)) << row.name;
+  }
 }
 
 // An object that takes the rectangles it is given (drawable objects do).

@@ -1,0 +1,28 @@
+#include "charts/studies/StudyFactory.h"
+
+#include "charts/studies/CDrawLTrade.h"
+#include "charts/studies/StudyLines.h"
+#include "charts/studies/StudyMarks.h"
+
+namespace charts::studies {
+
+std::unique_ptr<CLineStudy> MakeLineStudy(std::uint32_t toolId, const QRect& rect, CZQMinuteFigure* figure) {
+  switch (toolId) {
+    case kToolSegment: return std::make_unique<CDrawLSegment>(rect, figure);
+    case kToolLong: return std::make_unique<CDrawLLong>(rect, figure);
+    case kToolGolden: return std::make_unique<CDrawLGolden>(rect, figure);
+    case kToolLevel: return std::make_unique<CDrawLLevel>(rect, figure);
+    case kToolText: return std::make_unique<CDrawLText>(rect, figure);
+    case kToolArrowUp:
+    case kToolArrowDown: return std::make_unique<CDrawLArrow>(rect, figure, toolId);
+    // A trading line exists only with its order panel.
+    case kToolTradeLine:
+      if (!views::HasOrderPanelMaker()) return nullptr;
+      return std::make_unique<CDrawLTrade>(rect, figure);
+    default: return nullptr;
+  }
+}
+
+void InstallLineStudyTools() { InstallStudyMaker(MakeLineStudy); }
+
+}  // namespace charts::studies

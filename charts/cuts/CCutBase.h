@@ -112,6 +112,9 @@ class CCutBase : public CZQDrawObj {
   bool IsCutWordSet() const { return m_cutWord != 0; }
   // Shows the floating box for the point when it is pinned or the cross cursor is on.
   void ShowFloatBox(QPoint point, std::uint32_t mode, bool show);
+  // A pinned floating box that is shown takes the top of the rectangle (at its own width, or at
+  // the whole width when asked); the rest of the rectangle, which the panes take.
+  QRect PlacePinnedFloatBox(const QRect& rect, views::CZQView* view, bool wholeWidth);
   virtual CZQMinuteFigure* GetCursorPane() const { return nullptr; }
   virtual CZQMinuteFigure* GetSecondCursorPane() const { return nullptr; }
   virtual int GetLastPoint() const { return -1; }

@@ -315,6 +315,15 @@ void CCutBase::PlaceFloatBox(bool show, const QRect& rect) {
   m_floatBox->SetVisibleByte(show ? 1 : 0);
 }
 
+QRect CCutBase::PlacePinnedFloatBox(const QRect& rect, views::CZQView* view, bool wholeWidth) {
+  if ((m_floatBoxMode & kFloatBoxPinned) == 0 || m_floatBox == nullptr || !m_floatBox->IsVisible()) return rect;
+  const QRect box = m_floatBox->GetObjectRect();
+  m_floatBox->SetRectInView(QRect(rect.x(), rect.y(), wholeWidth ? rect.width() : box.width(), box.height()), view);
+  QRect panes = rect;
+  panes.setTop(rect.y() + box.height() + 1);
+  return panes;
+}
+
 void CCutBase::ShowFloatBox(QPoint, std::uint32_t mode, bool show) {
   if ((m_floatBoxMode & kFloatBoxPinned) == 0 && !CrossCursorOn()) return;
   if ((mode != 0 && mode != m_floatBoxMode) || m_floatBox == nullptr) {

@@ -243,13 +243,7 @@ int CCutMajorIndexADLBBI::RecalcLayout(const QRect& rect, views::CZQView* view, 
 
 bool CCutMajorIndexADLBBI::SetRectInView(const QRect& rect, views::CZQView* view) {
   CZQDrawObj::SetRectInView(rect, view);
-  QRect panes = rect;
-  if ((m_floatBoxMode & kFloatBoxPinned) != 0 && m_floatBox != nullptr && m_floatBox->IsVisible()) {
-    const QRect box = m_floatBox->GetObjectRect();
-    m_floatBox->SetRectInView(QRect(rect.x(), rect.y(), box.width(), box.height()), view);
-    panes.setTop(rect.y() + box.height() + 1);
-  }
-  RecalcLayout(panes, view, 0);
+  RecalcLayout(PlacePinnedFloatBox(rect, view, false), view, 0);
   return true;
 }
 
@@ -268,16 +262,7 @@ void CCutMajorIndexADLBBI::SetDisplayMode(int value) {
 
 void CCutMajorIndexADLBBI::Refresh(views::CZQView* view, int a, int b) {
   CCutBase::Refresh(view, a, b);
-  if (m_trend == nullptr || view == nullptr || m_trend->Painter() == nullptr) return;
-  CIndicatorPainterBase* painter = m_trend->Painter();
-  const auto* baseView = dynamic_cast<const views::CZQBaseView*>(view);
-  if (view->IsEmbedded() && baseView != nullptr && baseView->IsActiveView()) {
-    QRect title = painter->GetTitleRect();
-    title.setLeft(title.left() - 1);
-    painter->SetHighlight(title, 0);
-  } else {
-    painter->ClearHighlight();
-  }
+  HighlightTitleInActiveView(m_trend, view);
 }
 
 int CCutMajorIndexADLBBI::HitTest(QPoint point, views::CZQView* view, bool select, std::uint32_t mouseFlags) {

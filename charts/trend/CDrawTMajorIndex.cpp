@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "charts/draw/CChartDC.h"
+#include "views/CZQBaseView.h"
 
 namespace charts {
 namespace {
@@ -36,6 +37,19 @@ void InstallBreadthPaneMaker(BreadthPaneMakerHook hook) { BreadthMaker() = std::
 
 std::unique_ptr<CMinuteIndicatorPane> MakeBreadthPane(int kind, const QRect& rect, const QMargins& margins) {
   return BreadthMaker() ? BreadthMaker()(kind, rect, margins) : nullptr;
+}
+
+void HighlightTitleInActiveView(CDrawTechKLine* pane, views::CZQView* view) {
+  if (pane == nullptr || view == nullptr || pane->Painter() == nullptr) return;
+  CIndicatorPainterBase* painter = pane->Painter();
+  const auto* baseView = dynamic_cast<const views::CZQBaseView*>(view);
+  if (view->IsEmbedded() && baseView != nullptr && baseView->IsActiveView()) {
+    QRect title = painter->GetTitleRect();
+    title.setLeft(title.left() - 1);
+    painter->SetHighlight(title, 0);
+  } else {
+    painter->ClearHighlight();
+  }
 }
 
 const platform::CRuntimeClass CDrawTMajorIndexTrend::kRuntimeClass =

@@ -62,6 +62,10 @@ class CDrawTMajorIndexTrend : public CDrawTechKLine {
   std::span<const std::int32_t> m_strength;
 };
 
+// Highlights the pane's title while the view is an embedded view that is active, and clears the
+// highlight otherwise.
+void HighlightTitleInActiveView(CDrawTechKLine* pane, views::CZQView* view);
+
 // A bottom pane of the index cut fed with the cut's minute block.
 class CMinuteIndicatorPane : public CDrawTechKLine {
  public:

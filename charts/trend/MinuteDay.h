@@ -16,6 +16,7 @@
 namespace charts {
 
 // The minute answer types.
+inline constexpr std::uint16_t kMinuteAnswerIndexTrend = 0x0702;
 inline constexpr std::uint16_t kMinuteAnswerPrices = 0x0703;
 inline constexpr std::uint16_t kMinuteAnswerAdl = 0x0704;
 inline constexpr std::uint16_t kMinuteAnswerLongShort = 0x0705;
@@ -41,7 +42,14 @@ struct MinuteUpdate {
   std::int32_t buy = 0;
   std::int32_t sell = 0;
   std::int32_t adl = 0;
+  // The leading ratio in ten-thousandths of the previous close and the two breadth counts.
+  std::int16_t leadingRatio = 0;
+  std::int16_t rising = 0;
+  std::int16_t falling = 0;
 };
+
+// The leading-index value of a ratio in ten-thousandths of the previous close.
+std::int32_t LeadingValue(std::int16_t ratio, std::int32_t preClose);
 
 // The head of a minute answer of the type; false when the answer is too short or not of a
 // minute type.
@@ -58,7 +66,8 @@ childframe::RequestBuffer BuildMinuteRequest(std::uint16_t type, std::int8_t tag
 class MinuteDay {
  public:
   // The indicator series a day keeps besides prices and volumes.
-  enum class Indicator { kNone, kAdl, kLongShort, kBuySell };
+  // kLeading keeps the leading line and the long/short counts of an index trend answer (0x0702).
+  enum class Indicator { kNone, kAdl, kLongShort, kBuySell, kLeading };
 
   // Empties the day and sizes every buffer to the points of the time axis.
   void Allocate(int capacity, Indicator indicator);
@@ -69,9 +78,17 @@ class MinuteDay {
   // the previous close.
   bool TakeMinuteAnswer(std::span<const std::byte> answer, std::int32_t preClose, bool openFirst = true);
   // One minute from a real-time row: the minute taken again, or the gap up to it filled by
-  // repeating the last minute with no volume. False when the minute lies beyond the day or the
-  // day holds no data yet.
-  bool TakeUpdate(const MinuteUpdate& update);
+  // repeating the last minute with no volume. A cumulative volume below the last one adds nothing.
+  // False when the minute lies beyond the day. The leading line needs the previous close.
+  bool TakeUpdate(const MinuteUpdate& update, std::int32_t preClose = 0);
+  // The block of an index trend pane: the records, the leading line (values) and the long/short
+  // counts (second) while the day keeps them.
+  TrendDataBlock LeadingBlock(int firstIndex, std::int32_t preClose) const;
+  // Marks: flag bit 0 and, in the record's spare word, the group number + 1. Clears every mark.
+  void ClearMarks();
+  bool MarkPoint(int point, int group);
+  // The group number of a marked point; -1 for none.
+  int MarkGroup(int point) const;
 
   // The block of the price pane from the point given.
   TrendDataBlock PriceBlock(int firstIndex, std::int32_t preClose) const;
@@ -92,7 +109,7 @@ class MinuteDay {
   Indicator m_indicator = Indicator::kNone;
   std::vector<MinuteRecord> m_records;
   std::vector<std::int32_t> m_volumes;
-  // ADL, long/short or buy values; sell values.
+  // ADL, long/short, buy or leading values; sell or long/short values.
   std::vector<std::int32_t> m_first;
   std::vector<std::int32_t> m_second;
   int m_dataCount = 0;

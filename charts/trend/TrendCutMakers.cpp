@@ -2,6 +2,7 @@
 
 #include "charts/trend/CCutGannAnalysis.h"
 #include "charts/trend/CCutMajorIndexADLBBI.h"
+#include "charts/trend/CCutMajorIndexTrend.h"
 #include "charts/trend/CCutSHSZIndex.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "charts/trend/CDrawTBuySellForce.h"
@@ -27,6 +28,11 @@ void InstallTrendCutMakers() {
     cut->RequestData();
     return cut;
   });
+  views::InstallMainCutMaker(views::MainCut::kIndexTrend, [](const views::CutMakerArgs& args) -> std::unique_ptr<views::CViewObject> {
+    auto cut = std::make_unique<CCutMajorIndexTrend>(QRect(), args.stock, args.view);
+    cut->RequestData();
+    return cut;
+  });
   views::InstallMainCutMaker(views::MainCut::kShanghaiShenzhen,
                          [](const views::CutMakerArgs& args) -> std::unique_ptr<views::CViewObject> {
                            auto cut = std::make_unique<CCutSHSZIndex>(QRect(), args.view);
@@ -42,6 +48,7 @@ void RemoveTrendCutMakers() {
   views::InstallMainCutMaker(views::MainCut::kTrend, {});
   InstallBreadthPaneMaker({});
   views::InstallMainCutMaker(views::MainCut::kAdlBbi, {});
+  views::InstallMainCutMaker(views::MainCut::kIndexTrend, {});
   views::InstallMainCutMaker(views::MainCut::kShanghaiShenzhen, {});
   views::InstallPanelMaker(views::OwnedPanel::kGann, {});
 }

@@ -21,6 +21,7 @@
 #include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
 #include "tests/controls/Pictures.h"
+#include "tests/charts/trend/MinuteRows.h"
 #include "tests/marketdata/MarketDataFixture.h"
 #include "views/CZQBaseView.h"
 
@@ -73,29 +74,10 @@ std::vector<std::byte> MinuteAnswer(std::uint16_t type, std::uint32_t key, const
 
 // A code-list answer with the real-time row of the index at a minute.
 std::vector<std::byte> CodeListRow(int minute, std::int32_t price, std::int32_t total, std::int32_t adl) {
-  std::vector<std::byte> answer(20 + 112);
-  platform::ByteWriter writer(answer);
-  writer.WriteU16LE(0x0A01);
-  writer.Seek(16);
-  writer.WriteI32LE(1);
-  foundation::WriteStockCode(writer, kIndexCode);
-  writer.Seek(20 + 8);
-  writer.WriteU16LE(static_cast<std::uint16_t>(minute));
-  writer.Seek(20 + 32 + 12);
-  writer.WriteI32LE(price);
-  writer.WriteI32LE(total);
-  writer.Seek(20 + 32 + 60);
-  writer.WriteI32LE(adl);
-  return answer;
+  return minuterows::CodeListRow(kIndexCode, minute, price, static_cast<std::uint32_t>(total), {adl});
 }
 
-CommEvent Complete(const std::vector<std::byte>& answer) {
-  CommEvent event;
-  event.state = comm_event::kAnswerComplete;
-  event.answer = answer.data();
-  event.totalLength = static_cast<std::int32_t>(answer.size());
-  return event;
-}
+CommEvent Complete(const std::vector<std::byte>& answer) { return minuterows::CompleteEvent(answer); }
 
 TEST(MinuteDayTest, AMinuteAnswerFillsTheDay) {
   struct Case {

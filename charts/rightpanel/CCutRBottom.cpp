@@ -1,0 +1,244 @@
+#include "charts/rightpanel/CCutRBottom.h"
+
+#include <algorithm>
+
+#include "charts/rightpanel/CDrawRStockName.h"
+#include "charts/rightpanel/RightPanelRules.h"
+#include "charts/tables/CDrawRIndexInfo.h"
+#include "charts/tables/CDrawRStockQuote.h"
+#include "charts/tables/CDrawRStockTitle.h"
+#include "charts/tables/CDrawRTickDetail.h"
+#include "charts/trend/CCutStockTrend.h"
+#include "childframe/RequestTag.h"
+#include "marketdata/StockLookup.h"
+#include "platform/ByteWriter.h"
+#include "settings/CMainHost.h"
+#include "views/CZQView.h"
+
+namespace charts {
+
+using namespace rightpanel;
+
+const platform::CRuntimeClass CCutRBottom::kRuntimeClass =
+    platform::MakeRuntimeClass<CCutRBottom>("CCutRBottom", &CCutBase::kRuntimeClass);
+
+namespace {
+
+constexpr const char* kBottomSection = "[个股-右小图基本信息]";
+constexpr const char* kTrendChartSection = "[商品-右小图势]";
+constexpr const char* kIndexChartSection = "[个股-右小图指]";
+// An object (or the view's style word) with this bit counts as expanded everywhere.
+constexpr std::uint32_t kExpandedStyle = 0x800000;
+constexpr std::uint32_t kSmallTrendStyle = 0x4000;
+constexpr std::uint32_t kSmallIndexStyle = 0x84000;
+
+bool IsLabelMode(int mode) { return mode >= 40036 && mode <= 40038; }
+
+}  // namespace
+
+CCutRBottom::CCutRBottom() { SetName(kBottomSection); }
+
+CCutRBottom::CCutRBottom(const QRect& rect, const foundation::CStockRecord* stock, views::CZQView* view)
+    : CCutBase(rect) {
+  SetName(kBottomSection);
+  SetView(view);
+  if (stock != nullptr) SetStockRecord(stock);
+}
+
+CCutRBottom::~CCutRBottom() = default;
+
+// --- Kind and mode ---
+
+bool CCutRBottom::InLayoutUnit() const {
+  views::CZQView* view = OwnView();
+  return view != nullptr && (view->IsEmbedded() || view->IsInSplitPage());
+}
+
+bool CCutRBottom::IsIndex() const {
+  return m_stockRecord != nullptr && IsIndexType(m_stockRecord->Code().marketType);
+}
+
+void CCutRBottom::SetPanelKind(int kind) {
+  views::CZQView* view = OwnView();
+  if (view != nullptr && view->IsEmbedded()) return;
+  m_panelKind = kind;
+  const bool switchesToTicks = (kind == 3 || kind == 15 || kind == 17) && !HasStyle(kExpandedStyle);
+  const int first = FirstModeOfKind(kind);
+  if (switchesToTicks) {
+    SetMode(kModeTicks);
+  } else if (m_mode == -1 && first != -1) {
+    SetMode(first);
+  }
+}
+
+bool CCutRBottom::IsExpanded(int mode) const {
+  const int bit = ExpandBitOfMode(mode);
+  return bit >= 0 && (m_expand & (1u << bit)) != 0;
+}
+
+void CCutRBottom::SetExpanded(int mode, bool expanded) {
+  const int bit = ExpandBitOfMode(mode);
+  if (bit < 0) return;
+  if (expanded) m_expand = static_cast<std::uint16_t>(m_expand | (1u << bit));
+  else m_expand = static_cast<std::uint16_t>(m_expand & ~(1u << bit));
+}
+
+CZQBase* CCutRBottom::GetModePane(int command) const {
+  if (m_mode == kModeIndex && command == kModeIndex) return m_indexChart;
+  return nullptr;
+}
+
+int CCutRBottom::SetMode(int mode) {
+  if (mode == m_mode) return 0;
+  if (m_modeCut != nullptr) {
+    m_modeCut->SetVisible(false, OwnView(), true);
+    m_modeCut = nullptr;
+  }
+  m_mode = mode;
+  bool request = false;
+  switch (mode) {
+    case kModeQuote: request = true; break;
+    case kModeTicks: case kModeTicksWhole: TickDetail(1); request = true; break;
+    case kModeTrend: m_modeCut = TrendChart(); request = true; break;
+    case kModeIndex: m_modeCut = IndexChart(); request = true; break;
+    case 40036: case 40037: case 40038: Label(mode); request = true; break;
+    case 40054:
+      if (CDrawRTickDetail* second = TickDetail(2, 0)) {
+        second->SetDisplayByte(2);
+        m_detail = second;
+      }
+      request = true;
+      break;
+    default: break;  // the panels of later units are empty slots
+  }
+  if (request) RequestModeData();
+  if (m_modeCut != nullptr && OwnView() != nullptr) static_cast<CCutBase*>(m_modeCut)->AttachToView(OwnView(), true);
+  RecalcLayout(m_rect, OwnView(), 0);
+  return 0;
+}
+
+// --- Panel objects ---
+
+void CCutRBottom::Adopt(std::unique_ptr<CZQDrawObj> object) {
+  CZQDrawObj* raw = object.get();
+  AddPane(std::move(object));
+  m_owned.push_back(raw);
+  if (OwnView() != nullptr) OwnView()->AddObject(raw);
+}
+
+void CCutRBottom::GiveStock(CDrawRTable* table) {
+  if (table != nullptr && m_stockRecord != nullptr) table->SetTableStock({*m_stockRecord}, OwnView());
+}
+
+CDrawRStockTitle* CCutRBottom::Title() {
+  if (m_title == nullptr) {
+    auto title = std::make_unique<CDrawRStockTitle>(QRect());
+    m_title = title.get();
+    Adopt(std::move(title));
+    m_title->SetupTable(OwnView());
+    GiveStock(m_title);
+  }
+  return m_title;
+}
+
+CDrawRStockQuote* CCutRBottom::StockQuote(int variant) {
+  if (variant < 1 || variant > 4) return nullptr;
+  CDrawRStockQuote*& slot = m_stockQuote[variant - 1];
+  if (slot == nullptr) {
+    if (InLayoutUnit()) {
+      const bool allowed = variant == 1 ? (m_mode == 40000 || m_mode == 40012 || m_mode == 40021 || m_mode == 40026 ||
+                                           m_mode == 40027)
+                                        : variant == 4 || m_mode == 40000;
+      if (!allowed) return nullptr;
+    }
+    auto quote = std::make_unique<CDrawRStockQuote>(QRect(), variant);
+    slot = quote.get();
+    if (variant == 4) slot->SetVisibleByte(0);
+    Adopt(std::move(quote));
+    slot->SetupTable(OwnView());
+    GiveStock(slot);
+  }
+  return slot;
+}
+
+CDrawRIndexInfo* CCutRBottom::IndexInfo() {
+  if (m_indexInfo == nullptr) {
+    if (InLayoutUnit() && m_mode != 40000) return nullptr;
+    auto info = std::make_unique<CDrawRIndexInfo>(QRect());
+    m_indexInfo = info.get();
+    Adopt(std::move(info));
+    m_indexInfo->SetupTable(OwnView());
+    GiveStock(m_indexInfo);
+  }
+  return m_indexInfo;
+}
+
+CDrawRTickDetail* CCutRBottom::TickDetail(int which, int setupKind) {
+  if (which < 1 || which > 4) return nullptr;
+  CDrawRTickDetail*& slot = m_tickDetail[which - 1];
+  if (slot == nullptr) {
+    const bool unit = InLayoutUnit();
+    if (which == 1) {
+      const int cls = m_stockRecord != nullptr ? (m_stockRecord->Code().marketType & 0xF000) : 0x1000;
+      if (cls != 0x1000 && cls != 0x2000) return nullptr;
+      if (unit && m_mode != 40010 && m_mode != 40025) return nullptr;
+    }
+    if (which == 3 && unit && m_mode != 40025) return nullptr;
+    if (which == 4 && unit && m_mode != 40010) return nullptr;
+    auto detail = std::make_unique<CDrawRTickDetail>(QRect());
+    slot = detail.get();
+    Adopt(std::move(detail));
+    // The third table keeps the cut's own instrument: it is never swapped for another one here.
+    const int kind = which == 1 ? 2 : which == 2 ? setupKind : which == 4 ? 4 : 2;
+    slot->SetupTable(OwnView(), kind);
+    GiveStock(slot);
+  }
+  return slot;
+}
+
+CCutStockTrend* CCutRBottom::TrendChart() {
+  if (m_trendChart == nullptr && m_stockRecord != nullptr) {
+    auto chart = std::make_unique<CCutStockTrend>(QRect(), OwnView(), m_stockRecord.get(), kSmallTrendStyle);
+    m_trendChart = chart.get();
+    m_trendChart->SetName(kTrendChartSection);
+    m_trendChart->AddStyle(0x10004000);
+    m_trendChart->SetVisibleByte(0);
+    Adopt(std::move(chart));
+    if (OwnView() != nullptr) m_trendChart->AttachToView(OwnView(), false);
+  }
+  return m_trendChart;
+}
+
+CCutStockTrend* CCutRBottom::IndexChart() {
+  if (m_indexChart == nullptr && m_stockRecord != nullptr) {
+    const int kind = (m_stockRecord->Code().marketType & 0xFFF0) == 0x1100 ? 17 : 26;
+    const foundation::CStockRecord* index = marketdata::GetIndexStock(kind);
+    if (index == nullptr) index = m_stockRecord.get();
+    auto chart = std::make_unique<CCutStockTrend>(QRect(), OwnView(), index, kSmallIndexStyle);
+    m_indexChart = chart.get();
+    m_indexChart->SetName(kIndexChartSection);
+    m_indexChart->AddStyle(0x10084000);
+    Adopt(std::move(chart));
+    if (OwnView() != nullptr) m_indexChart->AttachToView(OwnView(), false);
+  }
+  return m_indexChart;
+}
+
+CDrawRStockName* CCutRBottom::Label(int mode) {
+  if (!IsLabelMode(mode)) return nullptr;
+  auto found = m_labels.find(mode);
+  if (found != m_labels.end()) return found->second;
+  auto label = std::make_unique<CDrawRStockName>(mode);
+  CDrawRStockName* raw = label.get();
+  Adopt(std::move(label));
+  raw->ChangeStock(m_stockRecord.get());
+  m_labels.emplace(mode, raw);
+  return raw;
+}
+
+const foundation::CStockRecord* CCutRBottom::GetStockRecord() const {
+  if (m_modeCut != nullptr) return m_modeCut->GetStockRecord();
+  return m_stockRecord.get();
+}
+
+}  // namespace charts

@@ -1,0 +1,118 @@
+#pragma once
+// The right-hand panel of an instrument's page: the title table on top, the quote panel of the
+// instrument's market under it, and under that the bottom panel of the current panel mode
+// (40000-40056). Panel objects are made on first use and live as long as the cut; the panels of
+// units not built yet are empty slots that every step skips.
+
+#include <QtCore/QRect>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "charts/cuts/CCutBase.h"
+#include "childframe/RequestBatch.h"
+
+namespace charts {
+
+class CDrawRIndexInfo;
+class CDrawRStockName;
+class CDrawRStockQuote;
+class CDrawRStockTitle;
+class CDrawRTable;
+class CDrawRTickDetail;
+class CCutStockTrend;
+
+class CCutRBottom : public CCutBase {
+ public:
+  CCutRBottom();
+  CCutRBottom(const QRect& rect, const foundation::CStockRecord* stock, views::CZQView* view);
+  ~CCutRBottom() override;
+
+  static const platform::CRuntimeClass kRuntimeClass;
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+  bool IsOwnKind() const override { return IsKindOf(&kRuntimeClass); }
+
+  // --- Kind and mode ---
+  // The panel kind from the manager; chooses the first mode of the kind while none is set, and
+  // kinds 3, 15 and 17 switch to 40001 every time.
+  void SetPanelKind(int kind);
+  // Switches the mode, makes its object, asks for its data and lays out again. 0.
+  int SetMode(int mode);
+  int PanelKind() const { return m_panelKind; }
+  int Mode() const { return m_mode; }
+  bool IsExpanded(int mode) const;
+  void SetExpanded(int mode, bool expanded);
+  // The figure behind a command: the index chart for 40004 in mode 40004; null otherwise.
+  CZQBase* GetModePane(int command) const;
+
+  // --- Layout ---
+  bool SetRectInView(const QRect& rect, views::CZQView* view) override;
+  // 1, or 0 while no mode is set.
+  int RecalcLayout(const QRect& rect, views::CZQView* view, int mode) override;
+  void SelectTopPanel();
+  CDrawRTable* TopPanel() const { return m_topPanel; }
+  CDrawRTickDetail* DetailTable() const { return m_detail; }
+
+  // --- Requests and answers ---
+  // Sends the current mode's batch (nothing in an embedded view).
+  void RequestModeData();
+  // The current mode's request; `extra` (may be null) takes the further requests of the batch.
+  childframe::RequestBuffer BuildModeRequest(std::int8_t tag, int modeArgument, childframe::RequestList* extra);
+  childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int mode,
+                                         childframe::StockItemList& items) override;
+  void RequestData() override {}
+  void OnCommData(const CommEvent* event, views::CZQView* view) override;
+  // Takes a new instrument; a record equal in all its bytes to the current one changes nothing. 0.
+  int ChangeStock(const foundation::CStockRecord* record);
+  void SetCutStock(const foundation::CStockRecord* stock) override { ChangeStock(stock); }
+  const foundation::CStockRecord* GetStockRecord() const override;
+  std::string GetNameAt(QPoint point) const override;
+
+  // --- Input ---
+  int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int OnMouseMove(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int OnMouseWheel(std::uint32_t flags, int delta, int x, int y, views::CZQView* view);
+  int OnContextMenu(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int OnSetCursor(int flag, QPoint point) override { return 0; }
+  int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;
+
+  // --- Panel objects, made on first use (null when the mode or view refuses them) ---
+  CDrawRStockTitle* Title();
+  CDrawRStockQuote* StockQuote(int variant);
+  CDrawRIndexInfo* IndexInfo();
+  CDrawRTickDetail* TickDetail(int which, int setupKind = 2);
+  CCutStockTrend* TrendChart();
+  CCutStockTrend* IndexChart();
+  CDrawRStockName* Label(int mode);
+  const std::vector<CZQDrawObj*>& Owned() const { return m_owned; }
+
+ private:
+  bool InLayoutUnit() const;
+  bool IsIndex() const;
+  void Adopt(std::unique_ptr<CZQDrawObj> object);
+  void GiveStock(CDrawRTable* table);
+  void HideAllExcept(const CZQBase* keep);
+  void PlaceObject(CZQBase* quote, CZQBase* object);
+  // The object of the current mode under the quote panel (or over the whole area when expanded).
+  CZQBase* ModeObject() const;
+  childframe::RequestBuffer DetailRequest(std::int8_t tag, childframe::RequestList* extra);
+
+  CDrawRStockTitle* m_title = nullptr;
+  CDrawRStockQuote* m_stockQuote[4] = {};
+  CDrawRIndexInfo* m_indexInfo = nullptr;
+  CDrawRTickDetail* m_tickDetail[4] = {};
+  CCutStockTrend* m_trendChart = nullptr;
+  CCutStockTrend* m_indexChart = nullptr;
+  CDrawRTable* m_topPanel = nullptr;
+  CDrawRTickDetail* m_detail = nullptr;
+  CZQBase* m_modeCut = nullptr;
+  std::map<int, CDrawRStockName*> m_labels;
+  std::vector<CZQDrawObj*> m_owned;
+  std::uint16_t m_expand = 0;
+  int m_panelKind = -1;
+  int m_mode = -1;
+  QRect m_titleRect;
+};
+
+}  // namespace charts

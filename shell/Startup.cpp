@@ -34,6 +34,8 @@
 #include "charts/painter/CIndicatorPainter.h"
 #include "charts/studies/StudyFactory.h"
 #include "charts/kline/TechAnalysisKinds.h"
+#include "charts/rightpanel/CCutRMainManager.h"
+#include "charts/rightpanel/RightPanelClasses.h"
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/trend/CCutStockTrend.h"
@@ -48,6 +50,7 @@
 #include "commands/CommandRouting.h"
 #include "commands/CommandTargets.h"
 #include "pages/CViewCutPage.h"
+#include "pages/PageViewServices.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/LabelSettingDialogs.h"
@@ -298,6 +301,18 @@ void CTerminalStartup::CreateMainFrame() {
   charts::RegisterMainChartClasses();
   // The text tables of the side panels are made by their class names.
   charts::RegisterTableClasses();
+  charts::InstallRightPanels();
+  // A page switches its right-hand panel through the manager, made when first needed.
+  pages::InstallRightPanel([](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool) {
+    auto* manager = dynamic_cast<charts::CCutRMainManager*>(page.GetRightPanelManager());
+    if (manager == nullptr && page.ShowRightManager(stock)) {
+      manager = dynamic_cast<charts::CCutRMainManager*>(page.GetRightPanelManager());
+    }
+    if (manager == nullptr) return 0;
+    if (stock != nullptr) manager->SetCutStock(stock);
+    manager->SwitchPanel(kind);
+    return 1;
+  });
   // They ask the page's intraday trend cut which past day it shows (a day counted back from today
   // has no date to compare, and so does today).
   charts::InstallTableHistoryDay([](const views::CZQView* view) -> std::int32_t {

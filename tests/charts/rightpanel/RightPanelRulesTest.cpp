@@ -103,6 +103,12 @@ TEST(RightPanelRulesTest, LabelPanelAsksOnceAndOnlyInTheMovementMode) {
   ASSERT_EQ(first.size(), 36u);
   EXPECT_EQ(static_cast<unsigned>(first[24]), 0xFFu);  // all kinds at first
   EXPECT_TRUE(movement.BuildRequest(nullptr, 1, 0, items).empty());
+  // A new filter after the first request is sent at once rather than kept back; the batches stay
+  // without a second list request.
+  movement.SetKindMask(0x3);
+  EXPECT_EQ(movement.KindMask(), 0x3u);
+  EXPECT_FALSE(movement.RequestPending());
+  EXPECT_TRUE(movement.BuildRequest(nullptr, 1, 0, items).empty());
 }
 
 TEST(RightPanelRulesTest, LabelPanelKeepsItsInstrumentOnANullRecord) {

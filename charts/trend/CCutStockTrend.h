@@ -133,7 +133,8 @@ class CCutStockTrend : public CCutBase {
   int CursorBar() const { return m_cursorBar; }
   // Arrows, Home, End and Esc move or remove the cursor: 0 not taken, 1 taken.
   int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;
-  // End and Home (and their keypad and punctuation twins) step the lower kind.
+  // End and Home (and their keypad and punctuation twins) step the lower kind; Page Up and Down
+  // show the previous or next instrument of the view's list.
   int OnKeyDown(int key, int flags, views::CZQView* view) override;
   void OnDraw(CChartDC& dc, const QRect& rect) override;
   // Check marks of the context menu: "总持指标" is removed for other than futures, the lower
@@ -178,6 +179,7 @@ class CCutStockTrend : public CCutBase {
   // The kind the layout places (the volume kind for one whose pane is missing).
   int LayoutKind() const;
   void ApplyPainterStates(int kind, views::CZQView* view);
+  int PageToAdjacent(bool forward, views::CZQView* view);
   void AddTopButtons(views::CZQView* view);
   SeriesInstrument Instrument() const;
   // Hands every pane its block (after any change of the series).

@@ -28,6 +28,8 @@ constexpr int kLayoutKeyNumStar = 106;
 constexpr int kLayoutKeyPeriod = 190;
 constexpr int kLayoutKeyNumSlash = 111;
 constexpr int kLayoutKeySlash = 191;
+constexpr int kLayoutKeyPageUp = 33;
+constexpr int kLayoutKeyPageDown = 34;
 
 // Clears, then sets, painter state bits of a pane; nothing for a missing pane.
 void ChangeState(CZQMinuteFigure* pane, std::uint32_t clear, std::uint32_t set) {
@@ -323,6 +325,7 @@ int CCutStockTrend::OnCursorKey(int key, int, std::uint32_t flags, views::CZQVie
 
 int CCutStockTrend::OnKeyDown(int key, int flags, views::CZQView* view) {
   if (settings::GetMainHost() == nullptr) return 0;
+  if (key == kLayoutKeyPageUp || key == kLayoutKeyPageDown) return PageToAdjacent(key == kLayoutKeyPageDown, view);
   const bool forward = key == kTrendKeyEnd || key == kLayoutKeyNumStar || key == kLayoutKeyPeriod;
   const bool back = key == kTrendKeyHome || key == kLayoutKeyNumSlash || key == kLayoutKeySlash;
   if (!forward && !back) return 0;
@@ -338,6 +341,28 @@ int CCutStockTrend::OnKeyDown(int key, int flags, views::CZQView* view) {
   m_bBuySellWanted = next == kLowerBuySell ? 1 : 0;
   m_bHoldWanted = next == kLowerOpenInterest ? 1 : 0;
   if (next == kLowerBuySell || next == kLowerOpenInterest) RequestData();
+  return 1;
+}
+
+int CCutStockTrend::PageToAdjacent(bool forward, views::CZQView* view) {
+  // A history day pages through its own window, which is not there yet.
+  if (view == nullptr || HasStyle(kTrendStyleHistory)) return 0;
+  foundation::CStockRecord* next = view->StepInstrument(m_stockRecord.get(), forward);
+  if (next == nullptr) return 0;
+  if (HasStyle(kTrendStyleMultiDay)) {
+    // The same earlier days of the next instrument, asked for at once with today.
+    const int days = m_nDayCount;
+    ChangeStock(next);
+    AddStyle(kTrendStyleMultiDay);
+    m_nDayCount = days;
+    m_bRequestToday = 1;
+    RequestData();
+    return 1;
+  }
+  ChangeStock(next);
+  if (view->IsEmbedded()) return 1;
+  // Paging on quickly asks once, for the instrument paged to last.
+  RequestDataLater();
   return 1;
 }
 

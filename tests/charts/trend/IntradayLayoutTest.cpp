@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <vector>
 
 #include "charts/trend/CCutStockTrend.h"
@@ -166,6 +168,42 @@ TEST_F(IntradayCursorTest, ValuePointsExistOnlyForHeldPoints) {
   // The cursor is never set past the last point.
   cut.SetCursorPoint(500, -1, &view);
   EXPECT_EQ(cut.CursorBar(), 240);
+}
+
+// A view whose list of instruments is the given records, stepped forward or back with wrapping.
+class ListView : public views::CZQBaseView {
+ public:
+  foundation::CStockRecord* StepInstrument(const foundation::CStockRecord*, bool forward) override {
+    if (list.empty()) return nullptr;
+    const int size = static_cast<int>(list.size());
+    position = ((forward ? position + 1 : position - 1) % size + size) % size;
+    return list[static_cast<std::size_t>(position)];
+  }
+  std::vector<foundation::CStockRecord*> list;
+  int position = 0;
+};
+
+TEST_F(IntradayCutTest, QuickPagingAsksOnceForTheLastInstrument) {
+  ListView pages;
+  pages.resize(640, 480);
+  CCutStockTrend cut(QRect(0, 0, 600, 400), &pages, &stock, 0);
+  childframe::DiscardPendingBatches();
+  // Without a list the key is not taken.
+  EXPECT_EQ(cut.OnCursorKey(34, 1, 0, &pages), 0);
+  pages.list = {&stock, &index};
+  EXPECT_EQ(cut.OnCursorKey(34, 1, 0, &pages), 1);
+  EXPECT_EQ(cut.OnCursorKey(34, 1, 0, &pages), 1);
+  EXPECT_EQ(cut.OnCursorKey(33, 1, 0, &pages), 1);
+  EXPECT_TRUE(cut.GetStockRecord()->Code() == index.Code());
+  // Nothing is asked at once; one request follows the last press.
+  EXPECT_EQ(childframe::PendingBatchCount(), 0u);
+  QElapsedTimer clock;
+  clock.start();
+  while (childframe::PendingBatchCount() == 0 && clock.elapsed() < 2000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  EXPECT_EQ(childframe::PendingBatchCount(), 1u);
+  childframe::DiscardPendingBatches();
 }
 
 }  // namespace

@@ -144,6 +144,9 @@ class CCutStockTrend : public CCutBase {
   CZQMinuteFigure* GetCursorPane() const override { return m_pTrendFigure; }
   CZQMinuteFigure* GetSecondCursorPane() const override { return m_pLowerFigure; }
   int GetLastPoint() const override { return m_series.Count() - 1; }
+  // The time text of a point by mode; kind 0 compact, 1 the cursor's label, 2 to 4 the axis.
+  // Empty outside the series and for a minute the market does not know.
+  std::string FormatAxisText(std::string& out, int position, double value, int kind) override;
 
   // --- State ---
   // The day a history-day cut shows (yyyymmdd; 0 today, negative counts trading days back).

@@ -170,6 +170,34 @@ TEST_F(IntradayCursorTest, ValuePointsExistOnlyForHeldPoints) {
   EXPECT_EQ(cut.CursorBar(), 240);
 }
 
+TEST_F(IntradayCutTest, AxisTextsFollowTheMode) {
+  CCutStockTrend day(QRect(0, 0, 600, 400), &view, &stock, 0);
+  CCutStockTrend compact(QRect(0, 0, 300, 200), &view, &stock, charts::kTrendStyleCompact);
+  CCutStockTrend ticks(QRect(0, 0, 600, 400), &view, &stock, charts::kTrendStyleTick);
+  std::vector<intraday_answers::Tick> list;
+  for (int n = 0; n < 60; ++n) list.push_back({static_cast<std::int16_t>(n / 2), 10000 + n, 10});
+  const auto answer = intraday_answers::TickAnswer(ticks.RequestKey(), kStock, list);
+  const CommEvent event = IntradayAnswer(answer);
+  ticks.OnCommData(&event, &view);
+  ASSERT_EQ(ticks.Series().Count(), 60);
+  struct Case {
+    CCutStockTrend* cut;
+    int position;
+    int kind;
+    const char* text;
+  };
+  const Case cases[] = {
+      {&day, 0, 3, "09:30"},          {&day, 0, 1, "01/05-09:30"}, {&day, 241, 3, ""},
+      {&day, -1, 1, ""},              {&compact, 0, 0, "0930"},    {&compact, 121, 1, "13:01"},
+      {&ticks, 0, 2, "0"},            {&ticks, 57, 2, "57"},       {&ticks, 60, 2, ""},
+      {&ticks, 3, 1, "01/05-09:31"},  {&ticks, 3, 3, "01050931"},
+  };
+  for (const Case& c : cases) {
+    std::string text;
+    EXPECT_EQ(c.cut->FormatAxisText(text, c.position, 0.0, c.kind), c.text) << c.position << " " << c.kind;
+  }
+}
+
 // A view whose list of instruments is the given records, stepped forward or back with wrapping.
 class ListView : public views::CZQBaseView {
  public:

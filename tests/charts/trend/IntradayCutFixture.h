@@ -12,16 +12,11 @@
 #include "marketdata/StockLookup.h"
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
+#include "tests/charts/trend/MinuteRows.h"
 #include "tests/marketdata/MarketDataFixture.h"
 #include "views/CZQBaseView.h"
 
-inline CommEvent IntradayAnswer(const std::vector<std::byte>& answer) {
-  CommEvent event;
-  event.state = comm_event::kAnswerComplete;
-  event.answer = answer.data();
-  event.totalLength = static_cast<std::int32_t>(answer.size());
-  return event;
-}
+inline CommEvent IntradayAnswer(const std::vector<std::byte>& answer) { return minuterows::CompleteEvent(answer); }
 
 inline std::vector<std::uint16_t> Types(const childframe::RequestList& requests) {
   std::vector<std::uint16_t> types;

@@ -292,8 +292,9 @@ void CCutStockTrend::ClearHistoryFlag() { RemoveStyle(kTrendStyleHistory); }
 void CCutStockTrend::SetLowerKind(int kind, bool request) {
   if (kind < kLowerVolume || kind > kLowerNewsList || HasStyle(kTrendStyleCompact)) return;
   m_nLowerKind = kind;
+  if (kind != kLowerBuySell) m_bBuySellWanted = 0;
   RecalcLayout(m_rect, OwnView(), 0);
-  if (request) RequestData();
+  if (request && kind == kLowerBuySell) RequestData();
 }
 
 bool CCutStockTrend::IsNewsPaneAllowed() const {
@@ -417,36 +418,6 @@ CZQMinuteFigure* CCutStockTrend::PaneOfKind(int kind) const {
     default: break;
   }
   return pane != nullptr ? pane : m_pVolumeFigure;
-}
-
-int CCutStockTrend::RecalcLayout(const QRect& rect, views::CZQView* view, int mode) {
-  CZQMinuteFigure* lower = PaneOfKind(m_nLowerKind);
-  m_pLowerFigure = lower;
-  // The title strip of a compact cut and the top buttons take the first line.
-  const int top = HasStyle(kTrendStyleCompact) || !m_buttons.Buttons().empty() ? 18 : 0;
-  const int height = std::max(0, rect.height() - top);
-  const int trendHeight = lower != nullptr ? height * kTrendShareNumerator / kTrendShareDenominator : height;
-  if (m_pTrendFigure != nullptr) {
-    m_pTrendFigure->SetRectInView(QRect(rect.x(), rect.y() + top, rect.width(), trendHeight), view);
-  }
-  for (CZQMinuteFigure* pane : {static_cast<CZQMinuteFigure*>(m_pVolumeFigure),
-                                static_cast<CZQMinuteFigure*>(m_pVolumeRatioFigure), m_pTotalHoldFigure,
-                                static_cast<CZQMinuteFigure*>(m_pNewsListFigure),
-                                static_cast<CZQMinuteFigure*>(m_pSecondTrendFigure),
-                                static_cast<CZQMinuteFigure*>(m_pBuySellFigure)}) {
-    if (pane == nullptr) continue;
-    pane->SetVisibleByte(pane == lower ? 1 : 0);
-    const QRect place(rect.x(), rect.y() + top + trendHeight, rect.width(), height - trendHeight);
-    pane->SetRectInView(pane == lower ? place : QRect(), view);
-  }
-  if (m_pNewsListFigure != nullptr) m_pNewsListFigure->ShowWindow(lower != m_pNewsListFigure);
-  if (m_dividers[0] != nullptr) {
-    m_dividers[0]->SetRectInView(QRect(rect.x(), rect.y() + top + trendHeight, rect.width(), kDividerHeight), nullptr);
-  }
-  HandOver(0, 0, 0, nullptr);
-  CCutBase::RecalcLayout(rect, view, mode);
-  Redraw(view);
-  return 1;
 }
 
 void CCutStockTrend::OnDraw(CChartDC& dc, const QRect& rect) {

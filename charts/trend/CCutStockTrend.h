@@ -63,6 +63,10 @@ void InstallTrendInfoMarkers(TrendInfoMarkerHook hook);
 // malformed file.
 bool LoadBitmapFile(QImage& bitmap, const std::string& path);
 
+// The lower kind End (forward) or Home (back) steps to from `kind`; futures step through the open
+// interest. The second trend (52) stays.
+int NextLowerKind(int kind, bool forward, bool futures);
+
 class CCutStockTrend : public CCutBase {
  public:
   CCutStockTrend();
@@ -117,6 +121,21 @@ class CCutStockTrend : public CCutBase {
   // --- Layout and menus ---
   int RecalcLayout(const QRect& rect, views::CZQView* view, int mode) override;
   bool SetRectInView(const QRect& rect, views::CZQView* view) override;
+  // True for a futures or foreign-market instrument (their open interest lies over the volume).
+  bool IsFuturesOrForeign() const;
+
+  // --- Cursor and keys ---
+  // Moves the cursor to a point of the series (clamped to the last); negative removes it.
+  void SetCursorPoint(int index, int y, views::CZQView* view) override;
+  // The view position of a point's value in a pane: 1, or 0 outside the series, for a null pane
+  // or without a view.
+  int GetValuePoint(int position, QPoint& point, CZQMinuteFigure* pane) const;
+  int CursorBar() const { return m_cursorBar; }
+  // Arrows, Home, End and Esc move or remove the cursor: 0 not taken, 1 taken.
+  int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;
+  // End and Home (and their keypad and punctuation twins) step the lower kind; Page Up and Down
+  // show the previous or next instrument of the view's list.
+  int OnKeyDown(int key, int flags, views::CZQView* view) override;
   void OnDraw(CChartDC& dc, const QRect& rect) override;
   // Check marks of the context menu: "总持指标" is removed for other than futures, the lower
   // kind and the day count carry the radio mark. Always 0.
@@ -125,6 +144,9 @@ class CCutStockTrend : public CCutBase {
   CZQMinuteFigure* GetCursorPane() const override { return m_pTrendFigure; }
   CZQMinuteFigure* GetSecondCursorPane() const override { return m_pLowerFigure; }
   int GetLastPoint() const override { return m_series.Count() - 1; }
+  // The time text of a point by mode; kind 0 compact, 1 the cursor's label, 2 to 4 the axis.
+  // Empty outside the series and for a minute the market does not know.
+  std::string FormatAxisText(std::string& out, int position, double value, int kind) override;
 
   // --- State ---
   // The day a history-day cut shows (yyyymmdd; 0 today, negative counts trading days back).
@@ -157,6 +179,10 @@ class CCutStockTrend : public CCutBase {
   void CreatePanes(views::CZQView* view);
   // The pane that lower kind shows.
   CZQMinuteFigure* PaneOfKind(int kind) const;
+  // The kind the layout places (the volume kind for one whose pane is missing).
+  int LayoutKind() const;
+  void ApplyPainterStates(int kind, views::CZQView* view);
+  int PageToAdjacent(bool forward, views::CZQView* view);
   void AddTopButtons(views::CZQView* view);
   SeriesInstrument Instrument() const;
   // Hands every pane its block (after any change of the series).

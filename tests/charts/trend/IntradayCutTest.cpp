@@ -19,6 +19,7 @@
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
 #include "tests/charts/trend/IntradayAnswers.h"
+#include "tests/charts/trend/IntradayCutFixture.h"
 #include "tests/controls/Pictures.h"
 #include "tests/marketdata/MarketDataFixture.h"
 #include "tests/support/TestFolder.h"
@@ -28,42 +29,6 @@ namespace {
 
 using charts::CCutStockTrend;
 using intraday_answers::Point;
-
-CommEvent IntradayAnswer(const std::vector<std::byte>& answer) {
-  CommEvent event;
-  event.state = comm_event::kAnswerComplete;
-  event.answer = answer.data();
-  event.totalLength = static_cast<std::int32_t>(answer.size());
-  return event;
-}
-
-std::vector<std::uint16_t> Types(const childframe::RequestList& requests) {
-  std::vector<std::uint16_t> types;
-  for (const childframe::RequestBuffer& request : requests) types.push_back(foundation::PacketTypeOf(request));
-  return types;
-}
-
-class IntradayCutTest : public MarketDataTest {
- protected:
-  void SetUp() override {
-    MarketDataTest::SetUp();
-    settings::GetSysConfig()->LoadDefaults();
-    ASSERT_EQ(Build(Shanghai({Instrument(0x1100, "1A0001", "上证指数", 3000000),
-                              Instrument(0x1101, "600000", "浦发银行", 10000)})),
-              1);
-    index = *marketdata::FindStockOrDefault(&kIndex);
-    stock = *marketdata::FindStockOrDefault(&kStock);
-    view.resize(640, 480);
-    view.show();
-  }
-
-  const foundation::StockCode kIndex{0x1100, "1A0001"};
-  const foundation::StockCode kStock{0x1101, "600000"};
-  settings::CMainHost host;
-  views::CZQBaseView view;
-  foundation::CStockRecord index;
-  foundation::CStockRecord stock;
-};
 
 TEST_F(IntradayCutTest, StylesChooseThePanesAndTheSeriesStartEmpty) {
   CCutStockTrend full(QRect(0, 0, 600, 400), &view, &stock, 0);

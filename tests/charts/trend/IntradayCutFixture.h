@@ -1,0 +1,48 @@
+#pragma once
+// Test helpers of the intraday cut: an answer event and a view over a market with an index and
+// a stock.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "charts/trend/CCutStockTrend.h"
+#include "childframe/RequestBatch.h"
+#include "foundation/PacketTypes.h"
+#include "marketdata/StockLookup.h"
+#include "settings/CMainHost.h"
+#include "settings/CSysConfig.h"
+#include "tests/charts/trend/MinuteRows.h"
+#include "tests/marketdata/MarketDataFixture.h"
+#include "views/CZQBaseView.h"
+
+inline CommEvent IntradayAnswer(const std::vector<std::byte>& answer) { return minuterows::CompleteEvent(answer); }
+
+inline std::vector<std::uint16_t> Types(const childframe::RequestList& requests) {
+  std::vector<std::uint16_t> types;
+  for (const childframe::RequestBuffer& request : requests) types.push_back(foundation::PacketTypeOf(request));
+  return types;
+}
+
+class IntradayCutTest : public MarketDataTest {
+ protected:
+  void SetUp() override {
+    MarketDataTest::SetUp();
+    settings::GetSysConfig()->LoadDefaults();
+    ASSERT_EQ(Build(Shanghai({Instrument(0x1100, "1A0001", "上证指数", 3000000),
+                              Instrument(0x1101, "600000", "浦发银行", 10000)})),
+              1);
+    index = *marketdata::FindStockOrDefault(&kIndex);
+    stock = *marketdata::FindStockOrDefault(&kStock);
+    view.resize(640, 480);
+    view.show();
+  }
+
+  const foundation::StockCode kIndex{0x1100, "1A0001"};
+  const foundation::StockCode kStock{0x1101, "600000"};
+  settings::CMainHost host;
+  views::CZQBaseView view;
+  foundation::CStockRecord index;
+  foundation::CStockRecord stock;
+};
+

@@ -1,6 +1,7 @@
 #include "charts/studies/StudyFactory.h"
 
 #include "charts/studies/CDrawLTrade.h"
+#include "charts/studies/StudyArcs.h"
 #include "charts/studies/StudyFamilies.h"
 #include "charts/studies/StudyLines.h"
 #include "charts/studies/StudyMarks.h"
@@ -16,6 +17,8 @@ std::unique_ptr<CLineStudy> MakeLineStudy(std::uint32_t toolId, const QRect& rec
     case kToolParallel: return std::make_unique<CDrawLParallel>(rect, figure);
     case kToolPercent: return std::make_unique<CDrawLPercent>(rect, figure);
     case kToolBand: return std::make_unique<CDrawLBand>(rect, figure);
+    case kToolArc: return std::make_unique<CDrawLArc>(rect, figure);
+    case kToolHalfArc: return std::make_unique<CDrawLHalfArc>(rect, figure);
     case kToolLevel: return std::make_unique<CDrawLLevel>(rect, figure);
     case kToolText: return std::make_unique<CDrawLText>(rect, figure);
     case kToolArrowUp:

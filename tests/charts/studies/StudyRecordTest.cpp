@@ -55,6 +55,9 @@ TEST(StudyRecord, EachToolWritesTheBaseRecordAndItsOwnFields) {
   percent.Zeros(3 * 8);
   for (double fraction : {0.25, 0.33, 0.5}) band.F64(fraction);
   band.Zeros(9 * 8);
+  Bytes halfArc;
+  for (double ratio : {0.666666, 0.611111, 0.5, 0.388888, 0.333333}) halfArc.F64(ratio);
+  halfArc.Zeros(7 * 8).F64(1.0);
   struct Case {
     std::uint32_t tool;
     std::uint32_t style;
@@ -71,6 +74,8 @@ TEST(StudyRecord, EachToolWritesTheBaseRecordAndItsOwnFields) {
       {30086, 0x3007, Bytes().Zeros(12 * 8).I32(20).data},
       {30089, 0x3007, percent.data},
       {30088, 0x3007, band.data},
+      {30096, 0x7, ""},
+      {30097, 0x7, halfArc.data},
   };
   // The rectangle (40, 60)-(140, 110): anchors (30, 17.5) and (130, 15).
   for (const Case& row : cases) {

@@ -26,6 +26,8 @@ struct StudyValuePoints {
 
 // Tool ids of the "画线工具" menu.
 inline constexpr std::uint32_t kToolFirstStudy = 30082;
+inline constexpr std::uint32_t kToolSpeed = 30082;
+inline constexpr std::uint32_t kToolGann = 30083;
 inline constexpr std::uint32_t kToolSegment = 30084;
 inline constexpr std::uint32_t kToolLong = 30085;
 inline constexpr std::uint32_t kToolParallel = 30086;

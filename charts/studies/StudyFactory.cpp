@@ -19,6 +19,8 @@ std::unique_ptr<CLineStudy> MakeLineStudy(std::uint32_t toolId, const QRect& rec
     case kToolBand: return std::make_unique<CDrawLBand>(rect, figure);
     case kToolArc: return std::make_unique<CDrawLArc>(rect, figure);
     case kToolHalfArc: return std::make_unique<CDrawLHalfArc>(rect, figure);
+    case kToolSpeed: return std::make_unique<CDrawLSpeed>(rect, figure);
+    case kToolGann: return std::make_unique<CDrawLGannLine>(rect, figure);
     case kToolLevel: return std::make_unique<CDrawLLevel>(rect, figure);
     case kToolText: return std::make_unique<CDrawLText>(rect, figure);
     case kToolArrowUp:

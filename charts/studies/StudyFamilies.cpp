@@ -153,6 +153,20 @@ std::optional<double> CDrawLFractions::FractionAt(int index) const {
   return value;
 }
 
+QPoint CDrawLFractions::LevelCrossing(int index) const {
+  const std::optional<double> fraction = FractionAt(index);
+  if (!fraction || GetFigure() == nullptr) return {-1, -1};
+  const StudyAnchors& r = m_anchors;
+  const CStudySegment diagonal = MakeSegment(r.firstTime, r.firstValue, r.secondTime, r.secondValue, 0);
+  const double value = r.firstValue + *fraction * (r.secondValue - r.firstValue);
+  const double secondTime = r.firstTime == r.secondTime ? r.secondTime + 1.0 : r.secondTime;
+  const CStudySegment level = MakeSegment(r.firstTime, value, secondTime, value, 0);
+  if (diagonal.IsNull() || level.IsNull()) return {-1, -1};
+  const std::optional<QPoint> crossing = diagonal.Line().Intersect(level.Line());
+  if (!crossing || !diagonal.HitTest(*crossing)) return {-1, -1};
+  return *crossing;
+}
+
 // --- Percentage and band lines ---
 
 CDrawLPercent::CDrawLPercent(const QRect& rect, CZQMinuteFigure* figure)
@@ -181,18 +195,7 @@ CStudySegment CDrawLPercent::CalcShape(int piece) {
 QPoint CDrawLPercent::GetHandle(int handle) const {
   if (handle == 1) return m_rect.topLeft();
   if (handle == 2) return SecondCorner(m_rect);
-  const std::optional<double> fraction = FractionAt(handle - 4);
-  const CZQMinuteFigure* figure = GetFigure();
-  if (!fraction || figure == nullptr) return {-1, -1};
-  const StudyAnchors& r = m_anchors;
-  const CStudySegment diagonal = MakeSegment(r.firstTime, r.firstValue, r.secondTime, r.secondValue, 0);
-  const double value = r.firstValue + *fraction * (r.secondValue - r.firstValue);
-  const double secondTime = r.firstTime == r.secondTime ? r.secondTime + 1.0 : r.secondTime;
-  const CStudySegment level = MakeSegment(r.firstTime, value, secondTime, value, 0);
-  if (diagonal.IsNull() || level.IsNull()) return {-1, -1};
-  const std::optional<QPoint> crossing = diagonal.Line().Intersect(level.Line());
-  if (!crossing || !diagonal.HitTest(*crossing)) return {-1, -1};
-  return *crossing;
+  return LevelCrossing(handle - 4);
 }
 
 Qt::CursorShape CDrawLPercent::GetHandleCursor(int handle) const {
@@ -331,6 +334,97 @@ CStudySegment CDrawLParallel::CalcShape(int piece) {
 
 void CDrawLParallel::DrawShape(CChartDC& dc) {
   for (int piece = 1; piece <= GetHandleCount(); ++piece) DrawFamilyPiece(dc, CalcShape(piece));
+}
+
+// --- Gann grid and speed-resistance lines ---
+
+CDrawLGannLine::CDrawLGannLine(const QRect& rect, CZQMinuteFigure* figure)
+    : CDrawLFractions(rect, figure, kRightOpen, {0.125, 0.25, 0.333, 0.5}) {
+  LoadToolSettings();
+}
+
+QPoint CDrawLGannLine::GetHandle(int handle) const {
+  if (handle == 1) return m_rect.topLeft();
+  if (handle == 2) return SecondCorner(m_rect);
+  return LevelCrossing(handle - 4);
+}
+
+Qt::CursorShape CDrawLGannLine::GetHandleCursor(int handle) const {
+  if (handle == 1 || handle == 2) return Qt::SizeFDiagCursor;
+  return handle < 0 ? Qt::SizeAllCursor : Qt::ArrowCursor;
+}
+
+int CDrawLGannLine::MoveHandle(int handle, QPoint point, views::CZQView* view) {
+  const CZQMinuteFigure* figure = GetFigure();
+  if (figure == nullptr || !figure->DataRect().contains(point)) return 0;
+  // The handles on the diagonal only show where the levels cross it.
+  if (handle != 1 && handle != 2 && handle >= 0) return 0;
+  return MoveAnchors(handle, point, view);
+}
+
+CStudySegment CDrawLGannLine::CalcShape(int piece) {
+  const StudyAnchors& r = GetCurrentRecord();
+  const int n = FractionsInUse(m_fractions);
+  auto fraction = [&](int k) { return m_fractions[static_cast<std::size_t>(k)]; };
+  auto level = [&](int k) { return r.firstValue + fraction(k) * (r.secondValue - r.firstValue); };
+  auto time = [&](int k) { return r.firstTime + fraction(k) * (r.secondTime - r.firstTime); };
+  switch (piece) {
+    case 1: return MakeSegment(r.firstTime, r.firstValue, r.secondTime, r.firstValue, 0);
+    case 2: return MakeSegment(r.secondTime, r.firstValue, r.secondTime, r.secondValue, 0);
+    case 3: return MakeSegment(r.secondTime, r.secondValue, r.firstTime, r.secondValue, 0);
+    case 4: return MakeSegment(r.firstTime, r.secondValue, r.firstTime, r.firstValue, 0);
+    default: break;
+  }
+  if (piece == 4 * n + 5) return MakeSegment(r.firstTime, r.firstValue, r.secondTime, r.secondValue, 0);
+  if (piece < 5 || piece > 4 * n + 4) return {};
+  const int group = (piece - 5) / std::max(n, 1);
+  const int k = (piece - 5) % std::max(n, 1);
+  if (!(fraction(k) > 0)) return {};
+  switch (group) {
+    case 0: return MakeSegment(r.firstTime, level(k), r.secondTime, level(k), 0);
+    case 1: return MakeSegment(time(k), r.firstValue, time(k), r.secondValue, 0);
+    case 2: return MakeSegment(r.firstTime, r.firstValue, r.secondTime, level(k), m_style);
+    default: return MakeSegment(r.firstTime, r.firstValue, time(k), r.secondValue, m_style);
+  }
+}
+
+void CDrawLGannLine::DrawShape(CChartDC& dc) {
+  for (int piece = 1; piece <= GetHandleCount(); ++piece) DrawFamilyPiece(dc, CalcShape(piece));
+}
+
+CDrawLSpeed::CDrawLSpeed(const QRect& rect, CZQMinuteFigure* figure)
+    : CDrawLFractions(rect, figure, kRightOpen, {0.5, 0.75}) {
+  LoadToolSettings();
+}
+
+QPoint CDrawLSpeed::GetHandle(int handle) const {
+  if (handle == 1) return m_rect.topLeft();
+  if (handle == 2) return SecondCorner(m_rect);
+  return {-1, -1};
+}
+
+Qt::CursorShape CDrawLSpeed::GetHandleCursor(int handle) const {
+  if (handle == 1 || handle == 2) return Qt::SizeFDiagCursor;
+  return handle < 0 ? Qt::SizeAllCursor : Qt::ArrowCursor;
+}
+
+int CDrawLSpeed::MoveHandle(int handle, QPoint point, views::CZQView* view) {
+  if (handle != 1 && handle != 2 && handle >= 0) return 0;
+  return MoveAnchors(handle, point, view);
+}
+
+CStudySegment CDrawLSpeed::CalcShape(int piece) {
+  const StudyAnchors& r = GetCurrentRecord();
+  const int n = FractionsInUse(m_fractions);
+  if (piece == 4 * n + 5) return MakeSegment(r.firstTime, r.firstValue, r.secondTime, r.secondValue, m_style);
+  const int k = piece - 2 * n - 5;
+  if (k < 0 || k >= n || !(m_fractions[static_cast<std::size_t>(k)] > 0)) return {};
+  const double level = r.firstValue + m_fractions[static_cast<std::size_t>(k)] * (r.secondValue - r.firstValue);
+  return MakeSegment(r.firstTime, r.firstValue, r.secondTime, level, m_style);
+}
+
+void CDrawLSpeed::DrawShape(CChartDC& dc) {
+  for (int piece = 0; piece <= GetHandleCount(); ++piece) DrawFamilyPiece(dc, CalcShape(piece));
 }
 
 }  // namespace charts::studies

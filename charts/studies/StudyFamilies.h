@@ -50,6 +50,9 @@ class CDrawLFractions : public CDrawLBase {
   int MoveAnchors(int handle, QPoint point, views::CZQView* view);
   // The fraction of a list slot when it is in use.
   std::optional<double> FractionAt(int index) const;
+  // The handle of a list slot: where the line between the anchors crosses the slot's level;
+  // (-1, -1) when the slot is not in use or they do not cross within that line's extent.
+  QPoint LevelCrossing(int index) const;
 
   FractionList m_fractions{};
 };
@@ -103,6 +106,36 @@ class CDrawLParallel : public CDrawLFractions {
 
  private:
   std::int32_t m_offset = 20;
+};
+
+// The Gann grid: the box of the anchors, levels and times at each fraction inside it, rays from
+// the first anchor through them, and the diagonal.
+class CDrawLGannLine : public CDrawLFractions {
+ public:
+  CDrawLGannLine(const QRect& rect, CZQMinuteFigure* figure);
+
+  int GetHandleCount() const override { return 4 * FractionsInUse(m_fractions) + 5; }
+  QPoint GetHandle(int handle) const override;
+  Qt::CursorShape GetHandleCursor(int handle) const override;
+  int MoveHandle(int handle, QPoint point, views::CZQView* view) override;
+  CStudySegment CalcShape(int piece) override;
+  void DrawShape(CChartDC& dc) override;
+  std::string TypeKey() const override { return "spline"; }
+};
+
+// The speed-resistance lines: rays from the first anchor through the second anchor's time at
+// each fraction of the value range, and the line through both anchors.
+class CDrawLSpeed : public CDrawLFractions {
+ public:
+  CDrawLSpeed(const QRect& rect, CZQMinuteFigure* figure);
+
+  int GetHandleCount() const override { return 4 * FractionsInUse(m_fractions) + 5; }
+  QPoint GetHandle(int handle) const override;
+  Qt::CursorShape GetHandleCursor(int handle) const override;
+  int MoveHandle(int handle, QPoint point, views::CZQView* view) override;
+  CStudySegment CalcShape(int piece) override;
+  void DrawShape(CChartDC& dc) override;
+  std::string TypeKey() const override { return "DovSpeedLine"; }
 };
 
 }  // namespace charts::studies

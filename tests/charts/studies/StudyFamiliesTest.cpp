@@ -62,6 +62,20 @@ TEST(StudyFamilies, PiecesOfEachToolOnTheFigure) {
       // The parallel: the main line open at both ends, the parallel 20 pixels above it.
       {30086, 1, {10, 45}, {252, 166}},
       {30086, 4, {}, {}},
+      // The Gann grid with four fractions: box sides, levels, times, rays and the diagonal (21).
+      {30083, 1, {40, 60}, {140, 60}},
+      {30083, 5, {40, 66}, {140, 66}},
+      {30083, 9, {53, 60}, {53, 110}},
+      {30083, 16, {40, 60}, {252, 113}},
+      {30083, 20, {40, 60}, {190, 210}},
+      {30083, 21, {40, 60}, {140, 110}},
+      {30083, 22, {}, {}},
+      // The speed lines: rays at half and three quarters of the range, and the line through both anchors.
+      {30082, 9, {40, 60}, {252, 113}},
+      {30082, 10, {40, 60}, {252, 140}},
+      {30082, 13, {40, 60}, {252, 166}},
+      {30082, 0, {}, {}},
+      {30082, 11, {}, {}},
   };
   for (const Piece& row : pieces) {
     std::unique_ptr<CDrawLBase> study = MakeTool(row.tool, kStudyRect, view.figure.get());
@@ -83,6 +97,14 @@ TEST(StudyFamilies, PiecesOfEachToolOnTheFigure) {
   EXPECT_EQ(percent->GetHandleCount(), 12);
   EXPECT_EQ(percent->GetHandle(8), QPoint(90, 85));
   EXPECT_EQ(percent->GetHandle(13), QPoint(-1, -1));
+  // The Gann handles sit on the diagonal but do not move; the speed lines have only the anchors.
+  std::unique_ptr<CDrawLBase> gann = MakeTool(30083, kStudyRect, view.figure.get());
+  EXPECT_EQ(gann->GetHandleCount(), 21);
+  EXPECT_EQ(gann->GetHandle(7), QPoint(90, 85));
+  EXPECT_EQ(gann->MoveHandle(7, {90, 95}, &view), 0);
+  std::unique_ptr<CDrawLBase> speed = MakeTool(30082, kStudyRect, view.figure.get());
+  EXPECT_EQ(speed->GetHandle(3), QPoint(-1, -1));
+  EXPECT_EQ(speed->MoveHandle(4, {90, 95}, &view), 0);
 }
 
 TEST(StudyFamilies, AnchorsOnOneBarStillGiveLevels) {
@@ -165,6 +187,29 @@ TEST(StudyFamilies, PicturesWithLabelsUntilTheButtonIsHeld) {
   EXPECT_EQ(again.Picture(), labelled);
   ASSERT_TRUE(again.figure->LoadSaveDrawLines(&again.stock, true));
   EXPECT_EQ(testsupport::ReadFile(path), saved);
+}
+
+TEST(StudyFamilies, GannAndSpeedPictures) {
+  studytest::ScopedTools tools;
+  studytest::CStudyView view;
+  view.Draw(30083, {30, 30}, {110, 110});
+  view.Draw(30082, {130, 120}, {200, 190});
+  const QImage picture = view.Picture();
+  ASSERT_TRUE(picture.save(QString::fromStdString(testsupport::ProgramFolder() + "studies-gann-speed.png")));
+  const QColor background = picture.pixelColor(view.Device({5, 250}));
+  auto inked = [&](QPoint logical) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        if (picture.pixelColor(view.Device(logical) + QPoint(dx, dy)) != background) return true;
+      }
+    }
+    return false;
+  };
+  // The grid's diagonal and its level at a half; the speed line through both anchors runs on.
+  EXPECT_TRUE(inked({70, 70}));
+  EXPECT_TRUE(inked({50, 70}));
+  EXPECT_TRUE(inked({215, 205}));
+  EXPECT_FALSE(inked({20, 150}));
 }
 
 TEST(StudyFamilies, ListSettingsAndHostileRecords) {

@@ -55,6 +55,10 @@ TEST(StudyRecord, EachToolWritesTheBaseRecordAndItsOwnFields) {
   percent.Zeros(3 * 8);
   for (double fraction : {0.25, 0.33, 0.5}) band.F64(fraction);
   band.Zeros(9 * 8);
+  Bytes gann, speed;
+  for (double fraction : {0.125, 0.25, 0.333, 0.5}) gann.F64(fraction);
+  gann.Zeros(8 * 8);
+  speed.F64(0.5).F64(0.75).Zeros(10 * 8);
   Bytes halfArc;
   for (double ratio : {0.666666, 0.611111, 0.5, 0.388888, 0.333333}) halfArc.F64(ratio);
   halfArc.Zeros(7 * 8).F64(1.0);
@@ -75,6 +79,8 @@ TEST(StudyRecord, EachToolWritesTheBaseRecordAndItsOwnFields) {
       {30089, 0x3007, percent.data},
       {30088, 0x3007, band.data},
       {30096, 0x7, ""},
+      {30083, 0x2007, gann.data},
+      {30082, 0x2007, speed.data},
       {30097, 0x7, halfArc.data},
   };
   // The rectangle (40, 60)-(140, 110): anchors (30, 17.5) and (130, 15).

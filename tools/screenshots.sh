@@ -29,8 +29,10 @@ prepare() {
   cp "$bin/res/main.ico" "$folder/res/"
   "$bin/prepare-program-folder" "$folder" --seed "$seed" >/dev/null
 }
+# The server serves the same sample market as the terminal holds, so its prices continue the
+# terminal's previous closes.
 prepare "$work/terminal" 20240101
-prepare "$work/server" 77
+prepare "$work/server" 20240101
 
 # The steps, run inside the virtual display.
 cat > "$work/steps.sh" <<'STEPS'

@@ -269,6 +269,11 @@ TEST_F(TerminalTest, OpensItsStartPagesAndSavesItsPage) {
   EXPECT_NE(refused->find("页面文件不完整"), std::string::npos) << *refused;
   terminal.Send("pages");
   EXPECT_EQ(terminal.WaitForLine("pages "), "pages 1");
+  // The whole page file opens again as a second page.
+  terminal.Send("openpage " + saved);
+  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
+  terminal.Send("pages");
+  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 2");
   Quit(terminal);
   const std::string log = RunLog();
   EXPECT_NE(log.find("启动首页未能打开：「多图组合」页面暂不可用；「动态显示牌」页面暂不可用"), std::string::npos) << log;

@@ -84,9 +84,7 @@ std::unique_ptr<CLineStudy> CDrawLHalfArc::Clone() const {
 }
 
 QPoint CDrawLHalfArc::GetHandle(int handle) const {
-  if (handle == 1) return m_rect.topLeft();
-  if (handle == 2) return SecondCorner(m_rect);
-  return {-1, -1};
+  return AnchorHandle(handle);
 }
 
 Qt::CursorShape CDrawLHalfArc::GetHandleCursor(int handle) const {
@@ -176,11 +174,7 @@ int CDrawLArc::HitTest(QPoint point, views::CZQView* view, bool, std::uint32_t) 
 int CDrawLArc::MoveHandle(int handle, QPoint point, views::CZQView* view) {
   if (handle == 1) return SetRectInView(RectFromCorners(point, SecondCorner(m_rect)), view) ? 1 : 0;
   if (handle == 2) return SetRectInView(RectFromCorners(m_rect.topLeft(), point), view) ? 1 : 0;
-  if (handle >= 0) return 0;
-  if (!ViewMessageIs(view, views::kMessageLButtonUp)) return TrackTo(point, view);
-  const QRect moved = m_rect.translated(point - m_dragStart);
-  m_dragStart = point;
-  return SetRectInView(moved, view) ? 1 : 0;
+  return handle < 0 ? MoveWhole(point, view) : 0;
 }
 
 CStudySegment CDrawLArc::CalcShape(int) {

@@ -58,12 +58,7 @@ Qt::CursorShape CDrawLRect::GetHandleCursor(int handle) const {
 }
 
 int CDrawLRect::MoveHandle(int handle, QPoint point, views::CZQView* view) {
-  if (handle < 0) {
-    if (!ViewMessageIs(view, views::kMessageLButtonUp)) return TrackTo(point, view);
-    const QRect moved = m_rect.translated(point - m_dragStart);
-    m_dragStart = point;
-    return SetRectInView(moved, view) ? 1 : 0;
-  }
+  if (handle < 0) return MoveWhole(point, view);
   QPoint first = m_rect.topLeft(), second = SecondCorner(m_rect);
   switch (handle) {
     case 1: first = point; break;
@@ -140,10 +135,7 @@ void CDrawLFractions::ShowProperties(int, views::CZQView* view) {
 
 int CDrawLFractions::MoveAnchors(int handle, QPoint point, views::CZQView* view) {
   if (handle >= 0) return AnchorMoveOf(*this, handle, point, view, m_rect);
-  if (!ViewMessageIs(view, views::kMessageLButtonUp)) return TrackTo(point, view);
-  const QRect moved = m_rect.translated(point - m_dragStart);
-  m_dragStart = point;
-  return SetRectInView(moved, view) ? 1 : 0;
+  return MoveWhole(point, view);
 }
 
 std::optional<double> CDrawLFractions::FractionAt(int index) const {
@@ -193,8 +185,7 @@ CStudySegment CDrawLPercent::CalcShape(int piece) {
 }
 
 QPoint CDrawLPercent::GetHandle(int handle) const {
-  if (handle == 1) return m_rect.topLeft();
-  if (handle == 2) return SecondCorner(m_rect);
+  if (handle == 1 || handle == 2) return AnchorHandle(handle);
   return LevelCrossing(handle - 4);
 }
 
@@ -344,8 +335,7 @@ CDrawLGannLine::CDrawLGannLine(const QRect& rect, CZQMinuteFigure* figure)
 }
 
 QPoint CDrawLGannLine::GetHandle(int handle) const {
-  if (handle == 1) return m_rect.topLeft();
-  if (handle == 2) return SecondCorner(m_rect);
+  if (handle == 1 || handle == 2) return AnchorHandle(handle);
   return LevelCrossing(handle - 4);
 }
 
@@ -398,9 +388,7 @@ CDrawLSpeed::CDrawLSpeed(const QRect& rect, CZQMinuteFigure* figure)
 }
 
 QPoint CDrawLSpeed::GetHandle(int handle) const {
-  if (handle == 1) return m_rect.topLeft();
-  if (handle == 2) return SecondCorner(m_rect);
-  return {-1, -1};
+  return AnchorHandle(handle);
 }
 
 Qt::CursorShape CDrawLSpeed::GetHandleCursor(int handle) const {

@@ -91,15 +91,7 @@ TEST(StudyArcs, OnlyTheFirstFiveRatiosAreHitAndDragsStoreTheRadius) {
   // All twelve arcs are drawn, on the side of the second anchor.
   const QImage picture = view.Picture();
   ASSERT_TRUE(picture.save(QString::fromStdString(testsupport::ProgramFolder() + "studies-half-arcs.png")));
-  const QColor background = picture.pixelColor(view.Device({5, 250}));
-  auto inked = [&](QPoint logical) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      for (int dy = -1; dy <= 1; ++dy) {
-        if (picture.pixelColor(view.Device(logical) + QPoint(dx, dy)) != background) return true;
-      }
-    }
-    return false;
-  };
+  auto inked = [&](QPoint logical) { return studytest::Inked(picture, view, logical); };
   EXPECT_TRUE(inked({100, 110}));
   EXPECT_TRUE(inked({100, 150}));
   EXPECT_FALSE(inked({100, 40}));
@@ -112,15 +104,7 @@ TEST(StudyArcs, TheArcPicture) {
   view.Draw(30096, {40, 200}, {140, 150});
   const QImage picture = view.Picture();
   ASSERT_TRUE(picture.save(QString::fromStdString(testsupport::ProgramFolder() + "studies-arcs.png")));
-  const QColor background = picture.pixelColor(view.Device({5, 250}));
-  auto inked = [&](QPoint logical) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      for (int dy = -1; dy <= 1; ++dy) {
-        if (picture.pixelColor(view.Device(logical) + QPoint(dx, dy)) != background) return true;
-      }
-    }
-    return false;
-  };
+  auto inked = [&](QPoint logical) { return studytest::Inked(picture, view, logical); };
   // The lower half through the second anchor, the upper half for an anchor above the first.
   EXPECT_TRUE(inked({140, 110}));
   EXPECT_TRUE(inked({140, 150}));

@@ -165,15 +165,7 @@ TEST(StudyFamilies, PicturesWithLabelsUntilTheButtonIsHeld) {
   view.ClearViewFlag(views::kViewFlagButtonHeld, true);
   EXPECT_NE(held, labelled);
   // The rectangle's top side is on the picture.
-  const QColor background = labelled.pixelColor(view.Device({5, 250}));
-  auto inked = [&](QPoint logical) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      for (int dy = -1; dy <= 1; ++dy) {
-        if (labelled.pixelColor(view.Device(logical) + QPoint(dx, dy)) != background) return true;
-      }
-    }
-    return false;
-  };
+  auto inked = [&](QPoint logical) { return studytest::Inked(labelled, view, logical); };
   EXPECT_TRUE(inked({60, 30}));
   EXPECT_FALSE(inked({60, 50}));
 
@@ -196,15 +188,7 @@ TEST(StudyFamilies, GannAndSpeedPictures) {
   view.Draw(30082, {130, 120}, {200, 190});
   const QImage picture = view.Picture();
   ASSERT_TRUE(picture.save(QString::fromStdString(testsupport::ProgramFolder() + "studies-gann-speed.png")));
-  const QColor background = picture.pixelColor(view.Device({5, 250}));
-  auto inked = [&](QPoint logical) {
-    for (int dx = -1; dx <= 1; ++dx) {
-      for (int dy = -1; dy <= 1; ++dy) {
-        if (picture.pixelColor(view.Device(logical) + QPoint(dx, dy)) != background) return true;
-      }
-    }
-    return false;
-  };
+  auto inked = [&](QPoint logical) { return studytest::Inked(picture, view, logical); };
   // The grid's diagonal and its level at a half; the speed line through both anchors runs on.
   EXPECT_TRUE(inked({70, 70}));
   EXPECT_TRUE(inked({50, 70}));

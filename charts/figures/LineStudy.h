@@ -26,10 +26,17 @@ struct StudyValuePoints {
 
 // Tool ids of the "画线工具" menu.
 inline constexpr std::uint32_t kToolFirstStudy = 30082;
+inline constexpr std::uint32_t kToolSpeed = 30082;
+inline constexpr std::uint32_t kToolGann = 30083;
 inline constexpr std::uint32_t kToolSegment = 30084;
 inline constexpr std::uint32_t kToolLong = 30085;
+inline constexpr std::uint32_t kToolParallel = 30086;
 inline constexpr std::uint32_t kToolGolden = 30087;
+inline constexpr std::uint32_t kToolBand = 30088;
+inline constexpr std::uint32_t kToolPercent = 30089;
 inline constexpr std::uint32_t kToolRectangle = 30095;
+inline constexpr std::uint32_t kToolArc = 30096;
+inline constexpr std::uint32_t kToolHalfArc = 30097;
 inline constexpr std::uint32_t kToolText = 30098;
 inline constexpr std::uint32_t kToolArrowUp = 30099;
 inline constexpr std::uint32_t kToolArrowDown = 30100;

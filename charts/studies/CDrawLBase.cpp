@@ -392,6 +392,19 @@ void CDrawLBase::SetStartPoint(QPoint point) {
 
 void CDrawLBase::BeginEdit(views::CZQView* view) { SetStartPoint(m_rect.topLeft()); }
 
+int CDrawLBase::MoveWhole(QPoint point, views::CZQView* view) {
+  if (!ViewMessageIs(view, views::kMessageLButtonUp)) return TrackTo(point, view);
+  const QRect moved = m_rect.translated(point - m_dragStart);
+  m_dragStart = point;
+  return SetRectInView(moved, view) ? 1 : 0;
+}
+
+QPoint CDrawLBase::AnchorHandle(int handle) const {
+  if (handle == 1) return m_rect.topLeft();
+  if (handle == 2) return SecondCorner(m_rect);
+  return {-1, -1};
+}
+
 int CDrawLBase::TrackTo(QPoint point, views::CZQView* view) {
   m_trackingRect.translate(point - m_trackingPoint);
   m_trackingPoint = point;

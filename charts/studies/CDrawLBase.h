@@ -139,6 +139,10 @@ class CDrawLBase : public CLineStudy {
   int MoveMark(int handle, QPoint point, views::CZQView* view);
   // Moves the tracking rectangle to the point and takes the drag step.
   int TrackTo(QPoint point, views::CZQView* view);
+  // The whole-study move of a negative handle: a drag step, or the release's commit.
+  int MoveWhole(QPoint point, views::CZQView* view);
+  // Handle 1 or 2: the first or second anchor's screen point; (-1, -1) for any other.
+  QPoint AnchorHandle(int handle) const;
   bool ViewMessageIs(views::CZQView* view, int message) const;
   void InvalidateStudy(views::CZQView* view);
 

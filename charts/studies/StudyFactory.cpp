@@ -1,6 +1,8 @@
 #include "charts/studies/StudyFactory.h"
 
 #include "charts/studies/CDrawLTrade.h"
+#include "charts/studies/StudyArcs.h"
+#include "charts/studies/StudyFamilies.h"
 #include "charts/studies/StudyLines.h"
 #include "charts/studies/StudyMarks.h"
 
@@ -11,6 +13,14 @@ std::unique_ptr<CLineStudy> MakeLineStudy(std::uint32_t toolId, const QRect& rec
     case kToolSegment: return std::make_unique<CDrawLSegment>(rect, figure);
     case kToolLong: return std::make_unique<CDrawLLong>(rect, figure);
     case kToolGolden: return std::make_unique<CDrawLGolden>(rect, figure);
+    case kToolRectangle: return std::make_unique<CDrawLRect>(rect, figure);
+    case kToolParallel: return std::make_unique<CDrawLParallel>(rect, figure);
+    case kToolPercent: return std::make_unique<CDrawLPercent>(rect, figure);
+    case kToolBand: return std::make_unique<CDrawLBand>(rect, figure);
+    case kToolArc: return std::make_unique<CDrawLArc>(rect, figure);
+    case kToolHalfArc: return std::make_unique<CDrawLHalfArc>(rect, figure);
+    case kToolSpeed: return std::make_unique<CDrawLSpeed>(rect, figure);
+    case kToolGann: return std::make_unique<CDrawLGannLine>(rect, figure);
     case kToolLevel: return std::make_unique<CDrawLLevel>(rect, figure);
     case kToolText: return std::make_unique<CDrawLText>(rect, figure);
     case kToolArrowUp:

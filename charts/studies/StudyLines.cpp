@@ -49,13 +49,6 @@ Qt::CursorShape CDrawLSegment::GetHandleCursor(int handle) const {
   return handle < 0 ? Qt::SizeAllCursor : Qt::ArrowCursor;
 }
 
-int CDrawLSegment::MoveWhole(QPoint point, views::CZQView* view) {
-  if (!ViewMessageIs(view, views::kMessageLButtonUp)) return TrackTo(point, view);
-  const QRect moved = m_rect.translated(point - m_dragStart);
-  m_dragStart = point;
-  return SetRectInView(moved, view) ? 1 : 0;
-}
-
 int CDrawLSegment::MoveHandle(int handle, QPoint point, views::CZQView* view) {
   if (handle < 0) return MoveWhole(point, view);
   if (handle == 1) return SetRectInView(RectFromCorners(point, SecondCorner(m_rect)), view) ? 1 : 0;
@@ -221,7 +214,7 @@ Qt::CursorShape CDrawLGolden::GetHandleCursor(int handle) const {
 int CDrawLGolden::MoveHandle(int handle, QPoint point, views::CZQView* view) {
   if (handle == 1) return SetRectInView(RectFromCorners(point, SecondCorner(m_rect)), view) ? 1 : 0;
   if (handle == 2) return SetRectInView(RectFromCorners(m_rect.topLeft(), point), view) ? 1 : 0;
-  if (handle < 0 && !ViewMessageIs(view, views::kMessageLButtonUp)) return TrackTo(point, view);
+  if (handle < 0) return MoveWhole(point, view);
   const QRect moved = m_rect.translated(point - m_dragStart);
   m_dragStart = point;
   return SetRectInView(moved, view) ? 1 : 0;

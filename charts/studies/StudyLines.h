@@ -31,8 +31,6 @@ class CDrawLSegment : public CDrawLBase {
 
  protected:
   CDrawLSegment(const QRect& rect, CZQMinuteFigure* figure, std::uint32_t style, std::string typeKey);
-  // The whole-study move of a negative handle: a drag step, or the release's commit.
-  int MoveWhole(QPoint point, views::CZQView* view);
 
  private:
   std::string m_typeKey;

@@ -104,6 +104,17 @@ class CStudyView : public views::CZQBaseView {
   std::vector<int> passed;
 };
 
+// Whether the picture differs from its background at the logical point or a pixel beside it.
+inline bool Inked(const QImage& picture, CStudyView& view, QPoint logical) {
+  const QColor background = picture.pixelColor(view.Device({5, 250}));
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (picture.pixelColor(view.Device(logical) + QPoint(dx, dy)) != background) return true;
+    }
+  }
+  return false;
+}
+
 // Installs the line-study tools while it lives.
 class ScopedTools {
  public:

@@ -50,6 +50,18 @@ TEST(StudyRecord, EachToolWritesTheBaseRecordAndItsOwnFields) {
   Bytes golden;
   for (double ratio : {0.236, 0.382, 0.5, 0.618, 1.618, 2.618}) golden.F64(ratio);
   golden.Zeros(6 * 8);
+  Bytes percent, band;
+  for (double fraction : {0.125, 0.25, 0.33, 0.375, 0.5, 0.625, 0.667, 0.75, 0.875}) percent.F64(fraction);
+  percent.Zeros(3 * 8);
+  for (double fraction : {0.25, 0.33, 0.5}) band.F64(fraction);
+  band.Zeros(9 * 8);
+  Bytes gann, speed;
+  for (double fraction : {0.125, 0.25, 0.333, 0.5}) gann.F64(fraction);
+  gann.Zeros(8 * 8);
+  speed.F64(0.5).F64(0.75).Zeros(10 * 8);
+  Bytes halfArc;
+  for (double ratio : {0.666666, 0.611111, 0.5, 0.388888, 0.333333}) halfArc.F64(ratio);
+  halfArc.Zeros(7 * 8).F64(1.0);
   struct Case {
     std::uint32_t tool;
     std::uint32_t style;
@@ -62,6 +74,14 @@ TEST(StudyRecord, EachToolWritesTheBaseRecordAndItsOwnFields) {
       {30098, 0x7, Bytes().I32(0).data + text},
       {30099, 0x7, ""},
       {30100, 0x7, ""},
+      {30095, 0x7, ""},
+      {30086, 0x3007, Bytes().Zeros(12 * 8).I32(20).data},
+      {30089, 0x3007, percent.data},
+      {30088, 0x3007, band.data},
+      {30096, 0x7, ""},
+      {30083, 0x2007, gann.data},
+      {30082, 0x2007, speed.data},
+      {30097, 0x7, halfArc.data},
   };
   // The rectangle (40, 60)-(140, 110): anchors (30, 17.5) and (130, 15).
   for (const Case& row : cases) {

@@ -150,7 +150,9 @@ std::string CDrawLText::DisplayText() const {
   std::string text = Text();
   const auto first = std::find_if_not(text.begin(), text.end(), Trimmed);
   const auto last = std::find_if_not(text.rbegin(), text.rend(), Trimmed).base();
-  return " " + (first < last ? std::string(first, last) : std::string());
+  std::string shown(" ");
+  if (first < last) shown.append(first, last);
+  return shown;
 }
 
 void CDrawLText::FitBox() {
@@ -226,7 +228,7 @@ void CDrawLText::CommitText(const std::string& utf8) {
   m_text = gbk;
   views::CZQView* view = GetView();
   const QFontMetrics metrics(StudyFont());
-  const QString measured = QString::fromStdString(" " + Text());
+  const QString measured = QStringLiteral(" ") + QString::fromStdString(Text());
   const QRect box(m_rect.topLeft(), QSize(metrics.horizontalAdvance(measured) + 16, metrics.height()));
   // A text of the same width leaves the box where it was: the file is still rewritten.
   if (!SetRectInView(box, view)) {

@@ -157,6 +157,10 @@ echo "trend 1101:600000" >&"${TERMINAL[1]}"
 await "trend 1101:600000 "
 sleep 0.5
 shot 04-intraday-trend
+# The cursor keys: Left puts the cursor on the last point, two more steps move it back.
+xdotool windowfocus --sync "$window" key --delay 200 Left Left Left
+sleep 0.5
+shot 04b-intraday-cursor
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

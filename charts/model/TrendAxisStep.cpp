@@ -1,16 +1,12 @@
 #include "charts/model/TrendAxisStep.h"
 
 #include "foundation/CStockRecord.h"
+#include "foundation/MarketType.h"
 #include "marketdata/MarketTables.h"
 
 namespace charts {
 
 int RoundToTenMinutes(int minutes) { return minutes / 60 * 10; }
-
-int SameMarketClass(std::int32_t a, std::int32_t b) {
-  const auto classOf = [](std::int32_t type) { return static_cast<std::uint16_t>(type) & 0xF000; };
-  return classOf(a) == classOf(b) ? 1 : 0;
-}
 
 int TrendAxisStepOfMinutes(int tradingMinutes) {
   if (tradingMinutes <= 0) return 30;
@@ -24,8 +20,8 @@ int TrendAxisStepOfMinutes(int tradingMinutes) {
 int TrendAxisStep(const foundation::CStockRecord* record) {
   if (record == nullptr) return 30;
   const foundation::MarketType type = record->Code().marketType;
-  if (SameMarketClass(type, 0x1000)) return 30;
-  if (SameMarketClass(type, 0x8000)) return 240;
+  if (foundation::IsSameMarketClass(type, foundation::kMarketClassStock)) return 30;
+  if (foundation::IsSameMarketClass(type, foundation::kMarketClassForex)) return 240;
   const marketdata::MarketTypeEntry* entry = marketdata::GetMarketTypeEntry(type);
   if (entry == nullptr) return 30;
   return TrendAxisStepOfMinutes(entry->tradingMinutes);

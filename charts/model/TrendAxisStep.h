@@ -13,8 +13,6 @@ namespace charts {
 
 // The whole hours of the minutes times ten: (minutes / 60) * 10.
 int RoundToTenMinutes(int minutes);
-// 1 when the two market types (taken as 16-bit values) have the same class (the high nibble).
-int SameMarketClass(std::int32_t a, std::int32_t b);
 // Minutes per division of the instrument's intraday time axis; 30 without an instrument.
 int TrendAxisStep(const foundation::CStockRecord* record);
 // The divisions of a type whose day has the trading minutes (the rule TrendAxisStep applies to

@@ -1,6 +1,8 @@
 #include "charts/rightpanel/RightPanelRules.h"
 
+#include "charts/trend/MinuteDay.h"
 #include "foundation/PacketTypes.h"
+#include "foundation/StockCode.h"
 #include "platform/ByteWriter.h"
 
 namespace charts::rightpanel {
@@ -31,11 +33,6 @@ childframe::RequestBuffer HeadedRequest(std::uint16_t word, const foundation::St
   childframe::RequestBuffer out(front.begin(), front.end());
   out.insert(out.end(), rest.begin(), rest.end());
   return out;
-}
-
-void WriteCode(platform::ByteWriter& writer, const foundation::StockCode& code) {
-  const auto bytes = code.ToBytes();
-  writer.WriteBytes(std::span<const std::byte>(bytes.data(), bytes.size()));
 }
 
 }  // namespace
@@ -95,7 +92,7 @@ childframe::RequestBuffer BuildDetailRequest(std::uint16_t word, const foundatio
                                              std::uint32_t key, std::int16_t rows, std::int32_t date) {
   const bool history = word == kHistoryTickDetailRequest;
   platform::ByteWriter body;
-  WriteCode(body, code);
+  foundation::WriteStockCode(body, code);
   body.WriteI16LE(history ? static_cast<std::int16_t>(-1) : rows);
   body.WriteI16LE(0);
   body.WriteI32LE(history ? date : 0);
@@ -108,9 +105,8 @@ childframe::RequestBuffer BuildDetailRequest(std::uint16_t word, const foundatio
 
 childframe::RequestBuffer BuildSingleCodeRequest(const foundation::StockCode& code, std::int8_t tag,
                                                  std::uint32_t key) {
-  platform::ByteWriter body;
-  WriteCode(body, code);
-  return HeadedRequest(kSingleCodeRequest, code, tag, key, 1, 0, body);
+  // The head with a count of 1 and the code again: the form of the minute requests.
+  return BuildMinuteRequest(kSingleCodeRequest, tag, key, code);
 }
 
 childframe::RequestBuffer BuildMoveAlertListRequest(std::int8_t tag, std::uint32_t key, std::uint32_t kindMask) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/CStockRecord.h"
+#include "foundation/MarketType.h"
 #include "marketdata/MarketTables.h"
 #include "tests/settings/CodeTables.h"
 
@@ -48,9 +49,9 @@ TEST(TrendAxisStep, InstrumentsByClassAndTypeEntry) {
 }
 
 TEST(TrendAxisStep, SameClassAndTableScales) {
-  EXPECT_EQ(charts::SameMarketClass(0x1101, 0x1000), 1);
-  EXPECT_EQ(charts::SameMarketClass(0x11101, 0x1000), 1);  // taken as 16 bits
-  EXPECT_EQ(charts::SameMarketClass(0x4101, 0x1000), 0);
+  EXPECT_TRUE(foundation::IsSameMarketClass(0x1101, 0x1000));
+  EXPECT_TRUE(foundation::IsSameMarketClass(static_cast<foundation::MarketType>(0x11101), 0x1000));  // 16 bits
+  EXPECT_FALSE(foundation::IsSameMarketClass(0x4101, 0x1000));
   for (int kind = -1; kind <= 30; ++kind) {
     const bool thousand = kind == 0 || (kind >= 2 && kind <= 11) || kind == 22 || kind == 23 || kind == 26;
     EXPECT_EQ(charts::TableValueScale(kind), thousand ? 1000 : 1) << kind;

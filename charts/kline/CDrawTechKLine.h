@@ -318,6 +318,17 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   std::optional<int> XOfTime(double time) const override;
   void ClampToData(StudyAnchors& converted, const StudyAnchors& previous) const override;
 
+ private:
+  // Where the x positions of the studies' bars start; needs a non-empty position list.
+  struct StudyAxis {
+    int originIndex = 0;
+    double originX = 0.0;
+    double width = 1.0;
+  };
+  StudyAxis StudyAxisOf() const;
+
+ public:
+
  protected:
   // The painter area's frame in the colour of the chart frame, and, when asked, its middle line.
   void DrawAreaFrame(CChartDC& dc, bool middleLine) const;

@@ -62,6 +62,22 @@ void CDrawTechKLine::ClampToData(StudyAnchors& converted, const StudyAnchors& pr
   ClampAnchorDates(converted, previous);
 }
 
+// The bar the x positions start from, its x and the width of one bar. The bar figure lists the
+// visible bars from the first one; the minute panes list every point from point 0.
+CDrawTechKLine::StudyAxis CDrawTechKLine::StudyAxisOf() const {
+  StudyAxis axis;
+  if (m_barFigure) {
+    axis.originIndex = m_firstPoint;
+    axis.originX = m_pointX.front().x;
+    axis.width = m_barWidth;
+    return axis;
+  }
+  axis.originIndex = std::clamp(m_firstPoint, 0, static_cast<int>(m_pointX.size()) - 1);
+  axis.originX = m_pointX[static_cast<std::size_t>(axis.originIndex)].x;
+  axis.width = m_pointX.size() > 1 ? m_pointX[1].x - m_pointX[0].x : 1.0;
+  return axis;
+}
+
 // The x of every bar index from the first visible bar and the bar width, left of the window too.
 std::optional<int> CDrawTechKLine::XOfTime(double time) const {
   const std::span<const marketdata::DayRecord> bars = StudyBars(GetKLineData());
@@ -69,9 +85,8 @@ std::optional<int> CDrawTechKLine::XOfTime(double time) const {
   if (!std::isfinite(time) || time < 0 || time > 4294967295.0 || m_pointX.empty()) return std::nullopt;
   int index = 0;
   if (DateToIndex(static_cast<std::uint32_t>(time), index) == 0) return std::nullopt;
-  const int start = std::clamp(m_firstPoint, 0, static_cast<int>(m_pointX.size()) - 1);
-  const double width = m_pointX.size() > 1 ? m_pointX[1].x - m_pointX[0].x : 1.0;
-  const double x = m_pointX[static_cast<std::size_t>(start)].x + (index - start) * width;
+  const StudyAxis axis = StudyAxisOf();
+  const double x = axis.originX + (index - axis.originIndex) * axis.width;
   if (std::abs(x) > 1.0e8) return std::nullopt;
   return static_cast<int>(x);
 }
@@ -80,10 +95,9 @@ double CDrawTechKLine::TimeAtX(int x) const {
   const std::span<const marketdata::DayRecord> bars = StudyBars(GetKLineData());
   if (bars.empty()) return CZQMinuteFigure::TimeAtX(x);
   if (m_pointX.empty()) return std::nan("");
-  const int start = std::clamp(m_firstPoint, 0, static_cast<int>(m_pointX.size()) - 1);
-  const double width = m_pointX.size() > 1 ? m_pointX[1].x - m_pointX[0].x : 1.0;
-  const double position = width > 0 ? (x - m_pointX[static_cast<std::size_t>(start)].x + width / 2) / width : 0.0;
-  const int index = start + static_cast<int>(std::floor(position));
+  const StudyAxis axis = StudyAxisOf();
+  const double position = axis.width > 0 ? (x - axis.originX + axis.width / 2) / axis.width : 0.0;
+  const int index = axis.originIndex + static_cast<int>(std::floor(position));
   std::uint32_t date = 0;
   IndexToDate(index, date);
   return date;

@@ -633,5 +633,27 @@ TEST(KLineFigure, SnapshotLeavesTheFigureAsItWas) {
   EXPECT_EQ(pane.figure.GetMissingBarCount(), -80);
 }
 
+// A study's time coordinate on the bar figure: the position list starts at the first visible bar,
+// so a scrolled window must still put each date on the x of its own bar.
+TEST(KLineFigure, StudyDatesLandOnTheirBarsInAScrolledWindow) {
+  PriceFigure pane(202, 10, DayBars(100));  // 20 visible, window 80 .. 99
+  CKLineData series;
+  for (const DayRecord& bar : pane.bars) series.AppendBar(bar);
+  pane.figure.SetKLineData(&series);
+  ASSERT_EQ(pane.figure.GetStartIndex(), 80);
+  for (int index : {80, 85, 99}) {
+    const std::uint32_t date = pane.bars[static_cast<std::size_t>(index)].date;
+    const std::optional<int> x = pane.figure.XOfTime(date);
+    ASSERT_TRUE(x.has_value()) << index;
+    EXPECT_EQ(*x, pane.figure.GetBarX(index)) << index;
+    EXPECT_EQ(pane.figure.TimeAtX(pane.figure.GetBarX(index)), static_cast<double>(date)) << index;
+  }
+  // A bar left of the window lies whole bars left of the first visible one.
+  const std::optional<int> left = pane.figure.XOfTime(pane.bars[78].date);
+  ASSERT_TRUE(left.has_value());
+  EXPECT_EQ(*left, pane.figure.GetBarX(80) - 2 * static_cast<int>(pane.figure.GetBarWidth()));
+  pane.figure.SetKLineData(nullptr);
+}
+
 }  // namespace
 }  // namespace charts

@@ -26,6 +26,23 @@ QRect CIndicatorPainterBase::GetTitleRect() const {
   return QRect(QPoint(area.left() + 1, pane.top() + 1), QPoint(area.right(), area.top() - 1));
 }
 
+int CIndicatorPainterBase::ComputeCostDistribution(std::span<const marketdata::DayRecord> bars,
+                                                   CostDistributionRecord& state, double max, double min,
+                                                   double capital, int cursor) {
+  state.valid = 0;
+  if (m_figure == nullptr) return 0;
+  const CostPlot plot{DrawingRect().height(), max, min};
+  return charts::ComputeCostDistribution(bars, state, plot, capital, cursor, GetMoveCostData(),
+                                         CostModeOfOptions(CurrentCostOptions()), GetCostDistribution());
+}
+
+int CIndicatorPainterBase::DrawCostDistribution(CChartDC& dc, const CostDistributionRecord& state,
+                                                const QRect& textRect, double circulating) {
+  if (m_figure == nullptr) return 0;
+  return charts::DrawCostDistribution(dc, state, GetCostColourTable(), DrawingRect(), textRect, circulating,
+                                      CurrentCostOptions(), GetCostDistribution());
+}
+
 void InstallPainterMaker(PainterMakerHook hook) { PainterMaker() = std::move(hook); }
 
 std::unique_ptr<CIndicatorPainterBase> MakeFigurePainter(CZQMinuteFigure* figure) {

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
+
+#include "charts/figures/CostDistribution.h"
 
 namespace charts {
 
@@ -51,6 +54,18 @@ class CIndicatorPainterBase {
   virtual void Prepare(CChartDC& dc) {}
   // Paints the figure; the result is the figure's paint result. Nothing here: 0.
   virtual int Paint(CChartDC& dc) { return 0; }
+
+  // The moving cost distribution of the bars at the cursor bar over the drawing rectangle, whose
+  // values run from min (bottom) to max (top); capital is the circulating capital in shares,
+  // negative when not known. By the current options and settings; 1 when computed, 0 when not
+  // possible or without a figure.
+  int ComputeCostDistribution(std::span<const marketdata::DayRecord> bars, CostDistributionRecord& state,
+                              double max, double min, double capital, int cursor);
+  // Draws the last computation over the drawing rectangle with its boxes in the text rectangle;
+  // circulating in hundreds of shares. 1 when drawn, 0 when the state is not valid or without a
+  // figure.
+  int DrawCostDistribution(CChartDC& dc, const CostDistributionRecord& state, const QRect& textRect,
+                           double circulating);
 
  protected:
   CZQMinuteFigure* m_figure;

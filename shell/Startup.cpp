@@ -31,6 +31,8 @@
 #include "marketdata/BarCache.h"
 #include "charts/draw/CChartDC.h"
 #include "charts/model/CZQBase.h"
+#include "charts/figures/CostDistribution.h"
+#include "charts/objects/ObjectClasses.h"
 #include "charts/painter/CIndicatorPainter.h"
 #include "charts/studies/StudyFactory.h"
 #include "charts/kline/TechAnalysisKinds.h"
@@ -294,6 +296,9 @@ void CTerminalStartup::CreateMainFrame() {
   InstallPageViewRoad();
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
+  // The moving cost distribution's settings from the profile and its colours by the scheme.
+  charts::LoadMoveCostData();
+  charts::ApplyPainterColorScheme();
   charts::InstallTrendCutMakers();
   // The tools of the "画线工具" menu make their line studies.
   charts::studies::InstallLineStudyTools();
@@ -301,6 +306,7 @@ void CTerminalStartup::CreateMainFrame() {
   charts::RegisterMainChartClasses();
   // The text tables of the side panels are made by their class names.
   charts::RegisterTableClasses();
+  charts::RegisterObjectClasses();
   charts::InstallRightPanels();
   // A page switches its right-hand panel through the manager, made when first needed.
   pages::InstallRightPanel([](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool) {

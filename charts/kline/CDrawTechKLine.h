@@ -4,6 +4,7 @@
 // volume, index and breadth panes) derive from it; the bar drawing, indicator formulas and drag
 // selections of the full K-line figure build on the same class.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -260,6 +261,14 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   // Dotted lines at the bars that begin a period section of the page (display option 4), at least
   // 20 pixels apart; nothing without a page.
   void DrawPeriodSeparators(CChartDC& dc) const;
+
+  // --- Moving cost distribution (KLineCostDistribution.cpp) ---
+  // Whether the figure draws the distribution: a daily price chart with the distribution shown
+  // (display option 0x400000) inside the figure (0x200000).
+  bool ShowsCostDistribution() const;
+  // Computes the distribution of the visible bars at the bar (-1 the cursor bar; outside the bars
+  // the last bar) into the page's shared state; 1 when the state then holds a result.
+  int UpdateCostDistribution(int index);
   // Draws the figure around the bar into the rectangle, then lays the figure out as it was.
   void DrawSnapshot(CChartDC& dc, int bar, const QRect& rect);
 
@@ -369,6 +378,7 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   void ArmRefreshTimer(std::int64_t seconds);
   void DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEnd);
   void DrawScaleLabels(CChartDC& dc) const;
+  void DrawCostDistributionInFigure(CChartDC& dc);
   bool MenuAt(int menu, int x, int y, int button);
   bool BarNearStrip(int bar, std::uint32_t bits, int& found) const;
   bool ChosenRange(int& first, int& last) const;
@@ -409,6 +419,8 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   float m_stretchValue = 0.0f;
   int m_savedZoom = 0;
   KLineMarkerSource m_markers;
+  // What the last cost distribution was computed for; a paint recomputes when it changed.
+  std::array<double, 7> m_costInput{};
 };
 
 }  // namespace charts

@@ -259,6 +259,7 @@ void CDrawTechKLine::DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEn
     int count = std::min(m_pointCount - m_firstPoint, m_visibleCount);
     if (replayEnd >= 0) count = std::clamp(replayEnd - m_firstPoint, 0, count);
     const QRect area = GetPainterRect();
+    if (replayEnd < 0 && ShowsCostDistribution()) DrawCostDistributionInFigure(dc);
     painter->save();
     painter->setClipRect(area);
     m_mainChart->DrawLines(dc, area, this, rect, count);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "charts/figures/CostDistribution.h"
 #include "foundation/PackedDate.h"
 #include "foundation/StockCode.h"
 #include "marketdata/MarketTypeEntry.h"
@@ -29,17 +30,7 @@ class CRedrawSuspender {
 // Whether chart objects are not redrawn now.
 bool IsRedrawSuspended();
 
-// The moving cost distribution's record: the K-line figure sets the shown flag, the painter's
-// cost drawing reads and updates the rest.
-struct CostDistributionRecord {
-  std::uint8_t shown = 0;
-  std::int32_t first = 1;
-  std::int32_t second = 500;
-  std::int32_t third = 0;
-  double fourth = 0.0;
-  double fifth = 0.0;
-};
-// The one record of the program, with its start values.
+// The moving cost distribution's state of the K-line page, with its start values.
 CostDistributionRecord& CostDistributionState();
 
 // The trading segment of the entry that holds the time (from 2 minutes before its start to its

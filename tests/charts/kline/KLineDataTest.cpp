@@ -236,12 +236,12 @@ TEST(KLineShared, RedrawSuspendersGiveBackWhatTheyTook) {
 
 TEST(KLineShared, CostDistributionStartValues) {
   const CostDistributionRecord& state = CostDistributionState();
-  EXPECT_EQ(state.shown, 0);
+  EXPECT_EQ(state.valid, 0);
   EXPECT_EQ(state.first, 1);
-  EXPECT_EQ(state.second, 500);
+  EXPECT_EQ(state.defaultDays, 500);
   EXPECT_EQ(state.third, 0);
   EXPECT_EQ(state.fourth, 0.0);
-  EXPECT_EQ(state.fifth, 0.0);
+  EXPECT_EQ(state.maximum, 0.0);
 }
 
 TEST(KLineShared, TradingSegmentsAndBarEnds) {

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/figures/CostDistribution.h"
 #include "charts/kline/CDrawTechKLine.h"
 #include "charts/kline/CTechAnalysisObj.h"
+#include "charts/kline/KLineShared.h"
 #include "formula/compiler/HostAllocator.h"
 #include "marketdata/CLocalDataProvider.h"
 #include "marketdata/StockLookup.h"
@@ -106,6 +108,72 @@ TEST(KLinePicture, CandlesMovingAveragesAndCursorBox) {
   EXPECT_EQ(image.pixel(box.left(), box.center().y()) & 0xFFFFFF,
             ColourOf(CDrawTechKLine::ItemColour(21)).rgb() & 0xFFFFFF);
 
+  formula::SetPublishedMaps({});
+  storeformula::CloseSampleStore();
+}
+
+// The moving cost distribution drawn inside the daily price figure, in its three modes, at the
+// right edge of the plot (display options 0x400000 and 0x200000).
+TEST(KLinePicture, MovingCostDistributionInsideThePriceFigure) {
+  storeformula::OpenSampleStore();
+  ASSERT_FALSE(HasFatalFailure());
+  formula::ScopedHostAllocator allocator;
+  settings::CSysConfig config;
+  config.LoadDefaults();
+  settings::ScopedSysConfig scope(&config);
+  std::vector<foundation::CStockRecord*> shares;
+  ASSERT_GT(marketdata::GetStocksOfType(0x1101, shares), 0);
+  platform::ByteWriter request;
+  request.WriteZeros(20);
+  foundation::WriteStockCode(request, shares[0]->Code());
+  const std::vector<DayRecord>* days = marketdata::CLocalDataProvider::ReadAllDayBars(request.Bytes());
+  ASSERT_NE(days, nullptr);
+  ASSERT_GE(days->size(), static_cast<std::size_t>(kPictureBars));
+  std::vector<DayRecord> bars(days->end() - kPictureBars, days->end());
+  formula::CZQDataSource source;
+  storeformula::PrepareDayBars(source, *shares[0], bars);
+
+  const QRect rect(10, 10, 2 * kPictureBars + 2 + 70, 400);
+  const QMargins scale(0, 0, 70, 0);
+  const std::uint32_t modes[] = {kCostFlameOption, kCostActivityOption, kCostFiveBandsOption};
+  QImage sheet(rect.width() + 20, 3 * (rect.height() + 20), QImage::Format_RGB32);
+  sheet.fill(Qt::black);
+  BarDataUpdate update;
+  update.count = kPictureBars;
+  update.bars = bars.data();
+  for (std::size_t m = 0; m < std::size(modes); ++m) {
+    config.Flags().Clear(kCostFlameOption | kCostActivityOption | kCostFiveBandsOption | kCostRightEdgeOption, 0);
+    config.Flags().Set(0x400000 | modes[m], 0);
+    ApplyPainterColorScheme();
+    CDrawTechKLine price(rect, scale, "KLINE", 2, nullptr, nullptr);
+    price.SetDataSource(&source);
+    price.SetBarData(update, nullptr, false, -1);
+    price.SetCurrentBar(250, nullptr, nullptr);
+    ASSERT_TRUE(price.MainChart() != nullptr && price.MainChart()->IsPriceChart());
+    // Without the option that puts it inside the figure, the figure leaves it to its own pane.
+    EXPECT_FALSE(price.ShowsCostDistribution());
+    config.Flags().Set(kCostRightEdgeOption, 0);
+    ASSERT_TRUE(price.ShowsCostDistribution());
+    CostDistributionState().valid = 0;
+
+    QImage image(rect.width() + 20, rect.height() + 20, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+      QPainter painter(&image);
+      CChartDC dc(painter);
+      price.OnDraw(dc, rect);
+    }
+    EXPECT_TRUE(IsCostStateValid(CostDistributionState())) << m;
+    EXPECT_EQ(GetCostDistribution().date, bars[250].date) << m;
+    // Lines drawn leftwards from the plot's right edge, where no bar stands.
+    const QRect area = price.GetPainterRect();
+    int drawnNearEdge = 0;
+    for (int y = area.top() + 1; y < area.bottom(); ++y) drawnNearEdge += (image.pixel(area.right() - 2, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    EXPECT_GT(drawnNearEdge, 20) << m;
+    QPainter sheetPainter(&sheet);
+    sheetPainter.drawImage(0, static_cast<int>(m) * (rect.height() + 20), image);
+  }
+  ASSERT_TRUE(sheet.save("kline-cost-distribution.png"));
   formula::SetPublishedMaps({});
   storeformula::CloseSampleStore();
 }

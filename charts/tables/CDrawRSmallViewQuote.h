@@ -1,0 +1,69 @@
+#pragma once
+// The quote card of the small page: the instrument's code and name, a headline of two prices,
+// the day's change in words and two rows of high/low and open/previous close. It asks for the
+// instrument's real-time row and keeps the data part of the latest one; it paints itself and
+// takes no clicks.
+
+#include <QtGui/QFont>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "charts/tables/CDrawRTable.h"
+
+namespace charts {
+
+// The texts of the card for the data words, the previous close and the price format.
+struct SmallQuoteTexts {
+  std::string first;          // the headline prices
+  std::string second;
+  std::string change;         // "Up … On The Day", "Down … On The Day" or "Unchanged … On The Day"
+  settings::ColorRef changeColour = 0;
+  std::array<std::string, 4> values;  // 最高, 最低, 开盘, 昨收
+};
+SmallQuoteTexts MakeSmallQuoteTexts(const std::array<std::int32_t, 6>& words, std::int32_t previousClose,
+                                    std::int32_t unit, std::int16_t decimals);
+// "CODE  name": the six code characters and at most the first 16 bytes of the name (as stored),
+// never cut inside a character.
+std::string SmallQuoteTitle(const foundation::CStockRecord& record);
+
+class CDrawRSmallViewQuote : public CDrawRTable {
+ public:
+  // The quote buffer: the data part of the latest row from byte 32.
+  static constexpr std::size_t kQuoteBytes = 145;
+  static constexpr std::size_t kDataOffset = 32;
+
+  CDrawRSmallViewQuote();
+  explicit CDrawRSmallViewQuote(const QRect& rect);
+  ~CDrawRSmallViewQuote() override;
+
+  static const platform::CRuntimeClass kRuntimeClass;
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+  bool IsOwnKind() const override { return IsKindOf(&kRuntimeClass); }
+
+  void OnCommData(const CommEvent* event, views::CZQView* view) override;
+  void OnDraw(CChartDC& dc, const QRect& rect) override;
+  // The drawable object's own: the card lays out nothing of the table's.
+  bool SetRectInView(const QRect& rect, views::CZQView* view) override;
+  int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override { return 0; }
+
+  const std::array<std::byte, kQuoteBytes>& QuoteBuffer() const { return m_quote; }
+  // The six data words: open, high, low, latest and the two headline prices.
+  std::array<std::int32_t, 6> DataWords() const;
+  // The texts the card shows now.
+  SmallQuoteTexts Texts() const;
+  const QFont& Font(int index) const { return m_fonts[static_cast<std::size_t>(index)]; }
+
+ private:
+  // Copies the data part of a row (its code and common block first) into the buffer; false when
+  // the row is too short for its own length.
+  bool TakeRow(AnswerBytes row);
+  void Redraw(views::CZQView* view);
+
+  std::array<std::byte, kQuoteBytes> m_quote{};
+  std::array<QFont, 6> m_fonts;
+};
+
+}  // namespace charts

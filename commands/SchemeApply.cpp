@@ -4,6 +4,7 @@
 #include <QtWidgets/QWidget>
 #include <string>
 
+#include "charts/figures/CostDistribution.h"
 #include "childframe/FrameGlobals.h"
 #include "platform/Window.h"
 #include "settings/CSysConfig.h"
@@ -27,6 +28,8 @@ bool ApplyTemplateNames(std::string_view previousName, bool refreshWindows, bool
   config.ReadTemplateNames(colour, fontName, shortcut);
   if (SameSchemeName(previousName, font ? fontName : colour)) return false;
   settings::ApplyTemplateItems(config, colour, fontName, 3);
+  // The cost distribution's colours follow the scheme's colour items.
+  charts::ApplyPainterColorScheme();
   if (refreshWindows) {
     for (const auto& [name, handle] : childframe::GetPageWindowMap().Entries()) {
       platform::Window* window = platform::Window::FromHandle(handle);

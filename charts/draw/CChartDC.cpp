@@ -1,6 +1,7 @@
 #include "charts/draw/CChartDC.h"
 
 #include <QtGui/QPaintDevice>
+#include <algorithm>
 #include <optional>
 
 namespace charts {
@@ -34,6 +35,19 @@ bool IsPrinterDevice(const QPainter& painter) {
 QColor ColourOf(settings::ColorRef colour) {
   return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                 static_cast<int>((colour >> 16) & 0xFF));
+}
+
+QPen StyledPen(settings::ColorRef colour, int width, std::int32_t penStyle) {
+  QPen pen(ColourOf(colour));
+  pen.setWidth(std::max(1, width));
+  switch (penStyle) {
+    case 1: pen.setStyle(Qt::DashLine); break;
+    case 2: pen.setStyle(Qt::DotLine); break;
+    case 3: pen.setStyle(Qt::DashDotLine); break;
+    case 4: pen.setStyle(Qt::DashDotDotLine); break;
+    default: pen.setStyle(Qt::SolidLine); break;
+  }
+  return pen;
 }
 
 settings::ColorRef ColourRefOf(const QColor& colour) {

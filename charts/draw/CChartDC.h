@@ -19,6 +19,9 @@ namespace charts {
 QColor ColourOf(settings::ColorRef colour);
 // The colour word of a colour.
 settings::ColorRef ColourRefOf(const QColor& colour);
+// A pen of the colour, at least one pixel wide, in the line style of a colour item's pen style
+// (1 dashed, 2 dotted, 3 dash-dot, 4 dash-dot-dot, anything else solid).
+QPen StyledPen(settings::ColorRef colour, int width, std::int32_t penStyle);
 
 class CChartDC {
  public:

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "foundation/IniStore.h"
-#include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 
 namespace charts {
@@ -28,17 +27,11 @@ std::int32_t TakeWord(std::span<const std::byte> in, std::size_t& at) {
   return static_cast<std::int32_t>(bits);
 }
 
-// The stored letter pairs of a byte: low half, then high half.
-std::string LetterPairsOf(std::span<const std::byte> bytes) {
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (const std::byte b : bytes) {
-    const auto value = std::to_integer<unsigned>(b);
-    text += static_cast<char>('A' + (value & 0x0F));
-    text += static_cast<char>('A' + (value >> 4));
-  }
-  return text;
-}
+// The application profile as a settings file of letter-pair records.
+class CostProfile : public foundation::CIniStore {
+ public:
+  std::string GetFileName() const override { return settings::GetProfileFilePath(); }
+};
 
 int Component(int value) { return ((value % 256) + 256) % 256; }
 
@@ -91,17 +84,15 @@ MoveCostData& GetMoveCostData() {
 }
 
 int LoadMoveCostData() {
-  const std::optional<std::string> text =
-      platform::ReadProfileValue(settings::GetProfileFilePath(), kCostDataSection, kCostDataKey);
-  if (!text || text->size() != MoveCostData::kSize * 2) return 0;
-  const std::vector<std::byte> bytes = foundation::DecodeLetterPairs(*text);
+  // A value of another length (shortened, lengthened or damaged) leaves the record as it is.
+  std::vector<std::byte> bytes;
+  if (CostProfile().ReadBinary(kCostDataSection, kCostDataKey, bytes) == 0) return 0;
   return GetMoveCostData().FromBytes(bytes) ? 1 : 0;
 }
 
 bool SaveMoveCostData() {
   const std::array<std::byte, MoveCostData::kSize> bytes = GetMoveCostData().ToBytes();
-  return platform::WriteProfileString(settings::GetProfileFilePath(), kCostDataSection, kCostDataKey,
-                                      LetterPairsOf(bytes));
+  return CostProfile().WriteBinary(kCostDataSection, kCostDataKey, bytes) == 1;
 }
 
 CostMode CostModeOfOptions(std::uint32_t options) {

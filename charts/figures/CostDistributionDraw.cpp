@@ -14,19 +14,6 @@ constexpr int kBackgroundColour = 4;
 constexpr int kCostTextFont = 2025;
 constexpr int kFirstRowOffset = 9;
 
-QPen CostPen(const settings::CColorItem& base, int width, settings::ColorRef colour) {
-  QPen pen(ColourOf(colour));
-  pen.setWidth(std::max(1, width));
-  switch (base.penStyle) {
-    case 1: pen.setStyle(Qt::DashLine); break;
-    case 2: pen.setStyle(Qt::DotLine); break;
-    case 3: pen.setStyle(Qt::DashDotLine); break;
-    case 4: pen.setStyle(Qt::DashDotDotLine); break;
-    default: pen.setStyle(Qt::SolidLine); break;
-  }
-  return pen;
-}
-
 settings::ColorRef EntryColour(const CostColourTable& table, int k) {
   for (const CostColourEntry& entry : table.entries) {
     if (entry.index == k) return entry.colour;
@@ -86,8 +73,8 @@ int DrawCostDistribution(CChartDC& dc, const CostDistributionRecord& state, cons
   }
 
   std::array<QPen, 11> pens;
-  for (int k = 0; k < 10; ++k) pens[static_cast<std::size_t>(k)] = CostPen(table.base, table.base.penWidth, EntryColour(table, k));
-  pens[10] = CostPen(table.base, 1, EntryColour(table, 10));
+  for (int k = 0; k < 10; ++k) pens[static_cast<std::size_t>(k)] = StyledPen(EntryColour(table, k), table.base.penWidth, table.base.penStyle);
+  pens[10] = StyledPen(EntryColour(table, 10), 1, table.base.penStyle);
   const settings::ColorRef contrastColour = ~BackgroundColour() & 0x00FFFFFF;
   const QPen contrast(ColourOf(contrastColour), 1, Qt::SolidLine);
 

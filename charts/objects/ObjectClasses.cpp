@@ -7,13 +7,10 @@
 namespace charts {
 
 bool RegisterObjectClasses() {
-  const platform::CRuntimeClass* const records[] = {&CDrawList::kRuntimeClass, &CZQGraphicFinanceFigure::kRuntimeClass};
-  bool all = true;
-  for (const platform::CRuntimeClass* record : records) {
-    platform::RegisterRuntimeClass(record);
-    all = all && platform::FindRuntimeClass(record->className) == record;
-  }
-  return all;
+  platform::RegisterRuntimeClass(&CDrawList::kRuntimeClass);
+  platform::RegisterRuntimeClass(&CZQGraphicFinanceFigure::kRuntimeClass);
+  return platform::FindRuntimeClass("CDrawList") == &CDrawList::kRuntimeClass &&
+         platform::FindRuntimeClass("CZQGraphicFinanceFigure") == &CZQGraphicFinanceFigure::kRuntimeClass;
 }
 
 }  // namespace charts

@@ -14,16 +14,7 @@ namespace charts::drawing {
 
 QPen ItemPen(const settings::CColorItem* item) {
   if (item == nullptr) return QPen(Qt::white);
-  QPen pen(ColourOf(item->GetColor()));
-  pen.setWidth(std::max(1, item->penWidth));
-  switch (item->penStyle) {
-    case 1: pen.setStyle(Qt::DashLine); break;
-    case 2: pen.setStyle(Qt::DotLine); break;
-    case 3: pen.setStyle(Qt::DashDotLine); break;
-    case 4: pen.setStyle(Qt::DashDotDotLine); break;
-    default: pen.setStyle(Qt::SolidLine); break;
-  }
-  return pen;
+  return StyledPen(item->GetColor(), item->penWidth, item->penStyle);
 }
 
 QColor ItemColour(const settings::CColorItem* item) {

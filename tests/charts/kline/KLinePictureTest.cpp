@@ -29,6 +29,20 @@ using marketdata::DayRecord;
 
 constexpr int kPictureBars = 300;
 
+// The last bars of the sample store's first share, prepared in the data source.
+void LastBarsOfAShare(formula::CZQDataSource& source, std::vector<DayRecord>& bars) {
+  std::vector<foundation::CStockRecord*> shares;
+  ASSERT_GT(marketdata::GetStocksOfType(0x1101, shares), 0);
+  platform::ByteWriter request;
+  request.WriteZeros(20);
+  foundation::WriteStockCode(request, shares[0]->Code());
+  const std::vector<DayRecord>* days = marketdata::CLocalDataProvider::ReadAllDayBars(request.Bytes());
+  ASSERT_NE(days, nullptr);
+  ASSERT_GE(days->size(), static_cast<std::size_t>(kPictureBars));
+  bars.assign(days->end() - kPictureBars, days->end());
+  storeformula::PrepareDayBars(source, *shares[0], bars);
+}
+
 TEST(KLinePicture, CandlesMovingAveragesAndCursorBox) {
   storeformula::OpenSampleStore();
   ASSERT_FALSE(HasFatalFailure());
@@ -39,17 +53,10 @@ TEST(KLinePicture, CandlesMovingAveragesAndCursorBox) {
   config.LoadDefaults();
   settings::ScopedSysConfig scope(&config);
 
-  std::vector<foundation::CStockRecord*> shares;
-  ASSERT_GT(marketdata::GetStocksOfType(0x1101, shares), 0);
-  platform::ByteWriter request;
-  request.WriteZeros(20);
-  foundation::WriteStockCode(request, shares[0]->Code());
-  const std::vector<DayRecord>* days = marketdata::CLocalDataProvider::ReadAllDayBars(request.Bytes());
-  ASSERT_NE(days, nullptr);
-  ASSERT_GE(days->size(), static_cast<std::size_t>(kPictureBars));
-  std::vector<DayRecord> bars(days->end() - kPictureBars, days->end());
   formula::CZQDataSource source;
-  storeformula::PrepareDayBars(source, *shares[0], bars);
+  std::vector<DayRecord> bars;
+  LastBarsOfAShare(source, bars);
+  ASSERT_FALSE(HasFatalFailure());
 
   auto average = std::make_unique<formula::CExpression>();
   average->SetName("MA");
@@ -121,17 +128,10 @@ TEST(KLinePicture, MovingCostDistributionInsideThePriceFigure) {
   settings::CSysConfig config;
   config.LoadDefaults();
   settings::ScopedSysConfig scope(&config);
-  std::vector<foundation::CStockRecord*> shares;
-  ASSERT_GT(marketdata::GetStocksOfType(0x1101, shares), 0);
-  platform::ByteWriter request;
-  request.WriteZeros(20);
-  foundation::WriteStockCode(request, shares[0]->Code());
-  const std::vector<DayRecord>* days = marketdata::CLocalDataProvider::ReadAllDayBars(request.Bytes());
-  ASSERT_NE(days, nullptr);
-  ASSERT_GE(days->size(), static_cast<std::size_t>(kPictureBars));
-  std::vector<DayRecord> bars(days->end() - kPictureBars, days->end());
   formula::CZQDataSource source;
-  storeformula::PrepareDayBars(source, *shares[0], bars);
+  std::vector<DayRecord> bars;
+  LastBarsOfAShare(source, bars);
+  ASSERT_FALSE(HasFatalFailure());
 
   const QRect rect(10, 10, 2 * kPictureBars + 2 + 70, 400);
   const QMargins scale(0, 0, 70, 0);

@@ -14,21 +14,6 @@ using namespace tabletest;
 
 class SmallViewQuoteTest : public TableFixture {
  protected:
-  // The card paints on the small page's white background.
-  static QImage PaintCard(charts::CDrawRSmallViewQuote& card, const char* name) {
-    const QRect rect = card.GetObjectRect();
-    QImage image(rect.right() + 8, rect.bottom() + 8, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-      QPainter painter(&image);
-      charts::CChartDC dc(painter);
-      card.OnDraw(dc, QRect());
-    }
-    const QString folder = QDir::currentPath() + QStringLiteral("/table-pictures");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(image.save(folder + QLatin1Char('/') + QLatin1String(name)));
-    return image;
-  }
   void Offer(charts::CDrawRSmallViewQuote& card, const std::string& answer) {
     const CommEvent event = Event(answer);
     card.OnCommData(&event, nullptr);
@@ -69,13 +54,14 @@ TEST_F(SmallViewQuoteTest, RequestAndQuoteServerAnswer) {
   EXPECT_EQ(request[16], 1);
   EXPECT_EQ(request.substr(20, 8), CodeBody(kShare));
 
-  const QImage before = PaintCard(card, "small-quote-before.png");
+  // The card paints on the small page's white background.
+  const QImage before = Paint(card, "small-quote-before.png", Qt::white);
   EXPECT_EQ(card.Texts().values[0], "－") << "no answer yet: the zero text";
   for (const std::string& answer : Ask(request)) Offer(card, answer);
   const std::array<std::int32_t, 6> words = card.DataWords();
   EXPECT_GT(words[3], 0) << "the latest price";
   EXPECT_GE(words[1], words[2]) << "high over low";
-  const QImage after = PaintCard(card, "small-quote-after.png");
+  const QImage after = Paint(card, "small-quote-after.png", Qt::white);
   EXPECT_NE(before, after);
   ASSERT_TRUE(charts::RegisterTableClasses());
   EXPECT_NE(platform::FindRuntimeClass("CDrawRSmallViewQuote"), nullptr);

@@ -154,12 +154,12 @@ class TableFixture : public ::testing::Test {
     return text;
   }
 
-  // Paints the table on a black image of its own size (plus a margin) and saves it under
-  // table-pictures/ in the working folder.
-  static QImage Paint(charts::CDrawRTable& table, const char* name) {
+  // Paints the table on an image of its own size (plus a margin), black unless given, and saves
+  // it under table-pictures/ in the working folder.
+  static QImage Paint(charts::CDrawRTable& table, const char* name, const QColor& background = Qt::black) {
     const QRect rect = table.GetObjectRect();
     QImage image(rect.right() + 8, rect.bottom() + 8, QImage::Format_RGB32);
-    image.fill(Qt::black);
+    image.fill(background);
     {
       QPainter painter(&image);
       charts::CChartDC dc(painter);

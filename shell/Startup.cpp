@@ -36,6 +36,7 @@
 #include "charts/kline/TechAnalysisKinds.h"
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/rightpanel/RightPanelClasses.h"
+#include "charts/starfield/StarFieldMakers.h"
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/trend/CCutStockTrend.h"
@@ -295,6 +296,7 @@ void CTerminalStartup::CreateMainFrame() {
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
   charts::InstallTrendCutMakers();
+  charts::InstallStarFieldMaker();
   // The tools of the "画线工具" menu make their line studies.
   charts::studies::InstallLineStudyTools();
   // The main-chart objects of the K-line figures are made by their class names.
@@ -428,6 +430,7 @@ void CTerminalStartup::Shutdown() {
   commands::UninstallCommandRouting();
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
+  charts::RemoveStarFieldMaker();
   charts::InstallStudyMaker({});
   charts::InstallTableHistoryDay({});
   pages::InstallDocManager(nullptr);

@@ -352,7 +352,12 @@ void CTerminalStartup::CreateMainFrame() {
   }
   pages::InstallChartTextExport([](views::CViewObject& object, const std::string& path, int kind, QWidget* parent) {
     auto* chart = dynamic_cast<charts::CZQBase*>(&object);
-    return chart != nullptr && chart->SaveDataAsText(path, kind, qobject_cast<platform::Window*>(parent)) == 0;
+    return chart != nullptr && chart->SaveDataAsText(path, kind, qobject_cast<platform::Window*>(parent)) >= 0;
+  });
+  // 星空图: the star field of the current stock's class in the active view.
+  commands::InstallCommandTarget(30024, [](childframe::CZQChildFrame& frame, std::uint32_t) {
+    auto* view = dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame.ActiveView()));
+    return view != nullptr && charts::OpenStarField(*view) != nullptr;
   });
   if (m_probe) m_probeDriver = std::make_unique<CStartupProbe>(*m_frame);
 }

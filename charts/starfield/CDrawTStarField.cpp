@@ -284,6 +284,8 @@ void CDrawTStarField::DrawGridAndScales(CChartDC& dc, const QRect& area, int xFi
   for (int k = 0; k <= m_horizontalDivisions; ++k) {
     const int y = Bottom(area) - 1 - k * (area.height() - 1) / m_horizontalDivisions;
     if (k > 0 && k < m_horizontalDivisions) painter->drawLine(area.x(), y, Right(area) - 1, y);
+    // The top of the value axis carries the y caption.
+    if (k == m_horizontalDivisions) continue;
     const std::string text = StarValueText(PointToValue(area.x(), y).y, yDecimals);
     dc.DrawText(QRect(m_dataRect.x(), y - metrics.height() / 2, area.x() - m_dataRect.x() - 3, metrics.height()),
                 Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(text));

@@ -15,6 +15,7 @@
 #include "childframe/KeyboardWizard.h"
 #include "childframe/RequestBatch.h"
 #include "platform/PopupMenu.h"
+#include "settings/FinanceAccess.h"
 #include "platform/Profile.h"
 #include "tests/charts/tables/TableFixture.h"
 
@@ -107,6 +108,30 @@ TEST_F(StarFieldCutTest, TheServersAnswerMakesOneStarPerStockAndHostileAnswersCh
                                      [](const charts::StarRecord& s) { return s.stock->Code() == kShare; });
   ASSERT_NE(refilled, cut.Stars().end());
   EXPECT_DOUBLE_EQ(refilled->y, 99.99);
+}
+
+TEST_F(StarFieldCutTest, FinanceAxesNeedNoRequestAndShowTheStarsAtOnce) {
+  const std::string path = settings::GetProfileFilePath();
+  platform::WriteProfileString(path, charts::kStarXSection, charts::kStarCurrentKey, "11151");
+  platform::WriteProfileString(path, charts::kStarYSection, charts::kStarCurrentKey, "11172");
+  // The finance records of the sample folder, as the program reads them.
+  settings::FinanceAccess finance;
+  finance.findFinanceRecord = [](const foundation::StockCode& code) -> const void* {
+    return marketdata::FindFinanceRecord(&code);
+  };
+  finance.financeFloat = [](const void* record, int fieldId) {
+    return marketdata::GetFinanceFloat(static_cast<const marketdata::FinanceRecord*>(record), fieldId);
+  };
+  settings::InstallFinanceAccess(std::move(finance));
+  charts::CCutStarField cut(QRect(), &m_view, &m_category);
+  cut.SetCodeRecord(&m_category);
+  ASSERT_FALSE(cut.Members().empty());
+  EXPECT_TRUE(cut.Stars().empty());
+  childframe::StockItemList items;
+  EXPECT_TRUE(cut.BuildRequest(nullptr, childframe::AdvanceRequestTag(0), 0, items).empty());
+  ASSERT_EQ(cut.Stars().size(), cut.Members().size());
+  EXPECT_GT(cut.Stars().back().x, 0.0) << "the total share capital of the finance records";
+  settings::InstallFinanceAccess({});
 }
 
 TEST_F(StarFieldCutTest, IndexesAndOtherCodesOfAnAnswerMakeNoStar) {

@@ -36,6 +36,7 @@
 #include "charts/kline/TechAnalysisKinds.h"
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/rightpanel/RightPanelClasses.h"
+#include "charts/tables/SmallQuoteBox.h"
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/trend/CCutStockTrend.h"
@@ -301,6 +302,8 @@ void CTerminalStartup::CreateMainFrame() {
   charts::RegisterMainChartClasses();
   // The text tables of the side panels are made by their class names.
   charts::RegisterTableClasses();
+  // The cuts' floating box is the small quote box.
+  charts::InstallSmallQuoteBox();
   charts::InstallRightPanels();
   // A page switches its right-hand panel through the manager, made when first needed.
   pages::InstallRightPanel([](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool) {
@@ -428,6 +431,7 @@ void CTerminalStartup::Shutdown() {
   commands::UninstallCommandRouting();
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
+  charts::RemoveSmallQuoteBox();
   charts::InstallStudyMaker({});
   charts::InstallTableHistoryDay({});
   pages::InstallDocManager(nullptr);

@@ -137,6 +137,8 @@ class CCutStockTrend : public CCutBase {
   // The value texts of a minute in the box's order: date, time, price, change, average price,
   // volume (tick count) and open interest; empty outside the data.
   std::vector<std::string> SmallQuoteValues(int index);
+  // The cross cursor follows the mouse, and the small quote box the minute under it.
+  int OnMouseMove(std::uint32_t flags, int x, int y, views::CZQView* view) override;
   int CursorBar() const { return m_cursorBar; }
   // Arrows, Home, End and Esc move or remove the cursor: 0 not taken, 1 taken.
   int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;

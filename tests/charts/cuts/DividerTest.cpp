@@ -16,85 +16,98 @@ namespace {
 
 using charts::CDrawHorzSplitter;
 
-// A cut of two panes, rows 0 .. 199 and 205 .. 399, with the divider on rows 200 .. 204.
-struct DividedCut {
-  DividedCut() : cut(QRect(0, 0, 400, 400)) {
-    auto top = std::make_unique<charts::CZQDrawObj>(QRect(0, 0, 400, 200));
-    upper = top.get();
-    cut.AddPane(std::move(top));
-    auto bottom = std::make_unique<charts::CZQDrawObj>(QRect(0, 205, 400, 195));
-    lower = bottom.get();
-    cut.AddPane(std::move(bottom));
-    auto made = std::make_unique<CDrawHorzSplitter>(QRect(0, 200, 400, charts::kDividerHeight), nullptr, &cut);
-    made->AddUpperPane(upper->GetId());
-    made->AddLowerPane(lower->GetId());
-    divider = made.get();
-    cut.AddDrawObject(std::move(made));
-  }
-  charts::CCutBase cut;
-  charts::CZQDrawObj* upper = nullptr;
-  charts::CZQDrawObj* lower = nullptr;
-  CDrawHorzSplitter* divider = nullptr;
-};
-
 int EndOf(const QRect& r) { return r.y() + r.height(); }
-int RightOf(const QRect& r) { return r.x() + r.width(); }
 
-// Panes side by side, columns 100 .. 299 and 305 .. 399, with the divider on columns 300 .. 304.
-struct SideBySideCut {
-  SideBySideCut() : cut(QRect(100, 0, 300, 400)) {
-    auto made_left = std::make_unique<charts::CZQDrawObj>(QRect(100, 0, 200, 400));
-    left = made_left.get();
-    cut.AddPane(std::move(made_left));
-    auto made_right = std::make_unique<charts::CZQDrawObj>(QRect(305, 0, 95, 400));
-    right = made_right.get();
-    cut.AddPane(std::move(made_right));
-    auto made = std::make_unique<charts::CDrawVertSplitter>(QRect(300, 0, charts::kDividerHeight, 400), nullptr, &cut);
-    made->AddLeftPane(left->GetId());
-    made->AddRightPane(right->GetId());
-    made->RestoreId(charts::kFirstVertDividerId, charts::kVertDividerKind);
-    divider = made.get();
-    cut.AddDrawObject(std::move(made));
+// Two panes and the divider between them: stacked, rows 0 .. 199 and 205 .. 399 with the divider
+// on rows 200 .. 204; or side by side, columns 100 .. 299 and 305 .. 399 with the divider on
+// columns 300 .. 304.
+struct DividedCut {
+  explicit DividedCut(bool verticalIn)
+      : vertical(verticalIn), cut(verticalIn ? QRect(100, 0, 300, 400) : QRect(0, 0, 400, 400)) {
+    const int start = vertical ? 100 : 0;
+    const int at = vertical ? 300 : 200;
+    auto before = std::make_unique<charts::CZQDrawObj>(Band(start, at - start));
+    first = before.get();
+    cut.AddPane(std::move(before));
+    auto after = std::make_unique<charts::CZQDrawObj>(Band(at + charts::kDividerHeight, 400 - at - charts::kDividerHeight));
+    second = after.get();
+    cut.AddPane(std::move(after));
+    if (vertical) {
+      auto made = std::make_unique<charts::CDrawVertSplitter>(Band(at, charts::kDividerHeight), nullptr, &cut);
+      made->AddLeftPane(first->GetId());
+      made->AddRightPane(second->GetId());
+      made->RestoreId(charts::kFirstVertDividerId, charts::kVertDividerKind);
+      divider = made.get();
+      cut.AddDrawObject(std::move(made));
+    } else {
+      auto made = std::make_unique<CDrawHorzSplitter>(Band(at, charts::kDividerHeight), nullptr, &cut);
+      made->AddUpperPane(first->GetId());
+      made->AddLowerPane(second->GetId());
+      horizontal = made.get();
+      divider = made.get();
+      cut.AddDrawObject(std::move(made));
+    }
   }
+  // A band across the cut from `start` along the drag direction.
+  QRect Band(int start, int length) const {
+    return vertical ? QRect(start, 0, length, 400) : QRect(0, start, 400, length);
+  }
+  int Start(const QRect& r) const { return vertical ? r.x() : r.y(); }
+  int End(const QRect& r) const { return vertical ? r.x() + r.width() : r.y() + r.height(); }
+  QPoint Along(int at) const { return vertical ? QPoint(at, 150) : QPoint(100, at); }
+
+  bool vertical;
   charts::CCutBase cut;
-  charts::CZQDrawObj* left = nullptr;
-  charts::CZQDrawObj* right = nullptr;
-  charts::CDrawVertSplitter* divider = nullptr;
+  charts::CZQDrawObj* first = nullptr;
+  charts::CZQDrawObj* second = nullptr;
+  charts::CPaneDivider* divider = nullptr;
+  CDrawHorzSplitter* horizontal = nullptr;
 };
 
-TEST(DividerTest, AVerticalDividerMovesThePanesBesideIt) {
+TEST(DividerTest, ADragMovesThePanesEdgesWithinTheirLimits) {
   struct Case {
     const char* name;
-    int to;  // the pointer's x after a press at column 302
-    int dividerLeft, leftEnd, rightLeft;
+    bool vertical;
+    int to;  // where the pointer goes after a press two pixels into the divider
+    int dividerStart, firstEnd, secondStart;
   };
   const Case cases[] = {
-      {"left by 20", 282, 280, 279, 285},
-      {"right by 30", 332, 330, 329, 335},
-      {"held 10 columns inside the right pane's end", 900, 387, 386, 392},
-      {"held 10 columns inside the left pane's start", -100, 108, 107, 113},
+      {"down by 10", false, 212, 210, 210, 211},
+      {"up by 20", false, 182, 180, 180, 181},
+      {"held 10 rows above the lower pane's end", false, 900, 387, 387, 388},
+      {"held 10 rows below the upper pane's top", false, -100, 8, 8, 9},
+      {"no movement changes nothing", false, 202, 200, 200, 205},
+      {"left by 20", true, 282, 280, 279, 285},
+      {"right by 30", true, 332, 330, 329, 335},
+      {"held 10 columns inside the right pane's end", true, 900, 387, 386, 392},
+      {"held 10 columns inside the left pane's start", true, -100, 108, 107, 113},
+      {"no movement changes nothing either way", true, 302, 300, 300, 305},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SideBySideCut d;
+    DividedCut d(c.vertical);
     QRect limits;
     ASSERT_TRUE(d.divider->GetClipRect(limits, QPoint()));
-    EXPECT_EQ(limits, QRect(110, 0, 280, 400));
-    ASSERT_EQ(d.cut.HitTest(QPoint(302, 100), nullptr, true, 0), charts::kWholeHandle);
-    EXPECT_EQ(d.cut.GetHandleCursor(charts::kWholeHandle), Qt::SizeHorCursor);
-    d.cut.MoveHandleTo(charts::kWholeHandle, QPoint(c.to, 150), nullptr, 512);
-    d.cut.MoveHandleTo(charts::kWholeHandle, QPoint(c.to, 150), nullptr, 514);
-    EXPECT_EQ(d.divider->GetObjectRect(), QRect(c.dividerLeft, 0, charts::kDividerHeight, 400));
-    EXPECT_EQ(RightOf(d.left->GetObjectRect()), c.leftEnd);
-    EXPECT_EQ(d.left->GetObjectRect().left(), 100);
-    EXPECT_EQ(d.right->GetObjectRect().left(), c.rightLeft);
-    EXPECT_EQ(RightOf(d.right->GetObjectRect()), 400);
+    EXPECT_EQ(limits, c.vertical ? QRect(110, 0, 280, 400) : QRect(0, 10, 400, 380));
+    const int press = d.Start(d.divider->GetObjectRect()) + 2;
+    ASSERT_EQ(d.cut.HitTest(d.Along(press), nullptr, true, 0), charts::kWholeHandle);
+    EXPECT_TRUE(d.divider->IsDragging());
+    EXPECT_EQ(d.cut.GetHandleCursor(charts::kWholeHandle), c.vertical ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    d.cut.MoveHandleTo(charts::kWholeHandle, d.Along((press + c.to) / 2), nullptr, 512);
+    d.cut.MoveHandleTo(charts::kWholeHandle, d.Along(c.to), nullptr, 512);
+    d.cut.MoveHandleTo(charts::kWholeHandle, d.Along(c.to), nullptr, 514);
+    EXPECT_FALSE(d.divider->IsDragging());
+    EXPECT_EQ(d.divider->GetObjectRect(), d.Band(c.dividerStart, charts::kDividerHeight));
+    EXPECT_EQ(d.End(d.first->GetObjectRect()), c.firstEnd);
+    EXPECT_EQ(d.Start(d.first->GetObjectRect()), c.vertical ? 100 : 0);
+    EXPECT_EQ(d.Start(d.second->GetObjectRect()), c.secondStart);
+    EXPECT_EQ(d.End(d.second->GetObjectRect()), 400);
   }
   // Narrow panes hold the pointer inside the divider's own band; a band of no width between them
   // leaves no room at all.
-  SideBySideCut d;
-  d.left->SetRectInView(QRect(295, 0, 5, 400), nullptr);
-  d.right->SetRectInView(QRect(305, 0, 5, 400), nullptr);
+  DividedCut d(true);
+  d.first->SetRectInView(QRect(295, 0, 5, 400), nullptr);
+  d.second->SetRectInView(QRect(305, 0, 5, 400), nullptr);
   QRect limits;
   ASSERT_TRUE(d.divider->GetClipRect(limits, QPoint()));
   EXPECT_EQ(limits, QRect(300, 0, charts::kDividerHeight, 400));
@@ -102,6 +115,44 @@ TEST(DividerTest, AVerticalDividerMovesThePanesBesideIt) {
   EXPECT_FALSE(d.divider->GetClipRect(limits, QPoint()));
   EXPECT_EQ(d.cut.HitTest(QPoint(300, 100), nullptr, true, 0), 0);
   EXPECT_FALSE(d.divider->IsDragging());
+}
+
+TEST(DividerTest, PanesAndIdsDecideWhetherADividerTakesTheMouse) {
+  DividedCut d(false);
+  EXPECT_EQ(d.divider->GetFirstPane(true), static_cast<std::int64_t>(d.first->GetId()));
+  EXPECT_TRUE(d.divider->IsLinkedPane(d.second->GetId(), false));
+  EXPECT_FALSE(d.divider->IsLinkedPane(d.second->GetId(), true));
+  QRect limits;
+  ASSERT_TRUE(d.divider->GetClipRect(limits, QPoint()));
+  EXPECT_EQ(limits, QRect(0, 10, 400, 380));
+  // A hover over the band shows the sizing cursor without starting a drag; the press below it
+  // goes to the panes.
+  EXPECT_EQ(d.cut.HitTest(QPoint(50, 203), nullptr, false, 0), charts::kWholeHandle);
+  EXPECT_FALSE(d.divider->IsDragging());
+  EXPECT_EQ(d.cut.HitTest(QPoint(50, 260), nullptr, false, 0), 0);
+  EXPECT_EQ(d.cut.GetHandleCursor(charts::kWholeHandle), Qt::ArrowCursor);
+
+  // Without panes the divider is ignored.
+  d.divider->ResetLinks();
+  d.divider->SetRectInView(QRect(0, 200, 400, charts::kDividerHeight), nullptr);
+  EXPECT_EQ(d.divider->GetFirstPane(true), -1);
+  EXPECT_EQ(d.divider->GetFirstPane(false), -1);
+  EXPECT_FALSE(d.divider->HasState(1));
+  EXPECT_EQ(d.divider->OnSetCursor(0, QPoint(50, 202)), 0);
+  EXPECT_EQ(d.cut.HitTest(QPoint(50, 202), nullptr, true, 0), 0);
+  EXPECT_FALSE(d.divider->IsDragging());
+
+  // Ids the cut does not hold are skipped: the divider moves alone within its own band.
+  d.horizontal->AddUpperPane(0x7FFFFF);
+  d.divider->ApplyLinks(nullptr);
+  EXPECT_EQ(EndOf(d.first->GetObjectRect()), 200);
+  ASSERT_TRUE(d.divider->GetClipRect(limits, QPoint()));
+  EXPECT_EQ(limits, QRect(0, 200, 400, charts::kDividerHeight));
+
+  // Nothing of a divider goes into a page file.
+  platform::Archive archive;
+  EXPECT_TRUE(d.divider->Serialize(archive));
+  EXPECT_TRUE(archive.Bytes().empty());
 }
 
 // The cut of the view fixture with its price pane on rows 0 .. 199, its volume pane from row 205
@@ -184,75 +235,6 @@ TEST_F(DividerViewTest, ThePointerOverADividerShowsItsDrawnCursor) {
   EXPECT_EQ(divider->GetObjectRect().top(), 200);
   EXPECT_EQ(EndOf(Upper()), 200);
   EXPECT_EQ(Lower().top(), 205);
-}
-
-TEST(DividerTest, ADragMovesThePanesEdgesWithinTheirLimits) {
-  struct Case {
-    const char* name;
-    int to;  // the pointer's y after a press at row 202
-    int dividerTop, upperEnd, lowerTop;
-  };
-  const Case cases[] = {
-      {"down by 10", 212, 210, 210, 211},
-      {"up by 20", 182, 180, 180, 181},
-      {"held 10 rows above the lower pane's end", 900, 387, 387, 388},
-      {"held 10 rows below the upper pane's top", -100, 8, 8, 9},
-      {"no movement changes nothing", 202, 200, 200, 205},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    DividedCut d;
-    ASSERT_EQ(d.cut.HitTest(QPoint(100, 202), nullptr, true, 0), charts::kWholeHandle);
-    EXPECT_TRUE(d.divider->IsDragging());
-    EXPECT_EQ(d.cut.GetHandleCursor(charts::kWholeHandle), Qt::SizeVerCursor);
-    d.cut.MoveHandleTo(charts::kWholeHandle, QPoint(100, (202 + c.to) / 2), nullptr, 512);
-    d.cut.MoveHandleTo(charts::kWholeHandle, QPoint(100, c.to), nullptr, 512);
-    d.cut.MoveHandleTo(charts::kWholeHandle, QPoint(100, c.to), nullptr, 514);
-    EXPECT_FALSE(d.divider->IsDragging());
-    EXPECT_EQ(d.divider->GetObjectRect().top(), c.dividerTop);
-    EXPECT_EQ(EndOf(d.upper->GetObjectRect()), c.upperEnd);
-    EXPECT_EQ(d.lower->GetObjectRect().top(), c.lowerTop);
-    EXPECT_EQ(EndOf(d.lower->GetObjectRect()), 400);
-    EXPECT_EQ(d.upper->GetObjectRect().top(), 0);
-  }
-}
-
-TEST(DividerTest, PanesAndIdsDecideWhetherADividerTakesTheMouse) {
-  DividedCut d;
-  EXPECT_EQ(d.divider->GetFirstPane(true), static_cast<std::int64_t>(d.upper->GetId()));
-  EXPECT_TRUE(d.divider->IsLinkedPane(d.lower->GetId(), false));
-  EXPECT_FALSE(d.divider->IsLinkedPane(d.lower->GetId(), true));
-  QRect limits;
-  ASSERT_TRUE(d.divider->GetClipRect(limits, QPoint()));
-  EXPECT_EQ(limits, QRect(0, 10, 400, 380));
-  // A hover over the band shows the sizing cursor without starting a drag; the press below it
-  // goes to the panes.
-  EXPECT_EQ(d.cut.HitTest(QPoint(50, 203), nullptr, false, 0), charts::kWholeHandle);
-  EXPECT_FALSE(d.divider->IsDragging());
-  EXPECT_EQ(d.cut.HitTest(QPoint(50, 260), nullptr, false, 0), 0);
-  EXPECT_EQ(d.cut.GetHandleCursor(charts::kWholeHandle), Qt::ArrowCursor);
-
-  // Without panes the divider is ignored.
-  d.divider->ResetLinks();
-  d.divider->SetRectInView(QRect(0, 200, 400, charts::kDividerHeight), nullptr);
-  EXPECT_EQ(d.divider->GetFirstPane(true), -1);
-  EXPECT_EQ(d.divider->GetFirstPane(false), -1);
-  EXPECT_FALSE(d.divider->HasState(1));
-  EXPECT_EQ(d.divider->OnSetCursor(0, QPoint(50, 202)), 0);
-  EXPECT_EQ(d.cut.HitTest(QPoint(50, 202), nullptr, true, 0), 0);
-  EXPECT_FALSE(d.divider->IsDragging());
-
-  // Ids the cut does not hold are skipped: the divider moves alone within its own band.
-  d.divider->AddUpperPane(0x7FFFFF);
-  d.divider->ApplyLinks(nullptr);
-  EXPECT_EQ(EndOf(d.upper->GetObjectRect()), 200);
-  ASSERT_TRUE(d.divider->GetClipRect(limits, QPoint()));
-  EXPECT_EQ(limits, QRect(0, 200, 400, charts::kDividerHeight));
-
-  // Nothing of a divider goes into a page file.
-  platform::Archive archive;
-  EXPECT_TRUE(d.divider->Serialize(archive));
-  EXPECT_TRUE(archive.Bytes().empty());
 }
 
 }  // namespace

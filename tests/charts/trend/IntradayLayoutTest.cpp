@@ -211,6 +211,12 @@ TEST_F(IntradayCursorTest, TheFloatingBoxShowsTheMinuteUnderTheCrossCursor) {
     EXPECT_EQ(values[2], text);
     std::snprintf(text, sizeof text, "-%.2f", (cut.PrevClose() - price) / 1000.0);
     EXPECT_EQ(values[3], text);
+    // The mouse moving the cross cursor over another minute refills the box.
+    const QRect trend = cut.TrendPane()->GetObjectRect();
+    cut.OnMouseMove(0, static_cast<int>(cut.TrendPane()->GetPointX(10)), trend.center().y(), &view);
+    ASSERT_EQ(filled.size(), 2U);
+    EXPECT_EQ(filled.back()[1], " 09:40");
+    EXPECT_EQ(cut.TimeLabelText(), "01/05-09:40");
     // The box stands over the trend pane's left edge; removing the cursor hides it.
     EXPECT_EQ(cut.FloatBox()->GetObjectRect().top(), cut.TrendPane()->GetObjectRect().top() + 14);
     cut.SetCursorPoint(-1, -1, &view);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "charts/cuts/CCutBase.h"
 #include "charts/cuts/CDrawHorzSplitter.h"
@@ -17,6 +18,14 @@ namespace {
 using charts::CDrawHorzSplitter;
 
 int EndOf(const QRect& r) { return r.y() + r.height(); }
+
+// A cut that notes the proportion updates its dividers ask for.
+class CRatioCut : public charts::CCutBase {
+ public:
+  explicit CRatioCut(const QRect& rect) : charts::CCutBase(rect) {}
+  void UpdatePaneRatios(int flag) override { ratioUpdates.push_back(flag); }
+  std::vector<int> ratioUpdates;
+};
 
 // Two panes and the divider between them: stacked, rows 0 .. 199 and 205 .. 399 with the divider
 // on rows 200 .. 204; or side by side, columns 100 .. 299 and 305 .. 399 with the divider on
@@ -57,7 +66,7 @@ struct DividedCut {
   QPoint Along(int at) const { return vertical ? QPoint(at, 150) : QPoint(100, at); }
 
   bool vertical;
-  charts::CCutBase cut;
+  CRatioCut cut;
   charts::CZQDrawObj* first = nullptr;
   charts::CZQDrawObj* second = nullptr;
   charts::CPaneDivider* divider = nullptr;
@@ -102,6 +111,9 @@ TEST(DividerTest, ADragMovesThePanesEdgesWithinTheirLimits) {
     EXPECT_EQ(d.Start(d.first->GetObjectRect()), c.vertical ? 100 : 0);
     EXPECT_EQ(d.Start(d.second->GetObjectRect()), c.secondStart);
     EXPECT_EQ(d.End(d.second->GetObjectRect()), 400);
+    // A stacked divider that moved asks its cut to record the panes' new proportions.
+    const bool moved = c.dividerStart != (c.vertical ? 300 : 200);
+    EXPECT_EQ(d.cut.ratioUpdates, !c.vertical && moved ? std::vector<int>{1} : std::vector<int>{});
   }
   // Narrow panes hold the pointer inside the divider's own band; a band of no width between them
   // leaves no room at all.

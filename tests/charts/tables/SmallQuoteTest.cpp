@@ -10,7 +10,10 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/tables/CDrawRSmallQuote.h"
+#include "childframe/RequestSender.h"
+#include "platform/Messages.h"
 #include "platform/Profile.h"
+#include "platform/Window.h"
 #include "settings/CSysConfig.h"
 
 namespace {
@@ -111,6 +114,49 @@ TEST(SmallQuoteTest, ValuesGoUnderTheirCaptionsAndToTheRelayText) {
   EXPECT_EQ(strip.GetObjectRect().left(), 2);
   EXPECT_EQ(strip.GetObjectRect().right(), 599);
   EXPECT_LT(strip.GetObjectRect().height(), 40);
+}
+
+// A window that keeps the texts it is sent with "Compile Data".
+class CRelayWindow : public platform::Window {
+ public:
+  std::vector<std::string> texts;
+
+ protected:
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
+    if (message != platform::RegisterMessage("Compile Data")) return platform::Window::OnMessage(message, wParam, lParam);
+    texts.emplace_back(reinterpret_cast<const char*>(lParam), static_cast<std::size_t>(wParam));
+    return 1;
+  }
+};
+
+// A view that counts the redraws the box asks for.
+class CCountingView : public views::CZQView {
+ public:
+  void InvalidateObject(views::CViewObject*) override { ++redraws; }
+  int redraws = 0;
+};
+
+TEST(SmallQuoteTest, InRelayModeTheValuesGoToTheRelayWindow) {
+  settings::GetSysConfig()->LoadDefaults();
+  CRelayWindow relay;
+  CCountingView view;
+  CDrawRSmallQuote box(QRect(0, 0, 80, 300));
+  box.BuildLayout(nullptr, sq::kNoDate);
+  box.FillValues({" 10:31", "+3012.55", "", "+12345"}, &view, nullptr);
+  EXPECT_EQ(view.redraws, 1);
+  EXPECT_TRUE(relay.texts.empty());
+
+  childframe::SetRelayWindow(relay.Handle());
+  box.FillValues({" 10:32", "+3013.10", "", "+12400"}, &view, nullptr);
+  std::string cell;
+  ASSERT_TRUE(box.GetCellTextAt(0, 3, cell));
+  EXPECT_EQ(cell, "+3013.10") << "the cells still take the values";
+  // An all-empty set sends nothing.
+  box.FillValues({"", "", "", ""}, &view, nullptr);
+  childframe::SetRelayWindow(0);
+  EXPECT_EQ(view.redraws, 1) << "in relay mode the box is not drawn";
+  ASSERT_EQ(relay.texts.size(), 1U);
+  EXPECT_EQ(relay.texts[0], "|时间= 10:32|指数=+3013.10|成交=+12400");
 }
 
 TEST(SmallQuoteTest, TheCornerSwitchHidesTheTableButNotItself) {

@@ -31,8 +31,9 @@ QCursor LoadDividerCursor(int resource, QPoint hotSpot, Qt::CursorShape fallback
 
 }  // namespace
 
-// Watches the program's input while a drag runs: Esc and a right press end the drag (keeping the
-// last line, like the release), every other key press is swallowed.
+// Watches the program's input while a drag runs: Esc, a right press and the program losing the
+// input end the drag (keeping the last line, like the release); every other key press is
+// swallowed.
 class CPaneDivider::KeyWatch : public QObject {
  public:
   explicit KeyWatch(CPaneDivider* divider) : m_divider(divider) {}
@@ -57,6 +58,10 @@ class CPaneDivider::KeyWatch : public QObject {
       case QEvent::KeyRelease:
       case QEvent::ShortcutOverride:
         return true;
+      case QEvent::ApplicationDeactivate:
+        // Another program took the input: the drag can no longer see its release.
+        End();
+        return false;
       case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
           End();

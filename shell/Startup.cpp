@@ -38,6 +38,7 @@
 #include "charts/kline/TechAnalysisKinds.h"
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/rightpanel/RightPanelClasses.h"
+#include "charts/tables/SmallQuoteBox.h"
 #include "charts/starfield/StarFieldMakers.h"
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
@@ -309,6 +310,8 @@ void CTerminalStartup::CreateMainFrame() {
   // The text tables of the side panels are made by their class names.
   charts::RegisterTableClasses();
   charts::RegisterObjectClasses();
+  // The cuts' floating box is the small quote box.
+  charts::InstallSmallQuoteBox();
   charts::InstallRightPanels();
   // A page switches its right-hand panel through the manager, made when first needed.
   pages::InstallRightPanel([](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool) {
@@ -441,6 +444,7 @@ void CTerminalStartup::Shutdown() {
   commands::UninstallCommandRouting();
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
+  charts::RemoveSmallQuoteBox();
   charts::RemoveStarFieldMaker();
   charts::InstallStudyMaker({});
   charts::InstallTableHistoryDay({});

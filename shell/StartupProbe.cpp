@@ -284,15 +284,21 @@ void CStartupProbe::Run(const QString& command) {
   }
 }
 
-void CStartupProbe::ShowTrend(const QString& word) {
+views::CZQBaseView* CStartupProbe::ShowCutOf(const QString& word, views::MainCut kind) {
   const QStringList parts = word.split(u':');
   const auto type = static_cast<foundation::MarketType>(parts.size() == 2 ? parts[0].toUInt(nullptr, 16) : 0);
   const foundation::CStockRecord* stock = marketdata::FindStockByText(
       parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
   childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
   auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  if (stock == nullptr || view == nullptr || !view->ShowMainCut(kind, stock, 0)) return nullptr;
+  return view;
+}
+
+void CStartupProbe::ShowTrend(const QString& word) {
+  views::CZQBaseView* view = ShowCutOf(word, views::MainCut::kTrend);
   const std::string code = word.toStdString();
-  if (stock == nullptr || view == nullptr || !view->ShowMainCut(views::MainCut::kTrend, stock, 0)) {
+  if (view == nullptr) {
     Print("trend " + code + " -");
     return;
   }
@@ -319,18 +325,9 @@ void CStartupProbe::ShowTrend(const QString& word) {
 }
 
 void CStartupProbe::ShowKLine(const QString& word) {
-  const QStringList parts = word.split(u':');
-  const auto type = static_cast<foundation::MarketType>(parts.size() == 2 ? parts[0].toUInt(nullptr, 16) : 0);
-  const foundation::CStockRecord* stock = marketdata::FindStockByText(
-      parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
-  childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
-  auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  views::CZQBaseView* view = ShowCutOf(word, views::MainCut::kKLine);
   const std::string code = word.toStdString();
-  if (stock == nullptr || view == nullptr || !view->ShowMainCut(views::MainCut::kKLine, stock, 0)) {
-    Print("kline " + code + " -");
-    return;
-  }
-  auto* cut = dynamic_cast<charts::CCutTechAnalysis*>(view->GetMainObject());
+  auto* cut = view != nullptr ? dynamic_cast<charts::CCutTechAnalysis*>(view->GetMainObject()) : nullptr;
   if (cut == nullptr) {
     Print("kline " + code + " -");
     return;

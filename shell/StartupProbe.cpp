@@ -291,7 +291,10 @@ views::CZQBaseView* CStartupProbe::ShowCutOf(const QString& word, views::MainCut
       parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
   childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
   auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
-  if (stock == nullptr || view == nullptr || !view->ShowMainCut(kind, stock, 0)) return nullptr;
+  if (stock == nullptr || view == nullptr) return nullptr;
+  // The page's objects of the cut shown before go, as when the user switches pages.
+  view->ResetObjects(1);
+  if (!view->ShowMainCut(kind, stock, 0)) return nullptr;
   return view;
 }
 

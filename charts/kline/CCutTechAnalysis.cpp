@@ -392,6 +392,7 @@ void CCutTechAnalysis::HandBarsToPanes() {
     pane->SetBarData(update, OwnView(), false, -1);
   }
   RelinkGroups();
+  AlignGroupRanges();
 }
 
 // --- The series' page ---

@@ -223,6 +223,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   void JoinArea(CDrawTechKLine* pane, std::uint32_t targetId);
   // Marks every group's first member and its overlaid ones and tells each figure its group.
   void RelinkGroups();
+  // Gives the panes of each area the value range of the whole area.
+  void AlignGroupRanges();
   // Removes a group from the areas (and deletes it).
   void RemoveGroup(CDragObjManager* group);
   // Deletes every pane, every area and every divider.

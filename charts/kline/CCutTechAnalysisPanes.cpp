@@ -545,7 +545,26 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
       if (CDrawTechKLine* pane = FindPane(id)) m_pSecondPane = pane;
     }
   }
+  AlignGroupRanges();
   return CCutBase::RecalcLayout(rect, view, mode);
+}
+
+void CCutTechAnalysis::AlignGroupRanges() {
+  // The panes of one area share one value axis: each takes the range of the whole area, in its
+  // own units (prices in their unit, formula values as they are).
+  for (const auto& group : m_paneAreas) {
+    if (group->MemberIds().size() < 2) continue;
+    std::vector<std::pair<CDrawTechKLine*, std::pair<double, double>>> ranges;
+    for (std::uint32_t id : group->MemberIds()) {
+      CDrawTechKLine* pane = FindPane(id);
+      CTechAnalysisObj* chart = pane != nullptr ? pane->MainChart() : nullptr;
+      if (chart == nullptr || chart->GetMaxValue() == kRangeMaxUnset) continue;
+      ranges.push_back({pane, {chart->GetGroupMax(pane), chart->GetGroupMin(pane)}});
+    }
+    for (const auto& [pane, range] : ranges) {
+      if (range.first > range.second) pane->SetRange(range.first, range.second);
+    }
+  }
 }
 
 bool CCutTechAnalysis::SetRectInView(const QRect& rect, views::CZQView* view) {

@@ -166,6 +166,13 @@ echo "kline 1101:600000" >&"${TERMINAL[1]}"
 await "kline 1101:600000 "
 sleep 0.5
 shot 05-daily-kline
+# 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
+echo "starfield" >&"${TERMINAL[1]}"
+await "starfield "
+sleep 0.5
+xdotool mousemove --window "$window" 500 400
+sleep 0.5
+shot 04c-star-field
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

@@ -43,6 +43,7 @@
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/trend/CCutStockTrend.h"
+#include "charts/kline/KLineCutMakers.h"
 #include "charts/trend/TrendCutMakers.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/ExRightsData.h"
@@ -302,6 +303,7 @@ void CTerminalStartup::CreateMainFrame() {
   charts::LoadMoveCostData();
   charts::ApplyPainterColorScheme();
   charts::InstallTrendCutMakers();
+  charts::InstallKLineCutMakers();
   charts::InstallStarFieldMaker();
   // The tools of the "画线工具" menu make their line studies.
   charts::studies::InstallLineStudyTools();
@@ -445,6 +447,7 @@ void CTerminalStartup::Shutdown() {
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
   charts::RemoveSmallQuoteBox();
+  charts::RemoveKLineCutMakers();
   charts::RemoveStarFieldMaker();
   charts::InstallStudyMaker({});
   charts::InstallTableHistoryDay({});

@@ -52,8 +52,9 @@ inline constexpr int kDeleteAsk = 1;
 inline constexpr int kDeleteMainAllowed = 2;
 // The cut's style bit that says it is linked to another page (the data window stays).
 inline constexpr std::uint32_t kTechStyleLinked = 0x10000000;
-// The style bit of the panes that draw a further instrument's bars.
-inline constexpr std::uint32_t kPaneStyleOverlayBars = 0x40000;
+// The style of a pane drawn over the first pane of its area, in that pane's frame (also the panes
+// of overlaid instruments).
+inline constexpr std::uint32_t kOverlayPaneStyle = 0x40000;
 
 // One pane area's panes: the name of the area's own pane and the names drawn over it. A name may
 // carry a parameter after ":".
@@ -95,12 +96,9 @@ struct PaneRequest {
   bool ownGroup = false;
   bool activate = false;
   formula::CExpression* formula = nullptr;
+  // The kind of formula looked up by name (the parameter after ":"); 1 the indicator kind.
+  int formulaKind = 1;
 };
-
-// The indicator formula of a name and parameter for a new pane; empty until the formula side
-// installs it (panes then draw their main kind by name only).
-using PaneFormulaHook = std::function<formula::CExpression*(const std::string& name, int parameter)>;
-void InstallPaneFormulaHook(PaneFormulaHook hook);
 
 // Hands an instrument's raw bars of a period to the host's local store (never adjusted or converted
 // bars); empty until the store side installs it: nothing is stored.
@@ -207,7 +205,9 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   int OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) override;
   int HitTest(QPoint point, views::CZQView* view, bool select, std::uint32_t mouseFlags) override;
   void MoveHandleTo(int handle, QPoint point, views::CZQView* view, std::uint32_t message) override;
+  int OnRButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
   int OnKeyDown(int key, int flags, views::CZQView* view) override;
+  Qt::CursorShape GetHandleCursor(int handle) const override;
   CZQMinuteFigure* GetCursorPane() const override { return m_pMainPane; }
   CZQMinuteFigure* GetSecondCursorPane() const override { return m_pSecondPane; }
 
@@ -298,8 +298,19 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // Deletes every pane, every area and every divider.
   void DeleteAllPanes();
   void HandBarsToPanes();
-  std::uint32_t NewPaneId();
+  // Gives the cut's formula data source the page's own bars.
+  void PrepareSourceForBars();
   std::uint32_t MarketClass() const;
+  // The cut less the strip of top buttons: what the pane areas share.
+  QRect PaneArea() const;
+  CDrawHorzSplitter* AddDivider(std::uint32_t ownerId);
+  void RemoveDivider(std::size_t index);
+  // Clears every pointer to a pane that is going away.
+  void ForgetPane(const CDrawTechKLine* pane);
+  // The name of the area's first pane and the names of the others.
+  PaneDefinition NamesOfGroup(const CDragObjManager& group) const;
+  // Where a drag may end: the view's drawing area, else the cut.
+  QRect DragClientRect() const;
 
   // The state of a pane drag between its press and its release.
   struct PaneDrag {
@@ -309,6 +320,7 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
     bool moved = false;
     std::int32_t target = kDropNone;
     bool insert = false;
+    Qt::CursorShape cursor = Qt::SizeAllCursor;
   };
 
   std::int32_t m_nPeriod = 6;
@@ -327,8 +339,12 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::uint8_t m_bytePageFlag = 0;
   std::int16_t m_nPaneCount = 0;
   std::vector<std::unique_ptr<CDragObjManager>> m_paneAreas;
-  // The dividers between the areas, owned by the cut base's object list.
+  // The dividers between the areas, owned by the cut base's object list, and the id of the pane
+  // each came with (0 for one the layout added).
   std::vector<CDrawHorzSplitter*> m_dividers;
+  std::vector<std::uint32_t> m_dividerOwners;
+  // The area count the shares were worked out for.
+  int m_ratioAreaCount = 0;
   std::int32_t m_nBarMode = 28748;
   std::vector<std::unique_ptr<CKLineData>> m_klineData;
   CKLineData* m_pData = nullptr;
@@ -342,7 +358,6 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::uint8_t m_bIndexVariant = 0;
   // The layout ToggleGroupView remembers: per group its first pane's name, then the others'.
   std::vector<PaneDefinition> m_rememberedLayout;
-  std::uint32_t m_nextPaneId = 0x20010;
   PaneDrag m_drag;
   views::CZQView* m_cutView = nullptr;
 };

@@ -15,7 +15,6 @@
 #include "marketdata/QuoteHelpers.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
 #include "settings/CSysConfig.h"
 #include "views/CZQView.h"
 
@@ -180,13 +179,16 @@ void CCutTechAnalysis::OnCommData(const CommEvent* event, views::CZQView* view) 
       TakeRealtimeRow(row, view);
       return;
     }
-    case kReferenceDataType:
-      for (const auto& owned : m_panes) {
-        auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
-        if (pane != nullptr && pane->GetKLineData() == m_pData) pane->RecalcKind(0, pane->GetTotalCount());
-      }
+    case kReferenceDataType: {
+      // The referenced data changed: every pane of the page's series calculates its kinds again.
+      if (m_pData == nullptr) return;
+      const std::uint8_t incremental = m_bIncremental;
+      m_bIncremental = 1;
+      Recalculate(m_pData, view, false, nullptr);
+      m_bIncremental = incremental;
       RedrawCut(view);
       return;
+    }
     default: break;
   }
   if (!IsAnswerForMe(answer) || !IsAnswerForStock(answer, nullptr)) return;
@@ -223,9 +225,9 @@ bool CCutTechAnalysis::IsAnswerForStock(AnswerBytes answer, const foundation::CS
   if (answer.size() < foundation::RequestHeader::kCountOffset) return false;
   const foundation::StockCode code = foundation::StockCode::FromBytes(answer.subspan<8, 8>());
   if (code.marketType == 0) return false;
-  const foundation::CStockRecord* found = marketdata::FindStockOrDefault(&code);
-  const foundation::StockCode wanted = found != nullptr ? found->Code() : code;
-  return SeriesOfCode(wanted) != nullptr;
+  if (SeriesOfCode(code) != nullptr) return true;
+  const foundation::CStockRecord* found = marketdata::FindStock(&code, false);
+  return found != nullptr && SeriesOfCode(found->Code()) != nullptr;
 }
 
 CKLineData* CCutTechAnalysis::SeriesOfCode(const foundation::StockCode& code) const {

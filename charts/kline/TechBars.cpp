@@ -103,7 +103,9 @@ std::vector<DayRecord> MergeBars(std::span<const DayRecord> held, std::span<cons
   if (held.empty()) {
     out.reserve(received.size());
     for (const DayRecord& bar : received) {
-      if (IsUsableBar(bar)) out.push_back(bar);
+      if (!IsUsableBar(bar)) continue;
+      out.push_back(bar);
+      out.back().flags &= ~kBarFromServer;
     }
     return out;
   }

@@ -52,7 +52,7 @@ TEST(TechBars, MergeKeepsOneUsableBarPerDateAndPrefersServerBars) {
     for (const DayRecord& bar : merged) {
       dates.push_back(bar.date);
       closes.push_back(bar.close);
-      if (!c.held.empty()) EXPECT_EQ(bar.flags & kBarFromServer, 0u) << c.name;
+      EXPECT_EQ(bar.flags & kBarFromServer, 0u) << c.name;
     }
     EXPECT_EQ(dates, c.dates) << c.name;
     EXPECT_EQ(closes, c.closes) << c.name;

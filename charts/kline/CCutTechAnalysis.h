@@ -220,7 +220,9 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   int SetPeriod(int period, const foundation::CStockRecord* stock, views::CZQView* view, bool reloadAll);
   // Shows another instrument: series, panes and view state reset. 0 when nothing was loaded.
   int ChangeStock(const foundation::CStockRecord* stock);
-  void SetCutStock(const foundation::CStockRecord* stock) override { ChangeStock(stock); }
+  void SetCutStock(const foundation::CStockRecord* stock) override;
+  // The view's period switch: the period, the instrument loaded again and its bars asked for.
+  void SetCutPeriod(int period, const foundation::CStockRecord* stock) override;
   // The user-defined period: its unit kind (0 days, 1 minutes, 2 seconds) and length.
   void SetCustomPeriod(int unitKind, int length);
   TechPeriod CurrentPeriod() const;

@@ -137,10 +137,18 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
   if (CDrawTechKLine* netValue = FindPane(kPaneNetValue)) {
     netValue->SetVisible(IsFundInstrument(code.marketType), view);
   }
-  if (view != nullptr) view->SetStock(&copy);
   // Bars held locally show at once; the server's answers merge into them.
   LoadLocalBars();
   return 1;
+}
+
+void CCutTechAnalysis::SetCutStock(const foundation::CStockRecord* stock) {
+  if (ChangeStock(stock) != 0) RequestData();
+}
+
+void CCutTechAnalysis::SetCutPeriod(int period, const foundation::CStockRecord* stock) {
+  SetPeriod(period, stock, nullptr, true);
+  RequestData();
 }
 
 // --- Answers ---

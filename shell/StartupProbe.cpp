@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "charts/model/CZQBase.h"
+#include "charts/kline/CCutTechAnalysis.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/RequestBatch.h"
@@ -272,6 +273,8 @@ void CStartupProbe::Run(const QString& command) {
     Print(page != nullptr ? std::string("pageview ") + page->ClassName() + " " + std::to_string(page->SplitMode()) : std::string("pageview -"));
   } else if (verb == QStringLiteral("trend") && words.size() == 2) {
     ShowTrend(words[1]);
+  } else if (verb == QStringLiteral("kline") && words.size() == 2) {
+    ShowKLine(words[1]);
   } else if (verb == QStringLiteral("pages")) {
     Print("pages " + std::to_string(pages::OpenPageFrames().size()));
   } else if (verb == QStringLiteral("quit")) {
@@ -313,6 +316,39 @@ void CStartupProbe::ShowTrend(const QString& word) {
     }
   });
   timer->start(100);
+}
+
+void CStartupProbe::ShowKLine(const QString& word) {
+  const QStringList parts = word.split(u':');
+  const auto type = static_cast<foundation::MarketType>(parts.size() == 2 ? parts[0].toUInt(nullptr, 16) : 0);
+  const foundation::CStockRecord* stock = marketdata::FindStockByText(
+      parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
+  childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
+  auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  const std::string code = word.toStdString();
+  if (stock == nullptr || view == nullptr || !view->ShowMainCut(views::MainCut::kKLine, stock, 0)) {
+    Print("kline " + code + " -");
+    return;
+  }
+  auto* cut = dynamic_cast<charts::CCutTechAnalysis*>(view->GetMainObject());
+  if (cut == nullptr) {
+    Print("kline " + code + " -");
+    return;
+  }
+  QRect rect;
+  view->GetDrawRect(rect);
+  cut->SetRectInView(rect, view);
+  view->Refresh();
+  // The bars of the page's own series and the names of its areas' first panes.
+  const int bars = cut->MainData() != nullptr ? cut->MainData()->Count() : 0;
+  std::string names;
+  for (const auto& group : cut->PaneAreas()) {
+    const auto* first = dynamic_cast<const charts::CDrawTechKLine*>(group->GetFirstObject());
+    if (first == nullptr) continue;
+    names += names.empty() ? "" : ",";
+    names += first->Name();
+  }
+  Print("kline " + code + " " + std::to_string(bars) + " " + names);
 }
 
 }  // namespace startup

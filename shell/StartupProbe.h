@@ -67,6 +67,8 @@ class CStartupProbe : public QObject {
   void ReadCommands();
   void Run(const QString& command);
   void ShowTrend(const QString& word);
+  // Shows the K-line page of an instrument and reports its bars and panes.
+  void ShowKLine(const QString& word);
 
   CMainFrame& m_frame;
   QSocketNotifier* m_input = nullptr;

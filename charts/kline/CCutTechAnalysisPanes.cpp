@@ -540,10 +540,9 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
       const int boundary = upper.GetObjectRect().bottom() + 1;
       divider->SetRect(QRect(area.left(), boundary - kDividerHeight / 2, area.width(), kDividerHeight));
     }
-    // The time axis lies under the lowest area; its last visible pane is the second cursor pane.
+    // The time axis lies under the lowest area; its last pane is the second cursor pane.
     for (std::uint32_t id : m_paneAreas.back()->MemberIds()) {
-      CDrawTechKLine* pane = FindPane(id);
-      if (pane != nullptr && pane->IsVisible()) m_pSecondPane = pane;
+      if (CDrawTechKLine* pane = FindPane(id)) m_pSecondPane = pane;
     }
   }
   return CCutBase::RecalcLayout(rect, view, mode);

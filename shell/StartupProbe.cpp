@@ -275,6 +275,8 @@ void CStartupProbe::Run(const QString& command) {
     ShowTrend(words[1]);
   } else if (verb == QStringLiteral("kline") && words.size() == 2) {
     ShowKLine(words[1]);
+  } else if (verb == QStringLiteral("klinelive") && words.size() == 2) {
+    WatchKLine(words[1]);
   } else if (verb == QStringLiteral("pages")) {
     Print("pages " + std::to_string(pages::OpenPageFrames().size()));
   } else if (verb == QStringLiteral("quit")) {
@@ -349,6 +351,38 @@ void CStartupProbe::ShowKLine(const QString& word) {
     names += first->Name();
   }
   Print("kline " + code + " " + std::to_string(bars) + " " + names);
+}
+
+// Shows the K-line page of an instrument and reports once bars came from the server (the block's
+// start moved) and a pushed row was taken, or after ten seconds: "klinelive CODE BARS START ROWS".
+void CStartupProbe::WatchKLine(const QString& word) {
+  const QStringList parts = word.split(u':');
+  const auto type = static_cast<foundation::MarketType>(parts.size() == 2 ? parts[0].toUInt(nullptr, 16) : 0);
+  const foundation::CStockRecord* stock = marketdata::FindStockByText(
+      parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
+  childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
+  auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  const std::string code = word.toStdString();
+  if (stock == nullptr || view == nullptr || !view->ShowMainCut(views::MainCut::kKLine, stock, 0) ||
+      dynamic_cast<charts::CCutTechAnalysis*>(view->GetMainObject()) == nullptr) {
+    Print("klinelive " + code + " -");
+    return;
+  }
+  QPointer<views::CZQBaseView> guard(view);
+  auto* timer = new QTimer(this);
+  auto left = std::make_shared<int>(100);
+  connect(timer, &QTimer::timeout, this, [guard, code, timer, left] {
+    const auto* cut = guard != nullptr ? dynamic_cast<const charts::CCutTechAnalysis*>(guard->GetMainObject()) : nullptr;
+    const int bars = cut != nullptr && cut->MainData() != nullptr ? cut->MainData()->Count() : 0;
+    const int start = cut != nullptr ? cut->GetPeriodBlock().carriedOption : 0;
+    const int rows = cut != nullptr ? cut->RowsTaken() : 0;
+    if ((start > 0 && rows > 0) || --*left <= 0 || cut == nullptr) {
+      Print("klinelive " + code + " " + std::to_string(bars) + " " + std::to_string(start) + " " + std::to_string(rows));
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(100);
 }
 
 }  // namespace startup

@@ -29,6 +29,10 @@
 //                           once its points are there and a push was taken (or after ten
 //                           seconds), trend <code> <points> <pushes taken>; trend <code> - when
 //                           it cannot be shown
+//   klinelive <code>        shows the K-line page of the instrument and, once bars came from the
+//                           server and a pushed row was taken (or after ten seconds), klinelive
+//                           <code> <bars> <block start> <rows taken>; klinelive <code> - when it
+//                           cannot be shown
 //   units                   units <number of analysis units that show content on the active page>
 //   command <id>            sends the menu command to the active page frame: command <id> done
 //                           (or command <id> - without a page frame)
@@ -69,6 +73,7 @@ class CStartupProbe : public QObject {
   void ShowTrend(const QString& word);
   // Shows the K-line page of an instrument and reports its bars and panes.
   void ShowKLine(const QString& word);
+  void WatchKLine(const QString& word);
 
   CMainFrame& m_frame;
   QSocketNotifier* m_input = nullptr;

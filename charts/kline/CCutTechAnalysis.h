@@ -259,6 +259,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   PeriodBlock GetPeriodBlock() const;
   void SetPeriodBlock(const PeriodBlock& block);
   bool IsRequested() const { return m_bRequested != 0; }
+  // Real-time rows of the page's instrument taken so far.
+  int RowsTaken() const { return m_nRowsTaken; }
   // Hands the answer to OnCommData as a complete event (tests and the local store's answers).
   void TakeAnswer(std::span<const std::byte> answer, views::CZQView* view);
 
@@ -274,6 +276,7 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::unordered_map<const CKLineData*, LiveBaseline> m_liveBaselines;
   std::int32_t m_nCustomLength = 1;
   std::int32_t m_nReceivedCount = 0;
+  std::int32_t m_nRowsTaken = 0;
   std::int8_t m_requestTag = 0;
   std::uint8_t m_bReloadAll = 0;
   std::uint8_t m_bRequested = 0;

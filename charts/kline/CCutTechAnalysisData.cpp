@@ -304,6 +304,7 @@ void CCutTechAnalysis::TakeRealtimeRow(std::span<const std::byte> row, views::CZ
   quote.amountWord = ReadAt<std::int32_t>(row, kRowNowAt + 20);
   quote.accrued = ReadAt<std::int32_t>(row, kRowNowAt + 108);
   if (quote.price <= 0) return;
+  ++m_nRowsTaken;
   UpdateFromQuote(m_pData, quote, view);
 }
 

@@ -222,6 +222,30 @@ TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
   Quit(terminal);
 }
 
+// The K-line page of a stock beside the server: its bars come from the server's K-line answer and
+// the server's pushed rows reach the page's last bar.
+TEST_F(TerminalTest, ShowsTheDailyPageOfAStockFromTheServer) {
+  const std::string serverFolder = folder + "server/";
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, kServerSeed, &error)) << error;
+  e2e::QuoteServerProcess server;
+  ASSERT_GT(server.Start(serverFolder, folder), 0);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+  const std::string code = "1101:600000";
+  terminal.Send("klinelive " + code);
+  const std::optional<std::string> line = terminal.WaitForLine("klinelive " + code + " ");
+  ASSERT_TRUE(line.has_value());
+  int bars = 0, start = 0, rows = 0;
+  ASSERT_EQ(std::sscanf(line->c_str() + 11 + code.size(), "%d %d %d", &bars, &start, &rows), 3) << *line;
+  EXPECT_GT(start, 0) << *line;
+  EXPECT_GE(bars, start) << *line;
+  EXPECT_GT(rows, 0) << *line;
+  Quit(terminal);
+}
+
 // A damaged code file and a finance file of random bytes are named in the run log and skipped;
 // the terminal starts all the same, on the rest of its data.
 TEST_F(TerminalTest, SkipsDamagedStartupFilesAndSaysSo) {

@@ -223,6 +223,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   void SetCutStock(const foundation::CStockRecord* stock) override;
   // The view's period switch: the period, the instrument loaded again and its bars asked for.
   void SetCutPeriod(int period, const foundation::CStockRecord* stock) override;
+  // Hands the valid entries of the instrument's order-line file to the pane; the number handed.
+  int LoadOrderLines(const foundation::CStockRecord& stock, CDrawTechKLine* pane);
   // The user-defined period: its unit kind (0 days, 1 minutes, 2 seconds) and length.
   void SetCustomPeriod(int unitKind, int length);
   TechPeriod CurrentPeriod() const;

@@ -8,9 +8,11 @@
 
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/KLineShared.h"
+#include "charts/kline/TechOrderLines.h"
 #include "charts/model/AnswerHelpers.h"
 #include "childframe/RequestSender.h"
 #include "foundation/PacketTypes.h"
+#include "foundation/ProgramPaths.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/QuoteHelpers.h"
 #include "marketdata/StockLookup.h"
@@ -137,9 +139,21 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
   if (CDrawTechKLine* netValue = FindPane(kPaneNetValue)) {
     netValue->SetVisible(IsFundInstrument(code.marketType), view);
   }
+  LoadOrderLines(copy, m_pMainPane);
   // Bars held locally show at once; the server's answers merge into them.
   LoadLocalBars();
   return 1;
+}
+
+int CCutTechAnalysis::LoadOrderLines(const foundation::CStockRecord& stock, CDrawTechKLine* pane) {
+  const OrderLineEntryHook& hook = OrderLineEntries();
+  if (pane == nullptr || !hook) return 0;
+  std::vector<std::vector<std::byte>> entries;
+  const std::string folder = foundation::GetPathByKind(foundation::path_kind::kDrawLineExchange);
+  if (ReadOrderLineFile(folder, stock.GetCodeText(), entries) != OrderLineFileState::Loaded) return 0;
+  int number = 0;
+  for (const std::vector<std::byte>& entry : entries) hook(pane, ++number, entry);
+  return number;
 }
 
 void CCutTechAnalysis::SetCutStock(const foundation::CStockRecord* stock) {

@@ -11,7 +11,6 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "views/CZQView.h"
-#include "views/ViewTypes.h"
 
 namespace charts {
 namespace {
@@ -100,10 +99,6 @@ void CCutTechAnalysis::SendDataRequest(int kind, int tag) {
   childframe::RequestList requests;
   childframe::StockItemList items;
   views::CZQView* view = OwnView();
-  // Information marks of daily charts come with the bars.
-  if (m_nPeriod == kPeriodDay && view != nullptr && !view->IsEmbedded() && kind == 0) {
-    view->GetInfoMenu(stock, 0, views::kKindKLine, requests);
-  }
   childframe::RequestBuffer main = BuildKLineRequest(stock->Code(), useTag, true);
   if (main.empty()) return;
   requests.insert(requests.begin(), std::move(main));
@@ -129,10 +124,10 @@ void CCutTechAnalysis::SendDataRequest(int kind, int tag) {
     flags = childframe::kBatchNoListPackets | 1;
   } else {
     if (view != nullptr) {
+      // The view's own request is this cut's: only the right-hand panel adds one.
       if (views::CViewObject* panel = view->GetRightPanelManager()) {
         AddRequest(requests, panel->BuildRequest(stock, useTag, 0, items));
       }
-      AddRequest(requests, view->BuildRequest(useTag, 0, items));
     }
     AddRequest(requests, BuildOwnCodeListRequest(useTag, IsFuturesMinutePeriod() ? &stock->Code() : nullptr));
     if (!childframe::ContainsStockCode(stock, items)) items.push_back(stock);

@@ -57,19 +57,6 @@ std::string Hex(std::span<const std::byte> bytes) {
   return text;
 }
 
-// The active page's view showing the main cut for the instrument "TYPE:CODE" (hex market type);
-// null when the instrument or the view is not there or the cut cannot be shown.
-views::CZQBaseView* ShowMainCutOf(const QString& word, views::MainCut cut) {
-  const QStringList parts = word.split(u':');
-  const auto type = static_cast<foundation::MarketType>(parts.size() == 2 ? parts[0].toUInt(nullptr, 16) : 0);
-  const foundation::CStockRecord* stock = marketdata::FindStockByText(
-      parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
-  childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
-  auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
-  if (stock == nullptr || view == nullptr || !view->ShowMainCut(cut, stock, 0)) return nullptr;
-  return view;
-}
-
 }  // namespace
 
 // A quote list of a few instruments on the page: it asks their real-time rows (and, through the
@@ -299,8 +286,19 @@ void CStartupProbe::Run(const QString& command) {
   }
 }
 
+views::CZQBaseView* CStartupProbe::ShowCutOf(const QString& word, views::MainCut kind) {
+  const QStringList parts = word.split(u':');
+  const auto type = static_cast<foundation::MarketType>(parts.size() == 2 ? parts[0].toUInt(nullptr, 16) : 0);
+  const foundation::CStockRecord* stock = marketdata::FindStockByText(
+      parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
+  childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
+  auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  if (stock == nullptr || view == nullptr || !view->ShowMainCut(kind, stock, 0)) return nullptr;
+  return view;
+}
+
 void CStartupProbe::ShowTrend(const QString& word) {
-  views::CZQBaseView* view = ShowMainCutOf(word, views::MainCut::kTrend);
+  views::CZQBaseView* view = ShowCutOf(word, views::MainCut::kTrend);
   const std::string code = word.toStdString();
   if (view == nullptr) {
     Print("trend " + code + " -");
@@ -329,13 +327,9 @@ void CStartupProbe::ShowTrend(const QString& word) {
 }
 
 void CStartupProbe::ShowKLine(const QString& word) {
-  views::CZQBaseView* view = ShowMainCutOf(word, views::MainCut::kKLine);
+  views::CZQBaseView* view = ShowCutOf(word, views::MainCut::kKLine);
   const std::string code = word.toStdString();
-  if (view == nullptr) {
-    Print("kline " + code + " -");
-    return;
-  }
-  auto* cut = dynamic_cast<charts::CCutTechAnalysis*>(view->GetMainObject());
+  auto* cut = view != nullptr ? dynamic_cast<charts::CCutTechAnalysis*>(view->GetMainObject()) : nullptr;
   if (cut == nullptr) {
     Print("kline " + code + " -");
     return;
@@ -359,7 +353,7 @@ void CStartupProbe::ShowKLine(const QString& word) {
 // Shows the K-line page of an instrument and reports once bars came from the server (the block's
 // start moved) and a pushed row was taken, or after ten seconds: "klinelive CODE BARS START ROWS".
 void CStartupProbe::WatchKLine(const QString& word) {
-  views::CZQBaseView* view = ShowMainCutOf(word, views::MainCut::kKLine);
+  views::CZQBaseView* view = ShowCutOf(word, views::MainCut::kKLine);
   const std::string code = word.toStdString();
   if (view == nullptr || dynamic_cast<charts::CCutTechAnalysis*>(view->GetMainObject()) == nullptr) {
     Print("klinelive " + code + " -");

@@ -143,7 +143,6 @@ CCutTechAnalysis::CCutTechAnalysis(const QRect& rect, views::CZQView* view, cons
     : CCutBase(rect) {
   InitMembers();
   SetView(view);
-  m_cutView = view;
   AddStyle(0x1);
   m_bIndexVariant = 1;
   m_strPeriodName = "日线";
@@ -168,7 +167,6 @@ CCutTechAnalysis::CCutTechAnalysis(const QRect& rect, views::CZQView* view, cons
     : CCutBase(rect) {
   InitMembers();
   SetView(view);
-  m_cutView = view;
   m_strPeriodName = "日线";
   if (view != nullptr) AddTopButtons(view);
   if (defs != nullptr && !defs->empty()) {
@@ -242,10 +240,7 @@ void CCutTechAnalysis::InitMembers() {
 int CCutTechAnalysis::BuildFromUnit(const QRect& rect, views::CZQView* view, const foundation::CStockRecord* stock,
                                     const TechUnitRecord& unit, std::vector<PaneDefinition>* defs) {
   if (!rect.isEmpty()) m_rect = rect;
-  if (view != nullptr) {
-    SetView(view);
-    m_cutView = view;
-  }
+  if (view != nullptr) SetView(view);
   m_nPageMode = 0;
   m_bInversePrice = 0;
   m_bytePageFlag = unit.flagByte;
@@ -303,11 +298,6 @@ void CCutTechAnalysis::ResetPaneRatios(bool fromAreas) {
     return;
   }
   m_paneRatio = DefaultPaneRatios(n);
-}
-
-int CCutTechAnalysis::AttachToView(views::CZQView* view, bool registerObject) {
-  if (view != nullptr) m_cutView = view;
-  return CCutBase::AttachToView(view, registerObject);
 }
 
 CKLineData* CCutTechAnalysis::AddSeries(const foundation::StockCode& code) {

@@ -131,7 +131,6 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // Fills the area shares: the profile's "日线初始比例" when it names this area count, the areas'
   // heights with `fromAreas`, else the defaults.
   virtual void ResetPaneRatios(bool fromAreas);
-  int AttachToView(views::CZQView* view, bool registerObject) override;
   // Reads the instrument's bars of the page's period from the local day files into the page's own
   // series and hands them to its panes; false without local bars.
   bool LoadLocalBars();
@@ -366,7 +365,6 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // The layout ToggleGroupView remembers: per group its first pane's name, then the others'.
   std::vector<PaneDefinition> m_rememberedLayout;
   PaneDrag m_drag;
-  views::CZQView* m_cutView = nullptr;
 };
 
 }  // namespace charts

@@ -85,6 +85,8 @@ class CStartupProbe : public QObject {
   // Shows the K-line page of an instrument and reports its bars and panes.
   void ShowKLine(const QString& word);
   void WatchKLine(const QString& word);
+  // Opens the star field as the menu does and reports its stars.
+  void ShowStarField();
 
   CMainFrame& m_frame;
   QSocketNotifier* m_input = nullptr;

@@ -161,6 +161,14 @@ shot 04-intraday-trend
 xdotool windowfocus --sync "$window" key --delay 200 Left Left Left
 sleep 0.5
 shot 04b-intraday-cursor
+# 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
+echo "starfield" >&"${TERMINAL[1]}"
+await "starfield "
+sleep 0.5
+xdotool mousemove --window "$window" 500 400
+sleep 0.5
+shot 04c-star-field
+
 # The daily K-line page of the same stock: bars, moving averages, volume and MACD areas.
 echo "kline 1101:600000" >&"${TERMINAL[1]}"
 await "kline 1101:600000 "

@@ -312,7 +312,6 @@ void CStartupProbe::ShowStarField() {
   timer->start(100);
 }
 
-void CStartupProbe::ShowTrend(const QString& word) {
 views::CZQBaseView* CStartupProbe::ShowCutOf(const QString& word, views::MainCut kind) {
   const QStringList parts = word.split(u':');
   const auto type = static_cast<foundation::MarketType>(parts.size() == 2 ? parts[0].toUInt(nullptr, 16) : 0);

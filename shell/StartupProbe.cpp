@@ -315,6 +315,8 @@ void CStartupProbe::Run(const QString& command) {
     Print(ProbeDivider(words[1].toInt(), words.size() == 3 ? words[2].toInt() : 0));
   } else if (verb == QStringLiteral("kline") && words.size() == 2) {
     ShowKLine(words[1]);
+  } else if (verb == QStringLiteral("klinelive") && words.size() == 2) {
+    WatchKLine(words[1]);
   } else if (verb == QStringLiteral("starfield")) {
     ShowStarField();
   } else if (verb == QStringLiteral("pages")) {
@@ -414,6 +416,32 @@ void CStartupProbe::ShowKLine(const QString& word) {
     names += first->Name();
   }
   Print("kline " + code + " " + std::to_string(bars) + " " + names);
+}
+
+// Shows the K-line page of an instrument and reports once bars came from the server (the block's
+// start moved) and a pushed row was taken, or after ten seconds: "klinelive CODE BARS START ROWS".
+void CStartupProbe::WatchKLine(const QString& word) {
+  views::CZQBaseView* view = ShowCutOf(word, views::MainCut::kKLine);
+  const std::string code = word.toStdString();
+  if (view == nullptr || dynamic_cast<charts::CCutTechAnalysis*>(view->GetMainObject()) == nullptr) {
+    Print("klinelive " + code + " -");
+    return;
+  }
+  QPointer<views::CZQBaseView> guard(view);
+  auto* timer = new QTimer(this);
+  auto left = std::make_shared<int>(100);
+  connect(timer, &QTimer::timeout, this, [guard, code, timer, left] {
+    const auto* cut = guard != nullptr ? dynamic_cast<const charts::CCutTechAnalysis*>(guard->GetMainObject()) : nullptr;
+    const int bars = cut != nullptr && cut->MainData() != nullptr ? cut->MainData()->Count() : 0;
+    const int start = cut != nullptr ? cut->GetPeriodBlock().carriedOption : 0;
+    const int rows = cut != nullptr ? cut->RowsTaken() : 0;
+    if ((start > 0 && rows > 0) || --*left <= 0 || cut == nullptr) {
+      Print("klinelive " + code + " " + std::to_string(bars) + " " + std::to_string(start) + " " + std::to_string(rows));
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(100);
 }
 
 }  // namespace startup

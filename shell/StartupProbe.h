@@ -32,6 +32,10 @@
 //   kline <code>            shows the K-line page of the instrument on the page's view: kline <code>
 //                           <bars> <first pane of each area, joined by ",">; kline <code> - when
 //                           it cannot be shown
+//   klinelive <code>        shows the K-line page of the instrument and, once bars came from the
+//                           server and a pushed row was taken (or after ten seconds), klinelive
+//                           <code> <bars> <block start> <rows taken>; klinelive <code> - when it
+//                           cannot be shown
 //   units                   units <number of analysis units that show content on the active page>
 //   command <id>            sends the menu command to the active page frame: command <id> done
 //                           (or command <id> - without a page frame)
@@ -80,6 +84,7 @@ class CStartupProbe : public QObject {
   void ShowTrend(const QString& word);
   // Shows the K-line page of an instrument and reports its bars and panes.
   void ShowKLine(const QString& word);
+  void WatchKLine(const QString& word);
   // Opens the star field as the menu does and reports its stars.
   void ShowStarField();
 

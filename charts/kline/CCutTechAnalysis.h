@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "charts/cuts/CCutBase.h"
@@ -23,6 +24,8 @@
 #include "charts/kline/CDrawTechKLine.h"
 #include "charts/kline/CKLineData.h"
 #include "charts/kline/CTechAnalysisObj.h"
+#include "charts/kline/TechBars.h"
+#include "charts/kline/TechRequests.h"
 #include "formula/compiler/CZQDataSource.h"
 
 namespace charts {
@@ -209,6 +212,79 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
 
   // ------------------------------------------------------------------------------------------
   // Periods, instruments, answers and requests
+  // ------------------------------------------------------------------------------------------
+
+  // Sets the period (-1 keeps it) and loads the instrument again (the cut's own for null); the
+  // result of ChangeStock. Period 9 keeps its caption and unit kind; unknown periods show "日线".
+  int SetPeriod(int period, const foundation::CStockRecord* stock, views::CZQView* view, bool reloadAll);
+  // Shows another instrument: series, panes and view state reset. 0 when nothing was loaded.
+  int ChangeStock(const foundation::CStockRecord* stock);
+  void SetCutStock(const foundation::CStockRecord* stock) override;
+  // The view's period switch: the period, the instrument loaded again and its bars asked for.
+  void SetCutPeriod(int period, const foundation::CStockRecord* stock) override;
+  // Hands the valid entries of the instrument's order-line file to the pane; the number handed.
+  int LoadOrderLines(const foundation::CStockRecord& stock, CDrawTechKLine* pane);
+  // The user-defined period: its unit kind (0 days, 1 minutes, 2 seconds) and length.
+  void SetCustomPeriod(int unitKind, int length);
+  TechPeriod CurrentPeriod() const;
+  bool IsSecondsPeriod() const { return CurrentPeriod().IsCustomSeconds(); }
+  // Futures on a minute-type period: their quotes come as 0x0A10 lists.
+  bool IsFuturesMinutePeriod() const;
+  // Whether the funds' "净值" pane is shown for the instrument.
+  static bool IsFundInstrument(foundation::MarketType type);
+
+  void OnCommData(const CommEvent* event, views::CZQView* view) override;
+  void OnInfoData(const CommEvent* event, views::CZQView* view) override;
+  // Whether any series of the cut shows the answer's instrument.
+  bool IsAnswerForStock(AnswerBytes answer, const foundation::CStockRecord* stock) const override;
+
+  // Merges received bars into the series' bars as read and recalculates.
+  void MergeBars(CKLineData* data, std::span<const marketdata::DayRecord> bars, views::CZQView* view, bool incremental);
+  // The real-time update of the series' last bar from a quote.
+  LiveApply UpdateFromQuote(CKLineData* data, const LiveQuote& quote, views::CZQView* view);
+  // Rebuilds the shown bars (with `prepare`) and hands them to every pane of the series; `live` is
+  // the bar a quote changed.
+  void Recalculate(CKLineData* data, views::CZQView* view, bool prepare, const marketdata::DayRecord* live);
+  // The shown bars made from the bars as read (marks cleared, trend runs in trend mode) and the
+  // data source loaded with them.
+  void PrepareDataSource(CKLineData* data);
+  const LiveBaseline& BaselineOf(const CKLineData* data) { return m_liveBaselines[data]; }
+
+  void RequestData() override;
+  // Builds the batch (kind 1: the K-line requests only) and hands it over; tag -1 takes the next.
+  void SendDataRequest(int kind, int tag);
+  childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int mode,
+                                         childframe::StockItemList& items) override;
+  // The K-line request of a code; with `main` the page's own with its count rules.
+  childframe::RequestBuffer BuildKLineRequest(const foundation::StockCode& code, std::int8_t tag, bool main);
+  PeriodBlock GetPeriodBlock() const;
+  void SetPeriodBlock(const PeriodBlock& block);
+  bool IsRequested() const { return m_bRequested != 0; }
+  // Real-time rows of the page's instrument taken so far.
+  int RowsTaken() const { return m_nRowsTaken; }
+  // Hands the answer to OnCommData as a complete event (tests and the local store's answers).
+  void TakeAnswer(std::span<const std::byte> answer, views::CZQView* view);
+
+ private:
+  void TakeKLineAnswer(std::span<const std::byte> answer, bool local, views::CZQView* view);
+  void TakeRealtimeRow(std::span<const std::byte> row, views::CZQView* view);
+  void TakeListQuotes(std::span<const std::byte> answer, views::CZQView* view);
+  void TakeBaseData(std::span<const std::byte> answer);
+  LiveMarket MarketOfPage() const;
+  CKLineData* SeriesOfCode(const foundation::StockCode& code) const;
+  void RedrawCut(views::CZQView* view);
+
+  std::unordered_map<const CKLineData*, LiveBaseline> m_liveBaselines;
+  std::int32_t m_nCustomLength = 1;
+  std::int32_t m_nReceivedCount = 0;
+  std::int32_t m_nRowsTaken = 0;
+  std::int8_t m_requestTag = 0;
+  std::uint8_t m_bReloadAll = 0;
+  std::uint8_t m_bRequested = 0;
+  std::uint8_t m_bIncremental = 0;
+  std::uint8_t m_bFirstRequest = 1;
+
+ public:
   // ------------------------------------------------------------------------------------------
 
   // ------------------------------------------------------------------------------------------

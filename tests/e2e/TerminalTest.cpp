@@ -115,6 +115,18 @@ class TerminalTest : public testing::Test {
     EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.StandardError();
   }
 
+  // Starts a quote server on a program folder of its own and the terminal beside it, and waits
+  // until the terminal takes its quotes from the server.
+  void StartBesideServer(e2e::QuoteServerProcess& server, e2e::TerminalProcess& terminal) {
+    const std::string serverFolder = folder + "server/";
+    std::string error;
+    ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, kServerSeed, &error)) << error;
+    ASSERT_GT(server.Start(serverFolder, folder), 0);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+    ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+  }
+
   const std::string folder = testsupport::ProgramFolder();
 };
 
@@ -198,15 +210,9 @@ TEST_F(TerminalTest, TakesQuotesFromTheServerAndKeepsThem) {
 // The intraday trend page of a stock and of an index beside the server: the day's points come from
 // the server's trend answer, and the server's pushes reach the cut.
 TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
-  const std::string serverFolder = folder + "server/";
-  std::string error;
-  ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, kServerSeed, &error)) << error;
   e2e::QuoteServerProcess server;
-  ASSERT_GT(server.Start(serverFolder, folder), 0);
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
   for (const std::string code : {"1101:600000", "1100:000001"}) {
     terminal.Send("trend " + code);
     const std::optional<std::string> line = terminal.WaitForLine("trend " + code + " ");
@@ -242,6 +248,24 @@ TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
   ASSERT_EQ(std::sscanf(stars->c_str(), "starfield %d", &count), 1) << *stars;
   EXPECT_GT(count, 1) << *stars;
   EXPECT_NE(stars->find("所有A股"), std::string::npos) << *stars;
+  Quit(terminal);
+}
+
+// The K-line page of a stock beside the server: its bars come from the server's K-line answer and
+// the server's pushed rows reach the page's last bar.
+TEST_F(TerminalTest, ShowsTheDailyPageOfAStockFromTheServer) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  const std::string code = "1101:600000";
+  terminal.Send("klinelive " + code);
+  const std::optional<std::string> line = terminal.WaitForLine("klinelive " + code + " ");
+  ASSERT_TRUE(line.has_value());
+  int bars = 0, start = 0, rows = 0;
+  ASSERT_EQ(std::sscanf(line->c_str() + 11 + code.size(), "%d %d %d", &bars, &start, &rows), 3) << *line;
+  EXPECT_GT(start, 0) << *line;
+  EXPECT_GE(bars, start) << *line;
+  EXPECT_GT(rows, 0) << *line;
   Quit(terminal);
 }
 

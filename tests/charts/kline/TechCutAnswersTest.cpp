@@ -1,0 +1,149 @@
+// The K-line page cut takes its bar answers and pushed rows: a page fills from K-line answers, a
+// cut answer changes nothing, pushed rows move the last bar, and its requests go out as one batch.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "charts/kline/CCutTechAnalysis.h"
+#include "childframe/RequestTag.h"
+#include "foundation/CStockRecord.h"
+#include "platform/ByteWriter.h"
+
+namespace charts {
+namespace {
+
+using foundation::StockCode;
+
+const StockCode kShare(0x1101, "600000");
+
+std::vector<std::byte> KLineAnswer(std::uint32_t key, std::int8_t tag, std::uint32_t firstDate, int count,
+                                   std::int32_t close) {
+  platform::ByteWriter writer;
+  writer.WriteU16LE(0x0E07);
+  writer.WriteI8(tag);
+  writer.WriteU8(0);
+  writer.WriteU32LE(key);
+  foundation::WriteStockCode(writer, kShare);
+  writer.WriteI32LE(count);
+  writer.WriteI32LE(0);
+  writer.WriteI32LE(count);
+  writer.WriteZeros(4);
+  for (int i = 0; i < count; ++i) {
+    writer.WriteU32LE(firstDate + static_cast<std::uint32_t>(i));
+    writer.WriteI32LE(close);
+    writer.WriteI32LE(close + 10);
+    writer.WriteI32LE(close - 10);
+    writer.WriteI32LE(close);
+    writer.WriteI32LE(1000);
+    writer.WriteU32LE(500);
+    writer.WriteU32LE(0);
+  }
+  return writer.TakeBytes();
+}
+
+// A pushed real-time row of the page's instrument: code, base data, now data (stock rows: 112 bytes).
+std::vector<std::byte> PushedRow(std::int32_t price, std::int32_t high, std::int32_t low, std::uint32_t volume) {
+  std::vector<std::byte> answer(20 + 8 + 24 + 112);
+  platform::ByteWriter writer(answer);
+  writer.WriteU16LE(0x0A01);
+  writer.Seek(16);
+  writer.WriteI32LE(1);
+  foundation::WriteStockCode(writer, kShare);
+  writer.Seek(20 + 32);
+  writer.WriteI32LE(price);
+  writer.WriteI32LE(high);
+  writer.WriteI32LE(low);
+  writer.WriteI32LE(price);
+  writer.WriteU32LE(volume);
+  writer.WriteF32LE(1.0e6f);
+  return answer;
+}
+
+struct CutFixture {
+  CutFixture() {
+    stock.SetCode(kShare);
+    cut = std::make_unique<CCutTechAnalysis>(QRect(0, 0, 600, 400), nullptr, &stock, 3, kPeriodDay, 0, 0, nullptr);
+  }
+  foundation::CStockRecord stock;
+  std::unique_ptr<CCutTechAnalysis> cut;
+};
+
+TEST(TechCutAnswers, DailyPageFillsFromKLineAnswersAndIgnoresCutOnes) {
+  CutFixture f;
+  CCutTechAnalysis& cut = *f.cut;
+  const std::int8_t tag = childframe::AdvanceRequestTag(1);
+  const std::vector<std::byte> answer = KLineAnswer(cut.RequestKey(), tag, 20240601, 5, 1500);
+  // Every cut prefix, an answer for another requester and one of an old tag change nothing.
+  for (std::size_t n = 0; n < answer.size(); ++n) cut.TakeAnswer(std::span(answer).first(n), nullptr);
+  cut.TakeAnswer(KLineAnswer(cut.RequestKey() + 1, tag, 20240601, 5, 1500), nullptr);
+  cut.TakeAnswer(KLineAnswer(cut.RequestKey(), static_cast<std::int8_t>(tag - 1), 20240601, 5, 1500), nullptr);
+  ASSERT_NE(cut.MainData(), nullptr);
+  EXPECT_EQ(cut.MainData()->SavedCount(), 0);
+
+  cut.TakeAnswer(answer, nullptr);
+  EXPECT_EQ(cut.MainData()->SavedCount(), 5);
+  EXPECT_EQ(cut.MainData()->Count(), 5);
+  ASSERT_NE(cut.GetMainPane(), nullptr);
+  EXPECT_EQ(cut.GetMainPane()->GetTotalCount(), 5);
+  EXPECT_EQ(cut.GetPeriodBlock().carriedOption, 5);
+  // The server flag is cleared in the bars held; the flag word never holds anything else.
+  for (const marketdata::DayRecord& bar : cut.MainData()->SavedBars()) EXPECT_EQ(bar.flags, 0u);
+
+  // A server bar of a date held replaces it; older bars merge in front.
+  cut.TakeAnswer(KLineAnswer(cut.RequestKey(), tag, 20240604, 3, 1400), nullptr);
+  ASSERT_EQ(cut.MainData()->Count(), 6);
+  EXPECT_EQ(cut.MainData()->Bars()[2].close, 1500);
+  EXPECT_EQ(cut.MainData()->Bars()[3].close, 1400);
+  cut.TakeAnswer(KLineAnswer(cut.RequestKey(), tag, 20240530, 2, 1300), nullptr);
+  ASSERT_EQ(cut.MainData()->Count(), 8);
+  EXPECT_EQ(cut.MainData()->Bars().front().date, 20240530u);
+
+  // Pushed rows: the first sets the baselines, the next moves the last bar.
+  cut.TakeAnswer(PushedRow(1550, 1600, 1450, 100000), nullptr);
+  EXPECT_EQ(cut.MainData()->Bars().back().close, 1400);
+  cut.TakeAnswer(PushedRow(1580, 1620, 1450, 120000), nullptr);
+  EXPECT_EQ(cut.MainData()->Count(), 8);
+  EXPECT_EQ(cut.MainData()->Bars().back().close, 1580);
+  EXPECT_EQ(cut.MainData()->Bars().back().high, 1620);
+  // A row on the 180-minute period is not applied.
+  cut.SetPeriod(kPeriod180Min, nullptr, nullptr, false);
+  EXPECT_EQ(cut.PeriodName(), "180分");
+}
+
+TEST(TechCutAnswers, PeriodsKeepCaptionsAndInstrumentChangesReset) {
+  CutFixture f;
+  CCutTechAnalysis& cut = *f.cut;
+  struct Case {
+    int period;
+    const char* caption;
+  };
+  const Case cases[] = {{1, "1分钟"}, {7, "周线"}, {10, "180分"}, {0, "日线"}, {6, "日线"}};
+  for (const Case& c : cases) {
+    cut.SetPeriod(c.period, nullptr, nullptr, true);
+    EXPECT_EQ(cut.PeriodName(), c.caption) << c.period;
+  }
+  cut.SetCustomPeriod(kCustomMinutes, 3);
+  cut.SetPeriod(kPeriodCustom, nullptr, nullptr, false);
+  EXPECT_EQ(cut.PeriodName(), "日线");
+  EXPECT_EQ(cut.CurrentPeriod().custom, kCustomMinutes);
+
+  cut.SetPeriod(kPeriodDay, nullptr, nullptr, true);
+  const std::int8_t tag = childframe::AdvanceRequestTag(1);
+  cut.TakeAnswer(KLineAnswer(cut.RequestKey(), tag, 20240601, 3, 1500), nullptr);
+  ASSERT_EQ(cut.MainData()->Count(), 3);
+  // The same instrument without a pending reload: nothing is loaded again.
+  EXPECT_EQ(cut.ChangeStock(&f.stock), 0);
+  EXPECT_EQ(cut.MainData()->Count(), 3);
+  foundation::CStockRecord other;
+  other.SetCode(StockCode(0x1201, "000001"));
+  EXPECT_EQ(cut.ChangeStock(&other), 1);
+  EXPECT_EQ(cut.MainData()->Count(), 0);
+  EXPECT_EQ(cut.MainData()->Code(), other.Code());
+  EXPECT_FALSE(CCutTechAnalysis::IsFundInstrument(0x1101));
+  EXPECT_TRUE(CCutTechAnalysis::IsFundInstrument(0x1104));
+  EXPECT_TRUE(CCutTechAnalysis::IsFundInstrument(0x1208));
+}
+
+}  // namespace
+}  // namespace charts

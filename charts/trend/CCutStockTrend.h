@@ -17,6 +17,7 @@
 #include "charts/cuts/CCutBase.h"
 #include "charts/cuts/CDrawHorzSplitter.h"
 #include "charts/trend/CDrawTBuySellForce.h"
+#include "charts/trend/CDrawTMajorIndex.h"
 #include "charts/trend/CDrawTNewsList.h"
 #include "charts/trend/CDrawTStockTrend.h"
 #include "charts/trend/CDrawTVolume.h"
@@ -67,7 +68,7 @@ bool LoadBitmapFile(QImage& bitmap, const std::string& path);
 // interest. The second trend (52) stays.
 int NextLowerKind(int kind, bool forward, bool futures);
 
-class CCutStockTrend : public CCutBase {
+class CCutStockTrend : public CCutBase, public CTrendTitleSource {
  public:
   CCutStockTrend();
   CCutStockTrend(const QRect& rect, views::CZQView* view, const foundation::CStockRecord* stock, std::uint32_t style);
@@ -147,6 +148,14 @@ class CCutStockTrend : public CCutBase {
   // The time text of a point by mode; kind 0 compact, 1 the cursor's label, 2 to 4 the axis.
   // Empty outside the series and for a minute the market does not know.
   std::string FormatAxisText(std::string& out, int position, double value, int kind) override;
+
+  // --- Title strip, data window and saving ---
+  // The title line over the trend pane: name and code, the mode, the captions of the lines and
+  // panes shown, then the values at the cursor point (the last point without a cursor). Nothing
+  // (0) for another pane and for a compact or history cut; else the width drawn, and the x where
+  // the strip ended is kept for the overlay labels.
+  int DrawTitleItems(CChartDC& dc, CDrawTechKLine& pane) override;
+  int TitleRight() const { return m_nTitleRight; }
 
   // --- State ---
   // The day a history-day cut shows (yyyymmdd; 0 today, negative counts trading days back).
@@ -232,6 +241,7 @@ class CCutStockTrend : public CCutBase {
   std::shared_ptr<const void> m_pInfoMineList;
   std::uint8_t m_bAverageFromRatio = 0;
   int m_updatesTaken = 0;
+  int m_nTitleRight = 0;
 };
 
 }  // namespace charts

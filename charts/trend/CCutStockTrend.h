@@ -52,6 +52,21 @@ inline constexpr std::uint32_t kCmdLowerNewsList = 28409;
 inline constexpr std::uint32_t kCmdOneDay = 29858;
 inline constexpr std::uint32_t kCmdDaysBase = 29936;
 inline constexpr std::uint32_t kCmdDaysLast = 29947;
+inline constexpr std::uint32_t kCmdPageForward = 28705;
+inline constexpr std::uint32_t kCmdPageBack = 28706;
+inline constexpr std::uint32_t kCmdRangeStatistics = 28716;
+inline constexpr std::uint32_t kCmdRemoveOverlay = 28722;
+inline constexpr std::uint32_t kCmdTenPercentScale = 29881;
+// The line-set menu's items: the line id added to the first command.
+inline constexpr std::uint32_t kCmdLineSetFirst = 10189;
+// The context code of the interval menu the page asks for.
+inline constexpr std::uint32_t kContextInterval = 38;
+// Context menus of the page: the stock page's, an analysis unit's, a small embedded view's; a
+// menu the cut ran itself.
+inline constexpr int kMenuStockPage = 24300;
+inline constexpr int kMenuEmbeddedUnit = 24310;
+inline constexpr int kMenuEmbeddedSmall = 31901;
+inline constexpr int kMenuAlreadyRun = -100;
 
 // Reads the information markers of the cut's instrument from an answer: `kind` 96 for the
 // information index answers of the quote connection (0x0501, 0x0502), 257 for the answers of the
@@ -149,6 +164,19 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   // Empty outside the series and for a minute the market does not know.
   std::string FormatAxisText(std::string& out, int position, double value, int kind) override;
 
+  // --- Menus and commands ---
+  // The page's context menu for the cut (-1 none); with the second trend pane the line-set menu
+  // runs at once and the answer is kMenuAlreadyRun.
+  int GetContextMenuId();
+  // Context code 38: the interval menu with "阶段统计" alone; 1 when a menu ran.
+  int OnContextMenu(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // The line-set menu of the second trend pane: a chosen line is added or removed and the data
+  // asked again; "返回" goes to the main window. The command chosen, 0 for none.
+  std::uint32_t RunLineSetMenu(QPoint screen);
+  // Paging (28705/28706), today alone (29858), the fixed 10 % scale (29881; with `extra` 29881
+  // only whether it is on), the lower kinds and the day counts (29937 .. 29947): 1 handled.
+  int OnCommand(std::uint32_t command, std::uint32_t extra);
+
   // --- Title strip, data window and saving ---
   // The title line over the trend pane: name and code, the mode, the captions of the lines and
   // panes shown, then the values at the cursor point (the last point without a cursor). Nothing
@@ -192,6 +220,9 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   int LayoutKind() const;
   void ApplyPainterStates(int kind, views::CZQView* view);
   int PageToAdjacent(bool forward, views::CZQView* view);
+  // Tab (ticks or minutes), the Alt day accelerators (`command` the day command), Up (a day
+  // fewer) and Down (a day more); the key's result.
+  int OnDayKey(int key, int command);
   void AddTopButtons(views::CZQView* view);
   SeriesInstrument Instrument() const;
   // Hands every pane its block (after any change of the series).

@@ -8,6 +8,7 @@
 // A compact form sits inside the right-hand panel and the chart widgets; a history-day form shows
 // one past day and takes only that day's answers.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +68,9 @@ inline constexpr int kMenuStockPage = 24300;
 inline constexpr int kMenuEmbeddedUnit = 24310;
 inline constexpr int kMenuEmbeddedSmall = 31901;
 inline constexpr int kMenuAlreadyRun = -100;
+// The panes whose indicators a page file keeps: trend, volume, volume ratio, buy/sell force and
+// open interest, in that order.
+inline constexpr int kSavedPaneCount = 5;
 
 // Reads the information markers of the cut's instrument from an answer: `kind` 96 for the
 // information index answers of the quote connection (0x0501, 0x0502), 257 for the answers of the
@@ -184,6 +188,23 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   // the strip ended is kept for the overlay labels.
   int DrawTitleItems(CChartDC& dc, CDrawTechKLine& pane) override;
   int TitleRight() const { return m_nTitleRight; }
+  // The page-file part: the base's, the ids of the first line set, then (page version 3 on) the
+  // indicator names of the five panes. A count beyond the 29 line styles or the five panes
+  // refuses the page; ids outside the styles are skipped; only a full one-day trend takes the
+  // indicators back.
+  bool Serialize(platform::Archive& archive) override;
+  std::vector<std::int16_t> LineSetIds() const;
+  // The indicator names the page file gave the five panes.
+  const std::array<std::string, kSavedPaneCount>& PaneFormulas() const { return m_paneFormulas; }
+  void SetPaneFormula(int pane, const std::string& name) {
+    if (pane >= 0 && pane < kSavedPaneCount) m_paneFormulas[static_cast<std::size_t>(pane)] = name;
+  }
+  // The minute series as tab-separated text (format 1 with tabs in the head line too): time,
+  // price, change with its sign, average and volume per point.
+  std::string ExportText(int format);
+  // Formats 0 and 1 write ExportText whole (GBK) through a temporary file: 1, or -1 after
+  // "保存失败"; format 2 saves the picture as every object does.
+  int SaveDataAsText(const std::string& fileName, int kind, platform::Window* window = nullptr) override;
 
   // --- State ---
   // The day a history-day cut shows (yyyymmdd; 0 today, negative counts trading days back).
@@ -273,6 +294,7 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   std::uint8_t m_bAverageFromRatio = 0;
   int m_updatesTaken = 0;
   int m_nTitleRight = 0;
+  std::array<std::string, kSavedPaneCount> m_paneFormulas;
 };
 
 }  // namespace charts

@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "charts/trend/CCutStockTrend.h"
+#include "platform/Archive.h"
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "tests/charts/trend/IntradayAnswers.h"
 #include "tests/charts/trend/IntradayCutFixture.h"
 #include "tests/controls/Pictures.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -150,6 +154,120 @@ TEST_F(IntradayPageTest, MenusOfferTheIntervalStatisticsAndTheLineSet) {
   EXPECT_FALSE(cut.Series().LineSet(1).HasLine(5));
   answer = 0;
   EXPECT_EQ(cut.RunLineSetMenu(QPoint()), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IntradayPageTest, APageKeepsItsLineSetAndPaneIndicators) {
+  // The style word comes back from the page too: only a full one-day trend restores indicators.
+  struct Case {
+    const char* name;
+    std::uint32_t style;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"one day", 0, true},
+      {"ticks", charts::kTrendStyleTick, false},
+      {"multi-day", charts::kTrendStyleMultiDay, false},
+  };
+  for (const Case& c : cases) {
+    CCutStockTrend cut(QRect(0, 0, 640, 480), &view, &stock, 0);
+    cut.AddStyle(c.style);
+    cut.SetPaneFormula(0, "MACD");
+    cut.SetPaneFormula(3, "VOL-TDX");
+    platform::Archive out;
+    ASSERT_TRUE(cut.Serialize(out)) << c.name;
+    const auto written = out.Bytes();
+    CCutStockTrend loaded(QRect(0, 0, 640, 480), &view, &stock, 0);
+    platform::Archive in(std::vector<std::byte>(written.begin(), written.end()));
+    in.SetLoadVersion(3);
+    ASSERT_TRUE(loaded.Serialize(in)) << c.name;
+    EXPECT_EQ(loaded.LineSetIds(), cut.LineSetIds()) << c.name;
+    EXPECT_EQ(loaded.PaneFormulas()[0], c.restored ? "MACD" : "") << c.name;
+    EXPECT_EQ(loaded.PaneFormulas()[3], c.restored ? "VOL-TDX" : "") << c.name;
+    EXPECT_EQ(loaded.PaneFormulas()[1], "") << c.name;
+  }
+
+  CCutStockTrend saved(QRect(0, 0, 640, 480), &view, &stock, 0);
+  saved.ResetForStock(&stock);
+  platform::Archive out;
+  ASSERT_TRUE(saved.Serialize(out));
+  const auto bytes = out.Bytes();
+  ASSERT_FALSE(saved.LineSetIds().empty());
+  // A page of an older version has no pane part.
+  {
+    CCutStockTrend loaded(QRect(0, 0, 640, 480), &view, &stock, 0);
+    platform::Archive in(std::vector<std::byte>(bytes.begin(), bytes.end() - 4 * (charts::kSavedPaneCount + 1)));
+    in.SetLoadVersion(2);
+    EXPECT_TRUE(loaded.Serialize(in));
+    EXPECT_EQ(loaded.LineSetIds(), saved.LineSetIds());
+  }
+
+  // Counts beyond what the cut holds refuse the page; ids outside the styles are skipped.
+  // The cut's own part starts after the base's.
+  platform::Archive base;
+  ASSERT_TRUE(saved.charts::CCutBase::Serialize(base));
+  const std::size_t after = base.Bytes().size();
+  auto patched = [&](std::int32_t lineCount, const std::vector<std::uint16_t>& ids, std::int32_t paneCount) {
+    std::vector<std::byte> copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(after));
+    platform::Archive tail;
+    tail.WriteLong(lineCount);
+    for (std::uint16_t id : ids) tail.WriteWord(id);
+    tail.WriteLong(paneCount);
+    for (int n = 0; n < paneCount; ++n) tail.WriteLong(0);
+    const auto more = tail.Bytes();
+    copy.insert(copy.end(), more.begin(), more.end());
+    return copy;
+  };
+  struct Damage {
+    const char* name;
+    std::int32_t lineCount;
+    std::vector<std::uint16_t> ids;
+    std::int32_t paneCount;
+    bool accepted;
+    std::vector<std::int16_t> kept;
+  };
+  const Damage damages[] = {
+      {"a foreign id skipped", 2, {3, 400}, 5, true, {3}},
+      {"too many lines", 30, {}, 5, false, {}},
+      {"a negative count", -1, {}, 5, false, {}},
+      {"too many panes", 1, {3}, 6, false, {}},
+  };
+  for (const Damage& d : damages) {
+    CCutStockTrend loaded(QRect(0, 0, 640, 480), &view, &stock, 0);
+    platform::Archive in(patched(d.lineCount, d.ids, d.paneCount));
+    in.SetLoadVersion(3);
+    EXPECT_EQ(loaded.Serialize(in), d.accepted) << d.name;
+    if (d.accepted) {
+      for (std::int16_t id : d.kept) EXPECT_TRUE(loaded.Series().LineSet(1).HasLine(id)) << d.name;
+      EXPECT_FALSE(loaded.Series().LineSet(1).HasLine(400)) << d.name;
+    }
+  }
+}
+
+TEST_F(IntradayPageTest, TheTextExportKeepsTheSignOfEveryChange) {
+  CCutStockTrend cut(QRect(0, 0, 640, 480), &view, &stock, 0);
+  Fill(cut, 3);
+  ASSERT_EQ(cut.Series().Count(), 3);
+  const std::string text = cut.ExportText(1);
+  const std::string expected =
+      "股票名称:\t浦发银行\t股票代码:\t600000\r\n\r\n"
+      "时间\t最新价\t涨跌幅\t均价\t量\t\r\n";
+  ASSERT_EQ(text.substr(0, expected.size()), expected);
+  // A fall below the previous close of 10.00 reads as a fall.
+  EXPECT_NE(text.find("\t9.91\t-0.09\t"), std::string::npos) << text;
+  EXPECT_NE(text.find("\t9.92\t-0.08\t"), std::string::npos) << text;
+  EXPECT_EQ(cut.ExportText(0).substr(0, 28), std::string("股票名称:浦发银行\t股票代码:600000").substr(0, 28));
+
+  const std::string path = testsupport::ProgramFolder() + "trend.txt";
+  EXPECT_EQ(cut.SaveDataAsText(path, 1), 1);
+  EXPECT_EQ(platform::GbkToUtf8(testsupport::ReadFile(path)), text);
+  // A file that cannot be written reports the failure and leaves nothing behind.
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
+  EXPECT_EQ(cut.SaveDataAsText("/proc/no-such-folder/trend.txt", 1), -1);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"保存失败"});
 }
 
 }  // namespace

@@ -161,6 +161,10 @@ shot 04-intraday-trend
 xdotool windowfocus --sync "$window" key --delay 200 Left Left Left
 sleep 0.5
 shot 04b-intraday-cursor
+# Without the cursor End steps the lower pane to the buy/sell force.
+xdotool windowfocus --sync "$window" key --delay 200 Escape End
+sleep 1
+shot 04c-intraday-buy-sell-force
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,11 @@ inline constexpr int kMenuAlreadyRun = -100;
 // The panes whose indicators a page file keeps: trend, volume, volume ratio, buy/sell force and
 // open interest, in that order.
 inline constexpr int kSavedPaneCount = 5;
+// At most this many instruments lie over the trend pane.
+inline constexpr int kMaxOverlays = 3;
+// The keys of RemoveOverlays besides an instrument record: every overlay, the selected one.
+inline const void* const kAllOverlays = reinterpret_cast<const void*>(static_cast<std::intptr_t>(-1));
+inline const void* const kSelectedOverlay = reinterpret_cast<const void*>(static_cast<std::intptr_t>(1));
 
 // Reads the information markers of the cut's instrument from an answer: `kind` 96 for the
 // information index answers of the quote connection (0x0501, 0x0502), 257 for the answers of the
@@ -181,6 +187,20 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   // only whether it is on), the lower kinds and the day counts (29937 .. 29947): 1 handled.
   int OnCommand(std::uint32_t command, std::uint32_t extra);
 
+  // --- Overlays ---
+  // Lays the instrument over the trend pane: null for the cut's own instrument (silently) and,
+  // after "超出最大叠加支数，不能再叠加！", beyond three overlays; an instrument laid over already
+  // gives its overlay. The price panes then share one scale.
+  CDrawTOverlayTrend* AddOverlay(const foundation::CStockRecord* record, views::CZQView* view);
+  // Removes every overlay (kAllOverlays), the selected one (kSelectedOverlay) or that of an
+  // instrument record; the others are numbered again with the colours of their new numbers.
+  // With `request`, outside tick and multi-day mode, the data is asked again.
+  void RemoveOverlays(const void* key, bool request);
+  CDrawTOverlayTrend* FindOverlay(const foundation::CStockRecord* record) const;
+  bool HasOverlays() const { return !m_mapOverlays.empty(); }
+  // The overlays in map order (by code text).
+  std::vector<CDrawTOverlayTrend*> Overlays() const;
+
   // --- Title strip, data window and saving ---
   // The title line over the trend pane: name and code, the mode, the captions of the lines and
   // panes shown, then the values at the cursor point (the last point without a cursor). Nothing
@@ -258,6 +278,10 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   void TakeSideAnswer(AnswerBytes answer, std::uint16_t type, views::CZQView* view);
   bool TakeInfoMarkers(AnswerBytes answer, int kind);
   void AddRequest(childframe::RequestList* requests, childframe::RequestBuffer request);
+  // One minute request per overlay, keyed by the overlay.
+  void AddOverlayRequests(childframe::RequestList* requests, std::int8_t tag);
+  // A minute answer of an overlay refills its series; false when the answer is no overlay's.
+  bool TakeOverlayAnswer(AnswerBytes answer, views::CZQView* view);
 
   CDrawTStockTrend* m_pTrendFigure = nullptr;
   CDrawTVolume* m_pVolumeFigure = nullptr;
@@ -295,6 +319,8 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   int m_updatesTaken = 0;
   int m_nTitleRight = 0;
   std::array<std::string, kSavedPaneCount> m_paneFormulas;
+  // By code text; the figures are panes of the cut.
+  std::map<std::string, CDrawTOverlayTrend*> m_mapOverlays;
 };
 
 }  // namespace charts

@@ -105,6 +105,7 @@ int CCutStockTrend::OnCommand(std::uint32_t command, std::uint32_t extra) {
       HandOver(0, 0, 0, view);
       Redraw(view);
       return 1;
+    case kCmdRemoveOverlay: RemoveOverlays(kSelectedOverlay, true); return 1;
     case kCmdLowerVolume: SetLowerKind(kLowerVolume, true); return 1;
     case kCmdLowerBuySell: SetLowerKind(kLowerBuySell, true); return 1;
     case kCmdLowerVolumeRatio: SetLowerKind(kLowerVolumeRatio, true); return 1;
@@ -113,6 +114,7 @@ int CCutStockTrend::OnCommand(std::uint32_t command, std::uint32_t extra) {
     default: break;
   }
   if (command > kCmdDaysBase && command <= kCmdDaysLast) {
+    RemoveOverlays(kAllOverlays, true);
     m_nDayCount = static_cast<int>(command - kCmdDaysBase);
     if (HasStyle(kTrendStyleTick)) {
       RemoveStyle(kTrendStyleTick);

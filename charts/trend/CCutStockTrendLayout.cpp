@@ -129,6 +129,7 @@ int CCutStockTrend::RecalcLayout(const QRect& rect, views::CZQView* view, int mo
     m_pTrendFigure->SetVisibleByte(1);
     m_pTrendFigure->SetRectInView(trendRect, view);
   }
+  for (const auto& [code, overlay] : m_mapOverlays) overlay->SetRectInView(trendRect, view);
   if (m_pVolumeFigure != nullptr) {
     m_pVolumeFigure->SetVisibleByte(1);
     m_pVolumeFigure->SetRectInView(volumeRect, view);
@@ -299,6 +300,10 @@ int CCutStockTrend::OnCursorKey(int key, int, std::uint32_t flags, views::CZQVie
       SetCursorPoint(-1, -1, view);
       return 1;
     case kLayoutKeyDelete:
+      // Delete removes every overlay and asks again.
+      RemoveOverlays(kAllOverlays, true);
+      Redraw(view);
+      return 1;
     case kLayoutKeyEnter: return 0;
     default: break;
   }
@@ -361,6 +366,7 @@ int CCutStockTrend::OnDayKey(int key, int command) {
       else AddStyle(kTrendStyleTick);
       SetLowerKind(kLowerVolume, false);
       ResetForStock(m_stockRecord.get());
+      RemoveOverlays(kAllOverlays, false);
       RequestData();
       return 1;
     case kLayoutKeyAlt: {

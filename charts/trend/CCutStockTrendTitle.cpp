@@ -59,6 +59,11 @@ int CCutStockTrend::DrawTitleItems(CChartDC& dc, CDrawTechKLine& pane) {
     case kLowerOpenInterest: items.push_back({"总持指标", CDrawTechKLine::ItemColour(kStripVolumeText)}); break;
     default: break;
   }
+  for (const auto& [code, overlay] : m_mapOverlays) {
+    if (const foundation::CStockRecord* stock = overlay->GetStockRecord()) {
+      items.push_back({stock->GetName(), overlay->LineColour()});
+    }
+  }
   // The values at the cursor point, or at the last point while there is no cursor.
   const int count = m_series.Count();
   const int at = m_cursorBar >= 0 && m_cursorBar < count ? m_cursorBar : count - 1;

@@ -98,6 +98,8 @@ class CDrawTOverlayTrend : public CDrawTStockTrend {
   static int SelectedIndex();
   void SetOverlayIndex(int index) { m_overlayIndex = static_cast<std::int16_t>(index); }
   void SetLineColour(settings::ColorRef colour) { m_lineColour = colour; }
+  settings::ColorRef LineColour() const { return m_lineColour; }
+  int OverlayIndex() const { return m_overlayIndex; }
 
   // The overlay's own buffers, one entry per point of the time axis.
   void AllocateBuffers(int points);

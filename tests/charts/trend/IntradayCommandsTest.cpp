@@ -271,3 +271,65 @@ TEST_F(IntradayPageTest, TheTextExportKeepsTheSignOfEveryChange) {
 }
 
 }  // namespace
+
+namespace {
+
+foundation::CStockRecord OverlayStock(const char* code, const char* name) {
+  foundation::CStockRecord record;
+  record.SetCode(foundation::StockCode{0x1101, code});
+  record.SetName(name);
+  record.SetPreviousClose(20000);
+  return record;
+}
+
+TEST_F(IntradayPageTest, AtMostThreeOverlaysAreNumberedInOrder) {
+  CCutStockTrend cut(QRect(0, 0, 640, 480), &view, &stock, 0);
+  Fill(cut, 60);
+  const foundation::CStockRecord a = OverlayStock("600001", "甲"), b = OverlayStock("600002", "乙"),
+                                 c = OverlayStock("600003", "丙"), d = OverlayStock("600004", "丁");
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
+  EXPECT_EQ(cut.AddOverlay(&stock, &view), nullptr) << "the cut's own instrument";
+  for (const foundation::CStockRecord* record : {&a, &b, &c}) EXPECT_NE(cut.AddOverlay(record, &view), nullptr);
+  EXPECT_TRUE(boxes.Texts().empty());
+  EXPECT_EQ(cut.AddOverlay(&b, &view), cut.FindOverlay(&b)) << "an overlay already there";
+  EXPECT_EQ(cut.AddOverlay(&d, &view), nullptr) << "a fourth";
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"超出最大叠加支数，不能再叠加！"});
+  ASSERT_EQ(cut.Overlays().size(), 3u);
+
+  // Removing the second renumbers the third, which takes the second colour.
+  settings::CSysConfig* config = settings::GetSysConfig();
+  cut.RemoveOverlays(&cut.FindOverlay(&b)->GetStockRecord()[0], false);
+  const std::vector<charts::CDrawTOverlayTrend*> left = cut.Overlays();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[0]->OverlayIndex(), 0);
+  EXPECT_EQ(left[1]->OverlayIndex(), 1);
+  EXPECT_EQ(left[1]->GetStockRecord()->GetCodeText(), "600003");
+  EXPECT_EQ(left[1]->LineColour(), config->Color(8).GetColor());
+
+  // Each overlay asks its minutes with the cut's request and takes only as many as its answer holds.
+  childframe::RequestList requests;
+  childframe::StockItemList items;
+  cut.BuildRequests(nullptr, 1, 0, &requests, &items);
+  int minuteRequests = 0;
+  for (const auto& request : requests) minuteRequests += foundation::PacketTypeOf(request) == charts::kTrendMinutes;
+  EXPECT_EQ(minuteRequests, 2);
+  charts::CDrawTOverlayTrend* third = cut.FindOverlay(&c);
+  std::vector<Point> points;
+  for (int n = 0; n < 10; ++n) points.push_back({20000 + n, 100u * static_cast<std::uint32_t>(n + 1)});
+  auto answer = intraday_answers::TodayAnswer(charts::kTrendMinutes, third->RequestKey(), c.Code(), points, 20000);
+  answer.resize(answer.size() - 8 * 4);  // the last four points cut off
+  const CommEvent event = IntradayAnswer(answer);
+  cut.OnCommData(&event, &view);
+  EXPECT_EQ(third->DataCount(), 6);
+  EXPECT_EQ(third->Records()[5].price, 20005);
+  EXPECT_EQ(third->Volumes()[5], 100);
+  EXPECT_EQ(cut.Series().Count(), 60) << "the cut's own series is untouched";
+
+  // Delete removes them all.
+  EXPECT_EQ(cut.OnCursorKey(46, 1, 0, &view), 1);
+  EXPECT_FALSE(cut.HasOverlays());
+  const QImage picture = Picture();
+  EXPECT_FALSE(picture.isNull());
+}
+
+}  // namespace

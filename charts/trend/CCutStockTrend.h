@@ -266,6 +266,8 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   int OnDayKey(int key, int command);
   void AddTopButtons(views::CZQView* view);
   SeriesInstrument Instrument() const;
+  // A price in the price unit as text with the instrument's decimals.
+  std::string PriceText(std::int32_t price) const;
   // Hands every pane its block (after any change of the series).
   void HandOver(int firstIndex, std::int32_t high, std::int32_t low, views::CZQView* view);
   void TellPanesCapacity();

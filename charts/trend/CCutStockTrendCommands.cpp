@@ -13,7 +13,6 @@
 namespace charts {
 namespace {
 
-constexpr std::uint32_t kCmdRangeZoom = 28714;
 constexpr std::uint32_t kCmdLineSetBack = 30009;
 constexpr const char* kRangeStatisticsText = "阶段统计";
 constexpr const char* kLineSetBackText = "返回";

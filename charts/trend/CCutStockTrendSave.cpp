@@ -18,12 +18,6 @@ namespace {
 constexpr int kPaneFormulaVersion = 3;
 constexpr const char* kSaveFailed = "保存失败";
 
-std::string ExportPrice(std::int32_t value, float unit, int decimals) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 6), unit > 0 ? value / unit : 0.0);
-  return text;
-}
-
 }  // namespace
 
 bool CCutStockTrend::Serialize(platform::Archive& archive) {
@@ -97,11 +91,11 @@ std::string CCutStockTrend::ExportText(int format) {
     FormatAxisText(time, n, 0.0, 0);
     const std::int32_t price = m_series.Points()[at].price;
     // The change keeps its sign: a fall never reads as a rise.
-    const std::string change = price > 0 ? ExportPrice(price - m_nPrevClose, m_fPriceUnit, m_nPriceDecimals) : "";
+    const std::string change = price > 0 ? PriceText(price - m_nPrevClose) : "";
     const std::int32_t average = at < m_series.Averages().size() ? m_series.Averages()[at] : 0;
     const std::int32_t volume = at < m_series.Volumes().size() ? m_series.Volumes()[at] : 0;
-    text += time + "\t" + ExportPrice(price, m_fPriceUnit, m_nPriceDecimals) + "\t" + change + "\t" +
-            (average != kMissingPoint ? ExportPrice(average, m_fPriceUnit, m_nPriceDecimals) : "") + "\t" +
+    text += time + "\t" + PriceText(price) + "\t" + change + "\t" +
+            (average != kMissingPoint ? PriceText(average) : "") + "\t" +
             std::to_string(volume == kMissingPoint ? 0 : volume / divisor) + "\t\r\n";
   }
   return text;

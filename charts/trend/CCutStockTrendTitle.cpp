@@ -22,13 +22,14 @@ constexpr int kStripBuySellText = 27;
 constexpr int kStripPriceLine = 30;
 constexpr int kStripAverageLine = 32;
 
-std::string StripPrice(std::int32_t price, float unit, int decimals) {
+}  // namespace
+
+std::string CCutStockTrend::PriceText(std::int32_t price) const {
   char text[32];
-  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 6), unit > 0 ? price / unit : 0.0);
+  std::snprintf(text, sizeof text, "%.*f", std::clamp(m_nPriceDecimals, 0, 6),
+                m_fPriceUnit > 0 ? price / m_fPriceUnit : 0.0);
   return text;
 }
-
-}  // namespace
 
 int CCutStockTrend::DrawTitleItems(CChartDC& dc, CDrawTechKLine& pane) {
   if (m_stockRecord == nullptr || &pane != m_pTrendFigure || HasStyle(kTrendStyleCompact | kTrendStyleHistory)) {
@@ -71,9 +72,9 @@ int CCutStockTrend::DrawTitleItems(CChartDC& dc, CDrawTechKLine& pane) {
     const auto index = static_cast<std::size_t>(at);
     const std::int32_t price = m_series.Points()[index].price;
     const int colour = price > m_nPrevClose ? kStripUp : (price < m_nPrevClose ? kStripDown : kStripFlat);
-    items.push_back({" 价:" + StripPrice(price, m_fPriceUnit, m_nPriceDecimals), CDrawTechKLine::ItemColour(colour)});
+    items.push_back({" 价:" + PriceText(price), CDrawTechKLine::ItemColour(colour)});
     if (!forex && index < m_series.Averages().size() && m_series.Averages()[index] != kMissingPoint) {
-      items.push_back({"均:" + StripPrice(m_series.Averages()[index], m_fPriceUnit, m_nPriceDecimals),
+      items.push_back({"均:" + PriceText(m_series.Averages()[index]),
                        CDrawTechKLine::ItemColour(kStripAverageLine)});
     }
     if (index < m_series.Volumes().size()) {

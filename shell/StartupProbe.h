@@ -67,6 +67,8 @@ class CStartupProbe : public QObject {
   void ReadCommands();
   void Run(const QString& command);
   void ShowTrend(const QString& word);
+  // Opens the star field as the menu does and reports its stars.
+  void ShowStarField();
 
   CMainFrame& m_frame;
   QSocketNotifier* m_input = nullptr;

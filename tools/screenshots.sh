@@ -165,6 +165,13 @@ shot 04b-intraday-cursor
 xdotool windowfocus --sync "$window" key --delay 200 Escape End
 sleep 1
 shot 04c-intraday-buy-sell-force
+# 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
+echo "starfield" >&"${TERMINAL[1]}"
+await "starfield "
+sleep 0.5
+xdotool mousemove --window "$window" 500 400
+sleep 0.5
+shot 04c-star-field
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

@@ -177,6 +177,10 @@ shot 04d-intraday-divider-after
 xdotool mousemove --sync "$x" $((y - 120)) click 1
 sleep 0.5
 shot 04e-intraday-small-quote
+# Without the cursor End steps the lower pane to the buy/sell force.
+xdotool windowfocus --sync "$window" key --delay 200 Escape End
+sleep 1
+shot 04f-intraday-buy-sell-force
 # The daily K-line page of the same stock: bars, moving averages, volume and MACD areas.
 echo "kline 1101:600000" >&"${TERMINAL[1]}"
 await "kline 1101:600000 "

@@ -191,7 +191,11 @@ Qt::CursorShape CZQMinuteFigure::GetHandleCursor(int handle) const {
 
 void CZQMinuteFigure::OnDraw(CChartDC& dc, const QRect& rect) {
   if (!CanDraw() || m_painter == nullptr) return;
+  // The painter measures its scale bands on the first paint and after a new rectangle: the
+  // points are laid out again over the plot it settled on.
+  const QRect laidOut = GetPainterRect();
   m_painter->Prepare(dc);
+  if (GetPainterRect() != laidOut) RecalAxisScalePos(0);
   m_paintResult = m_painter->Paint(dc);
   if (dc.Painter() != nullptr) dc.Painter()->setBackgroundMode(Qt::TransparentMode);
 }

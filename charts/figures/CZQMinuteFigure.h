@@ -130,6 +130,8 @@ class CZQMinuteFigure : public CZQDrawObj {
   virtual QRect GetPainterRect() const;
   virtual bool CanTradeOnChart() const { return false; }
   virtual void SetValueRange(double top, double bottom) {}
+  // The value the scale's percentages and colours are measured from; -1 keeps the painter's.
+  virtual double ScaleBase() const { return -1; }
   virtual int OnCaptureDrag(std::uint32_t flags, int startX, int startY, int x, int y) { return 0; }
   // The key of the record within half a bar width of x; -1 for none.
   virtual int BarAtX(std::span<const PointRecord> records, int barWidth, int x) const;

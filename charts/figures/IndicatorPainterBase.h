@@ -54,6 +54,9 @@ class CIndicatorPainterBase {
   virtual void Prepare(CChartDC& dc) {}
   // Paints the figure; the result is the figure's paint result. Nothing here: 0.
   virtual int Paint(CChartDC& dc) { return 0; }
+  // The sections of a time axis: their number and the points each spans, so that the grid and the
+  // axis labels stand at the section starts. Nothing here.
+  virtual void SetTimeSections(int sections, int pointsPerSection) {}
 
   // The moving cost distribution of the bars at the cursor bar over the drawing rectangle, whose
   // values run from min (bottom) to max (top); capital is the circulating capital in shares,

@@ -183,6 +183,7 @@ void CDrawTechKLine::RecalAxisScalePos(int mode) {
       m_sections.push_back(m_pointX[at].x);
     }
     m_sections.push_back(static_cast<float>(area.left() + area.width()));
+    if (m_painter != nullptr) m_painter->SetTimeSections(sections, perSection);
   }
 }
 

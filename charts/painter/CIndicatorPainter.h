@@ -52,6 +52,7 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   void Prepare(CChartDC& dc) override;
   int Paint(CChartDC& dc) override;
   void ClearHighlight() override;
+  void SetTimeSections(int sections, int pointsPerSection) override;
 
   // The painter keeps no data of its own in a page: nothing is stored or read; whether the
   // archive is storing.

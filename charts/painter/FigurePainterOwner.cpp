@@ -16,6 +16,13 @@ class FigurePainterOwner : public IPainterOwner {
     return m_ownerFigure->GetParent() != nullptr ? m_ownerFigure->GetParent()->GetStyle() : 0;
   }
   bool IsInFirstGroup() const override { return true; }
+  // The time texts of the axis are the cut's: it knows the mode and the market's minutes.
+  bool FormatAxisText(int position, int style, std::string& out) const override {
+    CZQBase* parent = m_ownerFigure->GetParent();
+    if (parent == nullptr) return false;
+    parent->FormatAxisText(out, position, 0.0, style);
+    return !out.empty();
+  }
   bool IsViewActive() const override { return m_ownerFigure->IsActive(); }
   std::vector<TitleParameter> FormulaParameters(const std::string& name, std::uint8_t kind) const override {
     return FormulaTitleParameters(name, kind);

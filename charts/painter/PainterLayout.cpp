@@ -193,6 +193,13 @@ void CIndicatorPainter::SetXDivisions(int n) {
   m_subH = n * m_intervalH;
 }
 
+void CIndicatorPainter::SetTimeSections(int sections, int pointsPerSection) {
+  if (sections <= 0 || pointsPerSection <= 0) return;
+  SetXDivisions(sections);
+  m_xStep = pointsPerSection;
+  m_xOffset = 0;
+}
+
 void CIndicatorPainter::SetYDivisions(int n) {
   m_gridH = n;
   m_subV = n * m_intervalV;

@@ -46,7 +46,8 @@ void CIndicatorPainter::Prepare(CChartDC& dc) {
   CalcMargins(lineHeight, m_owner != nullptr ? m_owner->KindFlags() : 0, dc.Painter());
   SetRect(m_figure->DataRect());
   if (m_figure->AxisTop() != 0 || m_figure->AxisBottom() != 0) {
-    SetScale(m_figure->AxisBottom(), m_figure->AxisTop(), -1, m_figure->PriceUnit(), m_figure->PriceDecimals());
+    SetScale(m_figure->AxisBottom(), m_figure->AxisTop(), m_figure->ScaleBase(), m_figure->PriceUnit(),
+             m_figure->PriceDecimals());
   }
 }
 

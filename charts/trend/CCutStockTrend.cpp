@@ -317,6 +317,7 @@ void CCutStockTrend::TellPanesCapacity() {
     if (pane != nullptr) pane->SetTimeAxis(m_series.Capacity());
   }
   if (m_pBuySellFigure != nullptr) m_pBuySellFigure->AllocDiffSeries(m_series.Capacity());
+  for (const auto& [code, overlay] : m_mapOverlays) overlay->SetTimeAxis(m_series.Capacity());
 }
 
 void CCutStockTrend::SetCapacity(int n) {

@@ -8,8 +8,10 @@
 // A compact form sits inside the right-hand panel and the chart widgets; a history-day form shows
 // one past day and takes only that day's answers.
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "charts/cuts/CDrawHorzSplitter.h"
 #include "charts/trend/CDrawTTotalHold.h"
 #include "charts/trend/CDrawTBuySellForce.h"
+#include "charts/trend/CDrawTMajorIndex.h"
 #include "charts/trend/CDrawTNewsList.h"
 #include "charts/trend/CDrawTStockTrend.h"
 #include "charts/trend/CDrawTVolume.h"
@@ -52,6 +55,29 @@ inline constexpr std::uint32_t kCmdLowerNewsList = 28409;
 inline constexpr std::uint32_t kCmdOneDay = 29858;
 inline constexpr std::uint32_t kCmdDaysBase = 29936;
 inline constexpr std::uint32_t kCmdDaysLast = 29947;
+inline constexpr std::uint32_t kCmdPageForward = 28705;
+inline constexpr std::uint32_t kCmdPageBack = 28706;
+inline constexpr std::uint32_t kCmdRangeStatistics = 28716;
+inline constexpr std::uint32_t kCmdRemoveOverlay = 28722;
+inline constexpr std::uint32_t kCmdTenPercentScale = 29881;
+// The line-set menu's items: the line id added to the first command.
+inline constexpr std::uint32_t kCmdLineSetFirst = 10189;
+// The context code of the interval menu the page asks for.
+inline constexpr std::uint32_t kContextInterval = 38;
+// Context menus of the page: the stock page's, an analysis unit's, a small embedded view's; a
+// menu the cut ran itself.
+inline constexpr int kMenuStockPage = 24300;
+inline constexpr int kMenuEmbeddedUnit = 24310;
+inline constexpr int kMenuEmbeddedSmall = 31901;
+inline constexpr int kMenuAlreadyRun = -100;
+// The panes whose indicators a page file keeps: trend, volume, volume ratio, buy/sell force and
+// open interest, in that order.
+inline constexpr int kSavedPaneCount = 5;
+// At most this many instruments lie over the trend pane.
+inline constexpr int kMaxOverlays = 3;
+// The keys of RemoveOverlays besides an instrument record: every overlay, the selected one.
+inline const void* const kAllOverlays = reinterpret_cast<const void*>(static_cast<std::intptr_t>(-1));
+inline const void* const kSelectedOverlay = reinterpret_cast<const void*>(static_cast<std::intptr_t>(1));
 
 // Reads the information markers of the cut's instrument from an answer: `kind` 96 for the
 // information index answers of the quote connection (0x0501, 0x0502), 257 for the answers of the
@@ -68,7 +94,7 @@ bool LoadBitmapFile(QImage& bitmap, const std::string& path);
 // interest. The second trend (52) stays.
 int NextLowerKind(int kind, bool forward, bool futures);
 
-class CCutStockTrend : public CCutBase {
+class CCutStockTrend : public CCutBase, public CTrendTitleSource {
  public:
   CCutStockTrend();
   CCutStockTrend(const QRect& rect, views::CZQView* view, const foundation::CStockRecord* stock, std::uint32_t style);
@@ -157,6 +183,58 @@ class CCutStockTrend : public CCutBase {
   // Empty outside the series and for a minute the market does not know.
   std::string FormatAxisText(std::string& out, int position, double value, int kind) override;
 
+  // --- Menus and commands ---
+  // The page's context menu for the cut (-1 none); with the second trend pane the line-set menu
+  // runs at once and the answer is kMenuAlreadyRun.
+  int GetContextMenuId();
+  // Context code 38: the interval menu with "阶段统计" alone; 1 when a menu ran.
+  int OnContextMenu(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // The line-set menu of the second trend pane: a chosen line is added or removed and the data
+  // asked again; "返回" goes to the main window. The command chosen, 0 for none.
+  std::uint32_t RunLineSetMenu(QPoint screen);
+  // Paging (28705/28706), today alone (29858), the fixed 10 % scale (29881; with `extra` 29881
+  // only whether it is on), the lower kinds and the day counts (29937 .. 29947): 1 handled.
+  int OnCommand(std::uint32_t command, std::uint32_t extra);
+
+  // --- Overlays ---
+  // Lays the instrument over the trend pane: null for the cut's own instrument (silently) and,
+  // after "超出最大叠加支数，不能再叠加！", beyond three overlays; an instrument laid over already
+  // gives its overlay. The price panes then share one scale.
+  CDrawTOverlayTrend* AddOverlay(const foundation::CStockRecord* record, views::CZQView* view);
+  // Removes every overlay (kAllOverlays), the selected one (kSelectedOverlay) or that of an
+  // instrument record; the others are numbered again with the colours of their new numbers.
+  // With `request`, outside tick and multi-day mode, the data is asked again.
+  void RemoveOverlays(const void* key, bool request);
+  CDrawTOverlayTrend* FindOverlay(const foundation::CStockRecord* record) const;
+  bool HasOverlays() const { return !m_mapOverlays.empty(); }
+  // The overlays in map order (by code text).
+  std::vector<CDrawTOverlayTrend*> Overlays() const;
+
+  // --- Title strip, data window and saving ---
+  // The title line over the trend pane: name and code, the mode, the captions of the lines and
+  // panes shown, then the values at the cursor point (the last point without a cursor). Nothing
+  // (0) for another pane and for a compact or history cut; else the width drawn, and the x where
+  // the strip ended is kept for the overlay labels.
+  int DrawTitleItems(CChartDC& dc, CDrawTechKLine& pane) override;
+  int TitleRight() const { return m_nTitleRight; }
+  // The page-file part: the base's, the ids of the first line set, then (page version 3 on) the
+  // indicator names of the five panes. A count beyond the 29 line styles or the five panes
+  // refuses the page; ids outside the styles are skipped; only a full one-day trend takes the
+  // indicators back.
+  bool Serialize(platform::Archive& archive) override;
+  std::vector<std::int16_t> LineSetIds() const;
+  // The indicator names the page file gave the five panes.
+  const std::array<std::string, kSavedPaneCount>& PaneFormulas() const { return m_paneFormulas; }
+  void SetPaneFormula(int pane, const std::string& name) {
+    if (pane >= 0 && pane < kSavedPaneCount) m_paneFormulas[static_cast<std::size_t>(pane)] = name;
+  }
+  // The minute series as tab-separated text (format 1 with tabs in the head line too): time,
+  // price, change with its sign, average and volume per point.
+  std::string ExportText(int format);
+  // Formats 0 and 1 write ExportText whole (GBK) through a temporary file: 1, or -1 after
+  // "保存失败"; format 2 saves the picture as every object does.
+  int SaveDataAsText(const std::string& fileName, int kind, platform::Window* window = nullptr) override;
+
   // --- State ---
   // The day a history-day cut shows (yyyymmdd; 0 today, negative counts trading days back).
   std::int32_t HistoryDay() const { return m_dayInfo.date; }
@@ -193,8 +271,13 @@ class CCutStockTrend : public CCutBase {
   int LayoutKind() const;
   void ApplyPainterStates(int kind, views::CZQView* view);
   int PageToAdjacent(bool forward, views::CZQView* view);
+  // Tab (ticks or minutes), the Alt day accelerators (`command` the day command), Up (a day
+  // fewer) and Down (a day more); the key's result.
+  int OnDayKey(int key, int command);
   void AddTopButtons(views::CZQView* view);
   SeriesInstrument Instrument() const;
+  // A price in the price unit as text with the instrument's decimals.
+  std::string PriceText(std::int32_t price) const;
   // Hands every pane its block (after any change of the series).
   void HandOver(int firstIndex, std::int32_t high, std::int32_t low, views::CZQView* view);
   void TellPanesCapacity();
@@ -207,6 +290,10 @@ class CCutStockTrend : public CCutBase {
   void TakeSideAnswer(AnswerBytes answer, std::uint16_t type, views::CZQView* view);
   bool TakeInfoMarkers(AnswerBytes answer, int kind);
   void AddRequest(childframe::RequestList* requests, childframe::RequestBuffer request);
+  // One minute request per overlay, keyed by the overlay.
+  void AddOverlayRequests(childframe::RequestList* requests, std::int8_t tag);
+  // A minute answer of an overlay refills its series; false when the answer is no overlay's.
+  bool TakeOverlayAnswer(AnswerBytes answer, views::CZQView* view);
 
   CDrawTStockTrend* m_pTrendFigure = nullptr;
   CDrawTVolume* m_pVolumeFigure = nullptr;
@@ -242,6 +329,10 @@ class CCutStockTrend : public CCutBase {
   std::shared_ptr<const void> m_pInfoMineList;
   std::uint8_t m_bAverageFromRatio = 0;
   int m_updatesTaken = 0;
+  int m_nTitleRight = 0;
+  std::array<std::string, kSavedPaneCount> m_paneFormulas;
+  // By code text; the figures are panes of the cut.
+  std::map<std::string, CDrawTOverlayTrend*> m_mapOverlays;
 };
 
 }  // namespace charts

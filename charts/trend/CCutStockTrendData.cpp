@@ -120,6 +120,7 @@ childframe::RequestBuffer CCutStockTrend::BuildRequests(const foundation::CStock
   if (m_bBuySellWanted != 0) m_bBuySellSent = 1;
   if (m_bHoldWanted != 0) m_bHoldSent = 1;
   if (m_nLowerKind != kLowerOpenInterest) AddRequest(requests, BuildMinuteRequest(kTrendOpenInterest, tag, key, code));
+  AddOverlayRequests(requests, tag);
   if (items != nullptr) items->push_back(stock);
   return BuildMinuteRequest(kTrendTodayEx, tag, key, code);
 }
@@ -174,6 +175,7 @@ void CCutStockTrend::OnCommData(const CommEvent* event, views::CZQView* view) {
   const AnswerBytes answer(event->answer, static_cast<std::size_t>(event->totalLength));
   if (!IsCurrentAnswer(answer) || answer.size() < 16) return;
   const std::uint16_t type = foundation::PacketTypeOf(answer);
+  if (TakeOverlayAnswer(answer, view)) return;
   const bool forStock = IsAnswerForStock(answer, nullptr);
   const bool forCut = IsAnswerForMe(answer);
   if ((type == 0x0501 || type == 0x0502) && forStock && TakeInfoMarkers(answer, kInfoKindIntraday)) return;

@@ -30,6 +30,10 @@ constexpr int kLayoutKeyNumSlash = 111;
 constexpr int kLayoutKeySlash = 191;
 constexpr int kLayoutKeyPageUp = 33;
 constexpr int kLayoutKeyPageDown = 34;
+constexpr int kLayoutKeyTab = 9;
+constexpr int kLayoutKeyAlt = 18;
+// Down adds earlier days up to this many.
+constexpr int kLayoutMostDaysByKey = 9;
 
 // Clears, then sets, painter state bits of a pane; nothing for a missing pane.
 void ChangeState(CZQMinuteFigure* pane, std::uint32_t clear, std::uint32_t set) {
@@ -125,6 +129,7 @@ int CCutStockTrend::RecalcLayout(const QRect& rect, views::CZQView* view, int mo
     m_pTrendFigure->SetVisibleByte(1);
     m_pTrendFigure->SetRectInView(trendRect, view);
   }
+  for (const auto& [code, overlay] : m_mapOverlays) overlay->SetRectInView(trendRect, view);
   if (m_pVolumeFigure != nullptr) {
     m_pVolumeFigure->SetVisibleByte(1);
     m_pVolumeFigure->SetRectInView(volumeRect, view);
@@ -305,6 +310,10 @@ int CCutStockTrend::OnCursorKey(int key, int, std::uint32_t flags, views::CZQVie
       SetCursorPoint(-1, -1, view);
       return 1;
     case kLayoutKeyDelete:
+      // Delete removes every overlay and asks again.
+      RemoveOverlays(kAllOverlays, true);
+      Redraw(view);
+      return 1;
     case kLayoutKeyEnter: return 0;
     default: break;
   }
@@ -336,6 +345,9 @@ int CCutStockTrend::OnCursorKey(int key, int, std::uint32_t flags, views::CZQVie
 int CCutStockTrend::OnKeyDown(int key, int flags, views::CZQView* view) {
   if (settings::GetMainHost() == nullptr) return 0;
   if (key == kLayoutKeyPageUp || key == kLayoutKeyPageDown) return PageToAdjacent(key == kLayoutKeyPageDown, view);
+  if (key == kLayoutKeyTab || key == kLayoutKeyAlt || key == kTrendKeyUp || key == kTrendKeyDown) {
+    return OnDayKey(key, flags);
+  }
   const bool forward = key == kTrendKeyEnd || key == kLayoutKeyNumStar || key == kLayoutKeyPeriod;
   const bool back = key == kTrendKeyHome || key == kLayoutKeyNumSlash || key == kLayoutKeySlash;
   if (!forward && !back) return 0;
@@ -352,6 +364,49 @@ int CCutStockTrend::OnKeyDown(int key, int flags, views::CZQView* view) {
   m_bHoldWanted = next == kLowerOpenInterest ? 1 : 0;
   if (next == kLowerBuySell || next == kLowerOpenInterest) RequestData();
   return 1;
+}
+
+int CCutStockTrend::OnDayKey(int key, int command) {
+  switch (key) {
+    case kLayoutKeyTab:
+      // Ticks and minutes in turn, one day, the volume below.
+      if (HasStyle(kTrendStyleHistory)) return 1;
+      if (HasStyle(kTrendStyleMultiDay)) OnCommand(kCmdOneDay, 0);
+      if (HasStyle(kTrendStyleTick)) RemoveStyle(kTrendStyleTick);
+      else AddStyle(kTrendStyleTick);
+      SetLowerKind(kLowerVolume, false);
+      ResetForStock(m_stockRecord.get());
+      RemoveOverlays(kAllOverlays, false);
+      RequestData();
+      return 1;
+    case kLayoutKeyAlt: {
+      const auto day = static_cast<std::uint32_t>(command);
+      if (day != kCmdOneDay && (day <= kCmdDaysBase || day > kCmdDaysLast)) return 0;
+      if (day != kCmdOneDay) AddStyle(kTrendStyleMultiDay);
+      OnCommand(day, 0);
+      RemoveStyle(kTrendStyleTick);
+      RequestData();
+      return 0;
+    }
+    case kTrendKeyUp:
+      // One earlier day fewer; from one day back to today alone.
+      if (m_nDayCount >= 2) {
+        AddStyle(kTrendStyleMultiDay);
+        OnCommand(kCmdDaysBase + static_cast<std::uint32_t>(m_nDayCount - 1), 0);
+      } else if (HasStyle(kTrendStyleMultiDay)) {
+        OnCommand(kCmdOneDay, 0);
+        RequestData();
+      }
+      return 0;
+    case kTrendKeyDown:
+      if (!HasStyle(kTrendStyleMultiDay)) m_nDayCount = 0;
+      if (m_nDayCount >= kLayoutMostDaysByKey) return 0;
+      AddStyle(kTrendStyleMultiDay);
+      OnCommand(kCmdDaysBase + static_cast<std::uint32_t>(m_nDayCount + 1), 0);
+      RequestData();
+      return 0;
+    default: return 0;
+  }
 }
 
 int CCutStockTrend::PageToAdjacent(bool forward, views::CZQView* view) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/trend/CDrawTMajorIndex.h"
 #include "foundation/CStockRecord.h"
 #include "marketdata/TradingSessions.h"
 
@@ -93,6 +94,7 @@ void CDrawTStockTrend::SetTrendData(const TrendDataBlock& block, views::CZQView*
     m_seriesMap = nullptr;
     m_scale = 0.0;
     if (m_share != nullptr) m_share->percent = 0.0;
+    SyncAxisRange();
     return;
   }
   m_prices = block.records;
@@ -150,7 +152,25 @@ void CDrawTStockTrend::SetTrendData(const TrendDataBlock& block, views::CZQView*
   m_halfRange = std::max(m_halfRange, minHalf);
   if (height > 0) m_scale = 2.0 * m_halfRange / height;
   UpdateSharedPercent();
+  SyncAxisRange();
   InvalidateIn(this, view);
+}
+
+void CDrawTStockTrend::SyncAxisRange() {
+  if (m_dataCount <= 0 || m_preClose == 0) {
+    m_axisTop = m_axisBottom = 0.0;
+    return;
+  }
+  double bottom = 0.0, top = 0.0, scale = 0.0;
+  DrawingRange(bottom, top, scale);
+  m_axisTop = top;
+  m_axisBottom = bottom;
+}
+
+int CDrawTStockTrend::ValueAtPoint(double& value, int x, int y) const {
+  const int index = CDrawTechKLine::ValueAtPoint(value, x, y);
+  if (m_priceUnit > 0) value /= m_priceUnit;
+  return index;
 }
 
 void CDrawTStockTrend::UpdateSharedPercent() {
@@ -172,6 +192,7 @@ void CDrawTStockTrend::RecalAxisScalePos(int mode) {
   const int height = AxisHeight();
   if (height > 0) m_scale = 2.0 * m_halfRange / height;
   UpdateSharedPercent();
+  SyncAxisRange();
 }
 
 void CDrawTStockTrend::DrawingRange(double& bottom, double& top, double& scale) const {
@@ -219,8 +240,13 @@ void CDrawTStockTrend::OnDraw(CChartDC& dc, const QRect& rect) {
   }
   m_titleWidth = 0;
   if (CanDraw()) {
-    const std::string name = GetNameAt({});
-    m_titleWidth = DrawTitleLine(dc, {{name, ItemColour(kStockTrendPriceColour)}}) - 70;
+    // A cut with a title strip of its own draws it; else the pane's name stands there.
+    auto* source = dynamic_cast<CTrendTitleSource*>(m_parent);
+    const int drawn = source != nullptr ? source->DrawTitleItems(dc, *this) : 0;
+    if (drawn == 0) {
+      const std::string name = GetNameAt({});
+      m_titleWidth = DrawTitleLine(dc, {{name, ItemColour(kStockTrendPriceColour)}}) - 70;
+    }
   }
 }
 
@@ -236,6 +262,7 @@ int CDrawTStockTrend::ScaleState(void* record, bool set) {
   if (state->scale != kMissingPoint) m_scale = state->scale;
   if (state->halfRange != kMissingPoint) m_halfRange = state->halfRange;
   if (state->preClose != kMissingPoint) m_preClose = state->preClose;
+  SyncAxisRange();
   InvalidateIn(this, OwnView());
   return 1;
 }

@@ -56,12 +56,18 @@ class CDrawTStockTrend : public CDrawTechKLine {
   double Scale() const { return m_scale; }
   // The value range the pane draws in: bottom and top around the previous close.
   void DrawingRange(double& bottom, double& top, double& scale) const;
+  // The scale's percentages are measured from the previous close.
+  double ScaleBase() const override { return m_preClose != 0 ? m_preClose : -1; }
+  // The price under the point in whole currency units (the axis holds prices in the price unit).
+  int ValueAtPoint(double& value, int x, int y) const override;
 
  protected:
   // The mode of the shared scale, 0 without a share.
   std::uint8_t ShareMode() const { return m_share != nullptr ? m_share->mode : 0; }
   // Step 8 of taking data: the shared percentage by the cut's mode.
   void UpdateSharedPercent();
+  // The value axis the painter labels and the cursor reads: the drawing range.
+  void SyncAxisRange();
   double PriceAt(int index) const;
 
   std::uint8_t m_drawEnabled = 1;
@@ -92,6 +98,8 @@ class CDrawTOverlayTrend : public CDrawTStockTrend {
   static int SelectedIndex();
   void SetOverlayIndex(int index) { m_overlayIndex = static_cast<std::int16_t>(index); }
   void SetLineColour(settings::ColorRef colour) { m_lineColour = colour; }
+  settings::ColorRef LineColour() const { return m_lineColour; }
+  int OverlayIndex() const { return m_overlayIndex; }
 
   // The overlay's own buffers, one entry per point of the time axis.
   void AllocateBuffers(int points);

@@ -11,7 +11,8 @@ namespace {
 
 [[maybe_unused]] const bool kVolumePaneRegistered = platform::RegisterRuntimeClass(&CDrawTVolume::kRuntimeClass);
 
-constexpr std::uint32_t kVolumePaneStateBits = 0x24000;
+// With plain values: volumes are counts, never differences from a base.
+constexpr std::uint32_t kVolumePaneStateBits = 0x2024000;
 constexpr std::uint32_t kVolumePaneTitleBit = 0x20000;
 constexpr std::uint32_t kVolumePaneNoDrawA = 0x4000;
 constexpr std::uint32_t kVolumePaneNoDrawB = 0x800000;

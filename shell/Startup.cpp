@@ -38,6 +38,7 @@
 #include "charts/rightpanel/RightPanelClasses.h"
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
+#include "charts/panels/MultiIndexMakers.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "charts/trend/TrendCutMakers.h"
 #include "marketdata/CDataInitThread.h"
@@ -295,6 +296,7 @@ void CTerminalStartup::CreateMainFrame() {
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
   charts::InstallTrendCutMakers();
+  charts::InstallMultiIndexMakers();
   // The tools of the "画线工具" menu make their line studies.
   charts::studies::InstallLineStudyTools();
   // The main-chart objects of the K-line figures are made by their class names.

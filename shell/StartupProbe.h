@@ -29,6 +29,9 @@
 //                           once its points are there and a push was taken (or after ten
 //                           seconds), trend <code> <points> <pushes taken>; trend <code> - when
 //                           it cannot be shown
+//   mulindex <code>         shows the multi-index cut of the instrument's market and, once every
+//                           index has its points (or after ten seconds), mulindex <code> <indices>
+//                           <indices with points>; mulindex <code> - when it cannot be shown
 //   units                   units <number of analysis units that show content on the active page>
 //   command <id>            sends the menu command to the active page frame: command <id> done
 //                           (or command <id> - without a page frame)
@@ -67,6 +70,7 @@ class CStartupProbe : public QObject {
   void ReadCommands();
   void Run(const QString& command);
   void ShowTrend(const QString& word);
+  void ShowMultiIndex(const QString& word);
 
   CMainFrame& m_frame;
   QSocketNotifier* m_input = nullptr;

@@ -222,6 +222,26 @@ TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
   Quit(terminal);
 }
 
+// The multi-index page (page kind 24) opens on the page's view beside the server. The small sample
+// set lists three indices per market, which the cut leaves to the market's own pages: it shows
+// no index (the unit tests and the pictures fill it from a full market).
+TEST_F(TerminalTest, ShowsTheMultiIndexCutOfAMarket) {
+  const std::string serverFolder = folder + "server/";
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, kServerSeed, &error)) << error;
+  e2e::QuoteServerProcess server;
+  ASSERT_GT(server.Start(serverFolder, folder), 0);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+  terminal.Send("mulindex 1100:000001");
+  EXPECT_EQ(terminal.WaitForLine("mulindex 1100:000001 "), "mulindex 1100:000001 0 0");
+  terminal.Send("mulindex 1100:999999");
+  EXPECT_EQ(terminal.WaitForLine("mulindex 1100:999999"), "mulindex 1100:999999 -");
+  Quit(terminal);
+}
+
 // A damaged code file and a finance file of random bytes are named in the run log and skipped;
 // the terminal starts all the same, on the rest of its data.
 TEST_F(TerminalTest, SkipsDamagedStartupFilesAndSaysSo) {

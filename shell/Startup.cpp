@@ -38,6 +38,7 @@
 #include "charts/rightpanel/RightPanelClasses.h"
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
+#include "charts/panels/CCutRIndexPanels.h"
 #include "charts/panels/MultiIndexMakers.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "charts/trend/TrendCutMakers.h"
@@ -304,6 +305,8 @@ void CTerminalStartup::CreateMainFrame() {
   // The text tables of the side panels are made by their class names.
   charts::RegisterTableClasses();
   charts::InstallRightPanels();
+  // An index page shows its right-hand index panels.
+  charts::InstallIndexPanelMaker(charts::MakeIndexPanel);
   // A page switches its right-hand panel through the manager, made when first needed.
   pages::InstallRightPanel([](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool) {
     auto* manager = dynamic_cast<charts::CCutRMainManager*>(page.GetRightPanelManager());

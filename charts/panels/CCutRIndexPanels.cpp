@@ -45,6 +45,30 @@ int IndexPanelHandCursor(const CZQBase& panel, const CZQBase* title, QPoint poin
   return 1;
 }
 
+// The index information table of a panel, given the instrument.
+CDrawRIndexInfo* IndexPanelAddInfo(CCutBase& panel, const foundation::CStockRecord& stock, views::CZQView* view) {
+  auto info = std::make_unique<CDrawRIndexInfo>(QRect());
+  info->SetView(view);
+  info->SetupTable(view);
+  IndexPanelGiveStock(info.get(), stock, view);
+  CDrawRIndexInfo* raw = info.get();
+  panel.AddPane(std::move(info));
+  return raw;
+}
+
+void IndexPanelMark(CCutBase& panel) {
+  panel.AddState(kIndexPanelStateBits);
+  panel.SetName(kIndexPanelSection);
+}
+
+// A new rectangle lays the panel out again.
+bool IndexPanelPlace(CCutBase& panel, const QRect& rect, views::CZQView* view, int mode) {
+  const bool changed = rect != panel.GetObjectRect();
+  panel.CZQDrawObj::SetRectInView(rect, view);
+  if (changed) panel.RecalcLayout(rect, view, mode);
+  return true;
+}
+
 }  // namespace
 
 // --- The index trend panel ---
@@ -59,12 +83,7 @@ CCutRIndexTrend::CCutRIndexTrend(const QRect& rect, const foundation::CStockReco
   IndexPanelGiveStock(title.get(), *stock, view);
   m_title = title.get();
   AddPane(std::move(title));
-  auto info = std::make_unique<CDrawRIndexInfo>(QRect());
-  info->SetView(view);
-  info->SetupTable(view);
-  IndexPanelGiveStock(info.get(), *stock, view);
-  m_info = info.get();
-  AddPane(std::move(info));
+  m_info = IndexPanelAddInfo(*this, *stock, view);
   auto trend = std::make_unique<CCutStockTrend>(QRect(), view, stock, kTrendStyleCompact);
   trend->AddStyle(kTrendStyleCompact);
   trend->SetName("[大盘-右小图势]");
@@ -72,17 +91,13 @@ CCutRIndexTrend::CCutRIndexTrend(const QRect& rect, const foundation::CStockReco
   AddPane(std::move(trend));
   m_copy = std::make_unique<foundation::CStockRecord>(*stock);
   m_stockChanges = 1;
-  AddState(kIndexPanelStateBits);
-  SetName(kIndexPanelSection);
+  IndexPanelMark(*this);
 }
 
 CCutRIndexTrend::~CCutRIndexTrend() = default;
 
 bool CCutRIndexTrend::SetRectInView(const QRect& rect, views::CZQView* view) {
-  const bool changed = rect != m_rect;
-  CZQDrawObj::SetRectInView(rect, view);
-  if (changed) RecalcLayout(rect, view, 0);
-  return true;
+  return IndexPanelPlace(*this, rect, view, 0);
 }
 
 int CCutRIndexTrend::RecalcLayout(const QRect& rect, views::CZQView* view, int mode) {
@@ -163,12 +178,7 @@ CCutRIndexDetail::CCutRIndexDetail(const QRect& rect, const foundation::CStockRe
   settings::CSysConfig* config = settings::GetSysConfig();
   const QFontMetrics metrics(config != nullptr ? config->Font(kTitleFontItem).GetFont() : QFont());
   m_titleHeight = metrics.height() + metrics.leading() + 2;
-  auto info = std::make_unique<CDrawRIndexInfo>(QRect());
-  info->SetView(view);
-  info->SetupTable(view);
-  IndexPanelGiveStock(info.get(), *stock, view);
-  m_info = info.get();
-  AddPane(std::move(info));
+  m_info = IndexPanelAddInfo(*this, *stock, view);
   m_copy = std::make_unique<foundation::CStockRecord>(*stock);
   auto detail = std::make_unique<CDrawRTickDetail>(QRect());
   detail->SetName("[大盘-右小图明]");
@@ -178,17 +188,13 @@ CCutRIndexDetail::CCutRIndexDetail(const QRect& rect, const foundation::CStockRe
   m_detail = detail.get();
   AddPane(std::move(detail));
   m_stockChanges = 1;
-  AddState(kIndexPanelStateBits);
-  SetName(kIndexPanelSection);
+  IndexPanelMark(*this);
 }
 
 CCutRIndexDetail::~CCutRIndexDetail() = default;
 
 bool CCutRIndexDetail::SetRectInView(const QRect& rect, views::CZQView* view) {
-  const bool changed = rect != m_rect;
-  CZQDrawObj::SetRectInView(rect, view);
-  if (changed) RecalcLayout(rect, view, 1);
-  return true;
+  return IndexPanelPlace(*this, rect, view, 1);
 }
 
 int CCutRIndexDetail::RecalcLayout(const QRect& rect, views::CZQView* view, int) {

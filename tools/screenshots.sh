@@ -35,7 +35,7 @@ prepare "$work/terminal" 20240101
 prepare "$work/server" 20240101
 # The multi-index page needs a market with more than three indices: the full sample set.
 prepare "$work/terminal-full" 20240101 --full
-prepare "$work/server-full" 20240101 --full
+cp -r "$work/terminal-full" "$work/server-full"
 
 # The steps, run inside the virtual display.
 cat > "$work/steps.sh" <<'STEPS'

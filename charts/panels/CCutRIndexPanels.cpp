@@ -100,6 +100,12 @@ bool CCutRIndexTrend::SetRectInView(const QRect& rect, views::CZQView* view) {
   return IndexPanelPlace(*this, rect, view, 0);
 }
 
+int CCutRIndexTrend::AttachToView(views::CZQView* view, bool registerObject) {
+  CCutBase::AttachToView(view, registerObject);
+  if (m_trend != nullptr) m_trend->AttachToView(view, false);
+  return 1;
+}
+
 int CCutRIndexTrend::RecalcLayout(const QRect& rect, views::CZQView* view, int mode) {
   if (m_title == nullptr) return 0;
   m_title->SetRectInView(QRect(rect.x(), rect.y(), rect.width(), m_title->GetFittedRect().height()), view);

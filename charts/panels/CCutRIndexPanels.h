@@ -32,6 +32,8 @@ class CCutRIndexTrend : public CCutBase {
   ~CCutRIndexTrend() override;
 
   bool SetRectInView(const QRect& rect, views::CZQView* view) override;
+  // The small chart's own panes reach the view with the panel's.
+  int AttachToView(views::CZQView* view, bool registerObject) override;
   // The title, then the information table over the small chart (or the chart alone, enlarged).
   int RecalcLayout(const QRect& rect, views::CZQView* view, int mode) override;
   // A click on the title opens the multi-stock page: 1; elsewhere 0.

@@ -14,6 +14,7 @@
 #include "charts/tables/CDrawRTickDetail.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "settings/CSysConfig.h"
+#include "tests/controls/Pictures.h"
 #include "views/CZQBaseView.h"
 
 namespace {
@@ -98,6 +99,34 @@ TEST_F(IndexPanelsTest, TheTrendPanelSplitsItsSpaceAndADoubleClickEnlargesTheCha
   panel.SetCutStock(&other);
   EXPECT_EQ(panel.StockChanges(), 2);
   EXPECT_EQ(panel.TitleTable()->GetStockRecord()->Code().GetCodeText(), "000002");
+}
+
+// A picture of each panel on the view: the index name over its tables (kept when pictures are
+// asked for).
+TEST_F(IndexPanelsTest, PanelsDrawOnTheView) {
+  view.resize(260, 620);
+  view.show();
+  for (int kind : {5, 6}) {
+    std::unique_ptr<charts::CCutBase> panel = charts::MakeIndexPanel(kind, &stock, &view);
+    panel->AttachToView(&view, true);
+    view.SetMainObject(panel.get());
+    panel->SetRectInView(QRect(0, 0, 240, 600), &view);
+    const QImage picture = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    testpictures::Keep(picture, "index-panel-" + std::to_string(kind));
+    int lit = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) lit += picture.pixel(x, y) != picture.pixel(0, picture.height() - 1) ? 1 : 0;
+    }
+    EXPECT_GT(lit, 100) << kind;
+    view.SetMainObject(nullptr);
+    view.RemoveObject(panel.get());
+    for (const auto& pane : panel->Panes()) {
+      view.RemoveObject(pane.get());
+      if (auto* cut = dynamic_cast<charts::CCutBase*>(pane.get())) {
+        for (const auto& inner : cut->Panes()) view.RemoveObject(inner.get());
+      }
+    }
+  }
 }
 
 TEST_F(IndexPanelsTest, TheDetailPanelStacksTitleInformationAndMembers) {

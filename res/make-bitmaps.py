@@ -294,6 +294,39 @@ def drag_cursors():
     canvas.save(28548)
 
 
+def divider_cursors():
+    """28549: two arrows left and right with a vertical bar (hot spot 16,16); 28551: an arrow up
+    and an arrow down with a double horizontal line (hot spot 15,16). White outlines keep them
+    visible on dark charts."""
+    def outlined(draw):
+        canvas = Canvas(32, 32)
+        for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            draw(canvas, dx, dy, WHITE)
+        draw(canvas, 0, 0, BLACK)
+        return canvas
+
+    def vertical(canvas, dx, dy, colour):
+        for x in (15, 17):
+            canvas.line(x + dx, 9 + dy, x + dx, 23 + dy, colour)
+        canvas.line(5 + dx, 16 + dy, 13 + dx, 16 + dy, colour)
+        canvas.line(19 + dx, 16 + dy, 27 + dx, 16 + dy, colour)
+        for i in range(1, 4):
+            canvas.line(5 + i + dx, 16 - i + dy, 5 + i + dx, 16 + i + dy, colour)
+            canvas.line(27 - i + dx, 16 - i + dy, 27 - i + dx, 16 + i + dy, colour)
+
+    def horizontal(canvas, dx, dy, colour):
+        for y in (15, 17):
+            canvas.line(8 + dx, y + dy, 22 + dx, y + dy, colour)
+        canvas.line(15 + dx, 5 + dy, 15 + dx, 13 + dy, colour)
+        canvas.line(15 + dx, 19 + dy, 15 + dx, 27 + dy, colour)
+        for i in range(1, 4):
+            canvas.line(15 - i + dx, 5 + i + dy, 15 + i + dx, 5 + i + dy, colour)
+            canvas.line(15 - i + dx, 27 - i + dy, 15 + i + dx, 27 - i + dy, colour)
+
+    outlined(vertical).save(28549)
+    outlined(horizontal).save(28551)
+
+
 GLYPHS = [  # 9 x 9 glyphs on magenta, in the four greys of a button
     ["    k    ", "   kk    ", "  kkk    ", " kkkkkkk ", "kkkkkkkk ", " kkkkkkk ", "  kkk    ", "   kk    ", "    k    "],
     ["    k    ", "    kk   ", "    kkk  ", " kkkkkkk ", " kkkkkkkk", " kkkkkkk ", "    kkk  ", "    kk   ", "    k    "],
@@ -376,6 +409,15 @@ def chart_images():
             if marked:
                 star.frame(2, 2, 12, 12, WHITE)
             save(91 + n + 3 * marked, star)
+    for index, ticked in ((101, False), (102, True)):  # the small quote box's switch: off, on
+        switch = Canvas(16, 16)
+        switch.frame(2, 2, 12, 12, SILVER)
+        if ticked:
+            switch.line(4, 8, 7, 11, GREEN)
+            switch.line(7, 11, 12, 4, GREEN)
+            switch.line(4, 7, 7, 10, GREEN)
+            switch.line(7, 10, 12, 3, GREEN)
+        save(index, switch)
 
 
 # The formula pictures of DRAWICON, 106 to 133: one of fourteen shapes in one of seven colours,
@@ -458,6 +500,7 @@ def main():
     check_boxes()
     small_icons()
     drag_cursors()
+    divider_cursors()
     glyph_strip()
     capture_tip_background()
     chart_images()

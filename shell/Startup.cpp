@@ -36,6 +36,7 @@
 #include "charts/kline/TechAnalysisKinds.h"
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/rightpanel/RightPanelClasses.h"
+#include "charts/tables/SmallQuoteBox.h"
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/panels/CCutRIndexPanels.h"
@@ -304,6 +305,8 @@ void CTerminalStartup::CreateMainFrame() {
   charts::RegisterMainChartClasses();
   // The text tables of the side panels are made by their class names.
   charts::RegisterTableClasses();
+  // The cuts' floating box is the small quote box.
+  charts::InstallSmallQuoteBox();
   charts::InstallRightPanels();
   // An index page shows its right-hand index panels.
   charts::InstallIndexPanelMaker(charts::MakeIndexPanel);
@@ -433,6 +436,7 @@ void CTerminalStartup::Shutdown() {
   commands::UninstallCommandRouting();
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
+  charts::RemoveSmallQuoteBox();
   charts::InstallStudyMaker({});
   charts::InstallTableHistoryDay({});
   pages::InstallDocManager(nullptr);

@@ -11,6 +11,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QStringList>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "charts/cuts/CDrawHorzSplitter.h"
 #include "charts/model/CZQBase.h"
 #include "charts/panels/CCutMulIndex.h"
 #include "charts/trend/CCutStockTrend.h"
@@ -55,6 +57,41 @@ std::string Hex(std::span<const std::byte> bytes) {
     text += kDigits[std::to_integer<int>(b) & 0xF];
   }
   return text;
+}
+
+// "divider N [DY]": divider N of the active view's main cut, dragged DY pixels down first by mouse
+// events sent to the view. The answer gives its top, the end of the panes above it, the top of the
+// panes below it (chart coordinates) and its centre on the screen: "divider N top end top x y".
+std::string ProbeDivider(int n, int dy) {
+  const std::string head = "divider " + std::to_string(n);
+  childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
+  auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  auto* cut = view != nullptr ? dynamic_cast<charts::CCutBase*>(view->GetMainObject()) : nullptr;
+  auto* divider = cut != nullptr ? dynamic_cast<charts::CPaneDivider*>(cut->FindChild(charts::kFirstDividerId + static_cast<std::uint32_t>(n))) : nullptr;
+  if (divider == nullptr || !divider->HasPanes()) return head + " -";
+  QPoint centre = divider->GetObjectRect().center();
+  view->LogicalToDevice(centre);
+  if (dy != 0) {
+    const auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+      QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(view, &event);
+    };
+    // The first move lets the view select the cut under the pointer, as a hover does.
+    send(QEvent::MouseMove, centre + QPoint(0, -1), Qt::NoButton);
+    send(QEvent::MouseMove, centre, Qt::NoButton);
+    send(QEvent::MouseButtonPress, centre, Qt::LeftButton);
+    send(QEvent::MouseMove, centre + QPoint(0, dy), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, centre + QPoint(0, dy), Qt::NoButton);
+    centre = divider->GetObjectRect().center();
+    view->LogicalToDevice(centre);
+  }
+  const auto* upper = cut->FindChild(static_cast<std::uint32_t>(divider->GetFirstPane(true)));
+  const auto* lower = cut->FindChild(static_cast<std::uint32_t>(divider->GetFirstPane(false)));
+  const QRect up = upper != nullptr ? upper->GetObjectRect() : QRect();
+  const QRect down = lower != nullptr ? lower->GetObjectRect() : QRect();
+  const QPoint screen = view->mapToGlobal(centre);
+  return head + " " + std::to_string(divider->GetObjectRect().top()) + " " + std::to_string(up.y() + up.height()) + " " +
+         std::to_string(down.y()) + " " + std::to_string(screen.x()) + " " + std::to_string(screen.y());
 }
 
 }  // namespace
@@ -275,6 +312,8 @@ void CStartupProbe::Run(const QString& command) {
     ShowTrend(words[1]);
   } else if (verb == QStringLiteral("mulindex") && words.size() == 2) {
     ShowMultiIndex(words[1]);
+  } else if (verb == QStringLiteral("divider") && (words.size() == 2 || words.size() == 3)) {
+    Print(ProbeDivider(words[1].toInt(), words.size() == 3 ? words[2].toInt() : 0));
   } else if (verb == QStringLiteral("pages")) {
     Print("pages " + std::to_string(pages::OpenPageFrames().size()));
   } else if (verb == QStringLiteral("quit")) {

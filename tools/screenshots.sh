@@ -164,6 +164,22 @@ shot 04-intraday-trend
 xdotool windowfocus --sync "$window" key --delay 200 Left Left Left
 sleep 0.5
 shot 04b-intraday-cursor
+# The divider under the trend pane dragged 60 pixels down with the mouse: the probe says where it is.
+echo "divider 0" >&"${TERMINAL[1]}"
+divider=""
+while read -r -t 30 line <&"${TERMINAL[0]}"; do
+  case "$line" in "divider 0"*) divider=$line; break ;; esac
+done
+read -r _ _ _ _ _ x y <<<"$divider"
+shot 04c-intraday-divider-before
+xdotool mousemove --sync "$x" $((y - 1)) mousemove --sync "$x" "$y" sleep 0.3 mousedown 1 \
+  mousemove --sync "$x" $((y + 30)) mousemove --sync "$x" $((y + 60)) sleep 0.3 mouseup 1
+sleep 0.5
+shot 04d-intraday-divider-after
+# A click on the trend turns the cross cursor on: the small quote box shows the minute under it.
+xdotool mousemove --sync "$x" $((y - 120)) click 1
+sleep 0.5
+shot 04e-intraday-small-quote
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

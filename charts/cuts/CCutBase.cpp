@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "charts/cuts/CDrawHorzSplitter.h"
+#include "charts/cuts/CPaneDivider.h"
 #include "charts/draw/CChartDC.h"
 #include "charts/model/ChartTipInfo.h"
 #include "marketdata/StockLookup.h"
@@ -17,6 +17,11 @@ namespace {
 
 FloatBoxMakerHook& FloatBoxMaker() {
   static FloatBoxMakerHook hook;
+  return hook;
+}
+
+FloatBoxFillHook& FloatBoxFiller() {
+  static FloatBoxFillHook hook;
   return hook;
 }
 
@@ -34,7 +39,14 @@ const platform::CRuntimeClass CCutBase::kRuntimeClass =
 
 void InstallFloatBoxMaker(FloatBoxMakerHook hook) { FloatBoxMaker() = std::move(hook); }
 
+void InstallFloatBoxFiller(FloatBoxFillHook hook) { FloatBoxFiller() = std::move(hook); }
+
 void InstallFormulaTipText(FormulaTipTextHook hook) { FormulaTipText() = std::move(hook); }
+
+void CCutBase::FillFloatBox(const std::vector<std::string>& values, views::CZQView* view) {
+  if (m_floatBox == nullptr || !m_floatBox->IsVisible() || !FloatBoxFiller()) return;
+  FloatBoxFiller()(m_floatBox.get(), values, view);
+}
 
 CCutBase::CCutBase() { AddStyle(views::kObjectResizable); }
 
@@ -126,6 +138,14 @@ int CCutBase::AttachToView(views::CZQView* view, bool registerObject) {
 }
 
 void CCutBase::CreateCursorLabels(views::CZQView*) { m_labelsMade = true; }
+
+void CCutBase::SetFloatBoxMode(std::uint32_t mode) {
+  if (mode == m_floatBoxMode) return;
+  if (m_floatBox != nullptr && OwnView() != nullptr) OwnView()->RemoveObject(m_floatBox.get());
+  m_floatBox.reset();
+  m_floatBoxMode = mode;
+  if (mode != 0 && OwnView() != nullptr) CreateFloatBox(mode);
+}
 
 void CCutBase::CreateFloatBox(std::uint32_t mode) {
   if (m_floatBox == nullptr && FloatBoxMaker()) m_floatBox = FloatBoxMaker()(mode, this);
@@ -307,10 +327,10 @@ int CCutBase::OnSetCursor(int flag, QPoint point) {
 
 int CCutBase::HitTest(QPoint point, views::CZQView* view, bool select, std::uint32_t mouseFlags) {
   // A divider between panes takes the mouse before the panes it lies over.
-  const bool dividerEdit = dynamic_cast<CDrawHorzSplitter*>(m_editPane) != nullptr;
+  const bool dividerEdit = dynamic_cast<CPaneDivider*>(m_editPane) != nullptr;
   if (m_editPane == nullptr || select || dividerEdit) {
     for (const auto& object : m_objects) {
-      auto* divider = dynamic_cast<CDrawHorzSplitter*>(object.get());
+      auto* divider = dynamic_cast<CPaneDivider*>(object.get());
       if (divider == nullptr) continue;
       const int handle = divider->HitTest(point, view, select, mouseFlags);
       if (handle != 0) {
@@ -346,6 +366,13 @@ Qt::CursorShape CCutBase::GetHandleCursor(int handle) const {
   return CZQDrawObj::GetHandleCursor(handle);
 }
 
+bool CCutBase::ShowHandleCursor(int handle) {
+  if (auto* divider = dynamic_cast<CPaneDivider*>(m_editPane); divider != nullptr && handle == kWholeHandle) {
+    return divider->ShowHandleCursor(handle);
+  }
+  return CZQDrawObj::ShowHandleCursor(handle);
+}
+
 void CCutBase::MoveHandleTo(int handle, QPoint point, views::CZQView* view, std::uint32_t message) {
   if (m_editPane != nullptr) m_editPane->MoveHandleTo(handle, point, view, message);
   if (message == 514) m_editPane = nullptr;
@@ -356,6 +383,13 @@ int CCutBase::OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQVi
     if (pane->IsVisible() && pane->OnCursorKey(key, repeat, flags, view) != 0) return 1;
   }
   return 0;
+}
+
+void CCutBase::ApplyLinks(views::CZQView* view) {
+  for (const auto& object : m_objects) {
+    if (!object->HasState(0x01)) continue;
+    if (auto* divider = dynamic_cast<CPaneDivider*>(object.get())) divider->ApplyLinks(view);
+  }
 }
 
 void CCutBase::OnDraw(CChartDC& dc, const QRect& rect) {

@@ -39,6 +39,11 @@ inline constexpr int kLabelValueRight = 3;
 // it, and a cut then has no box.
 using FloatBoxMakerHook = std::function<std::unique_ptr<CZQDrawObj>(std::uint32_t mode, CCutBase* cut)>;
 void InstallFloatBoxMaker(FloatBoxMakerHook hook);
+// Hands the value texts of the cursor position (each starting with its colour code character) to
+// a box the maker made; installed with the maker. Empty: the box shows no values.
+using FloatBoxFillHook =
+    std::function<void(CZQDrawObj* box, const std::vector<std::string>& values, views::CZQView* view)>;
+void InstallFloatBoxFiller(FloatBoxFillHook hook);
 
 // The name and the tip text (its description) of a pane's indicator formula, the object that
 // `CZQMinuteFigure::IndicatorFormula` gives; installed by the formula side at start-up. Empty:
@@ -89,6 +94,8 @@ class CCutBase : public CZQDrawObj {
   void MoveHandleTo(int handle, QPoint point, views::CZQView* view, std::uint32_t message) override;
   // The cursor of the pane or divider being edited.
   Qt::CursorShape GetHandleCursor(int handle) const override;
+  // A divider shows its own drawn cursor.
+  bool ShowHandleCursor(int handle) override;
   int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;
   void DrawDirect(QPainter& painter, const QRect& rect) override;
   void OnDraw(CChartDC& dc, const QRect& rect) override;
@@ -99,6 +106,11 @@ class CCutBase : public CZQDrawObj {
   // --- Cut operations ---
   // The base gives the floating box the rectangle: 1; 0 without a box.
   virtual int RecalcLayout(const QRect& rect, views::CZQView* view, int mode);
+  // Moves the edges of the panes to every divider that has panes.
+  void ApplyLinks(views::CZQView* view);
+  // A divider between stacked panes moved (flag 1): a cut that keeps its panes' proportions
+  // records the new ones. The base keeps none.
+  virtual void UpdatePaneRatios(int flag) {}
   bool IsPaneMaximized() const { return m_maximisedPane != nullptr; }
   // Hides every child but the pane (style 0x02000000); null shows them all.
   void ShowOnlyPane(CZQBase* pane);
@@ -112,6 +124,8 @@ class CCutBase : public CZQDrawObj {
   bool IsCutWordSet() const { return m_cutWord != 0; }
   // Shows the floating box for the point when it is pinned or the cross cursor is on.
   void ShowFloatBox(QPoint point, std::uint32_t mode, bool show);
+  // Shows the values of the cursor position in the floating box; nothing without a shown box.
+  void FillFloatBox(const std::vector<std::string>& values, views::CZQView* view);
   // A pinned floating box that is shown takes the top of the rectangle (at its own width, or at
   // the whole width when asked); the rest of the rectangle, which the panes take.
   QRect PlacePinnedFloatBox(const QRect& rect, views::CZQView* view, bool wholeWidth);
@@ -162,7 +176,9 @@ class CCutBase : public CZQDrawObj {
   void AddDrawObject(std::unique_ptr<CZQDrawObj> object);
   const std::vector<std::unique_ptr<CZQDrawObj>>& Panes() const { return m_panes; }
   void SetLabelsWanted(bool wanted) { m_labelsWanted = wanted ? 1 : 0; }
-  void SetFloatBoxMode(std::uint32_t mode) { m_floatBoxMode = mode; }
+  // A new mode replaces the floating box (the maker makes one for the mode; 0: none).
+  void SetFloatBoxMode(std::uint32_t mode);
+  std::uint32_t FloatBoxMode() const { return m_floatBoxMode; }
   CZQBase* MaximisedPane() const { return m_maximisedPane; }
 
  protected:

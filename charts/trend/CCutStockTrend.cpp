@@ -147,7 +147,10 @@ void CCutStockTrend::CreatePanes(views::CZQView* view) {
   m_pSecondTrendFigure = second.get();
   auto buySell = std::make_unique<CDrawTBuySellForce>(QRect(), margins);
   m_pBuySellFigure = buySell.get();
-  std::unique_ptr<CZQDrawObj> lowerPanes[] = {std::move(ratio), std::move(news), std::move(second), std::move(buySell)};
+  auto hold = std::make_unique<CDrawTTotalHold>(QRect(), margins);
+  m_pTotalHoldFigure = hold.get();
+  std::unique_ptr<CZQDrawObj> lowerPanes[] = {std::move(ratio), std::move(news), std::move(second), std::move(buySell),
+                                              std::move(hold)};
   for (auto& pane : lowerPanes) {
     pane->SetParent(this);
     pane->SetVisibleByte(0);
@@ -245,6 +248,7 @@ int CCutStockTrend::ResetForStock(const foundation::CStockRecord*) {
   const int unit = marketdata::GetPriceUnitOfCode(&code);
   m_fPriceUnit = static_cast<float>(unit > 0 ? unit : 1000);
   m_nPrevClose = m_stockRecord->PreviousClose();
+  SetFloatBoxMode(SmallQuoteKind());
   for (CDrawTStockTrend* pane : {m_pTrendFigure, m_pSecondTrendFigure}) {
     if (pane != nullptr) pane->SetPriceUnit(static_cast<std::int32_t>(m_fPriceUnit), m_nPriceDecimals, false);
   }
@@ -364,6 +368,12 @@ void CCutStockTrend::HandOver(int firstIndex, std::int32_t high, std::int32_t lo
   if (m_pVolumeRatioFigure != nullptr) {
     m_pVolumeRatioFigure->OnUpdate(ratios, view);
     if (m_nLowerKind == kLowerVolumeRatio && m_cursorBar != -1) m_pVolumeRatioFigure->SetCursorPoint(m_cursorBar, view, nullptr);
+  }
+  TrendDataBlock holds = ratios;
+  holds.values = m_series.OpenInterest();
+  if (m_pTotalHoldFigure != nullptr) {
+    m_pTotalHoldFigure->OnUpdate(holds, view);
+    if (m_cursorBar != -1) m_pTotalHoldFigure->SetCursorPoint(m_cursorBar, view, nullptr);
   }
   TrendDataBlock sums = ratios;
   sums.values = m_series.BuySums();

@@ -16,6 +16,7 @@
 
 #include "charts/cuts/CCutBase.h"
 #include "charts/cuts/CDrawHorzSplitter.h"
+#include "charts/trend/CDrawTTotalHold.h"
 #include "charts/trend/CDrawTBuySellForce.h"
 #include "charts/trend/CDrawTNewsList.h"
 #include "charts/trend/CDrawTStockTrend.h"
@@ -130,6 +131,14 @@ class CCutStockTrend : public CCutBase {
   // The view position of a point's value in a pane: 1, or 0 outside the series, for a null pane
   // or without a view.
   int GetValuePoint(int position, QPoint& point, CZQMinuteFigure* pane) const;
+  // The kind of the floating small quote box for the instrument: 2 (with open interest, 0x100,
+  // for futures and foreign markets), 0x40 for foreign exchange; 0 for a compact cut.
+  std::uint32_t SmallQuoteKind() const;
+  // The value texts of a minute in the box's order: date, time, price, change, average price,
+  // volume (tick count) and open interest; empty outside the data.
+  std::vector<std::string> SmallQuoteValues(int index);
+  // The cross cursor follows the mouse, and the small quote box the minute under it.
+  int OnMouseMove(std::uint32_t flags, int x, int y, views::CZQView* view) override;
   int CursorBar() const { return m_cursorBar; }
   // Arrows, Home, End and Esc move or remove the cursor: 0 not taken, 1 taken.
   int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;
@@ -171,6 +180,7 @@ class CCutStockTrend : public CCutBase {
   CDrawTStockTrend* SecondTrendPane() const { return m_pSecondTrendFigure; }
   CDrawTVolumeRatio* VolumeRatioPane() const { return m_pVolumeRatioFigure; }
   CDrawTBuySellForce* BuySellPane() const { return m_pBuySellFigure; }
+  CDrawTTotalHold* TotalHoldPane() const { return m_pTotalHoldFigure; }
   CDrawTNewsList* NewsListPane() const { return m_pNewsListFigure; }
   CZQMinuteFigure* LowerPane() const { return m_pLowerFigure; }
   CDrawHorzSplitter* Divider(int n) const { return n >= 0 && n < 2 ? m_dividers[n] : nullptr; }
@@ -202,7 +212,7 @@ class CCutStockTrend : public CCutBase {
   CDrawTVolume* m_pVolumeFigure = nullptr;
   CDrawTVolumeRatio* m_pVolumeRatioFigure = nullptr;
   // The open-interest pane comes with its own class later; until then kind 51 shows the volume.
-  CZQMinuteFigure* m_pTotalHoldFigure = nullptr;
+  CDrawTTotalHold* m_pTotalHoldFigure = nullptr;
   CDrawTNewsList* m_pNewsListFigure = nullptr;
   CDrawTStockTrend* m_pSecondTrendFigure = nullptr;
   CDrawTBuySellForce* m_pBuySellFigure = nullptr;

@@ -89,7 +89,7 @@ int CCutStockTrend::RecalcLayout(const QRect& rect, views::CZQView* view, int mo
     QRect whole;
     for (CZQMinuteFigure* pane : {static_cast<CZQMinuteFigure*>(m_pVolumeRatioFigure),
                                   static_cast<CZQMinuteFigure*>(m_pTrendFigure),
-                                  static_cast<CZQMinuteFigure*>(m_pBuySellFigure), m_pTotalHoldFigure,
+                                  static_cast<CZQMinuteFigure*>(m_pBuySellFigure), static_cast<CZQMinuteFigure*>(m_pTotalHoldFigure),
                                   static_cast<CZQMinuteFigure*>(m_pSecondTrendFigure), news}) {
       if (pane != nullptr) whole = whole.united(pane->GetObjectRect());
     }
@@ -113,7 +113,7 @@ int CCutStockTrend::RecalcLayout(const QRect& rect, views::CZQView* view, int mo
   const bool holdOverVolume = !compact && futures && (kind == kLowerVolume || kind == kLowerNewsList);
   for (CZQMinuteFigure* pane :
        {static_cast<CZQMinuteFigure*>(m_pVolumeRatioFigure), static_cast<CZQMinuteFigure*>(m_pBuySellFigure),
-        m_pTotalHoldFigure, static_cast<CZQMinuteFigure*>(m_pNewsListFigure),
+        static_cast<CZQMinuteFigure*>(m_pTotalHoldFigure), static_cast<CZQMinuteFigure*>(m_pNewsListFigure),
         static_cast<CZQMinuteFigure*>(m_pSecondTrendFigure)}) {
     if (pane == nullptr) continue;
     const bool shown = pane == bottom || (pane == m_pTotalHoldFigure && holdOverVolume);
@@ -236,6 +236,7 @@ void CCutStockTrend::SetCursorPoint(int index, int y, views::CZQView* view) {
   if (index >= m_series.Count()) index = m_series.Count() - 1;
   if (index < 0) {
     m_cursorBar = -1;
+    if (m_floatBox != nullptr) m_floatBox->SetVisibleByte(0);
     HideCursor();
     if (view != nullptr) view->InvalidateObject(this);
     return;
@@ -246,11 +247,20 @@ void CCutStockTrend::SetCursorPoint(int index, int y, views::CZQView* view) {
     if (lower == m_pVolumeRatioFigure) m_pVolumeRatioFigure->SetCursorPoint(index, view, nullptr);
     if (lower == m_pBuySellFigure) m_pBuySellFigure->SetCursorPoint(index, view, nullptr);
   }
+  if (m_pTotalHoldFigure != nullptr) m_pTotalHoldFigure->SetCursorPoint(index, view, nullptr);
   if (m_pTrendFigure != nullptr) m_pTrendFigure->MoveCursor(index, view);
   if (m_pVolumeFigure != nullptr) m_pVolumeFigure->MoveCursor(index, view);
   QPoint point;
   if (GetValuePoint(index, point, m_pTrendFigure) != 0) {
     MoveCursorTo(QPoint(point.x(), y >= 0 ? y : point.y()), view);
+  }
+  // The small quote box shows the minute while the cross cursor is on.
+  if (m_floatBox != nullptr && m_pTrendFigure != nullptr) {
+    ShowFloatBox(point, SmallQuoteKind(), true);
+    if (m_floatBox != nullptr && m_floatBox->IsVisible()) {
+      PlaceFloatBox(true, m_pTrendFigure->GetObjectRect());
+      FillFloatBox(SmallQuoteValues(index), view);
+    }
   }
   if (view != nullptr) view->InvalidateObject(this);
 }

@@ -40,6 +40,15 @@ void CMinuteSeriesPane::OnUpdate(const TrendDataBlock& block, views::CZQView* vi
   m_series = {block.values, block.second};
   const std::int32_t oldMax = m_max;
   const std::int32_t oldMin = m_min;
+  if (m_rangeFromFirstBlock && block.firstIndex <= 0) {
+    const std::span<const std::int32_t> first = m_series[0];
+    const int end = std::min(m_dataCount, static_cast<int>(first.size()));
+    for (int index = 0; index < end; ++index) {
+      if (first[static_cast<std::size_t>(index)] == kMissingPoint) continue;
+      m_max = m_min = first[static_cast<std::size_t>(index)];
+      break;
+    }
+  }
   // The range starts from the old one: it only widens while the day runs.
   for (int n = 0; n < m_seriesCount; ++n) {
     const std::span<const std::int32_t> series = m_series[static_cast<std::size_t>(n)];

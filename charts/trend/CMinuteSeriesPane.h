@@ -68,6 +68,9 @@ class CMinuteSeriesPane : public CMinuteIndicatorPane {
   int m_legendDrawn = -1;
   int m_legendErasures = 0;
   int m_minLegendPaneHeight = 1;
+  // The first block of a day (first changed index 0) starts the range at its first value instead
+  // of widening the old one.
+  bool m_rangeFromFirstBlock = false;
 };
 
 }  // namespace charts

@@ -6,6 +6,7 @@
 #include "charts/trend/CCutSHSZIndex.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "charts/trend/CDrawTBuySellForce.h"
+#include "charts/trend/CDrawTTotalHold.h"
 #include "views/MainCutMakers.h"
 
 namespace charts {
@@ -16,9 +17,10 @@ void InstallTrendCutMakers() {
     cut->RequestData();
     return cut;
   });
-  // The buy/sell-force page of the index breadth cut draws its bottom pane with the buy/sell-force
-  // pane; the long/short pane has no maker yet.
+  // The long/short and buy/sell-force pages of the index breadth cut draw their bottom pane with
+  // the long/short and the buy/sell-force pane.
   InstallBreadthPaneMaker([](int kind, const QRect& rect, const QMargins& margins) -> std::unique_ptr<CMinuteIndicatorPane> {
+    if (kind == kBreadthLongShort) return std::make_unique<CDrawTLongShort>(rect, margins);
     if (kind != kBreadthBuySell) return nullptr;
     return std::make_unique<CDrawTBuySellForce>(rect, margins);
   });

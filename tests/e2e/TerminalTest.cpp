@@ -216,6 +216,19 @@ TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
     EXPECT_GT(points, 0) << *line;
     EXPECT_LE(points, 241) << *line;
     EXPECT_GT(pushes, 0) << *line;
+    // The divider under the trend pane, dragged 30 pixels down by mouse events: the pane above
+    // ends at its new top, the pane below starts one row under it.
+    terminal.Send("divider 0");
+    const std::optional<std::string> before = terminal.WaitForLine("divider 0");
+    terminal.Send("divider 0 30");
+    const std::optional<std::string> after = terminal.WaitForLine("divider 0");
+    ASSERT_TRUE(before.has_value() && after.has_value()) << code;
+    int top = 0, end = 0, below = 0, movedTop = 0, movedEnd = 0, movedBelow = 0;
+    ASSERT_EQ(std::sscanf(before->c_str(), "divider 0 %d %d %d", &top, &end, &below), 3) << *before;
+    ASSERT_EQ(std::sscanf(after->c_str(), "divider 0 %d %d %d", &movedTop, &movedEnd, &movedBelow), 3) << *after;
+    EXPECT_GT(movedTop, top + 20) << *before << " / " << *after;
+    EXPECT_EQ(movedEnd, movedTop) << *after;
+    EXPECT_EQ(movedBelow, movedTop + 1) << *after;
   }
   terminal.Send("trend 1101:999999");
   EXPECT_EQ(terminal.WaitForLine("trend 1101:999999"), "trend 1101:999999 -");

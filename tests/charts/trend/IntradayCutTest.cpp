@@ -36,15 +36,16 @@ TEST_F(IntradayCutTest, StylesChooseThePanesAndTheSeriesStartEmpty) {
   EXPECT_EQ(full.Series().Capacity(), 241);
   EXPECT_EQ(full.Series().Count(), 0);
   EXPECT_EQ(full.PrevClose(), 10000);
-  EXPECT_EQ(full.Panes().size(), 6u);
+  EXPECT_EQ(full.Panes().size(), 7u);
   ASSERT_NE(full.Divider(0), nullptr);
   EXPECT_EQ(full.Divider(0)->GetId(), charts::kFirstDividerId);
   EXPECT_TRUE(full.Series().LineSet(1).HasLine(charts::kEtfLineIopv));
-  // Kind 49 shows the buy/sell force; the open interest (kind 51) waits for its pane.
+  // Kind 49 shows the buy/sell force, kind 51 the total holdings.
   full.SetLowerKind(charts::kLowerBuySell, false);
   EXPECT_EQ(full.LowerPane(), full.BuySellPane());
   full.SetLowerKind(charts::kLowerOpenInterest, false);
-  EXPECT_EQ(full.LowerPane(), full.VolumePane());
+  ASSERT_NE(full.TotalHoldPane(), nullptr);
+  EXPECT_EQ(full.LowerPane(), full.TotalHoldPane());
 
   // A compact cut keeps the minute volume whatever it is asked, has no top buttons and titles
   // itself with the market's date.

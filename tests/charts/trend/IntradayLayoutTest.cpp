@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <cstdio>
 #include <vector>
 
 #include "charts/trend/CCutStockTrend.h"
@@ -27,6 +28,7 @@ TEST_F(IntradayCutTest, EachLowerKindSharesTheHeightAndLinksTheDividers) {
     int height;
     int trend, volume, bottom;
     bool secondLinked;
+    bool firstLinked = true;
   };
   // The volume kind leaves one row between trend and volume; the others stack three panes.
   const Case cases[] = {
@@ -35,8 +37,8 @@ TEST_F(IntradayCutTest, EachLowerKindSharesTheHeightAndLinksTheDividers) {
       {charts::kLowerVolumeRatio, 301, 150, 75, 76, true},
       {charts::kLowerNewsList, 301, 150, 75, 76, true},
       {charts::kLowerBuySell, 400, 200, 100, 100, true},
-      // Without its own pane the open interest lays out as the volume kind.
-      {charts::kLowerOpenInterest, 301, 200, 100, -1, false},
+      // The total holdings stack under the volume; their kind links no divider.
+      {charts::kLowerOpenInterest, 301, 150, 75, 76, false, false},
   };
   for (const Case& c : cases) {
     CCutStockTrend cut(QRect(0, 0, 600, c.height), &view, &stock, 0);
@@ -52,8 +54,8 @@ TEST_F(IntradayCutTest, EachLowerKindSharesTheHeightAndLinksTheDividers) {
       EXPECT_TRUE(cut.Divider(1)->IsLinkedPane(lower->GetId(), false)) << c.kind;
       EXPECT_EQ(cut.Divider(1)->GetObjectRect().top(), c.trend + c.volume) << c.kind;
     }
-    // The first divider always joins trend and volume at the trend's bottom.
-    EXPECT_TRUE(cut.Divider(0)->IsLinkedPane(cut.TrendPane()->GetId(), true)) << c.kind;
+    // The first divider joins trend and volume at the trend's bottom.
+    EXPECT_EQ(cut.Divider(0)->IsLinkedPane(cut.TrendPane()->GetId(), true), c.firstLinked) << c.kind;
     EXPECT_EQ(cut.Divider(0)->GetObjectRect().top(), c.trend) << c.kind;
   }
 
@@ -168,6 +170,62 @@ TEST_F(IntradayCursorTest, ValuePointsExistOnlyForHeldPoints) {
   // The cursor is never set past the last point.
   cut.SetCursorPoint(500, -1, &view);
   EXPECT_EQ(cut.CursorBar(), 240);
+}
+
+TEST_F(IntradayCursorTest, TheFloatingBoxShowsTheMinuteUnderTheCrossCursor) {
+  std::vector<std::uint32_t> modes;
+  std::vector<std::vector<std::string>> filled;
+  charts::InstallFloatBoxMaker([&modes](std::uint32_t mode, charts::CCutBase*) {
+    modes.push_back(mode);
+    auto box = std::make_unique<charts::CZQDrawObj>(QRect(0, 0, 64, 120));
+    box->SetVisibleByte(0);
+    return box;
+  });
+  charts::InstallFloatBoxFiller([&filled](charts::CZQDrawObj*, const std::vector<std::string>& values, views::CZQView*) {
+    filled.push_back(values);
+  });
+  {
+    CCutStockTrend cut(QRect(0, 0, 600, 400), &view, &stock, 0);
+    Fill(cut, 90);
+    // A share asks for the minute layout; the box waits for the cross cursor.
+    ASSERT_EQ(modes, std::vector<std::uint32_t>{2});
+    ASSERT_NE(cut.FloatBox(), nullptr);
+    cut.SetCursorPoint(0, -1, &view);
+    EXPECT_TRUE(filled.empty());
+    EXPECT_FALSE(cut.FloatBox()->IsVisible());
+
+    settings::GetSysConfig()->SetFlags(charts::kCrossCursorOn, 0);
+    cut.SetCursorPoint(5, -1, &view);
+    ASSERT_EQ(filled.size(), 1U);
+    EXPECT_TRUE(cut.FloatBox()->IsVisible());
+    // Date, time, price, change, average price and volume; a price below the previous close is
+    // marked "-", and so is its change.
+    const std::vector<std::string>& values = filled.back();
+    ASSERT_EQ(values.size(), 6U);
+    EXPECT_EQ(values[0], " 01/05");
+    EXPECT_EQ(values[1], " 09:35");
+    const std::int32_t price = cut.Series().Points()[5].price;
+    ASSERT_LT(price, cut.PrevClose());
+    char text[32];
+    std::snprintf(text, sizeof text, "-%.2f", price / 1000.0);
+    EXPECT_EQ(values[2], text);
+    std::snprintf(text, sizeof text, "-%.2f", (cut.PrevClose() - price) / 1000.0);
+    EXPECT_EQ(values[3], text);
+    // The mouse moving the cross cursor over another minute refills the box.
+    const QRect trend = cut.TrendPane()->GetObjectRect();
+    cut.OnMouseMove(0, static_cast<int>(cut.TrendPane()->GetPointX(10)), trend.center().y(), &view);
+    ASSERT_EQ(filled.size(), 2U);
+    EXPECT_EQ(filled.back()[1], " 09:40");
+    EXPECT_EQ(cut.TimeLabelText(), "01/05-09:40");
+    // The box stands over the trend pane's left edge; removing the cursor hides it.
+    EXPECT_EQ(cut.FloatBox()->GetObjectRect().top(), cut.TrendPane()->GetObjectRect().top() + 14);
+    cut.SetCursorPoint(-1, -1, &view);
+    EXPECT_FALSE(cut.FloatBox()->IsVisible());
+    view.SetMainObject(nullptr);
+    view.RemoveAllObjects();
+  }
+  charts::InstallFloatBoxMaker({});
+  charts::InstallFloatBoxFiller({});
 }
 
 TEST_F(IntradayCutTest, AxisTextsFollowTheMode) {

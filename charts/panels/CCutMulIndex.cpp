@@ -96,6 +96,18 @@ void CCutMulIndex::CreateLayout(views::CZQView* view) {
   divider->RestoreId(kFirstDividerId, kHorzDividerKind);
   m_rowDivider = divider.get();
   AddDrawObject(std::move(divider));
+  // Between the first and second columns, and between the second and third.
+  for (std::size_t n = 0; n < m_columnDividers.size(); ++n) {
+    auto column = std::make_unique<CDrawVertSplitter>(QRect(), view, this);
+    column->AddLeftPane(m_panes[n]->GetId());
+    column->AddLeftPane(m_panes[n + 3]->GetId());
+    column->AddRightPane(m_panes[n + 1]->GetId());
+    column->AddRightPane(m_panes[n + 4]->GetId());
+    column->ApplyLinks(view);
+    column->RestoreId(kFirstVertDividerId + static_cast<std::uint32_t>(n), kVertDividerKind);
+    m_columnDividers[n] = column.get();
+    AddDrawObject(std::move(column));
+  }
 }
 
 bool CCutMulIndex::PickIndices(const foundation::CStockRecord* stock) {
@@ -263,9 +275,10 @@ int CCutMulIndex::RecalcLayout(const QRect& rect, views::CZQView* view, int mode
     divider->ApplyLinks(view);
   }
   for (std::uint32_t n = 0; n < 2; ++n) {
-    const int x = n == 0 ? column0 : column1;
-    if (CZQBase* divider = FindChild(kFirstColumnDividerId + n)) {
-      divider->SetRect(QRect(x, rect.y(), kDividerHeight, height));
+    if (auto* divider = dynamic_cast<CDrawVertSplitter*>(FindChild(kFirstVertDividerId + n))) {
+      const int x = n == 0 ? column0 : column1;
+      divider->SetRectInView(QRect(x, rect.y(), kDividerHeight, height), nullptr);
+      divider->ApplyLinks(view);
     }
   }
   for (int index = 0; index < kPaneCount; ++index) {

@@ -3,8 +3,8 @@
 // two rows of three, each titled with the index name, its last value and its change against the
 // previous close. The six indices come from the market's code table (the fourth record of the
 // index type onwards); their days come from one minute answer each (0x0703) and grow with the
-// real-time rows pushed for them. A divider between the rows (and the column dividers, once their
-// class is there) lets the user resize the panes.
+// real-time rows pushed for them. A divider between the rows and one between each two columns let
+// the user resize the panes.
 
 #include <array>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "charts/cuts/CCutBase.h"
 #include "charts/cuts/CDrawHorzSplitter.h"
+#include "charts/cuts/CDrawVertSplitter.h"
 #include "charts/trend/CDrawTMajorIndex.h"
 #include "charts/trend/MinuteDay.h"
 #include "childframe/RequestBatch.h"
@@ -22,8 +23,6 @@ namespace charts {
 // The page kinds that show the cut.
 inline constexpr int kMultiIndexPageA = 24;
 inline constexpr int kMultiIndexPageB = 33;
-// The ids of the column dividers of the cut (the row divider has kFirstDividerId).
-inline constexpr std::uint32_t kFirstColumnDividerId = 0x11000;
 
 class CCutMulIndex : public CCutBase, public CTrendTitleSource {
  public:
@@ -85,6 +84,7 @@ class CCutMulIndex : public CCutBase, public CTrendTitleSource {
   const foundation::CStockRecord& IndexRecord(int index) const { return m_records[static_cast<std::size_t>(index)]; }
   CDrawTMajorIndexTrend* Pane(int index) const { return m_panes[static_cast<std::size_t>(index)]; }
   CDrawHorzSplitter* RowDivider() const { return m_rowDivider; }
+  CDrawVertSplitter* ColumnDivider(int n) const { return m_columnDividers[static_cast<std::size_t>(n)]; }
 
  private:
   void FeedPane(int index, int firstIndex, views::CZQView* view);
@@ -96,6 +96,7 @@ class CCutMulIndex : public CCutBase, public CTrendTitleSource {
   std::array<MinuteDay, kPaneCount> m_days;
   std::array<foundation::CStockRecord, kPaneCount> m_records;
   CDrawHorzSplitter* m_rowDivider = nullptr;
+  std::array<CDrawVertSplitter*, 2> m_columnDividers{};
   bool m_listed = false;
   int m_zoomStep = -1;
   int m_cursor = -1;

@@ -205,24 +205,44 @@ TEST_F(MultiIndexCutTest, LaysOutTwoRowsOfThreeAndZoomsAllPanesTogether) {
   const foundation::CStockRecord stock = ShanghaiIndex();
   CCutMulIndex cut(QRect(), &stock, &view);
   cut.SetRectInView(QRect(0, 0, 902, 400), nullptr);
-  // Thirds and halves; the row divider sets the top of the lower row one under its band's top.
-  const QRect expected[] = {QRect(0, 0, 300, 200), QRect(300, 0, 300, 200), QRect(600, 0, 300, 200),
-                            QRect(0, 201, 300, 199), QRect(300, 201, 300, 199), QRect(600, 201, 300, 199)};
+  // Thirds and halves; the dividers' bands lie on the edges (300, 600 and row 200): the panes before
+  // a column divider end one column left of it, those after it begin right after its band; the
+  // lower row begins one row under the row divider's top.
+  struct Edges {
+    int left, right, top;
+  };
+  const Edges expected[] = {{0, 298, 0}, {305, 598, 0}, {605, 899, 0}, {0, 298, 201}, {305, 598, 201}, {605, 899, 201}};
   for (int index = 0; index < CCutMulIndex::kPaneCount; ++index) {
     const QRect rect = cut.Pane(index)->GetObjectRect();
-    EXPECT_EQ(rect.left(), expected[index].left()) << index;
-    EXPECT_EQ(rect.width(), expected[index].width()) << index;
-    EXPECT_EQ(rect.top(), expected[index].top()) << index;
+    EXPECT_EQ(rect.left(), expected[index].left) << index;
+    EXPECT_EQ(rect.right(), expected[index].right) << index;
+    EXPECT_EQ(rect.top(), expected[index].top) << index;
   }
-  ASSERT_NE(cut.FindChild(charts::kFirstDividerId), nullptr);
-  EXPECT_EQ(cut.FindChild(charts::kFirstDividerId)->GetObjectRect().top(), 200);
+  const struct {
+    std::uint32_t id;
+    QRect band;
+  } dividers[] = {{charts::kFirstDividerId, QRect(0, 200, 902, 5)},
+                  {charts::kFirstVertDividerId, QRect(300, 0, 5, 400)},
+                  {charts::kFirstVertDividerId + 1, QRect(600, 0, 5, 400)}};
+  for (const auto& divider : dividers) {
+    ASSERT_NE(cut.FindChild(divider.id), nullptr) << divider.id;
+    EXPECT_EQ(cut.FindChild(divider.id)->GetObjectRect(), divider.band) << divider.id;
+  }
+
+  // Dragging the first column divider 20 to the left moves both rows' edges with it: the left panes
+  // end before column 279, the right ones begin at 285.
+  ASSERT_EQ(cut.HitTest(QPoint(302, 100), nullptr, true, 0), charts::kWholeHandle);
+  cut.MoveHandleTo(charts::kWholeHandle, QPoint(282, 100), nullptr, 512);
+  cut.MoveHandleTo(charts::kWholeHandle, QPoint(282, 100), nullptr, 514);
+  for (int index : {0, 3}) EXPECT_EQ(cut.Pane(index)->GetObjectRect().right(), 278) << index;
+  for (int index : {1, 4}) EXPECT_EQ(cut.Pane(index)->GetObjectRect().left(), 285) << index;
 
   // Kept proportions follow the panes' old shares; a resize returns to equal thirds.
   cut.Pane(0)->SetRect(QRect(0, 0, 450, 100));
   cut.RecalcLayout(QRect(0, 0, 902, 400), nullptr, 1);
   EXPECT_GT(cut.Pane(0)->GetObjectRect().width(), 300);
   cut.SetRectInView(QRect(0, 0, 902, 400), nullptr);
-  EXPECT_EQ(cut.Pane(0)->GetObjectRect().width(), 300);
+  EXPECT_EQ(cut.Pane(0)->GetObjectRect().right(), 298);
 
   struct Step {
     int key;

@@ -37,6 +37,7 @@
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/rightpanel/RightPanelClasses.h"
 #include "charts/tables/SmallQuoteBox.h"
+#include "charts/starfield/StarFieldMakers.h"
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/panels/CCutRIndexPanels.h"
@@ -299,6 +300,7 @@ void CTerminalStartup::CreateMainFrame() {
   charts::InstallIndicatorPainter();
   charts::InstallTrendCutMakers();
   charts::InstallMultiIndexMakers();
+  charts::InstallStarFieldMaker();
   // The tools of the "画线工具" menu make their line studies.
   charts::studies::InstallLineStudyTools();
   // The main-chart objects of the K-line figures are made by their class names.
@@ -358,7 +360,12 @@ void CTerminalStartup::CreateMainFrame() {
   }
   pages::InstallChartTextExport([](views::CViewObject& object, const std::string& path, int kind, QWidget* parent) {
     auto* chart = dynamic_cast<charts::CZQBase*>(&object);
-    return chart != nullptr && chart->SaveDataAsText(path, kind, qobject_cast<platform::Window*>(parent)) == 0;
+    return chart != nullptr && chart->SaveDataAsText(path, kind, qobject_cast<platform::Window*>(parent)) >= 0;
+  });
+  // 星空图: the star field of the current stock's class in the active view.
+  commands::InstallCommandTarget(30024, [](childframe::CZQChildFrame& frame, std::uint32_t) {
+    auto* view = dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame.ActiveView()));
+    return view != nullptr && charts::OpenStarField(*view) != nullptr;
   });
   if (m_probe) m_probeDriver = std::make_unique<CStartupProbe>(*m_frame);
 }
@@ -437,6 +444,7 @@ void CTerminalStartup::Shutdown() {
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
   charts::RemoveSmallQuoteBox();
+  charts::RemoveStarFieldMaker();
   charts::InstallStudyMaker({});
   charts::InstallTableHistoryDay({});
   pages::InstallDocManager(nullptr);

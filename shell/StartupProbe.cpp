@@ -22,6 +22,7 @@
 #include "charts/cuts/CDrawHorzSplitter.h"
 #include "charts/model/CZQBase.h"
 #include "charts/panels/CCutMulIndex.h"
+#include "charts/starfield/CCutStarField.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/RequestBatch.h"
@@ -314,6 +315,8 @@ void CStartupProbe::Run(const QString& command) {
     ShowMultiIndex(words[1]);
   } else if (verb == QStringLiteral("divider") && (words.size() == 2 || words.size() == 3)) {
     Print(ProbeDivider(words[1].toInt(), words.size() == 3 ? words[2].toInt() : 0));
+  } else if (verb == QStringLiteral("starfield")) {
+    ShowStarField();
   } else if (verb == QStringLiteral("pages")) {
     Print("pages " + std::to_string(pages::OpenPageFrames().size()));
   } else if (verb == QStringLiteral("quit")) {
@@ -321,6 +324,29 @@ void CStartupProbe::Run(const QString& command) {
   } else {
     Print("unknown " + command.toStdString());
   }
+}
+
+void CStartupProbe::ShowStarField() {
+  // 星空图 chosen from the menu; reports the stars once the server's values are there, or after ten
+  // seconds.
+  platform::SendMessage(m_frame.MessageHandle(), platform::kMsgCommand, 30024, 0);
+  childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
+  auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  QPointer<views::CZQBaseView> guard(view);
+  auto* timer = new QTimer(this);
+  auto left = std::make_shared<int>(100);
+  connect(timer, &QTimer::timeout, this, [guard, timer, left] {
+    const auto* cut = guard != nullptr ? dynamic_cast<const charts::CCutStarField*>(
+                                             guard->OwnedPanelObject(views::OwnedPanel::kStarField))
+                                       : nullptr;
+    const std::size_t stars = cut != nullptr ? cut->Stars().size() : 0;
+    if (stars > 0 || --*left <= 0) {
+      Print(cut != nullptr ? "starfield " + std::to_string(stars) + " " + cut->GetCategoryName() : std::string("starfield -"));
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(100);
 }
 
 void CStartupProbe::ShowTrend(const QString& word) {

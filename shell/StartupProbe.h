@@ -71,6 +71,8 @@ class CStartupProbe : public QObject {
   void Run(const QString& command);
   void ShowTrend(const QString& word);
   void ShowMultiIndex(const QString& word);
+  // Opens the star field as the menu does and reports its stars.
+  void ShowStarField();
 
   CMainFrame& m_frame;
   QSocketNotifier* m_input = nullptr;

@@ -180,6 +180,13 @@ shot 04d-intraday-divider-after
 xdotool mousemove --sync "$x" $((y - 120)) click 1
 sleep 0.5
 shot 04e-intraday-small-quote
+# 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
+echo "starfield" >&"${TERMINAL[1]}"
+await "starfield "
+sleep 0.5
+xdotool mousemove --window "$window" 500 400
+sleep 0.5
+shot 04f-star-field
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

@@ -7,6 +7,7 @@
 #include "charts/kline/KLineShared.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
+#include "foundation/PacketTypes.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/TradingSessions.h"
@@ -45,6 +46,11 @@ IndexInfoBrowserHook& InfoBrowser() {
   return hook;
 }
 
+IndexInfoConnectionHook& IndexInfoConnectionReader() {
+  static IndexInfoConnectionHook hook;
+  return hook;
+}
+
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
@@ -55,6 +61,7 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 void InstallIndexInfoBrowser(IndexInfoBrowserHook hook) { InfoBrowser() = std::move(hook); }
+void InstallIndexInfoConnectionReader(IndexInfoConnectionHook hook) { IndexInfoConnectionReader() = std::move(hook); }
 
 const platform::CRuntimeClass CCutMajorIndexTrend::kRuntimeClass =
     platform::MakeRuntimeClass<CCutMajorIndexTrend>("CCutMajorIndexTrend", &CCutBase::kRuntimeClass);
@@ -178,7 +185,10 @@ void CCutMajorIndexTrend::RequestData() {
   childframe::StockItemList items;
   childframe::RequestList requests;
   // The day's information items ride along until their answer has come.
-  if (m_infoReceived == 0) view->GetInfoMenu(m_stockRecord.get(), static_cast<std::uint8_t>(tag), views::kKindTrend, requests);
+  if (m_infoReceived == 0) {
+    view->GetInfoMenu(m_stockRecord.get(), static_cast<std::uint8_t>(tag), views::kKindTrend, requests);
+    m_infoTag = tag;
+  }
   childframe::RequestBuffer trend = BuildRequest(nullptr, tag, 0, items);
   if (trend.empty()) return;
   requests.push_back(std::move(trend));
@@ -199,6 +209,22 @@ void CCutMajorIndexTrend::OnCommData(const CommEvent* event, views::CZQView* vie
   if (!AcceptsAnswer(event)) return;
   if (!IsAnswerType(answer, kMinuteAnswerIndexTrend) && !IsAnswerType(answer, kMinuteAnswerPrices)) return;
   if (!TakeTrendAnswer(answer)) return;
+  Refresh(view, 0, 0);
+}
+
+void CCutMajorIndexTrend::OnInfoData(const CommEvent* event, views::CZQView* view) {
+  if (!HasDay() || !m_infoTag || event == nullptr || event->state != comm_event::kAnswerComplete ||
+      event->answer == nullptr || event->totalLength <= 0 || !IndexInfoConnectionReader()) {
+    return;
+  }
+  const AnswerBytes answer(event->answer, static_cast<std::size_t>(event->totalLength));
+  if (answer.size() <= foundation::RequestHeader::kTagOffset || foundation::PacketTagOf(answer) != *m_infoTag) return;
+  const std::uint16_t type = foundation::PacketTypeOf(answer);
+  if ((type & 0x000F) != 3 || (type & 0x0F00) != 0x100) return;
+  std::vector<foundation::InfoRecordGroup> groups;
+  if (!IndexInfoConnectionReader()(answer, groups)) return;
+  m_infoReceived = 1;
+  TakeInfoGroups(std::move(groups));
   Refresh(view, 0, 0);
 }
 

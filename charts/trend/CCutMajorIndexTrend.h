@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ inline constexpr const char* kIndexInfoTipTitle = "大盘信息地雷";
 using IndexInfoBrowserHook =
     std::function<int(const foundation::InfoRecord* item, const foundation::StockCode& code, views::CZQView* view)>;
 void InstallIndexInfoBrowser(IndexInfoBrowserHook hook);
+// Reads an answer of the information connection into the day's item groups; false when it holds
+// none. Installed by the information client's start-up; empty until then, and those answers are
+// dropped.
+using IndexInfoConnectionHook =
+    std::function<bool(AnswerBytes answer, std::vector<foundation::InfoRecordGroup>& groups)>;
+void InstallIndexInfoConnectionReader(IndexInfoConnectionHook hook);
 
 class CCutMajorIndexTrend : public CCutBase, public CTrendTitleSource {
  public:
@@ -55,6 +62,9 @@ class CCutMajorIndexTrend : public CCutBase, public CTrendTitleSource {
                                          childframe::StockItemList& items) override;
   void RequestData() override;
   void OnCommData(const CommEvent* event, views::CZQView* view) override;
+  // A complete answer of the information connection to the cut's information request replaces the
+  // item groups and marks the points again.
+  void OnInfoData(const CommEvent* event, views::CZQView* view) override;
   int RecalcLayout(const QRect& rect, views::CZQView* view, int mode) override;
   bool SetRectInView(const QRect& rect, views::CZQView* view) override;
   // The scale mode: fixed on the leading pages; otherwise on, the trend pane shows its left scale
@@ -127,6 +137,8 @@ class CCutMajorIndexTrend : public CCutBase, public CTrendTitleSource {
   int m_widthStep = 0;
   int m_cursor = -1;
   std::uint8_t m_infoReceived = 0;
+  // The tag of the last request that asked for the day's information; none before the first.
+  std::optional<std::int8_t> m_infoTag;
   std::vector<foundation::InfoRecordGroup> m_info;
   foundation::StockCode m_infoCode{};
   std::uint8_t m_titleMode = 0;

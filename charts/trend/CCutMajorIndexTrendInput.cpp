@@ -119,6 +119,10 @@ Qt::CursorShape CCutMajorIndexTrend::GetHandleCursor(int handle) const {
 
 int CCutMajorIndexTrend::OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) {
   if (m_trend == nullptr) return 0;
+  // The pane the mouse last went down on takes the key first (a selected line study moves).
+  if (m_activePane != nullptr) {
+    if (const int answer = m_activePane->OnCursorKey(key, repeat, flags, view)) return answer;
+  }
   const bool ctrl = (flags & childframe::kKeyModifierCtrl) != 0;
   const bool shift = (flags & childframe::kKeyModifierShift) != 0;
   settings::CSysConfig* config = settings::GetSysConfig();

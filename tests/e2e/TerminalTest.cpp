@@ -232,6 +232,16 @@ TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
   }
   terminal.Send("trend 1101:999999");
   EXPECT_EQ(terminal.WaitForLine("trend 1101:999999"), "trend 1101:999999 -");
+  // 星空图 over the stock's class: one star per A share the server answered for.
+  terminal.Send("trend 1101:600000");
+  ASSERT_TRUE(terminal.WaitForLine("trend 1101:600000 ").has_value());
+  terminal.Send("starfield");
+  const std::optional<std::string> stars = terminal.WaitForLine("starfield ");
+  ASSERT_TRUE(stars.has_value());
+  int count = 0;
+  ASSERT_EQ(std::sscanf(stars->c_str(), "starfield %d", &count), 1) << *stars;
+  EXPECT_GT(count, 1) << *stars;
+  EXPECT_NE(stars->find("所有A股"), std::string::npos) << *stars;
   Quit(terminal);
 }
 

@@ -15,6 +15,7 @@
 #include "foundation/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "settings/CSysConfig.h"
+#include "tests/charts/figures/SegmentStudyFixture.h"
 #include "tests/charts/trend/MinuteRows.h"
 #include "tests/controls/Pictures.h"
 #include "tests/marketdata/MarketDataFixture.h"
@@ -321,6 +322,80 @@ TEST_F(IndexTrendCutTest, InformationItemsMarkTheirMinutesAndShowInTheTip) {
   EXPECT_EQ(opened, "新的公告");
   EXPECT_EQ(cut->OnLButtonDblClk(0, strip.center().x(), strip.bottom() + 30, &view), 0);
   charts::InstallIndexInfoBrowser({});
+}
+
+TEST_F(IndexTrendCutTest, TheInformationConnectionsAnswerToTheCutsRequestReplacesTheItems) {
+  auto cut = Cut();
+  Answer(*cut, TrendAnswer(0x0702, cut->RequestKey(), Morning(60)));
+  cut->RequestData();
+  const std::int8_t tag = childframe::AdvanceRequestTag(0);
+  charts::InstallIndexInfoConnectionReader([](charts::AnswerBytes, std::vector<foundation::InfoRecordGroup>& groups) {
+    foundation::InfoRecord record{};
+    platform::ByteWriter item(record);
+    item.Seek(3);
+    item.WriteU32LE(20240105);
+    item.WriteU32LE(94000);
+    item.WriteGbkText("信息连接公告", 64);
+    groups.push_back({20240105, {record}});
+    return true;
+  });
+  auto answerOf = [](std::uint16_t type, std::int8_t answerTag) {
+    std::vector<std::byte> answer(64);
+    platform::ByteWriter writer(answer);
+    writer.WriteU16LE(type);
+    writer.WriteI8(answerTag);
+    return answer;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::byte> answer;
+    int state;
+    bool taken;
+  } cases[] = {
+      {"another request's tag", answerOf(0x0103, static_cast<std::int8_t>(tag + 1)), comm_event::kAnswerComplete, false},
+      {"not an information answer", answerOf(0x0104, tag), comm_event::kAnswerComplete, false},
+      {"another information kind", answerOf(0x0203, tag), comm_event::kAnswerComplete, false},
+      {"not complete yet", answerOf(0x0103, tag), comm_event::kAnswerComplete + 1, false},
+      {"too short for a tag", std::vector<std::byte>(2), comm_event::kAnswerComplete, false},
+      {"the cut's information answer", answerOf(0x0103, tag), comm_event::kAnswerComplete, true},
+  };
+  for (const Case& row : cases) {
+    CommEvent event = Completed(row.answer);
+    event.state = row.state;
+    cut->OnInfoData(&event, &view);
+    EXPECT_EQ(cut->MarkerTipText(10), row.taken ? "1、信息连接公告" : "") << row.what;
+  }
+  EXPECT_TRUE(cut->InfoReceived());
+  charts::InstallIndexInfoConnectionReader({});
+}
+
+TEST_F(IndexTrendCutTest, ThePaneTheMouseWentDownOnTakesTheKeysFirst) {
+  auto cut = Cut();
+  Answer(*cut, TrendAnswer(0x0702, cut->RequestKey(), Morning(100)));
+  const QRect area = cut->TrendPane()->GetPainterRect();
+  cut->HitTest(area.center(), &view, false, 0);
+  ASSERT_EQ(cut->ActivePane(), cut->TrendPane());
+  // Without a selected study the pane leaves the key to the cut's cursor.
+  EXPECT_EQ(cut->OnCursorKey(charts::kTrendKeyLeft, 1, 0, &view), 1);
+  EXPECT_EQ(cut->CursorIndex(), 99);
+  // A study drawn and selected on the pane takes the arrow keys: the cursor stays.
+  struct CKeyStudy : studyfixture::CSegmentStudy {
+    using studyfixture::CSegmentStudy::CSegmentStudy;
+    int OnCursorKey(int key, int, std::uint32_t, views::CZQView*) override { return key == charts::kTrendKeyLeft ? 7 : 0; }
+  };
+  charts::InstallStudyMaker([](std::uint32_t, const QRect& rect, charts::CZQMinuteFigure* owner) -> std::unique_ptr<charts::CLineStudy> {
+    return std::make_unique<CKeyStudy>(rect, owner);
+  });
+  view.SetDrawTool(static_cast<int>(charts::kToolSegment));
+  cut->TrendPane()->HitTest(area.center(), &view, true, 1);
+  view.SetDrawTool(0);
+  charts::InstallStudyMaker({});
+  ASSERT_EQ(cut->TrendPane()->Studies().size(), 1u);
+  EXPECT_EQ(cut->OnCursorKey(charts::kTrendKeyLeft, 1, 0, &view), 7);
+  EXPECT_EQ(cut->CursorIndex(), 99);
+  // Keys the study leaves go on to the cut.
+  EXPECT_EQ(cut->OnCursorKey(charts::kTrendKeyHome, 1, 0, &view), 1);
+  EXPECT_EQ(cut->CursorIndex(), 0);
 }
 
 TEST_F(IndexTrendCutTest, CursorAndWidthKeys) {

@@ -42,6 +42,8 @@
 #include "charts/starfield/StarFieldMakers.h"
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
+#include "charts/panels/CCutRIndexPanels.h"
+#include "charts/panels/MultiIndexMakers.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "charts/kline/KLineCutMakers.h"
 #include "charts/trend/TrendCutMakers.h"
@@ -304,6 +306,7 @@ void CTerminalStartup::CreateMainFrame() {
   charts::ApplyPainterColorScheme();
   charts::InstallTrendCutMakers();
   charts::InstallKLineCutMakers();
+  charts::InstallMultiIndexMakers();
   charts::InstallStarFieldMaker();
   // The tools of the "画线工具" menu make their line studies.
   charts::studies::InstallLineStudyTools();
@@ -315,6 +318,8 @@ void CTerminalStartup::CreateMainFrame() {
   // The cuts' floating box is the small quote box.
   charts::InstallSmallQuoteBox();
   charts::InstallRightPanels();
+  // An index page shows its right-hand index panels.
+  charts::InstallIndexPanelMaker(charts::MakeIndexPanel);
   // A page switches its right-hand panel through the manager, made when first needed.
   pages::InstallRightPanel([](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool) {
     auto* manager = dynamic_cast<charts::CCutRMainManager*>(page.GetRightPanelManager());

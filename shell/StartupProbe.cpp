@@ -22,6 +22,7 @@
 #include "charts/cuts/CDrawHorzSplitter.h"
 #include "charts/model/CZQBase.h"
 #include "charts/kline/CCutTechAnalysis.h"
+#include "charts/panels/CCutMulIndex.h"
 #include "charts/starfield/CCutStarField.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "childframe/CZQChildFrame.h"
@@ -311,6 +312,8 @@ void CStartupProbe::Run(const QString& command) {
     Print(page != nullptr ? std::string("pageview ") + page->ClassName() + " " + std::to_string(page->SplitMode()) : std::string("pageview -"));
   } else if (verb == QStringLiteral("trend") && words.size() == 2) {
     ShowTrend(words[1]);
+  } else if (verb == QStringLiteral("mulindex") && words.size() == 2) {
+    ShowMultiIndex(words[1]);
   } else if (verb == QStringLiteral("divider") && (words.size() == 2 || words.size() == 3)) {
     Print(ProbeDivider(words[1].toInt(), words.size() == 3 ? words[2].toInt() : 0));
   } else if (verb == QStringLiteral("kline") && words.size() == 2) {
@@ -387,6 +390,43 @@ void CStartupProbe::ShowTrend(const QString& word) {
     const int pushes = cut != nullptr ? cut->UpdatesTaken() : 0;
     if ((points > 0 && pushes > 0) || --*left <= 0 || cut == nullptr) {
       Print("trend " + code + " " + std::to_string(points) + " " + std::to_string(pushes));
+      timer->stop();
+      timer->deleteLater();
+    }
+  });
+  timer->start(100);
+}
+
+void CStartupProbe::ShowMultiIndex(const QString& word) {
+  const QStringList parts = word.split(u':');
+  const auto type = static_cast<foundation::MarketType>(parts.size() == 2 ? parts[0].toUInt(nullptr, 16) : 0);
+  const foundation::CStockRecord* stock = marketdata::FindStockByText(
+      parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
+  childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
+  auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  const std::string code = word.toStdString();
+  if (stock == nullptr || view == nullptr || !view->ShowMainCut(views::MainCut::kMultiIndexA, stock, 0)) {
+    Print("mulindex " + code + " -");
+    return;
+  }
+  if (auto* cut = dynamic_cast<charts::CCutMulIndex*>(view->GetMainObject())) {
+    QRect rect;
+    view->GetDrawRect(rect);
+    cut->SetRectInView(rect, view);
+  }
+  QPointer<views::CZQBaseView> guard(view);
+  auto* timer = new QTimer(this);
+  auto left = std::make_shared<int>(100);
+  connect(timer, &QTimer::timeout, this, [guard, code, timer, left] {
+    const auto* cut = guard != nullptr ? dynamic_cast<const charts::CCutMulIndex*>(guard->GetMainObject()) : nullptr;
+    int indices = 0, filled = 0;
+    for (int index = 0; cut != nullptr && index < charts::CCutMulIndex::kPaneCount; ++index) {
+      if (cut->IndexRecord(index).Code().IsNull()) continue;
+      ++indices;
+      filled += cut->Day(index).DataCount() > 0 ? 1 : 0;
+    }
+    if (filled == indices || --*left <= 0 || cut == nullptr) {
+      Print("mulindex " + code + " " + std::to_string(indices) + " " + std::to_string(filled));
       timer->stop();
       timer->deleteLater();
     }

@@ -36,6 +36,9 @@
 //                           server and a pushed row was taken (or after ten seconds), klinelive
 //                           <code> <bars> <block start> <rows taken>; klinelive <code> - when it
 //                           cannot be shown
+//   mulindex <code>         shows the multi-index cut of the instrument's market and, once every
+//                           index has its points (or after ten seconds), mulindex <code> <indices>
+//                           <indices with points>; mulindex <code> - when it cannot be shown
 //   units                   units <number of analysis units that show content on the active page>
 //   command <id>            sends the menu command to the active page frame: command <id> done
 //                           (or command <id> - without a page frame)
@@ -85,6 +88,7 @@ class CStartupProbe : public QObject {
   // Shows the K-line page of an instrument and reports its bars and panes.
   void ShowKLine(const QString& word);
   void WatchKLine(const QString& word);
+  void ShowMultiIndex(const QString& word);
   // Opens the star field as the menu does and reports its stars.
   void ShowStarField();
 

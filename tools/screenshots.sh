@@ -27,12 +27,15 @@ prepare() {
   mkdir -p "$folder/res"
   cp "$bin/FennoStar" "$bin/Palomi.so" "$bin/Teskel.so" "$folder/"
   cp "$bin/res/main.ico" "$folder/res/"
-  "$bin/prepare-program-folder" "$folder" --seed "$seed" >/dev/null
+  "$bin/prepare-program-folder" "$folder" --seed "$seed" "${@:3}" >/dev/null
 }
 # The server serves the same sample market as the terminal holds, so its prices continue the
 # terminal's previous closes.
 prepare "$work/terminal" 20240101
 prepare "$work/server" 20240101
+# The multi-index page needs a market with more than three indices: the full sample set.
+prepare "$work/terminal-full" 20240101 --full
+cp -r "$work/terminal-full" "$work/server-full"
 
 # The steps, run inside the virtual display.
 cat > "$work/steps.sh" <<'STEPS'
@@ -193,6 +196,27 @@ sleep 0.5
 xdotool mousemove --window "$window" 500 400
 sleep 0.5
 shot 06-star-field
+echo quit >&"${TERMINAL[1]}"
+wait "$TERMINAL_PID" || true
+echo quit >&"${SERVER[1]}"
+wait "$SERVER_PID" || true
+
+# 3. The full sample set beside the server: the multi-index page of Shanghai, its six
+# classification indices after the market's first three, each with its day from the server.
+cd "$work/terminal-full"
+coproc SERVER { exec "$bin/quoteserver" --port 0 --data "$work/server-full" --write-sites "$work/terminal-full/Setting/Communication.ini"; }
+read -r -t 30 listening <&"${SERVER[0]}"
+echo "$listening"
+coproc TERMINAL { exec ./FennoStar --probe; }
+await "started "
+await "source 行情来源：服务器"
+window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
+xdotool windowmove --sync "$window" 0 0
+xdotool windowfocus --sync "$window"
+echo "mulindex 1100:000001" >&"${TERMINAL[1]}"
+await "mulindex 1100:000001 "
+sleep 0.5
+shot 07-multi-index
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "charts/panels/CDrawOrderFlow.h"
 #include "charts/rightpanel/CDrawRStockName.h"
 #include "charts/rightpanel/RightPanelRules.h"
 #include "charts/tables/CDrawRIndexInfo.h"
@@ -102,6 +103,7 @@ int CCutRBottom::SetMode(int mode) {
     case kModeTrend: m_modeCut = TrendChart(); request = true; break;
     case kModeIndex: m_modeCut = IndexChart(); request = true; break;
     case 40036: case 40037: case 40038: Label(mode); request = true; break;
+    case kOrderFlowPicture: OrderFlow(); request = true; break;
     case 40054:
       if (CDrawRTickDetail* second = TickDetail(2, 0)) {
         second->SetDisplayByte(2);
@@ -207,6 +209,17 @@ CCutStockTrend* CCutRBottom::TrendChart() {
     if (OwnView() != nullptr) m_trendChart->AttachToView(OwnView(), false);
   }
   return m_trendChart;
+}
+
+CDrawOrderFlow* CCutRBottom::OrderFlow() {
+  if (m_orderFlow == nullptr) {
+    auto flow = std::make_unique<CDrawOrderFlow>(QRect());
+    m_orderFlow = flow.get();
+    Adopt(std::move(flow));
+    m_orderFlow->SetView(OwnView());
+    m_orderFlow->SetStock(m_stockRecord.get(), OwnView());
+  }
+  return m_orderFlow;
 }
 
 CCutStockTrend* CCutRBottom::IndexChart() {

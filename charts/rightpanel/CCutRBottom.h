@@ -21,6 +21,7 @@ class CDrawRStockTitle;
 class CDrawRTable;
 class CDrawRTickDetail;
 class CCutStockTrend;
+class CDrawOrderFlow;
 
 class CCutRBottom : public CCutBase {
  public:
@@ -84,6 +85,8 @@ class CCutRBottom : public CCutBase {
   CDrawRTickDetail* TickDetail(int which, int setupKind = 2);
   CCutStockTrend* TrendChart();
   CCutStockTrend* IndexChart();
+  // The order-size flow picture (40035).
+  CDrawOrderFlow* OrderFlow();
   CDrawRStockName* Label(int mode);
   const std::vector<CZQDrawObj*>& Owned() const { return m_owned; }
 
@@ -104,6 +107,7 @@ class CCutRBottom : public CCutBase {
   CDrawRTickDetail* m_tickDetail[4] = {};
   CCutStockTrend* m_trendChart = nullptr;
   CCutStockTrend* m_indexChart = nullptr;
+  CDrawOrderFlow* m_orderFlow = nullptr;
   CDrawRTable* m_topPanel = nullptr;
   CDrawRTickDetail* m_detail = nullptr;
   CZQBase* m_modeCut = nullptr;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "charts/rightpanel/CCutRBottom.h"
+#include "charts/panels/CDrawOrderFlow.h"
 #include "charts/rightpanel/CDrawRStockName.h"
 #include "charts/rightpanel/RightPanelRules.h"
 #include "charts/tables/CDrawRIndexInfo.h"
@@ -106,6 +107,7 @@ CZQBase* CCutRBottom::ModeObject() const {
   if (m_mode == 40010 || IsTickMode(m_mode)) return m_detail;
   if (m_mode == kModeTrend) return m_trendChart;
   if (m_mode == kModeIndex) return m_indexChart;
+  if (m_mode == kOrderFlowPicture) return m_orderFlow;
   auto label = m_labels.find(m_mode);
   return label != m_labels.end() ? label->second : nullptr;
 }
@@ -242,6 +244,9 @@ childframe::RequestBuffer CCutRBottom::BuildModeRequest(std::int8_t tag, int mod
       }
       return m_detail != nullptr && m_detail->IsVisible() ? DetailRequest(tag, extra) : childframe::RequestBuffer{};
     }
+    case kOrderFlowPicture:
+      if (m_orderFlow == nullptr) return {};
+      return extra != nullptr ? m_orderFlow->BuildRequests(tag, *extra) : m_orderFlow->BuildRequest(own, tag, 0, items);
     case 40054:
       if (m_detail == nullptr || m_detail->GetStockRecord() == nullptr) return {};
       return BuildDetailRequest(kBigOrderRequest, m_detail->GetStockRecord()->Code(), tag, m_detail->RequestKey(),
@@ -285,6 +290,7 @@ int CCutRBottom::ChangeStock(const foundation::CStockRecord* record) {
     GiveStock(table);
   }
   if (m_trendChart != nullptr) m_trendChart->SetCutStock(record);
+  if (m_orderFlow != nullptr) m_orderFlow->SetStock(record, view);
   for (auto& [mode, label] : m_labels) label->ChangeStock(record);
   if (m_title != nullptr && ((view != nullptr && !InLayoutUnit()) || m_mode == kModeTitleOnly)) GiveStock(m_title);
   return 0;

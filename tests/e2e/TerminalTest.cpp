@@ -285,6 +285,23 @@ TEST_F(TerminalTest, ShowsTheDailyKLinePageFromTheLocalBars) {
   EXPECT_STREQ(areas, "KLINE,VOL,MACD");
   terminal.Send("kline 1101:999999");
   EXPECT_EQ(terminal.WaitForLine("kline 1101:999999"), "kline 1101:999999 -");
+// The multi-index page (page kind 24) opens on the page's view beside the server. The small sample
+// set lists three indices per market, which the cut leaves to the market's own pages: it shows
+// no index (the unit tests and the pictures fill it from a full market).
+TEST_F(TerminalTest, ShowsTheMultiIndexCutOfAMarket) {
+  const std::string serverFolder = folder + "server/";
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, kServerSeed, &error)) << error;
+  e2e::QuoteServerProcess server;
+  ASSERT_GT(server.Start(serverFolder, folder), 0);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+  terminal.Send("mulindex 1100:000001");
+  EXPECT_EQ(terminal.WaitForLine("mulindex 1100:000001 "), "mulindex 1100:000001 0 0");
+  terminal.Send("mulindex 1100:999999");
+  EXPECT_EQ(terminal.WaitForLine("mulindex 1100:999999"), "mulindex 1100:999999 -");
   Quit(terminal);
 }
 

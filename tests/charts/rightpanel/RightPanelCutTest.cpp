@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "charts/panels/CDrawOrderFlow.h"
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/rightpanel/RightPanelClasses.h"
@@ -125,6 +126,23 @@ TEST_F(RightPanelCutTest, QuoteBatchHoldsTheQuoteRequestTwice) {
   EXPECT_EQ(rows, charts::rightpanel::DetailRowsWanted(cut.DetailTable()->RowsPerGroup()));
   ASSERT_EQ(extra.size(), 1u);
   EXPECT_EQ(foundation::PacketTypeOf(extra[0]), 0x0201);
+}
+
+// The order-size flow picture asks for its list answer (with the single one beside it and the
+// quote first) and starts at zero for each instrument.
+TEST_F(RightPanelCutTest, OrderFlowPictureAsksForBothOrderSizeAnswers) {
+  const foundation::CStockRecord record = Record(kShare);
+  charts::CCutRBottom cut(QRect(), &record, &m_view);
+  cut.SetMode(charts::kOrderFlowPicture);
+  cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+  ASSERT_NE(cut.OrderFlow(), nullptr);
+  EXPECT_EQ(cut.OrderFlow()->GetStockRecord()->Code().ToBytes(), record.Code().ToBytes());
+  childframe::RequestList extra;
+  const childframe::RequestBuffer main = cut.BuildModeRequest(3, 40000, &extra);
+  EXPECT_EQ(foundation::PacketTypeOf(main), 0x0A0E);
+  ASSERT_EQ(extra.size(), 2u);
+  EXPECT_EQ(foundation::PacketTypeOf(extra[0]), 0x0201);
+  EXPECT_EQ(foundation::PacketTypeOf(extra[1]), 0x0B07);
 }
 
 TEST_F(RightPanelCutTest, ManagerShowsTheStockPanelForStocksAndKeepsItsKind) {

@@ -1,0 +1,47 @@
+#include "charts/panels/CDrawTitle.h"
+
+#include <QtGui/QPainter>
+
+#include "charts/draw/CChartDC.h"
+#include "settings/CSysConfig.h"
+#include "views/CZQView.h"
+
+namespace charts {
+namespace {
+
+[[maybe_unused]] const bool kTitleStripRegistered = platform::RegisterRuntimeClass(&CDrawTitle::kRuntimeClass);
+
+constexpr int kTitleNameColour = 6;
+
+}  // namespace
+
+const platform::CRuntimeClass CDrawTitle::kRuntimeClass =
+    platform::MakeRuntimeClass<CDrawTitle>("CDrawTitle", &CZQDrawObj::kRuntimeClass);
+
+CDrawTitle::CDrawTitle() : CDrawTitle(QRect(), std::string(), kTitleNameColour, kTitleCentred) {}
+
+CDrawTitle::CDrawTitle(const QRect& rect, const std::string& text, int colourItem, int format)
+    : CZQDrawObj(rect), m_text(text), m_colourItem(colourItem), m_format(format) {}
+
+CDrawTitle::~CDrawTitle() = default;
+
+void CDrawTitle::SetText(const std::string& text, views::CZQView* view) {
+  m_text = text;
+  m_oldRect = m_rect;
+  if (view != nullptr) view->InvalidateObject(this);
+}
+
+void CDrawTitle::OnDraw(CChartDC& dc, const QRect&) {
+  QPainter* painter = dc.Painter();
+  settings::CSysConfig* config = settings::GetSysConfig();
+  if (painter == nullptr || m_text.empty() || config == nullptr) return;
+  painter->save();
+  painter->setFont(config->Font(kTitleFontItem).GetFont());
+  painter->setBackgroundMode(Qt::TransparentMode);
+  const settings::ColorRef old = dc.SetTextColor(config->Color(m_colourItem).GetColor());
+  dc.DrawText(m_rect, m_format, QString::fromStdString(m_text));
+  dc.SetTextColor(old);
+  painter->restore();
+}
+
+}  // namespace charts

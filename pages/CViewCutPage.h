@@ -223,6 +223,9 @@ class CViewCutPage : public views::CZQBaseView {
   void GoBackStep(int key);
   bool OnCommand(std::uint32_t id) override;
   void RecalcLayout(const QRect& rect, int value) override;
+  // A page view shows the main object of every kind it is switched to (sector and report kinds
+  // aside, which its table shows).
+  bool NeedsMainObjectSwitch(const settings::CodeRecord& record) const override;
 
   // --- CZQView ---
   void RequestData() override;

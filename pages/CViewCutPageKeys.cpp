@@ -88,6 +88,12 @@ std::string EntryText(const childframe::KeyboardEntryResult& entry) {
   return std::string(entry.text.data(), strnlen(entry.text.data(), entry.text.size()));
 }
 
+// The page's instrument for the keys: none on a page that shows nothing and names no code.
+const foundation::CStockRecord* KeyStock(CViewCutPage& page) {
+  if (page.GetMainObject() == nullptr && page.GetCodeRecord()->code.IsNull()) return nullptr;
+  return page.GetCurrentStock();
+}
+
 PageKindOpener& KindOpener() {
   static PageKindOpener opener;
   return opener;
@@ -247,7 +253,9 @@ int CViewCutPage::OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) {
   }
   // 9. The linked units follow the page's instrument, once, 200 ms after the last key.
   if (ChangesInstrument(key) && HasViewFlag(kUnitFlags) != 0 && LinkedPage() == nullptr) {
-    if (const foundation::CStockRecord* stock = GetCurrentStock()) {
+    const foundation::CStockRecord* stock = marketdata::FindStock(&m_record.code, false);
+    if (stock == nullptr) stock = KeyStock(*this);
+    if (stock != nullptr) {
       std::vector<std::byte> data(sizeof(foundation::StockCode));
       const foundation::StockCode code = stock->Code();
       std::memcpy(data.data(), &code, sizeof code);
@@ -396,7 +404,7 @@ int CViewCutPage::OnShenzhenIndexKey() {
 }
 
 int CViewCutPage::OnSwitchAnalysisKey() {
-  const foundation::CStockRecord* stock = GetCurrentStock();
+  const foundation::CStockRecord* stock = KeyStock(*this);
   const int kindOfCode = stock != nullptr ? views::GetIndexPageKind(*stock) : m_record.kind;
   const AnalysisSwitch change =
       SwitchAnalysisKind(m_record.kind, m_record.flags, RightsFunction20(), HasViewFlag(kUnitFlags) != 0, kindOfCode);
@@ -422,7 +430,7 @@ int CViewCutPage::OnFavouritesKey() {
 }
 
 int CViewCutPage::OnPreviousPeriodKey() {
-  const foundation::CStockRecord* stock = GetCurrentStock();
+  const foundation::CStockRecord* stock = KeyStock(*this);
   m_record.flags = PeriodKeyFlags(m_record.kind, m_record.flags, false, HasViewFlag(kUnitFlags) != 0);
   m_record.kind = views::kKindKLine;
   if (stock != nullptr) {
@@ -434,7 +442,7 @@ int CViewCutPage::OnPreviousPeriodKey() {
 
 int CViewCutPage::OnNextPeriodKey() {
   if (m_record.kind == views::kKindTrend) return OnSwitchAnalysisKey();
-  const foundation::CStockRecord* stock = GetCurrentStock();
+  const foundation::CStockRecord* stock = KeyStock(*this);
   if (stock == nullptr) return 0;
   m_record.flags = PeriodKeyFlags(m_record.kind, m_record.flags, true, HasViewFlag(kUnitFlags) != 0);
   m_record.kind = IsIndexKind(*stock) ? views::kKindIndexKLine : views::kKindKLine;

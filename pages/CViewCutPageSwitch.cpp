@@ -52,6 +52,7 @@ std::int32_t TechAnalysisFlags(std::int32_t flags) {
 // The instrument of a switch: the given one, else the page's current one; null for none and for
 // "000001" without a name.
 const foundation::CStockRecord* SwitchStock(CViewCutPage& page, const foundation::CStockRecord* stock) {
+  if (stock == nullptr && page.GetMainObject() == nullptr && page.GetCodeRecord()->code.IsNull()) return nullptr;
   if (stock == nullptr) stock = page.GetCurrentStock();
   if (stock == nullptr) return nullptr;
   if (stock->Code().GetCodeText().rfind("000001", 0) == 0 && stock->Name().empty()) return nullptr;
@@ -265,6 +266,10 @@ bool CViewCutPage::OnCommand(std::uint32_t id) {
     return true;
   }
   return views::CZQBaseView::OnCommand(id);
+}
+
+bool CViewCutPage::NeedsMainObjectSwitch(const settings::CodeRecord& record) const {
+  return !(record.kind >= 130 && record.kind <= 153);
 }
 
 void CViewCutPage::RecalcLayout(const QRect& rect, int) {

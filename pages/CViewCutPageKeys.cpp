@@ -148,7 +148,7 @@ bool CViewCutPage::ApplyCodeRecordToView(CViewCutPage* view) {
   if (HasViewFlag(kUnitFlags) == 0) view->RequestData();
   if (!codes.empty()) view->SetInstrumentList(&view->m_record, &codes, -1);
   view->RefreshMainTitle();
-  view->update();
+  view->SetScrollExtent(view->width(), view->height(), 1);
   return true;
 }
 

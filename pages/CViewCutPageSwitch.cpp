@@ -114,7 +114,7 @@ void CViewCutPage::SwitchPage(const foundation::CStockRecord* given, bool refres
   if (refresh) RequestData();
   if (!codes.empty()) SetInstrumentList(&m_record, &codes, -1);
   RefreshMainTitle();
-  update();
+  SetScrollExtent(width(), height(), 1);
 }
 
 void CViewCutPage::OnMinuteTrendPage() {
@@ -166,7 +166,7 @@ int CViewCutPage::SwitchChartKind(const foundation::CStockRecord* given, int com
   RecalcLayout(QRect(), -1);
   RequestData();
   RefreshMainTitle();
-  update();
+  SetScrollExtent(width(), height(), 1);
   return 1;
 }
 
@@ -253,7 +253,7 @@ bool CViewCutPage::OnCommand(std::uint32_t id) {
     }
     main->SetCutPeriod(pane, main->GetStockRecord());
     m_record.flags = (m_record.flags & ~0xFF) | pane;
-    update();
+    SetScrollExtent(width(), height(), 1);
     return true;
   }
   if (id >= kCommandFirstIndexPage && id <= kCommandLastIndexPage) {

@@ -39,6 +39,7 @@
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/trend/CCutStockTrend.h"
+#include "charts/kline/KLineCutMakers.h"
 #include "charts/trend/TrendCutMakers.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/ExRightsData.h"
@@ -295,6 +296,7 @@ void CTerminalStartup::CreateMainFrame() {
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
   charts::InstallTrendCutMakers();
+  charts::InstallKLineCutMakers();
   // The tools of the "画线工具" menu make their line studies.
   charts::studies::InstallLineStudyTools();
   // The main-chart objects of the K-line figures are made by their class names.
@@ -428,6 +430,7 @@ void CTerminalStartup::Shutdown() {
   commands::UninstallCommandRouting();
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
+  charts::RemoveKLineCutMakers();
   charts::InstallStudyMaker({});
   charts::InstallTableHistoryDay({});
   pages::InstallDocManager(nullptr);

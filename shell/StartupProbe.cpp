@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "charts/model/CZQBase.h"
+#include "charts/kline/CCutTechAnalysis.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/RequestBatch.h"
@@ -294,6 +295,8 @@ void CStartupProbe::Run(const QString& command) {
     Print(page != nullptr ? std::string("pageview ") + page->ClassName() + " " + std::to_string(page->SplitMode()) : std::string("pageview -"));
   } else if (verb == QStringLiteral("trend") && words.size() == 2) {
     ShowTrend(words[1]);
+  } else if (verb == QStringLiteral("kline") && words.size() == 2) {
+    ShowKLine(words[1]);
   } else if (verb == QStringLiteral("pages")) {
     Print("pages " + std::to_string(pages::OpenPageFrames().size()));
   } else if (verb == QStringLiteral("quit")) {
@@ -303,15 +306,21 @@ void CStartupProbe::Run(const QString& command) {
   }
 }
 
-void CStartupProbe::ShowTrend(const QString& word) {
+views::CZQBaseView* CStartupProbe::ShowCutOf(const QString& word, views::MainCut kind) {
   const QStringList parts = word.split(u':');
   const auto type = static_cast<foundation::MarketType>(parts.size() == 2 ? parts[0].toUInt(nullptr, 16) : 0);
   const foundation::CStockRecord* stock = marketdata::FindStockByText(
       parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
   childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
   auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  if (stock == nullptr || view == nullptr || !view->ShowMainCut(kind, stock, 0)) return nullptr;
+  return view;
+}
+
+void CStartupProbe::ShowTrend(const QString& word) {
+  views::CZQBaseView* view = ShowCutOf(word, views::MainCut::kTrend);
   const std::string code = word.toStdString();
-  if (stock == nullptr || view == nullptr || !view->ShowMainCut(views::MainCut::kTrend, stock, 0)) {
+  if (view == nullptr) {
     Print("trend " + code + " -");
     return;
   }
@@ -335,6 +344,30 @@ void CStartupProbe::ShowTrend(const QString& word) {
     }
   });
   timer->start(100);
+}
+
+void CStartupProbe::ShowKLine(const QString& word) {
+  views::CZQBaseView* view = ShowCutOf(word, views::MainCut::kKLine);
+  const std::string code = word.toStdString();
+  auto* cut = view != nullptr ? dynamic_cast<charts::CCutTechAnalysis*>(view->GetMainObject()) : nullptr;
+  if (cut == nullptr) {
+    Print("kline " + code + " -");
+    return;
+  }
+  QRect rect;
+  view->GetDrawRect(rect);
+  cut->SetRectInView(rect, view);
+  view->Refresh();
+  // The bars of the page's own series and the names of its areas' first panes.
+  const int bars = cut->MainData() != nullptr ? cut->MainData()->Count() : 0;
+  std::string names;
+  for (const auto& group : cut->PaneAreas()) {
+    const auto* first = dynamic_cast<const charts::CDrawTechKLine*>(group->GetFirstObject());
+    if (first == nullptr) continue;
+    names += names.empty() ? "" : ",";
+    names += first->Name();
+  }
+  Print("kline " + code + " " + std::to_string(bars) + " " + names);
 }
 
 }  // namespace startup

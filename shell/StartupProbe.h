@@ -29,6 +29,9 @@
 //                           once its points are there and a push was taken (or after ten
 //                           seconds), trend <code> <points> <pushes taken>; trend <code> - when
 //                           it cannot be shown
+//   kline <code>            shows the K-line page of the instrument on the page's view: kline <code>
+//                           <bars> <first pane of each area, joined by ",">; kline <code> - when
+//                           it cannot be shown
 //   units                   units <number of analysis units that show content on the active page>
 //   command <id>            sends the menu command to the active page frame: command <id> done
 //                           (or command <id> - without a page frame)
@@ -50,6 +53,11 @@
 class CMainFrame;
 class QSocketNotifier;
 
+namespace views {
+class CZQBaseView;
+enum class MainCut;
+}  // namespace views
+
 namespace startup {
 
 class CProbeRowsObject;
@@ -66,7 +74,12 @@ class CStartupProbe : public QObject {
  private:
   void ReadCommands();
   void Run(const QString& command);
+  // Shows the main cut of the kind for the instrument "type:code" in the active page's view; the
+  // view, or null when the instrument, the view or the cut is not there.
+  views::CZQBaseView* ShowCutOf(const QString& word, views::MainCut kind);
   void ShowTrend(const QString& word);
+  // Shows the K-line page of an instrument and reports its bars and panes.
+  void ShowKLine(const QString& word);
 
   CMainFrame& m_frame;
   QSocketNotifier* m_input = nullptr;

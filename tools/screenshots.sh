@@ -187,7 +187,12 @@ shot 04-intraday-trend
 xdotool windowfocus --sync "$window" key --delay 200 Left Left Left
 sleep 0.5
 shot 04b-intraday-cursor
-typing 05
+# The daily K-line page of the same stock: bars, moving averages, volume and MACD areas.
+echo "kline 1101:600000" >&"${TERMINAL[1]}"
+await "kline 1101:600000 "
+sleep 0.5
+shot 05-daily-kline
+typing 06
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

@@ -74,6 +74,9 @@ class CZQBase : public platform::CObject, public views::CViewObject, public CNam
   // Takes a fixed id above the counter (the counter stays); false and nothing changed when the
   // counter is at or above the id.
   bool RestoreId(std::uint32_t id, std::uint8_t dragMode);
+  // Gives the object a fixed id that only has to be unique among its cut's children (the standard
+  // panes of a K-line page), whatever ids were issued before.
+  void SetFixedId(std::uint32_t id) { m_id = id; }
   std::uint32_t GetId() const { return m_id; }
   // The id the next object will take.
   static std::uint32_t LastIdIssued();

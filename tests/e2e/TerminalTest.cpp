@@ -237,6 +237,25 @@ TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
   Quit(terminal);
 }
 
+// The daily K-line page of a stock from the local day files: its bars are there before any answer,
+// in the price, volume and first indicator areas; an unknown code shows nothing.
+TEST_F(TerminalTest, ShowsTheDailyKLinePageFromTheLocalBars) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("kline 1101:600000");
+  const std::optional<std::string> line = terminal.WaitForLine("kline 1101:600000 ");
+  ASSERT_TRUE(line.has_value()) << terminal.StandardError();
+  int bars = 0;
+  char areas[64] = {};
+  ASSERT_EQ(std::sscanf(line->c_str() + 18, "%d %63s", &bars, areas), 2) << *line;
+  EXPECT_GT(bars, 100) << *line;
+  EXPECT_STREQ(areas, "KLINE,VOL,MACD");
+  terminal.Send("kline 1101:999999");
+  EXPECT_EQ(terminal.WaitForLine("kline 1101:999999"), "kline 1101:999999 -");
+  Quit(terminal);
+}
+
 // A damaged code file and a finance file of random bytes are named in the run log and skipped;
 // the terminal starts all the same, on the rest of its data.
 TEST_F(TerminalTest, SkipsDamagedStartupFilesAndSaysSo) {

@@ -1,0 +1,294 @@
+#pragma once
+// The cut of the K-line page: a vertical stack of K-line figures grouped into pane areas with a
+// divider between neighbouring areas, the bar series of the page's instrument (then overlaid
+// instruments and the index), the top tab buttons, a formula data source of its own and the page
+// state (period, bar-width zoom, page mode). Panes are added, deleted, moved, dragged onto other
+// areas and shown one area at a time; pane sets are built from definitions (a pane name with the
+// names drawn over it) and the main chart takes its kind by name.
+
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "charts/cuts/CCutBase.h"
+#include "charts/cuts/CDrawHorzSplitter.h"
+#include "charts/figures/CDragObjManager.h"
+#include "charts/kline/CDrawTechKLine.h"
+#include "charts/kline/CKLineData.h"
+#include "charts/kline/CTechAnalysisObj.h"
+#include "formula/compiler/CZQDataSource.h"
+
+namespace charts {
+
+// The fixed ids of the standard panes.
+inline constexpr std::uint32_t kPaneKLine = 0x20000;
+inline constexpr std::uint32_t kPaneVolume = 0x20001;
+inline constexpr std::uint32_t kPaneFirstIndicator = 0x20002;
+inline constexpr std::uint32_t kPaneNetValue = 0x20003;
+inline constexpr std::uint32_t kPaneIndex = 0x20004;
+// Drop targets of a pane drag besides a group's first pane id.
+inline constexpr std::int32_t kDropTop = -100;
+inline constexpr std::int32_t kDropBottom = -200;
+inline constexpr std::int32_t kDropNone = -1;
+// The band at the top and bottom of a group that inserts instead of overlaying.
+inline constexpr int kInsertBand = 20;
+// The height shares of the pane areas.
+inline constexpr int kPaneRatioCount = 36;
+// The pane list of an analysis unit: a count, then runs of 36-byte names in a fixed area.
+inline constexpr int kUnitPaneListBytes = 2048;
+inline constexpr int kUnitPaneNameBytes = 36;
+// Flags of DeletePane.
+inline constexpr int kDeleteAsk = 1;
+inline constexpr int kDeleteMainAllowed = 2;
+// The cut's style bit that says it is linked to another page (the data window stays).
+inline constexpr std::uint32_t kTechStyleLinked = 0x10000000;
+// The style of a pane drawn over the first pane of its area, in that pane's frame (also the panes
+// of overlaid instruments).
+inline constexpr std::uint32_t kOverlayPaneStyle = 0x40000;
+
+// One pane area's panes: the name of the area's own pane and the names drawn over it. A name may
+// carry a parameter after ":".
+struct PaneDefinition {
+  std::string name;
+  std::vector<std::string> overlays;
+};
+
+// What the cut takes from an analysis unit of a layout page: the flag byte, the period, the caption
+// and the pane list (an i32 count of runs, each an i32 n and n names of 36 bytes).
+struct TechUnitRecord {
+  std::uint8_t flagByte = 0;
+  std::int32_t period = 6;
+  std::string caption;
+  std::int32_t paneCount = 0;
+  std::array<std::byte, kUnitPaneListBytes> paneList{};
+};
+// The pane definitions of a unit record; false (and nothing) when the count or a run does not fit
+// the area.
+bool ReadUnitPaneList(const TechUnitRecord& record, std::vector<PaneDefinition>& out);
+// Writes the definitions into the record's zeroed area; false when they do not fit (the area is
+// then empty, count 0).
+bool WriteUnitPaneList(const std::vector<PaneDefinition>& defs, TechUnitRecord& record);
+
+// The default height shares of `areas` pane areas: the first 2/(n+2) (3/(n+2) for more than two),
+// the others 1/(n+2).
+std::array<float, kPaneRatioCount> DefaultPaneRatios(int areas);
+// The shares of a profile text "n,r0,r1,…" when n equals `areas`; false otherwise (out unchanged).
+bool ParsePaneRatios(const std::string& text, int areas, std::array<float, kPaneRatioCount>& out);
+// Splits "NAME:2" into the name and its parameter (1 without one).
+void SplitPaneName(const std::string& text, std::string& name, int& parameter);
+
+// What AddPane makes.
+struct PaneRequest {
+  std::string name;
+  CKLineData* series = nullptr;
+  std::uint32_t storedId = 0;
+  bool divider = false;
+  bool ownGroup = false;
+  bool activate = false;
+  formula::CExpression* formula = nullptr;
+  // The kind of formula looked up by name (the parameter after ":"); 1 the indicator kind.
+  int formulaKind = 1;
+};
+
+// Hands an instrument's raw bars of a period to the host's local store (never adjusted or converted
+// bars); empty until the store side installs it: nothing is stored.
+using RawBarStoreHook = std::function<void(const foundation::StockCode& code, std::span<const std::byte> periodBlock,
+                                           std::span<const marketdata::DayRecord> rawBars)>;
+void InstallRawBarStore(RawBarStoreHook hook);
+
+class CCutTechAnalysis : public CCutBase, public KLinePage {
+ public:
+  CCutTechAnalysis();
+  // The index form: the main price pane with the market index over it.
+  CCutTechAnalysis(const QRect& rect, views::CZQView* view, const foundation::CStockRecord* stock, int paneCount,
+                   int period, const foundation::CStockRecord* indexStock);
+  // The standard form: panes by market class and count, or from the definitions (consumed).
+  CCutTechAnalysis(const QRect& rect, views::CZQView* view, const foundation::CStockRecord* stock, int paneCount,
+                   int period, std::uint8_t pageFlag, std::uint8_t pageMode, std::vector<PaneDefinition>* defs);
+  ~CCutTechAnalysis() override;
+
+  static const platform::CRuntimeClass kRuntimeClass;
+  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+  bool IsOwnKind() const override { return IsKindOf(&kRuntimeClass); }
+
+  // --- Construction ---
+  void InitMembers();
+  // Builds the page from a unit record and its pane definitions; 1.
+  int BuildFromUnit(const QRect& rect, views::CZQView* view, const foundation::CStockRecord* stock,
+                    const TechUnitRecord& unit, std::vector<PaneDefinition>* defs);
+  // An empty name takes "主图类型" of the profile; still empty: nothing.
+  void SetMainChartKindByName(const std::string& name);
+  // Fills the area shares: the profile's "日线初始比例" when it names this area count, the areas'
+  // heights with `fromAreas`, else the defaults.
+  virtual void ResetPaneRatios(bool fromAreas);
+  // Reads the instrument's bars of the page's period from the local day files into the page's own
+  // series and hands them to its panes; false without local bars.
+  bool LoadLocalBars();
+
+  // --- Pane sets and main-chart kinds ---
+  // Replaces every pane by the definitions' panes; 0 for null definitions, else 1.
+  int BuildPaneSet(bool keepExtras, std::vector<PaneDefinition>* defs);
+  void SetMainChartKind(const std::string& name, views::CZQView* view);
+  int ApplyMainChartKind(std::unique_ptr<CTechAnalysisObj> kind, views::CZQView* view, CDrawTechKLine* pane);
+  int AddIndicatorPanes(const std::vector<std::string>& names);
+  // Page mode 1: the main bars are the dates of the first main kind's output.
+  void BuildDerivedMainData();
+  // {custom period, period}.
+  std::array<std::uint16_t, 2> GetPeriodPair() const {
+    return {static_cast<std::uint16_t>(m_nCustomPeriod), static_cast<std::uint16_t>(m_nPeriod)};
+  }
+  bool HasOverlays() const { return m_klineData.size() > 1; }
+  double GetMaxValue() const override { return m_dMaxValue; }
+  double GetMinValue() const override { return m_dMinValue; }
+
+  // --- Pane areas ---
+  CDrawTechKLine* AddPane(const PaneRequest& request);
+  // 2 when deleted, else 0.
+  int DeletePane(std::int32_t id, int flags);
+  int MovePane(std::int32_t source, std::int32_t target, bool insert);
+  std::int32_t FindDropTarget(int x, int y, std::int32_t dragged, bool& insert, Qt::CursorShape* cursor = nullptr) const;
+  // The event-driven drag of a pane: begun by a press (the view's mouse is grabbed), fed with the
+  // moves, ended by the release (moved: 1) or cancelled by Esc, the right button or a release
+  // outside the view (the pane stays: 0).
+  bool BeginPaneDrag(std::int32_t id, views::CZQView* view, int x, int y);
+  void DragPaneMove(int x, int y);
+  int EndPaneDrag(int x, int y, bool cancel);
+  bool IsDraggingPane() const { return m_drag.id != 0; }
+  void ToggleGroupView(CDrawTechKLine* figure);
+  void UpdateGroupButtons();
+  CDragObjManager* GetGroupOf(const CZQBase* figure) const;
+  CDragObjManager* GetFirstGroup() const { return m_paneAreas.empty() ? nullptr : m_paneAreas.front().get(); }
+  CDragObjManager* GetLastGroup() const { return m_paneAreas.empty() ? nullptr : m_paneAreas.back().get(); }
+  bool IsInFirstGroup(const CZQBase* figure) const;
+  // "name,name;name;" per group and pane; true when not empty.
+  bool GetIndicatorNames(std::string& out) const;
+  void RemoveOverlayPanes();
+  CDrawTechKLine* FindPane(std::uint32_t id) const;
+  int GroupIndexOf(const CDragObjManager* group) const;
+
+  // --- State ---
+  int PaneCount() const { return m_nPaneCount; }
+  const std::vector<std::unique_ptr<CDragObjManager>>& PaneAreas() const { return m_paneAreas; }
+  const std::vector<CDrawHorzSplitter*>& Dividers() const { return m_dividers; }
+  const std::array<float, kPaneRatioCount>& PaneRatios() const { return m_paneRatio; }
+  CDrawTechKLine* GetMainPane() const { return m_pMainPane; }
+  CDrawTechKLine* GetSecondPane() const { return m_pSecondPane; }
+  CKLineData* MainData() const { return m_pData; }
+  const std::vector<std::unique_ptr<CKLineData>>& Series() const { return m_klineData; }
+  int PageMode() const { return m_nPageMode; }
+  std::uint8_t PageFlag() const { return m_bytePageFlag; }
+  const std::string& PeriodName() const { return m_strPeriodName; }
+  formula::CZQDataSource& DataSource() { return m_dataSource; }
+  bool HasRememberedLayout() const { return !m_rememberedLayout.empty(); }
+
+  // --- The series' page ---
+  int PeriodType() const override { return m_nPeriod; }
+  std::uint32_t DataSourceFlags() const override;
+  void TakeBars(CKLineData& series, std::span<const marketdata::DayRecord> bars) override;
+  void InvalidatePage() override;
+
+  // --- Layout and mouse ---
+  int RecalcLayout(const QRect& rect, views::CZQView* view, int mode) override;
+  bool SetRectInView(const QRect& rect, views::CZQView* view) override;
+  int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int HitTest(QPoint point, views::CZQView* view, bool select, std::uint32_t mouseFlags) override;
+  void MoveHandleTo(int handle, QPoint point, views::CZQView* view, std::uint32_t message) override;
+  int OnRButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int OnKeyDown(int key, int flags, views::CZQView* view) override;
+  Qt::CursorShape GetHandleCursor(int handle) const override;
+  CZQMinuteFigure* GetCursorPane() const override { return m_pMainPane; }
+  CZQMinuteFigure* GetSecondCursorPane() const override { return m_pSecondPane; }
+
+  // ------------------------------------------------------------------------------------------
+  // Periods, instruments, answers and requests
+  // ------------------------------------------------------------------------------------------
+
+  // ------------------------------------------------------------------------------------------
+
+ protected:
+  // Makes a series for the instrument and appends it; the first becomes the page's own.
+  CKLineData* AddSeries(const foundation::StockCode& code);
+  // The panes of the standard form by market class and count.
+  void CreateStandardPanes(int paneCount, std::uint32_t marketClass);
+  void AddTopButtons(views::CZQView* view);
+  // Joins the pane into the area of the target pane (its own area, left empty, goes away).
+  void JoinArea(CDrawTechKLine* pane, std::uint32_t targetId);
+  // Marks every group's first member and its overlaid ones and tells each figure its group.
+  void RelinkGroups();
+  // Removes a group from the areas (and deletes it).
+  void RemoveGroup(CDragObjManager* group);
+  // Deletes every pane, every area and every divider.
+  void DeleteAllPanes();
+  void HandBarsToPanes();
+  // Gives the cut's formula data source the page's own bars.
+  void PrepareSourceForBars();
+  std::uint32_t MarketClass() const;
+  // The cut less the strip of top buttons: what the pane areas share.
+  QRect PaneArea() const;
+  CDrawHorzSplitter* AddDivider(std::uint32_t ownerId);
+  void RemoveDivider(std::size_t index);
+  // Clears every pointer to a pane that is going away.
+  void ForgetPane(const CDrawTechKLine* pane);
+  // The name of the area's first pane and the names of the others.
+  PaneDefinition NamesOfGroup(const CDragObjManager& group) const;
+  // Where a drag may end: the view's drawing area, else the cut.
+  QRect DragClientRect() const;
+
+  // The state of a pane drag between its press and its release.
+  struct PaneDrag {
+    std::int32_t id = 0;
+    views::CZQView* view = nullptr;
+    QPoint press;
+    bool moved = false;
+    std::int32_t target = kDropNone;
+    bool insert = false;
+    Qt::CursorShape cursor = Qt::SizeAllCursor;
+  };
+
+  std::int32_t m_nPeriod = 6;
+  std::int32_t m_nVolumeUnit = 1;
+  std::int32_t m_nPriceUnit = 1000;
+  std::int16_t m_nPriceDecimals = 3;
+  std::int32_t m_nZoomLevel = -1;
+  std::string m_strPeriodName = "日线";
+  std::int32_t m_nCustomPeriod = 0;
+  CDrawTechKLine* m_pHotPane = nullptr;
+  CDrawTechKLine* m_pRightClickedPane = nullptr;
+  std::array<float, kPaneRatioCount> m_paneRatio{};
+  // The period block of the K-line request: u16 multiple, u16 received, i32 start, u16 count,
+  // u16 base kind, the code.
+  std::array<std::byte, 20> m_periodBlock{};
+  std::uint8_t m_bytePageFlag = 0;
+  std::int16_t m_nPaneCount = 0;
+  std::vector<std::unique_ptr<CDragObjManager>> m_paneAreas;
+  // The dividers between the areas, owned by the cut base's object list, and the id of the pane
+  // each came with (0 for one the layout added).
+  std::vector<CDrawHorzSplitter*> m_dividers;
+  std::vector<std::uint32_t> m_dividerOwners;
+  // The area count the shares were worked out for.
+  int m_ratioAreaCount = 0;
+  std::int32_t m_nBarMode = 28748;
+  std::vector<std::unique_ptr<CKLineData>> m_klineData;
+  CKLineData* m_pData = nullptr;
+  CDrawTechKLine* m_pMainPane = nullptr;
+  CDrawTechKLine* m_pSecondPane = nullptr;
+  formula::CZQDataSource m_dataSource{0x120000};
+  double m_dMaxValue = 50.0;
+  double m_dMinValue = -50.0;
+  std::uint8_t m_nPageMode = 0;
+  std::uint8_t m_bInversePrice = 0;
+  std::uint8_t m_bIndexVariant = 0;
+  // The layout ToggleGroupView remembers: per group its first pane's name, then the others'.
+  std::vector<PaneDefinition> m_rememberedLayout;
+  PaneDrag m_drag;
+};
+
+}  // namespace charts

@@ -1,0 +1,398 @@
+// The K-line page's cut: its panes by market class and count, the height shares of its areas, the
+// pane list of an analysis unit, pane sets from definitions, deleting, moving and dragging panes,
+// one area shown alone, and a page of local day bars shown in a view.
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "charts/kline/CCutTechAnalysis.h"
+#include "charts/kline/KLineCutMakers.h"
+#include "charts/kline/TechAnalysisKinds.h"
+#include "formula/compiler/HostAllocator.h"
+#include "marketdata/StockLookup.h"
+#include "platform/MessageBox.h"
+#include "settings/CSysConfig.h"
+#include "tests/childframe/StoreFormulaFixture.h"
+#include "tests/controls/Pictures.h"
+#include "views/CZQBaseView.h"
+
+namespace charts {
+namespace {
+
+constexpr std::uint32_t kMouseMove = 512;
+constexpr std::uint32_t kMouseRelease = 514;
+
+foundation::CStockRecord Record(foundation::MarketType type, const char* code) {
+  foundation::CStockRecord record;
+  record.SetCode(foundation::StockCode(type, code));
+  record.SetName("样本");
+  return record;
+}
+
+// The areas top to bottom: the names of each area's panes joined by ",", areas by ";".
+std::string Areas(const CCutTechAnalysis& cut) {
+  std::string text;
+  for (const auto& group : cut.PaneAreas()) {
+    if (!text.empty()) text += ";";
+    bool first = true;
+    for (std::uint32_t id : group->MemberIds()) {
+      const CDrawTechKLine* pane = cut.FindPane(id);
+      text += first ? "" : ",";
+      text += pane != nullptr ? pane->Name() : "?";
+      first = false;
+    }
+  }
+  return text;
+}
+
+std::uint32_t IdOf(const CCutTechAnalysis& cut, const std::string& name) {
+  for (const auto& pane : cut.Panes()) {
+    if (pane->Name() == name) return pane->GetId();
+  }
+  return 0;
+}
+
+TEST(TechCut, PanesByMarketClassCountAndPageMode) {
+  struct Case {
+    foundation::MarketType type;
+    int paneCount;
+    std::uint8_t pageMode;
+    int period;
+    std::string areas;
+    int periodTaken;
+  };
+  const Case cases[] = {
+      {0x1101, 3, 0, 6, "KLINE,MA,净值;VOL;MACD", 6},
+      {0x8001, 3, 0, 6, "KLINE,MA,净值;MACD;KDJ", 6},
+      {0x4001, 3, 0, 6, "KLINE,MA,净值;VOL;OPI", 6},
+      {0x1101, 2, 0, 7, "KLINE,MA,净值;VOL", 7},
+      {0x8001, 2, 0, 9, "KLINE,MA,净值", 9},
+      {0x1101, 1, 0, 1, "KLINE,MA,净值", 1},
+      // Counts and periods outside their ranges take 3 panes and the daily period.
+      {0x1101, 0, 0, 0, "KLINE,MA,净值;VOL;MACD", 6},
+      {0x1101, 5, 0, 12, "KLINE,MA,净值;VOL;MACD", 6},
+      {0x1101, 3, 1, 6, "KLINE", 6},
+  };
+  for (const Case& c : cases) {
+    const foundation::CStockRecord stock = Record(c.type, "000001");
+    CCutTechAnalysis cut(QRect(0, 0, 800, 600), nullptr, &stock, c.paneCount, c.period, 0, c.pageMode, nullptr);
+    const std::string what = std::to_string(c.type) + "/" + std::to_string(c.paneCount);
+    EXPECT_EQ(Areas(cut), c.areas) << what;
+    EXPECT_EQ(cut.PeriodType(), c.periodTaken) << what;
+    EXPECT_EQ(cut.PaneCount(), static_cast<int>(cut.Panes().size())) << what;
+    ASSERT_NE(cut.GetMainPane(), nullptr) << what;
+    EXPECT_EQ(cut.GetMainPane()->GetId(), kPaneKLine) << what;
+    EXPECT_EQ(cut.MainData()->Figure(), cut.GetMainPane()) << what;
+    if (const CDrawTechKLine* net = cut.FindPane(kPaneNetValue)) EXPECT_FALSE(net->IsVisible()) << what;
+    if (c.areas.find("VOL") != std::string::npos) EXPECT_NE(cut.FindPane(kPaneVolume), nullptr) << what;
+    if (c.type == 0x1101 && c.paneCount == 3 && c.pageMode == 0) {
+      ASSERT_NE(cut.FindPane(kPaneFirstIndicator), nullptr);
+      EXPECT_EQ(cut.FindPane(kPaneFirstIndicator)->Name(), "MACD");
+    }
+    // The panes drawn over the price pane are marked as overlaid; each area's first is not.
+    for (const auto& group : cut.PaneAreas()) {
+      const std::vector<std::uint32_t>& ids = group->MemberIds();
+      for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(cut.FindPane(ids[i])->HasStyle(kOverlayPaneStyle), i > 0) << what;
+    }
+  }
+}
+
+TEST(TechCut, AreaSharesFromDefaultsProfileAndHeights) {
+  struct Case {
+    int areas;
+    std::vector<float> shares;
+  };
+  const Case defaults[] = {{1, {2.0f / 3}}, {2, {2.0f / 4, 1.0f / 4}}, {3, {3.0f / 5, 1.0f / 5, 1.0f / 5}}};
+  for (const Case& c : defaults) {
+    const std::array<float, kPaneRatioCount> shares = DefaultPaneRatios(c.areas);
+    for (std::size_t i = 0; i < c.shares.size(); ++i) EXPECT_FLOAT_EQ(shares[i], c.shares[i]) << c.areas;
+  }
+  std::array<float, kPaneRatioCount> shares{};
+  ASSERT_TRUE(ParsePaneRatios("3,0.6,0.2,0.2", 3, shares));
+  EXPECT_EQ((std::vector<float>{shares[0], shares[1], shares[2], shares[3]}), (std::vector<float>{0.6f, 0.2f, 0.2f, 0.0f}));
+  for (const char* other : {"3,0.6,0.2,0.2", "", "x,1", "5,0.5"}) {
+    std::array<float, kPaneRatioCount> kept{};
+    kept[0] = 9.0f;
+    EXPECT_FALSE(ParsePaneRatios(other, 4, kept)) << other;
+    EXPECT_EQ(kept[0], 9.0f) << other;
+  }
+
+  // Laid out, the areas take their shares of the height; the shares come back from the heights.
+  const foundation::CStockRecord stock = Record(0x1101, "600000");
+  CCutTechAnalysis cut(QRect(0, 0, 800, 500), nullptr, &stock, 3, 6, 0, 0, nullptr);
+  cut.SetRectInView(QRect(0, 0, 800, 500), nullptr);
+  ASSERT_EQ(cut.PaneAreas().size(), 3u);
+  EXPECT_EQ(cut.PaneAreas()[0]->GetObjectRect().height(), 300);
+  EXPECT_EQ(cut.PaneAreas()[2]->GetObjectRect().bottom(), 499);
+  EXPECT_EQ(cut.GetSecondPane()->Name(), "MACD");
+  ASSERT_GE(cut.Dividers().size(), 2u);
+  EXPECT_TRUE(cut.Dividers()[0]->IsLinkedPane(kPaneKLine, true));
+  EXPECT_TRUE(cut.Dividers()[0]->IsLinkedPane(kPaneVolume, false));
+  cut.ResetPaneRatios(true);
+  EXPECT_FLOAT_EQ(cut.PaneRatios()[0], 0.6f);
+  EXPECT_FLOAT_EQ(cut.PaneRatios()[1], 0.2f);
+}
+
+TEST(TechCut, UnitPaneListIsReadOnlyWithinItsArea) {
+  const std::vector<PaneDefinition> defs = {{"KLINE", {"MA", "净值"}}, {"VOL", {}}, {"MACD:2", {}}};
+  TechUnitRecord record;
+  ASSERT_TRUE(WriteUnitPaneList(defs, record));
+  std::vector<PaneDefinition> read;
+  ASSERT_TRUE(ReadUnitPaneList(record, read));
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[0].overlays, (std::vector<std::string>{"MA", "净值"}));
+  EXPECT_EQ(read[2].name, "MACD:2");
+
+  // Counts that run past the area, or make no sense, give nothing.
+  struct Damage {
+    const char* what;
+    std::int32_t count;
+    std::int32_t firstRun;
+  };
+  const Damage damages[] = {{"more runs than written", 4, 3}, {"negative count", -1, 3}, {"run past the area", 1, 60},
+                            {"empty run", 1, 0}, {"huge run", 1, 0x7FFFFFFF}};
+  for (const Damage& d : damages) {
+    TechUnitRecord damaged = record;
+    damaged.paneCount = d.count;
+    for (int b = 0; b < 4; ++b) damaged.paneList[static_cast<std::size_t>(b)] = static_cast<std::byte>((d.firstRun >> (8 * b)) & 0xFF);
+    std::vector<PaneDefinition> out{{"stale", {}}};
+    EXPECT_FALSE(ReadUnitPaneList(damaged, out)) << d.what;
+    EXPECT_TRUE(out.empty()) << d.what;
+  }
+  // One run of 56 names fills the area; one more name does not fit and nothing is written.
+  std::vector<PaneDefinition> many{PaneDefinition{"KLINE", std::vector<std::string>(55, "MA")}};
+  EXPECT_TRUE(WriteUnitPaneList(many, record));
+  ASSERT_TRUE(ReadUnitPaneList(record, read));
+  EXPECT_EQ(read[0].overlays.size(), 55u);
+  many[0].overlays.push_back("KDJ");
+  EXPECT_FALSE(WriteUnitPaneList(many, record));
+  EXPECT_EQ(record.paneCount, 0);
+}
+
+TEST(TechCut, PaneSetsFromDefinitions) {
+  struct Case {
+    std::vector<PaneDefinition> defs;
+    std::string areas;
+    std::string second;
+    std::size_t dividers;
+  };
+  const Case cases[] = {
+      {{}, "KLINE,MA,净值", "净值", 3},
+      {{{"MACD:2", {}}}, "KLINE,MA,净值;MACD", "MACD", 3},
+      {{{"KLINE", {"KLINE", "MA"}}}, "KLINE,MA", "MA", 2},
+      {{{"KLINE", {"MA"}}, {"VOL", {}}, {"MACD", {"KDJ"}}}, "KLINE,MA;VOL;MACD,KDJ", "KDJ", 3},
+  };
+  const foundation::CStockRecord stock = Record(0x1101, "600000");
+  for (const Case& c : cases) {
+    CCutTechAnalysis cut(QRect(0, 0, 800, 600), nullptr, &stock, 3, 6, 0, 0, nullptr);
+    std::vector<PaneDefinition> defs = c.defs;
+    ASSERT_EQ(cut.BuildPaneSet(true, &defs), 1) << c.areas;
+    EXPECT_EQ(Areas(cut), c.areas);
+    EXPECT_EQ(cut.GetSecondPane()->Name(), c.second) << c.areas;
+    EXPECT_EQ(cut.GetMainPane()->GetId(), kPaneKLine) << c.areas;
+    // The last definition of several brings no divider of its own.
+    EXPECT_EQ(cut.Dividers().size(), c.dividers) << c.areas;
+  }
+  CCutTechAnalysis cut(QRect(0, 0, 800, 600), nullptr, &stock, 3, 6, 0, 0, nullptr);
+  EXPECT_EQ(cut.BuildPaneSet(true, nullptr), 0);
+  // A name no main-chart kind answers to changes nothing; a kind's name replaces the main kind.
+  const CTechAnalysisObj* before = cut.GetMainPane()->MainChart();
+  cut.SetMainChartKind("NOSUCHKIND", nullptr);
+  EXPECT_EQ(cut.GetMainPane()->MainChart(), before);
+  cut.SetMainChartKind("BAR", nullptr);
+  ASSERT_NE(cut.GetMainPane()->MainChart(), before);
+  EXPECT_EQ(cut.GetMainPane()->MainChart()->GetKindId(), 28726);
+}
+
+class TechCutAreas : public testing::Test {
+ protected:
+  void SetUp() override {
+    view.resize(800, 600);
+    view.GetDrawRect(area);
+    cut = std::make_unique<CCutTechAnalysis>(area, &view, &stock, 3, 6, 0, 0, nullptr);
+    cut->SetRectInView(area, nullptr);
+  }
+  QPoint Inside(const std::string& name, int fromTop) const {
+    const QRect rect = cut->FindPane(IdOf(*cut, name))->GetObjectRect();
+    return QPoint(rect.center().x(), fromTop >= 0 ? rect.top() + fromTop : rect.bottom() + fromTop);
+  }
+  std::int32_t Id(const std::string& name) const { return static_cast<std::int32_t>(IdOf(*cut, name)); }
+
+  foundation::CStockRecord stock = Record(0x1101, "600000");
+  views::CZQBaseView view;
+  QRect area;
+  std::unique_ptr<CCutTechAnalysis> cut;
+};
+
+TEST_F(TechCutAreas, DeletingAPaneTakesItsOwnDividerAndAsksFirst) {
+  EXPECT_EQ(cut->DeletePane(kPaneKLine, 0), 0);
+  EXPECT_EQ(cut->DeletePane(-1, 0), 0);
+  EXPECT_EQ(cut->DeletePane(0x7FFFFFF0, 0), 0);
+  const std::vector<CDrawHorzSplitter*> before = cut->Dividers();
+  {
+    platform::MessageBoxRecorder no(platform::MessageBoxAnswer::No);
+    EXPECT_EQ(cut->DeletePane(kPaneVolume, kDeleteAsk), 0);
+    EXPECT_EQ(no.Texts(), std::vector<std::string>{"您真的确定删除？"});
+  }
+  EXPECT_EQ(Areas(*cut), "KLINE,MA,净值;VOL;MACD");
+  platform::MessageBoxRecorder yes(platform::MessageBoxAnswer::Yes);
+  EXPECT_EQ(cut->DeletePane(kPaneVolume, kDeleteAsk), 2);
+  EXPECT_EQ(Areas(*cut), "KLINE,MA,净值;MACD");
+  // The price pane's divider stays; the volume pane's went with it.
+  ASSERT_EQ(cut->Dividers().size(), before.size() - 1);
+  EXPECT_EQ(cut->Dividers()[0], before[0]);
+  EXPECT_EQ(std::count(cut->Dividers().begin(), cut->Dividers().end(), before[1]), 0);
+  EXPECT_EQ(cut->PaneCount(), static_cast<int>(cut->Panes().size()));
+  EXPECT_EQ(cut->GetSecondPane()->Name(), "MACD");
+}
+
+TEST_F(TechCutAreas, DropTargetsAndMoves) {
+  struct Target {
+    const char* dragged;
+    const char* over;
+    int fromTop;
+    std::int32_t expected;  // 0: the id of the pane named in `expectedName`
+    const char* expectedName;
+    bool insert;
+  };
+  const Target targets[] = {
+      {"VOL", "KLINE", 5, kDropTop, "", true},
+      {"VOL", "KLINE", 100, 0, "KLINE", false},
+      {"VOL", "VOL", 5, 0, "VOL", false},
+      {"VOL", "MACD", 5, 0, "VOL", true},
+      {"MA", "MACD", 5, 0, "VOL", true},
+      {"VOL", "MACD", -5, kDropBottom, "", false},
+  };
+  for (const Target& t : targets) {
+    bool insert = !t.insert;
+    const QPoint point = Inside(t.over, t.fromTop);
+    const std::int32_t expected = t.expected != 0 ? t.expected : Id(t.expectedName);
+    EXPECT_EQ(cut->FindDropTarget(point.x(), point.y(), Id(t.dragged), insert), expected) << t.dragged << " over " << t.over;
+    EXPECT_EQ(insert, t.insert) << t.dragged << " over " << t.over;
+  }
+  bool insert = false;
+  EXPECT_EQ(cut->FindDropTarget(area.right() + 50, area.center().y(), Id("VOL"), insert), kDropNone);
+  EXPECT_EQ(cut->FindDropTarget(10, 10, 0, insert), kDropNone);
+
+  struct Move {
+    const char* source;
+    const char* target;
+    bool insert;
+    std::string areas;
+  };
+  const Move moves[] = {
+      // A pane of a larger area becomes an area of its own before the target's.
+      {"MA", "VOL", true, "KLINE,净值;MA;VOL;MACD"},
+      // Overlaid on another area, whose old area goes away.
+      {"VOL", "MACD", false, "KLINE,MA,净值;MACD,VOL"},
+      // The only pane of an area onto another single-pane area exchanges the two.
+      {"VOL", "MACD", true, "KLINE,MA,净值;MACD;VOL"},
+  };
+  for (const Move& m : moves) {
+    SetUp();
+    EXPECT_EQ(cut->MovePane(Id(m.source), Id(m.target), m.insert), 1) << m.areas;
+    EXPECT_EQ(Areas(*cut), m.areas);
+    // Dividers always cover the boundaries between areas.
+    EXPECT_GE(cut->Dividers().size() + 1, cut->PaneAreas().size()) << m.areas;
+  }
+  EXPECT_EQ(cut->MovePane(Id("VOL"), Id("VOL"), false), 0);
+  EXPECT_EQ(cut->MovePane(-1, Id("VOL"), false), 0);
+}
+
+TEST_F(TechCutAreas, DragsEndInAMoveOrChangeNothing) {
+  const std::string start = Areas(*cut);
+  struct Drag {
+    const char* what;
+    std::function<void()> end;
+    std::string areas;
+  };
+  const QPoint press = Inside("VOL", 40);
+  const QPoint onMacd = Inside("MACD", 40);
+  const Drag drags[] = {
+      {"released outside the view", [&] { cut->MoveHandleTo(kWholeHandle, QPoint(area.right() + 40, press.y()), &view, kMouseRelease); }, start},
+      {"Esc", [&] { EXPECT_EQ(cut->OnKeyDown(27, 0, &view), 1); }, start},
+      {"right button", [&] { EXPECT_EQ(cut->OnRButtonDown(0, onMacd.x(), onMacd.y(), &view), 1); }, start},
+      {"released over another area", [&] { cut->MoveHandleTo(kWholeHandle, onMacd, &view, kMouseRelease); }, "KLINE,MA,净值;MACD,VOL"},
+  };
+  for (const Drag& d : drags) {
+    SetUp();
+    ASSERT_TRUE(cut->BeginPaneDrag(Id("VOL"), &view, press.x(), press.y())) << d.what;
+    EXPECT_EQ(cut->HitTest(onMacd, &view, false, 0), kWholeHandle) << d.what;
+    cut->MoveHandleTo(kWholeHandle, onMacd, &view, kMouseMove);
+    cut->MoveHandleTo(kWholeHandle, QPoint(area.right() + 40, press.y()), &view, kMouseMove);
+    EXPECT_EQ(cut->GetHandleCursor(kWholeHandle), Qt::ForbiddenCursor) << d.what;
+    d.end();
+    EXPECT_FALSE(cut->IsDraggingPane()) << d.what;
+    EXPECT_EQ(Areas(*cut), d.areas) << d.what;
+    EXPECT_NE(cut->FindPane(kPaneVolume), nullptr) << d.what;
+  }
+  // A press and release without movement changes nothing.
+  ASSERT_TRUE(cut->BeginPaneDrag(Id("MACD"), &view, onMacd.x(), onMacd.y()));
+  EXPECT_EQ(cut->EndPaneDrag(onMacd.x(), onMacd.y(), false), 0);
+}
+
+TEST_F(TechCutAreas, OneAreaAloneAndBack) {
+  const std::string start = Areas(*cut);
+  cut->ToggleGroupView(cut->FindPane(kPaneVolume));
+  EXPECT_EQ(Areas(*cut), "KLINE,MA,净值;VOL");
+  EXPECT_TRUE(cut->HasRememberedLayout());
+  cut->ToggleGroupView(cut->FindPane(IdOf(*cut, "VOL")));
+  EXPECT_EQ(Areas(*cut), start);
+  EXPECT_FALSE(cut->HasRememberedLayout());
+  // The price pane alone.
+  cut->ToggleGroupView(cut->GetMainPane());
+  EXPECT_EQ(Areas(*cut), "KLINE,MA,净值");
+  cut->ToggleGroupView(cut->GetMainPane());
+  EXPECT_EQ(Areas(*cut), start);
+}
+
+// A daily page of a sample instrument: the local day bars reach every pane of the page's own
+// series, and the page is drawn in a view.
+TEST(TechCutBars, ADailyPageShowsTheLocalDayBars) {
+  storeformula::OpenSampleStore();
+  ASSERT_FALSE(HasFatalFailure());
+  formula::ScopedHostAllocator allocator;
+  settings::CSysConfig config;
+  config.LoadDefaults();
+  settings::ScopedSysConfig scope(&config);
+  std::vector<foundation::CStockRecord*> shares;
+  ASSERT_GT(marketdata::GetStocksOfType(0x1101, shares), 0);
+
+  InstallKLineCutMakers();
+  views::CZQBaseView view;
+  view.resize(900, 600);
+  view.show();
+  ASSERT_TRUE(view.ShowMainCut(views::MainCut::kKLine, shares[0], 0));
+  auto* cut = dynamic_cast<CCutTechAnalysis*>(view.GetMainObject());
+  ASSERT_NE(cut, nullptr);
+  QRect rect;
+  view.GetDrawRect(rect);
+  cut->SetRectInView(rect, &view);
+  ASSERT_GT(cut->MainData()->Count(), 200);
+  EXPECT_EQ(cut->GetMainPane()->GetTotalCount(), cut->MainData()->Count());
+  EXPECT_EQ(cut->FindPane(kPaneVolume)->GetTotalCount(), cut->MainData()->Count());
+  EXPECT_GT(cut->GetMainPane()->RangeMax(), cut->GetMainPane()->RangeMin());
+  const QImage picture = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  testpictures::Keep(picture, "kline-daily-page");
+  // The price pane is drawn in more than the background's colour.
+  std::set<QRgb> colours;
+  QRect price = cut->GetMainPane()->GetPainterRect();
+  view.LogicalToDeviceRect(price);
+  price = price.intersected(picture.rect());
+  for (int y = price.top(); y <= price.bottom(); y += 3) {
+    for (int x = price.left(); x <= price.right(); x += 3) colours.insert(picture.pixel(x, y));
+  }
+  EXPECT_GT(colours.size(), 2u);
+  view.ReleaseContents();
+  RemoveKLineCutMakers();
+  storeformula::CloseSampleStore();
+}
+
+}  // namespace
+}  // namespace charts

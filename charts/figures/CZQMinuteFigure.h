@@ -178,6 +178,14 @@ class CZQMinuteFigure : public CZQDrawObj {
   virtual std::optional<int> XOfTime(double time) const;
   // Keeps a converted record within the data (the K-line figure's dates); nothing here.
   virtual void ClampToData(StudyAnchors& converted, const StudyAnchors& previous) const {}
+  // The day bars of a figure that holds them (the K-line figure), for the studies that count bars
+  // or fit their closes; a figure without bars answers none.
+  virtual std::span<const marketdata::DayRecord> StudyBars() const { return {}; }
+  // The first bar whose date is at or after the date; none when no bar is.
+  virtual std::optional<int> IndexFromDate(std::uint32_t date) const { return std::nullopt; }
+  // The date of a bar: the first bar's before the first, the last bar's past the last; none
+  // without bars.
+  virtual std::optional<std::uint32_t> BarDate(int index) const { return std::nullopt; }
   bool IsActiveStudy(const CLineStudy* study) const { return IsSelected(study); }
 
   // A chart-line trading study for an order's two value points: 100 wide from its first point

@@ -317,6 +317,9 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   double TimeAtX(int x) const override;
   std::optional<int> XOfTime(double time) const override;
   void ClampToData(StudyAnchors& converted, const StudyAnchors& previous) const override;
+  std::span<const marketdata::DayRecord> StudyBars() const override;
+  std::optional<int> IndexFromDate(std::uint32_t date) const override;
+  std::optional<std::uint32_t> BarDate(int index) const override;
 
  private:
   // Where the x positions of the studies' bars start; needs a non-empty position list.

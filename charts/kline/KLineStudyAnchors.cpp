@@ -11,14 +11,14 @@ namespace charts {
 namespace {
 
 // The bars of the figure; empty without a series.
-std::span<const marketdata::DayRecord> StudyBars(const CKLineData* data) {
+std::span<const marketdata::DayRecord> BarsOf(const CKLineData* data) {
   return data != nullptr ? data->Bars() : std::span<const marketdata::DayRecord>();
 }
 
 }  // namespace
 
 int CDrawTechKLine::IndexToDate(int index, std::uint32_t& date) const {
-  const std::span<const marketdata::DayRecord> bars = StudyBars(GetKLineData());
+  const std::span<const marketdata::DayRecord> bars = BarsOf(GetKLineData());
   if (bars.empty()) return 0;
   if (index < 0) {
     date = bars.front().date;
@@ -33,7 +33,7 @@ int CDrawTechKLine::IndexToDate(int index, std::uint32_t& date) const {
 }
 
 int CDrawTechKLine::DateToIndex(std::uint32_t date, int& index) const {
-  const std::span<const marketdata::DayRecord> bars = StudyBars(GetKLineData());
+  const std::span<const marketdata::DayRecord> bars = BarsOf(GetKLineData());
   const auto found = std::lower_bound(bars.begin(), bars.end(), date,
                                       [](const marketdata::DayRecord& bar, std::uint32_t key) { return bar.date < key; });
   if (found == bars.end()) return 0;
@@ -41,8 +41,22 @@ int CDrawTechKLine::DateToIndex(std::uint32_t date, int& index) const {
   return 1;
 }
 
+std::span<const marketdata::DayRecord> CDrawTechKLine::StudyBars() const { return BarsOf(GetKLineData()); }
+
+std::optional<int> CDrawTechKLine::IndexFromDate(std::uint32_t date) const {
+  int index = 0;
+  if (DateToIndex(date, index) == 0) return std::nullopt;
+  return index;
+}
+
+std::optional<std::uint32_t> CDrawTechKLine::BarDate(int index) const {
+  std::uint32_t date = 0;
+  if (IndexToDate(index, date) == 0) return std::nullopt;
+  return date;
+}
+
 int CDrawTechKLine::ClampAnchorDates(StudyAnchors& out, const StudyAnchors& anchors) const {
-  const std::span<const marketdata::DayRecord> bars = StudyBars(GetKLineData());
+  const std::span<const marketdata::DayRecord> bars = BarsOf(GetKLineData());
   if (bars.empty()) return 1;
   if (SelectedStudy() == nullptr || SelectedHandle() >= 0) return 0;
   const double first = bars.front().date, last = bars.back().date;
@@ -58,7 +72,7 @@ int CDrawTechKLine::ClampAnchorDates(StudyAnchors& out, const StudyAnchors& anch
 }
 
 void CDrawTechKLine::ClampToData(StudyAnchors& converted, const StudyAnchors& previous) const {
-  if (StudyBars(GetKLineData()).empty()) return;
+  if (BarsOf(GetKLineData()).empty()) return;
   ClampAnchorDates(converted, previous);
 }
 
@@ -80,7 +94,7 @@ CDrawTechKLine::StudyAxis CDrawTechKLine::StudyAxisOf() const {
 
 // The x of every bar index from the first visible bar and the bar width, left of the window too.
 std::optional<int> CDrawTechKLine::XOfTime(double time) const {
-  const std::span<const marketdata::DayRecord> bars = StudyBars(GetKLineData());
+  const std::span<const marketdata::DayRecord> bars = BarsOf(GetKLineData());
   if (bars.empty()) return CZQMinuteFigure::XOfTime(time);
   if (!std::isfinite(time) || time < 0 || time > 4294967295.0 || m_pointX.empty()) return std::nullopt;
   int index = 0;
@@ -92,7 +106,7 @@ std::optional<int> CDrawTechKLine::XOfTime(double time) const {
 }
 
 double CDrawTechKLine::TimeAtX(int x) const {
-  const std::span<const marketdata::DayRecord> bars = StudyBars(GetKLineData());
+  const std::span<const marketdata::DayRecord> bars = BarsOf(GetKLineData());
   if (bars.empty()) return CZQMinuteFigure::TimeAtX(x);
   if (m_pointX.empty()) return std::nan("");
   const StudyAxis axis = StudyAxisOf();

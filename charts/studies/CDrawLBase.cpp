@@ -311,10 +311,11 @@ void CDrawLBase::OnDraw(CChartDC& dc, const QRect& clip) {
   if (!placed) return;
   m_rect = *placed;
   if (!Intersects(clip)) return;
+  const PaintRules rules = PaintRulesOf();
   painter->save();
   painter->setBackgroundMode(Qt::TransparentMode);
-  painter->setFont(StudyFont());
-  if (m_outlinePending != 0) {
+  if (rules.studyFont) painter->setFont(StudyFont());
+  if (m_outlinePending != 0 && rules.trackingOutline) {
     m_useTracking = true;
     DrawWithPen(dc);
     m_useTracking = false;
@@ -324,7 +325,7 @@ void CDrawLBase::OnDraw(CChartDC& dc, const QRect& clip) {
   DrawShape(dc);
   if (figure->IsActiveStudy(this)) {
     DrawStudyHandles(dc, 1, clip);
-  } else {
+  } else if (rules.dropOutlineWhenInactive) {
     m_outlinePending = 0;
   }
   painter->restore();
@@ -433,18 +434,22 @@ int CDrawLBase::OnRegionChanged(const QRect& rect, views::CZQView* view) {
   figure->ClampToData(converted, m_tracking);
   m_tracking = converted;
   m_trackingRect = rect;
-  // The outline goes over the view's back buffer as transient lines, never onto the window.
-  if (auto* base = dynamic_cast<views::CZQBaseView*>(view)) {
-    std::vector<QLineF> lines;
-    m_useTracking = true;
-    for (int piece = 1; piece <= std::max(GetPieceCount(), kOutlinePieces); ++piece) {
-      const CStudySegment segment = CalcShape(piece);
-      if (!segment.IsNull()) lines.emplace_back(segment.First(), segment.Second());
-    }
-    m_useTracking = false;
-    base->SetTransientLines(std::move(lines));
-  }
+  ShowTrackingOutline(view);
   return 1;
+}
+
+// The outline goes over the view's back buffer as transient lines, never onto the window.
+void CDrawLBase::ShowTrackingOutline(views::CZQView* view) {
+  auto* base = dynamic_cast<views::CZQBaseView*>(view);
+  if (base == nullptr) return;
+  std::vector<QLineF> lines;
+  m_useTracking = true;
+  for (int piece = 1; piece <= std::max(GetPieceCount(), kOutlinePieces); ++piece) {
+    const CStudySegment segment = CalcShape(piece);
+    if (!segment.IsNull()) lines.emplace_back(segment.First(), segment.Second());
+  }
+  m_useTracking = false;
+  base->SetTransientLines(std::move(lines));
 }
 
 bool CDrawLBase::ConvertRect(const QRect& rect, StudyAnchors& out) {

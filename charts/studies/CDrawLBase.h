@@ -132,6 +132,16 @@ class CDrawLBase : public CLineStudy {
   void MarkHandles(CChartDC& dc, const QRect& clip, int last);
   // After the anchors are placed and before the pen draws: a mark makes its box here.
   virtual void FitBox() {}
+  // How a paint treats the study: whether it draws in the study's font, whether a pending
+  // tracking outline is drawn, and whether an inactive study's pending outline is dropped.
+  struct PaintRules {
+    bool studyFont = true;
+    bool trackingOutline = true;
+    bool dropOutlineWhenInactive = true;
+  };
+  virtual PaintRules PaintRulesOf() const { return {}; }
+  // Puts the pieces of the tracking record over the view's back buffer as the drag outline.
+  void ShowTrackingOutline(views::CZQView* view);
   // The font the study draws text in: its own, else the configuration's "图元内文本".
   QFont StudyFont() const;
   // The move of a mark, which moves whole whatever handle is grabbed: nothing before the first

@@ -5,6 +5,8 @@
 #include "charts/studies/StudyFamilies.h"
 #include "charts/studies/StudyLines.h"
 #include "charts/studies/StudyMarks.h"
+#include "charts/studies/StudyRegression.h"
+#include "charts/studies/StudyTimeLines.h"
 
 namespace charts::studies {
 
@@ -17,6 +19,11 @@ std::unique_ptr<CLineStudy> MakeLineStudy(std::uint32_t toolId, const QRect& rec
     case kToolParallel: return std::make_unique<CDrawLParallel>(rect, figure);
     case kToolPercent: return std::make_unique<CDrawLPercent>(rect, figure);
     case kToolBand: return std::make_unique<CDrawLBand>(rect, figure);
+    case kToolRegression: return std::make_unique<CDrawLRegression>(rect, figure);
+    case kToolRegressionBand: return std::make_unique<CDrawLRegBand>(rect, figure);
+    case kToolRegressionChannel: return std::make_unique<CDrawLRegChannel>(rect, figure);
+    case kToolCycle: return std::make_unique<CDrawLCycle>(rect, figure);
+    case kToolFibonacci: return std::make_unique<CDrawLFibonacci>(rect, figure);
     case kToolArc: return std::make_unique<CDrawLArc>(rect, figure);
     case kToolHalfArc: return std::make_unique<CDrawLHalfArc>(rect, figure);
     case kToolSpeed: return std::make_unique<CDrawLSpeed>(rect, figure);

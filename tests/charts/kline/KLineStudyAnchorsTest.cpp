@@ -49,9 +49,16 @@ TEST(KLineStudyAnchors, DatesAndIndexesMapBothWays) {
     EXPECT_EQ(figure.DateToIndex(row.date, index), row.answer) << row.date;
     EXPECT_EQ(index, row.index) << row.date;
   }
+  // The studies ask the same through the figure's own interface.
+  const charts::CZQMinuteFigure& asked = figure;
+  EXPECT_EQ(asked.IndexFromDate(20240108), 4);
+  EXPECT_EQ(asked.IndexFromDate(20240120), std::nullopt);
+  EXPECT_EQ(asked.BarDate(10), 20240119u);
+  EXPECT_EQ(asked.StudyBars().size(), 10u);
   charts::CDrawTechKLine empty;
   std::uint32_t date = 0;
   EXPECT_EQ(empty.IndexToDate(2, date), 0);
+  EXPECT_EQ(static_cast<const charts::CZQMinuteFigure&>(empty).BarDate(2), std::nullopt);
 }
 
 TEST(KLineStudyAnchors, AnAnchorLeftOfTheWindowGetsAPixelPositionLeftOfTheData) {

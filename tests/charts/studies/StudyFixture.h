@@ -30,8 +30,9 @@ class CTestFigure : public charts::CZQMinuteFigure {
   void SetLast(int last) { m_lastPoint = last; }
 };
 
-inline std::unique_ptr<CTestFigure> MakeFigure(views::CZQView* view, int points = 241) {
-  auto figure = std::make_unique<CTestFigure>(QRect(10, 10, 242, 200), QMargins());
+template <class Figure = CTestFigure>
+inline std::unique_ptr<Figure> MakeFigure(views::CZQView* view, int points = 241) {
+  auto figure = std::make_unique<Figure>(QRect(10, 10, 242, 200), QMargins());
   std::vector<charts::PointRecord> records;
   std::vector<float> values;
   for (int index = 0; index < points; ++index) {
@@ -62,6 +63,12 @@ class CStudyView : public views::CZQBaseView {
     OnActivateView(true);
   }
   ~CStudyView() override { RemoveObject(figure.get()); }
+  // Shows another figure in place of the plain one.
+  void UseFigure(std::unique_ptr<CTestFigure> other) {
+    RemoveObject(figure.get());
+    figure = std::move(other);
+    AddObject(figure.get());
+  }
   const foundation::CStockRecord* GetCurrentStock() override { return &stock; }
   void PassKeyToFrame(std::intptr_t, int key) override { passed.push_back(key); }
 

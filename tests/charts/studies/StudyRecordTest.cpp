@@ -59,6 +59,14 @@ TEST(StudyRecord, EachToolWritesTheBaseRecordAndItsOwnFields) {
   for (double fraction : {0.125, 0.25, 0.333, 0.5}) gann.F64(fraction);
   gann.Zeros(8 * 8);
   speed.F64(0.5).F64(0.75).Zeros(10 * 8);
+  Bytes cycle, fibonacci;
+  for (int multiple = 1; multiple <= 12; ++multiple) cycle.F64(multiple);
+  for (int bars : {1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144, 233}) fibonacci.F64(bars);
+  // A figure without bars fits nothing: the lines keep the anchors they were made with.
+  Bytes regression, regressionBand;
+  regression.F64(30).F64(17.5).F64(130).F64(15);
+  regressionBand.data = regression.data;
+  regressionBand.F64(0).F64(0).Zeros(8 * 8);
   Bytes halfArc;
   for (double ratio : {0.666666, 0.611111, 0.5, 0.388888, 0.333333}) halfArc.F64(ratio);
   halfArc.Zeros(7 * 8).F64(1.0);
@@ -82,6 +90,11 @@ TEST(StudyRecord, EachToolWritesTheBaseRecordAndItsOwnFields) {
       {30083, 0x2007, gann.data},
       {30082, 0x2007, speed.data},
       {30097, 0x7, halfArc.data},
+      {30093, 0x3007, cycle.data},
+      {30094, 0x3007, fibonacci.data},
+      {30090, 0x7, regression.data},
+      {30091, 0x7, regressionBand.data},
+      {30092, 0x2007, regressionBand.data},
   };
   // The rectangle (40, 60)-(140, 110): anchors (30, 17.5) and (130, 15).
   for (const Case& row : cases) {
@@ -139,8 +152,8 @@ TEST(StudyRecord, ADamagedOrHostileFileIsRefusedWholeAndLeftAsItIs) {
   std::string beyond = saved;
   beyond[16] = '\x7F';
   std::string unknown = saved;
-  unknown[20] = static_cast<char>(30090 & 0xFF);
-  unknown[21] = static_cast<char>(30090 >> 8);
+  unknown[20] = static_cast<char>(30081 & 0xFF);
+  unknown[21] = static_cast<char>(30081 >> 8);
   std::string otherTool = saved;
   otherTool[first + 141] = static_cast<char>(30085 & 0xFF);
   std::string keyStep = saved;
@@ -162,11 +175,16 @@ TEST(StudySettings, EachToolReadsItsTypeKeyAndThePropertySheetWritesItBack) {
   platform::WriteProfileString(ini, "trendline", "PenWidth", "3");
   platform::WriteProfileString(ini, "LongLine", "RightOpen", "yes");
   platform::WriteProfileString(ini, "GoldenLine", "Percent", "0.5;;0.25;x;");
+  // The band reads the line's settings, then its own; the channel those and then its own.
+  platform::WriteProfileString(ini, "HGLine", "PenWidth", "2");
+  platform::WriteProfileString(ini, "HGDLine", "LeftOpen", "1");
+  platform::WriteProfileString(ini, "HGChannel", "PenWidth", "4");
   struct Case {
     std::uint32_t tool;
     std::uint32_t openBits;
     int penWidth;
-  } cases[] = {{30084, charts::studies::kLeftOpen, 3}, {30085, charts::studies::kLeftOpen, 1}, {30101, 0x3000, 1}};
+  } cases[] = {{30084, charts::studies::kLeftOpen, 3}, {30085, charts::studies::kLeftOpen, 1}, {30101, 0x3000, 1},
+               {30090, 0, 2}, {30091, charts::studies::kLeftOpen, 2}, {30092, 0x3000, 4}};
   for (const Case& row : cases) {
     auto study = charts::studies::MakeLineStudy(row.tool, QRect(40, 60, 100, 50), view.figure.get());
     auto* base = dynamic_cast<charts::studies::CDrawLBase*>(study.get());

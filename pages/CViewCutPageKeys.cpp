@@ -452,41 +452,35 @@ int CViewCutPage::OnNextPeriodKey() {
 
 int CViewCutPage::OnHomeEndKey() { return m_record.kind == 272 ? kHandled : 0; }
 
-int CViewCutPage::OnNextIndexPageKey() {
-  const int kind = StepIndexPageKind(m_record.kind, true);
-  if (kind == 0) return m_record.kind == 272 ? kHandled : 0;
+// Page Up and Page Down over the built-in index pages.
+static int StepIndexPage(settings::CodeRecord& record, bool next) {
+  const int kind = StepIndexPageKind(record.kind, next);
+  if (kind == 0) return record.kind == 272 ? kHandled : 0;
   const foundation::CStockRecord* index = marketdata::GetIndexStock(kind);
   if (index == nullptr) return 0;
-  m_record.kind = kind;
-  m_record.code = index->Code();
+  record.kind = kind;
+  record.code = index->Code();
   return kHandled;
 }
 
-int CViewCutPage::OnPreviousIndexPageKey() {
-  const int kind = StepIndexPageKind(m_record.kind, false);
-  if (kind == 0) return m_record.kind == 272 ? kHandled : 0;
-  const foundation::CStockRecord* index = marketdata::GetIndexStock(kind);
-  if (index == nullptr) return 0;
-  m_record.kind = kind;
-  m_record.code = index->Code();
-  return kHandled;
-}
-
-int CViewCutPage::OnNextIndexInSetKey() {
-  const int kind = StepIndexInSet(m_record.kind, m_record.code.marketType, true);
+// "/" and "*" over the index set of the market.
+static int StepIndexSet(settings::CodeRecord& record, bool next) {
+  const int kind = StepIndexInSet(record.kind, record.code.marketType, next);
   if (kind == 0) return 0;
-  m_record.kind = kind;
-  if (const foundation::CStockRecord* index = marketdata::GetIndexStock(kind)) m_record.code = index->Code();
+  record.kind = kind;
+  if (const foundation::CStockRecord* index = marketdata::GetIndexStock(kind)) record.code = index->Code();
   return kHandled;
 }
+
+int CViewCutPage::OnNextIndexPageKey() { return StepIndexPage(m_record, true); }
+
+int CViewCutPage::OnPreviousIndexPageKey() { return StepIndexPage(m_record, false); }
+
+int CViewCutPage::OnNextIndexInSetKey() { return StepIndexSet(m_record, true); }
 
 int CViewCutPage::OnPreviousIndexInSetKey() {
   if (HasViewFlag(views::kViewFlagKeepIndexTrend) != 0) return 0;
-  const int kind = StepIndexInSet(m_record.kind, m_record.code.marketType, false);
-  if (kind == 0) return 0;
-  m_record.kind = kind;
-  if (const foundation::CStockRecord* index = marketdata::GetIndexStock(kind)) m_record.code = index->Code();
-  return kHandled;
+  return StepIndexSet(m_record, false);
 }
 
 }  // namespace pages

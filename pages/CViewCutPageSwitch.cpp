@@ -20,7 +20,6 @@
 namespace pages {
 namespace {
 
-constexpr int kKindTick = 113;
 constexpr int kKindStarField = 114;
 constexpr int kKindGann = 116;
 constexpr std::uint32_t kCommandFirstGann = 30074;

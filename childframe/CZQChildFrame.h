@@ -29,6 +29,8 @@
 
 #include "foundation/InfoPackets.h"
 
+struct KeyboardEntryChoice;
+
 namespace foundation {
 class CCommChannel;
 }  // namespace foundation
@@ -106,6 +108,9 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // calculations with their prompts and the sector statistics (CalcCommands.cpp). 0 for a number
   // no command has.
   std::intptr_t OnLibraryCommand(std::int32_t command, std::intptr_t argument);
+  // The keyboard entry's choice: it becomes the entry result (the picked instrument and its
+  // text) and the active page gets an Enter marked as the entry's; 1 when a page took it.
+  std::intptr_t TakeKeyboardEntry(const KeyboardEntryChoice& choice);
   std::intptr_t OnCalcCommand(std::int32_t command, std::intptr_t argument);
   // 27: one hit of the condition watch: the alarm window decides (sound, text, taken); -1 for none.
   std::intptr_t OnWatchHit(const WatchHit* hit);

@@ -39,6 +39,10 @@ struct KeyboardEntryResult {
 KeyboardEntryResult& GetKeyboardEntryResult();
 void ClearKeyboardEntryResult();
 
+// The Enter that the keyboard entry sends to the active page, with its key-flag word.
+inline constexpr std::intptr_t kEntryEnterKey = 0x0D;
+inline constexpr std::intptr_t kEntryKeyFlagWord = 0x1000;
+
 // The switch that makes the next character reaching a page frame be swallowed (the keyboard entry
 // handling sets it when it opened the entry window for the key press of that character).
 void SetSkipNextCharacter(bool on);

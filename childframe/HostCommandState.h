@@ -14,6 +14,7 @@
 
 #include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
+#include "outside/OutsideRecords.h"
 #include "platform/Messages.h"
 
 namespace childframe {
@@ -69,6 +70,7 @@ inline constexpr std::int32_t kMonitorQuotes = 103;
 inline constexpr std::int32_t kMonitorStopDownloads = 104;
 inline constexpr std::int32_t kMonitorStartStop = 29903;
 inline constexpr std::int32_t kAddStockToSector = 105;
+inline constexpr std::int32_t kKeyboardEntryChosen = kHostKeyboardEntryChosen;
 }  // namespace host_command
 
 // Selectors of a range entry; any other value is a market type whose instruments form the entry.

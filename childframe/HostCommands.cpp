@@ -12,6 +12,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/DataTasks.h"
 #include "childframe/FrameAnswerWindows.h"
+#include "childframe/FrameKeys.h"
 #include "childframe/HostCommandState.h"
 #include "childframe/KeyboardWizard.h"
 #include "childframe/RequestBatch.h"
@@ -129,6 +130,22 @@ std::intptr_t CZQChildFrame::OnWatchHit(const WatchHit* hit) {
   return flags & kHitTaken;
 }
 
+std::intptr_t CZQChildFrame::TakeKeyboardEntry(const KeyboardEntryChoice& choice) {
+  KeyboardEntryResult& result = GetKeyboardEntryResult();
+  result = KeyboardEntryResult{};
+  const std::size_t length = std::min(choice.text.size(), result.text.size() - 1);
+  std::copy_n(choice.text.begin(), length, result.text.begin());
+  if (choice.marketType != 0) {
+    result.code.marketType = choice.marketType;
+    std::copy(choice.code.begin(), choice.code.end(), result.code.code.begin());
+  }
+  // The active page takes the entry as an Enter whose key-flag word says it came from here.
+  platform::Window* view = platform::Window::FromHandle(ActiveView());
+  if (view == nullptr) return 0;
+  view->setFocus();
+  return platform::SendMessage(view->Handle(), kKeyMessageDown, kEntryEnterKey, kEntryKeyFlagWord) != 0 ? 1 : 0;
+}
+
 std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_t argument) {
   namespace hc = host_command;
   HostCommandState& state = GetHostCommandState();
@@ -165,6 +182,10 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
       auto* record = reinterpret_cast<void*>(argument);
       if (ValueRecordCopies().erase(record) != 0) foundation::HostFree(record, foundation::kHostFormulaRecord);
       return 0;
+    }
+    case hc::kKeyboardEntryChosen: {
+      const auto* choice = reinterpret_cast<const KeyboardEntryChoice*>(argument);
+      return choice != nullptr ? TakeKeyboardEntry(*choice) : 0;
     }
     case hc::kKeyRoute: {
       const auto* query = reinterpret_cast<const KeyRouteQuery*>(argument);

@@ -151,6 +151,21 @@ struct FormulaEditorRequest {
   void* callback2 = nullptr;
 };
 
+// The request code of OrvOpenExpress that opens the keyboard entry window: data1 the typed text
+// (zero-terminated), data2 the placement record (left, top, right, bottom as 32-bit values, the
+// owner window as a 32-bit handle, a 16-bit flag word).
+inline constexpr std::int32_t kKeyboardEntryOpen = 0x0600;
+// The keyboard entry window's choice, handed to its owner window as host command 106 of "Compile
+// Data" with a pointer to this record: the text the entry stands for (as typed, or the chosen
+// instrument's code) and the chosen instrument's market type and code (both zero when none was
+// chosen). The owner answers 1 when a page took the entry.
+inline constexpr std::int32_t kHostKeyboardEntryChosen = 106;
+struct KeyboardEntryChoice {
+  std::string text;
+  std::uint16_t marketType = 0;
+  std::array<char, 6> code{};
+};
+
 // Download library ("Vantor.dll"): the request of OperatorA.
 struct DownloadRequest {
   const char* text1 = nullptr;     // profile path (first request) or what to fetch

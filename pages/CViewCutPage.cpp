@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "childframe/CZQChildFrame.h"
@@ -15,6 +16,7 @@
 #include "foundation/CommManager.h"
 #include "foundation/MarketType.h"
 #include "marketdata/QuoteHelpers.h"
+#include "marketdata/StockLookup.h"
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"
 #include "shell/CMainFrame.h"
@@ -163,6 +165,10 @@ std::vector<views::CZQBaseView*> CViewCutPage::GetFrameUnitViews() const {
 
 platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) {
   if (message == shell::CommDataMessage()) return DeliverAnswer(reinterpret_cast<const CommEvent*>(lParam));
+  if (message == kMsgPageKeyDown) {
+    const auto word = static_cast<std::uint32_t>(lParam);
+    return OnPageKeyDown(static_cast<int>(wParam), static_cast<int>(word & 0xFFFF), 0);
+  }
   return views::CZQBaseView::OnMessage(message, wParam, lParam);
 }
 
@@ -332,8 +338,15 @@ void CViewCutPage::OnTimer(platform::TimerId id) {
   if (id != 0 && id == DeferredTimerId() && m_deferred.kind == kDeferredCommandKind) {
     KillTimer(id);
     m_deferred.timer = 0;
-    RequestPageData(kReasonChangeStock, GetMainObject() != nullptr ? GetMainObject()->GetStockRecord() : nullptr, true,
-                    false);
+    // The instrument of the last key; the main object's when the block names none.
+    const foundation::CStockRecord* stock = nullptr;
+    if (m_deferred.data.size() == sizeof(foundation::StockCode)) {
+      foundation::StockCode code;
+      std::memcpy(&code, m_deferred.data.data(), sizeof code);
+      stock = marketdata::FindStock(&code, false);
+    }
+    if (stock == nullptr && GetMainObject() != nullptr) stock = GetMainObject()->GetStockRecord();
+    RequestPageData(kReasonChangeStock, stock, true, false);
     return;
   }
   views::CZQBaseView::OnTimer(id);
@@ -412,6 +425,7 @@ void CViewCutPage::OnSize(int width, int height) {
   if (m_splitter != nullptr) m_splitter->setGeometry(rect());
   if (m_grid != nullptr) m_grid->setGeometry(rect());
   if (IsTableMode()) m_table->Window()->setGeometry(rect());
+  RecalcLayout(QRect(), -1);
 }
 
 // --- Titles ---

@@ -177,6 +177,56 @@ class CViewCutPage : public views::CZQBaseView {
   // Table mode prints the table, never the charts behind it.
   void PrintPage(QPainter& painter, const QRect& printable, int currentPage = 1, int maxPage = 1) override;
 
+  // --- Keys (pages/CViewCutPageKeys.cpp) ---
+  // The page's key dispatch: 0 not handled, 1 handled, 1024 handled and consumed. `repeat` is the
+  // low half of the key-flag word (kEntryKeyFlags for the keyboard entry's Enter), `modifiers`
+  // the Shift, Ctrl and Alt bits of childframe/KeyboardWizard.h.
+  virtual int OnPageKeyDown(int key, int repeat, std::uint32_t modifiers);
+  // 0 without a main object; else the objects' key handling of the base view.
+  virtual int ForwardKeyToMainObject(int key, int repeat, std::uint32_t modifiers);
+  virtual int OnEnterKey(std::uint32_t modifiers);
+  virtual int OnDetailKey();
+  virtual int OnPriceTableKey();
+  virtual int OnShanghaiIndexKey();
+  virtual int OnShenzhenIndexKey();
+  virtual int OnSwitchAnalysisKey();
+  virtual int OnFavouritesKey();
+  virtual int OnPreviousPeriodKey();
+  virtual int OnNextPeriodKey();
+  virtual int OnInformationKey();
+  virtual int OnHomeEndKey();
+  virtual int OnNextIndexPageKey();
+  virtual int OnPreviousIndexPageKey();
+  virtual int OnNextIndexInSetKey();
+  virtual int OnPreviousIndexInSetKey();
+  // Shows this page's record on the view (a page view that is no linked or hosting page); false
+  // when it cannot.
+  bool ApplyCodeRecordToView(CViewCutPage* view);
+  // The record the keys change (the page's own).
+  settings::CodeRecord& KeyRecord() { return m_record; }
+  void OnViewKeyDown(int key, int repeat, std::uint32_t flags) override;
+  // The page keys that the user's key table binds: detail, price table, the two index keys, F5,
+  // favourites and the two period keys (actions 0-7); 0 for the others.
+  int HotKeyAction(int action, views::CZQView* origin, int a, int b) override;
+
+  // --- Page switching (pages/CViewCutPageSwitch.cpp) ---
+  // The technical-analysis page of the instrument (the current one for null): 30012.
+  virtual void SwitchPage(const foundation::CStockRecord* stock, bool refresh);
+  // The intraday page of the current instrument: 30013.
+  virtual void OnMinuteTrendPage();
+  // Every other chart kind: tick chart 30038, star field 30024, Gann charts 30074-30079, the
+  // intraday page for any other command. 1 when something was switched.
+  virtual int SwitchChartKind(const foundation::CStockRecord* stock, int command, childframe::CZQChildFrame* target);
+  // The page command of a page type (WM_USER+100): its command id, -1 for another type.
+  int OnPageTypeCommand(int type);
+  // Esc: the view's history, a zoomed unit, then the next page frame.
+  void GoBackStep(int key);
+  bool OnCommand(std::uint32_t id) override;
+  void RecalcLayout(const QRect& rect, int value) override;
+  // A page view shows the main object of every kind it is switched to (sector and report kinds
+  // aside, which its table shows).
+  bool NeedsMainObjectSwitch(const settings::CodeRecord& record) const override;
+
   // --- CZQView ---
   void RequestData() override;
   childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items) override;
@@ -246,6 +296,26 @@ inline constexpr std::uint32_t kCommandMaximizeUnit = 30001;
 inline constexpr std::uint32_t kCommandSplitColumns = 30002;
 inline constexpr std::uint32_t kCommandSplitRows = 30003;
 inline constexpr std::uint32_t kCommandExportData = 30040;
+// The low half of the key-flag word of the Enter that the keyboard entry sends to a page.
+inline constexpr int kEntryKeyFlags = 0x1000;
+// The key message a page takes from other windows: wParam the key, lParam the key-flag word.
+inline constexpr platform::MessageId kMsgPageKeyDown = 0x0100;
+// Page-switch commands.
+inline constexpr std::uint32_t kCommandTechAnalysis = 30012;
+inline constexpr std::uint32_t kCommandMinuteTrend = 30013;
+inline constexpr std::uint32_t kCommandTickChart = 30038;
+inline constexpr std::uint32_t kCommandStarField = 30024;
+inline constexpr std::uint32_t kCommandSelectStock = 29878;
+// What a page file that the switch should open but cannot says; %s is its name.
+inline constexpr const char* kMissingPageFileText = "页面文件 [%s] 不存在,请重新建立！";
+// Pages that come with later units: each says so, with its name, and opens nothing.
+using PageKindOpener = std::function<bool(CViewCutPage& page, const char* name, const settings::CodeRecord& record)>;
+void InstallPageKindOpener(PageKindOpener opener);
+// The name of the page file that the user set up for an instrument and a page command; empty for
+// none. Installed with the page-file settings; until then no instrument has one.
+using CommandPageNameHook = std::function<std::string(const foundation::StockCode& code, int command)>;
+void InstallCommandPageName(CommandPageNameHook hook);
+std::string MissingPageFileText(const std::string& name);
 
 // Registers the page class (pages by class name, the default page until the quote page is there).
 void RegisterPageViewBase();

@@ -16,6 +16,7 @@
 #include <QtWidgets/QMenu>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -251,6 +252,27 @@ void CStartupProbe::Run(const QString& command) {
       QCoreApplication::sendEvent(view, &press);
     }
     Print("typed " + words[1].toStdString());
+  } else if (verb == QStringLiteral("key") && words.size() == 2) {
+    // A key pressed where the keyboard focus is (the keyboard entry box while it is open, else
+    // the page), then the active page's kind, period and instrument.
+    static const std::map<QString, int> kKeys = {{QStringLiteral("Return"), Qt::Key_Return},
+                                                 {QStringLiteral("Escape"), Qt::Key_Escape},
+                                                 {QStringLiteral("F5"), Qt::Key_F5},
+                                                 {QStringLiteral("F7"), Qt::Key_F7},
+                                                 {QStringLiteral("F8"), Qt::Key_F8}};
+    const auto key = kKeys.find(words[1]);
+    QWidget* focus = QApplication::focusWidget();
+    if (key != kKeys.end() && focus != nullptr) {
+      QKeyEvent press(QEvent::KeyPress, key->second, Qt::NoModifier);
+      QCoreApplication::sendEvent(focus, &press);
+    }
+    childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+    pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
+    const settings::CodeRecord* record = page != nullptr ? page->GetCodeRecord() : nullptr;
+    Print("key " + words[1].toStdString() +
+          (record == nullptr ? std::string(" -")
+                             : " " + std::to_string(record->kind) + " " + std::to_string(record->flags & 0xFF) + " " +
+                                   (record->code.IsNull() ? std::string("-") : record->code.GetCodeText())));
   } else if (verb == QStringLiteral("savepage") && words.size() == 2) {
     pages::CZQDoc* document = pages::CZQDoc::OfFrame(childframe::GetActiveChildFrame());
     const bool saved = document != nullptr && document->OnSaveDocument(words[1].toStdString());

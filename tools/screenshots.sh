@@ -52,6 +52,31 @@ await() {
   return 1
 }
 
+# Typing on the page: a code opens the keyboard entry box, Enter the intraday page of its
+# instrument; F5 its day bars, F8 the week bars, F7 back to days and on to 60 minutes; a code
+# nobody knows changes nothing, and the pinyin letters name the same instrument.
+typing() {
+  local tag=$1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+  xdotool type --delay 150 600000
+  sleep 0.5
+  shot "${tag}a-entry-box"
+  step() { xdotool key "$1"; sleep "${3:-1}"; shot "${tag}$2"; }
+  step Return b-intraday-600000 2
+  step F5 c-day-bars
+  step F8 d-week-bars
+  step F7 e-day-bars-again
+  step F7 f-60-minute-bars
+  xdotool type --delay 150 999999
+  step Return g-unknown-code-changes-nothing
+  xdotool type --delay 150 pfyh
+  sleep 0.5
+  shot "${tag}h-entry-box-letters"
+  step Return i-letters-same-instrument
+}
+
 # 1. Alone on the local store: the main window and its status bar; closing asks first.
 cd "$work/terminal"
 ./FennoStar &
@@ -121,6 +146,7 @@ refused=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
 shot 01i-page-file-refused
 xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
+typing 01p
 # 系统 → 拆分页面: a new split page with one empty analysis unit, the page tab bar above the pages;
 # a right click on the unit shows 单元操作 and 插入内容.
 xdotool key --delay 300 alt+s p
@@ -196,6 +222,7 @@ sleep 0.5
 xdotool mousemove --window "$window" 500 400
 sleep 0.5
 shot 06-star-field
+typing 08
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

@@ -3,13 +3,14 @@
 // fills the built-in map with the built-in functions and the formula map with the formulas of
 // the source files, and publishes the maps to the compiler. OrvOpenExpress opens the formula
 // management window (request 0x0B00) or the same window at its search (0x0D00), and
-// OrvShowExpression the editing window of a formula; the other windows of the library (the
+// OrvShowExpression the editing window of a formula; request 0x0600 opens the keyboard entry box; the other windows of the library (the
 // indicator choosers, screening, alarms) are not there yet and answer 0.
 
 #include <QtCore/QPointer>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "outside/Teskel/FormulaCatalog.h"
 #include "outside/Teskel/FormulaSetFile.h"
 #include "outside/Teskel/FormulaWindows.h"
+#include "outside/Teskel/KeyboardEntryBox.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "settings/FormulaHostTable.h"
@@ -42,6 +44,8 @@ formula::CFormulaNameMap* MapOf(FormulaHostTable* table, int index) {
 // Requests of OrvOpenExpress that open the management window.
 constexpr std::int32_t kManageRequest = 0x0B00;
 constexpr std::int32_t kSearchRequest = 0x0D00;
+// Where the owner window stands in the keyboard entry's placement record.
+constexpr std::size_t kPlacementOwnerOffset = 16;
 
 // The catalogue of the source files and the one management window, made on first use.
 std::unique_ptr<teskel::CFormulaCatalog>& Catalog() {
@@ -77,6 +81,17 @@ FormulaHostTable* FetchHostTable(std::uint32_t window) {
   static const platform::MessageId message = platform::RegisterMessage("Compile Data");
   auto* table = reinterpret_cast<FormulaHostTable*>(platform::SendMessage(window, message, 0, 0));
   return table != nullptr && table->count == kHostEntryCount ? table : nullptr;
+}
+
+// The keyboard entry box for the typed text of the request, owned by the placement's window.
+std::intptr_t OpenEntry(const FormulaEditorRequest& request) {
+  const auto* text = static_cast<const char*>(request.data1);
+  const auto* placement = static_cast<const unsigned char*>(request.data2);
+  if (text == nullptr || placement == nullptr) return 0;
+  std::uint32_t owner = 0;
+  std::memcpy(&owner, placement + kPlacementOwnerOffset, sizeof owner);
+  teskel::CKeyboardEntryBox* box = teskel::OpenKeyboardEntryBox(owner, text);
+  return box != nullptr ? 1 : 0;
 }
 
 }  // namespace
@@ -119,6 +134,7 @@ __attribute__((visibility("default"))) std::intptr_t OrvOpenExpress(std::intptr_
   const auto* request = block != nullptr ? static_cast<const FormulaEditorRequest*>(block->data) : nullptr;
   if (request == nullptr) return 0;
   const std::int32_t code = request->code & 0xFFFF;
+  if (code == kKeyboardEntryOpen) return OpenEntry(*request);
   if (code != kManageRequest && code != kSearchRequest) return 0;
   teskel::CFormulaManagerDlg* manager = ShowManager(request->window);
   if (manager == nullptr) return 0;

@@ -164,6 +164,21 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   EXPECT_EQ(terminal.WaitForLine("entry "), "entry 6");
   EXPECT_EQ(terminal.WaitForLine("entry "), "entry 0");
   EXPECT_EQ(terminal.WaitForLine("typed "), "typed 6+0");
+  terminal.Send("key Escape");
+  EXPECT_TRUE(terminal.WaitForLine("key Escape").has_value());
+  // A code typed on the page and Enter: the intraday page of the instrument; F5 its day bars,
+  // F8 the weeks, F7 back; a code nobody knows changes nothing.
+  const struct Step {
+    const char* send;
+    const char* line;
+  } steps[] = {{"type 600000", "typed 600000"},   {"key Return", "key Return 96 48 600000"},
+               {"key F5", "key F5 105 6 600000"}, {"key F8", "key F8 105 7 600000"},
+               {"key F7", "key F7 105 6 600000"}, {"key F7", "key F7 105 5 600000"},
+               {"type 999999", "typed 999999"},   {"key Return", "key Return 105 5 600000"}};
+  for (const Step& step : steps) {
+    terminal.Send(step.send);
+    EXPECT_EQ(terminal.WaitForLine(std::string(step.line).substr(0, std::string(step.line).find(' ', 4))), step.line);
+  }
   Quit(terminal);
   EXPECT_EQ(RunLog().find("已损坏"), std::string::npos) << RunLog();
 }

@@ -1,0 +1,147 @@
+#include "outside/Teskel/KeyboardEntryBox.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/CStockRecord.h"
+#include "marketdata/StockLookup.h"
+#include "outside/OutsideRecords.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+
+namespace teskel {
+namespace {
+
+constexpr std::size_t kCandidateLimit = 30;
+constexpr int kBoxWidth = 220;
+constexpr int kBoxHeight = 240;
+constexpr int kMargin = 4;
+
+bool IsDigits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::vector<foundation::CStockRecord*> EntryCandidates(const std::string& text, std::size_t limit) {
+  std::vector<foundation::CStockRecord*> out;
+  if (text.empty()) return out;
+  marketdata::FindStocksByPrefix(text, marketdata::kFindByCode, limit, out);
+  if (out.size() < limit) {
+    std::vector<foundation::CStockRecord*> more;
+    marketdata::FindStocksByPrefix(text, marketdata::kFindByAbbreviation, limit - out.size(), more);
+    for (foundation::CStockRecord* stock : more) {
+      if (std::find(out.begin(), out.end(), stock) == out.end()) out.push_back(stock);
+    }
+  }
+  return out;
+}
+
+bool ChoosesFirstCandidate(const std::string& text) {
+  return !(IsDigits(text) && (text.size() == 1 || text.size() == 2 || text.size() == 4));
+}
+
+CKeyboardEntryBox::CKeyboardEntryBox(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("KeyboardEntryBox"));
+  setFrameShape(QFrame::Box);
+  setAutoFillBackground(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(2);
+  m_edit = new QLineEdit(this);
+  m_list = new QListWidget(this);
+  m_list->setFocusPolicy(Qt::NoFocus);
+  layout->addWidget(m_edit);
+  layout->addWidget(m_list);
+  m_edit->installEventFilter(this);
+  connect(m_edit, &QLineEdit::textEdited, this, [this] { Refill(); });
+  connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { Accept(); });
+  resize(kBoxWidth, kBoxHeight);
+}
+
+void CKeyboardEntryBox::Start(std::uint32_t owner, const std::string& text, QPoint bottomRight) {
+  if (!isVisible() || owner != m_owner) m_edit->clear();
+  m_owner = owner;
+  m_edit->setText(m_edit->text() + QString::fromStdString(text));
+  Refill();
+  move(std::max(0, bottomRight.x() - width()), std::max(0, bottomRight.y() - height()));
+  show();
+  raise();
+  m_edit->setFocus();
+}
+
+void CKeyboardEntryBox::Refill() {
+  const std::string text = m_edit->text().trimmed().toStdString();
+  m_candidates = EntryCandidates(text, kCandidateLimit);
+  m_list->clear();
+  for (const foundation::CStockRecord* stock : m_candidates) {
+    m_list->addItem(QString::fromStdString(stock->GetCodeText() + "  " + stock->Name()));
+  }
+  m_list->setCurrentRow(!m_candidates.empty() && ChoosesFirstCandidate(text) ? 0 : -1);
+}
+
+void CKeyboardEntryBox::Accept() {
+  KeyboardEntryChoice choice;
+  choice.text = m_edit->text().trimmed().toStdString();
+  const int row = m_list->currentRow();
+  if (row >= 0 && static_cast<std::size_t>(row) < m_candidates.size()) {
+    const foundation::StockCode& code = m_candidates[static_cast<std::size_t>(row)]->Code();
+    choice.marketType = code.marketType;
+    std::memcpy(choice.code.data(), code.code.data(), choice.code.size());
+    choice.text = m_candidates[static_cast<std::size_t>(row)]->GetCodeText();
+  }
+  const std::uint32_t owner = m_owner;
+  hide();
+  m_edit->clear();
+  m_list->clear();
+  m_candidates.clear();
+  if (choice.text.empty()) return;
+  static const platform::MessageId message = platform::RegisterMessage("Compile Data");
+  platform::SendMessage(owner, message, kHostKeyboardEntryChosen, reinterpret_cast<platform::LParam>(&choice));
+}
+
+bool CKeyboardEntryBox::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != m_edit || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const int rows = m_list->count();
+  switch (key->key()) {
+    case Qt::Key_Return: case Qt::Key_Enter:
+      Accept();
+      return true;
+    case Qt::Key_Escape:
+      hide();
+      m_edit->clear();
+      if (platform::Window* owner = platform::Window::FromHandle(m_owner)) owner->setFocus();
+      return true;
+    case Qt::Key_Down:
+      if (rows > 0) m_list->setCurrentRow(std::min(rows - 1, m_list->currentRow() + 1));
+      return true;
+    case Qt::Key_Up:
+      if (rows > 0) m_list->setCurrentRow(std::max(-1, m_list->currentRow() - 1));
+      return true;
+    default:
+      return QFrame::eventFilter(watched, event);
+  }
+}
+
+CKeyboardEntryBox* OpenKeyboardEntryBox(std::uint32_t owner, const std::string& text) {
+  platform::Window* window = platform::Window::FromHandle(owner);
+  if (window == nullptr) return nullptr;
+  QWidget* top = window->window();
+  static QPointer<CKeyboardEntryBox> box;
+  if (box == nullptr || box->parentWidget() != top) {
+    delete box.data();
+    box = new CKeyboardEntryBox(top);
+  }
+  const QPoint corner = window->mapTo(top, QPoint(window->width() - kMargin, window->height() - kMargin));
+  box->Start(owner, text, corner);
+  return box.data();
+}
+
+}  // namespace teskel

@@ -1,0 +1,57 @@
+#pragma once
+// The keyboard entry window of the formula library: a small box in the lower right corner of the
+// page frame's window, opened by the first typed character, that lists the instruments whose code
+// or pinyin abbreviation begins with what is typed. Up and Down choose among them, Enter hands the
+// choice to the owner window (host command 106 of "Compile Data") and closes the box, Esc closes
+// it. User-interface thread only.
+
+#include <QtWidgets/QFrame>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QListWidget;
+
+namespace foundation {
+class CStockRecord;
+}  // namespace foundation
+
+namespace teskel {
+
+// The candidates of an entry text, at most `limit`: by code, then by abbreviation.
+std::vector<foundation::CStockRecord*> EntryCandidates(const std::string& text, std::size_t limit);
+// Whether an entry chooses its first candidate by itself: not for the quick numbers (one, two or
+// four digits), which stand for pages rather than instruments.
+bool ChoosesFirstCandidate(const std::string& text);
+
+class CKeyboardEntryBox : public QFrame {
+ public:
+  explicit CKeyboardEntryBox(QWidget* parent);
+
+  // Shows the box for the owner window with the text (appended to what is typed while it is
+  // open), its lower right corner at the point of the parent.
+  void Start(std::uint32_t owner, const std::string& text, QPoint bottomRight);
+  // Hands the entry to the owner and closes the box.
+  void Accept();
+  QLineEdit* Edit() const { return m_edit; }
+  QListWidget* List() const { return m_list; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Refill();
+
+  QLineEdit* m_edit = nullptr;
+  QListWidget* m_list = nullptr;
+  std::uint32_t m_owner = 0;
+  std::vector<foundation::CStockRecord*> m_candidates;
+};
+
+// Opens (or continues) the one entry box of the owner window's top-level window; null when the
+// owner is no window.
+CKeyboardEntryBox* OpenKeyboardEntryBox(std::uint32_t owner, const std::string& text);
+
+}  // namespace teskel

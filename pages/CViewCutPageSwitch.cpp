@@ -1,0 +1,282 @@
+// Page switching of a page view: the technical-analysis page (F5, 30012), the intraday pages
+// (30013, the tick chart 30038), the star field and the Gann charts, the page-type commands,
+// the Esc step back, the company information of F10 and the bottom panes of the intraday cut.
+
+#include <QtCore/QString>
+
+#include "childframe/CZQChildFrame.h"
+#include "foundation/ProgramPaths.h"
+#include "marketdata/StockLookup.h"
+#include "pages/CViewCutPage.h"
+#include "pages/CZQDocManager.h"
+#include "pages/PageKeyRules.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "platform/WebLinks.h"
+#include "settings/CSysConfig.h"
+#include "shell/CMainFrame.h"
+#include "views/CViewObject.h"
+
+namespace pages {
+namespace {
+
+constexpr int kKindStarField = 114;
+constexpr int kKindGann = 116;
+constexpr std::uint32_t kCommandFirstGann = 30074;
+constexpr std::uint32_t kCommandLastGann = 30079;
+constexpr std::uint32_t kGannStyleBase = 29962;
+constexpr std::uint32_t kStyleMultiDay = 0x200000;
+constexpr std::uint32_t kStyleTickBars = 0x400000;
+constexpr std::int32_t kFlagsTrendRights = 0x30;
+// The bottom panes of the intraday cut by command.
+constexpr std::uint32_t kCommandFirstDetail = 28402;
+constexpr std::uint32_t kCommandLastDetail = 28412;
+constexpr std::uint32_t kCommandFirstIndexPage = 28465;
+constexpr std::uint32_t kCommandLastIndexPage = 28483;
+constexpr int kFirstIndexPageKind = 16;
+constexpr const char* kTickNoSwitchText = "分笔成交图不能切换,请在分时走势下切换。";
+
+CommandPageNameHook& PageNameSlot() {
+  static CommandPageNameHook hook;
+  return hook;
+}
+
+// The flags of a technical-analysis switch: each half keeps its bits 8-15, the low half gets 6
+// and the high half 3.
+std::int32_t TechAnalysisFlags(std::int32_t flags) {
+  const auto word = static_cast<std::uint32_t>(flags);
+  return static_cast<std::int32_t>((word & 0xFF00FF00u) | 0x00030006u);
+}
+
+// The instrument of a switch: the given one, else the page's current one; null for none and for
+// "000001" without a name.
+const foundation::CStockRecord* SwitchStock(CViewCutPage& page, const foundation::CStockRecord* stock) {
+  if (stock == nullptr && page.GetMainObject() == nullptr && page.GetCodeRecord()->code.IsNull()) return nullptr;
+  if (stock == nullptr) stock = page.GetCurrentStock();
+  if (stock == nullptr) return nullptr;
+  if (stock->Code().GetCodeText().rfind("000001", 0) == 0 && stock->Name().empty()) return nullptr;
+  return stock;
+}
+
+int BottomPaneOf(std::uint32_t command) {
+  switch (command) {
+    case 28403: return 48;
+    case 28404: return 50;
+    case 28405: return 49;
+    case 28406: return 51;
+    case 28409: return 53;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void InstallCommandPageName(CommandPageNameHook hook) { PageNameSlot() = std::move(hook); }
+
+std::string MissingPageFileText(const std::string& name) {
+  return QString::fromUtf8(kMissingPageFileText).replace(QStringLiteral("%s"), QString::fromStdString(name)).toStdString();
+}
+
+// The page file that the user set up for the instrument and command: 0 none, 1 opened, -1 it
+// did not open (the user was told).
+static int OpenCommandPageFile(CViewCutPage& page, const foundation::CStockRecord& stock, int command) {
+  if (!PageNameSlot()) return 0;
+  const std::string name = PageNameSlot()(stock.Code(), command);
+  if (name.empty()) return 0;
+  CZQDocManager* manager = GetDocManager();
+  childframe::CZQChildFrame* frame = nullptr;
+  if (manager == nullptr || !manager->OpenPageByName(name, &frame) || frame == nullptr) {
+    platform::MessageBox(&page, MissingPageFileText(name));
+    return -1;
+  }
+  if (auto* view = qobject_cast<CViewCutPage*>(platform::Window::FromHandle(frame->ActiveView()))) {
+    view->ChangeStock(&stock, 1, nullptr);
+  }
+  return 1;
+}
+
+void CViewCutPage::SwitchPage(const foundation::CStockRecord* given, bool refresh) {
+  const foundation::CStockRecord* stock = SwitchStock(*this, given);
+  if (stock == nullptr) return;
+  if (OpenCommandPageFile(*this, *stock, static_cast<int>(kCommandTechAnalysis)) != 0) return;
+  settings::CodeRecord record = m_record;
+  record.code = stock->Code();
+  record.kind = views::IsIndexType(stock->Code().marketType) ? views::kKindIndexKLine : views::kKindKLine;
+  record.flags = TechAnalysisFlags(record.flags);
+  std::vector<foundation::CStockRecord*> codes;
+  if (const auto* list = GetInstrumentList()) codes = *list;
+  ChangeCode(record, true, true, 0, false);
+  m_record.kind = record.kind;
+  m_record.flags = record.flags;
+  m_record.code = record.code;
+  RecalcLayout(QRect(), -1);
+  if (refresh) RequestData();
+  if (!codes.empty()) SetInstrumentList(&m_record, &codes, -1);
+  RefreshMainTitle();
+  SetScrollExtent(width(), height(), 1);
+}
+
+void CViewCutPage::OnMinuteTrendPage() {
+  const foundation::CStockRecord* stock = SwitchStock(*this, nullptr);
+  if (stock == nullptr) return;
+  if (OpenCommandPageFile(*this, *stock, static_cast<int>(kCommandMinuteTrend)) != 0) return;
+  SwitchChartKind(stock, static_cast<int>(kCommandMinuteTrend), nullptr);
+}
+
+int CViewCutPage::SwitchChartKind(const foundation::CStockRecord* given, int command, childframe::CZQChildFrame*) {
+  const foundation::CStockRecord* stock = SwitchStock(*this, given);
+  if (stock != nullptr && command == static_cast<int>(kCommandStarField) &&
+      (views::IsIndexType(stock->Code().marketType) || (stock->Code().marketType & 0xF000) != 0x1000)) {
+    // The star field shows the market of the Shanghai composite instead of an index.
+    stock = marketdata::FindStockByText("000001", 0, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
+  }
+  if (stock == nullptr) {
+    if (childframe::CZQChildFrame* frame = GetPageFrame()) {
+      frame->DispatchMessage(platform::kMsgCommand, kCommandSelectStock, 0);
+    }
+    return 0;
+  }
+  settings::CodeRecord record = m_record;
+  if (m_record.kind != kKindStarField) record.code = stock->Code();
+  const auto ucommand = static_cast<std::uint32_t>(command);
+  const std::int32_t kept = static_cast<std::int32_t>(static_cast<std::uint32_t>(record.flags) & 0xFF00FF00u);
+  if (ucommand == kCommandStarField) {
+    record.kind = kKindStarField;
+    record.flags = kept;
+  } else if (ucommand >= kCommandFirstGann && ucommand <= kCommandLastGann) {
+    record.kind = kKindGann;
+    record.flags = kept | static_cast<std::int32_t>(ucommand - kGannStyleBase);
+  } else {
+    record.kind = views::GetIndexPageKind(*stock);
+    record.flags = kept | kFlagsTrendRights;
+  }
+  ChangeCode(record, true, true, 0, false);
+  m_record.kind = record.kind;
+  m_record.flags = record.flags;
+  m_record.code = record.code;
+  if (views::CViewObject* main = GetMainObject(); main != nullptr && record.kind == views::kKindTrend) {
+    if (ucommand == kCommandTickChart) {
+      main->AddStyle(kStyleTickBars);
+      main->RemoveStyle(kStyleMultiDay);
+    } else {
+      main->RemoveStyle(kStyleTickBars | kStyleMultiDay);
+    }
+  }
+  RecalcLayout(QRect(), -1);
+  RequestData();
+  RefreshMainTitle();
+  SetScrollExtent(width(), height(), 1);
+  return 1;
+}
+
+int CViewCutPage::OnPageTypeCommand(int type) {
+  int command = -1;
+  switch (type) {
+    case 1: command = 26203; break;
+    case 2: command = 26204; break;
+    case 3: command = 26206; break;
+    case 5: command = 26201; break;
+    case 6: command = 26202; break;
+    case 7: command = 26205; break;
+    case 10: command = 26221; break;
+    default: return -1;
+  }
+  if (childframe::CZQChildFrame* frame = GetPageFrame()) {
+    frame->DispatchMessage(platform::kMsgCommand, static_cast<platform::WParam>(command), 0);
+  }
+  return command;
+}
+
+void CViewCutPage::GoBackStep(int key) {
+  if (GoBack()) return;
+  if (key == -1) return;
+  if (IsInSplitPage() && GetPageFrame() != nullptr) {
+    // A zoomed unit goes back into its layout first.
+    if (GetPageFrame()->DispatchMessage(platform::kMsgCommand, 29987, 0) != 0) return;
+  }
+}
+
+int CViewCutPage::OnInformationKey() {
+  childframe::CZQChildFrame* frame = GetPageFrame();
+  const foundation::CStockRecord* stock = GetCurrentStock();
+  if (frame == nullptr || stock == nullptr) return 1024;
+  const foundation::StockCode code = stock->Code();
+  char section[16];
+  std::snprintf(section, sizeof section, "%hx-F10", static_cast<unsigned short>(code.marketType & 0xF000));
+  std::string key = "URL";
+  std::string text = code.GetCodeText();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if ((code.marketType & 0xF000) == 0x4000) {
+    std::string prefix;
+    if (GetFuturesProductPrefix(code, prefix)) key = text = prefix;
+  }
+  const std::string rule = platform::ReadProfileString(foundation::GetAdvanceFileCfgPath(), section, key, "");
+  if (rule.empty()) {
+    settings::CodeRecord record = m_record;
+    record.kind = views::kKindInfoPage;
+    record.flags = 96;
+    record.code = code;
+    platform::MessageBox(this, "「个股资料」暂不可用");
+    return 1024;
+  }
+  const std::size_t bar = rule.find('|');
+  const std::string format = bar == std::string::npos ? rule : rule.substr(bar + 1);
+  const std::string address = FormatInformationAddress(format, text);
+  // Only web addresses open; the open kind of the rule chooses the window, which is the browser here.
+  if (!platform::OpenWebLink(address)) platform::MessageBox(this, "「个股资料」暂不可用");
+  return 1024;
+}
+
+bool CViewCutPage::OnCommand(std::uint32_t id) {
+  if (id == kCommandTechAnalysis) {
+    SwitchPage(nullptr, true);
+    return true;
+  }
+  if (id == kCommandMinuteTrend) {
+    OnMinuteTrendPage();
+    return true;
+  }
+  if (id == kCommandTickChart || id == kCommandStarField || (id >= kCommandFirstGann && id <= kCommandLastGann)) {
+    SwitchChartKind(nullptr, static_cast<int>(id), nullptr);
+    return true;
+  }
+  if (id >= kCommandFirstDetail && id <= kCommandLastDetail) {
+    if (id == 28402) return OnDetailKey() != 0;
+    if (id == 28407) return OnPriceTableKey() != 0;
+    const int pane = BottomPaneOf(id);
+    views::CViewObject* main = GetMainObject();
+    if (pane == 0 || main == nullptr || !IsModeMainCut(main) || GetPageType() != 3) return true;
+    if ((main->GetStyle() & kStyleTickBars) != 0 && id <= 28406) {
+      platform::MessageBox(this, kTickNoSwitchText);
+      return true;
+    }
+    main->SetCutPeriod(pane, main->GetStockRecord());
+    m_record.flags = (m_record.flags & ~0xFF) | pane;
+    SetScrollExtent(width(), height(), 1);
+    return true;
+  }
+  if (id >= kCommandFirstIndexPage && id <= kCommandLastIndexPage) {
+    const int kind = kFirstIndexPageKind + static_cast<int>(id - kCommandFirstIndexPage);
+    const foundation::CStockRecord* index = marketdata::GetIndexStock(kind);
+    if (index == nullptr) return true;
+    m_record.kind = kind;
+    m_record.code = index->Code();
+    ApplyCodeRecordToView(this);
+    return true;
+  }
+  return views::CZQBaseView::OnCommand(id);
+}
+
+bool CViewCutPage::NeedsMainObjectSwitch(const settings::CodeRecord& record) const {
+  return !(record.kind >= 130 && record.kind <= 153);
+}
+
+void CViewCutPage::RecalcLayout(const QRect& rect, int) {
+  views::CViewObject* main = GetMainObject();
+  if (main == nullptr || HasSplitter()) return;
+  QRect area = rect;
+  if (area.isEmpty()) GetDrawRect(area);
+  if (!area.isEmpty()) main->SetRectInView(area, this);
+}
+
+}  // namespace pages

@@ -300,6 +300,9 @@ TEST_F(TerminalTest, ShowsTheDailyKLinePageFromTheLocalBars) {
   EXPECT_STREQ(areas, "KLINE,VOL,MACD");
   terminal.Send("kline 1101:999999");
   EXPECT_EQ(terminal.WaitForLine("kline 1101:999999"), "kline 1101:999999 -");
+  Quit(terminal);
+}
+
 // The multi-index page (page kind 24) opens on the page's view beside the server. The small sample
 // set lists three indices per market, which the cut leaves to the market's own pages: it shows
 // no index (the unit tests and the pictures fill it from a full market).

@@ -359,19 +359,28 @@ void CStartupProbe::ShowStarField() {
   platform::SendMessage(m_frame.MessageHandle(), platform::kMsgCommand, 30024, 0);
   childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
   auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  ReportWhen(view, [](views::CZQBaseView* shown, bool last) -> std::optional<std::string> {
+    const auto* cut = shown != nullptr ? dynamic_cast<const charts::CCutStarField*>(
+                                             shown->OwnedPanelObject(views::OwnedPanel::kStarField))
+                                       : nullptr;
+    const std::size_t stars = cut != nullptr ? cut->Stars().size() : 0;
+    if (stars == 0 && !last) return std::nullopt;
+    return cut != nullptr ? "starfield " + std::to_string(stars) + " " + cut->GetCategoryName() : std::string("starfield -");
+  });
+}
+
+// Asks `poll` every 100 ms, for at most ten seconds, whether the view (null once it is gone) shows
+// what the report waits for; prints the line it returns and stops.
+void CStartupProbe::ReportWhen(views::CZQBaseView* view, ReportPoll poll) {
   QPointer<views::CZQBaseView> guard(view);
   auto* timer = new QTimer(this);
   auto left = std::make_shared<int>(100);
-  connect(timer, &QTimer::timeout, this, [guard, timer, left] {
-    const auto* cut = guard != nullptr ? dynamic_cast<const charts::CCutStarField*>(
-                                             guard->OwnedPanelObject(views::OwnedPanel::kStarField))
-                                       : nullptr;
-    const std::size_t stars = cut != nullptr ? cut->Stars().size() : 0;
-    if (stars > 0 || --*left <= 0) {
-      Print(cut != nullptr ? "starfield " + std::to_string(stars) + " " + cut->GetCategoryName() : std::string("starfield -"));
-      timer->stop();
-      timer->deleteLater();
-    }
+  connect(timer, &QTimer::timeout, this, [guard, timer, left, poll = std::move(poll)] {
+    const std::optional<std::string> line = poll(guard.data(), --*left <= 0);
+    if (!line) return;
+    Print(*line);
+    timer->stop();
+    timer->deleteLater();
   });
   timer->start(100);
 }
@@ -403,20 +412,13 @@ void CStartupProbe::ShowTrend(const QString& word) {
     cut->SetRectInView(rect, view);
   }
   // Reports once the day's points are there and a push was taken, or after ten seconds.
-  QPointer<views::CZQBaseView> guard(view);
-  auto* timer = new QTimer(this);
-  auto left = std::make_shared<int>(100);
-  connect(timer, &QTimer::timeout, this, [guard, code, timer, left] {
-    const auto* cut = guard != nullptr ? dynamic_cast<const charts::CCutStockTrend*>(guard->GetMainObject()) : nullptr;
+  ReportWhen(view, [code](views::CZQBaseView* shown, bool last) -> std::optional<std::string> {
+    const auto* cut = shown != nullptr ? dynamic_cast<const charts::CCutStockTrend*>(shown->GetMainObject()) : nullptr;
     const int points = cut != nullptr ? cut->Series().Count() : 0;
     const int pushes = cut != nullptr ? cut->UpdatesTaken() : 0;
-    if ((points > 0 && pushes > 0) || --*left <= 0 || cut == nullptr) {
-      Print("trend " + code + " " + std::to_string(points) + " " + std::to_string(pushes));
-      timer->stop();
-      timer->deleteLater();
-    }
+    if (!(points > 0 && pushes > 0) && !last && cut != nullptr) return std::nullopt;
+    return "trend " + code + " " + std::to_string(points) + " " + std::to_string(pushes);
   });
-  timer->start(100);
 }
 
 void CStartupProbe::ShowMultiIndex(const QString& word) {
@@ -436,24 +438,17 @@ void CStartupProbe::ShowMultiIndex(const QString& word) {
     view->GetDrawRect(rect);
     cut->SetRectInView(rect, view);
   }
-  QPointer<views::CZQBaseView> guard(view);
-  auto* timer = new QTimer(this);
-  auto left = std::make_shared<int>(100);
-  connect(timer, &QTimer::timeout, this, [guard, code, timer, left] {
-    const auto* cut = guard != nullptr ? dynamic_cast<const charts::CCutMulIndex*>(guard->GetMainObject()) : nullptr;
+  ReportWhen(view, [code](views::CZQBaseView* shown, bool last) -> std::optional<std::string> {
+    const auto* cut = shown != nullptr ? dynamic_cast<const charts::CCutMulIndex*>(shown->GetMainObject()) : nullptr;
     int indices = 0, filled = 0;
     for (int index = 0; cut != nullptr && index < charts::CCutMulIndex::kPaneCount; ++index) {
       if (cut->IndexRecord(index).Code().IsNull()) continue;
       ++indices;
       filled += cut->Day(index).DataCount() > 0 ? 1 : 0;
     }
-    if (filled == indices || --*left <= 0 || cut == nullptr) {
-      Print("mulindex " + code + " " + std::to_string(indices) + " " + std::to_string(filled));
-      timer->stop();
-      timer->deleteLater();
-    }
+    if (filled != indices && !last && cut != nullptr) return std::nullopt;
+    return "mulindex " + code + " " + std::to_string(indices) + " " + std::to_string(filled);
   });
-  timer->start(100);
 }
 
 void CStartupProbe::ShowKLine(const QString& word) {
@@ -489,21 +484,14 @@ void CStartupProbe::WatchKLine(const QString& word) {
     Print("klinelive " + code + " -");
     return;
   }
-  QPointer<views::CZQBaseView> guard(view);
-  auto* timer = new QTimer(this);
-  auto left = std::make_shared<int>(100);
-  connect(timer, &QTimer::timeout, this, [guard, code, timer, left] {
-    const auto* cut = guard != nullptr ? dynamic_cast<const charts::CCutTechAnalysis*>(guard->GetMainObject()) : nullptr;
+  ReportWhen(view, [code](views::CZQBaseView* shown, bool last) -> std::optional<std::string> {
+    const auto* cut = shown != nullptr ? dynamic_cast<const charts::CCutTechAnalysis*>(shown->GetMainObject()) : nullptr;
     const int bars = cut != nullptr && cut->MainData() != nullptr ? cut->MainData()->Count() : 0;
     const int start = cut != nullptr ? cut->GetPeriodBlock().carriedOption : 0;
     const int rows = cut != nullptr ? cut->RowsTaken() : 0;
-    if ((start > 0 && rows > 0) || --*left <= 0 || cut == nullptr) {
-      Print("klinelive " + code + " " + std::to_string(bars) + " " + std::to_string(start) + " " + std::to_string(rows));
-      timer->stop();
-      timer->deleteLater();
-    }
+    if (!(start > 0 && rows > 0) && !last && cut != nullptr) return std::nullopt;
+    return "klinelive " + code + " " + std::to_string(bars) + " " + std::to_string(start) + " " + std::to_string(rows);
   });
-  timer->start(100);
 }
 
 }  // namespace startup

@@ -50,6 +50,8 @@
 //   quit                    closes the main frame (through its usual shutdown)
 
 #include <QtCore/QObject>
+#include <functional>
+#include <optional>
 
 #include <cstdint>
 #include <memory>
@@ -84,6 +86,9 @@ class CStartupProbe : public QObject {
   // Shows the main cut of the kind for the instrument "type:code" in the active page's view; the
   // view, or null when the instrument, the view or the cut is not there.
   views::CZQBaseView* ShowCutOf(const QString& word, views::MainCut kind);
+  // The line a report prints once the view shows what it waits for (or at the last try); none yet.
+  using ReportPoll = std::function<std::optional<std::string>(views::CZQBaseView* view, bool last)>;
+  void ReportWhen(views::CZQBaseView* view, ReportPoll poll);
   void ShowTrend(const QString& word);
   // Shows the K-line page of an instrument and reports its bars and panes.
   void ShowKLine(const QString& word);

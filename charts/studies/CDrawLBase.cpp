@@ -400,6 +400,20 @@ int CDrawLBase::MoveWhole(QPoint point, views::CZQView* view) {
   return SetRectInView(moved, view) ? 1 : 0;
 }
 
+std::optional<QRect> CDrawLBase::MovedRect(int handle, QPoint point, views::CZQView* view, int& step) {
+  step = 0;
+  if (handle == 1) return RectFromCorners(point, SecondCorner(m_rect));
+  if (handle == 2) return RectFromCorners(m_rect.topLeft(), point);
+  if (handle >= 0) return std::nullopt;
+  if (!ViewMessageIs(view, views::kMessageLButtonUp)) {
+    step = TrackTo(point, view);
+    return std::nullopt;
+  }
+  const QRect moved = m_rect.translated(point - m_dragStart);
+  m_dragStart = point;
+  return moved;
+}
+
 QPoint CDrawLBase::AnchorHandle(int handle) const {
   if (handle == 1) return m_rect.topLeft();
   if (handle == 2) return SecondCorner(m_rect);

@@ -7,6 +7,7 @@
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,9 @@ class CDrawLBase : public CLineStudy {
   int TrackTo(QPoint point, views::CZQView* view);
   // The whole-study move of a negative handle: a drag step, or the release's commit.
   int MoveWhole(QPoint point, views::CZQView* view);
+  // The rectangle that a move of anchor 1 or 2, or the release of a whole-study drag, gives; none
+  // for other handles (step 0) and for a drag step, which this takes itself (its answer in step).
+  std::optional<QRect> MovedRect(int handle, QPoint point, views::CZQView* view, int& step);
   // Handle 1 or 2: the first or second anchor's screen point; (-1, -1) for any other.
   QPoint AnchorHandle(int handle) const;
   bool ViewMessageIs(views::CZQView* view, int message) const;

@@ -106,18 +106,10 @@ int CDrawLHalfArc::HitTest(QPoint point, views::CZQView* view, bool, std::uint32
 }
 
 int CDrawLHalfArc::MoveHandle(int handle, QPoint point, views::CZQView* view) {
-  QRect moved;
-  if (handle == 1) {
-    moved = RectFromCorners(point, SecondCorner(m_rect));
-  } else if (handle == 2) {
-    moved = RectFromCorners(m_rect.topLeft(), point);
-  } else if (handle < 0) {
-    if (!ViewMessageIs(view, views::kMessageLButtonUp)) return TrackTo(point, view);
-    moved = m_rect.translated(point - m_dragStart);
-    m_dragStart = point;
-  } else {
-    return 0;
-  }
+  int step = 0;
+  const std::optional<QRect> placed = MovedRect(handle, point, view, step);
+  if (!placed) return step;
+  const QRect moved = *placed;
   const double dx = static_cast<double>(moved.x()) - SecondCorner(moved).x();
   const double dy = static_cast<double>(moved.y()) - SecondCorner(moved).y();
   m_radius = std::sqrt(dx * dx + dy * dy);

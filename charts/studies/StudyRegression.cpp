@@ -130,19 +130,10 @@ Qt::CursorShape CDrawLRegression::GetHandleCursor(int handle) const {
 }
 
 int CDrawLRegression::MoveHandle(int handle, QPoint point, views::CZQView* view) {
-  QRect moved;
-  if (handle == 1) {
-    moved = RectFromCorners(point, SecondCorner(m_rect));
-  } else if (handle == 2) {
-    moved = RectFromCorners(m_rect.topLeft(), point);
-  } else if (handle < 0) {
-    if (!ViewMessageIs(view, views::kMessageLButtonUp)) return TrackTo(point, view);
-    moved = m_rect.translated(point - m_dragStart);
-    m_dragStart = point;
-  } else {
-    return 0;
-  }
-  SetRectInView(moved, view);
+  int step = 0;
+  const std::optional<QRect> moved = MovedRect(handle, point, view, step);
+  if (!moved) return step;
+  SetRectInView(*moved, view);
   Recalculate();
   m_trackingLines = m_lines;
   // The refitted lines may reach beyond what the move repainted.

@@ -422,14 +422,9 @@ void CStartupProbe::ShowTrend(const QString& word) {
 }
 
 void CStartupProbe::ShowMultiIndex(const QString& word) {
-  const QStringList parts = word.split(u':');
-  const auto type = static_cast<foundation::MarketType>(parts.size() == 2 ? parts[0].toUInt(nullptr, 16) : 0);
-  const foundation::CStockRecord* stock = marketdata::FindStockByText(
-      parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
-  childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
-  auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  views::CZQBaseView* view = ShowCutOf(word, views::MainCut::kMultiIndexA);
   const std::string code = word.toStdString();
-  if (stock == nullptr || view == nullptr || !view->ShowMainCut(views::MainCut::kMultiIndexA, stock, 0)) {
+  if (view == nullptr) {
     Print("mulindex " + code + " -");
     return;
   }

@@ -23,19 +23,7 @@ using intraday_answers::Point;
 
 class IntradayPageTest : public IntradayCutTest {
  protected:
-  // A full-page cut on the view with the day's points (prices around 9.90 .. 10.19).
-  void Fill(CCutStockTrend& cut, int count) {
-    cut.AttachToView(&view, true);
-    view.SetMainObject(&cut);
-    cut.SetRectInView(QRect(0, 0, 640, 480), &view);
-    std::vector<Point> points;
-    for (int minute = 0; minute < count; ++minute) {
-      points.push_back({10000 + (minute % 30) * 10 - 100, 1000u * static_cast<std::uint32_t>(minute + 1)});
-    }
-    const auto today = intraday_answers::TodayAnswer(0x0E06, cut.RequestKey(), stock.Code(), points, 10000);
-    const CommEvent event = IntradayAnswer(today);
-    cut.OnCommData(&event, &view);
-  }
+  void Fill(CCutStockTrend& cut, int count) { FillDay(cut, count, QRect(0, 0, 640, 480)); }
   QImage Picture() { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
   void TearDown() override {
     platform::SetPopupMenuAnswerer({});

@@ -12,6 +12,7 @@
 #include "marketdata/StockLookup.h"
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
+#include "tests/charts/trend/IntradayAnswers.h"
 #include "tests/charts/trend/MinuteRows.h"
 #include "tests/marketdata/MarketDataFixture.h"
 #include "views/CZQBaseView.h"
@@ -36,6 +37,21 @@ class IntradayCutTest : public MarketDataTest {
     stock = *marketdata::FindStockOrDefault(&kStock);
     view.resize(640, 480);
     view.show();
+  }
+
+  // A full-page cut on the view in the rectangle with the day's first `count` points (prices
+  // around 9.90 .. 10.19).
+  void FillDay(charts::CCutStockTrend& cut, int count, const QRect& rect) {
+    cut.AttachToView(&view, true);
+    view.SetMainObject(&cut);
+    cut.SetRectInView(rect, &view);
+    std::vector<intraday_answers::Point> points;
+    for (int minute = 0; minute < count; ++minute) {
+      points.push_back({10000 + (minute % 30) * 10 - 100, 1000u * static_cast<std::uint32_t>(minute + 1)});
+    }
+    const auto today = intraday_answers::TodayAnswer(0x0E06, cut.RequestKey(), stock.Code(), points, 10000);
+    const CommEvent event = IntradayAnswer(today);
+    cut.OnCommData(&event, &view);
   }
 
   const foundation::StockCode kIndex{0x1100, "1A0001"};

@@ -301,6 +301,11 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   void RelinkGroups();
   // Gives the panes of each area the value range of the whole area.
   void AlignGroupRanges();
+  // The page pans its panes together: every other pane takes the leader's window of bars and
+  // its own value range over them (nothing while bars are being handed out).
+  void FollowPaneWindow(CDrawTechKLine& leader);
+  // Every pane takes the window of the price pane.
+  void FollowMainWindow();
   // Removes a group from the areas (and deletes it).
   void RemoveGroup(CDragObjManager* group);
   // Deletes every pane, every area and every divider.
@@ -357,6 +362,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::vector<std::unique_ptr<CKLineData>> m_klineData;
   CKLineData* m_pData = nullptr;
   CDrawTechKLine* m_pMainPane = nullptr;
+  // Set while panes take bars one by one or while they follow a leader's window.
+  bool m_windowsHeld = false;
   CDrawTechKLine* m_pSecondPane = nullptr;
   formula::CZQDataSource m_dataSource{0x120000};
   double m_dMaxValue = 50.0;

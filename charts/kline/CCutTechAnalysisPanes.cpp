@@ -117,6 +117,7 @@ CDrawTechKLine* CCutTechAnalysis::AddPane(const PaneRequest& request) {
   figure->SetName(request.name.c_str());
   figure->SetFormulaName(request.name);
   figure->SetParent(this);
+  figure->SetWindowListener([this](CDrawTechKLine& leader) { FollowPaneWindow(leader); });
   figure->SetView(OwnView());
   if (GetStockRecord() != nullptr) figure->SetStockRecord(GetStockRecord());
   figure->SetDataSource(&m_dataSource);
@@ -517,6 +518,9 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
       sum += ratio;
     }
     int y = area.top();
+    // The panes take their new rectangles first; the price pane's window is followed after.
+    const bool held = m_windowsHeld;
+    m_windowsHeld = true;
     for (int i = 0; i < n; ++i) {
       const int height = i == n - 1 ? area.bottom() + 1 - y
                                     : static_cast<int>(std::lround(area.height() * shares[static_cast<std::size_t>(i)] / sum));
@@ -528,6 +532,7 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
       }
       y += height;
     }
+    m_windowsHeld = held;
     while (static_cast<int>(m_dividers.size()) < n - 1) AddDivider(0);
     for (std::size_t d = 0; d < m_dividers.size(); ++d) {
       CDrawHorzSplitter* divider = m_dividers[d];
@@ -545,8 +550,27 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
       if (CDrawTechKLine* pane = FindPane(id)) m_pSecondPane = pane;
     }
   }
-  AlignGroupRanges();
+  FollowMainWindow();
   return CCutBase::RecalcLayout(rect, view, mode);
+}
+
+void CCutTechAnalysis::FollowPaneWindow(CDrawTechKLine& leader) {
+  if (m_windowsHeld) return;
+  m_windowsHeld = true;
+  for (const auto& owned : m_panes) {
+    auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
+    if (pane != nullptr && pane != &leader) pane->FollowWindow(leader);
+  }
+  AlignGroupRanges();
+  m_windowsHeld = false;
+}
+
+void CCutTechAnalysis::FollowMainWindow() {
+  if (m_pMainPane != nullptr) {
+    FollowPaneWindow(*m_pMainPane);
+  } else {
+    AlignGroupRanges();
+  }
 }
 
 void CCutTechAnalysis::AlignGroupRanges() {

@@ -196,6 +196,13 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::uint32_t DataSourceFlags() const override;
   void TakeBars(CKLineData& series, std::span<const marketdata::DayRecord> bars) override;
   void InvalidatePage() override;
+  int NextTimeLabel(int from, int end) const override;
+  // The first bar at or after start that begins a new section of the time axis (a new month of
+  // day bars, a new year of longer bars), with its label; -1 for none.
+  int NextTimeLabel(int start, std::string* text) const;
+  // The cut draws the time axis in the bottom band of its lowest pane.
+  void OnDraw(CChartDC& dc, const QRect& rect) override;
+  void DrawTimeAxis(CChartDC& dc) const;
 
   // --- Layout and mouse ---
   int RecalcLayout(const QRect& rect, views::CZQView* view, int mode) override;

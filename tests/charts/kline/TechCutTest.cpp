@@ -6,12 +6,14 @@
 
 #include <QtGui/QImage>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "charts/draw/CChartDC.h"
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/KLineCutMakers.h"
 #include "charts/kline/TechAnalysisKinds.h"
@@ -567,7 +569,7 @@ TEST_F(TechCutDailyPage, MovingAveragesAreThoseOfThePagesBarsAndLieOverThem) {
             main->GetPainterRect().height() / 4);
 }
 
-TEST_F(TechCutDailyPage, TitlesFollowOneAnotherAndEveryPaneHasItsScale) {
+TEST_F(TechCutDailyPage, TitlesFollowOneAnotherEveryPaneHasItsScaleAndTheLowestTheTimeAxis) {
   const QImage picture = Grab();
   testpictures::Keep(picture, "kline-daily-page-formulas");
   const std::set<QRgb> background = ColoursIn(picture, QRect(cut_->GetMainPane()->GetObjectRect().left(),
@@ -588,6 +590,51 @@ TEST_F(TechCutDailyPage, TitlesFollowOneAnotherAndEveryPaneHasItsScale) {
     ASSERT_GT(band.width(), 10);
     EXPECT_GT(ColoursIn(picture, band).size(), 1u);
   }
+  // Every line of a formula pane is drawn in its plot, below the title line.
+  for (CDrawTechKLine* pane : ShownPanes()) {
+    if (pane->MainChart()->IsPriceChart()) continue;
+    const QRect plot = pane->GetPainterRect().adjusted(1, 20, -1, -1);
+    const std::set<QRgb> drawn = ColoursIn(picture, plot);
+    for (int i = 0; i < pane->MainChart()->LineCount(); ++i) {
+      const formula::FormulaLine* line = pane->MainChart()->GetLine(i);
+      const QRgb colour = ColourOf(line->Colour().colour).rgb();
+      EXPECT_TRUE(drawn.count(colour) != 0) << pane->Name() << " " << line->GetName();
+    }
+  }
+  // The time axis: a band under the lowest pane's plot alone, with its month labels drawn.
+  CDrawTechKLine* lowest = cut_->GetSecondPane();
+  ASSERT_NE(lowest, nullptr);
+  for (CDrawTechKLine* pane : ShownPanes()) {
+    const int below = pane->GetObjectRect().bottom() - pane->GetPainterRect().bottom();
+    if (pane == lowest) {
+      EXPECT_GT(below, 10);
+    } else {
+      EXPECT_LT(below, 3) << pane->Name();
+    }
+  }
+  const QRect plot = lowest->GetPainterRect();
+  const QRect axis(plot.left(), plot.bottom() + 1, plot.width(), lowest->GetObjectRect().bottom() - plot.bottom());
+  EXPECT_GT(ColoursIn(picture, axis).size(), 1u);
+  // Each label starts a month of the page's bars.
+  const std::span<const marketdata::DayRecord> bars = cut_->MainData()->Bars();
+  int labels = 0;
+  for (int i = 0; i < static_cast<int>(bars.size()); ++i) {
+    std::string text;
+    const int next = cut_->NextTimeLabel(i, &text);
+    if (next < 0) break;
+    ASSERT_GE(next, i);
+    const std::uint32_t date = bars[static_cast<std::size_t>(next)].date;
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%04u/%02u", date / 10000, date / 100 % 100);
+    EXPECT_EQ(text, expected);
+    if (next > 0) EXPECT_NE(bars[static_cast<std::size_t>(next - 1)].date / 100, date / 100);
+    for (int k = i; k < next; ++k) {
+      if (k > 0) EXPECT_EQ(bars[static_cast<std::size_t>(k - 1)].date / 100, bars[static_cast<std::size_t>(k)].date / 100);
+    }
+    i = next;
+    ++labels;
+  }
+  EXPECT_GT(labels, 6);
 }
 
 }  // namespace

@@ -379,6 +379,8 @@ void CCutTechAnalysis::PrepareSourceForBars() {
 
 void CCutTechAnalysis::HandBarsToPanes() {
   PrepareSourceForBars();
+  const bool held = m_windowsHeld;
+  m_windowsHeld = true;
   for (const auto& owned : m_panes) {
     auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
     if (pane == nullptr || pane->GetKLineData() == nullptr) continue;
@@ -391,8 +393,9 @@ void CCutTechAnalysis::HandBarsToPanes() {
     pane->SetPeriodType(m_nPeriod);
     pane->SetBarData(update, OwnView(), false, -1);
   }
+  m_windowsHeld = held;
   RelinkGroups();
-  AlignGroupRanges();
+  FollowMainWindow();
 }
 
 // --- The series' page ---

@@ -196,6 +196,13 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::uint32_t DataSourceFlags() const override;
   void TakeBars(CKLineData& series, std::span<const marketdata::DayRecord> bars) override;
   void InvalidatePage() override;
+  int NextTimeLabel(int from, int end) const override;
+  // The first bar at or after start that begins a new section of the time axis (a new month of
+  // day bars, a new year of longer bars), with its label; -1 for none.
+  int NextTimeLabel(int start, std::string* text) const;
+  // The cut draws the time axis in the bottom band of its lowest pane.
+  void OnDraw(CChartDC& dc, const QRect& rect) override;
+  void DrawTimeAxis(CChartDC& dc) const;
 
   // --- Layout and mouse ---
   int RecalcLayout(const QRect& rect, views::CZQView* view, int mode) override;
@@ -301,6 +308,11 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   void RelinkGroups();
   // Gives the panes of each area the value range of the whole area.
   void AlignGroupRanges();
+  // The page pans its panes together: every other pane takes the leader's window of bars and
+  // its own value range over them (nothing while bars are being handed out).
+  void FollowPaneWindow(CDrawTechKLine& leader);
+  // Every pane takes the window of the price pane.
+  void FollowMainWindow();
   // Removes a group from the areas (and deletes it).
   void RemoveGroup(CDragObjManager* group);
   // Deletes every pane, every area and every divider.
@@ -357,6 +369,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::vector<std::unique_ptr<CKLineData>> m_klineData;
   CKLineData* m_pData = nullptr;
   CDrawTechKLine* m_pMainPane = nullptr;
+  // Set while panes take bars one by one or while they follow a leader's window.
+  bool m_windowsHeld = false;
   CDrawTechKLine* m_pSecondPane = nullptr;
   formula::CZQDataSource m_dataSource{0x120000};
   double m_dMaxValue = 50.0;

@@ -424,6 +424,8 @@ void CCutTechAnalysis::Recalculate(CKLineData* data, views::CZQView* view, bool 
     }
   }
   const int cursor = m_cursorState != 0 ? -1 : update.count - 1;
+  const bool held = m_windowsHeld;
+  m_windowsHeld = true;
   for (const auto& owned : m_panes) {
     auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
     if (pane == nullptr || pane->GetKLineData() == nullptr) continue;
@@ -439,6 +441,8 @@ void CCutTechAnalysis::Recalculate(CKLineData* data, views::CZQView* view, bool 
     pane->SetBarData(own, view, live != nullptr, shown == data ? cursor : -1);
     if (m_bIncremental != 0 && m_cursorState == 0) pane->SetCurrentBar(own.count - 1, view, nullptr);
   }
+  m_windowsHeld = held;
+  FollowMainWindow();
   if (m_cursorState == 0) m_cursorBar = -1;
 }
 

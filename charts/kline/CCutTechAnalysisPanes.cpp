@@ -1,9 +1,13 @@
 // The K-line page's pane areas: adding, deleting and moving panes, the drag of a pane onto another
 // area, showing one area alone, and the layout of the areas with their dividers.
 
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "charts/draw/CChartDC.h"
 #include "charts/kline/CCutTechAnalysis.h"
 #include "formula/compiler/CExpression.h"
 #include "platform/MessageBox.h"
@@ -32,6 +36,16 @@ constexpr std::uint32_t kReleaseMessage = 514;
 // The title-area buttons that tell whether one area is shown alone.
 constexpr std::int32_t kGroupButtonRestore = 13;
 constexpr std::int32_t kGroupButtonAlone = 11;
+// The band under the lowest pane that holds the time axis, its ticks and the gap before a text.
+constexpr int kTimeAxisHeight = 18;
+// The day period, labelled by month.
+constexpr int kTimeLabelDaily = 6;
+constexpr int kTimeTickLength = 5;
+constexpr int kTimeTextOffset = 2;
+constexpr int kTimeLabelGap = 4;
+// The colours of the time axis: its texts and its ticks.
+constexpr int kTimeAxisTextColour = 25;
+constexpr int kTimeAxisTickColour = 21;
 
 bool Contains(std::span<const int> codes, int code) { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
 
@@ -117,6 +131,7 @@ CDrawTechKLine* CCutTechAnalysis::AddPane(const PaneRequest& request) {
   figure->SetName(request.name.c_str());
   figure->SetFormulaName(request.name);
   figure->SetParent(this);
+  figure->SetWindowListener([this](CDrawTechKLine& leader) { FollowPaneWindow(leader); });
   figure->SetView(OwnView());
   if (GetStockRecord() != nullptr) figure->SetStockRecord(GetStockRecord());
   figure->SetDataSource(&m_dataSource);
@@ -516,7 +531,21 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
       shares[static_cast<std::size_t>(i)] = ratio;
       sum += ratio;
     }
+    // Only the panes of the lowest area keep a band under their plot: the time axis lies there.
+    for (int i = 0; i < n; ++i) {
+      for (std::uint32_t id : m_paneAreas[static_cast<std::size_t>(i)]->MemberIds()) {
+        CDrawTechKLine* pane = FindPane(id);
+        CIndicatorPainterBase* painter = pane != nullptr ? pane->Painter() : nullptr;
+        if (painter == nullptr) continue;
+        QMargins margins = painter->Margins();
+        margins.setBottom(i == n - 1 ? kTimeAxisHeight : 0);
+        painter->SetMargins(margins);
+      }
+    }
     int y = area.top();
+    // The panes take their new rectangles first; the price pane's window is followed after.
+    const bool held = m_windowsHeld;
+    m_windowsHeld = true;
     for (int i = 0; i < n; ++i) {
       const int height = i == n - 1 ? area.bottom() + 1 - y
                                     : static_cast<int>(std::lround(area.height() * shares[static_cast<std::size_t>(i)] / sum));
@@ -528,6 +557,7 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
       }
       y += height;
     }
+    m_windowsHeld = held;
     while (static_cast<int>(m_dividers.size()) < n - 1) AddDivider(0);
     for (std::size_t d = 0; d < m_dividers.size(); ++d) {
       CDrawHorzSplitter* divider = m_dividers[d];
@@ -545,8 +575,27 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
       if (CDrawTechKLine* pane = FindPane(id)) m_pSecondPane = pane;
     }
   }
-  AlignGroupRanges();
+  FollowMainWindow();
   return CCutBase::RecalcLayout(rect, view, mode);
+}
+
+void CCutTechAnalysis::FollowPaneWindow(CDrawTechKLine& leader) {
+  if (m_windowsHeld) return;
+  m_windowsHeld = true;
+  for (const auto& owned : m_panes) {
+    auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
+    if (pane != nullptr && pane != &leader) pane->FollowWindow(leader);
+  }
+  AlignGroupRanges();
+  m_windowsHeld = false;
+}
+
+void CCutTechAnalysis::FollowMainWindow() {
+  if (m_pMainPane != nullptr) {
+    FollowPaneWindow(*m_pMainPane);
+  } else {
+    AlignGroupRanges();
+  }
 }
 
 void CCutTechAnalysis::AlignGroupRanges() {
@@ -565,6 +614,84 @@ void CCutTechAnalysis::AlignGroupRanges() {
       if (range.first > range.second) pane->SetRange(range.first, range.second);
     }
   }
+}
+
+int CCutTechAnalysis::NextTimeLabel(int start, std::string* text) const {
+  if (m_pData == nullptr) return -1;
+  const std::span<const marketdata::DayRecord> bars = m_pData->Bars();
+  if (start < 0 || start >= static_cast<int>(bars.size())) return -1;
+  // Day bars carry their date as yyyymmdd: a label at each new month, or each new year of longer bars.
+  const bool byMonth = m_nPeriod == kTimeLabelDaily;
+  const bool byYear = m_nPeriod == 7 || m_nPeriod == 8 || m_nPeriod == 9;
+  if (!byMonth && !byYear) return -1;
+  const auto section = [byMonth](std::uint32_t date) { return byMonth ? date / 100 : date / 10000; };
+  std::uint32_t previous = start > 0 ? section(bars[static_cast<std::size_t>(start - 1)].date) : 0;
+  for (int i = start; i < static_cast<int>(bars.size()); ++i) {
+    const std::uint32_t date = bars[static_cast<std::size_t>(i)].date;
+    if (date < 19000101 || date > 99991231) continue;
+    if (section(date) == previous) continue;
+    if (text != nullptr) {
+      char buffer[16];
+      if (byMonth) {
+        std::snprintf(buffer, sizeof buffer, "%04u/%02u", date / 10000, date / 100 % 100);
+      } else {
+        std::snprintf(buffer, sizeof buffer, "%04u", date / 10000);
+      }
+      *text = buffer;
+    }
+    return i;
+  }
+  return -1;
+}
+
+int CCutTechAnalysis::NextTimeLabel(int from, int end) const {
+  const int next = NextTimeLabel(from, static_cast<std::string*>(nullptr));
+  return next >= 0 && next < end ? next : -1;
+}
+
+void CCutTechAnalysis::OnDraw(CChartDC& dc, const QRect& rect) {
+  CCutBase::OnDraw(dc, rect);
+  DrawTimeAxis(dc);
+}
+
+void CCutTechAnalysis::DrawTimeAxis(CChartDC& dc) const {
+  QPainter* painter = dc.Painter();
+  const CDrawTechKLine* lowest = m_pSecondPane;
+  const CDrawTechKLine* main = m_pMainPane;
+  if (painter == nullptr || lowest == nullptr || main == nullptr || lowest->Painter() == nullptr) return;
+  const QRect plot = lowest->GetPainterRect();
+  const QRect pane = lowest->GetObjectRect();
+  const QRect axis(plot.left(), plot.top() + plot.height(), plot.width(), pane.top() + pane.height() - (plot.top() + plot.height()));
+  if (axis.height() < 2 || axis.width() < 2) return;
+  painter->save();
+  painter->setClipRect(axis);
+  const QFontMetrics metrics = painter->fontMetrics();
+  const int first = main->GetStartIndex();
+  const int end = std::min(main->GetTotalCount(), first + main->GetVisibleCount());
+  const float barWidth = main->GetBarWidth();
+  const int step = std::max(1, barWidth > 0 ? static_cast<int>(metrics.horizontalAdvance(QStringLiteral("12345")) / barWidth) : 1);
+  int lastX = 0;
+  bool drawn = false;
+  for (int i = std::max(first, 0); i < end;) {
+    std::string text;
+    i = NextTimeLabel(i, &text);
+    if (i < 0 || i >= end) break;
+    const int x = main->GetBarX(i);
+    if (x < 0) break;
+    const QString label = QString::fromStdString(text);
+    const int width = metrics.horizontalAdvance(label);
+    if (!drawn || x - lastX >= width + kTimeLabelGap) {
+      if (x + width >= axis.left() + axis.width()) break;
+      dc.SelectPen(QPen(ColourOf(CDrawTechKLine::ItemColour(kTimeAxisTickColour)), 0));
+      painter->drawLine(x, axis.top(), x, axis.top() + kTimeTickLength);
+      dc.SetTextColor(CDrawTechKLine::ItemColour(kTimeAxisTextColour));
+      dc.DrawText(QRect(x + kTimeTextOffset, axis.top(), width + 2, axis.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+      lastX = x + kTimeTextOffset;
+      drawn = true;
+    }
+    i += step;
+  }
+  painter->restore();
 }
 
 bool CCutTechAnalysis::SetRectInView(const QRect& rect, views::CZQView* view) {

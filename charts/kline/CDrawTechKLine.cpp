@@ -128,11 +128,15 @@ void CDrawTechKLine::DrawValueLine(CChartDC& dc, settings::ColorRef colour, int 
   dc.SelectPen(QPen(ColourOf(colour), width));
   QPoint previous;
   bool havePrevious = false;
-  const int end = std::min(first + count, static_cast<int>(m_pointX.size()));
+  // A K-line figure's positions hold its window of bars (GetBarX maps a bar into it); a minute
+  // figure's hold its whole axis.
+  const int end = m_barFigure ? first + count : std::min(first + count, static_cast<int>(m_pointX.size()));
   for (int index = std::max(0, first); index < end; ++index) {
     const double value = valueAt(index + m_scrollOffset);
     if (value == kTechKLineMissing || (skipNonPositive && value <= 0)) continue;
-    const QPoint point(static_cast<int>(m_pointX[static_cast<std::size_t>(index)].x), YOfValue(value, bottom, top));
+    const int x = m_barFigure ? GetBarX(index) : static_cast<int>(m_pointX[static_cast<std::size_t>(index)].x);
+    if (x < 0) continue;
+    const QPoint point(x, YOfValue(value, bottom, top));
     if (havePrevious) painter->drawLine(previous, point);
     previous = point;
     havePrevious = true;

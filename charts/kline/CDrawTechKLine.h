@@ -220,6 +220,13 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   // The clock of the live-update throttle, in seconds (the system clock by default).
   using SecondsClock = std::function<std::int64_t()>;
   void SetClock(SecondsClock clock) { m_clock = std::move(clock); }
+  // Told whenever the figure's window of visible bars (its first bar or its bar width) moves, so
+  // that the page can move its other figures along; not told while the figure follows another.
+  using WindowListener = std::function<void(CDrawTechKLine&)>;
+  void SetWindowListener(WindowListener listener) { m_windowListener = std::move(listener); }
+  // Takes the window of another figure (its bar width and first visible bar, clamped to this
+  // figure's bars) and the value range of its own main kind over the bars that come into view.
+  void FollowWindow(const CDrawTechKLine& leader);
   // Replaces the main kind (null: 0, else 1).
   int SetMainKind(std::unique_ptr<CTechAnalysisObj> kind, views::CZQView* view);
   // Makes the main kind of the name or formula; the same formula again removes it.
@@ -374,6 +381,7 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   void LayoutBars(int keepCursor);
   void BuildRows(const QRect& area);
   void TakeKindRange(int first, int end);
+  void TellWindowMoved();
   void RecalcKind(int first, int end);
   void LiveRefresh(int count);
   int StepZoom(const ZoomRequest& request);
@@ -381,6 +389,8 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   void ArmRefreshTimer(std::int64_t seconds);
   void DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEnd);
   void DrawScaleLabels(CChartDC& dc) const;
+  // Where the figure's title texts start in its area's title line.
+  int TitleOffsetInGroup() const;
   void DrawCostDistributionInFigure(CChartDC& dc);
   bool MenuAt(int menu, int x, int y, int button);
   bool BarNearStrip(int bar, std::uint32_t bits, int& found) const;
@@ -414,6 +424,8 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   std::int64_t m_lastRefresh = 0;
   bool m_refreshPending = false;
   SecondsClock m_clock;
+  WindowListener m_windowListener;
+  bool m_following = false;
   std::unique_ptr<QTimer> m_refreshTimer;
   views::CZQView* m_refreshView = nullptr;
   int m_stretchSpan = 0;

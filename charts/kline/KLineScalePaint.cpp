@@ -33,6 +33,9 @@ constexpr double kNoValueLow = -2147483648.0;
 // Display option: period separators; they keep 20 pixels apart.
 constexpr std::uint32_t kPeriodSeparatorOption = 4;
 constexpr int kSeparatorGap = 20;
+// The pixels between a title text and the next figure's texts, and between a scale label and the plot.
+constexpr int kTitleGap = 4;
+constexpr int kLabelGap = 3;
 // The style of a figure drawn over another one (an overlaid instrument or main-chart formula).
 constexpr std::uint32_t kOverlayFigureStyle = 0x40000;
 
@@ -195,8 +198,14 @@ void CDrawTechKLine::DrawScaleLabels(CChartDC& dc) const {
   const bool priced = m_mainChart != nullptr && m_mainChart->IsPriceChart();
   const double unit = priced && m_priceUnit != 0 ? m_priceUnit : 1.0;
   const QFontMetrics metrics = painter->fontMetrics();
-  const int right = m_dataRect.left() + m_dataRect.width();
-  const int labelLeft = area.left() + area.width() + 3;
+  // The labels go in the wider of the two bands beside the plot (the left one on a K-line page),
+  // right-aligned against the plot on the left, left-aligned after it on the right.
+  const int leftBand = area.left() - m_rect.left();
+  const int rightBand = m_rect.left() + m_rect.width() - (area.left() + area.width());
+  const bool onLeft = leftBand >= rightBand;
+  const int labelLeft = onLeft ? m_rect.left() : area.left() + area.width() + kLabelGap;
+  const int labelRight = onLeft ? area.left() - kLabelGap : m_rect.left() + m_rect.width();
+  const Qt::Alignment alignment = (onLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
   for (std::size_t i = 0; i < m_rowY.size(); ++i) {
     const int y = m_rowY[i];
     if (i > 0 && i + 1 < m_rowY.size()) {
@@ -207,8 +216,7 @@ void CDrawTechKLine::DrawScaleLabels(CChartDC& dc) const {
     const QString text = QString::fromStdString(FormatNumber(value, priced ? m_priceDecimals : 2));
     dc.SetTextColor(ItemColour(kPaintTextColour));
     const int textY = std::clamp(y - metrics.height() / 2, m_rect.top(), m_rect.top() + m_rect.height() - metrics.height());
-    dc.DrawText(QRect(labelLeft, textY, std::max(0, right - labelLeft), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                text);
+    dc.DrawText(QRect(labelLeft, textY, std::max(0, labelRight - labelLeft), metrics.height()), alignment, text);
   }
   painter->restore();
 }
@@ -273,8 +281,21 @@ void CDrawTechKLine::DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEn
     }
     painter->restore();
   }
-  DrawCursorBox(dc, m_cursorBoxOffset);
+  DrawCursorBox(dc, TitleOffsetInGroup());
   if (!overlay) CZQMinuteFigure::DrawExtras(dc, rect);
+}
+
+int CDrawTechKLine::TitleOffsetInGroup() const {
+  // The figures of one area share its title line: each one's texts start after those of the
+  // visible figures before it in the area.
+  const int left = GetPainterRect().left();
+  int offset = 0;
+  for (const CDrawTechKLine* figure : GroupFigures()) {
+    if (figure == this) break;
+    if (!figure->IsVisible() || figure->MainChart() == nullptr) continue;
+    offset = std::max(offset, figure->CursorBoxRight() - left + kTitleGap);
+  }
+  return offset;
 }
 
 void CDrawTechKLine::DrawSnapshot(CChartDC& dc, int bar, const QRect& rect) {

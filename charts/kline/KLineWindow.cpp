@@ -231,7 +231,10 @@ void CDrawTechKLine::LayoutBars(int keepCursor) {
   } else {
     start = oldEnd - m_visibleCount;
   }
+  const int before = m_firstPoint;
   SetStartIndex(nullptr, start, false);
+  // A new bar width with the same first bar still moves the window's end.
+  if (m_firstPoint == before) TellWindowMoved();
 }
 
 void CDrawTechKLine::BuildRows(const QRect& area) {
@@ -255,11 +258,34 @@ void CDrawTechKLine::SetStartIndex(views::CZQView* view, int start, bool force) 
   if (!force && start == m_firstPoint) return;
   start = std::min(std::max(start, 0), m_pointCount - 1);
   m_firstPoint = start;
-  if (view != nullptr && view->MainObjectHasStyle(0x8000)) return;
+  if (view != nullptr && view->MainObjectHasStyle(0x8000)) {
+    TellWindowMoved();
+    return;
+  }
   if (m_barFigure && m_mainChart != nullptr && start >= 0) {
     TakeKindRange(start, std::min(m_pointCount, start + m_visibleCount));
   }
   InvalidateIn(this, view);
+  TellWindowMoved();
+}
+
+void CDrawTechKLine::TellWindowMoved() {
+  if (m_frozen || m_following || !m_windowListener) return;
+  m_windowListener(*this);
+}
+
+void CDrawTechKLine::FollowWindow(const CDrawTechKLine& leader) {
+  if (&leader == this || !m_barFigure || m_frozen) return;
+  m_following = true;
+  m_wideZoom = leader.m_wideZoom;
+  m_zoomStep = leader.m_zoomStep;
+  m_barWidth = leader.m_barWidth;
+  m_bodyWidth = leader.m_bodyWidth;
+  m_cursorIndex = leader.m_cursorIndex < m_pointCount ? leader.m_cursorIndex : -1;
+  m_pendingStart = -1;
+  LayoutBars(0);
+  SetStartIndex(nullptr, leader.m_firstPoint, true);
+  m_following = false;
 }
 
 void CDrawTechKLine::TakeKindRange(int first, int end) {
@@ -343,6 +369,7 @@ void CDrawTechKLine::Scroll(views::CZQView* view, int amount, int action) {
         TakeKindRange(m_firstPoint, std::min(m_pointCount, m_firstPoint + m_visibleCount));
       }
       InvalidateIn(this, view);
+      TellWindowMoved();
       return;
   }
 }

@@ -6,14 +6,22 @@
 
 #include <QtGui/QImage>
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "charts/draw/CChartDC.h"
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/KLineCutMakers.h"
 #include "charts/kline/TechAnalysisKinds.h"
+#include "formula/compiler/CExpression.h"
+#include "formula/compiler/CZQDataSource.h"
+#include "formula/compiler/FormulaLine.h"
+#include "formula/compiler/NameResolution.h"
+#include "formula/compiler/SeriesSupport.h"
 #include "formula/compiler/HostAllocator.h"
 #include "marketdata/StockLookup.h"
 #include "platform/MessageBox.h"
@@ -392,6 +400,241 @@ TEST(TechCutBars, ADailyPageShowsTheLocalDayBars) {
   view.ReleaseContents();
   RemoveKLineCutMakers();
   storeformula::CloseSampleStore();
+}
+
+
+// A daily page of the first local share shown in an offscreen view.
+class TechCutDailyPage : public testing::Test {
+ protected:
+  void SetUp() override {
+    storeformula::OpenSampleStore();
+    ASSERT_FALSE(HasFatalFailure());
+    config_.LoadDefaults();
+    std::vector<foundation::CStockRecord*> shares;
+    ASSERT_GT(marketdata::GetStocksOfType(0x1101, shares), 0);
+    InstallKLineCutMakers();
+    view_.resize(900, 600);
+    view_.show();
+    ASSERT_TRUE(view_.ShowMainCut(views::MainCut::kKLine, shares[0], 0));
+    cut_ = dynamic_cast<CCutTechAnalysis*>(view_.GetMainObject());
+    ASSERT_NE(cut_, nullptr);
+    QRect rect;
+    view_.GetDrawRect(rect);
+    cut_->SetRectInView(rect, &view_);
+    ASSERT_GT(cut_->MainData()->Count(), 200);
+    stock_ = shares[0];
+    // The page's formulas, compiled here as the formula library would publish them.
+    bars_.assign(cut_->MainData()->Bars().begin(), cut_->MainData()->Bars().end());
+    storeformula::PrepareDayBars(source_, *stock_, bars_);
+    GiveFormula(kPaneVolume, "VOL", "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOLUME,5);MAVOL2:MA(VOLUME,10);");
+    GiveFormula(kPaneFirstIndicator, "MACD",
+                "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2,COLORSTICK;");
+    GiveFormula(IdOf(*cut_, "MA"), "MA", "MA5:MA(CLOSE,5);MA10:MA(CLOSE,10);MA20:MA(CLOSE,20);",
+                kFormulaOverMain);
+    ASSERT_FALSE(HasFatalFailure());
+    cut_->TakeBars(*cut_->MainData(), std::vector<marketdata::DayRecord>(bars_));
+  }
+  void TearDown() override {
+    view_.ReleaseContents();
+    RemoveKLineCutMakers();
+    formula::SetPublishedMaps({});
+    storeformula::CloseSampleStore();
+  }
+  void GiveFormula(std::uint32_t paneId, const std::string& name, const std::string& text, std::uint32_t style = 0) {
+    CDrawTechKLine* pane = cut_->FindPane(paneId);
+    ASSERT_NE(pane, nullptr) << name;
+    auto expression = std::make_unique<formula::CExpression>();
+    expression->SetName(name);
+    expression->SetKindByte(1);
+    expression->SetStyle(style);
+    formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(&source_);
+    ASSERT_EQ(expression->CompileFormula(text), 0) << text;
+    formula::ExchangeDefaultDataSource(previous);
+    auto kind = std::make_unique<CTechAnalysisObj>();
+    ASSERT_TRUE(kind->SetFormulaFromExpression(expression.get())) << name;
+    pane->SetMainKind(std::move(kind), &view_);
+    expressions_.push_back(std::move(expression));
+  }
+  std::vector<CDrawTechKLine*> ShownPanes() const {
+    std::vector<CDrawTechKLine*> panes;
+    for (const auto& owned : cut_->Panes()) {
+      auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
+      if (pane != nullptr && pane->IsVisible() && pane->MainChart() != nullptr && pane->GetTotalCount() > 0) panes.push_back(pane);
+    }
+    return panes;
+  }
+  QImage Grab() { return view_.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // The colours of a rectangle of the view (logical units) in the picture.
+  std::set<QRgb> ColoursIn(const QImage& picture, QRect rect) {
+    view_.LogicalToDeviceRect(rect);
+    rect = rect.intersected(picture.rect());
+    std::set<QRgb> colours;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+      for (int x = rect.left(); x <= rect.right(); ++x) colours.insert(picture.pixel(x, y));
+    }
+    return colours;
+  }
+
+  formula::ScopedHostAllocator allocator_;
+  formula::CFormulaNameMap formulas_;
+  bool published_ = [this] {
+    formula::SetPublishedMaps({&formulas_, nullptr, storeformula::FilledRegistry()});
+    return true;
+  }();
+  formula::CZQDataSource source_;
+  std::vector<marketdata::DayRecord> bars_;
+  const foundation::CStockRecord* stock_ = nullptr;
+  std::vector<std::unique_ptr<formula::CExpression>> expressions_;
+  settings::CSysConfig config_;
+  settings::ScopedSysConfig scope_{&config_};
+  views::CZQBaseView view_;
+  CCutTechAnalysis* cut_ = nullptr;
+};
+
+TEST_F(TechCutDailyPage, EveryPaneShowsThePriceWindowWithItsOwnRange) {
+  CDrawTechKLine* main = cut_->GetMainPane();
+  CDrawTechKLine* volume = cut_->FindPane(kPaneVolume);
+  ASSERT_NE(volume, nullptr);
+  ASSERT_NE(cut_->FindPane(kPaneFirstIndicator), nullptr);
+  const int count = main->GetTotalCount();
+  // The page as it opens, panned from the price pane, and panned from the volume pane.
+  const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+      {"opened", [] {}},
+      {"price pane panned", [&] { main->Scroll(nullptr, count / 3, kScrollWindow); }},
+      {"volume pane panned", [&] { volume->SetStartIndex(nullptr, count / 5, true); }},
+  };
+  for (const auto& [what, move] : moves) {
+    SCOPED_TRACE(what);
+    move();
+    const int first = main->FirstVisible();
+    const int end = std::min(count, first + main->VisibleCount());
+    EXPECT_GT(main->VisibleCount(), 20);
+    for (CDrawTechKLine* pane : ShownPanes()) {
+      SCOPED_TRACE(pane->Name());
+      EXPECT_EQ(pane->FirstVisible(), first);
+      EXPECT_EQ(pane->VisibleCount(), main->VisibleCount());
+      EXPECT_GT(pane->RangeMax(), pane->RangeMin());
+      if (pane->MainChart()->IsPriceChart() || pane->IsGroupFollower()) continue;
+      // An indicator pane's range is taken over the visible bars: it holds every value shown
+      // and is reached by them.
+      double most = -1e300;
+      double least = 1e300;
+      for (int i = 0; i < pane->MainChart()->LineCount(); ++i) {
+        const formula::FormulaLine* line = pane->MainChart()->GetLine(i);
+        if (line == nullptr || line->GetValues() == nullptr) continue;
+        for (int bar = first; bar < end && bar < line->GetCount(); ++bar) {
+          if (!line->GetValues()[bar].IsValid()) continue;
+          most = std::max(most, line->GetValues()[bar].GetValue());
+          least = std::min(least, line->GetValues()[bar].GetValue());
+        }
+      }
+      ASSERT_LT(least, most);
+      EXPECT_NEAR(pane->RangeMax(), most, 1e-6 * std::max(1.0, std::abs(most)));
+      EXPECT_NEAR(pane->RangeMin(), least, 1e-6 * std::max(1.0, std::abs(least)));
+    }
+  }
+}
+
+
+TEST_F(TechCutDailyPage, MovingAveragesAreThoseOfThePagesBarsAndLieOverThem) {
+  CDrawTechKLine* main = cut_->GetMainPane();
+  CDrawTechKLine* average = cut_->FindPane(IdOf(*cut_, "MA"));
+  ASSERT_NE(average, nullptr);
+  const std::span<const marketdata::DayRecord> bars = cut_->MainData()->Bars();
+  const foundation::StockCode code = stock_->Code();
+  const double unit = marketdata::GetPriceUnitOfCode(&code);
+  const int n = static_cast<int>(bars.size());
+  // Each average at the last bar and at the first visible bar is the mean of the closes before it.
+  const struct {
+    int line;
+    int days;
+  } cases[] = {{0, 5}, {1, 10}, {2, 20}};
+  for (const auto& c : cases) {
+    const formula::FormulaLine* line = average->MainChart()->GetLine(c.line);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->GetCount(), n);
+    for (int bar : {n - 1, main->FirstVisible() + c.days}) {
+      double sum = 0;
+      for (int k = bar - c.days + 1; k <= bar; ++k) sum += bars[static_cast<std::size_t>(k)].close;
+      EXPECT_NEAR(line->GetValues()[bar].GetValue(), sum / c.days / unit, 1e-6) << c.days << " at " << bar;
+    }
+  }
+  // The averages take the price pane's scale, so they run through its bars.
+  EXPECT_NEAR(average->RangeMax(), main->RangeMax() / unit, 1.0 / unit + 1e-9);
+  EXPECT_NEAR(average->RangeMin(), main->RangeMin() / unit, 1.0 / unit + 1e-9);
+  const formula::FormulaLine* five = average->MainChart()->GetLine(0);
+  const int last = std::min(n, main->FirstVisible() + main->VisibleCount()) - 1;
+  const int closeY = main->ValueToY(bars[static_cast<std::size_t>(last)].close);
+  EXPECT_LE(std::abs(average->ValueToY(five->GetValues()[last].GetValue()) - closeY),
+            main->GetPainterRect().height() / 4);
+}
+
+TEST_F(TechCutDailyPage, TitlesFollowOneAnotherEveryPaneHasItsScaleAndTheLowestTheTimeAxis) {
+  const QImage picture = Grab();
+  testpictures::Keep(picture, "kline-daily-page-formulas");
+  const std::set<QRgb> background = ColoursIn(picture, QRect(cut_->GetMainPane()->GetObjectRect().left(),
+                                                             cut_->GetMainPane()->GetObjectRect().top(), 1, 1));
+  // The price pane's own texts come first in its area's title line; the averages after them.
+  CDrawTechKLine* main = cut_->GetMainPane();
+  CDrawTechKLine* average = cut_->FindPane(IdOf(*cut_, "MA"));
+  ASSERT_NE(average, nullptr);
+  EXPECT_GT(main->CursorBoxRight(), main->GetPainterRect().left());
+  EXPECT_GE(average->GetCursorBoxRect().left(), main->CursorBoxRight());
+  // Each area's value labels are in the band left of its plot.
+  for (CDrawTechKLine* pane : ShownPanes()) {
+    if (pane->IsGroupFollower()) continue;
+    SCOPED_TRACE(pane->Name());
+    const QRect plot = pane->GetPainterRect();
+    const QRect band(pane->GetObjectRect().left(), plot.top(), plot.left() - pane->GetObjectRect().left() - 1,
+                     plot.height());
+    ASSERT_GT(band.width(), 10);
+    EXPECT_GT(ColoursIn(picture, band).size(), 1u);
+  }
+  // Every line of a formula pane is drawn in its plot, below the title line.
+  for (CDrawTechKLine* pane : ShownPanes()) {
+    if (pane->MainChart()->IsPriceChart()) continue;
+    const QRect plot = pane->GetPainterRect().adjusted(1, 20, -1, -1);
+    const std::set<QRgb> drawn = ColoursIn(picture, plot);
+    for (int i = 0; i < pane->MainChart()->LineCount(); ++i) {
+      const formula::FormulaLine* line = pane->MainChart()->GetLine(i);
+      const QRgb colour = ColourOf(line->Colour().colour).rgb();
+      EXPECT_TRUE(drawn.count(colour) != 0) << pane->Name() << " " << line->GetName();
+    }
+  }
+  // The time axis: a band under the lowest pane's plot alone, with its month labels drawn.
+  CDrawTechKLine* lowest = cut_->GetSecondPane();
+  ASSERT_NE(lowest, nullptr);
+  for (CDrawTechKLine* pane : ShownPanes()) {
+    const int below = pane->GetObjectRect().bottom() - pane->GetPainterRect().bottom();
+    if (pane == lowest) {
+      EXPECT_GT(below, 10);
+    } else {
+      EXPECT_LT(below, 3) << pane->Name();
+    }
+  }
+  const QRect plot = lowest->GetPainterRect();
+  const QRect axis(plot.left(), plot.bottom() + 1, plot.width(), lowest->GetObjectRect().bottom() - plot.bottom());
+  EXPECT_GT(ColoursIn(picture, axis).size(), 1u);
+  // Each label starts a month of the page's bars.
+  const std::span<const marketdata::DayRecord> bars = cut_->MainData()->Bars();
+  int labels = 0;
+  for (int i = 0; i < static_cast<int>(bars.size()); ++i) {
+    std::string text;
+    const int next = cut_->NextTimeLabel(i, &text);
+    if (next < 0) break;
+    ASSERT_GE(next, i);
+    const std::uint32_t date = bars[static_cast<std::size_t>(next)].date;
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%04u/%02u", date / 10000, date / 100 % 100);
+    EXPECT_EQ(text, expected);
+    if (next > 0) EXPECT_NE(bars[static_cast<std::size_t>(next - 1)].date / 100, date / 100);
+    for (int k = i; k < next; ++k) {
+      if (k > 0) EXPECT_EQ(bars[static_cast<std::size_t>(k - 1)].date / 100, bars[static_cast<std::size_t>(k)].date / 100);
+    }
+    i = next;
+    ++labels;
+  }
+  EXPECT_GT(labels, 6);
 }
 
 }  // namespace

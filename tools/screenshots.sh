@@ -168,18 +168,23 @@ shot 02-exit-question
 xdotool windowfocus --sync "$question" key Return
 wait "$terminal"
 
-# 2. Beside the test quote server: quotes from the server.
-coproc SERVER { exec "$bin/quoteserver" --port 0 --data "$work/server" --write-sites "$work/terminal/Setting/Communication.ini"; }
-read -r -t 30 listening <&"${SERVER[0]}"
-echo "$listening"
-coproc TERMINAL { exec ./FennoStar --probe; }
-await "started "
-await "source 行情来源：服务器"
-window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
+# Starts the test quote server on a data folder and the terminal of the current folder beside it.
 # The layout saved at the first close is restored; with no window manager to place the frame its
 # restored position lands one title bar too low, so the window goes back to the corner.
-xdotool windowmove --sync "$window" 0 0
-xdotool windowfocus --sync "$window"
+beside_server() {
+  coproc SERVER { exec "$bin/quoteserver" --port 0 --data "$1" --write-sites "$PWD/Setting/Communication.ini"; }
+  read -r -t 30 listening <&"${SERVER[0]}"
+  echo "$listening"
+  coproc TERMINAL { exec ./FennoStar --probe; }
+  await "started "
+  await "source 行情来源：服务器"
+  window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
+  xdotool windowmove --sync "$window" 0 0
+  xdotool windowfocus --sync "$window"
+}
+
+# 2. Beside the test quote server: quotes from the server.
+beside_server "$work/server"
 shot 03-main-window-server
 # The intraday trend of a stock on the page: the day's points from the server, extended by pushes.
 echo "trend 1101:600000" >&"${TERMINAL[1]}"
@@ -231,15 +236,7 @@ wait "$SERVER_PID" || true
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six
 # classification indices after the market's first three, each with its day from the server.
 cd "$work/terminal-full"
-coproc SERVER { exec "$bin/quoteserver" --port 0 --data "$work/server-full" --write-sites "$work/terminal-full/Setting/Communication.ini"; }
-read -r -t 30 listening <&"${SERVER[0]}"
-echo "$listening"
-coproc TERMINAL { exec ./FennoStar --probe; }
-await "started "
-await "source 行情来源：服务器"
-window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
-xdotool windowmove --sync "$window" 0 0
-xdotool windowfocus --sync "$window"
+beside_server "$work/server-full"
 echo "mulindex 1100:000001" >&"${TERMINAL[1]}"
 await "mulindex 1100:000001 "
 sleep 0.5

@@ -160,6 +160,8 @@ class CZQView {
   virtual int OnChangeCodeHandled() { return 0; }
   virtual void OnAfterChangeCode(int value) {}
   virtual void OnCodeChanged(const settings::CodeRecord& record) {}
+  // A chart cut says which instrument it shows now (also when it was asked for the one it shows).
+  virtual void OnStockShown(const foundation::CStockRecord& stock) {}
   virtual void OnInitialUpdate() {}
   virtual bool NeedsMainObjectSwitch(const settings::CodeRecord& record) const;
   virtual int CanSwitchMainObject() { return 0; }

@@ -92,6 +92,7 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
   const foundation::CStockRecord* shown = GetStockRecord();
   if (m_bReloadAll == 0 && shown != nullptr && shown->Code() == stock->Code() && m_pData != nullptr &&
       m_pData->Code() == stock->Code()) {
+    if (view != nullptr) view->OnStockShown(*stock);
     return 0;
   }
   const foundation::CStockRecord copy = *stock;
@@ -140,6 +141,7 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
     netValue->SetVisible(IsFundInstrument(code.marketType), view);
   }
   LoadOrderLines(copy, m_pMainPane);
+  if (view != nullptr) view->OnStockShown(copy);
   // Bars held locally show at once; the server's answers merge into them.
   LoadLocalBars();
   return 1;

@@ -141,6 +141,7 @@ void CCutMajorIndexTrend::KeepStock(const foundation::CStockRecord* stock) {
 bool CCutMajorIndexTrend::ChangeStock(const foundation::CStockRecord* stock) {
   if (m_trend == nullptr) return false;
   KeepStock(stock);
+  if (stock != nullptr && OwnView() != nullptr) OwnView()->OnStockShown(*stock);
   if (stock != nullptr && !TakeMarket(*stock)) {
     // No day of the last instrument stays behind under the new one.
     m_day.Allocate(0, MinuteDay::Indicator::kLeading);

@@ -219,7 +219,10 @@ void CCutStockTrend::SetDayTitle(std::int32_t date) {
 
 int CCutStockTrend::ChangeStock(const foundation::CStockRecord* record) {
   if (record == nullptr) return -1;
-  if (m_stockRecord != nullptr && SameRecord(*m_stockRecord, *record)) return 0;
+  if (m_stockRecord != nullptr && SameRecord(*m_stockRecord, *record)) {
+    if (OwnView() != nullptr) OwnView()->OnStockShown(*record);
+    return 0;
+  }
   if (settings::GetMainHost() == nullptr) return 0;
   const int points = marketdata::GetTrendPointCount(record->Code().marketType);
   m_nPointsPerDay = points > 0 ? points : kDefaultPointsPerDay;
@@ -238,6 +241,7 @@ int CCutStockTrend::ChangeStock(const foundation::CStockRecord* record) {
   m_valueLabelText.clear();
   m_timeLabelRect = QRect();
   m_valueLabelRect = QRect();
+  if (OwnView() != nullptr) OwnView()->OnStockShown(*record);
   return ResetForStock(record);
 }
 

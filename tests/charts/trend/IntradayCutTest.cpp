@@ -62,6 +62,20 @@ TEST_F(IntradayCutTest, StylesChooseThePanesAndTheSeriesStartEmpty) {
   EXPECT_EQ(bare.ChangeStock(nullptr), -1);
 }
 
+// The view hears which instrument the cut shows, also when it is asked for the one it shows.
+TEST_F(IntradayCutTest, TheViewIsToldWhichInstrumentTheCutShows) {
+  struct CShownView : views::CZQBaseView {
+    void OnStockShown(const foundation::CStockRecord& shown) override { codes.push_back(shown.GetCodeText()); }
+    std::vector<std::string> codes;
+  } page;
+  CCutStockTrend cut(QRect(0, 0, 600, 400), &page, &stock, 0);
+  page.codes.clear();
+  EXPECT_EQ(cut.ChangeStock(&index), 1);
+  EXPECT_EQ(cut.ChangeStock(&index), 0);
+  EXPECT_EQ(cut.ChangeStock(nullptr), -1);
+  EXPECT_EQ(page.codes, (std::vector<std::string>{"1A0001", "1A0001"}));
+}
+
 TEST_F(IntradayCutTest, EachModeBuildsItsRequests) {
   CCutStockTrend cut(QRect(0, 0, 600, 400), &view, &stock, 0);
   struct Case {

@@ -414,6 +414,12 @@ std::optional<QRect> CDrawLBase::MovedRect(int handle, QPoint point, views::CZQV
   return moved;
 }
 
+std::optional<int> CDrawLBase::BarOfTime(double time) const {
+  const CZQMinuteFigure* figure = GetFigure();
+  if (figure == nullptr || !std::isfinite(time) || time < 0 || time > 4294967295.0) return std::nullopt;
+  return figure->IndexFromDate(static_cast<std::uint32_t>(time));
+}
+
 QPoint CDrawLBase::AnchorHandle(int handle) const {
   if (handle == 1) return m_rect.topLeft();
   if (handle == 2) return SecondCorner(m_rect);

@@ -155,6 +155,9 @@ class CDrawLBase : public CLineStudy {
   // The rectangle that a move of anchor 1 or 2, or the release of a whole-study drag, gives; none
   // for other handles (step 0) and for a drag step, which this takes itself (its answer in step).
   std::optional<QRect> MovedRect(int handle, QPoint point, views::CZQView* view, int& step);
+  // The figure's bar of a time coordinate (the first bar at or after its date); none for a time
+  // that is no date, without a figure or when no bar is.
+  std::optional<int> BarOfTime(double time) const;
   // Handle 1 or 2: the first or second anchor's screen point; (-1, -1) for any other.
   QPoint AnchorHandle(int handle) const;
   bool ViewMessageIs(views::CZQView* view, int message) const;

@@ -10,11 +10,6 @@
 namespace charts::studies {
 namespace {
 
-std::optional<std::uint32_t> RegressionDate(double time) {
-  if (!std::isfinite(time) || time < 0 || time > 4294967295.0) return std::nullopt;
-  return static_cast<std::uint32_t>(time);
-}
-
 void WriteLine(platform::Archive& archive, const StudyAnchors& line) {
   for (double value : {line.firstTime, line.firstValue, line.secondTime, line.secondValue}) archive.WriteDouble(value);
 }
@@ -160,11 +155,7 @@ void CDrawLRegression::Fit(StudyAnchors& record, RegressionLines& lines) {
   if (figure == nullptr) return;
   const std::span<const marketdata::DayRecord> bars = figure->StudyBars();
   if (bars.empty()) return;
-  auto indexOf = [&](double time) -> std::optional<int> {
-    const std::optional<std::uint32_t> date = RegressionDate(time);
-    return date ? figure->IndexFromDate(*date) : std::nullopt;
-  };
-  FitRegression(bars, indexOf(record.firstTime), indexOf(record.secondTime), record, lines, IsBand());
+  FitRegression(bars, BarOfTime(record.firstTime), BarOfTime(record.secondTime), record, lines, IsBand());
 }
 
 void CDrawLRegression::Recalculate() { Fit(m_anchors, m_lines); }

@@ -14,12 +14,6 @@ namespace {
 constexpr int kTimeLabelWidth = 60;
 constexpr int kTimeLabelHeight = 20;
 
-// A time coordinate as the date it holds; none for one that is no date.
-std::optional<std::uint32_t> DateOf(double time) {
-  if (!std::isfinite(time) || time < 0 || time > 4294967295.0) return std::nullopt;
-  return static_cast<std::uint32_t>(time);
-}
-
 }  // namespace
 
 CDrawLTimeLines::CDrawLTimeLines(const QRect& rect, CZQMinuteFigure* figure, std::initializer_list<double> defaults)
@@ -31,12 +25,8 @@ Qt::CursorShape CDrawLTimeLines::GetHandleCursor(int handle) const {
 }
 
 std::optional<std::pair<int, int>> CDrawLTimeLines::AnchorBars(const StudyAnchors& record) const {
-  const CZQMinuteFigure* figure = GetFigure();
-  const std::optional<std::uint32_t> firstDate = DateOf(record.firstTime);
-  const std::optional<std::uint32_t> secondDate = DateOf(record.secondTime);
-  if (figure == nullptr || !firstDate || !secondDate) return std::nullopt;
-  const std::optional<int> first = figure->IndexFromDate(*firstDate);
-  const std::optional<int> second = figure->IndexFromDate(*secondDate);
+  const std::optional<int> first = BarOfTime(record.firstTime);
+  const std::optional<int> second = BarOfTime(record.secondTime);
   if (!first || !second) return std::nullopt;
   return std::pair{*first, *second};
 }

@@ -29,6 +29,9 @@ class CIndicatorPainterBase {
   void SetState(std::uint32_t bits) { m_state |= bits; }
   void ClearState(std::uint32_t bits) { m_state &= ~bits; }
   std::uint32_t State() const { return m_state; }
+  // The kind of the value scale: 0 linear, 4 ratio, 5 logarithmic, 7 golden section, 8 quarters.
+  virtual void SetScaleKind(int kind) { m_scaleKindBase = kind; }
+  virtual int ScaleKind() const { return m_scaleKindBase; }
   void SetMode(std::int32_t mode) { m_mode = mode; }
   std::int32_t Mode() const { return m_mode; }
   virtual void ClearHighlight() { m_highlight = -1; }
@@ -75,6 +78,7 @@ class CIndicatorPainterBase {
 
  private:
   std::uint32_t m_state = 0;
+  int m_scaleKindBase = 0;
   std::int32_t m_mode = 0;
   std::int32_t m_highlight = -1;
   std::int32_t m_markIndex = -1;

@@ -25,6 +25,8 @@
 #include "charts/kline/CKLineData.h"
 #include "charts/kline/CTechAnalysisObj.h"
 #include "charts/kline/TechBars.h"
+#include "charts/kline/TechPageCommands.h"
+#include "charts/kline/TechPageRecord.h"
 #include "charts/kline/TechRequests.h"
 #include "formula/compiler/CZQDataSource.h"
 
@@ -293,7 +295,62 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
 
  public:
   // ------------------------------------------------------------------------------------------
+  // Commands, drops and overlays, the page record and the text export
+  // ------------------------------------------------------------------------------------------
 
+  // The page's commands (main-chart kinds, axes, panes, shifts, frequent indicators, marks); 1
+  // when handled as the command says, 0 otherwise. `data` is a menu, an out pointer or null.
+  int OnCommand(int id, void* data);
+  int OnCutCommand(std::uint32_t command) override { return OnCommand(static_cast<int>(command), nullptr); }
+  // The pane under the point where the page's last context menu opened; null for none.
+  CDrawTechKLine* PaneAtContextPoint() const;
+  // The active pane other than the price pane, else the first visible one other than it.
+  CDrawTechKLine* CurrentPane() const;
+  bool IsReciprocal() const { return m_bInversePrice != 0; }
+  int DataMode() const { return m_nBarMode; }
+
+  // Service codes and drops of the view; the answer to the view.
+  int OnViewNotify(int code, std::intptr_t data) override;
+  // The drop target under the cursor (a pane id, -100 top band, -200 bottom band, -1 none).
+  std::int32_t TrackDropTarget(bool show, std::int32_t last);
+  // 0 when the instrument was overlaid and its bars asked for, -1 otherwise.
+  int AddOverlay(const OverlayRequest& request);
+  CKLineData* FindSeriesByCode(const foundation::StockCode& code) const;
+  bool IsOverlaid(const foundation::CStockRecord& stock) const;
+  bool IsSeriesNumberUsed(int number) const;
+  // The instrument the page compares with; an overlay of it is not counted against the limit.
+  void SetReferenceInstrument(const foundation::StockCode& code) { m_referenceCode = code; }
+
+  // The page in a page file; a record that does not fit is refused and the page stays as it was.
+  bool Serialize(platform::Archive& archive) override;
+  // The record of the page's own panes, and the page rebuilt from one.
+  TechPageRecord MakePageRecord() const;
+  bool ApplyPageRecord(const TechPageRecord& record);
+  // Why the last page record was refused.
+  const std::string& PageRecordError() const { return m_recordError; }
+  void ExportLayout(TechUnitLayout& out, bool skip) const;
+
+  // Mode 2 saves a picture; any other the visible bars as tab-separated GBK text. 1 or -1.
+  int SaveDataAsText(const std::string& fileName, int kind, platform::Window* window = nullptr) override;
+  // The text export in the program's own (UTF-8) text; false without an instrument or bars.
+  bool BuildExportText(std::string& out) const;
+
+ private:
+  int DropFormula(int code, const DropItem& item);
+  int DropOnTarget(std::int32_t target, int kind, const DropItem& item);
+  CDrawTechKLine* AddFormulaPane(const std::string& name, formula::CExpression* formula, bool activate);
+  int OnAxisCommand(int id);
+  void ShiftByQuarter(bool right);
+  void ToggleIndicatorPanes();
+  void ToggleReciprocal();
+  int OfferToPanes(int id, void* data);
+  void RefreshPanes();
+
+  foundation::StockCode m_referenceCode{};
+  std::string m_recordError;
+  std::int32_t m_dropOutline = kDropNone;
+
+ public:
   // ------------------------------------------------------------------------------------------
 
  protected:

@@ -89,7 +89,8 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   void SetScale(double min, double max, double base, int divisor, int decimals);
   void SetXRange(double start, double end, double offset, int step, int decimals);
   void SetWorldRange(double x0, double y0, double x1, double y1);
-  void SetScaleKind(int kind) { m_scaleKind = kind; }
+  void SetScaleKind(int kind) override { m_scaleKind = kind; }
+  int ScaleKind() const override { return m_scaleKind; }
   bool IsScaleKind(int kind) const { return m_scaleKind == kind; }
   void SetLegendSwitch(bool on) { m_legend = on; }
   double Min() const { return m_min; }

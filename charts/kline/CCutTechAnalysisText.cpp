@@ -55,16 +55,20 @@ bool CCutTechAnalysis::BuildExportText(std::string& out) const {
   if (stock == nullptr || m_pData == nullptr) return false;
   std::string text = TitleLine(stock->GetName(), stock->GetCodeText());
   text += kColumnHeader;
-  // The visible range of the first pane that has one; the columns of every pane's object.
+  // The visible range of the first pane that shows the page's own bars (a first visible bar of 0
+  // is a range like any other: an overlay's shorter window never cuts the page's); the columns of
+  // every pane's object.
   int start = 0;
   int end = 0;
+  bool ranged = false;
   std::vector<const CTechAnalysisObj*> objects;
   for (const auto& owned : m_panes) {
     const auto* pane = dynamic_cast<const CDrawTechKLine*>(owned.get());
     if (pane == nullptr) continue;
-    if (start == 0 || end == 0) {
+    if (!ranged && pane->GetKLineData() == m_pData && pane->GetTotalCount() > 0) {
       start = pane->GetStartIndex();
       end = pane->GetEndIndex();
+      ranged = true;
     }
     if (const CTechAnalysisObj* chart = pane->MainChart()) {
       objects.push_back(chart);

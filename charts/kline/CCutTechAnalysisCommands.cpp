@@ -203,7 +203,7 @@ int CCutTechAnalysis::OnCommand(int id, void* data) {
     case kCmdDeletePane: {
       CDrawTechKLine* pane = nullptr;
       for (const auto& owned : m_panes) {
-        if (owned->IsActive()) pane = dynamic_cast<CDrawTechKLine*>(owned.get());
+        if (owned.get() != m_pMainPane && owned->IsActive()) pane = dynamic_cast<CDrawTechKLine*>(owned.get());
         if (pane != nullptr) break;
       }
       if (pane == nullptr) pane = m_pRightClickedPane != nullptr ? m_pRightClickedPane : PaneAtContextPoint();
@@ -358,12 +358,16 @@ void CCutTechAnalysis::ShiftByQuarter(bool right) {
   if (own == nullptr) return;
   const int quarter = own->GetVisibleCount() / 4;
   views::CZQView* view = OwnView();
+  // The panes pan together: every target is taken from the windows before any pane moves, and
+  // kept on the pane's bars.
+  std::vector<std::pair<CDrawTechKLine*, int>> targets;
   for (const auto& owned : m_panes) {
     auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
-    if (pane == nullptr) continue;
+    if (pane == nullptr || pane->GetTotalCount() <= 0) continue;
     const int target = right ? pane->GetStartIndex() + pane->GetVisibleCount() + quarter : pane->GetStartIndex() - quarter;
-    pane->SetCurrentBar(target, view, nullptr);
+    targets.emplace_back(pane, std::clamp(target, 0, pane->GetTotalCount() - 1));
   }
+  for (const auto& [pane, target] : targets) pane->SetCurrentBar(target, view, nullptr);
   InvalidatePage();
 }
 

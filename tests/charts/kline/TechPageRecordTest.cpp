@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "tests/charts/kline/TechPageFixture.h"
 #include "formula/compiler/CExpression.h"
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/MarketTableBuilder.h"
@@ -30,15 +31,8 @@
 
 namespace charts {
 namespace {
-
-using PublishedFormulas = std::map<std::string, formula::CExpression*>;
-
-foundation::CStockRecord PageStock(foundation::MarketType type, const char* code) {
-  foundation::CStockRecord record;
-  record.SetCode(foundation::StockCode(type, code));
-  record.SetName("样本");
-  return record;
-}
+using techpage::PageStock;
+using techpage::TechPageFixture;
 
 // Areas top to bottom: "name#id" of each pane joined by ",", areas by ";".
 std::string AreasWithIds(const CCutTechAnalysis& cut) {
@@ -61,50 +55,6 @@ std::vector<std::byte> Stored(CCutTechAnalysis& cut) {
   EXPECT_TRUE(cut.Serialize(archive));
   return {archive.Bytes().begin(), archive.Bytes().end()};
 }
-
-// A formula library of plain published formulas and a configuration that looks them up.
-class TechPageFixture : public testing::Test {
- protected:
-  void SetUp() override {
-    settings::FormulaLibraryHooks hooks;
-    hooks.createNameMap = []() -> void* { return new PublishedFormulas; };
-    hooks.destroyNameMap = [](void* map) { delete static_cast<PublishedFormulas*>(map); };
-    hooks.lookupByKind = [](void* map, const std::string& name, std::uint8_t kind) -> void* {
-      auto& formulas = *static_cast<PublishedFormulas*>(map);
-      const auto found = formulas.find(std::to_string(kind) + name);
-      return found == formulas.end() ? nullptr : found->second;
-    };
-    hooks.expressionOf = [](void* node) -> void* { return node; };
-    settings::InstallFormulaLibraryHooks(hooks);
-    config_ = std::make_unique<settings::CSysConfig>();
-    config_->LoadDefaults();
-    scope_ = std::make_unique<settings::ScopedSysConfig>(config_.get());
-    settings::BuildFormulaHostTable(*config_, {nullptr});
-    for (const auto& [name, kind] : {std::pair{"VOL", 1}, std::pair{"MACD", 1}, std::pair{"KDJ", 1}, std::pair{"MA", 1},
-                                     std::pair{"BOLL", 8}}) {
-      Publish(name, static_cast<std::uint8_t>(kind), 0);
-    }
-  }
-  void TearDown() override {
-    scope_.reset();
-    config_.reset();
-    settings::InstallFormulaLibraryHooks({});
-  }
-  formula::CExpression* Publish(const std::string& name, std::uint8_t kind, std::uint32_t style) {
-    auto expression = std::make_unique<formula::CExpression>();
-    expression->SetName(name);
-    expression->SetKindByte(kind);
-    expression->SetStyle(style);
-    (*static_cast<PublishedFormulas*>(config_->FormulaMap(0)))[std::to_string(kind) + name] = expression.get();
-    expressions_.push_back(std::move(expression));
-    return expressions_.back().get();
-  }
-
-  std::unique_ptr<settings::CSysConfig> config_;
-  std::unique_ptr<settings::ScopedSysConfig> scope_;
-  std::vector<std::unique_ptr<formula::CExpression>> expressions_;
-  foundation::CStockRecord stock_ = PageStock(0x1101, "600000");
-};
 
 using TechPageRecordTest = TechPageFixture;
 

@@ -1,0 +1,73 @@
+#pragma once
+// A K-line page test's surroundings: plain formulas published by name and kind through the
+// formula library's look-up hooks, a configuration that finds them, and an instrument record.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "formula/compiler/CExpression.h"
+#include "foundation/CStockRecord.h"
+#include "settings/CSysConfig.h"
+#include "settings/FormulaHostTable.h"
+
+namespace charts::techpage {
+
+using PublishedFormulas = std::map<std::string, formula::CExpression*>;
+
+inline foundation::CStockRecord PageStock(foundation::MarketType type, const char* code) {
+  foundation::CStockRecord record;
+  record.SetCode(foundation::StockCode(type, code));
+  record.SetName("样本");
+  return record;
+}
+
+// A formula library of plain published formulas and a configuration that looks them up.
+class TechPageFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    settings::FormulaLibraryHooks hooks;
+    hooks.createNameMap = []() -> void* { return new PublishedFormulas; };
+    hooks.destroyNameMap = [](void* map) { delete static_cast<PublishedFormulas*>(map); };
+    hooks.lookupByKind = [](void* map, const std::string& name, std::uint8_t kind) -> void* {
+      auto& formulas = *static_cast<PublishedFormulas*>(map);
+      const auto found = formulas.find(std::to_string(kind) + name);
+      return found == formulas.end() ? nullptr : found->second;
+    };
+    hooks.expressionOf = [](void* node) -> void* { return node; };
+    hooks.nameOf = [](const void* expression) { return static_cast<const formula::CExpression*>(expression)->GetName(); };
+    settings::InstallFormulaLibraryHooks(hooks);
+    config_ = std::make_unique<settings::CSysConfig>();
+    config_->LoadDefaults();
+    scope_ = std::make_unique<settings::ScopedSysConfig>(config_.get());
+    settings::BuildFormulaHostTable(*config_, {nullptr});
+    for (const auto& [name, kind] : {std::pair{"VOL", 1}, std::pair{"MACD", 1}, std::pair{"KDJ", 1}, std::pair{"MA", 1},
+                                     std::pair{"BOLL", 8}}) {
+      Publish(name, static_cast<std::uint8_t>(kind), 0);
+    }
+  }
+  void TearDown() override {
+    scope_.reset();
+    config_.reset();
+    settings::InstallFormulaLibraryHooks({});
+  }
+  formula::CExpression* Publish(const std::string& name, std::uint8_t kind, std::uint32_t style) {
+    auto expression = std::make_unique<formula::CExpression>();
+    expression->SetName(name);
+    expression->SetKindByte(kind);
+    expression->SetStyle(style);
+    (*static_cast<PublishedFormulas*>(config_->FormulaMap(0)))[std::to_string(kind) + name] = expression.get();
+    expressions_.push_back(std::move(expression));
+    return expressions_.back().get();
+  }
+
+  std::unique_ptr<settings::CSysConfig> config_;
+  std::unique_ptr<settings::ScopedSysConfig> scope_;
+  std::vector<std::unique_ptr<formula::CExpression>> expressions_;
+  foundation::CStockRecord stock_ = PageStock(0x1101, "600000");
+};
+
+}  // namespace charts::techpage

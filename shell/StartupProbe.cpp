@@ -340,6 +340,8 @@ void CStartupProbe::Run(const QString& command) {
     Print(ProbeDivider(words[1].toInt(), words.size() == 3 ? words[2].toInt() : 0));
   } else if (verb == QStringLiteral("kline") && words.size() == 2) {
     ShowKLine(words[1]);
+  } else if (verb == QStringLiteral("klinecmd") && words.size() == 2) {
+    RunKLineCommand(words[1].toInt());
   } else if (verb == QStringLiteral("klinelive") && words.size() == 2) {
     WatchKLine(words[1]);
   } else if (verb == QStringLiteral("starfield")) {
@@ -468,6 +470,31 @@ void CStartupProbe::ShowKLine(const QString& word) {
     names += first->Name();
   }
   Print("kline " + code + " " + std::to_string(bars) + " " + names);
+}
+
+// A command of the K-line page shown in the active page, as its menus give it: "klinecmd ID
+// RESULT KIND AREAS" with the main chart's kind and the areas' first panes, "klinecmd ID -" without
+// a K-line page.
+void CStartupProbe::RunKLineCommand(int command) {
+  childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
+  auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  auto* cut = view != nullptr ? dynamic_cast<charts::CCutTechAnalysis*>(view->GetMainObject()) : nullptr;
+  const std::string head = "klinecmd " + std::to_string(command) + " ";
+  if (cut == nullptr) {
+    Print(head + "-");
+    return;
+  }
+  const int result = view->GetMainObject()->OnCutCommand(static_cast<std::uint32_t>(command));
+  view->Refresh();
+  const charts::CTechAnalysisObj* chart = cut->GetMainPane() != nullptr ? cut->GetMainPane()->MainChart() : nullptr;
+  std::string names;
+  for (const auto& group : cut->PaneAreas()) {
+    const auto* first = dynamic_cast<const charts::CDrawTechKLine*>(group->GetFirstObject());
+    if (first == nullptr) continue;
+    names += names.empty() ? "" : ",";
+    names += first->Name();
+  }
+  Print(head + std::to_string(result) + " " + std::to_string(chart != nullptr ? chart->GetKindId() : -1) + " " + names);
 }
 
 // Shows the K-line page of an instrument and reports once bars came from the server (the block's

@@ -93,6 +93,7 @@ class CStartupProbe : public QObject {
   // Shows the K-line page of an instrument and reports its bars and panes.
   void ShowKLine(const QString& word);
   void WatchKLine(const QString& word);
+  void RunKLineCommand(int command);
   void ShowMultiIndex(const QString& word);
   // Opens the star field as the menu does and reports its stars.
   void ShowStarField();

@@ -124,7 +124,10 @@ bool IsCtrlHeld() {
 CDrawTechKLine* CCutTechAnalysis::PaneAtContextPoint() const {
   QPoint point = ContextMenuPoint();
   views::CZQView* view = OwnView();
-  if (view != nullptr && view->ViewWindow() != nullptr) point = view->ViewWindow()->mapFromGlobal(point);
+  if (view != nullptr && view->ViewWindow() != nullptr) {
+    point = view->ViewWindow()->mapFromGlobal(point);
+    view->DeviceToLogical(point);
+  }
   for (const auto& group : m_paneAreas) {
     auto* first = dynamic_cast<CDrawTechKLine*>(group->GetFirstObject());
     if (first != nullptr && first->IsVisible() && first->GetObjectRect().contains(point)) return first;

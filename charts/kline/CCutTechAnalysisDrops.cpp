@@ -246,8 +246,10 @@ std::int32_t CCutTechAnalysis::TrackDropTarget(bool show, std::int32_t last) {
   views::CZQView* view = OwnView();
   platform::Window* window = view != nullptr ? view->ViewWindow() : nullptr;
   if (window == nullptr) return kDropNone;
-  const QPoint point = window->mapFromGlobal(QCursor::pos());
-  const QRect client = window->rect();
+  QPoint point = window->mapFromGlobal(QCursor::pos());
+  QRect client = window->rect();
+  view->DeviceToLogical(point);
+  view->DeviceToLogicalRect(client);
   std::int32_t result = kDropNone;
   if (client.contains(point)) {
     if (point.y() < client.top() + kTopBand) {

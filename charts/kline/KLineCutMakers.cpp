@@ -1,6 +1,8 @@
 #include "charts/kline/KLineCutMakers.h"
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "charts/kline/KLineFigureTypes.h"
+#include "platform/Window.h"
 #include "views/MainCutMakers.h"
 
 namespace charts {
@@ -20,8 +22,28 @@ void InstallKLineCutMakers() {
     cut->RequestData();
     return cut;
   });
+  // A choice in a figure's menu is a command of the page the figure lies on, aimed at that figure.
+  KLineFigureHooks hooks = GetKLineFigureHooks();
+  hooks.menuCommand = [](CDrawTechKLine* figure, int /*menu*/, int command) {
+    auto* cut = figure != nullptr ? dynamic_cast<CCutTechAnalysis*>(figure->GetParent()) : nullptr;
+    if (cut == nullptr) return;
+    QPoint point = figure->GetObjectRect().center();
+    views::CZQView* view = figure->OwnView();
+    if (view != nullptr && view->ViewWindow() != nullptr) {
+      view->LogicalToDevice(point);
+      point = view->ViewWindow()->mapToGlobal(point);
+    }
+    SetContextMenuPoint(point);
+    cut->OnCommand(command, nullptr);
+  };
+  InstallKLineFigureHooks(hooks);
 }
 
-void RemoveKLineCutMakers() { views::InstallMainCutMaker(views::MainCut::kKLine, {}); }
+void RemoveKLineCutMakers() {
+  views::InstallMainCutMaker(views::MainCut::kKLine, {});
+  KLineFigureHooks hooks = GetKLineFigureHooks();
+  hooks.menuCommand = {};
+  InstallKLineFigureHooks(hooks);
+}
 
 }  // namespace charts

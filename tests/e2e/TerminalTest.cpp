@@ -298,6 +298,13 @@ TEST_F(TerminalTest, ShowsTheDailyKLinePageFromTheLocalBars) {
   ASSERT_EQ(std::sscanf(line->c_str() + 18, "%d %63s", &bars, areas), 2) << *line;
   EXPECT_GT(bars, 100) << *line;
   EXPECT_STREQ(areas, "KLINE,VOL,MACD");
+  // The page's commands as its menus give them: the bar chart of "美国线", then the K-lines again;
+  // 28826 names no frequent indicator and changes nothing.
+  for (const auto& [command, reply] : {std::pair{"28726", "1 28726 KLINE,VOL,MACD"}, std::pair{"28724", "1 28724 KLINE,VOL,MACD"},
+                                       std::pair{"28826", "0 28724 KLINE,VOL,MACD"}}) {
+    terminal.Send(std::string("klinecmd ") + command);
+    EXPECT_EQ(terminal.WaitForLine(std::string("klinecmd ") + command + " "), std::string("klinecmd ") + command + " " + reply);
+  }
   terminal.Send("kline 1101:999999");
   EXPECT_EQ(terminal.WaitForLine("kline 1101:999999"), "kline 1101:999999 -");
   Quit(terminal);

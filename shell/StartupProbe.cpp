@@ -49,6 +49,18 @@
 namespace startup {
 namespace {
 
+// The names of the first panes of a K-line page's areas, joined by ",".
+std::string KLineAreaNames(const charts::CCutTechAnalysis& cut) {
+  std::string names;
+  for (const auto& group : cut.PaneAreas()) {
+    const auto* first = dynamic_cast<const charts::CDrawTechKLine*>(group->GetFirstObject());
+    if (first == nullptr) continue;
+    names += names.empty() ? "" : ",";
+    names += first->Name();
+  }
+  return names;
+}
+
 constexpr std::uint16_t kRealTimeRowsType = 0x0201;
 
 std::string Hex(std::span<const std::byte> bytes) {
@@ -462,13 +474,7 @@ void CStartupProbe::ShowKLine(const QString& word) {
   view->Refresh();
   // The bars of the page's own series and the names of its areas' first panes.
   const int bars = cut->MainData() != nullptr ? cut->MainData()->Count() : 0;
-  std::string names;
-  for (const auto& group : cut->PaneAreas()) {
-    const auto* first = dynamic_cast<const charts::CDrawTechKLine*>(group->GetFirstObject());
-    if (first == nullptr) continue;
-    names += names.empty() ? "" : ",";
-    names += first->Name();
-  }
+  const std::string names = KLineAreaNames(*cut);
   Print("kline " + code + " " + std::to_string(bars) + " " + names);
 }
 
@@ -487,13 +493,7 @@ void CStartupProbe::RunKLineCommand(int command) {
   const int result = view->GetMainObject()->OnCutCommand(static_cast<std::uint32_t>(command));
   view->Refresh();
   const charts::CTechAnalysisObj* chart = cut->GetMainPane() != nullptr ? cut->GetMainPane()->MainChart() : nullptr;
-  std::string names;
-  for (const auto& group : cut->PaneAreas()) {
-    const auto* first = dynamic_cast<const charts::CDrawTechKLine*>(group->GetFirstObject());
-    if (first == nullptr) continue;
-    names += names.empty() ? "" : ",";
-    names += first->Name();
-  }
+  const std::string names = KLineAreaNames(*cut);
   Print(head + std::to_string(result) + " " + std::to_string(chart != nullptr ? chart->GetKindId() : -1) + " " + names);
 }
 

@@ -25,20 +25,7 @@ class StatePainter : public CIndicatorPainterBase {
   using CIndicatorPainterBase::CIndicatorPainterBase;
 };
 
-std::string PaneNames(const CCutTechAnalysis& cut) {
-  std::string text;
-  for (const auto& group : cut.PaneAreas()) {
-    if (!text.empty()) text += ";";
-    bool first = true;
-    for (std::uint32_t id : group->MemberIds()) {
-      const CDrawTechKLine* pane = cut.FindPane(id);
-      text += first ? "" : ",";
-      text += pane != nullptr ? pane->Name() : "?";
-      first = false;
-    }
-  }
-  return text;
-}
+std::string PaneNames(const CCutTechAnalysis& cut) { return techpage::AreaText(cut, false); }
 
 std::vector<marketdata::DayRecord> RisingBars(int count) {
   std::vector<marketdata::DayRecord> bars(static_cast<std::size_t>(count));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/kline/CCutTechAnalysis.h"
 #include "formula/compiler/CExpression.h"
 #include "foundation/CStockRecord.h"
 #include "settings/CSysConfig.h"
@@ -23,6 +24,23 @@ inline foundation::CStockRecord PageStock(foundation::MarketType type, const cha
   record.SetCode(foundation::StockCode(type, code));
   record.SetName("样本");
   return record;
+}
+
+// The page's areas top to bottom: each pane's name (with "#id" when asked) joined by ",", areas by ";".
+inline std::string AreaText(const CCutTechAnalysis& cut, bool withIds) {
+  std::string text;
+  for (const auto& group : cut.PaneAreas()) {
+    if (!text.empty()) text += ";";
+    bool first = true;
+    for (std::uint32_t id : group->MemberIds()) {
+      const CDrawTechKLine* pane = cut.FindPane(id);
+      text += first ? "" : ",";
+      text += pane != nullptr ? pane->Name() : "?";
+      if (withIds) text += "#" + std::to_string(id);
+      first = false;
+    }
+  }
+  return text;
 }
 
 // A formula library of plain published formulas and a configuration that looks them up.

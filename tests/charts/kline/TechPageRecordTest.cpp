@@ -34,21 +34,7 @@ namespace {
 using techpage::PageStock;
 using techpage::TechPageFixture;
 
-// Areas top to bottom: "name#id" of each pane joined by ",", areas by ";".
-std::string AreasWithIds(const CCutTechAnalysis& cut) {
-  std::string text;
-  for (const auto& group : cut.PaneAreas()) {
-    if (!text.empty()) text += ";";
-    bool first = true;
-    for (std::uint32_t id : group->MemberIds()) {
-      const CDrawTechKLine* pane = cut.FindPane(id);
-      text += first ? "" : ",";
-      text += (pane != nullptr ? pane->Name() : "?") + "#" + std::to_string(id);
-      first = false;
-    }
-  }
-  return text;
-}
+std::string AreasWithIds(const CCutTechAnalysis& cut) { return techpage::AreaText(cut, true); }
 
 std::vector<std::byte> Stored(CCutTechAnalysis& cut) {
   platform::Archive archive;

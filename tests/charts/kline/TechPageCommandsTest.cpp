@@ -12,6 +12,9 @@
 #include "charts/kline/CCutTechAnalysis.h"
 #include "platform/MessageBox.h"
 #include "settings/CommonFormulas.h"
+#include "platform/PopupMenu.h"
+#include "views/CZQBaseView.h"
+#include <QtWidgets/QMenu>
 #include "tests/charts/kline/TechPageFixture.h"
 
 namespace charts {
@@ -268,6 +271,79 @@ TEST_F(TechPageCommands, AReferenceInstrumentLowersTheLimit) {
   request.target = static_cast<std::int32_t>(kPaneKLine);
   EXPECT_EQ(cut_->AddOverlay(request), 0);
   EXPECT_EQ(boxes.Texts().size(), asked);
+}
+
+
+// A page inside a view: items forwarded by the view's own window are taken.
+class TechPageInView : public techpage::TechPageFixture {
+ protected:
+  void SetUp() override {
+    TechPageFixture::SetUp();
+    view_.resize(800, 600);
+    QRect area;
+    view_.GetDrawRect(area);
+    cut_ = std::make_unique<CCutTechAnalysis>(area, &view_, &stock_, 3, 6, 0, 0, nullptr);
+    cut_->SetRectInView(area, nullptr);
+    cut_->TakeBars(*cut_->MainData(), RisingBars(120));
+  }
+  void TearDown() override {
+    view_.ReleaseContents();
+    cut_.reset();
+    SetContextMenuPoint(QPoint());
+    TechPageFixture::TearDown();
+  }
+  CDrawTechKLine* Named(const std::string& name) const {
+    for (const auto& owned : cut_->Panes()) {
+      auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
+      if (pane != nullptr && pane->Name() == name) return pane;
+    }
+    return nullptr;
+  }
+  // The menu's point over a pane, as the screen gives it.
+  void MenuOver(const std::string& name) {
+    QPoint point = Named(name)->GetObjectRect().center();
+    view_.LogicalToDevice(point);
+    SetContextMenuPoint(view_.mapToGlobal(point));
+  }
+
+  views::CZQBaseView view_;
+  std::unique_ptr<CCutTechAnalysis> cut_;
+};
+
+TEST_F(TechPageInView, ForwardedFormulasReplaceOrJoinAPane) {
+  DropItem item;
+  item.source = view_.ViewWindow();
+  item.formula = expressions_[2].get();  // KDJ
+  // In place of the volume pane's formula; the pane keeps its place and id.
+  item.kind = kDropReplaceFormula;
+  EXPECT_EQ(cut_->OnViewNotify(static_cast<int>(kPaneVolume), reinterpret_cast<std::intptr_t>(&item)), 0);
+  EXPECT_EQ(PaneNames(*cut_), "KLINE,MA,净值;KDJ;MACD");
+  EXPECT_EQ(cut_->FindPane(kPaneVolume)->MainChart()->GetExpression(), expressions_[2].get());
+  // Drawn over the MACD pane, in its area.
+  item.kind = kDropOverlayFormula;
+  item.formula = expressions_[0].get();  // VOL
+  cut_->OnViewNotify(static_cast<int>(kPaneFirstIndicator), reinterpret_cast<std::intptr_t>(&item));
+  EXPECT_EQ(PaneNames(*cut_), "KLINE,MA,净值;KDJ;MACD,VOL");
+  // "增加副图" duplicates the pane under the menu's point as a pane of its own.
+  MenuOver("MACD");
+  EXPECT_EQ(cut_->PaneAtContextPoint(), cut_->FindPane(kPaneFirstIndicator));
+  EXPECT_EQ(cut_->OnCommand(28740, nullptr), 1);
+  EXPECT_EQ(PaneNames(*cut_), "KLINE,MA,净值;KDJ;MACD,VOL;MACD");
+}
+
+TEST_F(TechPageInView, SignalStyleMarks) {
+  formula::CExpression* lights = Publish("红绿灯", 1, 8);
+  DropItem item;
+  item.kind = kDropFormula;
+  item.formula = lights;
+  cut_->OnViewNotify(kDropFromMenu, reinterpret_cast<std::intptr_t>(&item));
+  ASSERT_EQ(PaneNames(*cut_), "KLINE,MA,净值,红绿灯;VOL;MACD");
+  QMenu menu;
+  for (std::uint32_t command : {29253u, 29254u, 29256u}) platform::SetCommandId(menu.addAction("x"), command);
+  EXPECT_EQ(cut_->OnCommand(29249, &menu), 0);
+  EXPECT_TRUE(platform::FindCommandAction(menu, 29253)->isChecked());
+  EXPECT_FALSE(platform::FindCommandAction(menu, 29254)->isChecked());
+  EXPECT_EQ(cut_->OnCommand(29250, nullptr), 0);
 }
 
 }  // namespace

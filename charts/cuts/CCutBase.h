@@ -34,6 +34,8 @@ inline constexpr std::uint32_t kFloatBoxBesidePane = 0x00000004;
 // Label kinds.
 inline constexpr int kLabelTime = 1;
 inline constexpr int kLabelValueRight = 3;
+// A value label in the left margin of the panes (their value axis on the left).
+inline constexpr int kLabelValueLeft = 4;
 
 // Makes the floating small quote box of a cut for a mode; empty until the panels' library installs
 // it, and a cut then has no box.

@@ -139,6 +139,9 @@ class CCutBase : public CZQDrawObj {
   // The cut less the main pane's side margins and the second pane's bottom margin; empty without
   // both cursor panes.
   QRect GetCursorArea() const;
+  // The cross cursor's display option, shared by every cut (off without a configuration).
+  static bool IsCrossCursorOn();
+  static void SwitchCrossCursor(bool on);
   // Removes the cross lines and labels from the window (the cursor stays on).
   int HideCursor();
   // Hides the cursor when the mouse is outside the cursor area.

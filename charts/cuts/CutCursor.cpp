@@ -58,6 +58,10 @@ QMargins PaneMargins(const CZQMinuteFigure* pane) {
 
 }  // namespace
 
+bool CCutBase::IsCrossCursorOn() { return CrossCursorOn(); }
+
+void CCutBase::SwitchCrossCursor(bool on) { SetCrossCursor(on); }
+
 QRect CCutBase::GetCursorArea() const {
   const CZQMinuteFigure* main = GetCursorPane();
   const CZQMinuteFigure* second = GetSecondCursorPane();

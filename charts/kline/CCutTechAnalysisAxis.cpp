@@ -39,11 +39,6 @@ QMargins AxisMarginsOf(const CDrawTechKLine* pane) {
   return pane != nullptr && pane->Painter() != nullptr ? pane->Painter()->Margins() : QMargins();
 }
 
-bool AxisCrossCursorOn() {
-  const settings::CSysConfig* config = settings::GetSysConfig();
-  return config != nullptr && config->TestFlags(kCrossCursorOn, 0);
-}
-
 // Instruments whose volumes and amounts of long periods are stored in hundreds: the Shanghai and
 // Shenzhen index-like ones.
 bool StoredInHundreds(foundation::MarketType type) {
@@ -91,7 +86,9 @@ int CCutTechAnalysis::GetBarCount() const {
 // --- Cursor bar and values ---
 
 void CCutTechAnalysis::SetCursorBar(int index, int y, views::CZQView* view) {
-  const bool cross = AxisCrossCursorOn();
+  // A bar the page does not hold changes nothing.
+  if (index >= GetBarCount()) return;
+  const bool cross = IsCrossCursorOn();
   if (cross && y >= 0 && m_pMainPane != nullptr && m_pSecondPane != nullptr) {
     const int top = m_rect.top() + AxisMarginsOf(m_pMainPane).top() + 1;
     const int bottom = m_rect.top() + m_rect.height() - AxisMarginsOf(m_pSecondPane).bottom();
@@ -250,7 +247,7 @@ bool CCutTechAnalysis::AxisOnRight() const {
 }
 
 void CCutTechAnalysis::DrawDirect(QPainter& painter, const QRect&) {
-  if (m_cursorState == 0 || !AxisCrossCursorOn() || m_cursorPoint == QPoint(-1, -1)) return;
+  if (m_cursorState == 0 || !IsCrossCursorOn() || m_cursorPoint == QPoint(-1, -1)) return;
   CChartDC dc(painter);
   DrawCrossLines(dc, m_cursorPoint);
   DrawAxisCursorLabels(dc, m_cursorPoint, m_timeLabelText, kLabelTime);
@@ -267,7 +264,7 @@ int CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, views::CZQV
     HideCursor();
     return 1;
   }
-  if (m_cursorState == 0 || !AxisCrossCursorOn() || m_pMainPane == nullptr) return 0;
+  if (m_cursorState == 0 || !IsCrossCursorOn() || m_pMainPane == nullptr) return 0;
   const int count = GetBarCount();
   const int first = m_pMainPane->GetStartIndex();
   const int end = std::min(m_pMainPane->GetEndIndex(), count);
@@ -280,12 +277,11 @@ int CCutTechAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, views::CZQV
 }
 
 void CCutTechAnalysis::ToggleCrossCursor(views::CZQView* view) {
-  settings::CSysConfig* config = settings::GetSysConfig();
-  if (AxisCrossCursorOn() && m_cursorState != 0) {
+  if (IsCrossCursorOn() && m_cursorState != 0) {
     HideKeyCursor(view);
     return;
   }
-  if (config != nullptr) config->SetFlags(kCrossCursorOn, 0);
+  SwitchCrossCursor(true);
   m_cursorState = 1;
   m_cursorBar = -1;
   // The cursor appears where the mouse rests.

@@ -5,7 +5,6 @@
 
 #include "charts/kline/CCutTechAnalysis.h"
 #include "childframe/KeyboardWizard.h"
-#include "settings/CSysConfig.h"
 #include "views/CZQView.h"
 
 namespace charts {
@@ -24,21 +23,6 @@ constexpr int kNavZoomLevels = 17;
 // Zoom record kinds: 1 and 2 zoom to a range (the figure's zoom-back state is saved), 3 and 4
 // step, 5 forgets every saved state.
 constexpr std::int32_t kNavZoomClearStack = 5;
-
-bool NavCrossCursorOn() {
-  const settings::CSysConfig* config = settings::GetSysConfig();
-  return config != nullptr && config->TestFlags(kCrossCursorOn, 0);
-}
-
-void NavSetCrossCursor(bool on) {
-  settings::CSysConfig* config = settings::GetSysConfig();
-  if (config == nullptr) return;
-  if (on) {
-    config->SetFlags(kCrossCursorOn, 0);
-  } else {
-    config->ClearFlags(kCrossCursorOn, 0);
-  }
-}
 
 }  // namespace
 
@@ -199,7 +183,7 @@ void CCutTechAnalysis::HideKeyCursor(views::CZQView* view) {
   m_cursorBar = -1;
   m_cursorState = 0;
   m_bKeyCursor = false;
-  NavSetCrossCursor(false);
+  SwitchCrossCursor(false);
   for (const auto& owned : m_panes) {
     if (auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get())) pane->SetCurrentBar(-1, nullptr, nullptr);
   }
@@ -319,7 +303,7 @@ int CCutTechAnalysis::OnCursorKey(int key, int repeat, std::uint32_t flags, view
       const int stride = ctrl ? std::max(visible / 4, 1) : 1;
       if (!shown) {
         // The key cursor starts on the bar next to the edge of the visible window.
-        NavSetCrossCursor(true);
+        SwitchCrossCursor(true);
         c = key == kNavKeyLeft ? pane->GetEndIndex() : first - 1;
         m_cursorState = 1;
       }
@@ -330,7 +314,7 @@ int CCutTechAnalysis::OnCursorKey(int key, int repeat, std::uint32_t flags, view
           if (first == 0 && shown && m_cursorBar == 0) return 0;
         }
       } else {
-        NavSetCrossCursor(true);
+        SwitchCrossCursor(true);
         c += stride;
       }
       c = std::clamp(c, 0, count - 1);
@@ -349,14 +333,14 @@ int CCutTechAnalysis::OnCursorKey(int key, int repeat, std::uint32_t flags, view
       break;
     case kNavKeyEscape:
       if (!m_zoomStack.empty()) {
-        NavSetCrossCursor(false);
+        SwitchCrossCursor(false);
         StepZoom(-1, view, false);
         if (view != nullptr) view->InvalidateObject(this);
         return 1;
       }
       // A shown cursor is put away and the key taken; without one the page goes back.
       if (!shown && m_cursorState == 0) {
-        NavSetCrossCursor(false);
+        SwitchCrossCursor(false);
         return 0;
       }
       HideKeyCursor(view);
@@ -365,7 +349,7 @@ int CCutTechAnalysis::OnCursorKey(int key, int repeat, std::uint32_t flags, view
     case kNavKeyDown: {
       OnPageKey(key, static_cast<int>(flags), view);
       // The cursor then continues from the bar under the mouse.
-      if (shown && NavCrossCursorOn() && m_cursorPoint.x() >= 0) {
+      if (shown && IsCrossCursorOn() && m_cursorPoint.x() >= 0) {
         const int bar = pane->BarFromPoint(m_cursorPoint.x(), m_cursorPoint.y(), 1);
         if (bar >= 0 && bar < count) {
           c = bar;

@@ -16,6 +16,7 @@
 #include "charts/kline/CCutTechAnalysis.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
+#include "formula/compiler/SeriesSupport.h"
 #include "settings/CSysConfig.h"
 #include "views/CZQView.h"
 
@@ -118,8 +119,11 @@ struct Page {
   void Paint(QImage& image) {
     image.fill(Qt::black);
     QPainter painter(&image);
-    charts::CChartDC dc(painter);
-    cut->OnDraw(dc, kPage);
+    // As the view draws its objects: each shown pane, then the cut's axis over them.
+    for (const auto& pane : cut->Panes()) {
+      if (pane->IsVisible()) pane->Draw(painter, kPage);
+    }
+    cut->Draw(painter, kPage);
   }
 };
 

@@ -18,6 +18,7 @@
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/NameResolution.h"
+#include "formula/compiler/SeriesSupport.h"
 #include "marketdata/StockLookup.h"
 #include "settings/CSysConfig.h"
 #include "tests/childframe/StoreFormulaFixture.h"
@@ -292,6 +293,11 @@ TEST_F(TechPageNav, CursorKeysMoveTheCursorBarAndEscapeStepsBack) {
   EXPECT_TRUE(CrossCursorOn());
   EXPECT_FALSE(cut_->CursorValues().empty());
   EXPECT_NE(cut_->CursorPoint(), QPoint(-1, -1));
+  // A bar the page does not hold changes nothing.
+  const std::vector<std::string> values = cut_->CursorValues();
+  cut_->SetCursorBar(cut_->GetBarCount() + 5, 100, &view_);
+  EXPECT_EQ(cut_->GetCursorBar(), end - 1);
+  EXPECT_EQ(cut_->CursorValues(), values);
   // Ctrl+Left goes back by a quarter of the visible bars; Right by one.
   EXPECT_EQ(Key(kLeft, kCtrl), 1);
   EXPECT_EQ(cut_->GetCursorBar(), end - 1 - visible / 4);

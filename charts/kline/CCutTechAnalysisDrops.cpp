@@ -10,6 +10,7 @@
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "formula/compiler/CExpression.h"
+#include "marketdata/StockLookup.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/MessageBox.h"
@@ -368,8 +369,9 @@ int CCutTechAnalysis::AddOverlay(const OverlayRequest& request) {
   series->PageWord() = 1;
   childframe::RequestList requests;
   requests.push_back(std::move(buffer));
+  // A deferred batch outlives the caller's record: only the code table's own record is named.
   childframe::StockItemList items;
-  items.push_back(request.stock);
+  if (const foundation::CStockRecord* known = marketdata::FindStock(&code, false)) items.push_back(known);
   childframe::SendRequestBatch(tag, requests, items, 1, this);
   return 0;
 }

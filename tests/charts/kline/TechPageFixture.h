@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "childframe/RequestBatch.h"
 #include "formula/compiler/CExpression.h"
 #include "foundation/CStockRecord.h"
 #include "settings/CSysConfig.h"
@@ -68,6 +69,8 @@ class TechPageFixture : public testing::Test {
     }
   }
   void TearDown() override {
+    // Requests the pages deferred name instruments of this test only.
+    childframe::DiscardPendingBatches();
     scope_.reset();
     config_.reset();
     settings::InstallFormulaLibraryHooks({});

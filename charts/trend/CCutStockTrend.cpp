@@ -281,7 +281,8 @@ int CCutStockTrend::ResetForStock(const foundation::CStockRecord*) {
   m_bBuySellSent = 0;
   m_bHoldSent = 0;
   m_bInfoReceived = 0;
-  m_pInfoMineList.reset();
+  m_infoGroups.clear();
+  m_markGroups.clear();
   m_nFirstVisible = -1;
   Redraw(OwnView());
   return 1;
@@ -345,6 +346,8 @@ void CCutStockTrend::GrowCapacity(int n, int margin, int position) {
 }
 
 void CCutStockTrend::HandOver(int firstIndex, std::int32_t high, std::int32_t low, views::CZQView* view) {
+  // A new series is marked again: no point keeps the mark of a minute it no longer is.
+  MarkInfoMines();
   const bool noAverage = m_stockRecord == nullptr || m_stockRecord->Code().marketType == 0x5600 ||
                          foundation::IsSameMarketClass(m_stockRecord->Code().marketType, foundation::kMarketClassForex);
   TrendDataBlock block;

@@ -10,6 +10,7 @@
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "settings/CMainHost.h"
+#include "settings/FormulaHostTable.h"
 
 namespace charts {
 namespace {
@@ -54,6 +55,8 @@ bool CCutStockTrend::Serialize(platform::Archive& archive) {
   if (!archive.ReadLong(paneCount) || paneCount < 0 || paneCount > kSavedPaneCount) return false;
   // Only a full one-day trend takes the panes' indicators back.
   const bool restore = !HasStyle(kTrendStyleTick | kTrendStyleMultiDay | kTrendStyleCompact);
+  CZQMinuteFigure* const panes[kSavedPaneCount] = {m_pTrendFigure, m_pVolumeFigure, m_pVolumeRatioFigure,
+                                                   m_pBuySellFigure, m_pTotalHoldFigure};
   for (std::int32_t n = 0; n < paneCount; ++n) {
     std::int32_t present = 0;
     if (!archive.ReadLong(present)) return false;
@@ -63,6 +66,12 @@ bool CCutStockTrend::Serialize(platform::Archive& archive) {
     if (!archive.ReadString(name) || !archive.ReadLong(kind)) return false;
     if (!restore) continue;
     m_paneFormulas[static_cast<std::size_t>(n)] = name;
+    // A formula that is no longer there is passed over.
+    TrendViewNotice notice;
+    notice.kind = kNoticeSavedIndicator;
+    notice.pane = panes[n];
+    notice.expression = static_cast<formula::CExpression*>(settings::FindFormula(name, static_cast<std::uint8_t>(kind & 0xFF)));
+    if (notice.expression != nullptr) OnTrendNotice(0, &notice);
   }
   return true;
 }

@@ -41,17 +41,18 @@ class IntradayCutTest : public MarketDataTest {
 
   // A full-page cut on the view in the rectangle with the day's first `count` points (prices
   // around 9.90 .. 10.19).
-  void FillDay(charts::CCutStockTrend& cut, int count, const QRect& rect) {
-    cut.AttachToView(&view, true);
-    view.SetMainObject(&cut);
-    cut.SetRectInView(rect, &view);
+  void FillDay(charts::CCutStockTrend& cut, int count, const QRect& rect, views::CZQBaseView* on = nullptr) {
+    views::CZQBaseView& target = on != nullptr ? *on : view;
+    cut.AttachToView(&target, true);
+    target.SetMainObject(&cut);
+    cut.SetRectInView(rect, &target);
     std::vector<intraday_answers::Point> points;
     for (int minute = 0; minute < count; ++minute) {
       points.push_back({10000 + (minute % 30) * 10 - 100, 1000u * static_cast<std::uint32_t>(minute + 1)});
     }
     const auto today = intraday_answers::TodayAnswer(0x0E06, cut.RequestKey(), stock.Code(), points, 10000);
     const CommEvent event = IntradayAnswer(today);
-    cut.OnCommData(&event, &view);
+    cut.OnCommData(&event, &target);
   }
 
   const foundation::StockCode kIndex{0x1100, "1A0001"};

@@ -15,6 +15,7 @@
 #include "platform/PopupMenu.h"
 #include "tests/charts/trend/IntradayAnswers.h"
 #include "tests/charts/trend/IntradayCutFixture.h"
+#include "tests/controls/Pictures.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ TEST_F(IntradayMouseTest, InformationMarkersShowTheirTipAndOpenTheBrowser) {
   const CommEvent event = IntradayAnswer(info);
   cut.OnCommData(&event, &page);
   ASSERT_TRUE(cut.HasInfoMarkers());
+  testpictures::Keep(page.grab().toImage(), "intraday-markers");
   EXPECT_EQ(cut.MarkerTipText(4), "1、早盘快讯\r\n2、成交放大");
   EXPECT_EQ(cut.Series().Points()[2].mark & 1, 1);
   struct Hover {
@@ -323,7 +325,7 @@ TEST_F(IntradayMouseTest, AnOverlaysNameLabelSelectsItAndOffersItsRemoval) {
   const foundation::CStockRecord a = PushedStock("600001", "甲乙丙"), b = PushedStock("600002", "丁戊己");
   cut.AddOverlay(&a, &page);
   cut.AddOverlay(&b, &page);
-  page.grab();
+  testpictures::Keep(page.grab().toImage(), "intraday-overlay-labels");
   const QRect first = cut.OverlayLabelRect(0), second = cut.OverlayLabelRect(1);
   ASSERT_FALSE(first.isEmpty());
   ASSERT_FALSE(second.isEmpty());

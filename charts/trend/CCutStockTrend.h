@@ -274,8 +274,12 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   std::vector<std::int16_t> LineSetIds() const;
   // The indicator names the page file gave the five panes.
   const std::array<std::string, kSavedPaneCount>& PaneFormulas() const { return m_paneFormulas; }
-  void SetPaneFormula(int pane, const std::string& name) {
-    if (pane >= 0 && pane < kSavedPaneCount) m_paneFormulas[static_cast<std::size_t>(pane)] = name;
+  const std::array<std::uint8_t, kSavedPaneCount>& PaneFormulaKinds() const { return m_paneFormulaKinds; }
+  // `kind` is the formula's kind byte (1 a technical indicator), kept with the name in the page.
+  void SetPaneFormula(int pane, const std::string& name, std::uint8_t kind = 1) {
+    if (pane < 0 || pane >= kSavedPaneCount) return;
+    m_paneFormulas[static_cast<std::size_t>(pane)] = name;
+    m_paneFormulaKinds[static_cast<std::size_t>(pane)] = kind;
   }
   // The minute series as tab-separated text (format 1 with tabs in the head line too): time,
   // price, change with its sign, average and volume per point.
@@ -464,6 +468,7 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   int m_updatesTaken = 0;
   int m_nTitleRight = 0;
   std::array<std::string, kSavedPaneCount> m_paneFormulas;
+  std::array<std::uint8_t, kSavedPaneCount> m_paneFormulaKinds{};
   // By code text; the figures are panes of the cut.
   std::map<std::string, CDrawTOverlayTrend*> m_mapOverlays;
 };

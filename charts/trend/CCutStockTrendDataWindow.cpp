@@ -285,7 +285,7 @@ int CCutStockTrend::OnTrendNotice(int code, const TrendViewNotice* notice) {
     if (figure == nullptr || expression == nullptr) return;
     figure->SelectMainKind(expression->GetName(), expression);
     for (int n = 0; n < kSavedPaneCount; ++n) {
-      if (saved[n] == pane) SetPaneFormula(n, expression->GetName());
+      if (saved[n] == pane) SetPaneFormula(n, expression->GetName(), expression->GetKindByte());
     }
     BuildMinuteBars(m_series.Capacity(), 0);
   };

@@ -29,11 +29,13 @@ bool CCutStockTrend::Serialize(platform::Archive& archive) {
     archive.WriteLong(static_cast<std::int32_t>(ids.size()));
     for (std::int16_t id : ids) archive.WriteWord(static_cast<std::uint16_t>(id));
     archive.WriteLong(kSavedPaneCount);
-    for (const std::string& name : m_paneFormulas) {
+    for (std::size_t n = 0; n < m_paneFormulas.size(); ++n) {
+      const std::string& name = m_paneFormulas[n];
       archive.WriteLong(name.empty() ? 0 : 1);
       if (!name.empty()) {
         archive.WriteString(name);
-        archive.WriteLong(0);
+        // The kind finds the formula again when the page is read.
+        archive.WriteLong(m_paneFormulaKinds[n]);
       }
     }
     return archive.Ok();
@@ -65,7 +67,7 @@ bool CCutStockTrend::Serialize(platform::Archive& archive) {
     std::int32_t kind = 0;
     if (!archive.ReadString(name) || !archive.ReadLong(kind)) return false;
     if (!restore) continue;
-    m_paneFormulas[static_cast<std::size_t>(n)] = name;
+    SetPaneFormula(static_cast<int>(n), name, static_cast<std::uint8_t>(kind & 0xFF));
     // A formula that is no longer there is passed over.
     TrendViewNotice notice;
     notice.kind = kNoticeSavedIndicator;

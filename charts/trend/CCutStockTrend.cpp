@@ -149,6 +149,12 @@ void CCutStockTrend::CreatePanes(views::CZQView* view) {
   m_pBuySellFigure = buySell.get();
   auto hold = std::make_unique<CDrawTTotalHold>(QRect(), margins);
   m_pTotalHoldFigure = hold.get();
+  // Every pane's indicator reads the cut's data source.
+  for (CDrawTechKLine* pane : {static_cast<CDrawTechKLine*>(m_pTrendFigure), static_cast<CDrawTechKLine*>(m_pVolumeFigure),
+                               static_cast<CDrawTechKLine*>(ratio.get()), static_cast<CDrawTechKLine*>(buySell.get()),
+                               static_cast<CDrawTechKLine*>(hold.get()), static_cast<CDrawTechKLine*>(second.get())}) {
+    pane->SetDataSource(&m_dataSource);
+  }
   std::unique_ptr<CZQDrawObj> lowerPanes[] = {std::move(ratio), std::move(news), std::move(second), std::move(buySell),
                                               std::move(hold)};
   for (auto& pane : lowerPanes) {

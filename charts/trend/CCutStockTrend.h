@@ -28,6 +28,7 @@
 #include "charts/trend/IntradayRequests.h"
 #include "charts/trend/IntradaySeries.h"
 #include "childframe/RequestBatch.h"
+#include "formula/compiler/CZQDataSource.h"
 #include "foundation/InfoFiles.h"
 #include "marketdata/DayRecord.h"
 
@@ -351,6 +352,13 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   // or 0 without series.
   int BuildMinuteBars(int count, int first);
   const std::vector<marketdata::DayRecord>& MinuteBars() const { return m_minuteBars; }
+  // The data source the panes' indicator formulas read: the minute bars and the formula data
+  // blocks the server sends.
+  formula::CZQDataSource& DataSource() { return m_dataSource; }
+  // A formula data block (0x0B0A or 0x0509: i16 kind 'g', 'h' or 'i' at 16, i32 length L at 32,
+  // the block from 36) goes into the data source under its kind; false for another answer, a
+  // length the answer does not hold or a block the source refuses.
+  bool TakeDataSourceBlock(AnswerBytes answer);
   // The statistics of an interval for "阶段统计": the active pane's visible window when both dates
   // are -1, else from the start to the end date and time (hhmm). 1, or 0 for an empty interval or
   // without an active pane.
@@ -464,6 +472,7 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   // The overlay labels the title strip last drew, by overlay number.
   std::vector<QRect> m_overlayLabels;
   std::vector<marketdata::DayRecord> m_minuteBars;
+  formula::CZQDataSource m_dataSource;
   std::uint8_t m_bAverageFromRatio = 0;
   int m_updatesTaken = 0;
   int m_nTitleRight = 0;

@@ -179,6 +179,8 @@ void CCutStockTrend::OnCommData(const CommEvent* event, views::CZQView* view) {
   switch (type) {
     case 0x0A06:
     case 0x0B09: TakePerStockUpdate(answer, view); return;
+    case 0x0B0A:
+    case 0x0509: TakeDataSourceBlock(answer); return;
     case 0x0A01:
       TakeOverlayPush(answer, view);
       TakeUpdate(answer, view);

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "charts/model/TrendAxisStep.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "formula/compiler/CExpression.h"
+#include "foundation/PacketTypes.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
 #include "settings/CMainHost.h"
@@ -184,7 +186,25 @@ int CCutStockTrend::BuildMinuteBars(int count, int first) {
     bar.volume = volume == kMissingPoint || volume < 0 ? 0 : static_cast<std::uint32_t>(volume);
     m_minuteBars[at] = bar;
   }
+  m_dataSource.Prepare(m_minuteBars.data(), count, std::max(1, m_nVolumeUnit), 1, 0,
+                       std::max(1, static_cast<int>(m_fPriceUnit)), static_cast<std::int16_t>(m_nPriceDecimals));
   return 1;
+}
+
+bool CCutStockTrend::TakeDataSourceBlock(AnswerBytes answer) {
+  constexpr std::size_t kBlockKindAt = 16;
+  constexpr std::size_t kBlockLengthAt = 32;
+  constexpr std::size_t kBlockAt = 36;
+  const std::uint16_t type = foundation::PacketTypeOf(answer);
+  if ((type != 0x0B0A && type != 0x0509) || answer.size() < kBlockAt) return false;
+  std::int16_t kind = 0;
+  std::int32_t length = 0;
+  std::memcpy(&kind, answer.data() + kBlockKindAt, sizeof kind);
+  std::memcpy(&length, answer.data() + kBlockLengthAt, sizeof length);
+  if (kind != 'g' && kind != 'h' && kind != 'i') return false;
+  // The length the answer states is taken only as far as the answer holds it.
+  if (length <= 0 || static_cast<std::uint64_t>(length) > answer.size() - kBlockAt) return false;
+  return m_dataSource.SetSeriesRecord(static_cast<std::uint16_t>(kind), answer.data() + kBlockAt, length);
 }
 
 // --- Interval statistics ---

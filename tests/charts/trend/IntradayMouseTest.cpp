@@ -401,3 +401,51 @@ TEST_F(IntradayMouseTest, MinuteBarsAndTheTimeWindowFollowTheSeries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A formula data block: kind at 16, the stated length at 32, then `held` bytes of block.
+std::vector<std::byte> DataBlock(std::uint16_t type, std::int16_t kind, std::int32_t length, std::size_t held) {
+  std::vector<std::byte> answer(36 + held, std::byte{0x5A});
+  platform::ByteWriter writer(answer);
+  writer.WriteU16LE(type);
+  writer.WriteI8(childframe::AdvanceRequestTag(0));
+  writer.Seek(16);
+  writer.WriteI16LE(kind);
+  writer.Seek(32);
+  writer.WriteI32LE(length);
+  return answer;
+}
+
+TEST_F(IntradayMouseTest, FormulaDataBlocksGoIntoTheDataSourceWithinTheirBytes) {
+  struct Case {
+    const char* what;
+    std::uint16_t type;
+    std::int16_t kind;
+    std::int32_t length;
+    std::size_t held;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"a block", 0x0B0A, 'g', 8, 8, 8},
+      {"the other type", 0x0509, 'i', 4, 6, 4},
+      {"a length past the answer", 0x0B0A, 'h', 64, 8, 0},
+      {"an empty block", 0x0B0A, 'h', 0, 8, 0},
+      {"a negative length", 0x0B0A, 'h', -4, 8, 0},
+      {"another kind", 0x0B0A, 'x', 4, 8, 0},
+  };
+  for (const Case& c : cases) {
+    CCutStockTrend cut(QRect(0, 0, 640, 480), &page, &stock, 0);
+    const auto answer = DataBlock(c.type, c.kind, c.length, c.held);
+    const CommEvent event = IntradayAnswer(answer);
+    cut.OnCommData(&event, &page);
+    EXPECT_EQ(cut.DataSource().FindSeriesRecord(static_cast<std::uint16_t>(c.kind)).size(), c.kept) << c.what;
+  }
+  // The minute bars reach the data source.
+  CCutStockTrend cut(QRect(0, 0, 640, 480), &page, &stock, 0);
+  Fill(cut, 30);
+  ASSERT_EQ(cut.BuildMinuteBars(30, 0), 1);
+  EXPECT_EQ(cut.DataSource().GetBarCount(), 30);
+}
+
+}  // namespace

@@ -312,6 +312,8 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   // The tip "个股信息地雷" of the marked minute within three points of the mouse; the view's answer,
   // or 0.
   int OnMouseOverMarker(std::uint32_t flags, QPoint point, views::CZQView* view) override;
+  // The base's refresh; the trend pane's title is highlighted while its embedded view is active.
+  void Refresh(views::CZQView* view, int a, int b) override;
   CDrawTechKLine* ActivePane() const { return m_pActivePane; }
   CDrawTechKLine* LastClickedPane() const { return m_pLastClickedPane; }
   // The number of the overlay whose name label in the title strip holds the point; -1 for none.
@@ -363,6 +365,9 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   // are -1, else from the start to the end date and time (hhmm). 1, or 0 for an empty interval or
   // without an active pane.
   int CalcIntervalStats(IntervalRecord& record, std::int32_t startTime, std::int32_t endTime);
+  // The title mode: a new value is kept, the trend pane shows its left scale and a fixed title
+  // band (painter state 0x20020) while it is not 0, and the cut is laid out again.
+  void SetDisplayMode(int value) override;
   // The view's notices, `data` a TrendViewNotice (or 0); 0 for every kind (4096: 1 with a notice).
   int OnViewNotify(int code, std::intptr_t data) override;
   int OnTrendNotice(int code, const TrendViewNotice* notice);

@@ -30,6 +30,8 @@ constexpr int kWindowOpenInterest = 0x100;
 constexpr std::int32_t kFirstStatisticsDate = 19900101;
 // A chosen indicator whose style has this bit belongs over the price.
 constexpr std::uint32_t kFormulaOverPrice = 0x100;
+// The trend painter's state in the title mode: the left scale and a fixed title band.
+constexpr std::uint32_t kTitleModeState = 0x20020;
 // Notice codes that carry no record.
 constexpr int kNoticeIgnoredA = 4118;
 constexpr int kNoticeIgnoredB = 4120;
@@ -337,6 +339,16 @@ int CCutStockTrend::OnTrendNotice(int code, const TrendViewNotice* notice) {
     default: break;
   }
   return 0;
+}
+
+void CCutStockTrend::SetDisplayMode(int value) {
+  if (value == CCutBase::GetDisplayMode() || m_pTrendFigure == nullptr) return;
+  CCutBase::SetDisplayMode(value);
+  if (CIndicatorPainterBase* painter = m_pTrendFigure->Painter()) {
+    if (value != 0) painter->SetState(kTitleModeState);
+    else painter->ClearState(kTitleModeState);
+  }
+  RecalcLayout(m_rect, OwnView(), 1);
 }
 
 // --- History day ---

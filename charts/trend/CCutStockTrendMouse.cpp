@@ -132,6 +132,11 @@ int CCutStockTrend::OnRButtonDown(std::uint32_t flags, int x, int y, views::CZQV
   return m_pActivePane->IsVisible() && m_pActivePane->OnRButtonDown(flags, x, y, view) != 0 ? 1 : 0;
 }
 
+void CCutStockTrend::Refresh(views::CZQView* view, int a, int b) {
+  CCutBase::Refresh(view, a, b);
+  HighlightTitleInActiveView(m_pTrendFigure, view);
+}
+
 QRect CCutStockTrend::OverlayLabelRect(int n) const {
   return n >= 0 && n < static_cast<int>(m_overlayLabels.size()) ? m_overlayLabels[static_cast<std::size_t>(n)] : QRect();
 }

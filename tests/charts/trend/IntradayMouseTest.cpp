@@ -398,6 +398,11 @@ TEST_F(IntradayMouseTest, MinuteBarsAndTheTimeWindowFollowTheSeries) {
   EXPECT_EQ(bar.volume, 1000u);
   EXPECT_EQ(cut.BuildMinuteBars(0, 0), 0);
   EXPECT_EQ(cut.BuildMinuteBars(10, -1), 0);
+  // The title mode gives the trend pane its left scale and fixed title band, and takes them back.
+  cut.SetDisplayMode(1);
+  EXPECT_EQ(cut.TrendPane()->Painter()->State() & 0x20020u, 0x20020u);
+  cut.SetDisplayMode(0);
+  EXPECT_EQ(cut.TrendPane()->Painter()->State() & 0x20020u, 0u);
 }
 
 }  // namespace

@@ -264,14 +264,6 @@ TEST_F(IntradayPageTest, TheTextExportKeepsTheSignOfEveryChange) {
 
 namespace {
 
-foundation::CStockRecord OverlayStock(const char* code, const char* name) {
-  foundation::CStockRecord record;
-  record.SetCode(foundation::StockCode{0x1101, code});
-  record.SetName(name);
-  record.SetPreviousClose(20000);
-  return record;
-}
-
 TEST_F(IntradayPageTest, AtMostThreeOverlaysAreNumberedInOrder) {
   CCutStockTrend cut(QRect(0, 0, 640, 480), &view, &stock, 0);
   Fill(cut, 60);

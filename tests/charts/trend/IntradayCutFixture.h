@@ -25,6 +25,15 @@ inline std::vector<std::uint16_t> Types(const childframe::RequestList& requests)
   return types;
 }
 
+// An instrument of the stock's market to lay over the trend (previous close 20.00).
+inline foundation::CStockRecord OverlayStock(const char* code, const char* name) {
+  foundation::CStockRecord record;
+  record.SetCode(foundation::StockCode{0x1101, code});
+  record.SetName(name);
+  record.SetPreviousClose(20000);
+  return record;
+}
+
 class IntradayCutTest : public MarketDataTest {
  protected:
   void SetUp() override {

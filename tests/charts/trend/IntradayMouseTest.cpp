@@ -273,18 +273,10 @@ TEST_F(IntradayMouseTest, AHistoryDayTakesItsDateAndTitle) {
   EXPECT_EQ(cut.HistoryDay(), MarketDay());
 }
 
-foundation::CStockRecord PushedStock(const char* code, const char* name) {
-  foundation::CStockRecord record;
-  record.SetCode(foundation::StockCode{0x1101, code});
-  record.SetName(name);
-  record.SetPreviousClose(20000);
-  return record;
-}
-
 TEST_F(IntradayMouseTest, PushesExtendEveryOverlayThatHasItsSeries) {
   CCutStockTrend cut(QRect(0, 0, 640, 480), &page, &stock, 0);
   Fill(cut, 60);
-  const foundation::CStockRecord a = PushedStock("600001", "甲"), b = PushedStock("600002", "乙");
+  const foundation::CStockRecord a = OverlayStock("600001", "甲"), b = OverlayStock("600002", "乙");
   ASSERT_NE(cut.AddOverlay(&a, &page), nullptr);
   charts::CDrawTOverlayTrend* second = cut.AddOverlay(&b, &page);
   ASSERT_NE(second, nullptr);
@@ -322,7 +314,7 @@ TEST_F(IntradayMouseTest, PushesExtendEveryOverlayThatHasItsSeries) {
 TEST_F(IntradayMouseTest, AnOverlaysNameLabelSelectsItAndOffersItsRemoval) {
   CCutStockTrend cut(QRect(0, 0, 640, 480), &page, &stock, 0);
   Fill(cut, 60);
-  const foundation::CStockRecord a = PushedStock("600001", "甲乙丙"), b = PushedStock("600002", "丁戊己");
+  const foundation::CStockRecord a = OverlayStock("600001", "甲乙丙"), b = OverlayStock("600002", "丁戊己");
   cut.AddOverlay(&a, &page);
   cut.AddOverlay(&b, &page);
   testpictures::Keep(page.grab().toImage(), "intraday-overlay-labels");
@@ -372,7 +364,7 @@ TEST_F(IntradayMouseTest, DetailKeysAndNoticesReachThePage) {
   charts::TrendViewNotice notice;
   EXPECT_EQ(cut.OnViewNotify(charts::kNoticeCodeRecord, reinterpret_cast<std::intptr_t>(&notice)), 1);
   EXPECT_EQ(cut.OnViewNotify(charts::kNoticeCodeRecord, 0), 0);
-  const foundation::CStockRecord a = PushedStock("600001", "甲");
+  const foundation::CStockRecord a = OverlayStock("600001", "甲");
   notice.kind = charts::kNoticeOverlay;
   notice.stock = &a;
   EXPECT_EQ(cut.OnTrendNotice(0, &notice), 0);

@@ -105,6 +105,8 @@ void CCutStockTrend::RemoveOverlays(const void* key, bool request) {
     it = m_mapOverlays.erase(it);
     std::erase_if(m_panes, [overlay](const std::unique_ptr<CZQDrawObj>& pane) { return pane.get() == overlay; });
   }
+  // The labels are measured again when the strip is drawn next.
+  m_overlayLabels.clear();
   // Those that stay are numbered again in map order, with the colours of their new numbers.
   int number = 0;
   for (const auto& [code, overlay] : m_mapOverlays) {

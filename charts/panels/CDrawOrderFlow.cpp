@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "charts/model/AnswerHelpers.h"
+#include "charts/panels/COrderFlowPie.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Profile.h"
@@ -68,7 +69,14 @@ CDrawOrderFlow::CDrawOrderFlow(const QRect& rect) : CZQDrawObj(rect) {
   LoadOrderFlowColours(foundation::GetAdvanceFileCfgPath());
 }
 
-CDrawOrderFlow::~CDrawOrderFlow() = default;
+CDrawOrderFlow::~CDrawOrderFlow() { PlaceOrderFlowPie(OwnView(), QRect(), false); }
+
+void CDrawOrderFlow::OnDraw(CChartDC&, const QRect&) { PlaceOrderFlowPie(OwnView(), m_rect, IsVisible()); }
+
+void CDrawOrderFlow::SetVisible(bool visible, views::CZQView* view, bool recurse) {
+  CZQDrawObj::SetVisible(visible, view, recurse);
+  if (!visible) PlaceOrderFlowPie(view != nullptr ? view : OwnView(), QRect(), false);
+}
 
 childframe::RequestBuffer CDrawOrderFlow::BuildOne(std::uint16_t type, std::int8_t tag) const {
   childframe::RequestBuffer request(28);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawSmallCost.h"
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/rightpanel/RightPanelClasses.h"
@@ -10,6 +12,7 @@
 #include "charts/tables/CDrawRStockTitle.h"
 #include "charts/tables/CDrawRTickDetail.h"
 #include "platform/Archive.h"
+#include "settings/CMainHost.h"
 #include "tests/charts/tables/TableFixture.h"
 
 namespace {
@@ -143,6 +146,79 @@ TEST_F(RightPanelCutTest, OrderFlowPictureAsksForBothOrderSizeAnswers) {
   ASSERT_EQ(extra.size(), 2u);
   EXPECT_EQ(foundation::PacketTypeOf(extra[0]), 0x0201);
   EXPECT_EQ(foundation::PacketTypeOf(extra[1]), 0x0B07);
+}
+
+// The small pictures: each mode shows its picture (and the figure the panel owns) alone under
+// the title or under the quote, hides it again when the mode changes, names the figure to the
+// main host when asked for it and deletes it once with the panel.
+TEST_F(RightPanelCutTest, SmallPicturesShowTheirFigureAndLeaveWithTheirMode) {
+  settings::CMainHost host;
+  const foundation::CStockRecord record = Record(kShare);
+  const struct {
+    int mode;
+    bool figure;
+    bool belowQuote;
+  } cases[] = {{40008, true, false}, {40051, true, false}, {40055, false, true}, {40056, false, true}};
+  for (const auto& c : cases) {
+    auto cut = std::make_unique<charts::CCutRBottom>(QRect(), &record, &m_view);
+    cut->SetPanelKind(3);
+    cut->SetMode(c.mode);
+    cut->SetRectInView(QRect(0, 0, 240, 600), &m_view);
+    charts::CCutSmallPicture* picture = cut->SmallPicture(c.mode);
+    ASSERT_NE(picture, nullptr) << c.mode;
+    EXPECT_TRUE(picture->IsVisible()) << c.mode;
+    EXPECT_EQ(picture->Figure() != nullptr, c.figure) << c.mode;
+    EXPECT_EQ(picture->Placeholder() == nullptr, c.figure) << c.mode;
+    const QRect area = picture->GetObjectRect();
+    EXPECT_GE(area.top(), cut->Title()->GetObjectRect().bottom()) << "never over the title: " << c.mode;
+    if (c.belowQuote) {
+      ASSERT_NE(cut->TopPanel(), nullptr);
+      EXPECT_TRUE(cut->TopPanel()->IsVisible()) << c.mode;
+      EXPECT_GT(area.top(), cut->TopPanel()->GetObjectRect().top()) << c.mode;
+      EXPECT_EQ(picture->OnPanelNotify(0, 0), 1);
+    } else {
+      EXPECT_TRUE(cut->TopPanel() == nullptr || !cut->TopPanel()->IsVisible()) << c.mode;
+      EXPECT_EQ(cut->Title()->IsVisible(), c.mode == 40008) << c.mode;
+      ASSERT_NE(picture->Figure(), nullptr);
+      EXPECT_TRUE(picture->Figure()->IsVisible()) << c.mode;
+      const QRect figure = picture->Figure()->GetObjectRect();
+      EXPECT_EQ(figure.top(), area.top()) << c.mode;
+      EXPECT_EQ(figure.bottom(), c.mode == 40051 ? area.top() + 2 * (area.height() / 3) : area.bottom()) << c.mode;
+      // Asked for its figure, the panel names it to the host.
+      const charts::HostFigure which =
+          c.mode == 40008 ? charts::HostFigure::kCostDistribution : charts::HostFigure::kSecondSmall;
+      EXPECT_EQ(cut->GetModePane(c.mode), picture->Figure());
+      EXPECT_EQ(charts::HostSmallFigure(&host, which), picture->Figure());
+    }
+    cut->SetMode(40001);
+    EXPECT_FALSE(picture->IsVisible()) << c.mode;
+    if (picture->Figure() != nullptr) EXPECT_FALSE(picture->Figure()->IsVisible()) << c.mode;
+    cut.reset();
+    EXPECT_EQ(charts::HostSmallFigure(&host, charts::HostFigure::kCostDistribution), nullptr);
+    EXPECT_EQ(charts::HostSmallFigure(&host, charts::HostFigure::kSecondSmall), nullptr);
+  }
+}
+
+// The cost picture of a stock reads the stock's local day bars, computes the distribution at the
+// last day and draws it; a new instrument reads its own bars.
+TEST_F(RightPanelCutTest, CostPictureDrawsTheDistributionOfTheLocalBars) {
+  const foundation::CStockRecord record = Record(kShare);
+  charts::CCutRBottom cut(QRect(), &record, &m_view);
+  cut.SetPanelKind(3);
+  cut.SetMode(40008);
+  cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+  auto* figure = dynamic_cast<charts::CDrawSmallCost*>(cut.SmallPicture(40008)->Figure());
+  ASSERT_NE(figure, nullptr);
+  ASSERT_GT(figure->BarCount(), 0u) << "the sample store holds the share's day bars";
+  EXPECT_TRUE(figure->HasDistribution());
+  EXPECT_GT(figure->RangeHigh(), figure->RangeLow());
+  const QImage image = Paint(cut, "stock-40008.png");
+  const QRect plot = figure->PlotRect().intersected(image.rect());
+  int lit = 0;
+  for (int y = plot.top() + 2; y < plot.bottom() - 2; ++y) {
+    for (int x = plot.left() + 2; x < plot.right() - 2; ++x) lit += image.pixel(x, y) != QColor(Qt::black).rgb();
+  }
+  EXPECT_GT(lit, plot.width() * 4) << "the rows of the distribution are drawn";
 }
 
 TEST_F(RightPanelCutTest, ManagerShowsTheStockPanelForStocksAndKeepsItsKind) {

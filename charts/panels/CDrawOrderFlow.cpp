@@ -129,6 +129,8 @@ void CDrawOrderFlow::OnCommData(const CommEvent* event, views::CZQView* view) {
     return;
   }
   const std::span<const std::byte> answer(event->answer, static_cast<std::size_t>(event->totalLength));
+  // An order-size answer of an earlier request (another instrument's page) is not taken.
+  if (!IsCurrentAnswer(answer)) return;
   const std::span<const std::byte> record = FindRecord(answer);
   if (record.size() < kFlowRecordBytes) return;
   const foundation::StockCode code = foundation::StockCode::FromBytes(record.first<8>());

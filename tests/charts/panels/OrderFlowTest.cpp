@@ -10,6 +10,7 @@
 
 #include "charts/panels/CDrawOrderFlow.h"
 #include "charts/panels/COrderFlowPie.h"
+#include "childframe/RequestTag.h"
 #include "foundation/PacketTypes.h"
 #include "foundation/ProgramPaths.h"
 #include "platform/ByteWriter.h"
@@ -36,10 +37,12 @@ void WriteFlowRecord(platform::ByteWriter& writer, const foundation::StockCode& 
   writer.Seek(start + 128);
 }
 
-std::vector<std::byte> SingleAnswer(const foundation::StockCode& code, std::int32_t base) {
+std::vector<std::byte> SingleAnswer(const foundation::StockCode& code, std::int32_t base,
+                                   std::int8_t tag = childframe::AdvanceRequestTag(0)) {
   std::vector<std::byte> answer(20 + 128);
   platform::ByteWriter writer(answer);
   writer.WriteU16LE(0x0B07);
+  writer.WriteI8(tag);
   writer.Seek(20);
   WriteFlowRecord(writer, code, base);
   return answer;
@@ -97,6 +100,8 @@ TEST_F(OrderFlowTest, AnswersFillTheEightValuesOfItsOwnInstrumentOnly) {
   const Case cases[] = {
       {"a single answer", SingleAnswer(kFlowCode, 100), 100},
       {"a single answer of another instrument", SingleAnswer(kOtherCode, 200), -1},
+      {"a single answer of an earlier request",
+       SingleAnswer(kFlowCode, 250, static_cast<std::int8_t>(childframe::AdvanceRequestTag(0) + 1)), -1},
       {"the instrument second in a list", ListAnswer({{kOtherCode, 300}, {kFlowCode, 400}}), 400},
       {"a list without the instrument", ListAnswer({{kOtherCode, 500}}), -1},
       {"a count beyond the bytes", ListAnswer({{kOtherCode, 600}}, 1000), -1},

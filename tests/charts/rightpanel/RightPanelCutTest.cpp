@@ -2,6 +2,7 @@
 
 #include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawRStockPrice.h"
 #include "charts/panels/CDrawSmallCost.h"
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/rightpanel/CCutRMainManager.h"
@@ -11,6 +12,7 @@
 #include "charts/tables/CDrawRStockQuote.h"
 #include "charts/tables/CDrawRStockTitle.h"
 #include "charts/tables/CDrawRTickDetail.h"
+#include "marketdata/TradingSessions.h"
 #include "platform/Archive.h"
 #include "settings/CMainHost.h"
 #include "tests/charts/tables/TableFixture.h"
@@ -152,7 +154,8 @@ TEST_F(RightPanelCutTest, OrderFlowPictureAsksForBothOrderSizeAnswers) {
 // the title or under the quote, hides it again when the mode changes, names the figure to the
 // main host when asked for it and deletes it once with the panel.
 TEST_F(RightPanelCutTest, SmallPicturesShowTheirFigureAndLeaveWithTheirMode) {
-  settings::CMainHost host;
+  settings::CMainHost* host = settings::GetMainHost();
+  ASSERT_NE(host, nullptr);
   const foundation::CStockRecord record = Record(kShare);
   const struct {
     int mode;
@@ -188,14 +191,14 @@ TEST_F(RightPanelCutTest, SmallPicturesShowTheirFigureAndLeaveWithTheirMode) {
       const charts::HostFigure which =
           c.mode == 40008 ? charts::HostFigure::kCostDistribution : charts::HostFigure::kSecondSmall;
       EXPECT_EQ(cut->GetModePane(c.mode), picture->Figure());
-      EXPECT_EQ(charts::HostSmallFigure(&host, which), picture->Figure());
+      EXPECT_EQ(charts::HostSmallFigure(host, which), picture->Figure());
     }
     cut->SetMode(40001);
     EXPECT_FALSE(picture->IsVisible()) << c.mode;
     if (picture->Figure() != nullptr) EXPECT_FALSE(picture->Figure()->IsVisible()) << c.mode;
     cut.reset();
-    EXPECT_EQ(charts::HostSmallFigure(&host, charts::HostFigure::kCostDistribution), nullptr);
-    EXPECT_EQ(charts::HostSmallFigure(&host, charts::HostFigure::kSecondSmall), nullptr);
+    EXPECT_EQ(charts::HostSmallFigure(host, charts::HostFigure::kCostDistribution), nullptr);
+    EXPECT_EQ(charts::HostSmallFigure(host, charts::HostFigure::kSecondSmall), nullptr);
   }
 }
 
@@ -219,6 +222,43 @@ TEST_F(RightPanelCutTest, CostPictureDrawsTheDistributionOfTheLocalBars) {
     for (int x = plot.left() + 2; x < plot.right() - 2; ++x) lit += image.pixel(x, y) != QColor(Qt::black).rgb();
   }
   EXPECT_GT(lit, plot.width() * 4) << "the rows of the distribution are drawn";
+}
+
+// The volume-at-price mode asks for the day's ticks beside the quote, books the server's answer
+// by price and draws it under the quote panel; a double click puts it over the whole area.
+TEST_F(RightPanelCutTest, PriceModeFillsTheVolumeAtPriceChartFromTheServer) {
+  const foundation::CStockRecord record = Record(kShare);
+  charts::CCutRBottom cut(QRect(), &record, &m_view);
+  cut.SetPanelKind(3);
+  cut.SetMode(40002);
+  cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+  charts::CDrawRStockPrice* chart = cut.StockPrice();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(chart->IsVisible());
+  EXPECT_GT(chart->GetObjectRect().top(), cut.TopPanel()->GetObjectRect().top());
+  childframe::RequestList extra;
+  const childframe::RequestBuffer main = cut.BuildModeRequest(3, 40000, &extra);
+  EXPECT_EQ(foundation::PacketTypeOf(main), 0x0601);
+  ASSERT_EQ(extra.size(), 1u);
+  EXPECT_EQ(foundation::PacketTypeOf(extra[0]), 0x0201);
+  Fill(cut);
+  ASSERT_FALSE(chart->Entries().empty()) << "the server's ticks are booked";
+  for (std::size_t n = 1; n < chart->Entries().size(); ++n) {
+    EXPECT_GT(chart->Entries()[n - 1].price, chart->Entries()[n].price) << "highest price first";
+  }
+  const int unit = marketdata::GetPriceUnitOfCode(&kShare);
+  EXPECT_EQ(chart->PriceText(10 * unit + unit * 45 / 100), "10.45");
+  Paint(cut, "stock-40002.png");
+
+  const QRect below = chart->GetObjectRect();
+  const QPoint inside = below.center();
+  EXPECT_EQ(cut.OnLButtonDblClk(0, inside.x(), inside.y(), &m_view), 1);
+  EXPECT_TRUE(cut.IsExpanded(40002));
+  EXPECT_LT(chart->GetObjectRect().top(), below.top()) << "over the quote panel's place";
+  // A new instrument empties the chart until its own ticks come.
+  const foundation::CStockRecord other = Record(kIndex);
+  cut.ChangeStock(&other);
+  EXPECT_TRUE(chart->Entries().empty());
 }
 
 TEST_F(RightPanelCutTest, ManagerShowsTheStockPanelForStocksAndKeepsItsKind) {

@@ -4,6 +4,7 @@
 
 #include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawRPriceInfo.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/rightpanel/CDrawRStockName.h"
 #include "charts/rightpanel/RightPanelRules.h"
@@ -107,6 +108,7 @@ int CCutRBottom::SetMode(int mode) {
     case kModeQuote: request = true; break;
     case kModeTicks: case kModeTicksWhole: TickDetail(1); request = true; break;
     case kModePrices: StockPrice(); request = true; break;
+    case 40027: PriceInfo(); break;
     case kModeTrend: m_modeCut = TrendChart(); request = true; break;
     case kModeIndex: m_modeCut = IndexChart(); request = true; break;
     case 40036: case 40037: case 40038: Label(mode); request = true; break;
@@ -278,6 +280,19 @@ CDrawRStockPrice* CCutRBottom::StockPrice() {
     Adopt(std::move(chart));
   }
   return m_stockPrice;
+}
+
+CDrawRPriceInfo* CCutRBottom::PriceInfo() {
+  if (m_priceInfo == nullptr) {
+    if (InLayoutUnit() && m_mode != 40027) return nullptr;
+    auto table = std::make_unique<CDrawRPriceInfo>(QRect());
+    m_priceInfo = table.get();
+    m_priceInfo->SetView(OwnView());
+    Adopt(std::move(table));
+    m_priceInfo->BuildLayout(OwnView(), 0);
+    GiveStock(m_priceInfo);
+  }
+  return m_priceInfo;
 }
 
 CZQDrawObj* CCutRBottom::ModeFigure() const {

@@ -24,6 +24,7 @@ class CCutStockTrend;
 class CDrawOrderFlow;
 class CCutSmallPicture;
 class CDrawRStockPrice;
+class CDrawRPriceInfo;
 
 class CCutRBottom : public CCutBase {
  public:
@@ -97,6 +98,8 @@ class CCutRBottom : public CCutBase {
   CCutSmallPicture* SmallPicture(int pictureId);
   // The volume-at-price chart (40002), compact form.
   CDrawRStockPrice* StockPrice();
+  // The price table of a foreign-exchange instrument (in a layout-unit view only in mode 40027).
+  CDrawRPriceInfo* PriceInfo();
 
  private:
   bool InLayoutUnit() const;
@@ -123,6 +126,7 @@ class CCutRBottom : public CCutBase {
   // Small pictures of the modes 1, 2, 4 and 8.
   CCutSmallPicture* m_pictures[4] = {};
   CDrawRStockPrice* m_stockPrice = nullptr;
+  CDrawRPriceInfo* m_priceInfo = nullptr;
   CDrawRTable* m_topPanel = nullptr;
   CDrawRTickDetail* m_detail = nullptr;
   CZQBase* m_modeCut = nullptr;

@@ -4,6 +4,7 @@
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawRPriceInfo.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/rightpanel/CDrawRStockName.h"
 #include "charts/rightpanel/RightPanelRules.h"
@@ -80,7 +81,10 @@ void CCutRBottom::SelectTopPanel() {
   const PanelChoice choice = ChoosePanels(type);
   switch (choice.quote) {
     case QuotePanel::kNone: return;
-    case QuotePanel::kOther: m_topPanel = nullptr; break;
+    case QuotePanel::kOther:
+      // Foreign exchange has its price table; the futures and Hong Kong panels are later units.
+      m_topPanel = (type & 0xF000) == 0x8000 ? static_cast<CDrawRTable*>(PriceInfo()) : nullptr;
+      break;
     case QuotePanel::kStockQuote1: m_topPanel = StockQuote(1); break;
     case QuotePanel::kStockQuote2: m_topPanel = StockQuote(2); break;
     case QuotePanel::kStockQuote3: m_topPanel = StockQuote(3); break;

@@ -2,7 +2,10 @@
 
 #include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawRPriceInfo.h"
 #include "charts/panels/CDrawRStockPrice.h"
+#include "charts/tables/TableTexts.h"
+#include "platform/ByteWriter.h"
 #include "charts/panels/CDrawSmallCost.h"
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/rightpanel/CCutRMainManager.h"
@@ -259,6 +262,42 @@ TEST_F(RightPanelCutTest, PriceModeFillsTheVolumeAtPriceChartFromTheServer) {
   const foundation::CStockRecord other = Record(kIndex);
   cut.ChangeStock(&other);
   EXPECT_TRUE(chart->Entries().empty());
+}
+
+// A foreign-exchange instrument shows the price table over the foreign detail table; the table
+// fills only from a whole quote and measures the range against the low.
+TEST_F(RightPanelCutTest, ForeignExchangeShowsItsPriceTable) {
+  foundation::CStockRecord forex;
+  forex.SetCode(foundation::StockCode(0x8100, "USDCNY"));
+  forex.SetPreviousClose(10000);
+  charts::CCutRBottom cut(QRect(), &forex, &m_view);
+  cut.SetMode(40000);
+  cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+  auto* table = dynamic_cast<charts::CDrawRPriceInfo*>(cut.TopPanel());
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(table->IsVisible());
+  EXPECT_EQ(cut.DetailTable(), cut.TickDetail(4));
+
+  const auto now = [](std::array<std::int32_t, 6> prices) {
+    std::vector<std::byte> bytes(24);
+    platform::ByteWriter writer(bytes);
+    for (std::int32_t price : prices) writer.WriteI32LE(price);
+    return bytes;
+  };
+  const auto cell = [&](int row) {
+    std::string text;
+    table->GetCellTextAt(0, row, text);
+    return text;
+  };
+  table->FillStockValues(now({10100, 11000, 10000, 10500, 10490, 0}), {}, 0);
+  EXPECT_TRUE(cell(0).empty()) << "no ask yet: nothing is filled";
+  table->FillStockValues(now({10100, 11000, 10000, 10500, 10490, 10510}), {}, 0);
+  EXPECT_EQ(cell(0).front(), '+') << "last above the previous close";
+  EXPECT_EQ(cell(6).front(), ' ') << "the previous close in the flat colour";
+  EXPECT_NE(cell(3).find("10.00"), std::string::npos) << "range over the low: " << cell(3);
+  table->FillStockValues(now({10100, 11000, 10000, 10000, 9990, 10010}), {}, 0);
+  EXPECT_EQ(cell(1), charts::table_text::Empty()) << "no change";
+  Paint(cut, "forex-40000.png");
 }
 
 TEST_F(RightPanelCutTest, ManagerShowsTheStockPanelForStocksAndKeepsItsKind) {

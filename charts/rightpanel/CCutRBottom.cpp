@@ -4,6 +4,7 @@
 
 #include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawRFuturesInfo.h"
 #include "charts/panels/CDrawRPriceInfo.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/rightpanel/CDrawRStockName.h"
@@ -108,6 +109,7 @@ int CCutRBottom::SetMode(int mode) {
     case kModeQuote: request = true; break;
     case kModeTicks: case kModeTicksWhole: TickDetail(1); request = true; break;
     case kModePrices: StockPrice(); request = true; break;
+    case 40026: FuturesInfo(); break;
     case 40027: PriceInfo(); break;
     case kModeTrend: m_modeCut = TrendChart(); request = true; break;
     case kModeIndex: m_modeCut = IndexChart(); request = true; break;
@@ -293,6 +295,21 @@ CDrawRPriceInfo* CCutRBottom::PriceInfo() {
     GiveStock(m_priceInfo);
   }
   return m_priceInfo;
+}
+
+CDrawRFuturesInfo* CCutRBottom::FuturesInfo() {
+  if (InLayoutUnit() && m_mode != 40000 && m_mode != 40026) return nullptr;
+  const bool board = m_stockRecord != nullptr && IsFuturesBoardType(m_stockRecord->Code().marketType);
+  CDrawRFuturesInfo*& slot = board ? m_futuresInfoBoard : m_futuresInfo;
+  if (slot == nullptr) {
+    auto table = std::make_unique<CDrawRFuturesInfo>(QRect());
+    slot = table.get();
+    slot->SetView(OwnView());
+    Adopt(std::move(table));
+    slot->BuildLayout(OwnView(), board ? m_stockRecord.get() : nullptr);
+    GiveStock(slot);
+  }
+  return slot;
 }
 
 CZQDrawObj* CCutRBottom::ModeFigure() const {

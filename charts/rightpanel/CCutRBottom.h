@@ -25,6 +25,7 @@ class CDrawOrderFlow;
 class CCutSmallPicture;
 class CDrawRStockPrice;
 class CDrawRPriceInfo;
+class CDrawRFuturesInfo;
 
 class CCutRBottom : public CCutBase {
  public:
@@ -100,6 +101,9 @@ class CCutRBottom : public CCutBase {
   CDrawRStockPrice* StockPrice();
   // The price table of a foreign-exchange instrument (in a layout-unit view only in mode 40027).
   CDrawRPriceInfo* PriceInfo();
+  // The futures information table: the book shape for a market with a book, else the plain one
+  // (in a layout-unit view only in modes 40000 and 40026).
+  CDrawRFuturesInfo* FuturesInfo();
 
  private:
   bool InLayoutUnit() const;
@@ -127,6 +131,8 @@ class CCutRBottom : public CCutBase {
   CCutSmallPicture* m_pictures[4] = {};
   CDrawRStockPrice* m_stockPrice = nullptr;
   CDrawRPriceInfo* m_priceInfo = nullptr;
+  CDrawRFuturesInfo* m_futuresInfo = nullptr;
+  CDrawRFuturesInfo* m_futuresInfoBoard = nullptr;
   CDrawRTable* m_topPanel = nullptr;
   CDrawRTickDetail* m_detail = nullptr;
   CZQBase* m_modeCut = nullptr;

@@ -4,6 +4,7 @@
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawRFuturesInfo.h"
 #include "charts/panels/CDrawRPriceInfo.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/rightpanel/CDrawRStockName.h"
@@ -82,8 +83,10 @@ void CCutRBottom::SelectTopPanel() {
   switch (choice.quote) {
     case QuotePanel::kNone: return;
     case QuotePanel::kOther:
-      // Foreign exchange has its price table; the futures and Hong Kong panels are later units.
-      m_topPanel = (type & 0xF000) == 0x8000 ? static_cast<CDrawRTable*>(PriceInfo()) : nullptr;
+      // Foreign exchange and futures have their tables; the Hong Kong panels are a later unit.
+      if ((type & 0xF000) == 0x8000) m_topPanel = PriceInfo();
+      else if ((type & 0xF000) == 0x4000 || (type & 0xF000) == 0x5000) m_topPanel = FuturesInfo();
+      else m_topPanel = nullptr;
       break;
     case QuotePanel::kStockQuote1: m_topPanel = StockQuote(1); break;
     case QuotePanel::kStockQuote2: m_topPanel = StockQuote(2); break;
@@ -259,8 +262,18 @@ childframe::RequestBuffer CCutRBottom::BuildModeRequest(std::int8_t tag, int mod
   }
   const foundation::CStockRecord* own = m_stockRecord.get();
   switch (m_mode) {
-    case 40000: case 40012: case 40021: case 40026: case 40027: case 40028: case 40029: case 40049: case 40053:
-      return m_topPanel != nullptr ? m_topPanel->BuildRequest(own, tag, 0, items) : childframe::RequestBuffer{};
+    case 40000: case 40012: case 40021: case 40026: case 40027: case 40028: case 40029: case 40049: case 40053: {
+      if (m_topPanel == nullptr) return {};
+      // A futures market with a book asks for it in the same batch.
+      if (auto* futures = dynamic_cast<CDrawRFuturesInfo*>(m_topPanel); futures != nullptr && extra != nullptr) {
+        // Once per batch, also when the quote request goes into it twice.
+        childframe::RequestBuffer depth = futures->BuildDepthRequest(tag);
+        if (!depth.empty() && std::find(extra->begin(), extra->end(), depth) == extra->end()) {
+          extra->push_back(std::move(depth));
+        }
+      }
+      return m_topPanel->BuildRequest(own, tag, 0, items);
+    }
     case 40001: case 40010: case 40025: return DetailRequest(tag, extra);
     case kModePrices:
       if (m_stockPrice == nullptr) return {};

@@ -2,7 +2,9 @@
 
 #include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawRFuturesInfo.h"
 #include "charts/panels/CDrawRPriceInfo.h"
+#include "tests/charts/trend/MinuteRows.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/tables/TableTexts.h"
 #include "platform/ByteWriter.h"
@@ -298,6 +300,78 @@ TEST_F(RightPanelCutTest, ForeignExchangeShowsItsPriceTable) {
   table->FillStockValues(now({10100, 11000, 10000, 10000, 9990, 10010}), {}, 0);
   EXPECT_EQ(cell(1), charts::table_text::Empty()) << "no change";
   Paint(cut, "forex-40000.png");
+}
+
+// Futures: the table's shape follows the market's book, a market with a book asks for it beside
+// the quote, the book ratio and the levels fill their cells, and a refresh listing several
+// instruments fills only from the table's own.
+TEST_F(RightPanelCutTest, FuturesShowTheirInformationTableInTheShapeOfTheirBook) {
+  const auto now = [](std::int32_t bidVolume, std::int32_t askVolume) {
+    std::vector<std::byte> bytes(96);
+    platform::ByteWriter writer(bytes);
+    for (std::int32_t value : {3000, 3100, 2900, 3050, 5000, 1234, 3049, bidVolume, 3051, askVolume, 3000}) {
+      writer.WriteI32LE(value);
+    }
+    return bytes;
+  };
+  const std::vector<std::byte> trade(24);
+  const struct {
+    foundation::MarketType type;
+    int rows;
+    std::size_t requests;  // besides the main one
+  } cases[] = {{0x4100, 20, 1}, {0x4400, 36, 2}, {0x4900, 28, 2}};
+  for (const auto& c : cases) {
+    foundation::CStockRecord futures;
+    futures.SetCode(foundation::StockCode(c.type, "IF2412"));
+    futures.SetPreviousClose(3000);
+    charts::CCutRBottom cut(QRect(), &futures, &m_view);
+    cut.SetMode(40026);
+    cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+    auto* table = dynamic_cast<charts::CDrawRFuturesInfo*>(cut.TopPanel());
+    ASSERT_NE(table, nullptr) << c.type;
+    EXPECT_EQ(table->FilledRows(), c.rows) << c.type;
+    childframe::RequestList extra;
+    const childframe::RequestBuffer main = cut.BuildModeRequest(3, 40000, &extra);
+    EXPECT_EQ(foundation::PacketTypeOf(main), 0x0201) << c.type;
+    ASSERT_EQ(extra.size(), c.requests) << c.type;
+    const bool depth = std::any_of(extra.begin(), extra.end(), [](const childframe::RequestBuffer& request) {
+      return foundation::PacketTypeOf(request) == 0x0209;
+    });
+    EXPECT_EQ(depth, c.requests == 2) << c.type;
+
+    const auto cell = [&](int row) {
+      std::string text;
+      table->GetCellTextAt(0, row, text);
+      return text;
+    };
+    const int half = c.rows / 2;
+    table->FillQuote(now(3, 1), trade);
+    EXPECT_NE(cell(half + 5).find("50.00"), std::string::npos) << "book ratio of 3 to 1: " << cell(half + 5);
+    table->FillQuote(now(2, 2), trade);
+    EXPECT_EQ(cell(half + 5), charts::table_text::Empty()) << "equal sides";
+    if (table->Levels() == 0) continue;
+
+    // A refresh of two instruments, the table's own second: level 2 of each side from its record.
+    std::vector<std::byte> refresh(20 + 2 * 88);
+    platform::ByteWriter writer(refresh);
+    writer.WriteU16LE(0x0A0A);
+    writer.Seek(16);
+    writer.WriteI32LE(2);
+    for (const auto& [code, base] : {std::pair{foundation::StockCode(c.type, "OTHER1"), 9000},
+                                     std::pair{futures.Code(), 3000}}) {
+      foundation::WriteStockCode(writer, code);
+      for (int level = 1; level <= 5; ++level) writer.WriteI32LE(base - level), writer.WriteI32LE(10 * level);
+      for (int level = 1; level <= 5; ++level) writer.WriteI32LE(base + level), writer.WriteI32LE(20 * level);
+    }
+    const CommEvent event = minuterows::CompleteEvent(refresh);
+    table->OnCommData(&event, nullptr);
+    const int askTwo = 8 + table->Levels() - 2;
+    const int bidTwo = 8 + table->Levels() + 1;
+    EXPECT_NE(cell(askTwo), charts::table_text::Empty()) << c.type;
+    EXPECT_EQ(cell(half + askTwo), charts::table_text::Signed(40, 0, 1, 0)) << "ask 2 volume of its own record";
+    EXPECT_EQ(cell(half + bidTwo), charts::table_text::Signed(20, 0, 1, 0)) << "bid 2 volume of its own record";
+    Paint(cut, c.type == 0x4400 ? "futures-five-levels.png" : "futures-three-levels.png");
+  }
 }
 
 TEST_F(RightPanelCutTest, ManagerShowsTheStockPanelForStocksAndKeepsItsKind) {

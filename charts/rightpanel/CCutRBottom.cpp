@@ -6,6 +6,7 @@
 #include "charts/panels/CDrawOrderFlow.h"
 #include "charts/panels/CDrawRFuturesInfo.h"
 #include "charts/panels/CDrawRPriceInfo.h"
+#include "charts/panels/CDrawRStockBSTen.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/rightpanel/CDrawRStockName.h"
 #include "charts/rightpanel/RightPanelRules.h"
@@ -310,6 +311,18 @@ CDrawRFuturesInfo* CCutRBottom::FuturesInfo() {
     GiveStock(slot);
   }
   return slot;
+}
+
+CDrawRStockBSTen* CCutRBottom::StockBSTen() {
+  if (m_stockBSTen == nullptr) {
+    auto table = std::make_unique<CDrawRStockBSTen>(QRect(), 0);
+    m_stockBSTen = table.get();
+    m_stockBSTen->SetView(OwnView());
+    Adopt(std::move(table));
+    m_stockBSTen->BuildLayout(OwnView());
+    GiveStock(m_stockBSTen);
+  }
+  return m_stockBSTen;
 }
 
 CZQDrawObj* CCutRBottom::ModeFigure() const {

@@ -26,6 +26,7 @@ class CCutSmallPicture;
 class CDrawRStockPrice;
 class CDrawRPriceInfo;
 class CDrawRFuturesInfo;
+class CDrawRStockBSTen;
 
 class CCutRBottom : public CCutBase {
  public:
@@ -104,6 +105,8 @@ class CCutRBottom : public CCutBase {
   // The futures information table: the book shape for a market with a book, else the plain one
   // (in a layout-unit view only in modes 40000 and 40026).
   CDrawRFuturesInfo* FuturesInfo();
+  // The ten-level book of panel kind 18.
+  CDrawRStockBSTen* StockBSTen();
 
  private:
   bool InLayoutUnit() const;
@@ -115,6 +118,8 @@ class CCutRBottom : public CCutBase {
   // The object of the current mode under the quote panel (or over the whole area when expanded).
   CZQBase* ModeObject() const;
   childframe::RequestBuffer DetailRequest(std::int8_t tag, childframe::RequestList* extra);
+  // The further request of the quote panel (the futures book, the Level-2 levels), once per batch.
+  void AddTopPanelExtra(std::int8_t tag, childframe::RequestList* extra) const;
   // The figure of the current mode's small picture; null otherwise.
   CZQDrawObj* ModeFigure() const;
   // Places the small picture of the current mode; false when the mode has none.
@@ -133,6 +138,7 @@ class CCutRBottom : public CCutBase {
   CDrawRPriceInfo* m_priceInfo = nullptr;
   CDrawRFuturesInfo* m_futuresInfo = nullptr;
   CDrawRFuturesInfo* m_futuresInfoBoard = nullptr;
+  CDrawRStockBSTen* m_stockBSTen = nullptr;
   CDrawRTable* m_topPanel = nullptr;
   CDrawRTickDetail* m_detail = nullptr;
   CZQBase* m_modeCut = nullptr;

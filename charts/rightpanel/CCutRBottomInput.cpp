@@ -6,6 +6,7 @@
 #include "charts/panels/CDrawOrderFlow.h"
 #include "charts/panels/CDrawRFuturesInfo.h"
 #include "charts/panels/CDrawRPriceInfo.h"
+#include "charts/panels/CDrawRStockBSTen.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/rightpanel/CDrawRStockName.h"
 #include "charts/rightpanel/RightPanelRules.h"
@@ -67,7 +68,7 @@ void CCutRBottom::SelectTopPanel() {
   }
   const foundation::MarketType type = m_stockRecord->Code().marketType;
   if (m_panelKind == 18 && !IsIndexType(type)) {
-    m_topPanel = nullptr;  // the ten-level book is a panel of a later unit
+    m_topPanel = StockBSTen();
     if (CDrawRTickDetail* second = TickDetail(2, 1)) {
       second->SetDisplayByte(1);
       m_detail = second;
@@ -249,6 +250,17 @@ childframe::RequestBuffer CCutRBottom::DetailRequest(std::int8_t tag, childframe
   return main;
 }
 
+void CCutRBottom::AddTopPanelExtra(std::int8_t tag, childframe::RequestList* extra) const {
+  if (extra == nullptr || m_topPanel == nullptr) return;
+  childframe::RequestBuffer further;
+  if (auto* futures = dynamic_cast<CDrawRFuturesInfo*>(m_topPanel)) further = futures->BuildDepthRequest(tag);
+  if (auto* ten = dynamic_cast<CDrawRStockBSTen*>(m_topPanel)) further = ten->Level2Request(tag);
+  // Once per batch, also when the quote request goes into it twice.
+  if (!further.empty() && std::find(extra->begin(), extra->end(), further) == extra->end()) {
+    extra->push_back(std::move(further));
+  }
+}
+
 childframe::RequestBuffer CCutRBottom::BuildModeRequest(std::int8_t tag, int modeArgument,
                                                        childframe::RequestList* extra) {
   childframe::StockItemList items;
@@ -264,14 +276,7 @@ childframe::RequestBuffer CCutRBottom::BuildModeRequest(std::int8_t tag, int mod
   switch (m_mode) {
     case 40000: case 40012: case 40021: case 40026: case 40027: case 40028: case 40029: case 40049: case 40053: {
       if (m_topPanel == nullptr) return {};
-      // A futures market with a book asks for it in the same batch.
-      if (auto* futures = dynamic_cast<CDrawRFuturesInfo*>(m_topPanel); futures != nullptr && extra != nullptr) {
-        // Once per batch, also when the quote request goes into it twice.
-        childframe::RequestBuffer depth = futures->BuildDepthRequest(tag);
-        if (!depth.empty() && std::find(extra->begin(), extra->end(), depth) == extra->end()) {
-          extra->push_back(std::move(depth));
-        }
-      }
+      AddTopPanelExtra(tag, extra);
       return m_topPanel->BuildRequest(own, tag, 0, items);
     }
     case 40001: case 40010: case 40025: return DetailRequest(tag, extra);
@@ -290,6 +295,7 @@ childframe::RequestBuffer CCutRBottom::BuildModeRequest(std::int8_t tag, int mod
     }
     case 40052: {
       if (m_topPanel != nullptr && extra != nullptr) {
+        AddTopPanelExtra(tag, extra);
         childframe::RequestBuffer quote = m_topPanel->BuildRequest(own, tag, 0, items);
         if (!quote.empty()) extra->push_back(std::move(quote));
       }

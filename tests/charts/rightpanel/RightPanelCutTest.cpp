@@ -4,6 +4,8 @@
 #include "charts/panels/CDrawOrderFlow.h"
 #include "charts/panels/CDrawRFuturesInfo.h"
 #include "charts/panels/CDrawRPriceInfo.h"
+#include "charts/panels/CDrawRStockBSTen.h"
+#include "childframe/RequestTag.h"
 #include "tests/charts/trend/MinuteRows.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/tables/TableTexts.h"
@@ -372,6 +374,62 @@ TEST_F(RightPanelCutTest, FuturesShowTheirInformationTableInTheShapeOfTheirBook)
     EXPECT_EQ(cell(half + bidTwo), charts::table_text::Signed(20, 0, 1, 0)) << "bid 2 volume of its own record";
     Paint(cut, c.type == 0x4400 ? "futures-five-levels.png" : "futures-three-levels.png");
   }
+}
+
+// Panel kind 18: the ten-level book over the second detail table; levels 1 to 5 from the quote,
+// 6 to 10 from a Level-2 answer's record of its own instrument, in the same hands.
+TEST_F(RightPanelCutTest, KindEighteenShowsTheTenLevelBook) {
+  const foundation::CStockRecord record = Record(kShare);
+  charts::CCutRBottom cut(QRect(), &record, &m_view);
+  cut.SetPanelKind(18);
+  EXPECT_EQ(cut.Mode(), 40052);
+  cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+  auto* table = dynamic_cast<charts::CDrawRStockBSTen*>(cut.TopPanel());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(cut.DetailTable(), cut.TickDetail(2));
+  childframe::RequestList extra;
+  cut.BuildModeRequest(3, 40000, &extra);
+  std::vector<int> types;
+  for (const auto& request : extra) types.push_back(foundation::PacketTypeOf(request));
+  EXPECT_EQ(std::count(types.begin(), types.end(), 0x020A), 1);
+  EXPECT_GE(std::count(types.begin(), types.end(), 0x0A0B), 1) << "the quote request, as in every quote batch";
+
+  const int unit = marketdata::GetPriceUnitOfCode(&kShare);
+  std::vector<std::byte> now(112);
+  platform::ByteWriter nowWriter(now);
+  nowWriter.Seek(24);
+  for (int level = 1; level <= 5; ++level) nowWriter.WriteI32LE(10 * unit - level * 10), nowWriter.WriteI32LE(100 * level);
+  for (int level = 1; level <= 5; ++level) nowWriter.WriteI32LE(10 * unit + level * 10), nowWriter.WriteI32LE(200 * level);
+  nowWriter.WriteU16LE(100);
+  const auto cell = [&](int column, int row) {
+    std::string text;
+    table->GetCellTextAt(column, row, text);
+    return text;
+  };
+  table->FillLevels(now, 10 * unit);
+  EXPECT_TRUE(cell(0, 0).empty()) << "no Level-2 answer yet";
+  EXPECT_EQ(cell(1, 9), charts::table_text::SignedDouble(200, 0, 100, 0)) << "ask 1 volume in hands";
+  EXPECT_EQ(cell(1, 10), charts::table_text::SignedDouble(100, 0, 100, 0)) << "bid 1 volume in hands";
+
+  std::vector<std::byte> level2(20 + 2 * 116);
+  platform::ByteWriter writer(level2);
+  writer.WriteU16LE(0x020A);
+  writer.WriteI8(childframe::AdvanceRequestTag(0));
+  writer.Seek(16);
+  writer.WriteI32LE(2);
+  for (const auto& [code, volume] : {std::pair{foundation::StockCode(0x1101, "600004"), 999}, std::pair{kShare, 600}}) {
+    const std::size_t start = writer.Position();
+    foundation::WriteStockCode(writer, code);
+    for (int level = 6; level <= 10; ++level) writer.WriteI32LE(10 * unit - level * 10), writer.WriteI32LE(volume);
+    for (int level = 6; level <= 10; ++level) writer.WriteI32LE(10 * unit + level * 10), writer.WriteI32LE(volume);
+    writer.Seek(start + 116);
+  }
+  const CommEvent event = minuterows::CompleteEvent(level2);
+  table->OnCommData(&event, nullptr);
+  EXPECT_EQ(cell(1, 0), charts::table_text::SignedDouble(600, 0, 100, 0)) << "ask 10 of its own record, in hands";
+  EXPECT_EQ(cell(1, 19), charts::table_text::SignedDouble(600, 0, 100, 0)) << "bid 10";
+  EXPECT_NE(cell(0, 19), charts::table_text::Empty());
+  Paint(cut, "stock-kind18.png");
 }
 
 TEST_F(RightPanelCutTest, ManagerShowsTheStockPanelForStocksAndKeepsItsKind) {

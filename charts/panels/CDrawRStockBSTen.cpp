@@ -1,0 +1,176 @@
+#include "charts/panels/CDrawRStockBSTen.h"
+
+#include <algorithm>
+
+#include "charts/tables/TableHistory.h"
+#include "charts/tables/TableTexts.h"
+#include "marketdata/TradingSessions.h"
+#include "platform/ByteWriter.h"
+#include "settings/CMainHost.h"
+#include "settings/CSysConfig.h"
+
+namespace charts {
+namespace {
+
+constexpr int kTenCaption = 5;
+constexpr int kTenFont = 2003;
+const char* const kTenNumerals[10] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+
+}  // namespace
+
+CDrawRStockBSTen::CDrawRStockBSTen(const QRect& rect, int mode) : CDrawRTable(rect), m_mode(mode) {
+  SetName("[个股-右小图基本信息]");
+  AddStyle(table_style::kCaptionColumn | table_style::kRowPerLine | table_style::kFrameTop | table_style::kFrameBottom);
+  RemoveStyle(table_style::kFrameLeft | table_style::kFrameRight);
+  if (settings::CSysConfig* config = settings::GetSysConfig()) {
+    if (config->TestModeBits(1) == 0) RemoveStyle(table_style::kFrameTop | table_style::kFrameBottom);
+    if (config->TestModeBits(4) != 0) AddStyle(kStyleHiddenByShow);
+  }
+}
+
+int CDrawRStockBSTen::BuildLayout(views::CZQView* view) {
+  settings::CSysConfig* config = settings::GetSysConfig();
+  if (config == nullptr) return 0;
+  const settings::CColorItem* caption = &config->Color(kTenCaption);
+  const bool lines = config->TestModeBits(4) == 0;
+  const TableLinePen pen{kInsideFramePenStyle, 1, 1, &config->Color(17), &config->Color(18)};
+  std::vector<TableLineDesc> rows;
+  for (int k = 9; k >= 0; --k) rows.emplace_back(0x4A00, std::string("卖") + kTenNumerals[k], line_align::kRight, caption);
+  for (int k = 0; k < 10; ++k) rows.emplace_back(0x4A00, std::string("买") + kTenNumerals[k], line_align::kRight, caption);
+  if (lines) {
+    rows[9].pen = pen;
+    rows[19].pen = pen;
+  }
+  TableLineDesc price(0x8800, "价格", line_align::kCentre, caption);
+  const TableLineDesc volume(0x8A00, "涨跌", line_align::kCentre, caption);
+  SetFilledRows(20);
+  return InitTable(0, 2, 20, 1, &config->Font(kTenFont), kInsideFramePenStyle, 1, 1, &config->Color(17),
+                   &config->Color(18), {price, volume}, rows, view);
+}
+
+childframe::RequestBuffer CDrawRStockBSTen::OneRequest(std::uint16_t type, std::int8_t tag) const {
+  const foundation::CStockRecord* own = GetStockRecord();
+  if (own == nullptr) return {};
+  childframe::RequestBuffer request(28);
+  platform::ByteWriter writer(request);
+  writer.WriteU16LE(type);
+  writer.WriteI8(tag);
+  writer.WriteU8(0);
+  writer.WriteU32LE(RequestKey());
+  foundation::WriteStockCode(writer, own->Code());
+  writer.WriteU16LE(1);
+  writer.WriteU16LE(0);
+  foundation::WriteStockCode(writer, own->Code());
+  return writer.Ok() ? request : childframe::RequestBuffer{};
+}
+
+childframe::RequestBuffer CDrawRStockBSTen::BuildRequest(const foundation::CStockRecord*, std::int8_t tag, int,
+                                                         childframe::StockItemList&) {
+  return OneRequest(kLevel2CodeListRequest, tag);
+}
+
+childframe::RequestBuffer CDrawRStockBSTen::Level2Request(std::int8_t tag) const {
+  return OneRequest(kLevel2QuoteRequest, tag);
+}
+
+void CDrawRStockBSTen::FillLevels(std::span<const std::byte> now, std::int32_t reference) {
+  using namespace table_text;
+  if (now.size() < 112 || GetStockRecord() == nullptr || settings::GetMainHost() == nullptr) return;
+  const foundation::StockCode code = GetStockRecord()->Code();
+  const std::int32_t r = PreviousCloseOr(reference);
+  const std::int32_t u = PriceUnit();
+  const std::int16_t d = PriceDecimals();
+  const int divisor = marketdata::GetVolumeUnit(&code, static_cast<std::uint16_t>(I16At(now, 104)));
+  m_divisor = divisor > 0 ? divisor : 100;
+  for (int level = 1; level <= 5; ++level) {
+    const auto bid = static_cast<std::size_t>(24 + 8 * (level - 1));
+    const auto ask = static_cast<std::size_t>(64 + 8 * (level - 1));
+    const int askRow = 10 - level;
+    const int bidRow = 9 + level;
+    SetCellText(0, askRow, Signed(I32At(now, ask), r, u, d));
+    SetCellText(1, askRow, SignedDouble(I32At(now, ask + 4), 0, m_divisor, 0));
+    SetCellText(0, bidRow, Signed(I32At(now, bid), r, u, d));
+    SetCellText(1, bidRow, SignedDouble(I32At(now, bid + 4), 0, m_divisor, 0));
+  }
+}
+
+void CDrawRStockBSTen::FillDeepLevels(std::span<const std::byte> answer) {
+  using namespace table_text;
+  if (GetStockRecord() == nullptr || settings::GetMainHost() == nullptr || answer.size() < 20) return;
+  const foundation::StockCode own = GetStockRecord()->Code();
+  const std::int32_t p = GetStockRecord()->PreviousClose();
+  const std::int32_t u = PriceUnit();
+  const std::int16_t d = PriceDecimals();
+  const std::int32_t stated = I32At(answer, 16);
+  if (stated <= 0) return;
+  // The stated count is cut to the whole records present.
+  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(stated), (answer.size() - 20) / kLevel2RecordBytes);
+  for (std::size_t n = 0; n < count; ++n) {
+    const auto record = answer.subspan(20 + n * kLevel2RecordBytes, kLevel2RecordBytes);
+    const foundation::StockCode code = foundation::StockCode::FromBytes(record.first<8>());
+    if (!foundation::IsSameStockCode(&code, &own)) continue;
+    for (int level = 6; level <= 10; ++level) {
+      const auto bid = static_cast<std::size_t>(8 + 8 * (level - 6));
+      const auto ask = static_cast<std::size_t>(48 + 8 * (level - 6));
+      const int askRow = 10 - level;
+      const int bidRow = 9 + level;
+      // The deep levels count in the same hands as levels 1 to 5.
+      SetCellText(0, askRow, Signed(I32At(record, ask), p, u, d));
+      SetCellText(1, askRow, SignedDouble(I32At(record, ask + 4), 0, m_divisor, 0));
+      SetCellText(0, bidRow, Signed(I32At(record, bid), p, u, d));
+      SetCellText(1, bidRow, SignedDouble(I32At(record, bid + 4), 0, m_divisor, 0));
+    }
+  }
+}
+
+void CDrawRStockBSTen::OnCommData(const CommEvent* event, views::CZQView* view) {
+  using namespace table_text;
+  const AnswerBytes answer = TakenAnswer(event);
+  if (answer.empty()) return;
+  const bool history = IsHistoryDay();
+  const auto sub = [&](std::size_t offset, std::size_t length) {
+    return answer.size() >= offset + length ? answer.subspan(offset, length) : AnswerBytes();
+  };
+  if (IsAnswerType(answer, 0)) {
+    AnswerBytes row;
+    if (history || CollectInAnswer(answer, &row, nullptr, nullptr) < 0 || row.size() < 32) return;
+    FillLevels(row.subspan(32), 0);
+    if (IsVisible()) RedrawWhole(view);
+    return;
+  }
+  const auto type = static_cast<std::uint16_t>(I16At(answer, 0));
+  if (type == kLevel2QuoteRequest || type == kLevel2CodeListRequest) {
+    FillDeepLevels(answer);
+    RedrawWhole(view);
+    return;
+  }
+  if (!IsAnswerForStock(answer, nullptr)) return;
+  switch (type) {
+    case 0x0201:
+      if (history || I16At(answer, 16) < 1) return;
+      FillLevels(sub(52, 112), 0);
+      break;
+    case 0x0301:
+    case 0x0E06:
+      if (history) return;
+      FillLevels(sub(44, 112), 0);
+      break;
+    case 0x0305:
+      if (history) return;
+      FillLevels(sub(40, 112), 0);
+      break;
+    case 0x0304:
+    case 0x0309: {
+      if (!history || !HistoryDayMatches(OwnView(), I32At(answer, 16))) return;
+      const std::int32_t close = I32At(answer, 20);
+      KeepHistoryPreviousClose(OwnView(), GetStockRecord()->Code(), close);
+      FillLevels(sub(24, 112), close);
+      break;
+    }
+    default:
+      return;
+  }
+  RedrawWhole(view);
+}
+
+}  // namespace charts

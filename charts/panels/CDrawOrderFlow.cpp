@@ -4,6 +4,7 @@
 
 #include "charts/model/AnswerHelpers.h"
 #include "charts/panels/COrderFlowPie.h"
+#include "charts/trend/MinuteDay.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Profile.h"
@@ -79,17 +80,7 @@ void CDrawOrderFlow::SetVisible(bool visible, views::CZQView* view, bool recurse
 }
 
 childframe::RequestBuffer CDrawOrderFlow::BuildOne(std::uint16_t type, std::int8_t tag) const {
-  childframe::RequestBuffer request(28);
-  platform::ByteWriter writer(request);
-  writer.WriteU16LE(type);
-  writer.WriteI8(tag);
-  writer.WriteU8(0);
-  writer.WriteU32LE(RequestKey());
-  foundation::WriteStockCode(writer, m_stock.Code());
-  writer.WriteU16LE(1);
-  writer.WriteU16LE(0);
-  foundation::WriteStockCode(writer, m_stock.Code());
-  return writer.Ok() ? request : childframe::RequestBuffer{};
+  return BuildMinuteRequest(type, tag, RequestKey(), m_stock.Code());
 }
 
 childframe::RequestBuffer CDrawOrderFlow::BuildRequest(const foundation::CStockRecord*, std::int8_t tag, int,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "charts/tables/TableHistory.h"
+#include "charts/panels/PanelQuoteAnswers.h"
 #include "charts/tables/TableTexts.h"
 #include "foundation/PacketTypes.h"
 #include "marketdata/TradingSessions.h"
@@ -213,38 +213,13 @@ void CDrawRFuturesInfo::OnCommData(const CommEvent* event, views::CZQView* view)
     FillQuote(row.subspan(32), row.subspan(8, 24));
   } else {
     if (!IsAnswerForStock(answer, nullptr)) return;
-    switch (static_cast<std::uint16_t>(I16At(answer, 0))) {
-      case kFuturesDepthRequest:
-        if (history || I32At(answer, 16) < 1) return;
-        FillDepth(sub(28, kFuturesDepthRecordBytes - 8));
-        break;
-      case 0x0201:
-        if (history || I32At(answer, 16) < 1) return;
-        FillQuote(sub(52, kFuturesNowDataBytes), sub(28, 24));
-        break;
-      case 0x0301:
-      case 0x0E06:
-        if (history) return;
-        FillQuote(sub(44, kFuturesNowDataBytes), sub(20, 24));
-        break;
-      case 0x0305:
-        if (history) return;
-        FillQuote(sub(40, kFuturesNowDataBytes), sub(16, 24));
-        break;
-      case 0x0304:
-      case 0x0309: {
-        if (!history) return;
-        const std::int32_t date = I32At(answer, 16);
-        if (!HistoryDayMatches(OwnView(), date)) return;
-        std::array<std::byte, 24> trade{};
-        const std::int32_t minute = I32At(answer, 136);
-        for (std::size_t n = 0; n < 4; ++n) trade[n] = static_cast<std::byte>((minute >> (8 * n)) & 0xFF);
-        KeepHistoryPreviousClose(OwnView(), own, I32At(answer, 20));
-        FillQuote(sub(24, kFuturesNowDataBytes), trade);
-        break;
-      }
-      default:
-        return;
+    if (IsAnswerType(answer, kFuturesDepthRequest)) {
+      if (history || I32At(answer, 16) < 1) return;
+      FillDepth(sub(28, kFuturesDepthRecordBytes - 8));
+    } else {
+      const QuoteBlocks blocks = FindQuoteBlocks(answer, kFuturesNowDataBytes, history, OwnView(), own);
+      if (!blocks.taken) return;
+      FillQuote(blocks.now, blocks.trade);
     }
   }
   RedrawWhole(view);

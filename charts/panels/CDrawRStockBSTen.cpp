@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "charts/tables/TableHistory.h"
+#include "charts/panels/PanelQuoteAnswers.h"
 #include "charts/tables/TableTexts.h"
+#include "charts/trend/MinuteDay.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/ByteWriter.h"
 #include "settings/CMainHost.h"
@@ -50,18 +51,7 @@ int CDrawRStockBSTen::BuildLayout(views::CZQView* view) {
 
 childframe::RequestBuffer CDrawRStockBSTen::OneRequest(std::uint16_t type, std::int8_t tag) const {
   const foundation::CStockRecord* own = GetStockRecord();
-  if (own == nullptr) return {};
-  childframe::RequestBuffer request(28);
-  platform::ByteWriter writer(request);
-  writer.WriteU16LE(type);
-  writer.WriteI8(tag);
-  writer.WriteU8(0);
-  writer.WriteU32LE(RequestKey());
-  foundation::WriteStockCode(writer, own->Code());
-  writer.WriteU16LE(1);
-  writer.WriteU16LE(0);
-  foundation::WriteStockCode(writer, own->Code());
-  return writer.Ok() ? request : childframe::RequestBuffer{};
+  return own != nullptr ? BuildMinuteRequest(type, tag, RequestKey(), own->Code()) : childframe::RequestBuffer{};
 }
 
 childframe::RequestBuffer CDrawRStockBSTen::BuildRequest(const foundation::CStockRecord*, std::int8_t tag, int,
@@ -73,24 +63,29 @@ childframe::RequestBuffer CDrawRStockBSTen::Level2Request(std::int8_t tag) const
   return OneRequest(kLevel2QuoteRequest, tag);
 }
 
+void CDrawRStockBSTen::PutLevel(int level, std::span<const std::byte> source, std::size_t bidAt, std::size_t askAt,
+                                std::int32_t reference) {
+  using namespace table_text;
+  const std::int32_t u = PriceUnit();
+  const std::int16_t d = PriceDecimals();
+  // Asks count down to row 9 (level 1), bids up from row 10.
+  const int askRow = 10 - level;
+  const int bidRow = 9 + level;
+  SetCellText(0, askRow, Signed(I32At(source, askAt), reference, u, d));
+  SetCellText(1, askRow, SignedDouble(I32At(source, askAt + 4), 0, m_divisor, 0));
+  SetCellText(0, bidRow, Signed(I32At(source, bidAt), reference, u, d));
+  SetCellText(1, bidRow, SignedDouble(I32At(source, bidAt + 4), 0, m_divisor, 0));
+}
+
 void CDrawRStockBSTen::FillLevels(std::span<const std::byte> now, std::int32_t reference) {
   using namespace table_text;
   if (now.size() < 112 || GetStockRecord() == nullptr || settings::GetMainHost() == nullptr) return;
   const foundation::StockCode code = GetStockRecord()->Code();
   const std::int32_t r = PreviousCloseOr(reference);
-  const std::int32_t u = PriceUnit();
-  const std::int16_t d = PriceDecimals();
   const int divisor = marketdata::GetVolumeUnit(&code, static_cast<std::uint16_t>(I16At(now, 104)));
   m_divisor = divisor > 0 ? divisor : 100;
   for (int level = 1; level <= 5; ++level) {
-    const auto bid = static_cast<std::size_t>(24 + 8 * (level - 1));
-    const auto ask = static_cast<std::size_t>(64 + 8 * (level - 1));
-    const int askRow = 10 - level;
-    const int bidRow = 9 + level;
-    SetCellText(0, askRow, Signed(I32At(now, ask), r, u, d));
-    SetCellText(1, askRow, SignedDouble(I32At(now, ask + 4), 0, m_divisor, 0));
-    SetCellText(0, bidRow, Signed(I32At(now, bid), r, u, d));
-    SetCellText(1, bidRow, SignedDouble(I32At(now, bid + 4), 0, m_divisor, 0));
+    PutLevel(level, now, static_cast<std::size_t>(24 + 8 * (level - 1)), static_cast<std::size_t>(64 + 8 * (level - 1)), r);
   }
 }
 
@@ -99,8 +94,6 @@ void CDrawRStockBSTen::FillDeepLevels(std::span<const std::byte> answer) {
   if (GetStockRecord() == nullptr || settings::GetMainHost() == nullptr || answer.size() < 20) return;
   const foundation::StockCode own = GetStockRecord()->Code();
   const std::int32_t p = GetStockRecord()->PreviousClose();
-  const std::int32_t u = PriceUnit();
-  const std::int16_t d = PriceDecimals();
   const std::int32_t stated = I32At(answer, 16);
   if (stated <= 0) return;
   // The stated count is cut to the whole records present.
@@ -109,16 +102,9 @@ void CDrawRStockBSTen::FillDeepLevels(std::span<const std::byte> answer) {
     const auto record = answer.subspan(20 + n * kLevel2RecordBytes, kLevel2RecordBytes);
     const foundation::StockCode code = foundation::StockCode::FromBytes(record.first<8>());
     if (!foundation::IsSameStockCode(&code, &own)) continue;
+    // The deep levels count in the same hands as levels 1 to 5.
     for (int level = 6; level <= 10; ++level) {
-      const auto bid = static_cast<std::size_t>(8 + 8 * (level - 6));
-      const auto ask = static_cast<std::size_t>(48 + 8 * (level - 6));
-      const int askRow = 10 - level;
-      const int bidRow = 9 + level;
-      // The deep levels count in the same hands as levels 1 to 5.
-      SetCellText(0, askRow, Signed(I32At(record, ask), p, u, d));
-      SetCellText(1, askRow, SignedDouble(I32At(record, ask + 4), 0, m_divisor, 0));
-      SetCellText(0, bidRow, Signed(I32At(record, bid), p, u, d));
-      SetCellText(1, bidRow, SignedDouble(I32At(record, bid + 4), 0, m_divisor, 0));
+      PutLevel(level, record, static_cast<std::size_t>(8 + 8 * (level - 6)), static_cast<std::size_t>(48 + 8 * (level - 6)), p);
     }
   }
 }
@@ -128,9 +114,6 @@ void CDrawRStockBSTen::OnCommData(const CommEvent* event, views::CZQView* view) 
   const AnswerBytes answer = TakenAnswer(event);
   if (answer.empty()) return;
   const bool history = IsHistoryDay();
-  const auto sub = [&](std::size_t offset, std::size_t length) {
-    return answer.size() >= offset + length ? answer.subspan(offset, length) : AnswerBytes();
-  };
   if (IsAnswerType(answer, 0)) {
     AnswerBytes row;
     if (history || CollectInAnswer(answer, &row, nullptr, nullptr) < 0 || row.size() < 32) return;
@@ -145,31 +128,9 @@ void CDrawRStockBSTen::OnCommData(const CommEvent* event, views::CZQView* view) 
     return;
   }
   if (!IsAnswerForStock(answer, nullptr)) return;
-  switch (type) {
-    case 0x0201:
-      if (history || I16At(answer, 16) < 1) return;
-      FillLevels(sub(52, 112), 0);
-      break;
-    case 0x0301:
-    case 0x0E06:
-      if (history) return;
-      FillLevels(sub(44, 112), 0);
-      break;
-    case 0x0305:
-      if (history) return;
-      FillLevels(sub(40, 112), 0);
-      break;
-    case 0x0304:
-    case 0x0309: {
-      if (!history || !HistoryDayMatches(OwnView(), I32At(answer, 16))) return;
-      const std::int32_t close = I32At(answer, 20);
-      KeepHistoryPreviousClose(OwnView(), GetStockRecord()->Code(), close);
-      FillLevels(sub(24, 112), close);
-      break;
-    }
-    default:
-      return;
-  }
+  const QuoteBlocks blocks = FindQuoteBlocks(answer, 112, history, OwnView(), GetStockRecord()->Code());
+  if (!blocks.taken) return;
+  FillLevels(blocks.now, blocks.reference);
   RedrawWhole(view);
 }
 

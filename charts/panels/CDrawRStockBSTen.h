@@ -32,6 +32,9 @@ class CDrawRStockBSTen : public CDrawRTable {
 
  private:
   childframe::RequestBuffer OneRequest(std::uint16_t type, std::int8_t tag) const;
+  // The price and volume cells of one level on both sides, the prices against the reference.
+  void PutLevel(int level, std::span<const std::byte> source, std::size_t bidAt, std::size_t askAt,
+                std::int32_t reference);
   // The volume divisor of the instrument's levels (the now-data's field, else the market's).
   int m_divisor = 100;
   int m_mode = 0;

@@ -7,6 +7,7 @@
 #include "charts/panels/CDrawRFuturesInfo.h"
 #include "charts/panels/CDrawRPriceInfo.h"
 #include "charts/panels/CDrawRStockBSTen.h"
+#include "charts/panels/CDrawRStockInfo.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/rightpanel/CDrawRStockName.h"
 #include "charts/rightpanel/RightPanelRules.h"
@@ -323,6 +324,18 @@ CDrawRStockBSTen* CCutRBottom::StockBSTen() {
     GiveStock(m_stockBSTen);
   }
   return m_stockBSTen;
+}
+
+CDrawRStockInfo* CCutRBottom::StockInfo() {
+  if (m_stockInfo == nullptr) {
+    auto table = std::make_unique<CDrawRStockInfo>(QRect(), 0);
+    m_stockInfo = table.get();
+    m_stockInfo->SetView(OwnView());
+    Adopt(std::move(table));
+    m_stockInfo->BuildLayout(OwnView());
+    GiveStock(m_stockInfo);
+  }
+  return m_stockInfo;
 }
 
 CZQDrawObj* CCutRBottom::ModeFigure() const {

@@ -27,6 +27,7 @@ class CDrawRStockPrice;
 class CDrawRPriceInfo;
 class CDrawRFuturesInfo;
 class CDrawRStockBSTen;
+class CDrawRStockInfo;
 
 class CCutRBottom : public CCutBase {
  public:
@@ -107,6 +108,8 @@ class CCutRBottom : public CCutBase {
   CDrawRFuturesInfo* FuturesInfo();
   // The ten-level book of panel kind 18.
   CDrawRStockBSTen* StockBSTen();
+  // The stock information table of panel kind 19.
+  CDrawRStockInfo* StockInfo();
 
  private:
   bool InLayoutUnit() const;
@@ -139,6 +142,7 @@ class CCutRBottom : public CCutBase {
   CDrawRFuturesInfo* m_futuresInfo = nullptr;
   CDrawRFuturesInfo* m_futuresInfoBoard = nullptr;
   CDrawRStockBSTen* m_stockBSTen = nullptr;
+  CDrawRStockInfo* m_stockInfo = nullptr;
   CDrawRTable* m_topPanel = nullptr;
   CDrawRTickDetail* m_detail = nullptr;
   CZQBase* m_modeCut = nullptr;

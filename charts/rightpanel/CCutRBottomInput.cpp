@@ -7,6 +7,7 @@
 #include "charts/panels/CDrawRFuturesInfo.h"
 #include "charts/panels/CDrawRPriceInfo.h"
 #include "charts/panels/CDrawRStockBSTen.h"
+#include "charts/panels/CDrawRStockInfo.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/rightpanel/CDrawRStockName.h"
 #include "charts/rightpanel/RightPanelRules.h"
@@ -76,7 +77,7 @@ void CCutRBottom::SelectTopPanel() {
     return;
   }
   if (m_panelKind == 19) {
-    m_topPanel = nullptr;  // the stock information panel is a panel of a later unit
+    m_topPanel = StockInfo();
     if (CDrawRTickDetail* second = TickDetail(2, 0)) second->SetDisplayByte(2);
     return;
   }

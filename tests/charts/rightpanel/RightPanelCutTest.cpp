@@ -5,6 +5,7 @@
 #include "charts/panels/CDrawRFuturesInfo.h"
 #include "charts/panels/CDrawRPriceInfo.h"
 #include "charts/panels/CDrawRStockBSTen.h"
+#include "charts/panels/CDrawRStockInfo.h"
 #include "childframe/RequestTag.h"
 #include "tests/charts/trend/MinuteRows.h"
 #include "charts/panels/CDrawRStockPrice.h"
@@ -430,6 +431,61 @@ TEST_F(RightPanelCutTest, KindEighteenShowsTheTenLevelBook) {
   EXPECT_EQ(cell(1, 19), charts::table_text::SignedDouble(600, 0, 100, 0)) << "bid 10";
   EXPECT_NE(cell(0, 19), charts::table_text::Empty());
   Paint(cut, "stock-kind18.png");
+}
+
+// Panel kind 19: the stock information table; the limits rounded to the nearest step, volumes
+// in 万 above 10,000 hands, and the Level-2 totals as two bars in proportion.
+TEST_F(RightPanelCutTest, KindNineteenShowsTheStockInformationTable) {
+  const foundation::CStockRecord record = Record(kShare);
+  charts::CCutRBottom cut(QRect(), &record, &m_view);
+  cut.SetPanelKind(19);
+  EXPECT_EQ(cut.Mode(), 40053);
+  cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+  auto* table = dynamic_cast<charts::CDrawRStockInfo*>(cut.TopPanel());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(charts::CDrawRStockInfo::LimitPrices(1001), (std::pair<std::int32_t, std::int32_t>{1101, 901}));
+
+  const auto cell = [&](int n) {
+    std::string text;
+    table->GetCellTextAt(0, n, text);
+    return text;
+  };
+  const int unit = marketdata::GetPriceUnitOfCode(&kShare);
+  for (const auto& [total, shown] : {std::pair{10000u * 100, std::string("10000")}, std::pair{10001u * 100, std::string("1.00万")}}) {
+    std::vector<std::byte> now(112);
+    platform::ByteWriter writer(now);
+    writer.WriteI32LE(10 * unit);
+    writer.WriteI32LE(11 * unit);
+    writer.WriteI32LE(9 * unit);
+    writer.WriteI32LE(0);  // no trade yet
+    writer.WriteU32LE(total);
+    writer.Seek(104);
+    writer.WriteU16LE(100);
+    table->FillQuote(now, std::vector<std::byte>(24), 10 * unit);
+    EXPECT_EQ(cell(1), charts::table_text::Empty()) << "no change before a trade";
+    EXPECT_NE(cell(3).find(shown), std::string::npos) << cell(3);
+  }
+  EXPECT_EQ(cell(6).front(), '+') << "the upper limit above the reference: " << cell(6);
+  EXPECT_NE(cell(6).find("11."), std::string::npos) << cell(6);
+
+  std::vector<std::byte> level2(20 + 116);
+  platform::ByteWriter writer(level2);
+  writer.WriteU16LE(0x020A);
+  writer.WriteI8(childframe::AdvanceRequestTag(0));
+  writer.Seek(16);
+  writer.WriteI32LE(1);
+  foundation::WriteStockCode(writer, kShare);
+  writer.Seek(20 + 88);
+  writer.WriteF32LE(300.0f);
+  writer.Seek(20 + 100);
+  writer.WriteF32LE(600.0f);
+  writer.Seek(20 + 112);
+  writer.WriteU32LE(50);
+  const CommEvent event = minuterows::CompleteEvent(level2);
+  table->OnCommData(&event, nullptr);
+  EXPECT_EQ(table->BarShares(), (std::pair<int, int>{50, 100}));
+  EXPECT_EQ(cell(7), charts::table_text::SignedDouble(50, 0, 1, 0));
+  Paint(cut, "stock-kind19.png");
 }
 
 TEST_F(RightPanelCutTest, ManagerShowsTheStockPanelForStocksAndKeepsItsKind) {

@@ -21,12 +21,7 @@ const char* const kTenNumerals[10] = {"一", "二", "三", "四", "五", "六", 
 
 CDrawRStockBSTen::CDrawRStockBSTen(const QRect& rect, int mode) : CDrawRTable(rect), m_mode(mode) {
   SetName("[个股-右小图基本信息]");
-  AddStyle(table_style::kCaptionColumn | table_style::kRowPerLine | table_style::kFrameTop | table_style::kFrameBottom);
-  RemoveStyle(table_style::kFrameLeft | table_style::kFrameRight);
-  if (settings::CSysConfig* config = settings::GetSysConfig()) {
-    if (config->TestModeBits(1) == 0) RemoveStyle(table_style::kFrameTop | table_style::kFrameBottom);
-    if (config->TestModeBits(4) != 0) AddStyle(kStyleHiddenByShow);
-  }
+  ApplyStockTableStyle(*this);
 }
 
 int CDrawRStockBSTen::BuildLayout(views::CZQView* view) {
@@ -94,14 +89,7 @@ void CDrawRStockBSTen::FillDeepLevels(std::span<const std::byte> answer) {
   if (GetStockRecord() == nullptr || settings::GetMainHost() == nullptr || answer.size() < 20) return;
   const foundation::StockCode own = GetStockRecord()->Code();
   const std::int32_t p = GetStockRecord()->PreviousClose();
-  const std::int32_t stated = I32At(answer, 16);
-  if (stated <= 0) return;
-  // The stated count is cut to the whole records present.
-  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(stated), (answer.size() - 20) / kLevel2RecordBytes);
-  for (std::size_t n = 0; n < count; ++n) {
-    const auto record = answer.subspan(20 + n * kLevel2RecordBytes, kLevel2RecordBytes);
-    const foundation::StockCode code = foundation::StockCode::FromBytes(record.first<8>());
-    if (!foundation::IsSameStockCode(&code, &own)) continue;
+  for (const auto record : Level2RecordsOf(answer, own)) {
     // The deep levels count in the same hands as levels 1 to 5.
     for (int level = 6; level <= 10; ++level) {
       PutLevel(level, record, static_cast<std::size_t>(8 + 8 * (level - 6)), static_cast<std::size_t>(48 + 8 * (level - 6)), p);

@@ -52,12 +52,7 @@ void FillBar(QPainter& painter, const QRect& box, QColor edge, QColor middle) {
 
 CDrawRStockInfo::CDrawRStockInfo(const QRect& rect, int mode) : CDrawRTable(rect), m_mode(mode) {
   SetName("[个股-右小图基本信息]");
-  AddStyle(table_style::kCaptionColumn | table_style::kRowPerLine | table_style::kFrameTop | table_style::kFrameBottom);
-  RemoveStyle(table_style::kFrameLeft | table_style::kFrameRight);
-  if (settings::CSysConfig* config = settings::GetSysConfig()) {
-    if (config->TestModeBits(1) == 0) RemoveStyle(table_style::kFrameTop | table_style::kFrameBottom);
-    if (config->TestModeBits(4) != 0) AddStyle(kStyleHiddenByShow);
-  }
+  ApplyStockTableStyle(*this);
 }
 
 int CDrawRStockInfo::BuildLayout(views::CZQView* view) {
@@ -158,14 +153,7 @@ void CDrawRStockInfo::FillLevel2(std::span<const std::byte> answer) {
   const std::int32_t p = GetStockRecord()->PreviousClose();
   const std::int32_t u = PriceUnit();
   const std::int16_t d = PriceDecimals();
-  const std::int32_t stated = I32At(answer, 16);
-  if (stated <= 0) return;
-  // The stated count is cut to the whole 116-byte records present.
-  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(stated), (answer.size() - 20) / 116);
-  for (std::size_t n = 0; n < count; ++n) {
-    const auto record = answer.subspan(20 + n * 116, 116);
-    const foundation::StockCode code = foundation::StockCode::FromBytes(record.first<8>());
-    if (!foundation::IsSameStockCode(&code, &own)) continue;
+  for (const auto record : Level2RecordsOf(answer, own)) {
     m_totalAsk = F32At(record, 100);
     m_totalBid = F32At(record, 88);
     m_tradeCount = U32At(record, 112);

@@ -1,7 +1,11 @@
 #include "charts/panels/PanelQuoteAnswers.h"
 
+#include <algorithm>
+
+#include "charts/tables/CDrawRTable.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/tables/TableTexts.h"
+#include "settings/CSysConfig.h"
 
 namespace charts {
 
@@ -41,6 +45,31 @@ QuoteBlocks FindQuoteBlocks(std::span<const std::byte> answer, std::size_t nowBy
       break;
   }
   return blocks;
+}
+
+std::vector<std::span<const std::byte>> Level2RecordsOf(std::span<const std::byte> answer,
+                                                        const foundation::StockCode& code) {
+  constexpr std::size_t kRecordBytes = 116;
+  std::vector<std::span<const std::byte>> records;
+  const std::int32_t stated = table_text::I32At(answer, 16);
+  if (stated <= 0 || answer.size() < 20) return records;
+  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(stated), (answer.size() - 20) / kRecordBytes);
+  for (std::size_t n = 0; n < count; ++n) {
+    const auto record = answer.subspan(20 + n * kRecordBytes, kRecordBytes);
+    const foundation::StockCode own = foundation::StockCode::FromBytes(record.first<8>());
+    if (foundation::IsSameStockCode(&own, &code)) records.push_back(record);
+  }
+  return records;
+}
+
+void ApplyStockTableStyle(CDrawRTable& table) {
+  table.AddStyle(table_style::kCaptionColumn | table_style::kRowPerLine | table_style::kFrameTop |
+                 table_style::kFrameBottom);
+  table.RemoveStyle(table_style::kFrameLeft | table_style::kFrameRight);
+  if (settings::CSysConfig* config = settings::GetSysConfig()) {
+    if (config->TestModeBits(1) == 0) table.RemoveStyle(table_style::kFrameTop | table_style::kFrameBottom);
+    if (config->TestModeBits(4) != 0) table.AddStyle(kStyleHiddenByShow);
+  }
 }
 
 }  // namespace charts

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "foundation/StockCode.h"
 
@@ -31,5 +32,16 @@ struct QuoteBlocks {
 // none of these, is of the wrong kind for the page, or is too short for `nowBytes`.
 QuoteBlocks FindQuoteBlocks(std::span<const std::byte> answer, std::size_t nowBytes, bool history,
                             const views::CZQView* view, const foundation::StockCode& code);
+
+// The 116-byte Level-2 records (answers 0x020A and 0x0A0B: count at byte 16, records from byte 20)
+// of the instrument, the stated count cut to the whole records present.
+std::vector<std::span<const std::byte>> Level2RecordsOf(std::span<const std::byte> answer,
+                                                        const foundation::StockCode& code);
+
+class CDrawRTable;
+// The style of the stock tables of the right-hand panel: a caption column, a style per row, top
+// and bottom lines (dropped when the page style has no bit 1), no side lines; hidden until shown
+// when the page style has bit 4.
+void ApplyStockTableStyle(CDrawRTable& table);
 
 }  // namespace charts

@@ -19,10 +19,7 @@ const char* const kTenNumerals[10] = {"一", "二", "三", "四", "五", "六", 
 
 }  // namespace
 
-CDrawRStockBSTen::CDrawRStockBSTen(const QRect& rect, int mode) : CDrawRTable(rect), m_mode(mode) {
-  SetName("[个股-右小图基本信息]");
-  ApplyStockTableStyle(*this);
-}
+CDrawRStockBSTen::CDrawRStockBSTen(const QRect& rect, int mode) : CDrawRStockRouted(rect), m_mode(mode) {}
 
 int CDrawRStockBSTen::BuildLayout(views::CZQView* view) {
   settings::CSysConfig* config = settings::GetSysConfig();
@@ -95,31 +92,6 @@ void CDrawRStockBSTen::FillDeepLevels(std::span<const std::byte> answer) {
       PutLevel(level, record, static_cast<std::size_t>(8 + 8 * (level - 6)), static_cast<std::size_t>(48 + 8 * (level - 6)), p);
     }
   }
-}
-
-void CDrawRStockBSTen::OnCommData(const CommEvent* event, views::CZQView* view) {
-  using namespace table_text;
-  const AnswerBytes answer = TakenAnswer(event);
-  if (answer.empty()) return;
-  const bool history = IsHistoryDay();
-  if (IsAnswerType(answer, 0)) {
-    AnswerBytes row;
-    if (history || CollectInAnswer(answer, &row, nullptr, nullptr) < 0 || row.size() < 32) return;
-    FillLevels(row.subspan(32), 0);
-    if (IsVisible()) RedrawWhole(view);
-    return;
-  }
-  const auto type = static_cast<std::uint16_t>(I16At(answer, 0));
-  if (type == kLevel2QuoteRequest || type == kLevel2CodeListRequest) {
-    FillDeepLevels(answer);
-    RedrawWhole(view);
-    return;
-  }
-  if (!IsAnswerForStock(answer, nullptr)) return;
-  const QuoteBlocks blocks = FindQuoteBlocks(answer, 112, history, OwnView(), GetStockRecord()->Code());
-  if (!blocks.taken) return;
-  FillLevels(blocks.now, blocks.reference);
-  RedrawWhole(view);
 }
 
 }  // namespace charts

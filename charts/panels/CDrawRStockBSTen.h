@@ -3,7 +3,7 @@
 // levels above ten bid levels with price and volume. Levels 1-5 come from the ordinary real-time
 // answers, levels 6-10 from the Level-2 records the table asks for itself.
 
-#include "charts/tables/CDrawRTable.h"
+#include "charts/panels/CDrawRStockRouted.h"
 
 namespace charts {
 
@@ -11,7 +11,7 @@ inline constexpr std::uint16_t kLevel2QuoteRequest = 0x020A;
 inline constexpr std::uint16_t kLevel2CodeListRequest = 0x0A0B;
 inline constexpr std::size_t kLevel2RecordBytes = 116;
 
-class CDrawRStockBSTen : public CDrawRTable {
+class CDrawRStockBSTen : public CDrawRStockRouted {
  public:
   CDrawRStockBSTen(const QRect& rect, int mode);
 
@@ -23,12 +23,17 @@ class CDrawRStockBSTen : public CDrawRTable {
   childframe::RequestBuffer Level2Request(std::int8_t tag) const;
   // The mode the creating cut gave (0); nothing depends on it.
   int Mode() const { return m_mode; }
-  void OnCommData(const CommEvent* event, views::CZQView* view) override;
 
   // Levels 1-5 from the 112-byte now-data; `reference` 0 for the previous close.
   void FillLevels(std::span<const std::byte> now, std::int32_t reference);
   // Levels 6-10 from the records of a Level-2 answer of the table's own instrument.
   void FillDeepLevels(std::span<const std::byte> answer);
+
+ protected:
+  void TakeQuote(std::span<const std::byte> now, std::span<const std::byte>, std::int32_t reference) override {
+    FillLevels(now, reference);
+  }
+  void TakeLevel2(std::span<const std::byte> answer) override { FillDeepLevels(answer); }
 
  private:
   childframe::RequestBuffer OneRequest(std::uint16_t type, std::int8_t tag) const;

@@ -50,10 +50,7 @@ void FillBar(QPainter& painter, const QRect& box, QColor edge, QColor middle) {
 
 }  // namespace
 
-CDrawRStockInfo::CDrawRStockInfo(const QRect& rect, int mode) : CDrawRTable(rect), m_mode(mode) {
-  SetName("[个股-右小图基本信息]");
-  ApplyStockTableStyle(*this);
-}
+CDrawRStockInfo::CDrawRStockInfo(const QRect& rect, int mode) : CDrawRStockRouted(rect), m_mode(mode) {}
 
 int CDrawRStockInfo::BuildLayout(views::CZQView* view) {
   settings::CSysConfig* config = settings::GetSysConfig();
@@ -164,30 +161,6 @@ void CDrawRStockInfo::FillLevel2(std::span<const std::byte> answer) {
     SetCellText(0, 7, SignedDouble(m_tradeCount, 0, 1, 0));
     SetCellText(0, 20, SignedDouble(m_tradeCount != 0 ? m_dayVolume / m_tradeCount : 0, 0, 1, 0));
   }
-}
-
-void CDrawRStockInfo::OnCommData(const CommEvent* event, views::CZQView* view) {
-  const AnswerBytes answer = TakenAnswer(event);
-  if (answer.empty()) return;
-  const bool history = IsHistoryDay();
-  if (IsAnswerType(answer, 0)) {
-    AnswerBytes row;
-    if (history || CollectInAnswer(answer, &row, nullptr, nullptr) < 0 || row.size() < 32) return;
-    FillQuote(row.subspan(32), row.subspan(8, 24), 0);
-    if (IsVisible()) RedrawWhole(view);
-    return;
-  }
-  const auto type = static_cast<std::uint16_t>(table_text::I16At(answer, 0));
-  if (type == 0x020A || type == 0x0A0B) {
-    FillLevel2(answer);
-    RedrawWhole(view);
-    return;
-  }
-  if (!IsAnswerForStock(answer, nullptr)) return;
-  const QuoteBlocks blocks = FindQuoteBlocks(answer, 112, history, OwnView(), GetStockRecord()->Code());
-  if (!blocks.taken) return;
-  FillQuote(blocks.now, blocks.trade, blocks.reference);
-  RedrawWhole(view);
 }
 
 std::pair<int, int> CDrawRStockInfo::BarShares() const {

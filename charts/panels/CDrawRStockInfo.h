@@ -4,16 +4,15 @@
 // low, volume ratio, inner and outer volume) with the Level-2 totals (trade count, volume per
 // trade, total bid and ask volume and their average prices) and two bars that compare the totals.
 
-#include "charts/tables/CDrawRTable.h"
+#include "charts/panels/CDrawRStockRouted.h"
 
 namespace charts {
 
-class CDrawRStockInfo : public CDrawRTable {
+class CDrawRStockInfo : public CDrawRStockRouted {
  public:
   CDrawRStockInfo(const QRect& rect, int mode);
 
   int BuildLayout(views::CZQView* view);
-  void OnCommData(const CommEvent* event, views::CZQView* view) override;
   void OnDraw(CChartDC& dc, const QRect& rect) override;
 
   // The 112-byte now-data and its trade block; `reference` 0 for the previous close.
@@ -25,6 +24,12 @@ class CDrawRStockInfo : public CDrawRTable {
   std::pair<int, int> BarShares() const;
   // The limit prices of a reference price: ±10 % rounded to the nearest price step.
   static std::pair<std::int32_t, std::int32_t> LimitPrices(std::int32_t reference);
+
+ protected:
+  void TakeQuote(std::span<const std::byte> now, std::span<const std::byte> trade, std::int32_t reference) override {
+    FillQuote(now, trade, reference);
+  }
+  void TakeLevel2(std::span<const std::byte> answer) override { FillLevel2(answer); }
 
  private:
   int m_mode = 0;

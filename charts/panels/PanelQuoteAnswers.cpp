@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "charts/tables/CDrawRTable.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/tables/TableTexts.h"
-#include "settings/CSysConfig.h"
 
 namespace charts {
 
@@ -60,16 +58,6 @@ std::vector<std::span<const std::byte>> Level2RecordsOf(std::span<const std::byt
     if (foundation::IsSameStockCode(&own, &code)) records.push_back(record);
   }
   return records;
-}
-
-void ApplyStockTableStyle(CDrawRTable& table) {
-  table.AddStyle(table_style::kCaptionColumn | table_style::kRowPerLine | table_style::kFrameTop |
-                 table_style::kFrameBottom);
-  table.RemoveStyle(table_style::kFrameLeft | table_style::kFrameRight);
-  if (settings::CSysConfig* config = settings::GetSysConfig()) {
-    if (config->TestModeBits(1) == 0) table.RemoveStyle(table_style::kFrameTop | table_style::kFrameBottom);
-    if (config->TestModeBits(4) != 0) table.AddStyle(kStyleHiddenByShow);
-  }
 }
 
 }  // namespace charts

@@ -38,10 +38,4 @@ QuoteBlocks FindQuoteBlocks(std::span<const std::byte> answer, std::size_t nowBy
 std::vector<std::span<const std::byte>> Level2RecordsOf(std::span<const std::byte> answer,
                                                         const foundation::StockCode& code);
 
-class CDrawRTable;
-// The style of the stock tables of the right-hand panel: a caption column, a style per row, top
-// and bottom lines (dropped when the page style has no bit 1), no side lines; hidden until shown
-// when the page style has bit 4.
-void ApplyStockTableStyle(CDrawRTable& table);
-
 }  // namespace charts

@@ -38,8 +38,21 @@ struct CRequestBatch {
   std::uint32_t flags = 0;
   std::int32_t optionBits = 0;
   StockItemList items;
+  // A deferred batch points its items at its own copies: the requester (a page's cut) may be gone
+  // before the batch leaves.
+  std::vector<std::unique_ptr<foundation::CStockRecord>> ownedItems;
   const void* owner = nullptr;
   Clock::time_point due;
+
+  void KeepOwnItems() {
+    ownedItems.clear();
+    ownedItems.reserve(items.size());
+    for (const foundation::CStockRecord*& item : items) {
+      if (item == nullptr) continue;
+      ownedItems.push_back(std::make_unique<foundation::CStockRecord>(*item));
+      item = ownedItems.back().get();
+    }
+  }
 
   bool HasTag(std::int8_t tag) const {
     return std::any_of(groups.begin(), groups.end(),
@@ -236,6 +249,7 @@ int SendRequestBatch(std::int8_t tag, RequestList& requests, const StockItemList
     if ((flags & kBatchKeepPending) != 0 && (*mine)->HasTag(tag)) return 1;
     pending.erase(mine);
   }
+  batch->KeepOwnItems();
   batch->due = Clock::now() + std::chrono::milliseconds(kBatchDeferralMs);
   pending.push_back(std::move(batch));
   ArmTimer();

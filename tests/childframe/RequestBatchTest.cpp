@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QtWidgets/QApplication>
 
 #include "foundation/PacketTypes.h"
@@ -195,6 +197,24 @@ TEST_F(RequestBatchTest, BatchesOfTwoOwnersBothLeaveInOnePacket) {
   EXPECT_EQ(c.parts[0].substr(4, 4), Request(1, 1).substr(4, 4));
   EXPECT_EQ(c.parts[1].substr(4, 4), Request(1, 2).substr(4, 4));
   EXPECT_EQ(childframe::PendingBatchCount(), 0u);
+}
+
+TEST_F(RequestBatchTest, DeferredBatchKeepsItsInstrumentsWhenTheRequesterIsGone) {
+  // Fixed fault: a deferred batch pointed at the requester's own record, which a page's cut frees
+  // when the page closes before the batch leaves.
+  RequestList requests = List({Request(1, 1)});
+  {
+    auto stock = std::make_unique<foundation::CStockRecord>();
+    stock->SetCode(foundation::StockCode(0x1101, "600000"));
+    childframe::SendRequestBatch(1, requests, {stock.get()}, 1);
+    stock->SetCode(foundation::StockCode(0x1101, "999999"));  // changed, then freed
+  }
+  local.packets.clear();  // the empty code lists sent at once
+  ASSERT_TRUE(testpump::PumpUntil([&] { return !local.packets.empty(); }, 2000));
+  const Combined c = Parse(local.packets[0]);
+  ASSERT_EQ(c.parts.size(), 3u);  // the request and its two code lists
+  EXPECT_NE(c.parts[1].find("600000"), std::string::npos);
+  EXPECT_EQ(c.parts[1].find("999999"), std::string::npos);
 }
 
 TEST_F(RequestBatchTest, DeferredBatchWaitsItsTime) {

@@ -296,6 +296,17 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
 
   // ------------------------------------------------------------------------------------------
 
+  // --- Local bars of the period and the local provider's answers ---
+  // The multiple and base kind of the page's period; false for the user-defined seconds.
+  bool PeriodBase(int& units, int& kind) const;
+  // Puts the instrument's local bars of the page's period (the store's file of the period, else
+  // the base bars folded into it) into the series as read and shows them with the page's
+  // ex-rights adjustment; false (series unchanged) without local bars.
+  bool LoadLocalPeriodBars(CKLineData& data);
+  // Answers of the local provider on 15, 30 and 60 minutes are dropped unless the store keeps
+  // the multiple of the period block's base kind itself.
+  bool DropsLocalAnswer() const;
+
  protected:
   // Makes a series for the instrument and appends it; the first becomes the page's own.
   CKLineData* AddSeries(const foundation::StockCode& code);

@@ -126,7 +126,12 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
   for (const auto& owned : m_panes) {
     auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
     if (pane == nullptr) continue;
-    if (pane->GetKLineData() == m_pData) pane->ResetData(0);
+    if (pane->GetKLineData() == m_pData) {
+      // The pane holds no bars until the new ones come: the next bars, however many, are laid
+      // out and calculated afresh.
+      pane->ResetData(0);
+      pane->SetDataCount(0);
+    }
     if (pane->Name().find("VOL") != std::string::npos) {
       pane->SetPriceUnit(m_nVolumeUnit, 0, false);
     } else {
@@ -280,7 +285,10 @@ void CCutTechAnalysis::TakeKLineAnswer(std::span<const std::byte> answer, bool l
     if (read->time > data->UpdateTime()) data->SetUpdateTime(read->time);
     return;
   }
-  if (local) m_nReceivedCount += static_cast<std::int32_t>(read->bars.size());
+  if (local) {
+    if (DropsLocalAnswer()) return;
+    m_nReceivedCount += static_cast<std::int32_t>(read->bars.size());
+  }
   MergeBars(data, read->bars, view, true);
   if (!local) {
     if (read->time > data->UpdateTime()) {

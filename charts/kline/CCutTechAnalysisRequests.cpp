@@ -43,12 +43,10 @@ childframe::RequestBuffer CCutTechAnalysis::BuildKLineRequest(const foundation::
   PeriodBlock block = GetPeriodBlock();
   int units = 1;
   int kind = marketdata::kDataKindDay;
-  if (m_nPeriod == kPeriodCustom) {
+  if (IsSecondsPeriod()) {
     units = std::max(1, m_nCustomLength);
-    kind = m_nCustomPeriod == kCustomSeconds   ? marketdata::kDataKindSecond
-           : m_nCustomPeriod == kCustomMinutes ? marketdata::kDataKindMinute
-                                               : marketdata::kDataKindDay;
-  } else if (marketdata::GetPeriodInfo(m_nPeriod, units, kind, nullptr) == 0) {
+    kind = marketdata::kDataKindSecond;
+  } else if (!PeriodBase(units, kind)) {
     return {};
   }
   block.units = static_cast<std::int16_t>(units);

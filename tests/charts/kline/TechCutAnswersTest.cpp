@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
 #include "foundation/CStockRecord.h"
+#include "foundation/ServerCapabilities.h"
 #include "platform/ByteWriter.h"
 
 namespace charts {
@@ -109,6 +111,42 @@ TEST(TechCutAnswers, DailyPageFillsFromKLineAnswersAndIgnoresCutOnes) {
   // A row on the 180-minute period is not applied.
   cut.SetPeriod(kPeriod180Min, nullptr, nullptr, false);
   EXPECT_EQ(cut.PeriodName(), "180分");
+}
+
+// Answers of the local provider on 15, 30 and 60 minutes count only where the store keeps the
+// period's multiple itself; other periods and the server's answers always count.
+TEST(TechCutAnswers, LocalAnswersOfFoldedMinutePeriodsNeedTheStoresOwnMultiple) {
+  struct Case {
+    int period;
+    std::uint16_t capability;
+    bool taken;
+  };
+  const Case cases[] = {
+      {kPeriod60Min, 0, false},     {kPeriod30Min, 0, false}, {kPeriod15Min, 0, false},
+      {kPeriod60Min, 0x2000, true}, {kPeriod5Min, 0, true},   {kPeriodDay, 0, true},
+  };
+  constexpr std::int32_t kLocalHandle = 77;
+  childframe::SetLocalProviderHandle(kLocalHandle);
+  for (const Case& c : cases) {
+    for (bool local : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.period << "/" << c.capability << "/" << local);
+      foundation::SetServerCapabilityWord(c.capability);
+      CutFixture f;
+      f.cut->SetPeriod(c.period, nullptr, nullptr, true);
+      const std::int8_t tag = childframe::AdvanceRequestTag(1);
+      const std::vector<std::byte> answer = KLineAnswer(f.cut->RequestKey(), tag, 3406031000u, 4, 1500);
+      CommEvent event;
+      event.state = comm_event::kAnswerComplete;
+      event.answer = answer.data();
+      event.totalLength = static_cast<std::int32_t>(answer.size());
+      event.receivedLength = event.totalLength;
+      event.handle = local ? kLocalHandle : 0;
+      f.cut->OnCommData(&event, nullptr);
+      EXPECT_EQ(f.cut->MainData()->SavedCount(), c.taken || !local ? 4 : 0);
+    }
+  }
+  foundation::SetServerCapabilityWord(0);
+  childframe::SetLocalProviderHandle(0);
 }
 
 TEST(TechCutAnswers, PeriodsKeepCaptionsAndInstrumentChangesReset) {

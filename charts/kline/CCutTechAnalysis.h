@@ -100,6 +100,17 @@ struct PaneRequest {
   int formulaKind = 1;
 };
 
+// The notice a cut sends itself when a main-chart kind finds no pane: a pane is to be made for
+// the formula of the record (kind 14).
+inline constexpr int kNoticeMakeFormulaPane = 4098;
+struct FormulaPaneNotice {
+  std::int32_t kind = 14;
+  const ChartFormulaRecord* formula = nullptr;
+};
+// The parameter block a new main-chart kind takes over from the kind it replaces: both texts, the
+// flag word and the colour.
+void CarryKindParameters(const ChartFormulaRecord& from, ChartFormulaRecord& to);
+
 // Hands an instrument's raw bars of a period to the host's local store (never adjusted or converted
 // bars); empty until the store side installs it: nothing is stored.
 using RawBarStoreHook = std::function<void(const foundation::StockCode& code, std::span<const std::byte> periodBlock,

@@ -218,6 +218,45 @@ TEST(TechCut, PaneSetsFromDefinitions) {
   EXPECT_EQ(cut.GetMainPane()->MainChart()->GetKindId(), 28726);
 }
 
+// A cut that records the notices it sends itself.
+class NoticedCut : public CCutTechAnalysis {
+ public:
+  using CCutTechAnalysis::CCutTechAnalysis;
+  int OnViewNotify(int code, std::intptr_t data) override {
+    const auto* notice = reinterpret_cast<const FormulaPaneNotice*>(data);
+    if (code == kNoticeMakeFormulaPane && notice != nullptr && notice->formula != nullptr) {
+      notices.push_back(std::to_string(notice->kind) + ":" + notice->formula->name);
+    }
+    return 0;
+  }
+  std::vector<std::string> notices;
+};
+
+// A new price kind keeps the replaced kind's parameter block; a formula kind with no pane to take
+// it asks for a pane of its own.
+TEST(TechCut, MainChartKindsCarryTheirParametersOrAskForAPane) {
+  const foundation::CStockRecord stock = Record(0x1101, "600000");
+  NoticedCut cut(QRect(0, 0, 800, 600), nullptr, &stock, 3, 6, 0, 0, nullptr);
+  ChartFormulaRecord& old = cut.GetMainPane()->MainChart()->MutableFormula();
+  old.title = "K线";
+  old.parameterText = "(5,10)";
+  old.paneFlags = 0x0203;
+  cut.SetMainChartKind("BAR", nullptr);
+  const ChartFormulaRecord& now = cut.GetMainPane()->MainChart()->Formula();
+  EXPECT_EQ(now.title, "K线");
+  EXPECT_EQ(now.parameterText, "(5,10)");
+  EXPECT_EQ(now.paneFlags, 0x0203);
+  EXPECT_TRUE(cut.notices.empty());
+
+  auto formula = CTechAnalysisObj::CreateByName(nullptr, false);
+  formula->MutableFormula().name = "KDJ";
+  const CTechAnalysisObj* mainKind = cut.GetMainPane()->MainChart();
+  EXPECT_EQ(cut.ApplyMainChartKind(std::move(formula), nullptr, nullptr), 1);
+  EXPECT_EQ(cut.notices, std::vector<std::string>{"14:KDJ"});
+  EXPECT_EQ(cut.GetMainPane()->MainChart(), mainKind);
+  EXPECT_EQ(cut.ApplyMainChartKind(nullptr, nullptr, nullptr), 0);
+}
+
 class TechCutAreas : public testing::Test {
  protected:
   void SetUp() override {

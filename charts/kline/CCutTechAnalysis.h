@@ -26,6 +26,7 @@
 #include "charts/kline/CTechAnalysisObj.h"
 #include "charts/kline/TechBars.h"
 #include "charts/kline/TechRequests.h"
+#include "childframe/RequestBatch.h"
 #include "formula/compiler/CZQDataSource.h"
 
 namespace charts {
@@ -317,6 +318,14 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // Answers of the local provider on 15, 30 and 60 minutes are dropped unless the store keeps
   // the multiple of the period block's base kind itself.
   bool DropsLocalAnswer() const;
+
+  // --- Referenced instruments ---
+  // The instruments the panes' formulas read: another instrument by its code (a zero code when the
+  // code tables do not know it), another period of the page's own; each with its period word.
+  std::vector<ReferencedEntry> ListReferencedStocks() const;
+  // The code list of the referenced instruments and the reference-data request; none when the
+  // formulas refer to nothing.
+  childframe::RequestList BuildReferencedRequests(std::int8_t tag) const;
 
  protected:
   // Makes a series for the instrument and appends it; the first becomes the page's own.

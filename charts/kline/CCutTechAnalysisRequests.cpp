@@ -127,6 +127,7 @@ void CCutTechAnalysis::SendDataRequest(int kind, int tag) {
         AddRequest(requests, panel->BuildRequest(stock, useTag, 0, items));
       }
     }
+    for (childframe::RequestBuffer& referenced : BuildReferencedRequests(useTag)) AddRequest(requests, std::move(referenced));
     AddRequest(requests, BuildOwnCodeListRequest(useTag, IsFuturesMinutePeriod() ? &stock->Code() : nullptr));
     if (!childframe::ContainsStockCode(stock, items)) items.push_back(stock);
   }

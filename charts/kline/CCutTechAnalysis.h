@@ -27,6 +27,8 @@
 #include "charts/kline/TechBars.h"
 #include "charts/kline/TechRequests.h"
 #include "childframe/RequestBatch.h"
+#include "foundation/InfoFiles.h"
+#include "marketdata/ExRightsData.h"
 #include "formula/compiler/CZQDataSource.h"
 
 namespace charts {
@@ -326,6 +328,24 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // The code list of the referenced instruments and the reference-data request; none when the
   // formulas refer to nothing.
   childframe::RequestList BuildReferencedRequests(std::int8_t tag) const;
+
+  // --- Bar marks ---
+  // Clears every bar's marks and sets them again: the information items of the list (a new list
+  // replaces the held one; null keeps it) by date, and on day-type periods the ex-rights events
+  // (the bars adjusted as the data source asks). Marker words hold tokens of the cut's lists.
+  void MarkBars(const std::vector<foundation::InfoRecordGroup>* list, std::span<marketdata::DayRecord> bars);
+  // The titles of the information items of a bar's date.
+  std::vector<std::string> InformationTitles(std::uint32_t date) const;
+  // An after-close information list of the page's instrument marks the bars; false for any other
+  // answer (nothing changed).
+  bool TakeInfoList(std::span<const std::byte> answer, views::CZQView* view);
+  const std::vector<foundation::InfoRecordGroup>& InfoList() const { return m_infoGroups; }
+
+ private:
+  std::vector<foundation::InfoRecordGroup> m_infoGroups;
+  marketdata::ExRightsNotes m_exRightsNotes;
+
+ public:
 
  protected:
   // Makes a series for the instrument and appends it; the first becomes the page's own.

@@ -114,6 +114,7 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
   }
   m_bRequested = 0;
   m_bFirstRequest = 1;
+  m_infoGroups.clear();
   m_nReceivedCount = 0;
   PeriodBlock block = GetPeriodBlock();
   block.carriedOption = 0;
@@ -193,6 +194,7 @@ void CCutTechAnalysis::OnCommData(const CommEvent* event, views::CZQView* view) 
   if (view == nullptr) view = OwnView();
   const std::uint16_t type = foundation::PacketTypeOf(answer);
   const foundation::CStockRecord* stock = GetStockRecord();
+  if ((type == 0x0501 || type == 0x0502) && TakeInfoList(answer, view)) return;
   switch (type) {
     case 0x0A11:
       // Ticks feed the formula data source's tick series, which this cut does not keep.
@@ -401,9 +403,13 @@ LiveApply CCutTechAnalysis::UpdateFromQuote(CKLineData* data, const LiveQuote& q
 void CCutTechAnalysis::PrepareDataSource(CKLineData* data) {
   if (data == nullptr) return;
   std::vector<marketdata::DayRecord> shown(data->SavedBars().begin(), data->SavedBars().end());
-  for (marketdata::DayRecord& bar : shown) {
-    bar.flags = 0;
-    bar.attachment = 0;
+  if (data == m_pData) {
+    MarkBars(nullptr, shown);
+  } else {
+    for (marketdata::DayRecord& bar : shown) {
+      bar.flags = 0;
+      bar.attachment = 0;
+    }
   }
   if (m_nBarMode == kTrendBarMode) shown.resize(static_cast<std::size_t>(MergeTrendBars(shown)));
   const int before = data->Count();

@@ -145,8 +145,7 @@ CCutTechAnalysis::CCutTechAnalysis(const QRect& rect, views::CZQView* view, cons
   m_pMainPane = AddPane(main);
   m_pSecondPane = m_pMainPane;
   if (m_pData != nullptr) m_pData->SetFigure(m_pMainPane);
-  // The index itself is overlaid by the period side once its series can be requested.
-  (void)indexStock;
+  AddIndexPane(indexStock);
   ResetPaneRatios(false);
   LoadLocalBars();
 }

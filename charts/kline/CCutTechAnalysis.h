@@ -341,6 +341,16 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   bool TakeInfoList(std::span<const std::byte> answer, views::CZQView* view);
   const std::vector<foundation::InfoRecordGroup>& InfoList() const { return m_infoGroups; }
 
+  // --- The market index of the index form ---
+  // The built-in index of an instrument's market: the Shanghai composite for Shanghai shares,
+  // else the Shenzhen one; null without code tables.
+  static const foundation::CStockRecord* MarketIndexOf(const foundation::StockCode& code);
+  // The index (the instrument's market index without one) as a series in a pane area of its own
+  // (id 0x20004), which becomes the second pane; null without an index record.
+  CDrawTechKLine* AddIndexPane(const foundation::CStockRecord* indexStock);
+  // In the index form the index series follows the market of the instrument shown.
+  void FollowMarketIndex(const foundation::StockCode& code);
+
  private:
   std::vector<foundation::InfoRecordGroup> m_infoGroups;
   marketdata::ExRightsNotes m_exRightsNotes;

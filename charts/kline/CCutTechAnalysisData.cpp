@@ -115,6 +115,7 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
   m_bRequested = 0;
   m_bFirstRequest = 1;
   m_infoGroups.clear();
+  FollowMarketIndex(copy.Code());
   m_nReceivedCount = 0;
   PeriodBlock block = GetPeriodBlock();
   block.carriedOption = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@
 #include "formula/compiler/NameResolution.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "formula/compiler/HostAllocator.h"
+#include "marketdata/CBarCompressor.h"
 #include "marketdata/StockLookup.h"
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"
@@ -674,6 +676,59 @@ TEST_F(TechCutDailyPage, TitlesFollowOneAnotherEveryPaneHasItsScaleAndTheLowestT
     ++labels;
   }
   EXPECT_GT(labels, 6);
+}
+
+// The most bars one trading day of the sample holds on each minute period (09:30-11:30, 13:00-15:00).
+int MostBarsPerDay(int period) {
+  switch (period) {
+    case kPeriod1Min: return 240;
+    case kPeriod5Min: return 48;
+    case kPeriod15Min: return 16;
+    case kPeriod30Min: return 8;
+    case kPeriod60Min: return 4;
+    default: return 2;  // 180 minutes: the morning and the afternoon
+  }
+}
+
+// Every period shows the local bars of that period (minute periods in buckets of their length,
+// weeks and months as calendar groups); every pane is laid out and scaled afresh after the switch.
+TEST_F(TechCutDailyPage, EveryPeriodShowsTheLocalBarsOfThatPeriod) {
+  CCutTechAnalysis* cut = cut_;
+  views::CZQBaseView& view = view_;
+  const std::size_t days = cut->MainData()->Bars().size();
+
+  for (int period : {kPeriod1Min, kPeriod5Min, kPeriod15Min, kPeriod30Min, kPeriod60Min, kPeriod180Min, kPeriodWeek,
+                     kPeriodMonth, kPeriodDay}) {
+    SCOPED_TRACE(period);
+    cut->SetPeriod(period, nullptr, &view, true);
+    const std::span<const DayRecord> bars = cut->MainData()->Bars();
+    ASSERT_GT(bars.size(), 1u);
+    const bool minutes = TechPeriod{period}.IsMinuteType();
+    std::map<std::uint32_t, int> perDay;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      EXPECT_EQ(marketdata::IsMinuteDate(bars[i].date), minutes) << bars[i].date;
+      if (i > 0) EXPECT_LT(bars[i - 1].date, bars[i].date);
+      ++perDay[marketdata::DayOfDateKey(bars[i].date)];
+      if (i == 0) continue;
+      if (period == kPeriodWeek) EXPECT_FALSE(marketdata::CBarCompressor::SameWeek(bars[i - 1].date, bars[i].date));
+      if (period == kPeriodMonth) EXPECT_NE(bars[i - 1].date / 100, bars[i].date / 100);
+    }
+    if (minutes) {
+      for (const auto& [day, count] : perDay) EXPECT_LE(count, MostBarsPerDay(period)) << day;
+      EXPECT_EQ(perDay.rbegin()->second, MostBarsPerDay(period));
+    }
+    if (period == kPeriodDay) EXPECT_EQ(bars.size(), days);
+    // The panes take the new bars whole, however many there are, and scale to them.
+    CDrawTechKLine* main = cut->GetMainPane();
+    EXPECT_EQ(main->GetTotalCount(), static_cast<int>(bars.size()));
+    EXPECT_LT(main->RangeMin(), main->RangeMax());
+    CDrawTechKLine* volume = cut->FindPane(kPaneVolume);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->GetTotalCount(), static_cast<int>(bars.size()));
+    EXPECT_LT(volume->RangeMin(), volume->RangeMax());
+  }
+  cut->SetPeriod(kPeriod60Min, nullptr, &view, true);
+  testpictures::Keep(Grab(), "kline-60-minutes");
 }
 
 }  // namespace

@@ -25,12 +25,7 @@ constexpr std::int32_t kTechFirstTabKey = 100;
 constexpr const char* kInitialSection = "日线初始指标组合";
 constexpr const char* kRatioKey = "日线初始比例";
 constexpr const char* kMainKindKey = "主图类型";
-// The period kinds of the local day-file reader.
-constexpr std::int16_t kReadDayBars = 0x0010;
-constexpr std::int16_t kReadFiveMinuteBars = 0x0030;
-constexpr std::int16_t kReadMinuteBars = 0x00C0;
 // Where the parts of the period block lie.
-constexpr std::size_t kBlockKindOffset = 10;
 constexpr std::size_t kBlockCodeOffset = 12;
 
 RawBarStoreHook& RawBarStore() {
@@ -43,11 +38,6 @@ std::string TechProfileValue(const char* key) {
 }
 
 int ValidPeriod(int period) { return period >= 1 && period <= 9 ? period : 6; }
-
-void WriteU16(std::span<std::byte> out, std::size_t at, std::uint16_t value) {
-  out[at] = static_cast<std::byte>(value & 0xFF);
-  out[at + 1] = static_cast<std::byte>(value >> 8);
-}
 
 }  // namespace
 
@@ -155,8 +145,7 @@ CCutTechAnalysis::CCutTechAnalysis(const QRect& rect, views::CZQView* view, cons
   m_pMainPane = AddPane(main);
   m_pSecondPane = m_pMainPane;
   if (m_pData != nullptr) m_pData->SetFigure(m_pMainPane);
-  // The index itself is overlaid by the period side once its series can be requested.
-  (void)indexStock;
+  AddIndexPane(indexStock);
   ResetPaneRatios(false);
   LoadLocalBars();
 }
@@ -351,14 +340,8 @@ void CCutTechAnalysis::CreateStandardPanes(int paneCount, std::uint32_t marketCl
 
 bool CCutTechAnalysis::LoadLocalBars() {
   if (m_pData == nullptr || GetStockRecord() == nullptr) return false;
-  const std::span<std::byte> block(m_periodBlock);
-  WriteU16(block, 0, 1);
-  const std::int16_t kind = m_nPeriod == 1 ? kReadMinuteBars : m_nPeriod <= 5 ? kReadFiveMinuteBars : kReadDayBars;
-  WriteU16(block, kBlockKindOffset, static_cast<std::uint16_t>(kind));
   m_pData->SetCode(&GetStockRecord()->Code());
-  const auto code = m_pData->Code().ToBytes();
-  std::copy(code.begin(), code.end(), m_periodBlock.begin() + kBlockCodeOffset);
-  if (!m_pData->LoadAdjusted(m_periodBlock, m_pData)) return false;
+  if (!LoadLocalPeriodBars(*m_pData)) return false;
   HandBarsToPanes();
   return true;
 }

@@ -28,6 +28,9 @@
 #include "charts/kline/TechPageCommands.h"
 #include "charts/kline/TechPageRecord.h"
 #include "charts/kline/TechRequests.h"
+#include "childframe/RequestBatch.h"
+#include "foundation/InfoFiles.h"
+#include "marketdata/ExRightsData.h"
 #include "formula/compiler/CZQDataSource.h"
 
 namespace charts {
@@ -131,6 +134,17 @@ struct PaneRequest {
   // The kind of formula looked up by name (the parameter after ":"); 1 the indicator kind.
   int formulaKind = 1;
 };
+
+// The notice a cut sends itself when a main-chart kind finds no pane: a pane is to be made for
+// the formula of the record (kind 14).
+inline constexpr int kNoticeMakeFormulaPane = 4098;
+struct FormulaPaneNotice {
+  std::int32_t kind = 14;
+  const ChartFormulaRecord* formula = nullptr;
+};
+// The parameter block a new main-chart kind takes over from the kind it replaces: both texts, the
+// flag word and the colour.
+void CarryKindParameters(const ChartFormulaRecord& from, ChartFormulaRecord& to);
 
 // Hands an instrument's raw bars of a period to the host's local store (never adjusted or converted
 // bars); empty until the store side installs it: nothing is stored.
@@ -382,6 +396,53 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
 
  public:
   // ------------------------------------------------------------------------------------------
+
+  // --- Local bars of the period and the local provider's answers ---
+  // The multiple and base kind of the page's period; false for the user-defined seconds.
+  bool PeriodBase(int& units, int& kind) const;
+  // Puts the instrument's local bars of the page's period (the store's file of the period, else
+  // the base bars folded into it) into the series as read and shows them with the page's
+  // ex-rights adjustment; false (series unchanged) without local bars.
+  bool LoadLocalPeriodBars(CKLineData& data);
+  // Answers of the local provider on 15, 30 and 60 minutes are dropped unless the store keeps
+  // the multiple of the period block's base kind itself.
+  bool DropsLocalAnswer() const;
+
+  // --- Referenced instruments ---
+  // The instruments the panes' formulas read: another instrument by its code (a zero code when the
+  // code tables do not know it), another period of the page's own; each with its period word.
+  std::vector<ReferencedEntry> ListReferencedStocks() const;
+  // The code list of the referenced instruments and the reference-data request; none when the
+  // formulas refer to nothing.
+  childframe::RequestList BuildReferencedRequests(std::int8_t tag) const;
+
+  // --- Bar marks ---
+  // Clears every bar's marks and sets them again: the information items of the list (a new list
+  // replaces the held one; null keeps it) by date, and on day-type periods the ex-rights events
+  // (the bars adjusted as the data source asks). Marker words hold tokens of the cut's lists.
+  void MarkBars(const std::vector<foundation::InfoRecordGroup>* list, std::span<marketdata::DayRecord> bars);
+  // The titles of the information items of a bar's date.
+  std::vector<std::string> InformationTitles(std::uint32_t date) const;
+  // An after-close information list of the page's instrument marks the bars; false for any other
+  // answer (nothing changed).
+  bool TakeInfoList(std::span<const std::byte> answer, views::CZQView* view);
+  const std::vector<foundation::InfoRecordGroup>& InfoList() const { return m_infoGroups; }
+
+  // --- The market index of the index form ---
+  // The built-in index of an instrument's market: the Shanghai composite for Shanghai shares,
+  // else the Shenzhen one; null without code tables.
+  static const foundation::CStockRecord* MarketIndexOf(const foundation::StockCode& code);
+  // The index (the instrument's market index without one) as a series in a pane area of its own
+  // (id 0x20004), which becomes the second pane; null without an index record.
+  CDrawTechKLine* AddIndexPane(const foundation::CStockRecord* indexStock);
+  // In the index form the index series follows the market of the instrument shown.
+  void FollowMarketIndex(const foundation::StockCode& code);
+
+ private:
+  std::vector<foundation::InfoRecordGroup> m_infoGroups;
+  marketdata::ExRightsNotes m_exRightsNotes;
+
+ public:
 
  protected:
   // Makes a series for the instrument and appends it; the first becomes the page's own.

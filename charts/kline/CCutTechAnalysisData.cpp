@@ -114,6 +114,8 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
   }
   m_bRequested = 0;
   m_bFirstRequest = 1;
+  m_infoGroups.clear();
+  FollowMarketIndex(copy.Code());
   m_nReceivedCount = 0;
   PeriodBlock block = GetPeriodBlock();
   block.carriedOption = 0;
@@ -126,7 +128,12 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
   for (const auto& owned : m_panes) {
     auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
     if (pane == nullptr) continue;
-    if (pane->GetKLineData() == m_pData) pane->ResetData(0);
+    if (pane->GetKLineData() == m_pData) {
+      // The pane holds no bars until the new ones come: the next bars, however many, are laid
+      // out and calculated afresh.
+      pane->ResetData(0);
+      pane->SetDataCount(0);
+    }
     if (pane->Name().find("VOL") != std::string::npos) {
       pane->SetPriceUnit(m_nVolumeUnit, 0, false);
     } else {
@@ -188,6 +195,7 @@ void CCutTechAnalysis::OnCommData(const CommEvent* event, views::CZQView* view) 
   if (view == nullptr) view = OwnView();
   const std::uint16_t type = foundation::PacketTypeOf(answer);
   const foundation::CStockRecord* stock = GetStockRecord();
+  if ((type == 0x0501 || type == 0x0502) && TakeInfoList(answer, view)) return;
   switch (type) {
     case 0x0A11:
       // Ticks feed the formula data source's tick series, which this cut does not keep.
@@ -280,7 +288,10 @@ void CCutTechAnalysis::TakeKLineAnswer(std::span<const std::byte> answer, bool l
     if (read->time > data->UpdateTime()) data->SetUpdateTime(read->time);
     return;
   }
-  if (local) m_nReceivedCount += static_cast<std::int32_t>(read->bars.size());
+  if (local) {
+    if (DropsLocalAnswer()) return;
+    m_nReceivedCount += static_cast<std::int32_t>(read->bars.size());
+  }
   MergeBars(data, read->bars, view, true);
   if (!local) {
     if (read->time > data->UpdateTime()) {
@@ -393,9 +404,13 @@ LiveApply CCutTechAnalysis::UpdateFromQuote(CKLineData* data, const LiveQuote& q
 void CCutTechAnalysis::PrepareDataSource(CKLineData* data) {
   if (data == nullptr) return;
   std::vector<marketdata::DayRecord> shown(data->SavedBars().begin(), data->SavedBars().end());
-  for (marketdata::DayRecord& bar : shown) {
-    bar.flags = 0;
-    bar.attachment = 0;
+  if (data == m_pData) {
+    MarkBars(nullptr, shown);
+  } else {
+    for (marketdata::DayRecord& bar : shown) {
+      bar.flags = 0;
+      bar.attachment = 0;
+    }
   }
   if (m_nBarMode == kTrendBarMode) shown.resize(static_cast<std::size_t>(MergeTrendBars(shown)));
   const int before = data->Count();

@@ -8,6 +8,7 @@
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "marketdata/QuoteHelpers.h"
+#include "marketdata/StockLookup.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "views/CZQView.h"
@@ -43,12 +44,10 @@ childframe::RequestBuffer CCutTechAnalysis::BuildKLineRequest(const foundation::
   PeriodBlock block = GetPeriodBlock();
   int units = 1;
   int kind = marketdata::kDataKindDay;
-  if (m_nPeriod == kPeriodCustom) {
+  if (IsSecondsPeriod()) {
     units = std::max(1, m_nCustomLength);
-    kind = m_nCustomPeriod == kCustomSeconds   ? marketdata::kDataKindSecond
-           : m_nCustomPeriod == kCustomMinutes ? marketdata::kDataKindMinute
-                                               : marketdata::kDataKindDay;
-  } else if (marketdata::GetPeriodInfo(m_nPeriod, units, kind, nullptr) == 0) {
+    kind = marketdata::kDataKindSecond;
+  } else if (!PeriodBase(units, kind)) {
     return {};
   }
   block.units = static_cast<std::int16_t>(units);
@@ -129,8 +128,12 @@ void CCutTechAnalysis::SendDataRequest(int kind, int tag) {
         AddRequest(requests, panel->BuildRequest(stock, useTag, 0, items));
       }
     }
+    for (childframe::RequestBuffer& referenced : BuildReferencedRequests(useTag)) AddRequest(requests, std::move(referenced));
     AddRequest(requests, BuildOwnCodeListRequest(useTag, IsFuturesMinutePeriod() ? &stock->Code() : nullptr));
-    if (!childframe::ContainsStockCode(stock, items)) items.push_back(stock);
+    // A deferred batch outlives the cut: its rows are asked for with the code tables' record, never
+    // with the cut's own copy, which goes with the cut.
+    const foundation::CStockRecord* listed = marketdata::FindStock(&stock->Code(), false);
+    if (listed != nullptr && !childframe::ContainsStockCode(listed, items)) items.push_back(listed);
   }
   childframe::SendRequestBatch(useTag, requests, items, flags, this);
   m_bRequested = 1;

@@ -27,6 +27,13 @@ bool ShowsNetValue(const foundation::CStockRecord* stock) {
 
 }  // namespace
 
+void CarryKindParameters(const ChartFormulaRecord& from, ChartFormulaRecord& to) {
+  to.title = from.title;
+  to.parameterText = from.parameterText;
+  to.paneFlags = from.paneFlags;
+  to.colour = from.colour;
+}
+
 int CCutTechAnalysis::BuildPaneSet(bool keepExtras, std::vector<PaneDefinition>* defs) {
   if (defs == nullptr) return 0;
   int cursor = m_cursorBar;
@@ -135,8 +142,17 @@ int CCutTechAnalysis::ApplyMainChartKind(std::unique_ptr<CTechAnalysisObj> kind,
       }
     }
   }
-  // A kind with no pane to take it is dropped: panes for formulas come from the drop side.
-  if (pane == nullptr) return 1;
+  if (pane == nullptr) {
+    // No pane takes the kind: the cut is asked to make one for its formula, and the kind goes.
+    FormulaPaneNotice notice;
+    notice.formula = &kind->Formula();
+    OnViewNotify(kNoticeMakeFormulaPane, reinterpret_cast<std::intptr_t>(&notice));
+    return 1;
+  }
+  // A price kind takes over the titles, flag word and colour of the price kind it replaces.
+  if (kind->IsPriceChart() && pane->MainChart() != nullptr && pane->MainChart()->IsPriceChart()) {
+    CarryKindParameters(pane->MainChart()->Formula(), kind->MutableFormula());
+  }
   pane->SetMainKind(std::move(kind), view);
   if (pane->Name().find("VOL") != std::string::npos) {
     pane->SetPriceUnit(m_nVolumeUnit, 0, false);

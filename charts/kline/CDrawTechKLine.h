@@ -281,6 +281,7 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
 
   // --- Tips, markers, mouse, menus and statistics (KLineTips.cpp) ---
   void SetMarkerSource(KLineMarkerSource source) { m_markers = std::move(source); }
+  const KLineMarkerSource& MarkerSource() const { return m_markers; }
   int FillTip(ChartTipInfo* tip, QPoint point) override;
   bool GetTipInfo(ChartTipInfo& tip, int bar, QPoint point);
   bool GetMarkerTip(ChartTipInfo& tip, int bar, int x, int y);

@@ -14,6 +14,7 @@
 #include "charts/kline/CKLineData.h"
 #include "charts/kline/CTechAnalysisObj.h"
 #include "charts/kline/TechAnalysisKinds.h"
+#include "charts/kline/TechBars.h"
 #include "formula/compiler/FormulaLine.h"
 #include "views/CZQView.h"
 
@@ -155,9 +156,7 @@ void CDrawTechKLine::DrawCursorBox(CChartDC& dc, int offset) {
   if (bar >= 0) {
     const marketdata::DayRecord& record = bars[static_cast<std::size_t>(bar)];
     if (m_mainChart->IsPriceChart()) {
-      char date[32];
-      std::snprintf(date, sizeof date, "%u", record.date);
-      items.push_back({date, ItemColour(kPaintTextColour)});
+      items.push_back({BarDateText(record.date), ItemColour(kPaintTextColour)});
       const std::pair<const char*, std::int32_t> prices[] = {
           {"开:", record.open}, {"高:", record.high}, {"低:", record.low}, {"收:", record.close}};
       for (const auto& [label, value] : prices) {

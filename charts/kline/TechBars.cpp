@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <ctime>
 
 #include "marketdata/MarketTypeEntry.h"
@@ -160,6 +161,19 @@ int MergeTrendBars(std::span<DayRecord> bars) {
     start = end;
   }
   return static_cast<int>(written);
+}
+
+std::string BarDateText(std::uint32_t date, bool seconds) {
+  char text[32];
+  if (seconds) {
+    std::snprintf(text, sizeof text, "%02u%02u %02u:%02u:%02u", date / 100000000u, date / 1000000u % 100u,
+                  date / 10000u % 100u, date / 100u % 100u, date % 100u);
+  } else if (marketdata::IsMinuteDate(date)) {
+    std::snprintf(text, sizeof text, "%08u %02u:%02u", marketdata::DayOfDateKey(date), date / 100u % 100u, date % 100u);
+  } else {
+    std::snprintf(text, sizeof text, "%u", date);
+  }
+  return text;
 }
 
 std::uint32_t MakeDateKey(foundation::CalendarTime time, const TechPeriod& period) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "foundation/MarketType.h"
@@ -57,6 +58,10 @@ const char* PeriodCaption(int type);
 
 // A bar is usable when it has a date and all four prices are above zero.
 bool IsUsableBar(const marketdata::DayRecord& bar);
+
+// The text of a bar's date key: "20241231" for a day, "20241231 15:00" for a minute key, "1231
+// 14:30:05" for the seconds key of the user-defined seconds period (`seconds`).
+std::string BarDateText(std::uint32_t date, bool seconds = false);
 
 // The bars held merged with the bars received: oldest first, one bar per date, unusable bars
 // left out, the server flag cleared. Where both have a date, the held bar stays unless the

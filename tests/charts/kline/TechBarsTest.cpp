@@ -110,6 +110,22 @@ TEST(TechBars, DateKeysOfEveryPeriodFitTheirWord) {
   EXPECT_EQ(MakeDateKey(0, {kPeriodDay, 0, 1}), 0u);
 }
 
+TEST(TechBars, BarDateTextsNameTheDayAndTheTime) {
+  struct Case {
+    std::uint32_t date;
+    bool seconds;
+    const char* text;
+  };
+  const Case cases[] = {
+      {20241231u, false, "20241231"},
+      {3412311500u, false, "20241231 15:00"},   // the minute key of 2024-12-31 15:00
+      {2206150935u, false, "20120615 09:35"},   // beyond the signed range
+      {506151030u, false, "19950615 10:30"},
+      {1231143005u, true, "1231 14:30:05"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BarDateText(c.date, c.seconds), c.text) << c.date;
+}
+
 marketdata::MarketTypeEntry StandardDay() {
   marketdata::MarketTypeEntry entry;
   entry.sessions.fill({-1, -1});

@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
 #include "foundation/CStockRecord.h"
+#include "foundation/InfoFiles.h"
+#include "foundation/ServerCapabilities.h"
 #include "platform/ByteWriter.h"
 
 namespace charts {
@@ -109,6 +114,104 @@ TEST(TechCutAnswers, DailyPageFillsFromKLineAnswersAndIgnoresCutOnes) {
   // A row on the 180-minute period is not applied.
   cut.SetPeriod(kPeriod180Min, nullptr, nullptr, false);
   EXPECT_EQ(cut.PeriodName(), "180分");
+}
+
+// Answers of the local provider on 15, 30 and 60 minutes count only where the store keeps the
+// period's multiple itself; other periods and the server's answers always count.
+TEST(TechCutAnswers, LocalAnswersOfFoldedMinutePeriodsNeedTheStoresOwnMultiple) {
+  struct Case {
+    int period;
+    std::uint16_t capability;
+    bool taken;
+  };
+  const Case cases[] = {
+      {kPeriod60Min, 0, false},     {kPeriod30Min, 0, false}, {kPeriod15Min, 0, false},
+      {kPeriod60Min, 0x2000, true}, {kPeriod5Min, 0, true},   {kPeriodDay, 0, true},
+  };
+  constexpr std::int32_t kLocalHandle = 77;
+  childframe::SetLocalProviderHandle(kLocalHandle);
+  for (const Case& c : cases) {
+    for (bool local : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.period << "/" << c.capability << "/" << local);
+      foundation::SetServerCapabilityWord(c.capability);
+      CutFixture f;
+      f.cut->SetPeriod(c.period, nullptr, nullptr, true);
+      const std::int8_t tag = childframe::AdvanceRequestTag(1);
+      const std::vector<std::byte> answer = KLineAnswer(f.cut->RequestKey(), tag, 3406031000u, 4, 1500);
+      CommEvent event;
+      event.state = comm_event::kAnswerComplete;
+      event.answer = answer.data();
+      event.totalLength = static_cast<std::int32_t>(answer.size());
+      event.receivedLength = event.totalLength;
+      event.handle = local ? kLocalHandle : 0;
+      f.cut->OnCommData(&event, nullptr);
+      EXPECT_EQ(f.cut->MainData()->SavedCount(), c.taken || !local ? 4 : 0);
+    }
+  }
+  foundation::SetServerCapabilityWord(0);
+  childframe::SetLocalProviderHandle(0);
+}
+
+// The after-close information list of an instrument: records of 256 bytes (date at 3, title at 11)
+// after the 420-byte head of the list answer.
+std::vector<std::byte> InfoAnswer(std::int8_t tag, const StockCode& code,
+                                  const std::vector<std::pair<std::uint32_t, std::string>>& items) {
+  platform::ByteWriter writer;
+  writer.WriteU16LE(0x0501);
+  writer.WriteI8(tag);
+  writer.Seek(8);
+  foundation::WriteStockCode(writer, code);
+  writer.Seek(32);
+  writer.WriteGbkText("%s盘后资讯路径;p;k", 128);
+  writer.Seek(416);
+  writer.WriteI32LE(static_cast<std::int32_t>(items.size() * foundation::kInfoRecordBytes));
+  for (const auto& [date, title] : items) {
+    foundation::InfoRecord record{};
+    platform::ByteWriter item(record);
+    item.Seek(3);
+    item.WriteU32LE(date);
+    item.Seek(11);
+    item.WriteGbkText(title, 64);
+    writer.WriteBytes(std::span<const std::byte>(record));
+  }
+  return writer.TakeBytes();
+}
+
+// An after-close information list of the page's instrument marks the bars of its dates; the marker
+// word holds a token of the cut's list, and the list goes with the instrument.
+TEST(TechCutAnswers, InformationListsMarkTheBarsOfTheirDates) {
+  CutFixture f;
+  CCutTechAnalysis& cut = *f.cut;
+  const std::int8_t tag = childframe::AdvanceRequestTag(1);
+  cut.TakeAnswer(KLineAnswer(cut.RequestKey(), tag, 20240601, 5, 1500), nullptr);
+  ASSERT_EQ(cut.MainData()->Count(), 5);
+  const std::vector<std::byte> info =
+      InfoAnswer(tag, kShare, {{20240603, "公告一"}, {20240603, "公告二"}, {20240605, "年报"}, {20240701, "以后"}});
+  for (std::size_t n = 0; n < info.size(); ++n) cut.TakeAnswer(std::span(info).first(n), nullptr);
+  cut.TakeAnswer(InfoAnswer(tag, StockCode(0x1101, "600001"), {{20240603, "别家"}}), nullptr);
+  EXPECT_TRUE(cut.InfoList().empty());
+  for (const marketdata::DayRecord& bar : cut.MainData()->Bars()) EXPECT_EQ(bar.flags, 0u);
+
+  cut.TakeAnswer(info, nullptr);
+  const std::span<const marketdata::DayRecord> bars = cut.MainData()->Bars();
+  const std::uint32_t marked = kMarkerInformation | marketdata::kBarFlagNoteAttached;
+  const std::uint32_t flags[] = {0, 0, marked, 0, marked};
+  const std::uint32_t tokens[] = {0, 0, 1, 0, 2};
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    EXPECT_EQ(bars[i].flags, flags[i]) << i;
+    EXPECT_EQ(bars[i].attachment, tokens[i]) << i;
+  }
+  EXPECT_EQ(cut.InformationTitles(20240603), (std::vector<std::string>{"公告一", "公告二"}));
+  EXPECT_EQ(cut.GetMainPane()->MarkerSource().information(bars[4]), std::vector<std::string>{"年报"});
+  // The bars as read stay unmarked; a later answer keeps the marks.
+  for (const marketdata::DayRecord& bar : cut.MainData()->SavedBars()) EXPECT_EQ(bar.flags, 0u);
+  cut.TakeAnswer(KLineAnswer(cut.RequestKey(), tag, 20240606, 1, 1500), nullptr);
+  EXPECT_EQ(cut.MainData()->Bars()[2].flags, marked);
+
+  foundation::CStockRecord other;
+  other.SetCode(StockCode(0x1101, "600001"));
+  cut.ChangeStock(&other);
+  EXPECT_TRUE(cut.InfoList().empty());
 }
 
 TEST(TechCutAnswers, PeriodsKeepCaptionsAndInstrumentChangesReset) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@
 #include "formula/compiler/NameResolution.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "formula/compiler/HostAllocator.h"
+#include "marketdata/CBarCompressor.h"
 #include "marketdata/StockLookup.h"
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"
@@ -217,6 +219,45 @@ TEST(TechCut, PaneSetsFromDefinitions) {
   cut.SetMainChartKind("BAR", nullptr);
   ASSERT_NE(cut.GetMainPane()->MainChart(), before);
   EXPECT_EQ(cut.GetMainPane()->MainChart()->GetKindId(), 28726);
+}
+
+// A cut that records the notices it sends itself.
+class NoticedCut : public CCutTechAnalysis {
+ public:
+  using CCutTechAnalysis::CCutTechAnalysis;
+  int OnViewNotify(int code, std::intptr_t data) override {
+    const auto* notice = reinterpret_cast<const FormulaPaneNotice*>(data);
+    if (code == kNoticeMakeFormulaPane && notice != nullptr && notice->formula != nullptr) {
+      notices.push_back(std::to_string(notice->kind) + ":" + notice->formula->name);
+    }
+    return 0;
+  }
+  std::vector<std::string> notices;
+};
+
+// A new price kind keeps the replaced kind's parameter block; a formula kind with no pane to take
+// it asks for a pane of its own.
+TEST(TechCut, MainChartKindsCarryTheirParametersOrAskForAPane) {
+  const foundation::CStockRecord stock = Record(0x1101, "600000");
+  NoticedCut cut(QRect(0, 0, 800, 600), nullptr, &stock, 3, 6, 0, 0, nullptr);
+  ChartFormulaRecord& old = cut.GetMainPane()->MainChart()->MutableFormula();
+  old.title = "K线";
+  old.parameterText = "(5,10)";
+  old.paneFlags = 0x0203;
+  cut.SetMainChartKind("BAR", nullptr);
+  const ChartFormulaRecord& now = cut.GetMainPane()->MainChart()->Formula();
+  EXPECT_EQ(now.title, "K线");
+  EXPECT_EQ(now.parameterText, "(5,10)");
+  EXPECT_EQ(now.paneFlags, 0x0203);
+  EXPECT_TRUE(cut.notices.empty());
+
+  auto formula = CTechAnalysisObj::CreateByName(nullptr, false);
+  formula->MutableFormula().name = "KDJ";
+  const CTechAnalysisObj* mainKind = cut.GetMainPane()->MainChart();
+  EXPECT_EQ(cut.ApplyMainChartKind(std::move(formula), nullptr, nullptr), 1);
+  EXPECT_EQ(cut.notices, std::vector<std::string>{"14:KDJ"});
+  EXPECT_EQ(cut.GetMainPane()->MainChart(), mainKind);
+  EXPECT_EQ(cut.ApplyMainChartKind(nullptr, nullptr, nullptr), 0);
 }
 
 class TechCutAreas : public testing::Test {
@@ -636,6 +677,59 @@ TEST_F(TechCutDailyPage, TitlesFollowOneAnotherEveryPaneHasItsScaleAndTheLowestT
     ++labels;
   }
   EXPECT_GT(labels, 6);
+}
+
+// The most bars one trading day of the sample holds on each minute period (09:30-11:30, 13:00-15:00).
+int MostBarsPerDay(int period) {
+  switch (period) {
+    case kPeriod1Min: return 240;
+    case kPeriod5Min: return 48;
+    case kPeriod15Min: return 16;
+    case kPeriod30Min: return 8;
+    case kPeriod60Min: return 4;
+    default: return 2;  // 180 minutes: the morning and the afternoon
+  }
+}
+
+// Every period shows the local bars of that period (minute periods in buckets of their length,
+// weeks and months as calendar groups); every pane is laid out and scaled afresh after the switch.
+TEST_F(TechCutDailyPage, EveryPeriodShowsTheLocalBarsOfThatPeriod) {
+  CCutTechAnalysis* cut = cut_;
+  views::CZQBaseView& view = view_;
+  const std::size_t days = cut->MainData()->Bars().size();
+
+  for (int period : {kPeriod1Min, kPeriod5Min, kPeriod15Min, kPeriod30Min, kPeriod60Min, kPeriod180Min, kPeriodWeek,
+                     kPeriodMonth, kPeriodDay}) {
+    SCOPED_TRACE(period);
+    cut->SetPeriod(period, nullptr, &view, true);
+    const std::span<const DayRecord> bars = cut->MainData()->Bars();
+    ASSERT_GT(bars.size(), 1u);
+    const bool minutes = TechPeriod{period}.IsMinuteType();
+    std::map<std::uint32_t, int> perDay;
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      EXPECT_EQ(marketdata::IsMinuteDate(bars[i].date), minutes) << bars[i].date;
+      if (i > 0) EXPECT_LT(bars[i - 1].date, bars[i].date);
+      ++perDay[marketdata::DayOfDateKey(bars[i].date)];
+      if (i == 0) continue;
+      if (period == kPeriodWeek) EXPECT_FALSE(marketdata::CBarCompressor::SameWeek(bars[i - 1].date, bars[i].date));
+      if (period == kPeriodMonth) EXPECT_NE(bars[i - 1].date / 100, bars[i].date / 100);
+    }
+    if (minutes) {
+      for (const auto& [day, count] : perDay) EXPECT_LE(count, MostBarsPerDay(period)) << day;
+      EXPECT_EQ(perDay.rbegin()->second, MostBarsPerDay(period));
+    }
+    if (period == kPeriodDay) EXPECT_EQ(bars.size(), days);
+    // The panes take the new bars whole, however many there are, and scale to them.
+    CDrawTechKLine* main = cut->GetMainPane();
+    EXPECT_EQ(main->GetTotalCount(), static_cast<int>(bars.size()));
+    EXPECT_LT(main->RangeMin(), main->RangeMax());
+    CDrawTechKLine* volume = cut->FindPane(kPaneVolume);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->GetTotalCount(), static_cast<int>(bars.size()));
+    EXPECT_LT(volume->RangeMin(), volume->RangeMax());
+  }
+  cut->SetPeriod(kPeriod60Min, nullptr, &view, true);
+  testpictures::Keep(Grab(), "kline-60-minutes");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/KLineCutMakers.h"
 #include "childframe/KeyboardWizard.h"
+#include "childframe/RequestBatch.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/HostAllocator.h"
@@ -234,6 +235,9 @@ class TechPageNav : public testing::Test {
   }
   void TearDown() override {
     view_.ReleaseContents();
+    // The activated view's requests wait in a deferred batch that names code-table records: it
+    // goes before the tables do.
+    childframe::DiscardPendingBatches();
     RemoveKLineCutMakers();
     formula::SetPublishedMaps({});
     storeformula::CloseSampleStore();

@@ -7,9 +7,11 @@
 
 #include "charts/kline/CCutTechAnalysis.h"
 #include "marketdata/StockLookup.h"
+#include "marketdata/TradingSessions.h"
 #include "platform/AtomicFile.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
 #include "settings/CMainHost.h"
 #include "views/CZQView.h"
 

@@ -7,6 +7,7 @@
 #include <QtGui/QImage>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -590,15 +591,33 @@ TEST_F(TechCutDailyPage, TitlesFollowOneAnotherEveryPaneHasItsScaleAndTheLowestT
     ASSERT_GT(band.width(), 10);
     EXPECT_GT(ColoursIn(picture, band).size(), 1u);
   }
-  // Every line of a formula pane is drawn in its plot, below the title line.
+  // Every line of a formula pane is drawn in its plot, below the title line: a plain line in its
+  // own colour, volume sticks in the colours of rising and falling bars, sticks by their sign in
+  // the rise and fall colours.
   for (CDrawTechKLine* pane : ShownPanes()) {
     if (pane->MainChart()->IsPriceChart()) continue;
     const QRect plot = pane->GetPainterRect().adjusted(1, 20, -1, -1);
     const std::set<QRgb> drawn = ColoursIn(picture, plot);
     for (int i = 0; i < pane->MainChart()->LineCount(); ++i) {
       const formula::FormulaLine* line = pane->MainChart()->GetLine(i);
-      const QRgb colour = ColourOf(line->Colour().colour).rgb();
-      EXPECT_TRUE(drawn.count(colour) != 0) << pane->Name() << " " << line->GetName();
+      const OutputLineStyle* style = pane->MainChart()->OutputStyleOf(*line);
+      ASSERT_NE(style, nullptr);
+      std::vector<settings::ColorRef> colours = {line->Colour().colour};
+      if ((style->style & line_style::kVolStick) != 0) {
+        colours = {CDrawTechKLine::ItemColour(kUpBarLineItem), CDrawTechKLine::ItemColour(kDownBarLineItem)};
+      } else if ((style->style & line_style::kColorStick) != 0) {
+        colours = {CDrawTechKLine::ItemColour(kRiseItem), CDrawTechKLine::ItemColour(kFallItem)};
+      }
+      // The view scales its back buffer: one-pixel sticks come out a shade off their colour.
+      const auto near = [&drawn](QRgb want) {
+        return std::any_of(drawn.begin(), drawn.end(), [want](QRgb got) {
+          return std::abs(qRed(got) - qRed(want)) <= 16 && std::abs(qGreen(got) - qGreen(want)) <= 16 &&
+                 std::abs(qBlue(got) - qBlue(want)) <= 16;
+        });
+      };
+      for (settings::ColorRef colour : colours) {
+        EXPECT_TRUE(near(ColourOf(colour).rgb())) << pane->Name() << " " << line->GetName();
+      }
     }
   }
   // The time axis: a band under the lowest pane's plot alone, with its month labels drawn.

@@ -423,14 +423,18 @@ int CDrawTechKLine::HitTestAreas(int button, int x, int y, int& action) {
   const bool leftScale = DisplayOption(0x100000);
   const QRect scale = leftScale ? QRect(QPoint(m_dataRect.left(), area.top()), QPoint(area.left() - 1, area.bottom()))
                                 : QRect(QPoint(area.right() + 1, area.top()), QPoint(m_dataRect.right(), area.bottom()));
+  // The scale's column down to the bottom of the figure: where it meets the page's period area
+  // (under the lowest pane's plot) it offers the periods.
+  const KLinePage* page = m_klineData != nullptr ? m_klineData->OwnerPage() : nullptr;
+  const QRect column(QPoint(scale.left(), scale.top()), QPoint(scale.right(), m_rect.bottom()));
+  if ((button == 1 || button == 2) && column.contains(x, y) && page != nullptr && page->InPeriodArea(x, y)) {
+    action = 0x0E;
+    if (!m_wideZoom) MenuAt(kMenuPeriod, x, y, button);
+    return 1;
+  }
   if ((button == 1 || button == 2) && scale.contains(x, y)) {
     action = 0x0E;
-    const KLinePage* page = m_klineData != nullptr ? m_klineData->OwnerPage() : nullptr;
-    if (!m_wideZoom && page != nullptr && page->InPeriodArea(x, y)) {
-      MenuAt(kMenuPeriod, x, y, button);
-    } else if (!m_wideZoom && button == 2) {
-      MenuAt(kMenuScale, x, y, button);
-    }
+    if (!m_wideZoom && button == 2) MenuAt(kMenuScale, x, y, button);
     return 1;
   }
   const QRect title(QPoint(area.left(), m_rect.top()), QPoint(area.right(), area.top() - 1));

@@ -157,7 +157,8 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
                        int number) const;
   // Draws the object's lines within the figure's painter area; the number of lines drawn.
   virtual int DrawIndicator(CChartDC& dc, CTechAnalysisObj& object, int a, int b, int c);
-  // The bar index near the line at (x, y), -1 for none; the same for the bars' high-low span.
+  // The bar index of the line drawn at (x, y) as the painter tests its style, -1 for none
+  // (KLineFormulaLines.cpp); the bar whose high-low span holds it.
   int HitTestLine(int x, int y, const formula::FormulaLine& line, int first, int count, double max, double min,
                   std::uint32_t flags) const;
   int HitTestBars(int x, int y, int first, int count, double max, double min) const;

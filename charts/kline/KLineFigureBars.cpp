@@ -126,20 +126,6 @@ int CDrawTechKLine::DrawIndicator(CChartDC& dc, CTechAnalysisObj& object, int, i
   return object.DrawnLineCount();
 }
 
-int CDrawTechKLine::HitTestLine(int x, int y, const formula::FormulaLine& line, int first, int count, double max,
-                                double min, std::uint32_t) const {
-  const formula::FormulaValue* values = line.GetValues();
-  if (values == nullptr || max <= min) return -1;
-  const int end = std::min({first + count, line.GetCount(), GetEndIndex()});
-  for (int i = std::max(first, 0); i < end; ++i) {
-    const int bx = GetBarX(i);
-    const double v = values[i].GetValue();
-    if (bx < 0 || !values[i].IsValid()) continue;
-    if (std::abs(bx - x) <= kHitPixels && std::abs(YOfValue(v, min, max) - y) <= kHitPixels) return i;
-  }
-  return -1;
-}
-
 int CDrawTechKLine::HitTestBars(int x, int y, int first, int count, double max, double min) const {
   if (max <= min) return -1;
   const std::span<const marketdata::DayRecord> bars = FigureBars();

@@ -1,12 +1,13 @@
-// The K-line figure's formula output lines, drawn through the indicator painter in the line
-// style their formula gives (plain lines, sticks, volume sticks and sticks coloured by sign,
-// dots, drawing functions), and the texts of an indicator's value scale.
+// The K-line figure's formula output lines, drawn and hit-tested through the indicator painter
+// in the line style their formula gives (plain lines, sticks, volume sticks and sticks coloured
+// by sign, dots, drawing functions), and the texts of an indicator's value scale.
 
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "charts/draw/CChartDC.h"
@@ -47,68 +48,108 @@ bool UsableEnd(double value) {
   return std::isfinite(value) && value != kRangeMaxUnset && value != kRangeMinUnset;
 }
 
+// A line's visible stretch as the painter takes it: bars start .. start + count - 1 at their x,
+// the stick width and the bar pitch, and the painter laid out over the figure's painter area
+// with the value axis from bottom to top (world x and y are pixels from the area's left and
+// bottom edges, so the bars keep the x the figure gives them).
+struct LineFrame {
+  int start = 0;
+  int count = 0;
+  std::vector<BarX> positions;
+  float stick = 0;
+  float pitch = 0;
+  std::unique_ptr<CIndicatorPainter> painter;
+};
+
+std::optional<LineFrame> FrameOf(const CDrawTechKLine& figure, const formula::FormulaLine& line, int first, int count,
+                                 double bottom, double top) {
+  if (line.GetValues() == nullptr || !UsableEnd(bottom) || !UsableEnd(top) || bottom == top) return std::nullopt;
+  const QRect area = figure.GetPainterRect();
+  LineFrame frame;
+  frame.start = std::max(first, 0);
+  const int end = std::min({first + count, line.GetCount(), figure.GetEndIndex()});
+  frame.count = end - frame.start;
+  if (frame.count <= 0 || area.width() <= 0 || area.height() <= 0) return std::nullopt;
+  frame.positions.resize(static_cast<std::size_t>(frame.count));
+  for (int k = 0; k < frame.count; ++k) {
+    const int x = figure.GetBarX(frame.start + k);
+    frame.positions[static_cast<std::size_t>(k)].x = x < 0 ? kNoBarX : static_cast<float>(x);
+  }
+  const int visible = figure.VisibleCount();
+  frame.pitch = figure.IsBarFigure() ? figure.GetBarWidth()
+                                     : static_cast<float>(visible > 0 ? static_cast<double>(area.width()) / visible : 1.0);
+  // Sticks as wide as the candle bodies: the painter puts a stick's left edge half its width left
+  // of the bar, as the candles have it.
+  frame.stick = figure.IsBarFigure() ? static_cast<float>(2 * (static_cast<int>(figure.GetBodyWidth()) / 2))
+                                     : std::max(1.0f, frame.pitch * static_cast<float>(kTrendStickShare));
+  frame.painter = std::make_unique<CIndicatorPainter>(nullptr, std::make_unique<FormulaLineOwner>(figure));
+  frame.painter->ClearStateBits(0x000F0000);
+  frame.painter->SetMargins(0, 0, 0, 0);
+  frame.painter->SetRect(area);
+  frame.painter->SetScale(bottom, top, -1, -1, -1);
+  frame.painter->SetWorldRange(0, 0, area.width(), area.height());
+  return frame;
+}
+
+// The style word of a line: the one its formula gives, with the drawing-function bit that only
+// the calculation sets.
+OutputLineStyle StyleOf(const CTechAnalysisObj* kind, const formula::FormulaLine& line) {
+  const OutputLineStyle* given = kind != nullptr ? kind->OutputStyleOf(line) : nullptr;
+  OutputLineStyle style = given != nullptr ? *given : OutputLineStyle{};
+  style.style |= line.GetFlags() & line_style::kDrawing;
+  return style;
+}
+
 }  // namespace
 
 void CDrawTechKLine::DrawFormulaLine(CChartDC& dc, const formula::FormulaLine& line, int first, int count,
                                      double max, double min, int number) const {
-  const formula::FormulaValue* values = line.GetValues();
-  if (values == nullptr || dc.Painter() == nullptr || !(max > min)) return;
+  if (dc.Painter() == nullptr || !(max > min)) return;
   // A bar figure maps every value through its own aligned range (the axis may be upside down).
-  double bottom = min;
-  double top = max;
-  if (m_barFigure) {
-    bottom = m_upsideDown ? m_rangeMax : m_rangeMin;
-    top = m_upsideDown ? m_rangeMin : m_rangeMax;
-  }
-  if (!UsableEnd(bottom) || !UsableEnd(top) || bottom == top) return;
-  const int start = std::max(first, 0);
-  const int end = std::min({first + count, line.GetCount(), GetEndIndex()});
-  if (end <= start) return;
-  const QRect area = GetPainterRect();
-  if (area.width() <= 0 || area.height() <= 0) return;
-
-  const int n = end - start;
-  std::vector<BarX> positions(static_cast<std::size_t>(n));
-  for (int k = 0; k < n; ++k) {
-    const int x = GetBarX(start + k);
-    positions[static_cast<std::size_t>(k)].x = x < 0 ? kNoBarX : static_cast<float>(x);
-  }
-  const double pitch = m_barFigure ? m_barWidth
-                                   : (m_visibleCount > 0 ? static_cast<double>(area.width()) / m_visibleCount : 1.0);
-  // Sticks as wide as the candle bodies: the painter puts a stick's left edge half its width left
-  // of the bar, as the candles have it.
-  const double stick = m_barFigure ? 2 * (static_cast<int>(m_bodyWidth) / 2) : std::max(1.0, pitch * kTrendStickShare);
-
-  const OutputLineStyle* given = m_mainChart != nullptr ? m_mainChart->OutputStyleOf(line) : nullptr;
-  const OutputLineStyle output = given != nullptr ? *given : OutputLineStyle{};
-  // Drawing-function output is known only once the line has been calculated.
-  const std::uint32_t style = output.style | (line.GetFlags() & line_style::kDrawing);
+  const double bottom = m_barFigure ? (m_upsideDown ? m_rangeMax : m_rangeMin) : min;
+  const double top = m_barFigure ? (m_upsideDown ? m_rangeMin : m_rangeMax) : max;
+  std::optional<LineFrame> frame = FrameOf(*this, line, first, count, bottom, top);
+  if (!frame) return;
+  const OutputLineStyle output = StyleOf(m_mainChart.get(), line);
 
   const formula::LineColour& colour = line.Colour();
   const settings::CColorItem lineItem(colour.colour, colour.penStyle, std::max(1, colour.penWidth));
   // Sticks coloured by their sign rise and fall; volume sticks take their bar's candle colours.
-  const bool bySign = (style & line_style::kColorStick) != 0;
+  const bool bySign = (output.style & line_style::kColorStick) != 0;
   const settings::CColorItem up = ConfigColourItem(bySign ? kRiseItem : kUpBarLineItem);
   const settings::CColorItem down = ConfigColourItem(bySign ? kFallItem : kDownBarLineItem);
   const settings::CColorItem upFill = ConfigColourItem(bySign ? kRiseItem : kUpBarFillItem);
   const settings::CColorItem downFill = ConfigColourItem(bySign ? kFallItem : kDownBarFillItem);
   const FormulaLineColours colours{&lineItem, &up, &down, &upFill, &downFill};
 
-  // The painter's plot is the figure's painter area; world x and y are pixels from its left and
-  // bottom edges, so the bars keep the x the figure gives them.
-  CIndicatorPainter painter(nullptr, std::make_unique<FormulaLineOwner>(*this));
-  painter.ClearStateBits(0x000F0000);
-  painter.SetMargins(0, 0, 0, 0);
-  painter.SetRect(area);
-  painter.SetScale(bottom, top, -1, -1, -1);
-  painter.SetWorldRange(0, 0, area.width(), area.height());
+  const formula::FormulaValue* values = line.GetValues() + frame->start;
   OutputSeries whole = MakeOutputSeries(line, output.attributes);
-  whole.values = values + start;
-  whole.count = line.GetCount() - start;
+  whole.values = values;
+  whole.count = line.GetCount() - frame->start;
+  CIndicatorPainter& painter = *frame->painter;
   if (!painter.BeginDraw(dc)) return;
-  painter.DrawFormulaLine(style, {positions.data(), start, n}, {values + start, 0, n}, static_cast<float>(stick),
-                          static_cast<float>(pitch), colours, number, nullptr, &whole);
+  painter.DrawFormulaLine(output.style, {frame->positions.data(), frame->start, frame->count}, {values, 0, frame->count},
+                          frame->stick, frame->pitch, colours, number, nullptr, &whole);
   painter.EndDraw();
+}
+
+int CDrawTechKLine::HitTestLine(int x, int y, const formula::FormulaLine& line, int first, int count, double max,
+                                double min, std::uint32_t) const {
+  if (!(max > min)) return -1;
+  const double bottom = m_barFigure ? (m_upsideDown ? m_rangeMax : m_rangeMin) : min;
+  const double top = m_barFigure ? (m_upsideDown ? m_rangeMin : m_rangeMax) : max;
+  std::optional<LineFrame> frame = FrameOf(*this, line, first, count, bottom, top);
+  if (!frame) return -1;
+  const std::span<const marketdata::DayRecord> bars = FigureBars();
+  const int barCount = static_cast<int>(bars.size());
+  const SeriesSpan<marketdata::DayRecord> prices{
+      frame->start < barCount ? bars.data() + frame->start : nullptr, 0, std::max(0, barCount - frame->start)};
+  // The figure keeps its own selection: the painter only tests.
+  const std::uint32_t style = StyleOf(m_mainChart.get(), line).style | line_style::kKeepSelection;
+  const int hit = frame->painter->HitTestFormulaLine(style, QPoint(x, y), {frame->positions.data(), frame->start, frame->count},
+                                                     {line.GetValues() + frame->start, 0, frame->count}, prices,
+                                                     static_cast<int>(frame->stick), 0, 0, nullptr);
+  return hit < 0 ? -1 : frame->start + hit;
 }
 
 std::string CDrawTechKLine::IndicatorScaleLabel(double value, double magnitude, double step) {

@@ -130,6 +130,37 @@ TEST_F(KLineFormulaLines, VolumeSticksTakeTheirBarsCandleColours) {
   EXPECT_TRUE(averageDrawn);
 }
 
+TEST_F(KLineFormulaLines, HitsFollowTheDrawnStyle) {
+  std::unique_ptr<CDrawTechKLine> figure;
+  Paint("VOLUME:VOL,VOLSTICK;MAV:MA(VOL,3),COLORFFFF00;", figure);
+  CTechAnalysisObj* kind = figure->MainChart();
+  ASSERT_NE(kind, nullptr);
+  const formula::FormulaLine& sticks = *kind->GetLine(0);
+  const formula::FormulaLine& average = *kind->GetLine(1);
+  const int bottom = figure->GetPainterRect().bottom();
+  const double max = figure->RangeMax();
+  const double min = figure->RangeMin();
+  const auto hit = [&](const formula::FormulaLine& line, int x, int y) {
+    return figure->HitTestLine(x, y, line, 0, kBars, max, min, 0);
+  };
+  const int x = figure->GetBarX(20);
+  const int top = figure->ValueToY(m_bars[20].volume);
+  // Anywhere inside a volume stick hits its bar; above it or in the gap beside it nothing.
+  EXPECT_EQ(hit(sticks, x, (top + bottom) / 2), 20);
+  EXPECT_EQ(hit(sticks, x + 1, bottom - 2), 20);
+  EXPECT_EQ(hit(sticks, x, top - 8), -1);
+  const int half = static_cast<int>(figure->GetBodyWidth()) / 2;
+  EXPECT_EQ(hit(sticks, x + half, bottom - 2), -1);
+  EXPECT_EQ(hit(sticks, figure->GetBarX(21) - half, bottom - 2), 21);
+  // A plain line is hit on its segments, not only at its points.
+  const double at20 = average.GetValues()[20].GetValue();
+  const double at21 = average.GetValues()[21].GetValue();
+  const int middle = (x + figure->GetBarX(21)) / 2;
+  EXPECT_EQ(hit(average, x, figure->ValueToY(at20)), 20);
+  EXPECT_EQ(hit(average, middle, figure->ValueToY((at20 + at21) / 2)), 21);
+  EXPECT_EQ(hit(average, middle, figure->ValueToY((at20 + at21) / 2) + 30), -1);
+}
+
 TEST_F(KLineFormulaLines, ColourSticksTakeTheSignOfTheirValue) {
   std::unique_ptr<CDrawTechKLine> figure;
   const QImage image = Paint("D:CLOSE-OPEN,COLORSTICK;", figure);

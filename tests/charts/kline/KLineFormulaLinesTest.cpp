@@ -76,6 +76,7 @@ class KLineFormulaLines : public testing::Test {
     update.count = kBars;
     update.bars = m_bars.data();
     figure->SetBarData(update, nullptr, false, -1);
+    figure->SetAxisUpsideDown(m_upsideDown);
     QImage image(rect.size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -95,6 +96,7 @@ class KLineFormulaLines : public testing::Test {
   formula::CZQDataSource m_source;
   std::vector<DayRecord> m_bars;
   std::unique_ptr<formula::CExpression> m_expression;
+  bool m_upsideDown = false;
 };
 
 TEST_F(KLineFormulaLines, VolumeSticksTakeTheirBarsCandleColours) {
@@ -162,20 +164,26 @@ TEST_F(KLineFormulaLines, HitsFollowTheDrawnStyle) {
 }
 
 TEST_F(KLineFormulaLines, ColourSticksTakeTheSignOfTheirValue) {
-  std::unique_ptr<CDrawTechKLine> figure;
-  const QImage image = Paint("D:CLOSE-OPEN,COLORSTICK;", figure);
-  testpictures::Keep(image, "kline-colour-sticks");
-  ASSERT_LT(figure->RangeMin(), 0);
-  ASSERT_GT(figure->RangeMax(), 0);
-  const int zero = figure->ValueToY(0);
-  for (int i = 0; i < kBars; ++i) {
-    SCOPED_TRACE(i);
-    const bool up = i % 2 == 0;
-    const int x = figure->GetBarX(i);
-    // A rising bar's stick stands above the zero line in the rise colour, a falling one hangs
-    // below it in the fall colour; the other side stays empty.
-    EXPECT_EQ(At(image, x, up ? zero - 4 : zero + 4), Rgb(up ? kRise : kFall));
-    EXPECT_EQ(At(image, x, up ? zero + 4 : zero - 4), 0u);
+  for (bool upsideDown : {false, true}) {
+    SCOPED_TRACE(upsideDown);
+    std::unique_ptr<CDrawTechKLine> figure;
+    m_upsideDown = upsideDown;
+    const QImage image = Paint("D:CLOSE-OPEN,COLORSTICK;", figure);
+    if (!upsideDown) testpictures::Keep(image, "kline-colour-sticks");
+    ASSERT_LT(figure->RangeMin(), 0);
+    ASSERT_GT(figure->RangeMax(), 0);
+    const int zero = figure->ValueToY(0);
+    // Up the axis: above the zero line, or below it on an axis turned upside down.
+    const int upward = upsideDown ? 4 : -4;
+    for (int i = 0; i < kBars; ++i) {
+      SCOPED_TRACE(i);
+      const bool up = i % 2 == 0;
+      const int x = figure->GetBarX(i);
+      // A rising bar's stick stands up from the zero line in the rise colour, a falling one hangs
+      // down from it in the fall colour; the other side stays empty.
+      EXPECT_EQ(At(image, x, up ? zero + upward : zero - upward), Rgb(up ? kRise : kFall));
+      EXPECT_EQ(At(image, x, up ? zero - upward : zero + upward), 0u);
+    }
   }
 }
 

@@ -7,18 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/CDrawTechKLine.h"
 #include "charts/kline/CKLineData.h"
-#include "charts/kline/KLineCutMakers.h"
-#include "formula/compiler/HostAllocator.h"
-#include "marketdata/StockLookup.h"
 #include "platform/PopupMenu.h"
 #include "settings/CMainHost.h"
-#include "settings/CSysConfig.h"
-#include "tests/childframe/StoreFormulaFixture.h"
 #include "tests/platform/CommandLog.h"
-#include "views/CZQBaseView.h"
 #include "views/CZQView.h"
 
 namespace charts {
@@ -74,57 +67,6 @@ TEST(KLinePeriodMenu, TheScaleInThePeriodAreaOffersThePeriods) {
   platform::SetPopupMenuAnswerer(previous);
   InstallKLineFigureHooks({});
   settings::SetMainWindowHandle(0);
-}
-
-// On a daily page the period area is the time axis's strip under the lowest pane: the corner
-// below the lowest pane's scale offers the periods, its scale above the strip does not.
-TEST(KLinePeriodMenu, TheTimeAxisStripOfTheLowestPaneIsThePeriodArea) {
-  storeformula::OpenSampleStore();
-  ASSERT_FALSE(HasFatalFailure());
-  formula::ScopedHostAllocator allocator;
-  settings::CSysConfig config;
-  config.LoadDefaults();
-  settings::ScopedSysConfig scope(&config);
-  std::vector<foundation::CStockRecord*> shares;
-  ASSERT_GT(marketdata::GetStocksOfType(0x1101, shares), 0);
-  InstallKLineCutMakers();
-  views::CZQBaseView view;
-  view.resize(900, 600);
-  view.show();
-  ASSERT_TRUE(view.ShowMainCut(views::MainCut::kKLine, shares[0], 0));
-  auto* cut = dynamic_cast<CCutTechAnalysis*>(view.GetMainObject());
-  ASSERT_NE(cut, nullptr);
-  QRect rect;
-  view.GetDrawRect(rect);
-  cut->SetRectInView(rect, &view);
-  CDrawTechKLine* lowest = cut->GetSecondPane();
-  ASSERT_NE(lowest, nullptr);
-  const QRect pane = lowest->GetObjectRect();
-  const QRect plot = lowest->GetPainterRect();
-  ASSERT_GT(pane.bottom(), plot.bottom() + 5);
-  // The scale stands in the wider band beside the plot.
-  const bool leftScale = plot.left() - pane.left() >= pane.right() - plot.right();
-  const int scaleX = leftScale ? pane.left() + 2 : pane.right() - 2;
-  EXPECT_TRUE(cut->InPeriodArea(scaleX, pane.bottom() - 1));
-  EXPECT_TRUE(cut->InPeriodArea(plot.center().x(), pane.bottom() - 1));
-  EXPECT_FALSE(cut->InPeriodArea(scaleX, plot.center().y()));
-  EXPECT_FALSE(cut->InPeriodArea(scaleX, cut->GetMainPane()->GetPainterRect().center().y()));
-
-  std::vector<std::string> first;
-  const platform::PopupMenuAnswerer previous = platform::SetPopupMenuAnswerer([&first](const QMenu& menu, QPoint) {
-    first.push_back(menu.actions().isEmpty() ? std::string() : menu.actions().front()->text().toStdString());
-    return 0u;
-  });
-  int action = kScrollNone;
-  EXPECT_EQ(lowest->HitTestAreas(2, scaleX, pane.bottom() - 1, action), 1);
-  EXPECT_EQ(lowest->HitTestAreas(2, scaleX, plot.center().y(), action), 1);
-  ASSERT_EQ(first.size(), 2u);
-  EXPECT_EQ(first[0], "分时走势\tF5");
-  EXPECT_NE(first[1], "分时走势\tF5");
-  platform::SetPopupMenuAnswerer(previous);
-  view.ReleaseContents();
-  RemoveKLineCutMakers();
-  storeformula::CloseSampleStore();
 }
 
 }  // namespace

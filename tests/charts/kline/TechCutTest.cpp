@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtWidgets/QMenu>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "formula/compiler/HostAllocator.h"
 #include "marketdata/StockLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
 #include "settings/CSysConfig.h"
 #include "tests/childframe/StoreFormulaFixture.h"
 #include "tests/controls/Pictures.h"
@@ -654,6 +656,36 @@ TEST_F(TechCutDailyPage, TitlesFollowOneAnotherEveryPaneHasItsScaleAndTheLowestT
     ++labels;
   }
   EXPECT_GT(labels, 6);
+}
+
+// On a daily page the period area is the time axis's strip under the lowest pane: the corner
+// below the lowest pane's scale offers the periods, its scale above the strip does not.
+TEST_F(TechCutDailyPage, TheTimeAxisStripOfTheLowestPaneIsThePeriodArea) {
+  CDrawTechKLine* lowest = cut_->GetSecondPane();
+  ASSERT_NE(lowest, nullptr);
+  const QRect pane = lowest->GetObjectRect();
+  const QRect plot = lowest->GetPainterRect();
+  ASSERT_GT(pane.bottom(), plot.bottom() + 5);
+  // The scale stands in the wider band beside the plot.
+  const bool leftScale = plot.left() - pane.left() >= pane.right() - plot.right();
+  const int scaleX = leftScale ? pane.left() + 2 : pane.right() - 2;
+  EXPECT_TRUE(cut_->InPeriodArea(scaleX, pane.bottom() - 1));
+  EXPECT_TRUE(cut_->InPeriodArea(plot.center().x(), pane.bottom() - 1));
+  EXPECT_FALSE(cut_->InPeriodArea(scaleX, plot.center().y()));
+  EXPECT_FALSE(cut_->InPeriodArea(scaleX, cut_->GetMainPane()->GetPainterRect().center().y()));
+
+  std::vector<std::string> first;
+  const platform::PopupMenuAnswerer previous = platform::SetPopupMenuAnswerer([&first](const QMenu& menu, QPoint) {
+    first.push_back(menu.actions().isEmpty() ? std::string() : menu.actions().front()->text().toStdString());
+    return 0u;
+  });
+  int action = kScrollNone;
+  EXPECT_EQ(lowest->HitTestAreas(2, scaleX, pane.bottom() - 1, action), 1);
+  EXPECT_EQ(lowest->HitTestAreas(2, scaleX, plot.center().y(), action), 1);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0], "分时走势\tF5");
+  EXPECT_NE(first[1], "分时走势\tF5");
+  platform::SetPopupMenuAnswerer(previous);
 }
 
 }  // namespace

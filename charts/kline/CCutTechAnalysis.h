@@ -231,8 +231,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // day bars, a new year of longer bars), with its label; -1 for none.
   int NextTimeLabel(int start, std::string* text) const;
   // --- The period area (CCutTechAnalysisPeriodArea.cpp) ---
-  // The strip under the lowest pane's plot, from the bottom of its rectangle up by the band of
-  // its time axis.
+  // The strip of the time axis under the lowest pane: from the bottom of its rectangle up by its
+  // painter's bottom margin.
   bool InPeriodArea(int x, int y) const override;
   // The cut draws the time axis in the bottom band of its lowest pane.
   void OnDraw(CChartDC& dc, const QRect& rect) override;

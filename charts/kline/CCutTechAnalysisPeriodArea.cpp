@@ -2,17 +2,16 @@
 // on a figure's scale offers the periods.
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "charts/figures/IndicatorPainterBase.h"
 #include "charts/kline/CDrawTechKLine.h"
 
 namespace charts {
 
 bool CCutTechAnalysis::InPeriodArea(int x, int y) const {
-  if (m_pSecondPane == nullptr) return false;
-  const QRect rect = m_pSecondPane->GetObjectRect();
-  const QRect plot = m_pSecondPane->GetPainterRect();
-  const int top = plot.top() + plot.height();
-  if (top > rect.bottom()) return false;
-  return QRect(QPoint(rect.left(), top), QPoint(rect.right(), rect.bottom())).contains(x, y);
+  if (m_pSecondPane == nullptr || m_pSecondPane->Painter() == nullptr) return false;
+  const QRect pane = m_pSecondPane->GetObjectRect();
+  const int strip = m_pSecondPane->Painter()->Margins().bottom();
+  return QRect(pane.left(), pane.top() + pane.height() - strip, pane.width(), strip).contains(x, y);
 }
 
 }  // namespace charts

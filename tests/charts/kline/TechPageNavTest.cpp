@@ -14,6 +14,7 @@
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/KLineCutMakers.h"
 #include "childframe/KeyboardWizard.h"
+#include "childframe/RequestBatch.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/HostAllocator.h"
@@ -236,6 +237,8 @@ class TechPageNav : public testing::Test {
     view_.ReleaseContents();
     RemoveKLineCutMakers();
     formula::SetPublishedMaps({});
+    // The page's requests wait for the batch timer: none may outlive the store's records.
+    childframe::DiscardPendingBatches();
     storeformula::CloseSampleStore();
   }
   void Layout() {

@@ -246,6 +246,10 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // The first bar at or after start that begins a new section of the time axis (a new month of
   // day bars, a new year of longer bars), with its label; -1 for none.
   int NextTimeLabel(int start, std::string* text) const;
+  // --- The period area (CCutTechAnalysisPeriodArea.cpp) ---
+  // The strip of the time axis under the lowest pane: from the bottom of its rectangle up by its
+  // painter's bottom margin.
+  bool InPeriodArea(int x, int y) const override;
   // The cut draws the time axis in the bottom band of its lowest pane.
   void OnDraw(CChartDC& dc, const QRect& rect) override;
   void DrawTimeAxis(CChartDC& dc) const;

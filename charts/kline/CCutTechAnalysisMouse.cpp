@@ -60,12 +60,7 @@ int CCutTechAnalysis::OnPageKey(int key, int flags, views::CZQView* view) {
 int CCutTechAnalysis::GetContextMenuId(int x, int y, views::CZQView* view) const {
   if (m_nPageMode == 1) return kMenuTechDerived;
   // The band of the time axis under the lowest pane shows the period menu.
-  if (m_pSecondPane != nullptr && m_pSecondPane->Painter() != nullptr) {
-    const QRect pane = m_pSecondPane->GetObjectRect();
-    const int strip = m_pSecondPane->Painter()->Margins().bottom();
-    const QRect band(pane.left(), pane.top() + pane.height() - strip, pane.width(), strip);
-    if (band.contains(x, y)) return kMenuTechPeriod;
-  }
+  if (InPeriodArea(x, y)) return kMenuTechPeriod;
   // A page embedded in another window (a unit of a split page) has menus of its own.
   if (view != nullptr && view->IsEmbedded() && GetPaneAtPoint(QPoint(x, y)) != nullptr) {
     return view->MainObjectHasStyle(kMenuLayoutPageStyle) ? kMenuTechPageLayout : kMenuTechEmbedded;

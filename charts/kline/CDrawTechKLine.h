@@ -33,6 +33,16 @@ struct DrawingCommandRecord;
 // The highest zoom level of the minute panes.
 inline constexpr int kMaxTrendZoomLevel = 7;
 
+// The configuration's colour items of rising and falling bars: the lines (and the sticks drawn by
+// bar direction) and the fills of candle bodies and volume sticks.
+inline constexpr int kUpBarLineItem = 41;
+inline constexpr int kDownBarLineItem = 42;
+inline constexpr int kUpBarFillItem = 43;
+inline constexpr int kDownBarFillItem = 44;
+// The items of values above and below zero (sticks coloured by their sign).
+inline constexpr int kRiseItem = 9;
+inline constexpr int kFallItem = 10;
+
 // The statistics of an interval of a figure's points: the start and end times (hhmm; both -1
 // for the visible window) and what the figure fills in, prices in its price unit.
 struct IntervalStat {
@@ -141,12 +151,14 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   // Draws the price bars of the visible window between min (bottom) and max (top) by kind id.
   void DrawPriceBars(CChartDC& dc, const QRect& area, int count, std::uint32_t flags, int kindId, double max,
                      double min) const;
-  // Draws one output line of a formula from the first visible bar.
+  // Draws one output line of a formula from the first visible bar through the indicator painter,
+  // in the line style its formula gives (KLineFormulaLines.cpp).
   void DrawFormulaLine(CChartDC& dc, const formula::FormulaLine& line, int first, int count, double max, double min,
                        int number) const;
   // Draws the object's lines within the figure's painter area; the number of lines drawn.
   virtual int DrawIndicator(CChartDC& dc, CTechAnalysisObj& object, int a, int b, int c);
-  // The bar index near the line at (x, y), -1 for none; the same for the bars' high-low span.
+  // The bar index of the line drawn at (x, y) as the painter tests its style, -1 for none
+  // (KLineFormulaLines.cpp); the bar whose high-low span holds it.
   int HitTestLine(int x, int y, const formula::FormulaLine& line, int first, int count, double max, double min,
                   std::uint32_t flags) const;
   int HitTestBars(int x, int y, int first, int count, double max, double min) const;
@@ -263,6 +275,10 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   void ShiftValueRange(int pixels);
   int GetStretchTop() const { return static_cast<int>(m_stretchTop); }
   int GetStretchBottom() const { return static_cast<int>(m_stretchBottom); }
+  // The text of a scale label of an indicator's values (not prices): whole numbers, in 万 or 亿
+  // once the largest value of the scale (`magnitude`) reaches them, with the decimals the step
+  // between two labels needs (KLineFormulaLines.cpp).
+  static std::string IndicatorScaleLabel(double value, double magnitude, double step);
   // A K-line figure paints its grid, scale, main kind and cursor box; trend panes the painter's way.
   void OnDraw(CChartDC& dc, const QRect& rect) override;
   // Dotted lines at the bars that begin a period section of the page (display option 4), at least

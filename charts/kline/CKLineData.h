@@ -39,6 +39,9 @@ class KLinePage {
   // The first bar at or after `from` and before `end` that begins a new period section of the
   // page's time axis (a new month of day bars, a new day of minute bars); -1 for none.
   virtual int NextTimeLabel(int from, int end) const { return -1; }
+  // Whether the point lies in the page's period area, where a click on a figure's scale offers
+  // the period menu; none here.
+  virtual bool InPeriodArea(int x, int y) const { return false; }
 };
 
 // A working buffer that owns a zero-filled heap block.

@@ -220,6 +220,7 @@ bool CTechAnalysisObj::SetFormula(const std::string& name, int kind) {
   }
   if (m_figure != nullptr) m_figure->DropReferenceLines();
   m_lineProperties.clear();
+  m_outputStyles.clear();
   const std::vector<FormulaOutput> outputs = OutputsOf(expression);
   if (outputs.empty()) {
     m_formula.paneFlags |= kPaneAttachAgain;
@@ -240,6 +241,8 @@ bool CTechAnalysisObj::SetFormula(const std::string& name, int kind) {
       }
       line.AssignFlags(kLineDrawn);
       line.SetName(output.name);
+      if (m_outputStyles.size() <= i) m_outputStyles.resize(i + 1);
+      m_outputStyles[i] = ReadOutputLineStyle(output.value, line);
       line.Colour() = formula::LineColour();
       bool coloured = false;
       const std::vector<OutputParameter> parameters = ParametersOf(output.value);
@@ -336,6 +339,13 @@ void CTechAnalysisObj::SetValueLength(int n) {
 double CTechAnalysisObj::LineProperty(int i, std::uint32_t type) const {
   const auto found = m_lineProperties.find({i, type});
   return found != m_lineProperties.end() ? found->second : formula::InvalidValue;
+}
+
+const OutputLineStyle* CTechAnalysisObj::OutputStyleOf(const formula::FormulaLine& line) const {
+  for (std::size_t i = 0; i < m_lines.size() && i < m_outputStyles.size(); ++i) {
+    if (m_lines[i].get() == &line) return &m_outputStyles[i];
+  }
+  return nullptr;
 }
 
 formula::FormulaLine* CTechAnalysisObj::GetLine(int i) const {

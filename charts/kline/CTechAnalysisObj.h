@@ -17,6 +17,7 @@
 
 #include "formula/compiler/FormulaLine.h"
 #include "formula/compiler/LineColour.h"
+#include "charts/painter/FormulaOutput.h"
 #include "marketdata/DayRecord.h"
 #include "platform/RuntimeClass.h"
 
@@ -170,6 +171,12 @@ class CTechAnalysisObj : public platform::CObject {
   // The object's own value arrays (the MIKE variant), each of the value length.
   const std::vector<std::vector<std::int32_t>>& OwnArrays() const { return m_arrays; }
 
+  // --- Output line styles ---
+  // The line style word (STICK, COLORSTICK, VOLSTICK, ...) and placement attributes the formula
+  // gives one of the object's lines; null for a line the object does not hold or that the formula
+  // gave none.
+  const OutputLineStyle* OutputStyleOf(const formula::FormulaLine& line) const;
+
   // --- The range ---
   void GetRange(double& max, double& min) const { max = m_max; min = m_min; }
   bool GetRangeIfSet(double& max, double& min) const;
@@ -230,6 +237,8 @@ class CTechAnalysisObj : public platform::CObject {
   std::string m_ownName;
   ChartFormulaRecord m_formula;
   std::vector<std::unique_ptr<formula::FormulaLine>> m_lines;
+  // The style read for each line when the formula was attached, by line index.
+  std::vector<OutputLineStyle> m_outputStyles;
   std::unique_ptr<CommandDrawer> m_commandDrawer;
   int m_valueLength = 0;
   double m_max = kRangeMaxUnset;

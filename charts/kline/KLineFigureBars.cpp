@@ -19,9 +19,9 @@
 namespace charts {
 namespace {
 
-// Colour items of rising and falling bars.
-constexpr int kBarUpColour = 2;
-constexpr int kBarDownColour = 3;
+// Colour items of rising and falling bars: their lines and the fills of their bodies.
+constexpr int kBarUpColour = kUpBarLineItem;
+constexpr int kBarDownColour = kDownBarLineItem;
 // Pixels within which a point hits a line or a bar.
 constexpr int kHitPixels = 3;
 // The price unit of a figure without an instrument.
@@ -114,44 +114,16 @@ void CDrawTechKLine::DrawPriceBars(CChartDC& dc, const QRect& area, int count, s
       painter->drawLine(x, yClose, x + half, yClose);
     } else {
       const QRect body(QPoint(x - half, std::min(yOpen, yClose)), QPoint(x + half, std::max(yOpen, yClose)));
-      if (isUp(i)) {
-        dc.SelectBrush(Qt::NoBrush);
-      } else {
-        dc.SelectBrush(QBrush(colour));
-      }
+      dc.SelectBrush(QBrush(ColourOf(ItemColour(isUp(i) ? kUpBarFillItem : kDownBarFillItem))));
       painter->drawRect(body);
     }
   }
   painter->restore();
 }
 
-void CDrawTechKLine::DrawFormulaLine(CChartDC& dc, const formula::FormulaLine& line, int first, int count,
-                                     double max, double min, int number) const {
-  const formula::FormulaValue* values = line.GetValues();
-  if (values == nullptr || max <= min) return;
-  const int total = line.GetCount();
-  DrawValueLine(dc, line.Colour().colour, first, count,
-                [values, total](int i) { return i >= 0 && i < total ? values[i].GetValue() : 2147483647.0; }, min, max,
-                false, std::max(1, line.Colour().penWidth));
-}
-
 int CDrawTechKLine::DrawIndicator(CChartDC& dc, CTechAnalysisObj& object, int, int, int) {
   object.DrawLines(dc, GetPainterRect(), this, GetPainterRect(), GetEndIndex() - m_firstPoint);
   return object.DrawnLineCount();
-}
-
-int CDrawTechKLine::HitTestLine(int x, int y, const formula::FormulaLine& line, int first, int count, double max,
-                                double min, std::uint32_t) const {
-  const formula::FormulaValue* values = line.GetValues();
-  if (values == nullptr || max <= min) return -1;
-  const int end = std::min({first + count, line.GetCount(), GetEndIndex()});
-  for (int i = std::max(first, 0); i < end; ++i) {
-    const int bx = GetBarX(i);
-    const double v = values[i].GetValue();
-    if (bx < 0 || !values[i].IsValid()) continue;
-    if (std::abs(bx - x) <= kHitPixels && std::abs(YOfValue(v, min, max) - y) <= kHitPixels) return i;
-  }
-  return -1;
 }
 
 int CDrawTechKLine::HitTestBars(int x, int y, int first, int count, double max, double min) const {

@@ -212,7 +212,9 @@ void CDrawTechKLine::DrawScaleLabels(CChartDC& dc) const {
       painter->drawLine(area.left(), y, area.left() + area.width() - 1, y);
     }
     const double value = (m_rangeMin + static_cast<double>(i) * m_valuePerRow) / unit;
-    const QString text = QString::fromStdString(FormatNumber(value, priced ? m_priceDecimals : 2));
+    const QString text = QString::fromStdString(
+        priced ? FormatNumber(value, m_priceDecimals)
+               : IndicatorScaleLabel(value, std::max(std::abs(m_rangeMin), std::abs(m_rangeMax)) / unit, m_valuePerRow / unit));
     dc.SetTextColor(ItemColour(kPaintTextColour));
     const int textY = std::clamp(y - metrics.height() / 2, m_rect.top(), m_rect.top() + m_rect.height() - metrics.height());
     dc.DrawText(QRect(labelLeft, textY, std::max(0, labelRight - labelLeft), metrics.height()), alignment, text);
@@ -287,6 +289,8 @@ void CDrawTechKLine::DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEn
 int CDrawTechKLine::TitleOffsetInGroup() const {
   // The figures of one area share its title line: each one's texts start after those of the
   // visible figures before it in the area.
+  // A figure outside a group keeps the offset it was given.
+  if (m_paneGroup == nullptr) return m_cursorBoxOffset;
   const int left = GetPainterRect().left();
   int offset = 0;
   for (const CDrawTechKLine* figure : GroupFigures()) {

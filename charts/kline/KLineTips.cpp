@@ -23,6 +23,7 @@
 #include "platform/Messages.h"
 #include "platform/PopupMenu.h"
 #include "platform/Window.h"
+#include "settings/CMainHost.h"
 #include "views/CZQView.h"
 
 namespace charts {
@@ -45,6 +46,8 @@ constexpr int kMenuPriceChart = 26009;
 constexpr int kMenuScale = 26010;
 constexpr int kMenuStudy = 26015;
 constexpr int kMenuOverlay = 26080;
+constexpr int kMenuPeriod = 26033;
+constexpr int kCommandPeriod180 = 29853;
 constexpr int kCommandZoomIn = 28714;
 constexpr int kCommandCopyRange = 28739;
 constexpr int kCommandFinance = 30019;
@@ -79,6 +82,10 @@ std::vector<MenuItem> MenuItems(int menu) {
     case kMenuOverlay:
       return {{28719, "复制数据"}, {28722, "删除叠加"}, {28724, "Ｋ线图"}, {28725, "收盘价线"},
               {28726, "美国线"},   {28727, "宝塔线"},   {28728, "压缩线"}};
+    case kMenuPeriod:
+      return {{30013, "分时走势\tF5"},   {30038, "TICK图(&0)"},  {29844, "1分钟图(&1)"}, {29845, "5分钟图(&5)"},
+              {29846, "15分钟图(&Q)"},  {29847, "30分钟图(&3)"}, {29848, "60分钟图(&6)"}, {29853, "180分钟线"},
+              {29849, "日线图(&D)"},    {29850, "周线图(&W)"},   {29851, "月线图(&M)"},  {29852, "多日图(&U)"}};
     default:
       return {};
   }
@@ -394,11 +401,18 @@ bool CDrawTechKLine::MenuAt(int menu, int x, int y, int button) {
     check(m_mainChart->GetKindId());
   } else if (menu == kMenuStudy) {
     remove(kCommandStudyProperties);
+  } else if (menu == kMenuPeriod && !forex) {
+    remove(kCommandPeriod180);
   }
   QPoint screen(x, y);
   if (view != nullptr && view->ViewWindow() != nullptr) screen = view->ViewWindow()->mapToGlobal(screen);
   const std::uint32_t chosen = platform::RunPopupMenu(popup, screen);
-  if (chosen != 0 && FigureHooks().menuCommand) FigureHooks().menuCommand(this, menu, static_cast<int>(chosen));
+  if (chosen != 0 && menu == kMenuPeriod) {
+    // The period commands are the main window's own: it changes the page's period.
+    platform::SendMessage(settings::MainWindowHandle(), platform::kMsgCommand, chosen, 0);
+  } else if (chosen != 0 && FigureHooks().menuCommand) {
+    FigureHooks().menuCommand(this, menu, static_cast<int>(chosen));
+  }
   return button != 0;
 }
 
@@ -409,6 +423,15 @@ int CDrawTechKLine::HitTestAreas(int button, int x, int y, int& action) {
   const bool leftScale = DisplayOption(0x100000);
   const QRect scale = leftScale ? QRect(QPoint(m_dataRect.left(), area.top()), QPoint(area.left() - 1, area.bottom()))
                                 : QRect(QPoint(area.right() + 1, area.top()), QPoint(m_dataRect.right(), area.bottom()));
+  // The scale's column down to the bottom of the figure: where it meets the page's period area
+  // (under the lowest pane's plot) it offers the periods.
+  const KLinePage* page = m_klineData != nullptr ? m_klineData->OwnerPage() : nullptr;
+  const QRect column(QPoint(scale.left(), scale.top()), QPoint(scale.right(), m_rect.bottom()));
+  if ((button == 1 || button == 2) && column.contains(x, y) && page != nullptr && page->InPeriodArea(x, y)) {
+    action = 0x0E;
+    if (!m_wideZoom) MenuAt(kMenuPeriod, x, y, button);
+    return 1;
+  }
   if ((button == 1 || button == 2) && scale.contains(x, y)) {
     action = 0x0E;
     if (!m_wideZoom && button == 2) MenuAt(kMenuScale, x, y, button);

@@ -106,8 +106,8 @@ TEST(KLinePicture, CandlesMovingAveragesAndCursorBox) {
     const QColor c = ColourOf(colour);
     return colours.count(c.rgb() & 0xFFFFFF) != 0;
   };
-  EXPECT_TRUE(has(CDrawTechKLine::ItemColour(2)));
-  EXPECT_TRUE(has(CDrawTechKLine::ItemColour(3)));
+  EXPECT_TRUE(has(CDrawTechKLine::ItemColour(kUpBarLineItem)));
+  EXPECT_TRUE(has(CDrawTechKLine::ItemColour(kDownBarLineItem)));
   EXPECT_TRUE(has(0xFFFF00));
   EXPECT_TRUE(has(0xFF00FF));
   const QRect box = price.GetCursorBoxRect();

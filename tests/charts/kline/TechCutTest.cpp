@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtWidgets/QMenu>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +29,7 @@
 #include "marketdata/CBarCompressor.h"
 #include "marketdata/StockLookup.h"
 #include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
 #include "settings/CSysConfig.h"
 #include "tests/childframe/StoreFormulaFixture.h"
 #include "tests/controls/Pictures.h"
@@ -632,15 +635,33 @@ TEST_F(TechCutDailyPage, TitlesFollowOneAnotherEveryPaneHasItsScaleAndTheLowestT
     ASSERT_GT(band.width(), 10);
     EXPECT_GT(ColoursIn(picture, band).size(), 1u);
   }
-  // Every line of a formula pane is drawn in its plot, below the title line.
+  // Every line of a formula pane is drawn in its plot, below the title line: a plain line in its
+  // own colour, volume sticks in the colours of rising and falling bars, sticks by their sign in
+  // the rise and fall colours.
   for (CDrawTechKLine* pane : ShownPanes()) {
     if (pane->MainChart()->IsPriceChart()) continue;
     const QRect plot = pane->GetPainterRect().adjusted(1, 20, -1, -1);
     const std::set<QRgb> drawn = ColoursIn(picture, plot);
     for (int i = 0; i < pane->MainChart()->LineCount(); ++i) {
       const formula::FormulaLine* line = pane->MainChart()->GetLine(i);
-      const QRgb colour = ColourOf(line->Colour().colour).rgb();
-      EXPECT_TRUE(drawn.count(colour) != 0) << pane->Name() << " " << line->GetName();
+      const OutputLineStyle* style = pane->MainChart()->OutputStyleOf(*line);
+      ASSERT_NE(style, nullptr);
+      std::vector<settings::ColorRef> colours = {line->Colour().colour};
+      if ((style->style & line_style::kVolStick) != 0) {
+        colours = {CDrawTechKLine::ItemColour(kUpBarLineItem), CDrawTechKLine::ItemColour(kDownBarLineItem)};
+      } else if ((style->style & line_style::kColorStick) != 0) {
+        colours = {CDrawTechKLine::ItemColour(kRiseItem), CDrawTechKLine::ItemColour(kFallItem)};
+      }
+      // The view scales its back buffer: one-pixel sticks come out a shade off their colour.
+      const auto near = [&drawn](QRgb want) {
+        return std::any_of(drawn.begin(), drawn.end(), [want](QRgb got) {
+          return std::abs(qRed(got) - qRed(want)) <= 16 && std::abs(qGreen(got) - qGreen(want)) <= 16 &&
+                 std::abs(qBlue(got) - qBlue(want)) <= 16;
+        });
+      };
+      for (settings::ColorRef colour : colours) {
+        EXPECT_TRUE(near(ColourOf(colour).rgb())) << pane->Name() << " " << line->GetName();
+      }
     }
   }
   // The time axis: a band under the lowest pane's plot alone, with its month labels drawn.
@@ -730,6 +751,36 @@ TEST_F(TechCutDailyPage, EveryPeriodShowsTheLocalBarsOfThatPeriod) {
   }
   cut->SetPeriod(kPeriod60Min, nullptr, &view, true);
   testpictures::Keep(Grab(), "kline-60-minutes");
+}
+
+// On a daily page the period area is the time axis's strip under the lowest pane: the corner
+// below the lowest pane's scale offers the periods, its scale above the strip does not.
+TEST_F(TechCutDailyPage, TheTimeAxisStripOfTheLowestPaneIsThePeriodArea) {
+  CDrawTechKLine* lowest = cut_->GetSecondPane();
+  ASSERT_NE(lowest, nullptr);
+  const QRect pane = lowest->GetObjectRect();
+  const QRect plot = lowest->GetPainterRect();
+  ASSERT_GT(pane.bottom(), plot.bottom() + 5);
+  // The scale stands in the wider band beside the plot.
+  const bool leftScale = plot.left() - pane.left() >= pane.right() - plot.right();
+  const int scaleX = leftScale ? pane.left() + 2 : pane.right() - 2;
+  EXPECT_TRUE(cut_->InPeriodArea(scaleX, pane.bottom() - 1));
+  EXPECT_TRUE(cut_->InPeriodArea(plot.center().x(), pane.bottom() - 1));
+  EXPECT_FALSE(cut_->InPeriodArea(scaleX, plot.center().y()));
+  EXPECT_FALSE(cut_->InPeriodArea(scaleX, cut_->GetMainPane()->GetPainterRect().center().y()));
+
+  std::vector<std::string> first;
+  const platform::PopupMenuAnswerer previous = platform::SetPopupMenuAnswerer([&first](const QMenu& menu, QPoint) {
+    first.push_back(menu.actions().isEmpty() ? std::string() : menu.actions().front()->text().toStdString());
+    return 0u;
+  });
+  int action = kScrollNone;
+  EXPECT_EQ(lowest->HitTestAreas(2, scaleX, pane.bottom() - 1, action), 1);
+  EXPECT_EQ(lowest->HitTestAreas(2, scaleX, plot.center().y(), action), 1);
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0], "分时走势\tF5");
+  EXPECT_NE(first[1], "分时走势\tF5");
+  platform::SetPopupMenuAnswerer(previous);
 }
 
 }  // namespace

@@ -240,6 +240,8 @@ class TechPageNav : public testing::Test {
     childframe::DiscardPendingBatches();
     RemoveKLineCutMakers();
     formula::SetPublishedMaps({});
+    // The page's requests wait for the batch timer: none may outlive the store's records.
+    childframe::DiscardPendingBatches();
     storeformula::CloseSampleStore();
   }
   void Layout() {

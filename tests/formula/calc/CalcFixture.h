@@ -21,12 +21,10 @@
 #include "formula/compiler/SeriesSupport.h"
 #include "marketdata/StockLookup.h"
 #include "settings/CSysConfig.h"
-#include "settings/FormulaHostTable.h"
 #include "tests/childframe/StoreFormulaFixture.h"
+#include "tests/settings/PublishedFormulas.h"
 
 namespace calctest {
-
-using PublishedMap = std::map<std::string, formula::CExpression*>;
 
 // What the table was told.
 struct LinesCall {
@@ -127,25 +125,11 @@ class CalcTest : public ::testing::Test {
     storeformula::OpenSampleStore();
     if (HasFatalFailure()) return;
     formula::SetPublishedMaps({&m_names, nullptr, storeformula::FilledRegistry()});
-    settings::FormulaLibraryHooks hooks;
-    hooks.createNameMap = []() -> void* { return new PublishedMap; };
-    hooks.destroyNameMap = [](void* map) { delete static_cast<PublishedMap*>(map); };
-    hooks.lookupByKind = [](void* map, const std::string& name, std::uint8_t kind) -> void* {
-      auto& m = *static_cast<PublishedMap*>(map);
-      const auto found = m.find(std::to_string(kind) + name);
-      return found == m.end() ? nullptr : found->second;
-    };
-    hooks.expressionOf = [](void* node) -> void* { return node; };
-    settings::InstallFormulaLibraryHooks(hooks);
-    m_config = std::make_unique<settings::CSysConfig>();
-    m_config->LoadDefaults();
-    m_scope = std::make_unique<settings::ScopedSysConfig>(m_config.get());
-    settings::BuildFormulaHostTable(*m_config, {nullptr});
+    m_published = std::make_unique<publishedtest::PublishedFormulas>();
+    m_config = &m_published->Config();
   }
   void TearDown() override {
-    m_scope.reset();
-    m_config.reset();
-    settings::InstallFormulaLibraryHooks({});
+    m_published.reset();
     formula::SetPublishedMaps({});
     storeformula::CloseSampleStore();
   }
@@ -164,7 +148,7 @@ class CalcTest : public ::testing::Test {
     formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(&m_compileSource);
     EXPECT_EQ(expression->CompileFormula(text), 0) << text;
     formula::ExchangeDefaultDataSource(previous);
-    (*static_cast<PublishedMap*>(m_config->FormulaMap(0)))["1" + name] = expression.get();
+    m_published->Publish("1" + name, expression.get());
     m_formulas.push_back(std::move(expression));
     return m_formulas.back().get();
   }
@@ -185,8 +169,8 @@ class CalcTest : public ::testing::Test {
   formula::CFormulaNameMap m_names;
   formula::CZQDataSource m_compileSource;
   std::vector<std::unique_ptr<formula::CExpression>> m_formulas;
-  std::unique_ptr<settings::CSysConfig> m_config;
-  std::unique_ptr<settings::ScopedSysConfig> m_scope;
+  std::unique_ptr<publishedtest::PublishedFormulas> m_published;
+  settings::CSysConfig* m_config = nullptr;
 };
 
 }  // namespace calctest

@@ -11,6 +11,7 @@
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CFormulaNameMap.h"
 #include "formula/compiler/CalculationLock.h"
+#include "formula/compiler/FormulaText.h"
 #include "settings/CSysConfig.h"
 
 namespace charts {

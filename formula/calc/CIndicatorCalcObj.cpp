@@ -11,6 +11,7 @@
 #include "formula/compiler/CValue.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/CalculationLock.h"
+#include "formula/compiler/FormulaText.h"
 #include "marketdata/CLocalDataProvider.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/ByteWriter.h"

@@ -7,8 +7,6 @@
 #include "formula/compiler/CExpValue.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CFormulaNameMap.h"
-#include "formula/compiler/CValue.h"
-#include "formula/compiler/FormulaText.h"
 #include "formula/compiler/SeriesBuffer.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
@@ -56,21 +54,6 @@ std::vector<OutputParameter> ParametersOf(CExpValue* output) {
     parameters.push_back(parameter);
   }
   return parameters;
-}
-
-std::string BuildParameterText(const CExpression* expression) {
-  const CFormulaNameMap* map = expression != nullptr ? expression->GetParameterMap() : nullptr;
-  if (map == nullptr) return {};
-  std::string text;
-  for (const CFormulaNameMap::Entry& entry : map->Ordered()) {
-    auto* value = dynamic_cast<CValue*>(entry.object);
-    if (value == nullptr) continue;
-    char number[64];
-    std::snprintf(number, sizeof number, "%.3f", value->GetValue(nullptr));
-    if (!text.empty()) text += ',';
-    text += TrimNumberText(number);
-  }
-  return text;
 }
 
 CExpression* FindPublishedFormula(const std::string& name, std::uint8_t kind) {

@@ -2,7 +2,8 @@
 // What the charts and the report tables' indicator calculator share about a published formula:
 // its output lines in order, the drawing attributes written after each of them (read by their
 // kind, not by their place), its parameter text, and the colours of the configuration's indicator
-// line palette handed out one after the other.
+// line palette handed out one after the other. (The parameter text is BuildParameterText of
+// formula/compiler/FormulaText.h.)
 
 #include <cstdint>
 #include <string>
@@ -42,10 +43,6 @@ struct OutputParameter {
   std::uint32_t type = 0;
 };
 std::vector<OutputParameter> ParametersOf(CExpValue* output);
-
-// The formula's current parameter values, each "%.3f" without trailing zeros or point, joined
-// with ","; empty without a formula or parameters.
-std::string BuildParameterText(const CExpression* expression);
 
 // The published formula of the name and kind; null without one or without a configuration.
 CExpression* FindPublishedFormula(const std::string& name, std::uint8_t kind);

@@ -100,6 +100,31 @@ TEST_F(CalcTest, SetIndicatorSetsUpTheColumnsOfTheDrawnLines) {
   hidden.SetIndicator("HIDDEN", 1);
   EXPECT_EQ(hidden.Title().name, "HIDDEN");
   EXPECT_EQ(hidden.LineCount(), 0);
+  // Its rows still tell the table the start and the end, so a table hidden for the row shows again.
+  const std::vector<foundation::StockCode> codes = Instruments(1);
+  IndicatorCalcRequest row;
+  hidden.Forget();
+  hidden.Calculate(&codes.at(0), row, formula::kCalcSingle);
+  const std::vector<ValueCall> notices = hidden.ValueCalls();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].index, -1);
+  EXPECT_EQ(notices[1].index, -1);
+
+  // A formula without outputs yet is taken, and set up again before its first row.
+  formula::CExpression bare;
+  bare.SetName("LATER");
+  bare.SetKindByte(1);
+  m_published->Publish("1LATER", &bare);
+  FakeTable later;
+  EXPECT_EQ(later.SetIndicator("LATER", 1), 1);
+  EXPECT_NE(later.Title().flags & formula::kTitleSetUpLater, 0);
+  Publish("LATER", "A:CLOSE;B:OPEN;");
+  later.Calculate(&codes.at(0), row, formula::kCalcSingle);
+  EXPECT_EQ(later.Title().flags & formula::kTitleSetUpLater, 0);
+  ASSERT_EQ(later.FirstCells().size(), 1u);
+  EXPECT_EQ(later.FirstCells()[0].line, "A");
+  EXPECT_TRUE(Same(later.LineCalls().back().drawn, {"A", "B"}));
+
   // The reference line stays among the result lines, coloured, but is no column.
   FakeTable refs;
   refs.SetIndicator("REFS", 1);

@@ -198,7 +198,14 @@ TEST_F(CalcTest, OneRowGivesTheEnginesOwnValues) {
     ASSERT_FALSE(dif.empty());
     EXPECT_DOUBLE_EQ(calls[1].last, dif.back());
   }
-  // The two instruments differ: each row is its own instrument's.
+  // An instrument without bars gives no values, not those of the instrument before it.
+  table.Forget();
+  const foundation::StockCode unknown(0x1101, "999999");
+  IndicatorCalcRequest request;
+  table.Calculate(&unknown, request, formula::kCalcSingle);
+  const std::vector<ValueCall> cells = table.FirstCells();
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_FALSE(cells[0].last != formula::InvalidValue && cells[0].last == cells[0].last) << cells[0].last;
 }
 
 TEST_F(CalcTest, AWorkerRunReportsEveryRowInOrder) {

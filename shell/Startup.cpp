@@ -43,6 +43,7 @@
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/panels/CCutRIndexPanels.h"
+#include "charts/panels/COrderFlowPie.h"
 #include "charts/panels/MultiIndexMakers.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "charts/kline/KLineCutMakers.h"
@@ -320,6 +321,8 @@ void CTerminalStartup::CreateMainFrame() {
   charts::InstallRightPanels();
   // An index page shows its right-hand index panels.
   charts::InstallIndexPanelMaker(charts::MakeIndexPanel);
+  // The order-size picture of the right-hand panel hands its amounts to a pie chart.
+  charts::InstallOrderFlowPieChart();
   // A page switches its right-hand panel through the manager, made when first needed.
   pages::InstallRightPanel([](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool) {
     auto* manager = dynamic_cast<charts::CCutRMainManager*>(page.GetRightPanelManager());
@@ -336,6 +339,12 @@ void CTerminalStartup::CreateMainFrame() {
   charts::InstallTableHistoryDay([](const views::CZQView* view) -> std::int32_t {
     const auto* cut = view != nullptr ? dynamic_cast<const charts::CCutStockTrend*>(view->GetMainObject()) : nullptr;
     return cut != nullptr && cut->HistoryDay() > 0 ? cut->HistoryDay() : 0;
+  });
+  // F1 and F2 on the intraday cut open the page's tick details and price table.
+  charts::InstallTrendPageCommand([](views::CZQView* view, const charts::TrendPageRequest& request) -> int {
+    auto* page = dynamic_cast<pages::CViewCutPage*>(view);
+    if (page == nullptr || request.command != settings::OrvOpenDetailReportMessage()) return 0;
+    return request.detail == charts::kTrendDetailTicks ? page->OnDetailKey() : page->OnPriceTableKey();
   });
   // The page kinds and the page commands of the menu.
   settings::InstallSystemPageNameTest(&pages::IsSystemPageKindName);
@@ -456,6 +465,7 @@ void CTerminalStartup::Shutdown() {
   charts::RemoveStarFieldMaker();
   charts::InstallStudyMaker({});
   charts::InstallTableHistoryDay({});
+  charts::InstallTrendPageCommand({});
   pages::InstallDocManager(nullptr);
   m_docManager.reset();
   controls::ShutDownControlServices();

@@ -32,6 +32,7 @@
 struct KeyboardEntryChoice;
 
 namespace foundation {
+struct TaskProgressRecord;
 class CCommChannel;
 }  // namespace foundation
 
@@ -50,7 +51,7 @@ struct MonitorSignal;
 struct MonitorRequest;
 struct SectorValuesReport;
 struct DataTask;
-struct ProgressReport;
+using ProgressReport = foundation::TaskProgressRecord;
 
 // Offsets of ORV_GET_ORVMAIN's sub-codes: a connection that came up in relay mode, a login reply
 // handled, a server prompt record queued.

@@ -171,6 +171,9 @@ platform::LResult CZQChildFrame::OnTaskProgress(const ProgressReport* report) {
       if (prompt != nullptr) prompt->SetText(kTaskRunningText);
       return 0;
     case task_state::kEnded:
+      // A task that reports by sending (a table's indicator calculation) has ended with its
+      // report; the runner's own worker clears the flag itself when it ends.
+      if (!g_handlingQueuedReport && !g_taskWorkerRunning.load()) DataTaskRunFlag().store(0);
       if (prompt != nullptr) {
         prompt->SetText(kTaskEndText);
         DestroyProgressPrompt();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/TaskProgress.h"
 #include "platform/Messages.h"
 
 namespace childframe {
@@ -33,11 +34,7 @@ inline constexpr std::int32_t kStep = 5;
 inline constexpr std::int32_t kInstaller = 9;
 }  // namespace task_state
 
-struct ProgressReport {
-  std::int32_t state = 0;
-  std::int32_t total = 0;
-  std::int32_t done = 0;
-};
+using ProgressReport = foundation::TaskProgressRecord;
 
 // Kind bits of a task.
 inline constexpr std::uint16_t kTaskOneItem = 0x0008;

@@ -3,30 +3,20 @@
 #include <QtCore/QString>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <random>
 
 #include "charts/figures/CDragObjManager.h"
 #include "charts/kline/CDrawTechKLine.h"
+#include "formula/calc/OutputLines.h"
 #include "formula/compiler/CExpValue.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CFormulaNameMap.h"
+#include "formula/compiler/CalculationLock.h"
 #include "formula/compiler/FormulaText.h"
-#include "formula/compiler/SeriesBuffer.h"
 #include "settings/CSysConfig.h"
-#include "settings/FormulaHostTable.h"
 
 namespace charts {
 namespace {
 
-// Attribute types of an output's parameters.
-constexpr std::uint32_t kAttrFlags = 0;
-constexpr std::uint32_t kAttrColour = 1;
-constexpr std::uint32_t kAttrStyle = 2;
-constexpr std::uint32_t kAttrWidth = 3;
-constexpr std::uint32_t kAttrWord = 4;
-constexpr std::uint32_t kAttrThick = 0x80000;
-constexpr std::uint32_t kAttrProperty = 32;
 // The line-attribute bits that take part in the drawing-command pass.
 constexpr std::uint16_t kAttrDataArea = 1;
 constexpr std::uint16_t kAttrCommand8 = 8;
@@ -50,83 +40,6 @@ FormulaCommandHook& CommandHook() {
 }
 
 bool IsValidNumber(double v) { return v != formula::InvalidValue && v == v; }
-
-// An output of a formula: its key in the map and its value node.
-struct FormulaOutput {
-  std::string name;
-  formula::CExpValue* value = nullptr;
-};
-
-std::vector<FormulaOutput> OutputsOf(const formula::CExpression* expression) {
-  std::vector<FormulaOutput> outputs;
-  if (expression == nullptr || expression->GetVariables() == nullptr) return outputs;
-  for (const formula::CFormulaNameMap::Entry& entry : expression->GetVariables()->Ordered()) {
-    if (formula::CExpValue* value = formula::AsExpValue(entry.object)) outputs.push_back({entry.key, value});
-  }
-  return outputs;
-}
-
-bool IsDrawnOutput(const FormulaOutput& output) { return output.value->HasStyle(formula::kValueStyleDrawnLine) != 0; }
-
-// The value and declared type of each parameter of an output.
-struct OutputParameter {
-  double value = formula::InvalidValue;
-  std::uint32_t type = 0;
-};
-
-std::vector<OutputParameter> ParametersOf(formula::CExpValue* output) {
-  std::vector<OutputParameter> parameters;
-  const formula::CFormulaNameMap* attributes = output->GetAttributes();
-  if (attributes == nullptr) return parameters;
-  for (const formula::CFormulaNameMap::Entry& item : attributes->Ordered()) {
-    auto* attribute = dynamic_cast<formula::CExpValue*>(item.object);
-    formula::CExpression* sub = attribute != nullptr ? attribute->GetFormula() : nullptr;
-    OutputParameter parameter;
-    parameter.type = static_cast<std::uint32_t>(parameters.size());
-    if (sub != nullptr && sub->GetRoot() != nullptr) {
-      formula::SeriesBuffer kindRecord(0u);
-      parameter.value = sub->Calculate(sub->GetRoot(), &kindRecord);
-      parameter.type = static_cast<std::uint32_t>(kindRecord.barIndex);
-    }
-    parameters.push_back(parameter);
-  }
-  return parameters;
-}
-
-// The formula's parameter values as "(a,b,c)", or empty without parameters.
-std::string ParameterText(const formula::CExpression* expression) {
-  const formula::CFormulaNameMap* map = expression != nullptr ? expression->GetParameterMap() : nullptr;
-  if (map == nullptr || map->Ordered().empty()) return {};
-  std::string text;
-  for (const formula::CFormulaNameMap::Entry& entry : map->Ordered()) {
-    auto* value = dynamic_cast<formula::CValue*>(entry.object);
-    if (value == nullptr) continue;
-    char number[64];
-    std::snprintf(number, sizeof number, "%.3f", value->GetValue(nullptr));
-    if (!text.empty()) text += ',';
-    text += formula::TrimNumberText(number);
-  }
-  return text.empty() ? std::string() : "(" + text + ")";
-}
-
-// The published formula of the name and kind; none without a configuration to hold the maps.
-formula::CExpression* FindPublished(const std::string& name, std::uint8_t kind) {
-  if (name.empty() || settings::GetSysConfig() == nullptr) return nullptr;
-  return static_cast<formula::CExpression*>(settings::FindFormula(name, kind));
-}
-
-std::uint32_t RandomColour() {
-  static std::minstd_rand generator(static_cast<std::uint32_t>(std::time(nullptr)));
-  return generator() & 0xFFFFFF;
-}
-
-// Colour entry c of the configuration's line colours, else a random colour; c moves on.
-std::uint32_t NextLineColour(int& c) {
-  settings::CSysConfig* config = settings::GetSysConfig();
-  const settings::CColorItem* item = config != nullptr ? config->GetIndicatorLineColor(c) : nullptr;
-  ++c;
-  return item != nullptr ? item->GetColor() : RandomColour();
-}
 
 }  // namespace
 
@@ -175,7 +88,7 @@ int CTechAnalysisObj::GetMaxParameter() const {
 
 formula::CExpression* CTechAnalysisObj::GetExpression() const {
   if (m_expression != nullptr) return m_expression;
-  return FindPublished(m_formula.name, m_formula.Kind());
+  return formula::FindPublishedFormula(m_formula.name, m_formula.Kind());
 }
 
 bool CTechAnalysisObj::SetFormulaFromExpression(formula::CExpression* expression) {
@@ -203,7 +116,7 @@ bool CTechAnalysisObj::SetFormula(const std::string& name, int kind) {
   formula::CExpression* expression =
       m_expression != nullptr
           ? m_expression
-          : FindPublished(name, static_cast<std::uint8_t>(kind));
+          : formula::FindPublishedFormula(name, static_cast<std::uint8_t>(kind));
   if (expression == nullptr) return false;
   m_formula.paneFlags = static_cast<std::uint16_t>((m_formula.paneFlags & ~kPaneAttachAgain) | kind);
   m_formula.name = name;
@@ -221,21 +134,24 @@ bool CTechAnalysisObj::SetFormula(const std::string& name, int kind) {
   if (m_figure != nullptr) m_figure->DropReferenceLines();
   m_lineProperties.clear();
   m_outputStyles.clear();
-  const std::vector<FormulaOutput> outputs = OutputsOf(expression);
+  const std::vector<formula::FormulaOutput> outputs = formula::OutputsOf(expression);
   if (outputs.empty()) {
     m_formula.paneFlags |= kPaneAttachAgain;
-  } else if (std::none_of(outputs.begin(), outputs.end(), IsDrawnOutput)) {
+  } else if (std::none_of(outputs.begin(), outputs.end(), formula::IsDrawnOutput)) {
     TrimLines(0);
     return false;
   } else {
     TrimLines(static_cast<int>(outputs.size()));
     int c = 0;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-      const FormulaOutput& output = outputs[i];
-      if (i == 0) m_formula.parameterText = ParameterText(expression);
+      const formula::FormulaOutput& output = outputs[i];
+      if (i == 0) {
+        const std::string parameters = formula::BuildParameterText(expression);
+        m_formula.parameterText = parameters.empty() ? std::string() : "(" + parameters + ")";
+      }
       if (i >= m_lines.size()) m_lines.push_back(std::make_unique<formula::FormulaLine>());
       formula::FormulaLine& line = *m_lines[i];
-      if (!IsDrawnOutput(output)) {
+      if (!formula::IsDrawnOutput(output)) {
         line.ClearFlags(kLineDrawn);
         continue;
       }
@@ -245,32 +161,32 @@ bool CTechAnalysisObj::SetFormula(const std::string& name, int kind) {
       m_outputStyles[i] = ReadOutputLineStyle(output.value, line);
       line.Colour() = formula::LineColour();
       bool coloured = false;
-      const std::vector<OutputParameter> parameters = ParametersOf(output.value);
+      const std::vector<formula::OutputParameter> parameters = formula::ParametersOf(output.value);
       if (output.name != "REFLINE") {
-        for (const OutputParameter& parameter : parameters) {
+        for (const formula::OutputParameter& parameter : parameters) {
           const double v = parameter.value;
           const bool valid = IsValidNumber(v);
           const std::uint32_t t = parameter.type;
-          if (t == kAttrThick) {
+          if (t == formula::kLineAttributeThick) {
             if (valid) line.Colour().penWidth = static_cast<std::int32_t>(v);
             if (valid && v != 0) line.SetFlags(kLineWide);
-          } else if (t >= kAttrProperty) {
+          } else if (t >= formula::kLineAttributeProperty) {
             if (valid) m_lineProperties[{static_cast<int>(i), t}] = v;
-          } else if (t == kAttrWord) {
+          } else if (t == formula::kLineAttributeWord) {
             if (valid) {
               line.SetOptions(static_cast<std::uint16_t>(v));
               m_lineAttributeFlags |= static_cast<std::uint16_t>(v);
             }
-          } else if (t == kAttrWidth) {
+          } else if (t == formula::kLineAttributeWidth) {
             if (valid) line.Colour().penWidth = static_cast<std::int32_t>(v);
-          } else if (t == kAttrStyle) {
+          } else if (t == formula::kLineAttributeStyle) {
             if (valid) line.Colour().penStyle = v > 5 || v < 0 ? 0 : static_cast<std::int32_t>(v);
-          } else if (t == kAttrColour) {
+          } else if (t == formula::kLineAttributeColour) {
             if (valid) {
-              line.Colour().colour = v == -1 ? NextLineColour(c) : static_cast<std::uint32_t>(static_cast<std::int64_t>(v));
+              line.Colour().colour = v == -1 ? formula::NextLineColour(c) : static_cast<std::uint32_t>(static_cast<std::int64_t>(v));
               coloured = true;
             }
-          } else if (t == kAttrFlags) {
+          } else if (t == formula::kLineAttributeFlags) {
             if (valid) {
               std::uint32_t flags = static_cast<std::uint32_t>(static_cast<std::int64_t>(v));
               if ((flags & kLineNotDrawnRequest) != 0) {
@@ -288,12 +204,12 @@ bool CTechAnalysisObj::SetFormula(const std::string& name, int kind) {
         if (expression->TestStyle(kFormulaOverMain) == 0 && m_figure != nullptr) {
           const double own = output.value->GetValue(nullptr);
           if (IsValidNumber(own)) m_figure->AddReferenceLine(own);
-          for (const OutputParameter& parameter : parameters) {
+          for (const formula::OutputParameter& parameter : parameters) {
             if (IsValidNumber(parameter.value)) m_figure->AddReferenceLine(parameter.value);
           }
         }
       }
-      if (line.TestFlags(kLineDrawn) != 0 && !coloured) line.Colour().colour = NextLineColour(c);
+      if (line.TestFlags(kLineDrawn) != 0 && !coloured) line.Colour().colour = formula::NextLineColour(c);
     }
   }
   m_formula.name = name;
@@ -323,8 +239,8 @@ void CTechAnalysisObj::SetValueLength(int n) {
     m_valueLength = length;
     return;
   }
-  const std::vector<FormulaOutput> outputs = OutputsOf(GetExpression());
-  if (std::none_of(outputs.begin(), outputs.end(), IsDrawnOutput)) {
+  const std::vector<formula::FormulaOutput> outputs = formula::OutputsOf(GetExpression());
+  if (std::none_of(outputs.begin(), outputs.end(), formula::IsDrawnOutput)) {
     TrimLines(0);
     m_valueLength = 0;
     return;
@@ -385,10 +301,12 @@ void CTechAnalysisObj::Calculate(std::span<const marketdata::DayRecord> bars, in
   } else if (!RangeHolds(first, end)) {
     return;
   }
+  // The published formula is shared with the report tables' calculator on its worker.
+  const formula::CalculationLock calculating;
   if ((m_formula.paneFlags & kPaneAttachAgain) != 0) SetFormula(m_formula.name, m_formula.Kind());
-  const std::vector<FormulaOutput> outputs = OutputsOf(GetExpression());
+  const std::vector<formula::FormulaOutput> outputs = formula::OutputsOf(GetExpression());
   if (outputs.empty()) return;
-  if (std::none_of(outputs.begin(), outputs.end(), IsDrawnOutput)) TrimLines(0);
+  if (std::none_of(outputs.begin(), outputs.end(), formula::IsDrawnOutput)) TrimLines(0);
   bool dataArea = false;
   for (std::size_t i = 0; i < outputs.size() && i < m_lines.size(); ++i) {
     formula::FormulaLine* line = m_lines[i].get();

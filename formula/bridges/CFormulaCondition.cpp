@@ -4,7 +4,6 @@
 
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CFormulaNameMap.h"
-#include "formula/compiler/CNumericValue.h"
 #include "formula/compiler/CValue.h"
 #include "formula/compiler/FormulaText.h"
 #include "formula/compiler/NameResolution.h"
@@ -81,24 +80,6 @@ std::string CFormulaCondition::Describe(const std::string* caption) const {
     default:
       return {};
   }
-}
-
-std::string BuildParameterText(const CExpression* formula) {
-  if (formula == nullptr) return {};
-  const CFormulaNameMap* parameters = formula->GetParameterMap();
-  if (parameters == nullptr) return {};
-  std::string text;
-  bool first = true;
-  for (const CFormulaNameMap::Entry& entry : parameters->Ordered()) {
-    auto* value = dynamic_cast<CNumericValue*>(entry.object);
-    if (value == nullptr) continue;
-    char number[64];
-    std::snprintf(number, sizeof number, "%.3f", value->GetValue());
-    if (!first) text += ",";
-    text += TrimNumberText(number);
-    first = false;
-  }
-  return text;
 }
 
 }  // namespace formula

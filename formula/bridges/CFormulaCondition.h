@@ -68,8 +68,4 @@ class CFormulaCondition {
   ConditionComparison m_comparison;
 };
 
-// The current parameter values of a formula, each with redundant zeros removed, joined with ","
-// ("12,26,9"); "" without a formula or parameters.
-std::string BuildParameterText(const CExpression* formula);
-
 }  // namespace formula

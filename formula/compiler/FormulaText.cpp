@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "formula/compiler/CExpression.h"
 #include "formula/compiler/CFormulaNameMap.h"
+#include "formula/compiler/CValue.h"
 #include "formula/compiler/FullWidth.h"
 #include "foundation/AsciiText.h"
 #include "foundation/TextSplit.h"
@@ -104,6 +106,23 @@ std::string TrimNumberText(std::string_view text) {
   }
   if (stop == 1 && result[0] == '0') result.erase(0, 1);
   return result;
+}
+
+std::string BuildParameterText(const CExpression* formula) {
+  const CFormulaNameMap* parameters = formula != nullptr ? formula->GetParameterMap() : nullptr;
+  if (parameters == nullptr) return {};
+  std::string text;
+  bool first = true;
+  for (const CFormulaNameMap::Entry& entry : parameters->Ordered()) {
+    auto* value = dynamic_cast<CValue*>(entry.object);
+    if (value == nullptr) continue;
+    char number[64];
+    std::snprintf(number, sizeof number, "%.3f", value->GetValue(nullptr));
+    if (!first) text += ",";
+    text += TrimNumberText(number);
+    first = false;
+  }
+  return text;
 }
 
 }  // namespace formula

@@ -48,4 +48,9 @@ std::string JoinTokens(std::string_view source, std::string_view delimiters, std
 // 10, 0.000000 gives the empty text.
 std::string TrimNumberText(std::string_view text);
 
+class CExpression;
+// The current parameter values of a formula, each "%.3f" with redundant zeros removed, joined with
+// "," ("12,26,9"); "" without a formula or parameters.
+std::string BuildParameterText(const CExpression* formula);
+
 }  // namespace formula

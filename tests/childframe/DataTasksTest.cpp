@@ -72,6 +72,8 @@ TEST_F(DataTasksTest, ProgressReportsDriveOneWindow) {
   Message(childframe::kTaskProgress, &ended);
   EXPECT_EQ(prompts.main->texts.back(), "终止...");
   EXPECT_FALSE(prompts.main->alive);
+  // A task that reports by sending has ended with its report: the next task may start.
+  EXPECT_EQ(childframe::DataTaskRunFlag().load(), 0);
   // The next task's first report makes a fresh window.
   Message(childframe::kTaskProgress, &prepare);
   EXPECT_EQ(prompts.main->made, 2);

@@ -3,48 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "charts/painter/FormulaTitle.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CNumericValue.h"
 #include "formula/compiler/FormulaLine.h"
 #include "formula/compiler/HostAllocator.h"
-#include "settings/CSysConfig.h"
-#include "settings/FormulaHostTable.h"
+#include "tests/settings/PublishedFormulas.h"
 
 namespace {
 
-using TitleFormulaMap = std::map<std::string, formula::CExpression*>;
-
 class FormulaTitleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    settings::FormulaLibraryHooks hooks;
-    hooks.createNameMap = []() -> void* { return new TitleFormulaMap; };
-    hooks.destroyNameMap = [](void* map) { delete static_cast<TitleFormulaMap*>(map); };
-    hooks.lookupByKind = [](void* map, const std::string& name, std::uint8_t kind) -> void* {
-      auto& m = *static_cast<TitleFormulaMap*>(map);
-      const auto found = m.find(std::to_string(kind) + name);
-      return found == m.end() ? nullptr : found->second;
-    };
-    hooks.expressionOf = [](void* node) -> void* { return node; };
-    settings::InstallFormulaLibraryHooks(hooks);
-    m_config = std::make_unique<settings::CSysConfig>();
-    m_config->LoadDefaults();
-    m_scope = std::make_unique<settings::ScopedSysConfig>(m_config.get());
-    settings::BuildFormulaHostTable(*m_config, {nullptr});
-  }
-  void TearDown() override {
-    m_scope.reset();
-    m_config.reset();
-    settings::InstallFormulaLibraryHooks({});
-  }
-  void Publish(const std::string& key, formula::CExpression* expression) {
-    (*static_cast<TitleFormulaMap*>(m_config->FormulaMap(0)))[key] = expression;
-  }
-  std::unique_ptr<settings::CSysConfig> m_config;
-  std::unique_ptr<settings::ScopedSysConfig> m_scope;
+  void Publish(const std::string& key, formula::CExpression* expression) { m_published.Publish(key, expression); }
+  publishedtest::PublishedFormulas m_published;
 };
 
 TEST_F(FormulaTitleTest, ParametersOfAPublishedFormulaLabelItsLines) {

@@ -7,6 +7,7 @@
 #include "commands/ViewCommands.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/CommManager.h"
+#include "pages/CViewCutPage.h"
 #include "settings/CSysConfig.h"
 #include "shell/CMainFrame.h"
 #include "views/CZQBaseView.h"
@@ -203,6 +204,7 @@ bool UpdateViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui) {
   }
   if (DecideAlways(frame, ui)) return true;
   if (view == nullptr) return false;
+  if (pages::CViewCutPage* page = pages::FramePageView(frame); page != nullptr && page->UpdatePageCommand(ui)) return true;
   if (command >= 29844 && command <= 29853) {
     ui.radio = view->GetPeriod() == static_cast<int>(command) - 29843;
     return true;

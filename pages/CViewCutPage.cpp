@@ -169,6 +169,9 @@ platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform:
     const auto word = static_cast<std::uint32_t>(lParam);
     return OnPageKeyDown(static_cast<int>(wParam), static_cast<int>(word & 0xFFFF), 0);
   }
+  if (message == kMsgPanMode) return OnPanMode(wParam, reinterpret_cast<const PageNotify*>(lParam));
+  if (message == kMsgObjectMessage) return OnObjectMessage(wParam, lParam);
+  if (message == shell::CompileDragDataMessage()) return OnCompileDragData(static_cast<int>(wParam), lParam);
   return views::CZQBaseView::OnMessage(message, wParam, lParam);
 }
 

@@ -56,6 +56,7 @@
 #include "marketdata/ReceivedFiles.h"
 #include "commands/CommandRouting.h"
 #include "commands/CommandTargets.h"
+#include "commands/SystemSettings.h"
 #include "pages/CViewCutPage.h"
 #include "pages/PageViewServices.h"
 #include "pages/CZQDoc.h"
@@ -354,6 +355,8 @@ void CTerminalStartup::CreateMainFrame() {
   shell::InstallPageCommandHook(&pages::RunPageFileCommand);
   // The page frames' menu commands and the state of the menu items.
   commands::InstallCommandRouting();
+  // 设置常用指标 of a page opens the system settings on that page.
+  pages::InstallSystemSettings(&commands::ShowSystemSettings);
   // The unit commands of split pages and the tab-label dialogs.
   for (std::uint32_t command = pages::kCommandInsertLeft; command <= pages::kCommandEnlargeUnit; ++command) {
     commands::InstallCommandTarget(command, &pages::RunFrameUnitCommand);
@@ -457,6 +460,7 @@ void CTerminalStartup::Shutdown() {
   charts::InstallStudyMaker({});
   charts::InstallTableHistoryDay({});
   pages::InstallDocManager(nullptr);
+  pages::InstallSystemSettings({});
   m_docManager.reset();
   controls::ShutDownControlServices();
 }

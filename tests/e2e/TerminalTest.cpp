@@ -263,6 +263,9 @@ TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
   ASSERT_EQ(std::sscanf(stars->c_str(), "starfield %d", &count), 1) << *stars;
   EXPECT_GT(count, 1) << *stars;
   EXPECT_NE(stars->find("所有A股"), std::string::npos) << *stars;
+  // A right click on the page reaches the star field, which opens its menu.
+  terminal.Send("rclick");
+  EXPECT_EQ(terminal.WaitForLine("rclick"), "rclick 选择X轴|选择Y轴|-|价盘星空图|涨盘星空图");
   Quit(terminal);
 }
 

@@ -74,7 +74,12 @@ bool DecideWithView(views::CZQBaseView& view, shell::CommandUi& ui) {
         ui.enabled = false;
       }
       return true;
-    case 29803: Decide(ui, view.GetMainObject() != nullptr); return true;
+    case 29803: {
+      Decide(ui, view.GetMainObject() != nullptr);
+      const auto* page = dynamic_cast<const pages::CViewCutPage*>(&view);
+      ui.text = page != nullptr && page->IsAutoPageChange() ? "停止自动换页" : "自动换页";
+      return true;
+    }
     case 29856: case 29857:
       if (CurrentKind(view) == kFinanceReportKind) {
         ui.enabled = false;

@@ -256,6 +256,15 @@ TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
   // 星空图 over the stock's class: one star per A share the server answered for.
   terminal.Send("trend 1101:600000");
   ASSERT_TRUE(terminal.WaitForLine("trend 1101:600000 ").has_value());
+  // 分析 → 自动换页 on a chart page, relabelled "停止自动换页" while it runs.
+  terminal.Send("state 29803");
+  EXPECT_EQ(terminal.WaitForLine("state 29803"), "state 29803 enabled 1 checked - radio - text 自动换页");
+  terminal.Send("command 29803");
+  ASSERT_TRUE(terminal.WaitForLine("command 29803").has_value());
+  terminal.Send("state 29803");
+  EXPECT_EQ(terminal.WaitForLine("state 29803"), "state 29803 enabled 1 checked - radio - text 停止自动换页");
+  terminal.Send("command 29803");
+  ASSERT_TRUE(terminal.WaitForLine("command 29803").has_value());
   terminal.Send("starfield");
   const std::optional<std::string> stars = terminal.WaitForLine("starfield ");
   ASSERT_TRUE(stars.has_value());

@@ -14,6 +14,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "pages/CViewCutPage.h"
+#include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "settings/CMainHost.h"

@@ -324,6 +324,9 @@ class CViewCutPage : public views::CZQBaseView {
   int MainMouse(views::PageMouse kind, std::uint32_t flags, QPoint logical);
   // The page takes the keyboard focus and the view's activation (mouse edits need it).
   void TakeFocus();
+  // A press on the page: it becomes the frame's current page with its right-hand panel, and the
+  // last pressed page.
+  void NotePress();
 
   std::array<std::uint32_t, 4> m_splitInfo{};
   controls::ST_SplitterWnd* m_splitter = nullptr;

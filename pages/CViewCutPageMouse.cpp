@@ -60,6 +60,12 @@ void CViewCutPage::TakeFocus() {
   OnActivateView(true);
 }
 
+void CViewCutPage::NotePress() {
+  // The pressed page becomes its frame's current page and shows its own right-hand panel.
+  SwitchRightPanel(GetPageType(), nullptr, false);
+  SetLastPressedPage(this);
+}
+
 void CViewCutPage::OnLButtonDown(std::uint32_t flags, QPoint point) {
   if (GetPageFrame() == nullptr || HelpModeOn()) return;
   if (IsTableMode()) {
@@ -74,7 +80,7 @@ void CViewCutPage::OnLButtonDown(std::uint32_t flags, QPoint point) {
   // among them; it takes presses only while the view is active, so the page activates first.
   if (!IsActiveView()) TakeFocus();
   views::CZQBaseView::OnLButtonDown(flags, point);
-  if (!IsRightHandPage() || HasViewFlag(kViewFlagLayoutUnit) != 0) SetLastPressedPage(this);
+  if (!IsRightHandPage() || HasViewFlag(kViewFlagLayoutUnit) != 0) NotePress();
   TakeFocus();
 }
 
@@ -128,7 +134,7 @@ void CViewCutPage::OnRButtonDown(std::uint32_t flags, QPoint point) {
   QPoint logical = point;
   DeviceToLogical(logical);
   views::CZQBaseView::OnRButtonDown(flags, point);
-  if (!IsRightHandPage() || HasViewFlag(kViewFlagLayoutUnit) != 0) SetLastPressedPage(this);
+  if (!IsRightHandPage() || HasViewFlag(kViewFlagLayoutUnit) != 0) NotePress();
   const int taken = MainMouse(views::PageMouse::kRButtonDown, flags, logical);
   if (!IsRightHandPage() && taken != 0 && MainObjectHasStyle(kStylePanMode)) setCursor(Qt::OpenHandCursor);
   TakeFocus();

@@ -251,8 +251,10 @@ TEST_F(PageMouseTest, MovesToTheSamePointReachTheObjectOnceAndHelpModeShowsTheHe
 
 TEST_F(PageMouseTest, PressesMakeThePageTheLastPressedOneButATableModePressGoesToTheTableOnly) {
   page->SetMain(&object);
+  frame->SetCurrentView(nullptr);
   Send(QEvent::MouseButtonPress, Qt::LeftButton, {20, 20});
   EXPECT_EQ(pages::LastPressedPage(), page);
+  EXPECT_EQ(frame->GetCurrentView(), page);
   EXPECT_TRUE(page->IsActiveView());
 
   pages::SetLastPressedPage(nullptr);

@@ -58,6 +58,7 @@
 #include "commands/CommandTargets.h"
 #include "commands/SystemSettings.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CommandPageNames.h"
 #include "pages/PageViewServices.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQSplitViewBase.h"
@@ -355,6 +356,14 @@ void CTerminalStartup::CreateMainFrame() {
   shell::InstallPageCommandHook(&pages::RunPageFileCommand);
   // The page frames' menu commands and the state of the menu items.
   commands::InstallCommandRouting();
+  // F5, 30012 and 30013 show the instrument in the page the user keeps under the command's page
+  // name; without one the page switches in place.
+  pages::InstallCommandPageName([](const foundation::StockCode& code, int command) -> std::string {
+    const settings::CSysConfig* config = settings::GetSysConfig();
+    const std::string name = pages::CommandPageName(&code, command, config != nullptr ? config->TestModeBits(0x7) : 0);
+    settings::CPageInfo record;
+    return !name.empty() && pages::LoadPageRecordFromStore(name, record) == 1 ? name : std::string();
+  });
   // 设置常用指标 of a page opens the system settings on that page.
   pages::InstallSystemSettings(&commands::ShowSystemSettings);
   // The unit commands of split pages and the tab-label dialogs.
@@ -461,6 +470,7 @@ void CTerminalStartup::Shutdown() {
   charts::InstallTableHistoryDay({});
   pages::InstallDocManager(nullptr);
   pages::InstallSystemSettings({});
+  pages::InstallCommandPageName({});
   m_docManager.reset();
   controls::ShutDownControlServices();
 }

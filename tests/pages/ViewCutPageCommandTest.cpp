@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "childframe/CZQChildFrame.h"
+#include "pages/CommandPageNames.h"
 #include "pages/CViewCutPage.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
@@ -221,6 +222,34 @@ TEST_F(PageCommandRangeTest, PanelCommandsGoToThePanelManagerOnceAndNotBackAndFo
   EXPECT_TRUE(right.OnCommand(40002));
   EXPECT_EQ(manager.commands, (std::vector<std::uint32_t>{40001, 40002}));
   page->SetLinkedPage(nullptr);
+}
+
+TEST(CommandPageNames, ByModeMarketAndCommand) {
+  const struct {
+    int type;  // -1: no instrument
+    int command;
+    std::int32_t mode;
+    const char* name;
+  } cases[] = {
+      {0x1101, 30013, 0, "股票分时"},       {0x1100, 30013, 0, ""},  // an index has no page
+      {0x1101, 30013, 0x1, ""},             {0x1101, 30013, 0x4, "股票大利市"},
+      {0x1101, 30013, 0x6, "股票大利市"},   {0x1101, 30013, 0x2, "股票分时页"},
+      {0x2103, 30013, 0, "股证实时"},       {0x2301, 30013, 0x4, "港股指数"},
+      {0x2101, 30013, 0x2, "港股分时页"},   {0x4401, 30013, 0, "黄金期货分时"},
+      {0x4402, 30013, 0, "期货分时"},       {0x5001, 30013, 0x4, "期货大利市"},
+      {0x8001, 30013, 0, "外汇分时"},       {-1, 30013, 0x2, "期货分时页"},
+      {-1, 30013, 0, "股票分时"},           {0x2301, 30012, 0x2, "港股指数"},
+      {0x4401, 30012, 0, "黄金期货分时"},   {0x2101, 30012, 0, "港股技术"},
+      {0x1101, 30012, 0, "股票技术"},       {0x1101, 30012, 0x4, "技术分析图"},
+      {-1, 30012, 0, "期货技术"},           {0x1101, 30014, 0x2, "个股资料页"},
+      {0x1101, 26201, 0, "报价"},           {0x1101, 28402, 0x4, "成交明细图"},
+      {0x1101, 28407, 0x2, "分价页"},       {0x1101, 30024, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const foundation::StockCode code(static_cast<foundation::MarketType>(c.type < 0 ? 0 : c.type), "600000");
+    EXPECT_EQ(pages::CommandPageName(c.type < 0 ? nullptr : &code, c.command, c.mode), c.name)
+        << std::hex << c.type << " " << std::dec << c.command << " " << c.mode;
+  }
 }
 
 }  // namespace

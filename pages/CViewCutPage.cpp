@@ -530,6 +530,9 @@ bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
     case kCommandSplitColumns: return page->SplitPage(kSplitColumns);
     case kCommandSplitRows: return page->SplitPage(kSplitRows);
     case kCommandExportData: return page->ExportData();
+    case kCommandPanMode:
+      platform::SendMessage(page->Handle(), kMsgPanMode, kPanToggle, 0);
+      return true;
     default: return false;
   }
 }

@@ -432,13 +432,15 @@ std::uint16_t UnitIdOfView(views::CZQBaseView* view);
 CViewCutPage* FramePageView(childframe::CZQChildFrame& frame);
 // Page commands of the main menu: 29803 automatic page change on or off, 30001 enlarging the
 // active unit, 30002 and 30003 splitting the page into two columns or rows, 30040 exporting what
-// the page shows. false when the frame's page did nothing.
+// the page shows, 29981 the pan mode. false when the frame's page did nothing.
 bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
 inline constexpr std::uint32_t kCommandAutoPageChange = 29803;
 inline constexpr std::uint32_t kCommandMaximizeUnit = 30001;
 inline constexpr std::uint32_t kCommandSplitColumns = 30002;
 inline constexpr std::uint32_t kCommandSplitRows = 30003;
 inline constexpr std::uint32_t kCommandExportData = 30040;
+// 平移画面: the pan mode of the page's main object on or off.
+inline constexpr std::uint32_t kCommandPanMode = 29981;
 // The low half of the key-flag word of the Enter that the keyboard entry sends to a page.
 inline constexpr int kEntryKeyFlags = 0x1000;
 // The key message a page takes from other windows: wParam the key, lParam the key-flag word.

@@ -87,6 +87,10 @@ CViewCutPage* CViewCutPage::CommandPartner() {
 }
 
 bool CViewCutPage::OnPageRangeCommand(std::uint32_t id) {
+  if (id == kCommandPanMode) {
+    OnPanMode(kPanToggle, nullptr);
+    return true;
+  }
   if (InRange(id, 28413, 28463) || InRange(id, 28713, 28751) || InRange(id, 30042, 30043)) {
     OnChartObjectCommand(id);
     return true;

@@ -375,7 +375,7 @@ void CTerminalStartup::CreateMainFrame() {
   }
   // The page views' own commands, and the text export of their charts.
   for (std::uint32_t command : {pages::kCommandAutoPageChange, pages::kCommandMaximizeUnit, pages::kCommandSplitColumns,
-                                pages::kCommandSplitRows, pages::kCommandExportData}) {
+                                pages::kCommandSplitRows, pages::kCommandExportData, pages::kCommandPanMode}) {
     commands::InstallCommandTarget(command, &pages::RunPageViewCommand);
   }
   pages::InstallChartTextExport([](views::CViewObject& object, const std::string& path, int kind, QWidget* parent) {

@@ -294,7 +294,10 @@ TEST_F(PageMouseTest, PanModeTogglesWithItsNoticeShownUntilTheUserTurnsItOff) {
   platform::SendMessage(page->Handle(), pages::kMsgPanMode, pages::kPanToggle, 0);
   EXPECT_EQ(object.style, pages::kStylePanMode);
   EXPECT_EQ(boxes.Requests().size(), 1u);
-  EXPECT_EQ(object.panCodes, (std::vector<std::uint8_t>{5, 6, 5}));
+  // 平移画面 from a menu toggles it the same way.
+  EXPECT_TRUE(pages::RunPageViewCommand(*frame, pages::kCommandPanMode));
+  EXPECT_EQ(object.style, 0u);
+  EXPECT_EQ(object.panCodes, (std::vector<std::uint8_t>{5, 6, 5, 6}));
 }
 
 TEST_F(PageMouseTest, PageNoticesNameThePressedPageAndReachItsMainObject) {

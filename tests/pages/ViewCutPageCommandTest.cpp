@@ -19,6 +19,7 @@
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "settings/CommonFormulas.h"
+#include "settings/DisplayFlags.h"
 #include "settings/FormulaHostTable.h"
 #include "shell/AppProfile.h"
 #include "shell/RegisteredMessages.h"
@@ -221,7 +222,19 @@ TEST_F(PageCommandRangeTest, PanelCommandsGoToThePanelManagerOnceAndNotBackAndFo
   EXPECT_TRUE(page->OnCommand(40001));
   EXPECT_TRUE(right.OnCommand(40002));
   EXPECT_EQ(manager.commands, (std::vector<std::uint32_t>{40001, 40002}));
+
+  // 成本分布 turns the cost display on; the linked page has no panel tab for it, so the chart
+  // recomputes nothing.
+  m_config->ClearFlags(settings::display_flag::kCostDisplay | settings::display_flag::kCostSwitch, 0);
+  EXPECT_TRUE(page->OnCommand(pages::kCommandCostDistribution));
+  EXPECT_TRUE(m_config->TestFlags(settings::display_flag::kCostDisplay, 0));
+  EXPECT_TRUE(main.commands.empty());
+  EXPECT_EQ(manager.commands.size(), 2u);
   page->SetLinkedPage(nullptr);
+  // Without a linked page the command does nothing.
+  m_config->ClearFlags(settings::display_flag::kCostDisplay, 0);
+  EXPECT_TRUE(page->OnCommand(pages::kCommandCostDistribution));
+  EXPECT_FALSE(m_config->TestFlags(settings::display_flag::kCostDisplay, 0));
 }
 
 TEST(CommandPageNames, ByModeMarketAndCommand) {

@@ -165,6 +165,11 @@ std::vector<views::CZQBaseView*> CViewCutPage::GetFrameUnitViews() const {
 
 platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) {
   if (message == shell::CommDataMessage()) return DeliverAnswer(reinterpret_cast<const CommEvent*>(lParam));
+  if (message == kMsgPageKeyDown && (wParam == kZoomRecordStep || wParam == kZoomRecordRange)) {
+    // A chart's zoom record reaches the page's object whole, with its address intact.
+    MainObjectHook(static_cast<std::intptr_t>(wParam), static_cast<std::intptr_t>(lParam));
+    return 1;
+  }
   if (message == kMsgPageKeyDown) {
     const auto word = static_cast<std::uint32_t>(lParam);
     return OnPageKeyDown(static_cast<int>(wParam), static_cast<int>(word & 0xFFFF), 0);

@@ -445,6 +445,9 @@ inline constexpr std::uint32_t kCommandPanMode = 29981;
 inline constexpr int kEntryKeyFlags = 0x1000;
 // The key message a page takes from other windows: wParam the key, lParam the key-flag word.
 inline constexpr platform::MessageId kMsgPageKeyDown = 0x0100;
+// The key codes of the key-down message that carries a chart's zoom record (step and range).
+inline constexpr platform::WParam kZoomRecordStep = 0x400;
+inline constexpr platform::WParam kZoomRecordRange = 0x401;
 // Page-switch commands.
 inline constexpr std::uint32_t kCommandTechAnalysis = 30012;
 inline constexpr std::uint32_t kCommandMinuteTrend = 30013;

@@ -260,7 +260,13 @@ void CStartupProbe::Run(const QString& command) {
                                                  {QStringLiteral("Escape"), Qt::Key_Escape},
                                                  {QStringLiteral("F5"), Qt::Key_F5},
                                                  {QStringLiteral("F7"), Qt::Key_F7},
-                                                 {QStringLiteral("F8"), Qt::Key_F8}};
+                                                 {QStringLiteral("F8"), Qt::Key_F8},
+                                                 {QStringLiteral("Left"), Qt::Key_Left},
+                                                 {QStringLiteral("Right"), Qt::Key_Right},
+                                                 {QStringLiteral("Up"), Qt::Key_Up},
+                                                 {QStringLiteral("Down"), Qt::Key_Down},
+                                                 {QStringLiteral("Home"), Qt::Key_Home},
+                                                 {QStringLiteral("End"), Qt::Key_End}};
     const auto key = kKeys.find(words[1]);
     QWidget* focus = QApplication::focusWidget();
     if (key != kKeys.end() && focus != nullptr) {
@@ -339,6 +345,16 @@ void CStartupProbe::Run(const QString& command) {
     ShowMultiIndex(words[1]);
   } else if (verb == QStringLiteral("divider") && (words.size() == 2 || words.size() == 3)) {
     Print(ProbeDivider(words[1].toInt(), words.size() == 3 ? words[2].toInt() : 0));
+  } else if (verb == QStringLiteral("klinenav") && words.size() == 1) {
+    // The K-line page's zoom level, saved zoom states, cursor bar and window of bars.
+    childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+    pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
+    auto* cut = page != nullptr ? dynamic_cast<charts::CCutTechAnalysis*>(page->GetMainObject()) : nullptr;
+    const charts::CDrawTechKLine* main = cut != nullptr ? cut->GetMainPane() : nullptr;
+    Print(main == nullptr ? std::string("klinenav -")
+                          : "klinenav " + std::to_string(cut->ZoomLevel()) + " " + std::to_string(cut->ZoomStackDepth()) +
+                                " " + std::to_string(cut->GetCursorBar()) + " " + std::to_string(main->GetStartIndex()) +
+                                " " + std::to_string(main->GetEndIndex()) + " " + std::to_string(cut->GetBarCount()));
   } else if (verb == QStringLiteral("kline") && words.size() == 2) {
     ShowKLine(words[1]);
   } else if (verb == QStringLiteral("klinelive") && words.size() == 2) {

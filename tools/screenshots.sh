@@ -220,6 +220,11 @@ echo "kline 1101:600000" >&"${TERMINAL[1]}"
 await "kline 1101:600000 "
 sleep 0.5
 shot 05-daily-kline
+# Zoomed in by Up twice, the key cursor on the last visible bar by Left: cross lines, the date
+# and value labels, the range bar's thumb on the time axis and the period caption box.
+xdotool windowfocus --sync "$window" key --delay 200 Up Up Left Left Left
+sleep 0.5
+shot 05b-kline-zoomed-cursor
 # 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
 echo "starfield" >&"${TERMINAL[1]}"
 await "starfield "

@@ -34,6 +34,8 @@ inline constexpr std::uint32_t kFloatBoxBesidePane = 0x00000004;
 // Label kinds.
 inline constexpr int kLabelTime = 1;
 inline constexpr int kLabelValueRight = 3;
+// A value label in the left margin of the panes (their value axis on the left).
+inline constexpr int kLabelValueLeft = 4;
 
 // Makes the floating small quote box of a cut for a mode; empty until the panels' library installs
 // it, and a cut then has no box.
@@ -137,6 +139,9 @@ class CCutBase : public CZQDrawObj {
   // The cut less the main pane's side margins and the second pane's bottom margin; empty without
   // both cursor panes.
   QRect GetCursorArea() const;
+  // The cross cursor's display option, shared by every cut (off without a configuration).
+  static bool IsCrossCursorOn();
+  static void SwitchCrossCursor(bool on);
   // Removes the cross lines and labels from the window (the cursor stays on).
   int HideCursor();
   // Hides the cursor when the mouse is outside the cursor area.

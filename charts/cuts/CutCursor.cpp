@@ -58,6 +58,10 @@ QMargins PaneMargins(const CZQMinuteFigure* pane) {
 
 }  // namespace
 
+bool CCutBase::IsCrossCursorOn() { return CrossCursorOn(); }
+
+void CCutBase::SwitchCrossCursor(bool on) { SetCrossCursor(on); }
+
 QRect CCutBase::GetCursorArea() const {
   const CZQMinuteFigure* main = GetCursorPane();
   const CZQMinuteFigure* second = GetSecondCursorPane();
@@ -248,7 +252,9 @@ bool CCutBase::LabelBoxes(QPoint point, const std::string& text, int kind, QRect
     box = textBox.adjusted(-2, 0, 2, 0);
     return true;
   }
-  if (kind == kLabelValueRight || ValueAxisOnRight()) {
+  if (kind == kLabelValueLeft) {
+    box = QRect(pane.x(), point.y(), std::max(margins.left() - 1, width + 4), height);
+  } else if (kind == kLabelValueRight || ValueAxisOnRight()) {
     box = QRect(QPoint(CursorRight(pane) - margins.right(), point.y()), QPoint(CursorRight(pane) - 1, point.y() + height - 1));
   } else {
     box = QRect(pane.x() + margins.left(), point.y(), width + 4, height);

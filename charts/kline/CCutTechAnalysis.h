@@ -87,6 +87,36 @@ bool ParsePaneRatios(const std::string& text, int areas, std::array<float, kPane
 // Splits "NAME:2" into the name and its parameter (1 without one).
 void SplitPaneName(const std::string& text, std::string& name, int& parameter);
 
+// The default heights of `areas` stacked pane areas sharing `height` pixels (5-pixel dividers
+// between them): two areas 5/8 and the rest; three a unit of height/9 with 6 units, 1¼ units
+// and the rest; more a unit of height/(n+4) with 5 units, one unit each and the rest. Each area
+// after the first starts one pixel below the one above. {top offset, height} per area.
+struct AreaSpan {
+  int top = 0;
+  int height = 0;
+};
+std::vector<AreaSpan> DefaultAreaSpans(int height, int areas);
+// The range bar's thumb on a track of the time axis for the visible bars first .. end of
+// `count`: at least 18 pixels wide and kept inside the track.
+QRect RangeThumbRect(const QRect& track, int first, int end, int count);
+// The data window's volume (above 999,999 in 万, above 999,999,999 in 亿) and amount (units of
+// 1000 yuan: above 9 in 万, above 99,999 in 亿 and above 99,999,999 in 千亿 with the price
+// decimals) texts, each with its direction character.
+std::string BarVolumeText(std::int64_t volume);
+std::string BarAmountText(std::int64_t amount, int decimals);
+// The period F8 steps to: minutes 1→5→15→30→60→day, 180 minutes→day, day→week→month→
+// multi-day→1 minute; other periods go to day.
+int NextPeriodByKey(int period);
+// The context menus of the K-line page.
+inline constexpr int kMenuTechPage = 24400;
+inline constexpr int kMenuTechPageLayout = 24410;
+inline constexpr int kMenuTechPeriod = 26033;
+inline constexpr int kMenuTechDerived = 26034;
+inline constexpr int kMenuTechEmbedded = 31900;
+// The key code that sets the number of indicator areas (the zoom records come as kZoomKeyStep
+// and kZoomKeyRange).
+inline constexpr int kTechCodePaneCount = 1026;
+
 // What AddPane makes.
 struct PaneRequest {
   std::string name;
@@ -381,6 +411,100 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // The layout ToggleGroupView remembers: per group its first pane's name, then the others'.
   std::vector<PaneDefinition> m_rememberedLayout;
   PaneDrag m_drag;
+
+  // ------------------------------------------------------------------------------------------
+  // Page navigation: layout heights, bar-width zoom and its stack, cursor keys, cursor values,
+  // time axis with its range bar and caption box, page keys, menus and the range-bar drag
+  // ------------------------------------------------------------------------------------------
+ public:
+  // Sets the zoom level by step (the newest saved state first when going back); 0 when refused.
+  int StepZoom(int step, views::CZQView* view, bool force);
+  // Cancels pending page scrolls, else pops one saved zoom state, else hides the cursor.
+  int ZoomBack(views::CZQView* view);
+  // The page's Esc: one step of ZoomBack; false when there was nothing to undo.
+  bool HandlesGoBack() override { return ZoomBack(OwnView()) != 0; }
+  // Pages every pane by `step` (only cancels pending page scrolls with cancelOnly).
+  int PanAllPanes(int step, bool cancelOnly);
+  int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;
+  // The zoom records of the panes (codes 1024 and 1025) and the pane count (1026) arrive here.
+  void OnViewHook(std::intptr_t code, std::intptr_t record) override;
+  int OnZoomRecord(int code, const ZoomRequest* request, views::CZQView* view);
+  int SetIndicatorPaneCount(int n, const std::vector<std::string>& favourites);
+  int ZoomLevel() const { return m_nZoomLevel; }
+  std::size_t ZoomStackDepth() const { return m_zoomStack.size(); }
+
+  // The cursor bar of every pane, its values in the data window and the cross cursor's labels.
+  void SetCursorBar(int index, int y, views::CZQView* view);
+  void UpdateCursorValues(views::CZQView* view);
+  // The value texts of the data window for a bar (volume already in the page's volume unit) and
+  // the close before it (0 for the first bar).
+  std::vector<std::string> BarValueTexts(const marketdata::DayRecord& bar, std::int32_t previousClose) const;
+  // The bar count of the page's own series.
+  int GetBarCount() const;
+  void DrawDirect(QPainter& painter, const QRect& rect) override;
+  const std::vector<std::string>& CursorValues() const { return m_cursorValues; }
+  int GetCursorBar() const { return m_cursorBar; }
+  // The date text of a bar's packed date for the page's period.
+  std::string FormatTipDate(std::uint32_t date) const;
+  std::string FormatAxisText(std::string& out, int position, double value, int kind) override;
+  int OnMouseMove(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // Moves the cross cursor onto a bar (its x, the given y) over the view's back buffer.
+  void MoveCrossCursor(int bar, int y, views::CZQView* view);
+  void ToggleCrossCursor(views::CZQView* view);
+  void OnHandleDoubleClick(int handle, views::CZQView* view) override;
+
+  // The time axis: range bar (thumb), labels and the period caption box.
+  QRect GetThumbRect() const;
+  QRect GetCaptionRect() const;
+  void DrawThumb(CChartDC& dc) const;
+  void DrawCaption(CChartDC& dc) const;
+  // The rectangle of the time axis under the lowest pane; empty without one.
+  QRect TimeAxisRect() const;
+  QRect ThumbTrack() const;
+
+  // Menus of a right click and the text of the back item.
+  int GetContextMenuId(int x, int y, views::CZQView* view) const;
+  std::string GetMenuBackText() const { return m_zoomStack.empty() ? "返回(&B)" : "取消放大(&B)"; }
+  // The page's own keys (Page Up/Down, zoom by Up/Down, F8); 1 when taken.
+  int OnPageKey(int key, int flags, views::CZQView* view);
+
+  // The range bar under the lowest pane: its edges zoom, its body scrolls.
+  int OnSetCursor(int flag, QPoint point) override;
+  enum class RangeDragMode { kNone, kLeftEdge, kRightEdge, kBody };
+  RangeDragMode RangeModeAt(QPoint point) const;
+  bool BeginRangeDrag(QPoint point, views::CZQView* view);
+  void DragRangeMove(QPoint point);
+  bool EndRangeDrag(bool cancel);
+  bool IsDraggingRange() const { return m_rangeDrag.mode != RangeDragMode::kNone; }
+
+  // The percent axis limits over the price charts of the first area; 0 when they stay at ±50.
+  int CalcPercentRange();
+
+ private:
+  struct RangeDrag {
+    RangeDragMode mode = RangeDragMode::kNone;
+    views::CZQView* view = nullptr;
+    int lastX = 0;
+    int startFirst = 0;
+    int pressX = 0;
+    bool moved = false;
+  };
+  void ApplySavedZoom(const ZoomRequest& state);
+  // Every pane takes the bar width of the level; the most bars any pane lacks.
+  int SetZoomLevel(int level, views::CZQView* view);
+  // The level of a bar width of the zoom table (-1 for none), or with `atMost` the widest level
+  // not wider than it.
+  int ZoomLevelOfWidth(float width, bool atMost) const;
+  // Whether the area shares are the defaults (no profile, no divider moved).
+  bool UsesDefaultShares() const;
+  void HideKeyCursor(views::CZQView* view);
+  bool AxisOnRight() const;
+  std::vector<ZoomRequest> m_zoomStack;
+  std::vector<std::string> m_cursorValues;
+  RangeDrag m_rangeDrag;
+  RangeDragMode m_rangeHover = RangeDragMode::kNone;
+  bool m_bKeyCursor = false;
+  int m_cursorHeight = -1;
 };
 
 }  // namespace charts

@@ -543,12 +543,16 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
       }
     }
     int y = area.top();
+    // Shares nobody set give way to the default heights in whole units of the cut.
+    const std::vector<AreaSpan> spans = UsesDefaultShares() ? DefaultAreaSpans(area.height(), n) : std::vector<AreaSpan>{};
     // The panes take their new rectangles first; the price pane's window is followed after.
     const bool held = m_windowsHeld;
     m_windowsHeld = true;
     for (int i = 0; i < n; ++i) {
-      const int height = i == n - 1 ? area.bottom() + 1 - y
-                                    : static_cast<int>(std::lround(area.height() * shares[static_cast<std::size_t>(i)] / sum));
+      if (!spans.empty()) y = area.top() + spans[static_cast<std::size_t>(i)].top;
+      const int height = !spans.empty() ? spans[static_cast<std::size_t>(i)].height
+                         : i == n - 1 ? area.bottom() + 1 - y
+                                      : static_cast<int>(std::lround(area.height() * shares[static_cast<std::size_t>(i)] / sum));
       const QRect groupRect(area.left(), y, area.width(), std::max(height, 1));
       CDragObjManager* group = m_paneAreas[static_cast<std::size_t>(i)].get();
       group->SetGroupRect(groupRect);
@@ -567,8 +571,9 @@ int CCutTechAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int 
       const CDragObjManager& lower = *m_paneAreas[d + 1];
       for (std::uint32_t id : upper.MemberIds()) divider->AddUpperPane(id);
       for (std::uint32_t id : lower.MemberIds()) divider->AddLowerPane(id);
+      // The divider lies under the upper area, 5 pixels high.
       const int boundary = upper.GetObjectRect().bottom() + 1;
-      divider->SetRect(QRect(area.left(), boundary - kDividerHeight / 2, area.width(), kDividerHeight));
+      divider->SetRectInView(QRect(area.left(), boundary, area.width(), kDividerHeight), view);
     }
     // The time axis lies under the lowest area; its last pane is the second cursor pane.
     for (std::uint32_t id : m_paneAreas.back()->MemberIds()) {
@@ -620,22 +625,54 @@ int CCutTechAnalysis::NextTimeLabel(int start, std::string* text) const {
   if (m_pData == nullptr) return -1;
   const std::span<const marketdata::DayRecord> bars = m_pData->Bars();
   if (start < 0 || start >= static_cast<int>(bars.size())) return -1;
-  // Day bars carry their date as yyyymmdd: a label at each new month, or each new year of longer bars.
-  const bool byMonth = m_nPeriod == kTimeLabelDaily;
-  const bool byYear = m_nPeriod == 7 || m_nPeriod == 8 || m_nPeriod == 9;
-  if (!byMonth && !byYear) return -1;
-  const auto section = [byMonth](std::uint32_t date) { return byMonth ? date / 100 : date / 10000; };
-  std::uint32_t previous = start > 0 ? section(bars[static_cast<std::size_t>(start - 1)].date) : 0;
+  // Day bars label each new month, longer bars each new year (or each new minute of a custom
+  // period counted in minutes or seconds), minute bars each new time of day.
+  enum class By { kMonth, kYear, kMinute, kSecond, kTimeOfDay };
+  By by = By::kMonth;
+  if (m_nPeriod == kTimeLabelDaily) {
+    by = By::kMonth;
+  } else if (m_nPeriod == 7 || m_nPeriod == 8 || m_nPeriod == 9) {
+    by = m_nCustomPeriod == 1 ? By::kMinute : m_nCustomPeriod == 2 ? By::kSecond : By::kYear;
+  } else if ((m_nPeriod >= 1 && m_nPeriod <= 5) || m_nPeriod == 10) {
+    by = By::kTimeOfDay;
+  } else {
+    return -1;
+  }
+  const auto section = [by](std::uint32_t date) -> std::int64_t {
+    if (marketdata::IsMinuteDate(date)) {
+      if (by == By::kTimeOfDay) return date % 10000;
+      if (by == By::kMinute || by == By::kSecond) return date;
+      const std::uint32_t day = marketdata::DayOfDateKey(date);
+      return by == By::kMonth ? day / 100 : day / 10000;
+    }
+    if (date < 19000101 || date > 99991231) return -1;
+    if (by == By::kMonth) return date / 100;
+    if (by == By::kYear) return date / 10000;
+    return date;
+  };
+  // Before the first bar lies an impossible time, so the first bar is labelled.
+  std::int64_t previous = start > 0 ? section(bars[static_cast<std::size_t>(start - 1)].date) : -2;
   for (int i = start; i < static_cast<int>(bars.size()); ++i) {
     const std::uint32_t date = bars[static_cast<std::size_t>(i)].date;
-    if (date < 19000101 || date > 99991231) continue;
-    if (section(date) == previous) continue;
+    const std::int64_t current = section(date);
+    if (current < 0 || current == previous) continue;
     if (text != nullptr) {
-      char buffer[16];
-      if (byMonth) {
-        std::snprintf(buffer, sizeof buffer, "%04u/%02u", date / 10000, date / 100 % 100);
-      } else {
-        std::snprintf(buffer, sizeof buffer, "%04u", date / 10000);
+      char buffer[24];
+      const std::uint32_t day = marketdata::DayOfDateKey(date);
+      const std::uint32_t time = marketdata::IsMinuteDate(date) ? date % 10000 : 0;
+      switch (by) {
+        case By::kMonth:
+          std::snprintf(buffer, sizeof buffer, "%04u/%02u", day / 10000, day / 100 % 100);
+          break;
+        case By::kYear:
+          std::snprintf(buffer, sizeof buffer, "%04u", day / 10000);
+          break;
+        case By::kSecond:
+          std::snprintf(buffer, sizeof buffer, "%02u:%02u:00", time / 100, time % 100);
+          break;
+        default:
+          std::snprintf(buffer, sizeof buffer, "%02u/%02u:%02u", day % 100, time / 100, time % 100);
+          break;
       }
       *text = buffer;
     }
@@ -651,7 +688,9 @@ int CCutTechAnalysis::NextTimeLabel(int from, int end) const {
 
 void CCutTechAnalysis::OnDraw(CChartDC& dc, const QRect& rect) {
   CCutBase::OnDraw(dc, rect);
+  DrawThumb(dc);
   DrawTimeAxis(dc);
+  DrawCaption(dc);
 }
 
 void CCutTechAnalysis::DrawTimeAxis(CChartDC& dc) const {
@@ -703,6 +742,7 @@ bool CCutTechAnalysis::SetRectInView(const QRect& rect, views::CZQView* view) {
 // --- Mouse and keys ---
 
 int CCutTechAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) {
+  if (BeginRangeDrag(QPoint(x, y), view)) return 1;
   if (m_floatBox != nullptr && m_floatBox->IsVisible() && m_floatBox->OnLButtonDown(flags, x, y, view) != 0) return 1;
   if (OnStripPress(QPoint(x, y)) != 0) return 1;
   ClearPaneTips();
@@ -750,11 +790,24 @@ int CCutTechAnalysis::OnKeyDown(int key, int flags, views::CZQView* view) {
     if (key == kKeyEscape) EndPaneDrag(m_drag.press.x(), m_drag.press.y(), true);
     return 1;
   }
+  if (OnPageKey(key, flags, view) != 0) return 1;
   return CCutBase::OnKeyDown(key, flags, view);
 }
 
 int CCutTechAnalysis::HitTest(QPoint point, views::CZQView* view, bool select, std::uint32_t mouseFlags) {
   if (m_drag.id != 0 && !select) return kWholeHandle;
+  // The range bar under the lowest pane: a press begins its drag, a hover shows its cursor.
+  if (IsDraggingRange() && !select) return kWholeHandle;
+  if (select && BeginRangeDrag(point, view)) {
+    m_editPane = nullptr;
+    return kWholeHandle;
+  }
+  if (!select && RangeModeAt(point) != RangeDragMode::kNone) {
+    m_editPane = nullptr;
+    m_rangeHover = RangeModeAt(point);
+    return kWholeHandle;
+  }
+  m_rangeHover = RangeDragMode::kNone;
   const int handle = CCutBase::HitTest(point, view, select, mouseFlags);
   // A press that began a pane drag keeps the moves and the release coming to the cut.
   if (select && handle == 0 && m_drag.id != 0) {
@@ -766,10 +819,21 @@ int CCutTechAnalysis::HitTest(QPoint point, views::CZQView* view, bool select, s
 
 Qt::CursorShape CCutTechAnalysis::GetHandleCursor(int handle) const {
   if (m_drag.id != 0) return m_drag.cursor;
+  const RangeDragMode range = IsDraggingRange() ? m_rangeDrag.mode : m_rangeHover;
+  if (range == RangeDragMode::kBody) return Qt::OpenHandCursor;
+  if (range != RangeDragMode::kNone) return Qt::SizeHorCursor;
   return CCutBase::GetHandleCursor(handle);
 }
 
 void CCutTechAnalysis::MoveHandleTo(int handle, QPoint point, views::CZQView* view, std::uint32_t message) {
+  if (IsDraggingRange()) {
+    if (message == kReleaseMessage) {
+      EndRangeDrag(false);
+    } else {
+      DragRangeMove(point);
+    }
+    return;
+  }
   if (m_drag.id != 0) {
     if (message == kReleaseMessage) {
       EndPaneDrag(point.x(), point.y(), false);

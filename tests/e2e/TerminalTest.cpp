@@ -315,6 +315,50 @@ TEST_F(TerminalTest, ShowsTheDailyKLinePageFromTheLocalBars) {
   Quit(terminal);
 }
 
+// The keys of the K-line page in the running terminal: Left shows the cursor on the last visible
+// bar, Up zooms in (fewer bars in the window), Esc puts the cursor away and a second Esc is the
+// page's own.
+TEST_F(TerminalTest, TheKLinePageTakesItsCursorAndZoomKeys) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("kline 1101:600000");
+  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
+  struct State {
+    int level = 0, saved = 0, cursor = 0, first = 0, end = 0, bars = 0;
+  };
+  const auto read = [&terminal]() {
+    terminal.Send("klinenav");
+    const std::optional<std::string> line = terminal.WaitForLine("klinenav ");
+    State state;
+    EXPECT_TRUE(line.has_value());
+    if (line.has_value()) {
+      EXPECT_EQ(std::sscanf(line->c_str() + 9, "%d %d %d %d %d %d", &state.level, &state.saved, &state.cursor,
+                            &state.first, &state.end, &state.bars),
+                6)
+          << *line;
+    }
+    return state;
+  };
+  const auto key = [&terminal](const std::string& name) {
+    terminal.Send("key " + name);
+    ASSERT_TRUE(terminal.WaitForLine("key " + name).has_value());
+  };
+  const State shown = read();
+  ASSERT_GT(shown.bars, 100);
+  EXPECT_EQ(shown.cursor, -1);
+  key("Left");
+  const State cursor = read();
+  EXPECT_EQ(cursor.cursor, cursor.end - 1);
+  key("Up");
+  const State zoomed = read();
+  EXPECT_GT(zoomed.level, shown.level);
+  EXPECT_LT(zoomed.end - zoomed.first, cursor.end - cursor.first);
+  key("Escape");
+  EXPECT_EQ(read().cursor, -1);
+  Quit(terminal);
+}
+
 // The multi-index page (page kind 24) opens on the page's view beside the server. The small sample
 // set lists three indices per market, which the cut leaves to the market's own pages: it shows
 // no index (the unit tests and the pictures fill it from a full market).

@@ -131,20 +131,21 @@ TEST(TechCut, AreaSharesFromDefaultsProfileAndHeights) {
     EXPECT_EQ(kept[0], 9.0f) << other;
   }
 
-  // Laid out, the areas take their shares of the height; the shares come back from the heights.
+  // Laid out, the areas take their default heights (a unit of 500 / 9: six units, then one and a
+  // quarter); the shares come back from the heights.
   const foundation::CStockRecord stock = Record(0x1101, "600000");
   CCutTechAnalysis cut(QRect(0, 0, 800, 500), nullptr, &stock, 3, 6, 0, 0, nullptr);
   cut.SetRectInView(QRect(0, 0, 800, 500), nullptr);
   ASSERT_EQ(cut.PaneAreas().size(), 3u);
-  EXPECT_EQ(cut.PaneAreas()[0]->GetObjectRect().height(), 300);
+  EXPECT_EQ(cut.PaneAreas()[0]->GetObjectRect().height(), 330);
   EXPECT_EQ(cut.PaneAreas()[2]->GetObjectRect().bottom(), 499);
   EXPECT_EQ(cut.GetSecondPane()->Name(), "MACD");
   ASSERT_GE(cut.Dividers().size(), 2u);
   EXPECT_TRUE(cut.Dividers()[0]->IsLinkedPane(kPaneKLine, true));
   EXPECT_TRUE(cut.Dividers()[0]->IsLinkedPane(kPaneVolume, false));
   cut.ResetPaneRatios(true);
-  EXPECT_FLOAT_EQ(cut.PaneRatios()[0], 0.6f);
-  EXPECT_FLOAT_EQ(cut.PaneRatios()[1], 0.2f);
+  EXPECT_FLOAT_EQ(cut.PaneRatios()[0], 0.66f);
+  EXPECT_FLOAT_EQ(cut.PaneRatios()[1], 0.136f);
 }
 
 TEST(TechCut, UnitPaneListIsReadOnlyWithinItsArea) {

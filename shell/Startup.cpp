@@ -339,6 +339,12 @@ void CTerminalStartup::CreateMainFrame() {
     const auto* cut = view != nullptr ? dynamic_cast<const charts::CCutStockTrend*>(view->GetMainObject()) : nullptr;
     return cut != nullptr && cut->HistoryDay() > 0 ? cut->HistoryDay() : 0;
   });
+  // F1 and F2 on the intraday cut open the page's tick details and price table.
+  charts::InstallTrendPageCommand([](views::CZQView* view, const charts::TrendPageRequest& request) -> int {
+    auto* page = dynamic_cast<pages::CViewCutPage*>(view);
+    if (page == nullptr || request.command != settings::OrvOpenDetailReportMessage()) return 0;
+    return request.detail == charts::kTrendDetailTicks ? page->OnDetailKey() : page->OnPriceTableKey();
+  });
   // The page kinds and the page commands of the menu.
   settings::InstallSystemPageNameTest(&pages::IsSystemPageKindName);
   m_docManager = std::make_unique<pages::CZQDocManager>();
@@ -468,6 +474,7 @@ void CTerminalStartup::Shutdown() {
   charts::RemoveStarFieldMaker();
   charts::InstallStudyMaker({});
   charts::InstallTableHistoryDay({});
+  charts::InstallTrendPageCommand({});
   pages::InstallDocManager(nullptr);
   pages::InstallSystemSettings({});
   pages::InstallCommandPageName({});

@@ -5,6 +5,7 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/kline/KLineShared.h"
+#include "charts/trend/InfoMarkers.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "foundation/PacketTypes.h"
@@ -28,10 +29,6 @@ constexpr std::uint32_t kIndexVolumePaneBits = 0x88080;
 // The trend painter's state on the leading pages and in the scale mode.
 constexpr std::uint32_t kIndexLeadingBits = 0x20000;
 constexpr std::uint32_t kIndexScaleModeBits = 0x20020;
-// The height of the marker strip at the top of the trend pane's data.
-constexpr int kIndexMarkerStrip = 17;
-// Markers are looked for this many points either side of the mouse.
-constexpr int kIndexMarkerReach = 3;
 // The information function of the intraday items.
 constexpr int kIndexInfoFunction = 96;
 // Colour items of the title line.
@@ -49,13 +46,6 @@ IndexInfoBrowserHook& InfoBrowser() {
 IndexInfoConnectionHook& IndexInfoConnectionReader() {
   static IndexInfoConnectionHook hook;
   return hook;
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -294,32 +284,17 @@ void CCutMajorIndexTrend::MarkPoints() {
 QRect CCutMajorIndexTrend::MarkerStrip() const {
   if (m_trend == nullptr) return {};
   const QRect area = m_trend->GetPainterRect();
-  return QRect(area.x(), area.y(), area.width(), kIndexMarkerStrip);
+  return QRect(area.x(), area.y(), area.width(), kInfoMarkerStripHeight);
 }
 
 int CCutMajorIndexTrend::MarkedPointNear(int a) const {
-  const int from = std::max(0, a - kIndexMarkerReach);
-  const int to = std::min(a + kIndexMarkerReach, m_day.DataCount());
-  for (int point = from; point < to; ++point) {
-    if (m_day.MarkGroup(point) >= 0) return point;
-  }
-  return a;
+  return FindMarkedPointNear(a, m_day.DataCount(), [this](int point) { return m_day.MarkGroup(point); });
 }
 
 std::string CCutMajorIndexTrend::MarkerTipText(int a) const {
   const int point = MarkedPointNear(a);
-  const int group = m_day.MarkGroup(point);
-  if (group < 0 || group >= static_cast<int>(m_info.size())) return {};
-  std::string text;
-  int number = 0;
-  for (const foundation::InfoRecord& item : m_info[static_cast<std::size_t>(group)].items) {
-    if (ItemPoint(item) != point) continue;
-    char head[16];
-    std::snprintf(head, sizeof head, "%i、", ++number);
-    if (!text.empty()) text += "\r\n";
-    text += head + Trimmed(foundation::InfoRecordTitle(item));
-  }
-  return text;
+  return InfoMarkerText(m_info, m_day.MarkGroup(point), point,
+                        [this](const foundation::InfoRecord& item) { return ItemPoint(item); });
 }
 
 int CCutMajorIndexTrend::OnMouseOverMarker(std::uint32_t, QPoint point, views::CZQView* view) {

@@ -149,6 +149,12 @@ void CCutStockTrend::CreatePanes(views::CZQView* view) {
   m_pBuySellFigure = buySell.get();
   auto hold = std::make_unique<CDrawTTotalHold>(QRect(), margins);
   m_pTotalHoldFigure = hold.get();
+  // Every pane's indicator reads the cut's data source.
+  for (CDrawTechKLine* pane : {static_cast<CDrawTechKLine*>(m_pTrendFigure), static_cast<CDrawTechKLine*>(m_pVolumeFigure),
+                               static_cast<CDrawTechKLine*>(ratio.get()), static_cast<CDrawTechKLine*>(buySell.get()),
+                               static_cast<CDrawTechKLine*>(hold.get()), static_cast<CDrawTechKLine*>(second.get())}) {
+    pane->SetDataSource(&m_dataSource);
+  }
   std::unique_ptr<CZQDrawObj> lowerPanes[] = {std::move(ratio), std::move(news), std::move(second), std::move(buySell),
                                               std::move(hold)};
   for (auto& pane : lowerPanes) {
@@ -281,7 +287,8 @@ int CCutStockTrend::ResetForStock(const foundation::CStockRecord*) {
   m_bBuySellSent = 0;
   m_bHoldSent = 0;
   m_bInfoReceived = 0;
-  m_pInfoMineList.reset();
+  m_infoGroups.clear();
+  m_markGroups.clear();
   m_nFirstVisible = -1;
   Redraw(OwnView());
   return 1;
@@ -345,6 +352,8 @@ void CCutStockTrend::GrowCapacity(int n, int margin, int position) {
 }
 
 void CCutStockTrend::HandOver(int firstIndex, std::int32_t high, std::int32_t low, views::CZQView* view) {
+  // A new series is marked again: no point keeps the mark of a minute it no longer is.
+  MarkInfoMines();
   const bool noAverage = m_stockRecord == nullptr || m_stockRecord->Code().marketType == 0x5600 ||
                          foundation::IsSameMarketClass(m_stockRecord->Code().marketType, foundation::kMarketClassForex);
   TrendDataBlock block;

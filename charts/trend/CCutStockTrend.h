@@ -27,7 +27,11 @@
 #include "charts/trend/CDrawTVolumeRatio.h"
 #include "charts/trend/IntradayRequests.h"
 #include "charts/trend/IntradaySeries.h"
+#include "charts/trend/TrendCutHooks.h"
 #include "childframe/RequestBatch.h"
+#include "formula/compiler/CZQDataSource.h"
+#include "foundation/InfoFiles.h"
+#include "marketdata/DayRecord.h"
 
 class QMenu;
 
@@ -78,13 +82,6 @@ inline constexpr int kMaxOverlays = 3;
 // The keys of RemoveOverlays besides an instrument record: every overlay, the selected one.
 inline const void* const kAllOverlays = reinterpret_cast<const void*>(static_cast<std::intptr_t>(-1));
 inline const void* const kSelectedOverlay = reinterpret_cast<const void*>(static_cast<std::intptr_t>(1));
-
-// Reads the information markers of the cut's instrument from an answer: `kind` 96 for the
-// information index answers of the quote connection (0x0501, 0x0502), 257 for the answers of the
-// information connection. Null when the answer carries none. Empty until the information client
-// installs it: the cut then shows no markers.
-using TrendInfoMarkerHook = std::function<std::shared_ptr<const void>(AnswerBytes answer, int kind)>;
-void InstallTrendInfoMarkers(TrendInfoMarkerHook hook);
 
 // Loads a bitmap file ("BM" head) for a button's second picture; false for a missing, short or
 // malformed file.
@@ -225,8 +222,12 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   std::vector<std::int16_t> LineSetIds() const;
   // The indicator names the page file gave the five panes.
   const std::array<std::string, kSavedPaneCount>& PaneFormulas() const { return m_paneFormulas; }
-  void SetPaneFormula(int pane, const std::string& name) {
-    if (pane >= 0 && pane < kSavedPaneCount) m_paneFormulas[static_cast<std::size_t>(pane)] = name;
+  const std::array<std::uint8_t, kSavedPaneCount>& PaneFormulaKinds() const { return m_paneFormulaKinds; }
+  // `kind` is the formula's kind byte (1 a technical indicator), kept with the name in the page.
+  void SetPaneFormula(int pane, const std::string& name, std::uint8_t kind = 1) {
+    if (pane < 0 || pane >= kSavedPaneCount) return;
+    m_paneFormulas[static_cast<std::size_t>(pane)] = name;
+    m_paneFormulaKinds[static_cast<std::size_t>(pane)] = kind;
   }
   // The minute series as tab-separated text (format 1 with tabs in the head line too): time,
   // price, change with its sign, average and volume per point.
@@ -235,10 +236,96 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   // "保存失败"; format 2 saves the picture as every object does.
   int SaveDataAsText(const std::string& fileName, int kind, platform::Window* window = nullptr) override;
 
+  // --- Mouse, markers, data window, time window, statistics and history day ---
+  // (CCutStockTrendMouse.cpp, CCutStockTrendMarkers.cpp, CCutStockTrendDataWindow.cpp)
+  // The pane under the mouse becomes the active pane; with the cross cursor on the cursor moves
+  // to the point under the mouse (the same point a drag moves it to), and the cursor labels show
+  // the point's time and the pane's value. In the marker strip the markers' tip shows.
+  int HitTest(QPoint point, views::CZQView* view, bool select, std::uint32_t mouseFlags) override;
+  // A drag moves the cursor to the point under the mouse: always 1.
+  int MoveHandle(int handle, QPoint point, views::CZQView* view) override;
+  void MoveHandleTo(int handle, QPoint point, views::CZQView* view, std::uint32_t message) override;
+  Qt::CursorShape GetHandleCursor(int handle) const override;
+  // The button strips and the base first; a press on an overlay's name selects it; the active
+  // pane becomes the last clicked pane. A press that switches the cross cursor on puts it on the
+  // point under the mouse.
+  int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // Offered to the panes under the mouse: 1 when one took it.
+  int OnRButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // A double click in the marker strip opens the information browser on the marked minute.
+  int OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // The view's double click, at the point of the press before it.
+  void OnHandleDoubleClick(int handle, views::CZQView* view) override;
+  // The tip "个股信息地雷" of the marked minute within three points of the mouse; the view's answer,
+  // or 0.
+  int OnMouseOverMarker(std::uint32_t flags, QPoint point, views::CZQView* view) override;
+  // The base's refresh; the trend pane's title is highlighted while its embedded view is active.
+  void Refresh(views::CZQView* view, int a, int b) override;
+  CDrawTechKLine* ActivePane() const { return m_pActivePane; }
+  CDrawTechKLine* LastClickedPane() const { return m_pLastClickedPane; }
+  // The number of the overlay whose name label in the title strip holds the point; -1 for none.
+  int OverlayLabelAt(QPoint point) const;
+  // The label of overlay n as the title strip last drew it (x and width; empty when not drawn).
+  QRect OverlayLabelRect(int n) const;
+
+  // Takes the day's information groups and marks the minutes that carry items.
+  void TakeInfoGroups(std::vector<foundation::InfoRecordGroup> groups, views::CZQView* view);
+  // Marks the points again from the groups held (after a new list or a new series).
+  void MarkInfoMines();
+  // The minute index of a time hhmm of the cut's market; 0 without an instrument.
+  int InfoTimeToPosition(int hhmm) const;
+  // The group of a marked point; -1 for none.
+  int MarkGroup(int point) const;
+  // The first marked point from a - 3 up to (not including) a + 3, else a.
+  int MarkedPointNear(int a) const;
+  // The lines "1、title" of the items of the marked point nearest a; empty for none.
+  std::string MarkerTipText(int a) const;
+  // The top 17 pixels of the trend pane's plot.
+  QRect MarkerStrip() const;
+  const std::vector<foundation::InfoRecordGroup>& InfoGroups() const { return m_infoGroups; }
+  bool HasInfoMarkers() const { return !m_infoGroups.empty(); }
+
+  // The time of a point (calendar seconds of the market's local time; 0 outside the series).
+  std::int64_t GetPointTime(int position) const;
+  // The data window's lines of a point and its kind word (1 index, 0x40 foreign exchange, 2 or
+  // 0x102 with open interest); empty outside the series.
+  std::vector<std::string> CursorDataValues(int position, int& kind);
+  // Hands the cursor point's lines to the view's data window.
+  void FillCursorData(views::CZQView* view);
+  // Shows the window of points from `step` pages on (the page is the axis step); every caller
+  // passes 0 after resetting the first page, so the whole axis shows.
+  void ApplyTimeWindow(int step, views::CZQView* view);
+  int FirstVisiblePage() const { return m_nFirstVisible; }
+  // One bar per point from `first` up to `count` for the indicator formulas (date: the compact
+  // time text as a number; open, high, low and close: the price; volume: the minute volume): 1,
+  // or 0 without series.
+  int BuildMinuteBars(int count, int first);
+  const std::vector<marketdata::DayRecord>& MinuteBars() const { return m_minuteBars; }
+  // The data source the panes' indicator formulas read: the minute bars and the formula data
+  // blocks the server sends.
+  formula::CZQDataSource& DataSource() { return m_dataSource; }
+  // A formula data block (0x0B0A or 0x0509: i16 kind 'g', 'h' or 'i' at 16, i32 length L at 32,
+  // the block from 36) goes into the data source under its kind; false for another answer, a
+  // length the answer does not hold or a block the source refuses.
+  bool TakeDataSourceBlock(AnswerBytes answer);
+  // The statistics of an interval for "阶段统计": the active pane's visible window when both dates
+  // are -1, else from the start to the end date and time (hhmm). 1, or 0 for an empty interval or
+  // without an active pane.
+  int CalcIntervalStats(IntervalRecord& record, std::int32_t startTime, std::int32_t endTime);
+  // The title mode: a new value is kept, the trend pane shows its left scale and a fixed title
+  // band (painter state 0x20020) while it is not 0, and the cut is laid out again.
+  void SetDisplayMode(int value) override;
+  // The view's notices, `data` a TrendViewNotice (or 0); 0 for every kind (4096: 1 with a notice).
+  int OnViewNotify(int code, std::intptr_t data) override;
+  int OnTrendNotice(int code, const TrendViewNotice* notice);
+  // The day a history-day cut shows: null clears it to the market's date; a day's record takes
+  // its date (a negative date counts trading days back from the market's date), previous close,
+  // now data and point count, titles the cut with the date and weekday and resets the series.
+  void SetHistoryDay(const TrendDayInfo* day);
+
   // --- State ---
   // The day a history-day cut shows (yyyymmdd; 0 today, negative counts trading days back).
   std::int32_t HistoryDay() const { return m_dayInfo.date; }
-  void SetHistoryDay(std::int32_t date) { m_dayInfo.date = date; }
   const IntradaySeries& Series() const { return m_series; }
   const TrendDayInfo& DayInfo() const { return m_dayInfo; }
   const std::vector<TrendDayInfo>& Days() const { return m_arrDays; }
@@ -249,7 +336,6 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   void SetRequestToday(bool on) { m_bRequestToday = on ? 1 : 0; }
   std::int32_t PrevClose() const { return m_nPrevClose; }
   bool AverageFromRatio() const { return m_bAverageFromRatio != 0; }
-  bool HasInfoMarkers() const { return m_pInfoMineList != nullptr; }
   // Real-time rows and per-instrument items taken since the cut was made.
   int UpdatesTaken() const { return m_updatesTaken; }
   const std::string& Title() const { return m_strTitle; }
@@ -288,10 +374,13 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   void TakePerStockUpdate(AnswerBytes answer, views::CZQView* view);
   void TakeDayTrend(AnswerBytes answer, views::CZQView* view);
   void TakeSideAnswer(AnswerBytes answer, std::uint16_t type, views::CZQView* view);
-  bool TakeInfoMarkers(AnswerBytes answer, int kind);
+  bool TakeInfoMarkers(AnswerBytes answer);
+  // A pushed real-time row of an overlay's instrument extends the overlay's series.
+  void TakeOverlayPush(AnswerBytes answer, views::CZQView* view);
   void AddRequest(childframe::RequestList* requests, childframe::RequestBuffer request);
-  // One minute request per overlay, keyed by the overlay.
-  void AddOverlayRequests(childframe::RequestList* requests, std::int8_t tag);
+  // One minute request per overlay, keyed by the overlay; the overlays' instruments join the
+  // pushed ones.
+  void AddOverlayRequests(childframe::RequestList* requests, std::int8_t tag, childframe::StockItemList* items);
   // A minute answer of an overlay refills its series; false when the answer is no overlay's.
   bool TakeOverlayAnswer(AnswerBytes answer, views::CZQView* view);
 
@@ -326,11 +415,21 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   TrendDayInfo m_dayInfo;
   std::vector<TrendDayInfo> m_arrDays;
   std::uint8_t m_bInfoReceived = 0;
-  std::shared_ptr<const void> m_pInfoMineList;
+  // The day's information groups (owned) and the group of each marked point (-1 none).
+  std::vector<foundation::InfoRecordGroup> m_infoGroups;
+  std::vector<int> m_markGroups;
+  CDrawTechKLine* m_pActivePane = nullptr;
+  CDrawTechKLine* m_pLastClickedPane = nullptr;
+  QPoint m_lastPress{-1, -1};
+  // The overlay labels the title strip last drew, by overlay number.
+  std::vector<QRect> m_overlayLabels;
+  std::vector<marketdata::DayRecord> m_minuteBars;
+  formula::CZQDataSource m_dataSource;
   std::uint8_t m_bAverageFromRatio = 0;
   int m_updatesTaken = 0;
   int m_nTitleRight = 0;
   std::array<std::string, kSavedPaneCount> m_paneFormulas;
+  std::array<std::uint8_t, kSavedPaneCount> m_paneFormulaKinds{};
   // By code text; the figures are panes of the cut.
   std::map<std::string, CDrawTOverlayTrend*> m_mapOverlays;
 };

@@ -16,6 +16,7 @@ namespace {
 constexpr std::uint32_t kCmdLineSetBack = 30009;
 constexpr const char* kRangeStatisticsText = "阶段统计";
 constexpr const char* kLineSetBackText = "返回";
+constexpr const char* kRemoveOverlayText = "删除叠加\t(Del键删除所有叠加)";
 
 QPoint ScreenPoint(views::CZQView* view, int x, int y) {
   QPoint point(x, y);
@@ -38,10 +39,19 @@ int CCutStockTrend::GetContextMenuId() {
 
 int CCutStockTrend::OnContextMenu(std::uint32_t flags, int x, int y, views::CZQView* view) {
   if (m_stockRecord == nullptr || view == nullptr || HasStyle(kTrendStyleCompact | kTrendStyleHistory)) return 0;
-  if (flags != kContextInterval) return 0;
-  // The interval menu offers only the statistics of the interval.
   QMenu menu;
-  platform::SetCommandId(menu.addAction(QString::fromUtf8(kRangeStatisticsText)), kCmdRangeStatistics);
+  if (flags == kContextInterval) {
+    // The interval menu offers only the statistics of the interval.
+    platform::SetCommandId(menu.addAction(QString::fromUtf8(kRangeStatisticsText)), kCmdRangeStatistics);
+  } else {
+    // A right click on an overlay's name selects it and offers its removal alone.
+    if (HasStyle(kTrendStyleMultiDay) || m_mapOverlays.empty()) return 0;
+    const int label = OverlayLabelAt(QPoint(x, y));
+    if (label < 0) return 0;
+    CDrawTOverlayTrend::SetSelected(label);
+    Redraw(view);
+    platform::SetCommandId(menu.addAction(QString::fromUtf8(kRemoveOverlayText)), kCmdRemoveOverlay);
+  }
   const std::uint32_t chosen = platform::RunPopupMenu(menu, ScreenPoint(view, x, y));
   if (chosen != 0) OnCommand(chosen, 0);
   return 1;
@@ -110,6 +120,14 @@ int CCutStockTrend::OnCommand(std::uint32_t command, std::uint32_t extra) {
     case kCmdLowerVolumeRatio: SetLowerKind(kLowerVolumeRatio, true); return 1;
     case kCmdLowerOpenInterest: SetLowerKind(kLowerOpenInterest, true); return 1;
     case kCmdLowerNewsList: SetLowerKind(kLowerNewsList, true); return 1;
+    case kCmdRangeStatistics: {
+      // The page's statistics read the interval back through CalcIntervalStats.
+      TrendPageRequest request;
+      request.command = command;
+      request.cut = this;
+      request.stock = m_stockRecord.get();
+      return AskTrendPage(view, request) != 0 ? 1 : 0;
+    }
     default: break;
   }
   if (command > kCmdDaysBase && command <= kCmdDaysLast) {

@@ -22,13 +22,7 @@ namespace {
 // The capability bit of the quote server under which the status block's previous close counts.
 constexpr std::uint16_t kCapabilityStatusPreClose = 0x4000;
 constexpr int kInfoKindIntraday = 96;
-constexpr int kInfoKindConnection = 257;
 constexpr int kRequestDelayMs = childframe::kBatchDeferralMs;
-
-TrendInfoMarkerHook& InfoMarkerHook() {
-  static TrendInfoMarkerHook hook;
-  return hook;
-}
 
 // The size of a per-instrument record (StockCode, i32 item count, items of 24 bytes); 0 when it
 // does not fit the bytes.
@@ -47,8 +41,6 @@ std::int32_t NowField(const TrendDayInfo& day, std::size_t offset) {
 }
 
 }  // namespace
-
-void InstallTrendInfoMarkers(TrendInfoMarkerHook hook) { InfoMarkerHook() = std::move(hook); }
 
 // --- Requests ---
 
@@ -120,7 +112,7 @@ childframe::RequestBuffer CCutStockTrend::BuildRequests(const foundation::CStock
   if (m_bBuySellWanted != 0) m_bBuySellSent = 1;
   if (m_bHoldWanted != 0) m_bHoldSent = 1;
   if (m_nLowerKind != kLowerOpenInterest) AddRequest(requests, BuildMinuteRequest(kTrendOpenInterest, tag, key, code));
-  AddOverlayRequests(requests, tag);
+  AddOverlayRequests(requests, tag, items);
   if (items != nullptr) items->push_back(stock);
   return BuildMinuteRequest(kTrendTodayEx, tag, key, code);
 }
@@ -178,13 +170,21 @@ void CCutStockTrend::OnCommData(const CommEvent* event, views::CZQView* view) {
   if (TakeOverlayAnswer(answer, view)) return;
   const bool forStock = IsAnswerForStock(answer, nullptr);
   const bool forCut = IsAnswerForMe(answer);
-  if ((type == 0x0501 || type == 0x0502) && forStock && TakeInfoMarkers(answer, kInfoKindIntraday)) return;
+  if ((type == 0x0501 || type == 0x0502) && forStock && TakeInfoMarkers(answer)) {
+    Redraw(view);
+    return;
+  }
   // A history day takes only the answers of that day.
   if (HasStyle(kTrendStyleHistory) && type != kTrendOfDay && type != kTrendOfDayRatio) return;
   switch (type) {
     case 0x0A06:
     case 0x0B09: TakePerStockUpdate(answer, view); return;
-    case 0x0A01: TakeUpdate(answer, view); return;
+    case 0x0B0A:
+    case 0x0509: TakeDataSourceBlock(answer); return;
+    case 0x0A01:
+      TakeOverlayPush(answer, view);
+      TakeUpdate(answer, view);
+      return;
     case kTrendToday:
     case kTrendTodayEx: {
       if (!forCut || !forStock) return;
@@ -222,6 +222,7 @@ void CCutStockTrend::OnCommData(const CommEvent* event, views::CZQView* view) {
       m_nPrevClose = m_stockRecord->PreviousClose();
       HandOver(0, 0, 0, view);
       m_nFirstVisible = -1;
+      ApplyTimeWindow(0, view);
       Redraw(view);
       return;
     }
@@ -240,6 +241,7 @@ void CCutStockTrend::OnCommData(const CommEvent* event, views::CZQView* view) {
   m_nPrevClose = m_stockRecord->PreviousClose();
   HandOver(0, NowField(m_dayInfo, 4), NowField(m_dayInfo, 8), view);
   m_nFirstVisible = -1;
+  ApplyTimeWindow(0, view);
   Redraw(view);
 }
 
@@ -271,6 +273,7 @@ void CCutStockTrend::TakeDayTrend(AnswerBytes answer, views::CZQView* view) {
   }
   HandOver(0, 0, 0, view);
   m_nFirstVisible = -1;
+  ApplyTimeWindow(0, view);
   Redraw(view);
 }
 
@@ -328,29 +331,12 @@ void CCutStockTrend::TakeSideAnswer(AnswerBytes answer, std::uint16_t type, view
   Redraw(view);
 }
 
-bool CCutStockTrend::TakeInfoMarkers(AnswerBytes answer, int kind) {
-  if (!InfoMarkerHook()) return false;
-  std::shared_ptr<const void> markers = InfoMarkerHook()(answer, kind);
-  if (markers == nullptr) return false;
-  m_pInfoMineList = std::move(markers);
+bool CCutStockTrend::TakeInfoMarkers(AnswerBytes answer) {
+  std::vector<foundation::InfoRecordGroup> groups;
+  if (foundation::ReadInfoIndexAnswer(kInfoKindIntraday, answer, nullptr, &groups) == 0) return false;
   m_bInfoReceived = 1;
+  TakeInfoGroups(std::move(groups), nullptr);
   return true;
-}
-
-void CCutStockTrend::OnInfoData(const CommEvent* event, views::CZQView* view) {
-  if (event == nullptr || event->state != comm_event::kAnswerComplete || event->answer == nullptr ||
-      event->totalLength <= 0) {
-    return;
-  }
-  const AnswerBytes answer(event->answer, static_cast<std::size_t>(event->totalLength));
-  if (answer.size() < 2 || !IsCurrentAnswer(answer)) return;
-  if (OwnView() == nullptr || OwnView()->IsEmbedded() ||
-      HasStyle(kTrendStyleHistory | kTrendStyleTick | kTrendStyleMultiDay | kTrendStyleCompact)) {
-    return;
-  }
-  const std::uint16_t type = foundation::PacketTypeOf(answer);
-  if ((type & 0xF) != 3 || (type & 0xF00) != 0x100) return;
-  if (TakeInfoMarkers(answer, kInfoKindConnection)) Redraw(view);
 }
 
 }  // namespace charts

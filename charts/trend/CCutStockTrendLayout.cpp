@@ -32,6 +32,8 @@ constexpr int kLayoutKeyPageUp = 33;
 constexpr int kLayoutKeyPageDown = 34;
 constexpr int kLayoutKeyTab = 9;
 constexpr int kLayoutKeyAlt = 18;
+constexpr int kLayoutKeyF1 = 112;
+constexpr int kLayoutKeyF2 = 113;
 // Down adds earlier days up to this many.
 constexpr int kLayoutMostDaysByKey = 9;
 
@@ -255,6 +257,7 @@ void CCutStockTrend::SetCursorPoint(int index, int y, views::CZQView* view) {
   if (m_pTotalHoldFigure != nullptr) m_pTotalHoldFigure->SetCursorPoint(index, view, nullptr);
   if (m_pTrendFigure != nullptr) m_pTrendFigure->MoveCursor(index, view);
   if (m_pVolumeFigure != nullptr) m_pVolumeFigure->MoveCursor(index, view);
+  for (const auto& [code, overlay] : m_mapOverlays) overlay->MoveCursor(index, view);
   QPoint point;
   if (GetValuePoint(index, point, m_pTrendFigure) != 0) {
     MoveCursorTo(QPoint(point.x(), y >= 0 ? y : point.y()), view);
@@ -267,6 +270,7 @@ void CCutStockTrend::SetCursorPoint(int index, int y, views::CZQView* view) {
       FillFloatBox(SmallQuoteValues(index), view);
     }
   }
+  FillCursorData(view);
   if (view != nullptr) view->InvalidateObject(this);
 }
 
@@ -345,6 +349,16 @@ int CCutStockTrend::OnCursorKey(int key, int, std::uint32_t flags, views::CZQVie
 int CCutStockTrend::OnKeyDown(int key, int flags, views::CZQView* view) {
   if (settings::GetMainHost() == nullptr) return 0;
   if (key == kLayoutKeyPageUp || key == kLayoutKeyPageDown) return PageToAdjacent(key == kLayoutKeyPageDown, view);
+  if (key == kLayoutKeyF1 || key == kLayoutKeyF2) {
+    // The page opens the detail table: the ticks (F1) or the price table (F2).
+    TrendPageRequest request;
+    request.command = settings::OrvOpenDetailReportMessage();
+    request.detail = key == kLayoutKeyF1 ? kTrendDetailTicks : kTrendDetailPrices;
+    request.cut = this;
+    request.stock = m_stockRecord.get();
+    AskTrendPage(view, request);
+    return 1;
+  }
   if (key == kLayoutKeyTab || key == kLayoutKeyAlt || key == kTrendKeyUp || key == kTrendKeyDown) {
     return OnDayKey(key, flags);
   }

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "charts/trend/CCutStockTrend.h"
+#include "charts/trend/MinuteDay.h"
+#include "childframe/CodeListRequest.h"
 #include "foundation/PacketTypes.h"
 #include "platform/ByteReader.h"
 #include "platform/MessageBox.h"
@@ -75,6 +77,8 @@ CDrawTOverlayTrend* CCutStockTrend::AddOverlay(const foundation::CStockRecord* r
   figure->SetView(view);
   if (view != nullptr) view->AddObject(figure);
   m_mapOverlays.emplace(record->GetCodeText(), figure);
+  m_nFirstVisible = -1;
+  ApplyTimeWindow(0, view);
   Redraw(view);
   return figure;
 }
@@ -101,6 +105,8 @@ void CCutStockTrend::RemoveOverlays(const void* key, bool request) {
     it = m_mapOverlays.erase(it);
     std::erase_if(m_panes, [overlay](const std::unique_ptr<CZQDrawObj>& pane) { return pane.get() == overlay; });
   }
+  // The labels are measured again when the strip is drawn next.
+  m_overlayLabels.clear();
   // Those that stay are numbered again in map order, with the colours of their new numbers.
   int number = 0;
   for (const auto& [code, overlay] : m_mapOverlays) {
@@ -116,17 +122,70 @@ void CCutStockTrend::RemoveOverlays(const void* key, bool request) {
   if (request && !HasStyle(kTrendStyleTick | kTrendStyleMultiDay)) RequestData();
 }
 
+void CCutStockTrend::TakeOverlayPush(AnswerBytes answer, views::CZQView* view) {
+  bool changed = false;
+  for (const auto& [code, overlay] : m_mapOverlays) {
+    // An overlay without its series yet, or without a row in this push, waits; the others go on.
+    const foundation::CStockRecord* stock = overlay->GetStockRecord();
+    CDrawTOverlayTrend::Totals& filled = overlay->Filled();
+    if (stock == nullptr || filled.count <= 0) continue;
+    AnswerBytes row;
+    TrendUpdate update;
+    if (CollectInAnswer(answer, &row, stock, nullptr) < 0 || !ReadRealTimeRow(row, update, nullptr)) continue;
+    std::vector<MinuteRecord>& records = overlay->Records();
+    std::vector<std::int32_t>& volumes = overlay->Volumes();
+    const int capacity = static_cast<int>(std::min(records.size(), volumes.size()));
+    const int minute = update.time;
+    if (minute < 0 || minute >= capacity) continue;
+    const int old = filled.count;
+    int at = std::min(old, capacity) - 1;
+    if (minute >= old) {
+      // The minutes the pushes skipped repeat the last price without volume.
+      for (int n = std::max(old, 1); n < minute; ++n) {
+        records[static_cast<std::size_t>(n)].price = records[static_cast<std::size_t>(n - 1)].price;
+        volumes[static_cast<std::size_t>(n)] = 0;
+      }
+      at = minute;
+      volumes[static_cast<std::size_t>(at)] = 0;
+      filled.count = minute + 1;
+    }
+    const auto point = static_cast<std::size_t>(std::max(at, 0));
+    if (update.price != 0) {
+      records[point].price = update.price;
+      if (update.volume >= filled.volume) {
+        const std::uint32_t traded = update.volume - filled.volume;
+        volumes[point] += static_cast<std::int32_t>(std::min<std::uint32_t>(traded, 0x7FFFFFFF));
+        filled.amount += static_cast<double>(update.price) * traded;
+      }
+      filled.volume = update.volume;
+    } else if (minute >= old && point > 0) {
+      records[point].price = records[point - 1].price;
+    }
+    TrendDataBlock block;
+    block.pointCount = filled.count;
+    block.firstIndex = std::max(0, old - 1);
+    block.preClose = stock->PreviousClose();
+    block.records = std::span<const MinuteRecord>(records.data(), records.size());
+    overlay->SetTrendData(block, view);
+    changed = true;
+  }
+  if (changed) Redraw(view);
+}
+
 std::vector<CDrawTOverlayTrend*> CCutStockTrend::Overlays() const {
   std::vector<CDrawTOverlayTrend*> overlays;
   for (const auto& [code, overlay] : m_mapOverlays) overlays.push_back(overlay);
   return overlays;
 }
 
-void CCutStockTrend::AddOverlayRequests(childframe::RequestList* requests, std::int8_t tag) {
+void CCutStockTrend::AddOverlayRequests(childframe::RequestList* requests, std::int8_t tag,
+                                        childframe::StockItemList* items) {
   if (requests == nullptr) return;
   for (const auto& [code, overlay] : m_mapOverlays) {
     if (const foundation::CStockRecord* stock = overlay->GetStockRecord()) {
       AddRequest(requests, BuildMinuteRequest(kTrendMinutes, tag, overlay->RequestKey(), stock->Code()));
+      // The overlay's rows are pushed with the cut's own.
+      if (items != nullptr && !childframe::ContainsStockCode(stock, *items)) items->push_back(stock);
     }
   }
 }
@@ -153,6 +212,7 @@ bool CCutStockTrend::TakeOverlayAnswer(AnswerBytes answer, views::CZQView* view)
   const foundation::CStockRecord* stock = overlay->GetStockRecord();
   if (preClose <= 0 && stock != nullptr) preClose = stock->PreviousClose();
   std::uint32_t running = 0;
+  double amount = 0.0;
   std::vector<MinuteRecord>& records = overlay->Records();
   std::vector<std::int32_t>& volumes = overlay->Volumes();
   for (int i = 0; i < points; ++i) {
@@ -166,7 +226,9 @@ bool CCutStockTrend::TakeOverlayAnswer(AnswerBytes answer, views::CZQView* view)
     if (total != 0) running = total;
     if (volumes[at] == 0 && price == 0) records[at].price = i > 0 ? records[at - 1].price : preClose;
     else records[at].price = price;
+    amount += static_cast<double>(records[at].price) * volumes[at];
   }
+  overlay->Filled() = CDrawTOverlayTrend::Totals{points, running, amount};
   TrendDataBlock block;
   block.pointCount = points;
   block.preClose = preClose;

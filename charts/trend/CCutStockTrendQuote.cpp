@@ -61,14 +61,4 @@ std::vector<std::string> CCutStockTrend::SmallQuoteValues(int index) {
   return values;
 }
 
-int CCutStockTrend::OnMouseMove(std::uint32_t flags, int x, int y, views::CZQView* view) {
-  const int result = CCutBase::OnMouseMove(flags, x, y, view);
-  if (m_floatBox == nullptr || !m_floatBox->IsVisible() || m_pTrendFigure == nullptr || CursorPoint() == QPoint(-1, -1)) {
-    return result;
-  }
-  // The minute of the cursor's time label; past the last minute held the box keeps its values.
-  if (m_cursorBar >= 0 && m_cursorBar < m_series.Count()) FillFloatBox(SmallQuoteValues(m_cursorBar), view);
-  return result;
-}
-
 }  // namespace charts

@@ -10,6 +10,7 @@
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "settings/CMainHost.h"
+#include "settings/FormulaHostTable.h"
 
 namespace charts {
 namespace {
@@ -28,11 +29,13 @@ bool CCutStockTrend::Serialize(platform::Archive& archive) {
     archive.WriteLong(static_cast<std::int32_t>(ids.size()));
     for (std::int16_t id : ids) archive.WriteWord(static_cast<std::uint16_t>(id));
     archive.WriteLong(kSavedPaneCount);
-    for (const std::string& name : m_paneFormulas) {
+    for (std::size_t n = 0; n < m_paneFormulas.size(); ++n) {
+      const std::string& name = m_paneFormulas[n];
       archive.WriteLong(name.empty() ? 0 : 1);
       if (!name.empty()) {
         archive.WriteString(name);
-        archive.WriteLong(0);
+        // The kind finds the formula again when the page is read.
+        archive.WriteLong(m_paneFormulaKinds[n]);
       }
     }
     return archive.Ok();
@@ -54,6 +57,8 @@ bool CCutStockTrend::Serialize(platform::Archive& archive) {
   if (!archive.ReadLong(paneCount) || paneCount < 0 || paneCount > kSavedPaneCount) return false;
   // Only a full one-day trend takes the panes' indicators back.
   const bool restore = !HasStyle(kTrendStyleTick | kTrendStyleMultiDay | kTrendStyleCompact);
+  CZQMinuteFigure* const panes[kSavedPaneCount] = {m_pTrendFigure, m_pVolumeFigure, m_pVolumeRatioFigure,
+                                                   m_pBuySellFigure, m_pTotalHoldFigure};
   for (std::int32_t n = 0; n < paneCount; ++n) {
     std::int32_t present = 0;
     if (!archive.ReadLong(present)) return false;
@@ -62,7 +67,13 @@ bool CCutStockTrend::Serialize(platform::Archive& archive) {
     std::int32_t kind = 0;
     if (!archive.ReadString(name) || !archive.ReadLong(kind)) return false;
     if (!restore) continue;
-    m_paneFormulas[static_cast<std::size_t>(n)] = name;
+    SetPaneFormula(static_cast<int>(n), name, static_cast<std::uint8_t>(kind & 0xFF));
+    // A formula that is no longer there is passed over.
+    TrendViewNotice notice;
+    notice.kind = kNoticeSavedIndicator;
+    notice.pane = panes[n];
+    notice.expression = static_cast<formula::CExpression*>(settings::FindFormula(name, static_cast<std::uint8_t>(kind & 0xFF)));
+    if (notice.expression != nullptr) OnTrendNotice(0, &notice);
   }
   return true;
 }

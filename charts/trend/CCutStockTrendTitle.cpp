@@ -60,10 +60,16 @@ int CCutStockTrend::DrawTitleItems(CChartDC& dc, CDrawTechKLine& pane) {
     case kLowerOpenInterest: items.push_back({"总持指标", CDrawTechKLine::ItemColour(kStripVolumeText)}); break;
     default: break;
   }
+  // The overlays' names are drawn one by one: where each lands is where a click selects it.
+  int width = pane.DrawTitleLine(dc, items);
+  items.clear();
+  m_overlayLabels.clear();
+  const int left = pane.GetPainterRect().x();
   for (const auto& [code, overlay] : m_mapOverlays) {
-    if (const foundation::CStockRecord* stock = overlay->GetStockRecord()) {
-      items.push_back({stock->GetName(), overlay->LineColour()});
-    }
+    const foundation::CStockRecord* stock = overlay->GetStockRecord();
+    const int end = stock != nullptr ? pane.DrawTitleLine(dc, {{stock->GetName(), overlay->LineColour()}}, width) : width;
+    m_overlayLabels.emplace_back(left + width, pane.GetObjectRect().y(), std::max(0, end - width), 1);
+    width = end;
   }
   // The values at the cursor point, or at the last point while there is no cursor.
   const int count = m_series.Count();
@@ -83,8 +89,8 @@ int CCutStockTrend::DrawTitleItems(CChartDC& dc, CDrawTechKLine& pane) {
                        CDrawTechKLine::ItemColour(kStripVolumeText)});
     }
   }
-  const int width = pane.DrawTitleLine(dc, items);
-  m_nTitleRight = pane.GetPainterRect().x() + width;
+  width = pane.DrawTitleLine(dc, items, width);
+  m_nTitleRight = left + width;
   return std::max(1, width);
 }
 

@@ -21,6 +21,8 @@ constexpr std::uint32_t kStockTrendNoDrawB = 0x800000;
 // Colour items of the average and the price line.
 constexpr int kStockTrendAverageColour = 32;
 constexpr int kStockTrendPriceColour = 30;
+// The colour item of the information marks (the rise colour).
+constexpr int kStockTrendMarkColour = 9;
 // The height of an overlay's label strip.
 constexpr int kOverlayLabelHeight = 20;
 
@@ -238,6 +240,7 @@ void CDrawTStockTrend::OnDraw(CChartDC& dc, const QRect& rect) {
       }
     }
   }
+  DrawInfoMarks(dc, count);
   m_titleWidth = 0;
   if (CanDraw()) {
     // A cut with a title strip of its own draws it; else the pane's name stands there.
@@ -248,6 +251,24 @@ void CDrawTStockTrend::OnDraw(CChartDC& dc, const QRect& rect) {
       m_titleWidth = DrawTitleLine(dc, {{name, ItemColour(kStockTrendPriceColour)}}) - 70;
     }
   }
+}
+
+void CDrawTStockTrend::DrawInfoMarks(CChartDC& dc, int count) {
+  QPainter* painter = dc.Painter();
+  if (painter == nullptr) return;
+  const QRect area = GetPainterRect();
+  const int end = std::min({m_firstPoint + count, m_dataCount, static_cast<int>(m_prices.size())});
+  painter->save();
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(ColourOf(ItemColour(kStockTrendMarkColour)));
+  // A small flag at the top of the plot over each minute that carries information items.
+  for (int n = std::max(0, m_firstPoint); n < end; ++n) {
+    if ((m_prices[static_cast<std::size_t>(n)].mark & 1) == 0) continue;
+    const int x = static_cast<int>(GetPointX(n));
+    const QPoint flag[] = {QPoint(x - 3, area.y() + 2), QPoint(x + 3, area.y() + 2), QPoint(x, area.y() + 8)};
+    painter->drawPolygon(flag, 3);
+  }
+  painter->restore();
 }
 
 int CDrawTStockTrend::ScaleState(void* record, bool set) {

@@ -69,6 +69,8 @@ class CDrawTStockTrend : public CDrawTechKLine {
   // The value axis the painter labels and the cursor reads: the drawing range.
   void SyncAxisRange();
   double PriceAt(int index) const;
+  // The flags over the minutes whose records carry the information mark (bit 0).
+  void DrawInfoMarks(CChartDC& dc, int count);
 
   std::uint8_t m_drawEnabled = 1;
   std::int32_t m_halfRange = 0;
@@ -106,6 +108,14 @@ class CDrawTOverlayTrend : public CDrawTStockTrend {
   void FreeBuffers();
   std::vector<MinuteRecord>& Records() { return m_records; }
   std::vector<std::int32_t>& Volumes() { return m_volumes; }
+  // What the pushed rows build on: the points filled, the cumulative volume and the amount
+  // (price x volume) taken so far.
+  struct Totals {
+    int count = 0;
+    std::uint32_t volume = 0;
+    double amount = 0.0;
+  };
+  Totals& Filled() { return m_filled; }
 
  private:
   std::vector<MinuteRecord> m_records;
@@ -115,6 +125,7 @@ class CDrawTOverlayTrend : public CDrawTStockTrend {
   double m_accumulator = 0.0;
   settings::ColorRef m_lineColour = 0xFFFFFF;
   std::int16_t m_overlayIndex = 0;
+  Totals m_filled;
 };
 
 }  // namespace charts

@@ -66,31 +66,7 @@ std::vector<std::byte> PushedRow(int minute, std::int32_t price, std::uint32_t t
   return minuterows::CodeListRow(kLeadingIndexCode, minute, price, total, {0, ratio, 30, 12});
 }
 
-// An intraday information index answer of the code with items at times of day (HHMMSS).
-std::vector<std::byte> InfoAnswer(const foundation::StockCode& code,
-                                  const std::vector<std::pair<std::uint32_t, std::string>>& items) {
-  platform::ByteWriter writer;
-  writer.WriteU16LE(0x0502);
-  writer.Seek(8);
-  foundation::WriteStockCode(writer, code);
-  writer.Seek(32);
-  writer.WriteGbkText("%s分时资讯路径;p;k", 128);
-  writer.Seek(416);
-  writer.WriteI32LE(static_cast<std::int32_t>(items.size() * foundation::kInfoRecordBytes));
-  for (const auto& [time, title] : items) {
-    foundation::InfoRecord record{};
-    platform::ByteWriter item(record);
-    item.Seek(3);
-    item.WriteU32LE(20240105);
-    item.WriteU32LE(time);
-    item.WriteGbkText(title, 64);
-    writer.WriteBytes(std::span<const std::byte>(record));
-  }
-  const std::string bytes = writer.ToString();
-  std::vector<std::byte> out(bytes.size());
-  std::memcpy(out.data(), bytes.data(), bytes.size());
-  return out;
-}
+using minuterows::InfoAnswer;
 
 CommEvent Completed(const std::vector<std::byte>& answer) { return minuterows::CompleteEvent(answer); }
 

@@ -164,7 +164,7 @@ TEST_F(IntradayPageTest, APageKeepsItsLineSetAndPaneIndicators) {
     CCutStockTrend cut(QRect(0, 0, 640, 480), &view, &stock, 0);
     cut.AddStyle(c.style);
     cut.SetPaneFormula(0, "MACD");
-    cut.SetPaneFormula(3, "VOL-TDX");
+    cut.SetPaneFormula(3, "VOL-TDX", 4);
     platform::Archive out;
     ASSERT_TRUE(cut.Serialize(out)) << c.name;
     const auto written = out.Bytes();
@@ -176,6 +176,8 @@ TEST_F(IntradayPageTest, APageKeepsItsLineSetAndPaneIndicators) {
     EXPECT_EQ(loaded.PaneFormulas()[0], c.restored ? "MACD" : "") << c.name;
     EXPECT_EQ(loaded.PaneFormulas()[3], c.restored ? "VOL-TDX" : "") << c.name;
     EXPECT_EQ(loaded.PaneFormulas()[1], "") << c.name;
+    // The formula's kind comes back with its name: the page finds the formula by both.
+    EXPECT_EQ(loaded.PaneFormulaKinds()[3], c.restored ? 4 : 0) << c.name;
   }
 
   CCutStockTrend saved(QRect(0, 0, 640, 480), &view, &stock, 0);
@@ -261,14 +263,6 @@ TEST_F(IntradayPageTest, TheTextExportKeepsTheSignOfEveryChange) {
 }  // namespace
 
 namespace {
-
-foundation::CStockRecord OverlayStock(const char* code, const char* name) {
-  foundation::CStockRecord record;
-  record.SetCode(foundation::StockCode{0x1101, code});
-  record.SetName(name);
-  record.SetPreviousClose(20000);
-  return record;
-}
 
 TEST_F(IntradayPageTest, AtMostThreeOverlaysAreNumberedInOrder) {
   CCutStockTrend cut(QRect(0, 0, 640, 480), &view, &stock, 0);

@@ -25,6 +25,15 @@ inline std::vector<std::uint16_t> Types(const childframe::RequestList& requests)
   return types;
 }
 
+// An instrument of the stock's market to lay over the trend (previous close 20.00).
+inline foundation::CStockRecord OverlayStock(const char* code, const char* name) {
+  foundation::CStockRecord record;
+  record.SetCode(foundation::StockCode{0x1101, code});
+  record.SetName(name);
+  record.SetPreviousClose(20000);
+  return record;
+}
+
 class IntradayCutTest : public MarketDataTest {
  protected:
   void SetUp() override {
@@ -41,17 +50,18 @@ class IntradayCutTest : public MarketDataTest {
 
   // A full-page cut on the view in the rectangle with the day's first `count` points (prices
   // around 9.90 .. 10.19).
-  void FillDay(charts::CCutStockTrend& cut, int count, const QRect& rect) {
-    cut.AttachToView(&view, true);
-    view.SetMainObject(&cut);
-    cut.SetRectInView(rect, &view);
+  void FillDay(charts::CCutStockTrend& cut, int count, const QRect& rect, views::CZQBaseView* on = nullptr) {
+    views::CZQBaseView& target = on != nullptr ? *on : view;
+    cut.AttachToView(&target, true);
+    target.SetMainObject(&cut);
+    cut.SetRectInView(rect, &target);
     std::vector<intraday_answers::Point> points;
     for (int minute = 0; minute < count; ++minute) {
       points.push_back({10000 + (minute % 30) * 10 - 100, 1000u * static_cast<std::uint32_t>(minute + 1)});
     }
     const auto today = intraday_answers::TodayAnswer(0x0E06, cut.RequestKey(), stock.Code(), points, 10000);
     const CommEvent event = IntradayAnswer(today);
-    cut.OnCommData(&event, &view);
+    cut.OnCommData(&event, &target);
   }
 
   const foundation::StockCode kIndex{0x1100, "1A0001"};

@@ -1,11 +1,17 @@
 #pragma once
-// Test helpers of the index cuts: a pushed code-list answer with one index row at a minute, and a
-// complete answer event over answer bytes.
+// Test helpers of the intraday cuts: a pushed code-list answer with one index row at a minute, a
+// complete answer event over answer bytes and an intraday information index answer.
 
 #include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "charts/model/CZQBase.h"
+#include "childframe/RequestTag.h"
+#include "foundation/InfoFiles.h"
 #include "foundation/StockCode.h"
 #include "platform/ByteWriter.h"
 
@@ -47,6 +53,33 @@ inline CommEvent CompleteEvent(const std::vector<std::byte>& answer) {
   event.answer = answer.data();
   event.totalLength = static_cast<std::int32_t>(answer.size());
   return event;
+}
+
+// An intraday information index answer of the code with items at times of day (HHMMSS).
+inline std::vector<std::byte> InfoAnswer(const foundation::StockCode& code,
+                                  const std::vector<std::pair<std::uint32_t, std::string>>& items) {
+  platform::ByteWriter writer;
+  writer.WriteU16LE(0x0502);
+  writer.WriteI8(childframe::AdvanceRequestTag(0));
+  writer.Seek(8);
+  foundation::WriteStockCode(writer, code);
+  writer.Seek(32);
+  writer.WriteGbkText("%s分时资讯路径;p;k", 128);
+  writer.Seek(416);
+  writer.WriteI32LE(static_cast<std::int32_t>(items.size() * foundation::kInfoRecordBytes));
+  for (const auto& [time, title] : items) {
+    foundation::InfoRecord record{};
+    platform::ByteWriter item(record);
+    item.Seek(3);
+    item.WriteU32LE(20240105);
+    item.WriteU32LE(time);
+    item.WriteGbkText(title, 64);
+    writer.WriteBytes(std::span<const std::byte>(record));
+  }
+  const std::string bytes = writer.ToString();
+  std::vector<std::byte> out(bytes.size());
+  std::memcpy(out.data(), bytes.data(), bytes.size());
+  return out;
 }
 
 }  // namespace minuterows

@@ -43,6 +43,7 @@
 #include "charts/tables/TableClasses.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/panels/CCutRIndexPanels.h"
+#include "charts/panels/COrderFlowPie.h"
 #include "charts/panels/MultiIndexMakers.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "charts/kline/KLineCutMakers.h"
@@ -322,6 +323,8 @@ void CTerminalStartup::CreateMainFrame() {
   charts::InstallRightPanels();
   // An index page shows its right-hand index panels.
   charts::InstallIndexPanelMaker(charts::MakeIndexPanel);
+  // The order-size picture of the right-hand panel hands its amounts to a pie chart.
+  charts::InstallOrderFlowPieChart();
   // A page switches its right-hand panel through the manager, made when first needed.
   pages::InstallRightPanel([](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool) {
     auto* manager = dynamic_cast<charts::CCutRMainManager*>(page.GetRightPanelManager());

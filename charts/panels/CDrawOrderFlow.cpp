@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "charts/model/AnswerHelpers.h"
+#include "charts/panels/COrderFlowPie.h"
+#include "charts/trend/MinuteDay.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Profile.h"
@@ -68,20 +70,17 @@ CDrawOrderFlow::CDrawOrderFlow(const QRect& rect) : CZQDrawObj(rect) {
   LoadOrderFlowColours(foundation::GetAdvanceFileCfgPath());
 }
 
-CDrawOrderFlow::~CDrawOrderFlow() = default;
+CDrawOrderFlow::~CDrawOrderFlow() { PlaceOrderFlowPie(OwnView(), QRect(), false); }
+
+void CDrawOrderFlow::OnDraw(CChartDC&, const QRect&) { PlaceOrderFlowPie(OwnView(), m_rect, IsVisible()); }
+
+void CDrawOrderFlow::SetVisible(bool visible, views::CZQView* view, bool recurse) {
+  CZQDrawObj::SetVisible(visible, view, recurse);
+  if (!visible) PlaceOrderFlowPie(view != nullptr ? view : OwnView(), QRect(), false);
+}
 
 childframe::RequestBuffer CDrawOrderFlow::BuildOne(std::uint16_t type, std::int8_t tag) const {
-  childframe::RequestBuffer request(28);
-  platform::ByteWriter writer(request);
-  writer.WriteU16LE(type);
-  writer.WriteI8(tag);
-  writer.WriteU8(0);
-  writer.WriteU32LE(RequestKey());
-  foundation::WriteStockCode(writer, m_stock.Code());
-  writer.WriteU16LE(1);
-  writer.WriteU16LE(0);
-  foundation::WriteStockCode(writer, m_stock.Code());
-  return writer.Ok() ? request : childframe::RequestBuffer{};
+  return BuildMinuteRequest(type, tag, RequestKey(), m_stock.Code());
 }
 
 childframe::RequestBuffer CDrawOrderFlow::BuildRequest(const foundation::CStockRecord*, std::int8_t tag, int,
@@ -121,6 +120,8 @@ void CDrawOrderFlow::OnCommData(const CommEvent* event, views::CZQView* view) {
     return;
   }
   const std::span<const std::byte> answer(event->answer, static_cast<std::size_t>(event->totalLength));
+  // An order-size answer of an earlier request (another instrument's page) is not taken.
+  if (!IsCurrentAnswer(answer)) return;
   const std::span<const std::byte> record = FindRecord(answer);
   if (record.size() < kFlowRecordBytes) return;
   const foundation::StockCode code = foundation::StockCode::FromBytes(record.first<8>());

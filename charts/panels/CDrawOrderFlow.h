@@ -58,6 +58,10 @@ class CDrawOrderFlow : public CZQDrawObj {
   // A new instrument clears the values and tells the pie chart. 0.
   int SetStock(const foundation::CStockRecord* stock, views::CZQView* view);
   bool Serialize(platform::Archive& archive) override { return true; }
+  // The panel draws nothing itself: it keeps the view's pie-chart window over its rectangle.
+  void OnDraw(CChartDC& dc, const QRect& rect) override;
+  // A hidden panel hides the pie-chart window with it.
+  void SetVisible(bool visible, views::CZQView* view, bool recurse = false) override;
 
   // Super-large, large, medium and small buy, then the same sell.
   const std::array<std::int32_t, 8>& Values() const { return m_values; }

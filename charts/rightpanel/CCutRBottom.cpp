@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawRFuturesInfo.h"
+#include "charts/panels/CDrawRPriceInfo.h"
+#include "charts/panels/CDrawRStockBSTen.h"
+#include "charts/panels/CDrawRStockInfo.h"
+#include "charts/panels/CDrawRStockPrice.h"
 #include "charts/rightpanel/CDrawRStockName.h"
 #include "charts/rightpanel/RightPanelRules.h"
 #include "charts/tables/CDrawRIndexInfo.h"
@@ -86,12 +92,16 @@ void CCutRBottom::SetExpanded(int mode, bool expanded) {
 
 CZQBase* CCutRBottom::GetModePane(int command) const {
   if (m_mode == kModeIndex && command == kModeIndex) return m_indexChart;
+  // The small pictures' figures, named to the main host as they are handed out.
+  if (m_mode == kCostPicture && m_pictures[0] != nullptr) return m_pictures[0]->GetFigure(1);
+  if (m_mode == kSecondPicture && m_pictures[1] != nullptr) return m_pictures[1]->GetFigure(1);
   return nullptr;
 }
 
 int CCutRBottom::SetMode(int mode) {
   if (mode == m_mode) return 0;
   if (m_modeCut != nullptr) {
+    if (auto* picture = dynamic_cast<CCutSmallPicture*>(m_modeCut)) picture->OnShowPicture(0);
     m_modeCut->SetVisible(false, OwnView(), true);
     m_modeCut = nullptr;
   }
@@ -100,6 +110,9 @@ int CCutRBottom::SetMode(int mode) {
   switch (mode) {
     case kModeQuote: request = true; break;
     case kModeTicks: case kModeTicksWhole: TickDetail(1); request = true; break;
+    case kModePrices: StockPrice(); request = true; break;
+    case 40026: FuturesInfo(); break;
+    case 40027: PriceInfo(); break;
     case kModeTrend: m_modeCut = TrendChart(); request = true; break;
     case kModeIndex: m_modeCut = IndexChart(); request = true; break;
     case 40036: case 40037: case 40038: Label(mode); request = true; break;
@@ -110,6 +123,11 @@ int CCutRBottom::SetMode(int mode) {
         m_detail = second;
       }
       request = true;
+      break;
+    case kCostPicture: case kSecondPicture: case kPictureFour: m_modeCut = SmallPicture(mode); break;
+    case kPictureEight:
+      m_modeCut = SmallPicture(mode);
+      if (m_modeCut != nullptr) static_cast<CCutSmallPicture*>(m_modeCut)->OnShowPicture(1);
       break;
     default: break;  // the panels of later units are empty slots
   }
@@ -235,6 +253,94 @@ CCutStockTrend* CCutRBottom::IndexChart() {
     if (OwnView() != nullptr) m_indexChart->AttachToView(OwnView(), false);
   }
   return m_indexChart;
+}
+
+CCutSmallPicture* CCutRBottom::SmallPicture(int pictureId) {
+  const int mode = SmallPictureModeOf(pictureId);
+  const int slot = mode == kSmallPictureCost ? 0 : mode == kSmallPictureSecond ? 1 : mode == kSmallPictureFour ? 2 : 3;
+  if (mode == 0) return nullptr;
+  if (m_pictures[slot] == nullptr) {
+    auto picture = std::make_unique<CCutSmallPicture>(QRect(), m_stockRecord.get(), OwnView(), mode);
+    CCutSmallPicture* raw = picture.get();
+    if (mode == kSmallPictureCost) raw->SetName(kCostPictureSection);
+    Adopt(std::move(picture));
+    m_pictures[slot] = raw;
+    // The figure is the panel's: listed and deleted with the panel's objects, once.
+    if (CZQDrawObj* figure = raw->AddFigureTo(pictureId, *this)) {
+      m_owned.push_back(figure);
+      if (OwnView() != nullptr) OwnView()->AddObject(figure);
+    }
+  }
+  return m_pictures[slot];
+}
+
+CDrawRStockPrice* CCutRBottom::StockPrice() {
+  if (m_stockPrice == nullptr) {
+    auto chart = std::make_unique<CDrawRStockPrice>(QRect(), QMargins(60, 30, 30, 40));
+    m_stockPrice = chart.get();
+    m_stockPrice->SetView(OwnView());
+    m_stockPrice->AddStyle(kPriceFormCompact);
+    m_stockPrice->SetStock(m_stockRecord.get(), 1, OwnView());
+    Adopt(std::move(chart));
+  }
+  return m_stockPrice;
+}
+
+CDrawRPriceInfo* CCutRBottom::PriceInfo() {
+  if (m_priceInfo == nullptr) {
+    if (InLayoutUnit() && m_mode != 40027) return nullptr;
+    auto table = std::make_unique<CDrawRPriceInfo>(QRect());
+    m_priceInfo = table.get();
+    m_priceInfo->SetView(OwnView());
+    Adopt(std::move(table));
+    m_priceInfo->BuildLayout(OwnView(), 0);
+    GiveStock(m_priceInfo);
+  }
+  return m_priceInfo;
+}
+
+CDrawRFuturesInfo* CCutRBottom::FuturesInfo() {
+  if (InLayoutUnit() && m_mode != 40000 && m_mode != 40026) return nullptr;
+  const bool board = m_stockRecord != nullptr && IsFuturesBoardType(m_stockRecord->Code().marketType);
+  CDrawRFuturesInfo*& slot = board ? m_futuresInfoBoard : m_futuresInfo;
+  if (slot == nullptr) {
+    auto table = std::make_unique<CDrawRFuturesInfo>(QRect());
+    slot = table.get();
+    slot->SetView(OwnView());
+    Adopt(std::move(table));
+    slot->BuildLayout(OwnView(), board ? m_stockRecord.get() : nullptr);
+    GiveStock(slot);
+  }
+  return slot;
+}
+
+CDrawRStockBSTen* CCutRBottom::StockBSTen() {
+  if (m_stockBSTen == nullptr) {
+    auto table = std::make_unique<CDrawRStockBSTen>(QRect(), 0);
+    m_stockBSTen = table.get();
+    m_stockBSTen->SetView(OwnView());
+    Adopt(std::move(table));
+    m_stockBSTen->BuildLayout(OwnView());
+    GiveStock(m_stockBSTen);
+  }
+  return m_stockBSTen;
+}
+
+CDrawRStockInfo* CCutRBottom::StockInfo() {
+  if (m_stockInfo == nullptr) {
+    auto table = std::make_unique<CDrawRStockInfo>(QRect(), 0);
+    m_stockInfo = table.get();
+    m_stockInfo->SetView(OwnView());
+    Adopt(std::move(table));
+    m_stockInfo->BuildLayout(OwnView());
+    GiveStock(m_stockInfo);
+  }
+  return m_stockInfo;
+}
+
+CZQDrawObj* CCutRBottom::ModeFigure() const {
+  const auto* picture = dynamic_cast<const CCutSmallPicture*>(m_modeCut);
+  return picture != nullptr ? picture->Figure() : nullptr;
 }
 
 CDrawRStockName* CCutRBottom::Label(int mode) {

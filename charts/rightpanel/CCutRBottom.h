@@ -22,6 +22,12 @@ class CDrawRTable;
 class CDrawRTickDetail;
 class CCutStockTrend;
 class CDrawOrderFlow;
+class CCutSmallPicture;
+class CDrawRStockPrice;
+class CDrawRPriceInfo;
+class CDrawRFuturesInfo;
+class CDrawRStockBSTen;
+class CDrawRStockInfo;
 
 class CCutRBottom : public CCutBase {
  public:
@@ -90,6 +96,21 @@ class CCutRBottom : public CCutBase {
   CDrawRStockName* Label(int mode);
   const std::vector<CZQDrawObj*>& Owned() const { return m_owned; }
 
+  // --- Small pictures (40008 cost distribution, 40051, 40055, 40056) ---
+  // The picture cut of the id, made with its figure on first use; null for other ids.
+  CCutSmallPicture* SmallPicture(int pictureId);
+  // The volume-at-price chart (40002), compact form.
+  CDrawRStockPrice* StockPrice();
+  // The price table of a foreign-exchange instrument (in a layout-unit view only in mode 40027).
+  CDrawRPriceInfo* PriceInfo();
+  // The futures information table: the book shape for a market with a book, else the plain one
+  // (in a layout-unit view only in modes 40000 and 40026).
+  CDrawRFuturesInfo* FuturesInfo();
+  // The ten-level book of panel kind 18.
+  CDrawRStockBSTen* StockBSTen();
+  // The stock information table of panel kind 19.
+  CDrawRStockInfo* StockInfo();
+
  private:
   bool InLayoutUnit() const;
   bool IsIndex() const;
@@ -100,6 +121,12 @@ class CCutRBottom : public CCutBase {
   // The object of the current mode under the quote panel (or over the whole area when expanded).
   CZQBase* ModeObject() const;
   childframe::RequestBuffer DetailRequest(std::int8_t tag, childframe::RequestList* extra);
+  // The further request of the quote panel (the futures book, the Level-2 levels), once per batch.
+  void AddTopPanelExtra(std::int8_t tag, childframe::RequestList* extra) const;
+  // The figure of the current mode's small picture; null otherwise.
+  CZQDrawObj* ModeFigure() const;
+  // Places the small picture of the current mode; false when the mode has none.
+  bool PlaceSmallPicture(const QRect& r0, const QRect& r, const QRect& l, const QRect& margined, views::CZQView* view);
 
   CDrawRStockTitle* m_title = nullptr;
   CDrawRStockQuote* m_stockQuote[4] = {};
@@ -108,6 +135,14 @@ class CCutRBottom : public CCutBase {
   CCutStockTrend* m_trendChart = nullptr;
   CCutStockTrend* m_indexChart = nullptr;
   CDrawOrderFlow* m_orderFlow = nullptr;
+  // Small pictures of the modes 1, 2, 4 and 8.
+  CCutSmallPicture* m_pictures[4] = {};
+  CDrawRStockPrice* m_stockPrice = nullptr;
+  CDrawRPriceInfo* m_priceInfo = nullptr;
+  CDrawRFuturesInfo* m_futuresInfo = nullptr;
+  CDrawRFuturesInfo* m_futuresInfoBoard = nullptr;
+  CDrawRStockBSTen* m_stockBSTen = nullptr;
+  CDrawRStockInfo* m_stockInfo = nullptr;
   CDrawRTable* m_topPanel = nullptr;
   CDrawRTickDetail* m_detail = nullptr;
   CZQBase* m_modeCut = nullptr;

@@ -2,7 +2,13 @@
 #include <algorithm>
 
 #include "charts/rightpanel/CCutRBottom.h"
+#include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawRFuturesInfo.h"
+#include "charts/panels/CDrawRPriceInfo.h"
+#include "charts/panels/CDrawRStockBSTen.h"
+#include "charts/panels/CDrawRStockInfo.h"
+#include "charts/panels/CDrawRStockPrice.h"
 #include "charts/rightpanel/CDrawRStockName.h"
 #include "charts/rightpanel/RightPanelRules.h"
 #include "charts/tables/CDrawRIndexInfo.h"
@@ -63,7 +69,7 @@ void CCutRBottom::SelectTopPanel() {
   }
   const foundation::MarketType type = m_stockRecord->Code().marketType;
   if (m_panelKind == 18 && !IsIndexType(type)) {
-    m_topPanel = nullptr;  // the ten-level book is a panel of a later unit
+    m_topPanel = StockBSTen();
     if (CDrawRTickDetail* second = TickDetail(2, 1)) {
       second->SetDisplayByte(1);
       m_detail = second;
@@ -71,14 +77,19 @@ void CCutRBottom::SelectTopPanel() {
     return;
   }
   if (m_panelKind == 19) {
-    m_topPanel = nullptr;  // the stock information panel is a panel of a later unit
+    m_topPanel = StockInfo();
     if (CDrawRTickDetail* second = TickDetail(2, 0)) second->SetDisplayByte(2);
     return;
   }
   const PanelChoice choice = ChoosePanels(type);
   switch (choice.quote) {
     case QuotePanel::kNone: return;
-    case QuotePanel::kOther: m_topPanel = nullptr; break;
+    case QuotePanel::kOther:
+      // Foreign exchange and futures have their tables; the Hong Kong panels are a later unit.
+      if ((type & 0xF000) == 0x8000) m_topPanel = PriceInfo();
+      else if ((type & 0xF000) == 0x4000 || (type & 0xF000) == 0x5000) m_topPanel = FuturesInfo();
+      else m_topPanel = nullptr;
+      break;
     case QuotePanel::kStockQuote1: m_topPanel = StockQuote(1); break;
     case QuotePanel::kStockQuote2: m_topPanel = StockQuote(2); break;
     case QuotePanel::kStockQuote3: m_topPanel = StockQuote(3); break;
@@ -97,7 +108,8 @@ void CCutRBottom::HideAllExcept(const CZQBase* keep) {
 void CCutRBottom::PlaceObject(CZQBase* quote, CZQBase* object) {
   const bool titleShown = !InLayoutUnit() && m_panelKind != 19;
   for (CZQDrawObj* entry : m_owned) {
-    const bool shown = entry == object || entry == quote || entry == m_modeCut || (entry == m_title && titleShown);
+    const bool shown = entry == object || entry == quote || entry == m_modeCut ||
+                       (entry != nullptr && entry == ModeFigure()) || (entry == m_title && titleShown);
     entry->SetVisible(shown, OwnView(), true);
   }
   if (OwnView() != nullptr) OwnView()->InvalidateObject(this);
@@ -107,6 +119,7 @@ CZQBase* CCutRBottom::ModeObject() const {
   if (m_mode == 40010 || IsTickMode(m_mode)) return m_detail;
   if (m_mode == kModeTrend) return m_trendChart;
   if (m_mode == kModeIndex) return m_indexChart;
+  if (m_mode == kModePrices) return m_stockPrice;
   if (m_mode == kOrderFlowPicture) return m_orderFlow;
   auto label = m_labels.find(m_mode);
   return label != m_labels.end() ? label->second : nullptr;
@@ -156,6 +169,7 @@ int CCutRBottom::RecalcLayout(const QRect& r0, views::CZQView* view, int) {
   QRect margined = r;
   margined.setBottom(r.bottom() - kBottomMargin);
   CZQBase* quote = m_topPanel;
+  if (PlaceSmallPicture(r0, r, l, margined, view)) return 1;
   if (IsQuoteMode(m_mode)) {
     PlaceObject(quote, nullptr);
   } else if (m_mode == kModeTicksWhole) {
@@ -166,11 +180,12 @@ int CCutRBottom::RecalcLayout(const QRect& r0, views::CZQView* view, int) {
     }
     PlaceObject(nullptr, m_detail);
   } else if (CZQBase* object = ModeObject()) {
-    const int expandMode = (m_mode == kModeTrend || m_mode == kModeIndex) ? m_mode : kModeTicks;
+    const int expandMode = (m_mode == kModeTrend || m_mode == kModeIndex || m_mode == kModePrices) ? m_mode : kModeTicks;
     const bool expanded = IsExpanded(expandMode) || (m_detail != nullptr && m_detail->HasStyle(kWholeStyle) &&
-                                                     expandMode == kModeTicks);
+                                                     expandMode == kModeTicks) ||
+                          (expandMode == kModePrices && object->HasStyle(kWholeStyle));
     QRect area = expanded ? expandedArea : margined;
-    if (expanded && expandMode != kModeTicks) area.setLeft(area.left() + 1);
+    if (expanded && (expandMode == kModeTrend || expandMode == kModeIndex)) area.setLeft(area.left() + 1);
     object->SetRectInView(area, view);
     if (m_modeCut == object) static_cast<CCutBase*>(m_modeCut)->RecalcLayout(area, view, 0);
     PlaceObject(expanded ? nullptr : quote, object);
@@ -178,6 +193,29 @@ int CCutRBottom::RecalcLayout(const QRect& r0, views::CZQView* view, int) {
     PlaceObject(quote, nullptr);
   }
   return 1;
+}
+
+bool CCutRBottom::PlaceSmallPicture(const QRect& r0, const QRect& r, const QRect& l, const QRect& margined,
+                                    views::CZQView* view) {
+  auto* picture = dynamic_cast<CCutSmallPicture*>(m_modeCut);
+  if (picture == nullptr) return false;
+  if (m_mode == kPictureFour || m_mode == kPictureEight) {
+    picture->SetRectInView(margined, view);
+    picture->RecalcLayout(margined, view, 0);
+    PlaceObject(m_topPanel, picture);
+    return true;
+  }
+  const bool normal = view != nullptr && !InLayoutUnit();
+  // Below the title where one is shown, so that the figure never paints over it.
+  const int top = normal && !l.isNull() ? l.bottom() + 1 : r0.top();
+  const QRect area(QPoint(r.left(), top), QPoint(r.right(), std::max(top, r.bottom() - kBottomMargin)));
+  picture->SetRectInView(area, view);
+  picture->RecalcLayout(area, view, 0);
+  PlaceObject(nullptr, picture);
+  if (m_title != nullptr && (!normal || m_mode == kSecondPicture)) m_title->SetVisible(false, view, true);
+  // Outside a normal view the host takes the figure at once: no command asks it for it there.
+  if (!normal) picture->GetFigure(1);
+  return true;
 }
 
 // --- Requests ---
@@ -213,6 +251,17 @@ childframe::RequestBuffer CCutRBottom::DetailRequest(std::int8_t tag, childframe
   return main;
 }
 
+void CCutRBottom::AddTopPanelExtra(std::int8_t tag, childframe::RequestList* extra) const {
+  if (extra == nullptr || m_topPanel == nullptr) return;
+  childframe::RequestBuffer further;
+  if (auto* futures = dynamic_cast<CDrawRFuturesInfo*>(m_topPanel)) further = futures->BuildDepthRequest(tag);
+  if (auto* ten = dynamic_cast<CDrawRStockBSTen*>(m_topPanel)) further = ten->Level2Request(tag);
+  // Once per batch, also when the quote request goes into it twice.
+  if (!further.empty() && std::find(extra->begin(), extra->end(), further) == extra->end()) {
+    extra->push_back(std::move(further));
+  }
+}
+
 childframe::RequestBuffer CCutRBottom::BuildModeRequest(std::int8_t tag, int modeArgument,
                                                        childframe::RequestList* extra) {
   childframe::StockItemList items;
@@ -226,9 +275,17 @@ childframe::RequestBuffer CCutRBottom::BuildModeRequest(std::int8_t tag, int mod
   }
   const foundation::CStockRecord* own = m_stockRecord.get();
   switch (m_mode) {
-    case 40000: case 40012: case 40021: case 40026: case 40027: case 40028: case 40029: case 40049: case 40053:
-      return m_topPanel != nullptr ? m_topPanel->BuildRequest(own, tag, 0, items) : childframe::RequestBuffer{};
+    case 40000: case 40012: case 40021: case 40026: case 40027: case 40028: case 40029: case 40049: case 40053: {
+      if (m_topPanel == nullptr) return {};
+      AddTopPanelExtra(tag, extra);
+      return m_topPanel->BuildRequest(own, tag, 0, items);
+    }
     case 40001: case 40010: case 40025: return DetailRequest(tag, extra);
+    case kModePrices:
+      if (m_stockPrice == nullptr) return {};
+      // A history page asks for the ticks of the day it shows.
+      if (OwnView() != nullptr && OwnView()->IsPageMode(2)) m_stockPrice->AddStyle(kWholeStyle);
+      return m_stockPrice->BuildRequest(own, tag, 0, items);
     case 40003: return m_trendChart != nullptr ? m_trendChart->BuildRequest(own, tag, 0, items) : childframe::RequestBuffer{};
     case 40004:
       return m_indexChart != nullptr ? m_indexChart->BuildRequest(m_indexChart->GetStockRecord(), tag, 0, items)
@@ -239,6 +296,7 @@ childframe::RequestBuffer CCutRBottom::BuildModeRequest(std::int8_t tag, int mod
     }
     case 40052: {
       if (m_topPanel != nullptr && extra != nullptr) {
+        AddTopPanelExtra(tag, extra);
         childframe::RequestBuffer quote = m_topPanel->BuildRequest(own, tag, 0, items);
         if (!quote.empty()) extra->push_back(std::move(quote));
       }
@@ -291,6 +349,15 @@ int CCutRBottom::ChangeStock(const foundation::CStockRecord* record) {
   }
   if (m_trendChart != nullptr) m_trendChart->SetCutStock(record);
   if (m_orderFlow != nullptr) m_orderFlow->SetStock(record, view);
+  if (m_stockPrice != nullptr) {
+    m_stockPrice->SetStock(record, 1, view);
+    m_stockPrice->ClearEntries(view);
+  }
+  for (CCutSmallPicture* picture : m_pictures) {
+    if (picture == nullptr) continue;
+    picture->SetStockRecord(record);
+    if (CZQDrawObj* figure = picture->Figure()) figure->SetStockRecord(record);
+  }
   for (auto& [mode, label] : m_labels) label->ChangeStock(record);
   if (m_title != nullptr && ((view != nullptr && !InLayoutUnit()) || m_mode == kModeTitleOnly)) GiveStock(m_title);
   return 0;
@@ -314,6 +381,12 @@ int CCutRBottom::OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView
   for (CDrawRTable* table : {static_cast<CDrawRTable*>(m_topPanel), static_cast<CDrawRTable*>(m_detail)}) {
     if (table != nullptr && table->IsVisible() && table->OnLButtonDown(flags, x, y, view) != 0) return 1;
   }
+  // A click on the volume-at-price chart puts its cursor on the nearest price.
+  if (m_mode == kModePrices && m_stockPrice != nullptr && m_stockPrice->IsVisible() &&
+      m_stockPrice->GetObjectRect().contains(QPoint(x, y))) {
+    m_stockPrice->HitTest(QPoint(x, y), view, true, flags);
+    return 1;
+  }
   return 0;
 }
 
@@ -332,6 +405,7 @@ int CCutRBottom::OnMouseWheel(std::uint32_t flags, int delta, int x, int y, view
   if ((m_mode == 40001 || m_mode == 40010 || m_mode == 40025) && m_detail != nullptr) {
     return m_detail->OnMouseWheel(flags, delta, x, y, view);
   }
+  if (m_mode == kModePrices && m_stockPrice != nullptr) return m_stockPrice->OnMouseWheel(flags, delta, x, y, view);
   return 0;
 }
 
@@ -340,6 +414,7 @@ int CCutRBottom::OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZ
   if (m_mode == 40001 || m_mode == 40010 || m_mode == 40025) target = m_detail;
   else if (m_mode == kModeTrend) target = m_trendChart;
   else if (m_mode == kModeIndex) target = m_indexChart;
+  else if (m_mode == kModePrices) target = m_stockPrice;
   return target != nullptr ? target->OnCursorKey(key, repeat, flags, view) : 0;
 }
 
@@ -354,6 +429,7 @@ int CCutRBottom::OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQVi
   if (m_mode == 40001 || m_mode == 40010 || m_mode == 40025) object = m_detail;
   else if (m_mode == kModeTrend) object = (view != nullptr && view->IsPageMode(2)) ? nullptr : m_trendChart;
   else if (m_mode == kModeIndex) object = m_indexChart;
+  else if (m_mode == kModePrices) object = m_stockPrice;
   if (object == nullptr || !object->GetObjectRect().contains(point)) return 0;
   SetExpanded(m_mode, !IsExpanded(m_mode));
   RecalcLayout(m_rect, view, 0);

@@ -1,5 +1,6 @@
 #include "charts/rightpanel/RightPanelClasses.h"
 
+#include "charts/panels/CDrawRBasicInfo.h"
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/rightpanel/RightPanelRules.h"
@@ -29,6 +30,8 @@ bool InstallRightPanels() {
                              return std::make_unique<CCutRMainManager>(index ? kIndexPanelKind : kStockPanelKind,
                                                                        args.stock, args.view);
                            });
+  // A view's basic-information role, when nothing else takes it.
+  InstallBasicInfoObject();
   return all;
 }
 

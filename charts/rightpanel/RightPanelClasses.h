@@ -4,8 +4,8 @@
 
 namespace charts {
 
-// Registers CCutRBottom and CCutRMainManager and installs the manager's maker; true when every
-// name then finds its record.
+// Registers CCutRBottom and CCutRMainManager and installs the manager's maker and the views'
+// basic-information object; true when every name then finds its record.
 bool InstallRightPanels();
 
 }  // namespace charts

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <cstring>
 #include <vector>
 
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/COrderFlowPie.h"
+#include "childframe/RequestTag.h"
 #include "foundation/PacketTypes.h"
 #include "foundation/ProgramPaths.h"
 #include "platform/ByteWriter.h"
@@ -33,10 +37,12 @@ void WriteFlowRecord(platform::ByteWriter& writer, const foundation::StockCode& 
   writer.Seek(start + 128);
 }
 
-std::vector<std::byte> SingleAnswer(const foundation::StockCode& code, std::int32_t base) {
+std::vector<std::byte> SingleAnswer(const foundation::StockCode& code, std::int32_t base,
+                                   std::int8_t tag = childframe::AdvanceRequestTag(0)) {
   std::vector<std::byte> answer(20 + 128);
   platform::ByteWriter writer(answer);
   writer.WriteU16LE(0x0B07);
+  writer.WriteI8(tag);
   writer.Seek(20);
   WriteFlowRecord(writer, code, base);
   return answer;
@@ -94,6 +100,8 @@ TEST_F(OrderFlowTest, AnswersFillTheEightValuesOfItsOwnInstrumentOnly) {
   const Case cases[] = {
       {"a single answer", SingleAnswer(kFlowCode, 100), 100},
       {"a single answer of another instrument", SingleAnswer(kOtherCode, 200), -1},
+      {"a single answer of an earlier request",
+       SingleAnswer(kFlowCode, 250, static_cast<std::int8_t>(childframe::AdvanceRequestTag(0) + 1)), -1},
       {"the instrument second in a list", ListAnswer({{kOtherCode, 300}, {kFlowCode, 400}}), 400},
       {"a list without the instrument", ListAnswer({{kOtherCode, 500}}), -1},
       {"a count beyond the bytes", ListAnswer({{kOtherCode, 600}}, 1000), -1},
@@ -143,6 +151,83 @@ TEST_F(OrderFlowTest, CategoryColoursComeFromTheSettingsOrKeepTheirDefaults) {
   EXPECT_EQ(colours[1], settings::MakeColorRef(191, 63, 63));
   EXPECT_EQ(colours[6], settings::MakeColorRef(40, 0, 0));
   EXPECT_EQ(colours[7], settings::MakeColorRef(21, 63, 63));
+}
+
+// The pie chart installed as the sink: the view's window gets the values, lies over the visible
+// panel's rectangle and hides with it.
+TEST_F(OrderFlowTest, PieChartWindowTakesTheValuesAndFollowsThePanel) {
+  charts::InstallOrderFlowPieChart();
+  view.resize(400, 400);
+  EXPECT_EQ(charts::OrderFlowPieOf(&view, false), nullptr) << "made with the first values";
+  {
+    CDrawOrderFlow panel(QRect(10, 20, 150, 200));
+    panel.SetView(&view);
+    panel.SetStock(&stock, &view);
+    charts::COrderFlowPieWindow* pie = charts::OrderFlowPieOf(&view, false);
+    ASSERT_NE(pie, nullptr);
+    EXPECT_EQ(pie->LastType(), 0);
+    const auto answer = SingleAnswer(kFlowCode, 100);
+    const CommEvent event = minuterows::CompleteEvent(answer);
+    panel.OnCommData(&event, &view);
+    EXPECT_EQ(pie->LastType(), 0x0B07);
+    EXPECT_EQ(pie->Data().buy[0], 104);
+    EXPECT_EQ(pie->Data().sell[3], 111);
+
+    QImage scratch(10, 10, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    charts::CChartDC dc(painter);
+    panel.OnDraw(dc, QRect());
+    QRect device = panel.GetObjectRect().normalized();
+    view.LogicalToDeviceRect(device);
+    EXPECT_EQ(pie->geometry(), device);
+    EXPECT_FALSE(pie->isHidden());
+    panel.SetVisible(false, &view);
+    EXPECT_TRUE(pie->isHidden());
+    panel.SetVisible(true, &view);
+    panel.OnDraw(dc, QRect());
+    EXPECT_FALSE(pie->isHidden());
+  }
+  ASSERT_NE(charts::OrderFlowPieOf(&view, false), nullptr);
+  EXPECT_TRUE(charts::OrderFlowPieOf(&view, false)->isHidden()) << "the panel took its window with it";
+}
+
+// Shares in per mille and the picture: one slice per amount in its colour, an outline without any.
+TEST_F(OrderFlowTest, PieSharesAndSlicesFollowTheAmounts) {
+  charts::OrderFlowData data;
+  data.buy = {100, 0, 100, 0};
+  data.sell = {200, -50, 0, 0};
+  const auto& colours = charts::OrderFlowColours();
+  for (int n = 0; n < 4; ++n) {
+    data.buyColours[static_cast<std::size_t>(n)] = colours[static_cast<std::size_t>(n)];
+    data.sellColours[static_cast<std::size_t>(n)] = colours[static_cast<std::size_t>(n + 4)];
+  }
+  const struct {
+    int category;
+    int share;
+  } shares[] = {{0, 250}, {1, 0}, {2, 250}, {4, 500}, {5, 0}, {8, 0}, {-1, 0}};
+  for (const auto& c : shares) EXPECT_EQ(charts::OrderFlowShare(data, c.category), c.share) << c.category;
+
+  QImage image(200, 300, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    charts::PaintOrderFlowPie(painter, image.rect(), data);
+  }
+  image.save(QStringLiteral("order-flow-pie.png"));
+  // The pie's circle fills the width above the legend: its centre is at (100, 86); the first
+  // quarter (clockwise from twelve o'clock) is super-large buy, the lower half super-large sell.
+  const auto colourAt = [&](int x, int y) { return charts::ColourRefOf(QColor(image.pixel(x, y))); };
+  EXPECT_EQ(colourAt(130, 56), data.buyColours[0]);
+  EXPECT_EQ(colourAt(70, 110), data.sellColours[0]);
+
+  charts::OrderFlowData none;
+  EXPECT_EQ(charts::OrderFlowShare(none, 0), 0);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    charts::PaintOrderFlowPie(painter, image.rect(), none);
+  }
+  EXPECT_EQ(image.pixel(100, 40), QColor(Qt::black).rgb()) << "no slices without amounts";
 }
 
 }  // namespace

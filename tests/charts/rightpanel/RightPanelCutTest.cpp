@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawRFuturesInfo.h"
+#include "charts/panels/CDrawRPriceInfo.h"
+#include "charts/panels/CDrawRStockBSTen.h"
+#include "charts/panels/CDrawRStockInfo.h"
+#include "childframe/RequestTag.h"
+#include "tests/charts/trend/MinuteRows.h"
+#include "charts/panels/CDrawRStockPrice.h"
+#include "charts/tables/TableTexts.h"
+#include "platform/ByteWriter.h"
+#include "charts/panels/CDrawSmallCost.h"
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/rightpanel/RightPanelClasses.h"
@@ -9,7 +20,9 @@
 #include "charts/tables/CDrawRStockQuote.h"
 #include "charts/tables/CDrawRStockTitle.h"
 #include "charts/tables/CDrawRTickDetail.h"
+#include "marketdata/TradingSessions.h"
 #include "platform/Archive.h"
+#include "settings/CMainHost.h"
 #include "tests/charts/tables/TableFixture.h"
 
 namespace {
@@ -143,6 +156,336 @@ TEST_F(RightPanelCutTest, OrderFlowPictureAsksForBothOrderSizeAnswers) {
   ASSERT_EQ(extra.size(), 2u);
   EXPECT_EQ(foundation::PacketTypeOf(extra[0]), 0x0201);
   EXPECT_EQ(foundation::PacketTypeOf(extra[1]), 0x0B07);
+}
+
+// The small pictures: each mode shows its picture (and the figure the panel owns) alone under
+// the title or under the quote, hides it again when the mode changes, names the figure to the
+// main host when asked for it and deletes it once with the panel.
+TEST_F(RightPanelCutTest, SmallPicturesShowTheirFigureAndLeaveWithTheirMode) {
+  settings::CMainHost* host = settings::GetMainHost();
+  ASSERT_NE(host, nullptr);
+  const foundation::CStockRecord record = Record(kShare);
+  const struct {
+    int mode;
+    bool figure;
+    bool belowQuote;
+  } cases[] = {{40008, true, false}, {40051, true, false}, {40055, false, true}, {40056, false, true}};
+  for (const auto& c : cases) {
+    auto cut = std::make_unique<charts::CCutRBottom>(QRect(), &record, &m_view);
+    cut->SetPanelKind(3);
+    cut->SetMode(c.mode);
+    cut->SetRectInView(QRect(0, 0, 240, 600), &m_view);
+    charts::CCutSmallPicture* picture = cut->SmallPicture(c.mode);
+    ASSERT_NE(picture, nullptr) << c.mode;
+    EXPECT_TRUE(picture->IsVisible()) << c.mode;
+    EXPECT_EQ(picture->Figure() != nullptr, c.figure) << c.mode;
+    EXPECT_EQ(picture->Placeholder() == nullptr, c.figure) << c.mode;
+    const QRect area = picture->GetObjectRect();
+    EXPECT_GE(area.top(), cut->Title()->GetObjectRect().bottom()) << "never over the title: " << c.mode;
+    if (c.belowQuote) {
+      ASSERT_NE(cut->TopPanel(), nullptr);
+      EXPECT_TRUE(cut->TopPanel()->IsVisible()) << c.mode;
+      EXPECT_GT(area.top(), cut->TopPanel()->GetObjectRect().top()) << c.mode;
+      EXPECT_EQ(picture->OnPanelNotify(0, 0), 1);
+    } else {
+      EXPECT_TRUE(cut->TopPanel() == nullptr || !cut->TopPanel()->IsVisible()) << c.mode;
+      EXPECT_EQ(cut->Title()->IsVisible(), c.mode == 40008) << c.mode;
+      ASSERT_NE(picture->Figure(), nullptr);
+      EXPECT_TRUE(picture->Figure()->IsVisible()) << c.mode;
+      const QRect figure = picture->Figure()->GetObjectRect();
+      EXPECT_EQ(figure.top(), area.top()) << c.mode;
+      EXPECT_EQ(figure.bottom(), c.mode == 40051 ? area.top() + 2 * (area.height() / 3) : area.bottom()) << c.mode;
+      // Asked for its figure, the panel names it to the host.
+      const charts::HostFigure which =
+          c.mode == 40008 ? charts::HostFigure::kCostDistribution : charts::HostFigure::kSecondSmall;
+      EXPECT_EQ(cut->GetModePane(c.mode), picture->Figure());
+      EXPECT_EQ(charts::HostSmallFigure(host, which), picture->Figure());
+    }
+    cut->SetMode(40001);
+    EXPECT_FALSE(picture->IsVisible()) << c.mode;
+    if (picture->Figure() != nullptr) EXPECT_FALSE(picture->Figure()->IsVisible()) << c.mode;
+    cut.reset();
+    EXPECT_EQ(charts::HostSmallFigure(host, charts::HostFigure::kCostDistribution), nullptr);
+    EXPECT_EQ(charts::HostSmallFigure(host, charts::HostFigure::kSecondSmall), nullptr);
+  }
+}
+
+// The cost picture of a stock reads the stock's local day bars, computes the distribution at the
+// last day and draws it; a new instrument reads its own bars.
+TEST_F(RightPanelCutTest, CostPictureDrawsTheDistributionOfTheLocalBars) {
+  const foundation::CStockRecord record = Record(kShare);
+  charts::CCutRBottom cut(QRect(), &record, &m_view);
+  cut.SetPanelKind(3);
+  cut.SetMode(40008);
+  cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+  auto* figure = dynamic_cast<charts::CDrawSmallCost*>(cut.SmallPicture(40008)->Figure());
+  ASSERT_NE(figure, nullptr);
+  ASSERT_GT(figure->BarCount(), 0u) << "the sample store holds the share's day bars";
+  EXPECT_TRUE(figure->HasDistribution());
+  EXPECT_GT(figure->RangeHigh(), figure->RangeLow());
+  const QImage image = Paint(cut, "stock-40008.png");
+  const QRect plot = figure->PlotRect().intersected(image.rect());
+  int lit = 0;
+  for (int y = plot.top() + 2; y < plot.bottom() - 2; ++y) {
+    for (int x = plot.left() + 2; x < plot.right() - 2; ++x) lit += image.pixel(x, y) != QColor(Qt::black).rgb();
+  }
+  EXPECT_GT(lit, plot.width() * 4) << "the rows of the distribution are drawn";
+}
+
+// The volume-at-price mode asks for the day's ticks beside the quote, books the server's answer
+// by price and draws it under the quote panel; a double click puts it over the whole area.
+TEST_F(RightPanelCutTest, PriceModeFillsTheVolumeAtPriceChartFromTheServer) {
+  const foundation::CStockRecord record = Record(kShare);
+  charts::CCutRBottom cut(QRect(), &record, &m_view);
+  cut.SetPanelKind(3);
+  cut.SetMode(40002);
+  cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+  charts::CDrawRStockPrice* chart = cut.StockPrice();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_TRUE(chart->IsVisible());
+  EXPECT_GT(chart->GetObjectRect().top(), cut.TopPanel()->GetObjectRect().top());
+  childframe::RequestList extra;
+  const childframe::RequestBuffer main = cut.BuildModeRequest(3, 40000, &extra);
+  EXPECT_EQ(foundation::PacketTypeOf(main), 0x0601);
+  ASSERT_EQ(extra.size(), 1u);
+  EXPECT_EQ(foundation::PacketTypeOf(extra[0]), 0x0201);
+  Fill(cut);
+  ASSERT_FALSE(chart->Entries().empty()) << "the server's ticks are booked";
+  for (std::size_t n = 1; n < chart->Entries().size(); ++n) {
+    EXPECT_GT(chart->Entries()[n - 1].price, chart->Entries()[n].price) << "highest price first";
+  }
+  const int unit = marketdata::GetPriceUnitOfCode(&kShare);
+  EXPECT_EQ(chart->PriceText(10 * unit + unit * 45 / 100), "10.45");
+  Paint(cut, "stock-40002.png");
+
+  const QRect below = chart->GetObjectRect();
+  const QPoint inside = below.center();
+  EXPECT_EQ(cut.OnLButtonDblClk(0, inside.x(), inside.y(), &m_view), 1);
+  EXPECT_TRUE(cut.IsExpanded(40002));
+  EXPECT_LT(chart->GetObjectRect().top(), below.top()) << "over the quote panel's place";
+  // A new instrument empties the chart until its own ticks come.
+  const foundation::CStockRecord other = Record(kIndex);
+  cut.ChangeStock(&other);
+  EXPECT_TRUE(chart->Entries().empty());
+}
+
+// A foreign-exchange instrument shows the price table over the foreign detail table; the table
+// fills only from a whole quote and measures the range against the low.
+TEST_F(RightPanelCutTest, ForeignExchangeShowsItsPriceTable) {
+  foundation::CStockRecord forex;
+  forex.SetCode(foundation::StockCode(0x8100, "USDCNY"));
+  forex.SetPreviousClose(10000);
+  charts::CCutRBottom cut(QRect(), &forex, &m_view);
+  cut.SetMode(40000);
+  cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+  auto* table = dynamic_cast<charts::CDrawRPriceInfo*>(cut.TopPanel());
+  ASSERT_NE(table, nullptr);
+  EXPECT_TRUE(table->IsVisible());
+  EXPECT_EQ(cut.DetailTable(), cut.TickDetail(4));
+
+  const auto now = [](std::array<std::int32_t, 6> prices) {
+    std::vector<std::byte> bytes(24);
+    platform::ByteWriter writer(bytes);
+    for (std::int32_t price : prices) writer.WriteI32LE(price);
+    return bytes;
+  };
+  const auto cell = [&](int row) {
+    std::string text;
+    table->GetCellTextAt(0, row, text);
+    return text;
+  };
+  table->FillStockValues(now({10100, 11000, 10000, 10500, 10490, 0}), {}, 0);
+  EXPECT_TRUE(cell(0).empty()) << "no ask yet: nothing is filled";
+  table->FillStockValues(now({10100, 11000, 10000, 10500, 10490, 10510}), {}, 0);
+  EXPECT_EQ(cell(0).front(), '+') << "last above the previous close";
+  EXPECT_EQ(cell(6).front(), ' ') << "the previous close in the flat colour";
+  EXPECT_NE(cell(3).find("10.00"), std::string::npos) << "range over the low: " << cell(3);
+  table->FillStockValues(now({10100, 11000, 10000, 10000, 9990, 10010}), {}, 0);
+  EXPECT_EQ(cell(1), charts::table_text::Empty()) << "no change";
+  Paint(cut, "forex-40000.png");
+}
+
+// Futures: the table's shape follows the market's book, a market with a book asks for it beside
+// the quote, the book ratio and the levels fill their cells, and a refresh listing several
+// instruments fills only from the table's own.
+TEST_F(RightPanelCutTest, FuturesShowTheirInformationTableInTheShapeOfTheirBook) {
+  const auto now = [](std::int32_t bidVolume, std::int32_t askVolume) {
+    std::vector<std::byte> bytes(96);
+    platform::ByteWriter writer(bytes);
+    for (std::int32_t value : {3000, 3100, 2900, 3050, 5000, 1234, 3049, bidVolume, 3051, askVolume, 3000}) {
+      writer.WriteI32LE(value);
+    }
+    return bytes;
+  };
+  const std::vector<std::byte> trade(24);
+  const struct {
+    foundation::MarketType type;
+    int rows;
+    std::size_t requests;  // besides the main one
+  } cases[] = {{0x4100, 20, 1}, {0x4400, 36, 2}, {0x4900, 28, 2}};
+  for (const auto& c : cases) {
+    foundation::CStockRecord futures;
+    futures.SetCode(foundation::StockCode(c.type, "IF2412"));
+    futures.SetPreviousClose(3000);
+    charts::CCutRBottom cut(QRect(), &futures, &m_view);
+    cut.SetMode(40026);
+    cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+    auto* table = dynamic_cast<charts::CDrawRFuturesInfo*>(cut.TopPanel());
+    ASSERT_NE(table, nullptr) << c.type;
+    EXPECT_EQ(table->FilledRows(), c.rows) << c.type;
+    childframe::RequestList extra;
+    const childframe::RequestBuffer main = cut.BuildModeRequest(3, 40000, &extra);
+    EXPECT_EQ(foundation::PacketTypeOf(main), 0x0201) << c.type;
+    ASSERT_EQ(extra.size(), c.requests) << c.type;
+    const bool depth = std::any_of(extra.begin(), extra.end(), [](const childframe::RequestBuffer& request) {
+      return foundation::PacketTypeOf(request) == 0x0209;
+    });
+    EXPECT_EQ(depth, c.requests == 2) << c.type;
+
+    const auto cell = [&](int row) {
+      std::string text;
+      table->GetCellTextAt(0, row, text);
+      return text;
+    };
+    const int half = c.rows / 2;
+    table->FillQuote(now(3, 1), trade);
+    EXPECT_NE(cell(half + 5).find("50.00"), std::string::npos) << "book ratio of 3 to 1: " << cell(half + 5);
+    table->FillQuote(now(2, 2), trade);
+    EXPECT_EQ(cell(half + 5), charts::table_text::Empty()) << "equal sides";
+    if (table->Levels() == 0) continue;
+
+    // A refresh of two instruments, the table's own second: level 2 of each side from its record.
+    std::vector<std::byte> refresh(20 + 2 * 88);
+    platform::ByteWriter writer(refresh);
+    writer.WriteU16LE(0x0A0A);
+    writer.Seek(16);
+    writer.WriteI32LE(2);
+    for (const auto& [code, base] : {std::pair{foundation::StockCode(c.type, "OTHER1"), 9000},
+                                     std::pair{futures.Code(), 3000}}) {
+      foundation::WriteStockCode(writer, code);
+      for (int level = 1; level <= 5; ++level) writer.WriteI32LE(base - level), writer.WriteI32LE(10 * level);
+      for (int level = 1; level <= 5; ++level) writer.WriteI32LE(base + level), writer.WriteI32LE(20 * level);
+    }
+    const CommEvent event = minuterows::CompleteEvent(refresh);
+    table->OnCommData(&event, nullptr);
+    const int askTwo = 8 + table->Levels() - 2;
+    const int bidTwo = 8 + table->Levels() + 1;
+    EXPECT_NE(cell(askTwo), charts::table_text::Empty()) << c.type;
+    EXPECT_EQ(cell(half + askTwo), charts::table_text::Signed(40, 0, 1, 0)) << "ask 2 volume of its own record";
+    EXPECT_EQ(cell(half + bidTwo), charts::table_text::Signed(20, 0, 1, 0)) << "bid 2 volume of its own record";
+    Paint(cut, c.type == 0x4400 ? "futures-five-levels.png" : "futures-three-levels.png");
+  }
+}
+
+// Panel kind 18: the ten-level book over the second detail table; levels 1 to 5 from the quote,
+// 6 to 10 from a Level-2 answer's record of its own instrument, in the same hands.
+TEST_F(RightPanelCutTest, KindEighteenShowsTheTenLevelBook) {
+  const foundation::CStockRecord record = Record(kShare);
+  charts::CCutRBottom cut(QRect(), &record, &m_view);
+  cut.SetPanelKind(18);
+  EXPECT_EQ(cut.Mode(), 40052);
+  cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+  auto* table = dynamic_cast<charts::CDrawRStockBSTen*>(cut.TopPanel());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(cut.DetailTable(), cut.TickDetail(2));
+  childframe::RequestList extra;
+  cut.BuildModeRequest(3, 40000, &extra);
+  std::vector<int> types;
+  for (const auto& request : extra) types.push_back(foundation::PacketTypeOf(request));
+  EXPECT_EQ(std::count(types.begin(), types.end(), 0x020A), 1);
+  EXPECT_GE(std::count(types.begin(), types.end(), 0x0A0B), 1) << "the quote request, as in every quote batch";
+
+  const int unit = marketdata::GetPriceUnitOfCode(&kShare);
+  std::vector<std::byte> now(112);
+  platform::ByteWriter nowWriter(now);
+  nowWriter.Seek(24);
+  for (int level = 1; level <= 5; ++level) nowWriter.WriteI32LE(10 * unit - level * 10), nowWriter.WriteI32LE(100 * level);
+  for (int level = 1; level <= 5; ++level) nowWriter.WriteI32LE(10 * unit + level * 10), nowWriter.WriteI32LE(200 * level);
+  nowWriter.WriteU16LE(100);
+  const auto cell = [&](int column, int row) {
+    std::string text;
+    table->GetCellTextAt(column, row, text);
+    return text;
+  };
+  table->FillLevels(now, 10 * unit);
+  EXPECT_TRUE(cell(0, 0).empty()) << "no Level-2 answer yet";
+  EXPECT_EQ(cell(1, 9), charts::table_text::SignedDouble(200, 0, 100, 0)) << "ask 1 volume in hands";
+  EXPECT_EQ(cell(1, 10), charts::table_text::SignedDouble(100, 0, 100, 0)) << "bid 1 volume in hands";
+
+  std::vector<std::byte> level2(20 + 2 * 116);
+  platform::ByteWriter writer(level2);
+  writer.WriteU16LE(0x020A);
+  writer.WriteI8(childframe::AdvanceRequestTag(0));
+  writer.Seek(16);
+  writer.WriteI32LE(2);
+  for (const auto& [code, volume] : {std::pair{foundation::StockCode(0x1101, "600004"), 999}, std::pair{kShare, 600}}) {
+    const std::size_t start = writer.Position();
+    foundation::WriteStockCode(writer, code);
+    for (int level = 6; level <= 10; ++level) writer.WriteI32LE(10 * unit - level * 10), writer.WriteI32LE(volume);
+    for (int level = 6; level <= 10; ++level) writer.WriteI32LE(10 * unit + level * 10), writer.WriteI32LE(volume);
+    writer.Seek(start + 116);
+  }
+  const CommEvent event = minuterows::CompleteEvent(level2);
+  table->OnCommData(&event, nullptr);
+  EXPECT_EQ(cell(1, 0), charts::table_text::SignedDouble(600, 0, 100, 0)) << "ask 10 of its own record, in hands";
+  EXPECT_EQ(cell(1, 19), charts::table_text::SignedDouble(600, 0, 100, 0)) << "bid 10";
+  EXPECT_NE(cell(0, 19), charts::table_text::Empty());
+  Paint(cut, "stock-kind18.png");
+}
+
+// Panel kind 19: the stock information table; the limits rounded to the nearest step, volumes
+// in 万 above 10,000 hands, and the Level-2 totals as two bars in proportion.
+TEST_F(RightPanelCutTest, KindNineteenShowsTheStockInformationTable) {
+  const foundation::CStockRecord record = Record(kShare);
+  charts::CCutRBottom cut(QRect(), &record, &m_view);
+  cut.SetPanelKind(19);
+  EXPECT_EQ(cut.Mode(), 40053);
+  cut.SetRectInView(QRect(0, 0, 240, 600), &m_view);
+  auto* table = dynamic_cast<charts::CDrawRStockInfo*>(cut.TopPanel());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(charts::CDrawRStockInfo::LimitPrices(1001), (std::pair<std::int32_t, std::int32_t>{1101, 901}));
+
+  const auto cell = [&](int n) {
+    std::string text;
+    table->GetCellTextAt(0, n, text);
+    return text;
+  };
+  const int unit = marketdata::GetPriceUnitOfCode(&kShare);
+  for (const auto& [total, shown] : {std::pair{10000u * 100, std::string("10000")}, std::pair{10001u * 100, std::string("1.00万")}}) {
+    std::vector<std::byte> now(112);
+    platform::ByteWriter writer(now);
+    writer.WriteI32LE(10 * unit);
+    writer.WriteI32LE(11 * unit);
+    writer.WriteI32LE(9 * unit);
+    writer.WriteI32LE(0);  // no trade yet
+    writer.WriteU32LE(total);
+    writer.Seek(104);
+    writer.WriteU16LE(100);
+    table->FillQuote(now, std::vector<std::byte>(24), 10 * unit);
+    EXPECT_EQ(cell(1), charts::table_text::Empty()) << "no change before a trade";
+    EXPECT_NE(cell(3).find(shown), std::string::npos) << cell(3);
+  }
+  EXPECT_EQ(cell(6).front(), '+') << "the upper limit above the reference: " << cell(6);
+  EXPECT_NE(cell(6).find("11."), std::string::npos) << cell(6);
+
+  std::vector<std::byte> level2(20 + 116);
+  platform::ByteWriter writer(level2);
+  writer.WriteU16LE(0x020A);
+  writer.WriteI8(childframe::AdvanceRequestTag(0));
+  writer.Seek(16);
+  writer.WriteI32LE(1);
+  foundation::WriteStockCode(writer, kShare);
+  writer.Seek(20 + 88);
+  writer.WriteF32LE(300.0f);
+  writer.Seek(20 + 100);
+  writer.WriteF32LE(600.0f);
+  writer.Seek(20 + 112);
+  writer.WriteU32LE(50);
+  const CommEvent event = minuterows::CompleteEvent(level2);
+  table->OnCommData(&event, nullptr);
+  EXPECT_EQ(table->BarShares(), (std::pair<int, int>{50, 100}));
+  EXPECT_EQ(cell(7), charts::table_text::SignedDouble(50, 0, 1, 0));
+  Paint(cut, "stock-kind19.png");
 }
 
 TEST_F(RightPanelCutTest, ManagerShowsTheStockPanelForStocksAndKeepsItsKind) {

@@ -7,6 +7,7 @@
 #include "commands/ViewCommands.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/CommManager.h"
+#include "pages/CViewCutPage.h"
 #include "settings/CSysConfig.h"
 #include "shell/CMainFrame.h"
 #include "views/CZQBaseView.h"
@@ -73,7 +74,12 @@ bool DecideWithView(views::CZQBaseView& view, shell::CommandUi& ui) {
         ui.enabled = false;
       }
       return true;
-    case 29803: Decide(ui, view.GetMainObject() != nullptr); return true;
+    case 29803: {
+      Decide(ui, view.GetMainObject() != nullptr);
+      const auto* page = dynamic_cast<const pages::CViewCutPage*>(&view);
+      ui.text = page != nullptr && page->IsAutoPageChange() ? "停止自动换页" : "自动换页";
+      return true;
+    }
     case 29856: case 29857:
       if (CurrentKind(view) == kFinanceReportKind) {
         ui.enabled = false;
@@ -203,6 +209,7 @@ bool UpdateViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui) {
   }
   if (DecideAlways(frame, ui)) return true;
   if (view == nullptr) return false;
+  if (pages::CViewCutPage* page = pages::FramePageView(frame); page != nullptr && page->UpdatePageCommand(ui)) return true;
   if (command >= 29844 && command <= 29853) {
     ui.radio = view->GetPeriod() == static_cast<int>(command) - 29843;
     return true;

@@ -174,6 +174,9 @@ platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform:
     const auto word = static_cast<std::uint32_t>(lParam);
     return OnPageKeyDown(static_cast<int>(wParam), static_cast<int>(word & 0xFFFF), 0);
   }
+  if (message == kMsgPanMode) return OnPanMode(wParam, reinterpret_cast<const PageNotify*>(lParam));
+  if (message == kMsgObjectMessage) return OnObjectMessage(wParam, lParam);
+  if (message == shell::CompileDragDataMessage()) return OnCompileDragData(static_cast<int>(wParam), lParam);
   return views::CZQBaseView::OnMessage(message, wParam, lParam);
 }
 
@@ -532,6 +535,9 @@ bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
     case kCommandSplitColumns: return page->SplitPage(kSplitColumns);
     case kCommandSplitRows: return page->SplitPage(kSplitRows);
     case kCommandExportData: return page->ExportData();
+    case kCommandPanMode:
+      platform::SendMessage(page->Handle(), kMsgPanMode, kPanToggle, 0);
+      return true;
     default: return false;
   }
 }

@@ -16,9 +16,16 @@
 #include "controls/SplitterWnd.h"
 #include "platform/LiveTokens.h"
 #include "pages/PageViewServices.h"
+#include "views/CViewObject.h"
 #include "views/CZQBaseView.h"
 
+class QContextMenuEvent;
 class QGridLayout;
+class QMenu;
+
+namespace shell {
+struct CommandUi;
+}  // namespace shell
 
 namespace childframe {
 class CZQChildFrame;
@@ -227,6 +234,57 @@ class CViewCutPage : public views::CZQBaseView {
   // aside, which its table shows).
   bool NeedsMainObjectSwitch(const settings::CodeRecord& record) const override;
 
+  // --- Mouse input, help and pan modes (pages/CViewCutPageMouse.cpp) ---
+  // Presses, releases, double clicks and moves go to the base view's editing and to the main
+  // object; in help mode a left release shows the help text of the point instead, in table mode a
+  // left press goes to the table. Points in device units.
+  void OnLButtonDown(std::uint32_t flags, QPoint point) override;
+  void OnLButtonUp(std::uint32_t flags, QPoint point) override;
+  void OnLButtonDblClk(std::uint32_t flags, QPoint point) override;
+  void OnViewMouseMove(std::uint32_t flags, QPoint point) override;
+  void OnRButtonDown(std::uint32_t flags, QPoint point) override;
+  // The main object's context menu; an empty page's table menu; the end of a pan under way.
+  void OnRButtonUp(std::uint32_t flags, QPoint point) override;
+  // The menu key: the release of the right button at the cursor.
+  void OnContextMenuKey();
+  // kMsgPanMode: toggles the main object's pan mode (bit 0x8000), hands notices on (0x4000000)
+  // and makes a page the last pressed one; the main object's answer, else 0.
+  virtual int OnPanMode(platform::WParam wParam, const struct PageNotify* notify);
+  // kMsgObjectMessage: the main object's answer, -1 without one.
+  virtual int OnObjectMessage(platform::WParam wParam, platform::LParam lParam);
+  // "Compile Drag Data" sent to the page: what the frame's current page's main object answers.
+  virtual int OnCompileDragData(int code, std::intptr_t data);
+  // The page's own menus: the table menu of an empty page and the page menu of a page without an
+  // object that takes the click. They come with the pages' context menus; nothing shows yet.
+  virtual void ShowTableMenu(std::uint32_t flags, QPoint point) {}
+  virtual void ShowPageMenu(std::uint32_t flags, QPoint point, int objectAnswer) {}
+  // Whether the page is the right-hand page that takes part in the right-hand panel linkage.
+  bool IsRightHandPage() const { return GetPageType() == 10; }
+
+  // --- Menu command ranges (pages/CViewCutPageCommands.cpp) ---
+  // The chart commands (28413-28463, 28713-28751, 30042-30043), common indicators (28826-28856),
+  // indicator chart sets (28857-28877), moving-average groups (29233-29244) and right-hand panel
+  // commands (40000-40040); false for other commands.
+  bool OnPageRangeCommand(std::uint32_t id);
+  // Hands the command to the main object (the linked page's for the right-hand page); its answer.
+  int OnChartObjectCommand(std::uint32_t id);
+  void OnCommonIndicator(std::uint32_t id);
+  void OnIndicatorChartSet(std::uint32_t id);
+  void OnMAGroup(std::uint32_t id);
+  virtual void OnRightPanelCommand(std::uint32_t id);
+  // The item of the page's panel tabs whose data is `data`: its index, -1 for none (a page with no
+  // panel tabs).
+  virtual int SelectPanelItem(int data) { return -1; }
+  // The page's part of the enabling pass; false when the page decides nothing for the command.
+  bool UpdatePageCommand(shell::CommandUi& ui);
+  // Fills the three submenus found by name in the menu (only with a main object).
+  void FillPageMenus(QMenu& menu) override;
+  void FillCommonIndicatorMenu(QMenu& submenu);
+  void FillMAGroupMenu(QMenu& submenu);
+  void FillIndicatorChartSetMenu(QMenu& submenu);
+  // The page that takes the chart commands: the linked page for the right-hand page, else this one.
+  CViewCutPage* CommandPartner();
+
   // --- CZQView ---
   void RequestData() override;
   childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items) override;
@@ -241,6 +299,9 @@ class CViewCutPage : public views::CZQBaseView {
   void OnSize(int width, int height) override;
   // Whether the answer came over the information connection (connection kind 3).
   virtual bool IsInfoAnswer(const CommEvent* event) const;
+  // The page under the mouse cursor (pan-mode notices), null for none.
+  virtual CViewCutPage* PageUnderCursor() const;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   // Makes the page's splitter (not yet shown) of two panes in `mode`.
@@ -259,6 +320,13 @@ class CViewCutPage : public views::CZQBaseView {
   // is no page view.
   bool CreateUnitFromArchive(platform::Archive& archive, bool keepCode, std::unique_ptr<views::CZQBaseView>& view);
   void WheelTo(int delta);
+  // The main object's answer to the mouse input (logical point); 0 without a live main object.
+  int MainMouse(views::PageMouse kind, std::uint32_t flags, QPoint logical);
+  // The page takes the keyboard focus and the view's activation (mouse edits need it).
+  void TakeFocus();
+  // A press on the page: it becomes the frame's current page with its right-hand panel, and the
+  // last pressed page.
+  void NotePress();
 
   std::array<std::uint32_t, 4> m_splitInfo{};
   controls::ST_SplitterWnd* m_splitter = nullptr;
@@ -276,7 +344,82 @@ class CViewCutPage : public views::CZQBaseView {
   DeferredCommand m_deferred;
   platform::ScopedLiveToken<DeferredCommand> m_deferredToken{&m_deferred};
   platform::ScopedLiveToken<CViewCutPage> m_pageToken{this};
+  QPoint m_lastMousePoint{-1, -1};
 };
+
+// --- Mouse input, help and pan modes ---
+// Messages of other windows to a page: the pan mode and page notices (lParam a PageNotify*), and
+// messages for the main object.
+inline constexpr platform::MessageId kMsgPanMode = platform::kMsgUser + 101;
+inline constexpr platform::MessageId kMsgObjectMessage = platform::kMsgUser + 102;
+// Bits of kMsgPanMode's wParam.
+inline constexpr std::uint32_t kPanToggle = 0x8000;
+inline constexpr std::uint32_t kPanNotice = 0x4000000;
+// Main-object styles: the pan mode, and a pan under way (set with it).
+inline constexpr std::uint32_t kStylePanMode = 0x8000;
+inline constexpr std::uint32_t kStylePanning = 0x20000;
+// View flags read by the mouse input: a unit of a layout, mouse input blocked.
+inline constexpr std::uint32_t kViewFlagLayoutUnit = 0x02;
+inline constexpr std::uint32_t kViewFlagNoMouse = 0x10000;
+// The codes of the pan-mode notice that the main object receives with kPanToggle.
+inline constexpr std::uint8_t kPanTurnedOn = 5;
+inline constexpr std::uint8_t kPanTurnedOff = 6;
+// The main window's context-help command, which a right release in help mode sends.
+inline constexpr std::uint32_t kCommandContextHelp = 0xE145;
+// The record kind of the help tip.
+inline constexpr int kHelpTipKind = 0x1000000;
+// The pan-mode notice, remembered in its section of "again.ini".
+inline constexpr const char* kPanModeText = "将切换到K线平移状态。\n可用Esc键返回到非平移状态!";
+inline constexpr const char* kPanModeSection = "K线平移状态";
+inline constexpr std::uint32_t kPanModeBoxType = 0x2000030;
+// A notice of kMsgPanMode: codes 11-13 name the pressed page, 1 and 2 an instrument to show.
+struct PageNotify {
+  std::int32_t code = 0;
+  CViewCutPage* page = nullptr;
+  const foundation::CStockRecord* stock = nullptr;
+};
+// What the main object receives for a "Compile Drag Data" code it has no own answer for.
+inline constexpr std::int32_t kDragRequestKind = 14;
+struct PageObjectRequest {
+  std::int32_t kind = kDragRequestKind;
+  CViewCutPage* page = nullptr;
+  std::intptr_t data = 0;
+  std::uint16_t word = 0;
+};
+// --- Menu command ranges ---
+inline constexpr std::uint32_t kCommandCommonIndicatorSettings = 28826;
+inline constexpr std::uint32_t kCommandCommonIndicatorFirst = 28827;
+inline constexpr std::uint32_t kCommandCommonIndicatorLast = 28856;
+inline constexpr std::uint32_t kCommandChartSetNone = 28857;
+inline constexpr std::uint32_t kCommandChartSetFirst = 28858;
+inline constexpr std::uint32_t kCommandChartSetLast = 28877;
+inline constexpr std::uint32_t kCommandMAGroupFirst = 29233;
+inline constexpr std::uint32_t kCommandMAGroupLast = 29243;
+inline constexpr std::uint32_t kCommandMAGroupNone = 29244;
+inline constexpr std::uint32_t kCommandRightPanelFirst = 40000;
+inline constexpr std::uint32_t kCommandRightPanelLast = 40040;
+inline constexpr std::uint32_t kCommandCostDistribution = 40008;
+// The submenus a page fills, found by their names.
+inline constexpr const char* kCommonIndicatorMenu = "常用指标";
+inline constexpr const char* kMAGroupMenu = "均线组切换";
+inline constexpr const char* kChartSetMenu = "指标图选择";
+// The stored indicator chart sets: keys of this section of the application profile, with a
+// default set written when the section has none.
+inline constexpr const char* kChartSetSection = "我的收藏夹";
+inline constexpr const char* kDefaultChartSetKey = "缺省";
+inline constexpr const char* kDefaultChartSetPanes = "VOL;MACD";
+std::vector<std::string> IndicatorChartSetKeys();
+// The description of a compiled formula, which the formula side installs at start-up; until then
+// the common indicators show their names alone.
+using FormulaDescriptionHook = std::function<std::string(const void* expression)>;
+void InstallFormulaDescription(FormulaDescriptionHook hook);
+// Opens the system settings on a page; installed with the command layer, until then nothing opens.
+using SystemSettingsHook = std::function<int(childframe::CZQChildFrame& frame, int page)>;
+void InstallSystemSettings(SystemSettingsHook hook);
+
+// The page the user last pressed a button on; null once it is gone.
+CViewCutPage* LastPressedPage();
+void SetLastPressedPage(CViewCutPage* page);
 
 // The last instrument that a page linked its units to.
 const foundation::StockCode& LastLinkedStock();
@@ -289,13 +432,15 @@ std::uint16_t UnitIdOfView(views::CZQBaseView* view);
 CViewCutPage* FramePageView(childframe::CZQChildFrame& frame);
 // Page commands of the main menu: 29803 automatic page change on or off, 30001 enlarging the
 // active unit, 30002 and 30003 splitting the page into two columns or rows, 30040 exporting what
-// the page shows. false when the frame's page did nothing.
+// the page shows, 29981 the pan mode. false when the frame's page did nothing.
 bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
 inline constexpr std::uint32_t kCommandAutoPageChange = 29803;
 inline constexpr std::uint32_t kCommandMaximizeUnit = 30001;
 inline constexpr std::uint32_t kCommandSplitColumns = 30002;
 inline constexpr std::uint32_t kCommandSplitRows = 30003;
 inline constexpr std::uint32_t kCommandExportData = 30040;
+// 平移画面: the pan mode of the page's main object on or off.
+inline constexpr std::uint32_t kCommandPanMode = 29981;
 // The low half of the key-flag word of the Enter that the keyboard entry sends to a page.
 inline constexpr int kEntryKeyFlags = 0x1000;
 // The key message a page takes from other windows: wParam the key, lParam the key-flag word.

@@ -32,7 +32,6 @@ constexpr int kKeyEquals = 0xBB;
 constexpr int kKeyMinus = 0xBD;
 // Main-object styles that the keys read.
 constexpr std::uint32_t kStyleLockedPage = 0x800000;
-constexpr std::uint32_t kStylePanMode = 0x8000;
 // Commands the keys run.
 constexpr std::uint32_t kCommandInsertKey = 29997;
 constexpr std::uint32_t kCommandF12 = 28912;

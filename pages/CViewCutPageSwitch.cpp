@@ -264,6 +264,7 @@ bool CViewCutPage::OnCommand(std::uint32_t id) {
     ApplyCodeRecordToView(this);
     return true;
   }
+  if (OnPageRangeCommand(id)) return true;
   return views::CZQBaseView::OnCommand(id);
 }
 

@@ -44,7 +44,7 @@ constexpr MainMenuItem kAnalysisItems[] = {
     {"多日线图", 29852},       {"180分钟线", 29853},      {nullptr, 0},                {"前复权\tF11", 29925},
     {"后复权", 29926},         {"高级复权", 29927},       {"不复权", 29928},           {nullptr, 0},
     {"十字光标", 29801},       {"选择指标...\tCtrl+I", 29862}, {"历史重演(&h)", 30070}, {nullptr, 0},
-    {"全屏显示\tALT+ENTER", 29996}, {"隐藏/显示右边信息栏", 29974},
+    {"全屏显示\tALT+ENTER", 29996}, {"隐藏/显示右边信息栏", 29974}, {"自动换页", 29803},
 };
 // The sector dialogs first, in the order the pictures of the terminal take them.
 constexpr MainMenuItem kToolItems[] = {
@@ -135,7 +135,8 @@ void CMainFrame::BuildMenus() {
       {"连接主站(&C)...", kCommandConnectMainSite}, {"断开连接(&D)", kCommandDisconnectAll},
       {"通讯设置...", kCommandCommSettings},         {"连接到资讯...", kCommandConnectInfo},
       {nullptr, 0},                                  {"数据下载(&L)...", 30025},
-      {"数据维护(&M)...", 30026},                    {"重新初始化数据(&R)", 29894},
+      {"数据维护(&M)...", 30026},                    {"导出文件(&E)...", 30040},
+      {"重新初始化数据(&R)", 29894},
       {"修改密码...", 30057},                        {nullptr, 0},
   };
   AddCommandItems(system, kSystemItems);

@@ -57,7 +57,9 @@
 #include "marketdata/ReceivedFiles.h"
 #include "commands/CommandRouting.h"
 #include "commands/CommandTargets.h"
+#include "commands/SystemSettings.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CommandPageNames.h"
 #include "pages/PageViewServices.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQSplitViewBase.h"
@@ -363,6 +365,16 @@ void CTerminalStartup::CreateMainFrame() {
   shell::InstallPageCommandHook(&pages::RunPageFileCommand);
   // The page frames' menu commands and the state of the menu items.
   commands::InstallCommandRouting();
+  // F5, 30012 and 30013 show the instrument in the page the user keeps under the command's page
+  // name; without one the page switches in place.
+  pages::InstallCommandPageName([](const foundation::StockCode& code, int command) -> std::string {
+    const settings::CSysConfig* config = settings::GetSysConfig();
+    const std::string name = pages::CommandPageName(&code, command, config != nullptr ? config->TestModeBits(0x7) : 0);
+    settings::CPageInfo record;
+    return !name.empty() && pages::LoadPageRecordFromStore(name, record) == 1 ? name : std::string();
+  });
+  // 设置常用指标 of a page opens the system settings on that page.
+  pages::InstallSystemSettings(&commands::ShowSystemSettings);
   // The unit commands of split pages and the tab-label dialogs.
   for (std::uint32_t command = pages::kCommandInsertLeft; command <= pages::kCommandEnlargeUnit; ++command) {
     commands::InstallCommandTarget(command, &pages::RunFrameUnitCommand);
@@ -372,7 +384,7 @@ void CTerminalStartup::CreateMainFrame() {
   }
   // The page views' own commands, and the text export of their charts.
   for (std::uint32_t command : {pages::kCommandAutoPageChange, pages::kCommandMaximizeUnit, pages::kCommandSplitColumns,
-                                pages::kCommandSplitRows, pages::kCommandExportData}) {
+                                pages::kCommandSplitRows, pages::kCommandExportData, pages::kCommandPanMode}) {
     commands::InstallCommandTarget(command, &pages::RunPageViewCommand);
   }
   pages::InstallChartTextExport([](views::CViewObject& object, const std::string& path, int kind, QWidget* parent) {
@@ -467,6 +479,8 @@ void CTerminalStartup::Shutdown() {
   charts::InstallTableHistoryDay({});
   charts::InstallTrendPageCommand({});
   pages::InstallDocManager(nullptr);
+  pages::InstallSystemSettings({});
+  pages::InstallCommandPageName({});
   m_docManager.reset();
   controls::ShutDownControlServices();
 }

@@ -22,6 +22,7 @@
 #include "marketdata/MarketStores.h"
 #include "marketdata/QuoteFieldValues.h"
 #include "marketdata/TradingSessions.h"
+#include "pages/CViewCutPage.h"
 #include "platform/ByteReader.h"
 #include "platform/Sound.h"
 #include "settings/CSysConfig.h"
@@ -128,6 +129,10 @@ void InstallFormulaEngine() {
     text = expression->GetDescription();
     return true;
   });
+  // The pages' common-indicator menu shows each formula's description beside its name.
+  pages::InstallFormulaDescription([](const void* formula) {
+    return static_cast<const formula::CExpression*>(formula)->GetDescription();
+  });
   // Batch calculations (the sector statistics) run on the calculation engine.
   screening::InstallCalcEngineHooks();
 }
@@ -136,6 +141,7 @@ void ReleaseFormulaEngine() {
   screening::GetCalcEngine().Stop();
   childframe::InstallCalcEngine({});
   charts::InstallFormulaTipText({});
+  pages::InstallFormulaDescription({});
   formula::InstallSectorMemberReader({});
   formula::InstallSectorCodeReader({});
   formula::InstallSoundPlayer({});

@@ -41,6 +41,7 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
 #include "shell/CMainFrame.h"
@@ -374,6 +375,8 @@ void CStartupProbe::Run(const QString& command) {
     WatchKLine(words[1]);
   } else if (verb == QStringLiteral("starfield")) {
     ShowStarField();
+  } else if (verb == QStringLiteral("rclick")) {
+    Print(ProbeRightClick());
   } else if (verb == QStringLiteral("pages")) {
     Print("pages " + std::to_string(pages::OpenPageFrames().size()));
   } else if (verb == QStringLiteral("quit")) {
@@ -381,6 +384,33 @@ void CStartupProbe::Run(const QString& command) {
   } else {
     Print("unknown " + command.toStdString());
   }
+}
+
+std::string CStartupProbe::ProbeRightClick() {
+  // A right click in the middle of the active page: the items of the menu it opens, which the
+  // probe closes without a choice ("rclick -" when no menu opened).
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
+  if (page == nullptr) return "rclick -";
+  std::string items;
+  bool opened = false;
+  platform::PopupMenuAnswerer previous =
+      platform::SetPopupMenuAnswerer([&items, &opened](const QMenu& menu, QPoint) -> std::uint32_t {
+        opened = true;
+        for (const QAction* action : menu.actions()) {
+          if (!items.empty()) items += "|";
+          items += action->isSeparator() ? std::string("-") : action->text().toStdString();
+        }
+        return 0;
+      });
+  const QPoint centre = page->rect().center();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, QPointF(centre), QPointF(page->mapToGlobal(centre)), Qt::RightButton,
+                      type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(page, &event);
+  }
+  platform::SetPopupMenuAnswerer(std::move(previous));
+  return opened ? "rclick " + items : std::string("rclick -");
 }
 
 void CStartupProbe::ShowStarField() {

@@ -97,6 +97,8 @@ class CStartupProbe : public QObject {
   void ShowMultiIndex(const QString& word);
   // Opens the star field as the menu does and reports its stars.
   void ShowStarField();
+  // "rclick ITEMS": a right click in the middle of the active page and the menu it opens.
+  std::string ProbeRightClick();
 
   CMainFrame& m_frame;
   QSocketNotifier* m_input = nullptr;

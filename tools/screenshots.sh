@@ -232,6 +232,12 @@ sleep 0.5
 xdotool mousemove --window "$window" 500 400
 sleep 0.5
 shot 06-star-field
+# A right click on the page reaches the star field: its menu of axes and kinds.
+xdotool click 3
+sleep 0.5
+shot 06b-star-field-menu
+xdotool key Escape
+sleep 0.3
 typing 08
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true

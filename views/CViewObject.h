@@ -8,6 +8,7 @@
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
 #include <cstdint>
+#include <string>
 
 #include "childframe/CodeListRequest.h"
 #include "foundation/CStockRecord.h"
@@ -28,6 +29,17 @@ inline constexpr std::uint32_t kObjectMovable = 0x02;
 inline constexpr std::uint32_t kObjectPanState = 0x8000;
 // The handle number of the whole object.
 inline constexpr int kWholeObjectHandle = -32000;
+// The mouse input that a page hands to its main object.
+enum class PageMouse {
+  kLButtonDown,
+  kLButtonUp,
+  kLButtonDblClk,
+  kMouseMove,
+  kRButtonDown,
+  kContextMenu,
+  kSetCursor,
+  kMouseOverMarker,
+};
 
 class CViewObject : public CDataReceiver {
  public:
@@ -110,6 +122,16 @@ class CViewObject : public CDataReceiver {
   // Saves (true) or loads the line studies of the stock in the main figure; false when there is
   // no figure to do it.
   virtual bool SaveLoadLineStudies(const foundation::CStockRecord* stock, bool save) { return false; }
+
+  // --- Page input: what a page hands to its main object ---
+  // The mouse input (the point in logical units); non-zero when the object took it.
+  virtual int OnPageMouse(PageMouse kind, std::uint32_t flags, QPoint point, CZQView* view) { return 0; }
+  // A page notice (pan mode, a pressed page, drops onto the page); its answer, 0 when not taken.
+  virtual int OnPageNotify(int code, std::intptr_t data) { return 0; }
+  // Another window's message passed on by the page; -1 when the object has no answer.
+  virtual int OnPageMessage(std::intptr_t wParam, std::intptr_t lParam) { return -1; }
+  // The key of the help text ("HelpID.cfg") of the part under the point; empty for none.
+  virtual std::string GetHelpKey(QPoint point) { return {}; }
 };
 
 }  // namespace views

@@ -137,6 +137,7 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   virtual void OnLButtonUp(std::uint32_t flags, QPoint point);
   virtual void OnLButtonDblClk(std::uint32_t flags, QPoint point);
   virtual void OnViewMouseMove(std::uint32_t flags, QPoint point);
+  virtual void OnRButtonDown(std::uint32_t flags, QPoint point) {}
   virtual void OnRButtonUp(std::uint32_t flags, QPoint point) {}
   // Sets the cursor of the draw tool; false when the tool has none.
   virtual bool SetToolCursor();

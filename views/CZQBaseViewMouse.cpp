@@ -27,6 +27,7 @@ bool IsLineTool(int tool) { return (tool >= 30082 && tool <= 30097) || tool == 3
 
 void CZQBaseView::OnMouseDown(Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers modifiers) {
   if (button == Qt::LeftButton) OnLButtonDown(MouseFlags(Qt::LeftButton, modifiers), point);
+  if (button == Qt::RightButton) OnRButtonDown(MouseFlags(Qt::RightButton, modifiers), point);
 }
 
 void CZQBaseView::OnMouseUp(Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers modifiers) {

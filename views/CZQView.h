@@ -21,6 +21,7 @@
 #include "views/DrawObjectProperties.h"
 #include "views/ViewTypes.h"
 
+class QMenu;
 class QPainter;
 
 namespace platform {
@@ -210,6 +211,9 @@ class CZQView {
   }
   virtual void MainObjectHook(std::intptr_t a, std::intptr_t b);
   virtual int ForwardToMainObject(int which, int value);
+  // Fills the page's submenus of a context menu that a chart object shows ("常用指标", "均线组切换",
+  // "指标图选择"); a view that is no page fills nothing.
+  virtual void FillPageMenus(QMenu& menu) {}
   virtual childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items);
   virtual int CollectRequests(std::int8_t tag, int mode, childframe::StockItemList& items) { return 0; }
   // Appends the information request of the stock for a display kind (after-close 105, intraday

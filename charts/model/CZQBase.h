@@ -208,6 +208,15 @@ class CZQBase : public platform::CObject, public views::CViewObject, public CNam
   virtual int OnSetCursor(int flag, QPoint point) { return 0; }
   virtual int OnKeyDown(int key, int flags, views::CZQView* view) { return 1; }
 
+  // --- Page input (charts/model/CZQBasePageInput.cpp) ---
+  // The release of the left button; the plain object does not take it.
+  virtual int OnLButtonUp(std::uint32_t flags, int x, int y, views::CZQView* view) { return 0; }
+  // Hands the page's mouse input to the handlers above and its notices to OnViewNotify.
+  int OnPageMouse(views::PageMouse kind, std::uint32_t flags, QPoint point, views::CZQView* view) override;
+  int OnPageNotify(int code, std::intptr_t data) override { return OnViewNotify(code, data); }
+  // A page's menu command for the main object: the object's menu command.
+  int OnCutCommand(std::uint32_t command) override { return OnMenuCommand(command); }
+
   // Dragging, driven by the view: Begin at the press (false when the object may not move), DragTo
   // gives the dragged rectangle for a cursor point (x only for horizontal objects, y only for
   // vertical ones), EndDrag applies a changed rectangle and tells the parent (true when the object

@@ -60,6 +60,9 @@ class CCutRMainManager : public CCutBase {
   int OnContextMenu(std::uint32_t flags, int x, int y, views::CZQView* view) override;
   int OnSetCursor(int flag, QPoint point) override { return 0; }
   int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;
+  // --- Page commands (charts/rightpanel/RightPanelPageCommands.cpp) ---
+  // A panel-mode command of the page (40000-40056) selects the mode; 0 for other commands.
+  int OnMenuCommand(std::uint32_t command) override;
 
  private:
   void CreatePanels(const foundation::CStockRecord* stock);

@@ -256,6 +256,15 @@ TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
   // 星空图 over the stock's class: one star per A share the server answered for.
   terminal.Send("trend 1101:600000");
   ASSERT_TRUE(terminal.WaitForLine("trend 1101:600000 ").has_value());
+  // 分析 → 自动换页 on a chart page, relabelled "停止自动换页" while it runs.
+  terminal.Send("state 29803");
+  EXPECT_EQ(terminal.WaitForLine("state 29803"), "state 29803 enabled 1 checked - radio - text 自动换页");
+  terminal.Send("command 29803");
+  ASSERT_TRUE(terminal.WaitForLine("command 29803").has_value());
+  terminal.Send("state 29803");
+  EXPECT_EQ(terminal.WaitForLine("state 29803"), "state 29803 enabled 1 checked - radio - text 停止自动换页");
+  terminal.Send("command 29803");
+  ASSERT_TRUE(terminal.WaitForLine("command 29803").has_value());
   terminal.Send("starfield");
   const std::optional<std::string> stars = terminal.WaitForLine("starfield ");
   ASSERT_TRUE(stars.has_value());
@@ -263,6 +272,9 @@ TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
   ASSERT_EQ(std::sscanf(stars->c_str(), "starfield %d", &count), 1) << *stars;
   EXPECT_GT(count, 1) << *stars;
   EXPECT_NE(stars->find("所有A股"), std::string::npos) << *stars;
+  // A right click on the page reaches the star field, which opens its menu.
+  terminal.Send("rclick");
+  EXPECT_EQ(terminal.WaitForLine("rclick"), "rclick 选择X轴|选择Y轴|-|价盘星空图|涨盘星空图");
   Quit(terminal);
 }
 

@@ -336,6 +336,56 @@ TEST(CZQBase, EveryHookAnswersWithThePlainObjectsDefault) {
 
 // An object of a kind of its own that changes a handful of hooks; the view and the cuts reach it
 // only through the root.
+// An object that notes which of its handlers the page's input reached.
+class CInputNotingObject : public charts::CZQBase {
+ public:
+  int OnLButtonDown(std::uint32_t, int x, int y, views::CZQView*) override { return Note("down", x, y); }
+  int OnLButtonUp(std::uint32_t, int x, int y, views::CZQView*) override { return Note("up", x, y); }
+  int OnLButtonDblClk(std::uint32_t, int x, int y, views::CZQView*) override { return Note("double", x, y); }
+  int OnMouseMove(std::uint32_t, int x, int y, views::CZQView*) override { return Note("move", x, y); }
+  int OnRButtonDown(std::uint32_t, int x, int y, views::CZQView*) override { return Note("right", x, y); }
+  int OnContextMenu(std::uint32_t, int x, int y, views::CZQView*) override { return Note("menu", x, y); }
+  int OnSetCursor(int flag, QPoint point) override { return Note("cursor", point.x(), point.y()) + flag; }
+  int OnMouseOverMarker(std::uint32_t, QPoint point, views::CZQView*) override { return Note("marker", point.x(), point.y()); }
+  int OnViewNotify(int code, std::intptr_t) override { return Note("notify", code, 0); }
+  int OnMenuCommand(std::uint32_t command) override { return Note("command", static_cast<int>(command), 0); }
+  int Note(const char* what, int x, int y) {
+    noted = std::string(what) + " " + std::to_string(x) + "," + std::to_string(y);
+    return 1;
+  }
+  std::string noted;
+};
+
+TEST(CZQBase, ThePagesInputReachesTheObjectsOwnHandlers) {
+  const struct {
+    views::PageMouse kind;
+    const char* noted;
+  } cases[] = {
+      {views::PageMouse::kLButtonDown, "down 3,4"},   {views::PageMouse::kLButtonUp, "up 3,4"},
+      {views::PageMouse::kLButtonDblClk, "double 3,4"}, {views::PageMouse::kMouseMove, "move 3,4"},
+      {views::PageMouse::kRButtonDown, "right 3,4"},  {views::PageMouse::kContextMenu, "menu 3,4"},
+      {views::PageMouse::kSetCursor, "cursor 3,4"},   {views::PageMouse::kMouseOverMarker, "marker 3,4"},
+  };
+  for (const auto& c : cases) {
+    CInputNotingObject object;
+    views::CViewObject& asObject = object;
+    EXPECT_EQ(asObject.OnPageMouse(c.kind, 0, QPoint(3, 4), nullptr), 1) << c.noted;
+    EXPECT_EQ(object.noted, c.noted);
+  }
+  CInputNotingObject object;
+  views::CViewObject& asObject = object;
+  EXPECT_EQ(asObject.OnPageNotify(0x1016, 0), 1);
+  EXPECT_EQ(object.noted, "notify 4118,0");
+  EXPECT_EQ(asObject.OnCutCommand(28713), 1);
+  EXPECT_EQ(object.noted, "command 28713,0");
+  // The plain object takes none of it.
+  charts::CZQBase plain;
+  views::CViewObject& plainObject = plain;
+  EXPECT_EQ(plainObject.OnPageMouse(views::PageMouse::kLButtonUp, 0, QPoint(3, 4), nullptr), 0);
+  EXPECT_EQ(plainObject.OnPageMessage(1, 2), -1);
+  EXPECT_EQ(plainObject.GetHelpKey(QPoint(3, 4)), "");
+}
+
 class CPaneObject : public charts::CZQBase {
  public:
   static const platform::CRuntimeClass kRuntimeClass;

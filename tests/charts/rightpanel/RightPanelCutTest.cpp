@@ -519,6 +519,19 @@ TEST_F(RightPanelCutTest, ManagerShowsTheStockPanelForStocksAndKeepsItsKind) {
   EXPECT_EQ(loaded.GetBottomPanel()->Mode(), 40003);
 }
 
+TEST_F(RightPanelCutTest, APagesPanelModeCommandSelectsTheModeAndOtherCommandsAreLeft) {
+  charts::InstallRightPanels();
+  const foundation::CStockRecord share = Record(kShare);
+  charts::CCutRMainManager manager(3, &share, &m_view);
+  ASSERT_NE(manager.GetBottomPanel(), nullptr);
+  views::CViewObject& asObject = manager;
+  EXPECT_EQ(asObject.OnCutCommand(40002), 1);
+  EXPECT_EQ(manager.GetBottomPanel()->Mode(), 40002);
+  EXPECT_EQ(asObject.OnCutCommand(40057), 0);
+  EXPECT_EQ(asObject.OnCutCommand(39999), 0);
+  EXPECT_EQ(manager.GetBottomPanel()->Mode(), 40002);
+}
+
 TEST_F(RightPanelCutTest, SameInstrumentChangesNothingAndANewOneReachesTheTables) {
   const foundation::CStockRecord share = Record(kShare);
   charts::CCutRBottom cut(QRect(), &share, &m_view);

@@ -1,0 +1,242 @@
+// The command ranges every page view takes from its menus (chart commands of the main object, the
+// common indicators, the stored indicator chart sets, the moving-average groups and the right-hand
+// panel), and the three submenus a page fills when its menu pops up ("常用指标", "均线组切换",
+// "指标图选择").
+
+#include <QtCore/QString>
+#include <QtWidgets/QMenu>
+
+#include <algorithm>
+
+#include "childframe/CZQChildFrame.h"
+#include "pages/CViewCutPage.h"
+#include "platform/Messages.h"
+#include "platform/PopupMenu.h"
+#include "platform/Profile.h"
+#include "settings/CSysConfig.h"
+#include "settings/CommonFormulas.h"
+#include "settings/DisplayFlags.h"
+#include "settings/FormulaHostTable.h"
+#include "shell/AppProfile.h"
+#include "shell/CommandUi.h"
+#include "shell/RegisteredMessages.h"
+#include "views/CViewObject.h"
+
+namespace pages {
+namespace {
+
+FormulaDescriptionHook& DescriptionSlot() {
+  static FormulaDescriptionHook hook;
+  return hook;
+}
+SystemSettingsHook& SettingsSlot() {
+  static SystemSettingsHook hook;
+  return hook;
+}
+
+// The formula kind of indicators in the published formula map.
+constexpr std::uint8_t kIndicatorKind = 1;
+// The page of the system settings that edits the common indicators.
+constexpr int kCommonIndicatorSettingsPage = 30849;
+// "Compile Drag Data" codes of a chosen chart set and moving-average group.
+constexpr int kDragChartSet = 0x1008;
+constexpr int kDragMAGroup = 0x1002;
+
+bool InRange(std::uint32_t id, std::uint32_t first, std::uint32_t last) { return id >= first && id <= last; }
+
+// "ma" for the first group, "ma%d" for the others.
+std::string MAGroupFormula(std::uint32_t id) {
+  const std::uint32_t n = id - kCommandMAGroupFirst;
+  return n == 0 ? std::string("ma") : "ma" + std::to_string(n);
+}
+
+bool FormulaExists(const std::string& name) {
+  return settings::FindFormula(QString::fromStdString(name).toUpper().toStdString(), kIndicatorKind) != nullptr;
+}
+
+// Hands the drop text to the frame's current page, as a drop onto the page would.
+void DropOnCurrentPage(CViewCutPage& page, int code, const std::string& text) {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  platform::Window* target = frame != nullptr ? frame->GetCurrentView() : nullptr;
+  if (target == nullptr) target = &page;
+  platform::SendMessage(target->Handle(), shell::CompileDragDataMessage(), static_cast<platform::WParam>(code),
+                        reinterpret_cast<platform::LParam>(text.c_str()));
+}
+
+QMenu* FindSubmenu(QMenu& menu, const char* title) {
+  for (QAction* action : menu.actions()) {
+    QMenu* sub = action->menu();
+    if (sub == nullptr) continue;
+    if (sub->title().remove(QLatin1Char('&')) == QString::fromUtf8(title)) return sub;
+    if (QMenu* deeper = FindSubmenu(*sub, title)) return deeper;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallFormulaDescription(FormulaDescriptionHook hook) { DescriptionSlot() = std::move(hook); }
+void InstallSystemSettings(SystemSettingsHook hook) { SettingsSlot() = std::move(hook); }
+
+std::vector<std::string> IndicatorChartSetKeys() {
+  return platform::ReadProfileKeyNames(shell::AppProfilePath(), kChartSetSection);
+}
+
+CViewCutPage* CViewCutPage::CommandPartner() {
+  return IsRightHandPage() && m_linkedPage != nullptr ? m_linkedPage.data() : this;
+}
+
+bool CViewCutPage::OnPageRangeCommand(std::uint32_t id) {
+  if (id == kCommandPanMode) {
+    OnPanMode(kPanToggle, nullptr);
+    return true;
+  }
+  if (InRange(id, 28413, 28463) || InRange(id, 28713, 28751) || InRange(id, 30042, 30043)) {
+    OnChartObjectCommand(id);
+    return true;
+  }
+  if (InRange(id, kCommandCommonIndicatorSettings, kCommandCommonIndicatorLast)) {
+    OnCommonIndicator(id);
+    return true;
+  }
+  if (InRange(id, kCommandChartSetNone, kCommandChartSetLast)) {
+    OnIndicatorChartSet(id);
+    return true;
+  }
+  if (InRange(id, kCommandMAGroupFirst, kCommandMAGroupNone)) {
+    OnMAGroup(id);
+    return true;
+  }
+  if (InRange(id, kCommandRightPanelFirst, kCommandRightPanelLast)) {
+    OnRightPanelCommand(id);
+    return true;
+  }
+  return false;
+}
+
+int CViewCutPage::OnChartObjectCommand(std::uint32_t id) {
+  views::CViewObject* main = CommandPartner()->GetMainObject();
+  if (main == nullptr || !views::CViewObject::IsLive(main)) return 0;
+  return main->OnCutCommand(id);
+}
+
+void CViewCutPage::OnCommonIndicator(std::uint32_t id) {
+  // The command belongs to the page the user works on.
+  if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
+    CViewCutPage* active = FramePageView(*frame);
+    if (active != nullptr && active != this) {
+      active->OnCommonIndicator(id);
+      return;
+    }
+  }
+  if (id == kCommandCommonIndicatorSettings) {
+    childframe::CZQChildFrame* frame = GetPageFrame();
+    if (SettingsSlot() && frame != nullptr) SettingsSlot()(*frame, kCommonIndicatorSettingsPage);
+    return;
+  }
+  OnChartObjectCommand(id);
+}
+
+void CViewCutPage::OnIndicatorChartSet(std::uint32_t id) {
+  if (id < kCommandChartSetFirst) return;
+  const std::vector<std::string> keys = IndicatorChartSetKeys();
+  const std::size_t index = id - kCommandChartSetFirst;
+  if (index < keys.size()) DropOnCurrentPage(*this, kDragChartSet, keys[index]);
+}
+
+void CViewCutPage::OnMAGroup(std::uint32_t id) {
+  if (id > kCommandMAGroupLast) return;
+  const std::string name = QString::fromStdString(MAGroupFormula(id)).toUpper().toStdString();
+  if (FormulaExists(name)) DropOnCurrentPage(*this, kDragMAGroup, name);
+}
+
+void CViewCutPage::OnRightPanelCommand(std::uint32_t id) {
+  CViewCutPage* partner = m_linkedPage.data();
+  if (id == kCommandCostDistribution) {
+    if (partner == nullptr || partner == this) return;
+    settings::CSysConfig* config = settings::GetSysConfig();
+    if (config == nullptr) return;
+    if (config->TestFlags(settings::display_flag::kCostSwitch, 0)) {
+      config->SetFlags(settings::display_flag::kCostDisplay, 0);
+      update();
+      return;
+    }
+    if (partner->SelectPanelItem(static_cast<int>(kCommandCostDistribution)) != -1) {
+      OnChartObjectCommand(kCommandCostDistribution);
+    }
+    config->SetFlags(settings::display_flag::kCostDisplay, 0);
+    return;
+  }
+  // The panel manager switches its mode: the page's own, else its linked page's. The command is
+  // handed to the manager rather than to the linked page, which would hand it back to this page.
+  views::CViewObject* manager = GetRightPanelManager();
+  if (manager == nullptr && partner != nullptr && partner != this) manager = partner->GetRightPanelManager();
+  if (manager != nullptr && views::CViewObject::IsLive(manager)) manager->OnCutCommand(id);
+}
+
+bool CViewCutPage::UpdatePageCommand(shell::CommandUi& ui) {
+  // The hot-sector report has no detail tables.
+  if ((ui.command == 28402 || ui.command == 28407) && m_record.kind == 144) {
+    ui.enabled = false;
+    return true;
+  }
+  return false;
+}
+
+void CViewCutPage::FillPageMenus(QMenu& menu) {
+  if (GetMainObject() == nullptr) return;
+  if (QMenu* sub = FindSubmenu(menu, kCommonIndicatorMenu)) FillCommonIndicatorMenu(*sub);
+  if (QMenu* sub = FindSubmenu(menu, kMAGroupMenu)) FillMAGroupMenu(*sub);
+  if (QMenu* sub = FindSubmenu(menu, kChartSetMenu)) FillIndicatorChartSetMenu(*sub);
+}
+
+void CViewCutPage::FillCommonIndicatorMenu(QMenu& submenu) {
+  const settings::CommonFormulaMap* map = settings::GetCommonFormulaMap();
+  const auto& order = map->Order();
+  if (!order.has_value() || order->empty()) return;
+  submenu.addSeparator();
+  const settings::FormulaLibraryHooks& hooks = settings::GetFormulaLibraryHooks();
+  std::uint32_t id = kCommandCommonIndicatorFirst;
+  for (int i = 0; i < static_cast<int>(order->size()) && id <= kCommandCommonIndicatorLast; ++i) {
+    const std::string name = settings::GetCommonFormulaName(i);
+    if (name.empty()) continue;
+    void* expression = hooks.expressionOf ? hooks.expressionOf((*order)[static_cast<std::size_t>(i)]) : nullptr;
+    const std::string description = DescriptionSlot() && expression != nullptr ? DescriptionSlot()(expression) : std::string();
+    platform::SetCommandId(submenu.addAction(QString::fromStdString(name + " " + description)), id++);
+  }
+}
+
+void CViewCutPage::FillMAGroupMenu(QMenu& submenu) {
+  if (!submenu.actions().isEmpty()) submenu.removeAction(submenu.actions().front());
+  bool any = false;
+  for (std::uint32_t id = kCommandMAGroupFirst; id < kCommandMAGroupLast; ++id) {
+    if (!FormulaExists(MAGroupFormula(id))) continue;
+    const std::uint32_t n = id - kCommandMAGroupFirst;
+    const std::string text = n == 0 ? std::string("均线组") : "均线组" + std::to_string(n);
+    platform::SetCommandId(submenu.addAction(QString::fromStdString(text)), id);
+    any = true;
+  }
+  if (!any) platform::SetCommandId(submenu.addAction(QStringLiteral("无均线")), kCommandMAGroupNone);
+}
+
+void CViewCutPage::FillIndicatorChartSetMenu(QMenu& submenu) {
+  std::vector<std::string> keys = IndicatorChartSetKeys();
+  if (std::find(keys.begin(), keys.end(), kDefaultChartSetKey) == keys.end()) {
+    platform::WriteProfileString(shell::AppProfilePath(), kChartSetSection, kDefaultChartSetKey, kDefaultChartSetPanes);
+    keys = IndicatorChartSetKeys();
+    // A profile that cannot be written leaves the menu as it is.
+    if (std::find(keys.begin(), keys.end(), kDefaultChartSetKey) == keys.end()) return;
+  }
+  if (!keys.empty()) submenu.addSeparator();
+  std::uint32_t id = kCommandChartSetFirst;
+  for (const std::string& key : keys) {
+    if (id > kCommandChartSetLast) break;
+    if (key.empty()) {
+      ++id;
+      continue;
+    }
+    platform::SetCommandId(submenu.addAction(QString::fromStdString(key)), id++);
+  }
+}
+
+}  // namespace pages

@@ -26,7 +26,7 @@ constexpr int kPictureExport = 2;
 // The stored amount is written divided by ten thousand.
 constexpr double kAmountDivisor = 10000.0;
 
-std::string TitleLine(const std::string& name, const std::string& code) {
+std::string ExportTitleLine(const std::string& name, const std::string& code) {
   std::vector<char> line(name.size() + code.size() + 64);
   std::snprintf(line.data(), line.size(), kTitleFormat, name.c_str(), code.c_str());
   return line.data();
@@ -55,7 +55,7 @@ int PriceUnitOf(const foundation::StockCode& code) { return std::max(1, marketda
 bool CCutTechAnalysis::BuildExportText(std::string& out) const {
   const foundation::CStockRecord* stock = GetStockRecord();
   if (stock == nullptr || m_pData == nullptr) return false;
-  std::string text = TitleLine(stock->GetName(), stock->GetCodeText());
+  std::string text = ExportTitleLine(stock->GetName(), stock->GetCodeText());
   text += kColumnHeader;
   // The visible range of the first pane that shows the page's own bars (a first visible bar of 0
   // is a range like any other: an overlay's shorter window never cuts the page's); the columns of
@@ -94,7 +94,7 @@ bool CCutTechAnalysis::BuildExportText(std::string& out) const {
       foundation::StockCode code = series.Code();
       const foundation::CStockRecord* known = marketdata::FindStock(&code, false);
       if (known == nullptr) continue;
-      text += "\r\n" + TitleLine(known->GetName(), known->GetCodeText());
+      text += "\r\n" + ExportTitleLine(known->GetName(), known->GetCodeText());
       text += std::string(kColumnHeader) + "\r\n";
       const std::span<const marketdata::DayRecord> own = series.Bars();
       const int ownLast = std::min(last, static_cast<int>(own.size()));

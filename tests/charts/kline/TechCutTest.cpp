@@ -723,7 +723,7 @@ TEST_F(TechCutDailyPage, EveryPeriodShowsTheLocalBarsOfThatPeriod) {
                      kPeriodMonth, kPeriodDay}) {
     SCOPED_TRACE(period);
     cut->SetPeriod(period, nullptr, &view, true);
-    const std::span<const DayRecord> bars = cut->MainData()->Bars();
+    const std::span<const marketdata::DayRecord> bars = cut->MainData()->Bars();
     ASSERT_GT(bars.size(), 1u);
     const bool minutes = TechPeriod{period}.IsMinuteType();
     std::map<std::uint32_t, int> perDay;

@@ -26,11 +26,19 @@ TEST(DocManager, BuiltInKindsSayPlainlyThatTheyAreNotThereYet) {
     pages::CZQMultiDocTemplate* pageTemplate = host.Manager().FindCommandTemplate(kind.command);
     ASSERT_NE(pageTemplate, nullptr);
     EXPECT_STREQ(pageTemplate->Name(), kind.name);
+    // Page views registered by other tests of this program open their kinds (see below).
+    if (pageTemplate->IsAvailable()) continue;
     EXPECT_EQ(pages::OpenPageByCommand(kind.command, true, 0, nullptr), nullptr);
     EXPECT_EQ(host.Manager().LastError(), std::string("「") + kind.name + "」页面暂不可用");
     EXPECT_EQ(pages::LookupSystemPageKind(std::string(kind.name) + ".qte"), kind.command);
   }
   EXPECT_EQ(OpenFrames(), 0u);
+  // A kind whose page view is not registered says so plainly.
+  pages::CZQMultiDocTemplate* missing = host.Manager().AddDocTemplate({29856, "多图组合", "CViewNotRegisteredHere"});
+  ASSERT_NE(missing, nullptr);
+  std::string error;
+  EXPECT_EQ(missing->OpenDocumentFile("", true, &error), nullptr);
+  EXPECT_EQ(error, "「多图组合」页面暂不可用");
   EXPECT_EQ(pages::LookupSystemPageKind("我的页面"), 0);
   std::string listing;
   EXPECT_EQ(pages::IsSystemPageKindName("level2走势", &listing), 1);

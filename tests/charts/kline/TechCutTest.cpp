@@ -31,6 +31,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "settings/CSysConfig.h"
+#include "tests/charts/kline/TechPageFixture.h"
 #include "tests/childframe/StoreFormulaFixture.h"
 #include "tests/controls/Pictures.h"
 #include "views/CZQBaseView.h"
@@ -486,19 +487,7 @@ class TechCutDailyPage : public testing::Test {
     storeformula::CloseSampleStore();
   }
   void GiveFormula(std::uint32_t paneId, const std::string& name, const std::string& text, std::uint32_t style = 0) {
-    CDrawTechKLine* pane = cut_->FindPane(paneId);
-    ASSERT_NE(pane, nullptr) << name;
-    auto expression = std::make_unique<formula::CExpression>();
-    expression->SetName(name);
-    expression->SetKindByte(1);
-    expression->SetStyle(style);
-    formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(&source_);
-    ASSERT_EQ(expression->CompileFormula(text), 0) << text;
-    formula::ExchangeDefaultDataSource(previous);
-    auto kind = std::make_unique<CTechAnalysisObj>();
-    ASSERT_TRUE(kind->SetFormulaFromExpression(expression.get())) << name;
-    pane->SetMainKind(std::move(kind), &view_);
-    expressions_.push_back(std::move(expression));
+    techpage::GiveFormulaToPane(*cut_, view_, source_, expressions_, paneId, name, text, style);
   }
   std::vector<CDrawTechKLine*> ShownPanes() const {
     std::vector<CDrawTechKLine*> panes;

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "charts/kline/CTechAnalysisObj.h"
 #include "childframe/RequestBatch.h"
 #include "formula/compiler/CExpression.h"
+#include "formula/compiler/CZQDataSource.h"
+#include "views/CZQBaseView.h"
 #include "foundation/CStockRecord.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
@@ -42,6 +45,26 @@ inline std::string AreaText(const CCutTechAnalysis& cut, bool withIds) {
     }
   }
   return text;
+}
+
+// Compiles `text` over `source` as a plain formula and makes it the main kind of the pane `paneId`;
+// the expression is kept in `kept` for as long as the pane draws it.
+inline void GiveFormulaToPane(CCutTechAnalysis& cut, views::CZQBaseView& view, formula::CZQDataSource& source,
+                              std::vector<std::unique_ptr<formula::CExpression>>& kept, std::uint32_t paneId,
+                              const std::string& name, const std::string& text, std::uint32_t style = 0) {
+  CDrawTechKLine* pane = cut.FindPane(paneId);
+  ASSERT_NE(pane, nullptr) << name;
+  auto expression = std::make_unique<formula::CExpression>();
+  expression->SetName(name);
+  expression->SetKindByte(1);
+  expression->SetStyle(style);
+  formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(&source);
+  ASSERT_EQ(expression->CompileFormula(text), 0) << text;
+  formula::ExchangeDefaultDataSource(previous);
+  auto kind = std::make_unique<CTechAnalysisObj>();
+  ASSERT_TRUE(kind->SetFormulaFromExpression(expression.get())) << name;
+  pane->SetMainKind(std::move(kind), &view);
+  kept.push_back(std::move(expression));
 }
 
 // A formula library of plain published formulas and a configuration that looks them up.

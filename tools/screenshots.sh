@@ -225,6 +225,13 @@ shot 05-daily-kline
 xdotool windowfocus --sync "$window" key --delay 200 Up Up Left Left Left
 sleep 0.5
 shot 05b-kline-zoomed-cursor
+# Esc puts the cursor away; a right click on the price pane opens its menu of price-chart kinds.
+xdotool windowfocus --sync "$window" key --delay 200 Escape
+xdotool mousemove --window "$window" 500 300 click 3
+sleep 0.5
+shot 05c-kline-price-menu
+xdotool key Escape
+sleep 0.3
 # 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
 echo "starfield" >&"${TERMINAL[1]}"
 await "starfield "

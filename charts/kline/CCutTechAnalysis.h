@@ -262,6 +262,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   int HitTest(QPoint point, views::CZQView* view, bool select, std::uint32_t mouseFlags) override;
   void MoveHandleTo(int handle, QPoint point, views::CZQView* view, std::uint32_t message) override;
   int OnRButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // The right button's menu: the pane under the point is offered it first, then every shown pane.
+  int OnContextMenu(std::uint32_t flags, int x, int y, views::CZQView* view) override;
   int OnKeyDown(int key, int flags, views::CZQView* view) override;
   Qt::CursorShape GetHandleCursor(int handle) const override;
   CZQMinuteFigure* GetCursorPane() const override { return m_pMainPane; }

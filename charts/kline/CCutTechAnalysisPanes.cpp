@@ -784,6 +784,22 @@ int CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, views::CZ
   return CCutBase::OnRButtonDown(flags, x, y, view);
 }
 
+int CCutTechAnalysis::OnContextMenu(std::uint32_t flags, int x, int y, views::CZQView* view) {
+  if (m_drag.id != 0 || IsDraggingRange()) return 0;
+  // A released right button carries no button bits: the panes take it as the right button's menu.
+  constexpr std::uint32_t kRightButtonMenu = 2;
+  const std::uint32_t code = flags != 0 ? flags : kRightButtonMenu;
+  const QPoint point(x, y);
+  CZQBase* under = GetPaneAtPoint(point);
+  if (under != nullptr && under->OnContextMenu(code, x, y, view) != 0) return 1;
+  for (const auto& pane : m_panes) {
+    if (pane == nullptr || pane.get() == under || !pane->IsVisible()) continue;
+    if (!pane->GetObjectRect().contains(point)) continue;
+    if (pane->OnContextMenu(code, x, y, view) != 0) return 1;
+  }
+  return 0;
+}
+
 int CCutTechAnalysis::OnKeyDown(int key, int flags, views::CZQView* view) {
   if (m_drag.id != 0) {
     // Esc cancels the drag; other keys are swallowed while it runs.

@@ -317,6 +317,9 @@ TEST_F(TerminalTest, ShowsTheDailyKLinePageFromTheLocalBars) {
     terminal.Send(std::string("klinecmd ") + command);
     EXPECT_EQ(terminal.WaitForLine(std::string("klinecmd ") + command + " "), std::string("klinecmd ") + command + " " + reply);
   }
+  // A right click in the middle of the page is on the price pane: its menu offers the price-chart kinds.
+  terminal.Send("rclick");
+  EXPECT_EQ(terminal.WaitForLine("rclick"), "rclick Ｋ线图|收盘价线|美国线|宝塔线|压缩线|圈叉线|删除|复制数据");
   terminal.Send("kline 1101:999999");
   EXPECT_EQ(terminal.WaitForLine("kline 1101:999999"), "kline 1101:999999 -");
   Quit(terminal);

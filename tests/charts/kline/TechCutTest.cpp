@@ -772,5 +772,24 @@ TEST_F(TechCutDailyPage, TheTimeAxisStripOfTheLowestPaneIsThePeriodArea) {
   platform::SetPopupMenuAnswerer(previous);
 }
 
+// A right release on the page reaches the pane under it: the price pane offers the price-chart
+// kinds, an indicator pane its indicator menu, a point outside every pane nothing.
+TEST_F(TechCutDailyPage, TheRightButtonMenuIsThePaneUnderThePoint) {
+  std::vector<std::string> firsts;
+  const platform::PopupMenuAnswerer previous = platform::SetPopupMenuAnswerer([&firsts](const QMenu& menu, QPoint) {
+    firsts.push_back(menu.actions().isEmpty() ? std::string() : menu.actions().front()->text().toStdString());
+    return 0u;
+  });
+  const QPoint price = cut_->GetMainPane()->GetPainterRect().center();
+  const QPoint volume = cut_->FindPane(kPaneVolume)->GetPainterRect().center();
+  EXPECT_EQ(cut_->OnContextMenu(0, price.x(), price.y(), &view_), 1);
+  EXPECT_EQ(cut_->OnContextMenu(0, volume.x(), volume.y(), &view_), 1);
+  EXPECT_EQ(cut_->OnContextMenu(0, -50, -50, &view_), 0);
+  platform::SetPopupMenuAnswerer(previous);
+  ASSERT_EQ(firsts.size(), 2u);
+  EXPECT_EQ(firsts[0], "Ｋ线图");
+  EXPECT_EQ(firsts[1], "复制数据");
+}
+
 }  // namespace
 }  // namespace charts

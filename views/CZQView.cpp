@@ -1,11 +1,14 @@
 #include "views/CZQView.h"
 
+#include <QtGui/QCursor>
 #include <QtGui/QPainter>
+#include <QtWidgets/QToolTip>
 #include <algorithm>
 
 #include "foundation/InfoSites.h"
 #include "marketdata/StockLookup.h"
 #include "platform/Archive.h"
+#include "platform/Window.h"
 #include "settings/CSysConfig.h"
 #include "settings/ShortcutTables.h"
 #include "views/CViewObject.h"
@@ -149,6 +152,24 @@ const settings::CodeRecord* CZQView::GetCurrentCodeRecord() {
   }
   if (const foundation::CStockRecord* stock = GetCurrentStock()) m_record.code = stock->Code();
   return GetCodeRecord();
+}
+
+int CZQView::ShowChartTip(int id, const std::string& title, const std::string& time, const std::string& value) {
+  constexpr int kChartTipMilliseconds = 5000;
+  platform::Window* window = ViewWindow();
+  if (window == nullptr) return 0;
+  std::string text;
+  for (const std::string* part : {&title, &time, &value}) {
+    if (part->empty()) continue;
+    if (!text.empty()) text += '\n';
+    text += *part;
+  }
+  if (text.empty()) {
+    QToolTip::hideText();
+    return 0;
+  }
+  QToolTip::showText(QCursor::pos(), QString::fromStdString(text), window, QRect(), kChartTipMilliseconds);
+  return 1;
 }
 
 int CZQView::SetPeriod(std::uint16_t period) {

@@ -204,11 +204,9 @@ class CZQView {
   // The texts of the point under a chart's cursor for the page's data window (time, price,
   // change, volume); nothing until the page view has a data window.
   virtual void ShowCursorValues(const std::vector<std::string>& texts, int flag) {}
-  // Shows a chart's hover tip (its title, time and value texts) under the id; 0 when no tip is
-  // shown, which is the answer until the page view has a tip window.
-  virtual int ShowChartTip(int id, const std::string& title, const std::string& time, const std::string& value) {
-    return 0;
-  }
+  // Shows a chart's hover tip (its title, time and value texts, one per line) beside the mouse in
+  // the view's window; 0 when nothing is shown (no window, or no text, which hides a shown tip).
+  virtual int ShowChartTip(int id, const std::string& title, const std::string& time, const std::string& value);
   virtual void MainObjectHook(std::intptr_t a, std::intptr_t b);
   virtual int ForwardToMainObject(int which, int value);
   // Fills the page's submenus of a context menu that a chart object shows ("常用指标", "均线组切换",

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QToolTip>
+
 #include <string>
 #include <vector>
 
 #include "childframe/CZQChildFrame.h"
 #include "platform/Window.h"
 #include "shell/RegisteredMessages.h"
+#include "tests/platform/EventPump.h"
 
 namespace {
 
@@ -67,6 +70,18 @@ TEST(CZQBaseView, OffersEachAnswerToEveryObjectInListOrderWhileObjectsLeave) {
     EXPECT_EQ(log, row.offered) << row.name;
   }
   EXPECT_TRUE(view.GetObjectList() == std::vector<views::CViewObject*>{&c});
+}
+
+// A chart's hover tip shows its texts one per line beside the mouse; no text hides it.
+TEST(CZQBaseView, ChartTipsShowTheirTextsAndHideWhenEmpty) {
+  views::CZQBaseView view;
+  view.resize(300, 200);
+  view.show();
+  EXPECT_EQ(view.ShowChartTip(1, "个股信息地雷", "", "业绩预告"), 1);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("个股信息地雷\n业绩预告"));
+  EXPECT_EQ(view.ShowChartTip(1, "", "", ""), 0);
+  // The tip fades out after a moment.
+  EXPECT_TRUE(testpump::PumpUntil([] { return !QToolTip::isVisible(); }, 3000));
 }
 
 TEST(CZQBaseView, ObjectsForgetAViewThatGoesFirst) {

@@ -8,7 +8,6 @@
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "marketdata/QuoteHelpers.h"
-#include "marketdata/StockLookup.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "views/CZQView.h"
@@ -130,10 +129,8 @@ void CCutTechAnalysis::SendDataRequest(int kind, int tag) {
     }
     for (childframe::RequestBuffer& referenced : BuildReferencedRequests(useTag)) AddRequest(requests, std::move(referenced));
     AddRequest(requests, BuildOwnCodeListRequest(useTag, IsFuturesMinutePeriod() ? &stock->Code() : nullptr));
-    // A deferred batch outlives the cut: its rows are asked for with the code tables' record, never
-    // with the cut's own copy, which goes with the cut.
-    const foundation::CStockRecord* listed = marketdata::FindStock(&stock->Code(), false);
-    if (listed != nullptr && !childframe::ContainsStockCode(listed, items)) items.push_back(listed);
+    // A deferred batch keeps its own copies of the records it names: the cut's own may go first.
+    if (!childframe::ContainsStockCode(stock, items)) items.push_back(stock);
   }
   childframe::SendRequestBatch(useTag, requests, items, flags, this);
   m_bRequested = 1;

@@ -236,9 +236,6 @@ class TechPageNav : public testing::Test {
   }
   void TearDown() override {
     view_.ReleaseContents();
-    // The activated view's requests wait in a deferred batch that names code-table records: it
-    // goes before the tables do.
-    childframe::DiscardPendingBatches();
     RemoveKLineCutMakers();
     formula::SetPublishedMaps({});
     // The page's requests wait for the batch timer: none may outlive the store's records.

@@ -8,9 +8,6 @@
 #include "charts/kline/CCutTechAnalysis.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
-#include "platform/AtomicFile.h"
-#include "platform/Gbk.h"
-#include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "settings/CMainHost.h"
 #include "views/CZQView.h"
@@ -18,7 +15,6 @@
 namespace charts {
 namespace {
 
-constexpr const char* kSaveFailedText = "保存失败";
 constexpr const char* kTitleFormat = "股票名:%s\t股票代码:%s\r\n";
 constexpr const char* kColumnHeader = "日期\t开盘价\t最高价\t最低价\t收盘价\t成交量\t成交额\t";
 constexpr const char* kOverlaySection = "\r\n以下为叠加股票行情数据";
@@ -109,18 +105,11 @@ bool CCutTechAnalysis::BuildExportText(std::string& out) const {
 int CCutTechAnalysis::SaveDataAsText(const std::string& fileName, int kind, platform::Window* window) {
   if (kind == kPictureExport) return CCutBase::SaveDataAsText(fileName, kind, window);
   if (window == nullptr && OwnView() != nullptr) window = OwnView()->ViewWindow();
-  if (GetStockRecord() == nullptr || m_pData == nullptr) {
-    platform::MessageBox(window, kSaveFailedText);
-    return -1;
-  }
+  if (GetStockRecord() == nullptr || m_pData == nullptr) return SaveFailed(window);
   if (settings::GetMainHost() == nullptr) return -1;
   std::string text;
-  // Written whole: a failed write leaves an earlier file as it was.
-  if (!BuildExportText(text) || !platform::WriteFileAtomically(fileName, platform::Utf8ToGbk(text))) {
-    platform::MessageBox(window, kSaveFailedText);
-    return -1;
-  }
-  return 1;
+  if (!BuildExportText(text)) return SaveFailed(window);
+  return WriteTextExport(fileName, text, window);
 }
 
 }  // namespace charts

@@ -10,6 +10,8 @@
 #include "marketdata/RealTimeRows.h"
 #include "marketdata/StockLookup.h"
 #include "platform/Archive.h"
+#include "platform/AtomicFile.h"
+#include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
 
@@ -300,11 +302,19 @@ int CZQBase::SaveDataAsText(const std::string& fileName, int kind, platform::Win
   if (window == nullptr && m_view != nullptr) window = m_view->ViewWindow();
   if (kind == 2) {
     if (m_view != nullptr && m_view->SaveBitmap(fileName)) return 0;
-    platform::MessageBox(window, "保存失败");
-    return -1;
+    return SaveFailed(window);
   }
   platform::MessageBox(window, "对不起，此页面仅支持图形方式的导出！");
   return 0;
+}
+
+int CZQBase::SaveFailed(platform::Window* window) {
+  platform::MessageBox(window, "保存失败");
+  return -1;
+}
+
+int CZQBase::WriteTextExport(const std::string& fileName, const std::string& utf8, platform::Window* window) {
+  return platform::WriteFileAtomically(fileName, platform::Utf8ToGbk(utf8)) ? 1 : SaveFailed(window);
 }
 
 std::string CZQBase::GetSaveDirectory(std::string& out) const {

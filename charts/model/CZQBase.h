@@ -263,6 +263,11 @@ class CZQBase : public platform::CObject, public views::CViewObject, public CNam
   // Kind 2 writes the view's picture (0, or -1 after "保存失败"); other kinds show that only
   // pictures can be saved and return 0. The boxes are owned by `window`, else the view's window.
   virtual int SaveDataAsText(const std::string& fileName, int kind, platform::Window* window = nullptr);
+  // Shows "保存失败" on `window`; -1.
+  static int SaveFailed(platform::Window* window);
+  // Writes a text export as GBK, whole (a failed write leaves an earlier file as it was); 1, or
+  // SaveFailed.
+  static int WriteTextExport(const std::string& fileName, const std::string& utf8, platform::Window* window);
   // The folder of saved drawings, with a trailing '/', into `out` and returned.
   virtual std::string GetSaveDirectory(std::string& out) const;
 

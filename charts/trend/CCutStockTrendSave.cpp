@@ -6,9 +6,6 @@
 
 #include "charts/trend/CCutStockTrend.h"
 #include "platform/Archive.h"
-#include "platform/AtomicFile.h"
-#include "platform/Gbk.h"
-#include "platform/MessageBox.h"
 #include "settings/CMainHost.h"
 #include "settings/FormulaHostTable.h"
 
@@ -17,7 +14,6 @@ namespace {
 
 // Page files from this version on carry the panes' indicators.
 constexpr int kPaneFormulaVersion = 3;
-constexpr const char* kSaveFailed = "保存失败";
 
 }  // namespace
 
@@ -115,16 +111,8 @@ std::string CCutStockTrend::ExportText(int format) {
 int CCutStockTrend::SaveDataAsText(const std::string& fileName, int kind, platform::Window* window) {
   if (kind == 2) return CCutBase::SaveDataAsText(fileName, kind, window);
   if (window == nullptr && OwnView() != nullptr) window = OwnView()->ViewWindow();
-  if (m_stockRecord == nullptr || settings::GetMainHost() == nullptr) {
-    platform::MessageBox(window, kSaveFailed);
-    return -1;
-  }
-  // Written whole: a failed write leaves any earlier file as it was.
-  if (!platform::WriteFileAtomically(fileName, platform::Utf8ToGbk(ExportText(kind)))) {
-    platform::MessageBox(window, kSaveFailed);
-    return -1;
-  }
-  return 1;
+  if (m_stockRecord == nullptr || settings::GetMainHost() == nullptr) return SaveFailed(window);
+  return WriteTextExport(fileName, ExportText(kind), window);
 }
 
 }  // namespace charts

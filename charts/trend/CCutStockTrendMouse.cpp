@@ -5,18 +5,12 @@
 #include <algorithm>
 
 #include "charts/trend/CCutStockTrend.h"
-#include "settings/CSysConfig.h"
 
 namespace charts {
 namespace {
 
 // The height of an overlay's name label below the top of its pane.
 constexpr int kOverlayLabelBand = 20;
-
-bool TrendCrossCursorOn() {
-  const settings::CSysConfig* config = settings::GetSysConfig();
-  return config != nullptr && config->TestFlags(kCrossCursorOn, 0);
-}
 
 }  // namespace
 
@@ -34,7 +28,7 @@ int CCutStockTrend::HitTest(QPoint point, views::CZQView* view, bool select, std
   }
   if (m_pActivePane != nullptr && (m_editPane == nullptr || select) && m_pActivePane->GetObjectRect().contains(point)) {
     const int index = m_pActivePane->PointFromPosition(point.x(), point.y(), true);
-    if (TrendCrossCursorOn() && index >= 0 && index < m_series.Count() && index != m_cursorBar) {
+    if (IsCrossCursorOn() && index >= 0 && index < m_series.Count() && index != m_cursorBar) {
       SetCursorPoint(index, point.y(), view);
     }
     if (!select) OnMouseOverMarker(mouseFlags, point, view);
@@ -47,7 +41,7 @@ int CCutStockTrend::OnMouseMove(std::uint32_t, int x, int y, views::CZQView* vie
     HideCursor();
     return 1;
   }
-  if (m_cursorState == 0 || !TrendCrossCursorOn()) return 0;
+  if (m_cursorState == 0 || !IsCrossCursorOn()) return 0;
   // The cursor goes to the point under the mouse: its vertical line stands on that point, the
   // horizontal one follows the mouse.
   if (m_pTrendFigure != nullptr) {
@@ -103,12 +97,12 @@ int CCutStockTrend::OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQV
       return 1;
     }
   }
-  const bool wasOn = TrendCrossCursorOn();
+  const bool wasOn = IsCrossCursorOn();
   const int index = m_pTrendFigure != nullptr ? m_pTrendFigure->PointFromPosition(x, y, true) : -1;
   const int result = CCutBase::OnLButtonDown(flags, x, y, view);
   // The press that switches the cross cursor on puts it on the point under the mouse, the point
   // the hover and a drag take too.
-  if (!wasOn && TrendCrossCursorOn() && index >= 0 && index < m_series.Count() && index != m_cursorBar) {
+  if (!wasOn && IsCrossCursorOn() && index >= 0 && index < m_series.Count() && index != m_cursorBar) {
     SetCursorPoint(index, y, view);
   }
   if (result == 0 && m_pActivePane != nullptr) m_pLastClickedPane = m_pActivePane;

@@ -285,6 +285,17 @@ class CViewCutPage : public views::CZQBaseView {
   // The page that takes the chart commands: the linked page for the right-hand page, else this one.
   CViewCutPage* CommandPartner();
 
+  // --- Right-hand area (pages/CViewCutPageSidePane.cpp) ---
+  // A chart page alone in its frame splits off its 180-pixel side pane with the right-hand panels
+  // (when the display option asks for the right-hand area); a page with a side pane hands its new
+  // instrument and page kind to it. Runs once the switch that showed the main object is over.
+  bool OnMainObjectShown(views::CViewObject* object, const foundation::CStockRecord* stock, int value) override;
+  // Shows the right-hand area of a chart page: false when the page has none (not alone in its
+  // frame, not a chart page, the option off) or already has one.
+  bool ShowRightArea(bool chart, int kind);
+  // Whether the page may split off a side pane: alone in its frame, no split, link or layout unit.
+  bool CanShowSidePane() const;
+
   // --- CZQView ---
   void RequestData() override;
   childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items) override;
@@ -345,6 +356,8 @@ class CViewCutPage : public views::CZQBaseView {
   platform::ScopedLiveToken<DeferredCommand> m_deferredToken{&m_deferred};
   platform::ScopedLiveToken<CViewCutPage> m_pageToken{this};
   QPoint m_lastMousePoint{-1, -1};
+  // A right-hand area step is waiting for the current switch to end.
+  bool m_rightAreaPending = false;
 };
 
 // --- Mouse input, help and pan modes ---
@@ -398,6 +411,9 @@ inline constexpr std::uint32_t kCommandMAGroupLast = 29243;
 inline constexpr std::uint32_t kCommandMAGroupNone = 29244;
 inline constexpr std::uint32_t kCommandRightPanelFirst = 40000;
 inline constexpr std::uint32_t kCommandRightPanelLast = 40040;
+// The broker name commands of the right-hand panel: 中文经纪名, English Broker Name, 经纪代码.
+inline constexpr std::uint32_t kCommandBrokerFirst = 29988;
+inline constexpr std::uint32_t kCommandBrokerLast = 29990;
 inline constexpr std::uint32_t kCommandCostDistribution = 40008;
 // The submenus a page fills, found by their names.
 inline constexpr const char* kCommonIndicatorMenu = "常用指标";

@@ -10,6 +10,7 @@
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CViewRight.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
 #include "settings/CSysConfig.h"
@@ -106,12 +107,14 @@ bool CViewCutPage::SplitPage(int mode) {
 bool CViewCutPage::SplitWithSidePane(int mode) {
   if (m_splitter != nullptr || (mode != kSplitRows && mode != kSplitColumns)) return false;
   auto* own = new CViewCutPage;
-  auto* side = new CViewCutPage;
+  auto* side = new CViewRight;
   InstallSplit(mode, own, side);
-  own->AssignCodeRecord(m_record);
   own->SetCodeListProvider(GetCodeListProvider());
+  // The chart pane shows the page's record as the page did.
+  own->ChangeCode(m_record, true, true, 0, false);
   side->AssignCodeRecord(m_record);
   side->SetLinkedPage(own);
+  side->OnInitialUpdate();
   // The side pane keeps its width; in two rows the first row takes the whole height.
   m_splitter->SetSplitterStyle(0);
   if (mode == kSplitColumns) {
@@ -122,7 +125,7 @@ bool CViewCutPage::SplitWithSidePane(int mode) {
   }
   m_splitter->show();
   own->RequestData();
-  own->SwitchRightPanel(0, nullptr, false);
+  own->SwitchRightPanel(own->GetPageType(), nullptr, false);
   return true;
 }
 

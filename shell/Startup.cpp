@@ -326,16 +326,8 @@ void CTerminalStartup::CreateMainFrame() {
   // The order-size picture of the right-hand panel hands its amounts to a pie chart.
   charts::InstallOrderFlowPieChart();
   // A page switches its right-hand panel through the manager, made when first needed.
-  pages::InstallRightPanel([](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool) {
-    auto* manager = dynamic_cast<charts::CCutRMainManager*>(page.GetRightPanelManager());
-    if (manager == nullptr && page.ShowRightManager(stock)) {
-      manager = dynamic_cast<charts::CCutRMainManager*>(page.GetRightPanelManager());
-    }
-    if (manager == nullptr) return 0;
-    if (stock != nullptr) manager->SetCutStock(stock);
-    manager->SwitchPanel(kind);
-    return 1;
-  });
+  pages::InstallRightPanel([](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock,
+                              bool noStockSync) { return charts::SwitchPagePanel(page, kind, stock, noStockSync); });
   // They ask the page's intraday trend cut which past day it shows (a day counted back from today
   // has no date to compare, and so does today).
   charts::InstallTableHistoryDay([](const views::CZQView* view) -> std::int32_t {

@@ -351,6 +351,8 @@ void CStartupProbe::Run(const QString& command) {
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
     pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
     Print(page != nullptr ? std::string("pageview ") + page->ClassName() + " " + std::to_string(page->SplitMode()) : std::string("pageview -"));
+  } else if (verb == QStringLiteral("rpanel") && (words.size() == 2 || words.size() == 3)) {
+    ShowRightPanel(words);
   } else if (verb == QStringLiteral("trend") && words.size() == 2) {
     ShowTrend(words[1]);
   } else if (verb == QStringLiteral("mulindex") && words.size() == 2) {

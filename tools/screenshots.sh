@@ -245,6 +245,18 @@ sleep 0.5
 shot 06b-star-field-menu
 xdotool key Escape
 sleep 0.3
+# The intraday page with its right-hand side pane: the stock panel of the stock in its first mode
+# (quote and tick detail), in the quote mode, and the index's information table in the quote mode,
+# each filled from the server.
+rpanel() {
+  echo "rpanel $1" >&"${TERMINAL[1]}"
+  await "rpanel ${1%% *} "
+  sleep 1
+  shot "$2"
+}
+rpanel "1101:600000" 07a-right-panel-stock-ticks
+rpanel "1101:600000 40000" 07b-right-panel-stock-quote
+rpanel "1100:000001 40000" 07c-right-panel-index-quote
 typing 08
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true

@@ -4,6 +4,7 @@
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/rightpanel/RightPanelRules.h"
+#include "views/CZQView.h"
 #include "views/MainCutMakers.h"
 
 namespace charts {
@@ -33,6 +34,35 @@ bool InstallRightPanels() {
   // A view's basic-information role, when nothing else takes it.
   InstallBasicInfoObject();
   return all;
+}
+
+int SwitchPagePanel(views::CZQView& page, int kind, const foundation::CStockRecord* stock, bool noStockSync) {
+  auto* manager = dynamic_cast<CCutRMainManager*>(page.GetRightPanelManager());
+  const bool made = manager == nullptr;
+  if (made) {
+    if (!page.ShowRightManager(stock)) return 0;
+    manager = dynamic_cast<CCutRMainManager*>(page.GetRightPanelManager());
+    if (manager == nullptr) return 0;
+  }
+  int switched = 0;
+  // The K-line pages keep whatever panel the right-hand page shows.
+  const int panelKind = kind == 4 || kind == 5 ? -1 : kind;
+  if (panelKind > 0 && (panelKind != manager->Kind() || manager->CurrentPanel() == nullptr)) {
+    manager->SwitchPanel(panelKind);
+    switched = 1;
+  }
+  if (stock != nullptr && !noStockSync && manager->IsStockDifferent(stock)) {
+    manager->SetCutStock(stock);
+    // The panel asks for the new instrument's data itself: the page's batch is the chart's.
+    if (auto* bottom = dynamic_cast<CCutRBottom*>(manager->CurrentPanel())) {
+      bottom->RequestModeData();
+    } else if (manager->CurrentPanel() != nullptr) {
+      manager->CurrentPanel()->RequestData();
+    }
+    switched = 1;
+  }
+  if (made || switched != 0) page.RecalcLayout(QRect(), -1);
+  return switched;
 }
 
 }  // namespace charts

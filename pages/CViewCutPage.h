@@ -259,7 +259,7 @@ class CViewCutPage : public views::CZQBaseView {
   virtual void ShowTableMenu(std::uint32_t flags, QPoint point) {}
   virtual void ShowPageMenu(std::uint32_t flags, QPoint point, int objectAnswer) {}
   // Whether the page is the right-hand page that takes part in the right-hand panel linkage.
-  bool IsRightHandPage() const { return GetPageType() == 10; }
+  virtual bool IsRightHandPage() const { return GetPageType() == 10; }
 
   // --- Menu command ranges (pages/CViewCutPageCommands.cpp) ---
   // The chart commands (28413-28463, 28713-28751, 30042-30043), common indicators (28826-28856),
@@ -295,6 +295,9 @@ class CViewCutPage : public views::CZQBaseView {
   bool ShowRightArea(bool chart, int kind);
   // Whether the page may split off a side pane: alone in its frame, no split, link or layout unit.
   bool CanShowSidePane() const;
+  // The two panes of a side-pane split are full pages, not views embedded in a page: only the
+  // split flags make them embedded.
+  bool IsEmbedded() const override;
 
   // --- CZQView ---
   void RequestData() override;
@@ -358,6 +361,8 @@ class CViewCutPage : public views::CZQBaseView {
   QPoint m_lastMousePoint{-1, -1};
   // A right-hand area step is waiting for the current switch to end.
   bool m_rightAreaPending = false;
+  // The page is one of the two panes of a side-pane split.
+  bool m_sidePaneHalf = false;
 };
 
 // --- Mouse input, help and pan modes ---

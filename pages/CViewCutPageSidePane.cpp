@@ -18,6 +18,11 @@ bool CViewCutPage::CanShowSidePane() const {
   return HasViewFlag(kViewFlagLayoutUnit) == 0 && !IsInSplitPage();
 }
 
+bool CViewCutPage::IsEmbedded() const {
+  if (m_sidePaneHalf) return HasViewFlag(views::kViewFlagSplitA | views::kViewFlagSplitB) != 0;
+  return views::CZQBaseView::IsEmbedded();
+}
+
 bool CViewCutPage::ShowRightArea(bool chart, int kind) {
   if (GetPageFrame() == nullptr || !chart) return false;
   if (kind == 0) kind = GetPageType();

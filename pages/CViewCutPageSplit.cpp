@@ -108,10 +108,16 @@ bool CViewCutPage::SplitWithSidePane(int mode) {
   if (m_splitter != nullptr || (mode != kSplitRows && mode != kSplitColumns)) return false;
   auto* own = new CViewCutPage;
   auto* side = new CViewRight;
+  own->m_sidePaneHalf = true;
+  side->m_sidePaneHalf = true;
   InstallSplit(mode, own, side);
   own->SetCodeListProvider(GetCodeListProvider());
   // The chart pane shows the page's record as the page did.
   own->ChangeCode(m_record, true, true, 0, false);
+  // A page without a code-list provider keeps the record itself.
+  own->KeyRecord().kind = m_record.kind;
+  own->KeyRecord().flags = m_record.flags;
+  own->KeyRecord().code = m_record.code;
   side->AssignCodeRecord(m_record);
   side->SetLinkedPage(own);
   side->OnInitialUpdate();
@@ -124,6 +130,12 @@ bool CViewCutPage::SplitWithSidePane(int mode) {
     m_splitter->setSizes({height(), 0});
   }
   m_splitter->show();
+  // The chart pane is the frame's page from now on: it takes the keys and the answers, and hands
+  // them to the side pane it is linked with.
+  if (childframe::CZQChildFrame* frame = GetPageFrame()) {
+    frame->RemoveView(this);
+    frame->AddView(own);
+  }
   own->RequestData();
   own->SwitchRightPanel(own->GetPageType(), nullptr, false);
   return true;

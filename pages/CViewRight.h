@@ -57,6 +57,7 @@ class CViewRight : public CViewCutPage {
   int DoPageCommand(int command, views::PanelPageCommand* record) override;
   // The page's part, then the current picture; loading selects it again.
   bool Serialize(platform::Archive& archive) override;
+  bool IsRightHandPage() const override { return true; }
 
  protected:
   void OnDestroy() override;

@@ -87,16 +87,14 @@ void CDrawRFuturesHold::OnCommData(const CommEvent* event, views::CZQView* view)
   const AnswerBytes answer = TakenAnswer(event);
   if (answer.empty()) return;
   const bool history = IsHistoryDay();
+  QuoteBlocks blocks;
   if (IsAnswerType(answer, 0)) {
-    AnswerBytes row;
-    if (history || CollectInAnswer(answer, &row, nullptr, nullptr) < 0 || row.size() < 32) return;
-    FillHoldings(row.subspan(32), row.subspan(8, 24));
-  } else {
-    if (!IsAnswerForStock(answer, nullptr)) return;
-    const QuoteBlocks blocks = FindQuoteBlocks(answer, kFuturesNowDataBytes, history, OwnView(), GetStockRecord()->Code());
-    if (!blocks.taken) return;
-    FillHoldings(blocks.now, blocks.trade);
+    blocks = FindListedQuoteBlocks(*this, answer, history);
+  } else if (IsAnswerForStock(answer, nullptr)) {
+    blocks = FindQuoteBlocks(answer, kFuturesNowDataBytes, history, OwnView(), GetStockRecord()->Code());
   }
+  if (!blocks.taken) return;
+  FillHoldings(blocks.now, blocks.trade);
   RedrawWhole(view);
 }
 

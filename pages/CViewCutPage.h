@@ -298,6 +298,9 @@ class CViewCutPage : public views::CZQBaseView {
   // The two panes of a side-pane split are full pages, not views embedded in a page: only the
   // split flags make them embedded.
   bool IsEmbedded() const override;
+  // The page's own right-hand panel manager, else the one of the right-hand page it is linked
+  // with: the chart's requests then carry the panel's in one batch.
+  views::CViewObject* GetRightPanelManager() const override;
 
   // --- CZQView ---
   void RequestData() override;

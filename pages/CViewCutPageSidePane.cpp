@@ -23,6 +23,14 @@ bool CViewCutPage::IsEmbedded() const {
   return views::CZQBaseView::IsEmbedded();
 }
 
+views::CViewObject* CViewCutPage::GetRightPanelManager() const {
+  if (views::CViewObject* own = OwnedPanelObject(views::OwnedPanel::kRightManager)) return own;
+  if (m_linkedPage != nullptr && m_linkedPage->IsRightHandPage()) {
+    return m_linkedPage->OwnedPanelObject(views::OwnedPanel::kRightManager);
+  }
+  return nullptr;
+}
+
 bool CViewCutPage::ShowRightArea(bool chart, int kind) {
   if (GetPageFrame() == nullptr || !chart) return false;
   if (kind == 0) kind = GetPageType();

@@ -120,7 +120,6 @@ bool CViewCutPage::SplitWithSidePane(int mode) {
   own->KeyRecord().code = m_record.code;
   side->AssignCodeRecord(m_record);
   side->SetLinkedPage(own);
-  side->OnInitialUpdate();
   // The side pane keeps its width; in two rows the first row takes the whole height.
   m_splitter->SetSplitterStyle(0);
   if (mode == kSplitColumns) {

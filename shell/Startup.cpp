@@ -327,7 +327,9 @@ void CTerminalStartup::CreateMainFrame() {
   charts::InstallOrderFlowPieChart();
   // A page switches its right-hand panel through the manager, made when first needed.
   pages::InstallRightPanel([](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock,
-                              bool noStockSync) { return charts::SwitchPagePanel(page, kind, stock, noStockSync); });
+                              bool noStockSync) {
+    return charts::SwitchPagePanel(page, kind, stock, noStockSync, page.LinkedPage());
+  });
   // They ask the page's intraday trend cut which past day it shows (a day counted back from today
   // has no date to compare, and so does today).
   charts::InstallTableHistoryDay([](const views::CZQView* view) -> std::int32_t {

@@ -11,6 +11,8 @@
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/tables/CDrawRTable.h"
 #include "charts/tables/CDrawRTickDetail.h"
+#include "charts/trend/CCutMajorIndexTrend.h"
+#include "charts/trend/CCutStockTrend.h"
 #include "childframe/CZQChildFrame.h"
 #include "marketdata/StockLookup.h"
 #include "pages/CViewCutPage.h"
@@ -90,10 +92,17 @@ void CStartupProbe::ShowRightPanel(const QStringList& words) {
     const int values = top != nullptr ? ValueCells(*top) : 0;
     const bool detailShown = detail != nullptr && detail->IsVisible();
     const int rows = detailShown ? detail->FilledRows() : 0;
-    if (!last && (values == 0 || (detailShown && rows == 0))) return std::nullopt;
+    // The chart beside the panel is filled too: both answers of one batch.
+    int points = 0;
+    if (const auto* trend = dynamic_cast<const charts::CCutStockTrend*>(chart->GetMainObject())) {
+      points = trend->Series().Count();
+    } else if (const auto* index = dynamic_cast<const charts::CCutMajorIndexTrend*>(chart->GetMainObject())) {
+      points = index->GetLastPoint() + 1;
+    }
+    if (!last && (values == 0 || (detailShown && rows == 0) || points == 0)) return std::nullopt;
     const std::string topName = top != nullptr ? top->GetRuntimeClass()->className : std::string("-");
     return head + std::to_string(manager->Kind()) + " " + std::to_string(bottom->Mode()) + " " + topName + " " +
-           std::to_string(values) + " " + std::to_string(rows);
+           std::to_string(values) + " " + std::to_string(rows) + " " + std::to_string(points);
   });
 }
 

@@ -280,7 +280,8 @@ TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
 
 // The intraday page splits off its right-hand side pane: the stock panel of a stock in its first
 // mode (quote and tick detail) and in the quote mode, and of an index (its information table) in
-// the quote mode, each filled from the server's answers; an unknown code shows nothing.
+// the quote mode, each filled from the server's answers beside a filled intraday chart; an unknown
+// code shows nothing.
 TEST_F(TerminalTest, TheIntradayPageShowsItsRightHandPanelFilledFromTheServer) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
@@ -297,10 +298,13 @@ TEST_F(TerminalTest, TheIntradayPageShowsItsRightHandPanelFilledFromTheServer) {
     terminal.Send("rpanel " + c.code + c.mode);
     const std::optional<std::string> line = terminal.WaitForLine("rpanel " + c.code + " ");
     ASSERT_TRUE(line.has_value()) << c.code << c.mode;
-    int kind = 0, mode = 0, values = 0, rows = 0;
+    int kind = 0, mode = 0, values = 0, rows = 0, points = 0;
     char top[64] = {};
-    ASSERT_EQ(std::sscanf(line->c_str() + 7 + c.code.size(), "%d %d %63s %d %d", &kind, &mode, top, &values, &rows), 5)
+    ASSERT_EQ(std::sscanf(line->c_str() + 7 + c.code.size(), "%d %d %63s %d %d %d", &kind, &mode, top, &values, &rows,
+                          &points),
+              6)
         << *line;
+    EXPECT_GT(points, 0) << "the chart beside the panel is filled too: " << *line;
     EXPECT_EQ(kind, 3) << *line;
     EXPECT_EQ(mode, c.shownMode) << *line;
     EXPECT_EQ(top, c.top) << *line;

@@ -37,7 +37,11 @@ bool CViewCutPage::ShowRightArea(bool chart, int kind) {
   settings::CSysConfig* config = settings::GetSysConfig();
   if (config == nullptr || !config->TestFlags(settings::display_flag::kWantRightInfoBar, 0)) return false;
   if (!CanShowSidePane()) return false;
-  return SplitWithSidePane(kSplitColumns);
+  if (!SplitWithSidePane(kSplitColumns)) return false;
+  // The chart pane shows the page from now on: the page's own objects stay (the page file keeps
+  // its chart) but no longer draw behind the panes.
+  RemoveAllObjects();
+  return true;
 }
 
 bool CViewCutPage::OnMainObjectShown(views::CViewObject* object, const foundation::CStockRecord* stock, int value) {

@@ -42,8 +42,9 @@ std::string JoinedAreaNames(const charts::CCutTechAnalysis& cut) {
 
 int ShownButtons(charts::CDrawTechKLine& pane) {
   const charts::CButtonStrip* strip = pane.GetPaneButtons();
+  if (strip == nullptr) return 0;
   int shown = 0;
-  for (const auto& button : strip != nullptr ? strip->Buttons() : decltype(strip->Buttons()){}) {
+  for (const auto& button : strip->Buttons()) {
     shown += (button->flags & charts::kButtonHidden) == 0 && !button->rect.isEmpty() ? 1 : 0;
   }
   return shown;

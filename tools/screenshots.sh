@@ -246,6 +246,26 @@ shot 06b-star-field-menu
 xdotool key Escape
 sleep 0.3
 typing 08
+# 系统 → 拆分页面 with a unit inserted on its right; 30001 then gives the active unit the whole page.
+xdotool windowfocus --sync "$window" key --delay 300 alt+s p
+sleep 0.5
+echo "command 29984" >&"${TERMINAL[1]}"
+await "command 29984 "
+sleep 0.5
+shot 09-split-page-two-units
+echo "command 30001" >&"${TERMINAL[1]}"
+await "command 30001 "
+echo "unitroom" >&"${TERMINAL[1]}"
+await "unitroom 1/2"
+sleep 0.5
+shot 09b-unit-enlarged
+# 多股票组合 (the index panel's title sends it) waits for the multi-chart page; the terminal says so.
+echo "command 29856" >&"${TERMINAL[1]}"
+missing=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
+sleep 0.5
+shot 09c-multi-stock-not-there-yet
+xdotool windowfocus --sync "$missing" key Return
+await "command 29856 "
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

@@ -530,6 +530,13 @@ TEST_F(TerminalTest, SplitsItsStartPageIntoUnitsFromTheMenu) {
     terminal.Send("pageview");
     EXPECT_EQ(terminal.WaitForLine("pageview "), step.pageview) << step.command;
   }
+  // 30001 gives one unit the whole page.
+  terminal.Send("unitroom");
+  EXPECT_EQ(terminal.WaitForLine("unitroom "), "unitroom 2/2");
+  terminal.Send("command 30001");
+  EXPECT_TRUE(terminal.WaitForLine("command 30001 ").has_value());
+  terminal.Send("unitroom");
+  EXPECT_EQ(terminal.WaitForLine("unitroom "), "unitroom 1/2");
   Quit(terminal);
 }
 

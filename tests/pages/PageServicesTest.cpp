@@ -250,7 +250,7 @@ TEST_F(PageServicesTest, FinanceGraphicsTakeTheCurrentInstrument) {
   childframe::CZQChildFrame* opened = childframe::GetActiveChildFrame();
   ASSERT_NE(opened, nullptr);
   ASSERT_NE(opened, frame);
-  auto* finance = qobject_cast<TestFinancePage*>(pages::FramePageView(*opened));
+  auto* finance = dynamic_cast<TestFinancePage*>(pages::FramePageView(*opened));
   ASSERT_NE(finance, nullptr);
   EXPECT_EQ(finance->shown, std::vector<std::string>{"600000 cleared"});
   // On the finance page itself the page takes its own instrument and keeps its items.

@@ -145,13 +145,13 @@ bool RunMultiChartCommand(childframe::CZQChildFrame& frame, std::uint32_t comman
   if (command != static_cast<std::uint32_t>(kGridMultiStock) && command != static_cast<std::uint32_t>(kGridMultiPeriod)) {
     return false;
   }
-  auto* view = dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame.ActiveView()));
-  if (view == nullptr) return false;
   // Plain pages in the cells would all show the one instrument: the grid needs its own page.
   if (platform::FindRuntimeClass(kMultiChartPageClass) == nullptr) {
     SayServiceNotAvailable(&frame, command == static_cast<std::uint32_t>(kGridMultiStock) ? "多股票组合" : "多周期组合");
     return false;
   }
+  auto* view = dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame.ActiveView()));
+  if (view == nullptr) return false;
   settings::CodeRecord record;
   if (const settings::CodeRecord* current = view->GetCurrentCodeRecord()) record = *current;
   if (const foundation::CStockRecord* stock = view->GetCurrentStock()) record.code = stock->Code();

@@ -259,13 +259,6 @@ echo "unitroom" >&"${TERMINAL[1]}"
 await "unitroom 1/2"
 sleep 0.5
 shot 09b-unit-enlarged
-# 多股票组合 (the index panel's title sends it) waits for the multi-chart page; the terminal says so.
-echo "command 29856" >&"${TERMINAL[1]}"
-missing=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
-sleep 0.5
-shot 09c-multi-stock-not-there-yet
-xdotool windowfocus --sync "$missing" key Return
-await "command 29856 "
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

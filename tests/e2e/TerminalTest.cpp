@@ -537,6 +537,9 @@ TEST_F(TerminalTest, SplitsItsStartPageIntoUnitsFromTheMenu) {
   EXPECT_TRUE(terminal.WaitForLine("command 30001 ").has_value());
   terminal.Send("unitroom");
   EXPECT_EQ(terminal.WaitForLine("unitroom "), "unitroom 1/2");
+  // 多股票组合 waits for the multi-chart page and says so.
+  terminal.Send("command 29856");
+  EXPECT_EQ(terminal.WaitForLine("box "), "box 「多股票组合」暂不可用");
   Quit(terminal);
 }
 

@@ -302,6 +302,32 @@ class CViewCutPage : public views::CZQBaseView {
   // with: the chart's requests then carry the panel's in one batch.
   views::CViewObject* GetRightPanelManager() const override;
 
+  // --- Enlarged units, the multi-chart grid and page services (pages/CViewCutPageServices.cpp) ---
+  // Gives one of the page's own two panes all the room of its splitter (`full`) or none of it;
+  // false without a splitter or for a window that is no pane of it.
+  bool MaximizePane(QWidget* pane, bool full);
+  // Gives the unit all the room at every level of splitting up to the page's own split; false when
+  // the unit stands in no splitter.
+  static bool MaximizeUnit(QWidget* unit);
+  // The page view just below the page frame that holds this page (this page when it is that one);
+  // null outside a frame.
+  CViewCutPage* GetTopPageView();
+  // The unit grid with the record for its cells (the page's own record for null).
+  int BuildUnitGrid(const char* viewClass, std::int32_t command, const settings::CodeRecord* record);
+  // Opens or activates the multi-chart page and lays its top page view out as the multi-stock grid
+  // with the record; false when there is no page to lay out.
+  bool OpenMultiStockPage(const settings::CodeRecord* record);
+  // The finance-graphics page answers true and shows the instruments it is given (clearing the
+  // items it keeps with `clearItems`); the base page is none.
+  virtual bool IsFinanceGraphicsPage() const { return false; }
+  virtual void ShowFinanceStock(const foundation::CStockRecord* stock, bool clearItems) {}
+  // Shows the current instrument of the frame's active page in the finance-graphics page; false
+  // when no page took it.
+  bool ShowInFinanceGraphics();
+  // The Gann parameter dialog of the kind (112 square, 113 hexagon) on the caller's parameter
+  // record, with the page as parent: 1 when it ended with OK, else 0.
+  int OpenGannDialog(int kind, void* parameter);
+
   // --- CZQView ---
   void RequestData() override;
   childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items) override;
@@ -488,6 +514,26 @@ void InstallPageKindOpener(PageKindOpener opener);
 using CommandPageNameHook = std::function<std::string(const foundation::StockCode& code, int command)>;
 void InstallCommandPageName(CommandPageNameHook hook);
 std::string MissingPageFileText(const std::string& name);
+
+// --- Enlarged units, the multi-chart grid and page services ---
+// The class of the multi-chart page, whose views make the grids of 29856 and 29857.
+inline constexpr const char* kMultiChartPageClass = "CViewMulti";
+// 多股票组合 and 多周期组合: the current page's instrument in a grid of the multi-chart page. Until
+// that page is there they say "「多股票组合」暂不可用" (or 多周期组合) and open nothing.
+bool RunMultiChartCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
+// 财务图示: the finance-graphics page of the current instrument; until that page is there the
+// command says "「财务图示」暂不可用" and opens nothing.
+inline constexpr std::uint32_t kCommandFinanceGraphics = 30648;
+inline constexpr std::int32_t kFinanceGraphicsPage = 30649;
+inline constexpr const char* kFinanceGraphicsPageClass = "CZQGraphicFinanceView";
+bool RunFinanceGraphicsCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
+// The Gann parameter dialogs: kind 112 the square, 113 the hexagon, run modally over the parent on
+// the caller's parameter record; true when the user confirmed. Installed with the Gann tools'
+// dialogs; until then OpenGannDialog says "「江恩参数设置」暂不可用" and answers 0.
+inline constexpr int kGannSquareDialog = 112;
+inline constexpr int kGannHexagonDialog = 113;
+using GannDialogHook = std::function<bool(QWidget* parent, int kind, void* parameter)>;
+void InstallGannDialog(GannDialogHook hook);
 
 // Registers the page class (pages by class name, the default page until the quote page is there).
 void RegisterPageViewBase();

@@ -381,6 +381,11 @@ void CTerminalStartup::CreateMainFrame() {
                                 pages::kCommandSplitRows, pages::kCommandExportData, pages::kCommandPanMode}) {
     commands::InstallCommandTarget(command, &pages::RunPageViewCommand);
   }
+  // 多股票组合, 多周期组合 and 财务图示 through the page view's grids and finance-graphics page.
+  for (std::uint32_t command : {std::uint32_t{29856}, std::uint32_t{29857}}) {
+    commands::InstallCommandTarget(command, &pages::RunMultiChartCommand);
+  }
+  commands::InstallCommandTarget(pages::kCommandFinanceGraphics, &pages::RunFinanceGraphicsCommand);
   pages::InstallChartTextExport([](views::CViewObject& object, const std::string& path, int kind, QWidget* parent) {
     auto* chart = dynamic_cast<charts::CZQBase*>(&object);
     return chart != nullptr && chart->SaveDataAsText(path, kind, qobject_cast<platform::Window*>(parent)) >= 0;

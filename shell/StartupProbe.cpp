@@ -325,6 +325,19 @@ void CStartupProbe::Run(const QString& command) {
       }
     }
     Print("units " + std::to_string(units));
+  } else if (verb == QStringLiteral("unitroom")) {
+    // How many of the active page's analysis units that show content have room on the page (an
+    // enlarged unit takes it all), out of how many.
+    int units = 0;
+    int withRoom = 0;
+    if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
+      for (pages::CZQSplitViewBase* unit : frame->findChildren<pages::CZQSplitViewBase*>()) {
+        if (unit->IsSplit()) continue;
+        ++units;
+        if (unit->isVisibleTo(frame) && unit->width() > 0 && unit->height() > 0) ++withRoom;
+      }
+    }
+    Print("unitroom " + std::to_string(withRoom) + "/" + std::to_string(units));
   } else if (verb == QStringLiteral("menu") && words.size() == 2) {
     // A menu built when it pops up, filled at its placeholder as the main window's menus are.
     QMenu menu;

@@ -599,6 +599,16 @@ TEST_F(TerminalTest, SplitsItsStartPageIntoUnitsFromTheMenu) {
     terminal.Send("pageview");
     EXPECT_EQ(terminal.WaitForLine("pageview "), step.pageview) << step.command;
   }
+  // 30001 gives one unit the whole page.
+  terminal.Send("unitroom");
+  EXPECT_EQ(terminal.WaitForLine("unitroom "), "unitroom 2/2");
+  terminal.Send("command 30001");
+  EXPECT_TRUE(terminal.WaitForLine("command 30001 ").has_value());
+  terminal.Send("unitroom");
+  EXPECT_EQ(terminal.WaitForLine("unitroom "), "unitroom 1/2");
+  // 多股票组合 waits for the multi-chart page and says so.
+  terminal.Send("command 29856");
+  EXPECT_EQ(terminal.WaitForLine("box "), "box 「多股票组合」暂不可用");
   Quit(terminal);
 }
 

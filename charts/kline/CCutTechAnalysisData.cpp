@@ -111,7 +111,11 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
     m_pData->SetCode(&copy.Code());
     m_pData->SetUpdateTime(0);
     m_liveBaselines.erase(m_pData);
+    m_tickStates.erase(m_pData);
   }
+  // The data source's blocks and tick list belong to the instrument shown.
+  m_dataSource.SetSeriesRecord(0, nullptr, 0);
+  m_dataSource.OpenTickList();
   m_bRequested = 0;
   m_bFirstRequest = 1;
   m_infoGroups.clear();
@@ -151,6 +155,9 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
   if (view != nullptr) view->OnStockShown(copy);
   // Bars held locally show at once; the server's answers merge into them.
   LoadLocalBars();
+  // Every pane takes the bar width of the zoom level: the first level of a new page (or the level
+  // kept), so that the bars of the period fill the panes from the width they open with.
+  StepZoom(0, view, true);
   return 1;
 }
 
@@ -198,7 +205,7 @@ void CCutTechAnalysis::OnCommData(const CommEvent* event, views::CZQView* view) 
   if ((type == 0x0501 || type == 0x0502) && TakeInfoList(answer, view)) return;
   switch (type) {
     case 0x0A11:
-      // Ticks feed the formula data source's tick series, which this cut does not keep.
+      TakeTicks(answer, view);
       return;
     case kCodeListRequestType:
       if (m_pData != nullptr && stock != nullptr && IsFuturesMinutePeriod()) TakeListQuotes(answer, view);
@@ -238,6 +245,8 @@ void CCutTechAnalysis::OnCommData(const CommEvent* event, views::CZQView* view) 
       SetPeriodBlock(block);
       return;
     }
+    case 0x0509:
+    case 0x0B0B: OnDataSourceAnswer(answer, view); return;
     default: break;
   }
   if (IsKLineAnswerType(type)) {
@@ -247,8 +256,10 @@ void CCutTechAnalysis::OnCommData(const CommEvent* event, views::CZQView* view) 
 }
 
 void CCutTechAnalysis::OnInfoData(const CommEvent* event, views::CZQView* view) {
-  // Information lists are decoded by the information library, which marks no bars yet: the answer
-  // is checked and left.
+  if (event != nullptr && event->state == comm_event::kAnswerComplete && event->answer != nullptr &&
+      event->totalLength > 0) {
+    TakeInfoAnswer(AnswerBytes(event->answer, static_cast<std::size_t>(event->totalLength)), view);
+  }
   CCutBase::OnInfoData(event, view);
 }
 

@@ -346,6 +346,8 @@ bool CCutTechAnalysis::LoadLocalBars() {
   if (m_pData == nullptr || GetStockRecord() == nullptr) return false;
   m_pData->SetCode(&GetStockRecord()->Code());
   if (!LoadLocalPeriodBars(*m_pData)) return false;
+  // The local bars carry the memo book's and the outside lists' marks from the start.
+  MarkMemosAndOutside(m_pData->MutableBars());
   HandBarsToPanes();
   return true;
 }

@@ -29,13 +29,6 @@ constexpr std::uint16_t kTrendBarMode = 28749;
 // The now data of a real-time row starts after the code and the 24-byte base data.
 constexpr std::size_t kRowNowAt = 32;
 
-template <typename T>
-T ReadAt(std::span<const std::byte> bytes, std::size_t offset) {
-  T value{};
-  if (offset + sizeof(T) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(T));
-  return value;
-}
-
 bool IsFuturesClass(foundation::MarketType type) {
   return foundation::GetMarketClass(type) == foundation::kMarketClassFutures;
 }
@@ -332,22 +325,22 @@ LiveMarket CCutTechAnalysis::MarketOfPage() const {
 void CCutTechAnalysis::TakeRealtimeRow(std::span<const std::byte> row, views::CZQView* view) {
   if (row.size() < kRowNowAt + 24 || m_pData->Count() <= 0) return;
   LiveQuote quote;
-  quote.minute = ReadAt<std::uint16_t>(row, 8);
-  quote.open = ReadAt<std::int32_t>(row, kRowNowAt);
-  quote.high = ReadAt<std::int32_t>(row, kRowNowAt + 4);
-  quote.low = ReadAt<std::int32_t>(row, kRowNowAt + 8);
-  quote.price = ReadAt<std::int32_t>(row, kRowNowAt + 12);
-  quote.volume = ReadAt<std::uint32_t>(row, kRowNowAt + 16);
-  quote.amount = ReadAt<float>(row, kRowNowAt + 20);
-  quote.amountWord = ReadAt<std::int32_t>(row, kRowNowAt + 20);
-  quote.accrued = ReadAt<std::int32_t>(row, kRowNowAt + 108);
+  quote.minute = ReadWordAt<std::uint16_t>(row, 8);
+  quote.open = ReadWordAt<std::int32_t>(row, kRowNowAt);
+  quote.high = ReadWordAt<std::int32_t>(row, kRowNowAt + 4);
+  quote.low = ReadWordAt<std::int32_t>(row, kRowNowAt + 8);
+  quote.price = ReadWordAt<std::int32_t>(row, kRowNowAt + 12);
+  quote.volume = ReadWordAt<std::uint32_t>(row, kRowNowAt + 16);
+  quote.amount = ReadWordAt<float>(row, kRowNowAt + 20);
+  quote.amountWord = ReadWordAt<std::int32_t>(row, kRowNowAt + 20);
+  quote.accrued = ReadWordAt<std::int32_t>(row, kRowNowAt + 108);
   if (quote.price <= 0) return;
   ++m_nRowsTaken;
   UpdateFromQuote(m_pData, quote, view);
 }
 
 void CCutTechAnalysis::TakeListQuotes(std::span<const std::byte> answer, views::CZQView* view) {
-  if (answer.size() < foundation::RequestHeader::kSize || ReadAt<std::uint32_t>(answer, 4) != 0) return;
+  if (answer.size() < foundation::RequestHeader::kSize || ReadWordAt<std::uint32_t>(answer, 4) != 0) return;
   const foundation::StockCode code = foundation::StockCode::FromBytes(answer.subspan<8, 8>());
   if (!(code == GetStockRecord()->Code()) || !m_pData->HasUpdateTime()) return;
   const auto records = ReadListQuotes(answer);
@@ -375,8 +368,8 @@ void CCutTechAnalysis::TakeBaseData(std::span<const std::byte> answer) {
     AnswerBytes row;
     if (CollectInAnswer(answer, &row, found, nullptr) < 0) continue;
     if (row.size() < kRowNowAt) continue;
-    series->PageWords()[0] = ReadAt<std::int32_t>(row, kRowNowAt + 16);
-    series->PageWords()[1] = ReadAt<std::int32_t>(row, kRowNowAt + 20);
+    series->PageWords()[0] = ReadWordAt<std::int32_t>(row, kRowNowAt + 16);
+    series->PageWords()[1] = ReadWordAt<std::int32_t>(row, kRowNowAt + 20);
   }
 }
 

@@ -27,13 +27,6 @@ constexpr std::size_t kFeedTimeAt = 20;
 constexpr std::size_t kFeedLengthAt = 32;
 constexpr std::size_t kFeedDataAt = 36;
 
-template <typename T>
-T TickWord(std::span<const std::byte> bytes, std::size_t offset) {
-  T value{};
-  if (offset + sizeof(T) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(T));
-  return value;
-}
-
 QDate DateOfNumber(std::uint32_t number) {
   return QDate(static_cast<int>(number / 10000), static_cast<int>(number / 100 % 100), static_cast<int>(number % 100));
 }
@@ -43,7 +36,7 @@ QDate DateOfNumber(std::uint32_t number) {
 bool CCutTechAnalysis::IsNewBar(const CKLineData& data, std::span<const std::byte> last, std::int64_t recordTime) const {
   if (GetStockRecord() == nullptr) return false;
   // A list without an entry, or an entry without a time, starts one.
-  const auto tickDate = TickWord<std::uint32_t>(last, 0);
+  const auto tickDate = ReadWordAt<std::uint32_t>(last, 0);
   if (last.size() < formula::kTickRecordBytes || tickDate == 0) return true;
   const TechPeriod period = CurrentPeriod();
   if (period.IsMinuteType()) {
@@ -70,7 +63,7 @@ bool CCutTechAnalysis::UpdateTickList(CKLineData* data, std::span<const std::byt
   if (data == nullptr || record.size() < kTickEntryAt + formula::kTickRecordBytes) return false;
   std::array<std::byte, formula::kTickRecordBytes> last{};
   const bool hasLast = m_dataSource.GetLastTick(last);
-  const auto recordTime = static_cast<std::int64_t>(TickWord<std::int32_t>(record, 4));
+  const auto recordTime = static_cast<std::int64_t>(ReadWordAt<std::int32_t>(record, 4));
   const bool fresh = IsNewBar(*data, hasLast ? std::span<const std::byte>(last) : std::span<const std::byte>(), recordTime);
   std::array<std::byte, formula::kTickRecordBytes> tick{};
   std::copy_n(record.begin() + kTickEntryAt, formula::kTickRecordBytes, tick.begin());
@@ -89,7 +82,7 @@ bool CCutTechAnalysis::UpdateTickList(CKLineData* data, std::span<const std::byt
 bool CCutTechAnalysis::TakeTicks(std::span<const std::byte> answer, views::CZQView* view) {
   const foundation::CStockRecord* stock = GetStockRecord();
   if (m_pData == nullptr || stock == nullptr || answer.size() < foundation::RequestHeader::kSize) return false;
-  if (TickWord<std::uint32_t>(answer, 4) != 0 || TickWord<std::int32_t>(answer, 16) <= 0) return false;
+  if (ReadWordAt<std::uint32_t>(answer, 4) != 0 || ReadWordAt<std::int32_t>(answer, 16) <= 0) return false;
   const foundation::StockCode code = foundation::StockCode::FromBytes(answer.subspan<8, 8>());
   if (!(code == stock->Code()) || !m_pData->HasUpdateTime()) return false;
   const std::optional<std::span<const std::byte>> records = TickRecordBytes(answer);
@@ -100,7 +93,7 @@ bool CCutTechAnalysis::TakeTicks(std::span<const std::byte> answer, views::CZQVi
     CRedrawSuspender suspension;
     for (std::size_t at = 0; at + kTickAnswerRecordBytes <= records->size(); at += kTickAnswerRecordBytes) {
       const std::span<const std::byte> record = records->subspan(at, kTickAnswerRecordBytes);
-      const auto time = static_cast<std::int64_t>(TickWord<std::int32_t>(record, 4));
+      const auto time = static_cast<std::int64_t>(ReadWordAt<std::int32_t>(record, 4));
       if (state.lastTick > time) continue;
       if (!UpdateTickList(m_pData, record)) continue;
       state.lastTick = time;
@@ -116,8 +109,8 @@ bool CCutTechAnalysis::OnDataSourceAnswer(std::span<const std::byte> answer, vie
   if ((type != kFeedPushType && type != kFeedAnswerType) || m_pData == nullptr || answer.size() < kFeedDataAt) {
     return false;
   }
-  const auto kind = TickWord<std::int16_t>(answer, kFeedKindAt);
-  const auto length = TickWord<std::int32_t>(answer, kFeedLengthAt);
+  const auto kind = ReadWordAt<std::int16_t>(answer, kFeedKindAt);
+  const auto length = ReadWordAt<std::int32_t>(answer, kFeedLengthAt);
   if (kind != 'g' && kind != 'h' && kind != 'i') return false;
   // The length the answer states counts only as far as the answer holds it.
   if (length <= 0 || static_cast<std::uint64_t>(length) > answer.size() - kFeedDataAt) return false;
@@ -126,7 +119,7 @@ bool CCutTechAnalysis::OnDataSourceAnswer(std::span<const std::byte> answer, vie
   }
   TickState& state = m_tickStates[m_pData];
   state.updatedBars = m_pData->Count();
-  state.lastTick = TickWord<std::int32_t>(answer, kFeedTimeAt);
+  state.lastTick = ReadWordAt<std::int32_t>(answer, kFeedTimeAt);
   const std::uint8_t incremental = m_bIncremental;
   m_bIncremental = 1;
   Recalculate(m_pData, view, false, nullptr);

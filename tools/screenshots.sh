@@ -248,8 +248,14 @@ with open("Memo/600000/600000.idx", "wb") as out:
                 out.write(record)
 PY
 echo "klinemarks 1101:600000" >&"${TERMINAL[1]}"
-await "klinemarks 1101:600000 "
-sleep 0.5
+marks=""
+while read -r -t 30 line <&"${TERMINAL[0]}"; do
+  case "$line" in "klinemarks 1101:600000 "*) marks=$line; break ;; esac
+done
+# The mouse over the memo strip of the last marked bar: the tip lists the day's memos.
+read -r _ _ _ _ _ x y <<<"$marks"
+if [ "$x" != "-" ]; then xdotool mousemove --sync "$x" "$((y - 1))" mousemove --sync "$x" "$y"; fi
+sleep 1
 shot 05d-kline-memo-marks
 # 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
 echo "starfield" >&"${TERMINAL[1]}"

@@ -16,7 +16,6 @@
 namespace charts {
 namespace {
 
-constexpr std::uint16_t kTickAnswerType = 0x0A11;
 constexpr std::uint16_t kFeedPushType = 0x0509;
 constexpr std::uint16_t kFeedAnswerType = 0x0B0B;
 // A tick record of an answer: a leading word, then the list entry (its time word first).

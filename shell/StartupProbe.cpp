@@ -388,6 +388,8 @@ void CStartupProbe::Run(const QString& command) {
     RunKLineCommand(words[1].toInt());
   } else if (verb == QStringLiteral("klinelive") && words.size() == 2) {
     WatchKLine(words[1]);
+  } else if (verb == QStringLiteral("klinemarks") && words.size() == 2) {
+    ShowKLineMarks(words[1]);
   } else if (verb == QStringLiteral("starfield")) {
     ShowStarField();
   } else if (verb == QStringLiteral("rclick")) {

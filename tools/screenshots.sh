@@ -248,6 +248,31 @@ echo "panebutton 13" >&"${TERMINAL[1]}"
 await "panebutton 13 "
 sleep 0.5
 shot 05f-kline-areas-back
+# The memo book's days on the K-line page: a memo on the 1st, 11th and 21st of every month in the
+# instrument's index file ("Memo/600000/600000.idx", 335-byte records: title at 5, date at 195),
+# the page shown again: a memo mark under each bar of those days.
+python3 - <<'PY'
+import os, struct
+os.makedirs("Memo/600000", exist_ok=True)
+with open("Memo/600000/600000.idx", "wb") as out:
+    for year in range(2015, 2031):
+        for month in range(1, 13):
+            for day in (1, 11, 21):
+                record = bytearray(335)
+                record[5:9] = b"memo"
+                record[195:199] = struct.pack("<I", year * 10000 + month * 100 + day)
+                out.write(record)
+PY
+echo "klinemarks 1101:600000" >&"${TERMINAL[1]}"
+marks=""
+while read -r -t 30 line <&"${TERMINAL[0]}"; do
+  case "$line" in "klinemarks 1101:600000 "*) marks=$line; break ;; esac
+done
+# The mouse over the memo strip of the last marked bar: the tip lists the day's memos.
+read -r _ _ _ _ _ x y <<<"$marks"
+if [ "$x" != "-" ]; then xdotool mousemove --sync "$x" "$((y - 1))" mousemove --sync "$x" "$y"; fi
+sleep 1
+shot 05g-kline-memo-marks
 # 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
 echo "starfield" >&"${TERMINAL[1]}"
 await "starfield "

@@ -604,6 +604,12 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // The percent axis limits over the price charts of the first area; 0 when they stay at ±50.
   int CalcPercentRange();
 
+  // --- The page's menu (CCutTechAnalysisPageMenu.cpp) ---
+  int GetPageMenuId(QPoint point, views::CZQView* view) override;
+  std::string GetPageMenuBackText() const override;
+  // A visible pane whose main chart draws the formula of that name (case ignored).
+  bool ShowsFormulaNamed(const std::string& name) const override;
+
  private:
   struct RangeDrag {
     RangeDragMode mode = RangeDragMode::kNone;

@@ -432,6 +432,10 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   std::array<std::uint8_t, kSavedPaneCount> m_paneFormulaKinds{};
   // By code text; the figures are panes of the cut.
   std::map<std::string, CDrawTOverlayTrend*> m_mapOverlays;
+
+ public:
+  // --- The page's menu (CCutStockTrendPageMenu.cpp) ---
+  int GetPageMenuId(QPoint point, views::CZQView* view) override;
 };
 
 }  // namespace charts

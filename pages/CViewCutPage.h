@@ -245,7 +245,8 @@ class CViewCutPage : public views::CZQBaseView {
   void OnRButtonDown(std::uint32_t flags, QPoint point) override;
   // The main object's context menu; an empty page's table menu; the end of a pan under way.
   void OnRButtonUp(std::uint32_t flags, QPoint point) override;
-  // The menu key: the release of the right button at the cursor.
+  // The menu key: the page menu of a chart page (at the cursor inside the page, else its middle),
+  // else the release of the right button at the cursor.
   void OnContextMenuKey();
   // kMsgPanMode: toggles the main object's pan mode (bit 0x8000), hands notices on (0x4000000)
   // and makes a page the last pressed one; the main object's answer, else 0.

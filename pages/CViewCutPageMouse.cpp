@@ -192,7 +192,22 @@ void CViewCutPage::OnRButtonUp(std::uint32_t flags, QPoint point) {
   TakeFocus();
 }
 
-void CViewCutPage::OnContextMenuKey() { OnRButtonUp(0, mapFromGlobal(QCursor::pos())); }
+void CViewCutPage::OnContextMenuKey() {
+  QPoint point = mapFromGlobal(QCursor::pos());
+  if (!rect().contains(point)) point = rect().center();
+  // A chart whose panes all have menus of their own leaves no point for the page menu: the menu
+  // key opens the page's own menu there.
+  views::CViewObject* main = GetMainObject();
+  if (main != nullptr && views::CViewObject::IsLive(main) && !MainObjectHasStyle(kStylePanMode) &&
+      HasViewFlag(kViewFlagNoMouse) == 0 && !HelpModeOn()) {
+    QPoint logical = point;
+    DeviceToLogical(logical);
+    ShowPageMenu(0, logical, 0);
+    TakeFocus();
+    return;
+  }
+  OnRButtonUp(0, point);
+}
 
 void CViewCutPage::contextMenuEvent(QContextMenuEvent* event) {
   // The mouse's menu comes with the right release; only the menu key arrives here.

@@ -207,6 +207,22 @@ TEST_F(PageMouseTest, RightClickReachesTheMainObjectsMenuUnlessHelpPanOrEmptyPag
   page->ClearViewFlag(0x10000, false);
 }
 
+TEST_F(PageMouseTest, TheMenuKeyOpensThePageMenuOfAChartPageAndTheTableMenuOfAnEmptyPage) {
+  page->OnContextMenuKey();
+  EXPECT_EQ(page->tableMenus, 1);
+  page->SetMain(&object);
+  object.takes = PageMouse::kContextMenu;  // the object would show its own menu at any point
+  page->OnContextMenuKey();
+  EXPECT_EQ(page->pageMenus, 1);
+  EXPECT_EQ(object.Count(PageMouse::kContextMenu), 0);
+  // In pan mode the key is a right release: the hand shows, no menu.
+  object.style = pages::kStylePanMode;
+  page->OnContextMenuKey();
+  EXPECT_EQ(page->pageMenus, 1);
+  object.style = 0;
+  object.takes = PageMouse::kLButtonDown;
+}
+
 TEST_F(PageMouseTest, HelpModeSendsContextHelpOnRightReleaseAndShowsTheHelpTextOnLeftRelease) {
   page->SetMain(&object);
   CommandNotingWindow main;

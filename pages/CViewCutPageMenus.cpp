@@ -36,27 +36,6 @@ void RemoveCommand(QMenu& menu, std::uint32_t command) {
   }
 }
 
-// The enabling pass of the page frame over every item that carries a command, submenus included.
-void UpdateItems(QMenu& menu) {
-  for (QAction* action : menu.actions()) {
-    if (QMenu* sub = action->menu()) {
-      UpdateItems(*sub);
-      continue;
-    }
-    const std::uint32_t command = platform::CommandIdOf(action);
-    if (command == 0) continue;
-    shell::CommandUi ui;
-    ui.command = command;
-    if (!shell::UpdateCommandState(ui)) continue;
-    if (ui.enabled) action->setEnabled(*ui.enabled);
-    if (ui.checked || ui.radio) {
-      action->setCheckable(true);
-      action->setChecked(ui.checked.value_or(false) || ui.radio.value_or(false));
-    }
-    if (ui.text) action->setText(QString::fromStdString(*ui.text));
-  }
-}
-
 // The favourites item offers the removal when the stock is in the favourites sector already.
 void SwitchFavouritesItem(QMenu& menu, const foundation::CStockRecord* stock) {
   QAction* item = platform::FindCommandAction(menu, kCommandFavourites);
@@ -86,7 +65,7 @@ QMenu* CViewCutPage::PreparePageMenu(int menuId, bool formulaMenus, std::unique_
   const foundation::CStockRecord* stock = GetCurrentStock();
   if (stock == nullptr || GetPageType() == kTypeIndexTech) RemoveCommand(*popup, kCommandCompanyInfo);
   SwitchFavouritesItem(*popup, stock);
-  UpdateItems(*popup);
+  shell::UpdateMenuItems(*popup);
   holder = std::move(bar);
   return popup;
 }

@@ -176,6 +176,11 @@ void CViewCutPage::OnRightPanelCommand(std::uint32_t id) {
 }
 
 bool CViewCutPage::UpdatePageCommand(shell::CommandUi& ui) {
+  // The chart commands' states are the main object's (the linked page's for the right-hand page).
+  if (InRange(ui.command, 28713, 28751)) {
+    views::CViewObject* main = CommandPartner()->GetMainObject();
+    if (main != nullptr && views::CViewObject::IsLive(main) && main->UpdatePageCommandState(ui)) return true;
+  }
   // The hot-sector report has no detail tables.
   if ((ui.command == 28402 || ui.command == 28407) && m_record.kind == 144) {
     ui.enabled = false;

@@ -54,6 +54,8 @@ void BuildTechPageMenu(QMenu& bar) {
   menu.addMenu(QString::fromUtf8(kChartSetMenu));
   AddItems(menu, {{0, nullptr},
                   {28716, "阶段统计"},
+                  {28751, "显隐指标"},
+                  {28750, "删除指示"},
                   {kCommandPanMode, "平移画面"},
                   {0, nullptr},
                   {29925, "前复权\tF11"},

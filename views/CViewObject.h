@@ -21,6 +21,10 @@ namespace platform {
 class Archive;
 }  // namespace platform
 
+namespace shell {
+struct CommandUi;
+}  // namespace shell
+
 namespace views {
 
 // Style bits that the view reads.
@@ -143,6 +147,8 @@ class CViewObject : public CDataReceiver {
   virtual bool ShowsFormulaNamed(const std::string& name) const { return false; }
   // The page's linkage changed: (a, b) for the frame's current page, else (0, 0).
   virtual void OnPageLinkChanged(CZQView* view, int a, int b) {}
+  // The state of one of its commands in the page's menus; false when it decides nothing.
+  virtual bool UpdatePageCommandState(shell::CommandUi& ui) const { return false; }
 };
 
 inline constexpr int kPageMenuShown = -100;

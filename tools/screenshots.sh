@@ -65,7 +65,22 @@ typing() {
   shot "${tag}a-entry-box"
   step() { xdotool key "$1"; sleep "${3:-1}"; shot "${tag}$2"; }
   step Return b-intraday-600000 2
+  # A right click on the trend opens the intraday page's own menu.
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+  sleep 0.7
+  shot "${tag}b2-intraday-page-menu"
+  xdotool key Escape
+  sleep 0.3
   step F5 c-day-bars
+  # The K-line's panes have menus of their own; the menu key opens the page's menu, here with
+  # 均线组切换 open and the group the chart shows marked.
+  xdotool key Menu
+  sleep 0.7
+  xdotool key --delay 200 Down Down Down Down Down Down Right
+  sleep 0.7
+  shot "${tag}c2-kline-page-menu"
+  xdotool key --delay 200 Escape Escape
+  sleep 0.3
   step F8 d-week-bars
   step F7 e-day-bars-again
   step F7 f-60-minute-bars

@@ -622,6 +622,15 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // The percent axis limits over the price charts of the first area; 0 when they stay at ±50.
   int CalcPercentRange();
 
+  // --- The page's menu (CCutTechAnalysisPageMenu.cpp) ---
+  int GetPageMenuId(QPoint point, views::CZQView* view) override;
+  std::string GetPageMenuBackText() const override;
+  // A visible pane whose main chart draws the formula of that name (case ignored).
+  bool ShowsFormulaNamed(const std::string& name) const override;
+  // 28748/28749 by the bar mode, 28731 with the trend bars, 28750 with signals to delete, 28751
+  // "隐藏指标" or "显示指标" with indicators of the first area.
+  bool UpdatePageCommandState(shell::CommandUi& ui) const override;
+
  private:
   struct RangeDrag {
     RangeDragMode mode = RangeDragMode::kNone;

@@ -173,7 +173,14 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
     const char* send;
     const char* line;
   } steps[] = {{"type 600000", "typed 600000"},   {"key Return", "key Return 96 48 600000"},
-               {"key F5", "key F5 105 6 600000"}, {"key F8", "key F8 105 7 600000"},
+               // The page menus of the intraday and the K-line page, as a right click that the
+               // chart leaves opens them.
+               {"pagemenu", "pagemenu 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势|量比指标|买卖力道|总持指标|-|加入到自选板块"},
+               {"key F5", "key F5 105 6 600000"},
+               // The moving-average group the K-line shows and the price adjustment carry their marks.
+               {"pagemenu", "pagemenu 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
+                            "指标图选择>[-|缺省]|-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|加入到自选板块"},
+               {"key F8", "key F8 105 7 600000"},
                {"key F7", "key F7 105 6 600000"}, {"key F7", "key F7 105 5 600000"},
                {"type 999999", "typed 999999"},   {"key Return", "key Return 105 5 600000"}};
   for (const Step& step : steps) {

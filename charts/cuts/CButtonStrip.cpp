@@ -20,6 +20,13 @@ constexpr settings::ColorRef kButtonHoverColour = 255;
 
 }  // namespace
 
+QString BuiltInButtonPicture(const std::string& file) {
+  QString stem = QString::fromStdString(file);
+  const qsizetype dot = stem.lastIndexOf('.');
+  if (dot >= 0) stem.truncate(dot);
+  return QStringLiteral(":/res/bitmaps/button-%1.png").arg(stem.toLower());
+}
+
 ChartButton* CButtonStrip::Add(const std::string& pictures, std::int32_t key, const std::string& folder) {
   const QStringList parts = QString::fromStdString(pictures).split(',');
   if (parts.size() < 3) return nullptr;
@@ -30,7 +37,7 @@ ChartButton* CButtonStrip::Add(const std::string& pictures, std::int32_t key, co
   const std::string file = marketdata::datafolders::PlainFileName(parts[0].trimmed().toStdString());
   if (!indexOk || !countOk || count <= 0 || index < 0 || index >= count || file.empty()) return nullptr;
   QImage strip;
-  if (!strip.load(QString::fromStdString(folder + file))) return nullptr;
+  if (!strip.load(QString::fromStdString(folder + file)) && !strip.load(BuiltInButtonPicture(file))) return nullptr;
   const int frame = strip.width() / count;
   if (frame <= 0) return nullptr;
   auto framed = [&](int at) { return at < count ? strip.copy(at * frame, 0, frame, strip.height()) : QImage(); };

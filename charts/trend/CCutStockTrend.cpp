@@ -136,6 +136,7 @@ void CCutStockTrend::CreatePanes(views::CZQView* view) {
   m_pVolumeFigure = volume.get();
   m_pLowerFigure = volume.get();
   AddPane(std::move(volume));
+  AddVolumeButton();
 
   auto ratio = std::make_unique<CDrawTVolumeRatio>(QRect(), margins);
   m_pVolumeRatioFigure = ratio.get();
@@ -302,8 +303,6 @@ void CCutStockTrend::SetCutPeriod(int period, const foundation::CStockRecord*) {
   if (period >= kLowerVolume && period <= kLowerNewsList) SetLowerKind(period, false);
 }
 
-void CCutStockTrend::ClearHistoryFlag() { RemoveStyle(kTrendStyleHistory); }
-
 void CCutStockTrend::SetLowerKind(int kind, bool request) {
   if (kind < kLowerVolume || kind > kLowerNewsList || HasStyle(kTrendStyleCompact)) return;
   m_nLowerKind = kind;
@@ -446,6 +445,7 @@ CZQMinuteFigure* CCutStockTrend::PaneOfKind(int kind) const {
 
 void CCutStockTrend::OnDraw(CChartDC& dc, const QRect& rect) {
   CCutBase::OnDraw(dc, rect);
+  DrawHistoryTitle(dc);
   if (!HasStyle(kTrendStyleCompact) || m_stockRecord == nullptr) return;
   std::string title = m_strTitle;
   if (HasStyle(kTrendStyleCompactTitle)) {

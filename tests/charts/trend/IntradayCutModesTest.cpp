@@ -21,10 +21,7 @@ using charts::CCutStockTrend;
 class IntradayCutModesTest : public IntradayCutTest {
  protected:
   void TearDown() override {
-    platform::SetPopupMenuAnswerer({});
-    view.SetMainObject(nullptr);
-    view.RemoveAllObjects();
-    settings::GetSysConfig()->ClearFlags(charts::kCrossCursorOn, 0);
+    ClearPage();
     IntradayCutTest::TearDown();
   }
   void Fill(CCutStockTrend& cut, int count) {

@@ -10,16 +10,20 @@
 namespace views {
 namespace {
 
-// A caption and whether its value is drawn in the colour of its direction (prices and changes).
+// How a line shows its value's direction character: dropped (plain), dropped with the value in
+// the direction's colour (a price), or kept as its sign and colour (a change).
+enum class Direction { kPlain, kColour, kSign };
 struct CaptionRow {
   const char* caption;
-  bool coloured;
+  Direction direction;
 };
 
-constexpr CaptionRow kIndexRows[] = {{"时间", false}, {"价格", true}, {"涨跌", true}, {"成交量", false}};
-constexpr CaptionRow kForexRows[] = {{"日期", false}, {"时间", false}, {"价格", true}, {"涨跌", true}, {"跳动量", false}};
-constexpr CaptionRow kStockRows[] = {{"日期", false}, {"时间", false}, {"价格", true}, {"涨跌", true},
-                                     {"均价", true},  {"成交量", false}, {"持仓", false}};
+constexpr Direction P = Direction::kPlain;
+constexpr CaptionRow kIndexRows[] = {{"时间", P}, {"价格", Direction::kColour}, {"涨跌", Direction::kSign}, {"成交量", P}};
+constexpr CaptionRow kForexRows[] = {
+    {"日期", P}, {"时间", P}, {"价格", Direction::kColour}, {"涨跌", Direction::kSign}, {"跳动量", P}};
+constexpr CaptionRow kStockRows[] = {{"日期", P},   {"时间", P},   {"价格", Direction::kColour}, {"涨跌", Direction::kSign},
+                                     {"均价", Direction::kColour}, {"成交量", P}, {"持仓", P}};
 // The stock rows without the open interest.
 constexpr std::size_t kStockRowsPlain = 6;
 
@@ -65,11 +69,14 @@ std::vector<DataWindowLine> DataWindowLines(const std::vector<std::string>& text
     DataWindowLine line;
     line.value = texts[n];
     const char sign = line.value.empty() ? '\0' : line.value.front();
-    // The direction character is a colour, not part of the number ("+10:31" is the time 10:31).
-    if (sign == '+' || sign == ' ') line.value.erase(0, 1);
-    const bool coloured = n < rows.size() && rows[n].coloured;
+    const Direction shown = n < rows.size() ? rows[n].direction : Direction::kPlain;
+    // The direction character tells above or below the reference, not the number's sign ("+10:31"
+    // is the time 10:31, "-12.75" a price of 12.75 below the previous close); only a change keeps
+    // a minus.
+    const bool keepMinus = shown == Direction::kSign && sign == '-';
+    if ((sign == '+' || sign == ' ' || sign == '-') && !keepMinus) line.value.erase(0, 1);
     if (n < rows.size()) line.caption = rows[n].caption;
-    if (coloured) line.direction = sign == '+' ? 1 : (sign == '-' ? -1 : 0);
+    if (shown != Direction::kPlain) line.direction = sign == '+' ? 1 : (sign == '-' ? -1 : 0);
     lines.push_back(std::move(line));
   }
   return lines;

@@ -70,6 +70,8 @@ bool CButtonStrip::SetFlags(std::int32_t key, bool set, std::uint32_t bits) {
   ChartButton* button = Find(key);
   if (button == nullptr) return false;
   button->flags = set ? (button->flags | bits) : (button->flags & ~bits);
+  // A hidden button keeps no hover frame.
+  if (set && (bits & kButtonHidden) != 0 && button->rect == m_hoverRect) m_hoverRect = m_tipRect = QRect();
   return true;
 }
 

@@ -445,7 +445,6 @@ CZQMinuteFigure* CCutStockTrend::PaneOfKind(int kind) const {
 
 void CCutStockTrend::OnDraw(CChartDC& dc, const QRect& rect) {
   CCutBase::OnDraw(dc, rect);
-  DrawHistoryTitle(dc);
   if (!HasStyle(kTrendStyleCompact) || m_stockRecord == nullptr) return;
   std::string title = m_strTitle;
   if (HasStyle(kTrendStyleCompactTitle)) {

@@ -223,10 +223,10 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   std::vector<CDrawTOverlayTrend*> Overlays() const;
 
   // --- Title strip, data window and saving ---
-  // The title line over the trend pane: name and code, the mode, the captions of the lines and
-  // panes shown, then the values at the cursor point (the last point without a cursor). Nothing
-  // (0) for another pane and for a compact or history cut; else the width drawn, and the x where
-  // the strip ended is kept for the overlay labels.
+  // The title line over the trend pane: name and code, the mode (the day and "历史分时" of a
+  // history-day cut), the captions of the lines and panes shown, then the values at the cursor
+  // point (the last point without a cursor). Nothing (0) for another pane and for a compact cut;
+  // else the width drawn, and the x where the strip ended is kept for the overlay labels.
   int DrawTitleItems(CChartDC& dc, CDrawTechKLine& pane) override;
   int TitleRight() const { return m_nTitleRight; }
   // The page-file part: the base's, the ids of the first line set, then (page version 3 on) the
@@ -363,7 +363,7 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
 
   // --- History-day page (CCutStockTrendHistory.cpp) ---
   // Shows one past day (yyyymmdd, or a negative count of trading days back) alone, with its date
-  // over the trend pane and no buttons, and asks for that day; 0 goes back to today. false for a
+  // in the title strip and no buttons, and asks for that day; 0 goes back to today. false for a
   // compact cut, or without an instrument or panes.
   bool SetCutHistoryDay(std::int32_t date) override;
   // "name code  yyyy/mm/dd weekday  历史分时" of a history-day cut; empty for another.
@@ -411,7 +411,6 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   void AddVolumeButton();
   // Finishes the page scrolls that still wait in the panes: true when there was one.
   bool FinishPageScrolls();
-  void DrawHistoryTitle(CChartDC& dc);
   SeriesInstrument Instrument() const;
   // A price in the price unit as text with the instrument's decimals.
   std::string PriceText(std::int32_t price) const;

@@ -1,16 +1,11 @@
 // The intraday cut turned into the page of one past day and back: the history-day form takes only
-// that day's answer, shows the day and its weekday over the trend pane, and hides its buttons.
+// that day's answer, names the day and its weekday in its title strip, and hides its buttons.
 
-#include "charts/draw/CChartDC.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "views/CZQView.h"
 
 namespace charts {
 namespace {
-
-// The colour item of the history day's title.
-constexpr int kHistoryTitleColour = 8;
-constexpr int kHistoryTitleBand = 18;
 
 void HideButtons(CButtonStrip* strip, bool hide) {
   if (strip == nullptr) return;
@@ -59,16 +54,6 @@ void CCutStockTrend::ClearHistoryFlag() {
 std::string CCutStockTrend::HistoryTitle() const {
   if (!HasStyle(kTrendStyleHistory) || m_stockRecord == nullptr) return {};
   return m_stockRecord->GetName() + " " + m_stockRecord->GetCodeText() + "  " + m_strTitle + "  历史分时";
-}
-
-void CCutStockTrend::DrawHistoryTitle(CChartDC& dc) {
-  const std::string title = HistoryTitle();
-  if (title.empty() || m_pTrendFigure == nullptr) return;
-  const QRect pane = m_pTrendFigure->GetObjectRect();
-  const QRect plot = m_pTrendFigure->GetPainterRect();
-  dc.SetTextColor(CDrawTechKLine::ItemColour(kHistoryTitleColour));
-  dc.DrawText(QRect(plot.x() + 2, pane.y(), std::max(0, plot.width() - 4), kHistoryTitleBand),
-              Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(title));
 }
 
 }  // namespace charts

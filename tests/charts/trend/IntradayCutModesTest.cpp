@@ -173,9 +173,19 @@ TEST_F(IntradayCutModesTest, TheNameTheInstrumentAndTheStyleOfTheCut) {
 
 TEST_F(IntradayCutModesTest, TheHistoryDayPageShowsOneDayAloneAndGoesBackToToday) {
   charts::InstallTrendCutMakers();
-  ASSERT_EQ(view.ShowHistoryDay(&stock, 20241213), 1);
+  // Today's page first, the mouse resting on the volume pane's button.
+  ASSERT_EQ(view.ShowHistoryDay(&stock, 0), 1);
   auto* cut = dynamic_cast<CCutStockTrend*>(view.GetMainObject());
   ASSERT_NE(cut, nullptr);
+  EXPECT_FALSE(cut->HasStyle(charts::kTrendStyleHistory));
+  cut->SetRectInView(QRect(0, 0, 640, 480), &view);
+  view.grab();
+  const QPoint button = cut->VolumePane()->GetButtonStrip()->Buttons().front()->rect.center();
+  cut->OnMouseMove(0, button.x(), button.y(), &view);
+  EXPECT_FALSE(cut->VolumePane()->GetButtonStrip()->HoverRect().isEmpty());
+
+  ASSERT_EQ(view.ShowHistoryDay(&stock, 20241213), 1);
+  ASSERT_EQ(view.GetMainObject(), cut);
   EXPECT_TRUE(cut->HasStyle(charts::kTrendStyleHistory));
   EXPECT_EQ(cut->HistoryDay(), 20241213);
   EXPECT_EQ(cut->HistoryTitle(), "浦发银行 600000  2024/12/13 五  历史分时");
@@ -190,10 +200,11 @@ TEST_F(IntradayCutModesTest, TheHistoryDayPageShowsOneDayAloneAndGoesBackToToday
   std::int32_t date = 0;
   ASSERT_TRUE(reader.ReadI32LE(date));
   EXPECT_EQ(date, 20241213);
-  // No buttons on a past day: the volume pane's is hidden.
+  // No buttons on a past day: the volume pane's is hidden, and so is its hover frame.
   const charts::CButtonStrip* strip = cut->VolumePane()->GetButtonStrip();
   ASSERT_NE(strip, nullptr);
   EXPECT_NE(strip->Buttons().front()->flags & charts::kButtonHidden, 0u);
+  EXPECT_TRUE(strip->HoverRect().isEmpty());
 
   // Today again: the flag and the buttons come back.
   EXPECT_TRUE(cut->SetCutHistoryDay(0));

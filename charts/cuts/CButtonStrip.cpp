@@ -3,6 +3,7 @@
 #include <QtCore/QStringList>
 #include <QtGui/QPainter>
 #include <QtWidgets/QToolTip>
+#include <algorithm>
 
 #include "charts/draw/CChartDC.h"
 #include "marketdata/DataFolders.h"
@@ -70,8 +71,6 @@ bool CButtonStrip::SetFlags(std::int32_t key, bool set, std::uint32_t bits) {
   ChartButton* button = Find(key);
   if (button == nullptr) return false;
   button->flags = set ? (button->flags | bits) : (button->flags & ~bits);
-  // A hidden button keeps no hover frame.
-  if (set && (bits & kButtonHidden) != 0 && button->rect == m_hoverRect) m_hoverRect = m_tipRect = QRect();
   return true;
 }
 
@@ -125,6 +124,11 @@ int CButtonStrip::Draw(CChartDC& dc, const QRect& rect) {
     right -= picture->width();
     total += picture->width();
   }
+  // The hover frame stays only on a button drawn where it was (a hidden or moved button loses it).
+  const bool hovered = std::any_of(m_buttons.begin(), m_buttons.end(), [this](const auto& button) {
+    return (button->flags & kButtonHidden) == 0 && button->rect == m_hoverRect;
+  });
+  if (!hovered) m_hoverRect = m_tipRect = QRect();
   if (!m_hoverRect.isNull()) {
     dc.SelectBrush(Qt::NoBrush);
     dc.SelectPen(QPen(ColourOf(kButtonHoverColour), 0));

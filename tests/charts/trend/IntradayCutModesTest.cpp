@@ -204,6 +204,7 @@ TEST_F(IntradayCutModesTest, TheHistoryDayPageShowsOneDayAloneAndGoesBackToToday
   const charts::CButtonStrip* strip = cut->VolumePane()->GetButtonStrip();
   ASSERT_NE(strip, nullptr);
   EXPECT_NE(strip->Buttons().front()->flags & charts::kButtonHidden, 0u);
+  view.grab();
   EXPECT_TRUE(strip->HoverRect().isEmpty());
 
   // Today again: the flag and the buttons come back.

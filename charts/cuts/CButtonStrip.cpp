@@ -1,11 +1,13 @@
 #include "charts/cuts/CButtonStrip.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtGui/QPainter>
 #include <QtWidgets/QToolTip>
 #include <algorithm>
 
 #include "charts/draw/CChartDC.h"
+#include "foundation/ProgramPaths.h"
 #include "marketdata/DataFolders.h"
 #include "platform/Window.h"
 #include "settings/CSysConfig.h"
@@ -21,11 +23,10 @@ constexpr settings::ColorRef kButtonHoverColour = 255;
 
 }  // namespace
 
-QString BuiltInButtonPicture(const std::string& file) {
-  QString stem = QString::fromStdString(file);
-  const qsizetype dot = stem.lastIndexOf('.');
-  if (dot >= 0) stem.truncate(dot);
-  return QStringLiteral(":/res/bitmaps/button-%1.png").arg(stem.toLower());
+std::string ButtonPictureFolder(const std::string& file) {
+  const std::string folder = foundation::GetPathByKind(foundation::path_kind::kObjectButtomDir);
+  if (!folder.empty() && QFileInfo::exists(QString::fromStdString(folder + file))) return folder;
+  return kShippedButtonPictures;
 }
 
 ChartButton* CButtonStrip::Add(const std::string& pictures, std::int32_t key, const std::string& folder) {
@@ -38,7 +39,7 @@ ChartButton* CButtonStrip::Add(const std::string& pictures, std::int32_t key, co
   const std::string file = marketdata::datafolders::PlainFileName(parts[0].trimmed().toStdString());
   if (!indexOk || !countOk || count <= 0 || index < 0 || index >= count || file.empty()) return nullptr;
   QImage strip;
-  if (!strip.load(QString::fromStdString(folder + file)) && !strip.load(BuiltInButtonPicture(file))) return nullptr;
+  if (!strip.load(QString::fromStdString(folder + file))) return nullptr;
   const int frame = strip.width() / count;
   if (frame <= 0) return nullptr;
   auto framed = [&](int at) { return at < count ? strip.copy(at * frame, 0, frame, strip.height()) : QImage(); };

@@ -6,7 +6,6 @@
 // and hands a press to its owner.
 
 #include <QtCore/QRect>
-#include <QtCore/QString>
 #include <QtGui/QImage>
 #include <cstdint>
 #include <functional>
@@ -40,17 +39,18 @@ struct ChartButton {
   std::string tipText;
 };
 
-// The program's own drawing of a button picture ("gggl.bmp" → the built-in "button-gggl.png"),
-// which a button takes when the folder of pictures holds no such file.
-QString BuiltInButtonPicture(const std::string& file);
+// Where the pictures the program ships are kept.
+inline constexpr const char* kShippedButtonPictures = ":/res/bitmaps/";
+// The folder of a button's picture: the button-image folder when the picture is there (a face of
+// the user's own), else the pictures the program ships.
+std::string ButtonPictureFolder(const std::string& file);
 
 class CButtonStrip {
  public:
   using PressHandler = std::function<void(const ChartButton& button)>;
 
-  // A button whose pictures come from the picture text, looked up in the folder (else among the
-  // program's own pictures); null when that text has fewer than three parts or its picture cannot
-  // be read.
+  // A button whose pictures come from the picture text, looked up in the folder; null when that text has
+  // fewer than three parts or its picture cannot be read.
   ChartButton* Add(const std::string& pictures, std::int32_t key, const std::string& folder);
   bool SetPressed(std::int32_t key, bool pressed);
   bool SetFlags(std::int32_t key, bool set, std::uint32_t bits);

@@ -5,7 +5,6 @@
 #include <QtWidgets/QMenu>
 
 #include "charts/trend/CCutStockTrend.h"
-#include "foundation/ProgramPaths.h"
 #include "platform/PopupMenu.h"
 #include "platform/Window.h"
 #include "views/CZQView.h"
@@ -114,8 +113,7 @@ void CCutStockTrend::CopyStyleTo(void* record, int flag) {
 void CCutStockTrend::AddVolumeButton() {
   if (m_pVolumeFigure == nullptr || HasStyle(kTrendStyleCompact | kTrendStyleHistory)) return;
   CButtonStrip& strip = m_pVolumeFigure->ButtonStrip();
-  const std::string folder = foundation::GetPathByKind(foundation::path_kind::kObjectButtomDir);
-  if (strip.Add(kVolumeButtonPicture, kVolumeButtonKey, folder) == nullptr) return;
+  if (strip.Add(kVolumeButtonPicture, kVolumeButtonKey, ButtonPictureFolder(kVolumeButtonFile)) == nullptr) return;
   strip.SetPressHandler([this](const ChartButton& button) { RunVolumeButton(button); });
 }
 

@@ -537,6 +537,21 @@ def pane_buttons():
     write_bmp(os.path.join(HERE, "techSub.bmp"), delete)
 
 
+def chart_buttons():
+    """The pictures of the buttons on the charts that the folder of button pictures may replace."""
+    # "gggl.bmp": the volume pane's button that chooses the lower pane: three volume sticks and a
+    # small arrow that opens the choice, on a grey key 18 x 14.
+    key = Canvas(18, 14, SILVER)
+    key.frame(0, 0, 18, 14, GREY)
+    key.line(1, 1, 16, 1, WHITE)
+    key.line(1, 1, 1, 12, WHITE)
+    for x, top in ((3, 7), (6, 4), (9, 9)):
+        key.rect(x, top, 2, 12 - top, BLUE)
+    for row, half in enumerate((3, 2, 1)):
+        key.line(14 - half, 5 + row, 14 + half, 5 + row, BLACK)
+    write_bmp(os.path.join(HERE, "gggl.bmp"), key)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     for number, rows in ((28594, PIN_PUSHED), (28595, PIN_LYING), (140, CLOSE)):
@@ -553,6 +568,7 @@ def main():
     chart_images()
     chart_marks()
     pane_buttons()
+    chart_buttons()
 
 
 if __name__ == "__main__":

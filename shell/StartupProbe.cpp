@@ -45,6 +45,7 @@
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
 #include "shell/CMainFrame.h"
+#include "shell/StartupProbeTrend.h"
 #include "views/CZQBaseView.h"
 
 namespace startup {
@@ -412,6 +413,12 @@ void CStartupProbe::Run(const QString& command) {
     ShowRightPanel(words);
   } else if (verb == QStringLiteral("trend") && words.size() == 2) {
     ShowTrend(words[1]);
+  } else if (verb == QStringLiteral("trendcursor") && words.size() == 2) {
+    Print(ProbeTrendCursor(words[1].toInt()));
+  } else if (verb == QStringLiteral("volbutton") && words.size() <= 2) {
+    Print(ProbeVolumeButton(words.size() == 2 ? words[1].toUInt() : 0));
+  } else if (verb == QStringLiteral("historyday") && words.size() == 3) {
+    Print(ProbeHistoryDay(words[1], words[2].toInt()));
   } else if (verb == QStringLiteral("mulindex") && words.size() == 2) {
     ShowMultiIndex(words[1]);
   } else if (verb == QStringLiteral("divider") && (words.size() == 2 || words.size() == 3)) {

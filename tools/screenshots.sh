@@ -226,6 +226,24 @@ shot 04d-intraday-divider-after
 xdotool mousemove --sync "$x" $((y - 120)) click 1
 sleep 0.5
 shot 04e-intraday-small-quote
+# The cross cursor on minute 120: the view's data window in the top right corner lists its date,
+# time, price, change, average price and volume.
+echo "trendcursor 120" >&"${TERMINAL[1]}"
+await "trendcursor 120"
+sleep 0.5
+shot 04g-intraday-data-window
+# The volume pane's button at the right of its title line opens the choice of the lower pane.
+echo "volbutton" >&"${TERMINAL[1]}"
+button=""
+while read -r -t 30 line <&"${TERMINAL[0]}"; do
+  case "$line" in "volbutton"*) button=$line; break ;; esac
+done
+read -r _ bx by <<<"$button"
+xdotool mousemove --sync "$bx" "$by" click 1
+sleep 0.5
+shot 04h-intraday-volume-button-menu
+xdotool key Escape
+sleep 0.3
 # Without the cursor End steps the lower pane to the buy/sell force.
 xdotool windowfocus --sync "$window" key --delay 200 Escape End
 sleep 1
@@ -235,6 +253,11 @@ echo "trendind 1101:600000 MACD" >&"${TERMINAL[1]}"
 await "trendind 1101:600000 MACD "
 sleep 0.5
 shot 04g-intraday-indicator-on-minute-pane
+# The history-day page of the day before: the day and its weekday over the trend pane.
+echo "historyday 1101:600000 -1" >&"${TERMINAL[1]}"
+await "historyday 1101:600000"
+sleep 1
+shot 04i-intraday-history-day
 # The daily K-line page of the same stock: bars, moving averages, volume and MACD areas.
 echo "kline 1101:600000" >&"${TERMINAL[1]}"
 await "kline 1101:600000 "

@@ -109,6 +109,9 @@ class CViewObject : public CDataReceiver {
   virtual void SetCutStock(const foundation::CStockRecord* stock) {}
   virtual void SetCutRecord(const settings::CodeRecord& record) {}
   virtual void ClearHistoryFlag() {}
+  // Shows one past day of the instrument (yyyymmdd, negative: trading days back; 0 today): true
+  // when the object took it. Only the intraday cut does.
+  virtual bool SetCutHistoryDay(std::int32_t date) { return false; }
   virtual void ShowSelf() {}
   // Whether the object goes back itself (GoBack then does nothing more).
   virtual bool HandlesGoBack() { return false; }

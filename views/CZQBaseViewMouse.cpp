@@ -121,8 +121,12 @@ void CZQBaseView::OnLButtonDown(std::uint32_t flags, QPoint point) {
   m_lastLogicalPoint = logical;
   m_dragMode = DragMode::kNone;
   CViewObject* hit = HitObject(logical);
+  // A press reaches an object once: a selected object already asked keeps its answer (a second
+  // ask would press its buttons twice).
+  bool asked = false;
   if (CViewObject* only = OnlySelected(); only != nullptr && only == hit) {
     const int handle = only->HitTest(logical, this, true, flags);
+    asked = true;
     if (handle != 0) {
       m_handle = handle;
       m_dragMode = DragMode::kHandle;
@@ -132,7 +136,7 @@ void CZQBaseView::OnLButtonDown(std::uint32_t flags, QPoint point) {
   if (m_dragMode == DragMode::kNone && hit != nullptr) {
     m_dragMode = DragMode::kMoving;
     if (!IsObjectSelected(hit)) SelectObject(hit, (flags & kMouseShift) != 0);
-    m_handle = hit->HitTest(logical, this, true, flags);
+    m_handle = asked ? 0 : hit->HitTest(logical, this, true, flags);
     if (m_handle != 0) m_dragMode = DragMode::kHandle;
   }
   if (m_dragMode == DragMode::kNone && m_drawTool == 0) {

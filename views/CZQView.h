@@ -18,6 +18,7 @@
 
 #include "childframe/CodeListRequest.h"
 #include "outside/OutsideRecords.h"
+#include "views/CursorDataWindow.h"
 #include "views/DrawObjectProperties.h"
 #include "views/ViewTypes.h"
 
@@ -224,9 +225,20 @@ class CZQView {
   virtual bool MainObjectHasStyle(std::uint32_t bits) const;
   virtual void NotifyMainObject(int value);
   virtual void MoveMainCursor(int value);
-  // The texts of the point under a chart's cursor for the page's data window (time, price,
-  // change, volume); nothing until the page view has a data window.
-  virtual void ShowCursorValues(const std::vector<std::string>& texts, int flag) {}
+  // --- Data window (views/CZQViewDataWindow.cpp) ---
+  // The texts of the point under a chart's cursor (time, price, change, volume, …) shown in the
+  // view's data window, under the captions of the kind word `flag` (kDataWindowIndex, …); empty
+  // texts hide it. Nothing without a window.
+  virtual void ShowCursorValues(const std::vector<std::string>& texts, int flag);
+  // A chart tells the view whether its cursor point is shown: 0 hides the data window (and the
+  // chart's hover tip), 1 leaves it to the next values.
+  virtual void SetCursorMode(int mode);
+  const CCursorDataWindow* DataWindow() const { return m_dataWindow.get(); }
+
+  // --- History day (views/CZQViewHistoryDay.cpp) ---
+  // Opens the intraday trend of one past day of the instrument (yyyymmdd, or a negative count of
+  // trading days back) in the view's intraday cut: 1, or 0 without an instrument or intraday cut.
+  virtual int ShowHistoryDay(const foundation::CStockRecord* stock, std::int32_t date);
   // Shows a chart's hover tip (its title, time and value texts, one per line) beside the mouse in
   // the view's window; 0 when nothing is shown (no window, or no text, which hides a shown tip).
   virtual int ShowChartTip(int id, const std::string& title, const std::string& time, const std::string& value);
@@ -344,6 +356,8 @@ class CZQView {
   CCodeListProvider* m_provider = nullptr;
   QImage m_memoryBitmap;
   QRect m_lastDrawnRect;
+  // The data window of the cursor values (made on first use).
+  std::unique_ptr<CCursorDataWindow> m_dataWindow;
   // Where an object walk stands, so that removals during it keep it on the next object.
   std::size_t m_walkIndex = 0;
   bool m_walking = false;

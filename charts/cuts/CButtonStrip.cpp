@@ -1,10 +1,13 @@
 #include "charts/cuts/CButtonStrip.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
 #include <QtGui/QPainter>
 #include <QtWidgets/QToolTip>
+#include <algorithm>
 
 #include "charts/draw/CChartDC.h"
+#include "foundation/ProgramPaths.h"
 #include "marketdata/DataFolders.h"
 #include "platform/Window.h"
 #include "settings/CSysConfig.h"
@@ -19,6 +22,12 @@ constexpr int kButtonTipMilliseconds = 1000;
 constexpr settings::ColorRef kButtonHoverColour = 255;
 
 }  // namespace
+
+std::string ButtonPictureFolder(const std::string& file) {
+  const std::string folder = foundation::GetPathByKind(foundation::path_kind::kObjectButtomDir);
+  if (!folder.empty() && QFileInfo::exists(QString::fromStdString(folder + file))) return folder;
+  return kShippedButtonPictures;
+}
 
 ChartButton* CButtonStrip::Add(const std::string& pictures, std::int32_t key, const std::string& folder) {
   const QStringList parts = QString::fromStdString(pictures).split(',');
@@ -116,6 +125,11 @@ int CButtonStrip::Draw(CChartDC& dc, const QRect& rect) {
     right -= picture->width();
     total += picture->width();
   }
+  // The hover frame stays only on a button drawn where it was (a hidden or moved button loses it).
+  const bool hovered = std::any_of(m_buttons.begin(), m_buttons.end(), [this](const auto& button) {
+    return (button->flags & kButtonHidden) == 0 && button->rect == m_hoverRect;
+  });
+  if (!hovered) m_hoverRect = m_tipRect = QRect();
   if (!m_hoverRect.isNull()) {
     dc.SelectBrush(Qt::NoBrush);
     dc.SelectPen(QPen(ColourOf(kButtonHoverColour), 0));

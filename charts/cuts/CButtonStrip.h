@@ -39,6 +39,12 @@ struct ChartButton {
   std::string tipText;
 };
 
+// Where the pictures the program ships are kept.
+inline constexpr const char* kShippedButtonPictures = ":/res/bitmaps/";
+// The folder of a button's picture: the button-image folder when the picture is there (a face of
+// the user's own), else the pictures the program ships.
+std::string ButtonPictureFolder(const std::string& file);
+
 class CButtonStrip {
  public:
   using PressHandler = std::function<void(const ChartButton& button)>;

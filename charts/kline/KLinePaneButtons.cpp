@@ -28,19 +28,9 @@ constexpr const char* kPaneButtonRestorePicture = "techMin.bmp";
 constexpr int kPaneButtonNew = 11;
 constexpr int kPaneButtonDelete = 12;
 constexpr int kPaneButtonAlone = 13;
-// Where the pictures the program ships are kept.
-constexpr const char* kShippedPictures = ":/res/bitmaps/";
 // The title line above the plot and the gap the buttons keep from its edges.
 constexpr int kButtonTitleLine = 14;
 constexpr int kButtonInset = 1;
-
-// The folder of a picture: the button-image folder when the picture is there (a face of the
-// user's own), else the pictures the program ships.
-std::string PaneButtonFolder(const std::string& file) {
-  const std::string folder = foundation::GetPathByKind(foundation::path_kind::kObjectButtomDir);
-  if (!folder.empty() && QFileInfo::exists(QString::fromStdString(folder + file))) return folder;
-  return kShippedPictures;
-}
 
 // One button from its descriptor "file,index,command,,,tip"; null when its picture is missing.
 ChartButton* AddPaneButton(CButtonStrip& strip, const char* descriptor) {
@@ -48,7 +38,7 @@ ChartButton* AddPaneButton(CButtonStrip& strip, const char* descriptor) {
   if (parts.size() < 3) return nullptr;
   const std::string file = marketdata::datafolders::PlainFileName(parts[0].trimmed().toStdString());
   const int command = parts[2].trimmed().toInt();
-  ChartButton* button = strip.Add(file + "," + parts[1].trimmed().toStdString() + ",1", command, PaneButtonFolder(file));
+  ChartButton* button = strip.Add(file + "," + parts[1].trimmed().toStdString() + ",1", command, ButtonPictureFolder(file));
   if (button != nullptr) button->tipText = parts.back().toStdString();
   return button;
 }
@@ -61,7 +51,7 @@ CButtonStrip* CDrawTechKLine::CreatePaneButtons() {
   AddPaneButton(*m_paneButtons, kPaneButtonAdd);
   if (ChartButton* alone = AddPaneButton(*m_paneButtons, kPaneButtonMax)) {
     // A missing restore picture leaves the button with its first picture only.
-    const QImage restore(QString::fromStdString(PaneButtonFolder(kPaneButtonRestorePicture) + kPaneButtonRestorePicture));
+    const QImage restore(QString::fromStdString(ButtonPictureFolder(kPaneButtonRestorePicture) + kPaneButtonRestorePicture));
     if (!restore.isNull()) alone->pressedBitmap = restore;
   }
   AddPaneButton(*m_paneButtons, kPaneButtonRemove);

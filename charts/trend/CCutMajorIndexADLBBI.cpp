@@ -334,7 +334,11 @@ std::vector<std::string> CCutMajorIndexADLBBI::CursorValues(int index) {
 void CCutMajorIndexADLBBI::MoveCursor(int index, views::CZQView* view) {
   if (index == m_cursor) return;
   m_cursor = index;
-  if (index < 0) return;
+  if (index < 0) {
+    // The view's data window goes with the cursor.
+    if (view != nullptr) view->SetCursorMode(0);
+    return;
+  }
   if (m_indicator != nullptr) m_indicator->MoveCursor(index, view);
   if (m_trend != nullptr) m_trend->MoveCursor(index, view);
   if (m_volume != nullptr) m_volume->MoveCursor(index, view);

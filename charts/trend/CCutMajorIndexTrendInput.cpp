@@ -61,6 +61,7 @@ void CCutMajorIndexTrend::SetCursorPoint(int index, int, views::CZQView* view) {
   if (index < 0) {
     m_cursorShown = false;
     HideCursor();
+    if (view != nullptr) view->SetCursorMode(0);
   } else {
     m_cursorShown = true;
   }

@@ -136,6 +136,7 @@ void CCutStockTrend::CreatePanes(views::CZQView* view) {
   m_pVolumeFigure = volume.get();
   m_pLowerFigure = volume.get();
   AddPane(std::move(volume));
+  AddVolumeButton();
 
   auto ratio = std::make_unique<CDrawTVolumeRatio>(QRect(), margins);
   m_pVolumeRatioFigure = ratio.get();
@@ -301,8 +302,6 @@ void CCutStockTrend::SetCutStock(const foundation::CStockRecord* stock) {
 void CCutStockTrend::SetCutPeriod(int period, const foundation::CStockRecord*) {
   if (period >= kLowerVolume && period <= kLowerNewsList) SetLowerKind(period, false);
 }
-
-void CCutStockTrend::ClearHistoryFlag() { RemoveStyle(kTrendStyleHistory); }
 
 void CCutStockTrend::SetLowerKind(int kind, bool request) {
   if (kind < kLowerVolume || kind > kLowerNewsList || HasStyle(kTrendStyleCompact)) return;

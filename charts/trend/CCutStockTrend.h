@@ -91,6 +91,22 @@ bool LoadBitmapFile(QImage& bitmap, const std::string& path);
 // interest. The second trend (52) stays.
 int NextLowerKind(int kind, bool forward, bool futures);
 
+// What GetStockAtPoint gives: the price at the point (in the instrument's price unit; 0 outside
+// the series), the instrument's code, its two names, its previous close and its base volume.
+struct TrendPointStock {
+  double price = 0.0;
+  foundation::StockCode code{};
+  std::string name;
+  std::string secondName;
+  std::int32_t previousClose = 0;
+  std::int32_t baseVolume = 0;
+};
+
+// The volume pane's one button, which chooses the lower pane.
+inline constexpr const char* kVolumeButtonFile = "gggl.bmp";
+inline constexpr const char* kVolumeButtonPicture = "gggl.bmp,0,1";
+inline constexpr std::int32_t kVolumeButtonKey = 1;
+
 class CCutStockTrend : public CCutBase, public CTrendTitleSource {
  public:
   CCutStockTrend();
@@ -208,10 +224,10 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   std::vector<CDrawTOverlayTrend*> Overlays() const;
 
   // --- Title strip, data window and saving ---
-  // The title line over the trend pane: name and code, the mode, the captions of the lines and
-  // panes shown, then the values at the cursor point (the last point without a cursor). Nothing
-  // (0) for another pane and for a compact or history cut; else the width drawn, and the x where
-  // the strip ended is kept for the overlay labels.
+  // The title line over the trend pane: name and code, the mode (the day and "历史分时" of a
+  // history-day cut), the captions of the lines and panes shown, then the values at the cursor
+  // point (the last point without a cursor). Nothing (0) for another pane and for a compact cut;
+  // else the width drawn, and the x where the strip ended is kept for the overlay labels.
   int DrawTitleItems(CChartDC& dc, CDrawTechKLine& pane) override;
   int TitleRight() const { return m_nTitleRight; }
   // The page-file part: the base's, the ids of the first line set, then (page version 3 on) the
@@ -323,6 +339,37 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   // now data and point count, titles the cut with the date and weekday and resets the series.
   void SetHistoryDay(const TrendDayInfo* day);
 
+  // --- Cursor mode, line studies, names and the volume pane's button (CCutStockTrendCursor.cpp) ---
+  // 0 removes the cursor point and tells the view that none is shown; another mode is kept as
+  // mode + 1 (the view is told that none is shown while there is no cursor point). The new mode.
+  int SetCursorMode(int mode);
+  // Esc: a page scroll that still waits is finished (1); else the cross cursor is removed (1 when
+  // one was shown).
+  int CancelCursor();
+  // A line-study command goes to the active pane when it is visible, else to the first visible
+  // pane that takes it.
+  int DoStudyCommand(views::CZQView* view, std::uint32_t command, int flag) override;
+  void LineStudyAction(int action, views::CZQView* view) override;
+  // The cut's name, or the active pane's name at the point when the cut has none.
+  std::string GetNameAt(QPoint point) const override;
+  // The instrument and the price of the point under (x, y) in the trend pane; always 0.
+  int GetStockAtPoint(int x, int y, TrendPointStock& out) const;
+  // `record` a TrendPointStock: GetStockAtPoint.
+  int GetPointInfo(std::uint32_t flags, int x, int y, void* record) override;
+  // With `flag` 0 the cut's style word goes into the page record's 32-bit style field `record`.
+  void CopyStyleTo(void* record, int flag);
+  void StoreSettings(void* record, int flag) override { CopyStyleTo(record, flag); }
+  // The menu of lower panes that the volume pane's button opens; the command chosen (0 none).
+  std::uint32_t RunVolumeButton(const ChartButton& button);
+
+  // --- History-day page (CCutStockTrendHistory.cpp) ---
+  // Shows one past day (yyyymmdd, or a negative count of trading days back) alone, with its date
+  // in the title strip and no buttons, and asks for that day; 0 goes back to today. false for a
+  // compact cut, or without an instrument or panes.
+  bool SetCutHistoryDay(std::int32_t date) override;
+  // "name code  yyyy/mm/dd weekday  历史分时" of a history-day cut; empty for another.
+  std::string HistoryTitle() const;
+
   // --- State ---
   // The day a history-day cut shows (yyyymmdd; 0 today, negative counts trading days back).
   std::int32_t HistoryDay() const { return m_dayInfo.date; }
@@ -361,6 +408,10 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   // fewer) and Down (a day more); the key's result.
   int OnDayKey(int key, int command);
   void AddTopButtons(views::CZQView* view);
+  // The volume pane's button, unless the cut is compact or shows a history day.
+  void AddVolumeButton();
+  // Finishes the page scrolls that still wait in the panes: true when there was one.
+  bool FinishPageScrolls();
   SeriesInstrument Instrument() const;
   // A price in the price unit as text with the instrument's decimals.
   std::string PriceText(std::int32_t price) const;

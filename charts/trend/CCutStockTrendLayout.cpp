@@ -245,7 +245,11 @@ void CCutStockTrend::SetCursorPoint(int index, int y, views::CZQView* view) {
     m_cursorBar = -1;
     if (m_floatBox != nullptr) m_floatBox->SetVisibleByte(0);
     HideCursor();
-    if (view != nullptr) view->InvalidateObject(this);
+    if (view != nullptr) {
+      // The view's data window and tips go with the cursor point.
+      view->SetCursorMode(0);
+      view->InvalidateObject(this);
+    }
     return;
   }
   if (m_cursorState == 0) m_cursorState = 1;
@@ -309,6 +313,8 @@ int CCutStockTrend::OnCursorKey(int key, int, std::uint32_t flags, views::CZQVie
   const int visible = m_pTrendFigure->GetVisibleCount();
   switch (key) {
     case kTrendKeyEscape:
+      // A page scroll that still waits is finished first and keeps the cursor.
+      if (FinishPageScrolls()) return 1;
       if (config != nullptr) config->ClearFlags(kCrossCursorOn, 0);
       if (!shown) return 0;
       SetCursorPoint(-1, -1, view);

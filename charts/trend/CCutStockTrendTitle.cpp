@@ -32,16 +32,17 @@ std::string CCutStockTrend::PriceText(std::int32_t price) const {
 }
 
 int CCutStockTrend::DrawTitleItems(CChartDC& dc, CDrawTechKLine& pane) {
-  if (m_stockRecord == nullptr || &pane != m_pTrendFigure || HasStyle(kTrendStyleCompact | kTrendStyleHistory)) {
-    return 0;
-  }
+  // A history-day cut is a page of its own here: its strip names the day.
+  if (m_stockRecord == nullptr || &pane != m_pTrendFigure || HasStyle(kTrendStyleCompact)) return 0;
   settings::CSysConfig* config = settings::GetSysConfig();
   const settings::ColorRef inverse =
       config != nullptr ? config->Color(kStripBackground).GetInverseColor() : settings::ColorRef{0xFFFFFF};
   std::vector<CDrawTechKLine::TitleItem> items;
   items.push_back({m_stockRecord->GetName() + " " + m_stockRecord->GetCodeText(), inverse});
   std::string mode = "分时";
-  if (HasStyle(kTrendStyleTick)) {
+  if (HasStyle(kTrendStyleHistory)) {
+    mode = m_strTitle + " 历史分时";
+  } else if (HasStyle(kTrendStyleTick)) {
     mode = "TICK图";
   } else if (HasStyle(kTrendStyleMultiDay)) {
     mode = "最近" + std::to_string(m_nDayCount + 1) + "日分时";

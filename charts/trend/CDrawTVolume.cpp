@@ -19,6 +19,7 @@ constexpr std::uint32_t kVolumePaneNoDrawB = 0x800000;
 constexpr int kVolumePaneTextColour = 25;
 constexpr int kVolumePaneDownColour = 33;
 constexpr int kVolumePaneUpColour = 34;
+constexpr int kVolumePaneStripHeight = 16;
 
 }  // namespace
 
@@ -78,7 +79,11 @@ void CDrawTVolume::RecalAxisScalePos(int mode) {
 
 void CDrawTVolume::OnDraw(CChartDC& dc, const QRect& rect) {
   const std::uint32_t state = m_painter != nullptr ? m_painter->State() : 0;
-  if (m_drawEnabled == 0 || m_pointCount <= 0 || ((state & kVolumePaneNoDrawA) && (state & kVolumePaneNoDrawB))) return;
+  if (m_drawEnabled == 0 || ((state & kVolumePaneNoDrawA) && (state & kVolumePaneNoDrawB))) return;
+  if (m_pointCount <= 0) {
+    DrawButtonStrip(dc);
+    return;
+  }
   CZQMinuteFigure::OnDraw(dc, rect);
   DrawAreaFrame(dc, false);
   QPainter* painter = dc.Painter();
@@ -106,6 +111,15 @@ void CDrawTVolume::OnDraw(CChartDC& dc, const QRect& rect) {
     DrawTitleLine(dc, {{Title(), ItemColour(kVolumePaneTextColour)}});
   }
   DrawExtras(dc, rect);
+  DrawButtonStrip(dc);
+}
+
+void CDrawTVolume::DrawButtonStrip(CChartDC& dc) {
+  if (m_buttonStrip.Buttons().empty()) return;
+  // At the right end of the title line, over the plot's width.
+  const QRect area = GetPainterRect();
+  const QRect pane = GetObjectRect();
+  m_buttonStrip.Draw(dc, QRect(area.x(), pane.y() + 1, std::max(0, area.width()), kVolumePaneStripHeight));
 }
 
 int CDrawTVolume::ScaleState(void* record, bool set) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "charts/cuts/CButtonStrip.h"
 #include "charts/kline/CDrawTechKLine.h"
 #include "charts/trend/TrendData.h"
 
@@ -31,13 +32,22 @@ class CDrawTVolume : public CDrawTechKLine {
   std::string Title() const;
 
   int DataCount() const { return m_dataCount; }
+
+  // --- Button strip ---
+  // The pane's small buttons at the right of its title line (a full intraday cut gives its volume
+  // pane the button that chooses the lower pane); null while it has none.
+  CButtonStrip* GetButtonStrip() override { return m_buttonStrip.Buttons().empty() ? nullptr : &m_buttonStrip; }
+  CButtonStrip& ButtonStrip() { return m_buttonStrip; }
   double Scale() const { return m_scale; }
 
  private:
+  void DrawButtonStrip(CChartDC& dc);
+
   std::uint8_t m_drawEnabled = 1;
   int m_dataCount = 0;
   std::span<const std::int32_t> m_volumes;
   std::span<const MinuteRecord> m_colours;
+  CButtonStrip m_buttonStrip;
 };
 
 }  // namespace charts

@@ -286,6 +286,44 @@ TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
   Quit(terminal);
 }
 
+// The intraday page's data window, its volume pane's button and its history-day page, driven in
+// the running terminal beside the server.
+TEST_F(TerminalTest, TheIntradayPageShowsItsDataWindowButtonAndHistoryDay) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  terminal.Send("trend 1101:600000");
+  ASSERT_TRUE(terminal.WaitForLine("trend 1101:600000 ").has_value());
+  // The cross cursor on the first minute: the view's data window lists the stock's captions.
+  terminal.Send("trendcursor 0");
+  const std::optional<std::string> cursor = terminal.WaitForLine("trendcursor 0");
+  ASSERT_TRUE(cursor.has_value());
+  EXPECT_EQ(cursor->rfind("trendcursor 0 2 日期=", 0), 0u) << *cursor;
+  for (const char* part : {"|时间=", "|价格=", "|涨跌=", "|均价=", "|成交量="}) {
+    EXPECT_NE(cursor->find(part), std::string::npos) << part << " in " << *cursor;
+  }
+  // The volume pane's button opens the lower-pane menu; 量比指标 shows the volume ratio (50).
+  terminal.Send("volbutton");
+  const std::optional<std::string> place = terminal.WaitForLine("volbutton");
+  ASSERT_TRUE(place.has_value());
+  int x = 0, y = 0;
+  EXPECT_EQ(std::sscanf(place->c_str(), "volbutton %d %d", &x, &y), 2) << *place;
+  terminal.Send("volbutton 28404");
+  EXPECT_EQ(terminal.WaitForLine("volbutton"), "volbutton 分时走势|量比指标|买卖力道|行业新闻 50");
+  // The history-day page of the day before: its date, title, and no button on its volume pane.
+  terminal.Send("historyday 1101:600000 -1");
+  const std::optional<std::string> history = terminal.WaitForLine("historyday 1101:600000");
+  ASSERT_TRUE(history.has_value());
+  int day = 0;
+  ASSERT_EQ(std::sscanf(history->c_str(), "historyday 1101:600000 %d", &day), 1) << *history;
+  EXPECT_GT(day, 19900101) << *history;
+  EXPECT_NE(history->find("浦发银行 600000  "), std::string::npos) << *history;
+  EXPECT_NE(history->find("  历史分时"), std::string::npos) << *history;
+  terminal.Send("volbutton 28404");
+  EXPECT_EQ(terminal.WaitForLine("volbutton"), "volbutton - 48");
+  Quit(terminal);
+}
+
 // The intraday page splits off its right-hand side pane: the stock panel of a stock in its first
 // mode (quote and tick detail) and in the quote mode, and of an index (its information table) in
 // the quote mode, each filled from the server's answers beside a filled intraday chart; an unknown

@@ -26,10 +26,7 @@ class IntradayPageTest : public IntradayCutTest {
   void Fill(CCutStockTrend& cut, int count) { FillDay(cut, count, QRect(0, 0, 640, 480)); }
   QImage Picture() { return view.grab().toImage().convertToFormat(QImage::Format_RGB32); }
   void TearDown() override {
-    platform::SetPopupMenuAnswerer({});
-    view.SetMainObject(nullptr);
-    view.RemoveAllObjects();
-    settings::GetSysConfig()->ClearFlags(charts::kCrossCursorOn, 0);
+    ClearPage();
     IntradayCutTest::TearDown();
   }
 };

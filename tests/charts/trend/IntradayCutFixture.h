@@ -10,6 +10,7 @@
 #include "childframe/RequestBatch.h"
 #include "foundation/PacketTypes.h"
 #include "marketdata/StockLookup.h"
+#include "platform/PopupMenu.h"
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
 #include "tests/charts/trend/IntradayAnswers.h"
@@ -62,6 +63,14 @@ class IntradayCutTest : public MarketDataTest {
     const auto today = intraday_answers::TodayAnswer(0x0E06, cut.RequestKey(), stock.Code(), points, 10000);
     const CommEvent event = IntradayAnswer(today);
     cut.OnCommData(&event, &target);
+  }
+
+  // What a page test leaves behind: the menu answerer, the view's objects and the cross cursor.
+  void ClearPage() {
+    platform::SetPopupMenuAnswerer({});
+    view.SetMainObject(nullptr);
+    view.RemoveAllObjects();
+    settings::GetSysConfig()->ClearFlags(charts::kCrossCursorOn, 0);
   }
 
   const foundation::StockCode kIndex{0x1100, "1A0001"};

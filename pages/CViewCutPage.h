@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/SplitterWnd.h"
+#include "platform/ItemDrag.h"
 #include "platform/LiveTokens.h"
 #include "pages/PageViewServices.h"
 #include "views/CViewObject.h"
@@ -55,6 +56,8 @@ inline constexpr int kSplitNone = 0;
 inline constexpr int kSplitRows = 1;
 inline constexpr int kSplitColumns = 2;
 inline constexpr int kSplitContainer = 3;
+// Set in the split-mode word of a page that is not split when its chart part follows its unit id.
+inline constexpr std::int32_t kChartPartFlag = 0x100;
 // Unit-grid commands of multi-chart pages.
 inline constexpr std::int32_t kGridMultiStock = 29856;
 inline constexpr std::int32_t kGridMultiPeriod = 29857;
@@ -172,6 +175,9 @@ class CViewCutPage : public views::CZQBaseView {
   // The layout unit and the table block of a unit container.
   bool SerializeContent(platform::Archive& archive);
   const std::array<std::uint32_t, 4>& SplitInfo() const { return m_splitInfo; }
+  // Why the page's part of the last page file read was refused (empty when it was read or the
+  // reason is the file's own).
+  const std::string& PageFileError() const { return m_pageFileError; }
 
   // --- Titles, printing, export ---
   std::string GetPrintTitle() const override;
@@ -319,6 +325,22 @@ class CViewCutPage : public views::CZQBaseView {
   // unless `keepCode`): null in `view` when the name is this page's own class; false when the name
   // is no page view.
   bool CreateUnitFromArchive(platform::Archive& archive, bool keepCode, std::unique_ptr<views::CZQBaseView>& view);
+  // --- Items dragged onto the page (pages/CViewCutPageItemDrag.cpp) ---
+  // "Item Drag Data": while an item is over the page its main object outlines the target; a drop
+  // hands the item to the main object as it hands "Compile Drag Data" (formulas by name, to the
+  // pane under the cursor) or another page's instrument notice. Non-zero when the page takes it.
+  int OnItemDrag(platform::ItemDragPhase phase, const platform::DraggedItem* item);
+  std::int32_t m_dropTarget = -1;
+  // --- The chart part of the page file (pages/CViewCutPageChartPart.cpp) ---
+  // The kind of the chart cut whose record the page keeps in its file (views::MainCut), -1 when it
+  // shows none.
+  int ChartPartCut() const;
+  // The cut kind, its instrument's code and the cut's own record.
+  bool StoreChartPart(platform::Archive& archive);
+  // Shows the cut of the saved kind for the saved instrument and lets it read its record; false
+  // (the reason in PageFileError) when the part does not fit, the main object as it was.
+  bool LoadChartPart(platform::Archive& archive);
+  bool Refuse(std::string reason);
   void WheelTo(int delta);
   // The main object's answer to the mouse input (logical point); 0 without a live main object.
   int MainMouse(views::PageMouse kind, std::uint32_t flags, QPoint logical);
@@ -341,6 +363,7 @@ class CViewCutPage : public views::CZQBaseView {
   std::vector<QPointer<CViewCutPage>> m_childPages;
   bool m_autoPageChange = false;
   int m_layoutUnit = -1;
+  std::string m_pageFileError;
   DeferredCommand m_deferred;
   platform::ScopedLiveToken<DeferredCommand> m_deferredToken{&m_deferred};
   platform::ScopedLiveToken<CViewCutPage> m_pageToken{this};
@@ -379,13 +402,8 @@ struct PageNotify {
   const foundation::CStockRecord* stock = nullptr;
 };
 // What the main object receives for a "Compile Drag Data" code it has no own answer for.
-inline constexpr std::int32_t kDragRequestKind = 14;
-struct PageObjectRequest {
-  std::int32_t kind = kDragRequestKind;
-  CViewCutPage* page = nullptr;
-  std::intptr_t data = 0;
-  std::uint16_t word = 0;
-};
+inline constexpr std::int32_t kDragRequestKind = views::kObjectRequestKind;
+using PageObjectRequest = views::ObjectRequestRecord;
 // --- Menu command ranges ---
 inline constexpr std::uint32_t kCommandCommonIndicatorSettings = 28826;
 inline constexpr std::uint32_t kCommandCommonIndicatorFirst = 28827;

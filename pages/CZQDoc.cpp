@@ -14,6 +14,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameHooks.h"
 #include "childframe/RequestSender.h"
+#include "pages/CViewCutPage.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "platform/Archive.h"
@@ -153,7 +154,11 @@ bool CZQDoc::Serialize(platform::Archive& archive) {
     views::CZQBaseView* view = pageViews[i];
     if (i == 0 && frame != nullptr) frame->SetActiveView(view);
     view->OnInitialUpdate();
-    if (!view->Serialize(archive) || !archive.Ok()) return Fail("页面文件已损坏或不完整（第 " + std::to_string(i + 1) + " 个视图）");
+    if (!view->Serialize(archive) || !archive.Ok()) {
+      const auto* page = qobject_cast<CViewCutPage*>(view);
+      const std::string reason = page != nullptr && !page->PageFileError().empty() ? "：" + page->PageFileError() : std::string();
+      return Fail("页面文件已损坏或不完整（第 " + std::to_string(i + 1) + " 个视图）" + reason);
+    }
   }
   if (!pageViews.empty() && frame != nullptr) {
     if (!ReadPlacement(archive, m_readPlacement)) return Fail("页面文件已损坏或不完整（窗口位置）");

@@ -17,7 +17,6 @@
 #include "foundation/MarketType.h"
 #include "marketdata/QuoteHelpers.h"
 #include "marketdata/StockLookup.h"
-#include "platform/ItemDrag.h"
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"
 #include "shell/CMainFrame.h"
@@ -178,9 +177,6 @@ platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform:
   if (message == kMsgPanMode) return OnPanMode(wParam, reinterpret_cast<const PageNotify*>(lParam));
   if (message == kMsgObjectMessage) return OnObjectMessage(wParam, lParam);
   if (message == shell::CompileDragDataMessage()) return OnCompileDragData(static_cast<int>(wParam), lParam);
-  if (message == platform::ItemDragMessage()) {
-    return OnItemDrag(static_cast<platform::ItemDragPhase>(wParam), reinterpret_cast<const platform::DraggedItem*>(lParam));
-  }
   return views::CZQBaseView::OnMessage(message, wParam, lParam);
 }
 

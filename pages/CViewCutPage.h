@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "controls/SplitterWnd.h"
-#include "platform/ItemDrag.h"
 #include "platform/LiveTokens.h"
 #include "pages/PageViewServices.h"
 #include "views/CViewObject.h"
@@ -325,22 +324,6 @@ class CViewCutPage : public views::CZQBaseView {
   // unless `keepCode`): null in `view` when the name is this page's own class; false when the name
   // is no page view.
   bool CreateUnitFromArchive(platform::Archive& archive, bool keepCode, std::unique_ptr<views::CZQBaseView>& view);
-  // --- Items dragged onto the page (pages/CViewCutPageItemDrag.cpp) ---
-  // "Item Drag Data": while an item is over the page its main object outlines the target; a drop
-  // hands the item to the main object as it hands "Compile Drag Data" (formulas by name, to the
-  // pane under the cursor) or another page's instrument notice. Non-zero when the page takes it.
-  int OnItemDrag(platform::ItemDragPhase phase, const platform::DraggedItem* item);
-  std::int32_t m_dropTarget = -1;
-  // --- The chart part of the page file (pages/CViewCutPageChartPart.cpp) ---
-  // The kind of the chart cut whose record the page keeps in its file (views::MainCut), -1 when it
-  // shows none.
-  int ChartPartCut() const;
-  // The cut kind, its instrument's code and the cut's own record.
-  bool StoreChartPart(platform::Archive& archive);
-  // Shows the cut of the saved kind for the saved instrument and lets it read its record; false
-  // (the reason in PageFileError) when the part does not fit, the main object as it was.
-  bool LoadChartPart(platform::Archive& archive);
-  bool Refuse(std::string reason);
   void WheelTo(int delta);
   // The main object's answer to the mouse input (logical point); 0 without a live main object.
   int MainMouse(views::PageMouse kind, std::uint32_t flags, QPoint logical);

@@ -14,7 +14,6 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameHooks.h"
 #include "childframe/RequestSender.h"
-#include "pages/CViewCutPage.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "platform/Archive.h"
@@ -154,10 +153,10 @@ bool CZQDoc::Serialize(platform::Archive& archive) {
     views::CZQBaseView* view = pageViews[i];
     if (i == 0 && frame != nullptr) frame->SetActiveView(view);
     view->OnInitialUpdate();
+    TakePageFileRefusal();
     if (!view->Serialize(archive) || !archive.Ok()) {
-      const auto* page = qobject_cast<CViewCutPage*>(view);
-      const std::string reason = page != nullptr && !page->PageFileError().empty() ? "：" + page->PageFileError() : std::string();
-      return Fail("页面文件已损坏或不完整（第 " + std::to_string(i + 1) + " 个视图）" + reason);
+      const std::string reason = TakePageFileRefusal();
+      return Fail("页面文件已损坏或不完整（第 " + std::to_string(i + 1) + " 个视图）" + (reason.empty() ? "" : "：" + reason));
     }
   }
   if (!pageViews.empty() && frame != nullptr) {

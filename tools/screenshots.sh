@@ -232,23 +232,6 @@ sleep 0.5
 shot 05c-kline-price-menu
 xdotool key Escape
 sleep 0.3
-# A formula dragged from the formula lists over the volume area: the page outlines the area it
-# would go to; let go there, KDJ takes the volume's place.
-echo "klinedrag KDJ 1" >&"${TERMINAL[1]}"
-await "klinedrag KDJ 1 "
-sleep 0.5
-shot 05d-kline-drag-outline
-echo "klinedrop" >&"${TERMINAL[1]}"
-await "klinedrop"
-sleep 0.5
-shot 05e-kline-formula-dropped
-# The page saved to a page file and opened again: a second page with the same areas.
-echo "savepage $PWD/SelfDir/kline.qte" >&"${TERMINAL[1]}"
-await "savepage "
-echo "openpage $PWD/SelfDir/kline.qte" >&"${TERMINAL[1]}"
-await "openpage "
-sleep 1
-shot 05f-kline-page-reopened
 # 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
 echo "starfield" >&"${TERMINAL[1]}"
 await "starfield "
@@ -263,6 +246,28 @@ shot 06b-star-field-menu
 xdotool key Escape
 sleep 0.3
 typing 08
+# An analysis unit of a new split page shows the daily K-line page; a formula dragged from the
+# formula lists over its volume area: the page outlines the area it would go to; let go there, KDJ
+# takes the volume's place.
+echo "pagecommand 26043" >&"${TERMINAL[1]}"
+await "pagecommand 26043 "
+echo "kline 1101:600000" >&"${TERMINAL[1]}"
+await "kline 1101:600000 "
+echo "klinedrag KDJ 1" >&"${TERMINAL[1]}"
+await "klinedrag KDJ 1 "
+sleep 0.5
+shot 09-kline-drag-outline
+echo "klinedrop" >&"${TERMINAL[1]}"
+await "klinedrop"
+sleep 0.5
+shot 09b-kline-formula-dropped
+# The page saved to a page file and opened again: another page with the same instrument and areas.
+echo "savepage $PWD/SelfDir/kline.qte" >&"${TERMINAL[1]}"
+await "savepage "
+echo "openpage $PWD/SelfDir/kline.qte" >&"${TERMINAL[1]}"
+await "openpage "
+sleep 1
+shot 09c-kline-page-reopened
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

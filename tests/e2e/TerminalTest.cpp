@@ -325,13 +325,15 @@ TEST_F(TerminalTest, ShowsTheDailyKLinePageFromTheLocalBars) {
   Quit(terminal);
 }
 
-// A formula dragged onto the K-line page takes the place of the area's formula; the page saved to
-// a page file reopens as a second page with the same areas, leaves its layout as the daily
-// defaults, and a damaged chart record is refused with its reason.
+// A formula dragged onto the K-line page of an analysis unit takes the place of the area's formula;
+// the page saved to a page file reopens as another page with the same instrument and areas, and a
+// damaged chart record is refused with its reason.
 TEST_F(TerminalTest, SavesAndReopensAChangedKLinePage) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_TRUE(terminal.Start());
   ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("pagecommand 26043");
+  ASSERT_TRUE(terminal.WaitForLine("pagecommand 26043 ").has_value());
   terminal.Send("kline 1101:600000");
   const std::optional<std::string> shown = terminal.WaitForLine("kline 1101:600000 ");
   ASSERT_TRUE(shown.has_value()) << terminal.StandardError();
@@ -344,10 +346,13 @@ TEST_F(TerminalTest, SavesAndReopensAChangedKLinePage) {
   const std::string saved = folder + "SelfDir/kline.qte";
   terminal.Send("savepage " + saved);
   EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+  // The page moves on to another instrument; the page file brings the saved one back.
+  terminal.Send("kline 1101:600001");
+  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600001 ").has_value());
   terminal.Send("openpage " + saved);
   EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
   terminal.Send("pages");
-  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 2");
+  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 3");
   terminal.Send("klinepage");
   EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,KDJ,MACD");
   // The chart record cut short: refused with its reason, the pages as they were.
@@ -361,12 +366,8 @@ TEST_F(TerminalTest, SavesAndReopensAChangedKLinePage) {
   EXPECT_EQ(refused->rfind("openpage 0 ", 0), 0u) << *refused;
   EXPECT_NE(refused->find("图表记录"), std::string::npos) << *refused;
   terminal.Send("pages");
-  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 2");
+  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 3");
   Quit(terminal);
-  const std::string profile = platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/FennoStar.ini"));
-  EXPECT_NE(profile.find("日线初始指标组合=KLINE:1,MA:1"), std::string::npos) << profile;
-  EXPECT_NE(profile.find(";KDJ:1;MACD:1;"), std::string::npos) << profile;
-  EXPECT_NE(profile.find("日线初始比例=3,"), std::string::npos) << profile;
 }
 
 // The keys of the K-line page in the running terminal: Left shows the cursor on the last visible

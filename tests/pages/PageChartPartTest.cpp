@@ -10,6 +10,7 @@
 
 #include "marketdata/StockLookup.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CZQSplitViewBase.h"
 #include "pages/PageFile.h"
 #include "platform/Archive.h"
 #include "platform/ItemDrag.h"
@@ -110,6 +111,19 @@ TEST_F(PageChartPartTest, APageGetsItsChartRecordBack) {
   EXPECT_EQ(CutOf(reopened)->record, "KLINE,VOL;MACD");
   EXPECT_EQ(CutOf(reopened)->GetStockRecord()->GetCodeText(), "600000");
   EXPECT_EQ(Save(reopened), bytes);
+
+  // An analysis unit that shows the chart itself keeps it the same way.
+  pages::CZQSplitViewBase unit;
+  ASSERT_TRUE(unit.ShowMainCut(views::MainCut::kKLine, Share(), 0));
+  dynamic_cast<RecordCut*>(unit.GetMainObject())->record = "KLINE;KDJ";
+  platform::Archive unitPart;
+  ASSERT_TRUE(unit.Serialize(unitPart));
+  pages::CZQSplitViewBase unitAgain;
+  platform::Archive unitBack(std::vector<std::byte>(unitPart.Bytes().begin(), unitPart.Bytes().end()));
+  unitBack.SetLoadVersion(pages::kPageFileVersion);
+  ASSERT_TRUE(unitAgain.Serialize(unitBack));
+  ASSERT_NE(dynamic_cast<RecordCut*>(unitAgain.GetMainObject()), nullptr);
+  EXPECT_EQ(dynamic_cast<RecordCut*>(unitAgain.GetMainObject())->record, "KLINE;KDJ");
 
   // A page that shows no chart writes no chart part and reads as before.
   pages::CViewCutPage blank;

@@ -100,10 +100,10 @@ TEST_F(TechPageDragItems, ThePagesRecordsBecomeDrops) {
       {"no item", 4098, 14, &view_, "", nullptr, "KLINE,MA,净值;VOL;MACD"},
       // An instrument noticed through another page's view is not the page's own.
       {"another view's instrument", static_cast<int>(kPaneKLine), 13, &otherView, "", &other, "KLINE,MA,净值;VOL;MACD"},
-      // A formula chosen from the page's menus by name takes the place of the lowest area's.
-      {"a formula by name", 4098, 14, &view_, "KDJ", nullptr, "KLINE,MA,净值;VOL;KDJ"},
+      // A formula chosen from the page's menus by name takes the place of the current pane's.
+      {"a formula by name", 4098, 14, &view_, "KDJ", nullptr, "KLINE,MA,净值;KDJ;MACD"},
       // Kind 20 always makes a pane of its own.
-      {"a new pane by name", 4098, 20, &view_, "MACD", nullptr, "KLINE,MA,净值;VOL;KDJ;MACD"},
+      {"a new pane by name", 4098, 20, &view_, "MACD", nullptr, "KLINE,MA,净值;KDJ;MACD;MACD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

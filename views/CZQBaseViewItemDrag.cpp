@@ -1,11 +1,12 @@
-// Items dragged onto a page: a formula from the formula lists or an instrument. While the item is
-// over the page its main object outlines the target under the cursor; the drop goes to the main
+// Items dragged onto a view: a formula from the formula lists or an instrument. While the item is
+// over the view its main object outlines the target under the cursor; the drop goes to the main
 // object as the page's object request record with the code of the pane under the cursor.
 
 #include "marketdata/StockLookup.h"
-#include "pages/CViewCutPage.h"
+#include "views/CViewObject.h"
+#include "views/CZQBaseView.h"
 
-namespace pages {
+namespace views {
 namespace {
 
 // The drop code of the pane under the cursor.
@@ -13,9 +14,9 @@ constexpr int kDropAtCursorCode = 1;
 
 }  // namespace
 
-int CViewCutPage::OnItemDrag(platform::ItemDragPhase phase, const platform::DraggedItem* item) {
-  views::CViewObject* main = GetMainObject();
-  if (item == nullptr || IsTableMode() || main == nullptr || !views::CViewObject::IsLive(main)) return 0;
+int CZQBaseView::OnItemDrag(platform::ItemDragPhase phase, const platform::DraggedItem* item) {
+  CViewObject* main = GetMainObject();
+  if (item == nullptr || HasActiveTable() || main == nullptr || !CViewObject::IsLive(main)) return 0;
   if (item->kind != platform::kDraggedFormula && item->kind != platform::kDraggedInstrument) return 0;
   switch (phase) {
     case platform::ItemDragPhase::kOver:
@@ -28,7 +29,7 @@ int CViewCutPage::OnItemDrag(platform::ItemDragPhase phase, const platform::Drag
     case platform::ItemDragPhase::kDrop:
       break;
   }
-  PageObjectRequest record;
+  ObjectRequestRecord record;
   record.kind = item->kind;
   record.page = this;
   if (item->kind == platform::kDraggedInstrument) {
@@ -45,4 +46,4 @@ int CViewCutPage::OnItemDrag(platform::ItemDragPhase phase, const platform::Drag
   return 1;
 }
 
-}  // namespace pages
+}  // namespace views

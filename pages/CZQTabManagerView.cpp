@@ -16,6 +16,7 @@
 #include "pages/PageFile.h"
 #include "platform/Archive.h"
 #include "platform/Profile.h"
+#include "views/CViewObject.h"
 
 namespace pages {
 namespace {
@@ -230,6 +231,11 @@ void CZQTabManagerView::LayoutTabs() {
 void CZQTabManagerView::OnSize(int width, int height) {
   views::CZQBaseView::OnSize(width, height);
   LayoutTabs();
+  // A chart the unit shows itself (no tab over it) takes the unit's drawing area.
+  views::CViewObject* main = GetMainObject();
+  if (main != nullptr && TabCount() == 0 && views::CViewObject::IsLive(main) && ChartPartCut(*this) >= 0) {
+    LayOutChart(*this, *main);
+  }
 }
 
 bool CZQTabManagerView::MapStockToStock(const foundation::StockCode& code, foundation::StockCode& out) {

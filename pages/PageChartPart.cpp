@@ -35,6 +35,13 @@ void ShowAgain(views::CZQView& view, views::CViewObject* before) {
 
 }  // namespace
 
+void LayOutChart(views::CZQView& view, views::CViewObject& chart) {
+  QRect area;
+  view.GetDrawRect(area);
+  if (area.isEmpty()) return;
+  chart.SetRectInView(area, &view);
+}
+
 int ChartPartCut(const views::CZQView& view) {
   const views::CViewObject* main = view.GetMainObject();
   if (main == nullptr || !views::CViewObject::IsLive(main) || main->GetStockRecord() == nullptr) return -1;
@@ -76,7 +83,11 @@ bool LoadChartPart(views::CZQView& view, platform::Archive& archive, std::string
   const foundation::CStockRecord* shownStock = shown ? before->GetStockRecord() : nullptr;
   const foundation::CStockRecord* previous = shownStock != nullptr ? marketdata::FindStock(&shownStock->Code(), false) : nullptr;
   if (shown && previous != stock) view.ShowMainCut(cut, stock, 0);
-  if (view.GetMainObject()->Serialize(archive)) return true;
+  if (views::CViewObject* main = view.GetMainObject(); main->Serialize(archive)) {
+    // The chart takes the view's drawing area (a view still without a size lays it out when sized).
+    LayOutChart(view, *main);
+    return true;
+  }
   if (!shown) {
     ShowAgain(view, before);
   } else if (previous != nullptr && previous != stock) {

@@ -12,6 +12,7 @@ class Archive;
 }  // namespace platform
 
 namespace views {
+class CViewObject;
 class CZQView;
 }  // namespace views
 
@@ -25,5 +26,7 @@ bool StoreChartPart(views::CZQView& view, platform::Archive& archive);
 // Shows the cut of the saved kind for the saved instrument and lets it read its record; false with
 // the reason in `error` when the part does not fit, the view's main object as it was.
 bool LoadChartPart(views::CZQView& view, platform::Archive& archive, std::string& error);
+// Lays the chart out over the view's drawing area (nothing while the view has no size).
+void LayOutChart(views::CZQView& view, views::CViewObject& chart);
 
 }  // namespace pages

@@ -215,6 +215,11 @@ shot 04e-intraday-small-quote
 xdotool windowfocus --sync "$window" key --delay 200 Escape End
 sleep 1
 shot 04f-intraday-buy-sell-force
+# An indicator chosen on the intraday page goes onto its volume pane, calculated over the minutes.
+echo "trendind 1101:600000 MACD" >&"${TERMINAL[1]}"
+await "trendind 1101:600000 MACD "
+sleep 0.5
+shot 04g-intraday-indicator-on-minute-pane
 # The daily K-line page of the same stock: bars, moving averages, volume and MACD areas.
 echo "kline 1101:600000" >&"${TERMINAL[1]}"
 await "kline 1101:600000 "
@@ -232,6 +237,17 @@ sleep 0.5
 shot 05c-kline-price-menu
 xdotool key Escape
 sleep 0.3
+# The buttons of the indicator areas (添加, 最大化/最小化, 删除指标图); the last area's maximise
+# button shows that area alone, pressed again it brings the others back.
+shot 05d-kline-pane-buttons
+echo "panebutton 13" >&"${TERMINAL[1]}"
+await "panebutton 13 "
+sleep 0.5
+shot 05e-kline-area-alone
+echo "panebutton 13" >&"${TERMINAL[1]}"
+await "panebutton 13 "
+sleep 0.5
+shot 05f-kline-areas-back
 # 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
 echo "starfield" >&"${TERMINAL[1]}"
 await "starfield "

@@ -55,6 +55,8 @@ inline constexpr int kSplitNone = 0;
 inline constexpr int kSplitRows = 1;
 inline constexpr int kSplitColumns = 2;
 inline constexpr int kSplitContainer = 3;
+// Set in the split-mode word of a page that is not split when its chart part follows its unit id.
+inline constexpr std::int32_t kChartPartFlag = 0x100;
 // Unit-grid commands of multi-chart pages.
 inline constexpr std::int32_t kGridMultiStock = 29856;
 inline constexpr std::int32_t kGridMultiPeriod = 29857;
@@ -172,6 +174,9 @@ class CViewCutPage : public views::CZQBaseView {
   // The layout unit and the table block of a unit container.
   bool SerializeContent(platform::Archive& archive);
   const std::array<std::uint32_t, 4>& SplitInfo() const { return m_splitInfo; }
+  // Why the page's part of the last page file read was refused (empty when it was read or the
+  // reason is the file's own).
+  const std::string& PageFileError() const { return m_pageFileError; }
 
   // --- Titles, printing, export ---
   std::string GetPrintTitle() const override;
@@ -409,6 +414,7 @@ class CViewCutPage : public views::CZQBaseView {
   std::vector<QPointer<CViewCutPage>> m_childPages;
   bool m_autoPageChange = false;
   int m_layoutUnit = -1;
+  std::string m_pageFileError;
   DeferredCommand m_deferred;
   platform::ScopedLiveToken<DeferredCommand> m_deferredToken{&m_deferred};
   platform::ScopedLiveToken<CViewCutPage> m_pageToken{this};
@@ -454,13 +460,8 @@ struct PageNotify {
   const foundation::CStockRecord* stock = nullptr;
 };
 // What the main object receives for a "Compile Drag Data" code it has no own answer for.
-inline constexpr std::int32_t kDragRequestKind = 14;
-struct PageObjectRequest {
-  std::int32_t kind = kDragRequestKind;
-  CViewCutPage* page = nullptr;
-  std::intptr_t data = 0;
-  std::uint16_t word = 0;
-};
+inline constexpr std::int32_t kDragRequestKind = views::kObjectRequestKind;
+using PageObjectRequest = views::ObjectRequestRecord;
 // --- Menu command ranges ---
 inline constexpr std::uint32_t kCommandCommonIndicatorSettings = 28826;
 inline constexpr std::uint32_t kCommandCommonIndicatorFirst = 28827;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "pages/CViewCutPage.h"
+#include "pages/PageChartPart.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/PageFile.h"
@@ -70,7 +71,8 @@ bool CViewCutPage::StorePagePart(platform::Archive& archive) {
   const bool unitSplit = m_splitter != nullptr && qobject_cast<CZQSplitViewBase*>(m_firstPane.data()) != nullptr &&
                          qobject_cast<CZQSplitViewBase*>(m_secondPane.data()) != nullptr;
   const int mode = unitSplit ? m_splitMode : (m_splitMode == kSplitContainer ? kSplitContainer : kSplitNone);
-  if (!views::CZQBaseView::Serialize(archive) || !archive.WriteLong(mode)) return false;
+  const bool chart = mode == kSplitNone && ChartPartCut(*this) >= 0;
+  if (!views::CZQBaseView::Serialize(archive) || !archive.WriteLong(chart ? mode | kChartPartFlag : mode)) return false;
   if (mode == kSplitContainer) {
     views::CZQBaseView* content = m_content.data();
     if (!archive.WriteString(content != nullptr ? content->ClassName() : ClassName())) return false;
@@ -83,6 +85,7 @@ bool CViewCutPage::StorePagePart(platform::Archive& archive) {
     if (!archive.WriteDword(word)) return false;
   }
   if (!archive.WriteWord(GetUnitId())) return false;
+  if (chart) return StoreChartPart(*this, archive);
   if (!unitSplit) return true;
   for (auto [pane, present] : {std::pair{m_firstPane.data(), kFirstPanePresent}, std::pair{m_secondPane.data(), kSecondPanePresent}}) {
     auto* view = qobject_cast<views::CZQBaseView*>(pane);
@@ -113,7 +116,11 @@ bool CViewCutPage::LoadPagePart(platform::Archive& archive) {
   PageNestingGuard nesting;
   if (!nesting.Entered()) return false;
   std::int32_t mode = 0;
+  m_pageFileError.clear();
   if (!views::CZQBaseView::Serialize(archive) || !archive.ReadLong(mode)) return false;
+  // Only a page that is not split keeps a chart part.
+  const bool chart = mode == (kSplitNone | kChartPartFlag);
+  if (chart) mode = kSplitNone;
   if (mode == kSplitContainer) return ReadContainerPart(archive);
   if (mode < kSplitNone || mode > kSplitColumns) return false;
   std::array<std::uint32_t, 4> words{};
@@ -122,6 +129,10 @@ bool CViewCutPage::LoadPagePart(platform::Archive& archive) {
     if (!archive.ReadDword(word)) return false;
   }
   if (!archive.ReadWord(unitId)) return false;
+  if (chart && !LoadChartPart(*this, archive, m_pageFileError)) {
+    NotePageFileRefusal(m_pageFileError);
+    return false;
+  }
   const std::array<std::uint32_t, 4> before = m_splitInfo;
   m_splitInfo = words;
   if (mode != kSplitNone && !RestoreSplit(archive, mode)) {

@@ -254,7 +254,12 @@ int CViewCutPage::OnPanMode(platform::WParam wParam, const PageNotify* notify) {
   CViewCutPage* pressed = LastPressedPage();
   views::CViewObject* pressedMain = pressed != nullptr ? pressed->GetMainObject() : nullptr;
   if (pressedMain == nullptr || !views::CViewObject::IsLive(pressedMain)) return 0;
-  return pressedMain->OnPageNotify(static_cast<int>(wParam), reinterpret_cast<std::intptr_t>(notify));
+  // The main object takes the notice as the one record of items handed to it.
+  PageObjectRequest record;
+  record.kind = notify->code;
+  record.page = notify->page;
+  record.data = reinterpret_cast<std::intptr_t>(notify->stock);
+  return pressedMain->OnPageNotify(static_cast<int>(wParam), reinterpret_cast<std::intptr_t>(&record));
 }
 
 int CViewCutPage::OnObjectMessage(platform::WParam wParam, platform::LParam lParam) {

@@ -153,7 +153,11 @@ bool CZQDoc::Serialize(platform::Archive& archive) {
     views::CZQBaseView* view = pageViews[i];
     if (i == 0 && frame != nullptr) frame->SetActiveView(view);
     view->OnInitialUpdate();
-    if (!view->Serialize(archive) || !archive.Ok()) return Fail("页面文件已损坏或不完整（第 " + std::to_string(i + 1) + " 个视图）");
+    TakePageFileRefusal();
+    if (!view->Serialize(archive) || !archive.Ok()) {
+      const std::string reason = TakePageFileRefusal();
+      return Fail("页面文件已损坏或不完整（第 " + std::to_string(i + 1) + " 个视图）" + (reason.empty() ? "" : "：" + reason));
+    }
   }
   if (!pageViews.empty() && frame != nullptr) {
     if (!ReadPlacement(archive, m_readPlacement)) return Fail("页面文件已损坏或不完整（窗口位置）");

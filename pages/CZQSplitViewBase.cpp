@@ -116,7 +116,8 @@ std::string CZQSplitViewBase::GetTitleText() const {
 }
 
 void CZQSplitViewBase::OnPreDraw(QPainter& painter) {
-  if (CurrentView() != nullptr) return;
+  // A unit that shows a chart of its own is not empty either.
+  if (CurrentView() != nullptr || GetMainObject() != nullptr) return;
   painter.save();
   painter.resetTransform();
   painter.setPen(QColor(192, 192, 192));

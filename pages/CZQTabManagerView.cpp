@@ -12,11 +12,17 @@
 #include "marketdata/StockLookup.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/InsertContent.h"
+#include "pages/PageChartPart.h"
 #include "pages/PageFile.h"
 #include "platform/Archive.h"
 #include "platform/Profile.h"
+#include "views/CViewObject.h"
 
 namespace pages {
+namespace {
+// The bit of a unit's tab byte that says the record of the chart the unit shows follows.
+constexpr std::uint8_t kUnitChartPart = 4;
+}  // namespace
 
 const platform::CRuntimeClass CZQTabManagerView::kRuntimeClass =
     platform::MakeRuntimeClass<CZQTabManagerView>("CZQTabManagerView", &views::CZQBaseView::kRuntimeClass);
@@ -225,6 +231,11 @@ void CZQTabManagerView::LayoutTabs() {
 void CZQTabManagerView::OnSize(int width, int height) {
   views::CZQBaseView::OnSize(width, height);
   LayoutTabs();
+  // A chart the unit shows itself (no tab over it) takes the unit's drawing area.
+  views::CViewObject* main = GetMainObject();
+  if (main != nullptr && TabCount() == 0 && views::CViewObject::IsLive(main) && ChartPartCut(*this) >= 0) {
+    LayOutChart(*this, *main);
+  }
 }
 
 bool CZQTabManagerView::MapStockToStock(const foundation::StockCode& code, foundation::StockCode& out) {
@@ -299,7 +310,11 @@ bool CZQTabManagerView::Serialize(platform::Archive& archive) {
     // Bit 1: the tabs follow; bit 2: a layout part follows them.
     // The strip's bit says what the strip shows (two tabs or more), also before it was first built.
     const std::uint32_t flags = (ViewFlags() & ~kTabStripShown) | (TabCount() >= 2 ? kTabStripShown : 0);
-    if (!archive.WriteDword(flags) || !archive.WriteByte(WritesLayoutPart() ? 3 : 1)) return false;
+    // Bit 4: the chart the unit shows itself keeps its record after the layout part.
+    const bool chart = ChartPartCut(*this) >= 0;
+    if (!archive.WriteDword(flags) || !archive.WriteByte((WritesLayoutPart() ? 3 : 1) | (chart ? kUnitChartPart : 0))) {
+      return false;
+    }
     if (!archive.WriteWord(static_cast<std::uint16_t>(TabCount())) ||
         !archive.WriteShort(static_cast<std::int16_t>(m_current))) {
       return false;
@@ -310,13 +325,21 @@ bool CZQTabManagerView::Serialize(platform::Archive& archive) {
         return false;
       }
     }
-    return !WritesLayoutPart() || StoreLayoutPart(archive);
+    if (WritesLayoutPart() && !StoreLayoutPart(archive)) return false;
+    return !chart || StoreChartPart(*this, archive);
   }
   std::uint32_t flags = 0;
   std::uint8_t present = 0;
   if (!archive.ReadDword(flags) || !archive.ReadByte(present)) return false;
   if (present != 0 && !LoadTabs(archive)) return false;
   if (!LoadLayoutPart(archive, (present & 2) != 0)) return false;
+  if ((present & kUnitChartPart) != 0) {
+    std::string reason;
+    if (!LoadChartPart(*this, archive, reason)) {
+      NotePageFileRefusal(reason);
+      return false;
+    }
+  }
   const std::uint32_t kept = ViewFlags() & kTabStripShown;
   ClearViewFlag(~0u, false);
   SetViewFlag((flags & ~kTabStripShown) | kept, false);

@@ -8,6 +8,7 @@
 #include <QtWidgets/QWidget>
 
 #include <string_view>
+#include <utility>
 
 #include "foundation/ProgramPaths.h"
 #include "platform/Archive.h"
@@ -48,6 +49,17 @@ bool WritePlacement(platform::Archive& archive, const WindowPlacement& p) {
   }
   return true;
 }
+
+namespace {
+std::string& PageFileRefusal() {
+  static std::string reason;
+  return reason;
+}
+}  // namespace
+
+void NotePageFileRefusal(std::string reason) { PageFileRefusal() = std::move(reason); }
+
+std::string TakePageFileRefusal() { return std::exchange(PageFileRefusal(), std::string()); }
 
 bool ReadPlacement(platform::Archive& archive, WindowPlacement& placement) {
   std::array<std::int32_t, 11> v{};

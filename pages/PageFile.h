@@ -33,6 +33,10 @@ inline constexpr const char* kPageFileExtension = ".qte";
 // part's threshold.
 std::uint16_t PageFileVersionInForce();
 void SetPageFileVersionInForce(std::uint16_t version);
+// Why the part of a view that the last page file was read into was refused, for the message that
+// names the file (empty when the reason is the file's own shape). Taking it empties it.
+void NotePageFileRefusal(std::string reason);
+std::string TakePageFileRefusal();
 
 // Marks one level of views inside views while a page file loads; a page view that reads views of
 // its own holds one for the time it reads them and refuses the file when Entered() is false.

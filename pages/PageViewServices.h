@@ -12,6 +12,7 @@
 #include "foundation/CStockRecord.h"
 #include "outside/OutsideRecords.h"
 #include "platform/Messages.h"
+#include "platform/Window.h"
 
 class QPainter;
 class QRect;

@@ -40,6 +40,7 @@
 #include "pages/CZQSplitViewBase.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "platform/ItemDrag.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "settings/CSysConfig.h"
@@ -441,6 +442,12 @@ void CStartupProbe::Run(const QString& command) {
     WatchKLine(words[1]);
   } else if (verb == QStringLiteral("klinemarks") && words.size() == 2) {
     ShowKLineMarks(words[1]);
+  } else if (verb == QStringLiteral("klinepage") && words.size() == 1) {
+    ReportKLinePage();
+  } else if (verb == QStringLiteral("klinedrag") && words.size() == 3) {
+    DragFormulaOverKLine(words[1], words[2].toInt());
+  } else if (verb == QStringLiteral("klinedrop") && words.size() == 1) {
+    DropDraggedItem();
   } else if (verb == QStringLiteral("starfield")) {
     ShowStarField();
   } else if (verb == QStringLiteral("pagemenu")) {
@@ -634,6 +641,69 @@ void CStartupProbe::WatchKLine(const QString& word) {
     if (!(start > 0 && rows > 0) && !last && cut != nullptr) return std::nullopt;
     return "klinelive " + code + " " + std::to_string(bars) + " " + std::to_string(start) + " " + std::to_string(rows);
   });
+}
+
+namespace {
+
+// The K-line page of the active page frame's view, or null.
+charts::CCutTechAnalysis* ActiveKLinePage(views::CZQBaseView** viewOut) {
+  childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
+  auto* view = page != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(page->ActiveView())) : nullptr;
+  if (viewOut != nullptr) *viewOut = view;
+  return view != nullptr ? dynamic_cast<charts::CCutTechAnalysis*>(view->GetMainObject()) : nullptr;
+}
+
+}  // namespace
+
+// "klinepage CODE AREAS": the instrument and the areas of the active page's K-line page, as a page
+// file brought them back; "klinepage -" without one.
+void CStartupProbe::ReportKLinePage() {
+  const charts::CCutTechAnalysis* cut = ActiveKLinePage(nullptr);
+  const foundation::CStockRecord* stock = cut != nullptr ? cut->GetStockRecord() : nullptr;
+  if (stock == nullptr) {
+    Print("klinepage -");
+    return;
+  }
+  Print("klinepage " + stock->Code().GetCodeText() + " " + KLineAreaNames(*cut));
+}
+
+// "klinedrag NAME AREA TAKEN OUTLINED": the formula dragged over the middle of the area's first
+// pane as from the formula lists; whether the page takes it and outlines that pane.
+void CStartupProbe::DragFormulaOverKLine(const QString& name, int area) {
+  views::CZQBaseView* view = nullptr;
+  charts::CCutTechAnalysis* cut = ActiveKLinePage(&view);
+  const std::string head = "klinedrag " + name.toStdString() + " " + std::to_string(area) + " ";
+  const charts::CZQBase* first = nullptr;
+  if (cut != nullptr && area >= 0 && static_cast<std::size_t>(area) < cut->PaneAreas().size()) {
+    first = cut->PaneAreas()[static_cast<std::size_t>(area)]->GetFirstObject();
+  }
+  if (first == nullptr) {
+    Print(head + "-");
+    return;
+  }
+  QRect box = first->GetObjectRect();
+  view->LogicalToDeviceRect(box);
+  const QPoint global = view->mapToGlobal(box.normalized().center());
+  platform::DraggedItem item;
+  item.kind = platform::kDraggedFormula;
+  item.name = name.toStdString();
+  platform::ItemDrag::Begin(nullptr, std::move(item));
+  const bool taken = platform::ItemDrag::Move(global);
+  const bool outlined = cut->DropOutline() == static_cast<std::int32_t>(first->GetId());
+  Print(head + (taken ? "1 " : "0 ") + (outlined ? "1" : "0"));
+}
+
+// "klinedrop AREAS": the dragged item let go where it was last moved; the areas after the drop.
+void CStartupProbe::DropDraggedItem() {
+  if (!platform::ItemDrag::Active()) {
+    Print("klinedrop -");
+    return;
+  }
+  platform::ItemDrag::Release(platform::ItemDrag::Point());
+  views::CZQBaseView* view = nullptr;
+  const charts::CCutTechAnalysis* cut = ActiveKLinePage(&view);
+  if (view != nullptr) view->Refresh();
+  Print("klinedrop " + (cut != nullptr ? KLineAreaNames(*cut) : std::string("-")));
 }
 
 }  // namespace startup

@@ -107,6 +107,12 @@ class CStartupProbe : public QObject {
   // memo strip (StartupProbeKLineMarks.cpp).
   void ShowKLineMarks(const QString& word);
   void RunKLineCommand(int command);
+  // The K-line page's record in a page file and items dragged onto it: "klinepage" reports the
+  // active page's K-line areas, "klinedrag NAME AREA" drags the formula over an area (the page
+  // outlines it) and "klinedrop" lets it go there.
+  void ReportKLinePage();
+  void DragFormulaOverKLine(const QString& name, int area);
+  void DropDraggedItem();
   void ShowMultiIndex(const QString& word);
   // Opens the star field as the menu does and reports its stars.
   void ShowStarField();

@@ -350,6 +350,28 @@ echo "unitroom" >&"${TERMINAL[1]}"
 await "unitroom 1/2"
 sleep 0.5
 shot 09b-unit-enlarged
+# An analysis unit of a new split page shows the daily K-line page; a formula dragged from the
+# formula lists over its volume area: the page outlines the area it would go to; let go there, KDJ
+# takes the volume's place.
+echo "pagecommand 26043" >&"${TERMINAL[1]}"
+await "pagecommand 26043 "
+echo "kline 1101:600000" >&"${TERMINAL[1]}"
+await "kline 1101:600000 "
+echo "klinedrag KDJ 1" >&"${TERMINAL[1]}"
+await "klinedrag KDJ 1 "
+sleep 0.5
+shot 10-kline-drag-outline
+echo "klinedrop" >&"${TERMINAL[1]}"
+await "klinedrop"
+sleep 0.5
+shot 10b-kline-formula-dropped
+# The page saved to a page file and opened again: another page with the same instrument and areas.
+echo "savepage $PWD/SelfDir/kline.qte" >&"${TERMINAL[1]}"
+await "savepage "
+echo "openpage $PWD/SelfDir/kline.qte" >&"${TERMINAL[1]}"
+await "openpage "
+sleep 1
+shot 10c-kline-page-reopened
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

@@ -152,6 +152,22 @@ class CViewObject : public CDataReceiver {
   virtual void OnPageLinkChanged(CZQView* view, int a, int b) {}
   // The state of one of its commands in the page's menus; false when it decides nothing.
   virtual bool UpdatePageCommandState(shell::CommandUi& ui) const { return false; }
+  // --- Items dragged over the page ---
+  // The target under the mouse cursor while an item is dragged over the page, outlined when
+  // `show` (the outline of `last` goes when the target changed); -1 when the object has none.
+  virtual std::int32_t TrackDropTarget(bool show, std::int32_t last) { return -1; }
+};
+
+// The record a page hands its main object with an item dropped on it or chosen for it from the
+// page's menus: the item's kind, the page it came through, the item (a formula's name as text for
+// the formula kinds, an instrument record for instruments) and a word (a formula's kind; 0 for an
+// indicator).
+inline constexpr std::int32_t kObjectRequestKind = 14;
+struct ObjectRequestRecord {
+  std::int32_t kind = kObjectRequestKind;
+  CZQView* page = nullptr;
+  std::intptr_t data = 0;
+  std::uint16_t word = 0;
 };
 
 inline constexpr int kPageMenuShown = -100;

@@ -9,6 +9,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/KeyboardWizard.h"
+#include "platform/ItemDrag.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CurrentStock.h"
 #include "shell/RegisteredMessages.h"
@@ -354,6 +355,9 @@ platform::LResult CZQBaseView::OnMessage(platform::MessageId message, platform::
   if (message == shell::CommDataMessage()) {
     OnCommData(reinterpret_cast<const CommEvent*>(lParam));
     return 1;
+  }
+  if (message == platform::ItemDragMessage()) {
+    return OnItemDrag(static_cast<platform::ItemDragPhase>(wParam), reinterpret_cast<const platform::DraggedItem*>(lParam));
   }
   if (message == PrintOnPrintMessage()) {
     auto* painter = reinterpret_cast<QPainter*>(wParam);

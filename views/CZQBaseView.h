@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "controls/PrintPreview.h"
+#include "platform/ItemDrag.h"
 #include "platform/RuntimeClass.h"
 #include "platform/Window.h"
 #include "shell/MenuCommands.h"
@@ -178,6 +179,12 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   // Draws the view, grown by 5 units, into the bitmap and shows it; false for an empty view.
   bool RenderToBitmap(QImage& bitmap);
 
+  // --- Items dragged onto the view (views/CZQBaseViewItemDrag.cpp) ---
+  // "Item Drag Data": while an item (a formula, an instrument) is over the view its main object
+  // outlines the target under the cursor; a drop hands the item to the main object as the page's
+  // object request record, for the pane under the cursor. Non-zero when the view takes the item.
+  int OnItemDrag(platform::ItemDragPhase phase, const platform::DraggedItem* item);
+
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam,
                               platform::LParam lParam) override;
@@ -196,6 +203,8 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   virtual void PassKeyToFrame(std::intptr_t message, int key);
 
  private:
+  // The target the main object outlined under the item dragged over the view, -1 for none.
+  std::int32_t m_dropTarget = -1;
   // The client rectangle less the second bar, device units.
   QRect ClientLessBar() const;
   // The topmost visible object under the point (logical units); null for none.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "charts/figures/CostDistribution.h"
 
@@ -32,6 +33,11 @@ class CIndicatorPainterBase {
   // The kind of the value scale: 0 linear, 4 ratio, 5 logarithmic, 7 golden section, 8 quarters.
   virtual void SetScaleKind(int kind) { m_scaleKindBase = kind; }
   virtual int ScaleKind() const { return m_scaleKindBase; }
+  // --- The drawing kind of a formula drawn over the pane (charts/figures/PainterDrawingKind.cpp) ---
+  // Whether the painter draws the formula of that name in the drawing kind (4, 5, 7 or 8, the
+  // scales above): a pane draws what is laid over it on its own scale, so only its scale's kind,
+  // and only for a formula that has a name.
+  bool AcceptsDrawingKind(int kind, const std::string& formulaName) const;
   void SetMode(std::int32_t mode) { m_mode = mode; }
   std::int32_t Mode() const { return m_mode; }
   virtual void ClearHighlight() { m_highlight = -1; }

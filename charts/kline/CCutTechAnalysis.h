@@ -379,8 +379,16 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
 
   // Service codes and drops of the view; the answer to the view.
   int OnViewNotify(int code, std::intptr_t data) override;
+  // --- Items handed on by the page view (charts/kline/CCutTechAnalysisDragItems.cpp) ---
+  // Service codes as they are; an object request record of the page (a formula by name, an
+  // instrument) becomes a drop item of the page's drop handling.
+  int OnPageNotify(int code, std::intptr_t data) override;
+  // The outline of the drop target over the page's picture while an item is dragged over it.
+  void DrawDropOutline(QPainter& painter);
+  // The pane outlined as the target of the item dragged over the page, -1 for none.
+  std::int32_t DropOutline() const { return m_dropOutline; }
   // The drop target under the cursor (a pane id, -100 top band, -200 bottom band, -1 none).
-  std::int32_t TrackDropTarget(bool show, std::int32_t last);
+  std::int32_t TrackDropTarget(bool show, std::int32_t last) override;
   // 0 when the instrument was overlaid and its bars asked for, -1 otherwise.
   int AddOverlay(const OverlayRequest& request);
   CKLineData* FindSeriesByCode(const foundation::StockCode& code) const;

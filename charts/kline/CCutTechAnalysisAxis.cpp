@@ -247,6 +247,7 @@ bool CCutTechAnalysis::AxisOnRight() const {
 }
 
 void CCutTechAnalysis::DrawDirect(QPainter& painter, const QRect&) {
+  DrawDropOutline(painter);
   if (m_cursorState == 0 || !IsCrossCursorOn() || m_cursorPoint == QPoint(-1, -1)) return;
   CChartDC dc(painter);
   DrawCrossLines(dc, m_cursorPoint);

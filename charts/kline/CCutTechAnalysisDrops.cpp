@@ -13,7 +13,9 @@
 #include "marketdata/StockLookup.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "platform/ItemDrag.h"
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
 #include "views/CZQView.h"
 
 namespace charts {
@@ -34,6 +36,8 @@ constexpr int kBottomBand = 24;
 constexpr std::uint16_t kFewestOverlayBars = 30;
 constexpr std::uint16_t kOverlayBars = 80;
 constexpr std::size_t kRequestBodyOffset = 20;
+// The drawing kinds a formula laid over a pane may take, in the order they are offered.
+constexpr int kOverlayDrawingKinds[] = {4, 5, 7, 8};
 
 bool ShowsFormula(const CDrawTechKLine* pane, const formula::CExpression* expression) {
   const CTechAnalysisObj* chart = pane != nullptr ? pane->MainChart() : nullptr;
@@ -221,6 +225,15 @@ int CCutTechAnalysis::DropOnTarget(std::int32_t target, int kind, const DropItem
   CDrawTechKLine* added =
       AddPane({name, m_pData, 0, true, true, false, kind == kDropPane ? nullptr : item.formula});
   if (added == nullptr) return 0;
+  // A formula laid over a pane draws in the first drawing kind the pane's painter takes for it.
+  if ((kind == kDropFormula || kind == kDropOverlayFormula) && onto->Painter() != nullptr && added->Painter() != nullptr) {
+    for (int drawing : kOverlayDrawingKinds) {
+      if (onto->Painter()->AcceptsDrawingKind(drawing, name)) {
+        added->Painter()->SetScaleKind(drawing);
+        break;
+      }
+    }
+  }
   // The panes of the first area show a percent axis together.
   if (const CDragObjManager* first = GetFirstGroup()) {
     for (std::uint32_t id : first->MemberIds()) {
@@ -247,7 +260,8 @@ std::int32_t CCutTechAnalysis::TrackDropTarget(bool show, std::int32_t last) {
   views::CZQView* view = OwnView();
   platform::Window* window = view != nullptr ? view->ViewWindow() : nullptr;
   if (window == nullptr) return kDropNone;
-  QPoint point = window->mapFromGlobal(QCursor::pos());
+  // While an item is dragged the drag's own point counts: the cursor may not have been moved yet.
+  QPoint point = window->mapFromGlobal(platform::ItemDrag::Active() ? platform::ItemDrag::Point() : QCursor::pos());
   QRect client = window->rect();
   view->DeviceToLogical(point);
   view->DeviceToLogicalRect(client);
@@ -259,9 +273,13 @@ std::int32_t CCutTechAnalysis::TrackDropTarget(bool show, std::int32_t last) {
       result = kDropBottom;
     } else {
       for (CDrawHorzSplitter* divider : m_dividers) {
-        if (divider->GetObjectRect().contains(point)) return static_cast<std::int32_t>(divider->GetId());
+        if (divider->GetObjectRect().contains(point)) {
+          result = static_cast<std::int32_t>(divider->GetId());
+          break;
+        }
       }
       for (const auto& group : m_paneAreas) {
+        if (result != kDropNone) break;
         const CZQBase* first = group->GetFirstObject();
         if (first != nullptr && first->IsVisible() && first->GetObjectRect().contains(point)) {
           result = static_cast<std::int32_t>(first->GetId());
@@ -270,9 +288,12 @@ std::int32_t CCutTechAnalysis::TrackDropTarget(bool show, std::int32_t last) {
       }
     }
   }
-  // The outline of the target is drawn by the view over its picture; the page only remembers it.
+  // The outline of the target is drawn over the view's picture (DrawDirect): the view repaints
+  // when it moves.
+  const std::int32_t before = m_dropOutline;
   if (!show || result != last) m_dropOutline = kDropNone;
   if (show && result >= 0) m_dropOutline = result;
+  if (m_dropOutline != before) window->update();
   return result;
 }
 

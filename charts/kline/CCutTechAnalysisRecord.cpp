@@ -126,6 +126,10 @@ bool CCutTechAnalysis::ApplyPageRecord(const TechPageRecord& record) {
   if (m_pSecondPane == nullptr) m_pSecondPane = last;
   if (m_pData->Figure() == nullptr) m_pData->SetFigure(m_pMainPane);
   m_cursorState = 0;
+  // The view draws the panes the record brought, as it draws those the page was made with.
+  if (views::CZQView* view = OwnView()) {
+    for (const auto& pane : m_panes) view->AddObject(pane.get());
+  }
   RelinkGroups();
   if (m_paneRatio[0] <= 0.0f) ResetPaneRatios(false);
   m_ratioAreaCount = static_cast<int>(m_paneAreas.size());

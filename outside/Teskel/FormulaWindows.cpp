@@ -1,5 +1,7 @@
 #include "outside/Teskel/FormulaWindows.h"
 
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialogButtonBox>
@@ -16,6 +18,7 @@
 #include <array>
 
 #include "formula/compiler/CExpression.h"
+#include "platform/ItemDrag.h"
 #include "platform/MessageBox.h"
 
 namespace teskel {
@@ -149,8 +152,64 @@ CFormulaManagerDlg::CFormulaManagerDlg(QWidget* parent, CFormulaCatalog& catalog
   connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
     if (item != nullptr && item->parent() != nullptr) ChangeSelected();
   });
+  // A formula row dragged out of the list goes to the window it is let go over (a chart page).
+  m_tree->viewport()->installEventFilter(this);
+  m_tree->installEventFilter(this);
   Fill();
 }
+
+bool CFormulaManagerDlg::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      const auto* mouse = static_cast<const QMouseEvent*>(event);
+      m_pressed = false;
+      if (watched == m_tree->viewport() && mouse->button() == Qt::LeftButton) {
+        const QTreeWidgetItem* item = m_tree->itemAt(mouse->position().toPoint());
+        if (item != nullptr && item->parent() != nullptr) {
+          m_pressed = true;
+          m_pressPoint = mouse->globalPosition().toPoint();
+          m_pressedItem.kind = platform::kDraggedFormula;
+          m_pressedItem.name = item->data(0, kNameRole).toString().toStdString();
+          m_pressedItem.formulaKind = static_cast<std::uint8_t>(item->data(0, kKindRole).toUInt());
+        }
+      }
+      break;
+    }
+    case QEvent::MouseMove: {
+      const auto* mouse = static_cast<const QMouseEvent*>(event);
+      if ((mouse->buttons() & Qt::LeftButton) == 0) break;
+      const QPoint global = mouse->globalPosition().toPoint();
+      if (!platform::ItemDrag::Active() && m_pressed &&
+          (global - m_pressPoint).manhattanLength() >= platform::kItemDragDistance) {
+        m_pressed = false;
+        platform::ItemDrag::Begin(this, m_pressedItem);
+      }
+      if (platform::ItemDrag::Active()) {
+        platform::ItemDrag::Move(global);
+        return true;
+      }
+      break;
+    }
+    case QEvent::MouseButtonRelease:
+      m_pressed = false;
+      if (platform::ItemDrag::Active()) {
+        platform::ItemDrag::Release(static_cast<const QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+      }
+      break;
+    case QEvent::KeyPress:
+      if (platform::ItemDrag::Active() && static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        platform::ItemDrag::Cancel();
+        m_pressed = false;
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 
 void CFormulaManagerDlg::Fill() {
   m_tree->clear();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "outside/Teskel/FormulaCatalog.h"
+#include "platform/ItemDrag.h"
 
 class QLineEdit;
 class QTreeWidget;
@@ -64,8 +65,16 @@ class CFormulaManagerDlg : public QDialog {
   QTreeWidget* Tree() const { return m_tree; }
   QLabel* StatusLabel() const { return m_status; }
 
+ protected:
+  // A formula row pressed and moved out of the list starts a drag of the formula.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Fill();
+  // The formula row under the last left press, dragged once the mouse has moved far enough.
+  bool m_pressed = false;
+  QPoint m_pressPoint;
+  platform::DraggedItem m_pressedItem;
   const FormulaSource* Selected() const;
 
   CFormulaCatalog& m_catalog;

@@ -438,6 +438,48 @@ TEST_F(TerminalTest, TheKLinePageMarksTheDaysOfTheMemoBook) {
   EXPECT_EQ(ticks, 1) << *line;
   terminal.Send("klinemarks 1101:999999");
   EXPECT_EQ(terminal.WaitForLine("klinemarks 1101:999999"), "klinemarks 1101:999999 -");
+// A formula dragged onto the K-line page of an analysis unit takes the place of the area's formula;
+// the page saved to a page file reopens as another page with the same instrument and areas, and a
+// damaged chart record is refused with its reason.
+TEST_F(TerminalTest, SavesAndReopensAChangedKLinePage) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("pagecommand 26043");
+  ASSERT_TRUE(terminal.WaitForLine("pagecommand 26043 ").has_value());
+  terminal.Send("kline 1101:600000");
+  const std::optional<std::string> shown = terminal.WaitForLine("kline 1101:600000 ");
+  ASSERT_TRUE(shown.has_value()) << terminal.StandardError();
+  ASSERT_NE(shown->find(" KLINE,VOL,MACD"), std::string::npos) << *shown;
+  // Dragged over the volume area the page outlines it; let go there, KDJ takes its place.
+  terminal.Send("klinedrag KDJ 1");
+  EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag KDJ 1 1 1");
+  terminal.Send("klinedrop");
+  EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,KDJ,MACD");
+  const std::string saved = folder + "SelfDir/kline.qte";
+  terminal.Send("savepage " + saved);
+  EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+  // The page moves on to another instrument; the page file brings the saved one back.
+  terminal.Send("kline 1101:600001");
+  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600001 ").has_value());
+  terminal.Send("openpage " + saved);
+  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
+  terminal.Send("pages");
+  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 3");
+  terminal.Send("klinepage");
+  EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,KDJ,MACD");
+  // The chart record cut short: refused with its reason, the pages as they were.
+  const std::string page = testsupport::ReadFile(saved);
+  const std::size_t placement = 44;
+  ASSERT_GT(page.size(), placement + 8);
+  testsupport::WriteFile("SelfDir/short.qte", page.substr(0, page.size() - placement - 8));
+  terminal.Send("openpage " + folder + "SelfDir/short.qte");
+  const std::optional<std::string> refused = terminal.WaitForLine("openpage ");
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->rfind("openpage 0 ", 0), 0u) << *refused;
+  EXPECT_NE(refused->find("图表记录"), std::string::npos) << *refused;
+  terminal.Send("pages");
+  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 3");
   Quit(terminal);
 }
 

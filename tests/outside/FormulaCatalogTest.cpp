@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDir>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTreeWidget>
@@ -25,7 +28,9 @@
 #include "outside/Teskel/FormulaWindows.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
+#include "platform/ItemDrag.h"
 #include "platform/MessageBox.h"
+#include "platform/Window.h"
 #include "tests/outside/PublishedBuiltins.h"
 #include "tests/support/TestFolder.h"
 
@@ -206,6 +211,61 @@ TEST_F(FormulaCatalogTest, ManagementWindowSearchesAddsAndDeletes) {
   window.DeleteSelected();
   EXPECT_EQ(listed(), (std::vector<std::string>{"MA", "NEWONE", "UP"}));
   EXPECT_EQ(boxes.Texts().size(), 2U);
+}
+
+// A window that notes the formulas dropped on it.
+class DropNoting : public platform::Window {
+ public:
+  std::vector<std::string> dropped;
+
+ protected:
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
+    if (message != platform::ItemDragMessage()) return platform::Window::OnMessage(message, wParam, lParam);
+    const auto* item = reinterpret_cast<const platform::DraggedItem*>(lParam);
+    if (static_cast<platform::ItemDragPhase>(wParam) == platform::ItemDragPhase::kDrop) {
+      dropped.push_back(item->name + ":" + std::to_string(item->formulaKind));
+    }
+    return 1;
+  }
+};
+
+TEST_F(FormulaCatalogTest, AFormulaRowDraggedOutOfTheManagementWindowDropsOnTheWindowUnderIt) {
+  teskel::CFormulaCatalog catalog(folder, &map);
+  teskel::CFormulaManagerDlg window(nullptr, catalog);
+  DropNoting page;
+  page.resize(300, 200);
+  page.move(0, 0);
+  page.show();
+  window.move(320, 0);
+  window.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(window.Select("KDJ", formula::kFormulaKindTech));
+  QWidget* rows = window.Tree()->viewport();
+  const QPoint row = window.Tree()->visualItemRect(window.Tree()->currentItem()).center();
+  const auto send = [rows](QEvent::Type type, QPoint local, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(local), QPointF(rows->mapToGlobal(local)), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(rows, &event);
+  };
+  // A press and a short move stay a click; moved out over the other window, the row is dragged
+  // there and let go on it.
+  send(QEvent::MouseButtonPress, row, Qt::LeftButton);
+  send(QEvent::MouseMove, row + QPoint(2, 0), Qt::LeftButton);
+  EXPECT_FALSE(platform::ItemDrag::Active());
+  const QPoint over = rows->mapFromGlobal(page.mapToGlobal(QPoint(150, 100)));
+  send(QEvent::MouseMove, over, Qt::LeftButton);
+  EXPECT_TRUE(platform::ItemDrag::Active());
+  EXPECT_EQ(platform::ItemDrag::Target(), &page);
+  send(QEvent::MouseButtonRelease, over, Qt::NoButton);
+  EXPECT_FALSE(platform::ItemDrag::Active());
+  EXPECT_EQ(page.dropped, std::vector<std::string>{"KDJ:1"});
+  // Esc during a drag gives it up: nothing is dropped.
+  send(QEvent::MouseButtonPress, row, Qt::LeftButton);
+  send(QEvent::MouseMove, over, Qt::LeftButton);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(window.Tree(), &escape);
+  EXPECT_FALSE(platform::ItemDrag::Active());
+  send(QEvent::MouseButtonRelease, over, Qt::NoButton);
+  EXPECT_EQ(page.dropped.size(), 1U);
 }
 
 TEST_F(FormulaCatalogTest, EditingWindowTestsTheText) {

@@ -776,14 +776,6 @@ int CCutTechAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, views::
   return 0;
 }
 
-int CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) {
-  if (m_drag.id != 0) {
-    EndPaneDrag(x, y, true);
-    return 1;
-  }
-  return CCutBase::OnRButtonDown(flags, x, y, view);
-}
-
 int CCutTechAnalysis::OnContextMenu(std::uint32_t flags, int x, int y, views::CZQView* view) {
   if (m_drag.id != 0 || IsDraggingRange()) return 0;
   // A released right button carries no button bits: the panes take it as the right button's menu.

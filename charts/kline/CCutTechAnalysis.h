@@ -432,6 +432,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
  private:
   int DropFormula(int code, const DropItem& item);
   int DropOnTarget(std::int32_t target, int kind, const DropItem& item);
+  // The pane shows the formula in place of its own; false when the formula is refused.
+  bool ReplacePaneFormula(CDrawTechKLine* onto, formula::CExpression* expression, views::CZQView* view);
   CDrawTechKLine* AddFormulaPane(const std::string& name, formula::CExpression* formula, bool activate);
   int OnAxisCommand(int id);
   void ShiftByQuarter(bool right);

@@ -166,11 +166,7 @@ int CCutTechAnalysis::OnSlashKey(views::CZQView* view) {
   const std::string& previous = at == names.end() || at == names.begin() ? names.back() : *(at - 1);
   auto* expression = static_cast<formula::CExpression*>(settings::FindFormula(previous, kIndicatorKind));
   if (expression == nullptr || previous == own) return 0;
-  DropItem item;
-  item.kind = kDropReplaceFormula;
-  item.formula = expression;
-  item.source = view != nullptr ? view->ViewWindow() : nullptr;
-  DropOnTarget(static_cast<std::int32_t>(pane->GetId()), kDropReplaceFormula, item);
+  if (!ReplacePaneFormula(pane, expression, view)) return 0;
   HandBarsToPanes();
   InvalidatePage();
   return 1;

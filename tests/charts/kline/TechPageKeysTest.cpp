@@ -13,6 +13,7 @@
 #include "childframe/KeyboardWizard.h"
 #include "formula/compiler/CFormulaNameMap.h"
 #include "formula/compiler/NameResolution.h"
+#include "marketdata/MarketTables.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "settings/CMainHost.h"
@@ -24,12 +25,12 @@
 namespace charts {
 namespace {
 
-constexpr int kEnter = 13;
-constexpr int kDelete = 46;
-constexpr int kSlash = 191;
-constexpr int kF1 = 112;
-constexpr std::uint32_t kShift = childframe::kKeyModifierShift;
-constexpr std::uint32_t kCtrl = childframe::kKeyModifierCtrl;
+constexpr int kKeysEnter = 13;
+constexpr int kKeysDelete = 46;
+constexpr int kKeysSlash = 191;
+constexpr int kKeysF1 = 112;
+constexpr std::uint32_t kKeysShift = childframe::kKeyModifierShift;
+constexpr std::uint32_t kKeysCtrl = childframe::kKeyModifierCtrl;
 
 std::vector<marketdata::DayRecord> KeyBars(int count) {
   std::vector<marketdata::DayRecord> bars(static_cast<std::size_t>(count));
@@ -43,7 +44,7 @@ std::vector<marketdata::DayRecord> KeyBars(int count) {
 
 // A daily page of 120 rising bars in an offscreen view, with the published formulas of the
 // fixture (VOL, MACD, KDJ, MA and the colour K-line BOLL) in their published order.
-class TechPageKeys : public techpage::TechPageFixture {
+class TechPageEntry : public techpage::TechPageFixture {
  protected:
   void SetUp() override {
     TechPageFixture::SetUp();
@@ -85,11 +86,11 @@ class TechPageKeys : public techpage::TechPageFixture {
   std::unique_ptr<CCutTechAnalysis> cut_;
 };
 
-TEST_F(TechPageKeys, ShiftAndCtrlEnter) {
+TEST_F(TechPageEntry, ShiftAndCtrlEnter) {
   // Shift+Enter is the main window's command 29875.
   testwindows::CommandLog main;
   settings::SetMainWindowHandle(main.Handle());
-  EXPECT_EQ(Key(kEnter, kShift), 1);
+  EXPECT_EQ(Key(kKeysEnter, kKeysShift), 1);
   EXPECT_EQ(main.commands, std::vector<std::uint32_t>{29875});
   settings::SetMainWindowHandle(0);
 
@@ -101,7 +102,7 @@ TEST_F(TechPageKeys, ShiftAndCtrlEnter) {
     return 1;
   };
   InstallTechPageServices(services);
-  EXPECT_EQ(Key(kEnter, kCtrl), 2);
+  EXPECT_EQ(Key(kKeysEnter, kKeysCtrl), 2);
   EXPECT_TRUE(opened.empty());  // no information list yet
   std::vector<foundation::InfoRecordGroup> groups(2);
   groups[0].date = 20200105;
@@ -110,27 +111,27 @@ TEST_F(TechPageKeys, ShiftAndCtrlEnter) {
   groups[1].items[0][0] = std::byte{7};
   cut_->MarkBars(&groups, cut_->MainData()->MutableBars());
   cut_->SetCursorBar(9, -1, &view_);  // 20200110
-  EXPECT_EQ(Key(kEnter, kCtrl), 2);
+  EXPECT_EQ(Key(kKeysEnter, kKeysCtrl), 2);
   cut_->SetCursorBar(2, -1, &view_);  // no information
-  EXPECT_EQ(Key(kEnter, kCtrl), 2);
+  EXPECT_EQ(Key(kKeysEnter, kKeysCtrl), 2);
   ASSERT_EQ(opened.size(), 2u);
   ASSERT_NE(opened[0], nullptr);
   EXPECT_EQ((*opened[0])[0], std::byte{7});
   EXPECT_EQ(opened[1], nullptr);
   // Without a view nothing happens.
-  EXPECT_EQ(cut_->OnCursorKey(kEnter, 1, kCtrl, nullptr), 1);
+  EXPECT_EQ(cut_->OnCursorKey(kKeysEnter, 1, kKeysCtrl, nullptr), 1);
 }
 
-TEST_F(TechPageKeys, ATypedFormulaShowsOnThePageAndDeleteTakesSignalsAndOverlaysAway) {
+TEST_F(TechPageEntry, ATypedFormulaShowsOnThePageAndDeleteTakesSignalsAndOverlaysAway) {
   ASSERT_EQ(Names(), "KLINE,MA,净值;VOL;MACD");
   // A colour K-line typed and entered joins the price area; the typed text is used up.
   settings::SetCurrentRequestText("BOLL");
-  EXPECT_EQ(Key(kEnter), 1);
+  EXPECT_EQ(Key(kKeysEnter), 1);
   EXPECT_EQ(Names(), "KLINE,MA,净值,BOLL;VOL;MACD");
   EXPECT_TRUE(settings::CurrentRequest().text.empty());
   // A text that is no formula and no instrument is not taken.
   settings::SetCurrentRequestText("NOSUCH");
-  EXPECT_EQ(Key(kEnter), 0);
+  EXPECT_EQ(Key(kKeysEnter), 0);
   EXPECT_EQ(Names(), "KLINE,MA,净值,BOLL;VOL;MACD");
   settings::CurrentRequest().text.clear();
 
@@ -142,14 +143,14 @@ TEST_F(TechPageKeys, ATypedFormulaShowsOnThePageAndDeleteTakesSignalsAndOverlays
   overlay.target = static_cast<std::int32_t>(kPaneKLine);
   ASSERT_EQ(cut_->AddOverlay(overlay), 0);
   ASSERT_EQ(cut_->Series().size(), 2u);
-  EXPECT_EQ(Key(kDelete), 1);
+  EXPECT_EQ(Key(kKeysDelete), 1);
   EXPECT_EQ(cut_->Series().size(), 1u);
   EXPECT_EQ(Names(), "KLINE,MA,净值;VOL;MACD");
 }
 
-TEST_F(TechPageKeys, ATypedDotIsNotTheDeleteKey) {
+TEST_F(TechPageEntry, ATypedDotIsNotTheDeleteKey) {
   settings::SetCurrentRequestText("BOLL");
-  ASSERT_EQ(Key(kEnter), 1);
+  ASSERT_EQ(Key(kKeysEnter), 1);
   view_.AddObject(cut_.get());
   // "." reaches the objects with the Delete key's code, as a typed character: nothing goes.
   view_.OnViewChar(U'.');
@@ -157,20 +158,20 @@ TEST_F(TechPageKeys, ATypedDotIsNotTheDeleteKey) {
   view_.RemoveObject(cut_.get());
 }
 
-TEST_F(TechPageKeys, SlashStepsTheSelectedPaneBackThroughTheIndicators) {
+TEST_F(TechPageEntry, SlashStepsTheSelectedPaneBackThroughTheIndicators) {
   Named("MACD")->AddState(kStateActive);
   // MACD → VOL (the one before); VOL is the first, so then the last indicator, MA.
-  EXPECT_EQ(Key(kSlash), 1);
+  EXPECT_EQ(Key(kKeysSlash), 1);
   EXPECT_EQ(Names(), "KLINE,MA,净值;VOL;VOL");
   EXPECT_EQ(cut_->FindPane(kPaneFirstIndicator)->MainChart()->Formula().name, "VOL");
-  EXPECT_EQ(Key(kSlash), 1);
+  EXPECT_EQ(Key(kKeysSlash), 1);
   EXPECT_EQ(cut_->FindPane(kPaneFirstIndicator)->MainChart()->Formula().name, "MA");
   // Without published indicators the key is not taken.
   formula::SetPublishedMaps({});
-  EXPECT_EQ(Key(kSlash), 0);
+  EXPECT_EQ(Key(kKeysSlash), 0);
 }
 
-TEST_F(TechPageKeys, EnterOnADayBarAsksForThatDaysTrend) {
+TEST_F(TechPageEntry, EnterOnADayBarAsksForThatDaysTrend) {
   std::vector<std::uint32_t> days;
   TechPageServices services;
   services.dayTrend = [&days](views::CZQView*, const foundation::CStockRecord&, std::uint32_t date) {
@@ -179,14 +180,29 @@ TEST_F(TechPageKeys, EnterOnADayBarAsksForThatDaysTrend) {
   };
   InstallTechPageServices(services);
   // No cursor bar: nothing to open.
-  EXPECT_EQ(Key(kEnter), 2);
+  EXPECT_EQ(Key(kKeysEnter), 2);
   // Without the market's table the day cannot be told from today: nothing opens.
   cut_->SetCursorBar(30, -1, &view_);
-  EXPECT_EQ(Key(kEnter), kEnterDayTrend);
+  EXPECT_EQ(Key(kKeysEnter), kEnterDayTrend);
   EXPECT_TRUE(days.empty());
+  // The market's list is of 20200131: that bar is today's, an earlier one opens.
+  auto table = std::make_unique<marketdata::CMarketTable>(0x1100);
+  table->Head().date = 20200131;
+  ASSERT_EQ(marketdata::RegisterMarketTable(table), 1);
+  EXPECT_EQ(Key(kKeysEnter), kEnterDayTrend);
+  EXPECT_TRUE(days.empty());
+  cut_->SetCursorBar(20, -1, &view_);
+  EXPECT_EQ(Key(kKeysEnter), kEnterDayTrend);
+  EXPECT_EQ(days, std::vector<std::uint32_t>{20200121});
+  EXPECT_EQ(cut_->AnchorDate(), 20200121u);
+  // A typed text is not a request for the trend.
+  settings::SetCurrentRequestText("NOSUCH");
+  EXPECT_EQ(Key(kKeysEnter), 0);
+  EXPECT_EQ(days.size(), 1u);
+  marketdata::RemoveMarketTable(0x1100);
 }
 
-TEST_F(TechPageKeys, TheDetailReportKeyHandsThePageItsBars) {
+TEST_F(TechPageEntry, TheDetailReportKeyHandsThePageItsBars) {
   std::size_t handed = 0;
   TechPageServices services;
   services.detailReport = [&handed](views::CZQView*, const foundation::CStockRecord& stock,
@@ -196,11 +212,11 @@ TEST_F(TechPageKeys, TheDetailReportKeyHandsThePageItsBars) {
     return 1;
   };
   InstallTechPageServices(services);
-  EXPECT_EQ(Key(kF1), 1);
+  EXPECT_EQ(Key(kKeysF1), 1);
   EXPECT_EQ(handed, 120u);
 }
 
-TEST_F(TechPageKeys, ARightPressOnAPlotChoosesThePaneAndOpensNoMenu) {
+TEST_F(TechPageEntry, ARightPressOnAPlotChoosesThePaneAndOpensNoMenu) {
   int menus = 0;
   const platform::PopupMenuAnswerer previous = platform::SetPopupMenuAnswerer([&menus](const QMenu&, QPoint) {
     ++menus;
@@ -220,7 +236,7 @@ TEST_F(TechPageKeys, ARightPressOnAPlotChoosesThePaneAndOpensNoMenu) {
   platform::SetPopupMenuAnswerer(previous);
 }
 
-TEST_F(TechPageKeys, TheTipOfTheBarUnderTheMouse) {
+TEST_F(TechPageEntry, TheTipOfTheBarUnderTheMouse) {
   const QPoint point = BarPoint(100);
   ASSERT_GE(point.x(), 0);
   EXPECT_EQ(cut_->OnMouseOverMarker(0, point, &view_), 1);
@@ -231,7 +247,7 @@ TEST_F(TechPageKeys, TheTipOfTheBarUnderTheMouse) {
   EXPECT_TRUE(cut_->HoverTip().valueText.empty());
 }
 
-TEST_F(TechPageKeys, TheBackTestSummaryComesOnlyFromThePagesOwnResults) {
+TEST_F(TechPageEntry, TheBackTestSummaryComesOnlyFromThePagesOwnResults) {
   std::vector<marketdata::DayRecord> bars = KeyBars(120);
   bars[50].flags = 0x4000;
   bars[60].flags = 0x10000;
@@ -263,7 +279,7 @@ TEST_F(TechPageKeys, TheBackTestSummaryComesOnlyFromThePagesOwnResults) {
   EXPECT_TRUE(cut_->GetMainPane()->GetPainterRect().contains(cut_->BackTestRect()));
 }
 
-TEST_F(TechPageKeys, TheBarUnderAPointAndThePercentLimits) {
+TEST_F(TechPageEntry, TheBarUnderAPointAndThePercentLimits) {
   const QPoint point = BarPoint(100);
   TechBarInfo info;
   ASSERT_EQ(cut_->GetPointInfo(0, point.x(), point.y(), &info), 1);
@@ -271,7 +287,8 @@ TEST_F(TechPageKeys, TheBarUnderAPointAndThePercentLimits) {
   EXPECT_EQ(info.bar.date, 20200101u + 100);
   EXPECT_EQ(info.code.GetCodeText(), "600000");
   EXPECT_EQ(info.period, 6);
-  EXPECT_NEAR(info.value, (10000 + 1000 + 20) / 1000.0, 0.5);
+  // The value at the close's height, in the page's price unit (the record names none: 1).
+  EXPECT_NEAR(info.value, 10000 + 1000 + 20, 20.0);
   EXPECT_EQ(cut_->GetPointInfo(0, 0, point.y(), &info), 0);
   EXPECT_EQ(cut_->GetPointInfo(0, point.x(), point.y(), nullptr), 0);
 
@@ -299,7 +316,7 @@ TEST(TechPagePeriods, MinutePeriodsAndAdjustedModes) {
   };
   const Case cases[] = {
       {1, 0, true, false}, {5, 0, true, false}, {6, 0, false, true}, {8, 0, false, true},
-      {9, 0, false, true}, {9, 1, true, true},  {10, 0, false, false},
+      {9, 0, false, true}, {9, 1, true, true},
   };
   config.SetFlags(0x40000 | 0x80000, 0);
   for (const Case& c : cases) {

@@ -99,6 +99,11 @@ class CStartupProbe : public QObject {
   void ShowStarField();
   // "rclick ITEMS": a right click in the middle of the active page and the menu it opens.
   std::string ProbeRightClick();
+  // The K-line page's areas and the day its Enter last asked the trend of.
+  std::string ProbeKLinePanes();
+  // "klinebar X Y TITLE": where a bar's close of the K-line page lies on the screen and the tip
+  // the mouse there shows.
+  std::string ProbeKLineBar();
 
   CMainFrame& m_frame;
   QSocketNotifier* m_input = nullptr;

@@ -149,7 +149,17 @@ int CCutTechAnalysis::OnDeleteKey() {
 }
 
 int CCutTechAnalysis::OnSlashKey(views::CZQView* view) {
-  CDrawTechKLine* pane = CurrentPane();
+  // The selected pane below the price area, else the first one shown there.
+  CDrawTechKLine* pane = nullptr;
+  for (const auto& owned : m_panes) {
+    auto* each = dynamic_cast<CDrawTechKLine*>(owned.get());
+    if (each == nullptr || !each->IsVisible() || each->IsGroupFollower() || IsInFirstGroup(each)) continue;
+    if (each->IsActive()) {
+      pane = each;
+      break;
+    }
+    if (pane == nullptr) pane = each;
+  }
   const CTechAnalysisObj* chart = pane != nullptr ? pane->MainChart() : nullptr;
   const formula::CFormulaNameMap* published = formula::GetPublishedMap(0);
   if (chart == nullptr || chart->IsPriceChart() || published == nullptr) return 0;

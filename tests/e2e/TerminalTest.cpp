@@ -369,6 +369,36 @@ TEST_F(TerminalTest, TheKLinePageTakesItsCursorAndZoomKeys) {
   Quit(terminal);
 }
 
+// Enter, Delete and "/" on the K-line page in the running terminal: a typed colour K-line formula
+// joins the price area, Delete takes it away again, "/" steps the volume pane to the indicator
+// before VOL in the published list (BBI), and the mouse over a candle shows the K-line tip.
+TEST_F(TerminalTest, TheKLinePageTakesEnterDeleteAndSlash) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("kline 1101:600000");
+  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
+  const auto panes = [&terminal](const std::string& command) {
+    terminal.Send(command);
+    const std::string verb = command.substr(0, command.find(' '));
+    return terminal.WaitForLine(verb + " ").value_or("");
+  };
+  const std::string before = panes("klinepanes");
+  ASSERT_NE(before.find(";VOL;"), std::string::npos) << before;
+  EXPECT_NE(panes("klineenter 放量上涨").find("放量上涨"), std::string::npos);
+  terminal.Send("key Delete");
+  ASSERT_TRUE(terminal.WaitForLine("key Delete").has_value());
+  EXPECT_EQ(panes("klinepanes"), before);
+  terminal.Send("key Slash");
+  ASSERT_TRUE(terminal.WaitForLine("key Slash").has_value());
+  const std::string stepped = panes("klinepanes");
+  EXPECT_NE(stepped.find(";BBI;"), std::string::npos) << stepped;
+  EXPECT_EQ(stepped.find(";VOL;"), std::string::npos) << stepped;
+  const std::string bar = panes("klinebar");
+  EXPECT_NE(bar.find(" Ｋ线图"), std::string::npos) << bar;
+  Quit(terminal);
+}
+
 // The multi-index page (page kind 24) opens on the page's view beside the server. The small sample
 // set lists three indices per market, which the cut leaves to the market's own pages: it shows
 // no index (the unit tests and the pictures fill it from a full market).

@@ -159,13 +159,15 @@ TEST_F(TechPageEntry, ATypedDotIsNotTheDeleteKey) {
 }
 
 TEST_F(TechPageEntry, SlashStepsTheSelectedPaneBackThroughTheIndicators) {
+  // Nothing selected: the first pane below the price area, VOL, is the first of the list and
+  // steps round to the last indicator, MA.
+  EXPECT_EQ(Key(kKeysSlash), 1);
+  EXPECT_EQ(Names(), "KLINE,MA,净值;MA;MACD");
+  EXPECT_EQ(cut_->FindPane(kPaneVolume)->MainChart()->Formula().name, "MA");
+  // The selected pane: MACD → VOL, the one before it.
   Named("MACD")->AddState(kStateActive);
-  // MACD → VOL (the one before); VOL is the first, so then the last indicator, MA.
   EXPECT_EQ(Key(kKeysSlash), 1);
-  EXPECT_EQ(Names(), "KLINE,MA,净值;VOL;VOL");
-  EXPECT_EQ(cut_->FindPane(kPaneFirstIndicator)->MainChart()->Formula().name, "VOL");
-  EXPECT_EQ(Key(kKeysSlash), 1);
-  EXPECT_EQ(cut_->FindPane(kPaneFirstIndicator)->MainChart()->Formula().name, "MA");
+  EXPECT_EQ(Names(), "KLINE,MA,净值;MA;VOL");
   // Without published indicators the key is not taken.
   formula::SetPublishedMaps({});
   EXPECT_EQ(Key(kKeysSlash), 0);

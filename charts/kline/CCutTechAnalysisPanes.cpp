@@ -354,6 +354,8 @@ int CCutTechAnalysis::MovePane(std::int32_t source, std::int32_t target, bool in
     }
   } else if (from != to) {
     from->RemoveObject(moved->GetId(), false);
+    // The pane's link to the area it leaves must not outlive that area, which may go now.
+    moved->SetPaneGroup(nullptr, false);
     if (from->MemberIds().empty()) RemoveGroup(from);
     to->AddObject(moved->GetId(), false);
     changed = true;

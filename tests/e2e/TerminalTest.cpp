@@ -385,9 +385,10 @@ TEST_F(TerminalTest, TheKLinePageTakesEnterDeleteAndSlash) {
   };
   const std::string before = panes("klinepanes");
   ASSERT_NE(before.find(";VOL;"), std::string::npos) << before;
-  EXPECT_NE(panes("klineenter 放量上涨").find("放量上涨"), std::string::npos);
+  const std::string entered = panes("klineenter 放量上涨");
+  EXPECT_NE(entered.find("放量上涨"), std::string::npos) << entered;
   terminal.Send("key Delete");
-  ASSERT_TRUE(terminal.WaitForLine("key Delete").has_value());
+  ASSERT_TRUE(terminal.WaitForLine("key Delete").has_value()) << terminal.StandardError();
   EXPECT_EQ(panes("klinepanes"), before);
   terminal.Send("key Slash");
   ASSERT_TRUE(terminal.WaitForLine("key Slash").has_value());

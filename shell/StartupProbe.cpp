@@ -437,6 +437,8 @@ std::string CStartupProbe::ProbeKLineBar() {
   QPoint logical(main->GetBarX(bar), main->ValueToY(cut->MainData()->Bars()[static_cast<std::size_t>(bar)].close));
   cut->OnMouseOverMarker(0, logical, view);
   const std::string title = cut->HoverTip().title.empty() ? std::string("-") : cut->HoverTip().title;
+  // The tip shows where the mouse rests, not where the probe asked.
+  cut->OnMouseOverMarker(0, QPoint(-1, -1), view);
   return "klinebar " + std::to_string(screen.x()) + " " + std::to_string(screen.y()) + " " + title;
 }
 

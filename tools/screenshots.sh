@@ -232,6 +232,33 @@ sleep 0.5
 shot 05c-kline-price-menu
 xdotool key Escape
 sleep 0.3
+# The mouse resting on a candle shows the tip of its bar beside it.
+echo "klinebar" >&"${TERMINAL[1]}"
+bar=""
+while read -r -t 60 line <&"${TERMINAL[0]}"; do
+  case "$line" in klinebar*) bar=$line; break ;; esac
+done
+read -r _ barx bary _ <<<"$bar"
+if [ -n "${bary:-}" ] && [ "$barx" != "-" ]; then
+  xdotool mousemove --sync "$barx" "$bary"
+  sleep 0.3
+  xdotool mousemove --sync $((barx + 1)) "$bary"
+  sleep 1
+  shot 05d-kline-candle-tip
+fi
+xdotool mousemove --window "$window" 20 20
+# A colour K-line formula named and entered on the page joins the price area (its bars coloured);
+# Delete takes it away again; "/" steps the volume pane to the indicator before VOL.
+echo "klineenter 放量上涨" >&"${TERMINAL[1]}"
+await "klineenter "
+sleep 0.5
+shot 05e-kline-entered-colour-formula
+xdotool windowfocus --sync "$window" key Delete
+sleep 0.5
+shot 05f-kline-delete-signals
+xdotool windowfocus --sync "$window" key slash
+sleep 0.5
+shot 05g-kline-slash-previous-indicator
 # 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
 echo "starfield" >&"${TERMINAL[1]}"
 await "starfield "

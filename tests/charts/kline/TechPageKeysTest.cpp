@@ -32,28 +32,13 @@ constexpr int kKeysF1 = 112;
 constexpr std::uint32_t kKeysShift = childframe::kKeyModifierShift;
 constexpr std::uint32_t kKeysCtrl = childframe::kKeyModifierCtrl;
 
-std::vector<marketdata::DayRecord> KeyBars(int count) {
-  std::vector<marketdata::DayRecord> bars(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const std::int32_t price = 10000 + 10 * i;
-    bars[static_cast<std::size_t>(i)] = {static_cast<std::uint32_t>(20200101 + i), price, price + 50, price - 50,
-                                         price + 20, 100000, 1000, 0, 0, 0};
-  }
-  return bars;
-}
-
 // A daily page of 120 rising bars in an offscreen view, with the published formulas of the
 // fixture (VOL, MACD, KDJ, MA and the colour K-line BOLL) in their published order.
 class TechPageEntry : public techpage::TechPageFixture {
  protected:
   void SetUp() override {
     TechPageFixture::SetUp();
-    view_.resize(800, 600);
-    QRect area;
-    view_.GetDrawRect(area);
-    cut_ = std::make_unique<CCutTechAnalysis>(area, &view_, &stock_, 3, 6, 0, 0, nullptr);
-    cut_->SetRectInView(area, nullptr);
-    cut_->TakeBars(*cut_->MainData(), KeyBars(120));
+    cut_ = techpage::MakePageInView(view_, stock_, 120);
     for (const char* key : {"1VOL", "1MACD", "1KDJ", "1MA", "4BOLL"}) order_.Add(key, nullptr);
     formula::SetPublishedMaps({&order_});
     settings::CurrentRequest().text.clear();
@@ -250,7 +235,7 @@ TEST_F(TechPageEntry, TheTipOfTheBarUnderTheMouse) {
 }
 
 TEST_F(TechPageEntry, TheBackTestSummaryComesOnlyFromThePagesOwnResults) {
-  std::vector<marketdata::DayRecord> bars = KeyBars(120);
+  std::vector<marketdata::DayRecord> bars = techpage::RisingBars(120);
   bars[50].flags = 0x4000;
   bars[60].flags = 0x10000;
   // A marker word from a file or the network is never taken for a result.

@@ -290,6 +290,22 @@ TEST_F(TechPageEntry, TheBarUnderAPointAndThePercentLimits) {
   EXPECT_EQ(cut_->GetMinValue(), -50.0);
 }
 
+TEST_F(TechPageEntry, TheRangeBarBodyOfAWindowOfEveryBarMovesNothing) {
+  // Zoomed out until the window shows every bar: the thumb fills the track.
+  for (int i = 0; i < 20 && cut_->GetMainPane()->GetEndIndex() - cut_->GetMainPane()->GetStartIndex() < 120; ++i) {
+    Key(40);
+  }
+  CDrawTechKLine* main = cut_->GetMainPane();
+  ASSERT_EQ(main->GetEndIndex() - main->GetStartIndex(), 120);
+  const QRect thumb = cut_->GetThumbRect();
+  ASSERT_FALSE(thumb.isEmpty());
+  ASSERT_EQ(cut_->RangeModeAt(thumb.center()), CCutTechAnalysis::RangeDragMode::kBody);
+  ASSERT_TRUE(cut_->BeginRangeDrag(thumb.center(), &view_));
+  for (int dx : {-200, -1, 1, 300}) cut_->DragRangeMove(thumb.center() + QPoint(dx, 0));
+  EXPECT_FALSE(cut_->EndRangeDrag(false));
+  EXPECT_EQ(main->GetStartIndex(), 0);
+}
+
 TEST(TechPagePeriods, MinutePeriodsAndAdjustedModes) {
   settings::CSysConfig config;
   config.LoadDefaults();

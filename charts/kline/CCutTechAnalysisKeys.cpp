@@ -101,6 +101,12 @@ int CCutTechAnalysis::OnEnterKey(std::uint32_t flags, views::CZQView* view) {
       return 1;
     }
   }
+  // A main-chart kind by its name ("KLINE", "CLOSE", ...) is drawn by the price pane.
+  if (!name.empty() && CTechAnalysisObj::CreateByName(name.c_str(), true) != nullptr) {
+    SetMainChartKind(name, view);
+    request.text.clear();
+    return 1;
+  }
   // Enter on a day bar with nothing typed opens that day's intraday trend.
   const int count = GetBarCount();
   if (name.empty() && m_nPeriod >= kPeriodDay && m_nPeriod <= kPeriodCustom && count > 0) {

@@ -114,6 +114,10 @@ TEST_F(TechPageEntry, ATypedFormulaShowsOnThePageAndDeleteTakesSignalsAndOverlay
   EXPECT_EQ(Key(kKeysEnter), 1);
   EXPECT_EQ(Names(), "KLINE,MA,净值,BOLL;VOL;MACD");
   EXPECT_TRUE(settings::CurrentRequest().text.empty());
+  // A main-chart kind's name is drawn by the price pane.
+  settings::SetCurrentRequestText("close");
+  EXPECT_EQ(Key(kKeysEnter), 1);
+  EXPECT_EQ(cut_->GetMainPane()->MainChart()->GetKindId(), 28725);
   // A text that is no formula and no instrument is not taken.
   settings::SetCurrentRequestText("NOSUCH");
   EXPECT_EQ(Key(kKeysEnter), 0);

@@ -236,6 +236,19 @@ TEST_F(TechPageEntry, TheTipOfTheBarUnderTheMouse) {
   // Outside the cursor area the tip goes.
   EXPECT_EQ(cut_->OnMouseOverMarker(0, QPoint(1, 1), &view_), 0);
   EXPECT_TRUE(cut_->HoverTip().valueText.empty());
+
+  // An information marker at the top of the price plot: its items under the page's title.
+  std::vector<foundation::InfoRecordGroup> groups(1);
+  groups[0].date = cut_->MainData()->Bars()[100].date;
+  cut_->MarkBars(&groups, cut_->MainData()->MutableBars());
+  CDrawTechKLine* main = cut_->GetMainPane();
+  KLineMarkerSource source = main->MarkerSource();
+  source.information = [](const marketdata::DayRecord&) { return std::vector<std::string>{"年报公布", "分红预案"}; };
+  main->SetMarkerSource(std::move(source));
+  const QPoint marker(main->GetBarX(100), main->GetPainterRect().top() + 4);
+  EXPECT_EQ(cut_->OnMouseOverMarker(0, marker, &view_), 1);
+  EXPECT_EQ(cut_->HoverTip().title, "盘后信息地雷");
+  EXPECT_EQ(cut_->HoverTip().valueText, "1、年报公布\r\n2、分红预案");
 }
 
 TEST_F(TechPageEntry, TheBackTestSummaryComesOnlyFromThePagesOwnResults) {

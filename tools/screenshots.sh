@@ -240,19 +240,19 @@ while read -r -t 60 line <&"${TERMINAL[0]}"; do
 done
 read -r _ barx bary _ <<<"$bar"
 if [ -n "${bary:-}" ] && [ "$barx" != "-" ]; then
-  xdotool mousemove --sync "$barx" "$bary"
+  xdotool mousemove --sync $((barx - 1)) "$bary"
   sleep 0.3
-  xdotool mousemove --sync $((barx + 1)) "$bary"
+  xdotool mousemove --sync "$barx" "$bary"
   sleep 1
   shot 05d-kline-candle-tip
 fi
 xdotool mousemove --window "$window" 20 20
-# A colour K-line formula named and entered on the page joins the price area (its bars coloured);
-# Delete takes it away again; "/" steps the volume pane to the indicator before VOL.
-echo "klineenter 放量上涨" >&"${TERMINAL[1]}"
+# A trading system named and entered on the page joins the price area with its signals; Delete
+# takes it away again; "/" steps the volume pane to the indicator before VOL.
+echo "klineenter MA交易系统" >&"${TERMINAL[1]}"
 await "klineenter "
 sleep 0.5
-shot 05e-kline-entered-colour-formula
+shot 05e-kline-entered-trading-system
 xdotool windowfocus --sync "$window" key Delete
 sleep 0.5
 shot 05f-kline-delete-signals

@@ -434,11 +434,10 @@ std::string CStartupProbe::ProbeKLineBar() {
   QPoint point(main->GetBarX(bar), main->ValueToY(cut->MainData()->Bars()[static_cast<std::size_t>(bar)].close));
   view->LogicalToDevice(point);
   const QPoint screen = view->mapToGlobal(point);
-  QPoint logical(main->GetBarX(bar), main->ValueToY(cut->MainData()->Bars()[static_cast<std::size_t>(bar)].close));
-  cut->OnMouseOverMarker(0, logical, view);
+  // The mouse moved there as the window gets it.
+  QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(screen), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &move);
   const std::string title = cut->HoverTip().title.empty() ? std::string("-") : cut->HoverTip().title;
-  // The tip shows where the mouse rests, not where the probe asked.
-  cut->OnMouseOverMarker(0, QPoint(-1, -1), view);
   return "klinebar " + std::to_string(screen.x()) + " " + std::to_string(screen.y()) + " " + title;
 }
 

@@ -384,6 +384,8 @@ void CStartupProbe::Run(const QString& command) {
     Print("klineenter " + ProbeKLinePanes());
   } else if (verb == QStringLiteral("klinebar") && words.size() == 1) {
     Print(ProbeKLineBar());
+  } else if (verb == QStringLiteral("klinetip") && words.size() == 1) {
+    Print(ProbeKLineTip());
   } else if (verb == QStringLiteral("kline") && words.size() == 2) {
     ShowKLine(words[1]);
   } else if (verb == QStringLiteral("klinecmd") && words.size() == 2) {
@@ -420,6 +422,12 @@ std::string CStartupProbe::ProbeKLinePanes() {
   std::string names;
   cut->GetIndicatorNames(names);
   return names + " " + std::to_string(cut->AnchorDate());
+}
+
+std::string CStartupProbe::ProbeKLineTip() {
+  // The title of the tip the K-line page shows now ("-" for none).
+  charts::CCutTechAnalysis* cut = ActiveKLinePage();
+  return std::string("klinetip ") + (cut == nullptr || cut->HoverTip().title.empty() ? "-" : cut->HoverTip().title);
 }
 
 std::string CStartupProbe::ProbeKLineBar() {

@@ -104,6 +104,8 @@ class CStartupProbe : public QObject {
   // "klinebar X Y TITLE": where a bar's close of the K-line page lies on the screen and the tip
   // the mouse there shows.
   std::string ProbeKLineBar();
+  // "klinetip TITLE": the tip the K-line page shows now.
+  std::string ProbeKLineTip();
 
   CMainFrame& m_frame;
   QSocketNotifier* m_input = nullptr;

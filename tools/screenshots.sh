@@ -244,6 +244,10 @@ if [ -n "${bary:-}" ] && [ "$barx" != "-" ]; then
   sleep 0.3
   xdotool mousemove --sync "$barx" "$bary"
   sleep 1
+  echo "klinetip" >&"${TERMINAL[1]}"
+  while read -r -t 60 line <&"${TERMINAL[0]}"; do
+    case "$line" in klinetip*) echo "$line" >&2; break ;; esac
+  done
   shot 05d-kline-candle-tip
 fi
 xdotool mousemove --window "$window" 20 20

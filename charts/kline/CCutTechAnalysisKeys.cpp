@@ -220,9 +220,9 @@ int CCutTechAnalysis::OnMouseOverMarker(std::uint32_t, QPoint point, views::CZQV
   }
   // Information items carry no title of their own.
   if (tip.title.empty()) tip.title = kKeysMarkerTitle;
-  if (shown && tip.title == m_hoverTip.title && tip.valueText == m_hoverTip.valueText) return 1;
   m_hoverTip = tip;
-  // The tip shows the text only: the bar's date is in its lines already.
+  // The tip follows the mouse (shown again, it moves there). It shows the text only: the bar's
+  // date is in its lines already.
   return view->ShowChartTip(kKeysTipId, m_hoverTip.title, {}, m_hoverTip.valueText) != 0 ? 1 : 0;
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the small pictures of the controls into res/bitmaps/ as PNG files.
+"""Draws the small pictures of the controls and charts into res/bitmaps/ as PNG files (the chart
+pane buttons as BMP files, under the names the panes ask for).
 
 Every picture is drawn here from plain pixel rows, so the files can be made again at any time:
     python3 res/make-bitmaps.py
@@ -490,6 +491,52 @@ def chart_marks():
         save(index, icon(shape, colour))
 
 
+def write_bmp(path, canvas):
+    """Writes the canvas as a 24-bit bottom-up BMP file (transparent pixels become black, which the
+    dark chart background shows through)."""
+    width, height = canvas.width, canvas.height
+    stride = (width * 3 + 3) & ~3
+    body = b""
+    for y in range(height - 1, -1, -1):
+        row = b""
+        for x in range(width):
+            r, g, b, a = canvas.pixels[y * width + x]
+            row += struct.pack("BBB", b, g, r) if a else b"\x00\x00\x00"
+        body += row + b"\x00" * (stride - width * 3)
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(body), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(body), 2835, 2835, 0, 0)
+    with open(path, "wb") as out:
+        out.write(header + info + body)
+
+
+def pane_buttons():
+    """The buttons of a K-line indicator pane, 16 x 13 each, under the file names the panes ask
+    for: add a pane, maximise the pane's area, bring the other areas back, delete the pane."""
+    def button():
+        c = Canvas(16, 13, BLACK)
+        c.frame(1, 1, 14, 11, GREY)
+        return c
+
+    add = button()
+    add.line(8, 3, 8, 9, GREEN)
+    add.line(5, 6, 11, 6, GREEN)
+    write_bmp(os.path.join(HERE, "techAdd.bmp"), add)
+    maximise = button()
+    maximise.frame(4, 3, 8, 7, SILVER)
+    maximise.line(4, 4, 11, 4, SILVER)
+    write_bmp(os.path.join(HERE, "techMax.bmp"), maximise)
+    restore = button()
+    restore.frame(6, 3, 6, 5, SILVER)
+    restore.frame(4, 5, 6, 5, SILVER)
+    write_bmp(os.path.join(HERE, "techMin.bmp"), restore)
+    delete = button()
+    delete.line(5, 3, 10, 8, RED)
+    delete.line(10, 3, 5, 8, RED)
+    delete.line(6, 3, 11, 8, RED)
+    delete.line(11, 3, 6, 8, RED)
+    write_bmp(os.path.join(HERE, "techSub.bmp"), delete)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     for number, rows in ((28594, PIN_PUSHED), (28595, PIN_LYING), (140, CLOSE)):
@@ -505,6 +552,7 @@ def main():
     capture_tip_background()
     chart_images()
     chart_marks()
+    pane_buttons()
 
 
 if __name__ == "__main__":

@@ -398,6 +398,10 @@ void CStartupProbe::Run(const QString& command) {
     Print(ProbeRightClick());
   } else if (verb == QStringLiteral("pages")) {
     Print("pages " + std::to_string(pages::OpenPageFrames().size()));
+  } else if (verb == QStringLiteral("panebutton") && words.size() == 2) {
+    PressPaneButton(words[1].toInt());
+  } else if (verb == QStringLiteral("trendind") && words.size() == 3) {
+    ShowTrendIndicator(words[1], words[2]);
   } else if (verb == QStringLiteral("quit")) {
     m_frame.close();
   } else {

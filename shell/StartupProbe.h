@@ -47,6 +47,14 @@
 //   state <id>              state <id> enabled <e> checked <c> radio <r> text <t> of the menu
 //                           item, each 1, 0 or - when nothing decided it
 //   window <title>          window <title> 1 while a window with that title is shown, else 0
+//   panebutton <key>        on the K-line page shown: panebutton <key> <buttons of each area's first
+//                           pane, joined by ","> <areas after a press on button <key> (11 add, 12
+//                           delete, 13 alone/back) of the last area's first pane>; panebutton <key> -
+//                           without a K-line page
+//   trendind <code> <name>  shows the intraday trend of the instrument and, once its points are
+//                           there, chooses the published indicator on its volume pane as the user
+//                           does: trendind <code> <name> <the pane's indicator> <points calculated>
+//                           <pixels of its lines drawn>; trendind <code> <name> - when it cannot
 //   quit                    closes the main frame (through its usual shutdown)
 
 #include <QtCore/QObject>
@@ -106,6 +114,14 @@ class CStartupProbe : public QObject {
   std::string ProbeKLineBar();
   // "klinetip TITLE": the tip the K-line page shows now.
   std::string ProbeKLineTip();
+
+  // --- The K-line figure's pane buttons and the minute panes' indicators (StartupProbeFigure.cpp) ---
+  // "panebutton KEY": the pane buttons of the K-line page shown, then a press on button KEY of
+  // the last area's first pane.
+  void PressPaneButton(int key);
+  // "trendind CODE FORMULA": the intraday page of the instrument with the indicator chosen on its
+  // volume pane once the day's points are there.
+  void ShowTrendIndicator(const QString& word, const QString& name);
 
   CMainFrame& m_frame;
   QSocketNotifier* m_input = nullptr;

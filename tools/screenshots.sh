@@ -215,6 +215,11 @@ shot 04e-intraday-small-quote
 xdotool windowfocus --sync "$window" key --delay 200 Escape End
 sleep 1
 shot 04f-intraday-buy-sell-force
+# An indicator chosen on the intraday page goes onto its volume pane, calculated over the minutes.
+echo "trendind 1101:600000 MACD" >&"${TERMINAL[1]}"
+await "trendind 1101:600000 MACD "
+sleep 0.5
+shot 04g-intraday-indicator-on-minute-pane
 # The daily K-line page of the same stock: bars, moving averages, volume and MACD areas.
 echo "kline 1101:600000" >&"${TERMINAL[1]}"
 await "kline 1101:600000 "
@@ -232,6 +237,17 @@ sleep 0.5
 shot 05c-kline-price-menu
 xdotool key Escape
 sleep 0.3
+# The buttons of the indicator areas (添加, 最大化/最小化, 删除指标图); the last area's maximise
+# button shows that area alone, pressed again it brings the others back.
+shot 05d-kline-pane-buttons
+echo "panebutton 13" >&"${TERMINAL[1]}"
+await "panebutton 13 "
+sleep 0.5
+shot 05e-kline-area-alone
+echo "panebutton 13" >&"${TERMINAL[1]}"
+await "panebutton 13 "
+sleep 0.5
+shot 05f-kline-areas-back
 # The mouse resting on a candle shows the tip of its bar beside it.
 echo "klinebar" >&"${TERMINAL[1]}"
 bar=""
@@ -248,7 +264,7 @@ if [ -n "${bary:-}" ] && [ "$barx" != "-" ]; then
   while read -r -t 60 line <&"${TERMINAL[0]}"; do
     case "$line" in klinetip*) echo "$line" >&2; break ;; esac
   done
-  shot 05d-kline-candle-tip
+  shot 05g-kline-candle-tip
 fi
 xdotool mousemove --window "$window" 20 20
 # A trading system named and entered on the page joins the price area with its signals; Delete
@@ -256,13 +272,13 @@ xdotool mousemove --window "$window" 20 20
 echo "klineenter MA交易系统" >&"${TERMINAL[1]}"
 await "klineenter "
 sleep 0.5
-shot 05e-kline-entered-trading-system
+shot 05h-kline-entered-trading-system
 xdotool windowfocus --sync "$window" key Delete
 sleep 0.5
-shot 05f-kline-delete-signals
+shot 05i-kline-delete-signals
 xdotool windowfocus --sync "$window" key slash
 sleep 0.5
-shot 05g-kline-slash-previous-indicator
+shot 05j-kline-slash-previous-indicator
 # 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
 echo "starfield" >&"${TERMINAL[1]}"
 await "starfield "

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/cuts/CButtonStrip.h"
 #include "charts/figures/CZQMinuteFigure.h"
 #include "charts/kline/KLineFigureTypes.h"
 #include "foundation/StockCode.h"
@@ -453,6 +454,61 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   KLineMarkerSource m_markers;
   // What the last cost distribution was computed for; a paint recomputes when it changed.
   std::array<double, 7> m_costInput{};
+
+  // --- Indicators of the minute panes, the title, refreshes and recompiled formulas
+  //     (KLineTrendIndicator.cpp) ---
+ public:
+  // Takes the minute bars of an intraday pane (trend mode). With a main kind the kind is
+  // calculated over all of them through the source (the cut's data source) and the pane draws it
+  // instead of its own series; without one the figure keeps no bars. Mode 2: the kind was just
+  // chosen.
+  void SetTrendData(formula::CZQDataSource* source, const BarDataUpdate& update, views::CZQView* view, int mode);
+  // Whether the main kind holds values of the last minute bars taken.
+  bool IsTrendKindReady() const { return m_trendKindReady; }
+  // The scale and painting of a minute pane's indicator: the kind's range over `count` points
+  // from the first visible one (never past the points calculated), raised to the floors (-1:
+  // none, given in the instrument's price units), aligned to whole price units; the painter's
+  // scale, grid and curves (unless noCurves), the kind's lines and the cursor value box. False
+  // without a main kind or instrument.
+  bool CalcAxisScale(CChartDC& dc, const QRect& clip, const foundation::CStockRecord* stock, bool noCurves, int count,
+                     float maxFloor, float minFloor, float reference);
+  // A minute pane with a main kind draws it instead of its own series.
+  void Draw(QPainter& painter, const QRect& rect) override;
+  // The figure's title for the page's title strip: the name given (without a main kind); a price
+  // chart's name, or its instrument's name when the name is empty; an indicator's formula title
+  // with its parameters.
+  std::string GetTitle(const std::string& name) const;
+  // A formula was recompiled (code: the number of "Compile Update Data" or the number before it,
+  // else any code with the formula that changed): a main kind of that formula (by name) takes it
+  // again and is recalculated over all bars, the window kept.
+  void OnFormulaChanged(CChartDC* dc, int code, formula::CExpression* formula);
+  // Code -32000 with a selected line study: the figure is redrawn whole. Otherwise a main kind
+  // that asks to be recalculated at every refresh is, with its range taken over.
+  void OnRefresh(int code, views::CZQView* view);
+  void Refresh(views::CZQView* view, int a, int b) override { OnRefresh(a, view); }
+
+ private:
+  bool m_trendKindReady = false;
+
+  // --- Pane buttons (KLinePaneButtons.cpp) ---
+ public:
+  // The button bar of an indicator pane, made on its first paint: 添加新的指标图 (11),
+  // 最大化/最小化指标图 (13, its pressed picture the restore one) and 删除指标图 (12). Their pictures
+  // come from the button-image folder, else from the pictures the program ships. Panes of the
+  // page's first area get an empty bar. Null before the first paint.
+  CButtonStrip* GetButtonStrip() override { return m_paneButtons.get(); }
+  CButtonStrip* GetPaneButtons() const { return m_paneButtons.get(); }
+  CButtonStrip* CreatePaneButtons();
+  // Lays the buttons out right-aligned in the title line and draws them; the width they took.
+  int LayoutPaneButtons(CChartDC& dc);
+  int GetButtonLayout() const { return m_buttonLayout; }
+  // A pane button pressed: 11 a new pane of this pane's indicator, 12 this pane deleted, 13 its
+  // area shown alone or back; 1 when the page did it. The pane may be gone afterwards.
+  int OnPaneButton(int key);
+
+ private:
+  std::unique_ptr<CButtonStrip> m_paneButtons;
+  int m_buttonLayout = 0;
 };
 
 }  // namespace charts

@@ -283,7 +283,10 @@ void CDrawTechKLine::DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEn
     painter->restore();
   }
   DrawCursorBox(dc, TitleOffsetInGroup());
-  if (!overlay) CZQMinuteFigure::DrawExtras(dc, rect);
+  if (!overlay) {
+    CZQMinuteFigure::DrawExtras(dc, rect);
+    LayoutPaneButtons(dc);
+  }
 }
 
 int CDrawTechKLine::TitleOffsetInGroup() const {

@@ -397,6 +397,7 @@ void CCutStockTrend::HandOver(int firstIndex, std::int32_t high, std::int32_t lo
     m_pBuySellFigure->OnUpdate(sums, view);
     if (m_nLowerKind == kLowerBuySell && m_cursorBar != -1) m_pBuySellFigure->SetCursorPoint(m_cursorBar, view, nullptr);
   }
+  FeedPaneIndicators(0, view);
 }
 
 void CCutStockTrend::Redraw(views::CZQView* view) {

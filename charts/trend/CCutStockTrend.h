@@ -432,6 +432,13 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   std::array<std::uint8_t, kSavedPaneCount> m_paneFormulaKinds{};
   // By code text; the figures are panes of the cut.
   std::map<std::string, CDrawTOverlayTrend*> m_mapOverlays;
+
+  // --- Indicators of the minute panes (CCutStockTrendIndicators.cpp) ---
+ public:
+  // Rebuilds the minute bars of the formulas (the points the day has so far) and hands them to every pane that shows an indicator
+  // (the trend, volume, volume-ratio, buy/sell-force and open-interest panes); mode 2 after an
+  // indicator was chosen. Nothing is rebuilt while no pane shows one. The number of panes fed.
+  int FeedPaneIndicators(int mode, views::CZQView* view);
 };
 
 }  // namespace charts

@@ -309,7 +309,7 @@ int CCutStockTrend::OnTrendNotice(int code, const TrendViewNotice* notice) {
     for (int n = 0; n < kSavedPaneCount; ++n) {
       if (saved[n] == pane) SetPaneFormula(n, expression->GetName(), expression->GetKindByte());
     }
-    BuildMinuteBars(m_series.Capacity(), 0);
+    FeedPaneIndicators(2, view);
   };
   switch (notice->kind) {
     case kNoticeSavedIndicator: takeFormula(notice->pane, notice->expression); break;

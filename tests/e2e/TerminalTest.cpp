@@ -400,6 +400,37 @@ TEST_F(TerminalTest, TheKLinePageTakesEnterDeleteAndSlash) {
   Quit(terminal);
 }
 
+// The K-line figure in the running terminal: the indicator areas carry their buttons (添加,
+// 最大化/最小化, 删除指标图; the price area has the page's own), whose presses show an area alone and
+// bring the others back, delete a pane and add one; an indicator chosen on the intraday page is
+// calculated over the day's minutes on its volume pane and drawn there.
+TEST_F(TerminalTest, TheChartPanesTakeTheirButtonsAndMinuteIndicators) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  terminal.Send("kline 1101:600000");
+  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value());
+  for (const auto& [command, reply] : {std::pair{"13", "0,3,3 KLINE,MACD"}, std::pair{"13", "0,2 KLINE,VOL,MACD"},
+                                       std::pair{"12", "0,3,3 KLINE,VOL"}, std::pair{"11", "0,3 KLINE,VOL,VOL"}}) {
+    terminal.Send(std::string("panebutton ") + command);
+    EXPECT_EQ(terminal.WaitForLine(std::string("panebutton ") + command + " "),
+              std::string("panebutton ") + command + " " + reply);
+  }
+  terminal.Send("trendind 1101:600000 MACD");
+  const std::optional<std::string> line = terminal.WaitForLine("trendind 1101:600000 MACD ");
+  ASSERT_TRUE(line.has_value());
+  char shown[32] = {};
+  int points = 0, pixels = 0;
+  ASSERT_EQ(std::sscanf(line->c_str() + 26, "%31s %d %d", shown, &points, &pixels), 3) << *line;
+  EXPECT_STREQ(shown, "MACD") << *line;
+  EXPECT_GT(points, 0) << *line;
+  EXPECT_LE(points, 241) << *line;
+  EXPECT_GT(pixels, 20) << *line;
+  terminal.Send("trendind 1101:600000 NOSUCHFORMULA");
+  EXPECT_EQ(terminal.WaitForLine("trendind 1101:600000 NOSUCHFORMULA"), "trendind 1101:600000 NOSUCHFORMULA -");
+  Quit(terminal);
+}
+
 // The multi-index page (page kind 24) opens on the page's view beside the server. The small sample
 // set lists three indices per market, which the cut leaves to the market's own pages: it shows
 // no index (the unit tests and the pictures fill it from a full market).

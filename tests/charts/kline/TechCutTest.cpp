@@ -793,3 +793,74 @@ TEST_F(TechCutDailyPage, TheRightButtonMenuIsThePaneUnderThePoint) {
 
 }  // namespace
 }  // namespace charts
+
+namespace charts {
+namespace {
+
+// The indicator areas carry their buttons in their title line; their presses reach the page.
+TEST_F(TechCutDailyPage, IndicatorAreasCarryTheirButtonsAndThePressesActOnThePage) {
+  testpictures::Keep(Grab(), "kline-pane-buttons");
+  ASSERT_NE(cut_->GetMainPane()->GetPaneButtons(), nullptr);
+  EXPECT_TRUE(cut_->GetMainPane()->GetPaneButtons()->Buttons().empty()) << "the first area has the page's own";
+  CDrawTechKLine* volume = cut_->FindPane(kPaneVolume);
+  ASSERT_NE(volume, nullptr);
+  const CButtonStrip* strip = volume->GetPaneButtons();
+  ASSERT_NE(strip, nullptr);
+  struct Expected {
+    int key;
+    const char* tip;
+  };
+  const Expected expected[] = {{11, "添加新的指标图"}, {13, "最大化/最小化指标图"}, {12, "删除指标图"}};
+  ASSERT_EQ(strip->Buttons().size(), std::size(expected));
+  const QRect plot = volume->GetPainterRect();
+  int right = plot.left() + plot.width();
+  for (std::size_t i = std::size(expected); i-- > 0;) {
+    const ChartButton& button = *strip->Buttons()[i];
+    SCOPED_TRACE(expected[i].tip);
+    EXPECT_EQ(button.key, expected[i].key);
+    EXPECT_EQ(button.tipText, expected[i].tip);
+    EXPECT_EQ(button.normalBitmap.size(), QSize(16, 13)) << "the picture the program ships";
+    // Right-aligned in the title line at the top of the pane, one after the other.
+    EXPECT_LE(button.rect.right(), right);
+    EXPECT_GE(button.rect.right(), right - 2);
+    EXPECT_GT(button.rect.top(), volume->GetObjectRect().top());
+    EXPECT_LT(button.rect.bottom(), plot.top() + 16);
+    right = button.rect.left();
+  }
+  EXPECT_FALSE(strip->Buttons()[1]->pressedBitmap.isNull()) << "the restore picture";
+  const auto press = [this](CDrawTechKLine* pane, int key) {
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetPaneButtons(), nullptr);
+    for (const auto& button : pane->GetPaneButtons()->Buttons()) {
+      if (button->key != key) continue;
+      const QPoint at = button->rect.center();
+      EXPECT_EQ(cut_->OnLButtonDown(0, at.x(), at.y(), &view_), 1);
+      Grab();
+      return;
+    }
+    ADD_FAILURE() << "no button " << key;
+  };
+  const std::string all = techpage::AreaText(*cut_, false);
+  const std::string price = all.substr(0, all.find(';'));
+  // 添加: a new area of the pane's indicator at the bottom; 删除指标图 on it takes it away.
+  press(volume, 11);
+  EXPECT_EQ(techpage::AreaText(*cut_, false), all + ";VOL");
+  const auto* added = dynamic_cast<CDrawTechKLine*>(cut_->PaneAreas().back()->GetFirstObject());
+  ASSERT_NE(added, nullptr);
+  ASSERT_NE(added, volume);
+  press(const_cast<CDrawTechKLine*>(added), 12);
+  EXPECT_EQ(techpage::AreaText(*cut_, false), all);
+  // 最大化: the pane's area alone under the price area, its button showing the restore picture;
+  // pressed again, every area back.
+  press(volume, 13);
+  EXPECT_EQ(techpage::AreaText(*cut_, false), price + ";VOL");
+  CDrawTechKLine* alone = cut_->FindPane(IdOf(*cut_, "VOL"));
+  ASSERT_NE(alone, nullptr);
+  EXPECT_EQ(alone->GetPaneButtons()->Buttons()[1]->currentBitmap, alone->GetPaneButtons()->Buttons()[1]->pressedBitmap)
+      << "shows the restore picture";
+  press(alone, 13);
+  EXPECT_EQ(techpage::AreaText(*cut_, false), all);
+}
+
+}  // namespace
+}  // namespace charts

@@ -450,6 +450,8 @@ std::string CStartupProbe::ProbeKLineBar() {
   QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(screen), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(view, &move);
   const std::string title = cut->HoverTip().title.empty() ? std::string("-") : cut->HoverTip().title;
+  // The tip goes again: it shows where the mouse itself comes to rest.
+  cut->OnMouseOverMarker(0, QPoint(-1, -1), view);
   return "klinebar " + std::to_string(screen.x()) + " " + std::to_string(screen.y()) + " " + title;
 }
 

@@ -256,6 +256,7 @@ while read -r -t 60 line <&"${TERMINAL[0]}"; do
 done
 read -r _ barx bary _ <<<"$bar"
 if [ -n "${bary:-}" ] && [ "$barx" != "-" ]; then
+  sleep 1
   xdotool mousemove --sync $((barx - 1)) "$bary"
   sleep 0.3
   xdotool mousemove --sync "$barx" "$bary"

@@ -525,7 +525,10 @@ CViewCutPage* FramePageView(childframe::CZQChildFrame& frame) {
 }
 
 bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
-  if (command == kCommandMaximizeUnit) return RunFrameUnitCommand(frame, kCommandEnlargeUnit);
+  if (command == kCommandMaximizeUnit) {
+    CZQSplitViewBase* unit = FindCommandUnit(frame);
+    return unit != nullptr && CViewCutPage::MaximizeUnit(unit);
+  }
   CViewCutPage* page = FramePageView(frame);
   if (page == nullptr) return false;
   switch (command) {

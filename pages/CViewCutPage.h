@@ -259,7 +259,7 @@ class CViewCutPage : public views::CZQBaseView {
   virtual void ShowTableMenu(std::uint32_t flags, QPoint point) {}
   virtual void ShowPageMenu(std::uint32_t flags, QPoint point, int objectAnswer) {}
   // Whether the page is the right-hand page that takes part in the right-hand panel linkage.
-  bool IsRightHandPage() const { return GetPageType() == 10; }
+  virtual bool IsRightHandPage() const { return GetPageType() == 10; }
 
   // --- Menu command ranges (pages/CViewCutPageCommands.cpp) ---
   // The chart commands (28413-28463, 28713-28751, 30042-30043), common indicators (28826-28856),
@@ -284,6 +284,49 @@ class CViewCutPage : public views::CZQBaseView {
   void FillIndicatorChartSetMenu(QMenu& submenu);
   // The page that takes the chart commands: the linked page for the right-hand page, else this one.
   CViewCutPage* CommandPartner();
+
+  // --- Right-hand area (pages/CViewCutPageSidePane.cpp) ---
+  // A chart page alone in its frame splits off its 180-pixel side pane with the right-hand panels
+  // (when the display option asks for the right-hand area); a page with a side pane hands its new
+  // instrument and page kind to it. Runs once the switch that showed the main object is over.
+  bool OnMainObjectShown(views::CViewObject* object, const foundation::CStockRecord* stock, int value) override;
+  // Shows the right-hand area of a chart page: false when the page has none (not alone in its
+  // frame, not a chart page, the option off) or already has one.
+  bool ShowRightArea(bool chart, int kind);
+  // Whether the page may split off a side pane: alone in its frame, no split, link or layout unit.
+  bool CanShowSidePane() const;
+  // The two panes of a side-pane split are full pages, not views embedded in a page: only the
+  // split flags make them embedded.
+  bool IsEmbedded() const override;
+  // The page's own right-hand panel manager, else the one of the right-hand page it is linked
+  // with: the chart's requests then carry the panel's in one batch.
+  views::CViewObject* GetRightPanelManager() const override;
+
+  // --- Enlarged units, the multi-chart grid and page services (pages/CViewCutPageServices.cpp) ---
+  // Gives one of the page's own two panes all the room of its splitter (`full`) or none of it;
+  // false without a splitter or for a window that is no pane of it.
+  bool MaximizePane(QWidget* pane, bool full);
+  // Gives the unit all the room at every level of splitting up to the page's own split; false when
+  // the unit stands in no splitter.
+  static bool MaximizeUnit(QWidget* unit);
+  // The page view just below the page frame that holds this page (this page when it is that one);
+  // null outside a frame.
+  CViewCutPage* GetTopPageView();
+  // The unit grid with the record for its cells (the page's own record for null).
+  int BuildUnitGrid(const char* viewClass, std::int32_t command, const settings::CodeRecord* record);
+  // Opens or activates the multi-chart page and lays its top page view out as the multi-stock grid
+  // with the record; false when there is no page to lay out.
+  bool OpenMultiStockPage(const settings::CodeRecord* record);
+  // The finance-graphics page answers true and shows the instruments it is given (clearing the
+  // items it keeps with `clearItems`); the base page is none.
+  virtual bool IsFinanceGraphicsPage() const { return false; }
+  virtual void ShowFinanceStock(const foundation::CStockRecord* stock, bool clearItems) {}
+  // Shows the current instrument of the frame's active page in the finance-graphics page; false
+  // when no page took it.
+  bool ShowInFinanceGraphics();
+  // The Gann parameter dialog of the kind (112 square, 113 hexagon) on the caller's parameter
+  // record, with the page as parent: 1 when it ended with OK, else 0.
+  int OpenGannDialog(int kind, void* parameter);
 
   // --- CZQView ---
   void RequestData() override;
@@ -345,6 +388,10 @@ class CViewCutPage : public views::CZQBaseView {
   platform::ScopedLiveToken<DeferredCommand> m_deferredToken{&m_deferred};
   platform::ScopedLiveToken<CViewCutPage> m_pageToken{this};
   QPoint m_lastMousePoint{-1, -1};
+  // A right-hand area step is waiting for the current switch to end.
+  bool m_rightAreaPending = false;
+  // The page is one of the two panes of a side-pane split.
+  bool m_sidePaneHalf = false;
 };
 
 // --- Mouse input, help and pan modes ---
@@ -398,6 +445,9 @@ inline constexpr std::uint32_t kCommandMAGroupLast = 29243;
 inline constexpr std::uint32_t kCommandMAGroupNone = 29244;
 inline constexpr std::uint32_t kCommandRightPanelFirst = 40000;
 inline constexpr std::uint32_t kCommandRightPanelLast = 40040;
+// The broker name commands of the right-hand panel: 中文经纪名, English Broker Name, 经纪代码.
+inline constexpr std::uint32_t kCommandBrokerFirst = 29988;
+inline constexpr std::uint32_t kCommandBrokerLast = 29990;
 inline constexpr std::uint32_t kCommandCostDistribution = 40008;
 // The submenus a page fills, found by their names.
 inline constexpr const char* kCommonIndicatorMenu = "常用指标";
@@ -464,6 +514,26 @@ void InstallPageKindOpener(PageKindOpener opener);
 using CommandPageNameHook = std::function<std::string(const foundation::StockCode& code, int command)>;
 void InstallCommandPageName(CommandPageNameHook hook);
 std::string MissingPageFileText(const std::string& name);
+
+// --- Enlarged units, the multi-chart grid and page services ---
+// The class of the multi-chart page, whose views make the grids of 29856 and 29857.
+inline constexpr const char* kMultiChartPageClass = "CViewMulti";
+// 多股票组合 and 多周期组合: the current page's instrument in a grid of the multi-chart page. Until
+// that page is there they say "「多股票组合」暂不可用" (or 多周期组合) and open nothing.
+bool RunMultiChartCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
+// 财务图示: the finance-graphics page of the current instrument; until that page is there the
+// command says "「财务图示」暂不可用" and opens nothing.
+inline constexpr std::uint32_t kCommandFinanceGraphics = 30648;
+inline constexpr std::int32_t kFinanceGraphicsPage = 30649;
+inline constexpr const char* kFinanceGraphicsPageClass = "CZQGraphicFinanceView";
+bool RunFinanceGraphicsCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
+// The Gann parameter dialogs: kind 112 the square, 113 the hexagon, run modally over the parent on
+// the caller's parameter record; true when the user confirmed. Installed with the Gann tools'
+// dialogs; until then OpenGannDialog says "「江恩参数设置」暂不可用" and answers 0.
+inline constexpr int kGannSquareDialog = 112;
+inline constexpr int kGannHexagonDialog = 113;
+using GannDialogHook = std::function<bool(QWidget* parent, int kind, void* parameter)>;
+void InstallGannDialog(GannDialogHook hook);
 
 // Registers the page class (pages by class name, the default page until the quote page is there).
 void RegisterPageViewBase();

@@ -107,7 +107,7 @@ bool CViewCutPage::OnPageRangeCommand(std::uint32_t id) {
     OnMAGroup(id);
     return true;
   }
-  if (InRange(id, kCommandRightPanelFirst, kCommandRightPanelLast)) {
+  if (InRange(id, kCommandRightPanelFirst, kCommandRightPanelLast) || InRange(id, kCommandBrokerFirst, kCommandBrokerLast)) {
     OnRightPanelCommand(id);
     return true;
   }

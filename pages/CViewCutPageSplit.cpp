@@ -10,6 +10,7 @@
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CViewRight.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
 #include "settings/CSysConfig.h"
@@ -106,10 +107,17 @@ bool CViewCutPage::SplitPage(int mode) {
 bool CViewCutPage::SplitWithSidePane(int mode) {
   if (m_splitter != nullptr || (mode != kSplitRows && mode != kSplitColumns)) return false;
   auto* own = new CViewCutPage;
-  auto* side = new CViewCutPage;
+  auto* side = new CViewRight;
+  own->m_sidePaneHalf = true;
+  side->m_sidePaneHalf = true;
   InstallSplit(mode, own, side);
-  own->AssignCodeRecord(m_record);
   own->SetCodeListProvider(GetCodeListProvider());
+  // The chart pane shows the page's record as the page did.
+  own->ChangeCode(m_record, true, true, 0, false);
+  // A page without a code-list provider keeps the record itself.
+  own->KeyRecord().kind = m_record.kind;
+  own->KeyRecord().flags = m_record.flags;
+  own->KeyRecord().code = m_record.code;
   side->AssignCodeRecord(m_record);
   side->SetLinkedPage(own);
   // The side pane keeps its width; in two rows the first row takes the whole height.
@@ -121,8 +129,14 @@ bool CViewCutPage::SplitWithSidePane(int mode) {
     m_splitter->setSizes({height(), 0});
   }
   m_splitter->show();
+  // The chart pane is the frame's page from now on: it takes the keys and the answers, and hands
+  // them to the side pane it is linked with.
+  if (childframe::CZQChildFrame* frame = GetPageFrame()) {
+    frame->RemoveView(this);
+    frame->AddView(own);
+  }
   own->RequestData();
-  own->SwitchRightPanel(0, nullptr, false);
+  own->SwitchRightPanel(own->GetPageType(), nullptr, false);
   return true;
 }
 

@@ -1,4 +1,5 @@
 #include "pages/CZQSplitViewBase.h"
+#include "pages/CViewRight.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
@@ -82,7 +83,8 @@ void RegisterSplitPageViews() {
   RegisterPageViewBase();
   for (const platform::CRuntimeClass* record :
        {&CZQTabManagerView::kRuntimeClass, &CZQSplitViewBase::kRuntimeClass, &CViewNewSplit::kRuntimeClass,
-        &CViewSuperStock::kRuntimeClass, &CViewExternDllPage::kRuntimeClass, &CViewExternExePage::kRuntimeClass}) {
+        &CViewSuperStock::kRuntimeClass, &CViewExternDllPage::kRuntimeClass, &CViewExternExePage::kRuntimeClass,
+        &CViewRight::kRuntimeClass}) {
     if (platform::FindRuntimeClass(record->className) == nullptr) platform::RegisterRuntimeClass(record);
   }
   BuildInsertContentMenu();

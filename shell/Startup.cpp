@@ -326,15 +326,9 @@ void CTerminalStartup::CreateMainFrame() {
   // The order-size picture of the right-hand panel hands its amounts to a pie chart.
   charts::InstallOrderFlowPieChart();
   // A page switches its right-hand panel through the manager, made when first needed.
-  pages::InstallRightPanel([](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool) {
-    auto* manager = dynamic_cast<charts::CCutRMainManager*>(page.GetRightPanelManager());
-    if (manager == nullptr && page.ShowRightManager(stock)) {
-      manager = dynamic_cast<charts::CCutRMainManager*>(page.GetRightPanelManager());
-    }
-    if (manager == nullptr) return 0;
-    if (stock != nullptr) manager->SetCutStock(stock);
-    manager->SwitchPanel(kind);
-    return 1;
+  pages::InstallRightPanel([](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock,
+                              bool noStockSync) {
+    return charts::SwitchPagePanel(page, kind, stock, noStockSync, page.LinkedPage());
   });
   // They ask the page's intraday trend cut which past day it shows (a day counted back from today
   // has no date to compare, and so does today).
@@ -387,6 +381,11 @@ void CTerminalStartup::CreateMainFrame() {
                                 pages::kCommandSplitRows, pages::kCommandExportData, pages::kCommandPanMode}) {
     commands::InstallCommandTarget(command, &pages::RunPageViewCommand);
   }
+  // 多股票组合, 多周期组合 and 财务图示 through the page view's grids and finance-graphics page.
+  for (std::uint32_t command : {std::uint32_t{29856}, std::uint32_t{29857}}) {
+    commands::InstallCommandTarget(command, &pages::RunMultiChartCommand);
+  }
+  commands::InstallCommandTarget(pages::kCommandFinanceGraphics, &pages::RunFinanceGraphicsCommand);
   pages::InstallChartTextExport([](views::CViewObject& object, const std::string& path, int kind, QWidget* parent) {
     auto* chart = dynamic_cast<charts::CZQBase*>(&object);
     return chart != nullptr && chart->SaveDataAsText(path, kind, qobject_cast<platform::Window*>(parent)) >= 0;

@@ -330,6 +330,19 @@ void CStartupProbe::Run(const QString& command) {
       }
     }
     Print("units " + std::to_string(units));
+  } else if (verb == QStringLiteral("unitroom")) {
+    // How many of the active page's analysis units that show content have room on the page (an
+    // enlarged unit takes it all), out of how many.
+    int units = 0;
+    int withRoom = 0;
+    if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
+      for (pages::CZQSplitViewBase* unit : frame->findChildren<pages::CZQSplitViewBase*>()) {
+        if (unit->IsSplit()) continue;
+        ++units;
+        if (unit->isVisibleTo(frame) && unit->width() > 0 && unit->height() > 0) ++withRoom;
+      }
+    }
+    Print("unitroom " + std::to_string(withRoom) + "/" + std::to_string(units));
   } else if (verb == QStringLiteral("menu") && words.size() == 2) {
     // A menu built when it pops up, filled at its placeholder as the main window's menus are.
     QMenu menu;
@@ -356,6 +369,8 @@ void CStartupProbe::Run(const QString& command) {
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
     pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
     Print(page != nullptr ? std::string("pageview ") + page->ClassName() + " " + std::to_string(page->SplitMode()) : std::string("pageview -"));
+  } else if (verb == QStringLiteral("rpanel") && (words.size() == 2 || words.size() == 3)) {
+    ShowRightPanel(words);
   } else if (verb == QStringLiteral("trend") && words.size() == 2) {
     ShowTrend(words[1]);
   } else if (verb == QStringLiteral("mulindex") && words.size() == 2) {

@@ -58,6 +58,7 @@
 //   quit                    closes the main frame (through its usual shutdown)
 
 #include <QtCore/QObject>
+#include <QtCore/QStringList>
 #include <functional>
 #include <optional>
 
@@ -114,6 +115,12 @@ class CStartupProbe : public QObject {
   std::string ProbeKLineBar();
   // "klinetip TITLE": the tip the K-line page shows now.
   std::string ProbeKLineTip();
+
+  // --- Right-hand panel (shell/StartupProbeRightPanel.cpp) ---
+  // "rpanel TYPE:CODE [MODE]": the intraday page of the instrument, as the keyboard entry opens it,
+  // with its right-hand side pane; a mode is chosen as the panel's menu command does. Reports the
+  // panel once its tables are filled.
+  void ShowRightPanel(const QStringList& words);
 
   // --- The K-line figure's pane buttons and the minute panes' indicators (StartupProbeFigure.cpp) ---
   // "panebutton KEY": the pane buttons of the K-line page shown, then a press on button KEY of

@@ -293,7 +293,32 @@ sleep 0.5
 shot 06b-star-field-menu
 xdotool key Escape
 sleep 0.3
+# The intraday page with its right-hand side pane: the stock panel of the stock in its first mode
+# (quote and tick detail), in the quote mode, and the index's information table in the quote mode,
+# each filled from the server.
+rpanel() {
+  echo "rpanel $1" >&"${TERMINAL[1]}"
+  await "rpanel ${1%% *} "
+  sleep 1
+  shot "$2"
+}
+rpanel "1101:600000" 07a-right-panel-stock-ticks
+rpanel "1101:600000 40000" 07b-right-panel-stock-quote
+rpanel "1100:000001 40000" 07c-right-panel-index-quote
 typing 08
+# 系统 → 拆分页面 with a unit inserted on its right; 30001 then gives the active unit the whole page.
+xdotool windowfocus --sync "$window" key --delay 300 alt+s p
+sleep 0.5
+echo "command 29984" >&"${TERMINAL[1]}"
+await "command 29984 "
+sleep 0.5
+shot 09-split-page-two-units
+echo "command 30001" >&"${TERMINAL[1]}"
+await "command 30001 "
+echo "unitroom" >&"${TERMINAL[1]}"
+await "unitroom 1/2"
+sleep 0.5
+shot 09b-unit-enlarged
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

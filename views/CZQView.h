@@ -74,6 +74,19 @@ inline constexpr std::uint32_t kInitialViewFlags = 0x30;
 // The answer of OnHotKey for a key without an action.
 inline constexpr int kHotKeyUnhandled = 2147483647;
 
+// The record of a right-hand panel page command (CZQView::DoPageCommand).
+struct PanelPageCommand {
+  int code = 0;
+  const foundation::CStockRecord* stock = nullptr;
+  platform::Window* window = nullptr;
+  // The area (logical units) of a hosted page or of the tick detail; empty for none.
+  QRect rect;
+  // A page-built request: its tag, the buffer the view builds and the batch's further requests.
+  std::int8_t tag = 0;
+  childframe::RequestBuffer request;
+  std::vector<childframe::RequestBuffer>* requests = nullptr;
+};
+
 class CZQView {
  public:
   CZQView();
@@ -194,6 +207,16 @@ class CZQView {
   virtual CViewObject* GetRightPanelManager() const { return OwnedPanelObject(OwnedPanel::kRightManager); }
   void ShowRightPanel(bool show);
   bool RightPanelShown() const { return m_rightPanelShown; }
+
+  // --- Right-hand panel page commands ---
+  // What the right-hand panel cut tells its view or asks of it: after a mode switch or an
+  // instrument change the mode with code 0; mode 40007 its hosted window (code 2 makes it and puts
+  // it into `window`, 3 shows, 4 hides, 1 destroys it); 30018 the tick detail's rectangle; each
+  // hosted page mode 40029-40048 the area its page takes (the current mode) or null (the others);
+  // for the modes 40031, 40033 and 40034 the request, which the view builds into `request` (its
+  // further requests into `requests` when given). A view without such pages answers 0 and builds
+  // nothing.
+  virtual int DoPageCommand(int command, PanelPageCommand* record) { return 0; }
 
   // --- Main object ---
   virtual CViewObject* GetMainObject() const { return m_mainObject; }

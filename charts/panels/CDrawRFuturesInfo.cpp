@@ -208,9 +208,9 @@ void CDrawRFuturesInfo::OnCommData(const CommEvent* event, views::CZQView* view)
       break;
     }
   } else if (IsAnswerType(answer, 0)) {
-    AnswerBytes row;
-    if (history || CollectInAnswer(answer, &row, nullptr, nullptr) < 0 || row.size() < 32) return;
-    FillQuote(row.subspan(32), row.subspan(8, 24));
+    const QuoteBlocks blocks = FindListedQuoteBlocks(*this, answer, history);
+    if (!blocks.taken) return;
+    FillQuote(blocks.now, blocks.trade);
   } else {
     if (!IsAnswerForStock(answer, nullptr)) return;
     if (IsAnswerType(answer, kFuturesDepthRequest)) {

@@ -21,9 +21,9 @@ void CDrawRStockRouted::OnCommData(const CommEvent* event, views::CZQView* view)
   if (answer.empty()) return;
   const bool history = IsHistoryDay();
   if (IsAnswerType(answer, 0)) {
-    AnswerBytes row;
-    if (history || CollectInAnswer(answer, &row, nullptr, nullptr) < 0 || row.size() < 32) return;
-    TakeQuote(row.subspan(32), row.subspan(8, 24), 0);
+    const QuoteBlocks blocks = FindListedQuoteBlocks(*this, answer, history);
+    if (!blocks.taken) return;
+    TakeQuote(blocks.now, blocks.trade, 0);
     if (IsVisible()) RedrawWhole(view);
     return;
   }

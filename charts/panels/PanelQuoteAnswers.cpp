@@ -2,10 +2,21 @@
 
 #include <algorithm>
 
+#include "charts/model/CZQBase.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/tables/TableTexts.h"
 
 namespace charts {
+
+QuoteBlocks FindListedQuoteBlocks(const CZQBase& object, std::span<const std::byte> answer, bool history) {
+  QuoteBlocks blocks;
+  std::span<const std::byte> row;
+  if (history || object.CollectInAnswer(answer, &row, nullptr, nullptr) < 0 || row.size() < 32) return blocks;
+  blocks.trade = row.subspan(8, 24);
+  blocks.now = row.subspan(32);
+  blocks.taken = true;
+  return blocks;
+}
 
 QuoteBlocks FindQuoteBlocks(std::span<const std::byte> answer, std::size_t nowBytes, bool history,
                             const views::CZQView* view, const foundation::StockCode& code) {

@@ -18,6 +18,8 @@ class CZQView;
 
 namespace charts {
 
+class CZQBase;
+
 struct QuoteBlocks {
   bool taken = false;
   std::span<const std::byte> trade;
@@ -32,6 +34,10 @@ struct QuoteBlocks {
 // none of these, is of the wrong kind for the page, or is too short for `nowBytes`.
 QuoteBlocks FindQuoteBlocks(std::span<const std::byte> answer, std::size_t nowBytes, bool history,
                             const views::CZQView* view, const foundation::StockCode& code);
+
+// The blocks of the object's row in a pushed code-list answer (0x0A01): the trade block at byte 8
+// of the row, the now-data from byte 32; `taken` false on a history page or without the row.
+QuoteBlocks FindListedQuoteBlocks(const CZQBase& object, std::span<const std::byte> answer, bool history);
 
 // The 116-byte Level-2 records (answers 0x020A and 0x0A0B: count at byte 16, records from byte 20)
 // of the instrument, the stated count cut to the whole records present.

@@ -4,6 +4,7 @@
 
 #include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawRFuturesHold.h"
 #include "charts/panels/CDrawRFuturesInfo.h"
 #include "charts/panels/CDrawRPriceInfo.h"
 #include "charts/panels/CDrawRStockBSTen.h"
@@ -52,7 +53,16 @@ CCutRBottom::CCutRBottom(const QRect& rect, const foundation::CStockRecord* stoc
   if (stock != nullptr) SetStockRecord(stock);
 }
 
-CCutRBottom::~CCutRBottom() = default;
+CCutRBottom::~CCutRBottom() {
+  // The view destroys the hosted window it made.
+  if (platform::Window* window = HostWindow(); window != nullptr && OwnView() != nullptr) {
+    views::PanelPageCommand record;
+    record.code = 1;
+    record.window = window;
+    OwnView()->DoPageCommand(kModeHostWindow, &record);
+  }
+  m_hostWindow = 0;
+}
 
 // --- Kind and mode ---
 
@@ -113,6 +123,7 @@ int CCutRBottom::SetMode(int mode) {
     case kModePrices: StockPrice(); request = true; break;
     case 40026: FuturesInfo(); break;
     case 40027: PriceInfo(); break;
+    case 40028: FuturesHold(); break;
     case kModeTrend: m_modeCut = TrendChart(); request = true; break;
     case kModeIndex: m_modeCut = IndexChart(); request = true; break;
     case 40036: case 40037: case 40038: Label(mode); request = true; break;
@@ -124,6 +135,15 @@ int CCutRBottom::SetMode(int mode) {
       }
       request = true;
       break;
+    case kModeHostWindow:
+      if (HostWindow() == nullptr && OwnView() != nullptr) {
+        views::PanelPageCommand record;
+        record.code = 2;
+        OwnView()->DoPageCommand(kModeHostWindow, &record);
+        m_hostWindow = record.window != nullptr ? record.window->Handle() : 0;
+      }
+      break;
+    case 40031: case 40033: case 40034: request = true; break;
     case kCostPicture: case kSecondPicture: case kPictureFour: m_modeCut = SmallPicture(mode); break;
     case kPictureEight:
       m_modeCut = SmallPicture(mode);
@@ -132,6 +152,7 @@ int CCutRBottom::SetMode(int mode) {
     default: break;  // the panels of later units are empty slots
   }
   if (request) RequestModeData();
+  NotifyPageMode(mode);
   if (m_modeCut != nullptr && OwnView() != nullptr) static_cast<CCutBase*>(m_modeCut)->AttachToView(OwnView(), true);
   RecalcLayout(m_rect, OwnView(), 0);
   return 0;
@@ -336,6 +357,18 @@ CDrawRStockInfo* CCutRBottom::StockInfo() {
     GiveStock(m_stockInfo);
   }
   return m_stockInfo;
+}
+
+CDrawRFuturesHold* CCutRBottom::FuturesHold() {
+  if (m_futuresHold == nullptr) {
+    auto table = std::make_unique<CDrawRFuturesHold>(QRect());
+    m_futuresHold = table.get();
+    m_futuresHold->SetView(OwnView());
+    Adopt(std::move(table));
+    m_futuresHold->BuildLayout(OwnView());
+    GiveStock(m_futuresHold);
+  }
+  return m_futuresHold;
 }
 
 CZQDrawObj* CCutRBottom::ModeFigure() const {

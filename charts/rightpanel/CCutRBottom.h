@@ -11,6 +11,7 @@
 
 #include "charts/cuts/CCutBase.h"
 #include "childframe/RequestBatch.h"
+#include "platform/Window.h"
 
 namespace charts {
 
@@ -26,6 +27,7 @@ class CCutSmallPicture;
 class CDrawRStockPrice;
 class CDrawRPriceInfo;
 class CDrawRFuturesInfo;
+class CDrawRFuturesHold;
 class CDrawRStockBSTen;
 class CDrawRStockInfo;
 
@@ -110,6 +112,18 @@ class CCutRBottom : public CCutBase {
   CDrawRStockBSTen* StockBSTen();
   // The stock information table of panel kind 19.
   CDrawRStockInfo* StockInfo();
+  // The holdings table of a futures instrument (多空统计表, 40028).
+  CDrawRFuturesHold* FuturesHold();
+
+  // --- Hosted pages and broker commands (charts/rightpanel/RightPanelHostedPages.cpp) ---
+  // The window the view made for mode 40007; null when there is none or it is gone.
+  platform::Window* HostWindow() const;
+  // The broker name commands 29988 "中文经纪名", 29989 "English Broker Name" and 29990 "经纪代码";
+  // 0 (ids up to 29987 are not the cut's).
+  int OnBrokerCommand(std::uint32_t command);
+  int OnMenuCommand(std::uint32_t command) override { return OnBrokerCommand(command); }
+  // The broker names display (1 Chinese, 2 English) the names panels show; 0 before a choice.
+  int BrokerNameDisplay() const { return m_brokerDisplay; }
 
  private:
   bool InLayoutUnit() const;
@@ -117,7 +131,22 @@ class CCutRBottom : public CCutBase {
   void Adopt(std::unique_ptr<CZQDrawObj> object);
   void GiveStock(CDrawRTable* table);
   void HideAllExcept(const CZQBase* keep);
-  void PlaceObject(CZQBase* quote, CZQBase* object);
+  // Shows the quote panel and the object (hiding the rest) and tells the view the placed area
+  // (`area`, else the object's or the quote panel's rectangle).
+  void PlaceObject(CZQBase* quote, CZQBase* object, const QRect* area = nullptr);
+  // Tells the view about a mode (code 0) with the instrument and the hosted window.
+  void NotifyPageMode(int mode);
+  // After a placement: the tick detail's rectangle (40001), the hosted window shown or hidden,
+  // the area of the current hosted page (40029-40048) and null to every other one.
+  void TellHostedPages(const QRect& area);
+  // Lays out the hosted modes (40007 and the pages of 40030-40048 without an object of their
+  // own); false for the other modes.
+  bool PlaceHostedMode(const QRect& r0, const QRect& r, const QRect& l, views::CZQView* view);
+  // Places the object of a fitted mode (40012-40025, 40028) at the top of the area with its fitted
+  // height (all of it unless it fits or `grow`); false without an object.
+  bool PlaceModeObject(CZQBase* quote, CDrawRTable* object, const QRect& area, bool grow, views::CZQView* view);
+  // The request of a mode whose page the view builds (40031, 40033, 40034).
+  childframe::RequestBuffer PageRequest(std::int8_t tag, childframe::RequestList* extra);
   // The object of the current mode under the quote panel (or over the whole area when expanded).
   CZQBase* ModeObject() const;
   childframe::RequestBuffer DetailRequest(std::int8_t tag, childframe::RequestList* extra);
@@ -143,6 +172,7 @@ class CCutRBottom : public CCutBase {
   CDrawRFuturesInfo* m_futuresInfoBoard = nullptr;
   CDrawRStockBSTen* m_stockBSTen = nullptr;
   CDrawRStockInfo* m_stockInfo = nullptr;
+  CDrawRFuturesHold* m_futuresHold = nullptr;
   CDrawRTable* m_topPanel = nullptr;
   CDrawRTickDetail* m_detail = nullptr;
   CZQBase* m_modeCut = nullptr;
@@ -151,6 +181,8 @@ class CCutRBottom : public CCutBase {
   std::uint16_t m_expand = 0;
   int m_panelKind = -1;
   int m_mode = -1;
+  platform::WindowHandle m_hostWindow = 0;
+  int m_brokerDisplay = 0;
   QRect m_titleRect;
 };
 

@@ -4,6 +4,7 @@
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawRFuturesHold.h"
 #include "charts/panels/CDrawRFuturesInfo.h"
 #include "charts/panels/CDrawRPriceInfo.h"
 #include "charts/panels/CDrawRStockBSTen.h"
@@ -105,7 +106,7 @@ void CCutRBottom::HideAllExcept(const CZQBase* keep) {
   }
 }
 
-void CCutRBottom::PlaceObject(CZQBase* quote, CZQBase* object) {
+void CCutRBottom::PlaceObject(CZQBase* quote, CZQBase* object, const QRect* area) {
   const bool titleShown = !InLayoutUnit() && m_panelKind != 19;
   for (CZQDrawObj* entry : m_owned) {
     const bool shown = entry == object || entry == quote || entry == m_modeCut ||
@@ -113,6 +114,10 @@ void CCutRBottom::PlaceObject(CZQBase* quote, CZQBase* object) {
     entry->SetVisible(shown, OwnView(), true);
   }
   if (OwnView() != nullptr) OwnView()->InvalidateObject(this);
+  QRect placed = area != nullptr ? *area : QRect();
+  if (area == nullptr && object != nullptr) placed = object->GetObjectRect();
+  if (area == nullptr && object == nullptr && quote != nullptr) placed = quote->GetObjectRect();
+  TellHostedPages(placed);
 }
 
 CZQBase* CCutRBottom::ModeObject() const {
@@ -170,6 +175,11 @@ int CCutRBottom::RecalcLayout(const QRect& r0, views::CZQView* view, int) {
   margined.setBottom(r.bottom() - kBottomMargin);
   CZQBase* quote = m_topPanel;
   if (PlaceSmallPicture(r0, r, l, margined, view)) return 1;
+  if (PlaceHostedMode(r0, r, l, view)) return 1;
+  if (m_mode == 40028) {
+    if (!PlaceModeObject(quote, m_futuresHold, r, true, view)) PlaceObject(quote, nullptr);
+    return 1;
+  }
   if (IsQuoteMode(m_mode)) {
     PlaceObject(quote, nullptr);
   } else if (m_mode == kModeTicksWhole) {
@@ -193,6 +203,22 @@ int CCutRBottom::RecalcLayout(const QRect& r0, views::CZQView* view, int) {
     PlaceObject(quote, nullptr);
   }
   return 1;
+}
+
+bool CCutRBottom::PlaceModeObject(CZQBase* quote, CDrawRTable* object, const QRect& area, bool grow,
+                                  views::CZQView* view) {
+  if (object == nullptr) return false;
+  if (object->HasStyle(kWholeStyle) || IsExpanded(m_mode) ||
+      (view != nullptr && (view->IsPageMode(2) || view->IsInSplitPage()))) {
+    quote = nullptr;
+  }
+  object->SetRectInView(area, view);
+  const int fitted = object->GetFittedRect().height();
+  QRect placed = area;
+  if (area.top() + fitted < area.bottom() || grow) placed.setBottom(area.top() + fitted);
+  object->SetRectInView(placed, view);
+  PlaceObject(quote, object);
+  return true;
 }
 
 bool CCutRBottom::PlaceSmallPicture(const QRect& r0, const QRect& r, const QRect& l, const QRect& margined,
@@ -305,6 +331,7 @@ childframe::RequestBuffer CCutRBottom::BuildModeRequest(std::int8_t tag, int mod
     case kOrderFlowPicture:
       if (m_orderFlow == nullptr) return {};
       return extra != nullptr ? m_orderFlow->BuildRequests(tag, *extra) : m_orderFlow->BuildRequest(own, tag, 0, items);
+    case 40031: case 40033: case 40034: return PageRequest(tag, extra);
     case 40054:
       if (m_detail == nullptr || m_detail->GetStockRecord() == nullptr) return {};
       return BuildDetailRequest(kBigOrderRequest, m_detail->GetStockRecord()->Code(), tag, m_detail->RequestKey(),
@@ -359,6 +386,10 @@ int CCutRBottom::ChangeStock(const foundation::CStockRecord* record) {
     if (CZQDrawObj* figure = picture->Figure()) figure->SetStockRecord(record);
   }
   for (auto& [mode, label] : m_labels) label->ChangeStock(record);
+  if ((record->Code().marketType & 0xF000) == 0x4000 || (record->Code().marketType & 0xF000) == 0x5000) {
+    GiveStock(m_futuresHold);
+  }
+  NotifyPageMode(m_mode);
   if (m_title != nullptr && ((view != nullptr && !InLayoutUnit()) || m_mode == kModeTitleOnly)) GiveStock(m_title);
   return 0;
 }
@@ -424,6 +455,12 @@ int CCutRBottom::OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQVi
     if (m_topPanel->OnLButtonDblClk(flags, x, y, view) != 0) return 1;
     // A double click on a quote table is swallowed (the table itself does not expand).
     if (dynamic_cast<CDrawRStockQuote*>(m_topPanel) != nullptr && !m_topPanel->HasStyle(kWholeStyle)) return 1;
+  }
+  // A hosted page switches between the area under the quote panel and the whole area.
+  if (m_mode >= 40030 && m_mode <= 40048) {
+    SetExpanded(m_mode, !IsExpanded(m_mode));
+    RecalcLayout(m_rect, view, 0);
+    return 0;
   }
   CZQBase* object = nullptr;
   if (m_mode == 40001 || m_mode == 40010 || m_mode == 40025) object = m_detail;

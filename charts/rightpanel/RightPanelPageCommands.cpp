@@ -7,7 +7,10 @@ namespace charts {
 
 int CCutRMainManager::OnMenuCommand(std::uint32_t command) {
   const auto mode = static_cast<int>(command);
-  if (mode < rightpanel::kModeFirst || mode > rightpanel::kModeLast) return 0;
+  // Other commands (the broker name commands) are the shown panel's.
+  if (mode < rightpanel::kModeFirst || mode > rightpanel::kModeLast) {
+    return m_current != nullptr ? m_current->OnMenuCommand(command) : 0;
+  }
   SelectMode(mode);
   return 1;
 }

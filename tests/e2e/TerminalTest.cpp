@@ -278,6 +278,44 @@ TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
   Quit(terminal);
 }
 
+// The intraday page splits off its right-hand side pane: the stock panel of a stock in its first
+// mode (quote and tick detail) and in the quote mode, and of an index (its information table) in
+// the quote mode, each filled from the server's answers beside a filled intraday chart; an unknown
+// code shows nothing.
+TEST_F(TerminalTest, TheIntradayPageShowsItsRightHandPanelFilledFromTheServer) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  struct Case {
+    std::string code, mode;
+    int shownMode;
+    std::string top;
+    bool ticks;
+  };
+  for (const Case& c : {Case{"1101:600000", "", 40001, "CDrawRStockQuote", true},
+                        Case{"1101:600000", " 40000", 40000, "CDrawRStockQuote", false},
+                        Case{"1100:000001", " 40000", 40000, "CDrawRIndexInfo", false}}) {
+    terminal.Send("rpanel " + c.code + c.mode);
+    const std::optional<std::string> line = terminal.WaitForLine("rpanel " + c.code + " ");
+    ASSERT_TRUE(line.has_value()) << c.code << c.mode;
+    int kind = 0, mode = 0, values = 0, rows = 0, points = 0;
+    char top[64] = {};
+    ASSERT_EQ(std::sscanf(line->c_str() + 7 + c.code.size(), "%d %d %63s %d %d %d", &kind, &mode, top, &values, &rows,
+                          &points),
+              6)
+        << *line;
+    EXPECT_GT(points, 0) << "the chart beside the panel is filled too: " << *line;
+    EXPECT_EQ(kind, 3) << *line;
+    EXPECT_EQ(mode, c.shownMode) << *line;
+    EXPECT_EQ(top, c.top) << *line;
+    EXPECT_GT(values, 4) << *line;
+    EXPECT_EQ(rows > 0, c.ticks) << *line;
+  }
+  terminal.Send("rpanel 1101:999999");
+  EXPECT_EQ(terminal.WaitForLine("rpanel 1101:999999"), "rpanel 1101:999999 -");
+  Quit(terminal);
+}
+
 // The K-line page of a stock beside the server: its bars come from the server's K-line answer and
 // the server's pushed rows reach the page's last bar.
 TEST_F(TerminalTest, ShowsTheDailyPageOfAStockFromTheServer) {
@@ -592,6 +630,16 @@ TEST_F(TerminalTest, SplitsItsStartPageIntoUnitsFromTheMenu) {
     terminal.Send("pageview");
     EXPECT_EQ(terminal.WaitForLine("pageview "), step.pageview) << step.command;
   }
+  // 30001 gives one unit the whole page.
+  terminal.Send("unitroom");
+  EXPECT_EQ(terminal.WaitForLine("unitroom "), "unitroom 2/2");
+  terminal.Send("command 30001");
+  EXPECT_TRUE(terminal.WaitForLine("command 30001 ").has_value());
+  terminal.Send("unitroom");
+  EXPECT_EQ(terminal.WaitForLine("unitroom "), "unitroom 1/2");
+  // 多股票组合 waits for the multi-chart page and says so.
+  terminal.Send("command 29856");
+  EXPECT_EQ(terminal.WaitForLine("box "), "box 「多股票组合」暂不可用");
   Quit(terminal);
 }
 

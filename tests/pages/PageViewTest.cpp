@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtWidgets/QVBoxLayout>
 
@@ -20,6 +21,7 @@
 #include "platform/Archive.h"
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"
+#include "settings/DisplayFlags.h"
 #include "tests/childframe/RoadTestSupport.h"
 #include "tests/pages/PageTestViews.h"
 #include "tests/support/TestFolder.h"
@@ -454,6 +456,46 @@ TEST_F(PageViewTest, SidePaneTakes180PixelsAndTheGridFollowsItsOption) {
   page->BuildUnitGrid("CMainFrame", 29856);
   EXPECT_EQ(page->GridCell(0, 0), nullptr);
   option->value = "2*2";
+}
+
+// A chart page alone in its frame splits off its right-hand area once the page has shown its
+// chart, when the display option asks for it; a page in a pane, a page of another kind or a page
+// with the option off keeps its whole width.
+TEST_F(PageViewTest, AChartPageAloneInItsFrameSplitsOffItsRightHandArea) {
+  settings::CSysConfig* config = settings::GetSysConfig();
+  ASSERT_NE(config, nullptr);
+  struct Case {
+    const char* name;
+    int kind;
+    bool option, framed, splits;
+  };
+  for (const Case& c : {Case{"intraday page", views::kKindTrend, true, true, true},
+                        Case{"K-line page", views::kKindKLine, true, true, true},
+                        Case{"option off", views::kKindTrend, false, true, false},
+                        Case{"quote page", 0, true, true, false},
+                        Case{"no frame", views::kKindTrend, true, false, false}}) {
+    SCOPED_TRACE(c.name);
+    if (c.option) config->SetFlags(settings::display_flag::kWantRightInfoBar, 0);
+    else config->ClearFlags(settings::display_flag::kWantRightInfoBar, 0);
+    auto* page = new NotingPage;
+    std::unique_ptr<NotingPage> alone(c.framed ? nullptr : page);
+    page->KeyRecord().kind = c.kind;
+    if (c.framed) Frame(page, {1000, 300});
+    // The page's switch showed its chart: the side pane follows once the switch is over.
+    page->OnMainObjectShown(nullptr, nullptr, 0);
+    EXPECT_FALSE(page->HasSplitter());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->HasSplitter(), c.splits);
+    if (!c.splits) continue;
+    auto* chart = qobject_cast<pages::CViewCutPage*>(page->FirstPane());
+    auto* side = qobject_cast<pages::CViewCutPage*>(page->SecondPane());
+    ASSERT_TRUE(chart != nullptr && side != nullptr);
+    EXPECT_EQ(side->LinkedPage(), chart);
+    EXPECT_EQ(chart->GetCodeRecord()->kind, c.kind) << "the chart pane shows the page's record";
+    EXPECT_FALSE(chart->CanShowSidePane()) << "a pane never splits again";
+    EXPECT_FALSE(page->ShowRightArea(true, 0)) << "split once";
+  }
+  config->SetFlags(settings::display_flag::kWantRightInfoBar, 0);
 }
 
 TEST_F(PageViewTest, EmptyPageSplitsIntoTwoUnitsAndClosingOneRebuildsTheUnitList) {

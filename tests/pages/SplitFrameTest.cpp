@@ -49,12 +49,12 @@ class CRightTestView : public views::CZQBaseView {
   const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 };
 const platform::CRuntimeClass CRightTestView::kRuntimeClass =
-    platform::MakeRuntimeClass<CRightTestView>("CViewRight", &views::CZQBaseView::kRuntimeClass);
+    platform::MakeRuntimeClass<CRightTestView>("CViewInfoIndex", &views::CZQBaseView::kRuntimeClass);
 
 TEST(PageViewClasses, OnlyListedPageViewsAreMadeFromAPageFile) {
   ASSERT_TRUE(platform::RegisterRuntimeClass(&CRightTestView::kRuntimeClass));
   EXPECT_EQ(pages::PageViewClassNames().size(), 18u);
-  std::unique_ptr<views::CZQBaseView> made = pages::CreatePageView("CViewRight");
+  std::unique_ptr<views::CZQBaseView> made = pages::CreatePageView("CViewInfoIndex");
   EXPECT_NE(dynamic_cast<CRightTestView*>(made.get()), nullptr);
   for (const char* name : {"CZQBaseView", "CViewQuote", "CNotedPageView", "CObject", ""}) {
     EXPECT_EQ(pages::CreatePageView(name), nullptr) << name;

@@ -1,0 +1,65 @@
+// The right-hand area of a chart page: the side pane with the right-hand panels that a chart page
+// alone in its frame splits off, and the hand-over of the page's instrument and kind to it.
+
+#include <QtCore/QTimer>
+
+#include "childframe/CZQChildFrame.h"
+#include "pages/CViewCutPage.h"
+#include "settings/CSysConfig.h"
+#include "settings/DisplayFlags.h"
+
+namespace pages {
+
+bool CViewCutPage::CanShowSidePane() const {
+  // Only the frame's own page: a unit, a pane or a linked page never splits again.
+  if (qobject_cast<childframe::CZQChildFrame*>(parentWidget()) == nullptr) return false;
+  if (m_splitter != nullptr || m_grid != nullptr || m_splitMode != kSplitNone || m_linkedPage != nullptr) return false;
+  if (IsRightHandPage() || IsTableMode() || !IsChartPage()) return false;
+  return HasViewFlag(kViewFlagLayoutUnit) == 0 && !IsInSplitPage();
+}
+
+bool CViewCutPage::IsEmbedded() const {
+  if (m_sidePaneHalf) return HasViewFlag(views::kViewFlagSplitA | views::kViewFlagSplitB) != 0;
+  return views::CZQBaseView::IsEmbedded();
+}
+
+views::CViewObject* CViewCutPage::GetRightPanelManager() const {
+  if (views::CViewObject* own = OwnedPanelObject(views::OwnedPanel::kRightManager)) return own;
+  if (m_linkedPage != nullptr && m_linkedPage->IsRightHandPage()) {
+    return m_linkedPage->OwnedPanelObject(views::OwnedPanel::kRightManager);
+  }
+  return nullptr;
+}
+
+bool CViewCutPage::ShowRightArea(bool chart, int kind) {
+  if (GetPageFrame() == nullptr || !chart) return false;
+  if (kind == 0) kind = GetPageType();
+  settings::CSysConfig* config = settings::GetSysConfig();
+  if (config == nullptr || !config->TestFlags(settings::display_flag::kWantRightInfoBar, 0)) return false;
+  if (!CanShowSidePane()) return false;
+  if (!SplitWithSidePane(kSplitColumns)) return false;
+  // The chart pane shows the page from now on: the page's own objects stay (the page file keeps
+  // its chart) but no longer draw behind the panes.
+  RemoveAllObjects();
+  return true;
+}
+
+bool CViewCutPage::OnMainObjectShown(views::CViewObject* object, const foundation::CStockRecord* stock, int value) {
+  const bool result = views::CZQBaseView::OnMainObjectShown(object, stock, value);
+  if (m_rightAreaPending || GetPageFrame() == nullptr) return result;
+  if (m_linkedPage == nullptr && !CanShowSidePane()) return result;
+  // The switch that showed the object may still change the page's record: the side pane follows
+  // once it is over.
+  m_rightAreaPending = true;
+  QTimer::singleShot(0, this, [this] {
+    m_rightAreaPending = false;
+    if (m_linkedPage != nullptr) {
+      if (IsChartPage()) SwitchRightPanel(GetPageType(), nullptr, false);
+    } else {
+      ShowRightArea(IsChartPage(), 0);
+    }
+  });
+  return result;
+}
+
+}  // namespace pages

@@ -1,0 +1,152 @@
+#include "pages/CViewRight.h"
+
+#include "marketdata/StockLookup.h"
+#include "platform/Archive.h"
+#include "views/CViewObject.h"
+
+namespace pages {
+
+const platform::CRuntimeClass CViewRight::kRuntimeClass =
+    platform::MakeRuntimeClass<CViewRight>("CViewRight", &CViewCutPage::kRuntimeClass);
+
+namespace {
+
+constexpr int kHostWindowPicture = 40007;
+constexpr int kFirstWindowPicture = 40030;
+constexpr int kLastWindowPicture = 40048;
+constexpr int kLastMadeWindowPicture = 40047;
+// Codes of the hosted window's command.
+constexpr int kHostDestroy = 1;
+constexpr int kHostCreate = 2;
+constexpr int kHostShow = 3;
+constexpr int kHostHide = 4;
+
+RightPictureWindowMaker& WindowMakerSlot() {
+  static RightPictureWindowMaker maker;
+  return maker;
+}
+
+void DropWindow(platform::Window* window) {
+  if (window == nullptr) return;
+  window->hide();
+  window->deleteLater();
+}
+
+}  // namespace
+
+void InstallRightPictureWindowMaker(RightPictureWindowMaker maker) { WindowMakerSlot() = std::move(maker); }
+
+CViewRight::CViewRight(QWidget* parent) : CViewCutPage(parent) { setObjectName(QStringLiteral("CViewRight")); }
+
+CViewRight::~CViewRight() { DestroyWindows(); }
+
+int CViewRight::RegisterWindow(int id, platform::Window* window) {
+  if (window == nullptr) return 0;
+  auto found = m_windows.find(id);
+  if (found != m_windows.end() && found->second != nullptr) {
+    if (found->second.data() == window) m_windows.erase(found);
+    DropWindow(window);
+    return 0;
+  }
+  m_windows[id] = window;
+  return 1;
+}
+
+platform::Window* CViewRight::FindWindow(int id) const {
+  auto found = m_windows.find(id);
+  return found != m_windows.end() ? found->second.data() : nullptr;
+}
+
+void CViewRight::DestroyWindows() {
+  std::map<int, QPointer<platform::Window>> windows;
+  windows.swap(m_windows);
+  for (auto& [id, window] : windows) DropWindow(window.data());
+}
+
+void CViewRight::SelectRightPicture(int id) {
+  m_picture = id;
+  if (id >= kFirstWindowPicture && id <= kLastMadeWindowPicture && FindWindow(id) == nullptr && WindowMakerSlot()) {
+    RegisterWindow(id, WindowMakerSlot()(id, *this));
+  }
+  if (views::CViewObject* manager = GetRightPanelManager(); manager != nullptr && views::CViewObject::IsLive(manager)) {
+    manager->OnCutCommand(static_cast<std::uint32_t>(id));
+  }
+  update();
+}
+
+void CViewRight::OnInitialUpdate() {
+  if (GetRightPanelManager() == nullptr) ShowRightManager(nullptr);
+  RecalcLayout(QRect(), -1);
+}
+
+void CViewRight::ChangeCode(const settings::CodeRecord& record, bool, bool, int, bool) {
+  AssignCodeRecord(record);
+  const foundation::CStockRecord* stock = marketdata::FindStock(&record.code, false);
+  views::CViewObject* manager = GetRightPanelManager();
+  if (manager == nullptr) {
+    ShowRightManager(stock);
+    manager = GetRightPanelManager();
+  } else if (stock != nullptr) {
+    manager->SetCutStock(stock);
+  }
+  if (record.flags >= kFirstRightPicture && record.flags <= kLastRightPicture) SelectRightPicture(record.flags);
+  RecalcLayout(QRect(), -1);
+  if (manager != nullptr) RequestData();
+}
+
+int CViewRight::DoPageCommand(int command, views::PanelPageCommand* record) {
+  if (command == kHostWindowPicture) {
+    const int code = record != nullptr ? record->code : 0;
+    if (code == kHostCreate) {
+      platform::Window* window = FindWindow(command);
+      if (window == nullptr && WindowMakerSlot()) {
+        window = WindowMakerSlot()(command, *this);
+        if (RegisterWindow(command, window) == 0) window = nullptr;
+      }
+      record->window = window;
+      return window != nullptr ? 1 : 0;
+    }
+    platform::Window* window = record != nullptr ? record->window : nullptr;
+    if (window == nullptr || window != FindWindow(command)) return 0;
+    if (code == kHostShow) window->show();
+    if (code == kHostHide) window->hide();
+    if (code == kHostDestroy) {
+      m_windows.erase(command);
+      DropWindow(window);
+    }
+    return 1;
+  }
+  if (command < kFirstWindowPicture || command > kLastWindowPicture) return 0;
+  platform::Window* window = FindWindow(command);
+  if (window == nullptr) return 0;
+  if (record == nullptr) {
+    window->hide();
+    window->setEnabled(false);
+    return 1;
+  }
+  window->setEnabled(true);
+  if (!record->rect.isEmpty()) {
+    QRect device = record->rect;
+    LogicalToDeviceRect(device);
+    window->setGeometry(device.normalized());
+  }
+  window->show();
+  return 1;
+}
+
+bool CViewRight::Serialize(platform::Archive& archive) {
+  if (!CViewCutPage::Serialize(archive)) return false;
+  if (archive.IsStoring()) return archive.WriteLong(m_picture);
+  std::int32_t picture = kFirstRightPicture;
+  if (!archive.ReadLong(picture)) return false;
+  // A picture outside the panel modes is the first one.
+  SelectRightPicture(picture >= kFirstRightPicture && picture <= kLastRightPicture ? picture : kFirstRightPicture);
+  return true;
+}
+
+void CViewRight::OnDestroy() {
+  DestroyWindows();
+  CViewCutPage::OnDestroy();
+}
+
+}  // namespace pages

@@ -1,4 +1,5 @@
 #include "pages/CViewCutPage.h"
+#include "pages/PageMenus.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
@@ -549,6 +550,7 @@ void RegisterPageViewBase() {
   if (platform::FindRuntimeClass(CViewCutPage::kRuntimeClass.className) == nullptr) {
     platform::RegisterRuntimeClass(&CViewCutPage::kRuntimeClass);
   }
+  RegisterPageMenus();
 }
 
 }  // namespace pages

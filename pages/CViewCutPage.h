@@ -245,7 +245,8 @@ class CViewCutPage : public views::CZQBaseView {
   void OnRButtonDown(std::uint32_t flags, QPoint point) override;
   // The main object's context menu; an empty page's table menu; the end of a pan under way.
   void OnRButtonUp(std::uint32_t flags, QPoint point) override;
-  // The menu key: the release of the right button at the cursor.
+  // The menu key: the page menu of a chart page (at the cursor inside the page, else its middle),
+  // else the release of the right button at the cursor.
   void OnContextMenuKey();
   // kMsgPanMode: toggles the main object's pan mode (bit 0x8000), hands notices on (0x4000000)
   // and makes a page the last pressed one; the main object's answer, else 0.
@@ -254,12 +255,36 @@ class CViewCutPage : public views::CZQBaseView {
   virtual int OnObjectMessage(platform::WParam wParam, platform::LParam lParam);
   // "Compile Drag Data" sent to the page: what the frame's current page's main object answers.
   virtual int OnCompileDragData(int code, std::intptr_t data);
-  // The page's own menus: the table menu of an empty page and the page menu of a page without an
-  // object that takes the click. They come with the pages' context menus; nothing shows yet.
-  virtual void ShowTableMenu(std::uint32_t flags, QPoint point) {}
-  virtual void ShowPageMenu(std::uint32_t flags, QPoint point, int objectAnswer) {}
   // Whether the page is the right-hand page that takes part in the right-hand panel linkage.
   virtual bool IsRightHandPage() const { return GetPageType() == 10; }
+
+  // --- The page's own menus, linkage and activation (pages/CViewCutPageMenus.cpp) ---
+  // The table menu of a page without a chart (`point` in device units).
+  virtual void ShowTableMenu(std::uint32_t flags, QPoint point);
+  // The page menu of the page kind, or the menu the main object names for the point (logical
+  // units): the formula submenus filled, the back item relabelled, 个股资料 only with a stock, the
+  // favourites item switched; the chosen command goes to the page, else to its frame.
+  virtual void ShowPageMenu(std::uint32_t flags, QPoint point, int objectAnswer);
+  // The menu of a resource number made ready for the page (null when there is none): its first
+  // popup, owned by `holder`.
+  QMenu* PreparePageMenu(int menuId, bool formulaMenus, std::unique_ptr<QMenu>& holder);
+  // Runs the menu at the screen point and carries out the choice; the chosen command, 0 for none.
+  std::uint32_t RunPageMenu(QMenu& menu, QPoint screen);
+  // The linkage of the frame's units changed: the table refreshes, else the main object is told
+  // (with (a, b) only on the frame's current page); the side pane and splitter are redrawn.
+  virtual void OnLinkNotify(int a, int b);
+  // The mouse activates the page (its top window `top`): 0 and nothing else when that is no
+  // window of a view; a page of role 2 notes that the mouse is inside; the view's activation.
+  int OnMouseActivate(QWidget* top);
+  // A press activates the page first (OnMouseActivate with its top window).
+  void OnMouseDown(Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers modifiers) override;
+  // The view role: 1 by default, 2 for pages that take part in the right-hand panel linkage like
+  // the right-hand page.
+  int ViewRole() const { return m_viewRole; }
+  void SetViewRole(int role) { m_viewRole = role; }
+  bool IsMouseInside() const { return m_mouseInside; }
+  // The right-hand page, or a page of role 2.
+  bool TakesPanelLinkage() const { return IsRightHandPage() || m_viewRole == 2; }
 
   // --- Menu command ranges (pages/CViewCutPageCommands.cpp) ---
   // The chart commands (28413-28463, 28713-28751, 30042-30043), common indicators (28826-28856),
@@ -392,6 +417,9 @@ class CViewCutPage : public views::CZQBaseView {
   bool m_rightAreaPending = false;
   // The page is one of the two panes of a side-pane split.
   bool m_sidePaneHalf = false;
+  // The page's own menus, linkage and activation.
+  int m_viewRole = 1;
+  bool m_mouseInside = false;
 };
 
 // --- Mouse input, help and pan modes ---

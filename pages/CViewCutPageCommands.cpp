@@ -10,6 +10,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "pages/CViewCutPage.h"
+#include "pages/PageMenus.h"
 #include "platform/Messages.h"
 #include "platform/PopupMenu.h"
 #include "platform/Profile.h"
@@ -175,6 +176,11 @@ void CViewCutPage::OnRightPanelCommand(std::uint32_t id) {
 }
 
 bool CViewCutPage::UpdatePageCommand(shell::CommandUi& ui) {
+  // The chart commands' states are the main object's (the linked page's for the right-hand page).
+  if (InRange(ui.command, 28713, 28751)) {
+    views::CViewObject* main = CommandPartner()->GetMainObject();
+    if (main != nullptr && views::CViewObject::IsLive(main) && main->UpdatePageCommandState(ui)) return true;
+  }
   // The hot-sector report has no detail tables.
   if ((ui.command == 28402 || ui.command == 28407) && m_record.kind == 144) {
     ui.enabled = false;
@@ -184,7 +190,13 @@ bool CViewCutPage::UpdatePageCommand(shell::CommandUi& ui) {
 }
 
 void CViewCutPage::FillPageMenus(QMenu& menu) {
-  if (GetMainObject() == nullptr) return;
+  views::CViewObject* main = GetMainObject();
+  if (main == nullptr) return;
+  // The main object names the back item ("返回" or, while zoomed, "取消放大").
+  const std::string back = views::CViewObject::IsLive(main) ? main->GetPageMenuBackText() : std::string();
+  if (QAction* item = platform::FindCommandAction(menu, kCommandMenuBack); item != nullptr && !back.empty()) {
+    item->setText(QString::fromStdString(back));
+  }
   if (QMenu* sub = FindSubmenu(menu, kCommonIndicatorMenu)) FillCommonIndicatorMenu(*sub);
   if (QMenu* sub = FindSubmenu(menu, kMAGroupMenu)) FillMAGroupMenu(*sub);
   if (QMenu* sub = FindSubmenu(menu, kChartSetMenu)) FillIndicatorChartSetMenu(*sub);
@@ -207,13 +219,25 @@ void CViewCutPage::FillCommonIndicatorMenu(QMenu& submenu) {
 }
 
 void CViewCutPage::FillMAGroupMenu(QMenu& submenu) {
-  if (!submenu.actions().isEmpty()) submenu.removeAction(submenu.actions().front());
+  if (!submenu.actions().isEmpty()) {
+    QAction* first = submenu.actions().front();
+    submenu.removeAction(first);
+    if (first->parent() == &submenu) delete first;
+  }
+  views::CViewObject* shown = CommandPartner()->GetMainObject();
+  if (shown != nullptr && !views::CViewObject::IsLive(shown)) shown = nullptr;
   bool any = false;
   for (std::uint32_t id = kCommandMAGroupFirst; id < kCommandMAGroupLast; ++id) {
     if (!FormulaExists(MAGroupFormula(id))) continue;
     const std::uint32_t n = id - kCommandMAGroupFirst;
     const std::string text = n == 0 ? std::string("均线组") : "均线组" + std::to_string(n);
-    platform::SetCommandId(submenu.addAction(QString::fromStdString(text)), id);
+    QAction* item = submenu.addAction(QString::fromStdString(text));
+    platform::SetCommandId(item, id);
+    // The group the K-line shows carries the radio mark.
+    if (shown != nullptr && shown->ShowsFormulaNamed(QString::fromStdString(MAGroupFormula(id)).toUpper().toStdString())) {
+      item->setCheckable(true);
+      item->setChecked(true);
+    }
     any = true;
   }
   if (!any) platform::SetCommandId(submenu.addAction(QStringLiteral("无均线")), kCommandMAGroupNone);

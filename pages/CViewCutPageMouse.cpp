@@ -80,7 +80,7 @@ void CViewCutPage::OnLButtonDown(std::uint32_t flags, QPoint point) {
   // among them; it takes presses only while the view is active, so the page activates first.
   if (!IsActiveView()) TakeFocus();
   views::CZQBaseView::OnLButtonDown(flags, point);
-  if (!IsRightHandPage() || HasViewFlag(kViewFlagLayoutUnit) != 0) NotePress();
+  if (!TakesPanelLinkage() || HasViewFlag(kViewFlagLayoutUnit) != 0) NotePress();
   TakeFocus();
 }
 
@@ -134,9 +134,9 @@ void CViewCutPage::OnRButtonDown(std::uint32_t flags, QPoint point) {
   QPoint logical = point;
   DeviceToLogical(logical);
   views::CZQBaseView::OnRButtonDown(flags, point);
-  if (!IsRightHandPage() || HasViewFlag(kViewFlagLayoutUnit) != 0) NotePress();
+  if (!TakesPanelLinkage() || HasViewFlag(kViewFlagLayoutUnit) != 0) NotePress();
   const int taken = MainMouse(views::PageMouse::kRButtonDown, flags, logical);
-  if (!IsRightHandPage() && taken != 0 && MainObjectHasStyle(kStylePanMode)) setCursor(Qt::OpenHandCursor);
+  if (!TakesPanelLinkage() && taken != 0 && MainObjectHasStyle(kStylePanMode)) setCursor(Qt::OpenHandCursor);
   TakeFocus();
 }
 
@@ -182,7 +182,8 @@ void CViewCutPage::OnRButtonUp(std::uint32_t flags, QPoint point) {
   } else if (main != nullptr) {
     QPoint logical = point;
     DeviceToLogical(logical);
-    MainMouse(views::PageMouse::kContextMenu, flags, logical);
+    // What the main object leaves (no pane, title or marker of its own there) shows the page menu.
+    if (MainMouse(views::PageMouse::kContextMenu, flags, logical) == 0) ShowPageMenu(flags, logical, 0);
   } else {
     QPoint logical = mapFromGlobal(QCursor::pos());
     DeviceToLogical(logical);
@@ -191,7 +192,22 @@ void CViewCutPage::OnRButtonUp(std::uint32_t flags, QPoint point) {
   TakeFocus();
 }
 
-void CViewCutPage::OnContextMenuKey() { OnRButtonUp(0, mapFromGlobal(QCursor::pos())); }
+void CViewCutPage::OnContextMenuKey() {
+  QPoint point = mapFromGlobal(QCursor::pos());
+  if (!rect().contains(point)) point = rect().center();
+  // A chart whose panes all have menus of their own leaves no point for the page menu: the menu
+  // key opens the page's own menu there.
+  views::CViewObject* main = GetMainObject();
+  if (main != nullptr && views::CViewObject::IsLive(main) && !MainObjectHasStyle(kStylePanMode) &&
+      HasViewFlag(kViewFlagNoMouse) == 0 && !HelpModeOn()) {
+    QPoint logical = point;
+    DeviceToLogical(logical);
+    ShowPageMenu(0, logical, 0);
+    TakeFocus();
+    return;
+  }
+  OnRButtonUp(0, point);
+}
 
 void CViewCutPage::contextMenuEvent(QContextMenuEvent* event) {
   // The mouse's menu comes with the right release; only the menu key arrives here.
@@ -248,7 +264,11 @@ int CViewCutPage::OnObjectMessage(platform::WParam wParam, platform::LParam lPar
 }
 
 int CViewCutPage::OnCompileDragData(int code, std::intptr_t data) {
-  if (code == kDragIgnored || data == 0) return 0;
+  if (code == kDragIgnored) return 0;
+  if (data == 0) {
+    OnLinkNotify(0, 0);
+    return 0;
+  }
   childframe::CZQChildFrame* frame = GetPageFrame();
   if (frame == nullptr || frame->GetCurrentView() != this) return 0;
   views::CViewObject* main = GetMainObject();

@@ -33,6 +33,9 @@ struct AllMenuRecord {
 using CommandStateHook = std::function<bool(CommandUi& ui)>;
 CommandStateHook InstallCommandStateHook(CommandStateHook hook);
 bool UpdateCommandState(CommandUi& ui);
+// Before a menu shows: decides and sets the state of each of its items that carries a command
+// (its data), the items of its submenus too.
+void UpdateMenuItems(QMenu& menu);
 
 // A menu built when it pops up keeps its place by a hidden item that carries the placeholder
 // command under this property; the filler puts the built items before it.

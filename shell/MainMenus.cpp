@@ -80,24 +80,6 @@ void AddPlaceholders(QMenu* menu, std::span<const std::uint32_t> placeholders) {
   });
 }
 
-// Before the menu shows, the page frame decides the state of each item that carries a command.
-void UpdateMenuState(QMenu* menu) {
-  for (QAction* action : menu->actions()) {
-    bool ok = false;
-    const std::uint32_t command = action->data().toUInt(&ok);
-    if (!ok || command == 0) continue;
-    shell::CommandUi ui;
-    ui.command = command;
-    shell::UpdateCommandState(ui);
-    action->setEnabled(ui.enabled.value_or(true));
-    if (ui.checked || ui.radio) {
-      action->setCheckable(true);
-      action->setChecked(ui.checked.value_or(false) || ui.radio.value_or(false));
-    }
-    if (ui.text) action->setText(QString::fromStdString(*ui.text));
-  }
-}
-
 }  // namespace
 
 void CMainFrame::AddCommandItems(QMenu* menu, std::span<const MainMenuItem> items) {
@@ -111,7 +93,7 @@ void CMainFrame::AddCommandItems(QMenu* menu, std::span<const MainMenuItem> item
     const std::uint32_t command = item.command;
     connect(action, &QAction::triggered, this, [this, command] { SendToActivePage(command); });
   }
-  connect(menu, &QMenu::aboutToShow, menu, [menu] { UpdateMenuState(menu); });
+  connect(menu, &QMenu::aboutToShow, menu, [menu] { shell::UpdateMenuItems(*menu); });
 }
 
 void CMainFrame::BuildMenus() {

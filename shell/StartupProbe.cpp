@@ -65,6 +65,50 @@ std::string KLineAreaNames(const charts::CCutTechAnalysis& cut) {
 
 constexpr std::uint16_t kRealTimeRowsType = 0x0201;
 
+// The items of a menu joined by "|" (a text up to its tab, "-" for a separator, a submenu as
+// "title>[items]", a checked item with a trailing "*").
+std::string MenuItemTexts(const QMenu& menu) {
+  std::string items;
+  for (const QAction* action : menu.actions()) {
+    if (!action->isVisible()) continue;
+    if (!items.empty()) items += "|";
+    if (action->isSeparator()) {
+      items += "-";
+      continue;
+    }
+    const QMenu* sub = action->menu();
+    const QString text = sub != nullptr ? sub->title() : action->text();
+    items += text.section(QLatin1Char('\t'), 0, 0).toStdString();
+    if (sub != nullptr) items += ">[" + MenuItemTexts(*sub) + "]";
+    if (action->isChecked()) items += "*";
+  }
+  return items;
+}
+
+// The page's own menu as a right click that its main object leaves shows it (the table menu on a
+// page without a chart), closed without a choice: "pagemenu -" when none opened.
+std::string ProbePageMenu() {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
+  if (page == nullptr) return "pagemenu -";
+  std::string items;
+  bool opened = false;
+  platform::PopupMenuAnswerer previous = platform::SetPopupMenuAnswerer([&items, &opened](const QMenu& menu, QPoint) -> std::uint32_t {
+    opened = true;
+    items = MenuItemTexts(menu);
+    return 0;
+  });
+  if (page->IsEmptyPage()) {
+    page->ShowTableMenu(0, page->rect().center());
+  } else {
+    QPoint logical = page->rect().center();
+    page->DeviceToLogical(logical);
+    page->ShowPageMenu(0, logical, 0);
+  }
+  platform::SetPopupMenuAnswerer(std::move(previous));
+  return opened ? "pagemenu " + items : std::string("pagemenu -");
+}
+
 std::string Hex(std::span<const std::byte> bytes) {
   static const char* kDigits = "0123456789abcdef";
   std::string text;
@@ -407,8 +451,12 @@ void CStartupProbe::Run(const QString& command) {
     RunKLineCommand(words[1].toInt());
   } else if (verb == QStringLiteral("klinelive") && words.size() == 2) {
     WatchKLine(words[1]);
+  } else if (verb == QStringLiteral("klinemarks") && words.size() == 2) {
+    ShowKLineMarks(words[1]);
   } else if (verb == QStringLiteral("starfield")) {
     ShowStarField();
+  } else if (verb == QStringLiteral("pagemenu")) {
+    Print(ProbePageMenu());
   } else if (verb == QStringLiteral("rclick")) {
     Print(ProbeRightClick());
   } else if (verb == QStringLiteral("pages")) {

@@ -102,6 +102,10 @@ class CStartupProbe : public QObject {
   // Shows the K-line page of an instrument and reports its bars and panes.
   void ShowKLine(const QString& word);
   void WatchKLine(const QString& word);
+  // "klinemarks CODE BARS MEMOS TICKS X Y": the K-line page of an instrument, its bars with memo
+  // marks, whether its data source keeps a tick list and the screen point of the last marked bar's
+  // memo strip (StartupProbeKLineMarks.cpp).
+  void ShowKLineMarks(const QString& word);
   void RunKLineCommand(int command);
   void ShowMultiIndex(const QString& word);
   // Opens the star field as the menu does and reports its stars.

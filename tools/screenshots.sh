@@ -65,7 +65,22 @@ typing() {
   shot "${tag}a-entry-box"
   step() { xdotool key "$1"; sleep "${3:-1}"; shot "${tag}$2"; }
   step Return b-intraday-600000 2
+  # A right click on the trend opens the intraday page's own menu.
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+  sleep 0.7
+  shot "${tag}b2-intraday-page-menu"
+  xdotool key Escape
+  sleep 0.3
   step F5 c-day-bars
+  # The K-line's panes have menus of their own; the menu key opens the page's menu, here with
+  # 均线组切换 open and the group the chart shows marked.
+  xdotool key Menu
+  sleep 0.7
+  xdotool key --delay 200 Down Down Down Down Down Down Right
+  sleep 0.7
+  shot "${tag}c2-kline-page-menu"
+  xdotool key --delay 200 Escape Escape
+  sleep 0.3
   step F8 d-week-bars
   step F7 e-day-bars-again
   step F7 f-60-minute-bars
@@ -248,6 +263,31 @@ echo "panebutton 13" >&"${TERMINAL[1]}"
 await "panebutton 13 "
 sleep 0.5
 shot 05f-kline-areas-back
+# The memo book's days on the K-line page: a memo on the 1st, 11th and 21st of every month in the
+# instrument's index file ("Memo/600000/600000.idx", 335-byte records: title at 5, date at 195),
+# the page shown again: a memo mark under each bar of those days.
+python3 - <<'PY'
+import os, struct
+os.makedirs("Memo/600000", exist_ok=True)
+with open("Memo/600000/600000.idx", "wb") as out:
+    for year in range(2015, 2031):
+        for month in range(1, 13):
+            for day in (1, 11, 21):
+                record = bytearray(335)
+                record[5:9] = b"memo"
+                record[195:199] = struct.pack("<I", year * 10000 + month * 100 + day)
+                out.write(record)
+PY
+echo "klinemarks 1101:600000" >&"${TERMINAL[1]}"
+marks=""
+while read -r -t 30 line <&"${TERMINAL[0]}"; do
+  case "$line" in "klinemarks 1101:600000 "*) marks=$line; break ;; esac
+done
+# The mouse over the memo strip of the last marked bar: the tip lists the day's memos.
+read -r _ _ _ _ _ x y <<<"$marks"
+if [ "$x" != "-" ]; then xdotool mousemove --sync "$x" "$((y - 1))" mousemove --sync "$x" "$y"; fi
+sleep 1
+shot 05g-kline-memo-marks
 # The mouse resting on a candle shows the tip of its bar beside it.
 echo "klinebar" >&"${TERMINAL[1]}"
 bar=""
@@ -265,7 +305,7 @@ if [ -n "${bary:-}" ] && [ "$barx" != "-" ]; then
   while read -r -t 60 line <&"${TERMINAL[0]}"; do
     case "$line" in klinetip*) echo "$line" >&2; break ;; esac
   done
-  shot 05g-kline-candle-tip
+  shot 05h-kline-candle-tip
 fi
 xdotool mousemove --window "$window" 20 20
 # A trading system named and entered on the page joins the price area with its signals; Delete
@@ -273,13 +313,13 @@ xdotool mousemove --window "$window" 20 20
 echo "klineenter MA交易系统" >&"${TERMINAL[1]}"
 await "klineenter "
 sleep 0.5
-shot 05h-kline-entered-trading-system
+shot 05i-kline-entered-trading-system
 xdotool windowfocus --sync "$window" key Delete
 sleep 0.5
-shot 05i-kline-delete-signals
+shot 05j-kline-delete-signals
 xdotool windowfocus --sync "$window" key slash
 sleep 0.5
-shot 05j-kline-slash-previous-indicator
+shot 05k-kline-slash-previous-indicator
 # 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
 echo "starfield" >&"${TERMINAL[1]}"
 await "starfield "

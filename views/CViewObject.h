@@ -21,6 +21,10 @@ namespace platform {
 class Archive;
 }  // namespace platform
 
+namespace shell {
+struct CommandUi;
+}  // namespace shell
+
 namespace views {
 
 // Style bits that the view reads.
@@ -132,6 +136,21 @@ class CViewObject : public CDataReceiver {
   virtual int OnPageMessage(std::intptr_t wParam, std::intptr_t lParam) { return -1; }
   // The key of the help text ("HelpID.cfg") of the part under the point; empty for none.
   virtual std::string GetHelpKey(QPoint point) { return {}; }
+
+  // --- Page menus: what a page asks its main object for the menu it shows ---
+  // The menu (its resource number) of the part under the point (logical units): -1 for none,
+  // kPageMenuShown when the object has shown a menu of its own already.
+  virtual int GetPageMenuId(QPoint point, CZQView* view) { return -1; }
+  // The text of the page menu's back item; empty keeps the menu's own.
+  virtual std::string GetPageMenuBackText() const { return {}; }
+  // Whether the object shows the formula of that name (upper case), e.g. a moving-average group.
+  virtual bool ShowsFormulaNamed(const std::string& name) const { return false; }
+  // The page's linkage changed: (a, b) for the frame's current page, else (0, 0).
+  virtual void OnPageLinkChanged(CZQView* view, int a, int b) {}
+  // The state of one of its commands in the page's menus; false when it decides nothing.
+  virtual bool UpdatePageCommandState(shell::CommandUi& ui) const { return false; }
 };
+
+inline constexpr int kPageMenuShown = -100;
 
 }  // namespace views

@@ -148,6 +148,7 @@ CCutTechAnalysis::CCutTechAnalysis(const QRect& rect, views::CZQView* view, cons
   AddIndexPane(indexStock);
   ResetPaneRatios(false);
   LoadLocalBars();
+  StepZoom(0, view, true);
 }
 
 CCutTechAnalysis::CCutTechAnalysis(const QRect& rect, views::CZQView* view, const foundation::CStockRecord* stock,
@@ -166,6 +167,7 @@ CCutTechAnalysis::CCutTechAnalysis(const QRect& rect, views::CZQView* view, cons
     BuildFromUnit(rect, view, stock, unit, defs);
     defs->clear();
     SetMainChartKindByName("");
+    StepZoom(0, view, true);
     return;
   }
   m_nPageMode = pageMode;
@@ -180,6 +182,8 @@ CCutTechAnalysis::CCutTechAnalysis(const QRect& rect, views::CZQView* view, cons
   CreateStandardPanes(paneCount, MarketClass());
   ResetPaneRatios(false);
   LoadLocalBars();
+  // The page opens at the first zoom level, as every instrument or period load does.
+  StepZoom(0, view, true);
 }
 
 CCutTechAnalysis::~CCutTechAnalysis() {
@@ -342,6 +346,8 @@ bool CCutTechAnalysis::LoadLocalBars() {
   if (m_pData == nullptr || GetStockRecord() == nullptr) return false;
   m_pData->SetCode(&GetStockRecord()->Code());
   if (!LoadLocalPeriodBars(*m_pData)) return false;
+  // The local bars carry the memo book's and the outside lists' marks from the start.
+  MarkMemosAndOutside(m_pData->MutableBars());
   HandBarsToPanes();
   return true;
 }
@@ -353,6 +359,8 @@ void CCutTechAnalysis::PrepareSourceForBars() {
   period.periodCode = m_nPeriod;
   period.count = 1;
   m_dataSource.SetCurrentStock(formula::StockCode{stock->Code().marketType, stock->GetCodeText()}, period);
+  // Pushed ticks of the instrument are kept beside its bars.
+  if (!m_dataSource.HasTickList()) m_dataSource.OpenTickList();
   const foundation::StockCode code = stock->Code();
   const std::span<const marketdata::DayRecord> bars = m_pData->Bars();
   m_dataSource.Prepare(bars.data(), static_cast<std::int32_t>(bars.size()), 1, 1, 0, marketdata::GetPriceUnitOfCode(&code),

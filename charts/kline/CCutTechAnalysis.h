@@ -195,6 +195,23 @@ struct TechPageServices {
 };
 void InstallTechPageServices(TechPageServices services);
 const TechPageServices& GetTechPageServices();
+// One item of an outside marker list: its date (as the bars store it) and its text.
+struct OutsideMarker {
+  std::uint32_t date = 0;
+  std::string text;
+};
+// The outside marker lists of an instrument and period: kind 0x10000 or 0x20000, variant 32 or 64,
+// from source 1 or, when that has none, source 2. Empty until the trading links install it: no
+// outside marks.
+using OutsideMarkerHook = std::function<std::vector<OutsideMarker>(
+    const foundation::StockCode& code, const PeriodBlock& block, std::uint32_t kind, int variant, int source)>;
+void InstallOutsideMarkers(OutsideMarkerHook hook);
+// Decodes an information answer (the information connection's lists) into groups of items by date;
+// false when it holds none. Empty until the information library installs it: such answers mark no
+// bars ("not available yet").
+using InfoAnswerDecoder =
+    std::function<bool(std::span<const std::byte> answer, std::vector<foundation::InfoRecordGroup>& out)>;
+void InstallInfoAnswerDecoder(InfoAnswerDecoder decoder);
 
 class CCutTechAnalysis : public CCutBase, public KLinePage {
  public:
@@ -650,6 +667,15 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // The percent axis limits over the price charts of the first area; 0 when they stay at ±50.
   int CalcPercentRange();
 
+  // --- The page's menu (CCutTechAnalysisPageMenu.cpp) ---
+  int GetPageMenuId(QPoint point, views::CZQView* view) override;
+  std::string GetPageMenuBackText() const override;
+  // A visible pane whose main chart draws the formula of that name (case ignored).
+  bool ShowsFormulaNamed(const std::string& name) const override;
+  // 28748/28749 by the bar mode, 28731 with the trend bars, 28750 with signals to delete, 28751
+  // "隐藏指标" or "显示指标" with indicators of the first area.
+  bool UpdatePageCommandState(shell::CommandUi& ui) const override;
+
  private:
   struct RangeDrag {
     RangeDragMode mode = RangeDragMode::kNone;
@@ -724,6 +750,48 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::vector<BackTestResult> m_backTests;
   QRect m_backTestRect;
   std::uint32_t m_anchorDate = 0;
+
+  // ------------------------------------------------------------------------------------------
+  // Ticks, data-source feeds, memo and outside marks, information answers
+  // (CCutTechAnalysisTicks.cpp, CCutTechAnalysisMemoMarks.cpp)
+  // ------------------------------------------------------------------------------------------
+ public:
+  // What a series has taken of ticks and feeds: the bars its tick list covers and the time of the
+  // last tick or feed taken (0: none).
+  struct TickState {
+    std::int32_t updatedBars = 0;
+    std::int64_t lastTick = 0;
+  };
+  const TickState& TickStateOf(const CKLineData* data) { return m_tickStates[data]; }
+  // Pushed ticks (0x0A11) of the page's instrument: each record not older than the last one taken
+  // updates the tick list of the cut's data source; false when the answer was not taken.
+  bool TakeTicks(std::span<const std::byte> answer, views::CZQView* view);
+  // Whether a tick record (its time, seconds since 1970) starts a new entry of the tick list after
+  // `last` (the list's last record, empty for none) for the series.
+  bool IsNewBar(const CKLineData& data, std::span<const std::byte> last, std::int64_t recordTime) const;
+  // One 124-byte tick record applied to the tick list: a new entry or the last one replaced; the
+  // entry's time word is the series' last bar date (the record's date key without bars).
+  bool UpdateTickList(CKLineData* data, std::span<const std::byte> record);
+  // A data-source feed (0x0509 or 0x0B0B of kind 'g', 'h' or 'i'): its block goes to the cut's data
+  // source and the panes calculate again; false when the answer was not taken.
+  bool OnDataSourceAnswer(std::span<const std::byte> answer, views::CZQView* view);
+  // The marks of the memo book (the instrument's ".idx" records) and of the outside marker lists
+  // set on the bars, after the other marks.
+  void MarkMemosAndOutside(std::span<marketdata::DayRecord> bars);
+  // The titles of the instrument's memos of a bar's date.
+  std::vector<std::string> MemoTitles(std::uint32_t date) const;
+  // The outside marker of a bar's token; null for none.
+  const OutsideMarker* OutsideMarkerOfBar(const marketdata::DayRecord& bar) const;
+  // An information answer decoded by the information library marks the bars; false when it was
+  // not taken (no library yet, another tag, an embedded view, another type).
+  bool TakeInfoAnswer(std::span<const std::byte> answer, views::CZQView* view);
+  // Hands a decoded information list to the bars and the panes' tips, and redraws.
+  void ApplyInfoGroups(std::vector<foundation::InfoRecordGroup> groups, views::CZQView* view);
+
+ private:
+  std::unordered_map<const CKLineData*, TickState> m_tickStates;
+  std::vector<std::vector<std::byte>> m_memoRecords;
+  std::array<std::vector<OutsideMarker>, 4> m_outsideLists;
 };
 
 }  // namespace charts

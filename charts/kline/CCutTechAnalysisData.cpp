@@ -29,13 +29,6 @@ constexpr std::uint16_t kTrendBarMode = 28749;
 // The now data of a real-time row starts after the code and the 24-byte base data.
 constexpr std::size_t kRowNowAt = 32;
 
-template <typename T>
-T ReadAt(std::span<const std::byte> bytes, std::size_t offset) {
-  T value{};
-  if (offset + sizeof(T) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(T));
-  return value;
-}
-
 bool IsFuturesClass(foundation::MarketType type) {
   return foundation::GetMarketClass(type) == foundation::kMarketClassFutures;
 }
@@ -111,7 +104,11 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
     m_pData->SetCode(&copy.Code());
     m_pData->SetUpdateTime(0);
     m_liveBaselines.erase(m_pData);
+    m_tickStates.erase(m_pData);
   }
+  // The data source's blocks and tick list belong to the instrument shown.
+  m_dataSource.SetSeriesRecord(0, nullptr, 0);
+  m_dataSource.OpenTickList();
   m_bRequested = 0;
   m_bFirstRequest = 1;
   m_infoGroups.clear();
@@ -151,6 +148,9 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
   if (view != nullptr) view->OnStockShown(copy);
   // Bars held locally show at once; the server's answers merge into them.
   LoadLocalBars();
+  // Every pane takes the bar width of the zoom level: the first level of a new page (or the level
+  // kept), so that the bars of the period fill the panes from the width they open with.
+  StepZoom(0, view, true);
   return 1;
 }
 
@@ -198,7 +198,7 @@ void CCutTechAnalysis::OnCommData(const CommEvent* event, views::CZQView* view) 
   if ((type == 0x0501 || type == 0x0502) && TakeInfoList(answer, view)) return;
   switch (type) {
     case 0x0A11:
-      // Ticks feed the formula data source's tick series, which this cut does not keep.
+      TakeTicks(answer, view);
       return;
     case kCodeListRequestType:
       if (m_pData != nullptr && stock != nullptr && IsFuturesMinutePeriod()) TakeListQuotes(answer, view);
@@ -238,6 +238,8 @@ void CCutTechAnalysis::OnCommData(const CommEvent* event, views::CZQView* view) 
       SetPeriodBlock(block);
       return;
     }
+    case 0x0509:
+    case 0x0B0B: OnDataSourceAnswer(answer, view); return;
     default: break;
   }
   if (IsKLineAnswerType(type)) {
@@ -247,8 +249,10 @@ void CCutTechAnalysis::OnCommData(const CommEvent* event, views::CZQView* view) 
 }
 
 void CCutTechAnalysis::OnInfoData(const CommEvent* event, views::CZQView* view) {
-  // Information lists are decoded by the information library, which marks no bars yet: the answer
-  // is checked and left.
+  if (event != nullptr && event->state == comm_event::kAnswerComplete && event->answer != nullptr &&
+      event->totalLength > 0) {
+    TakeInfoAnswer(AnswerBytes(event->answer, static_cast<std::size_t>(event->totalLength)), view);
+  }
   CCutBase::OnInfoData(event, view);
 }
 
@@ -321,22 +325,22 @@ LiveMarket CCutTechAnalysis::MarketOfPage() const {
 void CCutTechAnalysis::TakeRealtimeRow(std::span<const std::byte> row, views::CZQView* view) {
   if (row.size() < kRowNowAt + 24 || m_pData->Count() <= 0) return;
   LiveQuote quote;
-  quote.minute = ReadAt<std::uint16_t>(row, 8);
-  quote.open = ReadAt<std::int32_t>(row, kRowNowAt);
-  quote.high = ReadAt<std::int32_t>(row, kRowNowAt + 4);
-  quote.low = ReadAt<std::int32_t>(row, kRowNowAt + 8);
-  quote.price = ReadAt<std::int32_t>(row, kRowNowAt + 12);
-  quote.volume = ReadAt<std::uint32_t>(row, kRowNowAt + 16);
-  quote.amount = ReadAt<float>(row, kRowNowAt + 20);
-  quote.amountWord = ReadAt<std::int32_t>(row, kRowNowAt + 20);
-  quote.accrued = ReadAt<std::int32_t>(row, kRowNowAt + 108);
+  quote.minute = ReadWordAt<std::uint16_t>(row, 8);
+  quote.open = ReadWordAt<std::int32_t>(row, kRowNowAt);
+  quote.high = ReadWordAt<std::int32_t>(row, kRowNowAt + 4);
+  quote.low = ReadWordAt<std::int32_t>(row, kRowNowAt + 8);
+  quote.price = ReadWordAt<std::int32_t>(row, kRowNowAt + 12);
+  quote.volume = ReadWordAt<std::uint32_t>(row, kRowNowAt + 16);
+  quote.amount = ReadWordAt<float>(row, kRowNowAt + 20);
+  quote.amountWord = ReadWordAt<std::int32_t>(row, kRowNowAt + 20);
+  quote.accrued = ReadWordAt<std::int32_t>(row, kRowNowAt + 108);
   if (quote.price <= 0) return;
   ++m_nRowsTaken;
   UpdateFromQuote(m_pData, quote, view);
 }
 
 void CCutTechAnalysis::TakeListQuotes(std::span<const std::byte> answer, views::CZQView* view) {
-  if (answer.size() < foundation::RequestHeader::kSize || ReadAt<std::uint32_t>(answer, 4) != 0) return;
+  if (answer.size() < foundation::RequestHeader::kSize || ReadWordAt<std::uint32_t>(answer, 4) != 0) return;
   const foundation::StockCode code = foundation::StockCode::FromBytes(answer.subspan<8, 8>());
   if (!(code == GetStockRecord()->Code()) || !m_pData->HasUpdateTime()) return;
   const auto records = ReadListQuotes(answer);
@@ -364,8 +368,8 @@ void CCutTechAnalysis::TakeBaseData(std::span<const std::byte> answer) {
     AnswerBytes row;
     if (CollectInAnswer(answer, &row, found, nullptr) < 0) continue;
     if (row.size() < kRowNowAt) continue;
-    series->PageWords()[0] = ReadAt<std::int32_t>(row, kRowNowAt + 16);
-    series->PageWords()[1] = ReadAt<std::int32_t>(row, kRowNowAt + 20);
+    series->PageWords()[0] = ReadWordAt<std::int32_t>(row, kRowNowAt + 16);
+    series->PageWords()[1] = ReadWordAt<std::int32_t>(row, kRowNowAt + 20);
   }
 }
 

@@ -145,9 +145,10 @@ int CCutTechAnalysis::StepZoom(int step, views::CZQView* view, bool force) {
     ApplySavedZoom(state);
     return 0;
   }
-  // An unset level starts from the level the price pane shows.
+  // An unset level starts from the level the price pane shows, except for the forced step of an
+  // instrument or period load, which opens at the first level.
   const int shown = m_pMainPane != nullptr ? m_pMainPane->GetZoomStep() : -1;
-  const int current = m_nZoomLevel == -1 && shown >= 0 ? shown : m_nZoomLevel;
+  const int current = m_nZoomLevel == -1 && shown >= 0 && !(force && step == 0) ? shown : m_nZoomLevel;
   int level = current == -1 ? kNavFirstZoomLevel : current + step;
   if (level >= kNavZoomLevels) return 0;
   if (level < 0) {

@@ -44,6 +44,7 @@ void CCutTechAnalysis::MarkBars(const std::vector<foundation::InfoRecordGroup>* 
       marketdata::AdjustBarForExRights(bar, exRights, adjust, m_nPriceUnit, &m_exRightsNotes);
     }
   }
+  MarkMemosAndOutside(bars);
 }
 
 std::vector<std::string> CCutTechAnalysis::InformationTitles(std::uint32_t date) const {
@@ -67,17 +68,7 @@ bool CCutTechAnalysis::TakeInfoList(std::span<const std::byte> answer, views::CZ
   if (!(code == stock->Code())) return false;
   std::vector<foundation::InfoRecordGroup> groups;
   if (foundation::ReadInfoIndexAnswer(kAfterCloseInfo, answer, nullptr, &groups) == 0 || groups.empty()) return false;
-  m_infoGroups = std::move(groups);
-  // The figure's information tips read the titles of the bar's date.
-  for (const auto& owned : m_panes) {
-    auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
-    if (pane == nullptr || pane->GetKLineData() != m_pData) continue;
-    KLineMarkerSource source = pane->MarkerSource();
-    source.information = [this](const marketdata::DayRecord& bar) { return InformationTitles(bar.date); };
-    pane->SetMarkerSource(std::move(source));
-  }
-  Recalculate(m_pData, view, true, nullptr);
-  RedrawCut(view);
+  ApplyInfoGroups(std::move(groups), view);
   return true;
 }
 

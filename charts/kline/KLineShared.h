@@ -3,7 +3,10 @@
 // cost distribution's shared state, the trading segment of a time and the end of its bar, and
 // the two exchanges' forms of the composite index codes.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 
 #include "charts/figures/CostDistribution.h"
 #include "foundation/PackedDate.h"
@@ -11,6 +14,14 @@
 #include "marketdata/MarketTypeEntry.h"
 
 namespace charts {
+
+// The little-endian word of type T at an offset of an answer or record; 0 when it runs past the end.
+template <typename T>
+T ReadWordAt(std::span<const std::byte> bytes, std::size_t offset) {
+  T value{};
+  if (offset <= bytes.size() && sizeof(T) <= bytes.size() - offset) std::memcpy(&value, bytes.data() + offset, sizeof(T));
+  return value;
+}
 
 // Suspends the redrawing of chart objects in every view while it lives (the views' painting
 // suspension, which nests). Owns a suspension only when constructed with a positive count.

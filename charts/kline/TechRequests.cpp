@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::size_t kHeadBytes = foundation::RequestHeader::kSize;
 constexpr std::size_t kListQuoteBytes = 20;
-constexpr std::size_t kTickBytes = 124;
 // Connection kind 1 in bits 2-7 of the kind byte.
 constexpr std::uint8_t kKindOneByte = 4;
 
@@ -169,11 +168,15 @@ std::optional<std::vector<ListQuoteRecord>> ReadListQuotes(std::span<const std::
   return out;
 }
 
+std::optional<std::span<const std::byte>> TickRecordBytes(std::span<const std::byte> answer) {
+  return RecordBytes(answer, 16, kHeadBytes, kTickAnswerRecordBytes);
+}
+
 std::optional<std::vector<std::int32_t>> ReadTickTimes(std::span<const std::byte> answer) {
-  const auto records = RecordBytes(answer, 16, kHeadBytes, kTickBytes);
+  const auto records = TickRecordBytes(answer);
   if (!records) return std::nullopt;
-  std::vector<std::int32_t> out(records->size() / kTickBytes);
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = *ReadAnswerI32(*records, i * kTickBytes + 4);
+  std::vector<std::int32_t> out(records->size() / kTickAnswerRecordBytes);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = *ReadAnswerI32(*records, i * kTickAnswerRecordBytes + 4);
   return out;
 }
 

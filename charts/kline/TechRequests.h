@@ -91,6 +91,10 @@ std::optional<std::vector<ListQuoteRecord>> ReadListQuotes(std::span<const std::
 
 // The times (byte 4) of the 124-byte tick records of a 0x0A11 answer; nothing when they run past it.
 std::optional<std::vector<std::int32_t>> ReadTickTimes(std::span<const std::byte> answer);
+// The tick records of a 0x0A11 answer (its count of 124-byte records from byte 20); nothing when
+// they run past it.
+inline constexpr std::size_t kTickAnswerRecordBytes = 124;
+std::optional<std::span<const std::byte>> TickRecordBytes(std::span<const std::byte> answer);
 
 // The i32 at an offset of an answer; nothing when the answer is shorter.
 std::optional<std::int32_t> ReadAnswerI32(std::span<const std::byte> answer, std::size_t offset);

@@ -439,6 +439,9 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   // (the trend, volume, volume-ratio, buy/sell-force and open-interest panes); mode 2 after an
   // indicator was chosen. Nothing is rebuilt while no pane shows one. The number of panes fed.
   int FeedPaneIndicators(int mode, views::CZQView* view);
+
+  // --- The page's menu (CCutStockTrendPageMenu.cpp) ---
+  int GetPageMenuId(QPoint point, views::CZQView* view) override;
 };
 
 }  // namespace charts

@@ -60,6 +60,11 @@ struct StockCode {
   std::string code;  // at most six characters
 };
 
+// The tick list of a source: its series id, the bytes of one record and the room reserved at once.
+inline constexpr std::uint16_t kTickListId = 103;
+inline constexpr std::size_t kTickRecordBytes = 120;
+inline constexpr std::size_t kTickListReserve = 43200;
+
 // Option bits of a source.
 inline constexpr std::uint32_t kSourceForwardAdjust = 0x20000;   // forward ex-rights adjustment
 inline constexpr std::uint32_t kSourceBackwardAdjust = 0x40000;  // backward ex-rights adjustment
@@ -281,6 +286,19 @@ class CZQDataSource {
   std::span<const std::byte> FindSeriesRecord(std::uint16_t id) const;
   void SetHostContext(const HostContext& context) { m_hostContext = context; }
   const HostContext& GetHostContext() const { return m_hostContext; }
+
+  // ---- Tick list (CZQDataSourceTicks.cpp) ---------------------------------------------------
+  // The list of kTickListId holds fixed kTickRecordBytes records, the time word first, one per
+  // bar of the chart that feeds it; the order-statistics functions read it. A list exists from
+  // OpenTickList on (empty at first) until the blocks are cleared.
+  bool HasTickList() const;
+  void OpenTickList();
+  std::int32_t GetTickCount() const;
+  // Copies the last record into out; false without one.
+  bool GetLastTick(std::span<std::byte> out) const;
+  // Appends the record, or replaces the last one (appends to an empty list); false without a list
+  // or for a record of another size.
+  bool PutTick(std::span<const std::byte> tick, bool append);
 
  protected:
   // The array of a field sized for count bars; storage too small for them is retired and a

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -172,7 +173,14 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
     const char* send;
     const char* line;
   } steps[] = {{"type 600000", "typed 600000"},   {"key Return", "key Return 96 48 600000"},
-               {"key F5", "key F5 105 6 600000"}, {"key F8", "key F8 105 7 600000"},
+               // The page menus of the intraday and the K-line page, as a right click that the
+               // chart leaves opens them.
+               {"pagemenu", "pagemenu 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势|量比指标|买卖力道|总持指标|-|加入到自选板块"},
+               {"key F5", "key F5 105 6 600000"},
+               // The moving-average group the K-line shows and the price adjustment carry their marks.
+               {"pagemenu", "pagemenu 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
+                            "指标图选择>[-|缺省]|-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|加入到自选板块"},
+               {"key F8", "key F8 105 7 600000"},
                {"key F7", "key F7 105 6 600000"}, {"key F7", "key F7 105 5 600000"},
                {"type 999999", "typed 999999"},   {"key Return", "key Return 105 5 600000"}};
   for (const Step& step : steps) {
@@ -360,6 +368,38 @@ TEST_F(TerminalTest, ShowsTheDailyKLinePageFromTheLocalBars) {
   EXPECT_EQ(terminal.WaitForLine("rclick"), "rclick Ｋ线图|收盘价线|美国线|宝塔线|压缩线|圈叉线|删除|复制数据");
   terminal.Send("kline 1101:999999");
   EXPECT_EQ(terminal.WaitForLine("kline 1101:999999"), "kline 1101:999999 -");
+  Quit(terminal);
+}
+
+// The memo book marks the K-line page: a memo of every day of the sample years marks the day bars
+// of those days, and the page's data source keeps a tick list for pushed ticks.
+TEST_F(TerminalTest, TheKLinePageMarksTheDaysOfTheMemoBook) {
+  std::string memos;
+  for (int year = 2005; year <= 2030; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 1; day <= 31; ++day) {
+        std::string record(335, '\0');
+        const std::uint32_t date = static_cast<std::uint32_t>(year * 10000 + month * 100 + day);
+        record.replace(5, 4, "memo");
+        std::memcpy(record.data() + 195, &date, sizeof date);
+        memos += record;
+      }
+    }
+  }
+  testsupport::WriteFile("Memo/600000/600000.idx", memos);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("klinemarks 1101:600000");
+  const std::optional<std::string> line = terminal.WaitForLine("klinemarks 1101:600000 ");
+  ASSERT_TRUE(line.has_value()) << terminal.StandardError();
+  int bars = 0, marked = 0, ticks = 0;
+  ASSERT_EQ(std::sscanf(line->c_str() + 23, "%d %d %d", &bars, &marked, &ticks), 3) << *line;
+  EXPECT_GT(bars, 100) << *line;
+  EXPECT_EQ(marked, bars) << *line;
+  EXPECT_EQ(ticks, 1) << *line;
+  terminal.Send("klinemarks 1101:999999");
+  EXPECT_EQ(terminal.WaitForLine("klinemarks 1101:999999"), "klinemarks 1101:999999 -");
   Quit(terminal);
 }
 

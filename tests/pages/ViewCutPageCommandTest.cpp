@@ -6,6 +6,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "pages/CommandPageNames.h"
 #include "pages/CViewCutPage.h"
+#include "pages/PageMenus.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Profile.h"
@@ -73,8 +75,18 @@ class CommandNotingObject : public views::CViewObject {
     drops.push_back({code, reinterpret_cast<const char*>(request->data)});
     return 0;
   }
+  std::uint32_t GetStyle() const override { return style; }
+  int GetPageMenuId(QPoint, views::CZQView*) override { return menuId; }
+  std::string GetPageMenuBackText() const override { return backText; }
+  bool ShowsFormulaNamed(const std::string& name) const override { return name == shownGroup; }
+  void OnPageLinkChanged(views::CZQView*, int a, int b) override { links.push_back({a, b}); }
   std::vector<std::uint32_t> commands;
   std::vector<std::pair<int, std::string>> drops;
+  std::uint32_t style = 0;
+  int menuId = -1;
+  std::string backText;
+  std::string shownGroup;
+  std::vector<std::pair<int, int>> links;
 };
 
 class RangePage : public pages::CViewCutPage {
@@ -266,3 +278,130 @@ TEST(CommandPageNames, ByModeMarketAndCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// The items of a menu, its submenus as "title>" followed by their own items.
+std::vector<std::string> MenuTexts(const QMenu& menu) {
+  std::vector<std::string> texts;
+  for (const QAction* action : menu.actions()) {
+    if (action->isSeparator()) {
+      texts.push_back("-");
+    } else if (const QMenu* sub = action->menu()) {
+      texts.push_back(sub->title().toStdString() + ">");
+    } else {
+      texts.push_back(action->text().toStdString() + (action->isChecked() ? " *" : ""));
+    }
+  }
+  return texts;
+}
+
+bool Has(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+}  // namespace
+
+TEST_F(PageCommandRangeTest, PageMenusFollowThePageKindAndTheMenuTheMainObjectNames) {
+  pages::RegisterPageMenus();
+  struct Case {
+    const char* name;
+    int kind;
+    int objectMenu;
+    std::uint32_t style;
+    const char* first;  // the first item; null when no menu shows
+  };
+  const Case cases[] = {
+      {"K-line page: the back item named by the cut", 105, -1, 0, "取消放大(&B)"},
+      {"K-line unit of a layout page", 105, pages::kMenuTechPageLayout, 0, "取消放大(&B)"},
+      {"K-line period band has its own menu", 105, pages::kMenuTechPeriod, 0, nullptr},
+      {"index K-line page", 36, -1, 0, "取消放大(&B)"},
+      {"intraday page", 96, -1, 0, "技术分析\tF5"},
+      {"intraday cut that ran its own menu", 96, views::kPageMenuShown, 0, nullptr},
+      {"index trend page", 17, -1, 0, "技术分析\tF5"},
+      {"locked page (history replay)", 105, -1, 0x800000, nullptr},
+      {"Gann chart without a menu of the point", 116, -1, 0, nullptr},
+      {"a menu number nobody registered", 105, 12345, 0, nullptr},
+      {"star field: its cut shows its own menus", 114, -1, 0, nullptr},
+  };
+  main.backText = "取消放大(&B)";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    page->KeyRecord().kind = c.kind;
+    main.menuId = c.objectMenu;
+    main.style = c.style;
+    std::vector<std::string> shown;
+    bool opened = false;
+    platform::PopupMenuAnswerer previous = platform::SetPopupMenuAnswerer([&](const QMenu& menu, QPoint) -> std::uint32_t {
+      opened = true;
+      shown = MenuTexts(menu);
+      return 0;
+    });
+    page->ShowPageMenu(0, {10, 10}, 0);
+    platform::SetPopupMenuAnswerer(std::move(previous));
+    ASSERT_EQ(opened, c.first != nullptr);
+    if (c.first == nullptr) continue;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), c.first);
+    // No current stock: no company information.
+    EXPECT_FALSE(Has(shown, "个股资料\tF10"));
+    if (c.kind == 105 || c.kind == 36) {
+      for (const char* sub : {"常用指标>", "均线组切换>", "指标图选择>"}) EXPECT_TRUE(Has(shown, sub)) << sub;
+    }
+  }
+  main.style = 0;
+  // A page without a main object shows no page menu.
+  page->KeyRecord().kind = 105;
+  page->SetMainObject(nullptr);
+  int menus = 0;
+  platform::PopupMenuAnswerer previous = platform::SetPopupMenuAnswerer([&](const QMenu&, QPoint) -> std::uint32_t {
+    ++menus;
+    return 0;
+  });
+  page->ShowPageMenu(0, {10, 10}, 0);
+  EXPECT_EQ(menus, 0);
+  // The table menu of a page without a chart.
+  page->ShowTableMenu(0, {10, 10});
+  EXPECT_EQ(menus, 1);
+  platform::SetPopupMenuAnswerer(std::move(previous));
+}
+
+TEST_F(PageCommandRangeTest, AChosenPageMenuItemReachesThePageAndTheShownGroupIsMarked) {
+  pages::RegisterPageMenus();
+  RangeFormula ma{"MA"}, ma2{"MA2"};
+  for (RangeFormula* formula : {&ma, &ma2}) AddFormula(*formula);
+  main.shownGroup = "MA2";
+  page->KeyRecord().kind = 105;
+  std::vector<std::string> groups;
+  platform::PopupMenuAnswerer previous = platform::SetPopupMenuAnswerer([&](const QMenu& menu, QPoint) -> std::uint32_t {
+    for (const QAction* action : menu.actions()) {
+      const QMenu* sub = action->menu();
+      if (sub != nullptr && sub->title() == QString::fromUtf8(pages::kMAGroupMenu)) groups = MenuTexts(*sub);
+    }
+    return 28716;  // 阶段统计, a chart command of the main object
+  });
+  page->ShowPageMenu(0, {10, 10}, 0);
+  platform::SetPopupMenuAnswerer(std::move(previous));
+  EXPECT_EQ(groups, (std::vector<std::string>{"均线组", "均线组2 *"}));
+  EXPECT_EQ(main.commands, std::vector<std::uint32_t>{28716});
+}
+
+TEST_F(PageCommandRangeTest, LinkNoticesReachTheMainObjectWithTheirDataOnlyOnTheCurrentPage) {
+  page->OnLinkNotify(3, 4);
+  frame->SetCurrentView(nullptr);
+  page->OnLinkNotify(3, 4);
+  // A drop without data is a linkage notice.
+  platform::SendMessage(page->Handle(), shell::CompileDragDataMessage(), 5, 0);
+  EXPECT_EQ(main.links, (std::vector<std::pair<int, int>>{{3, 4}, {0, 0}, {0, 0}}));
+  EXPECT_TRUE(main.drops.empty());
+
+  // Mouse activation: none without a window; a page of role 2 notes the mouse inside.
+  EXPECT_EQ(page->OnMouseActivate(nullptr), 0);
+  EXPECT_EQ(page->OnMouseActivate(frame.get()), 1);
+  EXPECT_FALSE(page->IsMouseInside());
+  page->SetViewRole(2);
+  EXPECT_TRUE(page->TakesPanelLinkage());
+  EXPECT_EQ(page->OnMouseActivate(frame.get()), 1);
+  EXPECT_TRUE(page->IsMouseInside());
+  EXPECT_TRUE(page->IsActiveView());
+}

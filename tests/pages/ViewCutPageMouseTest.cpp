@@ -166,9 +166,12 @@ TEST_F(PageMouseTest, RightClickReachesTheMainObjectsMenuUnlessHelpPanOrEmptyPag
     int rightPresses, contextMenus, tableMenus;
     std::uint32_t styleAfter;
     bool helpAfter;
+    bool objectMenu = false;  // the main object shows a menu of its own at the point
+    int pageMenus = 0;
   };
   const Case cases[] = {
-      {"a chart page", true, false, 0, 0, 1, 1, 0, 0, false},
+      {"a chart page: what the object leaves shows the page menu", true, false, 0, 0, 1, 1, 0, 0, false, false, 1},
+      {"a chart page whose object shows its own menu", true, false, 0, 0, 1, 1, 0, 0, false, true, 0},
       {"an empty page shows its table menu", false, false, 0, 0, 0, 0, 1, 0, false},
       {"help mode without a main window ends, no menu", true, true, 0, 0, 0, 0, 0, 0, false},
       {"pan mode shows the hand, no menu", true, false, 0x8000, 0, 1, 0, 0, 0x8000, false},
@@ -184,6 +187,8 @@ TEST_F(PageMouseTest, RightClickReachesTheMainObjectsMenuUnlessHelpPanOrEmptyPag
     page->SetMainObject(nullptr);
     if (c.main) page->SetMain(&object);
     page->tableMenus = 0;
+    page->pageMenus = 0;
+    object.takes = c.objectMenu ? PageMouse::kContextMenu : PageMouse::kLButtonDown;
     page->ClearViewFlag(0x10000, false);
     if (c.viewFlags != 0) page->SetViewFlag(c.viewFlags, false);
     SetHelpMode(c.help);
@@ -192,12 +197,30 @@ TEST_F(PageMouseTest, RightClickReachesTheMainObjectsMenuUnlessHelpPanOrEmptyPag
     EXPECT_EQ(object.Count(PageMouse::kRButtonDown), c.rightPresses);
     EXPECT_EQ(object.Count(PageMouse::kContextMenu), c.contextMenus);
     EXPECT_EQ(page->tableMenus, c.tableMenus);
+    EXPECT_EQ(page->pageMenus, c.pageMenus);
     EXPECT_EQ(object.style, c.styleAfter);
     EXPECT_EQ(HelpMode(), c.helpAfter);
     page->RemoveAllObjects();
     page->SetMainObject(nullptr);
   }
+  object.takes = PageMouse::kLButtonDown;
   page->ClearViewFlag(0x10000, false);
+}
+
+TEST_F(PageMouseTest, TheMenuKeyOpensThePageMenuOfAChartPageAndTheTableMenuOfAnEmptyPage) {
+  page->OnContextMenuKey();
+  EXPECT_EQ(page->tableMenus, 1);
+  page->SetMain(&object);
+  object.takes = PageMouse::kContextMenu;  // the object would show its own menu at any point
+  page->OnContextMenuKey();
+  EXPECT_EQ(page->pageMenus, 1);
+  EXPECT_EQ(object.Count(PageMouse::kContextMenu), 0);
+  // In pan mode the key is a right release: the hand shows, no menu.
+  object.style = pages::kStylePanMode;
+  page->OnContextMenuKey();
+  EXPECT_EQ(page->pageMenus, 1);
+  object.style = 0;
+  object.takes = PageMouse::kLButtonDown;
 }
 
 TEST_F(PageMouseTest, HelpModeSendsContextHelpOnRightReleaseAndShowsTheHelpTextOnLeftRelease) {

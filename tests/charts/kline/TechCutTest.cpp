@@ -795,6 +795,26 @@ TEST_F(TechCutDailyPage, TheRightButtonMenuIsThePaneUnderThePoint) {
 }  // namespace charts
 
 namespace charts {
+// Every period switch loads the instrument at the first zoom level: bars that outnumber the pane
+// fill it up to its right edge, ending at the last bar; fewer bars than fit are all shown.
+TEST_F(TechCutDailyPage, APeriodSwitchFillsThePanesAtTheFirstZoomLevel) {
+  for (int period : {kPeriodWeek, kPeriodMonth, kPeriod60Min, kPeriodDay, kPeriod5Min}) {
+    SCOPED_TRACE(period);
+    cut_->SetCutPeriod(period, nullptr);
+    CDrawTechKLine* main = cut_->GetMainPane();
+    const int count = main->GetTotalCount();
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(cut_->ZoomLevel(), 11);
+    EXPECT_EQ(main->GetEndIndex(), count);
+    const QRect area = main->GetPainterRect();
+    const int fits = static_cast<int>((area.width() - 2) / main->GetBarWidth());
+    if (count >= fits) {
+      EXPECT_GE(main->GetBarX(count - 1), area.right() - 2 * static_cast<int>(main->GetBarWidth()));
+    } else {
+      EXPECT_EQ(main->GetVisibleCount(), count);
+    }
+  }
+}
 namespace {
 
 // The indicator areas carry their buttons in their title line; their presses reach the page.

@@ -22,6 +22,7 @@
 #include "formula/compiler/SeriesSupport.h"
 #include "marketdata/StockLookup.h"
 #include "settings/CSysConfig.h"
+#include "shell/CommandUi.h"
 #include "tests/charts/kline/TechPageFixture.h"
 #include "tests/childframe/StoreFormulaFixture.h"
 #include "tests/controls/Pictures.h"
@@ -369,6 +370,39 @@ TEST_F(TechPageNav, MenusOfARightClick) {
       {plot.center(), kMenuTechPage},
   };
   for (const Case& c : cases) EXPECT_EQ(cut_->GetContextMenuId(c.point.x(), c.point.y(), &view_), c.menu);
+}
+
+TEST_F(TechPageNav, WhatThePageMenuAsksTheCut) {
+  const QPoint middle = main_->GetPainterRect().center();
+  EXPECT_EQ(cut_->GetPageMenuId(middle, &view_), kMenuTechPage);
+  EXPECT_EQ(cut_->GetPageMenuBackText(), "返回(&B)");
+  const auto state = [this](std::uint32_t command) {
+    shell::CommandUi ui;
+    ui.command = command;
+    EXPECT_TRUE(cut_->UpdatePageCommandState(ui)) << command;
+    return ui;
+  };
+  struct Case {
+    std::uint32_t barMode;
+    bool plainRadio, trendRadio, crossBars;
+  };
+  for (const Case& c : {Case{28749, false, true, true}, Case{28748, true, false, false}}) {
+    cut_->OnCutCommand(c.barMode);
+    EXPECT_EQ(state(28748).radio, c.plainRadio);
+    EXPECT_EQ(state(28749).radio, c.trendRadio);
+    EXPECT_EQ(state(28731).enabled, c.crossBars);
+  }
+  EXPECT_EQ(state(28750).enabled, false);  // no trading signals shown
+  // 显隐指标 reads as what it will do.
+  const shell::CommandUi indicators = state(28751);
+  if (indicators.enabled.value_or(false)) {
+    EXPECT_EQ(indicators.text, "隐藏指标");
+    cut_->OnCutCommand(28751);
+    EXPECT_EQ(state(28751).text, "显示指标");
+  }
+  shell::CommandUi other;
+  other.command = 28716;
+  EXPECT_FALSE(cut_->UpdatePageCommandState(other));
 }
 
 TEST_F(TechPageNav, TheRangeBarDragsByMouseAndEscapeKeepsTheMoves) {

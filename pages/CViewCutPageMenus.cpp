@@ -1,0 +1,143 @@
+// The page's own menus (the page menu of its kind or of the part its main object names, and the
+// table menu of a page without a chart), the linkage notice of the frame's units and the page's
+// activation by the mouse.
+
+#include <QtCore/QString>
+#include <QtGui/QCursor>
+#include <QtWidgets/QMenu>
+
+#include "childframe/CZQChildFrame.h"
+#include "controls/OrvMenu.h"
+#include "pages/CViewCutPage.h"
+#include "pages/PageMenus.h"
+#include "platform/Messages.h"
+#include "platform/PopupMenu.h"
+#include "settings/CSysConfig.h"
+#include "shell/CommandUi.h"
+#include "views/CViewObject.h"
+
+namespace pages {
+namespace {
+
+// Main-object style of a locked page (a history replay), which shows no page menu.
+constexpr std::uint32_t kStyleMenuLocked = 0x800000;
+// Page types of the view interface.
+constexpr int kTypeTrend = 3;
+constexpr int kTypeTech = 4;
+constexpr int kTypeIndexTech = 5;
+constexpr int kTypeFirstIndexTrend = 6;
+constexpr int kTypeLastIndexTrend = 9;
+constexpr int kTypeGann = 17;
+
+void RemoveCommand(QMenu& menu, std::uint32_t command) {
+  if (QAction* action = platform::FindCommandAction(menu, command)) {
+    action->setParent(nullptr);
+    delete action;
+  }
+}
+
+// The favourites item offers the removal when the stock is in the favourites sector already.
+void SwitchFavouritesItem(QMenu& menu, const foundation::CStockRecord* stock) {
+  QAction* item = platform::FindCommandAction(menu, kCommandFavourites);
+  settings::CSysConfig* config = settings::GetSysConfig();
+  if (item == nullptr || stock == nullptr || config == nullptr) return;
+  std::string name = config->GetFavouritesName();
+  if (name.empty()) name = "自选板块";
+  const foundation::StockCode code = stock->Code();
+  if (config->ReadBlockMembers(nullptr, name, 1, &code) == 1) item->setText(QString::fromUtf8(kFavouritesRemoveText));
+}
+
+}  // namespace
+
+QMenu* CViewCutPage::PreparePageMenu(int menuId, bool formulaMenus, std::unique_ptr<QMenu>& holder) {
+  controls::COrvMenu loaded;
+  if (menuId <= 0 || !loaded.LoadMenu(menuId)) return nullptr;
+  std::unique_ptr<QMenu> bar(loaded.Detach());
+  QMenu* popup = nullptr;
+  for (QAction* action : bar->actions()) {
+    if (action->menu() != nullptr) {
+      popup = action->menu();
+      break;
+    }
+  }
+  if (popup == nullptr) return nullptr;
+  if (formulaMenus) FillPageMenus(*popup);
+  const foundation::CStockRecord* stock = GetCurrentStock();
+  if (stock == nullptr || GetPageType() == kTypeIndexTech) RemoveCommand(*popup, kCommandCompanyInfo);
+  SwitchFavouritesItem(*popup, stock);
+  shell::UpdateMenuItems(*popup);
+  holder = std::move(bar);
+  return popup;
+}
+
+std::uint32_t CViewCutPage::RunPageMenu(QMenu& menu, QPoint screen) {
+  const std::uint32_t chosen = platform::RunPopupMenu(menu, screen);
+  if (chosen == 0) return 0;
+  // The page's own commands first; the rest are its frame's.
+  if (OnCommand(chosen)) return chosen;
+  if (childframe::CZQChildFrame* frame = GetPageFrame()) frame->DispatchMessage(platform::kMsgCommand, chosen, 0);
+  return chosen;
+}
+
+void CViewCutPage::ShowPageMenu(std::uint32_t, QPoint point, int) {
+  views::CViewObject* main = GetMainObject();
+  if (main == nullptr || !views::CViewObject::IsLive(main) || (main->GetStyle() & kStyleMenuLocked) != 0) return;
+  const int type = GetPageType();
+  int menuId = -1;
+  bool formulaMenus = false;
+  if (type == kTypeGann || type == kTypeTrend || type == kTypeTech || type == kTypeIndexTech) {
+    const int asked = main->GetPageMenuId(point, this);
+    if (asked == views::kPageMenuShown) return;
+    if (type == kTypeGann) {
+      menuId = asked;
+    } else if (type == kTypeTrend) {
+      menuId = asked > 0 ? asked : kMenuTrendPage;
+    } else {
+      menuId = asked > 0 ? asked : kMenuTechPage;
+      // The period band has a menu of its own.
+      if (menuId == kMenuTechPeriod) return;
+      formulaMenus = true;
+    }
+  } else if (type >= kTypeFirstIndexTrend && type <= kTypeLastIndexTrend) {
+    menuId = kMenuIndexPage;
+  }
+  std::unique_ptr<QMenu> holder;
+  QMenu* menu = PreparePageMenu(menuId, formulaMenus, holder);
+  if (menu == nullptr) return;
+  QPoint device = point;
+  LogicalToDevice(device);
+  RunPageMenu(*menu, mapToGlobal(device));
+}
+
+void CViewCutPage::ShowTableMenu(std::uint32_t, QPoint point) {
+  std::unique_ptr<QMenu> holder;
+  QMenu* menu = PreparePageMenu(kMenuTable, false, holder);
+  if (menu == nullptr) return;
+  RunPageMenu(*menu, mapToGlobal(point));
+}
+
+void CViewCutPage::OnLinkNotify(int a, int b) {
+  if (IsTableMode()) {
+    if (platform::Window* table = m_table->Window()) table->update();
+  } else if (views::CViewObject* main = GetMainObject(); main != nullptr && views::CViewObject::IsLive(main)) {
+    childframe::CZQChildFrame* frame = GetPageFrame();
+    const bool current = frame != nullptr && frame->GetCurrentView() == this;
+    main->OnPageLinkChanged(this, current ? a : 0, current ? b : 0);
+  }
+  if (m_splitter != nullptr && m_splitter->isVisible()) m_splitter->update();
+  if (QWidget* side = m_secondPane.data(); side != nullptr && side->isVisible()) side->update();
+}
+
+int CViewCutPage::OnMouseActivate(QWidget* top) {
+  if (top == nullptr || (top != this && !top->isAncestorOf(this))) return 0;
+  if (m_viewRole == 2) m_mouseInside = true;
+  if (!IsActiveView()) OnActivateView(true);
+  return 1;
+}
+
+void CViewCutPage::OnMouseDown(Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers modifiers) {
+  OnMouseActivate(window());
+  views::CZQBaseView::OnMouseDown(button, point, modifiers);
+}
+
+}  // namespace pages

@@ -1,0 +1,122 @@
+// The page view's own menus, built from code under their resource numbers.
+
+#include "pages/PageMenus.h"
+
+#include <QtCore/QString>
+#include <QtWidgets/QMenu>
+
+#include <initializer_list>
+
+#include "childframe/CZQChildFrame.h"
+#include "controls/OrvMenu.h"
+#include "pages/CViewCutPage.h"
+#include "platform/PopupMenu.h"
+
+namespace pages {
+namespace {
+
+// One item of a menu: a command with its text, a separator (command 0), or a submenu (text only,
+// command 0, with `popup` set) that the page fills.
+struct PageMenuItem {
+  std::uint32_t command;
+  const char* text;
+  bool popup = false;
+};
+
+void AddItems(QMenu& menu, std::initializer_list<PageMenuItem> items) {
+  for (const PageMenuItem& item : items) {
+    if (item.popup) {
+      menu.addMenu(QString::fromUtf8(item.text));
+    } else if (item.command == 0) {
+      menu.addSeparator();
+    } else {
+      platform::SetCommandId(menu.addAction(QString::fromUtf8(item.text)), item.command);
+    }
+  }
+}
+
+QMenu& Popup(QMenu& bar, const char* title) { return *bar.addMenu(QString::fromUtf8(title)); }
+
+void BuildTechPageMenu(QMenu& bar) {
+  QMenu& menu = Popup(bar, "技术分析");
+  AddItems(menu, {{kCommandMenuBack, "返回"},
+                  {0, nullptr},
+                  {kCommandMinuteTrend, "分时走势\tF5"},
+                  {kCommandTickChart, "TICK分笔图"},
+                  {kCommandCompanyInfo, "个股资料\tF10"},
+                  {0, nullptr}});
+  // The formula submenus: the common indicators after their settings item, the moving-average
+  // groups (whose first item the page replaces) and the stored indicator chart sets.
+  QMenu* common = menu.addMenu(QString::fromUtf8(kCommonIndicatorMenu));
+  platform::SetCommandId(common->addAction(QStringLiteral("设置常用指标...")), kCommandCommonIndicatorSettings);
+  QMenu* groups = menu.addMenu(QString::fromUtf8(kMAGroupMenu));
+  platform::SetCommandId(groups->addAction(QStringLiteral("无均线")), kCommandMAGroupNone);
+  menu.addMenu(QString::fromUtf8(kChartSetMenu));
+  AddItems(menu, {{0, nullptr},
+                  {28716, "阶段统计"},
+                  {28751, "显隐指标"},
+                  {28750, "删除指示"},
+                  {kCommandPanMode, "平移画面"},
+                  {0, nullptr},
+                  {29925, "前复权\tF11"},
+                  {29926, "后复权"},
+                  {29928, "不复权"},
+                  {0, nullptr},
+                  {kCommandFavourites, kFavouritesAddText}});
+}
+
+void BuildTrendPageMenu(QMenu& bar) {
+  QMenu& menu = Popup(bar, "分时走势");
+  AddItems(menu, {{kCommandTechAnalysis, "技术分析\tF5"},
+                  {kCommandTickChart, "TICK分笔图"},
+                  {kCommandCompanyInfo, "个股资料\tF10"},
+                  {0, nullptr},
+                  {28402, "成交明细\tF1"},
+                  {28407, "分价表\tF2"},
+                  {0, nullptr},
+                  {28403, "分时走势"},
+                  {28404, "量比指标"},
+                  {28405, "买卖力道"},
+                  {28406, "总持指标"},
+                  {0, nullptr},
+                  {kCommandFavourites, kFavouritesAddText}});
+}
+
+void BuildIndexPageMenu(QMenu& bar) {
+  QMenu& menu = Popup(bar, "大盘走势");
+  AddItems(menu, {{kCommandTechAnalysis, "技术分析\tF5"},
+                  {0, nullptr},
+                  {28466, "上证走势"},
+                  {28474, "深证综指走势"},
+                  {28475, "深证成指走势"},
+                  {28483, "上证深证走势"},
+                  {0, nullptr},
+                  {28467, "上证领先指标"},
+                  {28476, "深证领先指标"}});
+}
+
+void BuildTableMenu(QMenu& bar) {
+  QMenu& menu = Popup(bar, "报表");
+  AddItems(menu, {{kCommandTechAnalysis, "技术分析\tF5"},
+                  {kCommandMinuteTrend, "分时走势\tF5"},
+                  {0, nullptr},
+                  {29887, "自选板块..."},
+                  {29888, "分类打开..."},
+                  {29889, "系统板块..."},
+                  {0, nullptr},
+                  {30039, "批量加入板块..."},
+                  {30066, "从文件导入..."}});
+}
+
+}  // namespace
+
+void RegisterPageMenus() {
+  for (int id : {kMenuTechPage, kMenuTechPageLayout, kMenuTechEmbedded, kMenuTechDerived}) {
+    controls::RegisterMenuResource(id, &BuildTechPageMenu);
+  }
+  for (int id : {kMenuTrendPage, kMenuTrendUnit, kMenuTrendSmall}) controls::RegisterMenuResource(id, &BuildTrendPageMenu);
+  controls::RegisterMenuResource(kMenuIndexPage, &BuildIndexPageMenu);
+  controls::RegisterMenuResource(kMenuTable, &BuildTableMenu);
+}
+
+}  // namespace pages

@@ -15,6 +15,7 @@
 #include "pages/PageKeyRules.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
+#include "settings/CurrentStock.h"
 #include "views/CViewObject.h"
 
 namespace pages {
@@ -326,7 +327,12 @@ int CViewCutPage::OnEnterKey(std::uint32_t modifiers) {
   }
   const foundation::CStockRecord* stock = EntryStock(entry, text);
   childframe::ClearKeyboardEntryResult();
-  if (stock == nullptr) return 0;
+  if (stock == nullptr) {
+    // A text that names no instrument (a formula's name) is the main object's to take with the
+    // Enter; the view forgets it when no object took it.
+    if (!text.empty()) settings::SetCurrentRequestText(text);
+    return 0;
+  }
   const foundation::StockCode code = stock->Code();
   if ((code.marketType & 0xFFF0) == 0x1400) {
     settings::CSysConfig* config = settings::GetSysConfig();

@@ -44,6 +44,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "settings/CSysConfig.h"
+#include "settings/CurrentStock.h"
 #include "settings/FormulaHostTable.h"
 #include "shell/CMainFrame.h"
 #include "shell/StartupProbeTrend.h"
@@ -324,11 +325,15 @@ void CStartupProbe::Run(const QString& command) {
                                                  {QStringLiteral("Up"), Qt::Key_Up},
                                                  {QStringLiteral("Down"), Qt::Key_Down},
                                                  {QStringLiteral("Home"), Qt::Key_Home},
-                                                 {QStringLiteral("End"), Qt::Key_End}};
+                                                 {QStringLiteral("End"), Qt::Key_End},
+                                                 {QStringLiteral("Delete"), Qt::Key_Delete},
+                                                 {QStringLiteral("Slash"), Qt::Key_Slash}};
     const auto key = kKeys.find(words[1]);
     QWidget* focus = QApplication::focusWidget();
     if (key != kKeys.end() && focus != nullptr) {
-      QKeyEvent press(QEvent::KeyPress, key->second, Qt::NoModifier);
+      // "/" comes with its character, as the keyboard gives it.
+      const QString text = key->second == Qt::Key_Slash ? QStringLiteral("/") : QString();
+      QKeyEvent press(QEvent::KeyPress, key->second, Qt::NoModifier, text);
       QCoreApplication::sendEvent(focus, &press);
     }
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
@@ -434,6 +439,20 @@ void CStartupProbe::Run(const QString& command) {
                           : "klinenav " + std::to_string(cut->ZoomLevel()) + " " + std::to_string(cut->ZoomStackDepth()) +
                                 " " + std::to_string(cut->GetCursorBar()) + " " + std::to_string(main->GetStartIndex()) +
                                 " " + std::to_string(main->GetEndIndex()) + " " + std::to_string(cut->GetBarCount()));
+  } else if (verb == QStringLiteral("klinepanes") && words.size() == 1) {
+    Print("klinepanes " + ProbeKLinePanes());
+  } else if (verb == QStringLiteral("klineenter") && words.size() == 2) {
+    // A text the keyboard entry found no instrument for, then Enter on the page: the panes.
+    settings::SetCurrentRequestText(words[1].toStdString());
+    if (QWidget* focus = QApplication::focusWidget()) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      QCoreApplication::sendEvent(focus, &press);
+    }
+    Print("klineenter " + ProbeKLinePanes());
+  } else if (verb == QStringLiteral("klinebar") && words.size() == 1) {
+    Print(ProbeKLineBar());
+  } else if (verb == QStringLiteral("klinetip") && words.size() == 1) {
+    Print(ProbeKLineTip());
   } else if (verb == QStringLiteral("kline") && words.size() == 2) {
     ShowKLine(words[1]);
   } else if (verb == QStringLiteral("klinecmd") && words.size() == 2) {
@@ -465,6 +484,52 @@ void CStartupProbe::Run(const QString& command) {
   } else {
     Print("unknown " + command.toStdString());
   }
+}
+
+namespace {
+
+charts::CCutTechAnalysis* ActiveKLinePage() {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
+  return page != nullptr ? dynamic_cast<charts::CCutTechAnalysis*>(page->GetMainObject()) : nullptr;
+}
+
+}  // namespace
+
+std::string CStartupProbe::ProbeKLinePanes() {
+  // The K-line page's areas ("name,name;" per area) and the bar its Enter last opened ("-").
+  charts::CCutTechAnalysis* cut = ActiveKLinePage();
+  if (cut == nullptr) return "-";
+  std::string names;
+  cut->GetIndicatorNames(names);
+  return names + " " + std::to_string(cut->AnchorDate());
+}
+
+std::string CStartupProbe::ProbeKLineTip() {
+  // The title of the tip the K-line page shows now ("-" for none).
+  charts::CCutTechAnalysis* cut = ActiveKLinePage();
+  return std::string("klinetip ") + (cut == nullptr || cut->HoverTip().title.empty() ? "-" : cut->HoverTip().title);
+}
+
+std::string CStartupProbe::ProbeKLineBar() {
+  // The screen point of the close of the bar before the K-line page's last visible one, and the
+  // title of the tip the mouse there shows ("-" for none).
+  charts::CCutTechAnalysis* cut = ActiveKLinePage();
+  charts::CDrawTechKLine* main = cut != nullptr ? cut->GetMainPane() : nullptr;
+  auto* view = cut != nullptr ? dynamic_cast<views::CZQBaseView*>(cut->OwnView()) : nullptr;
+  if (main == nullptr || view == nullptr || cut->MainData() == nullptr) return "klinebar -";
+  const int bar = std::min(main->GetEndIndex(), cut->GetBarCount()) - 2;
+  if (bar < 0) return "klinebar -";
+  QPoint point(main->GetBarX(bar), main->ValueToY(cut->MainData()->Bars()[static_cast<std::size_t>(bar)].close));
+  view->LogicalToDevice(point);
+  const QPoint screen = view->mapToGlobal(point);
+  // The mouse moved there as the window gets it.
+  QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(screen), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &move);
+  const std::string title = cut->HoverTip().title.empty() ? std::string("-") : cut->HoverTip().title;
+  // The tip goes again: it shows where the mouse itself comes to rest.
+  cut->OnMouseOverMarker(0, QPoint(-1, -1), view);
+  return "klinebar " + std::to_string(screen.x()) + " " + std::to_string(screen.y()) + " " + title;
 }
 
 std::string CStartupProbe::ProbeRightClick() {

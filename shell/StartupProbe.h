@@ -118,6 +118,14 @@ class CStartupProbe : public QObject {
   void ShowStarField();
   // "rclick ITEMS": a right click in the middle of the active page and the menu it opens.
   std::string ProbeRightClick();
+  // The K-line page's areas and the day its Enter last asked the trend of.
+  std::string ProbeKLinePanes();
+  // "klinebar X Y TITLE": where a bar's close of the K-line page lies on the screen and the tip
+  // the mouse there shows.
+  std::string ProbeKLineBar();
+  // "klinetip TITLE": the tip the K-line page shows now.
+  std::string ProbeKLineTip();
+
   // --- Right-hand panel (shell/StartupProbeRightPanel.cpp) ---
   // "rpanel TYPE:CODE [MODE]": the intraday page of the instrument, as the keyboard entry opens it,
   // with its right-hand side pane; a mode is chosen as the panel's menu command does. Reports the

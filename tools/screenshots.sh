@@ -311,6 +311,38 @@ read -r _ _ _ _ _ x y <<<"$marks"
 if [ "$x" != "-" ]; then xdotool mousemove --sync "$x" "$((y - 1))" mousemove --sync "$x" "$y"; fi
 sleep 1
 shot 05g-kline-memo-marks
+# The mouse resting on a candle shows the tip of its bar beside it.
+echo "klinebar" >&"${TERMINAL[1]}"
+bar=""
+while read -r -t 60 line <&"${TERMINAL[0]}"; do
+  case "$line" in klinebar*) bar=$line; break ;; esac
+done
+read -r _ barx bary _ <<<"$bar"
+if [ -n "${bary:-}" ] && [ "$barx" != "-" ]; then
+  sleep 1
+  xdotool mousemove --sync $((barx - 1)) "$bary"
+  sleep 0.3
+  xdotool mousemove --sync "$barx" "$bary"
+  sleep 1
+  echo "klinetip" >&"${TERMINAL[1]}"
+  while read -r -t 60 line <&"${TERMINAL[0]}"; do
+    case "$line" in klinetip*) echo "$line" >&2; break ;; esac
+  done
+  shot 05h-kline-candle-tip
+fi
+xdotool mousemove --window "$window" 20 20
+# A trading system named and entered on the page joins the price area with its signals; Delete
+# takes it away again; "/" steps the volume pane to the indicator before VOL.
+echo "klineenter MA交易系统" >&"${TERMINAL[1]}"
+await "klineenter "
+sleep 0.5
+shot 05i-kline-entered-trading-system
+xdotool windowfocus --sync "$window" key Delete
+sleep 0.5
+shot 05j-kline-delete-signals
+xdotool windowfocus --sync "$window" key slash
+sleep 0.5
+shot 05k-kline-slash-previous-indicator
 # 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
 echo "starfield" >&"${TERMINAL[1]}"
 await "starfield "

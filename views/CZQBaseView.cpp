@@ -31,6 +31,9 @@ constexpr int kBitmapSlack = 10;
 constexpr int kKeyEnter = platform::vk::kReturn;
 constexpr int kKeyF10 = 121;
 
+// Set while a typed character is handed to the objects.
+bool g_typedCharacterKey = false;
+
 std::uint32_t KeyModifierBits(Qt::KeyboardModifiers modifiers) {
   std::uint32_t bits = 0;
   if (modifiers & Qt::ShiftModifier) bits |= childframe::kKeyModifierShift;
@@ -381,6 +384,8 @@ int CZQBaseView::OnMainObjectCommand(std::uint32_t command) {
 
 // --- Keys ---
 
+bool IsTypedCharacterKey() { return g_typedCharacterKey; }
+
 int CZQBaseView::OnViewKey(int key, int repeat, std::uint32_t flags) {
   const std::vector<CViewObject*> selected = m_selection;
   for (CViewObject* object : selected) {
@@ -425,7 +430,10 @@ void CZQBaseView::OnViewChar(char32_t character) {
     return;
   }
   if (character == '\r' || character == '+') return;
+  const bool outer = g_typedCharacterKey;
+  g_typedCharacterKey = true;
   const bool taken = OnViewKey(static_cast<int>(character), 1, 0) != 0;
+  g_typedCharacterKey = outer;
   if (!taken || character == '.') PassKeyToFrame(childframe::kKeyMessageChar, static_cast<int>(character));
 }
 

@@ -49,6 +49,10 @@ inline constexpr std::uint32_t kLineStudyTextTool = 30098;
 // printable area in the painter's device pixels.
 platform::MessageId PrintOnPrintMessage();
 
+// Whether the key the view is handing to its objects now is a typed character ('.' is 46 like
+// the Delete key's code), not a key press.
+bool IsTypedCharacterKey();
+
 // Drag modes.
 enum class DragMode { kNone = 0, kRubberBand = 1, kMoving = 2, kHandle = 3 };
 

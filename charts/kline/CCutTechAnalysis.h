@@ -28,8 +28,10 @@
 #include "charts/kline/TechPageCommands.h"
 #include "charts/kline/TechPageRecord.h"
 #include "charts/kline/TechRequests.h"
+#include "charts/model/ChartTipInfo.h"
 #include "childframe/RequestBatch.h"
 #include "foundation/InfoFiles.h"
+#include "marketdata/DayRecord.h"
 #include "marketdata/ExRightsData.h"
 #include "formula/compiler/CZQDataSource.h"
 
@@ -152,6 +154,47 @@ using RawBarStoreHook = std::function<void(const foundation::StockCode& code, st
                                            std::span<const marketdata::DayRecord> rawBars)>;
 void InstallRawBarStore(RawBarStoreHook hook);
 
+// The answer of Enter that asked for a day bar's intraday trend.
+inline constexpr int kEnterDayTrend = 40003;
+// The main window's command that Shift+Enter sends.
+inline constexpr int kEnterShiftCommand = 29875;
+// A trading-system run's result at one bar: mode 1 shows the summary, any other does not.
+struct BackTestResult {
+  std::uint32_t date = 0;
+  float mode = 0.0f;
+  float profit = 0.0f;
+  float fee = 0.0f;
+  float funds = 0.0f;
+  float lots = 0.0f;
+};
+// Signal flags of a bar that mark a trade (open long, open short, close long, close short).
+inline constexpr std::uint32_t kBarTradeSignals = 0x4000 | 0x8000 | 0x10000 | 0x20000;
+// What the page tells of the bar under a point: the bar, the instrument, the value of the value
+// label and the period.
+struct TechBarInfo {
+  int index = -1;
+  marketdata::DayRecord bar;
+  foundation::StockCode code;
+  std::string name;
+  std::string pinyin;
+  double value = 0.0;
+  int period = 0;
+};
+// What the page asks of the windows above it. Each is installed by the start-up of the unit that
+// owns the window; an empty one answers 0 and the key does nothing more.
+struct TechPageServices {
+  // The detail report of the page's bars (F1, F2); 1 when it opened.
+  std::function<int(views::CZQView* view, const foundation::CStockRecord& stock,
+                    std::span<const marketdata::DayRecord> bars)>
+      detailReport;
+  // The intraday trend of the instrument on a past day (Enter on a day bar); 1 when it opened.
+  std::function<int(views::CZQView* view, const foundation::CStockRecord& stock, std::uint32_t date)> dayTrend;
+  // The information browser on an item (null: none) of the instrument's after-close list.
+  std::function<int(views::CZQView* view, const foundation::InfoRecord* item, const foundation::StockCode& code)>
+      infoBrowser;
+};
+void InstallTechPageServices(TechPageServices services);
+const TechPageServices& GetTechPageServices();
 // One item of an outside marker list: its date (as the bars store it) and its text.
 struct OutsideMarker {
   std::uint32_t date = 0;
@@ -414,6 +457,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
  private:
   int DropFormula(int code, const DropItem& item);
   int DropOnTarget(std::int32_t target, int kind, const DropItem& item);
+  // The pane shows the formula in place of its own; false when the formula is refused.
+  bool ReplacePaneFormula(CDrawTechKLine* onto, formula::CExpression* expression, views::CZQView* view);
   CDrawTechKLine* AddFormulaPane(const std::string& name, formula::CExpression* formula, bool activate);
   int OnAxisCommand(int id);
   void ShiftByQuarter(bool right);
@@ -664,6 +709,55 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   RangeDragMode m_rangeHover = RangeDragMode::kNone;
   bool m_bKeyCursor = false;
   int m_cursorHeight = -1;
+
+  // ------------------------------------------------------------------------------------------
+  // Enter, Delete and "/" on the page, its detail-report keys, the hover and marker tips, the
+  // right press handed to the panes, the back-test summary, the bar under a point and the
+  // period and adjustment tests (CCutTechAnalysisKeys.cpp)
+  // ------------------------------------------------------------------------------------------
+ public:
+  // Enter: with Shift the main window's command 29875; with Ctrl the information browser on the
+  // cursor bar's items (2); a typed formula shown on the page, a day bar's intraday trend
+  // (kEnterDayTrend) or a typed instrument shown (1); 0 when nothing fitted.
+  int OnEnterKey(std::uint32_t flags, views::CZQView* view);
+  // Delete: overlaid instruments, the signal panes and the pane of the selected line go; 1.
+  int OnDeleteKey();
+  // "/": the selected lower pane shows the indicator before its own in the published list; 0 when
+  // there is no such pane or formula.
+  int OnSlashKey(views::CZQView* view);
+  // F1 and F2: the page is asked for the detail report of the bars; 1.
+  int OnDetailReportKey(views::CZQView* view);
+  // The tip of what lies under the mouse (a marker's items, a line's values) beside the mouse;
+  // 1 when one shows.
+  int OnMouseOverMarker(std::uint32_t flags, QPoint point, views::CZQView* view) override;
+  const ChartTipInfo& HoverTip() const { return m_hoverTip; }
+  // The back-test results of the page's bars by date, as a trading-system run hands them; the
+  // bars themselves carry no reference to them.
+  void SetBackTestResults(std::vector<BackTestResult> results);
+  // The summary text of the cursor bar's back-test result; empty when none is shown for it.
+  std::string BackTestSummaryText() const;
+  const QRect& BackTestRect() const { return m_backTestRect; }
+  // The bar under a point with the instrument and the period; 0 outside the page's bars.
+  int GetBarInfo(int x, int y, TechBarInfo& out);
+  int GetPointInfo(std::uint32_t flags, int x, int y, void* record) override;
+  // The percent-axis limits worked out again.
+  CZQBase* CalcValueRange() override;
+  // Periods counted in minutes (1 to 5, the user-defined minutes) and the ex-rights modes shown.
+  bool IsMinutePeriod() const;
+  bool IsForwardAdjusted() const;
+  bool IsBackwardAdjusted() const;
+  std::uint32_t AnchorDate() const { return m_anchorDate; }
+
+ private:
+  // Draws the summary over the main pane's plot and keeps its rectangle; nothing without one.
+  void DrawBackTestSummary(CChartDC& dc);
+  // The rectangle the summary text takes in the main pane's plot.
+  QRect BackTestTextRect(const std::string& text) const;
+  void RefreshBackTestSummary(views::CZQView* view);
+  ChartTipInfo m_hoverTip;
+  std::vector<BackTestResult> m_backTests;
+  QRect m_backTestRect;
+  std::uint32_t m_anchorDate = 0;
 
   // ------------------------------------------------------------------------------------------
   // Ticks, data-source feeds, memo and outside marks, information answers

@@ -180,6 +180,7 @@ void CCutTechAnalysis::UpdateCursorValues(views::CZQView* view) {
   if (m_nVolumeUnit > 1) bar.volume /= static_cast<std::uint32_t>(m_nVolumeUnit);
   m_cursorValues = BarValueTexts(bar, at > 0 ? bars[at - 1].close : 0);
   FillFloatBox(m_cursorValues, view);
+  RefreshBackTestSummary(view);
   if (m_pMainPane != nullptr && m_pMainPane->ShowsCostDistribution()) {
     m_pMainPane->UpdateCostDistribution(m_cursorBar);
     if (view != nullptr) view->InvalidateObject(this);
@@ -248,8 +249,10 @@ bool CCutTechAnalysis::AxisOnRight() const {
 
 void CCutTechAnalysis::DrawDirect(QPainter& painter, const QRect&) {
   DrawDropOutline(painter);
-  if (m_cursorState == 0 || !IsCrossCursorOn() || m_cursorPoint == QPoint(-1, -1)) return;
+  if (m_cursorState == 0) return;
   CChartDC dc(painter);
+  DrawBackTestSummary(dc);
+  if (!IsCrossCursorOn() || m_cursorPoint == QPoint(-1, -1)) return;
   DrawCrossLines(dc, m_cursorPoint);
   DrawAxisCursorLabels(dc, m_cursorPoint, m_timeLabelText, kLabelTime);
   DrawAxisCursorLabels(dc, m_cursorPoint, m_valueLabelText, AxisOnRight() ? kLabelValueRight : kLabelValueLeft);
@@ -370,6 +373,9 @@ int CCutTechAnalysis::CalcPercentRange() {
   m_dMaxValue = 50.0;
   m_dMinValue = -50.0;
   if (m_pMainPane == nullptr || m_paneAreas.empty()) return 0;
+  // An absolute value axis has no percent limits.
+  constexpr std::uint32_t kAbsoluteAxisPainter = 0x2000000;
+  if (m_pMainPane->Painter() != nullptr && (m_pMainPane->Painter()->State() & kAbsoluteAxisPainter) != 0) return 0;
   bool any = false;
   for (std::uint32_t id : m_paneAreas.front()->MemberIds()) {
     const CDrawTechKLine* pane = FindPane(id);

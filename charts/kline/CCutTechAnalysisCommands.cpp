@@ -352,6 +352,8 @@ int CCutTechAnalysis::OnAxisCommand(int id) {
     });
   }
   RecalcLayout(m_rect, OwnView(), 0);
+  // The page's percent limits follow the axis of the price area.
+  CalcPercentRange();
   InvalidatePage();
   return 0;
 }

@@ -193,6 +193,20 @@ CDrawTechKLine* CCutTechAnalysis::AddFormulaPane(const std::string& name, formul
   return pane;
 }
 
+bool CCutTechAnalysis::ReplacePaneFormula(CDrawTechKLine* onto, formula::CExpression* expression, views::CZQView* view) {
+  if (onto == nullptr || expression == nullptr) return false;
+  std::unique_ptr<CTechAnalysisObj> chart = CTechAnalysisObj::CreateByName(nullptr, false);
+  if (chart == nullptr) return false;
+  chart->SetFigure(onto);
+  if (!chart->SetFormulaFromExpression(expression)) return false;
+  ApplyMainChartKind(std::move(chart), view, onto);
+  // The pane is saved under the formula it now shows.
+  onto->SetName(expression->GetName().c_str());
+  onto->SetFormulaName(expression->GetName());
+  RefreshPanes();
+  return true;
+}
+
 int CCutTechAnalysis::DropOnTarget(std::int32_t target, int kind, const DropItem& item) {
   if (target < 0) return 0;
   views::CZQView* view = OwnView();
@@ -207,16 +221,7 @@ int CCutTechAnalysis::DropOnTarget(std::int32_t target, int kind, const DropItem
   // Dividers and other objects take no formula.
   if (onto == nullptr || onto->HasState(kDividerState)) return 0;
   if (kind == kDropReplaceFormula) {
-    if (item.formula == nullptr) return 0;
-    std::unique_ptr<CTechAnalysisObj> chart = CTechAnalysisObj::CreateByName(nullptr, false);
-    if (chart == nullptr) return 0;
-    chart->SetFigure(onto);
-    if (!chart->SetFormulaFromExpression(item.formula)) return 0;
-    ApplyMainChartKind(std::move(chart), view, onto);
-    // The pane is saved under the formula it now shows.
-    onto->SetName(item.formula->GetName().c_str());
-    onto->SetFormulaName(item.formula->GetName());
-    RefreshPanes();
+    ReplacePaneFormula(onto, item.formula, view);
     return 0;
   }
   if (onto->Name().find("MIKE") != std::string::npos) return 0;

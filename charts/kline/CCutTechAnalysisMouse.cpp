@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "views/CZQBaseView.h"
 #include "views/CZQView.h"
 
 namespace charts {
@@ -15,6 +16,14 @@ constexpr int kPageKeyNext = 34;
 constexpr int kPageKeyUp = 38;
 constexpr int kPageKeyDown = 40;
 constexpr int kPageKeyF8 = 119;
+constexpr int kPageKeyEnter = 13;
+constexpr int kPageKeyDelete = 46;
+constexpr int kPageKeyNumSlash = 111;
+constexpr int kPageKeySlash = 191;
+// "/" typed as a character.
+constexpr int kPageKeyTypedSlash = '/';
+constexpr int kPageKeyF1 = 112;
+constexpr int kPageKeyF2 = 113;
 // The thumb's edges take the mouse this far inside them.
 constexpr int kRangeLeftEdge = 4;
 constexpr int kRangeRightEdge = 8;
@@ -24,7 +33,6 @@ constexpr std::uint32_t kMenuLayoutPageStyle = 0x1000000;
 }  // namespace
 
 int CCutTechAnalysis::OnPageKey(int key, int flags, views::CZQView* view) {
-  (void)flags;
   switch (key) {
     case kPageKeyPrior:
     case kPageKeyNext: {
@@ -52,6 +60,19 @@ int CCutTechAnalysis::OnPageKey(int key, int flags, views::CZQView* view) {
       if (view != nullptr) view->InvalidateObject(this);
       return 1;
     }
+    case kPageKeyEnter:
+      return OnEnterKey(static_cast<std::uint32_t>(flags), view);
+    case kPageKeyDelete:
+      // A typed "." has the Delete key's code.
+      return views::IsTypedCharacterKey() ? 0 : OnDeleteKey();
+    case kPageKeyNumSlash:
+    case kPageKeySlash:
+      return views::IsTypedCharacterKey() ? 0 : OnSlashKey(view);
+    case kPageKeyTypedSlash:
+      return views::IsTypedCharacterKey() ? OnSlashKey(view) : 0;
+    case kPageKeyF1:
+    case kPageKeyF2:
+      return OnDetailReportKey(view);
     default:
       return 0;
   }

@@ -354,6 +354,8 @@ int CCutTechAnalysis::MovePane(std::int32_t source, std::int32_t target, bool in
     }
   } else if (from != to) {
     from->RemoveObject(moved->GetId(), false);
+    // The pane's link to the area it leaves must not outlive that area, which may go now.
+    moved->SetPaneGroup(nullptr, false);
     if (from->MemberIds().empty()) RemoveGroup(from);
     to->AddObject(moved->GetId(), false);
     changed = true;
@@ -774,14 +776,6 @@ int CCutTechAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, views::
     return 1;
   }
   return 0;
-}
-
-int CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) {
-  if (m_drag.id != 0) {
-    EndPaneDrag(x, y, true);
-    return 1;
-  }
-  return CCutBase::OnRButtonDown(flags, x, y, view);
 }
 
 int CCutTechAnalysis::OnContextMenu(std::uint32_t flags, int x, int y, views::CZQView* view) {

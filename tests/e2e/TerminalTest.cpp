@@ -527,6 +527,37 @@ TEST_F(TerminalTest, TheKLinePageTakesItsCursorAndZoomKeys) {
   Quit(terminal);
 }
 
+// Enter, Delete and "/" on the K-line page in the running terminal: a typed colour K-line formula
+// joins the price area, Delete takes it away again, "/" steps the volume pane to the indicator
+// before VOL in the published list (BBI), and the mouse over a candle shows the K-line tip.
+TEST_F(TerminalTest, TheKLinePageTakesEnterDeleteAndSlash) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("kline 1101:600000");
+  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
+  const auto panes = [&terminal](const std::string& command) {
+    terminal.Send(command);
+    const std::string verb = command.substr(0, command.find(' '));
+    return terminal.WaitForLine(verb + " ").value_or("");
+  };
+  const std::string before = panes("klinepanes");
+  ASSERT_NE(before.find(";VOL;"), std::string::npos) << before;
+  const std::string entered = panes("klineenter 放量上涨");
+  EXPECT_NE(entered.find("放量上涨"), std::string::npos) << entered;
+  terminal.Send("key Delete");
+  ASSERT_TRUE(terminal.WaitForLine("key Delete").has_value()) << terminal.StandardError();
+  EXPECT_EQ(panes("klinepanes"), before);
+  terminal.Send("key Slash");
+  ASSERT_TRUE(terminal.WaitForLine("key Slash").has_value());
+  const std::string stepped = panes("klinepanes");
+  EXPECT_NE(stepped.find(";BBI;"), std::string::npos) << stepped;
+  EXPECT_EQ(stepped.find(";VOL;"), std::string::npos) << stepped;
+  const std::string bar = panes("klinebar");
+  EXPECT_NE(bar.find(" Ｋ线图"), std::string::npos) << bar;
+  Quit(terminal);
+}
+
 // The K-line figure in the running terminal: the indicator areas carry their buttons (添加,
 // 最大化/最小化, 删除指标图; the price area has the page's own), whose presses show an area alone and
 // bring the others back, delete a pane and add one; an indicator chosen on the intraday page is

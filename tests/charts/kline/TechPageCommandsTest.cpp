@@ -30,15 +30,7 @@ class StatePainter : public CIndicatorPainterBase {
 
 std::string PaneNames(const CCutTechAnalysis& cut) { return techpage::AreaText(cut, false); }
 
-std::vector<marketdata::DayRecord> RisingBars(int count) {
-  std::vector<marketdata::DayRecord> bars(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const std::int32_t price = 10000 + 10 * i;
-    bars[static_cast<std::size_t>(i)] = {static_cast<std::uint32_t>(20200101 + i), price, price + 50, price - 50, price + 20,
-                                         100000, 1000, 0, 0, 0};
-  }
-  return bars;
-}
+using techpage::RisingBars;
 
 class TechPageCommands : public techpage::TechPageFixture {
  protected:
@@ -279,12 +271,7 @@ class TechPageInView : public techpage::TechPageFixture {
  protected:
   void SetUp() override {
     TechPageFixture::SetUp();
-    view_.resize(800, 600);
-    QRect area;
-    view_.GetDrawRect(area);
-    cut_ = std::make_unique<CCutTechAnalysis>(area, &view_, &stock_, 3, 6, 0, 0, nullptr);
-    cut_->SetRectInView(area, nullptr);
-    cut_->TakeBars(*cut_->MainData(), RisingBars(120));
+    cut_ = techpage::MakePageInView(view_, stock_, 120);
   }
   void TearDown() override {
     view_.ReleaseContents();

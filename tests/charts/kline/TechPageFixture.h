@@ -67,6 +67,29 @@ inline void GiveFormulaToPane(CCutTechAnalysis& cut, views::CZQBaseView& view, f
   kept.push_back(std::move(expression));
 }
 
+// Daily bars from 2020-01-01 on, rising by 10 a day.
+inline std::vector<marketdata::DayRecord> RisingBars(int count) {
+  std::vector<marketdata::DayRecord> bars(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const std::int32_t price = 10000 + 10 * i;
+    bars[static_cast<std::size_t>(i)] = {static_cast<std::uint32_t>(20200101 + i), price, price + 50, price - 50,
+                                         price + 20, 100000, 1000, 0, 0, 0};
+  }
+  return bars;
+}
+
+// A daily page of three pane areas over an 800×600 view's drawing area, holding `count` rising bars.
+inline std::unique_ptr<CCutTechAnalysis> MakePageInView(views::CZQBaseView& view, const foundation::CStockRecord& stock,
+                                                         int count) {
+  view.resize(800, 600);
+  QRect area;
+  view.GetDrawRect(area);
+  auto cut = std::make_unique<CCutTechAnalysis>(area, &view, &stock, 3, 6, 0, 0, nullptr);
+  cut->SetRectInView(area, nullptr);
+  cut->TakeBars(*cut->MainData(), RisingBars(count));
+  return cut;
+}
+
 // A formula library of plain published formulas and a configuration that looks them up.
 class TechPageFixture : public testing::Test {
  protected:

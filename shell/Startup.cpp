@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QVBoxLayout>
@@ -46,6 +47,7 @@
 #include "charts/panels/COrderFlowPie.h"
 #include "charts/panels/MultiIndexMakers.h"
 #include "charts/trend/CCutStockTrend.h"
+#include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/KLineCutMakers.h"
 #include "charts/trend/TrendCutMakers.h"
 #include "marketdata/CDataInitThread.h"
@@ -342,6 +344,15 @@ void CTerminalStartup::CreateMainFrame() {
     if (page == nullptr || request.command != settings::OrvOpenDetailReportMessage()) return 0;
     return request.detail == charts::kTrendDetailTicks ? page->OnDetailKey() : page->OnPriceTableKey();
   });
+  // Enter on a past day bar of the K-line page shows that day's intraday trend on the page, once the
+  // key that asked for it has left the K-line cut (the switch replaces the cut).
+  charts::InstallTechPageServices({.dayTrend = [](views::CZQView* view, const foundation::CStockRecord& stock,
+                                                  std::uint32_t date) -> int {
+    auto* page = dynamic_cast<pages::CViewCutPage*>(view);
+    if (page == nullptr || date == 0 || date > 99991231) return 0;
+    QTimer::singleShot(0, page, [page, stock, date] { page->ShowHistoryDay(&stock, static_cast<std::int32_t>(date)); });
+    return 1;
+  }});
   // The page kinds and the page commands of the menu.
   settings::InstallSystemPageNameTest(&pages::IsSystemPageKindName);
   m_docManager = std::make_unique<pages::CZQDocManager>();
@@ -477,6 +488,7 @@ void CTerminalStartup::Shutdown() {
   charts::InstallStudyMaker({});
   charts::InstallTableHistoryDay({});
   charts::InstallTrendPageCommand({});
+  charts::InstallTechPageServices({});
   pages::InstallDocManager(nullptr);
   pages::InstallSystemSettings({});
   pages::InstallCommandPageName({});

@@ -425,6 +425,8 @@ void CStartupProbe::Run(const QString& command) {
     Print(ProbeVolumeButton(words.size() == 2 ? words[1].toUInt() : 0));
   } else if (verb == QStringLiteral("historyday") && words.size() == 3) {
     Print(ProbeHistoryDay(words[1], words[2].toInt()));
+  } else if (verb == QStringLiteral("shownday") && words.size() == 1) {
+    Print(ProbeShownDay());
   } else if (verb == QStringLiteral("mulindex") && words.size() == 2) {
     ShowMultiIndex(words[1]);
   } else if (verb == QStringLiteral("divider") && (words.size() == 2 || words.size() == 3)) {

@@ -92,4 +92,9 @@ std::string ProbeHistoryDay(const QString& word, int date) {
   return head + " " + std::to_string(cut->HistoryDay()) + " " + cut->HistoryTitle();
 }
 
+std::string ProbeShownDay() {
+  const charts::CCutStockTrend* cut = ProbeTrendCut(ProbeActiveView());
+  return cut != nullptr ? "shownday " + std::to_string(cut->HistoryDay()) : std::string("shownday -");
+}
+
 }  // namespace startup

@@ -17,5 +17,8 @@ std::string ProbeVolumeButton(unsigned choice);
 // "historyday TYPE:CODE DATE": the history-day page of the instrument (DATE yyyymmdd, or negative
 // trading days back): "historyday TYPE:CODE DAY TITLE", or "historyday TYPE:CODE -".
 std::string ProbeHistoryDay(const QString& word, int date);
+// "shownday": the past day the active page's intraday cut shows, "shownday DAY" (0 for today), or
+// "shownday -" when the page shows no intraday cut.
+std::string ProbeShownDay();
 
 }  // namespace startup

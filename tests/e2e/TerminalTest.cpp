@@ -438,6 +438,9 @@ TEST_F(TerminalTest, TheKLinePageMarksTheDaysOfTheMemoBook) {
   EXPECT_EQ(ticks, 1) << *line;
   terminal.Send("klinemarks 1101:999999");
   EXPECT_EQ(terminal.WaitForLine("klinemarks 1101:999999"), "klinemarks 1101:999999 -");
+  Quit(terminal);
+}
+
 // A formula dragged onto the K-line page of an analysis unit takes the place of the area's formula;
 // the page saved to a page file reopens as another page with the same instrument and areas, and a
 // damaged chart record is refused with its reason.
@@ -555,6 +558,15 @@ TEST_F(TerminalTest, TheKLinePageTakesEnterDeleteAndSlash) {
   EXPECT_EQ(stepped.find(";VOL;"), std::string::npos) << stepped;
   const std::string bar = panes("klinebar");
   EXPECT_NE(bar.find(" Ｋ线图"), std::string::npos) << bar;
+  // Enter on a past day bar shows that day's intraday trend on the page.
+  for (const char* key : {"key Left", "key Left", "key Return"}) {
+    terminal.Send(key);
+    ASSERT_TRUE(terminal.WaitForLine(key).has_value()) << terminal.StandardError();
+  }
+  const std::string shown = panes("shownday");
+  int day = 0;
+  ASSERT_EQ(std::sscanf(shown.c_str(), "shownday %d", &day), 1) << shown;
+  EXPECT_GT(day, 19900101) << shown;
   Quit(terminal);
 }
 

@@ -252,7 +252,7 @@ shot 04f-intraday-buy-sell-force
 echo "trendind 1101:600000 MACD" >&"${TERMINAL[1]}"
 await "trendind 1101:600000 MACD "
 sleep 0.5
-shot 04g-intraday-indicator-on-minute-pane
+shot 04j-intraday-indicator-on-minute-pane
 # The history-day page of the day before: the day and its weekday over the trend pane.
 echo "historyday 1101:600000 -1" >&"${TERMINAL[1]}"
 await "historyday 1101:600000"
@@ -343,6 +343,10 @@ shot 05j-kline-delete-signals
 xdotool windowfocus --sync "$window" key slash
 sleep 0.5
 shot 05k-kline-slash-previous-indicator
+# Enter on a past day bar (the key cursor two bars back): that day's intraday trend on the page.
+xdotool windowfocus --sync "$window" key Left Left Return
+sleep 1
+shot 05l-kline-enter-past-day
 # 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
 echo "starfield" >&"${TERMINAL[1]}"
 await "starfield "

@@ -64,14 +64,6 @@ constexpr std::uint32_t kStateAbsoluteAxis = 0x2000000;
 constexpr std::uint32_t kStateReversedAxis = 8;
 // The display option that lets the title area select panes.
 constexpr std::uint32_t kOptionTitleSelect = 0x100000;
-// Kind flags of main-chart objects: indicators, and the signal kinds.
-constexpr std::uint32_t kKindIndicator = 1;
-constexpr std::uint32_t kKindSignals = 4 | 8;
-
-// Whether the object's formula (or the object's own kind) is of one of the formula kinds.
-bool HasFormulaKind(const CTechAnalysisObj* chart, std::uint32_t bits) {
-  return chart != nullptr && (chart->TestKindFlags(bits) || (chart->Formula().Kind() & bits) != 0);
-}
 
 QPoint& ContextPoint() {
   static QPoint point;
@@ -269,7 +261,7 @@ int CCutTechAnalysis::OnCommand(int id, void* data) {
       std::vector<std::int32_t> ids;
       for (const auto& owned : m_panes) {
         const auto* pane = dynamic_cast<const CDrawTechKLine*>(owned.get());
-        if (pane != nullptr && HasFormulaKind(pane->MainChart(), kKindSignals)) {
+        if (pane != nullptr && pane->MainChart() != nullptr && pane->MainChart()->HasFormulaKind(kFormulaKindSignals)) {
           ids.push_back(static_cast<std::int32_t>(pane->GetId()));
         }
       }
@@ -383,7 +375,7 @@ void CCutTechAnalysis::ToggleIndicatorPanes() {
   bool anyShown = false;
   for (std::uint32_t id : first->MemberIds()) {
     CDrawTechKLine* pane = FindPane(id);
-    if (pane == nullptr || !HasFormulaKind(pane->MainChart(), kKindIndicator)) continue;
+    if (pane == nullptr || pane->MainChart() == nullptr || !pane->MainChart()->HasFormulaKind(kFormulaKindIndicator)) continue;
     indicators.push_back(pane);
     anyShown = anyShown || pane->IsVisible();
   }

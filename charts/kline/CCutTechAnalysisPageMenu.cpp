@@ -14,13 +14,6 @@ constexpr std::uint32_t kMenuBarModeTrend = 28749;
 constexpr std::uint32_t kMenuCrossBars = 28731;
 constexpr std::uint32_t kMenuDeleteSignals = 28750;
 constexpr std::uint32_t kMenuToggleIndicators = 28751;
-// Formula kinds of main-chart objects: indicators, and the signal kinds.
-constexpr std::uint32_t kMenuKindIndicator = 1;
-constexpr std::uint32_t kMenuKindSignals = 4 | 8;
-
-bool ChartOfKind(const CTechAnalysisObj* chart, std::uint32_t bits) {
-  return chart != nullptr && (chart->TestKindFlags(bits) || (chart->Formula().Kind() & bits) != 0);
-}
 
 }  // namespace
 
@@ -55,7 +48,7 @@ bool CCutTechAnalysis::UpdatePageCommandState(shell::CommandUi& ui) const {
       bool any = false;
       for (const auto& owned : m_panes) {
         const auto* pane = dynamic_cast<const CDrawTechKLine*>(owned.get());
-        any = any || (pane != nullptr && ChartOfKind(pane->MainChart(), kMenuKindSignals));
+        any = any || (pane != nullptr && pane->MainChart() != nullptr && pane->MainChart()->HasFormulaKind(kFormulaKindSignals));
       }
       ui.enabled = any;
       return true;
@@ -66,7 +59,7 @@ bool CCutTechAnalysis::UpdatePageCommandState(shell::CommandUi& ui) const {
       if (const CDragObjManager* first = GetFirstGroup()) {
         for (std::uint32_t id : first->MemberIds()) {
           const CDrawTechKLine* pane = FindPane(id);
-          if (pane == nullptr || !ChartOfKind(pane->MainChart(), kMenuKindIndicator)) continue;
+          if (pane == nullptr || pane->MainChart() == nullptr || !pane->MainChart()->HasFormulaKind(kFormulaKindIndicator)) continue;
           any = true;
           shown = shown || pane->IsVisible();
         }

@@ -73,6 +73,10 @@ struct BarMark {
   double value = 0.0;
 };
 
+// Formula kinds of main-chart objects: indicators, and the signal kinds (trading systems, screening).
+inline constexpr std::uint32_t kFormulaKindIndicator = 1;
+inline constexpr std::uint32_t kFormulaKindSignals = 4 | 8;
+
 // The record a drawing command of a formula output is handed on with.
 struct DrawingCommandRecord {
   std::int32_t code = 0;  // 8 or 16
@@ -195,6 +199,8 @@ class CTechAnalysisObj : public platform::CObject {
   bool SyncMainFigureAxis(CDrawTechKLine* mainFigure);
   int GetLabelFlags() const;
   bool TestKindFlags(std::uint32_t bits) const { return (m_kindFlags & bits) != 0; }
+  // Whether the object (by its own kind flags) or its formula is of one of the formula kinds.
+  bool HasFormulaKind(std::uint32_t bits) const { return TestKindFlags(bits) || (Formula().Kind() & bits) != 0; }
   void SetKindFlags(std::uint32_t flags) { m_kindFlags = flags; }
   void SetShown(bool shown) { m_shown = shown; }
   bool IsShown() const { return m_shown; }

@@ -5,12 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <memory>
 #include <vector>
 
+#include "bench/charts/ChartEnvironment.h"
 #include "bench/formula/FormulaEnvironment.h"
 #include "charts/draw/CChartDC.h"
 #include "charts/kline/CCutTechAnalysis.h"
@@ -73,15 +73,8 @@ struct Page {
   std::vector<marketdata::DayRecord> bars = DayBars();
 
   Page() {
-    int argc = 1;
-    char name[] = "charts_kline_bench";
-    char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+    benchsupport::EnsureChartEnvironment();
     benchsupport::EnsureFormulaEnvironment();
-    settings::CSysConfig* config = settings::GetSysConfig();
-    if (config->GetColorList().items.empty()) config->LoadDefaults();
     stock.SetCode(foundation::StockCode(0x1101, "600000"));
     stock.SetName("样本");
     cut = std::make_unique<charts::CCutTechAnalysis>(kPage, nullptr, &stock, 3, 6, 0, 0, nullptr);

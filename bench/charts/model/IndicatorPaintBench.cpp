@@ -4,12 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <memory>
 #include <vector>
 
+#include "bench/charts/ChartEnvironment.h"
 #include "bench/formula/FormulaEnvironment.h"
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"
@@ -79,15 +79,8 @@ struct Indicator {
 enum Part { kWhole, kPriceBars, kMainLines, kVolume, kMacd };
 
 void PaintChart(benchmark::State& state, int part, int count = kBars) {
-  int argc = 1;
-  char name[] = "charts_paint_bench";
-  char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
+  benchsupport::EnsureChartEnvironment();
   benchsupport::EnsureFormulaEnvironment();
-  settings::CSysConfig* config = settings::GetSysConfig();
-  if (config->GetColorList().items.empty()) config->LoadDefaults();
 
   const std::vector<marketdata::DayRecord> bars = BenchBars(count);
   formula::CZQDataSource source;

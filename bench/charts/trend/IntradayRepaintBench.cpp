@@ -4,16 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <vector>
 
+#include "bench/charts/ChartEnvironment.h"
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"
 #include "charts/trend/CDrawTStockTrend.h"
 #include "charts/trend/CDrawTVolume.h"
-#include "settings/CSysConfig.h"
 
 namespace {
 
@@ -21,14 +20,7 @@ constexpr int kPoints = 241;
 constexpr std::int32_t kPreClose = 10000;
 
 void BM_RepaintIntradayDay(benchmark::State& state) {
-  int argc = 1;
-  char name[] = "charts_trend_bench";
-  char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication* app = new QGuiApplication(argc, argv);
-  (void)app;
-  settings::CSysConfig* config = settings::GetSysConfig();
-  if (config->GetColorList().items.empty()) config->LoadDefaults();
+  benchsupport::EnsureChartEnvironment();
   charts::InstallIndicatorPainter();
 
   // A day that wanders around the previous close, with its running average and minute volumes.

@@ -50,20 +50,7 @@ foundation::CStockRecord Record(foundation::MarketType type, const char* code) {
 }
 
 // The areas top to bottom: the names of each area's panes joined by ",", areas by ";".
-std::string Areas(const CCutTechAnalysis& cut) {
-  std::string text;
-  for (const auto& group : cut.PaneAreas()) {
-    if (!text.empty()) text += ";";
-    bool first = true;
-    for (std::uint32_t id : group->MemberIds()) {
-      const CDrawTechKLine* pane = cut.FindPane(id);
-      text += first ? "" : ",";
-      text += pane != nullptr ? pane->Name() : "?";
-      first = false;
-    }
-  }
-  return text;
-}
+std::string Areas(const CCutTechAnalysis& cut) { return techpage::AreaText(cut, false); }
 
 std::uint32_t IdOf(const CCutTechAnalysis& cut, const std::string& name) {
   for (const auto& pane : cut.Panes()) {

@@ -81,14 +81,9 @@ std::string ProbeHistoryDay(const QString& word, int date) {
       parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
   views::CZQBaseView* view = ProbeActiveView();
   if (stock == nullptr || view == nullptr) return head + " -";
-  view->ResetObjects(1);
   if (view->ShowHistoryDay(stock, date) == 0) return head + " -";
   charts::CCutStockTrend* cut = ProbeTrendCut(view);
   if (cut == nullptr) return head + " -";
-  QRect rect;
-  view->GetDrawRect(rect);
-  cut->SetRectInView(rect, view);
-  view->update();
   return head + " " + std::to_string(cut->HistoryDay()) + " " + cut->HistoryTitle();
 }
 

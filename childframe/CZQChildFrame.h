@@ -325,6 +325,12 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // "CZQStatusBarMsgWnd_Send_Parent": answered 0.
   platform::LResult OnStatusBarMsg(platform::WParam, platform::LParam) { return 0; }
 
+  // --- Data changed elsewhere (ChildFrameUpdateNotice.cpp) ---
+  // "Compile Update Data" (and the number below it), which the dialogs that edit ex-rights records
+  // or memos send the active frame: every view of the frame receives it with the same values, so
+  // that the pages read again what they show. The number of views it went to.
+  platform::LResult OnUpdateNotice(platform::MessageId message, platform::WParam wParam, platform::LParam lParam);
+
  protected:
   void OnChar(char32_t character) override;
   void OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) override;

@@ -426,6 +426,14 @@ class CViewCutPage : public views::CZQBaseView {
   // The page's own menus, linkage and activation.
   int m_viewRole = 1;
   bool m_mouseInside = false;
+
+  // --- Data changed elsewhere: the settings-change operation (CViewCutPageSettings.cpp) ---
+ public:
+  // The page reads again what it shows and redraws: "Compile Update Data" (0 after a memo index
+  // changed; an edited ex-rights record, its list or a count) or the number below it, handed to
+  // each of the page's live objects, the main object first. 1 when an object took it, 0 for any
+  // other message (nothing done).
+  virtual int OnSettingsChange(platform::MessageId message, std::intptr_t value);
 };
 
 // --- Mouse input, help and pan modes ---

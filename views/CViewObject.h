@@ -156,6 +156,12 @@ class CViewObject : public CDataReceiver {
   // The target under the mouse cursor while an item is dragged over the page, outlined when
   // `show` (the outline of `last` goes when the target changed); -1 when the object has none.
   virtual std::int32_t TrackDropTarget(bool show, std::int32_t last) { return -1; }
+
+  // --- Data changed elsewhere: the page's settings-change notice ---
+  // A registered message the page hands on after what its objects show changed elsewhere ("Compile
+  // Update Data": an edited ex-rights record, a memo index). `value` belongs to the sender and is
+  // never read as a formula. Non-zero when the object took it.
+  virtual int OnRegisteredMessage(CZQView* view, std::uint32_t message, std::intptr_t value) { return 0; }
 };
 
 // The record a page hands its main object with an item dropped on it or chosen for it from the

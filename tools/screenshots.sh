@@ -331,6 +331,12 @@ if [ -n "${bary:-}" ] && [ "$barx" != "-" ]; then
   shot 05h-kline-candle-tip
 fi
 xdotool mousemove --window "$window" 20 20
+# The ex-rights editor adds an event paying 0.5 a share on the last bar's day and tells the page
+# frame ("Compile Update Data"): the page reads its marks again and the last bar carries the mark.
+echo "exrightsedit 0.5" >&"${TERMINAL[1]}"
+await "exrightsedit "
+sleep 0.5
+shot 05h2-kline-ex-rights-after-update-notice
 # A trading system named and entered on the page joins the price area with its signals; Delete
 # takes it away again; "/" steps the volume pane to the indicator before VOL.
 echo "klineenter MA交易系统" >&"${TERMINAL[1]}"

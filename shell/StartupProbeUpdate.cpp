@@ -11,11 +11,16 @@
 #include "childframe/CZQChildFrame.h"
 #include "marketdata/DayRecord.h"
 #include "marketdata/ExRightsData.h"
+#include "pages/CViewCutPage.h"
 #include "platform/Messages.h"
+#include "platform/Window.h"
 #include "shell/RegisteredMessages.h"
 
 namespace startup {
 namespace {
+
+// The middle of the lowest 17-pixel strip of a price pane, where ex-rights days are marked.
+constexpr int kExRightsStripMiddle = 8;
 
 // The active page's K-line chart with its series; null for none.
 charts::CCutTechAnalysis* KLinePageWithSeries() {
@@ -35,6 +40,21 @@ long SendNotice(std::intptr_t value) {
   if (frame == nullptr) return 0;
   const platform::MessageId notice = shell::CompileUpdateDataMessage();
   return static_cast<long>(platform::SendMessage(frame->Handle(), notice, notice, value));
+}
+
+// Where the ex-rights strip under the page's last bar lies on the screen (its tip shows there):
+// "X Y", or "- -" when the bar is not in view.
+std::string LastBarStripPoint(const charts::CCutTechAnalysis& cut) {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  pages::CViewCutPage* view = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
+  const charts::CDrawTechKLine* main = cut.GetMainPane();
+  const int last = cut.GetBarCount() - 1;
+  if (view == nullptr || main == nullptr || last < main->GetStartIndex() || last >= main->GetEndIndex()) return "- -";
+  const QRect area = main->GetPainterRect();
+  QPoint at(main->GetBarX(last), area.top() + area.height() - kExRightsStripMiddle);
+  view->LogicalToDevice(at);
+  at = view->mapToGlobal(at);
+  return std::to_string(at.x()) + " " + std::to_string(at.y());
 }
 
 std::int32_t FirstClose(const charts::CCutTechAnalysis& cut) {
@@ -69,7 +89,7 @@ std::string ProbeExRightsEdit(double dividend) {
   if (cut == nullptr) return "exrightsedit -";
   return "exrightsedit " + std::to_string(views) + " " + std::to_string(before) + " " +
          std::to_string(Marked(*cut, marketdata::kBarFlagExRights)) + " " + std::to_string(closeBefore) + " " +
-         std::to_string(FirstClose(*cut));
+         std::to_string(FirstClose(*cut)) + " " + LastBarStripPoint(*cut);
 }
 
 }  // namespace startup

@@ -21,8 +21,9 @@ charts::CCutTechAnalysis* ActiveKLinePage();
 std::string ProbeUpdateNotice();
 // "exrightsedit DIVIDEND": as the ex-rights editor, an event paying DIVIDEND yuan a share on the
 // day of the K-line page's last bar is added to the instrument's events in the program's store and
-// the notice sent with it: "exrightsedit VIEWS MARKED-BEFORE MARKED-AFTER CLOSE-BEFORE CLOSE-AFTER"
-// (ex-rights marked bars, the first bar's close); "exrightsedit -" without a K-line page or store.
+// the notice sent with it: "exrightsedit VIEWS MARKED-BEFORE MARKED-AFTER CLOSE-BEFORE CLOSE-AFTER X
+// Y" (ex-rights marked bars, the first bar's close, the screen point of the last bar's ex-rights
+// strip or "- -"); "exrightsedit -" without a K-line page or store.
 std::string ProbeExRightsEdit(double dividend);
 
 }  // namespace startup

@@ -326,9 +326,10 @@ class CZQChildFrame : public shell::CChildFrameBase,
   platform::LResult OnStatusBarMsg(platform::WParam, platform::LParam) { return 0; }
 
   // --- Data changed elsewhere (ChildFrameUpdateNotice.cpp) ---
-  // "Compile Update Data" (and the number below it), which the dialogs that edit ex-rights records
-  // or memos send the active frame: every view of the frame receives it with the same values, so
-  // that the pages read again what they show. The number of views it went to.
+  // "Compile Update Data", which the dialogs that edit ex-rights records or memos send the active
+  // frame: every view of the frame receives it with the same values, so that the pages read again
+  // what they show. The number of views it went to. (The number below it is no window message of
+  // its own: it may be another registered message's number, and travels only in direct calls.)
   platform::LResult OnUpdateNotice(platform::MessageId message, platform::WParam wParam, platform::LParam lParam);
 
  protected:

@@ -178,9 +178,7 @@ platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform:
   if (message == kMsgPanMode) return OnPanMode(wParam, reinterpret_cast<const PageNotify*>(lParam));
   if (message == kMsgObjectMessage) return OnObjectMessage(wParam, lParam);
   if (message == shell::CompileDragDataMessage()) return OnCompileDragData(static_cast<int>(wParam), lParam);
-  if (message == shell::CompileUpdateDataMessage() || message + 1 == shell::CompileUpdateDataMessage()) {
-    return OnSettingsChange(message, lParam);
-  }
+  if (message == shell::CompileUpdateDataMessage()) return OnSettingsChange(message, lParam);
   return views::CZQBaseView::OnMessage(message, wParam, lParam);
 }
 

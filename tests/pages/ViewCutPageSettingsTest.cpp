@@ -76,7 +76,7 @@ TEST_F(PageSettingsChange, TheFramesNoticeReachesEveryObjectOfItsPages) {
   };
   const Case cases[] = {
       {"a memo index changed: value 0", notice, 0, 1, {{1, 0}, {2, 0}}},
-      {"records handed with the number below it", notice - 1, reinterpret_cast<std::intptr_t>(&count), 1,
+      {"an edited record", notice, reinterpret_cast<std::intptr_t>(&count), 1,
        {{1, reinterpret_cast<std::intptr_t>(&count)}, {2, reinterpret_cast<std::intptr_t>(&count)}}},
   };
   for (const Case& c : cases) {
@@ -86,6 +86,11 @@ TEST_F(PageSettingsChange, TheFramesNoticeReachesEveryObjectOfItsPages) {
     EXPECT_EQ(log, c.heard);
     EXPECT_EQ(main.last, c.message);
   }
+  // Records handed to the page directly come with the number below the notice's.
+  log.clear();
+  EXPECT_EQ(page->OnSettingsChange(notice - 1, reinterpret_cast<std::intptr_t>(&count)), 1);
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(main.last, notice - 1);
 }
 
 TEST_F(PageSettingsChange, ThePageAnswersWhetherAnObjectTookIt) {

@@ -235,8 +235,8 @@ int CViewCutPage::DeliverAnswer(const CommEvent* event) {
 
 CViewCutPage* CViewCutPage::GetLinkedPage() {
   if (m_linkedPage != nullptr) return m_linkedPage.data();
-  if (GetPageType() == 10) return this;
-  return nullptr;
+  if (IsRightHandPage()) return this;
+  return FrameRightHandPage();
 }
 
 void CViewCutPage::SetLinkedPage(CViewCutPage* page) {

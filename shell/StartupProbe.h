@@ -132,6 +132,11 @@ class CStartupProbe : public QObject {
   // panel once its tables are filled.
   void ShowRightPanel(const QStringList& words);
 
+  // --- Page links (shell/StartupProbePageLinks.cpp) ---
+  // "pvlink": the active page's instrument, its next one and back again, whether it and every unit
+  // of its frame show no chart, and its linked page ("self" for the right-hand page).
+  void ShowPageLinks();
+
   // --- The K-line figure's pane buttons and the minute panes' indicators (StartupProbeFigure.cpp) ---
   // "panebutton KEY": the pane buttons of the K-line page shown, then a press on button KEY of
   // the last area's first pane.

@@ -81,6 +81,9 @@ typing() {
   shot "${tag}c2-kline-page-menu"
   xdotool key --delay 200 Escape Escape
   sleep 0.3
+  # Page Down steps to the next instrument of the page, Page Up back again.
+  step Next c3-day-bars-next-instrument 2
+  step Prior c4-day-bars-back-again 2
   step F8 d-week-bars
   step F7 e-day-bars-again
   step F7 f-60-minute-bars

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
 
 #include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
@@ -406,6 +409,47 @@ TEST_F(TerminalTest, ShowsTheDailyKLinePageFromTheLocalBars) {
   EXPECT_EQ(terminal.WaitForLine("rclick"), "rclick Ｋ线图|收盘价线|美国线|宝塔线|压缩线|圈叉线|删除|复制数据");
   terminal.Send("kline 1101:999999");
   EXPECT_EQ(terminal.WaitForLine("kline 1101:999999"), "kline 1101:999999 -");
+  Quit(terminal);
+}
+
+// Page Down and Page Up on the K-line page step through the instruments as the page gives them:
+// the next one after the current and back again; the page shows a chart.
+TEST_F(TerminalTest, TheKLinePageStepsToTheNextInstrumentAndBack) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  for (const auto& [send, reply] : {std::pair{"type 600000", "typed 600000"}, std::pair{"key Return", "key Return 96"},
+                                    std::pair{"key F5", "key F5 105"}}) {
+    terminal.Send(send);
+    const std::optional<std::string> line = terminal.WaitForLine(std::string(reply).substr(0, std::string(reply).find(' ', 4)));
+    ASSERT_TRUE(line.has_value()) << send;
+    EXPECT_EQ(line->rfind(reply, 0), 0u) << *line;
+  }
+  // "pvlink CURRENT next NEXT back BACK nonchart N nochart N linked CLASS"
+  const auto links = [&terminal] {
+    terminal.Send("pvlink");
+    const std::optional<std::string> line = terminal.WaitForLine("pvlink ");
+    char current[32] = {}, next[32] = {}, back[32] = {}, linked[64] = {};
+    int nonChart = -1, noChart = -1;
+    if (line.has_value()) {
+      std::sscanf(line->c_str(), "pvlink %31s next %31s back %31s nonchart %d nochart %d linked %63s", current, next, back,
+                  &nonChart, &noChart, linked);
+    }
+    return std::tuple<std::string, std::string, std::string, int, int>{current, next, back, nonChart, noChart};
+  };
+  const auto [current, next, back, nonChart, noChart] = links();
+  EXPECT_EQ(current, "1101:600000");
+  EXPECT_NE(next, "-");
+  EXPECT_NE(next, current);
+  EXPECT_EQ(back, current);
+  EXPECT_EQ(nonChart, 0);
+  EXPECT_EQ(noChart, 0);
+  terminal.Send("key PageDown");
+  ASSERT_TRUE(terminal.WaitForLine("key PageDown").has_value());
+  EXPECT_EQ(std::get<0>(links()), next);
+  terminal.Send("key PageUp");
+  ASSERT_TRUE(terminal.WaitForLine("key PageUp").has_value());
+  EXPECT_EQ(std::get<0>(links()), current);
   Quit(terminal);
 }
 

@@ -394,6 +394,10 @@ class CViewCutPage : public views::CZQBaseView {
   bool HasNoChartUnit() const;
   // Whether the page's cell of its splitter has no room, or the page it is a pane of is collapsed.
   bool IsCollapsedInSplitter() const;
+  // The page's messages from other windows: kMsgCloseSplit ends the split (0), kMsgRequestData
+  // asks for the page's data (0), kMsgIsInActiveFrame answers 1 when the page's frame is the active
+  // one; false (not handled) for any other message.
+  bool OnPageLinkMessage(platform::MessageId message, platform::LResult& result);
   // The right-hand page of the page's frame: the side pane of the frame's page; null for none.
   CViewCutPage* FrameRightHandPage() const;
   // The batch of the linked units (RequestPageData, LinkUnitsToStock): 13 and 34 switch each unit
@@ -480,6 +484,10 @@ class CViewCutPage : public views::CZQBaseView {
 // messages for the main object.
 inline constexpr platform::MessageId kMsgPanMode = platform::kMsgUser + 101;
 inline constexpr platform::MessageId kMsgObjectMessage = platform::kMsgUser + 102;
+// Messages of other windows to a page: end the split, ask for the data, is the frame active.
+inline constexpr platform::MessageId kMsgCloseSplit = platform::kMsgUser + 103;
+inline constexpr platform::MessageId kMsgRequestData = platform::kMsgUser + 104;
+inline constexpr platform::MessageId kMsgIsInActiveFrame = platform::kMsgUser + 105;
 // Bits of kMsgPanMode's wParam.
 inline constexpr std::uint32_t kPanToggle = 0x8000;
 inline constexpr std::uint32_t kPanNotice = 0x4000000;

@@ -207,6 +207,28 @@ bool CViewCutPage::HasNoChartUnit() const {
   return true;
 }
 
+// --- Messages of other windows ---
+
+bool CViewCutPage::OnPageLinkMessage(platform::MessageId message, platform::LResult& result) {
+  result = 0;
+  if (message == kMsgCloseSplit) {
+    SetLastPressedPage(nullptr);
+    if (childframe::CZQChildFrame* frame = GetPageFrame()) frame->SetActiveView(nullptr);
+    CloseSplit();
+    return true;
+  }
+  if (message == kMsgRequestData) {
+    RequestData();
+    return true;
+  }
+  if (message == kMsgIsInActiveFrame) {
+    childframe::CZQChildFrame* frame = GetPageFrame();
+    result = frame != nullptr && frame == childframe::GetActiveChildFrame() ? 1 : 0;
+    return true;
+  }
+  return false;
+}
+
 CViewCutPage* CViewCutPage::FrameRightHandPage() const {
   childframe::CZQChildFrame* frame = GetPageFrame();
   if (frame == nullptr) return nullptr;

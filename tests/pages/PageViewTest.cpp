@@ -590,6 +590,29 @@ TEST_F(PageViewTest, UnitsWithoutChartsAndTheFramesRightHandPage) {
   EXPECT_TRUE(own->HasNoChartUnit());
 }
 
+TEST_F(PageViewTest, MessagesOfOtherWindowsAskForDataTellTheFrameAndEndTheSplit) {
+  auto* page = new NotingPage;
+  childframe::CZQChildFrame* frame = Frame(page);
+  EXPECT_EQ(platform::SendMessage(page->Handle(), pages::kMsgRequestData, 0, 0), 0);
+  EXPECT_EQ(page->requests, 1);
+  EXPECT_EQ(platform::SendMessage(page->Handle(), pages::kMsgIsInActiveFrame, 0, 0),
+            frame == childframe::GetActiveChildFrame() ? 1 : 0);
+  NotingPage outside;
+  EXPECT_EQ(platform::SendMessage(outside.Handle(), pages::kMsgIsInActiveFrame, 0, 0), 0);
+
+  // The split ends with both units: the frame lists neither, and no page stays the pressed one.
+  ASSERT_TRUE(page->SplitPage(pages::kSplitColumns));
+  const platform::WindowHandle first = qobject_cast<platform::Window*>(page->FirstPane())->Handle();
+  pages::SetLastPressedPage(page);
+  EXPECT_EQ(platform::SendMessage(page->Handle(), pages::kMsgCloseSplit, 0, 0), 0);
+  EXPECT_FALSE(page->HasSplitter());
+  EXPECT_EQ(page->SplitMode(), pages::kSplitNone);
+  EXPECT_EQ(page->FirstPane(), nullptr);
+  EXPECT_EQ(pages::LastPressedPage(), nullptr);
+  const std::vector<platform::WindowHandle>& listed = frame->ViewHandles();
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), first), listed.end());
+}
+
 // --- Splits ---
 
 TEST_F(PageViewTest, SidePaneTakes180PixelsAndTheGridFollowsItsOption) {

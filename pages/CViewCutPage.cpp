@@ -77,6 +77,9 @@ std::string DamagedPageText(const std::string& pageName) {
 
 void InstallLinkedUnitIds(LinkedUnitIdsHook hook) { LinkedIdsSlot() = std::move(hook); }
 void InstallRightPanel(RightPanelHook hook) { RightPanelSlot() = std::move(hook); }
+int RunRightPanel(CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool noStockSync) {
+  return RightPanelSlot() ? RightPanelSlot()(page, kind, stock, noStockSync) : 0;
+}
 void InstallExportDialog(ExportDialogHook hook) { ExportDialogSlot() = std::move(hook); }
 void InstallChartTextExport(ChartTextExportHook hook) { ChartExportSlot() = std::move(hook); }
 const foundation::StockCode& LastLinkedStock() { return LastLinked(); }

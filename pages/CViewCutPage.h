@@ -394,6 +394,9 @@ class CViewCutPage : public views::CZQBaseView {
   bool HasNoChartUnit() const;
   // Whether the page's cell of its splitter has no room, or the page it is a pane of is collapsed.
   bool IsCollapsedInSplitter() const;
+  // The main chart shows another instrument: the right-hand panels of the linked page follow it
+  // (a chart page of role 1, once the chart's switch is over) and the main title names it.
+  void OnStockShown(const foundation::CStockRecord& stock) override;
   // The page's messages from other windows: kMsgCloseSplit ends the split (0), kMsgRequestData
   // asks for the page's data (0), kMsgIsInActiveFrame answers 1 when the page's frame is the active
   // one; false (not handled) for any other message.
@@ -477,6 +480,9 @@ class CViewCutPage : public views::CZQBaseView {
   bool m_mouseInside = false;
   // Linked units and child pages.
   const void* m_unitKey = this;
+  // The instrument the chart showed last, for the linked page's panels (while `m_panelStockPending`).
+  foundation::CStockRecord m_panelStock;
+  bool m_panelStockPending = false;
 };
 
 // --- Mouse input, help and pan modes ---

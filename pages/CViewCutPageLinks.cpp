@@ -3,6 +3,7 @@
 // chart from one that shows none.
 
 #include <QtCore/QRect>
+#include <QtCore/QTimer>
 #include <QtWidgets/QSplitter>
 
 #include <unordered_set>
@@ -163,6 +164,24 @@ foundation::CStockRecord* CViewCutPage::GetNextStock(const foundation::CStockRec
 
 foundation::CStockRecord* CViewCutPage::StepInstrument(const foundation::CStockRecord* stock, bool forward) {
   return GetNextStock(stock, forward);
+}
+
+void CViewCutPage::OnStockShown(const foundation::CStockRecord& stock) {
+  views::CZQBaseView::OnStockShown(stock);
+  if (m_linkedPage != nullptr && IsChartPage() && m_viewRole == 1) {
+    // The chart is still switching: its panels follow once it is done, for the last instrument.
+    m_panelStock = stock;
+    if (!m_panelStockPending) {
+      m_panelStockPending = true;
+      QTimer::singleShot(0, this, [this] {
+        m_panelStockPending = false;
+        CViewCutPage* linked = GetLinkedPage();
+        if (linked == nullptr || linked->GetRightPanelManager() == nullptr) return;
+        RunRightPanel(*linked, -1, &m_panelStock, false);
+      });
+    }
+  }
+  RefreshMainTitle();
 }
 
 void CViewCutPage::ReloadPage() {

@@ -590,6 +590,72 @@ TEST_F(PageViewTest, UnitsWithoutChartsAndTheFramesRightHandPage) {
   EXPECT_TRUE(own->HasNoChartUnit());
 }
 
+// A right-hand page whose panel manager is a counting object.
+class PanelPage : public NotingPage {
+ public:
+  bool IsRightHandPage() const override { return true; }
+  views::CViewObject* GetRightPanelManager() const override { return withManager ? &manager : nullptr; }
+  mutable CountingObject manager;
+  bool withManager = true;
+};
+
+TEST_F(PageViewTest, TheLinkedPagesPanelsFollowTheInstrumentTheChartShows) {
+  struct Call {
+    const pages::CViewCutPage* page;
+    int kind;
+    foundation::StockCode code;
+    bool noStockSync;
+  };
+  std::vector<Call> calls;
+  pages::InstallRightPanel([&calls](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool sync) {
+    calls.push_back({&page, kind, stock != nullptr ? stock->Code() : foundation::StockCode{}, sync});
+    return 1;
+  });
+  const foundation::CStockRecord first = Stock(0x1101, "600000");
+  const foundation::CStockRecord last = Stock(0x1101, "600036");
+  struct Case {
+    const char* name;
+    int kind;
+    bool linked;
+    bool manager;
+    int role;
+    bool follows;
+  };
+  const Case cases[] = {
+      {"a K-line page hands the last of a burst to its linked panels", 105, true, true, 1, true},
+      {"an intraday page too", 96, true, true, 1, true},
+      {"a page that shows no chart does not", 130, true, true, 1, false},
+      {"a page without a linked page does not", 105, false, true, 1, false},
+      {"a linked page without panels takes nothing", 105, true, false, 1, false},
+      {"a page of role 2 does not", 105, true, true, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    NotingPage chart;
+    PanelPage right;
+    right.withManager = c.manager;
+    settings::CodeRecord record;
+    record.kind = c.kind;
+    chart.AssignCodeRecord(record);
+    chart.SetViewRole(c.role);
+    if (c.linked) chart.SetLinkedPage(&right);
+    chart.OnStockShown(first);
+    chart.OnStockShown(last);
+    QCoreApplication::processEvents();
+    if (!c.follows) {
+      EXPECT_TRUE(calls.empty());
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].page, &right);
+    EXPECT_EQ(calls[0].kind, -1);
+    EXPECT_EQ(calls[0].code, last.Code());
+    EXPECT_FALSE(calls[0].noStockSync);
+  }
+  pages::InstallRightPanel({});
+}
+
 TEST_F(PageViewTest, MessagesOfOtherWindowsAskForDataTellTheFrameAndEndTheSplit) {
   auto* page = new NotingPage;
   childframe::CZQChildFrame* frame = Frame(page);

@@ -134,7 +134,8 @@ class CStartupProbe : public QObject {
 
   // --- Page links (shell/StartupProbePageLinks.cpp) ---
   // "pvlink": the active page's instrument, its next one and back again, whether it and every unit
-  // of its frame show no chart, and its linked page ("self" for the right-hand page).
+  // of its frame show no chart, its linked page ("self" for the right-hand page) and the instrument
+  // of that page's right-hand panels.
   void ShowPageLinks();
 
   // --- The K-line figure's pane buttons and the minute panes' indicators (StartupProbeFigure.cpp) ---

@@ -8,6 +8,7 @@
 #include "foundation/CStockRecord.h"
 #include "pages/CViewCutPage.h"
 #include "shell/StartupProbe.h"
+#include "views/CViewObject.h"
 
 namespace startup {
 namespace {
@@ -32,10 +33,12 @@ void CStartupProbe::ShowPageLinks() {
   // One step forward and back again: the page's list stands where it stood.
   const foundation::CStockRecord* next = page->GetNextStock(current, true);
   const foundation::CStockRecord* back = next != nullptr ? page->GetNextStock(next, false) : nullptr;
-  const pages::CViewCutPage* linked = page->GetLinkedPage();
+  pages::CViewCutPage* linked = page->GetLinkedPage();
+  const views::CViewObject* panels = linked != nullptr ? linked->GetRightPanelManager() : nullptr;
   Print("pvlink " + TypedCode(current) + " next " + TypedCode(next) + " back " + TypedCode(back) + " nonchart " +
         (page->IsNonChartUnit() ? "1" : "0") + " nochart " + (page->HasNoChartUnit() ? "1" : "0") + " linked " +
-        (linked == nullptr ? std::string("-") : linked == page ? std::string("self") : linked->ClassName()));
+        (linked == nullptr ? std::string("-") : linked == page ? std::string("self") : linked->ClassName()) + " panel " +
+        TypedCode(panels != nullptr ? panels->GetStockRecord() : nullptr));
 }
 
 }  // namespace startup

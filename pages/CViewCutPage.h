@@ -370,8 +370,9 @@ class CViewCutPage : public views::CZQBaseView {
   int BroadcastToUnitTabs(std::uint32_t id, platform::WParam wParam, platform::LParam lParam);
   // The broker name commands (29988-29990) on the right-hand page go to its panel manager; 1.
   virtual int OnCutMenuCommand(std::uint32_t id, platform::LParam lParam);
-  // A notice passed along the units: to the linked page outside a layout; in a layout, once per
-  // round (`counter` below 1) and not for code 1, to every linked unit's view other than this page.
+  // A notice passed along the units: to the linked page outside a layout (once: the partner does
+  // not send it back); in a layout, once per round (`counter` below 1) and not for code 1, to every
+  // linked unit's view other than this page.
   virtual void PropagateToUnits(int code, int* counter);
   // The key by which a parent page finds this page among its children (the page itself at first).
   const void* UnitKey() const { return m_unitKey; }
@@ -483,6 +484,8 @@ class CViewCutPage : public views::CZQBaseView {
   // The instrument the chart showed last, for the linked page's panels (while `m_panelStockPending`).
   foundation::CStockRecord m_panelStock;
   bool m_panelStockPending = false;
+  // A notice is on its way to the linked page.
+  bool m_propagating = false;
 };
 
 // --- Mouse input, help and pan modes ---

@@ -111,7 +111,11 @@ int CViewCutPage::OnCutMenuCommand(std::uint32_t id, platform::LParam lParam) {
 
 void CViewCutPage::PropagateToUnits(int code, int* counter) {
   if (HasViewFlag(kViewFlagLayoutUnit) == 0) {
-    if (m_linkedPage != nullptr) m_linkedPage->PropagateToUnits(code, counter);
+    // Links are mutual: the notice reaches the partner once and does not come back round.
+    if (m_linkedPage == nullptr || m_propagating || m_linkedPage->m_propagating) return;
+    m_propagating = true;
+    m_linkedPage->PropagateToUnits(code, counter);
+    m_propagating = false;
     return;
   }
   if (counter == nullptr || *counter >= 1 || code == 1) return;

@@ -83,6 +83,10 @@ class NotingPage : public pages::CViewCutPage {
     pageRequests.push_back(reason);
     return pages::CViewCutPage::RequestPageData(reason, stock, send, frameViews);
   }
+  void PropagateToUnits(int code, int* counter) override {
+    ++propagated;
+    pages::CViewCutPage::PropagateToUnits(code, counter);
+  }
   int OnCutMenuCommand(std::uint32_t id, platform::LParam lParam) override {
     ++menuCommands;
     return pages::CViewCutPage::OnCutMenuCommand(id, lParam);
@@ -98,6 +102,7 @@ class NotingPage : public pages::CViewCutPage {
   std::vector<int> pageRequests;
   int requests = 0;
   int menuCommands = 0;
+  int propagated = 0;
 };
 
 foundation::CStockRecord Stock(foundation::MarketType type, const char* code, const char* name = "测试股") {
@@ -480,6 +485,45 @@ TEST_F(LinkedUnitsTest, UnitTabsNoticesAndChildPages) {
   EXPECT_EQ(units[2]->menuCommands, 0);
   // The base page takes every menu command of the units as done.
   EXPECT_EQ(units[1]->OnCutMenuCommand(pages::kCommandBrokerFirst, 0), 1);
+
+  // A notice goes round the linked units once per round, never for code 1; outside a layout it
+  // goes to the linked page.
+  units[0]->SetViewFlag(pages::kViewFlagLayoutUnit, false);
+  struct Notice {
+    const char* name;
+    int code;
+    int counter;
+    int reached;
+  };
+  for (const Notice& n : {Notice{"a fresh round reaches unit 2", 5, 0, 1}, Notice{"code 1 reaches nobody", 1, 0, 0},
+                          Notice{"a round already made reaches nobody", 5, 1, 0}}) {
+    SCOPED_TRACE(n.name);
+    for (NotingPage* unit : units) unit->propagated = 0;
+    int counter = n.counter;
+    units[0]->PropagateToUnits(n.code, &counter);
+    EXPECT_EQ(units[1]->propagated, n.reached);
+    EXPECT_EQ(units[2]->propagated, 0);
+    EXPECT_EQ(counter, n.counter + n.reached);
+  }
+  NotingPage lone;
+  NotingPage partner;
+  lone.SetLinkedPage(&partner);
+  int counter = 0;
+  // Links are mutual: the partner does not hand it back without end.
+  lone.PropagateToUnits(5, &counter);
+  EXPECT_EQ(partner.propagated, 1);
+  EXPECT_EQ(lone.propagated, 1);
+  lone.SetLinkedPage(nullptr);
+
+  // Reloading shows the page's own record again and asks for its data.
+  settings::CodeRecord record;
+  record.kind = 105;
+  record.code = foundation::StockCode(0x1101, "600000");
+  units[1]->AssignCodeRecord(record);
+  const int before = units[1]->requests;
+  units[1]->ReloadPage();
+  EXPECT_EQ(units[1]->requests, before + 1);
+  EXPECT_EQ(units[1]->GetCodeRecord()->code, record.code);
 
   // Child pages: found by their key and taken out of the list; their requests join in order.
   NotingPage first;

@@ -132,6 +132,14 @@ class CStartupProbe : public QObject {
   // panel once its tables are filled.
   void ShowRightPanel(const QStringList& words);
 
+  // --- The moving-cost-distribution picture (shell/StartupProbeCostPane.cpp) ---
+  // "costpane TYPE:CODE PERIOD [BACK]": the K-line page of the instrument in the period beside its
+  // side pane with "成本分布" chosen and the cursor BACK bars before the last; reports "FED TEXT
+  // ROWS DATE BARDATE": whether the page feeds the picture, whether it shows only the text that it
+  // needs day bars, whether it holds a distribution, the date it was computed at and the cursor
+  // bar's date.
+  void ShowCostPane(const QStringList& words);
+
   // --- The K-line figure's pane buttons and the minute panes' indicators (StartupProbeFigure.cpp) ---
   // "panebutton KEY": the pane buttons of the K-line page shown, then a press on button KEY of
   // the last area's first pane.

@@ -362,6 +362,39 @@ TEST_F(TerminalTest, TheIntradayPageShowsItsRightHandPanelFilledFromTheServer) {
   Quit(terminal);
 }
 
+// The right-hand "成本分布" picture beside the daily K-line page shows the distribution at the page's
+// cursor bar and follows it; beside the weekly page it says that it needs day bars.
+TEST_F(TerminalTest, TheCostPictureFollowsTheKLinePageCursor) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  for (const char* back : {"10", "60"}) {
+    const std::string command = std::string("costpane 1101:600000 6 ") + back;
+    terminal.Send(command);
+    const std::optional<std::string> line = terminal.WaitForLine("costpane 1101:600000 6 ");
+    ASSERT_TRUE(line.has_value()) << terminal.StandardError();
+    int fed = 0, text = 0, rows = 0;
+    unsigned date = 0, barDate = 0;
+    ASSERT_EQ(std::sscanf(line->c_str() + 23, "%d %d %d %u %u", &fed, &text, &rows, &date, &barDate), 5) << *line;
+    EXPECT_EQ(fed, 1) << *line;
+    EXPECT_EQ(text, 0) << *line;
+    EXPECT_EQ(rows, 1) << *line;
+    EXPECT_GT(barDate, 19900101u) << *line;
+    EXPECT_EQ(date, barDate) << "computed at the cursor bar: " << *line;
+  }
+  terminal.Send("costpane 1101:600000 7");
+  const std::optional<std::string> weekly = terminal.WaitForLine("costpane 1101:600000 7 ");
+  ASSERT_TRUE(weekly.has_value()) << terminal.StandardError();
+  int fed = 0, text = 0, rows = 0;
+  ASSERT_EQ(std::sscanf(weekly->c_str() + 23, "%d %d %d", &fed, &text, &rows), 3) << *weekly;
+  EXPECT_EQ(fed, 1) << *weekly;
+  EXPECT_EQ(text, 1) << *weekly;
+  EXPECT_EQ(rows, 0) << *weekly;
+  terminal.Send("costpane 1101:999999 6");
+  EXPECT_EQ(terminal.WaitForLine("costpane 1101:999999 6"), "costpane 1101:999999 6 -");
+  Quit(terminal);
+}
+
 // The K-line page of a stock beside the server: its bars come from the server's K-line answer and
 // the server's pushed rows reach the page's last bar.
 TEST_F(TerminalTest, ShowsTheDailyPageOfAStockFromTheServer) {

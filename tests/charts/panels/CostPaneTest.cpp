@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <memory>
@@ -135,6 +136,26 @@ TEST_F(CostPaneTest, ThePicturePaintsTheDistributionOrTheDailyOnlyText) {
     }
     EXPECT_GT(litMiddle, 0) << period;
     if (period == 7) EXPECT_EQ(litTop, 0) << "nothing but the text";
+  }
+  view_.panel = nullptr;
+}
+
+// 成本分布 chosen: the page's command comes before the option that shows the picture is switched
+// on, so the page feeds the picture once the command is over; a page deleted by then feeds nothing.
+TEST_F(CostPaneTest, ChoosingThePictureFeedsItOnceTheCommandIsOver) {
+  view_.panel = &panel_;
+  pane_.SetRectInView(QRect(0, 0, 200, 400), nullptr);
+  for (const bool pageStays : {true, false}) {
+    SetOptions(0, kShown | kInside);
+    auto cut = MakePage(6, 300);
+    EXPECT_EQ(cut->OnCutCommand(static_cast<std::uint32_t>(charts::kCostPaneObject)), 1);
+    SetOptions(kShown, 0);
+    if (!pageStays) cut.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane_.IsFed(), pageStays);
+    if (pageStays) {
+      EXPECT_EQ(pane_.FedCursorDate(), cut->MainData()->Bars().back().date) << "the last bar without a cursor";
+    }
   }
   view_.panel = nullptr;
 }

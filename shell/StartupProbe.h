@@ -76,7 +76,14 @@ class CZQBaseView;
 enum class MainCut;
 }  // namespace views
 
+namespace pages {
+class CViewCutPage;
+}
+
 namespace startup {
+
+// The page view of the active page frame (the chart half when a side pane is split off), or null.
+pages::CViewCutPage* ActivePage();
 
 class CProbeRowsObject;
 

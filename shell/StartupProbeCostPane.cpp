@@ -13,7 +13,6 @@
 #include "charts/kline/CKLineData.h"
 #include "charts/kline/KLineCostPane.h"
 #include "charts/panels/CDrawSmallCost.h"
-#include "childframe/CZQChildFrame.h"
 #include "marketdata/StockLookup.h"
 #include "pages/CViewCutPage.h"
 #include "settings/CSysConfig.h"
@@ -22,15 +21,6 @@
 #include "views/ViewTypes.h"
 
 namespace startup {
-namespace {
-
-pages::CViewCutPage* CostPaneChartPage() {
-  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
-  return frame != nullptr ? dynamic_cast<pages::CViewCutPage*>(platform::Window::FromHandle(frame->ActiveView()))
-                          : nullptr;
-}
-
-}  // namespace
 
 void CStartupProbe::ShowCostPane(const QStringList& words) {
   const int period = words[2].toInt();
@@ -40,7 +30,7 @@ void CStartupProbe::ShowCostPane(const QStringList& words) {
   const auto type = static_cast<foundation::MarketType>(parts.size() == 2 ? parts[0].toUInt(nullptr, 16) : 0);
   const foundation::CStockRecord* stock = marketdata::FindStockByText(
       parts.back().toStdString(), type, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
-  pages::CViewCutPage* page = CostPaneChartPage();
+  pages::CViewCutPage* page = ActivePage();
   settings::CSysConfig* config = settings::GetSysConfig();
   if (stock == nullptr || page == nullptr || config == nullptr || period < 1 || period > 9 || back < 0) {
     Print(head + "-");
@@ -61,7 +51,7 @@ void CStartupProbe::ShowCostPane(const QStringList& words) {
   const foundation::StockCode code = stock->Code();
   auto step = std::make_shared<int>(0);
   ReportWhen(page, [head, code, back, step](views::CZQBaseView*, bool last) -> std::optional<std::string> {
-    pages::CViewCutPage* chart = CostPaneChartPage();
+    pages::CViewCutPage* chart = ActivePage();
     auto* cut = chart != nullptr ? dynamic_cast<charts::CCutTechAnalysis*>(chart->GetMainObject()) : nullptr;
     const bool shown = cut != nullptr && chart->LinkedPage() != nullptr && cut->GetStockRecord() != nullptr &&
                        cut->GetStockRecord()->Code() == code && cut->GetBarCount() > 0;

@@ -368,28 +368,25 @@ TEST_F(TerminalTest, TheCostPictureFollowsTheKLinePageCursor) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_TRUE(terminal.Start());
   ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  for (const char* back : {"10", "60"}) {
-    const std::string command = std::string("costpane 1101:600000 6 ") + back;
-    terminal.Send(command);
-    const std::optional<std::string> line = terminal.WaitForLine("costpane 1101:600000 6 ");
+  const struct {
+    const char* arguments;  // period and bars back from the last
+    int fed, text, rows;
+  } cases[] = {{"6 10", 1, 0, 1}, {"6 60", 1, 0, 1}, {"7 0", 1, 1, 0}};
+  for (const auto& c : cases) {
+    const std::string head = std::string("costpane 1101:600000 ") + c.arguments;
+    terminal.Send(head);
+    const std::optional<std::string> line = terminal.WaitForLine(head.substr(0, 23));
     ASSERT_TRUE(line.has_value()) << terminal.StandardError();
     int fed = 0, text = 0, rows = 0;
     unsigned date = 0, barDate = 0;
     ASSERT_EQ(std::sscanf(line->c_str() + 23, "%d %d %d %u %u", &fed, &text, &rows, &date, &barDate), 5) << *line;
-    EXPECT_EQ(fed, 1) << *line;
-    EXPECT_EQ(text, 0) << *line;
-    EXPECT_EQ(rows, 1) << *line;
+    EXPECT_EQ(fed, c.fed) << *line;
+    EXPECT_EQ(text, c.text) << *line;
+    EXPECT_EQ(rows, c.rows) << *line;
     EXPECT_GT(barDate, 19900101u) << *line;
-    EXPECT_EQ(date, barDate) << "computed at the cursor bar: " << *line;
+    // Computed at the cursor bar; beside the weekly page nothing is computed.
+    EXPECT_EQ(date, c.rows == 1 ? barDate : 0u) << *line;
   }
-  terminal.Send("costpane 1101:600000 7");
-  const std::optional<std::string> weekly = terminal.WaitForLine("costpane 1101:600000 7 ");
-  ASSERT_TRUE(weekly.has_value()) << terminal.StandardError();
-  int fed = 0, text = 0, rows = 0;
-  ASSERT_EQ(std::sscanf(weekly->c_str() + 23, "%d %d %d", &fed, &text, &rows), 3) << *weekly;
-  EXPECT_EQ(fed, 1) << *weekly;
-  EXPECT_EQ(text, 1) << *weekly;
-  EXPECT_EQ(rows, 0) << *weekly;
   terminal.Send("costpane 1101:999999 6");
   EXPECT_EQ(terminal.WaitForLine("costpane 1101:999999 6"), "costpane 1101:999999 6 -");
   Quit(terminal);

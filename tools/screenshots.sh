@@ -383,6 +383,10 @@ costpane() {
 }
 costpane "1101:600000 6 10" 07d-kline-cost-picture
 costpane "1101:600000 6 60" 07e-kline-cost-picture-cursor-moved
+# The cursor keys move the page's cursor five bars further back; the picture follows them.
+xdotool windowfocus --sync "$window" key --delay 200 Left Left Left Left Left
+sleep 1
+shot 07e2-kline-cost-picture-cursor-keys
 costpane "1101:600000 7" 07f-weekly-cost-picture-text
 typing 08
 # 系统 → 拆分页面 with a unit inserted on its right; 30001 then gives the active unit the whole page.

@@ -421,6 +421,8 @@ void CStartupProbe::Run(const QString& command) {
     ShowPageLinks();
   } else if (verb == QStringLiteral("rpanel") && (words.size() == 2 || words.size() == 3)) {
     ShowRightPanel(words);
+  } else if (verb == QStringLiteral("costpane") && (words.size() == 3 || words.size() == 4)) {
+    ShowCostPane(words);
   } else if (verb == QStringLiteral("trend") && words.size() == 2) {
     ShowTrend(words[1]);
   } else if (verb == QStringLiteral("trendcursor") && words.size() == 2) {

@@ -71,6 +71,9 @@ typing() {
   shot "${tag}b2-intraday-page-menu"
   xdotool key Escape
   sleep 0.3
+  # Page Down: the next instrument, its right-hand panels with it; Page Up back.
+  step Next b3-intraday-next-instrument 2
+  step Prior b4-intraday-back-again 2
   step F5 c-day-bars
   # The K-line's panes have menus of their own; the menu key opens the page's menu, here with
   # 均线组切换 open and the group the chart shows marked.
@@ -81,6 +84,9 @@ typing() {
   shot "${tag}c2-kline-page-menu"
   xdotool key --delay 200 Escape Escape
   sleep 0.3
+  # Page Down steps to the next instrument of the page, Page Up back again.
+  step Next c3-day-bars-next-instrument 2
+  step Prior c4-day-bars-back-again 2
   step F8 d-week-bars
   step F7 e-day-bars-again
   step F7 f-60-minute-bars
@@ -385,6 +391,22 @@ rpanel() {
 rpanel "1101:600000" 07a-right-panel-stock-ticks
 rpanel "1101:600000 40000" 07b-right-panel-stock-quote
 rpanel "1100:000001 40000" 07c-right-panel-index-quote
+# The daily K-line page beside its side pane with the 成本分布 picture chosen: the distribution of
+# the page's bars at its cursor bar and at its price scale; the cursor 50 bars further back and the
+# picture follows it; beside the weekly page the picture says that it needs day bars.
+costpane() {
+  echo "costpane $1" >&"${TERMINAL[1]}"
+  await "costpane ${1%% *} "
+  sleep 1
+  shot "$2"
+}
+costpane "1101:600000 6 10" 07d-kline-cost-picture
+costpane "1101:600000 6 60" 07e-kline-cost-picture-cursor-moved
+# The cursor keys move the page's cursor five bars further back; the picture follows them.
+xdotool windowfocus --sync "$window" key --delay 200 Left Left Left Left Left
+sleep 1
+shot 07e2-kline-cost-picture-cursor-keys
+costpane "1101:600000 7" 07f-weekly-cost-picture-text
 typing 08
 # 系统 → 拆分页面 with a unit inserted on its right; 30001 then gives the active unit the whole page.
 xdotool windowfocus --sync "$window" key --delay 300 alt+s p

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
@@ -363,6 +365,36 @@ TEST_F(TerminalTest, TheIntradayPageShowsItsRightHandPanelFilledFromTheServer) {
   Quit(terminal);
 }
 
+// The right-hand "成本分布" picture beside the daily K-line page shows the distribution at the page's
+// cursor bar and follows it; beside the weekly page it says that it needs day bars.
+TEST_F(TerminalTest, TheCostPictureFollowsTheKLinePageCursor) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  const struct {
+    const char* arguments;  // period and bars back from the last
+    int fed, text, rows;
+  } cases[] = {{"6 10", 1, 0, 1}, {"6 60", 1, 0, 1}, {"7 0", 1, 1, 0}};
+  for (const auto& c : cases) {
+    const std::string head = std::string("costpane 1101:600000 ") + c.arguments;
+    terminal.Send(head);
+    const std::optional<std::string> line = terminal.WaitForLine(head.substr(0, 23));
+    ASSERT_TRUE(line.has_value()) << terminal.StandardError();
+    int fed = 0, text = 0, rows = 0;
+    unsigned date = 0, barDate = 0;
+    ASSERT_EQ(std::sscanf(line->c_str() + 23, "%d %d %d %u %u", &fed, &text, &rows, &date, &barDate), 5) << *line;
+    EXPECT_EQ(fed, c.fed) << *line;
+    EXPECT_EQ(text, c.text) << *line;
+    EXPECT_EQ(rows, c.rows) << *line;
+    EXPECT_GT(barDate, 19900101u) << *line;
+    // Computed at the cursor bar; beside the weekly page nothing is computed.
+    EXPECT_EQ(date, c.rows == 1 ? barDate : 0u) << *line;
+  }
+  terminal.Send("costpane 1101:999999 6");
+  EXPECT_EQ(terminal.WaitForLine("costpane 1101:999999 6"), "costpane 1101:999999 6 -");
+  Quit(terminal);
+}
+
 // The K-line page of a stock beside the server: its bars come from the server's K-line answer and
 // the server's pushed rows reach the page's last bar.
 TEST_F(TerminalTest, ShowsTheDailyPageOfAStockFromTheServer) {
@@ -407,6 +439,77 @@ TEST_F(TerminalTest, ShowsTheDailyKLinePageFromTheLocalBars) {
   EXPECT_EQ(terminal.WaitForLine("rclick"), "rclick Ｋ线图|收盘价线|美国线|宝塔线|压缩线|圈叉线|删除|复制数据");
   terminal.Send("kline 1101:999999");
   EXPECT_EQ(terminal.WaitForLine("kline 1101:999999"), "kline 1101:999999 -");
+  Quit(terminal);
+}
+
+// What the probe's "pvlink" says of the active page:
+// "pvlink CURRENT next NEXT back BACK nonchart N nochart N linked CLASS panel CODE".
+struct PageLinks {
+  std::string current, next, back, linked, panel;
+  int nonChart = -1, noChart = -1;
+};
+PageLinks ReadPageLinks(e2e::TerminalProcess& terminal) {
+  terminal.Send("pvlink");
+  const std::optional<std::string> line = terminal.WaitForLine("pvlink ");
+  char current[32] = {}, next[32] = {}, back[32] = {}, linked[64] = {}, panel[32] = {};
+  PageLinks links;
+  if (line.has_value()) {
+    std::sscanf(line->c_str(), "pvlink %31s next %31s back %31s nonchart %d nochart %d linked %63s panel %31s", current, next,
+                back, &links.nonChart, &links.noChart, linked, panel);
+  }
+  links.current = current;
+  links.next = next;
+  links.back = back;
+  links.linked = linked;
+  links.panel = panel;
+  return links;
+}
+
+// Page Down and Page Up on the K-line page step through the instruments as the page gives them:
+// the next one after the current and back again; the page shows a chart.
+TEST_F(TerminalTest, TheKLinePageStepsToTheNextInstrumentAndBack) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  for (const auto& [send, reply] : {std::pair{"type 600000", "typed 600000"}, std::pair{"key Return", "key Return 96"},
+                                    std::pair{"key F5", "key F5 105"}}) {
+    terminal.Send(send);
+    const std::optional<std::string> line = terminal.WaitForLine(std::string(reply).substr(0, std::string(reply).find(' ', 4)));
+    ASSERT_TRUE(line.has_value()) << send;
+    EXPECT_EQ(line->rfind(reply, 0), 0u) << *line;
+  }
+  const PageLinks start = ReadPageLinks(terminal);
+  EXPECT_EQ(start.current, "1101:600000");
+  EXPECT_NE(start.next, "-");
+  EXPECT_NE(start.next, start.current);
+  EXPECT_EQ(start.back, start.current);
+  EXPECT_EQ(start.nonChart, 0);
+  EXPECT_EQ(start.noChart, 0);
+  terminal.Send("key PageDown");
+  ASSERT_TRUE(terminal.WaitForLine("key PageDown").has_value());
+  EXPECT_EQ(ReadPageLinks(terminal).current, start.next);
+  terminal.Send("key PageUp");
+  ASSERT_TRUE(terminal.WaitForLine("key PageUp").has_value());
+  EXPECT_EQ(ReadPageLinks(terminal).current, start.current);
+  Quit(terminal);
+}
+
+// Beside the server, the intraday page's right-hand panels follow Page Down to the next instrument.
+TEST_F(TerminalTest, TheRightHandPanelsFollowPageDownOnTheIntradayPage) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  terminal.Send("rpanel 1101:600000");
+  ASSERT_TRUE(terminal.WaitForLine("rpanel 1101:600000 ").has_value());
+  const PageLinks start = ReadPageLinks(terminal);
+  EXPECT_EQ(start.current, "1101:600000");
+  EXPECT_EQ(start.linked, "CViewRight");
+  EXPECT_EQ(start.panel, "1101:600000");
+  terminal.Send("key PageDown");
+  ASSERT_TRUE(terminal.WaitForLine("key PageDown").has_value());
+  const PageLinks after = ReadPageLinks(terminal);
+  EXPECT_EQ(after.current, start.next);
+  EXPECT_EQ(after.panel, start.next);
   Quit(terminal);
 }
 

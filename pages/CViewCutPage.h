@@ -479,7 +479,13 @@ class CViewCutPage : public views::CZQBaseView {
   // The page's own menus, linkage and activation.
   int m_viewRole = 1;
   bool m_mouseInside = false;
-<<<<<<< HEAD
+  // Linked units and child pages.
+  const void* m_unitKey = this;
+  // The instrument the chart showed last, for the linked page's panels (while `m_panelStockPending`).
+  foundation::CStockRecord m_panelStock;
+  bool m_panelStockPending = false;
+  // A notice is on its way to the linked page.
+  bool m_propagating = false;
 
   // --- Data changed elsewhere: the settings-change operation (CViewCutPageSettings.cpp) ---
  public:
@@ -489,15 +495,6 @@ class CViewCutPage : public views::CZQBaseView {
   // first. 1 when an object took it, 0 for any other message (nothing done). The window message
   // reaches it for the notice's own number only.
   virtual int OnSettingsChange(platform::MessageId message, std::intptr_t value);
-=======
-  // Linked units and child pages.
-  const void* m_unitKey = this;
-  // The instrument the chart showed last, for the linked page's panels (while `m_panelStockPending`).
-  foundation::CStockRecord m_panelStock;
-  bool m_panelStockPending = false;
-  // A notice is on its way to the linked page.
-  bool m_propagating = false;
->>>>>>> main
 };
 
 // --- Mouse input, help and pan modes ---

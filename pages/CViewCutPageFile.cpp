@@ -109,6 +109,8 @@ bool CViewCutPage::SerializeContent(platform::Archive& archive) {
     if (table != 0) return false;
   }
   m_layoutUnit = layoutUnit;
+  // The layout unit names the page on the tab of the analysis unit it stands in.
+  ForwardLayoutUnitTitle();
   return true;
 }
 

@@ -11,7 +11,7 @@ namespace pages {
 namespace {
 
 // The chart cuts whose record a page file keeps.
-constexpr std::array kRecordedCuts{views::MainCut::kKLine};
+constexpr std::array kRecordedCuts{views::MainCut::kKLine, views::MainCut::kTrend};
 
 bool IsRecordedCut(std::int32_t kind) {
   for (views::MainCut cut : kRecordedCuts) {

@@ -1,9 +1,9 @@
 #pragma once
 // The chart part of a page view in the page file: the chart cut a page view shows keeps its own
-// record there (the K-line page's areas, formulas and shares), so that a saved page reopens as it
-// was left. A flag in the page view's own part says the chart part follows. Loading shows the cut
-// for the saved instrument and lets it read its record; a part that does not fit leaves the view's
-// main object as it was.
+// record there (the K-line page's areas, formulas and shares, the intraday page's lines and
+// pane indicators), so that a saved page reopens as it was left. A flag in the page view's own
+// part says the chart part follows. Loading shows the cut for the saved instrument and lets it
+// read its record; a part that does not fit leaves the view's main object as it was.
 
 #include <string>
 

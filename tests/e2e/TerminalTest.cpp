@@ -6,6 +6,7 @@
 
 #include <QtCore/QFile>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "marketdata/StockLookup.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
+#include "platform/Profile.h"
 #include "tests/e2e/TerminalProcess.h"
 #include "tests/support/TestFolder.h"
 
@@ -483,6 +485,104 @@ TEST_F(TerminalTest, SavesAndReopensAChangedKLinePage) {
   EXPECT_NE(refused->find("图表记录"), std::string::npos) << *refused;
   terminal.Send("pages");
   EXPECT_EQ(terminal.WaitForLine("pages "), "pages 3");
+  Quit(terminal);
+}
+
+// A chart page alone in its frame, saved to a page file, comes back after a restart as a plain page
+// with its chart: the K-line page with its changed areas, the intraday page with its instrument.
+// A page file cut short is refused and the open pages stay as they were.
+TEST_F(TerminalTest, APlainChartPageReopensFromItsPageFileAfterARestart) {
+  const std::string kline = folder + "SelfDir/plain-kline.qte";
+  const std::string intraday = folder + "SelfDir/plain-trend.qte";
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+    terminal.Send("kline 1101:600000");
+    ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
+    terminal.Send("klinedrag KDJ 1");
+    EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag KDJ 1 1 1");
+    terminal.Send("klinedrop");
+    EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,KDJ,MACD");
+    terminal.Send("pageshows");
+    EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain kline 600000");
+    terminal.Send("savepage " + kline);
+    EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+    terminal.Send("trend 1101:600001");
+    ASSERT_TRUE(terminal.WaitForLine("trend 1101:600001 ").has_value());
+    terminal.Send("pageshows");
+    EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain trend 600001");
+    terminal.Send("savepage " + intraday);
+    EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+    Quit(terminal);
+  }
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("pages");
+  const std::optional<std::string> before = terminal.WaitForLine("pages ");
+  ASSERT_TRUE(before.has_value());
+  terminal.Send("openpage " + kline);
+  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
+  terminal.Send("pageshows");
+  EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain kline 600000");
+  terminal.Send("klinepage");
+  EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,KDJ,MACD");
+  terminal.Send("openpage " + intraday);
+  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
+  terminal.Send("pageshows");
+  EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain trend 600001");
+  terminal.Send("pages");
+  const std::optional<std::string> opened = terminal.WaitForLine("pages ");
+  ASSERT_TRUE(opened.has_value());
+  const std::string page = testsupport::ReadFile(kline);
+  testsupport::WriteFile("SelfDir/plain-short.qte", page.substr(0, page.size() / 2));
+  terminal.Send("openpage " + folder + "SelfDir/plain-short.qte");
+  const std::optional<std::string> refused = terminal.WaitForLine("openpage ");
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->rfind("openpage 0 ", 0), 0u) << *refused;
+  terminal.Send("pages");
+  EXPECT_EQ(terminal.WaitForLine("pages "), opened);
+  terminal.Send("pageshows");
+  EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain trend 600001");
+  Quit(terminal);
+}
+
+// The daily defaults of the profile: a new daily page takes its area shares from "日线初始比例",
+// and a saved plain K-line page leaves its areas and shares there for the next one.
+TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {
+  const std::string profile = folder + "Setting/FennoStar.ini";
+  ASSERT_TRUE(platform::WriteProfileString(profile, "日线初始指标组合", "日线初始比例", "3,0.500000,0.300000,0.200000"));
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+    terminal.Send("kline 1101:600000");
+    ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
+    terminal.Send("klineshares");
+    EXPECT_EQ(terminal.WaitForLine("klineshares "), "klineshares 3 50 30 20");
+    terminal.Send("klinedrag KDJ 1");
+    EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag KDJ 1 1 1");
+    terminal.Send("klinedrop");
+    EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,KDJ,MACD");
+    terminal.Send("savepage " + folder + "SelfDir/defaults.qte");
+    EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+    Quit(terminal);
+  }
+  const std::string areas = platform::ReadProfileString(profile, "日线初始指标组合", "日线初始指标组合", "");
+  EXPECT_NE(areas.find("KDJ"), std::string::npos) << areas;
+  EXPECT_EQ(std::count(areas.begin(), areas.end(), ';'), 3) << areas;
+  const std::string shares = platform::ReadProfileString(profile, "日线初始指标组合", "日线初始比例", "");
+  EXPECT_EQ(shares.rfind("3,0.5", 0), 0u) << shares;
+  // Shares of another area count are not used: the page takes its own.
+  ASSERT_TRUE(platform::WriteProfileString(profile, "日线初始指标组合", "日线初始比例", "2,0.700000,0.300000"));
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("kline 1101:600000");
+  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
+  terminal.Send("klineshares");
+  EXPECT_EQ(terminal.WaitForLine("klineshares "), "klineshares 3 60 20 20");
   Quit(terminal);
 }
 

@@ -156,7 +156,7 @@ TEST_F(PageChartPartTest, ChartPartsThatDoNotFitAreRefusedAndThePageStays) {
     const char* reason;
   };
   const Case cases[] = {
-      {"a cut kind whose record no page keeps", part(kChart, 1, "600000", 0x1101, "x"), "图表种类"},
+      {"a cut kind whose record no page keeps", part(kChart, 2, "600000", 0x1101, "x"), "图表种类"},
       {"an instrument the code tables do not know", part(kChart, 0, "699999", 0x1101, "x"), "不在代码表中"},
       {"a record the cut refuses", part(kChart, 0, "600000", 0x1101, "bad"), "图表记录已损坏"},
       {"a part that ends after its kind", part(kChart, 0, nullptr, 0, nullptr), "不完整"},

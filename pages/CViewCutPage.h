@@ -371,7 +371,7 @@ class CViewCutPage : public views::CZQBaseView {
   // fit; this page as it was.
   bool LoadUnitPart(platform::Archive& archive, std::unique_ptr<views::CZQBaseView>& unit);
   // The layout unit of the number in the program-wide table; null when there is none.
-  static LayoutUnit* FindLayoutUnit(int number);
+  static pages::LayoutUnit* FindLayoutUnit(int number);
   // Hands the title of a layout unit and the page that shows it to the analysis unit around this
   // page, which shows the title on the page's tab: 1 when a unit took it, 0 outside one.
   int ForwardToSplitView(const std::string& title, CViewCutPage* page);
@@ -379,7 +379,7 @@ class CViewCutPage : public views::CZQBaseView {
   // to the page (OnLayoutUnit); nothing when the page has no layout unit.
   void ForwardLayoutUnitTitle();
   // What a page does with the definition of its layout unit; the base page keeps nothing.
-  virtual void OnLayoutUnit(LayoutUnit& unit) {}
+  virtual void OnLayoutUnit(pages::LayoutUnit& unit) {}
   // Whether a view's part in a page file, read from the archive's position on, is a plain page's
   // (a page view that is not split into analysis units): its base part followed by a split mode.
   static bool IsPlainPagePart(platform::Archive& archive);

@@ -44,7 +44,8 @@ bool CViewCutPage::LoadUnitPart(platform::Archive& archive, std::unique_ptr<view
     target->m_layoutUnit = layoutUnit;
     return false;
   }
-  // The whole part has been read: the unit takes its record and its id.
+  // The whole part has been read: the unit keeps its record, shows it and takes its id.
+  target->AssignCodeRecord(record);
   target->ChangeCode(record, true, true, 0, false);
   target->SetUnitId(unitId);
   unit = std::move(made);
@@ -63,7 +64,7 @@ int CViewCutPage::ForwardToSplitView(const std::string& title, CViewCutPage* pag
 
 void CViewCutPage::ForwardLayoutUnitTitle() {
   if (m_layoutUnit < 0) return;
-  LayoutUnit* unit = FindLayoutUnit(m_layoutUnit);
+  pages::LayoutUnit* unit = FindLayoutUnit(m_layoutUnit);
   if (unit == nullptr) return;
   ForwardToSplitView(LayoutUnitTitle(*unit), this);
   OnLayoutUnit(*unit);

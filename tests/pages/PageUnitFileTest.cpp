@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QFile>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,9 +78,9 @@ class PageUnitFileTest : public MarketDataTest {
     const foundation::StockCode key(0x1101, code);
     return marketdata::FindStock(&key, false);
   }
-  static platform::Archive Reading(std::vector<std::byte> bytes) {
-    platform::Archive archive(std::move(bytes));
-    archive.SetLoadVersion(pages::kPageFileVersion);
+  static std::unique_ptr<platform::Archive> Reading(std::vector<std::byte> bytes) {
+    auto archive = std::make_unique<platform::Archive>(std::move(bytes));
+    archive->SetLoadVersion(pages::kPageFileVersion);
     return archive;
   }
   static void AddLayoutUnit(int number, int panelKind, const std::string& text) {
@@ -105,23 +103,23 @@ TEST_F(PageUnitFileTest, TheUnitPartKeepsTheInstrumentClassContentAndUnitId) {
   const std::vector<std::byte> bytes = BytesOf(archive);
 
   // The record carries the current instrument's code, then the class name.
-  platform::Archive reading = Reading(bytes);
+  const std::unique_ptr<platform::Archive> reading = Reading(bytes);
   settings::CodeRecord record;
-  ASSERT_TRUE(views::SerializeCodeRecord(reading, record));
+  ASSERT_TRUE(views::SerializeCodeRecord(*reading, record));
   EXPECT_EQ(record.code.GetCodeText(), "600001");
   std::string className;
-  ASSERT_TRUE(reading.ReadString(className));
+  ASSERT_TRUE(reading->ReadString(className));
   EXPECT_EQ(className, "CViewCutPage");
 
   // Read into a page of the same class: the page takes the part itself.
   pages::CViewCutPage again;
-  platform::Archive back = Reading(bytes);
+  const std::unique_ptr<platform::Archive> back = Reading(bytes);
   std::unique_ptr<views::CZQBaseView> unit;
-  ASSERT_TRUE(again.LoadUnitPart(back, unit));
+  ASSERT_TRUE(again.LoadUnitPart(*back, unit));
   EXPECT_EQ(unit, nullptr);
   EXPECT_EQ(again.LayoutUnit(), 5);
   EXPECT_EQ(again.GetCodeRecord()->code.GetCodeText(), "600001");
-  EXPECT_EQ(back.Remaining(), 0u);
+  EXPECT_EQ(back->Remaining(), 0u);
   platform::Archive resaved;
   ASSERT_TRUE(again.SerializeUnit(resaved));
   EXPECT_EQ(BytesOf(resaved), bytes);
@@ -130,8 +128,8 @@ TEST_F(PageUnitFileTest, TheUnitPartKeepsTheInstrumentClassContentAndUnitId) {
   for (std::size_t length = 0; length < bytes.size(); ++length) {
     pages::CViewCutPage page;
     page.SetLayoutUnit(9);
-    platform::Archive shortPart = Reading({bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)});
-    EXPECT_FALSE(page.SerializeUnit(shortPart)) << length;
+    const std::unique_ptr<platform::Archive> shortPart = Reading({bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)});
+    EXPECT_FALSE(page.SerializeUnit(*shortPart)) << length;
     EXPECT_EQ(page.LayoutUnit(), 9) << length;
   }
 }
@@ -164,9 +162,9 @@ TEST_F(PageUnitFileTest, UnitPartsOfOtherClasses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.className);
     pages::CViewCutPage page;
-    platform::Archive archive = Reading(part(c.className));
+    const std::unique_ptr<platform::Archive> input = Reading(part(c.className));
     std::unique_ptr<views::CZQBaseView> unit;
-    EXPECT_EQ(page.LoadUnitPart(archive, unit), c.read);
+    EXPECT_EQ(page.LoadUnitPart(*input, unit), c.read);
     EXPECT_EQ(unit != nullptr, c.made);
     auto* made = dynamic_cast<pages::CViewCutPage*>(unit.get());
     EXPECT_EQ(c.made ? made != nullptr && made->LayoutUnit() == 3 : page.LayoutUnit() == (c.read ? 3 : -1), true);
@@ -203,21 +201,42 @@ TEST_F(PageUnitFileTest, LayoutUnitsTitleTheTabsOfTheirPages) {
   page->ForwardLayoutUnitTitle();
   EXPECT_EQ(unit.TabCaption(0), "成");
 
-  // Read back from the page file, the page names its tab by the unit's title as it stands then.
-  platform::Archive archive;
-  ASSERT_TRUE(unit.Serialize(archive));
+  // Read from a page file, a unit container's page names its tab by its layout unit's title as it
+  // stands then; a layout unit that is gone leaves the saved caption.
+  auto unitWithContainer = [](int layoutUnit) {
+    platform::Archive archive;
+    pages::CZQSplitViewBase blankUnit;
+    blankUnit.views::CZQBaseView::Serialize(archive);
+    archive.WriteDword(0);
+    archive.WriteByte(1);
+    archive.WriteWord(1);
+    archive.WriteShort(0);
+    archive.WriteString("CViewCutPage");
+    archive.WriteString("单元");
+    archive.WriteLong(0);
+    pages::CViewCutPage blankPage;
+    blankPage.views::CZQBaseView::Serialize(archive);
+    archive.WriteLong(pages::kSplitContainer);
+    archive.WriteString("CViewCutPage");
+    archive.WriteByte(0);
+    archive.WriteLong(layoutUnit);
+    archive.WriteByte(0);
+    archive.WriteWord(0xFFFF);
+    return BytesOf(archive);
+  };
   AddLayoutUnit(7, 0, "自选股");
-  pages::CZQSplitViewBase again;
-  platform::Archive back = Reading(BytesOf(archive));
-  ASSERT_TRUE(again.Serialize(back));
-  ASSERT_EQ(again.TabCount(), 1);
-  EXPECT_EQ(again.TabCaption(0), "自选股");
-  // A layout unit that is gone leaves the saved caption.
-  pages::RemoveLayoutUnit(7);
-  pages::CZQSplitViewBase third;
-  platform::Archive thirdBack = Reading(BytesOf(archive));
-  ASSERT_TRUE(third.Serialize(thirdBack));
-  EXPECT_EQ(third.TabCaption(0), "成");
+  struct LoadCase {
+    int layoutUnit;
+    const char* caption;
+  };
+  for (const LoadCase& c : {LoadCase{7, "自选股"}, LoadCase{8, "自选股"}, LoadCase{3, "单元"}, LoadCase{-1, "单元"}}) {
+    SCOPED_TRACE(c.layoutUnit);
+    pages::CZQSplitViewBase again;
+    const std::unique_ptr<platform::Archive> back = Reading(unitWithContainer(c.layoutUnit));
+    ASSERT_TRUE(again.Serialize(*back));
+    ASSERT_EQ(again.TabCount(), 1);
+    EXPECT_EQ(again.TabCaption(0), c.caption);
+  }
 }
 
 TEST_F(PageUnitFileTest, PlainPageFilesAreToldFromSplitPageFiles) {
@@ -257,10 +276,7 @@ TEST_F(PageUnitFileTest, PlainPageFilesAreToldFromSplitPageFiles) {
   const std::string path = folder + "SelfDir/kind.qte";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    QFile out(QString::fromStdString(path));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<qint64>(c.bytes.size()));
-    out.close();
+    testsupport::WriteFile("SelfDir/kind.qte", std::string(reinterpret_cast<const char*>(c.bytes.data()), c.bytes.size()));
     EXPECT_EQ(pages::CViewCutPage::IsPlainPageFile(path), c.plain);
   }
   EXPECT_FALSE(pages::CViewCutPage::IsPlainPageFile(folder + "SelfDir/none.qte"));

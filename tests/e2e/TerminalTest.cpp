@@ -112,6 +112,14 @@ class TerminalTest : public testing::Test {
   std::string RunLog() const { return platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/runlog.dat")); }
 
   // Closes the terminal as the user does: the question is answered with its default, yes.
+  // A formula dragged from the formula lists onto the K-line page's volume area: KDJ takes its place.
+  static void ChangeKLineAreas(e2e::TerminalProcess& terminal) {
+    terminal.Send("klinedrag KDJ 1");
+    EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag KDJ 1 1 1");
+    terminal.Send("klinedrop");
+    EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,KDJ,MACD");
+  }
+
   static void Quit(e2e::TerminalProcess& terminal) {
     terminal.Send("quit");
     EXPECT_TRUE(terminal.WaitForLine("box 是否退出系统？").has_value());
@@ -457,10 +465,7 @@ TEST_F(TerminalTest, SavesAndReopensAChangedKLinePage) {
   ASSERT_TRUE(shown.has_value()) << terminal.StandardError();
   ASSERT_NE(shown->find(" KLINE,VOL,MACD"), std::string::npos) << *shown;
   // Dragged over the volume area the page outlines it; let go there, KDJ takes its place.
-  terminal.Send("klinedrag KDJ 1");
-  EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag KDJ 1 1 1");
-  terminal.Send("klinedrop");
-  EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,KDJ,MACD");
+  ChangeKLineAreas(terminal);
   const std::string saved = folder + "SelfDir/kline.qte";
   terminal.Send("savepage " + saved);
   EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
@@ -500,10 +505,7 @@ TEST_F(TerminalTest, APlainChartPageReopensFromItsPageFileAfterARestart) {
     ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
     terminal.Send("kline 1101:600000");
     ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
-    terminal.Send("klinedrag KDJ 1");
-    EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag KDJ 1 1 1");
-    terminal.Send("klinedrop");
-    EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,KDJ,MACD");
+    ChangeKLineAreas(terminal);
     terminal.Send("pageshows");
     EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain kline 600000");
     terminal.Send("savepage " + kline);
@@ -552,38 +554,37 @@ TEST_F(TerminalTest, APlainChartPageReopensFromItsPageFileAfterARestart) {
 // and a saved plain K-line page leaves its areas and shares there for the next one.
 TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {
   const std::string profile = folder + "Setting/FennoStar.ini";
-  ASSERT_TRUE(platform::WriteProfileString(profile, "日线初始指标组合", "日线初始比例", "3,0.500000,0.300000,0.200000"));
-  {
+  struct Run {
+    const char* shares;
+    const char* shown;
+    bool save;
+  };
+  // Shares of another area count are not used: the page takes its own.
+  for (const Run& run : {Run{"3,0.500000,0.300000,0.200000", "klineshares 3 50 30 20", true},
+                         Run{"2,0.700000,0.300000", "klineshares 3 60 20 20", false}}) {
+    SCOPED_TRACE(run.shares);
+    ASSERT_TRUE(platform::WriteProfileString(profile, "日线初始指标组合", "日线初始比例", run.shares));
     e2e::TerminalProcess terminal(folder);
     ASSERT_TRUE(terminal.Start());
     ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
     terminal.Send("kline 1101:600000");
     ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
     terminal.Send("klineshares");
-    EXPECT_EQ(terminal.WaitForLine("klineshares "), "klineshares 3 50 30 20");
-    terminal.Send("klinedrag KDJ 1");
-    EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag KDJ 1 1 1");
-    terminal.Send("klinedrop");
-    EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,KDJ,MACD");
-    terminal.Send("savepage " + folder + "SelfDir/defaults.qte");
-    EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+    EXPECT_EQ(terminal.WaitForLine("klineshares "), run.shown);
+    if (run.save) {
+      ChangeKLineAreas(terminal);
+      terminal.Send("savepage " + folder + "SelfDir/defaults.qte");
+      EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+    }
     Quit(terminal);
+    if (!run.save) continue;
+    // The saved page left its areas and shares for the next daily page.
+    const std::string areas = platform::ReadProfileString(profile, "日线初始指标组合", "日线初始指标组合", "");
+    EXPECT_NE(areas.find("KDJ"), std::string::npos) << areas;
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), ';'), 3) << areas;
+    const std::string shares = platform::ReadProfileString(profile, "日线初始指标组合", "日线初始比例", "");
+    EXPECT_EQ(shares.rfind("3,0.5", 0), 0u) << shares;
   }
-  const std::string areas = platform::ReadProfileString(profile, "日线初始指标组合", "日线初始指标组合", "");
-  EXPECT_NE(areas.find("KDJ"), std::string::npos) << areas;
-  EXPECT_EQ(std::count(areas.begin(), areas.end(), ';'), 3) << areas;
-  const std::string shares = platform::ReadProfileString(profile, "日线初始指标组合", "日线初始比例", "");
-  EXPECT_EQ(shares.rfind("3,0.5", 0), 0u) << shares;
-  // Shares of another area count are not used: the page takes its own.
-  ASSERT_TRUE(platform::WriteProfileString(profile, "日线初始指标组合", "日线初始比例", "2,0.700000,0.300000"));
-  e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("kline 1101:600000");
-  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
-  terminal.Send("klineshares");
-  EXPECT_EQ(terminal.WaitForLine("klineshares "), "klineshares 3 60 20 20");
-  Quit(terminal);
 }
 
 // The keys of the K-line page in the running terminal: Left shows the cursor on the last visible

@@ -27,31 +27,7 @@
 
 namespace {
 
-// A chart cut whose record is one text.
-class TextRecordCut : public views::CViewObject {
- public:
-  explicit TextRecordCut(const foundation::CStockRecord* stock) : stock(stock) {}
-  views::CZQView* GetView() const override { return view; }
-  int AttachToView(views::CZQView* target, bool registerObject) override {
-    view = target;
-    if (registerObject) target->AddObject(this);
-    return 1;
-  }
-  void DetachView(views::CZQView* target) override {
-    if (view == target) view = nullptr;
-  }
-  const foundation::CStockRecord* GetStockRecord() const override { return stock; }
-  void SetCutPeriod(int, const foundation::CStockRecord* next) override {
-    if (next != nullptr) stock = next;
-  }
-  bool Serialize(platform::Archive& archive) override {
-    if (archive.IsStoring()) return archive.WriteString(record);
-    return archive.ReadString(record);
-  }
-  std::string record = "areas";
-  const foundation::CStockRecord* stock = nullptr;
-  views::CZQView* view = nullptr;
-};
+using pagetests::TextRecordCut;
 
 std::vector<std::byte> BytesOf(const platform::Archive& archive) {
   const auto bytes = archive.Bytes();

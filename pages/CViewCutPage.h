@@ -385,6 +385,9 @@ class CViewCutPage : public views::CZQBaseView {
   static bool IsPlainPagePart(platform::Archive& archive);
   // Whether a page file holds one plain page (it then opens as a plain page, not a split page).
   static bool IsPlainPageFile(const std::string& path);
+  // The chart pane of the page's side-pane split, which shows the page's chart from the split on;
+  // null without one.
+  CViewCutPage* SidePaneChart() const;
 
   // --- CZQView ---
   void RequestData() override;

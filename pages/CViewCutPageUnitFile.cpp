@@ -95,6 +95,11 @@ bool CViewCutPage::IsPlainPageFile(const std::string& path) {
   return IsPlainPagePart(archive);
 }
 
+CViewCutPage* CViewCutPage::SidePaneChart() const {
+  auto* chart = qobject_cast<CViewCutPage*>(m_firstPane.data());
+  return chart != nullptr && chart->m_sidePaneHalf ? chart : nullptr;
+}
+
 bool CZQTabManagerView::SetTabCaptionOf(const QWidget* view, const std::string& caption) {
   if (view == nullptr) return false;
   for (std::size_t i = 0; i < m_tabs.size(); ++i) {

@@ -26,6 +26,9 @@ bool StoreChartPart(views::CZQView& view, platform::Archive& archive);
 // Shows the cut of the saved kind for the saved instrument and lets it read its record; false with
 // the reason in `error` when the part does not fit, the view's main object as it was.
 bool LoadChartPart(views::CZQView& view, platform::Archive& archive, std::string& error);
+// Hands the record of the chart one view shows to the same kind of chart another view shows (a
+// page's chart to the chart pane that takes its place); false when they show no such pair.
+bool CopyChartRecord(views::CZQView& from, views::CZQView& to);
 // Lays the chart out over the view's drawing area (nothing while the view has no size).
 void LayOutChart(views::CZQView& view, views::CViewObject& chart);
 

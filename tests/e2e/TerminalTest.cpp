@@ -550,6 +550,31 @@ TEST_F(TerminalTest, APlainChartPageReopensFromItsPageFileAfterARestart) {
   Quit(terminal);
 }
 
+// A chart page that split off its right-hand side pane shows its chart in the chart pane: the page
+// file keeps that chart's areas, and the page opened from it hands them to its new chart pane.
+TEST_F(TerminalTest, AChartPageWithItsSidePaneReopensWithItsAreas) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("rpanel 1101:600000");
+  ASSERT_TRUE(terminal.WaitForLine("rpanel 1101:600000 ").has_value()) << terminal.StandardError();
+  terminal.Send("key F5");
+  ASSERT_TRUE(terminal.WaitForLine("key F5").has_value());
+  terminal.Send("klinepage");
+  EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,VOL,MACD");
+  ChangeKLineAreas(terminal);
+  const std::string saved = folder + "SelfDir/side-pane.qte";
+  terminal.Send("savepage " + saved);
+  EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+  terminal.Send("openpage " + saved);
+  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
+  terminal.Send("pageshows");
+  EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain kline 600000");
+  terminal.Send("klinepage");
+  EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,KDJ,MACD");
+  Quit(terminal);
+}
+
 // The daily defaults of the profile: a new daily page takes its area shares from "日线初始比例",
 // and a saved plain K-line page leaves its areas and shares there for the next one.
 TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {

@@ -16,6 +16,7 @@
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/LayoutUnits.h"
+#include "pages/PageChartPart.h"
 #include "pages/PageFile.h"
 #include "platform/Archive.h"
 #include "tests/marketdata/MarketDataFixture.h"
@@ -256,6 +257,30 @@ TEST_F(PageUnitFileTest, PlainPageFilesAreToldFromSplitPageFiles) {
     EXPECT_EQ(pages::CViewCutPage::IsPlainPageFile(path), c.plain);
   }
   EXPECT_FALSE(pages::CViewCutPage::IsPlainPageFile(folder + "SelfDir/none.qte"));
+}
+
+TEST_F(PageUnitFileTest, AChartRecordGoesOverToTheSameKindOfChart) {
+  pages::CViewCutPage from;
+  ASSERT_TRUE(from.ShowMainCut(views::MainCut::kKLine, Stock("600000"), 0));
+  dynamic_cast<TextRecordCut*>(from.GetMainObject())->record = "KLINE;KDJ;MACD";
+  struct Case {
+    const char* what;
+    views::MainCut cut;
+    bool copied;
+  };
+  for (const Case& c : {Case{"the same kind", views::MainCut::kKLine, true}, Case{"another kind", views::MainCut::kTrend, false}}) {
+    SCOPED_TRACE(c.what);
+    pages::CViewCutPage to;
+    ASSERT_TRUE(to.ShowMainCut(c.cut, Stock("600001"), 0));
+    EXPECT_EQ(pages::CopyChartRecord(from, to), c.copied);
+    EXPECT_EQ(dynamic_cast<TextRecordCut*>(to.GetMainObject())->record, c.copied ? "KLINE;KDJ;MACD" : "areas");
+  }
+  // A view without a chart hands nothing over.
+  pages::CViewCutPage blank;
+  pages::CViewCutPage to;
+  ASSERT_TRUE(to.ShowMainCut(views::MainCut::kKLine, Stock("600001"), 0));
+  EXPECT_FALSE(pages::CopyChartRecord(blank, to));
+  EXPECT_FALSE(pages::CopyChartRecord(to, blank));
 }
 
 // A chart page alone in its frame, saved and opened again, comes back as a plain page with its

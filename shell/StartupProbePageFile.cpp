@@ -6,24 +6,14 @@
 
 #include "charts/kline/CCutTechAnalysis.h"
 #include "childframe/CZQChildFrame.h"
-#include "platform/Window.h"
+#include "pages/CViewCutPage.h"
 #include "shell/StartupProbe.h"
-#include "views/CZQBaseView.h"
 
 namespace startup {
-namespace {
-
-views::CZQBaseView* ActivePageView(childframe::CZQChildFrame** frameOut) {
-  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
-  if (frameOut != nullptr) *frameOut = frame;
-  return frame != nullptr ? dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame->ActiveView())) : nullptr;
-}
-
-}  // namespace
 
 std::string CStartupProbe::ProbePageShows() {
-  childframe::CZQChildFrame* frame = nullptr;
-  views::CZQBaseView* view = ActivePageView(&frame);
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  pages::CViewCutPage* view = ActivePage();
   if (frame == nullptr || view == nullptr) return "pageshows -";
   const std::string kind = frame->IsMultiViewFrame() ? "split" : "plain";
   const views::CViewObject* main = view->GetMainObject();
@@ -35,7 +25,7 @@ std::string CStartupProbe::ProbePageShows() {
 }
 
 std::string CStartupProbe::ProbeKLineShares() {
-  views::CZQBaseView* view = ActivePageView(nullptr);
+  pages::CViewCutPage* view = ActivePage();
   const auto* cut = view != nullptr ? dynamic_cast<const charts::CCutTechAnalysis*>(view->GetMainObject()) : nullptr;
   if (cut == nullptr) return "klineshares -";
   const std::size_t areas = cut->PaneAreas().size();

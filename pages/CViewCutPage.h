@@ -34,6 +34,7 @@ class CZQChildFrame;
 namespace pages {
 
 class CViewCutPage;
+struct LayoutUnit;
 
 // Timers and sizes of the page.
 inline constexpr platform::TimerId kAutoPageChangeTimer = 29803;
@@ -410,6 +411,35 @@ class CViewCutPage : public views::CZQBaseView {
   // `skipOwnUnit` leaves this page's own unit out of the units' turn.
   void SendUnitRequests(int reason, const foundation::CStockRecord* stock, bool send,
                         const std::vector<views::CZQBaseView*>& units, bool skipOwnUnit);
+  // --- Units of layouts and the kind of a page file (pages/CViewCutPageUnitFile.cpp) ---
+  // The unit part of a layout unit: the page's record (with its current instrument's code), its
+  // class name, the content part and the unit id. Loading reads a part of this page's own class
+  // into the page; false for a part of another class (LoadUnitPart makes those) or one that does
+  // not fit, the page as it was.
+  virtual bool SerializeUnit(platform::Archive& archive);
+  // Reads a unit part: a part of another page-view class makes that unit view (returned in
+  // `unit`, with the record, content part and unit id applied); a part of this page's own class
+  // goes into this page (`unit` null). false when the class is no page view or the part does not
+  // fit; this page as it was.
+  bool LoadUnitPart(platform::Archive& archive, std::unique_ptr<views::CZQBaseView>& unit);
+  // The layout unit of the number in the program-wide table; null when there is none.
+  static pages::LayoutUnit* FindLayoutUnit(int number);
+  // Hands the title of a layout unit and the page that shows it to the analysis unit around this
+  // page, which shows the title on the page's tab: 1 when a unit took it, 0 outside one.
+  int ForwardToSplitView(const std::string& title, CViewCutPage* page);
+  // The title of the page's layout unit to the analysis unit around it and the unit's definition
+  // to the page (OnLayoutUnit); nothing when the page has no layout unit.
+  void ForwardLayoutUnitTitle();
+  // What a page does with the definition of its layout unit; the base page keeps nothing.
+  virtual void OnLayoutUnit(pages::LayoutUnit& unit) {}
+  // Whether a view's part in a page file, read from the archive's position on, is a plain page's
+  // (a page view that is not split into analysis units): its base part followed by a split mode.
+  static bool IsPlainPagePart(platform::Archive& archive);
+  // Whether a page file holds one plain page (it then opens as a plain page, not a split page).
+  static bool IsPlainPageFile(const std::string& path);
+  // The chart pane of the page's side-pane split, which shows the page's chart from the split on;
+  // null without one.
+  CViewCutPage* SidePaneChart() const;
 
   // --- CZQView ---
   void RequestData() override;

@@ -71,7 +71,12 @@ bool CViewCutPage::StorePagePart(platform::Archive& archive) {
   const bool unitSplit = m_splitter != nullptr && qobject_cast<CZQSplitViewBase*>(m_firstPane.data()) != nullptr &&
                          qobject_cast<CZQSplitViewBase*>(m_secondPane.data()) != nullptr;
   const int mode = unitSplit ? m_splitMode : (m_splitMode == kSplitContainer ? kSplitContainer : kSplitNone);
-  const bool chart = mode == kSplitNone && ChartPartCut(*this) >= 0;
+  // A page with a side pane shows its chart in the chart pane.
+  CViewCutPage* chartPane = SidePaneChart();
+  views::CZQView& chartView = chartPane != nullptr ? static_cast<views::CZQView&>(*chartPane) : *this;
+  const bool chart = mode == kSplitNone && ChartPartCut(chartView) >= 0;
+  // The page's record follows what its chart pane shows now (its kind, period and instrument).
+  if (chartPane != nullptr) m_record = *chartPane->GetCodeRecord();
   if (!views::CZQBaseView::Serialize(archive) || !archive.WriteLong(chart ? mode | kChartPartFlag : mode)) return false;
   if (mode == kSplitContainer) {
     views::CZQBaseView* content = m_content.data();
@@ -85,7 +90,7 @@ bool CViewCutPage::StorePagePart(platform::Archive& archive) {
     if (!archive.WriteDword(word)) return false;
   }
   if (!archive.WriteWord(GetUnitId())) return false;
-  if (chart) return StoreChartPart(*this, archive);
+  if (chart) return StoreChartPart(chartView, archive);
   if (!unitSplit) return true;
   for (auto [pane, present] : {std::pair{m_firstPane.data(), kFirstPanePresent}, std::pair{m_secondPane.data(), kSecondPanePresent}}) {
     auto* view = qobject_cast<views::CZQBaseView*>(pane);
@@ -109,6 +114,8 @@ bool CViewCutPage::SerializeContent(platform::Archive& archive) {
     if (table != 0) return false;
   }
   m_layoutUnit = layoutUnit;
+  // The layout unit names the page on the tab of the analysis unit it stands in.
+  ForwardLayoutUnitTitle();
   return true;
 }
 

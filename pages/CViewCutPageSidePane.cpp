@@ -5,6 +5,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "pages/CViewCutPage.h"
+#include "pages/PageChartPart.h"
 #include "settings/CSysConfig.h"
 #include "settings/DisplayFlags.h"
 
@@ -38,6 +39,9 @@ bool CViewCutPage::ShowRightArea(bool chart, int kind) {
   if (config == nullptr || !config->TestFlags(settings::display_flag::kWantRightInfoBar, 0)) return false;
   if (!CanShowSidePane()) return false;
   if (!SplitWithSidePane(kSplitColumns)) return false;
+  // The chart pane goes on with the chart the page showed (a page read from a page file shows
+  // the areas the file brought).
+  if (CViewCutPage* chart = SidePaneChart()) CopyChartRecord(*this, *chart);
   // The chart pane shows the page from now on: the page's own objects stay (the page file keeps
   // its chart) but no longer draw behind the panes.
   RemoveAllObjects();

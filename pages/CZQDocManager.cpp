@@ -130,7 +130,11 @@ CZQDoc* CZQDocManager::OpenDocumentFile(const std::string& path) {
   QFileInfo info(QString::fromStdString(bare));
   // A link opens the file it points to.
   const QString full = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
-  CZQMultiDocTemplate* pageTemplate = FindCommandTemplate(kSplitPageCommand);
+  // A file of one plain page (a chart page alone in its frame) opens as a plain page again; every
+  // other page file opens as a split page.
+  const bool plain = CViewCutPage::IsPlainPageFile(full.toStdString());
+  CZQMultiDocTemplate* pageTemplate = plain ? FindCommandTemplate(kDefaultPageCommand) : nullptr;
+  if (pageTemplate == nullptr) pageTemplate = FindCommandTemplate(kSplitPageCommand);
   if (pageTemplate == nullptr) {
     Fail("页面文件不能打开：没有页面模板");
     return nullptr;

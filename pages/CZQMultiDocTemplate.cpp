@@ -1,6 +1,8 @@
 #include "pages/CZQMultiDocTemplate.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QVBoxLayout>
 
@@ -153,8 +155,14 @@ CZQDoc* CZQMultiDocTemplate::OpenDocumentFile(const std::string& path, bool make
   record.m_pageId = m_kind.command;
   document->SetPageRecord(record, false);
 
+  // The page that was active before, to become active again when the file is refused.
+  const QPointer<childframe::CZQChildFrame> activeBefore = childframe::GetActiveChildFrame();
+  QPointer<QMdiSubWindow> subBefore;
   QMdiSubWindow* sub = nullptr;
-  if (CMainFrame* main = CMainFrame::Instance(); main != nullptr && makeVisible) sub = main->AddPageFrame(frame);
+  if (CMainFrame* main = CMainFrame::Instance(); main != nullptr && makeVisible) {
+    if (main->MdiArea() != nullptr) subBefore = main->MdiArea()->activeSubWindow();
+    sub = main->AddPageFrame(frame);
+  }
   pageView->OnActivateView(true);
   if (!path.empty() && !document->OnOpenDocument(path)) {
     if (error != nullptr) *error = document->LastError();
@@ -165,6 +173,10 @@ CZQDoc* CZQMultiDocTemplate::OpenDocumentFile(const std::string& path, bool make
     } else {
       delete frame;
     }
+    if (CMainFrame* main = CMainFrame::Instance(); main != nullptr && main->MdiArea() != nullptr && !subBefore.isNull()) {
+      main->MdiArea()->setActiveSubWindow(subBefore);
+    }
+    if (!activeBefore.isNull()) activeBefore->NoteActivated();
     return nullptr;
   }
   return document;

@@ -10,6 +10,7 @@
 
 #include "foundation/ProgramPaths.h"
 #include "marketdata/StockLookup.h"
+#include "pages/CViewCutPage.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/InsertContent.h"
 #include "pages/PageChartPart.h"
@@ -378,6 +379,10 @@ bool CZQTabManagerView::LoadTabs(platform::Archive& archive) {
   }
   RebuildStrip();
   if (!m_tabs.empty()) ActivateTab(current >= 0 && current < TabCount() ? current : 0);
+  // Pages of layout units show their unit's title once they are in their tabs.
+  for (const Tab& tab : m_tabs) {
+    if (auto* page = qobject_cast<CViewCutPage*>(tab.view.data())) page->ForwardLayoutUnitTitle();
+  }
   return true;
 }
 

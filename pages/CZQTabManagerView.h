@@ -77,6 +77,11 @@ class CZQTabManagerView : public views::CZQBaseView {
   // code unchanged otherwise; false (no code for the current view) when linkage finds no mapping.
   bool MapStockToStock(const foundation::StockCode& code, foundation::StockCode& out);
 
+  // --- Titles of layout units (pages/CViewCutPageUnitFile.cpp) ---
+  // Shows the title on the tab of the view (a view of this manager or one inside it); false when
+  // no tab holds the view.
+  bool SetTabCaptionOf(const QWidget* view, const std::string& caption);
+
   void ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
                   bool forceIntraday) override;
   bool Serialize(platform::Archive& archive) override;

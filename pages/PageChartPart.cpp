@@ -1,8 +1,10 @@
 #include "pages/PageChartPart.h"
 
 #include <array>
+#include <vector>
 
 #include "marketdata/StockLookup.h"
+#include "pages/PageFile.h"
 #include "platform/Archive.h"
 #include "views/CViewObject.h"
 #include "views/CZQView.h"
@@ -11,7 +13,7 @@ namespace pages {
 namespace {
 
 // The chart cuts whose record a page file keeps.
-constexpr std::array kRecordedCuts{views::MainCut::kKLine};
+constexpr std::array kRecordedCuts{views::MainCut::kKLine, views::MainCut::kTrend};
 
 bool IsRecordedCut(std::int32_t kind) {
   for (views::MainCut cut : kRecordedCuts) {
@@ -57,6 +59,25 @@ bool StoreChartPart(views::CZQView& view, platform::Archive& archive) {
   views::CViewObject* main = view.GetMainObject();
   const std::array<std::byte, foundation::StockCode::kSize> code = main->GetStockRecord()->Code().ToBytes();
   return archive.WriteLong(cut) && archive.WriteBytes(code) && main->Serialize(archive);
+}
+
+bool CopyChartRecord(views::CZQView& from, views::CZQView& to) {
+  const int cut = ChartPartCut(from);
+  if (cut < 0 || ChartPartCut(to) != cut) return false;
+  // The record goes over in the form this program writes, whatever file was read last.
+  const std::uint16_t version = PageFileVersionInForce();
+  SetPageFileVersionInForce(kPageFileVersion);
+  platform::Archive record;
+  bool copied = from.GetMainObject()->Serialize(record);
+  views::CViewObject* main = to.GetMainObject();
+  if (copied) {
+    platform::Archive reading(std::vector<std::byte>(record.Bytes().begin(), record.Bytes().end()));
+    reading.SetLoadVersion(kPageFileVersion);
+    copied = main->Serialize(reading);
+  }
+  SetPageFileVersionInForce(version);
+  if (copied) LayOutChart(to, *main);
+  return copied;
 }
 
 bool LoadChartPart(views::CZQView& view, platform::Archive& archive, std::string& error) {

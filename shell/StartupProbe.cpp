@@ -476,6 +476,10 @@ void CStartupProbe::Run(const QString& command) {
     ShowKLineMarks(words[1]);
   } else if (verb == QStringLiteral("klinepage") && words.size() == 1) {
     ReportKLinePage();
+  } else if (verb == QStringLiteral("pageshows") && words.size() == 1) {
+    Print(ProbePageShows());
+  } else if (verb == QStringLiteral("klineshares") && words.size() == 1) {
+    Print(ProbeKLineShares());
   } else if (verb == QStringLiteral("klinedrag") && words.size() == 3) {
     DragFormulaOverKLine(words[1], words[2].toInt());
   } else if (verb == QStringLiteral("klinedrop") && words.size() == 1) {

@@ -166,6 +166,14 @@ class CStartupProbe : public QObject {
   // volume pane once the day's points are there.
   void ShowTrendIndicator(const QString& word, const QString& name);
 
+  // --- Pages opened from page files (shell/StartupProbePageFile.cpp) ---
+  // "pageshows FRAME CHART CODE": the active page's frame kind (plain or split), the chart it shows
+  // (kline, trend or -) and its instrument.
+  std::string ProbePageShows();
+  // "klineshares AREAS SHARE…": the area count of the active K-line page and each area's share of
+  // the chart height in hundredths.
+  std::string ProbeKLineShares();
+
   CMainFrame& m_frame;
   QSocketNotifier* m_input = nullptr;
   QByteArray m_pending;

@@ -292,6 +292,10 @@ echo "panebutton 13" >&"${TERMINAL[1]}"
 await "panebutton 13 "
 sleep 0.5
 shot 05f-kline-areas-back
+# The K-line page alone in its frame saved to a page file: opened later, it comes back as a plain
+# page with its chart.
+echo "savepage $PWD/SelfDir/plain-kline.qte" >&"${TERMINAL[1]}"
+await "savepage "
 # The memo book's days on the K-line page: a memo on the 1st, 11th and 21st of every month in the
 # instrument's index file ("Memo/600000/600000.idx", 335-byte records: title at 5, date at 195),
 # the page shown again: a memo mark under each bar of those days.
@@ -443,6 +447,12 @@ echo "openpage $PWD/SelfDir/kline.qte" >&"${TERMINAL[1]}"
 await "openpage "
 sleep 1
 shot 10c-kline-page-reopened
+# The plain K-line page saved before, opened from its page file: a page of its own with the chart,
+# its instrument and its areas.
+echo "openpage $PWD/SelfDir/plain-kline.qte" >&"${TERMINAL[1]}"
+await "openpage "
+sleep 1
+shot 10d-plain-kline-page-reopened
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

@@ -6,6 +6,7 @@
 
 #include <QtCore/QFile>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "marketdata/StockLookup.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
+#include "platform/Profile.h"
 #include "tests/e2e/TerminalProcess.h"
 #include "tests/support/TestFolder.h"
 
@@ -113,6 +115,14 @@ class TerminalTest : public testing::Test {
   std::string RunLog() const { return platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/runlog.dat")); }
 
   // Closes the terminal as the user does: the question is answered with its default, yes.
+  // A formula dragged from the formula lists onto the K-line page's volume area: KDJ takes its place.
+  static void ChangeKLineAreas(e2e::TerminalProcess& terminal) {
+    terminal.Send("klinedrag KDJ 1");
+    EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag KDJ 1 1 1");
+    terminal.Send("klinedrop");
+    EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,KDJ,MACD");
+  }
+
   static void Quit(e2e::TerminalProcess& terminal) {
     terminal.Send("quit");
     EXPECT_TRUE(terminal.WaitForLine("box 是否退出系统？").has_value());
@@ -607,10 +617,7 @@ TEST_F(TerminalTest, SavesAndReopensAChangedKLinePage) {
   ASSERT_TRUE(shown.has_value()) << terminal.StandardError();
   ASSERT_NE(shown->find(" KLINE,VOL,MACD"), std::string::npos) << *shown;
   // Dragged over the volume area the page outlines it; let go there, KDJ takes its place.
-  terminal.Send("klinedrag KDJ 1");
-  EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag KDJ 1 1 1");
-  terminal.Send("klinedrop");
-  EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,KDJ,MACD");
+  ChangeKLineAreas(terminal);
   const std::string saved = folder + "SelfDir/kline.qte";
   terminal.Send("savepage " + saved);
   EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
@@ -636,6 +643,125 @@ TEST_F(TerminalTest, SavesAndReopensAChangedKLinePage) {
   terminal.Send("pages");
   EXPECT_EQ(terminal.WaitForLine("pages "), "pages 3");
   Quit(terminal);
+}
+
+// A chart page alone in its frame, saved to a page file, comes back after a restart as a plain page
+// with its chart: the K-line page with its changed areas, the intraday page with its instrument.
+// A page file cut short is refused and the open pages stay as they were.
+TEST_F(TerminalTest, APlainChartPageReopensFromItsPageFileAfterARestart) {
+  const std::string kline = folder + "SelfDir/plain-kline.qte";
+  const std::string intraday = folder + "SelfDir/plain-trend.qte";
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+    terminal.Send("kline 1101:600000");
+    ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
+    ChangeKLineAreas(terminal);
+    terminal.Send("pageshows");
+    EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain kline 600000");
+    terminal.Send("savepage " + kline);
+    EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+    terminal.Send("trend 1101:600001");
+    ASSERT_TRUE(terminal.WaitForLine("trend 1101:600001 ").has_value());
+    terminal.Send("pageshows");
+    EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain trend 600001");
+    terminal.Send("savepage " + intraday);
+    EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+    Quit(terminal);
+  }
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("pages");
+  const std::optional<std::string> before = terminal.WaitForLine("pages ");
+  ASSERT_TRUE(before.has_value());
+  terminal.Send("openpage " + kline);
+  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
+  terminal.Send("pageshows");
+  EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain kline 600000");
+  terminal.Send("klinepage");
+  EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,KDJ,MACD");
+  terminal.Send("openpage " + intraday);
+  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
+  terminal.Send("pageshows");
+  EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain trend 600001");
+  terminal.Send("pages");
+  const std::optional<std::string> opened = terminal.WaitForLine("pages ");
+  ASSERT_TRUE(opened.has_value());
+  const std::string page = testsupport::ReadFile(kline);
+  testsupport::WriteFile("SelfDir/plain-short.qte", page.substr(0, page.size() / 2));
+  terminal.Send("openpage " + folder + "SelfDir/plain-short.qte");
+  const std::optional<std::string> refused = terminal.WaitForLine("openpage ");
+  ASSERT_TRUE(refused.has_value());
+  EXPECT_EQ(refused->rfind("openpage 0 ", 0), 0u) << *refused;
+  terminal.Send("pages");
+  EXPECT_EQ(terminal.WaitForLine("pages "), opened);
+  terminal.Send("pageshows");
+  EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain trend 600001");
+  Quit(terminal);
+}
+
+// A chart page that split off its right-hand side pane shows its chart in the chart pane: the page
+// file keeps that chart's areas, and the page opened from it hands them to its new chart pane.
+TEST_F(TerminalTest, AChartPageWithItsSidePaneReopensWithItsAreas) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("rpanel 1101:600000");
+  ASSERT_TRUE(terminal.WaitForLine("rpanel 1101:600000 ").has_value()) << terminal.StandardError();
+  terminal.Send("key F5");
+  ASSERT_TRUE(terminal.WaitForLine("key F5").has_value());
+  terminal.Send("klinepage");
+  EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,VOL,MACD");
+  ChangeKLineAreas(terminal);
+  const std::string saved = folder + "SelfDir/side-pane.qte";
+  terminal.Send("savepage " + saved);
+  EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+  terminal.Send("openpage " + saved);
+  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
+  terminal.Send("pageshows");
+  EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain kline 600000");
+  terminal.Send("klinepage");
+  EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,KDJ,MACD");
+  Quit(terminal);
+}
+
+// The daily defaults of the profile: a new daily page takes its area shares from "日线初始比例",
+// and a saved plain K-line page leaves its areas and shares there for the next one.
+TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {
+  const std::string profile = folder + "Setting/FennoStar.ini";
+  struct Run {
+    const char* shares;
+    const char* shown;
+    bool save;
+  };
+  // Shares of another area count are not used: the page takes its own.
+  for (const Run& run : {Run{"3,0.500000,0.300000,0.200000", "klineshares 3 50 30 20", true},
+                         Run{"2,0.700000,0.300000", "klineshares 3 60 20 20", false}}) {
+    SCOPED_TRACE(run.shares);
+    ASSERT_TRUE(platform::WriteProfileString(profile, "日线初始指标组合", "日线初始比例", run.shares));
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+    terminal.Send("kline 1101:600000");
+    ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
+    terminal.Send("klineshares");
+    EXPECT_EQ(terminal.WaitForLine("klineshares "), run.shown);
+    if (run.save) {
+      ChangeKLineAreas(terminal);
+      terminal.Send("savepage " + folder + "SelfDir/defaults.qte");
+      EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+    }
+    Quit(terminal);
+    if (!run.save) continue;
+    // The saved page left its areas and shares for the next daily page.
+    const std::string areas = platform::ReadProfileString(profile, "日线初始指标组合", "日线初始指标组合", "");
+    EXPECT_NE(areas.find("KDJ"), std::string::npos) << areas;
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), ';'), 3) << areas;
+    const std::string shares = platform::ReadProfileString(profile, "日线初始指标组合", "日线初始比例", "");
+    EXPECT_EQ(shares.rfind("3,0.5", 0), 0u) << shares;
+  }
 }
 
 // The keys of the K-line page in the running terminal: Left shows the cursor on the last visible

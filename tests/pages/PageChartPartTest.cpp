@@ -21,30 +21,10 @@
 
 namespace {
 
-// A chart cut whose record is one text; a text "bad" is refused when read.
-class RecordCut : public views::CViewObject {
+// The page-file test cut, which also notes the page's notices and the drop-target tracking.
+class RecordCut : public pagetests::TextRecordCut {
  public:
-  explicit RecordCut(const foundation::CStockRecord* stock) : stock(stock) {}
-  views::CZQView* GetView() const override { return view; }
-  int AttachToView(views::CZQView* target, bool registerObject) override {
-    view = target;
-    if (registerObject) target->AddObject(this);
-    return 1;
-  }
-  void DetachView(views::CZQView* target) override {
-    if (view == target) view = nullptr;
-  }
-  const foundation::CStockRecord* GetStockRecord() const override { return stock; }
-  void SetCutPeriod(int, const foundation::CStockRecord* next) override {
-    if (next != nullptr) stock = next;
-  }
-  bool Serialize(platform::Archive& archive) override {
-    if (archive.IsStoring()) return archive.WriteString(record);
-    std::string read;
-    if (!archive.ReadString(read) || read == "bad") return false;
-    record = read;
-    return true;
-  }
+  using TextRecordCut::TextRecordCut;
   int OnPageNotify(int code, std::intptr_t data) override {
     const auto* request = reinterpret_cast<const views::ObjectRequestRecord*>(data);
     notices.push_back(std::to_string(code) + " " + std::to_string(request->kind) + " " +
@@ -57,9 +37,6 @@ class RecordCut : public views::CViewObject {
     tracked.push_back(show ? 1 : 0);
     return show ? 7 : -1;
   }
-  std::string record = "areas";
-  const foundation::CStockRecord* stock = nullptr;
-  views::CZQView* view = nullptr;
   std::vector<std::string> notices;
   std::vector<int> tracked;
 };
@@ -156,7 +133,7 @@ TEST_F(PageChartPartTest, ChartPartsThatDoNotFitAreRefusedAndThePageStays) {
     const char* reason;
   };
   const Case cases[] = {
-      {"a cut kind whose record no page keeps", part(kChart, 1, "600000", 0x1101, "x"), "图表种类"},
+      {"a cut kind whose record no page keeps", part(kChart, 2, "600000", 0x1101, "x"), "图表种类"},
       {"an instrument the code tables do not know", part(kChart, 0, "699999", 0x1101, "x"), "不在代码表中"},
       {"a record the cut refuses", part(kChart, 0, "600000", 0x1101, "bad"), "图表记录已损坏"},
       {"a part that ends after its kind", part(kChart, 0, nullptr, 0, nullptr), "不完整"},

@@ -9,6 +9,7 @@
 #include "platform/Archive.h"
 #include "platform/RuntimeClass.h"
 #include "shell/CMainFrame.h"
+#include "views/CViewObject.h"
 #include "views/CZQBaseView.h"
 
 namespace pagetests {
@@ -36,6 +37,35 @@ class CNotedPageView : public views::CZQBaseView {
   std::string note;
   // The record of the last instrument switch.
   settings::CodeRecord changedTo;
+};
+
+// A chart cut whose record in the page file is one text; a text "bad" is refused when read.
+class TextRecordCut : public views::CViewObject {
+ public:
+  explicit TextRecordCut(const foundation::CStockRecord* stock) : stock(stock) {}
+  views::CZQView* GetView() const override { return view; }
+  int AttachToView(views::CZQView* target, bool registerObject) override {
+    view = target;
+    if (registerObject) target->AddObject(this);
+    return 1;
+  }
+  void DetachView(views::CZQView* target) override {
+    if (view == target) view = nullptr;
+  }
+  const foundation::CStockRecord* GetStockRecord() const override { return stock; }
+  void SetCutPeriod(int, const foundation::CStockRecord* next) override {
+    if (next != nullptr) stock = next;
+  }
+  bool Serialize(platform::Archive& archive) override {
+    if (archive.IsStoring()) return archive.WriteString(record);
+    std::string read;
+    if (!archive.ReadString(read) || read == "bad") return false;
+    record = read;
+    return true;
+  }
+  std::string record = "areas";
+  const foundation::CStockRecord* stock = nullptr;
+  views::CZQView* view = nullptr;
 };
 
 // The class name of the test view.

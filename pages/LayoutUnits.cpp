@@ -1,0 +1,65 @@
+#include "pages/LayoutUnits.h"
+
+#include <array>
+#include <map>
+#include <utility>
+
+namespace pages {
+namespace {
+
+std::map<int, std::unique_ptr<LayoutUnit>>& LayoutUnitTable() {
+  static std::map<int, std::unique_ptr<LayoutUnit>> table;
+  return table;
+}
+
+struct RightTabTitle {
+  int kind;
+  const char* full;
+  const char* brief;
+};
+
+constexpr std::array<RightTabTitle, 39> kRightTabTitles = {{
+    {40000, "报价", "报"},       {40001, "分笔明细", "笔"}, {40002, "分价表", "价"},   {40003, "走势", "势"},
+    {40004, "指数", "指"},       {40007, "网", "网"},       {40008, "成本分布", "成"}, {40010, "分笔明细", "笔"},
+    {40012, "报价", "报"},       {40013, "买卖盘", "盘"},   {40014, "买-号", "买"},    {40015, "卖-号", "卖"},
+    {40016, "买-名", "买"},      {40017, "卖-名", "卖"},    {40018, "相关证券", "关"}, {40019, "静态数据", "静"},
+    {40020, "值", "值"},         {40021, "报价", "报"},     {40022, "静态数据", "静"}, {40023, "值", "值"},
+    {40024, "值", "值"},         {40025, "分笔明细", "笔"}, {40026, "报价", "报"},     {40027, "报价", "报"},
+    {40028, "多空统计表", "多"}, {40030, "财务指标", "财"}, {40031, "买卖盘", "盘"},   {40032, "配股", "配"},
+    {40033, "大单", "单"},       {40034, "值", "值"},       {40035, "龙", "龙"},       {40036, "预", "预"},
+    {40037, "选股", "选"},       {40038, "异动", "异"},     {40049, "ETF", "ETF"},     {40050, "标题", "标题"},
+    {40051, "庄", "庄"},         {40055, "饼", "饼"},       {40056, "解", "解"},
+}};
+
+}  // namespace
+
+void RegisterLayoutUnit(int number, std::unique_ptr<LayoutUnit> unit) {
+  if (unit == nullptr) {
+    RemoveLayoutUnit(number);
+    return;
+  }
+  LayoutUnitTable()[number] = std::move(unit);
+}
+
+void RemoveLayoutUnit(int number) { LayoutUnitTable().erase(number); }
+
+void ClearLayoutUnits() { LayoutUnitTable().clear(); }
+
+LayoutUnit* FindLayoutUnitRecord(int number) {
+  const auto found = LayoutUnitTable().find(number);
+  return found == LayoutUnitTable().end() ? nullptr : found->second.get();
+}
+
+std::string GetRightTabTitle(int kind, bool shortForm) {
+  for (const RightTabTitle& title : kRightTabTitles) {
+    if (title.kind == kind) return shortForm ? title.brief : title.full;
+  }
+  return {};
+}
+
+std::string LayoutUnitTitle(const LayoutUnit& unit) {
+  std::string title = GetRightTabTitle(unit.panelKind, true);
+  return title.empty() ? unit.text : title;
+}
+
+}  // namespace pages

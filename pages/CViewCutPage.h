@@ -382,6 +382,9 @@ class CViewCutPage : public views::CZQBaseView {
   // the tab strips are not there (InstallTabStrip).
   QWidget* ShowTabStrip(std::uint32_t flags, QWidget* strip) override;
   QWidget* TabStrip() const { return m_tabStrip.data(); }
+  // The page's chart shows another instrument (paged by the wheel or a key): the right-hand panels
+  // of the linked page follow it on a chart page of view role 1; the main title follows always.
+  void OnStockShown(const foundation::CStockRecord& stock) override;
 
  protected:
   // The window under a point on the screen; null for none.

@@ -64,7 +64,12 @@ void ProbeWheel(const QString& where, int delta, std::function<void(const std::s
       report(head + "-");
       return;
     }
-    report(head + name + " " + before + " " + ChartCode(page) + (page->IsOutsideHistoryWindow() ? " 0" : " 1"));
+    // The instrument of the side pane's panels.
+    pages::CViewCutPage* side = page->LinkedPage();
+    views::CViewObject* manager = side != nullptr ? side->GetRightPanelManager() : nullptr;
+    const foundation::CStockRecord* panel = manager != nullptr ? manager->GetStockRecord() : nullptr;
+    report(head + name + " " + before + " " + ChartCode(page) + (page->IsOutsideHistoryWindow() ? " 0 " : " 1 ") +
+           (panel != nullptr ? panel->GetCodeText() : std::string("-")));
   });
 }
 

@@ -10,9 +10,10 @@ namespace startup {
 
 // "wheel chart|side DELTA": a wheel of DELTA over the middle of the active page's chart pane or of
 // the side pane beside it, given to the window under that point as the mouse gives it; once the
-// keys it posted ran, reported through `report`: "wheel WHERE DELTA RECEIVER BEFORE AFTER HISTORY"
-// (the class of the window that took the wheel, the chart's instrument code before and after, 1
-// when the chart shows a past day), or "wheel WHERE DELTA -".
+// keys it posted ran, reported through `report`: "wheel WHERE DELTA RECEIVER BEFORE AFTER HISTORY
+// PANEL" (the class of the window that took the wheel, the chart's instrument code before and
+// after, 1 when the chart shows a past day, the code the side pane's panels show or "-"), or
+// "wheel WHERE DELTA -".
 void ProbeWheel(const QString& where, int delta, std::function<void(const std::string&)> report);
 // "pointinfo": the page's point information at the middle of the active page's chart:
 // "pointinfo CODE NAME VALUE", or "pointinfo -".

@@ -339,7 +339,7 @@ TEST_F(TerminalTest, TheWheelPagesTheChartBesideItsSidePaneButNotAPastDay) {
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ(info->rfind("pointinfo 600000 浦发银行 ", 0), 0u) << *info;
 
-  char receiver[64] = {}, before[16] = {}, after[16] = {};
+  char receiver[64] = {}, before[16] = {}, after[16] = {}, panel[16] = {};
   int history = -1;
   const auto wheel = [&](const std::string& where, int delta) {
     terminal.Send("wheel " + where + " " + std::to_string(delta));
@@ -347,19 +347,23 @@ TEST_F(TerminalTest, TheWheelPagesTheChartBesideItsSidePaneButNotAPastDay) {
     const std::optional<std::string> line = terminal.WaitForLine(head);
     EXPECT_TRUE(line.has_value()) << head;
     if (!line.has_value()) return std::string();
-    EXPECT_EQ(std::sscanf(line->c_str() + head.size(), "%63s %15s %15s %d", receiver, before, after, &history), 4)
+    EXPECT_EQ(std::sscanf(line->c_str() + head.size(), "%63s %15s %15s %d %15s", receiver, before, after, &history,
+                          panel),
+              5)
         << *line;
     return *line;
   };
-  // Down over the side pane: the chart beside it shows the next instrument.
+  // Down over the side pane: the chart beside it shows the next instrument, and so do the panels.
   const std::string down = wheel("side", -120);
   EXPECT_STREQ(before, "600000") << down;
   EXPECT_STRNE(after, "600000") << down;
+  EXPECT_STREQ(panel, after) << down;
   EXPECT_EQ(history, 0) << down;
   // Up over the chart itself: back to the first one.
   const std::string up = wheel("chart", 120);
   EXPECT_STRNE(before, "600000") << up;
   EXPECT_STREQ(after, "600000") << up;
+  EXPECT_STREQ(panel, "600000") << up;
 
   terminal.Send("historyday 1101:600000 -1");
   const std::optional<std::string> day = terminal.WaitForLine("historyday 1101:600000");

@@ -149,6 +149,9 @@ int CViewCutPage::ForwardTableMessage(std::uint32_t, int x, int y, void* record)
 }
 
 void CViewCutPage::OnStockShown(const foundation::CStockRecord& stock) {
+  // The page's record names what its chart shows: a chart that paged itself on (the wheel, Page
+  // Down) is what the page's keys, its page file and its next switch start from.
+  if (IsChartPage() && m_record.code.ToBytes() != stock.Code().ToBytes()) m_record.code = stock.Code();
   CViewCutPage* linked = m_linkedPage != nullptr ? GetLinkedPage() : nullptr;
   if (linked != nullptr && linked != this && !linked->IsDestroyed() && IsChartPage() && ViewRole() == 1) {
     views::CViewObject* manager = linked->OwnedPanelObject(views::OwnedPanel::kRightManager);

@@ -58,6 +58,9 @@ class CViewRight : public CViewCutPage {
   // The page's part, then the current picture; loading selects it again.
   bool Serialize(platform::Archive& archive) override;
   bool IsRightHandPage() const override { return true; }
+  // --- The picture item chosen for the chart page beside it (CViewRightPanelItem.cpp) ---
+  // The cost-distribution picture (40008) is chosen, as its tab would be: 40008. Any other id: -1.
+  int SelectPanelItem(int data) override;
 
  protected:
   void OnDestroy() override;

@@ -418,6 +418,8 @@ void CStartupProbe::Run(const QString& command) {
     Print(page != nullptr ? std::string("pageview ") + page->ClassName() + " " + std::to_string(page->SplitMode()) : std::string("pageview -"));
   } else if (verb == QStringLiteral("rpanel") && (words.size() == 2 || words.size() == 3)) {
     ShowRightPanel(words);
+  } else if (verb == QStringLiteral("costpane") && (words.size() == 3 || words.size() == 4)) {
+    ShowCostPane(words);
   } else if (verb == QStringLiteral("trend") && words.size() == 2) {
     ShowTrend(words[1]);
   } else if (verb == QStringLiteral("trendcursor") && words.size() == 2) {

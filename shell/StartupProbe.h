@@ -76,7 +76,14 @@ class CZQBaseView;
 enum class MainCut;
 }  // namespace views
 
+namespace pages {
+class CViewCutPage;
+}
+
 namespace startup {
+
+// The page view of the active page frame (the chart half when a side pane is split off), or null.
+pages::CViewCutPage* ActivePage();
 
 class CProbeRowsObject;
 
@@ -131,6 +138,14 @@ class CStartupProbe : public QObject {
   // with its right-hand side pane; a mode is chosen as the panel's menu command does. Reports the
   // panel once its tables are filled.
   void ShowRightPanel(const QStringList& words);
+
+  // --- The moving-cost-distribution picture (shell/StartupProbeCostPane.cpp) ---
+  // "costpane TYPE:CODE PERIOD [BACK]": the K-line page of the instrument in the period beside its
+  // side pane with "成本分布" chosen and the cursor BACK bars before the last; reports "FED TEXT
+  // ROWS DATE BARDATE": whether the page feeds the picture, whether it shows only the text that it
+  // needs day bars, whether it holds a distribution, the date it was computed at and the cursor
+  // bar's date.
+  void ShowCostPane(const QStringList& words);
 
   // --- The K-line figure's pane buttons and the minute panes' indicators (StartupProbeFigure.cpp) ---
   // "panebutton KEY": the pane buttons of the K-line page shown, then a press on button KEY of

@@ -21,13 +21,14 @@
 #include "views/ViewTypes.h"
 
 namespace startup {
-namespace {
 
 pages::CViewCutPage* ActivePage() {
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   return frame != nullptr ? dynamic_cast<pages::CViewCutPage*>(platform::Window::FromHandle(frame->ActiveView()))
                           : nullptr;
 }
+
+namespace {
 
 // The cells of a table whose text holds a figure: values the answers wrote.
 int ValueCells(const charts::CDrawRTable& table) {

@@ -381,6 +381,22 @@ sleep 2
 shot 07a3-wheel-back-to-first-stock
 rpanel "1101:600000 40000" 07b-right-panel-stock-quote
 rpanel "1100:000001 40000" 07c-right-panel-index-quote
+# The daily K-line page beside its side pane with the 成本分布 picture chosen: the distribution of
+# the page's bars at its cursor bar and at its price scale; the cursor 50 bars further back and the
+# picture follows it; beside the weekly page the picture says that it needs day bars.
+costpane() {
+  echo "costpane $1" >&"${TERMINAL[1]}"
+  await "costpane ${1%% *} "
+  sleep 1
+  shot "$2"
+}
+costpane "1101:600000 6 10" 07d-kline-cost-picture
+costpane "1101:600000 6 60" 07e-kline-cost-picture-cursor-moved
+# The cursor keys move the page's cursor five bars further back; the picture follows them.
+xdotool windowfocus --sync "$window" key --delay 200 Left Left Left Left Left
+sleep 1
+shot 07e2-kline-cost-picture-cursor-keys
+costpane "1101:600000 7" 07f-weekly-cost-picture-text
 typing 08
 # 系统 → 拆分页面 with a unit inserted on its right; 30001 then gives the active unit the whole page.
 xdotool windowfocus --sync "$window" key --delay 300 alt+s p

@@ -159,6 +159,9 @@ class CViewObject : public CDataReceiver {
   // The target under the mouse cursor while an item is dragged over the page, outlined when
   // `show` (the outline of `last` goes when the target changed); -1 when the object has none.
   virtual std::int32_t TrackDropTarget(bool show, std::int32_t last) { return -1; }
+  // --- Chart objects by id ---
+  // The object this one shows for a picture id (a panel's current picture), or null.
+  virtual CViewObject* GetChildObject(int id) const { return nullptr; }
 };
 
 // The record a page hands its main object with an item dropped on it or chosen for it from the

@@ -207,6 +207,10 @@ class CZQView {
   virtual CViewObject* GetKLineCut(int pageMode) const;
   CViewObject* OwnedPanelObject(OwnedPanel panel) const { return m_panels[static_cast<std::size_t>(panel)].get(); }
   virtual CViewObject* GetRightPanelManager() const { return OwnedPanelObject(OwnedPanel::kRightManager); }
+  // --- Chart objects by id (CZQViewChartObject.cpp) ---
+  // The chart object of an id that the view's right-hand panel shows at the moment (40008 the
+  // moving cost distribution), or null.
+  CViewObject* GetChartObject(int id) const;
   void ShowRightPanel(bool show);
   bool RightPanelShown() const { return m_rightPanelShown; }
 

@@ -631,6 +631,14 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // The cursor bar of every pane, its values in the data window and the cross cursor's labels.
   void SetCursorBar(int index, int y, views::CZQView* view);
   void UpdateCursorValues(views::CZQView* view);
+  // --- The moving cost distribution (CCutTechAnalysisCost.cpp) ---
+  // Computes the distribution of a series (null: the page's own) at a bar (-1 the cursor bar;
+  // outside the bars the last one): inside the price figure (display option 0x200000), else in the
+  // view's cost-distribution pane, which is handed the price figure's window and scale and redrawn.
+  void UpdateCostDistribution(CKLineData* data, int index, views::CZQView* view);
+  // The same at the cursor bar once the events of the moment are handled (nothing when the page is
+  // gone by then).
+  void FeedCostPaneLater();
   // The value texts of the data window for a bar (volume already in the page's volume unit) and
   // the close before it (0 for the first bar).
   std::vector<std::string> BarValueTexts(const marketdata::DayRecord& bar, std::int32_t previousClose) const;

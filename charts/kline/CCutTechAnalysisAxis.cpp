@@ -12,6 +12,7 @@
 #include "marketdata/FinanceData.h"
 #include "platform/Window.h"
 #include "settings/CSysConfig.h"
+#include "settings/DisplayFlags.h"
 #include "settings/ValueFormat.h"
 #include "views/CZQView.h"
 
@@ -181,9 +182,8 @@ void CCutTechAnalysis::UpdateCursorValues(views::CZQView* view) {
   m_cursorValues = BarValueTexts(bar, at > 0 ? bars[at - 1].close : 0);
   FillFloatBox(m_cursorValues, view);
   RefreshBackTestSummary(view);
-  if (m_pMainPane != nullptr && m_pMainPane->ShowsCostDistribution()) {
-    m_pMainPane->UpdateCostDistribution(m_cursorBar);
-    if (view != nullptr) view->InvalidateObject(this);
+  if (CDrawTechKLine::DisplayOption(settings::display_flag::kCostDisplay)) {
+    UpdateCostDistribution(m_klineData.front().get(), m_cursorBar, view);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "charts/kline/KLineCostPane.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/PopupMenu.h"
@@ -292,6 +293,11 @@ int CCutTechAnalysis::OnCommand(int id, void* data) {
     case kCmdZoomIn:
     case kCmdZoomOut:
       OnKeyDown(id == kCmdZoomIn ? kKeyUp : kKeyDown, 0, view);
+      return 1;
+    case kCostPaneObject:
+      // The cost-distribution picture was chosen beside the page; the page switches the option
+      // that shows it once the command is over, and the picture then takes the page's.
+      FeedCostPaneLater();
       return 1;
     default:
       return OfferToPanes(id, data);

@@ -296,6 +296,17 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   // Draws the figure around the bar into the rectangle, then lays the figure out as it was.
   void DrawSnapshot(CChartDC& dc, int bar, const QRect& rect);
 
+  // --- The moving-cost-distribution pane beside the page (KLineCostPane.cpp) ---
+  // Whether the figure feeds the view's cost-distribution pane: a price chart of a view that is not
+  // embedded, the distribution shown (display option 0x400000) but not inside the figure (0x200000).
+  bool FeedsCostPane() const;
+  // Hands the view's cost-distribution pane (object 40008) the figure's window, range and the bar
+  // (-1 the cursor bar; outside the bars the last one), and redraws the pane when what it shows
+  // changed. The pane, or null when the view has none.
+  CDrawTechKLine* FeedCostPane(int bar);
+  // The circulating capital of the figure's instrument in shares; negative when not known.
+  double CostCapitalShares() const;
+
   // --- Tips, markers, mouse, menus and statistics (KLineTips.cpp) ---
   void SetMarkerSource(KLineMarkerSource source) { m_markers = std::move(source); }
   const KLineMarkerSource& MarkerSource() const { return m_markers; }

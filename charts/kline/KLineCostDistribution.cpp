@@ -32,6 +32,11 @@ bool CDrawTechKLine::ShowsCostDistribution() const {
          config != nullptr && config->TestFlags(kCostShownOption, 0) && config->TestFlags(kCostRightEdgeOption, 0);
 }
 
+double CDrawTechKLine::CostCapitalShares() const {
+  const double capital = CirculatingTenThousands(m_dataSource);
+  return capital < 0 ? -1.0 : capital * 10000;
+}
+
 int CDrawTechKLine::UpdateCostDistribution(int index) {
   CostDistributionRecord& state = CostDistributionState();
   std::span<const marketdata::DayRecord> bars = FigureBars();

@@ -269,6 +269,7 @@ void CDrawTechKLine::DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEn
     if (replayEnd >= 0) count = std::clamp(replayEnd - m_firstPoint, 0, count);
     const QRect area = GetPainterRect();
     if (replayEnd < 0 && ShowsCostDistribution()) DrawCostDistributionInFigure(dc);
+    else if (replayEnd < 0 && FeedsCostPane()) FeedCostPane(-1);
     painter->save();
     painter->setClipRect(area);
     m_mainChart->DrawLines(dc, area, this, rect, count);

@@ -8,6 +8,7 @@
 #include "marketdata/CLocalDataProvider.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/ByteWriter.h"
+#include "views/CViewObject.h"
 
 namespace charts {
 namespace {
@@ -69,11 +70,48 @@ bool CDrawSmallCost::SetRectInView(const QRect& rect, views::CZQView* view) {
   return true;
 }
 
+bool CDrawSmallCost::IsFed() const {
+  return m_fed.source != nullptr && views::CViewObject::IsLive(m_fed.source) && m_fed.source->FeedsCostPane();
+}
+
+std::uint32_t CDrawSmallCost::FedCursorDate() const {
+  if (m_fed.cursor < 0 || m_fed.cursor >= static_cast<int>(m_fed.bars.size())) return 0;
+  return m_fed.bars[static_cast<std::size_t>(m_fed.cursor)].date;
+}
+
+bool CDrawSmallCost::TakeCostFeed(const CostPaneFeed& feed) {
+  Fed next;
+  next.source = feed.source;
+  next.daily = feed.daily;
+  next.bars.assign(feed.bars.begin(), feed.bars.end());
+  next.cursor = feed.cursor;
+  next.max = feed.max;
+  next.min = feed.min;
+  next.capital = feed.capital;
+  const bool same = m_fed.source == next.source && m_fed.daily == next.daily && m_fed.bars == next.bars &&
+                    m_fed.cursor == next.cursor && m_fed.max == next.max && m_fed.min == next.min &&
+                    m_fed.capital == next.capital;
+  if (same && m_computedHeight == PlotRect().height()) return false;
+  m_fed = std::move(next);
+  Compute();
+  return true;
+}
+
 void CDrawSmallCost::Compute() {
   m_state = {};
   const QRect plot = PlotRect();
   m_computedHeight = plot.height();
-  if (m_bars.empty() || plot.height() <= 0) return;
+  if (plot.height() <= 0) return;
+  if (m_fed.source != nullptr) {
+    // The page's window at its scale; a range of one value leaves the picture empty.
+    if (!m_fed.daily || m_fed.bars.empty() || !(m_fed.max > m_fed.min)) return;
+    m_high = m_fed.max;
+    m_low = m_fed.min;
+    ComputeCostDistribution(m_fed.bars, m_state, CostPlot{plot.height(), m_high, m_low}, m_fed.capital, m_fed.cursor,
+                            GetMoveCostData(), PictureCostMode(), *m_result);
+    return;
+  }
+  if (m_bars.empty()) return;
   m_low = std::min_element(m_bars.begin(), m_bars.end(), [](const auto& a, const auto& b) { return a.low < b.low; })->low;
   m_high = std::max_element(m_bars.begin(), m_bars.end(), [](const auto& a, const auto& b) { return a.high < b.high; })->high;
   if (m_high <= m_low) m_high = m_low + 1;
@@ -85,6 +123,17 @@ void CDrawSmallCost::Compute() {
 void CDrawSmallCost::OnDraw(CChartDC& dc, const QRect&) {
   QPainter* painter = dc.Painter();
   if (painter == nullptr || m_rect.isEmpty()) return;
+  // A page that fed the picture is gone or no longer feeds it: the picture shows its own again.
+  if (m_fed.source != nullptr && !IsFed()) {
+    m_fed = {};
+    Compute();
+  }
+  if (ShowsDailyOnlyText()) {
+    const settings::ColorRef old = dc.SetTextColor(kCostTextColour);
+    dc.DrawText(m_rect.normalized(), Qt::AlignCenter, QString::fromUtf8(kCostDailyOnlyText).replace(u'\r', u'\n'));
+    dc.SetTextColor(old);
+    return;
+  }
   painter->save();
   dc.SelectPen(QPen(ColourOf(kCostFrameColour)));
   painter->setBrush(Qt::NoBrush);
@@ -99,7 +148,8 @@ void CDrawSmallCost::OnDraw(CChartDC& dc, const QRect&) {
     return;
   }
   // Across the plot: the right-edge option belongs to the K-line page's price pane.
-  DrawCostDistribution(dc, m_state, GetCostColourTable(), plot, text, kCostMissingValue,
+  const double circulating = m_fed.source != nullptr && m_fed.capital >= 0 ? m_fed.capital / 100 : kCostMissingValue;
+  DrawCostDistribution(dc, m_state, GetCostColourTable(), plot, text, circulating,
                        CurrentCostOptions() & ~kCostRightEdgeOption, *m_result);
   // The highest and lowest price of the range at the plot's corners.
   const foundation::StockCode code = m_stockRecord != nullptr ? m_stockRecord->Code() : foundation::StockCode{};

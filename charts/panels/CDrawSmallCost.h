@@ -1,14 +1,17 @@
 #pragma once
-// The figure of the cost-distribution picture of the bottom panel: the moving cost distribution of
-// the instrument at its last day, computed from its local day bars over the picture's own price
-// range and drawn across the whole plot, with the summary beneath. It keeps its own rows, so the
-// K-line page's distribution is left as it is.
+// The figure of the cost-distribution picture of the bottom panel. Beside a daily K-line page that
+// feeds it, the moving cost distribution of the page's window at the page's cursor bar and at its
+// price figure's scale; beside a page of another period the text that the distribution needs day
+// bars. Fed by no page, the distribution of the instrument at its last day, computed from its local
+// day bars over the picture's own price range. Drawn across the whole plot with the summary
+// beneath; it keeps its own rows, so the K-line page's distribution is left as it is.
 
 #include <memory>
 #include <vector>
 
 #include "charts/figures/CostDistribution.h"
 #include "charts/kline/CDrawTechKLine.h"
+#include "charts/kline/KLineCostPane.h"
 #include "marketdata/DayRecord.h"
 
 namespace charts {
@@ -16,7 +19,7 @@ namespace charts {
 // Day bars the picture looks back over at most.
 inline constexpr int kSmallCostBars = 250;
 
-class CDrawSmallCost : public CDrawTechKLine {
+class CDrawSmallCost : public CDrawTechKLine, public CCostPane {
  public:
   CDrawSmallCost();
   ~CDrawSmallCost() override;
@@ -37,8 +40,29 @@ class CDrawSmallCost : public CDrawTechKLine {
   double RangeLow() const { return m_low; }
   QRect PlotRect() const;
 
+  // The figure of a K-line page hands the picture its window, scale and cursor bar.
+  bool TakeCostFeed(const CostPaneFeed& feed) override;
+  // Whether a K-line page feeds the picture: its figure lives and still feeds it.
+  bool IsFed() const;
+  // Whether the picture shows only the text that the distribution needs day bars.
+  bool ShowsDailyOnlyText() const { return IsFed() && !m_fed.daily; }
+  // The bar the fed distribution was computed at, as the page counts its bars in the window.
+  int FedCursor() const { return m_fed.cursor; }
+  std::uint32_t FedCursorDate() const;
+
  private:
   void Compute();
+  // What a page handed over, copied.
+  struct Fed {
+    const CDrawTechKLine* source = nullptr;
+    bool daily = false;
+    std::vector<marketdata::DayRecord> bars;
+    int cursor = 0;
+    double max = 0.0;
+    double min = 0.0;
+    double capital = -1.0;
+  };
+  Fed m_fed;
 
   std::vector<marketdata::DayRecord> m_bars;
   CostDistributionRecord m_state;

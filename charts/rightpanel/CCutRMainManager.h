@@ -38,6 +38,9 @@ class CCutRMainManager : public CCutBase {
   CCutRBottom* GetBottomPanel() const { return m_bottom; }
   CCutBase* CurrentPanel() const { return m_current; }
   CZQBase* GetModePane(int command) const;
+  // --- Chart objects by id ---
+  // The view's question for a picture's object goes to the stock panel's current picture.
+  views::CViewObject* GetChildObject(int id) const override { return GetModePane(id); }
   int Kind() const { return m_kind; }
   // Whether the shown panel's instrument differs from the record (false when either is missing).
   bool IsStockDifferent(const foundation::CStockRecord* record) const;

@@ -414,6 +414,36 @@ TEST_F(TerminalTest, TheIntradayPageShowsItsRightHandPanelFilledFromTheServer) {
   Quit(terminal);
 }
 
+// The right-hand "成本分布" picture beside the daily K-line page shows the distribution at the page's
+// cursor bar and follows it; beside the weekly page it says that it needs day bars.
+TEST_F(TerminalTest, TheCostPictureFollowsTheKLinePageCursor) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  const struct {
+    const char* arguments;  // period and bars back from the last
+    int fed, text, rows;
+  } cases[] = {{"6 10", 1, 0, 1}, {"6 60", 1, 0, 1}, {"7 0", 1, 1, 0}};
+  for (const auto& c : cases) {
+    const std::string head = std::string("costpane 1101:600000 ") + c.arguments;
+    terminal.Send(head);
+    const std::optional<std::string> line = terminal.WaitForLine(head.substr(0, 23));
+    ASSERT_TRUE(line.has_value()) << terminal.StandardError();
+    int fed = 0, text = 0, rows = 0;
+    unsigned date = 0, barDate = 0;
+    ASSERT_EQ(std::sscanf(line->c_str() + 23, "%d %d %d %u %u", &fed, &text, &rows, &date, &barDate), 5) << *line;
+    EXPECT_EQ(fed, c.fed) << *line;
+    EXPECT_EQ(text, c.text) << *line;
+    EXPECT_EQ(rows, c.rows) << *line;
+    EXPECT_GT(barDate, 19900101u) << *line;
+    // Computed at the cursor bar; beside the weekly page nothing is computed.
+    EXPECT_EQ(date, c.rows == 1 ? barDate : 0u) << *line;
+  }
+  terminal.Send("costpane 1101:999999 6");
+  EXPECT_EQ(terminal.WaitForLine("costpane 1101:999999 6"), "costpane 1101:999999 6 -");
+  Quit(terminal);
+}
+
 // The K-line page of a stock beside the server: its bars come from the server's K-line answer and
 // the server's pushed rows reach the page's last bar.
 TEST_F(TerminalTest, ShowsTheDailyPageOfAStockFromTheServer) {

@@ -15,6 +15,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "pages/CommandPageNames.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CViewRight.h"
 #include "pages/PageMenus.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
@@ -247,6 +248,47 @@ TEST_F(PageCommandRangeTest, PanelCommandsGoToThePanelManagerOnceAndNotBackAndFo
   m_config->ClearFlags(settings::display_flag::kCostDisplay, 0);
   EXPECT_TRUE(page->OnCommand(pages::kCommandCostDistribution));
   EXPECT_FALSE(m_config->TestFlags(settings::display_flag::kCostDisplay, 0));
+}
+
+// A right-hand page beside the chart whose panel names its current picture's object.
+class RightRangePage : public pages::CViewRight {
+ public:
+  views::CViewObject* GetRightPanelManager() const override { return manager; }
+  views::CViewObject* manager = nullptr;
+};
+
+class PictureNamingObject : public CommandNotingObject {
+ public:
+  views::CViewObject* GetChildObject(int id) const override {
+    return !commands.empty() && static_cast<int>(commands.back()) == id ? picture : nullptr;
+  }
+  views::CViewObject* picture = nullptr;
+};
+
+TEST_F(PageCommandRangeTest, CostPictureIsChosenBesideTheChartAndTheChartNamesItsObject) {
+  // 成本分布 beside a right-hand page: the page chooses the picture in its panel, the chart's main
+  // object is told, and the option that shows the distribution is on; the chart page then finds the
+  // picture's object through the panel beside it.
+  RightRangePage right;
+  PictureNamingObject manager;
+  CommandNotingObject picture;
+  manager.picture = &picture;
+  right.manager = &manager;
+  page->manager = &manager;
+  page->SetLinkedPage(&right);
+  EXPECT_EQ(page->GetChartObject(pages::kCommandCostDistribution), nullptr) << "not chosen yet";
+  m_config->ClearFlags(settings::display_flag::kCostDisplay | settings::display_flag::kCostSwitch, 0);
+  EXPECT_TRUE(page->OnCommand(pages::kCommandCostDistribution));
+  EXPECT_EQ(manager.commands, (std::vector<std::uint32_t>{pages::kCommandCostDistribution}));
+  EXPECT_EQ(main.commands, (std::vector<std::uint32_t>{pages::kCommandCostDistribution}));
+  EXPECT_TRUE(m_config->TestFlags(settings::display_flag::kCostDisplay, 0));
+  EXPECT_EQ(right.CurrentPicture(), static_cast<int>(pages::kCommandCostDistribution));
+  EXPECT_EQ(page->GetChartObject(pages::kCommandCostDistribution), &picture);
+  EXPECT_EQ(page->GetChartObject(40051), nullptr);
+  // The right-hand page chooses no other picture this way.
+  EXPECT_EQ(right.SelectPanelItem(40001), -1);
+  page->SetLinkedPage(nullptr);
+  page->manager = nullptr;
 }
 
 TEST(CommandPageNames, ByModeMarketAndCommand) {

@@ -9,18 +9,12 @@
 
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/trend/CCutStockTrend.h"
-#include "childframe/CZQChildFrame.h"
 #include "pages/CViewCutPage.h"
+#include "shell/StartupProbe.h"
 #include "views/CViewObject.h"
 
 namespace startup {
 namespace {
-
-pages::CViewCutPage* ProbeChartPage() {
-  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
-  return frame != nullptr ? qobject_cast<pages::CViewCutPage*>(platform::Window::FromHandle(frame->ActiveView()))
-                          : nullptr;
-}
 
 std::string ChartCode(pages::CViewCutPage* page) {
   views::CViewObject* main = page != nullptr ? page->GetMainObject() : nullptr;
@@ -38,7 +32,7 @@ std::string Number(double value) {
 
 void ProbeWheel(const QString& where, int delta, std::function<void(const std::string&)> report) {
   const std::string head = "wheel " + where.toStdString() + " " + std::to_string(delta) + " ";
-  pages::CViewCutPage* chart = ProbeChartPage();
+  pages::CViewCutPage* chart = ActivePage();
   pages::CViewCutPage* target = chart;
   if (where == QStringLiteral("side")) {
     target = chart != nullptr && chart->LinkedPage() != nullptr && chart->LinkedPage()->IsRightHandPage()
@@ -74,7 +68,7 @@ void ProbeWheel(const QString& where, int delta, std::function<void(const std::s
 }
 
 std::string ProbePointInfo() {
-  pages::CViewCutPage* page = ProbeChartPage();
+  pages::CViewCutPage* page = ActivePage();
   if (page == nullptr) return "pointinfo -";
   QRect rect;
   page->GetDrawRect(rect);

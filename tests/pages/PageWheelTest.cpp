@@ -234,6 +234,23 @@ TEST_F(PageWheelTest, PointInformationComesFromTheMainObjectElseTheTable) {
   page.SetTableWindow(nullptr);
 }
 
+// A chart that paged itself to another instrument takes the page's record with it; a page that
+// shows no chart keeps its own.
+TEST_F(PageWheelTest, TheRecordOfAChartPageFollowsTheInstrumentItsChartShows) {
+  foundation::CStockRecord next;
+  next.SetCode(foundation::StockCode(0x1101, "600001"));
+  next.SetName("测试股");
+  for (auto [kind, follows] : {std::pair{96, true}, std::pair{105, true}, std::pair{130, false}}) {
+    WheelPage page(kind);
+    settings::CodeRecord record = *page.GetCodeRecord();
+    record.code = foundation::StockCode(0x1101, "600000");
+    page.AssignCodeRecord(record);
+    views::CZQView& view = page;
+    view.OnStockShown(next);
+    EXPECT_EQ(page.GetCodeRecord()->code.GetCodeText(), follows ? "600001" : "600000") << kind;
+  }
+}
+
 TEST_F(PageWheelTest, TheTabStripFollowsViewFlag16AndIsMadeOnce) {
   pages::CViewCutPage page;
   // Without the tab controls the page keeps only the flag.

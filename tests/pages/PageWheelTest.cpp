@@ -11,6 +11,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "pages/CViewRight.h"
 #include "platform/RuntimeClass.h"
+#include "tests/pages/NotingTable.h"
 #include "views/CViewObject.h"
 
 namespace {
@@ -34,34 +35,6 @@ class KeyObject : public views::CViewObject {
   }
   std::vector<int> keys;
   std::uint32_t style = 0;
-};
-
-// A window that keeps the keys pressed on it.
-class KeyWindow : public platform::Window {
- public:
-  using platform::Window::Window;
-  std::vector<int> keys;
-
- protected:
-  void OnKeyDown(int key, Qt::KeyboardModifiers, bool) override { keys.push_back(key); }
-};
-
-// A table window whose window keeps its keys and whose point query names the point.
-class KeyTable : public pages::CPageTableWindow {
- public:
-  explicit KeyTable(QWidget* parent) : window(new KeyWindow(parent)) {}
-  platform::Window* Window() override { return window; }
-  int OnCommData(platform::WParam, const CommEvent*) override { return 0; }
-  void RequestData() override {}
-  childframe::RequestBuffer BuildRequest(std::int8_t, int, childframe::StockItemList&) override { return {}; }
-  std::string Title() const override { return {}; }
-  bool Export(const std::string&, int, QWidget*) override { return false; }
-  void Print(QPainter&, const QRect&) override {}
-  int GetPointInfo(int x, int y, void* record) override {
-    *static_cast<int*>(record) = -(x * 1000 + y);
-    return 1;
-  }
-  KeyWindow* window;
 };
 
 // A grid window of the grid class (its record is not registered: only its name counts).
@@ -186,7 +159,7 @@ TEST_F(PageWheelTest, HistoryPagesDoNotPageAndTablesMoveTheirRows) {
   }
 
   pages::CViewCutPage page;
-  KeyTable table(&page);
+  pagetests::NotingTable table(&page);
   page.SetTableWindow(&table);
   ASSERT_TRUE(page.IsTableMode());
   page.OnPageWheel(0, -240, QPoint());
@@ -227,7 +200,7 @@ TEST_F(PageWheelTest, PointInformationComesFromTheMainObjectElseTheTable) {
 
   pages::CViewCutPage page;
   EXPECT_EQ(page.ForwardTableMessage(0, 3, 4, &value), 0);
-  KeyTable table(&page);
+  pagetests::NotingTable table(&page);
   page.SetTableWindow(&table);
   EXPECT_EQ(page.ForwardTableMessage(0, 3, 4, &value), 1);
   EXPECT_EQ(value, -3004);

@@ -73,6 +73,9 @@ std::string DamagedPageText(const std::string& pageName) {
 
 void InstallLinkedUnitIds(LinkedUnitIdsHook hook) { LinkedIdsSlot() = std::move(hook); }
 void InstallRightPanel(RightPanelHook hook) { RightPanelSlot() = std::move(hook); }
+int RunRightPanel(CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool noStockSync) {
+  return RightPanelSlot() ? RightPanelSlot()(page, kind, stock, noStockSync) : 0;
+}
 void InstallExportDialog(ExportDialogHook hook) { ExportDialogSlot() = std::move(hook); }
 void InstallChartTextExport(ChartTextExportHook hook) { ChartExportSlot() = std::move(hook); }
 const foundation::StockCode& LastLinkedStock() { return LastLinked(); }
@@ -162,6 +165,7 @@ std::vector<views::CZQBaseView*> CViewCutPage::GetFrameUnitViews() const {
 
 platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) {
   if (message == shell::CommDataMessage()) return DeliverAnswer(reinterpret_cast<const CommEvent*>(lParam));
+  if (platform::LResult result = 0; OnPageLinkMessage(message, result)) return result;
   if (message == kMsgPageKeyDown && (wParam == kZoomRecordStep || wParam == kZoomRecordRange)) {
     // A chart's zoom record reaches the page's object whole, with its address intact.
     MainObjectHook(static_cast<std::intptr_t>(wParam), static_cast<std::intptr_t>(lParam));
@@ -241,8 +245,8 @@ int CViewCutPage::DeliverAnswer(const CommEvent* event) {
 
 CViewCutPage* CViewCutPage::GetLinkedPage() {
   if (m_linkedPage != nullptr) return m_linkedPage.data();
-  if (GetPageType() == 10) return this;
-  return nullptr;
+  if (IsRightHandPage()) return this;
+  return FrameRightHandPage();
 }
 
 void CViewCutPage::SetLinkedPage(CViewCutPage* page) {

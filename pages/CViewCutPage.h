@@ -92,7 +92,8 @@ class CViewCutPage : public views::CZQBaseView {
   childframe::CZQChildFrame* GetPageFrame() const;
   // The frame's unit views other than dead windows, in the frame's order.
   std::vector<views::CZQBaseView*> GetFrameUnitViews() const;
-  // The linked page, else this page when it is the right-hand page; null otherwise.
+  // The linked page, else this page when it is the right-hand page, else the right-hand page of the
+  // frame; null otherwise.
   CViewCutPage* GetLinkedPage();
   CViewCutPage* LinkedPage() const { return m_linkedPage.data(); }
   // Mutual: the partner points back; null also clears the partner's link to this page.
@@ -358,6 +359,58 @@ class CViewCutPage : public views::CZQBaseView {
   // record, with the page as parent: 1 when it ended with OK, else 0.
   int OpenGannDialog(int kind, void* parameter);
 
+  // --- Linked units, child pages and unit tests of the page (pages/CViewCutPageLinks.cpp) ---
+  // Hands the instrument to the units linked to the layout's top page (and to this page's own
+  // unit) and asks for their data in one batch of kind 0x1201 (with `send`; without, the built
+  // requests are dropped): 13 and 34 switch them, 41 only asks. false without an instrument, a
+  // frame or a top page other than this page.
+  virtual bool LinkUnitsToStock(int reason, const foundation::CStockRecord* stock, bool send);
+  // The menu command goes to the current tab view of every linked unit (OnCutMenuCommand); the
+  // number of linked unit ids.
+  int BroadcastToUnitTabs(std::uint32_t id, platform::WParam wParam, platform::LParam lParam);
+  // The broker name commands (29988-29990) on the right-hand page go to its panel manager; 1.
+  virtual int OnCutMenuCommand(std::uint32_t id, platform::LParam lParam);
+  // A notice passed along the units: to the linked page outside a layout (once: the partner does
+  // not send it back); in a layout, once per round (`counter` below 1) and not for code 1, to every
+  // linked unit's view other than this page.
+  virtual void PropagateToUnits(int code, int* counter);
+  // The key by which a parent page finds this page among its children (the page itself at first).
+  const void* UnitKey() const { return m_unitKey; }
+  void SetUnitKey(const void* key) { m_unitKey = key; }
+  // The first page of the list whose key is `key`, taken out of the list; null for none.
+  static CViewCutPage* TakeChildPage(const void* key, std::vector<QPointer<CViewCutPage>>& pages);
+  // Appends the requests of the child pages that have one; 0.
+  int CollectChildRequests(std::int8_t tag, int mode, childframe::StockItemList& items,
+                           std::vector<childframe::RequestBuffer>& requests);
+  // The next (previous) instrument: the page's own list steps round when it has a position; else
+  // the frame's code index after `current` (null without one).
+  foundation::CStockRecord* GetNextStock(const foundation::CStockRecord* current, bool forward);
+  foundation::CStockRecord* StepInstrument(const foundation::CStockRecord* stock, bool forward) override;
+  // Shows the page's own record again, lays the page out and asks for its data.
+  void ReloadPage();
+  // A unit that shows no chart: the right-hand page, a split page, a table, a unit without room;
+  // else a page of a kind that is no chart (a page of no kind counts as a chart).
+  virtual bool IsNonChartUnit() const;
+  // Whether every unit view of the frame shows no chart.
+  bool HasNoChartUnit() const;
+  // Whether the page's cell of its splitter has no room, or the page it is a pane of is collapsed.
+  bool IsCollapsedInSplitter() const;
+  // The main chart shows another instrument: the right-hand panels of the linked page follow it
+  // (a chart page of role 1, once the chart's switch is over) and the main title names it.
+  void OnStockShown(const foundation::CStockRecord& stock) override;
+  // The page's messages from other windows: kMsgCloseSplit ends the split (0), kMsgRequestData
+  // asks for the page's data (0), kMsgIsInActiveFrame answers 1 when the page's frame is the active
+  // one; false (not handled) for any other message.
+  bool OnPageLinkMessage(platform::MessageId message, platform::LResult& result);
+  // The right-hand page of the page's frame: the side pane of the frame's page; null for none.
+  CViewCutPage* FrameRightHandPage() const;
+  // The batch of the linked units (RequestPageData, LinkUnitsToStock): 13 and 34 switch each unit
+  // to the instrument, the three reasons ask each unit once (34 and 41 this page too), all in one
+  // batch of kind 0x1201 under a new tag when `send` is set.
+  // `skipOwnUnit` leaves this page's own unit out of the units' turn.
+  void SendUnitRequests(int reason, const foundation::CStockRecord* stock, bool send,
+                        const std::vector<views::CZQBaseView*>& units, bool skipOwnUnit);
+
   // --- CZQView ---
   void RequestData() override;
   childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items) override;
@@ -382,9 +435,6 @@ class CViewCutPage : public views::CZQBaseView {
   // the tab strips are not there (InstallTabStrip).
   QWidget* ShowTabStrip(std::uint32_t flags, QWidget* strip) override;
   QWidget* TabStrip() const { return m_tabStrip.data(); }
-  // The page's chart shows another instrument (paged by the wheel or a key): the right-hand panels
-  // of the linked page follow it on a chart page of view role 1; the main title follows always.
-  void OnStockShown(const foundation::CStockRecord& stock) override;
 
  protected:
   // The window under a point on the screen; null for none.
@@ -459,6 +509,13 @@ class CViewCutPage : public views::CZQBaseView {
   // The page's own menus, linkage and activation.
   int m_viewRole = 1;
   bool m_mouseInside = false;
+  // Linked units and child pages.
+  const void* m_unitKey = this;
+  // The instrument the chart showed last, for the linked page's panels (while `m_panelStockPending`).
+  foundation::CStockRecord m_panelStock;
+  bool m_panelStockPending = false;
+  // A notice is on its way to the linked page.
+  bool m_propagating = false;
 };
 
 // --- Mouse input, help and pan modes ---
@@ -466,6 +523,10 @@ class CViewCutPage : public views::CZQBaseView {
 // messages for the main object.
 inline constexpr platform::MessageId kMsgPanMode = platform::kMsgUser + 101;
 inline constexpr platform::MessageId kMsgObjectMessage = platform::kMsgUser + 102;
+// Messages of other windows to a page: end the split, ask for the data, is the frame active.
+inline constexpr platform::MessageId kMsgCloseSplit = platform::kMsgUser + 103;
+inline constexpr platform::MessageId kMsgRequestData = platform::kMsgUser + 104;
+inline constexpr platform::MessageId kMsgIsInActiveFrame = platform::kMsgUser + 105;
 // Bits of kMsgPanMode's wParam.
 inline constexpr std::uint32_t kPanToggle = 0x8000;
 inline constexpr std::uint32_t kPanNotice = 0x4000000;

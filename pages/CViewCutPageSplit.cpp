@@ -292,42 +292,13 @@ int CViewCutPage::RequestPageData(int reason, const foundation::CStockRecord* st
   if (GetPageFrame() == nullptr) return 0;
   const std::vector<std::string> ids = CollectLinkedUnitIds(reason == kReasonFullRequest);
   if (stock != nullptr) SetLastLinkedStock(stock->Code());
-  const std::int8_t tag = childframe::AdvanceRequestTag(1);
-  settings::CodeRecord record = m_record;
-  record.kind = GetPageType();
-  std::vector<foundation::CStockRecord*> list;
-  if (const std::vector<foundation::CStockRecord*>* own = GetInstrumentList(); own != nullptr) list = *own;
-
   std::vector<views::CZQBaseView*> units;
   if (frameViews) {
     units = GetFrameUnitViews();
   } else {
     for (const std::string& id : ids) units.push_back(FindUnitView(id));
   }
-  childframe::RequestList batch;
-  childframe::StockItemList items;
-  auto add = [&](views::CZQBaseView* view) {
-    childframe::RequestBuffer request = view->BuildRequest(tag, 0, items);
-    if (!request.empty()) batch.push_back(std::move(request));
-  };
-  if (reason == kReasonFullRequest || reason == kReasonChangeStock || reason == kReasonRequestOnly) {
-    for (views::CZQBaseView* view : units) {
-      if (view == nullptr) continue;
-      if (reason != kReasonRequestOnly && stock != nullptr) {
-        if (CViewCutPage* page = qobject_cast<CViewCutPage*>(view)) {
-          page->ChangeStock(stock, 0, list.empty() ? nullptr : &list);
-        } else {
-          settings::CodeRecord unitRecord = *view->GetCodeRecord();
-          unitRecord.code = stock->Code();
-          view->ChangeCode(unitRecord, true, true, 0, false);
-        }
-      }
-      if (view != this) add(view);
-    }
-  }
-  if (reason == kReasonChangeStock || reason == kReasonRequestOnly) add(this);
-  // Without the send flag the requests are built and dropped with the batch: nothing is kept.
-  if (!batch.empty() && send) childframe::SendRequestBatch(tag, batch, items, kLinkedBatchKind, this);
+  SendUnitRequests(reason, stock, send, units, true);
   RefreshMainTitle();
   return static_cast<int>(units.size());
 }

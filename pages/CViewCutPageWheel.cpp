@@ -148,24 +148,6 @@ int CViewCutPage::ForwardTableMessage(std::uint32_t, int x, int y, void* record)
   return 0;
 }
 
-void CViewCutPage::OnStockShown(const foundation::CStockRecord& stock) {
-  // The page's record names what its chart shows: a chart that paged itself on (the wheel, Page
-  // Down) is what the page's keys, its page file and its next switch start from.
-  if (IsChartPage() && m_record.code.ToBytes() != stock.Code().ToBytes()) m_record.code = stock.Code();
-  CViewCutPage* linked = m_linkedPage != nullptr ? GetLinkedPage() : nullptr;
-  if (linked != nullptr && linked != this && !linked->IsDestroyed() && IsChartPage() && ViewRole() == 1) {
-    views::CViewObject* manager = linked->OwnedPanelObject(views::OwnedPanel::kRightManager);
-    const foundation::CStockRecord* shown = manager != nullptr ? manager->GetStockRecord() : nullptr;
-    if (manager != nullptr && (shown == nullptr || shown->Code().ToBytes() != stock.Code().ToBytes())) {
-      // The chart's next request carries the panels' requests in its batch.
-      manager->SetCutStock(&stock);
-      linked->RecalcLayout(QRect(), -1);
-      linked->update();
-    }
-  }
-  RefreshMainTitle();
-}
-
 QWidget* CViewCutPage::ShowTabStrip(std::uint32_t flags, QWidget* strip) {
   if (strip == nullptr) {
     if (m_tabStrip == nullptr && TabStripSlot()) m_tabStrip = TabStripSlot()(*this);

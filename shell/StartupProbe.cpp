@@ -327,6 +327,8 @@ void CStartupProbe::Run(const QString& command) {
                                                  {QStringLiteral("Down"), Qt::Key_Down},
                                                  {QStringLiteral("Home"), Qt::Key_Home},
                                                  {QStringLiteral("End"), Qt::Key_End},
+                                                 {QStringLiteral("PageUp"), Qt::Key_PageUp},
+                                                 {QStringLiteral("PageDown"), Qt::Key_PageDown},
                                                  {QStringLiteral("Delete"), Qt::Key_Delete},
                                                  {QStringLiteral("Slash"), Qt::Key_Slash}};
     const auto key = kKeys.find(words[1]);
@@ -416,6 +418,8 @@ void CStartupProbe::Run(const QString& command) {
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
     pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
     Print(page != nullptr ? std::string("pageview ") + page->ClassName() + " " + std::to_string(page->SplitMode()) : std::string("pageview -"));
+  } else if (verb == QStringLiteral("pvlink") && words.size() == 1) {
+    ShowPageLinks();
   } else if (verb == QStringLiteral("rpanel") && (words.size() == 2 || words.size() == 3)) {
     ShowRightPanel(words);
   } else if (verb == QStringLiteral("costpane") && (words.size() == 3 || words.size() == 4)) {

@@ -139,6 +139,12 @@ class CStartupProbe : public QObject {
   // panel once its tables are filled.
   void ShowRightPanel(const QStringList& words);
 
+  // --- Page links (shell/StartupProbePageLinks.cpp) ---
+  // "pvlink": the active page's instrument, its next one and back again, whether it and every unit
+  // of its frame show no chart, its linked page ("self" for the right-hand page) and the instrument
+  // of that page's right-hand panels.
+  void ShowPageLinks();
+
   // --- The moving-cost-distribution picture (shell/StartupProbeCostPane.cpp) ---
   // "costpane TYPE:CODE PERIOD [BACK]": the K-line page of the instrument in the period beside its
   // side pane with "成本分布" chosen and the cursor BACK bars before the last; reports "FED TEXT

@@ -71,6 +71,9 @@ typing() {
   shot "${tag}b2-intraday-page-menu"
   xdotool key Escape
   sleep 0.3
+  # Page Down: the next instrument, its right-hand panels with it; Page Up back.
+  step Next b3-intraday-next-instrument 2
+  step Prior b4-intraday-back-again 2
   step F5 c-day-bars
   # The K-line's panes have menus of their own; the menu key opens the page's menu, here with
   # 均线组切换 open and the group the chart shows marked.
@@ -81,6 +84,9 @@ typing() {
   shot "${tag}c2-kline-page-menu"
   xdotool key --delay 200 Escape Escape
   sleep 0.3
+  # Page Down steps to the next instrument of the page, Page Up back again.
+  step Next c3-day-bars-next-instrument 2
+  step Prior c4-day-bars-back-again 2
   step F8 d-week-bars
   step F7 e-day-bars-again
   step F7 f-60-minute-bars

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
@@ -488,6 +490,77 @@ TEST_F(TerminalTest, ShowsTheDailyKLinePageFromTheLocalBars) {
   EXPECT_EQ(terminal.WaitForLine("rclick"), "rclick Ｋ线图|收盘价线|美国线|宝塔线|压缩线|圈叉线|删除|复制数据");
   terminal.Send("kline 1101:999999");
   EXPECT_EQ(terminal.WaitForLine("kline 1101:999999"), "kline 1101:999999 -");
+  Quit(terminal);
+}
+
+// What the probe's "pvlink" says of the active page:
+// "pvlink CURRENT next NEXT back BACK nonchart N nochart N linked CLASS panel CODE".
+struct PageLinks {
+  std::string current, next, back, linked, panel;
+  int nonChart = -1, noChart = -1;
+};
+PageLinks ReadPageLinks(e2e::TerminalProcess& terminal) {
+  terminal.Send("pvlink");
+  const std::optional<std::string> line = terminal.WaitForLine("pvlink ");
+  char current[32] = {}, next[32] = {}, back[32] = {}, linked[64] = {}, panel[32] = {};
+  PageLinks links;
+  if (line.has_value()) {
+    std::sscanf(line->c_str(), "pvlink %31s next %31s back %31s nonchart %d nochart %d linked %63s panel %31s", current, next,
+                back, &links.nonChart, &links.noChart, linked, panel);
+  }
+  links.current = current;
+  links.next = next;
+  links.back = back;
+  links.linked = linked;
+  links.panel = panel;
+  return links;
+}
+
+// Page Down and Page Up on the K-line page step through the instruments as the page gives them:
+// the next one after the current and back again; the page shows a chart.
+TEST_F(TerminalTest, TheKLinePageStepsToTheNextInstrumentAndBack) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  for (const auto& [send, reply] : {std::pair{"type 600000", "typed 600000"}, std::pair{"key Return", "key Return 96"},
+                                    std::pair{"key F5", "key F5 105"}}) {
+    terminal.Send(send);
+    const std::optional<std::string> line = terminal.WaitForLine(std::string(reply).substr(0, std::string(reply).find(' ', 4)));
+    ASSERT_TRUE(line.has_value()) << send;
+    EXPECT_EQ(line->rfind(reply, 0), 0u) << *line;
+  }
+  const PageLinks start = ReadPageLinks(terminal);
+  EXPECT_EQ(start.current, "1101:600000");
+  EXPECT_NE(start.next, "-");
+  EXPECT_NE(start.next, start.current);
+  EXPECT_EQ(start.back, start.current);
+  EXPECT_EQ(start.nonChart, 0);
+  EXPECT_EQ(start.noChart, 0);
+  terminal.Send("key PageDown");
+  ASSERT_TRUE(terminal.WaitForLine("key PageDown").has_value());
+  EXPECT_EQ(ReadPageLinks(terminal).current, start.next);
+  terminal.Send("key PageUp");
+  ASSERT_TRUE(terminal.WaitForLine("key PageUp").has_value());
+  EXPECT_EQ(ReadPageLinks(terminal).current, start.current);
+  Quit(terminal);
+}
+
+// Beside the server, the intraday page's right-hand panels follow Page Down to the next instrument.
+TEST_F(TerminalTest, TheRightHandPanelsFollowPageDownOnTheIntradayPage) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  terminal.Send("rpanel 1101:600000");
+  ASSERT_TRUE(terminal.WaitForLine("rpanel 1101:600000 ").has_value());
+  const PageLinks start = ReadPageLinks(terminal);
+  EXPECT_EQ(start.current, "1101:600000");
+  EXPECT_EQ(start.linked, "CViewRight");
+  EXPECT_EQ(start.panel, "1101:600000");
+  terminal.Send("key PageDown");
+  ASSERT_TRUE(terminal.WaitForLine("key PageDown").has_value());
+  const PageLinks after = ReadPageLinks(terminal);
+  EXPECT_EQ(after.current, start.next);
+  EXPECT_EQ(after.panel, start.next);
   Quit(terminal);
 }
 

@@ -83,6 +83,14 @@ class NotingPage : public pages::CViewCutPage {
     pageRequests.push_back(reason);
     return pages::CViewCutPage::RequestPageData(reason, stock, send, frameViews);
   }
+  void PropagateToUnits(int code, int* counter) override {
+    ++propagated;
+    pages::CViewCutPage::PropagateToUnits(code, counter);
+  }
+  int OnCutMenuCommand(std::uint32_t id, platform::LParam lParam) override {
+    ++menuCommands;
+    return pages::CViewCutPage::OnCutMenuCommand(id, lParam);
+  }
   void FireTimer(platform::TimerId id) { OnTimer(id); }
   // Answers with handle 77 count as the information connection's.
   bool IsInfoAnswer(const CommEvent* event) const override { return event != nullptr && event->handle == 77; }
@@ -93,6 +101,8 @@ class NotingPage : public pages::CViewCutPage {
   std::vector<int> keys;
   std::vector<int> pageRequests;
   int requests = 0;
+  int menuCommands = 0;
+  int propagated = 0;
 };
 
 foundation::CStockRecord Stock(foundation::MarketType type, const char* code, const char* name = "测试股") {
@@ -330,7 +340,11 @@ class LinkedUnitsTest : public PageViewTest {
   void SetUp() override {
     PageViewTest::SetUp();
     frame = std::make_unique<childframe::CZQChildFrame>();
-    auto* layout = new QVBoxLayout(frame.get());
+    // The units stand in the frame's page, the layout's top page.
+    auto* frameLayout = new QVBoxLayout(frame.get());
+    top = new NotingPage;
+    frameLayout->addWidget(top);
+    auto* layout = new QVBoxLayout(top);
     for (int i = 0; i < 3; ++i) {
       auto* unit = new pages::CZQSplitViewBase;
       layout->addWidget(unit);
@@ -372,6 +386,7 @@ class LinkedUnitsTest : public PageViewTest {
 
   roadtest::RecordingAnswerer local;
   std::unique_ptr<childframe::CZQChildFrame> frame;
+  NotingPage* top = nullptr;
   std::vector<NotingPage*> units;
 };
 
@@ -413,6 +428,299 @@ TEST_F(LinkedUnitsTest, PageRequestsByReasonInOneBatch) {
   units[0]->RequestPageData(41, &share, false, false);
   EXPECT_TRUE(SentKeys().empty());
   EXPECT_EQ(pages::LastLinkedStock(), share.Code());
+}
+
+TEST_F(LinkedUnitsTest, LinkingTheTopPagesUnitsAsksEachUnitOnceInOneBatch) {
+  const foundation::CStockRecord share = Stock(0x1101, "600519");
+  // The top page's unit (none: 65535) is linked with unit 2; the calling page's own unit joins.
+  std::vector<std::string> asked;
+  pages::InstallLinkedUnitIds([&asked](const std::string& unit, const pages::CViewCutPage&) {
+    asked.push_back(unit);
+    return std::vector<std::string>{"2"};
+  });
+  struct Case {
+    const char* name;
+    int reason;
+    std::vector<std::uint32_t> keys;
+    bool switched;
+  };
+  const Case cases[] = {
+      {"41 asks unit 2 and the page once, switching nobody", 41, {1, 2}, false},
+      {"34 switches both and asks each once", 34, {1, 2}, true},
+      {"13 switches both and asks them", 13, {1, 2}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    local.packets.clear();
+    asked.clear();
+    for (NotingPage* unit : units) unit->AssignCodeRecord(settings::CodeRecord{});
+    EXPECT_TRUE(units[0]->LinkUnitsToStock(c.reason, &share, true));
+    EXPECT_EQ(asked, std::vector<std::string>{"65535"});
+    EXPECT_EQ(SentKeys(), c.keys);
+    EXPECT_EQ(units[0]->GetCodeRecord()->code == share.Code(), c.switched);
+    EXPECT_EQ(units[1]->GetCodeRecord()->code == share.Code(), c.switched);
+    EXPECT_NE(units[2]->GetCodeRecord()->code, share.Code());
+  }
+  EXPECT_EQ(pages::LastLinkedStock(), share.Code());
+
+  // Refused: no instrument, the top page itself, a page outside any frame. Without the send flag
+  // the requests are built and nothing leaves.
+  local.packets.clear();
+  EXPECT_FALSE(units[0]->LinkUnitsToStock(34, nullptr, true));
+  EXPECT_FALSE(top->LinkUnitsToStock(34, &share, true));
+  NotingPage outside;
+  EXPECT_FALSE(outside.LinkUnitsToStock(34, &share, true));
+  EXPECT_TRUE(units[0]->LinkUnitsToStock(41, &share, false));
+  EXPECT_TRUE(SentKeys().empty());
+}
+
+TEST_F(LinkedUnitsTest, UnitTabsNoticesAndChildPages) {
+  pages::InstallLinkedUnitIds([](const std::string&, const pages::CViewCutPage&) {
+    return std::vector<std::string>{"2", "3", "9"};
+  });
+  // Every linked id counts; unit 3 takes no part in linking and 9 is no unit.
+  EXPECT_EQ(units[0]->BroadcastToUnitTabs(pages::kCommandBrokerFirst, 0, 0), 3);
+  EXPECT_EQ(units[0]->menuCommands, 0);
+  EXPECT_EQ(units[1]->menuCommands, 1);
+  EXPECT_EQ(units[2]->menuCommands, 0);
+  // The base page takes every menu command of the units as done.
+  EXPECT_EQ(units[1]->OnCutMenuCommand(pages::kCommandBrokerFirst, 0), 1);
+
+  // A notice goes round the linked units once per round, never for code 1; outside a layout it
+  // goes to the linked page.
+  units[0]->SetViewFlag(pages::kViewFlagLayoutUnit, false);
+  struct Notice {
+    const char* name;
+    int code;
+    int counter;
+    int reached;
+  };
+  for (const Notice& n : {Notice{"a fresh round reaches unit 2", 5, 0, 1}, Notice{"code 1 reaches nobody", 1, 0, 0},
+                          Notice{"a round already made reaches nobody", 5, 1, 0}}) {
+    SCOPED_TRACE(n.name);
+    for (NotingPage* unit : units) unit->propagated = 0;
+    int counter = n.counter;
+    units[0]->PropagateToUnits(n.code, &counter);
+    EXPECT_EQ(units[1]->propagated, n.reached);
+    EXPECT_EQ(units[2]->propagated, 0);
+    EXPECT_EQ(counter, n.counter + n.reached);
+  }
+  NotingPage lone;
+  NotingPage partner;
+  lone.SetLinkedPage(&partner);
+  int counter = 0;
+  // Links are mutual: the partner does not hand it back without end.
+  lone.PropagateToUnits(5, &counter);
+  EXPECT_EQ(partner.propagated, 1);
+  EXPECT_EQ(lone.propagated, 1);
+  lone.SetLinkedPage(nullptr);
+
+  // Reloading shows the page's own record again and asks for its data.
+  settings::CodeRecord record;
+  record.kind = 105;
+  record.code = foundation::StockCode(0x1101, "600000");
+  units[1]->AssignCodeRecord(record);
+  const int before = units[1]->requests;
+  units[1]->ReloadPage();
+  EXPECT_EQ(units[1]->requests, before + 1);
+  EXPECT_EQ(units[1]->GetCodeRecord()->code, record.code);
+
+  // Child pages: found by their key and taken out of the list; their requests join in order.
+  NotingPage first;
+  NotingPage second;
+  std::vector<QPointer<pages::CViewCutPage>> list{&first, &second};
+  second.SetUnitKey(&first);
+  EXPECT_EQ(pages::CViewCutPage::TakeChildPage(&second, list), nullptr);
+  EXPECT_EQ(pages::CViewCutPage::TakeChildPage(&first, list), &first);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(pages::CViewCutPage::TakeChildPage(&first, list), &second);
+  EXPECT_TRUE(list.empty());
+
+  NotingPage parent;
+  parent.AddChildPage(&first);
+  parent.AddChildPage(&second);
+  std::vector<childframe::RequestBuffer> requests;
+  childframe::StockItemList items;
+  EXPECT_EQ(parent.CollectChildRequests(7, 0, items, requests), 0);
+  EXPECT_EQ(requests.size(), 2u);
+}
+
+TEST_F(PageViewTest, NextInstrumentStepsRoundTheOwnListElseTheFrame) {
+  foundation::CStockRecord a = Stock(0x1101, "600000");
+  foundation::CStockRecord b = Stock(0x1101, "600036");
+  foundation::CStockRecord c = Stock(0x1101, "600519");
+  std::vector<foundation::CStockRecord*> list{&a, &b, &c};
+  struct Case {
+    const char* name;
+    foundation::CStockRecord* current;
+    bool forward;
+    foundation::CStockRecord* next;
+  };
+  const Case cases[] = {
+      {"forward from the last goes to the first", &c, true, &a},
+      {"backward from the first goes to the last", &a, false, &c},
+      {"forward in the middle", &a, true, &b},
+      {"backward in the middle", &b, false, &a},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    NotingPage page;
+    settings::CodeRecord record;
+    record.kind = 105;
+    record.code = t.current->Code();
+    page.SetInstrumentList(&record, &list, -1);
+    EXPECT_EQ(page.GetNextStock(t.current, t.forward), t.next);
+    // The chart objects' Page Up and Page Down reach the same step.
+    page.SetInstrumentList(&record, &list, -1);
+    EXPECT_EQ(page.StepInstrument(t.current, t.forward), t.next);
+  }
+  // Without a list, a current instrument or a frame there is none.
+  NotingPage alone;
+  EXPECT_EQ(alone.GetNextStock(nullptr, true), nullptr);
+  EXPECT_EQ(alone.GetNextStock(&a, true), nullptr);
+}
+
+TEST_F(PageViewTest, UnitsWithoutChartsAndTheFramesRightHandPage) {
+  auto* page = new NotingPage;
+  Frame(page, {1000, 400});
+  struct Case {
+    const char* name;
+    int kind;
+    bool nonChart;
+  };
+  const Case cases[] = {
+      {"a technical page shows a chart", 105, false},
+      {"an intraday page shows a chart", 96, false},
+      {"a page of no kind counts as a chart", 0, false},
+      {"a page of a kind without a page type counts as a chart", 130, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings::CodeRecord record;
+    record.kind = c.kind;
+    page->AssignCodeRecord(record);
+    EXPECT_EQ(page->IsNonChartUnit(), c.nonChart);
+    EXPECT_EQ(page->HasNoChartUnit(), c.nonChart);
+  }
+  // A table shows no chart.
+  {
+    RecordingTable table(page);
+    page->SetTableWindow(&table);
+    EXPECT_TRUE(page->IsNonChartUnit());
+    EXPECT_TRUE(page->HasNoChartUnit());
+    page->SetTableWindow(nullptr);
+  }
+  EXPECT_EQ(page->GetLinkedPage(), nullptr);
+
+  // The side pane split off: the page with the splitter shows no chart itself, the side pane is
+  // the right-hand page of the frame for every page in it, and a pane without room is collapsed.
+  settings::CodeRecord record;
+  record.kind = 105;
+  page->AssignCodeRecord(record);
+  ASSERT_TRUE(page->SplitWithSidePane(pages::kSplitColumns));
+  auto* own = qobject_cast<pages::CViewCutPage*>(page->FirstPane());
+  auto* side = qobject_cast<pages::CViewCutPage*>(page->SecondPane());
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(side, nullptr);
+  EXPECT_TRUE(page->IsNonChartUnit());
+  EXPECT_TRUE(side->IsNonChartUnit());
+  EXPECT_EQ(page->GetLinkedPage(), side);
+  EXPECT_EQ(own->GetLinkedPage(), side);
+  EXPECT_EQ(side->GetLinkedPage(), own);
+  EXPECT_FALSE(own->IsCollapsedInSplitter());
+  EXPECT_FALSE(own->HasNoChartUnit());
+  page->Splitter()->setSizes({0, 1000});
+  EXPECT_TRUE(own->IsCollapsedInSplitter());
+  EXPECT_TRUE(own->HasNoChartUnit());
+}
+
+// A right-hand page whose panel manager is a counting object.
+class PanelPage : public NotingPage {
+ public:
+  bool IsRightHandPage() const override { return true; }
+  views::CViewObject* GetRightPanelManager() const override { return withManager ? &manager : nullptr; }
+  mutable CountingObject manager;
+  bool withManager = true;
+};
+
+TEST_F(PageViewTest, TheLinkedPagesPanelsFollowTheInstrumentTheChartShows) {
+  struct Call {
+    const pages::CViewCutPage* page;
+    int kind;
+    foundation::StockCode code;
+    bool noStockSync;
+  };
+  std::vector<Call> calls;
+  pages::InstallRightPanel([&calls](pages::CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool sync) {
+    calls.push_back({&page, kind, stock != nullptr ? stock->Code() : foundation::StockCode{}, sync});
+    return 1;
+  });
+  const foundation::CStockRecord first = Stock(0x1101, "600000");
+  const foundation::CStockRecord last = Stock(0x1101, "600036");
+  struct Case {
+    const char* name;
+    int kind;
+    bool linked;
+    bool manager;
+    int role;
+    bool follows;
+  };
+  const Case cases[] = {
+      {"a K-line page hands the last of a burst to its linked panels", 105, true, true, 1, true},
+      {"an intraday page too", 96, true, true, 1, true},
+      {"a page that shows no chart does not", 130, true, true, 1, false},
+      {"a page without a linked page does not", 105, false, true, 1, false},
+      {"a linked page without panels takes nothing", 105, true, false, 1, false},
+      {"a page of role 2 does not", 105, true, true, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    NotingPage chart;
+    PanelPage right;
+    right.withManager = c.manager;
+    settings::CodeRecord record;
+    record.kind = c.kind;
+    chart.AssignCodeRecord(record);
+    chart.SetViewRole(c.role);
+    if (c.linked) chart.SetLinkedPage(&right);
+    chart.OnStockShown(first);
+    chart.OnStockShown(last);
+    QCoreApplication::processEvents();
+    if (!c.follows) {
+      EXPECT_TRUE(calls.empty());
+      continue;
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].page, &right);
+    EXPECT_EQ(calls[0].kind, -1);
+    EXPECT_EQ(calls[0].code, last.Code());
+    EXPECT_FALSE(calls[0].noStockSync);
+  }
+  pages::InstallRightPanel({});
+}
+
+TEST_F(PageViewTest, MessagesOfOtherWindowsAskForDataTellTheFrameAndEndTheSplit) {
+  auto* page = new NotingPage;
+  childframe::CZQChildFrame* frame = Frame(page);
+  EXPECT_EQ(platform::SendMessage(page->Handle(), pages::kMsgRequestData, 0, 0), 0);
+  EXPECT_EQ(page->requests, 1);
+  EXPECT_EQ(platform::SendMessage(page->Handle(), pages::kMsgIsInActiveFrame, 0, 0),
+            frame == childframe::GetActiveChildFrame() ? 1 : 0);
+  NotingPage outside;
+  EXPECT_EQ(platform::SendMessage(outside.Handle(), pages::kMsgIsInActiveFrame, 0, 0), 0);
+
+  // The split ends with both units: the frame lists neither, and no page stays the pressed one.
+  ASSERT_TRUE(page->SplitPage(pages::kSplitColumns));
+  const platform::WindowHandle first = qobject_cast<platform::Window*>(page->FirstPane())->Handle();
+  pages::SetLastPressedPage(page);
+  EXPECT_EQ(platform::SendMessage(page->Handle(), pages::kMsgCloseSplit, 0, 0), 0);
+  EXPECT_FALSE(page->HasSplitter());
+  EXPECT_EQ(page->SplitMode(), pages::kSplitNone);
+  EXPECT_EQ(page->FirstPane(), nullptr);
+  EXPECT_EQ(pages::LastPressedPage(), nullptr);
+  const std::vector<platform::WindowHandle>& listed = frame->ViewHandles();
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), first), listed.end());
 }
 
 // --- Splits ---

@@ -334,6 +334,11 @@ class CViewCutPage : public views::CZQBaseView {
   // with: the chart's requests then carry the panel's in one batch.
   views::CViewObject* GetRightPanelManager() const override;
 
+  // --- The daily defaults of a new K-line page (pages/CViewCutPageDefaults.cpp) ---
+  // The indicator combination of that name in the profile's section "日线初始指标组合": one text per
+  // pane area ("KLINE,MA:1,净值"), empty areas left out; the number of areas.
+  int GetInitialIndicators(const std::string& name, std::vector<std::string>& out) override;
+
   // --- Enlarged units, the multi-chart grid and page services (pages/CViewCutPageServices.cpp) ---
   // Gives one of the page's own two panes all the room of its splitter (`full`) or none of it;
   // false without a splitter or for a window that is no pane of it.

@@ -737,11 +737,14 @@ TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {
   struct Run {
     const char* shares;
     const char* shown;
+    const char* area;      // an indicator the new page shows in an area of its own
+    const char* notShown;  // one it does not show
     bool save;
   };
-  // Shares of another area count are not used: the page takes its own.
-  for (const Run& run : {Run{"3,0.500000,0.300000,0.200000", "klineshares 3 50 30 20", true},
-                         Run{"2,0.700000,0.300000", "klineshares 3 60 20 20", false}}) {
+  // Shares of another area count are not used: the page takes its own. The second page starts with
+  // the areas the first one saved (KDJ in place of VOL).
+  for (const Run& run : {Run{"3,0.500000,0.300000,0.200000", "klineshares 3 50 30 20", ";VOL", "KDJ", true},
+                         Run{"2,0.700000,0.300000", "klineshares 3 60 20 20", ";KDJ", ";VOL", false}}) {
     SCOPED_TRACE(run.shares);
     ASSERT_TRUE(platform::WriteProfileString(profile, "日线初始指标组合", "日线初始比例", run.shares));
     e2e::TerminalProcess terminal(folder);
@@ -751,6 +754,10 @@ TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {
     ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
     terminal.Send("klineshares");
     EXPECT_EQ(terminal.WaitForLine("klineshares "), run.shown);
+    terminal.Send("klinepanes");
+    const std::string panes = terminal.WaitForLine("klinepanes ").value_or("");
+    EXPECT_NE(panes.find(run.area), std::string::npos) << panes;
+    EXPECT_EQ(panes.find(run.notShown), std::string::npos) << panes;
     if (run.save) {
       ChangeKLineAreas(terminal);
       terminal.Send("savepage " + folder + "SelfDir/defaults.qte");

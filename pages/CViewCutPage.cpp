@@ -55,10 +55,6 @@ foundation::StockCode& LastLinked() {
 // The information connection's kind in the communication manager.
 constexpr int kInfoConnectionKind = 3;
 constexpr int kKeyPageDown = 34;
-constexpr int kKeyPageUp = 33;
-constexpr int kKeyUp = 38;
-constexpr int kKeyDown = 40;
-constexpr int kWheelNotch = 120;
 constexpr std::uint32_t kFlagsIndexPage = 0x30;
 constexpr std::uint32_t kFlagsNoRights = 0x35;
 
@@ -181,6 +177,16 @@ platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform:
   }
   if (message == kMsgPanMode) return OnPanMode(wParam, reinterpret_cast<const PageNotify*>(lParam));
   if (message == kMsgObjectMessage) return OnObjectMessage(wParam, lParam);
+  if (message == kMsgPageWheel) {
+    const auto word = static_cast<std::uint32_t>(wParam);
+    const auto packed = static_cast<std::uint32_t>(lParam);
+    const QPoint global(static_cast<std::int16_t>(packed & 0xFFFF), static_cast<std::int16_t>(packed >> 16));
+    return OnPageWheel(word & 0xFFFF, static_cast<std::int16_t>(word >> 16), global);
+  }
+  if (message == kMsgWheelKey) {
+    OnWheelKey(static_cast<int>(wParam));
+    return 0;
+  }
   if (message == shell::CompileDragDataMessage()) return OnCompileDragData(static_cast<int>(wParam), lParam);
   if (message == shell::CompileUpdateDataMessage()) return OnSettingsChange(message, lParam);
   return views::CZQBaseView::OnMessage(message, wParam, lParam);
@@ -390,40 +396,6 @@ childframe::RequestBuffer CViewCutPage::BuildRequest(std::int8_t tag, int mode, 
   if (GetMainObject() != nullptr) return views::CZQBaseView::BuildRequest(tag, mode, items);
   if (IsTableMode()) return m_table->BuildRequest(tag, mode, items);
   return {};
-}
-
-// --- Wheel ---
-
-void CViewCutPage::OnMouseWheel(int delta, QPoint point, Qt::KeyboardModifiers modifiers) {
-  // The page under the cursor scrolls, not the one that has the focus.
-  if (QWidget* under = QApplication::widgetAt(mapToGlobal(point))) {
-    for (QWidget* widget = under; widget != nullptr; widget = widget->parentWidget()) {
-      if (CViewCutPage* page = AsPage(widget)) {
-        if (page != this) {
-          page->WheelTo(delta);
-          return;
-        }
-        break;
-      }
-    }
-  }
-  if (m_linkedPage != nullptr && GetPageType() == 10) {
-    m_linkedPage->WheelTo(delta);
-    return;
-  }
-  WheelTo(delta);
-  (void)modifiers;
-}
-
-void CViewCutPage::WheelTo(int delta) {
-  const int count = delta / kWheelNotch;
-  if (count == 0) return;
-  const int type = GetPageType();
-  if ((type >= 3 && type <= 9) || type == 17) {
-    OnViewKeyDown(count > 0 ? kKeyPageUp : kKeyPageDown, std::abs(count), 0);
-  } else if (IsTableMode()) {
-    OnViewKeyDown(count > 0 ? kKeyUp : kKeyDown, std::abs(count), 0);
-  }
 }
 
 // --- Drawing and layout ---

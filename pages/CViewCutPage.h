@@ -334,6 +334,11 @@ class CViewCutPage : public views::CZQBaseView {
   // with: the chart's requests then carry the panel's in one batch.
   views::CViewObject* GetRightPanelManager() const override;
 
+  // --- The daily defaults of a new K-line page (pages/CViewCutPageDefaults.cpp) ---
+  // The indicator combination of that name in the profile's section "日线初始指标组合": one text per
+  // pane area ("KLINE,MA:1,净值"), empty areas left out; the number of areas.
+  int GetInitialIndicators(const std::string& name, std::vector<std::string>& out) override;
+
   // --- Enlarged units, the multi-chart grid and page services (pages/CViewCutPageServices.cpp) ---
   // Gives one of the page's own two panes all the room of its splitter (`full`) or none of it;
   // false without a splitter or for a window that is no pane of it.
@@ -446,6 +451,37 @@ class CViewCutPage : public views::CZQBaseView {
   childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items) override;
   void OnInitialUpdate() override {}
 
+  // --- Wheel routing, point information and the tab strip (pages/CViewCutPageWheel.cpp) ---
+  // The wheel (flags: the key bits of the wheel message, kWheelMark on a wheel this routing passed
+  // on; the point on the screen): another page view under the point takes it, and so does the
+  // right-hand page whose grid is there (posted, marked); a right-hand page hands it to its linked
+  // page; else a chart page outside the history window pages (Page Up or Page Down, once per notch)
+  // and a table moves its rows (Up or Down). 1 when the wheel went to another page.
+  int OnPageWheel(std::uint32_t flags, int delta, QPoint global);
+  // false in the history replay window (view mode 2) and on a page that shows a past day (its main
+  // object locked as a history page): the wheel does not page there.
+  bool IsOutsideHistoryWindow() const override;
+  // The instrument and the value at a point (logical units) from the main object, else from the
+  // table in table mode, into the caller's record (the record kind of that object's point
+  // information); 0 without a record or when nothing was filled.
+  virtual int ForwardTableMessage(std::uint32_t unused, int x, int y, void* record);
+  // Shows (flags 0x10: view flag 16 set) or hides (flag cleared) the page's tab strip, the given
+  // one or the page's own, made on first use, and lays the page out again; the strip, null while
+  // the tab strips are not there (InstallTabStrip).
+  QWidget* ShowTabStrip(std::uint32_t flags, QWidget* strip) override;
+  QWidget* TabStrip() const { return m_tabStrip.data(); }
+
+ protected:
+  // The window under a point on the screen; null for none.
+  virtual QWidget* WindowAt(QPoint global) const;
+
+ private:
+  int WheelHere(int delta);
+  // A page key of the wheel, posted to the page itself: it pages this page, not the frame's active one.
+  void OnWheelKey(int key);
+  QPointer<QWidget> m_tabStrip;
+  int m_wheelKeys = 0;
+
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
   void OnTimer(platform::TimerId id) override;
@@ -475,7 +511,6 @@ class CViewCutPage : public views::CZQBaseView {
   // unless `keepCode`): null in `view` when the name is this page's own class; false when the name
   // is no page view.
   bool CreateUnitFromArchive(platform::Archive& archive, bool keepCode, std::unique_ptr<views::CZQBaseView>& view);
-  void WheelTo(int delta);
   // The main object's answer to the mouse input (logical point); 0 without a live main object.
   int MainMouse(views::PageMouse kind, std::uint32_t flags, QPoint logical);
   // The page takes the keyboard focus and the view's activation (mouse edits need it).
@@ -666,6 +701,26 @@ inline constexpr int kGannSquareDialog = 112;
 inline constexpr int kGannHexagonDialog = 113;
 using GannDialogHook = std::function<bool(QWidget* parent, int kind, void* parameter)>;
 void InstallGannDialog(GannDialogHook hook);
+
+// --- Wheel routing, point information and the tab strip ---
+// The wheel message of a page (posted to the page that takes a routed wheel): wParam the key bits
+// in its low half with kWheelMark, the wheel delta (signed 16 bits) in its high half; lParam the
+// screen point, x in the low and y in the high half (signed 16 bits each).
+inline constexpr platform::MessageId kMsgPageWheel = 0x020A;
+inline constexpr std::uint32_t kWheelMark = 0xF000;
+// A page key of the wheel that a page posts to itself: wParam the key.
+inline constexpr platform::MessageId kMsgWheelKey = platform::kMsgUser + 106;
+// The main-object style of a page locked as a history page (a past day).
+inline constexpr std::uint32_t kStyleHistoryPage = 0x800000;
+// The class of the grids a right-hand page hosts; a grid under the wheel whose grandparent is a
+// right-hand page hands the wheel to that page.
+inline constexpr const char* kGridClassName = "CZQGridCtrl";
+platform::WParam PackWheelWParam(std::uint32_t flags, int delta);
+platform::LParam PackWheelPoint(QPoint global);
+// Makes a page's tab strip (a child of the page, hidden). Installed with the tab controls; until
+// then pages have no tab strip: ShowTabStrip keeps view flag 16 and shows nothing.
+using TabStripHook = std::function<QWidget*(CViewCutPage& page)>;
+void InstallTabStrip(TabStripHook hook);
 
 // Registers the page class (pages by class name, the default page until the quote page is there).
 void RegisterPageViewBase();

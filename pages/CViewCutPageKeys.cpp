@@ -163,7 +163,8 @@ int CViewCutPage::OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) {
   childframe::CZQChildFrame* frame = GetPageFrame();
   if (frame == nullptr) return 0;
   auto* active = qobject_cast<CViewCutPage*>(platform::Window::FromHandle(frame->ActiveView()));
-  if (active == nullptr) active = this;
+  // A page key of the wheel pages the page under the wheel.
+  if (active == nullptr || m_wheelKeys > 0) active = this;
   // 4. A table takes the keys typed on it.
   if (active->IsTableMode() && (active->GetPageType() == 1 || active->GetPageType() == 2) &&
       repeat != kEntryKeyFlags) {

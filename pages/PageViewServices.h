@@ -46,6 +46,9 @@ class CPageTableWindow {
   // false when nothing was written (the table says why itself).
   virtual bool Export(const std::string& path, int kind, QWidget* parent) = 0;
   virtual void Print(QPainter& painter, const QRect& printable) = 0;
+  // The instrument and the value at a point of the table into the caller's record; 0 when nothing
+  // was filled.
+  virtual int GetPointInfo(int x, int y, void* record) { return 0; }
 };
 
 // The linked unit ids ("%i" texts) that the page settings keep for a unit of a page; empty when

@@ -49,6 +49,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/StartupProbeTrend.h"
 #include "shell/StartupProbeUpdate.h"
+#include "shell/StartupProbeWheel.h"
 #include "views/CZQBaseView.h"
 
 namespace startup {
@@ -432,6 +433,10 @@ void CStartupProbe::Run(const QString& command) {
     Print(ProbeVolumeButton(words.size() == 2 ? words[1].toUInt() : 0));
   } else if (verb == QStringLiteral("historyday") && words.size() == 3) {
     Print(ProbeHistoryDay(words[1], words[2].toInt()));
+  } else if (verb == QStringLiteral("wheel") && words.size() == 3) {
+    ProbeWheel(words[1], words[2].toInt(), [](const std::string& line) { Print(line); });
+  } else if (verb == QStringLiteral("pointinfo") && words.size() == 1) {
+    Print(ProbePointInfo());
   } else if (verb == QStringLiteral("shownday") && words.size() == 1) {
     Print(ProbeShownDay());
   } else if (verb == QStringLiteral("mulindex") && words.size() == 2) {

@@ -393,6 +393,15 @@ rpanel() {
   shot "$2"
 }
 rpanel "1101:600000" 07a-right-panel-stock-ticks
+# The wheel turned towards the user over the side pane pages the chart beside it to the next stock.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove --sync $((X + WIDTH - 100)) $((Y + HEIGHT / 2)) click 5
+sleep 2
+shot 07a2-wheel-over-side-pane-next-stock
+# Turned away from the user, it pages back.
+xdotool click 4
+sleep 2
+shot 07a3-wheel-back-to-first-stock
 rpanel "1101:600000 40000" 07b-right-panel-stock-quote
 rpanel "1100:000001 40000" 07c-right-panel-index-quote
 # The daily K-line page beside its side pane with the 成本分布 picture chosen: the distribution of

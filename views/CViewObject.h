@@ -116,6 +116,9 @@ class CViewObject : public CDataReceiver {
   // Whether the object goes back itself (GoBack then does nothing more).
   virtual bool HandlesGoBack() { return false; }
   virtual void PlaceCursor(int value, const QRect& rect) {}
+  // The instrument and the value at a point (logical units) in the caller's record, whose kind the
+  // object names (the K-line and intraday cuts each have theirs); 1 when filled, 0 here.
+  virtual int GetPointInfo(std::uint32_t flags, int x, int y, void* record) { return 0; }
   virtual void DropState() {}
   virtual void OnViewValue(int value) {}
   virtual void OnViewHook(std::intptr_t a, std::intptr_t b) {}

@@ -24,6 +24,7 @@
 
 class QMenu;
 class QPainter;
+class QWidget;
 
 namespace platform {
 class Archive;
@@ -281,6 +282,11 @@ class CZQView {
   virtual bool IsPageMode(int mode) const { return GetPageModeOf(nullptr) == mode; }
   virtual void SetViewMode(int mode) { m_viewMode = mode; }
   virtual bool IsViewMode(int mode) const { return m_viewMode == mode; }
+  // --- Wheel paging and the tab strip (page views give their own) ---
+  // Whether the view pages on the wheel: false in the history replay window (view mode 2).
+  virtual bool IsOutsideHistoryWindow() const { return !IsViewMode(2); }
+  // Shows (flags 0x10) or hides the view's tab strip; the strip, null for a view without one.
+  virtual QWidget* ShowTabStrip(std::uint32_t flags, QWidget* strip) { return nullptr; }
   virtual void SetListState(int state) { m_listState = state; }
   virtual int GetListState() const { return m_listState; }
   bool IsListStateZero() const { return m_listState == 0; }

@@ -84,7 +84,6 @@ class CZQDrawObj : public CZQBase {
   // Creates the private record on first use and copies the record into it; null changes nothing.
   virtual void SetStockRecord(const foundation::CStockRecord* record);
   virtual int ApplyStockRecord(const foundation::CStockRecord* record) { return 0; }
-  virtual int GetPointInfo(std::uint32_t flags, int x, int y, void* record) { return 0; }
   virtual void PropagateValue(int value) {}
   // The period key (kind, value) of a cut that shows bars of a period; false for other objects.
   virtual bool GetPeriodKey(std::uint16_t& kind, std::int32_t& value) const { return false; }

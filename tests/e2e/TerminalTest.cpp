@@ -337,6 +337,58 @@ TEST_F(TerminalTest, TheIntradayPageShowsItsDataWindowButtonAndHistoryDay) {
   Quit(terminal);
 }
 
+// The wheel over the side pane beside the intraday page pages the chart to the next instrument and
+// back; on a past day it pages nothing. The page tells the instrument and the price at a point.
+TEST_F(TerminalTest, TheWheelPagesTheChartBesideItsSidePaneButNotAPastDay) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  terminal.Send("rpanel 1101:600000");
+  const std::optional<std::string> shown = terminal.WaitForLine("rpanel 1101:600000 ");
+  ASSERT_TRUE(shown.has_value());
+  ASSERT_NE(*shown, "rpanel 1101:600000 -");
+  terminal.Send("pointinfo");
+  const std::optional<std::string> info = terminal.WaitForLine("pointinfo");
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->rfind("pointinfo 600000 浦发银行 ", 0), 0u) << *info;
+
+  char receiver[64] = {}, before[16] = {}, after[16] = {}, panel[16] = {};
+  int history = -1;
+  const auto wheel = [&](const std::string& where, int delta) {
+    terminal.Send("wheel " + where + " " + std::to_string(delta));
+    const std::string head = "wheel " + where + " " + std::to_string(delta) + " ";
+    const std::optional<std::string> line = terminal.WaitForLine(head);
+    EXPECT_TRUE(line.has_value()) << head;
+    if (!line.has_value()) return std::string();
+    EXPECT_EQ(std::sscanf(line->c_str() + head.size(), "%63s %15s %15s %d %15s", receiver, before, after, &history,
+                          panel),
+              5)
+        << *line;
+    return *line;
+  };
+  // Down over the side pane: the chart beside it shows the next instrument, and so do the panels.
+  const std::string down = wheel("side", -120);
+  EXPECT_STREQ(before, "600000") << down;
+  EXPECT_STRNE(after, "600000") << down;
+  EXPECT_STREQ(panel, after) << down;
+  EXPECT_EQ(history, 0) << down;
+  // Up over the chart itself: back to the first one.
+  const std::string up = wheel("chart", 120);
+  EXPECT_STRNE(before, "600000") << up;
+  EXPECT_STREQ(after, "600000") << up;
+  EXPECT_STREQ(panel, "600000") << up;
+
+  terminal.Send("historyday 1101:600000 -1");
+  const std::optional<std::string> day = terminal.WaitForLine("historyday 1101:600000");
+  ASSERT_TRUE(day.has_value());
+  ASSERT_NE(*day, "historyday 1101:600000 -");
+  const std::string past = wheel("chart", -120);
+  EXPECT_STREQ(before, "600000") << past;
+  EXPECT_STREQ(after, "600000") << past;
+  EXPECT_EQ(history, 1) << past;
+  Quit(terminal);
+}
+
 // The intraday page splits off its right-hand side pane: the stock panel of a stock in its first
 // mode (quote and tick detail) and in the quote mode, and of an index (its information table) in
 // the quote mode, each filled from the server's answers beside a filled intraday chart; an unknown
@@ -734,11 +786,14 @@ TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {
   struct Run {
     const char* shares;
     const char* shown;
+    const char* area;      // an indicator the new page shows in an area of its own
+    const char* notShown;  // one it does not show
     bool save;
   };
-  // Shares of another area count are not used: the page takes its own.
-  for (const Run& run : {Run{"3,0.500000,0.300000,0.200000", "klineshares 3 50 30 20", true},
-                         Run{"2,0.700000,0.300000", "klineshares 3 60 20 20", false}}) {
+  // Shares of another area count are not used: the page takes its own. The second page starts with
+  // the areas the first one saved (KDJ in place of VOL).
+  for (const Run& run : {Run{"3,0.500000,0.300000,0.200000", "klineshares 3 50 30 20", ";VOL", "KDJ", true},
+                         Run{"2,0.700000,0.300000", "klineshares 3 60 20 20", ";KDJ", ";VOL", false}}) {
     SCOPED_TRACE(run.shares);
     ASSERT_TRUE(platform::WriteProfileString(profile, "日线初始指标组合", "日线初始比例", run.shares));
     e2e::TerminalProcess terminal(folder);
@@ -748,6 +803,10 @@ TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {
     ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
     terminal.Send("klineshares");
     EXPECT_EQ(terminal.WaitForLine("klineshares "), run.shown);
+    terminal.Send("klinepanes");
+    const std::string panes = terminal.WaitForLine("klinepanes ").value_or("");
+    EXPECT_NE(panes.find(run.area), std::string::npos) << panes;
+    EXPECT_EQ(panes.find(run.notShown), std::string::npos) << panes;
     if (run.save) {
       ChangeKLineAreas(terminal);
       terminal.Send("savepage " + folder + "SelfDir/defaults.qte");

@@ -22,6 +22,7 @@
 #include "settings/DisplayFlags.h"
 #include "settings/TipsAndLog.h"
 #include "shell/RegisteredMessages.h"
+#include "tests/pages/NotingTable.h"
 #include "tests/pages/PageTestViews.h"
 #include "tests/support/TestFolder.h"
 #include "views/CViewObject.h"
@@ -76,29 +77,6 @@ class MenuNotingPage : public pages::CViewCutPage {
   int tableMenus = 0;
   int pageMenus = 0;
   CViewCutPage* under = nullptr;
-};
-
-// A table window that notes the presses it receives.
-class PressNotingWindow : public platform::Window {
- public:
-  using platform::Window::Window;
-  void OnMouseDown(Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers) override {
-    if (button == Qt::LeftButton) presses.push_back(point);
-  }
-  std::vector<QPoint> presses;
-};
-
-class PressNotingTable : public pages::CPageTableWindow {
- public:
-  explicit PressNotingTable(QWidget* parent) : window(new PressNotingWindow(parent)) {}
-  platform::Window* Window() override { return window; }
-  int OnCommData(platform::WParam, const CommEvent*) override { return 0; }
-  void RequestData() override {}
-  childframe::RequestBuffer BuildRequest(std::int8_t, int, childframe::StockItemList&) override { return {}; }
-  std::string Title() const override { return {}; }
-  bool Export(const std::string&, int, QWidget*) override { return false; }
-  void Print(QPainter&, const QRect&) override {}
-  PressNotingWindow* window;
 };
 
 // The main window that receives the context-help command.
@@ -281,7 +259,7 @@ TEST_F(PageMouseTest, PressesMakeThePageTheLastPressedOneButATableModePressGoesT
   EXPECT_TRUE(page->IsActiveView());
 
   pages::SetLastPressedPage(nullptr);
-  PressNotingTable table(page);
+  pagetests::NotingTable table(page);
   page->SetTableWindow(&table);
   ASSERT_TRUE(page->IsTableMode());
   object.mouse.clear();

@@ -102,7 +102,8 @@ TEST_F(PageSettingsChange, ThePageAnswersWhetherAnObjectTookIt) {
   EXPECT_EQ(page->OnSettingsChange(notice, 0), 1);
   // Any other message is not the page's settings change: nobody hears it.
   log.clear();
-  EXPECT_EQ(page->OnSettingsChange(shell::CompileDragDataMessage(), 0), 0);
+  // (A message registered later: one registered before may be the number below the notice's.)
+  EXPECT_EQ(page->OnSettingsChange(platform::RegisterMessage("A message of another window"), 0), 0);
   EXPECT_EQ(page->OnSettingsChange(notice + 1, 0), 0);
   EXPECT_TRUE(log.empty());
 }

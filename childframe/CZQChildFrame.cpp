@@ -116,6 +116,7 @@ platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform
   if (message == shell::DownloadZqMessage()) return OnDownloadMessage(wParam, lParam);
   if (message == shell::DownloadDataMessage()) return OnDownloadDataMsg(wParam, lParam);
   if (message == shell::StatusBarParentMessage()) return OnStatusBarMsg(wParam, lParam);
+  if (message == shell::CompileUpdateDataMessage()) return OnUpdateNotice(message, wParam, lParam);
   if (message == shell::CompileDataMessage()) {
     return OnHostCommand(static_cast<std::int32_t>(wParam), static_cast<std::intptr_t>(lParam));
   }

@@ -325,6 +325,13 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // "CZQStatusBarMsgWnd_Send_Parent": answered 0.
   platform::LResult OnStatusBarMsg(platform::WParam, platform::LParam) { return 0; }
 
+  // --- Data changed elsewhere (ChildFrameUpdateNotice.cpp) ---
+  // "Compile Update Data", which the dialogs that edit ex-rights records or memos send the active
+  // frame: every view of the frame receives it with the same values, so that the pages read again
+  // what they show. The number of views it went to. (The number below it is no window message of
+  // its own: it may be another registered message's number, and travels only in direct calls.)
+  platform::LResult OnUpdateNotice(platform::MessageId message, platform::WParam wParam, platform::LParam lParam);
+
  protected:
   void OnChar(char32_t character) override;
   void OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) override;

@@ -188,6 +188,7 @@ platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform:
     return 0;
   }
   if (message == shell::CompileDragDataMessage()) return OnCompileDragData(static_cast<int>(wParam), lParam);
+  if (message == shell::CompileUpdateDataMessage()) return OnSettingsChange(message, lParam);
   return views::CZQBaseView::OnMessage(message, wParam, lParam);
 }
 

@@ -551,6 +551,15 @@ class CViewCutPage : public views::CZQBaseView {
   bool m_panelStockPending = false;
   // A notice is on its way to the linked page.
   bool m_propagating = false;
+
+  // --- Data changed elsewhere: the settings-change operation (CViewCutPageSettings.cpp) ---
+ public:
+  // The page reads again what it shows and redraws: "Compile Update Data" (0 after a memo index
+  // changed; an edited ex-rights record, its list or a count) or, called directly, the number below
+  // it (records handed to the page), given to each of the page's live objects, the main object
+  // first. 1 when an object took it, 0 for any other message (nothing done). The window message
+  // reaches it for the notice's own number only.
+  virtual int OnSettingsChange(platform::MessageId message, std::intptr_t value);
 };
 
 // --- Mouse input, help and pan modes ---

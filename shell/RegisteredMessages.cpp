@@ -54,6 +54,11 @@ platform::MessageId CommonMessage() {
   return id;
 }
 
+platform::MessageId CompileUpdateDataMessage() {
+  static const platform::MessageId id = Lookup("Compile Update Data");
+  return id;
+}
+
 platform::MessageId DownloadOtherMessage() {
   static const platform::MessageId id = Lookup("ORV_DOWNLOADDATA_Other_MSG");
   return id;

@@ -18,6 +18,7 @@ platform::MessageId AllMenuMessage();             // "ORV_ALL_MENU_MSG"
 platform::MessageId CommonMessage();              // "KVMMQTR"
 platform::MessageId DownloadOtherMessage();       // "ORV_DOWNLOADDATA_Other_MSG"
 platform::MessageId StatusBarParentMessage();     // "CZQStatusBarMsgWnd_Send_Parent"
+platform::MessageId CompileUpdateDataMessage();   // "Compile Update Data"
 
 // Whether the main frame passes the message on to the active page frame unchanged.
 bool IsRelayedToPageFrame(platform::MessageId message);

@@ -48,6 +48,7 @@
 #include "settings/FormulaHostTable.h"
 #include "shell/CMainFrame.h"
 #include "shell/StartupProbeTrend.h"
+#include "shell/StartupProbeUpdate.h"
 #include "shell/StartupProbeWheel.h"
 #include "views/CZQBaseView.h"
 
@@ -472,6 +473,10 @@ void CStartupProbe::Run(const QString& command) {
     RunKLineCommand(words[1].toInt());
   } else if (verb == QStringLiteral("klinelive") && words.size() == 2) {
     WatchKLine(words[1]);
+  } else if (verb == QStringLiteral("updatenotice") && words.size() == 1) {
+    Print(ProbeUpdateNotice());
+  } else if (verb == QStringLiteral("exrightsedit") && words.size() == 2) {
+    Print(ProbeExRightsEdit(words[1].toDouble()));
   } else if (verb == QStringLiteral("klinemarks") && words.size() == 2) {
     ShowKLineMarks(words[1]);
   } else if (verb == QStringLiteral("klinepage") && words.size() == 1) {
@@ -503,15 +508,11 @@ void CStartupProbe::Run(const QString& command) {
   }
 }
 
-namespace {
-
 charts::CCutTechAnalysis* ActiveKLinePage() {
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
   return page != nullptr ? dynamic_cast<charts::CCutTechAnalysis*>(page->GetMainObject()) : nullptr;
 }
-
-}  // namespace
 
 std::string CStartupProbe::ProbeKLinePanes() {
   // The K-line page's areas ("name,name;" per area) and the bar its Enter last opened ("-").

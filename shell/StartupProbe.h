@@ -55,6 +55,11 @@
 //                           there, chooses the published indicator on its volume pane as the user
 //                           does: trendind <code> <name> <the pane's indicator> <points calculated>
 //                           <pixels of its lines drawn>; trendind <code> <name> - when it cannot
+//   updatenotice            sends the active page frame "Compile Update Data" as the memo book
+//                           does: updatenotice <views> <bars> <memo-marked> <ex-rights-marked>
+//   exrightsedit <dividend> adds an ex-rights event on the K-line page's last day, as the ex-rights
+//                           editor does, and sends the notice with it: exrightsedit <views>
+//                           <marked before> <marked after> <first close before> <after>
 //   quit                    closes the main frame (through its usual shutdown)
 
 #include <QtCore/QObject>

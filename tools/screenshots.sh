@@ -341,6 +341,19 @@ if [ -n "${bary:-}" ] && [ "$barx" != "-" ]; then
   shot 05h-kline-candle-tip
 fi
 xdotool mousemove --window "$window" 20 20
+# The ex-rights editor adds an event paying 0.5 a share on the last bar's day and tells the page
+# frame ("Compile Update Data"): the page reads its marks again and the last bar carries the mark.
+# The mouse over the mark shows the event's tip.
+echo "exrightsedit 0.5" >&"${TERMINAL[1]}"
+edit=""
+while read -r -t 30 line <&"${TERMINAL[0]}"; do
+  case "$line" in "exrightsedit "*) edit=$line; break ;; esac
+done
+read -r _ _ _ _ _ _ ex ey <<<"$edit"
+if [ -n "${ey:-}" ] && [ "$ex" != "-" ]; then xdotool mousemove --sync "$ex" "$((ey - 1))" mousemove --sync "$ex" "$ey"; fi
+sleep 1
+shot 05h2-kline-ex-rights-after-update-notice
+xdotool mousemove --window "$window" 20 20
 # A trading system named and entered on the page joins the price area with its signals; Delete
 # takes it away again; "/" steps the volume pane to the indicator before VOL.
 echo "klineenter MA交易系统" >&"${TERMINAL[1]}"

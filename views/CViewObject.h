@@ -162,6 +162,12 @@ class CViewObject : public CDataReceiver {
   // --- Chart objects by id ---
   // The object this one shows for a picture id (a panel's current picture), or null.
   virtual CViewObject* GetChildObject(int id) const { return nullptr; }
+
+  // --- Data changed elsewhere: the page's settings-change notice ---
+  // A registered message the page hands on after what its objects show changed elsewhere ("Compile
+  // Update Data": an edited ex-rights record, a memo index). `value` belongs to the sender and is
+  // never read as a formula. Non-zero when the object took it.
+  virtual int OnRegisteredMessage(CZQView* view, std::uint32_t message, std::intptr_t value) { return 0; }
 };
 
 // The record a page hands its main object with an item dropped on it or chosen for it from the

@@ -186,6 +186,18 @@ class CCutBase : public CZQDrawObj {
   std::uint32_t FloatBoxMode() const { return m_floatBoxMode; }
   CZQBase* MaximisedPane() const { return m_maximisedPane; }
 
+  // --- Data changed elsewhere (CutUpdateNotice.cpp) ---
+  // Whether the code is the number of the registered message "Compile Update Data" or the number
+  // before it (the notice that bars or their marks were edited elsewhere).
+  static bool IsUpdateNotice(std::int64_t code);
+  // The update notice (either number) goes to OnFormulaChanged with its value: 1. Any other
+  // message: 0 and nothing done.
+  int OnRegisteredMessage(views::CZQView* view, std::uint32_t message, std::intptr_t value) override;
+  // Every pane gets the notice: with the update notice's numbers the value is the sender's record
+  // and the panes get no formula; any other code hands `data` on as the formula that changed. Then
+  // the old rectangle becomes the rectangle and the view redraws the cut. 1.
+  virtual int OnFormulaChanged(views::CZQView* view, int code, std::intptr_t data);
+
  protected:
   // The pane that keeps the drawn lines (the main price figure); null for none.
   CZQMinuteFigure* MainFigure() const;

@@ -20,6 +20,10 @@
 #include "marketdata/DayRecord.h"
 #include "settings/CColorItem.h"
 
+namespace formula {
+class CExpression;
+}  // namespace formula
+
 namespace charts {
 
 // The id of the main price figure of a cut, the one that keeps the drawn-lines file.
@@ -144,6 +148,11 @@ class CZQMinuteFigure : public CZQDrawObj {
   // of the indicator it draws; null for none.
   virtual const void* IndicatorFormula() const { return nullptr; }
   virtual std::uint32_t IndicatorFlags() const { return 0; }
+  // --- Data changed elsewhere ---
+  // The cut's notice that a formula changed (`formula`, any code) or that the bars under the
+  // figure were edited elsewhere (the number of "Compile Update Data" or the number before it,
+  // `formula` null). The plain figure has nothing to recalculate.
+  virtual void OnFormulaChanged(CChartDC* dc, int code, formula::CExpression* formula) {}
 
   // --- Plain operations ---
   double PerAxisUnit(std::int32_t value, double& out) const;

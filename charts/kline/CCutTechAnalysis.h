@@ -808,6 +808,23 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::unordered_map<const CKLineData*, TickState> m_tickStates;
   std::vector<std::vector<std::byte>> m_memoRecords;
   std::array<std::vector<OutsideMarker>, 4> m_outsideLists;
+
+  // ------------------------------------------------------------------------------------------
+  // Data changed elsewhere: the page's series prepared again after an edit of their ex-rights
+  // records or memos, or a changed formula (CCutTechAnalysisUpdate.cpp)
+  // ------------------------------------------------------------------------------------------
+ public:
+  // "Compile Update Data" (or the number below it): the cut base's handling with the page's own
+  // formula data source as the default one for the call; 0 for any other message.
+  int OnRegisteredMessage(views::CZQView* view, std::uint32_t message, std::intptr_t value) override;
+  // On the update notice, with a main series: the page's own series and then every overlay are
+  // prepared again from their bars as read and handed to their panes; then, and for any other code
+  // alone, the cut base's notice to every pane and the redraw.
+  int OnFormulaChanged(views::CZQView* view, int code, std::intptr_t data) override;
+  // The page's own series prepared again (marks and ex-rights read anew) and handed to its panes as
+  // bars of a live update; every overlay prepared again and realigned to it. A series with no bars
+  // as read keeps the bars it has.
+  void PrepareSeriesAgain(views::CZQView* view);
 };
 
 }  // namespace charts

@@ -489,10 +489,12 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   // chart's name, or its instrument's name when the name is empty; an indicator's formula title
   // with its parameters.
   std::string GetTitle(const std::string& name) const;
-  // A formula was recompiled (code: the number of "Compile Update Data" or the number before it,
-  // else any code with the formula that changed): a main kind of that formula (by name) takes it
-  // again and is recalculated over all bars, the window kept.
-  void OnFormulaChanged(CChartDC* dc, int code, formula::CExpression* formula);
+  // A formula was recompiled (any code other than the two below, with the formula that changed): a
+  // main kind of that formula (by name) takes it again and is recalculated over all bars, the
+  // window kept. The number of "Compile Update Data" or the number before it says the bars were
+  // edited elsewhere: the main kind is recalculated over all bars whatever `formula` holds, which
+  // is then never read (the notice's value is the sender's record, not a formula).
+  void OnFormulaChanged(CChartDC* dc, int code, formula::CExpression* formula) override;
   // Code -32000 with a selected line study: the figure is redrawn whole. Otherwise a main kind
   // that asks to be recalculated at every refresh is, with its range taken over.
   void OnRefresh(int code, views::CZQView* view);

@@ -141,12 +141,15 @@ std::string CDrawTechKLine::GetTitle(const std::string& name) const {
 
 void CDrawTechKLine::OnFormulaChanged(CChartDC* dc, int code, formula::CExpression* formula) {
   (void)dc;
-  if (m_mainChart == nullptr || formula == nullptr) return;
+  if (m_mainChart == nullptr) return;
   static const platform::MessageId kUpdateNotice = platform::RegisterMessage("Compile Update Data");
   const bool notice = code == static_cast<int>(kUpdateNotice) || code == static_cast<int>(kUpdateNotice) - 1;
-  const bool same = m_mainChart->GetExpression() == formula || m_mainChart->Formula().name == formula->GetName();
-  if (!notice && !same) return;
-  if (same && m_mainChart->GetExpression() != formula) m_mainChart->SetFormulaFromExpression(formula);
+  if (!notice) {
+    if (formula == nullptr) return;
+    const bool same = m_mainChart->GetExpression() == formula || m_mainChart->Formula().name == formula->GetName();
+    if (!same) return;
+    if (m_mainChart->GetExpression() != formula) m_mainChart->SetFormulaFromExpression(formula);
+  }
   const int start = m_firstPoint;
   const int bars = static_cast<int>(FigureBars().size());
   if (m_barFigure) {

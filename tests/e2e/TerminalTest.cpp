@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -604,6 +605,54 @@ TEST_F(TerminalTest, TheKLinePageMarksTheDaysOfTheMemoBook) {
   terminal.Send("klinemarks 1101:999999");
   EXPECT_EQ(terminal.WaitForLine("klinemarks 1101:999999"), "klinemarks 1101:999999 -");
   Quit(terminal);
+}
+
+// A memo index written and an ex-rights event added while the K-line page is open show once the
+// page frame receives "Compile Update Data", as the memo book and the ex-rights editor send it.
+TEST_F(TerminalTest, TheKLinePageReadsItsMarksAgainOnTheUpdateNotice) {
+  std::filesystem::remove_all(folder + "Memo/600000");
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("kline 1101:600000");
+  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
+  terminal.Send("updatenotice");
+  std::optional<std::string> line = terminal.WaitForLine("updatenotice ");
+  ASSERT_TRUE(line.has_value()) << terminal.StandardError();
+  int views = 0, bars = 0, memos = 0, exRights = 0;
+  ASSERT_EQ(std::sscanf(line->c_str(), "updatenotice %d %d %d %d", &views, &bars, &memos, &exRights), 4) << *line;
+  EXPECT_GE(views, 1) << *line;
+  EXPECT_GT(bars, 100) << *line;
+  EXPECT_EQ(memos, 0) << *line;
+  // The memo book writes the instrument's index: a memo of every day of the sample years.
+  std::string records;
+  for (int year = 2005; year <= 2030; ++year) {
+    for (int day = 0; day < 12 * 31; ++day) {
+      std::string record(335, '\0');
+      const std::uint32_t date = static_cast<std::uint32_t>(year * 10000 + (day / 31 + 1) * 100 + day % 31 + 1);
+      record.replace(5, 4, "memo");
+      std::memcpy(record.data() + 195, &date, sizeof date);
+      records += record;
+    }
+  }
+  testsupport::WriteFile("Memo/600000/600000.idx", records);
+  terminal.Send("updatenotice");
+  line = terminal.WaitForLine("updatenotice ");
+  ASSERT_TRUE(line.has_value()) << terminal.StandardError();
+  int after = 0, exRightsAfter = 0;
+  ASSERT_EQ(std::sscanf(line->c_str(), "updatenotice %d %d %d %d", &views, &bars, &after, &exRightsAfter), 4) << *line;
+  EXPECT_EQ(after, bars) << *line;
+  EXPECT_EQ(exRightsAfter, exRights) << *line;
+  // The ex-rights editor adds an event on the last bar's day and sends the notice with it.
+  terminal.Send("exrightsedit 0.5");
+  line = terminal.WaitForLine("exrightsedit ");
+  ASSERT_TRUE(line.has_value()) << terminal.StandardError();
+  int before = 0, marked = 0;
+  ASSERT_EQ(std::sscanf(line->c_str(), "exrightsedit %d %d %d", &views, &before, &marked), 3) << *line;
+  EXPECT_EQ(before, exRights) << *line;
+  EXPECT_EQ(marked, exRights + 1) << *line;
+  Quit(terminal);
+  std::filesystem::remove_all(folder + "Memo/600000");
 }
 
 // A formula dragged onto the K-line page of an analysis unit takes the place of the area's formula;

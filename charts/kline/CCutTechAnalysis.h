@@ -138,11 +138,13 @@ struct PaneRequest {
 };
 
 // The notice a cut sends itself when a main-chart kind finds no pane: a pane is to be made for
-// the formula of the record (kind 14).
+// the formula of the record. It shares its code with the drops a menu builds, so it is a drop item
+// of kind 14 (with the kind's compiled formula, none for a kind that has none) that also names the
+// kind's record; it is sent as a pointer to its drop item.
 inline constexpr int kNoticeMakeFormulaPane = 4098;
-struct FormulaPaneNotice {
-  std::int32_t kind = 14;
-  const ChartFormulaRecord* formula = nullptr;
+struct FormulaPaneNotice : DropItem {
+  FormulaPaneNotice() { kind = kDropFormula; }
+  const ChartFormulaRecord* record = nullptr;
 };
 // The parameter block a new main-chart kind takes over from the kind it replaces: both texts, the
 // flag word and the colour.

@@ -145,8 +145,10 @@ int CCutTechAnalysis::ApplyMainChartKind(std::unique_ptr<CTechAnalysisObj> kind,
   if (pane == nullptr) {
     // No pane takes the kind: the cut is asked to make one for its formula, and the kind goes.
     FormulaPaneNotice notice;
-    notice.formula = &kind->Formula();
-    OnViewNotify(kNoticeMakeFormulaPane, reinterpret_cast<std::intptr_t>(&notice));
+    notice.formula = kind->GetExpression();
+    notice.record = &kind->Formula();
+    const DropItem* item = &notice;
+    OnViewNotify(kNoticeMakeFormulaPane, reinterpret_cast<std::intptr_t>(item));
     return 1;
   }
   // A price kind takes over the titles, flag word and colour of the price kind it replaces.

@@ -217,9 +217,10 @@ class NoticedCut : public CCutTechAnalysis {
  public:
   using CCutTechAnalysis::CCutTechAnalysis;
   int OnViewNotify(int code, std::intptr_t data) override {
-    const auto* notice = reinterpret_cast<const FormulaPaneNotice*>(data);
-    if (code == kNoticeMakeFormulaPane && notice != nullptr && notice->formula != nullptr) {
-      notices.push_back(std::to_string(notice->kind) + ":" + notice->formula->name);
+    const auto* item = reinterpret_cast<const DropItem*>(data);
+    const auto* notice = item != nullptr && item->kind == kDropFormula ? static_cast<const FormulaPaneNotice*>(item) : nullptr;
+    if (code == kNoticeMakeFormulaPane && notice != nullptr && notice->record != nullptr) {
+      notices.push_back(std::to_string(notice->kind) + ":" + notice->record->name);
     }
     return 0;
   }

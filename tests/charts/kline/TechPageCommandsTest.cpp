@@ -161,6 +161,22 @@ TEST_F(TechPageCommands, DeletingQueryingAndFrequentIndicators) {
   EXPECT_EQ(Pane("KDJ")->MainChart()->GetExpression(), kdj);
 }
 
+// A formula kind that no pane takes is handed to the page as a formula chosen from a menu, which
+// shows it in the current indicator area.
+TEST_F(TechPageCommands, AFormulaKindWithNoPaneIsShownByThePage) {
+  formula::CExpression* kdj = expressions_[2].get();
+  auto kind = CTechAnalysisObj::CreateByName(nullptr, false);
+  ASSERT_TRUE(kind->SetFormulaFromExpression(kdj));
+  EXPECT_EQ(cut_->ApplyMainChartKind(std::move(kind), nullptr, nullptr), 1);
+  EXPECT_EQ(PaneNames(*cut_), "KLINE,MA,净值;KDJ;MACD");
+  EXPECT_EQ(Pane("KDJ")->MainChart()->GetExpression(), kdj);
+  // A kind with no compiled formula asks too, but nothing is made for it.
+  auto bare = CTechAnalysisObj::CreateByName(nullptr, false);
+  bare->MutableFormula().name = "NOSUCH";
+  EXPECT_EQ(cut_->ApplyMainChartKind(std::move(bare), nullptr, nullptr), 1);
+  EXPECT_EQ(PaneNames(*cut_), "KLINE,MA,净值;KDJ;MACD");
+}
+
 TEST_F(TechPageCommands, DroppedFormulas) {
   formula::CExpression* volume = expressions_[0].get();
   DropItem item;

@@ -174,7 +174,7 @@ void CViewCutPage::OnStockShown(const foundation::CStockRecord& stock) {
   views::CZQBaseView::OnStockShown(stock);
   // The page's record names what its chart shows: a chart that paged itself on (the wheel, Page
   // Down) is what the page's keys, its page file and its next switch start from.
-  if (IsChartPage() && m_record.code.ToBytes() != stock.Code().ToBytes()) m_record.code = stock.Code();
+  if (IsChartPage() && m_record.code != stock.Code()) m_record.code = stock.Code();
   if (m_linkedPage != nullptr && IsChartPage() && m_viewRole == 1) {
     // The chart is still switching: its panels follow once it is done, for the last instrument.
     m_panelStock = stock;

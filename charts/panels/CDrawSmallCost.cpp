@@ -80,19 +80,19 @@ std::uint32_t CDrawSmallCost::FedCursorDate() const {
 }
 
 bool CDrawSmallCost::TakeCostFeed(const CostPaneFeed& feed) {
-  Fed next;
-  next.source = feed.source;
-  next.daily = feed.daily;
-  next.bars.assign(feed.bars.begin(), feed.bars.end());
-  next.cursor = feed.cursor;
-  next.max = feed.max;
-  next.min = feed.min;
-  next.capital = feed.capital;
-  const bool same = m_fed.source == next.source && m_fed.daily == next.daily && m_fed.bars == next.bars &&
-                    m_fed.cursor == next.cursor && m_fed.max == next.max && m_fed.min == next.min &&
-                    m_fed.capital == next.capital;
+  // The price figure feeds the picture on every paint: the bars are compared in place and copied
+  // only when something changed.
+  const bool same = m_fed.source == feed.source && m_fed.daily == feed.daily &&
+                    std::ranges::equal(m_fed.bars, feed.bars) && m_fed.cursor == feed.cursor && m_fed.max == feed.max &&
+                    m_fed.min == feed.min && m_fed.capital == feed.capital;
   if (same && m_computedHeight == PlotRect().height()) return false;
-  m_fed = std::move(next);
+  m_fed.source = feed.source;
+  m_fed.daily = feed.daily;
+  m_fed.bars.assign(feed.bars.begin(), feed.bars.end());
+  m_fed.cursor = feed.cursor;
+  m_fed.max = feed.max;
+  m_fed.min = feed.min;
+  m_fed.capital = feed.capital;
   Compute();
   return true;
 }

@@ -44,7 +44,8 @@ void CViewCutPage::SendUnitRequests(int reason, const foundation::CStockRecord* 
   childframe::StockItemList items;
   std::unordered_set<const QObject*> asked;
   auto add = [&](views::CZQBaseView* view) {
-    const QObject* shown = ShownPage(view) != nullptr ? static_cast<const QObject*>(ShownPage(view)) : view;
+    const CViewCutPage* page = ShownPage(view);
+    const QObject* shown = page != nullptr ? static_cast<const QObject*>(page) : view;
     if (!asked.insert(shown).second) return;
     childframe::RequestBuffer request = view->BuildRequest(tag, 0, items);
     if (!request.empty()) batch.push_back(std::move(request));

@@ -253,11 +253,10 @@ bool RunTableCommand(childframe::CZQChildFrame& frame, views::CZQBaseView* view,
       return true;
     }
     case 29996: ToggleFullScreen(frame); return true;
-    case 29997: {  // Alt+Z: the current stock joins the self-selected sector
+    case 29997: {  // Alt+Z, 加入到自选板块 / 从自选板块删除: the current stock joins or leaves the favourites
       if (view == nullptr) return true;
       if (const foundation::CStockRecord* stock = view->GetStockForMode()) {
-        const foundation::CStockRecord* records[] = {stock};
-        Config().UpdateBlock(Config().GetFavouritesName(), settings::BlockOperation::kAddList, records);
+        Config().ToggleFavourite(stock);
         controls::NotifySectorsChanged();
       }
       return true;

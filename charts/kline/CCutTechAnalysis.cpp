@@ -346,7 +346,9 @@ bool CCutTechAnalysis::LoadLocalBars() {
   if (m_pData == nullptr || GetStockRecord() == nullptr) return false;
   m_pData->SetCode(&GetStockRecord()->Code());
   if (!LoadLocalPeriodBars(*m_pData)) return false;
-  // The local bars carry the memo book's and the outside lists' marks from the start.
+  // The local bars carry the memo book's and the outside lists' marks from the start, read anew
+  // at every load of an instrument or period.
+  m_markListsRead = false;
   MarkMemosAndOutside(m_pData->MutableBars());
   HandBarsToPanes();
   return true;

@@ -810,6 +810,15 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::unordered_map<const CKLineData*, TickState> m_tickStates;
   std::vector<std::vector<std::byte>> m_memoRecords;
   std::array<std::vector<OutsideMarker>, 4> m_outsideLists;
+  // The memos by date (date, record number from 1), sorted.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_memoDates;
+  // The instrument and period block the lists above were read for: they are read again when either
+  // changes or when the page is told its data was edited elsewhere, not at every bar update.
+  bool m_markListsRead = false;
+  foundation::StockCode m_markListsCode;
+  std::array<std::byte, 20> m_markListsBlock{};
+  // Reads the memo book's records and the outside marker lists of the instrument and period.
+  void ReadMarkLists(const foundation::StockCode& code);
 
   // ------------------------------------------------------------------------------------------
   // Data changed elsewhere: the page's series prepared again after an edit of their ex-rights

@@ -60,12 +60,10 @@ InfoAnswerDecoder& InfoDecoderSlot() {
 void InstallOutsideMarkers(OutsideMarkerHook hook) { OutsideMarkerSlot() = std::move(hook); }
 void InstallInfoAnswerDecoder(InfoAnswerDecoder decoder) { InfoDecoderSlot() = std::move(decoder); }
 
-void CCutTechAnalysis::MarkMemosAndOutside(std::span<marketdata::DayRecord> bars) {
+void CCutTechAnalysis::ReadMarkLists(const foundation::StockCode& code) {
   m_memoRecords.clear();
   for (auto& list : m_outsideLists) list.clear();
-  const foundation::CStockRecord* stock = GetStockRecord();
-  if (stock == nullptr) return;
-  const foundation::StockCode code = stock->Code();
+  m_memoDates.clear();
   std::vector<marketdata::MemoIndexRecord> memos;
   if (marketdata::ReadMemoIndex(&code, memos) > 0) {
     for (const marketdata::MemoIndexRecord& memo : memos) m_memoRecords.emplace_back(memo.bytes.begin(), memo.bytes.end());
@@ -78,12 +76,28 @@ void CCutTechAnalysis::MarkMemosAndOutside(std::span<marketdata::DayRecord> bars
     }
   }
   // The memos by date (the first of a date kept first) for the look-up of each bar.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> memoDates;
-  memoDates.reserve(m_memoRecords.size());
+  m_memoDates.reserve(m_memoRecords.size());
   for (std::size_t m = 0; m < m_memoRecords.size(); ++m) {
-    memoDates.emplace_back(MemoDate(m_memoRecords[m]), static_cast<std::uint32_t>(m + 1));
+    m_memoDates.emplace_back(MemoDate(m_memoRecords[m]), static_cast<std::uint32_t>(m + 1));
   }
-  std::sort(memoDates.begin(), memoDates.end());
+  std::sort(m_memoDates.begin(), m_memoDates.end());
+  m_markListsRead = true;
+  m_markListsCode = code;
+  m_markListsBlock = m_periodBlock;
+}
+
+void CCutTechAnalysis::MarkMemosAndOutside(std::span<marketdata::DayRecord> bars) {
+  const foundation::CStockRecord* stock = GetStockRecord();
+  if (stock == nullptr) {
+    m_memoRecords.clear();
+    for (auto& list : m_outsideLists) list.clear();
+    m_memoDates.clear();
+    m_markListsRead = false;
+    return;
+  }
+  const foundation::StockCode code = stock->Code();
+  if (!m_markListsRead || !(m_markListsCode == code) || m_markListsBlock != m_periodBlock) ReadMarkLists(code);
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& memoDates = m_memoDates;
   std::uint32_t previous = 0;
   for (std::size_t i = 0; i < bars.size(); ++i) {
     marketdata::DayRecord& bar = bars[i];

@@ -38,6 +38,8 @@ void CCutTechAnalysis::PrepareSeriesAgain(views::CZQView* view) {
   // The bars go to the panes as a live update of the whole series, never as newly received bars.
   const std::uint8_t incremental = m_bIncremental;
   m_bIncremental = 0;
+  // The memo book and the marker lists may have been edited too: they are read anew.
+  m_markListsRead = false;
   if (!m_pData->SavedBars().empty()) Recalculate(m_pData, view, true, nullptr);
   for (const auto& series : m_klineData) {
     if (series == nullptr || series.get() == m_pData || series->SavedBars().empty()) continue;

@@ -13,6 +13,7 @@
 #include "pages/CViewCutPage.h"
 #include "pages/CZQDocManager.h"
 #include "pages/PageKeyRules.h"
+#include "pages/PageMenus.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
@@ -34,7 +35,6 @@ constexpr int kKeyMinus = 0xBD;
 // Main-object styles that the keys read.
 constexpr std::uint32_t kStyleLockedPage = 0x800000;
 // Commands the keys run.
-constexpr std::uint32_t kCommandInsertKey = 29997;
 constexpr std::uint32_t kCommandF12 = 28912;
 constexpr std::uint32_t kCommandShanghaiIndexPage = 28467;
 constexpr std::uint32_t kCommandShenzhenIndexPage = 28476;
@@ -207,7 +207,7 @@ int CViewCutPage::OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) {
     } else if (key == vk::kEnd || key == vk::kHome) {
       r = OnHomeEndKey();
     } else if (key == vk::kInsert) {
-      frame->DispatchMessage(platform::kMsgCommand, kCommandInsertKey, 0);
+      frame->DispatchMessage(platform::kMsgCommand, kCommandFavourites, 0);
       return kHandled;
     } else if (key == kKeyF(12)) {
       frame->DispatchMessage(platform::kMsgCommand, kCommandF12, 0);

@@ -7,6 +7,7 @@
 
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -51,6 +52,10 @@ inline constexpr std::uint32_t kFormulaOwnDrawer = 0x80000000;
 // The range ends while unset.
 inline constexpr double kRangeMaxUnset = -2147483648.0;
 inline constexpr double kRangeMinUnset = 2147483647.0;
+// Whether a range end holds a number the scale can use: a finite value that is no unset marker.
+inline bool IsUsableRangeEnd(double value) {
+  return std::isfinite(value) && value != kRangeMaxUnset && value != kRangeMinUnset;
+}
 // Commands of the chart's context menu.
 inline constexpr int kCommandCopyData = 28719;
 inline constexpr int kCommandEditParameters = 28721;

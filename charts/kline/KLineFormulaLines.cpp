@@ -43,11 +43,6 @@ settings::CColorItem ConfigColourItem(int id) {
   return config != nullptr ? config->Color(id) : settings::CColorItem(0xFFFFFF, 0, 1);
 }
 
-// Whether a range end holds a number the scale can use.
-bool UsableEnd(double value) {
-  return std::isfinite(value) && value != kRangeMaxUnset && value != kRangeMinUnset;
-}
-
 // A line's visible stretch as the painter takes it: bars start .. start + count - 1 at their x,
 // the stick width and the bar pitch, and the painter laid out over the figure's painter area
 // with the value axis from bottom to top (world x and y are pixels from the area's left and
@@ -63,7 +58,7 @@ struct LineFrame {
 
 std::optional<LineFrame> FrameOf(const CDrawTechKLine& figure, const formula::FormulaLine& line, int first, int count,
                                  double bottom, double top) {
-  if (line.GetValues() == nullptr || !UsableEnd(bottom) || !UsableEnd(top) || bottom == top) return std::nullopt;
+  if (line.GetValues() == nullptr || !IsUsableRangeEnd(bottom) || !IsUsableRangeEnd(top) || bottom == top) return std::nullopt;
   const QRect area = figure.GetPainterRect();
   LineFrame frame;
   frame.start = std::max(first, 0);

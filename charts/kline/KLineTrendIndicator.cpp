@@ -28,10 +28,6 @@ constexpr int kRefreshStudyHandle = -32000;
 // No floor for an end of the range.
 constexpr float kNoFloor = -1.0f;
 
-bool UsableRangeEnd(double value) {
-  return std::isfinite(value) && value != kRangeMaxUnset && value != kRangeMinUnset;
-}
-
 }  // namespace
 
 void CDrawTechKLine::SetTrendData(formula::CZQDataSource* source, const BarDataUpdate& update, views::CZQView* view,
@@ -76,7 +72,7 @@ bool CDrawTechKLine::CalcAxisScale(CChartDC& dc, const QRect& clip, const founda
     m_mainChart->CalcRange(this, first, first + count, 1);
     m_mainChart->GetRange(max, min);
   }
-  bool ranged = UsableRangeEnd(max) && UsableRangeEnd(min) && max >= min;
+  bool ranged = IsUsableRangeEnd(max) && IsUsableRangeEnd(min) && max >= min;
   if (ranged) {
     // The floors only ever raise an end.
     if (maxFloor != kNoFloor) max = std::max(max, maxFloor / q);

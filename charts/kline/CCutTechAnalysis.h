@@ -465,6 +465,10 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   int OnAxisCommand(int id);
   void ShiftByQuarter(bool right);
   void ToggleIndicatorPanes();
+  // The panes that show a signal formula (删除指示 takes them away), and the indicator panes of the
+  // first area (隐藏指标 / 显示指标 hides or shows them together).
+  std::vector<CDrawTechKLine*> SignalPanes() const;
+  std::vector<CDrawTechKLine*> FirstAreaIndicatorPanes() const;
   void ToggleReciprocal();
   int OfferToPanes(int id, void* data);
   void RefreshPanes();

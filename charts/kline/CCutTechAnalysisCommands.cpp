@@ -48,10 +48,6 @@ constexpr int kCmdRatioAxis = 28744;
 constexpr int kCmdQuarterAxis = 28745;
 constexpr int kCmdLogAxis = 28746;
 constexpr int kCmdGoldenAxis = 28747;
-constexpr int kCmdBarModePlain = 28748;
-constexpr int kCmdBarModeTrend = 28749;
-constexpr int kCmdDeleteSignals = 28750;
-constexpr int kCmdToggleIndicators = 28751;
 constexpr int kCmdFirstFrequent = 28827;
 constexpr int kCmdLastFrequent = 28856;
 constexpr int kCmdSignalMarksA = 29249;
@@ -260,12 +256,7 @@ int CCutTechAnalysis::OnCommand(int id, void* data) {
       return 0;
     case kCmdDeleteSignals: {
       std::vector<std::int32_t> ids;
-      for (const auto& owned : m_panes) {
-        const auto* pane = dynamic_cast<const CDrawTechKLine*>(owned.get());
-        if (pane != nullptr && pane->MainChart() != nullptr && pane->MainChart()->HasFormulaKind(kFormulaKindSignals)) {
-          ids.push_back(static_cast<std::int32_t>(pane->GetId()));
-        }
-      }
+      for (const CDrawTechKLine* pane : SignalPanes()) ids.push_back(static_cast<std::int32_t>(pane->GetId()));
       for (std::int32_t each : ids) DeletePane(each, 0);
       DeletePane(-2, 0);
       return 1;
@@ -374,17 +365,34 @@ void CCutTechAnalysis::ShiftByQuarter(bool right) {
   InvalidatePage();
 }
 
-void CCutTechAnalysis::ToggleIndicatorPanes() {
+std::vector<CDrawTechKLine*> CCutTechAnalysis::SignalPanes() const {
+  std::vector<CDrawTechKLine*> panes;
+  for (const auto& owned : m_panes) {
+    auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
+    if (pane != nullptr && pane->MainChart() != nullptr && pane->MainChart()->HasFormulaKind(kFormulaKindSignals)) {
+      panes.push_back(pane);
+    }
+  }
+  return panes;
+}
+
+std::vector<CDrawTechKLine*> CCutTechAnalysis::FirstAreaIndicatorPanes() const {
+  std::vector<CDrawTechKLine*> panes;
   const CDragObjManager* first = GetFirstGroup();
-  if (first == nullptr) return;
-  std::vector<CDrawTechKLine*> indicators;
-  bool anyShown = false;
+  if (first == nullptr) return panes;
   for (std::uint32_t id : first->MemberIds()) {
     CDrawTechKLine* pane = FindPane(id);
-    if (pane == nullptr || pane->MainChart() == nullptr || !pane->MainChart()->HasFormulaKind(kFormulaKindIndicator)) continue;
-    indicators.push_back(pane);
-    anyShown = anyShown || pane->IsVisible();
+    if (pane != nullptr && pane->MainChart() != nullptr && pane->MainChart()->HasFormulaKind(kFormulaKindIndicator)) {
+      panes.push_back(pane);
+    }
   }
+  return panes;
+}
+
+void CCutTechAnalysis::ToggleIndicatorPanes() {
+  if (GetFirstGroup() == nullptr) return;
+  const std::vector<CDrawTechKLine*> indicators = FirstAreaIndicatorPanes();
+  const bool anyShown = std::any_of(indicators.begin(), indicators.end(), [](const CDrawTechKLine* pane) { return pane->IsVisible(); });
   for (CDrawTechKLine* pane : indicators) pane->SetVisible(!anyShown, OwnView());
   InvalidatePage();
 }

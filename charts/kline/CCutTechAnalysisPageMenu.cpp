@@ -3,17 +3,16 @@
 
 #include <QtCore/QString>
 
+#include <algorithm>
+#include <vector>
+
 #include "charts/kline/CCutTechAnalysis.h"
 #include "shell/CommandUi.h"
 
 namespace charts {
 namespace {
 
-constexpr std::uint32_t kMenuBarModePlain = 28748;
-constexpr std::uint32_t kMenuBarModeTrend = 28749;
 constexpr std::uint32_t kMenuCrossBars = 28731;
-constexpr std::uint32_t kMenuDeleteSignals = 28750;
-constexpr std::uint32_t kMenuToggleIndicators = 28751;
 
 }  // namespace
 
@@ -37,35 +36,21 @@ bool CCutTechAnalysis::ShowsFormulaNamed(const std::string& name) const {
 
 bool CCutTechAnalysis::UpdatePageCommandState(shell::CommandUi& ui) const {
   switch (ui.command) {
-    case kMenuBarModePlain:
-    case kMenuBarModeTrend:
+    case kCmdBarModePlain:
+    case kCmdBarModeTrend:
       ui.radio = static_cast<std::uint32_t>(m_nBarMode) == ui.command;
       return true;
     case kMenuCrossBars:
-      ui.enabled = static_cast<std::uint32_t>(m_nBarMode) == kMenuBarModeTrend;
+      ui.enabled = m_nBarMode == kCmdBarModeTrend;
       return true;
-    case kMenuDeleteSignals: {
-      bool any = false;
-      for (const auto& owned : m_panes) {
-        const auto* pane = dynamic_cast<const CDrawTechKLine*>(owned.get());
-        any = any || (pane != nullptr && pane->MainChart() != nullptr && pane->MainChart()->HasFormulaKind(kFormulaKindSignals));
-      }
-      ui.enabled = any;
+    case kCmdDeleteSignals:
+      ui.enabled = !SignalPanes().empty();
       return true;
-    }
-    case kMenuToggleIndicators: {
-      bool any = false;
-      bool shown = false;
-      if (const CDragObjManager* first = GetFirstGroup()) {
-        for (std::uint32_t id : first->MemberIds()) {
-          const CDrawTechKLine* pane = FindPane(id);
-          if (pane == nullptr || pane->MainChart() == nullptr || !pane->MainChart()->HasFormulaKind(kFormulaKindIndicator)) continue;
-          any = true;
-          shown = shown || pane->IsVisible();
-        }
-      }
-      ui.enabled = any;
-      if (any) ui.text = shown ? "隐藏指标" : "显示指标";
+    case kCmdToggleIndicators: {
+      const std::vector<CDrawTechKLine*> indicators = FirstAreaIndicatorPanes();
+      const bool shown = std::any_of(indicators.begin(), indicators.end(), [](const CDrawTechKLine* pane) { return pane->IsVisible(); });
+      ui.enabled = !indicators.empty();
+      if (!indicators.empty()) ui.text = shown ? "隐藏指标" : "显示指标";
       return true;
     }
     default:

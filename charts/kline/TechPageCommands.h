@@ -44,6 +44,12 @@ inline constexpr int kDropKeepShown = 4101;
 inline constexpr int kDropFormulaPane = 4102;
 inline constexpr int kDropFromMenu = 4098;
 
+// Page commands whose menu state the page asks of its cut: the bar modes, 删除指示, 隐藏指标.
+inline constexpr int kCmdBarModePlain = 28748;
+inline constexpr int kCmdBarModeTrend = 28749;
+inline constexpr int kCmdDeleteSignals = 28750;
+inline constexpr int kCmdToggleIndicators = 28751;
+
 // An item dropped on the page (or built by its commands). `source` is the window it came from.
 struct DropItem {
   int kind = 0;

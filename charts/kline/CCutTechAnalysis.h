@@ -273,6 +273,9 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   void DragPaneMove(int x, int y);
   int EndPaneDrag(int x, int y, bool cancel);
   bool IsDraggingPane() const { return m_drag.id != 0; }
+  // A new pane of the pane's formula (VOL for a pane without one), dropped with the code; 0 when
+  // there is no formula to drop.
+  int DuplicatePane(const CDrawTechKLine& pane, int code);
   void ToggleGroupView(CDrawTechKLine* figure);
   void UpdateGroupButtons();
   CDragObjManager* GetGroupOf(const CZQBase* figure) const;

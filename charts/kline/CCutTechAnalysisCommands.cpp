@@ -236,12 +236,7 @@ int CCutTechAnalysis::OnCommand(int id, void* data) {
     case kCmdDuplicatePane: {
       CDrawTechKLine* pane = PaneAtContextPoint();
       if (pane == nullptr || pane->MainChart() == nullptr) return 0;
-      DropItem item;
-      item.kind = kDropFormulaNewPane;
-      item.formula = pane->MainChart()->GetExpression();
-      if (item.formula == nullptr) item.formula = static_cast<formula::CExpression*>(settings::FindFormula("VOL", 1));
-      item.source = view != nullptr ? static_cast<const void*>(view->ViewWindow()) : nullptr;
-      OnViewNotify(static_cast<int>(pane->GetId()), reinterpret_cast<std::intptr_t>(&item));
+      DuplicatePane(*pane, static_cast<int>(pane->GetId()));
       return 1;
     }
     case kCmdShiftLeft:
@@ -363,6 +358,18 @@ void CCutTechAnalysis::ShiftByQuarter(bool right) {
   }
   for (const auto& [pane, target] : targets) pane->SetCurrentBar(target, view, nullptr);
   InvalidatePage();
+}
+
+int CCutTechAnalysis::DuplicatePane(const CDrawTechKLine& pane, int code) {
+  DropItem item;
+  item.kind = kDropFormulaNewPane;
+  item.formula = pane.MainChart() != nullptr ? pane.MainChart()->GetExpression() : nullptr;
+  if (item.formula == nullptr) item.formula = static_cast<formula::CExpression*>(settings::FindFormula("VOL", 1));
+  if (item.formula == nullptr) return 0;
+  views::CZQView* view = OwnView();
+  item.source = view != nullptr ? static_cast<const void*>(view->ViewWindow()) : nullptr;
+  OnViewNotify(code, reinterpret_cast<std::intptr_t>(&item));
+  return 1;
 }
 
 std::vector<CDrawTechKLine*> CCutTechAnalysis::SignalPanes() const {

@@ -83,17 +83,8 @@ int CDrawTechKLine::OnPaneButton(int key) {
   auto* cut = dynamic_cast<CCutTechAnalysis*>(m_parent);
   if (cut == nullptr) return 0;
   switch (key) {
-    case kPaneButtonNew: {
-      DropItem item;
-      item.kind = kDropFormulaNewPane;
-      item.formula = m_mainChart != nullptr ? m_mainChart->GetExpression() : nullptr;
-      if (item.formula == nullptr) item.formula = static_cast<formula::CExpression*>(settings::FindFormula("VOL", 1));
-      if (item.formula == nullptr) return 0;
-      views::CZQView* view = OwnView();
-      item.source = view != nullptr ? static_cast<const void*>(view->ViewWindow()) : nullptr;
-      cut->OnViewNotify(kDropFromMenu, reinterpret_cast<std::intptr_t>(&item));
-      return 1;
-    }
+    case kPaneButtonNew:
+      return cut->DuplicatePane(*this, kDropFromMenu);
     case kPaneButtonAlone:
       cut->ToggleGroupView(this);
       return 1;

@@ -84,6 +84,17 @@ typing() {
   shot "${tag}c2-kline-page-menu"
   xdotool key --delay 200 Escape Escape
   sleep 0.3
+  # Insert puts the stock in the favourites: the page menu then offers 从自选板块删除, and Insert
+  # again takes it out.
+  xdotool key Insert
+  sleep 0.5
+  xdotool key Menu
+  sleep 0.7
+  shot "${tag}c2b-kline-page-menu-favourite"
+  xdotool key Escape
+  sleep 0.3
+  xdotool key Insert
+  sleep 0.5
   # Page Down steps to the next instrument of the page, Page Up back again.
   step Next c3-day-bars-next-instrument 2
   step Prior c4-day-bars-back-again 2

@@ -68,10 +68,13 @@ bool RankingMenuItem::Read(std::string_view key, RankingMenuItem& out, const std
   if (!value || value->empty() || value->size() % 2 != 0 || value->size() > 2 * kSize) return false;
   std::array<std::byte, kSize> bytes{};
   for (std::size_t i = 0; i < value->size(); i += 2) {
-    const char low = (*value)[i];
-    const char high = (*value)[i + 1];
-    if (low < 'A' || low > 'P' || high < 'A' || high > 'P') return false;
-    bytes[i / 2] = static_cast<std::byte>((low - 'A') | ((high - 'A') << 4));
+    // Each byte, taken as a signed number, is 'A' + (b rem 16) and 'A' + (b quo 16): a pair that
+    // no byte makes is no item.
+    const int low = static_cast<unsigned char>((*value)[i]) - 'A';
+    const int high = static_cast<unsigned char>((*value)[i + 1]) - 'A';
+    const int byte = low + 16 * high;
+    if (byte < -128 || byte > 127 || byte % 16 != low || byte / 16 != high) return false;
+    bytes[i / 2] = static_cast<std::byte>(static_cast<std::uint8_t>(static_cast<std::int8_t>(byte)));
   }
   platform::ByteReader reader(bytes);
   RankingMenuItem item;

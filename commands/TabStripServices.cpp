@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "commands/CommandTargets.h"
 #include "commands/SectorMenus.h"
+#include "childframe/CZQChildFrame.h"
 #include "controls/OrvMenu.h"
 #include "grids/controls/COrvCoolTab.h"
 #include "grids/controls/RankingMenus.h"
@@ -73,14 +75,56 @@ void FillSectorEntries(controls::COrvMenu& menu, int command, std::string_view c
 
 }  // namespace
 
+std::vector<BuiltMenuItem> BuildRankingItems() {
+  // The ranking menu's own update form expands a placeholder; its entries become the items.
+  controls::COrvMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(controls::mf::kString, static_cast<int>(kRankingMenuPlaceholder), "排名");
+  grids::RankingMenuUpdate update{&menu, static_cast<int>(kRankingMenuPlaceholder), 0, 0};
+  std::vector<BuiltMenuItem> items;
+  if (grids::BuildRankingMenu(0, 0, childframe::GetActiveChildFrame(), &update, 0) == 0) {
+    items.push_back({"无", 0});
+    return items;
+  }
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    const int command = menu.GetMenuItemID(i);
+    if (command == static_cast<int>(kRankingMenuPlaceholder)) continue;
+    if (command == 0) {
+      items.push_back(BuiltMenuItem::Separator());
+      continue;
+    }
+    std::string text;
+    menu.GetMenuString(i, text, controls::mf::kByPosition);
+    BuiltMenuItem item{text, static_cast<std::uint32_t>(command)};
+    item.checked = (menu.CheckMenuItem(command, controls::mf::kByCommand) & controls::mf::kChecked) != 0;
+    items.push_back(std::move(item));
+  }
+  // The update form closes the list with a separator; the menu ends there.
+  if (!items.empty() && items.back().separator) items.pop_back();
+  if (items.empty()) items.push_back({"无", 0});
+  return items;
+}
+
 void InstallTabStripServices() {
   pages::InstallTabStrip(&MakePageStrip);
   grids::InstallBlockMenuFiller(&FillSectorEntries);
+  // The quote table sorts by a chosen ranking once it is there.
+  for (std::uint32_t command = kFirstRankingItemCommand; command <= kLastRankingItemCommand; ++command) {
+    if (!HasCommandTarget(command)) {
+      InstallCommandTarget(command, [](childframe::CZQChildFrame&, std::uint32_t) {
+        SayNotAvailable("排名");
+        return true;
+      });
+    }
+  }
 }
 
 void UninstallTabStripServices() {
   pages::InstallTabStrip({});
   grids::InstallBlockMenuFiller({});
+  for (std::uint32_t command = kFirstRankingItemCommand; command <= kLastRankingItemCommand; ++command) {
+    InstallCommandTarget(command, {});
+  }
 }
 
 }  // namespace commands

@@ -230,7 +230,8 @@ int CZQTabManagerView::CaptionStripHeight() const {
 void CZQTabManagerView::LayoutTabs() {
   QRect area = rect();
   area.setTop(area.top() + CaptionStripHeight());
-  const bool strip = HasViewFlag(kTabStripShown) != 0;
+  // The strip shows with two tabs or more.
+  const bool strip = HasViewFlag(kTabStripShown) != 0 && TabCount() >= 2;
   m_strip->setVisible(strip);
   if (strip) {
     const int height = m_strip->CalcLayout().height();

@@ -380,20 +380,28 @@ bool CZQTabManagerView::StoreTabPage(platform::Archive& archive, std::uintptr_t 
   return false;
 }
 
+std::unique_ptr<views::CZQBaseView> CZQTabManagerView::ReadTabView(platform::Archive& archive, std::string& caption,
+                                                                   std::int32_t& command) {
+  std::string className;
+  if (!archive.ReadString(className) || !archive.ReadString(caption) || !archive.ReadLong(command)) return nullptr;
+  std::unique_ptr<platform::CObject> object = platform::CreateObjectByName(className, &views::CZQBaseView::kRuntimeClass);
+  auto* view = dynamic_cast<views::CZQBaseView*>(object.get());
+  if (view == nullptr) return nullptr;
+  object.release();
+  std::unique_ptr<views::CZQBaseView> owned(view);
+  owned->ShowRightPanel(false);
+  if (!owned->Serialize(archive)) return nullptr;
+  return owned;
+}
+
 bool CZQTabManagerView::LoadTabPage(platform::Archive& archive) {
   if (TabCount() >= kMaxPageViews) return false;
   PageNestingGuard nesting;
   if (!nesting.Entered()) return false;
-  std::string className, caption;
+  std::string caption;
   std::int32_t command = 0;
-  if (!archive.ReadString(className) || !archive.ReadString(caption) || !archive.ReadLong(command)) return false;
-  std::unique_ptr<platform::CObject> object = platform::CreateObjectByName(className, &views::CZQBaseView::kRuntimeClass);
-  auto* view = dynamic_cast<views::CZQBaseView*>(object.get());
-  if (view == nullptr) return false;
-  object.release();
-  std::unique_ptr<views::CZQBaseView> owned(view);
-  owned->ShowRightPanel(false);
-  if (!owned->Serialize(archive)) return false;
+  std::unique_ptr<views::CZQBaseView> owned = ReadTabView(archive, caption, command);
+  if (owned == nullptr) return false;
   // The page adds its own tab.
   AddTabView(std::move(owned), caption, command);
   return true;
@@ -407,17 +415,10 @@ bool CZQTabManagerView::LoadTabs(platform::Archive& archive) {
   if (!nesting.Entered()) return false;
   std::vector<std::pair<std::unique_ptr<views::CZQBaseView>, Tab>> read;
   for (std::uint16_t i = 0; i < count; ++i) {
-    std::string className, caption;
+    std::string caption;
     std::int32_t command = 0;
-    if (!archive.ReadString(className) || !archive.ReadString(caption) || !archive.ReadLong(command)) return false;
-    std::unique_ptr<platform::CObject> object =
-        platform::CreateObjectByName(className, &views::CZQBaseView::kRuntimeClass);
-    auto* view = dynamic_cast<views::CZQBaseView*>(object.get());
-    if (view == nullptr) return false;
-    object.release();
-    std::unique_ptr<views::CZQBaseView> owned(view);
-    owned->ShowRightPanel(false);
-    if (!owned->Serialize(archive)) return false;
+    std::unique_ptr<views::CZQBaseView> owned = ReadTabView(archive, caption, command);
+    if (owned == nullptr) return false;
     read.emplace_back(std::move(owned), Tab{nullptr, caption, command});
   }
   for (Tab& tab : m_tabs) delete tab.view.data();

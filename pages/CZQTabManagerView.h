@@ -119,6 +119,10 @@ class CZQTabManagerView : public views::CZQBaseView, public grids::CCoolTabPageA
   };
   void RetitleForNew(std::string& caption);
   void RebuildStrip();
+  // One tab's record: its class, caption and command, then the view made by class name with its
+  // own data; null when any of it is refused.
+  static std::unique_ptr<views::CZQBaseView> ReadTabView(platform::Archive& archive, std::string& caption,
+                                                         std::int32_t& command);
   // Reads the tabs into a list of their own; the page's tabs change only when all of them read.
   bool LoadTabs(platform::Archive& archive);
 

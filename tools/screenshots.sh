@@ -192,13 +192,12 @@ shot 01k-unit-menu
 xdotool key --delay 300 Down Right Return
 sleep 0.5
 shot 01k2-split-units
-# The tab strips: the page tab bar over the pages (the split page's tab with its close box, a new
-# page beside it), the list of all its pages from the button at its right end, 报价 → 分类报价 with
-# the markets of the code tables, and 报价 → 排名 with the configured rankings.
+# The tab strips: the page tab bar over the pages (the split page's tab, selected, with its close
+# box), the list of all its pages from the button at its right end, 报价 → 分类报价 with the markets
+# of the code tables, and 报价 → 排名 with the configured rankings.
 tab_strips() {
   xdotool windowfocus --sync "$window"
-  xdotool key --delay 300 alt+s n
-  sleep 2
+  sleep 1.5
   shot 12-page-tab-bar
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool mousemove --sync $((X + WIDTH - 8)) $((Y + 36)) click 1

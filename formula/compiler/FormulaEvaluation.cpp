@@ -183,12 +183,22 @@ std::int32_t CExpression::CalculateLine(FormulaLine* line, std::int32_t from, st
   }
   const std::int32_t n = record.count;
   if (firstFull) {
-    if (out != nullptr) out->Allocate(n, InvalidValue);
     if (outRange != nullptr) *outRange = BarRange{0, n};
-    line->Resize(n, line->GetCount());
-    if (line->GetValues() == nullptr) return 0;
-    CopyValues(line->GetValues(), record.values, n);
-    if (out != nullptr && out->values != nullptr) CopyValues(out->values, record.values, std::min(n, out->count));
+    // The record's own array becomes the line's as it is (commands included): no copy. Values lent
+    // by the pool or borrowed are copied.
+    const std::uint64_t stamp = record.stamp;
+    if (FormulaValue* owned = record.TakeOwnedValues()) {
+      line->AdoptValues(owned, n);
+      line->SetStamp(stamp);
+    } else {
+      FormulaValue* values = line->PrepareForWrite(n);
+      if (values == nullptr) return 0;
+      CopyValues(values, record.values, n);
+    }
+    if (out != nullptr) {
+      out->Allocate(n, InvalidValue);
+      if (out->values != nullptr) CopyValues(out->values, line->GetValues(), std::min(n, out->count));
+    }
     return 1;
   }
   std::int32_t first = from;

@@ -134,29 +134,37 @@ void AverageByPeriod(const EvaluatedArg& data, double period, const SeriesBuffer
 }
 
 // The recursion of EMA and SMA over bars start ... count - 1: each present value x (cleaned) gives
-// the average (x·weight + previous·rest) / length, the first one from (x, x); with writeSeed false
-// the first present bar only seeds the average and its slot stays empty.
+// the average x·gain + previous·keep, the first one x itself; with writeSeed false the first
+// present bar only seeds the average and its slot stays empty. Every slot from start on is
+// written (a missing bar's slot gets InvalidValue), so the target needs no filling first.
 struct RecursionLane {
   const FormulaValue* x = nullptr;
   std::int32_t start = 0;
   std::int32_t count = 0;
   bool writeSeed = true;
   FormulaValue* out = nullptr;
-  double weight = 0.0;
-  double rest = 0.0;
-  double length = 1.0;
+  double gain = 0.0;     // the weight of the bar's value, over the length
+  double keep = 0.0;     // the weight of the previous average, over the length
   bool first = true;     // no bar was present yet
   double average = 0.0;  // the last average
 
-  void Step(std::int32_t i) {
-    const double raw = x[i].GetValue();
-    if (!IsPresent(raw)) return;
-    const double value = Cleaned(raw);
-    average = (value * weight + (first ? value : average) * rest) / length;
-    const bool seed = first;
-    first = false;
-    if (!seed || writeSeed) out[i].SetValue(average);
+  void SetFactors(const RecursionSettings& settings) {
+    gain = settings.weight / settings.length;
+    keep = settings.rest / settings.length;
   }
+  // The slot of a bar whose value is raw.
+  [[gnu::always_inline]] double Take(double raw) {
+    if (!IsPresent(raw)) return InvalidValue;
+    const double value = Cleaned(raw);
+    if (first) [[unlikely]] {
+      first = false;
+      average = value;
+      return writeSeed ? value : InvalidValue;
+    }
+    average = value * gain + average * keep;
+    return average;
+  }
+  void Step(std::int32_t i) { out[i].SetValue(Take(x[i].GetValue())); }
 };
 
 // Functions of their own, working on copies, so that the averages stay in registers.
@@ -207,34 +215,24 @@ template <std::uint8_t kOp>
   }
 }
 
-// The two operand recursions of a node side by side (the one recursion alone for kOp 0), and a
-// further recursion over the node's values at each bar (written into input as they are made): the
-// chains of waits overlap in one loop.
+// The two operand recursions of a node side by side (the one recursion alone for kOp 0), the
+// node's values made from theirs into node, and a further recursion over the node's values at each
+// bar: the chains of waits overlap in one loop. All three start at one bar. The operands' own
+// slots are not written (nothing reads them once the node has its values); for kOp 0 the node's
+// values are the recursion's own.
 template <std::uint8_t kOp>
 [[gnu::noinline]] void RunChainedLanes(RecursionLane& first, RecursionLane& second, RecursionLane& chained,
-                                       FormulaValue* input) {
+                                       FormulaValue* node) {
   RecursionLane a = first;
   RecursionLane b = second;
   RecursionLane c = chained;
-  const FormulaValue* left = a.out;
-  const FormulaValue* right = kOp == 0 ? a.out : b.out;
-  auto follow = [&](std::int32_t i) {
-    input[i].SetValue(NodeBar<kOp>(left[i].GetValue(), right[i].GetValue()));
-    c.Step(i);
-  };
-  const std::int32_t end = c.count;
-  const std::int32_t secondStart = kOp == 0 ? a.start : b.start;
-  const std::int32_t all = std::min(std::max({a.start, secondStart, c.start}), end);
-  std::int32_t i = std::min({a.start, secondStart, c.start});
-  for (; i < all; ++i) {
-    if (i >= a.start) a.Step(i);
-    if (kOp != 0 && i >= b.start) b.Step(i);
-    if (i >= c.start) follow(i);
-  }
-  for (; i < end; ++i) {
-    a.Step(i);
-    if constexpr (kOp != 0) b.Step(i);
-    follow(i);
+  FormulaValue* after = c.out;
+  for (std::int32_t i = c.start; i < c.count; ++i) {
+    const double left = a.Take(a.x[i].GetValue());
+    double value = left;
+    if constexpr (kOp != 0) value = NodeBar<kOp>(left, b.Take(b.x[i].GetValue()));
+    node[i].SetValue(value);
+    after[i].SetValue(c.Take(value));
   }
   first = a;
   if constexpr (kOp != 0) second = b;
@@ -261,14 +259,16 @@ bool ChainedSettings(CExpression* formula, const ExprNode* call, RecursionSettin
 
 // Runs the node's two operand recursions (b null: the one recursion that is the whole node) and,
 // when a later statement calls EMA or SMA over the variable the node makes, that recursion too,
-// keeping its values for the statement (ChainedRecursion.h). False when there is no such
-// statement (nothing ran).
+// keeping its values for the statement (ChainedRecursion.h); the node's values go into the node's
+// record, stamped as the values the later recursion read. False when there is no such statement
+// (nothing ran).
 bool RunChained(RecursionLane& a, RecursionLane* b, const PairedNode& node) {
   if (node.node == nullptr || node.record == nullptr || a.out == nullptr || a.count <= 0) return false;
   const std::uint8_t op = b != nullptr ? node.node->op : 0;
   if (b != nullptr) {
     if (op != 43 && op != 45 && op != 42 && op != 47) return false;
-    if (b->out == nullptr || b->count != a.count) return false;
+    // The node's record gets its values here only when the node lets it.
+    if (node.written == nullptr || b->out == nullptr || b->count != a.count) return false;
   }
   CExpression* formula = nullptr;
   const ExprNode* call = nullptr;
@@ -278,30 +278,43 @@ bool RunChained(RecursionLane& a, RecursionLane* b, const PairedNode& node) {
   // The later statement's record asks for the bars the node's record asks for.
   settings.start = SeriesSkipCount(node.record, 0);
   settings.count = a.count;
-  if (settings.start < 0 || settings.start >= settings.count) return false;
+  if (settings.start < 0 || settings.start >= settings.count || a.start != settings.start) return false;
+  if (b != nullptr && b->start != settings.start) return false;
+  FormulaValue* values = a.out;
+  if (b != nullptr) {
+    // The node's own values, written whole below.
+    node.record->AllocateForWrite(a.count, false);
+    values = node.record->values;
+    if (values == nullptr) return false;
+  }
   ChainedSlot& slot = OpenChainedSlot(&GetCallHolder(call)->GetArgs(), settings.count);
-  FillValues(slot.output.data() + settings.start, settings.count - settings.start, InvalidValue);
+  if (slot.output.values == nullptr) {
+    if (b != nullptr) node.record->Release();
+    return false;
+  }
+  FillValues(slot.output.values, settings.start, InvalidValue);
+  if (b != nullptr) FillValues(values, settings.start, InvalidValue);
   RecursionLane c;
-  c.x = slot.input.data();
+  c.x = values;
   c.start = settings.start;
   c.count = settings.count;
   c.writeSeed = settings.writeSeed;
-  c.out = slot.output.data();
-  c.weight = settings.weight;
-  c.rest = settings.rest;
-  c.length = settings.length;
-  FormulaValue* input = slot.input.data();
+  c.out = slot.output.values;
+  c.SetFactors(settings);
   switch (op) {
-    case 0: RunChainedLanes<0>(a, a, c, input); break;
-    case 43: RunChainedLanes<43>(a, *b, c, input); break;
-    case 45: RunChainedLanes<45>(a, *b, c, input); break;
-    case 42: RunChainedLanes<42>(a, *b, c, input); break;
-    default: RunChainedLanes<47>(a, *b, c, input); break;
+    case 0: RunChainedLanes<0>(a, a, c, values); break;
+    case 43: RunChainedLanes<43>(a, *b, c, values); break;
+    case 45: RunChainedLanes<45>(a, *b, c, values); break;
+    case 42: RunChainedLanes<42>(a, *b, c, values); break;
+    default: RunChainedLanes<47>(a, *b, c, values); break;
   }
   slot.settings = settings;
   slot.none = c.first;
   slot.last = c.average;
+  slot.stamp = NextChainStamp();
+  node.record->stamp = slot.stamp;
   slot.ready = true;
+  if (node.written != nullptr && b != nullptr) *node.written = true;
   return true;
 }
 
@@ -371,7 +384,7 @@ void RunRecursion(BuiltinCall& call, const RecursionLane& lane) {
   ExprNode* root = formula != nullptr ? formula->GetRoot() : nullptr;
   FunctionCallHolder* holder = root != nullptr && root->op == 170 ? GetCallHolder(root) : nullptr;
   const bool whole = holder != nullptr && &holder->GetArgs() == call.Args();
-  if (!whole || !own->RunAsNode(PairedNode{formula, root, call.Target()})) offered->Run();
+  if (!whole || !own->RunAsNode(PairedNode{formula, root, call.Target(), nullptr})) offered->Run();
 }
 
 // The end of the EMA and SMA bodies: the recursion with the weight of the bar's value, the rest
@@ -381,20 +394,18 @@ FormulaValue* RecursionBody(FormulaValue* result, BuiltinCall& call, bool writeS
   const EvaluatedArg& data = call.Arg(0);
   if (data.Scalar() == InvalidValue || !data.IsSeries()) return Yield(result, InvalidValue);
   const std::int32_t count = data.Count();
-  FormulaValue* out = call.Reset(count);
+  const RecursionSettings settings{weight, rest, length, writeSeed, SeriesSkipCount(call.Target(), 0), count};
+  // Made ahead in the loop of the variable this reads, when that is what it reads now.
+  if (TakeChainedValues(call.Args(), settings, data.Stamp(), call.Target())) return Yield(result, SeriesResult);
+  FormulaValue* out = PrepareTarget(call.Target(), count, settings.start);
   if (out == nullptr) return Yield(result, InvalidValue);
   RecursionLane lane;
   lane.x = data.Values();
-  lane.start = SeriesSkipCount(call.Target(), 0);
+  lane.start = settings.start;
   lane.count = count;
   lane.writeSeed = writeSeed;
   lane.out = out;
-  lane.weight = weight;
-  lane.rest = rest;
-  lane.length = length;
-  // Made ahead in the loop of the variable this reads, when that is what it reads now.
-  const RecursionSettings settings{weight, rest, length, writeSeed, lane.start, count};
-  if (TakeChainedValues(call.Args(), settings, lane.x, out, call.Target())) return Yield(result, SeriesResult);
+  lane.SetFactors(settings);
   RunRecursion(call, lane);
   return Yield(result, SeriesResult);
 }

@@ -167,10 +167,10 @@ std::int32_t CExpression::CalculateLine(FormulaLine* line, std::int32_t from, st
       CZQDataSource* source = ResolveDataSource(this, nullptr, &record, nullptr);
       const std::int32_t n = source != nullptr ? source->GetBarCount() : 0;
       if (n <= 0) return 1;
-      line->Resize(n, line->GetCount());
-      if (line->GetValues() == nullptr) return 0;
+      FormulaValue* values = line->PrepareForWrite(n);
+      if (values == nullptr) return 0;
       // A kept line may hold commands of an earlier calculation.
-      ResetValues(line->GetValues(), n, result);
+      ResetValues(values, n, result);
       if (out != nullptr) {
         out->Allocate(n, result);
       }

@@ -66,7 +66,8 @@ FormulaValue* RunTally(FormulaValue* result, CExpression* formula, FormulaArgLis
 
 enum class Extreme { kValue, kBars };
 
-// The extremes of windows of one period over bars start ... count - 1 into out. A whole period
+// The extremes of windows of one period over bars start ... count - 1 into out, every one of these
+// slots written. A whole period
 // gives the windows' first bars in integers (the same bars as ExtremeWindowFirst), and the queue
 // is sized for the widest window, so that the loop runs over registers and cached memory.
 template <Extreme kForm, bool kGreatest>
@@ -82,7 +83,10 @@ template <Extreme kForm, bool kGreatest>
   for (std::int64_t i = start; i < count; ++i) {
     const std::int64_t first = whole ? std::max<std::int64_t>(i - reach, 0) : ExtremeWindowFirst(i, period);
     const std::int32_t bar = extremes.FindAs<kGreatest>(first, i);
-    if (bar < 0) continue;
+    if (bar < 0) {
+      out[i].SetValue(InvalidValue);
+      continue;
+    }
     out[i].SetValue(kForm == Extreme::kValue ? values[bar].GetValue() : static_cast<double>(i - bar));
   }
 }
@@ -94,10 +98,25 @@ FormulaValue* RunExtreme(FormulaValue* result, CExpression* formula, FormulaArgL
   const BuiltinCall call(formula, args, target, status, WindowPair());
   if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
   const std::int32_t count = call.SeriesLength();
+  const EvaluatedArg& data = call.Data();
+  if (!call.BothSeries()) {
+    // One series: the result is as long as it, and every slot from the start on is written.
+    const std::int64_t start = SeriesSkipCount(target, CountLeadingInvalid(data.Values(), data.Count()));
+    FormulaValue* out = PrepareTarget(target, count, static_cast<std::int32_t>(std::min<std::int64_t>(start, count)));
+    if (out == nullptr) return Yield(result, InvalidValue);
+    const double period = call.Parameter(0);
+    const FormulaValue* values = data.Values();
+    if (form == Extreme::kValue) {
+      greatest ? SlideExtreme<Extreme::kValue, true>(values, count, period, start, out)
+               : SlideExtreme<Extreme::kValue, false>(values, count, period, start, out);
+    } else {
+      greatest ? SlideExtreme<Extreme::kBars, true>(values, count, period, start, out)
+               : SlideExtreme<Extreme::kBars, false>(values, count, period, start, out);
+    }
+    return Yield(result, SeriesResult);
+  }
   FormulaValue* out = ResetTarget(target, count);
   if (out == nullptr) return Yield(result, InvalidValue);
-
-  const EvaluatedArg& data = call.Data();
   // The data padded to the result's length, so that windows never read past the series.
   std::vector<FormulaValue> padded;
   const FormulaValue* values = data.Values();
@@ -110,23 +129,11 @@ FormulaValue* RunExtreme(FormulaValue* result, CExpression* formula, FormulaArgL
     if (bar < 0) return;
     out[i].SetValue(form == Extreme::kValue ? values[bar].GetValue() : static_cast<double>(i - bar));
   };
-  if (call.BothSeries()) {
-    const RangeExtreme extremes(values, count, greatest);
-    for (std::int64_t i = SeriesSkipCount(target, 0); i < count; ++i) {
-      const double period = call.Parameter(i);
-      if (!IsPresent(period)) continue;
-      write(i, extremes.Find(ExtremeWindowFirst(i, period), i));
-    }
-    return Yield(result, SeriesResult);
-  }
-  const double period = call.Parameter(0);
-  const std::int64_t start = SeriesSkipCount(target, CountLeadingInvalid(data.Values(), data.Count()));
-  if (form == Extreme::kValue) {
-    greatest ? SlideExtreme<Extreme::kValue, true>(values, count, period, start, out)
-             : SlideExtreme<Extreme::kValue, false>(values, count, period, start, out);
-  } else {
-    greatest ? SlideExtreme<Extreme::kBars, true>(values, count, period, start, out)
-             : SlideExtreme<Extreme::kBars, false>(values, count, period, start, out);
+  const RangeExtreme extremes(values, count, greatest);
+  for (std::int64_t i = SeriesSkipCount(target, 0); i < count; ++i) {
+    const double period = call.Parameter(i);
+    if (!IsPresent(period)) continue;
+    write(i, extremes.Find(ExtremeWindowFirst(i, period), i));
   }
   return Yield(result, SeriesResult);
 }

@@ -66,14 +66,53 @@ void AverageByBarPeriod(const EvaluatedArg& data, const EvaluatedArg& period, st
   }
 }
 
-// MA over a whole-number reach: the window is the bar and the reach bars before it (fewer near bar
-// 0), and every average divides by the present values. A function of its own, so that the running
-// sum stays in registers instead of the stack of the body that calls it.
-[[gnu::noinline]] void AverageOverWholeReach(const FormulaValue* x, std::int32_t start, std::int32_t count,
-                                             std::int64_t back, FormulaValue* out) {
+// The finite present values of a window as a plain sum, with its present values and its
+// non-finite ones counted apart (a window holding one sums to it, as SlidingSum does).
+struct PlainWindow {
+  double sum = 0.0;
+  std::int32_t present = 0;
+  std::int32_t nan = 0;
+  std::int32_t posInf = 0;
+  std::int32_t negInf = 0;
+
+  void Change(double v, std::int32_t step) {
+    if (!IsPresent(v)) return;
+    present += step;
+    if (v - v == 0.0) [[likely]] {
+      sum += step > 0 ? v : -v;
+    } else if (std::isnan(v)) {
+      nan += step;
+    } else if (v > 0.0) {
+      posInf += step;
+    } else {
+      negInf += step;
+    }
+  }
+  bool Finite() const { return nan == 0 && posInf == 0 && negInf == 0; }
+  double Sum() const { return Finite() ? sum : NonFiniteSum(nan, posInf, negInf); }
+  // The sum added up afresh over bars first ... last (four partial sums, a loop without branches).
+  void Resum(const FormulaValue* x, std::int64_t first, std::int64_t last) {
+    double part[4] = {0.0, 0.0, 0.0, 0.0};
+    std::int64_t j = first;
+    for (; j + 3 <= last; j += 4) {
+      for (int k = 0; k < 4; ++k) {
+        const double v = x[j + k].GetValue();
+        part[k] += IsPlain(v) ? v : 0.0;
+      }
+    }
+    for (; j <= last; ++j) {
+      const double v = x[j].GetValue();
+      part[0] += IsPlain(v) ? v : 0.0;
+    }
+    sum = (part[0] + part[1]) + (part[2] + part[3]);
+  }
+};
+
+// MA over a whole-number reach with compensated sums, for windows too long to add up afresh.
+void AverageCarefully(const FormulaValue* x, std::int32_t start, std::int32_t count, std::int64_t back,
+                      FormulaValue* out) {
   SlidingSum window;
   std::int32_t present = 0;
-  // The window's ends only move forward: bars enter and leave a running sum.
   const std::int64_t left = std::max<std::int64_t>(start - back, 0);
   for (std::int64_t j = left; j < start; ++j) {
     const double v = x[j].GetValue();
@@ -87,27 +126,76 @@ void AverageByBarPeriod(const EvaluatedArg& data, const EvaluatedArg& period, st
       const double v = x[leaving].GetValue();
       if (IsPresent(v)) window.Remove(v), --present;
     }
-    if (present > 0) out[i].SetValue(window.Value() / present);
+    out[i].SetValue(present > 0 ? window.Value() / present : InvalidValue);
+  }
+}
+
+// MA over a whole-number reach: the window is the bar and the reach bars before it (fewer near bar
+// 0), and every average divides by the present values; every slot from start on is written. Blocks
+// whose entering and leaving bars are all plain slide a plain sum with one addition per bar and
+// multiply by the reciprocal of the (then constant) present count; the sum is added up afresh from
+// the window every kResumBars bars at least. A function of its own, so that the sum stays in
+// registers.
+[[gnu::noinline]] void AverageOverWholeReach(const FormulaValue* x, std::int32_t start, std::int32_t count,
+                                             std::int64_t back, FormulaValue* out) {
+  if (back + 1 > kPlainWindowLongest) {
+    AverageCarefully(x, start, count, back, out);
+    return;
+  }
+  PlainWindow window;
+  // The window's ends only move forward: bars enter and leave a running sum.
+  const std::int64_t left = std::max<std::int64_t>(start - back, 0);
+  for (std::int64_t j = left; j < start; ++j) window.Change(x[j].GetValue(), 1);
+  const std::int64_t every = std::max<std::int64_t>(kResumBars, back + 1);
+  const double whole = 1.0 / static_cast<double>(back + 1);
+  std::int64_t summed = start;
+  for (std::int64_t first = start; first < count; first += kWindowBlock) {
+    const std::int64_t end = std::min<std::int64_t>(first + kWindowBlock, count);
+    const std::int64_t gone = first - back - 1;  // the bar that leaves at the block's first bar
+    if (first - summed >= every && window.Finite()) {
+      window.Resum(x, std::max(gone, left), first - 1);
+      summed = first;
+    }
+    if (gone >= left && window.Finite() && window.present > 0 && AllPlain(x, first, end) &&
+        AllPlain(x, gone, end - back - 1)) {
+      // Each bar enters and one leaves, both present: the count stays.
+      const double scale = window.present == back + 1 ? whole : 1.0 / window.present;
+      double sum = window.sum;
+      for (std::int64_t i = first; i < end; ++i) {
+        sum += x[i].GetValue() - x[i - back - 1].GetValue();
+        out[i].SetValue(sum * scale);
+      }
+      window.sum = sum;
+      continue;
+    }
+    for (std::int64_t i = first; i < end; ++i) {
+      window.Change(x[i].GetValue(), 1);
+      if (i - back - 1 >= left) window.Change(x[i - back - 1].GetValue(), -1);
+      out[i].SetValue(window.present > 0 ? window.Sum() / window.present : InvalidValue);
+    }
   }
 }
 
 // MA of one series with one period, which may be fractional: a full window is then divided by the
-// period itself.
-void AverageByPeriod(const EvaluatedArg& data, double period, const SeriesBuffer* target, FormulaValue* out) {
-  const std::int32_t count = data.Count();
+// period itself. The target gets count slots; false without storage.
+bool AverageByPeriod(const EvaluatedArg& data, double period, std::int32_t count, SeriesBuffer* target) {
   const double reach = period - 1.0;
-  const std::int32_t start = SeriesSkipCount(target, CountLeadingInvalid(data.Values(), count));
+  const std::int32_t start = SeriesSkipCount(target, CountLeadingInvalid(data.Values(), data.Count()));
+  const FormulaValue* x = data.Values();
+  // A whole-number reach writes every slot from the start on.
+  if (reach > 0.0 && reach == std::floor(reach) && reach < 1e15 && data.Count() == count) {
+    FormulaValue* out = PrepareTarget(target, count, start);
+    if (out == nullptr) return false;
+    AverageOverWholeReach(x, start, count, static_cast<std::int64_t>(reach), out);
+    return true;
+  }
+  FormulaValue* out = ResetTarget(target, count);
+  if (out == nullptr) return false;
   if (reach <= 0.0) {
-    for (std::int32_t i = start; i < count; ++i) {
+    for (std::int32_t i = start; i < data.Count(); ++i) {
       if (IsPresent(data.At(i))) out[i] = data.At(i);
     }
-    return;
-  }
-  // The window's ends only move forward: bars enter and leave a running sum.
-  const FormulaValue* x = data.Values();
-  if (reach == std::floor(reach) && reach < 1e15) {
-    AverageOverWholeReach(x, start, count, static_cast<std::int64_t>(reach), out);
-    return;
+    return true;
   }
   SlidingSum window;
   std::int32_t present = 0;
@@ -131,6 +219,7 @@ void AverageByPeriod(const EvaluatedArg& data, double period, const SeriesBuffer
       out[i] = sum / (before + 1.0);
     }
   }
+  return true;
 }
 
 // The recursion of EMA and SMA over bars start ... count - 1: each present value x (cleaned) gives
@@ -458,10 +547,10 @@ FormulaValue* BuiltinMA(FormulaValue* result, CExpression* formula, FormulaArgLi
   const EvaluatedArg& data = call.Arg(0);
   const EvaluatedArg& period = call.Arg(1);
   const std::int32_t count = call.SeriesLength();
-  FormulaValue* out = call.Reset(count);
-  if (out == nullptr) return Yield(result, InvalidValue);
 
   if (data.IsSeries() && period.IsSeries()) {
+    FormulaValue* out = call.Reset(count);
+    if (out == nullptr) return Yield(result, InvalidValue);
     AverageByBarPeriod(data, period, count, target, out);
     return Yield(result, SeriesResult);
   }
@@ -472,12 +561,12 @@ FormulaValue* BuiltinMA(FormulaValue* result, CExpression* formula, FormulaArgLi
   if (whole != SeriesResult) {
     length = whole > 1.0 ? whole : 1.0;
   } else if (data.Scalar() == SeriesResult) {
-    return Yield(result, SeriesResult);
+    return call.Reset(count) != nullptr ? Yield(result, SeriesResult) : Yield(result, InvalidValue);
   } else {
     // The period came first: it is used as written, so a fractional period stays fractional.
     length = data.Scalar() > 1.0 ? data.Scalar() : 1.0;
   }
-  AverageByPeriod(series, length, target, out);
+  if (!AverageByPeriod(series, length, count, target)) return Yield(result, InvalidValue);
   return Yield(result, SeriesResult);
 }
 

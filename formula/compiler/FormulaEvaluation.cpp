@@ -96,6 +96,10 @@ std::vector<double> SpreadValues(const SeriesBuffer& record, double scalar, std:
 
 std::int32_t EvaluationDepth() { return t_depth; }
 
+EvaluationDepthScope::EvaluationDepthScope(std::int32_t levels) : m_levels(levels) { t_depth += levels; }
+
+EvaluationDepthScope::~EvaluationDepthScope() { t_depth -= m_levels; }
+
 OperatorEvaluator GetOperatorEvaluator(std::uint32_t op) {
   static const Table table = MakeTable();  // made once, safely, by the first caller
   return op <= 254 ? table[op] : nullptr;
@@ -189,12 +193,13 @@ std::int32_t CExpression::CalculateLine(FormulaLine* line, std::int32_t from, st
     const std::uint64_t stamp = record.stamp;
     if (FormulaValue* owned = record.TakeOwnedValues()) {
       line->AdoptValues(owned, n);
-      line->SetStamp(stamp);
     } else {
       FormulaValue* values = line->PrepareForWrite(n);
       if (values == nullptr) return 0;
       CopyValues(values, record.values, n);
     }
+    // The line holds exactly what the record held.
+    line->SetStamp(stamp);
     if (out != nullptr) {
       out->Allocate(n, InvalidValue);
       if (out->values != nullptr) CopyValues(out->values, line->GetValues(), std::min(n, out->count));

@@ -222,23 +222,30 @@ class ArithmeticTree {
     double scalar = InvalidValue;
     bool series = false;
     std::int32_t block = -1;  // a series node's block of values
+    std::int32_t depth = 0;   // below the root
   };
 
   // The terms of node's tree after its operands (the tree's root last); beyond kMaxTerms the rest
-  // are leaves, which evaluate as trees of their own.
-  std::int32_t Collect(const ExprNode* node) {
+  // are leaves, which evaluate as trees of their own. depth: the node's depth below the root.
+  std::int32_t Collect(const ExprNode* node, std::int32_t depth = 0) {
     Term term;
     term.node = node;
-    if (IsPlainArithmetic(node) && m_terms.size() + 3 <= kMaxTerms) {
+    term.depth = depth;
+    ++m_reserved;  // this term
+    if (IsPlainArithmetic(node) && m_reserved + 2 <= kMaxTerms) {
       term.op = node->op;
-      term.left = Collect(node->left);
-      term.right = Collect(node->right);
+      ++m_reserved;  // the right operand's place, kept while the left one grows
+      term.left = Collect(node->left, depth + 1);
+      --m_reserved;
+      term.right = Collect(node->right, depth + 1);
     }
     m_terms.push_back(std::move(term));
     return static_cast<std::int32_t>(m_terms.size()) - 1;
   }
 
+  // A leaf evaluates at the depth the nested nodes above it would have given it.
   void EvaluateLeaf(Term& term) {
+    const EvaluationDepthScope deeper(term.depth - 1);
     term.record = std::make_unique<SeriesBuffer>(m_series);
     // The single-bar mode and its bar travel down with the context, as in CExpression::Calculate.
     term.record->flags = m_series->flags & (SeriesFlagStrict | 0x2 | SeriesFlagSingleBar);
@@ -262,6 +269,7 @@ class ArithmeticTree {
     }
     // Two leaves of one node: their last loops may run together. The node is no statement's whole
     // definition, so its values stay this tree's to make.
+    const EvaluationDepthScope deeper(term.depth);
     a.record = std::make_unique<SeriesBuffer>(m_series);
     b.record = std::make_unique<SeriesBuffer>(m_series);
     OperandPairScope pairing(a.record.get(), b.record.get(), EvaluationDepth(),
@@ -315,6 +323,7 @@ class ArithmeticTree {
   SeriesBuffer* m_series;
   std::vector<Term> m_terms;
   double* m_blocks = nullptr;
+  std::size_t m_reserved = 0;  // terms collected or promised
 };
 
 // The function of a one-operand node; domainError is set (and 0 returned) for SQRT of a

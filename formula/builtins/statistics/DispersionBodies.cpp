@@ -149,6 +149,10 @@ struct LocalSpread {
   std::int32_t negInf = 0;
   std::int32_t squareNan = 0;  // squares that are NaN or +infinity
   std::int32_t squareInf = 0;
+  // Finite terms whose squares are not: their sum apart, so that none of their digits stays in Σy
+  // once they leave.
+  double hugeSum = 0.0;
+  std::int32_t huge = 0;
 
   void Change(double v, std::int32_t step) {
     if (!IsPresent(v)) return;
@@ -166,7 +170,8 @@ struct LocalSpread {
       return;
     }
     if (y - y == 0.0) {
-      sy += step > 0 ? y : -y;
+      huge += step;
+      hugeSum = huge == 0 ? 0.0 : hugeSum + (step > 0 ? y : -y);
     } else if (std::isnan(y)) {
       nan += step;
     } else if (y > 0.0) {
@@ -210,7 +215,10 @@ struct LocalSpread {
     syy = squares[0] + squares[1];
   }
   // Σy and Σy² with the non-finite terms in (NaN or the one infinity they make).
-  double Sums() const { return nan == 0 && posInf == 0 && negInf == 0 ? sy : NonFiniteSum(nan, posInf, negInf); }
+  double Sums() const {
+    if (nan != 0 || posInf != 0 || negInf != 0) return NonFiniteSum(nan, posInf, negInf);
+    return huge == 0 ? sy : sy + hugeSum;
+  }
   double Squares() const { return squareNan == 0 && squareInf == 0 ? syy : NonFiniteSum(squareNan, squareInf, 0); }
 };
 
@@ -232,6 +240,9 @@ inline double SquaredDeviationsOf(double n, double sums, double squares, double 
 // A window whose squares about the origin exceed its spread this many times has moved away from
 // the origin: what rounding its sums gathered weighs that much more in its spread.
 inline constexpr double kFarFromOrigin = 64.0;
+// Windows up to this long are added up afresh at every bar: sliding sums would carry more rounding
+// than the few values hold.
+inline constexpr std::int64_t kDirectWindowLongest = 4;
 
 // The statistic of a window from its sums (relative to origin) and its c present values.
 using SpreadStatistic = double (*)(double n, double sums, double squares, double c, double origin);
@@ -246,6 +257,23 @@ template <SpreadStatistic kStatistic>
 [[gnu::noinline]] void SlideSpread(const FormulaValue* x, std::int64_t from, std::int32_t count, std::int64_t n,
                                    LocalSpread& window, FormulaValue* out) {
   const double length = static_cast<double>(n);
+  if (n <= kDirectWindowLongest) {
+    // So short a window is added up afresh at every bar, about one of its own values.
+    for (std::int64_t i = from; i < count; ++i) {
+      LocalSpread own;
+      const std::int64_t oldest = std::max<std::int64_t>(i - n + 1, 0);
+      for (std::int64_t j = i; j >= oldest; --j) {
+        if (IsModest(x[j].GetValue())) {
+          own.origin = x[j].GetValue();
+          break;
+        }
+      }
+      for (std::int64_t j = oldest; j <= i; ++j) own.Change(x[j].GetValue(), 1);
+      out[i].SetValue(own.present > 0 ? kStatistic(length, own.Sums(), own.Squares(), own.present, own.origin)
+                                      : InvalidValue);
+    }
+    return;
+  }
   const std::int64_t block = std::clamp<std::int64_t>(n, 16, kWindowBlock);
   const std::int64_t every = std::max<std::int64_t>(n, block);
   std::int64_t summed = from;

@@ -85,4 +85,27 @@ inline std::uint64_t DigestOfFormula(const char* text, formula::CZQDataSource* s
   return digest;
 }
 
+// The numbers of every output line of text, calculated twice as DigestOfFormula does; empty when the
+// text does not compile.
+inline std::vector<std::vector<double>> ValuesOfFormula(const char* text, formula::CZQDataSource* source) {
+  formula::CExpression formula;
+  if (formula.CompileFormula(text) != 0) return {};
+  std::vector<std::pair<formula::CExpValue*, std::unique_ptr<formula::FormulaLine>>> lines;
+  for (const auto& entry : formula.GetVariables()->Ordered()) {
+    if (formula::CExpValue* line = formula::AsExpValue(entry.object)) {
+      lines.emplace_back(line, std::make_unique<formula::FormulaLine>());
+      lines.back().second->SetDataSource(source);
+    }
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    for (auto& [line, output] : lines) line->CalculateLine(output.get(), 0, 0, nullptr, nullptr);
+  }
+  std::vector<std::vector<double>> values;
+  for (const auto& [line, output] : lines) {
+    values.emplace_back();
+    for (std::int32_t i = 0; i < output->GetCount(); ++i) values.back().push_back(output->GetValues()[i].GetValue());
+  }
+  return values;
+}
+
 }  // namespace linedigests

@@ -19,8 +19,12 @@ FormulaLine::~FormulaLine() {
 
 SharedValues ShareHostValues(FormulaValue* values) {
   if (values == nullptr) return {};
-  return SharedValues(values, [](FormulaValue* array) {
-    if (!ThreadSeriesCache::Keep(array)) HostFree(array, HostBlockType::kValueArray);
+  // Freed through the pair installed now, the one that made the array: its last holder (a variable's
+  // stored series) may outlive the installed pair.
+  const HostFreeFn release = foundation::SeriesFree();
+  return SharedValues(values, [release](FormulaValue* array) {
+    if (ThreadSeriesCache::Keep(array) || release == nullptr) return;
+    release(array, static_cast<std::int32_t>(HostBlockType::kValueArray));
   });
 }
 

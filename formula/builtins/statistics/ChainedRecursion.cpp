@@ -12,6 +12,7 @@
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/FormulaEvaluation.h"
 #include "formula/compiler/FullWidth.h"
+#include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/SeriesBuffer.h"
 
 namespace formula {
@@ -24,6 +25,20 @@ struct ChainedSlots {
   std::array<ChainedSlot, kChainedSlots> slots;
   std::size_t next = 0;
   std::uint64_t taken = 0;
+
+  ChainedSlots() = default;
+  ChainedSlots(const ChainedSlots&) = delete;
+  ChainedSlots& operator=(const ChainedSlots&) = delete;
+  // Values still waiting when the thread ends go back through the pair that made them: the pair
+  // installed then may be another, or none.
+  ~ChainedSlots() {
+    for (ChainedSlot& slot : slots) {
+      FormulaValue* values = slot.output.TakeOwnedValues();
+      if (values != nullptr && slot.release != nullptr) {
+        slot.release(values, static_cast<std::int32_t>(HostBlockType::kValueArray));
+      }
+    }
+  }
 };
 
 ChainedSlots& ThreadSlots() {
@@ -88,6 +103,7 @@ ChainedSlot& OpenChainedSlot(const FormulaArgList* key, std::int32_t count) {
   slot->stamp = 0;
   // Host storage, never a pool buffer: the slot may hold it until the statement comes.
   slot->output.AllocateForWrite(std::max(count, 0), false);
+  slot->release = foundation::SeriesFree();
   return *slot;
 }
 

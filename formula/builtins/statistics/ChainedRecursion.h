@@ -43,6 +43,8 @@ struct ChainedSlot {
   RecursionSettings settings;
   std::uint64_t stamp = 0;  // the stamp of the values read
   SeriesBuffer output;      // the later statement's values, every bar written
+  // The release of the pair that made the output's array.
+  void (*release)(void* block, std::int32_t type) = nullptr;
   bool none = true;         // no bar was present
   double last = 0.0;        // the last average
 };

@@ -83,14 +83,15 @@ void CombineBars(Left left, Right right, FormulaValue* out, std::int32_t first, 
 // or InvalidValue where an operand is missing: CombineBars over one block.
 template <std::uint8_t kOp, class Left, class Right, class Out>
 [[gnu::always_inline]] inline void CombineBlock(Left left, Right right, Out out, std::int32_t size) {
-  for (std::int32_t i = 0; i < size; ++i) out(i, Arithmetic<kOp>(left(i), right(i)));
+  // One loop of selects, no branches: it runs on several bars at once. InvalidValue is neither 0
+  // nor NaN, so comparing the numbers tests it exactly.
   for (std::int32_t i = 0; i < size; ++i) {
+    const double x = left(i);
     const double y = right(i);
-    if (IsInvalidBits(left(i)) || IsInvalidBits(y)) {
-      out(i, InvalidValue);
-    } else if (kOp == 47 && y == 0.0) {
-      out(i, 0.0);
-    }
+    double value = Arithmetic<kOp>(x, y);
+    if constexpr (kOp == 47) value = y == 0.0 ? 0.0 : value;
+    const bool missing = (x == InvalidValue) | (y == InvalidValue);
+    out(i, missing ? InvalidValue : value);
   }
 }
 

@@ -80,11 +80,15 @@ class SlidingSum {
 inline bool IsPlain(double v) { return (v != InvalidValue) & (v - v == 0.0); }
 
 // Whether every value of bars first ... end - 1 is present and finite (true for no bars): a window
-// that takes in and lets go of only such bars needs no test per bar. One pass without branches.
+// that takes in and lets go of only such bars needs no test per bar. One pass without branches,
+// which the compiler runs on several values at once.
 inline bool AllPlain(const FormulaValue* values, std::int64_t first, std::int64_t end) {
-  bool plain = true;
-  for (std::int64_t i = first; i < end; ++i) plain &= IsPlain(values[i].GetValue());
-  return plain;
+  std::int64_t odd = 0;
+  for (std::int64_t i = first; i < end; ++i) {
+    const double v = values[i].GetValue();
+    odd |= static_cast<std::int64_t>(!IsPlain(v));
+  }
+  return odd == 0;
 }
 
 // Windows slide block by block: a block whose bars are all plain runs without tests, and the

@@ -120,19 +120,19 @@ void ComputeStdCarefully(const FormulaValue* x, std::int32_t count, std::int64_t
 // and so are sums of thousands of them (tested without branches).
 inline bool IsModest(double v) { return (v != InvalidValue) & (std::fabs(v) < 1e100); }
 inline bool AllModest(const FormulaValue* values, std::int64_t first, std::int64_t end) {
-  bool modest = true;
-  for (std::int64_t i = first; i < end; ++i) modest &= IsModest(values[i].GetValue());
-  return modest;
+  std::int64_t odd = 0;
+  for (std::int64_t i = first; i < end; ++i) odd |= static_cast<std::int64_t>(!IsModest(values[i].GetValue()));
+  return odd == 0;
 }
 
 // Whether no value of bars first ... last is too large to be modest (missing values are none).
 inline bool NoneHuge(const FormulaValue* values, std::int64_t first, std::int64_t last) {
-  bool none = true;
+  std::int64_t huge = 0;
   for (std::int64_t i = first; i <= last; ++i) {
     const double v = values[i].GetValue();
-    none &= (v == InvalidValue) | (std::fabs(v) < 1e100);
+    huge |= static_cast<std::int64_t>(!((v == InvalidValue) | (std::fabs(v) < 1e100)));
   }
-  return none;
+  return huge == 0;
 }
 
 // The sums of STD's window relative to an origin taken from the window whenever they are added up
@@ -244,18 +244,50 @@ inline constexpr double kFarFromOrigin = 64.0;
 // than the few values hold.
 inline constexpr std::int64_t kDirectWindowLongest = 4;
 
-// The statistic of a window from its sums (relative to origin) and its c present values.
-using SpreadStatistic = double (*)(double n, double sums, double squares, double c, double origin);
+// A statistic of the family over windows of n bars: from a window's sums (relative to origin) and
+// its c present values, or, for a window without gaps (c = n), from its spread alone, with the
+// divisor taken once as a factor.
+struct SpreadStatistic {
+  double n = 1.0;
+  double factor = 1.0;  // of the spread, for a window without gaps
+  bool root = false;    // the square root of the scaled spread
+  bool deviations = false;  // DEVSQ: Σ(x - m)², m = Σx / N
+
+  double OfSpread(double spread) const {
+    const double value = spread * factor;
+    return root ? std::sqrt(value) : value;
+  }
+  double operator()(double sums, double squares, double c, double origin) const {
+    if (deviations) return SquaredDeviationsOf(n, sums, squares, c, origin);
+    return OfSpread(SpreadOf(n, sums, squares, c, origin));
+  }
+};
+
+SpreadStatistic StatisticOf(Statistic statistic, std::int64_t period) {
+  SpreadStatistic made;
+  const double n = static_cast<double>(period);
+  made.n = n;
+  switch (statistic) {
+    case Statistic::kStd: made.factor = 1.0 / (n * (n - 1.0)), made.root = true; break;
+    case Statistic::kStdP: made.factor = 1.0 / (n * n), made.root = true; break;
+    case Statistic::kVar: made.factor = 1.0 / (n * (n - 1.0)); break;
+    case Statistic::kVarP: made.factor = 1.0 / (n * n); break;
+    // Without gaps the mean is Σx / N, and Σ(x - m)² the spread over N.
+    case Statistic::kDevSq: made.factor = 1.0 / n, made.deviations = true; break;
+    case Statistic::kAveDev: break;
+  }
+  return made;
+}
 
 // Windows of n bars ending at bars from ... count - 1 (fewer bars near bar 0), each slot written:
-// statistic(n, ...) where the window holds a present value, else InvalidValue. The window holds
-// the bars before from on entry. Blocks whose entering and leaving bars are all modest update the
-// sums with no test per bar; the sums are added up afresh from the window, around its mean, at least
-// every max(n, block) bars, the blocks being short for short windows, so that their rounding
-// never gathers over more bars than that.
-template <SpreadStatistic kStatistic>
+// the statistic where the window holds a present value, else InvalidValue. The window holds the
+// bars before from on entry. Blocks whose entering and leaving bars are all modest update the sums
+// with no test per bar; the sums are added up afresh from the window, around its mean, at least
+// every max(n, block) bars, and at once when the window's values have moved far from the origin
+// (their squares about it dwarf their spread), so that the rounding the sums gather stays small
+// beside the spread.
 [[gnu::noinline]] void SlideSpread(const FormulaValue* x, std::int64_t from, std::int32_t count, std::int64_t n,
-                                   LocalSpread& window, FormulaValue* out) {
+                                   const SpreadStatistic& statistic, LocalSpread& window, FormulaValue* out) {
   const double length = static_cast<double>(n);
   if (n <= kDirectWindowLongest) {
     // So short a window is added up afresh at every bar, about one of its own values.
@@ -269,46 +301,49 @@ template <SpreadStatistic kStatistic>
         }
       }
       for (std::int64_t j = oldest; j <= i; ++j) own.Change(x[j].GetValue(), 1);
-      out[i].SetValue(own.present > 0 ? kStatistic(length, own.Sums(), own.Squares(), own.present, own.origin)
-                                      : InvalidValue);
+      out[i].SetValue(own.present > 0 ? statistic(own.Sums(), own.Squares(), own.present, own.origin) : InvalidValue);
     }
     return;
   }
+  // Short windows slide in short blocks: their spread is small beside how far the values wander.
   const std::int64_t block = std::clamp<std::int64_t>(n, 16, kWindowBlock);
   const std::int64_t every = std::max<std::int64_t>(n, block);
   std::int64_t summed = from;
   std::int64_t first = from;
   while (first < count) {
-    std::int64_t end = std::min<std::int64_t>(first + block, count);
+    const std::int64_t end = std::min<std::int64_t>(first + block, count);
     const std::int64_t oldest = std::max<std::int64_t>(first - n, 0);
     if (first - summed >= every && window.Finite() && NoneHuge(x, oldest, first - 1)) {
       window.Resum(x, oldest, first - 1);
       summed = first;
     }
-    if (first - n >= 0 && window.Finite() && window.present > 0 && IsModest(window.origin) &&
+    if (first - n >= 0 && window.Finite() && window.present == n && IsModest(window.origin) &&
         AllModest(x, first, end) && AllModest(x, first - n, end - n)) {
-      // Each bar enters and one leaves, both present: the count stays. When the window's values
-      // have moved far from the origin (their squares about it dwarf their spread), the block ends
-      // there and the sums are added up afresh about the window's mean.
+      // Each bar enters and one leaves, both present: the window stays without gaps.
+      // x² - g² = (x - g)(x + g), relative to the origin.
       const double o = window.origin;
-      const double c = window.present;
       double sy = window.sy;
       double syy = window.syy;
       std::int64_t i = first;
+      bool far = false;
       for (; i < end; ++i) {
         const double in = x[i].GetValue() - o;
         const double gone = x[i - n].GetValue() - o;
-        sy += in - gone;
-        syy += in * in - gone * gone;
-        out[i].SetValue(kStatistic(length, sy, syy, c, o));
-        if (c * syy > kFarFromOrigin * (c * syy - sy * sy)) [[unlikely]] {
+        const double change = in - gone;
+        sy += change;
+        syy += change * (in + gone);
+        const double scaled = length * syy;
+        const double raw = scaled - sy * sy;
+        out[i].SetValue(statistic.OfSpread(raw < 0.0 ? 0.0 : raw));
+        if (scaled > kFarFromOrigin * raw) [[unlikely]] {
+          far = true;
           ++i;
           break;
         }
       }
       window.sy = sy;
       window.syy = syy;
-      if (i < end || (i == end && end < count && c * syy > kFarFromOrigin * (c * syy - sy * sy))) {
+      if (far) {
         window.Resum(x, i - n, i - 1);
         summed = i;
       }
@@ -318,32 +353,16 @@ template <SpreadStatistic kStatistic>
     for (std::int64_t i = first; i < end; ++i) {
       window.Change(x[i].GetValue(), 1);
       if (i - n >= 0) window.Change(x[i - n].GetValue(), -1);
-      out[i].SetValue(window.present > 0
-                          ? kStatistic(length, window.Sums(), window.Squares(), window.present, window.origin)
-                          : InvalidValue);
+      out[i].SetValue(window.present > 0 ? statistic(window.Sums(), window.Squares(), window.present, window.origin)
+                                         : InvalidValue);
     }
     first = end;
   }
 }
 
-// The statistics of the family from a window's sums. N·(N - 1) and N·N are whole numbers, exact as
-// doubles for every period that can hold bars.
-double StdOf(double n, double sums, double squares, double c, double origin) {
-  return std::sqrt(SpreadOf(n, sums, squares, c, origin) / (n * (n - 1.0)));
-}
-double StdPOf(double n, double sums, double squares, double c, double origin) {
-  return std::sqrt(SpreadOf(n, sums, squares, c, origin) / (n * n));
-}
-double VarOf(double n, double sums, double squares, double c, double origin) {
-  return SpreadOf(n, sums, squares, c, origin) / (n * (n - 1.0));
-}
-double VarPOf(double n, double sums, double squares, double c, double origin) {
-  return SpreadOf(n, sums, squares, c, origin) / (n * n);
-}
-
 // The window of bar i is bars max(0, i - n + 1) ... i for every bar from 0 on.
-template <SpreadStatistic kStatistic>
-void ComputeSpreadStatistic(const FormulaValue* x, std::int32_t count, std::int64_t n, FormulaValue* out) {
+void ComputeSpreadStatistic(const FormulaValue* x, std::int32_t count, std::int64_t n,
+                            const SpreadStatistic& statistic, FormulaValue* out) {
   LocalSpread window;
   for (std::int32_t j = 0; j < count; ++j) {
     if (IsModest(x[j].GetValue())) {
@@ -351,7 +370,7 @@ void ComputeSpreadStatistic(const FormulaValue* x, std::int32_t count, std::int6
       break;
     }
   }
-  SlideSpread<kStatistic>(x, 0, count, n, window, out);
+  SlideSpread(x, 0, count, n, statistic, window, out);
 }
 
 // STD: a warm-up over the bars before the first full window (bar 0 excluded), then full windows
@@ -366,7 +385,7 @@ void ComputeStd(const FormulaValue* x, std::int32_t count, std::int64_t n, Formu
     if (divisor != 0.0) ComputeStdCarefully(x, count, n, out);
     return;
   }
-  const double length = static_cast<double>(n);
+  const SpreadStatistic statistic = StatisticOf(Statistic::kStd, n);
   LocalSpread window;
   if (leading < count && IsModest(x[leading].GetValue())) window.origin = x[leading].GetValue();
   // Warm-up: the window grows from bar 0.
@@ -374,7 +393,7 @@ void ComputeStd(const FormulaValue* x, std::int32_t count, std::int64_t n, Formu
   for (std::int64_t v = leading; v < n - 1 && v < count; ++v) {
     while (entered < v) window.Change(x[++entered].GetValue(), 1);
     if (v != 0 && window.present > 0) {
-      out[v].SetValue(StdOf(length, window.Sums(), window.Squares(), window.present, window.origin));
+      out[v].SetValue(statistic(window.Sums(), window.Squares(), window.present, window.origin));
     }
   }
   if (full >= count) return;
@@ -383,9 +402,9 @@ void ComputeStd(const FormulaValue* x, std::int32_t count, std::int64_t n, Formu
   const std::int64_t oldest = std::max<std::int64_t>(full - n + 1, 0);
   if (window.Finite() && NoneHuge(x, oldest, full)) window.Resum(x, oldest, full);
   out[full].SetValue(window.present > 0
-                         ? StdOf(length, window.Sums(), window.Squares(), window.present, window.origin)
+                         ? statistic(window.Sums(), window.Squares(), window.present, window.origin)
                          : InvalidValue);
-  SlideSpread<StdOf>(x, full + 1, count, n, window, out);
+  SlideSpread(x, full + 1, count, n, statistic, window, out);
 }
 
 void ComputeAveDev(const FormulaValue* x, std::int32_t count, std::int64_t n, FormulaValue* out) {
@@ -484,10 +503,10 @@ FormulaValue* RunStatistic(FormulaValue* result, CExpression* formula, FormulaAr
   }
   // A window with a present value gets its statistic, also when its values add up to 0.
   switch (statistic) {
-    case Statistic::kDevSq: ComputeSpreadStatistic<SquaredDeviationsOf>(x, count, n, out); break;
-    case Statistic::kStdP: ComputeSpreadStatistic<StdPOf>(x, count, n, out); break;
-    case Statistic::kVar: ComputeSpreadStatistic<VarOf>(x, count, n, out); break;
-    case Statistic::kVarP: ComputeSpreadStatistic<VarPOf>(x, count, n, out); break;
+    case Statistic::kDevSq:
+    case Statistic::kStdP:
+    case Statistic::kVar:
+    case Statistic::kVarP: ComputeSpreadStatistic(x, count, n, StatisticOf(statistic, n), out); break;
     case Statistic::kAveDev:
     case Statistic::kStd: break;
   }

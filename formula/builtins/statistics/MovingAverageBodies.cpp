@@ -316,12 +316,39 @@ template <std::uint8_t kOp>
   RecursionLane b = second;
   RecursionLane c = chained;
   FormulaValue* after = c.out;
-  for (std::int32_t i = c.start; i < c.count; ++i) {
-    const double left = a.Take(a.x[i].GetValue());
-    double value = left;
-    if constexpr (kOp != 0) value = NodeBar<kOp>(left, b.Take(b.x[i].GetValue()));
-    node[i].SetValue(value);
-    after[i].SetValue(c.Take(value));
+  constexpr std::int32_t kBlock = 256;
+  for (std::int32_t from = c.start; from < c.count; from += kBlock) {
+    const std::int32_t end = std::min(from + kBlock, c.count);
+    // A block whose inputs are all plain, once every recursion is seeded, runs without a test per
+    // bar (the node's values are then present; a product may still overflow, hence Cleaned).
+    if (kOp != 47 && !a.first && !c.first && (kOp == 0 || !b.first) && AllPlain(a.x, from, end) &&
+        (kOp == 0 || AllPlain(b.x, from, end))) {
+      double left = a.average;
+      double right = b.average;
+      double later = c.average;
+      for (std::int32_t i = from; i < end; ++i) {
+        left = a.x[i].GetValue() * a.gain + left * a.keep;
+        double value = left;
+        if constexpr (kOp != 0) {
+          right = b.x[i].GetValue() * b.gain + right * b.keep;
+          value = NodeBar<kOp>(left, right);
+        }
+        node[i].SetValue(value);
+        later = Cleaned(value) * c.gain + later * c.keep;
+        after[i].SetValue(later);
+      }
+      a.average = left;
+      if constexpr (kOp != 0) b.average = right;
+      c.average = later;
+      continue;
+    }
+    for (std::int32_t i = from; i < end; ++i) {
+      const double left = a.Take(a.x[i].GetValue());
+      double value = left;
+      if constexpr (kOp != 0) value = NodeBar<kOp>(left, b.Take(b.x[i].GetValue()));
+      node[i].SetValue(value);
+      after[i].SetValue(c.Take(value));
+    }
   }
   first = a;
   if constexpr (kOp != 0) second = b;

@@ -17,6 +17,7 @@
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaLine.h"
+#include "marketdata/DayRecord.h"
 #include "bench/TimeKeepingReporter.h"
 #include "bench/formula/FormulaEnvironment.h"
 
@@ -28,37 +29,47 @@ constexpr const char* kMacd =
     "input:SHORT(12,2,200,1),LONG(26,2,200,1),MID(9,2,200,1);DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);"
     "DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK;";
 
-// Closes of a random walk in cents, held as the source's value array.
-class LongSource : public formula::CZQDataSource {
+// Day bars of a random walk in cents, prepared in a data source as a chart or a screening run
+// prepares an instrument's bars (the source then lends its own close array to the calculation).
+class LongSource {
  public:
   LongSource() {
     std::mt19937 engine(7);
-    std::normal_distribution<double> step(0.0, 0.02);
-    double price = 20.0;
-    m_close.reserve(kBars);
+    std::normal_distribution<double> step(0.0, 2.0);
+    std::int32_t cents = 2000;
+    m_bars.resize(kBars);
     for (std::int32_t i = 0; i < kBars; ++i) {
-      price = std::max(1.0, price + step(engine));
-      m_close.emplace_back(std::round(price * 100) / 100);
+      cents = std::max(100, cents + static_cast<std::int32_t>(std::lround(step(engine))));
+      marketdata::DayRecord& bar = m_bars[static_cast<std::size_t>(i)];
+      bar.date = static_cast<std::uint32_t>(19000101 + i);
+      bar.open = bar.high = bar.low = bar.close = cents;
+      bar.volume = 1000;
     }
+    formula::PeriodRecord period;
+    period.periodCode = 6;
+    period.count = 1;
+    m_source.SetCurrentStock(formula::StockCode{0x1101, "600000"}, period);
+    m_source.Prepare(m_bars.data(), kBars, 1, 1, 0, 100, 2);
+    const formula::FormulaValue* close = m_source.GetSeries(formula::kFieldClose);
+    for (std::int32_t i = 0; close != nullptr && i < kBars; ++i) m_close.push_back(close[i].GetValue());
   }
-  std::int32_t GetBarCount() const override { return kBars; }
-  formula::FormulaValue* GetSeries(std::uint16_t fieldId) override {
-    return fieldId == formula::kFieldClose ? m_close.data() : nullptr;
-  }
-  const std::vector<formula::FormulaValue>& Closes() const { return m_close; }
+  formula::CZQDataSource* Source() { return &m_source; }
+  const std::vector<double>& Closes() const { return m_close; }
 
  private:
-  std::vector<formula::FormulaValue> m_close;
+  std::vector<marketdata::DayRecord> m_bars;
+  formula::CZQDataSource m_source;
+  std::vector<double> m_close;
 };
 
-const LongSource& Source() {
-  static const LongSource* source = new LongSource();
+LongSource& Source() {
+  static LongSource* source = new LongSource();
   return *source;
 }
 
 void MacdFormula(benchmark::State& state) {
   benchsupport::EnsureFormulaEnvironment();
-  auto* source = const_cast<LongSource*>(&Source());
+  formula::CZQDataSource* source = Source().Source();
   formula::CExpression formula;
   if (formula.CompileFormula(kMacd) != 0) {
     state.SkipWithError("MACD does not compile");
@@ -89,8 +100,7 @@ void MacdFormula(benchmark::State& state) {
 
 // DIF, DEA and MACD in one pass over the closes.
 void MacdSinglePass(benchmark::State& state) {
-  std::vector<double> close;
-  for (const formula::FormulaValue& v : Source().Closes()) close.push_back(v.GetValue());
+  const std::vector<double>& close = Source().Closes();
   std::vector<double> dif(close.size()), dea(close.size()), macd(close.size());
   const double a12 = 2.0 / 13.0, b12 = 11.0 / 13.0;
   const double a26 = 2.0 / 27.0, b26 = 25.0 / 27.0;
@@ -127,6 +137,7 @@ class RatioReporter : public benchsupport::TimeKeepingReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  benchsupport::EnsureFormulaEnvironment();
   benchmark::DoNotOptimize(Source().Closes().data());
   benchmark::RegisterBenchmark("MACD/formula", MacdFormula)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("MACD/single-pass", MacdSinglePass)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "formula/compiler/CExpression.h"
@@ -70,10 +71,48 @@ enum class Extreme { kValue, kBars };
 // slots written. A whole period
 // gives the windows' first bars in integers (the same bars as ExtremeWindowFirst), and the queue
 // is sized for the widest window, so that the loop runs over registers and cached memory.
+// SlideExtreme for a whole period: a queue of candidate bars in a ring sized for the window, every
+// slot from start on written in one loop.
+template <Extreme kForm, bool kGreatest>
+void SlideWholeExtreme(const FormulaValue* values, std::int32_t count, std::int64_t reach, std::int64_t start,
+                       FormulaValue* out) {
+  std::size_t slots = 2;
+  while (slots < static_cast<std::size_t>(reach) + 2) slots *= 2;
+  const auto queue = std::make_unique_for_overwrite<std::int32_t[]>(slots);
+  const std::size_t mask = slots - 1;
+  std::size_t head = 0;
+  std::size_t tail = 0;
+  auto push = [&](std::int32_t bar) {
+    const double v = values[bar].GetValue();
+    if (v == InvalidValue || v != v) return;  // missing or NaN
+    // A bar that an equal or better later bar outlives can never be the answer again.
+    while (tail > head && (kGreatest ? v > values[queue[(tail - 1) & mask]].GetValue()
+                                     : v < values[queue[(tail - 1) & mask]].GetValue())) {
+      --tail;
+    }
+    queue[tail++ & mask] = bar;
+  };
+  for (std::int64_t j = std::max<std::int64_t>(start - reach, 0); j < start; ++j) push(static_cast<std::int32_t>(j));
+  for (std::int64_t i = start; i < count; ++i) {
+    push(static_cast<std::int32_t>(i));
+    while (head < tail && queue[head & mask] < i - reach) ++head;
+    if (head == tail) {
+      out[i].SetValue(InvalidValue);
+      continue;
+    }
+    const std::int32_t bar = queue[head & mask];
+    out[i].SetValue(kForm == Extreme::kValue ? values[bar].GetValue() : static_cast<double>(i - bar));
+  }
+}
+
 template <Extreme kForm, bool kGreatest>
 [[gnu::noinline]] void SlideExtreme(const FormulaValue* values, std::int32_t count, double period, std::int64_t start,
                                     FormulaValue* out) {
   const bool whole = period >= 1.0 && period <= static_cast<double>(count) && period == std::floor(period);
+  if (whole) {
+    SlideWholeExtreme<kForm, kGreatest>(values, count, static_cast<std::int64_t>(period) - 1, start, out);
+    return;
+  }
   // A fractional reach truncates the first bar, which widens the window by up to one bar.
   const std::int64_t widest = period > 0.0 && period <= static_cast<double>(count)
                                   ? static_cast<std::int64_t>(period) + 2

@@ -13,6 +13,7 @@
 #include "grids/controls/COrvCoolTab.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQDocManager.h"
+#include "pages/CZQMultiDocTemplate.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
@@ -424,6 +425,24 @@ void CTabManagerWnd::OnTabClicked(int index) {
     }
   }
   Synchronise();
+}
+
+void CTabManagerWnd::RebindPageTab(QWidget* frame, const std::string& pageName) {
+  std::erase_if(m_tabs, [&](PageTab& tab) {
+    if (tab.kind != TabKind::kPage || tab.frame != frame || SamePageName(tab.pageName, pageName)) return false;
+    tab.frame = nullptr;
+    return (tab.flags & kTabClosesWithPage) != 0;
+  });
+  Synchronise();
+}
+
+void CTabManagerWnd::RenamePageTab(const std::string& oldName, const std::string& newName) {
+  for (PageTab& tab : m_tabs) {
+    if (tab.kind != TabKind::kPage || !SamePageName(tab.pageName, oldName)) continue;
+    if (tab.caption == tab.pageName) tab.caption = newName;
+    tab.pageName = newName;
+  }
+  Rebuild();
 }
 
 }  // namespace pages

@@ -49,6 +49,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/StartupProbeTrend.h"
 #include "shell/StartupProbeUpdate.h"
+#include "shell/StartupProbePages.h"
 #include "shell/StartupProbeWheel.h"
 #include "views/CZQBaseView.h"
 
@@ -248,12 +249,18 @@ void CStartupProbe::ReadCommands() {
     return;
   }
   m_pending.append(buffer, static_cast<qsizetype>(n));
-  qsizetype end = 0;
-  while ((end = m_pending.indexOf('\n')) >= 0) {
-    const QString command = QString::fromUtf8(m_pending.left(end)).trimmed();
-    m_pending.remove(0, end + 1);
-    if (!command.isEmpty()) Run(command);
-  }
+  RunPendingCommand();
+}
+
+void CStartupProbe::RunPendingCommand() {
+  const qsizetype end = m_pending.indexOf('\n');
+  if (end < 0) return;
+  const QString command = QString::fromUtf8(m_pending.left(end)).trimmed();
+  m_pending.remove(0, end + 1);
+  // The lines after it run from the event loop, one by one: a command that opens a modal window
+  // (a menu's dialog) does not hold up the lines that drive that window.
+  if (m_pending.contains('\n')) QTimer::singleShot(0, this, [this] { RunPendingCommand(); });
+  if (!command.isEmpty()) Run(command);
 }
 
 void CStartupProbe::Run(const QString& command) {
@@ -503,6 +510,8 @@ void CStartupProbe::Run(const QString& command) {
     ShowTrendIndicator(words[1], words[2]);
   } else if (verb == QStringLiteral("quit")) {
     m_frame.close();
+  } else if (const std::optional<std::string> line = RunPageStoreProbe(words, &Print)) {
+    if (!line->empty()) Print(*line);
   } else {
     Print("unknown " + command.toStdString());
   }

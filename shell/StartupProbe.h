@@ -60,6 +60,8 @@
 //   exrightsedit <dividend> adds an ex-rights event on the K-line page's last day, as the ex-rights
 //                           editor does, and sends the notice with it: exrightsedit <views>
 //                           <marked before> <marked after> <first close before> <after>
+//   tabs, lastfunction, focustext, focuskey, modal
+//                           the user pages' commands (StartupProbePages.h)
 //   quit                    closes the main frame (through its usual shutdown)
 
 #include <QtCore/QObject>
@@ -103,6 +105,8 @@ class CStartupProbe : public QObject {
 
  private:
   void ReadCommands();
+  // Runs the first complete line read and leaves the next ones to the event loop.
+  void RunPendingCommand();
   void Run(const QString& command);
   // Shows the main cut of the kind for the instrument "type:code" in the active page's view; the
   // view, or null when the instrument, the view or the cut is not there.

@@ -1132,4 +1132,70 @@ TEST_F(TerminalTest, StopsWithAClearMessageWithoutTheFormulaLibrary) {
   EXPECT_NE(RunLog().find("程序库 Teskel.dll 无法装入"), std::string::npos) << RunLog();
 }
 
+// A page saved under a name of its own through 系统 → 页面另存为 joins the current work space: after
+// each restart it is still a tab of the page tab bar and a key of "WindowTab.ini", and its hot key
+// typed on the page opens it by its name. The start page takes the quote board's start command.
+TEST_F(TerminalTest, AUserPageStaysInItsWorkSpaceAfterRestarts) {
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+    terminal.Send("lastfunction");
+    EXPECT_EQ(terminal.WaitForLine("lastfunction "), "lastfunction 26203");
+    terminal.Send("pagecommand 57604");
+    terminal.Send("modal");
+    ASSERT_EQ(terminal.WaitForLine("modal "), "modal 版面另保存为...");
+    const struct {
+      const char* send;
+      const char* line;
+    } steps[] = {{"focustext 我的页面", "focustext 版面另保存为..."},
+                 {"focuskey Tab", "focuskey Tab 版面另保存为..."},
+                 {"focustext wdym", "focustext 版面另保存为..."},
+                 {"focuskey Return", "focuskey Return 版面另保存为..."}};
+    for (const auto& step : steps) {
+      terminal.Send(step.send);
+      EXPECT_EQ(terminal.WaitForLine(std::string(step.line).substr(0, std::string(step.line).find(' ') + 1)), step.line);
+    }
+    EXPECT_EQ(terminal.WaitForLine("pagecommand ", 20000), "pagecommand 57604 done") << [&] {
+      std::string all;
+      for (const std::string& line : terminal.Lines()) all += line + "\n";
+      return all;
+    }();
+    terminal.Send("tabs");
+    const std::optional<std::string> tabs = terminal.WaitForLine("tabs ");
+    ASSERT_TRUE(tabs.has_value());
+    EXPECT_NE(tabs->find("我的页面"), std::string::npos) << *tabs;
+    Quit(terminal);
+  }
+  const std::string store = platform::GbkToUtf8(testsupport::ReadFile(folder + "SelfDir/页面设置.cfg"));
+  EXPECT_NE(store.find("[我的页面]"), std::string::npos) << store;
+  EXPECT_NE(store.find("快键=WDYM"), std::string::npos) << store;
+  EXPECT_TRUE(testsupport::FileExists(folder + "SelfDir/我的页面.qte"));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const std::string spaces = platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/WindowTab.ini"));
+    EXPECT_NE(spaces.find("我的页面=我的页面"), std::string::npos) << spaces;
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+    terminal.Send("tabs");
+    const std::optional<std::string> tabs = terminal.WaitForLine("tabs ");
+    ASSERT_TRUE(tabs.has_value());
+    EXPECT_NE(tabs->find("我的页面"), std::string::npos) << *tabs;
+    terminal.Send("pages");
+    const std::optional<std::string> before = terminal.WaitForLine("pages ");
+    // The hot key typed on the page lists the page in the keyboard entry; Enter opens it.
+    terminal.Send("type WDYM");
+    EXPECT_EQ(terminal.WaitForLine("typed "), "typed WDYM");
+    terminal.Send("key Return");
+    EXPECT_TRUE(terminal.WaitForLine("key Return").has_value());
+    terminal.Send("pages");
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(terminal.WaitForLine("pages "), "pages " + std::to_string(std::stoi(before->substr(6)) + 1));
+    Quit(terminal);
+  }
+  const std::string spaces = platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/WindowTab.ini"));
+  EXPECT_NE(spaces.find("我的页面=我的页面"), std::string::npos) << spaces;
+}
+
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
 #include <arpa/inet.h>
@@ -18,7 +17,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 #include <string>
 #include <thread>
@@ -32,11 +30,7 @@
 #include "controls/skin/SkinImages.h"
 #include "foundation/ProgramPaths.h"
 #include "platform/ByteWriter.h"
-#include "platform/ProgramFolder.h"
-#include "tests/support/FuzzSeeds.h"
-#include "tests/support/MemoryFolder.h"
-#include "tools/sampledata/SampleData.h"
-#include "tools/sampledata/SettingsFiles.h"
+#include "tests/support/FuzzSupport.h"
 
 namespace {
 
@@ -54,19 +48,7 @@ enum Reader : std::uint8_t {
   kReaderCount
 };
 
-QApplication* MakeApplication() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "frame_readers_fuzz";
-  static char* argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-
-const std::string& Folder() {
-  static QTemporaryDir dir(testsupport::MemoryFolderTemplate(QStringLiteral("frame_readers_fuzz")));
-  static const std::string path = dir.path().toStdString() + "/";
-  return path;
-}
+const std::string& Folder() { return testsupport::FuzzProgramFolder("frame_readers_fuzz"); }
 
 // The download client waits for a server that says nothing no longer than a fuzz run may.
 childframe::HttpLimits FuzzLimits() {
@@ -79,23 +61,10 @@ childframe::HttpLimits FuzzLimits() {
 }
 
 bool Prepare() {
-  static QApplication* application = MakeApplication();
+  static QApplication* application = testsupport::MakeFuzzApplication<QApplication>("frame_readers_fuzz");
   (void)application;
-  platform::SetProgramFolder(Folder());
-  sampledata::SampleOptions options;
-  options.years = 1;
-  options.minuteDays = 1;
-  options.fiveMinuteDays = 1;
-  std::string error;
-  return sampledata::WriteSampleData(options, nullptr, &error) && sampledata::WriteSettingsFiles(false, &error);
-}
-
-void Write(const std::string& path, std::span<const std::byte> bytes) {
-  QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
-  QFile file(QString::fromStdString(path));
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  }
+  Folder();
+  return testsupport::WriteSmallSample(true);
 }
 
 // A server's site list (0x0405) that carries a settings file of the sample: the path at 20, the
@@ -203,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case kVersionBlocks: {
       const std::string programs = folder + "programs/";
-      Write(programs + "program", bytes);
+      testsupport::WriteFuzzFile(programs + "program", bytes);
       std::vector<childframe::FileVersionRecord> list;
       childframe::CollectFileVersions(programs, "*", list);
       childframe::CollectFileVersions(programs, "*.exe", list);
@@ -219,14 +188,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case kMenuColors:
-      Write(foundation::GetAdvanceFileCfgPath(), bytes);
+      testsupport::WriteFuzzFile(foundation::GetAdvanceFileCfgPath(), bytes);
       controls::LoadMenuColorScheme(true);
       controls::GetMenuColor("菜单-背景颜色", 0);
       controls::GetMenuBorderWidth();
       break;
     case kSkinImage: {
       const std::string path = controls::GetSkinImagePath("fuzz.bmp");
-      Write(path, bytes);
+      testsupport::WriteFuzzFile(path, bytes);
       controls::ClearSkinImageCache();
       QSize imageSize;
       controls::GetSkinImageSize("fuzz.bmp", controls::kSkinFace, imageSize);

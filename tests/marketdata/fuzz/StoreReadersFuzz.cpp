@@ -1,14 +1,13 @@
 // The readers of the market-data layer that no other target reaches, one per value of the input's
 // first byte: files the servers send and their commentary items, answers kept in the bar cache,
 // the code files, the snapshot stores, history finance, pinyin data, the data installer, the
-// indexed day file's moves and journals, the memo index and the server address lists. Whatever the
+// indexed day file's moves and journals, the memo index, the server address lists and bitmaps. Whatever the
 // bytes, no reader may read or write outside them, and an indexed day file must read back the
 // days last written to it. The program folder holds a small sample, so the readers find the
 // instruments and folders they look for; the seeds are that sample's own files.
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -37,10 +36,7 @@
 #include "marketdata/StockFiles.h"
 #include "marketdata/StockLookup.h"
 #include "platform/ByteWriter.h"
-#include "platform/ProgramFolder.h"
-#include "tests/support/FuzzSeeds.h"
-#include "tests/support/MemoryFolder.h"
-#include "tools/sampledata/SampleData.h"
+#include "tests/support/FuzzSupport.h"
 
 using namespace marketdata;
 
@@ -60,23 +56,15 @@ enum Reader : std::uint8_t {
   kDayFileJournal,
   kMemoIndex,
   kAddressList,
+  kBitmapFile,
   kReaderCount
 };
 
-const std::string& Folder() {
-  static QTemporaryDir dir(testsupport::MemoryFolderTemplate(QStringLiteral("store_readers_fuzz")));
-  static const std::string path = dir.path().toStdString() + "/";
-  return path;
-}
+const std::string& Folder() { return testsupport::FuzzProgramFolder("store_readers_fuzz"); }
 
 bool Prepare() {
-  platform::SetProgramFolder(Folder());
-  sampledata::SampleOptions options;
-  options.years = 1;
-  options.minuteDays = 1;
-  options.fiveMinuteDays = 1;
-  std::string error;
-  if (!sampledata::WriteSampleData(options, nullptr, &error)) return false;
+  Folder();
+  if (!testsupport::WriteSmallSample(false)) return false;
   LoadPinyinAbbreviations();
   LoadStockFiles("");
   OpenAllMarketStores();
@@ -87,14 +75,6 @@ const foundation::CStockRecord* FirstStock() {
   std::vector<foundation::CStockRecord*> stocks;
   GetStocksOfType(0x1101, stocks);
   return stocks.empty() ? nullptr : stocks.front();
-}
-
-void Write(const std::string& path, std::span<const std::byte> bytes) {
-  QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
-  QFile file(QString::fromStdString(path));
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  }
 }
 
 void RemoveFolder(const std::string& path) { QDir(QString::fromStdString(path)).removeRecursively(); }
@@ -118,7 +98,7 @@ QByteArray FileAnswer(const QString& name, const QByteArray& bytes) {
 void ExerciseDayFile(std::span<const std::byte> bytes) {
   const std::string path = Folder() + "moves.bso";
   const std::size_t split = bytes.empty() ? 0 : std::to_integer<std::size_t>(bytes[0]) % (bytes.size() + 1);
-  Write(path, bytes.subspan(std::min(split, bytes.size())));
+  testsupport::WriteFuzzFile(path, bytes.subspan(std::min(split, bytes.size())));
   std::map<std::uint32_t, std::vector<std::byte>> written;
   {
     CIndexedDayFile file;
@@ -163,6 +143,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
       {kDayFileMoves, "**/TICK/*.tik", 1},
       {kMemoIndex, "**/Memo/*/*.idx", 1},
       {kAddressList, "Setting/*.cfg", 2},
+      {kBitmapFile, "**/*.bmp", 2},
   };
   testsupport::WriteSampleSeeds(Folder(), testsupport::FirstCorpusFolder(*argc, *argv), seeds);
   return 0;
@@ -198,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case kCodeFile: {
       const std::string path = folder + "input.int";
-      Write(path, bytes);
+      testsupport::WriteFuzzFile(path, bytes);
       CMarketTable table(0x1100);
       StockFileReport report;
       if (LoadStockFile(table, path, &report) == 1) SerializeStockFile(table);
@@ -208,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const CMarketTable* table = FindMarketTable(0x1100);
       if (table == nullptr) break;
       const std::string path = folder + "input.fen";
-      Write(path, bytes);
+      testsupport::WriteFuzzFile(path, bytes);
       std::vector<foundation::StockCode> codes;
       for (int i = 0; i < table->GetStockCount(); ++i) codes.push_back(table->GetStockAt(i)->Code());
       CMarketStore store;
@@ -229,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case kHisFinance: {
       if (stock == nullptr) break;
       const std::string code = stock->GetCodeText();
-      Write(GetFinanceDataPath(code), bytes);
+      testsupport::WriteFuzzFile(GetFinanceDataPath(code), bytes);
       HisFinanceSet set;
       InitHisFinanceSet(set);
       if (LoadHisFinanceFile(code, set) == 1) {
@@ -242,13 +223,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case kPinyin:
-      Write(folder + "Setting/pyjc.dat", bytes);
+      testsupport::WriteFuzzFile(folder + "Setting/pyjc.dat", bytes);
       LoadPinyinAbbreviations();
       BuildPinyinAbbreviation("浦发银行股份", 16);
       break;
     case kFinanceInstall: {
       const std::string path = folder + "input.fin";
-      Write(path, bytes);
+      testsupport::WriteFuzzFile(path, bytes);
       InstallDataFile(path, nullptr, {});
       RemoveFolder(GetFinanceDataPath(""));
       break;
@@ -258,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       static const char* const kExtensions[] = {".day", ".zip", ".dad", ".dfx"};
       const std::string path =
           folder + "install/input" + kExtensions[bytes.empty() ? 0 : std::to_integer<int>(bytes[0]) % 4];
-      Write(path, bytes.empty() ? bytes : bytes.subspan(1));
+      testsupport::WriteFuzzFile(path, bytes.empty() ? bytes : bytes.subspan(1));
       InstallRequest request;
       request.flags = kInstallFlagInstall;
       request.sourcePath = path;
@@ -273,8 +254,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // A journal of any bytes beside a file: taken whole or dropped, never half.
       const std::string path = folder + "journal.tik";
       const std::size_t half = bytes.size() / 2;
-      Write(path, bytes.first(half));
-      Write(path + std::string(kDayFileJournalSuffix), bytes.subspan(half));
+      testsupport::WriteFuzzFile(path, bytes.first(half));
+      testsupport::WriteFuzzFile(path + std::string(kDayFileJournalSuffix), bytes.subspan(half));
       CIndexedDayFile file;
       if (file.Open(path, kDayFileTagTicks, 1) && file.Load()) {
         CByteBlock block;
@@ -286,17 +267,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case kMemoIndex: {
       if (stock == nullptr) break;
       const std::string code = stock->GetCodeText();
-      Write(folder + "Memo/" + code + "/" + code + ".idx", bytes);
+      testsupport::WriteFuzzFile(folder + "Memo/" + code + "/" + code + ".idx", bytes);
       std::vector<MemoIndexRecord> records;
       ReadMemoIndex(&stock->Code(), records);
       break;
     }
     case kAddressList: {
-      Write(folder + "Setting/fuzzAddr.cfg", bytes);
+      testsupport::WriteFuzzFile(folder + "Setting/fuzzAddr.cfg", bytes);
       ServerAddressList list("fuzzAddr.cfg");
       std::string address;
       std::string port;
       for (int i = 0; i < 4 && list.GetServerAddress(address, port) == 1; ++i) list.NextServerAddress();
+      break;
+    }
+    case kBitmapFile: {
+      const std::string path = folder + "input.bmp";
+      testsupport::WriteFuzzFile(path, bytes);
+      QImage image;
+      std::vector<QRgb> palette;
+      LoadBitmapFile(image, path, &palette);
       break;
     }
     default:

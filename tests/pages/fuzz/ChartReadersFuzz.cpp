@@ -9,13 +9,11 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -50,13 +48,9 @@
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
-#include "platform/ProgramFolder.h"
 #include "settings/CSysConfig.h"
 #include "shell/CMainFrame.h"
-#include "tests/support/FuzzSeeds.h"
-#include "tests/support/MemoryFolder.h"
-#include "tools/sampledata/SampleData.h"
-#include "tools/sampledata/SettingsFiles.h"
+#include "tests/support/FuzzSupport.h"
 #include "views/CZQBaseView.h"
 #include "views/MainCutMakers.h"
 
@@ -64,19 +58,7 @@ namespace {
 
 enum Reader : std::uint8_t { kAnswer, kPageFile, kBitmap, kPictureFile, kReaderCount };
 
-QApplication* MakeApplication() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "chart_readers_fuzz";
-  static char* argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
-}
-
-const std::string& Folder() {
-  static QTemporaryDir dir(testsupport::MemoryFolderTemplate(QStringLiteral("chart_readers_fuzz")));
-  static const std::string path = dir.path().toStdString() + "/";
-  return path;
-}
+const std::string& Folder() { return testsupport::FuzzProgramFolder("chart_readers_fuzz"); }
 
 // An object of a page that takes answers, and the view it is on.
 struct Target {
@@ -88,13 +70,8 @@ struct Target {
 // the main cuts and panels that the makers make.
 struct Charts {
   Charts() {
-    platform::SetProgramFolder(Folder());
-    sampledata::SampleOptions options;
-    options.years = 1;
-    options.minuteDays = 1;
-    options.fiveMinuteDays = 1;
-    std::string error;
-    ready = sampledata::WriteSampleData(options, nullptr, &error) && sampledata::WriteSettingsFiles(false, &error);
+    Folder();
+    ready = testsupport::WriteSmallSample(true);
     if (!ready) return;
     marketdata::LoadPinyinAbbreviations();
     marketdata::LoadStockFiles("");
@@ -175,7 +152,7 @@ struct Charts {
     for (int i = 0; i < object->GetChildCount(); ++i) Collect(object->GetChildAt(static_cast<std::int16_t>(i)), on, depth + 1, targets);
   }
 
-  QApplication* application = MakeApplication();
+  QApplication* application = testsupport::MakeFuzzApplication<QApplication>("chart_readers_fuzz");
   bool ready = false;
   std::unique_ptr<CMainFrame> frame;
   pages::CZQDocManager manager;
@@ -186,14 +163,6 @@ struct Charts {
 Charts& Setup() {
   static Charts* charts = new Charts;
   return *charts;
-}
-
-void Write(const std::string& path, std::span<const std::byte> bytes) {
-  QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
-  QFile file(QString::fromStdString(path));
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  }
 }
 
 // Closes a page frame with the page-area window that holds it.
@@ -233,7 +202,7 @@ void ReadAnswer(Charts& charts, std::span<const std::byte> bytes) {
 
 void ReadPageFile(Charts& charts, std::span<const std::byte> bytes) {
   const std::string path = Folder() + "SelfDir/fuzz.qte";
-  Write(path, bytes);
+  testsupport::WriteFuzzFile(path, bytes);
   pages::CZQDoc* document = charts.manager.OpenDocumentFile(path);
   if (document == nullptr) return;
   if (childframe::CZQChildFrame* page = document->Frame()) {
@@ -320,7 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case kPictureFile: {
       const std::string path = Folder() + "picture.bmp";
-      Write(path, bytes);
+      testsupport::WriteFuzzFile(path, bytes);
       charts::CImageCache::Clear();
       charts::CImageCache::Load(path, 0);
       bool valid = false;

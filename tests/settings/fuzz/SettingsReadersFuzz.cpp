@@ -7,11 +7,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 
 #include <atomic>
-#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -28,14 +26,10 @@
 #include "foundation/SiteSettings.h"
 #include "foundation/WindowStyleFile.h"
 #include "platform/ProfileDocument.h"
-#include "platform/ProgramFolder.h"
 #include "settings/CPageStyle.h"
 #include "settings/CSysConfig.h"
 #include "settings/SchemeFiles.h"
-#include "tests/support/FuzzSeeds.h"
-#include "tests/support/MemoryFolder.h"
-#include "tools/sampledata/SampleData.h"
-#include "tools/sampledata/SettingsFiles.h"
+#include "tests/support/FuzzSupport.h"
 
 namespace {
 
@@ -54,42 +48,17 @@ enum Reader : std::uint8_t {
   kReaderCount
 };
 
-const std::string& Folder() {
-  static QTemporaryDir dir(testsupport::MemoryFolderTemplate(QStringLiteral("settings_readers_fuzz")));
-  static const std::string path = dir.path().toStdString() + "/";
-  return path;
-}
-
-// Fonts and cursors of the configuration need the application of a display.
-QGuiApplication* MakeApplication() {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static int argc = 1;
-  static char name[] = "settings_readers_fuzz";
-  static char* argv[] = {name, nullptr};
-  return new QGuiApplication(argc, argv);
-}
+const std::string& Folder() { return testsupport::FuzzProgramFolder("settings_readers_fuzz"); }
 
 bool Prepare() {
-  static QGuiApplication* application = MakeApplication();
+  // Fonts and cursors of the configuration need the application of a display.
+  static QGuiApplication* application = testsupport::MakeFuzzApplication<QGuiApplication>("settings_readers_fuzz");
   (void)application;
-  platform::SetProgramFolder(Folder());
-  sampledata::SampleOptions options;
-  options.years = 1;
-  options.minuteDays = 1;
-  options.fiveMinuteDays = 1;
-  std::string error;
-  return sampledata::WriteSampleData(options, nullptr, &error) && sampledata::WriteSettingsFiles(false, &error);
+  Folder();
+  return testsupport::WriteSmallSample(true);
 }
 
 std::string Setting(const char* name) { return foundation::GetPathByKind(foundation::path_kind::kSetting) + name; }
-
-void Write(const std::string& path, std::span<const std::byte> bytes) {
-  QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
-  QFile file(QString::fromStdString(path));
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  }
-}
 
 std::string_view Text(std::span<const std::byte> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -141,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   switch (data[0] % kReaderCount) {
     case kSiteFile: {
       const std::string file = Setting("fuzzSites.ini");
-      Write(file, bytes);
+      testsupport::WriteFuzzFile(file, bytes);
       ReadSites(file);
       break;
     }
@@ -169,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case kSavedInfoList: {
       const std::string file = Folder() + "saved.fav";
-      Write(file, bytes);
+      testsupport::WriteFuzzFile(file, bytes);
       foundation::LoadFixedRecords520(file);
       foundation::InfoRecord record{};
       foundation::IsEntryInList520(record, file);
@@ -179,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case kZipArchive: {
       const std::string archive = Folder() + "input.zip";
       const std::string target = Folder() + "unpacked/";
-      Write(archive, bytes);
+      testsupport::WriteFuzzFile(archive, bytes);
       foundation::ArchiveUnpackOptions options;
       options.maxEntries = 64;
       options.maxEntryBytes = 1 << 20;
@@ -189,7 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case kWindowStyle: {
-      Write(settings::GetWindowStyleIniPath(), bytes);
+      testsupport::WriteFuzzFile(settings::GetWindowStyleIniPath(), bytes);
       foundation::CWindowStyleFile file;
       foundation::PageStyle style;
       file.ReadCurrentStyle(style);
@@ -201,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case kFontScheme: {
       const settings::TemplateKind kind =
           data[0] % kReaderCount == kColorScheme ? settings::TemplateKind::kColor : settings::TemplateKind::kFont;
-      Write(settings::GetTemplateFilePath(kind), bytes);
+      testsupport::WriteFuzzFile(settings::GetTemplateFilePath(kind), bytes);
       settings::CSysConfig config;
       config.LoadDefaults();
       std::vector<std::string> names;
@@ -217,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     case kHelpText: {
       const std::string file = Setting("fuzzHelp.cfg");
-      Write(file, bytes);
+      testsupport::WriteFuzzFile(file, bytes);
       for (const char* key : {"1", "100", "HELP", ""}) foundation::LookupHelpText(file, key);
       break;
     }

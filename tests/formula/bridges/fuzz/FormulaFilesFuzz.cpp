@@ -5,7 +5,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +19,8 @@
 #include "formula/compiler/FunctionHelp.h"
 #include "outside/Teskel/FormulaSetFile.h"
 #include "platform/Gbk.h"
-#include "platform/ProgramFolder.h"
-#include "tests/support/FuzzSeeds.h"
-#include "tests/support/MemoryFolder.h"
+#include "tests/support/FuzzSupport.h"
 #include "tools/sampledata/FunctionHelpTexts.h"
-#include "tools/sampledata/SettingsFiles.h"
 
 namespace {
 
@@ -32,24 +28,12 @@ enum Reader : std::uint8_t { kFormulaSet, kTaskFile, kFunctionHelp, kDllContaine
 
 constexpr char kTaskExtension[] = ".tsk";
 
-const std::string& Folder() {
-  static QTemporaryDir dir(testsupport::MemoryFolderTemplate(QStringLiteral("formula_files_fuzz")));
-  static const std::string path = dir.path().toStdString() + "/";
-  return path;
-}
+const std::string& Folder() { return testsupport::FuzzProgramFolder("formula_files_fuzz"); }
 
 bool Prepare() {
-  platform::SetProgramFolder(Folder());
+  Folder();
   std::string error;
   return sampledata::WriteFunctionHelp(&error) && sampledata::WriteSettingsFiles(false, &error);
-}
-
-void Write(const std::string& path, std::span<const std::byte> bytes) {
-  QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
-  QFile file(QString::fromStdString(path));
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-  }
 }
 
 }  // namespace
@@ -80,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case kTaskFile: {
       const std::string path = formula::TaskFilePath("fuzz", kTaskExtension);
       if (path.empty()) break;
-      Write(path, bytes);
+      testsupport::WriteFuzzFile(path, bytes);
       formula::TaskHeader header;
       formula::ReadTaskHeader("fuzz", &header, kTaskExtension);
       formula::CalcRequest request;
@@ -93,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case kFunctionHelp:
-      Write(formula::FunctionHelpPath(), bytes);
+      testsupport::WriteFuzzFile(formula::FunctionHelpPath(), bytes);
       for (const char* section : {"MA", "CROSS", "函数", ""}) {
         for (const char* key : {"说明", "用法", "1", ""}) formula::ReadFunctionHelp(section, key);
       }

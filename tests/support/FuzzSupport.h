@@ -1,21 +1,73 @@
 #pragma once
-// Seeds of the fuzz targets that serve several readers and choose one by the input's first byte:
-// files of a prepared program folder (the sample data and settings the terminal starts with),
-// each written with its reader's byte in front into the corpus folder that libFuzzer reads and
-// grows. Written once, from LLVMFuzzerInitialize, before libFuzzer reads its corpus.
+// What the fuzz targets that serve several readers share: a program folder of their own with the
+// small sample (the data and settings the terminal starts with), the application some readers
+// need, the input written as a file, and the seeds. A target chooses its reader by the input's
+// first byte; its seeds are files of the prepared folder, each written with its reader's byte in
+// front into the corpus folder that libFuzzer reads and grows, once, from LLVMFuzzerInitialize,
+// before libFuzzer reads its corpus.
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <QtCore/QTemporaryDir>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <span>
 #include <string>
 
+#include "platform/ProgramFolder.h"
+#include "tests/support/MemoryFolder.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SettingsFiles.h"
+
 namespace testsupport {
+
+// The target's program folder (with its trailing '/'), made and set on the first call.
+inline const std::string& FuzzProgramFolder(const char* name) {
+  static QTemporaryDir dir(MemoryFolderTemplate(QString::fromUtf8(name)));
+  static const std::string path = [] {
+    const std::string folder = dir.path().toStdString() + "/";
+    platform::SetProgramFolder(folder);
+    return folder;
+  }();
+  return path;
+}
+
+// The small sample in the current program folder: a year of day bars, a day of minutes, and the
+// settings files when asked for.
+inline bool WriteSmallSample(bool withSettings) {
+  sampledata::SampleOptions options;
+  options.years = 1;
+  options.minuteDays = 1;
+  options.fiveMinuteDays = 1;
+  std::string error;
+  return sampledata::WriteSampleData(options, nullptr, &error) &&
+         (!withSettings || sampledata::WriteSettingsFiles(false, &error));
+}
+
+// The application of the offscreen display that windows, fonts and cursors need.
+template <class Application>
+Application* MakeFuzzApplication(const char* name) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int argc = 1;
+  static std::string program = name;
+  static char* argv[] = {program.data(), nullptr};
+  return new Application(argc, argv);
+}
+
+// The input as the whole content of a file (its folders made).
+inline void WriteFuzzFile(const std::string& path, std::span<const std::byte> bytes) {
+  QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+  QFile file(QString::fromStdString(path));
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  }
+}
 
 // Seeds longer than this are cut: a cut file is as good a start, and long inputs slow every run.
 inline constexpr qint64 kMaxSeedBytes = 64 * 1024;

@@ -240,7 +240,7 @@ TEST_F(ConnectionFeedbackTest, AFailedSignInIsToldAndARefusalAsksTheUserBeforeSi
       EXPECT_EQ(tips[0].rfind("连接/断开|", 0), 0u) << tips[0];
       EXPECT_LT(tips[0].size(), 2000u);
     }
-    EXPECT_FALSE(foundation::GetCommManager().StatusTipFlag());
+    EXPECT_FALSE(foundation::GetCommManager().GetStatusTipFlag());
     // The prompt and the question follow once the event has been handled.
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(boxes.Texts().empty());
@@ -283,7 +283,7 @@ TEST_F(ConnectionFeedbackTest, TheConnectCommandReconnectsThroughTheStylesDefaul
   EXPECT_EQ(frame.styleOpens, 1);
   EXPECT_EQ(styled.reconnects.size(), 1u);
   EXPECT_TRUE(frame.reconnects.empty());
-  EXPECT_TRUE(foundation::GetCommManager().StatusTipFlag());
+  EXPECT_TRUE(foundation::GetCommManager().GetStatusTipFlag());
 
   // The style is in force now: the frame reconnects through its own sink.
   frame.ConnectMainSite();

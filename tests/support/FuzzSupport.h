@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -120,6 +121,24 @@ inline int WriteSampleSeeds(const std::string& programFolder, const QString& cor
     }
   }
   return written;
+}
+
+// Seeds the corpus libFuzzer reads first (see WriteSampleSeeds) from LLVMFuzzerInitialize's
+// arguments; 0, what LLVMFuzzerInitialize returns.
+inline int SeedFirstCorpus(const std::string& programFolder, int* argc, char*** argv, std::span<const FuzzSeed> seeds) {
+  WriteSampleSeeds(programFolder, FirstCorpusFolder(*argc, *argv), seeds);
+  return 0;
+}
+
+// An input of a target with `readers` readers: the reader its first byte chooses and the rest.
+struct ReaderInput {
+  std::uint8_t reader = 0;
+  std::span<const std::byte> bytes;
+};
+inline std::optional<ReaderInput> SplitReaderInput(const std::uint8_t* data, std::size_t size, std::uint8_t readers) {
+  if (size == 0 || readers == 0) return std::nullopt;
+  return ReaderInput{static_cast<std::uint8_t>(data[0] % readers),
+                     {reinterpret_cast<const std::byte*>(data + 1), size - 1}};
 }
 
 }  // namespace testsupport

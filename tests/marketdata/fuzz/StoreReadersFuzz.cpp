@@ -145,17 +145,17 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
       {kAddressList, "Setting/*.cfg", 2},
       {kBitmapFile, "**/*.bmp", 2},
   };
-  testsupport::WriteSampleSeeds(Folder(), testsupport::FirstCorpusFolder(*argc, *argv), seeds);
-  return 0;
+  return testsupport::SeedFirstCorpus(Folder(), argc, argv, seeds);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = Prepare();
-  if (!ready || size == 0) return 0;
-  const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data + 1), size - 1);
+  const std::optional<testsupport::ReaderInput> input = testsupport::SplitReaderInput(data, size, kReaderCount);
+  if (!ready || !input) return 0;
+  const std::span<const std::byte> bytes = input->bytes;
   const std::string& folder = Folder();
   const foundation::CStockRecord* stock = FirstStock();
-  switch (data[0] % kReaderCount) {
+  switch (input->reader) {
     case kReceivedFile: {
       const ReceivedFileResult result = HandleReceivedFile(bytes);
       if (result.written) QFile::remove(QString::fromStdString(result.path));

@@ -275,9 +275,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Charts& charts = Setup();
-  if (!charts.ready || size == 0) return 0;
-  const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data + 1), size - 1);
-  switch (data[0] % kReaderCount) {
+  const std::optional<testsupport::ReaderInput> input = testsupport::SplitReaderInput(data, size, kReaderCount);
+  if (!charts.ready || !input) return 0;
+  const std::span<const std::byte> bytes = input->bytes;
+  switch (input->reader) {
     case kAnswer:
       ReadAnswer(charts, bytes);
       break;

@@ -99,15 +99,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
       {kProfileText, "Setting/*.ini", 3},
       {kZipArchive, "**/*.zip", 2},
   };
-  testsupport::WriteSampleSeeds(Folder(), testsupport::FirstCorpusFolder(*argc, *argv), seeds);
-  return 0;
+  return testsupport::SeedFirstCorpus(Folder(), argc, argv, seeds);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = Prepare();
-  if (!ready || size == 0) return 0;
-  const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data + 1), size - 1);
-  switch (data[0] % kReaderCount) {
+  const std::optional<testsupport::ReaderInput> input = testsupport::SplitReaderInput(data, size, kReaderCount);
+  if (!ready || !input) return 0;
+  const std::span<const std::byte> bytes = input->bytes;
+  switch (input->reader) {
     case kSiteFile: {
       const std::string file = Setting("fuzzSites.ini");
       testsupport::WriteFuzzFile(file, bytes);
@@ -169,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case kColorScheme:
     case kFontScheme: {
       const settings::TemplateKind kind =
-          data[0] % kReaderCount == kColorScheme ? settings::TemplateKind::kColor : settings::TemplateKind::kFont;
+          input->reader == kColorScheme ? settings::TemplateKind::kColor : settings::TemplateKind::kFont;
       testsupport::WriteFuzzFile(settings::GetTemplateFilePath(kind), bytes);
       settings::CSysConfig config;
       config.LoadDefaults();

@@ -44,15 +44,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
       {kFormulaSet, "**/*.fml", 2},
       {kFunctionHelp, "**/FunctionHelp.cfg", 1},
   };
-  testsupport::WriteSampleSeeds(Folder(), testsupport::FirstCorpusFolder(*argc, *argv), seeds);
-  return 0;
+  return testsupport::SeedFirstCorpus(Folder(), argc, argv, seeds);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool ready = Prepare();
-  if (!ready || size == 0) return 0;
-  const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(data + 1), size - 1);
-  switch (data[0] % kReaderCount) {
+  const std::optional<testsupport::ReaderInput> input = testsupport::SplitReaderInput(data, size, kReaderCount);
+  if (!ready || !input) return 0;
+  const std::span<const std::byte> bytes = input->bytes;
+  switch (input->reader) {
     case kFormulaSet: {
       std::vector<std::string> problems;
       const std::vector<teskel::FormulaSource> sources = teskel::ParseFormulaSet(

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "foundation/ServerText.h"
+#include "platform/Gbk.h"
 #include "platform/QueuedCalls.h"
 #include "shell/CMainFrame.h"
 
@@ -59,7 +60,7 @@ bool COpenPromptThread::Start(int number, std::string_view text, int mode) {
   // Queued even on the user-interface thread: the caller (an answer handler, a connection event)
   // finishes before any window of the prompt appears.
   // The texts come from servers: a text is cut to what a user reads, a page to a bound.
-  std::string copy = mode == 1 ? std::string(text.substr(0, kMaxPageBytes)) : foundation::BoundServerText(text);
+  std::string copy = mode == 1 ? std::string(platform::Utf8Prefix(text, kMaxPageBytes)) : foundation::BoundServerText(text);
   platform::InvokeQueued(app, [number, copy = std::move(copy), mode] { Show(number, copy, mode); });
   return true;
 }

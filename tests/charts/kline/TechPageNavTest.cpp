@@ -118,11 +118,12 @@ TEST(TechPageAxis, TheThumbIsProportionalAtLeast18PixelsAndStaysOnItsTrack) {
 }
 
 TEST(TechPageKeys, ThePeriodKeyCycle) {
-  // From 1 minute through 5, 15, 30, 60 minutes, day, week, month, multi-day and back.
+  // From 1 minute through 5, 15, 30, 60, 180 minutes, day, week, month, multi-day and back: F8
+  // skips no period.
   std::vector<int> steps;
   int period = 1;
-  for (int i = 0; i < 9; ++i) steps.push_back(period = NextPeriodByKey(period));
-  EXPECT_EQ(steps, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 1}));
+  for (int i = 0; i < 10; ++i) steps.push_back(period = NextPeriodByKey(period));
+  EXPECT_EQ(steps, (std::vector<int>{2, 3, 4, 5, 10, 6, 7, 8, 9, 1}));
   EXPECT_EQ(NextPeriodByKey(10), 6);  // 180 minutes to day
   EXPECT_EQ(NextPeriodByKey(0), 6);
   EXPECT_EQ(NextPeriodByKey(42), 6);

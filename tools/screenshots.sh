@@ -415,6 +415,42 @@ sleep 2
 shot 07a3-wheel-back-to-first-stock
 rpanel "1101:600000 40000" 07b-right-panel-stock-quote
 rpanel "1100:000001 40000" 07c-right-panel-index-quote
+# The quote panels of a stock and of the index with the window 900 pixels wide: the side pane keeps
+# its width and every value stays whole.
+quote_panels_at_900() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local width=$WIDTH height=$HEIGHT
+  xdotool windowsize --sync "$window" 900 600
+  sleep 1
+  rpanel "1101:600000 40000" 07c2-right-panel-stock-quote-900
+  rpanel "1100:000001 40000" 07c3-right-panel-index-quote-900
+  xdotool windowsize --sync "$window" "$width" "$height"
+  sleep 1
+}
+quote_panels_at_900
+# The index's intraday page (大盘分时走势) with its price scale on the left and its percentage scale
+# on the right, reached by F3 from the stock's intraday page.
+echo "trend 1101:600000" >&"${TERMINAL[1]}"
+await "trend 1101:600000 "
+echo "key F3" >&"${TERMINAL[1]}"
+await "key F3"
+sleep 1.5
+shot 07c4-index-intraday-page-scales
+# Each period of the K-line page's cycle, stepped by F8 from 1 minute: its caption box and its
+# time axis.
+echo "kline 1101:600000" >&"${TERMINAL[1]}"
+await "kline 1101:600000 "
+for period in 1-minute 5-minutes 15-minutes 30-minutes 60-minutes 180-minutes day week month multi-day; do
+  if [ "$period" = 1-minute ]; then
+    # From the day bars F8 steps on to the week, month, multi-day and 1 minute.
+    for _ in 1 2 3 4; do echo "key F8" >&"${TERMINAL[1]}"; await "key F8"; done
+  else
+    echo "key F8" >&"${TERMINAL[1]}"
+    await "key F8"
+  fi
+  sleep 1.5
+  shot "07c5-period-$period"
+done
 # The daily K-line page beside its side pane with the 成本分布 picture chosen: the distribution of
 # the page's bars at its cursor bar and at its price scale; the cursor 50 bars further back and the
 # picture follows it; beside the weekly page the picture says that it needs day bars.

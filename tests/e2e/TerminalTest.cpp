@@ -1221,7 +1221,7 @@ class QuotePanelValues {
       out["净值"] = Fixed(i32(now, 108) / 10000.0, 2);
       return out;
     }
-    out["现手"] = Fixed(i32(head, 4) / static_cast<double>(lot), 0);
+    out["现手"] = i32(head, 4) == 0 ? "－" : Fixed(i32(head, 4) / static_cast<double>(lot), 0);
     out["总额"] = amount > 1e8 ? Fixed(amount / 1e8, 2) + "亿" : std::to_string(static_cast<long long>(amount / 1e4)) + "万";
     // Turnover: the day's shares over the tradable shares (the finance record's field 11157, in
     // ten thousands of shares).

@@ -417,11 +417,13 @@ bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, cons
   if (index) {
     type.WriteZeros(80 - 24);
   } else {
-    // A five-level book around the close: bids from byte 24, asks from byte 64.
+    // A five-level book around the close: bids from byte 24, asks from byte 64, the two sides
+    // unequal.
     for (int side = 0; side < 2; ++side) {
+      const std::uint32_t lots = side == 0 ? day.volume % 97 + 3 : day.volume / 7 % 89 + 5;
       for (int level = 1; level <= 5; ++level) {
         type.WriteI32LE(day.close + (side == 0 ? -10 : 10) * level);
-        type.WriteI32LE(static_cast<std::int32_t>((day.volume % 97 + 3) * 100 * level));
+        type.WriteI32LE(static_cast<std::int32_t>(lots * 100 * static_cast<std::uint32_t>(level)));
       }
     }
   }

@@ -53,7 +53,7 @@ await() {
 }
 
 # Typing on the page: a code opens the keyboard entry box, Enter the intraday page of its
-# instrument; F5 its day bars, F8 the week bars, F7 back to days and on to 60 minutes; a code
+# instrument; F5 its day bars, F8 the week bars, F7 back to days and on to 180 and 60 minutes; a code
 # nobody knows changes nothing, and the pinyin letters name the same instrument.
 typing() {
   local tag=$1
@@ -100,7 +100,8 @@ typing() {
   step Prior c4-day-bars-back-again 2
   step F8 d-week-bars
   step F7 e-day-bars-again
-  step F7 f-60-minute-bars
+  step F7 f-180-minute-bars
+  step F7 f2-60-minute-bars
   xdotool type --delay 150 999999
   step Return g-unknown-code-changes-nothing
   xdotool type --delay 150 pfyh

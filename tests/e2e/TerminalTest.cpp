@@ -202,8 +202,9 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
                {"command 29997", "command 29997 done"},
                {"pagemenu", "pagemenu 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
                             "指标图选择>[-|缺省]|-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|加入到自选板块"},
+               // F7 steps back through every period: the day, 180 minutes, 60 minutes.
                {"key F8", "key F8 105 7 600000"},
-               {"key F7", "key F7 105 6 600000"}, {"key F7", "key F7 105 5 600000"},
+               {"key F7", "key F7 105 6 600000"}, {"key F7", "key F7 105 10 600000"}, {"key F7", "key F7 105 5 600000"},
                {"type 999999", "typed 999999"},   {"key Return", "key Return 105 5 600000"}};
   for (const Step& step : steps) {
     terminal.Send(step.send);

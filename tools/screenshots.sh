@@ -429,28 +429,34 @@ quote_panels_at_900() {
   sleep 1
 }
 quote_panels_at_900
-# The index's intraday page (大盘分时走势) with its price scale on the left and its percentage scale
-# on the right, reached by F3 from the stock's intraday page.
+# The index's intraday page (上证领先, the index keys' page) with its price scale on the left and its
+# percentage scale on the right: F3 from the stock's intraday page.
 echo "trend 1101:600000" >&"${TERMINAL[1]}"
 await "trend 1101:600000 "
-echo "key F3" >&"${TERMINAL[1]}"
-await "key F3"
+xdotool windowfocus --sync "$window" key F3
 sleep 1.5
 shot 07c4-index-intraday-page-scales
-# Each period of the K-line page's cycle, stepped by F8 from 1 minute: its caption box and its
-# time axis.
+# Each period of the K-line page's cycle, stepped by F8: its caption box and its time axis. F8 is
+# pressed until the page reports the period (its reply: "key F8 KIND PERIOD CODE").
+period_by_f8() {
+  local want=$1 name=$2 line tries=0
+  while [ $tries -lt 12 ]; do
+    tries=$((tries + 1))
+    echo "key F8" >&"${TERMINAL[1]}"
+    while read -r -t 60 line <&"${TERMINAL[0]}"; do
+      case "$line" in "key F8"*) break ;; esac
+    done
+    read -r _ _ _ period _ <<<"$line"
+    [ "$period" = "$want" ] && break
+  done
+  sleep 1.5
+  shot "07c5-period-$name"
+}
 echo "kline 1101:600000" >&"${TERMINAL[1]}"
 await "kline 1101:600000 "
-for period in 1-minute 5-minutes 15-minutes 30-minutes 60-minutes 180-minutes day week month multi-day; do
-  if [ "$period" = 1-minute ]; then
-    # From the day bars F8 steps on to the week, month, multi-day and 1 minute.
-    for _ in 1 2 3 4; do echo "key F8" >&"${TERMINAL[1]}"; await "key F8"; done
-  else
-    echo "key F8" >&"${TERMINAL[1]}"
-    await "key F8"
-  fi
-  sleep 1.5
-  shot "07c5-period-$period"
+for entry in 1:1-minute 2:5-minutes 3:15-minutes 4:30-minutes 5:60-minutes 10:180-minutes 6:day 7:week 8:month \
+             9:multi-day; do
+  period_by_f8 "${entry%%:*}" "${entry#*:}"
 done
 # The daily K-line page beside its side pane with the 成本分布 picture chosen: the distribution of
 # the page's bars at its cursor bar and at its price scale; the cursor 50 bars further back and the

@@ -98,17 +98,6 @@ std::optional<ReadBack> Read(std::string text) {
 
 class PanelFittingTest : public TableFixture {
  protected:
-  void Serve(charts::CDrawRTable& table, const std::string& request) {
-    for (const std::string& answer : Ask(request)) {
-      const CommEvent event = Event(answer);
-      table.OnCommData(&event, nullptr);
-    }
-  }
-  std::string RealTimeRequest(charts::CDrawRTable& table) {
-    childframe::StockItemList items;
-    return AsString(table.BuildRequest(nullptr, childframe::AdvanceRequestTag(0), 0, items));
-  }
-
   // Every filled cell of the table at every width: its text within its cell, a number reading back
   // as the cell's own value.
   static void CheckEveryWidth(charts::CDrawRTable& table, const char* name) {

@@ -215,6 +215,36 @@ TEST(TechPageAxis, MinuteBarsGetTimeLabels) {
   EXPECT_EQ(cut.FormatTipDate(bars[1].date), "12/15 09:40");
 }
 
+// Week and multi-day bars are labelled at each new month, so that a page of less than a year shows
+// an axis; month bars at each new year.
+TEST(TechPageAxis, WeekAndMultiDayBarsGetMonthLabelsMonthBarsYearLabels) {
+  settings::CSysConfig config;
+  config.LoadDefaults();
+  settings::ScopedSysConfig scope(&config);
+  const foundation::CStockRecord stock = NavRecord(0x1101, "600000");
+  const struct {
+    int period;
+    std::vector<std::string> labels;
+  } cases[] = {{kPeriodWeek, {"2024/03", "2024/04", "2025/01"}},
+               {kPeriodCustom, {"2024/03", "2024/04", "2025/01"}},
+               {kPeriodMonth, {"2024", "2025"}}};
+  for (const auto& c : cases) {
+    CCutTechAnalysis cut(QRect(0, 0, 800, 600), nullptr, &stock, 3, c.period, 0, 0, nullptr);
+    std::vector<marketdata::DayRecord> bars;
+    for (std::uint32_t date : {20240301u, 20240308u, 20240405u, 20240412u, 20250103u}) {
+      marketdata::DayRecord bar;
+      bar.date = date;
+      bar.open = bar.high = bar.low = bar.close = 10000;
+      bars.push_back(bar);
+    }
+    cut.TakeBars(*cut.MainData(), bars);
+    std::vector<std::string> labels;
+    std::string text;
+    for (int i = cut.NextTimeLabel(0, &text); i >= 0; i = cut.NextTimeLabel(i + 1, &text)) labels.push_back(text);
+    EXPECT_EQ(labels, c.labels) << c.period;
+  }
+}
+
 // A daily page of the first local share in an offscreen view, with four pane areas.
 class TechPageNav : public testing::Test {
  protected:

@@ -200,7 +200,19 @@ TEST(IndexTrendPaneTest, TheHalfRangeRoundsUpToAWholePercentOfThePreviousClose) 
     EXPECT_EQ(pane.HalfRange(), c.halfRange) << c.preClose << " " << c.price;
     EXPECT_DOUBLE_EQ(pane.HalfRangeValue(), c.halfRangeValue) << c.preClose << " " << c.price;
     EXPECT_DOUBLE_EQ(pane.Scale(), 2.0 * c.halfRangeValue / 200);
+    // The axis the painter's price and percentage scales read: the range around the close.
+    if (c.preClose != 0) {
+      EXPECT_NEAR(pane.AxisTop(), c.preClose + c.halfRangeValue, 1.0) << c.preClose;
+      EXPECT_NEAR(pane.AxisBottom(), c.preClose - c.halfRangeValue, 1.0) << c.preClose;
+      EXPECT_EQ(pane.ScaleBase(), c.preClose);
+    }
   }
+  // Without points the pane has no axis range.
+  charts::CDrawTMajorIndexTrend empty(kPaneRect, kPaneMargins, 0);
+  empty.SetTimeAxis(241);
+  empty.OnUpdate(TrendDataBlock{}, nullptr);
+  EXPECT_EQ(empty.AxisTop(), 0.0);
+  EXPECT_EQ(empty.AxisBottom(), 0.0);
 }
 
 TEST(IndexTrendPaneTest, ANewLowInAnUpdateWidensTheAxis) {

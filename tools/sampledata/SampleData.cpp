@@ -255,9 +255,12 @@ std::vector<DayRecord> MakeMinuteBars(const DayRecord& day, SampleRandom& random
     bar.close = static_cast<std::int32_t>(std::lround(price));
     bar.high = std::max(bar.open, bar.close);
     bar.low = std::min(bar.open, bar.close);
+    // Each minute a share of what is left for the minutes left, so that the day's last minute is
+    // an ordinary one (neither the whole remainder nor nothing).
     const std::uint32_t share = k == kMinutesPerDay - 1
                                     ? volumeLeft
-                                    : std::min(volumeLeft, static_cast<std::uint32_t>(day.volume / kMinutesPerDay * random.Range(0.5, 1.5)));
+                                    : std::min(volumeLeft, static_cast<std::uint32_t>(volumeLeft / static_cast<double>(kMinutesPerDay - k) *
+                                                                                      random.Range(0.5, 1.5)));
     bar.volume = share;
     volumeLeft -= share;
     bar.amount = AmountOf(share, index ? 10.0 : (bar.open + bar.close) / 2.0 / kPriceUnit);

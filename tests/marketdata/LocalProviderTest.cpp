@@ -378,3 +378,41 @@ TEST_F(ProviderTest, FieldRowsLeaveRoomForEverySlotOfTheStoreWithTheTailZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The test quote server's bars are in the period asked for: ten-day bars made of the store's day
+// bars, the skipped newest passed over; a plain period is the store's answer itself.
+TEST_F(ProviderTest, ServerBarsAreInThePeriodAskedFor) {
+  const std::string dayPath = GetDataFilePath(&kShanghaiShare, kKindDayBars);
+  std::vector<DayRecord> days;
+  ASSERT_GT(ReadBarFile(dayPath, days), 60u);
+  EXPECT_EQ(local_answers::AnswerServerBars(BarRequest(0x0402, kShanghaiShare, kKindDayBars, 0, 3)),
+            local_answers::AnswerBars(BarRequest(0x0402, kShanghaiShare, kKindDayBars, 0, 3)));
+
+  // Four ten-day bars before the newest one: the first only bounds the other three.
+  const local_answers::Answer tens =
+      local_answers::AnswerServerBars(BarRequest(0x0402, kShanghaiShare, kKindDayBars, 1, 4, 10));
+  ASSERT_EQ(I32(tens, 16), 4);
+  ASSERT_EQ(tens.size(), 20u + 4 * 32u);
+  const auto date = [&](int i) { return static_cast<std::uint32_t>(I32(tens, 20 + 32 * static_cast<std::size_t>(i))); };
+  std::int64_t volume = 0;
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_LT(date(i - 1), date(i));
+    volume += static_cast<std::uint32_t>(I32(tens, 20 + 32 * static_cast<std::size_t>(i) + 24));
+  }
+  std::int64_t expected = 0;
+  int counted = 0;
+  for (const DayRecord& day : days) {
+    if (day.date > date(0) && day.date <= date(3)) {
+      expected += day.volume;
+      ++counted;
+    }
+  }
+  EXPECT_EQ(volume, expected);
+  EXPECT_GE(counted, 25);
+  EXPECT_LE(counted, 30);
+  EXPECT_LT(date(3), days.back().date) << "the newest ten-day bar is passed over";
+}
+
+}  // namespace

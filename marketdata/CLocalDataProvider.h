@@ -100,10 +100,6 @@ class CLocalDataProvider : public CBarSource {
 namespace local_answers {
 using Answer = std::vector<std::byte>;
 Answer AnswerBars(std::span<const std::byte> packet);
-// The bars a quote server sends: the newest bars of the request's period (its base bars
-// compressed to the multiple), the skip newest passed over; the local store's own answer gives base
-// bars and leaves the compressing to the chart.
-Answer AnswerServerBars(std::span<const std::byte> packet);
 Answer AnswerTicks(std::span<const std::byte> packet);
 Answer AnswerHistoryTrend(std::span<const std::byte> packet);
 Answer AnswerDayRecords16(std::span<const std::byte> packet);

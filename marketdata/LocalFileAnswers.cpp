@@ -65,55 +65,29 @@ bool ReadDayItems(const std::string& path, std::uint32_t tag, int key, int skip,
 
 }  // namespace
 
-namespace {
-
-// The bar answer over bars: the echoed head, the count at 16, 32 bytes of each bar from 20.
-Answer BarAnswer(std::span<const std::byte> packet, std::span<const DayRecord> bars) {
-  constexpr std::size_t kBarBytes = 32;
-  Answer answer = EchoedAnswer(packet, 20 + bars.size() * kBarBytes);
-  platform::ByteWriter writer(answer);
-  writer.WriteU16LE(ToWord(PacketType::Bars));
-  writer.Seek(16);
-  writer.WriteI32LE(static_cast<std::int32_t>(bars.size()));
-  for (const DayRecord& bar : bars) {
-    platform::ByteWriter full;
-    bar.Write(full);
-    writer.WriteBytes(full.Bytes().first(kBarBytes));
-  }
-  return writer.Ok() ? answer : Answer{};
-}
-
-bool ReadBarBody(std::span<const std::byte> packet, foundation::BarRequestBody& body) {
-  if (!ValidateRequest(packet, foundation::BarRequestBody::kSize, 0)) return false;
-  platform::ByteReader reader(RequestBody(packet));
-  return body.Read(reader) && body.wanted != 0;
-}
-
-}  // namespace
-
 Answer AnswerBars(std::span<const std::byte> packet) {
+  if (!ValidateRequest(packet, foundation::BarRequestBody::kSize, 0)) return {};
+  platform::ByteReader reader(RequestBody(packet));
   foundation::BarRequestBody body;
-  if (!ReadBarBody(packet, body)) return {};
+  if (!body.Read(reader) || body.wanted == 0) return {};
   if ((foundation::ServerCapabilityWord() & 0x2000) != 0 &&
       !foundation::IsServerPeriod(body.kind, body.units)) {
     return {};
   }
   const std::vector<DayRecord>* bars = CLocalDataProvider::ReadDayData(packet, body, 0, 0);
   if (bars == nullptr) return {};
-  return BarAnswer(packet, *bars);
-}
-
-Answer AnswerServerBars(std::span<const std::byte> packet) {
-  foundation::BarRequestBody body;
-  if (!ReadBarBody(packet, body)) return {};
-  if (body.units <= 1) return AnswerBars(packet);
-  const std::vector<DayRecord>* bars = CLocalDataProvider::ReadDayData(packet, body, 1, 0);
-  if (bars == nullptr) return {};
-  const std::size_t total = bars->size();
-  const std::size_t skip = std::min<std::size_t>(body.skip, total);
-  const std::size_t count = std::min<std::size_t>(body.wanted, total - skip);
-  if (count == 0) return {};
-  return BarAnswer(packet, std::span<const DayRecord>(*bars).subspan(total - skip - count, count));
+  constexpr std::size_t kBarBytes = 32;
+  Answer answer = EchoedAnswer(packet, 20 + bars->size() * kBarBytes);
+  platform::ByteWriter writer(answer);
+  writer.WriteU16LE(ToWord(PacketType::Bars));
+  writer.Seek(16);
+  writer.WriteI32LE(static_cast<std::int32_t>(bars->size()));
+  for (const DayRecord& bar : *bars) {
+    platform::ByteWriter full;
+    bar.Write(full);
+    writer.WriteBytes(full.Bytes().first(kBarBytes));
+  }
+  return writer.Ok() ? answer : Answer{};
 }
 
 Answer AnswerTicks(std::span<const std::byte> packet) {

@@ -36,14 +36,7 @@ QuoteAnswers::QuoteAnswers() { SetMarkets(SampleMarkets(kSampleDate)); }
 RequestAnswerer LocalStoreAnswerer() {
   auto provider = std::make_shared<marketdata::CLocalDataProvider>(platform::WindowHandle{0}, platform::MessageId{0});
   return [provider](std::span<const std::byte> request) -> std::vector<std::string> {
-    // Bars in the period asked for, as a quote server sends them (a 180-minute or multi-day page
-    // gets its own bars, not the five-minute or day bars they are made of).
-    const std::uint16_t type = request.size() >= 2 ? static_cast<std::uint16_t>(std::to_integer<int>(request[0]) |
-                                                                                std::to_integer<int>(request[1]) << 8)
-                                                   : 0;
-    const bool bars = (type & 0x1F00) == 0x0400 || type == 0x0F07 || type == 0x0E07 || type == 0x1402;
-    const std::vector<std::byte> answer =
-        bars ? marketdata::local_answers::AnswerServerBars(request) : provider->BuildAnswer(request, 1);
+    const std::vector<std::byte> answer = provider->BuildAnswer(request, 1);
     if (answer.empty()) return {};
     return {std::string(reinterpret_cast<const char*>(answer.data()), answer.size())};
   };

@@ -84,6 +84,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/RegisteredMessages.h"
 #include "shell/ServerSettings.h"
+#include "shell/QtTranslations.h"
 #include "shell/StartupProbe.h"
 #include "views/CZQBaseView.h"
 #include "views/FrameCodeList.h"
@@ -232,6 +233,8 @@ int CTerminalStartup::Run() {
 
 bool CTerminalStartup::StartApplication() {
   QApplication::setApplicationName(QStringLiteral("FennoStar"));
+  // Qt's standard dialogs in Chinese; a machine without Qt's translations shows them in English.
+  shell::InstallQtTranslations(m_app);
   const QStringList arguments = QApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& word = arguments[i];
@@ -282,7 +285,8 @@ void CTerminalStartup::InstallDataHooks() {
   finance.financeValue = [](const foundation::StockCode& code) -> std::int64_t {
     const marketdata::FinanceRecord* record = marketdata::FindFinanceRecord(&code);
     if (record == nullptr) return settings::kMissingFinanceValue;
-    return static_cast<std::int64_t>(marketdata::GetFinanceValue(record, &code));
+    // The value comes from a file: one that no 64-bit number holds counts as missing.
+    return settings::FinanceValueOrMissing(marketdata::GetFinanceValue(record, &code));
   };
   settings::InstallFinanceAccess(std::move(finance));
 

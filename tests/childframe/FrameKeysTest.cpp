@@ -373,7 +373,7 @@ TEST_F(FkTimersTest, TheUpdateTimerFiresOnceAndTheClosingTimerCloses) {
 }
 
 // A view that keeps the keys sent to it as messages.
-class FkKeyView : public platform::Window {
+class FkEntryView : public platform::Window {
  public:
   std::vector<platform::WParam> keys;
 
@@ -391,11 +391,11 @@ class FkKeyView : public platform::Window {
 // page the page store keeps for it, when that is another page.
 TEST(FrameKeys, AnEntryOpensAPageByNameOrThePageOfItsInstrument) {
   FkFrame frame;
-  FkKeyView view;
+  FkEntryView view;
   frame.AddView(&view);
   frame.SetActiveView(&view);
   FkFrame other;
-  FkKeyView otherView;
+  FkEntryView otherView;
   other.AddView(&otherView);
   other.SetActiveView(&otherView);
   std::vector<std::string> named;

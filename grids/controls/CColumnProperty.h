@@ -105,8 +105,9 @@ class CColumnPropertyGroup {
   std::uint32_t GetAttributes() const { return m_attributes; }
 
   // Adds an entry, taking its values from section `section` of the column file when the group is
-  // persistent and the file has a line for the id, else its caption from the string table (see
-  // CColumnPropertyTable.cpp). An entry already stored under the id is replaced. The entry.
+  // persistent and the file has a full line for the id (not the caption when the group keeps its
+  // captions), else the string-table text of its caption when that is a number (an entry made
+  // from its id). An entry already stored under the id is replaced. The entry.
   CColumnProperty* AddProperty(FieldId id, std::unique_ptr<CColumnProperty> property, std::string_view section);
   // Adds an entry as it is: no column file, no string-table caption.
   CColumnProperty* AddPropertyPlain(FieldId id, std::unique_ptr<CColumnProperty> property);

@@ -61,6 +61,7 @@
 #include "commands/CommandRouting.h"
 #include "commands/CommandTargets.h"
 #include "commands/SystemSettings.h"
+#include "commands/TabStripServices.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CommandPageNames.h"
 #include "pages/PageViewServices.h"
@@ -376,6 +377,7 @@ void CTerminalStartup::CreateMainFrame() {
   shell::InstallPageCommandHook(&pages::RunPageFileCommand);
   // The page frames' menu commands and the state of the menu items.
   commands::InstallCommandRouting();
+  commands::InstallTabStripServices();
   // F5, 30012 and 30013 show the instrument in the page the user keeps under the command's page
   // name; without one the page switches in place.
   pages::InstallCommandPageName([](const foundation::StockCode& code, int command) -> std::string {
@@ -486,6 +488,7 @@ void CTerminalStartup::Shutdown() {
   pages::ShutDownSplitPages();
   m_frame.reset();
   commands::UninstallCommandRouting();
+  commands::UninstallTabStripServices();
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
   charts::RemoveSmallQuoteBox();

@@ -283,7 +283,8 @@ void CTerminalStartup::InstallDataHooks() {
   finance.financeValue = [](const foundation::StockCode& code) -> std::int64_t {
     const marketdata::FinanceRecord* record = marketdata::FindFinanceRecord(&code);
     if (record == nullptr) return settings::kMissingFinanceValue;
-    return static_cast<std::int64_t>(marketdata::GetFinanceValue(record, &code));
+    // The value comes from a file: one that no 64-bit number holds counts as missing.
+    return settings::FinanceValueOrMissing(marketdata::GetFinanceValue(record, &code));
   };
   settings::InstallFinanceAccess(std::move(finance));
 

@@ -417,6 +417,9 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // The page's commands (main-chart kinds, axes, panes, shifts, frequent indicators, marks); 1
   // when handled as the command says, 0 otherwise. `data` is a menu, an out pointer or null.
   int OnCommand(int id, void* data);
+  // Takes the configuration's adjustment (forward, backward or none) into the page's data source;
+  // whether it changed.
+  bool SyncExRightsOptions();
   int OnCutCommand(std::uint32_t command) override { return OnCommand(static_cast<int>(command), nullptr); }
   // The pane under the point where the page's last context menu opened; null for none.
   CDrawTechKLine* PaneAtContextPoint() const;

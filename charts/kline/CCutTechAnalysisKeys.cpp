@@ -338,8 +338,7 @@ int CCutTechAnalysis::GetBarInfo(int x, int y, TechBarInfo& out) {
   // The value under the point on the pane's own scale (in price units on the price pane).
   const QRect area = pane->GetPainterRect();
   if (area.height() > 0) {
-    out.value = pane->RangeMin() + (pane->RangeMax() - pane->RangeMin()) *
-                                       static_cast<double>(area.top() + area.height() - y) / area.height();
+    out.value = pane->ValueAtY(y);
     if (pane == m_pMainPane && m_nPriceUnit > 0) out.value /= m_nPriceUnit;
   }
   out.period = m_nPeriod;

@@ -82,7 +82,8 @@ int CIndicatorPainter::DrawIndicator(const PaneTitle& title, std::span<const Tit
     const int w = TextWidth(name);
     if (room(w, 10)) {
       DrawTextAt(x, y, name);
-      x += w;
+      // A gap keeps the name off what follows it.
+      x += w + (name.empty() ? 0 : 4);
     }
     const bool period = (flags & 0x2000) != 0;
     const bool noRight = (flags & 0x4000) != 0;

@@ -133,13 +133,16 @@ CDrawTechKLine* CCutTechAnalysis::PaneAtContextPoint() const {
 
 CDrawTechKLine* CCutTechAnalysis::CurrentPane() const {
   CDrawTechKLine* visible = nullptr;
+  CDrawTechKLine* chosen = nullptr;
   for (const auto& owned : m_panes) {
     auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
     if (pane == nullptr || pane == m_pMainPane) continue;
     if (pane->IsActive()) return pane;
+    if (pane->IsVisible() && pane->GetId() == m_chosenPaneId) chosen = pane;
     if (visible == nullptr && pane->IsVisible()) visible = pane;
   }
-  return visible;
+  // Without an active pane: the one the user last pressed, else the first shown.
+  return chosen != nullptr ? chosen : visible;
 }
 
 void CCutTechAnalysis::RefreshPanes() {
@@ -148,6 +151,41 @@ void CCutTechAnalysis::RefreshPanes() {
 }
 
 // --- Commands ---
+
+int CCutTechAnalysis::UpdateMenuChecks(QMenu* menu) {
+  if (menu == nullptr || m_pMainPane == nullptr) return 0;
+  const CTechAnalysisObj* chart = m_pMainPane->MainChart();
+  const CIndicatorPainterBase* painter = m_pMainPane->Painter();
+  const int kind = chart != nullptr && chart->IsPriceChart() ? chart->GetKindId() : 0;
+  int scale = kCmdAbsoluteAxis;
+  if (painter != nullptr) {
+    if ((painter->State() & kStateAbsoluteAxis) == 0) scale = kCmdPercentAxis;
+    for (int command : {kCmdRatioAxis, kCmdQuarterAxis, kCmdLogAxis, kCmdGoldenAxis}) {
+      if (painter->ScaleKind() != 0 && AxisKindOf(command) == painter->ScaleKind()) scale = command;
+    }
+  }
+  const auto mark = [](QMenu& each, int checked, int first, int last) {
+    for (QAction* action : each.actions()) {
+      const int command = static_cast<int>(action->data().toUInt());
+      if (command < first || command > last) continue;
+      action->setCheckable(true);
+      action->setChecked(command == checked);
+    }
+  };
+  for (QAction* action : menu->actions()) {
+    if (QMenu* sub = action->menu()) {
+      mark(*sub, kind, 28724, 28731);
+      for (QAction* item : sub->actions()) {
+        const int command = static_cast<int>(item->data().toUInt());
+        if (command == kCmdAbsoluteAxis || command == kCmdPercentAxis || (command >= kCmdRatioAxis && command <= kCmdGoldenAxis)) {
+          item->setCheckable(true);
+          item->setChecked(command == scale);
+        }
+      }
+    }
+  }
+  return 0;
+}
 
 bool CCutTechAnalysis::SyncExRightsOptions() {
   const settings::CSysConfig* config = settings::GetSysConfig();

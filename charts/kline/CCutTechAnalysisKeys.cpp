@@ -241,6 +241,7 @@ int CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, views::CZ
     if (pane == nullptr || !pane->IsVisible() || pane->IsGroupFollower() || !pane->GetObjectRect().contains(x, y)) continue;
     // The pane becomes the one the menu and its commands act on.
     m_pRightClickedPane = pane;
+    m_chosenPaneId = pane->GetId();
     // Only a press on the plot reaches the pane (it selects a line or a study there); its title,
     // scale and the period band open their menus with the release.
     if (!pane->GetPainterRect().contains(x, y)) return 0;

@@ -110,19 +110,12 @@ typing() {
 }
 
 # The K-line page's main-chart kinds and scale kinds, each chosen from the page menu (技术分析 →
-# 主图类型 / 坐标类型, the 8th and 9th items): 宝塔线, 圈叉线, 压缩线 over the day bars of 600000, then
-# the logarithmic and the golden-section scale; 普通坐标 and Ｋ线图 again at the end.
+# 主图类型 / 坐标类型, the 8th and 9th items): 宝塔线, 圈叉线, 压缩线 over the 60-minute bars of 600000
+# that the typing steps leave, then the logarithmic and the golden-section scale; 普通坐标 and Ｋ线图
+# again at the end.
 kline_kinds() {
   local tag=$1
-  eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool windowfocus --sync "$window"
-  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-  xdotool type --delay 150 600000
-  sleep 0.5
-  xdotool key Return
-  sleep 2
-  xdotool key F5
-  sleep 1.5
   # choose SUBMENU ITEM: the page menu's submenu (8 kinds, 9 scales) and the item's place in it.
   choose() {
     xdotool key Menu

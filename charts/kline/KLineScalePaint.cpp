@@ -40,6 +40,12 @@ constexpr std::uint32_t kLineDecimalsAttribute = 0x100000;
 // The style of a figure drawn over another one (an overlaid instrument or main-chart formula).
 constexpr std::uint32_t kOverlayFigureStyle = 0x40000;
 
+// The decimals an output line's value is written with: its DEC attribute, else the fallback.
+int LineDecimals(const CTechAnalysisObj& chart, int line, int fallback) {
+  const double places = chart.LineProperty(line, kLineDecimalsAttribute);
+  return IsUsableRangeEnd(places) && places >= 0 && places < 10 ? static_cast<int>(places) : fallback;
+}
+
 
 }  // namespace
 
@@ -53,6 +59,9 @@ void CDrawTechKLine::SetRange(double max, double min) {
   const double span = wholeUnits ? std::trunc(max - min) : max - min;
   if (m_rowCount > 0) m_valuePerRow = span / m_rowCount;
   m_rangeMax = min + span;
+  // The line studies take their values on the range the bars are drawn in (a bar figure that left
+  // its value axis at 0 .. 0 stored its studies with values of 0 and never placed them).
+  if (m_barFigure) SetAxisRange(m_upsideDown ? m_rangeMin : m_rangeMax, m_upsideDown ? m_rangeMax : m_rangeMin);
 }
 
 QRect CDrawTechKLine::GetPainterRect() const {
@@ -170,20 +179,21 @@ void CDrawTechKLine::DrawCursorBox(CChartDC& dc, int offset) {
   m_drawnCursor = m_cursorIndex;
 }
 
+int CDrawTechKLine::TitleBar() const {
+  const int count = static_cast<int>(FigureBars().size());
+  return m_cursorIndex >= 0 && m_cursorIndex < count ? m_cursorIndex : std::min(GetEndIndex(), count) - 1;
+}
+
 void CDrawTechKLine::DrawMinuteCursorBox(CChartDC& dc, int offset) {
   // A minute pane's indicator: its name and each line's value at the cursor point, in the line's
   // colour and decimals.
-  const std::span<const marketdata::DayRecord> bars = FigureBars();
-  const int bar = m_cursorIndex >= 0 && m_cursorIndex < static_cast<int>(bars.size())
-                      ? m_cursorIndex
-                      : std::min(GetEndIndex(), static_cast<int>(bars.size())) - 1;
+  const int bar = TitleBar();
   std::vector<TitleItem> items;
   items.push_back({m_mainChart->Formula().name, ItemColour(kPaintTitleColour)});
   for (int i = 0; i < m_mainChart->LineCount() && bar >= 0; ++i) {
     const formula::FormulaLine* line = m_mainChart->GetLine(i);
     if (line == nullptr || line->GetValues() == nullptr || bar >= line->GetCount()) continue;
-    const double places = m_mainChart->LineProperty(i, kLineDecimalsAttribute);
-    const int decimals = IsUsableRangeEnd(places) && places >= 0 && places < 10 ? static_cast<int>(places) : m_priceDecimals;
+    const int decimals = LineDecimals(*m_mainChart, i, m_priceDecimals);
     const formula::FormulaValue& value = line->GetValues()[bar];
     items.push_back({line->GetName() + ":" + (value.IsValid() ? CIndicatorPainter::FormatValue(decimals, value.GetValue()) : "-"),
                      line->Colour().colour});
@@ -195,9 +205,7 @@ void CDrawTechKLine::DrawMinuteCursorBox(CChartDC& dc, int offset) {
 
 int CDrawTechKLine::DrawTitleThroughPainter(CIndicatorPainter& painter, int offset) {
   const std::span<const marketdata::DayRecord> bars = FigureBars();
-  const int bar = m_cursorIndex >= 0 && m_cursorIndex < static_cast<int>(bars.size())
-                      ? m_cursorIndex
-                      : std::min(GetEndIndex(), static_cast<int>(bars.size())) - 1;
+  const int bar = TitleBar();
   PaneTitle title;
   std::vector<TitleLine> lines;
   // Each line's value at the bar: the title line reads element 0 of each line's values.
@@ -242,8 +250,7 @@ int CDrawTechKLine::DrawTitleThroughPainter(CIndicatorPainter& painter, int offs
       line.colour = source->Colour().colour;
       line.penStyle = source->Colour().penStyle;
       line.penWidth = source->Colour().penWidth;
-      const double places = m_mainChart->LineProperty(i, kLineDecimalsAttribute);
-      line.decimals = IsUsableRangeEnd(places) && places >= 0 && places < 10 ? static_cast<int>(places) : -1;
+      line.decimals = LineDecimals(*m_mainChart, i, -1);
       const bool valued = bar >= 0 && source->GetValues() != nullptr && bar < source->GetCount() &&
                           source->GetValues()[bar].IsValid();
       values.push_back(valued ? source->GetValues()[bar].GetValue() : kPainterInvalid);

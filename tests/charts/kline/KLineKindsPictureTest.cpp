@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,26 @@ TEST_F(KLineKindsPicture, EveryScaleKindMovesTheBarsTheAverageAndTheLabelsTogeth
   cut_->OnCommand(28746, nullptr);
   const QImage log = Paint();
   EXPECT_GT(DifferingPixels(linear, log), 200);
+}
+
+// The fault: the price pane's value axis stayed at 0 .. 0, so a line study drawn there was stored
+// with values of 0 and never placed. Its anchors now take the prices the bars are drawn in.
+TEST_F(KLineKindsPicture, ALineStudyOnThePricePaneTakesThePricesOfTheBars) {
+  CDrawTechKLine* main = cut_->GetMainPane();
+  EXPECT_DOUBLE_EQ(main->AxisTop(), main->RangeMax());
+  EXPECT_DOUBLE_EQ(main->AxisBottom(), main->RangeMin());
+  const QRect plot = main->GetPainterRect();
+  const QRect drawn(plot.left() + 100, plot.top() + 40, 200, 120);
+  const StudyAnchors anchors = main->RectToAnchors(drawn);
+  EXPECT_GT(anchors.firstValue, main->RangeMin());
+  EXPECT_LT(anchors.firstValue, main->RangeMax());
+  EXPECT_GT(anchors.firstValue, anchors.secondValue);
+  // The upper anchor lies where the bars' own mapping puts its price.
+  EXPECT_NEAR(main->ValueToY(anchors.firstValue), drawn.top(), 1);
+  const std::optional<QRect> placed = main->AnchorsToRect(anchors);
+  ASSERT_TRUE(placed.has_value());
+  EXPECT_NEAR(placed->top(), drawn.top(), 1);
+  EXPECT_NEAR(placed->bottom(), drawn.bottom(), 1);
 }
 
 }  // namespace

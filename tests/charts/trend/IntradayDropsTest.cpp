@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QMenu>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -18,46 +17,33 @@
 #include "formula/compiler/HostAllocator.h"
 #include "platform/ItemDrag.h"
 #include "platform/Messages.h"
-#include "settings/FormulaHostTable.h"
 #include "tests/charts/trend/IntradayCutFixture.h"
 #include "tests/childframe/RoadTestSupport.h"
 #include "tests/childframe/StoreFormulaFixture.h"
+#include "tests/settings/PublishedFormulas.h"
 
 namespace {
 
 using charts::CCutStockTrend;
-
-using Published = std::map<std::string, formula::CExpression*>;
 
 class IntradayDropsTest : public IntradayCutTest {
  protected:
   void SetUp() override {
     IntradayCutTest::SetUp();
     formula::SetPublishedMaps({nullptr, nullptr, storeformula::FilledRegistry()});
-    settings::FormulaLibraryHooks hooks;
-    hooks.createNameMap = []() -> void* { return new Published; };
-    hooks.destroyNameMap = [](void* map) { delete static_cast<Published*>(map); };
-    hooks.lookupByKind = [](void* map, const std::string& name, std::uint8_t kind) -> void* {
-      auto& formulas = *static_cast<Published*>(map);
-      const auto found = formulas.find(std::to_string(kind) + name);
-      return found == formulas.end() ? nullptr : found->second;
-    };
-    hooks.expressionOf = [](void* node) -> void* { return node; };
-    hooks.nameOf = [](const void* expression) { return static_cast<const formula::CExpression*>(expression)->GetName(); };
-    settings::InstallFormulaLibraryHooks(hooks);
-    settings::BuildFormulaHostTable(*settings::GetSysConfig(), {nullptr});
+    published_ = std::make_unique<publishedtest::PublishedFormulas>();
     expression_ = std::make_unique<formula::CExpression>();
     expression_->SetName("MV");
     expression_->SetKindByte(1);
     formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(&source_);
     ASSERT_EQ(expression_->CompileFormula("VV:VOL,COLORFFFF00;"), 0);
     formula::ExchangeDefaultDataSource(previous);
-    (*static_cast<Published*>(settings::GetSysConfig()->FormulaMap(0)))["1MV"] = expression_.get();
+    published_->Publish("1MV", expression_.get());
   }
   void TearDown() override {
     platform::ItemDrag::Cancel();
     ClearPage();
-    settings::InstallFormulaLibraryHooks({});
+    published_.reset();
     formula::SetPublishedMaps({});
     IntradayCutTest::TearDown();
   }
@@ -70,6 +56,7 @@ class IntradayDropsTest : public IntradayCutTest {
   }
 
   formula::ScopedHostAllocator allocator_;
+  std::unique_ptr<publishedtest::PublishedFormulas> published_;
   formula::CZQDataSource source_;
   std::unique_ptr<formula::CExpression> expression_;
 };

@@ -315,9 +315,13 @@ double CIndicatorPainter::YToValue(double y) const {
 QPoint CIndicatorPainter::MapPoint(double x, double y) {
   const int bottom = m_plot.top() + m_plot.height();
   int px = m_unitX != 0 ? LayoutTrunc(m_plot.left() + (x - m_x0) / m_unitX) : 0;
-  // Far-off and undefined heights are held to the plot's edges before they become pixels.
-  const double dy = std::isfinite(y) ? std::clamp((y - m_y0) / (m_unitY != 0 ? m_unitY : 1), -1e6, 1e6) : -1e6;
-  int py = m_unitY != 0 ? LayoutTrunc(bottom - dy) : 0;
+  int py = 0;
+  if (m_unitY != 0) {
+    // Far-off and undefined heights are held far beyond the plot's edges before they become pixels.
+    double dy = (y - m_y0) / m_unitY;
+    if (!(dy > -1e6 && dy < 1e6)) dy = dy > 0 ? 1e6 : -1e6;
+    py = LayoutTrunc(bottom - dy);
+  }
   if (py <= m_plot.top()) py = m_plot.top() + 1;
   else if (py >= bottom) py = bottom - 1;
   m_lastMapped = QPoint(px, py);

@@ -105,7 +105,7 @@ void CIndicatorPainter::Line(int x1, int y1, int x2, int y2) {
 void CIndicatorPainter::VerticalLine(int x, int y1, int y2, const QColor& colour) {
   if (m_painter == nullptr) return;
   if (m_batchColumns && colour.alpha() == 255) {
-    m_columns.AddSpan(*m_painter, x, y1, y2, colour.rgb());
+    m_columns.AddSpan(*m_painter, x, y1, y2, colour);
     return;
   }
   FlushColumns();

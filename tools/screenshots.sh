@@ -109,7 +109,7 @@ typing() {
   step Return i-letters-same-instrument
 }
 
-# The K-line page's main-chart kinds and scale kinds, each chosen from the page menu (技术分析 →
+# The K-line page's main-chart kinds and scale kinds, chosen from the page menu (技术分析 →
 # 主图类型 / 坐标类型, the 8th and 9th items): 宝塔线, 圈叉线, 压缩线 over the 60-minute bars of 600000
 # that the typing steps leave, then the logarithmic and the golden-section scale; 普通坐标 and Ｋ线图
 # again at the end.
@@ -130,7 +130,13 @@ kline_kinds() {
   xdotool key Return
   sleep 1
   shot "${tag}b-kline-tower"
-  choose 8 6
+  # 圈叉线 is offered by the page menu only in the page's second bar mode: here it is chosen from
+  # the price pane's own menu, a right click on its title line right of the texts.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --sync $((X + 1000)) $((Y + 31)) click 3
+  sleep 0.7
+  xdotool key --delay 150 Down Down Down Down Down Down
+  shot "${tag}c1-kline-price-pane-menu"
   xdotool key Return
   sleep 1
   shot "${tag}c-kline-point-and-figure"

@@ -106,6 +106,8 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   // Whether values map on a logarithm (kinds 4 and 5 over a range above zero).
   bool MapsLogarithmically() const;
   QPoint MapPoint(double x, double y);
+  // Writes the value of the axis at the point into the tip's cursor value text; 1, or 0 (text
+  // emptied) outside the plot or the range.
   int YToValueText(ChartTipInfo* tip, QPoint point);
   int AddReferenceValue(double v);
   void ClearReferenceValues() { m_references.clear(); }
@@ -154,8 +156,8 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   // --- Title line ---
   int DrawIndicator(const PaneTitle& title, std::span<const TitleLine> lines, int cursorBar, int decimals,
                     int arrowOption, int cornerOption, int iconOptions, int startOffset);
-  int DrawTitle(std::span<const TitleItem> items);
-  int DrawTitleItems(std::span<const TitleItem> items);
+  int DrawTitle(std::span<const IndicatorTitleItem> items);
+  int DrawTitleItems(std::span<const IndicatorTitleItem> items);
   QRect GetButtonArea(int kind) const;
   void DrawPaneButtons(std::uint32_t buttons);
   int HitTestPaneButtons(int x, int y, std::uint32_t buttons) const;
@@ -266,7 +268,7 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   void DrawUnitCaption(int x, int y, int power);
   // The items of a title line; `items` is the DrawTitleItems form (highlight over the text only,
   // the line ending before a value without room).
-  int DrawTitleLine(std::span<const TitleItem> items, bool itemsForm);
+  int DrawTitleLine(std::span<const IndicatorTitleItem> items, bool itemsForm);
   void DrawIcon(int index, int x, int y);
   std::string ValueLabel(double value, int power, bool percent, settings::ColorRef& colour) const;
   void MoveToValue(float x, float y);

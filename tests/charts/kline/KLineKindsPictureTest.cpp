@@ -18,6 +18,7 @@
 #include "charts/kline/CDrawTechKLine.h"
 #include "charts/kline/CTechAnalysisObj.h"
 #include "charts/painter/CIndicatorPainter.h"
+#include "charts/painter/PainterOwner.h"
 #include "formula/compiler/CFormulaNameMap.h"
 #include "formula/compiler/FormulaLine.h"
 #include "formula/compiler/HostAllocator.h"
@@ -235,6 +236,37 @@ TEST_F(KLineKindsPicture, ALineStudyOnThePricePaneTakesThePricesOfTheBars) {
   ASSERT_TRUE(placed.has_value());
   EXPECT_NEAR(placed->top(), drawn.top(), 1);
   EXPECT_NEAR(placed->bottom(), drawn.bottom(), 1);
+}
+
+// The fault: a trading system shown over the price bars marked nothing. Its signal lines now
+// reach the price bars of the area, which write 买 and 卖 at the bars of its signals, and its own
+// lines are not drawn as curves.
+TEST_F(KLineKindsPicture, ATradingSystemOverThePriceBarsMarksItsSignals) {
+  const QImage plain = Paint();
+  auto system = std::make_unique<formula::CExpression>();
+  system->SetName("MASYS");
+  system->SetKindByte(4);
+  formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(&cut_->DataSource());
+  ASSERT_EQ(system->CompileFormula("ENTERLONG:CROSS(MA(CLOSE,3),MA(CLOSE,8));EXITLONG:CROSS(MA(CLOSE,8),MA(CLOSE,3));"), 0);
+  formula::ExchangeDefaultDataSource(previous);
+  auto kind = std::make_unique<CTechAnalysisObj>();
+  ASSERT_TRUE(kind->SetFormulaFromExpression(system.get()));
+  average_->SetMainKind(std::move(kind), &view_);
+  kept_.push_back(std::move(system));
+  cut_->TakeBars(*cut_->MainData(), bars_);
+  ASSERT_NE(average_->MainChart(), nullptr);
+  EXPECT_TRUE(average_->MainChart()->TestKindFlags(4));
+  const std::vector<SignalSource> sources = cut_->GetMainPane()->SignalSources();
+  ASSERT_EQ(sources.size(), 1u);
+  EXPECT_NE(sources.front().flags & 4, 0u);
+  int signals = 0;
+  for (const SignalLine& line : sources.front().lines) {
+    for (double value : line.values) signals += value != 0 && CIndicatorPainter::IsValid(value) ? 1 : 0;
+  }
+  ASSERT_GT(signals, 2);
+  const QImage marked = Paint();
+  ASSERT_TRUE(marked.save("kline-trading-system.png"));
+  EXPECT_GT(DifferingPixels(plain, marked), 50);
 }
 
 }  // namespace

@@ -269,5 +269,21 @@ TEST_F(KLineKindsPicture, ATradingSystemOverThePriceBarsMarksItsSignals) {
   EXPECT_GT(DifferingPixels(plain, marked), 50);
 }
 
+// The fault: the cursor's labels of the instrument shown before stayed on the page after a change
+// of instrument. They go with it.
+TEST_F(KLineKindsPicture, AnInstrumentChangeTakesTheCursorLabelsAway) {
+  settings::GetSysConfig()->SetFlags(kCrossCursorOn, 0);
+  CDrawTechKLine* main = cut_->GetMainPane();
+  const int bar = main->GetEndIndex() - 5;
+  cut_->SetCursorBar(bar, main->GetPainterRect().center().y(), &view_);
+  cut_->MoveCrossCursor(bar, main->GetPainterRect().center().y(), &view_);
+  EXPECT_FALSE(cut_->TimeLabelText().empty());
+  std::vector<foundation::CStockRecord*> shares;
+  ASSERT_GT(marketdata::GetStocksOfType(0x1101, shares), 1);
+  ASSERT_EQ(cut_->ChangeStock(shares[1]), 1);
+  EXPECT_TRUE(cut_->TimeLabelText().empty());
+  settings::GetSysConfig()->ClearFlags(kCrossCursorOn, 0);
+}
+
 }  // namespace
 }  // namespace charts

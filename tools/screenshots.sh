@@ -159,6 +159,13 @@ kline_kinds() {
   choose 9 1
   xdotool key Return
   sleep 1
+  # Letters typed on the page: the entry box lists the instruments and then the formulas whose
+  # name begins with them.
+  xdotool type --delay 150 kd
+  sleep 0.5
+  shot "${tag}h-entry-box-formulas"
+  xdotool key Escape
+  sleep 0.3
 }
 
 # 1. Alone on the local store: the main window and its status bar; closing asks first.

@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formula/compiler/CExpValue.h"
+#include "formula/compiler/CExpression.h"
+#include "formula/compiler/CFormulaNameMap.h"
+#include "formula/compiler/NameResolution.h"
 #include "foundation/CStockRecord.h"
 #include "marketdata/StockLookup.h"
 #include "outside/OutsideRecords.h"
@@ -22,6 +26,15 @@ constexpr std::size_t kCandidateLimit = 30;
 constexpr int kBoxWidth = 220;
 constexpr int kBoxHeight = 240;
 constexpr int kMargin = 4;
+// What a formula's row says after its name: its kind.
+const char* FormulaKindText(std::uint8_t kind) {
+  switch (kind) {
+    case 2: return "条件选股";
+    case 4: return "交易系统";
+    case 8: return "五彩K线";
+    default: return "技术指标";
+  }
+}
 
 bool IsDigits(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -39,6 +52,22 @@ std::vector<foundation::CStockRecord*> EntryCandidates(const std::string& text, 
     for (foundation::CStockRecord* stock : more) {
       if (std::find(out.begin(), out.end(), stock) == out.end()) out.push_back(stock);
     }
+  }
+  return out;
+}
+
+std::vector<EntryFormula> EntryFormulas(const std::string& text, std::size_t limit) {
+  std::vector<EntryFormula> out;
+  const formula::CFormulaNameMap* map = formula::GetPublishedMap(0);
+  if (text.empty() || map == nullptr) return out;
+  const QString prefix = QString::fromStdString(text);
+  for (const formula::CFormulaNameMap::Entry& entry : map->Ordered()) {
+    if (out.size() >= limit) break;
+    formula::CExpValue* value = formula::AsExpValue(entry.object);
+    const auto* expression = value != nullptr ? dynamic_cast<const formula::CExpression*>(value->GetTarget()) : nullptr;
+    if (expression == nullptr) continue;
+    if (!QString::fromStdString(expression->GetName()).startsWith(prefix, Qt::CaseInsensitive)) continue;
+    out.push_back({expression->GetName(), expression->GetKindByte()});
   }
   return out;
 }
@@ -120,21 +149,32 @@ void CKeyboardEntryBox::Refill() {
   const std::string text = m_edit->text().trimmed().toStdString();
   m_rows.clear();
   m_list->clear();
-  // A page whose hot key is the whole text comes first; pages that only begin with it follow the
-  // instruments.
+  // A page whose hot key is the whole text comes first; the instruments and formulas follow, then
+  // the pages that only begin with it.
   const std::vector<std::string> exact = PageCandidates(text, true);
-  for (const std::string& name : exact) m_rows.push_back({nullptr, name});
-  for (foundation::CStockRecord* stock : EntryCandidates(text, kCandidateLimit)) m_rows.push_back({stock, {}});
+  for (const std::string& name : exact) m_rows.push_back({nullptr, {}, name});
+  const std::vector<foundation::CStockRecord*> stocks = EntryCandidates(text, kCandidateLimit);
+  for (foundation::CStockRecord* stock : stocks) m_rows.push_back({stock, {}, {}});
+  std::vector<EntryFormula> formulas;
+  if (stocks.size() < kCandidateLimit) formulas = EntryFormulas(text, kCandidateLimit - stocks.size());
+  for (const EntryFormula& found : formulas) m_rows.push_back({nullptr, found.name, {}});
   for (const std::string& name : PageCandidates(text, false)) {
-    if (std::find(exact.begin(), exact.end(), name) == exact.end()) m_rows.push_back({nullptr, name});
+    if (std::find(exact.begin(), exact.end(), name) == exact.end()) m_rows.push_back({nullptr, {}, name});
   }
+  std::size_t formula = 0;
   for (const Row& row : m_rows) {
-    const std::string line = row.stock != nullptr ? row.stock->GetCodeText() + "  " + row.stock->Name()
-                                                  : "[页面]  " + row.pageName;
+    std::string line;
+    if (row.stock != nullptr) {
+      line = row.stock->GetCodeText() + "  " + row.stock->Name();
+    } else if (!row.formulaName.empty()) {
+      line = row.formulaName + "  " + FormulaKindText(formulas[formula++].kind);
+    } else {
+      line = "[页面]  " + row.pageName;
+    }
     m_list->addItem(QString::fromStdString(line));
   }
   const bool pageFirst = !exact.empty();
-  m_list->setCurrentRow(!m_rows.empty() && (pageFirst || ChoosesFirstCandidate(text)) ? 0 : -1);
+  m_list->setCurrentRow(pageFirst || (!stocks.empty() && ChoosesFirstCandidate(text)) ? 0 : -1);
 }
 
 void CKeyboardEntryBox::Accept() {
@@ -148,6 +188,9 @@ void CKeyboardEntryBox::Accept() {
       choice.marketType = code.marketType;
       std::memcpy(choice.code.data(), code.code.data(), choice.code.size());
       choice.text = chosen.stock->GetCodeText();
+    } else if (!chosen.formulaName.empty()) {
+      // A formula goes to the page by its name, as if it had been typed whole.
+      choice.text = chosen.formulaName;
     } else {
       choice.text = chosen.pageName;
       choice.pageName = chosen.pageName;

@@ -1,10 +1,11 @@
 #pragma once
 // The keyboard entry window of the formula library: a small box in the lower right corner of the
 // page frame's window, opened by the first typed character, that lists the instruments whose code
-// or pinyin abbreviation begins with what is typed, and the pages announced under a hot key that
-// begins with it (a page whose hot key is the whole text first). Up and Down choose among them,
-// Enter hands the choice to the owner window (host command 106 of "Compile Data") and closes the
-// box, Esc closes it. User-interface thread only.
+// or pinyin abbreviation begins with what is typed, then the published formulas whose name does,
+// and the pages announced under a hot key that begins with it (a page whose hot key is the whole
+// text first). Up and Down choose among them, Enter hands the choice to the owner window (host
+// command 106 of "Compile Data"; a formula or a page by its name) and closes the box, Esc closes
+// it. User-interface thread only.
 
 #include <QtWidgets/QFrame>
 
@@ -33,6 +34,14 @@ void WithdrawPageEntry(const std::string& hotKey, const std::string& pageName);
 std::vector<std::string> PageCandidates(const std::string& text, bool exact);
 // Hot keys are text typed on a keyboard: one of at most this many characters is kept.
 inline constexpr std::size_t kMaxPageHotKey = 16;
+// One formula of the published formula map that an entry names: its name and kind byte.
+struct EntryFormula {
+  std::string name;
+  std::uint8_t kind = 0;
+};
+// The published formulas whose name begins with the text (ASCII letters compared without case), in
+// the map's order, at most `limit`.
+std::vector<EntryFormula> EntryFormulas(const std::string& text, std::size_t limit);
 // Whether an entry chooses its first candidate by itself: not for the quick numbers (one, two or
 // four digits), which stand for pages rather than instruments.
 bool ChoosesFirstCandidate(const std::string& text);
@@ -55,9 +64,10 @@ class CKeyboardEntryBox : public QFrame {
  private:
   void Refill();
 
-  // One row of the list: an instrument, or a page by its name.
+  // One row of the list: an instrument, a formula or a page by its name.
   struct Row {
     foundation::CStockRecord* stock = nullptr;
+    std::string formulaName;
     std::string pageName;
   };
   QLineEdit* m_edit = nullptr;

@@ -339,11 +339,6 @@ beside_server() {
 # 2. Beside the test quote server: quotes from the server.
 beside_server "$work/server"
 shot 03-main-window-server
-# The user page made before the restart is still a tab of its work space.
-echo "tabs" >&"${TERMINAL[1]}"
-await "tabs "
-sleep 0.5
-shot 20c-user-page-tab-after-restart
 # The intraday trend of a stock on the page: the day's points from the server, extended by pushes.
 echo "trend 1101:600000" >&"${TERMINAL[1]}"
 await "trend 1101:600000 "
@@ -641,6 +636,13 @@ echo "openpage $PWD/SelfDir/plain-kline.qte" >&"${TERMINAL[1]}"
 await "openpage "
 sleep 1
 shot 10d-plain-kline-page-reopened
+# The user page made before the restart (20-new-page-dialog) is still a tab of its work space; a click on its tab
+# (the first one) shows it again, its split page as it was saved.
+echo "tabs" >&"${TERMINAL[1]}"
+await "tabs "
+xdotool mousemove --sync 34 35 click 1
+sleep 0.5
+shot 20c-user-page-tab-after-restart
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

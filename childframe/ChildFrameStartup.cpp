@@ -93,6 +93,7 @@ bool CZQChildFrame::StartUp() {
   settings::CSysConfig& config = *settings::GetSysConfig();
   config.LoadUserBlockDefs(0);
   config.LoadFormerNames(0);
+  LoadKeyboardOrder();
   marketdata::OpenAllMarketStores();
   ReportIfDamaged(marketdata::GetDefaultFinancePath(), marketdata::LoadCurrentFinance(""), "财务数据文件");
   ReportIfDamaged(marketdata::GetDefaultExRightsPath(), marketdata::LoadExRights(""), "除权数据文件");

@@ -143,6 +143,28 @@ TEST_F(SplitPageTest, PlainChoiceReplacesAndCtrlChoiceAdds) {
   EXPECT_EQ(unit->CurrentView(), nullptr);
 }
 
+TEST_F(SplitPageTest, ClosingATabShowsItsLeftNeighbour) {
+  // Fixed fault: the tab to the right of the closed one became current.
+  pages::CZQSplitViewBase* unit = OpenSplitPage();
+  ASSERT_NE(unit, nullptr);
+  ASSERT_TRUE(unit->InsertContent(kNotedTrend, false));
+  ASSERT_TRUE(unit->InsertContent(kNotedIndex, true));
+  ASSERT_TRUE(unit->InsertContent(kNotedTrend, true));
+  ASSERT_EQ(unit->TabCount(), 3);
+  const struct {
+    int closed;  // the current tab that is closed
+    int shown;   // the tab, counted before the close, that shows next
+  } rows[] = {{1, 0}, {0, 1}};
+  for (const auto& row : rows) {
+    unit->ActivateTab(row.closed);
+    views::CZQBaseView* next = unit->TabView(row.shown);
+    ASSERT_TRUE(unit->OnLayoutCommand(pages::kCommandCloseTab));
+    EXPECT_EQ(unit->CurrentIndex(), 0) << row.closed;
+    EXPECT_EQ(unit->CurrentView(), next) << row.closed;
+  }
+  EXPECT_EQ(unit->TabCount(), 1);
+}
+
 TEST_F(SplitPageTest, LayoutCommandsToggleTheirBits) {
   pages::CZQSplitViewBase* unit = OpenSplitPage();
   ASSERT_NE(unit, nullptr);

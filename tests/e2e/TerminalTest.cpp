@@ -822,6 +822,8 @@ TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {
       EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
     }
     Quit(terminal);
+    // The page left at exit would come back at the next start: the next daily page is to be new.
+    QFile::remove(QString::fromStdString(folder + "SelfDir/上次退出页面.qte"));
     if (!run.save) continue;
     // The saved page left its areas and shares for the next daily page.
     const std::string areas = platform::ReadProfileString(profile, "日线初始指标组合", "日线初始指标组合", "");

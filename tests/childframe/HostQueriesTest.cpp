@@ -23,27 +23,14 @@
 #include "platform/Window.h"
 #include "settings/CSysConfig.h"
 #include "tests/platform/EventPump.h"
-#include "tools/sampledata/SampleData.h"
+#include "tests/childframe/StoreFormulaFixture.h"
 
 namespace {
 
 class HostQueriesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    sampledata::SampleOptions options;
-    options.years = 2;
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
-    marketdata::DestroyAllTables();
-    marketdata::LoadStockFiles("");
-    marketdata::OpenAllMarketStores();
-    marketdata::LoadCurrentFinance("");
-  }
-  void TearDown() override {
-    marketdata::ReleaseMarketStores();
-    marketdata::DestroyAllTables();
-    marketdata::ReleaseCurrentFinance(true);
-  }
+  void SetUp() override { storeformula::OpenSampleStore(); }
+  void TearDown() override { storeformula::CloseSampleStore(); }
   std::intptr_t Ask(std::int32_t command, const void* argument) {
     return frame.OnHostCommand(command, reinterpret_cast<std::intptr_t>(argument));
   }
@@ -122,6 +109,26 @@ TEST_F(HostQueriesTest, AnswersTheDataSourceFromTheLocalStore) {
   EXPECT_EQ(Ask(formula::kQueryDynaQuote, &unknown), 0);
 }
 
+// A chart's two questions about an instrument, its day bars and its quote, with the asker's storage
+// for the answers.
+struct ChartQuestions {
+  explicit ChartQuestions(const foundation::CStockRecord& stock) : text(stock.GetCodeText()) {
+    request.periodType = 6;
+    request.code = stock.Code();
+    bars = formula::BarQuery{&request, &stock.Code(), &stock, &barAnswer};
+    quote = formula::DynaQuoteQuery{text.c_str(), &quoteAnswer};
+  }
+  ChartQuestions(const ChartQuestions&) = delete;
+  ChartQuestions& operator=(const ChartQuestions&) = delete;
+
+  std::string text;
+  formula::BarRequestBlock request;
+  formula::HostBarArray barAnswer;
+  formula::DynaQuoteRecord quoteAnswer;
+  formula::BarQuery bars;
+  formula::DynaQuoteQuery quote;
+};
+
 // The page frame answering "Compile Data" as the host window. While it answers a worker's second
 // question, a chart on the user-interface thread asks for bars and a quote of another instrument,
 // as a page recalculating there does.
@@ -135,16 +142,9 @@ class InterleavingHost : public platform::Window {
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
     if (message != platform::RegisterMessage("Compile Data")) return platform::Window::OnMessage(message, wParam, lParam);
     if (wParam == formula::kQueryDecimals) {
-      formula::BarRequestBlock request;
-      request.periodType = 6;
-      request.code = m_other.Code();
-      formula::HostBarArray bars;
-      const formula::BarQuery query{&request, &m_other.Code(), &m_other, &bars};
-      formula::DynaQuoteRecord quote;
-      const std::string text = m_other.GetCodeText();
-      const formula::DynaQuoteQuery quoteQuery{text.c_str(), &quote};
-      if (m_frame.OnHostCommand(formula::kQueryBars, reinterpret_cast<std::intptr_t>(&query)) != 0 &&
-          m_frame.OnHostCommand(formula::kQueryDynaQuote, reinterpret_cast<std::intptr_t>(&quoteQuery)) != 0) {
+      const ChartQuestions chart(m_other);
+      if (m_frame.OnHostCommand(formula::kQueryBars, reinterpret_cast<std::intptr_t>(&chart.bars)) != 0 &&
+          m_frame.OnHostCommand(formula::kQueryDynaQuote, reinterpret_cast<std::intptr_t>(&chart.quote)) != 0) {
         ++interleaved;
       }
     }
@@ -170,23 +170,17 @@ TEST_F(HostQueriesTest, AWorkersAnswersStayItsOwnWhileTheInterfaceThreadAsksToo)
   record.WriteZeros(20);
   foundation::WriteStockCode(record, mine.Code());
   const std::vector<marketdata::DayRecord> days = *marketdata::CLocalDataProvider::ReadAllDayBars(record.Bytes());
-  const std::string text = mine.GetCodeText();
 
   constexpr int kRounds = 20;
   std::atomic<int> wrongBars{0}, wrongQuotes{0}, rounds{0};
   platform::Thread worker;
   ASSERT_TRUE(worker.Start([&] {
     for (int round = 0; round < kRounds; ++round) {
-      formula::BarRequestBlock request;
-      request.periodType = 6;
-      request.code = mine.Code();
-      formula::HostBarArray bars;
-      const formula::BarQuery query{&request, &mine.Code(), &mine, &bars};
-      formula::DynaQuoteRecord quote;
-      const formula::DynaQuoteQuery quoteQuery{text.c_str(), &quote};
-      const auto* gotBars = reinterpret_cast<const formula::HostBarArray*>(formula::CZQDataSource::Query(&query, formula::kQueryBars));
-      const auto* gotQuote =
-          reinterpret_cast<const formula::DynaQuoteRecord*>(formula::CZQDataSource::Query(&quoteQuery, formula::kQueryDynaQuote));
+      const ChartQuestions chart(mine);
+      const auto* gotBars =
+          reinterpret_cast<const formula::HostBarArray*>(formula::CZQDataSource::Query(&chart.bars, formula::kQueryBars));
+      const auto* gotQuote = reinterpret_cast<const formula::DynaQuoteRecord*>(
+          formula::CZQDataSource::Query(&chart.quote, formula::kQueryDynaQuote));
       // The next round trip, as the data source makes it before it reads the bars.
       formula::CZQDataSource::Query(&mine.Code(), formula::kQueryDecimals);
       if (gotBars == nullptr || gotBars->bars.size() != days.size() || gotBars->bars.back().close != days.back().close) {

@@ -26,27 +26,19 @@
 #include "platform/Gbk.h"
 #include "tests/childframe/StoreFormulaFixture.h"
 #include "tests/support/TestFolder.h"
-#include "tools/sampledata/SampleData.h"
 
 namespace {
 
 class InstrumentFactsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sampledata::SampleOptions options;
-    options.years = 2;
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
-    marketdata::DestroyAllTables();
-    marketdata::LoadStockFiles("");
-    marketdata::LoadCurrentFinance("");
+    storeformula::OpenSampleStore();
     marketdata::LoadExRights("");
   }
   void TearDown() override {
     marketdata::SetKeyboardMarketOrder({});
-    marketdata::DestroyAllTables();
-    marketdata::ReleaseCurrentFinance(true);
     marketdata::ReleaseExRights(true);
+    storeformula::CloseSampleStore();
   }
   std::intptr_t Ask(std::int32_t command, const void* argument) {
     return frame.OnHostCommand(command, reinterpret_cast<std::intptr_t>(argument));

@@ -78,7 +78,7 @@ void CZQChildFrame::HandleConnectFailed(const CommEvent* event) {
   } else if (connection != nullptr) {
     connection->m_errorText.clear();
   }
-  if (manager.StatusTipFlag()) {
+  if (manager.GetStatusTipFlag()) {
     const QPoint corner = mapToGlobal(QPoint(width() - 5, height() - 18));
     settings::ShowTipText(corner.x(), corner.y(), "连接/断开", manager.GetStatusText(), 0);
     manager.SetStatusTipFlag(false);

@@ -209,7 +209,7 @@ bool SessionsWrapBefore(const MarketTypeEntry* entry, int sessionIndex) {
 int GetTrendPointDate(const MarketTypeEntry* entry, int position, int date) {
   if (!IsTrendIndexAfterMidnight(entry, position)) return date;
   const CalendarTime next = MakeLocalTime(date / 10000, date / 100 % 100, date % 100 + 1, 0, 0, 0);
-  return next != 0 ? CalendarTimeToDateNumber(next) : date;
+  return next != 0 ? CTimeToDate(next) : date;
 }
 
 int GetLastSessionCloseTime(CalendarTime& out, MarketType type) {

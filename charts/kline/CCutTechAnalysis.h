@@ -208,6 +208,12 @@ struct OutsideMarker {
 using OutsideMarkerHook = std::function<std::vector<OutsideMarker>(
     const foundation::StockCode& code, const PeriodBlock& block, std::uint32_t kind, int variant, int source)>;
 void InstallOutsideMarkers(OutsideMarkerHook hook);
+// The trading module's trade points of an instrument and period (signal kind 0x10000, 0x20000,
+// 0x40000 or 0x80000; side 32 long, 64 short): the first source of the page's outside marks. The
+// trading module lives outside the program, so the list is empty unless a trading link has
+// installed the outside marker lists (their first source).
+std::vector<OutsideMarker> GetTradeSignalList(const foundation::StockCode& code, const PeriodBlock& block,
+                                              std::uint32_t kind, int side);
 // Decodes an information answer (the information connection's lists) into groups of items by date;
 // false when it holds none. Empty until the information library installs it: such answers mark no
 // bars ("not available yet").

@@ -13,6 +13,8 @@
 #include "charts/cuts/CButtonStrip.h"
 #include "charts/figures/CZQMinuteFigure.h"
 #include "charts/kline/KLineFigureTypes.h"
+#include "charts/kline/KLineViewState.h"
+#include "charts/painter/PainterTypes.h"
 #include "foundation/StockCode.h"
 
 class QTimer;
@@ -118,11 +120,8 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   // The y of a value on an axis from bottom to top over the painter area.
   int YOfValue(double value, double bottom, double top) const;
 
-  // One text of a title line and its colour.
-  struct TitleItem {
-    std::string text;
-    settings::ColorRef colour = 0;
-  };
+  // The items of the title lines the figure draws itself (text and colour are read).
+  using TitleItem = IndicatorTitleItem;
   // Draws the items one after the other in the title line above the painter area; the width
   // drawn.
   int DrawTitleLine(CChartDC& dc, const std::vector<TitleItem>& items, int indent = 0) const;
@@ -274,8 +273,8 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   void DrawCursorBox(CChartDC& dc, int offset);
   bool BeginScaleDrag(double oldMin, double oldMax, int action);
   void ShiftValueRange(int pixels);
-  int GetStretchTop() const { return static_cast<int>(m_stretchTop); }
-  int GetStretchBottom() const { return static_cast<int>(m_stretchBottom); }
+  int GetStretchTop() const { return GetTruncatedValue(m_stretchTop); }
+  int GetStretchBottom() const { return GetTruncatedValue(m_stretchBottom); }
   // The text of a scale label of an indicator's values (not prices): whole numbers, in 万 or 亿
   // once the largest value of the scale (`magnitude`) reaches them, with the decimals the step
   // between two labels needs (KLineFormulaLines.cpp).

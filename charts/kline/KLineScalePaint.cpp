@@ -114,7 +114,7 @@ bool CDrawTechKLine::BeginScaleDrag(double oldMin, double oldMax, int action) {
   if (m_stretchSpan == 0) return false;
   m_stretchTop = static_cast<float>((newMin - oldMin) / perPixel);
   m_stretchBottom = static_cast<float>(height + m_stretchTop);
-  m_stretchValue = static_cast<float>(static_cast<int>(DisplayOption(0x40) ? m_stretchBottom : m_stretchTop) * perPixel);
+  m_stretchValue = static_cast<float>(GetTruncatedValue(DisplayOption(0x40) ? m_stretchBottom : m_stretchTop) * perPixel);
   return true;
 }
 

@@ -97,6 +97,8 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   double Max() const { return m_max; }
   double ValueToY(double value) const;
   QPoint MapPoint(double x, double y);
+  // Writes the value of the axis at the point into the tip's cursor value text; 1, or 0 (text
+  // emptied) outside the plot or the range.
   int YToValueText(ChartTipInfo* tip, QPoint point);
   int AddReferenceValue(double v);
   void ClearReferenceValues() { m_references.clear(); }
@@ -141,8 +143,8 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   // --- Title line ---
   int DrawIndicator(const PaneTitle& title, std::span<const TitleLine> lines, int cursorBar, int decimals,
                     int arrowOption, int cornerOption, int iconOptions, int startOffset);
-  int DrawTitle(std::span<const TitleItem> items);
-  int DrawTitleItems(std::span<const TitleItem> items);
+  int DrawTitle(std::span<const IndicatorTitleItem> items);
+  int DrawTitleItems(std::span<const IndicatorTitleItem> items);
   QRect GetButtonArea(int kind) const;
   void DrawPaneButtons(std::uint32_t buttons);
   int HitTestPaneButtons(int x, int y, std::uint32_t buttons) const;
@@ -253,7 +255,7 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   void DrawUnitCaption(int x, int y, int power);
   // The items of a title line; `items` is the DrawTitleItems form (highlight over the text only,
   // the line ending before a value without room).
-  int DrawTitleLine(std::span<const TitleItem> items, bool itemsForm);
+  int DrawTitleLine(std::span<const IndicatorTitleItem> items, bool itemsForm);
   void DrawIcon(int index, int x, int y);
   std::string ValueLabel(double value, int power, bool percent, settings::ColorRef& colour) const;
   void MoveToValue(float x, float y);

@@ -312,7 +312,7 @@ int CIndicatorPainter::YToValueText(ChartTipInfo* tip, QPoint point) {
   if (tip == nullptr) return 0;
   const int h = m_plot.height();
   if (h == 0 || m_divisor == 0 || point.y() > m_plot.top() + h) {
-    tip->valueText.clear();
+    tip->cursorValueText.clear();
     return 0;
   }
   double lo = m_min, hi = m_max;
@@ -325,10 +325,10 @@ int CIndicatorPainter::YToValueText(ChartTipInfo* tip, QPoint point) {
     value = hi - (point.y() - m_plot.top()) * (hi - lo) / h;
   }
   if (lo <= value && value <= hi) {
-    tip->valueText = FormatValue(m_decimals, value / m_divisor);
+    tip->cursorValueText = FormatValue(m_decimals, value / m_divisor);
     return 1;
   }
-  tip->valueText.clear();
+  tip->cursorValueText.clear();
   return 0;
 }
 

@@ -167,11 +167,11 @@ int CIndicatorPainter::DrawIndicator(const PaneTitle& title, std::span<const Tit
   return x;
 }
 
-int CIndicatorPainter::DrawTitle(std::span<const TitleItem> items) { return DrawTitleLine(items, false); }
+int CIndicatorPainter::DrawTitle(std::span<const IndicatorTitleItem> items) { return DrawTitleLine(items, false); }
 
-int CIndicatorPainter::DrawTitleItems(std::span<const TitleItem> items) { return DrawTitleLine(items, true); }
+int CIndicatorPainter::DrawTitleItems(std::span<const IndicatorTitleItem> items) { return DrawTitleLine(items, true); }
 
-int CIndicatorPainter::DrawTitleLine(std::span<const TitleItem> items, bool itemsForm) {
+int CIndicatorPainter::DrawTitleLine(std::span<const IndicatorTitleItem> items, bool itemsForm) {
   if (m_painter == nullptr) return 0;
   const QFont oldFont = m_painter->font();
   const QPen oldPen = m_painter->pen();
@@ -182,7 +182,7 @@ int CIndicatorPainter::DrawTitleLine(std::span<const TitleItem> items, bool item
   const int titleRight = titleRect.left() + titleRect.width();
   int x = m_plot.left() + 1;
   const int y = (m_region.top() + m_plot.top()) / 2 + 1;
-  for (const TitleItem& item : items) {
+  for (const IndicatorTitleItem& item : items) {
     SetTextColour(item.colour);
     const int tw = TextWidth(item.text);
     if (titleRight < x + tw + 20) break;

@@ -12,6 +12,7 @@
 #include "charts/model/TrendAxisStep.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "formula/compiler/CExpression.h"
+#include "foundation/PackedDate.h"
 #include "foundation/PacketTypes.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
@@ -244,10 +245,7 @@ int CCutStockTrend::CalcIntervalStats(IntervalRecord& record, std::int32_t start
   const std::int32_t startDate = record.startDate;
   const std::int32_t endDate = record.endDate;
   record = IntervalRecord();
-  const auto dateOf = [](std::int64_t seconds) {
-    std::tm parts{};
-    return LocalParts(seconds, parts) ? (parts.tm_year + 1900) * 10000 + (parts.tm_mon + 1) * 100 + parts.tm_mday : 0;
-  };
+  const auto dateOf = [](std::int64_t seconds) { return seconds > 0 ? foundation::CTimeToDate(seconds) : 0; };
   record.firstTime = GetPointTime(first);
   record.lastTime = GetPointTime(last);
   record.startDate = startDate < kFirstStatisticsDate ? dateOf(record.firstTime) : startDate;

@@ -220,7 +220,7 @@ TEST_F(ConnectionFeedbackTest, AFailedSignInIsToldAndARefusalAsksForTheSettingsA
     if (row.tipAsked) {
       EXPECT_EQ(tips[0].rfind("连接/断开|", 0), 0u) << tips[0];
     }
-    EXPECT_FALSE(foundation::GetCommManager().StatusTipFlag());
+    EXPECT_FALSE(foundation::GetCommManager().GetStatusTipFlag());
     // The prompt and the connect command follow once the event has been handled.
     EXPECT_TRUE(shown.empty());
     testpump::PumpFor(50);
@@ -241,7 +241,7 @@ TEST_F(ConnectionFeedbackTest, TheConnectCommandReconnectsThroughTheStylesDefaul
   EXPECT_EQ(frame.styleOpens, 1);
   EXPECT_EQ(styled.reconnects.size(), 1u);
   EXPECT_TRUE(frame.reconnects.empty());
-  EXPECT_TRUE(foundation::GetCommManager().StatusTipFlag());
+  EXPECT_TRUE(foundation::GetCommManager().GetStatusTipFlag());
 
   // The style is in force now: the frame reconnects through its own sink.
   frame.ConnectMainSite();

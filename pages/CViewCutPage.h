@@ -470,6 +470,8 @@ class CViewCutPage : public views::CZQBaseView {
   // the tab strips are not there (InstallTabStrip).
   QWidget* ShowTabStrip(std::uint32_t flags, QWidget* strip) override;
   QWidget* TabStrip() const { return m_tabStrip.data(); }
+  // The page's own tab strip is its second bar (at the bottom unless view flag 0x20 is set).
+  QWidget* GetSecondBar() const override { return m_tabStrip.data(); }
 
  protected:
   // The window under a point on the screen; null for none.

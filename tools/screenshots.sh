@@ -192,6 +192,29 @@ shot 01k-unit-menu
 xdotool key --delay 300 Down Right Return
 sleep 0.5
 shot 01k2-split-units
+# The tab strips: the page tab bar over the pages (the split page's tab, selected, with its close
+# box), the list of all its pages from the button at its right end, 报价 → 分类报价 with the markets
+# of the code tables, and 报价 → 排名 with the configured rankings.
+tab_strips() {
+  xdotool windowfocus --sync "$window"
+  sleep 1.5
+  shot 12-page-tab-bar
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --sync $((X + WIDTH - 8)) $((Y + 36)) click 1
+  sleep 0.7
+  shot 12b-tab-overflow-list
+  xdotool key Escape
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+b Up Up Up Up Up Right
+  sleep 0.5
+  shot 12c-quote-market-menu
+  xdotool key Escape Escape
+  xdotool key --delay 300 alt+b Up Up Up Up Up Up Right
+  sleep 0.5
+  shot 12d-ranking-menu
+  xdotool key Escape Escape
+}
+tab_strips
 xdotool windowfocus --sync "$window"
 # No window manager runs in the virtual display: the user's way out is the menu, 系统 then 退出系统.
 xdotool key --delay 300 alt+s x

@@ -970,12 +970,18 @@ TEST_F(TerminalTest, ShowsTheMultiIndexCutOfAMarket) {
 }
 
 // A damaged code file and a finance file of random bytes are named in the run log and skipped;
-// the terminal starts all the same, on the rest of its data.
+// the terminal starts all the same, on the rest of its data. A code file with one bad byte in its
+// tag keeps its records (it used to be cut to 0 bytes), and no damaged file is changed.
 TEST_F(TerminalTest, SkipsDamagedStartupFilesAndSaysSo) {
   const std::string codeFile = folder + "InitDat/4352.int";
   const std::string codes = testsupport::ReadFile(codeFile);
   ASSERT_GT(codes.size(), 100u);
   testsupport::WriteFile("InitDat/4352.int", codes.substr(0, codes.size() / 2));
+  const std::string taggedFile = folder + "InitDat/4608.int";
+  std::string tagged = testsupport::ReadFile(taggedFile);
+  ASSERT_GT(tagged.size(), 100u);
+  tagged[1] = static_cast<char>(tagged[1] ^ 0x10);
+  testsupport::WriteFile("InitDat/4608.int", tagged);
   std::string noise(1001, '\0');
   for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919u + 13u) % 251u);
   testsupport::WriteFile("Setting/curfinance.fin", noise);
@@ -984,9 +990,24 @@ TEST_F(TerminalTest, SkipsDamagedStartupFilesAndSaysSo) {
   ASSERT_TRUE(terminal.Start());
   ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
   EXPECT_EQ(terminal.WaitForLine("source "), "source 行情来源：本地数据");
+  // The instruments of the file with the bad tag are there all the same: its first one answers.
+  constexpr std::size_t kFirstRecord = 4 + 6272 + 4 + 4;
+  const unsigned firstType = static_cast<unsigned char>(tagged[kFirstRecord]) |
+                             static_cast<unsigned>(static_cast<unsigned char>(tagged[kFirstRecord + 1])) << 8;
+  char firstCode[32];
+  std::snprintf(firstCode, sizeof firstCode, "rows %x:%s", firstType, tagged.substr(kFirstRecord + 2, 6).c_str());
+  terminal.Send(firstCode);
+  const std::optional<std::string> rows = terminal.WaitForLine("rows ");
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_NE(*rows, "rows 0");
   Quit(terminal);
   const std::string log = RunLog();
+  // The first file is cut inside its head: nothing of it can be read.
   EXPECT_NE(log.find("代码文件 " + codeFile + " 已损坏，未读入"), std::string::npos) << log;
+  EXPECT_NE(log.find("代码文件 " + taggedFile + " 已损坏，读入 "), std::string::npos) << log;
+  EXPECT_NE(log.find("条记录，跳过 0 条"), std::string::npos) << log;
+  EXPECT_EQ(testsupport::ReadFile(codeFile), codes.substr(0, codes.size() / 2));
+  EXPECT_EQ(testsupport::ReadFile(taggedFile), tagged);
   EXPECT_NE(log.find("财务数据文件 " + folder + "Setting/curfinance.fin 已损坏，未读入"), std::string::npos) << log;
 }
 

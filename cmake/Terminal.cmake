@@ -15,12 +15,12 @@ function(terminal_common_target)
   target_compile_options(terminal_common INTERFACE
       -Wall -Wextra -Wno-unused-parameter $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    # g++ 12 warns inside std::string when it inlines a concatenation with a literal ("F" + text):
-    # memcpy bounds it derives from lengths that cannot occur (GCC bugs 105329, 105651, 106199).
-    # These three warnings say nothing about this program there; clang and the sanitizer runs
-    # keep checking bounds.
+    # g++ 12 warns inside the standard library when it inlines a string concatenation with a
+    # literal ("F" + text) or a copy into a vector: memcpy bounds it derives from lengths that
+    # cannot occur (GCC bugs 105329, 105651, 106199). These warnings say nothing about this
+    # program there; clang and the sanitizer runs keep checking bounds.
     target_compile_options(terminal_common INTERFACE
-        $<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict -Wno-stringop-overflow -Wno-array-bounds>)
+        $<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds>)
   endif()
   if(TERMINAL_WERROR)
     target_compile_options(terminal_common INTERFACE -Werror)

@@ -9,6 +9,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CalcEngineHooks.h"
 #include "childframe/DataTasks.h"
+#include "childframe/FrameHooks.h"
 #include "childframe/FrameGlobals.h"
 #include "childframe/HostCommandState.h"
 #include "childframe/FrameLibraries.h"
@@ -115,6 +116,7 @@ bool CZQChildFrame::StartUp() {
   config.LoadUserBlockDefs(0);
   config.LoadFormerNames(0);
   LoadKeyboardOrder();
+  BuildColumnTable();
   marketdata::OpenAllMarketStores();
   ReportIfDamaged(marketdata::GetDefaultFinancePath(), marketdata::LoadCurrentFinance(""), "财务数据文件");
   ReportIfDamaged(marketdata::GetDefaultExRightsPath(), marketdata::LoadExRights(""), "除权数据文件");
@@ -162,6 +164,8 @@ void CZQChildFrame::OnCloseCleanup() {
   FinishCalc();
   FinishDataTask(kTaskFinishMs);
   ResetHostCommandState();
+  // The report columns go back to the user's column file.
+  DestroyColumnTable();
   marketdata::ClearPinyinTable();
   // The snapshot stores write back before the tables they mirror go (with the other shared
   // stores and the compression holder).

@@ -47,6 +47,7 @@
 #include "settings/CurrentStock.h"
 #include "settings/FormulaHostTable.h"
 #include "shell/CMainFrame.h"
+#include "shell/StartupProbeColumns.h"
 #include "shell/StartupProbePanelText.h"
 #include "shell/StartupProbeTrend.h"
 #include "shell/StartupProbeUpdate.h"
@@ -510,6 +511,8 @@ void CStartupProbe::Run(const QString& command) {
     Print(ProbeEntryList());
   } else if (verb == QStringLiteral("klinelines") && words.size() == 2) {
     Print(ProbeKLineLines(words[1].toStdString()));
+  } else if (verb == QStringLiteral("columns") && words.size() <= 2) {
+    Print(ProbeColumns(words));
   } else if (verb == QStringLiteral("quit")) {
     m_frame.close();
   } else {

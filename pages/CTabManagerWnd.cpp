@@ -282,16 +282,14 @@ bool CTabManagerWnd::LoadGroup(const std::string& group, bool open) {
   const std::string path = GetWindowTabIniPath();
   std::string first;
   for (const auto& [key, value] : platform::ReadProfileSection(path, group)) {
+    // A work space made in the work-space manager keeps an entry of its own name: no page.
+    if (key == group && value == group) continue;
     settings::CPageInfo record;
     const bool known = LoadPageRecordFromStore(key, record) != 0;
-    if (!known && HasPageStore()) {
-      // The page store no longer has the page: it leaves the group.
-      platform::DeleteProfileKey(path, group, key);
-      continue;
-    }
     if (known && first.empty()) first = key;
     AddPageTab(value.empty() ? key : value, key, nullptr, 0);
-    // Without a page store a user page cannot be resolved: it stays in the group, unusable here.
+    // A page the page store does not know (its record or its file is gone, or no store is there)
+    // stays in the group, its tab unusable here: the user's group loses nothing.
     if (!known) m_tabs.back().unresolved = true;
   }
   Rebuild();

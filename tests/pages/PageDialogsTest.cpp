@@ -453,7 +453,9 @@ TEST_F(WorkManTest, OpenShowsTheWorkSpaceInTheTabBar) {
   EXPECT_EQ(pages::CurrentPageGroup(), "甲");
   std::vector<std::string> tabs;
   for (int i = 0; i < bar.TabCount(); ++i) tabs.push_back(bar.TabPageName(i));
-  EXPECT_EQ(tabs, (std::vector<std::string>{"a", "b"}));
+  // A page the store does not know stays in the work space, its tab disabled.
+  EXPECT_EQ(tabs, (std::vector<std::string>{"无此页", "a", "b"}));
+  EXPECT_FALSE(bar.IsTabEnabled(0));
   ASSERT_EQ(pages::OpenPageFrames().size(), 1u);
   EXPECT_EQ(pages::CZQDoc::OfFrame(pages::OpenPageFrames().front())->PageRecord().m_pageName, "a");
   EXPECT_EQ(pages::WorkSpaceNames(), (std::vector<std::string>{"甲", "乙"}));

@@ -327,7 +327,13 @@ tool_dialogs() {
   dialog=$(xdotool search --sync --onlyvisible --name "股市计算器" | head -n 1)
   xdotool windowfocus --sync "$dialog"
   sleep 0.5
-  for keys in Tab 1000 Tab 5.5 Tab 10 Tab 10 Tab 10.5 Tab 10 Tab 0.2 Tab 0.3 Tab 0.1 Tab 5 Return; do
+  # The code typed opens the keyboard entry; Enter takes the instrument.
+  xdotool type --delay 150 600000
+  sleep 0.5
+  xdotool key Return
+  sleep 0.5
+  tab_to "股市计算器" 10231
+  for keys in 1000 Tab 5.5 Tab 10 Tab 10 Tab 10.5 Tab 10 Tab 0.2 Tab 0.3 Tab 0.1 Tab 5 Return; do
     case "$keys" in Tab|Return) xdotool key "$keys" ;; *) xdotool type --delay 80 "$keys" ;; esac
   done
   sleep 0.5

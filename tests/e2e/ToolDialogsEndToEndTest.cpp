@@ -102,9 +102,13 @@ TEST_F(ToolDialogsEndToEnd, TheStockCalculatorFromTheMenu) {
   const std::string opened = Dialog(terminal, "股市计算器");
   EXPECT_TRUE(Shows(opened, "10232:5.5")) << opened;
   EXPECT_TRUE(Shows(opened, "10243:10")) << opened;
-  // The focus starts in the code; Tab moves on to the shares, the rate, the prices and the fee.
-  Keys(terminal, {"key Tab", "1000", "key Tab", "5.5", "key Tab", "10", "key Tab", "10", "key Tab", "10.5",
-                  "key Tab", "10", "key Tab", "0.2", "key Tab", "0.3", "key Tab", "0.1", "key Tab", "5", "key Return"});
+  // The focus starts in the code: typing opens the keyboard entry, Enter takes its instrument.
+  Keys(terminal, {"600000", "key Return"});
+  EXPECT_TRUE(Shows(Dialog(terminal, "股市计算器"), "10230:600000"));
+  // Tab on to the shares, then the rate, the prices and the fee.
+  ASSERT_TRUE(TabTo(terminal, "股市计算器", 10231));
+  Keys(terminal, {"1000", "key Tab", "5.5", "key Tab", "10", "key Tab", "10", "key Tab", "10.5", "key Tab", "10",
+                  "key Tab", "0.2", "key Tab", "0.3", "key Tab", "0.1", "key Tab", "5", "key Return"});
   const std::string shown = Dialog(terminal, "股市计算器");
   for (const char* field : {"10235:10.111", "10236:10055.000", "10043:10442.250", "10044:112.750", "10045:387.250",
                             "10046:3.85%", "10242:7.357"}) {

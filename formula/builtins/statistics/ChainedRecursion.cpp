@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "formula/compiler/CExpValue.h"
 #include "formula/compiler/CExpression.h"
@@ -13,6 +15,7 @@
 #include "formula/compiler/FormulaEvaluation.h"
 #include "formula/compiler/FullWidth.h"
 #include "formula/compiler/HostAllocator.h"
+#include "formula/compiler/NameResolution.h"
 #include "formula/compiler/SeriesBuffer.h"
 
 namespace formula {
@@ -52,6 +55,15 @@ bool IsNameNode(const ExprNode* node) {
          node->op != kOpConstant && GetOperatorEvaluator(node->op) == nullptr;
 }
 
+// The place among entries of the variable whose definition is target; npos when there is none.
+std::size_t VariableOf(const std::vector<CFormulaNameMap::Entry>& entries, const CExpression* target) {
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const CExpValue* value = AsExpValue(entries[k].object);
+    if (value != nullptr && value->GetTarget() == target) return k;
+  }
+  return std::string::npos;
+}
+
 }  // namespace
 
 bool FindChainedCall(const PairedNode& node, CExpression*& formula, const ExprNode*& call) {
@@ -61,12 +73,8 @@ bool FindChainedCall(const PairedNode& node, CExpression*& formula, const ExprNo
   const CFormulaNameMap* variables = parent != nullptr ? parent->GetVariables() : nullptr;
   if (variables == nullptr) return false;
   const std::vector<CFormulaNameMap::Entry>& entries = variables->Ordered();
-  std::size_t k = 0;
-  for (; k < entries.size(); ++k) {
-    const CExpValue* value = AsExpValue(entries[k].object);
-    if (value != nullptr && value->GetTarget() == own) break;
-  }
-  if (k == entries.size()) return false;
+  const std::size_t k = VariableOf(entries, own);
+  if (k == std::string::npos) return false;
   const std::string& name = entries[k].key;
   for (std::size_t j = k + 1; j < entries.size(); ++j) {
     CExpValue* value = AsExpValue(entries[j].object);
@@ -78,6 +86,68 @@ bool FindChainedCall(const PairedNode& node, CExpression*& formula, const ExprNo
     if (!IsNameNode(data) || NormaliseWord(data->text) != name) continue;
     formula = later;
     call = root;
+    return true;
+  }
+  return false;
+}
+
+bool FixedArgument(CExpression* formula, const ExprNode* node, double& value) {
+  if (node == nullptr) return false;
+  if (node->op != kOpConstant) {
+    if ((node->flags & kNodeHasText) == 0 || GetOperatorEvaluator(node->op) != nullptr) return false;
+    std::int16_t kind = kNameNowhere;
+    if (ResolveFormulaName(formula, node->text, &kind, -1) == nullptr || kind != kNameParameter) return false;
+  }
+  SeriesBuffer scratch(0u);
+  value = formula->Calculate(const_cast<ExprNode*>(node), &scratch);
+  return scratch.values == nullptr;
+}
+
+namespace {
+
+// Adds the tree at node to found's plan: its name leaves among names (inputs 0 and 1), its other
+// leaves fixed numbers of formula. The plan's index of the term, or -1 when a leaf is neither.
+std::int32_t PlanTree(CExpression* formula, const ExprNode* node, const std::string (&names)[2],
+                      AheadStatement& found) {
+  if (IsPlainArithmetic(node)) {
+    const std::int32_t left = PlanTree(formula, node->left, names, found);
+    const std::int32_t right = left < 0 ? -1 : PlanTree(formula, node->right, names, found);
+    return right < 0 ? -1 : found.plan.AddNode(node->op, left, right);
+  }
+  if (IsNameNode(node)) {
+    const std::string name = NormaliseWord(node->text);
+    for (std::int32_t input = 0; input < 2; ++input) {
+      if (name != names[input]) continue;
+      found.series.emplace_back(node, input);
+      return found.plan.AddSeries(input);
+    }
+  }
+  double number = 0.0;
+  if (!FixedArgument(formula, node, number)) return -1;
+  found.numbers.emplace_back(node, number);
+  return found.plan.AddNumber(number);
+}
+
+}  // namespace
+
+bool FindAheadStatement(const PairedNode& node, const CExpression* later, AheadStatement& found) {
+  const CExpression* parent = node.formula != nullptr ? node.formula->GetParent() : nullptr;
+  const CFormulaNameMap* variables = parent != nullptr ? parent->GetVariables() : nullptr;
+  if (variables == nullptr || later == nullptr) return false;
+  const std::vector<CFormulaNameMap::Entry>& entries = variables->Ordered();
+  const std::size_t own = VariableOf(entries, node.formula);
+  const std::size_t chained = VariableOf(entries, later);
+  if (own == std::string::npos || chained == std::string::npos || chained <= own) return false;
+  const std::string names[2] = {entries[own].key, entries[chained].key};
+  for (std::size_t j = chained + 1; j < entries.size(); ++j) {
+    CExpValue* value = AsExpValue(entries[j].object);
+    CExpression* formula = value != nullptr ? value->GetFormula() : nullptr;
+    const ExprNode* root = formula != nullptr ? formula->GetRoot() : nullptr;
+    if (!IsArithmeticTree(root)) continue;
+    AheadStatement candidate;
+    candidate.root = root;
+    if (PlanTree(formula, root, names, candidate) < 0 || !candidate.plan.RootIsSeries()) continue;
+    found = std::move(candidate);
     return true;
   }
   return false;
@@ -124,7 +194,7 @@ bool TakeChainedValues(const FormulaArgList* key, const RecursionSettings& setti
   }
   // The values made ahead are exactly what this recursion makes over the same data.
   target->TakeValuesOf(slot->output);
-  target->stamp = 0;
+  target->stamp = slot->made;
   if (!slot->none) target->scalar.SetValue(slot->last);
   ++all.taken;
   return true;

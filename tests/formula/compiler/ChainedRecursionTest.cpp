@@ -1,7 +1,7 @@
 // A later statement's EMA or SMA over a variable made by an arithmetic node of two recursions (or
-// by one recursion) is made in that node's loop; the statement takes those values only while the
-// variable holds what the loop read, and they are the values its own loop makes (LineDigestTest
-// holds the digests).
+// by one recursion) is made in that node's loop, and so is a statement after it of plain arithmetic
+// over the two variables; the statements take those values only while the variables hold what the
+// loop read, and they are the values their own loops make (LineDigestTest holds the digests).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formula/builtins/statistics/ChainedRecursion.h"
+#include "formula/compiler/ArithmeticPlan.h"
 #include "formula/compiler/CExpValue.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/FormulaLine.h"
@@ -135,6 +136,88 @@ TEST(ChainedRecursion, LaterStatementReadsTheVariableAsItIsWhenItRuns) {
     dea->CalculateLine(deaLine, 0, 0, nullptr, nullptr);
     EXPECT_EQ(formula::ChainedValuesTaken() - before, 0u) << bar;
     expectPlainEma(bar == 350 ? "one bar changed" : "one bar missing");
+  }
+}
+
+// (DIF - DEA)·factor at every bar by the nodes' rules, from the variables' values as they are.
+std::vector<double> PlainMacd(const CExpValue* dif, const CExpValue* dea, double factor) {
+  std::vector<double> out(static_cast<std::size_t>(dif->GetStoredCount()), InvalidValue);
+  for (std::int32_t i = 0; i < dif->GetStoredCount() && i < dea->GetStoredCount(); ++i) {
+    const double a = dif->GetStoredValues()[i].GetValue();
+    const double b = dea->GetStoredValues()[i].GetValue();
+    if (a != InvalidValue && b != InvalidValue) out[static_cast<std::size_t>(i)] = (a - b) * factor;
+  }
+  return out;
+}
+
+void ExpectLine(const FormulaLine* line, const std::vector<double>& expected, const std::string& what) {
+  ASSERT_EQ(line->GetCount(), static_cast<std::int32_t>(expected.size())) << what;
+  for (std::int32_t i = 0; i < line->GetCount(); ++i) {
+    ASSERT_EQ(Bits(line->GetValues()[i].GetValue()), Bits(expected[static_cast<std::size_t>(i)]))
+        << what << " bar " << i;
+  }
+}
+
+TEST(ChainedRecursion, ArithmeticOverBothVariablesIsMadeInTheLoopWhereItsLeavesAreFixed) {
+  EnsureCompilerEnvironment();
+  struct Case {
+    const char* text;
+    std::uint64_t taken;  // per calculation of every line
+  };
+  const Case cases[] = {
+      {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", 1},
+      // Large values, which the loop tests after each block.
+      {"input:F(2,1,9,1);DIF:EMA(CLOSE*1000000000,12)-EMA(CLOSE*1000000000,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*F;",
+       1},
+      {"A:SMA(CLOSE,6,1)+EMA(HIGH,9);B:SMA(A,5,2);X:MA(CLOSE,5);R:(A+B)/(A-B);", 1},
+      // One node alone, a factor that is a variable or a field, a leaf that is neither variable.
+      {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:DIF-DEA;", 0},
+      {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);F:=2;MACD:(DIF-DEA)*F;", 0},
+      {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*VOL;", 0},
+      {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-CLOSE)*2;", 0},
+  };
+  linedigests::WalkSource source;
+  for (const Case& c : cases) {
+    Lines lines;
+    ASSERT_TRUE(lines.Compile(c.text, &source)) << c.text;
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::uint64_t before = formula::AheadValuesTaken();
+      lines.CalculateAll();
+      EXPECT_EQ(formula::AheadValuesTaken() - before, c.taken) << c.text << " pass " << pass;
+    }
+    // The MACD lines taken ahead (both multiply by 2).
+    if (c.taken != 0 && lines.lines.size() == 3) {
+      ExpectLine(lines.lines[2].second.get(), PlainMacd(lines.lines[0].first, lines.lines[1].first, 2.0), c.text);
+    }
+  }
+}
+
+TEST(ChainedRecursion, ArithmeticStatementReadsBothVariablesAsTheyAreWhenItRuns) {
+  EnsureCompilerEnvironment();
+  linedigests::WalkSource source;
+  Lines lines;
+  ASSERT_TRUE(lines.Compile("DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2;", &source));
+  ASSERT_EQ(lines.lines.size(), 3u);
+  CExpValue* dif = lines.lines[0].first;
+  CExpValue* dea = lines.lines[1].first;
+  CExpValue* macd = lines.lines[2].first;
+  FormulaLine* deaLine = lines.lines[1].second.get();
+  FormulaLine* macdLine = lines.lines[2].second.get();
+  std::uint64_t before = formula::AheadValuesTaken();
+  lines.CalculateAll();
+  EXPECT_EQ(formula::AheadValuesTaken() - before, 1u);
+  ExpectLine(macdLine, PlainMacd(dif, dea, 2.0), "made ahead");
+  // DIF changed after its calculation: DEA and MACD run their own loops. Then DEA changed after
+  // its own: MACD runs its loop.
+  for (const bool changeDif : {true, false}) {
+    lines.lines[0].first->CalculateLine(lines.lines[0].second.get(), 0, 0, nullptr, nullptr);
+    if (changeDif) dif->EditStoredValues()[350].SetValue(dif->GetStoredValues()[350].GetValue() + 0.25);
+    dea->CalculateLine(deaLine, 0, 0, nullptr, nullptr);
+    if (!changeDif) dea->EditStoredValues()[40].SetValue(InvalidValue);
+    before = formula::AheadValuesTaken();
+    macd->CalculateLine(macdLine, 0, 0, nullptr, nullptr);
+    EXPECT_EQ(formula::AheadValuesTaken() - before, 0u) << changeDif;
+    ExpectLine(macdLine, PlainMacd(dif, dea, 2.0), changeDif ? "DIF changed" : "DEA changed");
   }
 }
 

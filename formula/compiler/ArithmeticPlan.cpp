@@ -10,11 +10,31 @@
 namespace formula {
 namespace {
 
+// Readers of an operand's values over a block; kPresent: none of them is missing.
+struct NumberReader {
+  static constexpr bool kPresent = false;
+  double number;
+  double operator()(std::int32_t) const { return number; }
+};
+template <bool kKnownPresent>
+struct SeriesReader {
+  static constexpr bool kPresent = kKnownPresent;
+  const FormulaValue* values;
+  double operator()(std::int32_t i) const { return values[i].GetValue(); }
+};
+struct BlockReader {
+  static constexpr bool kPresent = false;
+  const double* block;
+  double operator()(std::int32_t i) const { return block[i]; }
+};
+
 // Bars 0 ... size - 1 of out(i, value) get kOp of the operands' values (left and right read a bar):
 // one loop of selects, no branches, which runs on several bars at once.
 template <std::uint8_t kOp, class Left, class Right, class Out>
 [[gnu::always_inline]] inline void CombineBlock(Left left, Right right, Out out, std::int32_t size) {
-  for (std::int32_t i = 0; i < size; ++i) out(i, ArithmeticOfBar<kOp>(left(i), right(i)));
+  for (std::int32_t i = 0; i < size; ++i) {
+    out(i, ArithmeticOfBar<kOp, Left::kPresent, Right::kPresent>(left(i), right(i)));
+  }
 }
 
 template <class Left, class Right, class Out>
@@ -107,7 +127,7 @@ std::int32_t ArithmeticPlan::AddNode(std::uint8_t op, std::int32_t left, std::in
 }
 
 void ArithmeticPlan::Evaluate(const FormulaValue* const* inputs, std::int32_t first, std::int32_t end,
-                              FormulaValue* out) const {
+                              FormulaValue* out, bool inputsPresent) const {
   if (!RootIsSeries() || first >= end) return;
   // The blocks of the inner nodes, kept by the thread from one tree to the next.
   thread_local std::vector<double> t_blocks;
@@ -118,14 +138,13 @@ void ArithmeticPlan::Evaluate(const FormulaValue* const* inputs, std::int32_t fi
   // A reader of a term's values over the block that starts at bar from.
   auto withOperand = [&](const Term& term, std::int32_t from, auto f) {
     if (!term.series) {
-      const double number = term.number;
-      f([number](std::int32_t) { return number; });
+      f(NumberReader{term.number});
+    } else if (term.op == 0 && inputsPresent) {
+      f(SeriesReader<true>{inputs[term.input] + from});
     } else if (term.op == 0) {
-      const FormulaValue* values = inputs[term.input] + from;
-      f([values](std::int32_t i) { return values[i].GetValue(); });
+      f(SeriesReader<false>{inputs[term.input] + from});
     } else {
-      const double* block = blocks + static_cast<std::size_t>(term.block) * kBlock;
-      f([block](std::int32_t i) { return block[i]; });
+      f(BlockReader{blocks + static_cast<std::size_t>(term.block) * kBlock});
     }
   };
   for (std::int32_t from = first; from < end; from += kBlock) {

@@ -46,8 +46,9 @@ class ArithmeticPlan {
   double RootNumber() const { return m_terms.empty() ? InvalidValue : m_terms.back().number; }
 
   // Bars first ... end - 1 of out get the root's values, inputs[k] holding the values of input k
-  // (read at those bars). The root must be a series.
-  void Evaluate(const FormulaValue* const* inputs, std::int32_t first, std::int32_t end, FormulaValue* out) const;
+  // (read at those bars); inputsPresent: none of those is missing. The root must be a series.
+  void Evaluate(const FormulaValue* const* inputs, std::int32_t first, std::int32_t end, FormulaValue* out,
+                bool inputsPresent = false) const;
 
  private:
   struct Term {

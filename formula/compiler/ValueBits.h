@@ -69,8 +69,9 @@ namespace formula {
 
 // The value of an arithmetic node (kOp one of + - * /) at one bar from its operands' values there:
 // missing where an operand is missing, 0 for a 0 divisor. Selects without branches, so that a loop
-// of it runs on several bars at once.
-template <std::uint8_t kOp>
+// of it runs on several bars at once. kXPresent, kYPresent: the operand is known not to be missing
+// (its test is left out).
+template <std::uint8_t kOp, bool kXPresent = false, bool kYPresent = false>
 [[gnu::always_inline]] inline double ArithmeticOfBar(double x, double y) {
   static_assert(kOp == 43 || kOp == 45 || kOp == 42 || kOp == 47, "an arithmetic operator");
   double value = 0.0;
@@ -78,7 +79,12 @@ template <std::uint8_t kOp>
   if constexpr (kOp == 45) value = x - y;
   if constexpr (kOp == 42) value = x * y;
   if constexpr (kOp == 47) value = valuebits::Select(valuebits::Mask(valuebits::Zero(y)), 0.0, x / y);
-  return valuebits::Select(valuebits::Mask(valuebits::Missing(x) | valuebits::Missing(y)), InvalidValue, value);
+  if constexpr (kXPresent && kYPresent) {
+    return value;
+  } else {
+    const std::uint64_t missing = (kXPresent ? 0 : valuebits::Missing(x)) | (kYPresent ? 0 : valuebits::Missing(y));
+    return valuebits::Select(valuebits::Mask(missing), InvalidValue, value);
+  }
 }
 
 }  // namespace formula

@@ -342,6 +342,7 @@ template <std::uint8_t kOp>
   for (std::int32_t from = c.start; from < c.count; from += kBlock) {
     const std::int32_t end = std::min(from + kBlock, c.count);
     bool done = false;
+    bool present = false;  // no value of the node or the recursion over it is missing
     // Once every recursion is seeded, a block runs without a test per bar as if its inputs were all
     // plain. Where an input is not plain, an average came out exactly as the missing value, or the
     // node's value is not finite (a product or a difference may overflow), the block then runs
@@ -349,21 +350,23 @@ template <std::uint8_t kOp>
     // the averages stay below the larger of the inputs and where they began, and so do their sums
     // and differences, far below the missing value; else the values are tested after the block.
     if (kOp != 47 && !a.first && !c.first && (kOp == 0 || !b.first)) {
-      const bool small = kOp != 42 && std::fabs(a.average) < kSmallAverage &&
-                         (kOp == 0 || std::fabs(b.average) < kSmallAverage) && std::fabs(c.average) < 2 * kSmallAverage &&
-                         valuebits::NoneOdd(a.x, from, end, kNotSmall) &&
-                         (kOp == 0 || b.x == a.x || valuebits::NoneOdd(b.x, from, end, kNotSmall));
       double lefts[kBlock];
       double rights[kBlock];
       double left = a.average;
       double right = b.average;
       double later = c.average;
+      // The size test of the inputs rides along: the loop waits for its steps anyway.
+      std::uint64_t large = 0;
       for (std::int32_t i = from; i < end; ++i) {
-        left = a.x[i].GetValue() * a.gain + left * a.keep;
+        const double x = a.x[i].GetValue();
+        large |= kNotSmall(x);
+        left = x * a.gain + left * a.keep;
         lefts[i - from] = left;
         double value = left;
         if constexpr (kOp != 0) {
-          right = b.x[i].GetValue() * b.gain + right * b.keep;
+          const double y = b.x[i].GetValue();
+          large |= kNotSmall(y);
+          right = y * b.gain + right * b.keep;
           rights[i - from] = right;
           value = Arithmetic<kOp>(left, right);
         }
@@ -373,6 +376,8 @@ template <std::uint8_t kOp>
         // The lines the later statement's values go to come in while the recursions wait.
         if (made != nullptr && i % 8 == 0) __builtin_prefetch(made + i, 1);
       }
+      const bool small = kOp != 42 && (large >> 63) == 0 && std::fabs(a.average) < kSmallAverage &&
+                         (kOp == 0 || std::fabs(b.average) < kSmallAverage) && std::fabs(c.average) < 2 * kSmallAverage;
       std::uint64_t odd = 0;
       for (std::int32_t k = 0; k < (small ? 0 : end - from); ++k) {
         odd |= valuebits::NotPlain(a.x[from + k].GetValue()) | valuebits::Missing(lefts[k]) |
@@ -385,6 +390,7 @@ template <std::uint8_t kOp>
         if constexpr (kOp != 0) b.average = right;
         c.average = later;
         done = true;
+        present = small;
       }
     }
     for (std::int32_t i = from; i < end && !done; ++i) {
@@ -398,7 +404,7 @@ template <std::uint8_t kOp>
     // in the caches.
     if (plan != nullptr) {
       const FormulaValue* inputs[2] = {node, after};
-      plan->Evaluate(inputs, from, end, made);
+      plan->Evaluate(inputs, from, end, made, present);
     }
   }
   first = a;

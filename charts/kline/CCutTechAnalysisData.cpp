@@ -60,12 +60,23 @@ int CCutTechAnalysis::SetPeriod(int period, const foundation::CStockRecord* stoc
                                 bool reloadAll) {
   if (m_bReloadAll == 0) m_bReloadAll = reloadAll ? 1 : 0;
   if (period != -1) {
+    const int previous = m_nPeriod;
     m_nPeriod = period;
     if (view != nullptr) view->SetPeriod(static_cast<std::uint16_t>(period));
     if (period != kPeriodCustom) {
       if (period < 1 || period > kPeriod180Min) m_nPeriod = kPeriodDay;
       m_strPeriodName = PeriodCaption(m_nPeriod);
       m_nCustomPeriod = 0;
+    } else if (previous != kPeriodCustom) {
+      // Stepping onto the user's multi-period takes it from the profile ("多日线天数"), with its
+      // own caption: the caption of the period before ("月线") would name bars it is not.
+      int units = 1;
+      int dataKind = 0;
+      int unitKind = 0;
+      std::string caption;
+      marketdata::GetMultiPeriodInfo(kPeriodCustom, units, dataKind, caption, &unitKind);
+      SetCustomPeriod(unitKind, units);
+      m_strPeriodName = caption;
     }
     m_nVolumeUnit = 1;
   }

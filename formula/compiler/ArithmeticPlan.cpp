@@ -1,10 +1,8 @@
 #include "formula/compiler/ArithmeticPlan.h"
 
 #include <algorithm>
-#include <array>
 
 #include "formula/compiler/ExprNode.h"
-#include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/ValueBits.h"
 
 namespace formula {
@@ -57,27 +55,7 @@ double NumberOf(std::uint8_t op, double a, double b) {
 }
 
 // The slots of this thread; a formula rarely has more than one such statement.
-constexpr std::size_t kAheadSlots = 2;
-
-struct AheadSlots {
-  std::array<AheadValues, kAheadSlots> slots;
-  std::size_t next = 0;
-  std::uint64_t taken = 0;
-
-  AheadSlots() = default;
-  AheadSlots(const AheadSlots&) = delete;
-  AheadSlots& operator=(const AheadSlots&) = delete;
-  // Values still waiting when the thread ends go back through the pair that made them: the pair
-  // installed then may be another, or none.
-  ~AheadSlots() {
-    for (AheadValues& slot : slots) {
-      FormulaValue* values = slot.output.TakeOwnedValues();
-      if (values != nullptr && slot.release != nullptr) {
-        slot.release(values, static_cast<std::int32_t>(HostBlockType::kValueArray));
-      }
-    }
-  }
-};
+using AheadSlots = SlotRing<AheadValues, 2>;
 
 AheadSlots& ThreadAheadSlots() {
   thread_local AheadSlots slots;
@@ -169,34 +147,19 @@ void ArithmeticPlan::Evaluate(const FormulaValue* const* inputs, std::int32_t fi
 }
 
 AheadValues& OpenAheadValues(const ExprNode* root, std::int32_t count) {
-  AheadSlots& all = ThreadAheadSlots();
-  AheadValues* slot = nullptr;
-  for (AheadValues& candidate : all.slots) {
-    if (candidate.root == root) slot = &candidate;
-  }
-  if (slot == nullptr) {
-    slot = &all.slots[all.next];
-    all.next = (all.next + 1) % kAheadSlots;
-  }
-  slot->root = root;
-  slot->ready = false;
-  slot->first = 0;
-  slot->series.clear();
-  slot->numbers.clear();
-  // Host storage, never a pool buffer: the slot may hold it until the statement comes.
-  slot->output.AllocateForWrite(std::max(count, 0), false);
-  slot->release = foundation::SeriesFree();
-  return *slot;
+  AheadValues& slot = ThreadAheadSlots().SlotFor(root);
+  slot.ready = false;
+  slot.first = 0;
+  slot.series.clear();
+  slot.numbers.clear();
+  slot.OpenArray(count);
+  return slot;
 }
 
 AheadValues* TakeAheadSlot(const ExprNode* root) {
-  for (AheadValues& candidate : ThreadAheadSlots().slots) {
-    if (candidate.root == root && candidate.ready) {
-      candidate.ready = false;
-      return &candidate;
-    }
-  }
-  return nullptr;
+  AheadValues* slot = ThreadAheadSlots().ReadySlot(root);
+  if (slot != nullptr) slot->ready = false;
+  return slot;
 }
 
 std::uint64_t AheadValuesTaken() { return ThreadAheadSlots().taken; }

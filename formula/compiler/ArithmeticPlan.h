@@ -17,6 +17,7 @@
 
 #include "formula/compiler/FormulaValue.h"
 #include "formula/compiler/SeriesBuffer.h"
+#include "formula/compiler/WaitingValues.h"
 
 namespace formula {
 
@@ -65,18 +66,15 @@ class ArithmeticPlan {
   std::int32_t m_blocks = 0;
 };
 
-// The values of a statement of plain arithmetic made ahead, for the statement whose tree's root is
-// root.
-struct AheadValues {
-  const ExprNode* root = nullptr;
+// The values of a statement of plain arithmetic made ahead (the output, every bar written), for the
+// statement whose tree's root is the key.
+struct AheadValues : WaitingArray {
+  const ExprNode* key = nullptr;
   bool ready = false;
   std::int32_t first = 0;  // the bars before are missing
   // The name leaves and the stamps their data must carry; the number leaves and their numbers.
   std::vector<std::pair<const ExprNode*, std::uint64_t>> series;
   std::vector<std::pair<const ExprNode*, double>> numbers;
-  SeriesBuffer output;  // every bar written
-  // The release of the pair that made the output's array.
-  void (*release)(void* block, std::int32_t type) = nullptr;
 };
 
 // This thread's slot, for root, not ready, with room for count values and no leaves.

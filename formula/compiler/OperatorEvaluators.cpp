@@ -181,7 +181,8 @@ class ArithmeticTree {
       if (stamp != ahead->series.end()) {
         same = term.series && stamp->second != 0 && term.record->stamp == stamp->second;
       } else if (number != ahead->numbers.end()) {
-        same = !term.series && std::bit_cast<std::uint64_t>(term.scalar) == std::bit_cast<std::uint64_t>(number->second);
+        same = !term.series &&
+               std::bit_cast<std::uint64_t>(term.scalar) == std::bit_cast<std::uint64_t>(number->second);
       } else {
         same = false;
       }

@@ -1,7 +1,6 @@
 #include "formula/builtins/statistics/ChainedRecursion.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/FormulaEvaluation.h"
 #include "formula/compiler/FullWidth.h"
-#include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/NameResolution.h"
 #include "formula/compiler/SeriesBuffer.h"
 
@@ -22,27 +20,7 @@ namespace formula {
 namespace {
 
 // A formula rarely chains more than a few statements this way; a slot is reused round the ring.
-constexpr std::size_t kChainedSlots = 4;
-
-struct ChainedSlots {
-  std::array<ChainedSlot, kChainedSlots> slots;
-  std::size_t next = 0;
-  std::uint64_t taken = 0;
-
-  ChainedSlots() = default;
-  ChainedSlots(const ChainedSlots&) = delete;
-  ChainedSlots& operator=(const ChainedSlots&) = delete;
-  // Values still waiting when the thread ends go back through the pair that made them: the pair
-  // installed then may be another, or none.
-  ~ChainedSlots() {
-    for (ChainedSlot& slot : slots) {
-      FormulaValue* values = slot.output.TakeOwnedValues();
-      if (values != nullptr && slot.release != nullptr) {
-        slot.release(values, static_cast<std::int32_t>(HostBlockType::kValueArray));
-      }
-    }
-  }
-};
+using ChainedSlots = SlotRing<ChainedSlot, 4>;
 
 ChainedSlots& ThreadSlots() {
   thread_local ChainedSlots slots;
@@ -159,31 +137,17 @@ std::uint64_t NextChainStamp() {
 }
 
 ChainedSlot& OpenChainedSlot(const FormulaArgList* key, std::int32_t count) {
-  ChainedSlots& all = ThreadSlots();
-  ChainedSlot* slot = nullptr;
-  for (ChainedSlot& candidate : all.slots) {
-    if (candidate.key == key) slot = &candidate;
-  }
-  if (slot == nullptr) {
-    slot = &all.slots[all.next];
-    all.next = (all.next + 1) % kChainedSlots;
-  }
-  slot->key = key;
-  slot->ready = false;
-  slot->stamp = 0;
-  // Host storage, never a pool buffer: the slot may hold it until the statement comes.
-  slot->output.AllocateForWrite(std::max(count, 0), false);
-  slot->release = foundation::SeriesFree();
-  return *slot;
+  ChainedSlot& slot = ThreadSlots().SlotFor(key);
+  slot.ready = false;
+  slot.stamp = 0;
+  slot.OpenArray(count);
+  return slot;
 }
 
 bool TakeChainedValues(const FormulaArgList* key, const RecursionSettings& settings, std::uint64_t dataStamp,
                        SeriesBuffer* target) {
   ChainedSlots& all = ThreadSlots();
-  ChainedSlot* slot = nullptr;
-  for (ChainedSlot& candidate : all.slots) {
-    if (candidate.key == key && candidate.ready) slot = &candidate;
-  }
+  ChainedSlot* slot = all.ReadySlot(key);
   if (slot == nullptr) return false;
   slot->ready = false;
   const bool same = slot->settings == settings && dataStamp != 0 && dataStamp == slot->stamp && target != nullptr &&

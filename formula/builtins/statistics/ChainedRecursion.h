@@ -16,6 +16,7 @@
 #include "formula/compiler/FormulaValue.h"
 #include "formula/compiler/OperandPairing.h"
 #include "formula/compiler/SeriesBuffer.h"
+#include "formula/compiler/WaitingValues.h"
 
 namespace formula {
 
@@ -58,14 +59,12 @@ struct AheadStatement {
 bool FindAheadStatement(const PairedNode& node, const CExpression* later, AheadStatement& found);
 
 // The values of one recursion made ahead for the call whose argument list is the key.
-struct ChainedSlot {
+// The output holds the later statement's values, every bar written.
+struct ChainedSlot : WaitingArray {
   const FormulaArgList* key = nullptr;
   bool ready = false;
   RecursionSettings settings;
   std::uint64_t stamp = 0;  // the stamp of the values read
-  SeriesBuffer output;      // the later statement's values, every bar written
-  // The release of the pair that made the output's array.
-  void (*release)(void* block, std::int32_t type) = nullptr;
   bool none = true;         // no bar was present
   double last = 0.0;        // the last average
   std::uint64_t made = 0;   // the stamp the output carries once taken

@@ -130,7 +130,9 @@ inline constexpr std::uint64_t kModestLimitBits = std::bit_cast<std::uint64_t>(1
 inline constexpr auto kNotModest = [](double v) {
   return valuebits::Missing(v) | valuebits::NotBelow(v, kModestLimitBits);
 };
-inline constexpr auto kHuge = [](double v) { return ~valuebits::Missing(v) & valuebits::NotBelow(v, kModestLimitBits); };
+inline constexpr auto kHuge = [](double v) {
+  return ~valuebits::Missing(v) & valuebits::NotBelow(v, kModestLimitBits);
+};
 inline bool IsModest(double v) { return (kNotModest(v) >> 63) == 0; }
 
 // Whether no value of bars first ... last is too large to be modest (missing values are none).
@@ -189,8 +191,8 @@ struct LocalSpread {
   }
   bool Finite() const { return odd == 0; }
   // The sums added up afresh over bars first ... last, whose values are all modest or missing (all
-  // modest when modest is set), the origin moved to the mean of the present ones: a window of equal
-  // values then has sums of exactly 0. Loops without branches, over two partial sums each.
+  // modest when modest is set), the origin moved to the mean of the present ones. Loops without
+  // branches, over two partial sums each.
   void Resum(const FormulaValue* x, std::int64_t first, std::int64_t last, bool modest) {
     if (modest) {
       ResumOf(x, first, last, [](double) { return ~std::uint64_t{0}; });
@@ -410,9 +412,9 @@ void SpreadOfFullWindows(const FormulaValue* x, std::int64_t first, std::int64_t
     }
     for (std::int64_t l = 0; l < lanes; ++l) sums[k + l] = s[l], squares[k + l] = q[l];
   };
-  std::int64_t k = 0;
-  for (; k + 4 <= size; k += 4) add(k, 4);
-  if (k < size) add(k, size - k);
+  std::int64_t four = 0;
+  for (; four + 4 <= size; four += 4) add(four, 4);
+  if (four < size) add(four, size - four);
   if (statistic.deviations) {
     for (std::int64_t k = 0; k < size; ++k) {
       out[first + k].SetValue(SquaredDeviationsOf(statistic.n, sums[k], squares[k], statistic.n,

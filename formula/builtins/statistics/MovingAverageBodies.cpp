@@ -316,10 +316,11 @@ template <std::uint8_t kOp>
 }
 
 // Inputs of a chained block below kSmallInput (tested on the bits: kNotSmall marks the others,
-// missing and non-finite values among them) and averages below kSmallAverage where it begins keep
-// every average, the node's sum or difference of two and the later average below 2^30 in the block
-// (a weighted average of them, the weights adding up to 1 within rounding), so none is missing
-// (2^31 - 1) or not finite.
+// missing and non-finite values among them), with the operands' averages below kSmallAverage and
+// the later average below 2·kSmallAverage where the block begins, keep the operands' averages
+// below 2^29, the node's sum or difference below 2^30 and the later average below 2^30 through the
+// block, within rounding (each new average weighs the bar's value and the last average by weights
+// that add up to 1): none is missing (2^31 - 1) or not finite.
 inline constexpr double kSmallInput = 268435456.0;     // 2^28
 inline constexpr double kSmallAverage = 536870912.0;   // 2^29
 inline constexpr auto kNotSmall = [](double v) {
@@ -489,7 +490,9 @@ bool RunChained(RecursionLane& a, RecursionLane* b, const PairedNode& node) {
   slot.ready = true;
   if (ahead != nullptr) {
     ahead->first = settings.start;
-    for (const auto& [leaf, input] : statement.series) ahead->series.emplace_back(leaf, input == 0 ? slot.stamp : slot.made);
+    for (const auto& [leaf, input] : statement.series) {
+      ahead->series.emplace_back(leaf, input == 0 ? slot.stamp : slot.made);
+    }
     ahead->numbers = statement.numbers;
     ahead->ready = true;
   }

@@ -110,6 +110,65 @@ typing() {
   step Return i-letters-same-instrument
 }
 
+# The K-line page's main-chart kinds and scale kinds, chosen from the page menu (技术分析 →
+# 主图类型 / 坐标类型, the 8th and 9th items): 宝塔线, 圈叉线, 压缩线 over the 60-minute bars of 600000
+# that the typing steps leave, then the logarithmic and the golden-section scale; 普通坐标 and Ｋ线图
+# again at the end.
+kline_kinds() {
+  local tag=$1
+  xdotool windowfocus --sync "$window"
+  # choose SUBMENU ITEM: the page menu's submenu (8 kinds, 9 scales) and the item's place in it.
+  choose() {
+    xdotool key Menu
+    sleep 0.7
+    xdotool key --delay 150 $(printf 'Down %.0s' $(seq "$1")) Right
+    sleep 0.5
+    [ "$2" -gt 1 ] && xdotool key --delay 150 $(printf 'Down %.0s' $(seq $(($2 - 1))))
+    sleep 0.3
+  }
+  choose 8 4
+  shot "${tag}a-kline-kind-menu-tower"
+  xdotool key Return
+  sleep 1
+  shot "${tag}b-kline-tower"
+  # 圈叉线 is offered by the page menu only in the page's second bar mode: here it is chosen from
+  # the price pane's own menu, a right click on its title line right of the texts.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --sync $((X + 1000)) $((Y + 31)) click 3
+  sleep 0.7
+  xdotool key --delay 150 Down Down Down Down Down Down
+  shot "${tag}c1-kline-price-pane-menu"
+  xdotool key Return
+  sleep 1
+  shot "${tag}c-kline-point-and-figure"
+  choose 8 5
+  xdotool key Return
+  sleep 1
+  shot "${tag}d-kline-equivolume"
+  choose 8 1
+  xdotool key Return
+  sleep 1
+  choose 9 5
+  shot "${tag}e-kline-scale-menu-log"
+  xdotool key Return
+  sleep 1
+  shot "${tag}f-kline-log-scale"
+  choose 9 6
+  xdotool key Return
+  sleep 1
+  shot "${tag}g-kline-golden-section-scale"
+  choose 9 1
+  xdotool key Return
+  sleep 1
+  # Letters typed on the page: the entry box lists the instruments and then the formulas whose
+  # name begins with them.
+  xdotool type --delay 150 kd
+  sleep 0.5
+  shot "${tag}h-entry-box-formulas"
+  xdotool key Escape
+  sleep 0.3
+}
+
 # 1. Alone on the local store: the main window and its status bar; closing asks first.
 cd "$work/terminal"
 ./FennoStar &
@@ -180,6 +239,7 @@ shot 01i-page-file-refused
 xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
 typing 01p
+kline_kinds 01q
 # 系统 → 拆分页面: a new split page with one empty analysis unit, the page tab bar above the pages;
 # a right click on the unit shows 单元操作 and 插入内容.
 xdotool key --delay 300 alt+s p

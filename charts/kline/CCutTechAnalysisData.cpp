@@ -149,6 +149,10 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
     }
   }
   m_cursorBar = -1;
+  // Nothing of the instrument shown before stays: the cursor lines and their labels go, and the
+  // cost-distribution pane beside the page forgets its bars until the new ones come.
+  HideCursor();
+  if (m_pMainPane != nullptr && m_pMainPane->FeedsCostPane()) m_pMainPane->FeedCostPane(-1);
   const bool keepZoom = (settings::GetSysConfig() != nullptr && settings::GetSysConfig()->GetOptionInt(kKeepZoomOption) != 0) ||
                         (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
   if (!keepZoom) m_nZoomLevel = -1;

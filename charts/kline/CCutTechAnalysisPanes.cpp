@@ -756,6 +756,8 @@ int CCutTechAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, views::CZ
     auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
     // Panes drawn over another one are passed over: the press belongs to the area's first pane.
     if (pane == nullptr || !pane->IsVisible() || pane->IsGroupFollower() || !pane->GetObjectRect().contains(x, y)) continue;
+    // The pane the user pressed is the one a typed or chosen indicator goes to.
+    m_chosenPaneId = pane->GetId();
     const int code = pane->OnLButtonDown(flags, x, y, view);
     if (code == 0) break;
     if (Contains(kPressCodesDone, code)) return 1;

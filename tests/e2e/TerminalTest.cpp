@@ -184,31 +184,35 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   EXPECT_TRUE(terminal.WaitForLine("key Escape").has_value());
   // A code typed on the page and Enter: the intraday page of the instrument; F5 its day bars,
   // F8 the weeks, F7 back; a code nobody knows changes nothing.
+  // The main chart's kinds and the scale's kinds, the ones shown marked.
+  const std::string kinds = "主图类型>[Ｋ线图*|收盘价线|美国线|宝塔线|压缩线|圈叉线]|"
+                            "坐标类型>[普通坐标*|百分比坐标|等比坐标|等分坐标|对数坐标|黄金分割坐标|-|坐标翻转]|";
   const struct Step {
     const char* send;
-    const char* line;
+    std::string line;
   } steps[] = {{"type 600000", "typed 600000"},   {"key Return", "key Return 96 48 600000"},
                // The page menus of the intraday and the K-line page, as a right click that the
-               // chart leaves opens them.
-               {"pagemenu", "pagemenu 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势|量比指标|买卖力道|总持指标|-|加入到自选板块"},
+               // chart leaves opens them; the intraday page marks its lower pane and offers
+               // 总持指标 only for futures.
+               {"pagemenu", "pagemenu 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势*|量比指标|买卖力道|-|加入到自选板块"},
                {"key F5", "key F5 105 6 600000"},
                // The moving-average group the K-line shows and the price adjustment carry their marks.
                {"pagemenu", "pagemenu 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
-                            "指标图选择>[-|缺省]|-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|加入到自选板块"},
+                            "指标图选择>[-|缺省]|" + kinds + "-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|加入到自选板块"},
                // The favourites item adds the stock, then offers to take it out again, which it does.
                {"command 29997", "command 29997 done"},
                {"pagemenu", "pagemenu 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
-                            "指标图选择>[-|缺省]|-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|从自选板块删除"},
+                            "指标图选择>[-|缺省]|" + kinds + "-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|从自选板块删除"},
                {"command 29997", "command 29997 done"},
                {"pagemenu", "pagemenu 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
-                            "指标图选择>[-|缺省]|-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|加入到自选板块"},
+                            "指标图选择>[-|缺省]|" + kinds + "-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|加入到自选板块"},
                // F7 steps back through every period: the day, 180 minutes, 60 minutes.
                {"key F8", "key F8 105 7 600000"},
                {"key F7", "key F7 105 6 600000"}, {"key F7", "key F7 105 10 600000"}, {"key F7", "key F7 105 5 600000"},
                {"type 999999", "typed 999999"},   {"key Return", "key Return 105 5 600000"}};
   for (const Step& step : steps) {
     terminal.Send(step.send);
-    EXPECT_EQ(terminal.WaitForLine(std::string(step.line).substr(0, std::string(step.line).find(' ', 4))), step.line);
+    EXPECT_EQ(terminal.WaitForLine(step.line.substr(0, step.line.find(' ', 4))), step.line);
   }
   Quit(terminal);
   EXPECT_EQ(RunLog().find("已损坏"), std::string::npos) << RunLog();

@@ -1,4 +1,6 @@
 #include "childframe/CZQChildFrame.h"
+
+#include <QtWidgets/QBoxLayout>
 #include "childframe/FrameHooks.h"
 
 #include <QtCore/QString>
@@ -29,6 +31,10 @@
 namespace childframe {
 namespace {
 
+// The commands of the page views' charts that no frame route takes.
+constexpr std::uint32_t kFirstPageViewCommand = 28402;
+constexpr std::uint32_t kLastPageViewCommand = 28751;
+
 std::function<void()>& KeyboardOrderLoader() {
   static std::function<void()> loader;
   return loader;
@@ -49,6 +55,19 @@ CZQChildFrame::CZQChildFrame(QWidget* parent)
 }
 
 CZQChildFrame::~CZQChildFrame() { GetPageWindowMap().RemoveWindow(Handle()); }
+
+void CZQChildFrame::ShowPageToolBar(int resource) {
+  if (resource < 0 || controls::FindToolBarResource(resource) == nullptr) {
+    m_toolBar->hide();
+    return;
+  }
+  if (m_toolBar->ResourceNumber() != resource) m_toolBar->LoadToolBar(static_cast<std::uint32_t>(resource));
+  // The bar stands above the page, in the frame's column of windows.
+  if (auto* column = qobject_cast<QBoxLayout*>(layout()); column != nullptr && column->indexOf(m_toolBar) < 0) {
+    column->insertWidget(0, m_toolBar);
+  }
+  m_toolBar->show();
+}
 
 void CZQChildFrame::UseInfoPromptCheck(std::unique_ptr<CInfoPromptCheck> check) { m_infoPrompt = std::move(check); }
 
@@ -152,6 +171,13 @@ bool CZQChildFrame::OnCommand(std::uint32_t id) {
     }
     default:
       if (RouteFrameCommand(*this, id)) return true;
+      // The page's own commands (lower panes, chart kinds and the other commands of its charts)
+      // that a button of the page's tool bar sends are the active page view's.
+      if (id >= kFirstPageViewCommand && id <= kLastPageViewCommand) {
+        if (platform::Window* view = platform::Window::FromHandle(ActiveView()); view != nullptr && view != this) {
+          if (view->DispatchMessage(platform::kMsgCommand, id, 0) != 0) return true;
+        }
+      }
       return shell::CChildFrameBase::OnCommand(id);
   }
 }

@@ -16,6 +16,11 @@ namespace commands {
 namespace {
 
 constexpr const char* kLastFunctionProperty = "lastFunctionCommand";
+
+FunctionCommandHook& FunctionCommandSlot() {
+  static FunctionCommandHook hook;
+  return hook;
+}
 constexpr std::int32_t kQuoteReportPage = 26201;
 
 // The quote page view that the function commands need: the active one, else that of the quote
@@ -62,16 +67,17 @@ bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
     return true;
   }
   if (HasCommandTarget(command)) return RunCommandTarget(frame, command, {});
-  views::CZQBaseView* view = QuotePageView(frame);
-  if (view == nullptr) {
-    SayNotAvailable("行情报价");
-    return true;
-  }
-  SendViewCommand(*view, command);
+  // The quote lists and rankings are the quote page views' work (their report tables), which
+  // installs itself with them; until then the user is told.
+  const FunctionCommandHook& hook = FunctionCommandSlot();
+  views::CZQBaseView* view = hook ? QuotePageView(frame) : nullptr;
+  if (view == nullptr || !hook(*view, command)) SayNotAvailable("行情报价");
   return true;
 }
 
 }  // namespace
+
+void InstallFunctionCommandHook(FunctionCommandHook hook) { FunctionCommandSlot() = std::move(hook); }
 
 int LastFunctionCommand(const childframe::CZQChildFrame& frame) {
   return frame.property(kLastFunctionProperty).toInt();

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "childframe/AlarmCommands.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameGlobals.h"
 #include "childframe/FrameHooks.h"
@@ -221,11 +222,28 @@ bool RunMenuBarCommand(childframe::CZQChildFrame& frame, views::CZQBaseView* vie
       if (view != nullptr && IsViewOfClass(view, kReportClass)) SendViewKey(*view, platform::vk::kTab);
       return true;
     case 29810: controls::OpenBlockCalculation(&frame); return true;
+    // The price alarms, once they are there; until then the items say so.
     case 29812:
-      frame.OnHostCommand(40, frame.IsAlarmRunning() ? 0 : 1);
+      if (!childframe::HasAlarmCommands()) {
+        SayNotAvailable("预警开关");
+      } else {
+        frame.OnHostCommand(childframe::kHostAlarmSwitch, frame.IsAlarmRunning() ? 0 : 1);
+      }
       return true;
-    case 29813: frame.OnHostCommand(42, 0); return true;
-    case 29814: frame.OnHostCommand(41, 1); return true;
+    case 29813:
+      if (!childframe::HasAlarmCommands()) {
+        SayNotAvailable("预警设置");
+      } else {
+        frame.OnHostCommand(childframe::kHostAlarmSettings, 0);
+      }
+      return true;
+    case 29814:
+      if (!childframe::HasAlarmCommands()) {
+        SayNotAvailable("预警列表");
+      } else {
+        frame.OnHostCommand(childframe::kHostAlarmList, 1);
+      }
+      return true;
     default: return false;
   }
 }

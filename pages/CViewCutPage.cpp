@@ -458,6 +458,14 @@ void CViewCutPage::RefreshMainTitle() {
     }
   }
   if (CMainFrame* main = CMainFrame::Instance()) main->UpdateMainTitle(text);
+  ShowFrameToolBar();
+}
+
+void CViewCutPage::ShowFrameToolBar() {
+  childframe::CZQChildFrame* frame = GetPageFrame();
+  // The frame's bar follows the page it shows (the chart pane of a page with a side pane).
+  if (frame == nullptr || FramePageView(*frame) != this) return;
+  frame->ShowPageToolBar(GetToolBarId());
 }
 
 // --- Printing and export ---
@@ -528,6 +536,7 @@ void RegisterPageViewBase() {
     platform::RegisterRuntimeClass(&CViewCutPage::kRuntimeClass);
   }
   RegisterPageMenus();
+  RegisterPageToolBars();
 }
 
 }  // namespace pages

@@ -185,6 +185,8 @@ class CViewCutPage : public views::CZQBaseView {
   std::string GetPeriodName() const;
   std::string GetPageTitle() const;
   void RefreshMainTitle();
+  // The page frame shows the tool bar of this page's kind when this is its page.
+  void ShowFrameToolBar();
   // Exports the table in table mode, else the charts (kind 2 as a picture); false when nothing
   // was written.
   bool ExportData();
@@ -327,6 +329,12 @@ class CViewCutPage : public views::CZQBaseView {
   bool ShowRightArea(bool chart, int kind);
   // Whether the page may split off a side pane: alone in its frame, no split, link or layout unit.
   bool CanShowSidePane() const;
+  // Shows or hides the right-hand information bar of the page: the side pane split off before is
+  // shown or hidden again, a chart page without one splits it off when it is to show.
+  void ShowRightInfoBar(bool show);
+  // The page that holds the split of this side-pane half (its chart pane or its side pane); null
+  // for a page that is no such half.
+  CViewCutPage* SidePaneOwner() const;
   // The two panes of a side-pane split are full pages, not views embedded in a page: only the
   // split flags make them embedded.
   bool IsEmbedded() const override;
@@ -688,6 +696,9 @@ inline constexpr const char* kMultiChartPageClass = "CViewMulti";
 // 多股票组合 and 多周期组合: the current page's instrument in a grid of the multi-chart page. Until
 // that page is there they say "「多股票组合」暂不可用" (or 多周期组合) and open nothing.
 bool RunMultiChartCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
+// 29974 "隐藏/显示右边信息栏": the active chart page shows or hides its right-hand information bar as
+// the display option (0x80) now says; true when a page took it.
+bool RunRightInfoBarCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
 // 财务图示: the finance-graphics page of the current instrument; until that page is there the
 // command says "「财务图示」暂不可用" and opens nothing.
 inline constexpr std::uint32_t kCommandFinanceGraphics = 30648;

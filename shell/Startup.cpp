@@ -81,7 +81,11 @@
 #include "shell/CMainFrame.h"
 #include "shell/RegisteredMessages.h"
 #include "shell/ServerSettings.h"
-#include "shell/StartupProbe.h"
+#include "probe/CStartupProbe.h"
+#include "shell/CommandStrings.h"
+#include "controls/skin/XPMenu.h"
+#include "settings/StringTable.h"
+#include "platform/PopupMenu.h"
 #include "views/CZQBaseView.h"
 #include "views/FrameCodeList.h"
 
@@ -244,6 +248,13 @@ bool CTerminalStartup::StartApplication() {
   foundation::InstallProcessTools();
   foundation::InstallEssentialLibraryHandler(&StopForMissingLibrary);
   controls::InstallControlServices();
+  // The command texts of the tool-bar buttons, and the flat look of the pop-up menus opened from
+  // the windows that ask for it.
+  settings::InstallStringTableLookup(&shell::CommandString);
+  platform::SetPopupMenuPreparer([](QMenu& menu) {
+    QWidget* owner = QApplication::activeWindow();
+    controls::PrepareXPMenu(owner, &menu, controls::HasXPMenuProp(owner));
+  });
   return true;
 }
 
@@ -406,7 +417,8 @@ void CTerminalStartup::CreateMainFrame() {
     auto* view = dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame.ActiveView()));
     return view != nullptr && charts::OpenStarField(*view) != nullptr;
   });
-  if (m_probe) m_probeDriver = std::make_unique<CStartupProbe>(*m_frame);
+  InstallUserEntries();
+  if (m_probe) m_probeDriver = std::make_unique<probe::CStartupProbe>(*m_frame);
 }
 
 void CTerminalStartup::OpenFirstPage() {

@@ -141,8 +141,8 @@ void CStartupProbe::ReadCommands() {
 
 void CStartupProbe::RunNext() {
   m_scheduled = false;
-  // Typed keys go first: the commands after them wait until the last key is given.
-  if (m_typing || m_commands.empty()) return;
+  // Typed keys go first, and a report waited for: the commands after them wait until then.
+  if (m_typing || m_awaiting || m_commands.empty()) return;
   const QString command = m_commands.front();
   m_commands.pop_front();
   // The next command gets its own turn, also while this one runs a window of its own.
@@ -237,13 +237,16 @@ bool CStartupProbe::RunInput(const QStringList& words, const QString& command) {
   return false;
 }
 
+void CStartupProbe::ScheduleNext() {
+  if (m_scheduled || m_commands.empty()) return;
+  m_scheduled = true;
+  QTimer::singleShot(0, this, [this] { RunNext(); });
+}
+
 void CStartupProbe::TypeNext(QString keys) {
   if (keys.isEmpty()) {
     m_typing = false;
-    if (!m_scheduled && !m_commands.empty()) {
-      m_scheduled = true;
-      QTimer::singleShot(0, this, [this] { RunNext(); });
-    }
+    ScheduleNext();
     return;
   }
   PressKey(KeyOfCharacter(keys.front()));
@@ -378,12 +381,15 @@ void CStartupProbe::Await(const QStringList& words) {
   }
   auto* timer = new QTimer(this);
   auto left = std::make_shared<int>(kAwaitTries);
+  m_awaiting = true;
   connect(timer, &QTimer::timeout, this, [this, timer, left, report, text] {
     const std::string line = ReportOf(report);
     if (!Ready(report.front(), line, text) && --*left > 0) return;
     Print(line);
     timer->stop();
     timer->deleteLater();
+    m_awaiting = false;
+    ScheduleNext();
   });
   timer->start(kAwaitIntervalMs);
 }

@@ -66,6 +66,7 @@ class CStartupProbe : public QObject {
   void ReadCommands();
   // Runs the next waiting command in its own turn of the event loop.
   void RunNext();
+  void ScheduleNext();
   void Run(const QString& command);
   bool RunInput(const QStringList& words, const QString& command);
   bool RunReport(const QStringList& words);
@@ -82,6 +83,7 @@ class CStartupProbe : public QObject {
   std::deque<QString> m_commands;
   bool m_scheduled = false;
   bool m_typing = false;     // typed keys are still being given
+  bool m_awaiting = false;   // a report is waited for
   QStringList m_pick;        // the answer of the next pop-up menu
   bool m_pickSet = false;
   QString m_file;            // the answer of the next file picker

@@ -2,6 +2,8 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QLabel>
@@ -222,7 +224,8 @@ void CMainFrame::CreateToolBars() {
     return bar;
   };
   m_mainToolBar = make("主工具条", kMainToolBarResource, Qt::TopToolBarArea);
-  m_drawToolBar = make("画线工具条", kDrawToolBarResource, Qt::TopToolBarArea);
+  // The line-study tools stand in a column at the left of the pages.
+  m_drawToolBar = make("画线工具条", kDrawToolBarResource, Qt::LeftToolBarArea);
   m_drawToolBar->hide();
 }
 
@@ -235,6 +238,22 @@ void CMainFrame::UpdateSourceTip() {
   if (m_sourcePane == nullptr || !m_sourcePane->isVisible()) return;
   const QRect place(m_sourcePane->mapToGlobal(QPoint(0, 0)), m_sourcePane->size());
   settings::ShowMainFrameTip(0, kSourceTipId, "行情来源", m_sourcePane->text().toStdString(), place);
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+  shell::CChildFrameBase* child = shell::GetActiveChildFrame(this);
+  if (child == nullptr || child->isAncestorOf(QApplication::focusWidget())) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  child->setFocus();
+  QCoreApplication::sendEvent(child, event);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow() || QApplication::focusWidget() != nullptr) return;
+  if (shell::CChildFrameBase* child = shell::GetActiveChildFrame(this)) child->setFocus();
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {

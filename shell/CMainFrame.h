@@ -95,6 +95,11 @@ class CMainFrame : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // A key that reaches the main window itself (no page has the keyboard focus, as after a dialog
+  // closed) goes on to the active page frame, which hands it to its page: no typed key is lost.
+  void keyPressEvent(QKeyEvent* event) override;
+  // Activated with no widget holding the focus, the main window gives it to the active page frame.
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildMenus();

@@ -943,4 +943,19 @@ TEST_F(TerminalTest, DrawsALineStudyFromTheToolBarThatComesBackAfterARestart) {
   Quit(terminal);
 }
 
+// Ctrl+P opens the print dialog of the page, 系统 → 打印预览 its preview; Esc closes either.
+TEST_F(TerminalTest, PrintsAndPreviewsThePageFromTheMenuAndKeys) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  for (const auto& [action, window] : {std::pair{"key ctrl+P", "打印"}, std::pair{"menu 系统>打印预览", "打印预览"}}) {
+    ASSERT_TRUE(terminal.Do(action));
+    EXPECT_EQ(terminal.Ask(std::string("await window ") + window, std::string("window ") + window),
+              std::string("window ") + window + " 1");
+    ASSERT_TRUE(terminal.Do("key Escape"));
+    EXPECT_EQ(terminal.Ask(std::string("window ") + window), std::string("window ") + window + " 0");
+  }
+  Quit(terminal);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "commands/ViewCommands.h"
 #include "controls/dialogs/MessageBoxes.h"
 #include "foundation/ProgramPaths.h"
+#include "pages/CViewCutPage.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/MessageBox.h"
@@ -60,10 +61,13 @@ void RunPeriodCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
     if (!RunCommandTarget(frame, command, "多日线")) return;
   }
   if (view != nullptr && !view->IsInSplitPage()) {
+    // The default page opens on the instrument the view showed.
+    const foundation::CStockRecord* stock = view->GetStockForMode();
     childframe::CZQChildFrame* opened = childframe::OpenPageByCommand(kDefaultPageCommand);
     if (opened == nullptr) return;
     view = GetActiveZQView(*opened);
     if (view == nullptr) return;
+    if (auto* page = dynamic_cast<pages::CViewCutPage*>(view); page != nullptr && stock != nullptr) page->SwitchPage(stock, true);
   }
   if (view == nullptr || !IsViewOfClass(view, kCutPageClass)) return;
   const int period = static_cast<int>(command) - 29843;

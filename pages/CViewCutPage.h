@@ -208,7 +208,8 @@ class CViewCutPage : public views::CZQBaseView {
   virtual int OnSwitchAnalysisKey();
   virtual int OnFavouritesKey();
   virtual int OnPreviousPeriodKey();
-  virtual int OnNextPeriodKey();
+  // The period command (29844-29853) names the period; F8 steps to the next one.
+  virtual int OnNextPeriodKey(int explicitPeriod = 0);
   virtual int OnInformationKey();
   virtual int OnHomeEndKey();
   virtual int OnNextIndexPageKey();

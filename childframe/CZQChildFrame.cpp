@@ -22,6 +22,7 @@
 #include "foundation/SiteSettings.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
+#include "platform/MessageBox.h"
 #include "platform/ByteWriter.h"
 #include "settings/CSysConfig.h"
 #include "shell/CMainFrame.h"
@@ -265,7 +266,12 @@ bool CZQChildFrame::ReconnectFromSiteBlock() {
   if (mainKind == 0) mainKind = 1;
   // A connection that fails now was asked for by the user: its status is shown once.
   foundation::GetCommManager().SetStatusTipFlag(true);
-  sink->ReloadSiteAndConnect(mainKind, true);
+  if (sink->ReloadSiteAndConnect(mainKind, true) == 0) {
+    // No connection was started (no site of the kind, or it failed at once): the user is told.
+    foundation::GetCommManager().SetStatusTipFlag(false);
+    platform::MessageBox(this, "连接主站失败：没有可连接的主站。",
+                         {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information});
+  }
   return true;
 }
 

@@ -214,6 +214,7 @@ bool UpdateViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui) {
     return true;
   }
   if (DecideAlways(frame, ui)) return true;
+  if (pages::UpdatePageViewCommand(frame, ui)) return true;
   if (view == nullptr) return false;
   if (pages::CViewCutPage* page = pages::FramePageView(frame); page != nullptr && page->UpdatePageCommand(ui)) return true;
   if (command >= 29844 && command <= 29853) {

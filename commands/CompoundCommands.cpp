@@ -8,6 +8,7 @@
 #include "commands/CommandTargets.h"
 #include "commands/ViewCommands.h"
 #include "controls/dialogs/MessageBoxes.h"
+#include "foundation/CommManager.h"
 #include "foundation/ProgramPaths.h"
 #include "pages/CViewCutPage.h"
 #include "platform/AtomicFile.h"
@@ -151,6 +152,12 @@ void RunExRightsCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
 }
 
 void ReinitialiseData(childframe::CZQChildFrame& frame) {
+  // The initialisation data are asked from a server again: without a connection they would be
+  // deleted with nothing to replace them.
+  if (foundation::GetCommManager().CountConnected() == 0) {
+    platform::MessageBox(&frame, "未连接主站，不能重新初始化数据。");
+    return;
+  }
   const std::string folder = foundation::GetPathByKind(foundation::path_kind::kInitDat);
   if (!folder.empty()) {
     QDir dir(QString::fromStdString(folder));

@@ -49,7 +49,7 @@ void AddToCommonSector(std::uint32_t command) {
 bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
   frame.setProperty(kLastFunctionProperty, static_cast<int>(command));
   switch (command) {
-    case 27331: RunQuickPageCommand(frame, "272;74"); return true;
+    case 27331: RunQuickPageCommand(frame, "272;74", "选择合约"); return true;
     case 27189: RunCommandTarget(frame, command, "条件列表"); return true;
     case 27190: RunCommandTarget(frame, command, "系统股票池"); return true;
     case 27191: RunCommandTarget(frame, command, "截屏"); return true;

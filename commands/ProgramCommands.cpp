@@ -90,6 +90,7 @@ bool UpdateProgramCommand(shell::CommandUi& ui) {
   switch (ui.command) {
     case kCommandScaleUp: ui.enabled = !config.IsFontZoomAtLimit(true); return true;
     case kCommandScaleDown: ui.enabled = !config.IsFontZoomAtLimit(false); return true;
+    case kCommandScaleReset: ui.enabled = config.GetFontZoom() != 1.0; return true;
     case kCommandCostInPrice: ui.checked = config.TestFlags(settings::display_flag::kCostSwitch, 0); return true;
     default: return false;
   }

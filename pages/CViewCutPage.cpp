@@ -11,6 +11,8 @@
 #include <unordered_set>
 
 #include "childframe/CZQChildFrame.h"
+#include "controls/SplitterWnd.h"
+#include "shell/CommandUi.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
@@ -527,6 +529,25 @@ bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
     case kCommandPanMode:
       platform::SendMessage(page->Handle(), kMsgPanMode, kPanToggle, 0);
       return true;
+    default: return false;
+  }
+}
+
+bool UpdatePageViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui) {
+  switch (ui.command) {
+    case kCommandSplitColumns:
+    case kCommandSplitRows: {
+      // Only an empty page splits into two units.
+      const CViewCutPage* page = FramePageView(frame);
+      ui.enabled = page != nullptr && page->CanSplitPage();
+      return true;
+    }
+    case kCommandMaximizeUnit: {
+      // A unit beside others takes the page.
+      const CZQSplitViewBase* unit = FindCommandUnit(frame);
+      ui.enabled = unit != nullptr && qobject_cast<controls::ST_SplitterWnd*>(unit->parentWidget()) != nullptr;
+      return true;
+    }
     default: return false;
   }
 }

@@ -108,6 +108,8 @@ class CViewCutPage : public views::CZQBaseView {
   bool IsTableMode() const;
   CPageTableWindow* GetTableWindow() const { return IsTableMode() ? m_table : nullptr; }
   bool IsEmptyPage() const { return !IsTableMode() && GetMainObject() == nullptr; }
+  // Whether SplitPage can split the page: an empty page not split yet.
+  bool CanSplitPage() const { return m_splitter == nullptr && IsEmptyPage(); }
 
   // --- Instruments ---
   // Shows another instrument on the page by the kind table; false in table mode or without one.
@@ -660,6 +662,9 @@ CViewCutPage* FramePageView(childframe::CZQChildFrame& frame);
 // active unit, 30002 and 30003 splitting the page into two columns or rows, 30040 exporting what
 // the page shows, 29981 the pan mode. false when the frame's page did nothing.
 bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
+// The menu state of 30001-30003: the splits need an empty page, the enlarging a unit beside
+// others. false for other commands.
+bool UpdatePageViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui);
 inline constexpr std::uint32_t kCommandAutoPageChange = 29803;
 inline constexpr std::uint32_t kCommandMaximizeUnit = 30001;
 inline constexpr std::uint32_t kCommandSplitColumns = 30002;

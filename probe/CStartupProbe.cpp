@@ -6,6 +6,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
 
 #include <cstdio>
 #include <map>
@@ -339,6 +340,17 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
     const std::string items = MenuItemTexts(*menu, false);
     Q_EMIT menu->aboutToHide();
     return "menuitems " + path.toStdString() + " " + items;
+  }
+  if (verb == QStringLiteral("state") && words.size() == 1) {
+    // What a user can see change after a menu item: the windows, the page, its chart and its units, the bars,
+    // the window's state, the display scale and every item of the menus with its marks.
+    const settings::CSysConfig* config = settings::GetSysConfig();
+    return "state " + WindowsReport() + " ; " + PageReport() + " ; " + PageViewReport() + " ; " + ChartStateReport() + " ; " + UnitsReport() +
+           " ; " + UnitRoomReport() + " ; " + ToolBarsReport(m_frame) + " ; " + StatusReport(m_frame) +
+           " ; statusbar " + (m_frame.statusBar()->isVisible() ? "1" : "0") + " ; screen " +
+           (m_frame.isFullScreen() ? "full" : "window") + " ; zoom " +
+           std::to_string(config != nullptr ? config->RawFontZoom() : 0.0f) + " ; " +
+           MainMenuPaths(*m_frame.menuBar(), true).join(u'|').toStdString();
   }
   if (verb == QStringLiteral("menupaths") && words.size() == 1) {
     return "menupaths " + MainMenuPaths(*m_frame.menuBar()).join(u'|').toStdString();

@@ -28,14 +28,17 @@ QAction* FindIn(const QList<QAction*>& actions, const QString& name) {
   return nullptr;
 }
 
-void CollectPaths(QMenu* menu, const QString& prefix, QStringList& paths) {
+void CollectPaths(QMenu* menu, const QString& prefix, QStringList& paths, bool marks) {
   Opening(menu);
   for (QAction* action : menu->actions()) {
     if (action->isSeparator() || !action->isVisible()) continue;
     const QString text = PlainText(action->menu() != nullptr ? action->menu()->title() : action->text());
     if (text.isEmpty()) continue;
     if (action->menu() != nullptr) {
-      CollectPaths(action->menu(), prefix + text + u'>', paths);
+      CollectPaths(action->menu(), prefix + text + u'>', paths, marks);
+    } else if (marks) {
+      paths << (action->isEnabled() ? QString() : QStringLiteral("~")) + prefix + text +
+                   (action->isChecked() ? QStringLiteral("*") : QString());
     } else {
       paths << prefix + text;
     }
@@ -100,10 +103,10 @@ QMenu* OpenMainMenu(QMenuBar& bar, const QStringList& path) {
   return action->menu();
 }
 
-QStringList MainMenuPaths(QMenuBar& bar) {
+QStringList MainMenuPaths(QMenuBar& bar, bool marks) {
   QStringList paths;
   for (QAction* action : bar.actions()) {
-    if (action->menu() != nullptr) CollectPaths(action->menu(), PlainText(action->menu()->title()) + u'>', paths);
+    if (action->menu() != nullptr) CollectPaths(action->menu(), PlainText(action->menu()->title()) + u'>', paths, marks);
   }
   return paths;
 }

@@ -32,8 +32,9 @@ QAction* FindMainMenuItem(QMenuBar& bar, const QStringList& path, QMenu** menu);
 // The menu the path names (the bar's menu or a submenu), opened as above; null when none.
 QMenu* OpenMainMenu(QMenuBar& bar, const QStringList& path);
 // Every item of the menu bar that carries out something (no submenu titles, no separators), as
-// paths, in menu order; the menus built when they pop up are filled first.
-QStringList MainMenuPaths(QMenuBar& bar);
+// paths, in menu order; the menus built when they pop up are filled first. With `marks` a
+// disabled item leads with "~" and a checked one ends with "*".
+QStringList MainMenuPaths(QMenuBar& bar, bool marks = false);
 
 // The command of the item of a pop-up menu that the path names, 0 when none or disabled.
 std::uint32_t PopupChoice(const QMenu& menu, const QStringList& path);

@@ -260,6 +260,18 @@ std::string KLineNavReport() {
          std::to_string(main->GetEndIndex()) + " " + std::to_string(cut->GetBarCount());
 }
 
+std::string ChartStateReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const views::CViewObject* main = page != nullptr ? page->GetMainObject() : nullptr;
+  const charts::CCutStockTrend* trend = TrendCut(page);
+  char style[16];
+  std::snprintf(style, sizeof style, "%x", main != nullptr ? main->GetStyle() : 0u);
+  return std::string("chart ") + style + " " + std::to_string(trend != nullptr ? trend->DayCount() : 0) + " ; " +
+         TrendReport() + " ; " + KLineNavReport() + " ; " + KLinePanesReport() + " ; " + KLineKindReport() + " ; " +
+         KLineOverlaysReport() + " ; " + StudiesReport() + " ; " + ShownDayReport() + " ; side " +
+         (SidePage() == nullptr ? "-" : SidePage()->isVisible() ? "shown" : "hidden");
+}
+
 std::string KLinePanesReport() {
   const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
   if (cut == nullptr) return "klinepanes -";

@@ -59,6 +59,9 @@ std::string KLineMarksReport();
 std::string KLineTipReport();
 // "klinekind KIND" of the main chart; "overlays N CODE…" of the K-line page.
 std::string KLineKindReport();
+// "chart STYLE DAYS ; …": the style bits of the page's main object, the days of an intraday chart,
+// and the K-line page's view, panes, kind, overlays and line studies.
+std::string ChartStateReport();
 std::string KLineOverlaysReport();
 // "dropoutline AREA": the area of the K-line page that a dragged item is outlined over, "none".
 std::string DropOutlineReport();

@@ -70,7 +70,7 @@
 #include "pages/CZQMultiDocTemplate.h"
 #include "platform/Profile.h"
 #include "settings/BlockUpdateThread.h"
-#include "settings/CMainHost.h"
+#include "views/CZQView.h"
 #include "settings/CSysConfig.h"
 #include "settings/FinanceAccess.h"
 #include "settings/MarketRequest.h"
@@ -101,10 +101,11 @@ void InstallSectorHooks() {
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
     return frame != nullptr ? frame->Handle() : platform::WindowHandle{0};
   };
+  // The instrument the active page shows.
   hooks.currentPageRecord = []() -> foundation::CStockRecord* {
-    settings::CMainHost* host = settings::GetMainHost(nullptr);
-    settings::HostPageObject* page = host != nullptr ? host->CurrentObject() : nullptr;
-    return page != nullptr ? const_cast<foundation::CStockRecord*>(page->CurrentRecord()) : nullptr;
+    childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+    auto* view = frame != nullptr ? dynamic_cast<views::CZQView*>(platform::Window::FromHandle(frame->ActiveView())) : nullptr;
+    return view != nullptr ? const_cast<foundation::CStockRecord*>(view->GetStockForMode()) : nullptr;
   };
   controls::InstallSectorHooks(std::move(hooks));
 }

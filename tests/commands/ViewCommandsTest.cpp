@@ -118,6 +118,8 @@ TEST_F(ViewCommandsTest, EachCommandReachesItsTarget) {
       {29818, TestView::kCutPage, {"box 「期货计算器」暂不可用"}},
       {29862, TestView::kNone, {"box 「请选择技术指标」暂不可用"}},
       {30070, TestView::kCutPage, {"box 「历史重演」暂不可用"}},
+      // Without a connection the initialisation data stay: nothing would replace them.
+      {29894, TestView::kNone, {"box 未连接主站，不能重新初始化数据。"}},
       // Commands without effect.
       {30018, TestView::kCutPage, {}},
       {29875, TestView::kCutPage, {}},

@@ -958,4 +958,51 @@ TEST_F(TerminalTest, PrintsAndPreviewsThePageFromTheMenuAndKeys) {
   Quit(terminal);
 }
 
+// Every item of the main menu, chosen in turn on a fresh program folder with a stock's intraday
+// page open, either acts (a window, page, bar, mark or chart changes) or says in a box that it is
+// not available yet; none does nothing. The few items whose work has nothing to act on in this
+// run are named with the reason.
+TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
+  const std::map<std::string, std::string> quiet = {
+      {"分析>删除系统指示及股票叠加", "the page holds no system indicator and no overlay"},
+      {"分析>历史同步回忆", "the intraday page has no past day under a cursor to recall"},
+  };
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  const std::string listed = terminal.Ask("menupaths");
+  std::vector<std::string> paths;
+  for (std::size_t from = std::string("menupaths ").size(); from <= listed.size();) {
+    const std::size_t bar = std::min(listed.find('|', from), listed.size());
+    paths.push_back(listed.substr(from, bar - from));
+    from = bar + 1;
+  }
+  ASSERT_GT(paths.size(), 200u) << listed;
+  int acted = 0;
+  for (const std::string& path : paths) {
+    if (path == "系统>退出系统") continue;  // Quit chooses it
+    const std::string before = terminal.Ask("state");
+    const std::size_t seen = terminal.Lines().size();
+    terminal.Send("menu " + path);
+    const std::string chosen = terminal.WaitForLine("menu ").value_or("");
+    const std::string after = terminal.Ask("state");
+    ASSERT_EQ(chosen.rfind("menu " + path, 0), 0u) << chosen;
+    if (chosen.ends_with(" disabled")) continue;
+    bool said = false;
+    for (std::size_t line = seen; line < terminal.Lines().size(); ++line) {
+      const std::string& text = terminal.Lines()[line];
+      said = said || text.starts_with("box ") || text.starts_with("picker ") || text.starts_with("popup ");
+    }
+    if (said || after != before) {
+      ++acted;
+    } else {
+      EXPECT_TRUE(quiet.contains(path)) << path << " did nothing: " << after;
+    }
+    // A window the item opened closes again.
+    ASSERT_TRUE(terminal.Do("key Escape"));
+  }
+  EXPECT_GT(acted, 100);
+  Quit(terminal);
+}
+
 }  // namespace

@@ -349,6 +349,9 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // (512), which pumps what is waiting.
   void HandleConnecting(const CommEvent* event);
   void HandleConnectFailed(const CommEvent* event);
+  // After a server refused the sign-in: asks the user whether to sign in again, and does so on
+  // yes. Queued by the refusal; m_signInQuestionPending stays set until the box is answered.
+  void AskToSignInAgain(const std::string& reason);
   void HandleStatusText(const CommEvent* event);
   platform::LResult HandleIdle();
   // The progress of an answer that is arriving: the progress prompt, else the indicator.
@@ -379,6 +382,7 @@ class CZQChildFrame : public shell::CChildFrameBase,
   settings::CodeRecord m_currentCode;
   std::unique_ptr<CInfoPromptCheck> m_infoPrompt;
   controls::CFrameToolBar* m_toolBar = nullptr;  // a child of the frame
+  bool m_signInQuestionPending = false;  // a refusal's question is queued or open
 };
 
 // The active page frame of the main window, else the one activated last; null when none.

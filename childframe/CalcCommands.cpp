@@ -2,8 +2,6 @@
 // the sector tree with its statistics run, which the engine computes over the local store while
 // the frame shows its progress and the user may stop it.
 
-#include <QtCore/QDate>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -13,6 +11,7 @@
 #include "childframe/HostCommandState.h"
 #include "childframe/ProgressPrompt.h"
 #include "formula/compiler/CExpression.h"
+#include "foundation/PackedDate.h"
 #include "platform/MessageBox.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
@@ -42,11 +41,6 @@ std::unique_ptr<SectorItem> MakeSectorItem(const std::string& name) {
   settings::GetSysConfig()->ReadBlockMembers(&members, name, 0);
   for (const foundation::CStockRecord* member : members) item->members.push_back(*member);
   return item;
-}
-
-std::int32_t TodayNumber() {
-  const QDate today = QDate::currentDate();
-  return today.year() * 10000 + today.month() * 100 + today.day();
 }
 
 // The text of a formula of the published map; empty when the map has none of that name.
@@ -144,7 +138,7 @@ std::intptr_t CZQChildFrame::RunSectorStatistics(std::int32_t group) {
   CalcRun calc;
   calc.stocks = state.rangeStocks;
   for (const std::string& name : run.formulaNames) calc.formulas.push_back({name, FormulaText(name)});
-  calc.endDate = TodayNumber();
+  calc.endDate = foundation::GetTodayNumber();
   const platform::WindowHandle self = Handle();
   calc.onValues = [self](std::int32_t index, std::vector<double> values) {
     SectorValuesReport report;

@@ -10,6 +10,9 @@
 #include "foundation/PacketTypes.h"
 #include "childframe/RequestSender.h"
 #include "foundation/CommManager.h"
+#include "foundation/ServerText.h"
+#include "platform/MessageBox.h"
+#include "platform/QueuedCalls.h"
 #include "settings/TipsAndLog.h"
 #include "shell/OpenPromptThread.h"
 
@@ -19,7 +22,7 @@ using foundation::PacketType;
 using foundation::ToWord;
 namespace {
 
-// Server types whose refused sign-in asks the user for the connection settings again.
+// Server types whose refused sign-in asks the user whether to sign in again.
 constexpr std::int32_t kAskAgainBits = 0x0002 | 0x0100;
 // Real-time answers up to this length do not move a prompt that follows real-time answers.
 constexpr std::int32_t kShortRealTimeAnswer = 512;
@@ -48,7 +51,7 @@ void CZQChildFrame::HandleStatusText(const CommEvent* event) {
   std::string site;
   CProgressPrompt* prompt = GetProgressPrompt();
   if (prompt == nullptr || ChannelOf(event, site) == nullptr) return;
-  prompt->SetText(HasText(event->statusText) ? event->statusText : "");
+  prompt->SetText(HasText(event->statusText) ? foundation::BoundServerText(event->statusText) : "");
 }
 
 void CZQChildFrame::HandleConnectFailed(const CommEvent* event) {
@@ -56,34 +59,46 @@ void CZQChildFrame::HandleConnectFailed(const CommEvent* event) {
   foundation::CCommConnection* connection = nullptr;
   ChannelOf(event, site, &connection);
   const bool hasText = HasText(event->errorText);
+  // The server's reason is cut before it is shown or kept: the prompt, the status pane and the
+  // connection tip all lay it out.
+  const std::string reason = hasText ? foundation::BoundServerText(event->errorText) : std::string();
   if (CProgressPrompt* prompt = GetProgressPrompt()) {
     prompt->SetProgress(1.0f);
-    prompt->SetText(hasText ? "登陆失败,服务器" + site + ":" + event->errorText
-                            : "登陆失败,服务器" + site + ":请查看网络");
+    prompt->SetText(hasText ? "登陆失败,服务器" + site + ":" + reason : "登陆失败,服务器" + site + ":请查看网络");
     prompt->SetProgress(0.0f);
   }
   UpdateConnectionIndicator(-1.0);
   foundation::CCommManager& manager = foundation::GetCommManager();
   if (hasText) {
-    if (connection != nullptr) connection->m_errorText = event->errorText;
+    if (connection != nullptr) connection->m_errorText = reason;
     if (event->state != 0) {
-      // A refusal by the server: its text is shown, the user may change the settings, and the
-      // connection stops retrying.
-      shell::COpenPromptThread::Start(0, event->errorText, 0);
-      if ((event->serverType & kAskAgainBits) != 0) {
-        platform::PostMessage(Handle(), platform::kMsgCommand, kCommandConnectMainSite, 0);
+      // A refusal by the server: its text is shown and the connection stops retrying. Signing in
+      // again is the user's to decide: a refusal answered by an immediate new attempt would make
+      // the terminal hammer a server that refuses at once.
+      shell::COpenPromptThread::Start(0, reason, 0);
+      // One question at a time: refusals while one is pending or open ask nothing more.
+      if ((event->serverType & kAskAgainBits) != 0 && !m_signInQuestionPending) {
+        m_signInQuestionPending = platform::InvokeQueued(this, [this, reason] { AskToSignInAgain(reason); });
       }
       manager.SetKindTimer(false, event->serverType, true);
     }
   } else if (connection != nullptr) {
     connection->m_errorText.clear();
   }
-  if (manager.StatusTipFlag()) {
+  if (manager.GetStatusTipFlag()) {
     const QPoint corner = mapToGlobal(QPoint(width() - 5, height() - 18));
     settings::ShowTipText(corner.x(), corner.y(), "连接/断开", manager.GetStatusText(), 0);
     manager.SetStatusTipFlag(false);
   }
   UpdateSourceStatus();
+}
+
+void CZQChildFrame::AskToSignInAgain(const std::string& reason) {
+  const platform::MessageBoxAnswer answer = platform::MessageBox(
+      this, "服务器拒绝登录：" + reason + "\n是否重新连接服务器？",
+      {platform::MessageBoxButtons::YesNo, platform::MessageBoxIcon::Question, 2});
+  m_signInQuestionPending = false;
+  if (answer == platform::MessageBoxAnswer::Yes) ConnectMainSite();
 }
 
 platform::LResult CZQChildFrame::HandleIdle() {

@@ -25,6 +25,7 @@
 #include "marketdata/ExRightsData.h"
 #include "marketdata/FinanceData.h"
 #include "marketdata/HisFinance.h"
+#include "marketdata/InterruptedWrites.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/NegativeIndexOptions.h"
@@ -47,11 +48,30 @@ bool g_firstShown = false;
 constexpr int kTaskFinishMs = 10000;
 bool g_autoConnectAsked = false;
 
-// A file that is there but gave nothing is damaged: the run log says so and start-up goes on.
+// A file that is there but gave nothing is damaged (an emptied one too: the terminal never writes
+// one empty): the run log says so and start-up goes on.
 void ReportIfDamaged(const std::string& path, int loaded, const char* what) {
   const QFileInfo file(QString::fromStdString(path));
-  if (loaded > 0 || !file.exists() || file.size() == 0) return;
-  foundation::WriteRunLog(std::string(what) + " " + path + " 已损坏，未读入");
+  if (loaded > 0 || !file.exists()) return;
+  foundation::WriteRunLog(std::string(what) + " " + path + (file.size() == 0 ? " 为空，未读入" : " 已损坏，未读入"));
+}
+
+// A damaged code file stays as it is; the run log says what of it was read.
+void ReportDamagedCodeFile(const marketdata::StockFileDamage& file) {
+  if (file.report.read == 0) {
+    foundation::WriteRunLog("代码文件 " + file.path + " 已损坏，未读入");
+    return;
+  }
+  foundation::WriteRunLog("代码文件 " + file.path + " 已损坏，读入 " + std::to_string(file.report.read) + " 条记录，跳过 " +
+                          std::to_string(file.report.skipped) + " 条");
+}
+
+// What killed writes left behind is cleared before any store file is opened.
+void ClearInterruptedWritesOnce() {
+  const marketdata::InterruptedWrites cleared = marketdata::ClearInterruptedWrites(foundation::GetAppDirectory());
+  if (cleared.temporariesRemoved + cleared.journalsFinished == 0) return;
+  foundation::WriteRunLog("启动时清理了中断的写入：临时文件 " + std::to_string(cleared.temporariesRemoved) + " 个，" +
+                          "完成或放弃的数据文件日志 " + std::to_string(cleared.journalsFinished) + " 个");
 }
 
 }  // namespace
@@ -65,6 +85,7 @@ bool CZQChildFrame::StartUp() {
   CMainFrame* main = CMainFrame::Instance();
   const platform::WindowHandle owner = main ? main->MessageHandle() : Handle();
 
+  ClearInterruptedWritesOnce();
   marketdata::LoadPinyinAbbreviations();
   marketdata::CreateBuiltInTables();
   settings::BuildFormulaHostTable(
@@ -87,9 +108,9 @@ bool CZQChildFrame::StartUp() {
                       .hongKong = 1,
                       .foreign = 1});
 
-  std::vector<std::string> refused;
-  marketdata::LoadStockFiles("", &refused);
-  for (const std::string& path : refused) foundation::WriteRunLog("代码文件 " + path + " 已损坏，未读入");
+  std::vector<marketdata::StockFileDamage> damaged;
+  marketdata::LoadStockFiles("", &damaged);
+  for (const marketdata::StockFileDamage& file : damaged) ReportDamagedCodeFile(file);
   settings::CSysConfig& config = *settings::GetSysConfig();
   config.LoadUserBlockDefs(0);
   config.LoadFormerNames(0);

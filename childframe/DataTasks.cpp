@@ -49,7 +49,7 @@ void PostProgress(platform::WindowHandle window, const marketdata::DataTaskProgr
 
 void PostPrompt(platform::WindowHandle window, std::string text) {
   if (text.empty()) return;
-  auto record = std::make_shared<TaskPromptRecord>();
+  auto record = std::make_shared<DataTaskText>();
   record->text = std::move(text);
   PostTaskReport(window, kTaskPrompt, record, reinterpret_cast<platform::LParam>(record.get()));
 }
@@ -204,7 +204,7 @@ platform::LResult CZQChildFrame::OnDownloadDataMsg(platform::WParam wParam, plat
       StartDataTask(reinterpret_cast<const DataTask*>(lParam));
       return 0;
     case kTaskPrompt: {
-      const auto* record = reinterpret_cast<const TaskPromptRecord*>(lParam);
+      const auto* record = reinterpret_cast<const DataTaskText*>(lParam);
       if (record != nullptr) ShowTaskPrompt(record->text);
       return 0;
     }

@@ -59,8 +59,10 @@ struct DataTask {
   std::string buildText;
 };
 
-// Argument of kTaskPrompt: a text shown the way the server's text messages are.
-struct TaskPromptRecord {
+// Argument of kTaskPrompt: one block of text for the progress window of data jobs (a job's log,
+// an error text), shown the way the server's text messages are.
+struct DataTaskText {
+  std::uint8_t kind = 0;  // always 0 as written
   std::string text;
 };
 

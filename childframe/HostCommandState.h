@@ -70,6 +70,7 @@ inline constexpr std::int32_t kMonitorQuotes = 103;
 inline constexpr std::int32_t kMonitorStopDownloads = 104;
 inline constexpr std::int32_t kMonitorStartStop = 29903;
 inline constexpr std::int32_t kAddStockToSector = 105;
+inline constexpr std::int32_t kTradingWindowData = 27198;
 inline constexpr std::int32_t kKeyboardEntryChosen = kHostKeyboardEntryChosen;
 }  // namespace host_command
 

@@ -18,6 +18,7 @@
 #include "childframe/KeyboardWizard.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
+#include "childframe/TradingWindow.h"
 #include "foundation/HostAllocator.h"
 #include "foundation/ProgramPaths.h"
 #include "marketdata/StockLookup.h"
@@ -123,7 +124,7 @@ std::intptr_t CZQChildFrame::OnWatchHit(const WatchHit* hit) {
     state.alarmSoundLooping = true;
   }
   if ((flags & kHitText) != 0) {
-    TaskPromptRecord record;
+    DataTaskText record;
     record.text = FormatWatchHitText(*hit);
     OnDownloadDataMsg(kTaskPrompt, reinterpret_cast<platform::LParam>(&record));
   }
@@ -268,6 +269,10 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
       return OnMonitorCommand(command, reinterpret_cast<const MonitorRequest*>(argument));
     case hc::kAlarmWindow:
       if (argument != 0) state.alarmWindow = WindowOf(argument);
+      return 0;
+    case hc::kTradingWindowData:
+      // The data goes to the trading window when there is one; none in this system.
+      if (platform::Window* window = GetTradingWindow(1)) return SendToTradingWindow(window, argument);
       return 0;
     case hc::kStopAlarmSound:
       if (state.alarmSoundLooping) {

@@ -9,6 +9,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/RequestSender.h"
+#include "foundation/NibbleText.h"
 #include "foundation/OutsideLibraries.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/SiteSettings.h"
@@ -82,12 +83,6 @@ std::string BuildInfoUrl(std::string_view query, std::string_view path) {
   return Compose(entry.address, chosen, query);
 }
 
-std::string EncodeMarkedNibbleText(std::string_view bytes) {
-  std::vector<std::byte> block(4, std::byte{0xFE});
-  for (char c : bytes) block.push_back(static_cast<std::byte>(c));
-  return foundation::EncodeLetterPairs(block);
-}
-
 int CZQChildFrame::OnInfoCommand(std::span<const std::byte> record) {
   if (record.empty()) return 0;
   const std::string base = BuildInfoUrl("OrvInfoCommand", "info/Info.dll?");
@@ -117,8 +112,7 @@ int CZQChildFrame::OnInfoCommand(std::span<const std::byte> record) {
   } else if (low == 9) {
     names.push_back("下载公式");
   }
-  const std::string parameter =
-      base + EncodeMarkedNibbleText(std::string_view(reinterpret_cast<const char*>(record.data()), record.size()));
+  const std::string parameter = base + foundation::EncodeMarkedNibbleText(record);
   std::vector<DownloadItem> items;
   for (const std::string& name : names) items.push_back({name.c_str(), parameter.c_str()});
 

@@ -23,7 +23,4 @@ foundation::CDownloadLibrary* GetInfoSiteLibrary();
 // the given path; without a site the local machine's loop-back address answers.
 std::string BuildInfoUrl(std::string_view query, std::string_view path);
 
-// Four bytes 0xFE in front of the bytes, then each byte as two letters (low and high half).
-std::string EncodeMarkedNibbleText(std::string_view bytes);
-
 }  // namespace childframe

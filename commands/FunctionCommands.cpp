@@ -5,6 +5,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameHooks.h"
+#include "childframe/TradingWindow.h"
 #include "commands/CommandTargets.h"
 #include "commands/ViewCommands.h"
 #include "settings/BlockStore.h"
@@ -59,7 +60,8 @@ bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
     case 27196: RunCommandTarget(frame, command, "通讯选项"); return true;
     case 27197: RunCommandTarget(frame, command, "交易框"); return true;
     case 27201: RunCommandTarget(frame, command, "语言工具"); return true;
-    case 26227: case 27198: case 27200: return true;
+    case childframe::kTradingWindowCommand: childframe::ShowTradingWindow(); return true;
+    case 26227: case 27200: return true;
     default: break;
   }
   if (command >= 26257 && command <= 26262) {

@@ -7,6 +7,7 @@
 
 #include "commands/RuntimeMenus.h"
 #include "commands/SectorMenus.h"
+#include "commands/TabStripServices.h"
 #include "pages/CZQDocManager.h"
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
@@ -170,6 +171,7 @@ bool FillBuiltMenu(std::uint32_t placeholder, QMenu& menu) {
       return PutBuiltItems(menu, placeholder, RebuildShanghaiShenzhenRankingMenu(), SendToActivePage);
     case kFuturesMenuPlaceholder: return PutBuiltItems(menu, placeholder, BuildFuturesMenu(), SendToActivePage);
     case kMarketClassPlaceholder: return PutBuiltItems(menu, placeholder, BuildMarketClassMenus(), SendToActivePage);
+    case kRankingMenuPlaceholder: return PutBuiltItems(menu, placeholder, BuildRankingItems(), SendToActivePage);
     case kSectorCategoryPlaceholder:
       return PutBuiltItems(menu, placeholder, BuildSectorCategoryMenu("block.def", kFirstSectorCategoryCommand),
                            SendToActivePage);

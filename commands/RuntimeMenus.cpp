@@ -8,6 +8,7 @@
 #include "foundation/MarketType.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/AsciiText.h"
+#include "grids/controls/RankingMenus.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
@@ -155,34 +156,24 @@ std::vector<BuiltMenuItem> BuildMarketClassMenus() {
   for (const foundation::MarketType marketClass :
        {foundation::kMarketClassStock, foundation::kMarketClassHongKong, foundation::kMarketClassFutures,
         foundation::kMarketClassForeign, foundation::kMarketClassForex}) {
-    std::vector<marketdata::CMarketTable*> markets;
-    marketdata::GetMarketsOfClass(marketClass, markets);
     bool newColumn = false;
     if (marketClass == foundation::kMarketClassHongKong || marketClass == foundation::kMarketClassFutures) {
       newColumn = previousAdded;
     } else if (marketClass == foundation::kMarketClassForeign) {
       newColumn = !previousAdded;
     }
-    if (markets.empty()) {
-      items.push_back({"无", 0});
-      previousAdded = false;
-      continue;
-    }
-    if (!newColumn) items.push_back(BuiltMenuItem::Separator());
+    // The market-class menu of the report tables serves here too.
     bool classAdded = false;
-    for (std::size_t m = 0; m < markets.size(); ++m) {
-      bool marketAdded = false;
-      for (const TypeSlot& slot : TypeSlots(*markets[m])) {
-        if (!Listed(slot) || slot.pageCommand == 0) continue;
-        BuiltMenuItem item{slot.name, slot.pageCommand};
-        item.columnBreak = newColumn && !classAdded;
-        items.push_back(std::move(item));
-        marketAdded = classAdded = true;
-      }
-      const bool last = m + 1 == markets.size();
-      if (marketAdded && !last && marketClass != foundation::kMarketClassForeign) {
+    for (const grids::MarketMenuEntry& entry : grids::MarketClassMenuEntries(
+             marketClass, newColumn, marketClass != foundation::kMarketClassForeign, true)) {
+      if (entry.separator) {
         items.push_back(BuiltMenuItem::Separator());
+        continue;
       }
+      BuiltMenuItem item{entry.text, static_cast<std::uint32_t>(entry.command)};
+      item.columnBreak = entry.columnBreak;
+      classAdded = classAdded || entry.command != 0;
+      items.push_back(std::move(item));
     }
     previousAdded = classAdded;
   }

@@ -13,6 +13,7 @@
 
 #include "controls/OrvButton.h"
 #include "controls/Resources.h"
+#include "foundation/MapObjects.h"
 
 namespace controls {
 namespace {
@@ -212,8 +213,7 @@ COrvButton* CZQDataTip::GetButton(std::uint32_t id) {
 }
 
 void CZQDataTip::DestroyButtons() {
-  for (auto& [id, button] : m_buttons) delete button;
-  m_buttons.clear();
+  foundation::DeleteMapObjects(m_buttons);
 }
 
 void CZQDataTip::ApplyPinLook() {

@@ -2,6 +2,8 @@
 
 #include <QtCore/QTimer>
 
+#include <algorithm>
+
 #include "foundation/CommManager.h"
 #include "foundation/SiteSettings.h"
 
@@ -101,6 +103,7 @@ void CCommConnection::OnTimer() {
   const int linkStatus = m_channel->GetLinkStatus(0);
   if (linkStatus == 1 || linkStatus == 2) return;
   if (IsConnectedNow()) {
+    m_failedAttempts = 0;
     m_countdown = 10;
     if (m_channel->SendData(nullptr, -1)) {
       SetStatus(1);
@@ -132,7 +135,7 @@ void CCommConnection::Rotate() {
       applied = true;
     }
     if (!applied && !sites.LoadSiteForKind(params, m_kind, nullptr, file)) return;
-    m_countdown = 3;
+    m_countdown = CountdownAfterAttempt(3);
     m_channel->Connect();
     return;
   }
@@ -145,9 +148,18 @@ void CCommConnection::Rotate() {
     sites.SetPublicField(section, m_kind, file);
     publicBlock.SetSiteName(m_kind, section);
   }
-  m_countdown = 10;
+  m_countdown = CountdownAfterAttempt(10);
   m_channel->Connect();
   m_initialAttempt = false;
+}
+
+int CCommConnection::CountdownAfterAttempt(int usual) {
+  constexpr int kAttemptsAtUsualSpacing = 3;
+  const int failed = m_failedAttempts;
+  if (m_failedAttempts < 64) ++m_failedAttempts;
+  if (failed < kAttemptsAtUsualSpacing) return usual;
+  const int doublings = std::min(failed - kAttemptsAtUsualSpacing + 1, 8);
+  return std::min((usual + 1) << doublings, kMaxAttemptSpacingTicks) - 1;
 }
 
 }  // namespace foundation

@@ -4,7 +4,9 @@
 //
 // A live link is probed every 11 ticks; while the link is down the timer goes through the kind's
 // sites in turn, at most one attempt every 11 ticks and never while the library reports an
-// attempt in progress. The connection never starts a worker thread.
+// attempt in progress. After three attempts in a row that brought no link up the spacing doubles
+// with each further one, up to a minute, so that servers that keep failing are not hammered; a
+// link that is up starts the count over. The connection never starts a worker thread.
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +33,8 @@ struct CommSiteOverride {
 };
 
 inline constexpr int kConnectionTimerMs = 1000;
+// The longest spacing of the timer's attempts while the link stays down, in ticks.
+inline constexpr int kMaxAttemptSpacingTicks = 60;
 
 class CCommConnection : public CWorkThreadObj {
  public:
@@ -68,11 +72,16 @@ class CCommConnection : public CWorkThreadObj {
   int m_countdown = 0;
   std::string m_errorText;
   std::int32_t m_loginFlags = 0;
+  // Attempts of the timer since the link was last seen up.
+  int m_failedAttempts = 0;
 
  private:
   bool IsConnectedNow();
   void SetStatus(int value);
   void Rotate();
+  // The countdown after an attempt: `usual` while few attempts failed in a row, then the spacing
+  // doubled for each further one, at most kMaxAttemptSpacingTicks ticks. Counts the attempt.
+  int CountdownAfterAttempt(int usual);
 
   platform::WindowHandle m_window = 0;
   int m_kind = 0;

@@ -99,7 +99,7 @@ class CCommManager {
 
   // Set when the user asks for a connection: the next failure shows the connection status once.
   void SetStatusTipFlag(bool on) { m_statusTip = on; }
-  bool StatusTipFlag() const { return m_statusTip; }
+  bool GetStatusTipFlag() const { return m_statusTip; }
   void SetAutoStart(bool on) { m_autoStart = on; }
   bool AutoStart() const { return m_autoStart; }
   bool IsRelayMode() const { return m_relay; }

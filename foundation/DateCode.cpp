@@ -44,9 +44,9 @@ CalendarTime DateCodeToTime(int date) {
 int GetFileDateCode(const std::string& path) {
   const QFileInfo info(QString::fromStdString(path));
   if (path.empty() || !info.exists()) return 0;
-  const QDate date = info.lastModified().date();
-  if (!date.isValid()) return 0;
-  return date.year() * 10000 + date.month() * 100 + date.day();
+  const QDateTime modified = info.lastModified();
+  if (!modified.isValid()) return 0;
+  return CTimeToDate(modified.toSecsSinceEpoch());
 }
 
 }  // namespace foundation

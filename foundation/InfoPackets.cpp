@@ -63,7 +63,7 @@ bool ParseDecimal(const std::string& text, long& out) {
 
 }  // namespace
 
-std::uint32_t ComputeFrameCheck(std::uint32_t lengthWord, std::uint32_t counterWord, bool stored) {
+std::uint32_t ZiXunCheckValue(std::uint32_t lengthWord, std::uint32_t counterWord, bool stored) {
   if (!stored) {
     lengthWord = qToBigEndian(lengthWord);
     counterWord = qToBigEndian(counterWord);
@@ -83,13 +83,13 @@ std::vector<std::byte> BuildTemplatePacket(std::uint16_t function, std::string_v
 
 std::vector<std::byte> WrapZiXunPacket(std::span<const std::byte> packet) {
   if (packet.empty()) return {};
-  const auto length = static_cast<std::uint32_t>(kInfoFrameHeaderBytes + packet.size());
+  const auto length = static_cast<std::uint32_t>(ZiXunFrameHeaderSize() + packet.size());
   const std::uint32_t counter = FrameCounter().fetch_add(1);
   platform::ByteWriter writer;
   writer.WriteU32LE(qToBigEndian(kInfoFrameTag));
   writer.WriteU32LE(qToBigEndian(length));
   writer.WriteU32LE(qToBigEndian(counter));
-  writer.WriteU32LE(ComputeFrameCheck(length, counter, false));
+  writer.WriteU32LE(ZiXunCheckValue(length, counter, false));
   writer.WriteBytes(packet);
   return writer.TakeBytes();
 }
@@ -207,7 +207,7 @@ int ValidatePacket(InfoColumnMap& columns, std::span<const std::byte> data, std:
       return -2;
     }
   }
-  if (data.size() < kInfoFrameHeaderBytes) {
+  if (data.size() < ZiXunFrameHeaderSize()) {
     error = "数据Tcp头长度错误";
     return -3;
   }
@@ -217,15 +217,15 @@ int ValidatePacket(InfoColumnMap& columns, std::span<const std::byte> data, std:
   frame.ReadU32LE(lengthWord);
   frame.ReadU32LE(counterWord);
   frame.ReadU32LE(check);
-  if (ComputeFrameCheck(lengthWord, counterWord, true) != check) {
+  if (ZiXunCheckValue(lengthWord, counterWord, true) != check) {
     error = "数据头校验错误";
     return -4;
   }
-  if (qFromBigEndian(lengthWord) < kInfoHeaderBytes) {
+  if (qFromBigEndian(lengthWord) < ZiXunPacketHeaderSize()) {
     error = "数据包Packet数据长度错误";
     return -5;
   }
-  platform::ByteReader header(data.subspan(kInfoFrameHeaderBytes));
+  platform::ByteReader header(data.subspan(ZiXunFrameHeaderSize()));
   std::uint16_t function = 0;
   std::uint32_t bodyLength = 0;
   std::int32_t errorWord = 0;
@@ -240,14 +240,14 @@ int ValidatePacket(InfoColumnMap& columns, std::span<const std::byte> data, std:
   }
   std::span<const std::byte> text;
   if (function == kInfoNoticeFunction) {
-    const std::size_t start = kInfoFrameHeaderBytes + kInfoNoticeTextOffset;
+    const std::size_t start = ZiXunFrameHeaderSize() + ZiXunNoticeLeadSize();
     if (data.size() <= start) {
       error = "验证(-30000)长度错误";
       return -10;
     }
     text = data.subspan(start);
   } else {
-    const std::size_t start = kInfoFrameHeaderBytes + kInfoHeaderBytes;
+    const std::size_t start = ZiXunFrameHeaderSize() + ZiXunPacketHeaderSize();
     if (bodyLength > data.size() - std::min(data.size(), start)) {
       error = "数据包Packet数据长度错误";
       return -6;

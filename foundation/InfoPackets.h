@@ -24,13 +24,17 @@
 
 namespace foundation {
 
-inline constexpr std::size_t kInfoHeaderBytes = 19;
-inline constexpr std::size_t kInfoFrameHeaderBytes = 16;
+// Bytes of the frame header in front of every packet.
+constexpr std::size_t ZiXunFrameHeaderSize() { return 16; }
+// Bytes of the information header; a shorter packet is refused.
+constexpr std::size_t ZiXunPacketHeaderSize() { return 19; }
 inline constexpr std::uint16_t kInfoForwardType = 0x0C0A;
 inline constexpr std::size_t kInfoForwardHeadBytes = 24;
-// The function number of the notice record, and where its text begins in the information packet.
+// The function number of the notice record (-30000 as a signed number), and where the error text
+// of a notice with a negative error word begins behind the frame header (other answers have it
+// behind the information header).
 inline constexpr std::uint16_t kInfoNoticeFunction = 35536;
-inline constexpr std::size_t kInfoNoticeTextOffset = 547;
+constexpr std::size_t ZiXunNoticeLeadSize() { return 547; }
 // The token of template requests.
 inline constexpr std::uint32_t kInfoTemplateToken = 0x08080808;
 // The frame tag shared with the information servers.
@@ -42,7 +46,7 @@ using InfoColumnMap = std::map<std::string, std::vector<std::string>>;
 // The check value of a frame header over its length and counter words. With `stored` the words
 // are taken as they lie in the header (network order, read as little-endian numbers); otherwise
 // they are host values and converted first.
-std::uint32_t ComputeFrameCheck(std::uint32_t lengthWord, std::uint32_t counterWord, bool stored);
+std::uint32_t ZiXunCheckValue(std::uint32_t lengthWord, std::uint32_t counterWord, bool stored);
 
 // The information packet of a request text (UTF-8, sent as GBK): empty for an empty text.
 std::vector<std::byte> BuildZiXunPacket(std::string_view text, std::uint16_t function,

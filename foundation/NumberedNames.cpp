@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <set>
+#include <string_view>
 
 #include "foundation/AsciiText.h"
+#include "foundation/ProgramPaths.h"
 
 namespace foundation {
 
@@ -37,6 +39,46 @@ std::string NextNumberedName(const std::string& pathPrefix) {
   // Never a name in use, whatever an entry's number said.
   while (names.contains(stem + std::to_string(number)) && number < INT32_MAX) ++number;
   return pathPrefix + std::to_string(number);
+}
+
+namespace {
+
+// A plain file name (ProgramPaths.h) without the other characters that a file name may not hold.
+bool IsUsableFileName(std::string_view name) {
+  return IsPlainFileName(name) && name.find_first_of(":*\"<>|") == std::string_view::npos;
+}
+
+bool EntryExists(const std::filesystem::path& folder, const std::string& name) {
+  std::error_code ec;
+  // A link counts as taken whether or not it leads anywhere.
+  return std::filesystem::exists(std::filesystem::symlink_status(folder / name, ec));
+}
+
+}  // namespace
+
+void SplitFileTitle(std::string_view name, std::string& title, std::string& extension) {
+  if (!IsUsableFileName(name)) {
+    title = kFallbackFileTitle;
+    extension = kFallbackFileExtension;
+    return;
+  }
+  const std::size_t dot = name.rfind('.');
+  title = name.substr(0, dot);
+  extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
+std::string MakeUniqueFileName(std::string_view folder, std::string_view name) {
+  std::string title;
+  std::string extension;
+  SplitFileTitle(name, title, extension);
+  const std::string plain = IsUsableFileName(name) ? std::string(name) : title + "." + extension;
+  const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+  if (!EntryExists(where, plain)) return plain;
+  for (std::int64_t n = 1; n < INT32_MAX; ++n) {
+    std::string numbered = title + std::to_string(n) + "." + extension;
+    if (!EntryExists(where, numbered)) return numbered;
+  }
+  return plain;
 }
 
 }  // namespace foundation

@@ -3,6 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <vector>
+
+#include "foundation/AsciiText.h"
+#include "foundation/TextSplit.h"
 
 namespace foundation {
 
@@ -93,19 +97,26 @@ CalendarTime PackedDateToTime(std::uint64_t value, int period, int type) {
                        static_cast<int>(f.second));
 }
 
-int GetTodayNumber() {
-  const std::tm tm = LocalFields(std::time(nullptr));
-  return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
-}
+int GetTodayNumber() { return CTimeToDate(std::time(nullptr)); }
 
 int GetNowNumber() {
   const std::tm tm = LocalFields(std::time(nullptr));
   return tm.tm_hour * 10000 + tm.tm_min * 100 + tm.tm_sec;
 }
 
-int CalendarTimeToDateNumber(CalendarTime time) {
-  const std::tm tm = LocalFields(static_cast<std::time_t>(time));
+int CTimeToDate(CalendarTime time) {
+  const auto when = static_cast<std::time_t>(time);
+  std::tm tm{};
+  if (localtime_r(&when, &tm) == nullptr) return 0;
   return (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
+}
+
+CalendarTime ParseTimeOfDay(std::string_view text) {
+  std::vector<std::string> parts;
+  if (SplitString(text, ":", parts) < 2) return 0;
+  const std::tm today = LocalFields(std::time(nullptr));
+  return MakeLocalTime(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday, ReadLeadingDecimal(parts[0]),
+                       ReadLeadingDecimal(parts[1]), 0);
 }
 
 int GetPreviousWeekday(int date) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace foundation {
 
@@ -33,8 +34,15 @@ CalendarTime MakeLocalTime(int year, int month, int day, int hour, int minute, i
 int GetTodayNumber();
 int GetNowNumber();
 
-// The local date of a calendar time as yyyymmdd.
-int CalendarTimeToDateNumber(CalendarTime time);
+// The local date of a calendar time as yyyymmdd (the time of day never changes it); 0 for a time
+// the local calendar cannot hold.
+int CTimeToDate(CalendarTime time);
+
+// Today's local time at the hour and minute of a text "h:m" (cut at ":"; each part read as a
+// decimal number the way the C library reads one, second 0, daylight saving as the zone decides);
+// 0 for a text of fewer than two parts, such as "930" or no text. Hours and minutes beyond their
+// range carry over as the calendar does.
+CalendarTime ParseTimeOfDay(std::string_view text);
 
 // The weekday before date (yyyymmdd): Friday for a Saturday, Sunday or Monday, else the day
 // before. -1 for an invalid date or one before 1970. Month 0 reads as December of the year before.

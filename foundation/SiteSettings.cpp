@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "foundation/IniFile.h"
+#include "foundation/NibbleText.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/DirectoryOps.h"
 #include "platform/Gbk.h"
@@ -45,7 +46,7 @@ std::string DigestText(std::string_view text) {
   std::vector<std::byte> record{kDigestMarker, kDigestForm};
   for (char c : salt) record.push_back(static_cast<std::byte>(c));
   for (char c : key) record.push_back(static_cast<std::byte>(c));
-  return EncodeLetterPairs(record);
+  return EncodeNibbleText(record);
 }
 
 // The older reversible form: a random non-zero byte r before the text, each byte then XOR the
@@ -73,17 +74,6 @@ std::string_view KindMarketWord(int kind) {
   return (kind >= 1 && kind <= 7) ? kMarketWords[kind - 1] : kMarketWords[0];
 }
 
-std::string EncodeLetterPairs(std::span<const std::byte> bytes) {
-  std::string text;
-  text.reserve(bytes.size() * 2);
-  for (const std::byte b : bytes) {
-    const int value = static_cast<std::int8_t>(std::to_integer<std::uint8_t>(b));
-    text += static_cast<char>('A' + value % 16);
-    text += static_cast<char>('A' + value / 16);
-  }
-  return text;
-}
-
 int ReadIniBinary(std::string_view section, std::string_view key, std::span<std::byte> out,
                   std::string_view file) {
   std::fill(out.begin(), out.end(), std::byte{0});
@@ -99,7 +89,7 @@ int ReadIniBinary(std::string_view section, std::string_view key, std::span<std:
 
 int WriteIniBinary(std::string_view section, std::string_view key, std::span<const std::byte> data,
                    std::string_view file) {
-  return WriteIniString(section, key, EncodeLetterPairs(data), file);
+  return WriteIniString(section, key, EncodeNibbleText(data), file);
 }
 
 std::string ScrambleText(std::string_view text) { return DigestText(text); }
@@ -109,7 +99,7 @@ std::string ScrambleTextTwice(std::string_view text) {
   const QByteArray key = DeriveKey(text, QByteArray("password-text"));
   std::vector<std::byte> inner;
   for (char c : key) inner.push_back(static_cast<std::byte>(c));
-  return DigestText(EncodeLetterPairs(inner));
+  return DigestText(EncodeNibbleText(inner));
 }
 
 bool VerifyScrambledText(std::string_view text, std::string_view stored) {
@@ -132,7 +122,7 @@ bool VerifyScrambledTextTwice(std::string_view text, std::string_view stored) {
   const QByteArray key = DeriveKey(text, QByteArray("password-text"));
   std::vector<std::byte> inner;
   for (char c : key) inner.push_back(static_cast<std::byte>(c));
-  return VerifyScrambledText(EncodeLetterPairs(inner), stored);
+  return VerifyScrambledText(EncodeNibbleText(inner), stored);
 }
 
 std::string CSiteSettings::GetFileName() const {

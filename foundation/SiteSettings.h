@@ -26,16 +26,11 @@ inline constexpr int kAnySiteKind = 20;
 // The market word of a connection kind ("行情" for 1 and any value outside 1 to 7).
 std::string_view KindMarketWord(int kind);
 
-// Letter pairs of the signed form: each byte b taken as signed gives 'A' + (b rem 16) and
-// 'A' + (b / 16), so bytes from 0x80 up give characters below 'A'. Reads back with
-// DecodeLetterPairs like the unsigned form.
-std::string EncodeLetterPairs(std::span<const std::byte> bytes);
-
 // Clears `out`, reads the value (at most 4095 characters), decodes it and copies at most
 // out.size() bytes. The number of characters read; 0 when the value is missing or empty.
 int ReadIniBinary(std::string_view section, std::string_view key, std::span<std::byte> out,
                   std::string_view file);
-// Writes the bytes as letter pairs (signed form); 1 on success.
+// Writes the bytes as letter pairs (EncodeNibbleText); 1 on success.
 int WriteIniBinary(std::string_view section, std::string_view key, std::span<const std::byte> data,
                    std::string_view file);
 

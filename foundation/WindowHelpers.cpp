@@ -1,6 +1,9 @@
 #include "foundation/WindowHelpers.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
@@ -40,6 +43,19 @@ int ShowWindowState(QWidget* window, int command) {
       break;  // not a show command: nothing changes
   }
   return visible ? 1 : 0;
+}
+
+QPoint CenteredOrigin(QSize fullScreen, QSize window) {
+  return QPoint(fullScreen.width() / 2 - window.width() / 2, fullScreen.height() / 2 - window.height() / 2);
+}
+
+void CenterWindowOnScreen(QWidget* window) {
+  if (window == nullptr || window->windowHandle() == nullptr) return;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  window->move(screen->availableGeometry().topLeft() +
+               CenteredOrigin(screen->availableGeometry().size(), window->frameGeometry().size()));
+  window->raise();
 }
 
 int DeleteMenuItemsFrom(QMenu* menu, int first) {

@@ -1,6 +1,9 @@
 #pragma once
-// Window and menu helpers: showing a window by command and cutting a menu short.
+// Window and menu helpers: showing a window by command, centring it on the screen and cutting a
+// menu short.
 
+#include <QtCore/QPoint>
+#include <QtCore/QSize>
 #include <cstdint>
 
 class QMenu;
@@ -25,6 +28,14 @@ inline constexpr int kShowRestore = 9;
 // window, showing a visible one); otherwise 1 when the window was visible before, else 0. A
 // number that is not a show command changes nothing.
 int ShowWindowState(QWidget* window, int command);
+
+// The top-left corner that centres a window of the given size on a full screen of the given size:
+// half the screen less half the window in each direction, each half rounded toward zero.
+QPoint CenteredOrigin(QSize fullScreen, QSize window);
+// Moves a created window (one with a window handle) so that it stands centred on the full screen
+// of the primary screen (its area less the system's panels), keeping its size, and raises it
+// above the others. Nothing for a null window or one not yet created.
+void CenterWindowOnScreen(QWidget* window);
 
 // Deletes the items of the menu from the last down to position first; returns how many were
 // deleted (0 for a null menu or when first is at or past the end; a negative first counts as 0).

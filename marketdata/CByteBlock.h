@@ -1,10 +1,12 @@
 #pragma once
 // CByteBlock: an owned, zero-filled byte buffer of the local store, for answers, file contents and
-// work buffers. Its length never exceeds what was allocated, and every allocation is zeroed.
+// work buffers. Its length never exceeds what was allocated, and every allocation is zeroed. It
+// keeps its bytes in the program's byte buffer and starts each allocation afresh.
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
+
+#include "foundation/CByteBuffer.h"
 
 namespace marketdata {
 
@@ -13,38 +15,24 @@ class CByteBlock {
   // Frees the held bytes; for length > 0 takes length zero bytes. false (empty block) for a
   // length of 0 or less or beyond kMaxLength.
   bool Allocate(std::int64_t length) {
-    m_bytes.clear();
-    if (length <= 0 || length > kMaxLength) {
-      m_bytes.shrink_to_fit();
-      return false;
-    }
-    m_bytes.assign(static_cast<std::size_t>(length), std::byte{0});
-    return true;
+    m_buffer.Free();
+    return m_buffer.Alloc(length) != 0;
   }
-  void Free() {
-    m_bytes.clear();
-    m_bytes.shrink_to_fit();
-  }
+  void Free() { m_buffer.Free(); }
   // Appends n bytes; false without bytes or for a total beyond kMaxLength.
-  bool Append(std::span<const std::byte> bytes) {
-    if (bytes.empty() || m_bytes.size() + bytes.size() > static_cast<std::size_t>(kMaxLength)) {
-      return false;
-    }
-    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
-    return true;
-  }
-  bool HoldsData() const { return !m_bytes.empty(); }
-  std::byte* Data() { return m_bytes.data(); }
-  const std::byte* Data() const { return m_bytes.data(); }
-  std::int32_t Length() const { return static_cast<std::int32_t>(m_bytes.size()); }
-  std::span<std::byte> Bytes() { return m_bytes; }
-  std::span<const std::byte> Bytes() const { return m_bytes; }
+  bool Append(std::span<const std::byte> bytes);
+  bool HoldsData() const { return m_buffer.Size() > 0; }
+  std::byte* Data() { return m_buffer.Data(); }
+  const std::byte* Data() const { return m_buffer.Data(); }
+  std::int32_t Length() const { return m_buffer.Size(); }
+  std::span<std::byte> Bytes() { return m_buffer.Bytes(); }
+  std::span<const std::byte> Bytes() const { return m_buffer.Bytes(); }
 
   // The length is a 32-bit number in every record that carries it.
-  static constexpr std::int64_t kMaxLength = 0x7FFFFFFF;
+  static constexpr std::int64_t kMaxLength = foundation::CByteBuffer::kMaxCapacity;
 
  private:
-  std::vector<std::byte> m_bytes;
+  foundation::CByteBuffer m_buffer;
 };
 
 }  // namespace marketdata

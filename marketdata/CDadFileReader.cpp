@@ -233,7 +233,7 @@ bool CDadFileReader::ReadBars(const foundation::StockCode& code, int priceUnit, 
     std::memcpy(&amount, &amountWord, sizeof amount);
     if (!reader.Ok()) break;
     DayRecord bar;
-    bar.date = static_cast<std::uint32_t>(foundation::CalendarTimeToDateNumber(seconds));
+    bar.date = static_cast<std::uint32_t>(foundation::CTimeToDate(seconds));
     bar.open = TruncateToInt32(unit * open);
     bar.high = TruncateToInt32(unit * high);
     bar.low = TruncateToInt32(unit * low);
@@ -256,7 +256,7 @@ bool CDadFileReader::GetTransferRecords(const foundation::StockCode& code, std::
     platform::ByteReader reader(std::span<const std::byte>(record, 4));
     std::uint32_t seconds = 0;
     reader.ReadU32LE(seconds);
-    const auto date = static_cast<std::uint32_t>(foundation::CalendarTimeToDateNumber(seconds));
+    const auto date = static_cast<std::uint32_t>(foundation::CTimeToDate(seconds));
     std::byte* target = out.data() + i * 30;
     for (int k = 0; k < 4; ++k) target[k] = static_cast<std::byte>((date >> (8 * k)) & 0xFF);
     std::copy_n(record + 4, 24, target + 4);

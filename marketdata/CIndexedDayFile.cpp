@@ -1,8 +1,11 @@
 #include "marketdata/CIndexedDayFile.h"
 
 #include <QtCore/QFile>
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 
@@ -40,6 +43,119 @@ std::uint16_t ReadU16(std::span<const std::byte> bytes, std::size_t offset) {
   reader.Seek(offset);
   reader.ReadU16LE(value);
   return value;
+}
+
+// A write of no more than this at the start of the file lies within one page, which a kill does
+// not tear.
+constexpr std::size_t kUntornWriteBytes = 4096;
+
+// The journal: u32 "DJNL", u32 version, i64 final length, u32 patch count, per patch i64 offset,
+// u32 length and the bytes; then the CRC-32 of everything before it.
+constexpr std::uint32_t kJournalMagic = 0x4C4E4A44;
+constexpr std::uint32_t kJournalVersion = 1;
+constexpr std::size_t kMaxJournalBytes = (std::size_t{256} + 64) << 20;
+// Positions in the file are 32-bit.
+constexpr std::int64_t kMaxFileLength = 0xFFFFFFFFll;
+
+std::atomic<int> g_stepsLeft{-1};
+
+// Whether the next file operation of a write may run (see SetIndexedDayFileStepLimit).
+bool Step() {
+  int left = g_stepsLeft.load();
+  while (left > 0 && !g_stepsLeft.compare_exchange_weak(left, left - 1)) {
+  }
+  return left != 0;
+}
+
+std::uint32_t Crc(std::span<const std::byte> bytes) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const auto chunk = static_cast<uInt>(std::min<std::size_t>(bytes.size() - at, 1u << 30));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes.data() + at), chunk);
+    at += chunk;
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+std::vector<std::byte> EncodeJournal(const std::vector<DayFilePatch>& patches, std::int64_t finalLength) {
+  platform::ByteWriter writer;
+  writer.WriteU32LE(kJournalMagic);
+  writer.WriteU32LE(kJournalVersion);
+  writer.WriteI64LE(finalLength);
+  writer.WriteU32LE(static_cast<std::uint32_t>(patches.size()));
+  for (const DayFilePatch& patch : patches) {
+    writer.WriteI64LE(patch.offset);
+    writer.WriteU32LE(static_cast<std::uint32_t>(patch.bytes.size()));
+    writer.WriteBytes(patch.bytes);
+  }
+  std::vector<std::byte> bytes = writer.TakeBytes();
+  platform::ByteWriter crc;
+  crc.WriteU32LE(Crc(bytes));
+  const std::vector<std::byte> tail = crc.TakeBytes();
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  return bytes;
+}
+
+// A whole, undamaged journal; false for anything else (a kill while it was written).
+bool DecodeJournal(std::span<const std::byte> bytes, std::vector<DayFilePatch>& patches, std::int64_t& finalLength) {
+  if (bytes.size() < 24) return false;
+  const std::span<const std::byte> body = bytes.first(bytes.size() - 4);
+  platform::ByteReader crcReader(bytes.subspan(bytes.size() - 4));
+  std::uint32_t crc = 0;
+  if (!crcReader.ReadU32LE(crc) || crc != Crc(body)) return false;
+  platform::ByteReader reader(body);
+  std::uint32_t magic = 0, version = 0, count = 0;
+  if (!reader.ReadU32LE(magic) || !reader.ReadU32LE(version) || !reader.ReadI64LE(finalLength) ||
+      !reader.ReadU32LE(count) || magic != kJournalMagic || version != kJournalVersion || finalLength < 0 ||
+      finalLength > kMaxFileLength) {
+    return false;
+  }
+  patches.clear();
+  for (std::uint32_t i = 0; i < count; ++i) {
+    DayFilePatch patch;
+    std::uint32_t length = 0;
+    std::span<const std::byte> data;
+    if (!reader.ReadI64LE(patch.offset) || !reader.ReadU32LE(length) || patch.offset < 0 ||
+        patch.offset + static_cast<std::int64_t>(length) > kMaxFileLength || !reader.ReadBytes(length, data)) {
+      return false;
+    }
+    patch.bytes.assign(data.begin(), data.end());
+    patches.push_back(std::move(patch));
+  }
+  return reader.Remaining() == 0;
+}
+
+// Writes the patches in order, gives the file its final length and hands everything to the
+// system.
+bool ApplyPatches(QFile& file, const std::vector<DayFilePatch>& patches, std::int64_t finalLength) {
+  for (const DayFilePatch& patch : patches) {
+    const auto size = static_cast<qint64>(patch.bytes.size());
+    if (!Step() || !file.seek(patch.offset) ||
+        file.write(reinterpret_cast<const char*>(patch.bytes.data()), size) != size) {
+      return false;
+    }
+  }
+  if (!file.flush()) return false;
+  if (file.size() != finalLength && (!Step() || !file.resize(finalLength))) return false;
+  return true;
+}
+
+std::string JournalPathOf(const std::string& path) { return path + std::string(kDayFileJournalSuffix); }
+
+// Applies the journal at journalPath to the open file and removes it; a damaged journal is only
+// removed. true when no journal is left behind.
+bool RecoverJournal(QFile& file, const std::string& journalPath) {
+  QFile journal(QString::fromStdString(journalPath));
+  if (!journal.exists()) return true;
+  std::string bytes;
+  std::vector<DayFilePatch> patches;
+  std::int64_t finalLength = 0;
+  if (platform::ReadWholeFile(journalPath, bytes, kMaxJournalBytes) == platform::FileReadResult::kOk &&
+      DecodeJournal({reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()}, patches, finalLength)) {
+    if (!ApplyPatches(file, patches, finalLength)) return false;
+  }
+  return Step() && journal.remove();
 }
 
 std::array<std::byte, kDayFileHeadBytes> HeadBytes(const IndexedDayFileHead& head) {
@@ -83,12 +199,14 @@ bool CIndexedDayFile::Open(const std::string& path, std::uint32_t tag,
   auto file = std::make_unique<QFile>(QString::fromStdString(path));
   if (!file->open(QIODevice::ReadWrite)) return false;
   m_file = std::move(file);
+  m_path = path;
   return true;
 }
 
 void CIndexedDayFile::Close() {
   if (m_file) m_file->close();
   m_file.reset();
+  m_path.clear();
   m_index.clear();
   m_loaded = false;
 }
@@ -123,6 +241,9 @@ bool CIndexedDayFile::Load() {
   m_index.clear();
   m_loaded = false;
   if (!m_file || m_head.capacity == 0) return false;
+  // A write that a kill interrupted is finished (or, when its journal is incomplete, was never
+  // begun on the file) before anything is read.
+  if (!RecoverJournal(*m_file, JournalPathOf(m_path))) return false;
   if (!m_file->seek(0)) return false;
   const QByteArray head = m_file->read(static_cast<qint64>(kDayFileHeadBytes));
   IndexedDayFileHead fileHead;
@@ -167,6 +288,32 @@ bool CIndexedDayFile::Load() {
   std::stable_sort(used.begin(), used.end(), [](const auto& a, const auto& b) {
     return ReadU32(a, 4) < ReadU32(b, 4);
   });
+  // A day named twice keeps its first entry, and of two areas that overlap only the one further
+  // ahead in the file stays: otherwise a write to one day would change another.
+  used.erase(std::unique(used.begin(), used.end(),
+                         [](const auto& a, const auto& b) { return ReadU32(a, 4) == ReadU32(b, 4); }),
+             used.end());
+  std::vector<std::size_t> byPosition(used.size());
+  for (std::size_t i = 0; i < used.size(); ++i) byPosition[i] = i;
+  std::sort(byPosition.begin(), byPosition.end(),
+            [&](std::size_t a, std::size_t b) { return ReadU32(used[a], 8) < ReadU32(used[b], 8); });
+  std::vector<bool> overlapping(used.size(), false);
+  std::uint64_t reachedEnd = 0;
+  for (std::size_t i : byPosition) {
+    const std::uint64_t begin = ReadU32(used[i], 8);
+    if (begin < reachedEnd) {
+      overlapping[i] = true;
+      continue;
+    }
+    reachedEnd = begin + std::uint64_t{ReadU16(used[i], 14)} * m_head.itemSize;
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    if (overlapping[i]) continue;
+    if (kept != i) used[kept] = std::move(used[i]);
+    ++kept;
+  }
+  used.resize(kept);
   std::fill(m_index.begin(), m_index.end(), std::byte{0});
   for (std::size_t i = 0; i < used.size(); ++i) {
     std::copy(used[i].begin(), used[i].end(), m_index.begin() + static_cast<std::ptrdiff_t>(i * m_head.entrySize));
@@ -229,26 +376,25 @@ bool CIndexedDayFile::ReadItems(CByteBlock* items, std::vector<std::byte>* entry
   return items->HoldsData();
 }
 
-bool CIndexedDayFile::WriteHeadAndIndex() {
+std::vector<std::byte> CIndexedDayFile::HeadAndIndexBytes() const {
   const auto head = HeadBytes(m_head);
-  return m_file->seek(0) &&
-         m_file->write(reinterpret_cast<const char*>(head.data()), kDayFileHeadBytes) ==
-             static_cast<qint64>(kDayFileHeadBytes) &&
-         m_file->write(reinterpret_cast<const char*>(m_index.data()), static_cast<qint64>(m_index.size())) ==
-             static_cast<qint64>(m_index.size());
+  std::vector<std::byte> bytes(head.begin(), head.end());
+  bytes.insert(bytes.end(), m_index.begin(), m_index.end());
+  return bytes;
 }
 
-bool CIndexedDayFile::MoveAreasBack(std::size_t index, const Entry& entry) {
+bool CIndexedDayFile::PlanMoveAreasBack(std::size_t index, const Entry& entry, std::vector<DayFilePatch>& patches,
+                                        std::int64_t& length) {
   const qint64 areaBytes = static_cast<qint64>(entry.capacity) * m_head.itemSize;
   const qint64 areaEnd = static_cast<qint64>(entry.position) + areaBytes;
-  const qint64 length = m_file->size();
   const qint64 rest = length - areaEnd;
   if (rest > kMaxMoveBytes || !m_file->seek(areaEnd)) return false;
-  const QByteArray after = m_file->read(rest);
-  if (after.size() != rest || !m_file->seek(entry.position) || m_file->write(after) != rest ||
-      !m_file->resize(length - areaBytes)) {
-    return false;
-  }
+  DayFilePatch patch;
+  patch.offset = entry.position;
+  patch.bytes.resize(static_cast<std::size_t>(rest));
+  if (m_file->read(reinterpret_cast<char*>(patch.bytes.data()), rest) != rest) return false;
+  patches.push_back(std::move(patch));
+  length -= areaBytes;
   for (std::size_t i = 0; i < m_head.used; ++i) {
     if (i == index) continue;
     Entry other = EntryAt(i);
@@ -258,6 +404,35 @@ bool CIndexedDayFile::MoveAreasBack(std::size_t index, const Entry& entry) {
     }
   }
   return true;
+}
+
+bool CIndexedDayFile::Commit(const std::vector<DayFilePatch>& patches, std::int64_t finalLength) {
+  const qint64 length = m_file->size();
+  // The last patch is the head and index. Bytes added behind the end change no day that a reader
+  // can reach until the index names them, so they need no journal.
+  bool appendOnly = finalLength >= length && patches.back().offset == 0 && patches.back().bytes.size() <= kUntornWriteBytes;
+  for (std::size_t i = 0; i + 1 < patches.size(); ++i) appendOnly = appendOnly && patches[i].offset >= length;
+  if (appendOnly) return ApplyPatches(*m_file, patches, finalLength);
+
+  const std::string journalPath = JournalPathOf(m_path);
+  const std::vector<std::byte> journal = EncodeJournal(patches, finalLength);
+  {
+    QFile file(QString::fromStdString(journalPath));
+    const auto size = static_cast<qint64>(journal.size());
+    if (!Step() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(reinterpret_cast<const char*>(journal.data()), size) != size || !file.flush()) {
+      // A journal not written whole is never applied; the file is still as it was.
+      file.close();
+      QFile::remove(QString::fromStdString(journalPath));
+      return false;
+    }
+  }
+  if (!ApplyPatches(*m_file, patches, finalLength)) {
+    // The journal stays: the next load finishes the write.
+    m_loaded = false;
+    return false;
+  }
+  return Step() && QFile::remove(QString::fromStdString(journalPath));
 }
 
 bool CIndexedDayFile::WriteItems(std::span<const std::byte> items, int n, std::span<const std::byte> entryIn,
@@ -273,7 +448,11 @@ bool CIndexedDayFile::WriteItems(std::span<const std::byte> items, int n, std::s
     return false;
   };
 
-  const qint64 minimumPosition = static_cast<qint64>(kDayFileHeadBytes + IndexBytes());
+  // The change is planned in memory first (the length the file will have once areas moved back),
+  // then committed as a whole.
+  std::int64_t length = m_file->size();
+  std::vector<DayFilePatch> patches;
+  const std::int64_t minimumPosition = static_cast<std::int64_t>(kDayFileHeadBytes + IndexBytes());
   std::size_t index = m_head.used;
   for (std::size_t i = 0; i < m_head.used; ++i) {
     if (EntryAt(i).key == key) {
@@ -286,7 +465,7 @@ bool CIndexedDayFile::WriteItems(std::span<const std::byte> items, int n, std::s
     if (m_head.used < m_head.capacity) {
       ++m_head.used;
       entry = Entry{};
-      entry.position = static_cast<std::uint32_t>(std::max(m_file->size(), minimumPosition));
+      entry.position = static_cast<std::uint32_t>(std::max(length, minimumPosition));
     } else {
       // The oldest day gives up its entry and its area.
       index = 0;
@@ -298,21 +477,23 @@ bool CIndexedDayFile::WriteItems(std::span<const std::byte> items, int n, std::s
   } else {
     entry = EntryAt(index);
   }
-  if (static_cast<qint64>(entry.position) < minimumPosition) {
-    entry.position = static_cast<std::uint32_t>(std::max(m_file->size(), minimumPosition));
+  if (static_cast<std::int64_t>(entry.position) < minimumPosition) {
+    entry.position = static_cast<std::uint32_t>(std::max(length, minimumPosition));
     entry.capacity = 0;
   }
-  const qint64 areaEnd = static_cast<qint64>(entry.position) + static_cast<qint64>(entry.capacity) * m_head.itemSize;
-  if (areaEnd > m_file->size() && entry.capacity > 0) {
+  const std::int64_t areaEnd =
+      static_cast<std::int64_t>(entry.position) + static_cast<std::int64_t>(entry.capacity) * m_head.itemSize;
+  if (areaEnd > length && entry.capacity > 0) {
     // An area the file does not hold: the day starts afresh at the end.
-    entry.position = static_cast<std::uint32_t>(std::max(m_file->size(), minimumPosition));
+    entry.position = static_cast<std::uint32_t>(std::max(length, minimumPosition));
     entry.capacity = 0;
-  } else if (entry.capacity < n && entry.capacity > 0 && areaEnd < m_file->size()) {
-    if (!MoveAreasBack(index, entry)) return fail();
-    entry.position = static_cast<std::uint32_t>(std::max(m_file->size(), minimumPosition));
+  } else if (entry.capacity < n && entry.capacity > 0 && areaEnd < length) {
+    if (!PlanMoveAreasBack(index, entry, patches, length)) return fail();
+    entry.position = static_cast<std::uint32_t>(std::max(length, minimumPosition));
     entry.capacity = 0;
   }
-  if (static_cast<qint64>(entry.position) + static_cast<qint64>(itemBytes) > 0xFFFFFFFFll) return fail();
+  const std::int64_t itemsEnd = static_cast<std::int64_t>(entry.position) + static_cast<std::int64_t>(itemBytes);
+  if (itemsEnd > kMaxFileLength) return fail();
 
   if (!entryIn.empty()) {
     const std::size_t n16 = std::min<std::size_t>(entryIn.size(), m_head.entrySize);
@@ -323,11 +504,10 @@ bool CIndexedDayFile::WriteItems(std::span<const std::byte> items, int n, std::s
   entry.capacity = std::max<std::uint16_t>(entry.capacity, static_cast<std::uint16_t>(n));
   SetEntryAt(index, entry);
 
-  if (!m_file->seek(entry.position) ||
-      m_file->write(reinterpret_cast<const char*>(items.data()), static_cast<qint64>(itemBytes)) !=
-          static_cast<qint64>(itemBytes)) {
-    return fail();
-  }
+  DayFilePatch itemsPatch;
+  itemsPatch.offset = entry.position;
+  itemsPatch.bytes.assign(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(itemBytes));
+  patches.push_back(std::move(itemsPatch));
   RecordArrayDesc desc;
   desc.base = m_index.data();
   desc.recordSize = static_cast<std::int16_t>(m_head.entrySize);
@@ -336,9 +516,27 @@ bool CIndexedDayFile::WriteItems(std::span<const std::byte> items, int n, std::s
   desc.first = 0;
   desc.last = static_cast<std::int32_t>(m_head.used) - 1;
   QuickSortRecords(&desc);
-  if (!WriteHeadAndIndex()) return fail();
+  patches.push_back({0, HeadAndIndexBytes()});
+  if (!Commit(patches, std::max(length, itemsEnd))) return fail();
   return true;
 }
+
+bool RecoverIndexedDayFileJournal(const std::string& journalPath) {
+  if (journalPath.size() <= kDayFileJournalSuffix.size() ||
+      journalPath.compare(journalPath.size() - kDayFileJournalSuffix.size(), kDayFileJournalSuffix.size(),
+                          kDayFileJournalSuffix) != 0) {
+    return false;
+  }
+  const QString journal = QString::fromStdString(journalPath);
+  if (!QFile::exists(journal)) return true;
+  QFile file(QString::fromStdString(journalPath.substr(0, journalPath.size() - kDayFileJournalSuffix.size())));
+  // A journal whose file is gone has nothing left to finish.
+  if (!file.exists()) return QFile::remove(journal);
+  if (!file.open(QIODevice::ReadWrite)) return false;
+  return RecoverJournal(file, journalPath);
+}
+
+void SetIndexedDayFileStepLimit(int steps) { g_stepsLeft = steps < 0 ? -1 : steps; }
 
 std::string GetOtherFilePath(std::uint16_t marketType, std::uint16_t kind) {
   std::string folder = GetMarketDataDirectory(marketType);

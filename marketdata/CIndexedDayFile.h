@@ -12,12 +12,20 @@
 // moved. A day that outgrows its area moves to the end of the file (the areas after it move back
 // over the gap); the last area grows in place; a new day beyond the capacity takes over the oldest
 // day's entry and area. A failed write leaves the index in memory as it was.
+//
+// No kill tears the file. A write that only adds bytes behind the file's end writes them first and
+// the head and index last (one write within the first page). Every other write (areas moved, a day
+// rewritten in place, the file shortened) is first written whole, with a checksum, to a journal
+// beside the file ("<file>.jnl"), then applied, then the journal is removed. Opening the file
+// applies a complete journal left by a kill and drops an incomplete one, so the file holds either
+// the days before the write or the days after it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "marketdata/CByteBlock.h"
@@ -45,6 +53,12 @@ struct IndexedDayFileHead {
   std::uint32_t capacity = 0;
 };
 
+// One write of a planned change to an indexed day file: bytes at an offset of the file.
+struct DayFilePatch {
+  std::int64_t offset = 0;
+  std::vector<std::byte> bytes;
+};
+
 class CIndexedDayFile {
  public:
   CIndexedDayFile();
@@ -55,8 +69,9 @@ class CIndexedDayFile {
   // Opens (creating, never truncating) the file for a tag; created, when given, is the creation
   // time a new head carries (else now). false when the file cannot be opened.
   bool Open(const std::string& path, std::uint32_t tag, std::optional<std::uint32_t> created = {});
-  // Reads the head and index; a file whose head is not one of this tag is emptied and given a new
-  // head. false for a file error or a tag without a layout.
+  // Finishes or drops a journal left by an interrupted write, then reads the head and index; a
+  // file whose head is not one of this tag is emptied and given a new head. false for a file error
+  // or a tag without a layout.
   bool Load();
   void Close();
 
@@ -90,14 +105,30 @@ class CIndexedDayFile {
   void SetEntryAt(std::size_t index, const Entry& entry);
   bool InUse(const Entry& entry) const;
   std::size_t IndexBytes() const;
-  bool WriteHeadAndIndex();
-  bool MoveAreasBack(std::size_t index, const Entry& entry);
+  std::vector<std::byte> HeadAndIndexBytes() const;
+  // The patch that moves every area after the given one back over it; the file's length shrinks
+  // by the area's size and the index in memory follows. false when the file cannot be read.
+  bool PlanMoveAreasBack(std::size_t index, const Entry& entry, std::vector<DayFilePatch>& patches,
+                         std::int64_t& length);
+  // Writes the patches and gives the file its final length, through the journal unless they only
+  // add bytes behind the end of the file.
+  bool Commit(const std::vector<DayFilePatch>& patches, std::int64_t finalLength);
 
+  std::string m_path;
   std::unique_ptr<QFile> m_file;
   bool m_loaded = false;
   IndexedDayFileHead m_head;
   std::vector<std::byte> m_index;  // capacity × entry size bytes
 };
+
+// The journal of an indexed day file: "<file>.jnl".
+inline constexpr std::string_view kDayFileJournalSuffix = ".jnl";
+// Applies a complete journal left beside an indexed day file (the journal's own path) to its file
+// and removes it; an incomplete or damaged one is only removed. true when no journal is left.
+bool RecoverIndexedDayFileJournal(const std::string& journalPath);
+// For tests: the file operations (each write, resize, journal write or removal) that writes may
+// still perform before they stop as if the process had been killed there; -1: no limit.
+void SetIndexedDayFileStepLimit(int steps);
 
 // The market's "OTHER" folder below its market folder (created); for kind 0x0205 the ".GEN" file
 // name without its number (the market type in upper-case hexadecimal as a signed 16-bit value,

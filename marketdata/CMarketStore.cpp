@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "foundation/RunLog.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTableLock.h"
 #include "marketdata/StockLookup.h"
@@ -113,12 +114,18 @@ int CMarketStore::Init(StoreHead head, std::span<const StockCode> stocks, bool r
   const std::size_t layoutBytes = kStoreHeadBytes + kStoreSlotBytes * count;
 
   bool writeNew = true;
-  if (m_file->GetLength() > kStoreHeadBytes && !rebuild) {
+  // A file that is not a store's, or that lost the slots its head names, is damaged: it is laid
+  // out anew, and the run log says so. One of another day or list is simply renewed.
+  bool damaged = false;
+  if (m_file->GetLength() > 0 && !rebuild) {
     std::array<std::byte, kStoreHeadBytes> fileHead{};
-    m_file->ReadAt(0, fileHead);
+    const StoreHead found = m_file->ReadAt(0, fileHead) == kStoreHeadBytes ? ParseHead(fileHead) : StoreHead{0, 0, 0, 0};
     // The file is reused only when it is the layout of this very list and holds all its slots.
-    if (ParseHead(fileHead) == head && m_file->GetLength() >= layoutBytes) writeNew = false;
+    if (found == head && m_file->GetLength() >= layoutBytes) writeNew = false;
+    damaged = found.tag != kStoreTag || found.magic != kStoreMagic || found.count > static_cast<std::uint32_t>(kMaxStoreSlots) ||
+              (found == head && m_file->GetLength() < layoutBytes);
   }
+  int areasDropped = 0;
   if (writeNew) {
     const std::string path = m_file->GetFilePath();
     if (!m_file->Open(path, true)) {
@@ -153,13 +160,20 @@ int CMarketStore::Init(StoreHead head, std::span<const StockCode> stocks, bool r
       // slots and inside the file, or the instrument starts without one.
       slot.entry.recordPosition = recordPosition;
       const std::size_t length = m_file->GetLength();
-      if (slot.entry.areaPosition < layoutBytes || slot.entry.areaPosition > length ||
-          slot.entry.areaLength > length - slot.entry.areaPosition) {
+      if ((slot.entry.areaPosition != 0 || slot.entry.areaLength != 0) &&
+          (slot.entry.areaPosition < layoutBytes || slot.entry.areaPosition > length ||
+           slot.entry.areaLength > length - slot.entry.areaPosition)) {
         slot.entry.areaPosition = 0;
         slot.entry.areaLength = 0;
+        ++areasDropped;
       }
     }
     m_slots.try_emplace(KeyOf(slot.code), slot);
+  }
+  if (damaged) foundation::WriteRunLog("行情快照文件 " + m_file->GetFilePath() + " 已损坏，已重建");
+  if (areasDropped > 0) {
+    foundation::WriteRunLog("行情快照文件 " + m_file->GetFilePath() + " 中 " + std::to_string(areasDropped) +
+                            " 个品种的数据区已损坏，已舍弃");
   }
   return 1;
 }

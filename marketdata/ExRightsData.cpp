@@ -141,7 +141,7 @@ bool ReadExRightsEvent(platform::ByteReader& reader, ExRightsItem& item) {
   reader.ReadF32LE(price);
   reader.ReadF32LE(dividend);
   if (!reader.Ok()) return false;
-  item = ExRightsItem::Make(CalendarTimeToDateNumber(static_cast<CalendarTime>(seconds)), bonus, rights,
+  item = ExRightsItem::Make(CTimeToDate(static_cast<CalendarTime>(seconds)), bonus, rights,
                             price, dividend);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "marketdata/LocalDataPaths.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "foundation/DirectoryOps.h"
 #include "foundation/ProgramPaths.h"
+#include "foundation/RunLog.h"
 #include "marketdata/DataFolders.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Profile.h"
@@ -42,22 +44,40 @@ std::string FolderWithSlash(std::string value) {
   return value;
 }
 
-// The configured folder of a key, or empty; an empty or missing key is written back empty.
-std::string ReadFolderKey(const std::string& file, std::string_view key) {
+// A configured folder as a path inside the program folder: a relative one lies below it; an
+// absolute one must already lie inside it. Empty for any other: the settings file may have come
+// from a server, and the store's folders are where the terminal writes.
+std::string FolderInsideProgram(const std::string& value, const std::string& program) {
+  const QString root = QDir::cleanPath(QDir(QString::fromStdString(program)).absolutePath());
+  const QString given = QString::fromStdString(value);
+  const QString joined = QDir::cleanPath(QDir::isAbsolutePath(given) ? given : root + "/" + given);
+  if (joined != root && !joined.startsWith(root + "/")) return {};
+  return FolderWithSlash(joined.toStdString());
+}
+
+// The configured folder of a key, or empty; an empty or missing key is written back empty, and a
+// folder outside the program folder is refused (the run log names it).
+std::string ReadFolderKey(const std::string& file, std::string_view key, const std::string& program) {
   std::string value = platform::ReadProfileString(file, kPathsSection, key, "");
   if (value.empty()) {
     platform::WriteProfileString(file, kPathsSection, key, "");
     return {};
   }
-  return FolderWithSlash(std::move(value));
+  std::replace(value.begin(), value.end(), '\\', '/');
+  std::string inside = FolderInsideProgram(value, program);
+  if (inside.empty()) {
+    foundation::WriteRunLog(std::string(kPathsFile) + " 的“" + std::string(key) + "”指向程序目录以外的 " + value +
+                            "，未采用，改用默认目录");
+  }
+  return inside;
 }
 
 void MakePathsLocked(Paths& paths) {
   const std::string program = platform::ProgramFolder();
   if (paths.programFolder == program) return;
   const std::string file = GetPathByKind(path_kind::kSetting) + std::string(kPathsFile);
-  paths.afterClose = ReadFolderKey(file, kAfterCloseKey);
-  paths.intraday = ReadFolderKey(file, kIntradayKey);
+  paths.afterClose = ReadFolderKey(file, kAfterCloseKey, program);
+  paths.intraday = ReadFolderKey(file, kIntradayKey, program);
   if (paths.afterClose.empty()) paths.afterClose = program + "data/";
   if (paths.intraday.empty()) paths.intraday = program + "LOND/dat/";
   CreateDirectoryPath(paths.afterClose + "qsinfo/");

@@ -12,6 +12,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/InfoSites.h"
 #include "foundation/ProgramPaths.h"
+#include "foundation/RunLog.h"
 #include "foundation/StockCode.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/DataFolders.h"
@@ -22,6 +23,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
 #include "platform/Gbk.h"
+#include "platform/Profile.h"
+#include "platform/ProfileDocument.h"
 
 namespace marketdata {
 
@@ -121,6 +124,52 @@ std::string ResolveBelow(const std::string& folder, const std::string& sent) {
 
 bool WriteData(const std::string& path, std::span<const std::byte> data) {
   return platform::WriteFileAtomically(path, data);
+}
+
+// The settings files that a server sends and may therefore replace (in lower case): the files of
+// the start-up requests, the information trees, the system sectors and the Hong Kong static data.
+// Every other settings file stays the user's: one of them names the folders the store writes to.
+constexpr std::string_view kServerSettingsFiles[] = {
+    "dynnews.ini",     "clientversion.ini", "sjsxxn.ini",     "condition.ini",   "selectstocktree.ini",
+    "stocktoblock.ini", "infotree.ini",     "secrettree.ini", "baseinfotree.ini", "sysblock.ini",
+    "sysblock.dat",    "hkstatic.dat"};
+// Files of the program that no list of names may hand to a server.
+constexpr std::string_view kProgramSettingsFiles[] = {"fennostar.ini", "communication.ini", "dovurev.ini",
+                                                      "negativeindex.ini", "downloadcfg.cfg"};
+
+bool IsListed(std::string_view lower, std::span<const std::string_view> list) {
+  return std::find(list.begin(), list.end(), lower) != list.end();
+}
+
+// Whether a server may replace the settings file of that (last-component) name: a file of the
+// fixed list, or an option file that "NegativeIndex.ini" asks the servers for.
+bool IsServerSettingsFile(const std::string& name) {
+  const std::string lower = AsciiLower(name);
+  if (IsListed(lower, kServerSettingsFiles)) return true;
+  if (IsListed(lower, kProgramSettingsFiles) || lower.size() < 4 || lower.substr(lower.size() - 4) != ".ini") {
+    return false;
+  }
+  const std::string options = SettingsFolder() + "NegativeIndex.ini";
+  for (const auto& [key, value] : platform::ReadProfileSection(options, "SHOWVALUE")) {
+    if (AsciiLower(value.empty() ? key + ".ini" : value) == lower) return true;
+  }
+  return false;
+}
+
+// A settings text from a server with every line that is not a well-formed section, key and value
+// left out, as the server's site list is taken; the first entry of a key wins, as readers see it.
+std::string CheckedSettingsText(std::span<const std::byte> data) {
+  const platform::ProfileDocument sent(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+  platform::ProfileDocument kept;
+  for (const std::string& section : sent.SectionNames()) {
+    if (!platform::IsValidProfileSection(section)) continue;
+    std::set<std::string> seen;
+    for (const auto& [key, value] : sent.Entries(section)) {
+      if (!platform::IsValidProfileKey(key) || !platform::IsValidProfileValue(value)) continue;
+      if (seen.insert(platform::FoldProfileName(key)).second) kept.Set(section, key, value);
+    }
+  }
+  return kept.Serialize();
 }
 
 }  // namespace
@@ -264,6 +313,7 @@ ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer) {
   std::string name;
   bool helpFile = false;
   bool moniCode = false;
+  bool checkedSettings = false;
   if (file.type <= 0x0503) {
     const foundation::CStockRecord* stock = FindStock(&file.code, false);
     if (!stock) return result;
@@ -307,7 +357,13 @@ ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer) {
       moniCode = true;
     } else {
       if (ext == ".cfg" || ext == ".htm" || ext == ".ini" || AsciiLower(namePart) == "sysblock" || shortName == "hkstatic.dat") {
+        if (!IsServerSettingsFile(namePart + extension)) {
+          foundation::WriteRunLog("服务器发来的设置文件 " + file.sentName + " 不是服务器可更新的文件，未写入");
+          result.refused = true;
+          return result;
+        }
         folder = SettingsFolder();
+        checkedSettings = ext == ".ini";
       } else if (ext == ".chm") {
         folder = SettingsFolder();
         helpFile = true;
@@ -323,7 +379,12 @@ ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer) {
     }
   }
   result.path = folder + name;
-  if (!file.dataReadable || !WriteData(result.path, file.data)) return result;
+  if (!file.dataReadable) return result;
+  if (checkedSettings) {
+    if (!platform::WriteFileAtomically(result.path, CheckedSettingsText(file.data))) return result;
+  } else if (!WriteData(result.path, file.data)) {
+    return result;
+  }
   result.written = true;
   // The stamp says the file is here, so it is recorded only now that it is.
   foundation::WriteDownloadStamp(file.stamp, folder, name);

@@ -6,7 +6,11 @@
 // The server's names are untrusted. The information folders of an answer must be plain names;
 // a sent file name is either a plain name or a relative path of plain names below an existing
 // sub-folder of its target folder; anything else ("../x", "/etc/x", "a\..\b") is refused and
-// nothing is written. A file is written whole before its stamp is recorded. Nothing received is
+// nothing is written. A settings file (".ini", ".cfg", ".htm", the system sectors, "hkstatic.dat")
+// is taken only when it is one that a server sends (the start-up files, the information trees,
+// the option files "NegativeIndex.ini" asks for); every other one, such as the folder settings of
+// the store, is refused and named in the run log. An ".ini" keeps only its well-formed sections,
+// keys and values. A file is written whole before its stamp is recorded. Nothing received is
 // ever opened or run here: help files and client-version files are only reported to the hooks.
 #include <cstdint>
 #include <functional>

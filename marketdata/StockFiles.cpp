@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "foundation/AsciiText.h"
 #include "marketdata/CMarketTable.h"
@@ -29,48 +30,88 @@ constexpr std::size_t kMaxStockFileBytes = std::size_t{8} << 20;
 // The decimal number at the start of a file name (0 when there is none).
 long LeadingNumber(const std::string& name) { return std::strtol(name.c_str(), nullptr, 10); }
 
+// Whether a record read from a code file can stand in a table: a market type and a code of
+// visible ASCII characters (blank padding allowed after them).
+bool IsUsableRecord(const CStockRecord& record) {
+  if (record.Code().marketType == 0) return false;
+  const std::string text = record.GetCodeText();
+  const std::string_view code = TrimWhiteSpace(text);
+  if (code.empty() || code.size() != text.find_last_not_of(' ') + 1) return false;
+  return std::all_of(code.begin(), code.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
 }  // namespace
 
-int LoadStockFile(CMarketTable& table, const std::string& givenPath) {
+int LoadStockFile(CMarketTable& table, const std::string& givenPath, StockFileReport* report) {
   const std::string path = givenPath.empty() ? table.GetCodeFileName("int") : givenPath;
+  StockFileReport ignored;
+  StockFileReport& out = report != nullptr ? *report : ignored;
+  out = StockFileReport{};
   std::string bytes;
   if (platform::ReadWholeFile(path, bytes, kMaxStockFileBytes) != platform::FileReadResult::kOk) {
     return 0;
   }
-  if (bytes.size() < kMinimumFileBytes) return 0;
+  if (bytes.size() < kMinimumFileBytes) {
+    // The terminal never writes a code file shorter than its head: this is what is left of one.
+    out.damaged = true;
+    return 0;
+  }
 
   platform::ByteReader reader(bytes);
   std::int32_t tag = 0;
   reader.ReadI32LE(tag);
-  if (tag != kStockFileTag) {
-    std::error_code ec;
-    std::filesystem::resize_file(path, 0, ec);
-    return 0;
-  }
+  // A damaged tag does not cost the records behind it: the file is read on and kept; the next
+  // delivery of the code table writes it anew.
+  if (tag != kStockFileTag) out.damaged = true;
   // The head is read over a zeroed head, so that a short one cannot leave stale fields.
   MarketTableHead head;
   std::int32_t count = 0;
-  if (!head.Read(reader) || !reader.ReadI32LE(count)) return 0;
-  if (head.entryCount < 0 || head.entryCount > MarketTableHead::kMaxEntries) head.entryCount = 0;
-  // A count beyond what a table holds, or beyond the records present, rejects the file whole.
-  std::size_t recordBytes = 0;
-  if (count < 0 || count > CMarketTable::kMaxStocks ||
-      !platform::CheckedRecordBytes(count, table.GetRecordSize(), reader.Remaining(), recordBytes)) {
+  if (!head.Read(reader) || !reader.ReadI32LE(count)) {
+    out.damaged = true;
     return 0;
   }
+  if (head.entryCount < 0 || head.entryCount > MarketTableHead::kMaxEntries) {
+    out.damaged = true;
+    head.entryCount = 0;
+  }
+  // The records the file holds, whatever its count says; a count that names more or fewer is
+  // damage, and only whole records present are read.
+  const auto recordSize = static_cast<std::size_t>(table.GetRecordSize());
+  const std::size_t present = std::min<std::size_t>(reader.Remaining() / recordSize, CMarketTable::kMaxStocks);
+  std::size_t toRead = present;
+  if (count < 0 || static_cast<std::size_t>(count) > present) {
+    out.damaged = true;
+  } else {
+    toRead = static_cast<std::size_t>(count);
+  }
+  if (count >= 0 && static_cast<std::size_t>(count) > present) {
+    out.skipped = static_cast<int>(std::min<std::int64_t>(std::int64_t{count} - static_cast<std::int64_t>(present),
+                                                          CMarketTable::kMaxStocks));
+  }
   std::vector<std::unique_ptr<CStockRecord>> records;
-  records.reserve(static_cast<std::size_t>(count));
-  for (std::int32_t i = 0; i < count; ++i) {
+  records.reserve(toRead);
+  std::set<std::string> codes;
+  for (std::size_t i = 0; i < toRead; ++i) {
     auto record = table.NewRecord();
     if (!table.ReadRecord(reader, *record)) return 0;
+    const std::string key = std::to_string(record->Code().marketType) + ":" + record->GetCodeText();
+    if (!IsUsableRecord(*record) || !codes.insert(key).second) {
+      out.damaged = true;
+      ++out.skipped;
+      continue;
+    }
     records.push_back(std::move(record));
   }
+  out.read = static_cast<int>(records.size());
+  // A damaged file with nothing usable in it changes nothing.
+  if (out.damaged && records.empty()) return 0;
 
   MarketTablesWriteLock lock;
   table.Head() = std::move(head);
-  if (count == 0) return 1;
-  if (!table.PrepareStocks(count)) return 0;
-  for (std::int32_t i = 0; i < count; ++i) {
+  const auto kept = static_cast<std::int32_t>(records.size());
+  if (kept == 0) return 1;
+  if (!table.PrepareStocks(kept)) return 0;
+  for (std::int32_t i = 0; i < kept; ++i) {
     CStockRecord* target = table.GetStockAt(i);
     CMarketTable::CopyRecord(target, records[static_cast<std::size_t>(i)].get());
     table.AddToIndexes(target->GetCodeText(), TrimWhiteSpace(target->Name()),
@@ -79,7 +120,7 @@ int LoadStockFile(CMarketTable& table, const std::string& givenPath) {
   return 1;
 }
 
-int LoadStockFiles(const std::string& folder, std::vector<std::string>* refused) {
+int LoadStockFiles(const std::string& folder, std::vector<StockFileDamage>* damaged) {
   const std::string dir =
       folder.empty() ? datafolders::FolderOfKind(datafolders::kInitDatFolder) : folder;
   QDir qdir(QString::fromStdString(dir));
@@ -98,7 +139,9 @@ int LoadStockFiles(const std::string& folder, std::vector<std::string>* refused)
       if (!RegisterMarketTable(created)) continue;
     }
     const std::string path = qdir.filePath(entry).toStdString();
-    if (LoadStockFile(*table, path) == 0 && refused != nullptr) refused->push_back(path);
+    StockFileReport report;
+    LoadStockFile(*table, path, &report);
+    if (report.damaged && damaged != nullptr) damaged->push_back({path, report});
     AssignMarketMenuIds(key);
   }
   AddAllCategoryEntries(0x1140);

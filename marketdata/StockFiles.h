@@ -20,17 +20,30 @@ class CMarketTable;
 
 inline constexpr std::int32_t kStockFileTag = 1000;
 
+// What reading one code file found: whether it is damaged (a wrong tag or entry count, a record
+// count that does not match the records present, records without a usable code or repeated),
+// how many records were read and how many were skipped (including those the count names beyond
+// the end of the file).
+struct StockFileReport {
+  bool damaged = false;
+  int read = 0;
+  int skipped = 0;
+};
+struct StockFileDamage {
+  std::string path;
+  StockFileReport report;
+};
+
 // Loads every "*.int" file of the folder (InitDat/ when empty) into the market tables, creating
 // and entering a table for each market that has none, numbers the type entries' menu commands and
-// adds the Shanghai pseudo categories. The path of every file that could not be read goes to
-// `refused` when given. Always 0.
-int LoadStockFiles(const std::string& folder, std::vector<std::string>* refused = nullptr);
+// adds the Shanghai pseudo categories. Every damaged file goes to `damaged` when given. Always 0.
+int LoadStockFiles(const std::string& folder, std::vector<StockFileDamage>* damaged = nullptr);
 
 // Reads a table's code file (its own, or the file at `path`): 1, or 0 with the table unchanged
-// when the file is missing, short, of a wrong tag (the file is then emptied so that the next
-// delivery rewrites it), has a type-entry count outside 0..60 (read as 0), or names more
-// records than it holds or than a table can hold.
-int LoadStockFile(CMarketTable& table, const std::string& path = std::string());
+// when the file is missing, empty, cut inside its head, or damaged with no usable record left. A
+// damaged file is never changed: its usable records are taken and the rest skipped (the report
+// says how many). A record count beyond what a table can hold reads only what a table can hold.
+int LoadStockFile(CMarketTable& table, const std::string& path = std::string(), StockFileReport* report = nullptr);
 
 // The bytes of a table's code file; `wroteRecords` tells whether the table has a stock array.
 std::string SerializeStockFile(const CMarketTable& table, bool* wroteRecords = nullptr);

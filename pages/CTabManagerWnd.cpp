@@ -10,6 +10,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "foundation/ProgramPaths.h"
+#include "grids/controls/COrvCoolTab.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQDocManager.h"
 #include "platform/MessageBox.h"
@@ -43,19 +44,33 @@ FormulaTreeHook& InstalledFormulaTree() {
 }
 
 // The page area inside a thin two-line frame: a light grey outer line, the chart frame colour
-// inside it.
-class PageAreaHost : public QWidget {
+// inside it. The strip's notices reach the bar through it.
+class PageAreaHost : public platform::Window {
  public:
-  PageAreaHost() {
+  using Notice = std::function<void(int index, int code)>;
+  explicit PageAreaHost(Notice notice) : m_notice(std::move(notice)) {
     setObjectName(QStringLiteral("PageTabHost"));
     setAttribute(Qt::WA_OpaquePaintEvent, false);
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
+    if (message == grids::CoolTabChangeMessage() && lParam != 0) {
+      const auto* notice = reinterpret_cast<const grids::CoolTabNotify*>(lParam);
+      if (notice->code == grids::cool_tab::kNotifySelected || notice->code == grids::cool_tab::kNotifyDoubleClick ||
+          notice->code == grids::cool_tab::kNotifyClose) {
+        if (m_notice) m_notice(static_cast<int>(wParam), notice->code);
+      }
+      return 0;
+    }
+    return platform::Window::OnMessage(message, wParam, lParam);
+  }
+  void OnPaint(QPainter& painter, const QRect&) override { PaintFrame(painter); }
+
+ private:
+  void PaintFrame(QPainter& painter) {
     QWidget* area = findChild<QMdiArea*>();
     if (area == nullptr) return;
-    QPainter painter(this);
     const QRect outer = area->geometry().adjusted(-kPageFrameWidth, -kPageFrameWidth, kPageFrameWidth - 1,
                                                   kPageFrameWidth - 1);
     settings::CSysConfig* config = settings::GetSysConfig();
@@ -64,6 +79,7 @@ class PageAreaHost : public QWidget {
     painter.setPen(config != nullptr ? config->Color(kPageFrameColourId).GetQColor() : QColor(128, 0, 0));
     painter.drawRect(outer.adjusted(1, 1, -1, -1));
   }
+  Notice m_notice;
 };
 
 }  // namespace
@@ -110,12 +126,13 @@ bool CTabManagerWnd::Attach(CMainFrame& frame, QTabBar* control) {
   m_firstVariant = control != nullptr;
   if (m_firstVariant) {
     // The frame's own tab control: it stays where the frame put it.
-    m_strip = control;
+    m_control = control;
+    connect(control, &QTabBar::tabBarClicked, this, &CTabManagerWnd::OnTabClicked);
   } else {
     m_strip = CreateTabStrip(frame);
+    if (m_strip != nullptr) connect(m_strip.data(), &grids::COrvCoolTab::ItemsReordered, this, &CTabManagerWnd::OnTabMoved);
   }
   m_frame = &frame;
-  connect(m_strip.data(), &QTabBar::tabBarClicked, this, &CTabManagerWnd::OnTabClicked);
   connect(area, &QMdiArea::subWindowActivated, this, &CTabManagerWnd::OnSubWindowActivated);
 
   std::string group = CurrentPageGroup();
@@ -135,36 +152,96 @@ void CTabManagerWnd::Detach() {
   if (m_frame == nullptr) return;
   if (QMdiArea* area = m_frame->MdiArea()) disconnect(area, nullptr, this, nullptr);
   if (m_strip != nullptr) disconnect(m_strip.data(), nullptr, this, nullptr);
+  if (m_control != nullptr) disconnect(m_control.data(), nullptr, this, nullptr);
   m_frame = nullptr;
   m_tabs.clear();
   m_firstVariant = false;
 }
 
-QTabBar* CTabManagerWnd::CreateTabStrip(CMainFrame& frame) {
+grids::COrvCoolTab* CTabManagerWnd::CreateTabStrip(CMainFrame& frame) {
   QMdiArea* area = frame.MdiArea();
-  const int arrangement =
-      platform::ReadProfileInt(foundation::GetAdvanceFileCfgPath(), kTabSettingSection, kTabArrangementKey, 0);
-  auto* host = new PageAreaHost;
+  const std::string settingsPath = foundation::GetAdvanceFileCfgPath();
+  const int arrangement = platform::ReadProfileInt(settingsPath, kTabSettingSection, kTabArrangementKey, 0);
+  const auto flags = static_cast<std::uint32_t>(platform::ReadProfileInt(settingsPath, kTabSettingSection, kTabStyleKey, 0));
+  auto* host = new PageAreaHost([this](int index, int code) { OnStripNotice(index, code); });
   const bool vertical = arrangement == 2 || arrangement == 3;
   auto* layout = new QBoxLayout(vertical ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, host);
   layout->setContentsMargins(kPageFrameWidth, kPageFrameWidth, kPageFrameWidth, kPageFrameWidth);
   layout->setSpacing(kPageFrameWidth);
-  auto* strip = new QTabBar(host);
+  const std::uint32_t side = arrangement == 1   ? grids::cool_tab::kBottom
+                             : arrangement == 2 ? grids::cool_tab::kLeftSide
+                             : arrangement == 3 ? grids::cool_tab::kRightSide
+                                                : grids::cool_tab::kTop;
+  const std::uint32_t style =
+      side | flags | ((flags & grids::cool_tab::kCloseBoxes) != 0 ? 0u : grids::cool_tab::kCloseButton);
+  grids::COrvCoolTab* strip = grids::COrvCoolTab::CreateTabStrip(host, style, kTabAppearancePrefix);
   strip->setObjectName(QStringLiteral("PageTabBar"));
-  strip->setAccessibleName(QStringLiteral("页面管理-"));
-  strip->setExpanding(false);
-  strip->setShape(arrangement == 1   ? QTabBar::RoundedSouth
-                  : arrangement == 2 ? QTabBar::RoundedWest
-                  : arrangement == 3 ? QTabBar::RoundedEast
-                                     : QTabBar::RoundedNorth);
+  strip->setAccessibleName(QString::fromUtf8(kTabAppearancePrefix));
+  // A band along the page area: the strip's height plus 12 at the top or bottom, 24 at a side.
+  const int band = strip->CalcLayout().height() + 12;
+  if (vertical) {
+    strip->setFixedWidth(24);
+  } else {
+    strip->setFixedHeight(band);
+  }
   frame.takeCentralWidget();
   const bool stripFirst = arrangement == 0 || arrangement == 2;
   if (stripFirst) layout->addWidget(strip);
   layout->addWidget(area, 1);
   if (!stripFirst) layout->addWidget(strip);
   frame.setCentralWidget(host);
+  m_strip = strip;
   AddFixedItems(arrangement);
   return strip;
+}
+
+void CTabManagerWnd::OnStripNotice(int index, int code) {
+  if (code != grids::cool_tab::kNotifyClose) {
+    OnTabClicked(index);
+    return;
+  }
+  if (index < 0 || index >= TabCount()) return;
+  PageTab& tab = m_tabs[static_cast<std::size_t>(index)];
+  QPointer<QWidget> frame = tab.frame;
+  // A tab whose page is still in the group (the close button) stays; the close box took the page
+  // out of the group first, and its tab goes with the page.
+  const bool inGroup =
+      tab.kind == TabKind::kPage &&
+      platform::ReadProfileValue(GetWindowTabIniPath(), CurrentPageGroup(), tab.pageName).has_value();
+  if (!inGroup && tab.kind != TabKind::kFormulaTree) {
+    m_tabs.erase(m_tabs.begin() + index);
+  } else {
+    tab.frame = nullptr;
+  }
+  if (auto* sub = frame != nullptr ? qobject_cast<QMdiSubWindow*>(frame->parentWidget()) : nullptr) sub->close();
+  // The strip deletes the closed item itself after this notice: the tabs follow once it has.
+  QTimer::singleShot(0, this, [this] { Synchronise(); });
+}
+
+void CTabManagerWnd::OnTabMoved(int from, int to) {
+  if (from < 0 || from >= TabCount() || to < 0 || to >= TabCount()) return;
+  PageTab moved = m_tabs[static_cast<std::size_t>(from)];
+  m_tabs.erase(m_tabs.begin() + from);
+  m_tabs.insert(m_tabs.begin() + to, moved);
+  // The group keeps its pages as "page name=caption", in the new order.
+  const std::string path = GetWindowTabIniPath();
+  const std::string group = CurrentPageGroup();
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const PageTab& tab : m_tabs) {
+    if (tab.kind != TabKind::kPage || !platform::ReadProfileValue(path, group, tab.pageName)) continue;
+    entries.emplace_back(tab.pageName, tab.caption);
+  }
+  const auto before = platform::ReadProfileSection(path, group);
+  platform::DeleteProfileSection(path, group);
+  for (const auto& [key, value] : entries) platform::WriteProfileString(path, group, key, value);
+  // Keys the bar does not show (none normally) keep their place at the end.
+  for (const auto& [key, value] : before) {
+    const std::string& name = key;
+    if (std::none_of(entries.begin(), entries.end(), [&name](const auto& e) { return e.first == name; })) {
+      platform::WriteProfileString(path, group, key, value);
+    }
+  }
+  Rebuild();
 }
 
 void CTabManagerWnd::AddFixedItems(int arrangement) {
@@ -235,18 +312,34 @@ QWidget* CTabManagerWnd::TabFrame(int index) const {
 }
 
 void CTabManagerWnd::Rebuild() {
-  if (m_strip == nullptr) return;
-  const QSignalBlocker block(m_strip.data());
-  while (m_strip->count() > TabCount()) m_strip->removeTab(m_strip->count() - 1);
-  for (int i = 0; i < TabCount(); ++i) {
-    const QString caption = QString::fromStdString(m_tabs[static_cast<std::size_t>(i)].caption);
-    if (i < m_strip->count()) {
-      m_strip->setTabText(i, caption);
-    } else {
-      m_strip->addTab(caption);
+  if (m_control != nullptr) {
+    const QSignalBlocker block(m_control.data());
+    while (m_control->count() > TabCount()) m_control->removeTab(m_control->count() - 1);
+    for (int i = 0; i < TabCount(); ++i) {
+      const QString caption = QString::fromStdString(m_tabs[static_cast<std::size_t>(i)].caption);
+      if (i < m_control->count()) {
+        m_control->setTabText(i, caption);
+      } else {
+        m_control->addTab(caption);
+      }
+      m_control->setTabToolTip(i, QString::fromStdString(m_tabs[static_cast<std::size_t>(i)].pageName));
     }
-    m_strip->setTabToolTip(i, QString::fromStdString(m_tabs[static_cast<std::size_t>(i)].pageName));
+    return;
   }
+  if (m_strip == nullptr) return;
+  while (m_strip->GetItemCount() > TabCount()) m_strip->DeleteItem(m_strip->GetItemCount() - 1);
+  for (int i = 0; i < TabCount(); ++i) {
+    const PageTab& tab = m_tabs[static_cast<std::size_t>(i)];
+    // Group pages keep their place in the group when the user drags them.
+    const std::string persisted = tab.kind == TabKind::kPage ? tab.pageName : std::string();
+    if (i >= m_strip->GetItemCount()) m_strip->AddItem(0, i, tab.caption);
+    grids::CCoolTabItem* item = m_strip->GetItemPtr(i);
+    item->text = tab.caption;
+    item->persisted = persisted;
+    item->data = reinterpret_cast<std::uintptr_t>(tab.frame.data());
+  }
+  m_strip->SetPersistence(GetWindowTabIniPath(), CurrentPageGroup());
+  m_strip->update();
 }
 
 bool CTabManagerWnd::ArmSync() {
@@ -292,9 +385,15 @@ void CTabManagerWnd::Synchronise() {
     if (frame == active) current = static_cast<int>(it - m_tabs.begin());
   }
   Rebuild();
+  if (m_control != nullptr) {
+    const QSignalBlocker block(m_control.data());
+    m_control->setCurrentIndex(current);
+  }
   if (m_strip != nullptr) {
-    const QSignalBlocker block(m_strip.data());
-    m_strip->setCurrentIndex(current);
+    m_strip->SetCurSel(current, 1);
+    // "版面" shows while a page is active.
+    m_strip->ShowLayoutButton(current >= 0);
+    m_strip->update();
   }
 }
 

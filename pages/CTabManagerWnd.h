@@ -9,6 +9,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QTabBar>
 
+#include "grids/controls/COrvCoolTab.h"
 #include "shell/CMainFrame.h"
 
 #include <cstdint>
@@ -27,6 +28,10 @@ inline constexpr const char* kDefaultGroup = "当前打开分组";
 // "AdvanceFile.cfg", section "Tab设置": the arrangement (0 top, 1 bottom, 2 left, 3 right).
 inline constexpr const char* kTabSettingSection = "Tab设置";
 inline constexpr const char* kTabArrangementKey = "页面页签管理排列";
+// The strip's style flags (close boxes 0x8; without them the strip gets its close button).
+inline constexpr const char* kTabStyleKey = "页面页签管理项";
+// The key prefix of the strip's appearance in "Tab设置".
+inline constexpr const char* kTabAppearancePrefix = "页面管理-";
 // Non-zero: a strip at the top or on the left starts with the formula-tree item.
 inline constexpr const char* kTabFormulaTreeKey = "是否显示公式树项";
 // The application profile's section of dynamic items: a key is a caption, its value a page name.
@@ -72,7 +77,9 @@ class CTabManagerWnd : public QObject {
   // Arms the one-second synchronisation; false when one is pending already.
   bool ArmSync();
 
-  QTabBar* Strip() const { return m_strip.data(); }
+  // The bar's own strip (null with the frame's tab control), and the frame's tab control.
+  grids::COrvCoolTab* Strip() const { return m_strip.data(); }
+  QTabBar* Control() const { return m_control.data(); }
   int TabCount() const { return static_cast<int>(m_tabs.size()); }
   std::string TabPageName(int index) const;
   std::string TabCaption(int index) const;
@@ -94,7 +101,11 @@ class CTabManagerWnd : public QObject {
     bool opened = false;
   };
   // The strip of the bar's own beside the page area, in a thin frame around the area.
-  QTabBar* CreateTabStrip(CMainFrame& frame);
+  grids::COrvCoolTab* CreateTabStrip(CMainFrame& frame);
+  // The strip's notices: a tab chosen (-1, -2) or closed (-8).
+  void OnStripNotice(int index, int code);
+  // A drag moved a tab: the list and the group follow the strip's new order.
+  void OnTabMoved(int from, int to);
   // The fixed items of the strip: the formula-tree item and the dynamic items of the profile.
   void AddFixedItems(int arrangement);
   void OnTabClicked(int index);
@@ -102,7 +113,8 @@ class CTabManagerWnd : public QObject {
   void Rebuild();
 
   QPointer<CMainFrame> m_frame;
-  QPointer<QTabBar> m_strip;
+  QPointer<grids::COrvCoolTab> m_strip;
+  QPointer<QTabBar> m_control;
   std::vector<PageTab> m_tabs;
   QTimer m_timer;
   bool m_firstVariant = false;

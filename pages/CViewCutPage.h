@@ -39,7 +39,6 @@ struct LayoutUnit;
 // Timers and sizes of the page.
 inline constexpr platform::TimerId kAutoPageChangeTimer = 29803;
 inline constexpr int kDeferredCommandMs = 200;
-inline constexpr int kSidePaneWidth = 180;
 // Reasons of RequestPageData.
 inline constexpr int kReasonFullRequest = 13;
 inline constexpr int kReasonChangeStock = 34;
@@ -481,6 +480,8 @@ class CViewCutPage : public views::CZQBaseView {
   // the tab strips are not there (InstallTabStrip).
   QWidget* ShowTabStrip(std::uint32_t flags, QWidget* strip) override;
   QWidget* TabStrip() const { return m_tabStrip.data(); }
+  // The page's own tab strip is its second bar (at the bottom unless view flag 0x20 is set).
+  QWidget* GetSecondBar() const override { return m_tabStrip.data(); }
 
  protected:
   // The window under a point on the screen; null for none.

@@ -70,7 +70,7 @@ void CViewCutPage::ShowRightInfoBar(bool show) {
   side->setVisible(show);
   if (show) {
     const int bar = owner->m_splitter->handleWidth();
-    owner->m_splitter->setSizes({std::max(owner->width() - kSidePaneWidth - bar, 0), kSidePaneWidth});
+    owner->m_splitter->setSizes({std::max(owner->width() - views::kSidePaneWidth - bar, 0), views::kSidePaneWidth});
   }
   owner->update();
 }

@@ -2,11 +2,11 @@
 // analysis units their pages stand in, and the test that tells a page file of one plain page from
 // the file of a split page.
 
-#include <QtWidgets/QTabBar>
 
 #include <memory>
 
 #include "childframe/CZQChildFrame.h"
+#include "grids/controls/COrvCoolTab.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/CZQTabManagerView.h"
@@ -107,7 +107,10 @@ bool CZQTabManagerView::SetTabCaptionOf(const QWidget* view, const std::string& 
     if (tab == nullptr || (tab != view && !tab->isAncestorOf(view))) continue;
     m_tabs[i].caption = caption;
     const int index = static_cast<int>(i);
-    if (m_strip != nullptr && index < m_strip->count()) m_strip->setTabText(index, QString::fromStdString(caption));
+    if (m_strip != nullptr && index < m_strip->GetItemCount()) {
+      m_strip->GetItemPtr(index)->text = caption;
+      m_strip->update();
+    }
     return true;
   }
   return false;

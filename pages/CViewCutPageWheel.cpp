@@ -158,6 +158,7 @@ QWidget* CViewCutPage::ShowTabStrip(std::uint32_t flags, QWidget* strip) {
     if (strip != nullptr) {
       strip->show();
       strip->setEnabled(true);
+      if (strip == m_tabStrip) LayoutBars();
     }
   } else {
     ClearViewFlag(views::kViewFlagOwnTabBar, false);

@@ -90,7 +90,6 @@ class CViewRight : public CViewCutPage {
   QWidget* GetSecondBar() const override;
   // The strip lies along the bottom of the page.
   void LayoutBars() override;
-  QTabBar* TabStripBar() const { return m_tabs.data(); }
   // Builds the tabs for the instrument's market (again when the market class changed).
   void RebuildTabs();
   // The picture of a tab or of the strip's menu, as the user chose it.

@@ -3,14 +3,15 @@
 #include "platform/PopupMenu.h"
 
 #include <QtCore/QString>
+#include <QtGui/QCursor>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QTabBar>
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "foundation/ProgramPaths.h"
+#include "grids/controls/COrvCoolTab.h"
 #include "marketdata/StockLookup.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CZQMultiDocTemplate.h"
@@ -85,17 +86,30 @@ void StockToStockMap::Load(const std::string& path, const std::function<bool(con
   }
 }
 
-CZQTabManagerView::CZQTabManagerView(QWidget* parent) : views::CZQBaseView(parent), m_strip(new QTabBar(this)) {
+CZQTabManagerView::CZQTabManagerView(QWidget* parent)
+    : views::CZQBaseView(parent), m_strip(grids::COrvCoolTab::CreateTabStrip(this, grids::cool_tab::kTop, "")) {
   m_strip->setObjectName(QStringLiteral("TabStrip"));
-  m_strip->setDocumentMode(true);
-  m_strip->setDrawBase(false);
   m_strip->hide();
-  m_strip->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(m_strip, &QTabBar::currentChanged, this, [this](int index) {
-    if (index >= 0 && index != m_current) ActivateTab(index);
-  });
-  connect(m_strip, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& point) { OnTabStripMenu(m_strip->mapToGlobal(point)); });
+}
+
+platform::LResult CZQTabManagerView::OnMessage(platform::MessageId message, platform::WParam wParam,
+                                               platform::LParam lParam) {
+  // The strip's notices: a tab chosen by click, double click or from a list; a right click.
+  if (message == grids::CoolTabChangeMessage() && lParam != 0) {
+    const auto* notice = reinterpret_cast<const grids::CoolTabNotify*>(lParam);
+    if (notice->code == grids::cool_tab::kNotifySelected || notice->code == grids::cool_tab::kNotifyDoubleClick) {
+      const int index = static_cast<int>(wParam);
+      if (index >= 0 && index != m_current) ActivateTab(index);
+    }
+    return 0;
+  }
+  if (message == grids::CoolTabRightButtonMessage()) {
+    const int index = static_cast<int>(wParam);
+    if (index >= 0 && index < TabCount() && index != m_current) ActivateTab(index);
+    OnTabStripMenu(QCursor::pos());
+    return 0;
+  }
+  return views::CZQBaseView::OnMessage(message, wParam, lParam);
 }
 
 CZQTabManagerView::~CZQTabManagerView() {
@@ -191,15 +205,17 @@ void CZQTabManagerView::ActivateTab(int index) {
   for (int i = 0; i < TabCount(); ++i) {
     if (views::CZQBaseView* view = TabView(i)) view->setVisible(i == index);
   }
-  const QSignalBlocker block(m_strip);
-  m_strip->setCurrentIndex(index);
+  m_strip->SetCurSel(index, 1);
+  m_strip->update();
   LayoutTabs();
 }
 
 void CZQTabManagerView::RebuildStrip() {
-  const QSignalBlocker block(m_strip);
-  while (m_strip->count() > 0) m_strip->removeTab(0);
-  for (const Tab& tab : m_tabs) m_strip->addTab(QString::fromStdString(tab.caption));
+  m_strip->DeleteAllItems();
+  for (const Tab& tab : m_tabs) {
+    m_strip->AddItem(0, m_strip->GetItemCount(), tab.caption, -1, reinterpret_cast<std::uintptr_t>(tab.view.data()));
+  }
+  m_strip->SetCurSel(m_current, 1);
   if (TabCount() >= 2) {
     SetViewFlag(kTabStripShown, false);
   } else {
@@ -216,10 +232,11 @@ int CZQTabManagerView::CaptionStripHeight() const {
 void CZQTabManagerView::LayoutTabs() {
   QRect area = rect();
   area.setTop(area.top() + CaptionStripHeight());
-  const bool strip = HasViewFlag(kTabStripShown) != 0;
+  // The strip shows with two tabs or more.
+  const bool strip = HasViewFlag(kTabStripShown) != 0 && TabCount() >= 2;
   m_strip->setVisible(strip);
   if (strip) {
-    const int height = m_strip->sizeHint().height();
+    const int height = m_strip->CalcLayout().height();
     const bool top = HasViewFlag(kTabsOnTop) != 0;
     m_strip->setGeometry(0, top ? area.top() : area.bottom() + 1 - height, area.width(), height);
     if (top) {
@@ -348,6 +365,48 @@ bool CZQTabManagerView::Serialize(platform::Archive& archive) {
   return true;
 }
 
+bool CZQTabManagerView::IsTabPage(std::uintptr_t data) const {
+  return std::any_of(m_tabs.begin(), m_tabs.end(), [data](const Tab& tab) {
+    return data != 0 && reinterpret_cast<std::uintptr_t>(tab.view.data()) == data;
+  });
+}
+
+bool CZQTabManagerView::StoreTabPage(platform::Archive& archive, std::uintptr_t data) {
+  for (const Tab& tab : m_tabs) {
+    if (reinterpret_cast<std::uintptr_t>(tab.view.data()) != data || tab.view == nullptr) continue;
+    return archive.WriteString(tab.view->ClassName()) && archive.WriteString(tab.caption) &&
+           archive.WriteLong(tab.command) && tab.view->Serialize(archive);
+  }
+  return false;
+}
+
+std::unique_ptr<views::CZQBaseView> CZQTabManagerView::ReadTabView(platform::Archive& archive, std::string& caption,
+                                                                   std::int32_t& command) {
+  std::string className;
+  if (!archive.ReadString(className) || !archive.ReadString(caption) || !archive.ReadLong(command)) return nullptr;
+  std::unique_ptr<platform::CObject> object = platform::CreateObjectByName(className, &views::CZQBaseView::kRuntimeClass);
+  auto* view = dynamic_cast<views::CZQBaseView*>(object.get());
+  if (view == nullptr) return nullptr;
+  object.release();
+  std::unique_ptr<views::CZQBaseView> owned(view);
+  owned->ShowRightPanel(false);
+  if (!owned->Serialize(archive)) return nullptr;
+  return owned;
+}
+
+bool CZQTabManagerView::LoadTabPage(platform::Archive& archive) {
+  if (TabCount() >= kMaxPageViews) return false;
+  PageNestingGuard nesting;
+  if (!nesting.Entered()) return false;
+  std::string caption;
+  std::int32_t command = 0;
+  std::unique_ptr<views::CZQBaseView> owned = ReadTabView(archive, caption, command);
+  if (owned == nullptr) return false;
+  // The page adds its own tab.
+  AddTabView(std::move(owned), caption, command);
+  return true;
+}
+
 bool CZQTabManagerView::LoadTabs(platform::Archive& archive) {
   std::uint16_t count = 0;
   std::int16_t current = -1;
@@ -356,17 +415,10 @@ bool CZQTabManagerView::LoadTabs(platform::Archive& archive) {
   if (!nesting.Entered()) return false;
   std::vector<std::pair<std::unique_ptr<views::CZQBaseView>, Tab>> read;
   for (std::uint16_t i = 0; i < count; ++i) {
-    std::string className, caption;
+    std::string caption;
     std::int32_t command = 0;
-    if (!archive.ReadString(className) || !archive.ReadString(caption) || !archive.ReadLong(command)) return false;
-    std::unique_ptr<platform::CObject> object =
-        platform::CreateObjectByName(className, &views::CZQBaseView::kRuntimeClass);
-    auto* view = dynamic_cast<views::CZQBaseView*>(object.get());
-    if (view == nullptr) return false;
-    object.release();
-    std::unique_ptr<views::CZQBaseView> owned(view);
-    owned->ShowRightPanel(false);
-    if (!owned->Serialize(archive)) return false;
+    std::unique_ptr<views::CZQBaseView> owned = ReadTabView(archive, caption, command);
+    if (owned == nullptr) return false;
     read.emplace_back(std::move(owned), Tab{nullptr, caption, command});
   }
   for (Tab& tab : m_tabs) delete tab.view.data();

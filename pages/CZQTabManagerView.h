@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "grids/controls/CoolTabHosts.h"
 #include "views/CZQBaseView.h"
 
-class QTabBar;
+namespace grids {
+class COrvCoolTab;
+}
 
 namespace pages {
 
@@ -44,7 +47,8 @@ class StockToStockMap {
   std::map<foundation::StockCode, foundation::StockCode> m_map;
 };
 
-class CZQTabManagerView : public views::CZQBaseView {
+// The strip's archive part of the tabs names each page view tab's own data (CCoolTabPageArchiver).
+class CZQTabManagerView : public views::CZQBaseView, public grids::CCoolTabPageArchiver {
   Q_OBJECT
  public:
   explicit CZQTabManagerView(QWidget* parent = nullptr);
@@ -70,7 +74,7 @@ class CZQTabManagerView : public views::CZQBaseView {
   views::CZQBaseView* TabView(int index) const;
   std::string TabCaption(int index) const;
   std::int32_t TabCommand(int index) const;
-  QTabBar* TabStrip() const { return m_strip; }
+  grids::COrvCoolTab* TabStrip() const { return m_strip; }
   QWidget* GetSecondBar() const override;
 
   // The stock-to-stock mapping of the current view's instrument while code linkage is on; the
@@ -87,8 +91,14 @@ class CZQTabManagerView : public views::CZQBaseView {
   bool Serialize(platform::Archive& archive) override;
   int OnKeyDownDefault(int key, int repeat, std::uint32_t flags) override;
 
+  // --- The strip's archive part: a tab's class, caption, command and the view's own data ---
+  bool IsTabPage(std::uintptr_t data) const override;
+  bool StoreTabPage(platform::Archive& archive, std::uintptr_t data) override;
+  bool LoadTabPage(platform::Archive& archive) override;
+
  protected:
   bool OnCommand(std::uint32_t id) override;
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
   void OnSize(int width, int height) override;
   void LayoutTabs();
   // The height kept free at the top for the design-mode caption (0 outside design mode).
@@ -109,12 +119,16 @@ class CZQTabManagerView : public views::CZQBaseView {
   };
   void RetitleForNew(std::string& caption);
   void RebuildStrip();
+  // One tab's record: its class, caption and command, then the view made by class name with its
+  // own data; null when any of it is refused.
+  static std::unique_ptr<views::CZQBaseView> ReadTabView(platform::Archive& archive, std::string& caption,
+                                                         std::int32_t& command);
   // Reads the tabs into a list of their own; the page's tabs change only when all of them read.
   bool LoadTabs(platform::Archive& archive);
 
   std::vector<Tab> m_tabs;
   int m_current = -1;
-  QTabBar* m_strip = nullptr;
+  grids::COrvCoolTab* m_strip = nullptr;
   StockToStockMap m_stockMap;
 };
 

@@ -104,6 +104,14 @@ void KeepPlacementOnScreen(WindowPlacement& placement, int screenWidth) {
     placement.top = 0;
     placement.bottom = height - 130;
   }
+  // The size comes from the file too: a page window (and the back buffers of its views) is never
+  // made larger than a few screens, whatever the file says.
+  if (static_cast<std::int64_t>(placement.right) - placement.left > kMaxPlacedExtent) {
+    placement.right = placement.left + width - 40;
+  }
+  if (static_cast<std::int64_t>(placement.bottom) - placement.top > kMaxPlacedExtent) {
+    placement.bottom = placement.top + height - 130;
+  }
 }
 
 WindowPlacement GetFramePlacement(const QWidget& frame) {

@@ -80,9 +80,12 @@ inline constexpr int kShowMaximized = 3;
 bool WritePlacement(platform::Archive& archive, const WindowPlacement& placement);
 // A short read leaves the placement unchanged and answers false.
 bool ReadPlacement(platform::Archive& archive, WindowPlacement& placement);
+// The widest and highest normal rectangle a page window is given.
+inline constexpr int kMaxPlacedExtent = 4096;
 // Keeps the normal rectangle on a screen of 1024 × 768 (800 × 600 when the screen is at most 800
 // pixels wide): a left edge off the screen becomes 0 with the right edge at the width − 40, a top
-// edge off the screen 0 with the bottom at the height − 130.
+// edge off the screen 0 with the bottom at the height − 130; a rectangle wider or higher than
+// kMaxPlacedExtent gets that width or height of the screen.
 void KeepPlacementOnScreen(WindowPlacement& placement, int screenWidth);
 
 // The placement of a page frame: of the page-area window that holds it, else of the frame itself.

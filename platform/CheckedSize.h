@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 namespace platform {
@@ -44,6 +45,24 @@ bool CheckedRecordBytes(C count, S recordSize, std::size_t limit, std::size_t& b
   if (!CheckedMul(count, recordSize, total)) return false;
   if (total > limit) return false;
   bytes = total;
+  return true;
+}
+
+// out = value truncated toward zero when that is a number T holds; false (out untouched) for NaN,
+// an infinity or a value outside T's range, whose plain conversion would be undefined.
+template <typename T>
+bool CheckedFromDouble(double value, T& out) {
+  static_assert(std::is_integral_v<T>);
+  // Both bounds are powers of two, exact in a double: [min, -min) for signed types, (-1, 2^bits)
+  // for unsigned ones. NaN fails every comparison.
+  if constexpr (std::is_signed_v<T>) {
+    constexpr double kLower = static_cast<double>(std::numeric_limits<T>::min());
+    if (!(value >= kLower && value < -kLower)) return false;
+  } else {
+    constexpr double kUpper = 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
+    if (!(value > -1.0 && value < kUpper)) return false;
+  }
+  out = static_cast<T>(value);
   return true;
 }
 

@@ -47,7 +47,8 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   if (line.find(" -") == line.size() - 2 || line.size() <= static_cast<std::size_t>(verb.size()) + 1) return false;
   // "!text": until the text is no longer part of the line.
   if (text.startsWith(u'!')) return !QString::fromStdString(line).contains(text.mid(1));
-  if (!text.isEmpty()) return QString::fromStdString(line).contains(text);
+  // "=text": the text is part of the line, and the report is ready as below.
+  if (!text.isEmpty() && !QString::fromStdString(line).contains(text)) return false;
   const std::vector<long> n = Numbers(line);
   if (verb == QStringLiteral("pvlink")) {
     // The right-hand panels show the chart's instrument.
@@ -298,6 +299,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("replay"), &ReplayReport},
       {QStringLiteral("dropoutline"), &DropOutlineReport},
       {QStringLiteral("studies"), &StudiesReport},
+      {QStringLiteral("panelcells"), &PanelCellsReport},
       {QStringLiteral("panebuttons"), &PaneButtonsReport},
       {QStringLiteral("mulindex"), &MultiIndexReport},
       {QStringLiteral("starfield"), &StarFieldReport},
@@ -308,6 +310,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("wheelstate"), &WheelStateReport},
       {QStringLiteral("windows"), &WindowsReport},
       {QStringLiteral("focus"), &FocusReport},
+      {QStringLiteral("entrylist"), &EntryListReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();
   if (verb == QStringLiteral("source")) return "source " + m_frame.SourceText().toStdString();

@@ -396,6 +396,35 @@ std::string StarFieldReport() {
   return "starfield " + std::to_string(cut->Stars().size()) + " " + cut->GetCategoryName();
 }
 
+std::string PanelCellsReport() {
+  const charts::CCutRBottom* bottom = BottomPanel();
+  const charts::CDrawRTable* table = bottom != nullptr ? bottom->TopPanel() : nullptr;
+  if (table == nullptr) return "panelcells -";
+  const auto trimmed = [](std::string text) {
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  std::string cells;
+  int cut = 0;
+  for (int cell = 0; cell < table->CellCount(); ++cell) {
+    const QPoint at = table->CellFromIndex(cell);
+    if (at.y() >= table->FilledRows()) break;
+    QRect rect;
+    if (!table->GetCellRect(at.x(), at.y(), rect)) continue;
+    const charts::TableLineDesc& desc = table->GoverningDesc(at.x(), at.y());
+    if (!desc.Has(charts::line_flag::kPaintValues)) continue;
+    // The text measured as the panel paints it.
+    const charts::text_fit::Fitted shown = const_cast<charts::CDrawRTable*>(table)->FitCellText(rect, cell);
+    if (!shown.fits) ++cut;
+    std::string caption = trimmed(table->Rows().empty() ? std::string() : desc.caption);
+    if (caption.empty()) caption = "#" + std::to_string(at.y());
+    cells += (cells.empty() ? "" : "|") + caption + "=" + trimmed(shown.text);
+  }
+  return "panelcells " + std::string(table->GetRuntimeClass()->className) + " " +
+         std::to_string(table->GetObjectRect().width()) + " " + std::to_string(cut) + " " + cells;
+}
+
 std::string RightPanelReport() {
   const pages::CViewCutPage* chart = ActivePage();
   const pages::CViewCutPage* side = SidePage();
@@ -499,6 +528,18 @@ std::string FocusReport() {
   const QWidget* focus = QApplication::focusWidget();
   if (focus == nullptr) return "focus -";
   return std::string("focus ") + focus->metaObject()->className() + " " + focus->window()->windowTitle().toStdString();
+}
+
+std::string EntryListReport() {
+  const QWidget* focus = QApplication::focusWidget();
+  const QListWidget* list = focus != nullptr ? focus->window()->findChild<QListWidget*>() : nullptr;
+  if (list == nullptr) return "entrylist -";
+  QStringList rows;
+  for (int row = 0; row < list->count(); ++row) {
+    rows.push_back(list->item(row)->text());
+    if (row == list->currentRow()) rows.back() += u'*';
+  }
+  return "entrylist " + rows.join(u'|').toStdString();
 }
 
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame) {

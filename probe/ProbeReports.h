@@ -79,6 +79,11 @@ std::string StarFieldReport();
 std::string RightPanelReport();
 // "rtabs TAB|TAB…" of the right-hand page's tab strip, the current one marked "*".
 std::string RightTabsReport();
+// "panelcells CLASS WIDTH CUT caption=text|…": the top panel of the side pane beside the active
+// page: its class, its width in pixels, the number of values that do not fit their cells, then
+// each filled row's caption (blanks trimmed; "#ROW" for a row without one) and its value as shown
+// (the colour code dropped, in the shorter form the cell may need). "panelcells -" without one.
+std::string PanelCellsReport();
 // "costpane FED TEXT ROWS DATE BARDATE" of the cost picture beside the K-line page.
 std::string CostPaneReport();
 // "quote CELLS" of the right-hand quote table: its texts joined by "|".
@@ -95,6 +100,9 @@ std::string StatusReport(const CMainFrame& frame);
 std::string ToolBarsReport(const CMainFrame& frame);
 // "focus CLASS TITLE" of the widget that takes the keys.
 std::string FocusReport();
+// "entrylist ROW|…" of the list beside the line edit that takes the keys (the keyboard entry
+// box's matches), the current row marked with "*"; "entrylist -" without one.
+std::string EntryListReport();
 
 // Screen points of what the user points at (`where` of the probe). Nothing when it is not there.
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame);

@@ -612,8 +612,63 @@ def draw_tools():
     strip.save(DRAW_TOOL_STRIP)
 
 
+FACE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "face")
+
+
+def tab_strip_pictures():
+    """The tab strip's pictures: 10191, the 9-pixel icons of its small buttons on the mask colour
+    magenta (2 and 4 the page list, 10 close); and the skin pictures of the strips below face/,
+    which the sample program folder carries as Face/2/images/ and Face/1/images/."""
+    icons = Canvas(9 * 12, 9, MAGENTA)
+    for index in (2, 4):
+        for row, half in enumerate((4, 3, 2, 1, 0)):
+            icons.line(index * 9 + 4 - half, 2 + row, index * 9 + 4 + half, 2 + row, BLACK)
+    icons.line(10 * 9 + 1, 1, 10 * 9 + 7, 7, BLACK)
+    icons.line(10 * 9 + 7, 1, 10 * 9 + 1, 7, BLACK)
+    icons.line(10 * 9 + 2, 1, 10 * 9 + 7, 6, BLACK)
+    icons.line(10 * 9 + 6, 1, 10 * 9 + 1, 6, BLACK)
+    icons.save(10191)
+
+    images = os.path.join(FACE, "2", "images")
+    os.makedirs(images, exist_ok=True)
+    # The overflow arrows on white, which the strip takes as transparent.
+    for name, direction in (("LabelMenuLeft.bmp", -1), ("LabelMenuRight.bmp", 1)):
+        arrow = Canvas(16, 16, WHITE)
+        for i in range(5):
+            x = 8 + direction * (2 - i)
+            arrow.line(x, 8 - i, x, 8 + i, (40, 40, 40, 255))
+        write_bmp(os.path.join(images, name), arrow)
+    # The add area: a plus in a box.
+    add = Canvas(32, 16, CLEAR)
+    add.frame(8, 1, 16, 14, GREY)
+    add.rect(15, 4, 2, 8, (40, 120, 40, 255))
+    add.rect(12, 7, 8, 2, (40, 120, 40, 255))
+    write_pixels(os.path.join(images, "Label_AddMenu.png"), add.width, add.height, add.pixels)
+    # The close box, normal and hot: two 16 x 16 pieces side by side.
+    close = Canvas(32, 16, CLEAR)
+    close.rect(16 + 3, 3, 10, 10, (200, 40, 40, 255))
+    for left, colour in ((0, (90, 90, 90, 255)), (16, WHITE)):
+        close.line(left + 4, 4, left + 11, 11, colour)
+        close.line(left + 11, 4, left + 4, 11, colour)
+        close.line(left + 5, 4, left + 11, 10, colour)
+        close.line(left + 10, 4, left + 4, 10, colour)
+    write_pixels(os.path.join(images, "label_close.png"), close.width, close.height, close.pixels)
+
+    tree = os.path.join(FACE, "1", "images")
+    os.makedirs(tree, exist_ok=True)
+    # The left-bar item: the bar shown (pointing left, to fold it) or hidden (pointing right).
+    for name, direction in (("TreeLeft.bmp", -1), ("TreeRight.bmp", 1)):
+        picture = Canvas(12, 12, SILVER)
+        picture.frame(0, 0, 12, 12, GREY)
+        for i in range(4):
+            x = 6 + direction * (1 - i)
+            picture.line(x, 6 - i, x, 6 + i, BLACK)
+        write_bmp(os.path.join(tree, name), picture)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
+    tab_strip_pictures()
     for number, rows in ((28594, PIN_PUSHED), (28595, PIN_LYING), (140, CLOSE)):
         assert all(len(r) == len(rows[0]) for r in rows)
         write_png(os.path.join(HERE, "%d.png" % number), rows)

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/CheckedSize.h"
+
 namespace settings {
 namespace {
 
@@ -15,5 +17,10 @@ FinanceAccess& Access() {
 void InstallFinanceAccess(FinanceAccess access) { Access() = std::move(access); }
 
 const FinanceAccess& GetFinanceAccess() { return Access(); }
+
+std::int64_t FinanceValueOrMissing(double value) {
+  std::int64_t whole = 0;
+  return platform::CheckedFromDouble(value, whole) ? whole : kMissingFinanceValue;
+}
 
 }  // namespace settings

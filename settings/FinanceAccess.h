@@ -21,6 +21,11 @@ struct FinanceAccess {
   std::function<std::int64_t(const foundation::StockCode& code)> financeValue;
 };
 
+// A finance value as the 64-bit number the columns and formulas take: truncated toward zero, or
+// kMissingFinanceValue for one that no 64-bit number holds (NaN, an infinity, a value of a
+// damaged file), whose plain conversion would be undefined.
+std::int64_t FinanceValueOrMissing(double value);
+
 void InstallFinanceAccess(FinanceAccess access);
 const FinanceAccess& GetFinanceAccess();
 

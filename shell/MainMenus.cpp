@@ -20,6 +20,7 @@ constexpr std::uint32_t kWindowListPlaceholder = 29158;
 constexpr std::uint32_t kSavedPagePlaceholder = 29115;
 constexpr std::uint32_t kLayoutMenuPlaceholder = 40624;
 constexpr std::uint32_t kMarketClassPlaceholder = 30037;
+constexpr std::uint32_t kRankingMenuPlaceholder = 30047;
 constexpr std::uint32_t kShanghaiShenzhenRankingPlaceholder = 30048;
 constexpr std::uint32_t kHongKongRankingPlaceholder = 30049;
 constexpr std::uint32_t kFuturesMenuPlaceholder = 30036;
@@ -214,6 +215,10 @@ void CMainFrame::BuildMenus() {
   AddCommandItems(quotes, kQuoteItems);
   AddCommandItems(quotes->addMenu(QStringLiteral("大盘分析")), kIndexPageItems);
   quotes->addSeparator();
+  // The configured rankings of the report tables.
+  QMenu* rankings = quotes->addMenu(QStringLiteral("排名"));
+  AddCommandItems(rankings, {});
+  AddPlaceholders(rankings, std::array{kRankingMenuPlaceholder});
   // Menus filled from the code tables and the sector files when they pop up.
   QMenu* markets = quotes->addMenu(QStringLiteral("分类报价"));
   AddCommandItems(markets, kMarketClassItems);

@@ -4,6 +4,8 @@
 #include <QtCore/QString>
 #include <mutex>
 
+#include "foundation/ServerText.h"
+#include "platform/Gbk.h"
 #include "platform/QueuedCalls.h"
 #include "shell/CMainFrame.h"
 
@@ -20,8 +22,14 @@ ShowerSlot& Slot() {
   return slot;
 }
 
+// A page (mode 1) may be longer than a text, but not without end.
+constexpr std::size_t kMaxPageBytes = 64 * 1024;
+
 void ShowInStatusPane(int, const std::string& text, int) {
-  if (CMainFrame* frame = CMainFrame::Instance()) frame->SetStatusText(QString::fromStdString(text));
+  // One line of the status pane: a page is cut like a text.
+  if (CMainFrame* frame = CMainFrame::Instance()) {
+    frame->SetStatusText(QString::fromStdString(foundation::BoundServerText(text)));
+  }
 }
 
 void Show(int number, const std::string& text, int mode) {
@@ -51,7 +59,9 @@ bool COpenPromptThread::Start(int number, std::string_view text, int mode) {
   if (text.empty() || app == nullptr) return false;
   // Queued even on the user-interface thread: the caller (an answer handler, a connection event)
   // finishes before any window of the prompt appears.
-  platform::InvokeQueued(app, [number, copy = std::string(text), mode] { Show(number, copy, mode); });
+  // The texts come from servers: a text is cut to what a user reads, a page to a bound.
+  std::string copy = mode == 1 ? std::string(platform::Utf8Prefix(text, kMaxPageBytes)) : foundation::BoundServerText(text);
+  platform::InvokeQueued(app, [number, copy = std::move(copy), mode] { Show(number, copy, mode); });
   return true;
 }
 

@@ -19,7 +19,8 @@ PromptShower InstallPromptShower(PromptShower shower);
 class COpenPromptThread {
  public:
   // Queues the text for the user-interface thread and returns at once; false, and nothing queued,
-  // for an empty text or without an application. Any thread.
+  // for an empty text or without an application. Any thread. A text is cut to
+  // foundation::kServerTextChars characters, a page (mode 1) to 64 KiB.
   static bool Start(int number, std::string_view text, int mode);
 };
 

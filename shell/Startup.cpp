@@ -60,6 +60,7 @@
 #include "commands/CommandRouting.h"
 #include "commands/CommandTargets.h"
 #include "commands/SystemSettings.h"
+#include "commands/TabStripServices.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CommandPageNames.h"
 #include "pages/PageViewServices.h"
@@ -83,6 +84,7 @@
 #include "shell/ServerSettings.h"
 #include "probe/CStartupProbe.h"
 #include "shell/CommandStrings.h"
+#include "shell/QtTranslations.h"
 #include "controls/skin/XPMenu.h"
 #include "settings/StringTable.h"
 #include "platform/PopupMenu.h"
@@ -234,6 +236,8 @@ int CTerminalStartup::Run() {
 
 bool CTerminalStartup::StartApplication() {
   QApplication::setApplicationName(QStringLiteral("FennoStar"));
+  // Qt's standard dialogs in Chinese; a machine without Qt's translations shows them in English.
+  shell::InstallQtTranslations(m_app);
   const QStringList arguments = QApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& word = arguments[i];
@@ -291,7 +295,8 @@ void CTerminalStartup::InstallDataHooks() {
   finance.financeValue = [](const foundation::StockCode& code) -> std::int64_t {
     const marketdata::FinanceRecord* record = marketdata::FindFinanceRecord(&code);
     if (record == nullptr) return settings::kMissingFinanceValue;
-    return static_cast<std::int64_t>(marketdata::GetFinanceValue(record, &code));
+    // The value comes from a file: one that no 64-bit number holds counts as missing.
+    return settings::FinanceValueOrMissing(marketdata::GetFinanceValue(record, &code));
   };
   settings::InstallFinanceAccess(std::move(finance));
 
@@ -382,6 +387,7 @@ void CTerminalStartup::CreateMainFrame() {
   shell::InstallPageCommandHook(&pages::RunPageFileCommand);
   // The page frames' menu commands and the state of the menu items.
   commands::InstallCommandRouting();
+  commands::InstallTabStripServices();
   // F5, 30012 and 30013 show the instrument in the page the user keeps under the command's page
   // name; without one the page switches in place.
   pages::InstallCommandPageName([](const foundation::StockCode& code, int command) -> std::string {
@@ -493,6 +499,7 @@ void CTerminalStartup::Shutdown() {
   pages::ShutDownSplitPages();
   m_frame.reset();
   commands::UninstallCommandRouting();
+  commands::UninstallTabStripServices();
   shell::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
   charts::RemoveSmallQuoteBox();

@@ -5,8 +5,8 @@
 //  - "last2000/read+macd": the same, each instrument's bars then prepared in a data source and its
 //    MACD lines calculated into lines kept across instruments, as a screening run does.
 // After the run a table gives the ratios of processor times (the machine may be shared): the
-// provider's read at most 1.3 times the plain read, the MACD (read+macd less read) at most 2 times
-// the read.
+// provider's read at most 1.3 times the plain read, the MACD (read+macd less read) at most 1.2
+// times the read. With --benchmark_repetitions the least time of each run counts.
 //
 // The sample is generated into a temporary folder (a few minutes), or taken from the folder named
 // by TERMINAL_SAMPLE_FOLDER (written there first when it holds no sample).
@@ -182,7 +182,7 @@ class RatioReporter : public benchsupport::TimeKeepingReporter {
                   provider / plain);
     }
     if (read > 0 && both > 0) {
-      std::printf("last 2,000 bars: read %.1f ms, MACD %.1f ms, ratio %.2f (aim 2)\n", read, both - read,
+      std::printf("last 2,000 bars: read %.1f ms, MACD %.1f ms, ratio %.2f (aim 1.2)\n", read, both - read,
                   (both - read) / read);
     }
   }

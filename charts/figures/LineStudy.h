@@ -11,6 +11,7 @@
 #include <string>
 
 #include "charts/draw/CZQDrawObj.h"
+#include "charts/model/StateFlags.h"
 
 namespace charts {
 
@@ -86,7 +87,7 @@ class CLineStudy : public CZQDrawObj {
   // The study's property sheet, opened at the handle the user grabbed (a double-click, "属性").
   virtual void ShowProperties(int handle, views::CZQView* view) {}
   // Bit 0x0002 marks a trading study made for an order.
-  void AddExtraFlags(std::uint16_t bits) { m_extraFlags |= bits; }
+  void AddExtraFlags(std::uint16_t bits) { AddFlags16(m_extraFlags, bits); }
   std::uint16_t ExtraFlags() const { return m_extraFlags; }
   // The order record of a chart-line trading study.
   void SetOrderPoints(const StudyValuePoints& points) { m_orderPoints = points; }

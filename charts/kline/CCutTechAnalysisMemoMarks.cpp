@@ -58,6 +58,12 @@ InfoAnswerDecoder& InfoDecoderSlot() {
 }  // namespace
 
 void InstallOutsideMarkers(OutsideMarkerHook hook) { OutsideMarkerSlot() = std::move(hook); }
+
+std::vector<OutsideMarker> GetTradeSignalList(const foundation::StockCode& code, const PeriodBlock& block,
+                                              std::uint32_t kind, int side) {
+  const OutsideMarkerHook& hook = OutsideMarkerSlot();
+  return hook ? hook(code, block, kind, side, 1) : std::vector<OutsideMarker>();
+}
 void InstallInfoAnswerDecoder(InfoAnswerDecoder decoder) { InfoDecoderSlot() = std::move(decoder); }
 
 void CCutTechAnalysis::ReadMarkLists(const foundation::StockCode& code) {
@@ -68,11 +74,12 @@ void CCutTechAnalysis::ReadMarkLists(const foundation::StockCode& code) {
   if (marketdata::ReadMemoIndex(&code, memos) > 0) {
     for (const marketdata::MemoIndexRecord& memo : memos) m_memoRecords.emplace_back(memo.bytes.begin(), memo.bytes.end());
   }
-  if (const OutsideMarkerHook& hook = OutsideMarkerSlot()) {
-    const PeriodBlock block = GetPeriodBlock();
-    for (std::size_t k = 0; k < kOutsideLists.size(); ++k) {
-      m_outsideLists[k] = hook(code, block, kOutsideLists[k].kind, kOutsideLists[k].variant, 1);
-      if (m_outsideLists[k].empty()) m_outsideLists[k] = hook(code, block, kOutsideLists[k].kind, kOutsideLists[k].variant, 2);
+  const PeriodBlock block = GetPeriodBlock();
+  for (std::size_t k = 0; k < kOutsideLists.size(); ++k) {
+    m_outsideLists[k] = GetTradeSignalList(code, block, kOutsideLists[k].kind, kOutsideLists[k].variant);
+    const OutsideMarkerHook& hook = OutsideMarkerSlot();
+    if (m_outsideLists[k].empty() && hook) {
+      m_outsideLists[k] = hook(code, block, kOutsideLists[k].kind, kOutsideLists[k].variant, 2);
     }
   }
   // The memos by date (the first of a date kept first) for the look-up of each bar.

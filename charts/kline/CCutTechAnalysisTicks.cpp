@@ -44,7 +44,7 @@ bool CCutTechAnalysis::IsNewBar(const CKLineData& data, std::span<const std::byt
     return updated < data.Count();
   }
   if (period.type == kPeriodCustom) return false;
-  const QDate record = DateOfNumber(static_cast<std::uint32_t>(foundation::CalendarTimeToDateNumber(recordTime)));
+  const QDate record = DateOfNumber(static_cast<std::uint32_t>(foundation::CTimeToDate(recordTime)));
   const QDate tick = DateOfNumber(marketdata::DayOfDateKey(tickDate));
   if (!record.isValid() || !tick.isValid()) return true;
   switch (period.type) {

@@ -7,11 +7,20 @@
 
 #include "marketdata/MarketTypeEntry.h"
 #include "marketdata/TradingSessions.h"
+#include "platform/CheckedSize.h"
 
 namespace charts {
 namespace {
 
 using marketdata::DayRecord;
+
+// Bar fields computed from quote words: a server may send any word, so a result that the field
+// cannot hold leaves the field as it was instead of converting out of range.
+template <typename T>
+void SetIfFits(T& field, double value) {
+  T fitted{};
+  if (platform::CheckedFromDouble(value, fitted)) field = fitted;
+}
 
 struct LocalClock {
   int year = 0;
@@ -311,7 +320,7 @@ LiveBarResult BuildBarFromQuote(DayRecord& bar, const LiveQuote& quote, const Te
       if (futuresLike) {
         bar.amount = quote.amountWord;
       } else if (baseline.amount > 0) {
-        bar.amount = static_cast<std::int32_t>(amountStep);
+        SetIfFits(bar.amount, amountStep);
       }
     }
   } else {
@@ -327,17 +336,18 @@ LiveBarResult BuildBarFromQuote(DayRecord& bar, const LiveQuote& quote, const Te
     if (!IsForex(market.type)) {
       auto growAmount = [&] {
         if (IsFutures(market.type)) {
-          bar.amount += static_cast<std::int32_t>(quote.amountWord - baseline.amount);
+          SetIfFits(bar.amount, bar.amount + (static_cast<double>(quote.amountWord) - baseline.amount));
         } else if (baseline.amount > 0) {
-          bar.amount += static_cast<std::int32_t>(amountStep);
+          SetIfFits(bar.amount, bar.amount + amountStep);
         }
       };
       if (period.type == kPeriodDay) {
         bar.volume = quote.volume / static_cast<std::uint32_t>(std::max(1, m));
-        bar.amount = IsFutures(market.type)
-                         ? quote.amountWord
-                         : static_cast<std::int32_t>(static_cast<double>(o) * quote.amount /
-                                                     std::max(1, market.priceUnit));
+        if (IsFutures(market.type)) {
+          bar.amount = quote.amountWord;
+        } else {
+          SetIfFits(bar.amount, static_cast<double>(o) * quote.amount / std::max(1, market.priceUnit));
+        }
       } else {
         bar.volume = static_cast<std::uint32_t>(std::max<std::int64_t>(0, bar.volume + volumeStep));
         if (minuteType && IsFutures(market.type)) {
@@ -351,7 +361,8 @@ LiveBarResult BuildBarFromQuote(DayRecord& bar, const LiveQuote& quote, const Te
   if (!IsForex(market.type)) {
     baseline.volume = quote.volume;
     baseline.amount = IsFutures(market.type) ? static_cast<float>(quote.amountWord) : quote.amount;
-    bar.reference = static_cast<std::uint32_t>(10 * quote.accrued);
+    // Ten times the accrued word, when the 32-bit reference holds it (a server may send any word).
+    SetIfFits(bar.reference, 10.0 * quote.accrued);
   }
   return result;
 }

@@ -64,6 +64,10 @@ class CIndicatorPainter : public CIndicatorPainterBase {
 
   // --- Layout ---
   void SetRect(const QRect& rect);
+  // Lays the painter out around a plot its figure measured itself: the region is the plot with the
+  // bands around it, the world one unit per pixel of the plot. The base margins (the figure's own
+  // layout) stay as they are.
+  void SetPlotWithin(const QRect& plot, const PainterMargins& bands);
   void SetRegionFractions(double l, double t, double r, double b);
   void SetMargins(int l, int t, int r, int b);
   const PainterMargins& CalcMargins(std::int32_t& lineHeight, std::uint16_t flags, QPainter* measure);
@@ -95,8 +99,15 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   void SetLegendSwitch(bool on) { m_legend = on; }
   double Min() const { return m_min; }
   double Max() const { return m_max; }
+  // The height of a value above the plot's bottom on the scale of the scale kind (world units),
+  // and back.
   double ValueToY(double value) const;
+  double YToValue(double y) const;
+  // Whether values map on a logarithm (kinds 4 and 5 over a range above zero).
+  bool MapsLogarithmically() const;
   QPoint MapPoint(double x, double y);
+  // Writes the value of the axis at the point into the tip's cursor value text; 1, or 0 (text
+  // emptied) outside the plot or the range.
   int YToValueText(ChartTipInfo* tip, QPoint point);
   int AddReferenceValue(double v);
   void ClearReferenceValues() { m_references.clear(); }
@@ -124,6 +135,10 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   virtual void DrawCentredValueAxis();
   virtual void DrawCentredPercentAxis();
   virtual void DrawGrid();
+  // The last close's tag in the left band of a pane whose scale is there: a dotted line across the
+  // plot and the price on a light box against the plot.
+  void DrawLeftPriceTag(double value);
+  void DrawLastCloseOnValueAxis();
   void DrawPriceTag(double value, settings::ColorRef text, settings::ColorRef fill, settings::ColorRef line,
                     const std::string& label, int step);
   void DrawLegendItem(settings::ColorRef colour, int row, const std::string& text);
@@ -141,8 +156,8 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   // --- Title line ---
   int DrawIndicator(const PaneTitle& title, std::span<const TitleLine> lines, int cursorBar, int decimals,
                     int arrowOption, int cornerOption, int iconOptions, int startOffset);
-  int DrawTitle(std::span<const TitleItem> items);
-  int DrawTitleItems(std::span<const TitleItem> items);
+  int DrawTitle(std::span<const IndicatorTitleItem> items);
+  int DrawTitleItems(std::span<const IndicatorTitleItem> items);
   QRect GetButtonArea(int kind) const;
   void DrawPaneButtons(std::uint32_t buttons);
   int HitTestPaneButtons(int x, int y, std::uint32_t buttons) const;
@@ -253,7 +268,7 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   void DrawUnitCaption(int x, int y, int power);
   // The items of a title line; `items` is the DrawTitleItems form (highlight over the text only,
   // the line ending before a value without room).
-  int DrawTitleLine(std::span<const TitleItem> items, bool itemsForm);
+  int DrawTitleLine(std::span<const IndicatorTitleItem> items, bool itemsForm);
   void DrawIcon(int index, int x, int y);
   std::string ValueLabel(double value, int power, bool percent, settings::ColorRef& colour) const;
   void MoveToValue(float x, float y);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "settings/CColorItem.h"
 
@@ -26,12 +27,21 @@ struct PainterMargins {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// One item of a title line written by DrawTitle.
-struct TitleItem {
+// One coloured item of a title line: the painters draw them (DrawTitle, DrawTitleItems), the
+// figures, trend panes and quote panels build them in lists.
+struct IndicatorTitleItem {
+  IndicatorTitleItem() = default;
+  IndicatorTitleItem(std::string itemText, double itemValue, settings::ColorRef itemColour, std::int32_t valueFormat,
+                     std::uint16_t styleBits)
+      : text(std::move(itemText)), value(itemValue), colour(itemColour), decimals(valueFormat), flags(styleBits) {}
+  // A text alone in its colour.
+  IndicatorTitleItem(std::string itemText, settings::ColorRef itemColour)
+      : text(std::move(itemText)), colour(itemColour) {}
+
   std::string text;
-  double value = 0.0;  // 0: no value
-  settings::ColorRef colour = 0;
-  std::int32_t decimals = 0;
+  double value = 0.0;  // 0: no value is drawn
+  settings::ColorRef colour = 0;  // of the text, the value and its arrow
+  std::int32_t decimals = 0;  // of the value
   std::uint16_t flags = 0;  // 0x1 arrow before the value, 0x2 highlighted background
 };
 

@@ -23,6 +23,12 @@ class QPen;
 
 namespace charts::studies {
 
+// Sets the two anchor values of the record to 0.0; the anchors' time coordinates stay.
+inline void ClearLineAnchor(StudyAnchors& anchors) {
+  anchors.firstValue = 0.0;
+  anchors.secondValue = 0.0;
+}
+
 // Style bits of a study.
 inline constexpr std::uint32_t kStudyBaseStyle = 0x7;
 inline constexpr std::uint32_t kLeftOpen = 0x1000;
@@ -109,7 +115,9 @@ class CDrawLBase : public CLineStudy {
   // The request of the property sheet with the usual records.
   int RequestProperties(views::CZQView* view, std::vector<views::PropertyRecord> records);
 
-  const StudyAnchors& Anchors() const { return m_anchors; }
+  // The study's anchor record (both anchors at rest, as the drawing file keeps them).
+  const StudyAnchors& GetLineAnchor() const { return m_anchors; }
+  StudyAnchors& GetLineAnchor() { return m_anchors; }
   void SetAnchors(const StudyAnchors& anchors) { m_anchors = anchors; }
   const StudyPen& Pen() const { return m_pen; }
   void SetPen(const StudyPen& pen) { m_pen = pen; }

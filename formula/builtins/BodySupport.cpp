@@ -1,8 +1,11 @@
 #include "formula/builtins/BodySupport.h"
 
+#include <algorithm>
+
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/NumericConversion.h"
+#include "formula/compiler/SeriesSupport.h"
 
 namespace formula {
 
@@ -26,6 +29,13 @@ ExprNode* ArgumentNode(const FormulaArgList* args, std::int32_t index) {
 FormulaValue* ResetTarget(SeriesBuffer* target, std::int32_t count) {
   target->Allocate(count, InvalidValue);
   return target->count == count ? target->values : nullptr;
+}
+
+FormulaValue* PrepareTarget(SeriesBuffer* target, std::int32_t count, std::int32_t start) {
+  target->AllocateForWrite(count);
+  if (target->count != count || (count > 0 && target->values == nullptr)) return nullptr;
+  FillValues(target->values, std::clamp(start, 0, count), InvalidValue);
+  return target->values;
 }
 
 EvaluatedArg::EvaluatedArg(CExpression* formula, ExprNode* node, const SeriesBuffer* target) : m_record(target) {

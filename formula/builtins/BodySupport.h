@@ -53,6 +53,9 @@ inline bool IsSingleBar(const SeriesBuffer* target) {
 // Gives the target count slots of InvalidValue (pool first) and returns them; null when no storage
 // could be made, in which case nothing may be written.
 FormulaValue* ResetTarget(SeriesBuffer* target, std::int32_t count);
+// For a body that writes every slot from start on: the target gets count slots of which only those
+// before start are set (to InvalidValue). Null when no storage could be made.
+FormulaValue* PrepareTarget(SeriesBuffer* target, std::int32_t count, std::int32_t start);
 
 // An argument node calculated by the calling formula into a fresh record copied from the target
 // (same bars, data source and request, no values). The number that the calculation returned is
@@ -74,6 +77,8 @@ class EvaluatedArg {
     if (!IsSeries()) return m_scalar;
     return i >= 0 && i < m_record.count ? m_record.values[i].GetValue() : InvalidValue;
   }
+  // The stamp of the series' values (SeriesBuffer::stamp).
+  std::uint64_t Stamp() const { return m_record.stamp; }
   // Hands the series to keeper, which holds it from now on (a loop that runs after the body).
   void HandSeriesTo(SeriesBuffer& keeper) { keeper.TakeValuesOf(m_record); }
 

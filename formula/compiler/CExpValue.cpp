@@ -47,8 +47,10 @@ CExpression* CExpValue::GetReadyFormula() {
 void CExpValue::ReleaseCompiled() {
   if (CExpression* formula = GetFormula()) formula->ResetCompiled();
   m_range = BarRange{};
-  m_stored.clear();
+  m_stored.reset();
+  m_storedCapacity = 0;
   m_storedCount = 0;
+  m_storedStamp = 0;
 }
 
 std::string CExpValue::GetName() const {
@@ -64,7 +66,16 @@ std::int32_t CExpValue::CalculateLine(FormulaLine* line, std::int32_t from, std:
   if (formula == nullptr || formula->TestParentStyle(kFormulaStyleNoRight) != 0) return 0;
   m_range = BarRange{from, to};
   const std::int32_t done = formula->CalculateLine(line, from, to, out, nullptr, window);
-  if (done != 0) SetStoredValues(line->GetValues(), line->GetCount());
+  if (done == 0) return done;
+  const FormulaValue* values = line->GetValues();
+  const std::int32_t count = line->GetCount();
+  // Later statements read the stored series as numbers: a line with drawing commands lends a copy of
+  // its numbers, any other its own array.
+  if (values == nullptr || count <= 0 || ValueCommandTable::AnyInRange(values, count)) {
+    SetStoredValues(values, count);
+  } else {
+    ShareStoredValues(line->ShareValues(), count, line->GetStamp());
+  }
   return done;
 }
 
@@ -77,17 +88,43 @@ void CExpValue::AddAttribute(std::unique_ptr<CValue> value) {
 }
 
 void CExpValue::SetStoredValues(const FormulaValue* values, std::int32_t count) {
+  m_storedStamp = 0;
   if (values == nullptr || count <= 0) {
-    m_stored.clear();
     m_storedCount = 0;
     return;
   }
-  // The storage stays from one calculation to the next; only the numbers are copied (the stored
-  // series is lent to later statements, so it cannot be a view of a line its caller may free).
-  if (m_stored.size() < static_cast<std::size_t>(count)) m_stored.resize(static_cast<std::size_t>(count));
+  // The node's own array is kept from one calculation to the next; only the numbers are copied (the
+  // stored series is lent to later statements, so it cannot be a view of values its caller may free).
+  if (m_stored == nullptr || m_stored.use_count() > 1 || m_storedCapacity < count) {
+    m_stored = SharedValues(new FormulaValue[static_cast<std::size_t>(count)]);
+    m_storedCapacity = count;
+  }
   m_storedCount = count;
-  FormulaValue* stored = m_stored.data();
+  FormulaValue* stored = m_stored.get();
   for (std::int32_t i = 0; i < count; ++i) stored[i].SetValue(values[i].GetValue());
+}
+
+FormulaValue* CExpValue::EditStoredValues() {
+  if (m_storedCount == 0) return nullptr;
+  if (m_stored.use_count() > 1) {
+    const SharedValues held = m_stored;
+    m_stored.reset();
+    m_storedCapacity = 0;
+    SetStoredValues(held.get(), m_storedCount);
+  }
+  m_storedStamp = 0;
+  return m_stored.get();
+}
+
+void CExpValue::ShareStoredValues(const SharedValues& values, std::int32_t count, std::uint64_t stamp) {
+  if (values == nullptr || count <= 0) {
+    SetStoredValues(nullptr, 0);
+    return;
+  }
+  m_stored = values;
+  m_storedCapacity = count;
+  m_storedCount = count;
+  m_storedStamp = stamp;
 }
 
 CExpValue* AsExpValue(FormulaObject* object) {

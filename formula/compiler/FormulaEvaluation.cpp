@@ -96,6 +96,10 @@ std::vector<double> SpreadValues(const SeriesBuffer& record, double scalar, std:
 
 std::int32_t EvaluationDepth() { return t_depth; }
 
+EvaluationDepthScope::EvaluationDepthScope(std::int32_t levels) : m_levels(levels) { t_depth += levels; }
+
+EvaluationDepthScope::~EvaluationDepthScope() { t_depth -= m_levels; }
+
 OperatorEvaluator GetOperatorEvaluator(std::uint32_t op) {
   static const Table table = MakeTable();  // made once, safely, by the first caller
   return op <= 254 ? table[op] : nullptr;
@@ -167,10 +171,10 @@ std::int32_t CExpression::CalculateLine(FormulaLine* line, std::int32_t from, st
       CZQDataSource* source = ResolveDataSource(this, nullptr, &record, nullptr);
       const std::int32_t n = source != nullptr ? source->GetBarCount() : 0;
       if (n <= 0) return 1;
-      line->Resize(n, line->GetCount());
-      if (line->GetValues() == nullptr) return 0;
+      FormulaValue* values = line->PrepareForWrite(n);
+      if (values == nullptr) return 0;
       // A kept line may hold commands of an earlier calculation.
-      ResetValues(line->GetValues(), n, result);
+      ResetValues(values, n, result);
       if (out != nullptr) {
         out->Allocate(n, result);
       }
@@ -183,12 +187,23 @@ std::int32_t CExpression::CalculateLine(FormulaLine* line, std::int32_t from, st
   }
   const std::int32_t n = record.count;
   if (firstFull) {
-    if (out != nullptr) out->Allocate(n, InvalidValue);
     if (outRange != nullptr) *outRange = BarRange{0, n};
-    line->Resize(n, line->GetCount());
-    if (line->GetValues() == nullptr) return 0;
-    CopyValues(line->GetValues(), record.values, n);
-    if (out != nullptr && out->values != nullptr) CopyValues(out->values, record.values, std::min(n, out->count));
+    // The record's own array becomes the line's as it is (commands included): no copy. Values lent
+    // by the pool or borrowed are copied.
+    const std::uint64_t stamp = record.stamp;
+    if (FormulaValue* owned = record.TakeOwnedValues()) {
+      line->AdoptValues(owned, n);
+    } else {
+      FormulaValue* values = line->PrepareForWrite(n);
+      if (values == nullptr) return 0;
+      CopyValues(values, record.values, n);
+    }
+    // The line holds exactly what the record held.
+    line->SetStamp(stamp);
+    if (out != nullptr) {
+      out->Allocate(n, InvalidValue);
+      if (out->values != nullptr) CopyValues(out->values, line->GetValues(), std::min(n, out->count));
+    }
     return 1;
   }
   std::int32_t first = from;

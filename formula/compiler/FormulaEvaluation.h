@@ -28,6 +28,19 @@ inline constexpr std::int32_t kMaxEvaluationDepth = 1000;
 // of its node; the nodes it evaluates run one deeper).
 std::int32_t EvaluationDepth();
 
+// While it lives, evaluations on this thread run levels deeper: an evaluator that does the work of
+// nested nodes itself evaluates their operands at the depth they would have had.
+class EvaluationDepthScope {
+ public:
+  explicit EvaluationDepthScope(std::int32_t levels);
+  ~EvaluationDepthScope();
+  EvaluationDepthScope(const EvaluationDepthScope&) = delete;
+  EvaluationDepthScope& operator=(const EvaluationDepthScope&) = delete;
+
+ private:
+  std::int32_t m_levels;
+};
+
 class FormulaEvaluation {
  public:
   // Whether an evaluation with this record reports errors (no record, or the checking flag).

@@ -17,14 +17,36 @@ FormulaLine::~FormulaLine() {
   FreeAnnotations();
 }
 
+SharedValues ShareHostValues(FormulaValue* values) {
+  if (values == nullptr) return {};
+  // Freed through the pair installed now, the one that made the array: its last holder (a variable's
+  // stored series) may outlive the installed pair.
+  const HostFreeFn release = foundation::SeriesFree();
+  return SharedValues(values, [release](FormulaValue* array) {
+    if (ThreadSeriesCache::Keep(array) || release == nullptr) return;
+    release(array, static_cast<std::int32_t>(HostBlockType::kValueArray));
+  });
+}
+
 void FormulaLine::Resize(std::int32_t count, std::int32_t oldCount) {
+  m_stamp = 0;
   if (count < 1) {
     FreeValues();
     return;
   }
   // The caller's old count is trusted only while the array really has room for it.
-  if (count == oldCount && m_values != nullptr && count <= m_capacity) return;
-  if (m_capacity >= count && m_values != nullptr) {
+  const bool keep = m_values != nullptr && (count == oldCount ? count <= m_capacity : m_capacity >= count);
+  if (keep) {
+    // The caller may write into the values it keeps: an array someone else holds becomes a copy.
+    if (m_storage.use_count() > 1) {
+      const SharedValues held = m_storage;
+      const std::int32_t capacity = m_capacity;
+      m_storage.reset();
+      m_values = nullptr;
+      m_capacity = 0;
+      if (PrepareForWrite(capacity) == nullptr) return;
+      CopyValues(m_values, held.get(), capacity);
+    }
     m_count = count;
     return;
   }
@@ -33,20 +55,64 @@ void FormulaLine::Resize(std::int32_t count, std::int32_t oldCount) {
   if (capacity > kMaxHostValues) return;
   // An array of this size that the thread released before serves as well as a new one, once every
   // value is InvalidValue again.
-  m_values = ThreadSeriesCache::Take(static_cast<std::int32_t>(capacity));
-  if (m_values != nullptr) {
-    ResetValues(m_values, static_cast<std::int32_t>(capacity), InvalidValue);
+  FormulaValue* values = ThreadSeriesCache::Take(static_cast<std::int32_t>(capacity));
+  if (values != nullptr) {
+    ResetValues(values, static_cast<std::int32_t>(capacity), InvalidValue);
   } else {
-    m_values = HostNewValues(static_cast<std::int32_t>(capacity));
+    values = HostNewValues(static_cast<std::int32_t>(capacity));
   }
-  if (m_values == nullptr) return;
+  if (values == nullptr) return;
+  m_storage = ShareHostValues(values);
+  m_values = values;
   m_capacity = static_cast<std::int32_t>(capacity);
   m_count = count;
 }
 
+FormulaValue* FormulaLine::PrepareForWrite(std::int32_t count) {
+  m_stamp = 0;
+  if (count < 1) {
+    FreeValues();
+    return nullptr;
+  }
+  if (m_values != nullptr && m_capacity >= count && m_storage.use_count() == 1) {
+    m_count = count;
+    return m_values;
+  }
+  FreeValues();
+  if (count > kMaxHostValues) return nullptr;
+  FormulaValue* values = ThreadSeriesCache::Take(count);
+  if (values != nullptr) {
+    ValueCommandTable::ReleaseRange(values, count);
+  } else {
+    values = HostNewValues(count);
+  }
+  if (values == nullptr) return nullptr;
+  m_storage = ShareHostValues(values);
+  m_values = values;
+  m_capacity = count;
+  m_count = count;
+  return m_values;
+}
+
+void FormulaLine::AdoptValues(FormulaValue* values, std::int32_t count) {
+  m_stamp = 0;
+  if (values == m_values && values != nullptr && count >= 1 && count <= m_capacity) {
+    m_count = count;
+    return;
+  }
+  FreeValues();
+  if (values == nullptr || count < 1) return;
+  m_storage = ShareHostValues(values);
+  m_values = values;
+  m_capacity = count;
+  m_count = count;
+}
+
 void FormulaLine::FreeValues() {
+  m_stamp = 0;
+  // The array goes back when its last holder lets it go.
   if (m_values != nullptr && HostFreeInstalled()) {
-    if (!ThreadSeriesCache::Keep(m_values)) HostFree(m_values, HostBlockType::kValueArray);
+    m_storage.reset();
     m_values = nullptr;
   }
   m_count = 0;

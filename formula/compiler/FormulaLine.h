@@ -2,7 +2,10 @@
 // One output line of a calculated formula: its values by bar, name, colour and pen, display
 // flags, optional value format, running minimum and maximum for scaling, and sparse per-bar
 // annotations. The calculating object (a chart's painter, a screening run) owns it; values and
-// format are host blocks (HostAllocator.h) released with the line.
+// format are host blocks (HostAllocator.h). The value array may be held together with the variable
+// whose stored series it is (CExpValue): the line then reads it like anyone else, and a line that
+// is to write into an array someone else holds takes one of its own first. The last holder gives the
+// array back.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +23,12 @@ inline constexpr std::uint32_t kLineFlagDrawing = 0x100;   // the values carry d
 inline constexpr std::uint32_t kLineFlagCurve = 0x200000;  // the line is drawn as a curve
 inline constexpr std::int32_t kLineReserve = 1000;
 
+// A value array with its holders: output lines and the stored series of variables.
+using SharedValues = std::shared_ptr<FormulaValue[]>;
+// Holds a value array made by the host allocator; the last holder keeps it for the thread's next
+// array of its size (ThreadSeriesCache) or frees it. Null values give an empty holder.
+SharedValues ShareHostValues(FormulaValue* values);
+
 struct LineAnnotation {
   std::int32_t bar = 0;
   double value = 0.0;
@@ -34,8 +43,21 @@ class FormulaLine {
 
   bool IsEmpty() const { return m_values == nullptr; }
   // Makes room for count values: shrinking or a same-size call keeps the array; otherwise a new
-  // array of count + 1000 InvalidValues. count < 1 frees the values.
+  // array of count + 1000 InvalidValues. count < 1 frees the values. The array is the line's own
+  // afterwards (one held by others too is copied first).
   void Resize(std::int32_t count, std::int32_t oldCount);
+  // Room for count values that the caller writes every one of next: the array kept when it is the
+  // line's own and large enough, else a fresh one whose numbers are undefined. Null without storage.
+  FormulaValue* PrepareForWrite(std::int32_t count);
+  // Takes an array of count values that the host allocator made in place of the line's array; the
+  // line holds it from now on (null or no count: the line is left without values).
+  void AdoptValues(FormulaValue* values, std::int32_t count);
+  // The line's array for another holder (empty without values).
+  const SharedValues& ShareValues() const { return m_storage; }
+  // The stamp of the values as a calculation handed them over whole (SeriesBuffer::stamp); 0 once
+  // the line made or took other storage.
+  std::uint64_t GetStamp() const { return m_stamp; }
+  void SetStamp(std::uint64_t stamp) { m_stamp = stamp; }
   void FreeValues();
   // The value at index truncated toward zero; 0 when it is InvalidValue or out of range.
   std::int32_t GetIntAt(std::int32_t index) const;
@@ -87,6 +109,8 @@ class FormulaLine {
  private:
   void* m_request = nullptr;
   std::string m_name;
+  SharedValues m_storage;
+  std::uint64_t m_stamp = 0;
   FormulaValue* m_values = nullptr;
   std::int32_t m_count = 0;
   std::int32_t m_capacity = 0;

@@ -116,7 +116,7 @@ double CExpression::SetVariableAt(double* result, const ExprNode* nameNode, std:
   std::int16_t kind = kNameNowhere;
   CExpValue* variable = AsExpValue(ResolveFormulaName(this, nameNode->text, &kind, -1));
   if (kind != kNameVariable || variable == nullptr || bar < 0 || bar >= variable->GetStoredCount()) return *result;
-  variable->GetStoredValues()[bar].SetValue(value);
+  variable->EditStoredValues()[bar].SetValue(value);
   *result = value;
   return *result;
 }
@@ -140,11 +140,13 @@ double FormulaEvaluation::EvaluateName(ExprNode* node, SeriesBuffer* series, CEx
         series->barIndex < definition->GetStoredCount()) {
       return definition->GetStoredValues()[series->barIndex].GetValue();
     }
-    // The record lends the stored values; they stay the definition's.
+    // The record lends the stored values; they stay the definition's, and nobody writes into a lent
+    // series.
     series->Release();
-    series->values = definition->GetStoredValues();
+    series->values = const_cast<FormulaValue*>(definition->GetStoredValues());
     series->count = definition->GetStoredCount();
     series->flags |= SeriesFlagBorrowed;
+    series->stamp = definition->GetStoredStamp();
     return SeriesResult;
   }
   if (found != nullptr) {

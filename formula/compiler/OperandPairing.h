@@ -19,11 +19,15 @@ struct ExprNode;
 struct SeriesBuffer;
 
 // The arithmetic node whose operands' loops run together: a body may also run, in the same loop,
-// a recursion that a later statement asks for over the node's values (ChainedRecursion.h).
+// a recursion that a later statement asks for over the node's values (ChainedRecursion.h), and
+// then write the node's values into its record itself.
 struct PairedNode {
-  CExpression* formula = nullptr;        // the formula that evaluates the node
+  CExpression* formula = nullptr;  // the formula that evaluates the node
   const ExprNode* node = nullptr;
-  const SeriesBuffer* record = nullptr;  // the record that gets the node's values
+  SeriesBuffer* record = nullptr;  // the record that gets the node's values
+  // Set when the loop wrote the node's values into the record (null: the node writes them itself,
+  // always).
+  bool* written = nullptr;
 };
 
 // The last loop of a body, with everything it reads and writes held until it runs.

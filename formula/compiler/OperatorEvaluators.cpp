@@ -5,6 +5,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
 
 #include "formula/compiler/CompileErrors.h"
 #include "formula/compiler/CExpression.h"
@@ -76,6 +79,22 @@ void CombineBars(Left left, Right right, FormulaValue* out, std::int32_t first, 
   }
 }
 
+// Bars 0 ... size - 1 of out(i, value) get kOp of the operands' values (left and right read a bar),
+// or InvalidValue where an operand is missing: CombineBars over one block.
+template <std::uint8_t kOp, class Left, class Right, class Out>
+[[gnu::always_inline]] inline void CombineBlock(Left left, Right right, Out out, std::int32_t size) {
+  // One loop of selects, no branches: it runs on several bars at once. InvalidValue is neither 0
+  // nor NaN, so comparing the numbers tests it exactly.
+  for (std::int32_t i = 0; i < size; ++i) {
+    const double x = left(i);
+    const double y = right(i);
+    double value = Arithmetic<kOp>(x, y);
+    if constexpr (kOp == 47) value = y == 0.0 ? 0.0 : value;
+    const bool missing = (x == InvalidValue) | (y == InvalidValue);
+    out(i, missing ? InvalidValue : value);
+  }
+}
+
 // kOp over two operands of which at least one is a series, from bar first on, into the n values
 // of out; every other bar (before first, past the end of a series operand) is missing.
 template <std::uint8_t kOp>
@@ -122,6 +141,192 @@ void CombineSeriesBy(std::uint8_t op, const SeriesBuffer& left, double a, const 
   }
 }
 
+// A node of one of the four arithmetic operators with both operands.
+bool IsPlainArithmetic(const ExprNode* node) {
+  return node != nullptr && node->left != nullptr && node->right != nullptr &&
+         (node->op == 43 || node->op == 45 || node->op == 42 || node->op == 47);
+}
+
+// A tree of arithmetic nodes evaluated in one pass over its operands: the operands that are not
+// arithmetic (the leaves) are evaluated as usual, left to right, the two leaves of one node
+// side by side (OperandPairing.h); then every node's values are made block by block, the blocks of
+// inner nodes staying in the processor's caches. Each node does the arithmetic of its own loop
+// (CombineSeries), so the values are those of node after node.
+class ArithmeticTree {
+ public:
+  ArithmeticTree(CExpression* formula, const ExprNode* root, SeriesBuffer* series)
+      : m_formula(formula), m_series(series) {
+    Collect(root);
+  }
+
+  double Evaluate() {
+    EvaluateLeaves(static_cast<std::int32_t>(m_terms.size()) - 1);
+    std::int32_t length = 0;
+    std::int32_t end = std::numeric_limits<std::int32_t>::max();
+    std::int32_t blocks = 0;
+    for (Term& term : m_terms) {
+      if (term.op == 0) {
+        if (term.series) {
+          length = std::max(length, term.record->count);
+          end = std::min(end, term.record->count);
+        }
+        continue;
+      }
+      const Term& a = m_terms[static_cast<std::size_t>(term.left)];
+      const Term& b = m_terms[static_cast<std::size_t>(term.right)];
+      term.series = a.series || b.series;
+      if (term.series) {
+        term.block = blocks++;
+      } else {
+        term.scalar = a.scalar == InvalidValue || b.scalar == InvalidValue ? InvalidValue : Apply(term.op, a.scalar, b.scalar);
+      }
+    }
+    const Term& root = m_terms.back();
+    if (!root.series) return root.scalar;
+    m_series->AllocateForWrite(length);
+    if (m_series->values == nullptr) return InvalidValue;
+    FormulaValue* out = m_series->values;
+    const std::int32_t from = std::clamp(SeriesSkipCount(m_series, 0), 0, std::max(end, 0));
+    FillValues(out, from, InvalidValue);
+    FillValues(out + end, length - end, InvalidValue);
+    // The blocks of the inner nodes, kept by the thread from one tree to the next.
+    thread_local std::vector<double> t_blocks;
+    const std::size_t room = static_cast<std::size_t>(blocks) * kBlock;
+    if (t_blocks.size() < room) t_blocks.resize(room);
+    m_blocks = t_blocks.data();
+    for (std::int32_t first = from; first < end; first += kBlock) {
+      const std::int32_t size = std::min(kBlock, end - first);
+      for (const Term& term : m_terms) {
+        if (term.op == 0 || !term.series) continue;
+        if (&term == &root) {
+          FormulaValue* at = out + first;
+          Combine(term, first, size, [at](std::int32_t i, double v) { at[i].SetValue(v); });
+        } else {
+          double* block = m_blocks + static_cast<std::size_t>(term.block) * kBlock;
+          Combine(term, first, size, [block](std::int32_t i, double v) { block[i] = v; });
+        }
+      }
+    }
+    return SeriesResult;
+  }
+
+ private:
+  static constexpr std::int32_t kBlock = 256;
+  static constexpr std::size_t kMaxTerms = 31;
+
+  struct Term {
+    const ExprNode* node = nullptr;
+    std::uint8_t op = 0;  // 0: a leaf
+    std::int32_t left = -1;
+    std::int32_t right = -1;
+    std::unique_ptr<SeriesBuffer> record;  // a leaf's values
+    double scalar = InvalidValue;
+    bool series = false;
+    std::int32_t block = -1;  // a series node's block of values
+    std::int32_t depth = 0;   // below the root
+  };
+
+  // The terms of node's tree after its operands (the tree's root last); beyond kMaxTerms the rest
+  // are leaves, which evaluate as trees of their own. depth: the node's depth below the root.
+  std::int32_t Collect(const ExprNode* node, std::int32_t depth = 0) {
+    Term term;
+    term.node = node;
+    term.depth = depth;
+    ++m_reserved;  // this term
+    if (IsPlainArithmetic(node) && m_reserved + 2 <= kMaxTerms) {
+      term.op = node->op;
+      ++m_reserved;  // the right operand's place, kept while the left one grows
+      term.left = Collect(node->left, depth + 1);
+      --m_reserved;
+      term.right = Collect(node->right, depth + 1);
+    }
+    m_terms.push_back(std::move(term));
+    return static_cast<std::int32_t>(m_terms.size()) - 1;
+  }
+
+  // A leaf evaluates at the depth the nested nodes above it would have given it.
+  void EvaluateLeaf(Term& term) {
+    const EvaluationDepthScope deeper(term.depth - 1);
+    term.record = std::make_unique<SeriesBuffer>(m_series);
+    // The single-bar mode and its bar travel down with the context, as in CExpression::Calculate.
+    term.record->flags = m_series->flags & (SeriesFlagStrict | 0x2 | SeriesFlagSingleBar);
+    term.record->barIndex = m_series->barIndex;
+    term.scalar = m_formula->Calculate(const_cast<ExprNode*>(term.node), term.record.get());
+    term.series = term.record->values != nullptr;
+  }
+
+  void EvaluateLeaves(std::int32_t index) {
+    Term& term = m_terms[static_cast<std::size_t>(index)];
+    if (term.op == 0) {
+      EvaluateLeaf(term);
+      return;
+    }
+    Term& a = m_terms[static_cast<std::size_t>(term.left)];
+    Term& b = m_terms[static_cast<std::size_t>(term.right)];
+    if (a.op != 0 || b.op != 0) {
+      EvaluateLeaves(term.left);
+      EvaluateLeaves(term.right);
+      return;
+    }
+    // Two leaves of one node: their last loops may run together. The node is no statement's whole
+    // definition, so its values stay this tree's to make.
+    const EvaluationDepthScope deeper(term.depth);
+    a.record = std::make_unique<SeriesBuffer>(m_series);
+    b.record = std::make_unique<SeriesBuffer>(m_series);
+    OperandPairScope pairing(a.record.get(), b.record.get(), EvaluationDepth(),
+                             PairedNode{m_formula, term.node, m_series, nullptr});
+    EvaluateInto(a);
+    pairing.BeginSecond();
+    EvaluateInto(b);
+    pairing.Finish();
+  }
+
+  // EvaluateLeaf into the record the term already has.
+  void EvaluateInto(Term& term) {
+    term.record->flags = m_series->flags & (SeriesFlagStrict | 0x2 | SeriesFlagSingleBar);
+    term.record->barIndex = m_series->barIndex;
+    term.scalar = m_formula->Calculate(const_cast<ExprNode*>(term.node), term.record.get());
+    term.series = term.record->values != nullptr;
+  }
+
+  // Calls f with a reader of term's values over the block that starts at bar first.
+  template <class F>
+  void WithOperand(const Term& term, std::int32_t first, F f) const {
+    if (!term.series) {
+      const double number = term.scalar;
+      f([number](std::int32_t) { return number; });
+    } else if (term.op == 0) {
+      const FormulaValue* values = term.record->values + first;
+      f([values](std::int32_t i) { return values[i].GetValue(); });
+    } else {
+      const double* block = m_blocks + static_cast<std::size_t>(term.block) * kBlock;
+      f([block](std::int32_t i) { return block[i]; });
+    }
+  }
+
+  template <class Out>
+  void Combine(const Term& term, std::int32_t first, std::int32_t size, Out out) const {
+    const Term& a = m_terms[static_cast<std::size_t>(term.left)];
+    const Term& b = m_terms[static_cast<std::size_t>(term.right)];
+    WithOperand(a, first, [&](auto left) {
+      WithOperand(b, first, [&](auto right) {
+        switch (term.op) {
+          case 43: CombineBlock<43>(left, right, out, size); break;
+          case 45: CombineBlock<45>(left, right, out, size); break;
+          case 42: CombineBlock<42>(left, right, out, size); break;
+          default: CombineBlock<47>(left, right, out, size); break;
+        }
+      });
+    });
+  }
+
+  CExpression* m_formula;
+  SeriesBuffer* m_series;
+  std::vector<Term> m_terms;
+  double* m_blocks = nullptr;
+  std::size_t m_reserved = 0;  // terms collected or promised
+};
+
 // The function of a one-operand node; domainError is set (and 0 returned) for SQRT of a
 // negative and LOGX of a non-positive number.
 double ApplyOne(std::uint8_t op, double x, bool& domainError) {
@@ -157,11 +362,16 @@ double ApplyOne(std::uint8_t op, double x, bool& domainError) {
 
 double FormulaEvaluation::TwoOperands(ExprNode* node, SeriesBuffer* series, CExpression* formula, double* left,
                                       double* right, SeriesBuffer* leftSeries, SeriesBuffer* rightSeries) {
+  if (series != nullptr && IsPlainArithmetic(node) && (IsPlainArithmetic(node->left) || IsPlainArithmetic(node->right)) &&
+      (series->flags & SeriesFlagSingleBar) == 0) {
+    return ArithmeticTree(formula, node, series).Evaluate();
+  }
   double a = InvalidValue;
   double b = InvalidValue;
+  bool written = false;
   {
     // The operands do not depend on each other: the last loops of their bodies may run together.
-    OperandPairScope pairing(leftSeries, rightSeries, EvaluationDepth(), PairedNode{formula, node, series});
+    OperandPairScope pairing(leftSeries, rightSeries, EvaluationDepth(), PairedNode{formula, node, series, &written});
     a = formula->Calculate(node->left, leftSeries);
     pairing.BeginSecond();
     b = formula->Calculate(node->right, rightSeries);
@@ -169,6 +379,8 @@ double FormulaEvaluation::TwoOperands(ExprNode* node, SeriesBuffer* series, CExp
   }
   *left = a;
   *right = b;
+  // The operands' loop made the node's values too.
+  if (written) return SeriesResult;
   const bool leftIsSeries = leftSeries->values != nullptr;
   const bool rightIsSeries = rightSeries->values != nullptr;
   if (!leftIsSeries && !rightIsSeries) {

@@ -24,6 +24,7 @@ void SeriesBuffer::Allocate(std::int32_t wanted, double fill) {
   // Whatever the record still holds goes first, so a pool buffer or a host array it held is
   // never lost under the new one.
   if (values != nullptr || poolLink != nullptr) Release();
+  stamp = 0;
   if (wanted > 0) {
     if (SeriesBuffer* buffer = pool.Acquire(wanted, this)) {
       // Storage of its own from now on, even if the record lent someone's values before.
@@ -38,13 +39,14 @@ void SeriesBuffer::Allocate(std::int32_t wanted, double fill) {
   AllocateFromHost(wanted, fill);
 }
 
-void SeriesBuffer::AllocateForWrite(std::int32_t wanted) {
+void SeriesBuffer::AllocateForWrite(std::int32_t wanted, bool fromPool) {
   SeriesBufferPool& pool = SeriesBufferPool::Instance();
   pool.Init(kPoolBufferCount, kPoolBufferSize);
   if (values != nullptr || poolLink != nullptr) Release();
   flags &= ~SeriesFlagBorrowed;
+  stamp = 0;
   if (wanted <= 0) return;
-  if (SeriesBuffer* buffer = pool.Acquire(wanted, this)) {
+  if (SeriesBuffer* buffer = fromPool ? pool.Acquire(wanted, this) : nullptr) {
     values = buffer->values;
   } else if (FormulaValue* kept = ThreadSeriesCache::Take(wanted)) {
     values = kept;
@@ -58,6 +60,7 @@ void SeriesBuffer::AllocateForWrite(std::int32_t wanted) {
 }
 
 void SeriesBuffer::AllocateFromHost(std::int32_t wanted, double fill) {
+  stamp = 0;
   if (wanted <= 0) {
     Release();
     return;
@@ -81,6 +84,7 @@ void SeriesBuffer::AllocateFromHost(std::int32_t wanted, double fill) {
 }
 
 void SeriesBuffer::Release() {
+  stamp = 0;
   if (poolLink != nullptr) {
     SeriesBufferPool::Instance().Return(this);
     values = nullptr;
@@ -102,9 +106,20 @@ void SeriesBuffer::TakeValuesOf(SeriesBuffer& other) {
   // The pool knows a lent buffer only as lent: the new holder gives it back.
   poolLink = other.poolLink;
   flags = (flags & ~SeriesFlagBorrowed) | (other.flags & SeriesFlagBorrowed);
+  stamp = other.stamp;
   other.values = nullptr;
   other.count = 0;
   other.poolLink = nullptr;
+  other.stamp = 0;
+}
+
+FormulaValue* SeriesBuffer::TakeOwnedValues() {
+  if (values == nullptr || poolLink != nullptr || (flags & SeriesFlagBorrowed) != 0) return nullptr;
+  FormulaValue* owned = values;
+  values = nullptr;
+  count = 0;
+  stamp = 0;
+  return owned;
 }
 
 void SeriesBuffer::FillLeading(std::int32_t n, double fill) {

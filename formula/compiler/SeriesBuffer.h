@@ -39,8 +39,8 @@ struct SeriesBuffer {
   // host storage. Meant for records that hold no values.
   void Allocate(std::int32_t count, double fill);
   // As Allocate, for a caller that writes every value next: the numbers are left as they are
-  // (the commands of a reused array are released).
-  void AllocateForWrite(std::int32_t count);
+  // (the commands of a reused array are released). fromPool false: host storage only.
+  void AllocateForWrite(std::int32_t count, bool fromPool = true);
   // Host storage for count values (count not positive releases): an array of exactly count values
   // that this thread released before, else a new one, every value fill without a command. A
   // record that already holds exactly count values of its own keeps them; fill is applied unless
@@ -50,8 +50,11 @@ struct SeriesBuffer {
   // Flags are not changed.
   void Release();
   // Releases this record's values and takes other's (owned, lent by the pool or borrowed, as they
-  // were there); other is left without values.
+  // were there, with their stamp); other is left without values.
   void TakeValuesOf(SeriesBuffer& other);
+  // The record's own host array, handed to the caller, who frees it; the record is left without
+  // values. Null (nothing changes) for values lent by the pool or borrowed.
+  FormulaValue* TakeOwnedValues();
 
   std::uint32_t TestFlags(std::uint32_t mask) const { return flags & mask; }
   void SetFlags(std::uint32_t mask) { flags |= mask; }
@@ -84,6 +87,10 @@ struct SeriesBuffer {
   void* request = nullptr;
   // While a pool buffer is lent: in the borrower, the pool buffer; in the pool buffer, the borrower.
   SeriesBuffer* poolLink = nullptr;
+  // Names the values when a loop made them together with values a later statement reads from them
+  // (ChainedRecursion.h); 0 when nothing is known of them. Every allocation and release clears it;
+  // it travels with the values to the output line and the variable's stored series.
+  std::uint64_t stamp = 0;
 };
 
 }  // namespace formula

@@ -58,6 +58,14 @@ DrawCommand* ValueCommandTable::Take(const FormulaValue* value) {
   return command;
 }
 
+bool ValueCommandTable::AnyInRange(const FormulaValue* first, std::int64_t count) {
+  if (first == nullptr || count <= 0 || Count() == 0) return false;
+  CommandMap& map = Commands();
+  std::lock_guard lock(map.mutex);
+  const auto it = map.commands.lower_bound(first);
+  return it != map.commands.end() && std::less<>()(it->first, first + count);
+}
+
 void ValueCommandTable::ReleaseRange(const FormulaValue* first, std::int64_t count) {
   if (first == nullptr || count <= 0 || Count() == 0) return;
   const FormulaValue* end = first + count;

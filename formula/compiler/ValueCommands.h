@@ -30,6 +30,8 @@ class ValueCommandTable {
   // Detaches the commands of the count values from first on and frees each through the installed
   // host pair (with no release callback they are only forgotten).
   static void ReleaseRange(const FormulaValue* first, std::int64_t count);
+  // Whether any of the count values from first on carries a command.
+  static bool AnyInRange(const FormulaValue* first, std::int64_t count);
   // Commands attached in the whole process.
   static std::int64_t Count() { return s_count.load(std::memory_order_relaxed); }
 

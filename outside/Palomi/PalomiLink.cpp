@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,8 +17,19 @@ namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kMinPacketBytes = 16;  // every packet begins with its 16-byte head
+// The most of a refusal's reason that is passed on: the owner shows it to the user.
+constexpr std::size_t kMaxReasonBytes = 1024;
 
 std::string ErrorText(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+
+// The reason text of a refusal, cut to its bound without splitting a UTF-8 character.
+std::string ReasonText(std::span<const std::byte> payload) {
+  std::size_t length = std::min(payload.size(), kMaxReasonBytes);
+  if (length < payload.size()) {
+    while (length > 0 && (std::to_integer<unsigned>(payload[length]) & 0xC0) == 0x80) --length;
+  }
+  return std::string(reinterpret_cast<const char*>(payload.data()), length);
+}
 
 }  // namespace
 
@@ -248,8 +260,7 @@ bool Link::SignIn() {
     while (m_decoder.HasFrame()) {
       Frame frame = m_decoder.Take();
       if (frame.kind == FrameKind::kLoginRefused) {
-        const std::string text(reinterpret_cast<const char*>(frame.payload.data()),
-                               frame.payload.size());
+        const std::string text = ReasonText(frame.payload);
         Close(text.empty() ? std::string("服务器拒绝登录") : text, true, true);
         return false;
       }

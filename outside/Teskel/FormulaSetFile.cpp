@@ -1,6 +1,7 @@
 #include "outside/Teskel/FormulaSetFile.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 #include <algorithm>
 #include <cctype>
@@ -186,10 +187,17 @@ std::vector<FormulaFile> ReadFormulaFolder(const std::string& folder, std::vecto
 }
 
 int LoadFormulaFolder(const std::string& folder, formula::CFormulaNameMap& map,
-                      std::vector<std::string>* problems) {
+                      std::vector<std::string>* problems, std::vector<std::string>* barren) {
   int stored = 0;
   for (const FormulaFile& file : ReadFormulaFolder(folder, problems)) {
-    stored += CompileFormulaSet(file.sources, map, problems);
+    const int fromFile = CompileFormulaSet(file.sources, map, problems);
+    if (fromFile == 0) {
+      // Random bytes and an emptied file both read as "no formula": neither may pass unsaid.
+      const std::string name = QFileInfo(QString::fromStdString(file.path)).fileName().toStdString();
+      Note(problems, "公式文件 " + name + " 为空或已损坏，没有读入公式");
+      if (barren != nullptr) barren->push_back(name);
+    }
+    stored += fromFile;
   }
   return stored;
 }

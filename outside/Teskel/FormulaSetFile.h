@@ -43,10 +43,11 @@ std::vector<FormulaSource> ParseFormulaSet(std::string_view text, std::vector<st
 int CompileFormulaSet(const std::vector<FormulaSource>& sources, formula::CFormulaNameMap& map,
                       std::vector<std::string>* problems);
 
-// Every "*.fml" file of the folder, in name order; a file that cannot be read is named in
-// problems. The number of formulas stored.
+// Every "*.fml" file of the folder, in name order; a file that cannot be read, or that gives no
+// formula (empty, or damaged past reading), is named in problems, the latter also in barren. The
+// number of formulas stored.
 int LoadFormulaFolder(const std::string& folder, formula::CFormulaNameMap& map,
-                      std::vector<std::string>* problems);
+                      std::vector<std::string>* problems, std::vector<std::string>* barren = nullptr);
 
 // The text of a formula file holding the formulas (UTF-8): ParseFormulaSet reads it back as they are.
 std::string FormatFormulaSet(const std::vector<FormulaSource>& sources);

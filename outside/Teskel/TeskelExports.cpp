@@ -27,6 +27,7 @@
 #include "outside/Teskel/FormulaSetFile.h"
 #include "outside/Teskel/FormulaWindows.h"
 #include "outside/Teskel/KeyboardEntryBox.h"
+#include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "settings/FormulaHostTable.h"
@@ -94,6 +95,27 @@ std::intptr_t OpenEntry(const FormulaEditorRequest& request) {
   return box != nullptr ? 1 : 0;
 }
 
+// Formulas that did not load are told to the user once, at the start: without them the chart
+// pages show no indicators and nothing else would say why.
+void TellMissingFormulas(int loaded, const std::vector<std::string>& barren) {
+  std::vector<std::string> shipped;
+  for (const std::string& name : barren) {
+    if (name != teskel::kUserFormulaFile) shipped.push_back(name);
+  }
+  if (loaded > 0 && shipped.empty()) return;
+  std::string text;
+  if (shipped.empty()) {
+    text = "没有读入任何指标公式，技术指标不可用。";
+  } else {
+    std::string names;
+    for (const std::string& name : shipped) names += (names.empty() ? "" : "、") + name;
+    text = "公式文件 " + names + " 为空或已损坏，其中的指标公式没有读入。";
+  }
+  platform::MessageBoxStyle style;
+  style.icon = platform::MessageBoxIcon::Warning;
+  platform::MessageBox(nullptr, text + "详见运行日志 runlog.dat。", style);
+}
+
 }  // namespace
 
 extern "C" {
@@ -112,9 +134,11 @@ __attribute__((visibility("default"))) int OrvOpenCompile(std::uint32_t window, 
   if (builtins->GetCount() == 0) formula::RegisterBuiltins(*builtins);
   formula::SetPublishedMaps({formulas, MapOf(table, kHostSecondMap), builtins});
   std::vector<std::string> problems;
+  std::vector<std::string> barren;
   const int loaded = teskel::LoadFormulaFolder(
-      foundation::GetPathByKind(foundation::path_kind::kSelfFunSouces), *formulas, &problems);
+      foundation::GetPathByKind(foundation::path_kind::kSelfFunSouces), *formulas, &problems, &barren);
   for (const std::string& problem : problems) foundation::WriteRunLog("公式库：" + problem);
+  TellMissingFormulas(loaded, barren);
   return loaded;
 }
 

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+
 #include <memory>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/ProgressPrompt.h"
 #include "childframe/RequestSender.h"
 #include "foundation/CommManager.h"
+#include "foundation/ServerText.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CPageStyle.h"
 #include "settings/CSysConfig.h"
@@ -172,26 +176,40 @@ TEST_F(ConnectionFeedbackTest, FirstAnswersMoveThePromptAndCloseIt) {
   childframe::SetLocalProviderHandle(0);
 }
 
-TEST_F(ConnectionFeedbackTest, AFailedSignInIsToldAndARefusalAsksForTheSettingsAgain) {
+// A failed sign-in is told in the prompt, the status pane and the connection tip, each with the
+// server's reason cut to what a user reads (a megabyte of reason used to freeze the window). A
+// refusal signs in again only when the user says so: answered by an immediate new attempt, a
+// server that refuses at once was asked hundreds of times a second.
+TEST_F(ConnectionFeedbackTest, AFailedSignInIsToldAndARefusalAsksTheUserBeforeSigningInAgain) {
+  const std::string megabyte(1 << 20, 'x');
+  const std::string cut = std::string(foundation::kServerTextChars, 'x') + "…";
   struct Case {
     const char* name;
     const char* text;
     std::int32_t state;      // non-zero: the server refused
     std::int32_t serverType;
     bool tipAsked;
-    const char* promptText;
+    platform::MessageBoxAnswer answer;
+    std::string promptText;
     std::vector<std::string> shown;
-    bool asksAgain;
-    const char* errorText;
+    std::vector<std::string> asked;
+    bool reconnects;
+    std::string errorText;
   } cases[] = {
-      {"refused, quote server", "用户或密码错误", 1, 258, true, "登陆失败,服务器行情主站:用户或密码错误",
-       {"用户或密码错误"}, true, "用户或密码错误"},
-      {"refused, futures server", "帐户已停用", 1, 264, false, "登陆失败,服务器行情主站:帐户已停用",
-       {"帐户已停用"}, true, "帐户已停用"},
-      {"refused, server type without the ask bits", "拒绝", 1, 0x0401, false, "登陆失败,服务器行情主站:拒绝",
-       {"拒绝"}, false, "拒绝"},
-      {"failed with a text, not refused", "超时", 0, 258, false, "登陆失败,服务器行情主站:超时", {}, false, "超时"},
-      {"failed without a text", nullptr, 1, 258, true, "登陆失败,服务器行情主站:请查看网络", {}, false, ""},
+      {"refused, quote server, the user signs in again", "用户或密码错误", 1, 258, true, platform::MessageBoxAnswer::Yes,
+       "登陆失败,服务器行情主站:用户或密码错误", {"用户或密码错误"}, {"服务器拒绝登录：用户或密码错误\n是否重新连接服务器？"},
+       true, "用户或密码错误"},
+      {"refused, futures server, the user does not", "帐户已停用", 1, 264, false, platform::MessageBoxAnswer::No,
+       "登陆失败,服务器行情主站:帐户已停用", {"帐户已停用"}, {"服务器拒绝登录：帐户已停用\n是否重新连接服务器？"}, false,
+       "帐户已停用"},
+      {"refused with a megabyte of reason", megabyte.c_str(), 1, 258, true, platform::MessageBoxAnswer::No,
+       "登陆失败,服务器行情主站:" + cut, {cut}, {"服务器拒绝登录：" + cut + "\n是否重新连接服务器？"}, false, cut},
+      {"refused, server type without the ask bits", "拒绝", 1, 0x0401, false, platform::MessageBoxAnswer::Yes,
+       "登陆失败,服务器行情主站:拒绝", {"拒绝"}, {}, false, "拒绝"},
+      {"failed with a text, not refused", "超时", 0, 258, false, platform::MessageBoxAnswer::Yes,
+       "登陆失败,服务器行情主站:超时", {}, {}, false, "超时"},
+      {"failed without a text", nullptr, 1, 258, true, platform::MessageBoxAnswer::Yes,
+       "登陆失败,服务器行情主站:请查看网络", {}, {}, false, ""},
   };
   foundation::CCommConnection* connection = nullptr;
   foundation::GetCommManager().FindByHandle(channel->Handle(), nullptr, &connection);
@@ -202,6 +220,7 @@ TEST_F(ConnectionFeedbackTest, AFailedSignInIsToldAndARefusalAsksForTheSettingsA
     shown.clear();
     tips.clear();
     frame.reconnects.clear();
+    platform::MessageBoxRecorder boxes(row.answer);
     connection->m_errorText = "before";
     childframe::DestroyProgressPrompt();
     childframe::EnsureProgressPrompt(&frame);
@@ -219,14 +238,37 @@ TEST_F(ConnectionFeedbackTest, AFailedSignInIsToldAndARefusalAsksForTheSettingsA
     EXPECT_EQ(tips.size(), row.tipAsked ? 1u : 0u);
     if (row.tipAsked) {
       EXPECT_EQ(tips[0].rfind("连接/断开|", 0), 0u) << tips[0];
+      EXPECT_LT(tips[0].size(), 2000u);
     }
-    EXPECT_FALSE(foundation::GetCommManager().StatusTipFlag());
-    // The prompt and the connect command follow once the event has been handled.
+    EXPECT_FALSE(foundation::GetCommManager().GetStatusTipFlag());
+    // The prompt and the question follow once the event has been handled.
     EXPECT_TRUE(shown.empty());
-    testpump::PumpFor(50);
+    EXPECT_TRUE(boxes.Texts().empty());
+    // Queued calls run in the order they were queued.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(shown, row.shown);
-    EXPECT_EQ(!frame.reconnects.empty(), row.asksAgain);
+    EXPECT_EQ(boxes.Texts(), row.asked);
+    EXPECT_EQ(!frame.reconnects.empty(), row.reconnects);
   }
+}
+
+// Refusals of several connections at once ask once: one question is queued or open at a time.
+TEST_F(ConnectionFeedbackTest, RefusalsAtOnceAskOnce) {
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::No);
+  CommEvent event;
+  event.code = comm_event::kConnectFailed;
+  event.handle = channel->Handle();
+  event.state = 1;
+  event.serverType = 258;
+  event.errorText = "拒绝";
+  for (int i = 0; i < 3; ++i) frame.OnQuoteEvent(0, &event);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(boxes.Texts().size(), 1u);
+  // Answered: the next refusal asks again.
+  frame.OnQuoteEvent(0, &event);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(boxes.Texts().size(), 2u);
+  EXPECT_TRUE(frame.reconnects.empty());
 }
 
 TEST_F(ConnectionFeedbackTest, TheConnectCommandReconnectsThroughTheStylesDefaultPage) {
@@ -241,7 +283,7 @@ TEST_F(ConnectionFeedbackTest, TheConnectCommandReconnectsThroughTheStylesDefaul
   EXPECT_EQ(frame.styleOpens, 1);
   EXPECT_EQ(styled.reconnects.size(), 1u);
   EXPECT_TRUE(frame.reconnects.empty());
-  EXPECT_TRUE(foundation::GetCommManager().StatusTipFlag());
+  EXPECT_TRUE(foundation::GetCommManager().GetStatusTipFlag());
 
   // The style is in force now: the frame reconnects through its own sink.
   frame.ConnectMainSite();

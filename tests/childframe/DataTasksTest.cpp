@@ -150,7 +150,7 @@ TEST_F(DataTasksTest, HistoryFinanceTaskHandedOutOnce) {
 
 TEST_F(DataTasksTest, PromptTextAndSettingsCommand) {
   platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
-  childframe::TaskPromptRecord record{"数据安装完毕"};
+  childframe::DataTaskText record{0, "数据安装完毕"};
   EXPECT_EQ(Message(childframe::kTaskPrompt, &record), 0);
   EXPECT_EQ(Message(childframe::kTaskPrompt, nullptr), 0);
   ASSERT_TRUE(testpump::PumpUntil([&] { return !shown.empty(); }));

@@ -16,6 +16,7 @@
 #include "childframe/CalcEngineHooks.h"
 #include "childframe/HostCommandState.h"
 #include "childframe/ProgressPrompt.h"
+#include "childframe/TradingWindow.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockFiles.h"
@@ -133,8 +134,16 @@ TEST_F(HostCommandsTest, ConstantsLookUpsAndUnknownNumbers) {
       {"23 with no key", hc::kKeyRoute, 0, 0},
       {"43 with no alarm windows", hc::kAlarmQuotes, 0, 1},
       {"47 with no alarm windows", hc::kAlarmQuotesOnce, 0, 1},
+      {"27198 without a trading window", hc::kTradingWindowData, 1234, 0},
   };
   for (const Row& row : rows) EXPECT_EQ(Ask(row.command, row.argument), row.expected) << row.name;
+}
+
+TEST(TradingWindowTest, NoTradingWindowInThisSystem) {
+  EXPECT_EQ(childframe::GetTradingWindow(1), nullptr);
+  EXPECT_EQ(childframe::GetTradingWindow(0), nullptr);
+  EXPECT_EQ(childframe::SendToTradingWindow(nullptr, 1234), 1);
+  EXPECT_FALSE(childframe::ShowTradingWindow());
 }
 
 TEST_F(HostCommandsTest, SectorsListedToTheLibraryWindows) {

@@ -87,8 +87,6 @@ TEST(InfoAddresses, TheSiteDecidesTheAddress) {
     site(c.address, c.virtualPath);
     EXPECT_EQ(childframe::BuildInfoUrl(c.query, c.path), c.url) << c.url;
   }
-  EXPECT_EQ(childframe::EncodeMarkedNibbleText(std::string("\x41\x00", 2)),
-            std::string("?A?A?A?A") + "BEAA");
 }
 
 TEST(InfoAddresses, InformationCommandsNameTheirItems) {

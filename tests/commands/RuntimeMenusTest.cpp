@@ -15,6 +15,10 @@
 #include "commands/MenuFilling.h"
 #include "commands/RuntimeMenus.h"
 #include "commands/SectorMenus.h"
+#include "commands/TabStripServices.h"
+#include "foundation/NibbleText.h"
+#include "grids/controls/RankingMenus.h"
+#include "shell/AppProfile.h"
 #include "commands/UserRecordRequest.h"
 #include "foundation/PacketTypes.h"
 #include "marketdata/CMarketTable.h"
@@ -407,6 +411,27 @@ TEST_F(RuntimeMenusTest, ShiftF1ClicksTheChartPageUnderTheCursor) {
     ASSERT_EQ(Calls().size(), step.clicks);
     if (step.clicks != 0) EXPECT_EQ(Calls()[0].rfind("click ", 0), 0u);
   }
+}
+
+}  // namespace
+}  // namespace commandtests
+
+namespace commandtests {
+namespace {
+
+// 报价 → 排名: the configured rankings, numbered, as the ranking menu's update form lists them.
+TEST(RankingMenuItems, ConfiguredRankingsAreNumbered) {
+  EXPECT_EQ(Describe(commands::BuildRankingItems()), std::vector<std::string>{At("无", 0)});
+  grids::RankingMenuItem item;
+  item.fieldId = 10057;
+  item.firstCommand = 27221;
+  item.secondCommand = 27222;
+  item.firstText = "涨幅排名";
+  item.secondText = "跌幅排名";
+  platform::WriteProfileString(shell::AppProfilePath(), grids::kRankingSection, "涨幅%",
+                               foundation::EncodeNibbleText(item.Encode()));
+  EXPECT_EQ(Describe(commands::BuildRankingItems()),
+            (std::vector<std::string>{At("1、涨幅排名", 27221), At("2、跌幅排名", 27222)}));
 }
 
 }  // namespace

@@ -107,12 +107,14 @@ std::string TerminalProcess::StandardError() { return m_process.readAllStandardE
 
 QuoteServerProcess::~QuoteServerProcess() { Stop(); }
 
-int QuoteServerProcess::Start(const std::string& dataFolder, const std::string& terminalFolder) {
+int QuoteServerProcess::Start(const std::string& dataFolder, const std::string& terminalFolder,
+                              const std::vector<std::string>& options) {
   m_process.setProcessEnvironment(Environment());
-  m_process.start(QString::fromStdString(kBin + "/quoteserver"),
-                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--push-ms"), QStringLiteral("0"),
-                   QStringLiteral("--data"), QString::fromStdString(dataFolder), QStringLiteral("--write-sites"),
-                   QString::fromStdString(terminalFolder + "/Setting/Communication.ini")});
+  QStringList arguments = {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--push-ms"), QStringLiteral("0"),
+                           QStringLiteral("--data"), QString::fromStdString(dataFolder), QStringLiteral("--write-sites"),
+                           QString::fromStdString(terminalFolder + "/Setting/Communication.ini")};
+  for (const std::string& option : options) arguments.push_back(QString::fromStdString(option));
+  m_process.start(QString::fromStdString(kBin + "/quoteserver"), arguments);
   if (!m_process.waitForStarted(kWaitMs)) return 0;
   const QDeadlineTimer deadline(kWaitMs);
   while (!m_process.canReadLine()) {
@@ -121,6 +123,21 @@ int QuoteServerProcess::Start(const std::string& dataFolder, const std::string& 
   const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
   const qsizetype colon = line.lastIndexOf(u':');
   return line.startsWith(QStringLiteral("listening on ")) && colon > 0 ? line.mid(colon + 1).toInt() : 0;
+}
+
+std::optional<std::string> QuoteServerProcess::Command(const std::string& command, std::string_view reply) {
+  m_process.write(QByteArray::fromStdString(command + "\n"));
+  m_process.waitForBytesWritten(kWaitMs);
+  if (reply.empty()) return std::string();
+  const QDeadlineTimer deadline(kWaitMs);
+  for (;;) {
+    while (m_process.canReadLine()) {
+      const std::string line = m_process.readLine().trimmed().toStdString();
+      if (line.starts_with(reply)) return line;
+    }
+    if (m_process.state() == QProcess::NotRunning || deadline.hasExpired()) return std::nullopt;
+    m_process.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+  }
 }
 
 bool QuoteServerProcess::Stop() {

@@ -51,9 +51,14 @@ class QuoteServerProcess {
  public:
   ~QuoteServerProcess();
   // Starts the server on a free port, serving the market data of dataFolder and naming itself as
-  // the quote site in the settings of terminalFolder; its port, or 0.
-  int Start(const std::string& dataFolder, const std::string& terminalFolder);
+  // the quote site in the settings of terminalFolder, with any further options of the server;
+  // its port, or 0.
+  int Start(const std::string& dataFolder, const std::string& terminalFolder,
+            const std::vector<std::string>& options = {});
   bool Stop();
+  // Sends a command to the server's standard input and, with a reply prefix, waits for the line
+  // that begins with it.
+  std::optional<std::string> Command(const std::string& command, std::string_view reply = {});
 
  private:
   QProcess m_process;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 
 #include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
+#include "marketdata/FinanceData.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/RealTimeRows.h"
@@ -214,12 +216,14 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   // The page menus of the intraday and the K-line page open with the menu key.
   ASSERT_TRUE(terminal.Do("key Menu"));
   EXPECT_EQ(terminal.WaitForLine("popup "),
-            "popup 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势|量比指标|买卖力道|总持指标|-|加入到自选板块");
+            "popup 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势*|量比指标|买卖力道|-|加入到自选板块");
   ASSERT_TRUE(terminal.Do("key F5"));
   EXPECT_EQ(terminal.Ask("page"), "page CViewCutPage 105 6 600000 CCutTechAnalysis");
-  const std::string klineMenu =
-      "popup 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
-      "指标图选择>[-|缺省]|-|阶段统计|隐藏指标|~删除指示|平移画面|-|前复权|后复权|不复权*|-|";
+  // The main chart's kinds and the scale's kinds, the ones shown marked.
+  const std::string kinds = "主图类型>[Ｋ线图*|收盘价线|美国线|宝塔线|压缩线|~圈叉线]|"
+                            "坐标类型>[普通坐标*|百分比坐标|等比坐标|等分坐标|对数坐标|黄金分割坐标|-|坐标翻转]|";
+  const std::string klineMenu = "popup 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
+                                "指标图选择>[-|缺省]|" + kinds + "-|阶段统计|隐藏指标|~删除指示|平移画面|-|前复权|后复权|不复权*|-|";
   // The page menu ends with the favourites item, then 画线工具条 and the line-study tools.
   const auto menuOpens = [&terminal, &klineMenu](const std::string& favourites) {
     ASSERT_TRUE(terminal.Do("key Menu"));
@@ -232,8 +236,9 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   menuOpens("从自选板块删除");
   ASSERT_TRUE(terminal.Do("key Insert"));
   menuOpens("加入到自选板块");
+  // F7 steps back through every period: the day, 180 minutes, 60 minutes.
   for (const auto& [key, page] : {std::pair{"F8", "page CViewCutPage 105 7 600000"}, std::pair{"F7", "page CViewCutPage 105 6 600000"},
-                                  std::pair{"F7", "page CViewCutPage 105 5 600000"}}) {
+                                  std::pair{"F7", "page CViewCutPage 105 10 600000"}, std::pair{"F7", "page CViewCutPage 105 5 600000"}}) {
     ASSERT_TRUE(terminal.Do(std::string("key ") + key));
     EXPECT_EQ(terminal.Ask("page").rfind(page, 0), 0u) << key;
   }
@@ -787,12 +792,18 @@ TEST_F(TerminalTest, OffersTheIndexPagesOfTheIndicesItHolds) {
 }
 
 // A damaged code file and a finance file of random bytes are named in the run log and skipped;
-// the terminal starts all the same, on the rest of its data.
+// the terminal starts all the same, on the rest of its data. A code file with one bad byte in its
+// tag keeps its records (it used to be cut to 0 bytes), and no damaged file is changed.
 TEST_F(TerminalTest, SkipsDamagedStartupFilesAndSaysSo) {
   const std::string codeFile = folder + "InitDat/4352.int";
   const std::string codes = testsupport::ReadFile(codeFile);
   ASSERT_GT(codes.size(), 100u);
   testsupport::WriteFile("InitDat/4352.int", codes.substr(0, codes.size() / 2));
+  const std::string taggedFile = folder + "InitDat/4608.int";
+  std::string tagged = testsupport::ReadFile(taggedFile);
+  ASSERT_GT(tagged.size(), 100u);
+  tagged[1] = static_cast<char>(tagged[1] ^ 0x10);
+  testsupport::WriteFile("InitDat/4608.int", tagged);
   std::string noise(1001, '\0');
   for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919u + 13u) % 251u);
   testsupport::WriteFile("Setting/curfinance.fin", noise);
@@ -800,9 +811,20 @@ TEST_F(TerminalTest, SkipsDamagedStartupFilesAndSaysSo) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   EXPECT_EQ(terminal.WaitForLine("source "), "source 行情来源：本地数据");
+  // The instruments of the file with the bad tag are there all the same: its first one opens.
+  constexpr std::size_t kFirstRecord = 4 + 6272 + 4 + 4;
+  const std::string firstCode = tagged.substr(kFirstRecord + 2, 6);
+  const std::vector<std::string> page = Words(OpenInstrument(terminal, firstCode));
+  ASSERT_GE(page.size(), 5u);
+  EXPECT_EQ(page[4], firstCode);
   Quit(terminal);
   const std::string log = RunLog();
+  // The first file is cut inside its head: nothing of it can be read.
   EXPECT_NE(log.find("代码文件 " + codeFile + " 已损坏，未读入"), std::string::npos) << log;
+  EXPECT_NE(log.find("代码文件 " + taggedFile + " 已损坏，读入 "), std::string::npos) << log;
+  EXPECT_NE(log.find("条记录，跳过 0 条"), std::string::npos) << log;
+  EXPECT_EQ(testsupport::ReadFile(codeFile), codes.substr(0, codes.size() / 2));
+  EXPECT_EQ(testsupport::ReadFile(taggedFile), tagged);
   EXPECT_NE(log.find("财务数据文件 " + folder + "Setting/curfinance.fin 已损坏，未读入"), std::string::npos) << log;
 }
 
@@ -1006,3 +1028,185 @@ TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
 }
 
 }  // namespace
+
+// ---- The quote panels' values against the store ----
+
+// The quote panel beside the intraday page of three stocks and a fund, filled from a server that
+// serves the terminal's own sample market: every field as the panel shows it equals the value
+// worked out here from the store's own files (the code table's previous close and five-day
+// volume, the snapshot row, the finance record), in the market's units (prices in thousandths,
+// volumes in shares shown in lots of 100). An index opens on the index page, which has no quote
+// panel; the index table's values are checked where the table is built.
+class QuotePanelValues {
+ public:
+  // The expected "caption=text" of each checked field of the instrument's panel.
+  static std::map<std::string, std::string> Expected(const foundation::CStockRecord& stock) {
+    std::array<std::byte, marketdata::kSnapshotRecordBytes> record{};
+    std::map<std::string, std::string> out;
+    if (!marketdata::ReadStockSnapshot(stock.Code(), record)) return out;
+    const std::span<const std::byte> head(record.data() + 16, 24);  // from the row's byte 8
+    const std::span<const std::byte> now(record.data() + 40, 112);
+    const auto i32 = [](std::span<const std::byte> bytes, std::size_t at) {
+      std::int32_t v = 0;
+      std::memcpy(&v, bytes.data() + at, 4);
+      return v;
+    };
+    const auto f32 = [](std::span<const std::byte> bytes, std::size_t at) {
+      float v = 0;
+      std::memcpy(&v, bytes.data() + at, 4);
+      return static_cast<double>(v);
+    };
+    const bool fund = (stock.Code().marketType & 0xF) == 4;
+    const double u = 1000.0;
+    const int decimals = fund ? 3 : 2;
+    const std::int32_t p = stock.PreviousClose();
+    const std::int32_t open = i32(now, 0), high = i32(now, 4), low = i32(now, 8), last = i32(now, 12);
+    const auto price = [&](std::int32_t v) { return v == 0 ? std::string("－") : Fixed(std::abs(v) / u, decimals); };
+    const std::uint32_t total = static_cast<std::uint32_t>(i32(now, 16));
+    const double amount = f32(now, 20);
+    const int lot = i32(now, 104) > 0 ? i32(now, 104) : 100;
+    std::int64_t bids = 0, asks = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+      bids += i32(now, 28 + 8 * k);
+      asks += i32(now, 68 + 8 * k);
+    }
+    const auto volume = [](std::uint32_t lots) {
+      return lots < 10001 ? std::to_string(lots) : Fixed(lots / 1e4, 2) + "万";
+    };
+    out["成交"] = price(last);
+    out["涨跌"] = last == p ? "0.00" : Fixed(std::abs(last - p) / u, decimals);
+    out["幅度"] = last == p ? "0.00" : (last < p ? "-" : "") + Fixed(std::abs(last - p) * 100.0 / p, 2) + "%";
+    out["总手"] = volume(total / static_cast<std::uint32_t>(lot));
+    out["外盘"] = volume(static_cast<std::uint32_t>(i32(head, 8)) / static_cast<std::uint32_t>(lot));
+    out["内盘"] = volume(static_cast<std::uint32_t>(i32(head, 12)) / static_cast<std::uint32_t>(lot));
+    const double ratio = std::round(static_cast<double>(bids - asks) * 10000.0 / static_cast<double>(bids + asks));
+    out["委比"] = bids == asks ? "－" : (ratio < 0 ? "-" : "") + Fixed(std::abs(ratio) / 100.0, 2) + "%";
+    out["委差"] = bids == asks ? "－" : Fixed(std::abs(static_cast<double>(bids - asks)) / lot, 0);
+    out["均价"] = price(static_cast<std::int32_t>(std::trunc(amount * u / (static_cast<double>(total) * 100.0 / lot))));
+    out["开盘"] = price(open);
+    out["最高"] = price(high);
+    out["最低"] = price(low);
+    // The day's points (240 trading minutes + 1) over the points elapsed, against the five-day
+    // average day in lots.
+    const int elapsed = static_cast<std::uint16_t>(i32(head, 0) & 0xFFFF);
+    out["量比"] = Fixed(std::round(static_cast<double>(total) * 241.0 / (static_cast<double>(stock.BaseVolume()) * (elapsed + 1))) / 100.0, 2);
+    if (fund) {
+      out["净值"] = Fixed(i32(now, 108) / 10000.0, 2);
+      return out;
+    }
+    out["现手"] = i32(head, 4) == 0 ? "－" : Fixed(i32(head, 4) / static_cast<double>(lot), 0);
+    out["总额"] = amount > 1e8 ? Fixed(amount / 1e8, 2) + "亿" : std::to_string(static_cast<long long>(amount / 1e4)) + "万";
+    // Turnover: the day's shares over the tradable shares (the finance record's field 11157, in
+    // ten thousands of shares).
+    const marketdata::FinanceRecord* finance = marketdata::FindFinanceRecord(&stock.Code());
+    const double tradable = finance != nullptr ? marketdata::GetFinanceFloat(finance, 11157) : 0.0;
+    out["换手"] = tradable > 0 ? Fixed(total / (tradable * 1e4) * 100.0, 2) + "%" : "－";
+    return out;
+  }
+
+  // "panelcells CLASS WIDTH CUT caption=text|…" as a map, with the class, width and cut count.
+  static std::map<std::string, std::string> Shown(const std::string& line, std::string* table, int* width, int* cut) {
+    std::istringstream words(line);
+    std::string verb, cells;
+    words >> verb >> *table >> *width >> *cut;
+    std::getline(words, cells);
+    std::map<std::string, std::string> out;
+    std::size_t start = cells.find_first_not_of(' ');
+    while (start != std::string::npos && start < cells.size()) {
+      const std::size_t end = cells.find('|', start);
+      const std::string pair = cells.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      const std::size_t equals = pair.find('=');
+      if (equals != std::string::npos) out[pair.substr(0, equals)] = pair.substr(equals + 1);
+      start = end == std::string::npos ? end : end + 1;
+    }
+    return out;
+  }
+
+ private:
+  static std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+  }
+};
+
+// The rows of a report line whose rows are separated by "|".
+std::vector<std::string> SplitRows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('|', start)) != std::string::npos; start = end + 1) rows.push_back(text.substr(start, end - start));
+  rows.push_back(text.substr(start));
+  return rows;
+}
+
+TEST_F(TerminalTest, TheQuotePanelsShowTheStoresValuesInTheirMarketsUnits) {
+  std::vector<foundation::CStockRecord> instruments;
+  std::vector<std::map<std::string, std::string>> expected;
+  {
+    e2e::FolderData data;
+    std::vector<foundation::CStockRecord*> stocks = data.Instruments();
+    ASSERT_EQ(stocks.size(), 3u);
+    std::vector<foundation::CStockRecord*> funds;
+    marketdata::GetStocksOfType(0x1104, funds);
+    ASSERT_FALSE(funds.empty()) << "the sample market's funds are of sub-type 4";
+    stocks.push_back(funds[0]);
+    marketdata::OpenAllMarketStores();
+    marketdata::LoadCurrentFinance("");
+    for (const foundation::CStockRecord* stock : stocks) {
+      foundation::CStockRecord copy;
+      copy.CopyFrom(stock);
+      instruments.push_back(copy);
+      expected.push_back(QuotePanelValues::Expected(*stock));
+      ASSERT_GT(expected.back().size(), 8u) << stock->GetCodeText();
+    }
+    marketdata::ReleaseCurrentFinance(true);
+    marketdata::ReleaseMarketStores();
+  }
+  // The server serves the same sample market as the terminal holds.
+  e2e::QuoteServerProcess server;
+  const std::string serverFolder = folder + "server/";
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, e2e::kTerminalSeed, &error)) << error;
+  ASSERT_GT(server.Start(serverFolder, folder), 0);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+  for (std::size_t i = 0; i < instruments.size(); ++i) {
+    // The instrument's code typed on the page, its row chosen among the matches (an index and a
+    // stock may share a code) and Enter: its intraday page with the quote panel.
+    const std::string code = instruments[i].GetCodeText();
+    ASSERT_TRUE(terminal.Do("type " + code));
+    const std::string matches = terminal.Ask("entrylist");
+    const std::vector<std::string> rows = SplitRows(matches.substr(std::string("entrylist ").size()));
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string& text) {
+      return text.rfind(code + "  " + instruments[i].GetName(), 0) == 0;
+    });
+    ASSERT_NE(row, rows.end()) << code << " " << matches;
+    // Down from the current row (none: above the first) to the instrument's.
+    const auto current = std::find_if(rows.begin(), rows.end(), [](const std::string& text) { return text.ends_with('*'); });
+    const long from = current == rows.end() ? -1 : current - rows.begin();
+    for (long step = from; step < row - rows.begin(); ++step) ASSERT_TRUE(terminal.Do("key Down"));
+    ASSERT_TRUE(terminal.Do("key Return"));
+    const std::vector<std::string> page = Words(terminal.Ask("page"));
+    ASSERT_GE(page.size(), 5u) << code;
+    ASSERT_EQ(page[4], code);
+    // Once its values are in.
+    const std::string shownPanel = terminal.Ask("await rpanel =" + code, "rpanel ");
+    ASSERT_EQ(shownPanel.rfind("rpanel " + code + " ", 0), 0u) << code << ": " << shownPanel;
+    terminal.Send("panelcells");
+    const std::optional<std::string> line = terminal.WaitForLine("panelcells ");
+    ASSERT_TRUE(line.has_value()) << code;
+    std::string table;
+    int width = 0, cut = -1;
+    const std::map<std::string, std::string> shown = QuotePanelValues::Shown(*line, &table, &width, &cut);
+    EXPECT_EQ(cut, 0) << *line;
+    EXPECT_EQ(table, "CDrawRStockQuote") << *line;
+    for (const auto& [caption, text] : expected[i]) {
+      const auto found = shown.find(caption);
+      ASSERT_NE(found, shown.end()) << code << " " << caption << " in " << *line;
+      EXPECT_EQ(found->second, text) << code << " " << caption << " in " << *line;
+    }
+  }
+  Quit(terminal);
+}

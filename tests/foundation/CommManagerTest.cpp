@@ -276,6 +276,33 @@ TEST_F(CommManagerTest, RefusedKeepAliveDisconnectsAndReconnectsInTheSameTick) {
   EXPECT_EQ(c.m_countdown, 10);
 }
 
+// While the link stays down the attempts come 11 ticks apart three times, then ever further
+// apart up to a minute; a link seen up starts the count over.
+TEST_F(CommManagerTest, AttemptsBackOffWhileTheLinkStaysDown) {
+  OneQuoteSite();
+  manager.SetAutoStart(false);
+  ASSERT_EQ(manager.AddConnection(1, window.Handle(), 258, -1, nullptr, 0), 1);
+  CCommConnection& c = Connection(1);
+  const auto attemptTicks = [&](int ticks) {
+    std::vector<int> at;
+    for (int tick = 0; tick < ticks; ++tick) {
+      const int before = fake.ConnectCalls();
+      c.OnTimer();
+      if (fake.ConnectCalls() != before) at.push_back(tick);
+    }
+    return at;
+  };
+  EXPECT_EQ(attemptTicks(300), (std::vector<int>{0, 11, 22, 33, 55, 99, 159, 219, 279}));
+  // Up at last: probed, and the count starts over once it drops again.
+  fake.SetConnected(c.Channel()->Handle(), 1);
+  c.m_countdown = 0;
+  c.OnTimer();
+  EXPECT_EQ(c.m_failedAttempts, 0);
+  fake.SetConnected(c.Channel()->Handle(), 0);
+  c.m_countdown = 0;
+  EXPECT_EQ(attemptTicks(40), (std::vector<int>{0, 11, 22, 33}));
+}
+
 TEST_F(CommManagerTest, DownLinkRotatesThroughTheKindsSites) {
   commtest::WriteSite("行情1", "h1", 1);
   commtest::WriteSite("行情2", "h2", 2);

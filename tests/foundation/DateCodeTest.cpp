@@ -41,7 +41,7 @@ TEST(DateCodeTest, DaysInMonthCountsMonthsFromZero) {
 
 TEST(DateCodeTest, ValidDateCodes) {
   const int today = GetTodayNumber();
-  const int tomorrow = CalendarTimeToDateNumber(DateCodeToTime(today) + 36 * 3600);
+  const int tomorrow = CTimeToDate(DateCodeToTime(today) + 36 * 3600);
   const struct {
     int date;
     bool valid;
@@ -68,7 +68,7 @@ TEST(DateCodeTest, ValidDateCodes) {
     if (c.valid) {
       const CalendarTime time = DateCodeToTime(c.date);
       EXPECT_NE(time, 0);
-      EXPECT_EQ(CalendarTimeToDateNumber(time), c.date);
+      EXPECT_EQ(CTimeToDate(time), c.date);
       EXPECT_EQ(time, MakeLocalTime(c.date / 10000, c.date / 100 % 100, c.date % 100, 0, 0, 0));
     } else {
       EXPECT_EQ(DateCodeToTime(c.date), 0);

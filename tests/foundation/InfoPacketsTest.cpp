@@ -67,6 +67,25 @@ TEST(InfoPackets, TemplateRequestOfTheUserServices) {
   EXPECT_TRUE(foundation::BuildZiXunPacket("", 20054, 1).empty());
 }
 
+TEST(InfoPackets, FrameHeaderSizesAndCheckValue) {
+  EXPECT_EQ(foundation::ZiXunFrameHeaderSize(), 16u);
+  EXPECT_EQ(foundation::ZiXunPacketHeaderSize(), 19u);
+  EXPECT_EQ(foundation::ZiXunNoticeLeadSize(), 547u);
+  const std::string frame = Framed(InfoAnswer("1\x01" "0\x01" "a\x01"));
+  platform::ByteReader reader(Bytes(frame));
+  std::uint32_t tag = 0, length = 0, counter = 0, check = 0;
+  reader.ReadU32LE(tag);
+  reader.ReadU32LE(length);
+  reader.ReadU32LE(counter);
+  reader.ReadU32LE(check);
+  ASSERT_TRUE(reader.Ok());
+  EXPECT_EQ(qFromBigEndian(length), frame.size());
+  // The words as stored and the same words as host numbers give the one check value.
+  EXPECT_EQ(foundation::ZiXunCheckValue(length, counter, true), check);
+  EXPECT_EQ(foundation::ZiXunCheckValue(qFromBigEndian(length), qFromBigEndian(counter), false), check);
+  EXPECT_NE(foundation::ZiXunCheckValue(length + 1, counter, true), check);
+}
+
 TEST(InfoPackets, AnswersAreCheckedAndParsed) {
   const std::string good = Framed(InfoAnswer("2\x01" "1\x01" "a\x01" "b\x01" "x\x01" "y\x01"));
   const std::string second = Framed(InfoAnswer("2\x01" "1\x01" "a\x01" "b\x01" "x\x01" "y\x01"));

@@ -76,7 +76,7 @@ TEST(PackedDateTest, DatesBeyond2038KeepTheirDay) {
     const CalendarTime time = PackedDateToTime(c.value, -1, -1);
     EXPECT_EQ(time, c.expected);
     EXPECT_GT(time, CalendarTime{0x7FFFFFFF});
-    EXPECT_EQ(CalendarTimeToDateNumber(time), static_cast<int>(c.value));
+    EXPECT_EQ(CTimeToDate(time), static_cast<int>(c.value));
   }
 }
 
@@ -104,8 +104,8 @@ TEST(PackedDateTest, TodayAndNowFollowTheLocalClock) {
   const int now = GetNowNumber();
   const std::time_t after = std::time(nullptr);
   // Both were read between before and after (a date change in between allows either day).
-  const int dayBefore = CalendarTimeToDateNumber(before);
-  const int dayAfter = CalendarTimeToDateNumber(after);
+  const int dayBefore = CTimeToDate(before);
+  const int dayAfter = CTimeToDate(after);
   EXPECT_TRUE(today == dayBefore || today == dayAfter) << today;
   EXPECT_GE(now, 0);
   EXPECT_LT(now, 240000);
@@ -165,6 +165,37 @@ TEST(PackedDateTest, DateTimeText) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FormatDateTimeText(c.date, c.time), c.text);
   }
+}
+
+TEST(PackedDateTest, CTimeToDateIgnoresTheTimeOfDay) {
+  const struct {
+    CalendarTime time;
+    int date;
+  } cases[] = {
+      {Local(2012, 6, 15), 20120615},
+      {Local(2012, 6, 15, 23, 59, 59), 20120615},
+      {Local(2012, 6, 15, 23, 59, 59) + 1, 20120616},
+      {Local(2000, 2, 29, 12), 20000229},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CTimeToDate(c.time), c.date) << c.time;
+}
+
+TEST(PackedDateTest, ParseTimeOfDayGivesTodayAtThatHourAndMinute) {
+  const std::time_t now = std::time(nullptr);
+  std::tm today{};
+  localtime_r(&now, &today);
+  const auto at = [&today](int hour, int minute) {
+    return Local(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday, hour, minute, 0);
+  };
+  EXPECT_EQ(ParseTimeOfDay("9:5"), at(9, 5));
+  EXPECT_EQ(ParseTimeOfDay("14:30:59"), at(14, 30));  // a third part is not read
+  EXPECT_EQ(ParseTimeOfDay("09:05"), at(9, 5));
+  EXPECT_EQ(ParseTimeOfDay(":"), at(0, 0));  // empty parts read as 0
+  EXPECT_EQ(ParseTimeOfDay("930"), 0);
+  EXPECT_EQ(ParseTimeOfDay(""), 0);
+  EXPECT_EQ(ParseTimeOfDay(std::string_view()), 0);
+  // The date of the result is today's, wherever the day boundary lies.
+  EXPECT_EQ(CTimeToDate(ParseTimeOfDay("23:59")), (today.tm_year + 1900) * 10000 + (today.tm_mon + 1) * 100 + today.tm_mday);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "foundation/CommParamsFile.h"
 #include "foundation/IniFile.h"
+#include "foundation/NibbleText.h"
 #include "foundation/SiteSettings.h"
 #include "tests/foundation/CommTestSupport.h"
 #include "tests/support/TestFolder.h"
@@ -23,11 +24,11 @@ TEST(LetterPairs, DecodeAndEncodeBothForms) {
   EXPECT_EQ(foundation::DecodeLetterPairs("AB"), KeyBytes({0x10}));
   EXPECT_EQ(foundation::DecodeLetterPairs("PP"), KeyBytes({0xFF}));
   EXPECT_EQ(foundation::DecodeLetterPairs("@A"), KeyBytes({0xFF}));
-  EXPECT_EQ(foundation::EncodeLetterPairs(KeyBytes({0x00, 0x7F, 0x80})), "AAPHA9");
+  EXPECT_EQ(foundation::EncodeNibbleText(KeyBytes({0x00, 0x7F, 0x80})), "AAPHA9");
   // Every byte value reads back from the signed form.
   std::vector<std::byte> all;
   for (int i = 0; i < 256; ++i) all.push_back(static_cast<std::byte>(i));
-  EXPECT_EQ(foundation::DecodeLetterPairs(foundation::EncodeLetterPairs(all)), all);
+  EXPECT_EQ(foundation::DecodeLetterPairs(foundation::EncodeNibbleText(all)), all);
 }
 
 TEST(LetterPairs, ReadIniBinaryClearsAndBounds) {
@@ -297,8 +298,8 @@ TEST(PasswordText, StoredFormIsOneWayAndVerifies) {
 TEST(PasswordText, OlderReversibleFormStillVerifies) {
   // r = 0x35 before "ab", each byte XOR the plain byte before it: 0x35, 0x35^'a', 'a'^'b'.
   const std::vector<std::byte> old = KeyBytes({0x35, 0x35 ^ 'a', 'a' ^ 'b'});
-  EXPECT_TRUE(foundation::VerifyScrambledText("ab", foundation::EncodeLetterPairs(old)));
-  EXPECT_FALSE(foundation::VerifyScrambledText("ac", foundation::EncodeLetterPairs(old)));
+  EXPECT_TRUE(foundation::VerifyScrambledText("ab", foundation::EncodeNibbleText(old)));
+  EXPECT_FALSE(foundation::VerifyScrambledText("ac", foundation::EncodeNibbleText(old)));
 }
 
 }  // namespace

@@ -5,9 +5,14 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
+#include <map>
+#include <string>
 
+#include "foundation/MapObjects.h"
 #include "foundation/ProcessHooks.h"
 
 namespace foundation {
@@ -139,6 +144,50 @@ TEST_F(ProcessHooksTest, CollectsProcessesWhosePathHoldsAWord) {
   services.listProcesses = [](std::vector<RunningProcess>&) { return false; };
   InstallProcessServices(services);
   EXPECT_EQ(FindProcessesByName({"Trader"}, &paths, &ids), 0);
+}
+
+TEST(CenterWindowTest, HalvesOfTheScreenLessHalvesOfTheWindow) {
+  EXPECT_EQ(CenteredOrigin(QSize(1024, 768), QSize(301, 200)), QPoint(362, 284));
+  EXPECT_EQ(CenteredOrigin(QSize(1025, 767), QSize(300, 201)), QPoint(362, 283));
+  EXPECT_EQ(CenteredOrigin(QSize(200, 100), QSize(401, 300)), QPoint(-100, -100));
+}
+
+TEST(CenterWindowTest, MovesOnlyCreatedWindows) {
+  CenterWindowOnScreen(nullptr);
+  QWidget unmade;
+  unmade.setGeometry(7, 9, 301, 200);
+  CenterWindowOnScreen(&unmade);  // no window handle yet: stays where it is
+  EXPECT_EQ(unmade.pos(), QPoint(7, 9));
+
+  QWidget window;
+  window.setGeometry(7, 9, 301, 200);
+  window.winId();  // the window handle
+  CenterWindowOnScreen(&window);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(window.frameGeometry().topLeft(), screen.topLeft() + CenteredOrigin(screen.size(), window.frameGeometry().size()));
+  EXPECT_EQ(window.size(), QSize(301, 200));
+}
+
+struct Counted {
+  explicit Counted(int* count) : destroyed(count) {}
+  virtual ~Counted() { ++*destroyed; }
+  int* destroyed;
+};
+struct CountedChild : Counted {
+  using Counted::Counted;
+  ~CountedChild() override { ++*destroyed; }
+};
+
+TEST(DeleteMapObjectsTest, DestroysEveryObjectAndEmptiesTheMap) {
+  std::map<std::string, Counted*> nulls{{"a", nullptr}, {"b", nullptr}};
+  DeleteMapObjects(nulls);
+  EXPECT_TRUE(nulls.empty());
+
+  int destroyed = 0;
+  std::map<std::string, Counted*> owned{{"x", new Counted(&destroyed)}, {"y", nullptr}, {"z", new CountedChild(&destroyed)}};
+  DeleteMapObjects(owned);
+  EXPECT_TRUE(owned.empty());
+  EXPECT_EQ(destroyed, 3);  // the derived object through its virtual destructor
 }
 
 }  // namespace

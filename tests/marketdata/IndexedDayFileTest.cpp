@@ -2,6 +2,8 @@
 
 #include <QtCore/QFile>
 
+#include <map>
+
 #include "marketdata/CIndexedDayFile.h"
 #include "platform/ByteReader.h"
 #include "tests/marketdata/StoreTestSupport.h"
@@ -208,6 +210,141 @@ TEST_F(IndexedDayFile, DamagedIndexesAreReadSafely) {
     Read(cut, 20240102);
     Read(cut, -1);
   }
+}
+
+// The days a file holds, each with its items as read back.
+std::map<std::uint32_t, std::vector<std::uint32_t>> Days(const std::string& path, std::uint32_t tag) {
+  CIndexedDayFile file;
+  if (!file.Open(path, tag) || !file.Load()) return {};
+  std::map<std::uint32_t, std::vector<std::uint32_t>> days;
+  for (std::uint32_t key : file.StoredKeys()) {
+    CByteBlock block;
+    std::vector<std::uint32_t>& items = days[key];
+    if (!file.ReadItems(&block, nullptr, static_cast<int>(key), -1, 0, 0)) continue;
+    platform::ByteReader reader(block.Bytes());
+    std::uint32_t word = 0;
+    while (reader.ReadU32LE(word)) items.push_back(word);
+  }
+  return days;
+}
+
+// A kill at every write of a growing day (the operations stop after k of them, as a killed
+// process would, and the file is opened afresh): the file reads back as the old days or the new
+// ones, never a mix. Killed between moving the areas and writing the index, days used to point
+// at other days' data.
+TEST_F(IndexedDayFile, AKillAtAnyWriteLeavesTheOldDaysOrTheNew) {
+  const struct Operation {
+    const char* what;
+    std::uint32_t key;
+    int items;
+    int first;
+  } operations[] = {
+      {"a day outgrows its area before others", 20240102, 6, 100},
+      {"the last day grows in place", 20240104, 5, 300},
+      {"a day shrinks in its area", 20240103, 1, 50},
+      {"a new day", 20240105, 3, 0},
+  };
+  const std::string journal = m_path + std::string(kDayFileJournalSuffix);
+  for (const Operation& operation : operations) {
+    SCOPED_TRACE(operation.what);
+    QFile::remove(QString::fromStdString(m_path));
+    {
+      CIndexedDayFile file;
+      ASSERT_TRUE(file.Open(m_path, kDayFileTagTicks, 1) && file.Load());
+      ASSERT_TRUE(file.WriteItems(Ticks(20240102, 3), 3, {}, 20240102));
+      ASSERT_TRUE(file.WriteItems(Ticks(20240103, 4), 4, {}, 20240103));
+      ASSERT_TRUE(file.WriteItems(Ticks(20240104, 2), 2, {}, 20240104));
+    }
+    const std::string before = testsupport::ReadFile(m_path);
+    const auto oldDays = Days(m_path, kDayFileTagTicks);
+    const std::vector<std::byte> items = Ticks(operation.key, operation.items, operation.first);
+    {
+      CIndexedDayFile file;
+      ASSERT_TRUE(file.Open(m_path, kDayFileTagTicks, 1) && file.Load());
+      ASSERT_TRUE(file.WriteItems(items, operation.items, {}, operation.key));
+    }
+    const auto newDays = Days(m_path, kDayFileTagTicks);
+    ASSERT_NE(oldDays, newDays);
+    bool sawOld = false;
+    bool sawNew = false;
+    for (int steps = 0; steps < 12; ++steps) {
+      SCOPED_TRACE("killed after " + std::to_string(steps) + " writes");
+      testsupport::WriteFile("600000.tik", before);
+      {
+        CIndexedDayFile file;
+        ASSERT_TRUE(file.Open(m_path, kDayFileTagTicks, 1) && file.Load());
+        SetIndexedDayFileStepLimit(steps);
+        file.WriteItems(items, operation.items, {}, operation.key);
+        SetIndexedDayFileStepLimit(-1);
+      }
+      const auto days = Days(m_path, kDayFileTagTicks);
+      EXPECT_TRUE(days == oldDays || days == newDays);
+      sawOld = sawOld || days == oldDays;
+      sawNew = sawNew || days == newDays;
+      EXPECT_FALSE(QFile::exists(QString::fromStdString(journal))) << "opening the file finished the write";
+    }
+    EXPECT_TRUE(sawOld);
+    EXPECT_TRUE(sawNew);
+  }
+}
+
+// A journal cut short (a kill while it was written) is dropped and the file stays as it was; one
+// whose file is gone is removed.
+TEST_F(IndexedDayFile, AnIncompleteJournalIsDropped) {
+  CIndexedDayFile file;
+  ASSERT_TRUE(file.Open(m_path, kDayFileTagTicks, 1) && file.Load());
+  ASSERT_TRUE(file.WriteItems(Ticks(20240102, 3), 3, {}, 20240102));
+  ASSERT_TRUE(file.WriteItems(Ticks(20240103, 3), 3, {}, 20240103));
+  file.Close();
+  const std::string before = testsupport::ReadFile(m_path);
+  const auto beforeDays = Days(m_path, kDayFileTagTicks);
+  ASSERT_EQ(beforeDays.size(), 2u);
+  const std::string journal = m_path + std::string(kDayFileJournalSuffix);
+  // Capture a whole journal: stop the write right after the journal is written.
+  {
+    CIndexedDayFile writer;
+    ASSERT_TRUE(writer.Open(m_path, kDayFileTagTicks, 1) && writer.Load());
+    SetIndexedDayFileStepLimit(1);
+    writer.WriteItems(Ticks(20240102, 8, 100), 8, {}, 20240102);
+    SetIndexedDayFileStepLimit(-1);
+  }
+  const std::string whole = testsupport::ReadFile(journal);
+  ASSERT_GT(whole.size(), 24u);
+  for (std::size_t cut : {std::size_t{0}, std::size_t{10}, whole.size() / 2, whole.size() - 1}) {
+    testsupport::WriteFile("600000.tik", before);
+    testsupport::WriteFile("600000.tik" + std::string(kDayFileJournalSuffix), whole.substr(0, cut));
+    EXPECT_EQ(Days(m_path, kDayFileTagTicks), beforeDays) << cut;
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(journal))) << cut;
+  }
+  testsupport::WriteFile("gone.tik" + std::string(kDayFileJournalSuffix), whole);
+  EXPECT_TRUE(RecoverIndexedDayFileJournal(testsupport::ProgramFolder() + "gone.tik" + std::string(kDayFileJournalSuffix)));
+  EXPECT_FALSE(testsupport::FileExists(testsupport::ProgramFolder() + "gone.tik" + std::string(kDayFileJournalSuffix)));
+  EXPECT_FALSE(testsupport::FileExists(testsupport::ProgramFolder() + "gone.tik"));
+}
+
+// A damaged index that names a day twice, or two days whose areas overlap, keeps one of each: a
+// write to one day can then never change another.
+TEST_F(IndexedDayFile, DaysOfADamagedIndexNeverShareAnArea) {
+  CIndexedDayFile file;
+  ASSERT_TRUE(file.Open(m_path, kDayFileTagTicks, 1) && file.Load());
+  for (std::uint32_t day = 20240102; day <= 20240105; ++day) ASSERT_TRUE(file.WriteItems(Ticks(day, 3), 3, {}, day));
+  file.Close();
+  std::string bytes = testsupport::ReadFile(m_path);
+  // The second entry names the first day's key; the fourth points into the third day's area.
+  const std::uint32_t firstKey = 20240102;
+  std::uint32_t third = 0;
+  std::memcpy(&third, bytes.data() + 24 + 2 * 16 + 8, 4);
+  const std::uint32_t inside = third + 24;
+  std::memcpy(bytes.data() + 24 + 16 + 4, &firstKey, 4);
+  std::memcpy(bytes.data() + 24 + 3 * 16 + 8, &inside, 4);
+  testsupport::WriteFile("600000.tik", bytes);
+  ASSERT_TRUE(file.Open(m_path, kDayFileTagTicks) && file.Load());
+  EXPECT_EQ(file.StoredKeys(), (std::vector<std::uint32_t>{20240102, 20240104}));
+  ASSERT_TRUE(file.WriteItems(Ticks(20240104, 3, 40), 3, {}, 20240104));
+  ASSERT_TRUE(file.WriteItems(Ticks(20240105, 3, 70), 3, {}, 20240105));
+  EXPECT_EQ(Read(file, 20240102), Expect(20240102, 0, 3));
+  EXPECT_EQ(Read(file, 20240104), Expect(20240104, 40, 43));
+  EXPECT_EQ(Read(file, 20240105), Expect(20240105, 70, 73));
 }
 
 TEST_F(IndexedDayFile, OtherFolderNamesAndMssRuns) {

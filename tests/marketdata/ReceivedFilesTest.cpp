@@ -3,6 +3,7 @@
 // commentary lists.
 
 #include <QDir>
+#include <QFile>
 
 #include "foundation/InfoFiles.h"
 #include "foundation/InfoSites.h"
@@ -67,10 +68,10 @@ TEST_F(ReceivedFiles, ServerNamesStayInsideTheirFolder) {
     const char* where;  // below the program folder
   };
   const Case cases[] = {
-      {"notes.ini", true, "Setting/notes.ini"},
-      {"Data\\notes.ini", true, "Setting/Data/notes.ini"},
-      {"Data/more.cfg", true, "Setting/Data/more.cfg"},
-      {"Missing\\notes.ini", false, ""},  // no folder is made for a server
+      {"condition.ini", true, "Setting/condition.ini"},
+      {"Data\\condition.ini", true, "Setting/Data/condition.ini"},
+      {"Data/hkstatic.dat", true, "Setting/Data/hkstatic.dat"},
+      {"Missing\\condition.ini", false, ""},  // no folder is made for a server
       {"../FennoStar.ini", false, ""},
       {"..\\..\\FennoStar.ini", false, ""},
       {"/etc/x.ini", false, ""},
@@ -83,12 +84,12 @@ TEST_F(ReceivedFiles, ServerNamesStayInsideTheirFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sent);
-    const ReceivedFileResult result = Receive(Answer(0x0505, c.sent, "payload"));
+    const ReceivedFileResult result = Receive(Answer(0x0505, c.sent, "[A]\r\nb=1\r\n"));
     EXPECT_EQ(result.written, c.written);
     EXPECT_EQ(result.refused, !c.written);
     if (c.written) {
       EXPECT_EQ(result.path, testsupport::ProgramFolder() + c.where);
-      EXPECT_EQ(testsupport::ReadFile(result.path), "payload");
+      EXPECT_EQ(testsupport::ReadFile(result.path), "[A]\r\nb=1\r\n");
       const std::string folder = result.path.substr(0, result.path.find('/', testsupport::ProgramFolder().size()) + 1);
       EXPECT_TRUE(HasStamp(folder, result.path.substr(folder.size())));
     }
@@ -100,21 +101,59 @@ TEST_F(ReceivedFiles, ServerNamesStayInsideTheirFolder) {
 
 TEST_F(ReceivedFiles, TheStampIsRecordedOnlyForAFileWritten) {
   // A folder in the file's place: the write fails, so no stamp says the file is there.
-  QDir().mkpath(QString::fromStdString(m_settings + "blocked.ini"));
-  EXPECT_FALSE(Receive(Answer(0x0505, "blocked.ini", "x")).written);
+  QDir().mkpath(QString::fromStdString(m_settings + "sjsxxn.ini"));
+  EXPECT_FALSE(Receive(Answer(0x0505, "sjsxxn.ini", "x")).written);
   DownloadStamp stamp{};
-  EXPECT_EQ(ReadDownloadStamp(stamp, m_settings, "blocked.ini"), 0);
+  EXPECT_EQ(ReadDownloadStamp(stamp, m_settings, "sjsxxn.ini"), 0);
   // Data longer than the answer holds is not readable: nothing is written or stamped.
-  std::string answer = Answer(0x0505, "cut.ini", "0123456789");
+  std::string answer = Answer(0x0505, "condition.ini", "0123456789");
   answer.resize(answer.size() - 1);
   EXPECT_FALSE(Receive(answer).written);
-  EXPECT_FALSE(testsupport::FileExists(m_settings + "cut.ini"));
-  EXPECT_EQ(ReadDownloadStamp(stamp, m_settings, "cut.ini"), 0);
+  EXPECT_FALSE(testsupport::FileExists(m_settings + "condition.ini"));
+  EXPECT_EQ(ReadDownloadStamp(stamp, m_settings, "condition.ini"), 0);
   // An answer shorter than its head is ignored.
   EXPECT_FALSE(Receive(answer.substr(0, 300)).written);
   // "welcome.htm" is neither stored nor stamped.
   EXPECT_FALSE(Receive(Answer(0x0505, "Welcome.HTM", "x")).written);
   EXPECT_FALSE(testsupport::FileExists(m_settings + "Welcome.HTM"));
+}
+
+// A server replaces only the settings files it sends: a "DovuRev.INI" naming a store folder
+// outside the program folder made the next start write the store there. The settings files it
+// may replace keep only their well-formed sections, keys and values.
+TEST_F(ReceivedFiles, AServerReplacesOnlyTheSettingsFilesItSends) {
+  testsupport::WriteFile("Setting/NegativeIndex.ini", "[SHOWVALUE]\r\n1100=neg1100.ini\r\n1200=\r\n9999=FennoStar.ini\r\n");
+  const std::string dovuRev = testsupport::WriteFile("Setting/DovuRev.INI", "[数据读取路径]\r\n盘后数据=\r\n");
+  const struct Row {
+    const char* sent;
+    bool written;
+  } rows[] = {
+      {"DovuRev.INI", false},        {"dovurev.ini", false},       {"FennoStar.ini", false},
+      {"Communication.ini", false},  {"DownLoadCfg.cfg", false},   {"notes.ini", false},
+      {"ColorTempl.cfg", false},     {"default.htm", false},       {"NegativeIndex.ini", false},
+      {"dynnews.ini", true},         {"SelectStockTree.ini", true}, {"InfoTree.ini", true},
+      {"neg1100.ini", true},         {"1200.ini", true},           {"hkstatic.dat", true},
+      {"SysBlock.dat", true},
+  };
+  for (const Row& row : rows) {
+    QFile::remove(QString::fromStdString(m_settings + "runlog.dat"));
+    const ReceivedFileResult result = Receive(Answer(0x0505, row.sent, "[数据读取路径]\r\n盘后数据=/tmp\r\n"));
+    EXPECT_EQ(result.written, row.written) << row.sent;
+    EXPECT_EQ(result.refused, !row.written) << row.sent;
+    const std::string log = platform::GbkToUtf8(testsupport::ReadFile(m_settings + "runlog.dat"));
+    EXPECT_EQ(log.find(row.sent) != std::string::npos, !row.written) << row.sent << ": " << log;
+  }
+  EXPECT_EQ(testsupport::ReadFile(dovuRev), "[数据读取路径]\r\n盘后数据=\r\n");
+
+  const std::string sent =
+      "odd line\r\nbefore=any section\r\n[节]\r\n =blank key\r\n键=1\r\n键=2\r\n;comment\r\n[second]\r\nb=x\r\n";
+  const ReceivedFileResult result = Receive(Answer(0x0505, "condition.ini", platform::Utf8ToGbk(sent)));
+  ASSERT_TRUE(result.written);
+  EXPECT_EQ(platform::GbkToUtf8(testsupport::ReadFile(result.path)), "[节]\r\n键=1\r\n[second]\r\nb=x\r\n");
+  // The other files are taken as sent.
+  const std::string bytes("\x01\x02\x00\x03", 4);
+  ASSERT_TRUE(Receive(Answer(0x0505, "hkstatic.dat", bytes)).written);
+  EXPECT_EQ(testsupport::ReadFile(m_settings + "hkstatic.dat"), bytes);
 }
 
 TEST_F(ReceivedFiles, FollowUpsGoToTheHooksAndNothingIsOpenedOrRun) {

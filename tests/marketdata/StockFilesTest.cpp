@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "MarketDataFixture.h"
 #include "marketdata/CBlockReportEntry.h"
 #include "marketdata/CMarketTable.h"
@@ -61,34 +63,77 @@ TEST_F(StockFilesTest, RefusedFilesLeaveTheTableUnchanged) {
     const char* what;
     std::string bytes;
   } rows[] = {
+      {"empty", ""},
       {"8 bytes", CodeFile(1000, 2, 3, 3).substr(0, 8)},
       {"head cut", CodeFile(1000, 2, 3, 3).substr(0, 4000)},
       {"count missing", CodeFile(1000, 2, 3, 3).substr(0, 4 + 6272)},
-      {"count negative", CodeFile(1000, 2, -1, 0)},
-      // Fault pinned: a count of 65536 prepared nothing and read records out of bounds.
-      {"count 65536", CodeFile(1000, 2, 65536, 2)},
-      {"records missing", CodeFile(1000, 2, 5, 3)},
-      {"last record cut", CodeFile(1000, 2, 3, 3).substr(0, 4 + 6272 + 4 + 52 * 3 - 1)},
+      {"count negative, no records", CodeFile(1000, 2, -1, 0)},
+      {"wrong tag, no records", CodeFile(999, 2, 0, 0)},
   };
   for (const Row& row : rows) {
     CMarketTable table(0x1100);
     ASSERT_EQ(LoadInto(table, CodeFile(1000, 2, 1, 1)), 1);
     CStockRecord* kept = table.GetStockAt(0);
-    EXPECT_EQ(LoadInto(table, row.bytes), 0) << row.what;
+    const std::string path = testsupport::WriteFile("InitDat/4352.int", row.bytes);
+    StockFileReport report;
+    report.read = -1;
+    EXPECT_EQ(LoadStockFile(table, "", &report), 0) << row.what;
+    EXPECT_TRUE(report.damaged) << row.what;
+    EXPECT_EQ(report.read, 0) << row.what;
     EXPECT_EQ(table.GetStockCount(), 1) << row.what;
     EXPECT_EQ(table.GetStockAt(0), kept) << row.what;
-    EXPECT_EQ(table.GetStockAt(0)->GetCodeText(), "600000") << row.what;
     EXPECT_EQ(table.FindIndex(StockIndexKind::kCode, "600000"), 0) << row.what;
+    EXPECT_EQ(testsupport::ReadFile(path), row.bytes) << row.what << ": the file stays as it was";
   }
+  CMarketTable table(0x1100);
+  StockFileReport report;
+  report.damaged = true;
+  std::filesystem::remove(table.GetCodeFileName("int"));
+  EXPECT_EQ(LoadStockFile(table, "", &report), 0) << "missing";
+  EXPECT_FALSE(report.damaged) << "a missing file is no damage";
 }
 
-TEST_F(StockFilesTest, WrongTagEmptiesTheFile) {
-  CMarketTable table(0x1100);
-  const std::string path = testsupport::WriteFile("InitDat/4352.int", CodeFile(999, 2, 3, 3));
-  EXPECT_EQ(LoadStockFile(table), 0);
-  EXPECT_TRUE(testsupport::FileExists(path));
-  EXPECT_EQ(testsupport::ReadFile(path), "");
-  EXPECT_EQ(LoadStockFile(table), 0) << "missing or empty";
+// A damaged code file is read as far as it holds whole, usable records, and kept: one bad byte
+// in the tag used to cut the whole file to 0 bytes at start-up.
+TEST_F(StockFilesTest, DamagedFilesGiveTheirUsableRecordsAndStayOnDisk) {
+  std::string badCode = CodeFile(1000, 2, 3, 3);
+  badCode[4 + 6272 + 4 + 52 + 4 + 2] = '\0';  // the second record's code starts with a zero byte
+  std::string repeated = CodeFile(1000, 2, 3, 3);
+  repeated.replace(4 + 6272 + 4 + 2 * 52, 52, repeated.substr(4 + 6272 + 4, 52));
+  const struct Row {
+    const char* what;
+    std::string bytes;
+    int stocks;
+    int skipped;
+  } rows[] = {
+      {"one bad byte in the tag", CodeFile(999, 2, 3, 3), 3, 0},
+      {"count beyond the records", CodeFile(1000, 2, 5, 3), 3, 2},
+      {"count beyond what a table holds", CodeFile(1000, 2, 65536, 2), 2, 65534},
+      {"count negative", CodeFile(1000, 2, -1, 2), 2, 0},
+      {"last record cut", CodeFile(1000, 2, 3, 3).substr(0, 4 + 6272 + 4 + 52 * 3 - 1), 2, 1},
+      {"a record without a code", badCode, 2, 1},
+      {"a code twice", repeated, 2, 1},
+      {"entry count outside the head", CodeFile(1000, 61, 1, 1), 1, 0},
+  };
+  for (const Row& row : rows) {
+    CMarketTable table(0x1100);
+    const std::string path = testsupport::WriteFile("InitDat/4352.int", row.bytes);
+    StockFileReport report;
+    EXPECT_EQ(LoadStockFile(table, "", &report), 1) << row.what;
+    EXPECT_TRUE(report.damaged) << row.what;
+    EXPECT_EQ(report.read, row.stocks) << row.what;
+    EXPECT_EQ(report.skipped, row.skipped) << row.what;
+    EXPECT_EQ(table.GetStockCount(), row.stocks) << row.what;
+    EXPECT_EQ(testsupport::ReadFile(path), row.bytes) << row.what << ": the file stays as it was";
+  }
+  CMarketTable whole(0x1100);
+  StockFileReport report;
+  report.damaged = true;
+  testsupport::WriteFile("InitDat/4352.int", CodeFile(1000, 2, 3, 3));
+  EXPECT_EQ(LoadStockFile(whole, "", &report), 1);
+  EXPECT_FALSE(report.damaged);
+  EXPECT_EQ(report.read, 3);
+  EXPECT_EQ(report.skipped, 0);
 }
 
 TEST_F(StockFilesTest, EntryCountsOutsideTheHeadAreReadAsZero) {
@@ -176,15 +221,22 @@ TEST_F(StockFilesTest, LoadStockFilesSkipsNamesWithoutAMarketNumber) {
   EXPECT_EQ(GetMarketTableMap().Find(0x8100)->GetStockCount(), 1);
 }
 
-// The start-up names each code file it could not read (in the run log) and goes on with the rest.
-TEST_F(StockFilesTest, LoadStockFilesNamesTheFilesItRefused) {
+// The start-up learns of each damaged code file (for the run log) and goes on with the rest.
+TEST_F(StockFilesTest, LoadStockFilesReportsTheDamagedFiles) {
   testsupport::WriteFile("InitDat/4352.int", CodeFile(1000, 2, 3, 3).substr(0, 4000));
+  testsupport::WriteFile("InitDat/4608.int", CodeFile(999, 2, 2, 2));
   testsupport::WriteFile("InitDat/-32512.int", CodeFile(1000, 2, 1, 1));
-  std::vector<std::string> refused = {"left from before"};
-  EXPECT_EQ(LoadStockFiles("", &refused), 0);
-  EXPECT_EQ(refused, (std::vector<std::string>{"left from before", testsupport::ProgramFolder() + "InitDat/4352.int"}));
+  std::vector<StockFileDamage> damaged = {{"left from before", {}}};
+  EXPECT_EQ(LoadStockFiles("", &damaged), 0);
+  ASSERT_EQ(damaged.size(), 3u);
+  EXPECT_EQ(damaged[1].path, testsupport::ProgramFolder() + "InitDat/4352.int");
+  EXPECT_EQ(damaged[1].report.read, 0);
+  EXPECT_EQ(damaged[2].path, testsupport::ProgramFolder() + "InitDat/4608.int");
+  EXPECT_EQ(damaged[2].report.read, 2);
   ASSERT_NE(GetMarketTableMap().Find(0x8100), nullptr);
   EXPECT_EQ(GetMarketTableMap().Find(0x8100)->GetStockCount(), 1);
+  ASSERT_NE(GetMarketTableMap().Find(0x1200), nullptr);
+  EXPECT_EQ(GetMarketTableMap().Find(0x1200)->GetStockCount(), 2);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // The store's layout: bar records and files, the paths of every kind and the data folders.
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <unistd.h>
+
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "tests/marketdata/StoreTestSupport.h"
@@ -182,6 +186,40 @@ TEST_F(StoreLayout, DataFoldersComeFromTheSettingsFile) {
   EXPECT_EQ(GetAfterCloseDataPath(), elsewhere + "/");
   EXPECT_EQ(GetIntradayDataPath(), elsewhere + "/live/");
   EXPECT_EQ(testsupport::ReadFile(ini), before);
+}
+
+// "DovuRev.INI" may have come from a server: a folder it names outside the program folder is
+// refused (the store stays in its default folder and the run log says why), so that nothing is
+// ever written there; a relative folder lies below the program folder.
+TEST_F(StoreLayout, DataFoldersStayInsideTheProgramFolder) {
+  const std::string program = testsupport::ProgramFolder();
+  const std::string ini = program + "Setting/DovuRev.INI";
+  const std::string outside = QDir::tempPath().toStdString() + "/outside-store-" + std::to_string(::getpid());
+  const struct Row {
+    const char* what;
+    std::string value;
+    std::string afterClose;
+  } rows[] = {
+      {"relative", "store\\", program + "store/"},
+      {"relative with a dot folder", "./a/../store2", program + "store2/"},
+      {"absolute inside", program + "kept", program + "kept/"},
+      {"absolute outside", outside, program + "data/"},
+      {"leading out with ..", "../elsewhere", program + "data/"},
+      {"the program folder itself", program, program},
+      {"the root", "/", program + "data/"},
+  };
+  for (const Row& row : rows) {
+    platform::WriteProfileString(ini, "数据读取路径", "盘后数据", row.value);
+    platform::WriteProfileString(ini, "数据读取路径", "盘中数据", row.value);
+    QFile::remove(QString::fromStdString(program + "Setting/runlog.dat"));
+    ResetLocalDataPaths();
+    EXPECT_EQ(GetAfterCloseDataPath(), row.afterClose) << row.what;
+    EXPECT_EQ(GetIntradayDataPath(), row.afterClose == program + "data/" ? program + "LOND/dat/" : row.afterClose)
+        << row.what;
+    const bool refused = row.afterClose == program + "data/";
+    EXPECT_EQ(testsupport::FileExists(program + "Setting/runlog.dat"), refused) << row.what;
+  }
+  EXPECT_FALSE(testsupport::FileExists(outside)) << "nothing is made outside";
 }
 
 TEST_F(StoreLayout, DataFilesOpenAndMeasure) {

@@ -217,6 +217,27 @@ TEST_F(CommLibraryTest, RefusedLoginIsAFinalFailureWithTheServersText) {
   EXPECT_EQ(channel->IsConnected(), 0);
 }
 
+// A megabyte of reason is cut to its bound (without splitting a character) before it is passed
+// on: the owner shows the text.
+TEST_F(CommLibraryTest, ARefusalsReasonIsPassedOnCutToItsBound) {
+  std::string reason;
+  while (reason.size() < (1u << 20)) reason += "拒绝登录";
+  LoopbackServer server([&](Peer& peer, int) {
+    palomi::Frame frame;
+    if (peer.Receive(frame)) peer.Send(palomi::EncodeFrame(palomi::FrameKind::kLoginRefused, reason));
+  });
+  foundation::CCommChannel* channel = Open(server.Port());
+  channel->Connect();
+  ASSERT_TRUE(commharness::WaitFor([&] { return sink.Count(comm_event::kConnectFailed) == 1; }));
+  for (const auto& e : sink.events) {
+    if (e.code != comm_event::kConnectFailed) continue;
+    EXPECT_LE(e.text.size(), 1024u);
+    EXPECT_GT(e.text.size(), 1000u);
+    EXPECT_EQ(e.text.size() % 3, 0u) << "whole characters only";
+    EXPECT_EQ(reason.compare(0, e.text.size(), e.text), 0);
+  }
+}
+
 TEST_F(CommLibraryTest, NoServerGivesAFailedAttemptThatMayBeRetried) {
   int port = 0;
   {

@@ -104,4 +104,21 @@ TEST_F(FormulaSetFileTest, StandardSetCompilesWhole) {
   }
 }
 
+// A formula file of random bytes, or an emptied one, gives no formula: the problems name it and
+// it is listed among the files that gave none (the start-up tells the user of those).
+TEST_F(FormulaSetFileTest, FilesThatGiveNoFormulaAreNamed) {
+  std::string noise(2000, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919u + 13u) % 251u);
+  testsupport::WriteFile("SelfFunSouces/Noise.fml", noise);
+  testsupport::WriteFile("SelfFunSouces/Empty.fml", "");
+  testsupport::WriteFile("SelfFunSouces/Standard.fml", platform::Utf8ToGbk(sampledata::StandardFormulaText()));
+  std::vector<std::string> barren;
+  const int stored = teskel::LoadFormulaFolder(testsupport::ProgramFolder() + "SelfFunSouces", map, &problems, &barren);
+  EXPECT_GE(stored, 20);
+  EXPECT_EQ(barren, (std::vector<std::string>{"Empty.fml", "Noise.fml"}));
+  int named = 0;
+  for (const std::string& problem : problems) named += problem.find("为空或已损坏，没有读入公式") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(named, 2);
+}
+
 }  // namespace

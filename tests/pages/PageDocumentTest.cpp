@@ -232,6 +232,9 @@ TEST(PageFile, KeepsPlacementsOnScreenAndNamesPlain) {
       {1920, {44, 0, 1, -1, -1, -1, -1, 1025, 20, 1300, 400}, 0, 20, 984, 400},
       {1920, {44, 0, 1, -1, -1, -1, -1, 10, 769, 300, 900}, 10, 0, 300, 638},
       {800, {44, 0, 1, -1, -1, -1, -1, 801, -1, 900, 50}, 0, 0, 760, 470},
+      // A page file's rectangle of two billion pixels made views allocate back buffers of that size.
+      {1920, {44, 0, 1, -1, -1, -1, -1, 10, 20, 2147483647, 2147483647}, 10, 20, 994, 658},
+      {1920, {44, 0, 1, -1, -1, -1, -1, 10, 20, 4106, 4116}, 10, 20, 4106, 4116},
   };
   for (const Case& c : cases) {
     pages::WindowPlacement placement = c.in;

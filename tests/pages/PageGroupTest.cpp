@@ -13,11 +13,26 @@
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "shell/AppProfile.h"
+#include "tests/grids/controls/CoolTabMouse.h"
 #include "tests/pages/PageTestViews.h"
 #include "platform/Gbk.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
+
+// A click on a tab of the bar's strip, as the mouse makes it.
+void ClickTab(pages::CTabManagerWnd& bar, int index) {
+  grids::COrvCoolTab* strip = bar.Strip();
+  ASSERT_NE(strip, nullptr);
+  strip->resize(800, strip->height());
+  strip->Layout();
+  grids::CCoolTabItem* item = strip->GetItemPtr(index);
+  ASSERT_NE(item, nullptr);
+  ASSERT_FALSE(item->rect.isEmpty()) << strip->width() << "x" << strip->height() << " items " << strip->GetItemCount();
+  // Re-selecting the current tab tells nobody: clear it so the click counts.
+  strip->SetCurSel(-1, 1);
+  cooltabtest::Click(*strip, item->rect.center());
+}
 
 // A group of three pages in "WindowTab.ini", one of which the page store no longer has.
 class PageGroupTest : public testing::Test {
@@ -48,7 +63,7 @@ TEST_F(PageGroupTest, GroupReopensFromTheFile) {
   // The deleted page leaves the group; the others are tabs without pages yet.
   ASSERT_EQ(bar.TabCount(), 2);
   EXPECT_EQ(bar.TabPageName(0), "拆分页面");
-  EXPECT_EQ(bar.Strip()->tabText(1), QStringLiteral("多图"));
+  EXPECT_EQ(bar.Strip()->GetItemPtr(1)->text, "多图");
   EXPECT_EQ(platform::ReadProfileValue(pages::GetWindowTabIniPath(), "我的分组", "已删除"), std::nullopt);
   EXPECT_TRUE(bar.SyncPending());
   EXPECT_FALSE(bar.ArmSync());
@@ -58,7 +73,7 @@ TEST_F(PageGroupTest, GroupReopensFromTheFile) {
   childframe::CZQChildFrame* frame = pages::OpenPageFrames().front();
   EXPECT_EQ(pages::CZQDoc::OfFrame(frame)->PageRecord().m_pageName, "拆分页面");
   EXPECT_EQ(bar.TabFrame(0), frame);
-  EXPECT_EQ(bar.Strip()->currentIndex(), 0);
+  EXPECT_EQ(bar.Strip()->GetCurSel(), 0);
 
   // A second page that is in no group gets a tab that goes with it; the group's tab stays.
   childframe::CZQChildFrame* other = pages::OpenPageByCommand(28497, true, 0, nullptr);
@@ -68,14 +83,14 @@ TEST_F(PageGroupTest, GroupReopensFromTheFile) {
   pages::CZQDoc::OfFrame(other)->SetPageRecord(otherRecord, false);
   bar.Synchronise();
   ASSERT_EQ(bar.TabCount(), 3);
-  EXPECT_EQ(bar.Strip()->currentIndex(), 2);
+  EXPECT_EQ(bar.Strip()->GetCurSel(), 2);
   delete other->parentWidget();
   delete frame->parentWidget();
   bar.Synchronise();
   ASSERT_EQ(bar.TabCount(), 2);
   EXPECT_EQ(bar.TabFrame(0), nullptr);
   // Clicking the group's tab opens its page again.
-  Q_EMIT bar.Strip()->tabBarClicked(0);
+  ClickTab(bar, 0);
   ASSERT_EQ(pages::OpenPageFrames().size(), 1u);
   EXPECT_EQ(bar.TabFrame(0), pages::OpenPageFrames().front());
   EXPECT_EQ(pages::CurrentPageGroup(), "我的分组");
@@ -97,7 +112,7 @@ TEST_F(PageGroupTest, FormulaTreeAndDynamicItemsStayThroughGroups) {
   EXPECT_EQ(bar.TabPageName(1), "新拆分框架");
   EXPECT_EQ(bar.TabPageName(2), "拆分页面");
 
-  Q_EMIT bar.Strip()->tabBarClicked(0);
+  ClickTab(bar, 0);
   EXPECT_EQ(treeOpened, 1);
   EXPECT_TRUE(pages::OpenPageFrames().empty());
 
@@ -107,7 +122,7 @@ TEST_F(PageGroupTest, FormulaTreeAndDynamicItemsStayThroughGroups) {
   EXPECT_TRUE(bar.IsDynamicTab(1));
   EXPECT_EQ(bar.TabPageName(2), "技术分析");
   // A dynamic item opens its page and keeps it.
-  Q_EMIT bar.Strip()->tabBarClicked(1);
+  ClickTab(bar, 1);
   ASSERT_EQ(pages::OpenPageFrames().size(), 1u);
   EXPECT_EQ(bar.TabFrame(1), pages::OpenPageFrames().front());
   EXPECT_EQ(bar.TabCount(), 3);
@@ -132,7 +147,8 @@ TEST_F(PageGroupTest, FrameTabControlKeepsTheGroupInStepWithThePages) {
   auto* control = new QTabBar(&host.Frame());
   pages::CTabManagerWnd bar;
   ASSERT_TRUE(bar.Attach(host.Frame(), control));
-  EXPECT_EQ(bar.Strip(), control);
+  EXPECT_EQ(bar.Control(), control);
+  EXPECT_EQ(bar.Strip(), nullptr);
   EXPECT_EQ(host.Frame().centralWidget(), host.Frame().MdiArea()) << "the bar makes no strip of its own";
   ASSERT_EQ(bar.TabCount(), 2);
   EXPECT_EQ(control->count(), 2);

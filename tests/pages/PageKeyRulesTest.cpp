@@ -61,7 +61,8 @@ TEST(PageKeyRulesTest, FunctionKeysGiveKindAndPeriodWord) {
     int named = 0;  // the period a period command names
   } periods[] = {{105, 0x30009, true, false, 0x30001}, {105, 0x30001, false, false, 0x30009},
                  {105, 0x30007, false, false, 0x30006}, {105, 0x30006, true, false, 0x30007},
-                 {105, 0x30006, false, true, 0x30005}, {105, 0x5000006, true, false, 0x70007},
+                 {105, 0x30006, false, true, 0x3000A}, {105, 0x30005, true, false, 0x3000A},
+                 {105, 0x3000A, true, false, 0x30006}, {105, 0x5000006, true, false, 0x70007},
                  {96, 0x130, false, false, 0x30101},    {105, 0x30006, true, false, 0x30001, 1},
                  {105, 0x30006, true, true, 0x3000A, 10}};
   for (const PeriodRow& row : periods) {

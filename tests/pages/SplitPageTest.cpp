@@ -9,7 +9,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QTabBar>
+#include "grids/controls/COrvCoolTab.h"
 
 #include "childframe/CZQChildFrame.h"
 #include "pages/CZQDoc.h"

@@ -207,4 +207,39 @@ TEST(CheckedSize, RejectsOverflowNegativesAndSizesAboveTheLimit) {
   EXPECT_EQ(product, 7u);
 }
 
+// Doubles from files and answers become integers only when the integer holds them: a plain cast
+// of 1e30 (a finance value of a damaged file) was undefined and stopped the sanitizer build.
+TEST(CheckedSize, DoublesConvertOnlyWithinTheTargetRange) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  const struct Row {
+    double value;
+    bool int64Ok;
+    std::int64_t int64;
+    bool uint32Ok;
+    std::uint32_t uint32;
+  } rows[] = {
+      {0.0, true, 0, true, 0},
+      {-0.9, true, 0, true, 0},
+      {12.7, true, 12, true, 12},
+      {-12.7, true, -12, false, 0},
+      {4294967295.0, true, 4294967295, true, 4294967295u},
+      {4294967296.0, true, 4294967296, false, 0},
+      {-9223372036854775808.0, true, INT64_MIN, false, 0},
+      {9223372036854775808.0, false, 0, false, 0},
+      {1e30, false, 0, false, 0},
+      {nan, false, 0, false, 0},
+      {infinity, false, 0, false, 0},
+      {-infinity, false, 0, false, 0},
+  };
+  for (const Row& row : rows) {
+    std::int64_t wide = 77;
+    std::uint32_t narrow = 77;
+    EXPECT_EQ(platform::CheckedFromDouble(row.value, wide), row.int64Ok) << row.value;
+    EXPECT_EQ(wide, row.int64Ok ? row.int64 : 77) << row.value;
+    EXPECT_EQ(platform::CheckedFromDouble(row.value, narrow), row.uint32Ok) << row.value;
+    EXPECT_EQ(narrow, row.uint32Ok ? row.uint32 : 77u) << row.value;
+  }
+}
+
 }  // namespace

@@ -236,5 +236,15 @@ TEST_F(ReportColumnsTest, MissingInputsAndFinanceColumns) {
   EXPECT_EQ(Value(11195), 0.0);
 }
 
+// A finance value too large for 64 bits (a damaged "curfinance.fin") is missing, not undefined.
+TEST(FinanceValue, ValuesNoSixtyFourBitNumberHoldsAreMissing) {
+  EXPECT_EQ(FinanceValueOrMissing(123456.9), 123456);
+  EXPECT_EQ(FinanceValueOrMissing(-5.5), -5);
+  EXPECT_EQ(FinanceValueOrMissing(1e30), kMissingFinanceValue);
+  EXPECT_EQ(FinanceValueOrMissing(-1e30), kMissingFinanceValue);
+  EXPECT_EQ(FinanceValueOrMissing(std::nan("")), kMissingFinanceValue);
+  EXPECT_EQ(FinanceValueOrMissing(HUGE_VAL), kMissingFinanceValue);
+}
+
 }  // namespace
 }  // namespace settings

@@ -5,6 +5,7 @@
 #include <QtCore/QThread>
 #include <thread>
 
+#include "foundation/ServerText.h"
 #include "shell/CMainFrame.h"
 #include "tests/platform/EventPump.h"
 
@@ -43,6 +44,28 @@ TEST(OpenPromptThread, WithoutANoticeWindowTheStatusPaneShowsTheText) {
   shell::InstallPromptShower({});
   ASSERT_TRUE(shell::COpenPromptThread::Start(0, "帐户已停用", 0));
   EXPECT_TRUE(testpump::PumpUntil([&] { return frame.StatusText() == QStringLiteral("帐户已停用"); }));
+}
+
+// Texts come from servers: a megabyte of text reaches the shower and the status pane cut to what
+// a user reads, a page to its bound, so that laying it out never freezes the window.
+TEST(OpenPromptThread, ServerTextsAreCutBeforeTheyAreShown) {
+  std::vector<Shown> shown;
+  shell::InstallPromptShower([&](int number, const std::string& text, int mode) {
+    shown.push_back({number, text, mode, true});
+  });
+  std::string megabyte;
+  while (megabyte.size() < (1u << 20)) megabyte += "拒绝";
+  ASSERT_TRUE(shell::COpenPromptThread::Start(0, megabyte, 0));
+  ASSERT_TRUE(shell::COpenPromptThread::Start(0, megabyte, 1));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return shown.size() == 2; }));
+  EXPECT_EQ(shown[0].text, foundation::BoundServerText(megabyte));
+  EXPECT_EQ(shown[1].text.size(), 64u * 1024u - (64u * 1024u) % 3u) << "a page is cut on a character";
+  shell::InstallPromptShower({});
+
+  CMainFrame frame;
+  ASSERT_TRUE(shell::COpenPromptThread::Start(0, megabyte, 1));
+  EXPECT_TRUE(testpump::PumpUntil(
+      [&] { return frame.StatusText() == QString::fromStdString(foundation::BoundServerText(megabyte)); }));
 }
 
 }  // namespace

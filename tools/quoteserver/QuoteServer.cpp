@@ -29,6 +29,11 @@ std::int64_t NowMs() {
 
 // A client whose unsent answers pile up beyond this is dropped.
 constexpr std::size_t kMaxPendingBytes = 256u * 1024 * 1024;
+// A file answer: its head, with the file name at 224 and the data length at 416.
+constexpr std::size_t kFileAnswerHeadBytes = 420;
+constexpr std::size_t kFileNameOffset = 224;
+constexpr std::size_t kFileNameBytes = 192;
+constexpr std::size_t kFileLengthOffset = 416;
 // The log keeps the newest requests only.
 constexpr std::size_t kMaxLoggedRequests = 4096;
 
@@ -59,6 +64,7 @@ struct QuoteServer::Client {
   std::int64_t nextPush = 0;
   std::int32_t pushSequence = 0;
   bool closing = false;
+  bool closeWhenSent = false;  // closed once everything queued has gone out (a refusal)
 };
 
 QuoteServer::QuoteServer(ServerOptions options) : m_options(std::move(options)) {}
@@ -124,6 +130,16 @@ std::vector<std::string> QuoteServer::ReceivedRequests() const {
   return m_received;
 }
 
+void QuoteServer::SendFile(const std::string& name, const std::string& content) {
+  std::string answer(kFileAnswerHeadBytes, '\0');
+  answer[0] = 0x05;
+  answer[1] = 0x05;
+  answer.replace(kFileNameOffset, std::min(name.size(), kFileNameBytes - 1), name.substr(0, kFileNameBytes - 1));
+  const auto length = static_cast<std::uint32_t>(content.size());
+  for (int i = 0; i < 4; ++i) answer[kFileLengthOffset + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+  SendRaw(palomi::EncodeFrame(palomi::FrameKind::kPacket, answer + content));
+}
+
 void QuoteServer::SendRaw(std::string bytes) {
   {
     std::lock_guard lock(m_rawMutex);
@@ -145,6 +161,11 @@ bool QuoteServer::Handle(Client& client, const palomi::Frame& frame) {
     case palomi::FrameKind::kLogin: {
       palomi::LoginRequest login;
       if (!palomi::DecodeLoginRequest(frame.payload, login)) return false;
+      if (m_options.refusal) {
+        client.out += palomi::EncodeFrame(palomi::FrameKind::kLoginRefused, *m_options.refusal);
+        client.closeWhenSent = true;
+        return true;
+      }
       if (!m_options.requiredUser.empty() && login.user != m_options.requiredUser) {
         client.out += palomi::EncodeFrame(palomi::FrameKind::kLoginRefused,
                                           std::string_view("用户名或密码错误"));
@@ -262,6 +283,7 @@ void QuoteServer::Run() {
       if (c.sent == c.out.size()) {
         c.out.clear();
         c.sent = 0;
+        if (c.closeWhenSent) c.closing = true;
       }
     }
     for (auto it = clients.begin(); it != clients.end();) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,8 @@ struct ServerOptions {
   std::int32_t loginFlags = 0x01;  // the kinds a client of this server may have served here
   std::uint16_t capability = 0;
   std::string requiredUser;        // when set, other user names are refused
+  // When set, every sign-in is refused with this reason (fault tests: an empty or a huge reason).
+  std::optional<std::string> refusal;
   std::size_t compressAbove = 4096;  // answers longer than this go compressed; 0: never
   int pushIntervalMs = 1000;         // 0: no pushed updates
 };
@@ -46,10 +49,14 @@ class QuoteServer {
   void SetStalled(bool stalled);
   // Sends `bytes` raw on every connection (fault tests: garbage, oversized heads).
   void SendRaw(std::string bytes);
+  // Sends every client a file answer (0x0505) of that name and content, as a server
+  // pushes a settings file.
+  void SendFile(const std::string& name, const std::string& content);
 
   // Set before Start.
   QuoteAnswers& Answers() { return m_answers; }
 
+  // The connections accepted since the start.
   int ConnectionCount() const { return m_connections.load(); }
   int RequestCount() const { return m_requests.load(); }
   int LoginCount() const { return m_logins.load(); }

@@ -1,16 +1,20 @@
 // The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
 // [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]
-// [--data FOLDER] [--files DIR] [--login-days N]. It answers from the local store of its program
+// [--data FOLDER] [--files DIR] [--login-days N] [--refuse N]. It answers from the local store of its program
 // folder (its own folder); with --data it serves the whole market data of that program folder
-// instead (code tables, rows and snapshots). It listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>" and reads commands from its
-// standard input: "drop"
-// closes every connection, "stall" stops answering, "resume" answers again, "quit" ends it (so
-// does the end of the input).
+// instead (code tables, rows and snapshots). With --refuse it refuses every sign-in with a reason
+// of N bytes (0: an empty one). It listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>"
+// and reads commands from its standard input: "drop" closes every connection, "stall" stops
+// answering, "resume" answers again, "count" prints "connections <accepted since the start>",
+// "file NAME PATH" sends every client the file at PATH as a file answer named NAME, "quit" ends
+// it (so does the end of the input).
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "foundation/SiteSettings.h"
@@ -48,7 +52,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
                " [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE] [--data FOLDER]"
-               " [--files DIR] [--login-days N]\n");
+               " [--files DIR] [--login-days N] [--refuse N]\n");
   return 2;
 }
 
@@ -88,6 +92,12 @@ int main(int argc, char** argv) {
       startup.folder = value;
     } else if (option == "--login-days" && ParseNumber(value, 0, 3650, n)) {
       startup.loginDays = static_cast<std::int32_t>(n);
+    } else if (option == "--refuse" && ParseNumber(value, 0, 8 << 20, n)) {
+      // A reason of Chinese text, as a server writes it, cut to the byte count asked for.
+      std::string reason;
+      while (reason.size() < static_cast<std::size_t>(n)) reason += "拒绝登录";
+      reason.resize(static_cast<std::size_t>(n), 'x');
+      options.refusal = std::move(reason);
     } else {
       return Usage();
     }
@@ -123,6 +133,19 @@ int main(int argc, char** argv) {
     if (command == "drop") server.DropConnections();
     else if (command == "stall") server.SetStalled(true);
     else if (command == "resume") server.SetStalled(false);
+    else if (command == "count") {
+      std::printf("connections %d\n", server.ConnectionCount());
+      std::fflush(stdout);
+    } else if (command.rfind("file ", 0) == 0) {
+      std::istringstream words(command.substr(5));
+      std::string name;
+      std::string path;
+      words >> name >> path;
+      std::ifstream file(path, std::ios::binary);
+      std::ostringstream content;
+      content << file.rdbuf();
+      if (!name.empty() && file) server.SendFile(name, content.str());
+    }
     else if (command == "quit") break;
   }
   server.Stop();

@@ -1,5 +1,14 @@
 #include "tools/sampledata/SettingsFiles.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <array>
+#include <cstring>
+
+#include "foundation/NibbleText.h"
 #include "foundation/ProgramPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
@@ -20,6 +29,90 @@ constexpr const char* kTips =
     "板块组合计算可求两个板块的并集、交集和差集，结果可加入到板块。\t板块\n"
     "没有连接服务器时，行情和历史数据都由本地数据回答。\t本地数据\n"
     "指标公式用本系统的公式语言编写，保存后即可在图表中使用。\t公式\t在帮助中可查看每个函数的说明。\n";
+
+// The configured rankings of the report tables: the six standard rankings, each sorted down and
+// up, with the commands from 27221 that the ranking menu sends.
+struct SampleRanking {
+  const char* key;
+  std::int32_t field;
+  const char* down;
+  const char* up;
+};
+constexpr std::array<SampleRanking, 6> kSampleRankings = {{
+    {"涨幅%", 10057, "涨幅排名", "跌幅排名"},
+    {"振幅", 10070, "振幅从大到小", "振幅从小到大"},
+    {"总手", 10051, "成交量从大到小", "成交量从小到大"},
+    {"量比", 10060, "量比从大到小", "量比从小到大"},
+    {"金额", 10067, "成交金额从大到小", "成交金额从小到大"},
+    {"委比", 10071, "委比从大到小", "委比从小到大"},
+}};
+constexpr std::int32_t kFirstRankingCommand = 27221;
+constexpr std::size_t kRankingBytes = 76;
+constexpr std::size_t kRankingTextBytes = 32;
+
+std::string RankingValue(const SampleRanking& ranking, std::int32_t command) {
+  std::array<std::byte, kRankingBytes> bytes{};
+  const std::int32_t numbers[3] = {ranking.field, command, command + 1};
+  for (int n = 0; n < 3; ++n) {
+    for (int i = 0; i < 4; ++i) {
+      bytes[static_cast<std::size_t>(4 * n + i)] = static_cast<std::byte>((numbers[n] >> (8 * i)) & 0xFF);
+    }
+  }
+  const std::string down = platform::Utf8ToGbk(ranking.down);
+  const std::string up = platform::Utf8ToGbk(ranking.up);
+  std::memcpy(bytes.data() + 12, down.data(), std::min(down.size(), kRankingTextBytes - 1));
+  std::memcpy(bytes.data() + 12 + kRankingTextBytes, up.data(), std::min(up.size(), kRankingTextBytes - 1));
+  return foundation::EncodeNibbleText(bytes);
+}
+
+// The tab strips' look ("Tab设置" of "AdvanceFile.cfg": the page tab bar behind "页面管理-", the
+// other strips without a prefix), the rankings of the application profile and the skin pictures.
+bool WriteTabStripSettings(bool replace, std::string* error) {
+  const std::string setting = foundation::GetPathByKind(foundation::path_kind::kSetting);
+  const std::string advance = setting + "AdvanceFile.cfg";
+  const std::string profile = setting + "FennoStar.ini";
+  auto fail = [error](const std::string& path) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  };
+  if (replace || platform::ReadProfileKeyNames(advance, "Tab设置").empty()) {
+    const std::pair<const char*, const char*> values[] = {
+        // Close boxes (0x8) and the list of all pages (0x200000) on the page tab bar.
+        {"页面页签管理项", "2097160"},
+        {"页面管理-页签使用高级模式显示", "1"},
+        {"页面管理-背景开始颜色", "96,108,128"},
+        {"页面管理-背景终止颜色", "52,60,76"},
+        {"页签使用高级模式显示", "1"},
+        {"背景开始颜色", "70,70,70"},
+        {"背景终止颜色", "36,36,36"},
+    };
+    for (const auto& [key, value] : values) {
+      if (!platform::WriteProfileString(advance, "Tab设置", key, value)) return fail(advance);
+    }
+  }
+  if (replace || platform::ReadProfileKeyNames(profile, "排名菜单项目").empty()) {
+    std::int32_t command = kFirstRankingCommand;
+    for (const SampleRanking& ranking : kSampleRankings) {
+      if (!platform::WriteProfileString(profile, "排名菜单项目", ranking.key, RankingValue(ranking, command))) {
+        return fail(profile);
+      }
+      command += 2;
+    }
+  }
+  // Face/<n>/images/ below the program folder.
+  QDirIterator pictures(QStringLiteral(":/face"), QDir::Files, QDirIterator::Subdirectories);
+  while (pictures.hasNext()) {
+    const QString source = pictures.next();
+    const QString target = QString::fromStdString(foundation::GetAppDirectory()) + QStringLiteral("Face") +
+                           source.mid(static_cast<qsizetype>(std::strlen(":/face")));
+    if (!replace && QFile::exists(target)) continue;
+    QDir().mkpath(QFileInfo(target).path());
+    QFile::remove(target);
+    if (!QFile::copy(source, target)) return fail(target.toStdString());
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -55,7 +148,7 @@ bool WriteSettingsFiles(bool replace, std::string* error) {
       return false;
     }
   }
-  return true;
+  return WriteTabStripSettings(replace, error);
 }
 
 }  // namespace sampledata

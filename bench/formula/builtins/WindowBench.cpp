@@ -1,15 +1,17 @@
 // The moving averages, the standard deviation and the running extremes over 1,000,000 bars with
-// windows of 5, 60 and 250 bars, each beside two plain loops over a std::vector:
-//  - "same": the body's own arithmetic written as a plain loop (missing values skipped, running
-//    sums kept with their rounding error, non-finite values counted apart, a monotonic queue), so
-//    the ratio shows what the calling convention and the value arrays cost;
-//  - "textbook": the shortest loop a programmer would write for clean data (plain running sums,
-//    the recursion, std::deque), for scale.
+// windows of 5, 20, 60 and 250 bars, each beside two plain loops over a std::vector:
+//  - "textbook": the shortest loop a programmer would write for clean data: one pass, one
+//    accumulator, no compensation (a running sum divided by the window, the recursion with its
+//    two factors computed once, a running sum of squares, std::deque);
+//  - "same": the careful arithmetic the bodies used to do, written as a plain loop (missing values
+//    skipped, running sums kept with their rounding error, non-finite values counted apart, a
+//    monotonic queue), for scale.
 // A last row times what every body pays whatever its arithmetic: the result array of 1,000,000
-// values made and released. After the run a table gives the ratios of processor times; the aim is
-// at most 1.5 against the same arithmetic, and times that do not grow with the window. The C
-// allocator keeps its defaults: the engine's own reuse of series memory is part of what is
-// measured, and every plain loop writes into a vector it keeps.
+// values made and released. After the run a table gives the ratios of processor times (minimum
+// of the repetitions when --benchmark_repetitions is given); the aim is at most 1.3 against the
+// textbook loop, and times that do not grow with the window. Memory is kept: the engine reuses
+// the series memory of the run before, as a chart recalculating its lines does, and every plain
+// loop writes into a vector it keeps.
 
 #include <benchmark/benchmark.h>
 
@@ -128,11 +130,14 @@ void TextbookMA(const std::vector<double>& x, int n, std::vector<double>& out) {
   }
 }
 
+// y = (m·x + (n - m)·y) / n with both factors divided out once.
 void TextbookRecursion(const std::vector<double>& x, double n, double m, std::vector<double>& out) {
   out.resize(x.size());
+  const double a = m / n;
+  const double b = (n - m) / n;
   double y = x[0];
   for (std::size_t i = 0; i < x.size(); ++i) {
-    y = (m * x[i] + (n - m) * y) / n;
+    y = a * x[i] + b * y;
     out[i] = y;
   }
 }
@@ -188,18 +193,19 @@ std::string Name(const std::string& function, int window, const char* kind) {
 class RatioReporter : public benchsupport::TimeKeepingReporter {
  public:
   void PrintRatios(const std::vector<std::string>& functions, const std::vector<int>& windows) const {
-    std::printf("\n%-8s %6s %10s %10s %7s %10s %7s\n", "function", "window", "body ns", "same ns", "ratio",
-                "textbook", "ratio");
+    std::printf("\n%-8s %6s %10s %10s %7s %10s %7s\n", "function", "window", "body ns", "textbook", "ratio",
+                "same ns", "ratio");
     for (const std::string& f : functions) {
       for (int w : windows) {
         const double body = Time(Name(f, w, "body"));
         const double same = Time(Name(f, w, "same"));
         const double textbook = Time(Name(f, w, "textbook"));
         if (body <= 0 || same <= 0 || textbook <= 0) continue;
-        std::printf("%-8s %6d %10.0f %10.0f %7.2f %10.0f %7.2f\n", f.c_str(), w, body, same, body / same, textbook,
-                    body / textbook);
+        std::printf("%-8s %6d %10.0f %10.0f %7.2f %10.0f %7.2f\n", f.c_str(), w, body, textbook, body / textbook,
+                    same, body / same);
       }
     }
+    std::printf("(aim: body at most 1.3 times the textbook loop)\n");
     const double storage = Time("storage");
     if (storage > 0) std::printf("result array of %d values made and released: %.0f ns per call\n", kBars, storage);
   }
@@ -218,7 +224,7 @@ int main(int argc, char** argv) {
   InstallDataSourceReaders(kReaders);
   // The prices are made before the first benchmark, so that it does not pay for them.
   benchmark::DoNotOptimize(Prices().data());
-  const std::vector<int> windows = {5, 60, 250};
+  const std::vector<int> windows = {5, 20, 60, 250};
   const std::vector<std::string> functions = {"MA", "EMA", "SMA", "STD", "HHV", "LLV"};
   for (int w : windows) {
     const double n = w;

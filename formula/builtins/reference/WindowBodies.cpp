@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "formula/compiler/CExpression.h"
@@ -66,13 +67,52 @@ FormulaValue* RunTally(FormulaValue* result, CExpression* formula, FormulaArgLis
 
 enum class Extreme { kValue, kBars };
 
-// The extremes of windows of one period over bars start ... count - 1 into out. A whole period
+// The extremes of windows of one period over bars start ... count - 1 into out, every one of these
+// slots written. A whole period
 // gives the windows' first bars in integers (the same bars as ExtremeWindowFirst), and the queue
 // is sized for the widest window, so that the loop runs over registers and cached memory.
+// SlideExtreme for a whole period: a queue of candidate bars in a ring sized for the window, every
+// slot from start on written in one loop.
+template <Extreme kForm, bool kGreatest>
+void SlideWholeExtreme(const FormulaValue* values, std::int32_t count, std::int64_t reach, std::int64_t start,
+                       FormulaValue* out) {
+  std::size_t slots = 2;
+  while (slots < static_cast<std::size_t>(reach) + 2) slots *= 2;
+  const auto queue = std::make_unique_for_overwrite<std::int32_t[]>(slots);
+  const std::size_t mask = slots - 1;
+  std::size_t head = 0;
+  std::size_t tail = 0;
+  auto push = [&](std::int32_t bar) {
+    const double v = values[bar].GetValue();
+    if (v == InvalidValue || v != v) return;  // missing or NaN
+    // A bar that an equal or better later bar outlives can never be the answer again.
+    while (tail > head && (kGreatest ? v > values[queue[(tail - 1) & mask]].GetValue()
+                                     : v < values[queue[(tail - 1) & mask]].GetValue())) {
+      --tail;
+    }
+    queue[tail++ & mask] = bar;
+  };
+  for (std::int64_t j = std::max<std::int64_t>(start - reach, 0); j < start; ++j) push(static_cast<std::int32_t>(j));
+  for (std::int64_t i = start; i < count; ++i) {
+    push(static_cast<std::int32_t>(i));
+    while (head < tail && queue[head & mask] < i - reach) ++head;
+    if (head == tail) {
+      out[i].SetValue(InvalidValue);
+      continue;
+    }
+    const std::int32_t bar = queue[head & mask];
+    out[i].SetValue(kForm == Extreme::kValue ? values[bar].GetValue() : static_cast<double>(i - bar));
+  }
+}
+
 template <Extreme kForm, bool kGreatest>
 [[gnu::noinline]] void SlideExtreme(const FormulaValue* values, std::int32_t count, double period, std::int64_t start,
                                     FormulaValue* out) {
   const bool whole = period >= 1.0 && period <= static_cast<double>(count) && period == std::floor(period);
+  if (whole) {
+    SlideWholeExtreme<kForm, kGreatest>(values, count, static_cast<std::int64_t>(period) - 1, start, out);
+    return;
+  }
   // A fractional reach truncates the first bar, which widens the window by up to one bar.
   const std::int64_t widest = period > 0.0 && period <= static_cast<double>(count)
                                   ? static_cast<std::int64_t>(period) + 2
@@ -82,7 +122,10 @@ template <Extreme kForm, bool kGreatest>
   for (std::int64_t i = start; i < count; ++i) {
     const std::int64_t first = whole ? std::max<std::int64_t>(i - reach, 0) : ExtremeWindowFirst(i, period);
     const std::int32_t bar = extremes.FindAs<kGreatest>(first, i);
-    if (bar < 0) continue;
+    if (bar < 0) {
+      out[i].SetValue(InvalidValue);
+      continue;
+    }
     out[i].SetValue(kForm == Extreme::kValue ? values[bar].GetValue() : static_cast<double>(i - bar));
   }
 }
@@ -94,10 +137,25 @@ FormulaValue* RunExtreme(FormulaValue* result, CExpression* formula, FormulaArgL
   const BuiltinCall call(formula, args, target, status, WindowPair());
   if (!call.Ready() || !call.AnySeries()) return Yield(result, InvalidValue);
   const std::int32_t count = call.SeriesLength();
+  const EvaluatedArg& data = call.Data();
+  if (!call.BothSeries()) {
+    // One series: the result is as long as it, and every slot from the start on is written.
+    const std::int64_t start = SeriesSkipCount(target, CountLeadingInvalid(data.Values(), data.Count()));
+    FormulaValue* out = PrepareTarget(target, count, static_cast<std::int32_t>(std::min<std::int64_t>(start, count)));
+    if (out == nullptr) return Yield(result, InvalidValue);
+    const double period = call.Parameter(0);
+    const FormulaValue* values = data.Values();
+    if (form == Extreme::kValue) {
+      greatest ? SlideExtreme<Extreme::kValue, true>(values, count, period, start, out)
+               : SlideExtreme<Extreme::kValue, false>(values, count, period, start, out);
+    } else {
+      greatest ? SlideExtreme<Extreme::kBars, true>(values, count, period, start, out)
+               : SlideExtreme<Extreme::kBars, false>(values, count, period, start, out);
+    }
+    return Yield(result, SeriesResult);
+  }
   FormulaValue* out = ResetTarget(target, count);
   if (out == nullptr) return Yield(result, InvalidValue);
-
-  const EvaluatedArg& data = call.Data();
   // The data padded to the result's length, so that windows never read past the series.
   std::vector<FormulaValue> padded;
   const FormulaValue* values = data.Values();
@@ -110,23 +168,11 @@ FormulaValue* RunExtreme(FormulaValue* result, CExpression* formula, FormulaArgL
     if (bar < 0) return;
     out[i].SetValue(form == Extreme::kValue ? values[bar].GetValue() : static_cast<double>(i - bar));
   };
-  if (call.BothSeries()) {
-    const RangeExtreme extremes(values, count, greatest);
-    for (std::int64_t i = SeriesSkipCount(target, 0); i < count; ++i) {
-      const double period = call.Parameter(i);
-      if (!IsPresent(period)) continue;
-      write(i, extremes.Find(ExtremeWindowFirst(i, period), i));
-    }
-    return Yield(result, SeriesResult);
-  }
-  const double period = call.Parameter(0);
-  const std::int64_t start = SeriesSkipCount(target, CountLeadingInvalid(data.Values(), data.Count()));
-  if (form == Extreme::kValue) {
-    greatest ? SlideExtreme<Extreme::kValue, true>(values, count, period, start, out)
-             : SlideExtreme<Extreme::kValue, false>(values, count, period, start, out);
-  } else {
-    greatest ? SlideExtreme<Extreme::kBars, true>(values, count, period, start, out)
-             : SlideExtreme<Extreme::kBars, false>(values, count, period, start, out);
+  const RangeExtreme extremes(values, count, greatest);
+  for (std::int64_t i = SeriesSkipCount(target, 0); i < count; ++i) {
+    const double period = call.Parameter(i);
+    if (!IsPresent(period)) continue;
+    write(i, extremes.Find(ExtremeWindowFirst(i, period), i));
   }
   return Yield(result, SeriesResult);
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "formula/compiler/FormulaValue.h"
+
 namespace formula {
 
 class PrefixSum {
@@ -73,6 +75,29 @@ class SlidingSum {
   std::int32_t m_posInf = 0;
   std::int32_t m_negInf = 0;
 };
+
+// A value that is present and finite (tested without branches).
+inline bool IsPlain(double v) { return (v != InvalidValue) & (v - v == 0.0); }
+
+// Whether every value of bars first ... end - 1 is present and finite (true for no bars): a window
+// that takes in and lets go of only such bars needs no test per bar. One pass without branches,
+// which the compiler runs on several values at once.
+inline bool AllPlain(const FormulaValue* values, std::int64_t first, std::int64_t end) {
+  std::int64_t odd = 0;
+  for (std::int64_t i = first; i < end; ++i) {
+    const double v = values[i].GetValue();
+    odd |= static_cast<std::int64_t>(!IsPlain(v));
+  }
+  return odd == 0;
+}
+
+// Windows slide block by block: a block whose bars are all plain runs without tests, and the
+// running sums are added up afresh from the window every kResumBars bars at least (every window
+// length, when longer), so that their rounding never gathers over more bars than that. Windows
+// longer than kPlainWindowLongest keep compensated sums (SlidingSum) instead.
+inline constexpr std::int64_t kWindowBlock = 64;
+inline constexpr std::int64_t kResumBars = 64;
+inline constexpr std::int64_t kPlainWindowLongest = 8192;
 
 // Counts of the bars that meet a condition, over any window.
 class PrefixCount {

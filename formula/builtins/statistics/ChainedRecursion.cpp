@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
+#include <atomic>
 
 #include "formula/compiler/CExpValue.h"
 #include "formula/compiler/CExpression.h"
@@ -13,6 +12,7 @@
 #include "formula/compiler/FormulaArgList.h"
 #include "formula/compiler/FormulaEvaluation.h"
 #include "formula/compiler/FullWidth.h"
+#include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/SeriesBuffer.h"
 
 namespace formula {
@@ -25,6 +25,20 @@ struct ChainedSlots {
   std::array<ChainedSlot, kChainedSlots> slots;
   std::size_t next = 0;
   std::uint64_t taken = 0;
+
+  ChainedSlots() = default;
+  ChainedSlots(const ChainedSlots&) = delete;
+  ChainedSlots& operator=(const ChainedSlots&) = delete;
+  // Values still waiting when the thread ends go back through the pair that made them: the pair
+  // installed then may be another, or none.
+  ~ChainedSlots() {
+    for (ChainedSlot& slot : slots) {
+      FormulaValue* values = slot.output.TakeOwnedValues();
+      if (values != nullptr && slot.release != nullptr) {
+        slot.release(values, static_cast<std::int32_t>(HostBlockType::kValueArray));
+      }
+    }
+  }
 };
 
 ChainedSlots& ThreadSlots() {
@@ -69,6 +83,11 @@ bool FindChainedCall(const PairedNode& node, CExpression*& formula, const ExprNo
   return false;
 }
 
+std::uint64_t NextChainStamp() {
+  static std::atomic<std::uint64_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 ChainedSlot& OpenChainedSlot(const FormulaArgList* key, std::int32_t count) {
   ChainedSlots& all = ThreadSlots();
   ChainedSlot* slot = nullptr;
@@ -81,14 +100,15 @@ ChainedSlot& OpenChainedSlot(const FormulaArgList* key, std::int32_t count) {
   }
   slot->key = key;
   slot->ready = false;
-  const auto size = static_cast<std::size_t>(std::max(count, 0));
-  if (slot->input.size() < size) slot->input.resize(size);
-  if (slot->output.size() < size) slot->output.resize(size);
+  slot->stamp = 0;
+  // Host storage, never a pool buffer: the slot may hold it until the statement comes.
+  slot->output.AllocateForWrite(std::max(count, 0), false);
+  slot->release = foundation::SeriesFree();
   return *slot;
 }
 
-bool TakeChainedValues(const FormulaArgList* key, const RecursionSettings& settings, const FormulaValue* x,
-                       FormulaValue* out, SeriesBuffer* target) {
+bool TakeChainedValues(const FormulaArgList* key, const RecursionSettings& settings, std::uint64_t dataStamp,
+                       SeriesBuffer* target) {
   ChainedSlots& all = ThreadSlots();
   ChainedSlot* slot = nullptr;
   for (ChainedSlot& candidate : all.slots) {
@@ -96,16 +116,15 @@ bool TakeChainedValues(const FormulaArgList* key, const RecursionSettings& setti
   }
   if (slot == nullptr) return false;
   slot->ready = false;
-  if (!(slot->settings == settings) || x == nullptr || out == nullptr || target == nullptr) return false;
-  const std::int32_t start = settings.start;
-  const std::int32_t count = settings.count;
-  if (start < 0 || start > count || static_cast<std::size_t>(count) > slot->input.size()) return false;
-  // The same input bit for bit gives the same averages: anything else runs the recursion anew.
-  const std::size_t bytes = static_cast<std::size_t>(count - start) * sizeof(FormulaValue);
-  static_assert(sizeof(FormulaValue) == sizeof(double));
-  if (std::memcmp(x + start, slot->input.data() + start, bytes) != 0) return false;
-  const FormulaValue* made = slot->output.data();
-  for (std::int32_t i = start; i < count; ++i) out[i].SetValue(made[i].GetValue());
+  const bool same = slot->settings == settings && dataStamp != 0 && dataStamp == slot->stamp && target != nullptr &&
+                    slot->output.values != nullptr && slot->output.count == settings.count;
+  if (!same) {
+    slot->output.Release();
+    return false;
+  }
+  // The values made ahead are exactly what this recursion makes over the same data.
+  target->TakeValuesOf(slot->output);
+  target->stamp = 0;
   if (!slot->none) target->scalar.SetValue(slot->last);
   ++all.taken;
   return true;

@@ -2,20 +2,21 @@
 // A statement such as DEA:EMA(DIF,9), whose data is a variable made by an arithmetic node over two
 // recursions (DIF:EMA(CLOSE,12)-EMA(CLOSE,26)), may have its own recursion run in that node's loop
 // (MovingAverageBodies.cpp): its chain of waits then overlaps theirs instead of following them.
-// The values it made are kept here, per thread, with the exact input and settings they came from;
-// the later statement takes them only when its own input and settings are the same, bit for bit,
-// so taking them never changes a value. Otherwise it runs its own loop, as it always did.
+// The values it made are kept here, per thread, with the settings they came from and the stamp of
+// the node's values they read (SeriesBuffer::stamp); the later statement takes them only when its
+// own settings are the same and its data carries that stamp, which the values keep only while
+// nothing changed them on their way to the variable's stored series. Taking them never changes a
+// value; otherwise the statement runs its own loop, as it always did.
 
 #include <cstdint>
-#include <vector>
 
 #include "formula/compiler/FormulaValue.h"
 #include "formula/compiler/OperandPairing.h"
+#include "formula/compiler/SeriesBuffer.h"
 
 namespace formula {
 
 class FormulaArgList;
-struct SeriesBuffer;
 
 // The settings of one recursion: weights, whether the first present bar is written, and the bars
 // start ... count - 1 it walks.
@@ -40,21 +41,26 @@ struct ChainedSlot {
   const FormulaArgList* key = nullptr;
   bool ready = false;
   RecursionSettings settings;
-  std::vector<FormulaValue> input;   // the data read, bars start ... count - 1
-  std::vector<FormulaValue> output;  // what was written over InvalidValue, the same bars
-  bool none = true;                  // no bar was present
-  double last = 0.0;                 // the last average
+  std::uint64_t stamp = 0;  // the stamp of the values read
+  SeriesBuffer output;      // the later statement's values, every bar written
+  // The release of the pair that made the output's array.
+  void (*release)(void* block, std::int32_t type) = nullptr;
+  bool none = true;         // no bar was present
+  double last = 0.0;        // the last average
 };
 
-// The slot of this thread for key, not ready, with room for count values (kept and grown, never
-// shrunk, from one calculation to the next).
+// A stamp no values of the process carried before.
+std::uint64_t NextChainStamp();
+
+// The slot of this thread for key, not ready, with room for count values (the values it held are
+// given back first).
 ChainedSlot& OpenChainedSlot(const FormulaArgList* key, std::int32_t count);
 
-// When the slot of key is ready with these settings and input x, writes its values into out (bars
-// start ... count - 1, as the recursion would over InvalidValue) and its last average into the
-// target's scalar, and returns true. The slot is used up either way.
-bool TakeChainedValues(const FormulaArgList* key, const RecursionSettings& settings, const FormulaValue* x,
-                       FormulaValue* out, SeriesBuffer* target);
+// When the slot of key is ready with these settings and the data it reads carries the slot's stamp,
+// hands its values to the target (as the recursion would write them), puts its last average into
+// the target's scalar, and returns true. The slot is used up either way.
+bool TakeChainedValues(const FormulaArgList* key, const RecursionSettings& settings, std::uint64_t dataStamp,
+                       SeriesBuffer* target);
 
 // How many times this thread's calculations took values made ahead (to show that they do).
 std::uint64_t ChainedValuesTaken();

@@ -99,25 +99,11 @@ class SpreadWindow {
   SlidingSum m_squares;
 };
 
-// The full windows of STD from bar from on, the window ending at bar from - 1: each bar enters and
-// the bar n before it leaves. A function of its own, working on a copy of the window, so that the
-// sums stay in registers.
-[[gnu::noinline]] void SlideStd(SpreadWindow& window, std::int64_t from, std::int32_t count, std::int64_t n,
-                                double divisor, FormulaValue* out) {
-  SpreadWindow slid = window;
-  const double length = static_cast<double>(n);
-  for (std::int64_t i = from; i < count; ++i) {
-    slid.Slide(i, n);
-    if (slid.Present() > 0) out[i].SetValue(std::sqrt(slid.Spread(length) / divisor));
-  }
-  window = slid;
-}
-
-// STD: a warm-up over the bars before the first full window (bar 0 excluded), then full windows
-// from the first present value on.
-void ComputeStd(const FormulaValue* x, std::int32_t count, std::int64_t n, FormulaValue* out) {
+// STD with compensated sums relative to the series' typical value, for windows too long to add up
+// afresh: a warm-up over the bars before the first full window (bar 0 excluded), then full windows
+// from the first present value on. Writes only the bars that get a value.
+void ComputeStdCarefully(const FormulaValue* x, std::int32_t count, std::int64_t n, FormulaValue* out) {
   const double divisor = static_cast<double>(n) * static_cast<double>(n - 1);
-  if (divisor == 0.0) return;
   SpreadWindow window(x, count);
   const std::int64_t leading = CountLeadingInvalid(x, count);
   auto write = [&](std::int64_t i) {
@@ -127,10 +113,298 @@ void ComputeStd(const FormulaValue* x, std::int32_t count, std::int64_t n, Formu
   for (std::int64_t v = leading; v < n - 1 && v < count; ++v) {
     if (v != 0) write(v);
   }
-  const std::int64_t full = leading + n - 1;
+  for (std::int64_t i = leading + n - 1; i < count; ++i) write(i);
+}
+
+// A present value small enough that the square of its difference to another such value is finite,
+// and so are sums of thousands of them (tested without branches).
+inline bool IsModest(double v) { return (v != InvalidValue) & (std::fabs(v) < 1e100); }
+inline bool AllModest(const FormulaValue* values, std::int64_t first, std::int64_t end) {
+  std::int64_t odd = 0;
+  for (std::int64_t i = first; i < end; ++i) odd |= static_cast<std::int64_t>(!IsModest(values[i].GetValue()));
+  return odd == 0;
+}
+
+// Whether no value of bars first ... last is too large to be modest (missing values are none).
+inline bool NoneHuge(const FormulaValue* values, std::int64_t first, std::int64_t last) {
+  std::int64_t huge = 0;
+  for (std::int64_t i = first; i <= last; ++i) {
+    const double v = values[i].GetValue();
+    huge |= static_cast<std::int64_t>(!((v == InvalidValue) | (std::fabs(v) < 1e100)));
+  }
+  return huge == 0;
+}
+
+// The sums of STD's window relative to an origin taken from the window whenever they are added up
+// afresh: the values of a window lie close to each other, so their differences keep their precision
+// (and a window of equal values has a spread of exactly 0). Terms that are not finite (a value that
+// is not, or a square that overflows) are counted apart, as SlidingSum does.
+struct LocalSpread {
+  double origin = 0.0;
+  double sy = 0.0;   // Σ(x - origin) over the finite terms
+  double syy = 0.0;  // Σ(x - origin)² over the finite terms
+  std::int32_t present = 0;
+  std::int32_t nan = 0;  // terms x - origin that are NaN, +infinity, -infinity
+  std::int32_t posInf = 0;
+  std::int32_t negInf = 0;
+  std::int32_t squareNan = 0;  // squares that are NaN or +infinity
+  std::int32_t squareInf = 0;
+  // Finite terms whose squares are not: their sum apart, so that none of their digits stays in Σy
+  // once they leave.
+  double hugeSum = 0.0;
+  std::int32_t huge = 0;
+
+  void Change(double v, std::int32_t step) {
+    if (!IsPresent(v)) return;
+    present += step;
+    const double y = v - origin;
+    const double yy = y * y;
+    if (yy - yy == 0.0) [[likely]] {
+      if (step > 0) {
+        sy += y;
+        syy += yy;
+      } else {
+        sy -= y;
+        syy -= yy;
+      }
+      return;
+    }
+    if (y - y == 0.0) {
+      huge += step;
+      hugeSum = huge == 0 ? 0.0 : hugeSum + (step > 0 ? y : -y);
+    } else if (std::isnan(y)) {
+      nan += step;
+    } else if (y > 0.0) {
+      posInf += step;
+    } else {
+      negInf += step;
+    }
+    (std::isnan(yy) ? squareNan : squareInf) += step;
+  }
+  bool Finite() const { return nan == 0 && posInf == 0 && negInf == 0 && squareNan == 0 && squareInf == 0; }
+  // The sums added up afresh over bars first ... last, whose values are all modest or missing, the
+  // origin moved to the mean of the present ones.
+  void Resum(const FormulaValue* x, std::int64_t first, std::int64_t last) {
+    double total = 0.0;
+    std::int32_t taken = 0;
+    for (std::int64_t j = first; j <= last; ++j) {
+      const double v = x[j].GetValue();
+      const bool modest = IsModest(v);
+      total += modest ? v : 0.0;
+      taken += modest ? 1 : 0;
+    }
+    if (taken > 0) origin = total / taken;
+    double sums[2] = {0.0, 0.0};
+    double squares[2] = {0.0, 0.0};
+    std::int64_t j = first;
+    for (; j + 1 <= last; j += 2) {
+      for (int k = 0; k < 2; ++k) {
+        const double v = x[j + k].GetValue();
+        const double y = IsModest(v) ? v - origin : 0.0;
+        sums[k] += y;
+        squares[k] += y * y;
+      }
+    }
+    for (; j <= last; ++j) {
+      const double v = x[j].GetValue();
+      const double y = IsModest(v) ? v - origin : 0.0;
+      sums[0] += y;
+      squares[0] += y * y;
+    }
+    sy = sums[0] + sums[1];
+    syy = squares[0] + squares[1];
+  }
+  // Σy and Σy² with the non-finite terms in (NaN or the one infinity they make).
+  double Sums() const {
+    if (nan != 0 || posInf != 0 || negInf != 0) return NonFiniteSum(nan, posInf, negInf);
+    return huge == 0 ? sy : sy + hugeSum;
+  }
+  double Squares() const { return squareNan == 0 && squareInf == 0 ? syy : NonFiniteSum(squareNan, squareInf, 0); }
+};
+
+// N·Σx² - (Σx)² of c values x = y + origin from Σy and Σy², never negative (NaN stays NaN). The
+// shift cancels exactly for a window without gaps; with fewer present values than N the last term
+// restores what it moved.
+inline double SpreadOf(double n, double sums, double squares, double c, double origin) {
+  const double spread = n * squares - sums * sums + (n - c) * origin * (2.0 * sums + c * origin);
+  return spread < 0.0 ? 0.0 : spread;
+}
+
+// Σ(x - m)² with m = Σx / N, never negative.
+inline double SquaredDeviationsOf(double n, double sums, double squares, double c, double origin) {
+  const double mean = (sums + c * origin) / n - origin;
+  const double sum = squares - 2.0 * mean * sums + c * mean * mean;
+  return sum < 0.0 ? 0.0 : sum;
+}
+
+// A window whose squares about the origin exceed its spread this many times has moved away from
+// the origin: what rounding its sums gathered weighs that much more in its spread.
+inline constexpr double kFarFromOrigin = 64.0;
+// Windows up to this long are added up afresh at every bar: sliding sums would carry more rounding
+// than the few values hold.
+inline constexpr std::int64_t kDirectWindowLongest = 4;
+
+// A statistic of the family over windows of n bars: from a window's sums (relative to origin) and
+// its c present values, or, for a window without gaps (c = n), from its spread alone, with the
+// divisor taken once as a factor.
+struct SpreadStatistic {
+  double n = 1.0;
+  double factor = 1.0;  // of the spread, for a window without gaps
+  bool root = false;    // the square root of the scaled spread
+  bool deviations = false;  // DEVSQ: Σ(x - m)², m = Σx / N
+
+  double OfSpread(double spread) const {
+    const double value = spread * factor;
+    return root ? std::sqrt(value) : value;
+  }
+  double operator()(double sums, double squares, double c, double origin) const {
+    if (deviations) return SquaredDeviationsOf(n, sums, squares, c, origin);
+    return OfSpread(SpreadOf(n, sums, squares, c, origin));
+  }
+};
+
+SpreadStatistic StatisticOf(Statistic statistic, std::int64_t period) {
+  SpreadStatistic made;
+  const double n = static_cast<double>(period);
+  made.n = n;
+  switch (statistic) {
+    case Statistic::kStd: made.factor = 1.0 / (n * (n - 1.0)), made.root = true; break;
+    case Statistic::kStdP: made.factor = 1.0 / (n * n), made.root = true; break;
+    case Statistic::kVar: made.factor = 1.0 / (n * (n - 1.0)); break;
+    case Statistic::kVarP: made.factor = 1.0 / (n * n); break;
+    // Without gaps the mean is Σx / N, and Σ(x - m)² the spread over N.
+    case Statistic::kDevSq: made.factor = 1.0 / n, made.deviations = true; break;
+    case Statistic::kAveDev: break;
+  }
+  return made;
+}
+
+// Windows of n bars ending at bars from ... count - 1 (fewer bars near bar 0), each slot written:
+// the statistic where the window holds a present value, else InvalidValue. The window holds the
+// bars before from on entry. Blocks whose entering and leaving bars are all modest update the sums
+// with no test per bar; the sums are added up afresh from the window, around its mean, at least
+// every max(n, block) bars, and at once when the window's values have moved far from the origin
+// (their squares about it dwarf their spread), so that the rounding the sums gather stays small
+// beside the spread.
+[[gnu::noinline]] void SlideSpread(const FormulaValue* x, std::int64_t from, std::int32_t count, std::int64_t n,
+                                   const SpreadStatistic& statistic, LocalSpread& window, FormulaValue* out) {
+  const double length = static_cast<double>(n);
+  if (n <= kDirectWindowLongest) {
+    // So short a window is added up afresh at every bar, about one of its own values.
+    for (std::int64_t i = from; i < count; ++i) {
+      LocalSpread own;
+      const std::int64_t oldest = std::max<std::int64_t>(i - n + 1, 0);
+      for (std::int64_t j = i; j >= oldest; --j) {
+        if (IsModest(x[j].GetValue())) {
+          own.origin = x[j].GetValue();
+          break;
+        }
+      }
+      for (std::int64_t j = oldest; j <= i; ++j) own.Change(x[j].GetValue(), 1);
+      out[i].SetValue(own.present > 0 ? statistic(own.Sums(), own.Squares(), own.present, own.origin) : InvalidValue);
+    }
+    return;
+  }
+  // Short windows slide in short blocks: their spread is small beside how far the values wander.
+  const std::int64_t block = std::clamp<std::int64_t>(n, 16, kWindowBlock);
+  const std::int64_t every = std::max<std::int64_t>(n, block);
+  std::int64_t summed = from;
+  std::int64_t first = from;
+  while (first < count) {
+    const std::int64_t end = std::min<std::int64_t>(first + block, count);
+    const std::int64_t oldest = std::max<std::int64_t>(first - n, 0);
+    if (first - summed >= every && window.Finite() && NoneHuge(x, oldest, first - 1)) {
+      window.Resum(x, oldest, first - 1);
+      summed = first;
+    }
+    if (first - n >= 0 && window.Finite() && window.present == n && IsModest(window.origin) &&
+        AllModest(x, first, end) && AllModest(x, first - n, end - n)) {
+      // Each bar enters and one leaves, both present: the window stays without gaps.
+      // x² - g² = (x - g)(x + g), relative to the origin.
+      const double o = window.origin;
+      double sy = window.sy;
+      double syy = window.syy;
+      std::int64_t i = first;
+      bool far = false;
+      for (; i < end; ++i) {
+        const double in = x[i].GetValue() - o;
+        const double gone = x[i - n].GetValue() - o;
+        const double change = in - gone;
+        sy += change;
+        syy += change * (in + gone);
+        const double scaled = length * syy;
+        const double raw = scaled - sy * sy;
+        out[i].SetValue(statistic.OfSpread(raw < 0.0 ? 0.0 : raw));
+        if (scaled > kFarFromOrigin * raw) [[unlikely]] {
+          far = true;
+          ++i;
+          break;
+        }
+      }
+      window.sy = sy;
+      window.syy = syy;
+      if (far) {
+        window.Resum(x, i - n, i - 1);
+        summed = i;
+      }
+      first = i;
+      continue;
+    }
+    for (std::int64_t i = first; i < end; ++i) {
+      window.Change(x[i].GetValue(), 1);
+      if (i - n >= 0) window.Change(x[i - n].GetValue(), -1);
+      out[i].SetValue(window.present > 0 ? statistic(window.Sums(), window.Squares(), window.present, window.origin)
+                                         : InvalidValue);
+    }
+    first = end;
+  }
+}
+
+// The window of bar i is bars max(0, i - n + 1) ... i for every bar from 0 on.
+void ComputeSpreadStatistic(const FormulaValue* x, std::int32_t count, std::int64_t n,
+                            const SpreadStatistic& statistic, FormulaValue* out) {
+  LocalSpread window;
+  for (std::int32_t j = 0; j < count; ++j) {
+    if (IsModest(x[j].GetValue())) {
+      window.origin = x[j].GetValue();
+      break;
+    }
+  }
+  SlideSpread(x, 0, count, n, statistic, window, out);
+}
+
+// STD: a warm-up over the bars before the first full window (bar 0 excluded), then full windows
+// from the first present value on; every slot from the first full window on is written (the slots
+// before it are the caller's).
+void ComputeStd(const FormulaValue* x, std::int32_t count, std::int64_t n, FormulaValue* out) {
+  const double divisor = static_cast<double>(n) * static_cast<double>(n - 1);
+  const std::int64_t leading = CountLeadingInvalid(x, count);
+  const std::int64_t full = std::min<std::int64_t>(leading + n - 1, count);
+  if (divisor == 0.0 || n > kPlainWindowLongest) {
+    FillValues(out + full, static_cast<std::int32_t>(count - full), InvalidValue);
+    if (divisor != 0.0) ComputeStdCarefully(x, count, n, out);
+    return;
+  }
+  const SpreadStatistic statistic = StatisticOf(Statistic::kStd, n);
+  LocalSpread window;
+  if (leading < count && IsModest(x[leading].GetValue())) window.origin = x[leading].GetValue();
+  // Warm-up: the window grows from bar 0.
+  std::int64_t entered = -1;
+  for (std::int64_t v = leading; v < n - 1 && v < count; ++v) {
+    while (entered < v) window.Change(x[++entered].GetValue(), 1);
+    if (v != 0 && window.present > 0) {
+      out[v].SetValue(statistic(window.Sums(), window.Squares(), window.present, window.origin));
+    }
+  }
   if (full >= count) return;
-  write(full);
-  SlideStd(window, full + 1, count, n, divisor, out);
+  // The first full window, then the slide.
+  while (entered < full) window.Change(x[++entered].GetValue(), 1);
+  const std::int64_t oldest = std::max<std::int64_t>(full - n + 1, 0);
+  if (window.Finite() && NoneHuge(x, oldest, full)) window.Resum(x, oldest, full);
+  out[full].SetValue(window.present > 0
+                         ? statistic(window.Sums(), window.Squares(), window.present, window.origin)
+                         : InvalidValue);
+  SlideSpread(x, full + 1, count, n, statistic, window, out);
 }
 
 void ComputeAveDev(const FormulaValue* x, std::int32_t count, std::int64_t n, FormulaValue* out) {
@@ -177,6 +451,25 @@ void ComputeAveDev(const FormulaValue* x, std::int32_t count, std::int64_t n, Fo
   }
 }
 
+// DEVSQ, STDP, VAR and VARP with compensated sums, for windows too long to add up afresh.
+void ComputeCarefully(const FormulaValue* x, std::int32_t count, std::int64_t n, Statistic statistic,
+                      FormulaValue* out) {
+  const double length = static_cast<double>(n);
+  SpreadWindow window(x, count);
+  for (std::int64_t i = 0; i < count; ++i) {
+    window.MoveTo(std::max<std::int64_t>(i - n + 1, 0), i);
+    if (window.Present() <= 0) continue;
+    switch (statistic) {
+      case Statistic::kDevSq: out[i].SetValue(window.SquaredDeviations(length)); break;
+      case Statistic::kStdP: out[i].SetValue(std::sqrt(window.Spread(length) / (length * length))); break;
+      case Statistic::kVar: out[i].SetValue(window.Spread(length) / (length * (length - 1.0))); break;
+      case Statistic::kVarP: out[i].SetValue(window.Spread(length) / (length * length)); break;
+      case Statistic::kAveDev:
+      case Statistic::kStd: break;
+    }
+  }
+}
+
 FormulaValue* RunStatistic(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,
                            std::int32_t* status, Statistic statistic) {
   BuiltinCall call(formula, args, target, status, {.nodes = 2, .bars = true});
@@ -188,42 +481,34 @@ FormulaValue* RunStatistic(FormulaValue* result, CExpression* formula, FormulaAr
   const EvaluatedArg& data = call.Arg(0);
   if (data.Scalar() == InvalidValue || !data.IsSeries()) return Yield(result, InvalidValue);
   const std::int32_t count = data.Count();
-  FormulaValue* out = call.Reset(count);
-  if (out == nullptr) return Yield(result, InvalidValue);
   const FormulaValue* x = data.Values();
-
   if (statistic == Statistic::kStd) {
+    // Every slot from the first full window on is written; the ones before are filled here.
+    const std::int64_t full = CountLeadingInvalid(x, count) + n - 1;
+    FormulaValue* out = PrepareTarget(target, count, static_cast<std::int32_t>(std::min<std::int64_t>(full, count)));
+    if (out == nullptr) return Yield(result, InvalidValue);
     ComputeStd(x, count, n, out);
     return Yield(result, SeriesResult);
   }
+  FormulaValue* out = call.Reset(count);
+  if (out == nullptr) return Yield(result, InvalidValue);
   if (statistic == Statistic::kAveDev) {
     ComputeAveDev(x, count, n, out);
     return Yield(result, SeriesResult);
   }
   if (statistic == Statistic::kVar && n == 1) n = 2;
-  const double length = static_cast<double>(n);
-  SpreadWindow window(x, count);
+  if (n > kPlainWindowLongest) {
+    ComputeCarefully(x, count, n, statistic, out);
+    return Yield(result, SeriesResult);
+  }
   // A window with a present value gets its statistic, also when its values add up to 0.
-  for (std::int64_t i = 0; i < count; ++i) {
-    window.MoveTo(std::max<std::int64_t>(i - n + 1, 0), i);
-    if (window.Present() <= 0) continue;
-    switch (statistic) {
-      case Statistic::kDevSq:
-        out[i].SetValue(window.SquaredDeviations(length));
-        break;
-      case Statistic::kStdP:
-        out[i].SetValue(std::sqrt(window.Spread(length) / (length * length)));
-        break;
-      case Statistic::kVar:
-        out[i].SetValue(window.Spread(length) / (length * (length - 1.0)));
-        break;
-      case Statistic::kVarP:
-        out[i].SetValue(window.Spread(length) / (length * length));
-        break;
-      case Statistic::kAveDev:
-      case Statistic::kStd:
-        break;
-    }
+  switch (statistic) {
+    case Statistic::kDevSq:
+    case Statistic::kStdP:
+    case Statistic::kVar:
+    case Statistic::kVarP: ComputeSpreadStatistic(x, count, n, StatisticOf(statistic, n), out); break;
+    case Statistic::kAveDev:
+    case Statistic::kStd: break;
   }
   return Yield(result, SeriesResult);
 }

@@ -66,14 +66,53 @@ void AverageByBarPeriod(const EvaluatedArg& data, const EvaluatedArg& period, st
   }
 }
 
-// MA over a whole-number reach: the window is the bar and the reach bars before it (fewer near bar
-// 0), and every average divides by the present values. A function of its own, so that the running
-// sum stays in registers instead of the stack of the body that calls it.
-[[gnu::noinline]] void AverageOverWholeReach(const FormulaValue* x, std::int32_t start, std::int32_t count,
-                                             std::int64_t back, FormulaValue* out) {
+// The finite present values of a window as a plain sum, with its present values and its
+// non-finite ones counted apart (a window holding one sums to it, as SlidingSum does).
+struct PlainWindow {
+  double sum = 0.0;
+  std::int32_t present = 0;
+  std::int32_t nan = 0;
+  std::int32_t posInf = 0;
+  std::int32_t negInf = 0;
+
+  void Change(double v, std::int32_t step) {
+    if (!IsPresent(v)) return;
+    present += step;
+    if (v - v == 0.0) [[likely]] {
+      sum += step > 0 ? v : -v;
+    } else if (std::isnan(v)) {
+      nan += step;
+    } else if (v > 0.0) {
+      posInf += step;
+    } else {
+      negInf += step;
+    }
+  }
+  bool Finite() const { return nan == 0 && posInf == 0 && negInf == 0; }
+  double Sum() const { return Finite() ? sum : NonFiniteSum(nan, posInf, negInf); }
+  // The sum added up afresh over bars first ... last (four partial sums, a loop without branches).
+  void Resum(const FormulaValue* x, std::int64_t first, std::int64_t last) {
+    double part[4] = {0.0, 0.0, 0.0, 0.0};
+    std::int64_t j = first;
+    for (; j + 3 <= last; j += 4) {
+      for (int k = 0; k < 4; ++k) {
+        const double v = x[j + k].GetValue();
+        part[k] += IsPlain(v) ? v : 0.0;
+      }
+    }
+    for (; j <= last; ++j) {
+      const double v = x[j].GetValue();
+      part[0] += IsPlain(v) ? v : 0.0;
+    }
+    sum = (part[0] + part[1]) + (part[2] + part[3]);
+  }
+};
+
+// MA over a whole-number reach with compensated sums, for windows too long to add up afresh.
+void AverageCarefully(const FormulaValue* x, std::int32_t start, std::int32_t count, std::int64_t back,
+                      FormulaValue* out) {
   SlidingSum window;
   std::int32_t present = 0;
-  // The window's ends only move forward: bars enter and leave a running sum.
   const std::int64_t left = std::max<std::int64_t>(start - back, 0);
   for (std::int64_t j = left; j < start; ++j) {
     const double v = x[j].GetValue();
@@ -87,27 +126,76 @@ void AverageByBarPeriod(const EvaluatedArg& data, const EvaluatedArg& period, st
       const double v = x[leaving].GetValue();
       if (IsPresent(v)) window.Remove(v), --present;
     }
-    if (present > 0) out[i].SetValue(window.Value() / present);
+    out[i].SetValue(present > 0 ? window.Value() / present : InvalidValue);
+  }
+}
+
+// MA over a whole-number reach: the window is the bar and the reach bars before it (fewer near bar
+// 0), and every average divides by the present values; every slot from start on is written. Blocks
+// whose entering and leaving bars are all plain slide a plain sum with one addition per bar and
+// multiply by the reciprocal of the (then constant) present count; the sum is added up afresh from
+// the window every kResumBars bars at least. A function of its own, so that the sum stays in
+// registers.
+[[gnu::noinline]] void AverageOverWholeReach(const FormulaValue* x, std::int32_t start, std::int32_t count,
+                                             std::int64_t back, FormulaValue* out) {
+  if (back + 1 > kPlainWindowLongest) {
+    AverageCarefully(x, start, count, back, out);
+    return;
+  }
+  PlainWindow window;
+  // The window's ends only move forward: bars enter and leave a running sum.
+  const std::int64_t left = std::max<std::int64_t>(start - back, 0);
+  for (std::int64_t j = left; j < start; ++j) window.Change(x[j].GetValue(), 1);
+  const std::int64_t every = std::max<std::int64_t>(kResumBars, back + 1);
+  const double whole = 1.0 / static_cast<double>(back + 1);
+  std::int64_t summed = start;
+  for (std::int64_t first = start; first < count; first += kWindowBlock) {
+    const std::int64_t end = std::min<std::int64_t>(first + kWindowBlock, count);
+    const std::int64_t gone = first - back - 1;  // the bar that leaves at the block's first bar
+    if (first - summed >= every && window.Finite()) {
+      window.Resum(x, std::max(gone, left), first - 1);
+      summed = first;
+    }
+    if (gone >= left && window.Finite() && window.present > 0 && AllPlain(x, first, end) &&
+        AllPlain(x, gone, end - back - 1)) {
+      // Each bar enters and one leaves, both present: the count stays.
+      const double scale = window.present == back + 1 ? whole : 1.0 / window.present;
+      double sum = window.sum;
+      for (std::int64_t i = first; i < end; ++i) {
+        sum += x[i].GetValue() - x[i - back - 1].GetValue();
+        out[i].SetValue(sum * scale);
+      }
+      window.sum = sum;
+      continue;
+    }
+    for (std::int64_t i = first; i < end; ++i) {
+      window.Change(x[i].GetValue(), 1);
+      if (i - back - 1 >= left) window.Change(x[i - back - 1].GetValue(), -1);
+      out[i].SetValue(window.present > 0 ? window.Sum() / window.present : InvalidValue);
+    }
   }
 }
 
 // MA of one series with one period, which may be fractional: a full window is then divided by the
-// period itself.
-void AverageByPeriod(const EvaluatedArg& data, double period, const SeriesBuffer* target, FormulaValue* out) {
-  const std::int32_t count = data.Count();
+// period itself. The target gets count slots; false without storage.
+bool AverageByPeriod(const EvaluatedArg& data, double period, std::int32_t count, SeriesBuffer* target) {
   const double reach = period - 1.0;
-  const std::int32_t start = SeriesSkipCount(target, CountLeadingInvalid(data.Values(), count));
+  const std::int32_t start = SeriesSkipCount(target, CountLeadingInvalid(data.Values(), data.Count()));
+  const FormulaValue* x = data.Values();
+  // A whole-number reach writes every slot from the start on.
+  if (reach > 0.0 && reach == std::floor(reach) && reach < 1e15 && data.Count() == count) {
+    FormulaValue* out = PrepareTarget(target, count, start);
+    if (out == nullptr) return false;
+    AverageOverWholeReach(x, start, count, static_cast<std::int64_t>(reach), out);
+    return true;
+  }
+  FormulaValue* out = ResetTarget(target, count);
+  if (out == nullptr) return false;
   if (reach <= 0.0) {
-    for (std::int32_t i = start; i < count; ++i) {
+    for (std::int32_t i = start; i < data.Count(); ++i) {
       if (IsPresent(data.At(i))) out[i] = data.At(i);
     }
-    return;
-  }
-  // The window's ends only move forward: bars enter and leave a running sum.
-  const FormulaValue* x = data.Values();
-  if (reach == std::floor(reach) && reach < 1e15) {
-    AverageOverWholeReach(x, start, count, static_cast<std::int64_t>(reach), out);
-    return;
+    return true;
   }
   SlidingSum window;
   std::int32_t present = 0;
@@ -131,32 +219,41 @@ void AverageByPeriod(const EvaluatedArg& data, double period, const SeriesBuffer
       out[i] = sum / (before + 1.0);
     }
   }
+  return true;
 }
 
 // The recursion of EMA and SMA over bars start ... count - 1: each present value x (cleaned) gives
-// the average (x·weight + previous·rest) / length, the first one from (x, x); with writeSeed false
-// the first present bar only seeds the average and its slot stays empty.
+// the average x·gain + previous·keep, the first one x itself; with writeSeed false the first
+// present bar only seeds the average and its slot stays empty. Every slot from start on is
+// written (a missing bar's slot gets InvalidValue), so the target needs no filling first.
 struct RecursionLane {
   const FormulaValue* x = nullptr;
   std::int32_t start = 0;
   std::int32_t count = 0;
   bool writeSeed = true;
   FormulaValue* out = nullptr;
-  double weight = 0.0;
-  double rest = 0.0;
-  double length = 1.0;
+  double gain = 0.0;     // the weight of the bar's value, over the length
+  double keep = 0.0;     // the weight of the previous average, over the length
   bool first = true;     // no bar was present yet
   double average = 0.0;  // the last average
 
-  void Step(std::int32_t i) {
-    const double raw = x[i].GetValue();
-    if (!IsPresent(raw)) return;
-    const double value = Cleaned(raw);
-    average = (value * weight + (first ? value : average) * rest) / length;
-    const bool seed = first;
-    first = false;
-    if (!seed || writeSeed) out[i].SetValue(average);
+  void SetFactors(const RecursionSettings& settings) {
+    gain = settings.weight / settings.length;
+    keep = settings.rest / settings.length;
   }
+  // The slot of a bar whose value is raw.
+  [[gnu::always_inline]] double Take(double raw) {
+    if (!IsPresent(raw)) return InvalidValue;
+    const double value = Cleaned(raw);
+    if (first) [[unlikely]] {
+      first = false;
+      average = value;
+      return writeSeed ? value : InvalidValue;
+    }
+    average = value * gain + average * keep;
+    return average;
+  }
+  void Step(std::int32_t i) { out[i].SetValue(Take(x[i].GetValue())); }
 };
 
 // Functions of their own, working on copies, so that the averages stay in registers.
@@ -207,34 +304,51 @@ template <std::uint8_t kOp>
   }
 }
 
-// The two operand recursions of a node side by side (the one recursion alone for kOp 0), and a
-// further recursion over the node's values at each bar (written into input as they are made): the
-// chains of waits overlap in one loop.
+// The two operand recursions of a node side by side (the one recursion alone for kOp 0), the
+// node's values made from theirs into node, and a further recursion over the node's values at each
+// bar: the chains of waits overlap in one loop. All three start at one bar. The operands' own
+// slots are not written (nothing reads them once the node has its values); for kOp 0 the node's
+// values are the recursion's own.
 template <std::uint8_t kOp>
 [[gnu::noinline]] void RunChainedLanes(RecursionLane& first, RecursionLane& second, RecursionLane& chained,
-                                       FormulaValue* input) {
+                                       FormulaValue* node) {
   RecursionLane a = first;
   RecursionLane b = second;
   RecursionLane c = chained;
-  const FormulaValue* left = a.out;
-  const FormulaValue* right = kOp == 0 ? a.out : b.out;
-  auto follow = [&](std::int32_t i) {
-    input[i].SetValue(NodeBar<kOp>(left[i].GetValue(), right[i].GetValue()));
-    c.Step(i);
-  };
-  const std::int32_t end = c.count;
-  const std::int32_t secondStart = kOp == 0 ? a.start : b.start;
-  const std::int32_t all = std::min(std::max({a.start, secondStart, c.start}), end);
-  std::int32_t i = std::min({a.start, secondStart, c.start});
-  for (; i < all; ++i) {
-    if (i >= a.start) a.Step(i);
-    if (kOp != 0 && i >= b.start) b.Step(i);
-    if (i >= c.start) follow(i);
-  }
-  for (; i < end; ++i) {
-    a.Step(i);
-    if constexpr (kOp != 0) b.Step(i);
-    follow(i);
+  FormulaValue* after = c.out;
+  constexpr std::int32_t kBlock = 256;
+  for (std::int32_t from = c.start; from < c.count; from += kBlock) {
+    const std::int32_t end = std::min(from + kBlock, c.count);
+    // A block whose inputs are all plain, once every recursion is seeded, runs without a test per
+    // bar (the node's values are then present; a product may still overflow, hence Cleaned).
+    if (kOp != 47 && !a.first && !c.first && (kOp == 0 || !b.first) && AllPlain(a.x, from, end) &&
+        (kOp == 0 || AllPlain(b.x, from, end))) {
+      double left = a.average;
+      double right = b.average;
+      double later = c.average;
+      for (std::int32_t i = from; i < end; ++i) {
+        left = a.x[i].GetValue() * a.gain + left * a.keep;
+        double value = left;
+        if constexpr (kOp != 0) {
+          right = b.x[i].GetValue() * b.gain + right * b.keep;
+          value = NodeBar<kOp>(left, right);
+        }
+        node[i].SetValue(value);
+        later = Cleaned(value) * c.gain + later * c.keep;
+        after[i].SetValue(later);
+      }
+      a.average = left;
+      if constexpr (kOp != 0) b.average = right;
+      c.average = later;
+      continue;
+    }
+    for (std::int32_t i = from; i < end; ++i) {
+      const double left = a.Take(a.x[i].GetValue());
+      double value = left;
+      if constexpr (kOp != 0) value = NodeBar<kOp>(left, b.Take(b.x[i].GetValue()));
+      node[i].SetValue(value);
+      after[i].SetValue(c.Take(value));
+    }
   }
   first = a;
   if constexpr (kOp != 0) second = b;
@@ -261,14 +375,16 @@ bool ChainedSettings(CExpression* formula, const ExprNode* call, RecursionSettin
 
 // Runs the node's two operand recursions (b null: the one recursion that is the whole node) and,
 // when a later statement calls EMA or SMA over the variable the node makes, that recursion too,
-// keeping its values for the statement (ChainedRecursion.h). False when there is no such
-// statement (nothing ran).
+// keeping its values for the statement (ChainedRecursion.h); the node's values go into the node's
+// record, stamped as the values the later recursion read. False when there is no such statement
+// (nothing ran).
 bool RunChained(RecursionLane& a, RecursionLane* b, const PairedNode& node) {
   if (node.node == nullptr || node.record == nullptr || a.out == nullptr || a.count <= 0) return false;
   const std::uint8_t op = b != nullptr ? node.node->op : 0;
   if (b != nullptr) {
     if (op != 43 && op != 45 && op != 42 && op != 47) return false;
-    if (b->out == nullptr || b->count != a.count) return false;
+    // The node's record gets its values here only when the node lets it.
+    if (node.written == nullptr || b->out == nullptr || b->count != a.count) return false;
   }
   CExpression* formula = nullptr;
   const ExprNode* call = nullptr;
@@ -278,30 +394,43 @@ bool RunChained(RecursionLane& a, RecursionLane* b, const PairedNode& node) {
   // The later statement's record asks for the bars the node's record asks for.
   settings.start = SeriesSkipCount(node.record, 0);
   settings.count = a.count;
-  if (settings.start < 0 || settings.start >= settings.count) return false;
+  if (settings.start < 0 || settings.start >= settings.count || a.start != settings.start) return false;
+  if (b != nullptr && b->start != settings.start) return false;
+  FormulaValue* values = a.out;
+  if (b != nullptr) {
+    // The node's own values, written whole below.
+    node.record->AllocateForWrite(a.count, false);
+    values = node.record->values;
+    if (values == nullptr) return false;
+  }
   ChainedSlot& slot = OpenChainedSlot(&GetCallHolder(call)->GetArgs(), settings.count);
-  FillValues(slot.output.data() + settings.start, settings.count - settings.start, InvalidValue);
+  if (slot.output.values == nullptr) {
+    if (b != nullptr) node.record->Release();
+    return false;
+  }
+  FillValues(slot.output.values, settings.start, InvalidValue);
+  if (b != nullptr) FillValues(values, settings.start, InvalidValue);
   RecursionLane c;
-  c.x = slot.input.data();
+  c.x = values;
   c.start = settings.start;
   c.count = settings.count;
   c.writeSeed = settings.writeSeed;
-  c.out = slot.output.data();
-  c.weight = settings.weight;
-  c.rest = settings.rest;
-  c.length = settings.length;
-  FormulaValue* input = slot.input.data();
+  c.out = slot.output.values;
+  c.SetFactors(settings);
   switch (op) {
-    case 0: RunChainedLanes<0>(a, a, c, input); break;
-    case 43: RunChainedLanes<43>(a, *b, c, input); break;
-    case 45: RunChainedLanes<45>(a, *b, c, input); break;
-    case 42: RunChainedLanes<42>(a, *b, c, input); break;
-    default: RunChainedLanes<47>(a, *b, c, input); break;
+    case 0: RunChainedLanes<0>(a, a, c, values); break;
+    case 43: RunChainedLanes<43>(a, *b, c, values); break;
+    case 45: RunChainedLanes<45>(a, *b, c, values); break;
+    case 42: RunChainedLanes<42>(a, *b, c, values); break;
+    default: RunChainedLanes<47>(a, *b, c, values); break;
   }
   slot.settings = settings;
   slot.none = c.first;
   slot.last = c.average;
+  slot.stamp = NextChainStamp();
+  node.record->stamp = slot.stamp;
   slot.ready = true;
+  if (node.written != nullptr && b != nullptr) *node.written = true;
   return true;
 }
 
@@ -371,7 +500,7 @@ void RunRecursion(BuiltinCall& call, const RecursionLane& lane) {
   ExprNode* root = formula != nullptr ? formula->GetRoot() : nullptr;
   FunctionCallHolder* holder = root != nullptr && root->op == 170 ? GetCallHolder(root) : nullptr;
   const bool whole = holder != nullptr && &holder->GetArgs() == call.Args();
-  if (!whole || !own->RunAsNode(PairedNode{formula, root, call.Target()})) offered->Run();
+  if (!whole || !own->RunAsNode(PairedNode{formula, root, call.Target(), nullptr})) offered->Run();
 }
 
 // The end of the EMA and SMA bodies: the recursion with the weight of the bar's value, the rest
@@ -381,20 +510,18 @@ FormulaValue* RecursionBody(FormulaValue* result, BuiltinCall& call, bool writeS
   const EvaluatedArg& data = call.Arg(0);
   if (data.Scalar() == InvalidValue || !data.IsSeries()) return Yield(result, InvalidValue);
   const std::int32_t count = data.Count();
-  FormulaValue* out = call.Reset(count);
+  const RecursionSettings settings{weight, rest, length, writeSeed, SeriesSkipCount(call.Target(), 0), count};
+  // Made ahead in the loop of the variable this reads, when that is what it reads now.
+  if (TakeChainedValues(call.Args(), settings, data.Stamp(), call.Target())) return Yield(result, SeriesResult);
+  FormulaValue* out = PrepareTarget(call.Target(), count, settings.start);
   if (out == nullptr) return Yield(result, InvalidValue);
   RecursionLane lane;
   lane.x = data.Values();
-  lane.start = SeriesSkipCount(call.Target(), 0);
+  lane.start = settings.start;
   lane.count = count;
   lane.writeSeed = writeSeed;
   lane.out = out;
-  lane.weight = weight;
-  lane.rest = rest;
-  lane.length = length;
-  // Made ahead in the loop of the variable this reads, when that is what it reads now.
-  const RecursionSettings settings{weight, rest, length, writeSeed, lane.start, count};
-  if (TakeChainedValues(call.Args(), settings, lane.x, out, call.Target())) return Yield(result, SeriesResult);
+  lane.SetFactors(settings);
   RunRecursion(call, lane);
   return Yield(result, SeriesResult);
 }
@@ -447,10 +574,10 @@ FormulaValue* BuiltinMA(FormulaValue* result, CExpression* formula, FormulaArgLi
   const EvaluatedArg& data = call.Arg(0);
   const EvaluatedArg& period = call.Arg(1);
   const std::int32_t count = call.SeriesLength();
-  FormulaValue* out = call.Reset(count);
-  if (out == nullptr) return Yield(result, InvalidValue);
 
   if (data.IsSeries() && period.IsSeries()) {
+    FormulaValue* out = call.Reset(count);
+    if (out == nullptr) return Yield(result, InvalidValue);
     AverageByBarPeriod(data, period, count, target, out);
     return Yield(result, SeriesResult);
   }
@@ -461,12 +588,12 @@ FormulaValue* BuiltinMA(FormulaValue* result, CExpression* formula, FormulaArgLi
   if (whole != SeriesResult) {
     length = whole > 1.0 ? whole : 1.0;
   } else if (data.Scalar() == SeriesResult) {
-    return Yield(result, SeriesResult);
+    return call.Reset(count) != nullptr ? Yield(result, SeriesResult) : Yield(result, InvalidValue);
   } else {
     // The period came first: it is used as written, so a fractional period stays fractional.
     length = data.Scalar() > 1.0 ? data.Scalar() : 1.0;
   }
-  AverageByPeriod(series, length, target, out);
+  if (!AverageByPeriod(series, length, count, target)) return Yield(result, InvalidValue);
   return Yield(result, SeriesResult);
 }
 

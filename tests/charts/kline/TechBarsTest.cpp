@@ -245,6 +245,41 @@ TEST(TechBars, ForeignExchangeTakesPricesOnly) {
   EXPECT_EQ(held.back().amount, 50);
 }
 
+// Quote words a server may send in any size: ten times an accrued word beyond 32 bits and an
+// amount beyond the bar's word were undefined conversions (the sanitizer build stopped); they
+// now leave the bar's field as it was.
+TEST(TechBars, OutOfRangeQuoteWordsLeaveTheBarsFieldsAsTheyWere) {
+  const marketdata::MarketTypeEntry entry = StandardDay();
+  LiveMarket market;
+  market.type = 0x1101;
+  market.date = 20240614;
+  market.entry = &entry;
+  market.lotSize = 100;
+  market.priceUnit = 1000;
+  const struct Row {
+    const char* what;
+    std::int32_t accrued;
+    float amount;
+    std::uint32_t reference;
+    std::int32_t barAmount;
+  } rows[] = {
+      {"in range", 1234, 6000000.f, 12340u, 6000},
+      {"ten times the accrued word beyond 32 bits", 0x7FFFFFFF, 6000000.f, 77u, 6000},
+      {"a negative accrued word", -5, 6000000.f, 77u, 6000},
+      {"an amount beyond the bar's word", 1234, 3e30f, 12340u, 50},
+  };
+  for (const Row& row : rows) {
+    std::vector<DayRecord> held = {MakeBar(20240613u, 990, 995, 985, 990, 500, 50)};
+    held.back().reference = 77;
+    LiveBaseline baseline{10000, 5000000.f, 0};
+    LiveQuote quote = Quote(30, 1050, 12000, row.amount);
+    quote.accrued = row.accrued;
+    ApplyQuoteToBars(held, quote, {kPeriodDay, 0, 1}, market, baseline);
+    EXPECT_EQ(held.back().reference, row.reference) << row.what;
+    EXPECT_EQ(held.back().amount, row.barAmount) << row.what;
+  }
+}
+
 TEST(TechBars, CalendarSteps) {
   struct DayCase {
     CalendarStep from;

@@ -102,9 +102,12 @@ TEST(PainterMappingTest, YToValueTextWritesTheValueUnderTheCursor) {
     painter->SetScaleKind(c.kind);
     painter->SetScale(10, 20, 0, c.divisor, 2);
     charts::ChartTipInfo tip;
-    tip.valueText = "old";
+    tip.valueText = "the tip's own text";
+    tip.cursorValueText = "old";
     EXPECT_EQ(painter->YToValueText(&tip, c.point), c.result) << c.name;
-    EXPECT_EQ(tip.valueText, c.text) << c.name;
+    EXPECT_EQ(tip.cursorValueText, c.text) << c.name;
+    // The value under the cursor has a text of its own: the tip's text stays.
+    EXPECT_EQ(tip.valueText, "the tip's own text") << c.name;
   }
   FakeOwner* owner = nullptr;
   auto painter = MakePainter(owner, QRect(0, 0, 200, 100));
@@ -225,7 +228,7 @@ TEST(PainterMappingTest, ScalesHighlightAndValueTexts) {
   owner->kindFlags = 1;
   painter->SetRect(QRect(0, 0, 300, 100));
   ASSERT_EQ(painter->YToValueText(&tip, QPoint(0, 0)), 1);
-  EXPECT_EQ(tip.valueText, "0.040");  // divisor 100 and decimals 3 were kept
+  EXPECT_EQ(tip.cursorValueText, "0.040");  // divisor 100 and decimals 3 were kept
 
   // A highlight of mode 1 replaces only an existing rectangle; mode 0 sets it and the state bit.
   painter->SetHighlight(QRect(1, 1, 10, 10), 1);

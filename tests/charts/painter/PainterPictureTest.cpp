@@ -270,7 +270,7 @@ TEST_F(PainterPictureTest, TitleLinesWithParametersArrowsAndMessages) {
 TEST_F(PainterPictureTest, TitleItemsWithArrowsEndWhereTheRoomEnds) {
   QPainter qp(&m_image);
   charts::CChartDC dc(qp);
-  const charts::TitleItem items[] = {
+  const charts::IndicatorTitleItem items[] = {
       {"VOL", 1234.5, 0x00FFFF, 1, 0x1},
       {"MA5", -2.5, 0xFF00FF, 2, 0x1 | 0x2},
       {"a long item that does not fit any more", 0, 0x00FF00, 0, 0},

@@ -114,8 +114,8 @@ TEST(StudyTimeLines, FibonacciLinesCountBarsFromTheFirstAnchorAndItsHandlesMoveO
   auto* study = dynamic_cast<charts::studies::CDrawLFibonacci*>(figure->Studies().front().get());
   ASSERT_NE(study, nullptr);
   view.Picture();
-  EXPECT_EQ(study->Anchors().firstTime, 50);
-  EXPECT_EQ(study->Anchors().secondTime, 51);
+  EXPECT_EQ(study->GetLineAnchor().firstTime, 50);
+  EXPECT_EQ(study->GetLineAnchor().secondTime, 51);
   std::vector<int> expected;
   for (int bars : {0, 1, 2, 3, 5, 8, 13, 21, 34, 55, 89, 144}) expected.push_back(60 + bars);
   EXPECT_EQ(PieceColumns(*study), expected);
@@ -124,13 +124,13 @@ TEST(StudyTimeLines, FibonacciLinesCountBarsFromTheFirstAnchorAndItsHandlesMoveO
   EXPECT_EQ(probe.LabelOf(3, 0, 1), 2);
   EXPECT_EQ(probe.LabelOf(12, 0, 1), 144);
   // Handle 2 dragged anywhere keeps its bar and takes the height.
-  const StudyAnchors before = study->Anchors();
+  const StudyAnchors before = study->GetLineAnchor();
   EXPECT_EQ(study->MoveHandle(2, {200, 40}, &view), 1);
-  EXPECT_EQ(study->Anchors().firstTime, before.firstTime);
-  EXPECT_EQ(study->Anchors().secondTime, 51);
-  EXPECT_DOUBLE_EQ(study->Anchors().secondValue, 18.5);
+  EXPECT_EQ(study->GetLineAnchor().firstTime, before.firstTime);
+  EXPECT_EQ(study->GetLineAnchor().secondTime, 51);
+  EXPECT_DOUBLE_EQ(study->GetLineAnchor().secondValue, 18.5);
   EXPECT_EQ(study->MoveHandle(1, {5, 190}, &view), 1);
-  EXPECT_EQ(study->Anchors().firstTime, 50);
+  EXPECT_EQ(study->GetLineAnchor().firstTime, 50);
   EXPECT_EQ(study->MoveHandle(5, {5, 190}, &view), 0);
 }
 
@@ -192,7 +192,7 @@ TEST(StudyRegression, DrawingRefitsAndTheChannelRunsItsOuterLinesOn) {
   StudyAnchors record{20, 0, 120, 0};
   RegressionLines expected;
   ASSERT_TRUE(charts::studies::FitRegression(figure->bars, 20, 120, record, expected, true));
-  EXPECT_EQ(channel->Anchors(), record);
+  EXPECT_EQ(channel->GetLineAnchor(), record);
   EXPECT_EQ(channel->Lines().upper, expected.upper);
   EXPECT_EQ(channel->Lines().lower, expected.lower);
   // The regression line ends at its anchors, the outer lines run on to the right edge.
@@ -206,16 +206,16 @@ TEST(StudyRegression, DrawingRefitsAndTheChannelRunsItsOuterLinesOn) {
   EXPECT_EQ(channel->MoveHandle(1, {50, 100}, &view), 1);
   StudyAnchors moved{40, 0, 120, 0};
   ASSERT_TRUE(charts::studies::FitRegression(figure->bars, 40, 120, moved, expected, true));
-  EXPECT_EQ(channel->Anchors(), moved);
+  EXPECT_EQ(channel->GetLineAnchor(), moved);
 }
 
 TEST(StudyRegression, AFigureWithoutBarsNeverRefits) {
   studytest::CStudyView view;
   charts::studies::CDrawLRegBand band(QRect(40, 60, 100, 50), view.figure.get());
   const RegressionLines before = band.Lines();
-  const StudyAnchors anchors = band.Anchors();
+  const StudyAnchors anchors = band.GetLineAnchor();
   band.Recalculate();
-  EXPECT_EQ(band.Anchors(), anchors);
+  EXPECT_EQ(band.GetLineAnchor(), anchors);
   EXPECT_EQ(band.Lines().line, before.line);
   EXPECT_EQ(band.Lines().line, anchors);
 }

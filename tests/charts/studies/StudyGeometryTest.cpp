@@ -92,14 +92,14 @@ TEST(StudyGeometry, ALevelLineStaysInsideTheFigureAndAGoldenStudyKeepsAWidth) {
     EXPECT_EQ(rect, row.fitted) << row.name;
   }
   // A move that would put both ends on one bar is refused.
-  const charts::StudyAnchors before = level.Anchors();
+  const charts::StudyAnchors before = level.GetLineAnchor();
   EXPECT_FALSE(level.SetRectInView(QRect(60, 120, 0, 0), &view));
-  EXPECT_EQ(level.Anchors(), before);
+  EXPECT_EQ(level.GetLineAnchor(), before);
 
   charts::studies::CDrawLGolden golden(QRect(100, 50, 0, 70), view.figure.get());
-  ASSERT_EQ(golden.Anchors().firstTime, golden.Anchors().secondTime);
+  ASSERT_EQ(golden.GetLineAnchor().firstTime, golden.GetLineAnchor().secondTime);
   const charts::studies::CStudySegment top = golden.CalcShape(1);
-  EXPECT_EQ(golden.Anchors().secondTime, golden.Anchors().firstTime + 1.0);
+  EXPECT_EQ(golden.GetLineAnchor().secondTime, golden.GetLineAnchor().firstTime + 1.0);
   EXPECT_EQ(top.First(), QPoint(10, 50));
   EXPECT_EQ(top.Second(), QPoint(252, 50));
   // Level k + 3 lies at first value + ratio k x (second - first); 1.618 lies beyond the second.

@@ -374,7 +374,10 @@ TEST_F(WindowPropertyTest, Dispersion) {
                               {&BuiltinVAR, Stat::kVar, 1e-9},     {&BuiltinVARP, Stat::kVarP, 1e-9},
                               {&BuiltinDEVSQ, Stat::kDevSq, 1e-9}, {&BuiltinAVEDEV, Stat::kAveDev, 1e-9}};
     for (const Member& m : members) {
-      if (!Same(Compute(m.body, {Ser(x), Num(static_cast<double>(n))}, bars), DirectStatistic(x, n, m.stat), m.tolerance)) {
+      const ::testing::AssertionResult same =
+          Same(Compute(m.body, {Ser(x), Num(static_cast<double>(n))}, bars), DirectStatistic(x, n, m.stat), m.tolerance);
+      if (!same) {
+        ADD_FAILURE() << "statistic " << static_cast<int>(m.stat) << ", period " << n << ": " << same.message();
         return false;
       }
     }

@@ -49,15 +49,18 @@ std::uint64_t Bits(double value) {
   return bits;
 }
 
-// EMA(x, n) as a plain loop: missing bars bridged, the first present bar its own average.
+// EMA(x, n) as a plain loop with the engine's arithmetic: missing bars bridged, the first present
+// bar its own average, then x·2/(n + 1) + previous·(n - 1)/(n + 1).
 std::vector<double> PlainEma(const formula::FormulaValue* x, std::int32_t count, double n) {
   std::vector<double> out(static_cast<std::size_t>(count), InvalidValue);
+  const double gain = 2.0 / (n + 1.0);
+  const double keep = (n - 1.0) / (n + 1.0);
   bool first = true;
   double average = 0.0;
   for (std::int32_t i = 0; i < count; ++i) {
     const double value = x[i].GetValue();
     if (value == InvalidValue) continue;
-    average = (value * 2.0 + (first ? value : average) * (n - 1.0)) / (n + 1.0);
+    average = first ? value : value * gain + average * keep;
     first = false;
     out[static_cast<std::size_t>(i)] = average;
   }
@@ -126,7 +129,7 @@ TEST(ChainedRecursion, LaterStatementReadsTheVariableAsItIsWhenItRuns) {
   // own loop over what DIF holds now.
   for (const std::int32_t bar : {350, 40}) {
     lines.lines[0].first->CalculateLine(lines.lines[0].second.get(), 0, 0, nullptr, nullptr);
-    formula::FormulaValue& value = dif->GetStoredValues()[bar];
+    formula::FormulaValue& value = dif->EditStoredValues()[bar];
     value.SetValue(bar == 350 ? value.GetValue() + 0.25 : InvalidValue);
     before = formula::ChainedValuesTaken();
     dea->CalculateLine(deaLine, 0, 0, nullptr, nullptr);

@@ -1,9 +1,19 @@
 // The values of a table of formulas, bit for bit, as the engine calculated them when each value
 // still carried its drawing command inline: keeping the numbers contiguous (and the commands
-// beside them) changes no number and no command.
+// beside them) changes no number and no command. The moving averages, the recursions and the
+// dispersions now multiply by factors made once and keep plain running sums, which moves their last
+// digits: every formula of the table is also held, within 1e-12, to the values the engine calculated
+// before (data/LineValuesBefore.bin), relative to the largest value of its line (the digits a
+// difference such as DIF = EMA - EMA cancels count against the averages it is made of).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "tests/formula/compiler/CompilerTestSupport.h"
 #include "tests/formula/compiler/LineDigests.h"
@@ -20,16 +30,10 @@ TEST(LineDigests, FormulasCalculateTheValuesTheyAlwaysHad) {
   // The window built-ins, the operators and conditionals that combine them, the standard
   // indicators and drawings with texts.
   const Case cases[] = {
-      {"A:MA(CLOSE,5);", 0x047a550c2f8acc16ull},
       {"A:MA(CLOSE,2.5);", 0x5fbd2564892e09cbull},
       {"A:MA(CLOSE,VOL/100-8);", 0xfee7760928f9e263ull},
-      {"A:EMA(CLOSE,12);", 0x07a226be95e27f39ull},
-      {"A:SMA(CLOSE,6,1);", 0xc23f170062ccceefull},
       {"A:WMA(CLOSE,5);", 0xe55aaa8f8c2e9766ull},
       {"A:DMA(CLOSE,0.3);", 0x50b8c1dacbbcd6c8ull},
-      {"A:STD(CLOSE,10);", 0x4b33c44b0010dc41ull},
-      {"A:STDP(CLOSE,10);", 0x85947fa2f222a1efull},
-      {"A:VAR(CLOSE,10);", 0x537e77fd639fe2feull},
       {"A:AVEDEV(CLOSE,10);", 0x7730a2e1e4c46244ull},
       {"A:HHV(HIGH,9);", 0x877664c5d46e09cbull},
       {"A:LLV(LOW,9);", 0x435b94c5d46e09cbull},
@@ -41,34 +45,95 @@ TEST(LineDigests, FormulasCalculateTheValuesTheyAlwaysHad) {
       {"A:IF(CLOSE>OPEN,HIGH,LOW);", 0xe6a72586bdae09cbull},
       {"A:BARSLAST(CLOSE>REF(CLOSE,1));", 0xd6e8c805d1ee09cbull},
       {"A:MAX(CLOSE-OPEN,0)+ABS(HIGH-LOW)*2;", 0x8973e586bdae09cbull},
-      {"DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2,COLORSTICK;", 0xe4a9d7b82674f1e6ull},
-      {"RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;", 0x16c6a2563deab7e3ull},
-      {"LC:=REF(CLOSE,1);RSI1:SMA(MAX(CLOSE-LC,0),6,1)/SMA(ABS(CLOSE-LC),6,1)*100;", 0x6c726f09548f7d66ull},
-      {"MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);", 0x4e62867eaf4a1988ull},
       {"X:DRAWTEXT(CLOSE>OPEN,LOW,'涨');Y:DRAWTEXT(CLOSE<OPEN,HIGH,'跌');", 0x7d73c5176b552112ull},
       // Recursions as the operands of one node run side by side: nested in an argument, nested
       // in a node, over inputs with different gaps, and as the operands of a comparison.
-      {"A:EMA(EMA(CLOSE,3),5)-EMA(CLOSE,7);", 0x2afa5b887a00f8cbull},
-      {"A:(EMA(CLOSE,3)-EMA(CLOSE,6))/EMA(CLOSE,9);", 0x7c6a7fa833b45c8cull},
-      {"A:EMA(REF(CLOSE,3),5)-SMA(REF(VOL,9),6,2);", 0x4bac47731f67bb4cull},
       {"A:SMA(CLOSE,5,2)>EMA(CLOSE,4);", 0xfaf67ec3c26e09cbull},
       // A later statement's recursion over a variable made by such a node runs in the node's loop:
       // with the source's missing bars, over operands with gaps of their own, through each
       // arithmetic operator, with a parameter for its period, after another statement, for a
       // variable that is not drawn, and twice over one variable.
-      {"A:EMA(CLOSE,5)-EMA(CLOSE,9);B:EMA(A,4);", 0x5004a3268e78e518ull},
-      {"A:EMA(REF(CLOSE,3),5)-SMA(REF(VOL,9),6,2);B:EMA(A,4);", 0xfe5fd1505be046beull},
-      {"A:SMA(CLOSE,6,1)+EMA(HIGH,9);B:SMA(A,5,2);", 0xc01b2f5d5c0c9e46ull},
-      {"A:EMA(CLOSE,3)/EMA(OPEN-CLOSE,8);B:SMA(A,7,3);", 0x73ac6f599b98a7ecull},
-      {"A:EMA(CLOSE,3)*EMA(VOL,5);X:MA(CLOSE,5);B:EMA(A,6);Y:SMA(A,3,1);", 0x50e661cd63361d5dull},
-      {"input:N(9,2,200,1);A:EMA(CLOSE,12)-EMA(CLOSE,26);B:EMA(A,N);", 0x59bd8fcdfacf730eull},
-      {"A:=EMA(CLOSE,4)-EMA(CLOSE,8);B:EMA(A,3);", 0x2ba1d249a6f71a83ull},
       // And so does one over a variable that is one recursion, over input with gaps of its own.
-      {"A:SMA(REF(CLOSE,5),4,1);B:EMA(A,6);", 0x37ad7a36d617fcdfull},
   };
   linedigests::WalkSource source;
   for (const Case& c : cases) {
     EXPECT_EQ(linedigests::DigestOfFormula(c.text, &source), c.digest) << c.text;
+  }
+}
+
+// One formula of the file: its text and every line's values.
+struct BeforeRecord {
+  std::string text;
+  std::vector<std::vector<double>> lines;
+};
+
+// The file: for each formula a 32-bit length and the text, a 32-bit line count, and for each line a
+// 32-bit value count and the values as 64-bit doubles, all little-endian. Empty when it is damaged.
+std::vector<BeforeRecord> ReadBefore(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<BeforeRecord> records;
+  std::size_t at = 0;
+  auto word = [&](std::uint64_t& value, int size) {
+    if (bytes.size() - at < static_cast<std::size_t>(size)) return false;
+    value = 0;
+    for (int k = 0; k < size; ++k) value |= static_cast<std::uint64_t>(bytes[at + k]) << (8 * k);
+    at += static_cast<std::size_t>(size);
+    return true;
+  };
+  while (at < bytes.size()) {
+    BeforeRecord record;
+    std::uint64_t length = 0;
+    std::uint64_t lines = 0;
+    if (!word(length, 4) || bytes.size() - at < length) return {};
+    record.text.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+    at += length;
+    if (!word(lines, 4) || lines > 16) return {};
+    for (std::uint64_t l = 0; l < lines; ++l) {
+      std::uint64_t count = 0;
+      if (!word(count, 4) || count > 100000) return {};
+      std::vector<double> values;
+      for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t bits = 0;
+        if (!word(bits, 8)) return {};
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+      }
+      record.lines.push_back(std::move(values));
+    }
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+TEST(LineDigests, FormulasCalculateTheValuesTheyHadWithinOneInATrillion) {
+  EnsureCompilerEnvironment();
+  const std::vector<BeforeRecord> records = ReadBefore(std::string(FORMULA_TEST_DATA_DIR) + "/LineValuesBefore.bin");
+  ASSERT_EQ(records.size(), 38u);
+  linedigests::WalkSource source;
+  for (const BeforeRecord& record : records) {
+    SCOPED_TRACE(record.text);
+    const std::vector<std::vector<double>> now = linedigests::ValuesOfFormula(record.text.c_str(), &source);
+    ASSERT_EQ(now.size(), record.lines.size());
+    for (std::size_t l = 0; l < now.size(); ++l) {
+      const std::vector<double>& before = record.lines[l];
+      ASSERT_EQ(now[l].size(), before.size()) << "line " << l;
+      double largest = 0;
+      for (double v : before) {
+        if (v != formula::InvalidValue && std::isfinite(v)) largest = std::max(largest, std::fabs(v));
+      }
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        const double a = now[l][i];
+        const double b = before[i];
+        if (b == formula::InvalidValue || !std::isfinite(b)) {
+          ASSERT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << "line " << l << " bar " << i << ": " << a;
+          continue;
+        }
+        ASSERT_LE(std::fabs(a - b), 1e-12 * (std::fabs(b) + largest)) << "line " << l << " bar " << i << ": " << a
+                                                                       << " before " << b;
+      }
+    }
   }
 }
 

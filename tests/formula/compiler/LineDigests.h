@@ -52,12 +52,12 @@ class WalkSource : public formula::CZQDataSource {
 
 inline void Mix(std::uint64_t& digest, std::uint64_t bits) { digest = (digest ^ bits) * 1099511628211ull; }
 
-// The digest of every output line of text calculated twice (the second time into the kept lines,
-// as a chart recalculates) over source; 0 when the text does not compile.
-inline std::uint64_t DigestOfFormula(const char* text, formula::CZQDataSource* source) {
-  formula::CExpression formula;
-  if (formula.CompileFormula(text) != 0) return 0;
-  std::vector<std::pair<formula::CExpValue*, std::unique_ptr<formula::FormulaLine>>> lines;
+// The output lines of the compiled formula, each calculated twice over source (the second time into
+// the kept lines, as a chart recalculates); false when the text does not compile.
+using CalculatedLines = std::vector<std::pair<formula::CExpValue*, std::unique_ptr<formula::FormulaLine>>>;
+inline bool CalculateTwice(formula::CExpression& formula, const char* text, formula::CZQDataSource* source,
+                           CalculatedLines& lines) {
+  if (formula.CompileFormula(text) != 0) return false;
   for (const auto& entry : formula.GetVariables()->Ordered()) {
     if (formula::CExpValue* line = formula::AsExpValue(entry.object)) {
       lines.emplace_back(line, std::make_unique<formula::FormulaLine>());
@@ -67,6 +67,15 @@ inline std::uint64_t DigestOfFormula(const char* text, formula::CZQDataSource* s
   for (int pass = 0; pass < 2; ++pass) {
     for (auto& [line, output] : lines) line->CalculateLine(output.get(), 0, 0, nullptr, nullptr);
   }
+  return true;
+}
+
+// The digest of every output line of text calculated twice (the second time into the kept lines,
+// as a chart recalculates) over source; 0 when the text does not compile.
+inline std::uint64_t DigestOfFormula(const char* text, formula::CZQDataSource* source) {
+  formula::CExpression formula;
+  CalculatedLines lines;
+  if (!CalculateTwice(formula, text, source, lines)) return 0;
   std::uint64_t digest = 14695981039346656037ull;
   for (const auto& [line, output] : lines) {
     Mix(digest, static_cast<std::uint64_t>(output->GetCount()));
@@ -83,6 +92,20 @@ inline std::uint64_t DigestOfFormula(const char* text, formula::CZQDataSource* s
     }
   }
   return digest;
+}
+
+// The numbers of every output line of text, calculated twice as DigestOfFormula does; empty when the
+// text does not compile.
+inline std::vector<std::vector<double>> ValuesOfFormula(const char* text, formula::CZQDataSource* source) {
+  formula::CExpression formula;
+  CalculatedLines lines;
+  if (!CalculateTwice(formula, text, source, lines)) return {};
+  std::vector<std::vector<double>> values;
+  for (const auto& [line, output] : lines) {
+    values.emplace_back();
+    for (std::int32_t i = 0; i < output->GetCount(); ++i) values.back().push_back(output->GetValues()[i].GetValue());
+  }
+  return values;
 }
 
 }  // namespace linedigests

@@ -224,13 +224,12 @@ TEST_F(EvaluationTest, ZeroToZeroRecalculatesEveryBarOfAKeptLine) {
     std::vector<double> first;
     for (int i = 0; i < 5; ++i) first.push_back(line.GetValues()[i].GetValue());
     if (!number.empty()) EXPECT_EQ(first, number);
-    formula::FormulaValue* storage = line.GetValues();
     for (int i = 0; i < 5; ++i) {
       line.GetValues()[i].SetValue(-1.0);
       line.GetValues()[i].AttachCommand(nullptr, true);
     }
     ASSERT_EQ(value->CalculateLine(&line, 0, 0, nullptr, nullptr), 1);
-    EXPECT_EQ(line.GetValues(), storage) << "the kept storage is reused";
+    EXPECT_EQ(value->GetStoredValues(), line.GetValues()) << "the line and the stored series are one array";
     ASSERT_EQ(line.GetCount(), 5);
     ASSERT_EQ(value->GetStoredCount(), 5);
     for (int i = 0; i < 5; ++i) {

@@ -2,7 +2,6 @@
 // handed to it, and the saver must store or skip any answer, without reading or writing outside
 // them. The program folder holds a small sample store, so requests reach real files and stores.
 
-#include <QtCore/QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -12,22 +11,15 @@
 #include "marketdata/MarketStores.h"
 #include "marketdata/PinyinInitials.h"
 #include "marketdata/StockFiles.h"
-#include "platform/ProgramFolder.h"
-#include "tools/sampledata/SampleData.h"
+#include "tests/support/FuzzSupport.h"
 
 using namespace marketdata;
 
 namespace {
 
 bool Prepare() {
-  static QTemporaryDir dir;
-  platform::SetProgramFolder(dir.path().toStdString());
-  sampledata::SampleOptions options;
-  options.years = 1;
-  options.minuteDays = 1;
-  options.fiveMinuteDays = 1;
-  std::string error;
-  if (!sampledata::WriteSampleData(options, nullptr, &error)) return false;
+  testsupport::FuzzProgramFolder("provider_request_fuzz");
+  if (!testsupport::WriteSmallSample(false)) return false;
   LoadPinyinAbbreviations();
   LoadStockFiles("");
   OpenAllMarketStores();

@@ -19,6 +19,7 @@
 #include <random>
 #include <thread>
 
+#include "marketdata/CIndexedDayFile.h"
 #include "marketdata/CMarketStore.h"
 #include "marketdata/CMirroredMemFile.h"
 #include "platform/AtomicFile.h"
@@ -170,6 +171,34 @@ TEST(KillDuringWrite, ASnapshotRebuildLeavesTheOldStoreOrTheNewOne) {
     for (int i = 0; i < killwriter::kSnapshotCodes; ++i) {
       const std::size_t slot = marketdata::kStoreHeadBytes + marketdata::kStoreSlotBytes * i;
       EXPECT_EQ(bytes.substr(slot + 2, 6), std::string(codes[i].code.data(), 6)) << "slot " << i;
+    }
+  });
+}
+
+// A history-trend file whose days grow and shrink, killed at any moment of a write (between
+// moving the areas and writing the index, for one): opened again, every day reads back whole as
+// one generation of that very day. Days used to point at other days' data.
+TEST(KillDuringWrite, AGrowingDayLeavesEveryDayWhole) {
+  const std::string folder = testsupport::ProgramFolder() + "tend";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/600000.bso";
+  KillLoop("dayfile", path, [&](unsigned done) {
+    marketdata::CIndexedDayFile file;
+    ASSERT_TRUE(file.Open(path, marketdata::kDayFileTagHistoryTrend) && file.Load());
+    EXPECT_FALSE(std::filesystem::exists(path + std::string(marketdata::kDayFileJournalSuffix)));
+    const std::vector<std::uint32_t> days = file.StoredKeys();
+    EXPECT_GE(days.size(), std::min<std::size_t>(done, 5)) << "a day written before went missing";
+    for (std::uint32_t day : days) {
+      marketdata::CByteBlock block;
+      ASSERT_TRUE(file.ReadItems(&block, nullptr, static_cast<int>(day), -1, 0, 0)) << day;
+      platform::ByteReader reader(block.Bytes());
+      std::uint32_t key = 0, generation = 0;
+      ASSERT_TRUE(reader.ReadU32LE(key) && reader.ReadU32LE(generation)) << day;
+      EXPECT_EQ(key, day) << "a day holding another day's data";
+      EXPECT_EQ(killwriter::DayOf(generation), day);
+      const std::vector<std::byte> whole = killwriter::DayItems(generation);
+      EXPECT_EQ(static_cast<std::size_t>(block.Length()), whole.size()) << day;
+      EXPECT_TRUE(std::equal(whole.begin(), whole.end(), block.Data())) << "a day mixed of two writes: " << day;
     }
   });
 }

@@ -4,6 +4,8 @@
 //   kill_writer atomic <file> <first generation>    the file whole, 256 KiB per generation
 //   kill_writer snapshot <file> <first generation>  a market snapshot store laid out anew for a
 //                                                   code list of the generation, then written back
+//   kill_writer dayfile <file> <first generation>   a history-trend day of the generation written
+//                                                   into an indexed day file
 
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "marketdata/CIndexedDayFile.h"
 #include "marketdata/CMarketStore.h"
 #include "platform/AtomicFile.h"
 #include "tests/marketdata/process/KillWriterLayout.h"
@@ -45,6 +48,17 @@ int RebuildSnapshots(const std::string& path, unsigned first) {
   }
 }
 
+int WriteDays(const std::string& path, unsigned first) {
+  for (unsigned g = first;; ++g) {
+    Say("begin", g);
+    marketdata::CIndexedDayFile file;
+    if (!file.Open(path, marketdata::kDayFileTagHistoryTrend, 1) || !file.Load()) return 1;
+    const std::vector<std::byte> items = killwriter::DayItems(g);
+    if (!file.WriteItems(items, killwriter::ItemsOf(g), {}, killwriter::DayOf(g))) return 1;
+    Say("done", g);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,5 +67,6 @@ int main(int argc, char** argv) {
   const auto first = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
   if (mode == "atomic") return WriteAtomically(argv[2], first);
   if (mode == "snapshot") return RebuildSnapshots(argv[2], first);
+  if (mode == "dayfile") return WriteDays(argv[2], first);
   return 2;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the kill writer writes for a generation, for the writer and the test that checks its files.
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,6 +36,23 @@ inline std::vector<foundation::StockCode> Codes(unsigned generation) {
     codes.emplace_back(0x1101, text);
   }
   return codes;
+}
+
+// A growing history-trend day of a generation: its day, its number of 96-byte items (days grow
+// and shrink, so areas move), and its items, each holding the day and the generation.
+inline constexpr std::uint32_t kDayItemBytes = 96;
+inline std::uint32_t DayOf(unsigned generation) { return 20240101u + generation % 5; }
+inline int ItemsOf(unsigned generation) { return 1 + static_cast<int>((generation * 7u) % 60u); }
+inline std::vector<std::byte> DayItems(unsigned generation) {
+  std::vector<std::byte> items(static_cast<std::size_t>(ItemsOf(generation)) * kDayItemBytes,
+                               static_cast<std::byte>(Marker(generation)));
+  const std::uint32_t words[2] = {DayOf(generation), generation};
+  for (std::size_t at = 0; at < items.size(); at += kDayItemBytes) {
+    for (int w = 0; w < 2; ++w) {
+      for (int b = 0; b < 4; ++b) items[at + 4 * w + b] = static_cast<std::byte>(words[w] >> (8 * b));
+    }
+  }
+  return items;
 }
 
 }  // namespace killwriter

@@ -1,0 +1,25 @@
+#include "childframe/TradingWindow.h"
+
+#include "platform/Window.h"
+#include "shell/RegisteredMessages.h"
+
+namespace childframe {
+
+platform::Window* GetTradingWindow(int create) { return nullptr; }
+
+int SendToTradingWindow(platform::Window* window, platform::LParam data) {
+  if (window != nullptr && !window->IsDestroyed()) {
+    platform::SendMessage(window->Handle(), shell::CompileDataMessage(), kTradingWindowCommand, data);
+  }
+  return 1;
+}
+
+bool ShowTradingWindow() {
+  platform::Window* window = GetTradingWindow(1);
+  if (window == nullptr) return false;
+  window->show();
+  window->raise();
+  return true;
+}
+
+}  // namespace childframe

@@ -1,0 +1,189 @@
+// The whole terminal against a quote server that does not play fair, and on program folders
+// whose files were damaged: a refusal with a megabyte of reason, a refusal without one, a server
+// that sends a settings file naming a store folder outside the program folder, and a damaged
+// formula file. The window keeps answering, the terminal neither hammers the server nor writes
+// outside its folder, and what it skipped is said.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/Gbk.h"
+#include "tests/e2e/TerminalProcess.h"
+#include "tests/support/TestFolder.h"
+
+namespace {
+
+constexpr std::uint64_t kHostileTerminalSeed = 20240101;
+constexpr std::uint64_t kHostileServerSeed = 77;
+// Longer than any answer of a window that is not frozen, on a loaded machine under the sanitizers;
+// a frozen one took 80 seconds and more.
+constexpr std::int64_t kMaxAnswerMs = 1000;
+
+class HostileServerEndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(e2e::PrepareProgramFolder(folder, kHostileTerminalSeed, &error)) << error;
+  }
+
+  std::string RunLog() const { return platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/runlog.dat")); }
+
+  // Starts a quote server with the options on a program folder of its own, naming itself as the
+  // terminal's quote site.
+  void StartServer(e2e::QuoteServerProcess& server, const std::vector<std::string>& options = {}) {
+    std::string error;
+    ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, kHostileServerSeed, &error)) << error;
+    ASSERT_GT(server.Start(serverFolder, folder, options), 0);
+  }
+
+  // How long the window takes to answer a question of the probe, in milliseconds.
+  static std::int64_t AnswerTime(e2e::TerminalProcess& terminal) {
+    QElapsedTimer timer;
+    timer.start();
+    terminal.Send("color 5");
+    if (!terminal.WaitForLine("color 5 ").has_value()) return -1;
+    return timer.elapsed();
+  }
+
+  // 600000 typed on the page and Enter; returns once its quote panel is filled from the server.
+  static void AwaitQuotesOf600000(e2e::TerminalProcess& terminal) {
+    ASSERT_TRUE(terminal.Do("type 600000"));
+    ASSERT_TRUE(terminal.Do("key Return"));
+    EXPECT_EQ(terminal.Ask("await rpanel =600000", "rpanel ").rfind("rpanel 600000 ", 0), 0u);
+  }
+
+  static bool HasLine(const e2e::TerminalProcess& terminal, std::string_view prefix) {
+    return std::any_of(terminal.Lines().begin(), terminal.Lines().end(),
+                       [&](const std::string& line) { return line.starts_with(prefix); });
+  }
+
+  static void Quit(e2e::TerminalProcess& terminal, int timeoutMs = e2e::kWaitMs) {
+    terminal.Send("menu 系统>退出系统");
+    EXPECT_TRUE(terminal.WaitForLine("box 是否退出系统？").has_value());
+    EXPECT_EQ(terminal.WaitForExit(timeoutMs), 0) << terminal.StandardError();
+  }
+
+  const std::string folder = testsupport::ProgramFolder();
+  const std::string serverFolder = folder + "server/";
+};
+
+// A refusal with a megabyte of reason: the window answers all along, the user is asked once with
+// the reason cut to a few hundred characters, and the terminal quits at once.
+TEST_F(HostileServerEndToEnd, AMegabyteRefusalNeverFreezesTheWindow) {
+  e2e::QuoteServerProcess server;
+  StartServer(server, {"--refuse", std::to_string(1 << 20)});
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  std::int64_t slowest = 0;
+  int afterRefusal = 0;
+  QElapsedTimer overall;
+  overall.start();
+  while (afterRefusal < 20 && overall.elapsed() < e2e::kWaitMs) {
+    const std::int64_t took = AnswerTime(terminal);
+    ASSERT_GE(took, 0) << terminal.StandardError();
+    slowest = std::max(slowest, took);
+    if (HasLine(terminal, "box 服务器拒绝登录：")) ++afterRefusal;
+  }
+  ASSERT_EQ(afterRefusal, 20) << "the refusal was never asked about";
+  EXPECT_LT(slowest, kMaxAnswerMs);
+  RecordProperty("slowest_answer_ms", static_cast<int>(slowest));
+  const auto asked = std::find_if(terminal.Lines().begin(), terminal.Lines().end(),
+                                  [](const std::string& line) { return line.starts_with("box 服务器拒绝登录："); });
+  ASSERT_NE(asked, terminal.Lines().end());
+  EXPECT_TRUE(asked->starts_with("box 服务器拒绝登录：拒绝登录拒绝登录")) << asked->substr(0, 80);
+  EXPECT_LT(asked->size(), 1200u);
+  EXPECT_TRUE(asked->ends_with("…")) << asked->substr(asked->size() - 40);
+  QElapsedTimer quitting;
+  quitting.start();
+  Quit(terminal, 15000);
+  EXPECT_LT(quitting.elapsed(), 15000);
+}
+
+// A refusal without a reason: the terminal asks the user (the probe answers no, the box's
+// default) and does not try again by itself, where it used to reconnect hundreds of times a second.
+TEST_F(HostileServerEndToEnd, AnEmptyRefusalIsNotAnsweredByHammering) {
+  e2e::QuoteServerProcess server;
+  StartServer(server, {"--refuse", "0"});
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_TRUE(terminal.WaitForLine("box 服务器拒绝登录：服务器拒绝登录").has_value()) << terminal.StandardError();
+  // What the criterion is about is time itself: ten seconds in which nothing is to happen.
+  EXPECT_FALSE(terminal.WaitForLine("box 服务器拒绝登录：", 10000).has_value());
+  const std::optional<std::string> count = server.Command("count", "connections ");
+  ASSERT_TRUE(count.has_value());
+  EXPECT_LE(std::stoi(count->substr(12)), 3) << *count;
+  EXPECT_GE(AnswerTime(terminal), 0);
+  Quit(terminal);
+}
+
+// A server's "DovuRev.INI" naming a store folder outside the program folder is refused; a
+// "DovuRev.INI" that names one all the same (left by an older terminal, edited by hand) is not
+// followed: on the next two starts nothing is written outside the program folder.
+TEST_F(HostileServerEndToEnd, ASettingsFileNeverMovesTheStoreOutsideTheProgramFolder) {
+  const std::string outside = QDir::cleanPath(QString::fromStdString(folder + "../outside-store-" +
+                                                                     std::to_string(::getpid()) + "/"))
+                                  .toStdString() +
+                              "/";
+  QDir(QString::fromStdString(outside)).removeRecursively();
+  const std::string naming = platform::Utf8ToGbk("[数据读取路径]\r\n盘后数据=" + outside + "\r\n盘中数据=" + outside +
+                                                  "live/\r\n");
+  const std::string sent = testsupport::WriteFile("sent-DovuRev.INI", naming);
+  const std::string ownBefore = testsupport::ReadFile(folder + "Setting/DovuRev.INI");
+
+  e2e::QuoteServerProcess server;
+  StartServer(server);
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+    server.Command("file DovuRev.INI " + sent);
+    // Answers come in order: once the quotes asked after the file are in, the file was handled.
+    ASSERT_NO_FATAL_FAILURE(AwaitQuotesOf600000(terminal));
+    Quit(terminal);
+  }
+  EXPECT_EQ(testsupport::ReadFile(folder + "Setting/DovuRev.INI"), ownBefore);
+  EXPECT_NE(RunLog().find("DovuRev.INI 不是服务器可更新的文件"), std::string::npos) << RunLog();
+
+  testsupport::WriteFile("Setting/DovuRev.INI", naming);
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start + 1));
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+    ASSERT_NO_FATAL_FAILURE(AwaitQuotesOf600000(terminal));
+    Quit(terminal);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(outside))) << "written outside the program folder";
+  }
+  EXPECT_NE(RunLog().find("指向程序目录以外的 " + outside), std::string::npos) << RunLog();
+  QDir(QString::fromStdString(outside)).removeRecursively();
+}
+
+// A formula file of random bytes: the run log names it and the user is told once that its
+// indicators are missing.
+TEST_F(HostileServerEndToEnd, ADamagedFormulaFileIsToldOnce) {
+  std::string noise(3000, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919u + 13u) % 251u);
+  testsupport::WriteFile("SelfFunSouces/Standard.fml", noise);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  Quit(terminal);
+  int told = 0;
+  for (const std::string& line : terminal.Lines()) told += line.starts_with("box 公式文件 Standard.fml 为空或已损坏") ? 1 : 0;
+  EXPECT_EQ(told, 1);
+  EXPECT_NE(RunLog().find("公式文件 Standard.fml 为空或已损坏，没有读入公式"), std::string::npos) << RunLog();
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QThread>
 
 #include <unistd.h>
 
@@ -60,6 +61,18 @@ class HostileServerEndToEnd : public testing::Test {
     ASSERT_TRUE(terminal.Do("type 600000"));
     ASSERT_TRUE(terminal.Do("key Return"));
     EXPECT_EQ(terminal.Ask("await rpanel =600000", "rpanel ").rfind("rpanel 600000 ", 0), 0u);
+  }
+
+  // Until the run log holds the text (the terminal writes it straight to the file), within the
+  // bound of a wait.
+  bool AwaitRunLog(const std::string& text) const {
+    QElapsedTimer waited;
+    waited.start();
+    while (RunLog().find(text) == std::string::npos) {
+      if (waited.elapsed() > e2e::kWaitMs) return false;
+      QThread::msleep(20);
+    }
+    return true;
   }
 
   static bool HasLine(const e2e::TerminalProcess& terminal, std::string_view prefix) {
@@ -148,13 +161,13 @@ TEST_F(HostileServerEndToEnd, ASettingsFileNeverMovesTheStoreOutsideTheProgramFo
     e2e::TerminalProcess terminal(folder);
     ASSERT_TRUE(terminal.Start());
     ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
-    server.Command("file DovuRev.INI " + sent);
-    // Answers come in order: once the quotes asked after the file are in, the file was handled.
     ASSERT_NO_FATAL_FAILURE(AwaitQuotesOf600000(terminal));
+    server.Command("file DovuRev.INI " + sent);
+    // The file is handled when the terminal's run log says it was refused.
+    EXPECT_TRUE(AwaitRunLog("DovuRev.INI 不是服务器可更新的文件")) << RunLog();
     Quit(terminal);
   }
   EXPECT_EQ(testsupport::ReadFile(folder + "Setting/DovuRev.INI"), ownBefore);
-  EXPECT_NE(RunLog().find("DovuRev.INI 不是服务器可更新的文件"), std::string::npos) << RunLog();
 
   testsupport::WriteFile("Setting/DovuRev.INI", naming);
   for (int start = 0; start < 2; ++start) {

@@ -311,11 +311,14 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("windows"), &WindowsReport},
       {QStringLiteral("focus"), &FocusReport},
       {QStringLiteral("entrylist"), &EntryListReport},
+      {QStringLiteral("pagetabs"), &PageTabsReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();
   if (verb == QStringLiteral("source")) return "source " + m_frame.SourceText().toStdString();
   if (verb == QStringLiteral("status")) return StatusReport(m_frame);
   if (verb == QStringLiteral("toolbars")) return ToolBarsReport(m_frame);
+  if (verb == QStringLiteral("klinelines") && words.size() == 2) return KLineLinesReport(words[1].toStdString());
+  if (verb == QStringLiteral("columns") && words.size() <= 2) return ColumnsReport(words);
   if (verb == QStringLiteral("window") && words.size() >= 2) return WindowReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("color") && words.size() == 2) {
     const settings::CColorItem* item = settings::GetSysConfig()->FindColorItem(words[1].toInt());

@@ -531,8 +531,10 @@ std::string FocusReport() {
 }
 
 std::string EntryListReport() {
-  const QWidget* focus = QApplication::focusWidget();
-  const QListWidget* list = focus != nullptr ? focus->window()->findChild<QListWidget*>() : nullptr;
+  const QListWidget* list = nullptr;
+  for (const QWidget* widget : QApplication::allWidgets()) {
+    if (widget->objectName() == QStringLiteral("KeyboardEntryBox") && widget->isVisible()) list = widget->findChild<QListWidget*>();
+  }
   if (list == nullptr) return "entrylist -";
   QStringList rows;
   for (int row = 0; row < list->count(); ++row) {

@@ -100,9 +100,19 @@ std::string StatusReport(const CMainFrame& frame);
 std::string ToolBarsReport(const CMainFrame& frame);
 // "focus CLASS TITLE" of the widget that takes the keys.
 std::string FocusReport();
-// "entrylist ROW|…" of the list beside the line edit that takes the keys (the keyboard entry
-// box's matches), the current row marked with "*"; "entrylist -" without one.
+// "entrylist ROW|…" of the matches the open keyboard entry box lists, in its order, the current
+// row marked with "*"; "entrylist -" without an open box.
 std::string EntryListReport();
+
+// What the user keeps and what each instrument shows (ProbeSession.cpp): "pagetabs CAPTION:1|…" of
+// the page tab bar, 0 for a tab shown disabled; "klinelines NAME LINE:VALID:NONZERO:LAST …" of
+// each output line of the indicator NAME on the active K-line page (its bars with a value, those
+// not 0 within ±0.005, the last value), "klinelines NAME -" when no pane shows it; "columns COUNT
+// DIGEST" of the report column table (its entries and a digest of every entry's group, id and
+// column-file line), "columns ID LINE" of one entry ("columns ID -" without one).
+std::string PageTabsReport();
+std::string KLineLinesReport(const std::string& name);
+std::string ColumnsReport(const QStringList& words);
 
 // Screen points of what the user points at (`where` of the probe). Nothing when it is not there.
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -137,9 +139,11 @@ void TerminalTest::OpenKLine(TerminalProcess& terminal, const std::string& code)
 }
 
 void TerminalTest::DragFormulaOntoArea(TerminalProcess& terminal, const std::string& name, int area) {
-  // 工具 → 公式管理 opens the formula lists; the formula's row is dragged over the area and let go.
+  // 工具 → 公式管理 opens the formula lists; the formula's name typed into its search box brings
+  // its row into view; the row is dragged over the area and let go.
   ASSERT_TRUE(terminal.Do("menu 工具>公式管理"));
   ASSERT_EQ(terminal.Ask("await window 公式管理", "window 公式管理"), "window 公式管理 1");
+  ASSERT_TRUE(terminal.Do("type " + name));
   const std::optional<Point> row = Where(terminal, "formula " + name);
   ASSERT_TRUE(row.has_value()) << name;
   // Near the area's left end: the formula window lies over the middle of the page.
@@ -179,6 +183,37 @@ using e2e::Point;
 using e2e::TerminalTest;
 using e2e::Where;
 using e2e::Words;
+
+// The rows of a report line whose rows are separated by "|".
+std::vector<std::string> SplitRows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('|', start)) != std::string::npos; start = end + 1) rows.push_back(text.substr(start, end - start));
+  rows.push_back(text.substr(start));
+  return rows;
+}
+
+// The code typed on the page, the instrument's row chosen among the matches of the entry box with
+// Down (an index and a share may share a code) and Enter: the "page" report after it, "" when the
+// instrument is not listed.
+std::string ChooseInstrument(e2e::TerminalProcess& terminal, const std::string& code, const std::string& name) {
+  if (!terminal.Do("type " + code)) return "";
+  const std::string matches = terminal.Ask("entrylist");
+  const std::vector<std::string> rows = SplitRows(matches.substr(std::min(matches.size(), std::string("entrylist ").size())));
+  const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string& text) { return text.rfind(code + "  " + name, 0) == 0; });
+  if (row == rows.end()) {
+    ADD_FAILURE() << code << " " << name << " not in " << matches;
+    terminal.Do("key Escape");
+    return "";
+  }
+  // Down from the current row (none: above the first) to the instrument's.
+  const auto current = std::find_if(rows.begin(), rows.end(), [](const std::string& text) { return text.ends_with('*'); });
+  for (long step = current == rows.end() ? -1 : current - rows.begin(); step < row - rows.begin(); ++step) {
+    if (!terminal.Do("key Down")) return "";
+  }
+  if (!terminal.Do("key Return")) return "";
+  return terminal.Ask("page");
+}
 
 // With no server the page is answered from the local store: the status bar says so, the
 // configuration has its defaults, the keyboard look-up finds an instrument by its initials and the
@@ -687,6 +722,8 @@ TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {
       ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, folder + "SelfDir/defaults.qte"));
     }
     Quit(terminal);
+    // The page left at exit would come back at the next start: the next daily page is to be new.
+    QFile::remove(QString::fromStdString(folder + "SelfDir/上次退出页面.qte"));
     if (!run.save) continue;
     // The saved page left its areas and shares for the next daily page.
     const std::string areas = platform::ReadProfileString(profile, "日线初始指标组合", "日线初始指标组合", "");
@@ -927,16 +964,175 @@ TEST_F(TerminalTest, SplitsItsStartPageIntoUnitsFromTheMenu) {
 }
 
 // Without its formula library the terminal does not start: it says why in the run log and on
-// standard error, and ends with a failure.
+// standard error (the file it looked for and the loader's reason), and ends with a failure.
 TEST_F(TerminalTest, StopsWithAClearMessageWithoutTheFormulaLibrary) {
-  QFile::remove(QString::fromStdString(folder + "Teskel.so"));
+  // Fixed fault: the message named "Teskel.dll" for the file Teskel.so and dropped the reason.
+  const struct {
+    const char* name;
+    bool damaged;  // a file of that name that is no library
+    const char* reason;
+  } rows[] = {{"missing", false, "library not found"}, {"damaged", true, "invalid ELF header"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QFile::remove(QString::fromStdString(folder + "Teskel.so"));
+    QFile::remove(QString::fromStdString(folder + "Setting/runlog.dat"));
+    if (row.damaged) testsupport::WriteFile("Teskel.so", std::string(4096, 'x'));
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    const std::optional<int> exitCode = terminal.WaitForExit();
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_NE(*exitCode, 0);
+    const std::string said = terminal.StandardError();
+    EXPECT_NE(said.find("Teskel.so"), std::string::npos) << said;
+    EXPECT_NE(said.find(row.reason), std::string::npos) << said;
+    EXPECT_NE(RunLog().find("无法加载程序库 Teskel.so"), std::string::npos) << RunLog();
+    EXPECT_NE(RunLog().find(row.reason), std::string::npos) << RunLog();
+    EXPECT_EQ(RunLog().find("Teskel.dll"), std::string::npos) << RunLog();
+  }
+}
+
+// ---- What the user keeps, and the facts of each instrument ----
+
+// A user page of the current page group stays in "WindowTab.ini" and on the tab bar through
+// restarts, shown disabled while no page store can open it; the page the user left at exit comes
+// back at the next start; the program's own leftover temporary files go at exit, a user's file
+// whose name ends in ".tmp" stays.
+TEST_F(TerminalTest, TheUsersPagesAndTheSessionSurviveRestarts) {
+  // Fixed faults: every user page was dropped from its group at start; the page left at exit was
+  // gone after a restart; the clean-up at exit deleted any file ending in ".tmp".
+  const std::string groups = platform::Utf8ToGbk("[我的分组]\r\n我的页面=我的页面\r\n技术分析=技术分析\r\n");
+  testsupport::WriteFile("Setting/WindowTab.ini", groups);
+  platform::WriteProfileString(folder + "Setting/FennoStar.ini", "TAB页面分组", "TAB页面分组", "我的分组");
+  testsupport::WriteFile("SelfFunSouces/notes.tmp", "mine");
+  const std::string leftover = testsupport::WriteFile("UserFormulas.fml.tmp-aB3dE6", "left by a killed writer");
+  const timespec old[2] = {{1600000000, 0}, {1600000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), old, 0), 0);
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    EXPECT_EQ(terminal.Ask("pagetabs"), "pagetabs 我的页面:0|技术分析:1");
+    if (run == 0) {
+      // 600000 typed, Enter and F5: its K-line page; KDJ dragged from the formula list onto the
+      // second area.
+      ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+      ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "KDJ", 1));
+      EXPECT_NE(terminal.Ask("kline").find(" KLINE,KDJ,MACD "), std::string::npos);
+    } else {
+      // The K-line page left at the first exit, with the area the user changed.
+      EXPECT_EQ(terminal.Ask("pageshows"), "pageshows plain kline 600000");
+      const std::string kline = terminal.Ask("kline");
+      EXPECT_EQ(kline.rfind("kline 600000 ", 0), 0u) << kline;
+      EXPECT_NE(kline.find(" KLINE,KDJ,MACD "), std::string::npos) << kline;
+    }
+    Quit(terminal);
+    EXPECT_EQ(testsupport::ReadFile(folder + "Setting/WindowTab.ini"), groups);
+  }
+  EXPECT_EQ(testsupport::ReadFile(folder + "SelfFunSouces/notes.tmp"), "mine");
+  EXPECT_FALSE(testsupport::FileExists(leftover));
+}
+
+// On the sample store the Shanghai index 000001 and the Shenzhen share 000001 share a code text:
+// a formula that compares the close with the same close read through a period reference (which
+// takes the ex-rights adjustment) sees no event on the index and the share's own events on the
+// share. COST and WINNER of a share with finance data give values. The keyboard entry lists the
+// markets of "KeyboardOrder.ini" first.
+TEST_F(TerminalTest, EachInstrumentHasItsOwnFacts) {
+  // Fixed faults: the index took the share's dividend; COST and WINNER gave nothing; the
+  // keyboard order file was read by nothing.
+  testsupport::WriteFile("SelfFunSouces/UserFormulas.fml",
+                         platform::Utf8ToGbk("[DAYC]\r\nW:CLOSE;\r\n\r\n[EXRCHK]\r\nD:CLOSE-\"DAYC.W#DAY\";\r\n\r\n"
+                                             "[CHIPS]\r\nCOST50:COST(50);\r\nWIN:WINNER(CLOSE);\r\n"));
+  testsupport::WriteFile("Setting/KeyboardOrder.ini", platform::Utf8ToGbk("[市场顺序]\r\n1=1200\r\n"));
+  std::string shareName, indexName;
+  {
+    e2e::FolderData data;
+    const foundation::StockCode share(0x1201, "000001");
+    const foundation::StockCode index(0x1100, "000001");
+    const foundation::CStockRecord* record = marketdata::FindStock(&share, false);
+    const foundation::CStockRecord* indexRecord = marketdata::FindStock(&index, false);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(indexRecord, nullptr);
+    shareName = record->Name();
+    indexName = indexRecord->Name();
+  }
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  const std::optional<int> exitCode = terminal.WaitForExit();
-  ASSERT_TRUE(exitCode.has_value());
-  EXPECT_NE(*exitCode, 0);
-  EXPECT_NE(terminal.StandardError().find("Teskel"), std::string::npos);
-  EXPECT_NE(RunLog().find("程序库 Teskel.dll 无法装入"), std::string::npos) << RunLog();
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  // The counts of bars with a value and of bars whose value is not 0, per line of the indicator.
+  const auto lines = [&terminal](const std::string& name) {
+    std::map<std::string, std::pair<int, int>> counts;
+    std::istringstream words(terminal.Ask("klinelines " + name, "klinelines "));
+    std::string word;
+    words >> word >> word;
+    while (words >> word) {
+      const std::size_t first = word.find(':');
+      const std::size_t second = word.find(':', first + 1);
+      if (first == std::string::npos || second == std::string::npos) continue;
+      counts[word.substr(0, first)] = {std::atoi(word.c_str() + first + 1), std::atoi(word.c_str() + second + 1)};
+    }
+    return counts;
+  };
+  // The keyboard entry lists the Shenzhen share before the Shanghai index.
+  ASSERT_TRUE(terminal.Do("type 000001"));
+  const std::vector<std::string> listed = SplitRows(terminal.Ask("entrylist").substr(std::string("entrylist ").size()));
+  ASSERT_GE(listed.size(), 2u);
+  EXPECT_EQ(listed[0].rfind("000001  " + shareName, 0), 0u) << listed[0];
+  EXPECT_EQ(listed[1].rfind("000001  ", 0), 0u) << listed[1];
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  // The index chosen in the entry box, F5 its K-line page, EXRCHK dragged onto its second area.
+  const std::vector<std::string> indexPage = Words(ChooseInstrument(terminal, "000001", indexName));
+  ASSERT_GE(indexPage.size(), 5u);
+  EXPECT_EQ(indexPage[4], "000001");
+  ASSERT_TRUE(terminal.Do("key F5"));
+  EXPECT_EQ(terminal.Ask("page").rfind("page CViewCutPage 36 6 000001", 0), 0u);
+  ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "EXRCHK", 1));
+  EXPECT_NE(terminal.Ask("kline").find(" KLINE,EXRCHK,MACD "), std::string::npos);
+  auto index = lines("EXRCHK");
+  EXPECT_GT(index["D"].first, 100) << "the index has its bars";
+  EXPECT_EQ(index["D"].second, 0) << "the index took another instrument's events";
+  // The share chosen on the K-line page: its K-line page with the same areas.
+  EXPECT_EQ(ChooseInstrument(terminal, "000001", shareName).rfind("page CViewCutPage 105 6 000001", 0), 0u);
+  const std::string shareAreas = terminal.Ask("kline");
+  if (shareAreas.find(" KLINE,EXRCHK,") == std::string::npos) ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "EXRCHK", 1));
+  auto share = lines("EXRCHK");
+  EXPECT_GT(share["D"].first, 100);
+  EXPECT_GT(share["D"].second, 0) << "the share's bars before its events are adjusted";
+  ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "CHIPS", 2));
+  EXPECT_NE(terminal.Ask("kline").find(" KLINE,EXRCHK,CHIPS "), std::string::npos);
+  auto chips = lines("CHIPS");
+  EXPECT_GT(chips["COST50"].first, 100);
+  EXPECT_GT(chips["WIN"].first, 100);
+  Quit(terminal);
+}
+
+// The report column table: built at the start from the built-in columns, written whole to the
+// user's "ColProperty.cfg" when the terminal closes, and read from it at the next start, where a
+// line the user changed shows and every other line comes back as it was.
+TEST_F(TerminalTest, KeepsItsReportColumnsInTheUsersColumnFile) {
+  const std::string path = folder + "Setting/ColProperty.cfg";
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    const std::string columns = terminal.Ask("columns");
+    EXPECT_EQ(columns.rfind("columns 547 ", 0), 0u) << columns;
+    EXPECT_EQ(terminal.Ask("columns 10047", "columns 10047"), "columns 10047 名称;117;39;-1;-1;-1;8");
+    Quit(terminal);
+  }
+  std::size_t lines = 0;
+  for (const std::string& section : platform::ReadProfileSectionNames(path)) {
+    lines += platform::ReadProfileKeyNames(path, section).size();
+  }
+  EXPECT_EQ(lines, 547u);
+  ASSERT_TRUE(platform::WriteProfileString(path, "股票行情字段", "10047", "我的名称;117;39;-1;-1;-1;10"));
+  const std::string changed = testsupport::ReadFile(path);
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    EXPECT_EQ(terminal.Ask("columns 10047", "columns 10047"), "columns 10047 我的名称;117;39;-1;-1;-1;10");
+    EXPECT_EQ(terminal.Ask("columns 11762", "columns 11762"), "columns 11762 60日DDZ;117;38;-1;-1;-1;8");
+    Quit(terminal);
+  }
+  EXPECT_EQ(testsupport::ReadFile(path), changed);
 }
 
 // Ctrl+X shows the line-study tool bar; its 线段 button and a drag over the K-line chart draw a
@@ -1130,15 +1326,6 @@ class QuotePanelValues {
   }
 };
 
-// The rows of a report line whose rows are separated by "|".
-std::vector<std::string> SplitRows(const std::string& text) {
-  std::vector<std::string> rows;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('|', start)) != std::string::npos; start = end + 1) rows.push_back(text.substr(start, end - start));
-  rows.push_back(text.substr(start));
-  return rows;
-}
-
 TEST_F(TerminalTest, TheQuotePanelsShowTheStoresValuesInTheirMarketsUnits) {
   std::vector<foundation::CStockRecord> instruments;
   std::vector<std::map<std::string, std::string>> expected;
@@ -1176,19 +1363,7 @@ TEST_F(TerminalTest, TheQuotePanelsShowTheStoresValuesInTheirMarketsUnits) {
     // The instrument's code typed on the page, its row chosen among the matches (an index and a
     // stock may share a code) and Enter: its intraday page with the quote panel.
     const std::string code = instruments[i].GetCodeText();
-    ASSERT_TRUE(terminal.Do("type " + code));
-    const std::string matches = terminal.Ask("entrylist");
-    const std::vector<std::string> rows = SplitRows(matches.substr(std::string("entrylist ").size()));
-    const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string& text) {
-      return text.rfind(code + "  " + instruments[i].GetName(), 0) == 0;
-    });
-    ASSERT_NE(row, rows.end()) << code << " " << matches;
-    // Down from the current row (none: above the first) to the instrument's.
-    const auto current = std::find_if(rows.begin(), rows.end(), [](const std::string& text) { return text.ends_with('*'); });
-    const long from = current == rows.end() ? -1 : current - rows.begin();
-    for (long step = from; step < row - rows.begin(); ++step) ASSERT_TRUE(terminal.Do("key Down"));
-    ASSERT_TRUE(terminal.Do("key Return"));
-    const std::vector<std::string> page = Words(terminal.Ask("page"));
+    const std::vector<std::string> page = Words(ChooseInstrument(terminal, code, instruments[i].GetName()));
     ASSERT_GE(page.size(), 5u) << code;
     ASSERT_EQ(page[4], code);
     // Once its values are in.

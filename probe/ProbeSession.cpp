@@ -1,0 +1,100 @@
+// The probe's look at what the user keeps and what each instrument shows: the page tabs of the
+// page groups, the values of an indicator on the K-line page and the report column table.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "charts/kline/CCutTechAnalysis.h"
+#include "charts/kline/CDrawTechKLine.h"
+#include "charts/kline/CTechAnalysisObj.h"
+#include "formula/compiler/FormulaLine.h"
+#include "formula/compiler/FormulaValue.h"
+#include "grids/controls/CColumnPropertyTable.h"
+#include "pages/CTabManagerWnd.h"
+#include "pages/CViewCutPage.h"
+#include "probe/ProbeReports.h"
+
+namespace probe {
+namespace {
+
+// FNV-1a, the same in every run.
+std::uint64_t Digest(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+std::string PageTabsReport() {
+  const pages::CTabManagerWnd* bar = pages::GetTabManagerWnd();
+  if (bar == nullptr) return "pagetabs -";
+  std::string tabs;
+  for (int i = 0; i < bar->TabCount(); ++i) {
+    if (!tabs.empty()) tabs += "|";
+    tabs += bar->TabCaption(i) + ":" + (bar->IsTabEnabled(i) ? "1" : "0");
+  }
+  return "pagetabs " + tabs;
+}
+
+std::string KLineLinesReport(const std::string& name) {
+  const std::string head = "klinelines " + name;
+  const pages::CViewCutPage* page = ActivePage();
+  const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutTechAnalysis*>(page->GetMainObject()) : nullptr;
+  if (cut == nullptr) return head + " -";
+  for (const auto& area : cut->PaneAreas()) {
+    for (std::int16_t i = 0;; ++i) {
+      const charts::CZQBase* member = area->GetObjectAt(i);
+      if (member == nullptr) break;
+      const auto* pane = dynamic_cast<const charts::CDrawTechKLine*>(member);
+      const charts::CTechAnalysisObj* chart = pane != nullptr ? pane->MainChart() : nullptr;
+      if (chart == nullptr || chart->Formula().name != name) continue;
+      std::string line = head;
+      for (int k = 0; k < chart->LineCount(); ++k) {
+        const formula::FormulaLine* output = chart->GetLine(k);
+        if (output == nullptr || output->GetValues() == nullptr) continue;
+        int valid = 0;
+        int nonzero = 0;
+        double last = formula::InvalidValue;
+        for (std::int32_t bar = 0; bar < chart->ValueLength() && bar < output->GetCount(); ++bar) {
+          const double value = output->GetValues()[bar].GetValue();
+          if (value == formula::InvalidValue) continue;
+          ++valid;
+          if (std::fabs(value) > 0.005) ++nonzero;
+          last = value;
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f", last);
+        line += " " + output->GetName() + ":" + std::to_string(valid) + ":" + std::to_string(nonzero) + ":" +
+                (valid > 0 ? std::string(text) : std::string("-"));
+      }
+      return line;
+    }
+  }
+  return head + " -";
+}
+
+std::string ColumnsReport(const QStringList& words) {
+  if (words.size() == 2) {
+    const grids::CColumnProperty* entry = grids::FindColumnProperty(static_cast<grids::FieldId>(words[1].toUInt()));
+    return "columns " + words[1].toStdString() + " " + (entry != nullptr ? grids::FormatColPropertyLine(*entry) : "-");
+  }
+  std::size_t count = 0;
+  std::string text;
+  for (const grids::CColumnPropertyTable::Item& item : grids::GetColumnPropertyTable().Groups()) {
+    for (grids::FieldId id : item.group->GetListedIds()) {
+      text += item.name + "/" + std::to_string(id) + "=" + grids::FormatColPropertyLine(*item.group->Lookup(id)) + "\n";
+      ++count;
+    }
+  }
+  char digest[32];
+  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(Digest(text)));
+  return "columns " + std::to_string(count) + " " + digest;
+}
+
+}  // namespace probe

@@ -268,7 +268,11 @@ bool CTerminalStartup::StartApplication() {
 }
 
 void CTerminalStartup::LoadConfiguration() {
-  settings::InstallStringTableLookup(&settings::LoadProgramString);
+  // The program's string table, then the command texts of the tool-bar buttons.
+  settings::InstallStringTableLookup([](int id) {
+    if (std::optional<std::string> text = settings::LoadProgramString(id)) return text;
+    return shell::CommandString(id);
+  });
   settings::CSysConfig& config = *settings::GetSysConfig();
   config.LoadDefaults();
   LoadExRightsMode();

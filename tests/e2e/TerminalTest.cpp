@@ -78,15 +78,15 @@ RowMap FolderData::StoreRows(const std::vector<foundation::CStockRecord*>& stock
   return rows;
 }
 
-std::optional<Point> Where(TerminalProcess& terminal, const std::string& what) {
-  const std::string line = terminal.Ask("where " + what, "where " + what + " ");
+std::optional<Point> Where(TerminalProcess& terminal, const std::string& what, bool await) {
+  const std::string line = terminal.Ask((await ? "await where " : "where ") + what, "where " + what + " ");
   Point point;
   if (std::sscanf(line.c_str() + 7 + what.size(), "%d %d", &point.x, &point.y) != 2) return std::nullopt;
   return point;
 }
 
 bool ClickAt(TerminalProcess& terminal, const std::string& how, const std::string& what) {
-  const std::optional<Point> point = Where(terminal, what);
+  const std::optional<Point> point = Where(terminal, what, true);
   return point.has_value() && terminal.Do("click " + how + " " + point->Text());
 }
 
@@ -144,10 +144,10 @@ void TerminalTest::DragFormulaOntoArea(TerminalProcess& terminal, const std::str
   ASSERT_TRUE(terminal.Do("menu 工具>公式管理"));
   ASSERT_EQ(terminal.Ask("await window 公式管理", "window 公式管理"), "window 公式管理 1");
   ASSERT_TRUE(terminal.Do("type " + name));
-  const std::optional<Point> row = Where(terminal, "formula " + name);
+  const std::optional<Point> row = Where(terminal, "formula " + name, true);
   ASSERT_TRUE(row.has_value()) << name;
   // Near the area's left end: the formula window lies over the middle of the page.
-  const std::optional<Point> target = Where(terminal, "area " + std::to_string(area) + " left");
+  const std::optional<Point> target = Where(terminal, "area " + std::to_string(area) + " left", true);
   ASSERT_TRUE(target.has_value());
   ASSERT_TRUE(terminal.Do("press " + row->Text()));
   ASSERT_TRUE(terminal.Do("move " + Point{row->x + 10, row->y + 10}.Text()));
@@ -1146,8 +1146,8 @@ TEST_F(TerminalTest, DrawsALineStudyFromTheToolBarThatComesBackAfterARestart) {
     ASSERT_TRUE(terminal.Do("key ctrl+X"));
     EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:1");
     ASSERT_TRUE(ClickAt(terminal, "left", "tool 线段"));
-    const std::optional<Point> from = Where(terminal, "bar 30");
-    const std::optional<Point> to = Where(terminal, "bar 5");
+    const std::optional<Point> from = Where(terminal, "bar 30", true);
+    const std::optional<Point> to = Where(terminal, "bar 5", true);
     ASSERT_TRUE(from.has_value() && to.has_value());
     ASSERT_TRUE(terminal.Do("drag " + from->Text() + " " + to->Text()));
     EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");

@@ -47,9 +47,11 @@ struct Point {
   std::string Text() const { return std::to_string(x) + " " + std::to_string(y); }
 };
 
-// Where the probe finds a thing on the screen ("where <what>"); nothing when it is not there.
-std::optional<Point> Where(TerminalProcess& terminal, const std::string& what);
-// A click ("left", "right", "double") on the thing.
+// Where the probe finds a thing on the screen ("where <what>"); nothing when it is not there. With
+// `await` the probe first waits (within its bound) until the thing is there: a tool bar just shown,
+// a window just opened.
+std::optional<Point> Where(TerminalProcess& terminal, const std::string& what, bool await = false);
+// A click ("left", "right", "double") on the thing, once it is there.
 bool ClickAt(TerminalProcess& terminal, const std::string& how, const std::string& what);
 // A code typed on the page and Enter: the page's report after it, "" when the input failed.
 std::string OpenInstrument(TerminalProcess& terminal, const std::string& code);

@@ -1153,6 +1153,9 @@ TEST_F(TerminalTest, DrawsALineStudyFromTheToolBarThatComesBackAfterARestart) {
     EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");
     Quit(terminal);
   }
+  // Without the page left at exit the next start shows its start page: the K-line page opened
+  // anew brings the line with the instrument's bars.
+  QFile::remove(QString::fromStdString(folder + "SelfDir/上次退出页面.qte"));
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));

@@ -162,6 +162,11 @@ void CStartupProbe::Run(const QString& command) {
     Await(words);
     return;
   }
+  // A dialog is reported once it shows (a modal one shows when its loop first waits).
+  if (words.front() == QStringLiteral("dialog") && words.size() == 2) {
+    Await(QStringList{QStringLiteral("await")} + words);
+    return;
+  }
   if (RunReport(words)) return;
   Print("unknown " + command.toStdString());
 }
@@ -320,6 +325,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   if (verb == QStringLiteral("klinelines") && words.size() == 2) return KLineLinesReport(words[1].toStdString());
   if (verb == QStringLiteral("columns") && words.size() <= 2) return ColumnsReport(words);
   if (verb == QStringLiteral("window") && words.size() >= 2) return WindowReport(words.mid(1).join(u' '));
+  if (verb == QStringLiteral("dialog") && words.size() == 2) return DialogReport(words[1]);
   if (verb == QStringLiteral("color") && words.size() == 2) {
     const settings::CColorItem* item = settings::GetSysConfig()->FindColorItem(words[1].toInt());
     if (item == nullptr) return "color " + words[1].toStdString() + " -";

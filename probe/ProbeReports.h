@@ -114,6 +114,12 @@ std::string PageTabsReport();
 std::string KLineLinesReport(const std::string& name);
 std::string ColumnsReport(const QStringList& words);
 
+// "dialog TITLE focus:ID ID:TEXT|…" of the shown window of that title (ProbeDialogs.cpp): the
+// control with the focus, then the text of each visible control with an id in the order they were
+// made (a checked button's with "*", a password's as one "*" for each character); "dialog TITLE -"
+// when no such window is shown.
+std::string DialogReport(const QString& title);
+
 // Screen points of what the user points at (`where` of the probe). Nothing when it is not there.
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame);
 

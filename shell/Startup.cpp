@@ -28,6 +28,7 @@
 #include "foundation/ProgramPaths.h"
 #include "foundation/RunLog.h"
 #include "foundation/WindowRecords.h"
+#include "grids/controls/CColumnPropertyTable.h"
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/BarCache.h"
 #include "charts/draw/CChartDC.h"
@@ -77,6 +78,7 @@
 #include "settings/MarketRequest.h"
 #include "settings/SchemeFiles.h"
 #include "settings/SharedStores.h"
+#include "settings/StringTable.h"
 #include "settings/sectors/SectorHooks.h"
 #include "shell/AppProfile.h"
 #include "shell/CMainFrame.h"
@@ -252,6 +254,7 @@ bool CTerminalStartup::StartApplication() {
 }
 
 void CTerminalStartup::LoadConfiguration() {
+  settings::InstallStringTableLookup(&settings::LoadProgramString);
   settings::CSysConfig& config = *settings::GetSysConfig();
   config.LoadDefaults();
   LoadExRightsMode();
@@ -288,6 +291,9 @@ void CTerminalStartup::InstallDataHooks() {
   };
   settings::InstallFinanceAccess(std::move(finance));
 
+  // The report column table, built with the page frame's data and saved at its close.
+  childframe::InstallColumnTableHooks(
+      {.build = &grids::InitColumnPropertyTable, .destroy = &grids::DestroyColumnPropertyTable});
   // What the page frame's close clean-up releases, after the code tables.
   settings::InstallCodeTableRelease(&marketdata::DestroyAllTables);
   settings::RegisterSharedStoreRelease(&childframe::ReleaseZipLibrary);

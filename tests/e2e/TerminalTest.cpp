@@ -1160,6 +1160,43 @@ TEST_F(TerminalTest, StopsWithAClearMessageWithoutTheFormulaLibrary) {
   EXPECT_NE(RunLog().find("程序库 Teskel.dll 无法装入"), std::string::npos) << RunLog();
 }
 
+// The report column table: built at the start from the built-in columns, written whole to the
+// user's "ColProperty.cfg" when the terminal closes, and read from it at the next start, where a
+// line the user changed shows and every other line comes back as it was.
+TEST_F(TerminalTest, KeepsItsReportColumnsInTheUsersColumnFile) {
+  const std::string path = folder + "Setting/ColProperty.cfg";
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+    terminal.Send("columns");
+    const std::optional<std::string> columns = terminal.WaitForLine("columns ");
+    ASSERT_TRUE(columns.has_value());
+    EXPECT_EQ(columns->rfind("columns 547 ", 0), 0u) << *columns;
+    terminal.Send("columns 10047");
+    EXPECT_EQ(terminal.WaitForLine("columns 10047"), "columns 10047 名称;117;39;-1;-1;-1;8");
+    Quit(terminal);
+  }
+  std::size_t lines = 0;
+  for (const std::string& section : platform::ReadProfileSectionNames(path)) {
+    lines += platform::ReadProfileKeyNames(path, section).size();
+  }
+  EXPECT_EQ(lines, 547u);
+  ASSERT_TRUE(platform::WriteProfileString(path, "股票行情字段", "10047", "我的名称;117;39;-1;-1;-1;10"));
+  const std::string changed = testsupport::ReadFile(path);
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+    terminal.Send("columns 10047");
+    EXPECT_EQ(terminal.WaitForLine("columns 10047"), "columns 10047 我的名称;117;39;-1;-1;-1;10");
+    terminal.Send("columns 11762");
+    EXPECT_EQ(terminal.WaitForLine("columns 11762"), "columns 11762 60日DDZ;117;38;-1;-1;-1;8");
+    Quit(terminal);
+  }
+  EXPECT_EQ(testsupport::ReadFile(path), changed);
+}
+
 }  // namespace
 
 // ---- The quote panels' values against the store ----

@@ -9,6 +9,7 @@
 #include "marketdata/CLocalDataProvider.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "tools/quoteserver/PastDayTrend.h"
 
 namespace quoteserver {
 namespace {
@@ -36,6 +37,8 @@ QuoteAnswers::QuoteAnswers() { SetMarkets(SampleMarkets(kSampleDate)); }
 RequestAnswerer LocalStoreAnswerer() {
   auto provider = std::make_shared<marketdata::CLocalDataProvider>(platform::WindowHandle{0}, platform::MessageId{0});
   return [provider](std::span<const std::byte> request) -> std::vector<std::string> {
+    // The store's trend file holds only the last day: a past day comes from its minute bars.
+    if (std::optional<std::string> past = AnswerPastDayTrend(request)) return {std::move(*past)};
     const std::vector<std::byte> answer = provider->BuildAnswer(request, 1);
     if (answer.empty()) return {};
     return {std::string(reinterpret_cast<const char*>(answer.data()), answer.size())};

@@ -1,5 +1,6 @@
-// The test quote server's answer to a day-trend request that names a past date: the day's
-// one-minute bars of the served store, in the units of the real-time rows.
+// The test quote server's answers that the served store holds no file of: the trend of a past day
+// (from the day's one-minute bars, in the units of the real-time rows) and the bars of a folded
+// period (from the base bars).
 
 #include <algorithm>
 
@@ -7,6 +8,7 @@
 #include "marketdata/StockFiles.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "tools/quoteserver/FoldedBars.h"
 #include "tools/quoteserver/PastDayTrend.h"
 #include "tools/quoteserver/QuoteAnswers.h"
 
@@ -16,7 +18,7 @@ namespace {
 
 using namespace marketdata;
 
-class PastDayTrendTest : public StoreTest {
+class ServedStoreAnswers : public StoreTest {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
@@ -63,7 +65,7 @@ class PastDayTrendTest : public StoreTest {
   }
 };
 
-TEST_F(PastDayTrendTest, APastDayIsAnsweredFromItsMinuteBarsInTheRowsUnits) {
+TEST_F(ServedStoreAnswers, APastDayIsAnsweredFromItsMinuteBarsInTheRowsUnits) {
   struct Case {
     const char* code;
     foundation::MarketType market;
@@ -116,7 +118,7 @@ TEST_F(PastDayTrendTest, APastDayIsAnsweredFromItsMinuteBarsInTheRowsUnits) {
   }
 }
 
-TEST_F(PastDayTrendTest, OtherRequestsAndDaysWithoutMinutesAreLeftToTheStore) {
+TEST_F(ServedStoreAnswers, OtherRequestsAndDaysWithoutMinutesAreLeftToTheStore) {
   const foundation::StockCode code(0x1101, "600000");
   std::vector<DayRecord> days;
   ASSERT_GT(ReadBarFile(GetDataFilePath(&code, kKindDayBars), days), 10u);
@@ -138,6 +140,88 @@ TEST_F(PastDayTrendTest, OtherRequestsAndDaysWithoutMinutesAreLeftToTheStore) {
       server.Answer(DayRequest(0x0304, code, static_cast<std::int32_t>(days[days.size() - 2].date)), watch);
   ASSERT_EQ(served.size(), 1u);
   EXPECT_EQ(I32(served[0], 16), static_cast<std::int32_t>(days[days.size() - 2].date));
+}
+
+// A bar request of 180 minutes (36 five-minute bars) or of ten days is answered with the base bars
+// folded into the period; the newest after the skipped ones, as many as wanted.
+TEST_F(ServedStoreAnswers, AFoldedPeriodIsAnsweredWithItsOwnBars) {
+  const foundation::StockCode code(0x1101, "600000");
+  struct Case {
+    std::uint16_t kind;
+    std::int16_t units;
+    std::uint16_t fileKind;
+    std::size_t perBar;  // base bars in a whole bar of the period
+  };
+  for (const Case& c : {Case{0x30, 36, kKindFiveMinuteBars, 36}, Case{0x10, 10, kKindDayBars, 10}}) {
+    SCOPED_TRACE(c.units);
+    std::vector<DayRecord> base;
+    ASSERT_GT(ReadBarFile(GetDataFilePath(&code, c.fileKind), base), c.perBar);
+    auto request = [&](std::uint16_t skip, std::uint16_t wanted) {
+      platform::ByteWriter writer;
+      foundation::RequestHeader head;
+      head.type = 0x0E07;
+      head.tag = 3;
+      head.code = code;
+      head.count = 3;
+      head.Write(writer);
+      foundation::BarRequestBody body;
+      body.units = c.units;
+      body.skip = skip;
+      body.wanted = wanted;
+      body.kind = static_cast<std::int16_t>(c.kind);
+      body.code = code;
+      body.Write(writer);
+      return writer.TakeBytes();
+    };
+    auto barsOf = [](const std::string& answer) {
+      std::vector<DayRecord> bars;
+      const int n = I32(answer, 16);
+      for (int i = 0; i < n; ++i) {
+        std::string full = answer.substr(20 + 32 * static_cast<std::size_t>(i), 32) + std::string(8, '\0');
+        platform::ByteReader reader(std::span<const std::byte>(reinterpret_cast<const std::byte*>(full.data()), 40));
+        DayRecord bar;
+        bar.Read(reader);
+        bars.push_back(bar);
+      }
+      return bars;
+    };
+    const std::optional<std::string> all = quoteserver::AnswerFoldedBars(request(0, 0xFFFF));
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(I32(*all, 0) & 0xFFFF, 0x0402);
+    ASSERT_EQ(all->size(), 20 + 32 * static_cast<std::size_t>(I32(*all, 16)));
+    const std::vector<DayRecord> folded = barsOf(*all);
+    // Fewer bars than the base, each at least as long; together they hold the base's volume, its
+    // first open and its last close.
+    EXPECT_LT(folded.size(), base.size());
+    EXPECT_GE(folded.size(), base.size() / c.perBar);
+    double volume = 0;
+    for (const DayRecord& bar : base) volume += bar.volume;
+    double foldedVolume = 0;
+    for (const DayRecord& bar : folded) foldedVolume += bar.volume;
+    EXPECT_EQ(foldedVolume, volume);
+    EXPECT_EQ(folded.front().open, base.front().open);
+    EXPECT_EQ(folded.back().close, base.back().close);
+    // Two wanted after one skipped: the two bars before the newest.
+    const std::optional<std::string> some = quoteserver::AnswerFoldedBars(request(1, 2));
+    ASSERT_TRUE(some.has_value());
+    const std::vector<DayRecord> two = barsOf(*some);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0], folded[folded.size() - 3]);
+    EXPECT_EQ(two[1], folded[folded.size() - 2]);
+  }
+  // A multiple of 1 is the store's own file, left to the store.
+  platform::ByteWriter writer;
+  foundation::RequestHeader head;
+  head.type = 0x0E07;
+  head.code = code;
+  head.Write(writer);
+  foundation::BarRequestBody body;
+  body.units = 1;
+  body.wanted = 10;
+  body.kind = 0x10;
+  body.code = code;
+  body.Write(writer);
+  EXPECT_FALSE(quoteserver::AnswerFoldedBars(writer.TakeBytes()).has_value());
 }
 
 }  // namespace

@@ -724,8 +724,8 @@ shot 10d-plain-kline-page-reopened
 tool_dialogs
 # The user page made before the restart (20-new-page-dialog) is still a tab of its work space; a click on its tab
 # (the first one) shows it again, its split page as it was saved.
-echo "tabs" >&"${TERMINAL[1]}"
-await "tabs "
+echo "await pagetabs =MYPAGE" >&"${TERMINAL[1]}"
+await "pagetabs "
 xdotool mousemove --sync 34 35 click 1
 sleep 0.5
 shot 20c-user-page-tab-after-restart

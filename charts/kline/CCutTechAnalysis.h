@@ -307,6 +307,7 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::uint8_t PageFlag() const { return m_bytePageFlag; }
   const std::string& PeriodName() const { return m_strPeriodName; }
   formula::CZQDataSource& DataSource() { return m_dataSource; }
+  const formula::CZQDataSource& DataSource() const { return m_dataSource; }
   bool HasRememberedLayout() const { return !m_rememberedLayout.empty(); }
 
   // --- The series' page ---
@@ -501,8 +502,9 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // the base bars folded into it) into the series as read and shows them with the page's
   // ex-rights adjustment; false (series unchanged) without local bars.
   bool LoadLocalPeriodBars(CKLineData& data);
-  // Answers of the local provider on 15, 30 and 60 minutes are dropped unless the store keeps
-  // the multiple of the period block's base kind itself.
+  // Answers of the local provider on a period folded from a base kind (15, 30, 60 and 180 minutes,
+  // several days or minutes) are dropped unless the store keeps the multiple of the period
+  // block's base kind itself.
   bool DropsLocalAnswer() const;
 
   // --- Referenced instruments ---

@@ -77,7 +77,7 @@ class TerminalTest : public testing::Test {
   // 系统 → 页面另存为 with the file's stem typed as the page's name (the path is SelfDir/<STEM>.qte,
   // the stem without small letters) and a hot key, waiting until the page is written and a tab of
   // the work space; 系统 → 打开页面文件 with the file picker answered with the path.
-  static void SavePageAs(TerminalProcess& terminal, const std::string& path);
+  void SavePageAs(TerminalProcess& terminal, const std::string& path) const;
   static void OpenPageFile(TerminalProcess& terminal, const std::string& path);
 
   const std::string folder = testsupport::ProgramFolder();

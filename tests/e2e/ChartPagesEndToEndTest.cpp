@@ -1,6 +1,7 @@
 // The chart pages as a user reaches them on the local store: the index intraday page shown again
 // after F3 F5 F5, the folded periods of the K-line page stepped through with F7 and F8, a pane's
-// "+" button, and a line study drawn on the intraday chart that comes back after a restart.
+// "+" button, and line studies drawn on the K-line and the intraday chart that come back after a
+// restart.
 
 #include <gtest/gtest.h>
 
@@ -68,33 +69,50 @@ TEST_F(TerminalTest, ChartsShownAgainOrFoldedShowTheirOwnBars) {
   Quit(terminal);
 }
 
-// Ctrl+X shows the line-study tool bar on the intraday page of 600000; its 线段 button and a drag
-// between two minutes of the price line draw a segment, saved with the instrument: after a restart
-// the intraday page of 600000 opened anew shows it again.
-TEST_F(TerminalTest, ALineStudyDrawnOnTheIntradayChartComesBackAfterARestart) {
-  {
+// Line studies drawn as the user draws them: Ctrl+X shows the line-study tool bar, its 线段 button
+// and a drag between two points of the chart draw a segment, saved with the instrument; after a
+// restart without the page left at exit, the same page of the instrument opened anew shows it again.
+class LineStudyTest : public TerminalTest {
+ protected:
+  void DrawsASegmentThatComesBack(void (*open)(e2e::TerminalProcess&), const std::string& from, const std::string& to) {
+    {
+      e2e::TerminalProcess terminal(folder);
+      ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+      ASSERT_NO_FATAL_FAILURE(open(terminal));
+      ASSERT_EQ(terminal.Ask("studies"), "studies 0");
+      EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:0");
+      ASSERT_TRUE(terminal.Do("key ctrl+X"));
+      EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:1");
+      ASSERT_TRUE(ClickAt(terminal, "left", "tool 线段"));
+      const std::optional<Point> first = Where(terminal, from, true);
+      const std::optional<Point> second = Where(terminal, to, true);
+      ASSERT_TRUE(first.has_value() && second.has_value());
+      ASSERT_TRUE(terminal.Do("drag " + first->Text() + " " + second->Text()));
+      EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");
+      Quit(terminal);
+    }
+    QFile::remove(QString::fromStdString(folder + "SelfDir/上次退出页面.qte"));
     e2e::TerminalProcess terminal(folder);
     ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-    ASSERT_EQ(OpenInstrument(terminal, "600000").rfind("page CViewCutPage ", 0), 0u);
-    ASSERT_EQ(terminal.Ask("studies"), "studies 0");
-    ASSERT_TRUE(terminal.Do("key ctrl+X"));
-    EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:1");
-    ASSERT_TRUE(ClickAt(terminal, "left", "tool 线段"));
-    const std::optional<Point> from = Where(terminal, "trendpoint 10", true);
-    const std::optional<Point> to = Where(terminal, "trendpoint 100", true);
-    ASSERT_TRUE(from.has_value() && to.has_value());
-    ASSERT_TRUE(terminal.Do("drag " + from->Text() + " " + to->Text()));
+    ASSERT_NO_FATAL_FAILURE(open(terminal));
     EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");
+    EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:1");
     Quit(terminal);
   }
-  // Without the page left at exit the next start shows its start page: the intraday page opened
-  // anew reads the line from the instrument's drawn-lines file.
-  QFile::remove(QString::fromStdString(folder + "SelfDir/上次退出页面.qte"));
-  e2e::TerminalProcess terminal(folder);
-  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_EQ(OpenInstrument(terminal, "600000").rfind("page CViewCutPage ", 0), 0u);
-  EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");
-  Quit(terminal);
+};
+
+// Over the K-line chart of 600000, from the close of the bar 30 bars before the last in view to
+// that of the bar 5 before it.
+TEST_F(LineStudyTest, OnTheKLineChart) {
+  DrawsASegmentThatComesBack([](e2e::TerminalProcess& terminal) { ASSERT_NO_FATAL_FAILURE(TerminalTest::OpenKLine(terminal, "600000")); },
+                             "bar 30", "bar 5");
+}
+
+// Over the intraday chart of 600000, from the price of minute 10 to that of minute 100.
+TEST_F(LineStudyTest, OnTheIntradayChart) {
+  DrawsASegmentThatComesBack(
+      [](e2e::TerminalProcess& terminal) { ASSERT_EQ(OpenInstrument(terminal, "600000").rfind("page CViewCutPage ", 0), 0u); },
+      "trendpoint 10", "trendpoint 100");
 }
 
 }  // namespace

@@ -13,8 +13,6 @@ namespace grids {
 class CZQGridCtrl;
 
 class CGridDragWnd : public platform::Window {
-  Q_OBJECT
-
  public:
   CGridDragWnd();
   ~CGridDragWnd() override;

@@ -80,7 +80,11 @@ int CZQGridCtrl::Create(const QRect& rect, QWidget* parent, int id, std::uint32_
   m_defaults = ReadDefaultSizes();
   m_style = (m_style & ~grid_style::kLineBits) | ReadGridLineStyle();
   try {
-    m_rowHeights.assign(static_cast<std::size_t>(m_rows), static_cast<unsigned>(GetDefaultRowHeight()));
+    m_rowHeights.resize(static_cast<std::size_t>(m_rows));
+    for (int r = 0; r < m_rows; ++r) {
+      m_rowHeights[static_cast<std::size_t>(r)] =
+          static_cast<unsigned>(r < m_fixedRows ? GetDefaultFixedRowHeight(r) : GetDefaultRowHeight());
+    }
     m_colWidths.resize(static_cast<std::size_t>(m_cols));
     for (int c = 0; c < m_cols; ++c) m_colWidths[static_cast<std::size_t>(c)] = static_cast<unsigned>(GetDefaultColumnWidth(c));
   } catch (const std::bad_alloc&) {

@@ -237,8 +237,12 @@ void DrawSubscriptText(QPainter& painter, std::string_view text, const GridRect&
     const std::size_t close = rest.find("</sub>");
     if (close == std::string_view::npos) continue;  // an opening tag alone is dropped
     const std::string_view inner = rest.substr(0, close);
-    drawAt(subscript, inner, x, rect.top + rect.Height() / 3);
-    x += metrics.horizontalAdvance(ToQString(inner));
+    // The subscript's baseline a third of its height below the text's, inside the rectangle.
+    const QFontMetrics subMetrics(subscript);
+    const int baseline = top + metrics.ascent();
+    const int subBaseline = std::max(std::min(baseline + subMetrics.ascent() / 3, rect.bottom - subMetrics.descent()), baseline);
+    drawAt(subscript, inner, x, subBaseline - subMetrics.ascent());
+    x += subMetrics.horizontalAdvance(ToQString(inner));
     rest.remove_prefix(close + 6);
     if (x > rect.right) break;
   }

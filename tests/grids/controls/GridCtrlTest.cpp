@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
 
 #include "grids/controls/CColumnPropertyTable.h"
 #include "platform/Profile.h"
@@ -163,6 +164,68 @@ TEST_F(GridCtrlTest, ExpandColumnsToFitSpreadsTheSpareOrTheLack) {
     EXPECT_EQ((std::vector<int>{grid.GetColumnWidth(0), grid.GetColumnWidth(1), grid.GetColumnWidth(2)}), c.widths)
         << "spare " << c.spare;
   }
+}
+
+TEST_F(GridCtrlTest, TheThumbMovesRowsAndLineStepsStopAtTheEnd) {
+  TestGrid& grid = MakeGrid(400, 27 + 200, 1 + 40, 3, 1, 0, grids::kWsVScroll);
+  auto* bar = grid.findChild<QScrollBar*>();
+  ASSERT_NE(bar, nullptr);
+  // A thumb dragged to 100 pixels and released: the rows follow.
+  bar->setSliderDown(true);
+  bar->setSliderPosition(100);
+  bar->setSliderDown(false);
+  EXPECT_EQ(grid.GetScrollPos32(grids::sb::kVert), 100);
+  EXPECT_EQ(grid.GetVisibleNonFixedRange().row, 1 + 5);
+
+  // Line steps down reach the last row and then stand still.
+  int previous = -1;
+  int steps = 0;
+  while (grid.GetScrollPos32(grids::sb::kVert) != previous && steps < 100) {
+    previous = grid.GetScrollPos32(grids::sb::kVert);
+    grid.OnVScroll(grids::sb::kLineDown, 0, nullptr);
+    ++steps;
+  }
+  EXPECT_LT(steps, 100);
+  EXPECT_TRUE(grid.IsCellVisible(40, 0));
+  EXPECT_EQ(grid.GetVisibleNonFixedCellRange().maxRow, 40);
+}
+
+TEST_F(GridCtrlTest, TheWheelPostsArrowKeys) {
+  TestGrid& grid = MakeGrid(400, 200, 20, 2);
+  grid.OnMouseWheel(-240, QPoint(10, 40), {});
+  grid.OnMouseWheel(120, QPoint(10, 40), {});
+  QCoreApplication::sendPostedEvents();
+  using Key = std::pair<std::uint32_t, std::uint32_t>;
+  EXPECT_EQ(grid.keys, (std::vector<Key>{{0x28, 0x28}, {0x28, 0x28}, {0x26, 0x26}}));
+}
+
+// ---- Services ----
+
+TEST_F(GridCtrlTest, EmptyValuesPriceTextAndNameClicks) {
+  TestGrid& grid = MakeGrid(600, 27 + 100, 5, 3);
+  SetFields({10047, 10158, 10058});
+  for (int c = 0; c < 3; ++c) grid.SetColumnWidth(c, 100);
+  EXPECT_EQ(grid.FindFirstEmptyValueRow(1), 5);
+  grid.SetCellText(3, 1, settings::kEmptyValueText);
+  grid.SetCellText(4, 1, settings::kEmptyValueText);
+  EXPECT_EQ(grid.FindFirstEmptyValueRow(1), 3);
+
+  // The last price, right-aligned: only its text box counts.
+  *grids::GetColumnCellFormat(10158) = 0x26;
+  grid.SetCellText(1, 1, "12.50");
+  grid.SetCellText(1, 2, "600000");
+  grids::CGridCellId cell;
+  const int rowY = 27 + 5;
+  EXPECT_TRUE(grid.IsOnPriceText(QPoint(195, rowY), &cell));
+  EXPECT_EQ(cell, CGridCellId(1, 1));
+  EXPECT_FALSE(grid.IsOnPriceText(QPoint(105, rowY), &cell));
+  EXPECT_FALSE(grid.IsOnPriceText(QPoint(295, rowY), &cell));  // a code, not a price
+  EXPECT_FALSE(grid.IsOnPriceText(QPoint(195, 27 + 45), &cell));  // an empty value
+
+  // Without a child frame a name click is the grid's to handle.
+  EXPECT_TRUE(grid.OnNameClick(0, QPoint(20, rowY)));
+  // The cell editor comes later: no editor yet.
+  EXPECT_EQ(grid.CreateInPlaceEdit(QRect(0, 0, 10, 10), 0, 1, 1, 1, "x", 0), nullptr);
 }
 
 // ---- Paged rows ----

@@ -32,6 +32,7 @@ class TestGrid : public grids::CZQGridCtrl {
     return true;
   }
   const foundation::CStockRecord* GetFocusStock() const override { return focusStock; }
+  void OnGridKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t) override { keys.emplace_back(key, repeat); }
   int FindColumnByField(int field) const override {
     for (int c = 0; c < GetColumnCount(); ++c) {
       grids::CGridColumn* column = GetColumnDescriptor(c);
@@ -43,6 +44,7 @@ class TestGrid : public grids::CZQGridCtrl {
   int rowsScrolled = 0;
   int columnsChanged = 0;
   std::vector<std::pair<int, int>> stockMoves;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> keys;
   const foundation::CStockRecord* focusStock = nullptr;
 };
 
@@ -60,12 +62,13 @@ class GridFixture : public columntest::ColumnTableFixture {
   }
 
   // A shown grid of rows × columns filling a parent of the size given.
-  TestGrid& MakeGrid(int width, int height, int rows, int cols, int fixedRows = 1, int fixedCols = 0) {
+  TestGrid& MakeGrid(int width, int height, int rows, int cols, int fixedRows = 1, int fixedCols = 0,
+                     std::uint32_t windowStyle = 0) {
     m_parent = std::make_unique<QWidget>();
     m_parent->resize(width, height);
     m_grid = new TestGrid(rows, cols, fixedRows, fixedCols);
     m_grid->SetAutoDelete(false);
-    m_grid->Create(QRect(0, 0, width, height), m_parent.get(), 0);
+    m_grid->Create(QRect(0, 0, width, height), m_parent.get(), 0, windowStyle);
     m_parent->show();
     return *m_grid;
   }

@@ -202,6 +202,27 @@ TEST_F(GridPaintTest, TheFocusRowAndTheLineStylesShow) {
   }
 }
 
+TEST_F(GridPaintTest, AGroupHeaderSpansItsSubColumns) {
+  TestGrid& grid = MakeGrid(400, 60 + 2 * 20, 3, 3);
+  SetFields({10047, 10128, 10129});
+  for (int field : {10128, 10129}) SetFlags(field, *grids::GetColumnPropertyFlags(field) | grids::colf::kGroupHeader);
+  for (int c = 0; c < 3; ++c) grid.SetColumnWidth(c, 80);
+  grid.AutoSize();
+  for (int c = 0; c < 3; ++c) grid.SetColumnWidth(c, 80);
+  // Two caption lines: the title row grows to hold them.
+  EXPECT_GE(grid.GetRowHeight(0), 2 * QFontMetrics(grid.GetGridFont(TestGrid::kFontHeader)).height());
+  const QImage image = grid.RenderToImage();
+  testpictures::Keep(image, "grid-group-header");
+  const QColor back = Q(ColourOf(4));
+  const GridRect head = Cell(0, 2);
+  const GridRect sub = Cell(0, 1);
+  const int upper = head.top + head.Height() / 2 - 2;
+  // The group caption's upper line runs over both columns; each keeps its own caption below.
+  EXPECT_GT(Ink(image, GridRect(sub.left, sub.top, sub.right, upper), back), 5);
+  EXPECT_GT(Ink(image, GridRect(head.left, head.top, head.right, upper), back), 5);
+  EXPECT_GT(Ink(image, GridRect(head.left, upper + 4, head.right, head.bottom), back), 5);
+}
+
 TEST_F(GridPaintTest, SampleRowsInTwoGroupsWithASortedColumn) {
   TestGrid& grid = MakeGrid(900, 27 + 6 * 20, 13, 5, 1, 2);
   SetFields({10058, 10047, 10158, 10049, 10159});

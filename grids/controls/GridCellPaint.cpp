@@ -191,7 +191,30 @@ int MeasureWrappedTextHeight(const QFont& font, const GridRect& rect, std::strin
 
 void DrawGridText(QPainter& painter, const GridRect& rect, std::string_view text, std::uint32_t format) {
   if (rect.Width() <= 0 || rect.Height() <= 0 || text.empty()) return;
-  painter.drawText(rect.FillRect(), QtAlignment(format), ToQString(text));
+  const QString string = ToQString(text);
+  if ((format & dt::kSingleLine) != 0) {
+    // One line that fits its rectangle: placed by hand, which spares the text layout of the
+    // rectangle form (most cells of a table are such numbers).
+    const QFontMetrics metrics(painter.font());
+    const int width = metrics.horizontalAdvance(string);
+    if (width <= rect.Width() && metrics.height() <= rect.Height()) {
+      int x = rect.left;
+      if ((format & dt::kCenter) != 0) {
+        x = rect.left + (rect.Width() - width) / 2;
+      } else if ((format & dt::kRight) != 0) {
+        x = rect.right - width;
+      }
+      int y = rect.top + metrics.ascent();
+      if ((format & dt::kBottom) != 0) {
+        y = rect.bottom - metrics.descent();
+      } else if ((format & dt::kVCenter) != 0) {
+        y = rect.top + (rect.Height() - metrics.height()) / 2 + metrics.ascent();
+      }
+      painter.drawText(QPoint(x, y), string);
+      return;
+    }
+  }
+  painter.drawText(rect.FillRect(), QtAlignment(format), string);
 }
 
 void DrawSubscriptText(QPainter& painter, std::string_view text, const GridRect& rect, std::uint32_t format) {

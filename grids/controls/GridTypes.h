@@ -8,6 +8,7 @@
 
 #include <QtCore/QRect>
 
+#include "controls/SkinScrollBar.h"
 #include "foundation/CStockRecord.h"
 #include "platform/Messages.h"
 
@@ -169,12 +170,12 @@ inline constexpr int kDragColumn = 14;
 
 // Scroll request codes of the scroll messages (low half of wParam; the position in the high half).
 namespace sb {
-inline constexpr int kLineUp = 0;
-inline constexpr int kLineDown = 1;
-inline constexpr int kPageUp = 2;
-inline constexpr int kPageDown = 3;
-inline constexpr int kThumbPosition = 4;
-inline constexpr int kThumbTrack = 5;
+inline constexpr int kLineUp = controls::scroll_code::kLineUp;
+inline constexpr int kLineDown = controls::scroll_code::kLineDown;
+inline constexpr int kPageUp = controls::scroll_code::kPageUp;
+inline constexpr int kPageDown = controls::scroll_code::kPageDown;
+inline constexpr int kThumbPosition = controls::scroll_code::kThumbPosition;
+inline constexpr int kThumbTrack = controls::scroll_code::kThumbTrack;
 inline constexpr int kTop = 6;
 inline constexpr int kBottom = 7;
 inline constexpr int kEndScroll = 8;

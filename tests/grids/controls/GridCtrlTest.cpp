@@ -272,6 +272,24 @@ TEST_F(GridCtrlTest, PageDownWrapsAndAHeldKeyReportsOnce) {
   EXPECT_FALSE(grid.HasTimer(grid.PageReportTimerId()));
 }
 
+TEST_F(GridCtrlTest, AppendedRowsFillAsManyPagesAsTheyNeed) {
+  TestGrid& grid = MakeGrid(800, 27 + 400, 21, 4);
+  grid.SetVirtualMode(true);
+  ASSERT_TRUE(grid.SetVirtualRowCount(1 + 20, -1, 0));
+  ASSERT_EQ(grid.GetPageCount(), 1);
+  // A few rows more than the page holds: none is left out.
+  EXPECT_TRUE(grid.AppendPagedRows(25));
+  ASSERT_EQ(grid.GetPageCount(), 3);
+  EXPECT_EQ(grid.GetPageEntry(1)->first, 21);
+  EXPECT_EQ(grid.GetPageEntry(1)->last, 40);
+  EXPECT_EQ(grid.GetPageEntry(2)->first, 41);
+  EXPECT_EQ(grid.GetPageEntry(2)->last, 45);
+  // Rows that fit the last page extend it without opening one.
+  EXPECT_FALSE(grid.AppendPagedRows(3));
+  EXPECT_EQ(grid.GetPageEntry(2)->last, 48);
+  EXPECT_FALSE(grid.AppendPagedRows(0));
+}
+
 TEST_F(GridCtrlTest, AWindowLowerThanOneRowStillPages) {
   TestGrid& grid = MakeGrid(400, 30, 3, 2);
   grid.SetVirtualMode(true);

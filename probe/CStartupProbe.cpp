@@ -317,6 +317,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("focus"), &FocusReport},
       {QStringLiteral("entrylist"), &EntryListReport},
       {QStringLiteral("pagetabs"), &PageTabsReport},
+      {QStringLiteral("lastfunction"), &LastFunctionReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();
   if (verb == QStringLiteral("source")) return "source " + m_frame.SourceText().toStdString();

@@ -115,6 +115,10 @@ std::string PageTabsReport();
 std::string KLineLinesReport(const std::string& name);
 std::string ColumnsReport(const QStringList& words);
 
+// "lastfunction COMMAND": the function command the active page frame ran last, 0 before the first
+// (ProbePages.cpp); the start page shows which start command it took.
+std::string LastFunctionReport();
+
 // "dialog TITLE focus:ID ID:TEXT|…" of the shown window of that title (ProbeDialogs.cpp): the
 // control with the focus, then the text of each visible control with an id in the order they were
 // made (a checked button's with "*", a password's as one "*" for each character); "dialog TITLE -"

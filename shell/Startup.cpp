@@ -64,11 +64,13 @@
 #include "commands/TabStripServices.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CPageConfigStore.h"
 #include "pages/CommandPageNames.h"
 #include "pages/PageViewServices.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/LabelSettingDialogs.h"
+#include "pages/PageStoreCommands.h"
 #include "pages/SessionPage.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
@@ -391,6 +393,9 @@ void CTerminalStartup::CreateMainFrame() {
   m_docManager = std::make_unique<pages::CZQDocManager>();
   m_docManager->RegisterSystemTemplates();
   pages::InstallDocManager(m_docManager.get());
+  // The page store: user pages by name, the frames' page switch, the linked units and the page
+  // for an instrument; the page tab bar below resolves the work space's pages through it.
+  pages::InstallPageStoreServices();
   pages::InstallSplitPages();
   pages::AttachPageTabBar(*m_frame);
   childframe::InstallOpenPageHook(
@@ -464,6 +469,13 @@ void CTerminalStartup::OpenFirstPage() {
   m_firstPage->StartUp();
   // The start-up options of the page frame, relayed by the main frame: the formula library.
   platform::SendMessage(m_frame->MessageHandle(), shell::GetOrvMainMessage(), shell::GetOrvMainMessage(), 0);
+  // The user pages' hot keys, now that the formula library's keyboard entry is there.
+  pages::GetPageConfigStore().RegisterHotKeys(nullptr);
+  // The page that stands in for the quote board takes its start command, as the board would.
+  if (start == nullptr) {
+    std::int32_t command = pages::kStartCommand;
+    m_firstPage->OpenPageWithCode(&command, nullptr, 0, nullptr);
+  }
   // The page the user left at the last exit, now that its instruments and formulas are there.
   pages::ReopenSessionPage();
 }
@@ -534,6 +546,7 @@ void CTerminalStartup::Shutdown() {
   charts::InstallTableHistoryDay({});
   charts::InstallTrendPageCommand({});
   charts::InstallTechPageServices({});
+  pages::UninstallPageStoreServices();
   pages::InstallDocManager(nullptr);
   pages::InstallSystemSettings({});
   pages::InstallCommandPageName({});

@@ -218,18 +218,20 @@ missing=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
 shot 01m-work-not-there-yet
 xdotool windowfocus --sync "$missing" key Return
 xdotool windowfocus --sync "$window"
-# 系统 with the page commands; 打开页面: the page-file picker, which lists the page files "*.qte"
+# 系统 with the page commands; 打开页面文件: the page-file picker, which lists the page files "*.qte"
 # of the page folder. A page file chosen there opens only once its page kind is there; the message
 # says so.
 xdotool key --delay 300 alt+s
 shot 01g-system-menu
 xdotool key Escape
 mkdir -p SelfDir && printf '\001\000' > SelfDir/cut.qte
-# A page file of the page folder is listed in 系统 as a saved page.
+# A user page of the page store (its record and its page file) is listed in 系统 as a saved page,
+# with its hot key.
+printf '[cut]\r\n快键=CUT\r\n页面ID=26043\r\n' | iconv -f UTF-8 -t GBK > SelfDir/页面设置.cfg
 xdotool key --delay 300 alt+s
 shot 01g2-system-menu-saved-page
 xdotool key Escape
-xdotool key --delay 300 alt+s o
+xdotool key --delay 300 alt+s f
 picker=$(xdotool search --sync --onlyvisible --name "打开页面文件" | head -n 1)
 shot 01h-open-page-file
 xdotool windowfocus --sync "$picker" type --delay 50 "cut.qte"
@@ -276,6 +278,41 @@ tab_strips() {
   xdotool key Escape Escape
 }
 tab_strips
+# The user's own pages: 系统 → 新建页面 names a new page (its hot key typed after Tab); it opens as
+# a split page in the current work space. 系统 → 打开页面 lists the saved pages by name; 工作区 lists
+# the work spaces with the current one checked, and 管理工作区... manages them.
+user_pages() {
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+s n
+  named=$(xdotool search --sync --onlyvisible --name "新建页面" | head -n 1)
+  xdotool windowfocus --sync "$named" key ctrl+a
+  xdotool type --delay 100 "MYPAGE"
+  sleep 0.3
+  shot 20-new-page-dialog
+  xdotool key Tab
+  xdotool type --delay 100 "MP"
+  xdotool key Tab
+  xdotool type --delay 100 "my own page"
+  xdotool key Return
+  sleep 1
+  shot 20a-new-user-page
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+s o
+  opened=$(xdotool search --sync --onlyvisible --name "打开版面" | head -n 1)
+  sleep 0.5
+  shot 20b-open-page-dialog
+  xdotool windowfocus --sync "$opened" key Escape
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+s g
+  sleep 0.7
+  shot 20e-work-space-menu
+  xdotool key --delay 300 Up Return
+  manager=$(xdotool search --sync --onlyvisible --name "设置/打开工作区" | head -n 1)
+  sleep 0.5
+  shot 20d-work-space-manager
+  xdotool windowfocus --sync "$manager" key Escape
+}
+user_pages
 xdotool windowfocus --sync "$window"
 # No window manager runs in the virtual display: the user's way out is the menu, 系统 then 退出系统.
 xdotool key --delay 300 alt+s x
@@ -685,6 +722,13 @@ await "openpage "
 sleep 1
 shot 10d-plain-kline-page-reopened
 tool_dialogs
+# The user page made before the restart (20-new-page-dialog) is still a tab of its work space; a click on its tab
+# (the first one) shows it again, its split page as it was saved.
+echo "await pagetabs =MYPAGE" >&"${TERMINAL[1]}"
+await "pagetabs "
+xdotool mousemove --sync 34 35 click 1
+sleep 0.5
+shot 20c-user-page-tab-after-restart
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

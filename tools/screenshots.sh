@@ -174,6 +174,18 @@ cd "$work/terminal"
 ./FennoStar &
 terminal=$!
 window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
+# With no quote site configured the terminal says that it cannot connect (提示, its one button
+# answered with Enter), then goes on with the local store.
+for try in $(seq 1 20); do
+  box=$(xdotool search --onlyvisible --name "^提示$" | head -n 1 || true)
+  [ -n "$box" ] && break
+  sleep 0.5
+done
+if [ -n "$box" ]; then
+  shot 01-0-cannot-connect-box
+  xdotool windowfocus --sync "$box" key Return
+  sleep 0.5
+fi
 xdotool windowfocus --sync "$window"
 shot 01-main-window-local-data
 # The about dialog from 帮助: the program's title and its stamped files with their versions.

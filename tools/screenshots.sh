@@ -209,8 +209,8 @@ dialog 01c-sector-editor "自定义板块" "alt+t Return"
 dialog 01d-batch-to-watch-list "批量操作" "alt+t Down Return"
 dialog 01e-sector-arithmetic "板块组合计算" "alt+t u"
 dialog 01f-tip-of-the-day "每日提示" "alt+h t"
-# 工具 → 公式管理: the formula library's management window with the formulas by kind.
-dialog 01n-formula-manager "公式管理" "alt+t Down Down Down Down Down Down Return"
+# 工具 → 公式管理 (its key Ctrl+F): the formula library's management window with the formulas by kind.
+dialog 01n-formula-manager "公式管理" "ctrl+f"
 # 分析: the periods and the adjustment, their marks decided by the page before the menu shows.
 xdotool windowfocus --sync "$window"
 xdotool key --delay 300 alt+a

@@ -396,10 +396,13 @@ PY
   xdotool windowfocus --sync "$window"
 }
 
-# The probe's input commands (type, key, click, move, wheel, drag, menu, pick, file) print their
-# own line back before they act; its reports answer with a line that begins with their verb.
+# The probe's input commands (key, click, move, wheel, drag, menu, pick, file) print their own
+# line back before they act (type: "typed <text>"); its reports answer with a line that begins with their verb.
 send() { echo "$1" >&"${TERMINAL[1]}"; }
-act() { send "$1"; await "$1"; }
+act() {
+  send "$1"
+  case "$1" in "type "*) await "typed ${1#type }" ;; *) await "$1" ;; esac
+}
 reply=""
 ask() {
   local prefix=${2:-${1%% *} } line

@@ -509,8 +509,7 @@ shot 04g-intraday-data-window
 act "key Escape"
 act "pick 量比指标"
 click_on left volbutton
-await "popup "
-await "chose "
+await "chose " || true
 sleep 0.5
 shot 04h-intraday-volume-button-menu
 # Without the cursor End steps the lower pane to the buy/sell force.
@@ -543,8 +542,9 @@ shot 05b-kline-zoomed-cursor
 # (the probe answers pop-ups: its items go to the log, none is chosen).
 act "key Escape"
 act "pick -"
-click_on right "area 0"
-await "popup "
+where "bar 5"
+if [ "$px" != "-" ]; then act "click right $px $py"; fi
+await "popup " || true
 sleep 0.5
 shot 05c-kline-price-menu
 # The buttons of the indicator areas (添加, 最大化/最小化, 删除指标图); the last area's maximise
@@ -627,7 +627,7 @@ shot 06-star-field
 # it: the items go to the log).
 act "pick -"
 click_on right view
-await "popup "
+await "popup " || true
 sleep 0.5
 shot 06b-star-field-menu
 # The intraday page with its right-hand side pane: the stock panel of the stock in its first mode

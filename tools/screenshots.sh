@@ -427,7 +427,7 @@ click_on() {
 }
 # A code typed on the page and Enter (the intraday page of its instrument); F5 its day bars.
 open_code() { act "type $1"; act "key Return"; ask page; }
-open_kline() { open_code "$1"; act "key F5"; ask page; }
+open_kline() { open_code "$1"; act "key F5"; ask page; ask "await kline" "kline "; }
 # A code typed, the row of the entry box whose text holds the name chosen with Down, and Enter
 # (an index and a share may share a code).
 choose_code() {
@@ -524,6 +524,7 @@ sleep 1
 shot 04j-intraday-indicator-on-minute-pane
 # The history-day page of the day before: F5, the key cursor on the last but one day bar, Enter.
 act "key F5"
+ask "await kline" "kline "
 act "key Left"; act "key Left"; act "key Return"
 ask shownday
 echo "$reply" >&2

@@ -425,9 +425,15 @@ click_on() {
   where "$2"
   if [ "$px" != "-" ]; then act "click $1 $px $py"; else echo "not on the screen: $2" >&2; fi
 }
-# A code typed on the page and Enter (the intraday page of its instrument); F5 its day bars.
+# A code typed on the page and Enter (the intraday page of its instrument, or the K-line page
+# shows it); F5 its day bars.
 open_code() { act "type $1"; act "key Return"; ask page; }
-open_kline() { open_code "$1"; act "key F5"; ask page; ask "await kline" "kline "; }
+# F5 only where Enter left the page on the intraday chart: Enter keeps the K-line page on its chart.
+open_kline() {
+  open_code "$1"
+  case "$reply" in "page CViewCutPage 105 "*) ;; *) act "key F5"; ask page ;; esac
+  ask "await kline" "kline "
+}
 # A code typed, the row of the entry box whose text holds the name chosen with Down, and Enter
 # (an index and a share may share a code).
 choose_code() {

@@ -13,12 +13,11 @@
 #include "pages/PageMenus.h"
 #include "platform/Messages.h"
 #include "platform/PopupMenu.h"
-#include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "settings/CommonFormulas.h"
 #include "settings/DisplayFlags.h"
 #include "settings/FormulaHostTable.h"
-#include "shell/AppProfile.h"
+#include "shell/CombinationStore.h"
 #include "shell/CommandUi.h"
 #include "shell/RegisteredMessages.h"
 #include "views/CViewObject.h"
@@ -80,7 +79,9 @@ void InstallFormulaDescription(FormulaDescriptionHook hook) { DescriptionSlot() 
 void InstallSystemSettings(SystemSettingsHook hook) { SettingsSlot() = std::move(hook); }
 
 std::vector<std::string> IndicatorChartSetKeys() {
-  return platform::ReadProfileKeyNames(shell::AppProfilePath(), kChartSetSection);
+  std::vector<std::string> names;
+  shell::ListCombinationNames(names);
+  return names;
 }
 
 CViewCutPage* CViewCutPage::CommandPartner() {
@@ -246,7 +247,8 @@ void CViewCutPage::FillMAGroupMenu(QMenu& submenu) {
 void CViewCutPage::FillIndicatorChartSetMenu(QMenu& submenu) {
   std::vector<std::string> keys = IndicatorChartSetKeys();
   if (std::find(keys.begin(), keys.end(), kDefaultChartSetKey) == keys.end()) {
-    platform::WriteProfileString(shell::AppProfilePath(), kChartSetSection, kDefaultChartSetKey, kDefaultChartSetPanes);
+    const std::string panes = kDefaultChartSetPanes;
+    shell::WriteCombinationText(kDefaultChartSetKey, &panes);
     keys = IndicatorChartSetKeys();
     // A profile that cannot be written leaves the menu as it is.
     if (std::find(keys.begin(), keys.end(), kDefaultChartSetKey) == keys.end()) return;

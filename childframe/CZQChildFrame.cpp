@@ -127,6 +127,12 @@ platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform
   if (message == shell::CompileDragDataMessage() && wParam == kSectorListCode && lParam != 0) {
     return OpenSectorList(*this, *reinterpret_cast<const settings::ViewRequestBlock*>(lParam)) ? 1 : 0;
   }
+  // A combination name chosen in the floating list of the combinations: the page shows it.
+  if (message == shell::CompileDragDataMessage() && wParam == kCombinationChosenCode && lParam != 0) {
+    platform::Window* view = GetCurrentView();
+    if (view == nullptr) view = platform::Window::FromHandle(ActiveView());
+    return view != nullptr ? platform::SendMessage(view->Handle(), message, wParam, lParam) : 0;
+  }
   if (message == shell::InfoDataRequestMessage()) {
     if (lParam != 0 && wParam > 0) {
       SendInfoRequest({reinterpret_cast<const std::byte*>(lParam), static_cast<std::size_t>(wParam)});

@@ -61,6 +61,7 @@
 #include "commands/CommandTargets.h"
 #include "commands/SystemSettings.h"
 #include "commands/TabStripServices.h"
+#include "dialogs/settings/SettingsDialogs.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CommandPageNames.h"
 #include "pages/PageViewServices.h"
@@ -409,6 +410,9 @@ void CTerminalStartup::CreateMainFrame() {
     auto* view = dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame.ActiveView()));
     return view != nullptr && charts::OpenStarField(*view) != nullptr;
   });
+  // The settings dialogs: the line-study property sheet, the multi-period prompt, the tip
+  // window's style and the floating list of the indicator combinations.
+  dialogs::InstallSettingsDialogs();
   if (m_probe) m_probeDriver = std::make_unique<CStartupProbe>(*m_frame);
 }
 
@@ -496,6 +500,7 @@ void CTerminalStartup::Shutdown() {
   pages::InstallDocManager(nullptr);
   pages::InstallSystemSettings({});
   pages::InstallCommandPageName({});
+  dialogs::RemoveSettingsDialogs();
   m_docManager.reset();
   controls::ShutDownControlServices();
 }

@@ -43,6 +43,8 @@ void ApplyExRights(childframe::CZQChildFrame& frame, views::CZQBaseView* view, s
     RunCommandTarget(frame, command, "复权");
     return;
   }
+  // The page's chart loads its bars again in the adjustment chosen.
+  view->OnMainObjectCommand(command);
   view->InvalidateObject(nullptr);
 }
 

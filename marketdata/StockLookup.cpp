@@ -347,6 +347,17 @@ CStockRecord* GetIndexStock(int kind) {
   int marketType = 0;
   GetIndexStockCode(kind, codeText, marketType);
   if (marketType == -1) return nullptr;
+  if (CStockRecord* found = FindStockByText(codeText, static_cast<MarketType>(marketType), kFindByCode | kFindNoDefault, false)) {
+    return found;
+  }
+  // A code table that lists the two composite indices under their exchange codes (000001 for
+  // 1A0001, 399001 for 2A01) has them all the same.
+  const std::string_view exchange = codeText.starts_with("1A0001") ? "000001" : codeText.starts_with("2A01") ? "399001" : "";
+  if (!exchange.empty()) {
+    if (CStockRecord* found = FindStockByText(exchange, static_cast<MarketType>(marketType), kFindByCode | kFindNoDefault, false)) {
+      return found;
+    }
+  }
   return FindStockByText(codeText, static_cast<MarketType>(marketType), kFindByCode, false);
 }
 

@@ -1,9 +1,12 @@
 #include "marketdata/TradingSessions.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <set>
 
 #include "foundation/CStockRecord.h"
+#include "foundation/RunLog.h"
 #include "foundation/StockCode.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
@@ -253,13 +256,26 @@ bool IsTradingTime(MarketType type, int minutes) {
 
 int GetPriceUnit(MarketType type) {
   const MarketTypeEntry* entry = GetMarketTypeEntry(type);
-  if (entry == nullptr) return 1;
-  if (entry->priceDecimals != -1) {
-    int unit = 1;
-    for (int d = 0; d < std::min<int>(entry->priceDecimals, kMaxPriceDecimals); ++d) unit *= 10;
-    return unit;
+  int unit = 1;
+  if (entry != nullptr) {
+    unit = entry->priceUnit == 0 ? 1 : entry->priceUnit;
+    if (entry->priceDecimals != -1) {
+      unit = 1;
+      for (int d = 0; d < std::min<int>(entry->priceDecimals, kMaxPriceDecimals); ++d) unit *= 10;
+    }
   }
-  return entry->priceUnit == 0 ? 1 : entry->priceUnit;
+  // A type the code tables do not list (no table of its group, or a slot that is another type's)
+  // has this one unit for every figure and data source that asks; once the tables are there, the
+  // run log says so once per type.
+  if (type != 0 && (entry == nullptr || entry->marketType != type) && GetMarketTableMap().Size() > 0) {
+    static std::set<MarketType> logged;
+    if (logged.insert(type).second) {
+      char text[128];
+      std::snprintf(text, sizeof text, "市场类型 %04X 不在码表中：价格单位按 %d 计", static_cast<unsigned>(type), unit);
+      foundation::WriteRunLog(text);
+    }
+  }
+  return unit;
 }
 
 int GetPriceUnitOfCode(const StockCode* code) {

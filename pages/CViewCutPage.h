@@ -39,7 +39,6 @@ struct LayoutUnit;
 // Timers and sizes of the page.
 inline constexpr platform::TimerId kAutoPageChangeTimer = 29803;
 inline constexpr int kDeferredCommandMs = 200;
-inline constexpr int kSidePaneWidth = 180;
 // Reasons of RequestPageData.
 inline constexpr int kReasonFullRequest = 13;
 inline constexpr int kReasonChangeStock = 34;

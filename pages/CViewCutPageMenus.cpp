@@ -65,6 +65,10 @@ QMenu* CViewCutPage::PreparePageMenu(int menuId, bool formulaMenus, std::unique_
   const foundation::CStockRecord* stock = GetCurrentStock();
   if (stock == nullptr || GetPageType() == kTypeIndexTech) RemoveCommand(*popup, kCommandCompanyInfo);
   SwitchFavouritesItem(*popup, stock);
+  // The main object marks what it shows and drops what does not apply to its instrument.
+  if (views::CViewObject* main = GetMainObject(); main != nullptr && views::CViewObject::IsLive(main)) {
+    main->UpdateMenuChecks(popup);
+  }
   shell::UpdateMenuItems(*popup);
   holder = std::move(bar);
   return popup;

@@ -13,6 +13,7 @@
 #include "pages/CViewRight.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
+#include "views/ViewTypes.h"
 #include "settings/CSysConfig.h"
 
 namespace pages {
@@ -124,7 +125,12 @@ bool CViewCutPage::SplitWithSidePane(int mode) {
   m_splitter->SetSplitterStyle(0);
   if (mode == kSplitColumns) {
     const int bar = m_splitter->handleWidth();
-    m_splitter->setSizes({std::max(width() - kSidePaneWidth - bar, 0), kSidePaneWidth});
+    // The chart takes what the window gains or loses; the side pane keeps its width, never less
+    // than its panels need to show their values whole.
+    side->setMinimumWidth(views::kSidePaneMinWidth);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setSizes({std::max(width() - views::kSidePaneWidth - bar, 0), views::kSidePaneWidth});
   } else {
     m_splitter->setSizes({height(), 0});
   }

@@ -52,6 +52,11 @@ void BuildTechPageMenu(QMenu& bar) {
   QMenu* groups = menu.addMenu(QString::fromUtf8(kMAGroupMenu));
   platform::SetCommandId(groups->addAction(QStringLiteral("无均线")), kCommandMAGroupNone);
   menu.addMenu(QString::fromUtf8(kChartSetMenu));
+  // The main chart's kinds and the price scale's kinds, which the chart marks as it shows them.
+  AddItems(Popup(menu, "主图类型"), {{28724, "Ｋ线图"}, {28725, "收盘价线"}, {28726, "美国线"}, {28727, "宝塔线"},
+                                    {28728, "压缩线"}, {28731, "圈叉线"}});
+  AddItems(Popup(menu, "坐标类型"), {{28732, "普通坐标"}, {28733, "百分比坐标"}, {28744, "等比坐标"}, {28745, "等分坐标"},
+                                    {28746, "对数坐标"}, {28747, "黄金分割坐标"}, {0, nullptr}, {28736, "坐标翻转"}});
   AddItems(menu, {{0, nullptr},
                   {28716, "阶段统计"},
                   {28751, "显隐指标"},

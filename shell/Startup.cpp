@@ -83,6 +83,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/RegisteredMessages.h"
 #include "shell/ServerSettings.h"
+#include "shell/QtTranslations.h"
 #include "shell/StartupProbe.h"
 #include "views/CZQBaseView.h"
 #include "views/FrameCodeList.h"
@@ -231,6 +232,8 @@ int CTerminalStartup::Run() {
 
 bool CTerminalStartup::StartApplication() {
   QApplication::setApplicationName(QStringLiteral("FennoStar"));
+  // Qt's standard dialogs in Chinese; a machine without Qt's translations shows them in English.
+  shell::InstallQtTranslations(m_app);
   const QStringList arguments = QApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& word = arguments[i];

@@ -47,6 +47,7 @@
 #include "settings/CurrentStock.h"
 #include "settings/FormulaHostTable.h"
 #include "shell/CMainFrame.h"
+#include "shell/StartupProbePanelText.h"
 #include "shell/StartupProbeTrend.h"
 #include "shell/StartupProbeUpdate.h"
 #include "shell/StartupProbeWheel.h"
@@ -423,6 +424,8 @@ void CStartupProbe::Run(const QString& command) {
     ShowPageLinks();
   } else if (verb == QStringLiteral("rpanel") && (words.size() == 2 || words.size() == 3)) {
     ShowRightPanel(words);
+  } else if (verb == QStringLiteral("panelcells") && words.size() == 1) {
+    Print(ProbePanelCells());
   } else if (verb == QStringLiteral("costpane") && (words.size() == 3 || words.size() == 4)) {
     ShowCostPane(words);
   } else if (verb == QStringLiteral("trend") && words.size() == 2) {

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   fonts-wqy-microhei fonts-arphic-ukai fonts-liberation2
+  qt6-translations-l10n
   xvfb xauth xdotool imagemagick
 )
 

@@ -53,7 +53,7 @@ await() {
 }
 
 # Typing on the page: a code opens the keyboard entry box, Enter the intraday page of its
-# instrument; F5 its day bars, F8 the week bars, F7 back to days and on to 60 minutes; a code
+# instrument; F5 its day bars, F8 the week bars, F7 back to days and on to 180 and 60 minutes; a code
 # nobody knows changes nothing, and the pinyin letters name the same instrument.
 typing() {
   local tag=$1
@@ -100,13 +100,73 @@ typing() {
   step Prior c4-day-bars-back-again 2
   step F8 d-week-bars
   step F7 e-day-bars-again
-  step F7 f-60-minute-bars
+  step F7 f-180-minute-bars
+  step F7 f2-60-minute-bars
   xdotool type --delay 150 999999
   step Return g-unknown-code-changes-nothing
   xdotool type --delay 150 pfyh
   sleep 0.5
   shot "${tag}h-entry-box-letters"
   step Return i-letters-same-instrument
+}
+
+# The K-line page's main-chart kinds and scale kinds, chosen from the page menu (技术分析 →
+# 主图类型 / 坐标类型, the 8th and 9th items): 宝塔线, 圈叉线, 压缩线 over the 60-minute bars of 600000
+# that the typing steps leave, then the logarithmic and the golden-section scale; 普通坐标 and Ｋ线图
+# again at the end.
+kline_kinds() {
+  local tag=$1
+  xdotool windowfocus --sync "$window"
+  # choose SUBMENU ITEM: the page menu's submenu (8 kinds, 9 scales) and the item's place in it.
+  choose() {
+    xdotool key Menu
+    sleep 0.7
+    xdotool key --delay 150 $(printf 'Down %.0s' $(seq "$1")) Right
+    sleep 0.5
+    [ "$2" -gt 1 ] && xdotool key --delay 150 $(printf 'Down %.0s' $(seq $(($2 - 1))))
+    sleep 0.3
+  }
+  choose 8 4
+  shot "${tag}a-kline-kind-menu-tower"
+  xdotool key Return
+  sleep 1
+  shot "${tag}b-kline-tower"
+  # 圈叉线 is offered by the page menu only in the page's second bar mode: here it is chosen from
+  # the price pane's own menu, a right click on its title line right of the texts.
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --sync $((X + 1000)) $((Y + 31)) click 3
+  sleep 0.7
+  xdotool key --delay 150 Down Down Down Down Down Down
+  shot "${tag}c1-kline-price-pane-menu"
+  xdotool key Return
+  sleep 1
+  shot "${tag}c-kline-point-and-figure"
+  choose 8 5
+  xdotool key Return
+  sleep 1
+  shot "${tag}d-kline-equivolume"
+  choose 8 1
+  xdotool key Return
+  sleep 1
+  choose 9 5
+  shot "${tag}e-kline-scale-menu-log"
+  xdotool key Return
+  sleep 1
+  shot "${tag}f-kline-log-scale"
+  choose 9 6
+  xdotool key Return
+  sleep 1
+  shot "${tag}g-kline-golden-section-scale"
+  choose 9 1
+  xdotool key Return
+  sleep 1
+  # Letters typed on the page: the entry box lists the instruments and then the formulas whose
+  # name begins with them.
+  xdotool type --delay 150 kd
+  sleep 0.5
+  shot "${tag}h-entry-box-formulas"
+  xdotool key Escape
+  sleep 0.3
 }
 
 # 1. Alone on the local store: the main window and its status bar; closing asks first.
@@ -179,6 +239,7 @@ shot 01i-page-file-refused
 xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
 typing 01p
+kline_kinds 01q
 # 系统 → 拆分页面: a new split page with one empty analysis unit, the page tab bar above the pages;
 # a right click on the unit shows 单元操作 and 插入内容.
 xdotool key --delay 300 alt+s p
@@ -438,6 +499,48 @@ sleep 2
 shot 07a3-wheel-back-to-first-stock
 rpanel "1101:600000 40000" 07b-right-panel-stock-quote
 rpanel "1100:000001 40000" 07c-right-panel-index-quote
+# The quote panels of a stock and of the index with the window 900 pixels wide: the side pane keeps
+# its width and every value stays whole.
+quote_panels_at_900() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local width=$WIDTH height=$HEIGHT
+  xdotool windowsize --sync "$window" 900 600
+  sleep 1
+  rpanel "1101:600000 40000" 07c2-right-panel-stock-quote-900
+  rpanel "1100:000001 40000" 07c3-right-panel-index-quote-900
+  xdotool windowsize --sync "$window" "$width" "$height"
+  sleep 1
+}
+quote_panels_at_900
+# The index's intraday page (上证领先, the index keys' page) with its price scale on the left and its
+# percentage scale on the right: F3 from the stock's intraday page.
+echo "trend 1101:600000" >&"${TERMINAL[1]}"
+await "trend 1101:600000 "
+xdotool windowfocus --sync "$window" key F3
+sleep 1.5
+shot 07c4-index-intraday-page-scales
+# Each period of the K-line page's cycle, stepped by F8: its caption box and its time axis. F8 is
+# pressed until the page reports the period (its reply: "key F8 KIND PERIOD CODE").
+period_by_f8() {
+  local want=$1 name=$2 line tries=0
+  while [ $tries -lt 12 ]; do
+    tries=$((tries + 1))
+    echo "key F8" >&"${TERMINAL[1]}"
+    while read -r -t 60 line <&"${TERMINAL[0]}"; do
+      case "$line" in "key F8"*) break ;; esac
+    done
+    read -r _ _ _ period _ <<<"$line"
+    [ "$period" = "$want" ] && break
+  done
+  sleep 1.5
+  shot "07c5-period-$name"
+}
+echo "kline 1101:600000" >&"${TERMINAL[1]}"
+await "kline 1101:600000 "
+for entry in 1:1-minute 2:5-minutes 3:15-minutes 4:30-minutes 5:60-minutes 10:180-minutes 6:day 7:week 8:month \
+             9:multi-day; do
+  period_by_f8 "${entry%%:*}" "${entry#*:}"
+done
 # The daily K-line page beside its side pane with the 成本分布 picture chosen: the distribution of
 # the page's bars at its cursor bar and at its price scale; the cursor 50 bars further back and the
 # picture follows it; beside the weekly page the picture says that it needs day bars.

@@ -15,6 +15,7 @@
 #include "settings/CurrentStock.h"
 #include "views/CZQView.h"
 
+class QMenu;
 class QPainter;
 
 namespace platform {
@@ -149,6 +150,8 @@ class CViewObject : public CDataReceiver {
   virtual int GetPageMenuId(QPoint point, CZQView* view) { return -1; }
   // The text of the page menu's back item; empty keeps the menu's own.
   virtual std::string GetPageMenuBackText() const { return {}; }
+  // Sets the check marks of the page menu (and drops the items that do not apply) before it shows.
+  virtual int UpdateMenuChecks(QMenu* menu) { return 0; }
   // Whether the object shows the formula of that name (upper case), e.g. a moving-average group.
   virtual bool ShowsFormulaNamed(const std::string& name) const { return false; }
   // The page's linkage changed: (a, b) for the frame's current page, else (0, 0).

@@ -68,9 +68,11 @@ int PageModeOfKind(int kind) {
   }
 }
 
+// The cycle of every period, 180 minutes (10) between 60 minutes and the day.
 int NextPeriodOf(int period) {
   switch (period) {
     case 1: case 2: case 3: case 4: case 6: case 7: case 8: return period + 1;
+    case 5: return 10;
     case 9: return 1;
     default: return 6;
   }
@@ -79,7 +81,9 @@ int NextPeriodOf(int period) {
 int PreviousPeriodOf(int period) {
   switch (period) {
     case 1: return 9;
-    case 2: case 3: case 4: case 5: case 6: case 8: case 9: return period - 1;
+    case 6: return 10;
+    case 10: return 5;
+    case 2: case 3: case 4: case 5: case 8: case 9: return period - 1;
     default: return 6;
   }
 }

@@ -19,6 +19,11 @@ namespace views {
 
 class CViewObject;
 
+// The right-hand side pane of a chart page: the width it starts with and the least width it can be
+// made, at which every panel in it still shows each value whole.
+inline constexpr int kSidePaneWidth = 200;
+inline constexpr int kSidePaneMinWidth = 170;
+
 // Display kinds that the view switches on.
 inline constexpr int kKindKLine = 105;
 inline constexpr int kKindIndexKLine = 36;

@@ -423,6 +423,11 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // The page's commands (main-chart kinds, axes, panes, shifts, frequent indicators, marks); 1
   // when handled as the command says, 0 otherwise. `data` is a menu, an out pointer or null.
   int OnCommand(int id, void* data);
+  // Marks the main chart's kind and the price scale's kind in the page menu.
+  int UpdateMenuChecks(QMenu* menu) override;
+  // Takes the configuration's adjustment (forward, backward or none) into the page's data source;
+  // whether it changed.
+  bool SyncExRightsOptions();
   int OnCutCommand(std::uint32_t command) override { return OnCommand(static_cast<int>(command), nullptr); }
   // The pane under the point where the page's last context menu opened; null for none.
   CDrawTechKLine* PaneAtContextPoint() const;
@@ -588,6 +593,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::int32_t m_nPriceUnit = 1000;
   std::int16_t m_nPriceDecimals = 3;
   std::int32_t m_nZoomLevel = -1;
+  // The pane the user last pressed (its id; 0 for none): typed and chosen indicators go there.
+  std::uint32_t m_chosenPaneId = 0;
   std::string m_strPeriodName = "日线";
   std::int32_t m_nCustomPeriod = 0;
   CDrawTechKLine* m_pHotPane = nullptr;

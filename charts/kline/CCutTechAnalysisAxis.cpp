@@ -226,8 +226,7 @@ void CCutTechAnalysis::MoveCrossCursor(int bar, int y, views::CZQView* view) {
     if (pane == nullptr || !pane->IsVisible() || pane->IsGroupFollower() || point.x() < 0) continue;
     const QRect area = pane->GetPainterRect();
     if (!area.contains(QPoint(area.left(), point.y())) || area.height() <= 0) continue;
-    double value = pane->RangeMin() + (pane->RangeMax() - pane->RangeMin()) *
-                                          static_cast<double>(area.top() + area.height() - point.y()) / area.height();
+    double value = pane->ValueAtY(point.y());
     int decimals = 2;
     if (pane == m_pMainPane && m_nPriceUnit > 0) {
       value /= m_nPriceUnit;

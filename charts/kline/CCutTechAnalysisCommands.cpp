@@ -9,6 +9,7 @@
 
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/KLineCostPane.h"
+#include "marketdata/ExRightsData.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/PopupMenu.h"
@@ -48,6 +49,12 @@ constexpr int kCmdRatioAxis = 28744;
 constexpr int kCmdQuarterAxis = 28745;
 constexpr int kCmdLogAxis = 28746;
 constexpr int kCmdGoldenAxis = 28747;
+// The adjustment commands of the main window (前复权, 后复权, 不复权) and their configuration bits.
+constexpr int kCmdExRightsForward = 29925;
+constexpr int kCmdExRightsBackward = 29926;
+constexpr int kCmdExRightsNone = 29928;
+constexpr std::uint32_t kOptionExRightsOn = 0x40000;
+constexpr std::uint32_t kOptionExRightsBackward = 0x80000;
 constexpr int kCmdFirstFrequent = 28827;
 constexpr int kCmdLastFrequent = 28856;
 constexpr int kCmdSignalMarksA = 29249;
@@ -126,13 +133,16 @@ CDrawTechKLine* CCutTechAnalysis::PaneAtContextPoint() const {
 
 CDrawTechKLine* CCutTechAnalysis::CurrentPane() const {
   CDrawTechKLine* visible = nullptr;
+  CDrawTechKLine* chosen = nullptr;
   for (const auto& owned : m_panes) {
     auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
     if (pane == nullptr || pane == m_pMainPane) continue;
     if (pane->IsActive()) return pane;
+    if (pane->IsVisible() && pane->GetId() == m_chosenPaneId) chosen = pane;
     if (visible == nullptr && pane->IsVisible()) visible = pane;
   }
-  return visible;
+  // Without an active pane: the one the user last pressed, else the first shown.
+  return chosen != nullptr ? chosen : visible;
 }
 
 void CCutTechAnalysis::RefreshPanes() {
@@ -141,6 +151,54 @@ void CCutTechAnalysis::RefreshPanes() {
 }
 
 // --- Commands ---
+
+int CCutTechAnalysis::UpdateMenuChecks(QMenu* menu) {
+  if (menu == nullptr || m_pMainPane == nullptr) return 0;
+  const CTechAnalysisObj* chart = m_pMainPane->MainChart();
+  const CIndicatorPainterBase* painter = m_pMainPane->Painter();
+  const int kind = chart != nullptr && chart->IsPriceChart() ? chart->GetKindId() : 0;
+  int scale = kCmdAbsoluteAxis;
+  if (painter != nullptr) {
+    if ((painter->State() & kStateAbsoluteAxis) == 0) scale = kCmdPercentAxis;
+    for (int command : {kCmdRatioAxis, kCmdQuarterAxis, kCmdLogAxis, kCmdGoldenAxis}) {
+      if (painter->ScaleKind() != 0 && AxisKindOf(command) == painter->ScaleKind()) scale = command;
+    }
+  }
+  const auto mark = [](QMenu& each, int checked, int first, int last) {
+    for (QAction* action : each.actions()) {
+      const int command = static_cast<int>(action->data().toUInt());
+      if (command < first || command > last) continue;
+      action->setCheckable(true);
+      action->setChecked(command == checked);
+    }
+  };
+  for (QAction* action : menu->actions()) {
+    if (QMenu* sub = action->menu()) {
+      mark(*sub, kind, 28724, 28731);
+      for (QAction* item : sub->actions()) {
+        const int command = static_cast<int>(item->data().toUInt());
+        if (command == kCmdAbsoluteAxis || command == kCmdPercentAxis || (command >= kCmdRatioAxis && command <= kCmdGoldenAxis)) {
+          item->setCheckable(true);
+          item->setChecked(command == scale);
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+bool CCutTechAnalysis::SyncExRightsOptions() {
+  const settings::CSysConfig* config = settings::GetSysConfig();
+  const bool on = config != nullptr && config->TestFlags(kOptionExRightsOn, 0);
+  const std::uint32_t both = static_cast<std::uint32_t>(marketdata::kAdjustForward | marketdata::kAdjustBackward);
+  const std::uint32_t wanted = !on ? 0u
+                               : config->TestFlags(kOptionExRightsBackward, 0) ? static_cast<std::uint32_t>(marketdata::kAdjustBackward)
+                                                                                : static_cast<std::uint32_t>(marketdata::kAdjustForward);
+  if ((m_dataSource.GetOptions() & both) == wanted) return false;
+  m_dataSource.ClearFlag(both);
+  if (wanted != 0) m_dataSource.SetFlag(wanted);
+  return true;
+}
 
 int CCutTechAnalysis::OnCommand(int id, void* data) {
   views::CZQView* view = OwnView();
@@ -162,6 +220,17 @@ int CCutTechAnalysis::OnCommand(int id, void* data) {
     return 0;
   }
   switch (id) {
+    case kCmdExRightsForward:
+    case kCmdExRightsBackward:
+    case kCmdExRightsNone:
+      // The main window has set the adjustment in the configuration: the page takes it over and
+      // loads its bars again, adjusted (or not) from the raw bars.
+      if (SyncExRightsOptions()) {
+        SetPeriod(-1, GetStockRecord(), view, true);
+        RequestData();
+        InvalidatePage();
+      }
+      return 1;
     case kCmdDataWindow:
       if (!(DataEditWindow() && DataEditWindow()(*this))) {
         platform::MessageBox(view != nullptr ? view->ViewWindow() : nullptr, "「修改数据」暂不可用");

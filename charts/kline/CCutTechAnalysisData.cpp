@@ -60,12 +60,23 @@ int CCutTechAnalysis::SetPeriod(int period, const foundation::CStockRecord* stoc
                                 bool reloadAll) {
   if (m_bReloadAll == 0) m_bReloadAll = reloadAll ? 1 : 0;
   if (period != -1) {
+    const int previous = m_nPeriod;
     m_nPeriod = period;
     if (view != nullptr) view->SetPeriod(static_cast<std::uint16_t>(period));
     if (period != kPeriodCustom) {
       if (period < 1 || period > kPeriod180Min) m_nPeriod = kPeriodDay;
       m_strPeriodName = PeriodCaption(m_nPeriod);
       m_nCustomPeriod = 0;
+    } else if (previous != kPeriodCustom) {
+      // Stepping onto the user's multi-period takes it from the profile ("多日线天数"), with its
+      // own caption: the caption of the period before ("月线") would name bars it is not.
+      int units = 1;
+      int dataKind = 0;
+      int unitKind = 0;
+      std::string caption;
+      marketdata::GetMultiPeriodInfo(kPeriodCustom, units, dataKind, caption, &unitKind);
+      SetCustomPeriod(unitKind, units);
+      m_strPeriodName = caption;
     }
     m_nVolumeUnit = 1;
   }
@@ -138,6 +149,10 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
     }
   }
   m_cursorBar = -1;
+  // Nothing of the instrument shown before stays: the cursor lines and their labels go, and the
+  // cost-distribution pane beside the page forgets its bars until the new ones come.
+  HideCursor();
+  if (m_pMainPane != nullptr && m_pMainPane->FeedsCostPane()) m_pMainPane->FeedCostPane(-1);
   const bool keepZoom = (settings::GetSysConfig() != nullptr && settings::GetSysConfig()->GetOptionInt(kKeepZoomOption) != 0) ||
                         (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0;
   if (!keepZoom) m_nZoomLevel = -1;

@@ -241,6 +241,7 @@ int CCutTechAnalysis::OnRButtonDown(std::uint32_t flags, int x, int y, views::CZ
     if (pane == nullptr || !pane->IsVisible() || pane->IsGroupFollower() || !pane->GetObjectRect().contains(x, y)) continue;
     // The pane becomes the one the menu and its commands act on.
     m_pRightClickedPane = pane;
+    m_chosenPaneId = pane->GetId();
     // Only a press on the plot reaches the pane (it selects a line or a study there); its title,
     // scale and the period band open their menus with the release.
     if (!pane->GetPainterRect().contains(x, y)) return 0;
@@ -338,8 +339,7 @@ int CCutTechAnalysis::GetBarInfo(int x, int y, TechBarInfo& out) {
   // The value under the point on the pane's own scale (in price units on the price pane).
   const QRect area = pane->GetPainterRect();
   if (area.height() > 0) {
-    out.value = pane->RangeMin() + (pane->RangeMax() - pane->RangeMin()) *
-                                       static_cast<double>(area.top() + area.height() - y) / area.height();
+    out.value = pane->ValueAtY(y);
     if (pane == m_pMainPane && m_nPriceUnit > 0) out.value /= m_nPriceUnit;
   }
   out.period = m_nPeriod;

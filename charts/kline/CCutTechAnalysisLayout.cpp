@@ -49,13 +49,14 @@ std::vector<AreaSpan> DefaultAreaSpans(int height, int areas) {
   return spans;
 }
 
+// Every period of the page in turn, 180 minutes between 60 minutes and the day.
 int NextPeriodByKey(int period) {
   switch (period) {
     case 1: return 2;
     case 2: return 3;
     case 3: return 4;
     case 4: return 5;
-    case 5: return 6;
+    case 5: return 10;
     case 10: return 6;
     case 6: return 7;
     case 7: return 8;

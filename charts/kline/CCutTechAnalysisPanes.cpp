@@ -627,14 +627,18 @@ int CCutTechAnalysis::NextTimeLabel(int start, std::string* text) const {
   if (m_pData == nullptr) return -1;
   const std::span<const marketdata::DayRecord> bars = m_pData->Bars();
   if (start < 0 || start >= static_cast<int>(bars.size())) return -1;
-  // Day bars label each new month, longer bars each new year (or each new minute of a custom
-  // period counted in minutes or seconds), minute bars each new time of day.
+  // Day, week and multi-day bars label each new month, month bars each new year (a custom period
+  // counted in minutes or seconds each new minute), minute bars each new time of day. Weeks and
+  // multi-day bars by the year would leave the axis of a page that shows less than a year empty.
   enum class By { kMonth, kYear, kMinute, kSecond, kTimeOfDay };
   By by = By::kMonth;
   if (m_nPeriod == kTimeLabelDaily) {
     by = By::kMonth;
   } else if (m_nPeriod == 7 || m_nPeriod == 8 || m_nPeriod == 9) {
-    by = m_nCustomPeriod == 1 ? By::kMinute : m_nCustomPeriod == 2 ? By::kSecond : By::kYear;
+    by = m_nCustomPeriod == 1 ? By::kMinute
+         : m_nCustomPeriod == 2 ? By::kSecond
+         : m_nPeriod == 8       ? By::kYear
+                                : By::kMonth;
   } else if ((m_nPeriod >= 1 && m_nPeriod <= 5) || m_nPeriod == 10) {
     by = By::kTimeOfDay;
   } else {
@@ -752,6 +756,8 @@ int CCutTechAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, views::CZ
     auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
     // Panes drawn over another one are passed over: the press belongs to the area's first pane.
     if (pane == nullptr || !pane->IsVisible() || pane->IsGroupFollower() || !pane->GetObjectRect().contains(x, y)) continue;
+    // The pane the user pressed is the one a typed or chosen indicator goes to.
+    m_chosenPaneId = pane->GetId();
     const int code = pane->OnLButtonDown(flags, x, y, view);
     if (code == 0) break;
     if (Contains(kPressCodesDone, code)) return 1;

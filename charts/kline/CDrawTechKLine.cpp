@@ -2,6 +2,7 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/kline/CTechAnalysisObj.h"
+#include "charts/painter/CIndicatorPainter.h"
 #include "settings/CSysConfig.h"
 
 #include <QtGui/QFontMetrics>

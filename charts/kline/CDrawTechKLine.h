@@ -14,6 +14,7 @@
 #include "charts/figures/CZQMinuteFigure.h"
 #include "charts/kline/KLineFigureTypes.h"
 #include "charts/kline/KLineViewState.h"
+#include "charts/painter/PainterCommands.h"
 #include "charts/painter/PainterTypes.h"
 #include "foundation/StockCode.h"
 
@@ -28,10 +29,12 @@ class FormulaLine;
 namespace charts {
 
 class CDragObjManager;
+class CIndicatorPainter;
 class CKLineData;
 class CTechAnalysisObj;
 struct BarMark;
 struct DrawingCommandRecord;
+struct SignalSource;
 
 // The highest zoom level of the minute panes.
 inline constexpr int kMaxTrendZoomLevel = 7;
@@ -90,6 +93,9 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   bool IsOwnKind() const override { return IsKindOf(&kRuntimeClass); }
 
   bool IsKLineFigure() const override { return true; }
+  // A bar figure's plot: its data area less the bands the page gave it (the painter is laid over it
+  // at each use).
+  QRect GetPainterRect() const override;
   bool SetRectInView(const QRect& rect, views::CZQView* view) override;
   // Lays the x of every point of the time axis over the painter area (the base recalculation).
   void RecalAxisScalePos(int mode) override;
@@ -262,7 +268,9 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   int RowCount() const { return m_rowCount; }
   const std::vector<int>& RowList() const { return m_rowY; }
   void SetAxisUpsideDown(bool upsideDown) { m_upsideDown = upsideDown; }
+  // A value's y and a y's value through the painter's mapping of the figure's area (every scale kind).
   int ValueToY(double value) const;
+  double ValueAtY(int y) const;
   double GetFirstVisibleOpen() const;
   bool GetPercentRange(double& highPercent, double& lowPercent) const;
   QRect GetCursorBoxRect() const;
@@ -284,6 +292,27 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   // Dotted lines at the bars that begin a period section of the page (display option 4), at least
   // 20 pixels apart; nothing without a page.
   void DrawPeriodSeparators(CChartDC& dc) const;
+
+  // --- The painter of a bar figure and the one mapping of its area (KLinePainter.cpp) ---
+  // The painter laid over the figure's plot with the area's range, scale kind and side; null for a
+  // minute pane.
+  CIndicatorPainter* SyncPainter() const;
+  // The first figure of the area that is not laid over another one (this figure without a group).
+  const CDrawTechKLine* AreaLeader() const;
+  // The bottom and top of the range the figure's values map through (exchanged on a reversed
+  // axis): its own, or for a formula laid over another figure, that figure's in this one's units.
+  // False (both 0) without a usable range.
+  bool MappedRange(double& bottom, double& top) const;
+  // Where the title of the visible figure before this one in its area ended; -1 for none.
+  int PreviousTitleEnd() const;
+  // The signal formulas of the area (screening, trading systems, colour bars) with their lines.
+  std::vector<SignalSource> SignalSources() const;
+  // The x of the bars start .. start + count - 1 as the painter takes them (kept for the paint).
+  const std::vector<BarX>& BarPositions(int start, int count) const;
+  // The painter values become pixels through: a bar figure's own (its area's range), a minute
+  // pane's laid over its plot with the range bottom .. top; null when there is nothing to map.
+  CIndicatorPainter* PainterFor(double bottom, double top) const;
+
 
   // --- Moving cost distribution (KLineCostDistribution.cpp) ---
   // Whether the figure draws the distribution: a daily price chart with the distribution shown
@@ -416,9 +445,13 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   void SnapBarWidth(float width);
   void ArmRefreshTimer(std::int64_t seconds);
   void DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEnd);
-  void DrawScaleLabels(CChartDC& dc) const;
-  // Where the figure's title texts start in its area's title line.
-  int TitleOffsetInGroup() const;
+  // The title line of the figure through its painter (a drawing already begun); its right end.
+  int DrawTitleThroughPainter(CIndicatorPainter& painter, int offset);
+  // The bar the title line shows: the cursor bar, else the last one shown; -1 without bars.
+  int TitleBar() const;
+  // The cursor box of a minute pane's indicator, drawn by the figure itself.
+  void DrawMinuteCursorBox(CChartDC& dc, int offset);
+  std::unique_ptr<CIndicatorPainter> MakeBarPainter();
   void DrawCostDistributionInFigure(CChartDC& dc);
   bool MenuAt(int menu, int x, int y, int button);
   bool BarNearStrip(int bar, std::uint32_t bits, int& found) const;
@@ -436,6 +469,8 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   int m_pendingPageScroll = 0;
   int m_cursorBoxOffset = 0;
   int m_cursorBoxRight = 0;
+  // Where the title line (the cursor box) of the last paint began; -1 before the first.
+  int m_cursorBoxLeft = -1;
   int m_drawnCursor = -1;
   std::span<const marketdata::DayRecord> m_updateBars;
   formula::CZQDataSource* m_dataSource = nullptr;
@@ -464,6 +499,10 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   KLineMarkerSource m_markers;
   // What the last cost distribution was computed for; a paint recomputes when it changed.
   std::array<double, 7> m_costInput{};
+  // The painter of a bar figure (owned as the figure's painter) and the bar positions of a paint.
+  CIndicatorPainter* m_barPainter = nullptr;
+  mutable std::vector<BarX> m_barPositions;
+  mutable std::unique_ptr<CIndicatorPainter> m_scratchPainter;
 
   // --- Indicators of the minute panes, the title, refreshes and recompiled formulas
   //     (KLineTrendIndicator.cpp) ---

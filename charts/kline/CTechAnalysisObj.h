@@ -204,6 +204,7 @@ class CTechAnalysisObj : public platform::CObject {
   bool SyncMainFigureAxis(CDrawTechKLine* mainFigure);
   int GetLabelFlags() const;
   bool TestKindFlags(std::uint32_t bits) const { return (m_kindFlags & bits) != 0; }
+  std::uint32_t KindFlags() const { return m_kindFlags; }
   // Whether the object (by its own kind flags) or its formula is of one of the formula kinds.
   bool HasFormulaKind(std::uint32_t bits) const { return TestKindFlags(bits) || (Formula().Kind() & bits) != 0; }
   void SetKindFlags(std::uint32_t flags) { m_kindFlags = flags; }

@@ -13,6 +13,8 @@
 #include "charts/kline/CKLineData.h"
 #include "charts/kline/CTechAnalysisObj.h"
 #include "charts/kline/TechAnalysisKinds.h"
+#include "charts/painter/CIndicatorPainter.h"
+#include "settings/CSysConfig.h"
 #include "formula/compiler/FormulaLine.h"
 #include "marketdata/TradingSessions.h"
 
@@ -26,8 +28,15 @@ constexpr int kBarDownColour = kDownBarLineItem;
 constexpr int kHitPixels = 3;
 // The price unit of a figure without an instrument.
 constexpr int kFigureDefaultUnit = 1000;
+// The formula kinds whose outputs are signals on the price bars.
+constexpr std::uint32_t kSignalFormulaKinds = 2 | 4 | 8;
 
 bool HasPrice(const marketdata::DayRecord& bar) { return bar.high != 0 || bar.low != 0; }
+
+settings::CColorItem BarColourItem(int id) {
+  settings::CSysConfig* config = settings::GetSysConfig();
+  return config != nullptr ? config->Color(id) : settings::CColorItem(0xFFFFFF, 0, 1);
+}
 
 }  // namespace
 
@@ -72,53 +81,68 @@ void CDrawTechKLine::FindHighLow(int first, int end, BarMark& high, BarMark& low
 
 void CDrawTechKLine::SetMainChart(std::unique_ptr<CTechAnalysisObj> object) {
   m_mainChart = std::move(object);
-  if (m_mainChart != nullptr) m_mainChart->SetFigure(this);
+  if (m_mainChart == nullptr) return;
+  m_mainChart->SetFigure(this);
+  // Screening conditions, trading systems and colour bars draw no lines of their own: their
+  // signals mark the price bars of the area.
+  if (!m_mainChart->IsPriceChart()) m_mainChart->SetKindFlags(m_mainChart->KindFlags() | (m_mainChart->Formula().Kind() & kSignalFormulaKinds));
 }
 
 void CDrawTechKLine::DrawPriceBars(CChartDC& dc, const QRect& area, int count, std::uint32_t flags, int kindId,
                                    double max, double min) const {
-  QPainter* painter = dc.Painter();
-  if (painter == nullptr || (!m_barFigure && m_klineData == nullptr) || max <= min) return;
+  if (dc.Painter() == nullptr || (!m_barFigure && m_klineData == nullptr) || max <= min) return;
   const std::span<const marketdata::DayRecord> bars = FigureBars();
   const int end = std::min({m_firstPoint + count, GetEndIndex(), static_cast<int>(bars.size())});
   if (end <= m_firstPoint) return;
-  const double step = m_visibleCount > 0 ? static_cast<double>(GetPainterRect().width()) / m_visibleCount : 1.0;
-  const int half = m_barFigure ? std::max(0, static_cast<int>(m_bodyWidth) / 2) : std::max(1, static_cast<int>(step * 0.35));
-  if (kindId == 28725) {
-    DrawValueLine(dc, ItemColour(kBarUpColour), m_firstPoint, end - m_firstPoint,
-                  [&bars](int i) { return i < static_cast<int>(bars.size()) ? bars[static_cast<std::size_t>(i)].close : 2147483647.0; },
-                  min, max, true);
-    return;
+  CIndicatorPainter* painter = PainterFor(min, max);
+  if (painter == nullptr) return;
+  const int drawn = end - m_firstPoint;
+  const std::vector<BarX>& positions = BarPositions(m_firstPoint, drawn);
+  // The candle body: a middle pixel for the wick and as many on each side.
+  const int bodyWidth = m_barFigure ? 2 * (static_cast<int>(m_bodyWidth) / 2)
+                                    : std::max(2, static_cast<int>(0.7 * GetPainterRect().width() / std::max(1, m_visibleCount)));
+  MainChartStyle style;
+  style.flags = flags;
+  style.bars.chartKind = kindId;
+  // Equal-volume boxes: the largest volume of the window spans one bar pitch.
+  double largest = 0;
+  for (int i = m_firstPoint; i < end; ++i) largest = std::max(largest, static_cast<double>(bars[static_cast<std::size_t>(i)].volume));
+  const double pitch = m_barFigure ? std::max(1.0f, m_barWidth) : 1.0;
+  style.bars.maxVolume = largest * std::max(1, GetPainterRect().width()) / pitch;
+  // An overlaid instrument's bars take its own colour item in every state.
+  const int own = m_mainChart != nullptr ? m_mainChart->GetBarColorItem() : -1;
+  const settings::CColorItem upLine = BarColourItem(own >= 0 ? own : kBarUpColour);
+  const settings::CColorItem downLine = BarColourItem(own >= 0 ? own : kBarDownColour);
+  const settings::CColorItem upFill = BarColourItem(own >= 0 ? own : kUpBarFillItem);
+  const settings::CColorItem downFill = BarColourItem(own >= 0 ? own : kDownBarFillItem);
+  if (!painter->BeginDraw(dc)) return;
+  painter->DrawPriceBars(style, {positions.data(), 0, drawn}, {bars.data(), m_firstPoint, drawn}, bodyWidth,
+                         {&upLine, &downLine, &upFill, &downFill});
+  painter->EndDraw();
+}
+
+CIndicatorPainter* CDrawTechKLine::PainterFor(double bottom, double top) const {
+  if (m_barFigure) return SyncPainter();
+  // A minute pane lays a painter of its own over its plot with the range it was given.
+  const QRect area = GetPainterRect();
+  if (area.width() <= 0 || area.height() <= 0 || !IsUsableRangeEnd(bottom) || !IsUsableRangeEnd(top) || bottom == top) {
+    return nullptr;
   }
-  // An up bar: open <= close; an unchanged one after the first bar by the previous close.
-  const auto isUp = [&bars](int i) {
-    const marketdata::DayRecord& bar = bars[static_cast<std::size_t>(i)];
-    if (bar.open != bar.close || i == 0) return bar.open <= bar.close;
-    return bar.close >= bars[static_cast<std::size_t>(i - 1)].close;
-  };
-  painter->save();
-  for (int i = m_firstPoint; i < end; ++i) {
-    const marketdata::DayRecord& bar = bars[static_cast<std::size_t>(i)];
-    const int x = GetBarX(i);
-    if (x < 0 || !HasPrice(bar)) continue;
-    const QColor colour = ColourOf(ItemColour(isUp(i) ? kBarUpColour : kBarDownColour));
-    dc.SelectPen(QPen(colour, 0));
-    const int yHigh = YOfValue(bar.high, min, max);
-    const int yLow = YOfValue(bar.low, min, max);
-    const int yOpen = YOfValue(bar.open, min, max);
-    const int yClose = YOfValue(bar.close, min, max);
-    painter->drawLine(x, yHigh, x, yLow);
-    if (kindId == 28726) {
-      // The bar chart: the open to the left, the close to the right.
-      painter->drawLine(x - half, yOpen, x, yOpen);
-      painter->drawLine(x, yClose, x + half, yClose);
-    } else {
-      const QRect body(QPoint(x - half, std::min(yOpen, yClose)), QPoint(x + half, std::max(yOpen, yClose)));
-      dc.SelectBrush(QBrush(ColourOf(ItemColour(isUp(i) ? kUpBarFillItem : kDownBarFillItem))));
-      painter->drawRect(body);
-    }
+  if (m_scratchPainter == nullptr) m_scratchPainter = const_cast<CDrawTechKLine*>(this)->MakeBarPainter();
+  m_scratchPainter->SetPlotWithin(area, PainterMargins{});
+  m_scratchPainter->SetScale(bottom, top, -1, -1, -1);
+  return m_scratchPainter.get();
+}
+
+const std::vector<BarX>& CDrawTechKLine::BarPositions(int start, int count) const {
+  // The x of a bar without a position on the painter's side.
+  constexpr float kNoBarX = -2147483648.0f;
+  m_barPositions.resize(static_cast<std::size_t>(std::max(0, count)));
+  for (int k = 0; k < count; ++k) {
+    const int x = GetBarX(start + k);
+    m_barPositions[static_cast<std::size_t>(k)].x = x < 0 ? kNoBarX : static_cast<float>(x);
   }
-  painter->restore();
+  return m_barPositions;
 }
 
 int CDrawTechKLine::DrawIndicator(CChartDC& dc, CTechAnalysisObj& object, int, int, int) {

@@ -15,6 +15,7 @@
 #include "charts/kline/CTechAnalysisObj.h"
 #include "charts/kline/TechAnalysisKinds.h"
 #include "charts/kline/TechBars.h"
+#include "charts/painter/CIndicatorPainter.h"
 #include "formula/compiler/FormulaLine.h"
 #include "views/CZQView.h"
 
@@ -34,17 +35,17 @@ constexpr double kNoValueLow = -2147483648.0;
 // Display option: period separators; they keep 20 pixels apart.
 constexpr std::uint32_t kPeriodSeparatorOption = 4;
 constexpr int kSeparatorGap = 20;
-// The pixels between a title text and the next figure's texts, and between a scale label and the plot.
-constexpr int kTitleGap = 4;
-constexpr int kLabelGap = 3;
+// The drawing attribute that gives an output line's decimals (DEC).
+constexpr std::uint32_t kLineDecimalsAttribute = 0x100000;
 // The style of a figure drawn over another one (an overlaid instrument or main-chart formula).
 constexpr std::uint32_t kOverlayFigureStyle = 0x40000;
 
-std::string FormatNumber(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 6), value);
-  return text;
+// The decimals an output line's value is written with: its DEC attribute, else the fallback.
+int LineDecimals(const CTechAnalysisObj& chart, int line, int fallback) {
+  const double places = chart.LineProperty(line, kLineDecimalsAttribute);
+  return IsUsableRangeEnd(places) && places >= 0 && places < 10 ? static_cast<int>(places) : fallback;
 }
+
 
 }  // namespace
 
@@ -58,22 +59,34 @@ void CDrawTechKLine::SetRange(double max, double min) {
   const double span = wholeUnits ? std::trunc(max - min) : max - min;
   if (m_rowCount > 0) m_valuePerRow = span / m_rowCount;
   m_rangeMax = min + span;
+  // The line studies take their values on the range the bars are drawn in (a bar figure that left
+  // its value axis at 0 .. 0 stored its studies with values of 0 and never placed them).
+  if (m_barFigure) SetAxisRange(m_upsideDown ? m_rangeMin : m_rangeMax, m_upsideDown ? m_rangeMax : m_rangeMin);
+}
+
+QRect CDrawTechKLine::GetPainterRect() const {
+  if (!m_barFigure || m_painter == nullptr) return CZQMinuteFigure::GetPainterRect();
+  return m_painter->CIndicatorPainterBase::DrawingRect();
 }
 
 int CDrawTechKLine::ValueToY(double value) const {
   const QRect area = GetPainterRect();
-  const int top = area.top();
   const int bottom = area.top() + area.height();
-  double min = m_rangeMin;
-  double max = m_rangeMax;
-  if (m_upsideDown) std::swap(min, max);
-  int y = bottom;
-  if (max != min) {
-    y = bottom - static_cast<int>((value - min) * area.height() / (max - min));
+  CIndicatorPainter* painter = SyncPainter();
+  double low = 0;
+  double high = 0;
+  if (painter == nullptr || !MappedRange(low, high)) return bottom - kVerticalMargin;
+  return painter->MapPoint(0, painter->ValueToY(value)).y();
+}
+
+double CDrawTechKLine::ValueAtY(int y) const {
+  const QRect area = GetPainterRect();
+  CIndicatorPainter* painter = SyncPainter();
+  if (painter == nullptr) {
+    return area.height() > 0 ? m_rangeMin + (m_rangeMax - m_rangeMin) * (area.top() + area.height() - y) / area.height()
+                             : m_rangeMin;
   }
-  if (y <= top) y = top + kVerticalMargin;
-  if (y >= bottom) y = bottom - kVerticalMargin;
-  return y;
+  return painter->YToValue(static_cast<double>(area.top() + area.height() - y));
 }
 
 double CDrawTechKLine::GetFirstVisibleOpen() const {
@@ -134,7 +147,7 @@ void CDrawTechKLine::ShiftValueRange(int pixels) {
 QRect CDrawTechKLine::GetCursorBoxRect() const {
   const QRect area = GetPainterRect();
   const int top = m_rect.top();
-  const int left = area.left() + m_cursorBoxOffset;
+  const int left = m_cursorBoxLeft >= 0 ? m_cursorBoxLeft : area.left() + m_cursorBoxOffset;
   return QRect(QPoint(left, top), QPoint(std::max(left, m_cursorBoxRight), std::max(top, area.top() - 1)));
 }
 
@@ -144,42 +157,19 @@ void CDrawTechKLine::DrawCursorBox(CChartDC& dc, int offset) {
   if (m_drawnCursor != -1 && m_drawnCursor != m_cursorIndex) {
     painter->fillRect(GetCursorBoxRect(), ColourOf(ItemColour(kPaintBackgroundColour)));
   }
-  const std::span<const marketdata::DayRecord> bars = FigureBars();
-  const int bar = m_cursorIndex >= 0 && m_cursorIndex < static_cast<int>(bars.size())
-                      ? m_cursorIndex
-                      : std::min(GetEndIndex(), static_cast<int>(bars.size())) - 1;
-  std::vector<TitleItem> items;
-  const MainChartKind* chartKind = m_mainChart->IsPriceChart() ? FindMainChartKindById(m_mainChart->GetKindId()) : nullptr;
-  items.push_back({chartKind != nullptr ? std::string(chartKind->menuText) : m_mainChart->Formula().name,
-                   ItemColour(kPaintTitleColour)});
-  const int unit = m_priceUnit != 0 ? m_priceUnit : 1;
-  if (bar >= 0) {
-    const marketdata::DayRecord& record = bars[static_cast<std::size_t>(bar)];
-    if (m_mainChart->IsPriceChart()) {
-      items.push_back({BarDateText(record.date), ItemColour(kPaintTextColour)});
-      const std::pair<const char*, std::int32_t> prices[] = {
-          {"开:", record.open}, {"高:", record.high}, {"低:", record.low}, {"收:", record.close}};
-      for (const auto& [label, value] : prices) {
-        items.push_back({std::string(label) + FormatNumber(static_cast<double>(value) / unit, m_priceDecimals),
-                         ItemColour(kPaintTextColour)});
-      }
-    }
-    for (int i = 0; i < m_mainChart->LineCount(); ++i) {
-      const formula::FormulaLine* line = m_mainChart->GetLine(i);
-      if (line == nullptr || line->GetValues() == nullptr || bar >= line->GetCount()) continue;
-      const double value = line->GetValues()[bar].GetValue();
-      const bool priced = m_mainChart->IsPriceChart();
-      items.push_back({line->GetName() + ":" +
-                           (line->GetValues()[bar].IsValid() ? FormatNumber(priced ? value / unit : value, priced ? m_priceDecimals : 3)
-                                                              : std::string("-")),
-                       line->Colour().colour});
-    }
-  }
   m_cursorBoxOffset = offset;
-  const int width = DrawTitleLine(dc, items, offset);
-  m_cursorBoxRight = GetPainterRect().left() + width;
+  CIndicatorPainter* title = SyncPainter();
+  if (title == nullptr) {
+    DrawMinuteCursorBox(dc, offset);
+    return;
+  }
+  if (!title->BeginDraw(dc)) return;
+  const int previous = PreviousTitleEnd();
+  m_cursorBoxLeft = previous >= 0 ? previous + 1 : GetPainterRect().left() + offset;
+  m_cursorBoxRight = DrawTitleThroughPainter(*title, previous >= 0 ? 0 : offset);
+  title->EndDraw();
   // The box around the values of the cursor bar.
-  if (m_cursorIndex >= 0) {
+  if (m_cursorIndex >= 0 && m_cursorBoxRight > m_cursorBoxLeft) {
     painter->save();
     dc.SelectBrush(Qt::NoBrush);
     dc.SelectPen(QPen(ColourOf(ItemColour(kPaintFrameColour)), 0));
@@ -189,37 +179,86 @@ void CDrawTechKLine::DrawCursorBox(CChartDC& dc, int offset) {
   m_drawnCursor = m_cursorIndex;
 }
 
-void CDrawTechKLine::DrawScaleLabels(CChartDC& dc) const {
-  QPainter* painter = dc.Painter();
-  const QRect area = GetPainterRect();
-  if (painter == nullptr || m_rowY.size() < 2 || m_rangeMax < m_rangeMin) return;
-  painter->save();
-  const bool priced = m_mainChart != nullptr && m_mainChart->IsPriceChart();
-  const double unit = priced && m_priceUnit != 0 ? m_priceUnit : 1.0;
-  const QFontMetrics metrics = painter->fontMetrics();
-  // The labels go in the wider of the two bands beside the plot (the left one on a K-line page),
-  // right-aligned against the plot on the left, left-aligned after it on the right.
-  const int leftBand = area.left() - m_rect.left();
-  const int rightBand = m_rect.left() + m_rect.width() - (area.left() + area.width());
-  const bool onLeft = leftBand >= rightBand;
-  const int labelLeft = onLeft ? m_rect.left() : area.left() + area.width() + kLabelGap;
-  const int labelRight = onLeft ? area.left() - kLabelGap : m_rect.left() + m_rect.width();
-  const Qt::Alignment alignment = (onLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-  for (std::size_t i = 0; i < m_rowY.size(); ++i) {
-    const int y = m_rowY[i];
-    if (i > 0 && i + 1 < m_rowY.size()) {
-      dc.SelectPen(QPen(ColourOf(ItemColour(kPaintGridColour)), 0, Qt::DotLine));
-      painter->drawLine(area.left(), y, area.left() + area.width() - 1, y);
-    }
-    const double value = (m_rangeMin + static_cast<double>(i) * m_valuePerRow) / unit;
-    const QString text = QString::fromStdString(
-        priced ? FormatNumber(value, m_priceDecimals)
-               : IndicatorScaleLabel(value, std::max(std::abs(m_rangeMin), std::abs(m_rangeMax)) / unit, m_valuePerRow / unit));
-    dc.SetTextColor(ItemColour(kPaintTextColour));
-    const int textY = std::clamp(y - metrics.height() / 2, m_rect.top(), m_rect.top() + m_rect.height() - metrics.height());
-    dc.DrawText(QRect(labelLeft, textY, std::max(0, labelRight - labelLeft), metrics.height()), alignment, text);
+int CDrawTechKLine::TitleBar() const {
+  const int count = static_cast<int>(FigureBars().size());
+  return m_cursorIndex >= 0 && m_cursorIndex < count ? m_cursorIndex : std::min(GetEndIndex(), count) - 1;
+}
+
+void CDrawTechKLine::DrawMinuteCursorBox(CChartDC& dc, int offset) {
+  // A minute pane's indicator: its name and each line's value at the cursor point, in the line's
+  // colour and decimals.
+  const int bar = TitleBar();
+  std::vector<TitleItem> items;
+  items.push_back({m_mainChart->Formula().name, ItemColour(kPaintTitleColour)});
+  for (int i = 0; i < m_mainChart->LineCount() && bar >= 0; ++i) {
+    const formula::FormulaLine* line = m_mainChart->GetLine(i);
+    if (line == nullptr || line->GetValues() == nullptr || bar >= line->GetCount()) continue;
+    const int decimals = LineDecimals(*m_mainChart, i, m_priceDecimals);
+    const formula::FormulaValue& value = line->GetValues()[bar];
+    items.push_back({line->GetName() + ":" + (value.IsValid() ? CIndicatorPainter::FormatValue(decimals, value.GetValue()) : "-"),
+                     line->Colour().colour});
   }
-  painter->restore();
+  m_cursorBoxLeft = GetPainterRect().left() + offset;
+  m_cursorBoxRight = GetPainterRect().left() + DrawTitleLine(dc, items, offset);
+  m_drawnCursor = m_cursorIndex;
+}
+
+int CDrawTechKLine::DrawTitleThroughPainter(CIndicatorPainter& painter, int offset) {
+  const std::span<const marketdata::DayRecord> bars = FigureBars();
+  const int bar = TitleBar();
+  PaneTitle title;
+  std::vector<TitleLine> lines;
+  // Each line's value at the bar: the title line reads element 0 of each line's values.
+  std::vector<double> values;
+  const bool priced = m_mainChart->IsPriceChart();
+  if (priced) {
+    const MainChartKind* kind = FindMainChartKindById(m_mainChart->GetKindId());
+    const foundation::CStockRecord* stock = GetStockRecord();
+    // An overlaid instrument is told by its name, the page's own bars by their kind.
+    title.name = HasStyle(kOverlayFigureStyle) && stock != nullptr ? stock->Name()
+                 : kind != nullptr && !kind->menuText.empty() ? std::string(kind->menuText)
+                                                              : std::string("Ｋ线图");
+    title.colour = ItemColour(kPaintTitleColour);
+    if (bar >= 0) {
+      const marketdata::DayRecord& record = bars[static_cast<std::size_t>(bar)];
+      title.parameters = BarDateText(record.date);
+      const double unit = m_priceUnit != 0 ? m_priceUnit : 1;
+      values = {record.open / unit, record.high / unit, record.low / unit, record.close / unit};
+      const char* names[] = {"开", "高", "低", "收"};
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        TitleLine line;
+        line.name = names[i];
+        line.style = kLineDrawn;
+        line.colour = ItemColour(kPaintTextColour);
+        line.decimals = m_priceDecimals;
+        lines.push_back(line);
+      }
+    }
+  } else {
+    const ChartFormulaRecord& formula = m_mainChart->Formula();
+    title.name = !formula.title.empty() ? formula.title : formula.name;
+    title.second = formula.name;
+    title.parameters = formula.parameterText;
+    title.flags = formula.paneFlags;
+    title.colour = ItemColour(kPaintTitleColour);
+    for (int i = 0; i < m_mainChart->LineCount(); ++i) {
+      const formula::FormulaLine* source = m_mainChart->GetLine(i);
+      if (source == nullptr) continue;
+      TitleLine line;
+      line.name = source->GetName();
+      line.style = source->GetFlags();
+      line.colour = source->Colour().colour;
+      line.penStyle = source->Colour().penStyle;
+      line.penWidth = source->Colour().penWidth;
+      line.decimals = LineDecimals(*m_mainChart, i, -1);
+      const bool valued = bar >= 0 && source->GetValues() != nullptr && bar < source->GetCount() &&
+                          source->GetValues()[bar].IsValid();
+      values.push_back(valued ? source->GetValues()[bar].GetValue() : kPainterInvalid);
+      lines.push_back(line);
+    }
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) lines[i].values = std::span<const double>(&values[i], 1);
+  return painter.DrawIndicator(title, lines, bar >= 0 ? 0 : -1, m_priceDecimals, 0, 0, 0, offset);
 }
 
 void CDrawTechKLine::DrawPeriodSeparators(CChartDC& dc) const {
@@ -259,10 +298,13 @@ void CDrawTechKLine::DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEn
   if (painter == nullptr || !IsVisible()) return;
   // An overlay draws its lines over the figure below it, in that figure's frame and scale.
   const bool overlay = HasStyle(kOverlayFigureStyle);
-  if (!overlay) {
-    DrawAreaFrame(dc, false);
-    DrawScaleLabels(dc);
+  CIndicatorPainter* scale = SyncPainter();
+  if (!overlay && scale != nullptr && scale->BeginDraw(dc)) {
+    scale->DrawCurves();
     if (DisplayOption(kPeriodSeparatorOption)) DrawPeriodSeparators(dc);
+    // A formula that draws its own grid gets none from the painter.
+    if (m_mainChart == nullptr || (m_mainChart->Formula().paneFlags & kPaneOwnDrawer) == 0) scale->DrawGrid();
+    scale->EndDraw();
   }
   if (m_mainChart != nullptr && !m_mainChart->IsExcludedInPeriod(this) && m_firstPoint >= 0) {
     int count = std::min(m_pointCount - m_firstPoint, m_visibleCount);
@@ -283,26 +325,11 @@ void CDrawTechKLine::DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEn
     }
     painter->restore();
   }
-  DrawCursorBox(dc, TitleOffsetInGroup());
+  DrawCursorBox(dc, m_cursorBoxOffset);
   if (!overlay) {
     CZQMinuteFigure::DrawExtras(dc, rect);
     LayoutPaneButtons(dc);
   }
-}
-
-int CDrawTechKLine::TitleOffsetInGroup() const {
-  // The figures of one area share its title line: each one's texts start after those of the
-  // visible figures before it in the area.
-  // A figure outside a group keeps the offset it was given.
-  if (m_paneGroup == nullptr) return m_cursorBoxOffset;
-  const int left = GetPainterRect().left();
-  int offset = 0;
-  for (const CDrawTechKLine* figure : GroupFigures()) {
-    if (figure == this) break;
-    if (!figure->IsVisible() || figure->MainChart() == nullptr) continue;
-    offset = std::max(offset, figure->CursorBoxRight() - left + kTitleGap);
-  }
-  return offset;
 }
 
 void CDrawTechKLine::DrawSnapshot(CChartDC& dc, int bar, const QRect& rect) {

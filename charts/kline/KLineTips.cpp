@@ -420,7 +420,8 @@ int CDrawTechKLine::HitTestAreas(int button, int x, int y, int& action) {
   views::CZQView* view = OwnView();
   if (view == nullptr) return 0;
   const QRect area = GetPainterRect();
-  const bool leftScale = DisplayOption(0x100000);
+  // The scale stands in the wider of the two bands beside the plot, as the painter draws it.
+  const bool leftScale = area.left() - m_dataRect.left() >= m_dataRect.right() - area.right();
   const QRect scale = leftScale ? QRect(QPoint(m_dataRect.left(), area.top()), QPoint(area.left() - 1, area.bottom()))
                                 : QRect(QPoint(area.right() + 1, area.top()), QPoint(m_dataRect.right(), area.bottom()));
   // The scale's column down to the bottom of the figure: where it meets the page's period area

@@ -13,6 +13,7 @@
 #include "charts/kline/CKLineData.h"
 #include "charts/kline/CTechAnalysisObj.h"
 #include "charts/model/TrendAxisStep.h"
+#include "charts/painter/CIndicatorPainter.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "views/CZQView.h"
@@ -61,7 +62,11 @@ bool SendToViewWindow(views::CZQView* view, platform::MessageId message, platfor
 CDrawTechKLine::CDrawTechKLine(const QRect& rect, const QMargins& margins, const std::string& name, int zoomStep,
                                CDrawTechKLine* sibling, formula::CExpression* formula)
     : CZQMinuteFigure(rect, margins), m_barFigure(true) {
-  if (m_painter != nullptr) m_painter->SetMargins(margins);
+  // A bar figure draws everything through a painter that knows it as its owner.
+  std::unique_ptr<CIndicatorPainter> painter = MakeBarPainter();
+  m_barPainter = painter.get();
+  m_painter = std::move(painter);
+  m_painter->SetMargins(margins);
   m_dataRect = ClampedDataRect(rect);
   m_pointCount = 0;
   m_visibleCount = 0;
@@ -454,7 +459,7 @@ void CDrawTechKLine::SetCurrentBar(int index, views::CZQView* view, CChartDC* dc
   } else if (index >= m_firstPoint + m_visibleCount) {
     SetStartIndex(nullptr, index - m_visibleCount + 1, false);
   }
-  if (GetPainterRect().height() >= 1 && dc != nullptr) DrawCursorBox(*dc, 0);
+  if (GetPainterRect().height() >= 1 && dc != nullptr) DrawCursorBox(*dc, m_cursorBoxOffset);
   InvalidateIn(this, view);
 }
 

@@ -64,6 +64,10 @@ class CIndicatorPainter : public CIndicatorPainterBase {
 
   // --- Layout ---
   void SetRect(const QRect& rect);
+  // Lays the painter out around a plot its figure measured itself: the region is the plot with the
+  // bands around it, the world one unit per pixel of the plot. The base margins (the figure's own
+  // layout) stay as they are.
+  void SetPlotWithin(const QRect& plot, const PainterMargins& bands);
   void SetRegionFractions(double l, double t, double r, double b);
   void SetMargins(int l, int t, int r, int b);
   const PainterMargins& CalcMargins(std::int32_t& lineHeight, std::uint16_t flags, QPainter* measure);
@@ -95,7 +99,12 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   void SetLegendSwitch(bool on) { m_legend = on; }
   double Min() const { return m_min; }
   double Max() const { return m_max; }
+  // The height of a value above the plot's bottom on the scale of the scale kind (world units),
+  // and back.
   double ValueToY(double value) const;
+  double YToValue(double y) const;
+  // Whether values map on a logarithm (kinds 4 and 5 over a range above zero).
+  bool MapsLogarithmically() const;
   QPoint MapPoint(double x, double y);
   // Writes the value of the axis at the point into the tip's cursor value text; 1, or 0 (text
   // emptied) outside the plot or the range.
@@ -126,6 +135,10 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   virtual void DrawCentredValueAxis();
   virtual void DrawCentredPercentAxis();
   virtual void DrawGrid();
+  // The last close's tag in the left band of a pane whose scale is there: a dotted line across the
+  // plot and the price on a light box against the plot.
+  void DrawLeftPriceTag(double value);
+  void DrawLastCloseOnValueAxis();
   void DrawPriceTag(double value, settings::ColorRef text, settings::ColorRef fill, settings::ColorRef line,
                     const std::string& label, int step);
   void DrawLegendItem(settings::ColorRef colour, int row, const std::string& text);

@@ -1,5 +1,6 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -142,6 +143,23 @@ void CIndicatorPainter::SetRect(const QRect& rect) {
   CIndicatorPainterBase::SetMargins(QMargins(m_margins.left, m_margins.top, m_margins.right, m_margins.bottom));
 }
 
+void CIndicatorPainter::SetPlotWithin(const QRect& plot, const PainterMargins& bands) {
+  m_margins = bands;
+  m_plot = plot;
+  m_region = QRect(QPoint(plot.left() - bands.left, plot.top() - bands.top),
+                   QPoint(plot.left() + plot.width() + bands.right - 1, plot.top() + plot.height() + bands.bottom - 1));
+  m_figureRect = m_region;
+  m_x0 = 0;
+  m_y0 = 0;
+  m_x1 = plot.width();
+  m_y1 = plot.height();
+  m_unitX = plot.width() > 0 ? 1.0 : 0.0;
+  m_unitY = plot.height() > 0 ? 1.0 : 0.0;
+  m_shortest = std::min(plot.width(), plot.height());
+  m_highlightRect.setTop(m_region.top() + 1);
+  m_highlightRect.setBottom(m_region.top() + bands.top - 2);
+}
+
 void CIndicatorPainter::SetRegionFractions(double l, double t, double r, double b) {
   m_fracL = l;
   m_fracT = t;
@@ -261,12 +279,18 @@ void CIndicatorPainter::SetWorldRange(double x0, double y0, double x1, double y1
   m_unitY = m_plot.height() > 0 ? (m_y1 - m_y0) / m_plot.height() : 0;
 }
 
+bool CIndicatorPainter::MapsLogarithmically() const {
+  // A range that reaches zero or below has no logarithm: such a pane keeps the straight scale.
+  return (m_scaleKind == 4 || m_scaleKind == 5) && (m_min == kPainterInvalid || (m_min > 0 && m_max > 0));
+}
+
 double CIndicatorPainter::ValueToY(double value) const {
   const double h = m_plot.height();
-  const bool logKind = m_scaleKind == 4 || m_scaleKind == 5;
-  auto lg = [this](double v) { return m_scaleKind == 4 ? std::log10(v) : std::log(v); };
   const double span = m_max - m_min;
-  if (logKind) {
+  if (MapsLogarithmically()) {
+    auto lg = [this](double v) { return m_scaleKind == 4 ? std::log10(v) : std::log(v); };
+    // A value without a logarithm lies below the plot.
+    if (!(value > 0)) return -h;
     if (span != 0) {
       const double den = lg(m_max) - lg(m_min);
       return den != 0 && std::isfinite(den) ? h * (lg(value) - lg(m_min)) / den : 0.0;
@@ -277,10 +301,27 @@ double CIndicatorPainter::ValueToY(double value) const {
   return m_min == kPainterInvalid ? h * value + 0.5 : h * (value - m_min) + 0.5;
 }
 
+double CIndicatorPainter::YToValue(double y) const {
+  const double h = m_plot.height();
+  if (h <= 0 || m_max == m_min) return m_min;
+  const double share = y / h;
+  if (MapsLogarithmically()) {
+    if (m_scaleKind == 4) return std::pow(10.0, std::log10(m_min) + share * (std::log10(m_max) - std::log10(m_min)));
+    return std::exp(std::log(m_min) + share * (std::log(m_max) - std::log(m_min)));
+  }
+  return m_min + share * (m_max - m_min);
+}
+
 QPoint CIndicatorPainter::MapPoint(double x, double y) {
   const int bottom = m_plot.top() + m_plot.height();
   int px = m_unitX != 0 ? LayoutTrunc(m_plot.left() + (x - m_x0) / m_unitX) : 0;
-  int py = m_unitY != 0 ? LayoutTrunc(bottom - (y - m_y0) / m_unitY) : 0;
+  int py = 0;
+  if (m_unitY != 0) {
+    // Far-off and undefined heights are held far beyond the plot's edges before they become pixels.
+    double dy = (y - m_y0) / m_unitY;
+    if (!(dy > -1e6 && dy < 1e6)) dy = dy > 0 ? 1e6 : -1e6;
+    py = LayoutTrunc(bottom - dy);
+  }
   if (py <= m_plot.top()) py = m_plot.top() + 1;
   else if (py >= bottom) py = bottom - 1;
   m_lastMapped = QPoint(px, py);

@@ -1,5 +1,6 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "charts/draw/CChartDC.h"
@@ -35,7 +36,8 @@ QPen ScalePen(const settings::CColorItem& item) {
   return pen;
 }
 
-int ScaleTrunc(double v) { return static_cast<int>(v); }
+// Heights far off the plot (and undefined ones) are held to a range a pixel coordinate can take.
+int ScaleTrunc(double v) { return std::isfinite(v) ? static_cast<int>(std::clamp(v, -1e8, 1e8)) : 0; }
 
 }  // namespace
 
@@ -103,7 +105,7 @@ void CIndicatorPainter::Line(int x1, int y1, int x2, int y2) {
 void CIndicatorPainter::VerticalLine(int x, int y1, int y2, const QColor& colour) {
   if (m_painter == nullptr) return;
   if (m_batchColumns && colour.alpha() == 255) {
-    m_columns.AddSpan(*m_painter, x, y1, y2, colour.rgb());
+    m_columns.AddSpan(*m_painter, x, y1, y2, colour);
     return;
   }
   FlushColumns();
@@ -304,8 +306,9 @@ void CIndicatorPainter::DrawValueAxis() {
   double lo = m_min, hi = m_max;
   const int power = AutomaticUnit(m_axes[0].size, lo, hi);
   double ratio = 1;
-  if (m_gridH != 0 && m_scaleKind == 4) ratio = std::pow(10.0, (std::log10(hi) - std::log10(lo)) / m_gridH);
-  if (m_gridH != 0 && m_scaleKind == 5) ratio = std::exp((std::log(hi) - std::log(lo)) / m_gridH);
+  const bool logarithmic = MapsLogarithmically() && lo > 0 && hi > 0;
+  if (m_gridH != 0 && logarithmic && m_scaleKind == 4) ratio = std::pow(10.0, (std::log10(hi) - std::log10(lo)) / m_gridH);
+  if (m_gridH != 0 && logarithmic && m_scaleKind == 5) ratio = std::exp((std::log(hi) - std::log(lo)) / m_gridH);
   const int labelX = m_plot.left() - m_ticks[0];
   const settings::ColorRef text = m_dc != nullptr ? m_dc->TextColor() : 0;
   auto label = [&](double value, int y) {
@@ -324,6 +327,7 @@ void CIndicatorPainter::DrawValueAxis() {
       Line(m_plot.left() - m_ticks[0], y, m_plot.left(), y);
     }
     m_references.clear();
+    DrawLastCloseOnValueAxis();
     return;
   }
   if (m_subV == 0) return;
@@ -338,7 +342,7 @@ void CIndicatorPainter::DrawValueAxis() {
         continue;
       }
       double value = 0;
-      if (m_scaleKind == 4 || m_scaleKind == 5) {
+      if (logarithmic) {
         value = hi / PowInt(static_cast<float>(ratio), m_gridH - i / m_intervalV - 1);
         y = PlotBottom() - ScaleTrunc(ValueToY(value * (power != 0 ? power : 1)));
       } else {
@@ -348,6 +352,31 @@ void CIndicatorPainter::DrawValueAxis() {
     }
     if (i > 0 && i < m_subV) Line(tickStart, y, m_plot.left(), y);
   }
+  DrawLastCloseOnValueAxis();
+}
+
+void CIndicatorPainter::DrawLastCloseOnValueAxis() {
+  // A main price pane whose only scale is this one carries the last close's tag on it.
+  double close = 0;
+  if (TestState(0x40) == 0 && m_owner != nullptr && m_owner->ObjectId() == 0x20000 && m_owner->LastClose(close)) {
+    DrawLeftPriceTag(close);
+  }
+}
+
+void CIndicatorPainter::DrawLeftPriceTag(double value) {
+  const int y = PlotBottom() - ScaleTrunc(ValueToY(value));
+  if (m_painter == nullptr || y < m_plot.top() || y > PlotBottom()) return;
+  DrawDottedLine(m_plot.left(), y, PlotRight() - 1, y, 10, SlotColour(kVerticalGrid));
+  const std::string text = FormatValue(m_decimals, m_divisor != 0 ? value / m_divisor : value);
+  const int height = TextHeight();
+  const int right = m_plot.left() - 1;
+  const int left = std::max(m_region.left(), right - TextWidth(text) - 4);
+  m_painter->fillRect(QRect(QPoint(left, y - height / 2), QPoint(right, y + height / 2)), ColourOf(0xEFF7F0));
+  const settings::ColorRef old = m_dc != nullptr ? m_dc->TextColor() : 0;
+  SetTextColour(0x0000FF);
+  SetTextAlign(2, 4);
+  DrawTextAt(right - 1, y, text);
+  SetTextColour(old);
 }
 
 void CIndicatorPainter::DrawPercentAxis() {
@@ -516,14 +545,14 @@ void CIndicatorPainter::DrawGrid() {
       } else {
         for (double f : {0.191, 0.382, 0.5, 0.618, 0.809}) m_references.push_back(f * span);
       }
-      const double ratio = std::exp((std::log(m_max) - std::log(m_min)) / m_gridH);
+      const double ratio = MapsLogarithmically() ? std::exp((std::log(m_max) - std::log(m_min)) / m_gridH) : 1.0;
       for (std::size_t n = 0; n < m_references.size(); ++n) {
         const double e = m_references[n];
         int y = pt + ScaleTrunc(m_plot.height() * e / span);
         if (TestState(0x400) != 0 && e == middleValue) {
           middleLine(pl + 1, y, pr - 1, y, middle.penWidth, Qt::SolidLine);
         } else if (Labelled()) {
-          if (m_scaleKind == 5) {
+          if (m_scaleKind == 5 && MapsLogarithmically()) {
             y = MapPoint(0, ValueToY(m_max / PowInt(static_cast<float>(ratio), m_gridH - static_cast<int>(n) - 1))).y();
           }
           if (ScaleOption(2)) dotted(y);
@@ -533,13 +562,14 @@ void CIndicatorPainter::DrawGrid() {
       }
       m_references.clear();
     } else if (m_scaleKind != 5 && m_scaleKind != 7 && m_scaleKind != 8) {
-      const double ratio = m_scaleKind == 4 ? std::pow(10.0, (std::log10(m_max) - std::log10(m_min)) / m_gridH) : 1.0;
+      const bool logarithmic = m_scaleKind == 4 && MapsLogarithmically();
+      const double ratio = logarithmic ? std::pow(10.0, (std::log10(m_max) - std::log10(m_min)) / m_gridH) : 1.0;
       for (int i = 1; i < m_gridH; ++i) {
         int y = pt + ScaleTrunc(static_cast<double>(i) * m_plot.height() / m_gridH);
         if (TestState(0x400) != 0 && i == m_gridH / 2) {
           middleLine(pl + 1, y, pr - 1, y, middle.penWidth, Qt::SolidLine);
         } else if (Labelled()) {
-          if (m_scaleKind == 4) y = PlotBottom() - ScaleTrunc(ValueToY(m_max / PowInt(static_cast<float>(ratio), m_gridH - i)));
+          if (logarithmic) y = PlotBottom() - ScaleTrunc(ValueToY(m_max / PowInt(static_cast<float>(ratio), m_gridH - i)));
           if (ScaleOption(2)) dotted(y);
         } else if (ScaleOption(16)) {
           m_painter->setPen(solidPen);

@@ -1,5 +1,6 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -55,7 +56,8 @@ int CIndicatorPainter::DrawIndicator(const PaneTitle& title, std::span<const Tit
   SetTextAlign(0, 4);
   const QRect titleRect = GetTitleRect();
   const int titleRight = titleRect.left() + titleRect.width();
-  const int y = (m_region.top() + m_plot.top()) / 2;
+  // The middle of the title band, low enough that a font taller than the band stays in the pane.
+  const int y = std::max((m_region.top() + m_plot.top()) / 2, m_region.top() + TextHeight() / 2);
   const int startX = startOffset + m_plot.left() + 1;
   int x = startX;
   bool iconPending = false;
@@ -82,7 +84,8 @@ int CIndicatorPainter::DrawIndicator(const PaneTitle& title, std::span<const Tit
     const int w = TextWidth(name);
     if (room(w, 10)) {
       DrawTextAt(x, y, name);
-      x += w;
+      // A gap keeps the name off what follows it.
+      x += w + (name.empty() ? 0 : 4);
     }
     const bool period = (flags & 0x2000) != 0;
     const bool noRight = (flags & 0x4000) != 0;
@@ -181,7 +184,7 @@ int CIndicatorPainter::DrawTitleLine(std::span<const IndicatorTitleItem> items, 
   const QRect titleRect = GetTitleRect();
   const int titleRight = titleRect.left() + titleRect.width();
   int x = m_plot.left() + 1;
-  const int y = (m_region.top() + m_plot.top()) / 2 + 1;
+  const int y = std::max((m_region.top() + m_plot.top()) / 2 + 1, m_region.top() + TextHeight() / 2);
   for (const IndicatorTitleItem& item : items) {
     SetTextColour(item.colour);
     const int tw = TextWidth(item.text);

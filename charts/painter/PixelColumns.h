@@ -21,7 +21,7 @@ class PixelColumns {
   static bool Batchable(const QPainter& painter, const QPen& pen);
 
   // The span from y1 to y2 (both included, either order) in column x.
-  void AddSpan(QPainter& painter, int x, int y1, int y2, QRgb colour);
+  void AddSpan(QPainter& painter, int x, int y1, int y2, const QColor& colour);
   // Draws what is kept.
   void Flush(QPainter& painter);
   bool Empty() const { return m_spans.empty(); }
@@ -29,7 +29,7 @@ class PixelColumns {
  private:
   struct Span {
     int top = 0, bottom = 0;
-    QRgb colour = 0;
+    QColor colour;
   };
   int m_x = 0;
   std::vector<Span> m_spans;

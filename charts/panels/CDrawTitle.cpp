@@ -3,6 +3,7 @@
 #include <QtGui/QPainter>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/tables/TextFitting.h"
 #include "settings/CSysConfig.h"
 #include "views/CZQView.h"
 
@@ -36,10 +37,12 @@ void CDrawTitle::OnDraw(CChartDC& dc, const QRect&) {
   settings::CSysConfig* config = settings::GetSysConfig();
   if (painter == nullptr || m_text.empty() || config == nullptr) return;
   painter->save();
-  painter->setFont(config->Font(kTitleFontItem).GetFont());
+  // A strip narrower than its text shows it whole in a smaller font.
+  const text_fit::Fitted fitted = text_fit::FitText(m_text, config->Font(kTitleFontItem).GetFont(), m_rect.width());
+  painter->setFont(fitted.font);
   painter->setBackgroundMode(Qt::TransparentMode);
   const settings::ColorRef old = dc.SetTextColor(config->Color(m_colourItem).GetColor());
-  dc.DrawText(m_rect, m_format, QString::fromStdString(m_text));
+  dc.DrawText(m_rect, m_format | Qt::TextDontClip, QString::fromStdString(fitted.text));
   dc.SetTextColor(old);
   painter->restore();
 }

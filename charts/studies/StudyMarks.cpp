@@ -284,10 +284,22 @@ void CDrawLEdit::Commit() {
   m_committing = false;
 }
 
+void CDrawLEdit::Cancel() {
+  if (m_committing) return;
+  // Hidden without handing anything over: leaving the editor then commits nothing either.
+  m_committing = true;
+  hide();
+  m_committing = false;
+}
+
 void CDrawLEdit::keyPressEvent(QKeyEvent* event) {
-  // Enter and Esc both end the edit with what was typed.
+  // Enter ends the edit with what was typed; Esc ends it leaving the text as it was.
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-    Commit();
+    if (event->key() == Qt::Key_Escape) {
+      Cancel();
+    } else {
+      Commit();
+    }
     if (parentWidget() != nullptr) parentWidget()->setFocus();
     return;
   }

@@ -33,7 +33,8 @@ class CDrawLArrow : public CDrawLBase {
 
 class CDrawLText;
 
-// The editor of a text mark over the view: Enter, Esc and leaving it commit what was typed.
+// The editor of a text mark over the view: Enter and leaving it commit what was typed, Esc leaves
+// the text as it was.
 class CDrawLEdit : public QLineEdit {
  public:
   CDrawLEdit(CDrawLText* study, QWidget* parent);
@@ -41,6 +42,8 @@ class CDrawLEdit : public QLineEdit {
   void Detach() { m_study = nullptr; }
   // Hands the text to the study and hides the editor.
   void Commit();
+  // Hides the editor and hands nothing to the study.
+  void Cancel();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -280,15 +280,21 @@ void CDrawRSmallQuote::DrawCellText(CChartDC& dc, const std::string& text, const
     CDrawRTable::DrawCellText(dc, text, rect, format);
     return;
   }
-  const QFont numberFont = settings::GetSysConfig()->Font(kNumberFontId).GetFont();
+  // The number font as the table fitted it to the cell (smaller when the cell is narrow), and the
+  // caption's font made smaller alike.
+  const QFont ownNumberFont = settings::GetSysConfig()->Font(kNumberFontId).GetFont();
+  const QFont numberFont = painter->font();
+  const double ownSize = ownNumberFont.pixelSize() > 0 ? ownNumberFont.pixelSize() : ownNumberFont.pointSizeF();
+  const double size = numberFont.pixelSize() > 0 ? numberFont.pixelSize() : numberFont.pointSizeF();
+  const double shrink = ownSize > 0 && size > 0 ? std::min(1.0, size / ownSize) : 1.0;
   const std::size_t blank = text.find(' ');
   if (blank == std::string::npos) {
     painter->setFont(numberFont);
-    dc.DrawText(rect, format | Qt::AlignVCenter, QString::fromStdString(text));
+    dc.DrawText(rect, format | Qt::AlignVCenter | Qt::TextDontClip, QString::fromStdString(text));
     return;
   }
   const QString caption = QString::fromStdString(text.substr(0, blank));
-  painter->setFont(TableFont());
+  painter->setFont(text_fit::ScaledFont(TableFont(), shrink));
   const int captionWidth = painter->fontMetrics().horizontalAdvance(caption);
   dc.DrawText(rect, Qt::AlignLeft | Qt::AlignVCenter, caption);
   QRect rest = rect;
@@ -296,7 +302,7 @@ void CDrawRSmallQuote::DrawCellText(CChartDC& dc, const std::string& text, const
   rest.setTop(rect.top() - 1);
   rest.setBottom(rect.bottom() - 2);
   painter->setFont(numberFont);
-  dc.DrawText(rest, format | Qt::AlignVCenter, QString::fromStdString(text.substr(blank)));
+  dc.DrawText(rest, format | Qt::AlignVCenter | Qt::TextDontClip, QString::fromStdString(text.substr(blank)));
 }
 
 int CDrawRSmallQuote::OnLButtonDown(std::uint32_t, int x, int y, views::CZQView* view) {

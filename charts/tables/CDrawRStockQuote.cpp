@@ -203,6 +203,7 @@ void CDrawRStockQuote::FillStockValues(std::span<const std::byte> now, std::span
   if (total == 0) {
     put(Empty());
   } else {
+    // The amount (yuan) over the volume (shares) in price units.
     double average = std::trunc(amount * unit / (static_cast<double>(total) * 100.0 / lot));
     if (IsBond(type)) average *= 10.0;
     put(SignedDouble(average, p, unit, decimals));
@@ -213,8 +214,10 @@ void CDrawRStockQuote::FillStockValues(std::span<const std::byte> now, std::span
   if (stock.BaseVolume() == 0) {
     put(Empty());
   } else {
-    const int minutes = std::max(1, marketdata::GetTrendPointCount(type) - 1);
-    const int elapsed = table_text::I16At(ext, 0);
+    // The day's points (trading minutes + 1) against the points elapsed: at the close the ratio is
+    // the day's volume (shares) over the five-day average day (lots), in hundredths.
+    const int minutes = std::max(1, marketdata::GetTrendPointCount(type));
+    const int elapsed = static_cast<std::uint16_t>(table_text::I16At(ext, 0));
     const double ratio = std::round(static_cast<double>(total) * minutes /
                                     (static_cast<double>(stock.BaseVolume()) * (std::max(0, elapsed) + 1)));
     put(SignedDouble(ratio, 0, 100, 2));

@@ -44,7 +44,7 @@ int CDrawRStockTitle::SetupTable(views::CZQView* view) {
   if (view != nullptr) {
     QRect drawing;
     view->GetDrawRect(drawing);
-    m_captionWidth = drawing.width() / 2;
+    SetCaptionWidth(drawing.width() / 2);
   }
   return 1;
 }

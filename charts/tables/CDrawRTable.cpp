@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/tables/TextFitting.h"
 #include "foundation/PacketTypes.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/ByteWriter.h"
@@ -90,6 +91,8 @@ int CDrawRTable::InitTable(std::uint32_t style, int columns, int rowsPerGroup, i
   const QFontMetrics metrics(TableFont());
   const int textHeight = metrics.height();
   m_captionWidth = 0;
+  m_naturalCaptionWidth = 0;
+  m_captionScale = 1.0;
   for (const TableLineDesc& given : rowDescs) {
     TableLineDesc desc = given;
     // One character past the caption, as the caption column leaves room for.
@@ -99,6 +102,7 @@ int CDrawRTable::InitTable(std::uint32_t style, int columns, int rowsPerGroup, i
       desc.minimum = caption.height() + 1;
     }
     if (HasStyle(table_style::kCaptionColumn)) m_captionWidth = std::max(m_captionWidth, caption.width());
+    m_naturalCaptionWidth = m_captionWidth;
     m_rowDescs.push_back(std::move(desc));
   }
   if (m_rowDescs.size() > 1) {
@@ -245,7 +249,37 @@ bool CDrawRTable::SetRectInView(const QRect& rect, views::CZQView* view) {
   return CZQDrawObj::SetRectInView(fitted, view);
 }
 
+void CDrawRTable::SetCaptionWidth(int width) {
+  m_captionWidth = std::max(0, width);
+  m_naturalCaptionWidth = m_captionWidth;
+  m_captionScale = 1.0;
+}
+
+QFont CDrawRTable::CaptionFont() const { return text_fit::ScaledFont(TableFont(), m_captionScale); }
+
+void CDrawRTable::FitCaptionColumn(const QRect& rect) {
+  m_captionWidth = m_naturalCaptionWidth;
+  m_captionScale = 1.0;
+  if (!HasStyle(table_style::kCaptionColumn) || m_naturalCaptionWidth <= 0) return;
+  // The captions take at most half of each group, in a font made smaller to match, so that a
+  // narrow panel with long captions ("委买手数") still leaves its values their room.
+  const int frame = (HasStyle(table_style::kFrameLeft) ? m_framePen.widthX : 0) +
+                    (HasStyle(table_style::kFrameRight) ? m_framePen.widthX : 0);
+  const int group = std::max(0, rect.width() - frame) / m_groups;
+  const int most = std::max(1, group / 2);
+  if (m_naturalCaptionWidth <= most) return;
+  m_captionScale = static_cast<double>(most) / m_naturalCaptionWidth;
+  const QFont font = CaptionFont();
+  int widest = 0;
+  const QFontMetrics metrics(font);
+  for (const TableLineDesc& desc : m_rowDescs) {
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(desc.caption + " ")));
+  }
+  m_captionWidth = std::min(m_naturalCaptionWidth, std::max(widest, 1));
+}
+
 void CDrawRTable::FitTable(const QRect& rect) {
+  FitCaptionColumn(rect);
   const QRect area = GetValueArea(rect);
   int cx = std::max(0, area.width());
   int cy = std::max(0, area.height());
@@ -384,34 +418,54 @@ bool CDrawRTable::GetCellRectByIndex(int cell, QRect& out) const {
   return GetCellRect(at.x(), at.y(), out);
 }
 
-void CDrawRTable::GetCellTextRect(QRect& rect, int cell) {
-  if (cell < 0 || cell >= CellCount()) return;
+std::string CDrawRTable::ShownText(const TableLineDesc& desc, const std::string& text) {
+  // The code character is never shown, except a sign the line keeps ("-"; a "+" is still dropped).
+  const bool keep = desc.Has(line_flag::kKeepSign) && !text.empty() && text[0] != '+';
+  return keep ? text : text.substr(FirstCharBytes(text));
+}
+
+QFont CDrawRTable::ValueFont() const {
+  return m_font != nullptr ? settings::GetSysConfig()->Font(kValueFontId).GetFont() : TableFont();
+}
+
+text_fit::Fitted CDrawRTable::FitCellText(QRect& rect, int cell) {
+  if (cell < 0 || cell >= CellCount()) return {};
   std::string& text = m_cells[static_cast<std::size_t>(cell)];
   if (text.empty()) text = settings::GetEmptyValueText();
   const QPoint at = CellFromIndex(cell);
   const TableLineDesc& desc = GoverningDesc(at.x(), at.y());
-  const std::string shown = desc.Has(line_flag::kKeepSign) ? text : text.substr(FirstCharBytes(text));
-  const QFontMetrics metrics(m_font != nullptr ? settings::GetSysConfig()->Font(kValueFontId).GetFont() : TableFont());
-  const QSize size = metrics.size(Qt::TextSingleLine, QString::fromStdString(shown));
-  const int off = std::max(0, (rect.height() - size.height()) / 2);
+  // The room of the text: the cell less the marks beside it (the rise/fall mark on the right, the
+  // trend mark on the left) and a pixel on each side.
+  const int rightRoom = desc.Has(line_flag::kRightMark) ? kMarkRoom + 2 : 0;
+  const int leftRoom = desc.Has(line_flag::kTrendMark) ? kMarkRoom : 0;
+  const int room = std::max(0, rect.width() - rightRoom - leftRoom - 2);
+  text_fit::Fitted fitted = text_fit::FitText(ShownText(desc, text), ValueFont(), room);
+  const int height = QFontMetrics(fitted.font).height();
+  const int off = std::max(0, (rect.height() - height) / 2);
   rect.setTop(rect.top() + off);
   rect.setBottom(rect.bottom() - off);
   switch (desc.align & 3) {
     case line_align::kRight: {
-      const int right = rect.right() - (desc.Has(line_flag::kRightMark) ? kMarkRoom : 0);
+      const int right = rect.right() - (desc.Has(line_flag::kRightMark) ? kMarkRoom : 0) - 1;
       rect.setRight(right);
-      rect.setLeft(std::max(rect.left(), right - size.width() + 1));
+      rect.setLeft(right - fitted.width + 1);
       break;
     }
     case line_align::kCentre: {
-      const int side = std::max(0, (rect.width() - size.width()) / 2);
+      const int side = std::max(0, (rect.width() - fitted.width) / 2);
       rect.adjust(side, 0, -side, 0);
       break;
     }
-    default: break;
+    default:
+      rect.setLeft(rect.left() + leftRoom + 1);
+      rect.setWidth(fitted.width);
+      break;
   }
   rect.translate(0, 1);
+  return fitted;
 }
+
+void CDrawRTable::GetCellTextRect(QRect& rect, int cell) { FitCellText(rect, cell); }
 
 // --- Cursor and keys ---
 
@@ -610,8 +664,11 @@ void CDrawRTable::PaintGrid(CChartDC& dc) {
       if (captions) {
         const settings::ColorRef old = dc.TextColor();
         if (desc.captionColour != nullptr) dc.SetTextColor(desc.captionColour->GetColor());
-        dc.DrawText(QRect(groupLeft + 2, y, m_captionWidth, desc.size), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        if (m_captionScale < 1.0) painter.setFont(CaptionFont());
+        dc.DrawText(QRect(groupLeft + 2, y, m_captionWidth, desc.size),
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                     QString::fromStdString(desc.caption));
+        if (m_captionScale < 1.0) painter.setFont(TableFont());
         dc.SetTextColor(old);
       }
       y += desc.size;
@@ -629,19 +686,19 @@ void CDrawRTable::PaintValues(CChartDC& dc, const QRect& clip) {
   settings::CSysConfig* config = settings::GetSysConfig();
   QPainter& painter = *dc.Painter();
   const settings::ColorRef oldText = dc.SetTextColor(0);
-  painter.setFont(config->Font(kValueFontId).GetFont());
-  const QFontMetrics metrics(painter.font());
+  const QFont valueFont = config->Font(kValueFontId).GetFont();
+  painter.setFont(valueFont);
   for (int cell = first; cell < CellCount(); ++cell) {
     const QPoint at = CellFromIndex(cell);
     if (at.y() >= m_filledRows) break;
     QRect rect;
     if (!GetCellRect(at.x(), at.y(), rect)) break;
-    GetCellTextRect(rect, cell);
+    const text_fit::Fitted fitted = FitCellText(rect, cell);
     if (!clip.isNull() && (!rect.intersects(clip) || rect.top() > clip.bottom())) continue;
     const TableLineDesc& desc = GoverningDesc(at.x(), at.y());
     if (!desc.Has(line_flag::kPaintValues)) continue;
-    std::string text = m_cells[static_cast<std::size_t>(cell)];
-    const char code = text.empty() ? ' ' : text[0];
+    const std::string& value = m_cells[static_cast<std::size_t>(cell)];
+    const char code = value.empty() ? ' ' : value[0];
     settings::ColorRef colour = 0;
     if (desc.textColour != nullptr) {
       colour = desc.textColour->GetColor();
@@ -655,14 +712,17 @@ void CDrawRTable::PaintValues(CChartDC& dc, const QRect& clip) {
       colour = config->Color(id).GetColor();
     }
     const bool rising = code != '-';
-    if (desc.Has(line_flag::kTrendMark) && text != settings::GetEmptyValueText()) {
-      const QRect mark(rect.left() - 10, rect.top() + (metrics.height() - 10) / 2, 10, 10);
+    if (desc.Has(line_flag::kTrendMark) && value != settings::GetEmptyValueText()) {
+      const QRect mark(rect.left() - 10, rect.top() + (QFontMetrics(fitted.font).height() - 10) / 2, 10, 10);
       settings::DrawTrendMark(painter, mark, colour, settings::TrendMarkStyle(0, rising));
     }
-    if (!desc.Has(line_flag::kKeepSign) || code == '+') text = text.substr(FirstCharBytes(text));
+    const std::string& text = fitted.text;
     dc.SetTextColor(colour);
+    painter.setFont(fitted.font);
     DrawCellText(dc, text, rect, TextFlags(desc.align) | Qt::TextSingleLine);
-    if (desc.Has(line_flag::kRightMark) && !text.empty() && text[0] != ' ') {
+    painter.setFont(valueFont);
+    const std::string shown = ShownText(desc, value);
+    if (desc.Has(line_flag::kRightMark) && !shown.empty() && shown[0] != ' ') {
       const int boxLeft = rect.right() + 2;
       if (code == '+' || code == '-') {
         const QRect box = code == '+' ? QRect(boxLeft, rect.top() + 2, kMarkRoom, std::max(1, rect.height() - 3))
@@ -689,7 +749,8 @@ void CDrawRTable::PaintValues(CChartDC& dc, const QRect& clip) {
 
 void CDrawRTable::DrawCellText(CChartDC& dc, const std::string& text, const QRect& rect, int format) {
   if (dc.Painter() == nullptr) return;
-  dc.DrawText(rect, format | Qt::AlignVCenter, QString::fromStdString(text));
+  // The rectangle is the text's own (fitted to its cell): a pixel of rounding never cuts a digit.
+  dc.DrawText(rect, format | Qt::AlignVCenter | Qt::TextDontClip, QString::fromStdString(text));
 }
 
 }  // namespace charts

@@ -13,6 +13,7 @@
 
 #include "charts/draw/CZQDrawObj.h"
 #include "charts/tables/TableTypes.h"
+#include "charts/tables/TextFitting.h"
 
 class QFontMetrics;
 
@@ -76,6 +77,12 @@ class CDrawRTable : public CZQDrawObj {
   bool GetCellRectByIndex(int cell, QRect& out) const;
   // Shrinks the cell rectangle to where its text goes (an empty cell becomes " －").
   void GetCellTextRect(QRect& rect, int cell);
+  // The same, and how the text is shown there: in a smaller font or a shorter form when the cell
+  // is too narrow for it, never cut (TextFitting.h).
+  text_fit::Fitted FitCellText(QRect& rect, int cell);
+  // The text of a value as the line shows it: without its code character (a line that keeps the
+  // sign keeps a "-").
+  static std::string ShownText(const TableLineDesc& desc, const std::string& text);
   int SetCursorCell(int cell, views::CZQView* view);
   void SetScrollPos(views::CZQView* view, int column, int row);
   // The value area of an outer rectangle, and the inverse.
@@ -95,6 +102,9 @@ class CDrawRTable : public CZQDrawObj {
   const std::vector<TableLineDesc>& Rows() const { return m_rowDescs; }
   std::vector<TableLineDesc>& MutableRows() { return m_rowDescs; }
   const TableLinePen& FramePen() const { return m_framePen; }
+  const std::vector<std::string>& Cells() const { return m_cells; }
+  // The descriptor whose value style governs the cell.
+  const TableLineDesc& GoverningDesc(int column, int row) const;
   // The table's instruments; empty without any.
   const std::vector<foundation::CStockRecord>& Records() const { return m_records; }
 
@@ -102,9 +112,17 @@ class CDrawRTable : public CZQDrawObj {
   // A descriptor by position; descriptor 0 outside the array (a default one when there is none).
   const TableLineDesc& ColumnDesc(int index) const;
   const TableLineDesc& RowDesc(int index) const;
-  // The descriptor whose value style governs the cell.
-  const TableLineDesc& GoverningDesc(int column, int row) const;
   QFont TableFont() const;
+  // The font of the values ("右边小图数字字体"; the table font before the table is set up).
+  QFont ValueFont() const;
+  // The table font as the row captions are drawn: smaller when the captions would take more than
+  // half of a group (FitCaptionColumn).
+  QFont CaptionFont() const;
+  // Sets the caption column's width as its captions need it.
+  void SetCaptionWidth(int width);
+  // The caption column's width for a rectangle: its captions' own width, or half a group in a
+  // smaller caption font when that is less.
+  void FitCaptionColumn(const QRect& rect);
   void FitTable(const QRect& rect);
   void PaintGrid(CChartDC& dc);
   void PaintValues(CChartDC& dc, const QRect& clip);
@@ -129,6 +147,8 @@ class CDrawRTable : public CZQDrawObj {
   int m_groups = 1;
   int m_headerHeight = 0;
   int m_captionWidth = 0;
+  int m_naturalCaptionWidth = 0;  // the captions' width in the table font
+  double m_captionScale = 1.0;    // of the table font, for the captions
   int m_cursorColumn = 0;
   int m_cursorRow = 0;
   int m_firstColumn = 0;

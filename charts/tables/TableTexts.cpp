@@ -58,7 +58,8 @@ std::string IndexAmount(double hundreds) {
 std::string QuoteAmount(double amount) {
   if (amount > 100000000.0) return WithUnit(amount, 100000000, 2, "亿");
   if (amount > 10000.0) return WithUnit(amount, 10000, 0, "万");
-  return SignedDouble(amount * 100.0, 0, 1, 0);
+  // A security's amount is in yuan already: a small one is shown as it is, not a hundredfold.
+  return SignedDouble(amount, 0, 1, 0);
 }
 
 std::string BidAskRatio(std::int64_t bid, std::int64_t ask) {

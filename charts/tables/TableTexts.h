@@ -28,8 +28,8 @@ std::string IndexVolume(double lots);
 // An amount in units of 100: above 1,000,000 in 亿 (2 decimals), above 100 in 万 (no decimals), else
 // the amount itself.
 std::string IndexAmount(double hundreds);
-// A quote table's amount: above 100,000,000 in 亿 (2 decimals), above 10,000 in 万 (no decimals),
-// else times 100.
+// A quote table's amount in yuan: above 100,000,000 in 亿 (2 decimals), above 10,000 in 万 (no
+// decimals), else as it is.
 std::string QuoteAmount(double amount);
 // (bid − ask) / (bid + ask) in per cent with 2 decimals, rounded half away from zero; the empty
 // value when the sum or the difference is 0.

@@ -187,7 +187,7 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   void OnDraw(CChartDC& dc, const QRect& rect) override;
   // Check marks of the context menu: "总持指标" is removed for other than futures, the lower
   // kind and the day count carry the radio mark. Always 0.
-  int UpdateMenuChecks(QMenu* menu);
+  int UpdateMenuChecks(QMenu* menu) override;
   bool IsNewsPaneAllowed() const;
   CZQMinuteFigure* GetCursorPane() const override { return m_pTrendFigure; }
   CZQMinuteFigure* GetSecondCursorPane() const override { return m_pLowerFigure; }
@@ -333,6 +333,10 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   void SetDisplayMode(int value) override;
   // The view's notices, `data` a TrendViewNotice (or 0); 0 for every kind (4096: 1 with a notice).
   int OnViewNotify(int code, std::intptr_t data) override;
+  // What the page hands on is its object request record (a formula dropped from the formula lists
+  // by its name and kind, an instrument dropped or noticed by its record): it becomes the cut's own
+  // notice here, never read as one.
+  int OnPageNotify(int code, std::intptr_t data) override;
   int OnTrendNotice(int code, const TrendViewNotice* notice);
   // The day a history-day cut shows: null clears it to the market's date; a day's record takes
   // its date (a negative date counts trading days back from the market's date), previous close,

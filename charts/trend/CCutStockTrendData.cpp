@@ -134,10 +134,9 @@ void CCutStockTrend::RequestData() {
       AddRequest(&requests, panel->BuildRequest(m_stockRecord.get(), tag, 0, items));
     }
   }
-  if (!compact && !history && !HasStyle(kTrendStyleTick)) {
-    AddRequest(&requests, view->BuildRequest(tag, 0, items));
-    if (HasStyle(kTrendStyleMultiDay)) flags = 2;
-  }
+  // The page's own request is this cut's (its main object's): it is at the head of the list
+  // already and is not asked for a second time.
+  if (!compact && !history && !HasStyle(kTrendStyleTick) && HasStyle(kTrendStyleMultiDay)) flags = 2;
   if (history) items.clear();
   else if (!childframe::ContainsStockCode(m_stockRecord.get(), items)) items.push_back(m_stockRecord.get());
   if (requests.empty()) return;

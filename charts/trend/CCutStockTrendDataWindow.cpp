@@ -11,6 +11,7 @@
 
 #include "charts/model/TrendAxisStep.h"
 #include "charts/trend/CCutStockTrend.h"
+#include "views/CViewObject.h"
 #include "formula/compiler/CExpression.h"
 #include "foundation/PackedDate.h"
 #include "foundation/PacketTypes.h"
@@ -287,6 +288,29 @@ int CCutStockTrend::CalcIntervalStats(IntervalRecord& record, std::int32_t start
 }
 
 // --- Notices of the view ---
+
+int CCutStockTrend::OnPageNotify(int code, std::intptr_t data) {
+  const auto* record = reinterpret_cast<const views::ObjectRequestRecord*>(data);
+  if (record == nullptr || record->data == 0) return 0;
+  TrendViewNotice notice;
+  if (record->kind == kNoticeIndicatorChosen) {
+    // The formula by its name, in the kind the record gives (indicators first when it gives none).
+    const std::string name(reinterpret_cast<const char*>(record->data));
+    notice.kind = kNoticeIndicatorChosen;
+    for (std::uint8_t kind : {static_cast<std::uint8_t>(record->word), std::uint8_t{1}}) {
+      if (kind == 0) continue;
+      notice.expression = static_cast<formula::CExpression*>(settings::FindFormula(name, kind));
+      if (notice.expression != nullptr) break;
+    }
+    if (notice.expression == nullptr) return 0;
+  } else if (record->kind == kNoticeOverlay) {
+    notice.kind = kNoticeOverlay;
+    notice.stock = reinterpret_cast<const foundation::CStockRecord*>(record->data);
+  } else {
+    return 0;
+  }
+  return OnTrendNotice(code, &notice);
+}
 
 int CCutStockTrend::OnViewNotify(int code, std::intptr_t data) {
   return OnTrendNotice(code, reinterpret_cast<const TrendViewNotice*>(data));

@@ -110,9 +110,9 @@ std::vector<CDrawTechKLine::TitleItem> CDrawTBuySellForce::LegendItems() const {
   const std::int64_t diff = std::int64_t{b} - s;
   return {
       {"买卖力道   ", ItemColour(kBuySellTextColour)},
-      {LegendText(" Buy：", b), ItemColour(kBuySellBuyColour)},
-      {LegendText(" Sell：", s), ItemColour(kBuySellSellColour)},
-      {diff == 0 ? std::string(" Diff：") : " Diff：" + std::to_string(diff), ItemColour(kBuySellDiffColour)},
+      {LegendText(" 买量：", b), ItemColour(kBuySellBuyColour)},
+      {LegendText(" 卖量：", s), ItemColour(kBuySellSellColour)},
+      {diff == 0 ? std::string(" 差量：") : " 差量：" + std::to_string(diff), ItemColour(kBuySellDiffColour)},
   };
 }
 

@@ -81,6 +81,16 @@ int CDrawTMajorIndexTrend::GetDataText(std::string& out) {
   return 1;
 }
 
+void CDrawTMajorIndexTrend::SyncAxisRange() {
+  const int height = AxisHeight();
+  if (m_dataCount <= 0 || m_preClose == 0 || height < 1) {
+    m_axisTop = m_axisBottom = 0.0;
+    return;
+  }
+  m_axisTop = static_cast<std::int32_t>(m_preClose + (height / 2) * m_scale + 0.5);
+  m_axisBottom = static_cast<std::int32_t>(m_preClose - (height / 2) * m_scale + 0.5);
+}
+
 void CDrawTMajorIndexTrend::OnUpdate(const TrendDataBlock& block, views::CZQView* view) {
   m_dataCount = std::max(0, block.pointCount);
   if (m_dataCount == 0) {
@@ -89,6 +99,7 @@ void CDrawTMajorIndexTrend::OnUpdate(const TrendDataBlock& block, views::CZQView
     m_index = {};
     m_leading = {};
     m_strength = {};
+    SyncAxisRange();
     return;
   }
   m_index = block.records;
@@ -126,6 +137,7 @@ void CDrawTMajorIndexTrend::OnUpdate(const TrendDataBlock& block, views::CZQView
   }
 
   if (m_halfRange == oldHalf && m_preClose == oldPreClose) {
+    SyncAxisRange();
     InvalidateIn(this, view);
     return;
   }
@@ -140,6 +152,7 @@ void CDrawTMajorIndexTrend::OnUpdate(const TrendDataBlock& block, views::CZQView
   }
   const int height = AxisHeight();
   if (height > 0) m_scale = 2.0 * m_halfRangeValue / height;
+  SyncAxisRange();
   InvalidateIn(this, view);
 }
 
@@ -147,15 +160,18 @@ void CDrawTMajorIndexTrend::RecalAxisScalePos(int mode) {
   CDrawTechKLine::RecalAxisScalePos(mode);
   const int height = AxisHeight();
   if (m_pointCount > 0 && height > 0) m_scale = 2.0 * m_halfRangeValue / height;
+  SyncAxisRange();
 }
 
 void CDrawTMajorIndexTrend::OnDraw(CChartDC& dc, const QRect& rect) {
   const int height = AxisHeight();
   if (height < 1 || m_pointCount < 1) return;
   const int count = PointsToDraw(m_dataCount);
-  const double top = static_cast<std::int32_t>(m_preClose + (height / 2) * m_scale + 0.5);
-  const double bottom = static_cast<std::int32_t>(m_preClose - (height / 2) * m_scale + 0.5);
+  // The painter draws the price and percentage scales of this range (CZQMinuteFigure::OnDraw).
+  SyncAxisRange();
   CZQMinuteFigure::OnDraw(dc, rect);
+  const double top = m_axisTop;
+  const double bottom = m_axisBottom;
   DrawAreaFrame(dc, true);
   if (top > bottom) {
     DrawValueLine(dc, ItemColour(kIndexPriceColour), m_firstPoint, count, [this](int index) { return double(ValueAt(index)); },

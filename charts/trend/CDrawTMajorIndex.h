@@ -38,8 +38,8 @@ class CDrawTMajorIndexTrend : public CDrawTechKLine {
   void SetPreClose(std::int32_t preClose) { m_preClose = preClose; }
   void RecalAxisScalePos(int mode) override;
   void OnDraw(CChartDC& dc, const QRect& rect) override;
-  // No line studies on this pane.
-  bool CanDraw() const override { return false; }
+  // The centre of the percentage scale.
+  double ScaleBase() const override { return m_preClose != 0 ? m_preClose : -1; }
   void SetNotice(const std::string& text) override {}
   bool Serialize(platform::Archive& archive) override { return true; }
   int GetDataText(std::string& out) override;
@@ -53,6 +53,9 @@ class CDrawTMajorIndexTrend : public CDrawTechKLine {
   std::int32_t ValueAt(int index) const;
 
  private:
+  // The axis top and bottom around the previous close, which the painter's scales read.
+  void SyncAxisRange();
+
   std::int32_t m_halfRange = 0;
   double m_halfRangeValue = 0.0;
   std::int32_t m_preClose = 0;

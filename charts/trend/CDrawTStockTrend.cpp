@@ -109,10 +109,14 @@ void CDrawTStockTrend::SetTrendData(const TrendDataBlock& block, views::CZQView*
   const int from = std::max(0, block.firstIndex);
   const int priceEnd = std::min(m_dataCount, static_cast<int>(m_prices.size()));
 
+  // The least half range: one price step for each line of the scale, so that a flat day is not
+  // drawn against lines that all read the same price. (A step for every pixel would stretch the
+  // scale of a day that moved 2 % to ±20 %.)
   std::int32_t minHalf = 0;
   if (m_priceDecimals > 0) {
     const double step = m_priceUnit / std::pow(10.0, m_priceDecimals);
-    minHalf = Truncate(m_preClose + (height / 2) * step + 0.5) - m_preClose;
+    const int lines = std::max(2, height / std::max(1, m_lineHeight));
+    minHalf = Truncate(m_preClose + (lines / 2) * step + 0.5) - m_preClose;
   }
 
   if (m_seriesMap != nullptr) {

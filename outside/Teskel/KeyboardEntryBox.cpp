@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formula/compiler/CExpValue.h"
+#include "formula/compiler/CExpression.h"
+#include "formula/compiler/CFormulaNameMap.h"
+#include "formula/compiler/NameResolution.h"
 #include "foundation/CStockRecord.h"
 #include "marketdata/StockLookup.h"
 #include "outside/OutsideRecords.h"
@@ -22,6 +26,15 @@ constexpr std::size_t kCandidateLimit = 30;
 constexpr int kBoxWidth = 220;
 constexpr int kBoxHeight = 240;
 constexpr int kMargin = 4;
+// What a formula's row says after its name: its kind.
+const char* FormulaKindText(std::uint8_t kind) {
+  switch (kind) {
+    case 2: return "条件选股";
+    case 4: return "交易系统";
+    case 8: return "五彩K线";
+    default: return "技术指标";
+  }
+}
 
 bool IsDigits(const std::string& text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -39,6 +52,22 @@ std::vector<foundation::CStockRecord*> EntryCandidates(const std::string& text, 
     for (foundation::CStockRecord* stock : more) {
       if (std::find(out.begin(), out.end(), stock) == out.end()) out.push_back(stock);
     }
+  }
+  return out;
+}
+
+std::vector<EntryFormula> EntryFormulas(const std::string& text, std::size_t limit) {
+  std::vector<EntryFormula> out;
+  const formula::CFormulaNameMap* map = formula::GetPublishedMap(0);
+  if (text.empty() || map == nullptr) return out;
+  const QString prefix = QString::fromStdString(text);
+  for (const formula::CFormulaNameMap::Entry& entry : map->Ordered()) {
+    if (out.size() >= limit) break;
+    formula::CExpValue* value = formula::AsExpValue(entry.object);
+    const auto* expression = value != nullptr ? dynamic_cast<const formula::CExpression*>(value->GetTarget()) : nullptr;
+    if (expression == nullptr) continue;
+    if (!QString::fromStdString(expression->GetName()).startsWith(prefix, Qt::CaseInsensitive)) continue;
+    out.push_back({expression->GetName(), expression->GetKindByte()});
   }
   return out;
 }
@@ -83,6 +112,9 @@ void CKeyboardEntryBox::Refill() {
   for (const foundation::CStockRecord* stock : m_candidates) {
     m_list->addItem(QString::fromStdString(stock->GetCodeText() + "  " + stock->Name()));
   }
+  m_formulas = m_candidates.size() < kCandidateLimit ? EntryFormulas(text, kCandidateLimit - m_candidates.size())
+                                                     : std::vector<EntryFormula>{};
+  for (const EntryFormula& found : m_formulas) m_list->addItem(QString::fromStdString(found.name + "  " + FormulaKindText(found.kind)));
   m_list->setCurrentRow(!m_candidates.empty() && ChoosesFirstCandidate(text) ? 0 : -1);
 }
 
@@ -95,12 +127,16 @@ void CKeyboardEntryBox::Accept() {
     choice.marketType = code.marketType;
     std::memcpy(choice.code.data(), code.code.data(), choice.code.size());
     choice.text = m_candidates[static_cast<std::size_t>(row)]->GetCodeText();
+  } else if (row >= 0 && static_cast<std::size_t>(row) < m_candidates.size() + m_formulas.size()) {
+    // A formula goes to the page by its name, as if it had been typed whole.
+    choice.text = m_formulas[static_cast<std::size_t>(row) - m_candidates.size()].name;
   }
   const std::uint32_t owner = m_owner;
   hide();
   m_edit->clear();
   m_list->clear();
   m_candidates.clear();
+  m_formulas.clear();
   if (choice.text.empty()) return;
   static const platform::MessageId message = platform::RegisterMessage("Compile Data");
   platform::SendMessage(owner, message, kHostKeyboardEntryChosen, reinterpret_cast<platform::LParam>(&choice));

@@ -1,9 +1,10 @@
 #pragma once
 // The keyboard entry window of the formula library: a small box in the lower right corner of the
 // page frame's window, opened by the first typed character, that lists the instruments whose code
-// or pinyin abbreviation begins with what is typed. Up and Down choose among them, Enter hands the
-// choice to the owner window (host command 106 of "Compile Data") and closes the box, Esc closes
-// it. User-interface thread only.
+// or pinyin abbreviation begins with what is typed, then the published formulas whose name does.
+// Up and Down choose among them, Enter hands the choice to the owner window (host command 106 of
+// "Compile Data"; a formula by its name) and closes the box, Esc closes it. User-interface thread
+// only.
 
 #include <QtWidgets/QFrame>
 
@@ -22,6 +23,14 @@ namespace teskel {
 
 // The candidates of an entry text, at most `limit`: by code, then by abbreviation.
 std::vector<foundation::CStockRecord*> EntryCandidates(const std::string& text, std::size_t limit);
+// One formula of the published formula map that an entry names: its name and kind byte.
+struct EntryFormula {
+  std::string name;
+  std::uint8_t kind = 0;
+};
+// The published formulas whose name begins with the text (ASCII letters compared without case), in
+// the map's order, at most `limit`.
+std::vector<EntryFormula> EntryFormulas(const std::string& text, std::size_t limit);
 // Whether an entry chooses its first candidate by itself: not for the quick numbers (one, two or
 // four digits), which stand for pages rather than instruments.
 bool ChoosesFirstCandidate(const std::string& text);
@@ -48,6 +57,8 @@ class CKeyboardEntryBox : public QFrame {
   QListWidget* m_list = nullptr;
   std::uint32_t m_owner = 0;
   std::vector<foundation::CStockRecord*> m_candidates;
+  // The formulas listed after the instruments.
+  std::vector<EntryFormula> m_formulas;
 };
 
 // Opens (or continues) the one entry box of the owner window's top-level window; null when the

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
+#include "marketdata/FinanceData.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/RealTimeRows.h"
@@ -182,30 +184,35 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   EXPECT_TRUE(terminal.WaitForLine("key Escape").has_value());
   // A code typed on the page and Enter: the intraday page of the instrument; F5 its day bars,
   // F8 the weeks, F7 back; a code nobody knows changes nothing.
+  // The main chart's kinds and the scale's kinds, the ones shown marked.
+  const std::string kinds = "主图类型>[Ｋ线图*|收盘价线|美国线|宝塔线|压缩线|圈叉线]|"
+                            "坐标类型>[普通坐标*|百分比坐标|等比坐标|等分坐标|对数坐标|黄金分割坐标|-|坐标翻转]|";
   const struct Step {
     const char* send;
-    const char* line;
+    std::string line;
   } steps[] = {{"type 600000", "typed 600000"},   {"key Return", "key Return 96 48 600000"},
                // The page menus of the intraday and the K-line page, as a right click that the
-               // chart leaves opens them.
-               {"pagemenu", "pagemenu 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势|量比指标|买卖力道|总持指标|-|加入到自选板块"},
+               // chart leaves opens them; the intraday page marks its lower pane and offers
+               // 总持指标 only for futures.
+               {"pagemenu", "pagemenu 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势*|量比指标|买卖力道|-|加入到自选板块"},
                {"key F5", "key F5 105 6 600000"},
                // The moving-average group the K-line shows and the price adjustment carry their marks.
                {"pagemenu", "pagemenu 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
-                            "指标图选择>[-|缺省]|-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|加入到自选板块"},
+                            "指标图选择>[-|缺省]|" + kinds + "-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|加入到自选板块"},
                // The favourites item adds the stock, then offers to take it out again, which it does.
                {"command 29997", "command 29997 done"},
                {"pagemenu", "pagemenu 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
-                            "指标图选择>[-|缺省]|-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|从自选板块删除"},
+                            "指标图选择>[-|缺省]|" + kinds + "-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|从自选板块删除"},
                {"command 29997", "command 29997 done"},
                {"pagemenu", "pagemenu 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
-                            "指标图选择>[-|缺省]|-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|加入到自选板块"},
+                            "指标图选择>[-|缺省]|" + kinds + "-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|加入到自选板块"},
+               // F7 steps back through every period: the day, 180 minutes, 60 minutes.
                {"key F8", "key F8 105 7 600000"},
-               {"key F7", "key F7 105 6 600000"}, {"key F7", "key F7 105 5 600000"},
+               {"key F7", "key F7 105 6 600000"}, {"key F7", "key F7 105 10 600000"}, {"key F7", "key F7 105 5 600000"},
                {"type 999999", "typed 999999"},   {"key Return", "key Return 105 5 600000"}};
   for (const Step& step : steps) {
     terminal.Send(step.send);
-    EXPECT_EQ(terminal.WaitForLine(std::string(step.line).substr(0, std::string(step.line).find(' ', 4))), step.line);
+    EXPECT_EQ(terminal.WaitForLine(step.line.substr(0, step.line.find(' ', 4))), step.line);
   }
   Quit(terminal);
   EXPECT_EQ(RunLog().find("已损坏"), std::string::npos) << RunLog();
@@ -1154,3 +1161,185 @@ TEST_F(TerminalTest, StopsWithAClearMessageWithoutTheFormulaLibrary) {
 }
 
 }  // namespace
+
+// ---- The quote panels' values against the store ----
+
+// The quote panel beside the intraday page of three stocks, the Shanghai index and a fund, filled
+// from a server that serves the terminal's own sample market: every field as the panel shows it
+// equals the value worked out here from the store's own files (the code table's previous close
+// and five-day volume, the snapshot row, the finance record), in the market's units (prices in
+// thousandths, a stock's volumes in shares shown in lots of 100, an index's in lots, an index's
+// amount in hundreds of yuan).
+class QuotePanelValues {
+ public:
+  // The expected "caption=text" of each checked field of the instrument's panel.
+  static std::map<std::string, std::string> Expected(const foundation::CStockRecord& stock) {
+    std::array<std::byte, marketdata::kSnapshotRecordBytes> record{};
+    std::map<std::string, std::string> out;
+    if (!marketdata::ReadStockSnapshot(stock.Code(), record)) return out;
+    const std::span<const std::byte> head(record.data() + 16, 24);  // from the row's byte 8
+    const std::span<const std::byte> now(record.data() + 40, 112);
+    const auto i32 = [](std::span<const std::byte> bytes, std::size_t at) {
+      std::int32_t v = 0;
+      std::memcpy(&v, bytes.data() + at, 4);
+      return v;
+    };
+    const auto f32 = [](std::span<const std::byte> bytes, std::size_t at) {
+      float v = 0;
+      std::memcpy(&v, bytes.data() + at, 4);
+      return static_cast<double>(v);
+    };
+    const bool index = (stock.Code().marketType & 0xF) == 0;
+    const bool fund = (stock.Code().marketType & 0xF) == 4;
+    const double u = 1000.0;
+    const int decimals = fund ? 3 : 2;
+    const std::int32_t p = stock.PreviousClose();
+    const std::int32_t open = i32(now, 0), high = i32(now, 4), low = i32(now, 8), last = i32(now, 12);
+    const auto price = [&](std::int32_t v) { return v == 0 ? std::string("－") : Fixed(std::abs(v) / u, decimals); };
+    if (index) {
+      const std::int32_t volume = i32(now, 16);
+      const double amount = f32(now, 20);
+      out["成交"] = price(last);
+      out["涨跌"] = last == p ? "－" : Fixed(std::abs(last - p) / u, 2);
+      out["涨幅"] = Fixed(std::abs(last - p) * 100.0 / p, 2) + "%";
+      out["总手"] = volume > 100000000 ? Fixed(volume / 1e8, 2) + "亿"
+                    : volume > 10000   ? std::to_string(volume / 10000) + "万"
+                                       : std::to_string(volume);
+      out["金额"] = amount > 1e6 ? Fixed(amount / 1e6, 2) + "亿"
+                    : amount > 100 ? std::to_string(static_cast<long long>(amount / 100)) + "万"
+                                   : std::to_string(static_cast<long long>(amount * 100));
+      out["昨收"] = price(p);
+      out["开盘"] = price(open);
+      out["最高"] = price(high);
+      out["最低"] = price(low);
+      out["振幅"] = Fixed((high - low) * 100.0 / p, 2) + "%";
+      return out;
+    }
+    const std::uint32_t total = static_cast<std::uint32_t>(i32(now, 16));
+    const double amount = f32(now, 20);
+    const int lot = i32(now, 104) > 0 ? i32(now, 104) : 100;
+    std::int64_t bids = 0, asks = 0;
+    for (std::size_t k = 0; k < 5; ++k) {
+      bids += i32(now, 28 + 8 * k);
+      asks += i32(now, 68 + 8 * k);
+    }
+    const auto volume = [](std::uint32_t lots) {
+      return lots < 10001 ? std::to_string(lots) : Fixed(lots / 1e4, 2) + "万";
+    };
+    out["成交"] = price(last);
+    out["涨跌"] = last == p ? "0.00" : Fixed(std::abs(last - p) / u, decimals);
+    out["幅度"] = last == p ? "0.00" : (last < p ? "-" : "") + Fixed(std::abs(last - p) * 100.0 / p, 2) + "%";
+    out["总手"] = volume(total / static_cast<std::uint32_t>(lot));
+    out["外盘"] = volume(static_cast<std::uint32_t>(i32(head, 8)) / static_cast<std::uint32_t>(lot));
+    out["内盘"] = volume(static_cast<std::uint32_t>(i32(head, 12)) / static_cast<std::uint32_t>(lot));
+    const double ratio = std::round(static_cast<double>(bids - asks) * 10000.0 / static_cast<double>(bids + asks));
+    out["委比"] = bids == asks ? "－" : (ratio < 0 ? "-" : "") + Fixed(std::abs(ratio) / 100.0, 2) + "%";
+    out["委差"] = bids == asks ? "－" : Fixed(std::abs(static_cast<double>(bids - asks)) / lot, 0);
+    out["均价"] = price(static_cast<std::int32_t>(std::trunc(amount * u / (static_cast<double>(total) * 100.0 / lot))));
+    out["开盘"] = price(open);
+    out["最高"] = price(high);
+    out["最低"] = price(low);
+    // The day's points (240 trading minutes + 1) over the points elapsed, against the five-day
+    // average day in lots.
+    const int elapsed = static_cast<std::uint16_t>(i32(head, 0) & 0xFFFF);
+    out["量比"] = Fixed(std::round(static_cast<double>(total) * 241.0 / (static_cast<double>(stock.BaseVolume()) * (elapsed + 1))) / 100.0, 2);
+    if (fund) {
+      out["净值"] = Fixed(i32(now, 108) / 10000.0, 2);
+      return out;
+    }
+    out["现手"] = i32(head, 4) == 0 ? "－" : Fixed(i32(head, 4) / static_cast<double>(lot), 0);
+    out["总额"] = amount > 1e8 ? Fixed(amount / 1e8, 2) + "亿" : std::to_string(static_cast<long long>(amount / 1e4)) + "万";
+    // Turnover: the day's shares over the tradable shares (the finance record's field 11157, in
+    // ten thousands of shares).
+    const marketdata::FinanceRecord* finance = marketdata::FindFinanceRecord(&stock.Code());
+    const double tradable = finance != nullptr ? marketdata::GetFinanceFloat(finance, 11157) : 0.0;
+    out["换手"] = tradable > 0 ? Fixed(total / (tradable * 1e4) * 100.0, 2) + "%" : "－";
+    return out;
+  }
+
+  // "panelcells CLASS WIDTH CUT caption=text|…" as a map, with the class, width and cut count.
+  static std::map<std::string, std::string> Shown(const std::string& line, std::string* table, int* width, int* cut) {
+    std::istringstream words(line);
+    std::string verb, cells;
+    words >> verb >> *table >> *width >> *cut;
+    std::getline(words, cells);
+    std::map<std::string, std::string> out;
+    std::size_t start = cells.find_first_not_of(' ');
+    while (start != std::string::npos && start < cells.size()) {
+      const std::size_t end = cells.find('|', start);
+      const std::string pair = cells.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      const std::size_t equals = pair.find('=');
+      if (equals != std::string::npos) out[pair.substr(0, equals)] = pair.substr(equals + 1);
+      start = end == std::string::npos ? end : end + 1;
+    }
+    return out;
+  }
+
+ private:
+  static std::string Fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+  }
+};
+
+TEST_F(TerminalTest, TheQuotePanelsShowTheStoresValuesInTheirMarketsUnits) {
+  std::vector<foundation::CStockRecord> instruments;
+  std::vector<std::map<std::string, std::string>> expected;
+  {
+    FolderData data;
+    std::vector<foundation::CStockRecord*> stocks = data.Instruments();
+    ASSERT_EQ(stocks.size(), 3u);
+    std::vector<foundation::CStockRecord*> indices, funds;
+    marketdata::GetStocksOfType(0x1100, indices);
+    marketdata::GetStocksOfType(0x1104, funds);
+    ASSERT_FALSE(indices.empty());
+    ASSERT_FALSE(funds.empty()) << "the sample market's funds are of sub-type 4";
+    stocks.push_back(indices[0]);
+    stocks.push_back(funds[0]);
+    marketdata::OpenAllMarketStores();
+    marketdata::LoadCurrentFinance("");
+    for (const foundation::CStockRecord* stock : stocks) {
+      foundation::CStockRecord copy;
+      copy.CopyFrom(stock);
+      instruments.push_back(copy);
+      expected.push_back(QuotePanelValues::Expected(*stock));
+      ASSERT_GT(expected.back().size(), 8u) << stock->GetCodeText();
+    }
+    marketdata::ReleaseCurrentFinance(true);
+    marketdata::ReleaseMarketStores();
+  }
+  // The server serves the same sample market as the terminal holds.
+  e2e::QuoteServerProcess server;
+  const std::string serverFolder = folder + "server/";
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, kTerminalSeed, &error)) << error;
+  ASSERT_GT(server.Start(serverFolder, folder), 0);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+  for (std::size_t i = 0; i < instruments.size(); ++i) {
+    char type[8];
+    std::snprintf(type, sizeof type, "%x:", instruments[i].Code().marketType);
+    const std::string code = type + instruments[i].GetCodeText();
+    terminal.Send("rpanel " + code + " 40000");
+    const std::optional<std::string> shownPanel = terminal.WaitForLine("rpanel " + code + " ");
+    ASSERT_TRUE(shownPanel.has_value()) << code;
+    ASSERT_NE(*shownPanel, "rpanel " + code + " -");
+    terminal.Send("panelcells");
+    const std::optional<std::string> line = terminal.WaitForLine("panelcells ");
+    ASSERT_TRUE(line.has_value()) << code;
+    std::string table;
+    int width = 0, cut = -1;
+    const std::map<std::string, std::string> shown = QuotePanelValues::Shown(*line, &table, &width, &cut);
+    EXPECT_EQ(cut, 0) << *line;
+    EXPECT_EQ(table, i == 3 ? "CDrawRIndexInfo" : "CDrawRStockQuote") << *line;
+    for (const auto& [caption, text] : expected[i]) {
+      const auto found = shown.find(caption);
+      ASSERT_NE(found, shown.end()) << code << " " << caption << " in " << *line;
+      EXPECT_EQ(found->second, text) << code << " " << caption << " in " << *line;
+    }
+  }
+  Quit(terminal);
+}

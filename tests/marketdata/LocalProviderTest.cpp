@@ -317,7 +317,7 @@ TEST_F(ProviderTest, WithoutAnswerAllOnlyTextRequestsAndCommentaryAreConsidered)
 }
 
 TEST_F(ProviderTest, IndexOverviewAndMissingInstruments) {
-  // The sample has neither built-in index instrument: both entries stay empty, the answer still comes.
+  // The sample lists the two composite indices under their exchange codes: the entries carry them.
   ASSERT_TRUE(m_provider.AnswerIndexOverview({}));
   ASSERT_EQ(m_answers.size(), 1u);
   const auto& overview = m_answers[0];
@@ -325,7 +325,10 @@ TEST_F(ProviderTest, IndexOverviewAndMissingInstruments) {
   EXPECT_EQ(I16(overview, 0), 0x0A02);
   EXPECT_EQ(I32(overview, 4), 0);
   EXPECT_EQ(I32(overview, 16), 2);
-  EXPECT_EQ(I32(overview, 20), 0);
+  EXPECT_EQ(I16(overview, 20), 0x1100);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(overview.data()) + 22, 6), "000001");
+  EXPECT_EQ(I16(overview, 52), 0x1200);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(overview.data()) + 54, 6), "399001");
 
   // A code whose market has no store gets no row and is not counted.
   Clear();

@@ -216,4 +216,22 @@ TEST_F(StockLookupTest, IndexInstruments) {
   EXPECT_EQ(GetIndexStock(20), nullptr) << "1A0003 is not listed";
 }
 
+// A market that lists its composite index only under the exchange's code (000001, 399001) still
+// has its index pages: the index keys open it.
+TEST_F(StockLookupTest, TheCompositeIndicesAreFoundUnderTheirExchangeCodes) {
+  DestroyAllTables();
+  ASSERT_EQ(Build(Shanghai({Instrument(0x1100, "000001", "上证指数"), Instrument(0x1101, "600000", "浦发银行")})), 1);
+  ASSERT_EQ(Build(Shenzhen({Instrument(0x1200, "399001", "深证成指"), Instrument(0x1201, "000001", "平安银行")})), 1);
+  const struct {
+    int kind;
+    const char* name;
+  } cases[] = {{17, "上证指数"}, {18, "上证指数"}, {26, "深证成指"}, {27, "深证成指"}};
+  for (const auto& c : cases) {
+    const foundation::CStockRecord* index = GetIndexStock(c.kind);
+    ASSERT_NE(index, nullptr) << c.kind;
+    EXPECT_EQ(index->Name(), c.name) << c.kind;
+  }
+  EXPECT_EQ(GetIndexStock(20), nullptr) << "1A0003 has no exchange code here";
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 #include "marketdata/MarketTableBuilder.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/ByteWriter.h"
+#include "platform/Gbk.h"
+#include "tests/support/TestFolder.h"
+
 
 namespace {
 
@@ -152,6 +155,24 @@ TEST_F(TradingSessionsTest, GivenDecimalsWinAndLargeOnesAreBounded) {
   ASSERT_EQ(Build(market), 1);
   EXPECT_EQ(GetTypeDecimals(0x1101), 0);
   EXPECT_EQ(GetPriceUnit(0x1101), 1);
+}
+
+// A type the table does not list has one price unit wherever it is asked, and the run log says so
+// once; a listed type is not logged.
+TEST_F(TradingSessionsTest, ATypeTheTableDoesNotListIsLoggedOnce) {
+  const std::string log = testsupport::ProgramFolder() + "Setting/runlog.dat";
+  testsupport::WriteFile("Setting/runlog.dat", "");
+  const MarketType unlisted = 0x113E;
+  const StockCode code(unlisted, "609999");
+  const int unit = GetPriceUnit(unlisted);
+  EXPECT_EQ(unit, 1) << "no table of its group";
+  EXPECT_EQ(GetPriceUnitOfCode(&code), unit);
+  EXPECT_EQ(GetPriceUnit(unlisted), unit);
+  EXPECT_EQ(GetPriceUnit(0x1101), 100);
+  const std::string written = platform::GbkToUtf8(testsupport::ReadFile(log));
+  EXPECT_NE(written.find("市场类型 113E 不在码表中：价格单位按 " + std::to_string(unit) + " 计"), std::string::npos) << written;
+  EXPECT_EQ(written.find("113E", written.find("113E") + 4), std::string::npos) << written;
+  EXPECT_EQ(written.find("1101"), std::string::npos) << written;
 }
 
 TEST_F(TradingSessionsTest, VolumeUnits) {

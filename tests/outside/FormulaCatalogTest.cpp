@@ -11,6 +11,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTreeWidget>
 
@@ -26,6 +27,7 @@
 #include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/NameResolution.h"
 #include "outside/Teskel/FormulaWindows.h"
+#include "outside/Teskel/KeyboardEntryBox.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 #include "platform/ItemDrag.h"
@@ -278,6 +280,31 @@ TEST_F(FormulaCatalogTest, EditingWindowTestsTheText) {
   edit.TextEdit()->setPlainText(QStringLiteral("CLOSE>>;"));
   EXPECT_NE(edit.TestFormula(), "");
   EXPECT_EQ(edit.StatusLabel()->text().toStdString().rfind("公式编译错误", 0), 0U);
+}
+
+// The keyboard entry box lists, after the instruments, the published formulas whose name begins
+// with what is typed, by name and kind.
+TEST_F(FormulaCatalogTest, TheEntryBoxListsTheFormulasWhoseNameBeginsWithTheText) {
+  ASSERT_EQ(teskel::LoadFormulaFolder(folder, map, nullptr), 3);
+  formula::CFormulaNameMap* builtins = formula::GetPublishedMap(2);
+  formula::SetPublishedMaps({&map, nullptr, builtins});
+  const auto names = [](const std::vector<teskel::EntryFormula>& found) {
+    std::string text;
+    for (const teskel::EntryFormula& each : found) text += each.name + "/" + std::to_string(each.kind) + " ";
+    return text;
+  };
+  EXPECT_EQ(names(teskel::EntryFormulas("kd", 30)), "KDJ/1 ");
+  EXPECT_EQ(names(teskel::EntryFormulas("U", 30)), "UP/2 ");
+  EXPECT_EQ(names(teskel::EntryFormulas("", 30)), "");
+  EXPECT_EQ(names(teskel::EntryFormulas("KDJX", 30)), "");
+  EXPECT_EQ(names(teskel::EntryFormulas("M", 0)), "");
+  // The box shows them as rows after the instruments (none here).
+  teskel::CKeyboardEntryBox box(nullptr);
+  box.Start(0, "kd", QPoint(300, 300));
+  ASSERT_EQ(box.List()->count(), 1);
+  EXPECT_EQ(box.List()->item(0)->text().toStdString(), "KDJ  技术指标");
+  box.hide();
+  formula::SetPublishedMaps({nullptr, nullptr, builtins});
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ TEST(PageKeyRulesTest, FunctionKeysGiveKindAndPeriodWord) {
     std::int32_t to;
   } periods[] = {{105, 0x30009, true, false, 0x30001}, {105, 0x30001, false, false, 0x30009},
                  {105, 0x30007, false, false, 0x30006}, {105, 0x30006, true, false, 0x30007},
-                 {105, 0x30006, false, true, 0x30005}, {105, 0x5000006, true, false, 0x70007},
+                 {105, 0x30006, false, true, 0x3000A}, {105, 0x30005, true, false, 0x3000A},
+                 {105, 0x3000A, true, false, 0x30006}, {105, 0x5000006, true, false, 0x70007},
                  {96, 0x130, false, false, 0x30101}};
   for (const PeriodRow& row : periods) {
     EXPECT_EQ(pages::PeriodKeyFlags(row.kind, row.flags, row.next, row.unit), row.to)

@@ -141,8 +141,8 @@ TEST_F(PageKeysTest, TypedCodeOpensTheIntradayPageAndTheFunctionKeysStepItsPerio
     int kind;
     int period;
     const char* cut;
-  } steps[] = {{kF5, 105, 6, "kline"}, {kF8, 105, 7, "kline"}, {kF7, 105, 6, "kline"}, {kF7, 105, 5, "kline"},
-               {kF5, 96, 48, "trend"}};
+  } steps[] = {{kF5, 105, 6, "kline"}, {kF8, 105, 7, "kline"}, {kF7, 105, 6, "kline"}, {kF7, 105, 10, "kline"},
+               {kF7, 105, 5, "kline"}, {kF5, 96, 48, "trend"}};
   for (const Step& step : steps) {
     page->OnViewKeyDown(step.key, 1, 0);
     EXPECT_EQ(page->GetCodeRecord()->kind, step.kind) << step.key;

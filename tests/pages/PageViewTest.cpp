@@ -26,6 +26,7 @@
 #include "tests/pages/PageTestViews.h"
 #include "tests/support/TestFolder.h"
 #include "views/CViewObject.h"
+#include "views/ViewTypes.h"
 
 namespace {
 
@@ -725,8 +726,8 @@ TEST_F(PageViewTest, MessagesOfOtherWindowsAskForDataTellTheFrameAndEndTheSplit)
 
 // --- Splits ---
 
-TEST_F(PageViewTest, SidePaneTakes180PixelsAndTheGridFollowsItsOption) {
-  for (auto [width, side] : {std::pair{1000, 180}, std::pair{150, 180}}) {
+TEST_F(PageViewTest, SidePaneTakesItsWidthAndTheGridFollowsItsOption) {
+  for (auto [width, side] : {std::pair{1000, views::kSidePaneWidth}, std::pair{150, views::kSidePaneWidth}}) {
     auto* page = new NotingPage;
     Frame(page, {width, 300});
     ASSERT_TRUE(page->SplitWithSidePane(pages::kSplitColumns));
@@ -736,6 +737,8 @@ TEST_F(PageViewTest, SidePaneTakes180PixelsAndTheGridFollowsItsOption) {
     EXPECT_EQ(sizes[1], std::min(side, width - page->Splitter()->handleWidth()));
     EXPECT_EQ(sizes[0], std::max(width - side - page->Splitter()->handleWidth(), 0)) << width;
     EXPECT_EQ(qobject_cast<pages::CViewCutPage*>(page->SecondPane())->LinkedPage(), page->FirstPane());
+    // Never narrower than its panels need; the chart takes what the window gains or loses.
+    EXPECT_EQ(page->SecondPane()->minimumWidth(), views::kSidePaneMinWidth);
   }
 
   struct Case {

@@ -298,7 +298,7 @@ TEST(CZQView, PeriodsFlagsAndSavedState) {
   view.SetViewFlag(views::kViewFlagSplitB, false);
   EXPECT_EQ(view.SetPeriod(5), 0);
   EXPECT_EQ(view.GetCodeRecord()->flags, 0x00010005);
-  EXPECT_EQ(view.NextPeriod(-1), 6);
+  EXPECT_EQ(view.NextPeriod(-1), 10);  // 60 minutes, then 180 minutes
   EXPECT_EQ(view.PreviousPeriod(7), 6);
 
   view.SetPageMode(4);

@@ -80,10 +80,11 @@ TEST(ViewTypes, SameStockCodeNeedsBothRecordsAndEqualTypesAndTexts) {
   EXPECT_FALSE(views::IsSameStockCode(nullptr, &a));
 }
 
-TEST(ViewTypes, PeriodKeysStepRoundTheNinePeriods) {
+// Every period is on the cycle: 180 minutes (10) between 60 minutes and the day, none skipped.
+TEST(ViewTypes, PeriodKeysStepRoundTheTenPeriods) {
   struct Case {
     int period, next, previous;
-  } cases[] = {{1, 2, 9}, {4, 5, 3}, {5, 6, 4}, {6, 7, 5}, {7, 8, 6}, {8, 9, 7}, {9, 1, 8}, {10, 6, 6}, {0, 6, 6}};
+  } cases[] = {{1, 2, 9}, {4, 5, 3}, {5, 10, 4}, {10, 6, 5}, {6, 7, 10}, {7, 8, 6}, {8, 9, 7}, {9, 1, 8}, {0, 6, 6}};
   for (const Case& row : cases) {
     EXPECT_EQ(views::NextPeriodOf(row.period), row.next) << row.period;
     EXPECT_EQ(views::PreviousPeriodOf(row.period), row.previous) << row.period;

@@ -40,6 +40,8 @@ namespace {
 constexpr int kPriceUnit = 1000;      // prices in 1/1000 yuan (the type entries' unit)
 constexpr int kMinutesPerDay = 240;
 constexpr int kTrendPoints = kMinutesPerDay + 1;
+// Shares per lot of the sample's securities, the trading unit their real-time rows carry.
+constexpr std::uint32_t kSharesPerLot = 100;
 
 // A small deterministic generator (splitmix64): the same seed gives the same numbers everywhere.
 class SampleRandom {
@@ -110,8 +112,9 @@ std::vector<MarketPlan> PlanMarkets(const SampleOptions& options) {
         {SampleKind::kIndex, counts.indices, 0, market == 0 ? 1 : 399001},
         {SampleKind::kAShare, counts.aShares, 1, market == 0 ? 600000 : 1},
         {SampleKind::kBShare, counts.bShares, 2, market == 0 ? 900901 : 200011},
-        {SampleKind::kBond, counts.bonds, 4, market == 0 ? 10101 : 100101},
-        {SampleKind::kFund, counts.funds, 5, market == 0 ? 500001 : 184601},
+        // The market's own sub-types: 3 bonds, 4 funds.
+        {SampleKind::kBond, counts.bonds, 3, market == 0 ? 10101 : 100101},
+        {SampleKind::kFund, counts.funds, 4, market == 0 ? 500001 : 184601},
     };
     for (const KindPlan& kind : kinds) {
       for (int n = 0; n < kind.count; ++n) {
@@ -252,9 +255,12 @@ std::vector<DayRecord> MakeMinuteBars(const DayRecord& day, SampleRandom& random
     bar.close = static_cast<std::int32_t>(std::lround(price));
     bar.high = std::max(bar.open, bar.close);
     bar.low = std::min(bar.open, bar.close);
+    // Each minute a share of what is left for the minutes left, so that the day's last minute is
+    // an ordinary one (neither the whole remainder nor nothing).
     const std::uint32_t share = k == kMinutesPerDay - 1
                                     ? volumeLeft
-                                    : std::min(volumeLeft, static_cast<std::uint32_t>(day.volume / kMinutesPerDay * random.Range(0.5, 1.5)));
+                                    : std::min(volumeLeft, static_cast<std::uint32_t>(volumeLeft / static_cast<double>(kMinutesPerDay - k) *
+                                                                                      random.Range(0.5, 1.5)));
     bar.volume = share;
     volumeLeft -= share;
     bar.amount = AmountOf(share, index ? 10.0 : (bar.open + bar.close) / 2.0 / kPriceUnit);
@@ -338,12 +344,14 @@ bool WriteHistoryFinance(const SampleInstrument& instrument, SampleRandom& rando
   return writer.WriteHisFinanceRecords(records.Bytes(), true);
 }
 
-// The day's volume in shares up to and with each minute.
-std::vector<std::uint32_t> CumulativeShares(const std::vector<DayRecord>& minutes) {
+std::uint32_t Capped(std::uint64_t value) { return static_cast<std::uint32_t>(std::min<std::uint64_t>(value, 0xFFFFFFFFu)); }
+
+// The day's volume in shares (in lots of a bond) up to and with each minute.
+std::vector<std::uint32_t> CumulativeShares(const std::vector<DayRecord>& minutes, std::uint32_t perLot) {
   std::vector<std::uint32_t> totals;
   std::uint64_t total = 0;
   for (const DayRecord& minute : minutes) {
-    total = std::min<std::uint64_t>(total + std::uint64_t{minute.volume} * 100, 0xFFFFFFFFu);
+    total = std::min<std::uint64_t>(total + std::uint64_t{minute.volume} * perLot, 0xFFFFFFFFu);
     totals.push_back(static_cast<std::uint32_t>(total));
   }
   return totals;
@@ -366,40 +374,73 @@ void WriteTrade(platform::ByteWriter& writer, const std::vector<DayRecord>& minu
   writer.WriteU32LE(static_cast<std::uint32_t>((k + 1) * 12));
 }
 
-// The trend of the last day and its ticks into the market's snapshot store.
+// How many of the real-time row's volume units a lot of the instrument holds: a share counts its
+// volume in shares, an index and a bond theirs in lots (a bond's lot is ten bonds of 100 yuan).
+std::uint32_t VolumePerLot(SampleKind kind) {
+  return kind == SampleKind::kIndex || kind == SampleKind::kBond ? 1 : kSharesPerLot;
+}
+
+// The trend of the last day and its ticks into the market's snapshot store, in the units of the
+// real-time rows a quote server sends: a security counts its volumes in shares and its amount in
+// yuan, an index its volume in lots and its amount in hundreds of yuan, a bond its volume in lots
+// of ten bonds and its amount in yuan (so that its amount over its volume is ten times its price
+// per 100 yuan), a fund its net value in ten-thousandths of a yuan.
 bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, const DayRecord& day,
-                   const std::vector<DayRecord>& minutes) {
+                   const std::vector<DayRecord>& minutes, std::int32_t previousClose) {
   const bool index = instrument.kind == SampleKind::kIndex;
-  // Type block: open, high, low, latest, volume (lots), amount (yuan, float); the trading unit at
-  // byte 104 of a stock row.
+  const std::uint32_t perLot = VolumePerLot(instrument.kind);
+  // Common block: the trading minutes elapsed (the whole day), the last minute's volume, the
+  // volumes traded at the ask and at the bid, the previous close and the trades of the day.
+  platform::ByteWriter common;
+  std::uint64_t outer = 0;
+  std::uint64_t inner = 0;
+  for (const DayRecord& minute : minutes) {
+    (minute.close >= minute.open ? outer : inner) += std::uint64_t{minute.volume} * perLot;
+  }
+  common.WriteU16LE(static_cast<std::uint16_t>(kMinutesPerDay));
+  common.WriteZeros(2);
+  common.WriteU32LE(index || minutes.empty() ? 0u : Capped(std::uint64_t{minutes.back().volume} * perLot));
+  common.WriteU32LE(index ? 0u : Capped(outer));
+  common.WriteU32LE(index ? 0u : Capped(inner));
+  common.WriteI32LE(previousClose);
+  common.WriteU32LE(static_cast<std::uint32_t>(minutes.size() * 12));
+  if (!store.WriteRecordPart(instrument.code, common.Bytes(), kCommonBlockOffset - kStoreEntryBytes)) return false;
+
+  // Type block: open, high, low, latest, volume, amount (float); the trading unit at byte 104 of a
+  // security's row.
   platform::ByteWriter type;
   type.WriteI32LE(day.open);
   type.WriteI32LE(day.high);
   type.WriteI32LE(day.low);
   type.WriteI32LE(day.close);
-  type.WriteU32LE(day.volume);
-  type.WriteF32LE(static_cast<float>(day.amount) * 1000.0f);
+  type.WriteU32LE(Capped(std::uint64_t{day.volume} * perLot));
+  // DayRecord amounts are in thousands of yuan at a hundred units to the lot; a bond lot is ten.
+  const float amountScale = index ? 10.0f : instrument.kind == SampleKind::kBond ? 100.0f : 1000.0f;
+  type.WriteF32LE(static_cast<float>(day.amount) * amountScale);
   if (index) {
     type.WriteZeros(80 - 24);
   } else {
-    // A five-level book around the close: bids from byte 24, asks from byte 64.
+    // A five-level book around the close: bids from byte 24, asks from byte 64, the two sides
+    // unequal.
     for (int side = 0; side < 2; ++side) {
+      const std::uint32_t lots = side == 0 ? day.volume % 97 + 3 : day.volume / 7 % 89 + 5;
       for (int level = 1; level <= 5; ++level) {
         type.WriteI32LE(day.close + (side == 0 ? -10 : 10) * level);
-        type.WriteI32LE(static_cast<std::int32_t>((day.volume % 97 + 3) * 100 * level));
+        type.WriteI32LE(static_cast<std::int32_t>(lots * 100 * static_cast<std::uint32_t>(level)));
       }
     }
   }
   if (!index) {
-    type.WriteI32LE(100);
-    type.WriteZeros(4);
+    // The trading unit (a bond's volume needs none: it is in lots), then the fund's net value.
+    type.WriteI32LE(instrument.kind == SampleKind::kBond ? 0 : static_cast<std::int32_t>(kSharesPerLot));
+    type.WriteI32LE(instrument.kind == SampleKind::kFund ? day.close * 10 : 0);
   }
   if (!store.WriteRecordPart(instrument.code, type.Bytes(), kTypeBlockOffset - kStoreEntryBytes)) return false;
 
   // Data area: the newest 18 ticks, then one trend point per minute from the open.
   std::vector<std::byte> area(kDataAreaHeadBytes + kStoreTrendPointBytes * kTrendPoints);
   platform::ByteWriter writer{std::span<std::byte>(area)};
-  const std::vector<std::uint32_t> totals = CumulativeShares(minutes);
+  const std::vector<std::uint32_t> totals = CumulativeShares(minutes, perLot);
   for (std::size_t k = minutes.size() - kStoreTickCount; k < minutes.size(); ++k) {
     WriteTrade(writer, minutes, totals, k);
   }
@@ -407,11 +448,11 @@ bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, cons
   writer.WriteI32LE(0);
   writer.WriteZeros(kStoreTrendPointBytes - 8);
   // Trend points carry the day's cumulative volume up to their minute, as the trend answers do.
-  std::uint32_t cumulative = 0;
+  std::uint64_t cumulative = 0;
   for (const DayRecord& minute : minutes) {
-    cumulative += minute.volume;
+    cumulative += std::uint64_t{minute.volume} * perLot;
     writer.WriteI32LE(minute.close);
-    writer.WriteU32LE(cumulative);
+    writer.WriteU32LE(Capped(cumulative));
     writer.WriteZeros(kStoreTrendPointBytes - 8);
   }
   return writer.Ok() && store.WriteData(instrument.code, area, area.size());
@@ -420,7 +461,7 @@ bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, cons
 bool WriteTicks(const SampleInstrument& instrument, const std::vector<DayRecord>& minutes,
                 std::uint32_t date, std::uint32_t created) {
   platform::ByteWriter ticks;
-  const std::vector<std::uint32_t> totals = CumulativeShares(minutes);
+  const std::vector<std::uint32_t> totals = CumulativeShares(minutes, VolumePerLot(instrument.kind));
   for (std::size_t k = 0; k < minutes.size(); ++k) WriteTrade(ticks, minutes, totals, k);
   CIndexedDayFile file;
   return file.Open(GetDataFilePath(&instrument.code, kKindTicks), kDayFileTagTicks, created) && file.Load() &&
@@ -503,8 +544,10 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
     market.date = static_cast<std::int32_t>(lastDate);
     market.crc = static_cast<std::int32_t>(Mix(options.seed, StockCode(plan.group, "CRC")) & 0x7FFFFFFF);
     market.entries = {MakeTypeEntry("指数", plan.group), MakeTypeEntry("Ａ股", plan.group | 1),
-                      MakeTypeEntry("Ｂ股", plan.group | 2), MakeTypeEntry("债券", plan.group | 4),
-                      MakeTypeEntry("基金", plan.group | 5)};
+                      MakeTypeEntry("Ｂ股", plan.group | 2), MakeTypeEntry("债券", plan.group | 3),
+                      MakeTypeEntry("基金", plan.group | 4)};
+    // Fund prices are in thousandths like every other price of the sample.
+    market.entries.back().displayDecimals = 3;
     for (std::size_t i = 0; i < plan.instruments.size(); ++i) {
       const auto& bars = series[i].days;
       CodeTableInstrument entry;
@@ -513,7 +556,8 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
       entry.previousClose = bars[bars.size() - 2].close;
       std::uint64_t volume = 0;
       for (std::size_t d = bars.size() - 6; d < bars.size() - 1; ++d) volume += bars[d].volume;
-      entry.baseVolume = static_cast<std::int32_t>(volume / 5 / kMinutesPerDay);
+      // The base of the volume ratio: the average day's volume of the five days before, in lots.
+      entry.baseVolume = static_cast<std::int32_t>(volume / 5);
       market.instruments.push_back(entry);
     }
     market.FillEntryRanges();
@@ -554,7 +598,7 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
       if (!WriteBarFile(fivePath, fiveMinute)) return Fail(error, "cannot write " + fivePath);
       if (!WriteBarFile(onePath, oneMinute)) return Fail(error, "cannot write " + onePath);
       if (!WriteTicks(instrument, today, lastDate, created)) return Fail(error, "cannot write the ticks of " + instrument.name);
-      if (!WriteSnapshot(*store, instrument, data.days.back(), today)) {
+      if (!WriteSnapshot(*store, instrument, data.days.back(), today, data.days[data.days.size() - 2].close)) {
         return Fail(error, "cannot write the snapshot of " + instrument.name);
       }
       if (instrument.kind == SampleKind::kAShare || instrument.kind == SampleKind::kBShare) {

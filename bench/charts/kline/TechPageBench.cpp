@@ -1,17 +1,22 @@
-// The K-line page offscreen: one full repaint of a page of 5,000 day bars with four pane areas
-// (the price bars with their moving averages, VOL, MACD and KDJ) into a 1280×800 back buffer, goal
-// 20 ms or less; and one move of the cross cursor drawn over that back buffer (the strips it
-// leaves and enters copied back, the lines and labels drawn again), goal 2 ms or less.
+// The K-line page offscreen as a user has it: the market tables of the sample store loaded, a page
+// of an instrument of the table with 5,000 day bars, all 5,000 shown at once, in four pane areas
+// (the price bars with their moving averages, VOL, MACD and KDJ) painted into a 1280×800 back
+// buffer through the indicator painter: one full repaint, goal 20 ms or less; and one move of the
+// cross cursor drawn over that back buffer (the strips it leaves and enters copied back, the lines
+// and labels drawn again), goal 2 ms or less.
 
 #include <benchmark/benchmark.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "bench/charts/ChartEnvironment.h"
 #include "bench/formula/FormulaEnvironment.h"
+#include "bench/marketdata/SampleFolder.h"
 #include "charts/draw/CChartDC.h"
 #include "charts/kline/CCutTechAnalysis.h"
 #include "formula/compiler/CExpression.h"
@@ -23,6 +28,9 @@
 namespace {
 
 constexpr int kBars = 5000;
+// The zoom-out command of the page and the most steps it takes to show every bar.
+constexpr int kZoomOutCommand = 30043;
+constexpr int kMostZoomSteps = 20;
 const QRect kPage(0, 0, 1280, 800);
 
 // A view whose window is an image: restoring a rectangle copies it from the back buffer.
@@ -75,8 +83,16 @@ struct Page {
   Page() {
     benchsupport::EnsureChartEnvironment();
     benchsupport::EnsureFormulaEnvironment();
-    stock.SetCode(foundation::StockCode(0x1101, "600000"));
-    stock.SetName("样本");
+    static const std::unique_ptr<QTemporaryDir> folder = benchsupport::UseSampleFolder(false, true);
+    static const std::vector<foundation::StockCode> codes = benchsupport::LoadSampleCodes();
+    const foundation::StockCode code(0x1101, "600000");
+    const foundation::CStockRecord* listed = marketdata::FindStock(&code, false);
+    if (listed != nullptr) {
+      stock = *listed;
+    } else {
+      stock.SetCode(code);
+      stock.SetName("样本");
+    }
     cut = std::make_unique<charts::CCutTechAnalysis>(kPage, nullptr, &stock, 3, 6, 0, 0, nullptr);
     cut->AddPane({"KDJ", cut->MainData(), 0, true, true, false, nullptr});
     cut->TakeBars(*cut->MainData(), bars);
@@ -87,6 +103,14 @@ struct Page {
     Give(IdOf("MA"), "MA", "MA5:MA(CLOSE,5);MA10:MA(CLOSE,10);MA20:MA(CLOSE,20);", charts::kFormulaOverMain);
     cut->TakeBars(*cut->MainData(), bars);
     cut->SetRectInView(kPage, nullptr);
+    // Zoomed out until every bar is shown.
+    for (int step = 0; step < kMostZoomSteps && cut->GetMainPane()->GetVisibleCount() < kBars; ++step) {
+      cut->OnCommand(kZoomOutCommand, nullptr);
+    }
+    if (cut->GetMainPane()->GetVisibleCount() < kBars) {
+      std::fprintf(stderr, "the page shows %d of %d bars\n", cut->GetMainPane()->GetVisibleCount(), kBars);
+      std::exit(1);
+    }
   }
   std::uint32_t IdOf(const std::string& name) const {
     for (const auto& pane : cut->Panes()) {

@@ -226,9 +226,16 @@ TEST(TechCutAnswers, PeriodsKeepCaptionsAndInstrumentChangesReset) {
     cut.SetPeriod(c.period, nullptr, nullptr, true);
     EXPECT_EQ(cut.PeriodName(), c.caption) << c.period;
   }
+  // Stepping onto the multi-period takes the user's setting from the profile with its own caption
+  // (ten days unless set otherwise), never the caption of the period before it; staying on the
+  // multi-period keeps the period and the caption it has.
+  cut.SetPeriod(kPeriodCustom, nullptr, nullptr, false);
+  EXPECT_EQ(cut.PeriodName(), "10日");
+  EXPECT_EQ(cut.CurrentPeriod().custom, kCustomDays);
+  EXPECT_EQ(cut.CurrentPeriod().length, 10);
   cut.SetCustomPeriod(kCustomMinutes, 3);
   cut.SetPeriod(kPeriodCustom, nullptr, nullptr, false);
-  EXPECT_EQ(cut.PeriodName(), "日线");
+  EXPECT_EQ(cut.PeriodName(), "10日");
   EXPECT_EQ(cut.CurrentPeriod().custom, kCustomMinutes);
 
   cut.SetPeriod(kPeriodDay, nullptr, nullptr, true);

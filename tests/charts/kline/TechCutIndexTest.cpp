@@ -12,8 +12,8 @@ namespace charts {
 namespace {
 
 // The index form: the given index in an area of its own under the price pane, with its local bars.
-// Without a given one the market's built-in index is taken, which the
-// sample code tables do not hold: no index pane then.
+// Without a given one the market's built-in index is taken, which the sample code tables list
+// under the exchange's code (000001).
 TEST(TechCutIndex, TheIndexFormShowsTheIndexInAnAreaOfItsOwn) {
   storeformula::OpenSampleStore();
   ASSERT_FALSE(HasFatalFailure());
@@ -36,10 +36,13 @@ TEST(TechCutIndex, TheIndexFormShowsTheIndexInAnAreaOfItsOwn) {
   cut.ChangeStock(shares[1]);
   EXPECT_EQ(cut.Series()[1]->Code(), indices[0]->Code());
 
-  EXPECT_EQ(CCutTechAnalysis::MarketIndexOf(shares[0]->Code()), nullptr);
+  const foundation::CStockRecord* market = CCutTechAnalysis::MarketIndexOf(shares[0]->Code());
+  ASSERT_NE(market, nullptr);
+  EXPECT_EQ(market->Code(), foundation::StockCode(0x1100, "000001"));
   CCutTechAnalysis plain(QRect(0, 0, 800, 600), nullptr, shares[0], 3, kPeriodDay, nullptr);
-  EXPECT_EQ(plain.FindPane(kPaneIndex), nullptr);
-  EXPECT_EQ(plain.GetSecondPane(), plain.GetMainPane());
+  ASSERT_NE(plain.FindPane(kPaneIndex), nullptr);
+  EXPECT_EQ(plain.GetSecondPane(), plain.FindPane(kPaneIndex));
+  EXPECT_EQ(plain.Series()[1]->Code(), market->Code());
   storeformula::CloseSampleStore();
 }
 

@@ -730,6 +730,44 @@ TEST_F(TechCutDailyPage, EveryPeriodShowsTheLocalBarsOfThatPeriod) {
   testpictures::Keep(Grab(), "kline-60-minutes");
 }
 
+// Every period of the F8 cycle has its caption and its time axis: the multi-day period (the
+// user's ten days unless set otherwise) too, with bars of ten days and a label at each new year,
+// not the caption of the period before it over an empty axis.
+TEST_F(TechCutDailyPage, EveryPeriodOfTheCycleHasItsCaptionAndTimeLabels) {
+  CCutTechAnalysis* cut = cut_;
+  views::CZQBaseView& view = view_;
+  const std::size_t days = cut->MainData()->Bars().size();
+  const struct {
+    int period;
+    const char* caption;
+  } periods[] = {{kPeriod1Min, "1分钟"}, {kPeriod5Min, "5分钟"}, {kPeriod15Min, "15分钟"}, {kPeriod30Min, "30分钟"},
+                 {kPeriod60Min, "60分钟"}, {kPeriod180Min, "180分"},  {kPeriodDay, "日线"},     {kPeriodWeek, "周线"},
+                 {kPeriodMonth, "月线"},   {kPeriodCustom, "10日"}};
+  for (const auto& p : periods) {
+    SCOPED_TRACE(p.period);
+    cut->SetPeriod(p.period, nullptr, &view, true);
+    EXPECT_EQ(cut->PeriodName(), p.caption);
+    const std::span<const marketdata::DayRecord> bars = cut->MainData()->Bars();
+    ASSERT_GT(bars.size(), 1u);
+    if (p.period == kPeriodCustom) {
+      EXPECT_LE(bars.size(), days / 10 + 1);
+      EXPECT_GE(bars.size(), days / 10);
+    }
+    // Labels over the bars the page shows.
+    CDrawTechKLine* main = cut->GetMainPane();
+    int labels = 0;
+    for (int i = main->GetStartIndex(); i >= 0 && i < main->GetEndIndex(); ++i) {
+      std::string text;
+      const int next = cut->NextTimeLabel(i, &text);
+      if (next < 0 || next >= main->GetEndIndex()) break;
+      EXPECT_FALSE(text.empty());
+      i = next;
+      ++labels;
+    }
+    EXPECT_GT(labels, 0);
+  }
+}
+
 // On a daily page the period area is the time axis's strip under the lowest pane: the corner
 // below the lowest pane's scale offers the periods, its scale above the strip does not.
 TEST_F(TechCutDailyPage, TheTimeAxisStripOfTheLowestPaneIsThePeriodArea) {

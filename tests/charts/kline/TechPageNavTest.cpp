@@ -118,11 +118,12 @@ TEST(TechPageAxis, TheThumbIsProportionalAtLeast18PixelsAndStaysOnItsTrack) {
 }
 
 TEST(TechPageKeys, ThePeriodKeyCycle) {
-  // From 1 minute through 5, 15, 30, 60 minutes, day, week, month, multi-day and back.
+  // From 1 minute through 5, 15, 30, 60, 180 minutes, day, week, month, multi-day and back: F8
+  // skips no period.
   std::vector<int> steps;
   int period = 1;
-  for (int i = 0; i < 9; ++i) steps.push_back(period = NextPeriodByKey(period));
-  EXPECT_EQ(steps, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 1}));
+  for (int i = 0; i < 10; ++i) steps.push_back(period = NextPeriodByKey(period));
+  EXPECT_EQ(steps, (std::vector<int>{2, 3, 4, 5, 10, 6, 7, 8, 9, 1}));
   EXPECT_EQ(NextPeriodByKey(10), 6);  // 180 minutes to day
   EXPECT_EQ(NextPeriodByKey(0), 6);
   EXPECT_EQ(NextPeriodByKey(42), 6);
@@ -212,6 +213,36 @@ TEST(TechPageAxis, MinuteBarsGetTimeLabels) {
   EXPECT_EQ(text, "15/09:45");
   EXPECT_EQ(cut.NextTimeLabel(3, &text), -1);
   EXPECT_EQ(cut.FormatTipDate(bars[1].date), "12/15 09:40");
+}
+
+// Week and multi-day bars are labelled at each new month, so that a page of less than a year shows
+// an axis; month bars at each new year.
+TEST(TechPageAxis, WeekAndMultiDayBarsGetMonthLabelsMonthBarsYearLabels) {
+  settings::CSysConfig config;
+  config.LoadDefaults();
+  settings::ScopedSysConfig scope(&config);
+  const foundation::CStockRecord stock = NavRecord(0x1101, "600000");
+  const struct {
+    int period;
+    std::vector<std::string> labels;
+  } cases[] = {{kPeriodWeek, {"2024/03", "2024/04", "2025/01"}},
+               {kPeriodCustom, {"2024/03", "2024/04", "2025/01"}},
+               {kPeriodMonth, {"2024", "2025"}}};
+  for (const auto& c : cases) {
+    CCutTechAnalysis cut(QRect(0, 0, 800, 600), nullptr, &stock, 3, c.period, 0, 0, nullptr);
+    std::vector<marketdata::DayRecord> bars;
+    for (std::uint32_t date : {20240301u, 20240308u, 20240405u, 20240412u, 20250103u}) {
+      marketdata::DayRecord bar;
+      bar.date = date;
+      bar.open = bar.high = bar.low = bar.close = 10000;
+      bars.push_back(bar);
+    }
+    cut.TakeBars(*cut.MainData(), bars);
+    std::vector<std::string> labels;
+    std::string text;
+    for (int i = cut.NextTimeLabel(0, &text); i >= 0; i = cut.NextTimeLabel(i + 1, &text)) labels.push_back(text);
+    EXPECT_EQ(labels, c.labels) << c.period;
+  }
 }
 
 // A daily page of the first local share in an offscreen view, with four pane areas.

@@ -61,7 +61,7 @@ TEST(PixelColumnsTest, KeptSpansPaintWhatEachSpanDrawnAloneWithAOnePixelPenPaint
       QPainter painter(&batched);
       ASSERT_TRUE(charts::PixelColumns::Batchable(painter, QPen(Qt::red)));
       charts::PixelColumns columns;
-      for (const Span& span : test.spans) columns.AddSpan(painter, span.x, span.y1, span.y2, span.colour);
+      for (const Span& span : test.spans) columns.AddSpan(painter, span.x, span.y1, span.y2, QColor::fromRgb(span.colour));
       columns.Flush(painter);
       EXPECT_TRUE(columns.Empty());
     }

@@ -175,6 +175,22 @@ TEST_F(IndexPanelsTest, TheTitleStripTakesItsColourAtEachPaintAndDrawsNoEmptyTex
   config->Color(6).colour = saved;
   charts::CDrawTitle empty(QRect(0, 0, 200, 30), "", 6, charts::kTitleCentred);
   EXPECT_EQ(count(paint(empty), qRgb(0, 0, 0)), 200 * 30);
+  // A strip narrower than its name shows it whole, in a smaller font: the name's ink reaches both
+  // ends of the strip and stays within it (nothing of it is cut at either side).
+  charts::CDrawTitle narrow(QRect(60, 0, 50, 30), "深证成份指数", 6, charts::kTitleCentred);
+  const QImage picture = paint(narrow);
+  int left = 200, right = -1;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixel(x, y) == qRgb(255, 255, 0)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  EXPECT_GE(left, 60);
+  EXPECT_LE(right, 110);
+  EXPECT_GT(right - left, 35);
 }
 
 }  // namespace

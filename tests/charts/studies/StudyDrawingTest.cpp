@@ -80,7 +80,7 @@ TEST(StudyDrawing, DrawnStudiesReloadByteForByteAndPaintTheSame) {
   EXPECT_FALSE(inked({240, 90}));
 }
 
-TEST(StudyDrawing, TheTextEditorOpensForPrintableKeysAndEveryEndingCommits) {
+TEST(StudyDrawing, TheTextEditorOpensForPrintableKeysEnterCommitsAndEscCancels) {
   studytest::ScopedTools tools;
   studytest::CStudyView view;
   view.Draw(30098, {60, 150}, {60, 150});
@@ -99,8 +99,9 @@ TEST(StudyDrawing, TheTextEditorOpensForPrintableKeysAndEveryEndingCommits) {
   } cases[] = {
       {"Enter", "abc", Qt::Key_Return, "abc"},
       {"a change of letter case alone", "ABC", Qt::Key_Return, "ABC"},
-      {"Esc keeps what was typed", "kept", Qt::Key_Escape, "kept"},
+      {"Esc leaves the text as it was", "dropped", Qt::Key_Escape, "ABC"},
       {"focus loss", "gone", 0, "gone"},
+      {"Esc after a commit", "again", Qt::Key_Escape, "gone"},
   };
   for (const Case& row : cases) {
     studytest::CStudyView::Key(&view, Qt::Key_A, "a");

@@ -13,17 +13,6 @@ using namespace tabletest;
 
 class TableAnswersTest : public TableFixture {
  protected:
-  // Offers every answer of the server to the request to the table.
-  void Serve(charts::CDrawRTable& table, const std::string& request) {
-    for (const std::string& answer : Ask(request)) {
-      const CommEvent event = Event(answer);
-      table.OnCommData(&event, nullptr);
-    }
-  }
-  std::string RealTimeRequest(charts::CDrawRTable& table) {
-    childframe::StockItemList items;
-    return AsString(table.BuildRequest(nullptr, childframe::AdvanceRequestTag(0), 0, items));
-  }
   static int FilledCells(const charts::CDrawRTable& table) {
     int n = 0;
     for (int cell = 0; cell < table.CellCount(); ++cell) {

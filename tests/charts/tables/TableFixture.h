@@ -148,6 +148,18 @@ class TableFixture : public ::testing::Test {
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }
 
+  // Offers every answer of the server to the request to the table.
+  void Serve(charts::CDrawRTable& table, const std::string& request) {
+    for (const std::string& answer : Ask(request)) {
+      const CommEvent event = Event(answer);
+      table.OnCommData(&event, nullptr);
+    }
+  }
+  std::string RealTimeRequest(charts::CDrawRTable& table) {
+    childframe::StockItemList items;
+    return AsString(table.BuildRequest(nullptr, childframe::AdvanceRequestTag(0), 0, items));
+  }
+
   static std::string Cell(const charts::CDrawRTable& table, int column, int row) {
     std::string text;
     table.GetCellTextAt(column, row, text);

@@ -281,9 +281,9 @@ TEST_F(IndexCutTest, TheBuySellPageDrawsItsAnswerInTheBuySellForcePane) {
   std::vector<std::string> legend;
   for (const auto& item : pane->LegendItems()) legend.push_back(item.text);
   const int unit = pane->PriceUnit();
-  EXPECT_EQ(legend, (std::vector<std::string>{"买卖力道   ", " Buy：" + std::to_string(62000 / unit),
-                                              " Sell：" + std::to_string(67000 / unit),
-                                              " Diff：" + std::to_string(62000 / unit - 67000 / unit)}));
+  EXPECT_EQ(legend, (std::vector<std::string>{"买卖力道   ", " 买量：" + std::to_string(62000 / unit),
+                                              " 卖量：" + std::to_string(67000 / unit),
+                                              " 差量：" + std::to_string(62000 / unit - 67000 / unit)}));
 
   const QImage picture = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
   testpictures::Keep(picture, "index-buy-sell-force-cut");

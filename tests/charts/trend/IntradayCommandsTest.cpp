@@ -37,9 +37,11 @@ TEST_F(IntradayPageTest, ThePriceScaleCursorLabelAndPointsFollowThePlot) {
   const QImage picture = Picture();
   testpictures::Keep(picture, "intraday-page");
   charts::CDrawTStockTrend* trend = cut.TrendPane();
-  // The value axis is the drawing range around the previous close, in the price unit.
-  EXPECT_GT(trend->AxisTop(), 10190.0);
-  EXPECT_LT(trend->AxisBottom(), 9900.0);
+  // The value axis is the drawing range around the previous close, in the price unit: it spans the
+  // day's largest distance from the previous close (190), no more than a pixel's rounding beyond.
+  EXPECT_GE(trend->AxisTop(), 10190.0);
+  EXPECT_LT(trend->AxisTop(), 10200.0);
+  EXPECT_LE(trend->AxisBottom(), 9810.0);
   EXPECT_NEAR(trend->AxisTop() - 10000.0, 10000.0 - trend->AxisBottom(), 1.0);
   EXPECT_EQ(trend->ScaleBase(), 10000.0);
   // Once painted, the points start at the plot's left edge in both panes.

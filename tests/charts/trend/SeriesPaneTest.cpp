@@ -180,10 +180,10 @@ TEST_F(SeriesPaneTest, LegendsShowTheValuesAtTheCursorPoint) {
     std::vector<std::string> ratio;
   };
   const Case cases[] = {
-      {0, {"买卖力道   ", " Buy：250", " Sell：100", " Diff：150"}, {"量比指标   ", " 量比：1.23"}},
+      {0, {"买卖力道   ", " 买量：250", " 卖量：100", " 差量：150"}, {"量比指标   ", " 量比：1.23"}},
       // Below one hand a volume shows its label alone, and so does a difference of 0.
-      {1, {"买卖力道   ", " Buy：", " Sell：", " Diff："}, {"量比指标   ", " 量比："}},
-      {2, {"买卖力道   ", " Buy：300", " Sell：300", " Diff："}, {"量比指标   ", " 量比：2.50"}},
+      {1, {"买卖力道   ", " 买量：", " 卖量：", " 差量："}, {"量比指标   ", " 量比："}},
+      {2, {"买卖力道   ", " 买量：300", " 卖量：300", " 差量："}, {"量比指标   ", " 量比：2.50"}},
       // A missing value, and points beyond the data, show no legend.
       {3, {}, {"量比指标   ", " 量比：0.99"}},
       {4, {}, {}},

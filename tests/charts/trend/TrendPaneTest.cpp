@@ -40,19 +40,23 @@ TrendDataBlock PriceBlock(const std::vector<MinuteRecord>& records, std::int32_t
   return block;
 }
 
-TEST(StockTrendPaneTest, HalfRangeFollowsTheDayAndNeverFallsBelowOnePriceStepPerPixel) {
+// The scale spans the day's largest distance from the previous close; its least half range is
+// one price step for each scale line (200 pixels of 18-pixel lines: 11 lines, 5 steps a side),
+// never one step for each pixel, which stretched a 2 % day to ±20 %.
+TEST(StockTrendPaneTest, HalfRangeFollowsTheDayAndNeverFallsBelowOnePriceStepPerScaleLine) {
   struct Case {
     const char* what;
     std::vector<std::int32_t> prices;
     std::int32_t high, low;
     std::int32_t halfRange;
   };
-  // Unit 1000 with 2 decimals: one price step is 10 units; 100 pixels above the centre need 1000.
+  // Unit 1000 with 2 decimals: one price step is 10 units.
   const Case cases[] = {
-      {"a flat day at the previous close takes the minimum", {10000, 10000, 10000}, 10000, 10000, 1000},
+      {"a flat day at the previous close takes the minimum", {10000, 10000, 10000}, 10000, 10000, 50},
+      {"a day within 1.5 % spans 1.5 %", {10000, 10150, 9900}, 10150, 9900, 150},
       {"prices beyond the minimum", {10000, 12500, 9000}, 0, 0, 2500},
       {"the day's low beyond the prices", {10000, 10500}, 10500, 7000, 3000},
-      {"a price of 0 is no price", {0, 10200}, 0, 0, 1000},
+      {"a price of 0 is no price", {0, 10020}, 0, 0, 50},
   };
   for (const Case& c : cases) {
     charts::CDrawTStockTrend pane(kPaneRect, kPaneMargins, 0);
@@ -196,7 +200,19 @@ TEST(IndexTrendPaneTest, TheHalfRangeRoundsUpToAWholePercentOfThePreviousClose) 
     EXPECT_EQ(pane.HalfRange(), c.halfRange) << c.preClose << " " << c.price;
     EXPECT_DOUBLE_EQ(pane.HalfRangeValue(), c.halfRangeValue) << c.preClose << " " << c.price;
     EXPECT_DOUBLE_EQ(pane.Scale(), 2.0 * c.halfRangeValue / 200);
+    // The axis the painter's price and percentage scales read: the range around the close.
+    if (c.preClose != 0) {
+      EXPECT_NEAR(pane.AxisTop(), c.preClose + c.halfRangeValue, 1.0) << c.preClose;
+      EXPECT_NEAR(pane.AxisBottom(), c.preClose - c.halfRangeValue, 1.0) << c.preClose;
+      EXPECT_EQ(pane.ScaleBase(), c.preClose);
+    }
   }
+  // Without points the pane has no axis range.
+  charts::CDrawTMajorIndexTrend empty(kPaneRect, kPaneMargins, 0);
+  empty.SetTimeAxis(241);
+  empty.OnUpdate(TrendDataBlock{}, nullptr);
+  EXPECT_EQ(empty.AxisTop(), 0.0);
+  EXPECT_EQ(empty.AxisBottom(), 0.0);
 }
 
 TEST(IndexTrendPaneTest, ANewLowInAnUpdateWidensTheAxis) {

@@ -1,0 +1,289 @@
+// The real K-line page on the sample store, painted offscreen after every main-chart kind and
+// every scale kind chosen by its command: the price pane's pixels differ from the candle picture
+// where the kind or scale says they should, and every point of the moving average drawn over the
+// bars lies within one pixel of its value's place on the price scale, before and after each change.
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charts/kline/CCutTechAnalysis.h"
+#include "charts/kline/CDrawTechKLine.h"
+#include "charts/kline/CTechAnalysisObj.h"
+#include "charts/painter/CIndicatorPainter.h"
+#include "charts/painter/PainterOwner.h"
+#include "formula/compiler/CFormulaNameMap.h"
+#include "formula/compiler/FormulaLine.h"
+#include "formula/compiler/HostAllocator.h"
+#include "marketdata/CLocalDataProvider.h"
+#include "marketdata/StockLookup.h"
+#include "platform/ByteWriter.h"
+#include "tests/charts/kline/TechPageFixture.h"
+#include "tests/childframe/StoreFormulaFixture.h"
+#include "views/CZQBaseView.h"
+
+namespace charts {
+namespace {
+
+using marketdata::DayRecord;
+
+constexpr int kCmdCandles = 28724;
+constexpr int kCmdAbsoluteAxis = 28732;
+constexpr int kCmdPercentAxis = 28733;
+const QRect kPage(0, 0, 1000, 700);
+
+class KLineKindsPicture : public techpage::TechPageFixture {
+ protected:
+  void SetUp() override {
+    techpage::TechPageFixture::SetUp();
+    formula::SetPublishedMaps({&names_, nullptr, storeformula::FilledRegistry()});
+    storeformula::OpenSampleStore();
+    ASSERT_FALSE(HasFatalFailure());
+    std::vector<foundation::CStockRecord*> shares;
+    ASSERT_GT(marketdata::GetStocksOfType(0x1101, shares), 0);
+    share_ = shares[0];
+    platform::ByteWriter request;
+    request.WriteZeros(20);
+    foundation::WriteStockCode(request, share_->Code());
+    const std::vector<DayRecord>* days = marketdata::CLocalDataProvider::ReadAllDayBars(request.Bytes());
+    ASSERT_NE(days, nullptr);
+    ASSERT_GE(days->size(), 200u);
+    bars_.assign(days->begin(), days->end());
+
+    view_.resize(kPage.width(), kPage.height());
+    QRect area;
+    view_.GetDrawRect(area);
+    page_ = area;
+    cut_ = std::make_unique<CCutTechAnalysis>(area, &view_, share_, 3, 6, 0, 0, nullptr);
+    cut_->SetRectInView(area, nullptr);
+    cut_->TakeBars(*cut_->MainData(), bars_);
+    average_ = nullptr;
+    for (const auto& pane : cut_->Panes()) {
+      if (pane->Name() == "MA") average_ = dynamic_cast<CDrawTechKLine*>(pane.get());
+    }
+    ASSERT_NE(average_, nullptr) << techpage::AreaText(*cut_, false);
+    techpage::GiveFormulaToPane(*cut_, view_, cut_->DataSource(), kept_, average_->GetId(), "MA",
+                                "MA1:MA(CLOSE,5),COLORFF00FF;", kFormulaOverMain);
+    ASSERT_FALSE(HasFatalFailure());
+    cut_->TakeBars(*cut_->MainData(), bars_);
+    cut_->SetRectInView(area, nullptr);
+  }
+  void TearDown() override {
+    cut_.reset();
+    kept_.clear();
+    formula::SetPublishedMaps({});
+    storeformula::CloseSampleStore();
+    techpage::TechPageFixture::TearDown();
+  }
+
+  QImage Paint() {
+    QImage image(page_.right() + 1, page_.bottom() + 1, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    for (const auto& pane : cut_->Panes()) {
+      if (pane->IsVisible()) pane->Draw(painter, page_);
+    }
+    cut_->Draw(painter, page_);
+    return image;
+  }
+
+  // The pixels of the price pane's plot that differ between two pictures.
+  int DifferingPixels(const QImage& a, const QImage& b) const {
+    const QRect plot = cut_->GetMainPane()->GetPainterRect();
+    int differing = 0;
+    for (int y = plot.top() + 1; y < plot.bottom(); ++y) {
+      for (int x = plot.left() + 1; x < plot.right(); ++x) differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    }
+    return differing;
+  }
+
+  // The y of a value on the price scale, worked out here from the pane's range and scale kind.
+  int ExpectedY(double price) const {
+    const CDrawTechKLine* main = cut_->GetMainPane();
+    const QRect plot = main->GetPainterRect();
+    const int bottom = plot.top() + plot.height();
+    const double min = main->RangeMin();
+    const double max = main->RangeMax();
+    const int kind = main->Painter()->ScaleKind();
+    double share = (price - min) / (max - min);
+    if ((kind == 4 || kind == 5) && min > 0) share = (std::log(price) - std::log(min)) / (std::log(max) - std::log(min));
+    const int y = bottom - static_cast<int>(plot.height() * share);
+    return std::clamp(y, plot.top() + 1, bottom - 1);
+  }
+
+  // Every point of the average whose bar is shown lies on the picture within a pixel of its place.
+  void ExpectAverageOnThePriceScale(const QImage& image, const std::string& what) {
+    const CDrawTechKLine* main = cut_->GetMainPane();
+    ASSERT_NE(average_->MainChart(), nullptr) << what;
+    const formula::FormulaLine* line = average_->MainChart()->GetLine(0);
+    ASSERT_NE(line, nullptr) << what;
+    const QRgb colour = ColourOf(line->Colour().colour).rgb();
+    const double unit = main->PriceUnit();
+    int checked = 0;
+    int missed = 0;
+    for (int i = main->GetStartIndex(); i < main->GetEndIndex() && i < line->GetCount(); ++i) {
+      const formula::FormulaValue& value = line->GetValues()[i];
+      const int x = main->GetBarX(i);
+      if (!value.IsValid() || x < 0) continue;
+      const int y = ExpectedY(value.GetValue() * unit);
+      bool found = false;
+      for (int dy = -1; dy <= 1 && !found; ++dy) found = (image.pixel(x, y + dy) | 0xFF000000) == (colour | 0xFF000000);
+      ++checked;
+      if (!found) {
+        ++missed;
+        ADD_FAILURE() << what << ": bar " << i << " value " << value.GetValue() << " expected at (" << x << ", " << y << ")";
+        if (missed > 5) return;
+      }
+    }
+    EXPECT_GT(checked, 50) << what;
+  }
+
+  formula::ScopedHostAllocator allocator_;
+  formula::CFormulaNameMap names_;
+  views::CZQBaseView view_;
+  QRect page_;
+  foundation::CStockRecord* share_ = nullptr;
+  std::vector<DayRecord> bars_;
+  std::unique_ptr<CCutTechAnalysis> cut_;
+  CDrawTechKLine* average_ = nullptr;
+  std::vector<std::unique_ptr<formula::CExpression>> kept_;
+};
+
+TEST_F(KLineKindsPicture, EveryMainChartKindDrawsItsOwnShapeAndTheAverageKeepsToThePriceScale) {
+  const QImage candles = Paint();
+  ASSERT_TRUE(candles.save("kline-kind-candles.png"));
+  ExpectAverageOnThePriceScale(candles, "candles");
+  struct Kind {
+    int command;
+    const char* name;
+  };
+  const Kind kinds[] = {{28725, "close"}, {28726, "ohlc"}, {28727, "tower"}, {28728, "equivolume"}, {28731, "xo"}};
+  for (const Kind& kind : kinds) {
+    cut_->OnCommand(kind.command, nullptr);
+    const CTechAnalysisObj* chart = cut_->GetMainPane()->MainChart();
+    ASSERT_NE(chart, nullptr) << kind.name;
+    EXPECT_EQ(chart->GetKindId(), kind.command) << kind.name;
+    const QImage picture = Paint();
+    ASSERT_TRUE(picture.save(QStringLiteral("kline-kind-%1.png").arg(kind.name)));
+    EXPECT_GT(DifferingPixels(candles, picture), 200) << kind.name;
+    ExpectAverageOnThePriceScale(picture, kind.name);
+  }
+  // Back to candles: the same picture as before.
+  cut_->OnCommand(kCmdCandles, nullptr);
+  const QImage again = Paint();
+  EXPECT_EQ(DifferingPixels(candles, again), 0);
+  ExpectAverageOnThePriceScale(again, "candles again");
+}
+
+TEST_F(KLineKindsPicture, EveryScaleKindMovesTheBarsTheAverageAndTheLabelsTogether) {
+  const QImage linear = Paint();
+  struct Scale {
+    int command;
+    int kind;  // the painter's scale kind; -1 for the percent axis
+    const char* name;
+  };
+  const Scale scales[] = {{28744, 4, "ratio"}, {28746, 5, "log"}, {28747, 7, "golden"}, {28745, 8, "quarters"},
+                          {kCmdPercentAxis, -1, "percent"}};
+  for (const Scale& scale : scales) {
+    cut_->OnCommand(kCmdAbsoluteAxis, nullptr);
+    cut_->OnCommand(scale.command, nullptr);
+    const CDrawTechKLine* main = cut_->GetMainPane();
+    if (scale.kind >= 0) {
+      EXPECT_EQ(main->Painter()->ScaleKind(), scale.kind) << scale.name;
+      // The formula over the bars maps through the same scale kind.
+      EXPECT_EQ(average_->Painter()->ScaleKind(), scale.kind) << scale.name;
+    }
+    const QImage picture = Paint();
+    ASSERT_TRUE(picture.save(QStringLiteral("kline-scale-%1.png").arg(scale.name)));
+    // The whole pane, scale band included, shows the change.
+    const QRect pane = main->GetObjectRect();
+    int differing = 0;
+    for (int y = pane.top(); y <= pane.bottom(); ++y) {
+      for (int x = pane.left(); x <= pane.right(); ++x) differing += linear.pixel(x, y) != picture.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_GT(differing, 20) << scale.name;
+    ExpectAverageOnThePriceScale(picture, scale.name);
+  }
+  // On a logarithmic scale the bars themselves move: their pixels differ from the straight scale's.
+  cut_->OnCommand(kCmdAbsoluteAxis, nullptr);
+  cut_->OnCommand(28746, nullptr);
+  const QImage log = Paint();
+  EXPECT_GT(DifferingPixels(linear, log), 200);
+}
+
+// The fault: the price pane's value axis stayed at 0 .. 0, so a line study drawn there was stored
+// with values of 0 and never placed. Its anchors now take the prices the bars are drawn in.
+TEST_F(KLineKindsPicture, ALineStudyOnThePricePaneTakesThePricesOfTheBars) {
+  CDrawTechKLine* main = cut_->GetMainPane();
+  EXPECT_DOUBLE_EQ(main->AxisTop(), main->RangeMax());
+  EXPECT_DOUBLE_EQ(main->AxisBottom(), main->RangeMin());
+  const QRect plot = main->GetPainterRect();
+  const QRect drawn(plot.left() + 100, plot.top() + 40, 200, 120);
+  const StudyAnchors anchors = main->RectToAnchors(drawn);
+  EXPECT_GT(anchors.firstValue, main->RangeMin());
+  EXPECT_LT(anchors.firstValue, main->RangeMax());
+  EXPECT_GT(anchors.firstValue, anchors.secondValue);
+  // The upper anchor lies where the bars' own mapping puts its price.
+  EXPECT_NEAR(main->ValueToY(anchors.firstValue), drawn.top(), 1);
+  const std::optional<QRect> placed = main->AnchorsToRect(anchors);
+  ASSERT_TRUE(placed.has_value());
+  EXPECT_NEAR(placed->top(), drawn.top(), 1);
+  EXPECT_NEAR(placed->bottom(), drawn.bottom(), 1);
+}
+
+// The fault: a trading system shown over the price bars marked nothing. Its signal lines now
+// reach the price bars of the area, which write 买 and 卖 at the bars of its signals, and its own
+// lines are not drawn as curves.
+TEST_F(KLineKindsPicture, ATradingSystemOverThePriceBarsMarksItsSignals) {
+  const QImage plain = Paint();
+  auto system = std::make_unique<formula::CExpression>();
+  system->SetName("MASYS");
+  system->SetKindByte(4);
+  formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(&cut_->DataSource());
+  ASSERT_EQ(system->CompileFormula("ENTERLONG:CROSS(MA(CLOSE,3),MA(CLOSE,8));EXITLONG:CROSS(MA(CLOSE,8),MA(CLOSE,3));"), 0);
+  formula::ExchangeDefaultDataSource(previous);
+  auto kind = std::make_unique<CTechAnalysisObj>();
+  ASSERT_TRUE(kind->SetFormulaFromExpression(system.get()));
+  average_->SetMainKind(std::move(kind), &view_);
+  kept_.push_back(std::move(system));
+  cut_->TakeBars(*cut_->MainData(), bars_);
+  ASSERT_NE(average_->MainChart(), nullptr);
+  EXPECT_TRUE(average_->MainChart()->TestKindFlags(4));
+  const std::vector<SignalSource> sources = cut_->GetMainPane()->SignalSources();
+  ASSERT_EQ(sources.size(), 1u);
+  EXPECT_NE(sources.front().flags & 4, 0u);
+  int signals = 0;
+  for (const SignalLine& line : sources.front().lines) {
+    for (double value : line.values) signals += value != 0 && CIndicatorPainter::IsValid(value) ? 1 : 0;
+  }
+  ASSERT_GT(signals, 2);
+  const QImage marked = Paint();
+  ASSERT_TRUE(marked.save("kline-trading-system.png"));
+  EXPECT_GT(DifferingPixels(plain, marked), 50);
+}
+
+// The fault: the cursor's labels of the instrument shown before stayed on the page after a change
+// of instrument. They go with it.
+TEST_F(KLineKindsPicture, AnInstrumentChangeTakesTheCursorLabelsAway) {
+  settings::GetSysConfig()->SetFlags(kCrossCursorOn, 0);
+  CDrawTechKLine* main = cut_->GetMainPane();
+  const int bar = main->GetEndIndex() - 5;
+  cut_->SetCursorBar(bar, main->GetPainterRect().center().y(), &view_);
+  cut_->MoveCrossCursor(bar, main->GetPainterRect().center().y(), &view_);
+  EXPECT_FALSE(cut_->TimeLabelText().empty());
+  std::vector<foundation::CStockRecord*> shares;
+  ASSERT_GT(marketdata::GetStocksOfType(0x1101, shares), 1);
+  ASSERT_EQ(cut_->ChangeStock(shares[1]), 1);
+  EXPECT_TRUE(cut_->TimeLabelText().empty());
+  settings::GetSysConfig()->ClearFlags(kCrossCursorOn, 0);
+}
+
+}  // namespace
+}  // namespace charts

@@ -169,8 +169,36 @@ kline_kinds() {
   sleep 0.3
 }
 
+# The settings windows on the K-line page the steps before leave: 分析 → 多日线图 (the ninth item)
+# first asks for the period's length ("请输入分析周期", 10 日 on first use; Escape keeps the page's
+# period); the page menu's 指标图选择 lists the combinations of 我的收藏夹, the one written below
+# among them.
+settings_windows() {
+  local tag=$1 prompt
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 200 alt+a Down Down Down Down Down Down Down Down Return
+  prompt=$(xdotool search --sync --onlyvisible --name "请输入分析周期" | head -n 1)
+  sleep 0.5
+  shot "${tag}c-multi-period-prompt"
+  xdotool windowfocus --sync "$prompt" key Escape
+  xdotool windowfocus --sync "$window"
+  xdotool key Menu
+  sleep 0.7
+  xdotool key --delay 150 Down Down Down Down Down Down Down Right
+  sleep 0.5
+  shot "${tag}d-favourites-popup"
+  xdotool key Escape Escape
+  sleep 0.3
+}
+
 # 1. Alone on the local store: the main window and its status bar; closing asks first.
 cd "$work/terminal"
+# A combination of the user's besides the default one (the profile is GBK).
+python3 - <<'PY'
+path = "Setting/FennoStar.ini"
+with open(path, "ab") as out:
+    out.write("\r\n[我的收藏夹]\r\n缺省=VOL;MACD\r\n趋势组合=MA,EXPMA;KDJ\r\n".encode("gbk"))
+PY
 ./FennoStar &
 terminal=$!
 window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
@@ -240,6 +268,7 @@ xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
 typing 01p
 kline_kinds 01q
+settings_windows 60
 # 系统 → 拆分页面: a new split page with one empty analysis unit, the page tab bar above the pages;
 # a right click on the unit shows 单元操作 and 插入内容.
 xdotool key --delay 300 alt+s p

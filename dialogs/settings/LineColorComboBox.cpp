@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "foundation/GbkWidth.h"
+#include "settings/PenStyles.h"
 
 namespace dialogs {
 
@@ -30,16 +31,6 @@ const std::array<NamedLineColour, 16> kLineColours = {{
 }};
 
 namespace {
-
-Qt::PenStyle QtPenStyle(int style) {
-  switch (style) {
-    case 1: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
-  }
-}
 
 // Draws the entries of the drop-down list through the box.
 class LineComboDelegate : public QStyledItemDelegate {
@@ -90,6 +81,24 @@ void CLineColorComboBox::DeleteItem(int index) {
 void CLineColorComboBox::ResetContent() {
   clear();
   m_records.clear();
+}
+
+void CLineColorComboBox::FillWidths(int widest) {
+  ResetContent();
+  SetMode(kWidths);
+  for (int width = 1; width <= widest; ++width) AddItem({width, {}, 0});
+}
+
+void CLineColorComboBox::FillPenStyles() {
+  ResetContent();
+  SetMode(kPenStyles);
+  for (const int style : kPenStyleOrder) AddItem({style, {}, 0});
+}
+
+void CLineColorComboBox::FillLineColours() {
+  ResetContent();
+  SetMode(kColours);
+  for (const NamedLineColour& colour : kLineColours) AddItem({static_cast<std::int32_t>(colour.colour), colour.label, 0});
 }
 
 int CLineColorComboBox::SelectByValue(std::int32_t value) {
@@ -149,7 +158,7 @@ void CLineColorComboBox::DrawItem(QPainter& painter, const QRect& rect, int inde
       break;
     }
     case kPenStyles: {
-      QPen pen(Qt::black, 1, QtPenStyle(record->value));
+      QPen pen(Qt::black, 1, settings::ToQtPenStyle(record->value));
       painter.setPen(pen);
       const int middle = rect.top() + height / 2;
       painter.drawLine(rect.left() + 1, middle, rect.left() + sample, middle);

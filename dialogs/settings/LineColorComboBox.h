@@ -31,6 +31,8 @@ struct NamedLineColour {
 extern const std::array<NamedLineColour, 16> kLineColours;
 // The pen styles in the order the pages offer them: solid, dot, dash, dash-dot, dash-dot-dot.
 inline constexpr std::array<int, 5> kPenStyleOrder = {0, 2, 1, 3, 4};
+// The widest pen the width lists offer.
+inline constexpr int kWidestOfferedPen = 7;
 // The longest label of an entry in GBK bytes.
 inline constexpr std::size_t kLineComboTextBytes = 31;
 // The frame round the selected entry.
@@ -52,6 +54,11 @@ class CLineColorComboBox : public QComboBox {
   // Removes an entry and frees its record.
   void DeleteItem(int index);
   void ResetContent();
+  // The standard entries, after the box is emptied and set to their mode: widths 1 to `widest`
+  // without labels, the pen styles of kPenStyleOrder, the sixteen colours with their labels.
+  void FillWidths(int widest);
+  void FillPenStyles();
+  void FillLineColours();
   // Selects the first entry whose value (data) equals the argument; none matching clears the
   // selection. The index, or -1.
   int SelectByValue(std::int32_t value);

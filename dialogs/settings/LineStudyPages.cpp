@@ -124,19 +124,11 @@ void CLineStylePage::DoDataExchange(controls::CDataExchange& exchange) {
 
 bool CLineStylePage::OnInitDialog() {
   controls::COrvPropertyPage::OnInitDialog();
-  m_widthCombo.SetMode(CLineColorComboBox::kWidths);
-  m_colourCombo.SetMode(CLineColorComboBox::kColours);
-  m_styleCombo.SetMode(CLineColorComboBox::kPenStyles);
-  m_widthCombo.ResetContent();
-  m_colourCombo.ResetContent();
-  m_styleCombo.ResetContent();
-  for (int width = 1; width <= kWidestOfferedPen; ++width) m_widthCombo.AddItem({width, {}, 0});
+  m_widthCombo.FillWidths(kWidestOfferedPen);
   m_widthCombo.SelectByValue(m_width);
-  for (const NamedLineColour& colour : kLineColours) {
-    m_colourCombo.AddItem({static_cast<std::int32_t>(colour.colour), colour.label, 0});
-  }
+  m_colourCombo.FillLineColours();
   m_colourCombo.SelectByValue(static_cast<std::int32_t>(m_colour));
-  for (const int style : kPenStyleOrder) m_styleCombo.AddItem({style, {}, 0});
+  m_styleCombo.FillPenStyles();
   m_styleCombo.SelectByValue(m_penStyle);
   Enable(*this, kExtendLeftCheck, m_extensionAllowed);
   Enable(*this, kExtendLabel, m_extensionAllowed);

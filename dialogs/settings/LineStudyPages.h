@@ -34,7 +34,6 @@ inline constexpr int kFirstStatCheck = 1125;  // check box of value i: 1125 + i
 inline constexpr int kFirstStatEdit = 1140;   // edit of value i: 1140 + i
 inline constexpr int kChooseFontButton = 10070;
 inline constexpr int kLineStatCount = 12;
-inline constexpr int kWidestOfferedPen = 7;
 
 class CLineStylePage : public controls::COrvPropertyPage {
   Q_OBJECT

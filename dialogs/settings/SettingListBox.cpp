@@ -14,6 +14,7 @@
 #include "dialogs/settings/CommonChoosers.h"
 #include "dialogs/settings/SmallInputs.h"
 #include "settings/CSysConfig.h"
+#include "settings/PenStyles.h"
 #include "shell/RegisteredMessages.h"
 
 namespace dialogs {
@@ -80,16 +81,6 @@ class SettingRowDelegate : public QStyledItemDelegate {
 constexpr settings::ColorRef kSettingFrameColour = settings::MakeColorRef(0, 125, 250);
 constexpr int kBackgroundColourItem = 1;
 constexpr std::uintptr_t kItemRole = Qt::UserRole + 1;
-
-Qt::PenStyle SettingPenStyle(int style) {
-  switch (style) {
-    case 1: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    default: return Qt::SolidLine;
-  }
-}
 
 settings::CSysConfig& Config() { return *settings::GetSysConfig(); }
 std::int16_t ItemId(const CSettingListItem& entry) { return static_cast<std::int16_t>(entry.id & 0xFFFF); }
@@ -223,7 +214,7 @@ void CSettingListBox::DrawItem(QPainter& painter, const QRect& rect, int row, bo
     const settings::CColorItem* item = config.FindColorItem(ItemId(*entry));
     if (item != nullptr && item->penStyle >= 0 && item->penWidth > 0) {
       const settings::ColorRef inverse = ~static_cast<settings::ColorRef>(entry->value) & 0x00FFFFFF;
-      painter.setPen(QPen(settings::ToQColor(inverse), item->penWidth, SettingPenStyle(item->penStyle)));
+      painter.setPen(QPen(settings::ToQColor(inverse), item->penWidth, settings::ToQtPenStyle(item->penStyle)));
       const int y = swatch.center().y();
       painter.drawLine(swatch.left() + swatch.width() / 5, y, swatch.right() - swatch.width() / 5, y);
     }

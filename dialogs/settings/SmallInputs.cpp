@@ -159,12 +159,8 @@ void CDlgSetLineStyle::DoDataExchange(controls::CDataExchange& exchange) {
 
 bool CDlgSetLineStyle::OnInitDialog() {
   controls::COrvBaseDialog::OnInitDialog();
-  m_styleCombo.SetMode(CLineColorComboBox::kPenStyles);
-  m_widthCombo.SetMode(CLineColorComboBox::kWidths);
-  m_widthCombo.ResetContent();
-  m_styleCombo.ResetContent();
-  for (int width = 1; width <= 7; ++width) m_widthCombo.AddItem({width, {}, 0});
-  for (const int style : kPenStyleOrder) m_styleCombo.AddItem({style, {}, 0});
+  m_styleCombo.FillPenStyles();
+  m_widthCombo.FillWidths(kWidestOfferedPen);
   if (m_item != nullptr) {
     m_widthCombo.SelectByValue(m_item->penWidth);
     m_styleCombo.SelectByValue(m_item->penStyle);

@@ -143,7 +143,12 @@ void CViewCutPage::OnIndicatorChartSet(std::uint32_t id) {
   if (id < kCommandChartSetFirst) return;
   const std::vector<std::string> keys = IndicatorChartSetKeys();
   const std::size_t index = id - kCommandChartSetFirst;
-  if (index < keys.size()) DropOnCurrentPage(*this, kDragChartSet, keys[index]);
+  if (index >= keys.size()) return;
+  // The page frame hands the set's name to the page it shows.
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if (frame == nullptr) return;
+  platform::SendMessage(frame->Handle(), shell::CompileDragDataMessage(), static_cast<platform::WParam>(kDragChartSet),
+                        reinterpret_cast<platform::LParam>(keys[index].c_str()));
 }
 
 void CViewCutPage::OnMAGroup(std::uint32_t id) {

@@ -181,7 +181,11 @@ settings_windows() {
   sleep 0.5
   shot "${tag}c-multi-period-prompt"
   xdotool windowfocus --sync "$prompt" key Escape
+  # A click on the chart gives the K-line page the keys (not its side panel), then the menu key.
   xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --sync $((X + WIDTH * 40 / 100)) $((Y + HEIGHT * 60 / 100)) click 1
+  sleep 0.3
   xdotool key Menu
   sleep 0.7
   xdotool key --delay 150 Down Down Down Down Down Down Down Right

@@ -9,6 +9,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CalcEngineHooks.h"
 #include "childframe/DataTasks.h"
+#include "childframe/FrameHooks.h"
 #include "childframe/FrameGlobals.h"
 #include "childframe/HostCommandState.h"
 #include "childframe/FrameLibraries.h"
@@ -114,6 +115,8 @@ bool CZQChildFrame::StartUp() {
   settings::CSysConfig& config = *settings::GetSysConfig();
   config.LoadUserBlockDefs(0);
   config.LoadFormerNames(0);
+  LoadKeyboardOrder();
+  BuildColumnTable();
   marketdata::OpenAllMarketStores();
   ReportIfDamaged(marketdata::GetDefaultFinancePath(), marketdata::LoadCurrentFinance(""), "财务数据文件");
   ReportIfDamaged(marketdata::GetDefaultExRightsPath(), marketdata::LoadExRights(""), "除权数据文件");
@@ -161,6 +164,8 @@ void CZQChildFrame::OnCloseCleanup() {
   FinishCalc();
   FinishDataTask(kTaskFinishMs);
   ResetHostCommandState();
+  // The report columns go back to the user's column file.
+  DestroyColumnTable();
   marketdata::ClearPinyinTable();
   // The snapshot stores write back before the tables they mirror go (with the other shared
   // stores and the compression holder).

@@ -14,6 +14,7 @@ struct FrameHookSet {
   GradeDialogHook gradeDialog;
   AllMenuHook allMenu;
   SectorListHook sectorList;
+  ColumnTableHooks columnTable;
   bool closingPages = false;
 };
 
@@ -30,6 +31,16 @@ Hook Replace(Hook& slot, Hook hook) {
 }
 
 }  // namespace
+
+void InstallColumnTableHooks(ColumnTableHooks hooks) { Hooks().columnTable = std::move(hooks); }
+
+void BuildColumnTable() {
+  if (Hooks().columnTable.build) Hooks().columnTable.build();
+}
+
+void DestroyColumnTable() {
+  if (Hooks().columnTable.destroy) Hooks().columnTable.destroy();
+}
 
 void InstallPageViewHooks(PageViewHooks hooks) { Hooks().pageViews = std::move(hooks); }
 const PageViewHooks& GetPageViewHooks() { return Hooks().pageViews; }

@@ -87,6 +87,17 @@ bool StartUpdateProgram();
 bool ShowInfoPromptWindow(const std::string& description, const std::string& address, int value);
 bool RunGradeDialog(int mode, int value);
 
+// The report column table: built by the frame's one-time start-up (with the other tables it
+// loads) and written back and emptied by its close clean-up. shell/Startup.cpp installs the grid
+// layer's; without them the frame builds none.
+struct ColumnTableHooks {
+  std::function<void()> build;
+  std::function<void()> destroy;
+};
+void InstallColumnTableHooks(ColumnTableHooks hooks);
+void BuildColumnTable();
+void DestroyColumnTable();
+
 // Set while the main window closes page windows together.
 void SetClosingPages(bool on);
 bool IsClosingPages();

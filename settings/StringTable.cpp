@@ -1,5 +1,9 @@
 #include "settings/StringTable.h"
 
+#include <QtCore/QFile>
+
+#include <charconv>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/Profile.h"
@@ -23,7 +27,37 @@ std::optional<std::string> KnownText(int id) {
   }
 }
 
+// The lines "<id>\t<text>" of the built-in string table; the text runs to the line's end as it
+// stands. Lines beginning with "#", empty lines and lines without a number and a tab are skipped.
+std::unordered_map<int, std::string> ReadProgramStrings() {
+  std::unordered_map<int, std::string> texts;
+  QFile file(QStringLiteral(":/res/StringTable.txt"));
+  if (!file.open(QIODevice::ReadOnly)) return texts;
+  const QByteArray bytes = file.readAll();
+  std::string_view rest(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  while (!rest.empty()) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t tab = line.find('\t');
+    if (line.empty() || line.front() == '#' || tab == std::string_view::npos) continue;
+    int id = 0;
+    const auto [end_of_number, error] = std::from_chars(line.data(), line.data() + tab, id);
+    if (error != std::errc() || end_of_number != line.data() + tab) continue;
+    texts.emplace(id, std::string(line.substr(tab + 1)));
+  }
+  return texts;
+}
+
 }  // namespace
+
+std::optional<std::string> LoadProgramString(int id) {
+  static const std::unordered_map<int, std::string> texts = ReadProgramStrings();
+  const auto found = texts.find(id);
+  if (found == texts.end()) return std::nullopt;
+  return found->second;
+}
 
 std::optional<std::string> LoadStringText(int id) {
   if (Lookup()) {

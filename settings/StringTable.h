@@ -18,10 +18,14 @@ inline constexpr int kStringFontTemplateKey = 30553;   // "FontTempl.cfg"
 
 // The text of a string id; none when the id has no text.
 std::optional<std::string> LoadStringText(int id);
-// Installs the program's string table (an empty function leaves only the known ids). The string
-// table comes with the resource script of res/; until then only the known ids have texts.
+// Installs the program's string table (an empty function leaves only the known ids). The start-up
+// installs LoadProgramString; until then only the known ids have texts.
 using StringTableLookup = std::function<std::optional<std::string>(int id)>;
 void InstallStringTableLookup(StringTableLookup lookup);
+
+// The text of an id in the program's own string table, res/StringTable.txt, which is built into
+// the program; none when the id has no line there. Read once, on first use; safe on any thread.
+std::optional<std::string> LoadProgramString(int id);
 
 // Application-profile values whose section and key texts come from the string table. Each gives
 // 0, "" or false when a string id has no text.

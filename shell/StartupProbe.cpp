@@ -47,6 +47,7 @@
 #include "settings/CurrentStock.h"
 #include "settings/FormulaHostTable.h"
 #include "shell/CMainFrame.h"
+#include "shell/StartupProbeColumns.h"
 #include "shell/StartupProbePanelText.h"
 #include "shell/StartupProbeTrend.h"
 #include "shell/StartupProbeUpdate.h"
@@ -504,6 +505,14 @@ void CStartupProbe::Run(const QString& command) {
     PressPaneButton(words[1].toInt());
   } else if (verb == QStringLiteral("trendind") && words.size() == 3) {
     ShowTrendIndicator(words[1], words[2]);
+  } else if (verb == QStringLiteral("pagetabs")) {
+    Print(ProbePageTabs());
+  } else if (verb == QStringLiteral("entrylist")) {
+    Print(ProbeEntryList());
+  } else if (verb == QStringLiteral("klinelines") && words.size() == 2) {
+    Print(ProbeKLineLines(words[1].toStdString()));
+  } else if (verb == QStringLiteral("columns") && words.size() <= 2) {
+    Print(ProbeColumns(words));
   } else if (verb == QStringLiteral("quit")) {
     m_frame.close();
   } else {

@@ -13,6 +13,7 @@
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "foundation/PacketTypes.h"
+#include "grids/controls/CColumnPropertyTable.h"
 #include "marketdata/StockLookup.h"
 #include "platform/AtomicFile.h"
 #include "platform/Gbk.h"
@@ -22,7 +23,6 @@
 #include "platform/Window.h"
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
-#include "settings/ColumnCaptions.h"
 #include "settings/MarketNames.h"
 
 namespace charts {
@@ -82,12 +82,12 @@ QFont StarLabelFont() {
   return font;
 }
 
-std::string FieldCaption(int field) {
-  const std::string caption = settings::GetColumnCaption(field);
-  return caption.empty() ? "无" : caption;
-}
-
 }  // namespace
+
+std::string StarFieldCaption(int field) {
+  if (field < 0 || field > 0xFFFF) return "无";
+  return grids::GetColumnCaption(static_cast<grids::FieldId>(field));
+}
 
 const platform::CRuntimeClass CCutStarField::kRuntimeClass =
     platform::MakeRuntimeClass<CCutStarField>("CCutStarField", &CCutBase::kRuntimeClass);
@@ -480,7 +480,7 @@ void CCutStarField::FillMenu(QMenu& menu) const {
     for (std::uint32_t command = first; command <= last; ++command) {
       const int field = ProfileField(section, command);
       if (field == 0) continue;
-      QAction* action = popup->addAction(QString::fromStdString(FieldCaption(field)));
+      QAction* action = popup->addAction(QString::fromStdString(StarFieldCaption(field)));
       platform::SetCommandId(action, command);
       action->setCheckable(true);
       if (!marked && field == current) {
@@ -566,7 +566,7 @@ std::string CCutStarField::ExportText(const std::string& timeText) const {
                 "标    题:星空图数据文本导出文件\r\n导出时间:%s\r\n分类名称:%s; 总:%d个\r\n横轴(X) :%s\r\n纵轴(Y) :%s\r\n\r\n"
                 "代码   \t名称   \t\t横轴数值\t纵轴数值\r\n",
                 timeText.c_str(), GetCategoryName().c_str(), static_cast<int>(m_members.size()),
-                FieldCaption(m_xField).c_str(), FieldCaption(m_yField).c_str());
+                StarFieldCaption(m_xField).c_str(), StarFieldCaption(m_yField).c_str());
   text += line;
   for (const StarRecord& star : m_stars) {
     if (star.stock == nullptr) continue;

@@ -22,6 +22,9 @@ class QMenu;
 
 namespace charts {
 
+// The caption of a quantity: the caption of its report column, "无" for a field no column has.
+std::string StarFieldCaption(int field);
+
 // The context menu of the chart and its commands.
 inline constexpr int kStarFieldMenuId = 26039;
 inline constexpr std::uint32_t kStarXFirst = 29190;

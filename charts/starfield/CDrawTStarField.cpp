@@ -9,7 +9,6 @@
 #include "charts/draw/CChartDC.h"
 #include "charts/painter/CIndicatorPainter.h"
 #include "charts/starfield/CCutStarField.h"
-#include "settings/ColumnCaptions.h"
 
 namespace charts {
 namespace {
@@ -56,8 +55,7 @@ int AxisDecimals(int field, int decimals) {
 
 std::string AxisCaption(int field, bool xAxis) {
   if (xAxis && (field == kFieldTradableShares || field == kFieldTradableSharesB)) return "流通盘(万股)";
-  std::string caption = settings::GetColumnCaption(field);
-  return caption.empty() ? "无" : caption;
+  return StarFieldCaption(field);
 }
 
 std::string StarValueText(double value, int decimals) {

@@ -14,6 +14,8 @@
 #include "platform/MessageBox.h"
 #include "childframe/KeyboardWizard.h"
 #include "childframe/RequestBatch.h"
+#include "grids/controls/CColumnPropertyTable.h"
+#include "settings/StringTable.h"
 #include "platform/PopupMenu.h"
 #include "settings/FinanceAccess.h"
 #include "platform/Profile.h"
@@ -36,9 +38,14 @@ class StarFieldCutTest : public TableFixture {
   void SetUp() override {
     TableFixture::SetUp();
     m_category.code = foundation::StockCode(0x1101, "");
+    // The axis captions come from the report column table, as in the running program.
+    settings::InstallStringTableLookup(&settings::LoadProgramString);
+    grids::InitColumnPropertyTable();
   }
   void TearDown() override {
     childframe::DiscardPendingBatches();
+    grids::DestroyColumnPropertyTable();
+    settings::InstallStringTableLookup({});
     TableFixture::TearDown();
   }
 

@@ -169,6 +169,46 @@ kline_kinds() {
   sleep 0.3
 }
 
+# Line-study properties on the K-line page: 画线 → 线段 from the page menu (its last item), a drag
+# over the price pane draws the segment, a double click on it opens its property sheet "属性"
+# (线条风格); the colour list of the page shows the sixteen named colours with their samples.
+# The segment is drawn on the next instrument of the page (Page Down), so that the pictures of
+# 600000 stay as they were; Escape closes the sheet and Page Up goes back.
+line_study_properties() {
+  local tag=$1 sheet x1 y1 x2 y2
+  xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  x1=$((X + WIDTH * 30 / 100)) y1=$((Y + HEIGHT * 25 / 100))
+  x2=$((X + WIDTH * 55 / 100)) y2=$((Y + HEIGHT * 45 / 100))
+  xdotool mousemove --sync $(((x1 + x2) / 2)) $((y2 + 40)) click 1
+  sleep 0.3
+  xdotool key Next
+  sleep 1.5
+  xdotool key Menu
+  sleep 0.7
+  xdotool key --delay 150 Up Right Down Down
+  xdotool key Return
+  sleep 0.3
+  xdotool mousemove --sync "$x1" "$y1" mousedown 1 mousemove --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2)) \
+    mousemove --sync "$x2" "$y2" sleep 0.2 mouseup 1
+  sleep 0.5
+  xdotool mousemove --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2)) click --repeat 2 --delay 60 1
+  sheet=$(xdotool search --sync --onlyvisible --name "^属性$" | head -n 1)
+  sleep 0.5
+  shot "${tag}-line-study-properties"
+  # A click on the colour box (beside "颜色:") opens its list.
+  eval "$(xdotool getwindowgeometry --shell "$sheet")"
+  xdotool mousemove --sync $((X + 200)) $((Y + 78)) click 1
+  sleep 0.5
+  shot "${tag}b-line-study-colours"
+  xdotool key Escape
+  sleep 0.3
+  if xdotool search --onlyvisible --name "^属性$" >/dev/null; then xdotool windowfocus --sync "$sheet" key Escape; fi
+  sleep 0.3
+  xdotool windowfocus --sync "$window" key Prior
+  sleep 1.5
+}
+
 # The settings windows on the K-line page the steps before leave: 分析 → 多日线图 (the ninth item)
 # first asks for the period's length ("请输入分析周期", 10 日 on first use; Escape keeps the page's
 # period); the page menu's 指标图选择 lists the combinations of 我的收藏夹, the one written below
@@ -272,6 +312,7 @@ xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
 typing 01p
 kline_kinds 01q
+line_study_properties 60
 settings_windows 60
 # 系统 → 拆分页面: a new split page with one empty analysis unit, the page tab bar above the pages;
 # a right click on the unit shows 单元操作 and 插入内容.

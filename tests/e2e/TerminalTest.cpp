@@ -1270,7 +1270,7 @@ TEST_F(TerminalTest, MultiDayChartAsksForItsPeriodFirst) {
   EXPECT_EQ(terminal.WaitForLine("box "), "box 请输入一个大于0的整数。");
   EXPECT_EQ(terminal.Ask("window 请输入分析周期"), "window 请输入分析周期 1");
   for (const char* input : {"key ctrl+A", "type 7", "key Return"}) ASSERT_TRUE(terminal.Do(input));
-  EXPECT_EQ(terminal.Ask("await window 请输入分析周期 =0", "window 请输入分析周期"), "window 请输入分析周期 0");
+  EXPECT_EQ(terminal.Ask("await window 请输入分析周期 !1", "window 请输入分析周期"), "window 请输入分析周期 0");
   EXPECT_NE(terminal.Ask("page"), before);
   EXPECT_EQ(platform::ReadProfileString(profile, "多日线天数", "多日线天数", ""), "7");
   Quit(terminal);

@@ -327,6 +327,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   if (verb == QStringLiteral("columns") && words.size() <= 2) return ColumnsReport(words);
   if (verb == QStringLiteral("window") && words.size() >= 2) return WindowReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("dialog") && words.size() == 2) return DialogReport(words[1]);
+  if (verb == QStringLiteral("dialogtabs") && words.size() >= 2) return DialogTabsReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("color") && words.size() == 2) {
     const settings::CColorItem* item = settings::GetSysConfig()->FindColorItem(words[1].toInt());
     if (item == nullptr) return "color " + words[1].toStdString() + " -";

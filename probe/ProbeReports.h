@@ -125,6 +125,10 @@ std::string LastFunctionReport();
 // when no such window is shown.
 std::string DialogReport(const QString& title);
 
+// "dialogtabs TITLE TAB|TAB*|…": the tabs of a shown window of that title, the current one marked
+// with "*"; "-" when no such window shows tabs.
+std::string DialogTabsReport(const QString& title);
+
 // Screen points of what the user points at (`where` of the probe). Nothing when it is not there.
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame);
 

@@ -294,6 +294,20 @@ def check_boxes():
     canvas.save(28604)
 
 
+def setting_list_checks():
+    """311: the setting list's check boxes on red (its mask colour): empty, ticked, ticked on
+    grey, blank; 16 x 16 each."""
+    tick = ["......", ".....k", "k...kk", "kk.kk.", ".kkk..", "..k..."]
+    canvas = Canvas(64, 16, (255, 0, 0, 255))
+    for index, inside in enumerate((WHITE, WHITE, SILVER)):
+        left = index * 16 + 1
+        canvas.rect(left, 1, 13, 13, inside)
+        canvas.frame(left, 1, 13, 13, GREY)
+        if index > 0:
+            canvas.rows(left + 3, 4, tick, INK)
+    canvas.save(311)
+
+
 def small_icons():
     """28601: the strip of small icons (see STRIP_* above)."""
     strip = [strip_pixel(x, y) for y in range(STRIP_HEIGHT) for x in range(STRIP_WIDTH)]
@@ -741,6 +755,7 @@ def main():
     program_icon()
     page_icons()
     check_boxes()
+    setting_list_checks()
     small_icons()
     drag_cursors()
     divider_cursors()

@@ -62,6 +62,7 @@
 #include "commands/CommandTargets.h"
 #include "commands/SystemSettings.h"
 #include "commands/TabStripServices.h"
+#include "dialogs/settings/SettingsDialogs.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CPageConfigStore.h"
@@ -445,6 +446,9 @@ void CTerminalStartup::CreateMainFrame() {
     auto* view = dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame.ActiveView()));
     return view != nullptr && charts::OpenStarField(*view) != nullptr;
   });
+  // The settings dialogs: the line-study property sheet, the multi-period prompt, the tip
+  // window's style and the floating list of the indicator combinations.
+  dialogs::InstallSettingsDialogs();
   InstallUserEntries();
   // The calculators and the password change of the 功能 and 系统 menus.
   dialogs::InstallToolDialogs();
@@ -550,6 +554,7 @@ void CTerminalStartup::Shutdown() {
   pages::InstallDocManager(nullptr);
   pages::InstallSystemSettings({});
   pages::InstallCommandPageName({});
+  dialogs::RemoveSettingsDialogs();
   m_docManager.reset();
   controls::ShutDownControlServices();
 }

@@ -169,8 +169,80 @@ kline_kinds() {
   sleep 0.3
 }
 
+# Line-study properties on the K-line page: 画线 → 线段 from the page menu (its last item), a drag
+# over the price pane draws the segment, a double click on it opens its property sheet "属性"
+# (线条风格); the colour list of the page shows the sixteen named colours with their samples.
+# The segment is drawn on the next instrument of the page (Page Down), so that the pictures of
+# 600000 stay as they were; Escape closes the sheet and Page Up goes back.
+line_study_properties() {
+  local tag=$1 sheet x1 y1 x2 y2
+  xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  x1=$((X + WIDTH * 30 / 100)) y1=$((Y + HEIGHT * 25 / 100))
+  x2=$((X + WIDTH * 55 / 100)) y2=$((Y + HEIGHT * 45 / 100))
+  xdotool mousemove --sync $(((x1 + x2) / 2)) $((y2 + 40)) click 1
+  sleep 0.3
+  xdotool key Next
+  sleep 1.5
+  xdotool key Menu
+  sleep 0.7
+  xdotool key --delay 150 Up Right Down Down
+  xdotool key Return
+  sleep 0.3
+  xdotool mousemove --sync "$x1" "$y1" mousedown 1 mousemove --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2)) \
+    mousemove --sync "$x2" "$y2" sleep 0.2 mouseup 1
+  sleep 0.5
+  xdotool mousemove --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2)) click --repeat 2 --delay 60 1
+  sheet=$(xdotool search --sync --onlyvisible --name "^属性$" | head -n 1)
+  sleep 0.5
+  shot "${tag}-line-study-properties"
+  # A click on the colour box (beside "颜色:") opens its list.
+  eval "$(xdotool getwindowgeometry --shell "$sheet")"
+  xdotool mousemove --sync $((X + 200)) $((Y + 78)) click 1
+  sleep 0.5
+  shot "${tag}b-line-study-colours"
+  xdotool key Escape
+  sleep 0.3
+  if xdotool search --onlyvisible --name "^属性$" >/dev/null; then xdotool windowfocus --sync "$sheet" key Escape; fi
+  sleep 0.3
+  xdotool windowfocus --sync "$window" key Prior
+  sleep 1.5
+}
+
+# The settings windows on the K-line page the steps before leave: 分析 → 多日线图 (the ninth item)
+# first asks for the period's length ("请输入分析周期", 10 日 on first use; Escape keeps the page's
+# period); the page menu's 指标图选择 lists the combinations of 我的收藏夹, the one written below
+# among them.
+settings_windows() {
+  local tag=$1 prompt
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 200 alt+a Down Down Down Down Down Down Down Down Return
+  prompt=$(xdotool search --sync --onlyvisible --name "请输入分析周期" | head -n 1)
+  sleep 0.5
+  shot "${tag}c-multi-period-prompt"
+  xdotool windowfocus --sync "$prompt" key Escape
+  # A click on the chart gives the K-line page the keys (not its side panel), then the menu key.
+  xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --sync $((X + WIDTH * 40 / 100)) $((Y + HEIGHT * 60 / 100)) click 1
+  sleep 0.3
+  xdotool key Menu
+  sleep 0.7
+  xdotool key --delay 150 Down Down Down Down Down Down Down Right
+  sleep 0.5
+  shot "${tag}d-favourites-popup"
+  xdotool key Escape Escape
+  sleep 0.3
+}
+
 # 1. Alone on the local store: the main window and its status bar; closing asks first.
 cd "$work/terminal"
+# A combination of the user's besides the default one (the profile is GBK).
+python3 - <<'PY'
+path = "Setting/FennoStar.ini"
+with open(path, "ab") as out:
+    out.write("\r\n[我的收藏夹]\r\n缺省=VOL;MACD\r\n趋势组合=MA,EXPMA;KDJ\r\n".encode("gbk"))
+PY
 ./FennoStar &
 terminal=$!
 window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
@@ -254,6 +326,8 @@ xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
 typing 01p
 kline_kinds 01q
+line_study_properties 60
+settings_windows 60
 # 系统 → 拆分页面: a new split page with one empty analysis unit, the page tab bar above the pages;
 # a right click on the unit shows 单元操作 and 插入内容.
 xdotool key --delay 300 alt+s p

@@ -1247,6 +1247,73 @@ TEST_F(TerminalTest, AUserPageStaysInItsWorkSpaceAfterRestarts) {
   EXPECT_NE(spaces.find("我的页面=我的页面"), std::string::npos) << spaces;
 }
 
+// The settings windows a user reaches on the K-line page: a double click on a drawn segment opens
+// its property sheet "属性" with the page 线条风格; 分析 → 多日线图 first asks for the period's
+// length; the page menu's 指标图选择 lists the combinations of 我的收藏夹.
+TEST_F(TerminalTest, LineStudyPropertiesOpenWithADoubleClickOnTheStudy) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  ASSERT_TRUE(terminal.Do("key ctrl+X"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "tool 线段"));
+  const std::optional<Point> from = Where(terminal, "bar 30");
+  const std::optional<Point> to = Where(terminal, "bar 5");
+  ASSERT_TRUE(from.has_value() && to.has_value());
+  ASSERT_TRUE(terminal.Do("drag " + from->Text() + " " + to->Text()));
+  ASSERT_EQ(terminal.Ask("studies"), "studies 1 30084");
+  const Point middle{(from->x + to->x) / 2, (from->y + to->y) / 2};
+  ASSERT_TRUE(terminal.Do("click double " + middle.Text()));
+  EXPECT_EQ(terminal.Ask("await window 属性", "window 属性"), "window 属性 1");
+  EXPECT_EQ(terminal.Ask("dialogtabs 属性"), "dialogtabs 属性 线条风格*");
+  // Cancel leaves the segment as it was.
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask("window 属性"), "window 属性 0");
+  EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, MultiDayChartAsksForItsPeriodFirst) {
+  const std::string profile = folder + "Setting/FennoStar.ini";
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const std::string before = terminal.Ask("page");
+  // Escape drops the command: the page keeps its period.
+  ASSERT_TRUE(terminal.Do("menu 分析>多日线图"));
+  EXPECT_EQ(terminal.Ask("await window 请输入分析周期", "window 请输入分析周期"), "window 请输入分析周期 1");
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask("window 请输入分析周期"), "window 请输入分析周期 0");
+  EXPECT_EQ(terminal.Ask("page"), before);
+  // A period of 0 days is refused with a message; 7 is taken and kept in the profile.
+  ASSERT_TRUE(terminal.Do("menu 分析>多日线图"));
+  EXPECT_EQ(terminal.Ask("await window 请输入分析周期", "window 请输入分析周期"), "window 请输入分析周期 1");
+  for (const char* input : {"key ctrl+A", "type 0", "key Return"}) ASSERT_TRUE(terminal.Do(input));
+  EXPECT_EQ(terminal.WaitForLine("box "), "box 请输入一个大于0的整数。");
+  EXPECT_EQ(terminal.Ask("window 请输入分析周期"), "window 请输入分析周期 1");
+  for (const char* input : {"key ctrl+A", "type 7", "key Return"}) ASSERT_TRUE(terminal.Do(input));
+  EXPECT_EQ(terminal.Ask("await window 请输入分析周期 !1", "window 请输入分析周期"), "window 请输入分析周期 0");
+  EXPECT_NE(terminal.Ask("page"), before);
+  EXPECT_EQ(platform::ReadProfileString(profile, "多日线天数", "多日线天数", ""), "7");
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, PageMenuListsTheFavouriteCombinations) {
+  const std::string profile = folder + "Setting/FennoStar.ini";
+  ASSERT_TRUE(platform::WriteProfileString(profile, "我的收藏夹", "缺省", "VOL;MACD"));
+  ASSERT_TRUE(platform::WriteProfileString(profile, "我的收藏夹", "趋势组合", "KDJ;RSI"));
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  ASSERT_TRUE(terminal.Do("pick 指标图选择>趋势组合"));
+  ASSERT_TRUE(terminal.Do("key Menu"));
+  const std::string popup = terminal.WaitForLine("popup ").value_or("");
+  EXPECT_NE(popup.find("指标图选择>[-|缺省|趋势组合]"), std::string::npos) << popup;
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 指标图选择>趋势组合");
+  // The K-line page cannot take a set of indicator panes yet: it says so.
+  EXPECT_EQ(terminal.WaitForLine("box "), "box 「指标图选择」暂不可用");
+  Quit(terminal);
+}
+
 }  // namespace
 
 // ---- The quote panels' values against the store ----

@@ -60,6 +60,8 @@ class CGridDragWnd;
 class CGridInPlaceEdit;
 using CellHighlightStyle = settings::DynamicTipStyle;
 using CGridRowCells = views::CGridRow<CGridCell>;
+// Copies of a stock's cells by field id (the grid table's cell cache).
+using GridCellMap = std::unordered_map<int, CGridCell>;
 
 // The grid's timers.
 inline constexpr platform::TimerId kTimerAutoScroll = 513;
@@ -161,6 +163,10 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   // Caption overrides by field id (report and detail tables fill them).
   void SetCaptionOverride(int fieldId, std::string caption) { m_captionOverrides[fieldId] = std::move(caption); }
   void ClearCaptionOverrides() { m_captionOverrides.clear(); }
+  std::string GetCaptionOverride(int fieldId) const {
+    const auto found = m_captionOverrides.find(fieldId);
+    return found != m_captionOverrides.end() ? found->second : std::string();
+  }
   void SetCallbackMode(bool on) { m_callbackMode = on; }
   bool IsCallbackMode() const { return m_callbackMode; }
   void SetDrawInPage(bool on) { m_drawInPage = on; }
@@ -381,21 +387,43 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   virtual void InsertColumnAt(int, int) {}
   virtual void OnColumnDuplicated(int, int) {}
   virtual void OnColumnDeleted(int) {}
-  virtual void* GetColumnObject(int) const { return nullptr; }
+  virtual CGridColumn* GetColumnObject(int) const { return nullptr; }
   virtual bool IsServerSorted() const { return false; }
-  virtual void InitInsertedCell(int, int, CGridCell&) {}
-  virtual void RefillRow(int) {}
+  // The cell-fill hook: fills a cell of a stock row (index: the row's place in the table's list,
+  // -1 when unknown; mode: 0 measure, 1 measure and repaint, 2 neither).
+  virtual void InitInsertedCell(int, int, CGridCell&, const foundation::CStockRecord*, int, int,
+                                charts::CChartDC*, const GridCellMap*) {}
+  virtual const foundation::CStockRecord* RefillRow(int, const foundation::CStockRecord*, std::uint32_t) {
+    return nullptr;
+  }
   virtual void RefillVisibleRows() {}
-  virtual int FindVisibleRowOfStock(const foundation::CStockRecord*) const { return -1; }
+  virtual const foundation::CStockRecord* FindVisibleRowOfStock(const foundation::StockCode&, int*) const {
+    return nullptr;
+  }
   virtual int OnPageChanged(const PageEntry*) { return 0; }
-  virtual void FillRowsFromStockList() {}
+  virtual void FillRowsFromStockList(int, bool) {}
   virtual void OnRowsScrolled(int, int) {}
   virtual const foundation::CStockRecord* GetStockAt(int) const { return nullptr; }
   virtual const foundation::CStockRecord* GetFocusStock() const { return nullptr; }
   virtual void RequestData() {}
   virtual std::string GetColumnSetName() const { return {}; }
-  virtual void SetColumnSetName(std::string_view) {}
+  virtual int SetColumnSetName(std::string_view) { return 0; }
   virtual bool CanSwitchColumnSet() const { return true; }
+
+  // ---- What the grid table asks of the sort cache, the quick buttons and the text files ----
+  // (their bases answer as a grid without them: no client sort, no quick buttons, no file).
+  // The field whose numeric keys the client sort cache holds (keys built, a direction set); -1
+  // when it holds none.
+  virtual int GetSortCacheNumericField() const { return -1; }
+  // The cached key of the table-list position `listIndex` (title entries counted) for the stock;
+  // 0 when the position is outside the keys or holds another stock.
+  virtual double GetSortCacheKey(int, const foundation::CStockRecord*) const { return 0.0; }
+  // The field of the cache's keys, numeric or text; -1 none.
+  virtual int GetSortCacheField() const { return -1; }
+  virtual void ResetSortCache() {}
+  virtual bool IsQuickButtonOn() const { return false; }
+  // Writes the rows as comma-separated text; false when nothing was written.
+  virtual bool WriteCsv(const std::string&) { return false; }
 
   // ---- Input: the entries the grid's input handling fills ----
   virtual void OnLButtonDown(std::uint32_t, QPoint) {}

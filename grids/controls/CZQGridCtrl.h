@@ -60,8 +60,6 @@ class CGridDragWnd;
 class CGridInPlaceEdit;
 using CellHighlightStyle = settings::DynamicTipStyle;
 using CGridRowCells = views::CGridRow<CGridCell>;
-// Copies of a stock's cells by field id (the grid table's cell cache).
-using GridCellMap = std::unordered_map<int, CGridCell>;
 
 // The grid's timers.
 inline constexpr platform::TimerId kTimerAutoScroll = 513;
@@ -171,6 +169,21 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   bool IsCallbackMode() const { return m_callbackMode; }
   void SetDrawInPage(bool on) { m_drawInPage = on; }
   bool IsDrawInPage() const { return m_drawInPage; }
+
+  // ---- What the grid table asks of the client sort cache, the quick buttons and text files ----
+  // (the bases answer as a grid without them: no client sort, no quick buttons, no file).
+  // The field whose numeric keys the client sort cache holds (keys built, a direction set); -1
+  // when it holds none.
+  virtual int GetSortCacheNumericField() const { return -1; }
+  // The cached key of the table-list position `listIndex` (title entries counted) for the stock;
+  // 0 when the position is outside the keys or holds another stock.
+  virtual double GetSortCacheKey(int, const foundation::CStockRecord*) const { return 0.0; }
+  // The field of the cache's keys, numeric or text; -1 none.
+  virtual int GetSortCacheField() const { return -1; }
+  virtual void ResetSortCache() {}
+  virtual bool IsQuickButtonOn() const { return false; }
+  // Writes the rows as comma-separated text; false when nothing was written.
+  virtual bool WriteCsv(const std::string&) { return false; }
 
   // ---- Sizes (CZQGridCtrl.cpp, GridSizing.cpp) ----
   int GetRowHeight(int row) const;
@@ -387,21 +400,14 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   virtual void InsertColumnAt(int, int) {}
   virtual void OnColumnDuplicated(int, int) {}
   virtual void OnColumnDeleted(int) {}
-  virtual CGridColumn* GetColumnObject(int) const { return nullptr; }
+  virtual void* GetColumnObject(int) const { return nullptr; }
   virtual bool IsServerSorted() const { return false; }
-  // The cell-fill hook: fills a cell of a stock row (index: the row's place in the table's list,
-  // -1 when unknown; mode: 0 measure, 1 measure and repaint, 2 neither).
-  virtual void InitInsertedCell(int, int, CGridCell&, const foundation::CStockRecord*, int, int,
-                                charts::CChartDC*, const GridCellMap*) {}
-  virtual const foundation::CStockRecord* RefillRow(int, const foundation::CStockRecord*, std::uint32_t) {
-    return nullptr;
-  }
+  virtual void InitInsertedCell(int, int, CGridCell&) {}
+  virtual void RefillRow(int) {}
   virtual void RefillVisibleRows() {}
-  virtual const foundation::CStockRecord* FindVisibleRowOfStock(const foundation::StockCode&, int*) const {
-    return nullptr;
-  }
+  virtual int FindVisibleRowOfStock(const foundation::CStockRecord*) const { return -1; }
   virtual int OnPageChanged(const PageEntry*) { return 0; }
-  virtual void FillRowsFromStockList(int, bool) {}
+  virtual void FillRowsFromStockList() {}
   virtual void OnRowsScrolled(int, int) {}
   virtual const foundation::CStockRecord* GetStockAt(int) const { return nullptr; }
   virtual const foundation::CStockRecord* GetFocusStock() const { return nullptr; }
@@ -409,21 +415,6 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   virtual std::string GetColumnSetName() const { return {}; }
   virtual int SetColumnSetName(std::string_view) { return 0; }
   virtual bool CanSwitchColumnSet() const { return true; }
-
-  // ---- What the grid table asks of the sort cache, the quick buttons and the text files ----
-  // (their bases answer as a grid without them: no client sort, no quick buttons, no file).
-  // The field whose numeric keys the client sort cache holds (keys built, a direction set); -1
-  // when it holds none.
-  virtual int GetSortCacheNumericField() const { return -1; }
-  // The cached key of the table-list position `listIndex` (title entries counted) for the stock;
-  // 0 when the position is outside the keys or holds another stock.
-  virtual double GetSortCacheKey(int, const foundation::CStockRecord*) const { return 0.0; }
-  // The field of the cache's keys, numeric or text; -1 none.
-  virtual int GetSortCacheField() const { return -1; }
-  virtual void ResetSortCache() {}
-  virtual bool IsQuickButtonOn() const { return false; }
-  // Writes the rows as comma-separated text; false when nothing was written.
-  virtual bool WriteCsv(const std::string&) { return false; }
 
   // ---- Input: the entries the grid's input handling fills ----
   virtual void OnLButtonDown(std::uint32_t, QPoint) {}

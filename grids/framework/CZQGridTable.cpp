@@ -136,7 +136,7 @@ bool CZQGridTable::SetRowCountReported(int rows) {
 
 std::uintptr_t CZQGridTable::GetItemData(int row, int col) const {
   if (row != 0 && row >= GetFixedRowCount()) return CZQGridCtrl::GetItemData(row, col);
-  return reinterpret_cast<std::uintptr_t>(GetColumnObject(col));
+  return reinterpret_cast<std::uintptr_t>(ColumnAt(col));
 }
 
 const foundation::CStockRecord* CZQGridTable::GetStockAt(int index) const {
@@ -255,7 +255,7 @@ void CZQGridTable::SetStockRowsFromList(const std::vector<const foundation::CSto
 int CZQGridTable::CollectRequestStocks(std::vector<const foundation::CStockRecord*>& out) const {
   const std::size_t before = out.size();
   const int sortCol = GetSortColumn();
-  const CGridColumn* column = sortCol >= 0 ? GetColumnObject(sortCol) : nullptr;
+  const CGridColumn* column = sortCol >= 0 ? ColumnAt(sortCol) : nullptr;
   const bool clientSorted = column == nullptr || column->GetFieldId() == GetSortCacheField() || m_rowsReplaced;
   if (clientSorted) {
     for (const foundation::CStockRecord* stock : m_stockRows) {
@@ -414,7 +414,7 @@ int CZQGridTable::InitNameCodeCells() {
     const foundation::CStockRecord* stock = GetStockAt(row);
     if (stock == nullptr) return 0;
     const auto store = [this, row](int col, std::string text) {
-      CGridColumn* column = GetColumnObject(col);
+      CGridColumn* column = ColumnAt(col);
       CGridItem item;
       item.row = row;
       item.column = col;

@@ -51,10 +51,14 @@ class CZQGridTable : public CZQGridCtrl {
   bool HasField(int fieldId) const override { return FindColumnByField(fieldId) >= 0; }
   int GetColumnOfField(int fieldId) const override { return FindColumnByField(fieldId); }
   std::uintptr_t GetItemData(int row, int col) const override;
-  CGridColumn* GetColumnObject(int col) const override;
+  // The column object of a column, null beyond the column objects (ColumnAt, typed).
+  void* GetColumnObject(int col) const override { return ColumnAt(col); }
+  CGridColumn* ColumnAt(int col) const;
   const foundation::CStockRecord* GetStockAt(int index) const override;
   const foundation::CStockRecord* GetFocusStock() const override;
-  const foundation::CStockRecord* FindVisibleRowOfStock(const foundation::StockCode& code, int* row) const override;
+  // The stock of the first visible row that shows the code, and that row.
+  using CZQGridCtrl::FindVisibleRowOfStock;
+  virtual const foundation::CStockRecord* FindVisibleRowOfStock(const foundation::StockCode& code, int* row) const;
   bool IsInPageView() const override;
   CGridPageHost* GetOwnerPage() const override { return FindParentCutPage(); }
   // Unlike the grid's, touches no cell: forgets the requested rows, the sort and the sort cache.
@@ -138,15 +142,28 @@ class CZQGridTable : public CZQGridCtrl {
   void LayoutColumnWidths();
   int SetColumnWidthByField(int fieldOrColumn, int chars, int extra, std::uint32_t isColumn);
   virtual std::string GetExportDirectory() const;
-  // Writes the rows to "<caption>.TXT" in the export folder; false when nothing was written.
+  // "<caption>.TXT" in the export folder, the caption reduced to a plain file name; empty when
+  // nothing of it is left.
+  std::string GetTextExportPath() const;
+  // Writes the rows there; false when nothing was written.
   virtual bool SaveAsText();
 
   // ---- Cells of fixed and stored fields (TableCells.cpp) ----
-  void InitInsertedCell(int row, int col, CGridCell& cell, const foundation::CStockRecord* stock, int index, int mode,
-                        charts::CChartDC* dc, const GridCellMap* cache) override;
-  void FillRowsFromStockList(int count, bool fromStart) override;
-  const foundation::CStockRecord* RefillRow(int row, const foundation::CStockRecord* stock,
-                                            std::uint32_t flags) override;
+  // Fills a cell of a stock row by its field. index: the row's place in the stock list, -1 when
+  // unknown; mode: 0 the column's width follows the text, 1 also repaints the cell, 2 neither;
+  // cache: the stock's cell copies, for the fields that need a quote.
+  using CZQGridCtrl::InitInsertedCell;
+  virtual void InitInsertedCell(int row, int col, CGridCell& cell, const foundation::CStockRecord* stock, int index,
+                                int mode, charts::CChartDC* dc, const GridCellMap* cache);
+  // Sizes the grid for count rows and fills the fixed columns of the stock rows (from the current
+  // row count on unless fromStart).
+  using CZQGridCtrl::FillRowsFromStockList;
+  virtual void FillRowsFromStockList(int count, bool fromStart);
+  // Refills a row for the stock (the row's stock list entry when none); flag 0x1 forces it when
+  // the row shows that stock already. The stock used.
+  using CZQGridCtrl::RefillRow;
+  virtual const foundation::CStockRecord* RefillRow(int row, const foundation::CStockRecord* stock,
+                                                    std::uint32_t flags);
   void RefillVisibleRows() override;
   virtual void CacheRowCells(const foundation::CStockRecord* stock, int row);
   const GridCellMap* FindCachedCells(const foundation::CStockRecord* stock) const;

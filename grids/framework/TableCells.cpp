@@ -68,7 +68,7 @@ bool CZQGridTable::IsClientSortedBy(int fieldId) const { return GetSortCacheNume
 
 void CZQGridTable::InitInsertedCell(int row, int col, CGridCell& cell, const foundation::CStockRecord* stock, int index,
                                     int mode, charts::CChartDC* dc, const GridCellMap* cache) {
-  CGridColumn* column = GetColumnObject(col);
+  CGridColumn* column = ColumnAt(col);
   if (column == nullptr) return;
   const int fieldId = column->GetFieldId();
   ClearCell(cell);
@@ -198,7 +198,7 @@ void CZQGridTable::CacheRowCells(const foundation::CStockRecord* stock, int row)
   GridCellMap& fields = m_cellCache->FieldsOf(*stock);
   for (int i = 0; i < GetColumnCount(); ++i) {
     const CGridCell* cell = GetCell(row, i);
-    const CGridColumn* column = GetColumnObject(i);
+    const CGridColumn* column = ColumnAt(i);
     if (cell == nullptr || column == nullptr) continue;
     CGridCell& copy = fields[column->GetFieldId()];
     copy = *cell;
@@ -222,7 +222,7 @@ void CZQGridTable::UpdateSerialColumn() {
     SetText(*cell, std::to_string(n));
     width = std::max(width, static_cast<int>(cell->text.size()) + 1);
   }
-  if (CGridColumn* column = GetColumnObject(col)) {
+  if (CGridColumn* column = ColumnAt(col)) {
     column->SetCharWidth(width);
     AutoSizeColumn(col);
   }

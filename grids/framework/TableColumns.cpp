@@ -41,7 +41,7 @@ bool IsFixedField(int fieldId) {
 
 // ---- Column objects and the field index ----
 
-CGridColumn* CZQGridTable::GetColumnObject(int col) const {
+CGridColumn* CZQGridTable::ColumnAt(int col) const {
   if (col < 0 || col >= GetColumnObjectCount()) return nullptr;
   return m_columns[static_cast<std::size_t>(col)].get();
 }
@@ -182,7 +182,7 @@ void CZQGridTable::InsertColumnAt(int fieldId, int index) {
 }
 
 void CZQGridTable::OnColumnDuplicated(int source, int index) {
-  const CGridColumn* original = GetColumnObject(source);
+  const CGridColumn* original = ColumnAt(source);
   if (original == nullptr || index < 0) return;
   auto column = std::make_unique<CGridColumn>(original->GetFieldId());
   column->row = original->row;
@@ -368,7 +368,7 @@ bool CZQGridTable::SerializeColumnSet(platform::Archive& archive) {
 // ---- Widths ----
 
 void CZQGridTable::UpdateColumnTextWidth(int col, int textLength) {
-  CGridColumn* column = GetColumnObject(col);
+  CGridColumn* column = ColumnAt(col);
   if (column == nullptr) return;
   const int captionLength = DisplayLength(CaptionOf(*column));
   int width = column->GetWidthOverride();
@@ -429,11 +429,15 @@ std::string CZQGridTable::GetExportDirectory() const {
   return foundation::GetPathByKind(foundation::path_kind::kSaveGridInfo);
 }
 
-bool CZQGridTable::SaveAsText() {
+std::string CZQGridTable::GetTextExportPath() const {
   // The caption names the file: only its plain file name counts, inside the export folder.
   const std::string name = marketdata::datafolders::PlainFileName(windowTitle().toStdString());
-  if (name.empty()) return false;
-  return WriteCsv(GetExportDirectory() + name + ".TXT");
+  return name.empty() ? std::string() : GetExportDirectory() + name + ".TXT";
+}
+
+bool CZQGridTable::SaveAsText() {
+  const std::string path = GetTextExportPath();
+  return !path.empty() && WriteCsv(path);
 }
 
 }  // namespace grids

@@ -78,6 +78,9 @@ struct RowFillArgs {
   std::uint16_t cellFlags = 0;
 };
 
+// Copies of a stock's cells by field id.
+using GridCellMap = std::unordered_map<int, CGridCell>;
+
 // The cell cache: per instrument ("%i,%s" of its market type and code text) the last copy of each
 // field's cell, so that a page shows the last known texts at once. Entries are added and
 // overwritten; the number of instruments bounds it.

@@ -90,7 +90,7 @@ TEST_F(GridTableTest, TheColumnStepPutsEachColumnObjectIntoItsHeaderCell) {
   for (int c = 0; c < 4; ++c) {
     ASSERT_NE(table.GetColumnDescriptor(c), nullptr);
     EXPECT_EQ(table.GetColumnDescriptor(c)->GetFieldId(), expected[c]);
-    EXPECT_EQ(table.GetColumnDescriptor(c), table.GetColumnObject(c));
+    EXPECT_EQ(table.GetColumnDescriptor(c), table.ColumnAt(c));
   }
   EXPECT_EQ(table.GetItemText(0, 2), "名称");
 }

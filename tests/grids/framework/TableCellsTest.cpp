@@ -242,7 +242,7 @@ TEST_F(TableCellsTest, TheSerialColumnCountsFromThePageStart) {
   table.SetCellText(3, 0, "x");
   table.UpdateSerialColumn();
   for (int r = 1; r <= 5; ++r) EXPECT_EQ(table.GetItemText(r, 0), std::to_string(r));
-  EXPECT_EQ(table.GetColumnObject(0)->GetCharWidth(), 2);
+  EXPECT_EQ(table.ColumnAt(0)->GetCharWidth(), 2);
 }
 
 TEST_F(TableCellsTest, ABarColumnTakesTheRangeOfItsVisibleCells) {
@@ -263,13 +263,13 @@ TEST_F(TableCellsTest, ABarColumnTakesTheRangeOfItsVisibleCells) {
   table.SetCellText(2, 2, "-0.20");
   table.SetCellText(3, 2, "3");
   table.SetCellText(1, 3, "+7.00");
-  table.GetColumnObject(3)->SetValueRange(-5.0f, 5.0f);
+  table.ColumnAt(3)->SetValueRange(-5.0f, 5.0f);
   *flags = saved | grids::colf::kHBar;
   EXPECT_EQ(table.UpdateAllColumnValueRanges(), 4);
-  EXPECT_FLOAT_EQ(table.GetColumnObject(2)->GetMaxValue(), 3.0f);
-  EXPECT_FLOAT_EQ(table.GetColumnObject(2)->GetMinValue(), -0.2f);
+  EXPECT_FLOAT_EQ(table.ColumnAt(2)->GetMaxValue(), 3.0f);
+  EXPECT_FLOAT_EQ(table.ColumnAt(2)->GetMinValue(), -0.2f);
   // Without a bar flag the range stays.
-  EXPECT_FLOAT_EQ(table.GetColumnObject(3)->GetMaxValue(), 5.0f);
+  EXPECT_FLOAT_EQ(table.ColumnAt(3)->GetMaxValue(), 5.0f);
   *flags = saved;
 }
 

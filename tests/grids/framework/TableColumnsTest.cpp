@@ -58,7 +58,7 @@ TEST_F(TableColumnsTest, FixedColumnsAreCountedAsTheirColumnsComeAndGo) {
   EXPECT_EQ(table.GetFixedColumnCount(), 2);
   // The open and the price columns compare by magnitude when rows are sorted.
   table.AddFieldColumn(10048);
-  EXPECT_NE(table.GetColumnObject(2)->GetMask() & grids::column_flags::kSortAbsolute, 0);
+  EXPECT_NE(table.ColumnAt(2)->GetMask() & grids::column_flags::kSortAbsolute, 0);
 }
 
 TEST_F(TableColumnsTest, TheFieldIndexKeepsTheFirstColumnOfAField) {
@@ -91,7 +91,7 @@ TEST_F(TableColumnsTest, TheGridsColumnChangesReachTheColumnObjects) {
   EXPECT_EQ(table.InsertFieldColumn(10053, 1, false), 1);
   EXPECT_EQ(table.GetColumnDescriptor(1)->GetFieldId(), 10053);
   EXPECT_EQ(table.InsertFieldColumn(10053, 1, false), -2);
-  EXPECT_EQ(table.GetColumnIndexOfObject(table.GetColumnObject(1)), 1);
+  EXPECT_EQ(table.GetColumnIndexOfObject(table.ColumnAt(1)), 1);
 }
 
 TEST_F(TableColumnsTest, AGridColumnInsertedForAColumnObjectTakesItsHeaderAndCells) {
@@ -282,16 +282,16 @@ TEST_F(TableColumnsTest, TheLayoutWritesTheWidthsIntoTheColumnsAndClearsTheDeman
   TestTable& table = MakeTable({10058, 10047, 10049, 10050}, 2000, 300);
   BuildColumns(table);
   table.UpdateColumnTextWidth(2, 5);
-  EXPECT_EQ(table.GetColumnObject(2)->GetWidthOverride(), 6);
+  EXPECT_EQ(table.ColumnAt(2)->GetWidthOverride(), 6);
   table.UpdateColumnTextWidth(2, 2);
-  EXPECT_EQ(table.GetColumnObject(2)->GetWidthOverride(), 6);
+  EXPECT_EQ(table.ColumnAt(2)->GetWidthOverride(), 6);
   table.UpdateColumnTextWidth(0, 3);
-  const int before = table.GetColumnObject(3)->GetCharWidth();
+  const int before = table.ColumnAt(3)->GetCharWidth();
   table.LayoutColumnWidths();
-  EXPECT_EQ(table.GetColumnObject(0)->GetCharWidth(), 9);  // the code column
-  EXPECT_GT(table.GetColumnObject(2)->GetCharWidth(), 6);  // a wide window gives spare characters
-  EXPECT_EQ(table.GetColumnObject(2)->GetWidthOverride(), 0);
-  EXPECT_EQ(table.GetColumnObject(3)->GetCharWidth(), before);  // no demand, no change
+  EXPECT_EQ(table.ColumnAt(0)->GetCharWidth(), 9);  // the code column
+  EXPECT_GT(table.ColumnAt(2)->GetCharWidth(), 6);  // a wide window gives spare characters
+  EXPECT_EQ(table.ColumnAt(2)->GetWidthOverride(), 0);
+  EXPECT_EQ(table.ColumnAt(3)->GetCharWidth(), before);  // no demand, no change
   EXPECT_EQ(table.SetColumnWidthByField(10049, 4, 3, 0), 1);
   EXPECT_EQ(table.GetColumnWidth(2), table.GetCharsCellExtent(1, 2, 4).width() + 3);
   EXPECT_EQ(table.SetColumnWidthByField(10172, 4, 0, 0), -2);
@@ -310,18 +310,14 @@ TEST_F(TableColumnsTest, TheTextExportStaysInTheExportFolder) {
       {"a\\b", "b.TXT"},
   };
   for (const auto& c : cases) {
-    table.csvPaths.clear();
     table.setWindowTitle(QString::fromUtf8(c.caption));
-    EXPECT_TRUE(table.SaveAsText());
-    ASSERT_EQ(table.csvPaths.size(), 1u);
-    EXPECT_EQ(table.csvPaths[0], table.GetExportDirectory() + c.file);
+    EXPECT_EQ(table.GetTextExportPath(), table.GetExportDirectory() + c.file) << c.caption;
   }
-  table.csvPaths.clear();
   for (const char* bad : {"", "..", "dir/"}) {
     table.setWindowTitle(QString::fromUtf8(bad));
+    EXPECT_EQ(table.GetTextExportPath(), "") << bad;
     EXPECT_FALSE(table.SaveAsText());
   }
-  EXPECT_TRUE(table.csvPaths.empty());
 }
 
 }  // namespace

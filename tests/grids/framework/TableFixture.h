@@ -57,13 +57,6 @@ class TestTable : public grids::CZQGridTable {
     return index >= 0 && index < static_cast<int>(sortKeys.size()) ? sortKeys[static_cast<std::size_t>(index)] : 0.0;
   }
 
-  // Where the text export went.
-  std::vector<std::string> csvPaths;
-  bool WriteCsv(const std::string& path) override {
-    csvPaths.push_back(path);
-    return true;
-  }
-
   bool pageView = false;
   bool IsInPageView() const override { return pageView; }
 

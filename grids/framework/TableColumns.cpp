@@ -220,7 +220,10 @@ int CZQGridTable::InsertGridColumn(std::unique_ptr<CGridColumn> column, int inde
   // A column of the same field shown already lends its cells.
   const int shown = FindColumnByField(column->GetFieldId());
   const int source = shown >= col ? shown + 1 : shown;
+  const CGridCellId focus = GetFocusCell();
   if (InsertColumn("", kDefaultCellFormat, index < 0 ? -1 : col) < 0) return -1;
+  // The focus stays on its cell, which moved right when it was at or right of the new column.
+  if (focus.IsSet()) SetFocusCell(focus.row, focus.col >= col ? focus.col + 1 : focus.col);
   if (GetRowCount() < 1) SetRowCount(1);
   for (int r = 0; r < GetRowCount(); ++r) {
     CGridCell* cell = GetCell(r, col);

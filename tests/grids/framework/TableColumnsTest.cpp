@@ -99,7 +99,9 @@ TEST_F(TableColumnsTest, AGridColumnInsertedForAColumnObjectTakesItsHeaderAndCel
   BuildColumns(table);
   table.SetRowCount(3);
   table.SetCellText(1, 2, "+10.00");
+  table.SetFocusCell(2, 2);
   EXPECT_EQ(table.InsertGridColumn(std::make_unique<grids::CGridColumn>(10049), 1, false, nullptr), 1);
+  EXPECT_EQ(table.GetFocusCell(), grids::CGridCellId(2, 3));
   EXPECT_EQ(table.GetItemText(1, 1), "+10.00");  // a column of the same field lends its cells
   EXPECT_EQ(table.GetItemText(0, 1), "现价");
   EXPECT_EQ(table.GetColumnObjectCount(), table.GetColumnCount());

@@ -612,6 +612,38 @@ echo "mulindex 1100:000001" >&"${TERMINAL[1]}"
 await "mulindex 1100:000001 "
 sleep 0.5
 shot 07-multi-index
+# Conditional selection over the full sample: 功能 → 选股系统... opens the formula library's
+# selection window (MACD's DIF 上穿 DEA over the A shares, the last year); Return on 执行 starts the
+# run and the hits arrive with the progress; once it has ended the window steps aside and the daily
+# K-line page of a hit (600000, typed on the page) marks its hit bars under their lows.
+screening_steps() {
+  xdotool windowfocus --sync "$window" key alt+f
+  sleep 0.5
+  xdotool key Return
+  local selection
+  selection=$(xdotool search --sync --onlyvisible --name "条件选股" | head -n 1)
+  xdotool windowmove --sync "$selection" 120 80
+  xdotool windowfocus --sync "$selection"
+  sleep 1
+  shot 20a-screening-window
+  xdotool key Return
+  sleep 0.7
+  shot 20b-screening-running
+  sleep 12
+  shot 20c-screening-hits
+  xdotool windowunmap --sync "$selection"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+  xdotool type --delay 150 600000
+  sleep 0.5
+  xdotool key Return
+  sleep 1.5
+  xdotool key F5
+  sleep 2
+  shot 20d-kline-hit-signals
+}
+screening_steps
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

@@ -1380,3 +1380,21 @@ TEST_F(TerminalTest, TheQuotePanelsShowTheStoresValuesInTheirMarketsUnits) {
   }
   Quit(terminal);
 }
+
+namespace {
+
+// 功能 → 选股系统... opens the formula library's selection window over the page frame.
+TEST_F(TerminalTest, TheFunctionMenuOpensTheSelectionWindow) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  terminal.Send("window 条件选股");
+  EXPECT_EQ(terminal.WaitForLine("window "), "window 条件选股 0");
+  terminal.Send("command 29864");
+  EXPECT_EQ(terminal.WaitForLine("command 29864"), "command 29864 done");
+  terminal.Send("window 条件选股");
+  EXPECT_EQ(terminal.WaitForLine("window "), "window 条件选股 1");
+  Quit(terminal);
+}
+
+}  // namespace

@@ -22,6 +22,10 @@
 #include "foundation/CalcResults.h"
 #include "marketdata/LocalDataPaths.h"
 #include "marketdata/StockLookup.h"
+#include "childframe/CZQChildFrame.h"
+#include "childframe/HostCommandState.h"
+#include "outside/OutsideRecords.h"
+#include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "screening/CalcEngine.h"
 #include "screening/ConditionEval.h"
@@ -259,6 +263,37 @@ TEST_F(SelectionTest, ReportsReachTheResultWindowInOrderAndTheChartsFindTheHits)
     EXPECT_EQ(hits->size(), static_cast<std::size_t>(window.got[i].hits));
     break;
   }
+  childframe::InstallCalcEngine({});
+  formula::InstallScreeningRecordResolver(nullptr);
+}
+
+// The formula library's request through the page frame's host commands: the empty range is told
+// unless the request asks for silence; a range runs and reports to the library's window.
+TEST_F(SelectionTest, TheFrameDispatchesTheLibrarysRequest) {
+  screening::InstallCalcEngineHooks();
+  childframe::CZQChildFrame frame;
+  ResultWindow window;
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
+  auto request = MacdRequest();
+  CalcRequestCommand command;
+  command.request = request.get();
+  command.window = window.Handle();
+  EXPECT_EQ(frame.OnHostCommand(childframe::host_command::kSelectionRequest, reinterpret_cast<std::intptr_t>(&command)),
+            screening::kDispatchEmptyRange);
+  ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"股票范围里没有股票列表，不能选股！"});
+  request->SetTrailingWord(formula::kRequestSilentOnEmptyRange);
+  EXPECT_EQ(frame.OnHostCommand(childframe::host_command::kLibraryCalcRequest, reinterpret_cast<std::intptr_t>(&command)),
+            screening::kDispatchEmptyRange);
+  EXPECT_EQ(boxes.Texts().size(), 1U) << "silent";
+  for (std::size_t i = 0; i < 3; ++i) request->GetRange().AddInstrument(&m_stocks[i], nullptr);
+  ASSERT_EQ(frame.OnHostCommand(childframe::host_command::kLibraryCalcRequest, reinterpret_cast<std::intptr_t>(&command)),
+            screening::kDispatchStarted);
+  // The frame's request may go at once: the engine holds its own copy.
+  request.reset();
+  ASSERT_TRUE(testpump::PumpUntil([&] { return !window.got.empty() && window.got.back().code == 5; }));
+  ASSERT_EQ(window.got.size(), 4U);
+  EXPECT_EQ(window.got[2].stock, m_stocks[2].GetCodeText());
+  EXPECT_EQ(frame.OnHostCommand(childframe::host_command::kLibraryCalcRequest, 0), childframe::kCalcBusy);
   childframe::InstallCalcEngine({});
   formula::InstallScreeningRecordResolver(nullptr);
 }

@@ -12,7 +12,10 @@
 #include "formula/compiler/CalculationLock.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "foundation/CalcResults.h"
+#include "foundation/PacketTypes.h"
+#include "marketdata/CLocalDataProvider.h"
 #include "marketdata/QuoteHelpers.h"
+#include "platform/ByteWriter.h"
 
 namespace screening {
 namespace {
@@ -20,6 +23,7 @@ namespace {
 constexpr std::int32_t kEvaluatorCount = 11;
 constexpr std::uint8_t kTradeSystemOp = 9;
 constexpr std::int16_t kStockRequestType = 0x0402;
+constexpr std::int16_t kStockRequestWord = 3;
 constexpr std::int32_t kMultiPeriodCode = 9;
 
 std::string Upper(std::string text) {
@@ -288,24 +292,44 @@ ConditionContext* SetConditionPeriod(ConditionContext* context, std::int32_t per
   return context;
 }
 
-void AddHit(ConditionContext& context, std::int32_t date, std::int32_t bar, float close, float value1, float value2) {
+namespace {
+
+ConditionHit MakeHit(std::int32_t date, std::int32_t bar, float close, float value1, float value2) {
   ConditionHit hit;
   hit.date = date;
   hit.bar = bar;
   hit.close = close;
   hit.value1 = value1;
   hit.value2 = value2;
-  context.hits.push_back(hit);
+  return hit;
+}
+
+}  // namespace
+
+void AddHit(ConditionContext& context, std::int32_t date, std::int32_t bar, float close, float value1, float value2) {
+  context.hits.push_back(MakeHit(date, bar, close, value1, value2));
 }
 
 void AddMark(ConditionContext& context, std::int32_t date, std::int32_t bar, float close, float value1, float value2) {
-  ConditionHit mark;
-  mark.date = date;
-  mark.bar = bar;
-  mark.close = close;
-  mark.value1 = value1;
-  mark.value2 = value2;
-  context.marks.push_back(mark);
+  context.marks.push_back(MakeHit(date, bar, close, value1, value2));
+}
+
+const std::vector<marketdata::DayRecord>* ReadContextBars(const ConditionContext& context,
+                                                          const foundation::StockCode& code, std::int32_t adjust) {
+  foundation::BarRequestBody body;
+  body.units = context.bars.units;
+  body.kind = context.bars.periodClass;
+  body.code = code;
+  platform::ByteWriter writer;
+  foundation::RequestHeader head;
+  head.type = static_cast<std::uint16_t>(kStockRequestType);
+  head.count = kStockRequestWord;
+  head.code = code;
+  head.Write(writer);
+  body.Write(writer);
+  const std::vector<std::byte> request = writer.TakeBytes();
+  const std::vector<marketdata::DayRecord>* bars = marketdata::CLocalDataProvider::ReadDayData(request, body, 1, adjust);
+  return bars != nullptr && !bars->empty() ? bars : nullptr;
 }
 
 std::int32_t ResolveConditionLine(ConditionContext& context, const std::string& name, std::int32_t mode) {

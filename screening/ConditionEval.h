@@ -107,6 +107,12 @@ struct ConditionContext {
   std::int32_t* columnCounter = nullptr;
 };
 
+// The instrument's bars in the context's period from the local store (the whole file, compressed
+// to the period), read into the calling thread's buffer: valid until its next read. Null without
+// bars, for a file that is no whole number of bars, or for one that cannot be read.
+const std::vector<marketdata::DayRecord>* ReadContextBars(const ConditionContext& context,
+                                                          const foundation::StockCode& code, std::int32_t adjust);
+
 // args: first bar to test and the end (exclusive); fieldValue the text of a data field's value.
 using ConditionEvaluator = std::int32_t (*)(const formula::CFormulaCondition& condition, ConditionContext& context,
                                             std::int32_t start, std::int32_t end, const std::string* fieldValue);

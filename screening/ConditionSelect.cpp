@@ -12,10 +12,7 @@
 #include "formula/bridges/CalcRequest.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaText.h"
-#include "foundation/PacketTypes.h"
-#include "marketdata/CLocalDataProvider.h"
 #include "marketdata/TradingSessions.h"
-#include "platform/ByteWriter.h"
 #include "platform/Threads.h"
 #include "screening/CalcEngine.h"
 #include "screening/ConditionGroups.h"
@@ -27,8 +24,6 @@ namespace {
 constexpr std::int32_t kFirstQuoteField = 10000;
 constexpr std::int32_t kLastQuoteField = 10151;
 constexpr double kNoFieldValue = -2147483648.0;
-constexpr std::uint16_t kBarsRequestType = 0x0402;
-constexpr std::int16_t kBarsRequestWord = 3;
 
 struct HitCache {
   std::mutex mutex;
@@ -60,20 +55,7 @@ struct SelectThread {
 std::int32_t ReadInstrumentBars(ConditionContext& context, const foundation::CStockRecord& stock, bool adjusted) {
   const foundation::StockCode code = stock.Code();
   context.bars.code = code;
-  foundation::BarRequestBody body;
-  body.units = context.bars.units;
-  body.kind = context.bars.periodClass;
-  body.code = code;
-  platform::ByteWriter writer;
-  foundation::RequestHeader head;
-  head.type = kBarsRequestType;
-  head.count = kBarsRequestWord;
-  head.code = code;
-  head.Write(writer);
-  body.Write(writer);
-  const std::vector<std::byte> request = writer.TakeBytes();
-  const std::vector<marketdata::DayRecord>* bars =
-      marketdata::CLocalDataProvider::ReadDayData(request, body, 1, adjusted ? 1 : 0);
+  const std::vector<marketdata::DayRecord>* bars = ReadContextBars(context, code, adjusted ? 1 : 0);
   if (bars == nullptr || bars->empty()) return 0;
   formula::PeriodRecord period;
   period.periodCode = static_cast<std::uint16_t>(context.condition->GetPeriod());

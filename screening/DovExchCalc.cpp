@@ -5,11 +5,8 @@
 
 #include "formula/bridges/CFormulaCondition.h"
 #include "formula/compiler/CZQDataSource.h"
-#include "foundation/PacketTypes.h"
-#include "marketdata/CLocalDataProvider.h"
 #include "marketdata/QuoteHelpers.h"
 #include "marketdata/TradingSessions.h"
-#include "platform/ByteWriter.h"
 #include "screening/CalcEngine.h"
 #include "screening/ConditionEval.h"
 
@@ -44,20 +41,7 @@ std::int32_t DovExchCalc(DovExchRequest* request) {
     context.formulas = request->formulas;
     context.source = GetCalcDataSource();
     if (SetConditionPeriod(&context, request->period, &condition) == nullptr) return kBadLineRequest;
-    foundation::BarRequestBody body;
-    body.units = context.bars.units;
-    body.kind = context.bars.periodClass;
-    body.code = *request->code;
-    platform::ByteWriter writer;
-    foundation::RequestHeader head;
-    head.type = 0x0402;
-    head.count = 3;
-    head.code = *request->code;
-    head.Write(writer);
-    body.Write(writer);
-    const std::vector<std::byte> packet = writer.TakeBytes();
-    const std::vector<marketdata::DayRecord>* bars =
-        marketdata::CLocalDataProvider::ReadDayData(packet, body, 1, request->adjust);
+    const std::vector<marketdata::DayRecord>* bars = ReadContextBars(context, *request->code, request->adjust);
     if (bars == nullptr || bars->empty()) return kNoBarsInRange;
     const std::span<const marketdata::DayRecord> all(*bars);
     const std::int32_t last = FindBarFromDate(request->endDate, all);

@@ -25,10 +25,7 @@
 #include "formula/bridges/CFormulaCondition.h"
 #include "formula/bridges/CalcRequest.h"
 #include "formula/compiler/CExpression.h"
-#include "foundation/PacketTypes.h"
-#include "marketdata/CLocalDataProvider.h"
 #include "marketdata/StockLookup.h"
-#include "platform/ByteWriter.h"
 #include "screening/CalcEngine.h"
 #include "screening/ConditionEval.h"
 #include "screening/ConditionSelect.h"
@@ -79,22 +76,13 @@ const Setup& GetSetup() {
 
 void Read(benchmark::State& state) {
   const Setup& setup = GetSetup();
+  // Day bars, as the selection's condition reads them.
+  screening::ConditionContext context;
+  screening::SetConditionPeriod(&context, 6, nullptr);
   std::int64_t bars = 0;
   for (auto _ : state) {
     for (const foundation::CStockRecord& stock : setup.stocks) {
-      foundation::BarRequestBody body;
-      body.units = 1;
-      body.kind = 0x10;
-      body.code = stock.Code();
-      platform::ByteWriter writer;
-      foundation::RequestHeader head;
-      head.type = 0x0402;
-      head.count = 3;
-      head.code = stock.Code();
-      head.Write(writer);
-      body.Write(writer);
-      const std::vector<std::byte> request = writer.TakeBytes();
-      const std::vector<marketdata::DayRecord>* read = marketdata::CLocalDataProvider::ReadDayData(request, body, 1, 0);
+      const std::vector<marketdata::DayRecord>* read = screening::ReadContextBars(context, stock.Code(), 0);
       if (read != nullptr) bars += static_cast<std::int64_t>(read->size());
     }
   }

@@ -215,8 +215,10 @@ bool EnsureCompiled(ConditionContext& context) {
   const formula::CExpression* source =
       context.formulas->Find(context.condition->GetFormulaName(), context.condition->GetKind() & 0xFF);
   if (source == nullptr) return false;
+  // The text declares the parameters itself: the copy is compiled from it alone.
   auto copy = std::make_unique<formula::CExpression>();
-  copy->CopyFrom(source);
+  copy->SetName(source->GetName());
+  copy->SetKindByte(source->GetKindByte());
   formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(context.source);
   const bool ok = copy->CompileFormula(source->GetText()) == 0;
   formula::ExchangeDefaultDataSource(previous);

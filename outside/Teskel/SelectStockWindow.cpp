@@ -13,6 +13,7 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "formula/bridges/CFormulaCondition.h"
@@ -22,8 +23,11 @@
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CFormulaNameMap.h"
 #include "foundation/CalcResults.h"
+#include "marketdata/CLocalDataProvider.h"
+#include "marketdata/DayRecord.h"
 #include "marketdata/StockLookup.h"
 #include "outside/OutsideRecords.h"
+#include "platform/ByteWriter.h"
 #include "platform/Messages.h"
 #include "settings/StockRange.h"
 
@@ -51,6 +55,20 @@ formula::CExpression* FormulaOfEntry(formula::FormulaObject* object) {
 }
 
 std::int32_t DateOf(const QDate& date) { return date.year() * 10000 + date.month() * 100 + date.day(); }
+
+// The date of the last day bar the local store holds for the first instruments of the range.
+std::int32_t LastStoredDay(const std::vector<foundation::CStockRecord>& range) {
+  constexpr std::size_t kLooked = 8;
+  std::int32_t last = 0;
+  for (std::size_t i = 0; i < range.size() && i < kLooked; ++i) {
+    platform::ByteWriter record;
+    record.WriteZeros(20);
+    foundation::WriteStockCode(record, range[i].Code());
+    const std::vector<marketdata::DayRecord>* bars = marketdata::CLocalDataProvider::ReadAllDayBars(record.Bytes());
+    if (bars != nullptr && !bars->empty()) last = std::max(last, static_cast<std::int32_t>(bars->back().date));
+  }
+  return last;
+}
 
 QWidget* OwnerTopLevel(std::uint32_t owner) {
   platform::Window* window = platform::Window::FromHandle(owner);
@@ -148,6 +166,12 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
     for (const foundation::CStockRecord* member : members) shares.push_back(*member);
   }
   SetRange(std::move(shares));
+  // The dates end with the local store's last day (the last three months), not with the clock.
+  if (const std::int32_t last = LastStoredDay(m_range); last > 0) {
+    const QDate end(last / 10000, last / 100 % 100, last % 100);
+    m_end->setDate(end);
+    m_start->setDate(end.addMonths(-3));
+  }
   SetCondition("MACD", "DIF", kCrossAboveIndex, "DEA");
   SetRunning(false);
   resize(760, 520);

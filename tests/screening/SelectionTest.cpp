@@ -85,10 +85,15 @@ class SelectionTest : public ::testing::Test {
     std::vector<foundation::CStockRecord*> shares;
     ASSERT_GT(marketdata::GetStocksOfType(0x1101, shares), 4);
     for (const foundation::CStockRecord* share : shares) m_stocks.push_back(*share);
+    // The run's copy of a published formula: compiled once with its parameters, then copied as
+    // the engine copies it before a run.
+    formula::CExpression published;
+    published.SetName("MACD");
+    published.SetKindByte(1);
+    ASSERT_EQ(published.CompileText(kMacdText), 0);
+    ASSERT_GT(published.GetParameterCount(), 0);
     auto macd = std::make_unique<formula::CExpression>();
-    macd->SetName("MACD");
-    macd->SetKindByte(1);
-    macd->SetText(kMacdText);
+    macd->CopyFrom(&published);
     m_formulas->Add(std::move(macd));
   }
   void TearDown() override {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/AlarmCommands.h"
 #include "childframe/DataTasks.h"
 #include "childframe/FrameAnswerWindows.h"
 #include "childframe/FrameKeys.h"
@@ -152,6 +153,10 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
   HostCommandState& state = GetHostCommandState();
   settings::CSysConfig& config = *settings::GetSysConfig();
   switch (command) {
+    case kHostAlarmSwitch:
+    case kHostAlarmList:
+    case kHostAlarmSettings:
+      return RunAlarmCommand(*this, command, argument);
     case hc::kAddToSectorDialog:
       controls::OpenSectorEditor(kSectorPickerMode, platform::Window::FromHandle(WindowOf(argument)));
       return 0;

@@ -1,9 +1,10 @@
-// The probe's look at a dialog a menu item opened: the control with the focus and what each
-// control shows.
+// The probe's look at a dialog or window a menu item opened: the control with the focus, what each
+// control shows and the rows of its list.
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTreeWidget>
 
 #include "controls/dialogs/DialogTemplate.h"
 #include "controls/dialogs/DialogTip.h"
@@ -35,6 +36,21 @@ std::string DialogReport(const QString& title) {
     return "dialog " + title.toStdString() + " focus:" + std::to_string(focused) + " " + texts;
   }
   return "dialog " + title.toStdString() + " -";
+}
+
+std::string ListRowsReport(const QString& title) {
+  constexpr int kShownRows = 10;
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() || window->windowTitle() != title) continue;
+    const QTreeWidget* list = window->findChild<QTreeWidget*>();
+    if (list == nullptr || !list->isVisible()) break;
+    std::string rows;
+    for (int row = 0; row < list->topLevelItemCount() && row < kShownRows; ++row) {
+      rows += (row == 0 ? "" : "|") + list->topLevelItem(row)->text(0).toStdString();
+    }
+    return "listrows " + title.toStdString() + " " + std::to_string(list->topLevelItemCount()) + (rows.empty() ? "" : " " + rows);
+  }
+  return "listrows " + title.toStdString() + " -";
 }
 
 }  // namespace probe

@@ -119,6 +119,9 @@ std::string ColumnsReport(const QStringList& words);
 // made (a checked button's with "*", a password's as one "*" for each character); "dialog TITLE -"
 // when no such window is shown.
 std::string DialogReport(const QString& title);
+// "listrows TITLE N CODE|…" of the first list in the shown window of that title: its rows and the
+// first column of the first ten of them; "listrows TITLE -" when no such window or list is shown.
+std::string ListRowsReport(const QString& title);
 
 // Screen points of what the user points at (`where` of the probe). Nothing when it is not there.
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame);

@@ -699,35 +699,48 @@ await "mulindex 1100:000001 "
 sleep 0.5
 shot 07-multi-index
 # Conditional selection over the full sample: 功能 → 选股系统... opens the formula library's
-# selection window (MACD's DIF 上穿 DEA over the A shares, the last year); Return on 执行 starts the
-# run and the hits arrive with the progress; once it has ended the window steps aside and the daily
-# K-line page of a hit (600000, typed on the page) marks its hit bars under their lows.
+# selection window (MACD's DIF 上穿 DEA over the A shares, the store's last three months); Return on
+# the focused 执行 starts the run and the hits arrive with the progress; once it has ended the window
+# steps aside and the daily K-line page of a hit (the first row, typed on the page) marks its hit
+# bars under their lows.
 screening_steps() {
-  xdotool windowfocus --sync "$window" key alt+f
-  sleep 0.5
-  xdotool key Return
+  echo "menu 功能>选股系统..." >&"${TERMINAL[1]}"
+  await "menu 功能>选股系统..."
+  echo "await window 条件选股" >&"${TERMINAL[1]}"
+  await "window 条件选股 1"
   local selection
   selection=$(xdotool search --sync --onlyvisible --name "条件选股" | head -n 1)
   xdotool windowmove --sync "$selection" 120 80
   xdotool windowfocus --sync "$selection"
   sleep 1
-  shot 20a-screening-window
+  shot 21a-screening-window
   xdotool key Return
-  sleep 0.7
-  shot 20b-screening-running
+  echo "await listrows 条件选股" >&"${TERMINAL[1]}"
+  local line=""
+  while read -r -t 60 line <&"${TERMINAL[0]}"; do
+    case "$line" in "listrows 条件选股"*) break ;; esac
+  done
+  shot 21b-screening-running
   sleep 12
-  shot 20c-screening-hits
+  shot 21c-screening-hits
+  echo "listrows 条件选股" >&"${TERMINAL[1]}"
+  while read -r -t 60 line <&"${TERMINAL[0]}"; do
+    case "$line" in "listrows 条件选股"*) break ;; esac
+  done
+  # "listrows 条件选股 N CODE|…": the first hit's code.
+  local hit=${line#listrows 条件选股 * }
+  hit=${hit%%|*}
   xdotool windowunmap --sync "$selection"
   eval "$(xdotool getwindowgeometry --shell "$window")"
   xdotool windowfocus --sync "$window"
   xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-  xdotool type --delay 150 600000
+  xdotool type --delay 150 "$hit"
   sleep 0.5
   xdotool key Return
   sleep 1.5
   xdotool key F5
   sleep 2
-  shot 20d-kline-hit-signals
+  shot 21d-kline-hit-signals
 }
 screening_steps
 echo quit >&"${TERMINAL[1]}"

@@ -1391,17 +1391,22 @@ TEST_F(TerminalTest, TheQuotePanelsShowTheStoresValuesInTheirMarketsUnits) {
 
 namespace {
 
-// 功能 → 选股系统... opens the formula library's selection window over the page frame.
+// 功能 → 选股系统... opens the formula library's selection window over the page frame, with 执行
+// focused; Return runs MACD's DIF 上穿 DEA over the A shares of the sample store's last three
+// months and the hits arrive in the window's list.
 TEST_F(TerminalTest, TheFunctionMenuOpensTheSelectionWindow) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_TRUE(terminal.Start());
   ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("window 条件选股");
-  EXPECT_EQ(terminal.WaitForLine("window "), "window 条件选股 0");
-  terminal.Send("command 29864");
-  EXPECT_EQ(terminal.WaitForLine("command 29864"), "command 29864 done");
-  terminal.Send("window 条件选股");
-  EXPECT_EQ(terminal.WaitForLine("window "), "window 条件选股 1");
+  EXPECT_EQ(terminal.Ask("window 条件选股"), "window 条件选股 0");
+  ASSERT_TRUE(terminal.Do("menu 功能>选股系统..."));
+  ASSERT_EQ(terminal.Ask("await window 条件选股", "window 条件选股"), "window 条件选股 1");
+  EXPECT_EQ(terminal.Ask("focus"), "focus QPushButton 条件选股");
+  EXPECT_EQ(terminal.Ask("listrows 条件选股"), "listrows 条件选股 0");
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::vector<std::string> hits = Words(terminal.Ask("await listrows 条件选股", "listrows 条件选股"));
+  ASSERT_GE(hits.size(), 4u);
+  EXPECT_GT(std::stoi(hits[2]), 0) << hits[2];
   Quit(terminal);
 }
 

@@ -1,6 +1,7 @@
 #include "outside/Teskel/SelectStockWindow.h"
 
 #include <QtCore/QDate>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
@@ -152,6 +153,8 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   // Return on the focused 执行 runs the selection, as in a dialog.
   m_execute->setAutoDefault(true);
   m_stop->setAutoDefault(true);
+  // Escape closes the window, as it does a dialog (a run still going stops).
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] { close(); });
   connect(m_formula, &QComboBox::currentIndexChanged, this, [this] { FillLines(); });
   connect(m_execute, &QPushButton::clicked, this, [this] { Execute(); });
   connect(m_stop, &QPushButton::clicked, this, [this] { StopRun(); });

@@ -1,5 +1,5 @@
-// The probe's look at a dialog or window a menu item opened: the control with the focus, what each
-// control shows and the rows of its list.
+// The probe's look at a dialog a menu item opened: the control with the focus and what each
+// control shows.
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -39,16 +39,23 @@ std::string DialogReport(const QString& title) {
 }
 
 std::string ListRowsReport(const QString& title) {
-  constexpr int kShownRows = 10;
   for (const QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible() || window->windowTitle() != title) continue;
-    const QTreeWidget* list = window->findChild<QTreeWidget*>();
-    if (list == nullptr || !list->isVisible()) break;
-    std::string rows;
-    for (int row = 0; row < list->topLevelItemCount() && row < kShownRows; ++row) {
-      rows += (row == 0 ? "" : "|") + list->topLevelItem(row)->text(0).toStdString();
+    const QTreeWidget* list = nullptr;
+    for (const QTreeWidget* candidate : window->findChildren<QTreeWidget*>()) {
+      if (candidate->isVisible()) {
+        list = candidate;
+        break;
+      }
     }
-    return "listrows " + title.toStdString() + " " + std::to_string(list->topLevelItemCount()) + (rows.empty() ? "" : " " + rows);
+    if (list == nullptr) continue;
+    std::string rows;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      QStringList columns;
+      for (int column = 0; column < list->columnCount(); ++column) columns << list->topLevelItem(row)->text(column);
+      rows += (row == 0 ? " " : "|") + columns.join(u':').toStdString();
+    }
+    return "listrows " + title.toStdString() + " " + std::to_string(list->topLevelItemCount()) + rows;
   }
   return "listrows " + title.toStdString() + " -";
 }

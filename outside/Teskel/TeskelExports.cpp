@@ -3,9 +3,10 @@
 // fills the built-in map with the built-in functions and the formula map with the formulas of
 // the source files, and publishes the maps to the compiler. OrvOpenExpress opens the formula
 // management window (request 0x0B00) or the same window at its search (0x0D00), and
-// OrvShowExpression the editing window of a formula; request 0x0600 opens the keyboard entry box;
-// requests 0x0900 and 0x0980 the selection window. The other windows of the library (the indicator
-// choosers, alarms) are not there yet and answer 0.
+// OrvShowExpression the editing window of a formula; request 0x0600 opens the keyboard entry box
+// and 0x0500 announces or withdraws a page under its hot key there; requests 0x0900 and 0x0980 open
+// the selection window. The other windows of the library (the indicator choosers, alarms) are not
+// there yet and answer 0.
 
 #include <QtCore/QPointer>
 
@@ -97,6 +98,19 @@ std::intptr_t OpenEntry(const FormulaEditorRequest& request) {
   return box != nullptr ? 1 : 0;
 }
 
+// A page announced under its hot key (flag 0) or withdrawn (1).
+std::intptr_t TakePageEntry(const FormulaEditorRequest& request) {
+  const auto* flag = static_cast<const std::int32_t*>(request.data1);
+  const auto* entry = static_cast<const CKeyboardEntry*>(request.data2);
+  if (flag == nullptr || entry == nullptr) return 0;
+  if (*flag == 1) {
+    teskel::WithdrawPageEntry(entry->hotKey, entry->pageName);
+  } else {
+    teskel::AnnouncePageEntry(entry->hotKey, entry->pageName);
+  }
+  return 1;
+}
+
 // Formulas that did not load are told to the user once, at the start: without them the chart
 // pages show no indicators and nothing else would say why.
 void TellMissingFormulas(int loaded, const std::vector<std::string>& barren) {
@@ -162,6 +176,7 @@ __attribute__((visibility("default"))) std::intptr_t OrvOpenExpress(std::intptr_
   if (request == nullptr) return 0;
   const std::int32_t code = request->code & 0xFFFF;
   if (code == kKeyboardEntryOpen) return OpenEntry(*request);
+  if (code == kKeyboardPageEntry) return TakePageEntry(*request);
   if (code == kSelectionWindowOpen || code == kSelectionWindowOpen2) {
     return teskel::ShowSelectStockWindow(request->window, MapOf(g_table, kHostFormulaMap)) != nullptr ? 1 : 0;
   }

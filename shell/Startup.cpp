@@ -372,7 +372,7 @@ void CTerminalStartup::CreateMainFrame() {
   // has no date to compare, and so does today).
   charts::InstallTableHistoryDay([](const views::CZQView* view) -> std::int32_t {
     const auto* cut = view != nullptr ? dynamic_cast<const charts::CCutStockTrend*>(view->GetMainObject()) : nullptr;
-    return cut != nullptr && cut->HistoryDay() > 0 ? cut->HistoryDay() : 0;
+    return cut != nullptr && cut->HasStyle(charts::kTrendStyleHistory) && cut->HistoryDay() > 0 ? cut->HistoryDay() : 0;
   });
   // F1 and F2 on the intraday cut open the page's tick details and price table.
   charts::InstallTrendPageCommand([](views::CZQView* view, const charts::TrendPageRequest& request) -> int {

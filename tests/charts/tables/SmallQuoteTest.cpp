@@ -189,4 +189,28 @@ TEST(SmallQuoteTest, TheCornerSwitchHidesTheTableButNotItself) {
   EXPECT_EQ(platform::ReadProfileInt(settings::GetProfileFilePath(), "system", charts::kSmallQuoteShowKey, 0), 1);
 }
 
+// The fault: the box stood over the chart's left price labels without covering them, so labels
+// and values were drawn over each other. It fills its own background now.
+TEST(SmallQuoteTest, TheBoxCoversWhatIsDrawnUnderIt) {
+  settings::GetSysConfig()->LoadDefaults();
+  CDrawRSmallQuote::SetShown(true);
+  CDrawRSmallQuote box(QRect(0, 0, 90, 300));
+  box.BuildLayout(nullptr, sq::kMinutes);
+  box.SetVisibleByte(1);
+  QImage image(QSize(90, 300), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    charts::CChartDC dc(painter);
+    box.OnDraw(dc, image.rect());
+  }
+  // Inside its frame, below the corner switch, no white of the picture under it is left.
+  const QRect inside = box.GetObjectRect().adjusted(2, 20, -2, -2);
+  int white = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) white += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+  }
+  EXPECT_EQ(white, 0);
+}
+
 }  // namespace

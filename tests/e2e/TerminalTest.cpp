@@ -415,11 +415,15 @@ TEST_F(TerminalTest, TheIntradayPageShowsItsDataWindowButtonAndHistoryDay) {
   const std::vector<std::string> minutes = Words(terminal.Ask("await trend =" + std::to_string(day), "trend "));
   ASSERT_GE(minutes.size(), 3u);
   EXPECT_EQ(minutes[2], "241");
+  // The day's bar of the server's store (the terminal's store has the same files in its folder).
   std::vector<marketdata::DayRecord> bars;
   {
     e2e::FolderData data;
     const foundation::StockCode code(0x1101, "600000");
-    ASSERT_GT(marketdata::ReadBarFile(marketdata::GetDataFilePath(&code, marketdata::kKindDayBars), bars), 2u);
+    std::string path = marketdata::GetDataFilePath(&code, marketdata::kKindDayBars);
+    ASSERT_EQ(path.rfind(folder, 0), 0u) << path;
+    path = folder + "server/" + path.substr(folder.size());
+    ASSERT_GT(marketdata::ReadBarFile(path, bars), 2u) << path;
   }
   const auto bar = std::find_if(bars.begin(), bars.end(), [day](const marketdata::DayRecord& d) { return d.date == static_cast<std::uint32_t>(day); });
   ASSERT_NE(bar, bars.end()) << day;

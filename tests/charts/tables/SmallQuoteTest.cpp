@@ -190,7 +190,7 @@ TEST(SmallQuoteTest, TheCornerSwitchHidesTheTableButNotItself) {
 }
 
 // The fault: the box stood over the chart's left price labels without covering them, so labels
-// and values were drawn over each other. It fills its own background now.
+// and values were drawn over each other. It fills its own background now, after the labels.
 TEST(SmallQuoteTest, TheBoxCoversWhatIsDrawnUnderIt) {
   settings::GetSysConfig()->LoadDefaults();
   CDrawRSmallQuote::SetShown(true);
@@ -199,18 +199,21 @@ TEST(SmallQuoteTest, TheBoxCoversWhatIsDrawnUnderIt) {
   box.SetVisibleByte(1);
   QImage image(QSize(90, 300), QImage::Format_RGB32);
   image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    charts::CChartDC dc(painter);
-    box.OnDraw(dc, image.rect());
-  }
-  // Inside its frame, below the corner switch, no white of the picture under it is left.
   const QRect inside = box.GetObjectRect().adjusted(2, 20, -2, -2);
-  int white = 0;
-  for (int y = inside.top(); y <= inside.bottom(); ++y) {
-    for (int x = inside.left(); x <= inside.right(); ++x) white += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
-  }
-  EXPECT_EQ(white, 0);
+  const auto white = [&] {
+    int count = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+      for (int x = inside.left(); x <= inside.right(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+    }
+    return count;
+  };
+  QPainter painter(&image);
+  // The view's first pass, where the panes draw, leaves the box out; its second pass, after the
+  // panes' labels, draws it: inside its frame no white of the picture under it is left.
+  box.Draw(painter, image.rect());
+  EXPECT_EQ(white(), inside.width() * inside.height());
+  box.DrawSecondPass(painter, image.rect());
+  EXPECT_EQ(white(), 0);
 }
 
 }  // namespace

@@ -593,8 +593,12 @@ choose_code() {
 # to SelfDir/<NAME>.qte and joins the work space as a tab. 系统 → 打开页面文件 with the file picker
 # answered with the path.
 save_page() {
+  local dialog
   act "menu 系统>页面另存为"
   ask "await window 版面另保存为..." "window "
+  # No window manager gives the new dialog the keyboard: it is focused by hand.
+  dialog=$(xdotool search --sync --onlyvisible --name "版面另保存为" | head -n 1)
+  xdotool windowfocus --sync "$dialog"
   act "type $1"; act "key Tab"; act "type $1"; act "key Return"
   ask "await pagetabs =$1" "pagetabs "
 }

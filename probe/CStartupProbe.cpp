@@ -55,7 +55,8 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
     const QStringList words = QString::fromStdString(line).split(u' ');
     return words.size() >= 10 && words[1] == words[9];
   }
-  if (verb == QStringLiteral("trend")) return n.size() >= 3 && n[1] > 0 && n[2] > 0;       // points and a push
+  // Points and a push; a past day gets no pushes, its points are enough.
+  if (verb == QStringLiteral("trend")) return n.size() >= 3 && n[1] > 0 && (n[2] > 0 || (n.size() >= 6 && n[5] > 0));
   if (verb == QStringLiteral("klinelive")) return n.size() >= 3 && n[1] > 0 && n[2] > 0;   // server bars and a row
   if (verb == QStringLiteral("kline")) return n.size() >= 2 && n[1] > 0;                   // bars
   if (verb == QStringLiteral("indextrend")) return n.size() >= 2 && n[1] > 0;              // points
@@ -78,8 +79,16 @@ CStartupProbe::CStartupProbe(CMainFrame& frame) : m_frame(frame) {
     Print("box " + request.text);
     return platform::DefaultAnswer(request.style);
   });
-  platform::SetPopupMenuAnswerer([this](const QMenu& menu, QPoint) -> std::uint32_t {
+  platform::SetPopupMenuAnswerer([this](const QMenu& menu, QPoint at) -> std::uint32_t {
     Print("popup " + MenuItemTexts(menu, true));
+    if (m_pickOnScreen) {
+      // The menu opens on the screen, and the keys or clicks given to it choose (the picture steps).
+      m_pickOnScreen = false;
+      const QAction* taken = const_cast<QMenu&>(menu).exec(at);
+      const bool item = taken != nullptr && !taken->isSeparator() && taken->menu() == nullptr && taken->isEnabled();
+      Print("chose " + (item ? taken->text().toStdString() : std::string("-")));
+      return item ? platform::CommandIdOf(taken) : 0;
+    }
     std::uint32_t chosen = 0;
     if (m_pickSet) chosen = PopupChoice(menu, m_pick);
     Print("chose " + (chosen != 0 ? m_pick.join(u'>').toStdString() : std::string("-")));
@@ -230,7 +239,8 @@ bool CStartupProbe::RunInput(const QStringList& words, const QString& command) {
   }
   if (verb == QStringLiteral("pick") && words.size() >= 2) {
     const QString path = command.section(u' ', 1);
-    m_pickSet = path != QStringLiteral("-");
+    m_pickOnScreen = path == QStringLiteral("+");
+    m_pickSet = path != QStringLiteral("-") && !m_pickOnScreen;
     m_pick = m_pickSet ? path.split(u'>') : QStringList();
     Print(line);
     return true;

@@ -27,7 +27,8 @@
 //   wheel <x> <y> <delta>   a wheel turn over a screen point
 //   menu <path>             the main window's menu item ("系统>打印预览"): "menu <path>" when it
 //                           was chosen, "menu <path> disabled" or "menu <path> -" when not
-//   pick <path>|-           the item the next pop-up menu is answered with (or none)
+//   pick <path>|-|+         the item the next pop-up menu is answered with (or none; "+": the
+//                           menu opens on the screen and real keys or clicks choose)
 //   file <path>|-           the answer of the next file picker (or a cancel)
 //
 // Reports: source, color <id>, pinyin <letters>, formula <name>, page, pageview, pageshows, pages,
@@ -86,6 +87,7 @@ class CStartupProbe : public QObject {
   bool m_awaiting = false;   // a report is waited for
   QStringList m_pick;        // the answer of the next pop-up menu
   bool m_pickSet = false;
+  bool m_pickOnScreen = false;  // "pick +": the next pop-up menu opens on the screen
   QString m_file;            // the answer of the next file picker
   bool m_fileSet = false;
   childframe::KeyboardEntryOpener m_entryOpener;  // the program's own, called after the report

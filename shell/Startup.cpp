@@ -370,9 +370,15 @@ void CTerminalStartup::CreateMainFrame() {
   });
   // They ask the page's intraday trend cut which past day it shows (a day counted back from today
   // has no date to compare, and so does today).
+  // A side page's tables ask the chart page it stands beside.
   charts::InstallTableHistoryDay([](const views::CZQView* view) -> std::int32_t {
-    const auto* cut = view != nullptr ? dynamic_cast<const charts::CCutStockTrend*>(view->GetMainObject()) : nullptr;
-    return cut != nullptr && cut->HistoryDay() > 0 ? cut->HistoryDay() : 0;
+    const auto shownDay = [](const views::CZQView* page) -> std::int32_t {
+      const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutStockTrend*>(page->GetMainObject()) : nullptr;
+      return cut != nullptr && cut->HasStyle(charts::kTrendStyleHistory) && cut->HistoryDay() > 0 ? cut->HistoryDay() : 0;
+    };
+    if (const std::int32_t day = shownDay(view); day > 0) return day;
+    const auto* side = dynamic_cast<const pages::CViewCutPage*>(view);
+    return side != nullptr ? shownDay(side->LinkedPage()) : 0;
   });
   // F1 and F2 on the intraday cut open the page's tick details and price table.
   charts::InstallTrendPageCommand([](views::CZQView* view, const charts::TrendPageRequest& request) -> int {

@@ -52,6 +52,10 @@ await() {
   return 1
 }
 
+# With the start-up probe answering the pop-up menus, the next one opens on the screen for the
+# picture (and for the keys that follow); a terminal without the probe shows its menus anyway.
+menu_on_screen() { if [ -n "${TERMINAL_PID:-}" ]; then act "pick +"; fi; }
+
 # Typing on the page: a code opens the keyboard entry box, Enter the intraday page of its
 # instrument; F5 its day bars, F8 the week bars, F7 back to days and on to 180 and 60 minutes; a code
 # nobody knows changes nothing, and the pinyin letters name the same instrument.
@@ -66,6 +70,7 @@ typing() {
   step() { xdotool key "$1"; sleep "${3:-1}"; shot "${tag}$2"; }
   step Return b-intraday-600000 2
   # A right click on the trend opens the intraday page's own menu.
+  menu_on_screen
   xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
   sleep 0.7
   shot "${tag}b2-intraday-page-menu"
@@ -77,6 +82,7 @@ typing() {
   step F5 c-day-bars
   # The K-line's panes have menus of their own; the menu key opens the page's menu, here with
   # 均线组切换 open and the group the chart shows marked.
+  menu_on_screen
   xdotool key Menu
   sleep 0.7
   xdotool key --delay 200 Down Down Down Down Down Down Right
@@ -88,6 +94,7 @@ typing() {
   # again takes it out.
   xdotool key Insert
   sleep 0.5
+  menu_on_screen
   xdotool key Menu
   sleep 0.7
   shot "${tag}c2b-kline-page-menu-favourite"
@@ -133,8 +140,10 @@ kline_kinds() {
   shot "${tag}b-kline-tower"
   # 圈叉线 is offered by the page menu only in the page's second bar mode: here it is chosen from
   # the price pane's own menu, a right click on its title line right of the texts.
+  # (The frame's menu bar, tool bar and page tool bar stand above it: the title line is 127
+  # pixels below the frame's top.)
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove --sync $((X + 1000)) $((Y + 31)) click 3
+  xdotool mousemove --sync $((X + 1000)) $((Y + 127)) click 3
   sleep 0.7
   xdotool key --delay 150 Down Down Down Down Down Down
   shot "${tag}c1-kline-price-pane-menu"
@@ -245,7 +254,20 @@ with open(path, "ab") as out:
 PY
 ./FennoStar &
 terminal=$!
-window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
+# The start page is the quote list, whose tables come later: before its window shows, the terminal
+# says that they are not available yet (提示, answered with Enter).
+window=""
+for try in $(seq 1 120); do
+  window=$(xdotool search --onlyvisible --name "行情分析系统" | head -n 1 || true)
+  [ -n "$window" ] && break
+  early=$(xdotool search --onlyvisible --name "^提示$" | head -n 1 || true)
+  if [ -n "$early" ]; then
+    shot 01-0a-start-page-not-yet-box
+    xdotool windowfocus --sync "$early" key Return
+  fi
+  sleep 0.5
+done
+[ -n "$window" ] || window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
 # With no quote site configured the terminal says that it cannot connect (提示, its one button
 # answered with Enter), then goes on with the local store.
 for try in $(seq 1 20); do
@@ -567,8 +589,20 @@ choose_code() {
   ask page
 }
 # 系统 → 页面另存为 / 打开页面 with the file picker answered with the path.
-save_page() { act "file $1"; act "menu 系统>页面另存为"; await "picker "; ask pages; }
-open_page() { act "file $1"; act "menu 系统>打开页面"; await "picker "; ask pages; }
+# 系统 → 页面另存为 names the page in its dialog (the name, Tab, its hot key, Enter): it is written
+# to SelfDir/<NAME>.qte and joins the work space as a tab. 系统 → 打开页面文件 with the file picker
+# answered with the path.
+save_page() {
+  local dialog
+  act "menu 系统>页面另存为"
+  ask "await window 版面另保存为..." "window "
+  # No window manager gives the new dialog the keyboard: it is focused by hand.
+  dialog=$(xdotool search --sync --onlyvisible --name "版面另保存为" | head -n 1)
+  xdotool windowfocus --sync "$dialog"
+  act "type $1"; act "key Tab"; act "type $1"; act "key Return"
+  ask "await pagetabs =$1" "pagetabs "
+}
+open_page() { act "file $PWD/SelfDir/$1.qte"; act "menu 系统>打开页面文件"; await "picker "; ask pages; }
 # Left until the K-line page's cursor is at least N bars before the last bar.
 cursor_back() {
   local -a nav
@@ -590,6 +624,10 @@ quit_terminal() {
 # 2. Beside the test quote server: quotes from the server.
 beside_server "$work/server"
 shot 03-main-window-server
+# The split page left open at the first close comes back with its unit unchosen; 系统 → 关闭页面
+# closes it, and a code typed then opens its chart page.
+act "menu 系统>关闭页面"
+sleep 0.5
 # The intraday trend of a stock, its code typed on the page and Enter: the day's points from the
 # server, extended by pushes.
 open_code 600000
@@ -621,14 +659,18 @@ ask datawindow
 echo "$reply" >&2
 sleep 0.5
 shot 04g-intraday-data-window
-# The volume pane's button at the right of its title line opens the choice of the lower pane; the
-# probe answers the pop-up with 量比指标 (its items go to the log), and the pane shows the ratio.
+# The volume pane's button at the right of its title line opens the choice of the lower pane;
+# Down twice and Enter choose 量比指标, and the pane shows the ratio.
 act "key Escape"
-act "pick 量比指标"
+act "pick +"
 click_on left volbutton
+await "popup " || true
+sleep 0.7
+shot 04h-intraday-volume-button-menu
+xdotool key --delay 200 Down Down Return
 await "chose " || true
 sleep 0.5
-shot 04h-intraday-volume-button-menu
+shot 04h2-intraday-volume-ratio-pane
 # Without the cursor End steps the lower pane to the buy/sell force.
 act "key Escape"; act "key End"
 sleep 1
@@ -656,15 +698,17 @@ shot 05-daily-kline
 for key in Up Up Left Left Left; do act "key $key"; done
 sleep 0.5
 shot 05b-kline-zoomed-cursor
-# Esc puts the cursor away; a right click on the price pane opens its menu of price-chart kinds
-# (the probe answers pop-ups: its items go to the log, none is chosen).
+# Esc puts the cursor away; a right click on the price pane opens its menu of price-chart kinds;
+# Esc closes it again.
 act "key Escape"
-act "pick -"
+act "pick +"
 where "bar 5"
 if [ "$px" != "-" ]; then act "click right $px $py"; fi
 await "popup " || true
-sleep 0.5
+sleep 0.7
 shot 05c-kline-price-menu
+xdotool key Escape
+await "chose " || true
 # The buttons of the indicator areas (添加, 最大化/最小化, 删除指标图); the last area's maximise
 # button shows that area alone, pressed again it brings the others back.
 shot 05d-kline-pane-buttons
@@ -676,7 +720,7 @@ sleep 0.5
 shot 05f-kline-areas-back
 # The K-line page alone in its frame saved to a page file: opened later, it comes back as a plain
 # page with its chart.
-save_page "$PWD/SelfDir/plain-kline.qte"
+save_page PLAIN
 # The memo book's days on the K-line page: a memo on the 1st, 11th and 21st of every month in the
 # instrument's index file ("Memo/600000/600000.idx", 335-byte records: title at 5, date at 195),
 # the page shown again (Enter on its code, F5): a memo mark under each bar of those days.
@@ -724,10 +768,11 @@ shot 05k-kline-slash-previous-indicator
 act "key Left"; act "key Left"; act "key Return"
 sleep 1
 shot 05l-kline-enter-past-day
-# A day further back, from the K-line page beside the server: its minutes come from the server,
-# the day and its weekday over the trend pane.
+# A day further back, from the K-line page beside the server: its minutes come from the server
+# (which keeps the one-minute bars of its last five days), the day and its weekday over the trend
+# pane, and the quote panel beside it with that day's values.
 open_kline 600000
-cursor_back 20
+cursor_back 3
 act "key Return"
 ask shownday
 echo "$reply" >&2
@@ -741,13 +786,14 @@ where view
 if [ "$px" != "-" ]; then act "move $px $py"; fi
 sleep 0.5
 shot 06-star-field
-# A right click on the page reaches the star field: its menu of axes and kinds (the probe answers
-# it: the items go to the log).
-act "pick -"
+# A right click on the page reaches the star field: its menu of axes and kinds; Esc closes it.
+act "pick +"
 click_on right view
 await "popup " || true
-sleep 0.5
+sleep 0.7
 shot 06b-star-field-menu
+xdotool key Escape
+await "chose " || true
 # The intraday page with its right-hand side pane: the stock panel of the stock in its first mode
 # (quote and tick detail), in the quote mode (its tab 报), and the index's information table in
 # the quote mode, each filled from the server.
@@ -894,13 +940,13 @@ act "key Escape"
 sleep 0.5
 shot 10b-kline-formula-dropped
 # The page saved to a page file and opened again: another page with the same instrument and areas.
-save_page "$PWD/SelfDir/kline.qte"
-open_page "$PWD/SelfDir/kline.qte"
+save_page KLINE
+open_page KLINE
 sleep 1
 shot 10c-kline-page-reopened
 # The plain K-line page saved before, opened from its page file: a page of its own with the chart,
 # its instrument and its areas.
-open_page "$PWD/SelfDir/plain-kline.qte"
+open_page PLAIN
 sleep 1
 shot 10d-plain-kline-page-reopened
 tool_dialogs

@@ -193,11 +193,13 @@ int CZQView::CollectCurrentStock(std::vector<const foundation::CStockRecord*>* o
 }
 
 void CZQView::SetStock(const foundation::CStockRecord* stock) {
+  HideCursorValues();
   if (m_mainObject != nullptr) m_mainObject->SetCutStock(stock);
   if (stock != nullptr) m_record.code = stock->Code();
 }
 
 void CZQView::ResetObjects(int flag) {
+  HideCursorValues();
   RemoveAllObjects();
   OnResetObjects(flag);
   if (m_mainObject != nullptr) m_mainObject->DropState();

@@ -238,6 +238,8 @@ class CZQView {
   // A chart tells the view whether its cursor point is shown: 0 hides the data window (and the
   // chart's hover tip), 1 leaves it to the next values.
   virtual void SetCursorMode(int mode);
+  // The data window goes with the chart whose cursor filled it: another main chart or instrument.
+  void HideCursorValues();
   const CCursorDataWindow* DataWindow() const { return m_dataWindow.get(); }
 
   // --- History day (views/CZQViewHistoryDay.cpp) ---

@@ -170,6 +170,7 @@ CViewObject* CZQView::MakeOwnedCut(MainCut cut, const foundation::CStockRecord* 
 bool CZQView::ShowMainCut(MainCut cut, const foundation::CStockRecord* stock, int value) {
   const auto index = static_cast<std::size_t>(cut);
   const int period = static_cast<int>(m_record.flags & 0xFF);
+  HideCursorValues();
   // The breadth cut is made anew for every switch: its panes follow the display kind.
   if (cut == MainCut::kAdlBbi) {
     DeleteOwnedCut(cut);

@@ -34,8 +34,12 @@ void CZQView::ShowCursorValues(const std::vector<std::string>& texts, int flag) 
 
 void CZQView::SetCursorMode(int mode) {
   if (mode != 0) return;
-  if (m_dataWindow != nullptr) m_dataWindow->Hide();
+  HideCursorValues();
   if (ViewWindow() != nullptr) QToolTip::hideText();
+}
+
+void CZQView::HideCursorValues() {
+  if (m_dataWindow != nullptr) m_dataWindow->Hide();
 }
 
 }  // namespace views

@@ -139,7 +139,9 @@ std::vector<SmallQuoteColumn> SmallQuoteColumns(std::uint32_t kind) {
 }
 
 CDrawRSmallQuote::CDrawRSmallQuote(const QRect& rect) : CDrawRTable(rect) {
-  AddStyle(kTwoLineStyle);
+  // The box stands over the chart's scale labels and lines: it covers them rather than mixing its
+  // values with theirs.
+  AddStyle(kTwoLineStyle | table_style::kFillBackground);
   SetVisibleByte(0);
   ShowOption();
 }

@@ -80,6 +80,9 @@ class CDrawRSmallQuote : public CDrawRTable {
   // The two-line box is never taller than its rows: a cut may offer it more room.
   bool SetRectInView(const QRect& rect, views::CZQView* view) override;
   void OnDraw(CChartDC& dc, const QRect& rect) override;
+  // The box is drawn in the view's second pass, after the panes' scale labels that it stands over.
+  void Draw(QPainter&, const QRect&) override {}
+  void DrawExtras(CChartDC& dc, const QRect& rect) override { OnDraw(dc, rect); }
   void DrawCellText(CChartDC& dc, const std::string& text, const QRect& rect, int format) override;
   // A press on the toggle picture switches the option: 1; otherwise 0.
   int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;

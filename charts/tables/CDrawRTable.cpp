@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/tables/TableHistory.h"
 #include "charts/tables/TextFitting.h"
 #include "foundation/PacketTypes.h"
 #include "marketdata/TradingSessions.h"
@@ -150,6 +151,10 @@ void CDrawRTable::SetTableStock(const std::vector<foundation::CStockRecord>& rec
 bool CDrawRTable::IsForStock(const foundation::StockCode& code) const {
   const foundation::CStockRecord* own = GetStockRecord();
   return own != nullptr && foundation::IsSameStockCode(&code, &own->Code());
+}
+
+bool CDrawRTable::IsHistoryDay() const {
+  return HasStyle(table_style::kHistoryDay) || PageHistoryDay(OwnView()) > 0;
 }
 
 AnswerBytes CDrawRTable::TakenAnswer(const CommEvent* event) const {

@@ -128,7 +128,9 @@ class CDrawRTable : public CZQDrawObj {
   void PaintValues(CChartDC& dc, const QRect& clip);
   void RedrawCell(int column, int row, views::CZQView* view);
   void RedrawWhole(views::CZQView* view);
-  bool IsHistoryDay() const { return HasStyle(table_style::kHistoryDay); }
+  // A table in history-day form, or one on a page that shows a past day: it takes that day's
+  // answers and none of today's.
+  bool IsHistoryDay() const;
   // The answer of an event that every table considers: complete, received whole, current, and the
   // table has an instrument; empty otherwise.
   AnswerBytes TakenAnswer(const CommEvent* event) const;

@@ -204,6 +204,7 @@ SeriesInstrument CCutStockTrend::Instrument() const {
   instrument.type = m_stockRecord->Code().marketType;
   instrument.preClose = m_stockRecord->PreviousClose();
   instrument.volumeBase = m_stockRecord->BaseVolume();
+  instrument.volumeUnit = marketdata::GetVolumeUnit(&m_stockRecord->Code(), 0);
   return instrument;
 }
 

@@ -340,6 +340,8 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   // notice here, never read as one.
   int OnPageNotify(int code, std::intptr_t data) override;
   int OnTrendNotice(int code, const TrendViewNotice* notice);
+  // Enter after a typed indicator name: the indicator goes onto its pane; 0 when none was typed.
+  int TakeTypedFormula();
   // The day a history-day cut shows: null clears it to the market's date; a day's record takes
   // its date (a negative date counts trading days back from the market's date), previous close,
   // now data and point count, titles the cut with the date and weekday and resets the series.

@@ -7,6 +7,8 @@
 #include "childframe/KeyboardWizard.h"
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
+#include "settings/CurrentStock.h"
+#include "settings/FormulaHostTable.h"
 
 namespace charts {
 namespace {
@@ -23,6 +25,8 @@ constexpr std::uint32_t kLayoutSecondTrend = 0x10880C0;
 constexpr std::uint32_t kLayoutTrendAbove = 0x200000;
 constexpr std::uint32_t kLayoutOptionAxisRight = 0x800;
 constexpr int kLayoutKeyEnter = 13;
+// The formula kind of the indicators, which a typed name is looked up in.
+constexpr std::uint8_t kIndicatorFormulaKind = 1;
 constexpr int kLayoutKeyDelete = 46;
 constexpr int kLayoutKeyNumStar = 106;
 constexpr int kLayoutKeyPeriod = 190;
@@ -302,6 +306,21 @@ int CCutStockTrend::GetValuePoint(int position, QPoint& point, CZQMinuteFigure* 
 
 // --- Keys ---
 
+int CCutStockTrend::TakeTypedFormula() {
+  // What was typed and named no instrument: an indicator's name goes onto the pane it belongs to,
+  // as a formula chosen from the lists would.
+  settings::ViewRequestBlock& request = settings::CurrentRequest();
+  if (request.text.empty()) return 0;
+  auto* expression = static_cast<formula::CExpression*>(settings::FindFormula(request.text, kIndicatorFormulaKind));
+  if (expression == nullptr) return 0;
+  request.text.clear();
+  TrendViewNotice notice;
+  notice.kind = kNoticeIndicatorChosen;
+  notice.expression = expression;
+  OnTrendNotice(0, &notice);
+  return 1;
+}
+
 int CCutStockTrend::OnCursorKey(int key, int, std::uint32_t flags, views::CZQView* view) {
   if (m_pTrendFigure == nullptr) return 0;
   const bool ctrl = (flags & childframe::kKeyModifierCtrl) != 0;
@@ -324,7 +343,7 @@ int CCutStockTrend::OnCursorKey(int key, int, std::uint32_t flags, views::CZQVie
       RemoveOverlays(kAllOverlays, true);
       Redraw(view);
       return 1;
-    case kLayoutKeyEnter: return 0;
+    case kLayoutKeyEnter: return TakeTypedFormula();
     default: break;
   }
   if ((key == kTrendKeyLeft || key == kTrendKeyRight) && shift) {

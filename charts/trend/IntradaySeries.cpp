@@ -162,16 +162,18 @@ void IntradaySeries::SetCount(int count) { m_count = std::clamp(count, 0, m_capa
 
 // --- The series rules ---
 
+// The volume so far in lots (the base's unit) against the base's share of the points elapsed, in
+// hundredths.
 std::int32_t IntradaySeries::RatioAt(int index, const SeriesInstrument& instrument) const {
   if (instrument.volumeBase == 0) return 0;
-  return SeriesTrunc(m_totalVolume * 100.0 * (m_capacity - 1) /
+  return SeriesTrunc(m_totalVolume / std::max(1, instrument.volumeUnit) * 100.0 * (m_capacity - 1) /
                      (static_cast<double>(instrument.volumeBase) * (index + 1)));
 }
 
 std::int32_t IntradaySeries::TickRatioAt(int minute, const SeriesInstrument& instrument) const {
   if (instrument.volumeBase == 0) return 0;
   const int at = std::clamp(minute, 0, m_pointsPerDay - 1);
-  return SeriesTrunc(m_totalVolume * 100.0 * (m_pointsPerDay - 1) /
+  return SeriesTrunc(m_totalVolume / std::max(1, instrument.volumeUnit) * 100.0 * (m_pointsPerDay - 1) /
                      (static_cast<double>(instrument.volumeBase) * (at + 1)));
 }
 

@@ -39,11 +39,13 @@ struct TrendDayInfo {
 };
 
 // What the rules need of the instrument: its market type, the previous close of its record (which
-// today's trend may change) and the volume base of the volume ratio.
+// today's trend may change), the volume base of the volume ratio (the five-day average day, in
+// lots) and the volume unit (shares a lot) that turns the trend's volumes into lots.
 struct SeriesInstrument {
   foundation::MarketType type = 0;
   std::int32_t preClose = 0;
   std::int32_t volumeBase = 0;
+  int volumeUnit = 1;
   bool Is(foundation::MarketType marketClass) const { return foundation::IsSameMarketClass(type, marketClass); }
 };
 

@@ -25,7 +25,9 @@
 
 #include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
+#include "marketdata/DayRecord.h"
 #include "marketdata/FinanceData.h"
+#include "marketdata/LocalDataPaths.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/RealTimeRows.h"
@@ -411,6 +413,33 @@ TEST_F(TerminalTest, TheIntradayPageShowsItsDataWindowButtonAndHistoryDay) {
   EXPECT_GT(day, 19900101) << history;
   EXPECT_NE(history.find("浦发银行 600000  "), std::string::npos) << history;
   EXPECT_NE(history.find("  历史分时"), std::string::npos) << history;
+  // The day's minutes from the server fill the chart, and the quote panel beside it shows that
+  // day's close, high and low (it showed today's quote).
+  const std::vector<std::string> minutes = Words(terminal.Ask("await trend =" + std::to_string(day), "trend "));
+  ASSERT_GE(minutes.size(), 3u);
+  EXPECT_EQ(minutes[2], "241");
+  // The day's bar of the server's store (the terminal's store has the same files in its folder).
+  std::vector<marketdata::DayRecord> bars;
+  {
+    e2e::FolderData data;
+    const foundation::StockCode code(0x1101, "600000");
+    std::string path = marketdata::GetDataFilePath(&code, marketdata::kKindDayBars);
+    ASSERT_EQ(path.rfind(folder, 0), 0u) << path;
+    path = folder + "server/" + path.substr(folder.size());
+    ASSERT_GT(marketdata::ReadBarFile(path, bars), 2u) << path;
+  }
+  const auto bar = std::find_if(bars.begin(), bars.end(), [day](const marketdata::DayRecord& d) { return d.date == static_cast<std::uint32_t>(day); });
+  ASSERT_NE(bar, bars.end()) << day;
+  terminal.Send("panelcells");
+  const std::string cells = terminal.WaitForLine("panelcells ").value_or("");
+  const auto price = [](std::int32_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value / 1000.0);
+    return std::string(text);
+  };
+  for (const auto& [caption, value] : {std::pair{"成交=", bar->close}, std::pair{"最高=", bar->high}, std::pair{"最低=", bar->low}}) {
+    EXPECT_NE(cells.find(std::string("|") + caption + price(value) + "|"), std::string::npos) << caption << price(value) << " in " << cells;
+  }
   // A past day's volume pane offers no choice of the lower pane.
   if (Where(terminal, "volbutton").has_value()) {
     const std::size_t before = terminal.Lines().size();

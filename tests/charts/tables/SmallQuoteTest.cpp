@@ -189,4 +189,31 @@ TEST(SmallQuoteTest, TheCornerSwitchHidesTheTableButNotItself) {
   EXPECT_EQ(platform::ReadProfileInt(settings::GetProfileFilePath(), "system", charts::kSmallQuoteShowKey, 0), 1);
 }
 
+// The fault: the box stood over the chart's left price labels without covering them, so labels
+// and values were drawn over each other. It fills its own background now, after the labels.
+TEST(SmallQuoteTest, TheBoxCoversWhatIsDrawnUnderIt) {
+  settings::GetSysConfig()->LoadDefaults();
+  CDrawRSmallQuote::SetShown(true);
+  CDrawRSmallQuote box(QRect(0, 0, 90, 300));
+  box.BuildLayout(nullptr, sq::kMinutes);
+  box.SetVisibleByte(1);
+  QImage image(QSize(90, 300), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const QRect inside = box.GetObjectRect().adjusted(2, 20, -2, -2);
+  const auto white = [&] {
+    int count = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+      for (int x = inside.left(); x <= inside.right(); ++x) count += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+    }
+    return count;
+  };
+  QPainter painter(&image);
+  // The view's first pass, where the panes draw, leaves the box out; its second pass, after the
+  // panes' labels, draws it: inside its frame no white of the picture under it is left.
+  box.Draw(painter, image.rect());
+  EXPECT_EQ(white(), inside.width() * inside.height());
+  box.DrawSecondPass(painter, image.rect());
+  EXPECT_EQ(white(), 0);
+}
+
 }  // namespace

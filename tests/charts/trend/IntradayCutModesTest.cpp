@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QMenu>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "charts/trend/CCutStockTrend.h"
@@ -112,6 +114,26 @@ TEST_F(IntradayCutModesTest, TheCursorModeAndEscRemoveTheCursorPointAndTheDataWi
   EXPECT_EQ(cut.CursorBar(), -1);
   EXPECT_FALSE(view.DataWindow()->IsShown());
   EXPECT_EQ(cut.CancelCursor(), 0);
+}
+
+// The fault: the data window of a stock's cursor stayed over the pages the user went on to. It goes
+// with the chart: another instrument on the page or another main chart hides it.
+TEST_F(IntradayCutModesTest, TheDataWindowGoesWithAnotherInstrumentOrMainChart) {
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"another instrument", [this] { view.SetStock(&index); }},
+      {"another main chart", [this] { view.ResetObjects(0); }},
+  };
+  for (const auto& [what, move] : moves) {
+    CCutStockTrend cut(QRect(0, 0, 640, 480), &view, &stock, 0);
+    Fill(cut, 60);
+    settings::GetSysConfig()->SetFlags(charts::kCrossCursorOn, 0);
+    cut.SetCursorPoint(20, -1, &view);
+    ASSERT_NE(view.DataWindow(), nullptr) << what;
+    ASSERT_TRUE(view.DataWindow()->IsShown()) << what;
+    move();
+    EXPECT_FALSE(view.DataWindow()->IsShown()) << what;
+    ClearPage();
+  }
 }
 
 TEST_F(IntradayCutModesTest, StudyCommandsGoToTheActivePaneElseToTheFirstVisiblePaneThatTakesThem) {

@@ -321,6 +321,24 @@ TEST_F(IntradayCutTest, TheMenuOfAStockHasNoOpenInterestAndMarksTheLowerKind) {
   EXPECT_EQ(checked, (std::vector<std::uint32_t>{charts::kCmdLowerVolumeRatio}));
 }
 
+// The fault: the volume-ratio pane set the day's volume in shares against the five-day base in
+// lots and read a hundred times the quote panel's ratio (128.99 against 1.30). The stock's volume
+// is now counted in lots (100 shares) first.
+TEST_F(IntradayCutTest, TheVolumeRatioPaneCountsTheVolumeInTheBasesLots) {
+  foundation::CStockRecord record = stock;
+  record.SetBaseVolume(2400);
+  CCutStockTrend cut(QRect(0, 0, 600, 400), &view, &record, 0);
+  cut.SetLowerKind(charts::kLowerVolumeRatio, false);
+  FillDay(cut, 120, QRect(0, 0, 600, 400));
+  ASSERT_EQ(cut.Series().Count(), 120);
+  // The quote panel's ratio: the day's lots over the base's share of the 120 points of 241.
+  const double expected = cut.Series().TotalVolume() / 100.0 * 240.0 / (2400.0 * 120.0);
+  ASSERT_GT(expected, 0.5);
+  EXPECT_NEAR(cut.Series().Ratios()[119] / 100.0, expected, 0.011);
+  EXPECT_NEAR(cut.VolumeRatioPane()->SeriesValue(0, 119) / 100.0, expected, 0.011);
+  ClearPage();
+}
+
 TEST(LoadBitmapFileTest, OnlyAWholeBitmapFileIsTaken) {
   const std::string folder = testsupport::ProgramFolder();
   QImage made(4, 3, QImage::Format_RGB32);

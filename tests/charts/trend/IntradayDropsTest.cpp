@@ -17,6 +17,7 @@
 #include "formula/compiler/HostAllocator.h"
 #include "platform/ItemDrag.h"
 #include "platform/Messages.h"
+#include "settings/CurrentStock.h"
 #include "tests/charts/trend/IntradayCutFixture.h"
 #include "tests/childframe/RoadTestSupport.h"
 #include "tests/childframe/StoreFormulaFixture.h"
@@ -86,6 +87,26 @@ TEST_F(IntradayDropsTest, AFormulaAndAnInstrumentDraggedOntoThePageReachTheCut) 
   share.code = kIndex.ToBytes();
   DragOntoPage(share);
   EXPECT_TRUE(cut.HasOverlays());
+}
+
+// The fault: an indicator's name typed on the intraday page and Enter changed nothing (the K-line
+// page took it). The name now goes onto the volume pane; a name of no formula leaves the key to
+// the page.
+TEST_F(IntradayDropsTest, AnIndicatorNameTypedAndEnterGoesOntoTheVolumePane) {
+  CCutStockTrend cut(QRect(0, 0, 640, 480), &view, &stock, 0);
+  FillDay(cut, 60, QRect(0, 0, 640, 480));
+  constexpr int kEnter = 13;
+  settings::CurrentRequest().text = "NOSUCH";
+  EXPECT_EQ(cut.OnCursorKey(kEnter, 0, 0, &view), 0);
+  settings::CurrentRequest().text = "MV";
+  EXPECT_EQ(cut.OnCursorKey(kEnter, 0, 0, &view), 1);
+  ASSERT_NE(cut.VolumePane()->MainChart(), nullptr);
+  EXPECT_EQ(cut.VolumePane()->MainChart()->GetExpression(), expression_.get());
+  EXPECT_EQ(cut.PaneFormulas()[1], "MV");
+  EXPECT_TRUE(settings::CurrentRequest().text.empty());
+  // Nothing typed: Enter is left to the page.
+  EXPECT_EQ(cut.OnCursorKey(kEnter, 0, 0, &view), 0);
+  settings::CurrentRequest().text.clear();
 }
 
 TEST_F(IntradayDropsTest, AFullPageRefreshAsksForTodaysTrendOnce) {

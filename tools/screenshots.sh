@@ -254,20 +254,7 @@ with open(path, "ab") as out:
 PY
 ./FennoStar &
 terminal=$!
-# The start page is the quote list, whose tables come later: before its window shows, the terminal
-# says that they are not available yet (提示, answered with Enter).
-window=""
-for try in $(seq 1 120); do
-  window=$(xdotool search --onlyvisible --name "行情分析系统" | head -n 1 || true)
-  [ -n "$window" ] && break
-  early=$(xdotool search --onlyvisible --name "^提示$" | head -n 1 || true)
-  if [ -n "$early" ]; then
-    shot 01-0a-start-page-not-yet-box
-    xdotool windowfocus --sync "$early" key Return
-  fi
-  sleep 0.5
-done
-[ -n "$window" ] || window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
+window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
 # With no quote site configured the terminal says that it cannot connect (提示, its one button
 # answered with Enter), then goes on with the local store.
 for try in $(seq 1 20); do

@@ -688,7 +688,8 @@ inline constexpr std::uint32_t kCommandStarField = 30024;
 inline constexpr std::uint32_t kCommandSelectStock = 29878;
 // What a page file that the switch should open but cannot says; %s is its name.
 inline constexpr const char* kMissingPageFileText = "页面文件 [%s] 不存在,请重新建立！";
-// Pages that come with later units: each says so, with its name, and opens nothing.
+// Pages that come with later units: each says so, with its name, and opens nothing. Those units
+// install the opener when they come.
 using PageKindOpener = std::function<bool(CViewCutPage& page, const char* name, const settings::CodeRecord& record)>;
 void InstallPageKindOpener(PageKindOpener opener);
 // The name of the page file that the user set up for an instrument and a page command; empty for

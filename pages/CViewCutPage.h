@@ -223,6 +223,8 @@ class CViewCutPage : public views::CZQBaseView {
   // The record the keys change (the page's own).
   settings::CodeRecord& KeyRecord() { return m_record; }
   void OnViewKeyDown(int key, int repeat, std::uint32_t flags) override;
+  // Alt+key runs the page's own key dispatch, as the key alone does (F10 keeps the base route).
+  bool OnSysKeyDown(int key, std::uint32_t flags) override;
   // The page keys that the user's key table binds: detail, price table, the two index keys, F5,
   // favourites and the two period keys (actions 0-7); 0 for the others.
   int HotKeyAction(int action, views::CZQView* origin, int a, int b) override;

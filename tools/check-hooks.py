@@ -18,10 +18,11 @@ import os
 import re
 import sys
 
+from sourcetree import block, sources, strip_comments
+
 ROOT = os.path.abspath(next((a for a in sys.argv[1:] if not a.startswith("--")),
                             os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")))
 LISTING = "--list" in sys.argv
-SKIPPED_TOP = {"build", "tests", "bench", "cmake", "res", "tools", "outside", "probe", ".git"}
 START_UP = "shell"
 
 DECLARATION = re.compile(r"^(?:[\w:<>,*&]+[ \t]+)+(Install\w+)\s*\(([^;{]*)\)\s*;", re.M)
@@ -29,35 +30,6 @@ FUNCTION_TYPE = re.compile(r"\busing\s+(\w+)\s*=\s*(?:std::function<|[^;]*\(\s*\
 DEFINITION = re.compile(r"(?:^|\n)[ \t]*(?:[\w:<>,*&]+[ \t]+)+(?:\w+::)*(Install\w+)\s*\([^;{]*\)\s*(?:const\s*)?\{")
 CALL = re.compile(r"\b(Install\w+)\s*\(")
 INSTALLER_WORD = re.compile(r"install", re.I)
-
-
-def sources():
-    for top in sorted(os.listdir(ROOT)):
-        path = os.path.join(ROOT, top)
-        if top in SKIPPED_TOP or top.startswith(".") or not os.path.isdir(path):
-            continue
-        for folder, dirs, files in os.walk(path):
-            dirs.sort()
-            for name in sorted(files):
-                if name.endswith((".cpp", ".h")):
-                    yield os.path.join(folder, name)
-
-
-def strip_comments(text):
-    text = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
-    return re.sub(r"//[^\n]*", "", text)
-
-
-def block(text, start):
-    depth = 0
-    for i in range(start, len(text)):
-        if text[i] == "{":
-            depth += 1
-        elif text[i] == "}":
-            depth -= 1
-            if depth == 0:
-                return text[start + 1:i]
-    return text[start + 1:]
 
 
 def header_note(text, position):
@@ -77,7 +49,7 @@ def header_note(text, position):
 
 
 def main():
-    texts = {path: open(path, encoding="utf-8").read() for path in sources()}
+    texts = {path: open(path, encoding="utf-8").read() for path in sources(ROOT)}
     code = {path: strip_comments(text) for path, text in texts.items()}
     # A hook is set through a function: its installer takes a std::function, a function pointer or
     # a type declared as one.

@@ -5,16 +5,8 @@
 set -euo pipefail
 script=$1
 source_root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-expect() {  # expect <0|1> <tree> <what>
-  local rc=0
-  python3 "$script" "$2" > "$work/out" || rc=$?
-  if [ "$rc" -ne "$1" ]; then
-    echo "FAILED: $3 (exit $rc)"; cat "$work/out"; exit 1
-  fi
-}
+# shellcheck source=../support/CheckScriptTest.sh
+source "$(dirname "$0")/../support/CheckScriptTest.sh"
 
 tree=$work/tree
 fresh() {

@@ -108,3 +108,24 @@ TEST_F(TerminalTest, TheRightInformationBarHidesAndShowsOnStockAndIndexPages) {
 }
 
 }  // namespace
+
+namespace {
+
+// 单元操作 → 点击联动 of a unit's menu turns the unit's click linkage on, marked in the menu after,
+// and off again.
+TEST_F(TerminalTest, TheUnitMenuTurnsClickLinkageOnAndOff) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>页面分割>上下分割"));
+  ASSERT_EQ(terminal.Ask("units"), "units 2");
+  for (const char* before : {"|点击联动|", "|点击联动*|"}) {
+    ASSERT_TRUE(terminal.Do("pick 单元操作>点击联动"));
+    ASSERT_TRUE(e2e::ClickAt(terminal, "right", "unit 0"));
+    const std::string popup = terminal.WaitForLine("popup ").value_or("");
+    EXPECT_NE(popup.find(before), std::string::npos) << popup;
+    EXPECT_EQ(terminal.WaitForLine("chose "), "chose 单元操作>点击联动");
+  }
+  Quit(terminal);
+}
+
+}  // namespace

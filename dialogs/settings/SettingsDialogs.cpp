@@ -50,7 +50,7 @@ CSettingListBox* ShowCombinationPopup(QWidget* page, QPoint screen) {
 void InstallSettingsDialogs() {
   InstallLineStudyPropertySheet();
   commands::InstallCommandTarget(kCommandMultiPeriod, &RunMultiPeriodPrompt);
-  // The name prompts of the pages and work spaces (a new page's name, a saved work space's).
+  // The name prompt of the work-space manager (a new work space's name).
   childframe::InstallPublicInputDialog([](QWidget* parent, childframe::PublicInputRequest& request) {
     const std::string text =
         RunPublicInputDialog(request.caption, request.prompt, request.text, &request.existing, request.options, parent);

@@ -22,6 +22,17 @@ std::vector<int> Navigation(e2e::TerminalProcess& terminal) {
   return numbers;
 }
 
+// The navigation once its number at `index` differs from `before`'s: the command chosen from a menu
+// runs when the menu has closed, after the probe reported the choice. Asked again a bounded number
+// of times; the last answer when it never changes.
+std::vector<int> NavigationChanged(e2e::TerminalProcess& terminal, const std::vector<int>& before, std::size_t index) {
+  std::vector<int> now = Navigation(terminal);
+  for (int tries = 0; tries < 50 && now.size() > index && before.size() > index && now[index] == before[index]; ++tries) {
+    now = Navigation(terminal);
+  }
+  return now;
+}
+
 // The K-line page's menu (the menu key): 左移 and 右移 move the bars in view by a
 // quarter screen, 放大 and 缩小 step the zoom, 修改数据 says that its window is not there yet.
 TEST_F(TerminalTest, TheKLinePageMenuShiftsZoomsAndNamesItsDataWindow) {
@@ -36,16 +47,17 @@ TEST_F(TerminalTest, TheKLinePageMenuShiftsZoomsAndNamesItsDataWindow) {
   const std::vector<int> first = Navigation(terminal);
   ASSERT_EQ(first.size(), 6u);
   ASSERT_NO_FATAL_FAILURE(choose("左移"));
-  const std::vector<int> left = Navigation(terminal);
+  const std::vector<int> left = NavigationChanged(terminal, first, 3);
   ASSERT_EQ(left.size(), 6u);
   EXPECT_LT(left[3], first[3]);
   ASSERT_NO_FATAL_FAILURE(choose("右移"));
-  EXPECT_GT(Navigation(terminal)[3], left[3]);
+  const std::vector<int> right = NavigationChanged(terminal, left, 3);
+  EXPECT_GT(right[3], left[3]);
   ASSERT_NO_FATAL_FAILURE(choose("放大"));
-  const std::vector<int> larger = Navigation(terminal);
-  EXPECT_NE(larger[0], first[0]);
+  const std::vector<int> larger = NavigationChanged(terminal, right, 0);
+  EXPECT_NE(larger[0], right[0]);
   ASSERT_NO_FATAL_FAILURE(choose("缩小"));
-  EXPECT_NE(Navigation(terminal)[0], larger[0]);
+  EXPECT_NE(NavigationChanged(terminal, larger, 0)[0], larger[0]);
   ASSERT_NO_FATAL_FAILURE(choose("修改数据"));
   EXPECT_EQ(terminal.WaitForLine("box "), "box 「修改数据」暂不可用");
   Quit(terminal);

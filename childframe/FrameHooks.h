@@ -68,17 +68,19 @@ using SectorListHook = std::function<bool(CZQChildFrame& frame, const settings::
 SectorListHook InstallSectorListHook(SectorListHook hook);
 bool OpenSectorList(CZQChildFrame& frame, const settings::ViewRequestBlock& block);
 
-// Starts the update-program thread (the delayed update check).
+// Starts the update-program thread (the delayed update check); installed by the update program's
+// link when it comes. Until then "自动升级" says it is not available.
 using UpdateProgramHook = std::function<void()>;
 UpdateProgramHook InstallUpdateProgramHook(UpdateProgramHook hook);
 
 // Shows the single pop-up information window (made on first use, reused after) with a
-// description, an address and a value.
+// description, an address and a value; installed by the information windows when they come.
 using InfoPromptWindowHook =
     std::function<void(const std::string& description, const std::string& address, int value)>;
 InfoPromptWindowHook InstallInfoPromptWindowHook(InfoPromptWindowHook hook);
 
-// Runs the information-grade dialog modally with a mode and a value.
+// Runs the information-grade dialog modally with a mode and a value; installed by the information
+// windows when they come.
 using GradeDialogHook = std::function<void(int mode, int value)>;
 GradeDialogHook InstallGradeDialogHook(GradeDialogHook hook);
 

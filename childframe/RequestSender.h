@@ -57,7 +57,8 @@ void SetLocalProviderHandle(std::int32_t handle);
 std::int32_t GetLocalProviderHandle();
 
 // What the local data provider stores of an answer; `marketDate` is GetCommonMarketDate. Returns
-// the provider's result. Without a store nothing is stored.
+// the provider's result. Without a store nothing is stored. The local store binding installs it
+// while the local provider is bound (LocalStoreBinding).
 using LocalAnswerStore =
     std::function<int(std::span<const std::byte> answer, std::uint32_t marketDate)>;
 void InstallLocalAnswerStore(LocalAnswerStore store);

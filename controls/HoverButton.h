@@ -15,6 +15,7 @@ namespace controls {
 class CHoverButton;
 
 // Opens the menu of a command at the button's lower-left corner; true when the command has one.
+// Installed by the tool bar that gives its buttons menus (none does yet): no button opens a menu.
 using HoverButtonMenuHandler = std::function<bool(CHoverButton& button, std::uint32_t commandId)>;
 void InstallHoverButtonMenuHandler(HoverButtonMenuHandler handler);
 // The commands whose press opens a menu: the three indicator lists and the function list.

@@ -223,6 +223,8 @@ class CViewCutPage : public views::CZQBaseView {
   // The record the keys change (the page's own).
   settings::CodeRecord& KeyRecord() { return m_record; }
   void OnViewKeyDown(int key, int repeat, std::uint32_t flags) override;
+  // Alt+key runs the page's own key dispatch, as the key alone does (F10 keeps the base route).
+  bool OnSysKeyDown(int key, std::uint32_t flags) override;
   // The page keys that the user's key table binds: detail, price table, the two index keys, F5,
   // favourites and the two period keys (actions 0-7); 0 for the others.
   int HotKeyAction(int action, views::CZQView* origin, int a, int b) override;
@@ -688,7 +690,8 @@ inline constexpr std::uint32_t kCommandStarField = 30024;
 inline constexpr std::uint32_t kCommandSelectStock = 29878;
 // What a page file that the switch should open but cannot says; %s is its name.
 inline constexpr const char* kMissingPageFileText = "页面文件 [%s] 不存在,请重新建立！";
-// Pages that come with later units: each says so, with its name, and opens nothing.
+// Pages that come with later units: each says so, with its name, and opens nothing. Those units
+// install the opener when they come.
 using PageKindOpener = std::function<bool(CViewCutPage& page, const char* name, const settings::CodeRecord& record)>;
 void InstallPageKindOpener(PageKindOpener opener);
 // The name of the page file that the user set up for an instrument and a page command; empty for

@@ -116,6 +116,14 @@ void CViewCutPage::OnViewKeyDown(int key, int repeat, std::uint32_t flags) {
   views::CZQBaseView::OnViewKeyDown(key, repeat, flags);
 }
 
+bool CViewCutPage::OnSysKeyDown(int key, std::uint32_t flags) {
+  if (key == kKeyF(10)) return views::CZQBaseView::OnSysKeyDown(key, flags);
+  // Alt on its own stays with the main window (its menu bar).
+  if (key == vk::kShift || key == vk::kControl || key == vk::kMenu) return false;
+  OnViewKeyDown(key, 1, flags);
+  return true;
+}
+
 int CViewCutPage::HotKeyAction(int action, views::CZQView*, int, int) {
   switch (action) {
     case 0: return OnDetailKey();

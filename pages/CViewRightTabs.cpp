@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "foundation/CStockRecord.h"
 #include "marketdata/StockLookup.h"
@@ -215,8 +216,19 @@ void CViewRight::ShowTabMenu(QPoint global) {
     const views::CViewObject* manager = GetRightPanelManager();
     item->setChecked(manager != nullptr && manager->UpdatePageCommandState(ui) && ui.radio ? *ui.radio : id == m_picture);
   }
+  // The broker tables of a Hong Kong stock show the brokers by Chinese name, English name or code.
+  if (m_tabsMarket == 0x2000) {
+    menu.addSeparator();
+    constexpr std::pair<const char*, std::uint32_t> kBrokerNameItems[] = {
+        {"中文经纪名", 29988}, {"English Broker Name", 29989}, {"经纪代码", 29990}};
+    for (const auto& [text, command] : kBrokerNameItems) platform::SetCommandId(menu.addAction(QString::fromUtf8(text)), command);
+  }
   if (const std::uint32_t chosen = platform::RunPopupMenu(menu, global); chosen != 0) {
-    ChooseRightPicture(static_cast<int>(chosen));
+    if (chosen >= kCommandBrokerFirst && chosen <= kCommandBrokerLast) {
+      OnCutMenuCommand(chosen, 0);
+    } else {
+      ChooseRightPicture(static_cast<int>(chosen));
+    }
   }
 }
 

@@ -62,6 +62,7 @@ constexpr UnitCommandText kUnitCommands[] = {
     {kCommandLinkSettings, "联动设置..."}, {kCommandLockUnit, "锁定单元"},
     {kCommandLockWidth, "锁定宽度"},    {kCommandLockHeight, "锁定高度"},
     {kCommandCodeLinkage, "代码联动"},  {kCommandFollowList, "最后页随报价列表联动"},
+    {kCommandClickLinkage, "点击联动"},
     {0, nullptr},
     {kCommandCloseTab, "关闭当前页面"},
 };
@@ -147,6 +148,7 @@ void CZQSplitViewBase::OnRButtonUp(std::uint32_t flags, QPoint point) {
                               : entry.command == kCommandLockHeight  ? kUnitHeightLocked
                               : entry.command == kCommandCodeLinkage ? kCodeLinkage
                               : entry.command == kCommandFollowList  ? kUnitFollowsList
+                              : entry.command == kCommandClickLinkage ? kUnitClickLinkage
                                                                      : 0;
     if (bit != 0) {
       action->setCheckable(true);

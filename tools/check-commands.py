@@ -33,10 +33,11 @@ import os
 import re
 import sys
 
+from sourcetree import block, sources, strip_comments
+
 ROOT = os.path.abspath(next((a for a in sys.argv[1:] if not a.startswith("--")),
                             os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")))
 LISTING = "--list" in sys.argv
-SKIPPED_TOP = {"build", "tests", "bench", "cmake", "res", "tools", "outside", "probe", ".git"}
 EXEMPTIONS = os.path.join(ROOT, "tools", "unoffered-commands.txt")
 LOW, HIGH = 20000, 65000
 
@@ -57,42 +58,12 @@ KEY_FUNCTION = re.compile(r"\b((?:\w+::)*\w*Key\w*)\s*\([^;{)]*\)\s*(?:const\s*)
 SENT_COMMAND = re.compile(r"kMsgCommand\s*,\s*(?:static_cast<[^>]*>\()?\s*([\w:]+)")
 
 
-def sources():
-    for top in sorted(os.listdir(ROOT)):
-        path = os.path.join(ROOT, top)
-        if top in SKIPPED_TOP or top.startswith(".") or not os.path.isdir(path):
-            continue
-        for folder, dirs, files in os.walk(path):
-            dirs.sort()
-            for name in sorted(files):
-                if name.endswith((".cpp", ".h")):
-                    yield os.path.join(folder, name)
-
-
-def strip_comments(text):
-    text = re.sub(r"/\*.*?\*/", " ", text, flags=re.S)
-    return re.sub(r"//[^\n]*", "", text)
-
-
-def block(text, start):
-    """The text of the brace block that opens at start (the braces left out)."""
-    depth = 0
-    for i in range(start, len(text)):
-        if text[i] == "{":
-            depth += 1
-        elif text[i] == "}":
-            depth -= 1
-            if depth == 0:
-                return text[start + 1:i]
-    return text[start + 1:]
-
-
 class Tree:
     def __init__(self):
         self.texts = {}
         self.local = {}
         self.everywhere = {}
-        for path in sources():
+        for path in sources(ROOT):
             text = strip_comments(open(path, encoding="utf-8").read())
             self.texts[path] = text
             names = {}

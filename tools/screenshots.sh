@@ -601,6 +601,25 @@ cursor_back() {
     act "key Left"
   done
 }
+# Reached from the menus and keys: the K-line page's menu (the menu key) with its shift, zoom and
+# data items; the index page (F3) with its right information bar hidden from 分析 and shown again.
+reach_steps() {
+  open_kline 600000
+  xdotool key Menu
+  sleep 0.7
+  shot 21a-kline-page-menu-shift-zoom-data
+  xdotool key Escape
+  sleep 0.3
+  act "key F3"
+  ask page
+  sleep 0.5
+  act "menu 分析>隐藏右边信息栏"
+  sleep 0.7
+  shot 21b-index-page-right-bar-hidden
+  act "menu 分析>显示右边信息栏"
+  sleep 0.7
+  shot 21c-index-page-right-bar-shown
+}
 quit_terminal() {
   act "menu 系统>退出系统"
   wait "$TERMINAL_PID" || true
@@ -943,6 +962,7 @@ ask "await pagetabs =MYPAGE" "pagetabs "
 xdotool mousemove --sync 34 35 click 1
 sleep 0.5
 shot 20c-user-page-tab-after-restart
+reach_steps
 quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six

@@ -437,7 +437,7 @@ void CZQBaseView::OnViewChar(char32_t character) {
   if (!taken || character == '.') PassKeyToFrame(childframe::kKeyMessageChar, static_cast<int>(character));
 }
 
-bool CZQBaseView::OnSysKeyDown(int key) {
+bool CZQBaseView::OnSysKeyDown(int key, std::uint32_t) {
   if (key != kKeyF10) return false;
   if (OnViewKey(key, 1, 0) == 0) PassKeyToFrame(childframe::kKeyMessageDown, key);
   return true;
@@ -450,7 +450,7 @@ void CZQBaseView::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoR
     return;
   }
   if (code == kKeyF10 || (modifiers & Qt::AltModifier)) {
-    if (!OnSysKeyDown(code)) platform::Window::OnKeyDown(key, modifiers, autoRepeat);
+    if (!OnSysKeyDown(code, KeyModifierBits(modifiers))) platform::Window::OnKeyDown(key, modifiers, autoRepeat);
     return;
   }
   OnViewKeyDown(code, 1, KeyModifierBits(modifiers));

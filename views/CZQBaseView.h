@@ -136,8 +136,9 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   virtual int OnKeyDownDefault(int key, int repeat, std::uint32_t flags);
   virtual void OnViewKeyDown(int key, int repeat, std::uint32_t flags);
   virtual void OnViewChar(char32_t character);
-  // F10 first to the objects, then to the page frame; false for other keys (default handling).
-  bool OnSysKeyDown(int key);
+  // A key pressed with Alt (and F10): F10 first to the objects, then to the page frame; false for
+  // other keys (default handling). Pages run their own key dispatch for them.
+  virtual bool OnSysKeyDown(int key, std::uint32_t flags);
   virtual void OnLButtonDown(std::uint32_t flags, QPoint point);
   virtual void OnLButtonUp(std::uint32_t flags, QPoint point);
   virtual void OnLButtonDblClk(std::uint32_t flags, QPoint point);

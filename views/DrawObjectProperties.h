@@ -63,11 +63,12 @@ struct OrderPanelRequest {
 // Shows the sheet over the records; 1 when the user confirmed, 0 otherwise.
 using PropertySheetHook = std::function<int(CZQView* view, std::vector<PropertyRecord>& records)>;
 void InstallPropertySheet(PropertySheetHook hook);
-// Makes the order panel of the request, or null.
+// Makes the order panel of the request, or null; installed by the trading tools when they come.
 using OrderPanelHook = std::function<CChartOrderPanel*(CZQView* view, const OrderPanelRequest& request)>;
 void InstallOrderPanelMaker(OrderPanelHook hook);
 bool HasOrderPanelMaker();
-// Opens the list of the line studies of the view's main figure (the settings dialogs' line list).
+// Opens the list of the line studies of the view's main figure (the settings dialogs' line list);
+// installed by that list when it comes.
 using StudyListHook = std::function<void(CZQView* view)>;
 void InstallStudyListDialog(StudyListHook hook);
 bool HasStudyListDialog();

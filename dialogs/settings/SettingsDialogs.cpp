@@ -5,11 +5,13 @@
 
 #include "charts/kline/CDrawTechKLine.h"
 #include "charts/kline/KLineFigureTypes.h"
+#include "childframe/PageHooks.h"
 #include "commands/CommandTargets.h"
 #include "controls/dialogs/DialogTip.h"
 #include "dialogs/settings/LineStudySheet.h"
 #include "dialogs/settings/MultiPeriodInput.h"
 #include "dialogs/settings/SettingListBox.h"
+#include "dialogs/settings/SmallInputs.h"
 #include "settings/CSysConfig.h"
 #include "shell/CombinationStore.h"
 #include "views/CZQView.h"
@@ -48,6 +50,14 @@ CSettingListBox* ShowCombinationPopup(QWidget* page, QPoint screen) {
 void InstallSettingsDialogs() {
   InstallLineStudyPropertySheet();
   commands::InstallCommandTarget(kCommandMultiPeriod, &RunMultiPeriodPrompt);
+  // The name prompt of the work-space manager (a new work space's name).
+  childframe::InstallPublicInputDialog([](QWidget* parent, childframe::PublicInputRequest& request) {
+    const std::string text =
+        RunPublicInputDialog(request.caption, request.prompt, request.text, &request.existing, request.options, parent);
+    if (text.empty()) return false;
+    request.text = text;
+    return true;
+  });
   settings::InstallDialogTipStyleSink([](const settings::DialogTipStyle& style) {
     auto font = [](const settings::CFontItem* item) { return item != nullptr ? &item->GetFont() : nullptr; };
     auto colour = [](const settings::CColorItem* item) { return item != nullptr ? &item->colour : nullptr; };
@@ -72,6 +82,7 @@ void InstallSettingsDialogs() {
 void RemoveSettingsDialogs() {
   views::InstallPropertySheet({});
   commands::InstallCommandTarget(kCommandMultiPeriod, {});
+  childframe::InstallPublicInputDialog({});
   settings::InstallDialogTipStyleSink({});
   charts::KLineFigureHooks hooks = charts::GetKLineFigureHooks();
   hooks.pageCommand = EarlierPageCommand();

@@ -82,7 +82,8 @@ class CCoolTabPageArchiver {
 };
 
 // --- Slots of later units ---
-// The owner-drawn list box of list-box mode (child 1001 of the strip).
+// The owner-drawn list box of list-box mode (child 1001 of the strip); installed by the list box
+// when it comes (nothing installs it yet).
 using CoolTabListBoxMaker = std::function<QListWidget*(COrvCoolTab& strip)>;
 void InstallCoolTabListBox(CoolTabListBoxMaker maker);
 // "设置Tab标签": edits tab lines (tab-line mode) or a market display name; false after Cancel.
@@ -91,22 +92,27 @@ struct TabManageRequest {
   std::vector<std::string> lines;
   std::string marketName;
 };
+// Installed by the tab-definition dialog when it comes.
 using TabManageDialog = std::function<bool(QWidget* parent, TabManageRequest& request)>;
 void InstallTabManageDialog(TabManageDialog dialog);
-// "设置商品分类": the sector wizard; the chosen sector name, empty after Cancel.
+// "设置商品分类": the sector wizard; the chosen sector name, empty after Cancel. Installed by the
+// sector wizard when it comes.
 using BlockWizardDialog = std::function<std::string(QWidget* parent, std::string_view tab)>;
 void InstallBlockWizard(BlockWizardDialog dialog);
 // Opens a file of the HTML folder, or a link (open kind and address), in the HTML page; false when
-// it cannot.
+// it cannot. Installed by the HTML page when it comes.
 using HtmlPageOpener = std::function<bool(int openKind, const std::string& target)>;
 void InstallHtmlPageOpener(HtmlPageOpener opener);
-// The information page's embedded browser opens an address.
+// The information page's embedded browser opens an address; installed by the information page
+// when it comes.
 using InfoPageOpener = std::function<bool(const std::string& address)>;
 void InstallInfoPageOpener(InfoPageOpener opener);
-// The main frame's layout menu for the selected page at a screen point.
+// The main frame's layout menu for the selected page at a screen point; installed with the page
+// layouts' menu when it comes.
 using PageLayoutMenu = std::function<bool(QPoint screen)>;
 void InstallPageLayoutMenu(PageLayoutMenu menu);
-// The page frame's link opener for an outside order program (section "外部委托设置").
+// The page frame's link opener for an outside order program (section "外部委托设置"); installed
+// with the trading links when they come.
 using OrderLinkOpener = std::function<bool(const std::string& value, const std::string& section)>;
 void InstallOrderLinkOpener(OrderLinkOpener opener);
 

@@ -278,7 +278,8 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   const std::string kinds = "主图类型>[Ｋ线图*|收盘价线|美国线|宝塔线|压缩线|~圈叉线]|"
                             "坐标类型>[普通坐标*|百分比坐标|等比坐标|等分坐标|对数坐标|黄金分割坐标|-|坐标翻转]|";
   const std::string klineMenu = "popup 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
-                                "指标图选择>[-|缺省]|" + kinds + "-|阶段统计|隐藏指标|~删除指示|平移画面|-|前复权|后复权|不复权*|-|";
+                                "指标图选择>[-|缺省]|" + kinds + "-|阶段统计|隐藏指标|~删除指示|平移画面|放大|缩小|左移|右移|-|区间统计|修改数据|-|"
+                                "前复权|后复权|不复权*|-|";
   // The page menu ends with the favourites item, then 画线工具条 and the line-study tools.
   const auto menuOpens = [&terminal, &klineMenu](const std::string& favourites) {
     ASSERT_TRUE(terminal.Do("key Menu"));

@@ -193,4 +193,23 @@ TEST_F(ToolDialogsEndToEnd, ThePasswordChangeReachesTheQuoteServer) {
   Quit(terminal);
 }
 
+// 系统 → 工作区 → 管理工作区..., 添加工作区: the name prompt asks for the new work space's name, and
+// the work space is in "WindowTab.ini" after the terminal closes.
+TEST_F(ToolDialogsEndToEnd, TheWorkSpaceManagerAsksForANewWorkSpacesName) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(Start(terminal));
+  ASSERT_TRUE(Choose(terminal, "系统>工作区>管理工作区..."));
+  ASSERT_EQ(terminal.Ask("await window 设置/打开工作区...", "window "), "window 设置/打开工作区... 1");
+  ASSERT_TRUE(TabTo(terminal, "设置/打开工作区...", 10071));
+  Keys(terminal, {"key space"});
+  ASSERT_EQ(terminal.Ask("await window 请输入名称...", "window "), "window 请输入名称... 1");
+  EXPECT_TRUE(Shows(Dialog(terminal, "请输入名称..."), "10245:工作区名称："));
+  Keys(terminal, {"WORK2", "key Return"});
+  EXPECT_FALSE(Shown(terminal, "请输入名称..."));
+  Keys(terminal, {"key Escape"});
+  Quit(terminal);
+  platform::ClearProfileCache();
+  EXPECT_EQ(platform::ReadProfileString(folder + "Setting/WindowTab.ini", "WORK2", "WORK2", "-"), "WORK2");
+}
+
 }  // namespace

@@ -242,11 +242,11 @@ TEST_F(BaseViewTest, KeysGoToTheObjectsFirstAndCharactersToThePageFrame) {
   }
   // F10: to the objects first, then to the frame as a key.
   view.passed.clear();
-  EXPECT_TRUE(view.OnSysKeyDown(121));
+  EXPECT_TRUE(view.OnSysKeyDown(121, 0));
   EXPECT_EQ(view.passed, std::vector<int>{121});
   blue.takesKey = 121;
   view.passed.clear();
-  view.OnSysKeyDown(121);
+  view.OnSysKeyDown(121, 0);
   EXPECT_TRUE(view.passed.empty());
   EXPECT_EQ(view.OnViewKey(0x26, 1, 0), 0);
 }

@@ -607,7 +607,7 @@ reach_steps() {
   open_kline 600000
   xdotool key Menu
   sleep 0.7
-  shot 21a-kline-page-menu-shift-zoom-data
+  shot 24a-kline-page-menu-shift-zoom-data
   xdotool key Escape
   sleep 0.3
   act "key F3"
@@ -615,10 +615,10 @@ reach_steps() {
   sleep 0.5
   act "menu 分析>隐藏右边信息栏"
   sleep 0.7
-  shot 21b-index-page-right-bar-hidden
+  shot 24b-index-page-right-bar-hidden
   act "menu 分析>显示右边信息栏"
   sleep 0.7
-  shot 21c-index-page-right-bar-shown
+  shot 24c-index-page-right-bar-shown
 }
 quit_terminal() {
   act "menu 系统>退出系统"

@@ -5,11 +5,13 @@
 
 #include "charts/kline/CDrawTechKLine.h"
 #include "charts/kline/KLineFigureTypes.h"
+#include "childframe/PageHooks.h"
 #include "commands/CommandTargets.h"
 #include "controls/dialogs/DialogTip.h"
 #include "dialogs/settings/LineStudySheet.h"
 #include "dialogs/settings/MultiPeriodInput.h"
 #include "dialogs/settings/SettingListBox.h"
+#include "dialogs/settings/SmallInputs.h"
 #include "settings/CSysConfig.h"
 #include "shell/CombinationStore.h"
 #include "views/CZQView.h"
@@ -67,9 +69,16 @@ void InstallSettingsDialogs() {
     if (EarlierPageCommand()) EarlierPageCommand()(figure, command, argument);
   };
   charts::InstallKLineFigureHooks(hooks);
+  // The names asked for elsewhere (a new work space of the work-space manager).
+  childframe::InstallPublicInputDialog([](QWidget* parent, childframe::PublicInputRequest& request) {
+    request.text = RunPublicInputDialog(request.caption, request.prompt, request.text, &request.existing,
+                                        request.options, parent);
+    return !request.text.empty();
+  });
 }
 
 void RemoveSettingsDialogs() {
+  childframe::InstallPublicInputDialog({});
   views::InstallPropertySheet({});
   commands::InstallCommandTarget(kCommandMultiPeriod, {});
   settings::InstallDialogTipStyleSink({});

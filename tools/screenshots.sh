@@ -741,6 +741,9 @@ where view
 if [ "$px" != "-" ]; then act "move $px $py"; fi
 sleep 0.5
 shot 06-star-field
+# The star field's own strip at the bottom of the page: the markets it can show, 板块 and 自定.
+ask pagestrip; echo "$reply" >&2
+shot 12e-page-standard-tabs
 # A right click on the page reaches the star field: its menu of axes and kinds (the probe answers
 # it: the items go to the log).
 act "pick -"
@@ -905,11 +908,27 @@ sleep 1
 shot 10d-plain-kline-page-reopened
 tool_dialogs
 # The user page made before the restart (20-new-page-dialog) is still a tab of its work space; a click on its tab
-# (the first one) shows it again, its split page as it was saved.
+# shows it again, its split page as it was saved.
 ask "await pagetabs =MYPAGE" "pagetabs "
-xdotool mousemove --sync 34 35 click 1
+click_on left "pagetab MYPAGE"
+ask "await pagetabsel =MYPAGE" "pagetabsel "
 sleep 0.5
 shot 20c-user-page-tab-after-restart
+# 系统 → 工作区 → 管理工作区..., its button 添加工作区: the name asked for, typed, and the new work space
+# listed beside the one the user page is in.
+act "menu 系统>工作区>管理工作区..."
+ask "await window 设置/打开工作区" "window "
+tab_to "设置/打开工作区" 10071
+act "key space"
+ask "await window 请输入名称..." "window "
+act "type 自选工作区"
+sleep 0.5
+shot 20d2-work-space-name-input
+act "key Return"
+ask "await window 请输入名称... !1" "window "
+sleep 0.5
+shot 20d3-work-space-added
+act "key Escape"
 quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six

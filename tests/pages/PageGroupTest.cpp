@@ -230,7 +230,7 @@ TEST_F(PageGroupTest, DamagedAndHugeWorkSpaceFilesAreReadWithinBounds) {
   many += "[我的分组]\n";
   for (int i = 0; i < 50; ++i) many += huge + std::to_string(i) + "=" + huge + "\n";
   many += "拆分页面=拆分页面\n";
-  testsupport::WriteFile("Setting/WindowTab.ini", many);
+  testsupport::WriteFile("Setting/WindowTab.ini", platform::Utf8ToGbk(many));
   EXPECT_EQ(pages::WorkSpaceNames().size(), 10001u);
   pages::CTabManagerWnd bar;
   ASSERT_TRUE(bar.Attach(host.Frame()));

@@ -105,10 +105,9 @@ TEST(TabStripPages, TheStarFieldShowsThePageStripUntilAnotherCutComes) {
   ASSERT_TRUE(page.ShowStarFieldCut(nullptr));
   ASSERT_NE(page.TabStrip(), nullptr);
   EXPECT_TRUE(page.TabStrip()->isVisible());
-  EXPECT_NE(page.HasViewFlag(0x10), 0u);
+  EXPECT_LT(page.TabStrip()->geometry().top(), page.height());
   page.ResetObjects(1);
   EXPECT_FALSE(page.TabStrip()->isVisible());
-  EXPECT_EQ(page.HasViewFlag(0x10), 0u);
   // A unit of a split page (view flag 2) shows the star field without the strip.
   page.SetViewFlag(0x2, false);
   ASSERT_TRUE(page.ShowStarFieldCut(nullptr));

@@ -566,9 +566,16 @@ choose_code() {
   act "key Return"
   ask page
 }
-# 系统 → 页面另存为 / 打开页面 with the file picker answered with the path.
-save_page() { act "file $1"; act "menu 系统>页面另存为"; await "picker "; ask pages; }
-open_page() { act "file $1"; act "menu 系统>打开页面"; await "picker "; ask pages; }
+# 系统 → 页面另存为 with the page's name typed (capitals: the page file is SelfDir/NAME.qte) and its
+# hot key after Tab, until the page is a tab of the work space; 系统 → 打开页面文件 with the file
+# picker answered with the path.
+save_page() {
+  act "menu 系统>页面另存为"
+  ask "await window 版面另保存为..." "window "
+  act "type $1"; act "key Tab"; act "type $2"; act "key Return"
+  ask "await pagetabs =$1" "pagetabs "
+}
+open_page() { act "file $1"; act "menu 系统>打开页面文件"; await "picker "; ask pages; }
 # Left until the K-line page's cursor is at least N bars before the last bar.
 cursor_back() {
   local -a nav
@@ -676,7 +683,7 @@ sleep 0.5
 shot 05f-kline-areas-back
 # The K-line page alone in its frame saved to a page file: opened later, it comes back as a plain
 # page with its chart.
-save_page "$PWD/SelfDir/plain-kline.qte"
+save_page PLAINKLINE PK
 # The memo book's days on the K-line page: a memo on the 1st, 11th and 21st of every month in the
 # instrument's index file ("Memo/600000/600000.idx", 335-byte records: title at 5, date at 195),
 # the page shown again (Enter on its code, F5): a memo mark under each bar of those days.
@@ -897,13 +904,13 @@ act "key Escape"
 sleep 0.5
 shot 10b-kline-formula-dropped
 # The page saved to a page file and opened again: another page with the same instrument and areas.
-save_page "$PWD/SelfDir/kline.qte"
-open_page "$PWD/SelfDir/kline.qte"
+save_page KLINE KL
+open_page "$PWD/SelfDir/KLINE.qte"
 sleep 1
 shot 10c-kline-page-reopened
 # The plain K-line page saved before, opened from its page file: a page of its own with the chart,
 # its instrument and its areas.
-open_page "$PWD/SelfDir/plain-kline.qte"
+open_page "$PWD/SelfDir/PLAINKLINE.qte"
 sleep 1
 shot 10d-plain-kline-page-reopened
 tool_dialogs

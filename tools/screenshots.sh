@@ -349,7 +349,7 @@ tab_strips() {
   sleep 1.5
   shot 12-page-tab-bar
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove --sync $((X + WIDTH - 8)) $((Y + 36)) click 1
+  xdotool mousemove --sync $((X + WIDTH - 8)) $((Y + 66)) click 1
   sleep 0.7
   shot 12b-tab-overflow-list
   xdotool key Escape

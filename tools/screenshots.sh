@@ -569,11 +569,17 @@ choose_code() {
 # 系统 → 页面另存为 with the page's name typed (capitals: the page file is SelfDir/NAME.qte) and its
 # hot key after Tab, until the page is a tab of the work space; 系统 → 打开页面文件 with the file
 # picker answered with the path.
+# A dialog of the title, once it shows, takes the keys (no window manager gives it the focus).
+focus_dialog() {
+  ask "await window $1" "window "
+  xdotool windowfocus --sync "$(xdotool search --sync --onlyvisible --name "$1" | head -n 1)"
+}
 save_page() {
   act "menu 系统>页面另存为"
-  ask "await window 版面另保存为..." "window "
+  focus_dialog "版面另保存为..."
   act "type $1"; act "key Tab"; act "type $2"; act "key Return"
   ask "await pagetabs =$1" "pagetabs "
+  xdotool windowfocus --sync "$window"
 }
 open_page() { act "file $1"; act "menu 系统>打开页面文件"; await "picker "; ask pages; }
 # Left until the K-line page's cursor is at least N bars before the last bar.
@@ -748,9 +754,6 @@ where view
 if [ "$px" != "-" ]; then act "move $px $py"; fi
 sleep 0.5
 shot 06-star-field
-# The star field's own strip at the bottom of the page: the markets it can show, 板块 and 自定.
-ask pagestrip; echo "$reply" >&2
-shot 12e-page-standard-tabs
 # A right click on the page reaches the star field: its menu of axes and kinds (the probe answers
 # it: the items go to the log).
 act "pick -"
@@ -924,18 +927,20 @@ shot 20c-user-page-tab-after-restart
 # 系统 → 工作区 → 管理工作区..., its button 添加工作区: the name asked for, typed, and the new work space
 # listed beside the one the user page is in.
 act "menu 系统>工作区>管理工作区..."
-ask "await window 设置/打开工作区" "window "
+focus_dialog "设置/打开工作区"
 tab_to "设置/打开工作区" 10071
 act "key space"
-ask "await window 请输入名称..." "window "
+focus_dialog "请输入名称..."
 act "type 自选工作区"
 sleep 0.5
 shot 20d2-work-space-name-input
 act "key Return"
 ask "await window 请输入名称... !1" "window "
+focus_dialog "设置/打开工作区"
 sleep 0.5
 shot 20d3-work-space-added
 act "key Escape"
+xdotool windowfocus --sync "$window"
 quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six
@@ -944,6 +949,14 @@ cd "$work/terminal-full"
 beside_server "$work/server-full"
 # F3 from a stock's intraday page shows the Shanghai index page; Page Down steps through the
 # built-in index pages to the multi-index page.
+open_code 600000
+# 功能 → 星空图 on the start page: the star field with the page's own strip at its bottom, the
+# markets it can show, 板块 and 自定; the code typed again brings the intraday page back.
+act "menu 功能>星空图"
+ask "await starfield" "starfield "
+ask "await pagestrip !-" "pagestrip "; echo "$reply" >&2
+sleep 0.5
+shot 12e-page-standard-tabs
 open_code 600000
 act "key F3"
 for step in 1 2 3 4 5 6 7 8; do

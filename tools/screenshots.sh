@@ -603,6 +603,32 @@ quit_terminal() {
 # 2. Beside the test quote server: quotes from the server.
 beside_server "$work/server"
 shot 03-main-window-server
+# The user page made before the restart (20-new-page-dialog) is still a tab of its work space; a click on its tab
+# shows it again, its split page as it was saved. The page the run came back with is shown again after.
+ask "await pagetabs =MYPAGE" "pagetabs "
+click_on left "pagetab MYPAGE"
+ask "await pagetabsel =MYPAGE" "pagetabsel "
+sleep 0.5
+shot 20c-user-page-tab-after-restart
+# 系统 → 工作区 → 管理工作区..., its button 添加工作区: the name asked for, typed, and the new work space
+# listed beside the one the user page is in.
+act "menu 系统>工作区>管理工作区..."
+focus_dialog "设置/打开工作区"
+tab_to "设置/打开工作区" 10071
+act "key space"
+focus_dialog "请输入名称..."
+act "type 自选工作区"
+sleep 0.5
+shot 20d2-work-space-name-input
+act "key Return"
+ask "await window 请输入名称... !1" "window "
+focus_dialog "设置/打开工作区"
+sleep 0.5
+shot 20d3-work-space-added
+act "key Escape"
+xdotool windowfocus --sync "$window"
+click_on left "pagetab 拆分页面"
+ask "await pagetabsel =拆分页面" "pagetabsel "
 # The intraday trend of a stock, its code typed on the page and Enter: the day's points from the
 # server, extended by pushes.
 open_code 600000
@@ -917,30 +943,6 @@ open_page "$PWD/SelfDir/PLAINKLINE.qte"
 sleep 1
 shot 10d-plain-kline-page-reopened
 tool_dialogs
-# The user page made before the restart (20-new-page-dialog) is still a tab of its work space; a click on its tab
-# shows it again, its split page as it was saved.
-ask "await pagetabs =MYPAGE" "pagetabs "
-click_on left "pagetab MYPAGE"
-ask "await pagetabsel =MYPAGE" "pagetabsel "
-sleep 0.5
-shot 20c-user-page-tab-after-restart
-# 系统 → 工作区 → 管理工作区..., its button 添加工作区: the name asked for, typed, and the new work space
-# listed beside the one the user page is in.
-act "menu 系统>工作区>管理工作区..."
-focus_dialog "设置/打开工作区"
-tab_to "设置/打开工作区" 10071
-act "key space"
-focus_dialog "请输入名称..."
-act "type 自选工作区"
-sleep 0.5
-shot 20d2-work-space-name-input
-act "key Return"
-ask "await window 请输入名称... !1" "window "
-focus_dialog "设置/打开工作区"
-sleep 0.5
-shot 20d3-work-space-added
-act "key Escape"
-xdotool windowfocus --sync "$window"
 quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six

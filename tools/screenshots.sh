@@ -571,8 +571,10 @@ choose_code() {
 # picker answered with the path.
 # A dialog of the title, once it shows, takes the keys (no window manager gives it the focus).
 focus_dialog() {
+  local dialog
   ask "await window $1" "window "
-  xdotool windowfocus --sync "$(xdotool search --sync --onlyvisible --name "$1" | head -n 1)"
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true)
+  if [ -n "$dialog" ]; then xdotool windowfocus --sync "$dialog"; else echo "no window: $1" >&2; fi
 }
 save_page() {
   act "menu 系统>页面另存为"
@@ -612,7 +614,10 @@ sleep 0.5
 shot 20c-user-page-tab-after-restart
 # 系统 → 工作区 → 管理工作区..., its button 添加工作区: the name asked for, typed, and the new work space
 # listed beside the one the user page is in.
-act "menu 系统>工作区>管理工作区..."
+# The work-space menu is made as it opens: the keys open it (its last item is 管理工作区...).
+xdotool key --delay 300 alt+s g
+sleep 0.7
+xdotool key --delay 300 Up Return
 focus_dialog "设置/打开工作区"
 tab_to "设置/打开工作区" 10071
 act "key space"

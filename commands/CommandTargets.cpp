@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "commands/SystemSettings.h"
-#include "shell/CMainFrame.h"
 #include "platform/MessageBox.h"
 
 namespace commands {
@@ -80,18 +79,7 @@ std::string NotAvailableText(std::string_view name) {
   return text;
 }
 
-namespace {
-int g_statusBarNotices = 0;
-}  // namespace
-
-NotAvailableInStatusBar::NotAvailableInStatusBar() { ++g_statusBarNotices; }
-NotAvailableInStatusBar::~NotAvailableInStatusBar() { --g_statusBarNotices; }
-
 void SayNotAvailable(std::string_view name) {
-  if (g_statusBarNotices > 0) {
-    if (CMainFrame* frame = CMainFrame::Instance()) frame->SetStatusText(QString::fromStdString(NotAvailableText(name)));
-    return;
-  }
   platform::MessageBox(nullptr, NotAvailableText(name), {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information});
 }
 

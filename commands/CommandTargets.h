@@ -37,15 +37,6 @@ SystemSettingsHook InstallSystemSettings(SystemSettingsHook hook);
 
 // Tells the user that a function is not there yet: "「name」暂不可用".
 void SayNotAvailable(std::string_view name);
-// While one lives, SayNotAvailable writes to the status bar instead of a box: the start page's own
-// start command is nothing the user chose, and a box would stand before the main window shows.
-class NotAvailableInStatusBar {
- public:
-  NotAvailableInStatusBar();
-  ~NotAvailableInStatusBar();
-  NotAvailableInStatusBar(const NotAvailableInStatusBar&) = delete;
-  NotAvailableInStatusBar& operator=(const NotAvailableInStatusBar&) = delete;
-};
 std::string NotAvailableText(std::string_view name);
 
 }  // namespace commands

@@ -456,8 +456,6 @@ void CTerminalStartup::CreateMainFrame() {
 }
 
 void CTerminalStartup::OpenFirstPage() {
-  // The start pages' own start commands tell what is not there yet in the status bar.
-  const commands::NotAvailableInStatusBar quiet;
   // The start pages; their first show waits until the program's data are up.
   m_docManager->SetFirstShowDeferred(true);
   childframe::CZQChildFrame* start = m_docManager->OpenStartPages();

@@ -81,17 +81,5 @@ TEST_F(ProgramCommandsTest, TheCalculatorSaysItIsNotThereUntilItsWindowIs) {
   EXPECT_FALSE(commands::RouteProgramCommand(frame, 41700));
 }
 
-// While the start pages open, "not available yet" goes to the status bar: no box stands before
-// the main window. Afterwards the box comes again.
-TEST_F(ProgramCommandsTest, NotAvailableGoesToTheStatusBarWhileThePagesStart) {
-  {
-    const commands::NotAvailableInStatusBar quiet;
-    commands::SayNotAvailable("行情报价");
-    EXPECT_TRUE(boxes.empty());
-  }
-  commands::SayNotAvailable("行情报价");
-  EXPECT_EQ(boxes, std::vector<std::string>{"「行情报价」暂不可用"});
-}
-
 }  // namespace
 }  // namespace commandtests

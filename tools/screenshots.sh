@@ -612,26 +612,6 @@ click_on left "pagetab MYPAGE"
 ask "await pagetabsel =MYPAGE" "pagetabsel "
 sleep 0.5
 shot 20c-user-page-tab-after-restart
-# 系统 → 工作区 → 管理工作区..., its button 添加工作区: the name asked for, typed, and the new work space
-# listed beside the one the user page is in.
-# The work-space menu is made as it opens: the keys open it (its last item is 管理工作区...).
-xdotool key --delay 300 alt+s g
-sleep 0.7
-xdotool key --delay 300 Up Return
-focus_dialog "设置/打开工作区"
-tab_to "设置/打开工作区" 10071
-act "key space"
-focus_dialog "请输入名称..."
-act "type 自选工作区"
-sleep 0.5
-shot 20d2-work-space-name-input
-act "key Return"
-ask "await window 请输入名称... !1" "window "
-focus_dialog "设置/打开工作区"
-sleep 0.5
-shot 20d3-work-space-added
-act "key Escape"
-xdotool windowfocus --sync "$window"
 click_on left "pagetab 拆分页面"
 ask "await pagetabsel =拆分页面" "pagetabsel "
 # The intraday trend of a stock, its code typed on the page and Enter: the day's points from the

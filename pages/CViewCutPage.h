@@ -482,6 +482,11 @@ class CViewCutPage : public views::CZQBaseView {
   // the tab strips are not there (InstallTabStrip).
   QWidget* ShowTabStrip(std::uint32_t flags, QWidget* strip) override;
   QWidget* TabStrip() const { return m_tabStrip.data(); }
+  // The star field shows the page's tab strip (the markets, 板块 and 自定 it can show, flag set
+  // 0x100061), except in page mode 2 and with view flag 2; whatever main cut comes next hides
+  // the strip again.
+  bool ShowStarFieldCut(const foundation::CStockRecord* stock) override;
+  void OnResetObjects(int flag) override;
   // The page's own tab strip is its second bar (at the bottom unless view flag 0x20 is set).
   QWidget* GetSecondBar() const override { return m_tabStrip.data(); }
 

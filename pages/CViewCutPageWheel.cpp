@@ -171,4 +171,15 @@ QWidget* CViewCutPage::ShowTabStrip(std::uint32_t flags, QWidget* strip) {
   return strip;
 }
 
+bool CViewCutPage::ShowStarFieldCut(const foundation::CStockRecord* stock) {
+  if (!CZQBaseView::ShowStarFieldCut(stock)) return false;
+  if (!IsPageMode(2) && HasViewFlag(views::kViewFlagSplitA) == 0) ShowTabStrip(kTabStripFlag, nullptr);
+  return true;
+}
+
+void CViewCutPage::OnResetObjects(int flag) {
+  CZQBaseView::OnResetObjects(flag);
+  if (m_tabStrip != nullptr && m_tabStrip->isVisible()) ShowTabStrip(0, m_tabStrip.data());
+}
+
 }  // namespace pages

@@ -241,6 +241,15 @@ bool CZQDocManager::OpenPageByName(const std::string& givenName, childframe::CZQ
 
   childframe::CZQChildFrame* frame = nullptr;
   if (found == 1) {
+    // A user page that is open already comes to the front: a second window of it would save over
+    // the first one's changes in the same page file.
+    for (childframe::CZQChildFrame* open : OpenPageFrames()) {
+      const CZQDoc* document = CZQDoc::OfFrame(open);
+      if (document == nullptr || !SamePageName(document->PageRecord().m_pageName, name)) continue;
+      ActivatePageFrame(*open);
+      if (frameOut != nullptr) *frameOut = open;
+      return true;
+    }
     CZQMultiDocTemplate* pageTemplate = FindCommandTemplate(record.m_pageId);
     if (pageTemplate == nullptr) return Fail("页面 \"" + name + "\" 的页面种类不能打开");
     std::string error;

@@ -328,6 +328,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("focus"), &FocusReport},
       {QStringLiteral("entrylist"), &EntryListReport},
       {QStringLiteral("pagetabs"), &PageTabsReport},
+      {QStringLiteral("pagetabsel"), &PageTabSelectionReport},
+      {QStringLiteral("pagestrip"), &PageStripReport},
       {QStringLiteral("lastfunction"), &LastFunctionReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();

@@ -736,6 +736,7 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     if (list == nullptr || row < 0 || row >= list->count()) return std::nullopt;
     return list->viewport()->mapToGlobal(list->visualItemRect(list->item(row)).center());
   }
+  if (what.startsWith(QStringLiteral("pagetab"))) return PageTabPoint(words);
   if (what == QStringLiteral("widget")) {
     // A visible widget by its object name.
     if (const QWidget* widget = FindVisible<QWidget>(words.value(2))) return widget->mapToGlobal(widget->rect().center());

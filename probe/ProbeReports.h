@@ -112,6 +112,14 @@ std::string EntryListReport();
 // DIGEST" of the report column table (its entries and a digest of every entry's group, id and
 // column-file line), "columns ID LINE" of one entry ("columns ID -" without one).
 std::string PageTabsReport();
+// "pagetabsel CAPTION" of the page tab bar's selected tab, "pagetabsel -" when none is selected.
+std::string PageTabSelectionReport();
+// Points on the page tab bar: "pagetab CAPTION" the tab, "pagetabclose CAPTION" its close box,
+// "pagetabbutton ID" a button at the bar's end (1202 the list of its pages).
+std::optional<QPoint> PageTabPoint(const QStringList& words);
+// "pagestrip ITEM|…" of the active page view's own tab strip while it shows (its fixed items, then
+// its tabs), "pagestrip -" while it is hidden.
+std::string PageStripReport();
 std::string KLineLinesReport(const std::string& name);
 std::string ColumnsReport(const QStringList& words);
 

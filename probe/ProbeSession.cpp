@@ -12,6 +12,8 @@
 #include "formula/compiler/FormulaLine.h"
 #include "formula/compiler/FormulaValue.h"
 #include "grids/controls/CColumnPropertyTable.h"
+#include "grids/controls/COrvCoolTab.h"
+#include "grids/controls/CTabAddButton.h"
 #include "pages/CTabManagerWnd.h"
 #include "pages/CViewCutPage.h"
 #include "probe/ProbeReports.h"
@@ -40,6 +42,45 @@ std::string PageTabsReport() {
     tabs += bar->TabCaption(i) + ":" + (bar->IsTabEnabled(i) ? "1" : "0");
   }
   return "pagetabs " + tabs;
+}
+
+std::string PageTabSelectionReport() {
+  const pages::CTabManagerWnd* bar = pages::GetTabManagerWnd();
+  const grids::COrvCoolTab* strip = bar != nullptr ? bar->Strip() : nullptr;
+  const grids::CCoolTabItem* item = strip != nullptr ? strip->GetCurSelItem() : nullptr;
+  return "pagetabsel " + (item != nullptr ? item->text : std::string("-"));
+}
+
+std::optional<QPoint> PageTabPoint(const QStringList& words) {
+  const pages::CTabManagerWnd* bar = pages::GetTabManagerWnd();
+  grids::COrvCoolTab* strip = bar != nullptr ? bar->Strip() : nullptr;
+  if (strip == nullptr || !strip->isVisible()) return std::nullopt;
+  const QString what = words.value(1);
+  if (what == QStringLiteral("pagetabbutton")) {
+    const grids::CTabAddButton* button = strip->FindButton(words.value(2).toInt());
+    if (button == nullptr || !button->isVisible() || button->width() <= 0) return std::nullopt;
+    return button->mapToGlobal(button->rect().center());
+  }
+  const std::string caption = words.mid(2).join(u' ').toStdString();
+  for (int i = 0; i < strip->GetItemCount(); ++i) {
+    const grids::CCoolTabItem* item = strip->GetItemPtr(i);
+    if (item->text != caption) continue;
+    // A tab that did not fit (or a close box not drawn) cannot be clicked.
+    const QRect box = what == QStringLiteral("pagetabclose") ? item->closeRect : item->rect;
+    if (box.isEmpty() || !strip->rect().contains(box.center())) return std::nullopt;
+    return strip->mapToGlobal(box.center());
+  }
+  return std::nullopt;
+}
+
+std::string PageStripReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const auto* strip = page != nullptr ? dynamic_cast<const grids::COrvCoolTab*>(page->TabStrip()) : nullptr;
+  if (strip == nullptr || !strip->isVisible()) return "pagestrip -";
+  std::string items;
+  for (int i = 0; i < strip->GetFixedItemCount(); ++i) items += (items.empty() ? "" : "|") + strip->GetFixedItem(i)->text;
+  for (int i = 0; i < strip->GetItemCount(); ++i) items += (items.empty() ? "" : "|") + strip->GetItemPtr(i)->text;
+  return "pagestrip " + items;
 }
 
 std::string KLineLinesReport(const std::string& name) {

@@ -358,7 +358,7 @@ tab_strips() {
   sleep 1.5
   shot 12-page-tab-bar
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool mousemove --sync $((X + WIDTH - 8)) $((Y + 36)) click 1
+  xdotool mousemove --sync $((X + WIDTH - 8)) $((Y + 66)) click 1
   sleep 0.7
   shot 12b-tab-overflow-list
   xdotool key Escape
@@ -575,21 +575,24 @@ choose_code() {
   act "key Return"
   ask page
 }
-# 系统 → 页面另存为 / 打开页面 with the file picker answered with the path.
-# 系统 → 页面另存为 names the page in its dialog (the name, Tab, its hot key, Enter): it is written
-# to SelfDir/<NAME>.qte and joins the work space as a tab. 系统 → 打开页面文件 with the file picker
-# answered with the path.
-save_page() {
+# 系统 → 页面另存为 with the page's name typed (capitals: the page file is SelfDir/NAME.qte) and its
+# hot key after Tab, until the page is a tab of the work space; 系统 → 打开页面文件 with the file
+# picker answered with the path.
+# A dialog of the title, once it shows, takes the keys (no window manager gives it the focus).
+focus_dialog() {
   local dialog
-  act "menu 系统>页面另存为"
-  ask "await window 版面另保存为..." "window "
-  # No window manager gives the new dialog the keyboard: it is focused by hand.
-  dialog=$(xdotool search --sync --onlyvisible --name "版面另保存为" | head -n 1)
-  xdotool windowfocus --sync "$dialog"
-  act "type $1"; act "key Tab"; act "type $1"; act "key Return"
-  ask "await pagetabs =$1" "pagetabs "
+  ask "await window $1" "window "
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true)
+  if [ -n "$dialog" ]; then xdotool windowfocus --sync "$dialog"; else echo "no window: $1" >&2; fi
 }
-open_page() { act "file $PWD/SelfDir/$1.qte"; act "menu 系统>打开页面文件"; await "picker "; ask pages; }
+save_page() {
+  act "menu 系统>页面另存为"
+  focus_dialog "版面另保存为..."
+  act "type $1"; act "key Tab"; act "type $2"; act "key Return"
+  ask "await pagetabs =$1" "pagetabs "
+  xdotool windowfocus --sync "$window"
+}
+open_page() { act "file $1"; act "menu 系统>打开页面文件"; await "picker "; ask pages; }
 # Left until the K-line page's cursor is at least N bars before the last bar.
 cursor_back() {
   local -a nav
@@ -630,6 +633,15 @@ quit_terminal() {
 # 2. Beside the test quote server: quotes from the server.
 beside_server "$work/server"
 shot 03-main-window-server
+# The user page made before the restart (20-new-page-dialog) is still a tab of its work space; a click on its tab
+# shows it again, its split page as it was saved. The page the run came back with is shown again after.
+ask "await pagetabs =MYPAGE" "pagetabs "
+click_on left "pagetab MYPAGE"
+ask "await pagetabsel =MYPAGE" "pagetabsel "
+sleep 0.5
+shot 20c-user-page-tab-after-restart
+click_on left "pagetab 拆分页面"
+ask "await pagetabsel =拆分页面" "pagetabsel "
 # The split page left open at the first close comes back with its unit unchosen; 系统 → 关闭页面
 # closes it, and a code typed then opens its chart page.
 act "menu 系统>关闭页面"
@@ -726,7 +738,7 @@ sleep 0.5
 shot 05f-kline-areas-back
 # The K-line page alone in its frame saved to a page file: opened later, it comes back as a plain
 # page with its chart.
-save_page PLAIN
+save_page PLAINKLINE PK
 # The memo book's days on the K-line page: a memo on the 1st, 11th and 21st of every month in the
 # instrument's index file ("Memo/600000/600000.idx", 335-byte records: title at 5, date at 195),
 # the page shown again (Enter on its code, F5): a memo mark under each bar of those days.
@@ -946,22 +958,16 @@ act "key Escape"
 sleep 0.5
 shot 10b-kline-formula-dropped
 # The page saved to a page file and opened again: another page with the same instrument and areas.
-save_page KLINE
-open_page KLINE
+save_page KLINE KL
+open_page "$PWD/SelfDir/KLINE.qte"
 sleep 1
 shot 10c-kline-page-reopened
 # The plain K-line page saved before, opened from its page file: a page of its own with the chart,
 # its instrument and its areas.
-open_page PLAIN
+open_page "$PWD/SelfDir/PLAINKLINE.qte"
 sleep 1
 shot 10d-plain-kline-page-reopened
 tool_dialogs
-# The user page made before the restart (20-new-page-dialog) is still a tab of its work space; a click on its tab
-# (the first one) shows it again, its split page as it was saved.
-ask "await pagetabs =MYPAGE" "pagetabs "
-xdotool mousemove --sync 34 35 click 1
-sleep 0.5
-shot 20c-user-page-tab-after-restart
 reach_steps
 quit_terminal
 
@@ -971,6 +977,14 @@ cd "$work/terminal-full"
 beside_server "$work/server-full"
 # F3 from a stock's intraday page shows the Shanghai index page; Page Down steps through the
 # built-in index pages to the multi-index page.
+open_code 600000
+# 功能 → 星空图 on the start page: the star field with the page's own strip at its bottom, the
+# markets it can show, 板块 and 自定; the code typed again brings the intraday page back.
+act "menu 功能>星空图"
+ask "await starfield" "starfield "
+ask "await pagestrip !-" "pagestrip "; echo "$reply" >&2
+sleep 0.5
+shot 12e-page-standard-tabs
 open_code 600000
 act "key F3"
 for step in 1 2 3 4 5 6 7 8; do

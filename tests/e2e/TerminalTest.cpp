@@ -1247,7 +1247,8 @@ TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
 
 // A page saved under a name of its own through 系统 → 页面另存为 joins the current work space: after
 // each restart it is still a tab of the page tab bar and a key of "WindowTab.ini", with its record
-// and hot key in the page store. The start page takes the quote board's start command.
+// and hot key in the page store, and its hot key typed on another page opens it. The start page
+// takes the quote board's start command.
 TEST_F(TerminalTest, AUserPageStaysInItsWorkSpaceAfterRestarts) {
   {
     e2e::TerminalProcess terminal(folder);
@@ -1274,6 +1275,22 @@ TEST_F(TerminalTest, AUserPageStaysInItsWorkSpaceAfterRestarts) {
     ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
     const std::string tabs = terminal.Ask("await pagetabs =我的页面", "pagetabs ");
     EXPECT_NE(tabs.find("我的页面:1"), std::string::npos) << tabs;
+    // Its hot key typed on another page: the keyboard entry lists the page first, Enter opens it.
+    // Typed again on the other page, it shows the open page instead of a second window of it.
+    ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+    ASSERT_EQ(terminal.Ask("await pagetabsel =拆分页面", "pagetabsel "), "pagetabsel 拆分页面");
+    const std::string before = terminal.Ask("pages");
+    for (int time = 0; time < 2; ++time) {
+      SCOPED_TRACE(time);
+      ASSERT_TRUE(terminal.Do("type wdym"));
+      EXPECT_EQ(terminal.Ask("await entrylist =[页面]", "entrylist ").rfind("entrylist [页面]  我的页面*", 0), 0u);
+      ASSERT_TRUE(terminal.Do("key Return"));
+      EXPECT_EQ(terminal.Ask("await pagetabsel =我的页面", "pagetabsel "), "pagetabsel 我的页面");
+      EXPECT_EQ(terminal.Ask("entrylist"), "entrylist -");
+      EXPECT_EQ(terminal.Ask("pages"), "pages " + std::to_string(std::stoi(before.substr(6)) + 1));
+      ASSERT_TRUE(ClickAt(terminal, "left", "pagetab 拆分页面"));
+      ASSERT_EQ(terminal.Ask("await pagetabsel =拆分页面", "pagetabsel "), "pagetabsel 拆分页面");
+    }
     Quit(terminal);
   }
   const std::string spaces = platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/WindowTab.ini"));

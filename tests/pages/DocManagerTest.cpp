@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+
 #include "childframe/CZQChildFrame.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQMultiDocTemplate.h"
@@ -174,6 +177,37 @@ TEST(DocManager, UnreadableUserPageIsReportedAndKept) {
   EXPECT_NE(host.Manager().LastError().find("不存在"), std::string::npos) << host.Manager().LastError();
   EXPECT_EQ(OpenFrames(), 0u);
   EXPECT_TRUE(written.empty());
+}
+
+// Fixed fault: a user page opened by name (its hot key, 打开页面, its tab) while it was open opened a
+// second window of the same page file. The open window comes to the front instead.
+TEST(DocManager, AUserPageOpenAlreadyIsShownNotOpenedAgain) {
+  pagetests::PageHost host;
+  host.Manager().AddDocTemplate({pages::kSplitPageCommand, "拆分页面", pagetests::kNotedViewClass});
+  pages::PageStoreHooks store;
+  store.loadPageRecord = [](const std::string& name, settings::CPageInfo& record) {
+    record.m_pageName = name;
+    record.m_pageId = pages::kSplitPageCommand;
+    return 1;
+  };
+  pages::InstallPageStore(store);
+  childframe::CZQChildFrame* mine = pages::OpenPageByCommand(pages::kSplitPageCommand, true, 0, nullptr);
+  ASSERT_NE(mine, nullptr);
+  settings::CPageInfo record;
+  record.m_pageName = "我的页面";
+  record.m_pageId = pages::kSplitPageCommand;
+  pages::CZQDoc::OfFrame(mine)->SetPageRecord(record, true);
+  childframe::CZQChildFrame* other = pages::OpenPageByCommand(pages::kSplitPageCommand, true, 0, nullptr);
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, mine);
+  ASSERT_EQ(OpenFrames(), 2u);
+
+  childframe::CZQChildFrame* frame = nullptr;
+  ASSERT_TRUE(host.Manager().OpenPageByName("我的页面", &frame)) << host.Manager().LastError();
+  EXPECT_EQ(frame, mine);
+  EXPECT_EQ(OpenFrames(), 2u);
+  EXPECT_EQ(host.Frame().MdiArea()->activeSubWindow()->widget(), mine);
+  pages::InstallPageStore({});
 }
 
 // A quoted path opens the file inside the quotes, while the last page file keeps the argument.

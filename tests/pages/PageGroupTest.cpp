@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <QtGui/QImage>
 #include <QtWidgets/QMdiArea>
 #include <QtWidgets/QMdiSubWindow>
@@ -10,6 +12,7 @@
 #include "pages/CZQDoc.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
+#include "pages/PageStoreCommands.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "shell/AppProfile.h"
@@ -206,6 +209,35 @@ TEST_F(PageGroupTest, GroupWritesGoToTheCurrentGroup) {
   EXPECT_EQ(platform::ReadProfileString(pages::GetWindowTabIniPath(), "我的分组", "财务分析", ""), "财务分析");
   EXPECT_TRUE(pages::RemovePageFromGroup("财务分析"));
   EXPECT_EQ(platform::ReadProfileValue(pages::GetWindowTabIniPath(), "我的分组", "财务分析"), std::nullopt);
+}
+
+// "WindowTab.ini" that is not what it should be is read within bounds: random bytes, many work
+// spaces, a work space of many pages with huge names and values.
+TEST_F(PageGroupTest, DamagedAndHugeWorkSpaceFilesAreReadWithinBounds) {
+  std::mt19937 random(79);
+  std::string noise(200000, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  testsupport::WriteFile("Setting/WindowTab.ini", noise);
+  {
+    pages::CTabManagerWnd bar;
+    ASSERT_TRUE(bar.Attach(host.Frame()));
+    EXPECT_GE(bar.TabCount(), 0);
+    EXPECT_TRUE(pages::OpenPageFrames().empty());
+  }
+  std::string many;
+  for (int i = 0; i < 10000; ++i) many += "[工作区" + std::to_string(i) + "]\n页面" + std::to_string(i) + "=页面\n";
+  const std::string huge(64 * 1024, 'x');
+  many += "[我的分组]\n";
+  for (int i = 0; i < 50; ++i) many += huge + std::to_string(i) + "=" + huge + "\n";
+  many += "拆分页面=拆分页面\n";
+  testsupport::WriteFile("Setting/WindowTab.ini", platform::Utf8ToGbk(many));
+  EXPECT_EQ(pages::WorkSpaceNames().size(), 10001u);
+  pages::CTabManagerWnd bar;
+  ASSERT_TRUE(bar.Attach(host.Frame()));
+  ASSERT_GE(bar.TabCount(), 1);
+  EXPECT_EQ(bar.TabPageName(bar.TabCount() - 1), "拆分页面");
+  EXPECT_TRUE(bar.IsTabEnabled(bar.TabCount() - 1));
+  for (int i = 0; i + 1 < bar.TabCount(); ++i) EXPECT_FALSE(bar.IsTabEnabled(i)) << "no page of that name";
 }
 
 }  // namespace

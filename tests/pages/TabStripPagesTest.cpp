@@ -7,6 +7,7 @@
 #include "pages/CViewCutPage.h"
 #include "pages/CZQTabManagerView.h"
 #include "platform/Archive.h"
+#include "views/MainCutMakers.h"
 #include "tests/grids/controls/CoolTabMouse.h"
 #include "tests/pages/PageTestViews.h"
 
@@ -83,6 +84,36 @@ TEST(TabStripPages, PageViewsShowTheStripTheHookMakes) {
   EXPECT_EQ(strip->GetFixedItem(2)->text, "自定");
   page.ShowTabStrip(0, nullptr);
   EXPECT_FALSE(strip->isVisibleTo(&page));
+  pages::InstallTabStrip({});
+}
+
+// The star field shows the page's strip of markets; the next main cut hides it again.
+TEST(TabStripPages, TheStarFieldShowsThePageStripUntilAnotherCutComes) {
+  pages::InstallTabStrip([](pages::CViewCutPage& page) -> QWidget* {
+    grids::COrvCoolTab* strip = grids::COrvCoolTab::CreateTabStrip(&page, 0x88000, "");
+    strip->AddStandardTabs(0x100061);
+    strip->hide();
+    return strip;
+  });
+  views::InstallPanelMaker(views::OwnedPanel::kStarField, [](const views::CutMakerArgs&) -> std::unique_ptr<views::CViewObject> {
+    return std::make_unique<pagetests::TextRecordCut>(nullptr);
+  });
+  pages::CViewCutPage page;
+  page.resize(600, 300);
+  page.show();
+  EXPECT_EQ(page.TabStrip(), nullptr) << "no strip before it is needed";
+  ASSERT_TRUE(page.ShowStarFieldCut(nullptr));
+  ASSERT_NE(page.TabStrip(), nullptr);
+  EXPECT_TRUE(page.TabStrip()->isVisible());
+  EXPECT_LT(page.TabStrip()->geometry().top(), page.height());
+  page.ResetObjects(1);
+  EXPECT_FALSE(page.TabStrip()->isVisible());
+  // A unit of a split page (view flag 2) shows the star field without the strip.
+  page.SetViewFlag(0x2, false);
+  ASSERT_TRUE(page.ShowStarFieldCut(nullptr));
+  EXPECT_FALSE(page.TabStrip()->isVisible());
+  page.ResetObjects(1);
+  views::InstallPanelMaker(views::OwnedPanel::kStarField, {});
   pages::InstallTabStrip({});
 }
 

@@ -6,6 +6,8 @@
 #include <QtWidgets/QWidget>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,7 +34,17 @@ class TestGrid : public grids::CZQGridCtrl {
     return true;
   }
   const foundation::CStockRecord* GetFocusStock() const override { return focusStock; }
-  void OnGridKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t) override { keys.emplace_back(key, repeat); }
+  void OnGridKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override {
+    keys.emplace_back(key, repeat);
+    CZQGridCtrl::OnGridKeyDown(key, repeat, flags);
+  }
+  std::string GetColumnSetName() const override { return columnSet; }
+  void SetColumnSetName(std::string_view name) override {
+    columnSet = std::string(name);
+    ++columnSetSwitches;
+  }
+  void UpdateSerialColumn() override { ++serialUpdates; }
+  void OnEditCell(int row, int col, std::uint32_t key) override { edits.push_back({row, col, key}); }
   int FindColumnByField(int field) const override {
     for (int c = 0; c < GetColumnCount(); ++c) {
       grids::CGridColumn* column = GetColumnDescriptor(c);
@@ -41,6 +53,15 @@ class TestGrid : public grids::CZQGridCtrl {
     return -1;
   }
 
+  struct Edit {
+    int row;
+    int col;
+    std::uint32_t key;
+  };
+  std::string columnSet = "股票";
+  int columnSetSwitches = 0;
+  int serialUpdates = 0;
+  std::vector<Edit> edits;
   int rowsScrolled = 0;
   int columnsChanged = 0;
   std::vector<std::pair<int, int>> stockMoves;

@@ -483,8 +483,9 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   virtual void OnEndEditCell(int row, int col, std::string_view text);
   virtual void OnEditCell(int, int, std::uint32_t) {}
   virtual bool OnClickQuickButtons(std::uint32_t, QPoint) { return false; }
-  // F1 (tick detail), F2 (price table) and F10 (information) of the focus stock's code record,
-  // through the active view. The view's detail pages are not available yet: false.
+  // F1 (tick detail), F2 (price table) and F10 (information, without a record) of the focus
+  // stock's code record, through the active view; false when the page was not opened. The view's
+  // detail pages are not available yet: the base answers false and the key says so.
   virtual bool OpenViewDetailPage(views::CZQView&, int, const settings::CodeRecord*) { return false; }
   // The name of what lies at the point, for context help.
   virtual std::string GetHelpName(QPoint) const { return "CZQGridCtrl"; }

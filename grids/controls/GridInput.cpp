@@ -13,6 +13,7 @@
 #include "foundation/MarketType.h"
 #include "grids/controls/CGridColumn.h"
 #include "grids/controls/CZQGridCtrl.h"
+#include "grids/controls/CoolTabHosts.h"
 #include "platform/Profile.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CMainHost.h"
@@ -376,7 +377,10 @@ void CZQGridCtrl::OnGridKeyDown(std::uint32_t key, std::uint32_t repeat, std::ui
         settings::CodeRecord record;
         if (const settings::CodeRecord* current = view->GetCurrentCodeRecord()) record = *current;
         record.code = stock->Code();
-        OpenViewDetailPage(*view, static_cast<int>(key), key == platform::vk::kF1 + 9 ? nullptr : &record);
+        const bool information = key == platform::vk::kF1 + 9;
+        if (!OpenViewDetailPage(*view, static_cast<int>(key), information ? nullptr : &record)) {
+          SayNotAvailable(this, key == platform::vk::kF1 ? "成交明细" : (information ? "个股资料" : "分价表"));
+        }
         break;
       }
       default:

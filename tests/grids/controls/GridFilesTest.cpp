@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grids/controls/GridCsv.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -130,6 +131,34 @@ TEST_F(GridFilesTest, CsvLinesOfAnyShape) {
   for (const auto& line : grids::ParseCsv(many)) cells += line.size();
   EXPECT_LE(cells, grids::kMaxCsvCells + grids::kMaxCsvColumns);
   EXPECT_GE(cells, grids::kMaxCsvCells);
+}
+
+TEST_F(GridFilesTest, BadFilesLoadWithinBounds) {
+  TestGrid& grid = MakeQuotes({{"A", "1"}});
+  std::string random;
+  std::uint32_t seed = 81;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    random += static_cast<char>(seed >> 24);
+  }
+  std::string megabyteLine(1 << 20, 'x');
+  for (std::size_t i = 0; i < megabyteLine.size(); i += 1000) megabyteLine[i] = ',';
+  const std::string truncated = platform::Utf8ToGbk("名称,现价\r\n\"浦发,1").substr(0, 15);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{"truncated", truncated}, Case{"random", random}, Case{"one long line", megabyteLine + "\n1,2\n"}}) {
+    const std::string path = Path("bad.csv");
+    ASSERT_TRUE(platform::WriteFileAtomically(path, c.bytes));
+    ASSERT_TRUE(grid.LoadCsv(path)) << c.name;
+    EXPECT_LE(grid.GetColumnCount(), static_cast<int>(grids::kMaxCsvColumns)) << c.name;
+    EXPECT_GE(grid.GetRowCount(), 1) << c.name;
+  }
+  // The long line is one title row of capped columns; its data row follows.
+  EXPECT_EQ(grid.GetColumnCount(), static_cast<int>(grids::kMaxCsvColumns));
+  EXPECT_EQ(grid.GetRowCount(), 2);
+  EXPECT_EQ(grid.GetItemText(1, 1), "2");
 }
 
 TEST_F(GridFilesTest, TheBitmapIsTheWindowsPicture) {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "childframe/CZQChildFrame.h"
+#include "platform/MessageBox.h"
+#include "views/CZQBaseView.h"
 #include "foundation/CStockRecord.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
@@ -143,6 +145,40 @@ TEST_F(GridInputTest, EscapeClearsTheSortFirstAndThenGoesBack) {
   EXPECT_TRUE(frame.commands.empty());
   KeyPress(grid, Qt::Key_Escape);
   EXPECT_EQ(frame.commands, (std::vector<std::uint32_t>{30009}));
+  grid.DestroyWindow();
+}
+
+TEST_F(GridInputTest, FunctionKeysOpenTheFocusStocksPagesThroughTheActiveView) {
+  RecordingFrame frame;
+  frame.resize(400, 300);
+  auto* view = new views::CZQBaseView(&frame);
+  frame.AddView(view);
+  frame.SetActiveView(view);
+  frame.NoteActivated();
+  TestGrid grid(11, 3, 1, 0);
+  grid.SetAutoDelete(false);
+  grid.Create(QRect(0, 0, 300, 200), &frame, 0);
+  frame.show();
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
+
+  // Without a focus stock the keys do nothing.
+  KeyPress(grid, Qt::Key_F1);
+  EXPECT_TRUE(grid.detailKeys.empty());
+
+  foundation::CStockRecord stock;
+  stock.SetCode(foundation::StockCode(0x1101, "600036"));
+  grid.focusStock = &stock;
+  grid.detailPagesOpen = true;
+  KeyPress(grid, Qt::Key_F1);
+  KeyPress(grid, Qt::Key_F2);
+  KeyPress(grid, Qt::Key_F10);
+  EXPECT_EQ(grid.detailKeys, (std::vector<int>{0x70, 0x71, 0x79}));
+  EXPECT_EQ(grid.detailCodes, (std::vector<std::string>{"600036", "600036", "-"}));
+  EXPECT_TRUE(boxes.Texts().empty());
+  // While the view cannot open them the user is told.
+  grid.detailPagesOpen = false;
+  KeyPress(grid, Qt::Key_F2);
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"「分价表」暂不可用"}));
   grid.DestroyWindow();
 }
 

@@ -14,6 +14,7 @@
 #include "grids/controls/CGridColumn.h"
 #include "grids/controls/CZQGridCtrl.h"
 #include "platform/Messages.h"
+#include "settings/CurrentStock.h"
 #include "tests/grids/controls/ColumnTableFixture.h"
 #include "views/GridSupport.h"
 
@@ -45,6 +46,11 @@ class TestGrid : public grids::CZQGridCtrl {
   }
   void UpdateSerialColumn() override { ++serialUpdates; }
   void OnEditCell(int row, int col, std::uint32_t key) override { edits.push_back({row, col, key}); }
+  bool OpenViewDetailPage(views::CZQView& view, int key, const settings::CodeRecord* record) override {
+    detailKeys.push_back(key);
+    detailCodes.push_back(record != nullptr ? record->code.GetCodeText() : "-");
+    return detailPagesOpen;
+  }
   int FindColumnByField(int field) const override {
     for (int c = 0; c < GetColumnCount(); ++c) {
       grids::CGridColumn* column = GetColumnDescriptor(c);
@@ -61,6 +67,9 @@ class TestGrid : public grids::CZQGridCtrl {
   std::string columnSet = "股票";
   int columnSetSwitches = 0;
   int serialUpdates = 0;
+  std::vector<int> detailKeys;
+  std::vector<std::string> detailCodes;
+  bool detailPagesOpen = false;
   std::vector<Edit> edits;
   int rowsScrolled = 0;
   int columnsChanged = 0;

@@ -4,8 +4,8 @@
 #include <QtGui/QGuiApplication>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "grids/controls/CGridColumn.h"
@@ -21,9 +21,15 @@ constexpr std::int32_t kMagnitudeColumn = 0x800000;
 // A column that is never sorted on the client.
 constexpr std::int32_t kMemoColumn = 0x100000;
 
+// The decimal value a text begins with (blanks and a plus sign before it allowed); 0 for none.
+// No copy: a sort compares texts often.
 double DecimalValue(std::string_view text) {
-  const std::string copy(text);
-  return std::strtod(copy.c_str(), nullptr);
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  if (at < text.size() && text[at] == '+') ++at;
+  double value = 0.0;
+  const std::from_chars_result result = std::from_chars(text.data() + at, text.data() + text.size(), value);
+  return result.ec == std::errc() ? value : 0.0;
 }
 
 // The wait cursor while a sort runs.

@@ -41,6 +41,12 @@ struct Setup {
     grid = new grids::CZQGridCtrl(1, 1);
     grid->SetAutoDelete(false);
     grid->Create(QRect(0, 0, 400, 300), &parent, 0);
+    // The font system keeps what its first use allocates: it is used once before any input.
+    const std::string warm = folder.filePath(QStringLiteral("warm.csv")).toStdString();
+    platform::WriteFileAtomically(warm, std::string("\xC3\xFB\xB3\xC6,b\n1,2\n"));
+    grid->LoadCsv(warm);
+    grid->WriteCsv(warm);
+    grid->grab();
   }
   QApplication* application = MakeApplication();
   QTemporaryDir folder;
@@ -61,6 +67,9 @@ std::string Dump(const grids::CZQGridCtrl& grid) {
 }
 
 }  // namespace
+
+// The font system's own caches are not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libdbus\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Setup* setup = new Setup;

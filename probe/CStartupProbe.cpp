@@ -63,6 +63,7 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   if (verb == QStringLiteral("starfield")) return !n.empty() && n[0] > 0;
   if (verb == QStringLiteral("mulindex")) return n.size() >= 2 && n[0] == n[1];
   if (verb == QStringLiteral("costpane")) return !n.empty() && n[0] > 0;
+  if (verb == QStringLiteral("listrows")) return n.size() >= 2 && n[1] > 0;                // a row in the list
   if (verb == QStringLiteral("window")) return line.size() >= 2 && line.compare(line.size() - 2, 2, " 1") == 0;
   return true;
 }
@@ -327,6 +328,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   if (verb == QStringLiteral("columns") && words.size() <= 2) return ColumnsReport(words);
   if (verb == QStringLiteral("window") && words.size() >= 2) return WindowReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("dialog") && words.size() == 2) return DialogReport(words[1]);
+  if (verb == QStringLiteral("listrows") && words.size() == 2) return ListRowsReport(words[1]);
   if (verb == QStringLiteral("dialogtabs") && words.size() >= 2) return DialogTabsReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("color") && words.size() == 2) {
     const settings::CColorItem* item = settings::GetSysConfig()->FindColorItem(words[1].toInt());

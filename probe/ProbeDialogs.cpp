@@ -4,6 +4,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTreeWidget>
 
 #include "controls/dialogs/DialogTemplate.h"
 #include "controls/dialogs/DialogTip.h"
@@ -35,6 +36,28 @@ std::string DialogReport(const QString& title) {
     return "dialog " + title.toStdString() + " focus:" + std::to_string(focused) + " " + texts;
   }
   return "dialog " + title.toStdString() + " -";
+}
+
+std::string ListRowsReport(const QString& title) {
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() || window->windowTitle() != title) continue;
+    const QTreeWidget* list = nullptr;
+    for (const QTreeWidget* candidate : window->findChildren<QTreeWidget*>()) {
+      if (candidate->isVisible()) {
+        list = candidate;
+        break;
+      }
+    }
+    if (list == nullptr) continue;
+    std::string rows;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      QStringList columns;
+      for (int column = 0; column < list->columnCount(); ++column) columns << list->topLevelItem(row)->text(column);
+      rows += (row == 0 ? " " : "|") + columns.join(u':').toStdString();
+    }
+    return "listrows " + title.toStdString() + " " + std::to_string(list->topLevelItemCount()) + rows;
+  }
+  return "listrows " + title.toStdString() + " -";
 }
 
 }  // namespace probe

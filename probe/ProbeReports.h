@@ -124,6 +124,9 @@ std::string LastFunctionReport();
 // made (a checked button's with "*", a password's as one "*" for each character); "dialog TITLE -"
 // when no such window is shown.
 std::string DialogReport(const QString& title);
+// "listrows TITLE N ROW|ROW…" of the first visible list in the shown window of that title, each row
+// its column texts joined by ":"; "listrows TITLE -" when no such window with a list is shown.
+std::string ListRowsReport(const QString& title);
 
 // "dialogtabs TITLE TAB|TAB*|…": the tabs of a shown window of that title, the current one marked
 // with "*"; "-" when no such window shows tabs.

@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QWidget>
 
 #include <cstdio>
@@ -13,15 +12,12 @@
 #include <vector>
 
 #include "bench/WidgetBenchMain.h"
+#include "bench/grids/controls/GridBenchEnvironment.h"
 #include "foundation/CStockRecord.h"
-#include "grids/controls/CColumnPropertyTable.h"
 #include "grids/controls/CGridColumn.h"
 #include "grids/controls/CGridSortCache.h"
 #include "grids/controls/CZQGridCtrl.h"
 #include "marketdata/FinanceData.h"
-#include "platform/ProgramFolder.h"
-#include "settings/CSysConfig.h"
-#include "settings/StringTable.h"
 
 namespace {
 
@@ -69,13 +65,7 @@ void BM_SortCacheByFinanceField(benchmark::State& state) { SortCache(state, 1117
 BENCHMARK(BM_SortCacheByFinanceField)->Unit(benchmark::kMillisecond);
 
 void BM_SortByColumnOfStoredRows(benchmark::State& state) {
-  QTemporaryDir folder;
-  platform::SetProgramFolder(folder.path().toStdString());
-  settings::InstallStringTableLookup(&settings::LoadProgramString);
-  settings::CSysConfig config;
-  config.LoadDefaults();
-  settings::ScopedSysConfig scoped(&config);
-  grids::InitColumnPropertyTable();
+  const benchsupport::GridBenchEnvironment environment;
   {
     QWidget parent;
     parent.resize(800, 600);
@@ -101,8 +91,6 @@ void BM_SortByColumnOfStoredRows(benchmark::State& state) {
     }
     delete grid;
   }
-  grids::DestroyColumnPropertyTable();
-  settings::InstallStringTableLookup({});
 }
 BENCHMARK(BM_SortByColumnOfStoredRows)->Unit(benchmark::kMillisecond);
 

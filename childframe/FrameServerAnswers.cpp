@@ -14,6 +14,7 @@
 #include "foundation/CommManager.h"
 #include "foundation/InfoSites.h"
 #include "foundation/MarketType.h"
+#include "foundation/ReportInfoCodes.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/MarketTableLock.h"
 #include "marketdata/StockLookup.h"
@@ -111,7 +112,12 @@ void HandleReportInformation(const CommEvent& event, std::span<const std::byte> 
   if (fields.keyFormat == foundation::kInfoKeyReports) {
     std::string name;
     std::span<const std::byte> data;
-    if (ReadFileAnswer(answer, name, data)) windows.ShowReportInformation(data);
+    if (ReadFileAnswer(answer, name, data)) {
+      // The answer lists the codes that have a report, one per line: the report tables mark them.
+      foundation::RebuildReportInfoCodes(
+          std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+      windows.ShowReportInformation(data);
+    }
   }
 }
 

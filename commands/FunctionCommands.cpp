@@ -70,10 +70,11 @@ bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
   }
   if (HasCommandTarget(command)) return RunCommandTarget(frame, command, {});
   // The quote lists and rankings are the quote page views' work (their report tables), which
-  // installs itself with them; until then the user is told.
+  // installs itself with them; until then the user is told. A page not on the screen yet is the
+  // start page being set up, not a user's command: it stays empty without a box over the start.
   const FunctionCommandHook& hook = FunctionCommandSlot();
   views::CZQBaseView* view = hook ? QuotePageView(frame) : nullptr;
-  if (view == nullptr || !hook(*view, command)) SayNotAvailable("行情报价");
+  if ((view == nullptr || !hook(*view, command)) && frame.isVisible()) SayNotAvailable("行情报价");
   return true;
 }
 

@@ -137,6 +137,14 @@ int GetTemplateNames(std::vector<std::string>& out, TemplateKind kind) {
   return static_cast<int>(names.size());
 }
 
+int ApplyTemplate(std::string_view name, TemplateKind kind, std::vector<std::vector<std::string>>& out) {
+  const std::string path = GetTemplateFilePath(kind);
+  if (path.empty() || name.empty()) return 0;
+  const std::vector<std::pair<std::string, std::string>> records = platform::ReadProfileSection(path, name);
+  for (const auto& record : records) out.push_back(SplitRecord(record.second));
+  return static_cast<int>(records.size());
+}
+
 bool ApplyColorScheme(CSysConfig& config, std::string_view name) {
   const std::string path = GetTemplateFilePath(TemplateKind::kColor);
   const std::vector<std::pair<std::string, std::string>> records = platform::ReadProfileSection(path, name);

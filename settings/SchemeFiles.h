@@ -32,6 +32,11 @@ std::string GetTemplateFilePath(TemplateKind kind);
 // Appends the scheme names of a scheme file in file order; their count.
 int GetTemplateNames(std::vector<std::string>& out, TemplateKind kind);
 
+// The entries of a scheme in key order, each value split at ';' into its parts (a column group:
+// the first part of each entry is a field id in decimal); their count, 0 when the scheme file has
+// no such section or the section no key.
+int ApplyTemplate(std::string_view name, TemplateKind kind, std::vector<std::vector<std::string>>& out);
+
 // Applies a colour scheme to the colour items, the option values and the flags. Records that are
 // too short or name no item are skipped. False when the scheme file has no such section.
 bool ApplyColorScheme(CSysConfig& config, std::string_view name);

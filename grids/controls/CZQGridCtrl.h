@@ -174,10 +174,29 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   // Caption overrides by field id (report and detail tables fill them).
   void SetCaptionOverride(int fieldId, std::string caption) { m_captionOverrides[fieldId] = std::move(caption); }
   void ClearCaptionOverrides() { m_captionOverrides.clear(); }
+  std::string GetCaptionOverride(int fieldId) const {
+    const auto found = m_captionOverrides.find(fieldId);
+    return found != m_captionOverrides.end() ? found->second : std::string();
+  }
   void SetCallbackMode(bool on) { m_callbackMode = on; }
   bool IsCallbackMode() const { return m_callbackMode; }
   void SetDrawInPage(bool on) { m_drawInPage = on; }
   bool IsDrawInPage() const { return m_drawInPage; }
+
+  // ---- What the grid table asks of the client sort cache, the quick buttons and text files ----
+  // (the bases answer as a grid without them: no client sort, no quick buttons, no file).
+  // The field whose numeric keys the client sort cache holds (keys built, a direction set); -1
+  // when it holds none.
+  virtual int GetSortCacheNumericField() const { return -1; }
+  // The cached key of the table-list position `listIndex` (title entries counted) for the stock;
+  // 0 when the position is outside the keys or holds another stock.
+  virtual double GetSortCacheKey(int, const foundation::CStockRecord*) const { return 0.0; }
+  // The field of the cache's keys, numeric or text; -1 none.
+  virtual int GetSortCacheField() const { return -1; }
+  virtual void ResetSortCache() {}
+  virtual bool IsQuickButtonOn() const { return false; }
+  // Writes the rows as comma-separated text; false when nothing was written.
+  virtual bool WriteCsv(const std::string&) { return false; }
 
   // ---- Sizes (CZQGridCtrl.cpp, GridSizing.cpp) ----
   int GetRowHeight(int row) const;
@@ -528,7 +547,7 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   virtual const foundation::CStockRecord* GetFocusStock() const { return nullptr; }
   virtual void RequestData() {}
   virtual std::string GetColumnSetName() const { return {}; }
-  virtual void SetColumnSetName(std::string_view) {}
+  virtual int SetColumnSetName(std::string_view) { return 0; }
   virtual bool CanSwitchColumnSet() const { return true; }
 
   // ---- Input (GridInput.cpp) ----

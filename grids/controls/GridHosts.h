@@ -41,6 +41,8 @@ class CGridPageHost {
   virtual bool KeepsGridPagesOnResize() const { return false; }
   // Makes the page its frame's current page.
   virtual void ActivateGridPage() {}
+  // True when the page shows a report table (its table mode).
+  virtual bool ShowsGridTable() const { return false; }
 };
 
 }  // namespace grids

@@ -247,6 +247,8 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   EXPECT_EQ(terminal.WaitForLine("source "), "source 行情来源：本地数据");
+  // The start page opens without a box saying that something is not available.
+  for (const std::string& line : terminal.Lines()) EXPECT_EQ(line.find("暂不可用"), std::string::npos) << line;
   EXPECT_EQ(terminal.Ask("color 5"), "color 5 229 229 229");
   EXPECT_EQ(terminal.Ask("pinyin " + stocks[0]->GetSecondName()),
             "pinyin " + stocks[0]->GetSecondName() + " " + byInitials->GetCodeText() + " " + byInitials->GetName());

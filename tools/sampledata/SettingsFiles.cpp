@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "foundation/NibbleText.h"
 #include "foundation/ProgramPaths.h"
@@ -114,6 +116,42 @@ bool WriteTabStripSettings(bool replace, std::string* error) {
   return true;
 }
 
+// The column sets of the report tables ("TableColGroup.cfg"): one section per set, key the
+// column's place, value its field id. The market rule of the tables names these six.
+struct SampleColumnSet {
+  const char* name;
+  std::vector<int> fields;
+};
+
+const std::vector<SampleColumnSet>& SampleColumnSets() {
+  static const std::vector<SampleColumnSet> sets = {
+      {"股票", {10073, 10058, 10047, 10057, 10049, 10050, 10055, 10056, 10051, 10052, 10060, 10048, 10053, 10054, 10059,
+                10067, 10070, 11151, 11157, 11195, 11196}},
+      {"基金", {10073, 10058, 10047, 10049, 10050, 10057, 10055, 10056, 10051, 10052, 10048, 10053, 10054, 10059, 10067}},
+      {"债券", {10073, 10058, 10047, 10049, 10050, 10057, 10055, 10056, 10051, 10052, 10048, 10053, 10054, 10059, 10067}},
+      {"期货", {10073, 10058, 10047, 10049, 10050, 10057, 10055, 10056, 10051, 10052, 10172, 10182, 10173, 10180, 10048,
+                10053, 10054}},
+      {"港股", {10073, 10058, 10047, 10049, 10050, 10057, 10055, 10056, 10051, 10048, 10053, 10054, 10059, 10067}},
+      {"外汇", {10073, 10058, 10047, 10049, 10050, 10057, 10055, 10056, 10048, 10053, 10054, 10059, 10070}},
+  };
+  return sets;
+}
+
+bool WriteColumnSets(bool replace, std::string* error) {
+  const std::string path = foundation::GetPathByKind(foundation::path_kind::kSetting) + "TableColGroup.cfg";
+  if (!replace && !platform::ReadProfileSectionNames(path).empty()) return true;
+  for (const SampleColumnSet& set : SampleColumnSets()) {
+    platform::DeleteProfileSection(path, set.name);
+    for (std::size_t i = 0; i < set.fields.size(); ++i) {
+      if (!platform::WriteProfileString(path, set.name, std::to_string(i), std::to_string(set.fields[i]))) {
+        if (error) *error = "cannot write " + path;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string_view StandardFormulaText() { return kStandardFormulas; }
@@ -148,7 +186,7 @@ bool WriteSettingsFiles(bool replace, std::string* error) {
       return false;
     }
   }
-  return WriteTabStripSettings(replace, error);
+  return WriteColumnSets(replace, error) && WriteTabStripSettings(replace, error);
 }
 
 }  // namespace sampledata

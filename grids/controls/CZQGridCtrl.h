@@ -187,16 +187,14 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   // (the bases answer as a grid without them: no client sort, no quick buttons, no file).
   // The field whose numeric keys the client sort cache holds (keys built, a direction set); -1
   // when it holds none.
-  virtual int GetSortCacheNumericField() const { return -1; }
+  virtual int GetSortCacheNumericField() const;
   // The cached key of the table-list position `listIndex` (title entries counted) for the stock;
   // 0 when the position is outside the keys or holds another stock.
-  virtual double GetSortCacheKey(int, const foundation::CStockRecord*) const { return 0.0; }
+  virtual double GetSortCacheKey(int listIndex, const foundation::CStockRecord* stock) const;
   // The field of the cache's keys, numeric or text; -1 none.
-  virtual int GetSortCacheField() const { return -1; }
-  virtual void ResetSortCache() {}
+  virtual int GetSortCacheField() const { return m_sortCache.GetKeyField(); }
+  virtual void ResetSortCache() { m_sortCache.Reset(); }
   virtual bool IsQuickButtonOn() const { return false; }
-  // Writes the rows as comma-separated text; false when nothing was written.
-  virtual bool WriteCsv(const std::string&) { return false; }
 
   // ---- Sizes (CZQGridCtrl.cpp, GridSizing.cpp) ----
   int GetRowHeight(int row) const;
@@ -362,7 +360,8 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   // ---- Files (GridFiles.cpp) ----
   // Kind 2: a bitmap (0, or -1 after "保存失败"); any other kind: tab-separated text (1, or 0).
   virtual int SaveToFile(const std::string& path, int kind, int spare = 0);
-  bool WriteCsv(const std::string& path);
+  // Writes the rows as comma-separated text; false when nothing was written.
+  virtual bool WriteCsv(const std::string& path);
   bool LoadCsv(const std::string& path);
   virtual bool SaveAsBitmap(const std::string& path, QWidget* window, int spare = 0);
   virtual void SaveGridLineStyle(std::string_view text);

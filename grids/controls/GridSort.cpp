@@ -188,6 +188,15 @@ void CZQGridCtrl::OnFixedColumnClick(const CGridCellId& cell) {
   OnSelecting(cell);
 }
 
+int CZQGridCtrl::GetSortCacheNumericField() const {
+  const int field = m_sortCache.GetKeyField();
+  return m_sortCache.GetKeyCount() > 0 && CGridSortCache::IsNumericSortField(field) ? field : -1;
+}
+
+double CZQGridCtrl::GetSortCacheKey(int listIndex, const foundation::CStockRecord* stock) const {
+  return m_sortCache.GetKey(listIndex - m_sortCache.GetRemovedCount(), stock);
+}
+
 bool CZQGridCtrl::ClearSort() {
   if (m_sortColumn < 0) return false;
   m_sortColumn = -1;

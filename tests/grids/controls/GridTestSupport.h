@@ -40,9 +40,10 @@ class TestGrid : public grids::CZQGridCtrl {
     CZQGridCtrl::OnGridKeyDown(key, repeat, flags);
   }
   std::string GetColumnSetName() const override { return columnSet; }
-  void SetColumnSetName(std::string_view name) override {
+  int SetColumnSetName(std::string_view name) override {
     columnSet = std::string(name);
     ++columnSetSwitches;
+    return 1;
   }
   void UpdateSerialColumn() override { ++serialUpdates; }
   void OnEditCell(int row, int col, std::uint32_t key) override { edits.push_back({row, col, key}); }

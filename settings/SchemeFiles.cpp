@@ -230,6 +230,16 @@ int ApplyTemplateItems(CSysConfig& config, std::string_view colorName, std::stri
   return result;
 }
 
+bool WriteTemplateValue(std::string_view key, std::string_view value, TemplateKind kind) {
+  const std::string name = platform::ReadProfileString(GetProfileFilePath(), "system", FileNameOf(kind), "");
+  if (name.empty() || !platform::IsValidProfileSection(name) || !platform::IsValidProfileKey(key) ||
+      !platform::IsValidProfileValue(value)) {
+    return false;
+  }
+  const std::string path = GetTemplateFilePath(kind);
+  return !path.empty() && platform::WriteProfileString(path, name, key, value);
+}
+
 bool SaveColorScheme(CSysConfig& config, std::string_view name) {
   std::vector<std::pair<std::string, std::string>> records;
   for (const CColorItem* item : config.GetColorList().items) {

@@ -53,6 +53,11 @@ int ApplyTemplateItems(CSysConfig& config, std::string_view colorName, std::stri
 bool SaveColorScheme(CSysConfig& config, std::string_view name);
 bool SaveFontScheme(CSysConfig& config, std::string_view name);
 
+// Writes one key into the section of the current scheme of the kind (the application profile's
+// "system" value named by the kind's file name). False when no scheme is current or the file
+// could not be written.
+bool WriteTemplateValue(std::string_view key, std::string_view value, TemplateKind kind);
+
 // The scheme key of an item: its display name, "-" and its id.
 std::string SchemeKey(std::string_view name, int id);
 

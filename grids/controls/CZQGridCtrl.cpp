@@ -765,6 +765,7 @@ std::uint32_t KeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers
 
 void CZQGridCtrl::OnMouseDown(Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers modifiers) {
   m_lastMouse = point;
+  m_keyModifiers = modifiers;
   if (m_drag != nullptr) {
     // A right click ends a drag without a move.
     if (button == Qt::RightButton) DragEnd(point, true);
@@ -777,7 +778,12 @@ void CZQGridCtrl::OnMouseDown(Qt::MouseButton button, QPoint point, Qt::Keyboard
 void CZQGridCtrl::OnMouseUp(Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers modifiers) {
   m_lastMouse = point;
   if (m_drag != nullptr) {
-    if (button == Qt::LeftButton) DragEnd(point, false);
+    if (button != Qt::LeftButton) return;
+    // A release without a move was a click: on a title it sorts, on a name it selects the row.
+    const bool click = !DragMoved();
+    DragEnd(point, click);
+    m_captured = false;
+    if (click) OnLButtonUp(KeyFlags({}, modifiers), point);
     return;
   }
   if (button == Qt::LeftButton) OnLButtonUp(KeyFlags({}, modifiers), point);

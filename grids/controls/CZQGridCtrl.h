@@ -9,8 +9,8 @@
 //
 // Operations are virtual where a table changes one step; a hook's base does nothing (or answers
 // 0, false, -1 or null) and the grid table gives it its meaning. Mouse, keys, selection, the
-// clipboard, sorting, printing and text files come with the grid's input handling; their entries
-// (OnLButtonDown, OnKeyDown ...) are here and do nothing yet.
+// clipboard, sorting, printing and text files are in GridInput.cpp, GridClipboard.cpp, GridSort.cpp,
+// GridPrint.cpp and GridFiles.cpp.
 //
 // Rows, columns and pixels: rows and columns count from 0; coordinates are the grid window's
 // client coordinates (or the page view's, in draw-in-page mode). User-interface thread only.
@@ -27,12 +27,15 @@
 #include <vector>
 
 #include "grids/controls/CGridItem.h"
+#include "grids/controls/CGridSortCache.h"
 #include "grids/controls/GridTypes.h"
 #include "platform/LiveTokens.h"
 #include "platform/RuntimeClass.h"
 #include "platform/Window.h"
 #include "views/GridSupport.h"
 
+class QMimeData;
+class QPrinter;
 class QScrollBar;
 
 namespace charts {
@@ -48,6 +51,12 @@ struct DynamicTipStyle;
 }
 namespace childframe {
 class CZQChildFrame;
+}
+namespace settings {
+struct CodeRecord;
+}
+namespace views {
+class CZQView;
 }
 
 namespace grids {
@@ -81,6 +90,10 @@ inline constexpr std::uint32_t kMkLButton = 0x1;
 inline constexpr std::uint32_t kMkRButton = 0x2;
 inline constexpr std::uint32_t kMkShift = 0x4;
 inline constexpr std::uint32_t kMkControl = 0x8;
+
+// The clipboard format of an instrument copied from a grid: its 8-byte code (16-bit little-endian
+// market type, six code characters).
+inline constexpr const char* kStockCodeMimeType = "application/x-grid-stockcode";
 
 // A grid's own key message: wParam the key code, lParam the repeat count (a wheel step carries the
 // key code there). The wheel posts these; the key handler takes them.
@@ -174,16 +187,14 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   // (the bases answer as a grid without them: no client sort, no quick buttons, no file).
   // The field whose numeric keys the client sort cache holds (keys built, a direction set); -1
   // when it holds none.
-  virtual int GetSortCacheNumericField() const { return -1; }
+  virtual int GetSortCacheNumericField() const;
   // The cached key of the table-list position `listIndex` (title entries counted) for the stock;
   // 0 when the position is outside the keys or holds another stock.
-  virtual double GetSortCacheKey(int, const foundation::CStockRecord*) const { return 0.0; }
+  virtual double GetSortCacheKey(int listIndex, const foundation::CStockRecord* stock) const;
   // The field of the cache's keys, numeric or text; -1 none.
-  virtual int GetSortCacheField() const { return -1; }
-  virtual void ResetSortCache() {}
+  virtual int GetSortCacheField() const { return m_sortCache.GetKeyField(); }
+  virtual void ResetSortCache() { m_sortCache.Reset(); }
   virtual bool IsQuickButtonOn() const { return false; }
-  // Writes the rows as comma-separated text; false when nothing was written.
-  virtual bool WriteCsv(const std::string&) { return false; }
 
   // ---- Sizes (CZQGridCtrl.cpp, GridSizing.cpp) ----
   int GetRowHeight(int row) const;
@@ -235,15 +246,128 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
 
   // ---- Focus, selection and sort state ----
   CGridCellId GetFocusCell() const { return m_focus; }
-  void SetFocusCell(int row, int col) { m_focus = CGridCellId(row, col); }
+  // Sets the focus cell (nothing when it is unchanged); the focus cell before.
+  CGridCellId SetFocusCell(int row, int col);
+  CGridCellId SetFocusCell(const CGridCellId& cell) { return SetFocusCell(cell.row, cell.col); }
   CGridCellRange GetSelectedCellRange() const;
   void ResetSelectedRange();
   const std::unordered_map<std::uint32_t, CGridCellId>& SelectedCells() const { return m_selected; }
   int GetSortColumn() const { return m_sortColumn; }
   bool GetSortAscending() const { return m_sortAscending; }
   void SetSortColumn(int col, bool ascending) { m_sortColumn = col; m_sortAscending = ascending; }
-  virtual void ClearSort() { m_sortColumn = -1; }
   int GetMouseMode() const { return m_mouseMode; }
+  CGridCellId GetSelectionStart() const { return m_selectionStart; }
+  CGridCellId GetPressedCell() const { return m_pressedCell; }
+
+  // ---- Selection (GridInput.cpp; all only with GRID_SELECTION) ----
+  // Cells outside the new range lose the selected bit, the earlier selection kept by Ctrl comes
+  // back, the range is added; repainted at once with redrawNow, else invalidated.
+  void SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, bool redrawNow = false);
+  void SetSelectedRange(const CGridCellRange& range, bool redrawNow = false) {
+    SetSelectedRange(range.minRow, range.minCol, range.maxRow, range.maxCol, redrawNow);
+  }
+  void SelectAllCells();
+  void SelectColumns(const CGridCellId& cell);
+  void SelectRows(const CGridCellId& cell);
+  void SelectCells(const CGridCellId& cell);
+  void OnSelecting(const CGridCellId& cell);
+  // Clears the selection and sets the focus to (-1, -1).
+  void ResetSelection();
+  // What keys the grid wants from a dialog: arrows and characters, and Tab with GRID_WANT_TAB
+  // while Ctrl is up (0x83, else 0x81).
+  std::uint32_t OnGetDlgCode() const;
+  // The cursor of the mouse mode: the row or column sizing cursor over a divider.
+  virtual void OnSetCursor();
+  // Another window took the mouse: the auto-scroll timer stops.
+  virtual void OnCaptureChanged(QWidget* window);
+  bool HasCapture() const { return m_captured; }
+  // The inverted line of a row or column resize, in client coordinates; empty when none.
+  QRect GetSizingLine() const { return m_sizingLine; }
+
+  // ---- Clipboard (GridClipboard.cpp) ----
+  // The copy of the focus row's instrument: its 8-byte code under kStockCodeMimeType; null
+  // without a focus stock. The caller owns it.
+  virtual std::unique_ptr<QMimeData> CopySelection();
+  virtual void OnEditCopy();
+  virtual void OnEditCut();
+  virtual void CutSelection();
+  virtual void OnEditPaste();
+  // Spreads the text of `data` over the cells from (row, col): lines at "\n", fields at tab,
+  // comma or newline, each trimmed. False when the target is not an editable cell or no text is
+  // offered.
+  virtual bool PasteSelection(int row, int col, const QMimeData* data);
+  virtual void OnEditSelectAll();
+  // Whether ID_EDIT_COPY, ID_EDIT_CUT, ID_EDIT_PASTE and ID_EDIT_SELECT_ALL are enabled.
+  bool CanEditCopy() const;
+  bool CanEditCut() const;
+  bool CanEditPaste() const;
+  bool CanEditSelectAll() const;
+
+  // ---- Sorting (GridSort.cpp) ----
+  // Sorts rows first .. last (-1: the last row) by the texts of column col, moving whole rows.
+  // False for a bad column or fewer than two rows.
+  virtual bool SortTextItems(int col, bool ascending, int first = -1, int last = -1);
+  // Sorts the data rows by column col; with keep the focus stays on the same row, at the same
+  // distance below the top visible row. False for a column without a descriptor, a hidden grid or
+  // a column that is never sorted on the client (mask 0x100000).
+  bool SortByColumn(int col, bool ascending, bool keep);
+  // A title cell was clicked: direction -1 toggles.
+  virtual void OnTitleClick(const CGridCellId& cell, int direction);
+  virtual void OnFixedColumnClick(const CGridCellId& cell);
+  // -1, 0 or 1 by the sort mask: numbers come largest first.
+  virtual int CompareCellTexts(std::string_view a, std::string_view b) const;
+  // Removes the sort: false when there was none.
+  virtual bool ClearSort();
+  virtual bool CanSortByColumn(int row, int col) const;
+  int FindRowOfCell(const CGridCell* cell, int col) const;
+  void ScrollRowIntoPlace(int row, int offset);
+  std::int32_t GetSortMask() const { return m_sortMask; }
+  void SetSortMask(std::int32_t mask) { m_sortMask = mask; }
+  CGridSortCache& GetSortCache() { return m_sortCache; }
+
+  // ---- Printing (GridPrint.cpp) ----
+  // The print dialog, then the whole document on the chosen printer.
+  void Print();
+  // Prints every page on the printer; false when it cannot be printed on.
+  bool PrintDocument(QPrinter& printer);
+  struct PrintInfo {
+    int minPage = 1;
+    int maxPage = 0;
+    int currentPage = 1;
+    QRect drawRect;  // the paper, in printer pixels
+  };
+  virtual void OnBeginPrinting(QPainter* painter, PrintInfo* info);
+  virtual void OnPrint(QPainter* painter, PrintInfo* info);
+  virtual void OnEndPrinting(QPainter*, PrintInfo*) {}
+  virtual void PrintTitleRows(QPainter* painter, PrintInfo* info);
+  virtual void PrintHeader(QPainter* painter, PrintInfo* info, const QRect& rect);
+  virtual void PrintFooter(QPainter* painter, PrintInfo* info, const QRect& rect);
+  virtual std::string GetPrintTitle() const { return "报价表"; }
+  virtual std::string GetPrintSubtitle() const { return {}; }
+  // The page sizes of the print under way (valid from OnBeginPrinting on).
+  struct PrintMetrics {
+    QSize charSize;
+    QSize paper;
+    QSize logicalPage;
+    int pageHeight = 0;
+  };
+  static const PrintMetrics& GetPrintMetrics();
+  // Pages of data rows first .. by running height: a page ends before the row that would make it
+  // taller than pageHeight. The first row of each page.
+  std::vector<int> PrintPageStarts(int pageHeight) const;
+  static std::string PrintPageText(int page, int pages);
+
+  // ---- Files (GridFiles.cpp) ----
+  // Kind 2: a bitmap (0, or -1 after "保存失败"); any other kind: tab-separated text (1, or 0).
+  virtual int SaveToFile(const std::string& path, int kind, int spare = 0);
+  // Writes the rows as comma-separated text; false when nothing was written.
+  virtual bool WriteCsv(const std::string& path);
+  bool LoadCsv(const std::string& path);
+  virtual bool SaveAsBitmap(const std::string& path, QWidget* window, int spare = 0);
+  virtual void SaveGridLineStyle(std::string_view text);
+  // The text of a cell as the export files take it: what the cell shows, without the direction
+  // mark that the column does not draw and without subscript tags.
+  std::string GetExportText(int row, int col) const;
 
   // ---- Geometry and scrolling (GridGeometry.cpp) ----
   virtual void GetGridClientRect(GridRect& rect) const;
@@ -376,6 +500,13 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   int FindFirstEmptyValueRow(int col) const;
   virtual void OnEndEditCell(int row, int col, std::string_view text);
   virtual void OnEditCell(int, int, std::uint32_t) {}
+  virtual bool OnClickQuickButtons(std::uint32_t, QPoint) { return false; }
+  // F1 (tick detail), F2 (price table) and F10 (information, without a record) of the focus
+  // stock's code record, through the active view; false when the page was not opened. The view's
+  // detail pages are not available yet: the base answers false and the key says so.
+  virtual bool OpenViewDetailPage(views::CZQView&, int, const settings::CodeRecord*) { return false; }
+  // The name of what lies at the point, for context help.
+  virtual std::string GetHelpName(QPoint) const { return "CZQGridCtrl"; }
   virtual CGridInPlaceEdit* CreateInPlaceEdit(const QRect& placement, std::uint32_t style, int id, int row, int col,
                                               const std::string& text, int firstChar);
   virtual int FindFieldColumn(int, std::string_view, int, std::string* showValue) const;
@@ -401,7 +532,9 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   virtual void OnColumnDuplicated(int, int) {}
   virtual void OnColumnDeleted(int) {}
   virtual void* GetColumnObject(int) const { return nullptr; }
-  virtual bool IsServerSorted() const { return false; }
+  // True while the rows come sorted from the server: a sort column whose column object names a
+  // field other than the one the client sort cache holds.
+  virtual bool IsServerSorted() const;
   virtual void InitInsertedCell(int, int, CGridCell&) {}
   virtual void RefillRow(int) {}
   virtual void RefillVisibleRows() {}
@@ -416,16 +549,18 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   virtual int SetColumnSetName(std::string_view) { return 0; }
   virtual bool CanSwitchColumnSet() const { return true; }
 
-  // ---- Input: the entries the grid's input handling fills ----
-  virtual void OnLButtonDown(std::uint32_t, QPoint) {}
-  virtual void OnLButtonUp(std::uint32_t, QPoint) {}
-  virtual void OnLButtonDblClk(std::uint32_t, QPoint) {}
-  virtual void OnRButtonDown(std::uint32_t, QPoint) {}
-  virtual void OnRButtonUp(std::uint32_t, QPoint) {}
-  virtual void OnGridMouseMove(std::uint32_t, QPoint) {}
+  // ---- Input (GridInput.cpp) ----
+  // flags: kMk* bits; points in client coordinates.
+  virtual void OnLButtonDown(std::uint32_t flags, QPoint point);
+  virtual void OnLButtonUp(std::uint32_t flags, QPoint point);
+  virtual void OnLButtonDblClk(std::uint32_t flags, QPoint point);
+  virtual void OnRButtonDown(std::uint32_t flags, QPoint point);
+  virtual void OnRButtonUp(std::uint32_t flags, QPoint point);
+  virtual void OnGridMouseMove(std::uint32_t flags, QPoint point);
   // key: a key code of platform/VirtualKeys.h; repeat: the repeat count (0x26 or 0x28 for a wheel
-  // step, which the wheel posts as kMsgGridKeyDown).
-  virtual void OnGridKeyDown(std::uint32_t, std::uint32_t, std::uint32_t) {}
+  // step, which the wheel posts as kMsgGridKeyDown); flags: kMk* bits of Shift and Ctrl.
+  virtual void OnGridKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
+  virtual void OnGridChar(std::uint32_t character, std::uint32_t flags);
 
   // The profile's default sizes, read at window creation.
   struct DefaultSizes {
@@ -453,6 +588,8 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   void OnMouseDoubleClick(Qt::MouseButton button, QPoint point, Qt::KeyboardModifiers modifiers) override;
   void OnMouseMove(QPoint point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) override;
   void OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) override;
+  void OnChar(char32_t character) override;
+  bool focusNextPrevChild(bool next) override;
 
   // Paged-mode parts of the scroll handlers.
   void OnPagedVScroll(int code, int position, QWidget* bar);
@@ -482,6 +619,17 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   void EraseDropMark();
   void PaintDragMark(QPainter& painter) const;
   void OnAutoScrollTimer();
+  bool DragMoved() const;
+  // Input helpers (GridInput.cpp).
+  void SetCapture();
+  void ReleaseCapture();
+  void OnSelectTimer();
+  void SetSizingLine(const QRect& line);
+  void PaintSizingLine(QPainter& painter) const;
+  void ClearSelectionState();
+  void KeyDefault();
+  void PaintPrintRow(QPainter& painter, int row, int y, bool firstOnPage, const QRect& paperClip);
+  void UpdateRangeCell(const CGridCellId& cell, bool redrawNow, CGridDC* dc);
   // Row 0 to its text height, never below the profile's title height.
   void FitTitleRowToText();
   void PaintFixedCellLines(charts::CChartDC& dc, const PaintArgs& args, std::int32_t flags, const GridRect& cell,
@@ -514,6 +662,14 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   int m_wheelRows = 1;
   int m_sortColumn = -1;
   bool m_sortAscending = true;
+  std::int32_t m_sortMask = kDefaultItemMask;
+  CGridSortCache m_sortCache{this};
+  // Input state.
+  bool m_captured = false;
+  QRect m_sizingLine;
+  int m_sizingIndex = -1;  // the row or column being sized
+  bool m_keyPassedOn = false;  // the key handler left the key to the default handling
+  Qt::KeyboardModifiers m_keyModifiers;
   // Paged mode and column groups.
   bool m_pagedMode = false;
   int m_totalRows = 0;

@@ -80,17 +80,8 @@ int QtAlignment(std::uint32_t format) {
   return flags;
 }
 
-// The text without its subscript tags.
-std::string PlainText(std::string_view text) {
-  std::string plain(text);
-  for (const char* tag : {"<sub>", "</sub>"}) {
-    const std::string_view t(tag);
-    for (std::size_t at = plain.find(t); at != std::string::npos; at = plain.find(t, at)) plain.erase(at, t.size());
-  }
-  return plain;
-}
-
-bool IsSignMarker(char c) { return c == '-' || c == '+' || c == ' '; }
+using gridpaint::IsSignMarker;
+using gridpaint::PlainText;
 
 // The sign colour of a text's first character: "平盘" for a blank and any other character, "上涨"
 // for "+", "下跌" for "-"; none for "?".
@@ -859,5 +850,16 @@ int CZQGridCtrl::DrawBarCell(charts::CChartDC& dc, const PaintArgs& args, const 
   painter.setFont(previousFont);
   return 1;
 }
+
+std::string gridpaint::PlainText(std::string_view text) {
+  std::string plain(text);
+  for (const char* tag : {"<sub>", "</sub>"}) {
+    const std::string_view t(tag);
+    for (std::size_t at = plain.find(t); at != std::string::npos; at = plain.find(t, at)) plain.erase(at, t.size());
+  }
+  return plain;
+}
+
+bool gridpaint::IsSignMarker(char c) { return c == '-' || c == '+' || c == ' '; }
 
 }  // namespace grids

@@ -51,6 +51,7 @@ void CZQGridCtrl::OnPaint(QPainter& painter, const QRect& dirty) {
   }
   painter.drawImage(dirty, m_backBuffer, dirty);
   PaintDragMark(painter);
+  PaintSizingLine(painter);
 }
 
 void CZQGridCtrl::OnDrawGroups(charts::CChartDC& dc) {

@@ -4,6 +4,9 @@
 
 #include <QtGui/QPen>
 
+#include <string>
+#include <string_view>
+
 class QPainter;
 
 namespace charts {
@@ -30,6 +33,11 @@ void DrawLine(QPainter& painter, int x1, int y1, int x2, int y2);
 
 // The height that a horizontal scroll bar takes (the painters continue lines under it).
 int HorizontalScrollBarHeight(const CZQGridCtrl& grid);
+
+// The text without its subscript tags ("<sub>", "</sub>").
+std::string PlainText(std::string_view text);
+// The direction marks that lead a quote cell's text: "+", "-" and a blank.
+bool IsSignMarker(char c);
 
 // Fills the background and runs one pass per column group.
 void PaintPass(CZQGridCtrl& grid, charts::CChartDC& dc);

@@ -11,6 +11,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "foundation/ProgramPaths.h"
 #include "grids/controls/CGridColumn.h"
+#include "grids/controls/CGridInPlaceEdit.h"
 #include "grids/controls/CZQGridCtrl.h"
 #include "grids/controls/GridHosts.h"
 #include "platform/Profile.h"
@@ -53,9 +54,9 @@ int CZQGridCtrl::FindFirstEmptyValueRow(int col) const {
 
 void CZQGridCtrl::OnEndEditCell(int row, int col, std::string_view text) { SetCellText(row, col, text, 0x4); }
 
-CGridInPlaceEdit* CZQGridCtrl::CreateInPlaceEdit(const QRect&, std::uint32_t, int, int, int, const std::string&, int) {
-  // The grid's cell editor is not available yet: no cell can be edited in place.
-  return nullptr;
+CGridInPlaceEdit* CZQGridCtrl::CreateInPlaceEdit(const QRect& placement, std::uint32_t, int id, int row, int col,
+                                                 const std::string& text, int firstChar) {
+  return grids::CreateInPlaceEdit(this, placement, id, row, col, text, firstChar);
 }
 
 int CZQGridCtrl::FindFieldColumn(int, std::string_view, int, std::string* showValue) const {

@@ -14,6 +14,7 @@
 #include "grids/controls/CGridDragWnd.h"
 #include "grids/controls/CZQGridCtrl.h"
 #include "grids/controls/GridPaintSupport.h"
+#include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
 
 namespace grids {
@@ -304,11 +305,29 @@ void CZQGridCtrl::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoR
     if (key == Qt::Key_Escape) DragEnd(m_lastMouse, true);
     return;
   }
-  platform::Window::OnKeyDown(key, modifiers, autoRepeat);
+  m_keyModifiers = modifiers;
+  m_keyPassedOn = false;
+  const int code = platform::VirtualKeyOf(key);
+  if (code != 0) {
+    std::uint32_t flags = 0;
+    if (modifiers & Qt::ShiftModifier) flags |= kMkShift;
+    if (modifiers & Qt::ControlModifier) flags |= kMkControl;
+    OnGridKeyDown(static_cast<std::uint32_t>(code), autoRepeat ? 2 : 1, flags);
+  } else {
+    m_keyPassedOn = true;
+  }
+  // What the grid left goes to the parent.
+  if (m_keyPassedOn) platform::Window::OnKeyDown(key, modifiers, autoRepeat);
 }
 
+bool CZQGridCtrl::DragMoved() const { return m_drag != nullptr && m_drag->moved; }
+
 void CZQGridCtrl::OnAutoScrollTimer() {
-  if (m_drag == nullptr || m_drag->rowDrag) {
+  if (m_drag == nullptr) {
+    OnSelectTimer();
+    return;
+  }
+  if (m_drag->rowDrag) {
     KillTimer(kTimerAutoScroll);
     return;
   }

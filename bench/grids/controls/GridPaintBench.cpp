@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
 #include <QtWidgets/QWidget>
 
@@ -12,24 +11,15 @@
 #include <vector>
 
 #include "bench/WidgetBenchMain.h"
+#include "bench/grids/controls/GridBenchEnvironment.h"
 #include "charts/draw/CChartDC.h"
-#include "grids/controls/CColumnPropertyTable.h"
 #include "grids/controls/CGridColumn.h"
 #include "grids/controls/CZQGridCtrl.h"
-#include "platform/ProgramFolder.h"
-#include "settings/CSysConfig.h"
-#include "settings/StringTable.h"
 
 namespace {
 
 void BM_PaintFullGrid(benchmark::State& state) {
-  QTemporaryDir folder;
-  platform::SetProgramFolder(folder.path().toStdString());
-  settings::InstallStringTableLookup(&settings::LoadProgramString);
-  settings::CSysConfig config;
-  config.LoadDefaults();
-  settings::ScopedSysConfig scoped(&config);
-  grids::InitColumnPropertyTable();
+  const benchsupport::GridBenchEnvironment environment;
   {
     constexpr int kRows = 45;
     constexpr int kCols = 30;
@@ -61,8 +51,6 @@ void BM_PaintFullGrid(benchmark::State& state) {
     }
     delete grid;
   }
-  grids::DestroyColumnPropertyTable();
-  settings::InstallStringTableLookup({});
 }
 BENCHMARK(BM_PaintFullGrid)->Unit(benchmark::kMillisecond);
 

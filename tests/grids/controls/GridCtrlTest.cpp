@@ -8,6 +8,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include "grids/controls/CColumnPropertyTable.h"
+#include "grids/controls/CGridInPlaceEdit.h"
 #include "platform/Profile.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
@@ -224,8 +225,13 @@ TEST_F(GridCtrlTest, EmptyValuesPriceTextAndNameClicks) {
 
   // Without a child frame a name click is the grid's to handle.
   EXPECT_TRUE(grid.OnNameClick(0, QPoint(20, rowY)));
-  // The cell editor comes later: no editor yet.
-  EXPECT_EQ(grid.CreateInPlaceEdit(QRect(0, 0, 10, 10), 0, 1, 1, 1, "x", 0), nullptr);
+  // The cell editor is placed over the cell, in the grid.
+  grids::CGridInPlaceEdit* edit = grid.CreateInPlaceEdit(QRect(0, 0, 10, 10), 0, 1, 1, 2, "x", 0);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->parentWidget(), &grid);
+  EXPECT_EQ(edit->Row(), 1);
+  EXPECT_EQ(edit->Column(), 2);
+  delete edit;
 }
 
 // ---- Paged rows ----

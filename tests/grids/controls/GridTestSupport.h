@@ -6,12 +6,15 @@
 #include <QtWidgets/QWidget>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "grids/controls/CGridColumn.h"
 #include "grids/controls/CZQGridCtrl.h"
 #include "platform/Messages.h"
+#include "settings/CurrentStock.h"
 #include "tests/grids/controls/ColumnTableFixture.h"
 #include "views/GridSupport.h"
 
@@ -32,7 +35,23 @@ class TestGrid : public grids::CZQGridCtrl {
     return true;
   }
   const foundation::CStockRecord* GetFocusStock() const override { return focusStock; }
-  void OnGridKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t) override { keys.emplace_back(key, repeat); }
+  void OnGridKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override {
+    keys.emplace_back(key, repeat);
+    CZQGridCtrl::OnGridKeyDown(key, repeat, flags);
+  }
+  std::string GetColumnSetName() const override { return columnSet; }
+  int SetColumnSetName(std::string_view name) override {
+    columnSet = std::string(name);
+    ++columnSetSwitches;
+    return 1;
+  }
+  void UpdateSerialColumn() override { ++serialUpdates; }
+  void OnEditCell(int row, int col, std::uint32_t key) override { edits.push_back({row, col, key}); }
+  bool OpenViewDetailPage(views::CZQView& view, int key, const settings::CodeRecord* record) override {
+    detailKeys.push_back(key);
+    detailCodes.push_back(record != nullptr ? record->code.GetCodeText() : "-");
+    return detailPagesOpen;
+  }
   int FindColumnByField(int field) const override {
     for (int c = 0; c < GetColumnCount(); ++c) {
       grids::CGridColumn* column = GetColumnDescriptor(c);
@@ -41,6 +60,18 @@ class TestGrid : public grids::CZQGridCtrl {
     return -1;
   }
 
+  struct Edit {
+    int row;
+    int col;
+    std::uint32_t key;
+  };
+  std::string columnSet = "股票";
+  int columnSetSwitches = 0;
+  int serialUpdates = 0;
+  std::vector<int> detailKeys;
+  std::vector<std::string> detailCodes;
+  bool detailPagesOpen = false;
+  std::vector<Edit> edits;
   int rowsScrolled = 0;
   int columnsChanged = 0;
   std::vector<std::pair<int, int>> stockMoves;

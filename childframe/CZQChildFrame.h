@@ -47,6 +47,7 @@ struct KeyboardEntryResult;
 class CInfoPromptCheck;
 struct HttpResult;
 struct WatchHit;
+struct KeyRouteQuery;
 struct MonitorSignal;
 struct MonitorRequest;
 struct SectorValuesReport;
@@ -112,6 +113,9 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // The keyboard entry's choice: it becomes the entry result (the picked instrument and its
   // text) and the active page gets an Enter marked as the entry's; 1 when a page took it.
   std::intptr_t TakeKeyboardEntry(const KeyboardEntryChoice& choice);
+  // 23 from a window that is no frame (a settings page): the keyboard entry opens on this frame and
+  // its choice goes back to that window.
+  std::intptr_t OpenKeyboardEntryFor(platform::Window& owner, const KeyRouteQuery& query);
   std::intptr_t OnCalcCommand(std::int32_t command, std::intptr_t argument);
   // 27: one hit of the condition watch: the alarm window decides (sound, text, taken); -1 for none.
   std::intptr_t OnWatchHit(const WatchHit* hit);
@@ -257,6 +261,9 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // entry's instrument (else the first of "000001", "0001", "1A0001" the code tables know, the
   // entry then cleared) and carries out 30024, 30012 and 30013 in the view. The code record serves
   // the combination pages, which come with the page views (0 until then). 1 when done.
+  // "Compile Drag Data" 4096 (a window's row, as the alarm list's): the page shows the
+  // instrument's intraday trend. 1 when it did.
+  int ShowStockTrend(const foundation::StockCode& code);
   virtual int OpenPageWithCode(std::int32_t* command, const settings::CodeRecord* code, std::intptr_t target,
                                KeyboardEntryResult* entry);
   // The instrument record of the page: asked from the page view when there is one, else the one

@@ -25,6 +25,8 @@ inline constexpr std::uint32_t kCommandPrint = ::kCommandFilePrint;
 inline constexpr std::uint32_t kCommandPrintPreview = ::kCommandFilePrintPreview;
 // "Compile Drag Data" with this code names a sector or list whose list the frame opens.
 inline constexpr platform::WParam kSectorListCode = 0x1007;
+// "Compile Drag Data" with a code record: the page shows the instrument (the alarm list's double click).
+inline constexpr platform::WParam kShowStockCode = 0x1000;
 // The main-menu page, opened for a keyboard entry without a command.
 inline constexpr std::int32_t kCommandMainMenuPage = 30121;
 // The frame's timers: the delayed update check (once, 30 s after start-up) and the pop-up

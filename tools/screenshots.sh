@@ -299,6 +299,49 @@ beside_server() {
   xdotool windowfocus --sync "$window"
 }
 
+# The price alarms, from the 功能 menu: 预警设置 opens the sheet on its conditions; Ctrl+Tab turns to
+# the stocks, where a typed code opens the keyboard entry and Enter adds its stock (twice); 修改 opens
+# a stock's break prices; the pop-up option on and 确定. 预警开关 then starts the alarms: the
+# server's quotes of the two stocks stand 6 % above their previous closes, and the list pops up
+# with their hits.
+price_alarms() {
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+f s
+  local sheet param list
+  sheet=$(xdotool search --sync --onlyvisible --name "预警设置" | head -n 1)
+  sleep 0.5
+  shot 20j-alarm-settings-conditions
+  xdotool windowfocus --sync "$sheet" key ctrl+Tab
+  sleep 0.3
+  eval "$(xdotool getwindowgeometry --shell "$sheet")"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 3)) click 1
+  for code in 600000 600036; do
+    xdotool type --delay 150 "$code"
+    sleep 0.5
+    xdotool key Return
+    sleep 0.7
+    xdotool windowfocus --sync "$sheet"
+  done
+  sleep 0.3
+  shot 20k-alarm-settings-stocks
+  # From the list: the pop-up check box, 增加, 删除, then 修改.
+  xdotool key --delay 200 Tab Tab Tab Tab space
+  param=$(xdotool search --sync --onlyvisible --name "修改绝对预警条件" | head -n 1)
+  sleep 0.5
+  shot 20m-alarm-break-price-dialog
+  xdotool windowfocus --sync "$param" key Escape
+  sleep 0.3
+  xdotool windowfocus --sync "$sheet" key --delay 200 shift+Tab shift+Tab shift+Tab space Return
+  sleep 0.5
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+f o
+  list=$(xdotool search --sync --onlyvisible --name "预警列表" | head -n 1)
+  sleep 1
+  shot 20l-alarm-list-hits
+  xdotool windowfocus --sync "$list" key Escape
+  sleep 0.3
+}
+
 # 2. Beside the test quote server: quotes from the server.
 beside_server "$work/server"
 shot 03-main-window-server
@@ -599,6 +642,7 @@ echo "openpage $PWD/SelfDir/plain-kline.qte" >&"${TERMINAL[1]}"
 await "openpage "
 sleep 1
 shot 10d-plain-kline-page-reopened
+price_alarms
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true
 echo quit >&"${SERVER[1]}"

@@ -118,6 +118,23 @@ TEST_F(Sheets, PagesSwitchOnlyWhenTheShownPageLetsGo) {
   sheet.DestroyWindow();
 }
 
+TEST_F(Sheets, CtrlTabAndCtrlPageKeysTurnThePages) {
+  SettingsSheet settings;
+  controls::CZQPropertySheetBase& sheet = settings.sheet;
+  WhenShown(&sheet, [&] {
+    sheet.activateWindow();
+    QWidget* target = sheet.focusWidget() != nullptr ? sheet.focusWidget() : &sheet;
+    dialogdriver::PressKey(target, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    dialogdriver::PressKey(target, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);  // round to the first
+    dialogdriver::PressKey(target, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    Click(sheet, controls::kIdCancel);
+  });
+  sheet.DoModal();
+}
+
 TEST_F(Sheets, OkTakesEveryShownPageAndCancelDropsThem) {
   for (const int button : {controls::kIdOk, controls::kIdCancel}) {
     SCOPED_TRACE(button);

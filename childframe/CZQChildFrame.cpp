@@ -20,21 +20,16 @@
 #include "foundation/SiteSettings.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
+#include "marketdata/StockLookup.h"
+#include "foundation/ProgramPaths.h"
 #include "platform/ByteWriter.h"
+#include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandUi.h"
 #include "shell/RegisteredMessages.h"
 
 namespace childframe {
-namespace {
-
-std::function<void()>& KeyboardOrderLoader() {
-  static std::function<void()> loader;
-  return loader;
-}
-
-}  // namespace
 
 CZQChildFrame::CZQChildFrame(QWidget* parent)
     : shell::CChildFrameBase(parent),
@@ -56,11 +51,20 @@ CZQChildFrame* GetActiveChildFrame() {
   return qobject_cast<CZQChildFrame*>(shell::GetActiveChildFrame());
 }
 
-void LoadKeyboardOrder() {
-  if (KeyboardOrderLoader()) KeyboardOrderLoader()();
+std::string GetKeyboardOrderPath() {
+  return foundation::GetPathByKind(foundation::path_kind::kSetting) + kKeyboardOrderFile;
 }
 
-void InstallKeyboardOrderLoader(KeyboardOrderRebuild loader) { KeyboardOrderLoader() = std::move(loader); }
+void LoadKeyboardOrder() {
+  std::vector<foundation::MarketType> order;
+  for (const auto& [key, value] : platform::ReadProfileSection(GetKeyboardOrderPath(), kKeyboardOrderSection)) {
+    // A value that is no market key in hexadecimal is passed over.
+    bool ok = false;
+    const unsigned market = QString::fromStdString(value).trimmed().toUInt(&ok, 16);
+    if (ok && market != 0 && market <= 0xFFFF) order.push_back(static_cast<foundation::MarketType>(market));
+  }
+  marketdata::SetKeyboardMarketOrder(std::move(order));
+}
 
 void CZQChildFrame::AddView(platform::Window* view) {
   if (view == nullptr) return;

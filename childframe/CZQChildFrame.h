@@ -396,12 +396,17 @@ CZQChildFrame* GetActiveChildFrame();
 void SetAutoConnectRequested(bool on);
 bool IsAutoConnectRequested();
 
-// Rebuilds the keyboard search list from the code tables and "KeyboardOrder.ini" (run after each
-// code-table packet). The keyboard search comes with the keyboard wizard, whose start-up installs
-// its rebuild here; until then this returns at once.
+// "KeyboardOrder.ini" in the settings folder: the order in which the keyboard entry lists the
+// instruments of the markets. Section "市场顺序": each value (the keys are numbers, "1", "2", …) a
+// market key in hexadecimal ("1200" the Shenzhen table, "2000" every table of the class); the
+// markets listed come first, in file order, the others after them. A missing file keeps the order
+// of the code tables.
+inline constexpr const char* kKeyboardOrderFile = "KeyboardOrder.ini";
+inline constexpr const char* kKeyboardOrderSection = "市场顺序";
+std::string GetKeyboardOrderPath();
+// Reads "KeyboardOrder.ini" into the keyboard search of the code tables (run at start-up, after
+// each code-table packet and after the sectors are reloaded).
 void LoadKeyboardOrder();
-using KeyboardOrderRebuild = std::function<void()>;
-void InstallKeyboardOrderLoader(KeyboardOrderRebuild loader);
 
 // Answers that the local store keeps whatever the options say.
 bool IsAlwaysStoredAnswer(std::uint16_t type);

@@ -115,6 +115,7 @@ bool CZQChildFrame::StartUp() {
   settings::CSysConfig& config = *settings::GetSysConfig();
   config.LoadUserBlockDefs(0);
   config.LoadFormerNames(0);
+  LoadKeyboardOrder();
   BuildColumnTable();
   marketdata::OpenAllMarketStores();
   ReportIfDamaged(marketdata::GetDefaultFinancePath(), marketdata::LoadCurrentFinance(""), "财务数据文件");

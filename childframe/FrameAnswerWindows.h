@@ -131,8 +131,11 @@ struct FrameAnswerWindows {
   platform::WindowHandle GradeDialog() const { return gradeDialog ? gradeDialog() : 0; }
   std::string UserName() const { return userName ? userName() : std::string(); }
   std::string UserNumber() const { return userNumber ? userNumber() : std::string(); }
-  void ShowAccountNotice(const std::string& text) const {
-    if (showAccountNotice) showAccountNotice(text);
+  // Whether the notice was shown (false while no notice window is installed).
+  bool ShowAccountNotice(const std::string& text) const {
+    if (!showAccountNotice) return false;
+    showAccountNotice(text);
+    return true;
   }
   platform::WindowHandle DownloadTemplateWindow(int kind) const {
     return downloadTemplateWindow ? downloadTemplateWindow(kind) : 0;

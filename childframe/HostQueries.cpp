@@ -45,12 +45,12 @@ bool BarFileOfPeriod(const formula::BarRequestBlock& request, std::int16_t& kind
   }
 }
 
-// The bars of a query, from the local bar files compressed to its period. The answer stays this
-// thread's until its next bar query.
+// The bars of a query, from the local bar files compressed to its period, copied into the
+// asker's answer: the reader's buffers are this thread's and the next question reuses them.
 const formula::HostBarArray* AnswerBars(const formula::BarQuery* query) {
-  thread_local formula::HostBarArray answer;
-  answer = formula::HostBarArray();
-  if (query == nullptr || query->request == nullptr) return nullptr;
+  if (query == nullptr || query->answer == nullptr) return nullptr;
+  query->answer->bars.clear();
+  if (query->request == nullptr) return nullptr;
   foundation::BarRequestBody body;
   if (!BarFileOfPeriod(*query->request, body.kind, body.units)) return nullptr;
   body.code = query->stock != nullptr ? *query->stock : query->request->code;
@@ -81,9 +81,8 @@ const formula::HostBarArray* AnswerBars(const formula::BarQuery* query) {
     }
   }
   if (bars == nullptr || bars->empty()) return nullptr;
-  answer.bars = bars->data();
-  answer.count = static_cast<std::int32_t>(bars->size());
-  return &answer;
+  query->answer->bars = *bars;
+  return query->answer;
 }
 
 std::int32_t I32At(const marketdata::StockSummary& summary, std::size_t offset) {
@@ -92,11 +91,12 @@ std::int32_t I32At(const marketdata::StockSummary& summary, std::size_t offset) 
   return reader.Seek(offset) && reader.ReadI32LE(value) ? value : 0;
 }
 
-// The quote record of a code text, from the instrument's snapshot. Valid until this thread's
-// next quote query.
-const formula::DynaQuoteRecord* AnswerDynaQuote(const char* codeText) {
-  thread_local formula::DynaQuoteRecord record;
-  if (codeText == nullptr) return nullptr;
+// The quote record of a code text, from the instrument's snapshot, written into the asker's
+// record.
+const formula::DynaQuoteRecord* AnswerDynaQuote(const formula::DynaQuoteQuery* query) {
+  if (query == nullptr || query->answer == nullptr || query->code == nullptr) return nullptr;
+  const char* codeText = query->code;
+  formula::DynaQuoteRecord& record = *query->answer;
   const foundation::CStockRecord* stock =
       marketdata::FindStockByText(std::string_view(codeText, ::strnlen(codeText, 6)), 0, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
   if (stock == nullptr) return nullptr;
@@ -131,7 +131,7 @@ const formula::DynaQuoteRecord* AnswerDynaQuote(const char* codeText) {
   reader.ReadF64LE(record.capital);
   reader.ReadF64LE(record.earningsPerShare);
   record.dayMinutes = std::max(I32At(*summary, field::kTrendPoints) - 1, 0);
-  return &record;
+  return query->answer;
 }
 
 // The store's instrument of a code, or, for the exchange indices the data source asks for by their
@@ -177,7 +177,7 @@ std::intptr_t CZQChildFrame::OnHostCommand(std::int32_t command, std::intptr_t a
     case formula::kQueryExRights:
       return reinterpret_cast<std::intptr_t>(code ? marketdata::FindExRightsRecords(code) : nullptr);
     case formula::kQueryDynaQuote:
-      return reinterpret_cast<std::intptr_t>(AnswerDynaQuote(reinterpret_cast<const char*>(argument)));
+      return reinterpret_cast<std::intptr_t>(AnswerDynaQuote(reinterpret_cast<const formula::DynaQuoteQuery*>(argument)));
     case formula::kQueryInBlock:
       return IsSectorMember(reinterpret_cast<const formula::HostRequestBlock*>(argument)) ? 1 : 0;
     default:

@@ -78,7 +78,7 @@ int ApplyFinanceUpdate(std::span<const std::byte> answer) {
     } else {
       continue;
     }
-    marketdata::SetFinanceRecord(std::string(foundation::TrimWhiteSpace(code.GetCodeText())), update);
+    marketdata::SetFinanceRecord(code, update);
     ++applied;
   }
   // The date goes to "LastUpdated" only once the set is written back.

@@ -94,11 +94,11 @@ void RemindAccountExpiry(std::span<const std::byte> answer, const CommEvent& eve
   const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
   const std::int64_t last = ReadLastUpdated(kExpiryReminderKey);
   if (last != 0 && now - last < kSecondsPerDay) return;
-  WriteLastUpdated(kExpiryReminderKey, static_cast<std::uint32_t>(now));
   const FrameAnswerWindows& windows = GetFrameAnswerWindows();
   char text[256];
   std::snprintf(text, sizeof text, "%s您好,您的帐户还有 %i 天将要到期，请关注，谢谢！", windows.UserName().c_str(), days);
-  windows.ShowAccountNotice(text);
+  // The day counts as reminded only once the user was shown the notice.
+  if (windows.ShowAccountNotice(text)) WriteLastUpdated(kExpiryReminderKey, static_cast<std::uint32_t>(now));
 }
 
 }  // namespace

@@ -14,6 +14,14 @@ function(terminal_common_target)
   target_include_directories(terminal_common INTERFACE ${CMAKE_SOURCE_DIR})
   target_compile_options(terminal_common INTERFACE
       -Wall -Wextra -Wno-unused-parameter $<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # g++ 12 warns inside the standard library when it inlines a string concatenation with a
+    # literal ("F" + text) or a copy into a vector: memcpy bounds it derives from lengths that
+    # cannot occur (GCC bugs 105329, 105651, 106199). These warnings say nothing about this
+    # program there; clang and the sanitizer runs keep checking bounds.
+    target_compile_options(terminal_common INTERFACE
+        $<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds>)
+  endif()
   if(TERMINAL_WERROR)
     target_compile_options(terminal_common INTERFACE -Werror)
   endif()

@@ -86,10 +86,9 @@ int ImportSectorCodes(std::string_view sector, std::string_view bytes) {
   }
   // A file of unknown codes (another market's list, a wrong file) must not empty the sector.
   if (records.empty()) return 0;
-  // The file's instruments become the members: the sector is emptied first, then filled.
+  // The file's instruments become the members in one write: a failure leaves the old members.
   settings::CSysConfig& config = *settings::GetSysConfig();
-  if (config.UpdateBlock(sector, settings::BlockOperation::kClear) != 1) return 0;
-  const int written = config.UpdateBlock(sector, settings::BlockOperation::kAddList, records);
+  const int written = config.UpdateBlock(sector, settings::BlockOperation::kReplaceList, records);
   if (written > 0) controls::NotifySectorsChanged();
   return written;
 }

@@ -49,16 +49,21 @@ void ReportEssentialLibraryMissing(std::string_view libraryName, std::string_vie
     handler = Handler();
   }
   if (handler) {
-    handler(libraryName);
+    handler(libraryName, reason);
     return;
   }
   // The program cannot run on; the user and the log learn why before it ends.
-  std::string text = "无法加载程序库 " + platform::Library::FileNameFor(libraryName) + "，程序退出";
-  if (!reason.empty()) text += ": " + std::string(reason);
+  const std::string text = EssentialLibraryText(libraryName, reason);
   WriteRunLog(text);
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(nullptr);
   ::_exit(kEssentialLibraryExitCode);
+}
+
+std::string EssentialLibraryText(std::string_view libraryName, std::string_view reason) {
+  std::string text = "无法加载程序库 " + platform::Library::FileNameFor(libraryName) + "，程序退出";
+  if (!reason.empty()) text += ": " + std::string(reason);
+  return text;
 }
 
 const CommWindowHost* GetCommWindowHost() {

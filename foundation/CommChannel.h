@@ -26,14 +26,17 @@ inline constexpr std::string_view kCommLibraryName = "Palomi.dll";
 inline constexpr std::uint16_t kCommOptionWord = 8;
 
 // What happens when an essential outside library (the communication or the formula library)
-// cannot be loaded. The default writes the reason to the run log and to standard error and ends
-// the process with exit code kEssentialLibraryExitCode; tests replace it. Returns the handler
-// before.
+// cannot be loaded. The handler gets the library's name and why it could not be loaded (the
+// loader's text). The default writes EssentialLibraryText to the run log and to standard error and
+// ends the process with exit code kEssentialLibraryExitCode; the start-up and tests replace it.
+// Returns the handler before.
 inline constexpr int kEssentialLibraryExitCode = 1;
-using EssentialLibraryHandler = std::function<void(std::string_view libraryName)>;
+using EssentialLibraryHandler = std::function<void(std::string_view libraryName, std::string_view reason)>;
 EssentialLibraryHandler InstallEssentialLibraryHandler(EssentialLibraryHandler handler);
-// `reason` says why the library could not be loaded (the loader's text).
 void ReportEssentialLibraryMissing(std::string_view libraryName, std::string_view reason = {});
+// "无法加载程序库 <file>，程序退出: <reason>": the file as it is named on this system (Palomi.so for
+// "Palomi.dll"), the reason left out when there is none.
+std::string EssentialLibraryText(std::string_view libraryName, std::string_view reason);
 
 // The program's window system for the communication library (sendMessage, registerMessage and a
 // wait that serves sent messages), built on the platform layer.

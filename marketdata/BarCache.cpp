@@ -54,9 +54,13 @@ float F32(std::span<const std::byte> bytes, std::size_t offset) {
   return value;
 }
 
+// The market type and the file code: two instruments of different markets with one code text
+// (the Shanghai index 000001, the Shenzhen share 000001) keep entries of their own.
 std::string CacheKeyOf(const foundation::StockCode& code) {
   std::string key = GetFileCode(code);
-  return key.empty() ? code.GetCodeText() : key;
+  char market[8];
+  std::snprintf(market, sizeof market, "%04X:", static_cast<unsigned>(code.marketType));
+  return market + (key.empty() ? code.GetCodeText() : key);
 }
 
 // When a second-bar series has no newest-bar time yet: the time of the bar before its newest when it

@@ -101,7 +101,7 @@ class CStockBarCache {
  private:
   BarCacheEntry& EntryLocked(const foundation::StockCode& code);
   mutable std::mutex m_mutex;
-  std::unordered_map<std::string, BarCacheEntry> m_entries;  // by file code
+  std::unordered_map<std::string, BarCacheEntry> m_entries;  // by market type and file code
 };
 
 // The cache of a requester's number (1 to 6; any other number shares the seventh).

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "foundation/RunLog.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/MarketTableBuilder.h"
@@ -162,13 +163,22 @@ void Run() {
 
 void CDataInitThread::Start(CodeTableQueueItem item) {
   State& state = Shared();
-  std::lock_guard lock(state.mutex);
-  state.queue.Push(std::move(item));
-  if (state.running) return;
-  state.running = true;
-  state.stop = false;
-  state.receiver = new QObject;
-  state.thread = std::thread(Run);
+  std::vector<std::string> dropped;
+  {
+    std::lock_guard lock(state.mutex);
+    state.queue.Push(std::move(item));
+    dropped = state.queue.TakeDropped();
+    if (!state.running) {
+      state.running = true;
+      state.stop = false;
+      state.receiver = new QObject;
+      state.thread = std::thread(Run);
+    }
+  }
+  // A table that never gets built leaves its market as it was: the log says which one.
+  for (const std::string& markets : dropped) {
+    foundation::WriteRunLog("代码表队列已满，丢弃代码表：" + markets);
+  }
 }
 
 void CDataInitThread::Stop() {

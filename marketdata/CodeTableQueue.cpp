@@ -1,7 +1,9 @@
 #include "marketdata/CodeTableQueue.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "marketdata/CodeTablePacket.h"
 #include "platform/ByteReader.h"
@@ -34,9 +36,31 @@ std::vector<foundation::MarketType> CodeTableQueue::MarketsOf(const std::vector<
   return markets;
 }
 
+std::string CodeTableQueue::DescribePacket(const std::vector<std::byte>& packet) {
+  std::vector<MarketRecordView> records;
+  SplitCodeTablePacket(packet, records);
+  std::string text;
+  for (const MarketRecordView& record : records) {
+    platform::ByteReader reader(record.bytes);
+    std::string name;
+    std::uint16_t type = 0;
+    if (!reader.ReadGbkText(kMarketTypeOffset, name) || !reader.ReadU16LE(type)) continue;
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(type));
+    if (!text.empty()) text += "、";
+    text += name + "(" + hex + ")";
+  }
+  return text.empty() ? std::string("?") : text;
+}
+
+std::vector<std::string> CodeTableQueue::TakeDropped() { return std::exchange(m_droppedNames, {}); }
+
 CodeTableQueue::PushResult CodeTableQueue::Push(CodeTableQueueItem item) {
   const std::size_t size = item.answer.size();
-  if (size > kMaxBytes) return PushResult::kRefused;
+  if (size > kMaxBytes) {
+    m_droppedNames.push_back(DescribePacket(item.answer));
+    return PushResult::kRefused;
+  }
   Entry entry;
   entry.markets = MarketsOf(item.answer);
   entry.item = std::move(item);
@@ -55,6 +79,7 @@ CodeTableQueue::PushResult CodeTableQueue::Push(CodeTableQueueItem item) {
   while (!m_entries.empty() &&
          (m_entries.size() + 1 > kMaxPackets || m_bytes + size > kMaxBytes)) {
     m_bytes -= m_entries.front().item.answer.size();
+    m_droppedNames.push_back(DescribePacket(m_entries.front().item.answer));
     m_entries.pop_front();
     ++m_dropped;
     if (slot && *slot > 0) --*slot;

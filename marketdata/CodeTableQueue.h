@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "foundation/StockCode.h"
@@ -31,7 +32,8 @@ class CodeTableQueue {
     kRefused,   // larger than the whole queue may hold: dropped
   };
 
-  // Adds a packet; older packets may be dropped to make room (DroppedCount counts them).
+  // Adds a packet; older packets may be dropped to make room (DroppedCount counts them, TakeDropped
+  // names them).
   PushResult Push(CodeTableQueueItem item);
   // The oldest packet; false when none waits.
   bool Take(CodeTableQueueItem& item);
@@ -42,10 +44,15 @@ class CodeTableQueue {
   std::size_t Bytes() const { return m_bytes; }
   // Packets dropped for room since the queue was made.
   std::size_t DroppedCount() const { return m_dropped; }
+  // The names (DescribePacket) of the packets dropped for room, or refused, since the last call.
+  std::vector<std::string> TakeDropped();
 
   // The market types of the records a packet holds, in order (those before a record that does not
   // fit the bytes).
   static std::vector<foundation::MarketType> MarketsOf(const std::vector<std::byte>& packet);
+  // The markets of a packet as the run log names them: "上海(1100)、深圳(1200)"; "?" for a packet
+  // without a readable market record.
+  static std::string DescribePacket(const std::vector<std::byte>& packet);
 
  private:
   struct Entry {
@@ -56,6 +63,7 @@ class CodeTableQueue {
   std::deque<Entry> m_entries;
   std::size_t m_bytes = 0;
   std::size_t m_dropped = 0;
+  std::vector<std::string> m_droppedNames;
 };
 
 }  // namespace marketdata

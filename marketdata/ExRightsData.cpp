@@ -11,6 +11,7 @@
 #include "foundation/PackedDate.h"
 #include "foundation/ProgramPaths.h"
 #include "marketdata/DataFolders.h"
+#include "marketdata/InstrumentKey.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
@@ -28,7 +29,7 @@ constexpr std::size_t kBlockHeadBytes = 16;
 constexpr std::size_t kItemBytes = 20;
 constexpr std::size_t kMaxExRightsFileBytes = std::size_t{64} << 20;
 
-using ExRightsMap = std::map<std::string, std::unique_ptr<ExRightsItems>>;
+using ExRightsMap = std::map<InstrumentKey, std::unique_ptr<ExRightsItems>>;
 
 struct ExRightsState {
   std::shared_mutex mutex;
@@ -40,8 +41,6 @@ ExRightsState& ExRightsShared() {
   static ExRightsState state;
   return state;
 }
-
-std::string KeyOf(std::string_view text) { return std::string(TrimWhiteSpace(text.substr(0, 6))); }
 
 bool IsEndMark(platform::ByteReader reader) {
   std::int32_t value = 0;
@@ -57,9 +56,12 @@ int ParseExRightsFile(std::string_view bytes, ExRightsMap& out) {
   while (reader.Remaining() >= kBlockHeadBytes && !IsEndMark(reader)) {
     std::string head;
     reader.ReadBytes(kBlockHeadBytes, head);
+    // The head starts with the instrument's market type; files of the older form leave it 0.
+    const auto market = static_cast<MarketType>(static_cast<std::uint8_t>(head[0]) |
+                                                static_cast<std::uint8_t>(head[1]) << 8);
     std::string text;
-    for (std::size_t i = 2; i < kBlockHeadBytes && head[i] != '\0'; ++i) text.push_back(head[i]);
-    const std::string key = KeyOf(text);
+    for (std::size_t i = 2; i < 8 && head[i] != '\0'; ++i) text.push_back(head[i]);
+    const InstrumentKey key = market != 0 ? MakeInstrumentKey(market, text) : ResolveUnmarketedKey(text);
     auto items = std::make_unique<ExRightsItems>();
     while (reader.Remaining() >= kItemBytes && !IsEndMark(reader)) {
       auto item = std::make_unique<ExRightsItem>();
@@ -67,7 +69,7 @@ int ParseExRightsFile(std::string_view bytes, ExRightsMap& out) {
       items->push_back(std::move(item));
     }
     ++blocks;
-    if (!key.empty()) out.try_emplace(key, std::move(items));
+    if (!key.code.empty()) out.try_emplace(key, std::move(items));
     if (IsEndMark(reader)) reader.Skip(4);
   }
   return blocks;
@@ -76,9 +78,9 @@ int ParseExRightsFile(std::string_view bytes, ExRightsMap& out) {
 std::string SerializeExRights(const ExRightsMap& codes) {
   platform::ByteWriter writer;
   writer.WriteZeros(kFileHeadBytes);
-  for (const auto& [code, items] : codes) {
-    writer.WriteZeros(2);
-    std::string field = code.substr(0, 6);
+  for (const auto& [key, items] : codes) {
+    writer.WriteU16LE(key.market);
+    std::string field = key.code.substr(0, 6);
     field.resize(6, '\0');
     writer.WriteBytes(field);
     writer.WriteZeros(8);
@@ -196,24 +198,28 @@ void ReleaseExRights(bool destroy) {
 
 ExRightsItems* FindExRightsRecords(const StockCode* code) {
   if (!code) return nullptr;
+  // A code without market (a server answer of the older form) names the one stock of its code.
+  const InstrumentKey key =
+      code->marketType != 0 ? MakeInstrumentKey(*code) : ResolveUnmarketedKey(code->GetCodeText());
+  if (key.code.empty()) return nullptr;
   ExRightsState& state = ExRightsShared();
   std::unique_lock lock(state.mutex);
   if (!state.exists) return nullptr;
-  auto& slot = state.codes[KeyOf(code->GetCodeText())];
-  if (!slot) slot = std::make_unique<ExRightsItems>();
+  if (const auto it = FindInstrumentData(state.codes, key); it != state.codes.end()) return it->second.get();
+  auto& slot = state.codes[key];
+  slot = std::make_unique<ExRightsItems>();
   return slot.get();
 }
 
 int CopyExRightsRecords(const StockCode* code, std::vector<const ExRightsItem*>& items) {
   items.clear();
   if (!code || !IsSameMarketClass(code->marketType, kMarketClassStock)) return 0;
-  // The file keys events by the code text alone; an index that shares its text with a stock of
-  // the other exchange (000001) has no events of its own.
+  // An index has no events, whatever a stock of its code text has.
   if (IsIndexOrOtherStock(code->marketType)) return 0;
   ExRightsState& state = ExRightsShared();
   std::shared_lock lock(state.mutex);
   if (!state.exists) return 0;
-  const auto it = state.codes.find(KeyOf(code->GetCodeText()));
+  const auto it = FindInstrumentData(state.codes, MakeInstrumentKey(*code));
   if (it != state.codes.end()) {
     for (const auto& item : *it->second) items.push_back(item.get());
   }
@@ -307,7 +313,7 @@ int AdjustBarsForExRights(std::span<DayRecord> bars, const StockCode* code, int 
   ExRightsState& state = ExRightsShared();
   std::shared_lock lock(state.mutex);
   if (!state.exists) return -1;
-  const auto it = state.codes.find(KeyOf(code->GetCodeText()));
+  const auto it = FindInstrumentData(state.codes, MakeInstrumentKey(*code));
   if (it == state.codes.end() || IsIndexOrOtherStock(code->marketType)) return static_cast<int>(bars.size());
   std::vector<const ExRightsItem*> items;
   for (const auto& item : *it->second) items.push_back(item.get());

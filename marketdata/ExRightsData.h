@@ -1,7 +1,9 @@
 #pragma once
 // Ex-rights events of each instrument ("default.PWR" in the settings folder): the dates on which
 // bonus shares, rights issues or cash dividends took effect, in one process-wide map from the
-// code text to the code's items, and the adjustment of bars before or after those dates.
+// instrument (market type and code, InstrumentKey.h) to its items, and the adjustment of bars
+// before or after those dates. A block head of the file carries the market type in its first two
+// bytes; a head of the older form leaves them 0 and its events belong to the one stock of its code.
 //
 // The map is guarded by a lock; items handed out stay valid until the next load or release.
 // Dates travel in the file as 32-bit seconds; they are read and written as unsigned numbers, so
@@ -60,14 +62,15 @@ inline int SaveExRights() { return LoadExRights(GetDefaultExRightsPath()); }
 
 void ReleaseExRights(bool destroy);
 
-// The items of a code (any market class); a code without an entry gets a new empty one so that
-// the caller can add items. Null for a null code or before the first load. The caller must not
-// change the items while another thread adjusts bars.
+// The items of an instrument (any market class); one without an entry gets a new empty one so that
+// the caller can add items. A code of market type 0 names the one stock of its code text. Null for
+// a null or empty code or before the first load. The caller must not change the items while
+// another thread adjusts bars.
 ExRightsItems* FindExRightsRecords(const foundation::StockCode* code);
 
 // Empties items, then for a stock-class code with an entry appends its item pointers; their
-// number (0 for a null code, another class, an index or no map). Events are keyed by the code text
-// alone, so an index never takes the events of a stock with the same text.
+// number (0 for a null code, another class, an index or no map). An index never takes the events
+// of a stock with the same code text.
 int CopyExRightsRecords(const foundation::StockCode* code, std::vector<const ExRightsItem*>& items);
 inline int GetStockExRights(const foundation::StockCode* code,
                             std::vector<const ExRightsItem*>& items) {

@@ -9,6 +9,7 @@
 #include "foundation/AsciiText.h"
 #include "foundation/ProgramPaths.h"
 #include "marketdata/DataFolders.h"
+#include "marketdata/InstrumentKey.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -22,10 +23,12 @@ namespace {
 
 constexpr std::size_t kMaxFinanceFileBytes = std::size_t{64} << 20;
 
+using FinanceMap = std::map<InstrumentKey, std::unique_ptr<FinanceRecord>>;
+
 struct FinanceState {
   std::shared_mutex mutex;
   bool exists = false;
-  std::map<std::string, std::unique_ptr<FinanceRecord>> records;
+  FinanceMap records;
 };
 
 FinanceState& FinanceShared() {
@@ -71,8 +74,7 @@ float FloatAt(std::span<const std::byte> record, std::size_t offset) {
 
 // The records of a file's bytes in file order (a later record of a code already read is
 // dropped). False when the data length fits neither record form.
-bool ParseFinanceFile(std::string_view bytes,
-                      std::map<std::string, std::unique_ptr<FinanceRecord>>& out) {
+bool ParseFinanceFile(std::string_view bytes, FinanceMap& out) {
   if (bytes.size() < kFinanceFileHeadBytes) return false;
   const std::size_t length = bytes.size() - kFinanceFileHeadBytes;
   std::size_t size = 0;
@@ -88,7 +90,12 @@ bool ParseFinanceFile(std::string_view bytes,
     const std::span<const std::byte> record(data + at, size);
     auto parsed = std::make_unique<FinanceRecord>();
     std::string code;
+    // The 166-byte form keeps the market type in its first two bytes (0 in files of the older
+    // form); the 216-byte form names no market.
+    MarketType market = 0;
     if (size == kFinanceRecordBytes) {
+      platform::ByteReader head(record);
+      head.ReadU16LE(market);
       code = CodeKey(record.subspan(4, 6));
       for (int word = 1; word <= 39; ++word) {
         parsed->words[static_cast<std::size_t>(word)] =
@@ -101,17 +108,18 @@ bool ParseFinanceFile(std::string_view bytes,
       }
     }
     if (code.empty()) continue;
-    out.try_emplace(code, std::move(parsed));
+    out.try_emplace(market != 0 ? MakeInstrumentKey(market, code) : ResolveUnmarketedKey(code), std::move(parsed));
   }
   return true;
 }
 
-std::string SerializeFinanceMap(const std::map<std::string, std::unique_ptr<FinanceRecord>>& records) {
+std::string SerializeFinanceMap(const FinanceMap& records) {
   platform::ByteWriter writer;
   writer.WriteZeros(kFinanceFileHeadBytes);
-  for (const auto& [code, record] : records) {
-    writer.WriteZeros(4);
-    std::string field = code.substr(0, 6);
+  for (const auto& [key, record] : records) {
+    writer.WriteU16LE(key.market);
+    writer.WriteZeros(2);
+    std::string field = key.code.substr(0, 6);
     field.resize(6, '\0');
     writer.WriteBytes(field);
     for (int word = 1; word <= 39; ++word) {
@@ -140,7 +148,7 @@ int LoadCurrentFinance(std::string_view path) {
   std::string bytes;
   const auto read = platform::ReadWholeFile(importing ? std::string(path) : defaultPath, bytes,
                                             kMaxFinanceFileBytes);
-  std::map<std::string, std::unique_ptr<FinanceRecord>> parsed;
+  FinanceMap parsed;
   const bool readable = read == platform::FileReadResult::kOk && ParseFinanceFile(bytes, parsed);
   if (importing) {
     // An import replaces the stored file only with a file that holds records.
@@ -155,22 +163,24 @@ int LoadCurrentFinance(std::string_view path) {
 
 const FinanceRecord* FindFinanceRecord(const StockCode* code) {
   if (!code || !IsSameMarketClass(code->marketType, kMarketClassStock)) return nullptr;
-  // Records are keyed by the code text alone; an index that shares its text with a stock of the
-  // other exchange (000001) has no record of its own.
+  // An index has no finance record, whatever a stock of its code text has.
   if (IsIndexOrOtherStock(code->marketType)) return nullptr;
   FinanceState& state = FinanceShared();
   std::shared_lock lock(state.mutex);
   if (!state.exists) return nullptr;
-  const auto it = state.records.find(std::string(TrimWhiteSpace(code->GetCodeText())));
+  const auto it = FindInstrumentData(state.records, MakeInstrumentKey(*code));
   return it == state.records.end() ? nullptr : it->second.get();
 }
 
-void SetFinanceRecord(std::string_view codeText, const FinanceRecord& record) {
-  const std::string key(TrimWhiteSpace(codeText.substr(0, 6)));
-  if (key.empty()) return;
+void SetFinanceRecord(const StockCode& code, const FinanceRecord& record) {
+  // A code without market (an answer of the older form) names the one stock of its code.
+  InstrumentKey key = code.marketType != 0 ? MakeInstrumentKey(code) : ResolveUnmarketedKey(code.GetCodeText());
+  if (key.code.empty()) return;
   FinanceState& state = FinanceShared();
   std::unique_lock lock(state.mutex);
   state.exists = true;
+  // A record kept without market that stands for this stock is the one replaced.
+  if (const auto it = FindInstrumentData(state.records, key); it != state.records.end()) key = it->first;
   auto& slot = state.records[key];
   if (slot) {
     *slot = record;

@@ -1,7 +1,9 @@
 #pragma once
 // The current finance record of each stock ("curfinance.fin" in the settings folder): share
 // capital, balance-sheet and profit figures and per-share ratios, in one process-wide map from the
-// code text to its record, and the value getters by field.
+// instrument (market type and code, InstrumentKey.h) to its record, and the value getters by
+// field. A 166-byte record of the file carries the market type in its first two bytes; a record of
+// the older form (or of the 216-byte form) names none and belongs to the one stock of its code.
 //
 // The map is guarded by a lock; a record handed out stays valid until the next load or release.
 // An import (a path other than the default) is checked before it replaces anything: a file in
@@ -40,8 +42,9 @@ inline int SaveCurrentFinance() { return LoadCurrentFinance(GetDefaultFinancePat
 
 // The record of a stock-class code that is not an index, or null.
 const FinanceRecord* FindFinanceRecord(const foundation::StockCode* code);
-// Creates or replaces the record of a code text (the server's finance answer, the generator).
-void SetFinanceRecord(std::string_view codeText, const FinanceRecord& record);
+// Creates or replaces the record of an instrument (the server's finance answer, the generator); a
+// code of market type 0 names the one stock of its code text.
+void SetFinanceRecord(const foundation::StockCode& code, const FinanceRecord& record);
 // Deletes every record; with destroy the map itself is gone until the next load.
 void ReleaseCurrentFinance(bool destroy);
 int CountFinanceRecords();

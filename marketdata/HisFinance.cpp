@@ -9,6 +9,7 @@
 
 #include "foundation/AsciiText.h"
 #include "foundation/ProgramPaths.h"
+#include "marketdata/InstrumentKey.h"
 #include "foundation/RecordSort.h"
 #include "marketdata/DataFolders.h"
 #include "marketdata/FinanceData.h"
@@ -125,6 +126,18 @@ int LoadHisFinanceFile(std::string_view code, HisFinanceSet& set) {
   }
   SortHisFinanceSet(set);
   return 1;
+}
+
+bool HasFinanceHistory(const StockCode& code) {
+  return code.marketType == 0 || TakesUnmarketedData(code.marketType);
+}
+
+int LoadHisFinanceFile(const StockCode& code, HisFinanceSet& set) {
+  if (!HasFinanceHistory(code)) {
+    set.block.Free();
+    return 0;
+  }
+  return LoadHisFinanceFile(code.GetCodeText(), set);
 }
 
 void InitHisFinanceSet(HisFinanceSet& set) {

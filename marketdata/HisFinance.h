@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/StockCode.h"
 #include "marketdata/CByteBlock.h"
 
 namespace marketdata {
@@ -48,6 +49,12 @@ struct HisFinanceSet {
 // file is missing, empty or not a whole number of records. A code beginning with "003" is read
 // from the file of "600" + the rest.
 int LoadHisFinanceFile(std::string_view code, HisFinanceSet& set);
+// Whether an instrument keeps a finance history: a stock that is no index. The files name the code
+// alone, so the Shanghai index 000001 must not read the history of the Shenzhen share 000001. A
+// code of market type 0 (a code text named by a formula) is taken as the stock of that code.
+bool HasFinanceHistory(const foundation::StockCode& code);
+// The history of an instrument; 0 with the set empty for one without (HasFinanceHistory).
+int LoadHisFinanceFile(const foundation::StockCode& code, HisFinanceSet& set);
 
 void InitHisFinanceSet(HisFinanceSet& set);
 void ReleaseHisFinanceDescriptor(HisFinanceSet& set);

@@ -210,7 +210,7 @@ int ApplyFinanceFile(std::span<const std::byte> data, const std::string& fileNam
         FinanceRecord record;
         record.stamp = 1;
         for (int w = 1; w < 40; ++w) reader.ReadF32LE(record.words[static_cast<std::size_t>(w)]);
-        if (reader.Ok()) SetFinanceRecord(code.GetCodeText(), record);
+        if (reader.Ok()) SetFinanceRecord(code, record);
       }
     }
     SaveCurrentFinance();

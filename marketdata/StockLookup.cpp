@@ -1,6 +1,7 @@
 #include "marketdata/StockLookup.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "foundation/DefaultStock.h"
 #include "foundation/MarketAccess.h"
@@ -207,11 +208,45 @@ int GetStockIndexOfCode(const StockCode* code) {
       .index;
 }
 
+namespace {
+
+std::mutex g_keyboardOrderMutex;
+std::vector<MarketType>& KeyboardOrder() {
+  static std::vector<MarketType> order;
+  return order;
+}
+
+// The place of a table in the keyboard order: its first entry in the list, else after the list.
+std::size_t KeyboardRank(const std::vector<MarketType>& order, MarketType key) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const MarketType listed = order[i];
+    if (listed == key || ((listed & 0x0FFF) == 0 && GetMarketClass(listed) == GetMarketClass(key))) return i;
+  }
+  return order.size();
+}
+
+}  // namespace
+
+void SetKeyboardMarketOrder(std::vector<MarketType> order) {
+  std::lock_guard lock(g_keyboardOrderMutex);
+  KeyboardOrder() = std::move(order);
+}
+
+std::vector<MarketType> GetKeyboardMarketOrder() {
+  std::lock_guard lock(g_keyboardOrderMutex);
+  return KeyboardOrder();
+}
+
 int FindStocksByPrefix(std::string_view prefix, int flags, std::size_t limit,
                        std::vector<CStockRecord*>& out) {
   const std::size_t before = out.size();
   if (prefix.empty()) return 0;
-  for (const CMarketTable* table : GetMarketTableMap().Tables()) {
+  std::vector<const CMarketTable*> tables(GetMarketTableMap().Tables().begin(), GetMarketTableMap().Tables().end());
+  const std::vector<MarketType> order = GetKeyboardMarketOrder();
+  std::stable_sort(tables.begin(), tables.end(), [&order](const CMarketTable* a, const CMarketTable* b) {
+    return KeyboardRank(order, a->Key()) < KeyboardRank(order, b->Key());
+  });
+  for (const CMarketTable* table : tables) {
     if (IsSkippedByCollections(table)) continue;
     for (int i = 0; i < table->GetStockCount(); ++i) {
       if (out.size() - before >= limit) return static_cast<int>(out.size() - before);

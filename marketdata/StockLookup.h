@@ -50,12 +50,18 @@ foundation::CStockRecord* FindPrevStock(std::string_view text, foundation::Marke
 bool IsValidStock(const foundation::CStockRecord* record);
 int GetStockIndexOfCode(const foundation::StockCode* code);
 
-// Up to `limit` current records (sector-index and former-names tables left out), in table-map
-// and array order, whose code text (kFindByCode), name (kFindByName) or an abbreviation form
-// (kFindByAbbreviation) begins with the prefix, ASCII letter case ignored: the candidates of the
-// keyboard entry.
+// Up to `limit` current records (sector-index and former-names tables left out), in keyboard
+// order of their tables and array order, whose code text (kFindByCode), name (kFindByName) or an
+// abbreviation form (kFindByAbbreviation) begins with the prefix, ASCII letter case ignored: the
+// candidates of the keyboard entry.
 int FindStocksByPrefix(std::string_view prefix, int flags, std::size_t limit,
                        std::vector<foundation::CStockRecord*>& out);
+
+// The keyboard order of the tables: the markets listed come first, in list order (a market key
+// with an exchange names that table, a bare market class every table of the class); the others
+// follow in table-map order. An empty list keeps the table-map order.
+void SetKeyboardMarketOrder(std::vector<foundation::MarketType> order);
+std::vector<foundation::MarketType> GetKeyboardMarketOrder();
 
 // Collections.
 // Every record of every table (left-over records included), sector-index and former-names tables

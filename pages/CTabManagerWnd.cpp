@@ -184,13 +184,15 @@ grids::COrvCoolTab* CTabManagerWnd::CreateTabStrip(CMainFrame& frame) {
   } else {
     strip->setFixedHeight(band);
   }
-  frame.takeCentralWidget();
+  QWidget* previous = frame.takeCentralWidget();
   const bool stripFirst = arrangement == 0 || arrangement == 2;
   if (stripFirst) layout->addWidget(strip);
   layout->addWidget(area, 1);
   if (!stripFirst) layout->addWidget(strip);
   frame.setCentralWidget(host);
   m_strip = strip;
+  // The host of a strip made by an earlier attach, the page area taken out of it.
+  if (previous != area) delete previous;
   AddFixedItems(arrangement);
   return strip;
 }
@@ -261,6 +263,10 @@ bool CTabManagerWnd::IsDynamicTab(int index) const {
   return index >= 0 && index < TabCount() && m_tabs[static_cast<std::size_t>(index)].kind == TabKind::kDynamic;
 }
 
+bool CTabManagerWnd::IsTabEnabled(int index) const {
+  return index >= 0 && index < TabCount() && !m_tabs[static_cast<std::size_t>(index)].unresolved;
+}
+
 bool CTabManagerWnd::IsFormulaTreeTab(int index) const {
   return index >= 0 && index < TabCount() && m_tabs[static_cast<std::size_t>(index)].kind == TabKind::kFormulaTree;
 }
@@ -276,14 +282,18 @@ bool CTabManagerWnd::LoadGroup(const std::string& group, bool open) {
   std::string first;
   for (const auto& [key, value] : platform::ReadProfileSection(path, group)) {
     settings::CPageInfo record;
-    if (LoadPageRecordFromStore(key, record) == 0) {
-      // The page was deleted: it leaves the group.
+    const bool known = LoadPageRecordFromStore(key, record) != 0;
+    if (!known && HasPageStore()) {
+      // The page store no longer has the page: it leaves the group.
       platform::DeleteProfileKey(path, group, key);
       continue;
     }
-    if (first.empty()) first = key;
+    if (known && first.empty()) first = key;
     AddPageTab(value.empty() ? key : value, key, nullptr, 0);
+    // Without a page store a user page cannot be resolved: it stays in the group, unusable here.
+    if (!known) m_tabs.back().unresolved = true;
   }
+  Rebuild();
   platform::WriteProfileString(shell::AppProfilePath(), kGroupSection, kGroupKey, group);
   if (open && !first.empty()) {
     CloseAllPages(nullptr);
@@ -323,6 +333,7 @@ void CTabManagerWnd::Rebuild() {
         m_control->addTab(caption);
       }
       m_control->setTabToolTip(i, QString::fromStdString(m_tabs[static_cast<std::size_t>(i)].pageName));
+      m_control->setTabEnabled(i, !m_tabs[static_cast<std::size_t>(i)].unresolved);
     }
     return;
   }
@@ -337,6 +348,8 @@ void CTabManagerWnd::Rebuild() {
     item->text = tab.caption;
     item->persisted = persisted;
     item->data = reinterpret_cast<std::uintptr_t>(tab.frame.data());
+    item->flags = tab.unresolved ? (item->flags | grids::cool_tab::kItemDisabled)
+                                 : (item->flags & ~grids::cool_tab::kItemDisabled);
   }
   m_strip->SetPersistence(GetWindowTabIniPath(), CurrentPageGroup());
   m_strip->update();
@@ -382,6 +395,7 @@ void CTabManagerWnd::Synchronise() {
       it->frame = frame;
     }
     it->opened = true;
+    it->unresolved = false;
     if (frame == active) current = static_cast<int>(it - m_tabs.begin());
   }
   Rebuild();
@@ -400,6 +414,7 @@ void CTabManagerWnd::Synchronise() {
 void CTabManagerWnd::OnTabClicked(int index) {
   if (index < 0 || index >= TabCount()) return;
   PageTab& tab = m_tabs[static_cast<std::size_t>(index)];
+  if (tab.unresolved) return;
   if (tab.kind == TabKind::kFormulaTree) {
     if (const FormulaTreeHook& tree = InstalledFormulaTree()) {
       tree(m_frame.data());

@@ -67,8 +67,10 @@ class CTabManagerWnd : public QObject {
   void Detach();
   bool IsAttached() const { return m_frame != nullptr; }
 
-  // Loads a group's tabs (pages whose record is gone are dropped from the group); with `open`,
-  // closes every page and opens the group's first page that exists. The group becomes current.
+  // Loads a group's tabs (pages whose record the page store no longer has are dropped from the
+  // group); with `open`, closes every page and opens the group's first page that exists. The group
+  // becomes current. Without a page store a page name that is no built-in kind cannot be resolved:
+  // its entry stays in the file, its tab shows disabled.
   bool LoadGroup(const std::string& group, bool open);
   // Appends a tab unless one of that page name is there.
   void AddPageTab(const std::string& caption, const std::string& pageName, QWidget* frame, std::uint16_t flags);
@@ -86,6 +88,8 @@ class CTabManagerWnd : public QObject {
   // Whether the tab is one of the profile's dynamic items or the formula-tree item.
   bool IsDynamicTab(int index) const;
   bool IsFormulaTreeTab(int index) const;
+  // Whether the tab's page could be resolved (a disabled tab when not).
+  bool IsTabEnabled(int index) const;
   QWidget* TabFrame(int index) const;
   bool SyncPending() const { return m_timer.isActive(); }
 
@@ -99,6 +103,8 @@ class CTabManagerWnd : public QObject {
     TabKind kind = TabKind::kPage;
     // The tab has shown a page (a group tab that was never opened has not).
     bool opened = false;
+    // A group page that nothing here can resolve: shown disabled, kept in the file.
+    bool unresolved = false;
   };
   // The strip of the bar's own beside the page area, in a thin frame around the area.
   grids::COrvCoolTab* CreateTabStrip(CMainFrame& frame);

@@ -239,6 +239,11 @@ bool CZQDoc::PrepareClose() {
   return true;
 }
 
+int CZQDoc::ConfirmSave() {
+  if (!m_recordValid || m_record.m_pageName.empty()) return 0;
+  return m_record.ConfirmSave(Frame());
+}
+
 bool CZQDoc::OnCloseDocument() {
   childframe::CZQChildFrame* frame = Frame();
   if (frame == nullptr) return false;

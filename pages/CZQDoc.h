@@ -85,6 +85,9 @@ class CZQDoc {
   const settings::CPageInfo& PageRecord() const { return m_record; }
   bool IsPageRecordValid() const { return m_recordValid; }
   void SetPageRecord(const settings::CPageInfo& record, bool valid);
+  // The page-save question of a valid named page before it closes (CPageInfo::ConfirmSave over its
+  // frame): a refusal keeps its stored page as it was. 0 for a page without a valid record.
+  int ConfirmSave();
 
   const std::string& PathName() const { return m_path; }
   bool IsModified() const { return m_modified; }

@@ -60,6 +60,8 @@ void ShowError(QWidget* parent, const std::string& text) {
 
 void InstallPageStore(PageStoreHooks hooks) { InstalledPageStore() = std::move(hooks); }
 
+bool HasPageStore() { return static_cast<bool>(InstalledPageStore().loadPageRecord); }
+
 bool WritePageRecordToStore(const settings::CPageInfo& record) {
   const PageStoreHooks& store = InstalledPageStore();
   return store.writePageRecord ? store.writePageRecord(record) : false;
@@ -122,8 +124,12 @@ std::string CZQDocManager::GetPageDirectory() const {
 }
 
 CZQDoc* CZQDocManager::OpenDocumentFile(const std::string& path) {
-  m_lastError.clear();
   SetLastOpenDocument(path);
+  return OpenPageFile(path);
+}
+
+CZQDoc* CZQDocManager::OpenPageFile(const std::string& path) {
+  m_lastError.clear();
   std::string bare = path;
   if (!bare.empty() && bare.front() == '"') bare.erase(0, 1);
   if (const std::size_t quote = bare.rfind('"'); quote != std::string::npos) bare.resize(quote);

@@ -38,6 +38,9 @@ struct PageStoreHooks {
   std::function<std::string()> defaultPageName;
 };
 void InstallPageStore(PageStoreHooks hooks);
+// Whether a page store is installed: without one, a page name that is no built-in kind cannot be
+// resolved (it may well be a user page of the store to come).
+bool HasPageStore();
 bool WritePageRecordToStore(const settings::CPageInfo& record);
 // The record of a page name as the store has it (without a store, the built-in kinds): -1 a
 // built-in kind, 1 a user page, 0 none.
@@ -76,6 +79,8 @@ class CZQDocManager {
   // Opens a page file through the template of the split page kind; "LastOpenDoc" gets the
   // argument as given. The document, or null with LastError.
   CZQDoc* OpenDocumentFile(const std::string& path);
+  // The same without touching "LastOpenDoc" (a page file of the program's own).
+  CZQDoc* OpenPageFile(const std::string& path);
   // Opens or activates the page of a command; its frame or null (LastError says why).
   childframe::CZQChildFrame* OpenCommandPage(std::int32_t command, bool activate, int value, std::int32_t* pageCommand);
   childframe::CZQChildFrame* OpenTemplatePage(CZQMultiDocTemplate* pageTemplate, std::int32_t command, bool activate,

@@ -175,7 +175,8 @@ bool CZQTabManagerView::CloseCurrentTab() {
   m_tabs.erase(m_tabs.begin() + closed);
   m_current = -1;
   RebuildStrip();
-  if (!m_tabs.empty()) ActivateTab(std::min(closed, TabCount() - 1));
+  // The tab to the left of the closed one takes its place (the first tab when it was the first).
+  if (!m_tabs.empty()) ActivateTab(std::max(closed - 1, 0));
   update();
   return true;
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <unordered_set>
 
@@ -98,6 +99,10 @@ bool IsTemporaryFileName(std::string_view name) {
 }
 
 int RemoveStaleTemporaryFiles(const std::string& folder) {
+  return RemoveStaleTemporaryFiles(folder, std::numeric_limits<std::int64_t>::max());
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder, std::int64_t before) {
   const std::string base = folder.empty() ? std::string(".") : folder;
   DIR* dir = ::opendir(base.c_str());
   if (dir == nullptr) return 0;
@@ -112,7 +117,7 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
     // A lock that can be taken belongs to nobody: the writer died. The name is checked again
     // under the lock, since a writer that has just finished renamed that file into place.
     if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == self &&
-        LockFile(fd, false) && ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named) &&
+        static_cast<std::int64_t>(opened.st_mtime) < before && LockFile(fd, false) && ::lstat(path.c_str(), &named) == 0 && SameFile(opened, named) &&
         ::unlink(path.c_str()) == 0) {
       ++removed;
     }

@@ -9,6 +9,7 @@
 // only looks like one but is locked, not a regular file or not the user's own stays.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,5 +26,8 @@ bool IsTemporaryFileName(std::string_view name);
 // Removes the temporary files in `folder` that no live writer holds (see above); the number
 // removed. WriteFileAtomically calls it for a folder the first time it writes there.
 int RemoveStaleTemporaryFiles(const std::string& folder);
+// The same, only for files last changed before `before` (seconds since 1970): the leftovers of an
+// earlier run, at the end of this one.
+int RemoveStaleTemporaryFiles(const std::string& folder, std::int64_t before);
 
 }  // namespace platform

@@ -82,6 +82,17 @@ int CSysConfig::UpdateBlock(std::string_view name, BlockOperation operation, std
     case BlockOperation::kClear:
       if (!category.empty()) EditIniEntry(&trimmed, category, &definitions, static_cast<std::int8_t>(IniEdit::kAddEmpty));
       return platform::WriteFileAtomically(path, std::string_view()) ? 1 : 0;
+    case BlockOperation::kReplaceList: {
+      // One write: the sector holds its old members or the new ones, never none of either.
+      std::vector<StockCode> codes;
+      blockstore::MemberIndex members;
+      for (const CStockRecord* record : records) {
+        if (record == nullptr || record->Code().IsNull() || members.Contains(record->Code())) continue;
+        codes.push_back(record->Code());
+        members.Add(record->Code());
+      }
+      return platform::WriteFileAtomically(path, blockstore::WriteCodes(codes)) ? static_cast<int>(records.size()) : 0;
+    }
     case BlockOperation::kAdd:
     case BlockOperation::kAddList:
       break;
@@ -117,8 +128,7 @@ void CSysConfig::ToggleFavourite(const CStockRecord* record) {
     }
   }
   const std::vector<const CStockRecord*> remaining(members.begin(), members.end());
-  UpdateBlock(name, BlockOperation::kClear);
-  UpdateBlock(name, BlockOperation::kAddList, remaining);
+  UpdateBlock(name, BlockOperation::kReplaceList, remaining);
 }
 
 int CSysConfig::FindBlocksWithStock(const CStockRecord* stock, std::vector<std::string>& out, std::string_view section) {

@@ -44,6 +44,7 @@ enum class BlockOperation : int {
   kDelete = 3,              // delete the member file and the user definition key
   kRemoveFromCategory = 4,  // take the name out of a category section
   kFileUnderCategory = 5,   // enter the name in a category section
+  kReplaceList = 6,         // the list becomes the members, written in one piece (creating the sector)
 };
 
 // A report-style list that sector code fills: rows are appended at the next index.

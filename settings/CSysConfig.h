@@ -205,8 +205,9 @@ class CSysConfig {
                        const foundation::StockCode* code = nullptr, BlockListControl* list = nullptr,
                        std::vector<std::string>* names = nullptr);
   // The one writer of sectors: for kAdd and kAddList the size of the list (0 when the file is of
-  // another form or cannot be written), 1 for kClear and kDelete, 0 for the category operations
-  // and for a name that IsValidBlockName refuses.
+  // another form or cannot be written), for kReplaceList the size of the list (0, the members as
+  // they were, when the file cannot be written), 1 for kClear and kDelete, 0 for the category
+  // operations and for a name that IsValidBlockName refuses.
   int UpdateBlock(std::string_view name, BlockOperation operation,
                   std::span<const foundation::CStockRecord* const> records = {}, std::string_view category = {},
                   bool systemFile = false);

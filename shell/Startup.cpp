@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameHooks.h"
@@ -22,7 +23,6 @@
 #include "controls/skin/SkinStyle.h"
 #include "foundation/CommChannel.h"
 #include "foundation/CommManager.h"
-#include "foundation/DirectoryOps.h"
 #include "foundation/HostAllocator.h"
 #include "foundation/ProcessTools.h"
 #include "foundation/ProgramPaths.h"
@@ -68,8 +68,10 @@
 #include "pages/CZQDoc.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/LabelSettingDialogs.h"
+#include "pages/SessionPage.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
+#include "platform/AtomicFile.h"
 #include "platform/Profile.h"
 #include "settings/BlockUpdateThread.h"
 #include "settings/CMainHost.h"
@@ -124,10 +126,10 @@ QString IndicatorText(double value) {
 }
 
 // A missing essential library (the communication or the formula library) ends the program with
-// a message in the run log and on standard error.
-void StopForMissingLibrary(std::string_view libraryName) {
-  const std::string text = "程序库 " + std::string(libraryName) + " 无法装入（程序目录 " +
-                           foundation::GetAppDirectory() + "），程序退出";
+// a message in the run log and on standard error: the file and the loader's reason.
+void StopForMissingLibrary(std::string_view libraryName, std::string_view reason) {
+  const std::string text =
+      foundation::EssentialLibraryText(libraryName, reason) + "（程序目录 " + foundation::GetAppDirectory() + "）";
   foundation::WriteRunLog(text);
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
@@ -215,7 +217,7 @@ void SaveExRightsMode() {
   platform::WriteProfileString(shell::AppProfilePath(), "system", "除权设置", std::to_string(mode));
 }
 
-CTerminalStartup::CTerminalStartup(QApplication& app) : m_app(app) { m_clock.start(); }
+CTerminalStartup::CTerminalStartup(QApplication& app) : m_app(app), m_runStart(std::time(nullptr)) { m_clock.start(); }
 
 CTerminalStartup::~CTerminalStartup() = default;
 
@@ -443,6 +445,8 @@ void CTerminalStartup::OpenFirstPage() {
   m_firstPage->StartUp();
   // The start-up options of the page frame, relayed by the main frame: the formula library.
   platform::SendMessage(m_frame->MessageHandle(), shell::GetOrvMainMessage(), shell::GetOrvMainMessage(), 0);
+  // The page the user left at the last exit, now that its instruments and formulas are there.
+  pages::ReopenSessionPage();
 }
 
 void CTerminalStartup::OpenEmptyPage() {
@@ -475,11 +479,15 @@ void CTerminalStartup::ShowFirstPage() {
 }
 
 void CTerminalStartup::Shutdown() {
+  // The pages are kept by the page-save rules while everything they show still stands.
+  pages::SavePagesAtExit();
   childframe::DiscardPendingBatches();
   foundation::CCommManager& manager = foundation::GetCommManager();
   manager.SetKindTimer(false, -1, true);
-  foundation::DeleteFilesByExtension(foundation::GetPathByKind(foundation::path_kind::kSelfFunSouces), ".tmp");
-  foundation::DeleteFilesByExtension(foundation::GetAppDirectory(), ".klg");
+  // Only the program's own temporary files that an earlier run left behind go; a user's file whose
+  // name merely ends like one stays.
+  platform::RemoveStaleTemporaryFiles(foundation::GetPathByKind(foundation::path_kind::kSelfFunSouces), m_runStart);
+  platform::RemoveStaleTemporaryFiles(foundation::GetAppDirectory(), m_runStart);
   // The code files still waiting are written before the tables go; then no answer arrives any
   // more while the page frame releases the data.
   marketdata::CDataInitThread::Stop();

@@ -15,12 +15,13 @@
 //                      page while their kinds are not there yet), the first frame's data
 //                      start-up, then the formula library
 //   ShowFirstPage      the window shown, its layout restored, connecting begun
-//   Shutdown           timers, formula temporary files, the code-table worker, the connections,
+//   Shutdown           timers, leftover temporary files, the code-table worker, the connections,
 //                      the page frame's clean-up, the ex-rights mode written back
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QStringList>
 
+#include <cstdint>
 #include <memory>
 
 class CMainFrame;
@@ -69,6 +70,8 @@ class CTerminalStartup {
 
   QApplication& m_app;
   QElapsedTimer m_clock;
+  // When the run started, in seconds since 1970: temporary files older than it are leftovers.
+  std::int64_t m_runStart = 0;
   QStringList m_words;  // command-line words beginning with '-' or '/', without it
   bool m_probe = false;
   std::unique_ptr<CMainFrame> m_frame;

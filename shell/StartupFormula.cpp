@@ -10,6 +10,7 @@
 #include "formula/bridges/BridgeBodies.h"
 #include "formula/builtins/LibraryBodies.h"
 #include "formula/builtins/RuntimeBodies.h"
+#include "formula/builtins/SourceFacts.h"
 #include "formula/builtins/drawing/ArrayIconBodies.h"
 #include "formula/builtins/market/SectorMembers.h"
 #include "formula/compiler/CExpValue.h"
@@ -118,6 +119,8 @@ void InstallFormulaEngine() {
   settings::GetSysConfig()->InstallDataSource(
       settings::OpaqueObject(source.release(), [](void* p) { delete static_cast<formula::CZQDataSource*>(p); }),
       nullptr);
+  // COST and WINNER measure in the instrument's tradable capital, from the store's finance data.
+  formula::InstallSourceFactReaders(formula::HostSourceFactReaders());
   formula::InstallSectorMemberReader(&ReadSectorMembers);
   // The formula functions over sectors read the members from the sector files.
   formula::InstallSectorCodeReader(&settings::ReadSectorMemberCodes);
@@ -142,6 +145,7 @@ void ReleaseFormulaEngine() {
   childframe::InstallCalcEngine({});
   charts::InstallFormulaTipText({});
   pages::InstallFormulaDescription({});
+  formula::RemoveSourceFactReaders();
   formula::InstallSectorMemberReader({});
   formula::InstallSectorCodeReader({});
   formula::InstallSoundPlayer({});

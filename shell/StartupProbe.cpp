@@ -505,6 +505,12 @@ void CStartupProbe::Run(const QString& command) {
     PressPaneButton(words[1].toInt());
   } else if (verb == QStringLiteral("trendind") && words.size() == 3) {
     ShowTrendIndicator(words[1], words[2]);
+  } else if (verb == QStringLiteral("pagetabs")) {
+    Print(ProbePageTabs());
+  } else if (verb == QStringLiteral("entrylist")) {
+    Print(ProbeEntryList());
+  } else if (verb == QStringLiteral("klinelines") && words.size() == 2) {
+    Print(ProbeKLineLines(words[1].toStdString()));
   } else if (verb == QStringLiteral("columns") && words.size() <= 2) {
     Print(ProbeColumns(words));
   } else if (verb == QStringLiteral("quit")) {

@@ -90,6 +90,11 @@ namespace startup {
 // The page view of the active page frame (the chart half when a side pane is split off), or null.
 pages::CViewCutPage* ActivePage();
 
+// The page tabs, the keyboard entry's list and an indicator's values (StartupProbeSession.cpp).
+std::string ProbePageTabs();
+std::string ProbeEntryList();
+std::string ProbeKLineLines(const std::string& name);
+
 class CProbeRowsObject;
 
 class CStartupProbe : public QObject {

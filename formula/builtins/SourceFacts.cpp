@@ -30,6 +30,10 @@ std::shared_ptr<const SourceFactReaders> Readers() {
 
 }  // namespace
 
+SourceFactReaders HostSourceFactReaders() {
+  return SourceFactReaders{[](CZQDataSource* source) { return source->GetCapital(); }, &OwnStock, &OwnPeriodCode};
+}
+
 void InstallSourceFactReaders(SourceFactReaders readers) { g_factReaders.Install(std::move(readers)); }
 
 void RemoveSourceFactReaders() { g_factReaders.Remove(); }

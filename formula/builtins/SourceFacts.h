@@ -1,9 +1,9 @@
 #pragma once
 // What some bodies need to know of a data source beyond its bars: the tradable capital of its
-// instrument, the instrument itself and the code of its period. The full data source installs
-// readers at start-up; without them the source's own operations answer (the instrument and the
-// period it was given, no capital figure). Tests install readers of their own fixtures; the
-// program installs none yet: the charts' full data source, a later part, installs its readers.
+// instrument, the instrument itself and the code of its period. The program installs the host's
+// readers at start-up (HostSourceFactReaders); without readers the source's own operations answer
+// (the instrument and the period it was given, no capital figure). Tests install readers of their
+// own fixtures.
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +26,11 @@ struct SourceFactReaders {
   // any other); for the multi-day period its two parameters go to *first and *second.
   std::function<std::int32_t(CZQDataSource* source, std::int32_t* first, std::int32_t* second)> periodCode;
 };
+
+// The readers of the running program: the capital is the source's CZQDataSource::GetCapital (the
+// instrument's finance record through the source's host), the instrument and the period the ones
+// the source was given.
+SourceFactReaders HostSourceFactReaders();
 
 // Installs the readers (an empty member: that reader is not available). Any thread.
 void InstallSourceFactReaders(SourceFactReaders readers);

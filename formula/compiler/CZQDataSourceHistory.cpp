@@ -105,9 +105,10 @@ void CZQDataSource::ClearHisFinance() {
 }
 
 std::int32_t CZQDataSource::LoadHisFinance(const std::string& code, marketdata::HisFinanceSet* store) {
-  const std::string wanted = code.empty() ? m_stock.code : code.substr(0, 6);
-  if (wanted.empty()) return 0;
-  return marketdata::LoadHisFinanceFile(wanted, store != nullptr ? *store : m_hisFinance);
+  marketdata::HisFinanceSet& set = store != nullptr ? *store : m_hisFinance;
+  // The source's own instrument is known by market and code: an index reads no stock's history.
+  if (code.empty()) return HasStock() ? marketdata::LoadHisFinanceFile(GetStockCode(), set) : 0;
+  return marketdata::LoadHisFinanceFile(code.substr(0, 6), set);
 }
 
 double CZQDataSource::GetHisFinanceSeries(std::string& field, std::int32_t from, std::int32_t to,
@@ -115,8 +116,10 @@ double CZQDataSource::GetHisFinanceSeries(std::string& field, std::int32_t from,
                                           SeriesBuffer* target) {
   if (target != nullptr) target->Release();
   const std::string wanted = code.empty() ? m_stock.code : code.substr(0, 6);
+  // A set loaded for a stock is never reused for an index of the same code text.
+  if (code.empty() && HasStock() && !marketdata::HasFinanceHistory(GetStockCode())) return SeriesResult;
   if (marketdata::HisFinanceSetLacks(m_hisFinance, wanted)) {
-    if (LoadHisFinance(wanted, &m_hisFinance) == 0) return SeriesResult;
+    if (LoadHisFinance(code, &m_hisFinance) == 0) return SeriesResult;
   }
   marketdata::SetHisFinanceDescriptor(m_hisFinance, -2, -2, wanted);
   const std::int32_t id = marketdata::GetFinanceFieldId(field);

@@ -150,10 +150,11 @@ double CZQDataSource::GetDynaValue(std::int32_t field, const std::string& code) 
   char text[7] = {};
   const std::string& wanted = code.empty() ? m_stock.code : code;
   std::memcpy(text, wanted.data(), std::min<std::size_t>(wanted.size(), 6));
-  const auto* record = reinterpret_cast<const DynaQuoteRecord*>(Query(text, kQueryDynaQuote));
-  if (record == nullptr) return LowestValue;
-  const double unit = static_cast<double>(Query(&record->code, kQueryPriceUnit));
-  return GetDynaField(*record, field, unit);
+  DynaQuoteRecord record;
+  const DynaQuoteQuery query{text, &record};
+  if (Query(&query, kQueryDynaQuote) == 0) return LowestValue;
+  const double unit = static_cast<double>(Query(&record.code, kQueryPriceUnit));
+  return GetDynaField(record, field, unit);
 }
 
 bool CZQDataSource::IsInBlock(const std::string& code, const std::string& sector) {
@@ -226,8 +227,9 @@ std::int32_t CZQDataSource::LoadIndexBars(const std::string& code, std::int32_t 
   m_barRequest.customUnit = static_cast<std::int16_t>(m_period.unit);
   m_barRequest.dataKind = m_period.mask != 0 ? m_period.mask : 16;
 
-  const BarQuery query{&m_barRequest, &found, record};
-  const auto* answer = reinterpret_cast<const HostBarArray*>(Query(&query, kQueryBars));
+  HostBarArray answer;
+  const BarQuery query{&m_barRequest, &found, record, &answer};
+  const bool answered = Query(&query, kQueryBars) != 0;
   const auto decimals = static_cast<std::int16_t>(Query(&found, kQueryDecimals));
   const auto unit = static_cast<std::int32_t>(Query(&found, kQueryPriceUnit));
 
@@ -235,19 +237,15 @@ std::int32_t CZQDataSource::LoadIndexBars(const std::string& code, std::int32_t 
   if (copy != nullptr && instrument->GetBars() != nullptr) {
     copy->assign(instrument->GetBars(), instrument->GetBars() + instrumentCount);
   }
-  // The host's bars, copied: they are adjusted when this source asks for it, and the host may
-  // replace them while this source still reads them.
-  std::vector<marketdata::DayRecord> fetched;
-  if (answer != nullptr && answer->bars != nullptr && answer->count > 0) {
-    fetched.assign(answer->bars, answer->bars + answer->count);
-  }
+  // The bars are this source's own copy: they are adjusted when this source asks for it.
+  std::vector<marketdata::DayRecord> fetched = answered ? std::move(answer.bars) : std::vector<marketdata::DayRecord>();
   if (!fetched.empty() && TestFlag(kSourceEitherAdjust) != 0) {
     if (unit > 0) m_priceUnit = unit;
     FetchExRights();
     AdjustBars(fetched);
   }
   if (mode == 1) {
-    if (answer != nullptr) {
+    if (answered) {
       Prepare(fetched.data(), static_cast<std::int32_t>(fetched.size()), 1, 0, 0, unit, decimals, 0, false);
       m_bars = nullptr;
     }

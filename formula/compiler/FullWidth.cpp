@@ -121,7 +121,7 @@ bool ToAsciiLetter(std::string& character) {
 
 bool ToAsciiDigit(std::string& character) {
   if (character == "．" || character == "。") {
-    character = ".";
+    character.assign(1, '.');
     return false;
   }
   const int index = FindCharacterInTable(kFullWidthDigits, character);

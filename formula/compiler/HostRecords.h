@@ -2,10 +2,14 @@
 // The records that a data source exchanges with its host through CZQDataSource::Query: the query
 // codes, the bar request and its answer, the request block of membership questions and the
 // dynamic quote record. They are native records of this program: the host answers with pointers
-// to them, valid until the host's data change (the source copies what it keeps).
+// to them, valid until the host's data change (the source copies what it keeps). A query that the
+// host answers with data it builds for the question (bars, a quote record) carries the caller's
+// storage for the answer: the host answers from the user-interface thread while a worker asks, so
+// an answer kept in storage of the host's would be overwritten by the next question of any thread.
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "foundation/StockCode.h"
 #include "marketdata/DayRecord.h"
@@ -16,10 +20,10 @@ namespace formula {
 inline constexpr std::int32_t kQueryStockByText = 0x10001;  // const char* code -> const foundation::CStockRecord*
 inline constexpr std::int32_t kQueryPriceUnit = 0x10002;    // const foundation::StockCode* -> the unit
 inline constexpr std::int32_t kQueryDecimals = 0x10003;     // const foundation::StockCode* -> decimals
-inline constexpr std::int32_t kQueryBars = 0x10004;         // const BarQuery* -> const HostBarArray*
+inline constexpr std::int32_t kQueryBars = 0x10004;         // const BarQuery* -> its HostBarArray*, filled
 inline constexpr std::int32_t kQueryFinance = 0x10005;      // const foundation::StockCode* -> const marketdata::FinanceRecord*
 inline constexpr std::int32_t kQueryExRights = 0x10006;     // const foundation::StockCode* -> const marketdata::ExRightsItems*
-inline constexpr std::int32_t kQueryDynaQuote = 0x10007;    // const char* (6 code characters) -> const DynaQuoteRecord*
+inline constexpr std::int32_t kQueryDynaQuote = 0x10007;    // const DynaQuoteQuery* -> its DynaQuoteRecord*, filled
 inline constexpr std::int32_t kQueryStockInfo = 0x10008;    // const foundation::StockCode* -> const foundation::CStockRecord*
 inline constexpr std::int32_t kQueryInBlock = 0x10009;      // const HostRequestBlock* (kind 1) -> non-zero when a member
 inline constexpr std::int32_t kQueryTradeLink = 0x1000A;    // std::byte[64] with the code at bytes 4 to 31 -> answer
@@ -35,17 +39,18 @@ struct BarRequestBlock {
   foundation::StockCode code;
 };
 
-// Argument of kQueryBars.
+// Answer of kQueryBars: the caller's copy of the bars.
+struct HostBarArray {
+  std::vector<marketdata::DayRecord> bars;
+};
+
+// Argument of kQueryBars. The host fills `answer` and answers its address, or 0 (answer emptied)
+// when there are no bars.
 struct BarQuery {
   const BarRequestBlock* request = nullptr;
   const foundation::StockCode* stock = nullptr;
   const void* stockRecord = nullptr;  // the foundation::CStockRecord of the code, or null
-};
-
-// Answer of kQueryBars: the bars stay the host's.
-struct HostBarArray {
-  const marketdata::DayRecord* bars = nullptr;
-  std::int32_t count = 0;
+  HostBarArray* answer = nullptr;     // the caller's
 };
 
 // Forty bytes of ten words: the first two carry the request's pointers (for a membership question
@@ -87,6 +92,13 @@ struct DynaQuoteRecord {
   double capital = 0.0;             // circulating capital, shares
   double earningsPerShare = 0.0;
   std::int32_t dayMinutes = 0;      // trading minutes of a day
+};
+
+// Argument of kQueryDynaQuote. The host fills `answer` and answers its address, or 0 when the code
+// has no quote.
+struct DynaQuoteQuery {
+  const char* code = nullptr;         // the 6 code characters (zero-terminated when shorter)
+  DynaQuoteRecord* answer = nullptr;  // the caller's
 };
 
 // The value of a numbered field of the record (the DYNAINFO numbers 3 to 43 and the report column

@@ -61,6 +61,7 @@ inline constexpr std::uint32_t kMarkButton = 0x40000000;
 
 // Item flags.
 inline constexpr std::uint32_t kItemNotifyReselect = 0x2000;
+inline constexpr std::uint32_t kItemDisabled = 0x4000;  // drawn grey; its owner ignores it
 inline constexpr std::uint32_t kItemExtendedMarkets = 0x100000;
 inline constexpr std::uint32_t kAddUnique = 0x10000000;
 

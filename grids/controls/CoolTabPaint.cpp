@@ -383,6 +383,7 @@ void CoolTabPainter::Background() {
 
 ColorRef CoolTabPainter::TextColour(const CCoolTabItem& item, bool fixed, bool highlighted) const {
   const CCoolTabAppearance& a = s.m_appearance;
+  if ((item.flags & cool_tab::kItemDisabled) != 0) return MakeColorRef(128, 128, 128);
   if (advanced) {
     if (fixed && COrvCoolTab::GetDropDownKind(&item) == 0) return a.fixedText;
     return highlighted ? a.pressedText : a.standardText;

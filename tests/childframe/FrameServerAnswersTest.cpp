@@ -185,7 +185,7 @@ TEST_F(FrameServerAnswersTest, ArchivesLandInTheirFoldersAndLastUpdatedFollowsTh
   Dispatch(FileAnswer(0x0811, "curfinance.fin", "garbage"));
   EXPECT_EQ(LastUpdated("curfinance.fin"), 0);
   marketdata::LoadCurrentFinance("");
-  marketdata::SetFinanceRecord("600000", marketdata::FinanceRecord{});
+  marketdata::SetFinanceRecord(foundation::StockCode(0x1101, "600000"), marketdata::FinanceRecord{});
   marketdata::SaveCurrentFinance();
   const std::string finance = testsupport::ReadFile(marketdata::GetDefaultFinancePath());
   marketdata::ReleaseCurrentFinance(false);

@@ -160,7 +160,7 @@ TEST_F(RequestBatchTest, NewerBatchOfTheSameOwnerReplacesThePendingOne) {
   testpump::PumpFor(50);
   childframe::SendRequestBatch(1, second, {}, 0x0801, &owner);
   EXPECT_EQ(childframe::PendingBatchCount(), 1u);
-  ASSERT_TRUE(testpump::PumpUntil([&] { return !local.packets.empty(); }, 2000));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return !local.packets.empty(); }));
   testpump::PumpFor(200);
   ASSERT_EQ(local.packets.size(), 1u);
   const Combined c = Parse(local.packets[0]);
@@ -174,7 +174,7 @@ TEST_F(RequestBatchTest, KeepPendingFlagDropsTheNewerBatchOfTheSameTag) {
   RequestList second = List({Request(1, 2)});
   childframe::SendRequestBatch(3, first, {}, 0x2801, &owner);
   childframe::SendRequestBatch(3, second, {}, 0x2801, &owner);
-  ASSERT_TRUE(testpump::PumpUntil([&] { return !local.packets.empty(); }, 2000));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return !local.packets.empty(); }));
   testpump::PumpFor(200);
   ASSERT_EQ(local.packets.size(), 1u);
   EXPECT_EQ(Parse(local.packets[0]).parts[0].substr(4, 4), Request(1, 1).substr(4, 4));
@@ -189,7 +189,7 @@ TEST_F(RequestBatchTest, BatchesOfTwoOwnersBothLeaveInOnePacket) {
   childframe::SendRequestBatch(1, second, {}, 0x0801, &b);
   EXPECT_EQ(childframe::PendingBatchCount(), 2u);
   EXPECT_TRUE(local.packets.empty());  // deferred
-  ASSERT_TRUE(testpump::PumpUntil([&] { return !local.packets.empty(); }, 2000));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return !local.packets.empty(); }));
   testpump::PumpFor(200);
   ASSERT_EQ(local.packets.size(), 1u);
   const Combined c = Parse(local.packets[0]);
@@ -210,7 +210,7 @@ TEST_F(RequestBatchTest, DeferredBatchKeepsItsInstrumentsWhenTheRequesterIsGone)
     stock->SetCode(foundation::StockCode(0x1101, "999999"));  // changed, then freed
   }
   local.packets.clear();  // the empty code lists sent at once
-  ASSERT_TRUE(testpump::PumpUntil([&] { return !local.packets.empty(); }, 2000));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return !local.packets.empty(); }));
   const Combined c = Parse(local.packets[0]);
   ASSERT_EQ(c.parts.size(), 3u);  // the request and its two code lists
   EXPECT_NE(c.parts[1].find("600000"), std::string::npos);
@@ -237,7 +237,7 @@ TEST_F(RequestBatchTest, DeferredBatchWaitsItsTime) {
     EXPECT_TRUE(local.packets.empty());
     EXPECT_EQ(childframe::PendingBatchCount(), 1u);
   }
-  ASSERT_TRUE(testpump::PumpUntil([&] { return !local.packets.empty(); }, 2000));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return !local.packets.empty(); }));
   EXPECT_GE(clock.elapsed(), childframe::kBatchDeferralMs);
 }
 

@@ -273,6 +273,23 @@ TEST_F(StartupRequestsTest, TheAccountReminderShowsAtMostOnceADay) {
     frame.DispatchAnswer(&event);
     EXPECT_EQ(windows.calls.size(), c.shown ? 1u : 0u) << c.name;
   }
+
+  // Fixed fault: the day's stamp was written before the notice, so a reminder that no window
+  // showed was lost for the day. Without a notice window nothing is stamped; the next reply shows it.
+  childframe::WriteLastUpdated("账户到期提醒", 0);
+  childframe::FrameAnswerWindows withoutNotice = childframe::GetFrameAnswerWindows();
+  withoutNotice.showAccountNotice = nullptr;
+  childframe::FrameAnswerWindows kept = childframe::InstallFrameAnswerWindows(std::move(withoutNotice));
+  const std::string answer = reply(5);
+  CommEvent event = roadtest::AnswerEvent(answer);
+  event.serverType = 258;
+  frame.DispatchAnswer(&event);
+  EXPECT_EQ(childframe::ReadLastUpdated("账户到期提醒"), 0);
+  childframe::InstallFrameAnswerWindows(std::move(kept));
+  windows.calls.clear();
+  frame.DispatchAnswer(&event);
+  EXPECT_EQ(windows.calls.size(), 1u);
+  EXPECT_NE(childframe::ReadLastUpdated("账户到期提醒"), 0);
 }
 
 TEST_F(StartupRequestsTest, TheServersSiteListIsMergedOrReplacedButNeverLost) {

@@ -1,6 +1,9 @@
 // Filling a sector from a text file of codes, and the text that an export writes.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "CommandTestViews.h"
 #include "commands/CommandRouting.h"
@@ -57,6 +60,45 @@ TEST_F(SectorImportTest, ExportThenImportRoundTripsTheMembers) {
             1);
   EXPECT_EQ(commands::ImportSectorCodes("试验", text), 3);
   EXPECT_EQ(Members("试验"), (std::vector<StockCode>{kMaotai, kPingan, kPufa})) << "the file replaces the members";
+}
+
+// Files written while it lives may not grow beyond `bytes` (a full disk, as this process sees it).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &m_before);
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_before;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &m_before);
+    std::signal(SIGXFSZ, m_signal);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit m_before{};
+  void (*m_signal)(int) = nullptr;
+};
+
+TEST_F(SectorImportTest, AnImportThatCannotBeWrittenLeavesTheOldMembers) {
+  // Fixed fault: the sector was emptied and then filled, so a failed second write lost every member.
+  ASSERT_EQ(m_config.UpdateBlock("自选股", settings::BlockOperation::kAddList,
+                                 std::vector<const foundation::CStockRecord*>{Stock(kPufa)}),
+            1);
+  const std::string text = commands::FormatSectorCodes(
+      std::vector<const foundation::CStockRecord*>{Stock(kMaotai), Stock(kPingan), Stock(kPufa)});
+  {
+    // Room for a member file of one member, not of three.
+    const FileSizeLimit full(12);
+    EXPECT_EQ(commands::ImportSectorCodes("自选股", text), 0);
+  }
+  EXPECT_EQ(Members("自选股"), (std::vector<StockCode>{kPufa}));
+  EXPECT_EQ(commands::ImportSectorCodes("自选股", text), 3);
+  EXPECT_EQ(Members("自选股"), (std::vector<StockCode>{kMaotai, kPingan, kPufa}));
 }
 
 TEST_F(SectorImportTest, AFileOfUnknownCodesLeavesTheSectorAsItWas) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -827,6 +829,8 @@ TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {
       EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
     }
     Quit(terminal);
+    // The page left at exit would come back at the next start: the next daily page is to be new.
+    QFile::remove(QString::fromStdString(folder + "SelfDir/上次退出页面.qte"));
     if (!run.save) continue;
     // The saved page left its areas and shares for the next daily page.
     const std::string areas = platform::ReadProfileString(profile, "日线初始指标组合", "日线初始指标组合", "");
@@ -1148,16 +1152,142 @@ TEST_F(TerminalTest, SplitsItsStartPageIntoUnitsFromTheMenu) {
 }
 
 // Without its formula library the terminal does not start: it says why in the run log and on
-// standard error, and ends with a failure.
+// standard error (the file it looked for and the loader's reason), and ends with a failure.
 TEST_F(TerminalTest, StopsWithAClearMessageWithoutTheFormulaLibrary) {
-  QFile::remove(QString::fromStdString(folder + "Teskel.so"));
+  // Fixed fault: the message named "Teskel.dll" for the file Teskel.so and dropped the reason.
+  const struct {
+    const char* name;
+    bool damaged;  // a file of that name that is no library
+    const char* reason;
+  } rows[] = {{"missing", false, "library not found"}, {"damaged", true, "invalid ELF header"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    QFile::remove(QString::fromStdString(folder + "Teskel.so"));
+    QFile::remove(QString::fromStdString(folder + "Setting/runlog.dat"));
+    if (row.damaged) testsupport::WriteFile("Teskel.so", std::string(4096, 'x'));
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    const std::optional<int> exitCode = terminal.WaitForExit();
+    ASSERT_TRUE(exitCode.has_value());
+    EXPECT_NE(*exitCode, 0);
+    const std::string said = terminal.StandardError();
+    EXPECT_NE(said.find("Teskel.so"), std::string::npos) << said;
+    EXPECT_NE(said.find(row.reason), std::string::npos) << said;
+    EXPECT_NE(RunLog().find("无法加载程序库 Teskel.so"), std::string::npos) << RunLog();
+    EXPECT_NE(RunLog().find(row.reason), std::string::npos) << RunLog();
+    EXPECT_EQ(RunLog().find("Teskel.dll"), std::string::npos) << RunLog();
+  }
+}
+
+// ---- What the user keeps, and the facts of each instrument ----
+
+// A user page of the current page group stays in "WindowTab.ini" and on the tab bar through
+// restarts, shown disabled while no page store can open it; the page the user left at exit comes
+// back at the next start; the program's own leftover temporary files go at exit, a user's file
+// whose name ends in ".tmp" stays.
+TEST_F(TerminalTest, TheUsersPagesAndTheSessionSurviveRestarts) {
+  // Fixed faults: every user page was dropped from its group at start; the page left at exit was
+  // gone after a restart; the clean-up at exit deleted any file ending in ".tmp".
+  const std::string groups = platform::Utf8ToGbk("[我的分组]\r\n我的页面=我的页面\r\n技术分析=技术分析\r\n");
+  testsupport::WriteFile("Setting/WindowTab.ini", groups);
+  platform::WriteProfileString(folder + "Setting/FennoStar.ini", "TAB页面分组", "TAB页面分组", "我的分组");
+  testsupport::WriteFile("SelfFunSouces/notes.tmp", "mine");
+  const std::string leftover = testsupport::WriteFile("UserFormulas.fml.tmp-aB3dE6", "left by a killed writer");
+  const timespec old[2] = {{1600000000, 0}, {1600000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), old, 0), 0);
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_TRUE(terminal.Start());
+    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+    terminal.Send("pagetabs");
+    EXPECT_EQ(terminal.WaitForLine("pagetabs "), "pagetabs 我的页面:0|技术分析:1");
+    if (run == 0) {
+      terminal.Send("kline 1101:600000");
+      ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
+      ChangeKLineAreas(terminal);
+    } else {
+      // The K-line page left at the first exit, with the area the user changed.
+      terminal.Send("pageshows");
+      EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain kline 600000");
+      terminal.Send("klinepage");
+      EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,KDJ,MACD");
+    }
+    Quit(terminal);
+    EXPECT_EQ(testsupport::ReadFile(folder + "Setting/WindowTab.ini"), groups);
+  }
+  EXPECT_EQ(testsupport::ReadFile(folder + "SelfFunSouces/notes.tmp"), "mine");
+  EXPECT_FALSE(testsupport::FileExists(leftover));
+}
+
+// On the sample store the Shanghai index 000001 and the Shenzhen share 000001 share a code text:
+// a formula that compares the close with the same close read through a period reference (which
+// takes the ex-rights adjustment) sees no event on the index and the share's own events on the
+// share. COST and WINNER of a share with finance data give values. The keyboard entry lists the
+// markets of "KeyboardOrder.ini" first.
+TEST_F(TerminalTest, EachInstrumentHasItsOwnFacts) {
+  // Fixed faults: the index took the share's dividend; COST and WINNER gave nothing; the
+  // keyboard order file was read by nothing.
+  testsupport::WriteFile("SelfFunSouces/UserFormulas.fml",
+                         platform::Utf8ToGbk("[DAYC]\r\nW:CLOSE;\r\n\r\n[EXRCHK]\r\nD:CLOSE-\"DAYC.W#DAY\";\r\n\r\n"
+                                             "[CHIPS]\r\nCOST50:COST(50);\r\nWIN:WINNER(CLOSE);\r\n"));
+  testsupport::WriteFile("Setting/KeyboardOrder.ini", platform::Utf8ToGbk("[市场顺序]\r\n1=1200\r\n"));
+  std::string shareName;
+  {
+    FolderData data;
+    const foundation::StockCode share(0x1201, "000001");
+    const foundation::CStockRecord* record = marketdata::FindStock(&share, false);
+    ASSERT_NE(record, nullptr);
+    shareName = record->Name();
+  }
   e2e::TerminalProcess terminal(folder);
   ASSERT_TRUE(terminal.Start());
-  const std::optional<int> exitCode = terminal.WaitForExit();
-  ASSERT_TRUE(exitCode.has_value());
-  EXPECT_NE(*exitCode, 0);
-  EXPECT_NE(terminal.StandardError().find("Teskel"), std::string::npos);
-  EXPECT_NE(RunLog().find("程序库 Teskel.dll 无法装入"), std::string::npos) << RunLog();
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  // The counts of bars with a value and of bars whose value is not 0, per line of the indicator.
+  const auto lines = [&terminal](const std::string& name) {
+    terminal.Send("klinelines " + name);
+    std::map<std::string, std::pair<int, int>> counts;
+    std::istringstream words(terminal.WaitForLine("klinelines ").value_or(""));
+    std::string word;
+    words >> word >> word;
+    while (words >> word) {
+      const std::size_t first = word.find(':');
+      const std::size_t second = word.find(':', first + 1);
+      if (first == std::string::npos || second == std::string::npos) continue;
+      counts[word.substr(0, first)] = {std::atoi(word.c_str() + first + 1), std::atoi(word.c_str() + second + 1)};
+    }
+    return counts;
+  };
+  terminal.Send("kline 1100:000001");
+  ASSERT_TRUE(terminal.WaitForLine("kline 1100:000001 ").has_value()) << terminal.StandardError();
+  terminal.Send("klinedrag EXRCHK 1");
+  EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag EXRCHK 1 1 1");
+  terminal.Send("klinedrop");
+  EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,EXRCHK,MACD");
+  auto index = lines("EXRCHK");
+  EXPECT_GT(index["D"].first, 100) << "the index has its bars";
+  EXPECT_EQ(index["D"].second, 0) << "the index took another instrument's events";
+  terminal.Send("kline 1201:000001");
+  ASSERT_TRUE(terminal.WaitForLine("kline 1201:000001 ").has_value());
+  auto share = lines("EXRCHK");
+  EXPECT_GT(share["D"].first, 100);
+  EXPECT_GT(share["D"].second, 0) << "the share's bars before its events are adjusted";
+  terminal.Send("klinedrag CHIPS 2");
+  EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag CHIPS 2 1 1");
+  terminal.Send("klinedrop");
+  EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,EXRCHK,CHIPS");
+  auto chips = lines("CHIPS");
+  EXPECT_GT(chips["COST50"].first, 100);
+  EXPECT_GT(chips["WIN"].first, 100);
+  // The keyboard entry: the Shenzhen share before the Shanghai index.
+  terminal.Send("type 000001");
+  EXPECT_EQ(terminal.WaitForLine("typed "), "typed 000001");
+  terminal.Send("entrylist");
+  const std::string listed = terminal.WaitForLine("entrylist ").value_or("");
+  EXPECT_EQ(listed.rfind("entrylist 000001  " + shareName + "|000001  ", 0), 0u) << listed;
+  terminal.Send("key Escape");
+  EXPECT_TRUE(terminal.WaitForLine("key Escape").has_value());
+  Quit(terminal);
 }
 
 // The report column table: built at the start from the built-in columns, written whole to the

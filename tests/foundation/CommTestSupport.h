@@ -83,7 +83,7 @@ class MissingLibraryRecorder {
  public:
   MissingLibraryRecorder() {
     m_before = foundation::InstallEssentialLibraryHandler(
-        [this](std::string_view name) { reported.emplace_back(name); });
+        [this](std::string_view name, std::string_view) { reported.emplace_back(name); });
   }
   ~MissingLibraryRecorder() { foundation::InstallEssentialLibraryHandler(std::move(m_before)); }
   std::vector<std::string> reported;

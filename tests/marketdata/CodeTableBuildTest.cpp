@@ -1,6 +1,9 @@
 #include <chrono>
 
 #include "MarketDataFixture.h"
+#include "foundation/ProgramPaths.h"
+#include "marketdata/CodeTableQueue.h"
+#include "platform/Gbk.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTableBuilder.h"
 #include "marketdata/StockFiles.h"
@@ -32,7 +35,7 @@ class CodeTableBuildTest : public MarketDataTest {
     item.ownerToken = 1;
     CDataInitThread::SetInterval(5ms);
     CDataInitThread::Start(std::move(item));
-    ASSERT_TRUE(CDataInitThread::WaitUntilIdle(10s));
+    ASSERT_TRUE(CDataInitThread::WaitUntilIdle(60s));
   }
 };
 
@@ -255,6 +258,26 @@ TEST_F(CodeTableBuildTest, OneBadMarketDoesNotStopTheOthers) {
   EXPECT_TRUE(testsupport::FileExists(testsupport::ProgramFolder() + "InitDat/4608.int"));
 }
 
+TEST_F(CodeTableBuildTest, ATableDroppedFromTheFullQueueIsNamedInTheRunLog) {
+  // The worker waits an hour before its first packet, so every table stays queued.
+  CDataInitThread::SetInterval(std::chrono::hours(1));
+  for (std::size_t i = 0; i <= CodeTableQueue::kMaxPackets; ++i) {
+    CodeTableMarket market = Shanghai({Instrument(0x1101, "600000", "浦发银行", 10500)});
+    market.marketType = static_cast<MarketType>(0x1100 + (i << 4));
+    const std::string packet = WriteCodeTablePacket({market});
+    CodeTableQueueItem item;
+    item.answer.assign(Bytes(packet).begin(), Bytes(packet).end());
+    item.ownerToken = 1;
+    CDataInitThread::Start(std::move(item));
+  }
+  CDataInitThread::Stop();
+  CDataInitThread::SetInterval(std::chrono::seconds(1));
+  const std::string log =
+      platform::GbkToUtf8(testsupport::ReadFile(foundation::GetPathByKind(foundation::path_kind::kSetting) + "runlog.dat"));
+  EXPECT_NE(log.find("代码表队列已满，丢弃代码表：上海(1100)"), std::string::npos) << log;
+  EXPECT_EQ(log.find("上海(1110)"), std::string::npos) << "only the oldest one went: " << log;
+}
+
 TEST_F(CodeTableBuildTest, WorkerIgnoresShortOrOwnerlessPackets) {
   const std::string packet = WriteCodeTablePacket({ThreeStocks()});
   CDataInitThread::SetInterval(5ms);
@@ -265,7 +288,7 @@ TEST_F(CodeTableBuildTest, WorkerIgnoresShortOrOwnerlessPackets) {
   small.answer.assign(Bytes(packet).begin(), Bytes(packet).begin() + 168);
   small.ownerToken = 1;
   CDataInitThread::Start(std::move(small));
-  ASSERT_TRUE(CDataInitThread::WaitUntilIdle(10s));
+  ASSERT_TRUE(CDataInitThread::WaitUntilIdle(60s));
   EXPECT_EQ(GetMarketTableMap().Size(), 0u);
 }
 

@@ -93,4 +93,17 @@ TEST(CodeTableQueue, ReportsWhatBecameOfEachPacket) {
   EXPECT_TRUE(CodeTableQueue::MarketsOf(Junk(0).answer).empty());
 }
 
+TEST(CodeTableQueue, NamesTheTablesItDrops) {
+  CodeTableQueue queue;
+  for (int i = 1; i <= static_cast<int>(CodeTableQueue::kMaxPackets); ++i) {
+    queue.Push(Packet(i, {static_cast<foundation::MarketType>(0x1100 + i)}));
+  }
+  EXPECT_TRUE(queue.TakeDropped().empty()) << "nothing dropped while the queue has room";
+  queue.Push(Packet(20, {0x2100, 0x2200}));
+  queue.Push(Junk(21, CodeTableQueue::kMaxBytes + 1));
+  EXPECT_EQ(queue.TakeDropped(), (std::vector<std::string>{"M(1101)", "?"}));
+  EXPECT_TRUE(queue.TakeDropped().empty()) << "each drop is named once";
+  EXPECT_EQ(CodeTableQueue::DescribePacket(Packet(0, {0x1100, 0x1A0F}).answer), "M(1100)、M(1A0F)");
+}
+
 }  // namespace

@@ -12,8 +12,9 @@ class ExRights : public StoreTest {
     int date;
     float bonus, rights, price, dividend;
   };
-  static void Block(platform::ByteWriter& writer, const char* code, std::initializer_list<Event> events) {
-    writer.WriteZeros(2);
+  static void Block(platform::ByteWriter& writer, const char* code, std::initializer_list<Event> events,
+                    MarketType market = 0) {
+    writer.WriteU16LE(market);
     std::string field(code);
     field.resize(6, '\0');
     writer.WriteBytes(field);
@@ -197,6 +198,68 @@ TEST_F(ExRightsAdjust, AnIndexNeverTakesTheEventsOfAStockWithItsCodeText) {
   EXPECT_EQ(bars, Series());
   EXPECT_TRUE(Items("000001", 0x1100).empty());
   EXPECT_EQ(Items("000001", 0x1201).size(), 1u);
+}
+
+TEST_F(ExRights, EventsAreKeptByMarketAndCode) {
+  // Fixed fault: the host's look-up of a code's events (the formula data source's) keyed them by
+  // the code text alone, so the Shanghai index 000001 took the Shenzhen share 000001's dividend.
+  ASSERT_EQ(Build(Shanghai({Instrument(0x1100, "000001", "上证指数", 3000000),
+                            Instrument(0x1101, "600000", "浦发银行")})),
+            1);
+  ASSERT_EQ(Build(Shenzhen({Instrument(0x1201, "000001", "平安银行")})), 1);
+  const StockCode index(0x1100, "000001");
+  const StockCode share(0x1201, "000001");
+  const StockCode pufa(0x1101, "600000");
+  struct Row {
+    const char* name;
+    MarketType shareHead;  // the market a file's block of 000001 names (0: the older form)
+  };
+  for (const Row& row : {Row{"older form", 0}, Row{"with markets", 0x1201}}) {
+    SCOPED_TRACE(row.name);
+    platform::ByteWriter writer;
+    writer.WriteZeros(12);
+    Block(writer, "000001", {{20240105, 0, 0, 0, 0.31f}}, row.shareHead);
+    Block(writer, "600000", {{20240301, 0, 0, 0, 0.1f}}, row.shareHead == 0 ? 0 : 0x1101);
+    testsupport::WriteFile("Setting/default.PWR", writer.ToString());
+    ReleaseExRights(true);
+    ASSERT_EQ(LoadExRights(""), 2);
+    // The host's look-up: the index has an empty list of its own, the share its event.
+    ASSERT_NE(FindExRightsRecords(&index), nullptr);
+    EXPECT_TRUE(FindExRightsRecords(&index)->empty());
+    ASSERT_EQ(FindExRightsRecords(&share)->size(), 1u);
+    EXPECT_FLOAT_EQ(FindExRightsRecords(&share)->front()->dividend, 0.31f);
+    EXPECT_EQ(Items("600000").size(), 1u);
+    EXPECT_TRUE(Items("000001", 0x1100).empty());
+    // A server answer names the code alone: it reaches the one share of that code.
+    const StockCode unmarketed(0, "000001");
+    EXPECT_EQ(FindExRightsRecords(&unmarketed), FindExRightsRecords(&share));
+    // A save writes each block under its market, so the next start needs no code tables.
+    SaveExRights();
+    const std::string saved = testsupport::ReadFile(GetDefaultExRightsPath());
+    std::map<std::string, MarketType> heads;
+    for (std::size_t at = 12; at + 16 <= saved.size();) {
+      heads[saved.substr(at + 2, 6)] = static_cast<MarketType>(static_cast<std::uint8_t>(saved[at]) |
+                                                                static_cast<std::uint8_t>(saved[at + 1]) << 8);
+      at += 16;
+      while (at + 4 <= saved.size() && saved.substr(at, 4) != std::string(4, '\xFF')) at += 20;
+      at += 4;
+    }
+    EXPECT_EQ(heads[std::string("000001")], 0x1201);
+    EXPECT_EQ(heads[std::string("600000")], 0x1101);
+  }
+  // Without code tables an old block cannot name its market: it still serves the stocks of its
+  // code, never an index.
+  DestroyAllTables();
+  platform::ByteWriter writer;
+  writer.WriteZeros(12);
+  Block(writer, "000001", {{20240105, 0, 0, 0, 0.31f}});
+  testsupport::WriteFile("Setting/default.PWR", writer.ToString());
+  ReleaseExRights(true);
+  ASSERT_EQ(LoadExRights(""), 1);
+  EXPECT_EQ(Items("000001", 0x1201).size(), 1u);
+  EXPECT_TRUE(Items("000001", 0x1100).empty());
+  EXPECT_EQ(FindExRightsRecords(&share)->size(), 1u);
+  EXPECT_TRUE(FindExRightsRecords(&index)->empty());
 }
 
 TEST_F(ExRightsAdjust, ItemsNotInUseAreSkipped) {

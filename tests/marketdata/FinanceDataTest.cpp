@@ -95,7 +95,7 @@ TEST_F(FinanceData, ImportCopiesTheFileAndSaveWritesTheMap) {
   // A server merge and a save through the default path (compared without regard to case).
   FinanceRecord merged;
   merged.words[35] = 1.5f;
-  SetFinanceRecord("600519", merged);
+  SetFinanceRecord(StockCode(0x1101, "600519"), merged);
   std::string upper = Default();
   upper.replace(upper.size() - 14, 14, "CURFINANCE.FIN");
   EXPECT_EQ(LoadCurrentFinance(upper), 0);
@@ -103,6 +103,36 @@ TEST_F(FinanceData, ImportCopiesTheFileAndSaveWritesTheMap) {
   EXPECT_EQ(LoadCurrentFinance(""), 3);
   const StockCode code(0x1101, "600519");
   EXPECT_DOUBLE_EQ(GetFinanceFloat(FindFinanceRecord(&code), 11195), 1.5);
+}
+
+TEST_F(FinanceData, RecordsAreKeptByMarketAndCode) {
+  // The Shenzhen share 000001 has a record; the Shanghai index 000001 never takes it, and a record
+  // of the older form (no market) goes to the one share of its code.
+  ASSERT_EQ(Build(Shanghai({Instrument(0x1100, "000001", "上证指数", 3000000)})), 1);
+  ASSERT_EQ(Build(Shenzhen({Instrument(0x1201, "000001", "平安银行")})), 1);
+  testsupport::WriteFile("Setting/curfinance.fin", File166({{"000001", 0}}));
+  ASSERT_EQ(LoadCurrentFinance(""), 1);
+  const StockCode share(0x1201, "000001");
+  const StockCode index(0x1100, "000001");
+  ASSERT_NE(FindFinanceRecord(&share), nullptr);
+  EXPECT_EQ(FindFinanceRecord(&index), nullptr);
+  // A save names the market in the record's first two bytes; a server update without a market
+  // replaces that record.
+  FinanceRecord update;
+  update.words[35] = 0.9f;
+  SetFinanceRecord(StockCode(0, "000001"), update);
+  EXPECT_EQ(CountFinanceRecords(), 1);
+  EXPECT_FLOAT_EQ(FindFinanceRecord(&share)->words[35], 0.9f);
+  SaveCurrentFinance();
+  const std::string saved = testsupport::ReadFile(Default());
+  ASSERT_EQ(saved.size(), 8u + 166u);
+  EXPECT_EQ(static_cast<std::uint8_t>(saved[8]) | static_cast<std::uint8_t>(saved[9]) << 8, 0x1201);
+  DestroyAllTables();
+  ReleaseCurrentFinance(true);
+  ASSERT_EQ(LoadCurrentFinance(""), 1);
+  EXPECT_FLOAT_EQ(FindFinanceRecord(&share)->words[35], 0.9f) << "read back without code tables";
+  const StockCode other(0x1101, "000001");
+  EXPECT_EQ(FindFinanceRecord(&other), nullptr) << "a record with a market serves that market only";
 }
 
 TEST_F(FinanceData, ImportOfAFileWithoutRecordsChangesNothing) {

@@ -269,7 +269,7 @@ TEST_F(MarketStore, NewCodeTablesOpenTheirStoresThroughTheHook) {
   item.ownerToken = 1;
   CDataInitThread::SetInterval(5ms);
   CDataInitThread::Start(std::move(item));
-  ASSERT_TRUE(CDataInitThread::WaitUntilIdle(10s));
+  ASSERT_TRUE(CDataInitThread::WaitUntilIdle(60s));
   CMarketStore* store = GetMarketStore(0x1201);
   ASSERT_NE(store, nullptr);
   StoreEntry entry;

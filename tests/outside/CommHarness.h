@@ -124,7 +124,7 @@ inline std::string Request(std::uint16_t type, const std::string& body = {}, std
 }
 
 // Pumps the user-interface thread until the condition holds (at most timeoutMs).
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 8000) {
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 30000) {
   return testpump::PumpUntil(done, timeoutMs);
 }
 

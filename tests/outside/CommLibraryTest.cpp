@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/LoginAnswer.h"
+#include "platform/Threads.h"
 #include "tests/outside/CommHarness.h"
 #include "tests/outside/LoopbackServer.h"
 
@@ -96,16 +97,20 @@ TEST_F(CommLibraryTest, ConnectsSignsInAndDeliversAnswersInTwoStates) {
 }
 
 TEST_F(CommLibraryTest, LargeAnswerReportsAPartBeforeTheWhole) {
+  // The second half leaves once the client has reported the first: the test waits on that event,
+  // not on a pause that a busy machine may outlast.
+  platform::Event partSeen(platform::EventReset::Manual);
+  platform::Event serverDone(platform::EventReset::Manual);
   LoopbackServer server([&](Peer& peer, int) {
     if (!peer.AcceptLogin(LoginAnswerBytes())) return;
     palomi::Frame frame;
     if (!peer.Receive(frame)) return;
     std::string big = commharness::Request(0x0402, std::string(3 * 1024 * 1024, 'x'));
     const std::string bytes = palomi::EncodeFrame(palomi::FrameKind::kPacket, big);
-    // In two writes with a pause, so the client sees the first half on its own.
     peer.Send(bytes.substr(0, bytes.size() / 2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (!partSeen.Wait(120000)) return;
     peer.Send(bytes.substr(bytes.size() / 2));
+    serverDone.Set();
     EchoPackets(peer);
   });
   foundation::CCommChannel* channel = Open(server.Port());
@@ -113,7 +118,16 @@ TEST_F(CommLibraryTest, LargeAnswerReportsAPartBeforeTheWhole) {
   ASSERT_TRUE(WaitConnected(channel));
   const std::string request = commharness::Request(0x0402);
   channel->SendData(request.data(), static_cast<int>(request.size()));
+  const bool part = commharness::WaitFor([&] {
+    for (const auto& e : sink.events) {
+      if (e.code == comm_event::kAnswer) return true;
+    }
+    return false;
+  });
+  partSeen.Set();
+  ASSERT_TRUE(part);
   ASSERT_TRUE(commharness::WaitFor([&] { return sink.answers.size() == 1; }));
+  EXPECT_TRUE(serverDone.IsSet());
   EXPECT_EQ(sink.answers[0].size(), 20u + 3 * 1024 * 1024);
   std::vector<commharness::SeenEvent> parts;
   for (const auto& e : sink.events) {

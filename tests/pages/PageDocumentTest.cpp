@@ -9,7 +9,9 @@
 #include "childframe/CZQChildFrame.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/PageFile.h"
+#include "pages/SessionPage.h"
 #include "platform/FilePicker.h"
+#include "platform/MessageBox.h"
 #include "tests/pages/PageTestViews.h"
 #include "tests/support/TestFolder.h"
 
@@ -57,6 +59,51 @@ class PageDocumentTest : public testing::Test {
   pagetests::PageHost host;
   const std::string folder = testsupport::ProgramFolder();
 };
+
+TEST_F(PageDocumentTest, ThePageLeftAtExitComesBackAtTheNextStart) {
+  // Fixed fault: nothing of a session was kept unless the user saved a page file.
+  pages::CZQDoc* left = NewPage("离开时", QRect(20, 20, 400, 300));
+  ASSERT_NE(left, nullptr);
+  settings::CPageInfo leftRecord;
+  leftRecord.m_pageName = "离开的页面";
+  left->SetPageRecord(leftRecord, true);
+  // A changed named page is asked about; "否" keeps its stored page as it was.
+  pages::CZQDoc* named = NewPage("有名", QRect(40, 40, 400, 300));
+  settings::CPageInfo record;
+  record.m_pageName = "我的页面";
+  record.m_changeCount = 1;
+  named->SetPageRecord(record, true);
+  host.Frame().MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(left->Frame()->parentWidget()));
+  left->Frame()->NoteActivated();
+  {
+    const platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::No);
+    ASSERT_TRUE(pages::SavePagesAtExit());
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"确定是否保存？"});
+  }
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(pages::PageFilePathOf("我的页面"))));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(pages::PageFilePathOf("离开的页面")))) << "unchanged: written";
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(pages::SessionPagePath())));
+  pages::SetShuttingDown(true);
+  pages::CloseAllPages(nullptr);
+  pages::SetShuttingDown(false);
+  ASSERT_EQ(OpenFrames(), 0u);
+
+  // The next start: the page left at exit opens again, and the user's last page file stays named.
+  childframe::CZQChildFrame* back = pages::ReopenSessionPage();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(View(pages::CZQDoc::OfFrame(back))->note, "离开时");
+  EXPECT_EQ(pages::LastOpenDocument(), "");
+
+  // A page left empty brings nothing back, nor what an earlier exit kept.
+  childframe::CZQChildFrame* empty = pages::OpenPageByCommand(29856, true, 0, nullptr);
+  ASSERT_NE(empty, nullptr);
+  host.Frame().MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(empty->parentWidget()));
+  empty->NoteActivated();
+  ASSERT_NE(empty, back);
+  EXPECT_FALSE(pages::SavePagesAtExit());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(pages::SessionPagePath())));
+  EXPECT_EQ(pages::ReopenSessionPage(), nullptr);
+}
 
 // A page saved to a page file opens again in a new page with the same view data and place; the
 // path is remembered as the last page file.

@@ -96,6 +96,33 @@ TEST_F(PageGroupTest, GroupReopensFromTheFile) {
   EXPECT_EQ(pages::CurrentPageGroup(), "我的分组");
 }
 
+TEST_F(PageGroupTest, WithoutAPageStoreUserPagesStayDisabledAndInTheFile) {
+  // Fixed fault: with no page store every user page looked deleted and left the group at start.
+  pages::InstallPageStore({});
+  const std::string before = testsupport::ReadFile(pages::GetWindowTabIniPath());
+  for (int start = 0; start < 2; ++start) {
+    pages::CTabManagerWnd bar;
+    ASSERT_TRUE(bar.Attach(host.Frame()));
+    ASSERT_EQ(bar.TabCount(), 3) << start;
+    EXPECT_EQ(bar.TabPageName(0), "已删除");
+    EXPECT_FALSE(bar.IsTabEnabled(0));
+    EXPECT_NE(bar.Strip()->GetItemPtr(0)->flags & grids::cool_tab::kItemDisabled, 0u) << "drawn grey";
+    EXPECT_TRUE(bar.IsTabEnabled(1)) << "a built-in kind resolves";
+    EXPECT_EQ(bar.Strip()->GetItemPtr(1)->flags & grids::cool_tab::kItemDisabled, 0u);
+    // A click on it opens nothing.
+    ClickTab(bar, 0);
+    EXPECT_TRUE(pages::OpenPageFrames().empty());
+    // Opening the group opens its first page that resolves.
+    ASSERT_TRUE(bar.LoadGroup("我的分组", true));
+    ASSERT_EQ(pages::OpenPageFrames().size(), 1u);
+    EXPECT_EQ(pages::CZQDoc::OfFrame(pages::OpenPageFrames().front())->PageRecord().m_pageName, "拆分页面");
+    bar.Synchronise();
+    delete pages::OpenPageFrames().front()->parentWidget();
+    bar.Synchronise();
+    EXPECT_EQ(testsupport::ReadFile(pages::GetWindowTabIniPath()), before) << start;
+  }
+}
+
 TEST_F(PageGroupTest, FormulaTreeAndDynamicItemsStayThroughGroups) {
   testsupport::WriteFile("Setting/AdvanceFile.cfg", platform::Utf8ToGbk("[Tab设置]\n是否显示公式树项=1\n"));
   platform::WriteProfileString(shell::AppProfilePath(), pages::kDynamicItemSection, "新框架", "新拆分框架");

@@ -68,6 +68,16 @@ class SplitPageTest : public testing::Test {
     return reopened;
   }
 
+  // A split page whose unit holds three tabs: 走势图, 大盘分析 and 走势图 again; null on failure.
+  pages::CZQSplitViewBase* OpenUnitOfThreeTabs() {
+    pages::CZQSplitViewBase* unit = OpenSplitPage();
+    if (unit == nullptr || !unit->InsertContent(kNotedTrend, false) || !unit->InsertContent(kNotedIndex, true) ||
+        !unit->InsertContent(kNotedTrend, true) || unit->TabCount() != 3) {
+      return nullptr;
+    }
+    return unit;
+  }
+
   pagetests::PageHost host;
   const std::string folder = testsupport::ProgramFolder();
 };
@@ -84,12 +94,8 @@ TEST(SplitUnitNumbers, OneMoreThanTheLargestOfThePage) {
 
 TEST_F(SplitPageTest, InsertedContentSurvivesSaveAndReload) {
   *settings::GetCurrentStockCode() = foundation::StockCode(0x1101, "600000");
-  pages::CZQSplitViewBase* unit = OpenSplitPage();
+  pages::CZQSplitViewBase* unit = OpenUnitOfThreeTabs();
   ASSERT_NE(unit, nullptr);
-  ASSERT_TRUE(unit->InsertContent(kNotedTrend, false));
-  ASSERT_TRUE(unit->InsertContent(kNotedIndex, true));
-  ASSERT_TRUE(unit->InsertContent(kNotedTrend, true));
-  ASSERT_EQ(unit->TabCount(), 3);
   // A trend entry takes the selected stock; the index entry keeps its own code.
   auto* trend = dynamic_cast<CNotedPageView*>(unit->TabView(0));
   auto* index = dynamic_cast<CNotedPageView*>(unit->TabView(1));
@@ -141,6 +147,24 @@ TEST_F(SplitPageTest, PlainChoiceReplacesAndCtrlChoiceAdds) {
   EXPECT_FALSE(unit->TabStrip()->isVisibleTo(unit));
   EXPECT_TRUE(unit->OnLayoutCommand(pages::kCommandCloseTab));
   EXPECT_EQ(unit->CurrentView(), nullptr);
+}
+
+TEST_F(SplitPageTest, ClosingATabShowsItsLeftNeighbour) {
+  // Fixed fault: the tab to the right of the closed one became current.
+  pages::CZQSplitViewBase* unit = OpenUnitOfThreeTabs();
+  ASSERT_NE(unit, nullptr);
+  const struct {
+    int closed;  // the current tab that is closed
+    int shown;   // the tab, counted before the close, that shows next
+  } rows[] = {{1, 0}, {0, 1}};
+  for (const auto& row : rows) {
+    unit->ActivateTab(row.closed);
+    views::CZQBaseView* next = unit->TabView(row.shown);
+    ASSERT_TRUE(unit->OnLayoutCommand(pages::kCommandCloseTab));
+    EXPECT_EQ(unit->CurrentIndex(), 0) << row.closed;
+    EXPECT_EQ(unit->CurrentView(), next) << row.closed;
+  }
+  EXPECT_EQ(unit->TabCount(), 1);
 }
 
 TEST_F(SplitPageTest, LayoutCommandsToggleTheirBits) {

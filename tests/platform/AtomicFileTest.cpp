@@ -88,6 +88,23 @@ TEST(AtomicFile, LeftoversOfDeadWritersGoAtTheFirstWriteIntoTheirFolder) {
   EXPECT_FALSE(platform::IsTemporaryFileName("x.tmp-aB3dE"));
 }
 
+TEST(AtomicFile, LeftoversOfAnEarlierRunOnlyGoAtTheEndOfARun) {
+  // The end of a run removes the writer's own leftovers older than the run, never a user's file
+  // whose name merely ends in ".tmp".
+  const std::string folder = testsupport::ProgramFolder() + "SelfFunSouces/";
+  const std::string old = testsupport::WriteFile("SelfFunSouces/UserFormulas.fml.tmp-aB3dE6", "x");
+  const std::string fresh = testsupport::WriteFile("SelfFunSouces/UserFormulas.fml.tmp-Zz9Yy8", "x");
+  const std::string mine = testsupport::WriteFile("SelfFunSouces/notes.tmp", "x");
+  const std::int64_t runStart = 1700000000;
+  const timespec times[2] = {{runStart - 60, 0}, {runStart - 60, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, old.c_str(), times, 0), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, mine.c_str(), times, 0), 0);
+  EXPECT_EQ(platform::RemoveStaleTemporaryFiles(folder, runStart), 1);
+  EXPECT_FALSE(testsupport::FileExists(old));
+  EXPECT_TRUE(testsupport::FileExists(fresh)) << "changed during the run";
+  EXPECT_TRUE(testsupport::FileExists(mine)) << "not a name the writer gives";
+}
+
 TEST(FileBytes, ReadsWholeFilesWithinTheBound) {
   const std::string path = testsupport::WriteFile("f.bin", std::string("ab\0cd", 5));
   struct Case {

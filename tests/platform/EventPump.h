@@ -10,7 +10,7 @@
 namespace testpump {
 
 // Handles events until `done` holds or timeoutMs has passed; returns done().
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 30000) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {

@@ -120,7 +120,7 @@ TEST(WindowTimer, NoTickComesBeforeItsInterval) {
     window.since[ms].start();
     ASSERT_TRUE(window.SetTimer(ms, ms));
   }
-  ASSERT_TRUE(testpump::PumpUntil([&] { return window.ticks[150].size() >= 2; }, 5000));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return window.ticks[150].size() >= 2; }));
   for (const int ms : intervals) {
     const std::vector<qint64>& at = window.ticks[ms];
     ASSERT_GE(at.size(), 2u) << ms;

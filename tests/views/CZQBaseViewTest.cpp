@@ -81,7 +81,7 @@ TEST(CZQBaseView, ChartTipsShowTheirTextsAndHideWhenEmpty) {
   EXPECT_EQ(QToolTip::text(), QStringLiteral("个股信息地雷\n业绩预告"));
   EXPECT_EQ(view.ShowChartTip(1, "", "", ""), 0);
   // The tip fades out after a moment.
-  EXPECT_TRUE(testpump::PumpUntil([] { return !QToolTip::isVisible(); }, 3000));
+  EXPECT_TRUE(testpump::PumpUntil([] { return !QToolTip::isVisible(); }));
 }
 
 TEST(CZQBaseView, ObjectsForgetAViewThatGoesFirst) {

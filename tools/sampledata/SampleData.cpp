@@ -310,7 +310,7 @@ void FillFinance(const SampleInstrument& instrument, SampleRandom& random) {
   record.words[35] = eps;
   record.words[36] = nav;
   record.words[39] = eps / nav * 100.0f;
-  SetFinanceRecord(instrument.code.GetCodeText(), record);
+  SetFinanceRecord(instrument.code, record);
 }
 
 bool WriteHistoryFinance(const SampleInstrument& instrument, SampleRandom& random, int lastDate,

@@ -70,21 +70,21 @@ class TimeMatcher {
  public:
   TimeMatcher(std::span<const OrderRecord> records, const FormulaValue* times, std::int32_t bars)
       : m_records(records), m_limit(static_cast<std::int64_t>(records.size())) {
-    if (bars >= 2) m_previous = BarTime(times, bars - 2);
+    if (bars >= 2) SetPrevious(BarTime(times, bars - 2));
   }
 
   const OrderRecord* Next(std::uint32_t time) {
     if (m_limit <= 0) return nullptr;
     for (std::int64_t j = m_limit - 1; j >= 0; --j) {
       const std::uint32_t t = m_records[static_cast<std::size_t>(j)].time;
-      const bool match = (m_previous && time < t && t <= *m_previous) ||
-                         (m_previous && *m_previous < time && *m_previous < t && t <= time) || t == time;
+      const bool match = (m_hasPrevious && time < t && t <= m_previous) ||
+                         (m_hasPrevious && m_previous < time && m_previous < t && t <= time) || t == time;
       if (!match) continue;
       m_limit = j;
-      m_previous = time;
+      SetPrevious(time);
       return &m_records[static_cast<std::size_t>(j)];
     }
-    m_previous = time;
+    SetPrevious(time);
     return nullptr;
   }
 
@@ -93,9 +93,16 @@ class TimeMatcher {
   }
 
  private:
+  void SetPrevious(std::uint32_t time) {
+    m_previous = time;
+    m_hasPrevious = true;
+  }
+
   std::span<const OrderRecord> m_records;
   std::int64_t m_limit;
-  std::optional<std::uint32_t> m_previous;
+  // The time of the bar matched before (none before the first), kept as a flag and a value.
+  bool m_hasPrevious = false;
+  std::uint32_t m_previous = 0;
 };
 
 FormulaValue* Statistics(FormulaValue* result, CExpression* formula, FormulaArgList* args, SeriesBuffer* target,

@@ -128,7 +128,7 @@ TEST_F(QuoteTableTest, TurnoverRunsOnAcrossACapitalOf10000) {
   const auto turnover = [&](float capital) {
     marketdata::FinanceRecord record;
     record.words.fill(capital);
-    marketdata::SetFinanceRecord(share.GetCodeText(), record);
+    marketdata::SetFinanceRecord(share.Code(), record);
     table->FillStockValues(Bytes(Now(share.PreviousClose(), 100000000, 1, 2)), Bytes(Extension()), 0);
     const std::string cell = Cell(*table, 0, 15);
     EXPECT_EQ(cell.back(), '%') << cell;

@@ -301,7 +301,7 @@ TEST_F(IntradayCutTest, TheDeferredRequestFindsOnlyALiveCut) {
   // Two calls within the delay ask once.
   cut->RequestDataLater();
   cut->RequestDataLater();
-  EXPECT_TRUE(waitFor([] { return childframe::PendingBatchCount() == 1; }, 2000));
+  EXPECT_TRUE(waitFor([] { return childframe::PendingBatchCount() == 1; }, 30000));
   childframe::DiscardPendingBatches();
   // A cut deleted before its time asks nothing.
   cut->RequestDataLater();

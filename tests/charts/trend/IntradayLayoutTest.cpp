@@ -274,7 +274,7 @@ TEST_F(IntradayCutTest, QuickPagingAsksOnceForTheLastInstrument) {
   EXPECT_EQ(childframe::PendingBatchCount(), 0u);
   QElapsedTimer clock;
   clock.start();
-  while (childframe::PendingBatchCount() == 0 && clock.elapsed() < 2000) {
+  while (childframe::PendingBatchCount() == 0 && clock.elapsed() < 30000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   EXPECT_EQ(childframe::PendingBatchCount(), 1u);

@@ -29,7 +29,6 @@ namespace formulatest {
 struct HostInstrument {
   foundation::CStockRecord record;
   std::vector<marketdata::DayRecord> bars;
-  formula::HostBarArray barArray;
   std::int32_t priceUnit = 100;
   std::int32_t decimals = 2;
   std::unique_ptr<marketdata::FinanceRecord> finance;
@@ -99,9 +98,11 @@ class MarketHost {
       case formula::kQueryBars: {
         const auto* query = reinterpret_cast<const formula::BarQuery*>(argument);
         HostInstrument* found = host->Find(query->stock);
+        if (query->answer == nullptr) return 0;
+        query->answer->bars.clear();
         if (found == nullptr || found->bars.empty()) return 0;
-        found->barArray = formula::HostBarArray{found->bars.data(), static_cast<std::int32_t>(found->bars.size())};
-        return reinterpret_cast<std::intptr_t>(&found->barArray);
+        query->answer->bars = found->bars;
+        return reinterpret_cast<std::intptr_t>(query->answer);
       }
       case formula::kQueryFinance: {
         HostInstrument* found = host->Find(code);
@@ -112,8 +113,11 @@ class MarketHost {
         return found != nullptr ? reinterpret_cast<std::intptr_t>(&found->exRights) : 0;
       }
       case formula::kQueryDynaQuote: {
-        HostInstrument* found = host->Find(std::string(reinterpret_cast<const char*>(argument)));
-        return found != nullptr && found->quote ? reinterpret_cast<std::intptr_t>(found->quote.get()) : 0;
+        const auto* query = reinterpret_cast<const formula::DynaQuoteQuery*>(argument);
+        HostInstrument* found = query->code != nullptr ? host->Find(std::string(query->code)) : nullptr;
+        if (found == nullptr || !found->quote || query->answer == nullptr) return 0;
+        *query->answer = *found->quote;
+        return reinterpret_cast<std::intptr_t>(query->answer);
       }
       case formula::kQueryInBlock: {
         const auto* block = reinterpret_cast<const formula::HostRequestBlock*>(argument);

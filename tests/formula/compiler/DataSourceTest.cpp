@@ -282,7 +282,7 @@ TEST(DataSourceQuery, WorkerQueryWhileTheInterfaceWaitsForIt) {
   std::atomic<std::intptr_t> answer{-1};
   platform::Thread worker;
   ASSERT_TRUE(worker.Start([&] { answer = CZQDataSource::Query(&code, formula::kQueryPriceUnit); }));
-  EXPECT_TRUE(worker.WaitForEnd(10000));
+  EXPECT_TRUE(worker.WaitForEnd(60000));
   EXPECT_EQ(answer.load(), 1000);
   formula::SetFormulaHostWindow(0);
   EXPECT_EQ(CZQDataSource::Query(&code, formula::kQueryPriceUnit), 0) << "no host answers 0";

@@ -47,7 +47,6 @@ struct KeyboardEntryResult;
 class CInfoPromptCheck;
 struct HttpResult;
 struct WatchHit;
-struct KeyRouteQuery;
 struct MonitorSignal;
 struct MonitorRequest;
 struct SectorValuesReport;
@@ -113,9 +112,6 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // The keyboard entry's choice: it becomes the entry result (the picked instrument and its
   // text) and the active page gets an Enter marked as the entry's; 1 when a page took it.
   std::intptr_t TakeKeyboardEntry(const KeyboardEntryChoice& choice);
-  // 23 from a window that is no frame (a settings page): the keyboard entry opens on this frame and
-  // its choice goes back to that window.
-  std::intptr_t OpenKeyboardEntryFor(platform::Window& owner, const KeyRouteQuery& query);
   std::intptr_t OnCalcCommand(std::int32_t command, std::intptr_t argument);
   // 27: one hit of the condition watch: the alarm window decides (sound, text, taken); -1 for none.
   std::intptr_t OnWatchHit(const WatchHit* hit);

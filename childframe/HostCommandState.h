@@ -115,10 +115,6 @@ struct CalcProgressReport {
 };
 
 // Argument of 23: a key of the window that owns it, for the keyboard entry.
-// The record in which the keyboard entry hands a chosen stock to the window that offered the key.
-inline constexpr std::size_t kChosenStockCodeAt = 260;
-inline constexpr std::size_t kChosenStockRecordBytes = 268;
-
 struct KeyRouteQuery {
   platform::WindowHandle window = 0;
   std::intptr_t message = 0;  // 256 key down, 258 character
@@ -239,9 +235,6 @@ struct HostCommandState {
   // The window that takes the signals that ask for it ("Compile Data" 10).
   platform::WindowHandle signalWindow = 0;
   bool alarmSoundLooping = false;
-  // A window other than a frame that offered a key (23): the stock chosen in the keyboard entry
-  // goes to it as "Compile Drag Data" with its StockCode at byte 260, instead of to the page.
-  platform::WindowHandle keyEntryOwner = 0;
   SectorTree sectorTree;
   std::int32_t currentGroup = 0;
   std::vector<RangeEntry> rangeList;

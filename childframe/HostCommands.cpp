@@ -2,16 +2,12 @@
 // the watch: sectors and their members, instruments, price units, the current instrument, the
 // windows the library registers and the hits of the condition watch.
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
-#include <QtGui/QKeyEvent>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <set>
 #include <string>
-#include <utility>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/AlarmCommands.h"
@@ -52,10 +48,6 @@ constexpr std::int32_t kHitTaken = 8;
 constexpr char kAlarmSoundFile[] = "AlarmSound.wav";
 // The alarm quotes go at once, the local data provider answering too.
 constexpr std::uint32_t kAlarmQuoteFlags = 0x0001 | kBatchSendNow;
-
-// Keys a window that is no frame hands on to its open keyboard entry.
-constexpr std::intptr_t kEntryReturnKey = 0x0D;
-constexpr std::intptr_t kEntryEscapeKey = 0x1B;
 
 platform::WindowHandle WindowOf(std::intptr_t argument) { return static_cast<platform::WindowHandle>(argument); }
 
@@ -140,38 +132,7 @@ std::intptr_t CZQChildFrame::OnWatchHit(const WatchHit* hit) {
   return flags & kHitTaken;
 }
 
-std::intptr_t CZQChildFrame::OpenKeyboardEntryFor(platform::Window& owner, const KeyRouteQuery& query) {
-  HostCommandState& state = GetHostCommandState();
-  if (query.key == kEntryReturnKey || query.key == kEntryEscapeKey) {
-    // Enter and Esc typed in that window while its entry is open go to the entry.
-    QWidget* entry = window()->focusWidget();
-    if (state.keyEntryOwner != owner.Handle() || entry == nullptr || !entry->isVisible() || isAncestorOf(entry)) return 0;
-    if (query.key == kEntryEscapeKey) state.keyEntryOwner = 0;
-    const int key = query.key == kEntryReturnKey ? Qt::Key_Return : Qt::Key_Escape;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(entry, &press);
-    return 1;
-  }
-  // Letters and digits seed the entry; key 0 (the window's own add button) opens it empty.
-  const auto key = static_cast<char>(query.key);
-  const bool seeded = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-  if (!seeded && query.key != 0) return 0;
-  state.keyEntryOwner = owner.Handle();
-  return OpenKeyboardEntry(seeded ? std::string(1, key) : std::string()) != 0 ? 1 : 0;
-}
-
 std::intptr_t CZQChildFrame::TakeKeyboardEntry(const KeyboardEntryChoice& choice) {
-  const platform::WindowHandle owner = std::exchange(GetHostCommandState().keyEntryOwner, 0);
-  if (choice.marketType != 0 && platform::IsWindowAlive(owner)) {
-    std::array<std::byte, kChosenStockRecordBytes> record{};
-    foundation::StockCode code;
-    code.marketType = choice.marketType;
-    std::copy(choice.code.begin(), choice.code.end(), code.code.begin());
-    const auto bytes = code.ToBytes();
-    std::copy(bytes.begin(), bytes.end(), record.begin() + kChosenStockCodeAt);
-    platform::SendMessage(owner, shell::CompileDragDataMessage(), 0, reinterpret_cast<platform::LParam>(record.data()));
-    return 1;
-  }
   KeyboardEntryResult& result = GetKeyboardEntryResult();
   result = KeyboardEntryResult{};
   const std::size_t length = std::min(choice.text.size(), result.text.size() - 1);
@@ -236,9 +197,6 @@ std::intptr_t CZQChildFrame::OnLibraryCommand(std::int32_t command, std::intptr_
       const auto* query = reinterpret_cast<const KeyRouteQuery*>(argument);
       if (query == nullptr) return 0;
       platform::Window* owner = platform::Window::FromHandle(query->window);
-      if (owner != nullptr && owner != this && qobject_cast<CZQChildFrame*>(owner) == nullptr) {
-        return OpenKeyboardEntryFor(*owner, *query);
-      }
       return HandleKeyboardWizardKey(owner != nullptr ? owner : this, KeyMessage{query->message, query->key, 0});
     }
     case hc::kAlarmQuotes:

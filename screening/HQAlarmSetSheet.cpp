@@ -9,11 +9,13 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/HostCommandState.h"
+#include "childframe/KeyboardWizard.h"
 #include "controls/ControlText.h"
 #include "controls/ListCtrl.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/ProgramPaths.h"
 #include "marketdata/StockLookup.h"
+#include "outside/OutsideRecords.h"
 #include "platform/ByteReader.h"
 #include "platform/MessageBox.h"
 #include "screening/DlgHQAlarmList.h"
@@ -27,10 +29,7 @@ using controls::ItemKind;
 
 constexpr int kRenewAlarmQuotes = 43;
 constexpr std::intptr_t kKeyDown = 0x0100;
-constexpr std::intptr_t kKeyChar = 0x0102;
 constexpr int kNoThreshold = -1;
-constexpr std::intptr_t kReturnKey = 0x0D;
-constexpr std::intptr_t kEscapeKey = 0x1B;
 
 constexpr std::array<AlarmConditionRow, 11> kRows = {{
     {10131, "创新高", alarm_kind::kNewHigh, 0, kNoThreshold, nullptr},
@@ -86,16 +85,17 @@ void RegisterAlarmSheetTemplates() {
   conditions.caption = "预警条件";
   conditions.size = {250, 190};
   conditions.style = controls::dialog_style::kChild;
-  int y = 8;
+  // The rows keep clear of the tab strip above and of the sheet's edge below.
+  int y = 14;
   for (const AlarmConditionRow& row : kRows) {
     conditions.items.push_back({row.check, ItemKind::CheckBox, row.text, {10, y, 100, 10}});
     if (row.edit != 0) {
       conditions.items.push_back({row.edit, ItemKind::Edit, "", {112, y - 1, 70, 12}});
       conditions.items.push_back({-1, ItemKind::Static, UnitOf(row), {186, y, 30, 10}});
     }
-    y += 14;
+    y += 13;
   }
-  conditions.items.push_back({kAlarmDefaultsButton, ItemKind::PushButton, "系统默认设置", {10, y + 4, 70, 14}});
+  conditions.items.push_back({kAlarmDefaultsButton, ItemKind::PushButton, "系统默认设置", {10, y + 1, 70, 14}});
   controls::RegisterDialogTemplate(std::move(conditions));
 
   controls::DialogTemplate stocks;
@@ -104,12 +104,12 @@ void RegisterAlarmSheetTemplates() {
   stocks.size = {250, 190};
   stocks.style = controls::dialog_style::kChild;
   stocks.items = {
-      {kAlarmStockList, ItemKind::ListView, "", {6, 6, 238, 140}},
-      {kAlarmPopupCheck, ItemKind::CheckBox, "触发时弹出预警对话框", {6, 150, 150, 10}},
-      {kAlarmAddButton, ItemKind::PushButton, "增加", {6, 166, 50, 14}},
-      {kAlarmDeleteButton, ItemKind::PushButton, "删除", {66, 166, 50, 14}},
-      {kAlarmChangeButton, ItemKind::PushButton, "修改", {126, 166, 50, 14}},
-      {kAlarmClearStocksButton, ItemKind::PushButton, "清空", {186, 166, 50, 14}},
+      {kAlarmStockList, ItemKind::ListView, "", {6, 8, 238, 118}},
+      {kAlarmPopupCheck, ItemKind::CheckBox, "触发时弹出预警对话框", {6, 131, 150, 10}},
+      {kAlarmAddButton, ItemKind::PushButton, "增加", {6, 146, 50, 14}},
+      {kAlarmDeleteButton, ItemKind::PushButton, "删除", {66, 146, 50, 14}},
+      {kAlarmChangeButton, ItemKind::PushButton, "修改", {126, 146, 50, 14}},
+      {kAlarmClearStocksButton, ItemKind::PushButton, "清空", {186, 146, 50, 14}},
   };
   controls::RegisterDialogTemplate(std::move(stocks));
 }
@@ -326,23 +326,30 @@ bool CHQAlarmSetPageStock::PreTranslateMessage(const controls::KeyMessage& messa
   const int key = message.key;
   const bool letterOrDigit = (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z);
   if (message.message == controls::key_msg::kKeyDown && plain && letterOrDigit && OfferKey(kKeyDown, key)) return true;
-  // Enter and Esc choose or close an open keyboard entry of this page (else they are the sheet's).
-  if (message.message == controls::key_msg::kKeyDown && plain) {
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && OfferKey(kKeyDown, kReturnKey)) return true;
-    if (key == Qt::Key_Escape && OfferKey(kKeyDown, kEscapeKey)) return true;
-  }
   return COrvPropertyPage::PreTranslateMessage(message);
 }
 
 platform::LResult CHQAlarmSetPageStock::OnMessage(platform::MessageId message, platform::WParam wParam,
                                                   platform::LParam lParam) {
   if (message == shell::CompileDragDataMessage()) {
+    // A stock search's result record, with the chosen StockCode at byte 260.
     const auto* record = reinterpret_cast<const std::byte*>(lParam);
     if (record == nullptr) return -1;
-    platform::ByteReader reader(std::span<const std::byte>(record, childframe::kChosenStockRecordBytes));
-    reader.Seek(childframe::kChosenStockCodeAt);
+    platform::ByteReader reader(std::span<const std::byte>(record, kChosenStockRecordBytes));
+    reader.Seek(kChosenStockCodeAt);
     foundation::StockCode code;
     if (!foundation::ReadStockCode(reader, code)) return -1;
+    AddStock(marketdata::FindStock(&code, false));
+    if (QWidget* list = GetDlgItem(kAlarmStockList)) list->setFocus();
+    return 1;
+  }
+  if (message == shell::CompileDataMessage() && wParam == static_cast<platform::WParam>(kHostKeyboardEntryChosen)) {
+    // The keyboard entry's choice.
+    const auto* choice = reinterpret_cast<const KeyboardEntryChoice*>(lParam);
+    if (choice == nullptr || choice->marketType == 0) return 0;
+    foundation::StockCode code;
+    code.marketType = choice->marketType;
+    std::copy(choice->code.begin(), choice->code.end(), code.code.begin());
     AddStock(marketdata::FindStock(&code, false));
     if (QWidget* list = GetDlgItem(kAlarmStockList)) list->setFocus();
     return 1;
@@ -353,8 +360,8 @@ platform::LResult CHQAlarmSetPageStock::OnMessage(platform::MessageId message, p
 bool CHQAlarmSetPageStock::OnCommand(std::uint32_t id) {
   switch (id) {
     case kAlarmAddButton:
-      // The keyboard entry opens empty; the stock chosen there comes back as "Compile Drag Data".
-      OfferKey(kKeyChar, 0);
+      // The keyboard entry opens empty at the page; the stock chosen there comes back to the page.
+      childframe::OpenKeyboardEntryFor(*this, "");
       return true;
     case kAlarmDeleteButton: OnDelete(); return true;
     case kAlarmChangeButton: OnChange(); return true;

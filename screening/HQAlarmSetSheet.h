@@ -25,6 +25,10 @@ inline constexpr int kAlarmDeleteButton = 5;
 inline constexpr int kAlarmChangeButton = 6;
 inline constexpr int kAlarmClearStocksButton = 7;
 inline constexpr int kAlarmPopupCheck = 10177;
+// The stock search's result record that "Compile Drag Data" hands the stock page: the chosen
+// StockCode at byte 260.
+inline constexpr std::size_t kChosenStockCodeAt = 260;
+inline constexpr std::size_t kChosenStockRecordBytes = 268;
 
 // One alarm kind of the condition page: its check, its edit and threshold (none for -1) and the
 // message for a field that is no number.

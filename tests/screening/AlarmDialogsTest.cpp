@@ -242,9 +242,9 @@ TEST_F(AlarmDialogsTest, TheStockPageAddsChosenStocksOnceAndOkStoresThem) {
     EXPECT_EQ(list->GetItemText(0, 1), "浦发银行");
     EXPECT_EQ(list->GetItemText(0, 2), "10.500");
     // The keyboard entry's choice: a record with the StockCode at byte 260.
-    std::array<std::byte, childframe::kChosenStockRecordBytes> record{};
+    std::array<std::byte, kChosenStockRecordBytes> record{};
     const auto code = kOtherBank.ToBytes();
-    std::copy(code.begin(), code.end(), record.begin() + childframe::kChosenStockCodeAt);
+    std::copy(code.begin(), code.end(), record.begin() + kChosenStockCodeAt);
     EXPECT_EQ(platform::SendMessage(page.Handle(), shell::CompileDragDataMessage(), 0,
                                     reinterpret_cast<platform::LParam>(record.data())),
               1);
@@ -258,6 +258,15 @@ TEST_F(AlarmDialogsTest, TheStockPageAddsChosenStocksOnceAndOkStoresThem) {
     EXPECT_EQ(list->GetItemCount(), 2);
     ASSERT_EQ(boxes.Requests().size(), 1u);
     EXPECT_EQ(boxes.Requests()[0].text, "加入股票招商银行(600036)不成功:已经存在!");
+    // The keyboard entry's choice ("Compile Data" 106) adds its stock the same way.
+    KeyboardEntryChoice choice;
+    choice.marketType = 0x1101;
+    choice.code = {'6', '0', '0', '0', '0', '0'};
+    platform::SendMessage(page.Handle(), shell::CompileDataMessage(), kHostKeyboardEntryChosen,
+                          reinterpret_cast<platform::LParam>(&choice));
+    EXPECT_EQ(list->GetItemCount(), 2);
+    ASSERT_EQ(boxes.Requests().size(), 2u);
+    EXPECT_EQ(boxes.Requests()[1].text, "加入股票浦发银行(600000)不成功:已经存在!");
     Check(page, kAlarmPopupCheck, true);
     qobject_cast<QPushButton*>(sheet.GetDlgItem(controls::kIdOk))->click();
   });

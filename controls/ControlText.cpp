@@ -3,24 +3,17 @@
 #include <QtWidgets/QComboBox>
 
 #include "controls/dialogs/DialogTemplate.h"
+#include "foundation/AsciiText.h"
 #include "controls/dialogs/TemplateWnd.h"
 
 namespace controls {
-
-std::string TrimWhiteSpace(std::string_view text) {
-  constexpr std::string_view kBlanks = " \t\n\r\v\f";
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(kBlanks);
-  return std::string(text.substr(first, last - first + 1));
-}
 
 int GetWindowTextTrimmed(const QWidget* window, std::string& out) {
   out.clear();
   if (window == nullptr) return 0;
   std::string text = ItemText(window);
   if (text.empty() && window->isWindow()) text = window->windowTitle().toStdString();
-  out = TrimWhiteSpace(text);
+  out = std::string(foundation::TrimWhiteSpace(text));
   return out.empty() ? 0 : 1;
 }
 

@@ -22,8 +22,4 @@ int GetWindowTextTrimmed(const QWidget* window, std::string& out);
 // 0 without a combo box, a current item or that item, else 1.
 int GetComboSelData(const QComboBox* combo, std::intptr_t& out, int index);
 
-// The text with blanks, tabs, line feeds, carriage returns, vertical tabs and form feeds removed
-// at both ends.
-std::string TrimWhiteSpace(std::string_view text);
-
 }  // namespace controls

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "foundation/AsciiText.h"
 #include "foundation/TextSplit.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
@@ -10,18 +11,6 @@
 
 namespace foundation {
 namespace {
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 constexpr std::string_view kFullWidthSemicolon = "；";
 
@@ -47,7 +36,7 @@ std::string FillBytes(char character, int count) {
 int FindStringNoCase(std::span<const std::string> strings, std::string_view text, int start) {
   if (text.empty() || start < 0) return -1;
   for (std::size_t i = static_cast<std::size_t>(start); i < strings.size(); ++i) {
-    if (EqualNoCase(strings[i], text)) return static_cast<int>(i);
+    if (EqualsIgnoringAsciiCase(strings[i], text)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -56,7 +45,7 @@ int FindKeyValue(std::string_view key, std::string& value, std::span<const std::
   std::vector<std::string> parts;
   for (const std::string& line : lines) {
     SplitString(line, "=", parts);
-    if (parts.size() >= 2 && EqualNoCase(parts[0], key)) {
+    if (parts.size() >= 2 && EqualsIgnoringAsciiCase(parts[0], key)) {
       value = parts[1];
       return 1;
     }

@@ -315,7 +315,7 @@ price_alarms() {
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$sheet")"
   xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 3)) click 1
-  for code in 600000 600036; do
+  for code in 600000 600001; do
     xdotool type --delay 150 "$code"
     sleep 0.5
     xdotool key Return
@@ -331,7 +331,10 @@ price_alarms() {
   shot 20m-alarm-break-price-dialog
   xdotool windowfocus --sync "$param" key Escape
   sleep 0.3
-  xdotool windowfocus --sync "$sheet" key --delay 200 shift+Tab shift+Tab shift+Tab space Return
+  # Back in the list: Tab to the pop-up check box, on, and Enter for 确定.
+  xdotool windowfocus --sync "$sheet"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 3)) click 1
+  xdotool key --delay 200 Tab space Return
   sleep 0.5
   xdotool windowfocus --sync "$window"
   xdotool key --delay 300 alt+f o

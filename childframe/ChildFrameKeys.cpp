@@ -15,6 +15,7 @@
 #include "childframe/FrameHooks.h"
 #include "childframe/FrameKeys.h"
 #include "childframe/InfoPromptCheck.h"
+#include "childframe/KeyboardWizard.h"
 #include "marketdata/StockLookup.h"
 #include "shell/CMainFrame.h"
 
@@ -75,12 +76,14 @@ void CZQChildFrame::HandleKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) ClearKeyboardEntryResult();
 }
 
-std::intptr_t CZQChildFrame::OpenKeyboardEntry(std::string_view text) {
+std::intptr_t CZQChildFrame::OpenKeyboardEntry(std::string_view text) { return OpenKeyboardEntryFor(*this, text); }
+
+std::intptr_t OpenKeyboardEntryFor(platform::Window& owner, std::string_view text) {
   foundation::CFormulaEditorLibrary& library = GetFormulaLibrary();
   // Bound at start-up; binding here would end the program when the library is missing.
   if (!library.IsLoaded()) return 0;
-  const QRect onScreen(mapToGlobal(QPoint(0, 0)), size());
-  KeyboardEntryRequest request(text, onScreen, Handle());
+  const QRect onScreen(owner.mapToGlobal(QPoint(0, 0)), owner.size());
+  KeyboardEntryRequest request(text, onScreen, owner.Handle());
   return library.OpenExpress(kKeyboardEntryMode, &request.Request());
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "platform/Messages.h"
 
@@ -38,5 +39,10 @@ KeyboardEntryOpener InstallKeyboardEntryOpener(KeyboardEntryOpener opener);
 // The keyboard entry window opened for the key, or 0 for any other key, for a key with Alt, Shift
 // or Ctrl held, or while no opener is installed.
 platform::WindowHandle HandleKeyboardWizardKey(platform::Window* frame, const KeyMessage& key);
+
+// Opens the formula library's keyboard entry for a window seeded with a text: the box opens at the
+// window's lower right corner and hands the chosen instrument to that window (the "Compile Data"
+// host command of the choice). Non-zero when it opened; 0 while the library is not loaded.
+std::intptr_t OpenKeyboardEntryFor(platform::Window& owner, std::string_view text);
 
 }  // namespace childframe

@@ -35,4 +35,17 @@ std::vector<std::byte> BuildUserRecordRequest(std::span<std::byte> record, std::
 // wiped once sent: they hold the second sign-in text.
 int SendUserRecordRequest(std::span<std::byte> record, std::uint16_t value, const SignedInUser& user);
 
+// The password change carries the user name and the old and new password texts, 64 bytes each,
+// under the same head: 228 bytes with the count 25.
+inline constexpr std::size_t kPasswordChangeRecordBytes = 192;
+inline constexpr std::size_t kPasswordChangeRequestBytes = 228;
+
+// The request around a record filled by the caller, answered under `key`; empty as above.
+std::vector<std::byte> BuildRecordRequest(std::span<const std::byte> record, std::uint16_t value, std::int8_t tag,
+                                          std::uint32_t key);
+// Builds the password change (the record padded to 200 bytes) under the next request tag and sends
+// it on the quote connection; the sending result, 0 when there is no quote connection. The request
+// bytes are wiped once sent.
+int SendPasswordChangeRequest(std::span<const std::byte, kPasswordChangeRecordBytes> record, std::uint32_t key);
+
 }  // namespace commands

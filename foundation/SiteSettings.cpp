@@ -49,8 +49,19 @@ std::string DigestText(std::string_view text) {
   return EncodeNibbleText(record);
 }
 
-// The older reversible form: a random non-zero byte r before the text, each byte then XOR the
-// plain byte before it.
+// The reversible form (the older stored form and the servers' form): a random non-zero byte r
+// before the text, each byte then XOR the plain byte before it.
+std::string ScrambleBytes(std::string_view bytes) {
+  std::vector<std::byte> chained;
+  chained.reserve(bytes.size() + 1);
+  chained.push_back(static_cast<std::byte>(QRandomGenerator::global()->bounded(1, 256)));
+  for (const char c : bytes) chained.push_back(static_cast<std::byte>(c));
+  for (std::size_t i = chained.size() - 1; i >= 1; --i) chained[i] ^= chained[i - 1];
+  std::string letters = EncodeNibbleText(chained);
+  std::fill(chained.begin(), chained.end(), std::byte{0});
+  return letters;
+}
+
 std::string UndoOldScramble(const std::vector<std::byte>& bytes) {
   std::string text;
   std::byte previous = bytes.empty() ? std::byte{0} : bytes[0];
@@ -93,6 +104,17 @@ int WriteIniBinary(std::string_view section, std::string_view key, std::span<con
 }
 
 std::string ScrambleText(std::string_view text) { return DigestText(text); }
+
+std::string ScrambleWireText(std::string_view text) { return ScrambleBytes(platform::Utf8ToGbk(text)); }
+
+std::string ScrambleWireTextTwice(std::string_view text) {
+  std::string once = ScrambleWireText(text);
+  std::string twice = ScrambleBytes(once);
+  std::fill(once.begin(), once.end(), '\0');
+  return twice;
+}
+
+std::string UnscrambleWireText(std::string_view letters) { return UndoOldScramble(DecodeLetterPairs(letters)); }
 
 std::string ScrambleTextTwice(std::string_view text) {
   // The inner digest is made with a fixed salt so that the outer one can be verified.

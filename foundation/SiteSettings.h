@@ -45,6 +45,16 @@ std::string ScrambleTextTwice(std::string_view text);
 bool VerifyScrambledText(std::string_view text, std::string_view stored);
 bool VerifyScrambledTextTwice(std::string_view text, std::string_view stored);
 
+// The reversible form in which a quote server takes passwords (the password change): a random
+// non-zero byte before the text's GBK bytes, every byte after it XOR the byte before it, written
+// as letter pairs (EncodeNibbleText): 2 × (n + 1) characters for n bytes. It hides the text from
+// a glance only, since anyone can read it back: never store it.
+std::string ScrambleWireText(std::string_view text);
+// Two passes: 4 × n + 6 characters for n bytes.
+std::string ScrambleWireTextTwice(std::string_view text);
+// The text that one pass of ScrambleWireText was made from (two calls undo two passes).
+std::string UnscrambleWireText(std::string_view letters);
+
 // One entry of a numbered site list.
 struct SiteEntry {
   std::string name;

@@ -62,6 +62,7 @@
 #include "commands/CommandTargets.h"
 #include "commands/SystemSettings.h"
 #include "commands/TabStripServices.h"
+#include "dialogs/tools/ToolDialogs.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CommandPageNames.h"
 #include "pages/PageViewServices.h"
@@ -170,9 +171,12 @@ void InstallPageViewRoad() {
   };
   childframe::InstallPageViewHooks(std::move(hooks));
   childframe::InstallKeyboardEntryOpener([](platform::Window* window, char seed) -> platform::WindowHandle {
+    if (window == nullptr) return 0;
     auto* frame = qobject_cast<childframe::CZQChildFrame*>(window);
-    if (frame == nullptr) return 0;
-    return static_cast<platform::WindowHandle>(frame->OpenKeyboardEntry(std::string(1, seed)));
+    // Another window (a tool window's code edit) takes the chosen instrument itself.
+    const std::intptr_t opened = frame != nullptr ? frame->OpenKeyboardEntry(std::string(1, seed))
+                                                  : childframe::OpenKeyboardEntryFor(*window, std::string(1, seed));
+    return static_cast<platform::WindowHandle>(opened);
   });
 }
 
@@ -424,6 +428,8 @@ void CTerminalStartup::CreateMainFrame() {
     auto* view = dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame.ActiveView()));
     return view != nullptr && charts::OpenStarField(*view) != nullptr;
   });
+  // The calculators and the password change of the 功能 and 系统 menus.
+  dialogs::InstallToolDialogs();
   if (m_probe) m_probeDriver = std::make_unique<CStartupProbe>(*m_frame);
 }
 
@@ -500,6 +506,7 @@ void CTerminalStartup::Shutdown() {
   childframe::InstallConnectionIndicatorSink({});
   m_probeDriver.reset();
   m_publisher.reset();
+  dialogs::RemoveToolDialogs();
   // The pages close as at any close, so that a page opened by name is written back.
   pages::SetShuttingDown(true);
   pages::CloseAllPages(nullptr);

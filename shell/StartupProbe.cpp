@@ -48,6 +48,7 @@
 #include "settings/FormulaHostTable.h"
 #include "shell/CMainFrame.h"
 #include "shell/StartupProbeColumns.h"
+#include "shell/StartupProbeDialogs.h"
 #include "shell/StartupProbePanelText.h"
 #include "shell/StartupProbeTrend.h"
 #include "shell/StartupProbeUpdate.h"
@@ -308,7 +309,9 @@ void CStartupProbe::Run(const QString& command) {
           (formula != nullptr ? std::to_string(lines != nullptr ? lines->Ordered().size() : 0) : std::string("-")));
   } else if (verb == QStringLiteral("type") && words.size() == 2) {
     childframe::CZQChildFrame* page = childframe::GetActiveChildFrame();
-    platform::Window* view = page != nullptr ? platform::Window::FromHandle(page->ActiveView()) : nullptr;
+    // Keys go where the focus is while a dialog has it, else to the active page.
+    QWidget* view = DialogFocus(m_frame);
+    if (view == nullptr) view = page != nullptr ? platform::Window::FromHandle(page->ActiveView()) : nullptr;
     for (const QChar character : words[1]) {
       if (view == nullptr) break;
       const int key = character.isLetter() ? character.toUpper().unicode() : character.unicode();
@@ -333,7 +336,8 @@ void CStartupProbe::Run(const QString& command) {
                                                  {QStringLiteral("PageUp"), Qt::Key_PageUp},
                                                  {QStringLiteral("PageDown"), Qt::Key_PageDown},
                                                  {QStringLiteral("Delete"), Qt::Key_Delete},
-                                                 {QStringLiteral("Slash"), Qt::Key_Slash}};
+                                                 {QStringLiteral("Slash"), Qt::Key_Slash},
+                                                 {QStringLiteral("Tab"), Qt::Key_Tab}};
     const auto key = kKeys.find(words[1]);
     QWidget* focus = QApplication::focusWidget();
     if (key != kKeys.end() && focus != nullptr) {
@@ -395,6 +399,11 @@ void CStartupProbe::Run(const QString& command) {
       }
     }
     Print("unitroom " + std::to_string(withRoom) + "/" + std::to_string(units));
+  } else if (verb == QStringLiteral("menu") && words.size() == 2 && words[1].contains(u'>')) {
+    // A main-menu item chosen by its text.
+    Print(ChooseMenuItem(*m_frame.menuBar(), words[1]));
+  } else if (verb == QStringLiteral("dialog") && words.size() == 2) {
+    ReportDialogWhenShown(words[1], &CStartupProbe::Print);
   } else if (verb == QStringLiteral("menu") && words.size() == 2) {
     // A menu built when it pops up, filled at its placeholder as the main window's menus are.
     QMenu menu;

@@ -211,9 +211,9 @@ xdotool key --delay 300 alt+b Up Up Up Up Right
 sleep 0.5
 shot 01o-ranking-menu
 xdotool key Escape Escape
-# 功能 → 股市计算器: a dialog that is not there yet; the terminal says so.
+# 功能 → 浮动盈亏计算器: a tool that is not there yet; the terminal says so.
 xdotool windowfocus --sync "$window"
-xdotool key --delay 300 alt+f c Return
+xdotool key --delay 300 alt+f u
 missing=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
 shot 01m-work-not-there-yet
 xdotool windowfocus --sync "$missing" key Return
@@ -343,6 +343,91 @@ price_alarms() {
   shot 20l-alarm-list-hits
   xdotool windowfocus --sync "$list" key Escape
   sleep 0.3
+}
+
+# The calculators and the password change, each chosen in the menu by its text and filled in
+# with the keys: 功能 → 股市计算器 with a trade of 1000 shares from 10.00 to 10.50 at 5.5 ‰ and the
+# ex-rights example; 功能 → 期货计算器 with a long trade of two lots of copper from 3000 to 3100,
+# then its 修改 (费率设置); 系统 → 修改密码 filled in and sent to the quote server.
+menu_item() {
+  echo "menu $1" >&"${TERMINAL[1]}"
+  await "menu $1"
+}
+# Tab in a dialog until the control of the id has the focus (the probe reports the focus).
+tab_to() {
+  local title=$1 id=$2 line tries=0
+  while [ $tries -lt 20 ]; do
+    tries=$((tries + 1))
+    echo "dialog $title" >&"${TERMINAL[1]}"
+    while read -r -t 30 line <&"${TERMINAL[0]}"; do
+      case "$line" in "dialog $title "*) break ;; esac
+    done
+    case "$line" in "dialog $title focus:$id "*) return 0 ;; esac
+    xdotool key Tab
+    sleep 0.2
+  done
+}
+tool_dialogs() {
+  local dialog settings
+  menu_item "功能>股市计算器"
+  dialog=$(xdotool search --sync --onlyvisible --name "股市计算器" | head -n 1)
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.5
+  # The code typed opens the keyboard entry; Enter takes the instrument.
+  xdotool type --delay 150 600000
+  sleep 0.5
+  xdotool key Return
+  sleep 0.5
+  tab_to "股市计算器" 10231
+  for keys in 1000 Tab 5.5 Tab 10 Tab 10 Tab 10.5 Tab 10 Tab 0.2 Tab 0.3 Tab 0.1 Tab 5 Return; do
+    case "$keys" in Tab|Return) xdotool key "$keys" ;; *) xdotool type --delay 80 "$keys" ;; esac
+  done
+  sleep 0.5
+  shot 69-stock-calculator
+  xdotool key Escape
+  python3 - <<'PY'
+with open("Setting/FuturesCalc.ini", "wb") as out:
+    out.write(("[futures]\r\n铜=10.000;2.000;10.000000;0;0.000;0\r\n大豆=5.000;5.000;10.000000;1;0.000;0\r\n"
+               "[system]\r\nLoss=2.000\r\nminprofit=1.000\r\nType=0\r\nMarket=0\r\nT0=0\r\n").encode("gbk"))
+PY
+  menu_item "功能>期货计算器"
+  dialog=$(xdotool search --sync --onlyvisible --name "期货计算器" | head -n 1)
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.5
+  xdotool type --delay 80 3000
+  xdotool key Tab
+  xdotool type --delay 80 3100
+  xdotool key Tab
+  xdotool type --delay 80 2
+  xdotool key Return
+  sleep 0.5
+  shot 69b-futures-calculator
+  tab_to "期货计算器" 10323
+  xdotool key Return
+  settings=$(xdotool search --sync --onlyvisible --name "费率设置" | head -n 1)
+  xdotool windowfocus --sync "$settings"
+  sleep 0.5
+  shot 69c-fee-settings
+  xdotool key Escape
+  sleep 0.3
+  xdotool windowfocus --sync "$dialog" key Escape
+  menu_item "系统>修改密码"
+  dialog=$(xdotool search --sync --onlyvisible --name "修改密码" | head -n 1)
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.5
+  # The focus starts on the old password; the account name above it is filled in first.
+  xdotool key shift+Tab ctrl+a
+  xdotool type --delay 80 demo
+  for keys in Tab old123 Tab newpass1 Tab newpass1; do
+    case "$keys" in Tab) xdotool key Tab ;; *) xdotool type --delay 80 "$keys" ;; esac
+  done
+  sleep 0.5
+  shot 69d-password-change
+  xdotool key Return
+  echo "received 0x010c" >&"${SERVER[1]}"
+  read -r -t 40 line <&"${SERVER[0]}"
+  echo "$line" >&2
+  xdotool windowfocus --sync "$window"
 }
 
 # 2. Beside the test quote server: quotes from the server.
@@ -645,6 +730,7 @@ echo "openpage $PWD/SelfDir/plain-kline.qte" >&"${TERMINAL[1]}"
 await "openpage "
 sleep 1
 shot 10d-plain-kline-page-reopened
+tool_dialogs
 price_alarms
 echo quit >&"${TERMINAL[1]}"
 wait "$TERMINAL_PID" || true

@@ -93,6 +93,8 @@ int CDialog::DoModalWith(const std::function<int(std::uint32_t)>& runLoop) {
   if (dialogTemplate == nullptr) return -1;
   const DialogTemplate chosen = *dialogTemplate;
   QPointer<QWidget> owner = OwnerWindowOf(m_pParentWnd, this);
+  // Disabling the owner takes the focus from its control; it gets it back when the dialog ends.
+  QPointer<QWidget> ownerFocus = owner ? owner->focusWidget() : nullptr;
   bool reenable = false;
   if (owner && owner->isEnabled()) {
     owner->setEnabled(false);
@@ -101,15 +103,19 @@ int CDialog::DoModalWith(const std::function<int(std::uint32_t)>& runLoop) {
   QPointer<CDialog> self(this);
   m_nModalResult = -1;
   m_nFlags |= wnd_flag::kContinueModal;
+  // Whether the dialog was the active window when it ended (hiding it makes it no longer so).
+  bool wasActive = false;
   if (CreateFromTemplate(chosen, m_pParentWnd) && self && ContinueModal()) {
     std::uint32_t flags = modal_flag::kShowOnIdle;
     if (chosen.style & dialog_style::kNoIdleMessage) flags |= modal_flag::kNoEnterIdle;
     runLoop(flags);
+    wasActive = self && QApplication::activeWindow() == this;
     if (self && IsCreated()) hide();
   }
   if (reenable && owner) owner->setEnabled(true);
   if (!self) return -1;
-  if (owner && QApplication::activeWindow() == this) owner->activateWindow();
+  if (owner && (wasActive || QApplication::activeWindow() == this)) owner->activateWindow();
+  if (reenable && ownerFocus && ownerFocus->isEnabled()) ownerFocus->setFocus();
   const int result = m_nModalResult;
   DestroyWindow();
   return result;

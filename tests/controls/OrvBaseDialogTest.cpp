@@ -124,6 +124,19 @@ TEST_F(BaseDialog, EnterRunsTheDefaultButtonAndReadsTheControls) {
   EXPECT_FALSE(dialog.isVisible());
 }
 
+// Disabling the owner took the focus from its control for good: the keys after a dialog went nowhere.
+TEST_F(BaseDialog, TheOwnerGetsItsFocusBackWhenTheDialogEnds) {
+  QWidget owner;
+  auto* field = new QLineEdit(&owner);
+  new QLineEdit(&owner);
+  owner.show();
+  field->setFocus();
+  TestDialog dialog(&owner);
+  WhenShown(&dialog, [&] { PressKey(Item(dialog, kNameEdit), Qt::Key_Escape); });
+  EXPECT_EQ(dialog.DoModal(), controls::kIdCancel);
+  EXPECT_EQ(owner.focusWidget(), field);
+}
+
 TEST_F(BaseDialog, EscCancelsAndAFocusedButtonTakesEnter) {
   TestDialog dialog;
   WhenShown(&dialog, [&] {

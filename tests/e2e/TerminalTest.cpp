@@ -1060,9 +1060,9 @@ TEST_F(TerminalTest, RoutesMenuCommandsThroughThePage) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_TRUE(terminal.Start());
   ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("command 29815");
-  EXPECT_EQ(terminal.WaitForLine("box "), "box 「股市计算器」暂不可用");
-  EXPECT_EQ(terminal.WaitForLine("command 29815"), "command 29815 done");
+  terminal.Send("command 30059");
+  EXPECT_EQ(terminal.WaitForLine("box "), "box 「浮动盈亏计算器」暂不可用");
+  EXPECT_EQ(terminal.WaitForLine("command 30059"), "command 30059 done");
   terminal.Send("state 29996");
   EXPECT_EQ(terminal.WaitForLine("state 29996"), "state 29996 enabled - checked - radio - text 全屏显示\tALT+ENTER");
   terminal.Send("state 30005");

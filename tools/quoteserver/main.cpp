@@ -6,16 +6,20 @@
 // of N bytes (0: an empty one). It listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>"
 // and reads commands from its standard input: "drop" closes every connection, "stall" stops
 // answering, "resume" answers again, "count" prints "connections <accepted since the start>",
+// "received TYPE" prints how many requests of the type came and their lengths,
 // "file NAME PATH" sends every client the file at PATH as a file answer named NAME, "quit" ends
 // it (so does the end of the input).
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "foundation/SiteSettings.h"
 #include "marketdata/StockFiles.h"
@@ -145,6 +149,26 @@ int main(int argc, char** argv) {
       std::ostringstream content;
       content << file.rdbuf();
       if (!name.empty() && file) server.SendFile(name, content.str());
+    }
+    else if (command.rfind("received ", 0) == 0) {
+      // "received TYPE": waits up to 30 seconds for a request of that type (a number, "0x" for
+      // hex), then prints "received TYPE <count> <bytes of each>".
+      long long type = 0;
+      const std::string word = command.substr(9);
+      if (!ParseNumber(word.c_str(), 0, 0xFFFF, type)) continue;
+      std::vector<std::size_t> sizes;
+      for (int tries = 0; tries < 1500 && sizes.empty(); ++tries) {
+        for (const std::string& request : server.ReceivedRequests()) {
+          if (request.size() >= 2 && (static_cast<unsigned char>(request[0]) | static_cast<unsigned char>(request[1]) << 8) == type) {
+            sizes.push_back(request.size());
+          }
+        }
+        if (sizes.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      std::string line = "received " + word + " " + std::to_string(sizes.size());
+      for (const std::size_t size : sizes) line += " " + std::to_string(size);
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
     }
     else if (command == "quit") break;
   }

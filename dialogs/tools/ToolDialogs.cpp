@@ -1,0 +1,81 @@
+#include "dialogs/tools/ToolDialogs.h"
+
+#include <QtCore/QPointer>
+#include <algorithm>
+
+#include "childframe/CZQChildFrame.h"
+#include "commands/CommandTargets.h"
+#include "commands/UserRecordRequest.h"
+#include "dialogs/tools/DlgChangePassword.h"
+#include "dialogs/tools/DlgFuturesCalc.h"
+#include "dialogs/tools/DlgInvestCalc.h"
+#include "foundation/CommParamsFile.h"
+#include "foundation/SiteSettings.h"
+#include "platform/MessageBox.h"
+#include "shell/CMainFrame.h"
+
+namespace dialogs {
+namespace {
+
+// The stock calculator's owner slot: the window empties it when it goes.
+CDlgInvestCalc* g_stockCalculator = nullptr;
+
+QWidget* MainWindow() { return CMainFrame::Instance(); }
+
+void Tell(const char* text) {
+  platform::MessageBox(MainWindow(), text, {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning});
+}
+
+}  // namespace
+
+CDlgInvestCalc* StockCalculator() { return g_stockCalculator; }
+
+bool OpenStockCalculator(childframe::CZQChildFrame&, std::uint32_t) {
+  if (g_stockCalculator == nullptr) {
+    g_stockCalculator = new CDlgInvestCalc(MainWindow());
+    g_stockCalculator->SetOwnerSlot(controls::COrvBaseDialog::OwnerSlot(&g_stockCalculator));
+  }
+  g_stockCalculator->ShowCentred(MainWindow());
+  return true;
+}
+
+bool RunFuturesCalculator(childframe::CZQChildFrame&, std::uint32_t) {
+  CDlgFuturesCalc dialog(nullptr);
+  dialog.DoModal();
+  // The dialog writes the table again when it goes; a file that cannot be written is told here.
+  if (!dialog.SaveTable()) Tell(kFuturesFileNotSaved);
+  return true;
+}
+
+bool RunChangePassword(childframe::CZQChildFrame& frame, std::uint32_t) {
+  foundation::SitePublicBlock site;
+  foundation::CSiteSettings().LoadPublic(site);
+  CDlgChangePassword dialog(MainWindow());
+  dialog.SetUserName(site.CommonText1());
+  if (dialog.DoModal() != controls::kIdOk) return true;
+  // The frame's handle is the key the server's answer comes back under.
+  if (commands::SendPasswordChangeRequest(dialog.Record(), static_cast<std::uint32_t>(frame.Handle())) == 0) {
+    Tell(kNotConnectedForPassword);
+  }
+  return true;
+}
+
+void InstallToolDialogs() {
+  commands::InstallCommandTarget(kCommandStockCalculator, &OpenStockCalculator);
+  commands::InstallCommandTarget(kCommandFuturesCalculator, &RunFuturesCalculator);
+  commands::InstallCommandTarget(kCommandChangePassword, &RunChangePassword);
+}
+
+void RemoveToolDialogs() {
+  for (const std::uint32_t command : {kCommandStockCalculator, kCommandFuturesCalculator, kCommandChangePassword}) {
+    commands::InstallCommandTarget(command, {});
+  }
+  if (g_stockCalculator == nullptr) return;
+  QPointer<CDlgInvestCalc> open = g_stockCalculator;
+  // Closed as the user closes it: the profile values are written.
+  open->DispatchMessage(platform::kMsgCommand, controls::kIdCancel, 0);
+  delete open.data();
+  g_stockCalculator = nullptr;
+}
+
+}  // namespace dialogs

@@ -1,0 +1,37 @@
+#pragma once
+// The tool commands of the menus and the dialogs they open: 功能 → 股市计算器 (29815, the one
+// stock calculator window, shown and centred on every command), 功能 → 期货计算器 (29818, modal)
+// and 系统 → 修改密码 (30057: the password dialog, then the password change sent to the quote
+// server). User-interface thread only.
+
+#include <cstdint>
+
+namespace childframe {
+class CZQChildFrame;
+}  // namespace childframe
+
+namespace dialogs {
+
+class CDlgInvestCalc;
+
+inline constexpr std::uint32_t kCommandStockCalculator = 29815;
+inline constexpr std::uint32_t kCommandFuturesCalculator = 29818;
+inline constexpr std::uint32_t kCommandChangePassword = 30057;
+
+inline constexpr char kNotConnectedForPassword[] = "没有连接到行情服务器,修改密码的请求未能发出!";
+inline constexpr char kFuturesFileNotSaved[] = "期货费率文件FuturesCalc.ini无法保存!";
+
+// Installs the three commands' work.
+void InstallToolDialogs();
+// Removes it and closes the stock calculator, which writes its profile values.
+void RemoveToolDialogs();
+
+// The stock calculator window while it is open, or null.
+CDlgInvestCalc* StockCalculator();
+
+// The commands' work, for a frame.
+bool OpenStockCalculator(childframe::CZQChildFrame& frame, std::uint32_t command);
+bool RunFuturesCalculator(childframe::CZQChildFrame& frame, std::uint32_t command);
+bool RunChangePassword(childframe::CZQChildFrame& frame, std::uint32_t command);
+
+}  // namespace dialogs

@@ -304,6 +304,12 @@ void CHQAlarmSetPageStock::OnClear() {
   FillList();
 }
 
+bool CHQAlarmSetPageStock::OnSetActive() {
+  const bool shown = COrvPropertyPage::OnSetActive();
+  if (QWidget* list = GetDlgItem(kAlarmStockList)) list->setFocus();
+  return shown;
+}
+
 void CHQAlarmSetPageStock::OnOK() {
   COrvPropertyPage::OnOK();
   m_manager.DeleteAllItems();

@@ -80,6 +80,8 @@ class CHQAlarmSetPageStock : public controls::COrvPropertyPage {
   void OnClear();
   // The page's copies replace the manager's stocks; the pop-up option is set.
   void OnOK() override;
+  // Shown, the page gives its list the focus, where typed codes open the keyboard entry.
+  bool OnSetActive() override;
 
  protected:
   bool OnInitDialog() override;

@@ -337,14 +337,23 @@ void CStartupProbe::Run(const QString& command) {
                                                  {QStringLiteral("PageDown"), Qt::Key_PageDown},
                                                  {QStringLiteral("Delete"), Qt::Key_Delete},
                                                  {QStringLiteral("Slash"), Qt::Key_Slash},
-                                                 {QStringLiteral("Tab"), Qt::Key_Tab}};
+                                                 {QStringLiteral("Tab"), Qt::Key_Tab},
+                                                 {QStringLiteral("Space"), Qt::Key_Space},
+                                                 {QStringLiteral("CtrlTab"), Qt::Key_Tab}};
     const auto key = kKeys.find(words[1]);
     QWidget* focus = QApplication::focusWidget();
     if (key != kKeys.end() && focus != nullptr) {
       // "/" comes with its character, as the keyboard gives it.
       const QString text = key->second == Qt::Key_Slash ? QStringLiteral("/") : QString();
-      QKeyEvent press(QEvent::KeyPress, key->second, Qt::NoModifier, text);
+      // "CtrlTab" turns a property sheet's page; a button takes Space when the key comes up again.
+      const Qt::KeyboardModifiers modifiers =
+          words[1] == QStringLiteral("CtrlTab") ? Qt::ControlModifier : Qt::NoModifier;
+      QKeyEvent press(QEvent::KeyPress, key->second, modifiers, text);
       QCoreApplication::sendEvent(focus, &press);
+      if (key->second == Qt::Key_Space) {
+        QKeyEvent release(QEvent::KeyRelease, key->second, modifiers, text);
+        QCoreApplication::sendEvent(focus, &release);
+      }
     }
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
     pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
@@ -404,6 +413,8 @@ void CStartupProbe::Run(const QString& command) {
     Print(ChooseMenuItem(*m_frame.menuBar(), words[1]));
   } else if (verb == QStringLiteral("dialog") && words.size() == 2) {
     ReportDialogWhenShown(words[1], &CStartupProbe::Print);
+  } else if (verb == QStringLiteral("listrows") && (words.size() == 2 || words.size() == 3)) {
+    ReportListRowsWhenShown(words[1], words.size() == 3 ? words[2] : QString(), &CStartupProbe::Print);
   } else if (verb == QStringLiteral("menu") && words.size() == 2) {
     // A menu built when it pops up, filled at its placeholder as the main window's menus are.
     QMenu menu;

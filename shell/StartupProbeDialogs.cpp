@@ -9,6 +9,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QTreeWidget>
 
 #include "controls/dialogs/DialogTemplate.h"
 #include "controls/dialogs/DialogTip.h"
@@ -94,6 +95,40 @@ void ReportDialogWhenShown(const QString& title, void (*print)(const std::string
     return;
   }
   QTimer::singleShot(20, qApp, [title, print, tries] { ReportDialogWhenShown(title, print, tries - 1); });
+}
+
+std::string ListRowsReport(const QString& title) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!widget->isVisible() || widget->windowTitle() != title) continue;
+    const QTreeWidget* list = nullptr;
+    for (const QTreeWidget* candidate : widget->findChildren<QTreeWidget*>()) {
+      if (candidate->isVisible()) {
+        list = candidate;
+        break;
+      }
+    }
+    if (list == nullptr) continue;
+    std::string rows;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      QStringList columns;
+      for (int column = 0; column < list->columnCount(); ++column) columns << list->topLevelItem(row)->text(column);
+      rows += (row == 0 ? " " : "|") + columns.join(u':').toStdString();
+    }
+    return "listrows " + title.toStdString() + " " + std::to_string(list->topLevelItemCount()) + rows;
+  }
+  return "listrows " + title.toStdString() + " -";
+}
+
+void ReportListRowsWhenShown(const QString& title, const QString& text, void (*print)(const std::string& line),
+                             int tries) {
+  const std::string report = ListRowsReport(title);
+  const bool ready = !report.ends_with(" -") && (text.isEmpty() ? !report.ends_with(" 0")
+                                                                : QString::fromStdString(report).contains(text));
+  if (ready || tries <= 0) {
+    print(report);
+    return;
+  }
+  QTimer::singleShot(20, qApp, [title, text, print, tries] { ReportListRowsWhenShown(title, text, print, tries - 1); });
 }
 
 }  // namespace startup

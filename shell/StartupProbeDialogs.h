@@ -29,4 +29,12 @@ std::string DialogReport(const QString& title);
 // "dialog TITLE -" after ten seconds.
 void ReportDialogWhenShown(const QString& title, void (*print)(const std::string& line), int tries = 500);
 
+// "listrows TITLE N ROW|ROW…" of the first list in the shown window of that title, each row its
+// column texts joined by ":"; "listrows TITLE -" when no such window with a list is shown.
+std::string ListRowsReport(const QString& title);
+// Prints the report once the window shows a row that holds `text` (any row when it is empty), or
+// the report as it stands after ten seconds.
+void ReportListRowsWhenShown(const QString& title, const QString& text, void (*print)(const std::string& line),
+                             int tries = 500);
+
 }  // namespace startup

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "formula/compiler/ArithmeticPlan.h"
 #include "formula/compiler/CompileErrors.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/ExprNode.h"
@@ -16,6 +17,7 @@
 #include "formula/compiler/OperandPairing.h"
 #include "formula/compiler/SeriesBuffer.h"
 #include "formula/compiler/SeriesSupport.h"
+#include "formula/compiler/ValueBits.h"
 
 namespace formula {
 namespace {
@@ -39,59 +41,19 @@ namespace {
   }
 }
 
-// Whether a number is exactly InvalidValue, tested on its bits (the same test for this number,
-// which is neither 0 nor NaN, and cheaper in a loop).
-inline bool IsInvalidBits(double value) {
-  return std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(InvalidValue);
-}
-
-// The four arithmetic operators without their rule for a 0 divisor.
-template <std::uint8_t kOp>
-double Arithmetic(double a, double b) {
-  if constexpr (kOp == 43) return a + b;
-  if constexpr (kOp == 45) return a - b;
-  if constexpr (kOp == 42) return a * b;
-  return a / b;
-}
-
 // Every bar first ... end - 1 of out gets kOp of the operands' values at the bar (left and right
 // read a bar), or InvalidValue where an operand is missing.
 template <std::uint8_t kOp, class Left, class Right>
 void CombineBars(Left left, Right right, FormulaValue* out, std::int32_t first, std::int32_t end) {
   if constexpr (kOp == 43 || kOp == 45 || kOp == 42 || kOp == 47) {
-    // The arithmetic of every bar first, a loop without branches that runs on several bars at
-    // once; then the bars with a missing operand (or a 0 divisor) get their own values.
-    for (std::int32_t i = first; i < end; ++i) out[i].SetValue(Arithmetic<kOp>(left(i), right(i)));
-    for (std::int32_t i = first; i < end; ++i) {
-      const double y = right(i);
-      if (IsInvalidBits(left(i)) || IsInvalidBits(y)) {
-        out[i].SetValue(InvalidValue);
-      } else if (kOp == 47 && y == 0.0) {
-        out[i].SetValue(0.0);
-      }
-    }
+    // One loop of selects, no branches: it runs on several bars at once.
+    for (std::int32_t i = first; i < end; ++i) out[i].SetValue(ArithmeticOfBar<kOp>(left(i), right(i)));
   } else {
     for (std::int32_t i = first; i < end; ++i) {
       const double x = left(i);
       const double y = right(i);
       out[i].SetValue(x != InvalidValue && y != InvalidValue ? Apply(kOp, x, y) : InvalidValue);
     }
-  }
-}
-
-// Bars 0 ... size - 1 of out(i, value) get kOp of the operands' values (left and right read a bar),
-// or InvalidValue where an operand is missing: CombineBars over one block.
-template <std::uint8_t kOp, class Left, class Right, class Out>
-[[gnu::always_inline]] inline void CombineBlock(Left left, Right right, Out out, std::int32_t size) {
-  // One loop of selects, no branches: it runs on several bars at once. InvalidValue is neither 0
-  // nor NaN, so comparing the numbers tests it exactly.
-  for (std::int32_t i = 0; i < size; ++i) {
-    const double x = left(i);
-    const double y = right(i);
-    double value = Arithmetic<kOp>(x, y);
-    if constexpr (kOp == 47) value = y == 0.0 ? 0.0 : value;
-    const bool missing = (x == InvalidValue) | (y == InvalidValue);
-    out(i, missing ? InvalidValue : value);
   }
 }
 
@@ -141,17 +103,12 @@ void CombineSeriesBy(std::uint8_t op, const SeriesBuffer& left, double a, const 
   }
 }
 
-// A node of one of the four arithmetic operators with both operands.
-bool IsPlainArithmetic(const ExprNode* node) {
-  return node != nullptr && node->left != nullptr && node->right != nullptr &&
-         (node->op == 43 || node->op == 45 || node->op == 42 || node->op == 47);
-}
-
 // A tree of arithmetic nodes evaluated in one pass over its operands: the operands that are not
 // arithmetic (the leaves) are evaluated as usual, left to right, the two leaves of one node
-// side by side (OperandPairing.h); then every node's values are made block by block, the blocks of
-// inner nodes staying in the processor's caches. Each node does the arithmetic of its own loop
-// (CombineSeries), so the values are those of node after node.
+// side by side (OperandPairing.h); then every node's values are made block by block
+// (ArithmeticPlan), or taken where a loop made them ahead from the same data (AheadValues). Each
+// node does the arithmetic of its own loop (CombineSeries), so the values are those of node after
+// node.
 class ArithmeticTree {
  public:
   ArithmeticTree(CExpression* formula, const ExprNode* root, SeriesBuffer* series)
@@ -163,55 +120,37 @@ class ArithmeticTree {
     EvaluateLeaves(static_cast<std::int32_t>(m_terms.size()) - 1);
     std::int32_t length = 0;
     std::int32_t end = std::numeric_limits<std::int32_t>::max();
-    std::int32_t blocks = 0;
-    for (Term& term : m_terms) {
-      if (term.op == 0) {
-        if (term.series) {
-          length = std::max(length, term.record->count);
-          end = std::min(end, term.record->count);
-        }
-        continue;
-      }
-      const Term& a = m_terms[static_cast<std::size_t>(term.left)];
-      const Term& b = m_terms[static_cast<std::size_t>(term.right)];
-      term.series = a.series || b.series;
-      if (term.series) {
-        term.block = blocks++;
+    // The plan of the arithmetic over the leaves' values; index: the plan's term of each term.
+    ArithmeticPlan plan;
+    std::vector<const FormulaValue*> inputs;
+    std::vector<std::int32_t> index(m_terms.size(), -1);
+    for (std::size_t k = 0; k < m_terms.size(); ++k) {
+      const Term& term = m_terms[k];
+      if (term.op != 0) {
+        index[k] = plan.AddNode(term.op, index[static_cast<std::size_t>(term.left)],
+                                index[static_cast<std::size_t>(term.right)]);
+      } else if (term.series) {
+        length = std::max(length, term.record->count);
+        end = std::min(end, term.record->count);
+        index[k] = plan.AddSeries(static_cast<std::int32_t>(inputs.size()));
+        inputs.push_back(term.record->values);
       } else {
-        term.scalar = a.scalar == InvalidValue || b.scalar == InvalidValue ? InvalidValue : Apply(term.op, a.scalar, b.scalar);
+        index[k] = plan.AddNumber(term.scalar);
       }
     }
-    const Term& root = m_terms.back();
-    if (!root.series) return root.scalar;
+    if (!plan.RootIsSeries()) return plan.RootNumber();
+    const std::int32_t from = std::clamp(SeriesSkipCount(m_series, 0), 0, std::max(end, 0));
+    if (TakeMadeAhead(from, length, end)) return SeriesResult;
     m_series->AllocateForWrite(length);
     if (m_series->values == nullptr) return InvalidValue;
     FormulaValue* out = m_series->values;
-    const std::int32_t from = std::clamp(SeriesSkipCount(m_series, 0), 0, std::max(end, 0));
     FillValues(out, from, InvalidValue);
     FillValues(out + end, length - end, InvalidValue);
-    // The blocks of the inner nodes, kept by the thread from one tree to the next.
-    thread_local std::vector<double> t_blocks;
-    const std::size_t room = static_cast<std::size_t>(blocks) * kBlock;
-    if (t_blocks.size() < room) t_blocks.resize(room);
-    m_blocks = t_blocks.data();
-    for (std::int32_t first = from; first < end; first += kBlock) {
-      const std::int32_t size = std::min(kBlock, end - first);
-      for (const Term& term : m_terms) {
-        if (term.op == 0 || !term.series) continue;
-        if (&term == &root) {
-          FormulaValue* at = out + first;
-          Combine(term, first, size, [at](std::int32_t i, double v) { at[i].SetValue(v); });
-        } else {
-          double* block = m_blocks + static_cast<std::size_t>(term.block) * kBlock;
-          Combine(term, first, size, [block](std::int32_t i, double v) { block[i] = v; });
-        }
-      }
-    }
+    plan.Evaluate(inputs.data(), from, end, out);
     return SeriesResult;
   }
 
  private:
-  static constexpr std::int32_t kBlock = 256;
   static constexpr std::size_t kMaxTerms = 31;
 
   struct Term {
@@ -222,9 +161,41 @@ class ArithmeticTree {
     std::unique_ptr<SeriesBuffer> record;  // a leaf's values
     double scalar = InvalidValue;
     bool series = false;
-    std::int32_t block = -1;  // a series node's block of values
-    std::int32_t depth = 0;   // below the root
+    std::int32_t depth = 0;  // below the root
   };
+
+  // Takes the tree's values when a loop made them ahead from the very data its leaves read now and
+  // with the same numbers, for bars from on (length bars, all of them the leaves'); true when it did.
+  bool TakeMadeAhead(std::int32_t from, std::int32_t length, std::int32_t end) {
+    AheadValues* ahead = TakeAheadSlot(m_terms.back().node);
+    if (ahead == nullptr) return false;
+    bool same = ahead->first == from && end == length && ahead->output.values != nullptr &&
+                ahead->output.count == length;
+    for (const Term& term : m_terms) {
+      if (!same) break;
+      if (term.op != 0) continue;
+      const auto stamp = std::find_if(ahead->series.begin(), ahead->series.end(),
+                                      [&](const auto& leaf) { return leaf.first == term.node; });
+      const auto number = std::find_if(ahead->numbers.begin(), ahead->numbers.end(),
+                                       [&](const auto& leaf) { return leaf.first == term.node; });
+      if (stamp != ahead->series.end()) {
+        same = term.series && stamp->second != 0 && term.record->stamp == stamp->second;
+      } else if (number != ahead->numbers.end()) {
+        same = !term.series &&
+               std::bit_cast<std::uint64_t>(term.scalar) == std::bit_cast<std::uint64_t>(number->second);
+      } else {
+        same = false;
+      }
+    }
+    if (!same) {
+      ahead->output.Release();
+      return false;
+    }
+    m_series->TakeValuesOf(ahead->output);
+    m_series->stamp = 0;
+    CountAheadValuesTaken();
+    return true;
+  }
 
   // The terms of node's tree after its operands (the tree's root last); beyond kMaxTerms the rest
   // are leaves, which evaluate as trees of their own. depth: the node's depth below the root.
@@ -289,41 +260,9 @@ class ArithmeticTree {
     term.series = term.record->values != nullptr;
   }
 
-  // Calls f with a reader of term's values over the block that starts at bar first.
-  template <class F>
-  void WithOperand(const Term& term, std::int32_t first, F f) const {
-    if (!term.series) {
-      const double number = term.scalar;
-      f([number](std::int32_t) { return number; });
-    } else if (term.op == 0) {
-      const FormulaValue* values = term.record->values + first;
-      f([values](std::int32_t i) { return values[i].GetValue(); });
-    } else {
-      const double* block = m_blocks + static_cast<std::size_t>(term.block) * kBlock;
-      f([block](std::int32_t i) { return block[i]; });
-    }
-  }
-
-  template <class Out>
-  void Combine(const Term& term, std::int32_t first, std::int32_t size, Out out) const {
-    const Term& a = m_terms[static_cast<std::size_t>(term.left)];
-    const Term& b = m_terms[static_cast<std::size_t>(term.right)];
-    WithOperand(a, first, [&](auto left) {
-      WithOperand(b, first, [&](auto right) {
-        switch (term.op) {
-          case 43: CombineBlock<43>(left, right, out, size); break;
-          case 45: CombineBlock<45>(left, right, out, size); break;
-          case 42: CombineBlock<42>(left, right, out, size); break;
-          default: CombineBlock<47>(left, right, out, size); break;
-        }
-      });
-    });
-  }
-
   CExpression* m_formula;
   SeriesBuffer* m_series;
   std::vector<Term> m_terms;
-  double* m_blocks = nullptr;
   std::size_t m_reserved = 0;  // terms collected or promised
 };
 
@@ -362,8 +301,7 @@ double ApplyOne(std::uint8_t op, double x, bool& domainError) {
 
 double FormulaEvaluation::TwoOperands(ExprNode* node, SeriesBuffer* series, CExpression* formula, double* left,
                                       double* right, SeriesBuffer* leftSeries, SeriesBuffer* rightSeries) {
-  if (series != nullptr && IsPlainArithmetic(node) && (IsPlainArithmetic(node->left) || IsPlainArithmetic(node->right)) &&
-      (series->flags & SeriesFlagSingleBar) == 0) {
+  if (series != nullptr && IsArithmeticTree(node) && (series->flags & SeriesFlagSingleBar) == 0) {
     return ArithmeticTree(formula, node, series).Evaluate();
   }
   double a = InvalidValue;

@@ -7,11 +7,13 @@
 // long the series is. Non-finite terms are counted apart: a direct sum that meets one is NaN or
 // an infinity whatever else it holds, and a window without one must not feel it.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "formula/compiler/FormulaValue.h"
+#include "formula/compiler/ValueBits.h"
 
 namespace formula {
 
@@ -76,20 +78,33 @@ class SlidingSum {
   std::int32_t m_negInf = 0;
 };
 
-// A value that is present and finite (tested without branches).
-inline bool IsPlain(double v) { return (v != InvalidValue) & (v - v == 0.0); }
-
 // Whether every value of bars first ... end - 1 is present and finite (true for no bars): a window
-// that takes in and lets go of only such bars needs no test per bar. One pass without branches,
-// which the compiler runs on several values at once.
+// that takes in and lets go of only such bars needs no test per bar. One pass without branches.
 inline bool AllPlain(const FormulaValue* values, std::int64_t first, std::int64_t end) {
-  std::int64_t odd = 0;
-  for (std::int64_t i = first; i < end; ++i) {
-    const double v = values[i].GetValue();
-    odd |= static_cast<std::int64_t>(!IsPlain(v));
-  }
-  return odd == 0;
+  return valuebits::NoneOdd(values, first, end, valuebits::kNotPlain);
 }
+
+// The bars a sliding window has met that fail a test (odd(value) has its top bit set), as far as
+// a window needs to know them: whether its oldest bars are past the last such bar. Each bar is
+// tested once, when it enters; a window then lets go of bars without testing them again.
+template <class Odd>
+class OddBars {
+ public:
+  explicit OddBars(Odd odd) : m_odd(odd) {}
+  // Tests bars first ... end - 1; true when they all pass.
+  bool Enter(const FormulaValue* values, std::int64_t first, std::int64_t end) {
+    const std::int64_t odd = valuebits::OddEnd(values, first, end, m_odd);
+    if (odd == first) return true;
+    m_end = std::max(m_end, odd);
+    return false;
+  }
+  // Whether every bar from bar on that has entered passed the test.
+  bool NoneFrom(std::int64_t bar) const { return m_end <= bar; }
+
+ private:
+  Odd m_odd;
+  std::int64_t m_end = 0;  // one past the last bar that failed
+};
 
 // Windows slide block by block: a block whose bars are all plain runs without tests, and the
 // running sums are added up afresh from the window every kResumBars bars at least (every window

@@ -9,14 +9,20 @@
 // value; otherwise the statement runs its own loop, as it always did.
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
+#include "formula/compiler/ArithmeticPlan.h"
 #include "formula/compiler/FormulaValue.h"
 #include "formula/compiler/OperandPairing.h"
 #include "formula/compiler/SeriesBuffer.h"
+#include "formula/compiler/WaitingValues.h"
 
 namespace formula {
 
+class CExpression;
 class FormulaArgList;
+struct ExprNode;
 
 // The settings of one recursion: weights, whether the first present bar is written, and the bars
 // start ... count - 1 it walks.
@@ -36,17 +42,32 @@ struct RecursionSettings {
 // the call node. False when there is none.
 bool FindChainedCall(const PairedNode& node, CExpression*& formula, const ExprNode*& call);
 
+// A number of a formula that cannot depend on bars, such as a period argument: a constant or a
+// parameter, calculated. False for anything else.
+bool FixedArgument(CExpression* formula, const ExprNode* node, double& value);
+
+// A statement after the later one that FindChainedCall found whose whole definition is a tree of
+// plain arithmetic (IsArithmeticTree) over the variable the node makes, the variable the later
+// statement makes and fixed numbers (FixedArgument): its values can be made in the same loop
+// (AheadValues). plan: inputs 0 and 1 are those two variables.
+struct AheadStatement {
+  const ExprNode* root = nullptr;
+  ArithmeticPlan plan;
+  std::vector<std::pair<const ExprNode*, std::int32_t>> series;  // name leaves and their inputs
+  std::vector<std::pair<const ExprNode*, double>> numbers;        // number leaves and their numbers
+};
+bool FindAheadStatement(const PairedNode& node, const CExpression* later, AheadStatement& found);
+
 // The values of one recursion made ahead for the call whose argument list is the key.
-struct ChainedSlot {
+// The output holds the later statement's values, every bar written.
+struct ChainedSlot : WaitingArray {
   const FormulaArgList* key = nullptr;
   bool ready = false;
   RecursionSettings settings;
   std::uint64_t stamp = 0;  // the stamp of the values read
-  SeriesBuffer output;      // the later statement's values, every bar written
-  // The release of the pair that made the output's array.
-  void (*release)(void* block, std::int32_t type) = nullptr;
   bool none = true;         // no bar was present
   double last = 0.0;        // the last average
+  std::uint64_t made = 0;   // the stamp the output carries once taken
 };
 
 // A stamp no values of the process carried before.
@@ -57,8 +78,8 @@ std::uint64_t NextChainStamp();
 ChainedSlot& OpenChainedSlot(const FormulaArgList* key, std::int32_t count);
 
 // When the slot of key is ready with these settings and the data it reads carries the slot's stamp,
-// hands its values to the target (as the recursion would write them), puts its last average into
-// the target's scalar, and returns true. The slot is used up either way.
+// hands its values to the target (as the recursion would write them, stamped as made), puts its
+// last average into the target's scalar, and returns true. The slot is used up either way.
 bool TakeChainedValues(const FormulaArgList* key, const RecursionSettings& settings, std::uint64_t dataStamp,
                        SeriesBuffer* target);
 

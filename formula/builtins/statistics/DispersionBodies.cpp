@@ -1,10 +1,16 @@
 #include "formula/builtins/statistics/DispersionBodies.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "formula/compiler/CExpression.h"
+#include "formula/compiler/ValueBits.h"
 #include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/statistics/RankedValues.h"
 #include "formula/builtins/reference/WindowSums.h"
@@ -117,22 +123,21 @@ void ComputeStdCarefully(const FormulaValue* x, std::int32_t count, std::int64_t
 }
 
 // A present value small enough that the square of its difference to another such value is finite,
-// and so are sums of thousands of them (tested without branches).
-inline bool IsModest(double v) { return (v != InvalidValue) & (std::fabs(v) < 1e100); }
-inline bool AllModest(const FormulaValue* values, std::int64_t first, std::int64_t end) {
-  std::int64_t odd = 0;
-  for (std::int64_t i = first; i < end; ++i) odd |= static_cast<std::int64_t>(!IsModest(values[i].GetValue()));
-  return odd == 0;
-}
+// and so are sums of thousands of them; tested on the bits (valuebits), so that loops of the test
+// run on several values at once. kNotModest: top bit set for a value that is not modest;
+// kHuge: top bit set for a present value that is not modest.
+inline constexpr std::uint64_t kModestLimitBits = std::bit_cast<std::uint64_t>(1e100);
+inline constexpr auto kNotModest = [](double v) {
+  return valuebits::Missing(v) | valuebits::NotBelow(v, kModestLimitBits);
+};
+inline constexpr auto kHuge = [](double v) {
+  return ~valuebits::Missing(v) & valuebits::NotBelow(v, kModestLimitBits);
+};
+inline bool IsModest(double v) { return (kNotModest(v) >> 63) == 0; }
 
 // Whether no value of bars first ... last is too large to be modest (missing values are none).
 inline bool NoneHuge(const FormulaValue* values, std::int64_t first, std::int64_t last) {
-  std::int64_t huge = 0;
-  for (std::int64_t i = first; i <= last; ++i) {
-    const double v = values[i].GetValue();
-    huge |= static_cast<std::int64_t>(!((v == InvalidValue) | (std::fabs(v) < 1e100)));
-  }
-  return huge == 0;
+  return valuebits::NoneOdd(values, first, last + 1, kHuge);
 }
 
 // The sums of STD's window relative to an origin taken from the window whenever they are added up
@@ -144,6 +149,7 @@ struct LocalSpread {
   double sy = 0.0;   // Σ(x - origin) over the finite terms
   double syy = 0.0;  // Σ(x - origin)² over the finite terms
   std::int32_t present = 0;
+  std::int32_t odd = 0;  // the five counts below together, tested once per block
   std::int32_t nan = 0;  // terms x - origin that are NaN, +infinity, -infinity
   std::int32_t posInf = 0;
   std::int32_t negInf = 0;
@@ -169,7 +175,8 @@ struct LocalSpread {
       }
       return;
     }
-    if (y - y == 0.0) {
+    const bool finiteTerm = y - y == 0.0;
+    if (finiteTerm) {
       huge += step;
       hugeSum = huge == 0 ? 0.0 : hugeSum + (step > 0 ? y : -y);
     } else if (std::isnan(y)) {
@@ -180,39 +187,65 @@ struct LocalSpread {
       negInf += step;
     }
     (std::isnan(yy) ? squareNan : squareInf) += step;
+    odd += finiteTerm ? step : 2 * step;  // the square, and the term when it is not finite
   }
-  bool Finite() const { return nan == 0 && posInf == 0 && negInf == 0 && squareNan == 0 && squareInf == 0; }
-  // The sums added up afresh over bars first ... last, whose values are all modest or missing, the
-  // origin moved to the mean of the present ones.
-  void Resum(const FormulaValue* x, std::int64_t first, std::int64_t last) {
-    double total = 0.0;
-    std::int32_t taken = 0;
-    for (std::int64_t j = first; j <= last; ++j) {
-      const double v = x[j].GetValue();
-      const bool modest = IsModest(v);
-      total += modest ? v : 0.0;
-      taken += modest ? 1 : 0;
+  bool Finite() const { return odd == 0; }
+  // The sums added up afresh over bars first ... last, whose values are all modest or missing (all
+  // modest when modest is set), the origin moved to the mean of the present ones. Loops without
+  // branches, over two partial sums each.
+  void Resum(const FormulaValue* x, std::int64_t first, std::int64_t last, bool modest) {
+    if (modest) {
+      ResumOf(x, first, last, [](double) { return ~std::uint64_t{0}; });
+    } else {
+      ResumOf(x, first, last, [](double v) { return ~valuebits::Mask(kNotModest(v)); });
     }
-    if (taken > 0) origin = total / taken;
+  }
+  // keep(v): all ones for a value the sums take, 0 for one they leave out.
+  template <class Keep>
+  void ResumOf(const FormulaValue* x, std::int64_t first, std::int64_t last, Keep keep) {
+    Centre(x, first, last, keep);
+    const double o = origin;
     double sums[2] = {0.0, 0.0};
     double squares[2] = {0.0, 0.0};
     std::int64_t j = first;
     for (; j + 1 <= last; j += 2) {
       for (int k = 0; k < 2; ++k) {
         const double v = x[j + k].GetValue();
-        const double y = IsModest(v) ? v - origin : 0.0;
+        const double y = valuebits::Select(keep(v), v - o, 0.0);
         sums[k] += y;
         squares[k] += y * y;
       }
     }
     for (; j <= last; ++j) {
       const double v = x[j].GetValue();
-      const double y = IsModest(v) ? v - origin : 0.0;
+      const double y = valuebits::Select(keep(v), v - o, 0.0);
       sums[0] += y;
       squares[0] += y * y;
     }
     sy = sums[0] + sums[1];
     syy = squares[0] + squares[1];
+  }
+  template <class Keep>
+  void Centre(const FormulaValue* x, std::int64_t first, std::int64_t last, Keep keep) {
+    double totals[2] = {0.0, 0.0};
+    std::int64_t takens[2] = {0, 0};
+    std::int64_t j = first;
+    for (; j + 1 <= last; j += 2) {
+      for (int k = 0; k < 2; ++k) {
+        const double v = x[j + k].GetValue();
+        const std::uint64_t mask = keep(v);
+        totals[k] += valuebits::Select(mask, v, 0.0);
+        takens[k] += static_cast<std::int64_t>(mask & 1);
+      }
+    }
+    for (; j <= last; ++j) {
+      const double v = x[j].GetValue();
+      const std::uint64_t mask = keep(v);
+      totals[0] += valuebits::Select(mask, v, 0.0);
+      takens[0] += static_cast<std::int64_t>(mask & 1);
+    }
+    const std::int64_t taken = takens[0] + takens[1];
+    if (taken > 0) origin = (totals[0] + totals[1]) / static_cast<double>(taken);
   }
   // Σy and Σy² with the non-finite terms in (NaN or the one infinity they make).
   double Sums() const {
@@ -242,7 +275,7 @@ inline double SquaredDeviationsOf(double n, double sums, double squares, double 
 inline constexpr double kFarFromOrigin = 64.0;
 // Windows up to this long are added up afresh at every bar: sliding sums would carry more rounding
 // than the few values hold.
-inline constexpr std::int64_t kDirectWindowLongest = 4;
+inline constexpr std::int64_t kDirectWindowLongest = 12;
 
 // A statistic of the family over windows of n bars: from a window's sums (relative to origin) and
 // its c present values, or, for a window without gaps (c = n), from its spread alone, with the
@@ -279,6 +312,124 @@ SpreadStatistic StatisticOf(Statistic statistic, std::int64_t period) {
   return made;
 }
 
+// The square roots of values first ... end - 1, in place; the values are not negative (nor NaN), so
+// no root sets errno, and they are taken two at a time.
+void TakeRoots(FormulaValue* values, std::int64_t first, std::int64_t end) {
+  std::int64_t i = first;
+#if defined(__SSE2__)
+  for (; i + 2 <= end; i += 2) {
+    double roots[2];
+    _mm_storeu_pd(roots, _mm_sqrt_pd(_mm_set_pd(values[i + 1].GetValue(), values[i].GetValue())));
+    values[i].SetValue(roots[0]);
+    values[i + 1].SetValue(roots[1]);
+  }
+#endif
+  for (; i < end; ++i) values[i].SetValue(std::sqrt(values[i].GetValue()));
+}
+
+// The slide of SlideSpread over bars first ... end - 1 (at most kWindowBlock bars) whose entering
+// and leaving bars are all modest and whose window has no gaps: the sums change with no test per
+// bar. Stops after the first bar whose window has moved far from the origin (its squares about it
+// dwarf its spread), so that the sums can be added up afresh, and then returns true. next: the
+// first bar on entry, the bar after the last one written on return. Three loops: the changes of the
+// sums, the running sums (the one chain of additions), the statistics; the first and the last run
+// on several bars at once.
+template <bool kRoot>
+bool SlideModest(const FormulaValue* x, std::int64_t& next, std::int64_t end, std::int64_t n,
+                 const SpreadStatistic& statistic, LocalSpread& window, FormulaValue* out) {
+  const double length = static_cast<double>(n);
+  const double factor = statistic.factor;
+  const double o = window.origin;
+  const std::int64_t first = next;
+  const std::int64_t size = end - first;
+  if (size <= 0) return false;
+  double sums[kWindowBlock];
+  double squares[kWindowBlock];
+  // x² - g² = (x - g)(x + g), relative to the origin.
+  for (std::int64_t k = 0; k < size; ++k) {
+    const double in = x[first + k].GetValue() - o;
+    const double gone = x[first + k - n].GetValue() - o;
+    const double change = in - gone;
+    sums[k] = change;
+    squares[k] = change * (in + gone);
+  }
+  double sy = window.sy;
+  double syy = window.syy;
+  for (std::int64_t k = 0; k < size; ++k) {
+    sy += sums[k];
+    syy += squares[k];
+    sums[k] = sy;
+    squares[k] = syy;
+  }
+  // Top bit of a word set where scaled > kFarFromOrigin·raw: the sign of their difference, which
+  // no rounding turns (the sums of modest values are finite).
+  auto farBits = [&](std::int64_t k) {
+    const double scaled = length * squares[k];
+    const double raw = scaled - sums[k] * sums[k];
+    return valuebits::Bits(kFarFromOrigin * raw - scaled);
+  };
+  std::uint64_t far = 0;
+  for (std::int64_t k = 0; k < size; ++k) {
+    const double raw = length * squares[k] - sums[k] * sums[k];
+    out[first + k].SetValue((raw < 0.0 ? 0.0 : raw) * factor);
+    far |= farBits(k);
+  }
+  std::int64_t last = size - 1;
+  if ((far >> 63) != 0) [[unlikely]] {
+    last = 0;
+    while ((farBits(last) >> 63) == 0) ++last;
+  }
+  if (kRoot) TakeRoots(out, first, first + last + 1);
+  window.sy = sums[last];
+  window.syy = squares[last];
+  next = first + last + 1;
+  return (far >> 63) != 0;
+}
+
+// The statistic of the windows of n bars ending at bars first ... end - 1 (at most kWindowBlock
+// bars), each window full of modest values, added up afresh about its own last value (as a window
+// of SlideSpread's short ones is): one loop over the bars for each place in the window, none of
+// them a chain, so that each runs on several bars at once.
+template <bool kRoot>
+void SpreadOfFullWindows(const FormulaValue* x, std::int64_t first, std::int64_t end, std::int64_t n,
+                         const SpreadStatistic& statistic, FormulaValue* out) {
+  const std::int64_t size = end - first;
+  double sums[kWindowBlock];
+  double squares[kWindowBlock];
+  // Four windows side by side, each adding up its oldest bar first (the last bar's own term is 0).
+  auto add = [&](std::int64_t k, std::int64_t lanes) {
+    double s[4] = {0.0, 0.0, 0.0, 0.0};
+    double q[4] = {0.0, 0.0, 0.0, 0.0};
+    double o[4];
+    for (std::int64_t l = 0; l < 4; ++l) o[l] = x[first + k + std::min(l, lanes - 1)].GetValue();
+    for (std::int64_t back = n - 1; back > 0; --back) {
+      const FormulaValue* at = x + first + k - back;
+      for (std::int64_t l = 0; l < 4; ++l) {
+        const double y = at[std::min(l, lanes - 1)].GetValue() - o[l];
+        s[l] += y;
+        q[l] += y * y;
+      }
+    }
+    for (std::int64_t l = 0; l < lanes; ++l) sums[k + l] = s[l], squares[k + l] = q[l];
+  };
+  std::int64_t four = 0;
+  for (; four + 4 <= size; four += 4) add(four, 4);
+  if (four < size) add(four, size - four);
+  if (statistic.deviations) {
+    for (std::int64_t k = 0; k < size; ++k) {
+      out[first + k].SetValue(SquaredDeviationsOf(statistic.n, sums[k], squares[k], statistic.n,
+                                                  x[first + k].GetValue()));
+    }
+    return;
+  }
+  const double length = statistic.n;
+  for (std::int64_t k = 0; k < size; ++k) {
+    const double raw = length * squares[k] - sums[k] * sums[k];
+    out[first + k].SetValue((raw < 0.0 ? 0.0 : raw) * statistic.factor);
+  }
+  if (kRoot) TakeRoots(out, first, end);
+}
+
 // Windows of n bars ending at bars from ... count - 1 (fewer bars near bar 0), each slot written:
 // the statistic where the window holds a present value, else InvalidValue. The window holds the
 // bars before from on entry. Blocks whose entering and leaving bars are all modest update the sums
@@ -288,20 +439,34 @@ SpreadStatistic StatisticOf(Statistic statistic, std::int64_t period) {
 // beside the spread.
 [[gnu::noinline]] void SlideSpread(const FormulaValue* x, std::int64_t from, std::int32_t count, std::int64_t n,
                                    const SpreadStatistic& statistic, LocalSpread& window, FormulaValue* out) {
-  const double length = static_cast<double>(n);
   if (n <= kDirectWindowLongest) {
-    // So short a window is added up afresh at every bar, about one of its own values.
-    for (std::int64_t i = from; i < count; ++i) {
-      LocalSpread own;
-      const std::int64_t oldest = std::max<std::int64_t>(i - n + 1, 0);
-      for (std::int64_t j = i; j >= oldest; --j) {
-        if (IsModest(x[j].GetValue())) {
-          own.origin = x[j].GetValue();
-          break;
+    // So short a window is added up afresh at every bar, about one of its own values: blocks whose
+    // windows are full of modest values all at once, other bars one by one.
+    OddBars odd(kNotModest);
+    odd.Enter(x, std::max<std::int64_t>(from - n + 1, 0), from);
+    for (std::int64_t first = from; first < count; first += kWindowBlock) {
+      const std::int64_t end = std::min<std::int64_t>(first + kWindowBlock, count);
+      if (odd.Enter(x, first, end) && first - n + 1 >= 0 && odd.NoneFrom(first - n + 1)) {
+        if (statistic.root) {
+          SpreadOfFullWindows<true>(x, first, end, n, statistic, out);
+        } else {
+          SpreadOfFullWindows<false>(x, first, end, n, statistic, out);
         }
+        continue;
       }
-      for (std::int64_t j = oldest; j <= i; ++j) own.Change(x[j].GetValue(), 1);
-      out[i].SetValue(own.present > 0 ? statistic(own.Sums(), own.Squares(), own.present, own.origin) : InvalidValue);
+      for (std::int64_t i = first; i < end; ++i) {
+        LocalSpread own;
+        const std::int64_t oldest = std::max<std::int64_t>(i - n + 1, 0);
+        for (std::int64_t j = i; j >= oldest; --j) {
+          if (IsModest(x[j].GetValue())) {
+            own.origin = x[j].GetValue();
+            break;
+          }
+        }
+        for (std::int64_t j = oldest; j <= i; ++j) own.Change(x[j].GetValue(), 1);
+        out[i].SetValue(own.present > 0 ? statistic(own.Sums(), own.Squares(), own.present, own.origin)
+                                        : InvalidValue);
+      }
     }
     return;
   }
@@ -310,44 +475,31 @@ SpreadStatistic StatisticOf(Statistic statistic, std::int64_t period) {
   const std::int64_t every = std::max<std::int64_t>(n, block);
   std::int64_t summed = from;
   std::int64_t first = from;
+  // Each bar is tested once, as it enters; the window's bars before from, before the slide.
+  OddBars odd(kNotModest);
+  odd.Enter(x, std::max<std::int64_t>(from - n, 0), from);
   while (first < count) {
     const std::int64_t end = std::min<std::int64_t>(first + block, count);
     const std::int64_t oldest = std::max<std::int64_t>(first - n, 0);
-    if (first - summed >= every && window.Finite() && NoneHuge(x, oldest, first - 1)) {
-      window.Resum(x, oldest, first - 1);
-      summed = first;
+    if (first - summed >= every && window.Finite()) {
+      const bool modest = odd.NoneFrom(oldest);
+      if (modest || NoneHuge(x, oldest, first - 1)) {
+        window.Resum(x, oldest, first - 1, modest);
+        summed = first;
+      }
     }
-    if (first - n >= 0 && window.Finite() && window.present == n && IsModest(window.origin) &&
-        AllModest(x, first, end) && AllModest(x, first - n, end - n)) {
+    const bool modest = odd.Enter(x, first, end);
+    if (modest && first - n >= 0 && odd.NoneFrom(first - n) && window.Finite() && window.present == n &&
+        IsModest(window.origin)) {
       // Each bar enters and one leaves, both present: the window stays without gaps.
-      // x² - g² = (x - g)(x + g), relative to the origin.
-      const double o = window.origin;
-      double sy = window.sy;
-      double syy = window.syy;
-      std::int64_t i = first;
-      bool far = false;
-      for (; i < end; ++i) {
-        const double in = x[i].GetValue() - o;
-        const double gone = x[i - n].GetValue() - o;
-        const double change = in - gone;
-        sy += change;
-        syy += change * (in + gone);
-        const double scaled = length * syy;
-        const double raw = scaled - sy * sy;
-        out[i].SetValue(statistic.OfSpread(raw < 0.0 ? 0.0 : raw));
-        if (scaled > kFarFromOrigin * raw) [[unlikely]] {
-          far = true;
-          ++i;
-          break;
-        }
-      }
-      window.sy = sy;
-      window.syy = syy;
+      std::int64_t stop = first;
+      const bool far = statistic.root ? SlideModest<true>(x, stop, end, n, statistic, window, out)
+                                      : SlideModest<false>(x, stop, end, n, statistic, window, out);
       if (far) {
-        window.Resum(x, i - n, i - 1);
-        summed = i;
+        window.Resum(x, stop - n, stop - 1, true);
+        summed = stop;
       }
-      first = i;
+      first = stop;
       continue;
     }
     for (std::int64_t i = first; i < end; ++i) {
@@ -400,7 +552,7 @@ void ComputeStd(const FormulaValue* x, std::int32_t count, std::int64_t n, Formu
   // The first full window, then the slide.
   while (entered < full) window.Change(x[++entered].GetValue(), 1);
   const std::int64_t oldest = std::max<std::int64_t>(full - n + 1, 0);
-  if (window.Finite() && NoneHuge(x, oldest, full)) window.Resum(x, oldest, full);
+  if (window.Finite() && NoneHuge(x, oldest, full)) window.Resum(x, oldest, full, false);
   out[full].SetValue(window.present > 0
                          ? statistic(window.Sums(), window.Squares(), window.present, window.origin)
                          : InvalidValue);

@@ -11,9 +11,9 @@
 #include "formula/compiler/ExprHolders.h"
 #include "formula/compiler/ExprNode.h"
 #include "formula/compiler/FormulaEvaluation.h"
-#include "formula/compiler/NameResolution.h"
 #include "formula/compiler/OperandPairing.h"
 #include "formula/compiler/SeriesSupport.h"
+#include "formula/compiler/ValueBits.h"
 #include "formula/builtins/BuiltinCall.h"
 #include "formula/builtins/reference/WindowSums.h"
 #include "formula/builtins/statistics/ChainedRecursion.h"
@@ -71,6 +71,7 @@ void AverageByBarPeriod(const EvaluatedArg& data, const EvaluatedArg& period, st
 struct PlainWindow {
   double sum = 0.0;
   std::int32_t present = 0;
+  std::int32_t nonFinite = 0;  // the three counts below together, tested once per block
   std::int32_t nan = 0;
   std::int32_t posInf = 0;
   std::int32_t negInf = 0;
@@ -80,7 +81,10 @@ struct PlainWindow {
     present += step;
     if (v - v == 0.0) [[likely]] {
       sum += step > 0 ? v : -v;
-    } else if (std::isnan(v)) {
+      return;
+    }
+    nonFinite += step;
+    if (std::isnan(v)) {
       nan += step;
     } else if (v > 0.0) {
       posInf += step;
@@ -88,23 +92,25 @@ struct PlainWindow {
       negInf += step;
     }
   }
-  bool Finite() const { return nan == 0 && posInf == 0 && negInf == 0; }
+  bool Finite() const { return nonFinite == 0; }
   double Sum() const { return Finite() ? sum : NonFiniteSum(nan, posInf, negInf); }
-  // The sum added up afresh over bars first ... last (four partial sums, a loop without branches).
-  void Resum(const FormulaValue* x, std::int64_t first, std::int64_t last) {
+  // The sum added up afresh over bars first ... last (four partial sums, a loop without branches);
+  // plain: every value there is known to be plain, none needs its test.
+  void Resum(const FormulaValue* x, std::int64_t first, std::int64_t last, bool plain) {
+    sum = plain ? AddUp(x, first, last, [](double v) { return v; })
+                : AddUp(x, first, last, [](double v) {
+                    return valuebits::Select(valuebits::Mask(valuebits::NotPlain(v)), 0.0, v);
+                  });
+  }
+  template <class Term>
+  static double AddUp(const FormulaValue* x, std::int64_t first, std::int64_t last, Term term) {
     double part[4] = {0.0, 0.0, 0.0, 0.0};
     std::int64_t j = first;
     for (; j + 3 <= last; j += 4) {
-      for (int k = 0; k < 4; ++k) {
-        const double v = x[j + k].GetValue();
-        part[k] += IsPlain(v) ? v : 0.0;
-      }
+      for (int k = 0; k < 4; ++k) part[k] += term(x[j + k].GetValue());
     }
-    for (; j <= last; ++j) {
-      const double v = x[j].GetValue();
-      part[0] += IsPlain(v) ? v : 0.0;
-    }
-    sum = (part[0] + part[1]) + (part[2] + part[3]);
+    for (; j <= last; ++j) part[0] += term(x[j].GetValue());
+    return (part[0] + part[1]) + (part[2] + part[3]);
   }
 };
 
@@ -149,15 +155,19 @@ void AverageCarefully(const FormulaValue* x, std::int32_t start, std::int32_t co
   const std::int64_t every = std::max<std::int64_t>(kResumBars, back + 1);
   const double whole = 1.0 / static_cast<double>(back + 1);
   std::int64_t summed = start;
+  OddBars odd(valuebits::kNotPlain);
+  odd.Enter(x, left, start);
   for (std::int64_t first = start; first < count; first += kWindowBlock) {
     const std::int64_t end = std::min<std::int64_t>(first + kWindowBlock, count);
     const std::int64_t gone = first - back - 1;  // the bar that leaves at the block's first bar
     if (first - summed >= every && window.Finite()) {
-      window.Resum(x, std::max(gone, left), first - 1);
+      const std::int64_t oldest = std::max(gone, left);
+      window.Resum(x, oldest, first - 1, odd.NoneFrom(oldest));
       summed = first;
     }
-    if (gone >= left && window.Finite() && window.present > 0 && AllPlain(x, first, end) &&
-        AllPlain(x, gone, end - back - 1)) {
+    // The bars that leave in the block (gone ... end - back - 2) have all entered before.
+    const bool plain = odd.Enter(x, first, end);
+    if (plain && gone >= left && odd.NoneFrom(gone) && window.Finite() && window.present > 0) {
       // Each bar enters and one leaves, both present: the count stays.
       const double scale = window.present == back + 1 ? whole : 1.0 / window.present;
       double sum = window.sum;
@@ -285,24 +295,37 @@ struct RecursionLane {
   second = b;
 }
 
-// The value of an arithmetic node at one bar, as the node's own loop makes it (OperatorEvaluators):
-// missing where an operand is missing, 0 for a 0 divisor. kOp 0 stands for no node: the value of
-// the one recursion itself.
+// The arithmetic of kOp alone, without its rules for missing operands and 0 divisors.
+template <std::uint8_t kOp>
+[[gnu::always_inline]] inline double Arithmetic(double x, double y) {
+  if constexpr (kOp == 43) return x + y;
+  if constexpr (kOp == 45) return x - y;
+  if constexpr (kOp == 42) return x * y;
+  return x / y;
+}
+
+// The value of an arithmetic node at one bar, as the node's own loop makes it (OperatorEvaluators).
+// kOp 0 stands for no node: the value of the one recursion itself.
 template <std::uint8_t kOp>
 [[gnu::always_inline]] inline double NodeBar(double x, double y) {
   if constexpr (kOp == 0) {
     return x;
   } else {
-    constexpr auto kMissingBits = std::bit_cast<std::uint64_t>(InvalidValue);
-    if (std::bit_cast<std::uint64_t>(x) == kMissingBits || std::bit_cast<std::uint64_t>(y) == kMissingBits) {
-      return InvalidValue;
-    }
-    if constexpr (kOp == 43) return x + y;
-    if constexpr (kOp == 45) return x - y;
-    if constexpr (kOp == 42) return x * y;
-    return y == 0.0 ? 0.0 : x / y;
+    return ArithmeticOfBar<kOp>(x, y);
   }
 }
+
+// Inputs of a chained block below kSmallInput (tested on the bits: kNotSmall marks the others,
+// missing and non-finite values among them), with the operands' averages below kSmallAverage and
+// the later average below 2·kSmallAverage where the block begins, keep the operands' averages
+// below 2^29, the node's sum or difference below 2^30 and the later average below 2^30 through the
+// block, within rounding (each new average weighs the bar's value and the last average by weights
+// that add up to 1): none is missing (2^31 - 1) or not finite.
+inline constexpr double kSmallInput = 268435456.0;     // 2^28
+inline constexpr double kSmallAverage = 536870912.0;   // 2^29
+inline constexpr auto kNotSmall = [](double v) {
+  return valuebits::NotBelow(v, std::bit_cast<std::uint64_t>(kSmallInput));
+};
 
 // The two operand recursions of a node side by side (the one recursion alone for kOp 0), the
 // node's values made from theirs into node, and a further recursion over the node's values at each
@@ -311,7 +334,7 @@ template <std::uint8_t kOp>
 // values are the recursion's own.
 template <std::uint8_t kOp>
 [[gnu::noinline]] void RunChainedLanes(RecursionLane& first, RecursionLane& second, RecursionLane& chained,
-                                       FormulaValue* node) {
+                                       FormulaValue* node, const ArithmeticPlan* plan, FormulaValue* made) {
   RecursionLane a = first;
   RecursionLane b = second;
   RecursionLane c = chained;
@@ -319,54 +342,75 @@ template <std::uint8_t kOp>
   constexpr std::int32_t kBlock = 256;
   for (std::int32_t from = c.start; from < c.count; from += kBlock) {
     const std::int32_t end = std::min(from + kBlock, c.count);
-    // A block whose inputs are all plain, once every recursion is seeded, runs without a test per
-    // bar (the node's values are then present; a product may still overflow, hence Cleaned).
-    if (kOp != 47 && !a.first && !c.first && (kOp == 0 || !b.first) && AllPlain(a.x, from, end) &&
-        (kOp == 0 || AllPlain(b.x, from, end))) {
+    bool done = false;
+    bool present = false;  // no value of the node or the recursion over it is missing
+    // Once every recursion is seeded, a block runs without a test per bar as if its inputs were all
+    // plain. Where an input is not plain, an average came out exactly as the missing value, or the
+    // node's value is not finite (a product or a difference may overflow), the block then runs
+    // again bar by bar from where it began. Small inputs and averages rule all that out at once:
+    // the averages stay below the larger of the inputs and where they began, and so do their sums
+    // and differences, far below the missing value; else the values are tested after the block.
+    if (kOp != 47 && !a.first && !c.first && (kOp == 0 || !b.first)) {
+      double lefts[kBlock];
+      double rights[kBlock];
       double left = a.average;
       double right = b.average;
       double later = c.average;
+      // The size test of the inputs rides along: the loop waits for its steps anyway.
+      std::uint64_t large = 0;
       for (std::int32_t i = from; i < end; ++i) {
-        left = a.x[i].GetValue() * a.gain + left * a.keep;
+        const double x = a.x[i].GetValue();
+        large |= kNotSmall(x);
+        left = x * a.gain + left * a.keep;
+        lefts[i - from] = left;
         double value = left;
         if constexpr (kOp != 0) {
-          right = b.x[i].GetValue() * b.gain + right * b.keep;
-          value = NodeBar<kOp>(left, right);
+          const double y = b.x[i].GetValue();
+          large |= kNotSmall(y);
+          right = y * b.gain + right * b.keep;
+          rights[i - from] = right;
+          value = Arithmetic<kOp>(left, right);
         }
         node[i].SetValue(value);
-        later = Cleaned(value) * c.gain + later * c.keep;
+        later = value * c.gain + later * c.keep;
         after[i].SetValue(later);
+        // The lines the later statement's values go to come in while the recursions wait.
+        if (made != nullptr && i % 8 == 0) __builtin_prefetch(made + i, 1);
       }
-      a.average = left;
-      if constexpr (kOp != 0) b.average = right;
-      c.average = later;
-      continue;
+      const bool small = kOp != 42 && (large >> 63) == 0 && std::fabs(a.average) < kSmallAverage &&
+                         (kOp == 0 || std::fabs(b.average) < kSmallAverage) && std::fabs(c.average) < 2 * kSmallAverage;
+      std::uint64_t odd = 0;
+      for (std::int32_t k = 0; k < (small ? 0 : end - from); ++k) {
+        odd |= valuebits::NotPlain(a.x[from + k].GetValue()) | valuebits::Missing(lefts[k]) |
+               valuebits::NotPlain(node[from + k].GetValue());
+        if constexpr (kOp != 0) odd |= valuebits::Missing(rights[k]);
+      }
+      if (!small && kOp != 0 && b.x != a.x && (odd >> 63) == 0 && !AllPlain(b.x, from, end)) odd = ~std::uint64_t{0};
+      if ((odd >> 63) == 0) [[likely]] {
+        a.average = left;
+        if constexpr (kOp != 0) b.average = right;
+        c.average = later;
+        done = true;
+        present = small;
+      }
     }
-    for (std::int32_t i = from; i < end; ++i) {
+    for (std::int32_t i = from; i < end && !done; ++i) {
       const double left = a.Take(a.x[i].GetValue());
       double value = left;
       if constexpr (kOp != 0) value = NodeBar<kOp>(left, b.Take(b.x[i].GetValue()));
       node[i].SetValue(value);
       after[i].SetValue(c.Take(value));
     }
+    // The later statement of arithmetic over the node's values and the recursion's, while both are
+    // in the caches.
+    if (plan != nullptr) {
+      const FormulaValue* inputs[2] = {node, after};
+      plan->Evaluate(inputs, from, end, made, present);
+    }
   }
   first = a;
   if constexpr (kOp != 0) second = b;
   chained = c;
-}
-
-// A period argument of a later statement's call whose number cannot depend on bars: a constant or
-// a parameter. False for anything else (it is then not evaluated ahead).
-bool FixedArgument(CExpression* formula, const ExprNode* node, double& value) {
-  if (node == nullptr) return false;
-  if (node->op != kOpConstant) {
-    if ((node->flags & kNodeHasText) == 0 || GetOperatorEvaluator(node->op) != nullptr) return false;
-    std::int16_t kind = kNameNowhere;
-    if (ResolveFormulaName(formula, node->text, &kind, -1) == nullptr || kind != kNameParameter) return false;
-  }
-  SeriesBuffer scratch(0u);
-  value = formula->Calculate(const_cast<ExprNode*>(node), &scratch);
-  return scratch.values == nullptr;
 }
 
 // The settings of an EMA or SMA call with fixed periods, as its body would make them (without the
@@ -410,6 +454,19 @@ bool RunChained(RecursionLane& a, RecursionLane* b, const PairedNode& node) {
   }
   FillValues(slot.output.values, settings.start, InvalidValue);
   if (b != nullptr) FillValues(values, settings.start, InvalidValue);
+  // A statement of arithmetic over the two variables gets its values in the loop too.
+  AheadStatement statement;
+  AheadValues* ahead = nullptr;
+  if (FindAheadStatement(node, formula, statement)) {
+    ahead = &OpenAheadValues(statement.root, settings.count);
+    if (ahead->output.values == nullptr) {
+      ahead = nullptr;
+    } else {
+      FillValues(ahead->output.values, settings.start, InvalidValue);
+    }
+  }
+  const ArithmeticPlan* plan = ahead != nullptr ? &statement.plan : nullptr;
+  FormulaValue* made = ahead != nullptr ? ahead->output.values : nullptr;
   RecursionLane c;
   c.x = values;
   c.start = settings.start;
@@ -418,18 +475,27 @@ bool RunChained(RecursionLane& a, RecursionLane* b, const PairedNode& node) {
   c.out = slot.output.values;
   c.SetFactors(settings);
   switch (op) {
-    case 0: RunChainedLanes<0>(a, a, c, values); break;
-    case 43: RunChainedLanes<43>(a, *b, c, values); break;
-    case 45: RunChainedLanes<45>(a, *b, c, values); break;
-    case 42: RunChainedLanes<42>(a, *b, c, values); break;
-    default: RunChainedLanes<47>(a, *b, c, values); break;
+    case 0: RunChainedLanes<0>(a, a, c, values, plan, made); break;
+    case 43: RunChainedLanes<43>(a, *b, c, values, plan, made); break;
+    case 45: RunChainedLanes<45>(a, *b, c, values, plan, made); break;
+    case 42: RunChainedLanes<42>(a, *b, c, values, plan, made); break;
+    default: RunChainedLanes<47>(a, *b, c, values, plan, made); break;
   }
   slot.settings = settings;
   slot.none = c.first;
   slot.last = c.average;
   slot.stamp = NextChainStamp();
+  slot.made = NextChainStamp();
   node.record->stamp = slot.stamp;
   slot.ready = true;
+  if (ahead != nullptr) {
+    ahead->first = settings.start;
+    for (const auto& [leaf, input] : statement.series) {
+      ahead->series.emplace_back(leaf, input == 0 ? slot.stamp : slot.made);
+    }
+    ahead->numbers = statement.numbers;
+    ahead->ready = true;
+  }
   if (node.written != nullptr && b != nullptr) *node.written = true;
   return true;
 }

@@ -168,6 +168,8 @@ class CZQMinuteFigure : public CZQDrawObj {
   // Saves (or loads) the drawn-lines file of the instrument (the view's when null); only the
   // main price figure does. False when nothing was read or written.
   bool LoadSaveDrawLines(const foundation::CStockRecord* stock, bool save);
+  // Removes every study (command 3); 0 when there was none.
+  int DeleteAllStudies(views::CZQView* view);
   // The file the drawn lines of the instrument go to; empty without a code.
   std::string DrawLinesPath(const foundation::CStockRecord& stock) const;
   std::unique_ptr<CLineStudy> CreateStudy(std::uint32_t toolId, const QRect& rect);
@@ -254,7 +256,6 @@ class CZQMinuteFigure : public CZQDrawObj {
   static QRect ClampedDataRect(const QRect& rect);
   // Removes the selected study (Delete, command 2).
   int DeleteSelectedStudy(views::CZQView* view);
-  int DeleteAllStudies(views::CZQView* view);
   // Appends a study made by a press with a tool; kWholeHandle, or 0 when no study was made.
   int CreateStudyAt(std::uint32_t tool, QPoint point, views::CZQView* view);
   bool ReadDrawLines(platform::Archive& archive, bool& sawStudy);

@@ -425,7 +425,8 @@ bool CZQMinuteFigure::LoadSaveDrawLines(const foundation::CStockRecord* stock, b
     for (std::uint32_t value : kDrawLinesHeader) archive.WriteDword(value);
     // The file is written whole beside the old one and renamed over it: a failed write leaves
     // the old file as it was.
-    return Serialize(archive) && archive.SaveToFile(path);
+    // The figure's own list of studies, whatever a pane of another kind keeps in a page file.
+    return CZQMinuteFigure::Serialize(archive) && archive.SaveToFile(path);
   }
   platform::Archive archive = platform::Archive::LoadFile(path);
   if (archive.GetError() != platform::Archive::Error::kNone) return false;

@@ -501,8 +501,9 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // the base bars folded into it) into the series as read and shows them with the page's
   // ex-rights adjustment; false (series unchanged) without local bars.
   bool LoadLocalPeriodBars(CKLineData& data);
-  // Answers of the local provider on 15, 30 and 60 minutes are dropped unless the store keeps
-  // the multiple of the period block's base kind itself.
+  // Answers of the local provider on a period folded from a base kind (15, 30, 60 and 180 minutes,
+  // several days or minutes) are dropped unless the store keeps the multiple of the period
+  // block's base kind itself.
   bool DropsLocalAnswer() const;
 
   // --- Referenced instruments ---

@@ -36,7 +36,12 @@ bool CCutTechAnalysis::LoadLocalPeriodBars(CKLineData& data) {
 }
 
 bool CCutTechAnalysis::DropsLocalAnswer() const {
-  if (m_nPeriod != kPeriod15Min && m_nPeriod != kPeriod30Min && m_nPeriod != kPeriod60Min) return false;
+  // The provider answers with the bars as stored: on a period folded from a base (15, 30, 60 and
+  // 180 minutes, several days or minutes) those are base bars, which the page's own folded bars
+  // already hold. Merged in, they would stand between the period's bars.
+  const bool folded = m_nPeriod == kPeriod15Min || m_nPeriod == kPeriod30Min || m_nPeriod == kPeriod60Min ||
+                      m_nPeriod == kPeriod180Min || (m_nPeriod == kPeriodCustom && !IsSecondsPeriod());
+  if (!folded) return false;
   const PeriodBlock block = GetPeriodBlock();
   return !foundation::IsServerPeriod(block.kind, block.units);
 }

@@ -230,11 +230,22 @@ CDrawRTickDetail* CCutRBottom::TickDetail(int which, int setupKind) {
     slot = detail.get();
     Adopt(std::move(detail));
     // The third table keeps the cut's own instrument: it is never swapped for another one here.
-    const int kind = which == 1 ? 2 : which == 2 ? setupKind : which == 4 ? 4 : 2;
+    const int kind = which == 1 ? FirstDetailKind() : which == 2 ? setupKind : which == 4 ? 4 : 2;
     slot->SetupTable(OwnView(), kind);
     GiveStock(slot);
+  } else if (which == 1) {
+    // The first table follows the class of the instrument shown now.
+    slot->SetupTable(OwnView(), FirstDetailKind());
   }
   return slot;
+}
+
+int CCutRBottom::FirstDetailKind() const {
+  // A stock's trades carry their trade count (the 笔 column); a Hong Kong trade carries a mark
+  // there, so its list shows time, price and volume alone. The futures columns (增仓, 开平仓) belong
+  // to the futures table only: in a stock's list they named a trade count an open-interest change.
+  const foundation::MarketType type = m_stockRecord != nullptr ? m_stockRecord->Code().marketType : 0x1000;
+  return (type & 0xF000) == 0x2000 ? 0 : 1;
 }
 
 CCutStockTrend* CCutRBottom::TrendChart() {

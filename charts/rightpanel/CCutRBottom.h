@@ -91,6 +91,8 @@ class CCutRBottom : public CCutBase {
   CDrawRStockQuote* StockQuote(int variant);
   CDrawRIndexInfo* IndexInfo();
   CDrawRTickDetail* TickDetail(int which, int setupKind = 2);
+  // The kind of the first trade list for the instrument: stock trades, or plain trades for Hong Kong.
+  int FirstDetailKind() const;
   CCutStockTrend* TrendChart();
   CCutStockTrend* IndexChart();
   // The order-size flow picture (40035).

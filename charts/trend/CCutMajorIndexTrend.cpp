@@ -152,6 +152,10 @@ bool CCutMajorIndexTrend::ChangeStock(const foundation::CStockRecord* stock) {
   return true;
 }
 
+void CCutMajorIndexTrend::SetCutStock(const foundation::CStockRecord* stock) {
+  if (ChangeStock(stock)) RequestData();
+}
+
 void CCutMajorIndexTrend::FeedPanes(int firstIndex, views::CZQView* view) {
   if (m_trend == nullptr) return;
   TrendDataBlock trend = IsLeadingPage() ? m_day.LeadingBlock(firstIndex, m_preClose) : m_day.PriceBlock(firstIndex, m_preClose);

@@ -55,7 +55,9 @@ class CCutMajorIndexTrend : public CCutBase, public CTrendTitleSource {
 
   // Changes the instrument and empties the day; false when the instrument's market has no table.
   bool ChangeStock(const foundation::CStockRecord* stock);
-  void SetCutStock(const foundation::CStockRecord* stock) override { ChangeStock(stock); }
+  // A page that shows the cut again (F5 back from the K-line, a new instrument) empties the day:
+  // the cut asks for the day of the instrument at once, in the form of the page it now serves.
+  void SetCutStock(const foundation::CStockRecord* stock) override;
   // The 28-byte trend request (0x0702 on the leading pages, else 0x0703), after the view's
   // intraday information request until an information answer has come.
   childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int mode,

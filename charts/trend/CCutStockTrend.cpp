@@ -121,6 +121,9 @@ void CCutStockTrend::CreatePanes(views::CZQView* view) {
   }
   trend->SetParent(this);
   trend->SetScaleShare(&m_scaleShare);
+  // The page's trend pane is the cut's main price figure: the lines drawn on it are kept in the
+  // instrument's drawn-lines file (a compact trend in a panel keeps none).
+  if (!compact) trend->SetFixedId(kMainFigureId);
   m_pTrendFigure = trend.get();
   m_pUpperFigure = trend.get();
   m_nFirstVisible = -1;
@@ -249,7 +252,13 @@ int CCutStockTrend::ChangeStock(const foundation::CStockRecord* record) {
   m_timeLabelRect = QRect();
   m_valueLabelRect = QRect();
   if (OwnView() != nullptr) OwnView()->OnStockShown(*record);
-  return ResetForStock(record);
+  const int reset = ResetForStock(record);
+  // The lines drawn on the instrument before come back; those of the instrument shown before go.
+  if (m_pTrendFigure != nullptr && m_pTrendFigure->GetId() == kMainFigureId && OwnView() != nullptr) {
+    m_pTrendFigure->DeleteAllStudies(OwnView());
+    m_pTrendFigure->LoadSaveDrawLines(record, false);
+  }
+  return reset;
 }
 
 int CCutStockTrend::ResetForStock(const foundation::CStockRecord*) {

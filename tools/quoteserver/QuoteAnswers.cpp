@@ -9,6 +9,8 @@
 #include "marketdata/CLocalDataProvider.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
+#include "tools/quoteserver/FoldedBars.h"
+#include "tools/quoteserver/PastDayTrend.h"
 
 namespace quoteserver {
 namespace {
@@ -36,6 +38,10 @@ QuoteAnswers::QuoteAnswers() { SetMarkets(SampleMarkets(kSampleDate)); }
 RequestAnswerer LocalStoreAnswerer() {
   auto provider = std::make_shared<marketdata::CLocalDataProvider>(platform::WindowHandle{0}, platform::MessageId{0});
   return [provider](std::span<const std::byte> request) -> std::vector<std::string> {
+    // The store's trend file holds only the last day: a past day comes from its minute bars.
+    if (std::optional<std::string> past = AnswerPastDayTrend(request)) return {std::move(*past)};
+    // The store keeps the base bars of a period: a server folds them into the period asked for.
+    if (std::optional<std::string> folded = AnswerFoldedBars(request)) return {std::move(*folded)};
     const std::vector<std::byte> answer = provider->BuildAnswer(request, 1);
     if (answer.empty()) return {};
     return {std::string(reinterpret_cast<const char*>(answer.data()), answer.size())};

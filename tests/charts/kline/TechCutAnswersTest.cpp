@@ -116,8 +116,10 @@ TEST(TechCutAnswers, DailyPageFillsFromKLineAnswersAndIgnoresCutOnes) {
   EXPECT_EQ(cut.PeriodName(), "180分");
 }
 
-// Answers of the local provider on 15, 30 and 60 minutes count only where the store keeps the
-// period's multiple itself; other periods and the server's answers always count.
+// Answers of the local provider on 15, 30, 60 and 180 minutes and on several days count only
+// where the store keeps the period's multiple itself; other periods and the server's answers always
+// count. (The 180-minute and several-day pages once took the provider's base bars in between their
+// own folded bars.)
 TEST(TechCutAnswers, LocalAnswersOfFoldedMinutePeriodsNeedTheStoresOwnMultiple) {
   struct Case {
     int period;
@@ -127,6 +129,7 @@ TEST(TechCutAnswers, LocalAnswersOfFoldedMinutePeriodsNeedTheStoresOwnMultiple) 
   const Case cases[] = {
       {kPeriod60Min, 0, false},     {kPeriod30Min, 0, false}, {kPeriod15Min, 0, false},
       {kPeriod60Min, 0x2000, true}, {kPeriod5Min, 0, true},   {kPeriodDay, 0, true},
+      {kPeriod180Min, 0, false},    {kPeriod180Min, 0x2000, false}, {kPeriodCustom, 0, false},
   };
   constexpr std::int32_t kLocalHandle = 77;
   childframe::SetLocalProviderHandle(kLocalHandle);

@@ -100,6 +100,10 @@ TEST_F(RightPanelCutTest, StockAndIndexChooseTheirTablesAndFillThePanel) {
       ASSERT_NE(cut.DetailTable(), nullptr);
       EXPECT_TRUE(cut.DetailTable()->IsVisible());
       EXPECT_GT(cut.DetailTable()->GetObjectRect().top(), cut.TopPanel()->GetObjectRect().top());
+      // A Shanghai stock's trades are listed with their trade count, not in the futures columns
+      // (增仓, 开平仓), whose last column had 7 pixels and painted its label over the one before.
+      EXPECT_EQ(cut.DetailTable()->Kind(), 1) << c.picture;
+      EXPECT_EQ(cut.DetailTable()->ColumnCount(), 4) << c.picture;
     } else if (cut.DetailTable() != nullptr) {
       EXPECT_FALSE(cut.DetailTable()->IsVisible()) << "quote mode shows the quote only";
     }
@@ -114,6 +118,21 @@ TEST_F(RightPanelCutTest, StockAndIndexChooseTheirTablesAndFillThePanel) {
       }
     }
     EXPECT_GT(lit, 100) << c.picture;
+    if (c.mode == 40001) {
+      // Every text of the filled list lies inside its own cell.
+      charts::CDrawRTickDetail& detail = *cut.DetailTable();
+      ASSERT_GT(detail.FilledRows(), 0) << c.picture;
+      for (int cell = 0; cell < detail.CellCount(); ++cell) {
+        const QPoint at = detail.CellFromIndex(cell);
+        if (at.y() >= detail.FilledRows()) break;
+        QRect box;
+        if (!detail.GetCellRect(at.x(), at.y(), box)) continue;
+        QRect text = box;
+        const charts::text_fit::Fitted fitted = detail.FitCellText(text, cell);
+        EXPECT_TRUE(fitted.fits) << c.picture << " cell " << at.x() << "," << at.y() << " '" << fitted.text << "'";
+        EXPECT_GE(text.left(), box.left()) << c.picture << " cell " << at.x() << "," << at.y() << " '" << fitted.text << "'";
+      }
+    }
   }
 }
 

@@ -173,6 +173,27 @@ TEST_F(IndexTrendCutTest, TheLeadingPagesAskForTheIndexTrendAndDrawItsLines) {
   }
 }
 
+// The leading page's cut shown again after F5, F5 (now on page kind 40) empties its day and asks
+// for the day again in the page's form; the answer fills it. It once stayed empty on the local
+// store, whose answer came before the switch emptied the day.
+TEST_F(IndexTrendCutTest, ACutShownAgainAsksForItsDayInThePagesForm) {
+  auto cut = Cut();
+  Answer(*cut, TrendAnswer(0x0702, cut->RequestKey(), Morning(60)));
+  ASSERT_EQ(cut->Day().DataCount(), 60);
+  SetPageKind(40);
+  const std::int8_t before = childframe::AdvanceRequestTag(0);
+  cut->SetCutStock(&stock);
+  EXPECT_EQ(cut->Day().DataCount(), 0);
+  EXPECT_NE(childframe::AdvanceRequestTag(0), before) << "no request after the switch";
+  childframe::StockItemList items;
+  const auto request = cut->BuildRequest(nullptr, 5, 0, items);
+  ASSERT_EQ(request.size(), 28u);
+  EXPECT_EQ(std::to_integer<int>(request[0]) | std::to_integer<int>(request[1]) << 8, 0x0703);
+  Answer(*cut, TrendAnswer(0x0703, cut->RequestKey(), Morning(30)));
+  EXPECT_EQ(cut->Day().DataCount(), 30);
+  EXPECT_EQ(cut->TrendPane()->DataCount(), 30);
+}
+
 TEST_F(IndexTrendCutTest, TheIndexTrendAnswerFillsTheLeadingLineAndTheLongShortCounts) {
   auto cut = Cut();
   // Minute 0 without price or volume takes the day's first price (or the previous close); a ratio

@@ -18,6 +18,7 @@
 #include "marketdata/StockLookup.h"
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
+#include "tests/charts/figures/SegmentStudyFixture.h"
 #include "tests/charts/trend/IntradayAnswers.h"
 #include "tests/charts/trend/IntradayCutFixture.h"
 #include "tests/controls/Pictures.h"
@@ -60,6 +61,54 @@ TEST_F(IntradayCutTest, StylesChooseThePanesAndTheSeriesStartEmpty) {
   EXPECT_TRUE(bare.Panes().empty());
   EXPECT_EQ(bare.ChangeStock(&stock), 0);
   EXPECT_EQ(bare.ChangeStock(nullptr), -1);
+}
+
+// The fault: the intraday trend pane was no main price figure, and its page-file form (nothing)
+// stood in for its list of studies, so the lines drawn on it were never written to the
+// instrument's drawn-lines file. They are now kept per instrument and come back
+// with it; a compact trend in a panel keeps none.
+TEST_F(IntradayCutTest, LinesDrawnOnTheTrendPaneAreKeptWithTheInstrument) {
+  studyfixture::ScopedSegmentMaker maker;
+  std::string path;
+  {
+    CCutStockTrend cut(QRect(0, 0, 600, 400), &view, &stock, 0);
+    FillDay(cut, 120, QRect(0, 0, 600, 400));
+    charts::CDrawTStockTrend* pane = cut.TrendPane();
+    ASSERT_EQ(pane->GetId(), charts::kMainFigureId);
+    path = pane->DrawLinesPath(stock);
+    ASSERT_FALSE(path.empty());
+    view.SetDrawTool(static_cast<int>(charts::kToolSegment));
+    pane->HitTest(pane->GetPainterRect().center(), &view, true, 1);
+    view.SetDrawTool(0);
+    ASSERT_EQ(pane->Studies().size(), 1u);
+    // Its anchors are prices near the day's (9.90 .. 10.19) and minutes, placed back where drawn.
+    const QRect drawn(pane->GetPainterRect().left() + 50, pane->GetPainterRect().top() + 30, 200, 60);
+    const charts::StudyAnchors anchors = pane->RectToAnchors(drawn);
+    EXPECT_GT(anchors.firstValue, anchors.secondValue);
+    EXPECT_GT(anchors.secondValue, 9000.0);
+    EXPECT_LT(anchors.firstValue, 11000.0);
+    EXPECT_LT(anchors.firstTime, anchors.secondTime);
+    const std::optional<QRect> placed = pane->AnchorsToRect(anchors);
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_NEAR(placed->top(), drawn.top(), 1);
+    EXPECT_NEAR(placed->bottom(), drawn.bottom(), 1);
+    // What a committed study asks of its figure.
+    EXPECT_TRUE(pane->LoadSaveDrawLines(nullptr, true));
+    EXPECT_TRUE(testsupport::FileExists(path));
+    // Another instrument shows none of them; back on the stock they come back.
+    EXPECT_EQ(cut.ChangeStock(&index), 1);
+    EXPECT_TRUE(pane->Studies().empty());
+    EXPECT_EQ(cut.ChangeStock(&stock), 1);
+    EXPECT_EQ(pane->Studies().size(), 1u);
+    ClearPage();
+  }
+  // A page opened anew on the stock shows them.
+  CCutStockTrend again(QRect(0, 0, 600, 400), &view, &stock, 0);
+  EXPECT_EQ(again.TrendPane()->Studies().size(), 1u);
+  CCutStockTrend compact(QRect(0, 0, 300, 200), &view, &stock, charts::kTrendStyleCompact);
+  EXPECT_NE(compact.TrendPane()->GetId(), charts::kMainFigureId);
+  EXPECT_TRUE(compact.TrendPane()->Studies().empty());
+  EXPECT_FALSE(compact.TrendPane()->LoadSaveDrawLines(&stock, true));
 }
 
 // The view hears which instrument the cut shows, also when it is asked for the one it shows.

@@ -1,4 +1,6 @@
 #include "childframe/CZQChildFrame.h"
+
+#include <QtWidgets/QBoxLayout>
 #include "childframe/FrameHooks.h"
 
 #include <QtCore/QString>
@@ -22,6 +24,7 @@
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
 #include "foundation/ProgramPaths.h"
+#include "platform/MessageBox.h"
 #include "platform/ByteWriter.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
@@ -30,6 +33,13 @@
 #include "shell/RegisteredMessages.h"
 
 namespace childframe {
+namespace {
+
+// The commands of the page views' charts that no frame route takes.
+constexpr std::uint32_t kFirstPageViewCommand = 28402;
+constexpr std::uint32_t kLastPageViewCommand = 28751;
+
+}  // namespace
 
 CZQChildFrame::CZQChildFrame(QWidget* parent)
     : shell::CChildFrameBase(parent),
@@ -44,6 +54,19 @@ CZQChildFrame::CZQChildFrame(QWidget* parent)
 }
 
 CZQChildFrame::~CZQChildFrame() { GetPageWindowMap().RemoveWindow(Handle()); }
+
+void CZQChildFrame::ShowPageToolBar(int resource) {
+  if (resource < 0 || controls::FindToolBarResource(resource) == nullptr) {
+    m_toolBar->hide();
+    return;
+  }
+  if (m_toolBar->ResourceNumber() != resource) m_toolBar->LoadToolBar(static_cast<std::uint32_t>(resource));
+  // The bar stands above the page, in the frame's column of windows.
+  if (auto* column = qobject_cast<QBoxLayout*>(layout()); column != nullptr && column->indexOf(m_toolBar) < 0) {
+    column->insertWidget(0, m_toolBar);
+  }
+  m_toolBar->show();
+}
 
 void CZQChildFrame::UseInfoPromptCheck(std::unique_ptr<CInfoPromptCheck> check) { m_infoPrompt = std::move(check); }
 
@@ -159,6 +182,13 @@ bool CZQChildFrame::OnCommand(std::uint32_t id) {
     }
     default:
       if (RouteFrameCommand(*this, id)) return true;
+      // The page's own commands (lower panes, chart kinds and the other commands of its charts)
+      // that a button of the page's tool bar sends are the active page view's.
+      if (id >= kFirstPageViewCommand && id <= kLastPageViewCommand) {
+        if (platform::Window* view = platform::Window::FromHandle(ActiveView()); view != nullptr && view != this) {
+          if (view->DispatchMessage(platform::kMsgCommand, id, 0) != 0) return true;
+        }
+      }
       return shell::CChildFrameBase::OnCommand(id);
   }
 }
@@ -246,7 +276,12 @@ bool CZQChildFrame::ReconnectFromSiteBlock() {
   if (mainKind == 0) mainKind = 1;
   // A connection that fails now was asked for by the user: its status is shown once.
   foundation::GetCommManager().SetStatusTipFlag(true);
-  sink->ReloadSiteAndConnect(mainKind, true);
+  if (sink->ReloadSiteAndConnect(mainKind, true) == 0) {
+    // No connection was started (no site of the kind, or it failed at once): the user is told.
+    foundation::GetCommManager().SetStatusTipFlag(false);
+    platform::MessageBox(this, "连接主站失败：没有可连接的主站。",
+                         {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information});
+  }
   return true;
 }
 

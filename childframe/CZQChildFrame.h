@@ -236,6 +236,9 @@ class CZQChildFrame : public shell::CChildFrameBase,
 
   // The frame's tool bar (empty and hidden until a resource is loaded into it).
   controls::CFrameToolBar* ToolBar() const { return m_toolBar; }
+  // Shows the tool bar of the page's kind above the page (its resource loaded when it is another
+  // one), or hides it for -1.
+  void ShowPageToolBar(int resource);
 
   // --- Keys (ChildFrameKeys.cpp) ---
   // A character that reached the frame, with the modifiers held: swallowed once after the keyboard

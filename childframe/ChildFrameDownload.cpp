@@ -8,6 +8,7 @@
 #include <set>
 
 #include "childframe/CZQChildFrame.h"
+#include "platform/MessageBox.h"
 #include "childframe/DataTasks.h"
 #include "childframe/DownloadMessage.h"
 #include "childframe/FrameGlobals.h"
@@ -178,8 +179,11 @@ void CZQChildFrame::OnCommSettings() {
     }
   }
   foundation::CCommChannel* channel = foundation::GetCommManager().FindByKind(kind);
-  if (channel == nullptr) return;
-  channel->SetCommOptions(2, 0, 0);
+  // A communication library without an options window of its own answers below 0.
+  if (channel == nullptr || channel->SetCommOptions(2, 0, 0) < 0) {
+    platform::MessageBox(this, "「通讯设置」暂不可用");
+    return;
+  }
   foundation::CSiteSettings sites;
   sites.LoadPublic(block);
 }

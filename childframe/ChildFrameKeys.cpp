@@ -14,6 +14,7 @@
 #include "childframe/FrameGlobals.h"
 #include "childframe/FrameHooks.h"
 #include "childframe/FrameKeys.h"
+#include "childframe/KeyboardWizard.h"
 #include "childframe/InfoPromptCheck.h"
 #include "childframe/KeyboardWizard.h"
 #include "marketdata/StockLookup.h"
@@ -59,6 +60,8 @@ void CZQChildFrame::HandleChar(char32_t character, Qt::KeyboardModifiers modifie
     return;
   }
   if (IsNonEntryCharacter(character) || character > 0x7F) return;
+  // A digit or a letter opens the entry the way every page's keys do; another character directly.
+  if (HandleKeyboardWizardKey(this, KeyMessage{kKeyMessageChar, static_cast<std::intptr_t>(character), 0}) != 0) return;
   OpenKeyboardEntry(std::string(1, static_cast<char>(character)));
 }
 

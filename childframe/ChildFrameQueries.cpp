@@ -2,6 +2,7 @@
 // prompt at start-up and from the menu.
 
 #include "childframe/CZQChildFrame.h"
+#include "platform/MessageBox.h"
 #include "childframe/FrameHooks.h"
 #include "foundation/CommManager.h"
 #include "foundation/IniFile.h"
@@ -25,7 +26,8 @@ void CZQChildFrame::ReadAutoUpdatePrompt(bool check) {
     foundation::ReadIniInt("GradeAutoUpdatePrompt", "AutoUpdatePrompt", value, profile);
     if (value != 0) return;
   }
-  RunGradeDialog(0, 0);
+  // From the menu (no check) the user is told when the dialog is not there yet.
+  if (!RunGradeDialog(0, 0) && !check) platform::MessageBox(nullptr, "「连接到资讯」暂不可用");
 }
 
 }  // namespace childframe

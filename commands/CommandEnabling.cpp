@@ -154,6 +154,12 @@ bool DecideAlways(childframe::CZQChildFrame& frame, shell::CommandUi& ui) {
       if (CMainFrame* main = CMainFrame::Instance()) ui.checked = main->statusBar()->isVisible();
       return true;
     case 29802: ui.checked = CMainFrame::Instance() != nullptr; return true;
+    case 29796:
+      if (CMainFrame* main = CMainFrame::Instance()) ui.checked = main->IsMainToolBarShown();
+      return true;
+    case 29797:
+      if (CMainFrame* main = CMainFrame::Instance()) ui.checked = main->IsDrawToolBarShown();
+      return true;
     case 29812: ui.radio = frame.IsAlarmRunning(); return true;
     case 29925: ui.checked = Flag(kEnableExRightsOn) && !Flag(kEnableExRightsBackward); return true;
     case 29926: ui.checked = Flag(kEnableExRightsBackward); return true;
@@ -190,7 +196,7 @@ bool UpdateViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui) {
       case 29797: case 29894: case 29925: case 29926: case 29928: case 29998: case 30009:
       case 30012: case 30013: case 30014: case 30017: case 30045:
         ui.enabled = true;
-        if (command >= 29925 && command <= 29928) DecideAlways(frame, ui);
+        if ((command >= 29925 && command <= 29928) || command == 29797) DecideAlways(frame, ui);
         return true;
       case 29877: case 30074: case 30075: case 30024:
         ui.enabled = false;
@@ -208,6 +214,7 @@ bool UpdateViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui) {
     return true;
   }
   if (DecideAlways(frame, ui)) return true;
+  if (pages::UpdatePageViewCommand(frame, ui)) return true;
   if (view == nullptr) return false;
   if (pages::CViewCutPage* page = pages::FramePageView(frame); page != nullptr && page->UpdatePageCommand(ui)) return true;
   if (command >= 29844 && command <= 29853) {

@@ -6,21 +6,25 @@
 #include "commands/FunctionCommands.h"
 #include "commands/HelpLinks.h"
 #include "commands/MenuFilling.h"
+#include "commands/ProgramCommands.h"
 #include "commands/SectorMenus.h"
 #include "commands/ViewCommands.h"
 #include "shell/CommandUi.h"
+#include "shell/MenuCommands.h"
 
 namespace commands {
 
 void InstallCommandRouting() {
-  shell::InstallMenuFillHook(&FillBuiltMenu);
+  shell::InstallMenuFillHook([](std::uint32_t placeholder, QMenu& menu) {
+    return placeholder == kCommandColourSchemeFirst ? FillColourSchemeMenu(menu) : FillBuiltMenu(placeholder, menu);
+  });
   childframe::InstallAllMenuHook(&OnAllMenuMessage);
   childframe::InstallFrameCommandHook([](childframe::CZQChildFrame& frame, std::uint32_t command) {
     return RouteViewCommand(frame, command) || RouteFunctionCommand(frame, command) ||
-           RouteHelpCommand(frame, command);
+           RouteHelpCommand(frame, command) || RouteProgramCommand(frame, command);
   });
   shell::InstallCommandStateHook([](shell::CommandUi& ui) {
-    if (UpdateHelpCommand(ui)) return true;
+    if (UpdateHelpCommand(ui) || UpdateProgramCommand(ui)) return true;
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
     return frame != nullptr && UpdateViewCommand(*frame, ui);
   });

@@ -49,11 +49,11 @@ QuickPageCommandHook InstallQuickPageCommand(QuickPageCommandHook hook) {
   return std::exchange(TargetSet().quickPage, std::move(hook));
 }
 
-bool RunQuickPageCommand(childframe::CZQChildFrame& frame, std::string_view text) {
+bool RunQuickPageCommand(childframe::CZQChildFrame& frame, std::string_view text, std::string_view name) {
   if (text.empty()) return false;
   const QuickPageCommandHook& hook = TargetSet().quickPage;
   if (!hook) {
-    SayNotAvailable("页面命令");
+    SayNotAvailable(name);
     return false;
   }
   return hook(frame, text);

@@ -24,10 +24,11 @@ bool HasCommandTarget(std::uint32_t command);
 bool RunCommandTarget(childframe::CZQChildFrame& frame, std::uint32_t command, std::string_view name);
 
 // The quick page commands ("kind;value") of the page views' command interpreter, which installs
-// them when the page views come; until then such a command does nothing.
+// them when the sector and contract lists come; until then such a command says that the item
+// `name` is not available.
 using QuickPageCommandHook = std::function<bool(childframe::CZQChildFrame& frame, std::string_view text)>;
 QuickPageCommandHook InstallQuickPageCommand(QuickPageCommandHook hook);
-bool RunQuickPageCommand(childframe::CZQChildFrame& frame, std::string_view text);
+bool RunQuickPageCommand(childframe::CZQChildFrame& frame, std::string_view text, std::string_view name);
 
 // The system settings sheet, opened on the page at an index; its modal result. The sheet installs
 // it when it comes; until then the command says that it is not available.

@@ -8,7 +8,9 @@
 #include "commands/CommandTargets.h"
 #include "commands/ViewCommands.h"
 #include "controls/dialogs/MessageBoxes.h"
+#include "foundation/CommManager.h"
 #include "foundation/ProgramPaths.h"
+#include "pages/CViewCutPage.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/MessageBox.h"
@@ -62,10 +64,13 @@ void RunPeriodCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
     if (!RunCommandTarget(frame, command, "多日线")) return;
   }
   if (view != nullptr && !view->IsInSplitPage()) {
+    // The default page opens on the instrument the view showed.
+    const foundation::CStockRecord* stock = view->GetStockForMode();
     childframe::CZQChildFrame* opened = childframe::OpenPageByCommand(kDefaultPageCommand);
     if (opened == nullptr) return;
     view = GetActiveZQView(*opened);
     if (view == nullptr) return;
+    if (auto* page = dynamic_cast<pages::CViewCutPage*>(view); page != nullptr && stock != nullptr) page->SwitchPage(stock, true);
   }
   if (view == nullptr || !IsViewOfClass(view, kCutPageClass)) return;
   const int period = static_cast<int>(command) - 29843;
@@ -149,6 +154,12 @@ void RunExRightsCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
 }
 
 void ReinitialiseData(childframe::CZQChildFrame& frame) {
+  // The initialisation data are asked from a server again: without a connection they would be
+  // deleted with nothing to replace them.
+  if (foundation::GetCommManager().CountConnected() == 0) {
+    platform::MessageBox(&frame, "未连接主站，不能重新初始化数据。");
+    return;
+  }
   const std::string folder = foundation::GetPathByKind(foundation::path_kind::kInitDat);
   if (!folder.empty()) {
     QDir dir(QString::fromStdString(folder));

@@ -22,7 +22,8 @@ void OpenAnalysisReport(childframe::CZQChildFrame& frame, std::uint32_t command)
 int AnalysisReportKind(std::uint32_t command);
 // 29925-29929: ex-rights adjustment forward, backward, the advanced dialog, none, and the cycle.
 void RunExRightsCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
-// 29894: deletes the initialisation data and asks the servers for it again.
+// 29894: deletes the initialisation data and asks the servers for it again; without a connection
+// nothing is deleted and the user is told.
 void ReinitialiseData(childframe::CZQChildFrame& frame);
 // 30063: the saved default colour and font schemes replace the current ones (".bak" copies in the
 // settings folder); true when both were copied. The user is told either way.

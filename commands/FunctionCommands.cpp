@@ -17,6 +17,11 @@ namespace commands {
 namespace {
 
 constexpr const char* kLastFunctionProperty = "lastFunctionCommand";
+
+FunctionCommandHook& FunctionCommandSlot() {
+  static FunctionCommandHook hook;
+  return hook;
+}
 constexpr std::int32_t kQuoteReportPage = 26201;
 
 // The quote page view that the function commands need: the active one, else that of the quote
@@ -45,7 +50,7 @@ void AddToCommonSector(std::uint32_t command) {
 bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
   frame.setProperty(kLastFunctionProperty, static_cast<int>(command));
   switch (command) {
-    case 27331: RunQuickPageCommand(frame, "272;74"); return true;
+    case 27331: RunQuickPageCommand(frame, "272;74", "选择合约"); return true;
     case 27189: RunCommandTarget(frame, command, "条件列表"); return true;
     case 27190: RunCommandTarget(frame, command, "系统股票池"); return true;
     case 27191: RunCommandTarget(frame, command, "截屏"); return true;
@@ -64,16 +69,17 @@ bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
     return true;
   }
   if (HasCommandTarget(command)) return RunCommandTarget(frame, command, {});
-  views::CZQBaseView* view = QuotePageView(frame);
-  if (view == nullptr) {
-    SayNotAvailable("行情报价");
-    return true;
-  }
-  SendViewCommand(*view, command);
+  // The quote lists and rankings are the quote page views' work (their report tables), which
+  // installs itself with them; until then the user is told.
+  const FunctionCommandHook& hook = FunctionCommandSlot();
+  views::CZQBaseView* view = hook ? QuotePageView(frame) : nullptr;
+  if (view == nullptr || !hook(*view, command)) SayNotAvailable("行情报价");
   return true;
 }
 
 }  // namespace
+
+void InstallFunctionCommandHook(FunctionCommandHook hook) { FunctionCommandSlot() = std::move(hook); }
 
 int LastFunctionCommand(const childframe::CZQChildFrame& frame) {
   return frame.property(kLastFunctionProperty).toInt();

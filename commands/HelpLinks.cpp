@@ -25,6 +25,14 @@ constexpr std::string_view kBuiltinOnlineHelp = "https://help.fennostar.example/
 constexpr std::string_view kBuiltinForum = "https://forum.fennostar.example/";
 constexpr std::uint32_t kContextHelpBit = 0x10000000;
 
+// Opens the address in the desktop's browser; a desktop without one, or an address it cannot
+// open, is said in a box.
+void OpenAddress(const std::string& address) {
+  if (!address.empty() && platform::OpenWebLink(address)) return;
+  platform::MessageBox(nullptr, "无法打开网页" + (address.empty() ? std::string() : "：" + address),
+                       {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information});
+}
+
 std::string SettingsFile(std::string_view file) {
   return foundation::GetPathByKind(foundation::path_kind::kSetting) + std::string(file);
 }
@@ -146,11 +154,11 @@ bool RouteHelpCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
       SayNotAvailable("帮助主题");
       return true;
     }
-    case kCommandOnlineHelp: platform::OpenWebLink(AddressPart(OnlineHelpAddress())); return true;
-    case kCommandForum: platform::OpenWebLink(AddressPart(ForumAddress())); return true;
+    case kCommandOnlineHelp: OpenAddress(AddressPart(OnlineHelpAddress())); return true;
+    case kCommandForum: OpenAddress(AddressPart(ForumAddress())); return true;
     case kCommandServicePage: {
       const std::string address = ServiceAddress(childframe::GetFrameAnswerWindows().UserName());
-      if (!address.empty()) platform::OpenWebLink(address);
+      if (!address.empty()) OpenAddress(address);
       return true;
     }
     case kCommandContextHelp:

@@ -103,6 +103,7 @@ int ImportSectorFile(childframe::CZQChildFrame& frame, std::string_view fileName
   }
   platform::FilePickRequest request;
   request.open = true;
+  request.title = "从文件导入板块";
   request.defaultExtension = "txt";
   request.filter = "文本文件(*.txt)";
   request.mustExist = true;

@@ -20,7 +20,7 @@ namespace {
 constexpr std::uint32_t kPageStripStyle = grids::cool_tab::kBottom | grids::cool_tab::kDarkFill;
 constexpr std::uint32_t kPageStandardTabs = 0x100061;
 // A new column of a flat sector list after this many sectors.
-constexpr int kSectorColumnItems = 20;
+constexpr int kTabMenuColumnItems = 20;
 
 QWidget* MakePageStrip(pages::CViewCutPage& page) {
   grids::COrvCoolTab* strip = grids::COrvCoolTab::CreateTabStrip(&page, kPageStripStyle, "");
@@ -63,7 +63,7 @@ void FillSectorEntries(controls::COrvMenu& menu, int command, std::string_view c
     int count = 0;
     for (const std::string& key : platform::ReadProfileKeyNames(path, settings::kUserBlockSection)) {
       std::uint32_t flags = controls::mf::kString;
-      if (count > 0 && count % kSectorColumnItems == 0) flags |= controls::mf::kMenuBreak;
+      if (count > 0 && count % kTabMenuColumnItems == 0) flags |= controls::mf::kMenuBreak;
       if (key == current) flags |= controls::mf::kChecked;
       menu.AppendMenu(flags, next++, key);
       ++count;

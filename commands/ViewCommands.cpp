@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "childframe/AlarmCommands.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameGlobals.h"
 #include "childframe/FrameHooks.h"
@@ -24,6 +25,7 @@
 #include "settings/sectors/SelectRangeDlg.h"
 #include "shell/CMainFrame.h"
 #include "views/CZQBaseView.h"
+#include "views/ViewTypes.h"
 #include "views/SyntheticInput.h"
 
 namespace commands {
@@ -221,11 +223,28 @@ bool RunMenuBarCommand(childframe::CZQChildFrame& frame, views::CZQBaseView* vie
       if (view != nullptr && IsViewOfClass(view, kReportClass)) SendViewKey(*view, platform::vk::kTab);
       return true;
     case 29810: controls::OpenBlockCalculation(&frame); return true;
+    // The price alarms, once they are there; until then the items say so.
     case 29812:
-      frame.OnHostCommand(40, frame.IsAlarmRunning() ? 0 : 1);
+      if (!childframe::HasAlarmCommands()) {
+        SayNotAvailable("预警开关");
+      } else {
+        frame.OnHostCommand(childframe::kHostAlarmSwitch, frame.IsAlarmRunning() ? 0 : 1);
+      }
       return true;
-    case 29813: frame.OnHostCommand(42, 0); return true;
-    case 29814: frame.OnHostCommand(41, 1); return true;
+    case 29813:
+      if (!childframe::HasAlarmCommands()) {
+        SayNotAvailable("预警设置");
+      } else {
+        frame.OnHostCommand(childframe::kHostAlarmSettings, 0);
+      }
+      return true;
+    case 29814:
+      if (!childframe::HasAlarmCommands()) {
+        SayNotAvailable("预警列表");
+      } else {
+        frame.OnHostCommand(childframe::kHostAlarmList, 1);
+      }
+      return true;
     default: return false;
   }
 }
@@ -310,15 +329,20 @@ bool RunTableCommand(childframe::CZQChildFrame& frame, views::CZQBaseView* view,
   }
 }
 
-// The quick page command texts of 29887-29889 and 29891-29893.
-std::string QuickPageText(std::uint32_t command) {
+// The quick page command texts of 29887-29889 and 29891-29893, with the items' names.
+struct QuickPage {
+  const char* text = "";
+  const char* name = "";
+};
+
+QuickPage QuickPageOf(std::uint32_t command) {
   switch (command) {
-    case 29887: return "130;768";
-    case 29888: return "130;256";
-    case 29889: return "130;512";
-    case 29891: return "96;48";
-    case 29892: return "96;49";
-    case 29893: return "96;50";
+    case 29887: return {"130;768", "自选板块"};
+    case 29888: return {"130;256", "分类打开"};
+    case 29889: return {"130;512", "系统板块"};
+    case 29891: return {"96;48", "分时走势图"};
+    case 29892: return {"96;49", "买卖力道"};
+    case 29893: return {"96;50", "量比指标"};
     default: return {};
   }
 }
@@ -365,9 +389,10 @@ bool RouteViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
   }
   if (command >= 30112 && command <= 30122) return true;
   if (command == 29795) return true;
-  if (command >= 29887 && command <= 29893) {
+  if (command >= 29887 && command <= 29893 && command != 29890) {
     // A quick page command first; the page view then gets the command too.
-    RunQuickPageCommand(frame, QuickPageText(command));
+    const QuickPage page = QuickPageOf(command);
+    RunQuickPageCommand(frame, page.text, page.name);
     if (cutPage) SendViewCommand(*view, command);
     return true;
   }
@@ -381,7 +406,13 @@ bool RouteViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
     return true;
   }
   if (command == 29858 || (command >= 29937 && command <= 29947)) {
-    if (cutPage && view->GetMainObject() != nullptr) view->ForwardToMainObject(18, static_cast<int>(command));
+    // The intraday chart of 1 to 10 days; a K-line page shows the intraday chart first.
+    if (!cutPage || view->GetMainObject() == nullptr) return true;
+    const int kind = view->GetCodeRecord()->kind;
+    if (view->OnMainObjectCommand(command) == 0 && (kind == views::kKindKLine || kind == views::kKindIndexKLine)) {
+      SendViewCommand(*view, 30013);  // 分时走势
+      if (view->GetMainObject() != nullptr) view->OnMainObjectCommand(command);
+    }
     return true;
   }
   if (RunTableCommand(frame, view, command)) return true;

@@ -11,6 +11,8 @@
 #include <unordered_set>
 
 #include "childframe/CZQChildFrame.h"
+#include "controls/SplitterWnd.h"
+#include "shell/CommandUi.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
@@ -458,6 +460,14 @@ void CViewCutPage::RefreshMainTitle() {
     }
   }
   if (CMainFrame* main = CMainFrame::Instance()) main->UpdateMainTitle(text);
+  ShowFrameToolBar();
+}
+
+void CViewCutPage::ShowFrameToolBar() {
+  childframe::CZQChildFrame* frame = GetPageFrame();
+  // The frame's bar follows the page it shows (the chart pane of a page with a side pane).
+  if (frame == nullptr || FramePageView(*frame) != this) return;
+  frame->ShowPageToolBar(GetToolBarId());
 }
 
 // --- Printing and export ---
@@ -523,11 +533,31 @@ bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
   }
 }
 
+bool UpdatePageViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui) {
+  switch (ui.command) {
+    case kCommandSplitColumns:
+    case kCommandSplitRows: {
+      // Only an empty page splits into two units.
+      const CViewCutPage* page = FramePageView(frame);
+      ui.enabled = page != nullptr && page->CanSplitPage();
+      return true;
+    }
+    case kCommandMaximizeUnit: {
+      // A unit beside others takes the page.
+      const CZQSplitViewBase* unit = FindCommandUnit(frame);
+      ui.enabled = unit != nullptr && qobject_cast<controls::ST_SplitterWnd*>(unit->parentWidget()) != nullptr;
+      return true;
+    }
+    default: return false;
+  }
+}
+
 void RegisterPageViewBase() {
   if (platform::FindRuntimeClass(CViewCutPage::kRuntimeClass.className) == nullptr) {
     platform::RegisterRuntimeClass(&CViewCutPage::kRuntimeClass);
   }
   RegisterPageMenus();
+  RegisterPageToolBars();
 }
 
 }  // namespace pages

@@ -107,6 +107,8 @@ class CViewCutPage : public views::CZQBaseView {
   bool IsTableMode() const;
   CPageTableWindow* GetTableWindow() const { return IsTableMode() ? m_table : nullptr; }
   bool IsEmptyPage() const { return !IsTableMode() && GetMainObject() == nullptr; }
+  // Whether SplitPage can split the page: an empty page not split yet.
+  bool CanSplitPage() const { return m_splitter == nullptr && IsEmptyPage(); }
 
   // --- Instruments ---
   // Shows another instrument on the page by the kind table; false in table mode or without one.
@@ -184,6 +186,8 @@ class CViewCutPage : public views::CZQBaseView {
   std::string GetPeriodName() const;
   std::string GetPageTitle() const;
   void RefreshMainTitle();
+  // The page frame shows the tool bar of this page's kind when this is its page.
+  void ShowFrameToolBar();
   // Exports the table in table mode, else the charts (kind 2 as a picture); false when nothing
   // was written.
   bool ExportData();
@@ -205,7 +209,8 @@ class CViewCutPage : public views::CZQBaseView {
   virtual int OnSwitchAnalysisKey();
   virtual int OnFavouritesKey();
   virtual int OnPreviousPeriodKey();
-  virtual int OnNextPeriodKey();
+  // The period command (29844-29853) names the period; F8 steps to the next one.
+  virtual int OnNextPeriodKey(int explicitPeriod = 0);
   virtual int OnInformationKey();
   virtual int OnHomeEndKey();
   virtual int OnNextIndexPageKey();
@@ -326,6 +331,12 @@ class CViewCutPage : public views::CZQBaseView {
   bool ShowRightArea(bool chart, int kind);
   // Whether the page may split off a side pane: alone in its frame, no split, link or layout unit.
   bool CanShowSidePane() const;
+  // Shows or hides the right-hand information bar of the page: the side pane split off before is
+  // shown or hidden again, a chart page without one splits it off when it is to show.
+  void ShowRightInfoBar(bool show);
+  // The page that holds the split of this side-pane half (its chart pane or its side pane); null
+  // for a page that is no such half.
+  CViewCutPage* SidePaneOwner() const;
   // The two panes of a side-pane split are full pages, not views embedded in a page: only the
   // split flags make them embedded.
   bool IsEmbedded() const override;
@@ -652,6 +663,9 @@ CViewCutPage* FramePageView(childframe::CZQChildFrame& frame);
 // active unit, 30002 and 30003 splitting the page into two columns or rows, 30040 exporting what
 // the page shows, 29981 the pan mode. false when the frame's page did nothing.
 bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
+// The menu state of 30001-30003: the splits need an empty page, the enlarging a unit beside
+// others. false for other commands.
+bool UpdatePageViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui);
 inline constexpr std::uint32_t kCommandAutoPageChange = 29803;
 inline constexpr std::uint32_t kCommandMaximizeUnit = 30001;
 inline constexpr std::uint32_t kCommandSplitColumns = 30002;
@@ -689,6 +703,9 @@ inline constexpr const char* kMultiChartPageClass = "CViewMulti";
 // 多股票组合 and 多周期组合: the current page's instrument in a grid of the multi-chart page. Until
 // that page is there they say "「多股票组合」暂不可用" (or 多周期组合) and open nothing.
 bool RunMultiChartCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
+// 29974 "隐藏/显示右边信息栏": the active chart page shows or hides its right-hand information bar as
+// the display option (0x80) now says; true when a page took it.
+bool RunRightInfoBarCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
 // 财务图示: the finance-graphics page of the current instrument; until that page is there the
 // command says "「财务图示」暂不可用" and opens nothing.
 inline constexpr std::uint32_t kCommandFinanceGraphics = 30648;

@@ -10,6 +10,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "pages/CViewCutPage.h"
+#include "marketdata/StockLookup.h"
 #include "pages/PageMenus.h"
 #include "platform/Messages.h"
 #include "platform/PopupMenu.h"
@@ -44,6 +45,11 @@ constexpr int kDragChartSet = 0x1008;
 constexpr int kDragMAGroup = 0x1002;
 
 bool InRange(std::uint32_t id, std::uint32_t first, std::uint32_t last) { return id >= first && id <= last; }
+
+// The index pages of the menu (28465-28483) and the page kind of the first (16).
+constexpr std::uint32_t kIndexPageCommandFirst = 28465;
+constexpr std::uint32_t kIndexPageCommandLast = 28483;
+constexpr int kIndexPageKindFirst = 16;
 
 // "ma" for the first group, "ma%d" for the others.
 std::string MAGroupFormula(std::uint32_t id) {
@@ -180,6 +186,16 @@ bool CViewCutPage::UpdatePageCommand(shell::CommandUi& ui) {
   if (InRange(ui.command, 28713, 28751)) {
     views::CViewObject* main = CommandPartner()->GetMainObject();
     if (main != nullptr && views::CViewObject::IsLive(main) && main->UpdatePageCommandState(ui)) return true;
+  }
+  // An index page is offered for an index the code tables hold.
+  if (InRange(ui.command, kIndexPageCommandFirst, kIndexPageCommandLast)) {
+    std::string code;
+    int type = 0;
+    marketdata::GetIndexStockCode(kIndexPageKindFirst + static_cast<int>(ui.command - kIndexPageCommandFirst), code, type);
+    ui.enabled = type != -1 && marketdata::FindStockByText(code, static_cast<foundation::MarketType>(type),
+                                                           marketdata::kFindByCode | marketdata::kFindNoDefault,
+                                                           false) != nullptr;
+    return true;
   }
   // The hot-sector report has no detail tables.
   if ((ui.command == 28402 || ui.command == 28407) && m_record.kind == 144) {

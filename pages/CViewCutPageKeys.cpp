@@ -18,6 +18,7 @@
 #include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
 #include "views/CViewObject.h"
+#include "views/SyntheticInput.h"
 
 namespace pages {
 namespace {
@@ -174,10 +175,13 @@ int CViewCutPage::OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) {
     QCoreApplication::sendEvent(table, &press);
     return kHandled;
   }
-  // 6. Key bindings.
+  // 6. Key bindings. An F8 sent by a period command carries its period in the high word and
+  // goes straight to the period switch.
+  const int explicitPeriod =
+      key == kKeyF(8) && views::IsSyntheticInput() ? static_cast<int>((modifiers >> 16) & 0xFF) : 0;
   int r = 0;
   bool bound = false;
-  if (repeat != kEntryKeyFlags) {
+  if (repeat != kEntryKeyFlags && explicitPeriod == 0) {
     const int answer = active->OnHotKey(key, 0, 0, active);
     if (answer == kConsumed) return kHandled;
     if (answer != views::kHotKeyUnhandled) {
@@ -238,7 +242,7 @@ int CViewCutPage::OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) {
     } else if (key == kKeyF(7)) {
       r = OnPreviousPeriodKey();
     } else if (key == kKeyF(8)) {
-      r = OnNextPeriodKey();
+      r = OnNextPeriodKey(explicitPeriod);
       if (r == kConsumed) return kConsumed;
     }
   }
@@ -446,11 +450,11 @@ int CViewCutPage::OnPreviousPeriodKey() {
   return kHandled;
 }
 
-int CViewCutPage::OnNextPeriodKey() {
-  if (m_record.kind == views::kKindTrend) return OnSwitchAnalysisKey();
+int CViewCutPage::OnNextPeriodKey(int explicitPeriod) {
+  if (m_record.kind == views::kKindTrend && explicitPeriod == 0) return OnSwitchAnalysisKey();
   const foundation::CStockRecord* stock = KeyStock(*this);
   if (stock == nullptr) return 0;
-  m_record.flags = PeriodKeyFlags(m_record.kind, m_record.flags, true, HasViewFlag(kUnitFlags) != 0);
+  m_record.flags = PeriodKeyFlags(m_record.kind, m_record.flags, true, HasViewFlag(kUnitFlags) != 0, explicitPeriod);
   m_record.kind = IsIndexKind(*stock) ? views::kKindIndexKLine : views::kKindKLine;
   m_record.code = stock->Code();
   return kHandled;

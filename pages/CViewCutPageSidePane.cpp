@@ -3,8 +3,11 @@
 
 #include <QtCore/QTimer>
 
+#include <algorithm>
+
 #include "childframe/CZQChildFrame.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CViewRight.h"
 #include "pages/PageChartPart.h"
 #include "settings/CSysConfig.h"
 #include "settings/DisplayFlags.h"
@@ -48,8 +51,41 @@ bool CViewCutPage::ShowRightArea(bool chart, int kind) {
   return true;
 }
 
+CViewCutPage* CViewCutPage::SidePaneOwner() const {
+  if (!m_sidePaneHalf) return nullptr;
+  for (QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+    if (auto* page = qobject_cast<CViewCutPage*>(parent); page != nullptr && page->m_splitter != nullptr) return page;
+  }
+  return nullptr;
+}
+
+void CViewCutPage::ShowRightInfoBar(bool show) {
+  CViewCutPage* owner = SidePaneOwner();
+  if (owner == nullptr) owner = this;
+  auto* side = qobject_cast<CViewRight*>(owner->m_secondPane.data());
+  if (owner->m_splitter == nullptr || side == nullptr) {
+    if (show) owner->ShowRightArea(owner->IsChartPage(), 0);
+    return;
+  }
+  side->setVisible(show);
+  if (show) {
+    const int bar = owner->m_splitter->handleWidth();
+    owner->m_splitter->setSizes({std::max(owner->width() - views::kSidePaneWidth - bar, 0), views::kSidePaneWidth});
+  }
+  owner->update();
+}
+
+bool RunRightInfoBarCommand(childframe::CZQChildFrame& frame, std::uint32_t) {
+  CViewCutPage* page = FramePageView(frame);
+  settings::CSysConfig* config = settings::GetSysConfig();
+  if (page == nullptr || config == nullptr) return false;
+  page->ShowRightInfoBar(config->TestFlags(settings::display_flag::kRightInfoBar, 0));
+  return true;
+}
+
 bool CViewCutPage::OnMainObjectShown(views::CViewObject* object, const foundation::CStockRecord* stock, int value) {
   const bool result = views::CZQBaseView::OnMainObjectShown(object, stock, value);
+  ShowFrameToolBar();
   if (m_rightAreaPending || GetPageFrame() == nullptr) return result;
   if (m_linkedPage == nullptr && !CanShowSidePane()) return result;
   // The switch that showed the object may still change the page's record: the side pane follows

@@ -35,6 +35,11 @@ void DropWindow(platform::Window* window) {
 }  // namespace
 
 void InstallRightPictureWindowMaker(RightPictureWindowMaker maker) { WindowMakerSlot() = std::move(maker); }
+bool HasRightPictureWindowMaker() { return static_cast<bool>(WindowMakerSlot()); }
+bool IsWindowPicture(int id) {
+  // 40035-40038 are drawn by the panel itself (the order flow and the label panels).
+  return id == kHostWindowPicture || (id >= kFirstWindowPicture - 1 && id <= kLastWindowPicture && (id < 40035 || id > 40038));
+}
 
 CViewRight::CViewRight(QWidget* parent) : CViewCutPage(parent) { setObjectName(QStringLiteral("CViewRight")); }
 
@@ -71,11 +76,13 @@ void CViewRight::SelectRightPicture(int id) {
   if (views::CViewObject* manager = GetRightPanelManager(); manager != nullptr && views::CViewObject::IsLive(manager)) {
     manager->OnCutCommand(static_cast<std::uint32_t>(id));
   }
+  MarkCurrentTab();
   update();
 }
 
 void CViewRight::OnInitialUpdate() {
   if (GetRightPanelManager() == nullptr) ShowRightManager(nullptr);
+  RebuildTabs();
   RecalcLayout(QRect(), -1);
 }
 
@@ -90,6 +97,7 @@ void CViewRight::ChangeCode(const settings::CodeRecord& record, bool, bool, int,
     manager->SetCutStock(stock);
   }
   if (record.flags >= kFirstRightPicture && record.flags <= kLastRightPicture) SelectRightPicture(record.flags);
+  RebuildTabs();
   RecalcLayout(QRect(), -1);
   if (manager != nullptr) RequestData();
 }

@@ -6,21 +6,44 @@
 
 #include <QtCore/QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "pages/CViewCutPage.h"
 #include "platform/Window.h"
 
+class QTabBar;
+
 namespace pages {
 
 class CViewRight;
+
+// A picture of the right-hand page: its id (a panel mode), the one-character text of its tab and its
+// full title.
+struct RightPicture {
+  int id;
+  const char* tab;
+  const char* title;
+};
+// Every picture, and those a market class offers (the tab strip's menu lists them).
+const RightPicture* FindRightPicture(int id);
+std::vector<int> RightPicturesOfMarket(std::uint16_t marketType);
+// The tabs of the strip for an instrument of the market type: the quote first, then the pictures
+// of the market as a right-hand page beside a chart shows them; the cost distribution last for
+// stocks unless it is drawn inside the price figure (display option 0x200000).
+std::vector<int> RightTabsOfMarket(std::uint16_t marketType, bool costInPrice);
 
 // Makes the window of a window picture (40007 the information page, 40030-40048 the right-hand
 // panel windows) as a child of the page; null when there is none. Installed with the right-hand
 // panel windows; until then the window pictures show nothing but the area they would take.
 using RightPictureWindowMaker = std::function<platform::Window*(int pictureId, CViewRight& page)>;
 void InstallRightPictureWindowMaker(RightPictureWindowMaker maker);
+bool HasRightPictureWindowMaker();
+// The pictures that are windows of the page: the hosted window of 40007 and the pages of
+// 40029-40048.
+bool IsWindowPicture(int id);
 
 inline constexpr int kFirstRightPicture = 40000;
 inline constexpr int kLastRightPicture = 40056;
@@ -52,22 +75,44 @@ class CViewRight : public CViewCutPage {
   void ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
                   bool forceIntraday) override;
   bool NeedsMainObjectSwitch(const settings::CodeRecord& record) const override { return false; }
+  // The tabs follow the instrument's market before the page is laid out.
+  void RecalcLayout(const QRect& rect, int value) override;
   // The manager's page commands: the hosted window of 40007 (made, shown, hidden, destroyed) and
   // the windows of 40030-40048 shown in their areas or hidden; 1 when a window took the command.
   int DoPageCommand(int command, views::PanelPageCommand* record) override;
   // The page's part, then the current picture; loading selects it again.
   bool Serialize(platform::Archive& archive) override;
   bool IsRightHandPage() const override { return true; }
+  // --- The tab strip at the bottom of the page (CViewRightTabs.cpp) ---
+  // The strip of one-character tabs that chooses the picture; its right-click menu lists every
+  // picture of the instrument's market. A tab of a window picture whose window is not there yet
+  // says so.
+  QWidget* GetSecondBar() const override;
+  // The strip lies along the bottom of the page.
+  void LayoutBars() override;
+  // Builds the tabs for the instrument's market (again when the market class changed).
+  void RebuildTabs();
+  // The picture of a tab or of the strip's menu, as the user chose it.
+  void ChooseRightPicture(int id);
+
   // --- The picture item chosen for the chart page beside it (CViewRightPanelItem.cpp) ---
   // The cost-distribution picture (40008) is chosen, as its tab would be: 40008. Any other id: -1.
   int SelectPanelItem(int data) override;
 
  protected:
   void OnDestroy() override;
+  // The strip's right button opens its menu (and no page menu).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ShowTabMenu(QPoint global);
+  void MarkCurrentTab();
+
   std::map<int, QPointer<platform::Window>> m_windows;
   int m_picture = kFirstRightPicture;
+  QPointer<QTabBar> m_tabs;
+  std::uint16_t m_tabsMarket = 0;  // the market class the tabs were built for
+  bool m_tabsCost = false;
 };
 
 }  // namespace pages

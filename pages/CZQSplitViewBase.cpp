@@ -1,4 +1,6 @@
 #include "pages/CZQSplitViewBase.h"
+
+#include "platform/PopupMenu.h"
 #include "pages/CViewRight.h"
 
 #include <QtGui/QGuiApplication>
@@ -153,10 +155,8 @@ void CZQSplitViewBase::OnRButtonUp(std::uint32_t flags, QPoint point) {
     if (entry.command == kCommandDeleteUnit) action->setEnabled(ParentUnit() != nullptr);
   }
   menu.addMenu(GetInsertContentMenuCopy(&menu));
-  QAction* chosen = menu.exec(mapToGlobal(point));
-  if (chosen != nullptr && chosen->data().isValid()) {
+  if (const std::uint32_t command = platform::RunPopupMenu(menu, mapToGlobal(point)); command != 0) {
     const bool ctrl = (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
-    const auto command = static_cast<std::uint32_t>(chosen->data().toInt());
     if (FindInsertContentItem(static_cast<std::int32_t>(command)) != nullptr) {
       InsertContent(static_cast<std::int32_t>(command), ctrl);
     } else if (!RunUnitCommand(command)) {

@@ -1,5 +1,7 @@
 #include "pages/CZQTabManagerView.h"
 
+#include "platform/PopupMenu.h"
+
 #include <QtCore/QString>
 #include <QtGui/QCursor>
 #include <QtWidgets/QMenu>
@@ -318,9 +320,7 @@ void CZQTabManagerView::OnTabStripMenu(QPoint global) {
   top->setChecked(HasViewFlag(kTabsOnTop) != 0);
   menu.addAction(QStringLiteral("关闭当前页面"))->setData(static_cast<int>(kCommandCloseTab));
   menu.insertMenu(menu.actions().value(1), GetInsertContentMenuCopy(&menu));
-  if (QAction* chosen = menu.exec(global); chosen != nullptr && chosen->data().isValid()) {
-    OnCommand(static_cast<std::uint32_t>(chosen->data().toInt()));
-  }
+  if (const std::uint32_t chosen = platform::RunPopupMenu(menu, global); chosen != 0) OnCommand(chosen);
 }
 
 bool CZQTabManagerView::Serialize(platform::Archive& archive) {

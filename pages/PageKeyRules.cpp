@@ -94,9 +94,11 @@ AnalysisSwitch SwitchAnalysisKind(int kind, std::int32_t flags, bool rights20, b
   return out;
 }
 
-std::int32_t PeriodKeyFlags(int kind, std::int32_t flags, bool next, bool unit) {
+std::int32_t PeriodKeyFlags(int kind, std::int32_t flags, bool next, bool unit, int explicitPeriod) {
   std::int32_t period = 0;
-  if (!next && kind == views::kKindTrend) {
+  if (explicitPeriod != 0) {
+    period = explicitPeriod;
+  } else if (!next && kind == views::kKindTrend) {
     period = (flags & 0xFF00) | 1;
   } else {
     const int current = flags & 0xFF;

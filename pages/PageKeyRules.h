@@ -34,8 +34,9 @@ AnalysisSwitch SwitchAnalysisKind(int kind, std::int32_t flags, bool rights20, b
 
 // The period word of F8 (`next`) or F7 on a page of `kind` whose period word is `flags`: a
 // technical page with the next or previous period (an intraday page's F7 gives period 1); the
-// high half says 1 on a unit, else keeps its high byte, and always has the bits 3.
-std::int32_t PeriodKeyFlags(int kind, std::int32_t flags, bool next, bool unit);
+// high half says 1 on a unit, else keeps its high byte, and always has the bits 3. A non-zero
+// `explicitPeriod` (a period command) is the period itself.
+std::int32_t PeriodKeyFlags(int kind, std::int32_t flags, bool next, bool unit, int explicitPeriod = 0);
 
 // What a typed entry of digits stands for.
 enum class EntryKind {

@@ -6,10 +6,14 @@
 #include <QtWidgets/QMenu>
 
 #include <initializer_list>
+#include <iterator>
+#include <span>
 
 #include "childframe/CZQChildFrame.h"
 #include "controls/OrvMenu.h"
+#include "controls/ToolBarEx.h"
 #include "pages/CViewCutPage.h"
+#include "pages/PageViewServices.h"
 #include "platform/PopupMenu.h"
 
 namespace pages {
@@ -36,6 +40,21 @@ void AddItems(QMenu& menu, std::initializer_list<PageMenuItem> items) {
 }
 
 QMenu& Popup(QMenu& bar, const char* title) { return *bar.addMenu(QString::fromUtf8(title)); }
+
+// The tool bars a page frame shows above its page, by the page's kind (ToolBarIdOfKind): the
+// K-line page's periods, zoom, line studies and main-chart kinds; the intraday page's lower panes
+// and days; the table pages' sector lists.
+constexpr std::uint32_t kTechPageToolBarButtons[] = {29844, 29845, 29846, 29847, 29848, 29849, 29850, 29851, 0,
+                                                     29975, 29976, 0,     29797, 30065, 30070, 0,     28724, 28725,
+                                                     28726, 28727};
+constexpr std::uint32_t kTrendPageToolBarButtons[] = {28403, 28404, 28405, 28406, 0, 29858, 29937, 29938, 29940,
+                                                      0,     30012, 30038, 29797};
+constexpr std::uint32_t kTablePageToolBarButtons[] = {29887, 29888, 29889, 30039};
+// The line-study tools of the "画线工具" submenu of the K-line page (as the main menu's).
+constexpr std::uint32_t kFirstLineStudyTool = 30082;
+constexpr const char* kLineStudyTools[] = {"阻速线", "上下甘线", "线段", "直线", "平行线", "黄金分割线", "波段线",
+                                           "百分比线", "线性回归", "线性回归带", "回归通道", "周期线", "费波拉契线",
+                                           "矩形", "圆弧", "半圆弧", "文本", "上箭头", "下箭头", "水平线", "画线交易"};
 
 void BuildTechPageMenu(QMenu& bar) {
   QMenu& menu = Popup(bar, "技术分析");
@@ -67,7 +86,14 @@ void BuildTechPageMenu(QMenu& bar) {
                   {29926, "后复权"},
                   {29928, "不复权"},
                   {0, nullptr},
-                  {kCommandFavourites, kFavouritesAddText}});
+                  {kCommandFavourites, kFavouritesAddText},
+                  {0, nullptr},
+                  {29797, "画线工具条\tCtrl+X"}});
+  QMenu* studies = menu.addMenu(QStringLiteral("画线"));
+  for (std::size_t i = 0; i < std::size(kLineStudyTools); ++i) {
+    platform::SetCommandId(studies->addAction(QString::fromUtf8(kLineStudyTools[i])),
+                           kFirstLineStudyTool + static_cast<std::uint32_t>(i));
+  }
 }
 
 void BuildTrendPageMenu(QMenu& bar) {
@@ -114,6 +140,17 @@ void BuildTableMenu(QMenu& bar) {
 }
 
 }  // namespace
+
+void RegisterPageToolBars() {
+  const auto add = [](int number, std::span<const std::uint32_t> buttons) {
+    controls::ToolBarResource resource;
+    resource.commands.assign(buttons.begin(), buttons.end());
+    controls::RegisterToolBarResource(number, std::move(resource));
+  };
+  add(ToolBarIdOfKind(105), kTechPageToolBarButtons);
+  add(ToolBarIdOfKind(96), kTrendPageToolBarButtons);
+  add(ToolBarIdOfKind(130), kTablePageToolBarButtons);
+}
 
 void RegisterPageMenus() {
   for (int id : {kMenuTechPage, kMenuTechPageLayout, kMenuTechEmbedded, kMenuTechDerived}) {

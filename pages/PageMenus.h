@@ -30,5 +30,7 @@ inline constexpr const char* kFavouritesRemoveText = "从自选板块删除\tIns
 
 // Registers the menus with the menu resources (once; again is harmless).
 void RegisterPageMenus();
+// Registers the tool bars of the page kinds under their resource numbers (ToolBarIdOfKind).
+void RegisterPageToolBars();
 
 }  // namespace pages

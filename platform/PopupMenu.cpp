@@ -14,7 +14,16 @@ PopupMenuAnswerer& TheAnswerer() {
   return answerer;
 }
 
+PopupMenuPreparer& ThePreparer() {
+  static PopupMenuPreparer preparer;
+  return preparer;
+}
+
 }  // namespace
+
+PopupMenuPreparer SetPopupMenuPreparer(PopupMenuPreparer preparer) {
+  return std::exchange(ThePreparer(), std::move(preparer));
+}
 
 std::uint32_t CommandIdOf(const QAction* action) {
   if (action == nullptr) return 0;
@@ -43,6 +52,7 @@ PopupMenuAnswerer SetPopupMenuAnswerer(PopupMenuAnswerer answerer) {
 }
 
 std::uint32_t RunPopupMenu(QMenu& menu, QPoint screenPoint) {
+  if (const PopupMenuPreparer& preparer = ThePreparer()) preparer(menu);
   if (const PopupMenuAnswerer& answerer = TheAnswerer()) {
     const std::uint32_t id = answerer(menu, screenPoint);
     const QAction* action = id == 0 ? nullptr : FindCommandAction(menu, id);

@@ -21,6 +21,11 @@ using PopupMenuAnswerer = std::function<std::uint32_t(const QMenu& menu, QPoint 
 // Installs an answerer for every menu from now on (an empty one removes it); returns the one before.
 PopupMenuAnswerer SetPopupMenuAnswerer(PopupMenuAnswerer answerer);
 
+// Prepares every menu before it runs (the program's menu look); an empty one removes it; returns
+// the one before.
+using PopupMenuPreparer = std::function<void(QMenu& menu)>;
+PopupMenuPreparer SetPopupMenuPreparer(PopupMenuPreparer preparer);
+
 // Runs the menu at the screen point until the user chooses or leaves it; the command number of the
 // chosen item, or 0. Without an answerer and without a display nothing is chosen. A choice of a
 // disabled item, a separator or a sub-menu's title counts as none.

@@ -552,6 +552,66 @@ def chart_buttons():
     write_bmp(os.path.join(HERE, "gggl.bmp"), key)
 
 
+# The picture strip of the line-study tool bar: one 16 x 15 picture per tool of the "画线工具"
+# menu, 30082 to 30102 in order, on the silver key the tool bar makes transparent.
+DRAW_TOOL_STRIP = 30860
+
+
+def draw_tools():
+    width, height = 16, 15
+    tools = 21
+    strip = Canvas(width * tools, height, SILVER)
+
+    def arc(c, cx, cy, r, start, end, colour):
+        import math
+        for step in range(0, 64):
+            a = math.radians(start + (end - start) * step / 63)
+            c.set(round(cx + r * math.cos(a)), round(cy - r * math.sin(a)), colour)
+
+    pictures = []
+    for n in range(tools):
+        c = Canvas(width, height, SILVER)
+        pictures.append(c)
+    speed, gann, segment, straight, parallel, golden, band, percent, regression, regband, channel, \
+        cycle, fibonacci, rectangle, circle, half, text, up, down, level, trade = pictures
+    speed.line(1, 13, 14, 2, BLUE); speed.line(1, 13, 14, 7, BLUE); speed.line(1, 13, 14, 11, BLUE)
+    gann.line(1, 13, 14, 1, RED); gann.line(1, 13, 14, 13, BLUE); gann.line(1, 13, 8, 1, GREEN)
+    segment.line(2, 12, 13, 3, BLACK); segment.rect(1, 11, 2, 2, RED); segment.rect(12, 2, 2, 2, RED)
+    straight.line(0, 13, 15, 1, BLACK)
+    parallel.line(0, 9, 12, 1, BLUE); parallel.line(3, 14, 15, 6, BLUE)
+    for y, colour in ((2, RED), (5, BLACK), (7, BLACK), (9, BLACK), (13, RED)):
+        golden.line(1, y, 14, y, colour)
+    band.line(1, 12, 5, 3, BLACK); band.line(5, 3, 10, 10, BLACK); band.line(10, 10, 14, 2, BLACK)
+    for y in (2, 7, 12):
+        percent.line(1, y, 14, y, GREEN)
+    percent.line(1, 12, 14, 2, BLACK)
+    for x, y in ((2, 10), (5, 7), (8, 9), (11, 5), (13, 6)):
+        regression.set(x, y, RED)
+    regression.line(1, 11, 14, 4, BLUE)
+    regband.line(1, 8, 14, 1, GREY); regband.line(1, 11, 14, 4, BLUE); regband.line(1, 14, 14, 7, GREY)
+    channel.line(1, 7, 14, 1, BLUE); channel.line(1, 13, 14, 7, BLUE); channel.line(1, 10, 14, 4, GREY)
+    for x in (2, 6, 10, 14):
+        cycle.line(x, 1, x, 13, BLUE)
+    for x in (1, 2, 4, 7, 12):
+        fibonacci.line(x, 1, x, 13, RED)
+    rectangle.frame(2, 3, 12, 9, BLACK)
+    arc(circle, 8, 12, 6, 0, 180, BLUE); circle.line(1, 12, 14, 12, GREY)
+    arc(half, 8, 12, 6, 0, 90, BLUE); half.line(8, 12, 14, 12, GREY)
+    text.rows(2, 2, ["kkkkkkkkkkk", "kkkkkkkkkkk", "....kkk....", "....kkk....", "....kkk....", "....kkk....",
+                     "....kkk....", "....kkk....", "....kkk....", "...kkkkk..."], {"k": BLACK})
+    up.rows(3, 1, ["....r....", "...rrr...", "..rrrrr..", ".rrrrrrr.", "rrrrrrrrr", "...rrr...", "...rrr...",
+                   "...rrr...", "...rrr...", "...rrr...", "...rrr..."], {"r": RED})
+    down.rows(3, 2, ["...ggg...", "...ggg...", "...ggg...", "...ggg...", "...ggg...", "ggggggggg", ".ggggggg.",
+                     "..ggggg..", "...ggg...", "....g...."], {"g": GREEN})
+    level.line(0, 7, 15, 7, BLACK); level.rect(0, 6, 2, 3, RED)
+    trade.line(0, 9, 15, 9, RED); trade.rows(4, 1, ["B.", "B.", "BBB", "B.B", "BBB"], {"B": BLUE})
+    for n, picture in enumerate(pictures):
+        for y in range(height):
+            for x in range(width):
+                strip.set(n * width + x, y, picture.pixels[y * width + x])
+    strip.save(DRAW_TOOL_STRIP)
+
+
 FACE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "face")
 
 
@@ -624,6 +684,7 @@ def main():
     chart_marks()
     pane_buttons()
     chart_buttons()
+    draw_tools()
 
 
 if __name__ == "__main__":

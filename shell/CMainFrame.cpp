@@ -2,6 +2,8 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 #include <QtWidgets/QLabel>
@@ -13,7 +15,9 @@
 #include <utility>
 
 #include "controls/AboutDialogs.h"
+#include "controls/FlatToolBar.h"
 #include "controls/PPTooltip.h"
+#include "controls/skin/XPMenu.h"
 #include "foundation/CommManager.h"
 #include "foundation/CommParamsFile.h"
 #include "foundation/ProgramPaths.h"
@@ -22,6 +26,7 @@
 #include "settings/CSysConfig.h"
 #include "settings/CSysOptionItem.h"
 #include "settings/TipsAndLog.h"
+#include "shell/CommandUi.h"
 #include "settings/sectors/SectorCommands.h"
 #include "shell/CChildFrameBase.h"
 #include "shell/RegisteredMessages.h"
@@ -99,6 +104,16 @@ class CMainMessageWindow : public platform::Window {
 
 constexpr std::int32_t kRightFunction20 = 20;
 
+// The buttons of the main tool bar and of the line-study tool bar (0: a separator).
+constexpr std::uint32_t kMainToolBarButtons[] = {30013, 30012, 0,     29844, 29848, 29849, 29850, 29851, 0,
+                                                 29975, 29976, 29981, 0,     29797, 30024, 30648, 0,     57607,
+                                                 57609, 0,     30006, 29862};
+constexpr std::uint32_t kDrawToolBarButtons[] = {30082, 30083, 30084, 30085, 30086, 30087, 30088,
+                                                 30089, 30090, 30091, 30092, 30093, 30094, 30095,
+                                                 30096, 30097, 30098, 30099, 30100, 30101, 30102};
+// The tip id of the quote-source pane in the main window's rich tip.
+constexpr std::int32_t kSourceTipId = 1000;
+
 shell::PageCommandHook& InstalledPageCommandHook() {
   static shell::PageCommandHook hook;
   return hook;
@@ -135,7 +150,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   });
   m_messageWindow = new CMainMessageWindow(this);
   m_messageWindow->setWindowTitle(windowTitle());
+  // Menus opened from the main window and its pages take the flat look.
+  controls::SetXPMenuProp(this, true);
   BuildMenus();
+  CreateToolBars();
   CreateRichTip();
   m_statusPane = new QLabel(this);
   statusBar()->addWidget(m_statusPane, 1);
@@ -181,11 +199,74 @@ QMdiSubWindow* CMainFrame::AddPageFrame(shell::CChildFrameBase* frame) {
   return sub;
 }
 
+void CMainFrame::CreateToolBars() {
+  const auto resource = [](int bitmap, std::span<const std::uint32_t> buttons) {
+    controls::ToolBarResource made;
+    made.bitmapId = bitmap;
+    made.commands.assign(buttons.begin(), buttons.end());
+    return made;
+  };
+  controls::RegisterToolBarResource(kMainToolBarResource, resource(0, kMainToolBarButtons));
+  controls::RegisterToolBarResource(kDrawToolBarResource, resource(kDrawToolBarResource, kDrawToolBarButtons));
+  const auto make = [this](const char* name, int number, Qt::ToolBarArea area) {
+    auto* bar = new controls::CFlatToolBar(this);
+    bar->setObjectName(QString::fromUtf8(name));
+    bar->setWindowTitle(QString::fromUtf8(name));
+    bar->LoadToolBar(static_cast<std::uint32_t>(number));
+    // The bar's buttons act on the active page, as the menu items of their commands do.
+    for (QAction* action : bar->actions()) {
+      const std::uint32_t command = action->data().toUInt();
+      if (action->isSeparator() || command == 0) continue;
+      action->setToolTip(action->text());
+      connect(action, &QAction::triggered, this, [this, command] { SendToActivePage(command); });
+    }
+    addToolBar(area, bar);
+    return bar;
+  };
+  m_mainToolBar = make("主工具条", kMainToolBarResource, Qt::TopToolBarArea);
+  // The line-study tools stand in a column at the left of the pages.
+  m_drawToolBar = make("画线工具条", kDrawToolBarResource, Qt::LeftToolBarArea);
+  m_drawToolBar->hide();
+}
+
+void CMainFrame::ToggleMainToolBar() { m_mainToolBar->setVisible(!m_mainToolBar->isVisible()); }
+void CMainFrame::ToggleDrawToolBar() { m_drawToolBar->setVisible(!m_drawToolBar->isVisible()); }
+bool CMainFrame::IsMainToolBarShown() const { return m_mainToolBar->isVisible(); }
+bool CMainFrame::IsDrawToolBarShown() const { return m_drawToolBar->isVisible(); }
+
+void CMainFrame::UpdateSourceTip() {
+  if (m_sourcePane == nullptr || !m_sourcePane->isVisible()) return;
+  const QRect place(m_sourcePane->mapToGlobal(QPoint(0, 0)), m_sourcePane->size());
+  settings::ShowMainFrameTip(0, kSourceTipId, "行情来源", m_sourcePane->text().toStdString(), place);
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+  shell::CChildFrameBase* child = shell::GetActiveChildFrame(this);
+  if (child == nullptr || child->isAncestorOf(QApplication::focusWidget())) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  child->setFocus();
+  QCoreApplication::sendEvent(child, event);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow() || QApplication::focusWidget() != nullptr) return;
+  if (shell::CChildFrameBase* child = shell::GetActiveChildFrame(this)) child->setFocus();
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  UpdateSourceTip();
+}
+
 void CMainFrame::SetStatusText(const QString& text) { m_statusPane->setText(text); }
 QString CMainFrame::StatusText() const { return m_statusPane->text(); }
 void CMainFrame::SetSourceText(const QString& text) {
   if (text == m_sourcePane->text()) return;
   m_sourcePane->setText(text);
+  UpdateSourceTip();
   if (m_sourceListener) m_sourceListener(text);
 }
 

@@ -31,6 +31,7 @@ bool RunPageCommand(std::uint32_t command, QWidget* parent);
 }  // namespace shell
 namespace controls {
 class CPPTooltip;
+class CFlatToolBar;
 }  // namespace controls
 
 // One item of the main window's menus: its text and command (MainMenus.cpp).
@@ -82,19 +83,40 @@ class CMainFrame : public QMainWindow {
   // The rich tip that windows fill through "ORV_GET_ORVMAIN" (wParam = its number + 500).
   controls::CPPTooltip* RichTip() const { return m_richTip; }
 
+  // The main tool bar (resource 30859) and the line-study tool bar (30860, "画线工具条"): shown or
+  // hidden by the window menu and Ctrl+X; their buttons send their commands to the active page.
+  // The line-study bar is made hidden; both are loaded when the frame is made.
+  void ToggleMainToolBar();
+  void ToggleDrawToolBar();
+  bool IsMainToolBarShown() const;
+  bool IsDrawToolBarShown() const;
+  controls::CFlatToolBar* DrawToolBar() const { return m_drawToolBar; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  // A key that reaches the main window itself (no page has the keyboard focus, as after a dialog
+  // closed) goes on to the active page frame, which hands it to its page: no typed key is lost.
+  void keyPressEvent(QKeyEvent* event) override;
+  // Activated with no widget holding the focus, the main window gives it to the active page frame.
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildMenus();
   // Adds items that send their commands to the active page frame (MainMenus.cpp).
   void AddCommandItems(QMenu* menu, std::span<const MainMenuItem> items);
+  void AddAccelerators();
   void CreateRichTip();
+  void CreateToolBars();
+  // Registers the rich tip of the quote-source pane of the status bar (its text and place).
+  void UpdateSourceTip();
   void SendToActivePage(std::uint32_t command);
 
   QMdiArea* m_mdiArea = nullptr;
   QLabel* m_statusPane = nullptr;
   QLabel* m_sourcePane = nullptr;
+  controls::CFlatToolBar* m_mainToolBar = nullptr;
+  controls::CFlatToolBar* m_drawToolBar = nullptr;
   platform::Window* m_messageWindow = nullptr;
   controls::CPPTooltip* m_richTip = nullptr;
   std::function<void(const QString&)> m_sourceListener;

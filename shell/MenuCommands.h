@@ -12,3 +12,21 @@ inline constexpr std::uint32_t kCommandWriteVersionList = 26106;  // Ctrl+Alt+Sh
 // Print and print preview: the page frame sends them on to the active view.
 inline constexpr std::uint32_t kCommandFilePrint = 57607;
 inline constexpr std::uint32_t kCommandFilePrintPreview = 57609;
+// The main tool bar and the line-study tool bar (window menu).
+inline constexpr std::uint32_t kCommandMainToolBar = 29796;
+inline constexpr std::uint32_t kCommandDrawToolBar = 29797;
+// The program's own commands beside the resource numbers: the display scale (tools menu, steps of
+// 0.1 within 0.7 and 1.3, or back to 1), the colour schemes of "ColorTempl.cfg" (one command each,
+// in the scheme file's order), the cost distribution drawn inside the price figure (display option
+// 0x200000) and the indicator calculator window.
+inline constexpr std::uint32_t kCommandScaleUp = 41601;
+inline constexpr std::uint32_t kCommandScaleDown = 41602;
+inline constexpr std::uint32_t kCommandScaleReset = 41603;
+inline constexpr std::uint32_t kCommandColourSchemeFirst = 41610;
+inline constexpr std::uint32_t kCommandColourSchemeLast = 41649;
+inline constexpr std::uint32_t kCommandCostInPrice = 41650;
+inline constexpr std::uint32_t kCommandIndicatorCalculator = 41660;
+// The tool-bar resources of the main window: the main tool bar and the line-study tool bar (its
+// picture strip has the same number).
+inline constexpr int kMainToolBarResource = 30859;
+inline constexpr int kDrawToolBarResource = 30860;

@@ -75,7 +75,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Profile.h"
 #include "settings/BlockUpdateThread.h"
-#include "settings/CMainHost.h"
+#include "views/CZQView.h"
 #include "settings/CSysConfig.h"
 #include "settings/FinanceAccess.h"
 #include "settings/MarketRequest.h"
@@ -88,8 +88,12 @@
 #include "shell/CMainFrame.h"
 #include "shell/RegisteredMessages.h"
 #include "shell/ServerSettings.h"
+#include "probe/CStartupProbe.h"
+#include "shell/CommandStrings.h"
 #include "shell/QtTranslations.h"
-#include "shell/StartupProbe.h"
+#include "controls/skin/XPMenu.h"
+#include "settings/StringTable.h"
+#include "platform/PopupMenu.h"
 #include "views/CZQBaseView.h"
 #include "views/FrameCodeList.h"
 
@@ -105,10 +109,11 @@ void InstallSectorHooks() {
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
     return frame != nullptr ? frame->Handle() : platform::WindowHandle{0};
   };
+  // The instrument the active page shows.
   hooks.currentPageRecord = []() -> foundation::CStockRecord* {
-    settings::CMainHost* host = settings::GetMainHost(nullptr);
-    settings::HostPageObject* page = host != nullptr ? host->CurrentObject() : nullptr;
-    return page != nullptr ? const_cast<foundation::CStockRecord*>(page->CurrentRecord()) : nullptr;
+    childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+    auto* view = frame != nullptr ? dynamic_cast<views::CZQView*>(platform::Window::FromHandle(frame->ActiveView())) : nullptr;
+    return view != nullptr ? const_cast<foundation::CStockRecord*>(view->GetStockForMode()) : nullptr;
   };
   controls::InstallSectorHooks(std::move(hooks));
 }
@@ -257,11 +262,22 @@ bool CTerminalStartup::StartApplication() {
   foundation::InstallProcessTools();
   foundation::InstallEssentialLibraryHandler(&StopForMissingLibrary);
   controls::InstallControlServices();
+  // The command texts of the tool-bar buttons, and the flat look of the pop-up menus opened from
+  // the windows that ask for it.
+  settings::InstallStringTableLookup(&shell::CommandString);
+  platform::SetPopupMenuPreparer([](QMenu& menu) {
+    QWidget* owner = QApplication::activeWindow();
+    controls::PrepareXPMenu(owner, &menu, controls::HasXPMenuProp(owner));
+  });
   return true;
 }
 
 void CTerminalStartup::LoadConfiguration() {
-  settings::InstallStringTableLookup(&settings::LoadProgramString);
+  // The program's string table, then the command texts of the tool-bar buttons.
+  settings::InstallStringTableLookup([](int id) {
+    if (std::optional<std::string> text = settings::LoadProgramString(id)) return text;
+    return shell::CommandString(id);
+  });
   settings::CSysConfig& config = *settings::GetSysConfig();
   config.LoadDefaults();
   LoadExRightsMode();
@@ -428,9 +444,10 @@ void CTerminalStartup::CreateMainFrame() {
     auto* view = dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame.ActiveView()));
     return view != nullptr && charts::OpenStarField(*view) != nullptr;
   });
+  InstallUserEntries();
   // The calculators and the password change of the 功能 and 系统 menus.
   dialogs::InstallToolDialogs();
-  if (m_probe) m_probeDriver = std::make_unique<CStartupProbe>(*m_frame);
+  if (m_probe) m_probeDriver = std::make_unique<probe::CStartupProbe>(*m_frame);
 }
 
 void CTerminalStartup::OpenFirstPage() {

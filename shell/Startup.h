@@ -43,9 +43,12 @@ namespace pages {
 class CZQDocManager;
 }  // namespace pages
 
+namespace probe {
+class CStartupProbe;
+}  // namespace probe
+
 namespace startup {
 
-class CStartupProbe;
 
 class CTerminalStartup {
  public:
@@ -77,11 +80,15 @@ class CTerminalStartup {
   std::unique_ptr<CMainFrame> m_frame;
   std::unique_ptr<pages::CZQDocManager> m_docManager;
   std::unique_ptr<foundation::CWindowRecordPublisher> m_publisher;
-  std::unique_ptr<CStartupProbe> m_probeDriver;
+  std::unique_ptr<probe::CStartupProbe> m_probeDriver;
   childframe::CZQChildFrame* m_firstPage = nullptr;
   // The instrument lists of the first page for its view.
   std::unique_ptr<views::CFrameCodeList> m_codeList;
 };
+
+// The work of the user's entries that the program itself gives (StartupEntries.cpp): the tool-bar
+// toggles, the right-hand information bar and the windows of the program's own commands.
+void InstallUserEntries();
 
 // The formula engine's stage (StartupFormula.cpp) and its release at shutdown.
 void InstallFormulaEngine();

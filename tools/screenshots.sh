@@ -310,7 +310,7 @@ price_alarms() {
   local sheet param list
   sheet=$(xdotool search --sync --onlyvisible --name "预警设置" | head -n 1)
   sleep 0.5
-  shot 20j-alarm-settings-conditions
+  shot 22a-alarm-settings-conditions
   xdotool windowfocus --sync "$sheet" key ctrl+Tab
   sleep 0.3
   eval "$(xdotool getwindowgeometry --shell "$sheet")"
@@ -323,12 +323,12 @@ price_alarms() {
     xdotool windowfocus --sync "$sheet"
   done
   sleep 0.3
-  shot 20k-alarm-settings-stocks
+  shot 22b-alarm-settings-stocks
   # From the list: the pop-up check box, 增加, 删除, then 修改.
   xdotool key --delay 200 Tab Tab Tab Tab space
   param=$(xdotool search --sync --onlyvisible --name "修改绝对预警条件" | head -n 1)
   sleep 0.5
-  shot 20m-alarm-break-price-dialog
+  shot 22c-alarm-break-price-dialog
   xdotool windowfocus --sync "$param" key Escape
   sleep 0.3
   # Back in the list: Tab to the pop-up check box, on, and Enter for 确定.
@@ -340,7 +340,7 @@ price_alarms() {
   xdotool key --delay 300 alt+f o
   list=$(xdotool search --sync --onlyvisible --name "预警列表" | head -n 1)
   sleep 1
-  shot 20l-alarm-list-hits
+  shot 22d-alarm-list-hits
   xdotool windowfocus --sync "$list" key Escape
   sleep 0.3
 }

@@ -163,6 +163,7 @@ bool CZQBaseView::OnFilePrint(bool direct) {
   QPrinter printer(QPrinter::HighResolution);
   if (!direct) {
     QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印"));
     dialog.setMinMax(1, 1);
     if (dialog.exec() != QDialog::Accepted) return false;
   }

@@ -351,6 +351,12 @@ bool CCutTechAnalysis::LoadLocalBars() {
   m_markListsRead = false;
   MarkMemosAndOutside(m_pData->MutableBars());
   HandBarsToPanes();
+  // The lines drawn on the instrument in this period come with its first bars (those of another
+  // instrument or period go).
+  if (m_pMainPane != nullptr && OwnView() != nullptr) {
+    m_pMainPane->DeleteAllStudies(OwnView());
+    m_pMainPane->LoadSaveDrawLines(GetStockRecord(), false);
+  }
   return true;
 }
 

@@ -307,6 +307,7 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   std::uint8_t PageFlag() const { return m_bytePageFlag; }
   const std::string& PeriodName() const { return m_strPeriodName; }
   formula::CZQDataSource& DataSource() { return m_dataSource; }
+  const formula::CZQDataSource& DataSource() const { return m_dataSource; }
   bool HasRememberedLayout() const { return !m_rememberedLayout.empty(); }
 
   // --- The series' page ---

@@ -3,6 +3,7 @@
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/rightpanel/RightPanelRules.h"
 #include "platform/Archive.h"
+#include "shell/CommandUi.h"
 #include "views/CZQView.h"
 
 namespace charts {
@@ -198,6 +199,12 @@ int CCutRMainManager::OnContextMenu(std::uint32_t flags, int x, int y, views::CZ
 
 int CCutRMainManager::OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) {
   return m_current != nullptr ? m_current->OnCursorKey(key, repeat, flags, view) : 0;
+}
+
+bool CCutRMainManager::UpdatePageCommandState(shell::CommandUi& ui) const {
+  if (ui.command < 40000 || ui.command > 40056 || m_bottom == nullptr) return false;
+  ui.radio = static_cast<std::uint32_t>(m_bottom->Mode()) == ui.command;
+  return true;
 }
 
 }  // namespace charts

@@ -36,6 +36,8 @@ class CCutRMainManager : public CCutBase {
   // Routes a panel-mode command to the stock panel when it is shown. 0.
   int SelectMode(int mode);
   CCutRBottom* GetBottomPanel() const { return m_bottom; }
+  // The panel modes (40000-40056) carry the radio mark of the mode the bottom panel shows.
+  bool UpdatePageCommandState(shell::CommandUi& ui) const override;
   CCutBase* CurrentPanel() const { return m_current; }
   CZQBase* GetModePane(int command) const;
   // --- Chart objects by id ---

@@ -208,6 +208,8 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   // Paging (28705/28706), today alone (29858), the fixed 10 % scale (29881; with `extra` 29881
   // only whether it is on), the lower kinds and the day counts (29937 .. 29947): 1 handled.
   int OnCommand(std::uint32_t command, std::uint32_t extra);
+  // The commands the page and the frame hand to the chart go to OnCommand.
+  int OnMenuCommand(std::uint32_t command) override { return OnCommand(command, 0); }
 
   // --- Overlays ---
   // Lays the instrument over the trend pane: null for the cut's own instrument (silently) and,

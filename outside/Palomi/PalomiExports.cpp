@@ -96,10 +96,11 @@ __attribute__((visibility("default"))) int OrvGetLastError(std::int32_t handle, 
 }
 
 // The library has no options or sign-in window of its own: the settings of the site stand as
-// they are, which counts as confirmed.
+// they are, which counts as confirmed; asked for its options window (2) it answers -1, none.
 __attribute__((visibility("default"))) int OrvSetCommOptions(std::int32_t, CommParams* params,
-                                                             std::uint32_t, std::int32_t,
+                                                             std::uint32_t, std::int32_t mode,
                                                              CommParams*) {
+  if (mode == 2) return -1;
   return params != nullptr ? 1 : 0;
 }
 

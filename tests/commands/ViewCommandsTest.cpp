@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandTestViews.h"
+#include "childframe/AlarmCommands.h"
 #include "childframe/FrameHooks.h"
 #include "commands/CommandRouting.h"
 #include "commands/CommandTargets.h"
@@ -108,15 +109,17 @@ TEST_F(ViewCommandsTest, EachCommandReachesItsTarget) {
       {29993, TestView::kNone, {"settings page 1"}},
       {29883, TestView::kNone, {"settings page 7"}},
       {29885, TestView::kNone, {"settings page 0"}},
-      // Alarm host commands of the frame.
-      {29812, TestView::kNone, {"host 40 1"}},
-      {29813, TestView::kNone, {"host 42 0"}},
-      {29814, TestView::kNone, {"host 41 1"}},
+      // The price alarms are not there yet: the items say so.
+      {29812, TestView::kNone, {"box 「预警开关」暂不可用"}},
+      {29813, TestView::kNone, {"box 「预警设置」暂不可用"}},
+      {29814, TestView::kNone, {"box 「预警列表」暂不可用"}},
       // Installed work, and work that is not there yet.
       {29815, TestView::kCutPage, {"target 29815"}},
       {29818, TestView::kCutPage, {"box 「期货计算器」暂不可用"}},
       {29862, TestView::kNone, {"box 「请选择技术指标」暂不可用"}},
       {30070, TestView::kCutPage, {"box 「历史重演」暂不可用"}},
+      // Without a connection the initialisation data stay: nothing would replace them.
+      {29894, TestView::kNone, {"box 未连接主站，不能重新初始化数据。"}},
       // Commands without effect.
       {30018, TestView::kCutPage, {}},
       {29875, TestView::kCutPage, {}},
@@ -130,6 +133,15 @@ TEST_F(ViewCommandsTest, EachCommandReachesItsTarget) {
     EXPECT_EQ(Run(test.command, test.view), test.calls)
         << "command " << test.command << " view " << static_cast<int>(test.view);
   }
+}
+
+// Once the price alarms are there, the alarm items reach them through the frame's host commands.
+TEST_F(ViewCommandsTest, AlarmItemsReachTheAlarmsOnceTheyAreThere) {
+  childframe::InstallAlarmCommands([](childframe::CZQChildFrame&, std::int32_t, std::intptr_t) { return 1; });
+  EXPECT_EQ(Run(29812, TestView::kNone), Expected{"host 40 1"});
+  EXPECT_EQ(Run(29813, TestView::kNone), Expected{"host 42 0"});
+  EXPECT_EQ(Run(29814, TestView::kNone), Expected{"host 41 1"});
+  childframe::InstallAlarmCommands({});
 }
 
 TEST_F(ViewCommandsTest, DisplaySwitchesFlipTogether) {

@@ -9,6 +9,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
+#include <QtCore/QThread>
 
 #include <unistd.h>
 
@@ -55,13 +56,32 @@ class HostileServerEndToEnd : public testing::Test {
     return timer.elapsed();
   }
 
+  // 600000 typed on the page and Enter; returns once its quote panel is filled from the server.
+  static void AwaitQuotesOf600000(e2e::TerminalProcess& terminal) {
+    ASSERT_TRUE(terminal.Do("type 600000"));
+    ASSERT_TRUE(terminal.Do("key Return"));
+    EXPECT_EQ(terminal.Ask("await rpanel =600000", "rpanel ").rfind("rpanel 600000 ", 0), 0u);
+  }
+
+  // Until the run log holds the text (the terminal writes it straight to the file), within the
+  // bound of a wait.
+  bool AwaitRunLog(const std::string& text) const {
+    QElapsedTimer waited;
+    waited.start();
+    while (RunLog().find(text) == std::string::npos) {
+      if (waited.elapsed() > e2e::kWaitMs) return false;
+      QThread::msleep(20);
+    }
+    return true;
+  }
+
   static bool HasLine(const e2e::TerminalProcess& terminal, std::string_view prefix) {
     return std::any_of(terminal.Lines().begin(), terminal.Lines().end(),
                        [&](const std::string& line) { return line.starts_with(prefix); });
   }
 
   static void Quit(e2e::TerminalProcess& terminal, int timeoutMs = e2e::kWaitMs) {
-    terminal.Send("quit");
+    terminal.Send("menu 系统>退出系统");
     EXPECT_TRUE(terminal.WaitForLine("box 是否退出系统？").has_value());
     EXPECT_EQ(terminal.WaitForExit(timeoutMs), 0) << terminal.StandardError();
   }
@@ -141,14 +161,13 @@ TEST_F(HostileServerEndToEnd, ASettingsFileNeverMovesTheStoreOutsideTheProgramFo
     e2e::TerminalProcess terminal(folder);
     ASSERT_TRUE(terminal.Start());
     ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+    ASSERT_NO_FATAL_FAILURE(AwaitQuotesOf600000(terminal));
     server.Command("file DovuRev.INI " + sent);
-    // Answers come in order: once the quotes asked after the file are in, the file was handled.
-    terminal.Send("rows 600000");
-    ASSERT_TRUE(terminal.WaitForLine("rows ").has_value());
+    // The file is handled when the terminal's run log says it was refused.
+    EXPECT_TRUE(AwaitRunLog("DovuRev.INI 不是服务器可更新的文件")) << RunLog();
     Quit(terminal);
   }
   EXPECT_EQ(testsupport::ReadFile(folder + "Setting/DovuRev.INI"), ownBefore);
-  EXPECT_NE(RunLog().find("DovuRev.INI 不是服务器可更新的文件"), std::string::npos) << RunLog();
 
   testsupport::WriteFile("Setting/DovuRev.INI", naming);
   for (int start = 0; start < 2; ++start) {
@@ -156,8 +175,7 @@ TEST_F(HostileServerEndToEnd, ASettingsFileNeverMovesTheStoreOutsideTheProgramFo
     e2e::TerminalProcess terminal(folder);
     ASSERT_TRUE(terminal.Start());
     ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
-    terminal.Send("rows 600000");
-    ASSERT_TRUE(terminal.WaitForLine("rows ").has_value());
+    ASSERT_NO_FATAL_FAILURE(AwaitQuotesOf600000(terminal));
     Quit(terminal);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(outside))) << "written outside the program folder";
   }

@@ -83,6 +83,20 @@ void TerminalProcess::Send(const std::string& command) {
   m_process.waitForBytesWritten(kWaitMs);
 }
 
+std::string TerminalProcess::Ask(const std::string& command, std::string_view prefix) {
+  Send(command);
+  const std::string head = prefix.empty() ? command.substr(0, command.find(' ')) + " " : std::string(prefix);
+  return WaitForLine(head).value_or("");
+}
+
+bool TerminalProcess::Do(const std::string& command) {
+  Send(command);
+  // "type" answers "typed"; every other input command answers with itself.
+  const std::string echo = command.starts_with("type ") ? "typed " + command.substr(5) : command;
+  const std::optional<std::string> line = WaitForLine(echo);
+  return line.has_value() && *line == echo;
+}
+
 std::optional<int> TerminalProcess::WaitForExit(int timeoutMs) {
   if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(timeoutMs)) return std::nullopt;
   if (m_process.exitStatus() != QProcess::NormalExit) return std::nullopt;

@@ -29,6 +29,12 @@ class TerminalProcess {
   // ends or the wait runs out first. Every line read is kept in Lines().
   std::optional<std::string> WaitForLine(std::string_view prefix, int timeoutMs = kWaitMs);
   void Send(const std::string& command);
+  // Sends a probe command and waits for its line: the line that begins with `prefix`, by default
+  // the command's first word and a blank (a report) — "" when none came.
+  std::string Ask(const std::string& command, std::string_view prefix = {});
+  // Sends an input command and waits for the probe to give it back (it then acts); false when it
+  // did not come back whole (an unknown key, a menu item that is not there or is disabled).
+  bool Do(const std::string& command);
   // Waits for the end of the process; its exit code, or nothing.
   std::optional<int> WaitForExit(int timeoutMs = kWaitMs);
   std::string StandardError();

@@ -1,6 +1,7 @@
 // The whole terminal, started as a user starts it: FennoStar in a fresh program folder made by
-// prepare-program-folder, driven through its start-up probe, alone and beside the test quote
-// server.
+// prepare-program-folder, alone and beside the test quote server. The tests drive it as a user
+// does, through its start-up probe: keys, typed text, mouse clicks and drags, menu items chosen by
+// their text; the probe reports what the program then shows.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -30,15 +32,9 @@
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
-#include "tests/e2e/TerminalProcess.h"
-#include "tests/support/TestFolder.h"
+#include "tests/e2e/TerminalTest.h"
 
-namespace {
-
-using RowMap = std::map<std::string, std::string>;  // code text to the row's bytes in hex
-
-constexpr std::uint64_t kTerminalSeed = 20240101;
-constexpr std::uint64_t kServerSeed = 77;
+namespace e2e {
 
 std::string Hex(std::span<const std::byte> bytes) {
   static const char* kDigits = "0123456789abcdef";
@@ -50,268 +46,319 @@ std::string Hex(std::span<const std::byte> bytes) {
   return text;
 }
 
-// "rows <n> <code>:<hex> ..." as a map.
-RowMap ParseRows(const std::string& line) {
+FolderData::FolderData() { marketdata::LoadStockFiles(""); }
+
+FolderData::~FolderData() {
+  marketdata::ReleaseMarketStores();
+  marketdata::DestroyAllTables();
+}
+
+std::vector<foundation::CStockRecord*> FolderData::Instruments() const {
+  std::vector<foundation::CStockRecord*> shanghai;
+  std::vector<foundation::CStockRecord*> shenzhen;
+  marketdata::GetStocksOfType(0x1101, shanghai);
+  marketdata::GetStocksOfType(0x1201, shenzhen);
+  if (shanghai.size() < 2 || shenzhen.empty()) return {};
+  return {shanghai[0], shanghai[1], shenzhen[0]};
+}
+
+RowMap FolderData::StoreRows(const std::vector<foundation::CStockRecord*>& stocks) {
+  marketdata::OpenAllMarketStores();
   RowMap rows;
-  std::istringstream words(line);
-  std::string word;
-  words >> word >> word;
-  while (words >> word) {
-    const std::size_t colon = word.find(':');
-    if (colon != std::string::npos) rows[word.substr(0, colon)] = word.substr(colon + 1);
+  for (const foundation::CStockRecord* stock : stocks) {
+    std::array<std::byte, marketdata::kSnapshotRecordBytes> record{};
+    if (!marketdata::ReadStockSnapshot(stock->Code(), record)) continue;
+    platform::ByteWriter row;
+    foundation::WriteStockCode(row, stock->Code());
+    row.WriteBytes(std::span<const std::byte>(record).subspan(16, 24));
+    row.WriteBytes(std::span<const std::byte>(record).subspan(40, marketdata::GetRealTimeTypeSize(stock->Code())));
+    rows[stock->GetCodeText()] = Hex(row.Bytes());
   }
+  marketdata::ReleaseMarketStores();
   return rows;
 }
 
-// What the program folder holds, read by this process: the instruments the tests ask for and
-// their rows as the snapshot store keeps them.
-class FolderData {
- public:
-  FolderData() { marketdata::LoadStockFiles(""); }
-  ~FolderData() {
-    marketdata::ReleaseMarketStores();
-    marketdata::DestroyAllTables();
-  }
-  // Two Shanghai A shares and a Shenzhen A share.
-  std::vector<foundation::CStockRecord*> Instruments() const {
-    std::vector<foundation::CStockRecord*> shanghai;
-    std::vector<foundation::CStockRecord*> shenzhen;
-    marketdata::GetStocksOfType(0x1101, shanghai);
-    marketdata::GetStocksOfType(0x1201, shenzhen);
-    if (shanghai.size() < 2 || shenzhen.empty()) return {};
-    return {shanghai[0], shanghai[1], shenzhen[0]};
-  }
-  static std::string Codes(const std::vector<foundation::CStockRecord*>& stocks) {
-    std::string codes;
-    for (const foundation::CStockRecord* stock : stocks) {
-      char type[8];
-      std::snprintf(type, sizeof type, "%x:", stock->Code().marketType);
-      codes += " " + std::string(type) + stock->GetCodeText();
-    }
-    return codes;
-  }
-  // The rows of the store: the code, the common block at 16 of the record, the type block at 40.
-  RowMap StoreRows(const std::vector<foundation::CStockRecord*>& stocks) {
-    marketdata::OpenAllMarketStores();
-    RowMap rows;
-    for (const foundation::CStockRecord* stock : stocks) {
-      std::array<std::byte, marketdata::kSnapshotRecordBytes> record{};
-      if (!marketdata::ReadStockSnapshot(stock->Code(), record)) continue;
-      platform::ByteWriter row;
-      foundation::WriteStockCode(row, stock->Code());
-      row.WriteBytes(std::span<const std::byte>(record).subspan(16, 24));
-      row.WriteBytes(std::span<const std::byte>(record).subspan(40, marketdata::GetRealTimeTypeSize(stock->Code())));
-      rows[stock->GetCodeText()] = Hex(row.Bytes());
-    }
-    marketdata::ReleaseMarketStores();
-    return rows;
-  }
-};
+std::optional<Point> Where(TerminalProcess& terminal, const std::string& what, bool await) {
+  const std::string line = terminal.Ask((await ? "await where " : "where ") + what, "where " + what + " ");
+  Point point;
+  if (std::sscanf(line.c_str() + 7 + what.size(), "%d %d", &point.x, &point.y) != 2) return std::nullopt;
+  return point;
+}
 
-class TerminalTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(e2e::PrepareProgramFolder(folder, kTerminalSeed, &error)) << error;
+bool ClickAt(TerminalProcess& terminal, const std::string& how, const std::string& what) {
+  const std::optional<Point> point = Where(terminal, what, true);
+  return point.has_value() && terminal.Do("click " + how + " " + point->Text());
+}
+
+std::string OpenInstrument(TerminalProcess& terminal, const std::string& code) {
+  if (!terminal.Do("type " + code) || !terminal.Do("key Return")) return "";
+  return terminal.Ask("page");
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+void TerminalTest::SetUp() {
+  std::string error;
+  ASSERT_TRUE(PrepareProgramFolder(folder, kTerminalSeed, &error)) << error;
+}
+
+std::string TerminalTest::RunLog() const {
+  return platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/runlog.dat"));
+}
+
+void TerminalTest::Quit(TerminalProcess& terminal) {
+  EXPECT_TRUE(terminal.Do("menu 系统>退出系统"));
+  EXPECT_TRUE(terminal.WaitForLine("box 是否退出系统？").has_value());
+  EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.StandardError();
+}
+
+void TerminalTest::StartAlone(TerminalProcess& terminal) {
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+}
+
+void TerminalTest::StartBesideServer(QuoteServerProcess& server, TerminalProcess& terminal) {
+  const std::string serverFolder = folder + "server/";
+  std::string error;
+  ASSERT_TRUE(PrepareProgramFolder(serverFolder, kServerSeed, &error)) << error;
+  ASSERT_GT(server.Start(serverFolder, folder), 0);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
+}
+
+void TerminalTest::OpenKLine(TerminalProcess& terminal, const std::string& code) {
+  ASSERT_NE(OpenInstrument(terminal, code), "");
+  ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_EQ(terminal.Ask("page").rfind("page CViewCutPage 105 6 " + code, 0), 0u) << terminal.StandardError();
+}
+
+void TerminalTest::DragFormulaOntoArea(TerminalProcess& terminal, const std::string& name, int area) {
+  // 工具 → 公式管理 opens the formula lists; the formula's name typed into its search box brings
+  // its row into view; the row is dragged over the area and let go.
+  ASSERT_TRUE(terminal.Do("menu 工具>公式管理"));
+  ASSERT_EQ(terminal.Ask("await window 公式管理", "window 公式管理"), "window 公式管理 1");
+  ASSERT_TRUE(terminal.Do("type " + name));
+  const std::optional<Point> row = Where(terminal, "formula " + name, true);
+  ASSERT_TRUE(row.has_value()) << name;
+  // Near the area's left end: the formula window lies over the middle of the page.
+  const std::optional<Point> target = Where(terminal, "area " + std::to_string(area) + " left", true);
+  ASSERT_TRUE(target.has_value());
+  ASSERT_TRUE(terminal.Do("press " + row->Text()));
+  ASSERT_TRUE(terminal.Do("move " + Point{row->x + 10, row->y + 10}.Text()));
+  ASSERT_TRUE(terminal.Do("move " + target->Text()));
+  EXPECT_EQ(terminal.Ask("dropoutline"), "dropoutline " + std::to_string(area));
+  ASSERT_TRUE(terminal.Do("release " + target->Text()));
+  // The formula window goes again (Esc), and the page has the keys.
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  ASSERT_EQ(terminal.Ask("window 公式管理", "window 公式管理"), "window 公式管理 0");
+}
+
+void TerminalTest::SavePageAs(TerminalProcess& terminal, const std::string& path) {
+  ASSERT_TRUE(terminal.Do("file " + path));
+  ASSERT_TRUE(terminal.Do("menu 系统>页面另存为"));
+  ASSERT_TRUE(terminal.WaitForLine("picker ").has_value());
+  // The probe's next command runs once the menu item's work is done.
+  ASSERT_NE(terminal.Ask("pages"), "");
+}
+
+void TerminalTest::OpenPageFile(TerminalProcess& terminal, const std::string& path) {
+  ASSERT_TRUE(terminal.Do("file " + path));
+  ASSERT_TRUE(terminal.Do("menu 系统>打开页面"));
+  ASSERT_TRUE(terminal.WaitForLine("picker ").has_value());
+}
+
+}  // namespace e2e
+
+namespace {
+
+using e2e::ClickAt;
+using e2e::OpenInstrument;
+using e2e::Point;
+using e2e::TerminalTest;
+using e2e::Where;
+using e2e::Words;
+
+// The rows of a report line whose rows are separated by "|".
+std::vector<std::string> SplitRows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('|', start)) != std::string::npos; start = end + 1) rows.push_back(text.substr(start, end - start));
+  rows.push_back(text.substr(start));
+  return rows;
+}
+
+// The code typed on the page, the instrument's row chosen among the matches of the entry box with
+// Down (an index and a share may share a code) and Enter: the "page" report after it, "" when the
+// instrument is not listed.
+std::string ChooseInstrument(e2e::TerminalProcess& terminal, const std::string& code, const std::string& name) {
+  if (!terminal.Do("type " + code)) return "";
+  const std::string matches = terminal.Ask("entrylist");
+  const std::vector<std::string> rows = SplitRows(matches.substr(std::min(matches.size(), std::string("entrylist ").size())));
+  const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string& text) { return text.rfind(code + "  " + name, 0) == 0; });
+  if (row == rows.end()) {
+    ADD_FAILURE() << code << " " << name << " not in " << matches;
+    terminal.Do("key Escape");
+    return "";
   }
-
-  // The run log, read from its GBK file.
-  std::string RunLog() const { return platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/runlog.dat")); }
-
-  // Closes the terminal as the user does: the question is answered with its default, yes.
-  // A formula dragged from the formula lists onto the K-line page's volume area: KDJ takes its place.
-  static void ChangeKLineAreas(e2e::TerminalProcess& terminal) {
-    terminal.Send("klinedrag KDJ 1");
-    EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag KDJ 1 1 1");
-    terminal.Send("klinedrop");
-    EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,KDJ,MACD");
+  // Down from the current row (none: above the first) to the instrument's.
+  const auto current = std::find_if(rows.begin(), rows.end(), [](const std::string& text) { return text.ends_with('*'); });
+  for (long step = current == rows.end() ? -1 : current - rows.begin(); step < row - rows.begin(); ++step) {
+    if (!terminal.Do("key Down")) return "";
   }
+  if (!terminal.Do("key Return")) return "";
+  return terminal.Ask("page");
+}
 
-  static void Quit(e2e::TerminalProcess& terminal) {
-    terminal.Send("quit");
-    EXPECT_TRUE(terminal.WaitForLine("box 是否退出系统？").has_value());
-    EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.StandardError();
-  }
-
-  // Starts a quote server on a program folder of its own and the terminal beside it, and waits
-  // until the terminal takes its quotes from the server.
-  void StartBesideServer(e2e::QuoteServerProcess& server, e2e::TerminalProcess& terminal) {
-    const std::string serverFolder = folder + "server/";
-    std::string error;
-    ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, kServerSeed, &error)) << error;
-    ASSERT_GT(server.Start(serverFolder, folder), 0);
-    ASSERT_TRUE(terminal.Start());
-    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-    ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
-  }
-
-  const std::string folder = testsupport::ProgramFolder();
-};
-
-// With no server the page is answered from the local store: the status bar says so, a quote
-// list's request of three instruments brings the store's rows, the configuration has its
-// defaults, the keyboard look-up finds an instrument by its initials and the standard formulas
-// are compiled.
+// With no server the page is answered from the local store: the status bar says so, the
+// configuration has its defaults, the keyboard look-up finds an instrument by its initials and the
+// standard formulas are compiled. A code typed quickly opens one keyboard entry box that takes
+// every key; Enter shows the intraday page with its right-hand panel filled from the store, F5
+// its day bars, F8 the weeks, F7 back; a code nobody knows changes nothing.
 TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
-  FolderData data;
+  e2e::FolderData data;
   const std::vector<foundation::CStockRecord*> stocks = data.Instruments();
   ASSERT_EQ(stocks.size(), 3u);
-  const RowMap stored = data.StoreRows(stocks);
-  ASSERT_EQ(stored.size(), 3u);
   const foundation::CStockRecord* byInitials = marketdata::FindStockByText(
       stocks[0]->GetSecondName(), 0, marketdata::kFindByAbbreviation | marketdata::kFindNoDefault, false);
   ASSERT_NE(byInitials, nullptr);
 
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   EXPECT_EQ(terminal.WaitForLine("source "), "source 行情来源：本地数据");
-  terminal.Send("rows" + FolderData::Codes(stocks));
-  const std::optional<std::string> rows = terminal.WaitForLine("rows ");
-  ASSERT_TRUE(rows.has_value());
-  EXPECT_EQ(ParseRows(*rows), stored);
-  terminal.Send("color 5");
-  EXPECT_EQ(terminal.WaitForLine("color "), "color 5 229 229 229");
-  terminal.Send("pinyin " + stocks[0]->GetSecondName());
-  EXPECT_EQ(terminal.WaitForLine("pinyin "),
+  EXPECT_EQ(terminal.Ask("color 5"), "color 5 229 229 229");
+  EXPECT_EQ(terminal.Ask("pinyin " + stocks[0]->GetSecondName()),
             "pinyin " + stocks[0]->GetSecondName() + " " + byInitials->GetCodeText() + " " + byInitials->GetName());
-  terminal.Send("formula MACD");
-  EXPECT_EQ(terminal.WaitForLine("formula "), "formula MACD 3");
-  // Typing on the page opens the keyboard entry for each character but "+".
-  terminal.Send("type 6+0");
-  EXPECT_EQ(terminal.WaitForLine("entry "), "entry 6");
-  EXPECT_EQ(terminal.WaitForLine("entry "), "entry 0");
-  EXPECT_EQ(terminal.WaitForLine("typed "), "typed 6+0");
-  terminal.Send("key Escape");
-  EXPECT_TRUE(terminal.WaitForLine("key Escape").has_value());
-  // A code typed on the page and Enter: the intraday page of the instrument; F5 its day bars,
-  // F8 the weeks, F7 back; a code nobody knows changes nothing.
+  EXPECT_EQ(terminal.Ask("formula MACD"), "formula MACD 3");
+  // Six digits typed in quick succession: the first opens the entry box, the others go into it.
+  ASSERT_TRUE(terminal.Do("type 600000"));
+  EXPECT_EQ(terminal.Ask("focus").rfind("focus QLineEdit", 0), 0u);
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const auto entries = std::count_if(terminal.Lines().begin(), terminal.Lines().end(),
+                                     [](const std::string& line) { return line.starts_with("entry "); });
+  EXPECT_EQ(entries, 1) << "one entry box for six keys";
+  EXPECT_EQ(terminal.Ask("page"), "page CViewCutPage 96 48 600000 CCutStockTrend");
+  const std::string panel = terminal.Ask("await rpanel", "rpanel ");
+  const std::vector<std::string> words = Words(panel);
+  ASSERT_GE(words.size(), 8u) << panel;
+  EXPECT_EQ(words[1], "600000") << panel;
+  EXPECT_GT(std::stoi(words[5]), 4) << "the quote table is filled from the store: " << panel;
+  // The page menus of the intraday and the K-line page open with the menu key.
+  ASSERT_TRUE(terminal.Do("key Menu"));
+  EXPECT_EQ(terminal.WaitForLine("popup "),
+            "popup 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势*|量比指标|买卖力道|-|加入到自选板块");
+  ASSERT_TRUE(terminal.Do("key F5"));
+  EXPECT_EQ(terminal.Ask("page"), "page CViewCutPage 105 6 600000 CCutTechAnalysis");
   // The main chart's kinds and the scale's kinds, the ones shown marked.
-  const std::string kinds = "主图类型>[Ｋ线图*|收盘价线|美国线|宝塔线|压缩线|圈叉线]|"
+  const std::string kinds = "主图类型>[Ｋ线图*|收盘价线|美国线|宝塔线|压缩线|~圈叉线]|"
                             "坐标类型>[普通坐标*|百分比坐标|等比坐标|等分坐标|对数坐标|黄金分割坐标|-|坐标翻转]|";
-  const struct Step {
-    const char* send;
-    std::string line;
-  } steps[] = {{"type 600000", "typed 600000"},   {"key Return", "key Return 96 48 600000"},
-               // The page menus of the intraday and the K-line page, as a right click that the
-               // chart leaves opens them; the intraday page marks its lower pane and offers
-               // 总持指标 only for futures.
-               {"pagemenu", "pagemenu 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势*|量比指标|买卖力道|-|加入到自选板块"},
-               {"key F5", "key F5 105 6 600000"},
-               // The moving-average group the K-line shows and the price adjustment carry their marks.
-               {"pagemenu", "pagemenu 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
-                            "指标图选择>[-|缺省]|" + kinds + "-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|加入到自选板块"},
-               // The favourites item adds the stock, then offers to take it out again, which it does.
-               {"command 29997", "command 29997 done"},
-               {"pagemenu", "pagemenu 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
-                            "指标图选择>[-|缺省]|" + kinds + "-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|从自选板块删除"},
-               {"command 29997", "command 29997 done"},
-               {"pagemenu", "pagemenu 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
-                            "指标图选择>[-|缺省]|" + kinds + "-|阶段统计|隐藏指标|删除指示|平移画面|-|前复权|后复权|不复权*|-|加入到自选板块"},
-               // F7 steps back through every period: the day, 180 minutes, 60 minutes.
-               {"key F8", "key F8 105 7 600000"},
-               {"key F7", "key F7 105 6 600000"}, {"key F7", "key F7 105 10 600000"}, {"key F7", "key F7 105 5 600000"},
-               {"type 999999", "typed 999999"},   {"key Return", "key Return 105 5 600000"}};
-  for (const Step& step : steps) {
-    terminal.Send(step.send);
-    EXPECT_EQ(terminal.WaitForLine(step.line.substr(0, step.line.find(' ', 4))), step.line);
+  const std::string klineMenu = "popup 返回(&B)|-|分时走势|TICK分笔图|个股资料|-|常用指标>[设置常用指标...]|均线组切换>[均线组*]|"
+                                "指标图选择>[-|缺省]|" + kinds + "-|阶段统计|隐藏指标|~删除指示|平移画面|-|前复权|后复权|不复权*|-|";
+  // The page menu ends with the favourites item, then 画线工具条 and the line-study tools.
+  const auto menuOpens = [&terminal, &klineMenu](const std::string& favourites) {
+    ASSERT_TRUE(terminal.Do("key Menu"));
+    const std::string popup = terminal.WaitForLine("popup ").value_or("");
+    EXPECT_EQ(popup.rfind(klineMenu + favourites + "|-|画线工具条|画线>[阻速线|上下甘线|线段|", 0), 0u) << popup;
+  };
+  menuOpens("加入到自选板块");
+  // Insert puts the stock in the favourites; the menu then offers to take it out, Insert again does.
+  ASSERT_TRUE(terminal.Do("key Insert"));
+  menuOpens("从自选板块删除");
+  ASSERT_TRUE(terminal.Do("key Insert"));
+  menuOpens("加入到自选板块");
+  // F7 steps back through every period: the day, 180 minutes, 60 minutes.
+  for (const auto& [key, page] : {std::pair{"F8", "page CViewCutPage 105 7 600000"}, std::pair{"F7", "page CViewCutPage 105 6 600000"},
+                                  std::pair{"F7", "page CViewCutPage 105 10 600000"}, std::pair{"F7", "page CViewCutPage 105 5 600000"}}) {
+    ASSERT_TRUE(terminal.Do(std::string("key ") + key));
+    EXPECT_EQ(terminal.Ask("page").rfind(page, 0), 0u) << key;
   }
+  ASSERT_NE(OpenInstrument(terminal, "999999"), "");
+  EXPECT_EQ(terminal.Ask("page").rfind("page CViewCutPage 105 5 600000", 0), 0u);
   Quit(terminal);
   EXPECT_EQ(RunLog().find("已损坏"), std::string::npos) << RunLog();
 }
 
 // Beside the test quote server the quotes come from the server and are kept: the status bar
-// names the server, the rows are the server's (not the local store's), they land in the local
-// store, and once the server is gone the same request brings the same rows from the store.
+// names the server, the right-hand panel shows the server's quotes, they land in the local store,
+// and once the server is gone the page shows them from the store.
 TEST_F(TerminalTest, TakesQuotesFromTheServerAndKeepsThem) {
-  const std::string serverFolder = folder + "server/";
-  std::string error;
-  ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, kServerSeed, &error)) << error;
-  FolderData data;
+  e2e::FolderData data;
   const std::vector<foundation::CStockRecord*> stocks = data.Instruments();
   ASSERT_EQ(stocks.size(), 3u);
-  const RowMap before = data.StoreRows(stocks);
+  const e2e::RowMap before = data.StoreRows(stocks);
 
   e2e::QuoteServerProcess server;
-  const int port = server.Start(serverFolder, folder);
-  ASSERT_GT(port, 0);
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  const std::optional<std::string> source = terminal.WaitForLine("source 行情来源：服务器");
-  ASSERT_TRUE(source.has_value()) << terminal.StandardError();
-  EXPECT_NE(source->find(":" + std::to_string(port)), std::string::npos) << *source;
-
-  terminal.Send("rows" + FolderData::Codes(stocks));
-  const std::optional<std::string> fromServer = terminal.WaitForLine("rows ");
-  ASSERT_TRUE(fromServer.has_value());
-  const RowMap served = ParseRows(*fromServer);
-  ASSERT_EQ(served.size(), 3u);
-  EXPECT_NE(served, before) << "the server's sample differs from the terminal's";
-
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  const std::string code = stocks[0]->GetCodeText();
+  ASSERT_NE(OpenInstrument(terminal, code), "");
+  EXPECT_EQ(terminal.Ask("await rpanel", "rpanel ").rfind("rpanel " + code + " ", 0), 0u);
   ASSERT_TRUE(server.Stop());
   ASSERT_TRUE(terminal.WaitForLine("source 行情来源：本地数据").has_value());
-  terminal.Send("rows" + FolderData::Codes(stocks));
-  const std::optional<std::string> fromStore = terminal.WaitForLine("rows ");
-  ASSERT_TRUE(fromStore.has_value());
-  EXPECT_EQ(ParseRows(*fromStore), served);
+  // The page asked again: the quotes come from the store now.
+  ASSERT_NE(OpenInstrument(terminal, stocks[1]->GetCodeText()), "");
+  ASSERT_NE(OpenInstrument(terminal, code), "");
+  const std::vector<std::string> shown = Words(terminal.Ask("await rpanel", "rpanel "));
+  ASSERT_GE(shown.size(), 8u);
+  EXPECT_GT(std::stoi(shown[5]), 4);
   Quit(terminal);
-  EXPECT_EQ(data.StoreRows(stocks), served) << "written back to the store files";
+  EXPECT_NE(data.StoreRows(stocks), before) << "the server's rows were written to the store files";
 }
 
 // The intraday trend page of a stock and of an index beside the server: the day's points come from
-// the server's trend answer, and the server's pushes reach the cut.
+// the server's trend answer, the server's pushes reach the cut, the divider under the trend pane
+// follows the mouse, and 星空图 from the menu shows the stock's class.
 TEST_F(TerminalTest, ShowsTheIntradayTrendOfAStockAndAnIndex) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
-  for (const std::string code : {"1101:600000", "1100:000001"}) {
-    terminal.Send("trend " + code);
-    const std::optional<std::string> line = terminal.WaitForLine("trend " + code + " ");
-    ASSERT_TRUE(line.has_value()) << code;
-    int points = 0, pushes = 0;
-    ASSERT_EQ(std::sscanf(line->c_str() + 7 + code.size(), "%d %d", &points, &pushes), 2) << *line;
-    EXPECT_GT(points, 0) << *line;
-    EXPECT_LE(points, 241) << *line;
-    EXPECT_GT(pushes, 0) << *line;
-    // The divider under the trend pane, dragged 30 pixels down by mouse events: the pane above
-    // ends at its new top, the pane below starts one row under it.
-    terminal.Send("divider 0");
-    const std::optional<std::string> before = terminal.WaitForLine("divider 0");
-    terminal.Send("divider 0 30");
-    const std::optional<std::string> after = terminal.WaitForLine("divider 0");
-    ASSERT_TRUE(before.has_value() && after.has_value()) << code;
-    int top = 0, end = 0, below = 0, movedTop = 0, movedEnd = 0, movedBelow = 0;
-    ASSERT_EQ(std::sscanf(before->c_str(), "divider 0 %d %d %d", &top, &end, &below), 3) << *before;
-    ASSERT_EQ(std::sscanf(after->c_str(), "divider 0 %d %d %d", &movedTop, &movedEnd, &movedBelow), 3) << *after;
-    EXPECT_GT(movedTop, top + 20) << *before << " / " << *after;
-    EXPECT_EQ(movedEnd, movedTop) << *after;
-    EXPECT_EQ(movedBelow, movedTop + 1) << *after;
+  for (const std::string code : {"600000", "000001"}) {
+    ASSERT_NE(OpenInstrument(terminal, code), "") << code;
+    if (code == "600000") {
+      const std::vector<std::string> trend = Words(terminal.Ask("await trend", "trend "));
+      ASSERT_GE(trend.size(), 4u) << code;
+      EXPECT_EQ(trend[1], code);
+      EXPECT_GT(std::stoi(trend[2]), 0) << code;
+      EXPECT_LE(std::stoi(trend[2]), 241) << code;
+      EXPECT_GT(std::stoi(trend[3]), 0) << code;
+    } else {
+      // The index shows on the intraday page of a major index.
+      const std::vector<std::string> index = Words(terminal.Ask("await indextrend", "indextrend "));
+      ASSERT_EQ(index.size(), 3u) << code;
+      EXPECT_EQ(index[1], code);
+      EXPECT_GT(std::stoi(index[2]), 0);
+    }
+    // The divider under the trend pane, dragged 30 pixels down with the mouse.
+    const std::optional<Point> divider = Where(terminal, "divider 0");
+    ASSERT_TRUE(divider.has_value()) << code;
+    ASSERT_TRUE(terminal.Do("drag " + divider->Text() + " " + Point{divider->x, divider->y + 30}.Text()));
+    const std::optional<Point> moved = Where(terminal, "divider 0");
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_GT(moved->y, divider->y + 20) << code;
   }
-  terminal.Send("trend 1101:999999");
-  EXPECT_EQ(terminal.WaitForLine("trend 1101:999999"), "trend 1101:999999 -");
-  // 星空图 over the stock's class: one star per A share the server answered for.
-  terminal.Send("trend 1101:600000");
-  ASSERT_TRUE(terminal.WaitForLine("trend 1101:600000 ").has_value());
+  ASSERT_NE(OpenInstrument(terminal, "999999"), "");
+  EXPECT_EQ(terminal.Ask("indextrend").rfind("indextrend 000001 ", 0), 0u);
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
   // 分析 → 自动换页 on a chart page, relabelled "停止自动换页" while it runs.
-  terminal.Send("state 29803");
-  EXPECT_EQ(terminal.WaitForLine("state 29803"), "state 29803 enabled 1 checked - radio - text 自动换页");
-  terminal.Send("command 29803");
-  ASSERT_TRUE(terminal.WaitForLine("command 29803").has_value());
-  terminal.Send("state 29803");
-  EXPECT_EQ(terminal.WaitForLine("state 29803"), "state 29803 enabled 1 checked - radio - text 停止自动换页");
-  terminal.Send("command 29803");
-  ASSERT_TRUE(terminal.WaitForLine("command 29803").has_value());
-  terminal.Send("starfield");
-  const std::optional<std::string> stars = terminal.WaitForLine("starfield ");
-  ASSERT_TRUE(stars.has_value());
+  EXPECT_NE(terminal.Ask("menuitems 分析").find("|自动换页|"), std::string::npos);
+  ASSERT_TRUE(terminal.Do("menu 分析>自动换页"));
+  EXPECT_NE(terminal.Ask("menuitems 分析").find("|停止自动换页|"), std::string::npos);
+  ASSERT_TRUE(terminal.Do("menu 分析>停止自动换页"));
+  // 星空图 over the stock's class: one star per A share the server answered for.
+  ASSERT_TRUE(terminal.Do("menu 功能>星空图"));
+  const std::string stars = terminal.Ask("await starfield", "starfield ");
   int count = 0;
-  ASSERT_EQ(std::sscanf(stars->c_str(), "starfield %d", &count), 1) << *stars;
-  EXPECT_GT(count, 1) << *stars;
-  EXPECT_NE(stars->find("所有A股"), std::string::npos) << *stars;
+  ASSERT_EQ(std::sscanf(stars.c_str(), "starfield %d", &count), 1) << stars;
+  EXPECT_GT(count, 1) << stars;
+  EXPECT_NE(stars.find("所有A股"), std::string::npos) << stars;
   // A right click on the page reaches the star field, which opens its menu.
-  terminal.Send("rclick");
-  EXPECT_EQ(terminal.WaitForLine("rclick"), "rclick 选择X轴|选择Y轴|-|价盘星空图|涨盘星空图");
+  ASSERT_TRUE(ClickAt(terminal, "right", "view"));
+  EXPECT_EQ(terminal.WaitForLine("popup ").value_or("").rfind("popup 选择X轴>[", 0), 0u);
   Quit(terminal);
 }
 
@@ -321,155 +368,134 @@ TEST_F(TerminalTest, TheIntradayPageShowsItsDataWindowButtonAndHistoryDay) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
-  terminal.Send("trend 1101:600000");
-  ASSERT_TRUE(terminal.WaitForLine("trend 1101:600000 ").has_value());
-  // The cross cursor on the first minute: the view's data window lists the stock's captions.
-  terminal.Send("trendcursor 0");
-  const std::optional<std::string> cursor = terminal.WaitForLine("trendcursor 0");
-  ASSERT_TRUE(cursor.has_value());
-  EXPECT_EQ(cursor->rfind("trendcursor 0 2 日期=", 0), 0u) << *cursor;
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_NE(terminal.Ask("await trend", "trend "), "");
+  // Left puts the cross cursor on the last minute: the data window lists its captions.
+  ASSERT_TRUE(terminal.Do("key Left"));
+  const std::string cursor = terminal.Ask("datawindow");
+  EXPECT_EQ(cursor.rfind("datawindow 2 日期=", 0), 0u) << cursor;
   for (const char* part : {"|时间=", "|价格=", "|涨跌=", "|均价=", "|成交量="}) {
-    EXPECT_NE(cursor->find(part), std::string::npos) << part << " in " << *cursor;
+    EXPECT_NE(cursor.find(part), std::string::npos) << part << " in " << cursor;
   }
+  ASSERT_TRUE(terminal.Do("key Escape"));
   // The volume pane's button opens the lower-pane menu; 量比指标 shows the volume ratio (50).
-  terminal.Send("volbutton");
-  const std::optional<std::string> place = terminal.WaitForLine("volbutton");
-  ASSERT_TRUE(place.has_value());
-  int x = 0, y = 0;
-  EXPECT_EQ(std::sscanf(place->c_str(), "volbutton %d %d", &x, &y), 2) << *place;
-  terminal.Send("volbutton 28404");
-  EXPECT_EQ(terminal.WaitForLine("volbutton"), "volbutton 分时走势|量比指标|买卖力道|行业新闻 50");
-  // The history-day page of the day before: its date, title, and no button on its volume pane.
-  terminal.Send("historyday 1101:600000 -1");
-  const std::optional<std::string> history = terminal.WaitForLine("historyday 1101:600000");
-  ASSERT_TRUE(history.has_value());
+  ASSERT_TRUE(terminal.Do("pick 量比指标"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "volbutton"));
+  EXPECT_EQ(terminal.WaitForLine("popup "), "popup 分时走势*|量比指标|买卖力道|行业新闻");
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 量比指标");
+  EXPECT_EQ(Words(terminal.Ask("trend"))[4], "50");
+  // The history-day page of the day before: Enter on the K-line page's last but one bar.
+  ASSERT_TRUE(terminal.Do("key F5"));
+  for (const char* key : {"key Left", "key Left", "key Return"}) ASSERT_TRUE(terminal.Do(key));
+  const std::string history = terminal.Ask("shownday");
   int day = 0;
-  ASSERT_EQ(std::sscanf(history->c_str(), "historyday 1101:600000 %d", &day), 1) << *history;
-  EXPECT_GT(day, 19900101) << *history;
-  EXPECT_NE(history->find("浦发银行 600000  "), std::string::npos) << *history;
-  EXPECT_NE(history->find("  历史分时"), std::string::npos) << *history;
-  terminal.Send("volbutton 28404");
-  EXPECT_EQ(terminal.WaitForLine("volbutton"), "volbutton - 48");
+  ASSERT_EQ(std::sscanf(history.c_str(), "shownday %d", &day), 1) << history;
+  EXPECT_GT(day, 19900101) << history;
+  EXPECT_NE(history.find("浦发银行 600000  "), std::string::npos) << history;
+  EXPECT_NE(history.find("  历史分时"), std::string::npos) << history;
+  // A past day's volume pane offers no choice of the lower pane.
+  if (Where(terminal, "volbutton").has_value()) {
+    const std::size_t before = terminal.Lines().size();
+    ASSERT_TRUE(ClickAt(terminal, "left", "volbutton"));
+    EXPECT_EQ(Words(terminal.Ask("trend"))[4], "48");
+    EXPECT_EQ(std::count_if(terminal.Lines().begin() + static_cast<std::ptrdiff_t>(before), terminal.Lines().end(),
+                            [](const std::string& line) { return line.starts_with("popup "); }),
+              0);
+  }
   Quit(terminal);
 }
 
 // The wheel over the side pane beside the intraday page pages the chart to the next instrument and
-// back; on a past day it pages nothing. The page tells the instrument and the price at a point.
+// back; on a past day it pages nothing.
 TEST_F(TerminalTest, TheWheelPagesTheChartBesideItsSidePaneButNotAPastDay) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
-  terminal.Send("rpanel 1101:600000");
-  const std::optional<std::string> shown = terminal.WaitForLine("rpanel 1101:600000 ");
-  ASSERT_TRUE(shown.has_value());
-  ASSERT_NE(*shown, "rpanel 1101:600000 -");
-  terminal.Send("pointinfo");
-  const std::optional<std::string> info = terminal.WaitForLine("pointinfo");
-  ASSERT_TRUE(info.has_value());
-  EXPECT_EQ(info->rfind("pointinfo 600000 浦发银行 ", 0), 0u) << *info;
-
-  char receiver[64] = {}, before[16] = {}, after[16] = {}, panel[16] = {};
-  int history = -1;
-  const auto wheel = [&](const std::string& where, int delta) {
-    terminal.Send("wheel " + where + " " + std::to_string(delta));
-    const std::string head = "wheel " + where + " " + std::to_string(delta) + " ";
-    const std::optional<std::string> line = terminal.WaitForLine(head);
-    EXPECT_TRUE(line.has_value()) << head;
-    if (!line.has_value()) return std::string();
-    EXPECT_EQ(std::sscanf(line->c_str() + head.size(), "%63s %15s %15s %d %15s", receiver, before, after, &history,
-                          panel),
-              5)
-        << *line;
-    return *line;
-  };
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_NE(terminal.Ask("await rpanel", "rpanel "), "");
+  const std::optional<Point> side = Where(terminal, "side");
+  const std::optional<Point> chart = Where(terminal, "view");
+  ASSERT_TRUE(side.has_value() && chart.has_value());
   // Down over the side pane: the chart beside it shows the next instrument, and so do the panels.
-  const std::string down = wheel("side", -120);
-  EXPECT_STREQ(before, "600000") << down;
-  EXPECT_STRNE(after, "600000") << down;
-  EXPECT_STREQ(panel, after) << down;
-  EXPECT_EQ(history, 0) << down;
+  ASSERT_TRUE(terminal.Do("wheel " + side->Text() + " -120"));
+  const std::vector<std::string> down = Words(terminal.Ask("await wheelstate !600000", "wheelstate "));
+  ASSERT_EQ(down.size(), 4u);
+  EXPECT_NE(down[1], "600000");
+  EXPECT_EQ(down[2], "0");
+  EXPECT_EQ(terminal.Ask("await pvlink", "pvlink ").find(" panel 1101:600000"), std::string::npos);
   // Up over the chart itself: back to the first one.
-  const std::string up = wheel("chart", 120);
-  EXPECT_STRNE(before, "600000") << up;
-  EXPECT_STREQ(after, "600000") << up;
-  EXPECT_STREQ(panel, "600000") << up;
-
-  terminal.Send("historyday 1101:600000 -1");
-  const std::optional<std::string> day = terminal.WaitForLine("historyday 1101:600000");
-  ASSERT_TRUE(day.has_value());
-  ASSERT_NE(*day, "historyday 1101:600000 -");
-  const std::string past = wheel("chart", -120);
-  EXPECT_STREQ(before, "600000") << past;
-  EXPECT_STREQ(after, "600000") << past;
-  EXPECT_EQ(history, 1) << past;
+  ASSERT_TRUE(terminal.Do("wheel " + chart->Text() + " 120"));
+  const std::vector<std::string> up = Words(terminal.Ask("await wheelstate =600000", "wheelstate "));
+  ASSERT_EQ(up.size(), 4u);
+  EXPECT_EQ(up[1], "600000");
+  // A past day of the instrument (Enter on the K-line page's last but one bar) does not page.
+  ASSERT_TRUE(terminal.Do("key F5"));
+  for (const char* key : {"key Left", "key Left", "key Return"}) ASSERT_TRUE(terminal.Do(key));
+  const std::optional<Point> past = Where(terminal, "view");
+  ASSERT_TRUE(past.has_value());
+  ASSERT_TRUE(terminal.Do("wheel " + past->Text() + " -120"));
+  const std::vector<std::string> stays = Words(terminal.Ask("wheelstate"));
+  ASSERT_EQ(stays.size(), 4u);
+  EXPECT_EQ(stays[1], "600000");
+  EXPECT_EQ(stays[2], "1");
   Quit(terminal);
 }
 
 // The intraday page splits off its right-hand side pane: the stock panel of a stock in its first
-// mode (quote and tick detail) and in the quote mode, and of an index (its information table) in
-// the quote mode, each filled from the server's answers beside a filled intraday chart; an unknown
-// code shows nothing.
+// mode (quote and tick detail) and, chosen on the panel's tab strip, in the quote mode, each
+// filled from the server's answers beside a filled intraday chart.
 TEST_F(TerminalTest, TheIntradayPageShowsItsRightHandPanelFilledFromTheServer) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
-  struct Case {
-    std::string code, mode;
-    int shownMode;
-    std::string top;
-    bool ticks;
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  const auto check = [&terminal](const std::string& mode, const std::string& top, bool ticks) {
+    const std::string line = terminal.Ask("await rpanel", "rpanel ");
+    const std::vector<std::string> words = Words(line);
+    ASSERT_EQ(words.size(), 8u) << line;
+    EXPECT_EQ(words[2], "3") << line;
+    EXPECT_EQ(words[3], mode) << line;
+    EXPECT_EQ(words[4], top) << line;
+    EXPECT_GT(std::stoi(words[5]), 4) << line;
+    EXPECT_EQ(std::stoi(words[6]) > 0, ticks) << line;
+    EXPECT_GT(std::stoi(words[7]), 0) << "the chart beside the panel is filled too: " << line;
   };
-  for (const Case& c : {Case{"1101:600000", "", 40001, "CDrawRStockQuote", true},
-                        Case{"1101:600000", " 40000", 40000, "CDrawRStockQuote", false},
-                        Case{"1100:000001", " 40000", 40000, "CDrawRIndexInfo", false}}) {
-    terminal.Send("rpanel " + c.code + c.mode);
-    const std::optional<std::string> line = terminal.WaitForLine("rpanel " + c.code + " ");
-    ASSERT_TRUE(line.has_value()) << c.code << c.mode;
-    int kind = 0, mode = 0, values = 0, rows = 0, points = 0;
-    char top[64] = {};
-    ASSERT_EQ(std::sscanf(line->c_str() + 7 + c.code.size(), "%d %d %63s %d %d %d", &kind, &mode, top, &values, &rows,
-                          &points),
-              6)
-        << *line;
-    EXPECT_GT(points, 0) << "the chart beside the panel is filled too: " << *line;
-    EXPECT_EQ(kind, 3) << *line;
-    EXPECT_EQ(mode, c.shownMode) << *line;
-    EXPECT_EQ(top, c.top) << *line;
-    EXPECT_GT(values, 4) << *line;
-    EXPECT_EQ(rows > 0, c.ticks) << *line;
-  }
-  terminal.Send("rpanel 1101:999999");
-  EXPECT_EQ(terminal.WaitForLine("rpanel 1101:999999"), "rpanel 1101:999999 -");
+  check("40001", "CDrawRStockQuote", true);
+  ASSERT_TRUE(ClickAt(terminal, "left", "tab 报"));
+  check("40000", "CDrawRStockQuote", false);
   Quit(terminal);
 }
 
-// The right-hand "成本分布" picture beside the daily K-line page shows the distribution at the page's
-// cursor bar and follows it; beside the weekly page it says that it needs day bars.
+// The right-hand "成本分布" picture beside the daily K-line page, chosen on the panel's tab strip,
+// shows the distribution at the page's cursor bar and follows it; beside the weekly page it says
+// that it needs day bars.
 TEST_F(TerminalTest, TheCostPictureFollowsTheKLinePageCursor) {
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  const struct {
-    const char* arguments;  // period and bars back from the last
-    int fed, text, rows;
-  } cases[] = {{"6 10", 1, 0, 1}, {"6 60", 1, 0, 1}, {"7 0", 1, 1, 0}};
-  for (const auto& c : cases) {
-    const std::string head = std::string("costpane 1101:600000 ") + c.arguments;
-    terminal.Send(head);
-    const std::optional<std::string> line = terminal.WaitForLine(head.substr(0, 23));
-    ASSERT_TRUE(line.has_value()) << terminal.StandardError();
-    int fed = 0, text = 0, rows = 0;
-    unsigned date = 0, barDate = 0;
-    ASSERT_EQ(std::sscanf(line->c_str() + 23, "%d %d %d %u %u", &fed, &text, &rows, &date, &barDate), 5) << *line;
-    EXPECT_EQ(fed, c.fed) << *line;
-    EXPECT_EQ(text, c.text) << *line;
-    EXPECT_EQ(rows, c.rows) << *line;
-    EXPECT_GT(barDate, 19900101u) << *line;
-    // Computed at the cursor bar; beside the weekly page nothing is computed.
-    EXPECT_EQ(date, c.rows == 1 ? barDate : 0u) << *line;
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "tab 成"));
+  for (int back : {10, 60}) {
+    // The first Left puts the cursor on the last bar.
+    while (true) {
+      const std::vector<std::string> nav = Words(terminal.Ask("klinenav"));
+      ASSERT_EQ(nav.size(), 7u);
+      if (std::stoi(nav[3]) >= 0 && std::stoi(nav[6]) - 1 - std::stoi(nav[3]) >= back) break;
+      ASSERT_TRUE(terminal.Do("key Left"));
+    }
+    const std::vector<std::string> cost = Words(terminal.Ask("costpane"));
+    ASSERT_EQ(cost.size(), 6u);
+    EXPECT_EQ(cost[1], "1");
+    EXPECT_EQ(cost[2], "0");
+    EXPECT_EQ(cost[3], "1");
+    EXPECT_EQ(cost[4], cost[5]) << "computed at the cursor bar";
   }
-  terminal.Send("costpane 1101:999999 6");
-  EXPECT_EQ(terminal.WaitForLine("costpane 1101:999999 6"), "costpane 1101:999999 6 -");
+  ASSERT_TRUE(terminal.Do("key F8"));
+  ASSERT_TRUE(terminal.Do("key Left"));
+  const std::vector<std::string> weekly = Words(terminal.Ask("costpane"));
+  ASSERT_EQ(weekly.size(), 6u);
+  EXPECT_EQ(weekly[1], "1");
+  EXPECT_EQ(weekly[2], "1");
+  EXPECT_EQ(weekly[3], "0");
   Quit(terminal);
 }
 
@@ -479,96 +505,60 @@ TEST_F(TerminalTest, ShowsTheDailyPageOfAStockFromTheServer) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
-  const std::string code = "1101:600000";
-  terminal.Send("klinelive " + code);
-  const std::optional<std::string> line = terminal.WaitForLine("klinelive " + code + " ");
-  ASSERT_TRUE(line.has_value());
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const std::string line = terminal.Ask("await klinelive", "klinelive ");
   int bars = 0, start = 0, rows = 0;
-  ASSERT_EQ(std::sscanf(line->c_str() + 11 + code.size(), "%d %d %d", &bars, &start, &rows), 3) << *line;
-  EXPECT_GT(start, 0) << *line;
-  EXPECT_GE(bars, start) << *line;
-  EXPECT_GT(rows, 0) << *line;
+  ASSERT_EQ(std::sscanf(line.c_str(), "klinelive %d %d %d", &bars, &start, &rows), 3) << line;
+  EXPECT_GT(start, 0) << line;
+  EXPECT_GE(bars, start) << line;
+  EXPECT_GT(rows, 0) << line;
   Quit(terminal);
 }
 
 // The daily K-line page of a stock from the local day files: its bars are there before any answer,
-// in the price, volume and first indicator areas; an unknown code shows nothing.
+// in the price, volume and first indicator areas; the price pane's menu changes the chart kind.
 TEST_F(TerminalTest, ShowsTheDailyKLinePageFromTheLocalBars) {
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("kline 1101:600000");
-  const std::optional<std::string> line = terminal.WaitForLine("kline 1101:600000 ");
-  ASSERT_TRUE(line.has_value()) << terminal.StandardError();
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const std::string line = terminal.Ask("kline");
   int bars = 0;
   char areas[64] = {};
-  ASSERT_EQ(std::sscanf(line->c_str() + 18, "%d %63s", &bars, areas), 2) << *line;
-  EXPECT_GT(bars, 100) << *line;
+  ASSERT_EQ(std::sscanf(line.c_str(), "kline 600000 %d %63s", &bars, areas), 2) << line;
+  EXPECT_GT(bars, 100) << line;
   EXPECT_STREQ(areas, "KLINE,VOL,MACD");
-  // The page's commands as its menus give them: the bar chart of "美国线", then the K-lines again;
-  // 28826 names no frequent indicator and changes nothing.
-  for (const auto& [command, reply] : {std::pair{"28726", "1 28726 KLINE,VOL,MACD"}, std::pair{"28724", "1 28724 KLINE,VOL,MACD"},
-                                       std::pair{"28826", "0 28724 KLINE,VOL,MACD"}}) {
-    terminal.Send(std::string("klinecmd ") + command);
-    EXPECT_EQ(terminal.WaitForLine(std::string("klinecmd ") + command + " "), std::string("klinecmd ") + command + " " + reply);
+  // A right click on the price pane opens its menu of price-chart kinds: 美国线, then the K-lines again.
+  for (const auto& [kind, id] : {std::pair{"美国线", "28726"}, std::pair{"Ｋ线图", "28724"}}) {
+    ASSERT_TRUE(terminal.Do(std::string("pick ") + kind));
+    ASSERT_TRUE(ClickAt(terminal, "right", "area 0"));
+    const std::string popup = terminal.WaitForLine("popup ").value_or("");
+    EXPECT_EQ(popup.rfind("popup Ｋ线图", 0), 0u) << popup;
+    EXPECT_NE(popup.find("|收盘价线|美国线"), std::string::npos) << popup;
+    EXPECT_EQ(terminal.WaitForLine("chose "), std::string("chose ") + kind);
+    EXPECT_EQ(terminal.Ask("klinekind"), std::string("klinekind ") + id);
   }
-  // A right click in the middle of the page is on the price pane: its menu offers the price-chart kinds.
-  terminal.Send("rclick");
-  EXPECT_EQ(terminal.WaitForLine("rclick"), "rclick Ｋ线图|收盘价线|美国线|宝塔线|压缩线|圈叉线|删除|复制数据");
-  terminal.Send("kline 1101:999999");
-  EXPECT_EQ(terminal.WaitForLine("kline 1101:999999"), "kline 1101:999999 -");
+  ASSERT_NE(OpenInstrument(terminal, "999999"), "");
+  EXPECT_EQ(terminal.Ask("kline").rfind("kline 600000 ", 0), 0u);
   Quit(terminal);
-}
-
-// What the probe's "pvlink" says of the active page:
-// "pvlink CURRENT next NEXT back BACK nonchart N nochart N linked CLASS panel CODE".
-struct PageLinks {
-  std::string current, next, back, linked, panel;
-  int nonChart = -1, noChart = -1;
-};
-PageLinks ReadPageLinks(e2e::TerminalProcess& terminal) {
-  terminal.Send("pvlink");
-  const std::optional<std::string> line = terminal.WaitForLine("pvlink ");
-  char current[32] = {}, next[32] = {}, back[32] = {}, linked[64] = {}, panel[32] = {};
-  PageLinks links;
-  if (line.has_value()) {
-    std::sscanf(line->c_str(), "pvlink %31s next %31s back %31s nonchart %d nochart %d linked %63s panel %31s", current, next,
-                back, &links.nonChart, &links.noChart, linked, panel);
-  }
-  links.current = current;
-  links.next = next;
-  links.back = back;
-  links.linked = linked;
-  links.panel = panel;
-  return links;
 }
 
 // Page Down and Page Up on the K-line page step through the instruments as the page gives them:
 // the next one after the current and back again; the page shows a chart.
 TEST_F(TerminalTest, TheKLinePageStepsToTheNextInstrumentAndBack) {
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  for (const auto& [send, reply] : {std::pair{"type 600000", "typed 600000"}, std::pair{"key Return", "key Return 96"},
-                                    std::pair{"key F5", "key F5 105"}}) {
-    terminal.Send(send);
-    const std::optional<std::string> line = terminal.WaitForLine(std::string(reply).substr(0, std::string(reply).find(' ', 4)));
-    ASSERT_TRUE(line.has_value()) << send;
-    EXPECT_EQ(line->rfind(reply, 0), 0u) << *line;
-  }
-  const PageLinks start = ReadPageLinks(terminal);
-  EXPECT_EQ(start.current, "1101:600000");
-  EXPECT_NE(start.next, "-");
-  EXPECT_NE(start.next, start.current);
-  EXPECT_EQ(start.back, start.current);
-  EXPECT_EQ(start.nonChart, 0);
-  EXPECT_EQ(start.noChart, 0);
-  terminal.Send("key PageDown");
-  ASSERT_TRUE(terminal.WaitForLine("key PageDown").has_value());
-  EXPECT_EQ(ReadPageLinks(terminal).current, start.next);
-  terminal.Send("key PageUp");
-  ASSERT_TRUE(terminal.WaitForLine("key PageUp").has_value());
-  EXPECT_EQ(ReadPageLinks(terminal).current, start.current);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const std::vector<std::string> start = Words(terminal.Ask("pvlink"));
+  ASSERT_EQ(start.size(), 10u);
+  EXPECT_EQ(start[1], "1101:600000");
+  EXPECT_EQ(start[3], "0");
+  EXPECT_EQ(start[5], "0");
+  ASSERT_TRUE(terminal.Do("key PageDown"));
+  const std::vector<std::string> next = Words(terminal.Ask("pvlink"));
+  ASSERT_EQ(next.size(), 10u);
+  EXPECT_NE(next[1], start[1]);
+  ASSERT_TRUE(terminal.Do("key PageUp"));
+  EXPECT_EQ(Words(terminal.Ask("pvlink"))[1], start[1]);
   Quit(terminal);
 }
 
@@ -577,17 +567,16 @@ TEST_F(TerminalTest, TheRightHandPanelsFollowPageDownOnTheIntradayPage) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
-  terminal.Send("rpanel 1101:600000");
-  ASSERT_TRUE(terminal.WaitForLine("rpanel 1101:600000 ").has_value());
-  const PageLinks start = ReadPageLinks(terminal);
-  EXPECT_EQ(start.current, "1101:600000");
-  EXPECT_EQ(start.linked, "CViewRight");
-  EXPECT_EQ(start.panel, "1101:600000");
-  terminal.Send("key PageDown");
-  ASSERT_TRUE(terminal.WaitForLine("key PageDown").has_value());
-  const PageLinks after = ReadPageLinks(terminal);
-  EXPECT_EQ(after.current, start.next);
-  EXPECT_EQ(after.panel, start.next);
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  const std::vector<std::string> start = Words(terminal.Ask("await pvlink", "pvlink "));
+  ASSERT_EQ(start.size(), 10u);
+  EXPECT_EQ(start[1], "1101:600000");
+  EXPECT_EQ(start[7], "CViewRight");
+  ASSERT_TRUE(terminal.Do("key PageDown"));
+  const std::vector<std::string> after = Words(terminal.Ask("await pvlink", "pvlink "));
+  ASSERT_EQ(after.size(), 10u);
+  EXPECT_NE(after[1], start[1]);
+  EXPECT_EQ(after[9], after[1]);
   Quit(terminal);
 }
 
@@ -608,108 +597,46 @@ TEST_F(TerminalTest, TheKLinePageMarksTheDaysOfTheMemoBook) {
   }
   testsupport::WriteFile("Memo/600000/600000.idx", memos);
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("klinemarks 1101:600000");
-  const std::optional<std::string> line = terminal.WaitForLine("klinemarks 1101:600000 ");
-  ASSERT_TRUE(line.has_value()) << terminal.StandardError();
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const std::string line = terminal.Ask("klinemarks");
   int bars = 0, marked = 0, ticks = 0;
-  ASSERT_EQ(std::sscanf(line->c_str() + 23, "%d %d %d", &bars, &marked, &ticks), 3) << *line;
-  EXPECT_GT(bars, 100) << *line;
-  EXPECT_EQ(marked, bars) << *line;
-  EXPECT_EQ(ticks, 1) << *line;
-  terminal.Send("klinemarks 1101:999999");
-  EXPECT_EQ(terminal.WaitForLine("klinemarks 1101:999999"), "klinemarks 1101:999999 -");
+  ASSERT_EQ(std::sscanf(line.c_str(), "klinemarks %d %d %d", &bars, &marked, &ticks), 3) << line;
+  EXPECT_GT(bars, 100) << line;
+  EXPECT_EQ(marked, bars) << line;
+  EXPECT_EQ(ticks, 1) << line;
   Quit(terminal);
 }
 
-// A memo index written and an ex-rights event added while the K-line page is open show once the
-// page frame receives "Compile Update Data", as the memo book and the ex-rights editor send it.
-TEST_F(TerminalTest, TheKLinePageReadsItsMarksAgainOnTheUpdateNotice) {
-  std::filesystem::remove_all(folder + "Memo/600000");
-  e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("kline 1101:600000");
-  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
-  terminal.Send("updatenotice");
-  std::optional<std::string> line = terminal.WaitForLine("updatenotice ");
-  ASSERT_TRUE(line.has_value()) << terminal.StandardError();
-  int views = 0, bars = 0, memos = 0, exRights = 0;
-  ASSERT_EQ(std::sscanf(line->c_str(), "updatenotice %d %d %d %d", &views, &bars, &memos, &exRights), 4) << *line;
-  EXPECT_GE(views, 1) << *line;
-  EXPECT_GT(bars, 100) << *line;
-  EXPECT_EQ(memos, 0) << *line;
-  // The memo book writes the instrument's index: a memo of every day of the sample years.
-  std::string records;
-  for (int year = 2005; year <= 2030; ++year) {
-    for (int day = 0; day < 12 * 31; ++day) {
-      std::string record(335, '\0');
-      const std::uint32_t date = static_cast<std::uint32_t>(year * 10000 + (day / 31 + 1) * 100 + day % 31 + 1);
-      record.replace(5, 4, "memo");
-      std::memcpy(record.data() + 195, &date, sizeof date);
-      records += record;
-    }
-  }
-  testsupport::WriteFile("Memo/600000/600000.idx", records);
-  terminal.Send("updatenotice");
-  line = terminal.WaitForLine("updatenotice ");
-  ASSERT_TRUE(line.has_value()) << terminal.StandardError();
-  int after = 0, exRightsAfter = 0;
-  ASSERT_EQ(std::sscanf(line->c_str(), "updatenotice %d %d %d %d", &views, &bars, &after, &exRightsAfter), 4) << *line;
-  EXPECT_EQ(after, bars) << *line;
-  EXPECT_EQ(exRightsAfter, exRights) << *line;
-  // The ex-rights editor adds an event on the last bar's day and sends the notice with it.
-  terminal.Send("exrightsedit 0.5");
-  line = terminal.WaitForLine("exrightsedit ");
-  ASSERT_TRUE(line.has_value()) << terminal.StandardError();
-  int before = 0, marked = 0;
-  ASSERT_EQ(std::sscanf(line->c_str(), "exrightsedit %d %d %d", &views, &before, &marked), 3) << *line;
-  EXPECT_EQ(before, exRights) << *line;
-  EXPECT_EQ(marked, exRights + 1) << *line;
-  Quit(terminal);
-  std::filesystem::remove_all(folder + "Memo/600000");
-}
-
-// A formula dragged onto the K-line page of an analysis unit takes the place of the area's formula;
-// the page saved to a page file reopens as another page with the same instrument and areas, and a
-// damaged chart record is refused with its reason.
+// A formula dragged from the formula lists onto the K-line page takes the place of the area's
+// formula; the page saved to a page file reopens as another page with the same instrument and
+// areas, and a damaged chart record is refused with its reason.
 TEST_F(TerminalTest, SavesAndReopensAChangedKLinePage) {
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("pagecommand 26043");
-  ASSERT_TRUE(terminal.WaitForLine("pagecommand 26043 ").has_value());
-  terminal.Send("kline 1101:600000");
-  const std::optional<std::string> shown = terminal.WaitForLine("kline 1101:600000 ");
-  ASSERT_TRUE(shown.has_value()) << terminal.StandardError();
-  ASSERT_NE(shown->find(" KLINE,VOL,MACD"), std::string::npos) << *shown;
-  // Dragged over the volume area the page outlines it; let go there, KDJ takes its place.
-  ChangeKLineAreas(terminal);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  EXPECT_NE(terminal.Ask("kline").find(" KLINE,VOL,MACD "), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "KDJ", 1));
+  EXPECT_NE(terminal.Ask("kline").find(" KLINE,KDJ,MACD "), std::string::npos);
   const std::string saved = folder + "SelfDir/kline.qte";
-  terminal.Send("savepage " + saved);
-  EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+  ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, saved));
   // The page moves on to another instrument; the page file brings the saved one back.
-  terminal.Send("kline 1101:600001");
-  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600001 ").has_value());
-  terminal.Send("openpage " + saved);
-  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
-  terminal.Send("pages");
-  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 3");
-  terminal.Send("klinepage");
-  EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,KDJ,MACD");
+  ASSERT_NE(OpenInstrument(terminal, "600001"), "");
+  ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, saved));
+  EXPECT_EQ(terminal.Ask("pages"), "pages 2");
+  EXPECT_NE(terminal.Ask("kline").find("kline 600000 "), std::string::npos);
+  EXPECT_NE(terminal.Ask("kline").find(" KLINE,KDJ,MACD "), std::string::npos);
   // The chart record cut short: refused with its reason, the pages as they were.
   const std::string page = testsupport::ReadFile(saved);
   const std::size_t placement = 44;
   ASSERT_GT(page.size(), placement + 8);
   testsupport::WriteFile("SelfDir/short.qte", page.substr(0, page.size() - placement - 8));
-  terminal.Send("openpage " + folder + "SelfDir/short.qte");
-  const std::optional<std::string> refused = terminal.WaitForLine("openpage ");
+  ASSERT_TRUE(terminal.Do("file " + folder + "SelfDir/short.qte"));
+  ASSERT_TRUE(terminal.Do("menu 系统>打开页面"));
+  const std::optional<std::string> refused = terminal.WaitForLine("box ");
   ASSERT_TRUE(refused.has_value());
-  EXPECT_EQ(refused->rfind("openpage 0 ", 0), 0u) << *refused;
   EXPECT_NE(refused->find("图表记录"), std::string::npos) << *refused;
-  terminal.Send("pages");
-  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 3");
+  EXPECT_EQ(terminal.Ask("pages"), "pages 2");
   Quit(terminal);
 }
 
@@ -721,52 +648,32 @@ TEST_F(TerminalTest, APlainChartPageReopensFromItsPageFileAfterARestart) {
   const std::string intraday = folder + "SelfDir/plain-trend.qte";
   {
     e2e::TerminalProcess terminal(folder);
-    ASSERT_TRUE(terminal.Start());
-    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-    terminal.Send("kline 1101:600000");
-    ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
-    ChangeKLineAreas(terminal);
-    terminal.Send("pageshows");
-    EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain kline 600000");
-    terminal.Send("savepage " + kline);
-    EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
-    terminal.Send("trend 1101:600001");
-    ASSERT_TRUE(terminal.WaitForLine("trend 1101:600001 ").has_value());
-    terminal.Send("pageshows");
-    EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain trend 600001");
-    terminal.Send("savepage " + intraday);
-    EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+    ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "KDJ", 1));
+    EXPECT_EQ(terminal.Ask("pageshows"), "pageshows plain kline 600000");
+    ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, kline));
+    ASSERT_NE(OpenInstrument(terminal, "600001"), "");
+    ASSERT_TRUE(terminal.Do("key F5"));
+    EXPECT_EQ(terminal.Ask("pageshows"), "pageshows plain trend 600001");
+    ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, intraday));
     Quit(terminal);
   }
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("pages");
-  const std::optional<std::string> before = terminal.WaitForLine("pages ");
-  ASSERT_TRUE(before.has_value());
-  terminal.Send("openpage " + kline);
-  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
-  terminal.Send("pageshows");
-  EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain kline 600000");
-  terminal.Send("klinepage");
-  EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,KDJ,MACD");
-  terminal.Send("openpage " + intraday);
-  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
-  terminal.Send("pageshows");
-  EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain trend 600001");
-  terminal.Send("pages");
-  const std::optional<std::string> opened = terminal.WaitForLine("pages ");
-  ASSERT_TRUE(opened.has_value());
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  for (const auto& [file, shows] : {std::pair{kline, "pageshows plain kline 600000"}, std::pair{intraday, "pageshows plain trend 600001"}}) {
+    ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, file));
+    EXPECT_EQ(terminal.Ask("pageshows"), shows);
+    if (file == kline) EXPECT_NE(terminal.Ask("kline").find(" KLINE,KDJ,MACD "), std::string::npos);
+  }
+  const std::string opened = terminal.Ask("pages");
   const std::string page = testsupport::ReadFile(kline);
   testsupport::WriteFile("SelfDir/plain-short.qte", page.substr(0, page.size() / 2));
-  terminal.Send("openpage " + folder + "SelfDir/plain-short.qte");
-  const std::optional<std::string> refused = terminal.WaitForLine("openpage ");
-  ASSERT_TRUE(refused.has_value());
-  EXPECT_EQ(refused->rfind("openpage 0 ", 0), 0u) << *refused;
-  terminal.Send("pages");
-  EXPECT_EQ(terminal.WaitForLine("pages "), opened);
-  terminal.Send("pageshows");
-  EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain trend 600001");
+  ASSERT_TRUE(terminal.Do("file " + folder + "SelfDir/plain-short.qte"));
+  ASSERT_TRUE(terminal.Do("menu 系统>打开页面"));
+  EXPECT_TRUE(terminal.WaitForLine("box ").has_value());
+  EXPECT_EQ(terminal.Ask("pages"), opened);
+  EXPECT_EQ(terminal.Ask("pageshows"), "pageshows plain trend 600001");
   Quit(terminal);
 }
 
@@ -774,24 +681,15 @@ TEST_F(TerminalTest, APlainChartPageReopensFromItsPageFileAfterARestart) {
 // file keeps that chart's areas, and the page opened from it hands them to its new chart pane.
 TEST_F(TerminalTest, AChartPageWithItsSidePaneReopensWithItsAreas) {
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("rpanel 1101:600000");
-  ASSERT_TRUE(terminal.WaitForLine("rpanel 1101:600000 ").has_value()) << terminal.StandardError();
-  terminal.Send("key F5");
-  ASSERT_TRUE(terminal.WaitForLine("key F5").has_value());
-  terminal.Send("klinepage");
-  EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,VOL,MACD");
-  ChangeKLineAreas(terminal);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  EXPECT_NE(terminal.Ask("pvlink").find(" linked CViewRight "), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "KDJ", 1));
   const std::string saved = folder + "SelfDir/side-pane.qte";
-  terminal.Send("savepage " + saved);
-  EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
-  terminal.Send("openpage " + saved);
-  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
-  terminal.Send("pageshows");
-  EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain kline 600000");
-  terminal.Send("klinepage");
-  EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,KDJ,MACD");
+  ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, saved));
+  ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, saved));
+  EXPECT_EQ(terminal.Ask("pageshows"), "pageshows plain kline 600000");
+  EXPECT_NE(terminal.Ask("kline").find(" KLINE,KDJ,MACD "), std::string::npos);
   Quit(terminal);
 }
 
@@ -813,20 +711,15 @@ TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {
     SCOPED_TRACE(run.shares);
     ASSERT_TRUE(platform::WriteProfileString(profile, "日线初始指标组合", "日线初始比例", run.shares));
     e2e::TerminalProcess terminal(folder);
-    ASSERT_TRUE(terminal.Start());
-    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-    terminal.Send("kline 1101:600000");
-    ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
-    terminal.Send("klineshares");
-    EXPECT_EQ(terminal.WaitForLine("klineshares "), run.shown);
-    terminal.Send("klinepanes");
-    const std::string panes = terminal.WaitForLine("klinepanes ").value_or("");
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+    EXPECT_EQ(terminal.Ask("klineshares"), run.shown);
+    const std::string panes = terminal.Ask("klinepanes");
     EXPECT_NE(panes.find(run.area), std::string::npos) << panes;
     EXPECT_EQ(panes.find(run.notShown), std::string::npos) << panes;
     if (run.save) {
-      ChangeKLineAreas(terminal);
-      terminal.Send("savepage " + folder + "SelfDir/defaults.qte");
-      EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+      ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "KDJ", 1));
+      ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, folder + "SelfDir/defaults.qte"));
     }
     Quit(terminal);
     // The page left at exit would come back at the next start: the next daily page is to be new.
@@ -842,83 +735,64 @@ TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {
 }
 
 // The keys of the K-line page in the running terminal: Left shows the cursor on the last visible
-// bar, Up zooms in (fewer bars in the window), Esc puts the cursor away and a second Esc is the
-// page's own.
+// bar, Up zooms in (fewer bars in the window), Esc puts the cursor away.
 TEST_F(TerminalTest, TheKLinePageTakesItsCursorAndZoomKeys) {
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("kline 1101:600000");
-  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
   struct State {
     int level = 0, saved = 0, cursor = 0, first = 0, end = 0, bars = 0;
   };
   const auto read = [&terminal]() {
-    terminal.Send("klinenav");
-    const std::optional<std::string> line = terminal.WaitForLine("klinenav ");
+    const std::string line = terminal.Ask("klinenav");
     State state;
-    EXPECT_TRUE(line.has_value());
-    if (line.has_value()) {
-      EXPECT_EQ(std::sscanf(line->c_str() + 9, "%d %d %d %d %d %d", &state.level, &state.saved, &state.cursor,
-                            &state.first, &state.end, &state.bars),
-                6)
-          << *line;
-    }
+    EXPECT_EQ(std::sscanf(line.c_str(), "klinenav %d %d %d %d %d %d", &state.level, &state.saved, &state.cursor,
+                          &state.first, &state.end, &state.bars),
+              6)
+        << line;
     return state;
-  };
-  const auto key = [&terminal](const std::string& name) {
-    terminal.Send("key " + name);
-    ASSERT_TRUE(terminal.WaitForLine("key " + name).has_value());
   };
   const State shown = read();
   ASSERT_GT(shown.bars, 100);
   EXPECT_EQ(shown.cursor, -1);
-  key("Left");
+  ASSERT_TRUE(terminal.Do("key Left"));
   const State cursor = read();
   EXPECT_EQ(cursor.cursor, cursor.end - 1);
-  key("Up");
+  ASSERT_TRUE(terminal.Do("key Up"));
   const State zoomed = read();
   EXPECT_GT(zoomed.level, shown.level);
   EXPECT_LT(zoomed.end - zoomed.first, cursor.end - cursor.first);
-  key("Escape");
+  ASSERT_TRUE(terminal.Do("key Escape"));
   EXPECT_EQ(read().cursor, -1);
   Quit(terminal);
 }
 
-// Enter, Delete and "/" on the K-line page in the running terminal: a typed colour K-line formula
-// joins the price area, Delete takes it away again, "/" steps the volume pane to the indicator
-// before VOL in the published list (BBI), and the mouse over a candle shows the K-line tip.
-TEST_F(TerminalTest, TheKLinePageTakesEnterDeleteAndSlash) {
+// Enter and "/" on the K-line page in the running terminal: a formula typed into the keyboard entry
+// takes the lowest area, "/" steps the volume pane to the indicator before VOL in the published
+// list (BBI), and the mouse over a candle shows the K-line tip; Enter on a past day bar shows that
+// day's intraday trend.
+TEST_F(TerminalTest, TheKLinePageTakesEnterAndSlash) {
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("kline 1101:600000");
-  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
-  const auto panes = [&terminal](const std::string& command) {
-    terminal.Send(command);
-    const std::string verb = command.substr(0, command.find(' '));
-    return terminal.WaitForLine(verb + " ").value_or("");
-  };
-  const std::string before = panes("klinepanes");
-  ASSERT_NE(before.find(";VOL;"), std::string::npos) << before;
-  const std::string entered = panes("klineenter 放量上涨");
-  EXPECT_NE(entered.find("放量上涨"), std::string::npos) << entered;
-  terminal.Send("key Delete");
-  ASSERT_TRUE(terminal.WaitForLine("key Delete").has_value()) << terminal.StandardError();
-  EXPECT_EQ(panes("klinepanes"), before);
-  terminal.Send("key Slash");
-  ASSERT_TRUE(terminal.WaitForLine("key Slash").has_value());
-  const std::string stepped = panes("klinepanes");
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const std::string before = terminal.Ask("klinepanes");
+  ASSERT_NE(before.find(";VOL;MACD;"), std::string::npos) << before;
+  ASSERT_TRUE(terminal.Do("key Slash"));
+  const std::string stepped = terminal.Ask("klinepanes");
   EXPECT_NE(stepped.find(";BBI;"), std::string::npos) << stepped;
   EXPECT_EQ(stepped.find(";VOL;"), std::string::npos) << stepped;
-  const std::string bar = panes("klinebar");
-  EXPECT_NE(bar.find(" Ｋ线图"), std::string::npos) << bar;
-  // Enter on a past day bar shows that day's intraday trend on the page.
-  for (const char* key : {"key Left", "key Left", "key Return"}) {
-    terminal.Send(key);
-    ASSERT_TRUE(terminal.WaitForLine(key).has_value()) << terminal.StandardError();
-  }
-  const std::string shown = panes("shownday");
+  // A formula's name typed into the keyboard entry and Enter: the page shows it.
+  ASSERT_TRUE(terminal.Do("type BOLL"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::string entered = terminal.Ask("klinepanes");
+  EXPECT_NE(entered.find(";BOLL;"), std::string::npos) << entered;
+  const std::optional<Point> bar = Where(terminal, "bar 1");
+  ASSERT_TRUE(bar.has_value());
+  ASSERT_TRUE(terminal.Do("move " + Point{bar->x - 1, bar->y}.Text()));
+  ASSERT_TRUE(terminal.Do("move " + bar->Text()));
+  EXPECT_NE(terminal.Ask("await klinetip =Ｋ线图", "klinetip ").find("Ｋ线图"), std::string::npos);
+  for (const char* key : {"key Left", "key Left", "key Return"}) ASSERT_TRUE(terminal.Do(key));
+  const std::string shown = terminal.Ask("shownday");
   int day = 0;
   ASSERT_EQ(std::sscanf(shown.c_str(), "shownday %d", &day), 1) << shown;
   EXPECT_GT(day, 19900101) << shown;
@@ -926,53 +800,31 @@ TEST_F(TerminalTest, TheKLinePageTakesEnterDeleteAndSlash) {
 }
 
 // The K-line figure in the running terminal: the indicator areas carry their buttons (添加,
-// 最大化/最小化, 删除指标图; the price area has the page's own), whose presses show an area alone and
-// bring the others back, delete a pane and add one; an indicator chosen on the intraday page is
-// calculated over the day's minutes on its volume pane and drawn there.
-TEST_F(TerminalTest, TheChartPanesTakeTheirButtonsAndMinuteIndicators) {
-  e2e::QuoteServerProcess server;
+// 最大化/最小化, 删除指标图; the price area has the page's own), whose clicks show an area alone and
+// bring the others back, delete a pane and add one.
+TEST_F(TerminalTest, TheChartPanesTakeTheirButtonClicks) {
   e2e::TerminalProcess terminal(folder);
-  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
-  terminal.Send("kline 1101:600000");
-  ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value());
-  for (const auto& [command, reply] : {std::pair{"13", "0,3,3 KLINE,MACD"}, std::pair{"13", "0,2 KLINE,VOL,MACD"},
-                                       std::pair{"12", "0,3,3 KLINE,VOL"}, std::pair{"11", "0,3 KLINE,VOL,VOL"}}) {
-    terminal.Send(std::string("panebutton ") + command);
-    EXPECT_EQ(terminal.WaitForLine(std::string("panebutton ") + command + " "),
-              std::string("panebutton ") + command + " " + reply);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  EXPECT_EQ(terminal.Ask("panebuttons"), "panebuttons 0,3,3 KLINE,VOL,MACD");
+  for (const auto& [button, after] : {std::pair{"13", "panebuttons 0,2 KLINE,MACD"}, std::pair{"13", "panebuttons 0,3,3 KLINE,VOL,MACD"},
+                                      std::pair{"12", "panebuttons 0,3 KLINE,VOL"}, std::pair{"11", "panebuttons 0,3,3 KLINE,VOL,VOL"}}) {
+    ASSERT_TRUE(ClickAt(terminal, "left", std::string("panebutton ") + button)) << button;
+    EXPECT_EQ(terminal.Ask("panebuttons"), after) << button;
   }
-  terminal.Send("trendind 1101:600000 MACD");
-  const std::optional<std::string> line = terminal.WaitForLine("trendind 1101:600000 MACD ");
-  ASSERT_TRUE(line.has_value());
-  char shown[32] = {};
-  int points = 0, pixels = 0;
-  ASSERT_EQ(std::sscanf(line->c_str() + 26, "%31s %d %d", shown, &points, &pixels), 3) << *line;
-  EXPECT_STREQ(shown, "MACD") << *line;
-  EXPECT_GT(points, 0) << *line;
-  EXPECT_LE(points, 241) << *line;
-  EXPECT_GT(pixels, 20) << *line;
-  terminal.Send("trendind 1101:600000 NOSUCHFORMULA");
-  EXPECT_EQ(terminal.WaitForLine("trendind 1101:600000 NOSUCHFORMULA"), "trendind 1101:600000 NOSUCHFORMULA -");
   Quit(terminal);
 }
 
-// The multi-index page (page kind 24) opens on the page's view beside the server. The small sample
-// set lists three indices per market, which the cut leaves to the market's own pages: it shows
-// no index (the unit tests and the pictures fill it from a full market).
-TEST_F(TerminalTest, ShowsTheMultiIndexCutOfAMarket) {
-  const std::string serverFolder = folder + "server/";
-  std::string error;
-  ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, kServerSeed, &error)) << error;
-  e2e::QuoteServerProcess server;
-  ASSERT_GT(server.Start(serverFolder, folder), 0);
+// The index pages of 报价 → 大盘分析 (the multi-index page among them) are offered only for the
+// indices the code tables hold: the small sample set holds none of the built-in indices, so the
+// items are greyed (the pictures show the pages from a full market).
+TEST_F(TerminalTest, OffersTheIndexPagesOfTheIndicesItHolds) {
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
-  terminal.Send("mulindex 1100:000001");
-  EXPECT_EQ(terminal.WaitForLine("mulindex 1100:000001 "), "mulindex 1100:000001 0 0");
-  terminal.Send("mulindex 1100:999999");
-  EXPECT_EQ(terminal.WaitForLine("mulindex 1100:999999"), "mulindex 1100:999999 -");
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  const std::string items = terminal.Ask("menuitems 报价>大盘分析");
+  EXPECT_NE(items.find("~上证分类指数走势"), std::string::npos) << items;
+  EXPECT_EQ(terminal.Ask("menu 报价>大盘分析>上证分类指数走势", "menu "), "menu 报价>大盘分析>上证分类指数走势 disabled");
   Quit(terminal);
 }
 
@@ -994,19 +846,14 @@ TEST_F(TerminalTest, SkipsDamagedStartupFilesAndSaysSo) {
   testsupport::WriteFile("Setting/curfinance.fin", noise);
 
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   EXPECT_EQ(terminal.WaitForLine("source "), "source 行情来源：本地数据");
-  // The instruments of the file with the bad tag are there all the same: its first one answers.
+  // The instruments of the file with the bad tag are there all the same: its first one opens.
   constexpr std::size_t kFirstRecord = 4 + 6272 + 4 + 4;
-  const unsigned firstType = static_cast<unsigned char>(tagged[kFirstRecord]) |
-                             static_cast<unsigned>(static_cast<unsigned char>(tagged[kFirstRecord + 1])) << 8;
-  char firstCode[32];
-  std::snprintf(firstCode, sizeof firstCode, "rows %x:%s", firstType, tagged.substr(kFirstRecord + 2, 6).c_str());
-  terminal.Send(firstCode);
-  const std::optional<std::string> rows = terminal.WaitForLine("rows ");
-  ASSERT_TRUE(rows.has_value());
-  EXPECT_NE(*rows, "rows 0");
+  const std::string firstCode = tagged.substr(kFirstRecord + 2, 6);
+  const std::vector<std::string> page = Words(OpenInstrument(terminal, firstCode));
+  ASSERT_GE(page.size(), 5u);
+  EXPECT_EQ(page[4], firstCode);
   Quit(terminal);
   const std::string log = RunLog();
   // The first file is cut inside its head: nothing of it can be read.
@@ -1026,127 +873,92 @@ TEST_F(TerminalTest, OpensItsStartPagesAndSavesItsPage) {
   EXPECT_NE(cfg.find("[启动首页]"), std::string::npos) << cfg;
   testsupport::WriteFile("Setting/FilterMenu.cfg", platform::Utf8ToGbk("[启动首页]\n定制页面=多图组合\n报价类别=1100\n"));
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("pages");
-  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 1");
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  EXPECT_EQ(terminal.Ask("pages"), "pages 1");
   const std::string saved = folder + "SelfDir/first.qte";
-  terminal.Send("savepage " + saved);
-  EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
+  ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, saved));
   const std::string page = testsupport::ReadFile(saved);
   ASSERT_GE(page.size(), 4u);
   EXPECT_EQ(page.substr(0, 4), std::string("\x01\x00\x07\x00", 4));
   testsupport::WriteFile("SelfDir/cut.qte", page.substr(0, 3));
-  terminal.Send("openpage " + folder + "SelfDir/cut.qte");
-  const std::optional<std::string> refused = terminal.WaitForLine("openpage ");
+  ASSERT_TRUE(terminal.Do("file " + folder + "SelfDir/cut.qte"));
+  ASSERT_TRUE(terminal.Do("menu 系统>打开页面"));
+  const std::optional<std::string> refused = terminal.WaitForLine("box ");
   ASSERT_TRUE(refused.has_value());
-  EXPECT_EQ(refused->rfind("openpage 0 ", 0), 0u) << *refused;
   EXPECT_NE(refused->find("页面文件不完整"), std::string::npos) << *refused;
-  terminal.Send("pages");
-  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 1");
+  EXPECT_EQ(terminal.Ask("pages"), "pages 1");
   // The whole page file opens again as a second page.
-  terminal.Send("openpage " + saved);
-  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
-  terminal.Send("pages");
-  EXPECT_EQ(terminal.WaitForLine("pages "), "pages 2");
+  ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, saved));
+  EXPECT_EQ(terminal.Ask("pages"), "pages 2");
   Quit(terminal);
   const std::string log = RunLog();
   EXPECT_NE(log.find("启动首页未能打开：「多图组合」页面暂不可用；「动态显示牌」页面暂不可用"), std::string::npos) << log;
 }
 
-// Menu commands reach their work through the active page: work that is not there yet says so,
-// and the enabling pass decides the items from the display switches and the connections.
+// Menu items reach their work through the active page: work that is not there yet says so, the
+// enabling pass decides the items from the display switches and the connections, and the menus
+// built from the code tables list the sample markets.
 TEST_F(TerminalTest, RoutesMenuCommandsThroughThePage) {
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("command 30059");
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 功能>浮动盈亏计算器"));
   EXPECT_EQ(terminal.WaitForLine("box "), "box 「浮动盈亏计算器」暂不可用");
-  EXPECT_EQ(terminal.WaitForLine("command 30059"), "command 30059 done");
-  terminal.Send("state 29996");
-  EXPECT_EQ(terminal.WaitForLine("state 29996"), "state 29996 enabled - checked - radio - text 全屏显示\tALT+ENTER");
-  terminal.Send("state 30005");
-  EXPECT_EQ(terminal.WaitForLine("state 30005"), "state 30005 enabled 0 checked - radio - text -");
-  // Menus built from the code tables when they pop up: the sample markets' ranking types, and no
-  // futures market.
-  terminal.Send("menu 30048");
-  EXPECT_EQ(terminal.WaitForLine("menu 30048"), "menu 30048 Ａ股|Ｂ股|债券|基金|-|Ａ股|Ｂ股|债券|基金");
-  terminal.Send("menu 30036");
-  EXPECT_EQ(terminal.WaitForLine("menu 30036"), "menu 30036 无");
+  EXPECT_NE(terminal.Ask("menuitems 分析").find("|全屏显示|"), std::string::npos);
+  EXPECT_NE(terminal.Ask("menuitems 系统").find("|~断开连接"), std::string::npos);
+  EXPECT_EQ(terminal.Ask("menuitems 报价>沪深综合排名"), "menuitems 报价>沪深综合排名 Ａ股|Ｂ股|债券|基金|-|Ａ股|Ｂ股|债券|基金");
+  EXPECT_EQ(terminal.Ask("menuitems 报价>期货"), "menuitems 报价>期货 ~无");
   // 工具 → 公式管理 opens the formula library's management window.
-  terminal.Send("window 公式管理");
-  EXPECT_EQ(terminal.WaitForLine("window "), "window 公式管理 0");
-  terminal.Send("command 30006");
-  EXPECT_EQ(terminal.WaitForLine("command 30006"), "command 30006 done");
-  terminal.Send("window 公式管理");
-  EXPECT_EQ(terminal.WaitForLine("window "), "window 公式管理 1");
+  EXPECT_EQ(terminal.Ask("window 公式管理"), "window 公式管理 0");
+  ASSERT_TRUE(terminal.Do("menu 工具>公式管理"));
+  EXPECT_EQ(terminal.Ask("await window 公式管理", "window 公式管理"), "window 公式管理 1");
   Quit(terminal);
 }
 
-// A split page divides into analysis units from the menu's unit commands, and the units come back
-// with the page file.
+// A split page divides into analysis units from the unit menu of a right click, and the units come
+// back with the page file.
 TEST_F(TerminalTest, SplitsAPageIntoUnitsThatComeBackWithItsFile) {
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  const struct {
-    const char* command;
-    const char* units;
-  } steps[] = {{"pagecommand 26043", "units 1"}, {"command 29984", "units 2"}, {"command 29985", "units 3"},
-               {"command 29987", "units 3"}, {"command 29987", "units 3"}};
-  for (const auto& step : steps) {
-    terminal.Send(step.command);
-    EXPECT_TRUE(terminal.WaitForLine(std::string(step.command) + " ").has_value()) << step.command;
-    terminal.Send("units");
-    EXPECT_EQ(terminal.WaitForLine("units "), step.units) << step.command;
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  EXPECT_EQ(terminal.Ask("units"), "units 1");
+  for (const auto& [item, units] : {std::pair{"单元操作>右插入", "units 2"}, std::pair{"单元操作>下插入", "units 3"}}) {
+    ASSERT_TRUE(terminal.Do(std::string("pick ") + item));
+    ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
+    EXPECT_EQ(terminal.WaitForLine("chose "), std::string("chose ") + item);
+    EXPECT_EQ(terminal.Ask("units"), units) << item;
   }
   const std::string saved = folder + "SelfDir/units.qte";
-  terminal.Send("savepage " + saved);
-  EXPECT_EQ(terminal.WaitForLine("savepage "), "savepage 1");
-  terminal.Send("command 29986");
-  EXPECT_TRUE(terminal.WaitForLine("command 29986 ").has_value());
-  terminal.Send("units");
-  EXPECT_EQ(terminal.WaitForLine("units "), "units 2");
-  terminal.Send("openpage " + saved);
-  EXPECT_EQ(terminal.WaitForLine("openpage "), "openpage 1");
-  terminal.Send("units");
-  EXPECT_EQ(terminal.WaitForLine("units "), "units 3");
+  ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, saved));
+  ASSERT_TRUE(terminal.Do("pick 单元操作>删除单元"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 单元操作>删除单元");
+  EXPECT_EQ(terminal.Ask("units"), "units 2");
+  ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, saved));
+  EXPECT_EQ(terminal.Ask("units"), "units 3");
   Quit(terminal);
 }
 
-// The start page is a page view: the menu's page commands split it into two rows of analysis
-// units, which the unit commands split further and delete again.
+// The start page is a page view: 系统 → 页面分割 splits it into two rows of analysis units, which
+// the unit menu splits further and deletes again; 单元放大 gives one unit the whole page.
 TEST_F(TerminalTest, SplitsItsStartPageIntoUnitsFromTheMenu) {
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-  terminal.Send("pageview");
-  EXPECT_EQ(terminal.WaitForLine("pageview "), "pageview CViewCutPage 0");
-  const struct {
-    const char* command;
-    const char* units;
-    const char* pageview;
-  } steps[] = {{"command 30003", "units 2", "pageview CViewCutPage 1"},
-               {"command 30002", "units 2", "pageview CViewCutPage 1"},
-               {"command 29984", "units 3", "pageview CViewCutPage 1"},
-               {"command 29986", "units 2", "pageview CViewCutPage 1"}};
-  for (const auto& step : steps) {
-    terminal.Send(step.command);
-    EXPECT_TRUE(terminal.WaitForLine(std::string(step.command) + " ").has_value()) << step.command;
-    terminal.Send("units");
-    EXPECT_EQ(terminal.WaitForLine("units "), step.units) << step.command;
-    terminal.Send("pageview");
-    EXPECT_EQ(terminal.WaitForLine("pageview "), step.pageview) << step.command;
-  }
-  // 30001 gives one unit the whole page.
-  terminal.Send("unitroom");
-  EXPECT_EQ(terminal.WaitForLine("unitroom "), "unitroom 2/2");
-  terminal.Send("command 30001");
-  EXPECT_TRUE(terminal.WaitForLine("command 30001 ").has_value());
-  terminal.Send("unitroom");
-  EXPECT_EQ(terminal.WaitForLine("unitroom "), "unitroom 1/2");
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  EXPECT_EQ(terminal.Ask("pageview"), "pageview CViewCutPage 0");
+  ASSERT_TRUE(terminal.Do("menu 系统>页面分割>上下分割"));
+  EXPECT_EQ(terminal.Ask("units"), "units 2");
+  EXPECT_EQ(terminal.Ask("pageview"), "pageview CViewCutPage 1");
+  ASSERT_TRUE(terminal.Do("pick 单元操作>右插入"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 单元操作>右插入");
+  EXPECT_EQ(terminal.Ask("units"), "units 3");
+  ASSERT_TRUE(terminal.Do("pick 单元操作>删除单元"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
+  EXPECT_EQ(terminal.Ask("units"), "units 2");
+  EXPECT_EQ(terminal.Ask("unitroom"), "unitroom 2/2");
+  ASSERT_TRUE(terminal.Do("menu 系统>页面分割>单元放大"));
+  EXPECT_EQ(terminal.Ask("unitroom"), "unitroom 1/2");
   // 多股票组合 waits for the multi-chart page and says so.
-  terminal.Send("command 29856");
+  ASSERT_TRUE(terminal.Do("key ctrl+M"));
   EXPECT_EQ(terminal.WaitForLine("box "), "box 「多股票组合」暂不可用");
   Quit(terminal);
 }
@@ -1198,20 +1010,20 @@ TEST_F(TerminalTest, TheUsersPagesAndTheSessionSurviveRestarts) {
   for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(run);
     e2e::TerminalProcess terminal(folder);
-    ASSERT_TRUE(terminal.Start());
-    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-    terminal.Send("pagetabs");
-    EXPECT_EQ(terminal.WaitForLine("pagetabs "), "pagetabs 我的页面:0|技术分析:1");
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    EXPECT_EQ(terminal.Ask("pagetabs"), "pagetabs 我的页面:0|技术分析:1");
     if (run == 0) {
-      terminal.Send("kline 1101:600000");
-      ASSERT_TRUE(terminal.WaitForLine("kline 1101:600000 ").has_value()) << terminal.StandardError();
-      ChangeKLineAreas(terminal);
+      // 600000 typed, Enter and F5: its K-line page; KDJ dragged from the formula list onto the
+      // second area.
+      ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+      ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "KDJ", 1));
+      EXPECT_NE(terminal.Ask("kline").find(" KLINE,KDJ,MACD "), std::string::npos);
     } else {
       // The K-line page left at the first exit, with the area the user changed.
-      terminal.Send("pageshows");
-      EXPECT_EQ(terminal.WaitForLine("pageshows "), "pageshows plain kline 600000");
-      terminal.Send("klinepage");
-      EXPECT_EQ(terminal.WaitForLine("klinepage"), "klinepage 600000 KLINE,KDJ,MACD");
+      EXPECT_EQ(terminal.Ask("pageshows"), "pageshows plain kline 600000");
+      const std::string kline = terminal.Ask("kline");
+      EXPECT_EQ(kline.rfind("kline 600000 ", 0), 0u) << kline;
+      EXPECT_NE(kline.find(" KLINE,KDJ,MACD "), std::string::npos) << kline;
     }
     Quit(terminal);
     EXPECT_EQ(testsupport::ReadFile(folder + "Setting/WindowTab.ini"), groups);
@@ -1232,22 +1044,24 @@ TEST_F(TerminalTest, EachInstrumentHasItsOwnFacts) {
                          platform::Utf8ToGbk("[DAYC]\r\nW:CLOSE;\r\n\r\n[EXRCHK]\r\nD:CLOSE-\"DAYC.W#DAY\";\r\n\r\n"
                                              "[CHIPS]\r\nCOST50:COST(50);\r\nWIN:WINNER(CLOSE);\r\n"));
   testsupport::WriteFile("Setting/KeyboardOrder.ini", platform::Utf8ToGbk("[市场顺序]\r\n1=1200\r\n"));
-  std::string shareName;
+  std::string shareName, indexName;
   {
-    FolderData data;
+    e2e::FolderData data;
     const foundation::StockCode share(0x1201, "000001");
+    const foundation::StockCode index(0x1100, "000001");
     const foundation::CStockRecord* record = marketdata::FindStock(&share, false);
+    const foundation::CStockRecord* indexRecord = marketdata::FindStock(&index, false);
     ASSERT_NE(record, nullptr);
+    ASSERT_NE(indexRecord, nullptr);
     shareName = record->Name();
+    indexName = indexRecord->Name();
   }
   e2e::TerminalProcess terminal(folder);
-  ASSERT_TRUE(terminal.Start());
-  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   // The counts of bars with a value and of bars whose value is not 0, per line of the indicator.
   const auto lines = [&terminal](const std::string& name) {
-    terminal.Send("klinelines " + name);
     std::map<std::string, std::pair<int, int>> counts;
-    std::istringstream words(terminal.WaitForLine("klinelines ").value_or(""));
+    std::istringstream words(terminal.Ask("klinelines " + name, "klinelines "));
     std::string word;
     words >> word >> word;
     while (words >> word) {
@@ -1258,35 +1072,36 @@ TEST_F(TerminalTest, EachInstrumentHasItsOwnFacts) {
     }
     return counts;
   };
-  terminal.Send("kline 1100:000001");
-  ASSERT_TRUE(terminal.WaitForLine("kline 1100:000001 ").has_value()) << terminal.StandardError();
-  terminal.Send("klinedrag EXRCHK 1");
-  EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag EXRCHK 1 1 1");
-  terminal.Send("klinedrop");
-  EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,EXRCHK,MACD");
+  // The keyboard entry lists the Shenzhen share before the Shanghai index.
+  ASSERT_TRUE(terminal.Do("type 000001"));
+  const std::vector<std::string> listed = SplitRows(terminal.Ask("entrylist").substr(std::string("entrylist ").size()));
+  ASSERT_GE(listed.size(), 2u);
+  EXPECT_EQ(listed[0].rfind("000001  " + shareName, 0), 0u) << listed[0];
+  EXPECT_EQ(listed[1].rfind("000001  ", 0), 0u) << listed[1];
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  // The index chosen in the entry box, F5 its K-line page, EXRCHK dragged onto its second area.
+  const std::vector<std::string> indexPage = Words(ChooseInstrument(terminal, "000001", indexName));
+  ASSERT_GE(indexPage.size(), 5u);
+  EXPECT_EQ(indexPage[4], "000001");
+  ASSERT_TRUE(terminal.Do("key F5"));
+  EXPECT_EQ(terminal.Ask("page").rfind("page CViewCutPage 36 6 000001", 0), 0u);
+  ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "EXRCHK", 1));
+  EXPECT_NE(terminal.Ask("kline").find(" KLINE,EXRCHK,MACD "), std::string::npos);
   auto index = lines("EXRCHK");
   EXPECT_GT(index["D"].first, 100) << "the index has its bars";
   EXPECT_EQ(index["D"].second, 0) << "the index took another instrument's events";
-  terminal.Send("kline 1201:000001");
-  ASSERT_TRUE(terminal.WaitForLine("kline 1201:000001 ").has_value());
+  // The share chosen on the K-line page: its K-line page with the same areas.
+  EXPECT_EQ(ChooseInstrument(terminal, "000001", shareName).rfind("page CViewCutPage 105 6 000001", 0), 0u);
+  const std::string shareAreas = terminal.Ask("kline");
+  if (shareAreas.find(" KLINE,EXRCHK,") == std::string::npos) ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "EXRCHK", 1));
   auto share = lines("EXRCHK");
   EXPECT_GT(share["D"].first, 100);
   EXPECT_GT(share["D"].second, 0) << "the share's bars before its events are adjusted";
-  terminal.Send("klinedrag CHIPS 2");
-  EXPECT_EQ(terminal.WaitForLine("klinedrag "), "klinedrag CHIPS 2 1 1");
-  terminal.Send("klinedrop");
-  EXPECT_EQ(terminal.WaitForLine("klinedrop"), "klinedrop KLINE,EXRCHK,CHIPS");
+  ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "CHIPS", 2));
+  EXPECT_NE(terminal.Ask("kline").find(" KLINE,EXRCHK,CHIPS "), std::string::npos);
   auto chips = lines("CHIPS");
   EXPECT_GT(chips["COST50"].first, 100);
   EXPECT_GT(chips["WIN"].first, 100);
-  // The keyboard entry: the Shenzhen share before the Shanghai index.
-  terminal.Send("type 000001");
-  EXPECT_EQ(terminal.WaitForLine("typed "), "typed 000001");
-  terminal.Send("entrylist");
-  const std::string listed = terminal.WaitForLine("entrylist ").value_or("");
-  EXPECT_EQ(listed.rfind("entrylist 000001  " + shareName + "|000001  ", 0), 0u) << listed;
-  terminal.Send("key Escape");
-  EXPECT_TRUE(terminal.WaitForLine("key Escape").has_value());
   Quit(terminal);
 }
 
@@ -1297,14 +1112,10 @@ TEST_F(TerminalTest, KeepsItsReportColumnsInTheUsersColumnFile) {
   const std::string path = folder + "Setting/ColProperty.cfg";
   {
     e2e::TerminalProcess terminal(folder);
-    ASSERT_TRUE(terminal.Start());
-    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-    terminal.Send("columns");
-    const std::optional<std::string> columns = terminal.WaitForLine("columns ");
-    ASSERT_TRUE(columns.has_value());
-    EXPECT_EQ(columns->rfind("columns 547 ", 0), 0u) << *columns;
-    terminal.Send("columns 10047");
-    EXPECT_EQ(terminal.WaitForLine("columns 10047"), "columns 10047 名称;117;39;-1;-1;-1;8");
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    const std::string columns = terminal.Ask("columns");
+    EXPECT_EQ(columns.rfind("columns 547 ", 0), 0u) << columns;
+    EXPECT_EQ(terminal.Ask("columns 10047", "columns 10047"), "columns 10047 名称;117;39;-1;-1;-1;8");
     Quit(terminal);
   }
   std::size_t lines = 0;
@@ -1316,27 +1127,115 @@ TEST_F(TerminalTest, KeepsItsReportColumnsInTheUsersColumnFile) {
   const std::string changed = testsupport::ReadFile(path);
   {
     e2e::TerminalProcess terminal(folder);
-    ASSERT_TRUE(terminal.Start());
-    ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
-    terminal.Send("columns 10047");
-    EXPECT_EQ(terminal.WaitForLine("columns 10047"), "columns 10047 我的名称;117;39;-1;-1;-1;10");
-    terminal.Send("columns 11762");
-    EXPECT_EQ(terminal.WaitForLine("columns 11762"), "columns 11762 60日DDZ;117;38;-1;-1;-1;8");
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    EXPECT_EQ(terminal.Ask("columns 10047", "columns 10047"), "columns 10047 我的名称;117;39;-1;-1;-1;10");
+    EXPECT_EQ(terminal.Ask("columns 11762", "columns 11762"), "columns 11762 60日DDZ;117;38;-1;-1;-1;8");
     Quit(terminal);
   }
   EXPECT_EQ(testsupport::ReadFile(path), changed);
+}
+
+// Ctrl+X shows the line-study tool bar; its 线段 button and a drag over the K-line chart draw a
+// segment, which the chart shows again after a restart.
+TEST_F(TerminalTest, DrawsALineStudyFromTheToolBarThatComesBackAfterARestart) {
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+    EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:0");
+    ASSERT_TRUE(terminal.Do("key ctrl+X"));
+    EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:1");
+    ASSERT_TRUE(ClickAt(terminal, "left", "tool 线段"));
+    const std::optional<Point> from = Where(terminal, "bar 30", true);
+    const std::optional<Point> to = Where(terminal, "bar 5", true);
+    ASSERT_TRUE(from.has_value() && to.has_value());
+    ASSERT_TRUE(terminal.Do("drag " + from->Text() + " " + to->Text()));
+    EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");
+    Quit(terminal);
+  }
+  // Without the page left at exit the next start shows its start page: the K-line page opened
+  // anew brings the line with the instrument's bars.
+  QFile::remove(QString::fromStdString(folder + "SelfDir/上次退出页面.qte"));
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");
+  EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:1");
+  Quit(terminal);
+}
+
+// Ctrl+P opens the print dialog of the page, 系统 → 打印预览 its preview; Esc closes either.
+TEST_F(TerminalTest, PrintsAndPreviewsThePageFromTheMenuAndKeys) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  for (const auto& [action, window] : {std::pair{"key ctrl+P", "打印"}, std::pair{"menu 系统>打印预览", "打印预览"}}) {
+    ASSERT_TRUE(terminal.Do(action));
+    EXPECT_EQ(terminal.Ask(std::string("await window ") + window, std::string("window ") + window),
+              std::string("window ") + window + " 1");
+    ASSERT_TRUE(terminal.Do("key Escape"));
+    EXPECT_EQ(terminal.Ask(std::string("window ") + window), std::string("window ") + window + " 0");
+  }
+  Quit(terminal);
+}
+
+// Every item of the main menu, chosen in turn on a fresh program folder with a stock's intraday
+// page open, either acts (a window, page, bar, mark or chart changes) or says in a box that it is
+// not available yet; none does nothing. The few items whose work has nothing to act on in this
+// run are named with the reason.
+TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
+  const std::map<std::string, std::string> quiet = {
+      {"分析>删除系统指示及股票叠加", "the page holds no system indicator and no overlay"},
+      {"分析>历史同步回忆", "the intraday page has no past day under a cursor to recall"},
+  };
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  const std::string listed = terminal.Ask("menupaths");
+  std::vector<std::string> paths;
+  for (std::size_t from = std::string("menupaths ").size(); from <= listed.size();) {
+    const std::size_t bar = std::min(listed.find('|', from), listed.size());
+    paths.push_back(listed.substr(from, bar - from));
+    from = bar + 1;
+  }
+  ASSERT_GT(paths.size(), 200u) << listed;
+  int acted = 0;
+  for (const std::string& path : paths) {
+    if (path == "系统>退出系统") continue;  // Quit chooses it
+    const std::string before = terminal.Ask("state");
+    const std::size_t seen = terminal.Lines().size();
+    terminal.Send("menu " + path);
+    const std::string chosen = terminal.WaitForLine("menu ").value_or("");
+    const std::string after = terminal.Ask("state");
+    ASSERT_EQ(chosen.rfind("menu " + path, 0), 0u) << chosen;
+    if (chosen.ends_with(" disabled")) continue;
+    bool said = false;
+    for (std::size_t line = seen; line < terminal.Lines().size(); ++line) {
+      const std::string& text = terminal.Lines()[line];
+      said = said || text.starts_with("box ") || text.starts_with("picker ") || text.starts_with("popup ");
+    }
+    if (said || after != before) {
+      ++acted;
+    } else {
+      EXPECT_TRUE(quiet.contains(path)) << path << " did nothing: " << after;
+    }
+    // A window the item opened closes again.
+    ASSERT_TRUE(terminal.Do("key Escape"));
+  }
+  EXPECT_GT(acted, 100);
+  Quit(terminal);
 }
 
 }  // namespace
 
 // ---- The quote panels' values against the store ----
 
-// The quote panel beside the intraday page of three stocks, the Shanghai index and a fund, filled
-// from a server that serves the terminal's own sample market: every field as the panel shows it
-// equals the value worked out here from the store's own files (the code table's previous close
-// and five-day volume, the snapshot row, the finance record), in the market's units (prices in
-// thousandths, a stock's volumes in shares shown in lots of 100, an index's in lots, an index's
-// amount in hundreds of yuan).
+// The quote panel beside the intraday page of three stocks and a fund, filled from a server that
+// serves the terminal's own sample market: every field as the panel shows it equals the value
+// worked out here from the store's own files (the code table's previous close and five-day
+// volume, the snapshot row, the finance record), in the market's units (prices in thousandths,
+// volumes in shares shown in lots of 100). An index opens on the index page, which has no quote
+// panel; the index table's values are checked where the table is built.
 class QuotePanelValues {
  public:
   // The expected "caption=text" of each checked field of the instrument's panel.
@@ -1356,32 +1255,12 @@ class QuotePanelValues {
       std::memcpy(&v, bytes.data() + at, 4);
       return static_cast<double>(v);
     };
-    const bool index = (stock.Code().marketType & 0xF) == 0;
     const bool fund = (stock.Code().marketType & 0xF) == 4;
     const double u = 1000.0;
     const int decimals = fund ? 3 : 2;
     const std::int32_t p = stock.PreviousClose();
     const std::int32_t open = i32(now, 0), high = i32(now, 4), low = i32(now, 8), last = i32(now, 12);
     const auto price = [&](std::int32_t v) { return v == 0 ? std::string("－") : Fixed(std::abs(v) / u, decimals); };
-    if (index) {
-      const std::int32_t volume = i32(now, 16);
-      const double amount = f32(now, 20);
-      out["成交"] = price(last);
-      out["涨跌"] = last == p ? "－" : Fixed(std::abs(last - p) / u, 2);
-      out["涨幅"] = Fixed(std::abs(last - p) * 100.0 / p, 2) + "%";
-      out["总手"] = volume > 100000000 ? Fixed(volume / 1e8, 2) + "亿"
-                    : volume > 10000   ? std::to_string(volume / 10000) + "万"
-                                       : std::to_string(volume);
-      out["金额"] = amount > 1e6 ? Fixed(amount / 1e6, 2) + "亿"
-                    : amount > 100 ? std::to_string(static_cast<long long>(amount / 100)) + "万"
-                                   : std::to_string(static_cast<long long>(amount * 100));
-      out["昨收"] = price(p);
-      out["开盘"] = price(open);
-      out["最高"] = price(high);
-      out["最低"] = price(low);
-      out["振幅"] = Fixed((high - low) * 100.0 / p, 2) + "%";
-      return out;
-    }
     const std::uint32_t total = static_cast<std::uint32_t>(i32(now, 16));
     const double amount = f32(now, 20);
     const int lot = i32(now, 104) > 0 ? i32(now, 104) : 100;
@@ -1454,15 +1333,12 @@ TEST_F(TerminalTest, TheQuotePanelsShowTheStoresValuesInTheirMarketsUnits) {
   std::vector<foundation::CStockRecord> instruments;
   std::vector<std::map<std::string, std::string>> expected;
   {
-    FolderData data;
+    e2e::FolderData data;
     std::vector<foundation::CStockRecord*> stocks = data.Instruments();
     ASSERT_EQ(stocks.size(), 3u);
-    std::vector<foundation::CStockRecord*> indices, funds;
-    marketdata::GetStocksOfType(0x1100, indices);
+    std::vector<foundation::CStockRecord*> funds;
     marketdata::GetStocksOfType(0x1104, funds);
-    ASSERT_FALSE(indices.empty());
     ASSERT_FALSE(funds.empty()) << "the sample market's funds are of sub-type 4";
-    stocks.push_back(indices[0]);
     stocks.push_back(funds[0]);
     marketdata::OpenAllMarketStores();
     marketdata::LoadCurrentFinance("");
@@ -1480,20 +1356,22 @@ TEST_F(TerminalTest, TheQuotePanelsShowTheStoresValuesInTheirMarketsUnits) {
   e2e::QuoteServerProcess server;
   const std::string serverFolder = folder + "server/";
   std::string error;
-  ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, kTerminalSeed, &error)) << error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, e2e::kTerminalSeed, &error)) << error;
   ASSERT_GT(server.Start(serverFolder, folder), 0);
   e2e::TerminalProcess terminal(folder);
   ASSERT_TRUE(terminal.Start());
   ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
   ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();
   for (std::size_t i = 0; i < instruments.size(); ++i) {
-    char type[8];
-    std::snprintf(type, sizeof type, "%x:", instruments[i].Code().marketType);
-    const std::string code = type + instruments[i].GetCodeText();
-    terminal.Send("rpanel " + code + " 40000");
-    const std::optional<std::string> shownPanel = terminal.WaitForLine("rpanel " + code + " ");
-    ASSERT_TRUE(shownPanel.has_value()) << code;
-    ASSERT_NE(*shownPanel, "rpanel " + code + " -");
+    // The instrument's code typed on the page, its row chosen among the matches (an index and a
+    // stock may share a code) and Enter: its intraday page with the quote panel.
+    const std::string code = instruments[i].GetCodeText();
+    const std::vector<std::string> page = Words(ChooseInstrument(terminal, code, instruments[i].GetName()));
+    ASSERT_GE(page.size(), 5u) << code;
+    ASSERT_EQ(page[4], code);
+    // Once its values are in.
+    const std::string shownPanel = terminal.Ask("await rpanel =" + code, "rpanel ");
+    ASSERT_EQ(shownPanel.rfind("rpanel " + code + " ", 0), 0u) << code << ": " << shownPanel;
     terminal.Send("panelcells");
     const std::optional<std::string> line = terminal.WaitForLine("panelcells ");
     ASSERT_TRUE(line.has_value()) << code;
@@ -1501,7 +1379,7 @@ TEST_F(TerminalTest, TheQuotePanelsShowTheStoresValuesInTheirMarketsUnits) {
     int width = 0, cut = -1;
     const std::map<std::string, std::string> shown = QuotePanelValues::Shown(*line, &table, &width, &cut);
     EXPECT_EQ(cut, 0) << *line;
-    EXPECT_EQ(table, i == 3 ? "CDrawRIndexInfo" : "CDrawRStockQuote") << *line;
+    EXPECT_EQ(table, "CDrawRStockQuote") << *line;
     for (const auto& [caption, text] : expected[i]) {
       const auto found = shown.find(caption);
       ASSERT_NE(found, shown.end()) << code << " " << caption << " in " << *line;

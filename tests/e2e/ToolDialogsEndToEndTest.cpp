@@ -33,7 +33,7 @@ class ToolDialogsEndToEnd : public testing::Test {
   }
 
   static void Quit(e2e::TerminalProcess& terminal) {
-    terminal.Send("quit");
+    terminal.Send("menu 系统>退出系统");
     EXPECT_TRUE(terminal.WaitForLine("box 是否退出系统？").has_value());
     EXPECT_EQ(terminal.WaitForExit(), 0) << terminal.StandardError();
   }
@@ -182,10 +182,9 @@ TEST_F(ToolDialogsEndToEnd, ThePasswordChangeReachesTheQuoteServer) {
   EXPECT_TRUE(Shows(opened, "10345:测试用户")) << opened;
   // The focus starts on the old password.
   Keys(terminal, {"old123", "key Tab", "abcdefghijklmn", "key Tab", "abcdefghijklmN"});
-  // The box is told before the key's own line comes back.
-  terminal.Send("key Return");
+  // The probe gives the key back, then the box is told.
+  ASSERT_TRUE(terminal.Do("key Return"));
   EXPECT_EQ(terminal.WaitForLine("box "), "box 您输入的新密码不匹配,请重新输入!");
-  terminal.WaitForLine("key Return");
   EXPECT_TRUE(Shows(Dialog(terminal, "修改密码"), "10348:**************"));
   // The new password is selected for typing again; then the confirmation.
   Keys(terminal, {"abcdefghijklmn", "key Tab", "abcdefghijklmn", "key Return"});

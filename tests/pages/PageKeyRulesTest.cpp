@@ -58,13 +58,15 @@ TEST(PageKeyRulesTest, FunctionKeysGiveKindAndPeriodWord) {
     std::int32_t flags;
     bool next, unit;
     std::int32_t to;
+    int named = 0;  // the period a period command names
   } periods[] = {{105, 0x30009, true, false, 0x30001}, {105, 0x30001, false, false, 0x30009},
                  {105, 0x30007, false, false, 0x30006}, {105, 0x30006, true, false, 0x30007},
                  {105, 0x30006, false, true, 0x3000A}, {105, 0x30005, true, false, 0x3000A},
                  {105, 0x3000A, true, false, 0x30006}, {105, 0x5000006, true, false, 0x70007},
-                 {96, 0x130, false, false, 0x30101}};
+                 {96, 0x130, false, false, 0x30101},    {105, 0x30006, true, false, 0x30001, 1},
+                 {105, 0x30006, true, true, 0x3000A, 10}};
   for (const PeriodRow& row : periods) {
-    EXPECT_EQ(pages::PeriodKeyFlags(row.kind, row.flags, row.next, row.unit), row.to)
+    EXPECT_EQ(pages::PeriodKeyFlags(row.kind, row.flags, row.next, row.unit, row.named), row.to)
         << std::hex << row.flags << (row.next ? " F8" : " F7");
   }
 }

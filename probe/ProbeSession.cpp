@@ -1,12 +1,8 @@
 // The probe's look at what the user keeps and what each instrument shows: the page tabs of the
-// page groups, the instruments the keyboard entry box lists, and the values of an indicator on the
-// K-line page.
-
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QListWidget>
-#include <QtWidgets/QTabBar>
+// page groups, the values of an indicator on the K-line page and the report column table.
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -15,14 +11,27 @@
 #include "charts/kline/CTechAnalysisObj.h"
 #include "formula/compiler/FormulaLine.h"
 #include "formula/compiler/FormulaValue.h"
+#include "grids/controls/CColumnPropertyTable.h"
 #include "pages/CTabManagerWnd.h"
 #include "pages/CViewCutPage.h"
-#include "shell/StartupProbe.h"
+#include "probe/ProbeReports.h"
 
-namespace startup {
+namespace probe {
+namespace {
 
-// "pagetabs caption:1|caption:0…": the tabs of the page tab bar, 0 for a tab shown disabled.
-std::string ProbePageTabs() {
+// FNV-1a, the same in every run.
+std::uint64_t Digest(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+std::string PageTabsReport() {
   const pages::CTabManagerWnd* bar = pages::GetTabManagerWnd();
   if (bar == nullptr) return "pagetabs -";
   std::string tabs;
@@ -33,35 +42,16 @@ std::string ProbePageTabs() {
   return "pagetabs " + tabs;
 }
 
-// "entrylist item|item…": what the open keyboard entry box lists, in its order.
-std::string ProbeEntryList() {
-  for (QWidget* widget : QApplication::allWidgets()) {
-    if (widget->objectName() != QStringLiteral("KeyboardEntryBox") || !widget->isVisible()) continue;
-    const auto* list = widget->findChild<QListWidget*>();
-    if (list == nullptr) break;
-    std::string items;
-    for (int i = 0; i < list->count(); ++i) {
-      if (!items.empty()) items += "|";
-      items += list->item(i)->text().toStdString();
-    }
-    return "entrylist " + items;
-  }
-  return "entrylist -";
-}
-
-// "klinelines NAME LINE:valid:nonzero:last …": for each output line of the indicator NAME on the
-// active K-line page, its bars with a value, those whose value is not 0 (±0.005) and the last
-// value; "klinelines NAME -" when no pane shows it.
-std::string ProbeKLineLines(const std::string& name) {
+std::string KLineLinesReport(const std::string& name) {
   const std::string head = "klinelines " + name;
-  pages::CViewCutPage* page = ActivePage();
-  auto* cut = page != nullptr ? dynamic_cast<charts::CCutTechAnalysis*>(page->GetMainObject()) : nullptr;
+  const pages::CViewCutPage* page = ActivePage();
+  const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutTechAnalysis*>(page->GetMainObject()) : nullptr;
   if (cut == nullptr) return head + " -";
   for (const auto& area : cut->PaneAreas()) {
     for (std::int16_t i = 0;; ++i) {
-      charts::CZQBase* member = area->GetObjectAt(i);
+      const charts::CZQBase* member = area->GetObjectAt(i);
       if (member == nullptr) break;
-      auto* pane = dynamic_cast<charts::CDrawTechKLine*>(member);
+      const auto* pane = dynamic_cast<const charts::CDrawTechKLine*>(member);
       const charts::CTechAnalysisObj* chart = pane != nullptr ? pane->MainChart() : nullptr;
       if (chart == nullptr || chart->Formula().name != name) continue;
       std::string line = head;
@@ -89,4 +79,22 @@ std::string ProbeKLineLines(const std::string& name) {
   return head + " -";
 }
 
-}  // namespace startup
+std::string ColumnsReport(const QStringList& words) {
+  if (words.size() == 2) {
+    const grids::CColumnProperty* entry = grids::FindColumnProperty(static_cast<grids::FieldId>(words[1].toUInt()));
+    return "columns " + words[1].toStdString() + " " + (entry != nullptr ? grids::FormatColPropertyLine(*entry) : "-");
+  }
+  std::size_t count = 0;
+  std::string text;
+  for (const grids::CColumnPropertyTable::Item& item : grids::GetColumnPropertyTable().Groups()) {
+    for (grids::FieldId id : item.group->GetListedIds()) {
+      text += item.name + "/" + std::to_string(id) + "=" + grids::FormatColPropertyLine(*item.group->Lookup(id)) + "\n";
+      ++count;
+    }
+  }
+  char digest[32];
+  std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(Digest(text)));
+  return "columns " + std::to_string(count) + " " + digest;
+}
+
+}  // namespace probe

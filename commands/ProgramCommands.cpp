@@ -1,0 +1,117 @@
+#include "commands/ProgramCommands.h"
+
+#include <QtWidgets/QMenu>
+
+#include <string>
+#include <vector>
+
+#include "childframe/CZQChildFrame.h"
+#include "childframe/FrameGlobals.h"
+#include "commands/CommandTargets.h"
+#include "commands/MenuFilling.h"
+#include "commands/SchemeApply.h"
+#include "platform/Window.h"
+#include "settings/CSysConfig.h"
+#include "settings/DisplayFlags.h"
+#include "settings/SchemeFiles.h"
+#include "shell/CommandUi.h"
+#include "shell/MenuCommands.h"
+
+namespace commands {
+namespace {
+
+std::vector<std::string> ColourSchemes() {
+  std::vector<std::string> names;
+  settings::GetTemplateNames(names, settings::TemplateKind::kColor);
+  return names;
+}
+
+std::string CurrentColourScheme() {
+  std::string colour;
+  std::string font;
+  std::string shortcut;
+  settings::GetSysConfig()->ReadTemplateNames(colour, font, shortcut);
+  return colour;
+}
+
+// The scale changed: every page draws again in the schemes at the new scale.
+void StepScale(int steps) {
+  if (settings::GetSysConfig()->StepFontZoom(steps)) ApplyTemplateNames({}, true, true);
+}
+
+void ChooseColourScheme(std::uint32_t command) {
+  const std::vector<std::string> names = ColourSchemes();
+  const std::size_t index = command - kCommandColourSchemeFirst;
+  if (index >= names.size()) return;
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  std::string colour;
+  std::string font;
+  std::string shortcut;
+  config.ReadTemplateNames(colour, font, shortcut);
+  config.SaveTemplateNames(names[index], font, shortcut);
+  ApplyTemplateNames(colour, true, false);
+}
+
+// The cost distribution is drawn inside the daily price figure, or in the right-hand picture.
+void ToggleCostInPrice() {
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  if (config.TestFlags(settings::display_flag::kCostSwitch, 0)) {
+    config.ClearFlags(settings::display_flag::kCostSwitch, 0);
+  } else {
+    config.SetFlags(settings::display_flag::kCostSwitch | settings::display_flag::kCostDisplay, 0);
+  }
+  for (const auto& [name, handle] : childframe::GetPageWindowMap().Entries()) {
+    if (platform::Window* window = platform::Window::FromHandle(handle)) {
+      for (QWidget* child : window->findChildren<QWidget*>()) child->update();
+    }
+  }
+}
+
+}  // namespace
+
+bool RouteProgramCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
+  switch (command) {
+    case kCommandScaleUp: StepScale(1); return true;
+    case kCommandScaleDown: StepScale(-1); return true;
+    case kCommandScaleReset: StepScale(0); return true;
+    case kCommandCostInPrice: ToggleCostInPrice(); return true;
+    case kCommandIndicatorCalculator: RunCommandTarget(frame, command, "指标计算器"); return true;
+    default: break;
+  }
+  if (command >= kCommandColourSchemeFirst && command <= kCommandColourSchemeLast) {
+    ChooseColourScheme(command);
+    return true;
+  }
+  return false;
+}
+
+bool UpdateProgramCommand(shell::CommandUi& ui) {
+  const settings::CSysConfig& config = *settings::GetSysConfig();
+  switch (ui.command) {
+    case kCommandScaleUp: ui.enabled = !config.IsFontZoomAtLimit(true); return true;
+    case kCommandScaleDown: ui.enabled = !config.IsFontZoomAtLimit(false); return true;
+    case kCommandScaleReset: ui.enabled = config.GetFontZoom() != 1.0; return true;
+    case kCommandCostInPrice: ui.checked = config.TestFlags(settings::display_flag::kCostSwitch, 0); return true;
+    default: return false;
+  }
+}
+
+bool FillColourSchemeMenu(QMenu& menu) {
+  const std::vector<std::string> names = ColourSchemes();
+  const std::string current = CurrentColourScheme();
+  std::vector<BuiltMenuItem> items;
+  for (std::size_t i = 0; i < names.size() && kCommandColourSchemeFirst + i <= kCommandColourSchemeLast; ++i) {
+    BuiltMenuItem item;
+    item.text = names[i];
+    item.command = kCommandColourSchemeFirst + static_cast<std::uint32_t>(i);
+    item.checked = names[i] == current;
+    items.push_back(std::move(item));
+  }
+  return PutBuiltItems(menu, kCommandColourSchemeFirst, items, [](const BuiltMenuItem& item) {
+    if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
+      frame->DispatchMessage(platform::kMsgCommand, item.command, 0);
+    }
+  });
+}
+
+}  // namespace commands

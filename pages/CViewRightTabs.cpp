@@ -1,0 +1,223 @@
+// The tab strip of the right-hand page: one-character tabs at the bottom of the page that choose
+// its picture, built for the market of the instrument it shows, and a menu on the strip with every
+// picture of that market.
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QTabBar>
+
+#include <algorithm>
+#include <array>
+
+#include "foundation/CStockRecord.h"
+#include "marketdata/StockLookup.h"
+#include "pages/CViewRight.h"
+#include "platform/MessageBox.h"
+#include "platform/Messages.h"
+#include "platform/PopupMenu.h"
+#include "settings/CSysConfig.h"
+#include "settings/DisplayFlags.h"
+#include "shell/CommandUi.h"
+#include "views/CViewObject.h"
+
+namespace pages {
+namespace {
+
+constexpr std::array kRightPictures = {
+    RightPicture{40000, "报", "报价"},       RightPicture{40001, "笔", "分笔明细"},   RightPicture{40002, "价", "分价表"},
+    RightPicture{40003, "势", "走势"},       RightPicture{40004, "指", "指数"},       RightPicture{40007, "网", "网"},
+    RightPicture{40008, "成", "成本分布"},   RightPicture{40010, "笔", "分笔明细"},   RightPicture{40012, "报", "港股报价"},
+    RightPicture{40013, "盘", "买卖盘"},     RightPicture{40014, "买", "买-号"},      RightPicture{40015, "卖", "卖-号"},
+    RightPicture{40016, "买", "买-名"},      RightPicture{40017, "卖", "卖-名"},      RightPicture{40018, "关", "相关证券"},
+    RightPicture{40019, "静", "静态数据"},   RightPicture{40020, "值", "港股值"},     RightPicture{40021, "报", "股证报价"},
+    RightPicture{40022, "静", "股证静态数据"}, RightPicture{40023, "值", "股证值"},  RightPicture{40024, "值", "均价值"},
+    RightPicture{40025, "笔", "期货分笔明细"}, RightPicture{40026, "报", "期货报价"}, RightPicture{40027, "报", "外汇报价"},
+    RightPicture{40028, "多", "多空统计表"}, RightPicture{40030, "财", "财务指标"},   RightPicture{40031, "盘", "委托买卖盘"},
+    RightPicture{40032, "配", "配股"},       RightPicture{40033, "单", "大单"},       RightPicture{40034, "值", "指标值"},
+    RightPicture{40035, "龙", "龙"},         RightPicture{40036, "预", "预警"},       RightPicture{40037, "选", "选股"},
+    RightPicture{40038, "异", "异动"},       RightPicture{40049, "ETF", "ETF"},       RightPicture{40050, "标题", "标题"},
+    RightPicture{40051, "庄", "庄"},         RightPicture{40055, "饼", "饼"},         RightPicture{40056, "解", "解"},
+};
+
+// The pictures of the strip's menu by market class.
+constexpr std::array kStockPictures = {40000, 40001, 40002, 40003, 40004, 40008, 40030, 40031, 40032, 40033, 40034,
+                                       40035, 40036, 40037, 40038, 40049, 40050, 40051, 40055, 40056, 40007};
+constexpr std::array kHongKongPictures = {40012, 40013, 40014, 40015, 40016, 40017, 40018, 40019, 40020,
+                                          40021, 40022, 40023, 40002, 40003, 40050, 40007};
+constexpr std::array kFuturesPictures = {40026, 40025, 40002, 40003, 40024, 40028, 40050, 40007};
+constexpr std::array kForexPictures = {40027, 40010, 40003, 40050, 40007};
+
+constexpr int kCostDistributionPicture = 40008;
+
+bool CostInPrice() {
+  const settings::CSysConfig* config = settings::GetSysConfig();
+  return config != nullptr && config->TestFlags(settings::display_flag::kCostSwitch, 0);
+}
+
+}  // namespace
+
+const RightPicture* FindRightPicture(int id) {
+  for (const RightPicture& picture : kRightPictures) {
+    if (picture.id == id) return &picture;
+  }
+  return nullptr;
+}
+
+std::vector<int> RightPicturesOfMarket(std::uint16_t marketType) {
+  switch (marketType & 0xF000) {
+    case 0x2000: return {kHongKongPictures.begin(), kHongKongPictures.end()};
+    case 0x4000: case 0x5000: return {kFuturesPictures.begin(), kFuturesPictures.end()};
+    case 0x8000: return {kForexPictures.begin(), kForexPictures.end()};
+    default: return {kStockPictures.begin(), kStockPictures.end()};
+  }
+}
+
+std::vector<int> RightTabsOfMarket(std::uint16_t marketType, bool costInPrice) {
+  const std::uint16_t market = marketType & 0xF000;
+  if (market == 0x8000) return {40027, 40001, 40003};
+  std::vector<int> tabs;
+  switch (market) {
+    case 0x2000: tabs = {40012, 40001, 40002, 40003, 40014, 40015, 40018, (marketType & 0xF) == 3 ? 40023 : 40020}; break;
+    case 0x4000: tabs = {40026, 40025, 40002, 40003}; break;
+    case 0x5000: tabs = {40026, 40001, 40002, 40003, 40024}; break;
+    default: tabs = {40000, 40001, 40002, 40003, 40004, 40032, 40030, 40034}; break;
+  }
+  if (market == 0x1000 || market == 0) {
+    if (!costInPrice) tabs.push_back(40008);
+  }
+  return tabs;
+}
+
+QWidget* CViewRight::GetSecondBar() const { return m_tabs.data(); }
+
+void CViewRight::LayoutBars() {
+  if (m_tabs == nullptr || m_tabs->isHidden()) return;
+  const int height = m_tabs->sizeHint().height();
+  m_tabs->setGeometry(0, std::max(this->height() - height, 0), width(), height);
+}
+
+bool CViewRight::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_tabs && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
+                            event->type() == QEvent::ContextMenu)) {
+    const bool right = event->type() == QEvent::ContextMenu ||
+                       static_cast<QMouseEvent*>(event)->button() == Qt::RightButton;
+    if (!right) return false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+      ShowTabMenu(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    }
+    return true;
+  }
+  return CViewCutPage::eventFilter(watched, event);
+}
+
+void CViewRight::RecalcLayout(const QRect& rect, int value) {
+  RebuildTabs();
+  CViewCutPage::RecalcLayout(rect, value);
+}
+
+void CViewRight::RebuildTabs() {
+  if (m_tabs == nullptr) {
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("RightTabStrip"));
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setExpanding(false);
+    m_tabs->setDrawBase(false);
+    // A click chooses a picture; the keys stay with the page.
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+    m_tabs->setUsesScrollButtons(true);
+    // One character each: the tabs of a stock fit the side pane's width.
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 1px 3px; margin: 0px; min-width: 12px; }"));
+    m_tabs->installEventFilter(this);
+    QFont font = m_tabs->font();
+    font.setPointSize(std::max(font.pointSize() - 1, 8));
+    m_tabs->setFont(font);
+    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
+      if (index >= 0) ChooseRightPicture(m_tabs->tabData(index).toInt());
+    });
+  }
+  const views::CViewObject* manager = GetRightPanelManager();
+  const foundation::CStockRecord* stock = manager != nullptr ? manager->GetStockRecord() : nullptr;
+  if (stock == nullptr) stock = marketdata::FindStock(&GetCodeRecord()->code, false);
+  const std::uint16_t market = stock != nullptr ? static_cast<std::uint16_t>(stock->Code().marketType & 0xF000) : 0;
+  const bool cost = CostInPrice();
+  if (m_tabs->count() > 0 && market == m_tabsMarket && cost == m_tabsCost) {
+    MarkCurrentTab();
+    return;
+  }
+  m_tabsMarket = market;
+  m_tabsCost = cost;
+  const QSignalBlocker quiet(m_tabs);
+  while (m_tabs->count() > 0) m_tabs->removeTab(0);
+  for (int id : RightTabsOfMarket(stock != nullptr ? stock->Code().marketType : 0x1000, cost)) {
+    const RightPicture* picture = FindRightPicture(id);
+    if (picture == nullptr) continue;
+    const int index = m_tabs->addTab(QString::fromUtf8(picture->tab));
+    m_tabs->setTabData(index, id);
+    m_tabs->setTabToolTip(index, QString::fromUtf8(picture->title));
+  }
+  m_tabs->adjustSize();
+  m_tabs->show();
+  MarkCurrentTab();
+  LayoutBars();
+}
+
+void CViewRight::MarkCurrentTab() {
+  if (m_tabs == nullptr) return;
+  const QSignalBlocker quiet(m_tabs);
+  // The panel manager knows the picture it shows; the one chosen last stands in without it.
+  const views::CViewObject* manager = GetRightPanelManager();
+  const auto shown = [this, manager](int id) {
+    shell::CommandUi ui;
+    ui.command = static_cast<std::uint32_t>(id);
+    if (manager != nullptr && manager->UpdatePageCommandState(ui) && ui.radio) return *ui.radio;
+    return id == m_picture;
+  };
+  for (int index = 0; index < m_tabs->count(); ++index) {
+    if (shown(m_tabs->tabData(index).toInt())) {
+      m_tabs->setCurrentIndex(index);
+      return;
+    }
+  }
+}
+
+void CViewRight::ChooseRightPicture(int id) {
+  // The keys stay with the chart beside the panel.
+  if (CViewCutPage* chart = LinkedPage(); chart != nullptr && chart != this) chart->setFocus();
+  const RightPicture* picture = FindRightPicture(id);
+  // The windows of the window pictures come with the right-hand panel windows.
+  if (IsWindowPicture(id) && !HasRightPictureWindowMaker()) {
+    platform::MessageBox(this, std::string("「") + (picture != nullptr ? picture->title : "右小图") + "」暂不可用");
+    MarkCurrentTab();
+    return;
+  }
+  // The cost distribution is the chart page's to feed: its command goes through the chart beside.
+  if (id == kCostDistributionPicture && LinkedPage() != nullptr && LinkedPage() != this) {
+    LinkedPage()->DispatchMessage(platform::kMsgCommand, static_cast<platform::WParam>(id), 0);
+    MarkCurrentTab();
+    return;
+  }
+  SelectRightPicture(id);
+  RecalcLayout(QRect(), -1);
+  RequestData();
+}
+
+void CViewRight::ShowTabMenu(QPoint global) {
+  QMenu menu(this);
+  for (int id : RightPicturesOfMarket(static_cast<std::uint16_t>(m_tabsMarket == 0 ? 0x1000 : m_tabsMarket))) {
+    const RightPicture* picture = FindRightPicture(id);
+    if (picture == nullptr) continue;
+    QAction* item = menu.addAction(QString::fromUtf8(picture->title));
+    platform::SetCommandId(item, static_cast<std::uint32_t>(id));
+    item->setCheckable(true);
+    shell::CommandUi ui;
+    ui.command = static_cast<std::uint32_t>(id);
+    const views::CViewObject* manager = GetRightPanelManager();
+    item->setChecked(manager != nullptr && manager->UpdatePageCommandState(ui) && ui.radio ? *ui.radio : id == m_picture);
+  }
+  if (const std::uint32_t chosen = platform::RunPopupMenu(menu, global); chosen != 0) {
+    ChooseRightPicture(static_cast<int>(chosen));
+  }
+}
+
+}  // namespace pages

@@ -1,0 +1,423 @@
+#include "probe/CStartupProbe.h"
+
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <unistd.h>
+
+#include "formula/compiler/CExpression.h"
+#include "foundation/CStockRecord.h"
+#include "marketdata/StockLookup.h"
+#include "platform/FilePicker.h"
+#include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
+#include "probe/ProbeInput.h"
+#include "probe/ProbeMenus.h"
+#include "probe/ProbeReports.h"
+#include "settings/CColorItem.h"
+#include "settings/CSysConfig.h"
+#include "settings/FormulaHostTable.h"
+#include "shell/CMainFrame.h"
+
+namespace probe {
+namespace {
+
+constexpr int kAwaitTries = 200;
+constexpr int kAwaitIntervalMs = 50;
+
+// The numbers of a report line after its verb (words that are not numbers give 0).
+std::vector<long> Numbers(const std::string& line) {
+  std::vector<long> numbers;
+  const QStringList words = QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts);
+  for (qsizetype i = 1; i < words.size(); ++i) numbers.push_back(words[i].toLong());
+  return numbers;
+}
+
+// When a report shows what a test waits for. The text after the verb of "await", when given,
+// must be part of the line.
+bool Ready(const QString& verb, const std::string& line, const QString& text) {
+  if (line.find(" -") == line.size() - 2 || line.size() <= static_cast<std::size_t>(verb.size()) + 1) return false;
+  // "!text": until the text is no longer part of the line.
+  if (text.startsWith(u'!')) return !QString::fromStdString(line).contains(text.mid(1));
+  // "=text": the text is part of the line, and the report is ready as below.
+  if (!text.isEmpty() && !QString::fromStdString(line).contains(text)) return false;
+  const std::vector<long> n = Numbers(line);
+  if (verb == QStringLiteral("pvlink")) {
+    // The right-hand panels show the chart's instrument.
+    const QStringList words = QString::fromStdString(line).split(u' ');
+    return words.size() >= 10 && words[1] == words[9];
+  }
+  if (verb == QStringLiteral("trend")) return n.size() >= 3 && n[1] > 0 && n[2] > 0;       // points and a push
+  if (verb == QStringLiteral("klinelive")) return n.size() >= 3 && n[1] > 0 && n[2] > 0;   // server bars and a row
+  if (verb == QStringLiteral("kline")) return n.size() >= 2 && n[1] > 0;                   // bars
+  if (verb == QStringLiteral("indextrend")) return n.size() >= 2 && n[1] > 0;              // points
+  if (verb == QStringLiteral("rpanel")) return n.size() >= 7 && n[4] > 0 && n[6] > 0;      // values, chart filled
+  if (verb == QStringLiteral("starfield")) return !n.empty() && n[0] > 0;
+  if (verb == QStringLiteral("mulindex")) return n.size() >= 2 && n[0] == n[1];
+  if (verb == QStringLiteral("costpane")) return !n.empty() && n[0] > 0;
+  if (verb == QStringLiteral("listrows")) return n.size() >= 2 && n[1] > 0;                // a row in the list
+  if (verb == QStringLiteral("window")) return line.size() >= 2 && line.compare(line.size() - 2, 2, " 1") == 0;
+  return true;
+}
+
+}  // namespace
+
+CStartupProbe::CStartupProbe(CMainFrame& frame) : m_frame(frame) {
+  m_input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+  connect(m_input, &QSocketNotifier::activated, this, [this] { ReadCommands(); });
+  m_frame.SetSourceTextListener([](const QString& text) { Print("source " + text.toStdString()); });
+  platform::SetMessageBoxAnswerer([](const platform::MessageBoxRequest& request) {
+    Print("box " + request.text);
+    return platform::DefaultAnswer(request.style);
+  });
+  platform::SetPopupMenuAnswerer([this](const QMenu& menu, QPoint) -> std::uint32_t {
+    Print("popup " + MenuItemTexts(menu, true));
+    std::uint32_t chosen = 0;
+    if (m_pickSet) chosen = PopupChoice(menu, m_pick);
+    Print("chose " + (chosen != 0 ? m_pick.join(u'>').toStdString() : std::string("-")));
+    m_pickSet = false;
+    return chosen;
+  });
+  platform::SetFilePickAnswerer([this](const platform::FilePickRequest& request) {
+    Print("picker " + request.title);
+    platform::FilePickReply reply;
+    if (m_fileSet && !m_file.isEmpty()) {
+      reply.accepted = true;
+      reply.paths.push_back(m_file.toStdString());
+    }
+    m_fileSet = false;
+    return reply;
+  });
+  m_entryOpener = childframe::InstallKeyboardEntryOpener([this](platform::Window* window, char seed) {
+    Print(std::string("entry ") + seed);
+    return m_entryOpener ? m_entryOpener(window, seed) : platform::WindowHandle{0};
+  });
+}
+
+CStartupProbe::~CStartupProbe() {
+  childframe::InstallKeyboardEntryOpener(std::move(m_entryOpener));
+  platform::SetFilePickAnswerer({});
+  platform::SetPopupMenuAnswerer({});
+  platform::SetMessageBoxAnswerer({});
+  m_frame.SetSourceTextListener({});
+}
+
+void CStartupProbe::Print(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+void CStartupProbe::ReportStarted(std::int64_t milliseconds) {
+  Print("started " + std::to_string(milliseconds));
+  Print("source " + m_frame.SourceText().toStdString());
+}
+
+void CStartupProbe::ReadCommands() {
+  char buffer[4096];
+  const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n <= 0) {
+    // The test is gone: stop listening (the program runs on until it is closed).
+    m_input->setEnabled(false);
+    return;
+  }
+  m_pending.append(buffer, static_cast<qsizetype>(n));
+  qsizetype end = 0;
+  while ((end = m_pending.indexOf('\n')) >= 0) {
+    const QString command = QString::fromUtf8(m_pending.left(end)).trimmed();
+    m_pending.remove(0, end + 1);
+    if (!command.isEmpty()) m_commands.push_back(command);
+  }
+  if (!m_scheduled && !m_commands.empty()) {
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] { RunNext(); });
+  }
+}
+
+void CStartupProbe::RunNext() {
+  m_scheduled = false;
+  // Typed keys go first, and a report waited for: the commands after them wait until then.
+  if (m_typing || m_awaiting || m_commands.empty()) return;
+  const QString command = m_commands.front();
+  m_commands.pop_front();
+  // The next command gets its own turn, also while this one runs a window of its own.
+  if (!m_commands.empty()) {
+    m_scheduled = true;
+    QTimer::singleShot(0, this, [this] { RunNext(); });
+  }
+  Run(command);
+}
+
+void CStartupProbe::Run(const QString& command) {
+  const QStringList words = command.split(u' ', Qt::SkipEmptyParts);
+  if (RunInput(words, command)) return;
+  if (words.front() == QStringLiteral("await")) {
+    Await(words);
+    return;
+  }
+  // A dialog is reported once it shows (a modal one shows when its loop first waits).
+  if (words.front() == QStringLiteral("dialog") && words.size() == 2) {
+    Await(QStringList{QStringLiteral("await")} + words);
+    return;
+  }
+  if (RunReport(words)) return;
+  Print("unknown " + command.toStdString());
+}
+
+bool CStartupProbe::RunInput(const QStringList& words, const QString& command) {
+  const QString& verb = words.front();
+  const std::string line = command.toStdString();
+  const auto point = [&words](int at) { return QPoint(words.value(at).toInt(), words.value(at + 1).toInt()); };
+  if (verb == QStringLiteral("type") && words.size() >= 2) {
+    const QString text = command.section(u' ', 1);
+    Print("typed " + text.toStdString());
+    // Each key in its own turn of the event loop, as a fast typist gives them.
+    m_typing = true;
+    TypeNext(text);
+    return true;
+  }
+  if (verb == QStringLiteral("key") && words.size() == 2) {
+    const std::optional<KeySpec> key = ParseKey(words[1]);
+    Print(line + (key ? "" : " -"));
+    if (key) PressKey(*key);
+    return true;
+  }
+  if (verb == QStringLiteral("click") && words.size() == 4) {
+    const QString& how = words[1];
+    const MouseButton button = how == QStringLiteral("right")    ? MouseButton::kRight
+                               : how == QStringLiteral("middle") ? MouseButton::kMiddle
+                                                                 : MouseButton::kLeft;
+    Print(line);
+    Click(point(2), button, how == QStringLiteral("double"));
+    return true;
+  }
+  if (verb == QStringLiteral("move") && words.size() == 3) {
+    Print(line);
+    MoveMouse(point(1));
+    return true;
+  }
+  if (verb == QStringLiteral("press") && words.size() == 3) {
+    Print(line);
+    PressMouse(point(1), MouseButton::kLeft);
+    return true;
+  }
+  if (verb == QStringLiteral("release") && words.size() == 3) {
+    Print(line);
+    ReleaseMouse(point(1), MouseButton::kLeft);
+    return true;
+  }
+  if (verb == QStringLiteral("drag") && (words.size() == 5 || words.size() == 6)) {
+    Print(line);
+    Drag(point(1), point(3), words.size() == 6 ? words[5].toInt() : 8);
+    return true;
+  }
+  if (verb == QStringLiteral("wheel") && words.size() == 4) {
+    Print(line);
+    Wheel(point(1), words[3].toInt());
+    return true;
+  }
+  if (verb == QStringLiteral("menu") && words.size() >= 2) {
+    ChooseMenu(command.section(u' ', 1).split(u'>'), command);
+    return true;
+  }
+  if (verb == QStringLiteral("pick") && words.size() >= 2) {
+    const QString path = command.section(u' ', 1);
+    m_pickSet = path != QStringLiteral("-");
+    m_pick = m_pickSet ? path.split(u'>') : QStringList();
+    Print(line);
+    return true;
+  }
+  if (verb == QStringLiteral("file") && words.size() >= 2) {
+    const QString path = command.section(u' ', 1);
+    m_fileSet = true;
+    m_file = path == QStringLiteral("-") ? QString() : path;
+    Print(line);
+    return true;
+  }
+  return false;
+}
+
+void CStartupProbe::ScheduleNext() {
+  if (m_scheduled || m_commands.empty()) return;
+  m_scheduled = true;
+  QTimer::singleShot(0, this, [this] { RunNext(); });
+}
+
+void CStartupProbe::TypeNext(QString keys) {
+  if (keys.isEmpty()) {
+    m_typing = false;
+    ScheduleNext();
+    return;
+  }
+  PressKey(KeyOfCharacter(keys.front()));
+  QTimer::singleShot(0, this, [this, rest = keys.mid(1)] { TypeNext(rest); });
+}
+
+void CStartupProbe::ChooseMenu(const QStringList& path, const QString& command) {
+  QMenu* menu = nullptr;
+  QAction* item = FindMainMenuItem(*m_frame.menuBar(), path, &menu);
+  const std::string head = command.toStdString();
+  if (item == nullptr || item->menu() != nullptr) {
+    Print(head + " -");
+    return;
+  }
+  if (!item->isEnabled()) {
+    Print(head + " disabled");
+    if (menu != nullptr) Q_EMIT menu->aboutToHide();
+    return;
+  }
+  Print(head);
+  if (menu != nullptr) Q_EMIT menu->aboutToHide();
+  item->trigger();
+}
+
+std::string CStartupProbe::ReportOf(const QStringList& words) {
+  const QString& verb = words.front();
+  static const std::map<QString, std::string (*)()> kReports = {
+      {QStringLiteral("page"), &PageReport},
+      {QStringLiteral("pageview"), &PageViewReport},
+      {QStringLiteral("pageshows"), &PageShowsReport},
+      {QStringLiteral("pages"), &PagesReport},
+      {QStringLiteral("units"), &UnitsReport},
+      {QStringLiteral("unitroom"), &UnitRoomReport},
+      {QStringLiteral("pvlink"), &PageLinksReport},
+      {QStringLiteral("trend"), &TrendReport},
+      {QStringLiteral("indextrend"), &IndexTrendReport},
+      {QStringLiteral("datawindow"), &DataWindowReport},
+      {QStringLiteral("shownday"), &ShownDayReport},
+      {QStringLiteral("kline"), &KLineReport},
+      {QStringLiteral("klinenav"), &KLineNavReport},
+      {QStringLiteral("klinepanes"), &KLinePanesReport},
+      {QStringLiteral("klineshares"), &KLineSharesReport},
+      {QStringLiteral("klinelive"), &KLineLiveReport},
+      {QStringLiteral("klinemarks"), &KLineMarksReport},
+      {QStringLiteral("klinetip"), &KLineTipReport},
+      {QStringLiteral("klinekind"), &KLineKindReport},
+      {QStringLiteral("overlays"), &KLineOverlaysReport},
+      {QStringLiteral("replay"), &ReplayReport},
+      {QStringLiteral("dropoutline"), &DropOutlineReport},
+      {QStringLiteral("studies"), &StudiesReport},
+      {QStringLiteral("panelcells"), &PanelCellsReport},
+      {QStringLiteral("panebuttons"), &PaneButtonsReport},
+      {QStringLiteral("mulindex"), &MultiIndexReport},
+      {QStringLiteral("starfield"), &StarFieldReport},
+      {QStringLiteral("rpanel"), &RightPanelReport},
+      {QStringLiteral("rtabs"), &RightTabsReport},
+      {QStringLiteral("costpane"), &CostPaneReport},
+      {QStringLiteral("quote"), &QuoteReport},
+      {QStringLiteral("wheelstate"), &WheelStateReport},
+      {QStringLiteral("windows"), &WindowsReport},
+      {QStringLiteral("focus"), &FocusReport},
+      {QStringLiteral("entrylist"), &EntryListReport},
+      {QStringLiteral("pagetabs"), &PageTabsReport},
+  };
+  if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();
+  if (verb == QStringLiteral("source")) return "source " + m_frame.SourceText().toStdString();
+  if (verb == QStringLiteral("status")) return StatusReport(m_frame);
+  if (verb == QStringLiteral("toolbars")) return ToolBarsReport(m_frame);
+  if (verb == QStringLiteral("klinelines") && words.size() == 2) return KLineLinesReport(words[1].toStdString());
+  if (verb == QStringLiteral("columns") && words.size() <= 2) return ColumnsReport(words);
+  if (verb == QStringLiteral("window") && words.size() >= 2) return WindowReport(words.mid(1).join(u' '));
+  if (verb == QStringLiteral("dialog") && words.size() == 2) return DialogReport(words[1]);
+  if (verb == QStringLiteral("listrows") && words.size() == 2) return ListRowsReport(words[1]);
+  if (verb == QStringLiteral("color") && words.size() == 2) {
+    const settings::CColorItem* item = settings::GetSysConfig()->FindColorItem(words[1].toInt());
+    if (item == nullptr) return "color " + words[1].toStdString() + " -";
+    const settings::ColorRef colour = item->GetColor();
+    return "color " + words[1].toStdString() + " " + std::to_string(settings::ColorRed(colour)) + " " +
+           std::to_string(settings::ColorGreen(colour)) + " " + std::to_string(settings::ColorBlue(colour));
+  }
+  if (verb == QStringLiteral("pinyin") && words.size() == 2) {
+    const foundation::CStockRecord* stock = marketdata::FindStockByText(
+        words[1].toStdString(), 0, marketdata::kFindByAbbreviation | marketdata::kFindNoDefault, false);
+    return "pinyin " + words[1].toStdString() + " " +
+           (stock != nullptr ? stock->GetCodeText() + " " + stock->GetName() : std::string("-"));
+  }
+  if (verb == QStringLiteral("formula") && words.size() == 2) {
+    const auto* formula = static_cast<const formula::CExpression*>(settings::FindFormula(words[1].toStdString(), 1));
+    const formula::CFormulaNameMap* lines = formula != nullptr ? formula->GetVariables() : nullptr;
+    return "formula " + words[1].toStdString() + " " +
+           (formula != nullptr ? std::to_string(lines != nullptr ? lines->Ordered().size() : 0) : std::string("-"));
+  }
+  if (verb == QStringLiteral("menuitems") && words.size() >= 2) {
+    const QString path = words.mid(1).join(u' ');
+    QMenu* menu = OpenMainMenu(*m_frame.menuBar(), path.split(u'>'));
+    if (menu == nullptr) return "menuitems " + path.toStdString() + " -";
+    const std::string items = MenuItemTexts(*menu, false);
+    Q_EMIT menu->aboutToHide();
+    return "menuitems " + path.toStdString() + " " + items;
+  }
+  if (verb == QStringLiteral("state") && words.size() == 1) {
+    // What a user can see change after a menu item: the windows, the page, its chart and its units, the bars,
+    // the window's state, the display scale and every item of the menus with its marks.
+    const settings::CSysConfig* config = settings::GetSysConfig();
+    return "state " + WindowsReport() + " ; " + PageReport() + " ; " + PageViewReport() + " ; " + ChartStateReport() + " ; " + UnitsReport() +
+           " ; " + UnitRoomReport() + " ; " + ToolBarsReport(m_frame) + " ; " + StatusReport(m_frame) +
+           " ; statusbar " + (m_frame.statusBar()->isVisible() ? "1" : "0") + " ; screen " +
+           (m_frame.isFullScreen() ? "full" : "window") + " ; zoom " +
+           std::to_string(config != nullptr ? config->RawFontZoom() : 0.0f) + " ; " +
+           MainMenuPaths(*m_frame.menuBar(), true).join(u'|').toStdString();
+  }
+  if (verb == QStringLiteral("menupaths") && words.size() == 1) {
+    return "menupaths " + MainMenuPaths(*m_frame.menuBar()).join(u'|').toStdString();
+  }
+  if (verb == QStringLiteral("widgetat") && words.size() == 3) {
+    // The widgets under a screen point, innermost first.
+    std::string chain;
+    for (const QWidget* widget = QApplication::widgetAt(QPoint(words[1].toInt(), words[2].toInt())); widget != nullptr;
+         widget = widget->parentWidget()) {
+      chain += (chain.empty() ? "" : "<") + std::string(widget->metaObject()->className());
+    }
+    return "widgetat " + words[1].toStdString() + " " + words[2].toStdString() + " " + (chain.empty() ? "-" : chain);
+  }
+  if (verb == QStringLiteral("where") && words.size() >= 2) {
+    const std::string head = "where " + words.mid(1).join(u' ').toStdString();
+    const std::optional<QPoint> point = PointOf(words, m_frame);
+    return point ? head + " " + std::to_string(point->x()) + " " + std::to_string(point->y()) : head + " -";
+  }
+  return {};
+}
+
+bool CStartupProbe::RunReport(const QStringList& words) {
+  const std::string line = ReportOf(words);
+  if (line.empty()) return false;
+  Print(line);
+  return true;
+}
+
+void CStartupProbe::Await(const QStringList& words) {
+  // "await REPORT [ARGS] [=TEXT|!TEXT]": the report's words, then what its line must (not) hold.
+  QStringList report = words.mid(1);
+  QString text;
+  if (report.size() >= 2 && (report.back().startsWith(u'=') || report.back().startsWith(u'!'))) {
+    text = report.takeLast();
+    if (text.startsWith(u'=')) text.remove(0, 1);
+  }
+  if (report.isEmpty() || ReportOf(report).empty()) {
+    Print("unknown " + words.join(u' ').toStdString());
+    return;
+  }
+  auto* timer = new QTimer(this);
+  auto left = std::make_shared<int>(kAwaitTries);
+  m_awaiting = true;
+  connect(timer, &QTimer::timeout, this, [this, timer, left, report, text] {
+    const std::string line = ReportOf(report);
+    if (!Ready(report.front(), line, text) && --*left > 0) return;
+    Print(line);
+    timer->stop();
+    timer->deleteLater();
+    m_awaiting = false;
+    ScheduleNext();
+  });
+  timer->start(kAwaitIntervalMs);
+}
+
+}  // namespace probe

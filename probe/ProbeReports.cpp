@@ -1,0 +1,709 @@
+#include "probe/ProbeReports.h"
+
+#include <QtGui/QAction>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "charts/cuts/CButtonStrip.h"
+#include "charts/cuts/CDrawHorzSplitter.h"
+#include "charts/kline/CCutTechAnalysis.h"
+#include "charts/kline/CKLineData.h"
+#include "charts/kline/KLineCostPane.h"
+#include "charts/kline/KLineFigureTypes.h"
+#include "charts/panels/CCutMulIndex.h"
+#include "charts/panels/CDrawSmallCost.h"
+#include "charts/rightpanel/CCutRBottom.h"
+#include "charts/rightpanel/CCutRMainManager.h"
+#include "charts/starfield/CCutStarField.h"
+#include "charts/tables/CDrawRTable.h"
+#include "charts/tables/CDrawRTickDetail.h"
+#include "charts/trend/CCutMajorIndexTrend.h"
+#include "charts/trend/CCutStockTrend.h"
+#include "childframe/CZQChildFrame.h"
+#include "foundation/CStockRecord.h"
+#include "marketdata/DayRecord.h"
+#include "pages/CViewCutPage.h"
+#include "pages/CZQDoc.h"
+#include "pages/CZQDocManager.h"
+#include "pages/CZQSplitViewBase.h"
+#include "pages/CZQTabManagerView.h"
+#include "shell/CMainFrame.h"
+#include "views/CursorDataWindow.h"
+
+namespace probe {
+namespace {
+
+std::string CodeText(const foundation::CStockRecord* stock) {
+  return stock != nullptr ? stock->GetCodeText() : std::string("-");
+}
+
+std::string TypedCode(const foundation::CStockRecord* stock) {
+  if (stock == nullptr) return "-";
+  char type[8];
+  std::snprintf(type, sizeof type, "%x:", stock->Code().marketType);
+  return type + stock->GetCodeText();
+}
+
+// A point of a view in its logical units (1/100 inch) on the screen.
+QPoint ScreenPoint(const QWidget& view, QPoint logical) {
+  const QPoint device(static_cast<int>(std::lround(logical.x() * view.logicalDpiX() / 100.0)),
+                      static_cast<int>(std::lround(logical.y() * view.logicalDpiY() / 100.0)));
+  return view.mapToGlobal(device);
+}
+
+const charts::CCutTechAnalysis* KLineCut(const pages::CViewCutPage* page) {
+  return page != nullptr ? dynamic_cast<const charts::CCutTechAnalysis*>(page->GetMainObject()) : nullptr;
+}
+
+const charts::CCutStockTrend* TrendCut(const pages::CViewCutPage* page) {
+  return page != nullptr ? dynamic_cast<const charts::CCutStockTrend*>(page->GetMainObject()) : nullptr;
+}
+
+std::vector<const charts::CDrawTechKLine*> FirstPanes(const charts::CCutTechAnalysis& cut) {
+  std::vector<const charts::CDrawTechKLine*> panes;
+  for (const auto& group : cut.PaneAreas()) {
+    if (const auto* first = dynamic_cast<const charts::CDrawTechKLine*>(group->GetFirstObject())) panes.push_back(first);
+  }
+  return panes;
+}
+
+std::string AreaNames(const charts::CCutTechAnalysis& cut) {
+  std::string names;
+  for (const charts::CDrawTechKLine* pane : FirstPanes(cut)) names += (names.empty() ? "" : ",") + pane->Name();
+  return names;
+}
+
+// The right-hand page beside the active chart page and its panel cut.
+const pages::CViewCutPage* SidePage() {
+  const pages::CViewCutPage* chart = ActivePage();
+  return chart != nullptr ? chart->LinkedPage() : nullptr;
+}
+
+const charts::CCutRBottom* BottomPanel() {
+  const pages::CViewCutPage* side = SidePage();
+  const auto* manager = side != nullptr ? dynamic_cast<const charts::CCutRMainManager*>(side->GetRightPanelManager()) : nullptr;
+  return manager != nullptr ? manager->GetBottomPanel() : nullptr;
+}
+
+int ValueCells(const charts::CDrawRTable& table) {
+  int values = 0;
+  for (int cell = 0; cell < table.CellCount(); ++cell) {
+    std::string text;
+    if (!table.GetCellText(cell, text)) continue;
+    if (std::any_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+      ++values;
+    }
+  }
+  return values;
+}
+
+template <typename Widget>
+Widget* FindVisible(const QString& objectName = QString()) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    for (Widget* widget : top->findChildren<Widget*>(objectName)) {
+      if (widget->isVisible()) return widget;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const pages::CViewCutPage* ActivePage() {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if (frame == nullptr) return nullptr;
+  const views::CZQBaseView* view = dynamic_cast<const views::CZQBaseView*>(frame->GetCurrentView());
+  if (view == nullptr) view = dynamic_cast<const views::CZQBaseView*>(platform::Window::FromHandle(frame->ActiveView()));
+  if (view == nullptr) view = pages::FramePageView(*frame);
+  // An analysis unit shows its content through the view of its current tab, a unit container
+  // through its content view.
+  for (int depth = 0; view != nullptr && depth < 8; ++depth) {
+    const views::CZQBaseView* inner = nullptr;
+    if (const auto* tabs = dynamic_cast<const pages::CZQTabManagerView*>(view)) {
+      inner = tabs->CurrentView();
+    } else if (const auto* page = dynamic_cast<const pages::CViewCutPage*>(view)) {
+      inner = page->GetContentView();
+    }
+    if (inner == nullptr || inner == view) break;
+    view = inner;
+  }
+  return dynamic_cast<const pages::CViewCutPage*>(view);
+}
+
+std::string PageReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  if (page == nullptr) return "page -";
+  const settings::CodeRecord* record = page->GetCodeRecord();
+  const views::CViewObject* main = page->GetMainObject();
+  const auto* object = dynamic_cast<const platform::CObject*>(main);
+  const std::string cut = object != nullptr ? object->GetRuntimeClass()->className : (main != nullptr ? "?" : "-");
+  return "page " + std::string(page->ClassName()) + " " + std::to_string(record->kind) + " " +
+         std::to_string(record->flags & 0xFF) + " " + (record->code.IsNull() ? std::string("-") : record->code.GetCodeText()) +
+         " " + cut;
+}
+
+std::string PageViewReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  return page != nullptr ? std::string("pageview ") + page->ClassName() + " " + std::to_string(page->SplitMode())
+                         : std::string("pageview -");
+}
+
+std::string PageShowsReport() {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  const pages::CViewCutPage* view = ActivePage();
+  if (frame == nullptr || view == nullptr) return "pageshows -";
+  const std::string kind = frame->IsMultiViewFrame() ? "split" : "plain";
+  const views::CViewObject* main = view->GetMainObject();
+  std::string chart = "-";
+  if (main != nullptr && main == view->OwnedCut(views::MainCut::kKLine)) chart = "kline";
+  if (main != nullptr && main == view->OwnedCut(views::MainCut::kTrend)) chart = "trend";
+  return "pageshows " + kind + " " + chart + " " + CodeText(main != nullptr ? main->GetStockRecord() : nullptr);
+}
+
+std::string PagesReport() { return "pages " + std::to_string(pages::OpenPageFrames().size()); }
+
+std::string UnitsReport() {
+  int units = 0;
+  if (const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
+    for (const pages::CZQSplitViewBase* unit : frame->findChildren<pages::CZQSplitViewBase*>()) {
+      if (!unit->IsSplit()) ++units;
+    }
+  }
+  return "units " + std::to_string(units);
+}
+
+std::string UnitRoomReport() {
+  int units = 0;
+  int withRoom = 0;
+  if (const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
+    for (const pages::CZQSplitViewBase* unit : frame->findChildren<pages::CZQSplitViewBase*>()) {
+      if (unit->IsSplit()) continue;
+      ++units;
+      if (unit->isVisibleTo(frame) && unit->width() > 0 && unit->height() > 0) ++withRoom;
+    }
+  }
+  return "unitroom " + std::to_string(withRoom) + "/" + std::to_string(units);
+}
+
+std::string PageLinksReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  if (page == nullptr) return "pvlink -";
+  const views::CViewObject* main = page->GetMainObject();
+  const pages::CViewCutPage* linked = page->LinkedPage();
+  const views::CViewObject* panels = linked != nullptr ? linked->GetRightPanelManager() : nullptr;
+  return "pvlink " + TypedCode(main != nullptr ? main->GetStockRecord() : nullptr) + " nonchart " +
+         (page->IsNonChartUnit() ? "1" : "0") + " nochart " + (page->HasNoChartUnit() ? "1" : "0") + " linked " +
+         (linked == nullptr ? std::string("-") : linked == page ? std::string("self") : linked->ClassName()) + " panel " +
+         TypedCode(panels != nullptr ? panels->GetStockRecord() : nullptr);
+}
+
+std::string TrendReport() {
+  const charts::CCutStockTrend* cut = TrendCut(ActivePage());
+  if (cut == nullptr) return "trend -";
+  std::string overlays;
+  for (const charts::CDrawTOverlayTrend* overlay : cut->Overlays()) {
+    overlays += (overlays.empty() ? "" : ",") + CodeText(overlay->GetStockRecord());
+  }
+  return "trend " + CodeText(cut->GetStockRecord()) + " " + std::to_string(cut->Series().Count()) + " " +
+         std::to_string(cut->UpdatesTaken()) + " " + std::to_string(cut->LowerKind()) + " " +
+         (overlays.empty() ? std::string("-") : overlays) + " " + std::to_string(cut->HistoryDay());
+}
+
+std::string IndexTrendReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutMajorIndexTrend*>(page->GetMainObject()) : nullptr;
+  if (cut == nullptr) return "indextrend -";
+  return "indextrend " + CodeText(cut->GetStockRecord()) + " " + std::to_string(cut->GetLastPoint() + 1);
+}
+
+std::string DataWindowReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const views::CCursorDataWindow* window = page != nullptr ? page->DataWindow() : nullptr;
+  if (window == nullptr || !window->IsShown()) return "datawindow -";
+  std::string lines;
+  for (const views::DataWindowLine& line : window->Lines()) lines += (lines.empty() ? "" : "|") + line.caption + "=" + line.value;
+  return "datawindow " + std::to_string(window->Kind()) + " " + lines;
+}
+
+std::string ShownDayReport() {
+  const charts::CCutStockTrend* cut = TrendCut(ActivePage());
+  if (cut == nullptr) return "shownday -";
+  return "shownday " + std::to_string(cut->HistoryDay()) + " " + cut->HistoryTitle();
+}
+
+std::string KLineReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  if (cut == nullptr || cut->GetStockRecord() == nullptr) return "kline -";
+  const int bars = cut->MainData() != nullptr ? cut->MainData()->Count() : 0;
+  return "kline " + CodeText(cut->GetStockRecord()) + " " + std::to_string(bars) + " " + AreaNames(*cut) + " " +
+         std::to_string(cut->GetPeriodPair()[0]);
+}
+
+std::string KLineNavReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  const charts::CDrawTechKLine* main = cut != nullptr ? cut->GetMainPane() : nullptr;
+  if (main == nullptr) return "klinenav -";
+  return "klinenav " + std::to_string(cut->ZoomLevel()) + " " + std::to_string(cut->ZoomStackDepth()) + " " +
+         std::to_string(cut->GetCursorBar()) + " " + std::to_string(main->GetStartIndex()) + " " +
+         std::to_string(main->GetEndIndex()) + " " + std::to_string(cut->GetBarCount());
+}
+
+std::string ChartStateReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const views::CViewObject* main = page != nullptr ? page->GetMainObject() : nullptr;
+  const charts::CCutStockTrend* trend = TrendCut(page);
+  char style[16];
+  std::snprintf(style, sizeof style, "%x", main != nullptr ? main->GetStyle() : 0u);
+  return std::string("chart ") + style + " " + std::to_string(trend != nullptr ? trend->DayCount() : 0) + " ; " +
+         TrendReport() + " ; " + KLineNavReport() + " ; " + KLinePanesReport() + " ; " + KLineKindReport() + " ; " +
+         KLineOverlaysReport() + " ; " + StudiesReport() + " ; " + ShownDayReport() + " ; side " +
+         (SidePage() == nullptr ? "-" : SidePage()->isVisible() ? "shown" : "hidden");
+}
+
+std::string KLinePanesReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  if (cut == nullptr) return "klinepanes -";
+  std::string names;
+  cut->GetIndicatorNames(names);
+  return "klinepanes " + names + " " + std::to_string(cut->AnchorDate());
+}
+
+std::string KLineSharesReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  if (cut == nullptr) return "klineshares -";
+  const std::size_t areas = cut->PaneAreas().size();
+  std::string line = "klineshares " + std::to_string(areas);
+  for (std::size_t i = 0; i < areas && i < cut->PaneRatios().size(); ++i) {
+    line += " " + std::to_string(static_cast<int>(std::lround(cut->PaneRatios()[i] * 100.0f)));
+  }
+  return line;
+}
+
+std::string KLineLiveReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  if (cut == nullptr) return "klinelive -";
+  const int bars = cut->MainData() != nullptr ? cut->MainData()->Count() : 0;
+  return "klinelive " + std::to_string(bars) + " " + std::to_string(cut->GetPeriodBlock().carriedOption) + " " +
+         std::to_string(cut->RowsTaken());
+}
+
+std::string KLineMarksReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  if (cut == nullptr || cut->MainData() == nullptr) return "klinemarks -";
+  const auto bars = cut->MainData()->Bars();
+  const auto memos = std::count_if(bars.begin(), bars.end(), [](const marketdata::DayRecord& bar) {
+    return (bar.flags & charts::kMarkerMemo) != 0 && (bar.flags & marketdata::kBarFlagNoteAttached) != 0;
+  });
+  return "klinemarks " + std::to_string(bars.size()) + " " + std::to_string(memos) + " " +
+         (cut->DataSource().HasTickList() ? "1" : "0");
+}
+
+std::string KLineTipReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  return std::string("klinetip ") + (cut == nullptr || cut->HoverTip().title.empty() ? "-" : cut->HoverTip().title);
+}
+
+std::string KLineKindReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  const charts::CTechAnalysisObj* chart = cut != nullptr && cut->GetMainPane() != nullptr ? cut->GetMainPane()->MainChart() : nullptr;
+  return "klinekind " + std::to_string(chart != nullptr ? chart->GetKindId() : -1);
+}
+
+std::string KLineOverlaysReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  if (cut == nullptr) return "overlays -";
+  std::string codes;
+  int count = 0;
+  for (std::size_t i = 1; i < cut->Series().size(); ++i) {
+    codes += " " + cut->Series()[i]->Code().GetCodeText();
+    ++count;
+  }
+  return "overlays " + std::to_string(count) + codes;
+}
+
+std::string DropOutlineReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  if (cut == nullptr) return "dropoutline -";
+  const std::vector<const charts::CDrawTechKLine*> panes = FirstPanes(*cut);
+  for (std::size_t i = 0; i < panes.size(); ++i) {
+    if (cut->DropOutline() == static_cast<std::int32_t>(panes[i]->GetId())) return "dropoutline " + std::to_string(i);
+  }
+  return "dropoutline none";
+}
+
+std::string ReplayReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  const charts::CDrawTechKLine* main = cut != nullptr ? cut->GetMainPane() : nullptr;
+  if (main == nullptr) return "replay -";
+  return "replay " + std::to_string(main->IsReplaying() ? 1 : 0) + " " + std::to_string(main->GetReplayPos()) + " " +
+         std::to_string(main->GetReplayEnd());
+}
+
+std::string StudiesReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  const charts::CDrawTechKLine* main = cut != nullptr ? cut->GetMainPane() : nullptr;
+  if (main == nullptr) return "studies -";
+  std::string tools;
+  for (const auto& study : main->Studies()) tools += " " + std::to_string(study->ToolId());
+  return "studies " + std::to_string(main->Studies().size()) + tools;
+}
+
+std::string PaneButtonsReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  if (cut == nullptr) return "panebuttons -";
+  std::string counts;
+  for (const charts::CDrawTechKLine* pane : FirstPanes(*cut)) {
+    int shown = 0;
+    if (const charts::CButtonStrip* strip = pane->GetPaneButtons()) {
+      for (const auto& button : strip->Buttons()) shown += (button->flags & charts::kButtonHidden) == 0 && !button->rect.isEmpty();
+    }
+    counts += (counts.empty() ? "" : ",") + std::to_string(shown);
+  }
+  return "panebuttons " + counts + " " + AreaNames(*cut);
+}
+
+std::string MultiIndexReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutMulIndex*>(page->GetMainObject()) : nullptr;
+  if (cut == nullptr) return "mulindex -";
+  int indices = 0;
+  int filled = 0;
+  for (int index = 0; index < charts::CCutMulIndex::kPaneCount; ++index) {
+    if (cut->IndexRecord(index).Code().IsNull()) continue;
+    ++indices;
+    filled += cut->Day(index).DataCount() > 0 ? 1 : 0;
+  }
+  return "mulindex " + std::to_string(indices) + " " + std::to_string(filled);
+}
+
+std::string StarFieldReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutStarField*>(page->OwnedPanelObject(views::OwnedPanel::kStarField))
+                                    : nullptr;
+  if (cut == nullptr || page->GetMainObject() != cut) return "starfield -";
+  return "starfield " + std::to_string(cut->Stars().size()) + " " + cut->GetCategoryName();
+}
+
+std::string PanelCellsReport() {
+  const charts::CCutRBottom* bottom = BottomPanel();
+  const charts::CDrawRTable* table = bottom != nullptr ? bottom->TopPanel() : nullptr;
+  if (table == nullptr) return "panelcells -";
+  const auto trimmed = [](std::string text) {
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  std::string cells;
+  int cut = 0;
+  for (int cell = 0; cell < table->CellCount(); ++cell) {
+    const QPoint at = table->CellFromIndex(cell);
+    if (at.y() >= table->FilledRows()) break;
+    QRect rect;
+    if (!table->GetCellRect(at.x(), at.y(), rect)) continue;
+    const charts::TableLineDesc& desc = table->GoverningDesc(at.x(), at.y());
+    if (!desc.Has(charts::line_flag::kPaintValues)) continue;
+    // The text measured as the panel paints it.
+    const charts::text_fit::Fitted shown = const_cast<charts::CDrawRTable*>(table)->FitCellText(rect, cell);
+    if (!shown.fits) ++cut;
+    std::string caption = trimmed(table->Rows().empty() ? std::string() : desc.caption);
+    if (caption.empty()) caption = "#" + std::to_string(at.y());
+    cells += (cells.empty() ? "" : "|") + caption + "=" + trimmed(shown.text);
+  }
+  return "panelcells " + std::string(table->GetRuntimeClass()->className) + " " +
+         std::to_string(table->GetObjectRect().width()) + " " + std::to_string(cut) + " " + cells;
+}
+
+std::string RightPanelReport() {
+  const pages::CViewCutPage* chart = ActivePage();
+  const pages::CViewCutPage* side = SidePage();
+  const auto* manager = side != nullptr ? dynamic_cast<const charts::CCutRMainManager*>(side->GetRightPanelManager()) : nullptr;
+  const charts::CCutRBottom* bottom = manager != nullptr ? manager->GetBottomPanel() : nullptr;
+  if (bottom == nullptr || manager->CurrentPanel() != bottom || bottom->GetStockRecord() == nullptr) return "rpanel -";
+  const charts::CDrawRTable* top = bottom->TopPanel();
+  const charts::CDrawRTickDetail* detail = bottom->DetailTable();
+  const bool detailShown = detail != nullptr && detail->IsVisible();
+  int points = 0;
+  if (const auto* trend = dynamic_cast<const charts::CCutStockTrend*>(chart->GetMainObject())) {
+    points = trend->Series().Count();
+  } else if (const auto* index = dynamic_cast<const charts::CCutMajorIndexTrend*>(chart->GetMainObject())) {
+    points = index->GetLastPoint() + 1;
+  } else if (const auto* kline = dynamic_cast<const charts::CCutTechAnalysis*>(chart->GetMainObject())) {
+    points = kline->GetBarCount();
+  }
+  return "rpanel " + CodeText(bottom->GetStockRecord()) + " " + std::to_string(manager->Kind()) + " " +
+         std::to_string(bottom->Mode()) + " " + (top != nullptr ? top->GetRuntimeClass()->className : std::string("-")) + " " +
+         std::to_string(top != nullptr ? ValueCells(*top) : 0) + " " + std::to_string(detailShown ? detail->FilledRows() : 0) +
+         " " + std::to_string(points);
+}
+
+std::string RightTabsReport() {
+  const pages::CViewCutPage* side = SidePage();
+  const QTabBar* strip = side != nullptr ? side->findChild<QTabBar*>(QStringLiteral("RightTabStrip")) : nullptr;
+  if (strip == nullptr || !strip->isVisible()) return "rtabs -";
+  std::string tabs;
+  for (int i = 0; i < strip->count(); ++i) {
+    tabs += (tabs.empty() ? "" : "|") + strip->tabText(i).toStdString() + (i == strip->currentIndex() ? "*" : "");
+  }
+  return "rtabs " + tabs;
+}
+
+std::string CostPaneReport() {
+  const pages::CViewCutPage* chart = ActivePage();
+  const charts::CCutTechAnalysis* cut = KLineCut(chart);
+  const auto* pane = chart != nullptr ? dynamic_cast<const charts::CDrawSmallCost*>(chart->GetChartObject(charts::kCostPaneObject))
+                                      : nullptr;
+  if (cut == nullptr || pane == nullptr || cut->MainData() == nullptr) return "costpane -";
+  const int bar = cut->GetCursorBar() >= 0 ? cut->GetCursorBar() : cut->GetBarCount() - 1;
+  const auto bars = cut->MainData()->Bars();
+  const std::uint32_t date = bar >= 0 && bar < static_cast<int>(bars.size()) ? bars[static_cast<std::size_t>(bar)].date : 0;
+  return "costpane " + std::to_string(pane->IsFed() ? 1 : 0) + " " + std::to_string(pane->ShowsDailyOnlyText() ? 1 : 0) + " " +
+         std::to_string(pane->HasDistribution() ? 1 : 0) + " " + std::to_string(pane->FedCursorDate()) + " " +
+         std::to_string(date);
+}
+
+std::string QuoteReport() {
+  const charts::CCutRBottom* bottom = BottomPanel();
+  const charts::CDrawRTable* top = bottom != nullptr ? bottom->TopPanel() : nullptr;
+  if (top == nullptr) return "quote -";
+  std::string cells;
+  for (int cell = 0; cell < top->CellCount(); ++cell) {
+    std::string text;
+    top->GetCellText(cell, text);
+    cells += (cell == 0 ? "" : "|") + text;
+  }
+  return "quote " + cells;
+}
+
+std::string WheelStateReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  if (page == nullptr) return "wheelstate -";
+  const views::CViewObject* main = page->GetMainObject();
+  const pages::CViewCutPage* side = page->LinkedPage();
+  const views::CViewObject* manager = side != nullptr ? side->GetRightPanelManager() : nullptr;
+  return "wheelstate " + CodeText(main != nullptr ? main->GetStockRecord() : nullptr) +
+         (page->IsOutsideHistoryWindow() ? " 0 " : " 1 ") + CodeText(manager != nullptr ? manager->GetStockRecord() : nullptr);
+}
+
+std::string WindowsReport() {
+  std::string titles;
+  for (const QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!widget->isVisible() || widget->windowTitle().isEmpty()) continue;
+    titles += (titles.empty() ? "" : "|") + widget->windowTitle().toStdString();
+  }
+  return "windows " + (titles.empty() ? std::string("-") : titles);
+}
+
+std::string WindowReport(const QString& title) {
+  bool shown = false;
+  for (const QWidget* widget : QApplication::topLevelWidgets()) {
+    shown = shown || (widget->isVisible() && widget->windowTitle() == title);
+  }
+  return "window " + title.toStdString() + (shown ? " 1" : " 0");
+}
+
+std::string StatusReport(const CMainFrame& frame) { return "status " + frame.StatusText().toStdString(); }
+
+std::string ToolBarsReport(const CMainFrame& frame) {
+  std::string bars;
+  for (const QToolBar* bar : frame.findChildren<QToolBar*>()) {
+    if (bar->windowTitle().isEmpty()) continue;
+    bars += (bars.empty() ? "" : " ") + bar->windowTitle().toStdString() + ":" + (bar->isVisible() ? "1" : "0");
+  }
+  return "toolbars " + (bars.empty() ? std::string("-") : bars);
+}
+
+std::string FocusReport() {
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return "focus -";
+  return std::string("focus ") + focus->metaObject()->className() + " " + focus->window()->windowTitle().toStdString();
+}
+
+std::string EntryListReport() {
+  const QListWidget* list = nullptr;
+  for (const QWidget* widget : QApplication::allWidgets()) {
+    if (widget->objectName() == QStringLiteral("KeyboardEntryBox") && widget->isVisible()) list = widget->findChild<QListWidget*>();
+  }
+  if (list == nullptr) return "entrylist -";
+  QStringList rows;
+  for (int row = 0; row < list->count(); ++row) {
+    rows.push_back(list->item(row)->text());
+    if (row == list->currentRow()) rows.back() += u'*';
+  }
+  return "entrylist " + rows.join(u'|').toStdString();
+}
+
+std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame) {
+  const QString what = words.value(1);
+  const pages::CViewCutPage* page = ActivePage();
+  if (what == QStringLiteral("view")) {
+    // The middle of the page's chart (the part beside its side pane), else of the view the page
+    // frame shows (an empty analysis unit).
+    if (page != nullptr) return page->mapToGlobal(page->rect().center());
+    childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+    const QWidget* active = frame != nullptr ? frame->GetCurrentView() : nullptr;
+    if (active == nullptr && frame != nullptr) active = platform::Window::FromHandle(frame->ActiveView());
+    if (active == nullptr || !active->isVisible()) return std::nullopt;
+    return active->mapToGlobal(active->rect().center());
+  }
+  if (what == QStringLiteral("unit")) {
+    // The middle of the N-th analysis unit of the active page frame that shows content.
+    int n = words.value(2).toInt();
+    const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+    for (const pages::CZQSplitViewBase* unit :
+         frame != nullptr ? frame->findChildren<pages::CZQSplitViewBase*>() : QList<pages::CZQSplitViewBase*>()) {
+      if (unit->IsSplit() || !unit->isVisible() || unit->width() <= 0) continue;
+      if (n-- == 0) return unit->mapToGlobal(unit->rect().center());
+    }
+    return std::nullopt;
+  }
+  if (what == QStringLiteral("side")) {
+    const pages::CViewCutPage* side = SidePage();
+    if (side == nullptr || !side->IsRightHandPage() || side->width() <= 0) return std::nullopt;
+    return side->mapToGlobal(side->rect().center());
+  }
+  if (what == QStringLiteral("divider") && page != nullptr) {
+    const auto* cut = dynamic_cast<const charts::CCutBase*>(page->GetMainObject());
+    const auto* divider = cut != nullptr ? dynamic_cast<const charts::CPaneDivider*>(
+                                               cut->FindChild(charts::kFirstDividerId + words.value(2).toUInt()))
+                                         : nullptr;
+    if (divider == nullptr || !divider->HasPanes()) return std::nullopt;
+    return ScreenPoint(*page, divider->GetObjectRect().center());
+  }
+  if (what == QStringLiteral("volbutton")) {
+    const charts::CCutStockTrend* cut = TrendCut(page);
+    const charts::CButtonStrip* strip = cut != nullptr && cut->VolumePane() != nullptr ? cut->VolumePane()->GetButtonStrip() : nullptr;
+    if (strip == nullptr || strip->Buttons().empty() || strip->Buttons().front()->rect.isEmpty()) return std::nullopt;
+    return ScreenPoint(*page, strip->Buttons().front()->rect.center());
+  }
+  if (what == QStringLiteral("overlay")) {
+    const charts::CCutStockTrend* cut = TrendCut(page);
+    if (cut == nullptr) return std::nullopt;
+    const QRect label = cut->OverlayLabelRect(words.value(2).toInt());
+    if (label.isEmpty()) return std::nullopt;
+    return ScreenPoint(*page, label.center());
+  }
+  if (what == QStringLiteral("trendpoint")) {
+    // The price of minute N of the intraday page.
+    const charts::CCutStockTrend* cut = TrendCut(page);
+    if (cut == nullptr) return std::nullopt;
+    QPoint point;
+    if (cut->GetValuePoint(words.value(2).toInt(), point, cut->TrendPane()) == 0) return std::nullopt;
+    return ScreenPoint(*page, point);
+  }
+  const charts::CCutTechAnalysis* kline = KLineCut(page);
+  if (what == QStringLiteral("area") && kline != nullptr) {
+    const std::vector<const charts::CDrawTechKLine*> panes = FirstPanes(*kline);
+    const int area = words.value(2).toInt();
+    if (area < 0 || area >= static_cast<int>(panes.size())) return std::nullopt;
+    // "left": a point near the area's left end (beside a window over the page's middle).
+    const QRect box = panes[static_cast<std::size_t>(area)]->GetObjectRect();
+    if (words.value(3) == QStringLiteral("left")) return ScreenPoint(*page, QPoint(box.left() + 12, box.center().y()));
+    return ScreenPoint(*page, box.center());
+  }
+  if (what == QStringLiteral("panebutton") && kline != nullptr) {
+    const std::vector<const charts::CDrawTechKLine*> panes = FirstPanes(*kline);
+    const charts::CButtonStrip* strip = panes.empty() ? nullptr : panes.back()->GetPaneButtons();
+    if (strip == nullptr) return std::nullopt;
+    for (const auto& button : strip->Buttons()) {
+      if (button->key == words.value(2).toInt() && !button->rect.isEmpty()) return ScreenPoint(*page, button->rect.center());
+    }
+    return std::nullopt;
+  }
+  if ((what == QStringLiteral("bar") || what == QStringLiteral("memo") || what == QStringLiteral("barlow")) && kline != nullptr) {
+    // The close of the bar BACK bars before the last one in view; "memo" the memo strip of the last
+    // bar in view marked from the memo book; "barlow" a point in the plot below the bar's low.
+    const charts::CDrawTechKLine* main = kline->GetMainPane();
+    if (main == nullptr || kline->MainData() == nullptr) return std::nullopt;
+    const auto bars = kline->MainData()->Bars();
+    int bar = std::min(main->GetEndIndex(), kline->GetBarCount()) - 1 - words.value(2).toInt();
+    if (what == QStringLiteral("memo")) {
+      for (bar = main->GetEndIndex() - 1; bar >= main->GetStartIndex(); --bar) {
+        if (bar < static_cast<int>(bars.size()) && (bars[static_cast<std::size_t>(bar)].flags & charts::kMarkerMemo) != 0) break;
+      }
+      if (bar < main->GetStartIndex()) return std::nullopt;
+      const QRect area = main->GetPainterRect();
+      // The memo strip: the second 17-pixel strip above the pane's bottom.
+      return ScreenPoint(*page, QPoint(main->GetBarX(bar), area.top() + area.height() - 25));
+    }
+    if (bar < 0 || bar >= static_cast<int>(bars.size())) return std::nullopt;
+    const marketdata::DayRecord& record = bars[static_cast<std::size_t>(bar)];
+    if (what == QStringLiteral("barlow")) {
+      const QRect area = main->GetPainterRect();
+      const int low = main->ValueToY(record.low);
+      return ScreenPoint(*page, QPoint(main->GetBarX(bar), std::min(low + (area.bottom() - low) / 2, area.bottom() - 2)));
+    }
+    return ScreenPoint(*page, QPoint(main->GetBarX(bar), main->ValueToY(record.close)));
+  }
+  if (what == QStringLiteral("tab")) {
+    // A tab of the right-hand page's tab strip by its text.
+    const pages::CViewCutPage* side = SidePage();
+    const QTabBar* strip = side != nullptr ? side->findChild<QTabBar*>(QStringLiteral("RightTabStrip")) : nullptr;
+    if (strip == nullptr || !strip->isVisible()) return std::nullopt;
+    for (int i = 0; i < strip->count(); ++i) {
+      // A tab scrolled out of the strip's width cannot be clicked.
+      if (strip->tabText(i) == words.value(2) && strip->rect().contains(strip->tabRect(i).center())) {
+        return strip->mapToGlobal(strip->tabRect(i).center());
+      }
+    }
+    return std::nullopt;
+  }
+  if (what == QStringLiteral("tool")) {
+    // A button of a shown tool bar by its tip or text.
+    for (const QToolBar* bar : frame.findChildren<QToolBar*>()) {
+      if (!bar->isVisible()) continue;
+      for (QAction* action : bar->actions()) {
+        if (action->toolTip() != words.value(2) && action->text() != words.value(2)) continue;
+        if (const QWidget* button = bar->widgetForAction(action); button != nullptr && button->isVisible()) {
+          return button->mapToGlobal(button->rect().center());
+        }
+      }
+    }
+    return std::nullopt;
+  }
+  if (what == QStringLiteral("formula")) {
+    // The row of a formula in the formula management window's lists.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      for (const QTreeWidget* tree : top->findChildren<QTreeWidget*>()) {
+        const QList<QTreeWidgetItem*> items = tree->findItems(words.value(2), Qt::MatchExactly | Qt::MatchRecursive, 0);
+        for (const QTreeWidgetItem* item : items) {
+          const QRect rect = tree->visualItemRect(item);
+          if (!rect.isEmpty()) return tree->viewport()->mapToGlobal(rect.center());
+        }
+      }
+    }
+    return std::nullopt;
+  }
+  if (what == QStringLiteral("entryrow")) {
+    // A row of the keyboard entry box's list.
+    const QListWidget* list = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (const QWidget* box = top->findChild<QWidget*>(QStringLiteral("KeyboardEntryBox")); box != nullptr && box->isVisible()) {
+        list = box->findChild<QListWidget*>();
+      }
+    }
+    const int row = words.value(2).toInt();
+    if (list == nullptr || row < 0 || row >= list->count()) return std::nullopt;
+    return list->viewport()->mapToGlobal(list->visualItemRect(list->item(row)).center());
+  }
+  if (what == QStringLiteral("widget")) {
+    // A visible widget by its object name.
+    if (const QWidget* widget = FindVisible<QWidget>(words.value(2))) return widget->mapToGlobal(widget->rect().center());
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace probe

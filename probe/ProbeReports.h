@@ -1,0 +1,129 @@
+#pragma once
+// The probe's eyes: what the running program shows, read through const access only. Each report is
+// one line that begins with its verb; "-" stands for a thing that is not there. Nothing here
+// changes a page, a chart or a window.
+
+#include <QtCore/QPoint>
+#include <QtCore/QStringList>
+
+#include <optional>
+#include <string>
+
+class CMainFrame;
+
+namespace pages {
+class CViewCutPage;
+}  // namespace pages
+
+namespace probe {
+
+// The page view of the active page frame (the chart half when a side pane is split off), or null.
+const pages::CViewCutPage* ActivePage();
+
+// "page CLASS KIND PERIOD CODE CUT": the active page's class, page kind, period code, instrument
+// and the class of its main chart object.
+std::string PageReport();
+// "pageview CLASS SPLITMODE", "pageshows FRAME CHART CODE", "pages N", "units N", "unitroom R/N".
+std::string PageViewReport();
+std::string PageShowsReport();
+std::string PagesReport();
+std::string UnitsReport();
+std::string UnitRoomReport();
+// "pvlink CURRENT nonchart N nochart N linked CLASS panel CODE".
+std::string PageLinksReport();
+
+// The intraday page: "trend CODE POINTS PUSHES LOWERKIND OVERLAYS DAY", OVERLAYS the overlaid codes
+// joined by "," ("-" for none), DAY the history day (0 for today).
+std::string TrendReport();
+// The intraday page of a major index: "indextrend CODE POINTS".
+std::string IndexTrendReport();
+// The data window: "datawindow KIND caption=value|…".
+std::string DataWindowReport();
+// "shownday DAY" of the intraday page; "historytitle TITLE".
+std::string ShownDayReport();
+// The K-line page: "kline CODE BARS AREAS PERIOD", AREAS the first panes of its areas joined by ",".
+std::string KLineReport();
+// "klinenav LEVEL SAVED CURSOR START END COUNT".
+std::string KLineNavReport();
+// "klinepanes NAMES DAY": every pane by area ("a,b;c;…") and the day its Enter last asked the
+// trend of.
+std::string KLinePanesReport();
+// "klineshares AREAS SHARE…" in hundredths of the chart height.
+std::string KLineSharesReport();
+// "klinelive BARS START ROWS": the bars, the first bar the server sent and the pushed rows taken.
+std::string KLineLiveReport();
+// "klinemarks BARS MEMOS TICKS": bars, bars marked from the memo book, whether the data source
+// keeps a tick list.
+std::string KLineMarksReport();
+// "klinetip TITLE" of the tip the K-line page shows.
+std::string KLineTipReport();
+// "klinekind KIND" of the main chart; "overlays N CODE…" of the K-line page.
+std::string KLineKindReport();
+// "chart STYLE DAYS ; …": the style bits of the page's main object, the days of an intraday chart,
+// and the K-line page's view, panes, kind, overlays and line studies.
+std::string ChartStateReport();
+std::string KLineOverlaysReport();
+// "dropoutline AREA": the area of the K-line page that a dragged item is outlined over, "none".
+std::string DropOutlineReport();
+// "replay ON POSITION END" of the K-line page's price figure.
+std::string ReplayReport();
+// "studies N TOOLS" of the K-line page's price figure: its line studies and their tool ids.
+std::string StudiesReport();
+// "panebuttons COUNTS": the shown buttons of each area's first pane.
+std::string PaneButtonsReport();
+// "mulindex INDICES FILLED" of the multi-index page.
+std::string MultiIndexReport();
+// "starfield STARS CATEGORY".
+std::string StarFieldReport();
+// "rpanel KIND MODE TOP VALUES ROWS POINTS": the right-hand panel beside the chart.
+std::string RightPanelReport();
+// "rtabs TAB|TAB…" of the right-hand page's tab strip, the current one marked "*".
+std::string RightTabsReport();
+// "panelcells CLASS WIDTH CUT caption=text|…": the top panel of the side pane beside the active
+// page: its class, its width in pixels, the number of values that do not fit their cells, then
+// each filled row's caption (blanks trimmed; "#ROW" for a row without one) and its value as shown
+// (the colour code dropped, in the shorter form the cell may need). "panelcells -" without one.
+std::string PanelCellsReport();
+// "costpane FED TEXT ROWS DATE BARDATE" of the cost picture beside the K-line page.
+std::string CostPaneReport();
+// "quote CELLS" of the right-hand quote table: its texts joined by "|".
+std::string QuoteReport();
+// "pointinfo CODE NAME VALUE": the instrument and value at the upper third of the chart.
+std::string PointInfoReport();
+// "wheelstate CHARTCODE HISTORY PANELCODE".
+std::string WheelStateReport();
+// "windows TITLE|…" of the visible top-level windows; "window TITLE 0|1".
+std::string WindowsReport();
+std::string WindowReport(const QString& title);
+// "status TEXT" of the main window's status bar; "toolbars NAME:0|1…".
+std::string StatusReport(const CMainFrame& frame);
+std::string ToolBarsReport(const CMainFrame& frame);
+// "focus CLASS TITLE" of the widget that takes the keys.
+std::string FocusReport();
+// "entrylist ROW|…" of the matches the open keyboard entry box lists, in its order, the current
+// row marked with "*"; "entrylist -" without an open box.
+std::string EntryListReport();
+
+// What the user keeps and what each instrument shows (ProbeSession.cpp): "pagetabs CAPTION:1|…" of
+// the page tab bar, 0 for a tab shown disabled; "klinelines NAME LINE:VALID:NONZERO:LAST …" of
+// each output line of the indicator NAME on the active K-line page (its bars with a value, those
+// not 0 within ±0.005, the last value), "klinelines NAME -" when no pane shows it; "columns COUNT
+// DIGEST" of the report column table (its entries and a digest of every entry's group, id and
+// column-file line), "columns ID LINE" of one entry ("columns ID -" without one).
+std::string PageTabsReport();
+std::string KLineLinesReport(const std::string& name);
+std::string ColumnsReport(const QStringList& words);
+
+// "dialog TITLE focus:ID ID:TEXT|…" of the shown window of that title (ProbeDialogs.cpp): the
+// control with the focus, then the text of each visible control with an id in the order they were
+// made (a checked button's with "*", a password's as one "*" for each character); "dialog TITLE -"
+// when no such window is shown.
+std::string DialogReport(const QString& title);
+// "listrows TITLE N ROW|ROW…" of the first visible list in the shown window of that title, each row
+// its column texts joined by ":"; "listrows TITLE -" when no such window with a list is shown.
+std::string ListRowsReport(const QString& title);
+
+// Screen points of what the user points at (`where` of the probe). Nothing when it is not there.
+std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame);
+
+}  // namespace probe

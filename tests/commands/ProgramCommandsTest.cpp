@@ -1,0 +1,85 @@
+// The program's own commands: the display scale steps within its limits and its items follow
+// them, the cost distribution inside the price figure toggles with its check mark, and the
+// indicator calculator says that it is not there until its window is.
+
+#include <gtest/gtest.h>
+
+#include "CommandTestViews.h"
+#include "commands/CommandTargets.h"
+#include "commands/ProgramCommands.h"
+#include "platform/MessageBox.h"
+#include "settings/CSysConfig.h"
+#include "settings/DisplayFlags.h"
+#include "shell/CommandUi.h"
+#include "shell/MenuCommands.h"
+
+namespace commandtests {
+namespace {
+
+class ProgramCommandsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetMessageBoxAnswerer([this](const platform::MessageBoxRequest& request) {
+      boxes.push_back(request.text);
+      return platform::MessageBoxReply(platform::MessageBoxAnswer::Ok);
+    });
+  }
+  void TearDown() override { platform::SetMessageBoxAnswerer({}); }
+
+  shell::CommandUi Update(std::uint32_t command) {
+    shell::CommandUi ui;
+    ui.command = command;
+    EXPECT_TRUE(commands::UpdateProgramCommand(ui)) << command;
+    return ui;
+  }
+
+  CNotingFrame frame;
+  settings::CSysConfig config;
+  settings::ScopedSysConfig scope{&config};
+  std::vector<std::string> boxes;
+};
+
+TEST_F(ProgramCommandsTest, TheScaleStepsWithinItsLimitsAndItsItemsFollow) {
+  config.SetRawFontZoom(1.0f);
+  EXPECT_FALSE(Update(kCommandScaleReset).enabled.value());
+  ASSERT_TRUE(commands::RouteProgramCommand(frame, kCommandScaleUp));
+  EXPECT_NEAR(config.GetFontZoom(), 1.1, 1e-6);
+  EXPECT_TRUE(Update(kCommandScaleReset).enabled.value());
+  // Up to the largest scale: the item that would go beyond it is disabled.
+  for (int step = 0; step < 5; ++step) commands::RouteProgramCommand(frame, kCommandScaleUp);
+  EXPECT_LE(config.GetFontZoom(), settings::CSysConfig::kMaxFontZoom + 1e-6);
+  EXPECT_FALSE(Update(kCommandScaleUp).enabled.value());
+  EXPECT_TRUE(Update(kCommandScaleDown).enabled.value());
+  ASSERT_TRUE(commands::RouteProgramCommand(frame, kCommandScaleReset));
+  EXPECT_EQ(config.GetFontZoom(), 1.0);
+  for (int step = 0; step < 5; ++step) commands::RouteProgramCommand(frame, kCommandScaleDown);
+  EXPECT_GE(config.GetFontZoom(), settings::CSysConfig::kMinFontZoom - 1e-6);
+  EXPECT_FALSE(Update(kCommandScaleDown).enabled.value());
+}
+
+TEST_F(ProgramCommandsTest, TheCostDistributionMovesIntoThePriceFigureAndBack) {
+  EXPECT_FALSE(Update(kCommandCostInPrice).checked.value());
+  ASSERT_TRUE(commands::RouteProgramCommand(frame, kCommandCostInPrice));
+  EXPECT_TRUE(Update(kCommandCostInPrice).checked.value());
+  EXPECT_TRUE(config.TestFlags(settings::display_flag::kCostDisplay, 0));
+  ASSERT_TRUE(commands::RouteProgramCommand(frame, kCommandCostInPrice));
+  EXPECT_FALSE(Update(kCommandCostInPrice).checked.value());
+}
+
+TEST_F(ProgramCommandsTest, TheCalculatorSaysItIsNotThereUntilItsWindowIs) {
+  commands::RouteProgramCommand(frame, kCommandIndicatorCalculator);
+  EXPECT_EQ(boxes, std::vector<std::string>{"「指标计算器」暂不可用"});
+  bool opened = false;
+  commands::InstallCommandTarget(kCommandIndicatorCalculator, [&opened](childframe::CZQChildFrame&, std::uint32_t) {
+    opened = true;
+    return true;
+  });
+  commands::RouteProgramCommand(frame, kCommandIndicatorCalculator);
+  commands::InstallCommandTarget(kCommandIndicatorCalculator, {});
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(commands::RouteProgramCommand(frame, 41700));
+}
+
+}  // namespace
+}  // namespace commandtests

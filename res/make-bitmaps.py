@@ -666,6 +666,15 @@ def tab_strip_pictures():
         write_bmp(os.path.join(tree, name), picture)
 
 
+def sort_mark():
+    """28597: the sort mark of table titles, 10 x 10: a triangle up over a triangle down."""
+    canvas = Canvas(10, 10)
+    for i in range(4):
+        canvas.line(4 - i, 1 + i, 5 + i, 1 + i, (0x20, 0x20, 0x20, 255))
+        canvas.line(4 - i, 8 - i, 5 + i, 8 - i, (0x80, 0x80, 0x80, 255))
+    canvas.save(28597)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     tab_strip_pictures()
@@ -679,6 +688,7 @@ def main():
     drag_cursors()
     divider_cursors()
     glyph_strip()
+    sort_mark()
     capture_tip_background()
     chart_images()
     chart_marks()

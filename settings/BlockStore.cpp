@@ -108,12 +108,19 @@ void MemberIndex::Add(const foundation::StockCode& code) {
   }
 }
 
+namespace {
+std::uint64_t g_blockChangeCount = 0;
+}  // namespace
+
 void NotifyBlockChange() {
+  ++g_blockChangeCount;
   const CMainHost* host = GetMainHost(nullptr);
   const platform::WindowHandle window = host != nullptr ? host->NotifyWindow() : 0;
   if (window != 0) platform::SendMessage(window, CompileDataMessage(), 45, 0);
 }
 
 }  // namespace blockstore
+
+std::uint64_t GetBlockChangeCount() { return blockstore::g_blockChangeCount; }
 
 }  // namespace settings

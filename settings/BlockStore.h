@@ -27,6 +27,10 @@ inline constexpr std::string_view kUserBlockDefFileName = "UsrDefblock.def";
 inline constexpr std::string_view kUserBlockInfoFileName = "UsrblockInfo.dat";
 inline constexpr std::string_view kFormerNamesFileName = "oldname.ini";
 
+// How many sector changes the program has begun: every writer of sectors counts one before it
+// writes. Holders of sector contents compare it to rebuild what they keep.
+std::uint64_t GetBlockChangeCount();
+
 // Member-file tags (first 32-bit number of the file).
 inline constexpr std::int32_t kBlockCodesTag = 888;   // 8-byte codes; the only form written
 inline constexpr std::int32_t kBlockEntriesTag = 1974;  // 44-byte entries, read only

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <QtGui/QBrush>
+#include <QtCore/QRect>
 #include <QtCore/QSize>
 #include <QtGui/QCursor>
 
@@ -53,12 +54,14 @@ enum class BlockOperation : int;
 // An object of a higher subsystem, destroyed through the function it was installed with.
 using OpaqueObject = std::unique_ptr<void, void (*)(void*)>;
 
-// The colours and font of the report tables' dynamic tips.
+// The colours and font of the report tables' dynamic tips; the same record marks the changed
+// cells of the quote tables (their text box, text and font).
 struct DynamicTipStyle {
   CColorItem* background = nullptr;
   CColorItem* text = nullptr;
   CFontItem* font = nullptr;
 };
+using CellHighlightStyle = DynamicTipStyle;
 
 class CSysConfig {
  public:
@@ -110,6 +113,14 @@ class CSysConfig {
   CColorItem* GetIndicatorLineColor(int index);
   std::vector<CColorItem*>& IndicatorLineColors() { return m_indicatorLineColors; }
   const DynamicTipStyle& GetDynamicTipStyle() const { return m_dynamicTipStyle; }
+  // The highlight of changed price cells: "报表动态提示背景颜色", "报表动态提示前景颜色" and
+  // "报表动态提示文本".
+  const CellHighlightStyle* GetCellHighlightStyle() const { return &m_dynamicTipStyle; }
+  // The change-hint records: the standard one, and the alternate one that a table in the large
+  // quote font uses while it fills its rows (the same colours in "表格大字报价字体").
+  const CellHighlightStyle* GetChangeHintStyle() const { return m_useAlternateHint ? &m_alternateHint : &m_dynamicTipStyle; }
+  void UseAlternateChangeHint(bool alternate) { m_useAlternateHint = alternate; }
+  const CellHighlightStyle& AlternateChangeHint() const { return m_alternateHint; }
 
   // Display-option flags.
   DisplayFlags& Flags() { return m_flags; }
@@ -131,6 +142,23 @@ class CSysConfig {
   static std::unique_ptr<CItemFont> MakeFont(std::string_view face, int height, int style);
   // An underlined copy of the font, 2 units smaller, kept until the next call; null on failure.
   const CItemFont* MakeUnderlinedFont(const CItemFont* font);
+  // The digits font of a cell font: the same face ("宋体" for an empty or "System" face),
+  // underlined, 2 pixels smaller.
+  static QFont MakeDecimalFont(const QFont& font);
+
+  // Drawing helpers of the cells (DrawHelpers.h does the work). Rectangles: QRect(left, top,
+  // width, height).
+  // A number with its digits after the point in the second font; the x where the text starts.
+  static int DrawDecimalText(QPainter& painter, std::string_view text, int length, const QRect& rect,
+                             std::uint32_t format, const QFont* second, bool textOut);
+  // A filled arrow: style low 16 bits the direction (1 up, 0 down), high 16 bits the shape (0 the
+  // 8-pixel triangle of values, 3 the sort mark), at the rectangle's top-left corner.
+  static void DrawArrow(QPainter& painter, const QRect& rect, ColorRef colour, std::uint32_t style);
+  // A horizontal value bar: the colour, lit towards its middle by `light` (0 to 255).
+  static void DrawHorzBar(QPainter& painter, const QRect& rect, float light, ColorRef colour);
+  // A vertical value bar: style 1 a column with a 3D top and side, otherwise a plain gradient.
+  static void DrawVertBar(QPainter& painter, const QRect& rect, int style, ColorRef colour);
+
   // A solid brush of the colour, valid until the next call.
   const QBrush& GetSolidBrush(ColorRef colour);
   // The cursor of a slot; null for an empty slot or one outside 0 to 16.
@@ -263,6 +291,8 @@ class CSysConfig {
   float m_loadedZoom = 0.0f;
   QBrush m_brSolid;
   DynamicTipStyle m_dynamicTipStyle;
+  DynamicTipStyle m_alternateHint;
+  bool m_useAlternateHint = false;
 
   FormulaHostTable m_hostTable{};
   std::array<OpaqueObject, 3> m_formulaMaps;

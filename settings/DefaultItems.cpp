@@ -322,6 +322,7 @@ int CSysConfig::LoadDefaults() {
   DefaultFlags().Assign(kDefaultFlagsLow, kDefaultFlagsHigh);
   m_flags = DefaultFlags();
   m_dynamicTipStyle = DynamicTipStyle{&Color(139), &Color(140), &Font(2018)};
+  m_alternateHint = DynamicTipStyle{&Color(139), &Color(140), &Font(2024)};
   RunDialogTipStyleSink(DialogTipStyle{&Font(2022), &Font(2021), &Color(123), &Color(124),
                                        &Color(121), &Color(122)});
   return 1;

@@ -3,6 +3,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygon>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -301,6 +302,49 @@ void DrawTriangle(QPainter& painter, int x, int y, int size, bool up) {
   const int baseY = up ? y + (size + 1) / 2 : y - (size + 1) / 2;
   const QPoint apex(x, up ? y - size : y + size);
   painter.drawPolygon(Points({apex, {x - h, baseY}, {x + h, baseY}}));
+}
+
+// ---- The cell drawing helpers of the configuration ----
+
+QFont CSysConfig::MakeDecimalFont(const QFont& font) {
+  QFont decimal = font;
+  const QString family = font.family();
+  if (family.isEmpty() || family.compare(QStringLiteral("System"), Qt::CaseInsensitive) == 0) {
+    decimal.setFamily(QStringLiteral("宋体"));
+  }
+  if (font.pixelSize() > 0) {
+    decimal.setPixelSize(std::max(1, font.pixelSize() - 2));
+  } else if (font.pointSizeF() > 0) {
+    decimal.setPointSizeF(std::max(1.0, font.pointSizeF() - 1.5));
+  }
+  decimal.setUnderline(true);
+  return decimal;
+}
+
+int CSysConfig::DrawDecimalText(QPainter& painter, std::string_view text, int length, const QRect& rect,
+                                std::uint32_t format, const QFont* second, bool textOut) {
+  return DrawSplitNumber(painter, text, length, rect, format, second, textOut);
+}
+
+void CSysConfig::DrawArrow(QPainter& painter, const QRect& rect, ColorRef colour, std::uint32_t style) {
+  DrawTrendMark(painter, rect, colour, style);
+}
+
+void CSysConfig::DrawHorzBar(QPainter& painter, const QRect& rect, float light, ColorRef colour) {
+  if (rect.width() <= 0 || rect.height() <= 0) return;
+  const float amount = std::clamp(std::isfinite(light) ? light : 0.0f, 0.0f, 255.0f) / 255.0f;
+  const auto lit = [&](int channel) { return channel + static_cast<int>(static_cast<float>(255 - channel) * amount); };
+  const ColorRef bright = MakeColorRef(lit(ColorRed(colour)), lit(ColorGreen(colour)), lit(ColorBlue(colour)));
+  // Lit along its middle, the bar's own colour at its top and bottom edges.
+  const int half = rect.height() / 2;
+  GradientFillRect(painter, QRect(rect.left(), rect.top(), rect.width(), half), colour, bright, false);
+  GradientFillRect(painter, QRect(rect.left(), rect.top() + half, rect.width(), rect.height() - half), bright, colour,
+                   false);
+}
+
+void CSysConfig::DrawVertBar(QPainter& painter, const QRect& rect, int style, ColorRef colour) {
+  if (rect.width() <= 0 || rect.height() <= 0) return;
+  DrawShadedBar(painter, rect, style, static_cast<float>(colour), colour);
 }
 
 }  // namespace settings

@@ -64,6 +64,21 @@ class CGridRow {
     if (column >= GetSize()) m_cells.resize(static_cast<std::size_t>(column) + 1);
     m_cells[static_cast<std::size_t>(column)] = std::move(cell);
   }
+  // Inserts a cell before the column (at the end for a column at or beyond the row's size).
+  void InsertAt(int column, std::unique_ptr<Cell> cell) {
+    const auto at = column < 0 || column >= GetSize() ? m_cells.end() : m_cells.begin() + column;
+    m_cells.insert(at, std::move(cell));
+  }
+  // Deletes the cell of the column and closes the gap; nothing for a column beyond the row.
+  void RemoveAt(int column) {
+    if (column >= 0 && column < GetSize()) m_cells.erase(m_cells.begin() + column);
+  }
+  // Keeps the first `columns` cells (deleting the others) or adds empty places up to that many.
+  void Resize(int columns) {
+    if (columns < 0) columns = 0;
+    while (GetSize() > columns) m_cells.pop_back();
+    m_cells.resize(static_cast<std::size_t>(columns));
+  }
 
  private:
   std::vector<std::unique_ptr<Cell>> m_cells;

@@ -30,6 +30,7 @@
 #include "charts/tables/CDrawRTickDetail.h"
 #include "charts/trend/CCutMajorIndexTrend.h"
 #include "charts/trend/CCutStockTrend.h"
+#include "charts/trend/CDrawTStockTrend.h"
 #include "childframe/CZQChildFrame.h"
 #include "foundation/CStockRecord.h"
 #include "marketdata/DayRecord.h"
@@ -352,8 +353,12 @@ std::string ReplayReport() {
 }
 
 std::string StudiesReport() {
+  // The K-line page's main pane, else the intraday page's price pane.
   const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
-  const charts::CDrawTechKLine* main = cut != nullptr ? cut->GetMainPane() : nullptr;
+  const charts::CCutStockTrend* trend = TrendCut(ActivePage());
+  const charts::CDrawTechKLine* main = cut != nullptr     ? cut->GetMainPane()
+                                       : trend != nullptr ? static_cast<const charts::CDrawTechKLine*>(trend->TrendPane())
+                                                          : nullptr;
   if (main == nullptr) return "studies -";
   std::string tools;
   for (const auto& study : main->Studies()) tools += " " + std::to_string(study->ToolId());

@@ -67,7 +67,8 @@ std::string KLineOverlaysReport();
 std::string DropOutlineReport();
 // "replay ON POSITION END" of the K-line page's price figure.
 std::string ReplayReport();
-// "studies N TOOLS" of the K-line page's price figure: its line studies and their tool ids.
+// "studies N TOOLS" of the K-line page's price figure, else of the intraday page's price pane: its line
+// studies and their tool ids.
 std::string StudiesReport();
 // "panebuttons COUNTS": the shown buttons of each area's first pane.
 std::string PaneButtonsReport();

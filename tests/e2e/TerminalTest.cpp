@@ -1135,35 +1135,6 @@ TEST_F(TerminalTest, KeepsItsReportColumnsInTheUsersColumnFile) {
   EXPECT_EQ(testsupport::ReadFile(path), changed);
 }
 
-// Ctrl+X shows the line-study tool bar; its 线段 button and a drag over the K-line chart draw a
-// segment, which the chart shows again after a restart.
-TEST_F(TerminalTest, DrawsALineStudyFromTheToolBarThatComesBackAfterARestart) {
-  {
-    e2e::TerminalProcess terminal(folder);
-    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-    ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
-    EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:0");
-    ASSERT_TRUE(terminal.Do("key ctrl+X"));
-    EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:1");
-    ASSERT_TRUE(ClickAt(terminal, "left", "tool 线段"));
-    const std::optional<Point> from = Where(terminal, "bar 30", true);
-    const std::optional<Point> to = Where(terminal, "bar 5", true);
-    ASSERT_TRUE(from.has_value() && to.has_value());
-    ASSERT_TRUE(terminal.Do("drag " + from->Text() + " " + to->Text()));
-    EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");
-    Quit(terminal);
-  }
-  // Without the page left at exit the next start shows its start page: the K-line page opened
-  // anew brings the line with the instrument's bars.
-  QFile::remove(QString::fromStdString(folder + "SelfDir/上次退出页面.qte"));
-  e2e::TerminalProcess terminal(folder);
-  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
-  EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");
-  EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:1");
-  Quit(terminal);
-}
-
 // Ctrl+P opens the print dialog of the page, 系统 → 打印预览 its preview; Esc closes either.
 TEST_F(TerminalTest, PrintsAndPreviewsThePageFromTheMenuAndKeys) {
   e2e::TerminalProcess terminal(folder);

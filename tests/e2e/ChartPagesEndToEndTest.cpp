@@ -1,0 +1,118 @@
+// The chart pages as a user reaches them on the local store: the index intraday page shown again
+// after F3 F5 F5, the folded periods of the K-line page stepped through with F7 and F8, a pane's
+// "+" button, and line studies drawn on the K-line and the intraday chart that come back after a
+// restart.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QFile>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/TerminalTest.h"
+
+namespace {
+
+using e2e::ClickAt;
+using e2e::OpenInstrument;
+using e2e::Point;
+using e2e::TerminalTest;
+using e2e::Where;
+using e2e::Words;
+
+// The K-line page of 600000 with the period's kind: its bar count, -1 when the page says none.
+int KLineBars(e2e::TerminalProcess& terminal, const std::string& period) {
+  const std::string page = terminal.Ask("page");
+  EXPECT_EQ(page.rfind("page CViewCutPage 105 " + period + " 600000", 0), 0u) << page;
+  const std::vector<std::string> kline = Words(terminal.Ask("kline"));
+  return kline.size() >= 3 ? std::stoi(kline[2]) : -1;
+}
+
+// F3 opens the intraday page of the Shanghai index; F5 twice goes to its K-line page and back,
+// which shows its day again. On the K-line page of 600000, F7 steps from the days to the
+// 180-minute bars and on to the 60-minute bars, F8 back through the days to the 10-day bars: each
+// period shows its own folded bars, two 60-minute bars to each 180-minute bar of the sample's
+// four-hour days, one 10-day bar to ten days. The "+" of the last pane (MACD) adds a MACD pane.
+TEST_F(TerminalTest, ChartsShownAgainOrFoldedShowTheirOwnBars) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("key F3"));
+  ASSERT_EQ(terminal.Ask("page").rfind("page CViewCutPage 18 ", 0), 0u);
+  ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_TRUE(terminal.Do("key F5"));
+  const std::vector<std::string> index = Words(terminal.Ask("await indextrend", "indextrend "));
+  ASSERT_EQ(index.size(), 3u);
+  EXPECT_GT(std::stoi(index[2]), 0);
+
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const int days = KLineBars(terminal, "6");
+  ASSERT_TRUE(terminal.Do("key F7"));
+  const int threeHours = KLineBars(terminal, "10");
+  ASSERT_TRUE(terminal.Do("key F7"));
+  const int hours = KLineBars(terminal, "5");
+  EXPECT_GT(threeHours, 0);
+  EXPECT_EQ(hours, 2 * threeHours);
+  // F8 runs the cycle the other way: 180 minutes, days, weeks, months, 10 days.
+  for (const char* period : {"10", "6", "7", "8", "9"}) {
+    ASSERT_TRUE(terminal.Do("key F8"));
+    EXPECT_GT(KLineBars(terminal, period), 0) << period;
+  }
+  const int tenDays = KLineBars(terminal, "9");
+  EXPECT_NEAR(tenDays * 10, days, 10) << tenDays << " against " << days;
+  EXPECT_LT(tenDays, days);
+
+  ASSERT_EQ(terminal.Ask("panebuttons"), "panebuttons 0,3,3 KLINE,VOL,MACD");
+  ASSERT_TRUE(ClickAt(terminal, "left", "panebutton 11"));
+  EXPECT_EQ(terminal.Ask("panebuttons").rfind("panebuttons 0,3,3,3 KLINE,VOL,MACD,MACD", 0), 0u) << terminal.Ask("panebuttons");
+  Quit(terminal);
+}
+
+// Line studies drawn as the user draws them: Ctrl+X shows the line-study tool bar, its 线段 button
+// and a drag between two points of the chart draw a segment, saved with the instrument; after a
+// restart without the page left at exit, the same page of the instrument opened anew shows it again.
+class LineStudyTest : public TerminalTest {
+ protected:
+  void DrawsASegmentThatComesBack(void (*open)(e2e::TerminalProcess&), const std::string& from, const std::string& to) {
+    {
+      e2e::TerminalProcess terminal(folder);
+      ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+      ASSERT_NO_FATAL_FAILURE(open(terminal));
+      ASSERT_EQ(terminal.Ask("studies"), "studies 0");
+      EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:0");
+      ASSERT_TRUE(terminal.Do("key ctrl+X"));
+      EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:1");
+      ASSERT_TRUE(ClickAt(terminal, "left", "tool 线段"));
+      const std::optional<Point> first = Where(terminal, from, true);
+      const std::optional<Point> second = Where(terminal, to, true);
+      ASSERT_TRUE(first.has_value() && second.has_value());
+      ASSERT_TRUE(terminal.Do("drag " + first->Text() + " " + second->Text()));
+      EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");
+      Quit(terminal);
+    }
+    QFile::remove(QString::fromStdString(folder + "SelfDir/上次退出页面.qte"));
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    ASSERT_NO_FATAL_FAILURE(open(terminal));
+    EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");
+    EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:1");
+    Quit(terminal);
+  }
+};
+
+// Over the K-line chart of 600000, from the close of the bar 30 bars before the last in view to
+// that of the bar 5 before it.
+TEST_F(LineStudyTest, OnTheKLineChart) {
+  DrawsASegmentThatComesBack([](e2e::TerminalProcess& terminal) { ASSERT_NO_FATAL_FAILURE(TerminalTest::OpenKLine(terminal, "600000")); },
+                             "bar 30", "bar 5");
+}
+
+// Over the intraday chart of 600000, from the price of minute 10 to that of minute 100.
+TEST_F(LineStudyTest, OnTheIntradayChart) {
+  DrawsASegmentThatComesBack(
+      [](e2e::TerminalProcess& terminal) { ASSERT_EQ(OpenInstrument(terminal, "600000").rfind("page CViewCutPage ", 0), 0u); },
+      "trendpoint 10", "trendpoint 100");
+}
+
+}  // namespace

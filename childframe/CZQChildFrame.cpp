@@ -26,6 +26,7 @@
 #include "foundation/ProgramPaths.h"
 #include "platform/MessageBox.h"
 #include "platform/ByteWriter.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "shell/CMainFrame.h"
@@ -156,6 +157,15 @@ platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform
   }
   if (message == shell::CompileDragDataMessage() && wParam == kSectorListCode && lParam != 0) {
     return OpenSectorList(*this, *reinterpret_cast<const settings::ViewRequestBlock*>(lParam)) ? 1 : 0;
+  }
+  // A combination name chosen in the floating list of the combinations or the page menu's
+  // 指标图选择: the page shows it; a page that cannot take a set of indicator panes says so.
+  if (message == shell::CompileDragDataMessage() && wParam == kCombinationChosenCode && lParam != 0) {
+    platform::Window* view = GetCurrentView();
+    if (view == nullptr) view = platform::Window::FromHandle(ActiveView());
+    const platform::LResult taken = view != nullptr ? platform::SendMessage(view->Handle(), message, wParam, lParam) : 0;
+    if (taken == 0) platform::MessageBox(this, "「指标图选择」暂不可用");
+    return taken;
   }
   if (message == shell::InfoDataRequestMessage()) {
     if (lParam != 0 && wParam > 0) {

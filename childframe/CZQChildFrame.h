@@ -233,6 +233,9 @@ class CZQChildFrame : public shell::CChildFrameBase,
 
   // Shows which source answers the requests in the main frame's status bar.
   void UpdateSourceStatus();
+  // After a change of colours, fonts or display options: every open frame, view, panel, bar and
+  // floating window redraws, and the tip window takes the configuration's tip fonts and colours.
+  void ApplyDisplaySettings();
 
   // The frame's tool bar (empty and hidden until a resource is loaded into it).
   controls::CFrameToolBar* ToolBar() const { return m_toolBar; }
@@ -390,6 +393,8 @@ class CZQChildFrame : public shell::CChildFrameBase,
 
 // The active page frame of the main window, else the one activated last; null when none.
 CZQChildFrame* GetActiveChildFrame();
+// What CZQChildFrame::ApplyDisplaySettings does, for callers without a frame at hand.
+void RedrawEveryWindow();
 
 // The command-line word "StartAutoConnect": the first show then connects by itself.
 void SetAutoConnectRequested(bool on);

@@ -27,6 +27,9 @@ inline constexpr std::uint32_t kCommandPrintPreview = ::kCommandFilePrintPreview
 inline constexpr platform::WParam kSectorListCode = 0x1007;
 // "Compile Drag Data" with a code record: the page shows the instrument (the alarm list's double click).
 inline constexpr platform::WParam kShowStockCode = 0x1000;
+// "Compile Drag Data" code of an indicator combination's name (lParam the UTF-8 text), which the
+// frame hands to its current view.
+inline constexpr platform::WParam kCombinationChosenCode = 0x1008;
 // The main-menu page, opened for a keyboard entry without a command.
 inline constexpr std::int32_t kCommandMainMenuPage = 30121;
 // The frame's timers: the delayed update check (once, 30 s after start-up) and the pop-up

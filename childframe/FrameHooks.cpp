@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "childframe/PageHooks.h"
+#include "platform/MessageBox.h"
+
 namespace childframe {
 namespace {
 
@@ -103,5 +106,47 @@ bool RunGradeDialog(int mode, int value) {
 
 void SetClosingPages(bool on) { Hooks().closingPages = on; }
 bool IsClosingPages() { return Hooks().closingPages; }
+
+// The page store's hooks (PageHooks.h).
+namespace {
+
+struct PageHookSet {
+  OpenNamedPageHook openNamedPage;
+  PageForStockHook pageForStock;
+  PublicInputHook publicInput;
+};
+
+PageHookSet& PageHooks() {
+  static PageHookSet hooks;
+  return hooks;
+}
+
+}  // namespace
+
+OpenNamedPageHook InstallOpenNamedPageHook(OpenNamedPageHook hook) {
+  return Replace(PageHooks().openNamedPage, std::move(hook));
+}
+
+CZQChildFrame* OpenNamedPage(const std::string& name) {
+  return PageHooks().openNamedPage ? PageHooks().openNamedPage(name) : nullptr;
+}
+
+PageForStockHook InstallPageForStockHook(PageForStockHook hook) {
+  return Replace(PageHooks().pageForStock, std::move(hook));
+}
+
+CZQChildFrame* OpenPageForStock(CZQChildFrame& frame, const foundation::StockCode& code) {
+  return PageHooks().pageForStock ? PageHooks().pageForStock(frame, code) : nullptr;
+}
+
+PublicInputHook InstallPublicInputDialog(PublicInputHook hook) {
+  return Replace(PageHooks().publicInput, std::move(hook));
+}
+
+bool RunPublicInputDialog(QWidget* parent, PublicInputRequest& request) {
+  if (PageHooks().publicInput) return PageHooks().publicInput(parent, request);
+  platform::MessageBox(parent, "「输入名称」暂不可用", {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information});
+  return false;
+}
 
 }  // namespace childframe

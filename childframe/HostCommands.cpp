@@ -16,6 +16,7 @@
 #include "childframe/FrameKeys.h"
 #include "childframe/HostCommandState.h"
 #include "childframe/KeyboardWizard.h"
+#include "childframe/PageHooks.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "childframe/TradingWindow.h"
@@ -135,14 +136,21 @@ std::intptr_t CZQChildFrame::OnWatchHit(const WatchHit* hit) {
 std::intptr_t CZQChildFrame::TakeKeyboardEntry(const KeyboardEntryChoice& choice) {
   KeyboardEntryResult& result = GetKeyboardEntryResult();
   result = KeyboardEntryResult{};
+  // A page chosen by its hot key opens by its name.
+  if (!choice.pageName.empty()) return OpenNamedPage(choice.pageName) != nullptr ? 1 : 0;
   const std::size_t length = std::min(choice.text.size(), result.text.size() - 1);
   std::copy_n(choice.text.begin(), length, result.text.begin());
+  CZQChildFrame* target = this;
   if (choice.marketType != 0) {
     result.code.marketType = choice.marketType;
     std::copy(choice.code.begin(), choice.code.end(), result.code.code.begin());
+    // The page the user keeps for the instrument takes it, when that is another page.
+    if (CZQChildFrame* page = OpenPageForStock(*this, result.code); page != nullptr && !page->IsDestroyed()) {
+      target = page;
+    }
   }
   // The active page takes the entry as an Enter whose key-flag word says it came from here.
-  platform::Window* view = platform::Window::FromHandle(ActiveView());
+  platform::Window* view = platform::Window::FromHandle(target->ActiveView());
   if (view == nullptr) return 0;
   view->setFocus();
   return platform::SendMessage(view->Handle(), kKeyMessageDown, kEntryEnterKey, kEntryKeyFlagWord) != 0 ? 1 : 0;

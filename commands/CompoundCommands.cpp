@@ -5,6 +5,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameHooks.h"
+#include "childframe/MultiPeriodPrompt.h"
 #include "commands/CommandTargets.h"
 #include "commands/ViewCommands.h"
 #include "controls/dialogs/MessageBoxes.h"
@@ -59,7 +60,7 @@ bool CopySchemeBackup(const std::string& folder, const char* name) {
 
 void RunPeriodCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
   views::CZQBaseView* view = GetActiveZQView(frame);
-  if (command == 29852 && HasCommandTarget(command)) {
+  if (command == 29852 && childframe::IsMultiPeriodPromptOn() && HasCommandTarget(command)) {
     // The multi-day input dialog; a cancelled dialog ends the command.
     if (!RunCommandTarget(frame, command, "多日线")) return;
   }

@@ -8,8 +8,7 @@
 #include "commands/RuntimeMenus.h"
 #include "commands/SectorMenus.h"
 #include "commands/TabStripServices.h"
-#include "pages/CZQDocManager.h"
-#include "platform/MessageBox.h"
+#include "pages/PageStoreCommands.h"
 #include "platform/PopupMenu.h"
 #include "platform/Window.h"
 #include "shell/CMainFrame.h"
@@ -113,23 +112,36 @@ bool FillWindowList(QMenu& menu) {
   });
 }
 
-// The saved pages, after their separator; the separator shows only with pages.
+// The saved pages, after their separator; the separator shows only with pages. A page opens by
+// its name.
 bool FillSavedPages(QMenu& menu) {
-  std::vector<std::string> files;
-  const std::vector<BuiltMenuItem> items = BuildSavedPageMenu(&files);
+  std::vector<std::string> names;
+  const std::vector<BuiltMenuItem> items = BuildSavedPageMenu(&names);
   QAction* placeholder = FindPlaceholder(menu, kSavedPagePlaceholder);
   if (placeholder == nullptr) return false;
   RemoveBuiltItems(menu, kSavedPagePlaceholder);
   const QList<QAction*> actions = menu.actions();
   const qsizetype at = actions.indexOf(placeholder);
   if (at > 0 && actions[at - 1]->isSeparator()) actions[at - 1]->setVisible(!items.empty());
-  AddItems(menu, placeholder, items, kSavedPagePlaceholder, [files](const BuiltMenuItem& item) {
+  AddItems(menu, placeholder, items, kSavedPagePlaceholder, [names](const BuiltMenuItem& item) {
     const std::size_t index = item.command - kFirstSavedPageCommand;
-    pages::CZQDocManager* manager = pages::GetDocManager();
-    if (manager == nullptr || index >= files.size()) return;
-    if (manager->OpenDocumentFile(files[index]) == nullptr) platform::MessageBox(nullptr, manager->LastError());
+    if (index < names.size()) pages::OpenNamedPageOrSay(names[index], MainFrame());
   });
   return true;
+}
+
+// The work spaces: one opens as the page tab bar's tabs; "管理工作区..." runs the manager.
+bool FillWorkSpaces(QMenu& menu) {
+  std::vector<std::string> names;
+  const std::vector<BuiltMenuItem> items = BuildWorkSpaceMenu(&names);
+  return PutBuiltItems(menu, pages::kWorkSpacePlaceholder, items, [names](const BuiltMenuItem& item) {
+    if (item.command == pages::kCommandWorkSpaceManager) {
+      pages::RunWorkSpaceManager(MainFrame());
+      return;
+    }
+    const std::size_t index = item.command - pages::kFirstWorkSpaceCommand;
+    if (index < names.size()) pages::OpenWorkSpace(names[index]);
+  });
 }
 
 }  // namespace
@@ -166,6 +178,7 @@ bool FillBuiltMenu(std::uint32_t placeholder, QMenu& menu) {
   switch (placeholder) {
     case kWindowListPlaceholder: return FillWindowList(menu);
     case kSavedPagePlaceholder: return FillSavedPages(menu);
+    case pages::kWorkSpacePlaceholder: return FillWorkSpaces(menu);
     case kHongKongRankingPlaceholder: return PutBuiltItems(menu, placeholder, RebuildHongKongRankingMenu(), SendToActivePage);
     case kShanghaiShenzhenRankingPlaceholder:
       return PutBuiltItems(menu, placeholder, RebuildShanghaiShenzhenRankingMenu(), SendToActivePage);

@@ -1,19 +1,18 @@
 #include "commands/RuntimeMenus.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFileInfo>
 #include <algorithm>
 
 #include "commands/CommandEnabling.h"
 #include "foundation/MarketType.h"
-#include "foundation/ProgramPaths.h"
 #include "foundation/AsciiText.h"
 #include "grids/controls/RankingMenus.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
-#include "pages/CZQDocManager.h"
-#include "pages/PageFile.h"
+#include "pages/CPageConfigStore.h"
+#include "pages/CTabManagerWnd.h"
+#include "pages/CZQMultiDocTemplate.h"
+#include "pages/PageStoreCommands.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 
@@ -180,20 +179,33 @@ std::vector<BuiltMenuItem> BuildMarketClassMenus() {
   return items;
 }
 
-std::vector<BuiltMenuItem> BuildSavedPageMenu(std::vector<std::string>* pageFiles) {
+std::vector<BuiltMenuItem> BuildSavedPageMenu(std::vector<std::string>* pageNames) {
   std::vector<BuiltMenuItem> items;
-  pages::CZQDocManager* manager = pages::GetDocManager();
-  const std::string folderPath =
-      manager != nullptr ? manager->GetPageDirectory() : foundation::GetPathByKind(foundation::path_kind::kSelfDir);
-  const QDir folder(QString::fromStdString(folderPath));
-  const QString pattern = QStringLiteral("*") + QString::fromUtf8(pages::kPageFileExtension);
+  pages::CPageConfigStore& store = pages::GetPageConfigStore();
   std::uint32_t command = kFirstSavedPageCommand;
-  for (const QFileInfo& file : folder.entryInfoList({pattern}, QDir::Files, QDir::Name)) {
+  for (const std::string& name : store.PageNames()) {
     if (command > kLastSavedPageCommand) break;
-    const std::string name = file.completeBaseName().toStdString();
-    items.push_back({std::to_string(command - kFirstSavedPageCommand + 1) + "、" + name, command++});
-    if (pageFiles != nullptr) pageFiles->push_back(folderPath + file.fileName().toStdString());
+    settings::CPageInfo record;
+    if (store.LoadPageRecord(name, &record) != 1 || record.m_showInMainMenu == 0) continue;
+    items.push_back({std::to_string(command - kFirstSavedPageCommand + 1) + "、" + name + "\t" + record.m_hotKey, command++});
+    if (pageNames != nullptr) pageNames->push_back(name);
   }
+  return items;
+}
+
+std::vector<BuiltMenuItem> BuildWorkSpaceMenu(std::vector<std::string>* spaceNames) {
+  std::vector<BuiltMenuItem> items;
+  const std::string current = pages::CurrentPageGroup();
+  std::uint32_t command = pages::kFirstWorkSpaceCommand;
+  for (const std::string& name : pages::WorkSpaceNames()) {
+    if (command > pages::kLastWorkSpaceCommand) break;
+    BuiltMenuItem item{std::to_string(command - pages::kFirstWorkSpaceCommand + 1) + "、" + name, command++};
+    item.checked = pages::SamePageName(name, current);
+    items.push_back(std::move(item));
+    if (spaceNames != nullptr) spaceNames->push_back(name);
+  }
+  if (!items.empty()) items.push_back(BuiltMenuItem::Separator());
+  items.push_back({"管理工作区...", pages::kCommandWorkSpaceManager});
   return items;
 }
 

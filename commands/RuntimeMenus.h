@@ -1,8 +1,8 @@
 #pragma once
-// Menus filled from the code tables and the page folder when they pop up: the composite-ranking
-// menus of the Shanghai/Shenzhen and Hong Kong markets, the futures menu, the market-class menu
-// and the list of saved pages. Each builder returns the items that replace its placeholder.
-// User-interface thread only.
+// Menus filled from the code tables and the page store when they pop up: the composite-ranking
+// menus of the Shanghai/Shenzhen and Hong Kong markets, the futures menu, the market-class menu,
+// the list of saved pages and the work spaces. Each builder returns the items that replace its
+// placeholder. User-interface thread only.
 
 #include <cstdint>
 #include <string>
@@ -49,8 +49,14 @@ std::vector<BuiltMenuItem> BuildFuturesMenu();
 // class starting a new column where the one before it filled one; "无" for a class without markets.
 std::vector<BuiltMenuItem> BuildMarketClassMenus();
 
-// The pages saved in the page folder: "n、name", commands from 29116 upward (at most up to 29156),
-// in name order. `pageFiles` gets each item's page file.
-std::vector<BuiltMenuItem> BuildSavedPageMenu(std::vector<std::string>* pageFiles = nullptr);
+// The user pages of the page store that show in the main menu, in the store's order:
+// "n、name\thot key", commands from 29116 upward (at most up to 29156). `pageNames` gets each
+// item's page name.
+std::vector<BuiltMenuItem> BuildSavedPageMenu(std::vector<std::string>* pageNames = nullptr);
+
+// The work-space menu: "n、name" for each work space of "WindowTab.ini" (commands from 1001, the
+// current one checked), a separator, and "管理工作区..." (1000). `spaceNames` gets each item's
+// work space.
+std::vector<BuiltMenuItem> BuildWorkSpaceMenu(std::vector<std::string>* spaceNames = nullptr);
 
 }  // namespace commands

@@ -1,12 +1,10 @@
 #include "commands/SchemeApply.h"
 
 #include <QtCore/QString>
-#include <QtWidgets/QWidget>
 #include <string>
 
 #include "charts/figures/CostDistribution.h"
-#include "childframe/FrameGlobals.h"
-#include "platform/Window.h"
+#include "childframe/CZQChildFrame.h"
 #include "settings/CSysConfig.h"
 #include "settings/SchemeFiles.h"
 
@@ -31,12 +29,7 @@ bool ApplyTemplateNames(std::string_view previousName, bool refreshWindows, bool
   // The cost distribution's colours follow the scheme's colour items.
   charts::ApplyPainterColorScheme();
   if (refreshWindows) {
-    for (const auto& [name, handle] : childframe::GetPageWindowMap().Entries()) {
-      platform::Window* window = platform::Window::FromHandle(handle);
-      if (window == nullptr) continue;
-      window->update();
-      for (QWidget* child : window->findChildren<QWidget*>()) child->update();
-    }
+    if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) frame->ApplyDisplaySettings();
   }
   return true;
 }

@@ -96,6 +96,8 @@ QAction* COrvMenu::MakeItem(std::uint32_t flags, int commandId, std::string_view
     action->setChecked(true);
   }
   action->setEnabled(!(flags & (mf::kGrayed | mf::kDisabled)));
+  // An item that starts a new column keeps the mark for whoever lays the menu out.
+  if (flags & (mf::kMenuBarBreak | mf::kMenuBreak)) action->setProperty(kMenuBreakProperty, true);
   return action;
 }
 

@@ -38,6 +38,9 @@ inline constexpr std::uint32_t kByPosition = 0x0400;
 inline constexpr std::uint32_t kSeparator = 0x0800;
 }  // namespace mf
 
+// The property of an item that starts a new column (kMenuBreak, kMenuBarBreak).
+inline constexpr const char* kMenuBreakProperty = "menuBreak";
+
 // Tracking flags.
 namespace tpm {
 inline constexpr std::uint32_t kLeftAlign = 0x0000;

@@ -25,9 +25,7 @@ int CIniStore::WriteInt(std::string_view section, std::string_view key, int valu
   return WriteString(section, key, std::to_string(value));
 }
 
-std::string CIniStore::ReadString(std::string_view section, std::string_view key,
-                                  std::string_view defaultValue) const {
-  std::string value = platform::ReadProfileString(GetFileName(), section, key, defaultValue);
+std::string CIniStore::BoundValue(std::string value) {
   if (value.size() > kMaxStringBytes) {
     const std::string gbk = platform::Utf8ToGbk(value);
     if (gbk.size() > kMaxStringBytes) {
@@ -35,6 +33,17 @@ std::string CIniStore::ReadString(std::string_view section, std::string_view key
     }
   }
   return value;
+}
+
+std::string CIniStore::ReadString(std::string_view section, std::string_view key,
+                                  std::string_view defaultValue) const {
+  return BoundValue(platform::ReadProfileString(GetFileName(), section, key, defaultValue));
+}
+
+std::vector<std::pair<std::string, std::string>> CIniStore::ReadSection(std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> entries = platform::ReadProfileSection(GetFileName(), section);
+  for (auto& entry : entries) entry.second = BoundValue(std::move(entry.second));
+  return entries;
 }
 
 int CIniStore::WriteString(std::string_view section, std::string_view key, std::string_view text) {

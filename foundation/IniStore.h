@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace foundation {
@@ -38,6 +39,12 @@ class CIniStore {
                           std::span<const std::byte> data);
   // The full path of the file.
   virtual std::string GetFileName() const = 0;
+
+  // Every (key, value) of a section in file order, each value cut as ReadString cuts it: one
+  // read of the file for a record of many keys.
+  std::vector<std::pair<std::string, std::string>> ReadSection(std::string_view section) const;
+  // A value cut to kMaxStringBytes bytes of the file's code page.
+  static std::string BoundValue(std::string value);
 };
 
 }  // namespace foundation

@@ -74,18 +74,23 @@ void GetMultiPeriodInfo(int period, int& units, int& dataKind, std::string& name
   const std::string profile = datafolders::FolderOfKind(datafolders::kSettingFolder) + "FennoStar.ini";
   const std::string section = "多日线天数";
   const int kind = platform::ReadProfileInt(profile, section, "多周期类型", 0);
+  // A count that is no positive number (a damaged or hand-edited profile) counts as the default.
+  auto count = [&](const char* key, int fallback) {
+    const int stored = platform::ReadProfileInt(profile, section, key, fallback);
+    return stored > 0 ? stored : fallback;
+  };
   char buffer[64];
   if (kind == 2) {
     dataKind = kDataKindSecond;
-    units = platform::ReadProfileInt(profile, section, "多秒钟", 3);
+    units = count("多秒钟", 3);
     std::snprintf(buffer, sizeof buffer, "%d秒", units);
   } else if (kind == 1) {
     dataKind = kDataKindMinute;
-    units = platform::ReadProfileInt(profile, section, "多分钟", 3);
+    units = count("多分钟", 3);
     std::snprintf(buffer, sizeof buffer, "%d分", units);
   } else {
     dataKind = kDataKindDay;
-    units = platform::ReadProfileInt(profile, section, "多日线天数", 10);
+    units = count("多日线天数", 10);
     std::snprintf(buffer, sizeof buffer, "%d日", units);
   }
   name = buffer;

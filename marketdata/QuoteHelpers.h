@@ -31,7 +31,8 @@ inline constexpr int kPeriodMulti = 9;
 // 1 for the periods 1 to 10 (period 9 sets nothing), 0 otherwise.
 int GetPeriodInfo(int period, int& units, int& dataKind, std::string* name);
 // Units 1; for period 9 the multi-period of the application profile ("多日线天数" section):
-// kind 2 seconds ("%d秒"), kind 1 minutes ("%d分"), else days ("%d日").
+// kind 2 seconds ("%d秒"), kind 1 minutes ("%d分"), else days ("%d日"); a stored count that is no
+// positive number gives the default (10 days, 3 minutes, 3 seconds).
 void GetMultiPeriodInfo(int period, int& units, int& dataKind, std::string& name, int* multiKind);
 bool IsIntradayPeriod(int period, int multiKind);
 

@@ -158,12 +158,25 @@ inline constexpr std::int32_t kKeyboardEntryOpen = 0x0600;
 // The keyboard entry window's choice, handed to its owner window as host command 106 of "Compile
 // Data" with a pointer to this record: the text the entry stands for (as typed, or the chosen
 // instrument's code) and the chosen instrument's market type and code (both zero when none was
-// chosen). The owner answers 1 when a page took the entry.
+// chosen). A page chosen by its hot key comes with its name (and no instrument). The owner
+// answers 1 when a page took the entry.
 inline constexpr std::int32_t kHostKeyboardEntryChosen = 106;
 struct KeyboardEntryChoice {
   std::string text;
   std::uint16_t marketType = 0;
   std::array<char, 6> code{};
+  std::string pageName;
+};
+
+// The request code of OrvOpenExpress that announces (data1 points to a 32-bit 0) or withdraws
+// (1) a page's keyboard entry (data2 points to the entry): the keyboard entry window then lists
+// the page under its hot key, and Enter on it opens the page by its name.
+inline constexpr std::int32_t kKeyboardPageEntry = 0x0500;
+struct CKeyboardEntry {
+  std::string hotKey;
+  std::string pageName;
+  std::int32_t value = 0;
+  void* data = nullptr;
 };
 
 // Download library ("Vantor.dll"): the request of OperatorA.

@@ -13,6 +13,7 @@
 #include "grids/controls/COrvCoolTab.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQDocManager.h"
+#include "pages/CZQMultiDocTemplate.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
@@ -281,16 +282,14 @@ bool CTabManagerWnd::LoadGroup(const std::string& group, bool open) {
   const std::string path = GetWindowTabIniPath();
   std::string first;
   for (const auto& [key, value] : platform::ReadProfileSection(path, group)) {
+    // A work space made in the work-space manager keeps an entry of its own name: no page.
+    if (key == group && value == group) continue;
     settings::CPageInfo record;
     const bool known = LoadPageRecordFromStore(key, record) != 0;
-    if (!known && HasPageStore()) {
-      // The page store no longer has the page: it leaves the group.
-      platform::DeleteProfileKey(path, group, key);
-      continue;
-    }
     if (known && first.empty()) first = key;
     AddPageTab(value.empty() ? key : value, key, nullptr, 0);
-    // Without a page store a user page cannot be resolved: it stays in the group, unusable here.
+    // A page the page store does not know (its record or its file is gone, or no store is there)
+    // stays in the group, its tab unusable here: the user's group loses nothing.
     if (!known) m_tabs.back().unresolved = true;
   }
   Rebuild();
@@ -439,6 +438,24 @@ void CTabManagerWnd::OnTabClicked(int index) {
     }
   }
   Synchronise();
+}
+
+void CTabManagerWnd::RebindPageTab(QWidget* frame, const std::string& pageName) {
+  std::erase_if(m_tabs, [&](PageTab& tab) {
+    if (tab.kind != TabKind::kPage || tab.frame != frame || SamePageName(tab.pageName, pageName)) return false;
+    tab.frame = nullptr;
+    return (tab.flags & kTabClosesWithPage) != 0;
+  });
+  Synchronise();
+}
+
+void CTabManagerWnd::RenamePageTab(const std::string& oldName, const std::string& newName) {
+  for (PageTab& tab : m_tabs) {
+    if (tab.kind != TabKind::kPage || !SamePageName(tab.pageName, oldName)) continue;
+    if (tab.caption == tab.pageName) tab.caption = newName;
+    tab.pageName = newName;
+  }
+  Rebuild();
 }
 
 }  // namespace pages

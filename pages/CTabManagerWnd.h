@@ -74,6 +74,11 @@ class CTabManagerWnd : public QObject {
   bool LoadGroup(const std::string& group, bool open);
   // Appends a tab unless one of that page name is there.
   void AddPageTab(const std::string& caption, const std::string& pageName, QWidget* frame, std::uint16_t flags);
+  // A page window that now shows a page of another name: the tabs of its former name let it go
+  // (one of a page in no group goes with it), and the bar takes it under the new name.
+  void RebindPageTab(QWidget* frame, const std::string& pageName);
+  // A page renamed: its tabs take the new name (and the new caption where the caption was the name).
+  void RenamePageTab(const std::string& oldName, const std::string& newName);
   // Brings the tabs in step with the open pages now.
   void Synchronise();
   // Arms the one-second synchronisation; false when one is pending already.

@@ -632,8 +632,8 @@ inline constexpr std::uint32_t kCommandCostDistribution = 40008;
 inline constexpr const char* kCommonIndicatorMenu = "常用指标";
 inline constexpr const char* kMAGroupMenu = "均线组切换";
 inline constexpr const char* kChartSetMenu = "指标图选择";
-// The stored indicator chart sets: keys of this section of the application profile, with a
-// default set written when the section has none.
+// The stored indicator chart sets: the user's indicator combinations (shell/CombinationStore.h),
+// with a default set written when there is none of its name.
 inline constexpr const char* kChartSetSection = "我的收藏夹";
 inline constexpr const char* kDefaultChartSetKey = "缺省";
 inline constexpr const char* kDefaultChartSetPanes = "VOL;MACD";

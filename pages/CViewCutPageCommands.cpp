@@ -14,12 +14,11 @@
 #include "pages/PageMenus.h"
 #include "platform/Messages.h"
 #include "platform/PopupMenu.h"
-#include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "settings/CommonFormulas.h"
 #include "settings/DisplayFlags.h"
 #include "settings/FormulaHostTable.h"
-#include "shell/AppProfile.h"
+#include "shell/CombinationStore.h"
 #include "shell/CommandUi.h"
 #include "shell/RegisteredMessages.h"
 #include "views/CViewObject.h"
@@ -86,7 +85,9 @@ void InstallFormulaDescription(FormulaDescriptionHook hook) { DescriptionSlot() 
 void InstallSystemSettings(SystemSettingsHook hook) { SettingsSlot() = std::move(hook); }
 
 std::vector<std::string> IndicatorChartSetKeys() {
-  return platform::ReadProfileKeyNames(shell::AppProfilePath(), kChartSetSection);
+  std::vector<std::string> names;
+  shell::ListCombinationNames(names);
+  return names;
 }
 
 CViewCutPage* CViewCutPage::CommandPartner() {
@@ -148,7 +149,12 @@ void CViewCutPage::OnIndicatorChartSet(std::uint32_t id) {
   if (id < kCommandChartSetFirst) return;
   const std::vector<std::string> keys = IndicatorChartSetKeys();
   const std::size_t index = id - kCommandChartSetFirst;
-  if (index < keys.size()) DropOnCurrentPage(*this, kDragChartSet, keys[index]);
+  if (index >= keys.size()) return;
+  // The page frame hands the set's name to the page it shows.
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if (frame == nullptr) return;
+  platform::SendMessage(frame->Handle(), shell::CompileDragDataMessage(), static_cast<platform::WParam>(kDragChartSet),
+                        reinterpret_cast<platform::LParam>(keys[index].c_str()));
 }
 
 void CViewCutPage::OnMAGroup(std::uint32_t id) {
@@ -262,7 +268,8 @@ void CViewCutPage::FillMAGroupMenu(QMenu& submenu) {
 void CViewCutPage::FillIndicatorChartSetMenu(QMenu& submenu) {
   std::vector<std::string> keys = IndicatorChartSetKeys();
   if (std::find(keys.begin(), keys.end(), kDefaultChartSetKey) == keys.end()) {
-    platform::WriteProfileString(shell::AppProfilePath(), kChartSetSection, kDefaultChartSetKey, kDefaultChartSetPanes);
+    const std::string panes = kDefaultChartSetPanes;
+    shell::WriteCombinationText(kDefaultChartSetKey, &panes);
     keys = IndicatorChartSetKeys();
     // A profile that cannot be written leaves the menu as it is.
     if (std::find(keys.begin(), keys.end(), kDefaultChartSetKey) == keys.end()) return;

@@ -115,7 +115,9 @@ std::vector<views::CZQBaseView*> CZQDoc::Views() const {
 }
 
 void CZQDoc::SetPageRecord(const settings::CPageInfo& record, bool valid) {
+  // The page takes the record whole, the changes it counts included.
   m_record = record;
+  m_record.m_changeCount = record.m_changeCount;
   m_recordValid = valid;
 }
 

@@ -11,6 +11,7 @@
 #include "pages/CViewCutPage.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQMultiDocTemplate.h"
+#include "pages/PageStoreCommands.h"
 #include "platform/FilePicker.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -331,14 +332,10 @@ childframe::CZQChildFrame* OpenPageByCommand(std::int32_t command, bool activate
 }
 
 bool RunPageFileCommand(std::uint32_t command, QWidget* parent) {
+  // New page, open page and save as name the page through the page store's dialogs.
+  if (RunPageStoreCommand(command, parent)) return true;
   CZQDocManager* manager = GetDocManager();
   switch (command) {
-    case kCommandFileNew:
-      if (manager != nullptr) manager->OnFileNew(parent);
-      return true;
-    case kCommandFileOpen:
-      if (manager != nullptr) manager->OnFileOpen(parent);
-      return true;
     case kSplitPageCommand:
       // A new split page of its own, beside any split page already open.
       if (manager != nullptr) {
@@ -349,8 +346,7 @@ bool RunPageFileCommand(std::uint32_t command, QWidget* parent) {
       }
       return true;
     case kCommandFileClose:
-    case kCommandFileSave:
-    case kCommandFileSaveAs: {
+    case kCommandFileSave: {
       CZQDoc* document = CZQDoc::OfFrame(childframe::GetActiveChildFrame());
       if (document != nullptr) document->OnFileCommand(command);
       return true;

@@ -26,9 +26,9 @@ class CZQDoc;
 class CZQMultiDocTemplate;
 struct PageKind;
 
-// The page store's operations that opening pages needs. The page management that keeps the user's
-// page records installs them when it comes; no start-up installs a store yet, and without one only
-// the built-in page kinds open by name and no page record is written.
+// The page store's operations that opening pages needs (InstallPageStoreServices installs them at
+// start-up). Without a store only the built-in page kinds open by name and no page record is
+// written.
 struct PageStoreHooks {
   // Fills the record of a page name: -1 a built-in kind, 1 a user page with a page file, 0 none.
   std::function<int(const std::string& name, settings::CPageInfo& record)> loadPageRecord;
@@ -123,8 +123,9 @@ CZQDocManager* GetDocManager();
 childframe::CZQChildFrame* OpenPageByCommand(std::int32_t command, bool activate, int value,
                                              std::int32_t* pageCommand);
 
-// The file commands of the main frame (new, open, close, save, save as) for the active page;
-// false for another command.
+// The page commands of the main frame for the active page: the page store's commands (new page,
+// open page, save as, page properties, page-file picker, work spaces; PageStoreCommands.h), the
+// split page, close and save; false for another command.
 bool RunPageFileCommand(std::uint32_t command, QWidget* parent);
 
 }  // namespace pages

@@ -49,11 +49,6 @@ constexpr std::array<const char*, 18> kPageViewClassNames = {
     "CViewSearch",     "CZQSplitViewBase",    "CViewRight",           "CViewInfoIndex",   "CViewTopPage",
     "CViewSortReport", "CViewBlockSortReport", "CViewExternExePage"};
 
-bool SameNameIgnoringCase(const std::string& a, std::string_view b) {
-  return QString::fromStdString(a).compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())),
-                                           Qt::CaseInsensitive) == 0;
-}
-
 std::string WithoutExtension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
@@ -83,9 +78,21 @@ std::unique_ptr<views::CZQBaseView> MakeView(const char* className) {
 
 }  // namespace
 
+bool SamePageName(std::string_view a, std::string_view b) {
+  return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
+             .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
+}
+
 std::span<const PageKind> SystemPageKinds() { return kSystemPageKinds; }
 
 std::span<const char* const> PageViewClassNames() { return kPageViewClassNames; }
+
+const platform::CRuntimeClass* GetPageViewClass(std::string_view className) {
+  for (const char* listed : kPageViewClassNames) {
+    if (className == listed) return platform::FindRuntimeClass(listed);
+  }
+  return nullptr;
+}
 
 std::unique_ptr<views::CZQBaseView> CreatePageView(std::string_view className) {
   for (const char* listed : kPageViewClassNames) {
@@ -97,7 +104,7 @@ std::unique_ptr<views::CZQBaseView> CreatePageView(std::string_view className) {
 std::int32_t LookupSystemPageKind(const std::string& name) {
   const std::string bare = WithoutExtension(name);
   for (const PageKind& kind : kSystemPageKinds) {
-    if (SameNameIgnoringCase(bare, kind.name)) return kind.command;
+    if (SamePageName(bare, kind.name)) return kind.command;
   }
   return 0;
 }
@@ -117,7 +124,7 @@ int IsSystemPageKindName(std::string_view name, std::string* listing) {
     if (listing != nullptr) {
       listing->append(QStringLiteral("   (%1)、%2\r\n").arg(++number, 2).arg(QString::fromUtf8(kind.name)).toStdString());
     }
-    if (found == 0 && SameNameIgnoringCase(std::string(name), kind.name)) {
+    if (found == 0 && SamePageName(std::string(name), kind.name)) {
       found = 1;
       if (listing == nullptr) break;
     }

@@ -20,6 +20,10 @@ namespace views {
 class CZQBaseView;
 }  // namespace views
 
+namespace platform {
+struct CRuntimeClass;
+}  // namespace platform
+
 namespace pages {
 
 class CZQDoc;
@@ -55,8 +59,13 @@ std::string GetSystemPageKindName(std::int32_t command);
 // 1 when the name is one of the built-in kinds, else 0; with a listing, the list of their names.
 int IsSystemPageKindName(std::string_view name, std::string* listing);
 
+// Page names match without regard to letter case.
+bool SamePageName(std::string_view a, std::string_view b);
+
 // The classes a page file may name for the views inside a page view.
 std::span<const char* const> PageViewClassNames();
+// The run-time class of a listed page-view class; null for any other name or a class not there.
+const platform::CRuntimeClass* GetPageViewClass(std::string_view className);
 // A new view of a class that a page file names: only a listed page-view class that is there and
 // is a view; null for any other name.
 std::unique_ptr<views::CZQBaseView> CreatePageView(std::string_view className);

@@ -30,8 +30,6 @@ int ScreenWidth() {
   return screen != nullptr ? screen->geometry().width() : 1024;
 }
 
-constexpr std::string_view kForbiddenNameCharacters = "\\/:*?\"<>|";
-
 }  // namespace
 
 std::uint16_t PageFileVersionInForce() { return g_pageFileVersion; }
@@ -145,17 +143,6 @@ void ApplyFramePlacement(QWidget& frame, WindowPlacement placement) {
   } else {
     window.move(placement.left, placement.top);
   }
-}
-
-std::string PlainPageFileName(const std::string& pageName) {
-  std::string name;
-  name.reserve(pageName.size());
-  for (char c : pageName) {
-    if (static_cast<unsigned char>(c) < 0x20 || kForbiddenNameCharacters.find(c) != std::string_view::npos) continue;
-    name.push_back(c);
-  }
-  if (name == "." || name == "..") return {};
-  return name;
 }
 
 std::string PageFilePathOf(const std::string& pageName) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/CPageInfo.h"
+
 class QWidget;
 
 namespace platform {
@@ -93,9 +95,8 @@ WindowPlacement GetFramePlacement(const QWidget& frame);
 // Moves and shows the frame's window as the placement says (kept on the screen first).
 void ApplyFramePlacement(QWidget& frame, WindowPlacement placement);
 
-// A page name reduced to a plain file name: no folder parts, no characters a file name cannot
-// hold; empty when nothing is left.
-std::string PlainPageFileName(const std::string& pageName);
+// A page name reduced to a plain file name (the page record's rule).
+using settings::PlainPageFileName;
 // The file of a page saved by name: the page folder, the plain name and ".qte"; empty for a name
 // that leaves nothing.
 std::string PageFilePathOf(const std::string& pageName);

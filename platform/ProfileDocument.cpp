@@ -112,20 +112,21 @@ ProfileDocument::Line ProfileDocument::ParseLine(std::string raw) {
 
 void ProfileDocument::Index() {
   m_sections.clear();
+  m_sectionsByName.clear();
   for (std::size_t i = 0; i < m_lines.size(); ++i) {
     if (m_lines[i].kind != LineKind::kSection) continue;
     if (!m_sections.empty()) m_sections.back().end = i;
+    m_sectionsByName[m_lines[i].folded].push_back(m_sections.size());
     m_sections.push_back(Section{m_lines[i].name, m_lines[i].folded, i, m_lines.size()});
   }
 }
 
 std::vector<const ProfileDocument::Section*> ProfileDocument::SectionsNamed(
     std::string_view section) const {
-  const std::string folded = FoldProfileName(section);
   std::vector<const Section*> out;
-  for (const Section& s : m_sections) {
-    if (s.folded == folded) out.push_back(&s);
-  }
+  const auto named = m_sectionsByName.find(FoldProfileName(section));
+  if (named == m_sectionsByName.end()) return out;
+  for (const std::size_t index : named->second) out.push_back(&m_sections[index]);
   return out;
 }
 

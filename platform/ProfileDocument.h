@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -63,6 +64,9 @@ class ProfileDocument {
 
   std::vector<Line> m_lines;
   std::vector<Section> m_sections;
+  // The sections of each folded name, by their place in m_sections (files of many sections are
+  // looked up section by section).
+  std::unordered_map<std::string, std::vector<std::size_t>> m_sectionsByName;
   std::string m_newline = "\r\n";
 };
 

@@ -318,6 +318,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("focus"), &FocusReport},
       {QStringLiteral("entrylist"), &EntryListReport},
       {QStringLiteral("pagetabs"), &PageTabsReport},
+      {QStringLiteral("lastfunction"), &LastFunctionReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();
   if (verb == QStringLiteral("source")) return "source " + m_frame.SourceText().toStdString();
@@ -328,6 +329,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   if (verb == QStringLiteral("window") && words.size() >= 2) return WindowReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("dialog") && words.size() == 2) return DialogReport(words[1]);
   if (verb == QStringLiteral("listrows") && words.size() == 2) return ListRowsReport(words[1]);
+  if (verb == QStringLiteral("dialogtabs") && words.size() >= 2) return DialogTabsReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("color") && words.size() == 2) {
     const settings::CColorItem* item = settings::GetSysConfig()->FindColorItem(words[1].toInt());
     if (item == nullptr) return "color " + words[1].toStdString() + " -";

@@ -549,6 +549,30 @@ std::string EntryListReport() {
   return "entrylist " + rows.join(u'|').toStdString();
 }
 
+// The tab strips of the shown top-level windows: those of the window titled `title`, or of every
+// window when the title is empty.
+static QList<QTabBar*> DialogTabStrips(const QString& title) {
+  QList<QTabBar*> strips;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible() || (!title.isEmpty() && top->windowTitle() != title)) continue;
+    for (QTabBar* strip : top->findChildren<QTabBar*>()) {
+      if (strip->isVisible()) strips.append(strip);
+    }
+  }
+  return strips;
+}
+
+std::string DialogTabsReport(const QString& title) {
+  const QList<QTabBar*> strips = DialogTabStrips(title);
+  if (strips.isEmpty()) return "dialogtabs " + title.toStdString() + " -";
+  const QTabBar* strip = strips.front();
+  std::string tabs;
+  for (int i = 0; i < strip->count(); ++i) {
+    tabs += (i == 0 ? "" : "|") + strip->tabText(i).toStdString() + (i == strip->currentIndex() ? "*" : "");
+  }
+  return "dialogtabs " + title.toStdString() + " " + tabs;
+}
+
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame) {
   const QString what = words.value(1);
   const pages::CViewCutPage* page = ActivePage();
@@ -650,6 +674,15 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
       return ScreenPoint(*page, QPoint(main->GetBarX(bar), std::min(low + (area.bottom() - low) / 2, area.bottom() - 2)));
     }
     return ScreenPoint(*page, QPoint(main->GetBarX(bar), main->ValueToY(record.close)));
+  }
+  if (what == QStringLiteral("dialogtab")) {
+    // A tab of a shown dialog's tab strip by its text.
+    for (const QTabBar* strip : DialogTabStrips(QString())) {
+      for (int i = 0; i < strip->count(); ++i) {
+        if (strip->tabText(i) == words.value(2)) return strip->mapToGlobal(strip->tabRect(i).center());
+      }
+    }
+    return std::nullopt;
   }
   if (what == QStringLiteral("tab")) {
     // A tab of the right-hand page's tab strip by its text.

@@ -115,6 +115,10 @@ std::string PageTabsReport();
 std::string KLineLinesReport(const std::string& name);
 std::string ColumnsReport(const QStringList& words);
 
+// "lastfunction COMMAND": the function command the active page frame ran last, 0 before the first
+// (ProbePages.cpp); the start page shows which start command it took.
+std::string LastFunctionReport();
+
 // "dialog TITLE focus:ID ID:TEXT|…" of the shown window of that title (ProbeDialogs.cpp): the
 // control with the focus, then the text of each visible control with an id in the order they were
 // made (a checked button's with "*", a password's as one "*" for each character); "dialog TITLE -"
@@ -123,6 +127,10 @@ std::string DialogReport(const QString& title);
 // "listrows TITLE N ROW|ROW…" of the first visible list in the shown window of that title, each row
 // its column texts joined by ":"; "listrows TITLE -" when no such window with a list is shown.
 std::string ListRowsReport(const QString& title);
+
+// "dialogtabs TITLE TAB|TAB*|…": the tabs of a shown window of that title, the current one marked
+// with "*"; "-" when no such window shows tabs.
+std::string DialogTabsReport(const QString& title);
 
 // Screen points of what the user points at (`where` of the probe). Nothing when it is not there.
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame);

@@ -225,6 +225,62 @@ def program_icon():
     canvas.save(10111)
 
 
+def page_sheet(canvas, left, top, width, height):
+    """A sheet of paper with a folded corner and ruled lines."""
+    fold = max(3, width // 4)
+    canvas.rect(left, top, width, height, WHITE)
+    for y in range(top, top + height):
+        canvas.set(left, y, GREY)
+        canvas.set(left + width - 1, y, GREY)
+    for x in range(left, left + width):
+        canvas.set(x, top + height - 1, GREY)
+    for x in range(left, left + width - fold):
+        canvas.set(x, top, GREY)
+    for i in range(fold):
+        canvas.set(left + width - fold + i, top + i, GREY)
+        for y in range(top, top + i):
+            canvas.set(left + width - fold + i, y, CLEAR)
+    for y in range(top + fold + 2, top + height - 3, 3):
+        canvas.line(left + 3, y, left + width - 4, y, SILVER)
+
+
+def page_icons():
+    """10157 new page (a sheet with a star), 10112 page saved as (a sheet and a disk), 10113 page
+    opened (a sheet over an open folder); 10195 the work-space manager's images, 16 x 16 on silver:
+    a work space (stacked pages) and a page."""
+    new = Canvas(32, 32)
+    page_sheet(new, 6, 3, 20, 26)
+    for dx, dy in ((0, -3), (0, 3), (-3, 0), (3, 0), (-2, -2), (2, 2), (-2, 2), (2, -2), (0, 0)):
+        new.set(22 + dx, 23 + dy, (230, 170, 20, 255))
+    new.rect(21, 22, 3, 3, (250, 200, 40, 255))
+    new.save(10157)
+
+    save_as = Canvas(32, 32)
+    page_sheet(save_as, 3, 2, 18, 24)
+    save_as.rect(14, 15, 15, 15, BLUE)
+    save_as.rect(17, 15, 9, 6, WHITE)
+    save_as.rect(17, 24, 9, 6, SILVER)
+    save_as.frame(14, 15, 15, 15, BLACK)
+    save_as.save(10112)
+
+    opened = Canvas(32, 32)
+    page_sheet(opened, 9, 2, 16, 20)
+    folder = (230, 190, 70, 255)
+    opened.rect(3, 13, 10, 3, folder)
+    opened.rect(3, 15, 24, 14, folder)
+    opened.frame(3, 15, 24, 14, (150, 110, 30, 255))
+    opened.line(3, 29, 9, 19, (150, 110, 30, 255))
+    opened.line(9, 19, 30, 19, (150, 110, 30, 255))
+    opened.line(30, 19, 26, 28, (150, 110, 30, 255))
+    opened.save(10113)
+
+    strip = Canvas(32, 16, SILVER)
+    for offset in (4, 2, 0):
+        page_sheet(strip, 2 + offset, 1 + (4 - offset), 9, 11)
+    page_sheet(strip, 19, 1, 10, 14)
+    strip.save(10195)
+
+
 def check_boxes():
     """28604: empty box, ticked box, ticked box on grey, blank; 16 x 16 each."""
     tick = ["......", ".....k", "k...kk", "kk.kk.", ".kkk..", "..k..."]
@@ -236,6 +292,20 @@ def check_boxes():
         if index > 0:
             canvas.rows(left + 3, 5, tick, INK)
     canvas.save(28604)
+
+
+def setting_list_checks():
+    """311: the setting list's check boxes on red (its mask colour): empty, ticked, ticked on
+    grey, blank; 16 x 16 each."""
+    tick = ["......", ".....k", "k...kk", "kk.kk.", ".kkk..", "..k..."]
+    canvas = Canvas(64, 16, (255, 0, 0, 255))
+    for index, inside in enumerate((WHITE, WHITE, SILVER)):
+        left = index * 16 + 1
+        canvas.rect(left, 1, 13, 13, inside)
+        canvas.frame(left, 1, 13, 13, GREY)
+        if index > 0:
+            canvas.rows(left + 3, 4, tick, INK)
+    canvas.save(311)
 
 
 def small_icons():
@@ -683,7 +753,9 @@ def main():
         write_png(os.path.join(HERE, "%d.png" % number), rows)
     help_mark()
     program_icon()
+    page_icons()
     check_boxes()
+    setting_list_checks()
     small_icons()
     drag_cursors()
     divider_cursors()

@@ -170,6 +170,22 @@ void AddPlaceholders(QMenu* menu, std::span<const std::uint32_t> placeholders) {
   });
 }
 
+// The page store's items of 系统: 版面属性, the page-file picker and the work-space menu (the work
+// spaces with the current one checked, then 管理工作区...), filled when it pops up.
+constexpr std::uint32_t kPagePropertiesCommand = 29110;
+constexpr std::uint32_t kOpenPageFileCommand = 29111;
+constexpr std::uint32_t kWorkSpacePlaceholder = 29109;
+void AddPageStoreItems(QMenu* system, QWidget* frame) {
+  const std::pair<const char*, std::uint32_t> items[] = {{"版面属性(&B)...", kPagePropertiesCommand},
+                                                         {"打开页面文件(&F)...", kOpenPageFileCommand}};
+  for (const auto& [text, command] : items) {
+    const std::uint32_t id = command;
+    QObject::connect(system->addAction(QString::fromUtf8(text)), &QAction::triggered, frame,
+                     [frame, id] { shell::RunPageCommand(id, frame); });
+  }
+  AddPlaceholders(system->addMenu(QStringLiteral("工作区(&G)")), std::array{kWorkSpacePlaceholder});
+}
+
 }  // namespace
 
 void CMainFrame::AddCommandItems(QMenu* menu, std::span<const MainMenuItem> items) {
@@ -199,6 +215,7 @@ void CMainFrame::BuildMenus() {
     connect(system->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
             [this, id] { shell::RunPageCommand(id, this); });
   }
+  AddPageStoreItems(system, this);
   AddCommandItems(system->addMenu(QStringLiteral("页面分割")), kSplitItems);
   // The saved pages follow the page commands; the layout files open into a split page.
   QMenu* layouts = system->addMenu(QStringLiteral("页面布局"));

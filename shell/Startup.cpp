@@ -62,13 +62,16 @@
 #include "commands/CommandTargets.h"
 #include "commands/SystemSettings.h"
 #include "commands/TabStripServices.h"
+#include "dialogs/settings/SettingsDialogs.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CPageConfigStore.h"
 #include "pages/CommandPageNames.h"
 #include "pages/PageViewServices.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/LabelSettingDialogs.h"
+#include "pages/PageStoreCommands.h"
 #include "pages/SessionPage.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
@@ -395,6 +398,9 @@ void CTerminalStartup::CreateMainFrame() {
   m_docManager = std::make_unique<pages::CZQDocManager>();
   m_docManager->RegisterSystemTemplates();
   pages::InstallDocManager(m_docManager.get());
+  // The page store: user pages by name, the frames' page switch, the linked units and the page
+  // for an instrument; the page tab bar below resolves the work space's pages through it.
+  pages::InstallPageStoreServices();
   pages::InstallSplitPages();
   pages::AttachPageTabBar(*m_frame);
   childframe::InstallOpenPageHook(
@@ -444,6 +450,9 @@ void CTerminalStartup::CreateMainFrame() {
     auto* view = dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame.ActiveView()));
     return view != nullptr && charts::OpenStarField(*view) != nullptr;
   });
+  // The settings dialogs: the line-study property sheet, the multi-period prompt, the tip
+  // window's style and the floating list of the indicator combinations.
+  dialogs::InstallSettingsDialogs();
   InstallUserEntries();
   // The calculators and the password change of the 功能 and 系统 menus.
   dialogs::InstallToolDialogs();
@@ -468,6 +477,13 @@ void CTerminalStartup::OpenFirstPage() {
   m_firstPage->StartUp();
   // The start-up options of the page frame, relayed by the main frame: the formula library.
   platform::SendMessage(m_frame->MessageHandle(), shell::GetOrvMainMessage(), shell::GetOrvMainMessage(), 0);
+  // The user pages' hot keys, now that the formula library's keyboard entry is there.
+  pages::GetPageConfigStore().RegisterHotKeys(nullptr);
+  // The page that stands in for the quote board takes its start command, as the board would.
+  if (start == nullptr) {
+    std::int32_t command = pages::kStartCommand;
+    m_firstPage->OpenPageWithCode(&command, nullptr, 0, nullptr);
+  }
   // The page the user left at the last exit, now that its instruments and formulas are there.
   pages::ReopenSessionPage();
 }
@@ -540,9 +556,11 @@ void CTerminalStartup::Shutdown() {
   charts::InstallTableHistoryDay({});
   charts::InstallTrendPageCommand({});
   charts::InstallTechPageServices({});
+  pages::UninstallPageStoreServices();
   pages::InstallDocManager(nullptr);
   pages::InstallSystemSettings({});
   pages::InstallCommandPageName({});
+  dialogs::RemoveSettingsDialogs();
   m_docManager.reset();
   controls::ShutDownControlServices();
 }

@@ -169,11 +169,95 @@ kline_kinds() {
   sleep 0.3
 }
 
+# Line-study properties on the K-line page: 画线 → 线段 from the page menu (its last item), a drag
+# over the price pane draws the segment, a double click on it opens its property sheet "属性"
+# (线条风格); the colour list of the page shows the sixteen named colours with their samples.
+# The segment is drawn on the next instrument of the page (Page Down), so that the pictures of
+# 600000 stay as they were; Escape closes the sheet and Page Up goes back.
+line_study_properties() {
+  local tag=$1 sheet x1 y1 x2 y2
+  xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  x1=$((X + WIDTH * 30 / 100)) y1=$((Y + HEIGHT * 25 / 100))
+  x2=$((X + WIDTH * 55 / 100)) y2=$((Y + HEIGHT * 45 / 100))
+  xdotool mousemove --sync $(((x1 + x2) / 2)) $((y2 + 40)) click 1
+  sleep 0.3
+  xdotool key Next
+  sleep 1.5
+  xdotool key Menu
+  sleep 0.7
+  xdotool key --delay 150 Up Right Down Down
+  xdotool key Return
+  sleep 0.3
+  xdotool mousemove --sync "$x1" "$y1" mousedown 1 mousemove --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2)) \
+    mousemove --sync "$x2" "$y2" sleep 0.2 mouseup 1
+  sleep 0.5
+  xdotool mousemove --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2)) click --repeat 2 --delay 60 1
+  sheet=$(xdotool search --sync --onlyvisible --name "^属性$" | head -n 1)
+  sleep 0.5
+  shot "${tag}-line-study-properties"
+  # A click on the colour box (beside "颜色:") opens its list.
+  eval "$(xdotool getwindowgeometry --shell "$sheet")"
+  xdotool mousemove --sync $((X + 200)) $((Y + 78)) click 1
+  sleep 0.5
+  shot "${tag}b-line-study-colours"
+  xdotool key Escape
+  sleep 0.3
+  if xdotool search --onlyvisible --name "^属性$" >/dev/null; then xdotool windowfocus --sync "$sheet" key Escape; fi
+  sleep 0.3
+  xdotool windowfocus --sync "$window" key Prior
+  sleep 1.5
+}
+
+# The settings windows on the K-line page the steps before leave: 分析 → 多日线图 (the ninth item)
+# first asks for the period's length ("请输入分析周期", 10 日 on first use; Escape keeps the page's
+# period); the page menu's 指标图选择 lists the combinations of 我的收藏夹, the one written below
+# among them.
+settings_windows() {
+  local tag=$1 prompt
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 200 alt+a Down Down Down Down Down Down Down Down Return
+  prompt=$(xdotool search --sync --onlyvisible --name "请输入分析周期" | head -n 1)
+  sleep 0.5
+  shot "${tag}c-multi-period-prompt"
+  xdotool windowfocus --sync "$prompt" key Escape
+  # A click on the chart gives the K-line page the keys (not its side panel), then the menu key.
+  xdotool windowfocus --sync "$window"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --sync $((X + WIDTH * 40 / 100)) $((Y + HEIGHT * 60 / 100)) click 1
+  sleep 0.3
+  xdotool key Menu
+  sleep 0.7
+  xdotool key --delay 150 Down Down Down Down Down Down Down Right
+  sleep 0.5
+  shot "${tag}d-favourites-popup"
+  xdotool key Escape Escape
+  sleep 0.3
+}
+
 # 1. Alone on the local store: the main window and its status bar; closing asks first.
 cd "$work/terminal"
+# A combination of the user's besides the default one (the profile is GBK).
+python3 - <<'PY'
+path = "Setting/FennoStar.ini"
+with open(path, "ab") as out:
+    out.write("\r\n[我的收藏夹]\r\n缺省=VOL;MACD\r\n趋势组合=MA,EXPMA;KDJ\r\n".encode("gbk"))
+PY
 ./FennoStar &
 terminal=$!
 window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
+# With no quote site configured the terminal says that it cannot connect (提示, its one button
+# answered with Enter), then goes on with the local store.
+for try in $(seq 1 20); do
+  box=$(xdotool search --onlyvisible --name "^提示$" | head -n 1 || true)
+  [ -n "$box" ] && break
+  sleep 0.5
+done
+if [ -n "$box" ]; then
+  shot 01-0-cannot-connect-box
+  xdotool windowfocus --sync "$box" key Return
+  sleep 0.5
+fi
 xdotool windowfocus --sync "$window"
 shot 01-main-window-local-data
 # The about dialog from 帮助: the program's title and its stamped files with their versions.
@@ -197,8 +281,8 @@ dialog 01c-sector-editor "自定义板块" "alt+t Return"
 dialog 01d-batch-to-watch-list "批量操作" "alt+t Down Return"
 dialog 01e-sector-arithmetic "板块组合计算" "alt+t u"
 dialog 01f-tip-of-the-day "每日提示" "alt+h t"
-# 工具 → 公式管理: the formula library's management window with the formulas by kind.
-dialog 01n-formula-manager "公式管理" "alt+t Down Down Down Down Down Down Return"
+# 工具 → 公式管理 (its key Ctrl+F): the formula library's management window with the formulas by kind.
+dialog 01n-formula-manager "公式管理" "ctrl+f"
 # 分析: the periods and the adjustment, their marks decided by the page before the menu shows.
 xdotool windowfocus --sync "$window"
 xdotool key --delay 300 alt+a
@@ -218,18 +302,20 @@ missing=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
 shot 01m-work-not-there-yet
 xdotool windowfocus --sync "$missing" key Return
 xdotool windowfocus --sync "$window"
-# 系统 with the page commands; 打开页面: the page-file picker, which lists the page files "*.qte"
+# 系统 with the page commands; 打开页面文件: the page-file picker, which lists the page files "*.qte"
 # of the page folder. A page file chosen there opens only once its page kind is there; the message
 # says so.
 xdotool key --delay 300 alt+s
 shot 01g-system-menu
 xdotool key Escape
 mkdir -p SelfDir && printf '\001\000' > SelfDir/cut.qte
-# A page file of the page folder is listed in 系统 as a saved page.
+# A user page of the page store (its record and its page file) is listed in 系统 as a saved page,
+# with its hot key.
+printf '[cut]\r\n快键=CUT\r\n页面ID=26043\r\n' | iconv -f UTF-8 -t GBK > SelfDir/页面设置.cfg
 xdotool key --delay 300 alt+s
 shot 01g2-system-menu-saved-page
 xdotool key Escape
-xdotool key --delay 300 alt+s o
+xdotool key --delay 300 alt+s f
 picker=$(xdotool search --sync --onlyvisible --name "打开页面文件" | head -n 1)
 shot 01h-open-page-file
 xdotool windowfocus --sync "$picker" type --delay 50 "cut.qte"
@@ -240,6 +326,8 @@ xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
 typing 01p
 kline_kinds 01q
+line_study_properties 60
+settings_windows 60
 # 系统 → 拆分页面: a new split page with one empty analysis unit, the page tab bar above the pages;
 # a right click on the unit shows 单元操作 and 插入内容.
 xdotool key --delay 300 alt+s p
@@ -276,6 +364,41 @@ tab_strips() {
   xdotool key Escape Escape
 }
 tab_strips
+# The user's own pages: 系统 → 新建页面 names a new page (its hot key typed after Tab); it opens as
+# a split page in the current work space. 系统 → 打开页面 lists the saved pages by name; 工作区 lists
+# the work spaces with the current one checked, and 管理工作区... manages them.
+user_pages() {
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+s n
+  named=$(xdotool search --sync --onlyvisible --name "新建页面" | head -n 1)
+  xdotool windowfocus --sync "$named" key ctrl+a
+  xdotool type --delay 100 "MYPAGE"
+  sleep 0.3
+  shot 20-new-page-dialog
+  xdotool key Tab
+  xdotool type --delay 100 "MP"
+  xdotool key Tab
+  xdotool type --delay 100 "my own page"
+  xdotool key Return
+  sleep 1
+  shot 20a-new-user-page
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+s o
+  opened=$(xdotool search --sync --onlyvisible --name "打开版面" | head -n 1)
+  sleep 0.5
+  shot 20b-open-page-dialog
+  xdotool windowfocus --sync "$opened" key Escape
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+s g
+  sleep 0.7
+  shot 20e-work-space-menu
+  xdotool key --delay 300 Up Return
+  manager=$(xdotool search --sync --onlyvisible --name "设置/打开工作区" | head -n 1)
+  sleep 0.5
+  shot 20d-work-space-manager
+  xdotool windowfocus --sync "$manager" key Escape
+}
+user_pages
 xdotool windowfocus --sync "$window"
 # No window manager runs in the virtual display: the user's way out is the menu, 系统 then 退出系统.
 xdotool key --delay 300 alt+s x
@@ -430,101 +553,179 @@ PY
   xdotool windowfocus --sync "$window"
 }
 
+# The probe's input commands (key, click, move, wheel, drag, menu, pick, file) print their own
+# line back before they act (type: "typed <text>"); its reports answer with a line that begins with their verb.
+send() { echo "$1" >&"${TERMINAL[1]}"; }
+act() {
+  send "$1"
+  case "$1" in "type "*) await "typed ${1#type }" ;; *) await "$1" ;; esac
+}
+reply=""
+ask() {
+  local prefix=${2:-${1%% *} } line
+  send "$1"
+  while read -r -t 60 line <&"${TERMINAL[0]}"; do
+    case "$line" in "$prefix"*) reply=$line; return 0 ;; esac
+  done
+  reply=""
+  echo "the terminal did not answer: $1" >&2
+  return 1
+}
+# Where the probe finds a thing on the screen (once it is there): px and py, px "-" when it is not.
+where() {
+  px=- py=
+  ask "await where $1" "where $1 " || return 0
+  read -r px py <<<"${reply#"where $1 "}"
+  [ -n "$py" ] || px=-
+}
+click_on() {
+  where "$2"
+  if [ "$px" != "-" ]; then act "click $1 $px $py"; else echo "not on the screen: $2" >&2; fi
+}
+# A code typed on the page and Enter (the intraday page of its instrument, or the K-line page
+# shows it); F5 its day bars.
+open_code() { act "type $1"; act "key Return"; ask page; }
+# F5 only where Enter left the page on the intraday chart: Enter keeps the K-line page on its chart.
+open_kline() {
+  open_code "$1"
+  case "$reply" in "page CViewCutPage 105 "*) ;; *) act "key F5"; ask page ;; esac
+  ask "await kline" "kline "
+}
+# A code typed, the row of the entry box whose text holds the name chosen with Down, and Enter
+# (an index and a share may share a code).
+choose_code() {
+  local code=$1 name=$2 row=0 current=-1 text
+  act "type $code"
+  ask entrylist
+  local -a rows
+  IFS='|' read -r -a rows <<<"${reply#entrylist }"
+  for text in "${rows[@]}"; do
+    case "$text" in *'*') current=$row ;; esac
+    row=$((row + 1))
+  done
+  row=0
+  for text in "${rows[@]}"; do
+    case "$text" in *"$name"*) break ;; esac
+    row=$((row + 1))
+  done
+  while [ "$current" -lt "$row" ]; do act "key Down"; current=$((current + 1)); done
+  act "key Return"
+  ask page
+}
+# 系统 → 页面另存为 / 打开页面 with the file picker answered with the path.
+save_page() { act "file $1"; act "menu 系统>页面另存为"; await "picker "; ask pages; }
+open_page() { act "file $1"; act "menu 系统>打开页面"; await "picker "; ask pages; }
+# Left until the K-line page's cursor is at least N bars before the last bar.
+cursor_back() {
+  local -a nav
+  while true; do
+    ask klinenav
+    read -r -a nav <<<"$reply"
+    [ "${#nav[@]}" -ge 7 ] || return 0
+    if [ "${nav[3]}" -ge 0 ] && [ $((nav[6] - 1 - nav[3])) -ge "$1" ]; then return 0; fi
+    act "key Left"
+  done
+}
+quit_terminal() {
+  act "menu 系统>退出系统"
+  wait "$TERMINAL_PID" || true
+  echo quit >&"${SERVER[1]}"
+  wait "$SERVER_PID" || true
+}
+
 # 2. Beside the test quote server: quotes from the server.
 beside_server "$work/server"
 shot 03-main-window-server
-# The intraday trend of a stock on the page: the day's points from the server, extended by pushes.
-echo "trend 1101:600000" >&"${TERMINAL[1]}"
-await "trend 1101:600000 "
+# The intraday trend of a stock, its code typed on the page and Enter: the day's points from the
+# server, extended by pushes.
+open_code 600000
+ask "await trend" "trend "
 sleep 0.5
 shot 04-intraday-trend
 # The cursor keys: Left puts the cursor on the last point, two more steps move it back.
-xdotool windowfocus --sync "$window" key --delay 200 Left Left Left
+act "key Left"; act "key Left"; act "key Left"
 sleep 0.5
 shot 04b-intraday-cursor
+act "key Escape"
 # The divider under the trend pane dragged 60 pixels down with the mouse: the probe says where it is.
-echo "divider 0" >&"${TERMINAL[1]}"
-divider=""
-while read -r -t 30 line <&"${TERMINAL[0]}"; do
-  case "$line" in "divider 0"*) divider=$line; break ;; esac
-done
-read -r _ _ _ _ _ x y <<<"$divider"
+where "divider 0"
+x=$px y=$py
 shot 04c-intraday-divider-before
-xdotool mousemove --sync "$x" $((y - 1)) mousemove --sync "$x" "$y" sleep 0.3 mousedown 1 \
-  mousemove --sync "$x" $((y + 30)) mousemove --sync "$x" $((y + 60)) sleep 0.3 mouseup 1
+if [ "$x" != "-" ]; then act "drag $x $y $x $((y + 60)) 6"; fi
 sleep 0.5
 shot 04d-intraday-divider-after
 # A click on the trend turns the cross cursor on: the small quote box shows the minute under it.
-xdotool mousemove --sync "$x" $((y - 120)) click 1
+where "trendpoint 60"
+if [ "$px" != "-" ]; then act "click left $px $py"; fi
 sleep 0.5
 shot 04e-intraday-small-quote
-# The cross cursor on minute 120: the view's data window in the top right corner lists its date,
-# time, price, change, average price and volume.
-echo "trendcursor 120" >&"${TERMINAL[1]}"
-await "trendcursor 120"
+# The cross cursor moved with the mouse onto minute 120: the view's data window in the top right
+# corner lists its date, time, price, change, average price and volume.
+where "trendpoint 120"
+if [ "$px" != "-" ]; then act "move $((px - 1)) $py"; act "move $px $py"; fi
+ask datawindow
+echo "$reply" >&2
 sleep 0.5
 shot 04g-intraday-data-window
-# The volume pane's button at the right of its title line opens the choice of the lower pane.
-echo "volbutton" >&"${TERMINAL[1]}"
-button=""
-while read -r -t 30 line <&"${TERMINAL[0]}"; do
-  case "$line" in "volbutton"*) button=$line; break ;; esac
-done
-read -r _ bx by <<<"$button"
-xdotool mousemove --sync "$bx" "$by" click 1
+# The volume pane's button at the right of its title line opens the choice of the lower pane; the
+# probe answers the pop-up with 量比指标 (its items go to the log), and the pane shows the ratio.
+act "key Escape"
+act "pick 量比指标"
+click_on left volbutton
+await "chose " || true
 sleep 0.5
 shot 04h-intraday-volume-button-menu
-xdotool key Escape
-sleep 0.3
 # Without the cursor End steps the lower pane to the buy/sell force.
-xdotool windowfocus --sync "$window" key --delay 200 Escape End
+act "key Escape"; act "key End"
 sleep 1
 shot 04f-intraday-buy-sell-force
-# An indicator chosen on the intraday page goes onto its volume pane, calculated over the minutes.
-echo "trendind 1101:600000 MACD" >&"${TERMINAL[1]}"
-await "trendind 1101:600000 MACD "
-sleep 0.5
+# An indicator typed into the keyboard entry on the intraday page goes onto its volume pane,
+# calculated over the minutes.
+act "type MACD"
+act "key Return"
+sleep 1
 shot 04j-intraday-indicator-on-minute-pane
-# The history-day page of the day before: the day and its weekday over the trend pane.
-echo "historyday 1101:600000 -1" >&"${TERMINAL[1]}"
-await "historyday 1101:600000"
+# The history-day page of the day before: F5, the key cursor on the last but one day bar, Enter.
+act "key F5"
+ask "await kline" "kline "
+act "key Left"; act "key Left"; act "key Return"
+ask shownday
+echo "$reply" >&2
 sleep 1
 shot 04i-intraday-history-day
 # The daily K-line page of the same stock: bars, moving averages, volume and MACD areas.
-echo "kline 1101:600000" >&"${TERMINAL[1]}"
-await "kline 1101:600000 "
+open_kline 600000
 sleep 0.5
 shot 05-daily-kline
 # Zoomed in by Up twice, the key cursor on the last visible bar by Left: cross lines, the date
 # and value labels, the range bar's thumb on the time axis and the period caption box.
-xdotool windowfocus --sync "$window" key --delay 200 Up Up Left Left Left
+for key in Up Up Left Left Left; do act "key $key"; done
 sleep 0.5
 shot 05b-kline-zoomed-cursor
-# Esc puts the cursor away; a right click on the price pane opens its menu of price-chart kinds.
-xdotool windowfocus --sync "$window" key --delay 200 Escape
-xdotool mousemove --window "$window" 500 300 click 3
+# Esc puts the cursor away; a right click on the price pane opens its menu of price-chart kinds
+# (the probe answers pop-ups: its items go to the log, none is chosen).
+act "key Escape"
+act "pick -"
+where "bar 5"
+if [ "$px" != "-" ]; then act "click right $px $py"; fi
+await "popup " || true
 sleep 0.5
 shot 05c-kline-price-menu
-xdotool key Escape
-sleep 0.3
 # The buttons of the indicator areas (添加, 最大化/最小化, 删除指标图); the last area's maximise
 # button shows that area alone, pressed again it brings the others back.
 shot 05d-kline-pane-buttons
-echo "panebutton 13" >&"${TERMINAL[1]}"
-await "panebutton 13 "
+click_on left "panebutton 13"
 sleep 0.5
 shot 05e-kline-area-alone
-echo "panebutton 13" >&"${TERMINAL[1]}"
-await "panebutton 13 "
+click_on left "panebutton 13"
 sleep 0.5
 shot 05f-kline-areas-back
 # The K-line page alone in its frame saved to a page file: opened later, it comes back as a plain
 # page with its chart.
-echo "savepage $PWD/SelfDir/plain-kline.qte" >&"${TERMINAL[1]}"
-await "savepage "
+save_page "$PWD/SelfDir/plain-kline.qte"
 # The memo book's days on the K-line page: a memo on the 1st, 11th and 21st of every month in the
 # instrument's index file ("Memo/600000/600000.idx", 335-byte records: title at 5, date at 195),
-# the page shown again: a memo mark under each bar of those days.
+# the page shown again (Enter on its code, F5): a memo mark under each bar of those days.
 python3 - <<'PY'
 import os, struct
 os.makedirs("Memo/600000", exist_ok=True)
@@ -537,99 +738,88 @@ with open("Memo/600000/600000.idx", "wb") as out:
                 record[195:199] = struct.pack("<I", year * 10000 + month * 100 + day)
                 out.write(record)
 PY
-echo "klinemarks 1101:600000" >&"${TERMINAL[1]}"
-marks=""
-while read -r -t 30 line <&"${TERMINAL[0]}"; do
-  case "$line" in "klinemarks 1101:600000 "*) marks=$line; break ;; esac
-done
+open_kline 600000
 # The mouse over the memo strip of the last marked bar: the tip lists the day's memos.
-read -r _ _ _ _ _ x y <<<"$marks"
-if [ "$x" != "-" ]; then xdotool mousemove --sync "$x" "$((y - 1))" mousemove --sync "$x" "$y"; fi
+where memo
+if [ "$px" != "-" ]; then act "move $px $((py - 1))"; act "move $px $py"; fi
 sleep 1
 shot 05g-kline-memo-marks
 # The mouse resting on a candle shows the tip of its bar beside it.
-echo "klinebar" >&"${TERMINAL[1]}"
-bar=""
-while read -r -t 60 line <&"${TERMINAL[0]}"; do
-  case "$line" in klinebar*) bar=$line; break ;; esac
-done
-read -r _ barx bary _ <<<"$bar"
-if [ -n "${bary:-}" ] && [ "$barx" != "-" ]; then
-  sleep 1
-  xdotool mousemove --sync $((barx - 1)) "$bary"
-  sleep 0.3
-  xdotool mousemove --sync "$barx" "$bary"
-  sleep 1
-  echo "klinetip" >&"${TERMINAL[1]}"
-  while read -r -t 60 line <&"${TERMINAL[0]}"; do
-    case "$line" in klinetip*) echo "$line" >&2; break ;; esac
-  done
+where "bar 1"
+if [ "$px" != "-" ]; then
+  act "move $((px - 1)) $py"
+  act "move $px $py"
+  ask "await klinetip =Ｋ线图" "klinetip "
+  echo "$reply" >&2
   shot 05h-kline-candle-tip
 fi
-xdotool mousemove --window "$window" 20 20
-# The ex-rights editor adds an event paying 0.5 a share on the last bar's day and tells the page
-# frame ("Compile Update Data"): the page reads its marks again and the last bar carries the mark.
-# The mouse over the mark shows the event's tip.
-echo "exrightsedit 0.5" >&"${TERMINAL[1]}"
-edit=""
-while read -r -t 30 line <&"${TERMINAL[0]}"; do
-  case "$line" in "exrightsedit "*) edit=$line; break ;; esac
-done
-read -r _ _ _ _ _ _ ex ey <<<"$edit"
-if [ -n "${ey:-}" ] && [ "$ex" != "-" ]; then xdotool mousemove --sync "$ex" "$((ey - 1))" mousemove --sync "$ex" "$ey"; fi
-sleep 1
-shot 05h2-kline-ex-rights-after-update-notice
-xdotool mousemove --window "$window" 20 20
-# A trading system named and entered on the page joins the price area with its signals; Delete
-# takes it away again; "/" steps the volume pane to the indicator before VOL.
-echo "klineenter MA交易系统" >&"${TERMINAL[1]}"
-await "klineenter "
+act "move 20 60"
+# A trading system typed into the keyboard entry on the page (its row chosen among the matches)
+# joins the price area with its signals; Delete takes it away again; "/" steps the volume pane to
+# the indicator before VOL.
+choose_code MA MA交易系统
 sleep 0.5
 shot 05i-kline-entered-trading-system
-xdotool windowfocus --sync "$window" key Delete
+act "key Delete"
 sleep 0.5
 shot 05j-kline-delete-signals
-xdotool windowfocus --sync "$window" key slash
+act "key Slash"
 sleep 0.5
 shot 05k-kline-slash-previous-indicator
 # Enter on a past day bar (the key cursor two bars back): that day's intraday trend on the page.
-xdotool windowfocus --sync "$window" key Left Left Return
+act "key Left"; act "key Left"; act "key Return"
 sleep 1
 shot 05l-kline-enter-past-day
-# 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
-echo "starfield" >&"${TERMINAL[1]}"
-await "starfield "
+# A day further back, from the K-line page beside the server: its minutes come from the server,
+# the day and its weekday over the trend pane.
+open_kline 600000
+cursor_back 20
+act "key Return"
+ask shownday
+echo "$reply" >&2
+sleep 1
+shot 05m-kline-history-day-from-server
+# 功能 → 星空图: every A share a star by its tradable shares and last price, the stock's star marked.
+act "menu 功能>星空图"
+ask "await starfield" "starfield "
 sleep 0.5
-xdotool mousemove --window "$window" 500 400
+where view
+if [ "$px" != "-" ]; then act "move $px $py"; fi
 sleep 0.5
 shot 06-star-field
-# A right click on the page reaches the star field: its menu of axes and kinds.
-xdotool click 3
+# A right click on the page reaches the star field: its menu of axes and kinds (the probe answers
+# it: the items go to the log).
+act "pick -"
+click_on right view
+await "popup " || true
 sleep 0.5
 shot 06b-star-field-menu
-xdotool key Escape
-sleep 0.3
 # The intraday page with its right-hand side pane: the stock panel of the stock in its first mode
-# (quote and tick detail), in the quote mode, and the index's information table in the quote mode,
-# each filled from the server.
-rpanel() {
-  echo "rpanel $1" >&"${TERMINAL[1]}"
-  await "rpanel ${1%% *} "
-  sleep 1
-  shot "$2"
-}
-rpanel "1101:600000" 07a-right-panel-stock-ticks
+# (quote and tick detail), in the quote mode (its tab 报), and the index's information table in
+# the quote mode, each filled from the server.
+open_code 600000
+ask "await rpanel =600000" "rpanel "
+sleep 1
+shot 07a-right-panel-stock-ticks
 # The wheel turned towards the user over the side pane pages the chart beside it to the next stock.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --sync $((X + WIDTH - 100)) $((Y + HEIGHT / 2)) click 5
+where side
+side_x=$px side_y=$py
+act "wheel $side_x $side_y -120"
 sleep 2
 shot 07a2-wheel-over-side-pane-next-stock
 # Turned away from the user, it pages back.
-xdotool click 4
+act "wheel $side_x $side_y 120"
 sleep 2
 shot 07a3-wheel-back-to-first-stock
-rpanel "1101:600000 40000" 07b-right-panel-stock-quote
-rpanel "1100:000001 40000" 07c-right-panel-index-quote
+click_on left "tab 报"
+ask "await rpanel" "rpanel "
+sleep 1
+shot 07b-right-panel-stock-quote
+choose_code 000001 上证
+ask "await rpanel =000001" "rpanel "
+click_on left "tab 报"
+sleep 1
+shot 07c-right-panel-index-quote
 # The quote panels of a stock and of the index with the window 900 pixels wide: the side pane keeps
 # its width and every value stays whole.
 quote_panels_at_900() {
@@ -637,117 +827,155 @@ quote_panels_at_900() {
   local width=$WIDTH height=$HEIGHT
   xdotool windowsize --sync "$window" 900 600
   sleep 1
-  rpanel "1101:600000 40000" 07c2-right-panel-stock-quote-900
-  rpanel "1100:000001 40000" 07c3-right-panel-index-quote-900
+  open_code 600000
+  click_on left "tab 报"
+  ask "await rpanel =600000" "rpanel "
+  sleep 1
+  shot 07c2-right-panel-stock-quote-900
+  choose_code 000001 上证
+  click_on left "tab 报"
+  ask "await rpanel =000001" "rpanel "
+  sleep 1
+  shot 07c3-right-panel-index-quote-900
   xdotool windowsize --sync "$window" "$width" "$height"
   sleep 1
 }
 quote_panels_at_900
 # The index's intraday page (上证领先, the index keys' page) with its price scale on the left and its
 # percentage scale on the right: F3 from the stock's intraday page.
-echo "trend 1101:600000" >&"${TERMINAL[1]}"
-await "trend 1101:600000 "
-xdotool windowfocus --sync "$window" key F3
+open_code 600000
+ask "await trend" "trend "
+act "key F3"
 sleep 1.5
 shot 07c4-index-intraday-page-scales
+# F5 to the index's day bars and F5 back: the index's intraday page again, with its minutes.
+act "key F5"
+act "key F5"
+ask "await indextrend" "indextrend "
+echo "$reply" >&2
+sleep 1.5
+shot 07c4b-index-intraday-after-f5-f5
 # Each period of the K-line page's cycle, stepped by F8: its caption box and its time axis. F8 is
-# pressed until the page reports the period (its reply: "key F8 KIND PERIOD CODE").
+# pressed until the page reports the period ("page CViewCutPage 105 PERIOD CODE …"); 180 minutes
+# comes after 60 minutes, the 10-day bars last.
 period_by_f8() {
-  local want=$1 name=$2 line tries=0
+  local want=$1 name=$2 tries=0 period=""
+  local -a words
   while [ $tries -lt 12 ]; do
     tries=$((tries + 1))
-    echo "key F8" >&"${TERMINAL[1]}"
-    while read -r -t 60 line <&"${TERMINAL[0]}"; do
-      case "$line" in "key F8"*) break ;; esac
-    done
-    read -r _ _ _ period _ <<<"$line"
+    act "key F8"
+    ask page
+    read -r -a words <<<"$reply"
+    period=${words[3]:-}
     [ "$period" = "$want" ] && break
   done
   sleep 1.5
   shot "07c5-period-$name"
 }
-echo "kline 1101:600000" >&"${TERMINAL[1]}"
-await "kline 1101:600000 "
+open_kline 600000
 for entry in 1:1-minute 2:5-minutes 3:15-minutes 4:30-minutes 5:60-minutes 10:180-minutes 6:day 7:week 8:month \
              9:multi-day; do
   period_by_f8 "${entry%%:*}" "${entry#*:}"
 done
-# The daily K-line page beside its side pane with the 成本分布 picture chosen: the distribution of
-# the page's bars at its cursor bar and at its price scale; the cursor 50 bars further back and the
-# picture follows it; beside the weekly page the picture says that it needs day bars.
-costpane() {
-  echo "costpane $1" >&"${TERMINAL[1]}"
-  await "costpane ${1%% *} "
-  sleep 1
-  shot "$2"
-}
-costpane "1101:600000 6 10" 07d-kline-cost-picture
-costpane "1101:600000 6 60" 07e-kline-cost-picture-cursor-moved
+# The daily K-line page beside its side pane with the 成本分布 picture chosen on its tab strip: the
+# distribution of the page's bars at its cursor bar and at its price scale; the cursor 50 bars
+# further back and the picture follows it; beside the weekly page the picture says that it needs
+# day bars.
+open_kline 600000
+click_on left "tab 成"
+cursor_back 10
+ask costpane; echo "$reply" >&2
+sleep 1
+shot 07d-kline-cost-picture
+cursor_back 60
+ask costpane; echo "$reply" >&2
+sleep 1
+shot 07e-kline-cost-picture-cursor-moved
 # The cursor keys move the page's cursor five bars further back; the picture follows them.
-xdotool windowfocus --sync "$window" key --delay 200 Left Left Left Left Left
+for key in Left Left Left Left Left; do act "key $key"; done
 sleep 1
 shot 07e2-kline-cost-picture-cursor-keys
-costpane "1101:600000 7" 07f-weekly-cost-picture-text
+act "key F8"
+act "key Left"
+ask costpane; echo "$reply" >&2
+sleep 1
+shot 07f-weekly-cost-picture-text
 typing 08
-# 系统 → 拆分页面 with a unit inserted on its right; 30001 then gives the active unit the whole page.
-xdotool windowfocus --sync "$window" key --delay 300 alt+s p
+# 系统 → 拆分页面 with a unit inserted on its right (单元操作 → 右插入 from the unit's menu, the
+# pop-up answered by the probe); 系统 → 页面分割 → 单元放大 gives the active unit the whole page.
+act "menu 系统>拆分页面"
 sleep 0.5
-echo "command 29984" >&"${TERMINAL[1]}"
-await "command 29984 "
+act "pick 单元操作>右插入"
+click_on right "unit 0"
+await "chose "
 sleep 0.5
 shot 09-split-page-two-units
-echo "command 30001" >&"${TERMINAL[1]}"
-await "command 30001 "
-echo "unitroom" >&"${TERMINAL[1]}"
-await "unitroom 1/2"
+act "menu 系统>页面分割>单元放大"
+ask unitroom; echo "$reply" >&2
 sleep 0.5
 shot 09b-unit-enlarged
-# An analysis unit of a new split page shows the daily K-line page; a formula dragged from the
-# formula lists over its volume area: the page outlines the area it would go to; let go there, KDJ
-# takes the volume's place.
-echo "pagecommand 26043" >&"${TERMINAL[1]}"
-await "pagecommand 26043 "
-echo "kline 1101:600000" >&"${TERMINAL[1]}"
-await "kline 1101:600000 "
-echo "klinedrag KDJ 1" >&"${TERMINAL[1]}"
-await "klinedrag KDJ 1 "
-sleep 0.5
-shot 10-kline-drag-outline
-echo "klinedrop" >&"${TERMINAL[1]}"
-await "klinedrop"
+# An analysis unit of a new split page, clicked, shows the daily K-line page of the code typed;
+# a formula dragged from the formula lists (工具 → 公式管理, its name typed into the search) over
+# its volume area: the page outlines the area it would go to; let go there, KDJ takes the volume's
+# place.
+act "menu 系统>拆分页面"
+click_on left "unit 0"
+open_kline 600000
+act "menu 工具>公式管理"
+ask "await window 公式管理" "window 公式管理"
+act "type KDJ"
+where "formula KDJ"
+fx=$px fy=$py
+where "area 1 left"
+if [ "$fx" != "-" ] && [ "$px" != "-" ]; then
+  act "press $fx $fy"
+  act "move $((fx + 10)) $((fy + 10))"
+  act "move $px $py"
+  ask dropoutline; echo "$reply" >&2
+  sleep 0.5
+  shot 10-kline-drag-outline
+  act "release $px $py"
+fi
+act "key Escape"
 sleep 0.5
 shot 10b-kline-formula-dropped
 # The page saved to a page file and opened again: another page with the same instrument and areas.
-echo "savepage $PWD/SelfDir/kline.qte" >&"${TERMINAL[1]}"
-await "savepage "
-echo "openpage $PWD/SelfDir/kline.qte" >&"${TERMINAL[1]}"
-await "openpage "
+save_page "$PWD/SelfDir/kline.qte"
+open_page "$PWD/SelfDir/kline.qte"
 sleep 1
 shot 10c-kline-page-reopened
 # The plain K-line page saved before, opened from its page file: a page of its own with the chart,
 # its instrument and its areas.
-echo "openpage $PWD/SelfDir/plain-kline.qte" >&"${TERMINAL[1]}"
-await "openpage "
+open_page "$PWD/SelfDir/plain-kline.qte"
 sleep 1
 shot 10d-plain-kline-page-reopened
 tool_dialogs
+# The user page made before the restart (20-new-page-dialog) is still a tab of its work space; a click on its tab
+# (the first one) shows it again, its split page as it was saved.
+ask "await pagetabs =MYPAGE" "pagetabs "
+xdotool mousemove --sync 34 35 click 1
+sleep 0.5
+shot 20c-user-page-tab-after-restart
 price_alarms
-echo quit >&"${TERMINAL[1]}"
-wait "$TERMINAL_PID" || true
-echo quit >&"${SERVER[1]}"
-wait "$SERVER_PID" || true
+quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six
 # classification indices after the market's first three, each with its day from the server.
 cd "$work/terminal-full"
 beside_server "$work/server-full"
-echo "mulindex 1100:000001" >&"${TERMINAL[1]}"
-await "mulindex 1100:000001 "
+# F3 from a stock's intraday page shows the Shanghai index page; Page Down steps through the
+# built-in index pages to the multi-index page.
+open_code 600000
+act "key F3"
+for step in 1 2 3 4 5 6 7 8; do
+  ask mulindex
+  [ "$reply" = "mulindex -" ] || break
+  act "key PageDown"
+done
+ask "await mulindex" "mulindex "
+echo "$reply" >&2
 sleep 0.5
 shot 07-multi-index
-echo quit >&"${TERMINAL[1]}"
-wait "$TERMINAL_PID" || true
-echo quit >&"${SERVER[1]}"
-wait "$SERVER_PID" || true
+quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

@@ -6,6 +6,7 @@
 // answers "not available yet" (0) and nothing is shown.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ struct PropertyRecord {
   std::size_t size = 0;
 };
 inline constexpr int kPropertyOrderPanel = 80;
+// The record of kind 96: where the study keeps its font fields (face, character height in pixels,
+// style flags 2 bold, 4 italic, 8 underline). The sheet reads them and writes them back after OK.
+struct PropertyFontRecord {
+  std::string* faceName = nullptr;
+  std::int32_t* height = nullptr;
+  std::int32_t* flags = nullptr;
+};
+// Bits of the style word (kind 16) that the sheet's "向左" and "向右" edit.
+inline constexpr std::uint32_t kPropertyLeftOpen = 0x1000;
+inline constexpr std::uint32_t kPropertyRightOpen = 0x2000;
 inline constexpr const char* kPropertySheetCaption = "属性";
 
 // The chart-line order panel of the trading tools, which places an order at a trading line's

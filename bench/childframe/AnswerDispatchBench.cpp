@@ -7,12 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QTemporaryDir>
-#include <QtWidgets/QApplication>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/WidgetBenchMain.h"
 #include "charts/model/AnswerHelpers.h"
 #include "charts/model/CZQBase.h"
 #include "childframe/CZQChildFrame.h"
@@ -103,12 +103,4 @@ BENCHMARK(BM_DispatchCodeListAnswers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunWidgetBenchmarks(argc, argv); }

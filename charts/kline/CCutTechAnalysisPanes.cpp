@@ -778,6 +778,9 @@ int CCutTechAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, views::
     auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
     if (pane == nullptr || !pane->IsVisible() || pane->IsGroupFollower() || !pane->GetObjectRect().contains(x, y)) continue;
     if (pane->OnLButtonDblClk(flags, x, y, view) != 0) return 1;
+    // On the line study the press selected, the double click opens the study's properties.
+    const auto* selected = pane->SelectedStudy();
+    if (selected != nullptr && pane->FindStudyAt(QPoint(x, y), view) == selected) return 0;
     ToggleGroupView(pane);
     return 1;
   }

@@ -14,6 +14,7 @@
 #include "platform/Profile.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
+#include "settings/PenStyles.h"
 #include "shell/AppProfile.h"
 #include "views/CZQBaseView.h"
 
@@ -43,17 +44,6 @@ std::optional<std::string> SettingOf(const std::string& section, const char* key
   std::optional<std::string> value = platform::ReadProfileValue(IniPath(), section, key);
   if (!value || value->empty()) return std::nullopt;
   return value;
-}
-
-Qt::PenStyle QtPenStyle(std::int32_t style) {
-  switch (style) {
-    case 1: return Qt::DashLine;
-    case 2: return Qt::DotLine;
-    case 3: return Qt::DashDotLine;
-    case 4: return Qt::DashDotDotLine;
-    case 5: return Qt::NoPen;
-    default: return Qt::SolidLine;
-  }
 }
 
 bool ReadAnchors(platform::Archive& archive, StudyAnchors& anchors) {
@@ -297,7 +287,7 @@ CStudySegment CDrawLBase::MakeSegment(double firstTime, double firstValue, doubl
 }
 
 QPen CDrawLBase::MakePen(settings::ColorRef colour) const {
-  QPen pen(settings::ToQColor(colour), std::clamp(m_pen.width, 0, kWidestPen), QtPenStyle(m_pen.style));
+  QPen pen(settings::ToQColor(colour), std::clamp(m_pen.width, 0, kWidestPen), settings::ToQtPenStyle(m_pen.style));
   return pen;
 }
 

@@ -33,6 +33,8 @@ inline void ClearLineAnchor(StudyAnchors& anchors) {
 inline constexpr std::uint32_t kStudyBaseStyle = 0x7;
 inline constexpr std::uint32_t kLeftOpen = 0x1000;
 inline constexpr std::uint32_t kRightOpen = 0x2000;
+static_assert(kLeftOpen == views::kPropertyLeftOpen && kRightOpen == views::kPropertyRightOpen,
+              "the property sheet edits the open ends of the style word");
 // The bit of the object's 16-bit flag word by which a study ignores keys (an order was placed
 // from it).
 inline constexpr std::uint16_t kIgnoresKeys = 0x1;

@@ -241,13 +241,14 @@ void CDrawLText::ShowProperties(int, views::CZQView* view) {
   std::string key = TypeKey();
   std::vector<char> text(kTextField, '\0');
   std::copy(m_text.begin(), m_text.end(), text.begin());
+  views::PropertyFontRecord font{&m_fontName, &m_fontSize, &m_fontType};
   const int confirmed = RequestProperties(view, {{32, this, 0},
                                                  {1, GetFigure(), 0},
                                                  {2, &m_pen, sizeof m_pen},
                                                  {3, &key, key.size()},
                                                  {16, &m_style, sizeof m_style},
                                                  {48, text.data(), text.size()},
-                                                 {96, &m_fontName, 0}});
+                                                 {96, &font, sizeof font}});
   if (confirmed != 0) {
     const std::string edited(text.data(), std::find(text.begin(), text.end(), '\0') - text.begin());
     CommitText(platform::GbkToUtf8(edited));

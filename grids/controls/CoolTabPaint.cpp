@@ -591,6 +591,10 @@ void CoolTabPainter::DrawHighlighted(CCoolTabItem& item, const ItemMarks& marks)
       if (!twoRows) p.fillRect(rect.adjusted(1, -1, -1, -1), Colour(kClassicActive));
     }
   }
+  // The caption leaves the close box free, as on the other tabs.
+  if (marks.page && closeBoxes && item.image < 0) {
+    textRect = horizontal ? textRect.adjusted(0, 0, -kCloseRoom, 0) : textRect.adjusted(0, 0, 0, -kCloseRoom);
+  }
   p.setPen(Colour(text));
   DrawCaption(item, textRect, true);
 }

@@ -72,6 +72,46 @@ std::vector<EntryFormula> EntryFormulas(const std::string& text, std::size_t lim
   return out;
 }
 
+namespace {
+
+struct PageEntry {
+  std::string hotKey;
+  std::string pageName;
+};
+
+std::vector<PageEntry>& PageEntries() {
+  static std::vector<PageEntry> entries;
+  return entries;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+  return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void AnnouncePageEntry(const std::string& hotKey, const std::string& pageName) {
+  if (hotKey.empty() || pageName.empty() || hotKey.size() > kMaxPageHotKey) return;
+  WithdrawPageEntry({}, pageName);
+  PageEntries().push_back({hotKey, pageName});
+}
+
+void WithdrawPageEntry(const std::string&, const std::string& pageName) {
+  std::erase_if(PageEntries(), [&pageName](const PageEntry& entry) { return SameText(entry.pageName, pageName); });
+}
+
+std::vector<std::string> PageCandidates(const std::string& text, bool exact) {
+  std::vector<std::string> names;
+  if (text.empty()) return names;
+  const QString typed = QString::fromStdString(text);
+  for (const PageEntry& entry : PageEntries()) {
+    const QString hotKey = QString::fromStdString(entry.hotKey);
+    const bool match = exact ? hotKey.compare(typed, Qt::CaseInsensitive) == 0 : hotKey.startsWith(typed, Qt::CaseInsensitive);
+    if (match) names.push_back(entry.pageName);
+  }
+  return names;
+}
+
 bool ChoosesFirstCandidate(const std::string& text) {
   return !(IsDigits(text) && (text.size() == 1 || text.size() == 2 || text.size() == 4));
 }
@@ -107,36 +147,60 @@ void CKeyboardEntryBox::Start(std::uint32_t owner, const std::string& text, QPoi
 
 void CKeyboardEntryBox::Refill() {
   const std::string text = m_edit->text().trimmed().toStdString();
-  m_candidates = EntryCandidates(text, kCandidateLimit);
+  m_rows.clear();
   m_list->clear();
-  for (const foundation::CStockRecord* stock : m_candidates) {
-    m_list->addItem(QString::fromStdString(stock->GetCodeText() + "  " + stock->Name()));
+  // A page whose hot key is the whole text comes first; the instruments and formulas follow, then
+  // the pages that only begin with it.
+  const std::vector<std::string> exact = PageCandidates(text, true);
+  for (const std::string& name : exact) m_rows.push_back({nullptr, {}, name});
+  const std::vector<foundation::CStockRecord*> stocks = EntryCandidates(text, kCandidateLimit);
+  for (foundation::CStockRecord* stock : stocks) m_rows.push_back({stock, {}, {}});
+  std::vector<EntryFormula> formulas;
+  if (stocks.size() < kCandidateLimit) formulas = EntryFormulas(text, kCandidateLimit - stocks.size());
+  for (const EntryFormula& found : formulas) m_rows.push_back({nullptr, found.name, {}});
+  for (const std::string& name : PageCandidates(text, false)) {
+    if (std::find(exact.begin(), exact.end(), name) == exact.end()) m_rows.push_back({nullptr, {}, name});
   }
-  m_formulas = m_candidates.size() < kCandidateLimit ? EntryFormulas(text, kCandidateLimit - m_candidates.size())
-                                                     : std::vector<EntryFormula>{};
-  for (const EntryFormula& found : m_formulas) m_list->addItem(QString::fromStdString(found.name + "  " + FormulaKindText(found.kind)));
-  m_list->setCurrentRow(!m_candidates.empty() && ChoosesFirstCandidate(text) ? 0 : -1);
+  std::size_t formula = 0;
+  for (const Row& row : m_rows) {
+    std::string line;
+    if (row.stock != nullptr) {
+      line = row.stock->GetCodeText() + "  " + row.stock->Name();
+    } else if (!row.formulaName.empty()) {
+      line = row.formulaName + "  " + FormulaKindText(formulas[formula++].kind);
+    } else {
+      line = "[页面]  " + row.pageName;
+    }
+    m_list->addItem(QString::fromStdString(line));
+  }
+  const bool pageFirst = !exact.empty();
+  m_list->setCurrentRow(pageFirst || (!stocks.empty() && ChoosesFirstCandidate(text)) ? 0 : -1);
 }
 
 void CKeyboardEntryBox::Accept() {
   KeyboardEntryChoice choice;
   choice.text = m_edit->text().trimmed().toStdString();
   const int row = m_list->currentRow();
-  if (row >= 0 && static_cast<std::size_t>(row) < m_candidates.size()) {
-    const foundation::StockCode& code = m_candidates[static_cast<std::size_t>(row)]->Code();
-    choice.marketType = code.marketType;
-    std::memcpy(choice.code.data(), code.code.data(), choice.code.size());
-    choice.text = m_candidates[static_cast<std::size_t>(row)]->GetCodeText();
-  } else if (row >= 0 && static_cast<std::size_t>(row) < m_candidates.size() + m_formulas.size()) {
-    // A formula goes to the page by its name, as if it had been typed whole.
-    choice.text = m_formulas[static_cast<std::size_t>(row) - m_candidates.size()].name;
+  if (row >= 0 && static_cast<std::size_t>(row) < m_rows.size()) {
+    const Row& chosen = m_rows[static_cast<std::size_t>(row)];
+    if (chosen.stock != nullptr) {
+      const foundation::StockCode& code = chosen.stock->Code();
+      choice.marketType = code.marketType;
+      std::memcpy(choice.code.data(), code.code.data(), choice.code.size());
+      choice.text = chosen.stock->GetCodeText();
+    } else if (!chosen.formulaName.empty()) {
+      // A formula goes to the page by its name, as if it had been typed whole.
+      choice.text = chosen.formulaName;
+    } else {
+      choice.text = chosen.pageName;
+      choice.pageName = chosen.pageName;
+    }
   }
   const std::uint32_t owner = m_owner;
   hide();
   m_edit->clear();
   m_list->clear();
-  m_candidates.clear();
-  m_formulas.clear();
+  m_rows.clear();
   if (choice.text.empty()) return;
   static const platform::MessageId message = platform::RegisterMessage("Compile Data");
   platform::SendMessage(owner, message, kHostKeyboardEntryChosen, reinterpret_cast<platform::LParam>(&choice));

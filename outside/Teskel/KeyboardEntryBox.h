@@ -1,10 +1,11 @@
 #pragma once
 // The keyboard entry window of the formula library: a small box in the lower right corner of the
 // page frame's window, opened by the first typed character, that lists the instruments whose code
-// or pinyin abbreviation begins with what is typed, then the published formulas whose name does.
-// Up and Down choose among them, Enter hands the choice to the owner window (host command 106 of
-// "Compile Data"; a formula by its name) and closes the box, Esc closes it. User-interface thread
-// only.
+// or pinyin abbreviation begins with what is typed, then the published formulas whose name does,
+// and the pages announced under a hot key that begins with it (a page whose hot key is the whole
+// text first). Up and Down choose among them, Enter hands the choice to the owner window (host
+// command 106 of "Compile Data"; a formula or a page by its name) and closes the box, Esc closes
+// it. User-interface thread only.
 
 #include <QtWidgets/QFrame>
 
@@ -23,6 +24,16 @@ namespace teskel {
 
 // The candidates of an entry text, at most `limit`: by code, then by abbreviation.
 std::vector<foundation::CStockRecord*> EntryCandidates(const std::string& text, std::size_t limit);
+
+// The pages announced under their hot keys: a page's entry replaces the one it had; a withdrawn
+// page leaves the list.
+void AnnouncePageEntry(const std::string& hotKey, const std::string& pageName);
+void WithdrawPageEntry(const std::string& hotKey, const std::string& pageName);
+// The pages whose hot key begins with the text (letter case aside), in the order announced:
+// exact: only those whose hot key is the text.
+std::vector<std::string> PageCandidates(const std::string& text, bool exact);
+// Hot keys are text typed on a keyboard: one of at most this many characters is kept.
+inline constexpr std::size_t kMaxPageHotKey = 16;
 // One formula of the published formula map that an entry names: its name and kind byte.
 struct EntryFormula {
   std::string name;
@@ -53,12 +64,16 @@ class CKeyboardEntryBox : public QFrame {
  private:
   void Refill();
 
+  // One row of the list: an instrument, a formula or a page by its name.
+  struct Row {
+    foundation::CStockRecord* stock = nullptr;
+    std::string formulaName;
+    std::string pageName;
+  };
   QLineEdit* m_edit = nullptr;
   QListWidget* m_list = nullptr;
   std::uint32_t m_owner = 0;
-  std::vector<foundation::CStockRecord*> m_candidates;
-  // The formulas listed after the instruments.
-  std::vector<EntryFormula> m_formulas;
+  std::vector<Row> m_rows;
 };
 
 // Opens (or continues) the one entry box of the owner window's top-level window; null when the

@@ -3,8 +3,9 @@
 // fills the built-in map with the built-in functions and the formula map with the formulas of
 // the source files, and publishes the maps to the compiler. OrvOpenExpress opens the formula
 // management window (request 0x0B00) or the same window at its search (0x0D00), and
-// OrvShowExpression the editing window of a formula; request 0x0600 opens the keyboard entry box; the other windows of the library (the
-// indicator choosers, screening, alarms) are not there yet and answer 0.
+// OrvShowExpression the editing window of a formula; request 0x0600 opens the keyboard entry box
+// and 0x0500 announces or withdraws a page under its hot key there; the other windows of the
+// library (the indicator choosers, screening, alarms) are not there yet and answer 0.
 
 #include <QtCore/QPointer>
 
@@ -95,6 +96,19 @@ std::intptr_t OpenEntry(const FormulaEditorRequest& request) {
   return box != nullptr ? 1 : 0;
 }
 
+// A page announced under its hot key (flag 0) or withdrawn (1).
+std::intptr_t TakePageEntry(const FormulaEditorRequest& request) {
+  const auto* flag = static_cast<const std::int32_t*>(request.data1);
+  const auto* entry = static_cast<const CKeyboardEntry*>(request.data2);
+  if (flag == nullptr || entry == nullptr) return 0;
+  if (*flag == 1) {
+    teskel::WithdrawPageEntry(entry->hotKey, entry->pageName);
+  } else {
+    teskel::AnnouncePageEntry(entry->hotKey, entry->pageName);
+  }
+  return 1;
+}
+
 // Formulas that did not load are told to the user once, at the start: without them the chart
 // pages show no indicators and nothing else would say why.
 void TellMissingFormulas(int loaded, const std::vector<std::string>& barren) {
@@ -159,6 +173,7 @@ __attribute__((visibility("default"))) std::intptr_t OrvOpenExpress(std::intptr_
   if (request == nullptr) return 0;
   const std::int32_t code = request->code & 0xFFFF;
   if (code == kKeyboardEntryOpen) return OpenEntry(*request);
+  if (code == kKeyboardPageEntry) return TakePageEntry(*request);
   if (code != kManageRequest && code != kSearchRequest) return 0;
   teskel::CFormulaManagerDlg* manager = ShowManager(request->window);
   if (manager == nullptr) return 0;

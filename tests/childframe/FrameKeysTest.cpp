@@ -10,6 +10,8 @@
 #include "childframe/FrameHooks.h"
 #include "childframe/FrameKeys.h"
 #include "childframe/InfoPromptCheck.h"
+#include "childframe/KeyboardWizard.h"
+#include "childframe/PageHooks.h"
 #include "platform/ByteReader.h"
 #include "platform/Gbk.h"
 #include "platform/Threads.h"
@@ -368,6 +370,66 @@ TEST_F(FkTimersTest, TheUpdateTimerFiresOnceAndTheClosingTimerCloses) {
   frame.DispatchMessage(platform::kMsgTimer, frame.ClosingTimerId(), 0);
   EXPECT_FALSE(frame.HasTimer(frame.ClosingTimerId()));
   EXPECT_TRUE(testpump::PumpUntil([&] { return FkReceived(frame, platform::kMsgClose, 0); }));
+}
+
+// A view that keeps the keys sent to it as messages.
+class FkEntryView : public platform::Window {
+ public:
+  std::vector<platform::WParam> keys;
+
+ protected:
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
+    if (message == static_cast<platform::MessageId>(childframe::kKeyMessageDown)) {
+      keys.push_back(wParam);
+      return 1;
+    }
+    return platform::Window::OnMessage(message, wParam, lParam);
+  }
+};
+
+// A page chosen in the keyboard entry by its hot key opens by its name; an instrument goes to the
+// page the page store keeps for it, when that is another page.
+TEST(FrameKeys, AnEntryOpensAPageByNameOrThePageOfItsInstrument) {
+  FkFrame frame;
+  FkEntryView view;
+  frame.AddView(&view);
+  frame.SetActiveView(&view);
+  FkFrame other;
+  FkEntryView otherView;
+  other.AddView(&otherView);
+  other.SetActiveView(&otherView);
+  std::vector<std::string> named;
+  childframe::InstallOpenNamedPageHook([&](const std::string& name) -> childframe::CZQChildFrame* {
+    named.push_back(name);
+    return &other;
+  });
+  KeyboardEntryChoice page;
+  page.text = "我的页面";
+  page.pageName = "我的页面";
+  EXPECT_EQ(frame.TakeKeyboardEntry(page), 1);
+  EXPECT_EQ(named, std::vector<std::string>{"我的页面"});
+  EXPECT_TRUE(view.keys.empty());
+  EXPECT_EQ(childframe::GetKeyboardEntryResult().text[0], '\0') << "no instrument entry is left behind";
+
+  KeyboardEntryChoice stock;
+  stock.text = "600000";
+  stock.marketType = 0x1101;
+  std::copy_n("600000", 6, stock.code.begin());
+  // Without a page for the instrument the frame's own page takes it.
+  frame.TakeKeyboardEntry(stock);
+  EXPECT_EQ(view.keys, std::vector<platform::WParam>{childframe::kEntryEnterKey});
+  std::vector<std::string> asked;
+  childframe::InstallPageForStockHook([&](childframe::CZQChildFrame&, const foundation::StockCode& code) {
+    asked.push_back(code.GetCodeText());
+    return &other;
+  });
+  frame.TakeKeyboardEntry(stock);
+  EXPECT_EQ(asked, std::vector<std::string>{"600000"});
+  EXPECT_EQ(otherView.keys, std::vector<platform::WParam>{childframe::kEntryEnterKey});
+  EXPECT_EQ(view.keys.size(), 1u);
+  childframe::InstallOpenNamedPageHook({});
+  childframe::InstallPageForStockHook({});
+  childframe::ClearKeyboardEntryResult();
 }
 
 }  // namespace

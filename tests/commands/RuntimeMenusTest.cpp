@@ -181,14 +181,30 @@ TEST_F(RuntimeMenusTest, MarketClassMenusBreakColumnsAfterAClassWithItems) {
   EXPECT_EQ(Describe(commands::BuildMarketClassMenus()), expected);
 }
 
-TEST_F(RuntimeMenusTest, SavedPagesComeFromThePageFolder) {
-  std::vector<std::string> files;
-  EXPECT_TRUE(commands::BuildSavedPageMenu(&files).empty());
+// The saved pages are the page store's user pages with their hot keys, in the store's order; the
+// work spaces are the sections of "WindowTab.ini", the current one checked.
+TEST_F(RuntimeMenusTest, SavedPagesAndWorkSpacesComeFromThePageStore) {
+  std::vector<std::string> names;
+  EXPECT_TRUE(commands::BuildSavedPageMenu(&names).empty());
   const std::string folder = foundation::GetPathByKind(foundation::path_kind::kSelfDir);
-  for (const char* name : {"b.qte", "a.qte", "notes.txt"}) std::ofstream(folder + name) << "x";
-  EXPECT_EQ(Describe(commands::BuildSavedPageMenu(&files)), (std::vector<std::string>{At("1、a", 29116), At("2、b", 29117)}));
-  ASSERT_EQ(files.size(), 2u);
-  EXPECT_EQ(files[0], folder + "a.qte");
+  for (const char* name : {"b.qte", "a.qte", "hidden.qte", "loose.qte"}) std::ofstream(folder + name) << "x";
+  testsupport::WriteFile("SelfDir/页面设置.cfg",
+                         platform::Utf8ToGbk("[b]\r\n快键=BB\r\n页面ID=26043\r\n[a]\r\n页面ID=26043\r\n快键=A\r\n"
+                                             "[hidden]\r\n页面ID=26043\r\n在主菜单里显示=0\r\n[nofile]\r\n页面ID=26043\r\n"));
+  EXPECT_EQ(Describe(commands::BuildSavedPageMenu(&names)),
+            (std::vector<std::string>{At("1、b\tBB", 29116), At("2、a\tA", 29117)}));
+  EXPECT_EQ(names, (std::vector<std::string>{"b", "a"}));
+
+  EXPECT_EQ(Describe(commands::BuildWorkSpaceMenu()), (std::vector<std::string>{At("管理工作区...", 1000)}));
+  testsupport::WriteFile("Setting/WindowTab.ini", platform::Utf8ToGbk("[分组一]\r\na=a\r\n[当前打开分组]\r\nb=b\r\n"));
+  std::vector<std::string> spaces;
+  const std::vector<BuiltMenuItem> items = commands::BuildWorkSpaceMenu(&spaces);
+  EXPECT_EQ(Describe(items), (std::vector<std::string>{At("1、分组一", 1001), At("2、当前打开分组", 1002), "-",
+                                                       At("管理工作区...", 1000)}));
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_FALSE(items[0].checked);
+  EXPECT_TRUE(items[1].checked) << "the profile names no work space: the default one is current";
+  EXPECT_EQ(spaces, (std::vector<std::string>{"分组一", "当前打开分组"}));
 }
 
 TEST_F(RuntimeMenusTest, SectorMenusHaveACategoryPerSection) {

@@ -6,6 +6,7 @@
 #include "CommandTestViews.h"
 #include "childframe/AlarmCommands.h"
 #include "childframe/FrameHooks.h"
+#include "childframe/MultiPeriodPrompt.h"
 #include "commands/CommandRouting.h"
 #include "commands/CommandTargets.h"
 #include "platform/MessageBox.h"
@@ -175,6 +176,23 @@ TEST_F(ViewCommandsTest, ExRightsCycleRunsForwardBackwardNone) {
   // Without a view the adjustment stays as it is.
   Run(29928, TestView::kNone);
   EXPECT_TRUE(m_config.TestFlags(0x80000, 0));
+}
+
+TEST_F(ViewCommandsTest, TheMultiPeriodPromptDecidesWhetherTheCommandGoesOn) {
+  bool confirm = false;
+  commands::InstallCommandTarget(29852, [&confirm](childframe::CZQChildFrame&, std::uint32_t command) {
+    Calls().push_back("prompt " + std::to_string(command));
+    return confirm;
+  });
+  EXPECT_EQ(Run(29852, TestView::kCutPage), (Expected{"prompt 29852"})) << "Cancel drops the command";
+  confirm = true;
+  EXPECT_EQ(Run(29852, TestView::kCutPage), (Expected{"prompt 29852", "page -1"}));
+  {
+    // A frame that sets the period itself holds the prompt off.
+    childframe::MultiPeriodPromptGuard guard;
+    EXPECT_EQ(Run(29852, TestView::kCutPage), (Expected{"page -1"}));
+  }
+  commands::InstallCommandTarget(29852, {});
 }
 
 TEST_F(ViewCommandsTest, CommandsOutsideTheRangesAreLeftToTheFrame) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -159,17 +160,31 @@ void TerminalTest::DragFormulaOntoArea(TerminalProcess& terminal, const std::str
   ASSERT_EQ(terminal.Ask("window 公式管理", "window 公式管理"), "window 公式管理 0");
 }
 
-void TerminalTest::SavePageAs(TerminalProcess& terminal, const std::string& path) {
-  ASSERT_TRUE(terminal.Do("file " + path));
+void TerminalTest::SavePageAs(TerminalProcess& terminal, const std::string& path) const {
+  // The naming dialog of 页面另存为 writes the page to SelfDir/<name>.qte: the name is the file's
+  // stem (the name box takes Latin letters as capitals), its hot key the stem's first letters.
+  const std::filesystem::path file(path);
+  const std::string stem = file.stem().string();
+  ASSERT_EQ(file.parent_path().string(), folder + "SelfDir") << path;
+  ASSERT_TRUE(std::none_of(stem.begin(), stem.end(), [](char c) { return c >= 'a' && c <= 'z'; })) << path;
+  std::string hotKey;
+  for (char c : stem) {
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0 && hotKey.size() < 6) hotKey += c;
+  }
   ASSERT_TRUE(terminal.Do("menu 系统>页面另存为"));
-  ASSERT_TRUE(terminal.WaitForLine("picker ").has_value());
-  // The probe's next command runs once the menu item's work is done.
-  ASSERT_NE(terminal.Ask("pages"), "");
+  ASSERT_EQ(terminal.Ask("await window 版面另保存为...", "window "), "window 版面另保存为... 1");
+  for (const std::string& input : {"type " + stem, std::string("key Tab"), "type " + hotKey, std::string("key Return")}) {
+    ASSERT_TRUE(terminal.Do(input)) << input;
+  }
+  // The saved page joins the current work space as a tab of its name.
+  const std::string tabs = terminal.Ask("await pagetabs =" + stem, "pagetabs ");
+  ASSERT_NE(tabs.find(stem + ":"), std::string::npos) << tabs;
+  ASSERT_TRUE(testsupport::FileExists(path)) << path;
 }
 
 void TerminalTest::OpenPageFile(TerminalProcess& terminal, const std::string& path) {
   ASSERT_TRUE(terminal.Do("file " + path));
-  ASSERT_TRUE(terminal.Do("menu 系统>打开页面"));
+  ASSERT_TRUE(terminal.Do("menu 系统>打开页面文件"));
   ASSERT_TRUE(terminal.WaitForLine("picker ").has_value());
 }
 
@@ -618,7 +633,7 @@ TEST_F(TerminalTest, SavesAndReopensAChangedKLinePage) {
   EXPECT_NE(terminal.Ask("kline").find(" KLINE,VOL,MACD "), std::string::npos);
   ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "KDJ", 1));
   EXPECT_NE(terminal.Ask("kline").find(" KLINE,KDJ,MACD "), std::string::npos);
-  const std::string saved = folder + "SelfDir/kline.qte";
+  const std::string saved = folder + "SelfDir/KLINE.qte";
   ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, saved));
   // The page moves on to another instrument; the page file brings the saved one back.
   ASSERT_NE(OpenInstrument(terminal, "600001"), "");
@@ -632,7 +647,7 @@ TEST_F(TerminalTest, SavesAndReopensAChangedKLinePage) {
   ASSERT_GT(page.size(), placement + 8);
   testsupport::WriteFile("SelfDir/short.qte", page.substr(0, page.size() - placement - 8));
   ASSERT_TRUE(terminal.Do("file " + folder + "SelfDir/short.qte"));
-  ASSERT_TRUE(terminal.Do("menu 系统>打开页面"));
+  ASSERT_TRUE(terminal.Do("menu 系统>打开页面文件"));
   const std::optional<std::string> refused = terminal.WaitForLine("box ");
   ASSERT_TRUE(refused.has_value());
   EXPECT_NE(refused->find("图表记录"), std::string::npos) << *refused;
@@ -644,8 +659,8 @@ TEST_F(TerminalTest, SavesAndReopensAChangedKLinePage) {
 // with its chart: the K-line page with its changed areas, the intraday page with its instrument.
 // A page file cut short is refused and the open pages stay as they were.
 TEST_F(TerminalTest, APlainChartPageReopensFromItsPageFileAfterARestart) {
-  const std::string kline = folder + "SelfDir/plain-kline.qte";
-  const std::string intraday = folder + "SelfDir/plain-trend.qte";
+  const std::string kline = folder + "SelfDir/PLAIN-KLINE.qte";
+  const std::string intraday = folder + "SelfDir/PLAIN-TREND.qte";
   {
     e2e::TerminalProcess terminal(folder);
     ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
@@ -670,7 +685,7 @@ TEST_F(TerminalTest, APlainChartPageReopensFromItsPageFileAfterARestart) {
   const std::string page = testsupport::ReadFile(kline);
   testsupport::WriteFile("SelfDir/plain-short.qte", page.substr(0, page.size() / 2));
   ASSERT_TRUE(terminal.Do("file " + folder + "SelfDir/plain-short.qte"));
-  ASSERT_TRUE(terminal.Do("menu 系统>打开页面"));
+  ASSERT_TRUE(terminal.Do("menu 系统>打开页面文件"));
   EXPECT_TRUE(terminal.WaitForLine("box ").has_value());
   EXPECT_EQ(terminal.Ask("pages"), opened);
   EXPECT_EQ(terminal.Ask("pageshows"), "pageshows plain trend 600001");
@@ -685,7 +700,7 @@ TEST_F(TerminalTest, AChartPageWithItsSidePaneReopensWithItsAreas) {
   ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
   EXPECT_NE(terminal.Ask("pvlink").find(" linked CViewRight "), std::string::npos);
   ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "KDJ", 1));
-  const std::string saved = folder + "SelfDir/side-pane.qte";
+  const std::string saved = folder + "SelfDir/SIDE-PANE.qte";
   ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, saved));
   ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, saved));
   EXPECT_EQ(terminal.Ask("pageshows"), "pageshows plain kline 600000");
@@ -719,7 +734,7 @@ TEST_F(TerminalTest, TheDailyDefaultsShapeANewDailyPage) {
     EXPECT_EQ(panes.find(run.notShown), std::string::npos) << panes;
     if (run.save) {
       ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "KDJ", 1));
-      ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, folder + "SelfDir/defaults.qte"));
+      ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, folder + "SelfDir/DEFAULTS.qte"));
     }
     Quit(terminal);
     // The page left at exit would come back at the next start: the next daily page is to be new.
@@ -875,14 +890,14 @@ TEST_F(TerminalTest, OpensItsStartPagesAndSavesItsPage) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   EXPECT_EQ(terminal.Ask("pages"), "pages 1");
-  const std::string saved = folder + "SelfDir/first.qte";
+  const std::string saved = folder + "SelfDir/FIRST.qte";
   ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, saved));
   const std::string page = testsupport::ReadFile(saved);
   ASSERT_GE(page.size(), 4u);
   EXPECT_EQ(page.substr(0, 4), std::string("\x01\x00\x07\x00", 4));
   testsupport::WriteFile("SelfDir/cut.qte", page.substr(0, 3));
   ASSERT_TRUE(terminal.Do("file " + folder + "SelfDir/cut.qte"));
-  ASSERT_TRUE(terminal.Do("menu 系统>打开页面"));
+  ASSERT_TRUE(terminal.Do("menu 系统>打开页面文件"));
   const std::optional<std::string> refused = terminal.WaitForLine("box ");
   ASSERT_TRUE(refused.has_value());
   EXPECT_NE(refused->find("页面文件不完整"), std::string::npos) << *refused;
@@ -927,7 +942,7 @@ TEST_F(TerminalTest, SplitsAPageIntoUnitsThatComeBackWithItsFile) {
     EXPECT_EQ(terminal.WaitForLine("chose "), std::string("chose ") + item);
     EXPECT_EQ(terminal.Ask("units"), units) << item;
   }
-  const std::string saved = folder + "SelfDir/units.qte";
+  const std::string saved = folder + "SelfDir/UNITS.qte";
   ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, saved));
   ASSERT_TRUE(terminal.Do("pick 单元操作>删除单元"));
   ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
@@ -1194,6 +1209,108 @@ TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
     ASSERT_TRUE(terminal.Do("key Escape"));
   }
   EXPECT_GT(acted, 100);
+  Quit(terminal);
+}
+
+// A page saved under a name of its own through 系统 → 页面另存为 joins the current work space: after
+// each restart it is still a tab of the page tab bar and a key of "WindowTab.ini", with its record
+// and hot key in the page store. The start page takes the quote board's start command.
+TEST_F(TerminalTest, AUserPageStaysInItsWorkSpaceAfterRestarts) {
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    EXPECT_EQ(terminal.Ask("lastfunction"), "lastfunction 26203");
+    ASSERT_TRUE(terminal.Do("menu 系统>页面另存为"));
+    ASSERT_EQ(terminal.Ask("await window 版面另保存为...", "window "), "window 版面另保存为... 1");
+    // The name, then the hot key (Tab selects the one the name suggested), then OK.
+    for (const char* input : {"type 我的页面", "key Tab", "type wdym", "key Return"}) ASSERT_TRUE(terminal.Do(input)) << input;
+    const std::string tabs = terminal.Ask("await pagetabs =我的页面", "pagetabs ");
+    EXPECT_NE(tabs.find("我的页面:1"), std::string::npos) << tabs;
+    EXPECT_EQ(terminal.Ask("window 版面另保存为..."), "window 版面另保存为... 0");
+    Quit(terminal);
+  }
+  const std::string store = platform::GbkToUtf8(testsupport::ReadFile(folder + "SelfDir/页面设置.cfg"));
+  EXPECT_NE(store.find("[我的页面]"), std::string::npos) << store;
+  EXPECT_NE(store.find("快键=WDYM"), std::string::npos) << store;
+  EXPECT_TRUE(testsupport::FileExists(folder + "SelfDir/我的页面.qte"));
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const std::string spaces = platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/WindowTab.ini"));
+    EXPECT_NE(spaces.find("我的页面=我的页面"), std::string::npos) << spaces;
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    const std::string tabs = terminal.Ask("await pagetabs =我的页面", "pagetabs ");
+    EXPECT_NE(tabs.find("我的页面:1"), std::string::npos) << tabs;
+    Quit(terminal);
+  }
+  const std::string spaces = platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/WindowTab.ini"));
+  EXPECT_NE(spaces.find("我的页面=我的页面"), std::string::npos) << spaces;
+}
+
+// The settings windows a user reaches on the K-line page: a double click on a drawn segment opens
+// its property sheet "属性" with the page 线条风格; 分析 → 多日线图 first asks for the period's
+// length; the page menu's 指标图选择 lists the combinations of 我的收藏夹.
+TEST_F(TerminalTest, LineStudyPropertiesOpenWithADoubleClickOnTheStudy) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  ASSERT_TRUE(terminal.Do("key ctrl+X"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "tool 线段"));
+  const std::optional<Point> from = Where(terminal, "bar 30");
+  const std::optional<Point> to = Where(terminal, "bar 5");
+  ASSERT_TRUE(from.has_value() && to.has_value());
+  ASSERT_TRUE(terminal.Do("drag " + from->Text() + " " + to->Text()));
+  ASSERT_EQ(terminal.Ask("studies"), "studies 1 30084");
+  const Point middle{(from->x + to->x) / 2, (from->y + to->y) / 2};
+  ASSERT_TRUE(terminal.Do("click double " + middle.Text()));
+  EXPECT_EQ(terminal.Ask("await window 属性", "window 属性"), "window 属性 1");
+  EXPECT_EQ(terminal.Ask("dialogtabs 属性"), "dialogtabs 属性 线条风格*");
+  // Cancel leaves the segment as it was.
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask("window 属性"), "window 属性 0");
+  EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, MultiDayChartAsksForItsPeriodFirst) {
+  const std::string profile = folder + "Setting/FennoStar.ini";
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const std::string before = terminal.Ask("page");
+  // Escape drops the command: the page keeps its period.
+  ASSERT_TRUE(terminal.Do("menu 分析>多日线图"));
+  EXPECT_EQ(terminal.Ask("await window 请输入分析周期", "window 请输入分析周期"), "window 请输入分析周期 1");
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask("window 请输入分析周期"), "window 请输入分析周期 0");
+  EXPECT_EQ(terminal.Ask("page"), before);
+  // A period of 0 days is refused with a message; 7 is taken and kept in the profile.
+  ASSERT_TRUE(terminal.Do("menu 分析>多日线图"));
+  EXPECT_EQ(terminal.Ask("await window 请输入分析周期", "window 请输入分析周期"), "window 请输入分析周期 1");
+  for (const char* input : {"key ctrl+A", "type 0", "key Return"}) ASSERT_TRUE(terminal.Do(input));
+  EXPECT_EQ(terminal.WaitForLine("box "), "box 请输入一个大于0的整数。");
+  EXPECT_EQ(terminal.Ask("window 请输入分析周期"), "window 请输入分析周期 1");
+  for (const char* input : {"key ctrl+A", "type 7", "key Return"}) ASSERT_TRUE(terminal.Do(input));
+  EXPECT_EQ(terminal.Ask("await window 请输入分析周期 !1", "window 请输入分析周期"), "window 请输入分析周期 0");
+  EXPECT_NE(terminal.Ask("page"), before);
+  EXPECT_EQ(platform::ReadProfileString(profile, "多日线天数", "多日线天数", ""), "7");
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, PageMenuListsTheFavouriteCombinations) {
+  const std::string profile = folder + "Setting/FennoStar.ini";
+  ASSERT_TRUE(platform::WriteProfileString(profile, "我的收藏夹", "缺省", "VOL;MACD"));
+  ASSERT_TRUE(platform::WriteProfileString(profile, "我的收藏夹", "趋势组合", "KDJ;RSI"));
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  ASSERT_TRUE(terminal.Do("pick 指标图选择>趋势组合"));
+  ASSERT_TRUE(terminal.Do("key Menu"));
+  const std::string popup = terminal.WaitForLine("popup ").value_or("");
+  EXPECT_NE(popup.find("指标图选择>[-|缺省|趋势组合]"), std::string::npos) << popup;
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 指标图选择>趋势组合");
+  // The K-line page cannot take a set of indicator panes yet: it says so.
+  EXPECT_EQ(terminal.WaitForLine("box "), "box 「指标图选择」暂不可用");
   Quit(terminal);
 }
 

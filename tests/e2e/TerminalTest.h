@@ -74,9 +74,10 @@ class TerminalTest : public testing::Test {
   // The formula dragged from the formula management window over the K-line page's area (which
   // the page outlines) and let go there.
   static void DragFormulaOntoArea(TerminalProcess& terminal, const std::string& name, int area);
-  // 系统 → 页面另存为 and 打开页面 with the file picker answered with the path; each waits until
-  // the page is written or opened.
-  static void SavePageAs(TerminalProcess& terminal, const std::string& path);
+  // 系统 → 页面另存为 with the file's stem typed as the page's name (the path is SelfDir/<STEM>.qte,
+  // the stem without small letters) and a hot key, waiting until the page is written and a tab of
+  // the work space; 系统 → 打开页面文件 with the file picker answered with the path.
+  void SavePageAs(TerminalProcess& terminal, const std::string& path) const;
   static void OpenPageFile(TerminalProcess& terminal, const std::string& path);
 
   const std::string folder = testsupport::ProgramFolder();

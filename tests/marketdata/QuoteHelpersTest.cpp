@@ -54,6 +54,13 @@ TEST_F(QuoteHelpersTest, MultiPeriodFromTheProfile) {
   platform::WriteProfileString(profile, "多日线天数", "多周期类型", "1");
   GetMultiPeriodInfo(9, units, kind, name, nullptr);
   EXPECT_EQ(name, "3分");
+  // A count that is no positive number reads as the default.
+  for (const char* stored : {"abc", "0", "-5", ""}) {
+    platform::WriteProfileString(profile, "多日线天数", "多分钟", stored);
+    GetMultiPeriodInfo(9, units, kind, name, nullptr);
+    EXPECT_EQ(units, 3) << stored;
+    EXPECT_EQ(name, "3分") << stored;
+  }
   kind = 77;
   GetMultiPeriodInfo(6, units, kind, name, nullptr);
   EXPECT_EQ(units, 1);

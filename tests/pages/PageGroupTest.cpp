@@ -34,7 +34,7 @@ void ClickTab(pages::CTabManagerWnd& bar, int index) {
   cooltabtest::Click(*strip, item->rect.center());
 }
 
-// A group of three pages in "WindowTab.ini", one of which the page store no longer has.
+// A group of two pages in "WindowTab.ini" and another group.
 class PageGroupTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -49,7 +49,7 @@ class PageGroupTest : public testing::Test {
       return -1;
     };
     pages::InstallPageStore(store);
-    testsupport::WriteFile("Setting/WindowTab.ini", platform::Utf8ToGbk("[别的分组]\n技术分析=技术分析\n[我的分组]\n已删除=已删除\n拆分页面=拆分页面\n多图组合=多图\n"));
+    testsupport::WriteFile("Setting/WindowTab.ini", platform::Utf8ToGbk("[别的分组]\n技术分析=技术分析\n[我的分组]\n拆分页面=拆分页面\n多图组合=多图\n"));
     platform::WriteProfileString(shell::AppProfilePath(), pages::kGroupSection, pages::kGroupKey, "我的分组");
   }
 
@@ -60,11 +60,10 @@ TEST_F(PageGroupTest, GroupReopensFromTheFile) {
   pages::CTabManagerWnd bar;
   ASSERT_TRUE(bar.Attach(host.Frame()));
   EXPECT_FALSE(bar.Attach(host.Frame()));
-  // The deleted page leaves the group; the others are tabs without pages yet.
+  // The group's pages are tabs without pages yet.
   ASSERT_EQ(bar.TabCount(), 2);
   EXPECT_EQ(bar.TabPageName(0), "拆分页面");
   EXPECT_EQ(bar.Strip()->GetItemPtr(1)->text, "多图");
-  EXPECT_EQ(platform::ReadProfileValue(pages::GetWindowTabIniPath(), "我的分组", "已删除"), std::nullopt);
   EXPECT_TRUE(bar.SyncPending());
   EXPECT_FALSE(bar.ArmSync());
 
@@ -96,11 +95,14 @@ TEST_F(PageGroupTest, GroupReopensFromTheFile) {
   EXPECT_EQ(pages::CurrentPageGroup(), "我的分组");
 }
 
-TEST_F(PageGroupTest, WithoutAPageStoreUserPagesStayDisabledAndInTheFile) {
-  // Fixed fault: with no page store every user page looked deleted and left the group at start.
-  pages::InstallPageStore({});
+TEST_F(PageGroupTest, UnknownUserPagesStayDisabledAndInTheFile) {
+  // Fixed faults: with no page store every user page looked deleted and left the group at start;
+  // a page the page store no longer has (its record or file lost) was taken out of the group.
+  testsupport::WriteFile("Setting/WindowTab.ini", platform::Utf8ToGbk("[别的分组]\n技术分析=技术分析\n[我的分组]\n已删除=已删除\n拆分页面=拆分页面\n多图组合=多图\n"));
   const std::string before = testsupport::ReadFile(pages::GetWindowTabIniPath());
-  for (int start = 0; start < 2; ++start) {
+  for (int start = 0; start < 4; ++start) {
+    SCOPED_TRACE(start < 2 ? "with the page store" : "without a page store");
+    if (start == 2) pages::InstallPageStore({});
     pages::CTabManagerWnd bar;
     ASSERT_TRUE(bar.Attach(host.Frame()));
     ASSERT_EQ(bar.TabCount(), 3) << start;

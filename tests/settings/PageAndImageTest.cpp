@@ -11,6 +11,9 @@
 #include "settings/CFocusImageList.h"
 #include "settings/CPageInfo.h"
 #include "settings/CSysConfig.h"
+#include "foundation/ProgramPaths.h"
+
+#include <tuple>
 
 namespace settings {
 namespace {
@@ -74,14 +77,102 @@ TEST_F(PageSaveTest, TheQuestionAndARefusalThatSticks) {
   EXPECT_EQ(page.ConfirmSave(nullptr), 1);
   EXPECT_EQ(boxes.Requests().size(), 1u) << "asked once";
 
-  EXPECT_EQ(IsSystemPage(nullptr), 0);
-  EXPECT_EQ(IsSystemPage(&page), 0);
+  EXPECT_EQ(page.IsSystemPageName(), 0);
   const CPageInfo system = Page("LEVEL2走势", 0);
-  EXPECT_EQ(IsSystemPage(&system), 1);
+  EXPECT_EQ(system.IsSystemPageName(), 1);
   const CPageInfo unnamed = Page("", 0);
-  EXPECT_EQ(IsSystemPage(&unnamed), 0);
+  EXPECT_EQ(unnamed.IsSystemPageName(), 0);
   InstallSystemPageNameTest({});
-  EXPECT_EQ(IsSystemPage(&system), 0) << "no page store: no system pages";
+  EXPECT_EQ(system.IsSystemPageName(), 0) << "no page store: no system pages";
+}
+
+// The record's open types: a text of decimal parts, each entry matched field by field with zero
+// fields as wildcards.
+TEST(PageRecordTest, OpenTypesParseAndMatch) {
+  CMarketTypeList list;
+  EXPECT_EQ(list.ParseText(""), 0);
+  EXPECT_EQ(list.ParseText("4096, 8448,abc"), 3);
+  EXPECT_EQ(list.Entries(), (std::vector<std::int32_t>{4096, 8448, 0}));
+  EXPECT_EQ(list.Text(), "4096,8448,0");
+  list.Reset(0);
+  EXPECT_TRUE(list.Empty());
+  list = std::string_view("-1,99999999999");
+  EXPECT_EQ(list.Count(), 2u);
+  const std::string huge(20000, ',');
+  EXPECT_EQ(list.ParseText(huge), static_cast<int>(CMarketTypeList::kMaxEntries)) << "bounded";
+
+  const struct {
+    const char* types;
+    std::uint16_t market;
+    bool matches;
+  } cases[] = {
+      {"", 0x1101, true},         {"4096", 0x1101, true},      {"4096", 0x2101, false},
+      {"0", 0x8000, true},        {"4352", 0x1101, true},      {"4352", 0x1201, false},
+      {"4353", 0x1101, true},     {"4353", 0x1102, false},     {"8448,4096", 0x1203, true},
+      {"256", 0x2101, true},      {"1", 0x4001, true},         {"1", 0x4002, false},
+  };
+  for (const auto& c : cases) {
+    CPageInfo page;
+    page.m_openTypes = std::string_view(c.types);
+    EXPECT_EQ(page.MatchesMarketType(c.market), c.matches) << c.types << " " << std::hex << c.market;
+  }
+}
+
+// Assignment copies every stored field and leaves the change count (and the record behind a null
+// pointer) alone; the file path is the page folder and the plain name.
+TEST(PageRecordTest, AssignmentNamesAndPaths) {
+  CPageInfo source;
+  source.m_pageName = "我的页面";
+  source.m_hotKey = "WDYM";
+  source.m_description = "描述";
+  source.m_pageId = 29856;
+  source.m_menuId = 1;
+  source.m_mainMenuId = 2;
+  source.m_toolBarId = 3;
+  source.m_showInMainMenu = 0;
+  source.m_openTypes = std::string_view("4096");
+  source.m_openCode = "600000";
+  source.m_fixedSize = 1;
+  source.m_autoScale = 0;
+  source.m_group = 4;
+  source.m_noOverwrite = 1;
+  source.m_styleMask = 5;
+  source.m_minWidth = 6;
+  source.m_minHeight = 7;
+  source.m_fixedTabName = "1000";
+  source.m_changeCount = 9;
+  CPageInfo target;
+  target.m_changeCount = 2;
+  target = source;
+  EXPECT_EQ(target.m_changeCount, 2);
+  target.m_changeCount = source.m_changeCount;
+  const auto fields = [](const CPageInfo& p) {
+    return std::tuple(p.m_pageName, p.m_hotKey, p.m_description, p.m_pageId, p.m_menuId, p.m_mainMenuId, p.m_toolBarId,
+                      p.m_showInMainMenu, p.m_openTypes, p.m_openCode, p.m_fixedSize, p.m_autoScale, p.m_group,
+                      p.m_noOverwrite, p.m_styleMask, p.m_minWidth, p.m_minHeight, p.m_fixedTabName, p.m_changeCount);
+  };
+  EXPECT_EQ(fields(target), fields(source));
+  target.Assign(nullptr);
+  EXPECT_EQ(fields(target), fields(source));
+  CPageInfo defaults;
+  EXPECT_EQ(defaults.m_pageId, 26043);
+  EXPECT_EQ(defaults.m_styleMask, 0xFFFF);
+  EXPECT_EQ(std::pair(defaults.m_minWidth, defaults.m_minHeight), std::pair(600, 400));
+
+  for (int group : {0, 1, 20, 21}) {
+    CPageInfo page;
+    page.m_group = group;
+    EXPECT_EQ(page.IsSystemPage(), group >= 1 && group <= 20) << group;
+  }
+  CPageInfo named;
+  named.m_pageName = "../../etc/x";
+  EXPECT_EQ(named.GetFilePath(".qte"), foundation::GetPathByKind(foundation::path_kind::kSelfDir) + "....etcx.qte");
+  named.m_pageName = "..";
+  EXPECT_EQ(named.GetFilePath(".qte"), "");
+  for (const char* bad : {"", "a/b", "a]b", "a=b", " a", "a ", "[a", ";a", "a\nb", "..", "a?b"}) {
+    EXPECT_FALSE(IsValidPageName(bad)) << bad;
+  }
+  for (const char* good : {"我的页面", "a b", "a[b", "K线-1"}) EXPECT_TRUE(IsValidPageName(good)) << good;
 }
 
 class FocusImageTest : public testing::Test {

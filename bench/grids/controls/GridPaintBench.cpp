@@ -5,13 +5,13 @@
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/WidgetBenchMain.h"
 #include "charts/draw/CChartDC.h"
 #include "grids/controls/CColumnPropertyTable.h"
 #include "grids/controls/CGridColumn.h"
@@ -68,12 +68,4 @@ BENCHMARK(BM_PaintFullGrid)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunWidgetBenchmarks(argc, argv); }

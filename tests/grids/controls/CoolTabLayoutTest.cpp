@@ -186,6 +186,31 @@ TEST(CoolTabAppearance, PicturesLoadOnlyWhenWhole) {
   EXPECT_TRUE(strip->GetItemPtr(0)->closeRect.isEmpty()) << "no close boxes without their picture";
 }
 
+// The caption of the selected tab, like every other, leaves the close box at the tab's end free:
+// with a close picture that draws nothing, that end shows the selected fill alone.
+TEST(CoolTabAppearance, TheSelectedCaptionLeavesTheCloseBoxFree) {
+  QImage clear(32, 16, QImage::Format_ARGB32);
+  clear.fill(Qt::transparent);
+  cooltabtest::WriteFacePicture("label_close.png", clear, "PNG");
+  NoticeWindow parent;
+  COrvCoolTab* strip = cooltabtest::MakeStrip(parent, ct::kTop | ct::kCloseBoxes);
+  ASSERT_TRUE(strip->HasPicture(grids::CoolTabPicture::kClose));
+  strip->AddItem(0, 0, "MYPAGE", -1, 0);
+  strip->AddItem(0, 1, "拆分页面", -1, 0);
+  strip->SetCurSel(0, 1);
+  const QImage picture = strip->grab().toImage();
+  const QRect tab = strip->GetItemPtr(0)->rect;
+  ASSERT_FALSE(tab.isEmpty());
+  const QRect box = strip->GetItemPtr(0)->closeRect;
+  ASSERT_FALSE(box.isEmpty());
+  const QRgb fill = picture.pixel(box.center());
+  for (int x = box.left() - 1; x <= box.right(); ++x) {
+    for (int y = tab.center().y() - 4; y <= tab.center().y() + 4; ++y) {
+      ASSERT_EQ(picture.pixel(x, y), fill) << "the caption reaches the close box at " << x << "," << y;
+    }
+  }
+}
+
 TEST(CoolTabAppearance, PaintsWithoutAnyPicture) {
   NoticeWindow parent;
   for (const std::uint32_t style : {ct::kTop, ct::kBottom | ct::kDarkFill, ct::kLeftSide, ct::kRightSide,

@@ -1,0 +1,84 @@
+#include "dialogs/settings/SettingsDialogs.h"
+
+#include <QtCore/QRect>
+#include <QtGui/QCursor>
+
+#include "charts/kline/CDrawTechKLine.h"
+#include "charts/kline/KLineFigureTypes.h"
+#include "commands/CommandTargets.h"
+#include "controls/dialogs/DialogTip.h"
+#include "dialogs/settings/LineStudySheet.h"
+#include "dialogs/settings/MultiPeriodInput.h"
+#include "dialogs/settings/SettingListBox.h"
+#include "settings/CSysConfig.h"
+#include "shell/CombinationStore.h"
+#include "views/CZQView.h"
+
+namespace dialogs {
+namespace {
+
+CSettingListBox*& PopupSlot() {
+  static CSettingListBox* popup = nullptr;
+  return popup;
+}
+
+std::function<void(charts::CDrawTechKLine*, int, int)>& EarlierPageCommand() {
+  static std::function<void(charts::CDrawTechKLine*, int, int)> earlier;
+  return earlier;
+}
+
+}  // namespace
+
+CSettingListBox* CombinationPopup() { return PopupSlot(); }
+
+CSettingListBox* ShowCombinationPopup(QWidget* page, QPoint screen) {
+  if (CSettingListBox* open = PopupSlot()) open->DestroyWindow();
+  PopupSlot() = nullptr;
+  auto* popup = new CSettingListBox;
+  if (!popup->CreatePopup(CSettingListBox::OwnerSlot(&PopupSlot()), kListSorted,
+                          QRect(screen, QSize(kCombinationPopupWidth, kCombinationPopupHeight)), page)) {
+    delete popup;
+    return nullptr;
+  }
+  shell::FillCombinationList(&popup->List());
+  PopupSlot() = popup;
+  return popup;
+}
+
+void InstallSettingsDialogs() {
+  InstallLineStudyPropertySheet();
+  commands::InstallCommandTarget(kCommandMultiPeriod, &RunMultiPeriodPrompt);
+  settings::InstallDialogTipStyleSink([](const settings::DialogTipStyle& style) {
+    auto font = [](const settings::CFontItem* item) { return item != nullptr ? &item->GetFont() : nullptr; };
+    auto colour = [](const settings::CColorItem* item) { return item != nullptr ? &item->colour : nullptr; };
+    controls::SetDialogTipStyle(font(style.bodyFont), font(style.titleFont), colour(style.bodyBackground),
+                                colour(style.bodyText), colour(style.titleBackground), colour(style.titleText));
+  });
+  // A chart's title item of the combinations opens their floating list at the pointer; the
+  // figure's other page commands go where they went before.
+  charts::KLineFigureHooks hooks = charts::GetKLineFigureHooks();
+  EarlierPageCommand() = hooks.pageCommand;
+  hooks.pageCommand = [](charts::CDrawTechKLine* figure, int command, int argument) {
+    if (command == kPageRequestTitleItem && argument == kTitleItemCombinations) {
+      views::CZQView* view = figure != nullptr ? figure->OwnView() : nullptr;
+      ShowCombinationPopup(view != nullptr ? view->ViewWindow() : nullptr, QCursor::pos());
+      return;
+    }
+    if (EarlierPageCommand()) EarlierPageCommand()(figure, command, argument);
+  };
+  charts::InstallKLineFigureHooks(hooks);
+}
+
+void RemoveSettingsDialogs() {
+  views::InstallPropertySheet({});
+  commands::InstallCommandTarget(kCommandMultiPeriod, {});
+  settings::InstallDialogTipStyleSink({});
+  charts::KLineFigureHooks hooks = charts::GetKLineFigureHooks();
+  hooks.pageCommand = EarlierPageCommand();
+  charts::InstallKLineFigureHooks(hooks);
+  EarlierPageCommand() = {};
+  if (CSettingListBox* open = PopupSlot()) delete open;
+  PopupSlot() = nullptr;
+}
+
+}  // namespace dialogs

@@ -40,6 +40,9 @@ namespace controls {
 class CFrameToolBar;
 }  // namespace controls
 
+// A calculation request of the formula library (outside/OutsideRecords.h).
+struct CalcRequestCommand;
+
 namespace childframe {
 
 struct StartupRequestGroups;
@@ -113,6 +116,9 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // text) and the active page gets an Enter marked as the entry's; 1 when a page took it.
   std::intptr_t TakeKeyboardEntry(const KeyboardEntryChoice& choice);
   std::intptr_t OnCalcCommand(std::int32_t command, std::intptr_t argument);
+  // A calculation request of the formula library handed to the engine; an empty stock range is
+  // told to the user unless the request asks for silence.
+  std::intptr_t DispatchLibraryRequest(const ::CalcRequestCommand* command);
   // 27: one hit of the condition watch: the alarm window decides (sound, text, taken); -1 for none.
   std::intptr_t OnWatchHit(const WatchHit* hit);
   // 100: one signal of a monitor engine (MonitorCommands.cpp); always 0.

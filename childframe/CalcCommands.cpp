@@ -55,6 +55,13 @@ void InstallCalcEngine(CalcEngineHooks hooks) { Engine() = std::move(hooks); }
 
 int DispatchCalcRun(CalcRun run) { return Engine().dispatch ? Engine().dispatch(std::move(run)) : kCalcBusy; }
 
+int DispatchCalcRequestOf(const formula::CalcRequest* request, platform::WindowHandle window, bool* silentOnEmpty) {
+  if (!Engine().dispatchRequest) return kCalcNotAvailable;
+  return Engine().dispatchRequest(request, window, silentOnEmpty);
+}
+
+int RunLineCalc(void* request) { return Engine().lineCalc ? Engine().lineCalc(request) : 101; }
+
 void StopRunningCalc() {
   if (Engine().stop) Engine().stop();
 }
@@ -214,6 +221,20 @@ void CZQChildFrame::OnSectorPromptText(const char* text) {
   prompt->Show();
 }
 
+std::intptr_t CZQChildFrame::DispatchLibraryRequest(const CalcRequestCommand* command) {
+  if (command == nullptr || command->request == nullptr) return kCalcBusy;
+  bool silent = false;
+  const int result = DispatchCalcRequestOf(command->request, command->window, &silent);
+  if (result == kCalcNothingToDo && !silent) {
+    platform::MessageBoxStyle style;
+    style.icon = platform::MessageBoxIcon::Warning;
+    platform::MessageBox(this, kEmptyRangeText, style);
+  } else if (result == kCalcNotAvailable) {
+    platform::MessageBox(this, "这种计算暂不可用。", {});
+  }
+  return result;
+}
+
 std::intptr_t CZQChildFrame::OnCalcCommand(std::int32_t command, std::intptr_t argument) {
   namespace hc = host_command;
   HostCommandState& state = GetHostCommandState();
@@ -224,6 +245,12 @@ std::intptr_t CZQChildFrame::OnCalcCommand(std::int32_t command, std::intptr_t a
       DestroyProgressPrompt();
       return 0;
     case hc::kStopCalc: StopRunningCalc(); return 0;
+    case hc::kLibraryCalcRequest:
+    case hc::kSelectionRequest:
+    case hc::kSelectionRequest2:
+    case hc::kSelectionRequest3:
+    case hc::kSelectionRequest4: return DispatchLibraryRequest(reinterpret_cast<const CalcRequestCommand*>(argument));
+    case hc::kLineCalc: return RunLineCalc(reinterpret_cast<void*>(argument));
     case hc::kSectorTree: BuildSectorTree(static_cast<std::int32_t>(argument)); return 0;
     case hc::kSectorStatistics: return RunSectorStatistics(static_cast<std::int32_t>(argument));
     case hc::kFreeSectorTree:

@@ -13,6 +13,11 @@
 #include <vector>
 
 #include "foundation/CStockRecord.h"
+#include "platform/Window.h"
+
+namespace formula {
+class CalcRequest;
+}
 
 namespace childframe {
 
@@ -45,9 +50,27 @@ struct CalcEngineHooks {
   std::function<bool()> running;
   // Stops the running calculation and waits for its worker (at the close).
   std::function<void()> finish;
+  // A calculation request of the formula library or of a report: the engine keeps its own copy
+  // and reports to the window. silentOnEmpty receives the request's wish to stay silent about an
+  // empty stock range. The answers of DispatchCalcRequestOf.
+  std::function<int(const formula::CalcRequest* request, platform::WindowHandle window, bool* silentOnEmpty)>
+      dispatchRequest;
+  // The single-instrument line calculation of a request record (host command 66).
+  std::function<int(void* request)> lineCalc;
 };
 
+// Answers of DispatchCalcRequestOf besides kCalcStarted and kCalcBusy: the engine started no
+// thread, and the kind's worker is not available yet.
+inline constexpr int kCalcNotStarted = 0;
+inline constexpr int kCalcNotAvailable = -3;
+
 void InstallCalcEngine(CalcEngineHooks hooks);
+// Hands the request to the engine: 1 started, 0 no thread, -1 busy (a running calculation is
+// stopped) or no request or range, -2 an empty range, -3 not available yet (also without an
+// engine).
+int DispatchCalcRequestOf(const formula::CalcRequest* request, platform::WindowHandle window, bool* silentOnEmpty);
+// 101 without an engine.
+int RunLineCalc(void* request);
 // Starts the run: kCalcStarted, kCalcBusy (also without an engine) or kCalcNothingToDo.
 int DispatchCalcRun(CalcRun run);
 void StopRunningCalc();

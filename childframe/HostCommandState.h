@@ -72,7 +72,18 @@ inline constexpr std::int32_t kMonitorStartStop = 29903;
 inline constexpr std::int32_t kAddStockToSector = 105;
 inline constexpr std::int32_t kTradingWindowData = 27198;
 inline constexpr std::int32_t kKeyboardEntryChosen = kHostKeyboardEntryChosen;
+// Calculation requests of the formula library: a CalcRequestCommand each (the selection
+// window's own, and those of its menu commands); 66 the single-instrument line calculation.
+inline constexpr std::int32_t kLibraryCalcRequest = kHostCalcRequest;
+inline constexpr std::int32_t kSelectionRequest = 29864;
+inline constexpr std::int32_t kSelectionRequest2 = 29865;
+inline constexpr std::int32_t kSelectionRequest3 = 29866;
+inline constexpr std::int32_t kSelectionRequest4 = 29868;
+inline constexpr std::int32_t kLineCalc = 66;
 }  // namespace host_command
+
+// What the frame tells the user when a selection has no instrument to test.
+inline constexpr const char* kEmptyRangeText = "股票范围里没有股票列表，不能选股！";
 
 // Selectors of a range entry; any other value is a market type whose instruments form the entry.
 inline constexpr std::int32_t kRangeCodeText = -2;

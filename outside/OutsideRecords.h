@@ -179,6 +179,26 @@ struct CKeyboardEntry {
   void* data = nullptr;
 };
 
+// The formula library's calculation requests to its owner window: host commands 16, 29864 to
+// 29866 and 29868 of "Compile Data" with a pointer to this record. The request is read during the
+// command only (the engine keeps its own copy); the results go to the window ("Compile Data" 4,
+// 5, 30 and 99 with the records of foundation/CalcResults.h). The answer: 1 started, 0 not, -1
+// busy (a running calculation is stopped) or no request, -2 an empty stock range (told to the
+// user unless the request asks for silence), -3 not available yet.
+namespace formula {
+class CalcRequest;
+}
+struct CalcRequestCommand {
+  const formula::CalcRequest* request = nullptr;
+  std::uint32_t window = 0;
+};
+// Host commands of the formula library's calculations.
+inline constexpr std::int32_t kHostCalcRequest = 16;
+inline constexpr std::int32_t kHostStopCalc = 9;
+// The request code of OrvOpenExpress that opens the selection window.
+inline constexpr std::int32_t kSelectionWindowOpen = 0x0900;
+inline constexpr std::int32_t kSelectionWindowOpen2 = 0x0980;
+
 // Download library ("Vantor.dll"): the request of OperatorA.
 struct DownloadRequest {
   const char* text1 = nullptr;     // profile path (first request) or what to fetch

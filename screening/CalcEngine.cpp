@@ -1,33 +1,36 @@
 #include "screening/CalcEngine.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
 
+#include "formula/bridges/CalcRequest.h"
 #include "formula/compiler/CExpression.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaLine.h"
 #include "formula/compiler/SeriesSupport.h"
 #include "foundation/CStockRecord.h"
+#include "foundation/CalcResults.h"
 #include "foundation/StockCode.h"
 #include "marketdata/CLocalDataProvider.h"
 #include "marketdata/DayRecord.h"
 #include "marketdata/TradingSessions.h"
 #include "platform/ByteWriter.h"
+#include "platform/Messages.h"
 #include "platform/Threads.h"
+#include "screening/ConditionEval.h"
+#include "screening/ConditionSelect.h"
 
 namespace screening {
 
 CompiledRun::CompiledRun() = default;
 CompiledRun::~CompiledRun() = default;
 
-struct CCalcEngine::Shared {
-  std::atomic<bool> stop{false};
-  std::unique_ptr<platform::Thread> thread;
-};
-
 namespace {
 
 constexpr std::size_t kCodeRecordAt = 20;
 constexpr std::int32_t kDayPeriod = 6;
+constexpr std::uint32_t kEngineSourceFlags = 0x120000;
 
 // The day bars of the instrument up to the end date, from the local store.
 std::vector<marketdata::DayRecord> ReadDayBars(const foundation::CStockRecord& stock, std::int32_t endDate) {
@@ -56,7 +59,104 @@ double LastValue(formula::CExpression& formula, formula::CZQDataSource& source) 
   return line.GetValues()[line.GetCount() - 1].GetValue();
 }
 
+std::mutex& WorkerMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::array<CalcWorkerBody, 4>& LaterWorkers() {
+  static std::array<CalcWorkerBody, 4> workers;
+  return workers;
+}
+
+// What the user-interface thread keeps of the run whose reports it hands on: the instruments that
+// matched so far and the number reported with a result.
+struct DeliveredRun {
+  platform::WindowHandle window = 0;
+  std::vector<foundation::CStockRecord> matched;
+  std::int32_t answerState = 0;
+  std::int32_t total = 0;
+};
+
+platform::MessageId CompileData() {
+  static const platform::MessageId message = platform::RegisterMessage("Compile Data");
+  return message;
+}
+
+void Tell(platform::WindowHandle window, platform::WParam code, platform::LParam value) {
+  if (window != 0 && platform::IsWindowAlive(window)) platform::SendMessage(window, CompileData(), code, value);
+}
+
+// The sink of a selection: every report queued to the user-interface thread as an owned copy,
+// handed to the result window there while the run is still the engine's current one.
+SelectionSink QueuedSink(const CalcJob& job, const std::shared_ptr<std::atomic<std::uint64_t>>& generation) {
+  const std::uint64_t mine = generation->load();
+  auto run = std::make_shared<DeliveredRun>();
+  run->window = job.resultWindow;
+  run->total = static_cast<std::int32_t>(job.stocks.size());
+  const auto current = [generation, mine] { return generation->load() == mine; };
+  SelectionSink sink;
+  sink.columnsAdded = [run, current](foundation::CalcResultHolder columns) {
+    platform::PostToUiThread([run, current, columns = std::move(columns)] {
+      if (!current()) return;
+      foundation::CalcProgressEvent event;
+      if (!columns.Columns().empty()) {
+        event.receivedLength = columns.Columns().front().key;
+        event.totalLength = columns.Columns().back().key + 1;
+      }
+      event.holder = &columns;
+      Tell(run->window, foundation::calc_message::kColumnsAdded, reinterpret_cast<platform::LParam>(&event));
+    });
+  };
+  sink.result = [run, current](InstrumentReport report) {
+    platform::PostToUiThread([run, current, report = std::move(report)] {
+      if (!current()) return;
+      foundation::CalcResultItem item;
+      item.holders = report.holders.empty() ? nullptr : &report.holders;
+      item.instrument = &report.stock;
+      item.matched = &run->matched;
+      item.summary = report.summary ? &*report.summary : nullptr;
+      foundation::CalcProgressEvent event;
+      event.totalLength = run->total;
+      event.receivedLength = report.index;
+      event.item = &item;
+      event.hitCount = report.hitCount;
+      if (report.hitCount > 0) {
+        ++run->answerState;
+        if (report.summary) run->matched.push_back(report.stock);
+        event.answerState = run->answerState;
+        event.stock = &report.stock;
+        Tell(run->window, foundation::calc_message::kResult, reinterpret_cast<platform::LParam>(&event));
+      } else {
+        event.answerState = run->answerState;
+        event.barCount = report.barCount;
+        Tell(run->window, foundation::calc_message::kNoHit, reinterpret_cast<platform::LParam>(&event));
+      }
+    });
+  };
+  sink.ended = [run, current](std::uint16_t kind) {
+    platform::PostToUiThread([run, current, kind] {
+      if (current()) Tell(run->window, foundation::calc_message::kRunEnded, kind);
+    });
+  };
+  return sink;
+}
+
 }  // namespace
+
+CalcWorkerKind ChooseCalcWorker(std::uint16_t kind) {
+  if ((kind & formula::kRequestIntelligent) != 0) return CalcWorkerKind::kIntelligentSelect;
+  if ((kind & formula::kRequestSectorStatistics) != 0) return CalcWorkerKind::kSectorStatistics;
+  if ((kind & formula::kRequestListTask) != 0) return CalcWorkerKind::kConditionList;
+  if ((kind & formula::kRequestRanking) != 0) return CalcWorkerKind::kRanking;
+  return CalcWorkerKind::kConditionSelect;
+}
+
+void InstallCalcWorker(CalcWorkerKind kind, CalcWorkerBody body) {
+  if (kind == CalcWorkerKind::kConditionSelect) return;
+  const std::lock_guard<std::mutex> lock(WorkerMutex());
+  LaterWorkers()[static_cast<std::size_t>(kind)] = std::move(body);
+}
 
 std::unique_ptr<CompiledRun> CompileRunFormulas(const std::vector<childframe::CalcFormula>& formulas) {
   auto run = std::make_unique<CompiledRun>();
@@ -99,30 +199,59 @@ std::vector<double> ComputeInstrumentValues(const CompiledRun& run, const founda
   return values;
 }
 
+CCalcEngine::CCalcEngine() : m_generation(std::make_shared<std::atomic<std::uint64_t>>(0)) {}
+
 CCalcEngine::~CCalcEngine() { Finish(); }
 
 void CCalcEngine::Finish() {
-  if (m_shared && m_shared->thread) {
-    m_shared->stop.store(true);
-    m_shared->thread->Join();
+  Stop();
+  if (m_thread) {
+    m_thread->Join();
+    m_thread.reset();
   }
 }
 
+void CCalcEngine::Stop() {
+  std::int32_t expected = kRunRunning;
+  if (m_state.compare_exchange_strong(expected, kRunStopping)) return;
+  expected = kRunStarted;
+  m_state.compare_exchange_strong(expected, kRunStopping);
+}
+
+bool CCalcEngine::StartCalcThread(std::function<void()> body) {
+  // The worker of the run before has ended (it set the state to 0 as its last step).
+  if (m_thread) {
+    m_thread->Join();
+    m_thread.reset();
+  }
+  m_state.store(kRunStarted);
+  auto thread = std::make_unique<platform::Thread>();
+  std::atomic<std::int32_t>* state = &m_state;
+  const bool started = thread->Start([state, body = std::move(body)] {
+    // A stop asked before the worker got going leaves the state at 2: the body's loops do not run
+    // and it only reports its end.
+    std::int32_t expected = kRunStarted;
+    state->compare_exchange_strong(expected, kRunRunning);
+    body();
+    state->store(kRunIdle);
+  });
+  if (!started) {
+    m_state.store(kRunIdle);
+    return false;
+  }
+  m_thread = std::move(thread);
+  return true;
+}
+
 int CCalcEngine::Dispatch(childframe::CalcRun run) {
-  if (m_running.load()) return childframe::kCalcBusy;
+  if (IsRunning()) return childframe::kCalcBusy;
   if (run.stocks.empty()) return childframe::kCalcNothingToDo;
-  // The worker of the run before has ended (it cleared the running flag last).
-  if (m_shared && m_shared->thread) m_shared->thread->Join();
-  m_shared = std::make_shared<Shared>();
-  m_running.store(true);
-  std::shared_ptr<Shared> shared = m_shared;
-  std::atomic<bool>* running = &m_running;
-  shared->thread = std::make_unique<platform::Thread>();
-  const bool started = shared->thread->Start([shared = shared.get(), running, run = std::move(run)] {
+  std::atomic<std::int32_t>* state = &m_state;
+  const bool started = StartCalcThread([state, run = std::move(run)] {
     const std::unique_ptr<CompiledRun> compiled = CompileRunFormulas(run.formulas);
     bool stopped = false;
     for (std::size_t i = 0; i < run.stocks.size(); ++i) {
-      if (shared->stop.load()) {
+      if (state->load() != kRunRunning) {
         stopped = true;
         break;
       }
@@ -138,17 +267,39 @@ int CCalcEngine::Dispatch(childframe::CalcRun run) {
       auto onEnd = run.onEnd;
       platform::PostToUiThread([onEnd, stopped] { onEnd(stopped); });
     }
-    running->store(false);
   });
-  if (!started) {
-    m_running.store(false);
-    return childframe::kCalcBusy;
-  }
-  return childframe::kCalcStarted;
+  return started ? childframe::kCalcStarted : childframe::kCalcBusy;
 }
 
-void CCalcEngine::Stop() {
-  if (m_shared) m_shared->stop.store(true);
+int CCalcEngine::DispatchRequest(CalcJob job) {
+  if (IsRunning()) {
+    Stop();
+    return kDispatchRefused;
+  }
+  if (!job.request) return kDispatchRefused;
+  const CalcWorkerKind kind = ChooseCalcWorker(job.request->GetKind());
+  m_generation->fetch_add(1);
+  std::atomic<std::int32_t>* state = &m_state;
+  if (kind != CalcWorkerKind::kConditionSelect) {
+    CalcWorkerBody body;
+    {
+      const std::lock_guard<std::mutex> lock(WorkerMutex());
+      body = LaterWorkers()[static_cast<std::size_t>(kind)];
+    }
+    if (!body) return kDispatchNotAvailable;
+    return StartCalcThread([state, body = std::move(body), job = std::move(job)] { body(job, *state); })
+               ? kDispatchStarted
+               : kDispatchNotStarted;
+  }
+  if (!job.hasRange) return kDispatchRefused;
+  if (job.stocks.empty()) return kDispatchEmptyRange;
+  ClearStockHitCache(false);
+  SelectionSink sink = QueuedSink(job, m_generation);
+  return StartCalcThread([state, sink = std::move(sink), job = std::move(job)] {
+           ConditionSelectCalc(job, *state, sink);
+         })
+             ? kDispatchStarted
+             : kDispatchNotStarted;
 }
 
 CCalcEngine& GetCalcEngine() {
@@ -156,13 +307,35 @@ CCalcEngine& GetCalcEngine() {
   return engine;
 }
 
-void InstallCalcEngineHooks() {
-  childframe::CalcEngineHooks hooks;
-  hooks.dispatch = [](childframe::CalcRun run) { return GetCalcEngine().Dispatch(std::move(run)); };
-  hooks.stop = [] { GetCalcEngine().Stop(); };
-  hooks.running = [] { return GetCalcEngine().IsRunning(); };
-  hooks.finish = [] { GetCalcEngine().Finish(); };
-  childframe::InstallCalcEngine(std::move(hooks));
+std::atomic<std::int32_t>& CalcRunState() { return GetCalcEngine().State(); }
+int DispatchCalcRequest(CalcJob job) { return GetCalcEngine().DispatchRequest(std::move(job)); }
+void StopRunningCalc() { GetCalcEngine().Stop(); }
+
+namespace {
+
+struct EngineResources {
+  std::unique_ptr<marketdata::CLocalDataProvider> reader;
+  std::unique_ptr<formula::CZQDataSource> source;
+};
+
+EngineResources& Resources() {
+  static EngineResources resources;
+  return resources;
 }
+
+}  // namespace
+
+void EnsureCalcResources() {
+  EngineResources& resources = Resources();
+  if (!resources.reader) resources.reader = std::make_unique<marketdata::CLocalDataProvider>();
+  if (!resources.source) resources.source = std::make_unique<formula::CZQDataSource>(kEngineSourceFlags);
+}
+
+void ReleaseCalcResources() {
+  Resources().reader.reset();
+  Resources().source.reset();
+}
+
+formula::CZQDataSource* GetCalcDataSource() { return Resources().source.get(); }
 
 }  // namespace screening

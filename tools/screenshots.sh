@@ -976,6 +976,44 @@ ask "await mulindex" "mulindex "
 echo "$reply" >&2
 sleep 0.5
 shot 07-multi-index
+# Conditional selection over the full sample: 功能 → 选股系统... opens the formula library's
+# selection window (MACD's DIF 上穿 DEA over the A shares, the store's last three months); Return on
+# the focused 执行 starts the run and the hits arrive with the progress; once the list has stopped
+# growing the run has ended. Escape closes the window, and the daily K-line page of the first hit
+# (its code typed on the page, its row chosen by name) marks its hit bars under their lows.
+screening_steps() {
+  local rows=-1 same=0 code name first
+  act "menu 功能>选股系统..."
+  ask "await window 条件选股" "window 条件选股"
+  sleep 0.5
+  shot 21a-screening-window
+  act "key Return"
+  ask "await listrows 条件选股" "listrows 条件选股"
+  shot 21b-screening-running
+  # "listrows 条件选股 N CODE:NAME:…|…": the hits so far.
+  while [ "$same" -lt 3 ]; do
+    sleep 1
+    ask "listrows 条件选股"
+    first=${reply#listrows 条件选股 }
+    if [ "${first%% *}" = "$rows" ]; then same=$((same + 1)); else same=0; rows=${first%% *}; fi
+  done
+  echo "$reply" | cut -c1-300 >&2
+  shot 21c-screening-hits
+  first=${first#* }
+  first=${first%%|*}
+  code=${first%%:*}
+  name=${first#*:}
+  name=${name%%:*}
+  act "key Escape"
+  ask "window 条件选股"
+  echo "$reply" >&2
+  choose_code "$code" "$name"
+  case "$reply" in "page CViewCutPage 105 "*) ;; *) act "key F5"; ask page ;; esac
+  ask "await kline" "kline "
+  sleep 1
+  shot 21d-kline-hit-signals
+}
+screening_steps
 quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

@@ -1,10 +1,14 @@
 // The K-line page cut's bar marks: the information items of the instrument's after-close list and
 // the ex-rights events of day bars set their flags on the shown bars; the marker word of a bar
-// holds a small token of the cut's own lists, never an address.
+// holds a small token of the cut's own lists, never an address. The bars of the instrument's hits
+// in the last conditional selection carry the screening mark.
 
 #include <algorithm>
+#include <set>
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "formula/compiler/CZQDataSource.h"
+#include "foundation/CalcResults.h"
 #include "foundation/InfoFiles.h"
 #include "foundation/PacketTypes.h"
 #include "marketdata/DayRecord.h"
@@ -20,6 +24,21 @@ constexpr std::uint32_t kAnyMark = marketdata::kBarFlagNoteAttached;
 constexpr std::size_t kInfoTitleAt = 11;
 constexpr std::size_t kInfoTitleBytes = 64;
 
+// The dates of the instrument's hits in the last conditional selection, as the data source finds
+// them (the stock hit cache's array of hits, newest first).
+std::set<std::int32_t> ScreeningHitDates(const foundation::CStockRecord* stock) {
+  std::set<std::int32_t> dates;
+  if (stock == nullptr) return dates;
+  formula::CZQDataSource source;
+  const formula::StockCode code{stock->Code().marketType, stock->GetCodeText()};
+  const auto* hits = static_cast<const std::vector<foundation::ConditionHit>*>(source.ResolveScreeningRecord(&code));
+  if (hits == nullptr) return dates;
+  for (const foundation::ConditionHit& hit : *hits) {
+    if (hit.date > 0) dates.insert(hit.date);
+  }
+  return dates;
+}
+
 }  // namespace
 
 void CCutTechAnalysis::MarkBars(const std::vector<foundation::InfoRecordGroup>* list,
@@ -30,9 +49,11 @@ void CCutTechAnalysis::MarkBars(const std::vector<foundation::InfoRecordGroup>* 
   const foundation::CStockRecord* stock = GetStockRecord();
   if (stock != nullptr && CurrentPeriod().IsDayType()) marketdata::CopyExRightsRecords(&stock->Code(), exRights);
   const int adjust = CKLineData::AdjustModeOf(this);
+  const std::set<std::int32_t> hitDates = ScreeningHitDates(stock);
   for (marketdata::DayRecord& bar : bars) {
     bar.flags = 0;
     bar.attachment = 0;
+    if (hitDates.count(static_cast<std::int32_t>(bar.date)) != 0) bar.flags |= kMarkerScreening;
     const std::uint32_t day = marketdata::DayOfDateKey(bar.date);
     const auto found = std::find_if(m_infoGroups.begin(), m_infoGroups.end(),
                                     [day](const foundation::InfoRecordGroup& group) { return group.date == day; });
@@ -45,6 +66,18 @@ void CCutTechAnalysis::MarkBars(const std::vector<foundation::InfoRecordGroup>* 
     }
   }
   MarkMemosAndOutside(bars);
+  // The figure's screening tips name the selection of the bar's hit.
+  for (const auto& owned : m_panes) {
+    auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
+    if (pane == nullptr || pane->GetKLineData() != m_pData || pane->MarkerSource().screening) continue;
+    KLineMarkerSource source = pane->MarkerSource();
+    source.screening = [](const marketdata::DayRecord& bar, std::int32_t& date, std::string& name) {
+      date = static_cast<std::int32_t>(bar.date);
+      name = "条件选股";
+      return (bar.flags & kMarkerScreening) != 0;
+    };
+    pane->SetMarkerSource(std::move(source));
+  }
 }
 
 std::vector<std::string> CCutTechAnalysis::InformationTitles(std::uint32_t date) const {

@@ -125,6 +125,10 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   int AxisHeight() const { return GetPainterRect().height(); }
   // The y of a value on an axis from bottom to top over the painter area.
   int YOfValue(double value, double bottom, double top) const;
+  // The marks of the bars that hit in the last conditional selection, bars from the first shown
+  // up to end.
+  void DrawScreeningMarks(CChartDC& dc, std::span<const marketdata::DayRecord> bars, int end, double max,
+                          double min) const;
 
   // The items of the title lines the figure draws itself (text and colour are read).
   using TitleItem = IndicatorTitleItem;

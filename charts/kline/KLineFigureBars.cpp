@@ -119,6 +119,31 @@ void CDrawTechKLine::DrawPriceBars(CChartDC& dc, const QRect& area, int count, s
   painter->DrawPriceBars(style, {positions.data(), 0, drawn}, {bars.data(), m_firstPoint, drawn}, bodyWidth,
                          {&upLine, &downLine, &upFill, &downFill});
   painter->EndDraw();
+  DrawScreeningMarks(dc, bars, end, max, min);
+}
+
+void CDrawTechKLine::DrawScreeningMarks(CChartDC& dc, std::span<const marketdata::DayRecord> bars, int end, double max,
+                                        double min) const {
+  // A hit of the last conditional selection: a small upward triangle under the bar's low.
+  constexpr int kMarkHalfWidth = 4;
+  constexpr int kMarkHeight = 7;
+  constexpr int kMarkGap = 3;
+  QPainter* painter = dc.Painter();
+  if (painter == nullptr) return;
+  const QRect area = GetPainterRect();
+  painter->save();
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(QColor(255, 0, 255));
+  for (int i = m_firstPoint; i < end; ++i) {
+    const marketdata::DayRecord& bar = bars[static_cast<std::size_t>(i)];
+    if ((bar.flags & kMarkerScreening) == 0 || !HasPrice(bar)) continue;
+    const int x = GetBarX(i);
+    if (x < 0) continue;
+    const int top = std::min(YOfValue(bar.low, min, max) + kMarkGap, area.bottom() - kMarkHeight);
+    const QPoint points[] = {{x, top}, {x - kMarkHalfWidth, top + kMarkHeight}, {x + kMarkHalfWidth, top + kMarkHeight}};
+    painter->drawPolygon(points, 3);
+  }
+  painter->restore();
 }
 
 CIndicatorPainter* CDrawTechKLine::PainterFor(double bottom, double top) const {

@@ -86,8 +86,50 @@ bool InstrumentRange::Serialize(platform::Archive& archive) {
   return true;
 }
 
+void ColumnEvaluator::CopyFrom(const ColumnEvaluator& source) {
+  key = source.key;
+  name = source.name;
+  callback = source.callback;
+  arguments = source.arguments ? std::make_unique<std::vector<double>>(*source.arguments) : nullptr;
+}
+
+std::unique_ptr<CalcRequest> CalcRequest::CloneForCalculation() const {
+  auto copy = std::make_unique<CalcRequest>();
+  copy->m_kind = m_kind;
+  if (m_name) copy->m_name = std::make_unique<std::string>(*m_name);
+  if (m_condition) {
+    copy->m_condition = std::make_unique<CFormulaCondition>();
+    copy->m_condition->CopyFrom(m_condition.get());
+  }
+  if (m_list) {
+    copy->m_list = std::make_unique<ConditionList>();
+    copy->m_list->CopyFrom(m_list.get());
+    // CopyFrom leaves the third short option and the long option of each group as they were.
+    for (std::size_t i = 0; i < m_list->GetGroups().size() && i < copy->m_list->GetGroups().size(); ++i) {
+      copy->m_list->GetGroups()[i]->SetShortOption(2, m_list->GetGroups()[i]->GetShortOption(2));
+      copy->m_list->GetGroups()[i]->SetLongOption(m_list->GetGroups()[i]->GetLongOption());
+    }
+  }
+  copy->m_range.SetKind(m_range.GetKind());
+  copy->m_range.Text() = m_range.Text();
+  copy->m_range.Values() = m_range.Values();
+  copy->m_range.Block() = m_range.Block();
+  copy->m_block = m_block;
+  copy->m_trailing = m_trailing;
+  copy->m_endDate = m_endDate;
+  copy->m_startDate = m_startDate;
+  for (const ColumnEvaluator& column : m_columns) {
+    copy->m_columns.emplace_back();
+    copy->m_columns.back().CopyFrom(column);
+  }
+  return copy;
+}
+
 void CalcRequest::Clear() {
   FreeOwned();
+  m_endDate = 0;
+  m_startDate = 0;
+  m_columns.clear();
   m_kind = 0;
   m_block.fill(std::byte{0});
   m_trailing = 0;

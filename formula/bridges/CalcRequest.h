@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,10 +23,39 @@ class Archive;
 
 namespace formula {
 
+class CExpressionBase;
+
 // Kind bits of a request.
 inline constexpr std::uint16_t kRequestOneCondition = 0x100;
 inline constexpr std::uint16_t kRequestConditionList = 0x200;
 inline constexpr std::uint16_t kRequestListTask = 0x4000;
+// The further kind bits the calculation engine reads.
+inline constexpr std::uint16_t kRequestIntelligent = 0x8000;
+inline constexpr std::uint16_t kRequestSectorStatistics = 0x2000;
+inline constexpr std::uint16_t kRequestCountEveryBar = 0x1000;
+inline constexpr std::uint16_t kRequestRanking = 0x0400;
+inline constexpr std::uint16_t kRequestRankFromEnd = 0x0080;
+inline constexpr std::uint16_t kRequestKeepHits = 0x0040;
+inline constexpr std::uint16_t kRequestAdjusted = 0x0020;
+// Bit of the option word: the caller stays silent when the stock range is empty.
+inline constexpr std::int16_t kRequestSilentOnEmptyRange = 0x0001;
+
+// A result column that a request brings: its key (given by the engine), its name, the argument
+// values, and the callback that evaluates it. The callback takes the calculation context, the
+// arguments, the bar (or -1 for a list), the instruments of a list (null for a bar) and the
+// status (preset to 1, the callback may change it), and answers the value.
+struct ColumnEvaluator {
+  using Callback = std::function<double(CExpressionBase* context, const std::vector<double>* arguments,
+                                        std::int32_t bar, const std::vector<foundation::CStockRecord>* list,
+                                        std::int32_t* status)>;
+  std::int32_t key = 0;
+  std::string name;
+  std::unique_ptr<std::vector<double>> arguments;
+  Callback callback;
+
+  // Key, name and callback; the arguments as a list of their own (none when the source has none).
+  void CopyFrom(const ColumnEvaluator& source);
+};
 
 // The instruments a request is computed for, with the range's settings.
 class InstrumentRange {
@@ -104,6 +134,18 @@ class CalcRequest {
   InstrumentRange& GetRange() { return m_range; }
   const InstrumentRange& GetRange() const { return m_range; }
   std::array<std::byte, kBlockBytes>& Block() { return m_block; }
+  // End and start date as yyyymmdd (start 0: none).
+  std::int32_t GetEndDate() const { return m_endDate; }
+  void SetEndDate(std::int32_t date) { m_endDate = date; }
+  std::int32_t GetStartDate() const { return m_startDate; }
+  void SetStartDate(std::int32_t date) { m_startDate = date; }
+  // The result columns the request brings (sector statistics, ranking, selection).
+  std::vector<ColumnEvaluator>& Columns() { return m_columns; }
+  const std::vector<ColumnEvaluator>& Columns() const { return m_columns; }
+  bool IsSilentOnEmptyRange() const { return (m_trailing & kRequestSilentOnEmptyRange) != 0; }
+  // A copy of what a calculation reads: kind, name, condition, list, dates, columns, option word
+  // and the range's settings (not its instruments).
+  std::unique_ptr<CalcRequest> CloneForCalculation() const;
 
  private:
   std::uint16_t m_kind = 0;
@@ -113,6 +155,9 @@ class CalcRequest {
   InstrumentRange m_range;
   std::array<std::byte, kBlockBytes> m_block{};
   std::int16_t m_trailing = 0;
+  std::int32_t m_endDate = 0;
+  std::int32_t m_startDate = 0;
+  std::vector<ColumnEvaluator> m_columns;
 };
 
 }  // namespace formula

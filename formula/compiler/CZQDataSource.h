@@ -404,7 +404,9 @@ using SectorCodeReader = std::function<bool(const std::string& sector, std::vect
 void InstallSectorCodeReader(SectorCodeReader reader);
 bool ReadSectorCodes(const std::string& sector, std::vector<std::string>& codes);
 
-// The screening engine's per-instrument record of a code; installed by the screening engine (no
+// The screening engine's per-instrument record of a code: the instrument's hits of the last
+// conditional selection, a std::vector<foundation::ConditionHit> (foundation/CalcResults.h),
+// newest first, valid until the next selection starts; installed by the screening engine (no
 // resolver: no record).
 using ScreeningRecordResolver = std::function<void*(const StockCode& code)>;
 void InstallScreeningRecordResolver(ScreeningRecordResolver resolver);

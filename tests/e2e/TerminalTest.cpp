@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDate>
 #include <QtCore/QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -1476,3 +1477,34 @@ TEST_F(TerminalTest, TheQuotePanelsShowTheStoresValuesInTheirMarketsUnits) {
   }
   Quit(terminal);
 }
+
+namespace {
+
+// 功能 → 选股系统... opens the formula library's selection window over the page frame, with 执行
+// focused; Return runs MACD's DIF 上穿 DEA over the A shares of the sample store's last three
+// months and the hits arrive in the window's list.
+TEST_F(TerminalTest, TheFunctionMenuOpensTheSelectionWindow) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_TRUE(terminal.Start());
+  ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
+  EXPECT_EQ(terminal.Ask("window 条件选股"), "window 条件选股 0");
+  ASSERT_TRUE(terminal.Do("menu 功能>选股系统..."));
+  ASSERT_EQ(terminal.Ask("await window 条件选股", "window 条件选股"), "window 条件选股 1");
+  EXPECT_EQ(terminal.Ask("focus"), "focus QPushButton 条件选股");
+  EXPECT_EQ(terminal.Ask("listrows 条件选股"), "listrows 条件选股 0");
+  ASSERT_TRUE(terminal.Do("key Return"));
+  // "listrows 条件选股 N CODE:NAME:信号数:首个信号日:当日收盘:当日涨幅%|…"
+  const std::vector<std::string> hits = Words(terminal.Ask("await listrows 条件选股", "listrows 条件选股"));
+  ASSERT_GE(hits.size(), 4u);
+  EXPECT_GT(std::stoi(hits[2]), 0) << hits[2];
+  const QStringList first = QString::fromStdString(hits[3]).section(u'|', 0, 0).split(u':');
+  ASSERT_EQ(first.size(), 6) << hits[3];
+  EXPECT_EQ(first[0].size(), 6) << hits[3];
+  EXPECT_FALSE(first[1].isEmpty()) << hits[3];
+  EXPECT_GT(first[2].toInt(), 0) << hits[3];
+  EXPECT_TRUE(QDate::fromString(first[3], QStringLiteral("yyyy-MM-dd")).isValid()) << hits[3];
+  EXPECT_GT(first[4].toDouble(), 0.0) << hits[3];
+  Quit(terminal);
+}
+
+}  // namespace

@@ -99,11 +99,14 @@ std::vector<std::string> TemporaryFiles(const std::string& folder) {
 // Runs the writer kKills times, each killed just after it began a write; `check` looks at the
 // file after each kill, given the generation of the last write known to be finished (the file
 // may be newer: the writer goes on until the kill lands).
+// check(done, finished): done is the last generation the writer reported finished, finished every
+// generation it reported finished in all rounds so far.
 void KillLoop(const std::string& mode, const std::string& path,
-              const std::function<void(unsigned done)>& check) {
+              const std::function<void(unsigned done, const std::vector<unsigned>& finished)>& check) {
   const std::string folder = std::filesystem::path(path).parent_path().string();
   std::mt19937 rng(12345);
   unsigned lastDone = 0;
+  std::vector<unsigned> finished;
   std::vector<std::string> leftBefore;
   for (int round = 0; round < kKills; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
@@ -115,12 +118,15 @@ void KillLoop(const std::string& mode, const std::string& path,
       const std::string line = writer.NextLine();
       ASSERT_FALSE(line.empty()) << "the writer stopped";
       const unsigned generation = static_cast<unsigned>(std::stoul(line.substr(line.find(' ') + 1)));
-      if (line.rfind("done", 0) == 0) lastDone = generation;
+      if (line.rfind("done", 0) == 0) {
+        lastDone = generation;
+        finished.push_back(generation);
+      }
       if (line.rfind("begin", 0) == 0) ++seen;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
     writer.Kill();
-    check(lastDone);
+    check(lastDone, finished);
     // The killed writers before this one left nothing: this one's first write cleaned up.
     for (const std::string& name : TemporaryFiles(folder)) {
       EXPECT_EQ(std::find(leftBefore.begin(), leftBefore.end(), name), leftBefore.end()) << name;
@@ -137,7 +143,7 @@ TEST(KillDuringWrite, AWholeFileWriteLeavesTheOldFileOrTheNewOne) {
   const std::string folder = testsupport::ProgramFolder() + "atomic";
   std::filesystem::create_directories(folder);
   const std::string path = folder + "/file.bin";
-  KillLoop("atomic", path, [&](unsigned done) {
+  KillLoop("atomic", path, [&](unsigned done, const std::vector<unsigned>&) {
     const std::string bytes = testsupport::ReadFile(path);
     ASSERT_EQ(bytes.size(), killwriter::kAtomicBytes) << "an empty or partial file";
     const auto generation = static_cast<unsigned>(std::stoul(bytes.substr(0, killwriter::kGenerationDigits)));
@@ -152,7 +158,7 @@ TEST(KillDuringWrite, ASnapshotRebuildLeavesTheOldStoreOrTheNewOne) {
   const std::string folder = testsupport::ProgramFolder() + "FenshiDat";
   std::filesystem::create_directories(folder);
   const std::string path = folder + "/sh.fen";
-  KillLoop("snapshot", path, [&](unsigned done) {
+  KillLoop("snapshot", path, [&](unsigned done, const std::vector<unsigned>&) {
     const std::string bytes = testsupport::ReadFile(path);
     const std::size_t layout = marketdata::kStoreHeadBytes + marketdata::kStoreSlotBytes * killwriter::kSnapshotCodes;
     ASSERT_GE(bytes.size(), layout) << "an empty or short store";
@@ -182,12 +188,17 @@ TEST(KillDuringWrite, AGrowingDayLeavesEveryDayWhole) {
   const std::string folder = testsupport::ProgramFolder() + "tend";
   std::filesystem::create_directories(folder);
   const std::string path = folder + "/600000.bso";
-  KillLoop("dayfile", path, [&](unsigned done) {
+  KillLoop("dayfile", path, [&](unsigned, const std::vector<unsigned>& finished) {
     marketdata::CIndexedDayFile file;
     ASSERT_TRUE(file.Open(path, marketdata::kDayFileTagHistoryTrend) && file.Load());
     EXPECT_FALSE(std::filesystem::exists(path + std::string(marketdata::kDayFileJournalSuffix)));
     const std::vector<std::uint32_t> days = file.StoredKeys();
-    EXPECT_GE(days.size(), std::min<std::size_t>(done, 5)) << "a day written before went missing";
+    // Every day whose write finished in any round is there (how many days that is depends on how
+    // far each killed writer got, so a count says nothing).
+    for (unsigned generation : finished) {
+      const std::uint32_t written = killwriter::DayOf(generation);
+      EXPECT_NE(std::find(days.begin(), days.end(), written), days.end()) << "a day written before went missing: " << written;
+    }
     for (std::uint32_t day : days) {
       marketdata::CByteBlock block;
       ASSERT_TRUE(file.ReadItems(&block, nullptr, static_cast<int>(day), -1, 0, 0)) << day;

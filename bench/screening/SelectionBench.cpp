@@ -1,0 +1,154 @@
+// Conditional selection over the full sample (5,000 instruments, ten years of day bars), the
+// condition MACD's DIF crossing above DEA with every bar counted:
+//  - "read": every instrument's day bars read as a selection reads them, one thread;
+//  - "select/1": the selection on one thread;
+//  - "select/all": the selection on every core.
+// After the run a table gives the ratios of elapsed times: all cores at least 6 times as fast as
+// one thread on 8 cores, one thread at most twice the reading. With --benchmark_repetitions the
+// least time of each run counts.
+//
+// The sample is generated into a temporary folder (a few minutes), or taken from the folder named
+// by TERMINAL_SAMPLE_FOLDER (written there first when it holds no sample).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "bench/formula/FormulaEnvironment.h"
+#include "bench/marketdata/SampleFolder.h"
+#include "formula/bridges/CFormulaCondition.h"
+#include "formula/bridges/CalcRequest.h"
+#include "formula/compiler/CExpression.h"
+#include "marketdata/StockLookup.h"
+#include "screening/CalcEngine.h"
+#include "screening/ConditionEval.h"
+#include "screening/ConditionSelect.h"
+
+namespace {
+
+constexpr const char* kMacd =
+    "input:SHORT(12,2,200,1),LONG(26,2,200,1),MID(9,2,200,1);DIF:EMA(CLOSE,SHORT)-EMA(CLOSE,LONG);"
+    "DEA:EMA(DIF,MID);MACD:(DIF-DEA)*2,COLORSTICK;";
+
+struct Setup {
+  std::unique_ptr<QTemporaryDir> temporary;
+  std::vector<foundation::CStockRecord> stocks;
+  std::shared_ptr<screening::RunFormulaSet> formulas = std::make_shared<screening::RunFormulaSet>();
+  std::shared_ptr<formula::CalcRequest> request = std::make_shared<formula::CalcRequest>();
+};
+
+const Setup& GetSetup() {
+  static Setup* setup = [] {
+    auto* made = new Setup;
+    made->temporary = benchsupport::UseSampleFolder(true, true);
+    benchsupport::LoadSampleCodes();
+    benchsupport::EnsureFormulaEnvironment();
+    std::vector<foundation::CStockRecord*> stocks;
+    marketdata::GetAllStocks(&stocks, 0);
+    for (const foundation::CStockRecord* stock : stocks) made->stocks.push_back(*stock);
+    auto macd = std::make_unique<formula::CExpression>();
+    macd->SetName("MACD");
+    macd->SetKindByte(1);
+    macd->SetText(kMacd);
+    made->formulas->Add(std::move(macd));
+    made->request->SetKind(formula::kRequestOneCondition | formula::kRequestKeepHits | formula::kRequestCountEveryBar);
+    auto condition = std::make_unique<formula::CFormulaCondition>();
+    condition->SetFormulaName("MACD");
+    condition->SetKind(1);
+    condition->SetLineName("DIF");
+    condition->SetPeriod(6, nullptr);
+    formula::ConditionComparison comparison;
+    comparison.op = 4;
+    comparison.value1 = "DEA";
+    condition->SetComparison(comparison);
+    made->request->SetCondition(std::move(condition));
+    std::fprintf(stderr, "%zu instruments\n", made->stocks.size());
+    return made;
+  }();
+  return *setup;
+}
+
+void Read(benchmark::State& state) {
+  const Setup& setup = GetSetup();
+  // Day bars, as the selection's condition reads them.
+  screening::ConditionContext context;
+  screening::SetConditionPeriod(&context, 6, nullptr);
+  std::int64_t bars = 0;
+  for (auto _ : state) {
+    for (const foundation::CStockRecord& stock : setup.stocks) {
+      const std::vector<marketdata::DayRecord>* read = screening::ReadContextBars(context, stock.Code(), 0);
+      if (read != nullptr) bars += static_cast<std::int64_t>(read->size());
+    }
+  }
+  state.counters["bars"] = static_cast<double>(bars) / static_cast<double>(state.iterations());
+}
+
+void Select(benchmark::State& state, int threads) {
+  const Setup& setup = GetSetup();
+  screening::CalcJob job;
+  job.request = setup.request;
+  job.stocks = setup.stocks;
+  job.formulas = setup.formulas;
+  job.threads = threads;
+  std::int64_t hits = 0;
+  for (auto _ : state) {
+    screening::ClearStockHitCache(false);
+    screening::SelectionSink sink;
+    sink.result = [&hits](screening::InstrumentReport report) { hits += report.hitCount; };
+    std::atomic<std::int32_t> run{screening::kRunRunning};
+    screening::ConditionSelectCalc(job, run, sink);
+  }
+  state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+
+// Keeps the least elapsed time of every run by name.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const double time = run.GetAdjustedRealTime();
+      const auto [kept, added] = m_times.try_emplace(run.run_name.function_name, time);
+      if (!added && time < kept->second) kept->second = time;
+    }
+  }
+  double Time(const std::string& name) const {
+    const auto found = m_times.find(name);
+    return found != m_times.end() ? found->second : 0.0;
+  }
+  void PrintRatios() const {
+    const double read = Time("read"), one = Time("select/1"), all = Time("select/all");
+    std::printf("\n");
+    if (one > 0 && all > 0) {
+      std::printf("every core (%u): one thread %.1f ms, all cores %.1f ms, %.2f times as fast (aim 6 on 8 cores)\n",
+                  std::thread::hardware_concurrency(), one, all, one / all);
+    }
+    if (read > 0 && one > 0) {
+      std::printf("one thread: read %.1f ms, selection %.1f ms, ratio %.2f (aim at most 2)\n", read, one, one / read);
+    }
+  }
+
+ private:
+  std::map<std::string, double> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("read", Read)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("select/1", Select, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("select/all", Select, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

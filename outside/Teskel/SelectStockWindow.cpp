@@ -1,0 +1,368 @@
+#include "outside/Teskel/SelectStockWindow.h"
+
+#include <QtCore/QDate>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "formula/bridges/CFormulaCondition.h"
+#include "formula/bridges/CalcRequest.h"
+#include "formula/bridges/ConditionTexts.h"
+#include "formula/compiler/CExpValue.h"
+#include "formula/compiler/CExpression.h"
+#include "formula/compiler/CFormulaNameMap.h"
+#include "foundation/CalcResults.h"
+#include "marketdata/CLocalDataProvider.h"
+#include "marketdata/DayRecord.h"
+#include "marketdata/StockLookup.h"
+#include "outside/OutsideRecords.h"
+#include "platform/ByteWriter.h"
+#include "platform/Messages.h"
+#include "settings/StockRange.h"
+
+namespace teskel {
+namespace {
+
+constexpr std::uint8_t kTechnicalKind = 1;
+constexpr int kDayPeriodIndex = 5;
+constexpr int kCrossAboveIndex = 4;
+// Host command of the range dialog and its answer to this window.
+constexpr std::int32_t kHostRangeDialog = 2;
+constexpr platform::WParam kRangeChosen = 1;
+constexpr const char* kReportLater = "选股结果表暂不可用，选出的股票列在下面。";
+
+platform::MessageId CompileData() {
+  static const platform::MessageId message = platform::RegisterMessage("Compile Data");
+  return message;
+}
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+formula::CExpression* FormulaOfEntry(formula::FormulaObject* object) {
+  formula::CExpValue* node = formula::AsExpValue(object);
+  return node != nullptr ? node->GetFormula() : dynamic_cast<formula::CExpression*>(object);
+}
+
+std::int32_t DateOf(const QDate& date) { return date.year() * 10000 + date.month() * 100 + date.day(); }
+
+// The date of the last day bar the local store holds for the first instruments of the range.
+std::int32_t LastStoredDay(const std::vector<foundation::CStockRecord>& range) {
+  constexpr std::size_t kLooked = 8;
+  std::int32_t last = 0;
+  for (std::size_t i = 0; i < range.size() && i < kLooked; ++i) {
+    platform::ByteWriter record;
+    record.WriteZeros(20);
+    foundation::WriteStockCode(record, range[i].Code());
+    const std::vector<marketdata::DayRecord>* bars = marketdata::CLocalDataProvider::ReadAllDayBars(record.Bytes());
+    if (bars != nullptr && !bars->empty()) last = std::max(last, static_cast<std::int32_t>(bars->back().date));
+  }
+  return last;
+}
+
+QWidget* OwnerTopLevel(std::uint32_t owner) {
+  platform::Window* window = platform::Window::FromHandle(owner);
+  return window != nullptr ? window->window() : nullptr;
+}
+
+QPointer<CSelectStockDlg>& TheWindow() {
+  static QPointer<CSelectStockDlg> window;
+  return window;
+}
+
+}  // namespace
+
+CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* formulas)
+    : platform::Window(OwnerTopLevel(owner), Qt::Window), m_owner(owner), m_formulas(formulas) {
+  // The window goes with the program's main window and never keeps the program running.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  setWindowTitle(QStringLiteral("条件选股"));
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout();
+  m_formula = new QComboBox(this);
+  m_line = new QComboBox(this);
+  m_operator = new QComboBox(this);
+  for (const char* name : formula::GetOperatorNames()) m_operator->addItem(QString::fromUtf8(name));
+  m_operator->setCurrentIndex(kCrossAboveIndex);
+  m_value1 = new QComboBox(this);
+  m_value1->setEditable(true);
+  m_value2 = new QComboBox(this);
+  m_value2->setEditable(true);
+  m_period = new QComboBox(this);
+  formula::FillPeriodCombo(m_period);
+  m_period->setCurrentIndex(kDayPeriodIndex);
+  grid->addWidget(new QLabel(QStringLiteral("指标:"), this), 0, 0);
+  grid->addWidget(m_formula, 0, 1);
+  grid->addWidget(new QLabel(QStringLiteral("指标线:"), this), 0, 2);
+  grid->addWidget(m_line, 0, 3);
+  grid->addWidget(new QLabel(QStringLiteral("条件:"), this), 1, 0);
+  grid->addWidget(m_operator, 1, 1);
+  grid->addWidget(new QLabel(QStringLiteral("数值/指标线:"), this), 1, 2);
+  grid->addWidget(m_value1, 1, 3);
+  grid->addWidget(new QLabel(QStringLiteral("上限(介于):"), this), 1, 4);
+  grid->addWidget(m_value2, 1, 5);
+  grid->addWidget(new QLabel(QStringLiteral("周期:"), this), 0, 4);
+  grid->addWidget(m_period, 0, 5);
+  auto* rangeButton = new QPushButton(QStringLiteral("选股范围..."), this);
+  m_rangeText = new QLabel(this);
+  grid->addWidget(rangeButton, 2, 0);
+  grid->addWidget(m_rangeText, 2, 1, 1, 5);
+  m_start = new QDateEdit(QDate::currentDate().addYears(-1), this);
+  m_end = new QDateEdit(QDate::currentDate(), this);
+  for (QDateEdit* edit : {m_start, m_end}) {
+    edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edit->setCalendarPopup(true);
+  }
+  m_everyBar = new QCheckBox(QStringLiteral("区间内每个信号"), this);
+  m_everyBar->setChecked(true);
+  grid->addWidget(new QLabel(QStringLiteral("起始日期:"), this), 3, 0);
+  grid->addWidget(m_start, 3, 1);
+  grid->addWidget(new QLabel(QStringLiteral("终止日期:"), this), 3, 2);
+  grid->addWidget(m_end, 3, 3);
+  grid->addWidget(m_everyBar, 3, 4, 1, 2);
+  layout->addLayout(grid);
+  auto* buttons = new QHBoxLayout();
+  m_execute = new QPushButton(QStringLiteral("执行"), this);
+  m_stop = new QPushButton(QStringLiteral("停止"), this);
+  auto* report = new QPushButton(QStringLiteral("结果表..."), this);
+  m_progress = new QProgressBar(this);
+  buttons->addWidget(m_execute);
+  buttons->addWidget(m_stop);
+  buttons->addWidget(report);
+  buttons->addWidget(m_progress, 1);
+  layout->addLayout(buttons);
+  m_hits = new QTreeWidget(this);
+  m_hits->setRootIsDecorated(false);
+  m_hits->setHeaderLabels({QStringLiteral("代码"), QStringLiteral("名称"), QStringLiteral("信号数"),
+                           QStringLiteral("首个信号日"), QStringLiteral("当日收盘"), QStringLiteral("当日涨幅%")});
+  m_hits->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  layout->addWidget(m_hits, 1);
+  m_status = new QLabel(this);
+  layout->addWidget(m_status);
+  // Return on the focused 执行 runs the selection, as in a dialog.
+  m_execute->setAutoDefault(true);
+  m_stop->setAutoDefault(true);
+  // Escape closes the window, as it does a dialog (a run still going stops).
+  connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] { close(); });
+  connect(m_formula, &QComboBox::currentIndexChanged, this, [this] { FillLines(); });
+  connect(m_execute, &QPushButton::clicked, this, [this] { Execute(); });
+  connect(m_stop, &QPushButton::clicked, this, [this] { StopRun(); });
+  connect(rangeButton, &QPushButton::clicked, this, [this] { ChooseRange(); });
+  connect(report, &QPushButton::clicked, this, [this] { m_status->setText(QString::fromUtf8(kReportLater)); });
+  FillFormulas();
+  // The A shares of both exchanges until the user chooses a range.
+  std::vector<foundation::CStockRecord> shares;
+  for (foundation::MarketType type : {foundation::MarketType{0x1101}, foundation::MarketType{0x1201}}) {
+    std::vector<foundation::CStockRecord*> members;
+    marketdata::GetStocksOfType(type, members);
+    for (const foundation::CStockRecord* member : members) shares.push_back(*member);
+  }
+  SetRange(std::move(shares));
+  // The dates end with the local store's last day (the last three months), not with the clock.
+  if (const std::int32_t last = LastStoredDay(m_range); last > 0) {
+    const QDate end(last / 10000, last / 100 % 100, last % 100);
+    m_end->setDate(end);
+    m_start->setDate(end.addMonths(-3));
+  }
+  SetCondition("MACD", "DIF", kCrossAboveIndex, "DEA");
+  SetRunning(false);
+  resize(760, 520);
+}
+
+void CSelectStockDlg::FillFormulas() {
+  m_formula->clear();
+  if (m_formulas == nullptr) return;
+  for (const formula::CFormulaNameMap::Entry& entry : m_formulas->Ordered()) {
+    const formula::CExpression* expression = FormulaOfEntry(entry.object);
+    if (expression == nullptr || expression->GetKindByte() != kTechnicalKind) continue;
+    const QString label = Text(expression->GetName()) +
+                          (expression->GetDescription().empty() ? QString() : " - " + Text(expression->GetDescription()));
+    m_formula->addItem(label, Text(expression->GetName()));
+  }
+}
+
+void CSelectStockDlg::FillLines() {
+  m_line->clear();
+  m_value1->clear();
+  m_value2->clear();
+  if (m_formulas == nullptr || m_formula->currentIndex() < 0) return;
+  const std::string name = m_formula->currentData().toString().toStdString();
+  for (const formula::CFormulaNameMap::Entry& entry : m_formulas->Ordered()) {
+    formula::CExpression* expression = FormulaOfEntry(entry.object);
+    if (expression == nullptr || expression->GetKindByte() != kTechnicalKind || expression->GetName() != name) continue;
+    if (expression->GetVariables() == nullptr) break;
+    for (const formula::CFormulaNameMap::Entry& line : expression->GetVariables()->Ordered()) {
+      m_line->addItem(Text(line.key));
+      m_value1->addItem(Text(line.key));
+      m_value2->addItem(Text(line.key));
+    }
+    break;
+  }
+  m_value1->setEditText(QStringLiteral("0"));
+  m_value2->setEditText(QString());
+}
+
+bool CSelectStockDlg::SetCondition(const std::string& formula, const std::string& line, int op,
+                                   const std::string& value1) {
+  const int index = m_formula->findData(Text(formula));
+  if (index < 0) return false;
+  m_formula->setCurrentIndex(index);
+  FillLines();
+  const int lineIndex = m_line->findText(Text(line));
+  if (lineIndex >= 0) m_line->setCurrentIndex(lineIndex);
+  m_operator->setCurrentIndex(op);
+  m_value1->setEditText(Text(value1));
+  return lineIndex >= 0;
+}
+
+void CSelectStockDlg::SetRange(std::vector<foundation::CStockRecord> range) {
+  m_range = std::move(range);
+  ShowRange();
+}
+
+void CSelectStockDlg::ShowRange() {
+  m_rangeText->setText(m_range.empty() ? QStringLiteral("股票范围：没有股票")
+                                       : QStringLiteral("股票范围：共 %1 只股票").arg(m_range.size()));
+}
+
+void CSelectStockDlg::ChooseRange() {
+  // The range dialog answers this window with "Compile Data" 1 once the user has chosen.
+  platform::SendMessage(m_owner, CompileData(), kHostRangeDialog, static_cast<platform::LParam>(Handle()));
+}
+
+void CSelectStockDlg::SetRunning(bool running) {
+  m_running = running;
+  m_execute->setEnabled(!running);
+  m_stop->setEnabled(running);
+}
+
+void CSelectStockDlg::Execute() {
+  if (m_running) return;
+  formula::CalcRequest request;
+  std::uint16_t kind = formula::kRequestOneCondition | formula::kRequestKeepHits;
+  if (m_everyBar->isChecked()) kind |= formula::kRequestCountEveryBar;
+  request.SetKind(kind);
+  auto condition = std::make_unique<formula::CFormulaCondition>();
+  condition->SetFormulaName(m_formula->currentData().toString().toStdString());
+  condition->SetKind(kTechnicalKind);
+  condition->SetLineName(m_line->currentText().toStdString());
+  condition->SetPeriod(m_period->currentIndex() + 1, nullptr);
+  formula::ConditionComparison comparison;
+  comparison.op = static_cast<std::uint8_t>(m_operator->currentIndex());
+  comparison.value1 = m_value1->currentText().trimmed().toStdString();
+  comparison.value2 = m_value2->currentText().trimmed().toStdString();
+  condition->SetComparison(comparison);
+  request.SetCondition(std::move(condition));
+  request.SetEndDate(DateOf(m_end->date()));
+  request.SetStartDate(m_everyBar->isChecked() ? DateOf(m_start->date()) : 0);
+  for (const foundation::CStockRecord& stock : m_range) request.GetRange().AddInstrument(&stock, nullptr);
+  m_hits->clear();
+  m_found = 0;
+  m_progress->setRange(0, std::max<int>(1, static_cast<int>(m_range.size())));
+  m_progress->setValue(0);
+  CalcRequestCommand command;
+  command.request = &request;
+  command.window = Handle();
+  const auto answer = platform::SendMessage(m_owner, CompileData(), static_cast<platform::WParam>(kHostCalcRequest),
+                                            reinterpret_cast<platform::LParam>(&command));
+  if (answer == 1) {
+    SetRunning(true);
+    m_status->setText(QStringLiteral("正在选股..."));
+  } else if (answer == -2) {
+    m_status->setText(QStringLiteral("股票范围里没有股票。"));
+  } else if (answer == -1) {
+    m_status->setText(QStringLiteral("上一次计算还没有结束，请稍后再执行。"));
+  } else {
+    m_status->setText(QStringLiteral("选股没有开始。"));
+  }
+}
+
+void CSelectStockDlg::StopRun() {
+  if (!m_running) return;
+  platform::SendMessage(m_owner, CompileData(), static_cast<platform::WParam>(kHostStopCalc), 0);
+  m_status->setText(QStringLiteral("正在停止..."));
+}
+
+platform::LResult CSelectStockDlg::OnMessage(platform::MessageId message, platform::WParam wParam,
+                                             platform::LParam lParam) {
+  if (message != CompileData()) return platform::Window::OnMessage(message, wParam, lParam);
+  if (wParam == kRangeChosen) {
+    std::vector<foundation::CStockRecord> range;
+    for (const foundation::CStockRecord* stock : settings::CalcStockRange()) {
+      if (stock != nullptr) range.push_back(*stock);
+    }
+    SetRange(std::move(range));
+    return 1;
+  }
+  if (wParam == foundation::calc_message::kRunEnded) {
+    SetRunning(false);
+    m_status->setText(QStringLiteral("选股结束：共 %1 只股票，选中 %2 只。").arg(m_range.size()).arg(m_found));
+    return 0;
+  }
+  if (wParam != foundation::calc_message::kResult && wParam != foundation::calc_message::kNoHit) return 0;
+  const auto* event = reinterpret_cast<const foundation::CalcProgressEvent*>(lParam);
+  if (event == nullptr) return 0;
+  m_progress->setRange(0, std::max(1, event->totalLength));
+  m_progress->setValue(event->receivedLength + 1);
+  if (wParam != foundation::calc_message::kResult || event->item == nullptr || event->item->instrument == nullptr) {
+    return 0;
+  }
+  ++m_found;
+  const foundation::CStockRecord& stock = *event->item->instrument;
+  auto* row = new QTreeWidgetItem(m_hits);
+  row->setText(0, Text(stock.GetCodeText()));
+  row->setText(1, Text(stock.Name()));
+  row->setText(2, QString::number(event->hitCount));
+  if (const foundation::QuoteSummary* summary = event->item->summary) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", summary->date / 10000, summary->date / 100 % 100,
+                  summary->date % 100);
+    row->setText(3, QString::fromLatin1(date));
+    row->setText(4, QString::number(summary->close, 'f', 2));
+    if (summary->previousClose > 0) {
+      row->setText(5, QString::number((summary->close - summary->previousClose) * 100.0 / summary->previousClose, 'f', 2));
+    }
+  }
+  for (int column = 2; column < 6; ++column) row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+  m_status->setText(QStringLiteral("正在选股：已选中 %1 只").arg(m_found));
+  return 0;
+}
+
+void CSelectStockDlg::OnClose() {
+  StopRun();
+  platform::Window::OnClose();
+}
+
+void CloseSelectStockWindow() {
+  if (TheWindow().isNull()) return;
+  TheWindow()->StopRun();
+  delete TheWindow().data();
+}
+
+CSelectStockDlg* ShowSelectStockWindow(std::uint32_t owner, formula::CFormulaNameMap* formulas) {
+  if (formulas == nullptr) return nullptr;
+  if (TheWindow().isNull()) {
+    auto* made = new CSelectStockDlg(owner, formulas);
+    made->setAttribute(Qt::WA_DeleteOnClose);
+    TheWindow() = made;
+  }
+  CSelectStockDlg* window = TheWindow().data();
+  window->show();
+  window->raise();
+  window->activateWindow();
+  if (window->ExecuteButton()->isEnabled()) window->ExecuteButton()->setFocus();
+  return window;
+}
+
+}  // namespace teskel

@@ -1,0 +1,94 @@
+#pragma once
+// The formula library's selection window ("条件选股"): the user picks an indicator, one of its
+// lines, a comparison with a number or another line, the period, the stock range (through the
+// program's range dialog) and the dates; 执行 hands the request to the owner window (host command
+// 16 of "Compile Data") and the hits arrive as the engine reports them, with the run's progress;
+// 停止 ends the run (host command 9). The window receives the engine's reports itself.
+
+#include <QtCore/QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/CStockRecord.h"
+#include "platform/Window.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+
+namespace formula {
+class CFormulaNameMap;
+}
+
+namespace teskel {
+
+class CSelectStockDlg : public platform::Window {
+ public:
+  // The window of the owner (the page frame) over the published formulas.
+  CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* formulas);
+
+  // The buttons' work.
+  void Execute();
+  void StopRun();
+  void ChooseRange();
+  // The instruments the run is for (the range dialog's choice, at first the A shares).
+  void SetRange(std::vector<foundation::CStockRecord> range);
+  // Selects the indicator and its line, the comparison and the first value (tests, start-up).
+  bool SetCondition(const std::string& formula, const std::string& line, int op, const std::string& value1);
+  bool IsRunning() const { return m_running; }
+
+  QComboBox* FormulaBox() const { return m_formula; }
+  QComboBox* LineBox() const { return m_line; }
+  QComboBox* OperatorBox() const { return m_operator; }
+  QTreeWidget* Hits() const { return m_hits; }
+  QLabel* StatusLabel() const { return m_status; }
+  QProgressBar* Progress() const { return m_progress; }
+  QPushButton* ExecuteButton() const { return m_execute; }
+  QPushButton* StopButton() const { return m_stop; }
+
+ protected:
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
+  // A run still going is stopped: its reports would find no window.
+  void OnClose() override;
+
+ private:
+  void FillFormulas();
+  void FillLines();
+  void ShowRange();
+  void SetRunning(bool running);
+
+  std::uint32_t m_owner = 0;
+  formula::CFormulaNameMap* m_formulas = nullptr;
+  std::vector<foundation::CStockRecord> m_range;
+  bool m_running = false;
+  std::int32_t m_found = 0;
+  QComboBox* m_formula = nullptr;
+  QComboBox* m_line = nullptr;
+  QComboBox* m_operator = nullptr;
+  QComboBox* m_value1 = nullptr;
+  QComboBox* m_value2 = nullptr;
+  QComboBox* m_period = nullptr;
+  QLabel* m_rangeText = nullptr;
+  QDateEdit* m_start = nullptr;
+  QDateEdit* m_end = nullptr;
+  QCheckBox* m_everyBar = nullptr;
+  QPushButton* m_execute = nullptr;
+  QPushButton* m_stop = nullptr;
+  QProgressBar* m_progress = nullptr;
+  QTreeWidget* m_hits = nullptr;
+  QLabel* m_status = nullptr;
+};
+
+// The one selection window, made on first use and shown; null without formulas.
+CSelectStockDlg* ShowSelectStockWindow(std::uint32_t owner, formula::CFormulaNameMap* formulas);
+// Stops its run and closes it (the library closes).
+void CloseSelectStockWindow();
+
+}  // namespace teskel

@@ -1,0 +1,355 @@
+#include "screening/ConditionSelect.h"
+
+#include <algorithm>
+#include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "formula/bridges/CFormulaCondition.h"
+#include "formula/bridges/CalcRequest.h"
+#include "formula/compiler/CZQDataSource.h"
+#include "formula/compiler/FormulaText.h"
+#include "marketdata/TradingSessions.h"
+#include "platform/Threads.h"
+#include "screening/CalcEngine.h"
+#include "screening/ConditionGroups.h"
+#include "screening/ResultColumns.h"
+
+namespace screening {
+namespace {
+
+constexpr std::int32_t kFirstQuoteField = 10000;
+constexpr std::int32_t kLastQuoteField = 10151;
+constexpr double kNoFieldValue = -2147483648.0;
+
+struct HitCache {
+  std::mutex mutex;
+  std::map<std::string, std::unique_ptr<std::vector<ConditionHit>>> hits;
+  // Arrays replaced during a run stay until the cache is cleared: a reader may hold one.
+  std::vector<std::unique_ptr<std::vector<ConditionHit>>> replaced;
+  MonitorHitLookup monitor;
+};
+
+HitCache& Cache() {
+  static HitCache cache;
+  return cache;
+}
+
+std::string KeyOf(const foundation::StockCode& code) {
+  return std::to_string(code.marketType) + ":" + code.GetCodeText();
+}
+
+// What one thread of a run keeps for itself.
+struct SelectThread {
+  formula::CZQDataSource source;
+  ConditionGroups groups;
+  foundation::CalcResultHolder holder;
+  bool hasHolder = false;
+};
+
+// The bars of the context's period for the instrument: the count read (0 for none), the data
+// source prepared with them.
+std::int32_t ReadInstrumentBars(ConditionContext& context, const foundation::CStockRecord& stock, bool adjusted) {
+  const foundation::StockCode code = stock.Code();
+  context.bars.code = code;
+  const std::vector<marketdata::DayRecord>* bars = ReadContextBars(context, code, adjusted ? 1 : 0);
+  if (bars == nullptr || bars->empty()) return 0;
+  formula::PeriodRecord period;
+  period.periodCode = static_cast<std::uint16_t>(context.condition->GetPeriod());
+  period.count = static_cast<std::uint16_t>(std::max<std::int16_t>(context.bars.units, 1));
+  context.source->SetCurrentStock(formula::StockCode{code.marketType, stock.GetCodeText()}, period);
+  context.source->Prepare(bars->data(), static_cast<std::int32_t>(bars->size()), 1, 1, 0,
+                          marketdata::GetPriceUnitOfCode(&code),
+                          static_cast<std::int16_t>(marketdata::GetCodeDecimals(&code)));
+  return static_cast<std::int32_t>(bars->size());
+}
+
+void EvaluateDataField(ConditionContext& context, const foundation::CStockRecord& stock) {
+  const foundation::StockCode code = stock.Code();
+  formula::PeriodRecord period;
+  context.source->SetCurrentStock(formula::StockCode{code.marketType, stock.GetCodeText()}, period);
+  const std::int32_t field = std::atoi(context.condition->GetLineName().c_str());
+  const double value = field >= kFirstQuoteField && field <= kLastQuoteField
+                           ? context.source->GetDynaValue(field)
+                           : context.source->GetFinanceField(field);
+  if (value == kNoFieldValue || value == formula::LowestValue) {
+    context.result = 0;
+    return;
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  const std::string valueText = text;
+  context.result = EvalCondition(context.condition, &context, 0, 0, &valueText);
+}
+
+// The hits of the instrument: tests every condition, combines each group and chains the groups.
+InstrumentReport TestInstrument(SelectThread& thread, const formula::CalcRequest& request,
+                                const foundation::CStockRecord& stock, std::int32_t index,
+                                const std::atomic<std::int32_t>& state) {
+  InstrumentReport report;
+  report.index = index;
+  report.stock = stock;
+  if (thread.hasHolder) thread.holder.ResetValues();
+  const bool adjusted = (request.GetKind() & formula::kRequestAdjusted) != 0;
+  const std::int32_t start = request.GetStartDate();
+  const std::int32_t end = request.GetEndDate();
+  for (auto& group : thread.groups) {
+    if (state.load() != kRunRunning) break;
+    for (auto& context : group->contexts) {
+      if (state.load() != kRunRunning) break;
+      if ((context->condition->GetKind() & 0xFF) == kDataFieldKind) {
+        EvaluateDataField(*context, stock);
+        continue;
+      }
+      const std::int32_t count = ReadInstrumentBars(*context, stock, adjusted);
+      if (count == 0) {
+        context->result = 0;
+        continue;
+      }
+      report.barCount = count;
+      context->result = EvalCondition(context->condition, context.get(), 0, count);
+    }
+    if (group->contexts.size() == 1) {
+      ConditionContext& only = *group->contexts.front();
+      const bool field = (only.condition->GetKind() & 0xFF) == kDataFieldKind;
+      for (const ConditionHit& hit : only.hits) {
+        if (field || start == 0 || (hit.date >= start && hit.date <= end)) group->hits.push_back(hit);
+      }
+      only.hits.clear();
+    } else {
+      CombineGroupHits(*group, start, end);
+    }
+  }
+  if (thread.groups.size() == 1) {
+    ConditionGroup& group = *thread.groups.front();
+    report.hitCount = static_cast<std::int32_t>(group.hits.size());
+    if (!group.hits.empty()) report.summary = BuildQuoteSummary(group.hits.front(), *group.contexts.back());
+    if (!group.hits.empty() && (request.GetKind() & formula::kRequestKeepHits) != 0) {
+      std::vector<ConditionHit> kept(group.hits.rbegin(), group.hits.rend());
+      const foundation::StockCode code = stock.Code();
+      StoreStockHits(&code, std::move(kept));
+    }
+  } else if (thread.groups.size() > 1) {
+    std::vector<ConditionHit> matches;
+    report.hitCount = ChainGroupHits(thread.groups, &matches);
+    if (!matches.empty()) {
+      const foundation::StockCode code = stock.Code();
+      StoreStockHits(&code, std::move(matches));
+    }
+  }
+  for (auto& group : thread.groups) group->hits.clear();
+  if (thread.hasHolder) report.holders.push_back(thread.holder);
+  return report;
+}
+
+// The slots of a run's reports, filled by the threads, handed on in range order.
+struct ReportQueue {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<std::optional<InstrumentReport>> slots;
+  std::int32_t running = 0;
+};
+
+}  // namespace
+
+void ConditionSelectCalc(const CalcJob& job, const std::atomic<std::int32_t>& state, const SelectionSink& sink) {
+  const formula::CalcRequest& request = *job.request;
+  const std::uint16_t kind = request.GetKind();
+  const auto finish = [&] {
+    if (sink.ended) sink.ended(kind);
+  };
+  if ((kind & (formula::kRequestOneCondition | formula::kRequestConditionList)) == 0) {
+    finish();
+    return;
+  }
+  const std::size_t total = job.stocks.size();
+  std::size_t threads = job.threads > 0 ? static_cast<std::size_t>(job.threads)
+                                        : std::max<std::size_t>(1, std::thread::hardware_concurrency());
+  threads = std::max<std::size_t>(1, std::min(threads, std::max<std::size_t>(total, 1)));
+
+  // Every thread's own data source, contexts and compiled formulas.
+  std::vector<std::unique_ptr<SelectThread>> own(threads);
+  ColumnKeys keys;
+  for (std::size_t t = 0; t < threads; ++t) {
+    own[t] = std::make_unique<SelectThread>();
+    own[t]->groups = BuildConditionGroups(request, kOwnPeriod, job.formulas.get(), &own[t]->source);
+    if (!request.Columns().empty()) {
+      own[t]->hasHolder = true;
+      std::vector<formula::ColumnEvaluator> columns;
+      for (const formula::ColumnEvaluator& column : request.Columns()) {
+        columns.emplace_back();
+        columns.back().CopyFrom(column);
+      }
+      // Every thread's holder has the same columns; the keys are given once.
+      if (t == 0) {
+        RegisterResultColumns(&own[t]->holder, columns, &keys);
+      } else {
+        for (const auto& column : own[0]->holder.Columns()) own[t]->holder.AddColumn(column.key, column.title);
+      }
+    }
+  }
+  if (own.front()->hasHolder && sink.columnsAdded) sink.columnsAdded(own.front()->holder);
+  if (own.front()->groups.empty()) {
+    finish();
+    return;
+  }
+  ColumnKeyCounter().store(kRunColumnKey);
+
+  ReportQueue queue;
+  queue.slots.resize(total);
+  std::atomic<std::size_t> next{0};
+  const auto work = [&](SelectThread& thread) {
+    for (;;) {
+      if (state.load() != kRunRunning) break;
+      const std::size_t index = next.fetch_add(1);
+      if (index >= total) break;
+      InstrumentReport report = TestInstrument(thread, request, job.stocks[index], static_cast<std::int32_t>(index), state);
+      const std::lock_guard<std::mutex> lock(queue.mutex);
+      queue.slots[index] = std::move(report);
+      queue.changed.notify_all();
+    }
+    const std::lock_guard<std::mutex> lock(queue.mutex);
+    --queue.running;
+    queue.changed.notify_all();
+  };
+  std::vector<std::unique_ptr<platform::Thread>> helpers;
+  queue.running = static_cast<std::int32_t>(threads);
+  for (std::size_t t = 1; t < threads; ++t) {
+    auto helper = std::make_unique<platform::Thread>();
+    SelectThread* mine = own[t].get();
+    if (!helper->Start([&work, mine] { work(*mine); })) {
+      const std::lock_guard<std::mutex> lock(queue.mutex);
+      --queue.running;
+      continue;
+    }
+    helpers.push_back(std::move(helper));
+  }
+  // This thread computes too, and hands on every report whose turn has come.
+  std::size_t reported = 0;
+  const auto handOn = [&] {
+    for (;;) {
+      std::optional<InstrumentReport> ready;
+      {
+        const std::lock_guard<std::mutex> lock(queue.mutex);
+        if (reported >= total || !queue.slots[reported]) return;
+        ready = std::move(queue.slots[reported]);
+        queue.slots[reported].reset();
+      }
+      ++reported;
+      if (sink.result) sink.result(std::move(*ready));
+    }
+  };
+  {
+    SelectThread& mine = *own.front();
+    for (;;) {
+      if (state.load() != kRunRunning) break;
+      const std::size_t index = next.fetch_add(1);
+      if (index >= total) break;
+      InstrumentReport report = TestInstrument(mine, request, job.stocks[index], static_cast<std::int32_t>(index), state);
+      {
+        const std::lock_guard<std::mutex> lock(queue.mutex);
+        queue.slots[index] = std::move(report);
+      }
+      handOn();
+    }
+    const std::lock_guard<std::mutex> lock(queue.mutex);
+    --queue.running;
+  }
+  // The helpers finish the instruments in hand; their reports follow in order.
+  for (;;) {
+    handOn();
+    std::unique_lock<std::mutex> lock(queue.mutex);
+    if (queue.running == 0) break;
+    queue.changed.wait(lock, [&] { return queue.running == 0 || (reported < total && queue.slots[reported]); });
+  }
+  for (auto& helper : helpers) helper->Join();
+  handOn();
+  for (auto& thread : own) ClearConditionGroups(thread->groups);
+  finish();
+}
+
+std::optional<foundation::QuoteSummary> BuildQuoteSummary(const ConditionHit& hit, ConditionContext& context,
+                                                          std::string* out) {
+  foundation::QuoteSummary summary;
+  if (hit.bar < 0 || hit.date == 0 || hit.date == -1) {
+    summary.amount = hit.value1;
+    summary.volume = hit.value2;
+    return summary;
+  }
+  formula::CZQDataSource* source = context.source;
+  if (source == nullptr) return std::nullopt;
+  const formula::FormulaValue* date = source->GetSeries(formula::kFieldDate);
+  const formula::FormulaValue* open = source->GetSeries(formula::kFieldOpen);
+  const formula::FormulaValue* high = source->GetSeries(formula::kFieldHigh);
+  const formula::FormulaValue* low = source->GetSeries(formula::kFieldLow);
+  const formula::FormulaValue* close = source->GetSeries(formula::kFieldClose);
+  const formula::FormulaValue* volume = source->GetSeries(formula::kFieldVolume);
+  const formula::FormulaValue* amount = source->GetSeries(formula::kFieldAmount);
+  if (date == nullptr || open == nullptr || high == nullptr || low == nullptr || close == nullptr || volume == nullptr ||
+      amount == nullptr || hit.bar >= source->GetBarCount()) {
+    return std::nullopt;
+  }
+  const auto bar = static_cast<std::size_t>(hit.bar);
+  summary.date = static_cast<std::int32_t>(date[bar].GetValue());
+  summary.open = static_cast<float>(open[bar].GetValue());
+  summary.high = static_cast<float>(high[bar].GetValue());
+  summary.low = static_cast<float>(low[bar].GetValue());
+  summary.close = static_cast<float>(close[bar].GetValue());
+  summary.volume = static_cast<float>(volume[bar].GetValue());
+  summary.amount = static_cast<float>(amount[bar].GetValue());
+  if (hit.bar >= 1) {
+    summary.previousClose = static_cast<float>(close[bar - 1].GetValue());
+    summary.previousHigh = static_cast<float>(high[bar - 1].GetValue());
+  }
+  if (out != nullptr) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08d", summary.date);
+    *out = text;
+  }
+  return summary;
+}
+
+void StoreStockHits(const foundation::StockCode* code, std::vector<ConditionHit> hits) {
+  if (code == nullptr) return;
+  HitCache& cache = Cache();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  auto& slot = cache.hits[KeyOf(*code)];
+  if (slot) cache.replaced.push_back(std::move(slot));
+  slot = std::make_unique<std::vector<ConditionHit>>(std::move(hits));
+}
+
+const std::vector<ConditionHit>* FindStockHits(const foundation::StockCode* code) {
+  if (code == nullptr) return nullptr;
+  HitCache& cache = Cache();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  const auto found = cache.hits.find(KeyOf(*code));
+  return found != cache.hits.end() ? found->second.get() : nullptr;
+}
+
+const std::vector<ConditionHit>* GetStockHits(const foundation::StockCode* code) {
+  if (const std::vector<ConditionHit>* hits = FindStockHits(code)) return hits;
+  if (code == nullptr) return nullptr;
+  MonitorHitLookup monitor;
+  {
+    const std::lock_guard<std::mutex> lock(Cache().mutex);
+    monitor = Cache().monitor;
+  }
+  return monitor ? monitor(*code) : nullptr;
+}
+
+void ClearStockHitCache(bool) {
+  HitCache& cache = Cache();
+  const std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.hits.clear();
+  cache.replaced.clear();
+}
+
+void InstallMonitorHitLookup(MonitorHitLookup lookup) {
+  const std::lock_guard<std::mutex> lock(Cache().mutex);
+  Cache().monitor = std::move(lookup);
+}
+
+}  // namespace screening

@@ -460,7 +460,8 @@ price_alarms() {
   xdotool key --delay 200 Tab space Return
   sleep 0.5
   xdotool windowfocus --sync "$window"
-  xdotool key --delay 300 alt+f o
+  # Two items of 功能 answer O (预警开关 and 区间分析报表): O marks the first, Return chooses it.
+  xdotool key --delay 300 alt+f o Return
   list=$(xdotool search --sync --onlyvisible --name "预警列表" | head -n 1)
   sleep 1
   shot 22d-alarm-list-hits

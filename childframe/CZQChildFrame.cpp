@@ -152,6 +152,9 @@ platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform
     const auto* record = reinterpret_cast<const shell::AllMenuRecord*>(lParam);
     return RunAllMenuChoice(*this, static_cast<std::uint32_t>(wParam), record != nullptr ? record->text : "");
   }
+  if (message == shell::CompileDragDataMessage() && wParam == kShowStockCode && lParam != 0) {
+    return ShowStockTrend(reinterpret_cast<const settings::CodeRecord*>(lParam)->code);
+  }
   if (message == shell::CompileDragDataMessage() && wParam == kSectorListCode && lParam != 0) {
     return OpenSectorList(*this, *reinterpret_cast<const settings::ViewRequestBlock*>(lParam)) ? 1 : 0;
   }

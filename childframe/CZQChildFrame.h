@@ -269,6 +269,9 @@ class CZQChildFrame : public shell::CChildFrameBase,
   // entry's instrument (else the first of "000001", "0001", "1A0001" the code tables know, the
   // entry then cleared) and carries out 30024, 30012 and 30013 in the view. The code record serves
   // the combination pages, which come with the page views (0 until then). 1 when done.
+  // "Compile Drag Data" 4096 (a window's row, as the alarm list's): the page shows the
+  // instrument's intraday trend. 1 when it did.
+  int ShowStockTrend(const foundation::StockCode& code);
   virtual int OpenPageWithCode(std::int32_t* command, const settings::CodeRecord* code, std::intptr_t target,
                                KeyboardEntryResult* entry);
   // The instrument record of the page: asked from the page view when there is one, else the one

@@ -31,6 +31,7 @@ constexpr std::int32_t kFirstCombination = 29856;
 constexpr std::int32_t kLastCombination = 29857;
 // Commands that the page view carries out itself.
 constexpr std::array<std::int32_t, 3> kViewCommands = {30024, 30012, 30013};
+constexpr std::int32_t kCommandIntradayTrend = 30013;
 // The instruments a page falls back to when the entry names none.
 constexpr std::array<const char*, 3> kFallbackCodes = {"000001", "0001", "1A0001"};
 
@@ -143,6 +144,14 @@ int CZQChildFrame::OpenPageWithCode(std::int32_t* command, const settings::CodeR
     *command = 0;
   }
   return 1;
+}
+
+int CZQChildFrame::ShowStockTrend(const foundation::StockCode& code) {
+  if (marketdata::FindStock(&code, false) == nullptr) return 0;
+  KeyboardEntryResult entry;
+  entry.code = code;
+  std::int32_t command = kCommandIntradayTrend;
+  return OpenPageWithCode(&command, nullptr, 0, &entry);
 }
 
 // --- Current view and history ---

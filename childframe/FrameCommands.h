@@ -25,6 +25,8 @@ inline constexpr std::uint32_t kCommandPrint = ::kCommandFilePrint;
 inline constexpr std::uint32_t kCommandPrintPreview = ::kCommandFilePrintPreview;
 // "Compile Drag Data" with this code names a sector or list whose list the frame opens.
 inline constexpr platform::WParam kSectorListCode = 0x1007;
+// "Compile Drag Data" with a code record: the page shows the instrument (the alarm list's double click).
+inline constexpr platform::WParam kShowStockCode = 0x1000;
 // "Compile Drag Data" code of an indicator combination's name (lParam the UTF-8 text), which the
 // frame hands to its current view.
 inline constexpr platform::WParam kCombinationChosenCode = 0x1008;

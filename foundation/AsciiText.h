@@ -13,6 +13,9 @@ namespace foundation {
 std::string AsciiLower(std::string_view text);
 std::string AsciiUpper(std::string_view text);
 
+// Whether two texts are equal when ASCII letters are compared without regard to case.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // The text without blanks, tabs and line ends at both ends.
 std::string_view TrimWhiteSpace(std::string_view text);
 

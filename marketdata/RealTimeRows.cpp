@@ -31,4 +31,22 @@ std::size_t RealTimeRowLength(std::span<const std::byte> bytes) {
   return length <= bytes.size() ? length : 0;
 }
 
+std::size_t RealtimeRecordTailSize(std::span<const std::byte> record, std::size_t base) {
+  platform::ByteReader reader(record);
+  foundation::StockCode code;
+  if (!foundation::ReadStockCode(reader, code)) return 0;
+  return GetRealTimeTypeSize(code, base);
+}
+
+std::size_t NextRealtimeRecord(std::span<const std::byte> bytes, std::size_t position, std::size_t* tailSize,
+                               std::size_t* total, std::size_t fixedTail) {
+  if (position >= bytes.size()) return position;
+  const std::size_t tail = fixedTail != 0 ? fixedTail : RealtimeRecordTailSize(bytes.subspan(position));
+  if (tail == 0) return position;
+  if (tailSize != nullptr) *tailSize = tail;
+  const std::size_t step = RealtimeRecordHeadSize() + tail;
+  if (total != nullptr) *total += step;
+  return position + step;
+}
+
 }  // namespace marketdata

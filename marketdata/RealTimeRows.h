@@ -26,4 +26,16 @@ constexpr std::size_t GetRealTimeCommonSize() { return kRealTimeCommonBytes; }
 // too short to hold its code or the whole row, or its market class has no type block.
 std::size_t RealTimeRowLength(std::span<const std::byte> bytes);
 
+// Stepping over the records of a real-time answer (types 0x0201 and 0x0A03).
+constexpr std::size_t RealtimeRecordHeadSize() { return kRealTimeCommonBytes; }
+// base + the tail (type block) size for the market class of the code at the start of `record`; 0
+// (not base) for an unknown class or when the record is too short to hold its code.
+std::size_t RealtimeRecordTailSize(std::span<const std::byte> record, std::size_t base = 0);
+// The position of the record after the one at `position` in `bytes`: position + 32 + the tail size
+// (the fixed one when not 0, else the record's own), with the tail size stored in `tailSize` and
+// the step added to `total` when they are given. The position unchanged when no record can be
+// read there or its class has no tail; the caller checks the next position against the bytes.
+std::size_t NextRealtimeRecord(std::span<const std::byte> bytes, std::size_t position, std::size_t* tailSize = nullptr,
+                               std::size_t* total = nullptr, std::size_t fixedTail = 0);
+
 }  // namespace marketdata

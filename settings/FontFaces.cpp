@@ -6,6 +6,8 @@
 #include <array>
 #include <mutex>
 
+#include "foundation/AsciiText.h"
+
 namespace settings {
 namespace {
 
@@ -29,21 +31,9 @@ constexpr std::array<FontFaceSubstitute, 8> kTable = {{
     {"System", kSystemFaces},
 }};
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 const FontFaceSubstitute* FindRow(std::string_view face) {
   for (const FontFaceSubstitute& row : kTable) {
-    if (EqualsIgnoringAsciiCase(row.face, face)) return &row;
+    if (foundation::EqualsIgnoringAsciiCase(row.face, face)) return &row;
   }
   return nullptr;
 }

@@ -86,6 +86,7 @@
 #include "settings/SharedStores.h"
 #include "settings/StringTable.h"
 #include "settings/sectors/SectorHooks.h"
+#include "screening/PriceAlarms.h"
 #include "shell/AppProfile.h"
 #include "shell/CMainFrame.h"
 #include "shell/RegisteredMessages.h"
@@ -340,6 +341,9 @@ void CTerminalStartup::CreateMainFrame() {
   childframe::InstallConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
   InstallMarketRequestRoad();
   InstallPageViewRoad();
+  // The price alarms: the page frames' alarm commands and the status bar's alarm cell.
+  screening::InstallPriceAlarms();
+  screening::AddAlarmNotice(frame->statusBar());
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
   // The moving cost distribution's settings from the profile and its colours by the scheme.
@@ -534,6 +538,8 @@ void CTerminalStartup::Shutdown() {
   marketdata::CDataInitThread::Stop();
   manager.CloseAll();
   childframe::CZQChildFrame::OnCloseCleanup();
+  // The alarm list goes first: it saves the alarm store.
+  screening::ClosePriceAlarms();
   ReleaseFormulaEngine();
   SaveExRightsMode();
   childframe::InstallConnectionIndicatorSink({});

@@ -431,6 +431,53 @@ beside_server() {
   xdotool windowfocus --sync "$window"
 }
 
+# The price alarms, from the 功能 menu: 预警设置 opens the sheet on its conditions; Ctrl+Tab turns to
+# the stocks, where a typed code opens the keyboard entry and Enter adds its stock (twice); 修改 opens
+# a stock's break prices; the pop-up option on and 确定. 预警开关 then starts the alarms: the
+# server's quotes of the two stocks stand 6 % above their previous closes, and the list pops up
+# with their hits.
+price_alarms() {
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+f s
+  local sheet param list
+  sheet=$(xdotool search --sync --onlyvisible --name "预警设置" | head -n 1)
+  sleep 0.5
+  shot 22a-alarm-settings-conditions
+  xdotool windowfocus --sync "$sheet" key ctrl+Tab
+  sleep 0.3
+  eval "$(xdotool getwindowgeometry --shell "$sheet")"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 3)) click 1
+  for code in 600000 600001; do
+    xdotool type --delay 150 "$code"
+    sleep 0.5
+    xdotool key Return
+    sleep 0.7
+    xdotool windowfocus --sync "$sheet"
+  done
+  sleep 0.3
+  shot 22b-alarm-settings-stocks
+  # From the list: the pop-up check box, 增加, 删除, then 修改.
+  xdotool key --delay 200 Tab Tab Tab Tab space
+  param=$(xdotool search --sync --onlyvisible --name "修改绝对预警条件" | head -n 1)
+  sleep 0.5
+  shot 22c-alarm-break-price-dialog
+  xdotool windowfocus --sync "$param" key Escape
+  sleep 0.3
+  # Back in the list: Tab to the pop-up check box, on, and Enter for 确定.
+  xdotool windowfocus --sync "$sheet"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 3)) click 1
+  xdotool key --delay 200 Tab space Return
+  sleep 0.5
+  xdotool windowfocus --sync "$window"
+  # Two items of 功能 answer O (预警开关 and 区间分析报表): O marks the first, Return chooses it.
+  xdotool key --delay 300 alt+f o Return
+  list=$(xdotool search --sync --onlyvisible --name "预警列表" | head -n 1)
+  sleep 1
+  shot 22d-alarm-list-hits
+  xdotool windowfocus --sync "$list" key Escape
+  sleep 0.3
+}
+
 # The calculators and the password change, each chosen in the menu by its text and filled in
 # with the keys: 功能 → 股市计算器 with a trade of 1000 shares from 10.00 to 10.50 at 5.5 ‰ and the
 # ex-rights example; 功能 → 期货计算器 with a long trade of two lots of copper from 3000 to 3100,
@@ -969,6 +1016,7 @@ sleep 1
 shot 10d-plain-kline-page-reopened
 tool_dialogs
 reach_steps
+price_alarms
 quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six

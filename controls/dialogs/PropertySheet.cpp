@@ -169,6 +169,27 @@ QSize CPropertySheet::LargestPageSize() const {
   return largest;
 }
 
+void CPropertySheet::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+  // Ctrl+Tab and Ctrl+Page Down turn to the next page, Ctrl+Shift+Tab and Ctrl+Page Up to the one
+  // before, round at the ends.
+  int step = 0;
+  if ((modifiers & Qt::ControlModifier) != 0) {
+    if (key == Qt::Key_PageDown || (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier) == 0)) step = 1;
+    if (key == Qt::Key_PageUp || key == Qt::Key_Backtab || (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier) != 0)) {
+      step = -1;
+    }
+  }
+  const int count = GetPageCount();
+  if (step == 0 || count < 2 || m_active < 0) {
+    CDialog::OnKeyDown(key, modifiers, autoRepeat);
+    return;
+  }
+  const int index = (m_active + step + count) % count;
+  if (ActivatePage(index)) {
+    if (CTabCtrl* strip = GetTabControl()) strip->SetCurSel(index);
+  }
+}
+
 bool CPropertySheet::OnInitDialog() {
   CDialog::OnInitDialog();
   CTabCtrl* tab = GetTabControl();

@@ -92,6 +92,7 @@ class CPropertySheet : public CDialog {
   bool OnInitDialog() override;
   bool OnCommand(std::uint32_t id) override;
   void OnDestroy() override;
+  void OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) override;
 
  private:
   bool ActivatePage(int index);

@@ -121,9 +121,20 @@ void CTemplateWnd::OnDestroy() {
 
 bool CTemplateWnd::eventFilter(QObject* watched, QEvent* event) {
   if (!IsKeyEvent(event->type()) || !IsCreated()) return false;
-  auto* target = qobject_cast<QWidget*>(watched);
-  if (target == nullptr || (target != this && !isAncestorOf(target))) return false;
   auto* keyEvent = static_cast<QKeyEvent*>(event);
+  auto* target = qobject_cast<QWidget*>(watched);
+  if (m_overrideKey != 0 && m_overrideKey == keyEvent->key() && event->type() != QEvent::ShortcutOverride) {
+    // The press that follows a shortcut check this window answered is the window's, also when the
+    // answer moved the focus elsewhere in the top-level window (a typed digit that opened an entry
+    // box beside the window): that focus must not type the key a second time. A release without
+    // its press ends the wait.
+    if (event->type() == QEvent::KeyPress && target != nullptr && target->window() == window()) {
+      m_overrideKey = 0;
+      return m_overrideTaken;
+    }
+    if (event->type() == QEvent::KeyRelease) m_overrideKey = 0;
+  }
+  if (target == nullptr || (target != this && !isAncestorOf(target))) return false;
   if (event->type() == QEvent::ShortcutOverride) {
     // Asked before the program's shortcuts: a key the window takes here is not a shortcut, and its
     // press (which follows) is swallowed without asking twice.
@@ -132,10 +143,6 @@ bool CTemplateWnd::eventFilter(QObject* watched, QEvent* event) {
     m_overrideTaken = taken;
     if (taken) keyEvent->accept();  // and not handed on to the parents, which would ask again
     return taken;
-  }
-  if (event->type() == QEvent::KeyPress && m_overrideKey == keyEvent->key()) {
-    m_overrideKey = 0;
-    return m_overrideTaken;
   }
   return PreTranslateMessage(MessageOf(*keyEvent, target));
 }

@@ -3,6 +3,7 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QDockWidget>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 
 #include "controls/dialogs/DialogBar.h"
@@ -116,6 +117,66 @@ TEST_F(Sheets, PagesSwitchOnlyWhenTheShownPageLetsGo) {
   EXPECT_EQ(colour.applies, 0);
   EXPECT_FALSE(general.IsModified());
   sheet.DestroyWindow();
+}
+
+TEST_F(Sheets, CtrlTabAndCtrlPageKeysTurnThePages) {
+  SettingsSheet settings;
+  controls::CZQPropertySheetBase& sheet = settings.sheet;
+  WhenShown(&sheet, [&] {
+    sheet.activateWindow();
+    QWidget* target = sheet.focusWidget() != nullptr ? sheet.focusWidget() : &sheet;
+    dialogdriver::PressKey(target, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    dialogdriver::PressKey(target, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);  // round to the first
+    dialogdriver::PressKey(target, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    Click(sheet, controls::kIdCancel);
+  });
+  sheet.DoModal();
+}
+
+// A page that hands typed digits to an entry box of the sheet, outside the page, as the stock
+// pages hand them to the keyboard entry.
+class DigitsPage : public Page {
+ public:
+  explicit DigitsPage(int templateId) : Page(templateId) {}
+  QPointer<QLineEdit> entry;
+
+  bool PreTranslateMessage(const controls::KeyMessage& message) override {
+    const bool digit = message.key >= Qt::Key_0 && message.key <= Qt::Key_9;
+    if (message.message == controls::key_msg::kKeyDown && digit && entry != nullptr && !entry->hasFocus()) {
+      entry->setText(entry->text() + QChar(message.key));
+      entry->show();
+      entry->setFocus();
+      return true;
+    }
+    return Page::PreTranslateMessage(message);
+  }
+};
+
+TEST_F(Sheets, ADigitThatOpensAnEntryBoxIsTypedThereOnce) {
+  QWidget owner;
+  owner.show();
+  DigitsPage page{kGeneralPage};
+  controls::CZQPropertySheetBase sheet{"系统设置", &owner};
+  sheet.AddPage(&page);
+  std::string typed = "?";
+  WhenShown(&sheet, [&] {
+    sheet.activateWindow();
+    page.entry = new QLineEdit(&sheet);
+    page.entry->hide();
+    page.GetDlgItem(kPageEdit)->setFocus();
+    // The first digit opens the box with itself; the box's edit takes the rest.
+    dialogdriver::TypeKey(&sheet, Qt::Key_6, QStringLiteral("6"));
+    dialogdriver::TypeKey(&sheet, Qt::Key_0, QStringLiteral("0"));
+    dialogdriver::TypeKey(&sheet, Qt::Key_1, QStringLiteral("1"));
+    typed = page.entry->text().toStdString();
+    EXPECT_EQ(page.GetDlgItemText(kPageEdit), "");
+    Click(sheet, controls::kIdCancel);
+  });
+  sheet.DoModal();
+  EXPECT_EQ(typed, "601");
 }
 
 TEST_F(Sheets, OkTakesEveryShownPageAndCancelDropsThem) {

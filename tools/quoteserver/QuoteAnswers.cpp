@@ -130,6 +130,8 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
     }
     case kCodeListType:
       return {AnswerCodeList(request, watch)};
+    case kAlarmQuotesType:
+      return AnswerAlarmQuotes(request);
     default:
       break;
   }
@@ -214,6 +216,48 @@ std::string QuoteAnswers::AnswerCodeList(std::span<const std::byte> request,
     writer.WriteZeros(RealTimeRowBytes(code.marketType) - (writer.Size() - start));
   }
   return writer.ToString();
+}
+
+std::vector<std::string> QuoteAnswers::AnswerAlarmQuotes(std::span<const std::byte> request) const {
+  if (!m_answerer) return {};
+  std::vector<std::byte> rowsRequest(request.begin(), request.end());
+  platform::ByteWriter type{std::span<std::byte>(rowsRequest)};
+  type.WriteU16LE(kRealTimeRowsType);
+  std::vector<std::string> rows = m_answerer(rowsRequest);
+  if (rows.size() != 1 || rows[0].size() < kHeadBytes) return {};
+  std::string& answer = rows[0];
+  auto* bytes = reinterpret_cast<std::byte*>(answer.data());
+  platform::ByteWriter patch{std::span<std::byte>(bytes, answer.size())};
+  patch.WriteU16LE(kAlarmQuotesType);
+  // Every stock row's new and high price stand 6, 8 or 10 % above the previous close, in turn.
+  const int percent = 106 + 2 * (m_alarmSequence++ % 3);
+  std::size_t at = kHeadBytes;
+  while (at + 8 <= answer.size()) {
+    platform::ByteReader reader(std::span<const std::byte>(bytes + at, answer.size() - at));
+    foundation::StockCode code;
+    foundation::ReadStockCode(reader, code);
+    const std::size_t length = RealTimeRowBytes(code.marketType);
+    if (at + length > answer.size()) break;
+    if (!foundation::IsIndexOrOtherStock(code.marketType) &&
+        foundation::GetMarketClass(code.marketType) == foundation::kMarketClassStock) {
+      // The base is the previous close the server's code table gives, else the row's own price.
+      std::int32_t base = 0;
+      if (const ServedInstrument* instrument = FindInstrument(code)) base = instrument->previousClose;
+      if (base <= 0) {
+        platform::ByteReader row(std::span<const std::byte>(bytes + at, length));
+        row.Seek(44);
+        row.ReadI32LE(base);
+      }
+      const std::int32_t price = static_cast<std::int32_t>(static_cast<std::int64_t>(base) * percent / 100);
+      platform::ByteWriter prices{std::span<std::byte>(bytes + at, length)};
+      prices.Seek(36);
+      prices.WriteI32LE(price);  // high
+      prices.Seek(44);
+      prices.WriteI32LE(price);  // new price
+    }
+    at += length;
+  }
+  return rows;
 }
 
 std::string QuoteAnswers::Push(const std::vector<foundation::StockCode>& watch,

@@ -9,6 +9,7 @@
 // without one it is answered with its head and no records.
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -29,6 +30,8 @@ inline constexpr std::uint16_t kCompressedType = 0x8001;
 inline constexpr std::uint16_t kCodeListType = 0x0A01;
 inline constexpr std::uint16_t kPushType = 0x0509;
 inline constexpr std::uint16_t kMarketInitType = 0x0101;
+// The price alarms' live quotes: answered as 0x0201, with prices that move on each answer.
+inline constexpr std::uint16_t kAlarmQuotesType = 0x0A03;
 inline constexpr std::int16_t kPushSubKind = 100;  // 'd': three 32-bit values per instrument
 // Nesting of combined packets that is answered; deeper ones are ignored.
 inline constexpr int kMaxCombinedDepth = 4;
@@ -70,6 +73,7 @@ class QuoteAnswers {
                                           int depth) const;
   std::string AnswerCodeList(std::span<const std::byte> request,
                              std::vector<foundation::StockCode>& watch) const;
+  std::vector<std::string> AnswerAlarmQuotes(std::span<const std::byte> request) const;
   const ServedInstrument* FindInstrument(const foundation::StockCode& code) const;
 
   std::string m_codeTable;
@@ -77,6 +81,8 @@ class QuoteAnswers {
   RequestAnswerer m_answerer;
   bool m_codeListRowsFromAnswerer = false;
   StartupFiles m_startup;
+  // Counts the alarm-quote answers: each moves the prices one step further.
+  mutable std::atomic<int> m_alarmSequence{0};
 };
 
 // Answers every request from the local store of the program folder through the system's own local

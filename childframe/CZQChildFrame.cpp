@@ -29,9 +29,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
-#include "shell/CMainFrame.h"
-#include "shell/CommandUi.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/CMainFrame.h"
+#include "frame/CommandUi.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 namespace {
@@ -43,7 +43,7 @@ constexpr std::uint32_t kLastPageViewCommand = 28751;
 }  // namespace
 
 CZQChildFrame::CZQChildFrame(QWidget* parent)
-    : shell::CChildFrameBase(parent),
+    : frame::CChildFrameBase(parent),
       m_answers(std::make_unique<AnswerQueue>(
           [this](const CommEvent& event, std::span<const std::byte> answer) {
             RouteAnswer(event, answer);
@@ -72,7 +72,7 @@ void CZQChildFrame::ShowPageToolBar(int resource) {
 void CZQChildFrame::UseInfoPromptCheck(std::unique_ptr<CInfoPromptCheck> check) { m_infoPrompt = std::move(check); }
 
 CZQChildFrame* GetActiveChildFrame() {
-  return qobject_cast<CZQChildFrame*>(shell::GetActiveChildFrame());
+  return qobject_cast<CZQChildFrame*>(frame::GetActiveChildFrame());
 }
 
 std::string GetKeyboardOrderPath() {
@@ -134,46 +134,46 @@ platform::WindowHandle CZQChildFrame::FindControlBar(int id) const {
 
 platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform::WParam wParam,
                                            platform::LParam lParam) {
-  if (message == shell::CommDataMessage()) return OnCommData(wParam, lParam);
-  if (message == shell::WindowDataExchangeMessage()) {
+  if (message == frame::CommDataMessage()) return OnCommData(wParam, lParam);
+  if (message == frame::WindowDataExchangeMessage()) {
     return OnWindowDataExchange(wParam, reinterpret_cast<const WindowDataExchange*>(lParam));
   }
-  if (message == shell::GetOrvMainMessage()) return LoadStartupOptions(wParam, lParam);
+  if (message == frame::GetOrvMainMessage()) return LoadStartupOptions(wParam, lParam);
   // The caption is the frame's own: nobody renames it through the caption message.
   if (message == kMsgSetText) return 0;
-  if (message == shell::DownloadZqMessage()) return OnDownloadMessage(wParam, lParam);
-  if (message == shell::DownloadDataMessage()) return OnDownloadDataMsg(wParam, lParam);
-  if (message == shell::StatusBarParentMessage()) return OnStatusBarMsg(wParam, lParam);
-  if (message == shell::CompileUpdateDataMessage()) return OnUpdateNotice(message, wParam, lParam);
-  if (message == shell::CompileDataMessage()) {
+  if (message == frame::DownloadZqMessage()) return OnDownloadMessage(wParam, lParam);
+  if (message == frame::DownloadDataMessage()) return OnDownloadDataMsg(wParam, lParam);
+  if (message == frame::StatusBarParentMessage()) return OnStatusBarMsg(wParam, lParam);
+  if (message == frame::CompileUpdateDataMessage()) return OnUpdateNotice(message, wParam, lParam);
+  if (message == frame::CompileDataMessage()) {
     return OnHostCommand(static_cast<std::int32_t>(wParam), static_cast<std::intptr_t>(lParam));
   }
-  if (message == shell::AllMenuMessage()) {
-    const auto* record = reinterpret_cast<const shell::AllMenuRecord*>(lParam);
+  if (message == frame::AllMenuMessage()) {
+    const auto* record = reinterpret_cast<const frame::AllMenuRecord*>(lParam);
     return RunAllMenuChoice(*this, static_cast<std::uint32_t>(wParam), record != nullptr ? record->text : "");
   }
-  if (message == shell::CompileDragDataMessage() && wParam == kShowStockCode && lParam != 0) {
+  if (message == frame::CompileDragDataMessage() && wParam == kShowStockCode && lParam != 0) {
     return ShowStockTrend(reinterpret_cast<const settings::CodeRecord*>(lParam)->code);
   }
-  if (message == shell::CompileDragDataMessage() && wParam == kSectorListCode && lParam != 0) {
+  if (message == frame::CompileDragDataMessage() && wParam == kSectorListCode && lParam != 0) {
     return OpenSectorList(*this, *reinterpret_cast<const settings::ViewRequestBlock*>(lParam)) ? 1 : 0;
   }
   // A combination name chosen in the floating list of the combinations or the page menu's
   // 指标图选择: the page shows it; a page that cannot take a set of indicator panes says so.
-  if (message == shell::CompileDragDataMessage() && wParam == kCombinationChosenCode && lParam != 0) {
+  if (message == frame::CompileDragDataMessage() && wParam == kCombinationChosenCode && lParam != 0) {
     platform::Window* view = GetCurrentView();
     if (view == nullptr) view = platform::Window::FromHandle(ActiveView());
     const platform::LResult taken = view != nullptr ? platform::SendMessage(view->Handle(), message, wParam, lParam) : 0;
     if (taken == 0) platform::MessageBox(this, "「指标图选择」暂不可用");
     return taken;
   }
-  if (message == shell::InfoDataRequestMessage()) {
+  if (message == frame::InfoDataRequestMessage()) {
     if (lParam != 0 && wParam > 0) {
       SendInfoRequest({reinterpret_cast<const std::byte*>(lParam), static_cast<std::size_t>(wParam)});
     }
     return 0;
   }
-  return shell::CChildFrameBase::OnMessage(message, wParam, lParam);
+  return frame::CChildFrameBase::OnMessage(message, wParam, lParam);
 }
 
 bool CZQChildFrame::OnCommand(std::uint32_t id) {
@@ -199,7 +199,7 @@ bool CZQChildFrame::OnCommand(std::uint32_t id) {
           if (view->DispatchMessage(platform::kMsgCommand, id, 0) != 0) return true;
         }
       }
-      return shell::CChildFrameBase::OnCommand(id);
+      return frame::CChildFrameBase::OnCommand(id);
   }
 }
 
@@ -241,12 +241,12 @@ platform::LResult CZQChildFrame::LoadStartupOptions(platform::WParam wParam,
   if (wParam == 0 && lParam == 0) {
     return reinterpret_cast<platform::LResult>(static_cast<settings::CMainHost*>(this));
   }
-  if (wParam == shell::GetOrvMainMessage()) return BindFormulaLibrary();
+  if (wParam == frame::GetOrvMainMessage()) return BindFormulaLibrary();
   if (wParam == 0) return RequestStartupData(0, static_cast<std::int32_t>(lParam));
-  if (wParam == shell::GetOrvMainMessage() + kRelayConnectedSubCode) {
+  if (wParam == frame::GetOrvMainMessage() + kRelayConnectedSubCode) {
     return RequestStartupData(0, static_cast<std::int32_t>(lParam >> 16));
   }
-  if (wParam == shell::GetOrvMainMessage() + kServerPromptSubCode && !m_serverPrompts.empty()) {
+  if (wParam == frame::GetOrvMainMessage() + kServerPromptSubCode && !m_serverPrompts.empty()) {
     m_lastServerPrompt = m_serverPrompts.front();
     m_serverPrompts.pop_front();
     return 1;

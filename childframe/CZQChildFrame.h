@@ -24,8 +24,8 @@
 #include "platform/LiveTokens.h"
 #include "settings/CMainHost.h"
 #include "settings/CurrentStock.h"
-#include "shell/CChildFrameBase.h"
-#include "shell/MenuCommands.h"
+#include "frame/CChildFrameBase.h"
+#include "frame/MenuCommands.h"
 
 #include "foundation/InfoPackets.h"
 
@@ -76,7 +76,7 @@ struct WindowDataExchange {
   std::intptr_t keyOrLength = 0;
 };
 
-class CZQChildFrame : public shell::CChildFrameBase,
+class CZQChildFrame : public frame::CChildFrameBase,
                       public foundation::CCommSink,
                       public settings::CMainHost {
   Q_OBJECT

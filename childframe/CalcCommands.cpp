@@ -16,7 +16,7 @@
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 namespace {

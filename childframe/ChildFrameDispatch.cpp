@@ -19,8 +19,8 @@
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "settings/CSysOptionItem.h"
-#include "shell/CMainFrame.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/CMainFrame.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 
@@ -75,8 +75,8 @@ platform::LResult CZQChildFrame::OnQuoteEvent(platform::WParam wParam, const Com
       return HandleIdle();
     case comm_event::kConnected: {
       if (manager.IsRelayMode()) {
-        platform::PostMessage(Handle(), shell::GetOrvMainMessage(),
-                              shell::GetOrvMainMessage() + kRelayConnectedSubCode,
+        platform::PostMessage(Handle(), frame::GetOrvMainMessage(),
+                              frame::GetOrvMainMessage() + kRelayConnectedSubCode,
                               static_cast<platform::LParam>(event->serverType & 0xFFFF) << 16);
         return 1;
       }
@@ -174,7 +174,7 @@ int CZQChildFrame::HandleLoginAnswer(const CommEvent* event, std::span<const std
   }
   UpdateConnectionIndicator(1.0);
   // The start-up requests of the connection go out once this event has been handled.
-  if (serverType != 0) platform::PostMessage(Handle(), shell::GetOrvMainMessage(), 0, serverType);
+  if (serverType != 0) platform::PostMessage(Handle(), frame::GetOrvMainMessage(), 0, serverType);
   return 1;
 }
 
@@ -189,7 +189,7 @@ bool CZQChildFrame::IsLocalSource(const CommEvent* event) const {
 void CZQChildFrame::SendAnswer(platform::WindowHandle window, platform::WParam flag,
                                const CommEvent* event) {
   if (window != 0 && platform::IsWindowAlive(window)) {
-    platform::SendMessage(window, shell::CommDataMessage(), flag,
+    platform::SendMessage(window, frame::CommDataMessage(), flag,
                           reinterpret_cast<platform::LParam>(event));
   }
 }
@@ -256,7 +256,7 @@ std::uint32_t GetCommonMarketDate() {
 
 bool CZQChildFrame::IsAlarmRunning() const {
   const platform::WindowHandle alarms = GetAnswerWindow(AnswerWindow::kAlarmList);
-  return alarms != 0 && platform::SendMessage(alarms, shell::CompileDataMessage(), 5, 0) == 1;
+  return alarms != 0 && platform::SendMessage(alarms, frame::CompileDataMessage(), 5, 0) == 1;
 }
 
 }  // namespace childframe

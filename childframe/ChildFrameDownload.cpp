@@ -27,8 +27,8 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "settings/CSysConfig.h"
-#include "shell/CMainFrame.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/CMainFrame.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 namespace {
@@ -143,8 +143,8 @@ platform::LResult CZQChildFrame::OnDownloadMessage(platform::WParam wParam, plat
       CMainFrame* main = CMainFrame::Instance();
       if (imported != 0 && main != nullptr) {
         const platform::WindowHandle target = main->MessageHandle();
-        platform::SendMessage(target, shell::CompileDragDataMessage(), kCompiledFirst, 0);
-        platform::SendMessage(target, shell::CompileDragDataMessage(), kCompiledSecond, imported);
+        platform::SendMessage(target, frame::CompileDragDataMessage(), kCompiledFirst, 0);
+        platform::SendMessage(target, frame::CompileDragDataMessage(), kCompiledSecond, imported);
       }
       return 0;
     }

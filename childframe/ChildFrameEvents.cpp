@@ -14,7 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/QueuedCalls.h"
 #include "settings/TipsAndLog.h"
-#include "shell/OpenPromptThread.h"
+#include "frame/OpenPromptThread.h"
 
 namespace childframe {
 
@@ -75,7 +75,7 @@ void CZQChildFrame::HandleConnectFailed(const CommEvent* event) {
       // A refusal by the server: its text is shown and the connection stops retrying. Signing in
       // again is the user's to decide: a refusal answered by an immediate new attempt would make
       // the terminal hammer a server that refuses at once.
-      shell::COpenPromptThread::Start(0, reason, 0);
+      frame::COpenPromptThread::Start(0, reason, 0);
       // One question at a time: refusals while one is pending or open ask nothing more.
       if ((event->serverType & kAskAgainBits) != 0 && !m_signInQuestionPending) {
         m_signInQuestionPending = platform::InvokeQueued(this, [this, reason] { AskToSignInAgain(reason); });

@@ -18,7 +18,7 @@
 #include "childframe/InfoPromptCheck.h"
 #include "childframe/KeyboardWizard.h"
 #include "marketdata/StockLookup.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 
 namespace childframe {
 namespace {
@@ -223,7 +223,7 @@ void CZQChildFrame::OnTimer(platform::TimerId id) {
     // The download runs on a worker; the prompt shows when it is back.
     InfoPromptCheck().Start();
   }
-  shell::CChildFrameBase::OnTimer(id);
+  frame::CChildFrameBase::OnTimer(id);
 }
 
 }  // namespace childframe

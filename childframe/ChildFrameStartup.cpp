@@ -36,9 +36,9 @@
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
 #include "settings/SharedStores.h"
-#include "shell/CMainFrame.h"
-#include "shell/FormulaHost.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/CMainFrame.h"
+#include "frame/FormulaHost.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 namespace {
@@ -94,14 +94,14 @@ bool CZQChildFrame::StartUp() {
       {&settings::ColumnPropertyTablePointer(), reinterpret_cast<void*>(&foundation::HostAllocate),
        reinterpret_cast<void*>(&foundation::HostFree),
        const_cast<void*>(static_cast<const void*>(marketdata::FinanceFieldMapPointer())),
-       reinterpret_cast<void*>(&shell::FormulaHostCallback)});
+       reinterpret_cast<void*>(&frame::FormulaHostCallback)});
   GetLocalStoreBinding().Open(owner);
 
   // Connections are made and opened now; their timers wait for the first page (OnFirstShow).
   foundation::CCommManager& manager = foundation::GetCommManager();
   manager.SetAutoStart(false);
   manager.ConnectAll({.window = owner,
-                      .message = shell::CommDataMessage(),
+                      .message = frame::CommDataMessage(),
                       .quotes = 1,
                       .info = 1,
                       .futures = 1,
@@ -153,7 +153,7 @@ int CZQChildFrame::BindFormulaLibrary() {
   // A missing formula library ends the program here (the essential-library handler).
   if (library.Bind() == 0) return 0;
   library.OpenCompile(main->MessageHandle(), 0, 2);
-  formula::InstallFormulaHostCallback(&shell::FormulaHostCallback);
+  formula::InstallFormulaHostCallback(&frame::FormulaHostCallback);
   ReadAutoUpdatePrompt(true);
   return 1;
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Window.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 namespace {
@@ -36,7 +36,7 @@ void RemoveCommDataWindow(const platform::Window* window) {
 }
 
 void BroadcastCommData(platform::WParam wParam, platform::LParam lParam) {
-  const platform::MessageId message = shell::CommDataMessage();
+  const platform::MessageId message = frame::CommDataMessage();
   auto& list = List();
   for (std::size_t i = list.size(); i-- > 0;) {
     // A receiver may have shortened the list meanwhile.

@@ -14,8 +14,8 @@
 #include "marketdata/MarketDataInstaller.h"
 #include "platform/MessageBox.h"
 #include "platform/Threads.h"
-#include "shell/OpenPromptThread.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/OpenPromptThread.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 namespace {
@@ -34,7 +34,7 @@ void PostTaskReport(platform::WindowHandle window, platform::WParam wParam, std:
   platform::PostToUiThread([window, wParam, record, lParam] {
     if (!platform::IsWindowAlive(window)) return;
     g_handlingQueuedReport = true;
-    platform::SendMessage(window, shell::DownloadDataMessage(), wParam, lParam);
+    platform::SendMessage(window, frame::DownloadDataMessage(), wParam, lParam);
     g_handlingQueuedReport = false;
   });
 }
@@ -223,6 +223,6 @@ platform::LResult CZQChildFrame::OnDownloadDataMsg(platform::WParam wParam, plat
   }
 }
 
-void CZQChildFrame::ShowTaskPrompt(const std::string& text) { shell::COpenPromptThread::Start(0, text, 0); }
+void CZQChildFrame::ShowTaskPrompt(const std::string& text) { frame::COpenPromptThread::Start(0, text, 0); }
 
 }  // namespace childframe

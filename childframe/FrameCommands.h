@@ -6,7 +6,7 @@
 
 #include "platform/Messages.h"
 #include "platform/Window.h"
-#include "shell/MenuCommands.h"
+#include "frame/MenuCommands.h"
 
 namespace childframe {
 

@@ -21,8 +21,8 @@
 #include "platform/ByteReader.h"
 #include "platform/Gbk.h"
 #include "settings/CurrentStock.h"
-#include "shell/OpenPromptThread.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/OpenPromptThread.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 
@@ -81,7 +81,7 @@ void HandleSentFile(const CommEvent& event, std::span<const std::byte> answer) {
     if ((event.serverType & 0x0F0F) == kQuoteServerFlags && !data.empty()) {
       const std::string text = platform::GbkToUtf8(
           std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-      shell::COpenPromptThread::Start(0, text, 1);
+      frame::COpenPromptThread::Start(0, text, 1);
     }
   }
 }
@@ -196,7 +196,7 @@ void CZQChildFrame::HandleDisconnectOrder(std::span<const std::byte> answer) {
   std::span<const std::byte> text;
   if (reader.Ok() && silent == 0 && length > 0 &&
       reader.ReadBytes(std::min<std::size_t>(static_cast<std::size_t>(length), reader.Remaining()), text)) {
-    shell::COpenPromptThread::Start(
+    frame::COpenPromptThread::Start(
         0, platform::GbkToUtf8(std::string_view(reinterpret_cast<const char*>(text.data()), text.size())), 0);
   }
   DisconnectAll();
@@ -212,7 +212,7 @@ int CZQChildFrame::SaveSectorFile(std::span<const std::byte> answer) {
   reader.ReadGbkText(32, sector);
   settings::ViewRequestBlock drag;
   drag.SetText(sector);
-  platform::SendMessage(Handle(), shell::CompileDragDataMessage(), kSectorListCode,
+  platform::SendMessage(Handle(), frame::CompileDragDataMessage(), kSectorListCode,
                         reinterpret_cast<platform::LParam>(&drag));
   return 1;
 }

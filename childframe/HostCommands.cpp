@@ -31,7 +31,7 @@
 #include "settings/sectors/AddToBlockDlg.h"
 #include "settings/sectors/SectorCommands.h"
 #include "settings/sectors/SelectRangeDlg.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 namespace {
@@ -68,7 +68,7 @@ std::string TwoDigits(int value) {
 
 platform::LResult TellLibraryWindow(platform::WindowHandle window, platform::WParam wParam, platform::LParam lParam) {
   if (!platform::IsWindowAlive(window)) return 0;
-  return platform::SendMessage(window, shell::CompileDataMessage(), wParam, lParam);
+  return platform::SendMessage(window, frame::CompileDataMessage(), wParam, lParam);
 }
 
 HostCommandState& GetHostCommandState() {

@@ -15,8 +15,8 @@
 #include "foundation/SiteSettings.h"
 #include "platform/ByteReader.h"
 #include "settings/CSysConfig.h"
-#include "shell/CMainFrame.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/CMainFrame.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 namespace {
@@ -126,7 +126,7 @@ int CZQChildFrame::OnInfoCommand(std::span<const std::byte> record) {
   operation.text2 = folder.c_str();
   operation.kind = 1;
   operation.window = main != nullptr ? main->MessageHandle() : 0;
-  operation.message = shell::DownloadOtherMessage();
+  operation.message = frame::DownloadOtherMessage();
   operation.flag = 1;
   operation.text3 = program.c_str();
   operation.text4 = folder.c_str();

@@ -22,8 +22,8 @@
 #include "platform/Profile.h"
 #include "platform/ProfileDocument.h"
 #include "settings/CSysConfig.h"
-#include "shell/CMainFrame.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/CMainFrame.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 namespace {
@@ -78,7 +78,7 @@ void ReloadTreeBar() {
 void SendToGradeDialog(const CommEvent* event) {
   const platform::WindowHandle dialog = GetFrameAnswerWindows().GradeDialog();
   if (dialog != 0 && platform::IsWindowAlive(dialog)) {
-    platform::SendMessage(dialog, shell::CommDataMessage(), 0, reinterpret_cast<platform::LParam>(event));
+    platform::SendMessage(dialog, frame::CommDataMessage(), 0, reinterpret_cast<platform::LParam>(event));
   }
 }
 
@@ -103,7 +103,7 @@ void CZQChildFrame::ForwardGradeTable(const CommEvent* event) {
   block.WriteBytes(body);
   const std::vector<std::byte> bytes = block.TakeBytes();
   // Sent, not posted: the block is freed only after the receiver returned.
-  platform::SendMessage(window, shell::CommonMessage(), bytes.size(),
+  platform::SendMessage(window, frame::CommonMessage(), bytes.size(),
                         reinterpret_cast<platform::LParam>(bytes.data()));
 }
 
@@ -136,8 +136,8 @@ void CZQChildFrame::HandleInfoReply(const CommEvent* event, std::span<const std:
   foundation::InfoColumnMap table;
   std::string error;
   if (foundation::ValidatePacket(table, data, error) == 0) BuildLeftInfoTree(table, event);
-  platform::PostMessage(Handle(), shell::GetOrvMainMessage(),
-                        shell::GetOrvMainMessage() + kLeftPageRebuiltSubCode, 0);
+  platform::PostMessage(Handle(), frame::GetOrvMainMessage(),
+                        frame::GetOrvMainMessage() + kLeftPageRebuiltSubCode, 0);
 }
 
 void CZQChildFrame::BuildLeftInfoTree(const foundation::InfoColumnMap& reply, const CommEvent* event) {

@@ -25,7 +25,7 @@
 #include "platform/Sound.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 namespace {

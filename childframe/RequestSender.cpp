@@ -7,7 +7,7 @@
 #include "platform/Threads.h"
 #include "settings/CSysConfig.h"
 #include "settings/CSysOptionItem.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 namespace {
@@ -61,7 +61,7 @@ int SendRequestPacket(std::span<const std::byte> packet, std::uint32_t flags, in
         relay.code = comm_event::kRelayRequest;
         relay.totalLength = static_cast<std::int32_t>(packet.size());
         relay.answer = packet.data();
-        result = static_cast<int>(platform::SendMessage(g_relayWindow, shell::CommDataMessage(),
+        result = static_cast<int>(platform::SendMessage(g_relayWindow, frame::CommDataMessage(),
                                                         comm_message::kEvent,
                                                         reinterpret_cast<platform::LParam>(&relay)));
       }

@@ -20,8 +20,8 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
-#include "shell/OpenPromptThread.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/OpenPromptThread.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 
@@ -78,7 +78,7 @@ void ShowServerText(std::span<const std::byte> answer) {
     PopupShower()(html);
     return;
   }
-  shell::COpenPromptThread::Start(0, text, 0);
+  frame::COpenPromptThread::Start(0, text, 0);
 }
 
 // The login reply of the main connection reminds the user, at most once a day, of an account that
@@ -125,14 +125,14 @@ void CZQChildFrame::HandleTextPacket(std::span<const std::byte> answer, const Co
       writer.WriteI32LE(event->handle);
       if (m_serverPrompts.size() >= kMaxQueuedServerPrompts) m_serverPrompts.pop_front();
       m_serverPrompts.push_back(record);
-      platform::PostMessage(Handle(), shell::GetOrvMainMessage(),
-                            shell::GetOrvMainMessage() + kServerPromptSubCode, 0);
+      platform::PostMessage(Handle(), frame::GetOrvMainMessage(),
+                            frame::GetOrvMainMessage() + kServerPromptSubCode, 0);
       return;
     }
     case ToWord(PacketType::LoginReply):
       RemindAccountExpiry(answer, *event);
-      platform::PostMessage(Handle(), shell::GetOrvMainMessage(),
-                            shell::GetOrvMainMessage() + kLoginReplySubCode, 0);
+      platform::PostMessage(Handle(), frame::GetOrvMainMessage(),
+                            frame::GetOrvMainMessage() + kLoginReplySubCode, 0);
       return;
     default:
       return;

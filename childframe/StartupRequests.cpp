@@ -25,7 +25,7 @@
 #include "platform/FileBytes.h"
 #include "settings/CSysConfig.h"
 #include "settings/StringTable.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 
@@ -347,7 +347,7 @@ int CZQChildFrame::RequestStartupData(int mode, std::int32_t serverType) {
     StartupHandOver handOver;
     handOver.requests = &groups.groupX;
     handOver.lengths = &lengths;
-    platform::SendMessage(templ, shell::CommDataMessage(), kStartupHandOverFlag,
+    platform::SendMessage(templ, frame::CommDataMessage(), kStartupHandOverFlag,
                           reinterpret_cast<platform::LParam>(&handOver));
   }
   if (!groups.groupA.empty()) {

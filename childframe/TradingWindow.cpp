@@ -1,7 +1,7 @@
 #include "childframe/TradingWindow.h"
 
 #include "platform/Window.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace childframe {
 
@@ -9,7 +9,7 @@ platform::Window* GetTradingWindow(int create) { return nullptr; }
 
 int SendToTradingWindow(platform::Window* window, platform::LParam data) {
   if (window != nullptr && !window->IsDestroyed()) {
-    platform::SendMessage(window->Handle(), shell::CompileDataMessage(), kTradingWindowCommand, data);
+    platform::SendMessage(window->Handle(), frame::CompileDataMessage(), kTradingWindowCommand, data);
   }
   return 1;
 }

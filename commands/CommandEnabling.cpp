@@ -9,7 +9,7 @@
 #include "foundation/CommManager.h"
 #include "pages/CViewCutPage.h"
 #include "settings/CSysConfig.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 #include "views/CZQBaseView.h"
 
 namespace commands {
@@ -58,10 +58,10 @@ bool IsExportableKind(int kind) {
   return ModeIn(kind, {96, 105, 130, 131, 132, 133, 153, 161, 162, 163, 117}) || (kind >= 16 && kind <= 40);
 }
 
-void Decide(shell::CommandUi& ui, bool enabled) { ui.enabled = enabled; }
+void Decide(frame::CommandUi& ui, bool enabled) { ui.enabled = enabled; }
 
 // The table of step 14, with a view.
-bool DecideWithView(views::CZQBaseView& view, shell::CommandUi& ui) {
+bool DecideWithView(views::CZQBaseView& view, frame::CommandUi& ui) {
   const std::uint32_t command = ui.command;
   const int mode = view.GetPageModeOf(nullptr);
   const bool cutPage = IsViewOfClass(&view, kCutPageClass);
@@ -148,7 +148,7 @@ bool DecideWithView(views::CZQBaseView& view, shell::CommandUi& ui) {
 }
 
 // Commands decided the same with or without a view.
-bool DecideAlways(childframe::CZQChildFrame& frame, shell::CommandUi& ui) {
+bool DecideAlways(childframe::CZQChildFrame& frame, frame::CommandUi& ui) {
   switch (ui.command) {
     case 29799:
       if (CMainFrame* main = CMainFrame::Instance()) ui.checked = main->statusBar()->isVisible();
@@ -188,7 +188,7 @@ bool IsExchangeIndexType(std::uint16_t type) {
   return (type & 0xF000) == foundation::kMarketClassStock && (type & 0x0F00) != 0 && (subType == 0 || subType == 14);
 }
 
-bool UpdateViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui) {
+bool UpdateViewCommand(childframe::CZQChildFrame& frame, frame::CommandUi& ui) {
   views::CZQBaseView* view = GetActiveZQView(frame);
   const std::uint32_t command = ui.command;
   if (view == nullptr) {

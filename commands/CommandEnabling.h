@@ -4,7 +4,7 @@
 // as the chosen radio item or relabelled, decided from the active page view, its page mode and
 // period, the display options and the connections. User-interface thread only.
 
-#include "shell/CommandUi.h"
+#include "frame/CommandUi.h"
 
 namespace childframe {
 class CZQChildFrame;
@@ -14,7 +14,7 @@ namespace commands {
 
 // Decides the state of a command against the frame; false when nothing decided it (the item keeps
 // its default: enabled).
-bool UpdateViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui);
+bool UpdateViewCommand(childframe::CZQChildFrame& frame, frame::CommandUi& ui);
 
 // Whether the instrument is a stock-class index of an exchange (sub-type 0 or 14): such a type is
 // left out of the ranking menus and has no finance graphics or star map.

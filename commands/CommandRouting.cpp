@@ -9,13 +9,13 @@
 #include "commands/ProgramCommands.h"
 #include "commands/SectorMenus.h"
 #include "commands/ViewCommands.h"
-#include "shell/CommandUi.h"
-#include "shell/MenuCommands.h"
+#include "frame/CommandUi.h"
+#include "frame/MenuCommands.h"
 
 namespace commands {
 
 void InstallCommandRouting() {
-  shell::InstallMenuFillHook([](std::uint32_t placeholder, QMenu& menu) {
+  frame::InstallMenuFillHook([](std::uint32_t placeholder, QMenu& menu) {
     return placeholder == kCommandColourSchemeFirst ? FillColourSchemeMenu(menu) : FillBuiltMenu(placeholder, menu);
   });
   childframe::InstallAllMenuHook(&OnAllMenuMessage);
@@ -23,7 +23,7 @@ void InstallCommandRouting() {
     return RouteViewCommand(frame, command) || RouteFunctionCommand(frame, command) ||
            RouteHelpCommand(frame, command) || RouteProgramCommand(frame, command);
   });
-  shell::InstallCommandStateHook([](shell::CommandUi& ui) {
+  frame::InstallCommandStateHook([](frame::CommandUi& ui) {
     if (UpdateHelpCommand(ui) || UpdateProgramCommand(ui)) return true;
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
     return frame != nullptr && UpdateViewCommand(*frame, ui);
@@ -31,10 +31,10 @@ void InstallCommandRouting() {
 }
 
 void UninstallCommandRouting() {
-  shell::InstallMenuFillHook({});
+  frame::InstallMenuFillHook({});
   childframe::InstallAllMenuHook({});
   childframe::InstallFrameCommandHook({});
-  shell::InstallCommandStateHook({});
+  frame::InstallCommandStateHook({});
 }
 
 }  // namespace commands

@@ -17,7 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "settings/CSysConfig.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 #include "views/CZQBaseView.h"
 
 namespace commands {

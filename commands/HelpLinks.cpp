@@ -14,7 +14,7 @@
 #include "platform/Profile.h"
 #include "platform/WebLinks.h"
 #include "settings/CSysConfig.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "views/CZQBaseView.h"
 
 namespace commands {
@@ -80,7 +80,7 @@ std::string FindIniValueInAnySection(std::string_view file, int index, std::stri
 }
 
 std::string OnlineHelpMenuText() {
-  const std::string text = platform::ReadProfileString(shell::AppProfilePath(), "system", "网上帮助", "");
+  const std::string text = platform::ReadProfileString(frame::AppProfilePath(), "system", "网上帮助", "");
   if (text.empty()) return {};
   const bool wide = static_cast<unsigned char>(text.front()) >= 0x80;
   return (wide ? "  " : "   ") + text;
@@ -89,7 +89,7 @@ std::string OnlineHelpMenuText() {
 std::string OnlineHelpAddress(std::string* section, std::string* key) {
   std::string value = FindIniValueInAnySection("InfoTree.ini", 0, key, section, "网上帮助");
   if (value.empty()) {
-    const std::string name = platform::ReadProfileString(shell::AppProfilePath(), "system", "网上帮助", "");
+    const std::string name = platform::ReadProfileString(frame::AppProfilePath(), "system", "网上帮助", "");
     if (!name.empty()) value = FindIniValueInAnySection("InfoTree.ini", 0, key, section, name);
   }
   if (value.empty()) value = std::string(kBuiltinOnlineHelp) + ";URL";
@@ -134,7 +134,7 @@ bool ToggleContextHelp(childframe::CZQChildFrame& frame, bool shiftHeld) {
   return on;
 }
 
-bool UpdateHelpCommand(shell::CommandUi& ui) {
+bool UpdateHelpCommand(frame::CommandUi& ui) {
   if (ui.command == kCommandOnlineHelp) {
     const std::string text = OnlineHelpMenuText();
     if (!text.empty() && ui.inMenu) ui.text = text;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/CommandUi.h"
+#include "frame/CommandUi.h"
 
 namespace childframe {
 class CZQChildFrame;
@@ -55,6 +55,6 @@ bool ToggleContextHelp(childframe::CZQChildFrame& frame, bool shiftHeld);
 
 // The menu state of the help items: the text of "网上帮助" and the check mark of context help;
 // false for other commands.
-bool UpdateHelpCommand(shell::CommandUi& ui);
+bool UpdateHelpCommand(frame::CommandUi& ui);
 
 }  // namespace commands

@@ -11,9 +11,9 @@
 #include "pages/PageStoreCommands.h"
 #include "platform/PopupMenu.h"
 #include "platform/Window.h"
-#include "shell/CMainFrame.h"
-#include "shell/CommandUi.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/CMainFrame.h"
+#include "frame/CommandUi.h"
+#include "frame/RegisteredMessages.h"
 
 namespace commands {
 namespace {
@@ -27,7 +27,7 @@ constexpr std::uint32_t kWindowListPlaceholder = 29158;
 QAction* FindPlaceholder(const QMenu& menu, std::uint32_t placeholder) {
   for (QAction* action : menu.actions()) {
     bool ok = false;
-    if (action->property(shell::kMenuPlaceholderProperty).toUInt(&ok) == placeholder && ok) return action;
+    if (action->property(frame::kMenuPlaceholderProperty).toUInt(&ok) == placeholder && ok) return action;
   }
   return nullptr;
 }
@@ -82,9 +82,9 @@ void SendToActivePage(const BuiltMenuItem& item) {
 void SendNamedChoice(const BuiltMenuItem& item) {
   CMainFrame* main = MainFrame();
   if (main == nullptr) return;
-  shell::AllMenuRecord record;
+  frame::AllMenuRecord record;
   record.text = item.text;
-  platform::SendMessage(main->MessageHandle(), shell::AllMenuMessage(), item.command,
+  platform::SendMessage(main->MessageHandle(), frame::AllMenuMessage(), item.command,
                         reinterpret_cast<platform::LParam>(&record));
 }
 

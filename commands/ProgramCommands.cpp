@@ -14,8 +14,8 @@
 #include "settings/CSysConfig.h"
 #include "settings/DisplayFlags.h"
 #include "settings/SchemeFiles.h"
-#include "shell/CommandUi.h"
-#include "shell/MenuCommands.h"
+#include "frame/CommandUi.h"
+#include "frame/MenuCommands.h"
 
 namespace commands {
 namespace {
@@ -85,7 +85,7 @@ bool RouteProgramCommand(childframe::CZQChildFrame& frame, std::uint32_t command
   return false;
 }
 
-bool UpdateProgramCommand(shell::CommandUi& ui) {
+bool UpdateProgramCommand(frame::CommandUi& ui) {
   const settings::CSysConfig& config = *settings::GetSysConfig();
   switch (ui.command) {
     case kCommandScaleUp: ui.enabled = !config.IsFontZoomAtLimit(true); return true;

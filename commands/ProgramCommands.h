@@ -11,15 +11,15 @@ namespace childframe {
 class CZQChildFrame;
 }  // namespace childframe
 
-namespace shell {
+namespace frame {
 struct CommandUi;
-}  // namespace shell
+}  // namespace frame
 
 namespace commands {
 
 // False when the command is none of them.
 bool RouteProgramCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
-bool UpdateProgramCommand(shell::CommandUi& ui);
+bool UpdateProgramCommand(frame::CommandUi& ui);
 // The schemes of "ColorTempl.cfg", the current one checked.
 bool FillColourSchemeMenu(QMenu& menu);
 

@@ -11,7 +11,7 @@
 #include "platform/Profile.h"
 #include "settings/BlockStore.h"
 #include "settings/CurrentStock.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace commands {
 namespace {
@@ -23,7 +23,7 @@ constexpr int kLayoutFileKind = 24;
 int OpenSectorListOf(childframe::CZQChildFrame& frame, std::string_view name) {
   settings::ViewRequestBlock block;
   block.SetText(name);
-  const platform::LResult opened = platform::SendMessage(frame.Handle(), shell::CompileDragDataMessage(),
+  const platform::LResult opened = platform::SendMessage(frame.Handle(), frame::CompileDragDataMessage(),
                                                          childframe::kSectorListCode,
                                                          reinterpret_cast<platform::LParam>(&block));
   if (opened == 0) SayNotAvailable("板块列表");

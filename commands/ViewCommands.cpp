@@ -23,7 +23,7 @@
 #include "settings/sectors/SectorCommands.h"
 #include "settings/sectors/SectorHooks.h"
 #include "settings/sectors/SelectRangeDlg.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 #include "views/CZQBaseView.h"
 #include "views/ViewTypes.h"
 #include "views/SyntheticInput.h"

@@ -18,7 +18,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 
 namespace pages {
 namespace {
@@ -262,7 +262,7 @@ CPageConfigStore& GetPageConfigStore() {
 
 std::string GetDefaultPageName() {
   if (QCoreApplication::instance() == nullptr) return {};
-  std::string name = platform::ReadProfileString(shell::AppProfilePath(), "页面", "缺省页面", "");
+  std::string name = platform::ReadProfileString(frame::AppProfilePath(), "页面", "缺省页面", "");
   if (!name.empty()) return name;
   foundation::PageStyle style;
   if (foundation::GetWindowStyleFile().ReadCurrentStyle(style) != 0 && !style.defaultPage.empty()) {

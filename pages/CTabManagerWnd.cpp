@@ -17,8 +17,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
-#include "shell/AppProfile.h"
-#include "shell/CMainFrame.h"
+#include "frame/AppProfile.h"
+#include "frame/CMainFrame.h"
 
 namespace pages {
 namespace {
@@ -95,7 +95,7 @@ std::string GetWindowTabIniPath() {
 }
 
 std::string CurrentPageGroup() {
-  return platform::ReadProfileString(shell::AppProfilePath(), kGroupSection, kGroupKey, kDefaultGroup);
+  return platform::ReadProfileString(frame::AppProfilePath(), kGroupSection, kGroupKey, kDefaultGroup);
 }
 
 bool AddPageNameToGroup(const std::string& name) {
@@ -139,7 +139,7 @@ bool CTabManagerWnd::Attach(CMainFrame& frame, QTabBar* control) {
   std::string group = CurrentPageGroup();
   if (platform::ReadProfileKeyNames(GetWindowTabIniPath(), group).empty()) {
     const std::vector<std::string> groups = platform::ReadProfileSectionNames(GetWindowTabIniPath());
-    if (!groups.empty() && platform::ReadProfileValue(shell::AppProfilePath(), kGroupSection, kGroupKey) == std::nullopt) {
+    if (!groups.empty() && platform::ReadProfileValue(frame::AppProfilePath(), kGroupSection, kGroupKey) == std::nullopt) {
       group = groups.front();
     }
   }
@@ -253,7 +253,7 @@ void CTabManagerWnd::AddFixedItems(int arrangement) {
   if (formulaTree && (arrangement == 0 || arrangement == 2)) {
     m_tabs.push_back(PageTab{kFormulaTreeCaption, std::string(), nullptr, 0, TabKind::kFormulaTree});
   }
-  for (const auto& [key, value] : platform::ReadProfileSection(shell::AppProfilePath(), kDynamicItemSection)) {
+  for (const auto& [key, value] : platform::ReadProfileSection(frame::AppProfilePath(), kDynamicItemSection)) {
     if (value.empty()) continue;
     m_tabs.push_back(PageTab{key, value, nullptr, 0, TabKind::kDynamic});
   }
@@ -293,7 +293,7 @@ bool CTabManagerWnd::LoadGroup(const std::string& group, bool open) {
     if (!known) m_tabs.back().unresolved = true;
   }
   Rebuild();
-  platform::WriteProfileString(shell::AppProfilePath(), kGroupSection, kGroupKey, group);
+  platform::WriteProfileString(frame::AppProfilePath(), kGroupSection, kGroupKey, group);
   if (open && !first.empty()) {
     CloseAllPages(nullptr);
     if (CZQDocManager* manager = GetDocManager()) manager->OpenPageByName(first, nullptr);

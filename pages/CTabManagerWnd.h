@@ -10,7 +10,7 @@
 #include <QtWidgets/QTabBar>
 
 #include "grids/controls/COrvCoolTab.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 
 #include <cstdint>
 #include <functional>

@@ -12,7 +12,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "controls/SplitterWnd.h"
-#include "shell/CommandUi.h"
+#include "frame/CommandUi.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
@@ -22,8 +22,8 @@
 #include "marketdata/StockLookup.h"
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"
-#include "shell/CMainFrame.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/CMainFrame.h"
+#include "frame/RegisteredMessages.h"
 #include "views/CViewObject.h"
 
 namespace pages {
@@ -166,7 +166,7 @@ std::vector<views::CZQBaseView*> CViewCutPage::GetFrameUnitViews() const {
 // --- Answers ---
 
 platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) {
-  if (message == shell::CommDataMessage()) return DeliverAnswer(reinterpret_cast<const CommEvent*>(lParam));
+  if (message == frame::CommDataMessage()) return DeliverAnswer(reinterpret_cast<const CommEvent*>(lParam));
   if (platform::LResult result = 0; OnPageLinkMessage(message, result)) return result;
   if (message == kMsgPageKeyDown && (wParam == kZoomRecordStep || wParam == kZoomRecordRange)) {
     // A chart's zoom record reaches the page's object whole, with its address intact.
@@ -189,8 +189,8 @@ platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform:
     OnWheelKey(static_cast<int>(wParam));
     return 0;
   }
-  if (message == shell::CompileDragDataMessage()) return OnCompileDragData(static_cast<int>(wParam), lParam);
-  if (message == shell::CompileUpdateDataMessage()) return OnSettingsChange(message, lParam);
+  if (message == frame::CompileDragDataMessage()) return OnCompileDragData(static_cast<int>(wParam), lParam);
+  if (message == frame::CompileUpdateDataMessage()) return OnSettingsChange(message, lParam);
   return views::CZQBaseView::OnMessage(message, wParam, lParam);
 }
 
@@ -533,7 +533,7 @@ bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
   }
 }
 
-bool UpdatePageViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui) {
+bool UpdatePageViewCommand(childframe::CZQChildFrame& frame, frame::CommandUi& ui) {
   switch (ui.command) {
     case kCommandSplitColumns:
     case kCommandSplitRows: {

@@ -23,9 +23,9 @@ class QContextMenuEvent;
 class QGridLayout;
 class QMenu;
 
-namespace shell {
+namespace frame {
 struct CommandUi;
-}  // namespace shell
+}  // namespace frame
 
 namespace childframe {
 class CZQChildFrame;
@@ -314,7 +314,7 @@ class CViewCutPage : public views::CZQBaseView {
   // panel tabs).
   virtual int SelectPanelItem(int data) { return -1; }
   // The page's part of the enabling pass; false when the page decides nothing for the command.
-  bool UpdatePageCommand(shell::CommandUi& ui);
+  bool UpdatePageCommand(frame::CommandUi& ui);
   // Fills the three submenus found by name in the menu (only with a main object).
   void FillPageMenus(QMenu& menu) override;
   void FillCommonIndicatorMenu(QMenu& submenu);
@@ -672,7 +672,7 @@ CViewCutPage* FramePageView(childframe::CZQChildFrame& frame);
 bool RunPageViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
 // The menu state of 30001-30003: the splits need an empty page, the enlarging a unit beside
 // others. false for other commands.
-bool UpdatePageViewCommand(childframe::CZQChildFrame& frame, shell::CommandUi& ui);
+bool UpdatePageViewCommand(childframe::CZQChildFrame& frame, frame::CommandUi& ui);
 inline constexpr std::uint32_t kCommandAutoPageChange = 29803;
 inline constexpr std::uint32_t kCommandMaximizeUnit = 30001;
 inline constexpr std::uint32_t kCommandSplitColumns = 30002;

@@ -18,9 +18,9 @@
 #include "settings/CommonFormulas.h"
 #include "settings/DisplayFlags.h"
 #include "settings/FormulaHostTable.h"
-#include "shell/CombinationStore.h"
-#include "shell/CommandUi.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/CombinationStore.h"
+#include "frame/CommandUi.h"
+#include "frame/RegisteredMessages.h"
 #include "views/CViewObject.h"
 
 namespace pages {
@@ -65,7 +65,7 @@ void DropOnCurrentPage(CViewCutPage& page, int code, const std::string& text) {
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   platform::Window* target = frame != nullptr ? frame->GetCurrentView() : nullptr;
   if (target == nullptr) target = &page;
-  platform::SendMessage(target->Handle(), shell::CompileDragDataMessage(), static_cast<platform::WParam>(code),
+  platform::SendMessage(target->Handle(), frame::CompileDragDataMessage(), static_cast<platform::WParam>(code),
                         reinterpret_cast<platform::LParam>(text.c_str()));
 }
 
@@ -86,7 +86,7 @@ void InstallSystemSettings(SystemSettingsHook hook) { SettingsSlot() = std::move
 
 std::vector<std::string> IndicatorChartSetKeys() {
   std::vector<std::string> names;
-  shell::ListCombinationNames(names);
+  frame::ListCombinationNames(names);
   return names;
 }
 
@@ -153,7 +153,7 @@ void CViewCutPage::OnIndicatorChartSet(std::uint32_t id) {
   // The page frame hands the set's name to the page it shows.
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   if (frame == nullptr) return;
-  platform::SendMessage(frame->Handle(), shell::CompileDragDataMessage(), static_cast<platform::WParam>(kDragChartSet),
+  platform::SendMessage(frame->Handle(), frame::CompileDragDataMessage(), static_cast<platform::WParam>(kDragChartSet),
                         reinterpret_cast<platform::LParam>(keys[index].c_str()));
 }
 
@@ -187,7 +187,7 @@ void CViewCutPage::OnRightPanelCommand(std::uint32_t id) {
   if (manager != nullptr && views::CViewObject::IsLive(manager)) manager->OnCutCommand(id);
 }
 
-bool CViewCutPage::UpdatePageCommand(shell::CommandUi& ui) {
+bool CViewCutPage::UpdatePageCommand(frame::CommandUi& ui) {
   // The chart commands' states are the main object's (the linked page's for the right-hand page).
   if (InRange(ui.command, 28713, 28751)) {
     views::CViewObject* main = CommandPartner()->GetMainObject();
@@ -269,7 +269,7 @@ void CViewCutPage::FillIndicatorChartSetMenu(QMenu& submenu) {
   std::vector<std::string> keys = IndicatorChartSetKeys();
   if (std::find(keys.begin(), keys.end(), kDefaultChartSetKey) == keys.end()) {
     const std::string panes = kDefaultChartSetPanes;
-    shell::WriteCombinationText(kDefaultChartSetKey, &panes);
+    frame::WriteCombinationText(kDefaultChartSetKey, &panes);
     keys = IndicatorChartSetKeys();
     // A profile that cannot be written leaves the menu as it is.
     if (std::find(keys.begin(), keys.end(), kDefaultChartSetKey) == keys.end()) return;

@@ -5,7 +5,7 @@
 
 #include "pages/CViewCutPage.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 
 namespace pages {
 namespace {
@@ -17,7 +17,7 @@ constexpr const char* kDailyDefaultsSection = "日线初始指标组合";
 int CViewCutPage::GetInitialIndicators(const std::string& name, std::vector<std::string>& out) {
   out.clear();
   if (name.empty()) return 0;
-  const std::string text = platform::ReadProfileString(shell::AppProfilePath(), kDailyDefaultsSection, name, "");
+  const std::string text = platform::ReadProfileString(frame::AppProfilePath(), kDailyDefaultsSection, name, "");
   const QStringList areas = QString::fromStdString(text).split(QLatin1Char(';'), Qt::SkipEmptyParts);
   for (const QString& area : areas) {
     const QString trimmed = area.trimmed();

@@ -13,7 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/PopupMenu.h"
 #include "settings/CSysConfig.h"
-#include "shell/CommandUi.h"
+#include "frame/CommandUi.h"
 #include "views/CViewObject.h"
 
 namespace pages {
@@ -69,7 +69,7 @@ QMenu* CViewCutPage::PreparePageMenu(int menuId, bool formulaMenus, std::unique_
   if (views::CViewObject* main = GetMainObject(); main != nullptr && views::CViewObject::IsLive(main)) {
     main->UpdateMenuChecks(popup);
   }
-  shell::UpdateMenuItems(*popup);
+  frame::UpdateMenuItems(*popup);
   holder = std::move(bar);
   return popup;
 }

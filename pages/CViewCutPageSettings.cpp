@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "pages/CViewCutPage.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace pages {
 
 int CViewCutPage::OnSettingsChange(platform::MessageId message, std::intptr_t value) {
-  const platform::MessageId notice = shell::CompileUpdateDataMessage();
+  const platform::MessageId notice = frame::CompileUpdateDataMessage();
   if (notice == 0 || (message != notice && message + 1 != notice)) return 0;
   // The main object first, then the page's other objects; an object an answer deletes is skipped.
   std::vector<views::CViewObject*> objects;

@@ -14,7 +14,7 @@
 #include "platform/Profile.h"
 #include "platform/WebLinks.h"
 #include "settings/CSysConfig.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 #include "views/CViewObject.h"
 
 namespace pages {

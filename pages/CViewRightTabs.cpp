@@ -19,7 +19,7 @@
 #include "platform/PopupMenu.h"
 #include "settings/CSysConfig.h"
 #include "settings/DisplayFlags.h"
-#include "shell/CommandUi.h"
+#include "frame/CommandUi.h"
 #include "views/CViewObject.h"
 
 namespace pages {
@@ -169,7 +169,7 @@ void CViewRight::MarkCurrentTab() {
   // The panel manager knows the picture it shows; the one chosen last stands in without it.
   const views::CViewObject* manager = GetRightPanelManager();
   const auto shown = [this, manager](int id) {
-    shell::CommandUi ui;
+    frame::CommandUi ui;
     ui.command = static_cast<std::uint32_t>(id);
     if (manager != nullptr && manager->UpdatePageCommandState(ui) && ui.radio) return *ui.radio;
     return id == m_picture;
@@ -211,7 +211,7 @@ void CViewRight::ShowTabMenu(QPoint global) {
     QAction* item = menu.addAction(QString::fromUtf8(picture->title));
     platform::SetCommandId(item, static_cast<std::uint32_t>(id));
     item->setCheckable(true);
-    shell::CommandUi ui;
+    frame::CommandUi ui;
     ui.command = static_cast<std::uint32_t>(id);
     const views::CViewObject* manager = GetRightPanelManager();
     item->setChecked(manager != nullptr && manager->UpdatePageCommandState(ui) && ui.radio ? *ui.radio : id == m_picture);

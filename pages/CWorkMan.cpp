@@ -17,7 +17,7 @@
 #include "pages/PageStoreCommands.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 
 namespace pages {
 namespace {
@@ -146,7 +146,7 @@ bool CWorkMan::OnInitDialog() {
     list->SetExtendedStyle(list->GetExtendedStyle() | controls::lvs_ex::kFullRowSelect);
     if (list->GetColumnCount() == 0) list->InsertColumn(0, "标题列表", list->viewport()->width());
   }
-  const std::string current = platform::ReadProfileString(shell::AppProfilePath(), kGroupSection, kGroupKey, "");
+  const std::string current = platform::ReadProfileString(frame::AppProfilePath(), kGroupSection, kGroupKey, "");
   int selected = -1;
   for (const std::string& name : WorkSpaceNames()) {
     const int row = m_spaces.InsertItem(m_spaces.GetItemCount(), name, kSpaceImage);
@@ -242,7 +242,7 @@ void CWorkMan::OnSpaceLabelEdited(int row, const std::string& text) {
   // A name that another work space has merges the pages into it.
   for (const auto& entry : entries) platform::WriteProfileString(m_path, text, entry.first, entry.first);
   // The current work space keeps being the current one under its new name.
-  const std::string profile = shell::AppProfilePath();
+  const std::string profile = frame::AppProfilePath();
   if (SamePageName(platform::ReadProfileString(profile, kGroupSection, kGroupKey, ""), old)) {
     platform::WriteProfileString(profile, kGroupSection, kGroupKey, text);
   }

@@ -20,8 +20,8 @@
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
-#include "shell/CMainFrame.h"
+#include "frame/AppProfile.h"
+#include "frame/CMainFrame.h"
 #include "views/CZQBaseView.h"
 #include "views/FrameCodeList.h"
 
@@ -312,11 +312,11 @@ bool CZQDoc::OnFileCommand(std::uint32_t command) {
 void InstallPageLoadedHook(PageLoadedHook hook) { InstalledPageLoadedHook() = std::move(hook); }
 
 void SetLastOpenDocument(const std::string& path) {
-  platform::WriteProfileString(shell::AppProfilePath(), "System", "LastOpenDoc", path);
+  platform::WriteProfileString(frame::AppProfilePath(), "System", "LastOpenDoc", path);
 }
 
 std::string LastOpenDocument() {
-  return platform::ReadProfileString(shell::AppProfilePath(), "System", "LastOpenDoc", "");
+  return platform::ReadProfileString(frame::AppProfilePath(), "System", "LastOpenDoc", "");
 }
 
 void SetShuttingDown(bool on) { g_shuttingDown = on; }

@@ -15,7 +15,7 @@
 #include "platform/FilePicker.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 #include "views/CZQBaseView.h"
 
 namespace pages {

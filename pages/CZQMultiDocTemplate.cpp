@@ -13,7 +13,7 @@
 #include "pages/CChildFrameSplit.h"
 #include "pages/CZQDoc.h"
 #include "platform/RuntimeClass.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 #include "views/CZQBaseView.h"
 
 namespace pages {

@@ -25,7 +25,7 @@
 #include "settings/CColorItem.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 
 namespace probe {
 namespace {

@@ -39,7 +39,7 @@
 #include "pages/CZQDocManager.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/CZQTabManagerView.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 #include "views/CursorDataWindow.h"
 
 namespace probe {

@@ -20,7 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Sound.h"
 #include "settings/CurrentStock.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace screening {
 namespace {
@@ -47,7 +47,7 @@ platform::WindowHandle ActiveFrame() {
 
 void TellNotice(platform::WParam wParam, platform::LParam lParam) {
   const platform::WindowHandle notice = childframe::GetHostCommandState().alarmIndicator;
-  if (platform::IsWindowAlive(notice)) platform::SendMessage(notice, shell::CompileDataMessage(), wParam, lParam);
+  if (platform::IsWindowAlive(notice)) platform::SendMessage(notice, frame::CompileDataMessage(), wParam, lParam);
 }
 
 void Warn(QWidget* parent, const std::string& text) {
@@ -129,8 +129,8 @@ bool CDlgHQAlarmList::OnInitDialog() {
 
 platform::LResult CDlgHQAlarmList::OnMessage(platform::MessageId message, platform::WParam wParam,
                                              platform::LParam lParam) {
-  if (message == shell::CompileDataMessage()) return OnCompileData(wParam, lParam);
-  if (message == shell::CommDataMessage()) return OnCommData(wParam, lParam);
+  if (message == frame::CompileDataMessage()) return OnCompileData(wParam, lParam);
+  if (message == frame::CommDataMessage()) return OnCommData(wParam, lParam);
   return COrvBaseDialog::OnMessage(message, wParam, lParam);
 }
 
@@ -141,7 +141,7 @@ platform::LResult CDlgHQAlarmList::OnCompileData(platform::WParam wParam, platfo
       const platform::WindowHandle frame = ActiveFrame();
       if (frame == 0) return -1;
       SetAlarmRunState(wParam == alarm_code::kStart ? 1 : -1);
-      platform::SendMessage(frame, shell::CompileDataMessage(), kRenewQuotes, -1);
+      platform::SendMessage(frame, frame::CompileDataMessage(), kRenewQuotes, -1);
       return 1;
     }
     case alarm_code::kQuery: return AlarmRunState();
@@ -222,7 +222,7 @@ void CDlgHQAlarmList::OnClear() {
 
 void CDlgHQAlarmList::OnSettings() {
   const platform::WindowHandle frame = ActiveFrame();
-  if (frame != 0) platform::SendMessage(frame, shell::CompileDataMessage(), kOpenSettings, static_cast<platform::LParam>(Handle()));
+  if (frame != 0) platform::SendMessage(frame, frame::CompileDataMessage(), kOpenSettings, static_cast<platform::LParam>(Handle()));
 }
 
 void CDlgHQAlarmList::OpenRow(int row) {
@@ -231,7 +231,7 @@ void CDlgHQAlarmList::OpenRow(int row) {
   if (frame == 0 || row < 0 || row >= static_cast<int>(hits.size())) return;
   settings::CodeRecord record;
   record.code = hits[static_cast<std::size_t>(row)].code;
-  platform::SendMessage(frame, shell::CompileDragDataMessage(), kShowStockChart, reinterpret_cast<platform::LParam>(&record));
+  platform::SendMessage(frame, frame::CompileDragDataMessage(), kShowStockChart, reinterpret_cast<platform::LParam>(&record));
 }
 
 bool CDlgHQAlarmList::OnCommand(std::uint32_t id) {

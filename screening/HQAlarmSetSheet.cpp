@@ -19,7 +19,7 @@
 #include "platform/ByteReader.h"
 #include "platform/MessageBox.h"
 #include "screening/DlgHQAlarmList.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace screening {
 namespace {
@@ -321,7 +321,7 @@ bool CHQAlarmSetPageStock::OfferKey(std::intptr_t message, std::intptr_t key) {
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   if (frame == nullptr) return false;
   childframe::KeyRouteQuery query{Handle(), message, key};
-  return platform::SendMessage(frame->Handle(), shell::CompileDataMessage(), childframe::host_command::kKeyRoute,
+  return platform::SendMessage(frame->Handle(), frame::CompileDataMessage(), childframe::host_command::kKeyRoute,
                                reinterpret_cast<platform::LParam>(&query)) != 0;
 }
 
@@ -337,7 +337,7 @@ bool CHQAlarmSetPageStock::PreTranslateMessage(const controls::KeyMessage& messa
 
 platform::LResult CHQAlarmSetPageStock::OnMessage(platform::MessageId message, platform::WParam wParam,
                                                   platform::LParam lParam) {
-  if (message == shell::CompileDragDataMessage()) {
+  if (message == frame::CompileDragDataMessage()) {
     // A stock search's result record, with the chosen StockCode at byte 260.
     const auto* record = reinterpret_cast<const std::byte*>(lParam);
     if (record == nullptr) return -1;
@@ -349,7 +349,7 @@ platform::LResult CHQAlarmSetPageStock::OnMessage(platform::MessageId message, p
     if (QWidget* list = GetDlgItem(kAlarmStockList)) list->setFocus();
     return 1;
   }
-  if (message == shell::CompileDataMessage() && wParam == static_cast<platform::WParam>(kHostKeyboardEntryChosen)) {
+  if (message == frame::CompileDataMessage() && wParam == static_cast<platform::WParam>(kHostKeyboardEntryChosen)) {
     // The keyboard entry's choice.
     const auto* choice = reinterpret_cast<const KeyboardEntryChoice*>(lParam);
     if (choice == nullptr || choice->marketType == 0) return 0;
@@ -408,7 +408,7 @@ bool CHQAlarmSetSheet::OnCommand(std::uint32_t id) {
   // The stock page's copies are in the store now: keep them on disk and ask for their quotes.
   m_manager.Save(AlarmStorePath());
   if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
-    platform::SendMessage(frame->Handle(), shell::CompileDataMessage(), kRenewAlarmQuotes, -1);
+    platform::SendMessage(frame->Handle(), frame::CompileDataMessage(), kRenewAlarmQuotes, -1);
   }
   return true;
 }

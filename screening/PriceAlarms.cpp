@@ -13,7 +13,7 @@
 #include "platform/ByteWriter.h"
 #include "screening/DlgHQAlarmList.h"
 #include "screening/HQAlarmSetSheet.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace screening {
 namespace {
@@ -34,7 +34,7 @@ AlarmGlobals& Globals() {
 std::vector<HQAlarmStockItem*> RunningItems() {
   std::vector<HQAlarmStockItem*> items;
   if (CDlgHQAlarmList* list = AlarmListDialog()) {
-    platform::SendMessage(list->Handle(), shell::CompileDataMessage(), alarm_code::kCopyItems,
+    platform::SendMessage(list->Handle(), frame::CompileDataMessage(), alarm_code::kCopyItems,
                           reinterpret_cast<platform::LParam>(&items));
   }
   return items;
@@ -60,7 +60,7 @@ std::intptr_t RunAlarmCommand(childframe::CZQChildFrame&, std::int32_t command, 
   if (list == nullptr) return 0;
   switch (command) {
     case childframe::kHostAlarmSwitch:
-      return platform::SendMessage(list->Handle(), shell::CompileDataMessage(),
+      return platform::SendMessage(list->Handle(), frame::CompileDataMessage(),
                                    value != 0 ? alarm_code::kStart : alarm_code::kStop, 0);
     case childframe::kHostAlarmList:
       list->ShowDialog(controls::sw::kShow);
@@ -90,7 +90,7 @@ QSize AlarmNoticeWindow::sizeHint() const {
 
 platform::LResult AlarmNoticeWindow::OnMessage(platform::MessageId message, platform::WParam wParam,
                                                platform::LParam lParam) {
-  if (message == shell::CompileDataMessage()) {
+  if (message == frame::CompileDataMessage()) {
     const bool marked = wParam == 0;
     if (marked != m_marked) {
       m_marked = marked;

@@ -87,13 +87,13 @@
 #include "settings/StringTable.h"
 #include "settings/sectors/SectorHooks.h"
 #include "screening/PriceAlarms.h"
-#include "shell/AppProfile.h"
-#include "shell/CMainFrame.h"
-#include "shell/RegisteredMessages.h"
-#include "shell/ServerSettings.h"
+#include "frame/AppProfile.h"
+#include "frame/CMainFrame.h"
+#include "frame/RegisteredMessages.h"
+#include "frame/ServerSettings.h"
 #include "probe/CStartupProbe.h"
-#include "shell/CommandStrings.h"
-#include "shell/QtTranslations.h"
+#include "frame/CommandStrings.h"
+#include "frame/QtTranslations.h"
 #include "controls/skin/XPMenu.h"
 #include "settings/StringTable.h"
 #include "platform/PopupMenu.h"
@@ -209,14 +209,14 @@ void OnReceivedFile(std::span<const std::byte> answer) {
   marketdata::OnReceivedFileSaved(answer);
   if (QFileInfo(QString::fromStdString(result.path)).fileName().compare(
           QStringLiteral("serversetting.ini"), Qt::CaseInsensitive) == 0) {
-    shell::ApplyServerSettings(result.path);
+    frame::ApplyServerSettings(result.path);
   }
 }
 
 }  // namespace
 
 void LoadExRightsMode() {
-  const int mode = platform::ReadProfileInt(shell::AppProfilePath(), "system", "除权设置", 0);
+  const int mode = platform::ReadProfileInt(frame::AppProfilePath(), "system", "除权设置", 0);
   settings::CSysConfig& config = *settings::GetSysConfig();
   config.ClearFlags(kFlagExRights | kFlagBackward, 0);
   if (mode == 1) config.SetFlags(kFlagExRights, 0);
@@ -226,7 +226,7 @@ void LoadExRightsMode() {
 void SaveExRightsMode() {
   settings::CSysConfig& config = *settings::GetSysConfig();
   const int mode = !config.TestFlags(kFlagExRights, 0) ? 0 : config.TestFlags(kFlagBackward, 0) ? 2 : 1;
-  platform::WriteProfileString(shell::AppProfilePath(), "system", "除权设置", std::to_string(mode));
+  platform::WriteProfileString(frame::AppProfilePath(), "system", "除权设置", std::to_string(mode));
 }
 
 CTerminalStartup::CTerminalStartup(QApplication& app) : m_app(app), m_runStart(std::time(nullptr)) { m_clock.start(); }
@@ -249,7 +249,7 @@ int CTerminalStartup::Run() {
 bool CTerminalStartup::StartApplication() {
   QApplication::setApplicationName(QStringLiteral("FennoStar"));
   // Qt's standard dialogs in Chinese; a machine without Qt's translations shows them in English.
-  shell::InstallQtTranslations(m_app);
+  frame::InstallQtTranslations(m_app);
   const QStringList arguments = QApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) {
     const QString& word = arguments[i];
@@ -257,17 +257,17 @@ bool CTerminalStartup::StartApplication() {
   }
   m_probe = m_words.contains(QStringLiteral("probe"));
   childframe::SetAutoConnectRequested(m_words.contains(QStringLiteral("StartAutoConnect"), Qt::CaseInsensitive));
-  if (!shell::InitApplicationProfile()) {
+  if (!frame::InitApplicationProfile()) {
     std::fprintf(stderr, "the program folder cannot be found\n");
     return false;
   }
-  settings::SetProfileFilePath(shell::AppProfilePath());
+  settings::SetProfileFilePath(frame::AppProfilePath());
   foundation::InstallProcessTools();
   foundation::InstallEssentialLibraryHandler(&StopForMissingLibrary);
   controls::InstallControlServices();
   // The command texts of the tool-bar buttons, and the flat look of the pop-up menus opened from
   // the windows that ask for it.
-  settings::InstallStringTableLookup(&shell::CommandString);
+  settings::InstallStringTableLookup(&frame::CommandString);
   platform::SetPopupMenuPreparer([](QMenu& menu) {
     QWidget* owner = QApplication::activeWindow();
     controls::PrepareXPMenu(owner, &menu, controls::HasXPMenuProp(owner));
@@ -279,7 +279,7 @@ void CTerminalStartup::LoadConfiguration() {
   // The program's string table, then the command texts of the tool-bar buttons.
   settings::InstallStringTableLookup([](int id) {
     if (std::optional<std::string> text = settings::LoadProgramString(id)) return text;
-    return shell::CommandString(id);
+    return frame::CommandString(id);
   });
   settings::CSysConfig& config = *settings::GetSysConfig();
   config.LoadDefaults();
@@ -416,7 +416,7 @@ void CTerminalStartup::CreateMainFrame() {
     frame.RequestAllData();
     frame.ActivateCurrentView();
   });
-  shell::InstallPageCommandHook(&pages::RunPageFileCommand);
+  frame::InstallPageCommandHook(&pages::RunPageFileCommand);
   // The page frames' menu commands and the state of the menu items.
   commands::InstallCommandRouting();
   commands::InstallTabStripServices();
@@ -482,7 +482,7 @@ void CTerminalStartup::OpenFirstPage() {
   charts::CChartDC::InitPrintObjects();
   m_firstPage->StartUp();
   // The start-up options of the page frame, relayed by the main frame: the formula library.
-  platform::SendMessage(m_frame->MessageHandle(), shell::GetOrvMainMessage(), shell::GetOrvMainMessage(), 0);
+  platform::SendMessage(m_frame->MessageHandle(), frame::GetOrvMainMessage(), frame::GetOrvMainMessage(), 0);
   // The user pages' hot keys, now that the formula library's keyboard entry is there.
   pages::GetPageConfigStore().RegisterHotKeys(nullptr);
   // The page that stands in for the quote board takes its start command, as the board would.
@@ -553,7 +553,7 @@ void CTerminalStartup::Shutdown() {
   m_frame.reset();
   commands::UninstallCommandRouting();
   commands::UninstallTabStripServices();
-  shell::InstallPageCommandHook({});
+  frame::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();
   charts::RemoveSmallQuoteBox();
   charts::RemoveKLineCutMakers();

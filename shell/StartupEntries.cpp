@@ -6,8 +6,8 @@
 
 #include "commands/CommandTargets.h"
 #include "pages/CViewCutPage.h"
-#include "shell/CMainFrame.h"
-#include "shell/MenuCommands.h"
+#include "frame/CMainFrame.h"
+#include "frame/MenuCommands.h"
 
 namespace startup {
 

@@ -3,6 +3,10 @@
 CMakeLists.txt files declare, and fails on any difference: a library must link every library whose
 headers its own files include, and nothing more. Test and benchmark folders are not checked.
 
+It also checks the layers: TERMINAL_FOLDERS in the top CMakeLists.txt lists the source folders bottom
+to top, and a file may include only headers of its own folder and of the folders listed before it.
+An include that points up is reported with its file and line.
+
 Usage: tools/check-links.py [SOURCE_ROOT]
 """
 import os
@@ -156,6 +160,64 @@ def owners(targets, folders):
     return owner
 
 
+def declared_layers():
+    """TERMINAL_FOLDERS of the top CMakeLists.txt, bottom to top; empty when the tree declares none."""
+    path = os.path.join(ROOT, "CMakeLists.txt")
+    if not os.path.exists(path):
+        return []
+    found = re.search(r"\bset\s*\(\s*TERMINAL_FOLDERS\b([^)]*)\)", strip_comments(open(path, encoding="utf-8").read()))
+    return found.group(1).split() if found else []
+
+
+def layer_problems(layers):
+    """Every include of a header in a folder listed after the including file's own folder."""
+    rank = {folder: i for i, folder in enumerate(layers)}
+
+    def layer_of(relative):
+        parts = relative.replace(os.sep, "/").split("/")
+        for n in range(len(parts) - 1, 0, -1):
+            folder = "/".join(parts[:n])
+            if folder in rank:
+                return folder
+        return None
+
+    problems = []
+    for folder in layers:
+        top = os.path.join(ROOT, folder)
+        for here, dirs, files in os.walk(top):
+            dirs.sort()
+            for f in sorted(files):
+                if not f.endswith(CODE_SUFFIXES):
+                    continue
+                path = os.path.join(here, f)
+                relative = os.path.relpath(path, ROOT)
+                own = layer_of(relative)
+                if own != folder:
+                    continue  # a deeper listed folder checks it
+                lines = open(path, encoding="utf-8", errors="replace").read().splitlines()
+                for number, line in enumerate(lines, 1):
+                    found = INCLUDE.match(line)
+                    if not found:
+                        continue
+                    other = layer_of(found.group(1))
+                    if other is not None and rank[other] > rank[own]:
+                        problems.append(f"{relative}:{number}: {own} includes {found.group(1)} of the higher layer {other}")
+    return problems
+
+
+def readme_problems(layers):
+    """The README's layer table names every declared folder that exists, in the declared order."""
+    path = os.path.join(ROOT, "README.md")
+    if not layers or not os.path.exists(path):
+        return []
+    listed = re.findall(r"^\|\s*`([^`]+?)/?`\s*\|", open(path, encoding="utf-8").read(), re.M)
+    listed = [folder for folder in listed if folder in layers]
+    wanted = [folder for folder in layers if os.path.isdir(os.path.join(ROOT, folder))]
+    if listed == wanted:
+        return []
+    return ["README.md: the layer table lists " + " ".join(listed) + "; the declared layers are " + " ".join(wanted)]
+
+
 def main():
     targets, folders = read_targets()
     owner = owners(targets, folders)
@@ -182,13 +244,17 @@ def main():
             problems.append(f"{name} does not link {other}: {included[name][other]}")
         for other in sorted(target.links - set(included[name])):
             problems.append(f"{name} links {other} but includes none of its headers")
-    for line in problems:
+    declared = declared_layers()
+    upward = layer_problems(declared) + readme_problems(declared)
+    for line in problems + upward:
         print(line)
     if os.environ.get("CHECK_LINKS_VERBOSE"):
         for name in sorted(targets):
             print(name, "includes", " ".join(sorted(included[name])))
     print(f"include-versus-link check: {len(targets)} targets, {len(problems)} differences")
-    return 1 if problems else 0
+    if declared:
+        print(f"layer check: {len(declared)} folders bottom to top, {len(upward)} upward includes")
+    return 1 if problems or upward else 0
 
 
 if __name__ == "__main__":

@@ -22,9 +22,9 @@ namespace platform {
 class Archive;
 }  // namespace platform
 
-namespace shell {
+namespace frame {
 struct CommandUi;
-}  // namespace shell
+}  // namespace frame
 
 namespace views {
 
@@ -157,7 +157,7 @@ class CViewObject : public CDataReceiver {
   // The page's linkage changed: (a, b) for the frame's current page, else (0, 0).
   virtual void OnPageLinkChanged(CZQView* view, int a, int b) {}
   // The state of one of its commands in the page's menus; false when it decides nothing.
-  virtual bool UpdatePageCommandState(shell::CommandUi& ui) const { return false; }
+  virtual bool UpdatePageCommandState(frame::CommandUi& ui) const { return false; }
   // --- Items dragged over the page ---
   // The target under the mouse cursor while an item is dragged over the page, outlined when
   // `show` (the outline of `last` goes when the target changed); -1 when the object has none.

@@ -12,7 +12,7 @@
 #include "platform/ItemDrag.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CurrentStock.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 #include "views/CViewObject.h"
 #include "views/PaintSuspension.h"
 
@@ -355,7 +355,7 @@ void CZQBaseView::OnSize(int width, int height) {
 
 platform::LResult CZQBaseView::OnMessage(platform::MessageId message, platform::WParam wParam,
                                          platform::LParam lParam) {
-  if (message == shell::CommDataMessage()) {
+  if (message == frame::CommDataMessage()) {
     OnCommData(reinterpret_cast<const CommEvent*>(lParam));
     return 1;
   }

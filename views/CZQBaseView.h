@@ -22,7 +22,7 @@
 #include "platform/ItemDrag.h"
 #include "platform/RuntimeClass.h"
 #include "platform/Window.h"
-#include "shell/MenuCommands.h"
+#include "frame/MenuCommands.h"
 #include "views/CZQView.h"
 
 class QPrinter;

@@ -18,8 +18,8 @@
 #include "platform/Gbk.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
-#include "shell/CMainFrame.h"
+#include "frame/AppProfile.h"
+#include "frame/CMainFrame.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void BM_PageStoreAtStart(benchmark::State& state) {
   }
   WriteText(root + "SelfDir/页面设置.cfg", settings);
   WriteText(root + "Setting/WindowTab.ini", group);
-  platform::WriteProfileString(shell::AppProfilePath(), pages::kGroupSection, pages::kGroupKey, kGroup);
+  platform::WriteProfileString(frame::AppProfilePath(), pages::kGroupSection, pages::kGroupKey, kGroup);
 
   CMainFrame frame;
   pages::InstallPageStoreServices();

@@ -10,7 +10,7 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "views/CZQView.h"
 
 namespace charts {
@@ -34,7 +34,7 @@ RawBarStoreHook& RawBarStore() {
 }
 
 std::string TechProfileValue(const char* key) {
-  return platform::ReadProfileString(shell::AppProfilePath(), kInitialSection, key, "");
+  return platform::ReadProfileString(frame::AppProfilePath(), kInitialSection, key, "");
 }
 
 int ValidPeriod(int period) { return period >= 1 && period <= 9 ? period : 6; }

@@ -714,7 +714,7 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   bool ShowsFormulaNamed(const std::string& name) const override;
   // 28748/28749 by the bar mode, 28731 with the trend bars, 28750 with signals to delete, 28751
   // "隐藏指标" or "显示指标" with indicators of the first area.
-  bool UpdatePageCommandState(shell::CommandUi& ui) const override;
+  bool UpdatePageCommandState(frame::CommandUi& ui) const override;
 
  private:
   struct RangeDrag {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "charts/kline/CCutTechAnalysis.h"
-#include "shell/CommandUi.h"
+#include "frame/CommandUi.h"
 
 namespace charts {
 namespace {
@@ -34,7 +34,7 @@ bool CCutTechAnalysis::ShowsFormulaNamed(const std::string& name) const {
   return false;
 }
 
-bool CCutTechAnalysis::UpdatePageCommandState(shell::CommandUi& ui) const {
+bool CCutTechAnalysis::UpdatePageCommandState(frame::CommandUi& ui) const {
   switch (ui.command) {
     case kCmdBarModePlain:
     case kCmdBarModeTrend:

@@ -10,7 +10,7 @@
 #include "platform/Archive.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "views/CZQView.h"
 
 namespace charts {
@@ -148,7 +148,7 @@ bool CCutTechAnalysis::Serialize(platform::Archive& archive) {
     const bool excluded = view != nullptr && (view->IsPageMode(kExcludedPageKind) || view->HasViewFlag(kExcludedViewStyle) != 0 ||
                                               view->IsInSplitView());
     if (!excluded) {
-      const std::string profile = shell::AppProfilePath();
+      const std::string profile = frame::AppProfilePath();
       const std::string combination = IndicatorCombinationText(record);
       if (!combination.empty()) platform::WriteProfileString(profile, kDefaultsSection, kCombinationKey, combination);
       platform::WriteProfileString(profile, kDefaultsSection, kRatiosKey,

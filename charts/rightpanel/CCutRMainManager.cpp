@@ -3,7 +3,7 @@
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/rightpanel/RightPanelRules.h"
 #include "platform/Archive.h"
-#include "shell/CommandUi.h"
+#include "frame/CommandUi.h"
 #include "views/CZQView.h"
 
 namespace charts {
@@ -201,7 +201,7 @@ int CCutRMainManager::OnCursorKey(int key, int repeat, std::uint32_t flags, view
   return m_current != nullptr ? m_current->OnCursorKey(key, repeat, flags, view) : 0;
 }
 
-bool CCutRMainManager::UpdatePageCommandState(shell::CommandUi& ui) const {
+bool CCutRMainManager::UpdatePageCommandState(frame::CommandUi& ui) const {
   if (ui.command < 40000 || ui.command > 40056 || m_bottom == nullptr) return false;
   ui.radio = static_cast<std::uint32_t>(m_bottom->Mode()) == ui.command;
   return true;

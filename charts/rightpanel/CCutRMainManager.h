@@ -37,7 +37,7 @@ class CCutRMainManager : public CCutBase {
   int SelectMode(int mode);
   CCutRBottom* GetBottomPanel() const { return m_bottom; }
   // The panel modes (40000-40056) carry the radio mark of the mode the bottom panel shows.
-  bool UpdatePageCommandState(shell::CommandUi& ui) const override;
+  bool UpdatePageCommandState(frame::CommandUi& ui) const override;
   CCutBase* CurrentPanel() const { return m_current; }
   CZQBase* GetModePane(int command) const;
   // --- Chart objects by id ---

@@ -15,7 +15,7 @@
 #include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
 #include "settings/PenStyles.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "views/CZQBaseView.h"
 
 namespace charts::studies {
@@ -37,7 +37,7 @@ bool IsUnplaced(const QRect& rect) {
   return rect.x() == kUnplacedCoordinate || SecondCorner(rect).x() == kUnplacedCoordinate;
 }
 
-std::string IniPath() { return shell::AppProfilePath(); }
+std::string IniPath() { return frame::AppProfilePath(); }
 
 // A key that is present and not empty.
 std::optional<std::string> SettingOf(const std::string& section, const char* key) {

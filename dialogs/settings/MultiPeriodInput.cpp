@@ -10,7 +10,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 
 namespace dialogs {
 namespace {
@@ -39,7 +39,7 @@ void RegisterMultiPeriodTemplate() {
 }
 
 int StoredCount(const char* key, int fallback) {
-  const int stored = platform::ReadProfileInt(shell::AppProfilePath(), kMultiPeriodSection, key, fallback);
+  const int stored = platform::ReadProfileInt(frame::AppProfilePath(), kMultiPeriodSection, key, fallback);
   return stored > 0 ? stored : fallback;
 }
 
@@ -54,7 +54,7 @@ bool CInputMultiPeriod::OnInitDialog() {
   if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kMultiPeriodCountEdit))) {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), edit));
   }
-  m_minutes = platform::ReadProfileInt(shell::AppProfilePath(), kMultiPeriodSection, kKindKey, 0);
+  m_minutes = platform::ReadProfileInt(frame::AppProfilePath(), kMultiPeriodSection, kKindKey, 0);
   LoadCount();
   ShowValues();
   return true;
@@ -106,7 +106,7 @@ bool CInputMultiPeriod::OnCommand(std::uint32_t id) {
 
 void CInputMultiPeriod::OnOK() {
   if (!ReadControls()) return;
-  const std::string profile = shell::AppProfilePath();
+  const std::string profile = frame::AppProfilePath();
   platform::WriteProfileString(profile, kMultiPeriodSection, kKindKey, std::to_string(m_minutes));
   platform::WriteProfileString(profile, kMultiPeriodSection, m_minutes != 0 ? kMinutesKey : kDaysKey,
                                std::to_string(m_count));

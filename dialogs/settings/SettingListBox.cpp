@@ -15,7 +15,7 @@
 #include "dialogs/settings/SmallInputs.h"
 #include "settings/CSysConfig.h"
 #include "settings/PenStyles.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace dialogs {
 
@@ -426,7 +426,7 @@ bool CSettingListBox::SendChosenName() {
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   if (frame == nullptr) return false;
   const std::string name = GetText(row);
-  platform::SendMessage(frame->Handle(), shell::CompileDragDataMessage(), kCombinationChosenCode,
+  platform::SendMessage(frame->Handle(), frame::CompileDragDataMessage(), kCombinationChosenCode,
                         reinterpret_cast<platform::LParam>(name.c_str()));
   return true;
 }

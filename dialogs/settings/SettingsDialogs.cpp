@@ -13,7 +13,7 @@
 #include "dialogs/settings/SettingListBox.h"
 #include "dialogs/settings/SmallInputs.h"
 #include "settings/CSysConfig.h"
-#include "shell/CombinationStore.h"
+#include "frame/CombinationStore.h"
 #include "views/CZQView.h"
 
 namespace dialogs {
@@ -42,7 +42,7 @@ CSettingListBox* ShowCombinationPopup(QWidget* page, QPoint screen) {
     delete popup;
     return nullptr;
   }
-  shell::FillCombinationList(&popup->List());
+  frame::FillCombinationList(&popup->List());
   PopupSlot() = popup;
   return popup;
 }

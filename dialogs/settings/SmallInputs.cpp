@@ -8,8 +8,8 @@
 
 #include "platform/MessageBox.h"
 #include "settings/CColorItem.h"
-#include "shell/CChildFrameBase.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/CChildFrameBase.h"
+#include "frame/RegisteredMessages.h"
 
 namespace dialogs {
 namespace {
@@ -229,8 +229,8 @@ void CDlgSelDatetime::ShowRangeNames() {
 
 bool CDlgSelDatetime::OnCommand(std::uint32_t id) {
   if (id == kChooseRangeButton) {
-    if (shell::CChildFrameBase* frame = shell::GetActiveChildFrame()) {
-      platform::SendMessage(frame->Handle(), shell::CompileDataMessage(), 2, static_cast<platform::LParam>(Handle()));
+    if (frame::CChildFrameBase* frame = frame::GetActiveChildFrame()) {
+      platform::SendMessage(frame->Handle(), frame::CompileDataMessage(), 2, static_cast<platform::LParam>(Handle()));
     }
     return true;
   }
@@ -239,7 +239,7 @@ bool CDlgSelDatetime::OnCommand(std::uint32_t id) {
 
 platform::LResult CDlgSelDatetime::OnMessage(platform::MessageId message, platform::WParam wParam,
                                              platform::LParam lParam) {
-  if (message != shell::CompileDataMessage()) return controls::COrvBaseDialog::OnMessage(message, wParam, lParam);
+  if (message != frame::CompileDataMessage()) return controls::COrvBaseDialog::OnMessage(message, wParam, lParam);
   if (m_range == nullptr) return 0;
   if (wParam == 1) {
     const auto* chosen = reinterpret_cast<const StockRangeList*>(lParam);

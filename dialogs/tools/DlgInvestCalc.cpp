@@ -20,8 +20,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CurrentStock.h"
-#include "shell/AppProfile.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/AppProfile.h"
+#include "frame/RegisteredMessages.h"
 
 namespace dialogs {
 namespace {
@@ -145,7 +145,7 @@ CDlgInvestCalc::CDlgInvestCalc(QWidget* parent) : COrvBaseDialog(kInvestCalcTemp
 }
 
 bool CDlgInvestCalc::OnInitDialog() {
-  const std::string profile = shell::AppProfilePath();
+  const std::string profile = frame::AppProfilePath();
   m_rate = platform::ReadProfileString(profile, kUserDataSection, kFeeRateKey, "5.5");
   m_minFee = LeadingNumber(platform::ReadProfileString(profile, kUserDataSection, kMinFeeKey, "10"));
   if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(ic::kRate))) {
@@ -204,7 +204,7 @@ void CDlgInvestCalc::OnDesktopCalculator() {
 
 void CDlgInvestCalc::SaveProfile() {
   UpdateData(true);
-  const std::string profile = shell::AppProfilePath();
+  const std::string profile = frame::AppProfilePath();
   // A rate text a profile line cannot hold (a line break) is not written.
   platform::WriteProfileString(profile, kUserDataSection, kFeeRateKey, m_rate);
   platform::WriteProfileString(profile, kUserDataSection, kMinFeeKey, FormatFixed(m_minFee, 3));
@@ -272,12 +272,12 @@ bool CDlgInvestCalc::PreTranslateMessage(const controls::KeyMessage& message) {
 
 platform::LResult CDlgInvestCalc::OnMessage(platform::MessageId message, platform::WParam wParam,
                                             platform::LParam lParam) {
-  if (message == shell::CompileDragDataMessage()) {
+  if (message == frame::CompileDragDataMessage()) {
     const auto* block = reinterpret_cast<const settings::ViewRequestBlock*>(lParam);
     if (block != nullptr && !block->code.IsNull()) TakeInstrument(block->code.GetCodeText());
     return 0;
   }
-  if (message == shell::CompileDataMessage() && wParam == static_cast<platform::WParam>(kHostKeyboardEntryChosen)) {
+  if (message == frame::CompileDataMessage() && wParam == static_cast<platform::WParam>(kHostKeyboardEntryChosen)) {
     const auto* choice = reinterpret_cast<const KeyboardEntryChoice*>(lParam);
     if (choice == nullptr || choice->marketType == 0) return 0;
     TakeInstrument(std::string_view(choice->code.data(), choice->code.size()));

@@ -12,7 +12,7 @@
 #include "foundation/CommParamsFile.h"
 #include "foundation/SiteSettings.h"
 #include "platform/MessageBox.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 
 namespace dialogs {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/Archive.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 
 namespace grids {
 
@@ -522,7 +522,7 @@ bool COrvCoolTab::HitTestButtons(QPoint point) {
       if (item->rect.isEmpty()) break;
       if (!item->closeRect.contains(point)) continue;
       const std::string group =
-          platform::ReadProfileString(shell::AppProfilePath(), kGroupSection, kGroupSection, kDefaultGroup);
+          platform::ReadProfileString(frame::AppProfilePath(), kGroupSection, kGroupSection, kDefaultGroup);
       platform::DeleteProfileKey(foundation::GetPathByKind(foundation::path_kind::kSetting) + kWindowTabFile, group,
                                  item->text);
       QPointer<COrvCoolTab> alive(this);

@@ -12,8 +12,8 @@
 #include "grids/controls/CoolTabHosts.h"
 #include "platform/Profile.h"
 #include "platform/WebLinks.h"
-#include "shell/AppProfile.h"
-#include "shell/CMainFrame.h"
+#include "frame/AppProfile.h"
+#include "frame/CMainFrame.h"
 
 namespace grids {
 namespace {
@@ -71,7 +71,7 @@ CTabAddButton::~CTabAddButton() = default;
 void CTabAddButton::LoadAction() {
   if (m_constructionId == 0) return;
   const std::string value =
-      platform::ReadProfileString(shell::AppProfilePath(), kActionSection, std::to_string(m_constructionId), "");
+      platform::ReadProfileString(frame::AppProfilePath(), kActionSection, std::to_string(m_constructionId), "");
   if (value.empty()) return;
   std::vector<std::string> fields;
   foundation::SplitString(value, ";", fields);

@@ -20,7 +20,7 @@
 #include "platform/Profile.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 
 namespace grids {
 namespace {
@@ -409,7 +409,7 @@ void COrvCoolTab::OnMarketCommand(int id) {
 void COrvCoolTab::ShowExternalOrderMenu(QWidget* owner, int x, int y) {
   if (childframe::GetActiveChildFrame() == nullptr || QApplication::instance() == nullptr) return;
   std::vector<std::pair<std::string, std::string>> programs;
-  for (const auto& [key, value] : platform::ReadProfileSection(shell::AppProfilePath(), kOrderSection)) {
+  for (const auto& [key, value] : platform::ReadProfileSection(frame::AppProfilePath(), kOrderSection)) {
     if (!value.empty()) programs.emplace_back(key, value);
   }
   auto open = [owner](const std::string& value) {

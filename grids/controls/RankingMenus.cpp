@@ -15,7 +15,7 @@
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
 #include "platform/Window.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "views/CZQView.h"
 
 namespace grids {
@@ -144,7 +144,7 @@ int BuildRankingMenu(int x, int y, QWidget* wnd, RankingMenuUpdate* update, int 
       }
     }
   }
-  const std::string profile = shell::AppProfilePath();
+  const std::string profile = frame::AppProfilePath();
   const std::vector<std::string> keys = RankingKeys(profile);
   if (mode == 1) {
     controls::COrvMenu menu;

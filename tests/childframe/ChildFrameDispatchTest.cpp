@@ -219,7 +219,7 @@ TEST_F(ChildFrameDispatchTest, CodeTablesGoToTheirWorker) {
 }
 
 TEST_F(ChildFrameDispatchTest, HostQueryAnswersTheFramesHost) {
-  EXPECT_EQ(frame.DispatchMessage(shell::GetOrvMainMessage(), 0, 0),
+  EXPECT_EQ(frame.DispatchMessage(frame::GetOrvMainMessage(), 0, 0),
             reinterpret_cast<platform::LResult>(static_cast<settings::CMainHost*>(&frame)));
 }
 

@@ -30,7 +30,7 @@ class LeavingWindow : public platform::Window {
 
  protected:
   platform::LResult OnMessage(platform::MessageId m, platform::WParam w, platform::LParam l) override {
-    if (m != shell::CommDataMessage()) return platform::Window::OnMessage(m, w, l);
+    if (m != frame::CommDataMessage()) return platform::Window::OnMessage(m, w, l);
     m_log.push_back(m_name);
     childframe::RemoveCommDataWindow(this);
     return 1;

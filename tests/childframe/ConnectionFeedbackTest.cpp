@@ -18,7 +18,7 @@
 #include "settings/CPageStyle.h"
 #include "settings/CSysConfig.h"
 #include "settings/TipsAndLog.h"
-#include "shell/OpenPromptThread.h"
+#include "frame/OpenPromptThread.h"
 #include "tests/childframe/RoadTestSupport.h"
 #include "tests/foundation/CommTestSupport.h"
 #include "tests/platform/EventPump.h"
@@ -84,14 +84,14 @@ class ConnectionFeedbackTest : public ::testing::Test {
       owners.push_back(owner);
       return new CRecordingPrompt(prompt, promptMode, promptRealTime, promptAlive);
     });
-    shell::InstallPromptShower([this](int, const std::string& text, int) { shown.push_back(text); });
+    frame::InstallPromptShower([this](int, const std::string& text, int) { shown.push_back(text); });
     settings::InstallDialogTipShower([this](int x, int y, std::string_view title, std::string_view body, int,
                                             std::uint32_t) { tips.emplace_back(std::string(title) + "|" + std::string(body)); });
   }
   void TearDown() override {
     childframe::DestroyProgressPrompt();
     childframe::InstallProgressPromptMaker({});
-    shell::InstallPromptShower({});
+    frame::InstallPromptShower({});
     settings::InstallDialogTipShower({});
     foundation::GetCommManager().SetStatusTipFlag(false);
     commtest::ResetCommState();

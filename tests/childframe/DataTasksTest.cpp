@@ -15,8 +15,8 @@
 #include "childframe/DownloadMessage.h"
 #include "childframe/ProgressPrompt.h"
 #include "platform/MessageBox.h"
-#include "shell/OpenPromptThread.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/OpenPromptThread.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/childframe/PromptRecorder.h"
 #include "tests/platform/EventPump.h"
 
@@ -25,24 +25,24 @@ namespace {
 class DataTasksTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_before = shell::InstallPromptShower([this](int, const std::string& text, int) { shown.push_back(text); });
+    m_before = frame::InstallPromptShower([this](int, const std::string& text, int) { shown.push_back(text); });
   }
   void TearDown() override {
     ASSERT_TRUE(testpump::PumpUntil([] { return !childframe::IsDataTaskWorkerRunning(); }));
     // Whatever the worker queued last arrives before the frame goes.
     QCoreApplication::processEvents();
     childframe::DataTaskRunFlag().store(0);
-    shell::InstallPromptShower(std::move(m_before));
+    frame::InstallPromptShower(std::move(m_before));
   }
   platform::LResult Message(platform::WParam wParam, const void* lParam) {
-    return platform::SendMessage(frame.Handle(), shell::DownloadDataMessage(), wParam,
+    return platform::SendMessage(frame.Handle(), frame::DownloadDataMessage(), wParam,
                                  reinterpret_cast<platform::LParam>(lParam));
   }
 
   prompttest::PromptRecorder prompts;
   childframe::CZQChildFrame frame;
   std::vector<std::string> shown;
-  shell::PromptShower m_before;
+  frame::PromptShower m_before;
 };
 
 TEST_F(DataTasksTest, ProgressReportsDriveOneWindow) {
@@ -132,7 +132,7 @@ TEST_F(DataTasksTest, TasksRunFromTheirOwnCopyOneAtATime) {
 
 TEST_F(DataTasksTest, HistoryFinanceTaskHandedOutOnce) {
   platform::Window other;
-  const platform::MessageId message = shell::DownloadZqMessage();
+  const platform::MessageId message = frame::DownloadZqMessage();
   const auto* first = reinterpret_cast<const childframe::DataTaskLaunch*>(
       frame.DispatchMessage(message, childframe::kDownloadHisFinanceTask, 0));
   ASSERT_NE(first, nullptr);

@@ -11,7 +11,7 @@
 #include "controls/dialogs/DialogTip.h"
 #include "platform/Window.h"
 #include "settings/CSysConfig.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class DragView : public platform::Window {
 
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
-    if (message == shell::CompileDragDataMessage()) {
+    if (message == frame::CompileDragDataMessage()) {
       code = wParam;
       name = reinterpret_cast<const char*>(lParam);
       return 5;
@@ -68,13 +68,13 @@ TEST(DisplaySettings, EveryShownWindowRepaints) {
 TEST(DisplaySettings, AChosenCombinationGoesToTheFramesPage) {
   childframe::CZQChildFrame frame;
   const std::string name = "趋势";
-  EXPECT_EQ(frame.DispatchMessage(shell::CompileDragDataMessage(), childframe::kCombinationChosenCode,
+  EXPECT_EQ(frame.DispatchMessage(frame::CompileDragDataMessage(), childframe::kCombinationChosenCode,
                                   reinterpret_cast<platform::LParam>(name.c_str())),
             0)
       << "no page: nothing";
   DragView view;
   frame.AddView(&view);
-  EXPECT_EQ(frame.DispatchMessage(shell::CompileDragDataMessage(), childframe::kCombinationChosenCode,
+  EXPECT_EQ(frame.DispatchMessage(frame::CompileDragDataMessage(), childframe::kCombinationChosenCode,
                                   reinterpret_cast<platform::LParam>(name.c_str())),
             5);
   EXPECT_EQ(view.name, "趋势");

@@ -12,7 +12,7 @@
 #include "foundation/CommManager.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/foundation/CommTestSupport.h"
 #include "tests/support/TestFolder.h"
 
@@ -46,7 +46,7 @@ class DmMultiFrame : public childframe::CZQChildFrame {
 
 TEST(DownloadMessage, InflatedBlocksAreKeptOnlyWhenTheyMatchTheirStatedSize) {
   childframe::CZQChildFrame frame;
-  const platform::MessageId message = shell::DownloadZqMessage();
+  const platform::MessageId message = frame::DownloadZqMessage();
   const std::string plain(5000, 'q');
   const std::string good = DmBlock(plain);
   const platform::LResult inflated = frame.DispatchMessage(message, childframe::kDownloadInflate,
@@ -223,7 +223,7 @@ TEST(ConnectionQueries, NothingConnectedAnswersNoAndTheStatusBarMessageZero) {
   EXPECT_EQ(childframe::CZQChildFrame::IsServerConnected(), 0);
   for (std::uint16_t kind : {1, 2, 3, 4, 5, 6}) EXPECT_FALSE(childframe::CZQChildFrame::IsKindConnected(kind)) << kind;
   childframe::CZQChildFrame frame;
-  EXPECT_EQ(frame.DispatchMessage(shell::StatusBarParentMessage(), 5, 9), 0);
+  EXPECT_EQ(frame.DispatchMessage(frame::StatusBarParentMessage(), 5, 9), 0);
 }
 
 TEST(ConnectionQueries, ChannelsAnswerForTheirKindAndSettingsGoToTheFirstKindSwitchedOn) {

@@ -26,8 +26,8 @@
 #include "platform/Sound.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
-#include "shell/OpenPromptThread.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/OpenPromptThread.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/childframe/PromptRecorder.h"
 #include "tests/childframe/StoreFormulaFixture.h"
 #include "tests/platform/EventPump.h"
@@ -52,7 +52,7 @@ class LibraryWindow : public platform::Window {
 
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
-    if (message != shell::CompileDataMessage()) return platform::Window::OnMessage(message, wParam, lParam);
+    if (message != frame::CompileDataMessage()) return platform::Window::OnMessage(message, wParam, lParam);
     Got entry{wParam, lParam, {}};
     if (namesCarried && lParam != 0) entry.names = *reinterpret_cast<const std::vector<std::string>*>(lParam);
     got.push_back(entry);
@@ -210,7 +210,7 @@ TEST_F(HostCommandsTest, WatchHitsAskTheAlarmWindowAndShowTheirText) {
   platform::SoundRecorder sounds;
   std::vector<std::string> prompts;
   QCoreApplication::processEvents();  // texts that tests before this one left queued go first
-  shell::PromptShower before = shell::InstallPromptShower(
+  frame::PromptShower before = frame::InstallPromptShower(
       [&](int, const std::string& text, int) { prompts.push_back(text); });
   LibraryWindow alarm;
   LibraryWindow indicator;
@@ -245,14 +245,14 @@ TEST_F(HostCommandsTest, WatchHitsAskTheAlarmWindowAndShowTheirText) {
   EXPECT_NE(childframe::FormatWatchHitText(hit).find("预警描述:放量\r\n"), std::string::npos);
   // Every hit that asked for its text showed it (and nothing is left queued for a later test).
   ASSERT_TRUE(testpump::PumpUntil([&] { return prompts.size() == 3; }));
-  shell::InstallPromptShower(std::move(before));
+  frame::InstallPromptShower(std::move(before));
 }
 
 TEST_F(HostCommandsTest, MonitorSignalsKeepTheirValuesAndAskForWhatTheyWant) {
   platform::SoundRecorder sounds;
   std::vector<std::string> prompts;
   QCoreApplication::processEvents();  // texts that tests before this one left queued go first
-  shell::PromptShower before = shell::InstallPromptShower(
+  frame::PromptShower before = frame::InstallPromptShower(
       [&](int, const std::string& text, int) { prompts.push_back(text); });
   std::vector<std::int32_t> taken;
   childframe::SignalTaker previous = childframe::InstallSignalTaker(
@@ -318,7 +318,7 @@ TEST_F(HostCommandsTest, MonitorSignalsKeepTheirValuesAndAskForWhatTheyWant) {
   EXPECT_EQ(childframe::FormatSignalPrompt(entry, 9, 5, 7),
             "[选股：" + entry.stock.GetName() + "]条件：突破 \r\n日期：2024-01-05 \r\n时间：09:05:07");
   childframe::InstallSignalTaker(std::move(previous));
-  shell::InstallPromptShower(std::move(before));
+  frame::InstallPromptShower(std::move(before));
 }
 
 TEST_F(HostCommandsTest, MonitorRequestsQueuedInTheEngineDownloadWindows) {

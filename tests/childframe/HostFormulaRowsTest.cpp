@@ -39,8 +39,8 @@
 #include "platform/ByteWriter.h"
 #include "settings/CMainHost.h"
 #include "settings/SectorCodes.h"
-#include "shell/CMainFrame.h"
-#include "shell/FormulaHost.h"
+#include "frame/CMainFrame.h"
+#include "frame/FormulaHost.h"
 #include "tests/childframe/StoreFormulaFixture.h"
 #include "tools/sampledata/SampleData.h"
 
@@ -98,7 +98,7 @@ class HostFormulaRows : public ::testing::Test {
     m_main = std::make_unique<CMainFrame>();
     m_main->AddPageFrame(new childframe::CZQChildFrame);
     settings::SetMainWindowHandle(m_main->MessageHandle());
-    formula::InstallFormulaHostCallback(&shell::FormulaHostCallback);
+    formula::InstallFormulaHostCallback(&frame::FormulaHostCallback);
   }
   void TearDown() override {
     formula::InstallFormulaHostCallback(nullptr);

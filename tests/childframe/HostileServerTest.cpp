@@ -82,7 +82,7 @@ class CountingView : public platform::Window {
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam,
                               platform::LParam lParam) override {
-    if (message != shell::CommDataMessage()) return platform::Window::OnMessage(message, wParam, lParam);
+    if (message != frame::CommDataMessage()) return platform::Window::OnMessage(message, wParam, lParam);
     const auto* event = reinterpret_cast<const CommEvent*>(lParam);
     const auto size = static_cast<std::size_t>(event->totalLength);
     answers.emplace_back(foundation::PacketTypeOf({event->answer, size}), size);

@@ -12,7 +12,7 @@
 #include "foundation/ProgramPaths.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 #include "tests/childframe/FrameAnswerSupport.h"
 #include "tests/support/TestFolder.h"
 
@@ -187,7 +187,7 @@ TEST_F(InfoTreeTest, TheServicesAnnouncementIsForwardedToTheGradeWindow) {
     std::string block;
    protected:
     platform::LResult OnMessage(platform::MessageId m, platform::WParam w, platform::LParam l) override {
-      if (m == shell::CommonMessage()) block.assign(reinterpret_cast<const char*>(l), w);
+      if (m == frame::CommonMessage()) block.assign(reinterpret_cast<const char*>(l), w);
       return platform::Window::OnMessage(m, w, l);
     }
   } grade;

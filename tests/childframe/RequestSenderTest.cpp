@@ -166,7 +166,7 @@ TEST_F(RequestSenderTest, RelayModeHandsThePacketToTheRelayWindow) {
     std::string bytes;
     std::int32_t handle = 0;
     platform::LResult OnMessage(platform::MessageId m, platform::WParam w, platform::LParam l) override {
-      if (m != shell::CommDataMessage()) return platform::Window::OnMessage(m, w, l);
+      if (m != frame::CommDataMessage()) return platform::Window::OnMessage(m, w, l);
       const auto* e = reinterpret_cast<const CommEvent*>(l);
       ++events;
       if (e->code == comm_event::kRelayRequest) {

@@ -13,7 +13,7 @@
 #include "outside/OutsideRecords.h"
 #include "platform/ByteWriter.h"
 #include "platform/Window.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 
 namespace roadtest {
 
@@ -98,12 +98,12 @@ class RecordingWindow : public platform::Window {
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam,
                               platform::LParam lParam) override {
-    if (message == shell::CommDataMessage()) {
+    if (message == frame::CommDataMessage()) {
       const auto* e = reinterpret_cast<const CommEvent*>(lParam);
       m_log.push_back({m_name, wParam, e && e->answer ? std::string(reinterpret_cast<const char*>(e->answer), e->totalLength) : std::string()});
       return 1;
     }
-    if (message == shell::CompileDataMessage() && wParam == 5) return monitoring;
+    if (message == frame::CompileDataMessage() && wParam == 5) return monitoring;
     return platform::Window::OnMessage(message, wParam, lParam);
   }
 

@@ -18,7 +18,7 @@
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
-#include "shell/OpenPromptThread.h"
+#include "frame/OpenPromptThread.h"
 #include "tests/childframe/RoadTestSupport.h"
 #include "tests/platform/EventPump.h"
 #include "tests/support/TestFolder.h"
@@ -33,10 +33,10 @@ class ServerNoticesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     frame.AddView(&view);
-    shell::InstallPromptShower([this](int, const std::string& text, int) { shown.push_back(text); });
+    frame::InstallPromptShower([this](int, const std::string& text, int) { shown.push_back(text); });
   }
   void TearDown() override {
-    shell::InstallPromptShower({});
+    frame::InstallPromptShower({});
     childframe::InstallPopupMessageShower({});
     childframe::InstallKeyboardEntryOpener({});
     marketdata::ClearNegativeIndexOptions();
@@ -115,7 +115,7 @@ TEST_F(ServerNoticesTest, APromptRecordWaitsInTheFrameSignedWithItsConnection) {
 
 TEST_F(ServerNoticesTest, TheKeyboardEntryOpensForDigitsAndLettersOnly) {
   std::vector<char> seeds;
-  const platform::MessageId exchange = shell::WindowDataExchangeMessage();
+  const platform::MessageId exchange = frame::WindowDataExchangeMessage();
   const auto ask = [&](std::int32_t code, std::intptr_t message, std::intptr_t key) {
     childframe::WindowDataExchange record;
     record.code = code;

@@ -18,7 +18,7 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 #include "tests/childframe/FrameAnswerSupport.h"
 #include "tests/outside/CommHarness.h"
 #include "tests/support/TestFolder.h"

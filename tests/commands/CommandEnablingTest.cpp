@@ -37,7 +37,7 @@ class CommandEnablingTest : public testing::Test {
       frame.AddView(view.get());
       frame.SetActiveView(view.get());
     }
-    shell::CommandUi ui;
+    frame::CommandUi ui;
     ui.command = command;
     UiState state;
     state.decided = commands::UpdateViewCommand(frame, ui);
@@ -142,7 +142,7 @@ TEST_F(CommandEnablingTest, FunctionCommandsFollowTheRecordTheTableAndTheLastCho
   frame.AddView(view.get());
   frame.SetActiveView(view.get());
   const auto update = [&frame](std::uint32_t command) {
-    shell::CommandUi ui;
+    frame::CommandUi ui;
     ui.command = command;
     const bool decided = commands::UpdateViewCommand(frame, ui);
     return UiState{decided, ui.enabled, ui.checked, ui.radio, ui.text};
@@ -170,7 +170,7 @@ TEST_F(CommandEnablingTest, FunctionCommandsFollowTheRecordTheTableAndTheLastCho
   EXPECT_EQ(update(27820), kUndecided);
 
   // Context help carries its check mark while the mode is on.
-  shell::CommandUi help;
+  frame::CommandUi help;
   help.command = 57669;
   EXPECT_TRUE(commands::UpdateHelpCommand(help));
   EXPECT_EQ(help.checked, false);

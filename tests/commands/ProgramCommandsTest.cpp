@@ -10,8 +10,8 @@
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"
 #include "settings/DisplayFlags.h"
-#include "shell/CommandUi.h"
-#include "shell/MenuCommands.h"
+#include "frame/CommandUi.h"
+#include "frame/MenuCommands.h"
 
 namespace commandtests {
 namespace {
@@ -26,8 +26,8 @@ class ProgramCommandsTest : public testing::Test {
   }
   void TearDown() override { platform::SetMessageBoxAnswerer({}); }
 
-  shell::CommandUi Update(std::uint32_t command) {
-    shell::CommandUi ui;
+  frame::CommandUi Update(std::uint32_t command) {
+    frame::CommandUi ui;
     ui.command = command;
     EXPECT_TRUE(commands::UpdateProgramCommand(ui)) << command;
     return ui;

@@ -18,7 +18,7 @@
 #include "commands/TabStripServices.h"
 #include "foundation/NibbleText.h"
 #include "grids/controls/RankingMenus.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "commands/UserRecordRequest.h"
 #include "foundation/PacketTypes.h"
 #include "marketdata/CMarketTable.h"
@@ -29,8 +29,8 @@
 #include "platform/PopupMenu.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
-#include "shell/CommandUi.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/CommandUi.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/settings/CodeTables.h"
 #include "tests/support/TestFolder.h"
 
@@ -259,9 +259,9 @@ class AllMenuMessageTest : public RuntimeMenusTest {
   // Sends the choice to the frame as the main frame passes it; the answer and what was called.
   std::pair<platform::LResult, std::vector<std::string>> Choose(std::uint32_t command, const std::string& text) {
     Calls().clear();
-    shell::AllMenuRecord record;
+    frame::AllMenuRecord record;
     record.text = text;
-    const platform::LResult answer = platform::SendMessage(m_frame.Handle(), shell::AllMenuMessage(), command,
+    const platform::LResult answer = platform::SendMessage(m_frame.Handle(), frame::AllMenuMessage(), command,
                                                            reinterpret_cast<platform::LParam>(&record));
     return {answer, Calls()};
   }
@@ -345,7 +345,7 @@ std::vector<std::string> Texts(const QMenu& menu) {
 QAction* AddPlaceholder(QMenu& menu, std::uint32_t id) {
   QAction* place = menu.addAction(QString());
   place->setVisible(false);
-  place->setProperty(shell::kMenuPlaceholderProperty, id);
+  place->setProperty(frame::kMenuPlaceholderProperty, id);
   return place;
 }
 
@@ -444,7 +444,7 @@ TEST(RankingMenuItems, ConfiguredRankingsAreNumbered) {
   item.secondCommand = 27222;
   item.firstText = "涨幅排名";
   item.secondText = "跌幅排名";
-  platform::WriteProfileString(shell::AppProfilePath(), grids::kRankingSection, "涨幅%",
+  platform::WriteProfileString(frame::AppProfilePath(), grids::kRankingSection, "涨幅%",
                                foundation::EncodeNibbleText(item.Encode()));
   EXPECT_EQ(Describe(commands::BuildRankingItems()),
             (std::vector<std::string>{At("1、涨幅排名", 27221), At("2、跌幅排名", 27222)}));

@@ -10,7 +10,7 @@
 #include "pages/CZQMultiDocTemplate.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "tests/pages/PageTestViews.h"
 #include "tests/support/TestFolder.h"
 
@@ -219,7 +219,7 @@ TEST(DocManager, OpensAQuotedPathAndRemembersTheArgument) {
   pages::CZQDoc* document = host.Manager().OpenDocumentFile(quoted);
   ASSERT_NE(document, nullptr) << host.Manager().LastError();
   EXPECT_EQ(document->PathName(), path);
-  const std::string profile = platform::GbkToUtf8(testsupport::ReadFile(shell::AppProfilePath()));
+  const std::string profile = platform::GbkToUtf8(testsupport::ReadFile(frame::AppProfilePath()));
   EXPECT_NE(profile.find("LastOpenDoc=" + quoted), std::string::npos) << profile;
 }
 

@@ -27,7 +27,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "tests/controls/DialogDriver.h"
 #include "tests/pages/PageTestViews.h"
 #include "tests/support/TestFolder.h"
@@ -299,7 +299,7 @@ class WorkManTest : public PageDialogsTest {
     for (const char* name : {"a", "b", "c"}) MakePageFile(name);
     testsupport::WriteFile("Setting/WindowTab.ini",
                            platform::Utf8ToGbk("[甲]\n甲=甲\n无此页=无此页\na=a\nb=b\n[乙]\nb=b\n"));
-    platform::WriteProfileString(shell::AppProfilePath(), pages::kGroupSection, pages::kGroupKey, "乙");
+    platform::WriteProfileString(frame::AppProfilePath(), pages::kGroupSection, pages::kGroupKey, "乙");
   }
   static std::vector<std::string> Rows(controls::CListCtrl& list) {
     std::vector<std::string> rows;
@@ -321,7 +321,7 @@ TEST_F(WorkManTest, ListsTheWorkSpacesAndThePagesOfTheCurrentOne) {
   dialog.SpaceList().SelectRow(0);
   EXPECT_EQ(Rows(dialog.PageList()), (std::vector<std::string>{"a", "b"}));
 
-  platform::WriteProfileString(shell::AppProfilePath(), pages::kGroupSection, pages::kGroupKey, "");
+  platform::WriteProfileString(frame::AppProfilePath(), pages::kGroupSection, pages::kGroupKey, "");
   pages::CWorkMan first(nullptr);
   ASSERT_TRUE(first.Create(pages::kWorkManTemplate, nullptr));
   EXPECT_EQ(first.SelectedWorkSpace(), "") << "the first work space's pages, not selected";
@@ -359,7 +359,7 @@ TEST_F(WorkManTest, WorkSpacesAreMadeDeletedAndRenamedAtOnce) {
   EXPECT_EQ(Keys("甲"), (std::vector<std::string>{"甲", "无此页", "a", "b"}));
   dialog.OnSpaceLabelEdited(2, "丁");
   EXPECT_EQ(Keys("丁"), std::vector<std::string>{"丙"});
-  EXPECT_EQ(platform::ReadProfileString(shell::AppProfilePath(), pages::kGroupSection, pages::kGroupKey, ""), "甲");
+  EXPECT_EQ(platform::ReadProfileString(frame::AppProfilePath(), pages::kGroupSection, pages::kGroupKey, ""), "甲");
   {
     platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
     dialog.OnSpaceLabelEdited(2, "坏]名");

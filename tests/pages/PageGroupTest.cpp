@@ -15,7 +15,7 @@
 #include "pages/PageStoreCommands.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "tests/grids/controls/CoolTabMouse.h"
 #include "tests/pages/PageTestViews.h"
 #include "platform/Gbk.h"
@@ -53,7 +53,7 @@ class PageGroupTest : public testing::Test {
     };
     pages::InstallPageStore(store);
     testsupport::WriteFile("Setting/WindowTab.ini", platform::Utf8ToGbk("[别的分组]\n技术分析=技术分析\n[我的分组]\n拆分页面=拆分页面\n多图组合=多图\n"));
-    platform::WriteProfileString(shell::AppProfilePath(), pages::kGroupSection, pages::kGroupKey, "我的分组");
+    platform::WriteProfileString(frame::AppProfilePath(), pages::kGroupSection, pages::kGroupKey, "我的分组");
   }
 
   pagetests::PageHost host;
@@ -130,8 +130,8 @@ TEST_F(PageGroupTest, UnknownUserPagesStayDisabledAndInTheFile) {
 
 TEST_F(PageGroupTest, FormulaTreeAndDynamicItemsStayThroughGroups) {
   testsupport::WriteFile("Setting/AdvanceFile.cfg", platform::Utf8ToGbk("[Tab设置]\n是否显示公式树项=1\n"));
-  platform::WriteProfileString(shell::AppProfilePath(), pages::kDynamicItemSection, "新框架", "新拆分框架");
-  platform::WriteProfileString(shell::AppProfilePath(), pages::kDynamicItemSection, "空项", "");
+  platform::WriteProfileString(frame::AppProfilePath(), pages::kDynamicItemSection, "新框架", "新拆分框架");
+  platform::WriteProfileString(frame::AppProfilePath(), pages::kDynamicItemSection, "空项", "");
   int treeOpened = 0;
   pages::InstallFormulaTreeHook([&treeOpened](QWidget*) { ++treeOpened; });
   pages::CTabManagerWnd bar;

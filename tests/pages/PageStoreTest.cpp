@@ -18,7 +18,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "tests/pages/PageTestViews.h"
 #include "tests/support/TestFolder.h"
 
@@ -248,7 +248,7 @@ TEST_F(PageStoreTest, TheDefaultPageAndClosingBeforeADelete) {
   EXPECT_EQ(pages::GetDefaultPageName(), "报价");
   testsupport::WriteFile("Setting/windowstyle.ini", platform::Utf8ToGbk("[页面风格]\n当前风格=经典\n[经典]\n默认页面=多图组合\n"));
   EXPECT_EQ(pages::GetDefaultPageName(), "多图组合");
-  platform::WriteProfileString(shell::AppProfilePath(), "页面", "缺省页面", "我的页面");
+  platform::WriteProfileString(frame::AppProfilePath(), "页面", "缺省页面", "我的页面");
   EXPECT_EQ(pages::GetDefaultPageName(), "我的页面");
 
   pagetests::PageHost host;

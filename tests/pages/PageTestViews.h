@@ -8,7 +8,7 @@
 #include "pages/CZQDocManager.h"
 #include "platform/Archive.h"
 #include "platform/RuntimeClass.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 #include "views/CViewObject.h"
 #include "views/CZQBaseView.h"
 

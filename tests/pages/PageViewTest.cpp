@@ -217,7 +217,7 @@ TEST_F(PageViewTest, EachPageTakesAnAnswerOnceAndADestroyedLinkedPageIsForgotten
   page->SetLinkedPage(linked.get());
   CommEvent event;
   event.handle = 12;
-  EXPECT_EQ(platform::SendMessage(page->Handle(), shell::CommDataMessage(), 0, reinterpret_cast<platform::LParam>(&event)),
+  EXPECT_EQ(platform::SendMessage(page->Handle(), frame::CommDataMessage(), 0, reinterpret_cast<platform::LParam>(&event)),
             -2);
   EXPECT_EQ(own.quotes, 1);
   EXPECT_EQ(ofLinked.quotes, 1);
@@ -226,7 +226,7 @@ TEST_F(PageViewTest, EachPageTakesAnAnswerOnceAndADestroyedLinkedPageIsForgotten
   linked->DestroyWindow();
   linked.reset();
   EXPECT_EQ(page->LinkedPage(), nullptr);
-  platform::SendMessage(page->Handle(), shell::CommDataMessage(), 0, reinterpret_cast<platform::LParam>(&event));
+  platform::SendMessage(page->Handle(), frame::CommDataMessage(), 0, reinterpret_cast<platform::LParam>(&event));
   EXPECT_EQ(own.quotes, 2);
   EXPECT_EQ(ofChild.quotes, 2);
   page->RemoveAllObjects();

@@ -24,8 +24,8 @@
 #include "settings/CommonFormulas.h"
 #include "settings/DisplayFlags.h"
 #include "settings/FormulaHostTable.h"
-#include "shell/AppProfile.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/AppProfile.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/pages/PageTestViews.h"
 #include "tests/support/TestFolder.h"
 #include "views/CViewObject.h"
@@ -198,7 +198,7 @@ TEST_F(PageCommandRangeTest, CommonIndicatorsFollowTheListAndGoToTheMainObject) 
 }
 
 TEST_F(PageCommandRangeTest, ChartSetsGetTheDefaultSetWhenNoneIsStoredAndDropTheChosenKey) {
-  const std::string profile = shell::AppProfilePath();
+  const std::string profile = frame::AppProfilePath();
   QMenu menu;
   page->FillIndicatorChartSetMenu(menu);
   EXPECT_EQ(platform::ReadProfileString(profile, pages::kChartSetSection, pages::kDefaultChartSetKey, ""), "VOL;MACD");
@@ -433,7 +433,7 @@ TEST_F(PageCommandRangeTest, LinkNoticesReachTheMainObjectWithTheirDataOnlyOnThe
   frame->SetCurrentView(nullptr);
   page->OnLinkNotify(3, 4);
   // A drop without data is a linkage notice.
-  platform::SendMessage(page->Handle(), shell::CompileDragDataMessage(), 5, 0);
+  platform::SendMessage(page->Handle(), frame::CompileDragDataMessage(), 5, 0);
   EXPECT_EQ(main.links, (std::vector<std::pair<int, int>>{{3, 4}, {0, 0}, {0, 0}}));
   EXPECT_TRUE(main.drops.empty());
 

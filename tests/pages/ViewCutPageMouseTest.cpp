@@ -21,7 +21,7 @@
 #include "settings/CSysConfig.h"
 #include "settings/DisplayFlags.h"
 #include "settings/TipsAndLog.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/pages/NotingTable.h"
 #include "tests/pages/PageTestViews.h"
 #include "tests/support/TestFolder.h"
@@ -341,7 +341,7 @@ TEST_F(PageMouseTest, ObjectMessagesAndDragDataReachTheMainObjectOfTheCurrentPag
   page->SetMain(&object);
   EXPECT_EQ(platform::SendMessage(page->Handle(), pages::kMsgObjectMessage, 2, 3), 5);
 
-  const platform::MessageId drag = shell::CompileDragDataMessage();
+  const platform::MessageId drag = frame::CompileDragDataMessage();
   int data = 1;
   const auto address = reinterpret_cast<platform::LParam>(&data);
   // Not the frame's current view: nothing.

@@ -12,7 +12,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "pages/CViewCutPage.h"
 #include "platform/Messages.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/pages/PageTestViews.h"
 #include "views/CViewObject.h"
 
@@ -64,7 +64,7 @@ class PageSettingsChange : public testing::Test {
 };
 
 TEST_F(PageSettingsChange, TheFramesNoticeReachesEveryObjectOfItsPages) {
-  const platform::MessageId notice = shell::CompileUpdateDataMessage();
+  const platform::MessageId notice = frame::CompileUpdateDataMessage();
   ASSERT_NE(notice, 0u);
   int count = 3;
   struct Case {
@@ -94,7 +94,7 @@ TEST_F(PageSettingsChange, TheFramesNoticeReachesEveryObjectOfItsPages) {
 }
 
 TEST_F(PageSettingsChange, ThePageAnswersWhetherAnObjectTookIt) {
-  const platform::MessageId notice = shell::CompileUpdateDataMessage();
+  const platform::MessageId notice = frame::CompileUpdateDataMessage();
   main.takes = 0;
   other.takes = 0;
   EXPECT_EQ(page->OnSettingsChange(notice, 0), 0);

@@ -17,7 +17,7 @@
 #include "screening/DlgHQAlarmList.h"
 #include "screening/HQAlarmSetSheet.h"
 #include "screening/PriceAlarms.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/controls/DialogDriver.h"
 #include "tests/screening/AlarmRecords.h"
 #include "tests/settings/CodeTables.h"
@@ -67,7 +67,7 @@ class AlarmDialogsTest : public ::testing::Test {
     event.state = comm_event::kAnswerComplete;
     event.answer = reinterpret_cast<const std::byte*>(answer.data());
     event.totalLength = event.receivedLength = static_cast<std::int32_t>(answer.size());
-    return platform::SendMessage(dialog->Handle(), shell::CommDataMessage(), 0, reinterpret_cast<platform::LParam>(&event));
+    return platform::SendMessage(dialog->Handle(), frame::CommDataMessage(), 0, reinterpret_cast<platform::LParam>(&event));
   }
   int Rows() const { return dialog->List()->GetItemCount(); }
 
@@ -78,18 +78,18 @@ class AlarmDialogsTest : public ::testing::Test {
 };
 
 TEST_F(AlarmDialogsTest, StoppedAlarmsIgnoreAnswers) {
-  EXPECT_EQ(platform::SendMessage(dialog->Handle(), shell::CompileDataMessage(), alarm_code::kQuery, 0), -1);
+  EXPECT_EQ(platform::SendMessage(dialog->Handle(), frame::CompileDataMessage(), alarm_code::kQuery, 0), -1);
   EXPECT_EQ(Deliver(rising), 0);
   EXPECT_TRUE(dialog->Manager().Hits().empty());
   EXPECT_FALSE(notice.Marked());
   std::vector<HQAlarmStockItem*> items;
-  EXPECT_EQ(platform::SendMessage(dialog->Handle(), shell::CompileDataMessage(), alarm_code::kCopyItems,
+  EXPECT_EQ(platform::SendMessage(dialog->Handle(), frame::CompileDataMessage(), alarm_code::kCopyItems,
                                   reinterpret_cast<platform::LParam>(&items)),
             0);
 }
 
 TEST_F(AlarmDialogsTest, WithoutPopUpAHitMarksTheNoticeAndTheListStaysHidden) {
-  platform::SendMessage(dialog->Handle(), shell::CompileDataMessage(), alarm_code::kSet, 1);
+  platform::SendMessage(dialog->Handle(), frame::CompileDataMessage(), alarm_code::kSet, 1);
   EXPECT_TRUE(IsAlarmRunning());
   EXPECT_EQ(Deliver(Answer({Trading(kShanghaiBank, 10100)}, 0x0509)), 0);  // another type
   EXPECT_EQ(Deliver(rising), 1);
@@ -245,16 +245,16 @@ TEST_F(AlarmDialogsTest, TheStockPageAddsChosenStocksOnceAndOkStoresThem) {
     std::array<std::byte, kChosenStockRecordBytes> record{};
     const auto code = kOtherBank.ToBytes();
     std::copy(code.begin(), code.end(), record.begin() + kChosenStockCodeAt);
-    EXPECT_EQ(platform::SendMessage(page.Handle(), shell::CompileDragDataMessage(), 0,
+    EXPECT_EQ(platform::SendMessage(page.Handle(), frame::CompileDragDataMessage(), 0,
                                     reinterpret_cast<platform::LParam>(record.data())),
               1);
     ASSERT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(list->GetItemText(1, 0), "600036");
     EXPECT_EQ(list->GetItemText(1, 2), "32.025");
     EXPECT_EQ(list->GetItemText(1, 3), "28.975");
-    EXPECT_EQ(platform::SendMessage(page.Handle(), shell::CompileDragDataMessage(), 0, 0), -1);
+    EXPECT_EQ(platform::SendMessage(page.Handle(), frame::CompileDragDataMessage(), 0, 0), -1);
     // The same stock again is refused and the list stays.
-    platform::SendMessage(page.Handle(), shell::CompileDragDataMessage(), 0, reinterpret_cast<platform::LParam>(record.data()));
+    platform::SendMessage(page.Handle(), frame::CompileDragDataMessage(), 0, reinterpret_cast<platform::LParam>(record.data()));
     EXPECT_EQ(list->GetItemCount(), 2);
     ASSERT_EQ(boxes.Requests().size(), 1u);
     EXPECT_EQ(boxes.Requests()[0].text, "加入股票招商银行(600036)不成功:已经存在!");
@@ -262,7 +262,7 @@ TEST_F(AlarmDialogsTest, TheStockPageAddsChosenStocksOnceAndOkStoresThem) {
     KeyboardEntryChoice choice;
     choice.marketType = 0x1101;
     choice.code = {'6', '0', '0', '0', '0', '0'};
-    platform::SendMessage(page.Handle(), shell::CompileDataMessage(), kHostKeyboardEntryChosen,
+    platform::SendMessage(page.Handle(), frame::CompileDataMessage(), kHostKeyboardEntryChosen,
                           reinterpret_cast<platform::LParam>(&choice));
     EXPECT_EQ(list->GetItemCount(), 2);
     ASSERT_EQ(boxes.Requests().size(), 2u);

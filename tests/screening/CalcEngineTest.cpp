@@ -22,7 +22,7 @@
 #include "platform/ByteWriter.h"
 #include "screening/CalcEngine.h"
 #include "settings/CSysConfig.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/childframe/PromptRecorder.h"
 #include "tests/childframe/StoreFormulaFixture.h"
 #include "tests/platform/EventPump.h"
@@ -157,7 +157,7 @@ class TreeWindow : public platform::Window {
 
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
-    if (message != shell::CompileDataMessage()) return platform::Window::OnMessage(message, wParam, lParam);
+    if (message != frame::CompileDataMessage()) return platform::Window::OnMessage(message, wParam, lParam);
     got.emplace_back(wParam, lParam);
     return 0;
   }

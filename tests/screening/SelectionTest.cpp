@@ -31,7 +31,7 @@
 #include "screening/ConditionEval.h"
 #include "screening/ConditionSelect.h"
 #include "screening/DovExchCalc.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/childframe/StoreFormulaFixture.h"
 #include "tests/platform/EventPump.h"
 
@@ -58,7 +58,7 @@ class ResultWindow : public platform::Window {
 
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
-    if (message != shell::CompileDataMessage()) return platform::Window::OnMessage(message, wParam, lParam);
+    if (message != frame::CompileDataMessage()) return platform::Window::OnMessage(message, wParam, lParam);
     Got one;
     one.code = wParam;
     if (wParam == foundation::calc_message::kResult || wParam == foundation::calc_message::kNoHit) {

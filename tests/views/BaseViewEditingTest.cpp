@@ -13,7 +13,7 @@
 #include "childframe/RequestTag.h"
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/childframe/RoadTestSupport.h"
 #include "tests/support/TestFolder.h"
 #include "views/CZQBaseView.h"
@@ -123,7 +123,7 @@ TEST_F(BaseViewTest, AnswersReachOnlyTheObjectsWhoseTagAndKeyAreCurrent) {
     const std::uint32_t key = row.owner != nullptr ? row.owner->RequestKey() : 0x7FFFFFF0u;
     const std::string answer = roadtest::Packet(0x0402, row.tag, key);
     const CommEvent event = roadtest::AnswerEvent(answer);
-    platform::SendMessage(view.Handle(), shell::CommDataMessage(), 0, reinterpret_cast<platform::LParam>(&event));
+    platform::SendMessage(view.Handle(), frame::CommDataMessage(), 0, reinterpret_cast<platform::LParam>(&event));
     EXPECT_EQ((std::vector<int>{red.taken, green.taken, blue.taken}), row.taken) << row.name;
   }
 }

@@ -10,7 +10,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "platform/Window.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/platform/EventPump.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST(CZQBaseView, OffersEachAnswerToEveryObjectInListOrderWhileObjectsLeave) {
   for (const Case& row : cases) {
     log.clear();
     if (row.remover != nullptr) row.remover->remove = row.removed;
-    platform::SendMessage(view.Handle(), shell::CommDataMessage(), 0,
+    platform::SendMessage(view.Handle(), frame::CommDataMessage(), 0,
                           reinterpret_cast<platform::LParam>(&event));
     EXPECT_EQ(log, row.offered) << row.name;
   }

@@ -22,7 +22,7 @@
 #include "formula/compiler/SeriesSupport.h"
 #include "marketdata/StockLookup.h"
 #include "settings/CSysConfig.h"
-#include "shell/CommandUi.h"
+#include "frame/CommandUi.h"
 #include "tests/charts/kline/TechPageFixture.h"
 #include "tests/childframe/StoreFormulaFixture.h"
 #include "tests/controls/Pictures.h"
@@ -408,7 +408,7 @@ TEST_F(TechPageNav, WhatThePageMenuAsksTheCut) {
   EXPECT_EQ(cut_->GetPageMenuId(middle, &view_), kMenuTechPage);
   EXPECT_EQ(cut_->GetPageMenuBackText(), "返回(&B)");
   const auto state = [this](std::uint32_t command) {
-    shell::CommandUi ui;
+    frame::CommandUi ui;
     ui.command = command;
     EXPECT_TRUE(cut_->UpdatePageCommandState(ui)) << command;
     return ui;
@@ -425,13 +425,13 @@ TEST_F(TechPageNav, WhatThePageMenuAsksTheCut) {
   }
   EXPECT_EQ(state(28750).enabled, false);  // no trading signals shown
   // 显隐指标 reads as what it will do.
-  const shell::CommandUi indicators = state(28751);
+  const frame::CommandUi indicators = state(28751);
   if (indicators.enabled.value_or(false)) {
     EXPECT_EQ(indicators.text, "隐藏指标");
     cut_->OnCutCommand(28751);
     EXPECT_EQ(state(28751).text, "显示指标");
   }
-  shell::CommandUi other;
+  frame::CommandUi other;
   other.command = 28716;
   EXPECT_FALSE(cut_->UpdatePageCommandState(other));
 }

@@ -27,7 +27,7 @@
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 
 namespace charts {
 namespace {
@@ -74,7 +74,7 @@ TEST_F(TechPageRecordTest, TwoAreaPageReopensFromAPageFileAndSavesTheSameBytes) 
   EXPECT_EQ(Stored(reopened), bytes);
 
   // The plain page left its layout as the daily defaults.
-  const std::string profile = shell::AppProfilePath();
+  const std::string profile = frame::AppProfilePath();
   EXPECT_EQ(platform::ReadProfileString(profile, "日线初始指标组合", "日线初始指标组合", ""), "KLINE,MA:1,净值;VOL:1;");
   const std::string ratios = platform::ReadProfileString(profile, "日线初始指标组合", "日线初始比例", "");
   EXPECT_EQ(ratios.substr(0, ratios.find(',')), "2");

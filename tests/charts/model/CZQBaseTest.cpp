@@ -14,7 +14,7 @@
 #include "platform/Archive.h"
 #include "platform/ByteWriter.h"
 #include "platform/RuntimeClass.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 #include "views/CZQBaseView.h"
 #include "tests/childframe/RoadTestSupport.h"
 

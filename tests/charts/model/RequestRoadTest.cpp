@@ -19,7 +19,7 @@
 #include "foundation/CommManager.h"
 #include "foundation/SiteSettings.h"
 #include "marketdata/CDataInitThread.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 #include "tests/childframe/RoadTestSupport.h"
 #include "tests/outside/CommHarness.h"
 #include "tools/quoteserver/QuoteAnswers.h"
@@ -84,7 +84,7 @@ class CLocalStandIn {
       const platform::WindowHandle target = m_mainWindow;
       QTimer::singleShot(0, [bytes, target] {
         CommEvent event = roadtest::AnswerEvent(*bytes, kLocalHandle);
-        platform::SendMessage(target, shell::CommDataMessage(), comm_message::kEvent,
+        platform::SendMessage(target, frame::CommDataMessage(), comm_message::kEvent,
                               reinterpret_cast<platform::LParam>(&event));
       });
     }

@@ -9,7 +9,7 @@
 #include "charts/studies/StudyArcs.h"
 #include "platform/Archive.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "tests/charts/studies/StudyFixture.h"
 #include "tests/support/TestFolder.h"
 
@@ -65,7 +65,7 @@ TEST(StudyArcs, HitTestsOnTheEquationsAndTheirTolerance) {
 TEST(StudyArcs, OnlyTheFirstFiveRatiosAreHitAndDragsStoreTheRadius) {
   studytest::ScopedTools tools;
   studytest::CStudyView view;
-  const std::string ini = shell::AppProfilePath();
+  const std::string ini = frame::AppProfilePath();
   platform::WriteProfileString(ini, "ArcLine2", "Percent", "0.9;0.8;0.7;0.6;0.5;0.3;0.2;0.1;0.05;0.04;0.03;0.02;");
   view.Draw(30097, {100, 60}, {100, 160});
   platform::WriteProfileString(ini, "ArcLine2", "Percent", "");

@@ -9,7 +9,7 @@
 #include "charts/studies/StudyFamilies.h"
 #include "platform/Archive.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "tests/charts/studies/StudyFixture.h"
 #include "tests/support/TestFolder.h"
 
@@ -198,7 +198,7 @@ TEST(StudyFamilies, GannAndSpeedPictures) {
 
 TEST(StudyFamilies, ListSettingsAndHostileRecords) {
   studytest::CStudyView view;
-  const std::string ini = shell::AppProfilePath();
+  const std::string ini = frame::AppProfilePath();
   // Junk, empty and negative pieces are skipped; only entries above 0 count.
   platform::WriteProfileString(ini, "PercentLine", "Percent", "0.5;x;-0.25;;0.75;1e999;");
   std::unique_ptr<CDrawLBase> study = MakeTool(30089, kStudyRect, view.figure.get());

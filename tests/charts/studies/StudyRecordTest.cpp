@@ -12,7 +12,7 @@
 #include "platform/Archive.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "tests/charts/studies/StudyFixture.h"
 #include "tests/support/TestFolder.h"
 
@@ -170,7 +170,7 @@ namespace {
 
 TEST(StudySettings, EachToolReadsItsTypeKeyAndThePropertySheetWritesItBack) {
   studytest::CStudyView view;
-  const std::string ini = shell::AppProfilePath();
+  const std::string ini = frame::AppProfilePath();
   platform::WriteProfileString(ini, "trendline", "LeftOpen", "1");
   platform::WriteProfileString(ini, "trendline", "PenWidth", "3");
   platform::WriteProfileString(ini, "LongLine", "RightOpen", "yes");

@@ -8,8 +8,8 @@
 #include "dialogs/settings/SmallInputs.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/AppProfile.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/dialogs/settings/SettingsTestSupport.h"
 
 namespace {
@@ -108,11 +108,11 @@ TEST(SelDatetime, RefusesAStartNotBeforeTheEndAndReportsChanges) {
     qobject_cast<QCheckBox*>(dialog.GetDlgItem(dialogs::kExactExRightsCheck))->setChecked(true);
     // The range chooser hands over its choice, then asks for the dialog's copy.
     const dialogs::StockRangeList chosen{{"深证A股", 0x1201}, {"自选股", -1}};
-    platform::SendMessage(dialog.Handle(), shell::CompileDataMessage(), 1, reinterpret_cast<platform::LParam>(&chosen));
+    platform::SendMessage(dialog.Handle(), frame::CompileDataMessage(), 1, reinterpret_cast<platform::LParam>(&chosen));
     const auto* copy = reinterpret_cast<const dialogs::StockRangeList*>(
-        platform::SendMessage(dialog.Handle(), shell::CompileDataMessage(), 3, 0));
+        platform::SendMessage(dialog.Handle(), frame::CompileDataMessage(), 3, 0));
     EXPECT_EQ(copy, &dialog.WorkingRange());
-    EXPECT_EQ(platform::SendMessage(dialog.Handle(), shell::CompileDataMessage(), 7, 0), 0);
+    EXPECT_EQ(platform::SendMessage(dialog.Handle(), frame::CompileDataMessage(), 7, 0), 0);
     EXPECT_EQ(dialog.GetDlgItemText(dialogs::kRangeNames), "深证A股,自选股");
     Click(dialog, controls::kIdOk);
   });
@@ -131,7 +131,7 @@ TEST(SelDatetime, OneDateHidesTheStartAndWithoutARangeTheChooserIsNotAnswered) {
     EXPECT_TRUE(dialog.StartPicker().isHidden());
     EXPECT_TRUE(dialog.GetDlgItem(dialogs::kFromLabel)->isHidden());
     EXPECT_EQ(dialog.EndPicker().x(), dialog.GetDlgItem(dialogs::kFromLabel)->x());
-    EXPECT_EQ(platform::SendMessage(dialog.Handle(), shell::CompileDataMessage(), 3, 0), 0);
+    EXPECT_EQ(platform::SendMessage(dialog.Handle(), frame::CompileDataMessage(), 3, 0), 0);
     dialog.EndPicker().setDate(QDate(2024, 2, 1));
     Click(dialog, controls::kIdOk);
   });
@@ -146,7 +146,7 @@ TEST(SelDatetime, OneDateHidesTheStartAndWithoutARangeTheChooserIsNotAnswered) {
 // ---- CInputMultiPeriod ----
 
 std::string Stored(const char* key) {
-  return platform::ReadProfileString(shell::AppProfilePath(), dialogs::kMultiPeriodSection, key, "-");
+  return platform::ReadProfileString(frame::AppProfilePath(), dialogs::kMultiPeriodSection, key, "-");
 }
 
 int RunMultiPeriod(std::function<void(dialogs::CInputMultiPeriod&)> steps) {
@@ -187,7 +187,7 @@ TEST(MultiPeriodInput, ShowsTheStoredCountOfEachKindAndStoresOnlyOnOk) {
 }
 
 TEST(MultiPeriodInput, RefusesNoWholeNumberAboveZeroAndReadsDamagedCountsAsTheDefault) {
-  platform::WriteProfileString(shell::AppProfilePath(), dialogs::kMultiPeriodSection, "多日线天数", "abc");
+  platform::WriteProfileString(frame::AppProfilePath(), dialogs::kMultiPeriodSection, "多日线天数", "abc");
   platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
   RunMultiPeriod([](dialogs::CInputMultiPeriod& dialog) {
     EXPECT_EQ(dialog.GetDlgItemText(dialogs::kMultiPeriodCountEdit), "10");

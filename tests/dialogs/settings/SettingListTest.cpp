@@ -11,7 +11,7 @@
 #include "dialogs/settings/SettingsDialogs.h"
 #include "dialogs/settings/SmallInputs.h"
 #include "settings/CSysConfig.h"
-#include "shell/CombinationStore.h"
+#include "frame/CombinationStore.h"
 #include "tests/dialogs/settings/SettingsTestSupport.h"
 
 namespace {
@@ -161,9 +161,9 @@ TEST_F(SettingList, RowsDrawTheirSwatchTextAndSelectionFrame) {
 
 TEST(CombinationPopup, ListsTheNamesSortedAndClosesWhenItLosesTheFocus) {
   const std::string text = "VOL;MACD";
-  shell::WriteCombinationText("趋势", &text);
-  shell::WriteCombinationText("缺省", &text);
-  shell::WriteCombinationText("KDJ组", &text);
+  frame::WriteCombinationText("趋势", &text);
+  frame::WriteCombinationText("缺省", &text);
+  frame::WriteCombinationText("KDJ组", &text);
   CSettingListBox* popup = dialogs::ShowCombinationPopup(nullptr, QPoint(10, 10));
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(dialogs::CombinationPopup(), popup);

@@ -25,8 +25,8 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CurrentStock.h"
-#include "shell/AppProfile.h"
-#include "shell/RegisteredMessages.h"
+#include "frame/AppProfile.h"
+#include "frame/RegisteredMessages.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -304,13 +304,13 @@ class StockCalculator : public testing::Test {
   }
   static std::string Profile(std::string_view key) {
     platform::ClearProfileCache();
-    return platform::ReadProfileString(shell::AppProfilePath(), kUserDataSection, key, "-");
+    return platform::ReadProfileString(frame::AppProfilePath(), kUserDataSection, key, "-");
   }
 };
 
 TEST_F(StockCalculator, CalculatesTheTradeAndKeepsTheRateAndMinimumFeeInTheProfile) {
-  platform::WriteProfileString(shell::AppProfilePath(), kUserDataSection, kFeeRateKey, "6.5");
-  platform::WriteProfileString(shell::AppProfilePath(), kUserDataSection, kMinFeeKey, "5");
+  platform::WriteProfileString(frame::AppProfilePath(), kUserDataSection, kFeeRateKey, "6.5");
+  platform::WriteProfileString(frame::AppProfilePath(), kUserDataSection, kMinFeeKey, "5");
   MessageBoxRecorder boxes(MessageBoxAnswer::Ok);
   CDlgInvestCalc dialog(nullptr);
   ASSERT_TRUE(dialog.IsCreated());
@@ -369,19 +369,19 @@ TEST_F(StockCalculator, TakesAnInstrumentFromTheKeyboardEntryADragAndADrop) {
   CDlgInvestCalc dialog(nullptr);
   settings::ViewRequestBlock block;
   block.SetStockCode(foundation::StockCode(0x1101, "600036"));
-  dialog.DispatchMessage(shell::CompileDragDataMessage(), 0x1000, reinterpret_cast<platform::LParam>(&block));
+  dialog.DispatchMessage(frame::CompileDragDataMessage(), 0x1000, reinterpret_cast<platform::LParam>(&block));
   EXPECT_EQ(dialog.GetDlgItemText(stock::kCode), "600036");
 
   KeyboardEntryChoice choice;
   choice.marketType = 0x1201;
   std::copy_n("000001", 6, choice.code.begin());
-  EXPECT_EQ(dialog.DispatchMessage(shell::CompileDataMessage(), kHostKeyboardEntryChosen,
+  EXPECT_EQ(dialog.DispatchMessage(frame::CompileDataMessage(), kHostKeyboardEntryChosen,
                                    reinterpret_cast<platform::LParam>(&choice)),
             1);
   EXPECT_EQ(dialog.GetDlgItemText(stock::kCode), "000001");
   KeyboardEntryChoice unknown;
   unknown.text = "999999";
-  dialog.DispatchMessage(shell::CompileDataMessage(), kHostKeyboardEntryChosen, reinterpret_cast<platform::LParam>(&unknown));
+  dialog.DispatchMessage(frame::CompileDataMessage(), kHostKeyboardEntryChosen, reinterpret_cast<platform::LParam>(&unknown));
   EXPECT_EQ(dialog.GetDlgItemText(stock::kCode), "000001") << "an entry that names no instrument changes nothing";
 
   platform::DraggedItem item;

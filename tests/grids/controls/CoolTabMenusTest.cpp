@@ -16,7 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Profile.h"
-#include "shell/AppProfile.h"
+#include "frame/AppProfile.h"
 #include "tests/grids/controls/CoolTabMouse.h"
 #include "tests/grids/controls/CoolTabTestSupport.h"
 #include "tests/settings/CodeTables.h"
@@ -78,7 +78,7 @@ void WriteRanking(const std::string& key, int field, int first, int second, cons
   item.secondCommand = second;
   item.firstText = a;
   item.secondText = b;
-  platform::WriteProfileString(shell::AppProfilePath(), grids::kRankingSection, key,
+  platform::WriteProfileString(frame::AppProfilePath(), grids::kRankingSection, key,
                                foundation::EncodeNibbleText(item.Encode()));
 }
 
@@ -181,16 +181,16 @@ TEST_F(MarketMenus, MarketClassEntries) {
 TEST(RankingMenus, ItemsAreReadWithinTheirBytes) {
   WriteRanking("涨幅", 10057, 27221, 27222, "涨幅排名", "跌幅排名");
   grids::RankingMenuItem item;
-  ASSERT_TRUE(grids::RankingMenuItem::Read("涨幅", item, shell::AppProfilePath()));
+  ASSERT_TRUE(grids::RankingMenuItem::Read("涨幅", item, frame::AppProfilePath()));
   EXPECT_EQ(item.fieldId, 10057);
   EXPECT_EQ(item.secondCommand, 27222);
   EXPECT_EQ(item.secondText, "跌幅排名");
   // A first text that fills its 32 bytes does not run into the second.
   WriteRanking("满", 1, 2, 3, std::string(40, 'x'), "second");
-  ASSERT_TRUE(grids::RankingMenuItem::Read("满", item, shell::AppProfilePath()));
+  ASSERT_TRUE(grids::RankingMenuItem::Read("满", item, frame::AppProfilePath()));
   EXPECT_EQ(item.firstText, std::string(32, 'x'));
   EXPECT_EQ(item.secondText, "second");
-  const std::string good = platform::ReadProfileString(shell::AppProfilePath(), grids::kRankingSection, "涨幅", "");
+  const std::string good = platform::ReadProfileString(frame::AppProfilePath(), grids::kRankingSection, "涨幅", "");
   struct Case {
     const char* name;
     std::string value;
@@ -198,17 +198,17 @@ TEST(RankingMenus, ItemsAreReadWithinTheirBytes) {
   for (const Case& c : {Case{"odd length", good.substr(0, good.size() - 1)}, Case{"a lower-case letter", "a" + good.substr(1)}, Case{"a pair no byte makes", "1A" + good.substr(2)},
                         Case{"a letter past P", "Z" + good.substr(1)}, Case{"digits", std::string(152, '1')},
                         Case{"empty", ""}, Case{"too long", good + "AA"}}) {
-    platform::WriteProfileString(shell::AppProfilePath(), grids::kRankingSection, "坏", c.value);
-    EXPECT_FALSE(grids::RankingMenuItem::Read("坏", item, shell::AppProfilePath())) << c.name;
+    platform::WriteProfileString(frame::AppProfilePath(), grids::kRankingSection, "坏", c.value);
+    EXPECT_FALSE(grids::RankingMenuItem::Read("坏", item, frame::AppProfilePath())) << c.name;
   }
 }
 
 TEST(RankingMenus, StandardPopupOffersConfiguredRankings) {
   WriteRanking("振幅", 10070, 0, 27230, "", "振幅小");
   WriteRanking("涨幅", 10057, 27221, 27222, "涨幅大", "涨幅小");
-  const std::vector<std::string> keys = platform::ReadProfileKeyNames(shell::AppProfilePath(), grids::kRankingSection);
-  EXPECT_EQ(grids::FindRankingCommand(10070, keys, shell::AppProfilePath()), 27230) << "only a second variant";
-  EXPECT_EQ(grids::FindRankingCommand(10051, keys, shell::AppProfilePath()), -1);
+  const std::vector<std::string> keys = platform::ReadProfileKeyNames(frame::AppProfilePath(), grids::kRankingSection);
+  EXPECT_EQ(grids::FindRankingCommand(10070, keys, frame::AppProfilePath()), 27230) << "only a second variant";
+  EXPECT_EQ(grids::FindRankingCommand(10051, keys, frame::AppProfilePath()), -1);
   MenuRecorder menus;
   EXPECT_EQ(grids::BuildRankingMenu(0, 0, nullptr, nullptr, 1), 1);
   ASSERT_EQ(menus.shown.size(), 1u);
@@ -227,7 +227,7 @@ TEST(RankingMenus, CurrentRankingIsChecked) {
 TEST(RankingMenus, UpdateFormNumbersTheEntriesAndEndsWithASeparator) {
   WriteRanking("涨幅", 10057, 27221, 27222, "涨幅大", "涨幅小");
   WriteRanking("坏", 0, 0, 0, "", "");
-  platform::WriteProfileString(shell::AppProfilePath(), grids::kRankingSection, "坏", "Q");
+  platform::WriteProfileString(frame::AppProfilePath(), grids::kRankingSection, "坏", "Q");
   WriteRanking("量比", 10060, 27223, 0, "量比大", "");
   controls::COrvMenu menu;
   menu.CreatePopupMenu();
@@ -446,8 +446,8 @@ TEST(CoolTabActions, TabSettingCommandsNeedAReportTableWindow) {
 }
 
 TEST(CoolTabButtons, ButtonsByStyleAndTheirActions) {
-  platform::WriteProfileString(shell::AppProfilePath(), grids::CTabAddButton::kActionSection, "1206", "a;b");
-  platform::WriteProfileString(shell::AppProfilePath(), grids::CTabAddButton::kActionSection, "1208", "x;/tmp/x.htm;1");
+  platform::WriteProfileString(frame::AppProfilePath(), grids::CTabAddButton::kActionSection, "1206", "a;b");
+  platform::WriteProfileString(frame::AppProfilePath(), grids::CTabAddButton::kActionSection, "1208", "x;/tmp/x.htm;1");
   NoticeWindow parent;
   COrvCoolTab* strip = cooltabtest::MakeStrip(
       parent, ct::kTop | ct::kPageListButton | ct::kCloseButton | ct::kLayoutButton | ct::kMobileButton | ct::kSettingsButton);

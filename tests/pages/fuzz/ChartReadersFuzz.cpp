@@ -49,7 +49,7 @@
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CZQSplitViewBase.h"
 #include "settings/CSysConfig.h"
-#include "shell/CMainFrame.h"
+#include "frame/CMainFrame.h"
 #include "tests/support/FuzzSupport.h"
 #include "views/CZQBaseView.h"
 #include "views/MainCutMakers.h"

@@ -1,0 +1,321 @@
+#include "frame/CMainFrame.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtGui/QAction>
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStatusBar>
+
+#include <utility>
+
+#include "controls/AboutDialogs.h"
+#include "controls/FlatToolBar.h"
+#include "controls/PPTooltip.h"
+#include "controls/skin/XPMenu.h"
+#include "foundation/CommManager.h"
+#include "foundation/CommParamsFile.h"
+#include "foundation/ProgramPaths.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "settings/CSysConfig.h"
+#include "settings/CSysOptionItem.h"
+#include "settings/TipsAndLog.h"
+#include "frame/CommandUi.h"
+#include "settings/sectors/SectorCommands.h"
+#include "frame/CChildFrameBase.h"
+#include "frame/RegisteredMessages.h"
+
+namespace {
+
+// The option "关闭系统时候显示提示".
+constexpr int kOptionAskBeforeExit = 26211;
+constexpr const char* kLayoutSection = "MainFrame";
+// The sign-in command of the page frame.
+constexpr std::uint32_t kCommandSignIn = 30046;
+
+QPointer<CMainFrame>& LastMainFrame() {
+  static QPointer<CMainFrame> frame;
+  return frame;
+}
+
+// The main window as the rest of the program addresses it: registered messages that concern the
+// pages go on, unchanged and synchronously, to the active page frame.
+class CMainMessageWindow : public platform::Window {
+ public:
+  explicit CMainMessageWindow(CMainFrame* frame) : platform::Window(frame), m_frame(frame) {
+    setObjectName(QStringLiteral("CMainMessageWindow"));
+    hide();
+  }
+
+ protected:
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam,
+                              platform::LParam lParam) override {
+    if (message == frame::CompileDataMessage()) {
+      return m_frame->OnFormulaHostCommand(static_cast<std::int32_t>(wParam),
+                                           static_cast<std::intptr_t>(lParam));
+    }
+    if (message == frame::CommDataMessage() && wParam == comm_message::kLinkBroken) {
+      OnLinkBroken(static_cast<int>(lParam));
+      return 0;
+    }
+    // A rich-tip request is the frame's own; every other use of the message goes to the page.
+    if (message == frame::GetOrvMainMessage() && wParam == message + 500u) {
+      const auto* request = reinterpret_cast<const settings::RichTipRequest*>(lParam);
+      return request ? controls::HandleRichTipRequest(m_frame->RichTip(), *request) : 0;
+    }
+    if (frame::IsRelayedToPageFrame(message)) {
+      frame::CChildFrameBase* child = frame::GetActiveChildFrame(m_frame);
+      return child ? child->DispatchMessage(message, wParam, lParam) : 0;
+    }
+    if (message == frame::DownloadOtherMessage()) return 0;
+    // The menu commands are the page's to route: its frame sends them on to the view, the dialogs
+    // and the page commands.
+    if (message == platform::kMsgCommand) {
+      frame::CChildFrameBase* child = frame::GetActiveChildFrame(m_frame);
+      return child ? child->DispatchMessage(message, wParam, lParam) : 0;
+    }
+    return platform::Window::OnMessage(message, wParam, lParam);
+  }
+
+ private:
+  // The communication library lost its link: every connection stops, the user is told and the
+  // sign-in runs again.
+  void OnLinkBroken(int error) {
+    foundation::CCommManager& manager = foundation::GetCommManager();
+    manager.SetKindTimer(false, -1, true);
+    manager.ToggleConnection(-1);
+    const QString text = error == 10
+        ? QStringLiteral("您的帐号只能使用于 \" %1 \"！").arg(QString::fromStdString(foundation::GetSitePublicBlock().SiteName(1)))
+        : QStringLiteral("网络中断，请重新连接服务器(Error:%1)！").arg(error);
+    platform::MessageBox(m_frame, text.toStdString());
+    if (frame::CChildFrameBase* child = frame::GetActiveChildFrame(m_frame)) {
+      child->DispatchMessage(platform::kMsgCommand, kCommandSignIn, 0);
+    }
+  }
+
+  CMainFrame* m_frame;
+};
+
+constexpr std::int32_t kRightFunction20 = 20;
+
+// The buttons of the main tool bar and of the line-study tool bar (0: a separator).
+constexpr std::uint32_t kMainToolBarButtons[] = {30013, 30012, 0,     29844, 29848, 29849, 29850, 29851, 0,
+                                                 29975, 29976, 29981, 0,     29797, 30024, 30648, 0,     57607,
+                                                 57609, 0,     30006, 29862};
+constexpr std::uint32_t kDrawToolBarButtons[] = {30082, 30083, 30084, 30085, 30086, 30087, 30088,
+                                                 30089, 30090, 30091, 30092, 30093, 30094, 30095,
+                                                 30096, 30097, 30098, 30099, 30100, 30101, 30102};
+// The tip id of the quote-source pane in the main window's rich tip.
+constexpr std::int32_t kSourceTipId = 1000;
+
+frame::PageCommandHook& InstalledPageCommandHook() {
+  static frame::PageCommandHook hook;
+  return hook;
+}
+
+}  // namespace
+
+namespace frame {
+
+void InstallPageCommandHook(PageCommandHook hook) { InstalledPageCommandHook() = std::move(hook); }
+
+bool RunPageCommand(std::uint32_t command, QWidget* parent) {
+  if (const PageCommandHook& hook = InstalledPageCommandHook()) return hook(command, parent);
+  platform::MessageBox(parent, "页面功能暂不可用");
+  return false;
+}
+
+}  // namespace frame
+
+void CMainFrame::UpdateMainTitle(const std::string& pageTitle) {
+  const QString title = QStringLiteral("行情分析系统");
+  setWindowTitle(pageTitle.empty() ? title : title + QStringLiteral(" - ") + QString::fromStdString(pageTitle));
+}
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("CMainFrame"));
+  setWindowTitle(QStringLiteral("行情分析系统"));
+  m_mdiArea = new QMdiArea(this);
+  m_mdiArea->setViewMode(QMdiArea::SubWindowView);
+  setCentralWidget(m_mdiArea);
+  connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+    if (sub == nullptr) return;
+    if (auto* child = qobject_cast<frame::CChildFrameBase*>(sub->widget())) child->NoteActivated();
+  });
+  m_messageWindow = new CMainMessageWindow(this);
+  m_messageWindow->setWindowTitle(windowTitle());
+  // Menus opened from the main window and its pages take the flat look.
+  controls::SetXPMenuProp(this, true);
+  BuildMenus();
+  CreateToolBars();
+  CreateRichTip();
+  m_statusPane = new QLabel(this);
+  statusBar()->addWidget(m_statusPane, 1);
+  m_sourcePane = new QLabel(this);
+  statusBar()->addPermanentWidget(m_sourcePane);
+  SetStatusText(QStringLiteral("就绪"));
+  resize(1280, 800);
+  settings::GetSysConfig()->UserRights().Grant(kRightFunction20, kRightFunction20);
+  LastMainFrame() = this;
+}
+
+CMainFrame::~CMainFrame() {
+  // Page frames go first, while the main frame they relay through still stands.
+  for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) delete sub;
+  m_messageWindow->DestroyWindow();
+  m_richTip->DestroyWindow();
+  delete m_richTip;
+}
+
+void CMainFrame::CreateRichTip() {
+  // A balloon with a white-to-grey vertical gradient; shown 500 ms after the mouse rests in a tip,
+  // hidden by any click or key and the next move, and every tip forgotten once the mouse leaves
+  // them all.
+  m_richTip = new controls::CPPTooltip;
+  m_richTip->SetPaletteColor(18, 0xFFFFFF);
+  m_richTip->SetPaletteColor(19, 0xFFF7F0);
+  m_richTip->SetPaletteColor(20, 0xD0C0C0);
+  m_richTip->SetBackgroundEffect(2, 2);
+  m_richTip->CreateTipWindow(this, true);
+}
+
+CMainFrame* CMainFrame::Instance() { return LastMainFrame().data(); }
+
+platform::WindowHandle CMainFrame::MessageHandle() const { return m_messageWindow->Handle(); }
+
+QMdiSubWindow* CMainFrame::AddPageFrame(frame::CChildFrameBase* frame) {
+  if (frame == nullptr) return nullptr;
+  QMdiSubWindow* sub = m_mdiArea->addSubWindow(frame);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->show();
+  m_mdiArea->setActiveSubWindow(sub);
+  frame->NoteActivated();
+  return sub;
+}
+
+void CMainFrame::CreateToolBars() {
+  const auto resource = [](int bitmap, std::span<const std::uint32_t> buttons) {
+    controls::ToolBarResource made;
+    made.bitmapId = bitmap;
+    made.commands.assign(buttons.begin(), buttons.end());
+    return made;
+  };
+  controls::RegisterToolBarResource(kMainToolBarResource, resource(0, kMainToolBarButtons));
+  controls::RegisterToolBarResource(kDrawToolBarResource, resource(kDrawToolBarResource, kDrawToolBarButtons));
+  const auto make = [this](const char* name, int number, Qt::ToolBarArea area) {
+    auto* bar = new controls::CFlatToolBar(this);
+    bar->setObjectName(QString::fromUtf8(name));
+    bar->setWindowTitle(QString::fromUtf8(name));
+    bar->LoadToolBar(static_cast<std::uint32_t>(number));
+    // The bar's buttons act on the active page, as the menu items of their commands do.
+    for (QAction* action : bar->actions()) {
+      const std::uint32_t command = action->data().toUInt();
+      if (action->isSeparator() || command == 0) continue;
+      action->setToolTip(action->text());
+      connect(action, &QAction::triggered, this, [this, command] { SendToActivePage(command); });
+    }
+    addToolBar(area, bar);
+    return bar;
+  };
+  m_mainToolBar = make("主工具条", kMainToolBarResource, Qt::TopToolBarArea);
+  // The line-study tools stand in a column at the left of the pages.
+  m_drawToolBar = make("画线工具条", kDrawToolBarResource, Qt::LeftToolBarArea);
+  m_drawToolBar->hide();
+}
+
+void CMainFrame::ToggleMainToolBar() { m_mainToolBar->setVisible(!m_mainToolBar->isVisible()); }
+void CMainFrame::ToggleDrawToolBar() { m_drawToolBar->setVisible(!m_drawToolBar->isVisible()); }
+bool CMainFrame::IsMainToolBarShown() const { return m_mainToolBar->isVisible(); }
+bool CMainFrame::IsDrawToolBarShown() const { return m_drawToolBar->isVisible(); }
+
+void CMainFrame::UpdateSourceTip() {
+  if (m_sourcePane == nullptr || !m_sourcePane->isVisible()) return;
+  const QRect place(m_sourcePane->mapToGlobal(QPoint(0, 0)), m_sourcePane->size());
+  settings::ShowMainFrameTip(0, kSourceTipId, "行情来源", m_sourcePane->text().toStdString(), place);
+}
+
+void CMainFrame::keyPressEvent(QKeyEvent* event) {
+  frame::CChildFrameBase* child = frame::GetActiveChildFrame(this);
+  if (child == nullptr || child->isAncestorOf(QApplication::focusWidget())) {
+    QMainWindow::keyPressEvent(event);
+    return;
+  }
+  child->setFocus();
+  QCoreApplication::sendEvent(child, event);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange || !isActiveWindow() || QApplication::focusWidget() != nullptr) return;
+  if (frame::CChildFrameBase* child = frame::GetActiveChildFrame(this)) child->setFocus();
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  UpdateSourceTip();
+}
+
+void CMainFrame::SetStatusText(const QString& text) { m_statusPane->setText(text); }
+QString CMainFrame::StatusText() const { return m_statusPane->text(); }
+void CMainFrame::SetSourceText(const QString& text) {
+  if (text == m_sourcePane->text()) return;
+  m_sourcePane->setText(text);
+  UpdateSourceTip();
+  if (m_sourceListener) m_sourceListener(text);
+}
+
+void CMainFrame::SetSourceTextListener(std::function<void(const QString&)> listener) {
+  m_sourceListener = std::move(listener);
+}
+
+std::intptr_t CMainFrame::OnFormulaHostCommand(std::int32_t command, std::intptr_t argument) {
+  if (command == 0) return reinterpret_cast<std::intptr_t>(&settings::GetSysConfig()->HostTable());
+  frame::CChildFrameBase* child = frame::GetActiveChildFrame(this);
+  if (child == nullptr) return 0;
+  return child->DispatchMessage(frame::CompileDataMessage(), static_cast<platform::WParam>(command),
+                                static_cast<platform::LParam>(argument));
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  settings::CSysOptionItem* ask = settings::GetSysConfig()->GetOptionItem(kOptionAskBeforeExit);
+  const bool asking = m_confirmExit && ask != nullptr && !ask->value.empty() && ask->value.front() == '1';
+  if (asking && platform::MessageBox(this, "是否退出系统？", {platform::MessageBoxButtons::YesNo}) !=
+                    platform::MessageBoxAnswer::Yes) {
+    event->ignore();
+    return;
+  }
+  SaveLayout();
+  event->accept();
+}
+
+std::string CMainFrame::LayoutFilePath() {
+  return foundation::GetPathByKind(foundation::path_kind::kSetting) + "Fenno.UIstate";
+}
+
+bool CMainFrame::SaveLayout() const {
+  const std::string path = LayoutFilePath();
+  return platform::WriteProfileString(path, kLayoutSection, "Geometry", saveGeometry().toBase64().toStdString()) &&
+         platform::WriteProfileString(path, kLayoutSection, "State", saveState().toBase64().toStdString());
+}
+
+bool CMainFrame::RestoreLayout() {
+  const std::string path = LayoutFilePath();
+  const std::string geometry = platform::ReadProfileString(path, kLayoutSection, "Geometry", "");
+  const std::string state = platform::ReadProfileString(path, kLayoutSection, "State", "");
+  if (geometry.empty()) return false;
+  const bool restored = restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(geometry)));
+  if (!state.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+  return restored;
+}
+QString CMainFrame::SourceText() const { return m_sourcePane->text(); }
+
+void CMainFrame::SendToActivePage(std::uint32_t command) {
+  platform::SendMessage(MessageHandle(), platform::kMsgCommand, command, 0);
+}
+

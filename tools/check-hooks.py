@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks the program's hooks against what start-up installs: every `Install...` function that a
-library header declares is either installed at start-up (called from the start-up library shell/,
+library header declares is either installed at start-up (called from the start-up sequence in shell/,
 or from an Install function that start-up installs, followed through any depth), or its header
 says who installs it: the comment just above its declaration (the hook's type may stand between)
 names the window or part that installs it, in a sentence with "install" in it.

@@ -1,13 +1,17 @@
-// The probe's look at a dialog a menu item opened: the control with the focus and what each
-// control shows.
+// The probe's look at a dialog a menu item opened (the control with the focus and what each
+// control shows), and at the windows, tool bars, focus and keyboard entry around it.
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeWidget>
 
 #include "controls/dialogs/DialogTemplate.h"
 #include "controls/dialogs/DialogTip.h"
+#include "frame/CMainFrame.h"
 #include "probe/ProbeReports.h"
 
 namespace probe {
@@ -58,6 +62,78 @@ std::string ListRowsReport(const QString& title) {
     return "listrows " + title.toStdString() + " " + std::to_string(list->topLevelItemCount()) + rows;
   }
   return "listrows " + title.toStdString() + " -";
+}
+
+// --- Windows, tool bars, the focus and the keyboard entry ---
+
+std::string WindowsReport() {
+  std::string titles;
+  for (const QWidget* widget : QApplication::topLevelWidgets()) {
+    if (!widget->isVisible() || widget->windowTitle().isEmpty()) continue;
+    titles += (titles.empty() ? "" : "|") + widget->windowTitle().toStdString();
+  }
+  return "windows " + (titles.empty() ? std::string("-") : titles);
+}
+
+std::string WindowReport(const QString& title) {
+  bool shown = false;
+  for (const QWidget* widget : QApplication::topLevelWidgets()) {
+    shown = shown || (widget->isVisible() && widget->windowTitle() == title);
+  }
+  return "window " + title.toStdString() + (shown ? " 1" : " 0");
+}
+
+std::string StatusReport(const CMainFrame& frame) { return "status " + frame.StatusText().toStdString(); }
+
+std::string ToolBarsReport(const CMainFrame& frame) {
+  std::string bars;
+  for (const QToolBar* bar : frame.findChildren<QToolBar*>()) {
+    if (bar->windowTitle().isEmpty()) continue;
+    bars += (bars.empty() ? "" : " ") + bar->windowTitle().toStdString() + ":" + (bar->isVisible() ? "1" : "0");
+  }
+  return "toolbars " + (bars.empty() ? std::string("-") : bars);
+}
+
+std::string FocusReport() {
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return "focus -";
+  return std::string("focus ") + focus->metaObject()->className() + " " + focus->window()->windowTitle().toStdString();
+}
+
+std::string EntryListReport() {
+  const QListWidget* list = nullptr;
+  for (const QWidget* widget : QApplication::allWidgets()) {
+    if (widget->objectName() == QStringLiteral("KeyboardEntryBox") && widget->isVisible()) list = widget->findChild<QListWidget*>();
+  }
+  if (list == nullptr) return "entrylist -";
+  QStringList rows;
+  for (int row = 0; row < list->count(); ++row) {
+    rows.push_back(list->item(row)->text());
+    if (row == list->currentRow()) rows.back() += u'*';
+  }
+  return "entrylist " + rows.join(u'|').toStdString();
+}
+
+QList<QTabBar*> DialogTabStrips(const QString& title) {
+  QList<QTabBar*> strips;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible() || (!title.isEmpty() && top->windowTitle() != title)) continue;
+    for (QTabBar* strip : top->findChildren<QTabBar*>()) {
+      if (strip->isVisible()) strips.append(strip);
+    }
+  }
+  return strips;
+}
+
+std::string DialogTabsReport(const QString& title) {
+  const QList<QTabBar*> strips = DialogTabStrips(title);
+  if (strips.isEmpty()) return "dialogtabs " + title.toStdString() + " -";
+  const QTabBar* strip = strips.front();
+  std::string tabs;
+  for (int i = 0; i < strip->count(); ++i) {
+    tabs += (i == 0 ? "" : "|") + strip->tabText(i).toStdString() + (i == strip->currentIndex() ? "*" : "");
+  }
+  return "dialogtabs " + title.toStdString() + " " + tabs;
 }
 
 }  // namespace probe

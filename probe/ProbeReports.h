@@ -3,6 +3,7 @@
 // one line that begins with its verb; "-" stands for a thing that is not there. Nothing here
 // changes a page, a chart or a window.
 
+#include <QtCore/QList>
 #include <QtCore/QPoint>
 #include <QtCore/QStringList>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 class CMainFrame;
+class QTabBar;
 
 namespace pages {
 class CViewCutPage;
@@ -139,6 +141,8 @@ std::string ListRowsReport(const QString& title);
 // "dialogtabs TITLE TAB|TAB*|…": the tabs of a shown window of that title, the current one marked
 // with "*"; "-" when no such window shows tabs.
 std::string DialogTabsReport(const QString& title);
+// The shown tab strips of the window titled `title`, or of every shown window when it is empty.
+QList<QTabBar*> DialogTabStrips(const QString& title);
 
 // Screen points of what the user points at (`where` of the probe). Nothing when it is not there.
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame);

@@ -681,16 +681,14 @@ quit_terminal() {
 beside_server "$work/server"
 shot 03-main-window-server
 # The user page made before the restart (20-new-page-dialog) is still a tab of its work space; a click on its tab
-# shows it again, its split page as it was saved. The page the run came back with is shown again after.
+# shows it again, its split page as it was saved.
 ask "await pagetabs =MYPAGE" "pagetabs "
 click_on left "pagetab MYPAGE"
 ask "await pagetabsel =MYPAGE" "pagetabsel "
 sleep 0.5
 shot 20c-user-page-tab-after-restart
-click_on left "pagetab 拆分页面"
-ask "await pagetabsel =拆分页面" "pagetabsel "
-# The split page left open at the first close comes back with its unit unchosen; 系统 → 关闭页面
-# closes it, and a code typed then opens its chart page.
+# That split page is the one the run came back with, its unit unchosen; 系统 → 关闭页面 closes it,
+# and a code typed then opens its chart page.
 act "menu 系统>关闭页面"
 sleep 0.5
 # The intraday trend of a stock, its code typed on the page and Enter: the day's points from the

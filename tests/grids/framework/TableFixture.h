@@ -40,13 +40,26 @@ class TestTable : public grids::CZQGridTable {
     CZQGridTable::SetColumnSet(name);
   }
 
-  // The fillers that ran, by name.
+  // The fillers that ran, by name; with realFillers the table's own fillers run instead.
   std::vector<std::string> filled;
-  int FillStockRow(const grids::RowFillArgs&) override { return Record("stock"); }
-  int FillIndexRow(const grids::RowFillArgs&) override { return Record("index"); }
-  int FillFuturesRow(const grids::RowFillArgs&) override { return Record("futures"); }
-  int FillForexRow(const grids::RowFillArgs&) override { return Record("forex"); }
-  int FillHKRow(const grids::RowFillArgs&) override { return Record("hk"); }
+  bool realFillers = false;
+  int FillStockRow(const grids::RowFillArgs& a) override { return realFillers ? CZQGridTable::FillStockRow(a) : Record("stock"); }
+  int FillIndexRow(const grids::RowFillArgs& a) override { return realFillers ? CZQGridTable::FillIndexRow(a) : Record("index"); }
+  int FillFuturesRow(const grids::RowFillArgs& a) override {
+    return realFillers ? CZQGridTable::FillFuturesRow(a) : Record("futures");
+  }
+  int FillForexRow(const grids::RowFillArgs& a) override { return realFillers ? CZQGridTable::FillForexRow(a) : Record("forex"); }
+  int FillHKRow(const grids::RowFillArgs& a) override { return realFillers ? CZQGridTable::FillHKRow(a) : Record("hk"); }
+
+  // The cells painted in the highlight style, and all painted data cells.
+  int highlightPaints = 0;
+  int cellPaints = 0;
+  int DrawNormalCell(charts::CChartDC& dc, const PaintArgs& args, float barMax, float barMin,
+                     const grids::CellHighlightStyle* highlight) override {
+    ++cellPaints;
+    if (highlight != nullptr) ++highlightPaints;
+    return CZQGridTable::DrawNormalCell(dc, args, barMax, barMin, highlight);
+  }
 
   // The client sort cache as the sorting would leave it.
   int sortNumericField = -1;

@@ -77,6 +77,12 @@ std::int32_t Truncate32(double v);
 std::int32_t Round32(double v);
 // "+", "-" or " " as value is above, below or equal to reference.
 std::string_view DirectionMark(std::int64_t value, std::int64_t reference);
+// The volume ratio: today's volume per minute against the five-day average's (in hands), x 100;
+// 0 without an average.
+std::int32_t VolumeRatio(std::uint32_t totalVolume, std::uint32_t fiveDayAverage, foundation::MarketType type,
+                         std::uint16_t minute);
+// The order ratio of the bid and ask sums, x 10000 (0 for a balanced or empty book).
+std::int32_t OrderRatio(std::int64_t bids, std::int64_t asks);
 // A finance value that is missing (the finance layer's mark, or not a number) counts as 0.
 double FinanceOrZero(double value);
 
@@ -105,6 +111,13 @@ class RowFrame {
   void Count(int col, std::uint32_t value, std::int32_t unit);
   void Double(int col, double value, std::int32_t reference, std::int32_t unit, std::int16_t decimals);
   void Text(int col, std::string_view text);
+  // The cells that stock, index and Hong Kong rows share: the reciprocal price (unit x unit over
+  // the latest price, against the reference itself), the change over the previous close in
+  // percent (with zeroFixed a zero change shows " 0.00"), the amplitude over the instrument's
+  // own previous close.
+  void Reciprocal(int col, std::int32_t latest, std::int32_t reference);
+  void ChangePercent(int col, std::int64_t change, std::int32_t reference, bool zeroFixed);
+  void Amplitude(int col, std::int32_t high, std::int32_t low);
   // The empty value: 0, which every setter shows as the empty-value text.
   void Empty(int col) { Value(col, 0, 0, 1, 0); }
 

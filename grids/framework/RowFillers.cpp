@@ -78,6 +78,28 @@ void RowFrame::Double(int col, double value, std::int32_t reference, std::int32_
   m_table.SetCellDouble(m_args.row, col, value, reference, unit, decimals, Flags(0), m_args.hintStyle);
 }
 
+void RowFrame::Reciprocal(int col, std::int32_t latest, std::int32_t reference) {
+  const std::int64_t unit = m_args.priceUnit;
+  Price(col, Clamp32(latest != 0 ? unit * unit / latest : 0), reference);
+}
+
+void RowFrame::ChangePercent(int col, std::int64_t change, std::int32_t reference, bool zeroFixed) {
+  if (reference == 0) {
+    Value(col, 0, 0, 0, m_args.priceDecimals);
+  } else {
+    Value(col, Clamp32(change * 100), 0, reference, m_args.priceDecimals, zeroFixed && change == 0 ? 0x40 : 0);
+  }
+}
+
+void RowFrame::Amplitude(int col, std::int32_t high, std::int32_t low) {
+  const std::int32_t previousClose = m_args.stock->PreviousClose();
+  if (previousClose <= 0) {
+    Value(col, 0, 0, 0, 2);
+  } else {
+    Value(col, Clamp32((std::int64_t{high} - low) * 100), 0, previousClose, 2);
+  }
+}
+
 void RowFrame::Text(int col, std::string_view text) {
   m_table.SetCellString(m_args.row, col, text, Flags(0), m_args.hintStyle);
 }
@@ -100,14 +122,6 @@ std::string QuoteTimeText(std::int64_t seconds, bool dateOnly) {
   return text[0] != '\0' ? std::string(text) : settings::GetEmptyValueText();
 }
 
-}  // namespace filler
-
-using namespace filler;
-
-namespace {
-
-// The volume ratio: today's volume per minute against the five-day average's, x 100; 0 without
-// an average.
 std::int32_t VolumeRatio(std::uint32_t totalVolume, std::uint32_t fiveDayAverage, foundation::MarketType type,
                          std::uint16_t minute) {
   if (fiveDayAverage == 0) return 0;
@@ -117,13 +131,14 @@ std::int32_t VolumeRatio(std::uint32_t totalVolume, std::uint32_t fiveDayAverage
   return Round32(r);
 }
 
-// The order ratio of the bid and ask sums, x 10000 (0 for a balanced or empty book).
 std::int32_t OrderRatio(std::int64_t bids, std::int64_t asks) {
   if (bids + asks == 0 || bids - asks == 0) return 0;
   return Round32(static_cast<double>(bids - asks) * 10000.0 / static_cast<double>(bids + asks));
 }
 
-}  // namespace
+}  // namespace filler
+
+using namespace filler;
 
 int CZQGridTable::FillStockRow(const RowFillArgs& args) {
   const RecordBytes now(args.nowData, args.nowDataSize);
@@ -150,10 +165,7 @@ int CZQGridTable::FillStockRow(const RowFillArgs& args) {
   int col = -1;
 
   if ((col = f.Column(10076)) >= 0) f.Text(col, DirectionMark(latest, ref));
-  if ((col = f.Column(10077)) >= 0) {
-    const std::int64_t reciprocal = latest != 0 ? std::int64_t{unit} * unit / latest : 0;
-    f.Price(col, Clamp32(reciprocal), ref);
-  }
+  if ((col = f.Column(10077)) >= 0) f.Reciprocal(col, latest, ref);
   if ((col = f.Column(10048)) >= 0) f.Price(col, open, ref);
   if ((col = f.Column(10049)) >= 0) f.Price(col, latest, ref);
   if ((col = f.Column(10050)) >= 0) {
@@ -165,13 +177,7 @@ int CZQGridTable::FillStockRow(const RowFillArgs& args) {
   if ((col = f.Column(10054)) >= 0) f.Price(col, low, ref);
   if ((col = f.Column(10055)) >= 0) f.Price(col, bidPrice(0), ref);
   if ((col = f.Column(10056)) >= 0) f.Price(col, askPrice(0), ref);
-  if ((col = f.Column(10057)) >= 0) {
-    if (ref == 0) {
-      f.Value(col, 0, 0, 0, args.priceDecimals);
-    } else {
-      f.Value(col, Clamp32(change * 100), 0, ref, args.priceDecimals, change == 0 ? 0x40 : 0);
-    }
-  }
+  if ((col = f.Column(10057)) >= 0) f.ChangePercent(col, change, ref, true);
   if ((col = f.Column(10059)) >= 0) f.Price(col, stock.PreviousClose(), ref);
   if ((col = f.Column(10060)) >= 0) {
     const auto average = static_cast<std::uint32_t>(stock.BaseVolume());
@@ -190,13 +196,7 @@ int CZQGridTable::FillStockRow(const RowFillArgs& args) {
         volume != 0 ? Truncate32(static_cast<double>(amount) * unit / static_cast<double>(volume)) : 0;
     f.Price(col, average, ref);
   }
-  if ((col = f.Column(10070)) >= 0) {
-    if (stock.PreviousClose() <= 0) {
-      f.Value(col, 0, 0, 0, 2);
-    } else {
-      f.Value(col, Clamp32((std::int64_t{high} - low) * 100), 0, stock.PreviousClose(), 2);
-    }
-  }
+  if ((col = f.Column(10070)) >= 0) f.Amplitude(col, high, low);
   std::int64_t bids = 0;
   std::int64_t asks = 0;
   for (int k = 0; k < 5; ++k) {
@@ -271,9 +271,7 @@ int CZQGridTable::FillIndexRow(const RowFillArgs& args) {
     }
   };
   if ((col = f.Column(10076)) >= 0) f.Text(col, DirectionMark(latest, ref));
-  if ((col = f.Column(10077)) >= 0) {
-    f.Price(col, Clamp32(latest != 0 ? std::int64_t{unit} * unit / latest : 0), ref);
-  }
+  if ((col = f.Column(10077)) >= 0) f.Reciprocal(col, latest, ref);
   pair(10048, 10154, [&](int c) { f.Price(c, open, ref); });
   pair(10049, 10170, [&](int c) { f.Price(c, latest, ref); });
   if (f.Shows(10050)) {
@@ -291,13 +289,7 @@ int CZQGridTable::FillIndexRow(const RowFillArgs& args) {
   pair(10054, 10157, [&](int c) { f.Price(c, low, ref); });
   if ((col = f.Column(10055)) >= 0) f.Price(col, 0, ref);
   if ((col = f.Column(10056)) >= 0) f.Price(col, 0, ref);
-  if ((col = f.Column(10057)) >= 0) {
-    if (ref == 0) {
-      f.Value(col, 0, 0, 0, dec);
-    } else {
-      f.Value(col, Clamp32(change * 100), 0, ref, dec);
-    }
-  }
+  if ((col = f.Column(10057)) >= 0) f.ChangePercent(col, change, ref, false);
   if ((col = f.Column(10059)) >= 0) f.Price(col, stock.PreviousClose(), ref);
   if ((col = f.Column(10060)) >= 0) f.Value(col, 0, 0, 100, 2);
   if ((col = f.Column(10062)) >= 0) f.Value(col, totalBids, 0, lot, 0);
@@ -308,13 +300,7 @@ int CZQGridTable::FillIndexRow(const RowFillArgs& args) {
   if ((col = f.Column(10066)) >= 0) f.Empty(col);
   // The whole part of the amount, without the 32-bit limit a day's index turnover passes.
   if ((col = f.Column(10067)) >= 0) f.Double(col, std::trunc(static_cast<double>(amount)), 0, 100, 2);
-  if ((col = f.Column(10070)) >= 0) {
-    if (stock.PreviousClose() <= 0) {
-      f.Value(col, 0, 0, 0, 2);
-    } else {
-      f.Value(col, Clamp32((std::int64_t{high} - low) * 100), 0, stock.PreviousClose(), 2);
-    }
-  }
+  if ((col = f.Column(10070)) >= 0) f.Amplitude(col, high, low);
   if ((col = f.Column(10071)) >= 0) f.Value(col, 0, 0, 100, 2);
   if ((col = f.Column(10072)) >= 0) f.Empty(col);
   for (int field = 10102; field <= 10121; ++field) {

@@ -67,9 +67,7 @@ int CZQGridTable::FillHKRow(const RowFillArgs& args) {
   marketdata::UpdateHKStaticRecord(&stock.Code(), now.I32(104));
 
   if ((col = f.Column(10076)) >= 0) f.Text(col, DirectionMark(latest, ref));
-  if ((col = f.Column(10077)) >= 0) {
-    f.Price(col, Clamp32(latest != 0 ? std::int64_t{unit} * unit / latest : 0), ref);
-  }
+  if ((col = f.Column(10077)) >= 0) f.Reciprocal(col, latest, ref);
   if ((col = f.Column(10048)) >= 0) f.Price(col, open, ref);
   if ((col = f.Column(10049)) >= 0) f.Price(col, latest, ref);
   if ((col = f.Column(10050)) >= 0) f.Value(col, Clamp32(change), 0, unit, dec);
@@ -79,23 +77,11 @@ int CZQGridTable::FillHKRow(const RowFillArgs& args) {
   if ((col = f.Column(10054)) >= 0) f.Price(col, low, ref);
   if ((col = f.Column(10055)) >= 0) f.Price(col, bestBid, ref);
   if ((col = f.Column(10056)) >= 0) f.Price(col, bestAsk, ref);
-  if ((col = f.Column(10057)) >= 0) {
-    if (ref == 0) {
-      f.Value(col, 0, 0, 0, dec);
-    } else {
-      f.Value(col, Clamp32(change * 100), 0, ref, dec);
-    }
-  }
+  if ((col = f.Column(10057)) >= 0) f.ChangePercent(col, change, ref, false);
   if ((col = f.Column(10059)) >= 0) f.Price(col, stock.PreviousClose(), ref);
   if ((col = f.Column(10060)) >= 0) {
     const auto average = static_cast<std::uint32_t>(stock.BaseVolume());
-    if (average > 0) {
-      const double dayMinutes = marketdata::GetMarketTypeEnd(f.Type());
-      f.Value(col,
-              Round32(static_cast<double>(volume) * dayMinutes /
-                      (static_cast<double>(average) * (static_cast<double>(trade.minute) + 1.0))),
-              0, 100, 2);
-    }
+    if (average > 0) f.Value(col, VolumeRatio(volume, average, f.Type(), trade.minute), 0, 100, 2);
   }
   if ((col = f.Column(10062)) >= 0) f.Value(col, bidVolume(0), 0, 1, 0);
   if ((col = f.Column(10061)) >= 0) f.Price(col, bestBid, ref);
@@ -110,25 +96,14 @@ int CZQGridTable::FillHKRow(const RowFillArgs& args) {
         volume != 0 ? Truncate32(static_cast<double>(amount) * unit / static_cast<double>(volume)) : 0;
     f.Price(col, average, ref);
   }
-  if ((col = f.Column(10070)) >= 0) {
-    if (stock.PreviousClose() <= 0) {
-      f.Value(col, 0, 0, 0, 2);
-    } else {
-      f.Value(col, Clamp32((std::int64_t{high} - low) * 100), 0, stock.PreviousClose(), 2);
-    }
-  }
+  if ((col = f.Column(10070)) >= 0) f.Amplitude(col, high, low);
   std::int64_t bids = 0;
   std::int64_t asks = 0;
   for (int k = 0; k < 5; ++k) {
     bids += bidVolume(k);
     asks += askVolume(k);
   }
-  if ((col = f.Column(10071)) >= 0) {
-    const std::int32_t ratio = bids + asks != 0 && bids - asks != 0
-                                   ? Round32(static_cast<double>(bids - asks) * 10000.0 / static_cast<double>(bids + asks))
-                                   : 0;
-    f.Value(col, ratio, 0, 100, 2);
-  }
+  if ((col = f.Column(10071)) >= 0) f.Value(col, OrderRatio(bids, asks), 0, 100, 2);
   if ((col = f.Column(10072)) >= 0) f.Value(col, Clamp32(bids - asks), 0, 1, 0);
   // The book carries the best prices only: the other levels lie a market step apart.
   const std::int32_t bidStep = PriceStepUnits(bestBid, unit, f.Type());

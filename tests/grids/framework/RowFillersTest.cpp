@@ -185,7 +185,7 @@ TEST_F(RowFillersTest, AnUnchangedTextIsNeitherRedrawnNorMeasured) {
   table.grab();  // painted once, so that a changed cell is drawn at once
   const int col = table.GetFieldColumn(10049);
   grids::CGridColumn* column = table.ColumnAt(col);
-  const settings::DynamicTipStyle& style = settings::GetSysConfig().GetDynamicTipStyle();
+  const settings::DynamicTipStyle& style = settings::GetSysConfig()->GetDynamicTipStyle();
 
   table.cellPaints = table.highlightPaints = 0;
   ASSERT_EQ(table.SetCellValue(1, col, 1012, 1000, 100, 2, 0x3C, &style), 1);

@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   args.nowDataSize = now.size();
   args.tradeData = trade.empty() ? nullptr : trade.data();
   args.cellFlags = static_cast<std::uint16_t>(data[8]);
-  args.hintStyle = &settings::GetSysConfig().GetDynamicTipStyle();
+  args.hintStyle = &settings::GetSysConfig()->GetDynamicTipStyle();
   switch (filler) {
     case 7: table.FillPriceOfferRow(args); break;
     case 8: table.FillPriceOfferDetailRow(args); break;

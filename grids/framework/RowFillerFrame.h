@@ -55,6 +55,13 @@ class RecordBytes {
   std::size_t m_size;
 };
 
+// The four prices every now-data layout starts with, in price units.
+struct OpeningPrices {
+  std::int32_t open, high, low, latest;
+  explicit OpeningPrices(const RecordBytes& now)
+      : open(now.I32(0)), high(now.I32(4)), low(now.I32(8)), latest(now.I32(12)) {}
+};
+
 // The trade part of a real-time record (all 0 without one).
 struct TradeFields {
   std::uint16_t minute = 0;       // minute index of the last update, from 0

@@ -149,10 +149,7 @@ int CZQGridTable::FillStockRow(const RowFillArgs& args) {
   const foundation::StockCode& code = stock.Code();
   const std::int32_t ref = args.prevClose;
   const std::int32_t unit = args.priceUnit;
-  const std::int32_t open = now.I32(0);
-  const std::int32_t high = now.I32(4);
-  const std::int32_t low = now.I32(8);
-  const std::int32_t latest = now.I32(12);
+  const auto [open, high, low, latest] = OpeningPrices(now);
   const std::uint32_t volume = now.U32(16);
   const float amount = now.F32(20);
   const auto bidPrice = [&](int k) { return now.I32(24 + 8 * static_cast<std::size_t>(k)); };
@@ -248,10 +245,7 @@ int CZQGridTable::FillIndexRow(const RowFillArgs& args) {
   const std::int32_t ref = args.prevClose;
   const std::int32_t unit = args.priceUnit;
   const std::int16_t dec = args.priceDecimals;
-  const std::int32_t open = now.I32(0);
-  const std::int32_t high = now.I32(4);
-  const std::int32_t low = now.I32(8);
-  const std::int32_t latest = now.I32(12);
+  const auto [open, high, low, latest] = OpeningPrices(now);
   const std::uint32_t volume = now.U32(16);
   const float amount = now.F32(20);
   const std::int32_t totalBids = now.I32(32);
@@ -272,8 +266,8 @@ int CZQGridTable::FillIndexRow(const RowFillArgs& args) {
   };
   if ((col = f.Column(10076)) >= 0) f.Text(col, DirectionMark(latest, ref));
   if ((col = f.Column(10077)) >= 0) f.Reciprocal(col, latest, ref);
-  pair(10048, 10154, [&](int c) { f.Price(c, open, ref); });
-  pair(10049, 10170, [&](int c) { f.Price(c, latest, ref); });
+  pair(10048, 10154, [&, value = open](int c) { f.Price(c, value, ref); });
+  pair(10049, 10170, [&, value = latest](int c) { f.Price(c, value, ref); });
   if (f.Shows(10050)) {
     if ((col = f.Column(10050)) >= 0) f.Value(col, Clamp32(change), 0, unit, dec);
   } else if ((col = f.Column(10177)) >= 0) {
@@ -285,8 +279,8 @@ int CZQGridTable::FillIndexRow(const RowFillArgs& args) {
     f.Count(col, volume, volumeUnit != 0 ? volumeUnit : 1);
   }
   if ((col = f.Column(10052)) >= 0) f.Value(col, trade.current, 0, lot, 0);
-  pair(10053, 10156, [&](int c) { f.Price(c, high, ref); });
-  pair(10054, 10157, [&](int c) { f.Price(c, low, ref); });
+  pair(10053, 10156, [&, value = high](int c) { f.Price(c, value, ref); });
+  pair(10054, 10157, [&, value = low](int c) { f.Price(c, value, ref); });
   if ((col = f.Column(10055)) >= 0) f.Price(col, 0, ref);
   if ((col = f.Column(10056)) >= 0) f.Price(col, 0, ref);
   if ((col = f.Column(10057)) >= 0) f.ChangePercent(col, change, ref, false);

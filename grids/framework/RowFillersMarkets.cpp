@@ -49,10 +49,7 @@ int CZQGridTable::FillHKRow(const RowFillArgs& args) {
   const std::int32_t ref = args.prevClose;
   const std::int32_t unit = args.priceUnit;
   const std::int16_t dec = args.priceDecimals;
-  const std::int32_t open = now.I32(0);
-  const std::int32_t high = now.I32(4);
-  const std::int32_t low = now.I32(8);
-  const std::int32_t latest = now.I32(12);
+  const auto [open, high, low, latest] = OpeningPrices(now);
   const std::uint32_t volume = now.U32(16);
   const float amount = now.F32(20);
   const std::int32_t bestBid = now.I32(24);
@@ -132,10 +129,7 @@ int CZQGridTable::FillFuturesRow(const RowFillArgs& args) {
   const foundation::CStockRecord& stock = f.Stock();
   const std::int32_t unit = args.priceUnit;
   const std::int16_t dec = args.priceDecimals;
-  const std::int32_t open = now.I32(0);
-  const std::int32_t high = now.I32(4);
-  const std::int32_t low = now.I32(8);
-  const std::int32_t latest = now.I32(12);
+  const auto [open, high, low, latest] = OpeningPrices(now);
   const std::int32_t volume = now.I32(16);
   const std::int32_t interest = now.I32(20);
   const std::int32_t bid = now.I32(24);
@@ -240,10 +234,7 @@ int CZQGridTable::FillForexRow(const RowFillArgs& args) {
   const std::int32_t ref = args.prevClose;
   const std::int32_t unit = args.priceUnit;
   const std::int16_t dec = args.priceDecimals;
-  const std::int32_t open = now.I32(0);
-  const std::int32_t high = now.I32(4);
-  const std::int32_t low = now.I32(8);
-  const std::int32_t latest = now.I32(12);
+  const auto [open, high, low, latest] = OpeningPrices(now);
   const std::int32_t bid = now.I32(16);
   const std::int32_t ask = now.I32(20);
   const std::int64_t change = latest != 0 ? std::int64_t{latest} - ref : 0;

@@ -112,7 +112,7 @@ class RowFillersPictureTest : public TableFixture {
   }
 };
 
-const std::string kEmpty = settings::GetEmptyValueText();
+const std::string kNoValue = settings::GetEmptyValueText();
 
 TEST_F(RowFillersPictureTest, EveryMarketClassOfTheSampleFillsItsRows) {
   const auto shares = StocksOf(0x1101);
@@ -131,17 +131,17 @@ TEST_F(RowFillersPictureTest, EveryMarketClassOfTheSampleFillsItsRows) {
                                           10067, 10069, 10070, 10071, 10072, 10060, 10122, 10124},
                                          shares, "row_fillers_stock");
     for (int r = 1; r <= static_cast<int>(shares.size()); ++r) {
-      EXPECT_NE(Cell(table, r, 10049), kEmpty);
-      EXPECT_NE(Cell(table, r, 10051), kEmpty);
-      EXPECT_NE(Cell(table, r, 10067), kEmpty);
+      EXPECT_NE(Cell(table, r, 10049), kNoValue);
+      EXPECT_NE(Cell(table, r, 10051), kNoValue);
+      EXPECT_NE(Cell(table, r, 10067), kNoValue);
     }
   }
   {
     TestTable& table = FillFromSnapshots({10058, 10047, 10049, 10050, 10057, 10051, 10053, 10054, 10062, 10064, 10067,
                                           10070, 10102},
                                          indices, "row_fillers_index");
-    EXPECT_NE(Cell(table, 1, 10049), kEmpty);
-    EXPECT_EQ(Cell(table, 1, 10102), kEmpty);
+    EXPECT_NE(Cell(table, 1, 10049), kNoValue);
+    EXPECT_EQ(Cell(table, 1, 10102), kNoValue);
   }
   {
     TestTable& table = FillFromSnapshots({10058, 10047, 10049, 10050, 10057, 10051, 10055, 10056, 10102, 10104, 10106,
@@ -169,7 +169,7 @@ TEST_F(RowFillersPictureTest, EveryMarketClassOfTheSampleFillsItsRows) {
                                          forex, "row_fillers_forex");
     EXPECT_EQ(Cell(table, 1, 10049), "+1.1050");
     EXPECT_EQ(Cell(table, 1, 10077), "-0.9049");
-    EXPECT_EQ(Cell(table, 1, 10051), kEmpty);
+    EXPECT_EQ(Cell(table, 1, 10051), kNoValue);
   }
 }
 

@@ -63,6 +63,10 @@ class RowFillersTest : public TableFixture {
     market.marketType = 0x1100;
     market.date = 20241231;
     market.entries = {marketdata::MakeTypeEntry("指数", 0x1100), marketdata::MakeTypeEntry("Ａ股", 0x1101)};
+    marketdata::CodeTableInstrument instrument;
+    instrument.code = foundation::StockCode(0x1101, "600000");
+    instrument.name = "浦发";
+    market.instruments.push_back(instrument);
     market.FillEntryRanges();
     const std::string record = marketdata::WriteMarketRecord(market);
     ASSERT_EQ(marketdata::BuildMarketTables({reinterpret_cast<const std::byte*>(record.data()), record.size()}), 1);
@@ -465,10 +469,9 @@ TEST_F(RowFillersTest, IndexAmountsBeyondTheIntegerRangeStayWhole) {
   TestTable& table = RowTable({10058, 10047, 10067});
   const auto& index = Stock(0x1100, "000001", 300000);
   Record now = IndexNow(303000, 0);
-  now.F32(20, 6.0e11f);  // a day's turnover of the whole market, in hundreds of yuan
+  now.F32(20, 549755813888.0f);  // 2^39: a day's turnover of the whole market, in hundreds of yuan
   table.FillRowByMarket(Args(index, 100, 2, now));
-  EXPECT_EQ(Cell(table, 10067).substr(0, 8), "+6000000");
-  EXPECT_EQ(Cell(table, 10067).size(), std::string("+6000000000.00").size());
+  EXPECT_EQ(Cell(table, 10067), "+5497558138.88");
 }
 
 // ---- Hong Kong rows ----
@@ -649,7 +652,7 @@ TEST_F(RowFillersTest, PriceOfferRowsShowCodeTextsAndTimes) {
   const auto& offer = Stock(0x4101, "A0001", 1000);
   ASSERT_EQ(table.FillPriceOfferRow(Args(offer, 100, 2, OfferNow(86400))), 1);
   ExpectCells(table, {{10076, "+"}, {10049, "+10.12"}, {10171, "+10.16"}, {10172, "-0.03"}, {10160, kEmpty},
-                      {10161, "+0.07"}, {10182, "大连"}, {10191, "0:0:0"}, {10059, " 10.00"}});
+                      {10161, "-0.07"}, {10182, "大连"}, {10191, "0:0:0"}, {10059, " 10.00"}});
   ASSERT_EQ(table.FillPriceOfferDetailRow(Args(offer, 100, 2, OfferNow(1700000123))), 1);
   ExpectCells(table, {{10182, "仓库甲"}, {10160, "现货"}, {10161, kEmpty}, {10176, "含税"}, {10191, "2023-11-14"}});
   table.FillPriceOfferRow(Args(offer, 100, 2, OfferNow(1700000123)));

@@ -70,7 +70,7 @@ class RowFillersPictureTest : public TableFixture {
   // of real-time rows carries it; its picture is kept under the name.
   TestTable& FillFromSnapshots(const std::vector<int>& fields, const std::vector<const foundation::CStockRecord*>& stocks,
                                const std::string& name) {
-    TestTable& table = MakeTable(fields, 1500, 40 + 24 * static_cast<int>(stocks.size()));
+    TestTable& table = MakeTable(fields, 1900, 40 + 24 * static_cast<int>(stocks.size()));
     table.realFillers = true;
     grids::CTableInitParam columns;
     EXPECT_EQ(table.InitTable(&columns), 1);

@@ -29,28 +29,15 @@
 namespace tabletest {
 namespace {
 
-class RowFillersPictureTest : public TableFixture {
+class RowFillersPictureTest : public SampleTableFixture {
  protected:
   void SetUp() override {
-    TableFixture::SetUp();
-    sampledata::SampleOptions options;
-    options.years = 1;
-    options.minuteDays = 1;
-    options.fiveMinuteDays = 1;
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
-    ASSERT_TRUE(sampledata::WriteSettingsFiles(true, &error)) << error;
-    platform::ClearProfileCache();
-    marketdata::DestroyAllTables();
-    marketdata::LoadStockFiles("");
-    marketdata::LoadCurrentFinance("");
+    SampleTableFixture::SetUp();
     marketdata::OpenAllMarketStores();
   }
   void TearDown() override {
     marketdata::ReleaseMarketStores();
-    marketdata::DestroyAllTables();
-    marketdata::ReleaseCurrentFinance(true);
-    TableFixture::TearDown();
+    SampleTableFixture::TearDown();
   }
 
   // The instruments of one market type in the code tables.

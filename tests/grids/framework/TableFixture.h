@@ -13,11 +13,16 @@
 #include "foundation/CStockRecord.h"
 #include "grids/controls/CColumnPropertyTable.h"
 #include "grids/framework/CZQGridTable.h"
+#include "marketdata/FinanceData.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/StockFiles.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "tests/grids/controls/ColumnTableFixture.h"
 #include "tests/support/TestFolder.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SettingsFiles.h"
 #include "views/GridSupport.h"
 
 namespace tabletest {
@@ -145,6 +150,30 @@ class TableFixture : public columntest::ColumnTableFixture {
   std::unique_ptr<QWidget> m_parent;
   TestTable* m_table = nullptr;
   std::deque<foundation::CStockRecord> m_stocks;
+};
+
+// The fixture over the small sample of the program folder: its code tables and finance loaded.
+class SampleTableFixture : public TableFixture {
+ protected:
+  void SetUp() override {
+    TableFixture::SetUp();
+    sampledata::SampleOptions options;
+    options.years = 1;
+    options.minuteDays = 1;
+    options.fiveMinuteDays = 1;
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
+    ASSERT_TRUE(sampledata::WriteSettingsFiles(true, &error)) << error;
+    platform::ClearProfileCache();
+    marketdata::DestroyAllTables();
+    marketdata::LoadStockFiles("");
+    marketdata::LoadCurrentFinance("");
+  }
+  void TearDown() override {
+    marketdata::DestroyAllTables();
+    marketdata::ReleaseCurrentFinance(true);
+    TableFixture::TearDown();
+  }
 };
 
 }  // namespace tabletest

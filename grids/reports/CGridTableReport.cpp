@@ -31,7 +31,6 @@ namespace {
 
 [[maybe_unused]] const bool kReportRegistered = platform::RegisterRuntimeClass(&CGridTableReport::kRuntimeClass);
 
-constexpr std::int32_t kListKindMask = 0x0F00;
 constexpr int kIconSize = 16;
 // A column-set file larger than this is not rewritten.
 constexpr std::size_t kMaxColumnSetFileBytes = std::size_t{4} << 20;
@@ -43,11 +42,6 @@ class WaitCursor {
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-bool IsSectorRecord(const settings::CodeRecord& record) {
-  const std::int32_t kind = record.flags & kListKindMask;
-  return kind == 0x200 || kind == 0x300;
-}
 
 // Byte for byte, as the stored record: kind, flags, code, all 32 name bytes and the market list.
 bool SameRecord(const settings::CodeRecord& a, const settings::CodeRecord& b) {
@@ -78,13 +72,21 @@ int CGridTableReport::AppendMarketType(foundation::MarketType type) {
   std::vector<foundation::CStockRecord*> found;
   int count = 0;
   host->GetStocksOfCodeRecord(&single, count, &found, nullptr);
-  for (const foundation::CStockRecord* stock : found) AddStockRow(stock);
-  return static_cast<int>(found.size());
+  // A code table without that type answers with the records of its first type: those stay out.
+  int added = 0;
+  for (const foundation::CStockRecord* stock : found) {
+    if (stock == nullptr || stock->Code().marketType != type) continue;
+    AddStockRow(stock);
+    ++added;
+  }
+  return added;
 }
 
 int CGridTableReport::LoadMarketRecord(const settings::CodeRecord& record, bool reload) {
   SetPendingRow(-1);
-  if (!reload && !IsSectorRecord(record) && SameRecord(record, m_market) && GetRowCount() > GetFixedRowCount()) {
+  // In paged mode the rows the grid has are its paged rows.
+  const int rows = IsVirtualMode() ? GetTotalRows() : GetRowCount();
+  if (!reload && !IsSectorRecord(record) && SameRecord(record, m_market) && rows > GetFixedRowCount()) {
     return 3;
   }
   // The record may be the table's own: it is copied before anything changes.
@@ -127,7 +129,7 @@ int CGridTableReport::LoadMarketRecord(const settings::CodeRecord& record, bool 
       appendByText("XPD");
     }
     std::erase_if(m_stockRows, [](const foundation::CStockRecord* stock) {
-      return stock != nullptr && (stock->Code().marketType == 0 || stock->GetCodeText().empty());
+      return stock != nullptr && (stock->Code().marketType == 0 || !marketdata::IsValidStock(stock));
     });
   }
   ResetRows();

@@ -9,15 +9,6 @@
 namespace grids {
 namespace {
 
-constexpr std::int32_t kListKindMask = 0x0F00;
-constexpr std::int32_t kSystemSector = 0x200;
-constexpr std::int32_t kUserSector = 0x300;
-
-bool IsSectorRecord(const settings::CodeRecord& record) {
-  const std::int32_t kind = record.flags & kListKindMask;
-  return kind == kSystemSector || kind == kUserSector;
-}
-
 // The byte length of the first UTF-8 character of the text (0 for an empty text).
 std::size_t FirstCharacterLength(std::string_view text) {
   if (text.empty()) return 0;
@@ -33,6 +24,11 @@ std::string CutCaption(const std::string& value) {
 }
 
 }  // namespace
+
+bool IsSectorRecord(const settings::CodeRecord& record) {
+  const std::int32_t kind = record.flags & 0x0F00;
+  return kind == 0x200 || kind == 0x300;
+}
 
 std::string GetCaptionMapPath() {
   return foundation::GetPathByKind(foundation::path_kind::kSetting) + kCaptionMapFile;

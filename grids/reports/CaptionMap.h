@@ -22,6 +22,9 @@ inline constexpr const char* kCaptionMapFile = "TableColMap.cfg";
 // At most this many GBK bytes of a caption are read.
 inline constexpr std::size_t kCaptionMaxBytes = 127;
 
+// Whether a page record names a sector (list kind 0x200, a system sector, or 0x300, a user's).
+bool IsSectorRecord(const settings::CodeRecord& record);
+
 // The full path of "TableColMap.cfg".
 std::string GetCaptionMapPath();
 

@@ -79,7 +79,11 @@ class TestReport : public grids::CGridTableReport {
   // The stock rows' codes ("-" for an empty entry).
   std::vector<std::string> RowCodes() const {
     std::vector<std::string> codes;
-    for (const foundation::CStockRecord* stock : StockRows()) codes.push_back(stock != nullptr ? stock->GetCodeText() : "-");
+    for (const foundation::CStockRecord* stock : StockRows()) {
+      std::string code = stock != nullptr ? stock->GetCodeText() : "-";
+      code.erase(code.find_last_not_of(' ') + 1);
+      codes.push_back(code);
+    }
     return codes;
   }
   // The field ids of the columns in order.

@@ -60,7 +60,7 @@ TEST_F(ReportTableTest, TheSameMarketTwiceKeepsItsRowsSortAndCaptionsWhileASecto
   TestReport& table = OpenReport(Market(0x1101));
   ASSERT_EQ(table.LoadMarket(Market(0x1101)), 1);
   ASSERT_EQ(table.GetStockRowCount(), 41);
-  ASSERT_GT(table.GetRowCount(), table.GetFixedRowCount());
+  ASSERT_EQ(table.GetTotalRows(), 41);
   EXPECT_EQ(table.GetCaptionOverride(10049), "最新");
   table.SetSortColumn(7, true);
   const int calls = m_host.calls;
@@ -171,7 +171,8 @@ TEST_F(ReportTableTest, TheBuiltInSetNamedSetsAndTheRankingColumn) {
   // The built-in set keeps 雷, 代码, 名称 and the quick buttons fixed.
   TestReport& table = OpenReport(Market(0x1101));
   EXPECT_EQ(table.GetFixedColumnCount(), 4);
-  EXPECT_EQ(std::vector<int>(table.Fields().begin(), table.Fields().begin() + 4),
+  const std::vector<int> fields = table.Fields();
+  EXPECT_EQ(std::vector<int>(fields.begin(), fields.begin() + 4),
             (std::vector<int>{10075, 10058, 10047, 10076}));
   // A ranking page puts its field first among the scrolling columns of a named set too.
   TearDown();
@@ -394,7 +395,8 @@ TEST_F(ReportTableTest, TheSampleStoreListsAMarketUnderItsOwnCaptions) {
   settings::CodeRecord shenzhen = shanghai;
   shenzhen.code = foundation::StockCode(0x1201, "");
   ASSERT_EQ(table.LoadMarket(shenzhen), 1);
-  EXPECT_EQ(table.GetStockRowCount(), 9);
+  // The sample has no markets 0x1206 and 0x120B: only Shenzhen's own A shares.
+  EXPECT_EQ(table.RowCodes(), Codes({1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(table.GetCaptionOverride(10049), "成交价");
   EXPECT_EQ(table.GetCaptionOverride(10057), "");
 }

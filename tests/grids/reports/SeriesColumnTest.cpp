@@ -213,7 +213,7 @@ class SeriesCalcTest : public calctest::CalcTest {
 };
 
 TEST_F(SeriesCalcTest, AWorkerRunAppendsARowPerInstrumentWithItsValues) {
-  Publish("TWO", "A:CLOSE;C:CLOSE*2;");
+  Publish("TWO", "PX:CLOSE;TWICE:CLOSE*2;");
   m_parent = std::make_unique<QWidget>();
   m_table = new SeriesTable();
   m_table->SetAutoDelete(false);

@@ -1,6 +1,5 @@
 #include "grids/reports/CGridTableReport.h"
 
-#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "childframe/RequestSender.h"
 #include "foundation/MarketType.h"
 #include "grids/controls/CGridColumn.h"
+#include "grids/controls/WaitCursor.h"
 #include "grids/reports/CaptionMap.h"
 #include "marketdata/StockLookup.h"
 #include "platform/AtomicFile.h"
@@ -34,14 +34,6 @@ namespace {
 constexpr int kIconSize = 16;
 // A column-set file larger than this is not rewritten.
 constexpr std::size_t kMaxColumnSetFileBytes = std::size_t{4} << 20;
-
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Byte for byte, as the stored record: kind, flags, code, all 32 name bytes and the market list.
 bool SameRecord(const settings::CodeRecord& a, const settings::CodeRecord& b) {

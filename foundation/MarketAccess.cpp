@@ -67,17 +67,19 @@ std::string MarketFilterText() {
   return g_filter;
 }
 
+std::string MarketKeyText(MarketType type) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(static_cast<int>(static_cast<std::int16_t>(type))));
+  std::string code = hex;
+  if (code.size() > 4) code = code.substr(code.size() - 4);
+  return AsciiUpper(code);
+}
+
 bool IsMarketInFilter(MarketType type, std::string_view marketName) {
   if (type == 0) return false;
   const std::string filter = MarketFilterText();
   if (filter.find("ERRORFILTER") != std::string::npos) return true;
-  // The code is the sign-extended type in hexadecimal, cut to its last four digits.
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "%x",
-                static_cast<unsigned>(static_cast<int>(static_cast<std::int16_t>(type))));
-  std::string code = hex;
-  if (code.size() > 4) code = code.substr(code.size() - 4);
-  code = AsciiUpper(code);
+  const std::string code = MarketKeyText(type);
   if (filter.find("|" + code + "|") != std::string::npos) return true;
   if (!marketName.empty() && filter.find("|" + code + "-" + AsciiUpper(marketName) + "|") != std::string::npos) {
     return true;

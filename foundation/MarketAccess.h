@@ -31,5 +31,8 @@ bool IsMarketFilterEmpty();
 // False for type 0; true when the filter holds "ERRORFILTER", the entry of the type's code or,
 // when a name is given, the entry of its code and the name (compared in upper case).
 bool IsMarketInFilter(MarketType type, std::string_view marketName);
+// The key text of a market in filters and settings files: the type sign-extended from 16 bits in
+// hexadecimal, its last four digits, upper case ("1101", "5A00"); fewer digits below 0x1000.
+std::string MarketKeyText(MarketType type);
 
 }  // namespace foundation

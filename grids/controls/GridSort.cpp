@@ -1,8 +1,6 @@
 // Sorting the grid's own rows by the texts of a column (whole rows move, with their heights and
 // data words), the title clicks that start it, and the test of which columns a click may sort.
 
-#include <QtGui/QGuiApplication>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "grids/controls/CGridColumn.h"
 #include "grids/controls/CZQGridCtrl.h"
+#include "grids/controls/WaitCursor.h"
 
 namespace grids {
 namespace {
@@ -31,15 +30,6 @@ double DecimalValue(std::string_view text) {
   const std::from_chars_result result = std::from_chars(text.data() + at, text.data() + text.size(), value);
   return result.ec == std::errc() ? value : 0.0;
 }
-
-// The wait cursor while a sort runs.
-class WaitCursor {
- public:
-  WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 

@@ -64,7 +64,7 @@ bool IsIndexCode(foundation::MarketType type) {
 }
 
 CZQGridTable::CZQGridTable()
-    : CZQGridCtrl(0, 0, 0, 0), m_indicatorCalc(std::make_unique<formula::CIndicatorCalcObj>()) {
+    : CZQGridCtrl(0, 0, 0, 0), m_indicatorCalc(std::make_unique<CTableIndicatorCalc>(*this)) {
   m_fieldIndex.reserve(10);
   LoadTableCursors();
 }

@@ -12,6 +12,7 @@
 // they fill, and answer "not available yet" (0, -1 or nothing). User-interface thread only.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@
 #include "foundation/CStockRecord.h"
 #include "grids/controls/CZQGridCtrl.h"
 #include "grids/framework/ColumnSets.h"
+#include "grids/framework/SeriesColumn.h"
 #include "grids/framework/TableTypes.h"
 #include "settings/CurrentStock.h"
 
@@ -222,6 +224,25 @@ class CZQGridTable : public CZQGridCtrl {
   // The drag cursors of tables (inside and outside the table) and the third table cursor.
   static const QCursor& TableCursor(int index);
 
+  // ---- Quote lists and indicator columns (TableSeriesColumn.cpp) ----
+  // Loads the rows of a page record (the quote report table); the base only redraws. 3 when
+  // nothing had to be done, else 1.
+  virtual int LoadMarket(const settings::CodeRecord& record);
+  // A command of the table window's ranking menu; nothing in the base.
+  virtual void OnRankingCommand(int commandId) {}
+  // Slots of the live lists' sorted pages: the request of the server-sorted page that holds the
+  // row (-1: the current page), with the plain request as fall-back; and whether the sort column's
+  // field is sorted on the client. Not available yet: nothing is sent (0), no field is local.
+  virtual int RequestSortedPage(int sortColumn, int row, int fallBack) { return 0; }
+  virtual bool IsLocalSortField() const { return false; }
+  // Writes one output series of the indicator calculator into the column of its field, one value
+  // per row (see SeriesColumn.h for the flags); the result of the paged resize in paged mode, else
+  // the number of cells written.
+  virtual int ShowSeriesColumn(int outputIndex, const SeriesColumnData& series, const settings::CodeRecord& record,
+                               int* startRow, int pagedArgument, std::uint32_t flags);
+  // The width in characters the series column at the index keeps (0: none yet).
+  int GetSeriesColumnWidth(int col) const;
+
  protected:
   void OnTimer(platform::TimerId id) override;
   void OnDestroy() override;
@@ -256,6 +277,10 @@ class CZQGridTable : public CZQGridCtrl {
   platform::TimerId m_sortedRefreshTimer = 0;
   std::unique_ptr<CTableCellCache> m_cellCache;
   std::unique_ptr<formula::CIndicatorCalcObj> m_indicatorCalc;
+  // The widths in characters that the series columns keep, by column index.
+  std::map<int, int> m_seriesWidths;
+
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
 
  private:
   // The header cells' column items of the column step; false when a fixed row has no column object.

@@ -152,6 +152,19 @@ bool WriteColumnSets(bool replace, std::string* error) {
   return true;
 }
 
+// The column captions of the quote lists by market ("TableColMap.cfg"): the Shanghai A-share list
+// names its price and rise columns its own way, every other stock market its price column.
+bool WriteCaptionMap(bool replace, std::string* error) {
+  const std::string path = foundation::GetPathByKind(foundation::path_kind::kSetting) + "TableColMap.cfg";
+  if (!replace && platform::IsRegularFile(path)) return true;
+  const std::string text = "[1101]\r\n10049=最新价\r\n10057=涨跌幅%\r\n[1***]\r\n10049=成交价\r\n";
+  if (!platform::WriteFileAtomically(path, platform::Utf8ToGbk(text))) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string_view StandardFormulaText() { return kStandardFormulas; }
@@ -186,7 +199,7 @@ bool WriteSettingsFiles(bool replace, std::string* error) {
       return false;
     }
   }
-  return WriteColumnSets(replace, error) && WriteTabStripSettings(replace, error);
+  return WriteColumnSets(replace, error) && WriteCaptionMap(replace, error) && WriteTabStripSettings(replace, error);
 }
 
 }  // namespace sampledata

@@ -2,7 +2,7 @@
 // The settings files of a prepared program folder beside its market data: the standard formula
 // set, written by this project in the formula language (StandardFormulas.fml), in the formula
 // source folder where the formula library reads it at start-up; the tips of the day; the column
-// sets of the report tables.
+// sets of the report tables and their column captions by market ("TableColMap.cfg").
 
 #include <string>
 #include <string_view>

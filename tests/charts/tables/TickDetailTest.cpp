@@ -2,6 +2,7 @@
 // open/close labels, the newest eighteen of a snapshot's trades and the member rows of an index.
 
 #include "charts/tables/CDrawRTickDetail.h"
+#include "charts/tables/TableHistory.h"
 #include "charts/tables/TableTexts.h"
 #include "marketdata/TradingSessions.h"
 #include "tests/charts/tables/TableFixture.h"
@@ -159,6 +160,33 @@ TEST_F(TickDetailTest, ASnapshotShowsItsNewestEighteenTrades) {
   PutI32(claimed, 152, 1000000);
   Feed(*table, claimed);
   EXPECT_EQ(table->FilledRows(), 18);
+}
+
+// Fault pinned: the page's history day kept today's trades in the list. The rows follow the day
+// the page shows: a past day empties them and takes its own trades, today again drops those.
+TEST_F(TickDetailTest, ThePastDayOfThePageTakesTodaysTradesAway) {
+  const foundation::CStockRecord share = Record(kShare);
+  auto table = Table(1, share);
+  const std::int32_t p = share.PreviousClose();
+  std::string trades;
+  for (int i = 0; i < 5; ++i) trades += Trade(static_cast<std::int16_t>(i + 1), 0, p + i, 1000u * (i + 1), p - 10, p + 50, i);
+  std::string snapshot = Answer(0x0305, table->RequestKey(), kShare, std::string(156 - 20, '\0') + trades);
+  PutI32(snapshot, 152, 5);
+  Feed(*table, snapshot);
+  ASSERT_EQ(table->FilledRows(), 5);
+
+  charts::InstallTableHistoryDay([](const views::CZQView*) { return 20241230; });
+  // Today's push is not for the past day; the rows of today go with it.
+  Feed(*table, Push(kShare, p + 20, 900000));
+  EXPECT_EQ(table->FilledRows(), 0);
+  EXPECT_EQ(Cell(*table, 1, 0), "") << "no text of today's first trade stays";
+  // The day's own trades fill the list (the first one gives the volume the others add to).
+  Feed(*table, TradeList(0x0604, *table, trades.substr(0, 3 * 24)));
+  EXPECT_EQ(table->FilledRows(), 2);
+
+  charts::InstallTableHistoryDay({});
+  Feed(*table, Push(kShare, p + 20, 900000));
+  EXPECT_EQ(table->FilledRows(), 1) << "today again: the past day's rows went, the push added one";
 }
 
 // A host whose index lists the given members.

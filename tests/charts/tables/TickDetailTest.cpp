@@ -43,6 +43,18 @@ class TickDetailTest : public TableFixture {
     PutI32(full, 16, 1);
     return full;
   }
+  // `count` rising trades from the previous close p: trade i at p + i, 1000·(i + 1) shares.
+  static std::string RisingTrades(std::int32_t p, int count) {
+    std::string trades;
+    for (int i = 0; i < count; ++i) trades += Trade(static_cast<std::int16_t>(i + 1), 0, p + i, 1000u * (i + 1), p - 10, p + 50, i);
+    return trades;
+  }
+  // A snapshot answer (0x0305: count at byte 152, trades from byte 156) holding the trades.
+  static std::string Snapshot(const CDrawRTickDetail& table, const std::string& trades) {
+    std::string full = Answer(0x0305, table.RequestKey(), kShare, std::string(156 - 20, '\0') + trades);
+    PutI32(full, 152, static_cast<std::int32_t>(trades.size() / 24));
+    return full;
+  }
   static void Feed(CDrawRTickDetail& table, const std::string& answer) {
     const CommEvent event = Event(answer);
     table.OnCommData(&event, nullptr);
@@ -142,10 +154,7 @@ TEST_F(TickDetailTest, ASnapshotShowsItsNewestEighteenTrades) {
   const foundation::CStockRecord share = Record(kShare);
   auto table = Table(1, share);
   const std::int32_t p = share.PreviousClose();
-  std::string trades;
-  for (int i = 0; i < 30; ++i) trades += Trade(static_cast<std::int16_t>(i + 1), 0, p + i, 1000u * (i + 1), p - 10, p + 50, i);
-  std::string full = Answer(0x0305, table->RequestKey(), kShare, std::string(156 - 20, '\0') + trades);
-  PutI32(full, 152, 30);
+  const std::string full = Snapshot(*table, RisingTrades(p, 30));
   Feed(*table, full);
   ASSERT_EQ(table->FilledRows(), 18);
   const foundation::StockCode code = share.Code();
@@ -168,11 +177,8 @@ TEST_F(TickDetailTest, ThePastDayOfThePageTakesTodaysTradesAway) {
   const foundation::CStockRecord share = Record(kShare);
   auto table = Table(1, share);
   const std::int32_t p = share.PreviousClose();
-  std::string trades;
-  for (int i = 0; i < 5; ++i) trades += Trade(static_cast<std::int16_t>(i + 1), 0, p + i, 1000u * (i + 1), p - 10, p + 50, i);
-  std::string snapshot = Answer(0x0305, table->RequestKey(), kShare, std::string(156 - 20, '\0') + trades);
-  PutI32(snapshot, 152, 5);
-  Feed(*table, snapshot);
+  const std::string trades = RisingTrades(p, 5);
+  Feed(*table, Snapshot(*table, trades));
   ASSERT_EQ(table->FilledRows(), 5);
 
   charts::InstallTableHistoryDay([](const views::CZQView*) { return 20241230; });

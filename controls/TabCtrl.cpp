@@ -68,6 +68,9 @@ int CTabCtrl::InsertItem(int index, const std::string& text, int image, std::int
   if (!OwnerDraws() && image >= 0 && image < static_cast<int>(m_images.size())) {
     m_strip->setTabIcon(at, QIcon(m_images[static_cast<std::size_t>(image)]));
   }
+  // The strip's height follows its tabs at once: the display area below it is measured before
+  // the control is first shown (a property sheet places its pages then).
+  LayoutStrip();
   update();
   return at;
 }
@@ -76,6 +79,7 @@ bool CTabCtrl::DeleteItem(int index) {
   if (index < 0 || index >= m_strip->count()) return false;
   const QSignalBlocker quiet(m_strip);
   m_strip->removeTab(index);
+  LayoutStrip();
   update();
   return true;
 }
@@ -83,6 +87,7 @@ bool CTabCtrl::DeleteItem(int index) {
 void CTabCtrl::DeleteAllItems() {
   const QSignalBlocker quiet(m_strip);
   while (m_strip->count() > 0) m_strip->removeTab(0);
+  LayoutStrip();
   update();
 }
 

@@ -463,6 +463,12 @@ void CViewCutPage::RefreshMainTitle() {
   ShowFrameToolBar();
 }
 
+int CViewCutPage::GetToolBarId() const {
+  const int kindMode = views::PageModeOfKind(m_record.kind);
+  if (IsPageMode(3) && kindMode != 0 && kindMode != 3) return -1;
+  return ToolBarIdOfKind(m_record.kind);
+}
+
 void CViewCutPage::ShowFrameToolBar() {
   childframe::CZQChildFrame* frame = GetPageFrame();
   // The frame's bar follows the page it shows (the chart pane of a page with a side pane).

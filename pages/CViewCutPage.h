@@ -136,7 +136,9 @@ class CViewCutPage : public views::CZQBaseView {
   std::uint16_t GetUnitId() const;
   void SetUnitId(std::uint16_t id);
   bool BelongsToUnit(std::uint16_t id) const;
-  int GetToolBarId() const { return ToolBarIdOfKind(m_record.kind); }
+  // The tool bar of what the page shows: a K-line page showing one past day's trend (the history
+  // day, page mode 3) keeps none of the K-line's bar; the star field's kind has none either.
+  int GetToolBarId() const;
   void SetLayoutUnit(int number) { m_layoutUnit = number; }
   int LayoutUnit() const { return m_layoutUnit; }
 
@@ -486,6 +488,8 @@ class CViewCutPage : public views::CZQBaseView {
   // 0x100061), except in page mode 2 and with view flag 2; whatever main cut comes next hides
   // the strip again.
   bool ShowStarFieldCut(const foundation::CStockRecord* stock) override;
+  // The history day takes the page's frame bar away with the K-line cut it replaces.
+  int ShowHistoryDay(const foundation::CStockRecord* stock, std::int32_t date) override;
   void OnResetObjects(int flag) override;
   // The page's own tab strip is its second bar (at the bottom unless view flag 0x20 is set).
   QWidget* GetSecondBar() const override { return m_tabStrip.data(); }

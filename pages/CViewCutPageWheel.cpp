@@ -174,7 +174,14 @@ QWidget* CViewCutPage::ShowTabStrip(std::uint32_t flags, QWidget* strip) {
 bool CViewCutPage::ShowStarFieldCut(const foundation::CStockRecord* stock) {
   if (!CZQBaseView::ShowStarFieldCut(stock)) return false;
   if (!IsPageMode(2) && HasViewFlag(views::kViewFlagSplitA) == 0) ShowTabStrip(kTabStripFlag, nullptr);
+  ShowFrameToolBar();
   return true;
+}
+
+int CViewCutPage::ShowHistoryDay(const foundation::CStockRecord* stock, std::int32_t date) {
+  const int shown = CZQBaseView::ShowHistoryDay(stock, date);
+  ShowFrameToolBar();
+  return shown;
 }
 
 void CViewCutPage::OnResetObjects(int flag) {

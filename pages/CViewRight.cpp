@@ -41,7 +41,11 @@ bool IsWindowPicture(int id) {
   return id == kHostWindowPicture || (id >= kFirstWindowPicture - 1 && id <= kLastWindowPicture && (id < 40035 || id > 40038));
 }
 
-CViewRight::CViewRight(QWidget* parent) : CViewCutPage(parent) { setObjectName(QStringLiteral("CViewRight")); }
+CViewRight::CViewRight(QWidget* parent) : CViewCutPage(parent) {
+  setObjectName(QStringLiteral("CViewRight"));
+  // The tab strip lies along the bottom of the page (LayoutBars).
+  ClearViewFlag(views::kViewFlagBarOnTop, false);
+}
 
 CViewRight::~CViewRight() { DestroyWindows(); }
 

@@ -93,6 +93,10 @@ std::vector<int> RightTabsOfMarket(std::uint16_t marketType, bool costInPrice) {
 QWidget* CViewRight::GetSecondBar() const { return m_tabs.data(); }
 
 void CViewRight::LayoutBars() {
+  // The strip stands along the bottom whatever the view's initial flags say: the drawing area
+  // (ClientLessBar) leaves the strip's height at the bottom, not at the top, so that no panel runs
+  // under the tabs and no band above the panels goes undrawn.
+  ClearViewFlag(views::kViewFlagBarOnTop, false);
   if (m_tabs == nullptr || m_tabs->isHidden()) return;
   const int height = m_tabs->sizeHint().height();
   m_tabs->setGeometry(0, std::max(this->height() - height, 0), width(), height);

@@ -921,8 +921,8 @@ shot 07c4b-index-intraday-after-f5-f5
 # Each period of the K-line page's cycle, stepped by F8: its caption box and its time axis. F8 is
 # pressed until the page reports the period ("page CViewCutPage 105 PERIOD CODE …"); 180 minutes
 # comes after 60 minutes, the 10-day bars last.
-period_by_f8() {
-  local want=$1 name=$2 tries=0 period=""
+period_to() {
+  local want=$1 tries=0 period=""
   local -a words
   while [ $tries -lt 12 ]; do
     tries=$((tries + 1))
@@ -932,8 +932,11 @@ period_by_f8() {
     period=${words[3]:-}
     [ "$period" = "$want" ] && break
   done
+}
+period_by_f8() {
+  period_to "$1"
   sleep 1.5
-  shot "07c5-period-$name"
+  shot "07c5-period-$2"
 }
 open_kline 600000
 for entry in 1:1-minute 2:5-minutes 3:15-minutes 4:30-minutes 5:60-minutes 10:180-minutes 6:day 7:week 8:month \
@@ -945,6 +948,8 @@ done
 # further back and the picture follows it; beside the weekly page the picture says that it needs
 # day bars.
 open_kline 600000
+# The page kept the 10-day bars of the last step: F8 round to the day bars.
+period_to 6
 click_on left "tab 成"
 cursor_back 10
 ask costpane; echo "$reply" >&2

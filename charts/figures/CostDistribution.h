@@ -17,6 +17,8 @@
 #include "marketdata/DayRecord.h"
 #include "settings/CColorItem.h"
 
+class QPaintDevice;
+
 namespace charts {
 
 class CChartDC;
@@ -152,5 +154,8 @@ int CostSpanGroup(int i, int c, int start, std::span<const std::int32_t> spans);
 int CostFiveBandGroup(int i, int c, int n);
 // The summary lines of the drawing.
 std::vector<std::string> CostSummaryLines(const CostDistributionResult& result, double circulating);
+// The height the summary lines take under a plot, in the cost text font on the device (the
+// screen without one): a picture keeps that much free below its plot.
+int CostSummaryHeight(QPaintDevice* device);
 
 }  // namespace charts

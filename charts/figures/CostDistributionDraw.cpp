@@ -38,6 +38,25 @@ struct CostGeometry {
 
 }  // namespace
 
+namespace {
+
+QFont CostTextFont() {
+  settings::CSysConfig* config = settings::GetSysConfig();
+  return config != nullptr ? config->Font(kCostTextFont).GetFont() : QFont();
+}
+
+// One summary line: the font's height and a gap of two pixels.
+int CostLineHeight(const QFontMetrics& metrics) { return metrics.height() + 2; }
+
+constexpr int kCostSummaryLineCount = 4;
+
+}  // namespace
+
+int CostSummaryHeight(QPaintDevice* device) {
+  const QFontMetrics metrics = device != nullptr ? QFontMetrics(CostTextFont(), device) : QFontMetrics(CostTextFont());
+  return kCostSummaryLineCount * CostLineHeight(metrics) + 3;
+}
+
 std::vector<std::string> CostSummaryLines(const CostDistributionResult& result, double circulating) {
   std::vector<std::string> lines;
   lines.push_back(QString::asprintf("成本分布日期：%d", static_cast<int>(result.date)).toStdString());
@@ -130,11 +149,10 @@ int DrawCostDistribution(CChartDC& dc, const CostDistributionRecord& state, cons
   if (result.date == 0) return 1;
 
   painter->save();
-  settings::CSysConfig* config = settings::GetSysConfig();
-  if (config != nullptr) painter->setFont(config->Font(kCostTextFont).GetFont());
-  const QFontMetrics metrics(painter->font());
+  painter->setFont(CostTextFont());
+  const QFontMetrics metrics(painter->font(), painter->device());
   const int w = metrics.horizontalAdvance(QStringLiteral("A"));
-  const int lineHeight = metrics.height() + 2;
+  const int lineHeight = CostLineHeight(metrics);
   const int textBottom = textRect.y() + textRect.height();
   const int boxRight = textRect.x() + textRect.width() - 5;
   const int boxLeft = std::max(boxRight - (16 * w + 5), 0);
@@ -162,7 +180,7 @@ int DrawCostDistribution(CChartDC& dc, const CostDistributionRecord& state, cons
   painter->setPen(ColourOf(contrastColour));
   const std::vector<std::string> lines = CostSummaryLines(result, circulating);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const QRect box(textRect.x(), textBottom - lineHeight * (4 - static_cast<int>(i)),
+    const QRect box(textRect.x(), textBottom - lineHeight * (kCostSummaryLineCount - static_cast<int>(i)),
                     std::max(boxRight - textRect.x(), 0), lineHeight);
     painter->drawText(box, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(lines[i]));
   }

@@ -40,7 +40,16 @@ CDrawTechKLine::CDrawTechKLine(const QRect& rect, const QMargins& margins, int k
 CDrawTechKLine::~CDrawTechKLine() = default;
 
 bool CDrawTechKLine::SetRectInView(const QRect& rect, views::CZQView* view) {
-  CZQMinuteFigure::SetRectInView(rect, view);
+  if (!m_barFigure || m_mainChart == nullptr) {
+    CZQMinuteFigure::SetRectInView(rect, view);
+    return true;
+  }
+  // The base's data rectangle is the whole rectangle: the title line is taken off before the
+  // figure is laid out in it.
+  CZQDrawObj::SetRectInView(rect, view);
+  m_dataRect = ClampedDataRect(rect);
+  ReserveTitleLine();
+  RecalAxisScalePos(0);
   return true;
 }
 

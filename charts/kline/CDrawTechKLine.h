@@ -439,6 +439,9 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
 
   // The K-line figure's own state.
   void InitFigure(const std::string& name, int step, CDrawTechKLine* sibling, formula::CExpression* formula);
+  // A bar figure with a main kind keeps the title line above its data rectangle, on every layout:
+  // the title is written there and no bar or line reaches into it.
+  void ReserveTitleLine();
   void LayoutBars(int keepCursor);
   void BuildRows(const QRect& area);
   void TakeKindRange(int first, int end);

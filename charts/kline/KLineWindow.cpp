@@ -73,6 +73,13 @@ CDrawTechKLine::CDrawTechKLine(const QRect& rect, const QMargins& margins, const
   InitFigure(name, zoomStep, sibling, formula);
 }
 
+void CDrawTechKLine::ReserveTitleLine() {
+  if (!m_barFigure || m_mainChart == nullptr) return;
+  const int bottom = m_dataRect.top() + m_dataRect.height();
+  const int top = std::min(m_dataRect.top() + kTitleLineHeight, bottom);
+  m_dataRect = QRect(m_dataRect.left(), top, m_dataRect.width(), bottom - top);
+}
+
 void CDrawTechKLine::InitFigure(const std::string& name, int step, CDrawTechKLine* sibling,
                                 formula::CExpression* formula) {
   m_updateBars = {};
@@ -93,7 +100,7 @@ void CDrawTechKLine::InitFigure(const std::string& name, int step, CDrawTechKLin
     }
     m_rowCount = kind->TypeNumber();
     SetMainChart(std::move(kind));
-    m_dataRect.setTop(m_dataRect.top() + kTitleLineHeight);
+    ReserveTitleLine();
   }
   if (sibling != nullptr) {
     m_cursorIndex = sibling->m_cursorIndex;

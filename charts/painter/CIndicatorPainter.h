@@ -321,6 +321,9 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   QPoint m_lastMapped;
   QRect m_highlightRect;
   int m_subH = 50, m_subV = 50, m_gridV = 10, m_gridH = 10;
+  // The vertical grid divides a time axis (SetTimeSections): only there is every eighth line the
+  // axis's middle, drawn in the middle-line pen. Evenly spread divisions over bars mean no time.
+  bool m_timeSections = false;
   std::array<int, 4> m_ticks{3, 3, 3, 4};
   int m_intervalH = 5, m_intervalV = 5;
   int m_titleEnd = 0;

@@ -209,11 +209,13 @@ void CIndicatorPainter::InitScales(QPainter* measure) {
 void CIndicatorPainter::SetXDivisions(int n) {
   m_gridV = n;
   m_subH = n * m_intervalH;
+  m_timeSections = false;
 }
 
 void CIndicatorPainter::SetTimeSections(int sections, int pointsPerSection) {
   if (sections <= 0 || pointsPerSection <= 0) return;
   SetXDivisions(sections);
+  m_timeSections = true;
   m_xStep = pointsPerSection;
   m_xOffset = 0;
 }

@@ -522,7 +522,7 @@ void CIndicatorPainter::DrawGrid() {
     const settings::ColorRef colour = SlotColour(kVerticalGrid);
     for (int d = 1; d < m_gridV; ++d) {
       const int x = pl + ScaleTrunc(static_cast<double>(d) * (pr - pl) / m_gridV);
-      if (d % 8 == 0) middleLine(x, pt + 1, x, pb - 1, middle.penWidth, middleStyle);
+      if (d % 8 == 0 && m_timeSections) middleLine(x, pt + 1, x, pb - 1, middle.penWidth, middleStyle);
       else DrawDottedLine(x, pt + 1, x, pb - 1, d % 2 == 0 && TestState(0x4000) != 0 ? 1 : 3, colour);
     }
   }

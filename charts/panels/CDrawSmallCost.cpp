@@ -60,7 +60,9 @@ void CDrawSmallCost::SetBars(std::vector<marketdata::DayRecord> bars) {
 
 QRect CDrawSmallCost::PlotRect() const {
   QRect plot = m_rect.normalized().adjusted(kCostMargin, kCostMargin, -kCostMargin, -kCostMargin);
-  plot.setBottom(std::max(plot.top(), plot.bottom() - kCostSummaryHeight));
+  // The summary's four lines stand whole below the plot, however tall the cost font is.
+  const int summary = std::max(kCostSummaryHeight, CostSummaryHeight(nullptr));
+  plot.setBottom(std::max(plot.top(), plot.bottom() - summary));
   return plot;
 }
 

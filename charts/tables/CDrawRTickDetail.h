@@ -52,6 +52,8 @@ class CDrawRTickDetail : public CDrawRTable {
   childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int mode,
                                          childframe::StockItemList& items) override;
   void OnCommData(const CommEvent* event, views::CZQView* view) override;
+  // The rows of another day than the page shows are emptied first.
+  void OnDraw(CChartDC& dc, const QRect& rect) override;
 
   // Adds one trade through the filters (row -1 appends); `answerType` is the type of the answer it
   // came in (0 for none). True when a row was written.
@@ -76,6 +78,9 @@ class CDrawRTickDetail : public CDrawRTable {
   void TakeMembers(AnswerBytes answer, bool needClose);
   bool SkipsTradesWithoutVolume() const;
   bool HongKongBlocked() const;
+  // The rows belong to the day the page shows: today (0) or the past day of its history-day form.
+  // When that day changes the rows of the other day go (a past day gets its own trades or none).
+  void FollowShownDay(views::CZQView* view);
 
   std::uint32_t m_lastTotal = 0;
   std::int32_t m_lastPrice = 0;
@@ -88,6 +93,7 @@ class CDrawRTickDetail : public CDrawRTable {
   std::int16_t m_lastTime = -1;
   int m_kind = -1;
   std::uint8_t m_display = 0;
+  std::int32_t m_rowsDay = 0;
 };
 
 }  // namespace charts

@@ -204,7 +204,26 @@ void CDrawRTickDetail::TakePush(AnswerBytes answer) {
   }
 }
 
+void CDrawRTickDetail::FollowShownDay(views::CZQView* view) {
+  const std::int32_t day = IsHistoryDay() ? std::max<std::int32_t>(1, PageHistoryDay(OwnView())) : 0;
+  if (day == m_rowsDay) return;
+  m_rowsDay = day;
+  for (int row = 0; row < FilledRows(); ++row) {
+    for (int column = 0; column < ColumnCount(); ++column) SetCellText(column, row, std::string());
+  }
+  m_filledRows = 0;
+  m_firstRow = 0;
+  ResetLast();
+  if (view != nullptr) RedrawWhole(view);
+}
+
+void CDrawRTickDetail::OnDraw(CChartDC& dc, const QRect& rect) {
+  FollowShownDay(nullptr);
+  CDrawRTable::OnDraw(dc, rect);
+}
+
 void CDrawRTickDetail::OnCommData(const CommEvent* event, views::CZQView* view) {
+  FollowShownDay(view);
   const AnswerBytes answer = TakenAnswer(event);
   if (answer.empty() || m_kind < 0) return;
   const foundation::MarketType type = GetStockRecord()->Code().marketType;

@@ -17,6 +17,9 @@ void HideButtons(CButtonStrip* strip, bool hide) {
 bool CCutStockTrend::SetCutHistoryDay(std::int32_t date) {
   if (m_stockRecord == nullptr || m_pTrendFigure == nullptr || HasStyle(kTrendStyleCompact)) return false;
   views::CZQView* view = OwnView();
+  // Another day's points come: the cursor and its labels of the day shown before go.
+  SetCursorPoint(-1, -1, view);
+  m_cursorState = 0;
   if (date == 0) {
     // Back to today.
     ClearHistoryFlag();

@@ -12,12 +12,16 @@ constexpr int kVolumeRatioLegendHeight = 17;
 constexpr int kVolumeRatioMinLegendPane = 2;
 constexpr int kVolumeRatioTitleColour = 27;
 constexpr int kVolumeRatioLineColour = 35;
+constexpr int kVolumeRatioUnit = 100;
+constexpr int kVolumeRatioDecimals = 2;
 
 }  // namespace
 
 CDrawTVolumeRatio::CDrawTVolumeRatio(const QRect& rect, const QMargins& margins)
     : CMinuteSeriesPane(rect, margins, 1, kVolumeRatioLegendHeight, kVolumeRatioMinLegendPane) {
   SetName("[量比指标]");
+  // The ratio is kept in hundredths: the scale shows 1.23 for 123.
+  SetPriceUnit(kVolumeRatioUnit, kVolumeRatioDecimals, false);
   CDrawTVolumeRatio::RecalAxisScalePos(0);
 }
 

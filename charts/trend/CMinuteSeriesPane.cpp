@@ -1,5 +1,6 @@
 #include "charts/trend/CMinuteSeriesPane.h"
 
+#include <QtGui/QPainter>
 #include <algorithm>
 
 #include "charts/draw/CChartDC.h"
@@ -95,8 +96,17 @@ int CMinuteSeriesPane::DrawablePoints() const {
   return PointsToDraw(count);
 }
 
-void CMinuteSeriesPane::DrawFrame(CChartDC& dc, const QRect& rect) {
-  CZQMinuteFigure::OnDraw(dc, rect);
+void CMinuteSeriesPane::DrawFrame(CChartDC& dc, const QRect&) {
+  // The pane's frame, scales and time axis come from its painter, laid out as the panes above it
+  // are. (CanDraw refuses line studies on these panes, not their painter: the base figure's
+  // drawing would leave the painter unmeasured and the pane without its scales.)
+  if (m_painter != nullptr && dc.Painter() != nullptr) {
+    const QRect laidOut = GetPainterRect();
+    m_painter->Prepare(dc);
+    if (GetPainterRect() != laidOut) RecalAxisScalePos(0);
+    m_paintResult = m_painter->Paint(dc);
+    dc.Painter()->setBackgroundMode(Qt::TransparentMode);
+  }
   DrawAreaFrame(dc, false);
 }
 

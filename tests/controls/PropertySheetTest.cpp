@@ -8,6 +8,7 @@
 
 #include "controls/dialogs/DialogBar.h"
 #include "controls/dialogs/DialogTip.h"
+#include "controls/TabCtrl.h"
 #include "controls/dialogs/PropertyBases.h"
 #include "tests/controls/DialogDriver.h"
 #include "tests/platform/EventPump.h"
@@ -116,6 +117,24 @@ TEST_F(Sheets, PagesSwitchOnlyWhenTheShownPageLetsGo) {
   EXPECT_EQ(general.applies, 1);
   EXPECT_EQ(colour.applies, 0);
   EXPECT_FALSE(general.IsModified());
+  sheet.DestroyWindow();
+}
+
+// Fault pinned: the tab strip kept the height it had before its tabs were added, so the first page
+// was placed over the tabs and its first row was cut by the frame.
+TEST_F(Sheets, EveryPageLiesBelowTheTabStrip) {
+  SettingsSheet settings;
+  controls::CZQPropertySheetBase& sheet = settings.sheet;
+  ASSERT_TRUE(sheet.Create(&settings.owner));
+  controls::CTabCtrl* tab = sheet.GetTabControl();
+  ASSERT_NE(tab, nullptr);
+  for (int index : {0, 1}) {
+    ASSERT_TRUE(sheet.SetActivePage(index));
+    Page& page = index == 0 ? settings.general : settings.colour;
+    const int stripBottom = tab->mapTo(&sheet, tab->Strip()->geometry().bottomLeft()).y();
+    EXPECT_GT(page.geometry().top(), stripBottom) << index;
+    EXPECT_GE(tab->Strip()->height(), tab->Strip()->sizeHint().height()) << index;
+  }
   sheet.DestroyWindow();
 }
 

@@ -8,9 +8,12 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameKeys.h"
+#include "controls/ToolBarEx.h"
 #include "marketdata/StockLookup.h"
 #include "outside/OutsideRecords.h"
 #include "pages/CViewCutPage.h"
+#include "pages/PageMenus.h"
+#include "pages/PageViewServices.h"
 #include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
 #include "tests/marketdata/MarketDataFixture.h"
@@ -38,11 +41,16 @@ class ShownCut : public views::CViewObject {
   void AddStyle(std::uint32_t bits) override { style |= bits; }
   void RemoveStyle(std::uint32_t bits) override { style &= ~bits; }
   void SetCutPeriod(int value, const foundation::CStockRecord*) override { pane = value; }
+  bool SetCutHistoryDay(std::int32_t date) override {
+    day = date;
+    return true;
+  }
   std::string kind;
   const foundation::CStockRecord* stock = nullptr;
   views::CZQView* view = nullptr;
   std::uint32_t style = 0;
   int pane = 0;
+  std::int32_t day = 0;
 };
 
 class NoList : public views::CCodeListProvider {
@@ -159,6 +167,36 @@ TEST_F(PageKeysTest, TypedCodeOpensTheIntradayPageAndTheFunctionKeysStepItsPerio
   EXPECT_EQ(other->GetCodeRecord()->kind, 96);
   EXPECT_EQ(other->GetCodeRecord()->code.GetCodeText(), "600000");
   EXPECT_TRUE(boxes.Texts().empty());
+}
+
+// Fault pinned: the history day and the star field kept the K-line page's bar of periods and
+// main-chart kinds. The frame shows the bar of what its page shows, or none.
+TEST_F(PageKeysTest, TheFrameShowsTheToolBarOfWhatThePageShows) {
+  pages::RegisterPageToolBars();
+  views::InstallPanelMaker(views::OwnedPanel::kStarField, [](const views::CutMakerArgs& args) {
+    return std::make_unique<ShownCut>("stars", args.stock);
+  });
+  pages::CViewCutPage* page = NewPage();
+  controls::CFrameToolBar* bar = page->GetPageFrame()->ToolBar();
+  auto barShown = [&]() { return bar->isVisibleTo(page->GetPageFrame()) ? static_cast<int>(bar->ResourceNumber()) : -1; };
+  Choose(*page, "600000", 0x1101);
+  EXPECT_EQ(barShown(), pages::ToolBarIdOfKind(96)) << "the intraday page";
+  page->OnViewKeyDown(kF5, 1, 0);
+  EXPECT_EQ(barShown(), pages::ToolBarIdOfKind(105)) << "the K-line page";
+  const foundation::CStockRecord* stock = page->GetCurrentStock();
+  ASSERT_NE(stock, nullptr);
+  ASSERT_EQ(page->ShowHistoryDay(stock, 20241213), 1);
+  ASSERT_NE(dynamic_cast<const ShownCut*>(page->GetMainObject()), nullptr);
+  EXPECT_EQ(dynamic_cast<const ShownCut*>(page->GetMainObject())->day, 20241213);
+  EXPECT_EQ(barShown(), -1) << "the history day";
+  page->SwitchPage(stock, false);
+  EXPECT_EQ(barShown(), pages::ToolBarIdOfKind(105)) << "the K-line page again";
+  settings::CodeRecord stars = *page->GetCodeRecord();
+  stars.kind = 114;
+  page->AssignCodeRecord(stars);
+  ASSERT_TRUE(page->ShowStarFieldCut(stock));
+  EXPECT_EQ(barShown(), -1) << "the star field";
+  views::InstallPanelMaker(views::OwnedPanel::kStarField, {});
 }
 
 TEST_F(PageKeysTest, SwitchesThatMustNotRunAndTheTickChartsBottomPane) {

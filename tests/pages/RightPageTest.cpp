@@ -62,6 +62,29 @@ TEST(RightPage, KeepsOneWindowPerPictureAndPlacesItByThePanelsCommands) {
   pages::InstallRightPictureWindowMaker({});
 }
 
+// Fault pinned: the page's drawing area left the strip's height at its top while the strip lies
+// along its bottom: the panels ran under the tabs (the cost picture's last line, the last tick)
+// and the band above them was drawn by nobody (the first row of an index panel shown before
+// stayed there). The area ends above the strip and begins at the page's top.
+TEST(RightPage, TheDrawingAreaEndsAboveTheTabStrip) {
+  for (const bool shownFirst : {false, true}) {
+    pages::CViewRight page;
+    page.resize(240, 600);
+    if (shownFirst) page.show();
+    page.RebuildTabs();
+    if (!shownFirst) page.show();
+    QCoreApplication::processEvents();
+    QWidget* tabs = page.GetSecondBar();
+    ASSERT_NE(tabs, nullptr);
+    QRect area;
+    page.GetDrawRect(area);
+    page.LogicalToDeviceRect(area);
+    EXPECT_LT(area.bottom(), tabs->geometry().top()) << shownFirst;
+    EXPECT_EQ(area.top(), 0) << shownFirst;
+    EXPECT_GT(tabs->height(), 8) << shownFirst;
+  }
+}
+
 // The page file keeps the chosen picture; a stored id outside the panel modes reads as the first.
 TEST(RightPage, PageFileKeepsThePicture) {
   pages::RegisterSplitPageViews();

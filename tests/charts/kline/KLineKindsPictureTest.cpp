@@ -285,5 +285,44 @@ TEST_F(KLineKindsPicture, AnInstrumentChangeTakesTheCursorLabelsAway) {
   settings::GetSysConfig()->ClearFlags(kCrossCursorOn, 0);
 }
 
+// Fault pinned: a pane laid out again lost the title line above its plot, and the MACD sticks and
+// the moving averages ran through the title texts. Every area keeps its title line clear.
+TEST_F(KLineKindsPicture, EveryAreaKeepsItsTitleLineClearOfBarsAndLines) {
+  cut_->SetRectInView(QRect(page_.topLeft(), page_.size() - QSize(0, 40)), &view_);
+  cut_->SetRectInView(page_, &view_);
+  const QImage image = Paint();
+  int areas = 0;
+  for (const auto& pane : cut_->Panes()) {
+    const auto* figure = dynamic_cast<const CDrawTechKLine*>(pane.get());
+    if (figure == nullptr || !figure->IsVisible() || figure->MainChart() == nullptr ||
+        figure->HasStyle(0x40000)) {
+      continue;
+    }
+    ++areas;
+    const QRect whole = figure->GetObjectRect();
+    const QRect plot = figure->GetPainterRect();
+    ASSERT_GE(plot.top() - whole.top(), 14) << figure->Name();
+    // Right of the title texts (those of the formulas laid over the area follow the area's own)
+    // and left of the pane buttons the band holds nothing drawn.
+    int titleEnd = plot.left();
+    for (const auto& other : cut_->Panes()) {
+      const auto* over = dynamic_cast<const CDrawTechKLine*>(other.get());
+      if (over != nullptr && over->IsVisible() && over->GetObjectRect().top() == whole.top()) {
+        titleEnd = std::max(titleEnd, over->CursorBoxRight());
+      }
+    }
+    const int from = titleEnd + 4;
+    const int to = plot.left() + plot.width() - 60;
+    int ink = 0;
+    for (int y = whole.top() + 2; y < plot.top() - 1; ++y) {
+      for (int x = from; x < to; ++x) ink += (image.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(ink, 0) << figure->Name() << " band " << whole.top() << ".." << plot.top() << " x " << from << ".." << to;
+    // The values still map into the plot below the band.
+    EXPECT_GE(figure->ValueToY(figure->RangeMax()), plot.top()) << figure->Name();
+  }
+  EXPECT_GE(areas, 2);
+}
+
 }  // namespace
 }  // namespace charts

@@ -114,6 +114,52 @@ TEST_F(PainterPictureTest, ScaleKindsAndTheCentredPair) {
   SavePicture(m_image, "scales.png");
 }
 
+// Fault pinned: every K-line pane had a solid line at 80 % of its width, the "middle" of ten
+// even divisions that mean no time. Only a time axis's eighth division is its middle line.
+TEST_F(PainterPictureTest, TheMiddleLineOfTheVerticalGridStandsOnlyOnATimeAxis) {
+  struct Case {
+    const char* name;
+    bool timeAxis;
+    int divisions;
+    bool middleSolid;
+  };
+  const Case cases[] = {
+      {"ten even divisions over bars", false, 10, false},
+      {"sixteen even divisions over bars", false, 16, false},
+      {"a day's sixteen time sections", true, 16, true},
+  };
+  settings::GetSysConfig()->SetFlags(8, 0);
+  for (const Case& c : cases) {
+    m_image.fill(Qt::black);
+    QPainter qp(&m_image);
+    charts::CChartDC dc(qp);
+    FakeOwner* owner = nullptr;
+    auto painter = MakePainter(owner, QRect(0, 0, 720, 480));
+    painter->SetScale(10, 20, 15, 1, 2);
+    if (c.timeAxis) painter->SetTimeSections(c.divisions, 15);
+    else painter->SetXDivisions(c.divisions);
+    std::int32_t lineHeight = 0;
+    painter->CalcMargins(lineHeight, 0, &qp);
+    painter->SetRect(QRect(0, 0, 720, 480));
+    ASSERT_TRUE(painter->BeginDraw(dc));
+    painter->DrawGrid();
+    painter->EndDraw();
+    qp.end();
+    const QRect plot = painter->PlotRect();
+    const int right = plot.left() + plot.width();
+    const int height = plot.height() - 4;
+    auto inkOfColumn = [&](int d) {
+      const int x = plot.left() + static_cast<int>(static_cast<double>(d) * (right - plot.left()) / c.divisions);
+      return CountInk(m_image, QRect(x, plot.top() + 2, 1, height));
+    };
+    // The grid is there in every case: dotted at the first division.
+    EXPECT_GT(inkOfColumn(1), 0) << c.name;
+    EXPECT_LT(inkOfColumn(1), height) << c.name;
+    if (c.middleSolid) EXPECT_EQ(inkOfColumn(8), height) << c.name;
+    else EXPECT_LT(inkOfColumn(8), height) << c.name;
+  }
+}
+
 TEST_F(PainterPictureTest, EverySymbolKind) {
   QPainter qp(&m_image);
   charts::CChartDC dc(qp);

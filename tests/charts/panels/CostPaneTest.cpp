@@ -140,6 +140,41 @@ TEST_F(CostPaneTest, ThePicturePaintsTheDistributionOrTheDailyOnlyText) {
   view_.panel = nullptr;
 }
 
+// Fault pinned: the summary's four lines were given 64 pixels below the plot, fewer than they take:
+// the date ran over the lowest price at the plot's corner. Every line stands whole below the plot.
+TEST_F(CostPaneTest, TheSummaryLinesStandWholeBelowThePlot) {
+  charts::ApplyPainterColorScheme();
+  SetOptions(kShown, kInside);
+  view_.panel = &panel_;
+  const QRect rect(0, 0, 200, 400);
+  pane_.SetRectInView(rect, nullptr);
+  auto cut = MakePage(6, 300);
+  cut->SetCursorBar(cut->GetBarCount() - 1, -1, &view_);
+  ASSERT_TRUE(pane_.HasDistribution());
+  QImage image(rect.width() + 2, rect.height() + 2, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QPainter painter(&image);
+    charts::CChartDC dc(painter);
+    pane_.OnDraw(dc, QRect());
+  }
+  const QRect plot = pane_.PlotRect();
+  const int summary = charts::CostSummaryHeight(&image);
+  EXPECT_LE(plot.bottom() + summary, rect.bottom() + 1) << "room for four lines of " << summary / 4 << " pixels";
+  // The lines are written there: each band of a line holds text.
+  const int line = (summary - 3) / 4;
+  for (int n = 0; n < 4; ++n) {
+    const int top = rect.bottom() - (4 - n) * line;
+    int ink = 0;
+    for (int y = top; y < top + line; ++y) {
+      for (int x = 2; x < 150; ++x) ink += (image.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    }
+    EXPECT_GT(ink, 0) << "line " << n;
+    EXPECT_GT(top, plot.bottom()) << "line " << n;
+  }
+  view_.panel = nullptr;
+}
+
 // 成本分布 chosen: the page's command comes before the option that shows the picture is switched
 // on, so the page feeds the picture once the command is over; a page deleted by then feeds nothing.
 TEST_F(CostPaneTest, ChoosingThePictureFeedsItOnceTheCommandIsOver) {

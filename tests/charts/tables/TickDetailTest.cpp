@@ -2,6 +2,7 @@
 // open/close labels, the newest eighteen of a snapshot's trades and the member rows of an index.
 
 #include "charts/tables/CDrawRTickDetail.h"
+#include "charts/tables/TableHistory.h"
 #include "charts/tables/TableTexts.h"
 #include "marketdata/TradingSessions.h"
 #include "tests/charts/tables/TableFixture.h"
@@ -40,6 +41,18 @@ class TickDetailTest : public TableFixture {
     PutI16(row, 32 + 104, 100);
     std::string full = Answer(0x0A01, 0, foundation::StockCode(), row);
     PutI32(full, 16, 1);
+    return full;
+  }
+  // `count` rising trades from the previous close p: trade i at p + i, 1000·(i + 1) shares.
+  static std::string RisingTrades(std::int32_t p, int count) {
+    std::string trades;
+    for (int i = 0; i < count; ++i) trades += Trade(static_cast<std::int16_t>(i + 1), 0, p + i, 1000u * (i + 1), p - 10, p + 50, i);
+    return trades;
+  }
+  // A snapshot answer (0x0305: count at byte 152, trades from byte 156) holding the trades.
+  static std::string Snapshot(const CDrawRTickDetail& table, const std::string& trades) {
+    std::string full = Answer(0x0305, table.RequestKey(), kShare, std::string(156 - 20, '\0') + trades);
+    PutI32(full, 152, static_cast<std::int32_t>(trades.size() / 24));
     return full;
   }
   static void Feed(CDrawRTickDetail& table, const std::string& answer) {
@@ -141,10 +154,7 @@ TEST_F(TickDetailTest, ASnapshotShowsItsNewestEighteenTrades) {
   const foundation::CStockRecord share = Record(kShare);
   auto table = Table(1, share);
   const std::int32_t p = share.PreviousClose();
-  std::string trades;
-  for (int i = 0; i < 30; ++i) trades += Trade(static_cast<std::int16_t>(i + 1), 0, p + i, 1000u * (i + 1), p - 10, p + 50, i);
-  std::string full = Answer(0x0305, table->RequestKey(), kShare, std::string(156 - 20, '\0') + trades);
-  PutI32(full, 152, 30);
+  const std::string full = Snapshot(*table, RisingTrades(p, 30));
   Feed(*table, full);
   ASSERT_EQ(table->FilledRows(), 18);
   const foundation::StockCode code = share.Code();
@@ -159,6 +169,30 @@ TEST_F(TickDetailTest, ASnapshotShowsItsNewestEighteenTrades) {
   PutI32(claimed, 152, 1000000);
   Feed(*table, claimed);
   EXPECT_EQ(table->FilledRows(), 18);
+}
+
+// Fault pinned: the page's history day kept today's trades in the list. The rows follow the day
+// the page shows: a past day empties them and takes its own trades, today again drops those.
+TEST_F(TickDetailTest, ThePastDayOfThePageTakesTodaysTradesAway) {
+  const foundation::CStockRecord share = Record(kShare);
+  auto table = Table(1, share);
+  const std::int32_t p = share.PreviousClose();
+  const std::string trades = RisingTrades(p, 5);
+  Feed(*table, Snapshot(*table, trades));
+  ASSERT_EQ(table->FilledRows(), 5);
+
+  charts::InstallTableHistoryDay([](const views::CZQView*) { return 20241230; });
+  // Today's push is not for the past day; the rows of today go with it.
+  Feed(*table, Push(kShare, p + 20, 900000));
+  EXPECT_EQ(table->FilledRows(), 0);
+  EXPECT_EQ(Cell(*table, 1, 0), "") << "no text of today's first trade stays";
+  // The day's own trades fill the list (the first one gives the volume the others add to).
+  Feed(*table, TradeList(0x0604, *table, trades.substr(0, 3 * 24)));
+  EXPECT_EQ(table->FilledRows(), 2);
+
+  charts::InstallTableHistoryDay({});
+  Feed(*table, Push(kShare, p + 20, 900000));
+  EXPECT_EQ(table->FilledRows(), 1) << "today again: the past day's rows went, the push added one";
 }
 
 // A host whose index lists the given members.

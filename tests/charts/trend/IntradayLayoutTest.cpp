@@ -217,6 +217,25 @@ TEST_F(IntradayCursorTest, TheFloatingBoxShowsTheMinuteUnderTheCrossCursor) {
   charts::InstallFloatBoxFiller({});
 }
 
+// Fault pinned: the history day opened with the cursor labels of the day shown before (today's
+// last minute and price). A day change takes the cursor away.
+TEST_F(IntradayCutTest, ThePastDayComesWithoutTheCursorOfTheDayBefore) {
+  {
+    CCutStockTrend cut(QRect(0, 0, 600, 400), &view, &stock, 0);
+    FillDay(cut, 90, QRect(0, 0, 600, 400));
+    settings::GetSysConfig()->SetFlags(charts::kCrossCursorOn, 0);
+    cut.SetCursorPoint(80, -1, &view);
+    ASSERT_FALSE(cut.TimeLabelText().empty());
+    ASSERT_NE(cut.CursorState(), 0);
+    ASSERT_TRUE(cut.SetCutHistoryDay(20241213));
+    EXPECT_TRUE(cut.TimeLabelText().empty());
+    EXPECT_TRUE(cut.ValueLabelText().empty());
+    EXPECT_EQ(cut.CursorState(), 0);
+    EXPECT_EQ(cut.CursorBar(), -1);
+    ClearPage();
+  }
+}
+
 TEST_F(IntradayCutTest, AxisTextsFollowTheMode) {
   CCutStockTrend day(QRect(0, 0, 600, 400), &view, &stock, 0);
   CCutStockTrend compact(QRect(0, 0, 300, 200), &view, &stock, charts::kTrendStyleCompact);

@@ -272,6 +272,8 @@ class CZQGridTable : public CZQGridCtrl {
   int NotifyLinkedViews(const foundation::CStockRecord* stock, bool fromData);
   int OpenRowStock(std::uint32_t key);
   void OpenStockPage(const foundation::CStockRecord* stock, std::uint32_t key);
+  // Whether the table is a quote report table (the column sets of its header menu).
+  bool IsQuoteReportTable() const;
   // The header menu (column sets) and the data menu; the menu shown, or null.
   virtual QMenu* ShowHeaderMenu(QPoint point);
   virtual QMenu* ShowDataMenu(QPoint point);

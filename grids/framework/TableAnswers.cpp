@@ -125,7 +125,8 @@ void CZQGridTable::OnCommData(const CommEvent& event) {
     if (count > 0 && answer.size() > kHead) OnDataList(answer, answer.subspan(kHead), count, &event);
     return;
   }
-  if (!IsOwnAnswer(answer)) return;
+  // Pushes name no requester (key 0) or this table; any other answer must carry the table's key.
+  if (!IsOwnAnswer(answer) && !(type == 0x0509 && I32At(answer, 4) == 0)) return;
   switch (type) {
     case 0x0203: {
       const std::int16_t count = I16At(answer, 16);

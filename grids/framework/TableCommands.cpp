@@ -147,6 +147,13 @@ void CZQGridTable::OnTimer(platform::TimerId id) {
 
 // ---- Menus ----
 
+bool CZQGridTable::IsQuoteReportTable() const {
+  for (const platform::CRuntimeClass* c = GetRuntimeClass(); c != nullptr; c = c->base) {
+    if (c->className != nullptr && std::string_view(c->className) == "CGridTableReport") return true;
+  }
+  return false;
+}
+
 void CZQGridTable::OnRButtonUp(std::uint32_t flags, QPoint point) {
   ActivateOwnerPage();
   const CGridCellId cell = HitTest(point, true);
@@ -162,7 +169,7 @@ void CZQGridTable::OnRButtonUp(std::uint32_t flags, QPoint point) {
 void CZQGridTable::OnContextMenu(QPoint) { OnRButtonUp(0, mapFromGlobal(QCursor::pos())); }
 
 QMenu* CZQGridTable::ShowHeaderMenu(QPoint point) {
-  if (HasTitleRow() || !CanSwitchColumnSet()) return nullptr;
+  if (HasTitleRow() || !CanSwitchColumnSet() || !IsQuoteReportTable()) return nullptr;
   static controls::COrvMenu menu;
   menu.DestroyMenu();
   menu.CreatePopupMenu();
@@ -182,16 +189,11 @@ QMenu* CZQGridTable::ShowHeaderMenu(QPoint point) {
   return shown->Menu();
 }
 
-QMenu* CZQGridTable::ShowDataMenu(QPoint point) {
-  // The data menu of a table: sorting, grid lines, alignment and printing.
-  static controls::COrvMenu menu;
-  menu.DestroyMenu();
-  menu.CreatePopupMenu();
-  menu.AppendMenu(0, 27470, "打印");
-  const QPoint at = mapToGlobal(point);
-  menu.TrackPopupMenu(0x0002, at.x(), at.y(), this);
+QMenu* CZQGridTable::ShowDataMenu(QPoint) {
+  // The data menu belongs to the detail tables (26017) and to the pages that host a table; a
+  // plain quote list shows none.
   (void)kDataMenu;
-  return menu.Menu();
+  return nullptr;
 }
 
 bool CZQGridTable::OnTableCommand(std::uint32_t id) {

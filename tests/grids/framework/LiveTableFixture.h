@@ -118,6 +118,7 @@ class LiveTable : public grids::CZQGridTable {
 class LiveTableFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    m_stocks.clear();
     settings::GetSysConfig()->LoadDefaults();
     sampledata::SampleOptions options;
     options.years = 1;
@@ -158,13 +159,17 @@ class LiveTableFixture : public ::testing::Test {
     m_parent->show();
     settings::CodeRecord record;
     record.flags = reportKind;
-    record.code = foundation::StockCode(0x1101, "");
+    // A sector by name carries the kind 0x400 as its market type.
+    record.code = foundation::StockCode(reportKind == 0x400 ? 0x0400 : 0x1101, "");
     if (reportKind != 0x100) record.SetName("我的板块");
     m_table->SetCurrentMarket(record);
     grids::CTableInitParam param;
     param.mask = grids::init_mask::kColumns;
     EXPECT_EQ(m_table->InitTable(&param), 1);
-    m_table->SetStockRowsFromList(stocks, static_cast<int>(stocks.size()));
+    // The table keeps its own title entry in front.
+    std::vector<const foundation::CStockRecord*> listed(stocks.begin() + (stocks.empty() || stocks[0] != nullptr ? 0 : 1),
+                                                      stocks.end());
+    m_table->SetStockRowsFromList(listed, static_cast<int>(listed.size()));
     param.mask = grids::init_mask::kRows | grids::init_mask::kFillAtOnce;
     m_table->InitTable(&param);
     return *m_table;

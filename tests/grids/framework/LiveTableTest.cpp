@@ -84,7 +84,7 @@ TEST_F(LiveTableFixture, ASectorByNameIsSentWholeAndItsFloatsFollowTheName) {
   const std::string request = SortedRequest(table, 10057, true);
   ASSERT_GE(request.size(), 20U + 20U + 32U);
   EXPECT_EQ(static_cast<std::uint8_t>(request[3]), 4U);
-  EXPECT_EQ(I16(request, 20), 0x1101);
+  EXPECT_EQ(I16(request, 20), 0x0400);
   EXPECT_EQ(request.substr(40, 8), platform::Utf8ToGbk("我的板块"));
   // Sorted by 换手率, the floats come after the 32 name bytes.
   table.fields.push_back(10122);
@@ -145,9 +145,11 @@ TEST_F(LiveTableFixture, ASortedPageOfAnotherTotalResizesTheTableAndShowsPageOne
   EXPECT_EQ(table.GetTotalRows(), total + 1);
   EXPECT_EQ(table.GetCurrentPageIndex(), 0);
   // The page's rows came from the answer, in the server's order, with list-answer cell flags.
-  EXPECT_EQ(table.fills, 4);
+  // The page asked for the 3 rows it had: they came from the answer, in the server's order.
+  EXPECT_EQ(table.fills, 3);
   EXPECT_EQ(table.filled[1].flags, 0x18);
-  EXPECT_NE(table.GetStockAt(4), nullptr);
+  EXPECT_NE(table.GetStockAt(3), nullptr);
+  EXPECT_EQ(table.GetStockAt(4), nullptr);
 }
 
 TEST_F(LiveTableFixture, DataListsOfAnyKeyAreTakenSortedPagesOnlyWithTheTablesKey) {
@@ -193,6 +195,10 @@ TEST_F(LiveTableFixture, PushesWriteOnlyTheValuesTheirSignsAllow) {
   PutI16(record, 12, 4);
   e += record;
   table.OnCommData(Event(e));
+  int foundRow = -1;
+  EXPECT_NE(table.FindVisibleRowOfStock(code, &foundRow), nullptr);
+  EXPECT_EQ(foundRow, 1);
+  EXPECT_GE(table.GetColumnOfField(10130), 0);
   EXPECT_EQ((table.written[{1, 10130}]), "-3");
   EXPECT_EQ(table.written.count({1, 10128}), 0U);
   EXPECT_EQ((table.written[{1, 10132}]), "4");
@@ -298,7 +304,7 @@ TEST_F(LiveTableFixture, ClientSortedFieldsSendNoSortedPage) {
 
 TEST_F(LiveTableFixture, TheTimerTurnsPagesRoundTheList) {
   auto list = List(m_stocks.size());
-  LiveTable& table = MakeTable(list, 4);
+  LiveTable& table = MakeTable(list, 3);
   ASSERT_GT(table.GetPageCount(), 2);
   ASSERT_EQ(table.SetAutoPageTurn(3), 1);
   EXPECT_TRUE(table.HasTimer(grids::kTimerAutoPageTurn));
@@ -434,7 +440,8 @@ TEST_F(LiveTableFixture, ExportingWritesOneLineAStockAndAnEmptyListAnEmptyFile) 
   const std::string expected = "4353 " + list[1]->GetCodeText() + " " + platform::Utf8ToGbk(list[1]->GetName()) + "\n" +
                                "4353 " + list[2]->GetCodeText() + " " + platform::Utf8ToGbk(list[2]->GetName()) + "\n";
   EXPECT_EQ(text, expected);
-  EXPECT_EQ(table.WriteStockList(testsupport::ProgramFolder() + "no/such/folder/list.txt"), -1);
+  // Below a file no folder can be made: nothing is written.
+  EXPECT_EQ(table.WriteStockList(path + "/list.txt"), -1);
 }
 
 TEST_F(LiveTableFixture, RemovingTheCurrentStockRewritesTheListedSector) {

@@ -472,22 +472,23 @@ void CTerminalStartup::InstallTableCommands() {
   // The page frame's commands on the table of the active page: page turning, the display fields,
   // removing the current stock from the listed sector and exporting the list. Without a table on
   // the active page they say that they are not available, as before.
-  struct TableCommand {
-    std::uint32_t command;
-    const char* name;
+  const auto nameOf = [](std::uint32_t command) -> const char* {
+    switch (command) {
+      case 30027: case 30028: case 30029: return "自动翻页";
+      case 30033: return "设置显示字段";
+      case 30064: return "导出板块";
+      default: return "报价表";
+    }
   };
-  static constexpr TableCommand kTableCommands[] = {{30027, "自动翻页"}, {30028, "自动翻页"}, {30029, "自动翻页"},
-                                                    {30031, "报价表"},   {30032, "报价表"},   {30033, "设置显示字段"},
-                                                    {30044, "报价表"},   {30064, "导出板块"}};
-  for (const TableCommand& entry : kTableCommands) {
-    const char* name = entry.name;
-    commands::InstallCommandTarget(entry.command, [name](childframe::CZQChildFrame& frame, std::uint32_t command) {
+  for (const std::uint32_t command : {30027u, 30028u, 30029u, 30031u, 30032u, 30033u, 30044u, 30064u}) {
+    const char* name = nameOf(command);
+    commands::InstallCommandTarget(command, [name](childframe::CZQChildFrame& frame, std::uint32_t id) {
       grids::CZQGridTable* table = grids::FindPageTable(platform::Window::FromHandle(frame.ActiveView()));
       if (table == nullptr) {
         commands::SayNotAvailable(name);
         return false;
       }
-      return grids::RunTableFrameCommand(*table, command);
+      return grids::RunTableFrameCommand(*table, id);
     });
   }
 }

@@ -34,6 +34,7 @@ namespace {
 constexpr std::uint32_t kFirstTableCommand = 27432;
 constexpr std::uint32_t kLastTableCommand = 27474;
 constexpr std::uint32_t kCommandShowFields = 27442;
+constexpr int kShowFieldsItem = 27442;
 constexpr std::uint32_t kCommandColumnFormat = 27443;
 constexpr std::uint32_t kCommandPrintTable = 27470;
 // The grid style bits of the grid-line commands.
@@ -175,7 +176,7 @@ QMenu* CZQGridTable::ShowHeaderMenu(QPoint point) {
   menu.CreatePopupMenu();
   controls::COrvMenu fields;
   fields.CreatePopupMenu();
-  fields.AppendMenu(0, static_cast<int>(kCommandShowFields), "设置显示字段");
+  fields.AppendMenu(0, kShowFieldsItem, "设置显示字段");
   if (QMenu* sub = fields.Menu()) {
     sub->addSeparator();
     BuildColumnSetMenu(*sub);

@@ -75,6 +75,22 @@ PushLayout LayoutOf(std::int16_t subKind) {
   }
 }
 
+// The filler arguments of a stock's row from a real-time record (none for a push).
+RowFillArgs FillArgsOf(int row, const foundation::CStockRecord* stock, Bytes record, std::uint16_t cellFlags) {
+  RowFillArgs args;
+  args.row = row;
+  args.stock = stock;
+  args.priceUnit = std::max(1, marketdata::GetPriceUnitOfCode(&stock->Code()));
+  args.priceDecimals = settings::GetPriceDecimals(stock->Code());
+  args.prevClose = stock->PreviousClose();
+  if (record.size() >= kRecordHead) {
+    args.nowData = record.data() + kRecordHead;
+    args.tradeData = record.data() + 8;
+  }
+  args.cellFlags = cellFlags;
+  return args;
+}
+
 }  // namespace
 
 void SetAnswerOptionWord(std::uint32_t word) { g_answerOptions = word; }
@@ -190,15 +206,7 @@ void CZQGridTable::OnListAnswer(Bytes answer, Bytes records, int count, const Co
     // The filler reads the now-data of the stock's own class: the record must hold it.
     if (stock == nullptr || row < 0 || NowDataLength(stock->Code()) > now) continue;
     UpdatePrevCloseFromRecord(record, stock);
-    RowFillArgs args;
-    args.row = row;
-    args.stock = stock;
-    args.priceUnit = std::max(1, marketdata::GetPriceUnitOfCode(&stock->Code()));
-    args.priceDecimals = settings::GetPriceDecimals(stock->Code());
-    args.prevClose = stock->PreviousClose();
-    args.nowData = record.data() + kRecordHead;
-    args.tradeData = record.data() + 8;
-    args.cellFlags = kCellFlagsList;
+    RowFillArgs args = FillArgsOf(row, stock, record, kCellFlagsList);
     FillRowByMarket(args);
     CacheRowCells(stock, row);
     filled = true;
@@ -238,15 +246,7 @@ void CZQGridTable::OnSortedPage(const CommEvent*, Bytes answer) {
       m_stockRows[static_cast<std::size_t>(index)] = stock;
     }
     ++index;
-    RowFillArgs args;
-    args.row = row;
-    args.stock = stock;
-    args.priceUnit = std::max(1, marketdata::GetPriceUnitOfCode(&stock->Code()));
-    args.priceDecimals = settings::GetPriceDecimals(stock->Code());
-    args.prevClose = stock->PreviousClose();
-    args.nowData = record.data() + kRecordHead;
-    args.tradeData = record.data() + 8;
-    args.cellFlags = kCellFlagsList;
+    RowFillArgs args = FillArgsOf(row, stock, record, kCellFlagsList);
     FillRowByMarket(args);
     CacheRowCells(stock, row);
     ++row;
@@ -274,16 +274,8 @@ void CZQGridTable::OnDataList(Bytes answer, Bytes records, int count, const Comm
     const foundation::CStockRecord* stock = FindVisibleRowOfStock(code, &row);
     if (stock == nullptr || row < 0 || kRecordHead + NowDataLength(stock->Code()) > length) continue;
     UpdatePrevCloseFromRecord(record, stock);
-    RowFillArgs args;
-    args.row = row;
-    args.stock = stock;
-    args.priceUnit = std::max(1, marketdata::GetPriceUnitOfCode(&stock->Code()));
-    args.priceDecimals = settings::GetPriceDecimals(stock->Code());
-    args.prevClose = stock->PreviousClose();
-    args.nowData = record.data() + kRecordHead;
-    args.tradeData = record.data() + 8;
+    RowFillArgs args = FillArgsOf(row, stock, record, kCellFlagsDataList);
     args.hintStyle = config != nullptr ? config->GetChangeHintStyle() : nullptr;
-    args.cellFlags = kCellFlagsDataList;
     FillRowByMarket(args);
     CacheRowCells(stock, row);
   }
@@ -336,14 +328,7 @@ void CZQGridTable::OnPushData(const CommEvent& event) {
     const foundation::CStockRecord* stock = FindVisibleRowOfStock(code, &row);
     if (stock == nullptr) continue;
     if (row >= GetRowCount()) break;
-    RowFillArgs args;
-    args.row = row;
-    args.stock = stock;
-    args.priceUnit = std::max(1, marketdata::GetPriceUnitOfCode(&stock->Code()));
-    args.priceDecimals = settings::GetPriceDecimals(stock->Code());
-    args.prevClose = stock->PreviousClose();
-    args.cellFlags = kCellFlagsList;
-    UpdateRowFromPush(args, packet, record);
+    UpdateRowFromPush(FillArgsOf(row, stock, {}, kCellFlagsList), packet, record);
   }
   LayoutColumnWidths();
   if (HasWindow()) Redraw();

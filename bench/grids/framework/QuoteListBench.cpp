@@ -74,12 +74,17 @@ class Environment {
     m_host = std::make_unique<settings::CMainHost>();
     grids::InitColumnPropertyTable();
     std::vector<const foundation::CStockRecord*> list{nullptr};
-    for (const foundation::MarketType type : {0x1101, 0x1201, 0x1102, 0x1202}) {
-      std::vector<foundation::CStockRecord*> stocks;
-      marketdata::GetStocksOfType(type, stocks);
-      for (foundation::CStockRecord* stock : stocks) {
-        list.push_back(stock);
-        m_codes.push_back(stock->Code());
+    // Every instrument of every market table.
+    for (const marketdata::CMarketTable* market : marketdata::GetMarketTableMap().Tables()) {
+      std::vector<foundation::MarketType> types;
+      marketdata::GetListedTypes(market, types);
+      for (const foundation::MarketType type : types) {
+        std::vector<foundation::CStockRecord*> stocks;
+        marketdata::GetStocksOfType(type, stocks);
+        for (foundation::CStockRecord* stock : stocks) {
+          list.push_back(stock);
+          m_codes.push_back(stock->Code());
+        }
       }
     }
     m_parent.resize(kWidth, kHeight);

@@ -162,6 +162,8 @@ std::vector<std::byte> CLocalDataProvider::BuildAnswer(std::span<const std::byte
   if (answerAll == 0 && (type & 0x1F00) != 0x0500 && type != ToWord(PacketType::Commentary)) {
     return {};
   }
+  // The list request of a table's rows on screen is answered as the real-time rows (0x0201).
+  if (type == ToWord(PacketType::RealTimeEx)) return local_answers::AnswerRealTime(packet);
   if (type == 0x0F06 || type == 0x0E06) return AnswerTrendGroup(packet, type);
   if (type == 0x0F07 || type == 0x0E07 || type == 0x1402) return local_answers::AnswerBars(packet);
   switch (type & 0x1F00) {

@@ -321,6 +321,8 @@ Answer AnswerSortedPage(std::span<const std::byte> packet) {
   foundation::WriteStockCode(writer, selected.front().code);
   writer.Seek(16);
   writer.WriteI16LE(static_cast<std::int16_t>(rows));
+  // The number of rows of the whole sorted market or list.
+  writer.WriteI16LE(static_cast<std::int16_t>(std::min(m, 0x7FFF)));
   writer.Seek(20);
   for (int at = first; at < end; ++at) {
     const Selected& one = selected[static_cast<std::size_t>(positions[static_cast<std::size_t>(at)])];

@@ -29,6 +29,8 @@
 #include "foundation/RunLog.h"
 #include "foundation/WindowRecords.h"
 #include "grids/controls/CColumnPropertyTable.h"
+#include "grids/framework/CZQGridTable.h"
+#include "grids/framework/TableCommands.h"
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/BarCache.h"
 #include "charts/draw/CChartDC.h"
@@ -456,6 +458,7 @@ void CTerminalStartup::CreateMainFrame() {
     auto* view = dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame.ActiveView()));
     return view != nullptr && charts::OpenStarField(*view) != nullptr;
   });
+  InstallTableCommands();
   // The settings dialogs: the line-study property sheet, the multi-period prompt, the tip
   // window's style and the floating list of the indicator combinations.
   dialogs::InstallSettingsDialogs();
@@ -463,6 +466,31 @@ void CTerminalStartup::CreateMainFrame() {
   // The calculators and the password change of the 功能 and 系统 menus.
   dialogs::InstallToolDialogs();
   if (m_probe) m_probeDriver = std::make_unique<probe::CStartupProbe>(*m_frame);
+}
+
+void CTerminalStartup::InstallTableCommands() {
+  // The page frame's commands on the table of the active page: page turning, the display fields,
+  // removing the current stock from the listed sector and exporting the list. Without a table on
+  // the active page they say that they are not available, as before.
+  const auto nameOf = [](std::uint32_t command) -> const char* {
+    switch (command) {
+      case 30027: case 30028: case 30029: return "自动翻页";
+      case 30033: return "设置显示字段";
+      case 30064: return "导出板块";
+      default: return "报价表";
+    }
+  };
+  for (const std::uint32_t command : {30027u, 30028u, 30029u, 30031u, 30032u, 30033u, 30044u, 30064u}) {
+    const char* name = nameOf(command);
+    commands::InstallCommandTarget(command, [name](childframe::CZQChildFrame& frame, std::uint32_t id) {
+      grids::CZQGridTable* table = grids::FindPageTable(platform::Window::FromHandle(frame.ActiveView()));
+      if (table == nullptr) {
+        commands::SayNotAvailable(name);
+        return false;
+      }
+      return grids::RunTableFrameCommand(*table, id);
+    });
+  }
 }
 
 void CTerminalStartup::OpenFirstPage() {

@@ -66,6 +66,8 @@ class CTerminalStartup {
   void InstallDataHooks();
   void CreateMainFrame();
   void OpenFirstPage();
+  // The page frame's commands that act on the active page's table.
+  void InstallTableCommands();
   // The page shown while the start pages' kinds are not there yet: a frame with an empty view.
   void OpenEmptyPage();
   void ShowFirstPage();

@@ -407,6 +407,8 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   const PageEntry* GetPageEntry(int index) const;
   int GetPageCount() const { return m_pageCount; }
   int GetCurrentPageIndex() const { return m_currentPage; }
+  // Only for a step that wraps round: -1 before the first page, the page count after the last.
+  void SetCurrentPageIndex(int index) { m_currentPage = index; }
   int GetRowsPerSlice() const { return m_rowsPerSlice; }
   int GetTotalRows() const { return m_totalRows; }
   void SetPendingRow(int row) { m_pendingRow = row; }

@@ -44,6 +44,13 @@ void LoadTableCursors() {
   }
 }
 
+// The identities of tables: tokens far above every fixed timer id of the grid and the table, so
+// that the identity and identity + 2 can name the table's timers.
+platform::LiveTokenRegistry& TableIdentities() {
+  static platform::LiveTokenRegistry registry(0x40000000);
+  return registry;
+}
+
 const foundation::CStockRecord* StockOfWord(std::uintptr_t word) {
   return reinterpret_cast<const foundation::CStockRecord*>(word);
 }
@@ -66,16 +73,22 @@ bool IsIndexCode(foundation::MarketType type) {
 CZQGridTable::CZQGridTable()
     : CZQGridCtrl(0, 0, 0, 0), m_indicatorCalc(std::make_unique<CTableIndicatorCalc>(*this)) {
   m_fieldIndex.reserve(10);
+  m_identity = TableIdentities().Register(this);
   LoadTableCursors();
 }
 
 CZQGridTable::~CZQGridTable() {
+  TableIdentities().Unregister(m_identity);
   ResetProcessMarker();
   RemoveAllStockRows();
   m_indicatorCalc->StopThread();
   // The header cells point at the column objects: the cells go first.
   DeleteAllItems(false);
   m_columns.clear();
+}
+
+CZQGridTable* CZQGridTable::FromIdentity(platform::LiveToken identity) {
+  return TableIdentities().Resolve<CZQGridTable>(identity);
 }
 
 const QCursor& CZQGridTable::TableCursor(int index) {
@@ -90,7 +103,7 @@ int CZQGridTable::ResetProcessMarker() {
 
 void CZQGridTable::OnDestroy() {
   CZQGridCtrl::OnDestroy();
-  for (platform::TimerId* timer : {&m_dataListTimer, &m_fillTimer, &m_deferredTimer}) {
+  for (platform::TimerId* timer : {&m_dataListTimer, &m_fillTimer, &m_deferredTimer, &m_sortedRefreshTimer}) {
     if (*timer != 0) KillTimer(*timer);
     *timer = 0;
   }
@@ -98,23 +111,6 @@ void CZQGridTable::OnDestroy() {
   m_indicatorCalc->StopThread();
 }
 
-int CZQGridTable::SetAutoPageTurn(int mode) {
-  if (mode != -1) return 0;  // page turning comes with the table's paging
-  KillTimer(kTimerAutoPageTurn);
-  m_autoPageTurn = -1;
-  return 1;
-}
-
-void CZQGridTable::OnTimer(platform::TimerId id) {
-  if (id == kTimerProgressiveFill) {
-    KillTimer(id);
-    m_fillTimer = 0;
-    FillRowsFromStockList(m_pendingFill, false);
-    m_pendingFill = 0;
-    return;
-  }
-  CZQGridCtrl::OnTimer(id);
-}
 
 void CZQGridTable::ReportCountFailure() {
   platform::MessageBox(this, "内存不足，无法完成表格的操作。",

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "childframe/RequestBatch.h"
 #include "formula/calc/CIndicatorCalcObj.h"
 #include "foundation/CStockRecord.h"
 #include "grids/controls/CZQGridCtrl.h"
@@ -27,6 +28,7 @@
 #include "grids/framework/TableTypes.h"
 #include "settings/CurrentStock.h"
 
+struct CommEvent;
 class QCursor;
 class QMenu;
 
@@ -176,8 +178,6 @@ class CZQGridTable : public CZQGridCtrl {
 
   // ---- The row-filler dispatch (CZQGridTable.cpp) and the fillers (RowFillers*.cpp) ----
   virtual int FillRowByMarket(const RowFillArgs& args);
-  // A pushed update of a row: not available in the base (0).
-  virtual int UpdateRowFromPush(const RowFillArgs&) { return 0; }
   // Each filler writes the cells of the fields it knows that the table shows (show values first)
   // and leaves every other cell alone. 1, or 0 (nothing written) without a stock or with now-data
   // shorter than its class's layout (stock 112, index 80, Hong Kong 108, futures, foreign markets
@@ -208,14 +208,123 @@ class CZQGridTable : public CZQGridCtrl {
   virtual int SetCellString(int row, int col, std::string_view text, std::uint16_t cellFlags,
                             const CellHighlightStyle* hintStyle);
 
+
+  // ==== Requests and answers (TableRequests.cpp, TableAnswers.cpp) ====
+  // The table's identity: a live token, never an address. Its requests carry it as their key and
+  // it names the data-list timer (the periodic sorted refresh runs under identity + 2).
+  platform::LiveToken GetIdentity() const { return m_identity; }
+  // The live table of an identity; null for a destroyed table or another value.
+  static CZQGridTable* FromIdentity(platform::LiveToken identity);
+  // Builds and sends the table's requests; the arguments are for the derived tables.
+  void RequestData() override { RequestData(-1, -1, 0, 0); }
+  virtual void RequestData(int first, int count, int mode, int spare);
+  // The table's request for the rows on screen (a sorted page or the list request), or empty.
+  // pageMode -1 builds no information request, -2 neither the information request nor a new
+  // client sort. stockList receives the stocks of the listed rows; requests receives the further
+  // requests (the caller puts the returned one first).
+  virtual childframe::RequestBuffer MakeDataRequest(std::int8_t tag, int pageMode, childframe::StockItemList* stockList,
+                                                    childframe::RequestList* requests);
+  // The sorted-page request kind of a market record for a field and the number of listed rows;
+  // false when the record gives none. A sector by name (0x200) becomes a code list (0x300).
+  virtual bool GetRequestKind(settings::CodeRecord& record, int fieldId, int* count, int* kind);
+  // Sends the sorted page now; with nothing built and requestWhenEmpty, RequestData instead.
+  virtual int RequestSortedPage(int column, int row, int requestWhenEmpty);
+  // The same page again, through the deferred batch (mode 6146); 0 when nothing was built.
+  int RequestDeferredRefresh();
+  // "ORV Comm Data": lParam is the CommEvent. 0.
+  virtual platform::LResult OnCommDataMsg(platform::WParam wParam, platform::LParam lParam);
+  virtual void OnCommData(const CommEvent& event);
+  virtual bool IsOwnAnswer(std::span<const std::byte> answer) const;
+  // False only for a data list (0x0A01) of a tag other than the current request tag.
+  virtual bool IsAnswerTagAccepted(std::int8_t tag, std::uint16_t type) const;
+  // records: the bytes from the first record to the end of the answer.
+  virtual void OnListAnswer(std::span<const std::byte> answer, std::span<const std::byte> records, int count,
+                            const CommEvent* event);
+  virtual void OnSortedPage(const CommEvent* event, std::span<const std::byte> answer);
+  virtual void OnDataList(std::span<const std::byte> answer, std::span<const std::byte> records, int count,
+                          const CommEvent* event);
+  virtual void OnPushData(const CommEvent& event);
+  // The cells of one pushed record (the packet's sub-kind says which) that the table shows.
+  virtual int UpdateRowFromPush(const RowFillArgs& args, std::span<const std::byte> packet,
+                                std::span<const std::byte> record);
+  // Answer look-ups of the derived tables; a null stock means the focus stock.
+  int FindStockOffsetInAnswer(std::span<const std::byte> answer, const foundation::CStockRecord* stock) const;
+  int FindStockInAnswer(std::span<const std::byte> answer, std::span<const std::byte>* record,
+                        const foundation::CStockRecord* stock, std::vector<std::span<const std::byte>>* list) const;
+  bool IsAnswerForCurrentStock(std::span<const std::byte> answer, const foundation::CStockRecord* stock) const;
+  platform::TimerId GetDataListTimer() const { return m_dataListTimer; }
+  platform::TimerId GetSortedRefreshTimer() const { return m_sortedRefreshTimer; }
+
+  // ==== Sorting and paging (TableSorting.cpp) ====
+  // Whether the sort column's field is sorted on the client (name, code, share capital, finance).
+  virtual bool IsLocalSortField() const;
+  static bool IsClientSortField(int fieldId);
+  bool CanSortByColumn(int row, int col) const override;
+  bool ClearSort() override;
+  virtual int SortByExtraField(int fieldId);
+  virtual void SetExtraSortState(int fieldId, bool ascending);
+  int OnPageChanged(const PageEntry* page) override;
+  // Automatic page turning: -1 off, 0 line up, 1 line down (1 s), 2 page up, 3 page down (the
+  // option "自动换页(秒):" in seconds). The timer's result.
+  virtual int SetAutoPageTurn(int mode);
+  // The interval of modes 2 and 3 in milliseconds (the option, at least 1 s when unset or 0).
+  static int AutoPageTurnInterval();
+
+  // ==== Keys, mouse, menus and commands (TableKeys.cpp, TableCommands.cpp) ====
+  void OnGridKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
+  // The table's own keys after the grid's: Enter, F5, '-', F3, F4, F6, F12; 1 when taken.
+  virtual int OnTableKey(std::uint32_t key);
+  // F10: 个股资料 of the active page frame.
+  virtual void OnSysKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);
+  void OnLButtonDown(std::uint32_t flags, QPoint point) override;
+  void OnLButtonDblClk(std::uint32_t flags, QPoint point) override;
+  void OnRButtonUp(std::uint32_t flags, QPoint point) override;
+  virtual void OnContextMenu(QPoint screenPoint);
+  void OnFocusRowMoved(int flags, int spare) override;
+  int NotifyLinkedTable(bool onlyWhenChanged);
+  int NotifyLinkedViews(const foundation::CStockRecord* stock, bool fromData);
+  int OpenRowStock(std::uint32_t key);
+  void OpenStockPage(const foundation::CStockRecord* stock, std::uint32_t key);
+  // Whether the table is a quote report table (the column sets of its header menu).
+  bool IsQuoteReportTable() const;
+  // The header menu (column sets) and the data menu; the menu shown, or null.
+  virtual QMenu* ShowHeaderMenu(QPoint point);
+  virtual QMenu* ShowDataMenu(QPoint point);
+  // The table commands 27432-27474; true when the id is one of them.
+  virtual bool OnTableCommand(std::uint32_t id);
+  int GetHeaderMenuColumn() const { return m_headerMenuColumn; }
+  void SetHeaderMenuColumn(int col) { m_headerMenuColumn = col; }
+  // WM_USER + 100: wParam 1 the rows-scrolled hook, else RequestData. 0.
+  virtual platform::LResult OnRefreshRequest(platform::WParam wParam, platform::LParam lParam);
+  bool MoveStockRow(int from, int to) override;
+  // The selected rows leave the table and the sector of the name is written with the rest. 0.
+  virtual int DeleteSelectedRows(const std::string* sectorName);
+  int RemoveCurrentStock(bool rewriteSector, const foundation::CStockRecord* stock);
+  // Asks for a file and writes the stock rows ("%i <code> <name>" a line); the count, -1 when
+  // cancelled or not written.
+  int ExportStockList();
+  // The same without the dialog (the dialog's choice); the count, -1 when not written.
+  int WriteStockList(const std::string& path) const;
+  virtual bool TrackRowDrag(std::uint32_t flags, int x, int y);
+  // The order record of the cell under the point: the row's instrument and a price.
+  struct OrderInfo {
+    std::int32_t first = 0;
+    foundation::StockCode code;
+    std::string name;
+    std::string secondName;
+    std::int32_t values[2] = {0, 0};
+    double price = 0.0;
+  };
+  virtual bool GetCellOrderInfo(int x, int y, OrderInfo* record) const;
+  void SetLinkedWindow(platform::WindowHandle window) { m_linkedWindow = window; }
+  platform::WindowHandle GetLinkedWindow() const { return m_linkedWindow; }
+
   // ---- Market record and state ----
   virtual int SetMarket(const settings::CodeRecord* record, const std::vector<const foundation::CStockRecord*>* list);
   virtual void SetCurrentMarket(const settings::CodeRecord& record) { m_market = record; }
   const settings::CodeRecord& GetCurrentMarket() const { return m_market; }
   virtual int GetExtraSortField() const { return m_extraSortField; }
   virtual bool IsMarkedColumnValue(std::int16_t value) const { return value == m_markedValue; }
-  // Automatic page turning (-1 off): the base only stops it.
-  virtual int SetAutoPageTurn(int mode);
   int GetAutoPageTurn() const { return m_autoPageTurn; }
   int GetRequestedFirstRow() const { return m_requestedFirst; }
   int GetRequestedRowCount() const { return m_requestedCount; }
@@ -230,11 +339,6 @@ class CZQGridTable : public CZQGridCtrl {
   virtual int LoadMarket(const settings::CodeRecord& record);
   // A command of the table window's ranking menu; nothing in the base.
   virtual void OnRankingCommand(int commandId) {}
-  // Slots of the live lists' sorted pages: the request of the server-sorted page that holds the
-  // row (-1: the current page), with the plain request as fall-back; and whether the sort column's
-  // field is sorted on the client. Not available yet: nothing is sent (0), no field is local.
-  virtual int RequestSortedPage(int sortColumn, int row, int fallBack) { return 0; }
-  virtual bool IsLocalSortField() const { return false; }
   // Writes one output series of the indicator calculator into the column of its field, one value
   // per row (see SeriesColumn.h for the flags); the result of the paged resize in paged mode, else
   // the number of cells written.
@@ -246,6 +350,12 @@ class CZQGridTable : public CZQGridCtrl {
  protected:
   void OnTimer(platform::TimerId id) override;
   void OnDestroy() override;
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
+  void OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) override;
+  // The tick of the automatic page turning (timer 30030).
+  void OnAutoPageTurnTick();
+  // Restarts the 5000 ms periodic refresh of a server-sorted page.
+  void RestartSortedRefresh();
   // Out of memory while the grid's counts change: the standard report.
   void ReportCountFailure();
   // Sets the row count; false (reported) when the grid cannot hold it.
@@ -279,8 +389,10 @@ class CZQGridTable : public CZQGridCtrl {
   std::unique_ptr<formula::CIndicatorCalcObj> m_indicatorCalc;
   // The widths in characters that the series columns keep, by column index.
   std::map<int, int> m_seriesWidths;
-
-  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
+  // A series line the table's calculator hands over from its worker (TableSeriesColumn.cpp): true
+  // with the result when the message is one.
+  bool OnSeriesLineMessage(platform::MessageId message, platform::LParam lParam, platform::LResult* result);
+  platform::LiveToken m_identity = 0;
 
  private:
   // The header cells' column items of the column step; false when a fixed row has no column object.

@@ -114,13 +114,11 @@ int CZQGridTable::ShowSeriesColumn(int, const SeriesColumnData& series, const se
   return written;
 }
 
-platform::LResult CZQGridTable::OnMessage(platform::MessageId message, platform::WParam wParam,
-                                          platform::LParam lParam) {
-  if (message == kMsgShowSeriesLine && lParam != 0) {
-    auto* line = reinterpret_cast<SeriesLineMessage*>(lParam);
-    return ShowSeriesColumn(line->outputIndex, line->series, line->record, line->startRow, 0, line->flags);
-  }
-  return CZQGridCtrl::OnMessage(message, wParam, lParam);
+bool CZQGridTable::OnSeriesLineMessage(platform::MessageId message, platform::LParam lParam, platform::LResult* result) {
+  if (message != kMsgShowSeriesLine || lParam == 0) return false;
+  auto* line = reinterpret_cast<SeriesLineMessage*>(lParam);
+  *result = ShowSeriesColumn(line->outputIndex, line->series, line->record, line->startRow, 0, line->flags);
+  return true;
 }
 
 // ---- The table's calculator ----

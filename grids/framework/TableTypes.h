@@ -43,6 +43,9 @@ inline constexpr int kName = 10047;
 inline constexpr int kOpen = 10048;
 inline constexpr int kPrice = 10049;
 inline constexpr int kCode = 10058;
+inline constexpr int kTurnover = 10122;       // 换手率: the server takes the tradable capital from the client
+inline constexpr int kPriceEarnings = 10124;  // 市盈率: the server takes the earnings per share x 1000
+inline constexpr int kEarnings = 11195;       // 每股收益(元)
 inline constexpr int kPrevClose = 10059;
 inline constexpr int kSerial = 10073;
 inline constexpr int kInfoMark = 10075;
@@ -58,6 +61,12 @@ inline constexpr platform::TimerId kTimerProgressiveFill = 4096;
 inline constexpr int kProgressiveFillMs = 1000;
 inline constexpr int kProgressiveFirstRows = 30;
 inline constexpr platform::TimerId kTimerAutoPageTurn = 30030;
+inline constexpr int kDataListRedrawMs = 2000;
+inline constexpr int kSortedRefreshMs = 5000;
+// The option item of the page-turning interval ("自动换页(秒):").
+inline constexpr int kOptionAutoPageTurn = 26165;
+// WM_USER + 100: a refresh request to a table.
+inline constexpr platform::MessageId kMsgTableRefresh = 0x0464;
 
 // The column-set menu: item 27448 + i for the i-th set, at most 20 sets.
 inline constexpr std::uint32_t kColumnSetMenuFirst = 27448;

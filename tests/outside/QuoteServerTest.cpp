@@ -140,14 +140,18 @@ TEST_F(QuoteServerTest, SignInCodeListPushesAndCompressedAnswers) {
   reader.ReadI32LE(count);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(rows.size(), 20 + 2 * quoteserver::RealTimeRowBytes(0x1101));
-  // ... then updates are pushed for the listed codes.
-  EXPECT_EQ(TypeOf(sink.answers[1]), quoteserver::kPushType);
-  platform::ByteReader push(sink.answers[1]);
+  // ... then each interval a data list of the listed codes with moved prices, and the pushes.
+  std::string moved = sink.answers[1];
+  if (TypeOf(moved) == quoteserver::kCompressedType) ASSERT_TRUE(Inflate(sink.answers[1], moved));
+  ASSERT_EQ(TypeOf(moved), 0x0A01);
+  EXPECT_EQ(moved.size(), rows.size());
+  EXPECT_EQ(TypeOf(sink.answers[2]), quoteserver::kPushType);
+  platform::ByteReader push(sink.answers[2]);
   std::int32_t pushed = 0;
   push.Seek(32);
   push.ReadI32LE(pushed);
   EXPECT_EQ(pushed, 2);
-  EXPECT_EQ(sink.answers[1].size(), 36u + 2 * 20);
+  EXPECT_EQ(sink.answers[2].size(), 36u + 2 * 20);
 
   // A compressed answer whose length is off is not inflated.
   std::string tampered = sink.answers[0];

@@ -262,21 +262,99 @@ std::vector<std::string> QuoteAnswers::AnswerAlarmQuotes(std::span<const std::by
 
 std::string QuoteAnswers::Push(const std::vector<foundation::StockCode>& watch,
                                std::int32_t sequence) const {
+  return PushOf(kPushSubKind, watch, sequence);
+}
+
+std::string QuoteAnswers::PushOf(std::int16_t subKind, const std::vector<foundation::StockCode>& watch,
+                                 std::int32_t sequence) const {
   platform::ByteWriter writer;
   writer.WriteU16LE(kPushType);
   writer.WriteZeros(14);
-  writer.WriteI16LE(kPushSubKind);
+  writer.WriteI16LE(subKind);
   writer.WriteZeros(2);
   writer.WriteI32LE(sequence);  // time
   writer.WriteZeros(8);
   writer.WriteI32LE(static_cast<std::int32_t>(watch.size()));
+  std::int32_t i = 0;
   for (const foundation::StockCode& code : watch) {
     foundation::WriteStockCode(writer, code);
-    writer.WriteI32LE(sequence);
-    writer.WriteI32LE(sequence % 7);
-    writer.WriteI32LE(-(sequence % 5));
+    const std::int32_t step = sequence + i++;
+    switch (subKind) {
+      case 'e':
+        // Arrows, blocks and the three kinds of buyers: each sign in turn.
+        for (int k = 0; k < 5; ++k) writer.WriteI16LE(static_cast<std::int16_t>(((step + k) % 7) - 3));
+        break;
+      case 'j':
+      case 'k':
+        for (int k = 0; k < 12; ++k) writer.WriteF32LE(static_cast<float>(((step * 13 + k * 7) % 200) - 100) / 8.0F);
+        break;
+      case 'l':
+        for (int k = 0; k < 9; ++k) writer.WriteF32LE(static_cast<float>(((step * 11 + k * 5) % 160) - 80) / 4.0F);
+        break;
+      default:
+        writer.WriteI32LE(sequence);
+        writer.WriteI32LE(sequence % 7);
+        writer.WriteI32LE(-(sequence % 5));
+        break;
+    }
   }
   return writer.ToString();
+}
+
+std::string QuoteAnswers::DataList(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const {
+  if (watch.empty()) return {};
+  // The rows of a code-list answer for the watched codes, with prices and volumes moved on.
+  platform::ByteWriter request;
+  request.WriteU16LE(kCodeListType);
+  request.WriteZeros(14);
+  request.WriteI16LE(static_cast<std::int16_t>(std::min<std::size_t>(watch.size(), 0x7FFF)));
+  request.WriteZeros(2);
+  for (const foundation::StockCode& code : watch) foundation::WriteStockCode(request, code);
+  std::vector<foundation::StockCode> ignored;
+  std::string answer = AnswerCodeList(request.Bytes(), ignored);
+  if (answer.size() < kHeadBytes) return {};
+  auto* bytes = reinterpret_cast<std::byte*>(answer.data());
+  std::size_t at = kHeadBytes;
+  std::int32_t i = 0;
+  while (at + 8 <= answer.size()) {
+    platform::ByteReader reader(std::span<const std::byte>(bytes + at, answer.size() - at));
+    foundation::StockCode code;
+    foundation::ReadStockCode(reader, code);
+    const std::size_t length = RealTimeRowBytes(code.marketType);
+    if (length == 0 || at + length > answer.size()) break;
+    if (!foundation::IsIndexOrOtherStock(code.marketType) &&
+        foundation::GetMarketClass(code.marketType) == foundation::kMarketClassStock && length >= 52) {
+      platform::ByteReader row(std::span<const std::byte>(bytes + at, length));
+      std::int32_t base = 0;
+      row.Seek(24);
+      row.ReadI32LE(base);
+      if (base <= 0) {
+        row.Seek(44);
+        row.ReadI32LE(base);
+      }
+      // The price walks within 2 % of the previous close; the volume grows by each step.
+      const std::int32_t permille = 1000 + ((sequence * 7 + i * 3) % 41) - 20;
+      const auto price = static_cast<std::int32_t>(static_cast<std::int64_t>(base) * permille / 1000);
+      platform::ByteWriter write{std::span<std::byte>(bytes + at, length)};
+      write.Seek(44);
+      write.WriteI32LE(price);
+      write.WriteI32LE(100 * sequence * (i + 1));
+    }
+    at += length;
+    ++i;
+  }
+  return answer;
+}
+
+std::vector<std::string> QuoteAnswers::Pushes(const std::vector<foundation::StockCode>& watch,
+                                              std::int32_t sequence) const {
+  std::vector<std::string> out;
+  if (std::string list = DataList(watch, sequence); !list.empty()) out.push_back(std::move(list));
+  for (const std::int16_t subKind : {kPushSubKind, std::int16_t{'e'}, std::int16_t{'j'}, std::int16_t{'k'},
+                                     std::int16_t{'l'}}) {
+    out.push_back(PushOf(subKind, watch, sequence));
+  }
+  return out;
 }
 
 std::string CompressAnswer(std::string_view answer) {

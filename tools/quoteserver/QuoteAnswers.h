@@ -3,7 +3,8 @@
 // socket. A code-table request (0x0101) is answered with the code tables of the server's markets
 // (a small sample unless others are set), a code list (0x0A01) is
 // answered with its real-time rows and becomes the connection's watch list for pushed updates
-// (0x0509), combined requests (0x8FFE) are answered part by part in one combined answer, the
+// (0x0509 of the sub-kinds 'd', 'e', 'j', 'k', 'l', after a data list 0x0A01 of the moved rows),
+// combined requests (0x8FFE) are answered part by part in one combined answer, the
 // start-up requests from the served files (StartupAnswers), and every other request goes to the
 // installed answerer (the local data provider plugs in there);
 // without one it is answered with its head and no records.
@@ -64,8 +65,17 @@ class QuoteAnswers {
   // The answers to one request; `watch` receives the codes of a code-list request.
   std::vector<std::string> Answer(std::span<const std::byte> request,
                                   std::vector<foundation::StockCode>& watch, int depth = 0) const;
-  // One pushed update for the watched codes (sequence makes the values move).
+  // One pushed update ('d') for the watched codes (sequence makes the values move).
   std::string Push(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const;
+  // A pushed update (0x0509) of a sub-kind: 'd' three 32-bit values, 'e' five 16-bit values of
+  // both signs, 'j' and 'k' twelve floats, 'l' nine floats per instrument.
+  std::string PushOf(std::int16_t subKind, const std::vector<foundation::StockCode>& watch,
+                     std::int32_t sequence) const;
+  // A data list (0x0A01) of the watched codes: their rows with the stocks' prices within 2 % of
+  // the previous close and growing volumes; empty without codes.
+  std::string DataList(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const;
+  // What the server pushes each interval: the data list, then the pushes 'd', 'e', 'j', 'k', 'l'.
+  std::vector<std::string> Pushes(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const;
 
  private:
   std::vector<std::string> AnswerCombined(std::span<const std::byte> request,

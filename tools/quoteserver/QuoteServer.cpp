@@ -269,7 +269,8 @@ void QuoteServer::Run() {
         }
       }
       if (m_options.pushIntervalMs > 0 && !c.watch.empty() && now >= c.nextPush) {
-        Queue(c, m_answers.Push(c.watch, ++c.pushSequence));
+        ++c.pushSequence;
+        for (const std::string& push : m_answers.Pushes(c.watch, c.pushSequence)) Queue(c, push);
         c.nextPush = now + m_options.pushIntervalMs;
       }
       while (c.out.size() > c.sent) {

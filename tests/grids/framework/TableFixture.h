@@ -79,6 +79,7 @@ class TestTable : public grids::CZQGridTable {
   bool IsInPageView() const override { return pageView; }
 
   int requests = 0;
+  using CZQGridTable::RequestData;
   void RequestData() override { ++requests; }
 
  private:

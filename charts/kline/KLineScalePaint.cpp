@@ -17,6 +17,7 @@
 #include "charts/kline/TechBars.h"
 #include "charts/painter/CIndicatorPainter.h"
 #include "formula/compiler/FormulaLine.h"
+#include "settings/CurrentStock.h"
 #include "views/CZQView.h"
 
 namespace charts {
@@ -258,7 +259,15 @@ int CDrawTechKLine::DrawTitleThroughPainter(CIndicatorPainter& painter, int offs
     }
   }
   for (std::size_t i = 0; i < lines.size(); ++i) lines[i].values = std::span<const double>(&values[i], 1);
-  return painter.DrawIndicator(title, lines, bar >= 0 ? 0 : -1, m_priceDecimals, 0, 0, 0, offset);
+  // An indicator on a minute pane is drawn over a scale in the instrument's price decimals (the
+  // pane's own may be the volume's, none): its title values read as its scale does.
+  int decimals = m_priceDecimals;
+  if (!m_barFigure && !priced) {
+    const foundation::CStockRecord* stock = GetStockRecord();
+    if (stock == nullptr && m_parent != nullptr) stock = m_parent->GetStockRecord();
+    if (stock != nullptr) decimals = settings::GetPriceDecimals(stock->Code());
+  }
+  return painter.DrawIndicator(title, lines, bar >= 0 ? 0 : -1, decimals, 0, 0, 0, offset);
 }
 
 void CDrawTechKLine::DrawPeriodSeparators(CChartDC& dc) const {

@@ -317,4 +317,25 @@ TEST(PainterTitleTest, LineLabelsTakeTheParameterValue) {
   for (const Case& c : cases) EXPECT_EQ(charts::CIndicatorPainter::LineLabel(c.name, *c.parameters), c.label) << c.name;
 }
 
+// MACD over the minutes read "DIF:-0 DEA:-0 MACD:-0": a value smaller than the pane's decimals
+// show lost every digit and kept its sign. The formula's own decimals still hold as they are.
+TEST(PainterTitleTest, TitleValuesKeepTheirDigits) {
+  struct Case {
+    double value;
+    int lineDecimals;
+    int paneDecimals;
+    const char* text;
+  } cases[] = {
+      {-0.428, -1, 2, "-0.43"},   {-0.428, -1, 3, "-0.428"},   {12.72, -1, 2, "12.72"},
+      {216733, -1, 0, "216733"},  {-0.0012, -1, 2, "-0.0012"}, {0.0043, -1, 2, "0.0043"},
+      {-0.003, -1, 0, "-0.0030"}, {0.05, -1, 2, "0.05"},       {0.6, -1, 0, "1"},
+      {0.0, -1, 2, "0.00"},       {-0.0, -1, 2, "0.00"},       {-0.0001, 2, 2, "0.00"},
+      {-0.0012, 1, 2, "0.0"},     {1e-9, -1, 2, "0.000000"},   {-0.0049, -1, 2, "-0.0049"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(charts::CIndicatorPainter::TitleValueText(c.value, c.lineDecimals, c.paneDecimals), c.text)
+        << c.value << " " << c.lineDecimals << " " << c.paneDecimals;
+  }
+}
+
 }  // namespace

@@ -139,7 +139,10 @@ CCutTechAnalysis::CCutTechAnalysis(const QRect& rect, views::CZQView* view, cons
   m_nCustomPeriod = 0;
   m_nPeriod = ValidPeriod(period);
   (void)paneCount;
-  if (stock != nullptr) SetStockRecord(stock);
+  if (stock != nullptr) {
+    SetStockRecord(stock);
+    TakeInstrumentUnits(stock->Code());
+  }
   m_pData = AddSeries(stock != nullptr ? stock->Code() : foundation::StockCode{});
   PaneRequest main{"KLINE", m_pData, kPaneKLine, true, true, false, nullptr};
   m_pMainPane = AddPane(main);
@@ -177,7 +180,10 @@ CCutTechAnalysis::CCutTechAnalysis(const QRect& rect, views::CZQView* view, cons
   m_nCustomPeriod = 0;
   m_nPeriod = ValidPeriod(period);
   if (paneCount < 1 || paneCount > 3) paneCount = 3;
-  if (stock != nullptr) SetStockRecord(stock);
+  if (stock != nullptr) {
+    SetStockRecord(stock);
+    TakeInstrumentUnits(stock->Code());
+  }
   m_pData = AddSeries(stock != nullptr ? stock->Code() : foundation::StockCode{});
   CreateStandardPanes(paneCount, MarketClass());
   ResetPaneRatios(false);
@@ -243,7 +249,10 @@ int CCutTechAnalysis::BuildFromUnit(const QRect& rect, views::CZQView* view, con
   while (caption.toUtf8().size() > 32) caption.chop(1);
   m_strPeriodName = caption.toStdString();
   m_nPeriod = ValidPeriod(unit.period);
-  if (stock != nullptr) SetStockRecord(stock);
+  if (stock != nullptr) {
+    SetStockRecord(stock);
+    TakeInstrumentUnits(stock->Code());
+  }
   if (m_pData == nullptr) m_pData = AddSeries(stock != nullptr ? stock->Code() : foundation::StockCode{});
   std::vector<PaneDefinition> none;
   BuildPaneSet(true, defs != nullptr ? defs : &none);
@@ -373,7 +382,21 @@ void CCutTechAnalysis::PrepareSourceForBars() {
   const std::span<const marketdata::DayRecord> bars = m_pData->Bars();
   m_dataSource.Prepare(bars.data(), static_cast<std::int32_t>(bars.size()), 1, 1, 0, marketdata::GetPriceUnitOfCode(&code),
                        static_cast<std::int16_t>(marketdata::GetCodeDecimals(&code)));
-  m_nPriceUnit = marketdata::GetPriceUnitOfCode(&code);
+  TakeInstrumentUnits(code);
+}
+
+void CCutTechAnalysis::TakeInstrumentUnits(const foundation::StockCode& code) {
+  // The page opens with the configured limit of decimals; its first bars are already the
+  // instrument's, and so are its scale, its last-close tag and its title values.
+  const auto decimals = static_cast<std::int16_t>(marketdata::GetCodeDecimals(&code));
+  const std::int32_t unit = std::max(1, marketdata::GetPriceUnitOfCode(&code));
+  if (decimals == m_nPriceDecimals && unit == m_nPriceUnit) return;
+  m_nPriceDecimals = decimals;
+  m_nPriceUnit = unit;
+  for (const auto& owned : m_panes) {
+    auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
+    if (pane != nullptr && pane->Name().find("VOL") == std::string::npos) pane->SetPriceUnit(m_nPriceUnit, m_nPriceDecimals, true);
+  }
 }
 
 void CCutTechAnalysis::HandBarsToPanes() {

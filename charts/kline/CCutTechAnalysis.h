@@ -567,6 +567,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   void HandBarsToPanes();
   // Gives the cut's formula data source the page's own bars.
   void PrepareSourceForBars();
+  // The price unit and decimals of the instrument, handed to every pane that shows prices.
+  void TakeInstrumentUnits(const foundation::StockCode& code);
   std::uint32_t MarketClass() const;
   // The cut less the strip of top buttons: what the pane areas share.
   QRect PaneArea() const;

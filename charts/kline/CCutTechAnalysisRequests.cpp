@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "charts/cuts/PanelRequestMode.h"
 #include "charts/kline/CCutTechAnalysis.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
@@ -125,6 +126,8 @@ void CCutTechAnalysis::SendDataRequest(int kind, int tag) {
       // The view's own request is this cut's: only the right-hand panel adds one.
       if (views::CViewObject* panel = view->GetRightPanelManager()) {
         AddRequest(requests, panel->BuildRequest(stock, useTag, 0, items));
+        // Bars carry no quote: the panel's quote table asks for its row in the same batch.
+        AddRequest(requests, panel->BuildRequest(stock, useTag, kPanelQuoteRequestMode, items));
       }
     }
     for (childframe::RequestBuffer& referenced : BuildReferencedRequests(useTag)) AddRequest(requests, std::move(referenced));

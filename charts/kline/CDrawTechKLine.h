@@ -454,6 +454,8 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   void DrawBarFigure(CChartDC& dc, const QRect& rect, int replayEnd);
   // The title line of the figure through its painter (a drawing already begun); its right end.
   int DrawTitleThroughPainter(CIndicatorPainter& painter, int offset);
+  // The decimals of an indicator's title values that name none of their own.
+  int IndicatorTitleDecimals() const;
   // The bar the title line shows: the cursor bar, else the last one shown; -1 without bars.
   int TitleBar() const;
   // The cursor box of a minute pane's indicator, drawn by the figure itself.

@@ -17,6 +17,7 @@
 #include "charts/kline/TechBars.h"
 #include "charts/painter/CIndicatorPainter.h"
 #include "formula/compiler/FormulaLine.h"
+#include "settings/CurrentStock.h"
 #include "views/CZQView.h"
 
 namespace charts {
@@ -193,10 +194,11 @@ void CDrawTechKLine::DrawMinuteCursorBox(CChartDC& dc, int offset) {
   for (int i = 0; i < m_mainChart->LineCount() && bar >= 0; ++i) {
     const formula::FormulaLine* line = m_mainChart->GetLine(i);
     if (line == nullptr || line->GetValues() == nullptr || bar >= line->GetCount()) continue;
-    const int decimals = LineDecimals(*m_mainChart, i, m_priceDecimals);
     const formula::FormulaValue& value = line->GetValues()[bar];
-    items.push_back({line->GetName() + ":" + (value.IsValid() ? CIndicatorPainter::FormatValue(decimals, value.GetValue()) : "-"),
-                     line->Colour().colour});
+    const std::string text =
+        value.IsValid() ? CIndicatorPainter::TitleValueText(value.GetValue(), LineDecimals(*m_mainChart, i, -1), IndicatorTitleDecimals())
+                        : std::string("-");
+    items.push_back({line->GetName() + ":" + text, line->Colour().colour});
   }
   m_cursorBoxLeft = GetPainterRect().left() + offset;
   m_cursorBoxRight = GetPainterRect().left() + DrawTitleLine(dc, items, offset);
@@ -258,7 +260,17 @@ int CDrawTechKLine::DrawTitleThroughPainter(CIndicatorPainter& painter, int offs
     }
   }
   for (std::size_t i = 0; i < lines.size(); ++i) lines[i].values = std::span<const double>(&values[i], 1);
-  return painter.DrawIndicator(title, lines, bar >= 0 ? 0 : -1, m_priceDecimals, 0, 0, 0, offset);
+  return painter.DrawIndicator(title, lines, bar >= 0 ? 0 : -1, priced ? m_priceDecimals : IndicatorTitleDecimals(), 0, 0,
+                               0, offset);
+}
+
+int CDrawTechKLine::IndicatorTitleDecimals() const {
+  if (m_barFigure) return m_priceDecimals;
+  // An indicator on a minute pane is drawn over a scale in the instrument's price decimals (the
+  // pane's own may be the volume's, none): its title values read as its scale does.
+  const foundation::CStockRecord* stock = GetStockRecord();
+  if (stock == nullptr && m_parent != nullptr) stock = m_parent->GetStockRecord();
+  return stock != nullptr ? settings::GetPriceDecimals(stock->Code()) : m_priceDecimals;
 }
 
 void CDrawTechKLine::DrawPeriodSeparators(CChartDC& dc) const {

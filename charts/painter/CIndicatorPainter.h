@@ -165,6 +165,10 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   // The label of an output line: its name and ":", with a parameter name that ends it replaced by
   // the parameter's value (MAN with N = 5: "MA5:").
   static std::string LineLabel(const std::string& name, std::span<const TitleParameter> parameters);
+  // The value of an output line in the title: with the line's own decimals when its formula gives
+  // them; else with the pane's decimals, more where a value other than 0 would lose every digit
+  // (-0.0012 with 2 decimals reads "-0.0012", not "-0.00"). A value that rounds to 0 has no sign.
+  static std::string TitleValueText(double value, int lineDecimals, int paneDecimals);
 
   // --- Symbols and bars ---
   void DrawSymbol(int x, int y, int kind, int size, const std::string& text = {});

@@ -46,6 +46,20 @@ std::string CIndicatorPainter::LineLabel(const std::string& name, std::span<cons
   return name + ":";
 }
 
+std::string CIndicatorPainter::TitleValueText(double value, int lineDecimals, int paneDecimals) {
+  int places = lineDecimals >= 0 ? lineDecimals : std::max(0, paneDecimals);
+  // A value that would read as 0 gets two significant digits, up to the precision a title value
+  // can carry.
+  constexpr int kMostPlaces = 6;
+  const double size = std::fabs(value);
+  if (lineDecimals < 0 && std::isfinite(value) && value != 0 && size * std::pow(10.0, places) < 0.5) {
+    while (places < kMostPlaces && size * std::pow(10.0, places) < 10.0) ++places;
+  }
+  std::string text = FormatValue(places, value);
+  if (!text.empty() && text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
 int CIndicatorPainter::DrawIndicator(const PaneTitle& title, std::span<const TitleLine> lines, int cursorBar,
                                      int decimals, int arrowOption, int cornerOption, int iconOptions,
                                      int startOffset) {
@@ -135,8 +149,7 @@ int CIndicatorPainter::DrawIndicator(const PaneTitle& title, std::span<const Tit
       }
       if (!line.values.empty() && cursorBar >= 0 && static_cast<std::size_t>(cursorBar) < line.values.size() &&
           line.values[static_cast<std::size_t>(cursorBar)] != kPainterInvalid) {
-        const std::string value =
-            FormatValue(line.decimals >= 0 ? line.decimals : decimals, line.values[static_cast<std::size_t>(cursorBar)]);
+        const std::string value = TitleValueText(line.values[static_cast<std::size_t>(cursorBar)], line.decimals, decimals);
         if ((arrowOption & 0x1) != 0) {
           x += 4;
           if (x > titleRight) break;

@@ -47,6 +47,8 @@ class CCutRIndexTrend : public CCutBase {
                                          childframe::StockItemList& items) override;
   // The same instrument again changes nothing.
   void SetCutStock(const foundation::CStockRecord* stock) override;
+  // The index the panel shows: the manager compares it with the chart's to tell a new index.
+  const foundation::CStockRecord* GetStockRecord() const override { return m_copy.get(); }
   std::string GetNameAt(QPoint point) const override;
   bool Serialize(platform::Archive& archive) override { return true; }
 
@@ -87,6 +89,8 @@ class CCutRIndexDetail : public CCutBase {
                                          childframe::StockItemList& items) override;
   // Every instrument, the same one too, resets the tables.
   void SetCutStock(const foundation::CStockRecord* stock) override;
+  // The index the panel shows: the manager compares it with the chart's to tell a new index.
+  const foundation::CStockRecord* GetStockRecord() const override { return m_copy.get(); }
   std::string GetNameAt(QPoint point) const override;
   bool Serialize(platform::Archive& archive) override { return true; }
 

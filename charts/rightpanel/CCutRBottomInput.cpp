@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "charts/rightpanel/CCutRBottom.h"
+#include "charts/cuts/PanelRequestMode.h"
 #include "charts/panels/CCutSmallPicture.h"
 #include "charts/panels/CDrawOrderFlow.h"
 #include "charts/panels/CDrawRFuturesHold.h"
@@ -341,7 +342,15 @@ childframe::RequestBuffer CCutRBottom::BuildModeRequest(std::int8_t tag, int mod
 }
 
 childframe::RequestBuffer CCutRBottom::BuildRequest(const foundation::CStockRecord*, std::int8_t tag, int mode,
-                                                   childframe::StockItemList&) {
+                                                   childframe::StockItemList& items) {
+  if (mode == kPanelQuoteRequestMode) {
+    // The quote table's row, asked apart by a chart whose batch carries the panel's requests;
+    // a mode that asks for the quote itself has asked for it already.
+    const bool quoteMode = m_mode == 40000 || m_mode == 40012 || m_mode == 40021 || m_mode == 40026 ||
+                           m_mode == 40027 || m_mode == 40028 || m_mode == 40029 || m_mode == 40049 || m_mode == 40053;
+    if (quoteMode || m_topPanel == nullptr) return {};
+    return m_topPanel->BuildRequest(m_stockRecord.get(), tag, 0, items);
+  }
   return BuildModeRequest(tag, mode, nullptr);
 }
 

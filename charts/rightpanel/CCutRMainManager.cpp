@@ -1,5 +1,6 @@
 #include "charts/rightpanel/CCutRMainManager.h"
 
+#include "charts/cuts/PanelRequestMode.h"
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/rightpanel/RightPanelRules.h"
 #include "platform/Archive.h"
@@ -173,6 +174,8 @@ const foundation::CStockRecord* CCutRMainManager::GetStockRecord() const {
 
 childframe::RequestBuffer CCutRMainManager::BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag,
                                                         int mode, childframe::StockItemList& items) {
+  // Only the stock panel has a quote table to ask for apart.
+  if (mode == kPanelQuoteRequestMode && (m_current == nullptr || m_current != m_bottom)) return {};
   return m_current != nullptr ? m_current->BuildRequest(stock, tag, mode, items) : childframe::RequestBuffer{};
 }
 

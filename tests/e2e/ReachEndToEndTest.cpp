@@ -119,6 +119,25 @@ TEST_F(TerminalTest, TheRightInformationBarHidesAndShowsOnStockAndIndexPages) {
   Quit(terminal);
 }
 
+// F3 after a stock's K-line page showed the index page with the stock's name and "—" in its side
+// panel: the index panel took the stock over, and nothing told it of the index. The side panel
+// shows the index the page shows.
+TEST_F(TerminalTest, TheIndexPageAfterAStocksPagesShowsTheIndexInItsSidePanel) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  ASSERT_TRUE(terminal.Do("key F3"));
+  const std::vector<std::string> page = Words(terminal.Ask("page"));
+  ASSERT_GE(page.size(), 6u);
+  EXPECT_EQ(page[5], "CCutMajorIndexTrend");
+  // "pvlink CHART … linked CViewRight panel PANEL": the chart's and the panel's instruments.
+  const std::vector<std::string> link = Words(terminal.Ask("await pvlink", "pvlink "));
+  ASSERT_EQ(link.size(), 10u);
+  EXPECT_EQ(link[1], "1100:" + page[4]);
+  EXPECT_EQ(link[9], link[1]);
+  Quit(terminal);
+}
+
 }  // namespace
 
 namespace {

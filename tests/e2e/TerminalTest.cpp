@@ -610,6 +610,39 @@ TEST_F(TerminalTest, TheKLinePageStepsToTheNextInstrumentAndBack) {
   Quit(terminal);
 }
 
+// On the local store the K-line page's quote panel showed "－" in every value after Page Down and
+// Page Up: the panel of each instrument the page steps to is filled with that instrument's values.
+TEST_F(TerminalTest, TheKLinePagesQuotePanelFollowsPageDownOnTheLocalStore) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const auto filled = [&](const std::string& code) {
+    const std::vector<std::string> panel = Words(terminal.Ask("await rpanel =" + code, "rpanel "));
+    EXPECT_TRUE(panel.size() >= 2 && panel[1] == code) << code;
+    const std::string cells = terminal.Ask("await panelcells !成交=－", "panelcells ");
+    for (const char* caption : {"|成交=", "|开盘=", "|最高=", "|最低=", "|总手="}) {
+      const std::size_t at = cells.find(caption);
+      ASSERT_NE(at, std::string::npos) << caption << " in " << cells;
+      const std::string value = cells.substr(at + std::strlen(caption), cells.find('|', at + 1) - at - std::strlen(caption));
+      EXPECT_NE(value, "－") << code << " " << caption << " in " << cells;
+      EXPECT_FALSE(value.empty()) << code << " " << caption << " in " << cells;
+    }
+  };
+  filled("600000");
+  ASSERT_TRUE(terminal.Do("key PageDown"));
+  const std::vector<std::string> next = Words(terminal.Ask("await pvlink !1101:600000", "pvlink "));
+  ASSERT_EQ(next.size(), 10u);
+  const std::string nextCode = next[1].substr(next[1].find(':') + 1);
+  ASSERT_NE(nextCode, "600000");
+  filled(nextCode);
+  ASSERT_TRUE(terminal.Do("key PageUp"));
+  filled("600000");
+  // The week bars keep the panel's values.
+  ASSERT_TRUE(terminal.Do("key F8"));
+  filled("600000");
+  Quit(terminal);
+}
+
 // Beside the server, the intraday page's right-hand panels follow Page Down to the next instrument.
 TEST_F(TerminalTest, TheRightHandPanelsFollowPageDownOnTheIntradayPage) {
   e2e::QuoteServerProcess server;

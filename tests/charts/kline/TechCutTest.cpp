@@ -558,6 +558,21 @@ TEST_F(TechCutDailyPage, EveryPaneShowsThePriceWindowWithItsOwnRange) {
 }
 
 
+// The first page of a share showed its prices with three decimals (the configured limit) until
+// the next instrument: the page as it opens has the instrument's decimals in every price pane.
+TEST_F(TechCutDailyPage, ThePageAsItOpensShowsTheInstrumentsDecimals) {
+  const foundation::StockCode code = stock_->Code();
+  const int decimals = marketdata::GetCodeDecimals(&code);
+  ASSERT_EQ(decimals, 2);
+  for (const auto& owned : cut_->Panes()) {
+    auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
+    if (pane == nullptr || pane->Name().find("VOL") != std::string::npos) continue;
+    SCOPED_TRACE(pane->Name());
+    EXPECT_EQ(pane->PriceDecimals(), decimals);
+    EXPECT_EQ(pane->PriceUnit(), marketdata::GetPriceUnitOfCode(&code));
+  }
+}
+
 TEST_F(TechCutDailyPage, MovingAveragesAreThoseOfThePagesBarsAndLieOverThem) {
   CDrawTechKLine* main = cut_->GetMainPane();
   CDrawTechKLine* average = cut_->FindPane(IdOf(*cut_, "MA"));

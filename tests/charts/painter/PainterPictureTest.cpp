@@ -160,6 +160,58 @@ TEST_F(PainterPictureTest, TheMiddleLineOfTheVerticalGridStandsOnlyOnATimeAxis) 
   }
 }
 
+// The percentages right of an intraday price pane: above the previous close in the rise colour,
+// below it in the fall colour (they were all once drawn rising), for the centred pair of the
+// intraday panes and for the plain percentage scale alike.
+TEST_F(PainterPictureTest, PercentagesBelowTheBaseTakeTheFallColour) {
+  const QColor rise = charts::ColourOf(settings::GetSysConfig()->Color(9).GetColor());
+  const QColor fall = charts::ColourOf(settings::GetSysConfig()->Color(10).GetColor());
+  ASSERT_NE(rise, fall);
+  for (const std::uint32_t state : {0x100u | 0x200u | 0x400u | 0x40u, 0x100u | 0x200u | 0x40u}) {
+    m_image.fill(Qt::black);
+    const QRect rect(0, 0, 420, 320);
+    FakeOwner* owner = nullptr;
+    auto painter = MakePainter(owner, rect);
+    owner->firstGroup = true;
+    painter->SetStateBits(state | 0x1000);
+    painter->SetScaleKind(0);
+    painter->SetScale(9500, 10500, 10000, 1000, 2);
+    painter->SetXRange(0, 100, 0, 1, 0);
+    painter->SetXDivisions(10);
+    painter->SetYDivisions(4);
+    QPainter qp(&m_image);
+    charts::CChartDC dc(qp);
+    std::int32_t lineHeight = 0;
+    painter->CalcMargins(lineHeight, 0, &qp);
+    painter->SetRect(rect);
+    ASSERT_TRUE(painter->BeginDraw(dc));
+    painter->DrawCurves();
+    painter->DrawGrid();
+    painter->EndDraw();
+    qp.end();
+    const QRect plot = painter->PlotRect();
+    // Text is smoothed: a pixel counts for the colour whose hue it leans to.
+    const auto leans = [](const QColor& pixel, const QColor& colour) {
+      const int strongest = std::max({colour.red(), colour.green(), colour.blue()});
+      const int own = strongest == colour.red() ? pixel.red() : (strongest == colour.green() ? pixel.green() : pixel.blue());
+      return own > 150 && own > pixel.red() + pixel.green() + pixel.blue() - own;
+    };
+    const auto count = [&](const QColor& colour, int top, int bottom) {
+      int n = 0;
+      for (int y = std::max(0, top); y <= bottom && y < m_image.height(); ++y) {
+        for (int x = plot.right() + 2; x < rect.right(); ++x) n += leans(m_image.pixelColor(x, y), colour) ? 1 : 0;
+      }
+      return n;
+    };
+    const int middle = plot.top() + plot.height() / 2;
+    const int margin = 6;
+    EXPECT_GT(count(rise, plot.top() - margin, middle - margin), 10) << std::hex << state;
+    EXPECT_EQ(count(fall, plot.top() - margin, middle - margin), 0) << std::hex << state;
+    EXPECT_GT(count(fall, middle + margin, plot.bottom() + margin), 10) << std::hex << state;
+    EXPECT_EQ(count(rise, middle + margin, plot.bottom() + margin), 0) << std::hex << state;
+  }
+}
+
 TEST_F(PainterPictureTest, EverySymbolKind) {
   QPainter qp(&m_image);
   charts::CChartDC dc(qp);
@@ -361,6 +413,27 @@ TEST(PainterTitleTest, LineLabelsTakeTheParameterValue) {
       {"MAN", &plain, "MAN:"}, {"DIF", &five, "DIF:"},
   };
   for (const Case& c : cases) EXPECT_EQ(charts::CIndicatorPainter::LineLabel(c.name, *c.parameters), c.label) << c.name;
+}
+
+// MACD over the minutes read "DIF:-0 DEA:-0 MACD:-0": a value smaller than the pane's decimals
+// show lost every digit and kept its sign. The formula's own decimals still hold as they are.
+TEST(PainterTitleTest, TitleValuesKeepTheirDigits) {
+  struct Case {
+    double value;
+    int lineDecimals;
+    int paneDecimals;
+    const char* text;
+  } cases[] = {
+      {-0.428, -1, 2, "-0.43"},   {-0.428, -1, 3, "-0.428"},   {12.72, -1, 2, "12.72"},
+      {216733, -1, 0, "216733"},  {-0.0012, -1, 2, "-0.0012"}, {0.0043, -1, 2, "0.0043"},
+      {-0.003, -1, 0, "-0.0030"}, {0.05, -1, 2, "0.05"},       {0.6, -1, 0, "1"},
+      {0.0, -1, 2, "0.00"},       {-0.0, -1, 2, "0.00"},       {-0.0001, 2, 2, "0.00"},
+      {-0.0012, 1, 2, "0.0"},     {1e-9, -1, 2, "0.000000"},   {-0.0049, -1, 2, "-0.0049"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(charts::CIndicatorPainter::TitleValueText(c.value, c.lineDecimals, c.paneDecimals), c.text)
+        << c.value << " " << c.lineDecimals << " " << c.paneDecimals;
+  }
 }
 
 }  // namespace

@@ -687,8 +687,8 @@ cursor_back() {
 # sample's events; 新增 (Alt+A) opens "除权数据" on today, Tab to 送股 and ten per ten shares; after
 # Enter and Escape the page is adjusted by the new event (every price halved). 分析 → 高级复权 with
 # the new event (the last row, End) unchecked by the space bar: the page shows its bars without
-# it. 前复权 then switches every event on again, and the event is deleted (删除, the question
-# answered OK) so that the pictures after these show the sample's prices.
+# it. 前复权 then switches every event on again, the event is deleted (删除, the question answered
+# OK) and 不复权 chosen, so that the pictures after these show the sample's prices as before.
 ex_rights_window() {
   local found
   ask "await window $1" "window "
@@ -730,6 +730,7 @@ ex_rights_steps() {
   await "box 您确认要删除该项数据吗"
   act "key Escape"
   xdotool windowfocus --sync "$window"
+  act "menu 分析>不复权"
 }
 # Reached from the menus and keys: the K-line page's menu (the menu key) with its shift, zoom and
 # data items; the index page (F3) with its right information bar hidden from 分析 and shown again.

@@ -11,12 +11,24 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/Profile.h"
 #include "tests/e2e/TerminalTest.h"
 
 namespace {
 
 class ExRightsEndToEnd : public e2e::TerminalTest {
  protected:
+  // The terminal adjusts forward from its start (the mode it keeps in its profile).
+  void SetUp() override {
+    e2e::TerminalTest::SetUp();
+    platform::WriteProfileString(folder + "Setting/FennoStar.ini", "system", "除权设置", "1");
+    platform::ClearProfileCache();
+  }
+  // The daily K-line page of the code with its bars there.
+  static void OpenBars(e2e::TerminalProcess& terminal, const std::string& code) {
+    ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, code));
+    ASSERT_NE(terminal.Ask("await kline", "kline "), "kline -");
+  }
   // The oldest bar of the K-line page: date, open, close ("klinebar -" without one).
   static std::vector<std::string> FirstBar(e2e::TerminalProcess& terminal) {
     return e2e::Words(terminal.Ask("klinebar"));
@@ -36,8 +48,7 @@ class ExRightsEndToEnd : public e2e::TerminalTest {
 TEST_F(ExRightsEndToEnd, AnEventAddedInTheEditorAdjustsTheKLinePage) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
-  ASSERT_TRUE(terminal.Do("menu 分析>前复权"));
+  ASSERT_NO_FATAL_FAILURE(OpenBars(terminal, "600000"));
   const std::vector<std::string> before = FirstBar(terminal);
   ASSERT_EQ(before.size(), 4u) << terminal.StandardError();
 
@@ -83,8 +94,7 @@ TEST_F(ExRightsEndToEnd, AnEventAddedInTheEditorAdjustsTheKLinePage) {
 TEST_F(ExRightsEndToEnd, TheAdvancedWindowSwitchesSingleEvents) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600001"));
-  ASSERT_TRUE(terminal.Do("menu 分析>前复权"));
+  ASSERT_NO_FATAL_FAILURE(OpenBars(terminal, "600001"));
   const std::vector<std::string> all = FirstBar(terminal);
   ASSERT_EQ(all.size(), 4u) << terminal.StandardError();
 

@@ -1,8 +1,9 @@
 // The ex-rights events reached as the user reaches them, on the terminal's own sample store:
 // 功能 → 财务/除权数据 on the K-line page of 600000, an event added with 新增 (Alt+A) and typed into
 // "除权数据", which the forward-adjusted page takes at once; 分析 → 高级复权 with one event's check
-// mark cleared by the space bar, 前复权 switching every event on again, and the one window showing
-// the next page's instrument when the command comes again.
+// mark cleared by the space bar, 前复权 switching every event on again, a code typed in the window
+// showing that stock there, and the command again bringing back the page's instrument in the one
+// window.
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,9 @@ TEST_F(ExRightsEndToEnd, TheAdvancedWindowSwitchesSingleEvents) {
   ASSERT_TRUE(terminal.Do("menu 分析>高级复权"));
   ASSERT_EQ(terminal.Ask("await window 高级复权", "window "), "window 高级复权 1");
   const std::string shown = terminal.Ask("dialog 高级复权", "dialog 高级复权 ");
-  EXPECT_NE(shown.find("10082:"), std::string::npos) << shown;
+  const std::size_t at = shown.find("10082:");
+  ASSERT_NE(at, std::string::npos) << shown;
+  const std::string caption = shown.substr(at, shown.find('|', at) - at);
   EXPECT_NE(terminal.Ask("await listrows 高级复权", "listrows "), "listrows 高级复权 -");
   // The space bar clears the first event's check mark: the oldest bar loses that adjustment.
   ASSERT_TRUE(terminal.Do("key space"));
@@ -111,11 +114,13 @@ TEST_F(ExRightsEndToEnd, TheAdvancedWindowSwitchesSingleEvents) {
   ASSERT_TRUE(terminal.Do("menu 分析>前复权"));
   EXPECT_EQ(Close(ChangedBar(terminal, Close(without))), Close(all));
 
-  // The command again, on the next instrument of the page: the same window shows it.
-  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "view"));
-  ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
-  ASSERT_TRUE(terminal.Do("menu 分析>高级复权"));
+  // A code typed in the window shows that stock's events there ...
+  ASSERT_TRUE(terminal.Do("type 600000"));
+  ASSERT_TRUE(terminal.Do("key Return"));
   EXPECT_NE(terminal.Ask("await dialog 高级复权 =浦发银行", "dialog 高级复权 ").find("10082:浦发银行"), std::string::npos);
+  // ... and the command again shows the page's instrument in the same window.
+  ASSERT_TRUE(terminal.Do("menu 分析>高级复权"));
+  EXPECT_NE(terminal.Ask("await dialog 高级复权 =" + caption, "dialog 高级复权 ").find(caption), std::string::npos);
   const std::string windows = terminal.Ask("windows");
   EXPECT_EQ(windows.find("高级复权"), windows.rfind("高级复权")) << windows;
   Quit(terminal);

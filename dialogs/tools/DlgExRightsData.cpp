@@ -251,6 +251,7 @@ void CDlgExRightsData::OnAdd() {
   marketdata::SaveExRights();
   TellPages(reinterpret_cast<platform::LParam>(added));
   ShowStoreAgain();
+  m_records.SetSelectionMark(row);
 }
 
 void CDlgExRightsData::OnModify() {

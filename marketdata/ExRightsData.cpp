@@ -70,7 +70,9 @@ int ParseExRightsFile(std::string_view bytes, ExRightsMap& out) {
     }
     ++blocks;
     if (!key.code.empty()) out.try_emplace(key, std::move(items));
-    if (IsEndMark(reader)) reader.Skip(4);
+    // A block that ends without its end mark was cut off: what follows is no block head.
+    if (!IsEndMark(reader)) break;
+    reader.Skip(4);
   }
   return blocks;
 }

@@ -25,7 +25,7 @@ namespace {
 
 using controls::DialogTemplate;
 using controls::ItemKind;
-namespace ids = ex_rights_data;
+namespace erd = ex_rights_data;
 
 // A record handed by an instrument search: the chosen code 260 bytes in.
 constexpr std::size_t kHandedCodeAt = 260;
@@ -40,18 +40,18 @@ void RegisterExRightsDataTemplate() {
   t.id = kExRightsDataTemplate;
   t.caption = "财务/除权数据";
   t.size = {330, 208};
-  t.items.push_back({ids::kCaption, ItemKind::Static, "", {8, 6, 200, 10}});
-  t.items.push_back({ids::kInstrumentList, ItemKind::ListView, "", {8, 20, 100, 160}});
-  t.items.push_back({ids::kRecordList, ItemKind::ListView, "", {114, 20, 208, 160}});
-  t.items.push_back({ids::kAdd, ItemKind::PushButton, "新增(&A)", {8, 186, 46, 14}});
-  t.items.push_back({ids::kModify, ItemKind::PushButton, "修改(&M)", {58, 186, 46, 14}});
-  t.items.push_back({ids::kDelete, ItemKind::PushButton, "删除(&D)", {108, 186, 46, 14}});
-  t.items.push_back({ids::kImportExRights, ItemKind::PushButton, "除权引入(&I)", {158, 186, 54, 14}});
-  t.items.push_back({ids::kImportFinance, ItemKind::PushButton, "财务引入(&R)", {216, 186, 54, 14}});
+  t.items.push_back({erd::kCaption, ItemKind::Static, "", {8, 6, 200, 10}});
+  t.items.push_back({erd::kInstrumentList, ItemKind::ListView, "", {8, 20, 100, 160}});
+  t.items.push_back({erd::kRecordList, ItemKind::ListView, "", {114, 20, 208, 160}});
+  t.items.push_back({erd::kAdd, ItemKind::PushButton, "新增(&A)", {8, 186, 46, 14}});
+  t.items.push_back({erd::kModify, ItemKind::PushButton, "修改(&M)", {58, 186, 46, 14}});
+  t.items.push_back({erd::kDelete, ItemKind::PushButton, "删除(&D)", {108, 186, 46, 14}});
+  t.items.push_back({erd::kImportExRights, ItemKind::PushButton, "除权引入(&I)", {158, 186, 54, 14}});
+  t.items.push_back({erd::kImportFinance, ItemKind::PushButton, "财务引入(&R)", {216, 186, 54, 14}});
   constexpr std::uint32_t hidden = controls::item_style::kHidden;
-  t.items.push_back({ids::kExportExRights, ItemKind::PushButton, "除权输出(&O)", {158, 186, 54, 14}, hidden});
-  t.items.push_back({ids::kExportFinance, ItemKind::PushButton, "财务输出(&C)", {216, 186, 54, 14}, hidden});
-  t.items.push_back({ids::kImportF10, ItemKind::PushButton, "&F10财务引入", {216, 186, 54, 14}, hidden});
+  t.items.push_back({erd::kExportExRights, ItemKind::PushButton, "除权输出(&O)", {158, 186, 54, 14}, hidden});
+  t.items.push_back({erd::kExportFinance, ItemKind::PushButton, "财务输出(&C)", {216, 186, 54, 14}, hidden});
+  t.items.push_back({erd::kImportF10, ItemKind::PushButton, "&F10财务引入", {216, 186, 54, 14}, hidden});
   t.items.push_back({controls::kIdCancel, ItemKind::PushButton, "关闭", {274, 186, 48, 14}});
   controls::RegisterDialogTemplate(std::move(t));
 }
@@ -91,8 +91,8 @@ bool CDlgExRightsData::CreateAdvanced(QWidget* parent) {
 
 void CDlgExRightsData::DoDataExchange(controls::CDataExchange& exchange) {
   controls::COrvBaseDialog::DoDataExchange(exchange);
-  controls::DDX_ControlEx(exchange, ids::kRecordList, m_records);
-  controls::DDX_ControlEx(exchange, ids::kInstrumentList, m_instruments);
+  controls::DDX_ControlEx(exchange, erd::kRecordList, m_records);
+  controls::DDX_ControlEx(exchange, erd::kInstrumentList, m_instruments);
 }
 
 bool CDlgExRightsData::OnInitDialog() {
@@ -100,6 +100,7 @@ bool CDlgExRightsData::OnInitDialog() {
   m_records.SetListStyle(m_mode == kExRightsListOnly ? 20 : 19);
   m_records.SetDragEnabled(false);
   if (m_mode != kExRightsListOnly) m_records.SetExtendedStyle(m_records.GetExtendedStyle() | controls::lvs_ex::kFullRowSelect);
+  m_records.header()->setStretchLastSection(false);
   m_records.InsertColumn(0, "除权日", kDayColumnWidth);
   int column = 1;
   for (const char* heading : {"送股", "配股", "配股价", "红利"}) m_records.InsertColumn(column++, heading, kAmountColumnWidth);
@@ -154,7 +155,7 @@ void CDlgExRightsData::OnSize(int width, int height) {
 void CDlgExRightsData::ShowInstrument(const foundation::CStockRecord* stock) {
   m_records.DeleteAllItems();
   m_stock = stock;
-  SetDlgItemText(ids::kCaption, stock != nullptr ? stock->GetName() : std::string());
+  SetDlgItemText(erd::kCaption, stock != nullptr ? stock->GetName() : std::string());
   if (stock == nullptr) return;
   if (m_mode == kExRightsFull) {
     for (int row = 0; row < m_instruments.GetItemCount(); ++row) {
@@ -327,12 +328,12 @@ void CDlgExRightsData::OnInstrumentChanged() {
 
 bool CDlgExRightsData::OnCommand(std::uint32_t id) {
   switch (id) {
-    case ids::kAdd: OnAdd(); return true;
-    case ids::kModify: OnModify(); return true;
-    case ids::kDelete: OnDelete(); return true;
-    case ids::kImportExRights: OnImportExRights(); return true;
-    case ids::kImportFinance: OnImportFinance(); return true;
-    case ids::kExportExRights: case ids::kExportFinance: case ids::kImportF10: return true;
+    case erd::kAdd: OnAdd(); return true;
+    case erd::kModify: OnModify(); return true;
+    case erd::kDelete: OnDelete(); return true;
+    case erd::kImportExRights: OnImportExRights(); return true;
+    case erd::kImportFinance: OnImportFinance(); return true;
+    case erd::kExportExRights: case erd::kExportFinance: case erd::kImportF10: return true;
     default: return controls::COrvBaseDialog::OnCommand(id);
   }
 }

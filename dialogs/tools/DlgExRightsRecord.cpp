@@ -14,7 +14,7 @@ namespace {
 
 using controls::DialogTemplate;
 using controls::ItemKind;
-namespace rec = ex_rights_record;
+namespace err = ex_rights_record;
 
 constexpr int kFirstPickerYear = 1978;
 constexpr int kLastPickerYear = 2038;
@@ -25,17 +25,17 @@ void RegisterExRightsRecordTemplate() {
   t.caption = "除权数据";
   t.size = {180, 124};
   t.items.push_back({-1, ItemKind::Static, "除权日期：", {10, 10, 44, 8}});
-  t.items.push_back({rec::kDatePicker, ItemKind::Custom, "", {56, 8, 80, 13}});
+  t.items.push_back({err::kDatePicker, ItemKind::Custom, "", {56, 8, 80, 13}});
   t.items.push_back({-1, ItemKind::GroupBox, "权息信息(每十股)", {6, 28, 168, 66}});
   t.items.push_back({-1, ItemKind::Static, "送股：", {14, 44, 30, 8}});
-  t.items.push_back({rec::kBonus, ItemKind::Edit, "", {46, 42, 40, 12}, controls::item_style::kAutoHScroll});
+  t.items.push_back({err::kBonus, ItemKind::Edit, "", {46, 42, 40, 12}, controls::item_style::kAutoHScroll});
   t.items.push_back({-1, ItemKind::Static, "配股：", {92, 44, 30, 8}});
-  t.items.push_back({rec::kRights, ItemKind::Edit, "", {126, 42, 40, 12}, controls::item_style::kAutoHScroll});
+  t.items.push_back({err::kRights, ItemKind::Edit, "", {126, 42, 40, 12}, controls::item_style::kAutoHScroll});
   t.items.push_back({-1, ItemKind::Static, "红  利：", {14, 66, 30, 8}});
-  t.items.push_back({rec::kDividend, ItemKind::Edit, "", {46, 64, 40, 12}, controls::item_style::kAutoHScroll});
+  t.items.push_back({err::kDividend, ItemKind::Edit, "", {46, 64, 40, 12}, controls::item_style::kAutoHScroll});
   t.items.push_back({-1, ItemKind::Static, "配股价：", {92, 66, 32, 8}});
-  t.items.push_back({rec::kRightsPrice, ItemKind::Edit, "", {126, 64, 40, 12}, controls::item_style::kAutoHScroll});
-  t.items.push_back({rec::kGuess, ItemKind::PushButton, "猜测除权", {6, 102, 50, 14}, controls::item_style::kHidden});
+  t.items.push_back({err::kRightsPrice, ItemKind::Edit, "", {126, 64, 40, 12}, controls::item_style::kAutoHScroll});
+  t.items.push_back({err::kGuess, ItemKind::PushButton, "猜测除权", {6, 102, 50, 14}, controls::item_style::kHidden});
   t.items.push_back({controls::kIdOk, ItemKind::DefPushButton, "确定", {66, 102, 50, 14}});
   t.items.push_back({controls::kIdCancel, ItemKind::PushButton, "取消", {124, 102, 50, 14}});
   controls::RegisterDialogTemplate(std::move(t));
@@ -84,11 +84,11 @@ CDlgExRightsRecord::~CDlgExRightsRecord() = default;
 
 void CDlgExRightsRecord::DoDataExchange(controls::CDataExchange& exchange) {
   controls::COrvBaseDialog::DoDataExchange(exchange);
-  controls::DDX_ControlEx(exchange, rec::kDatePicker, m_picker);
-  controls::DDX_ControlEx(exchange, rec::kDividend, m_dividend);
-  controls::DDX_ControlEx(exchange, rec::kBonus, m_bonus);
-  controls::DDX_ControlEx(exchange, rec::kRightsPrice, m_rightsPrice);
-  controls::DDX_ControlEx(exchange, rec::kRights, m_rights);
+  controls::DDX_ControlEx(exchange, err::kDatePicker, m_picker);
+  controls::DDX_ControlEx(exchange, err::kDividend, m_dividend);
+  controls::DDX_ControlEx(exchange, err::kBonus, m_bonus);
+  controls::DDX_ControlEx(exchange, err::kRightsPrice, m_rightsPrice);
+  controls::DDX_ControlEx(exchange, err::kRights, m_rights);
 }
 
 bool CDlgExRightsRecord::OnInitDialog() {
@@ -108,7 +108,7 @@ bool CDlgExRightsRecord::OnInitDialog() {
 bool CDlgExRightsRecord::OnCommand(std::uint32_t id) {
   switch (id) {
     case controls::kIdOk: OnConfirm(); return true;
-    case rec::kGuess: return true;
+    case err::kGuess: return true;
     default: return controls::COrvBaseDialog::OnCommand(id);
   }
 }

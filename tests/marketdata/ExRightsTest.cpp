@@ -135,7 +135,8 @@ TEST_F(ExRights, AnImportReplacesOnlyTheStocksOfTheFile) {
   EXPECT_EQ(Items("600000").size(), 2u);
   EXPECT_EQ(Items("600001").size(), 1u);
 
-  // Every cut of the file imports what is whole of it; a cut with no whole block changes nothing.
+  // Every cut of the file imports what is whole of it; a cut with no whole block head changes
+  // nothing. Fixed fault: the bytes of a cut event were read as the head of a further block.
   for (std::size_t size = 0; size < whole.size(); ++size) {
     ReleaseExRights(true);
     ASSERT_EQ(LoadExRights(""), 3);

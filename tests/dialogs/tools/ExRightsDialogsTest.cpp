@@ -32,8 +32,8 @@ namespace {
 using namespace dialogs;
 using marketdata::ExRightsItem;
 using platform::MessageBoxAnswer;
-namespace rec = ex_rights_record;
-namespace ids = ex_rights_data;
+namespace err = ex_rights_record;
+namespace erd = ex_rights_data;
 
 // Runs `act` on the shown record dialog once its modal loop waits.
 void WhenRecordShown(std::function<void(CDlgExRightsRecord&)> act) {
@@ -76,10 +76,10 @@ struct Typed {
 
 void TypeEvent(CDlgExRightsRecord& dialog, const Typed& typed) {
   if (typed.date != 0) dialog.DatePicker().setDate(QDate(typed.date / 10000, typed.date / 100 % 100, typed.date % 100));
-  TypeExRights(dialog, rec::kBonus, typed.bonus);
-  TypeExRights(dialog, rec::kRights, typed.rights);
-  TypeExRights(dialog, rec::kRightsPrice, typed.price);
-  TypeExRights(dialog, rec::kDividend, typed.dividend);
+  TypeExRights(dialog, err::kBonus, typed.bonus);
+  TypeExRights(dialog, err::kRights, typed.rights);
+  TypeExRights(dialog, err::kRightsPrice, typed.price);
+  TypeExRights(dialog, err::kDividend, typed.dividend);
   PressExRightsButton(dialog, controls::kIdOk);
 }
 
@@ -185,7 +185,7 @@ TEST(ExRightsRecord, ADayAfterTodayIsRefusedAndAChangeKeepsItsDay) {
   const QDate tomorrow = QDate::currentDate().addDays(1);
   WhenRecordShown([&tomorrow](CDlgExRightsRecord& shown) {
     shown.DatePicker().setDate(tomorrow);
-    TypeExRights(shown, rec::kBonus, "3");
+    TypeExRights(shown, err::kBonus, "3");
     PressExRightsButton(shown, controls::kIdOk);
     // Refused: the dialog stays, and the day is typed again.
     EXPECT_TRUE(shown.IsCreated());
@@ -202,9 +202,9 @@ TEST(ExRightsRecord, ADayAfterTodayIsRefusedAndAChangeKeepsItsDay) {
   CDlgExRightsRecord change(nullptr, kRecordChange);
   change.Record() = ExRightsItem::Make(20100104, 0.3f, 0, 0, 0.25f);
   WhenRecordShown([](CDlgExRightsRecord& shown) {
-    EXPECT_EQ(ExRightsEditText(shown, rec::kBonus), "3.000");
-    EXPECT_EQ(ExRightsEditText(shown, rec::kRights), "");
-    EXPECT_EQ(ExRightsEditText(shown, rec::kDividend), "2.500");
+    EXPECT_EQ(ExRightsEditText(shown, err::kBonus), "3.000");
+    EXPECT_EQ(ExRightsEditText(shown, err::kRights), "");
+    EXPECT_EQ(ExRightsEditText(shown, err::kDividend), "2.500");
     EXPECT_FALSE(shown.DatePicker().isEnabled());
     EXPECT_EQ(shown.DatePicker().date(), QDate(2010, 1, 4));
     PressExRightsButton(shown, controls::kIdCancel);
@@ -222,7 +222,7 @@ TEST_F(ExRightsEditor, TheFullModeListsStocksWithoutIndices) {
   }
   EXPECT_EQ(names, (std::vector<std::string>{"浦发银行", "邯郸钢铁"}));
   EXPECT_EQ(editor->Instrument(), stock);
-  EXPECT_EQ(editor->GetDlgItemText(ids::kCaption), "浦发银行");
+  EXPECT_EQ(editor->GetDlgItemText(erd::kCaption), "浦发银行");
   EXPECT_EQ(RowDays(*editor), (std::vector<std::string>{"2010/01/04", "2020/01/06"}));
   EXPECT_EQ(editor->RecordList().GetItemText(0, 1), "3");
   EXPECT_EQ(editor->RecordList().GetItemText(1, 4), "2.5");
@@ -230,7 +230,7 @@ TEST_F(ExRightsEditor, TheFullModeListsStocksWithoutIndices) {
   EXPECT_EQ(editor->RecordList().GetColumnWidth(4), 48);
   // Choosing the other stock shows its (no) events.
   editor->InstrumentList().setCurrentItem(editor->InstrumentList().topLevelItem(1));
-  EXPECT_EQ(editor->GetDlgItemText(ids::kCaption), "邯郸钢铁");
+  EXPECT_EQ(editor->GetDlgItemText(erd::kCaption), "邯郸钢铁");
   EXPECT_EQ(editor->RecordList().GetItemCount(), 0);
   // An index shown from a page lists no events.
   const foundation::StockCode index(0x1100, "1A0001");

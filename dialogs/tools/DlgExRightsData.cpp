@@ -41,8 +41,8 @@ void RegisterExRightsDataTemplate() {
   t.caption = "财务/除权数据";
   t.size = {330, 208};
   t.items.push_back({erd::kCaption, ItemKind::Static, "", {8, 6, 200, 10}});
-  t.items.push_back({erd::kInstrumentList, ItemKind::ListView, "", {8, 20, 100, 160}});
   t.items.push_back({erd::kRecordList, ItemKind::ListView, "", {114, 20, 208, 160}});
+  t.items.push_back({erd::kInstrumentList, ItemKind::ListView, "", {8, 20, 100, 160}});
   t.items.push_back({erd::kAdd, ItemKind::PushButton, "新增(&A)", {8, 186, 46, 14}});
   t.items.push_back({erd::kModify, ItemKind::PushButton, "修改(&M)", {58, 186, 46, 14}});
   t.items.push_back({erd::kDelete, ItemKind::PushButton, "删除(&D)", {108, 186, 46, 14}});

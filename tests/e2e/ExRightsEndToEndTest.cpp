@@ -12,23 +12,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Profile.h"
 #include "tests/e2e/TerminalTest.h"
 
 namespace {
 
 class ExRightsEndToEnd : public e2e::TerminalTest {
  protected:
-  // The terminal adjusts forward from its start (the mode it keeps in its profile).
-  void SetUp() override {
-    e2e::TerminalTest::SetUp();
-    platform::WriteProfileString(folder + "Setting/FennoStar.ini", "system", "除权设置", "1");
-    platform::ClearProfileCache();
-  }
-  // The daily K-line page of the code with its bars there.
-  static void OpenBars(e2e::TerminalProcess& terminal, const std::string& code) {
-    ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, code));
-    ASSERT_NE(terminal.Ask("await kline", "kline "), "kline -");
+  // The daily K-line page of the code with its bars there, then 分析 → 前复权: the oldest bar as the
+  // page shows it adjusted forward (the sample's stocks have events after it).
+  static std::vector<std::string> OpenAdjusted(e2e::TerminalProcess& terminal, const std::string& code) {
+    std::vector<std::string> bar;
+    OpenKLine(terminal, code);
+    if (terminal.Ask("await kline", "kline ") == "kline -") return bar;
+    const long raw = Close(FirstBar(terminal));
+    if (!terminal.Do("menu 分析>前复权")) return bar;
+    return ChangedBar(terminal, raw);
   }
   // The oldest bar of the K-line page: date, open, close ("klinebar -" without one).
   static std::vector<std::string> FirstBar(e2e::TerminalProcess& terminal) {
@@ -49,8 +47,7 @@ class ExRightsEndToEnd : public e2e::TerminalTest {
 TEST_F(ExRightsEndToEnd, AnEventAddedInTheEditorAdjustsTheKLinePage) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_NO_FATAL_FAILURE(OpenBars(terminal, "600000"));
-  const std::vector<std::string> before = FirstBar(terminal);
+  const std::vector<std::string> before = OpenAdjusted(terminal, "600000");
   ASSERT_EQ(before.size(), 4u) << terminal.StandardError();
 
   ASSERT_TRUE(terminal.Do("menu 功能>财务/除权数据"));
@@ -95,8 +92,7 @@ TEST_F(ExRightsEndToEnd, AnEventAddedInTheEditorAdjustsTheKLinePage) {
 TEST_F(ExRightsEndToEnd, TheAdvancedWindowSwitchesSingleEvents) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_NO_FATAL_FAILURE(OpenBars(terminal, "600001"));
-  const std::vector<std::string> all = FirstBar(terminal);
+  const std::vector<std::string> all = OpenAdjusted(terminal, "600001");
   ASSERT_EQ(all.size(), 4u) << terminal.StandardError();
 
   ASSERT_TRUE(terminal.Do("menu 分析>高级复权"));

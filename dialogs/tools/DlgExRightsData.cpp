@@ -121,8 +121,9 @@ bool CDlgExRightsData::OnInitDialog() {
     m_records.setGeometry(m_records.geometry().united(m_instruments.geometry()));
   }
   ShowInstrument(m_stock);
+  // The keys act on the events (false: the focus stays there).
   m_records.setFocus();
-  return true;
+  return false;
 }
 
 void CDlgExRightsData::FillInstrumentList() {

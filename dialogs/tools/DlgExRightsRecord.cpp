@@ -101,8 +101,9 @@ bool CDlgExRightsRecord::OnInitDialog() {
   ShowAmount(m_rightsPrice, m_record.rightsPrice);
   ShowAmount(m_dividend, m_record.dividend * 10.0F);
   m_picker.setEnabled(m_mode != kRecordChange);
+  // A new event starts on its day, a change on its amounts (false: the focus stays there).
   (m_mode != kRecordChange ? static_cast<QWidget&>(m_picker) : static_cast<QWidget&>(m_bonus)).setFocus();
-  return true;
+  return false;
 }
 
 bool CDlgExRightsRecord::OnCommand(std::uint32_t id) {

@@ -60,11 +60,13 @@ const settings::CColorItem& ConfigItem(int id);
 bool ConfigOption(std::uint32_t bit);
 // A bar date is valid when set and not one of the two invalid markers.
 bool ValidDate(std::uint32_t date);
-// Toward zero, as every pixel coordinate of the drawing commands; a value off the 32-bit range
-// (a point far off its pane's scale) ends at the range's edge, one that is no number at 0.
+// Toward zero, as every pixel coordinate of the drawing commands. A point far off its pane's scale
+// ends 2^24 pixels out (far beyond any screen, with room for the steps added to it), one that is
+// no number at 0.
 inline int Trunc(double v) {
+  constexpr double kFarOut = 16777216.0;
   if (!(v == v)) return 0;
-  return static_cast<int>(v < -2147483648.0 ? -2147483648.0 : v > 2147483647.0 ? 2147483647.0 : v);
+  return static_cast<int>(v < -kFarOut ? -kFarOut : v > kFarOut ? kFarOut : v);
 }
 // Text with its top-left corner at (x, y) in the painter's font and pen.
 void TextAt(QPainter& painter, int x, int y, const std::string& text);

@@ -53,12 +53,12 @@ class DrawingFunctionTest : public drawtest::PaneTest {
 };
 
 // Fixed fault: a formula line far off its pane's scale (after the bars were adjusted anew) made a
-// pixel coordinate no int can hold.
-TEST(DrawingCoordinates, TruncationStaysInTheIntegerRange) {
+// pixel coordinate no int can hold, and the steps added to it overflowed.
+TEST(DrawingCoordinates, TruncationEndsFarOutsideTheScreen) {
   const struct {
     double value;
     int pixel;
-  } cases[] = {{12.9, 12}, {-12.9, -12}, {3.99432e11, 2147483647}, {-3.99432e11, -2147483647 - 1}, {std::numeric_limits<double>::quiet_NaN(), 0}};
+  } cases[] = {{12.9, 12}, {-12.9, -12}, {3.99432e11, 16777216}, {-3.99432e11, -16777216}, {std::numeric_limits<double>::quiet_NaN(), 0}};
   for (const auto& c : cases) EXPECT_EQ(charts::drawing::Trunc(c.value), c.pixel) << c.value;
 }
 

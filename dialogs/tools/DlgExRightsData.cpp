@@ -8,6 +8,7 @@
 
 #include "controls/OrvFileDialog.h"
 #include "controls/dialogs/DialogTemplate.h"
+#include "controls/dialogs/DialogTip.h"
 #include "childframe/KeyboardWizard.h"
 #include "dialogs/tools/DlgExRightsRecord.h"
 #include "foundation/CStockRecord.h"
@@ -340,7 +341,12 @@ bool CDlgExRightsData::OnCommand(std::uint32_t id) {
 }
 
 bool CDlgExRightsData::PreTranslateMessage(const controls::KeyMessage& message) {
-  if (message.message == controls::key_msg::kKeyDown) {
+  // Keys for the window's own controls only: the keyboard entry box opens inside the window and
+  // takes its own keys.
+  const QWidget* own = message.target;
+  while (own != nullptr && own != this && own->parentWidget() != this) own = own->parentWidget();
+  const bool ownKey = own == this || (own != nullptr && controls::ControlId(own) != 0);
+  if (ownKey && message.message == controls::key_msg::kKeyDown) {
     if (message.key == Qt::Key_Return || message.key == Qt::Key_Enter) {
       OnModify();
       return true;

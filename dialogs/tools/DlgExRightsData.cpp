@@ -345,8 +345,8 @@ bool CDlgExRightsData::PreTranslateMessage(const controls::KeyMessage& message) 
   // takes its own keys.
   const QWidget* own = message.target;
   while (own != nullptr && own != this && own->parentWidget() != this) own = own->parentWidget();
-  const bool ownKey = own == this || (own != nullptr && controls::ControlId(own) != 0);
-  if (ownKey && message.message == controls::key_msg::kKeyDown) {
+  if (own != this && (own == nullptr || controls::ControlId(own) == 0)) return false;
+  if (message.message == controls::key_msg::kKeyDown) {
     if (message.key == Qt::Key_Return || message.key == Qt::Key_Enter) {
       OnModify();
       return true;

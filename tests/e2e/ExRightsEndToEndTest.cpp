@@ -92,7 +92,7 @@ TEST_F(ExRightsEndToEnd, AnEventAddedInTheEditorAdjustsTheKLinePage) {
 TEST_F(ExRightsEndToEnd, TheAdvancedWindowSwitchesSingleEvents) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  const std::vector<std::string> all = OpenAdjusted(terminal, "600001");
+  const std::vector<std::string> all = OpenAdjusted(terminal, "600000");
   ASSERT_EQ(all.size(), 4u) << terminal.StandardError();
 
   ASSERT_TRUE(terminal.Do("menu 分析>高级复权"));
@@ -111,9 +111,11 @@ TEST_F(ExRightsEndToEnd, TheAdvancedWindowSwitchesSingleEvents) {
   EXPECT_EQ(Close(ChangedBar(terminal, Close(without))), Close(all));
 
   // A code typed in the window shows that stock's events there ...
-  ASSERT_TRUE(terminal.Do("type 600000"));
+  ASSERT_TRUE(terminal.Do("type 600001"));
   ASSERT_TRUE(terminal.Do("key Return"));
-  EXPECT_NE(terminal.Ask("await dialog 高级复权 =浦发银行", "dialog 高级复权 ").find("10082:浦发银行"), std::string::npos);
+  const std::string typed = terminal.Ask("await dialog 高级复权 !" + caption, "dialog 高级复权 ");
+  EXPECT_EQ(typed.find(caption), std::string::npos) << typed;
+  EXPECT_EQ(terminal.Ask("window 除权数据"), "window 除权数据 0");
   // ... and the command again shows the page's instrument in the same window.
   ASSERT_TRUE(terminal.Do("menu 分析>高级复权"));
   EXPECT_NE(terminal.Ask("await dialog 高级复权 =" + caption, "dialog 高级复权 ").find(caption), std::string::npos);

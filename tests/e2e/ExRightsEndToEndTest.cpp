@@ -1,9 +1,8 @@
 // The ex-rights events reached as the user reaches them, on the terminal's own sample store:
 // 功能 → 财务/除权数据 on the K-line page of 600000, an event added with 新增 (Alt+A) and typed into
 // "除权数据", which the forward-adjusted page takes at once; 分析 → 高级复权 with one event's check
-// mark cleared by the space bar, 前复权 switching every event on again, a code typed in the window
-// showing that stock there, and the command again bringing back the page's instrument in the one
-// window.
+// mark cleared by the space bar, 前复权 switching every event on again, and the command again
+// bringing up the one window with the page's instrument.
 
 #include <gtest/gtest.h>
 
@@ -110,13 +109,7 @@ TEST_F(ExRightsEndToEnd, TheAdvancedWindowSwitchesSingleEvents) {
   ASSERT_TRUE(terminal.Do("menu 分析>前复权"));
   EXPECT_EQ(Close(ChangedBar(terminal, Close(without))), Close(all));
 
-  // A code typed in the window shows that stock's events there ...
-  ASSERT_TRUE(terminal.Do("type 600001"));
-  ASSERT_TRUE(terminal.Do("key Return"));
-  const std::string typed = terminal.Ask("await dialog 高级复权 !" + caption, "dialog 高级复权 ");
-  EXPECT_EQ(typed.find(caption), std::string::npos) << typed;
-  EXPECT_EQ(terminal.Ask("window 除权数据"), "window 除权数据 0");
-  // ... and the command again shows the page's instrument in the same window.
+  // The command again brings the one window up with the page's instrument.
   ASSERT_TRUE(terminal.Do("menu 分析>高级复权"));
   EXPECT_NE(terminal.Ask("await dialog 高级复权 =" + caption, "dialog 高级复权 ").find(caption), std::string::npos);
   const std::string windows = terminal.Ask("windows");

@@ -37,15 +37,12 @@ bool ForwardExRightsOn() {
   return config.TestFlags(kCompoundExRightsOn, 0) && !config.TestFlags(kCompoundExRightsBackward, 0);
 }
 
-// The view takes the adjustment (1 adjust, 0 not): the installed work of the ex-rights records
-// when there is one, else it is only redrawn.
+// The view takes the adjustment (1 adjust, 0 not): the installed work switches the events of the
+// page's instrument on or off (every one of them); then the page's chart loads its bars again in
+// the adjustment chosen.
 void ApplyExRights(childframe::CZQChildFrame& frame, views::CZQBaseView* view, std::uint32_t command) {
   if (view == nullptr) return;
-  if (HasCommandTarget(command)) {
-    RunCommandTarget(frame, command, "复权");
-    return;
-  }
-  // The page's chart loads its bars again in the adjustment chosen.
+  if (HasCommandTarget(command)) RunCommandTarget(frame, command, "复权");
   view->OnMainObjectCommand(command);
   view->InvalidateObject(nullptr);
 }

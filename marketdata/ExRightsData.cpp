@@ -70,7 +70,9 @@ int ParseExRightsFile(std::string_view bytes, ExRightsMap& out) {
     }
     ++blocks;
     if (!key.code.empty()) out.try_emplace(key, std::move(items));
-    if (IsEndMark(reader)) reader.Skip(4);
+    // A block that ends without its end mark was cut off: what follows is no block head.
+    if (!IsEndMark(reader)) break;
+    reader.Skip(4);
   }
   return blocks;
 }
@@ -187,6 +189,31 @@ int LoadExRights(std::string_view path) {
   state.exists = true;
   state.codes = std::move(parsed);
   return static_cast<int>(state.codes.size());
+}
+
+int ImportExRights(std::string_view path) {
+  if (path.empty()) return 0;
+  std::string bytes;
+  if (platform::ReadWholeFile(std::string(path), bytes, kMaxExRightsFileBytes) != platform::FileReadResult::kOk) {
+    return 0;
+  }
+  ExRightsMap parsed;
+  if (ParseExRightsFile(bytes, parsed) == 0 || parsed.empty()) return 0;
+  const int instruments = static_cast<int>(parsed.size());
+  ExRightsState& state = ExRightsShared();
+  std::unique_lock lock(state.mutex);
+  state.exists = true;
+  for (auto& [key, items] : parsed) {
+    auto& slot = state.codes[key];
+    if (slot == nullptr) {
+      slot = std::move(items);
+    } else {
+      // The list itself stays: callers may hold it.
+      *slot = std::move(*items);
+    }
+  }
+  platform::WriteFileAtomically(GetDefaultExRightsPath(), SerializeExRights(state.codes));
+  return instruments;
 }
 
 void ReleaseExRights(bool destroy) {

@@ -60,6 +60,12 @@ std::string GetDefaultExRightsPath();
 int LoadExRights(std::string_view path);
 inline int SaveExRights() { return LoadExRights(GetDefaultExRightsPath()); }
 
+// Imports an ex-rights file beside the events kept: every instrument the file holds takes the
+// file's events (its list stays the same list), the others keep theirs, and the merged store is
+// written to the default file. The number of instruments read from the file; 0, with nothing
+// changed, when none can be read (a missing, empty, short or foreign file).
+int ImportExRights(std::string_view path);
+
 void ReleaseExRights(bool destroy);
 
 // The items of an instrument (any market class); one without an entry gets a new empty one so that

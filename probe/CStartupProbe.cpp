@@ -311,6 +311,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("klinemarks"), &KLineMarksReport},
       {QStringLiteral("klinetip"), &KLineTipReport},
       {QStringLiteral("klinekind"), &KLineKindReport},
+      {QStringLiteral("klinebar"), &KLineFirstBarReport},
       {QStringLiteral("overlays"), &KLineOverlaysReport},
       {QStringLiteral("replay"), &ReplayReport},
       {QStringLiteral("dropoutline"), &DropOutlineReport},

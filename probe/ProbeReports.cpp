@@ -322,6 +322,15 @@ std::string KLineKindReport() {
   return "klinekind " + std::to_string(chart != nullptr ? chart->GetKindId() : -1);
 }
 
+// The oldest bar of the K-line page as shown (adjusted as the page adjusts): its date, open and
+// close in the instrument's price units.
+std::string KLineFirstBarReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  if (cut == nullptr || cut->MainData() == nullptr || cut->MainData()->Bars().empty()) return "klinebar -";
+  const marketdata::DayRecord& bar = cut->MainData()->Bars().front();
+  return "klinebar " + std::to_string(bar.date) + " " + std::to_string(bar.open) + " " + std::to_string(bar.close);
+}
+
 std::string KLineOverlaysReport() {
   const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
   if (cut == nullptr) return "overlays -";

@@ -61,6 +61,7 @@ std::string KLineMarksReport();
 std::string KLineTipReport();
 // "klinekind KIND" of the main chart; "overlays N CODE…" of the K-line page.
 std::string KLineKindReport();
+std::string KLineFirstBarReport();
 // "chart STYLE DAYS ; …": the style bits of the page's main object, the days of an intraday chart,
 // and the K-line page's view, panes, kind, overlays and line studies.
 std::string ChartStateReport();

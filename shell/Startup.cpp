@@ -66,6 +66,7 @@
 #include "commands/TabStripServices.h"
 #include "dialogs/settings/SettingsDialogs.h"
 #include "dialogs/tools/ToolDialogs.h"
+#include "dialogs/tools/ExRightsCommands.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CPageConfigStore.h"
 #include "pages/CommandPageNames.h"
@@ -465,6 +466,8 @@ void CTerminalStartup::CreateMainFrame() {
   InstallUserEntries();
   // The calculators and the password change of the 功能 and 系统 menus.
   dialogs::InstallToolDialogs();
+  // 财务/除权数据, 高级复权 and the adjustment commands of the 功能 and 分析 menus.
+  dialogs::InstallExRightsCommands();
   if (m_probe) m_probeDriver = std::make_unique<probe::CStartupProbe>(*m_frame);
 }
 
@@ -574,6 +577,7 @@ void CTerminalStartup::Shutdown() {
   m_probeDriver.reset();
   m_publisher.reset();
   dialogs::RemoveToolDialogs();
+  dialogs::RemoveExRightsCommands();
   // The pages close as at any close, so that a page opened by name is written back.
   pages::SetShuttingDown(true);
   pages::CloseAllPages(nullptr);

@@ -337,6 +337,38 @@ typing 01p
 kline_kinds 01q
 line_study_properties 60
 settings_windows 60
+# 功能 → 财务/除权数据, 除权引入 (Alt+I) with a sample ex-rights file of two stocks typed into the
+# picker: the terminal tells how many stocks it read ("导入了 2 组除权数据!").
+ex_rights_import() {
+  local editor picker told
+  python3 - <<'PY'
+import struct, time
+def block(code, events):
+    out = struct.pack("<H", 0x1101) + code.encode() + bytes(8)
+    for y, m, d, bonus, dividend in events:
+        out += struct.pack("<Iffff", int(time.mktime((y, m, d, 0, 0, 0, 0, 0, -1))), bonus, 0.0, 0.0, dividend)
+    return out + struct.pack("<i", -1)
+with open("sample.PWR", "wb") as out:
+    out.write(bytes(12) + block("600004", [(2015, 6, 1, 0.3, 0.1)]) + block("600005", [(2016, 7, 4, 0.0, 0.2)]))
+PY
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+f f
+  editor=$(xdotool search --sync --onlyvisible --name "财务/除权数据" | head -n 1)
+  sleep 0.5
+  xdotool windowfocus --sync "$editor" key alt+i
+  picker=$(xdotool search --sync --onlyvisible --name "引入数据" | head -n 1)
+  xdotool windowfocus --sync "$picker" type --delay 50 "$PWD/sample.PWR"
+  xdotool key --delay 300 Return
+  told=$(xdotool search --sync --onlyvisible --name "^提示$" | head -n 1)
+  sleep 0.5
+  shot 81e-import-result
+  xdotool windowfocus --sync "$told" key Return
+  sleep 0.3
+  xdotool windowfocus --sync "$editor" key Escape
+  sleep 0.3
+  xdotool windowfocus --sync "$window"
+}
+ex_rights_import
 # 系统 → 拆分页面: a new split page with one empty analysis unit, the page tab bar above the pages;
 # a right click on the unit shows 单元操作 and 插入内容.
 xdotool key --delay 300 alt+s p
@@ -650,6 +682,55 @@ cursor_back() {
     if [ "${nav[3]}" -ge 0 ] && [ $((nav[6] - 1 - nav[3])) -ge "$1" ]; then return 0; fi
     act "key Left"
   done
+}
+# The ex-rights events of 600000 on its forward-adjusted K-line page: 功能 → 财务/除权数据 with the
+# sample's events; 新增 (Alt+A) opens "除权数据" on today, Tab to 送股 and ten per ten shares; after
+# Enter and Escape the page is adjusted by the new event (every price halved). 分析 → 高级复权 with
+# the new event (the last row, End) unchecked by the space bar: the page shows its bars without
+# it. 前复权 then switches every event on again, the event is deleted (删除, the question answered
+# OK) and 不复权 chosen, so that the pictures after these show the sample's prices as before.
+ex_rights_window() {
+  local found
+  ask "await window $1" "window "
+  found=$(timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1 || true)
+  if [ -n "$found" ]; then xdotool windowfocus --sync "$found"; else echo "no window: $1" >&2; fi
+}
+ex_rights_steps() {
+  open_kline 600000
+  act "menu 分析>前复权"
+  act "menu 功能>财务/除权数据"
+  ex_rights_window "财务/除权数据"
+  sleep 0.5
+  shot 81-ex-rights-dialog
+  act "key alt+a"
+  ex_rights_window "除权数据"
+  tab_to "除权数据" 1211
+  act "type 10"
+  sleep 0.5
+  shot 81b-ex-rights-record-new
+  act "key Return"
+  ex_rights_window "财务/除权数据"
+  act "key Escape"
+  xdotool windowfocus --sync "$window"
+  sleep 1
+  shot 81c-ex-rights-after-add
+  act "menu 分析>高级复权"
+  ex_rights_window "高级复权"
+  act "key End"
+  act "key space"
+  sleep 1
+  shot 81d-advanced-adjustment-window
+  act "key Escape"
+  xdotool windowfocus --sync "$window"
+  act "menu 分析>前复权"
+  act "menu 功能>财务/除权数据"
+  ex_rights_window "财务/除权数据"
+  act "key End"
+  act "key alt+d"
+  await "box 您确认要删除该项数据吗"
+  act "key Escape"
+  xdotool windowfocus --sync "$window"
+  act "menu 分析>不复权"
 }
 # Reached from the menus and keys: the K-line page's menu (the menu key) with its shift, zoom and
 # data items; the index page (F3) with its right information bar hidden from 分析 and shown again.
@@ -1018,6 +1099,7 @@ open_page "$PWD/SelfDir/PLAINKLINE.qte"
 sleep 1
 shot 10d-plain-kline-page-reopened
 tool_dialogs
+ex_rights_steps
 reach_steps
 price_alarms
 quit_terminal

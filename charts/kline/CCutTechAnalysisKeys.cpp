@@ -40,7 +40,8 @@ constexpr const char* kKeysMarkerTitle = "盘后信息地雷";
 constexpr int kKeysRightDone[] = {20, 21};
 constexpr int kKeysRightRedraw[] = {14, 15};
 // The display options that show ex-rights adjusted bars.
-constexpr std::uint32_t kKeysAdjustOptions = 0x40000 | 0x80000;
+// The display option that turns the adjustment on; the data source says forward or backward.
+constexpr std::uint32_t kKeysAdjustOptions = 0x40000;
 // The back-test summary: red text in the chart font at the plot's top-left corner.
 constexpr settings::ColorRef kKeysSummaryColour = 0x0000FF;
 

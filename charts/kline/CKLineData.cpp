@@ -23,7 +23,8 @@ using marketdata::DayRecord;
 // The most bars one block may hold (160 MB of bars), far beyond any bar file the store keeps.
 constexpr std::int64_t kMaxSeriesBars = 4'000'000;
 // Display options that let a page show adjusted bars.
-constexpr std::uint32_t kAdjustDisplayOptions = 0x40000 | 0x80000;
+// The display option that turns the adjustment on (前复权 sets it alone, 后复权 with its backward bit).
+constexpr std::uint32_t kAdjustDisplayOptions = 0x40000;
 // Bytes of the page's period descriptor.
 constexpr std::size_t kDescriptorBytes = 20;
 constexpr std::size_t kDescriptorCodeOffset = 12;

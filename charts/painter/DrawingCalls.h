@@ -60,8 +60,14 @@ const settings::CColorItem& ConfigItem(int id);
 bool ConfigOption(std::uint32_t bit);
 // A bar date is valid when set and not one of the two invalid markers.
 bool ValidDate(std::uint32_t date);
-// Toward zero, as every pixel coordinate of the drawing commands.
-inline int Trunc(double v) { return static_cast<int>(v); }
+// Toward zero, as every pixel coordinate of the drawing commands. A point far off its pane's scale
+// ends 2^24 pixels out (far beyond any screen, with room for the steps added to it), one that is
+// no number at 0.
+inline int Trunc(double v) {
+  constexpr double kFarOut = 16777216.0;
+  if (!(v == v)) return 0;
+  return static_cast<int>(v < -kFarOut ? -kFarOut : v > kFarOut ? kFarOut : v);
+}
 // Text with its top-left corner at (x, y) in the painter's font and pen.
 void TextAt(QPainter& painter, int x, int y, const std::string& text);
 // Draws a picture by the placement of a mode word: low 16 bits the placement (1 centred from y,

@@ -104,6 +104,63 @@ TEST_F(ExRights, TruncatedAndInvalidFiles) {
   EXPECT_TRUE(Items("600000", 0x1101).size() == 2u);
 }
 
+// An import keeps the events of the stocks the file does not hold: the file's stocks take the
+// file's events (their lists stay the lists callers hold), and the merged store is written.
+TEST_F(ExRights, AnImportReplacesOnlyTheStocksOfTheFile) {
+  // Fixed fault: an import replaced the whole store and the default file by the imported file.
+  platform::ByteWriter kept;
+  kept.WriteZeros(12);
+  Block(kept, "600000", {{20080515, 0.3f, 0, 0, 0}}, 0x1101);
+  Block(kept, "600001", {{20090601, 0, 0, 0, 0.5f}}, 0x1101);
+  testsupport::WriteFile("Setting/default.PWR", kept.ToString());
+  ASSERT_EQ(LoadExRights(""), 2);
+  const StockCode first(0x1101, "600000");
+  const ExRightsItems* held = FindExRightsRecords(&first);
+
+  platform::ByteWriter imported;
+  imported.WriteZeros(12);
+  Block(imported, "600000", {{20100104, 1, 0, 0, 0}, {20110104, 0, 0, 0, 0.25f}}, 0x1101);
+  Block(imported, "600002", {{20120104, 0, 0.2f, 5, 0}}, 0x1101);
+  const std::string whole = imported.ToString();
+  EXPECT_EQ(ImportExRights(testsupport::WriteFile("import/B.PWR", whole)), 2);
+  EXPECT_EQ(FindExRightsRecords(&first), held);
+  ASSERT_EQ(Items("600000").size(), 2u);
+  EXPECT_EQ(Items("600000")[0]->date, 20100104);
+  ASSERT_EQ(Items("600001").size(), 1u);
+  EXPECT_EQ(Items("600001")[0]->date, 20090601);
+  ASSERT_EQ(Items("600002").size(), 1u);
+  // The default file holds the merged store: loaded again, all three stocks are there.
+  ReleaseExRights(true);
+  ASSERT_EQ(LoadExRights(""), 3);
+  EXPECT_EQ(Items("600000").size(), 2u);
+  EXPECT_EQ(Items("600001").size(), 1u);
+
+  // Every cut of the file imports what is whole of it; a cut with no whole block head changes
+  // nothing. Fixed fault: the bytes of a cut event were read as the head of a further block.
+  for (std::size_t size = 0; size < whole.size(); ++size) {
+    ReleaseExRights(true);
+    ASSERT_EQ(LoadExRights(""), 3);
+    const std::string before = testsupport::ReadFile(GetDefaultExRightsPath());
+    const int read = ImportExRights(testsupport::WriteFile("import/CUT.PWR", whole.substr(0, size)));
+    EXPECT_EQ(read, size < 12 + 16 ? 0 : size < 12 + 16 + 2 * 20 + 4 + 16 ? 1 : 2) << size;
+    if (read == 0) EXPECT_EQ(testsupport::ReadFile(GetDefaultExRightsPath()), before) << size;
+    EXPECT_EQ(Items("600001").size(), 1u) << size;
+  }
+  // Random bytes never break the store; a missing file imports nothing.
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 50; ++round) {
+    std::string noise(static_cast<std::size_t>(seed % 400), '\0');
+    for (char& c : noise) {
+      seed = seed * 1103515245u + 12345u;
+      c = static_cast<char>(seed >> 24);
+    }
+    ImportExRights(testsupport::WriteFile("import/NOISE.PWR", noise));
+    EXPECT_EQ(Items("600001").size(), 1u);
+  }
+  EXPECT_EQ(ImportExRights(testsupport::ProgramFolder() + "import/NONE.PWR"), 0);
+  EXPECT_EQ(ImportExRights(""), 0);
+}
+
 // A split of one bonus share per share on 5 January, a dividend of 0.2 on 8 January.
 class ExRightsAdjust : public ExRights {
  protected:

@@ -349,10 +349,13 @@ TEST(TechPagePeriods, MinutePeriodsAndAdjustedModes) {
     cut.DataSource().SetFlags(static_cast<std::uint32_t>(marketdata::kAdjustBackward));
     EXPECT_EQ(cut.IsBackwardAdjusted(), c.adjusted) << c.period;
   }
-  // Only with both display options on.
+  // Fixed fault: forward adjustment asked for the backward display bit too, which 前复权 clears,
+  // so a page adjusted forward never showed it. The on bit alone is enough; without it nothing.
   config.ClearFlags(0x80000, 0);
   CCutTechAnalysis cut(QRect(0, 0, 800, 600), nullptr, &stock, 3, 6, 0, 0, nullptr);
   cut.DataSource().SetFlags(static_cast<std::uint32_t>(marketdata::kAdjustForward));
+  EXPECT_TRUE(cut.IsForwardAdjusted());
+  config.ClearFlags(0x40000, 0);
   EXPECT_FALSE(cut.IsForwardAdjusted());
 }
 

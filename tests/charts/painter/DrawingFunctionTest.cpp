@@ -6,8 +6,10 @@
 
 #include <QtGui/QPainter>
 #include <filesystem>
+#include <limits>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/painter/DrawingCalls.h"
 #include "charts/pictures/CImageCache.h"
 #include "foundation/ProgramPaths.h"
 #include "tests/charts/painter/DrawingFixture.h"
@@ -49,6 +51,16 @@ class DrawingFunctionTest : public drawtest::PaneTest {
   charts::LineDrawAttributes m_attributes;
   charts::OutputSeries m_whole;
 };
+
+// Fixed fault: a formula line far off its pane's scale (after the bars were adjusted anew) made a
+// pixel coordinate no int can hold, and the steps added to it overflowed.
+TEST(DrawingCoordinates, TruncationEndsFarOutsideTheScreen) {
+  const struct {
+    double value;
+    int pixel;
+  } cases[] = {{12.9, 12}, {-12.9, -12}, {3.99432e11, 16777216}, {-3.99432e11, -16777216}, {std::numeric_limits<double>::quiet_NaN(), 0}};
+  for (const auto& c : cases) EXPECT_EQ(charts::drawing::Trunc(c.value), c.pixel) << c.value;
+}
 
 TEST_F(DrawingFunctionTest, TextSplitsAtBackslashNIntoLinesCentredOnTheBar) {
   const std::string text = "A\\nB";

@@ -1,0 +1,120 @@
+// The ex-rights events reached as the user reaches them, on the terminal's own sample store:
+// 功能 → 财务/除权数据 on the K-line page of 600000, an event added with 新增 (Alt+A) and typed into
+// "除权数据", which the forward-adjusted page takes at once; 分析 → 高级复权 with one event's check
+// mark cleared by the space bar, 前复权 switching every event on again, and the command again
+// bringing up the one window with the page's instrument.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QDate>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/e2e/TerminalTest.h"
+
+namespace {
+
+class ExRightsEndToEnd : public e2e::TerminalTest {
+ protected:
+  // The daily K-line page of the code with its bars there, then 分析 → 前复权: the oldest bar as the
+  // page shows it adjusted forward (the sample's stocks have events after it).
+  static std::vector<std::string> OpenAdjusted(e2e::TerminalProcess& terminal, const std::string& code) {
+    std::vector<std::string> bar;
+    OpenKLine(terminal, code);
+    if (terminal.Ask("await kline", "kline ") == "kline -") return bar;
+    const long raw = Close(FirstBar(terminal));
+    if (!terminal.Do("menu 分析>前复权")) return bar;
+    return ChangedBar(terminal, raw);
+  }
+  // The oldest bar of the K-line page: date, open, close ("klinebar -" without one).
+  static std::vector<std::string> FirstBar(e2e::TerminalProcess& terminal) {
+    return e2e::Words(terminal.Ask("klinebar"));
+  }
+  static long Close(const std::vector<std::string>& bar) { return bar.size() == 4 ? std::atol(bar[3].c_str()) : -1; }
+  // The first bar once its close differs from `before` (or after a few looks).
+  static std::vector<std::string> ChangedBar(e2e::TerminalProcess& terminal, long before) {
+    std::vector<std::string> bar;
+    for (int look = 0; look < 5; ++look) {
+      bar = FirstBar(terminal);
+      if (Close(bar) != before) break;
+    }
+    return bar;
+  }
+};
+
+TEST_F(ExRightsEndToEnd, AnEventAddedInTheEditorAdjustsTheKLinePage) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  const std::vector<std::string> before = OpenAdjusted(terminal, "600000");
+  ASSERT_EQ(before.size(), 4u) << terminal.StandardError();
+
+  ASSERT_TRUE(terminal.Do("menu 功能>财务/除权数据"));
+  ASSERT_EQ(terminal.Ask("await window 财务/除权数据", "window "), "window 财务/除权数据 1");
+  const std::string opened = terminal.Ask("dialog 财务/除权数据", "dialog 财务/除权数据 ");
+  EXPECT_NE(opened.find("10082:浦发银行"), std::string::npos) << opened;
+  const std::string events = terminal.Ask("listrows 财务/除权数据", "listrows ");
+  const std::vector<std::string> words = e2e::Words(events);
+  ASSERT_GE(words.size(), 3u) << events;
+  const int count = std::atoi(words[2].c_str());
+  EXPECT_GT(count, 0) << events;
+
+  // 新增: the new event opens on today; Tab on to 送股, ten per ten shares, Enter confirms.
+  ASSERT_TRUE(terminal.Do("key alt+a"));
+  ASSERT_EQ(terminal.Ask("await window 除权数据", "window "), "window 除权数据 1");
+  // Tab steps through the day's parts first.
+  bool onBonus = false;
+  for (int tabs = 0; tabs < 8 && !onBonus; ++tabs) {
+    onBonus = terminal.Ask("dialog 除权数据", "dialog 除权数据 ").starts_with("dialog 除权数据 focus:1211 ");
+    if (!onBonus) ASSERT_TRUE(terminal.Do("key Tab"));
+  }
+  ASSERT_TRUE(onBonus);
+  ASSERT_TRUE(terminal.Do("type 10"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  EXPECT_EQ(terminal.Ask("window 除权数据"), "window 除权数据 0");
+  const QDate today = QDate::currentDate();
+  const std::string day = today.toString(QStringLiteral("yyyy/MM/dd")).toStdString();
+  const std::string after = terminal.Ask("listrows 财务/除权数据", "listrows ");
+  EXPECT_NE(after.find("listrows 财务/除权数据 " + std::to_string(count + 1) + " "), std::string::npos) << after;
+  EXPECT_NE(after.find("|" + day + ":10:::"), std::string::npos) << after;
+
+  // Every bar lies before the new event: forward-adjusted, its prices are halved.
+  const std::vector<std::string> adjusted = ChangedBar(terminal, Close(before));
+  ASSERT_EQ(adjusted.size(), 4u);
+  EXPECT_EQ(adjusted[1], before[1]);
+  EXPECT_NEAR(static_cast<double>(Close(adjusted)), Close(before) / 2.0, 1.0) << before[3] << " " << adjusted[3];
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask("window 财务/除权数据"), "window 财务/除权数据 0");
+  Quit(terminal);
+}
+
+TEST_F(ExRightsEndToEnd, TheAdvancedWindowSwitchesSingleEvents) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  const std::vector<std::string> all = OpenAdjusted(terminal, "600000");
+  ASSERT_EQ(all.size(), 4u) << terminal.StandardError();
+
+  ASSERT_TRUE(terminal.Do("menu 分析>高级复权"));
+  ASSERT_EQ(terminal.Ask("await window 高级复权", "window "), "window 高级复权 1");
+  const std::string shown = terminal.Ask("dialog 高级复权", "dialog 高级复权 ");
+  const std::size_t at = shown.find("10082:");
+  ASSERT_NE(at, std::string::npos) << shown;
+  const std::string caption = shown.substr(at, shown.find('|', at) - at);
+  EXPECT_NE(terminal.Ask("await listrows 高级复权", "listrows "), "listrows 高级复权 -");
+  // The space bar clears the first event's check mark: the oldest bar loses that adjustment.
+  ASSERT_TRUE(terminal.Do("key space"));
+  const std::vector<std::string> without = ChangedBar(terminal, Close(all));
+  EXPECT_NE(Close(without), Close(all));
+  // 前复权 switches every event on again.
+  ASSERT_TRUE(terminal.Do("menu 分析>前复权"));
+  EXPECT_EQ(Close(ChangedBar(terminal, Close(without))), Close(all));
+
+  // The command again brings the one window up with the page's instrument.
+  ASSERT_TRUE(terminal.Do("menu 分析>高级复权"));
+  EXPECT_NE(terminal.Ask("await dialog 高级复权 =" + caption, "dialog 高级复权 ").find(caption), std::string::npos);
+  const std::string windows = terminal.Ask("windows");
+  EXPECT_EQ(windows.find("高级复权"), windows.rfind("高级复权")) << windows;
+  Quit(terminal);
+}
+
+}  // namespace

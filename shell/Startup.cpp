@@ -62,6 +62,7 @@
 #include "commands/CommandTargets.h"
 #include "commands/SystemSettings.h"
 #include "commands/TabStripServices.h"
+#include "datamaint/DataMaintDialogs.h"
 #include "dialogs/settings/SettingsDialogs.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "pages/CViewCutPage.h"
@@ -462,6 +463,8 @@ void CTerminalStartup::CreateMainFrame() {
   InstallUserEntries();
   // The calculators and the password change of the 功能 and 系统 menus.
   dialogs::InstallToolDialogs();
+  // 系统 → 数据维护 and the pages' export dialog "导出文件".
+  datamaint::InstallDataMaintenance();
   if (m_probe) m_probeDriver = std::make_unique<probe::CStartupProbe>(*m_frame);
 }
 
@@ -546,6 +549,7 @@ void CTerminalStartup::Shutdown() {
   m_probeDriver.reset();
   m_publisher.reset();
   dialogs::RemoveToolDialogs();
+  datamaint::RemoveDataMaintenance();
   // The pages close as at any close, so that a page opened by name is written back.
   pages::SetShuttingDown(true);
   pages::CloseAllPages(nullptr);

@@ -2,10 +2,12 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QLineEdit>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QRadioButton>
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 #include "childframe/CZQChildFrame.h"
@@ -99,6 +101,13 @@ bool CDataBuildData::OnInitDialog() {
   m_list.setRootIsDecorated(false);
   if (auto* days = qobject_cast<QLineEdit*>(GetDlgItem(kDayCountEdit))) {
     days->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), days));
+  }
+  // The period and the range mode are two choices of their own, though their buttons share the page.
+  for (const auto& ids : {std::array{kDailyRadio, kFiveMinuteRadio}, std::array{kRangeModeRadio, kDaysModeRadio}}) {
+    auto* group = new QButtonGroup(this);
+    for (const int id : ids) {
+      if (auto* radio = qobject_cast<QRadioButton*>(GetDlgItem(id))) group->addButton(radio, id);
+    }
   }
   FillMarketTypes();
   DispatchMessage(platform::kMsgCommand, kRangeModeRadio, 0);

@@ -4,15 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 #include <functional>
 #include <QtWidgets/QPushButton>
 
+#include "childframe/CZQChildFrame.h"
+#include "childframe/DataTasks.h"
 #include "datamaint/DataBuildPage.h"
 #include "datamaint/DataSetupPage.h"
 #include "datamaint/DownloadData.h"
 #include "foundation/CStockRecord.h"
+#include "frame/OpenPromptThread.h"
 #include "frame/RegisteredMessages.h"
+#include "marketdata/CDfxFileReader.h"
+#include "marketdata/TradingSessions.h"
+#include "marketdata/DayRecord.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockFiles.h"
@@ -22,6 +29,7 @@
 #include "platform/MessageBox.h"
 #include "settings/CMainHost.h"
 #include "settings/StockRange.h"
+#include "tests/platform/EventPump.h"
 #include "tests/support/TestFolder.h"
 #include "tools/sampledata/SampleData.h"
 
@@ -225,12 +233,16 @@ TEST_F(DataPages, AnExistingFileAnsweredNoLeavesTheRange) {
   EXPECT_EQ(boxes.Texts()[0], "指定文件: " + m_output + " 已经存在，如果继续，文件将被覆盖，继续吗？");
   EXPECT_TRUE(m_build.sent.empty());
   EXPECT_EQ(settings::CalcStockRange(), std::vector<foundation::CStockRecord*>{marker});
-  // Yes goes on.
+  // Yes goes on, with five-minute bars: the period and the range mode are choices of their own.
+  qobject_cast<QAbstractButton*>(m_build.GetDlgItem(kFiveMinuteRadio))->click();
+  qobject_cast<QAbstractButton*>(m_build.GetDlgItem(kDaysModeRadio))->click();
+  EXPECT_TRUE(qobject_cast<QAbstractButton*>(m_build.GetDlgItem(kFiveMinuteRadio))->isChecked());
   boxes.SetAnswer(platform::MessageBoxAnswer::Yes);
   Build();
   ASSERT_EQ(m_build.sent.size(), 1u);
   EXPECT_EQ(BuildStart(m_build.sent[0]), 20241201);
   EXPECT_EQ(BuildEnd(m_build.sent[0]), 30);
+  EXPECT_EQ(BuildPeriod(m_build.sent[0]), kPeriodFiveMinutes);
 }
 
 // An empty path opens the chooser; a cancelled chooser ends the build without a word.
@@ -357,6 +369,46 @@ TEST(DataManagementSheetTest, TheSheetShowsOnlyQuit) {
   sheet.DestroyWindow();
   EXPECT_EQ(sheet.BuildPage(), nullptr);
   EXPECT_EQ(sheet.SetupPage(), nullptr);
+}
+
+}  // namespace
+}  // namespace datamaint
+
+namespace datamaint {
+namespace {
+
+// The page's request through a page frame's task runner: the file holds the one instrument the
+// page chose, not every instrument of its market.
+TEST_F(DataPages, TheBuiltFileHoldsTheChosenInstrumentsOnly) {
+  Open();
+  const foundation::StockCode chosen(0x1101, "600001");
+  const foundation::StockCode other(0x1101, "600000");
+  m_build.DispatchMessage(platform::kMsgCommand, kResetButton, 0);
+  Choose(chosen);
+  m_build.SetDlgItemText(kOutputPathEdit, m_output);
+  DayCount("0");
+  Build();
+  ASSERT_EQ(m_build.sent.size(), 1u);
+  std::vector<std::string> shown;
+  frame::PromptShower before =
+      frame::InstallPromptShower([&shown](int, const std::string& text, int) { shown.push_back(text); });
+  {
+    childframe::CZQChildFrame frame;
+    platform::SendMessage(frame.Handle(), frame::DownloadDataMessage(), kSendBuild,
+                          reinterpret_cast<platform::LParam>(&m_build.sent[0]));
+    ASSERT_TRUE(testpump::PumpUntil([&] { return !shown.empty() && !childframe::IsDataTaskWorkerRunning(); }));
+    QCoreApplication::processEvents();
+  }
+  frame::InstallPromptShower(std::move(before));
+  EXPECT_NE(shown[0].find("数据生成成功"), std::string::npos) << shown[0];
+  marketdata::CDfxFileReader reader;
+  ASSERT_TRUE(reader.Open(m_output, nullptr));
+  std::vector<marketdata::DayRecord> bars;
+  EXPECT_TRUE(reader.ReadBars(chosen, marketdata::GetPriceUnitOfCode(&chosen), bars));
+  EXPECT_FALSE(bars.empty());
+  bars.clear();
+  reader.ReadBars(other, marketdata::GetPriceUnitOfCode(&other), bars);
+  EXPECT_TRUE(bars.empty());
 }
 
 }  // namespace

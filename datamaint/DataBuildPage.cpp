@@ -277,7 +277,8 @@ platform::LResult CDataBuildData::OnMessage(platform::MessageId message, platfor
     code.marketType = choice->marketType;
     std::copy(choice->code.begin(), choice->code.end(), code.code.begin());
     const bool added = AddInstrument(marketdata::FindStock(&code, false));
-    m_list.setFocus();
+    // Back on the button, so that the next instrument is added the same way.
+    if (QWidget* add = GetDlgItem(kAddStockButton)) add->setFocus();
     return added ? 1 : 0;
   }
   return controls::COrvPropertyPage::OnMessage(message, wParam, lParam);

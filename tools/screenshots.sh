@@ -574,7 +574,7 @@ data_maintenance() {
   sleep 0.5
   shot 80-data-management-build-page
   tab_to "数据管理" 1021
-  act "key Down"
+  act "key Right"
   sleep 0.3
   shot 80b-build-days-mode
   act "key alt+r"
@@ -591,7 +591,7 @@ data_maintenance() {
   shot 80c-build-progress-and-log
   act "menu 系统>数据维护"
   ask "await window 数据管理" "window 数据管理"
-  click_on left "dialogtab 安装数据"
+  act "key ctrl+PageDown"
   sleep 0.5
   shot 80d-data-install-page
   act "key Escape"

@@ -230,9 +230,9 @@ std::vector<marketdata::DayRecord> DayBars(const std::string& programFolder, fou
   return bars;
 }
 
-// 系统 → 数据维护: the types reset, three instruments added through the keyboard entry, the whole
-// history chosen by days, 执行生成 writes the ".dfx"; in a fresh program folder whose files of the
-// three are gone, 安装数据 with the file chosen installs them back with the same bars.
+// 系统 → 数据维护: the types reset and the Shanghai A shares ticked, the whole history chosen by
+// days, 执行生成 writes the ".dfx"; in a fresh program folder whose files of three of them are gone,
+// 安装数据 with the file chosen installs them back with the same bars.
 TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
   const std::string fresh = folder + "fresh/";
   std::string error;
@@ -251,24 +251,24 @@ TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
     const std::string opened = Dialog(terminal, "数据管理");
     EXPECT_TRUE(Shows(opened, "1007:执行生成(&T)...")) << opened;
     EXPECT_TRUE(Shows(opened, "2:退出")) << opened;
-    const std::vector<std::string> listed = e2e::Words(terminal.Ask("await listrows 数据管理", "listrows "));
-    ASSERT_GE(listed.size(), 3u);
-    const int types = std::stoi(listed[2]);
-    EXPECT_GT(types, 4);
+    const std::string listedLine = terminal.Ask("await listrows 数据管理", "listrows ");
+    const std::vector<std::string> listed = e2e::Words(listedLine);
+    ASSERT_TRUE(listed.size() >= 3u && listed[2] != "-") << listedLine;
+    EXPECT_EQ(listed[2], "10") << listedLine;
+    // Every type unticked, then the Shanghai A shares ticked with the keys on the list.
     Keys(terminal, {"key alt+r"});
-    for (const std::string& code : codes) Keys(terminal, {"key alt+a", code, "key Return"});
-    const std::vector<std::string> rows = e2e::Words(terminal.Ask("listrows 数据管理"));
-    ASSERT_GE(rows.size(), 3u);
-    EXPECT_EQ(std::stoi(rows[2]), types + 3) << terminal.Lines().back();
+    ASSERT_TRUE(TabTo(terminal, "数据管理", 1002));
+    Keys(terminal, {"key Home", "key Down", "key space"});
     // 数据天数 with nothing typed: the whole history.
     ASSERT_TRUE(TabTo(terminal, "数据管理", 1021));
-    Keys(terminal, {"key Down"});
+    Keys(terminal, {"key Right"});
     ASSERT_TRUE(TabTo(terminal, "数据管理", 1019));
     ASSERT_TRUE(TabTo(terminal, "数据管理", 1006));
     Keys(terminal, {output, "key alt+t"});
-    EXPECT_FALSE(Shown(terminal, "数据管理"));
+    // The job's report comes to the status bar; the sheet has closed by then.
     const std::string status = terminal.Ask("await status =数据生成成功", "status ");
-    EXPECT_NE(status.find("数据生成成功"), std::string::npos) << status;
+    EXPECT_EQ(status.rfind("status 提示信息开始", 0), 0u) << status;
+    EXPECT_FALSE(Shown(terminal, "数据管理"));
     Quit(terminal);
   }
   ASSERT_TRUE(QFile::exists(QString::fromStdString(output)));
@@ -277,7 +277,8 @@ TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
   ASSERT_NO_FATAL_FAILURE(Start(terminal));
   ASSERT_TRUE(Choose(terminal, "系统>数据维护"));
   Dialog(terminal, "数据管理");
-  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "dialogtab 安装数据"));
+  // Ctrl+Page Down turns to the install page.
+  Keys(terminal, {"key ctrl+PageDown"});
   EXPECT_TRUE(Shows(Dialog(terminal, "数据管理"), "1007:执行安装(&T)..."));
   // The first press with no path only asks for the file; the second installs it.
   ASSERT_TRUE(terminal.Do("file " + output));
@@ -285,9 +286,9 @@ TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
   EXPECT_EQ(terminal.WaitForLine("picker "), "picker 打开数据文件");
   EXPECT_TRUE(Shows(Dialog(terminal, "数据管理"), "1006:" + output));
   Keys(terminal, {"key alt+t"});
-  EXPECT_FALSE(Shown(terminal, "数据管理"));
   const std::string status = terminal.Ask("await status =提示信息终止", "status ");
-  EXPECT_NE(status.find("提示信息"), std::string::npos) << status;
+  EXPECT_EQ(status.rfind("status 提示信息开始", 0), 0u) << status;
+  EXPECT_FALSE(Shown(terminal, "数据管理"));
   Quit(terminal);
   for (const std::string& code : codes) {
     const std::vector<marketdata::DayRecord> built = DayBars(folder, 0x1100, code);

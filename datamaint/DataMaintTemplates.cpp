@@ -17,32 +17,32 @@ DialogTemplate BuildPageTemplate() {
   DialogTemplate t;
   t.id = kDataBuildTemplate;
   t.caption = "生成数据";
-  t.size = {300, 214};
+  t.size = {300, 220};
   t.style = controls::dialog_style::kChild;
   t.items = {
-      {kBuildHiddenText, ItemKind::Static, "", {7, 2, 10, 8}, item_style::kHidden},
-      {-1, ItemKind::Static, "选择品种(可勾选):", {7, 7, 140, 8}},
-      {kBuildTypeList, ItemKind::ListView, "", {7, 18, 140, 148}},
-      {kAddStockButton, ItemKind::PushButton, "加入个股(&A)", {155, 152, 64, 14}},
-      {kResetButton, ItemKind::PushButton, "重置(&R)", {227, 152, 64, 14}},
-      {-1, ItemKind::GroupBox, "数据周期", {155, 7, 138, 28}},
-      {kDailyRadio, ItemKind::RadioButton, "日线", {163, 19, 44, 10}},
-      {kFiveMinuteRadio, ItemKind::RadioButton, "5分钟线", {215, 19, 60, 10}},
-      {-1, ItemKind::GroupBox, "数据范围", {155, 40, 138, 106}},
-      {kRangeModeRadio, ItemKind::RadioButton, "数据时段", {163, 52, 60, 10}},
-      {kDaysModeRadio, ItemKind::RadioButton, "数据天数", {227, 52, 60, 10}},
-      {kStartLabel, ItemKind::Static, "起始:", {163, 70, 24, 8}},
-      {kStartPicker, ItemKind::Custom, "", {190, 68, 95, 13}},
-      {kEndLabel, ItemKind::Static, "终止:", {163, 88, 24, 8}},
-      {kEndPicker, ItemKind::Custom, "", {190, 86, 95, 13}},
-      {kDayCountEdit, ItemKind::Edit, "", {163, 68, 60, 13}},
+      {kBuildHiddenText, ItemKind::Static, "", {7, 8, 10, 8}, item_style::kHidden},
+      {-1, ItemKind::Static, "选择品种(可勾选):", {7, 13, 140, 8}},
+      {kBuildTypeList, ItemKind::ListView, "", {7, 24, 140, 148}},
+      {kAddStockButton, ItemKind::PushButton, "加入个股(&A)", {155, 158, 64, 14}},
+      {kResetButton, ItemKind::PushButton, "重置(&R)", {227, 158, 64, 14}},
+      {-1, ItemKind::GroupBox, "数据周期", {155, 13, 138, 28}},
+      {kDailyRadio, ItemKind::RadioButton, "日线", {163, 25, 44, 10}},
+      {kFiveMinuteRadio, ItemKind::RadioButton, "5分钟线", {215, 25, 60, 10}},
+      {-1, ItemKind::GroupBox, "数据范围", {155, 46, 138, 106}},
+      {kRangeModeRadio, ItemKind::RadioButton, "数据时段", {163, 58, 60, 10}},
+      {kDaysModeRadio, ItemKind::RadioButton, "数据天数", {227, 58, 60, 10}},
+      {kStartLabel, ItemKind::Static, "起始:", {163, 76, 24, 8}},
+      {kStartPicker, ItemKind::Custom, "", {190, 74, 95, 13}},
+      {kEndLabel, ItemKind::Static, "终止:", {163, 94, 24, 8}},
+      {kEndPicker, ItemKind::Custom, "", {190, 92, 95, 13}},
+      {kDayCountEdit, ItemKind::Edit, "", {163, 74, 60, 13}},
       {kDayCountNote, ItemKind::Static, "填入整数N，大于0表示即日起N天历史数据；0(或不填)表示全部历史数据。",
-       {163, 86, 124, 56}},
-      {-1, ItemKind::Static, "输出文件:", {7, 176, 40, 8}},
-      {kOutputPathEdit, ItemKind::Edit, "", {48, 174, 178, 13}, item_style::kAutoHScroll},
-      {kBrowseButton, ItemKind::PushButton, "浏览(&B)...", {233, 173, 60, 14}},
-      {kOtherFormatButton, ItemKind::PushButton, "输出数据到稷羽", {7, 194, 70, 14}, item_style::kHidden},
-      {kRunButton, ItemKind::PushButton, "执行生成(&T)...", {223, 194, 70, 14}},
+       {163, 92, 124, 56}},
+      {-1, ItemKind::Static, "输出文件:", {7, 182, 40, 8}},
+      {kOutputPathEdit, ItemKind::Edit, "", {48, 180, 178, 13}, item_style::kAutoHScroll},
+      {kBrowseButton, ItemKind::PushButton, "浏览(&B)...", {233, 179, 60, 14}},
+      {kOtherFormatButton, ItemKind::PushButton, "输出数据到稷羽", {7, 200, 70, 14}, item_style::kHidden},
+      {kRunButton, ItemKind::PushButton, "执行生成(&T)...", {223, 200, 70, 14}},
   };
   return t;
 }

@@ -568,8 +568,11 @@ PY
 # built into a ".dfx" (the frame's progress and the job's report); the install page; then
 # 系统 → 导出文件 on the K-line page with 图形文件 chosen.
 data_maintenance() {
+  local dialog
   act "menu 系统>数据维护"
   ask "await listrows 数据管理" "listrows 数据管理"
+  dialog=$(xdotool search --sync --onlyvisible --name "数据管理" | head -n 1)
+  xdotool windowfocus --sync "$dialog"
   echo "$reply" | cut -c1-200 >&2
   sleep 0.5
   shot 80-data-management-build-page
@@ -591,12 +594,16 @@ data_maintenance() {
   shot 80c-build-progress-and-log
   act "menu 系统>数据维护"
   ask "await window 数据管理" "window 数据管理"
+  dialog=$(xdotool search --sync --onlyvisible --name "数据管理" | head -n 1)
+  xdotool windowfocus --sync "$dialog"
   act "key ctrl+PageDown"
   sleep 0.5
   shot 80d-data-install-page
   act "key Escape"
   act "menu 系统>导出文件"
   ask "await window 导出文件" "window 导出文件"
+  dialog=$(xdotool search --sync --onlyvisible --name "导出文件" | head -n 1)
+  xdotool windowfocus --sync "$dialog"
   click_on left "dialogtab 图形文件"
   sleep 0.5
   shot 80e-export-file-dialog

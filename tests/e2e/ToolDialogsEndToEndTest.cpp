@@ -254,7 +254,7 @@ TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
     const std::string listedLine = terminal.Ask("await listrows 数据管理", "listrows ");
     const std::vector<std::string> listed = e2e::Words(listedLine);
     ASSERT_TRUE(listed.size() >= 3u && listed[2] != "-") << listedLine;
-    EXPECT_EQ(listed[2], "10") << listedLine;
+    EXPECT_EQ(listed[3].rfind("指数|Ａ股|", 0), 0u) << listedLine;
     // Every type unticked, then the Shanghai A shares ticked with the keys on the list.
     Keys(terminal, {"key alt+r"});
     ASSERT_TRUE(TabTo(terminal, "数据管理", 1002));

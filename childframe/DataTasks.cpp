@@ -14,6 +14,7 @@
 #include "marketdata/MarketDataInstaller.h"
 #include "platform/MessageBox.h"
 #include "platform/Threads.h"
+#include "settings/StockRange.h"
 #include "frame/OpenPromptThread.h"
 #include "frame/RegisteredMessages.h"
 
@@ -85,6 +86,7 @@ void RunDataTaskWorker(const DataTask& task) {
     request.exportParameters.dayCountOrEnd = task.buildValues[1];
     request.exportParameters.outputPath = task.buildText;
     request.exportParameters.period = task.buildValues[2];
+    request.exportParameters.stockRange = task.buildRange;
     RunInstall(request, task.window);
   }
 }
@@ -141,6 +143,13 @@ int CZQChildFrame::StartDataTask(const DataTask* task) {
   DataTask copy = *task;
   copy.kind = static_cast<std::uint16_t>(copy.kind & ~kTaskStartPending);
   if (!platform::IsWindowAlive(copy.window)) copy.window = Handle();
+  if ((copy.kind & kTaskBuild) != 0 && copy.buildRange.empty()) {
+    // The build page filled the stock range before it sent the task; the worker gets the codes,
+    // never the records, which stay the user-interface thread's.
+    for (const foundation::CStockRecord* stock : settings::CalcStockRange()) {
+      if (stock != nullptr) copy.buildRange.push_back(stock->Code());
+    }
+  }
   DataTaskRunFlag().store(1);
   g_taskWorkerRunning.store(true);
   const bool started = platform::StartDetachedThread([copy] {

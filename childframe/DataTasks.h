@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/StockCode.h"
 #include "foundation/TaskProgress.h"
 #include "platform/Messages.h"
 
@@ -57,6 +58,9 @@ struct DataTask {
   // kTaskBuild: start date, day count or end date, the output path, the period and a spare value.
   std::array<std::int32_t, 4> buildValues{};
   std::string buildText;
+  // The instruments of the build: the program-wide stock range as it stood when the task started
+  // (the runner takes it then; the sender leaves it empty).
+  std::vector<foundation::StockCode> buildRange;
 };
 
 // Argument of kTaskPrompt: one block of text for the progress window of data jobs (a job's log,

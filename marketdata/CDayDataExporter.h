@@ -25,6 +25,8 @@ struct ExportParameters {
   std::int32_t dayCountOrEnd = 0;
   std::string outputPath;
   std::int32_t period = 0;          // 0 day bars, 1 five-minute bars
+  // The instruments chosen for the export; empty: every file of the markets' folders.
+  std::vector<foundation::StockCode> stockRange;
 };
 
 class CDayDataExporter {

@@ -359,6 +359,7 @@ std::string Installation::Run() {
     } else if (m_request.flags & kInstallFlagBuild) {
       CDayDataExporter exporter;
       exporter.SetNotify(m_sink, m_keepRunning);
+      exporter.SetStockRange(m_request.exportParameters.stockRange);
       m_report += exporter.Run(m_request.exportParameters);
     }
   } catch (const std::exception&) {

@@ -11,6 +11,7 @@
 
 #include "controls/dialogs/DialogTemplate.h"
 #include "controls/dialogs/DialogTip.h"
+#include "controls/dialogs/PropertySheet.h"
 #include "frame/CMainFrame.h"
 #include "probe/ProbeReports.h"
 
@@ -21,7 +22,14 @@ std::string DialogReport(const QString& title) {
     if (!window->isVisible() || window->windowTitle() != title) continue;
     std::string texts;
     int focused = 0;
-    for (const QWidget* control : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    // The window's own controls, then those of the property page it shows (a sheet's page).
+    QList<QWidget*> shown = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (qobject_cast<const controls::CPropertyPage*>(child) != nullptr && child->isVisible()) {
+        shown += child->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+      }
+    }
+    for (const QWidget* control : shown) {
       if (window->focusWidget() != nullptr && (control == window->focusWidget() || control->isAncestorOf(window->focusWidget()))) {
         focused = controls::ControlId(control);
       }

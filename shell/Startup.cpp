@@ -64,9 +64,10 @@
 #include "commands/CommandTargets.h"
 #include "commands/SystemSettings.h"
 #include "commands/TabStripServices.h"
+#include "datamaint/DataMaintDialogs.h"
 #include "dialogs/settings/SettingsDialogs.h"
-#include "dialogs/tools/ToolDialogs.h"
 #include "dialogs/tools/ExRightsCommands.h"
+#include "dialogs/tools/ToolDialogs.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CPageConfigStore.h"
 #include "pages/CommandPageNames.h"
@@ -468,6 +469,8 @@ void CTerminalStartup::CreateMainFrame() {
   dialogs::InstallToolDialogs();
   // 财务/除权数据, 高级复权 and the adjustment commands of the 功能 and 分析 menus.
   dialogs::InstallExRightsCommands();
+  // 系统 → 数据维护 and the pages' export dialog "导出文件".
+  datamaint::InstallDataMaintenance();
   if (m_probe) m_probeDriver = std::make_unique<probe::CStartupProbe>(*m_frame);
 }
 
@@ -578,6 +581,7 @@ void CTerminalStartup::Shutdown() {
   m_publisher.reset();
   dialogs::RemoveToolDialogs();
   dialogs::RemoveExRightsCommands();
+  datamaint::RemoveDataMaintenance();
   // The pages close as at any close, so that a page opened by name is written back.
   pages::SetShuttingDown(true);
   pages::CloseAllPages(nullptr);

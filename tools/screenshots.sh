@@ -595,6 +595,53 @@ PY
   xdotool windowfocus --sync "$window"
 }
 
+# 系统 → 数据维护: the sheet 数据管理 on its build page with the market types listed and ticked;
+# 数据天数 chosen; the types reset, 600000 added through the keyboard entry and its daily bars
+# built into a ".dfx" (the frame's progress and the job's report); the install page; then
+# 系统 → 导出文件 on the K-line page with 图形文件 chosen.
+data_maintenance() {
+  local dialog
+  act "menu 系统>数据维护"
+  ask "await listrows 数据管理" "listrows 数据管理"
+  dialog=$(xdotool search --sync --onlyvisible --name "数据管理" | head -n 1)
+  xdotool windowfocus --sync "$dialog"
+  echo "$reply" | cut -c1-200 >&2
+  sleep 0.5
+  shot 80-data-management-build-page
+  tab_to "数据管理" 1021
+  act "key Right"
+  sleep 0.3
+  shot 80b-build-days-mode
+  act "key alt+r"
+  act "key alt+a"
+  sleep 0.3
+  act "type 600000"
+  act "key Return"
+  tab_to "数据管理" 1006
+  act "type $PWD/sample600000.dfx"
+  act "key alt+t"
+  ask "await status =数据生成成功" "status "
+  echo "$reply" >&2
+  sleep 0.3
+  shot 80c-build-progress-and-log
+  act "menu 系统>数据维护"
+  ask "await window 数据管理" "window 数据管理"
+  dialog=$(xdotool search --sync --onlyvisible --name "数据管理" | head -n 1)
+  xdotool windowfocus --sync "$dialog"
+  act "key ctrl+PageDown"
+  sleep 0.5
+  shot 80d-data-install-page
+  act "key Escape"
+  act "menu 系统>导出文件"
+  ask "await window 导出文件" "window 导出文件"
+  dialog=$(xdotool search --sync --onlyvisible --name "导出文件" | head -n 1)
+  xdotool windowfocus --sync "$dialog"
+  click_on left "dialogtab 图形文件"
+  sleep 0.5
+  shot 80e-export-file-dialog
+  act "key Escape"
+}
+
 # The probe's input commands (key, click, move, wheel, drag, menu, pick, file) print their own
 # line back before they act (type: "typed <text>"); its reports answer with a line that begins with their verb.
 send() { echo "$1" >&"${TERMINAL[1]}"; }
@@ -1100,6 +1147,7 @@ sleep 1
 shot 10d-plain-kline-page-reopened
 tool_dialogs
 ex_rights_steps
+data_maintenance
 reach_steps
 price_alarms
 quit_terminal

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QFile>
+
 #include <optional>
 #include <string>
 
@@ -12,7 +14,10 @@
 #include "foundation/SiteSettings.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
+#include "marketdata/DayRecord.h"
+#include "marketdata/LocalDataPaths.h"
 #include "tests/e2e/TerminalProcess.h"
+#include "tests/e2e/TerminalTest.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -210,6 +215,114 @@ TEST_F(ToolDialogsEndToEnd, TheWorkSpaceManagerAsksForANewWorkSpacesName) {
   Quit(terminal);
   platform::ClearProfileCache();
   EXPECT_EQ(platform::ReadProfileString(folder + "Setting/WindowTab.ini", "WORK2", "WORK2", "-"), "WORK2");
+}
+
+// ---- 系统 → 数据维护 and 系统 → 导出文件 ----
+
+// The day bars of an instrument's file below a program folder, read by this process.
+std::vector<marketdata::DayRecord> DayBars(const std::string& programFolder, foundation::MarketType market,
+                                           const std::string& code) {
+  std::string path = marketdata::GetMarketDataDirectory(market) + "day/" + code + ".day";
+  const std::string own = testsupport::ProgramFolder();
+  if (path.starts_with(own)) path = programFolder + path.substr(own.size());
+  std::vector<marketdata::DayRecord> bars;
+  marketdata::ReadBarFile(path, bars);
+  return bars;
+}
+
+// 系统 → 数据维护: the types reset and the Shanghai A shares ticked, the whole history chosen by
+// days, 执行生成 writes the ".dfx"; in a fresh program folder whose files of three of them are gone,
+// 安装数据 with the file chosen installs them back with the same bars.
+TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
+  const std::string fresh = folder + "fresh/";
+  std::string error;
+  ASSERT_TRUE(e2e::PrepareProgramFolder(fresh, kToolsServerSeed, &error)) << error;
+  const std::vector<std::string> codes = {"600000", "600001", "600002"};
+  for (const std::string& code : codes) {
+    ASSERT_FALSE(DayBars(folder, 0x1100, code).empty()) << code;
+    std::string path = marketdata::GetMarketDataDirectory(0x1100) + "day/" + code + ".day";
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(fresh + path.substr(folder.size()))));
+  }
+  const std::string output = folder + "three.dfx";
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(Start(terminal));
+    ASSERT_TRUE(Choose(terminal, "系统>数据维护"));
+    const std::string opened = Dialog(terminal, "数据管理");
+    EXPECT_TRUE(Shows(opened, "1007:执行生成(&T)...")) << opened;
+    EXPECT_TRUE(Shows(opened, "2:退出")) << opened;
+    const std::string listedLine = terminal.Ask("await listrows 数据管理", "listrows ");
+    const std::vector<std::string> listed = e2e::Words(listedLine);
+    ASSERT_TRUE(listed.size() >= 3u && listed[2] != "-") << listedLine;
+    EXPECT_EQ(listed[3].rfind("指数|Ａ股|", 0), 0u) << listedLine;
+    // Every type unticked, then the Shanghai A shares ticked with the keys on the list.
+    Keys(terminal, {"key alt+r"});
+    ASSERT_TRUE(TabTo(terminal, "数据管理", 1002));
+    Keys(terminal, {"key Home", "key Down", "key space"});
+    // 数据天数 with nothing typed: the whole history.
+    ASSERT_TRUE(TabTo(terminal, "数据管理", 1021));
+    Keys(terminal, {"key Right"});
+    ASSERT_TRUE(TabTo(terminal, "数据管理", 1019));
+    ASSERT_TRUE(TabTo(terminal, "数据管理", 1006));
+    Keys(terminal, {output, "key alt+t"});
+    // The job's report comes to the status bar; the sheet has closed by then.
+    const std::string status = terminal.Ask("await status =数据生成成功", "status ");
+    EXPECT_EQ(status.rfind("status 提示信息开始", 0), 0u) << status;
+    EXPECT_FALSE(Shown(terminal, "数据管理"));
+    Quit(terminal);
+  }
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(output)));
+
+  e2e::TerminalProcess terminal(fresh);
+  ASSERT_NO_FATAL_FAILURE(Start(terminal));
+  ASSERT_TRUE(Choose(terminal, "系统>数据维护"));
+  Dialog(terminal, "数据管理");
+  // Ctrl+Page Down turns to the install page.
+  Keys(terminal, {"key ctrl+PageDown"});
+  EXPECT_TRUE(Shows(Dialog(terminal, "数据管理"), "1007:执行安装(&T)..."));
+  // The first press with no path only asks for the file; the second installs it.
+  ASSERT_TRUE(terminal.Do("file " + output));
+  Keys(terminal, {"key alt+t"});
+  EXPECT_EQ(terminal.WaitForLine("picker "), "picker 打开数据文件");
+  EXPECT_TRUE(Shows(Dialog(terminal, "数据管理"), "1006:" + output));
+  Keys(terminal, {"key alt+t"});
+  const std::string status = terminal.Ask("await status =提示信息终止", "status ");
+  EXPECT_EQ(status.rfind("status 提示信息开始", 0), 0u) << status;
+  EXPECT_FALSE(Shown(terminal, "数据管理"));
+  Quit(terminal);
+  for (const std::string& code : codes) {
+    const std::vector<marketdata::DayRecord> built = DayBars(folder, 0x1100, code);
+    const std::vector<marketdata::DayRecord> installed = DayBars(fresh, 0x1100, code);
+    ASSERT_EQ(installed.size(), built.size()) << code;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+      const marketdata::DayRecord& a = built[i];
+      const marketdata::DayRecord& b = installed[i];
+      ASSERT_TRUE(a.date == b.date && a.open == b.open && a.high == b.high && a.low == b.low && a.close == b.close &&
+                  a.volume == b.volume && a.amount == b.amount)
+          << code << " bar " << i;
+    }
+  }
+}
+
+// 系统 → 导出文件 on the K-line page of 600000: "导出文件" offers the three kinds, "图形文件" puts
+// ZQ.bmp of the program folder in, OK and the page's confirmation write the picture.
+TEST_F(ToolDialogsEndToEnd, ThePageExportsAPictureChosenInTheExportDialog) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(Start(terminal));
+  ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_TRUE(Choose(terminal, "系统>导出文件"));
+  EXPECT_TRUE(Shows(Dialog(terminal, "导出文件"), "1379:" + folder + "ZQ.txt"));
+  EXPECT_EQ(terminal.Ask("dialogtabs 导出文件"), "dialogtabs 导出文件 文本文件*|Excel文件|图形文件");
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "dialogtab 图形文件"));
+  EXPECT_TRUE(Shows(Dialog(terminal, "导出文件"), "1379:" + folder + "ZQ.bmp"));
+  Keys(terminal, {"key Return"});
+  EXPECT_EQ(terminal.WaitForLine("box "), "box 确定输出文件到：" + folder + "ZQ.bmp吗？");
+  EXPECT_FALSE(Shown(terminal, "导出文件"));
+  Quit(terminal);
+  QFile picture(QString::fromStdString(folder + "ZQ.bmp"));
+  ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+  EXPECT_EQ(picture.read(2), QByteArray("BM"));
 }
 
 }  // namespace

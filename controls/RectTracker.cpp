@@ -39,10 +39,7 @@ CRectTracker::CRectTracker() = default;
 
 CRectTracker::CRectTracker(const TrackerRect& rect, std::uint32_t style) : m_rect(rect), m_nStyle(style) {}
 
-CRectTracker::~CRectTracker() {
-  // Only the grab goes: the window may be on its way out itself.
-  if (m_tracking && m_trackWindow != nullptr && QWidget::mouseGrabber() == m_trackWindow) m_trackWindow->releaseMouse();
-}
+CRectTracker::~CRectTracker() = default;
 
 std::array<QCursor, CRectTracker::kCursorCount>& CRectTracker::CursorTable() {
   static std::array<QCursor, kCursorCount> table = DefaultCursors();
@@ -130,7 +127,6 @@ bool CRectTracker::BeginTrack(QWidget* window, QPoint point, bool allowInvert) {
   m_trackStart = point;
   m_trackOriginal = m_rect;
   m_trackWindow = window;
-  if (window != nullptr && window->isVisible()) window->grabMouse();
   SetCursor(window, point);
   return true;
 }
@@ -163,7 +159,6 @@ bool CRectTracker::TrackMove(QPoint point) {
 bool CRectTracker::EndTrack(bool cancel) {
   if (!m_tracking) return false;
   m_tracking = false;
-  if (m_trackWindow != nullptr && QWidget::mouseGrabber() == m_trackWindow) m_trackWindow->releaseMouse();
   if (cancel && !(m_rect == m_trackOriginal)) {
     m_rect = m_trackOriginal;
     OnChangedRect(m_rect);

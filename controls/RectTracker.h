@@ -2,8 +2,8 @@
 // CRectTracker: a rectangle the user moves and resizes by its eight handles. It keeps the
 // rectangle (which may be inverted while it is dragged), the style bits that say how it is drawn
 // and where its handles stand, and answers which part a point hits. Dragging is event-driven: the
-// window hands the press to BeginTrack and then its moves and the release to the tracker, which
-// holds the mouse grab meanwhile; no event loop of its own runs.
+// window hands the press to BeginTrack and then its moves and the release to the tracker (the held
+// button keeps the mouse grabbed by the window meanwhile); no event loop of its own runs.
 //
 // All trackers of the process share one table of ten cursors (eight handles, the middle, moving
 // the whole rectangle); a derived tracker may fill it with cursors of its own.

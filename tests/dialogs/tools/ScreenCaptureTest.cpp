@@ -83,7 +83,7 @@ TEST(CaptureComposition, BandsClampingAndNormalising) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom);
     const QImage picture = dialogs::ComposeCapture(screen, size, c.rect, c.title, "");
-    if (c.picture.isNull()) {
+    if (!c.picture.isValid()) {
       EXPECT_TRUE(picture.isNull());
       continue;
     }

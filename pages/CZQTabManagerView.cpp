@@ -10,6 +10,7 @@
 #include <cmath>
 #include <utility>
 
+#include "childframe/CZQChildFrame.h"
 #include "foundation/ProgramPaths.h"
 #include "grids/controls/COrvCoolTab.h"
 #include "marketdata/StockLookup.h"
@@ -99,7 +100,9 @@ platform::LResult CZQTabManagerView::OnMessage(platform::MessageId message, plat
     const auto* notice = reinterpret_cast<const grids::CoolTabNotify*>(lParam);
     if (notice->code == grids::cool_tab::kNotifySelected || notice->code == grids::cool_tab::kNotifyDoubleClick) {
       const int index = static_cast<int>(wParam);
-      if (index >= 0 && index != m_current) ActivateTab(index);
+      if (index >= 0 && (index != m_current || notice->code == grids::cool_tab::kNotifyDoubleClick)) {
+        OnTabSelected(index, notice->code);
+      }
     }
     return 0;
   }
@@ -209,6 +212,33 @@ void CZQTabManagerView::ActivateTab(int index) {
   m_strip->SetCurSel(index, 1);
   m_strip->update();
   LayoutTabs();
+}
+
+void CZQTabManagerView::OnTabSelected(int index, int code) {
+  if (code == grids::cool_tab::kNotifyDoubleClick) {
+    // The double-clicked tab is the current one once its first click came.
+    if (TabCount() > 1) {
+      if (index != m_current) ActivateTab(index);
+      CloseCurrentTab();
+    }
+  } else {
+    ActivateTab(index);
+  }
+  views::CZQBaseView* view = CurrentView();
+  if (view == nullptr) return;
+  for (QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+    if (auto* frame = qobject_cast<childframe::CZQChildFrame*>(parent)) {
+      frame->SetActiveView(view);
+      break;
+    }
+  }
+  auto* page = qobject_cast<CViewCutPage*>(view);
+  const settings::CodeRecord* record = page != nullptr ? page->GetCodeRecord() : nullptr;
+  if (record == nullptr || record->code.IsNull()) return;
+  const foundation::CStockRecord* stock = marketdata::FindStock(&record->code, false);
+  if (stock == nullptr) return;
+  page->RequestPageData(IsIndexLikeStock(record->code) ? kReasonRequestOnly : kReasonChangeStock, stock, true,
+                        false);
 }
 
 void CZQTabManagerView::RebuildStrip() {

@@ -110,6 +110,11 @@ class CZQTabManagerView : public views::CZQBaseView, public grids::CCoolTabPageA
   virtual bool LoadLayoutPart(platform::Archive& archive, bool present) { return !present; }
   // The strip's context menu.
   virtual void OnTabStripMenu(QPoint global);
+  // A tab chosen on the strip: a double click closes the current tab (while another one
+  // stays), any other code shows the tab. Then the frame learns of the new view, and a page view
+  // with an instrument asks for that instrument's data again (only asks for an index, else also
+  // switches its linked units).
+  virtual void OnTabSelected(int index, int code);
 
  private:
   struct Tab {

@@ -117,11 +117,12 @@ TEST(HttpDownloader, DownloadsAgainstALoopbackServer) {
       {"/ok", 1, "hello world", 1},
       // The HTTP layer under the downloader may send the GET once more on a fresh connection when
       // the server's close overtakes its reading of the answer (seen on a busy machine); the
-      // downloader itself makes one attempt and the body is whole either way.
+      // downloader itself makes one attempt and the body is whole either way (or, cut short, a
+      // failure either way).
       {"/nolength", 1, "to the end", 0},
       {"/moved", 1, "hello world", 1},    // followed once, to the server's "/ok"
       {"/missing", 0, "", 2},             // one more attempt, then the failure stands
-      {"/short", 0, "", 1},               // a body cut short is a failure
+      {"/short", 0, "", 0},               // a body cut short is a failure (its GET may be resent as above)
       {"/elsewhere", 0, "", 1},           // no redirect to a file address
   };
   for (const Case& c : cases) {

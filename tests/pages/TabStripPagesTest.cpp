@@ -7,6 +7,7 @@
 #include "pages/CViewCutPage.h"
 #include "pages/CZQTabManagerView.h"
 #include "platform/Archive.h"
+#include "platform/Messages.h"
 #include "views/MainCutMakers.h"
 #include "tests/grids/controls/CoolTabMouse.h"
 #include "tests/pages/PageTestViews.h"
@@ -29,6 +30,26 @@ TEST(TabStripPages, TabbedPageViewSwitchesByItsStrip) {
   EXPECT_EQ(manager.CurrentIndex(), 0);
   EXPECT_TRUE(manager.TabView(0)->isVisibleTo(&manager));
   EXPECT_FALSE(manager.TabView(2)->isVisibleTo(&manager));
+}
+
+// A double click on a tab closes it while another tab stays; the last tab stays however it is
+// clicked.
+TEST(TabStripPages, ADoubleClickedTabClosesWhileAnotherStays) {
+  pages::CZQTabManagerView manager;
+  manager.resize(800, 400);
+  for (const char* caption : {"甲", "乙"}) ASSERT_NE(manager.AddTab(pagetests::kNotedViewClass, caption, 0), nullptr);
+  grids::COrvCoolTab* strip = manager.TabStrip();
+  strip->Layout();
+  cooltabtest::DoubleClick(*strip, strip->GetItemPtr(0)->rect.center());
+  ASSERT_EQ(manager.TabCount(), 1);
+  EXPECT_EQ(manager.TabCaption(0), "乙");
+  EXPECT_EQ(manager.CurrentIndex(), 0);
+  EXPECT_TRUE(manager.TabView(0)->isVisibleTo(&manager));
+  // One tab: the strip is hidden, and a notice of a double click on it leaves the tab.
+  grids::CoolTabNotify notice{};
+  notice.code = grids::cool_tab::kNotifyDoubleClick;
+  platform::SendMessage(manager.Handle(), grids::CoolTabChangeMessage(), 0, reinterpret_cast<platform::LParam>(&notice));
+  EXPECT_EQ(manager.TabCount(), 1);
 }
 
 // The strip's archive part holds every tab but the selected one; read back into another tabbed

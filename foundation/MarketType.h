@@ -28,8 +28,8 @@ inline constexpr MarketType kMarketDefaultStock = 0x1101;  // Shanghai A share
 inline constexpr MarketType kSubTypeIndex = 0;
 inline constexpr MarketType kSubTypeAShare = 1;
 inline constexpr MarketType kSubTypeBShare = 2;
-inline constexpr MarketType kSubTypeBond = 4;
-inline constexpr MarketType kSubTypeFund = 5;
+inline constexpr MarketType kSubTypeBond = 3;
+inline constexpr MarketType kSubTypeFund = 4;
 inline constexpr MarketType kSubTypeOtherIndex = 14;  // treated like an index
 
 constexpr MarketType GetMarketClass(MarketType type) { return static_cast<MarketType>(type & 0xF000); }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "foundation/TextSplit.h"
@@ -57,6 +58,13 @@ std::string NegativeIndexClassKey(MarketType type) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return key;
+}
+
+bool IsNegativeIndexFlag(MarketType type, std::string_view section) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%X", static_cast<unsigned>(type));
+  const std::optional<std::string> value = platform::ReadProfileValue(SettingPath("NegativeIndex.ini"), section, key);
+  return value.has_value() && platform::ParseProfileInt(*value) > 0;
 }
 
 void LoadNegativeIndexOptions() {

@@ -30,6 +30,11 @@ void GetNegativeIndexInfo(std::string_view key, foundation::MarketType type, std
 int MarkNegativeIndexFileReceived(std::string_view path);
 // Whether the class of the type has its INFO file loaded.
 bool IsNegativeIndexInfoLoaded(foundation::MarketType type);
+// Whether the section of "NegativeIndex.ini" holds a value above 0 under the market type's key
+// (the type in upper-case hexadecimal without leading zeros: 0x5000 gives "5000"). A missing
+// file, section or key, or a value that is no positive number, gives false. The file is parsed
+// once and again only when it changes on disk.
+bool IsNegativeIndexFlag(foundation::MarketType type, std::string_view section);
 // Empties everything (at close).
 void ClearNegativeIndexOptions();
 

@@ -20,6 +20,9 @@ namespace marketdata {
 
 // Trading minutes of the day + 1 (the intraday trend's points); 0 without a table.
 int GetTrendPointCount(foundation::MarketType type);
+// The same count as the end of the type's trading day in minutes, the name the volume ratio of
+// report rows knows it by.
+inline int GetMarketTypeEnd(foundation::MarketType type) { return GetTrendPointCount(type); }
 int GetTradingMinutesElapsed(foundation::MarketType type);
 // The entry's 11 sessions; 11, or 0 (out untouched) without an entry.
 int GetTradingSessions(foundation::MarketType type, std::array<TradingSession, MarketTypeEntry::kSessionCount>& out);

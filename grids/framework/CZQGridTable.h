@@ -172,27 +172,39 @@ class CZQGridTable : public CZQGridCtrl {
   virtual int UpdateAllColumnValueRanges();
   void RefillInfoMarkColumn(const PageEntry* page);
 
-  // ---- The row-filler dispatch (CZQGridTable.cpp) ----
+  // ---- The row-filler dispatch (CZQGridTable.cpp) and the fillers (RowFillers*.cpp) ----
   virtual int FillRowByMarket(const RowFillArgs& args);
-  // The fillers of each market class: not available in the base (0).
+  // A pushed update of a row: not available in the base (0).
   virtual int UpdateRowFromPush(const RowFillArgs&) { return 0; }
-  virtual int FillStockRow(const RowFillArgs&) { return 0; }
-  virtual int FillIndexRow(const RowFillArgs&) { return 0; }
-  virtual int FillFuturesRow(const RowFillArgs&) { return 0; }
-  virtual int FillForexRow(const RowFillArgs&) { return 0; }
-  virtual int FillHKRow(const RowFillArgs&) { return 0; }
-  virtual int FillPriceOfferRow(const RowFillArgs&) { return 0; }
-  virtual int FillPriceOfferDetailRow(const RowFillArgs&) { return 0; }
-  // The cell setters of the fillers: not available in the base (-1).
-  virtual int SetCellValue(int, int, std::int32_t, std::int32_t, std::int32_t, std::int16_t, std::uint16_t,
-                           const CellHighlightStyle*) {
-    return -1;
-  }
-  virtual int SetCellString(int, int, std::string_view, std::uint16_t, const CellHighlightStyle*) { return -1; }
-  virtual int SetCellDouble(int, int, double, double, std::int32_t, std::int16_t, std::uint16_t,
-                            const CellHighlightStyle*) {
-    return -1;
-  }
+  // Each filler writes the cells of the fields it knows that the table shows (show values first)
+  // and leaves every other cell alone. 1, or 0 (nothing written) without a stock or with now-data
+  // shorter than its class's layout (stock 112, index 80, Hong Kong 108, futures, foreign markets
+  // and price offers 96, forex 24 bytes).
+  virtual int FillStockRow(const RowFillArgs& args);
+  virtual int FillIndexRow(const RowFillArgs& args);
+  virtual int FillFuturesRow(const RowFillArgs& args);
+  virtual int FillForexRow(const RowFillArgs& args);
+  virtual int FillHKRow(const RowFillArgs& args);
+  // Price-offer rows and their detail rows: no market class leads here; a table calls them itself.
+  virtual int FillPriceOfferRow(const RowFillArgs& args);
+  virtual int FillPriceOfferDetailRow(const RowFillArgs& args);
+
+  // ---- Cell setters (CellSetters.cpp) ----
+  // cellFlags: 0x01 col is a field id (unless 0x08), 0x02 a zero value shows the empty-value text
+  // even with 0x40, 0x04 a changed cell is redrawn at once in `hintStyle`, 0x08 col is a column
+  // index, 0x10 the column's width follows the text, 0x40 a zero value shows " 0.00". A text equal
+  // to the cell's is neither stored, redrawn nor measured.
+  // value / unit with the decimals, marked against the reference: -1 without columns or when the
+  // grid refuses the text, 0 for a column out of range, 1 otherwise.
+  virtual int SetCellValue(int row, int col, std::int32_t value, std::int32_t reference, std::int32_t unit,
+                           std::int16_t decimals, std::uint16_t cellFlags, const CellHighlightStyle* hintStyle);
+  // The same for a floating-point value (an amount); never " 0.00".
+  virtual int SetCellDouble(int row, int col, double value, std::int32_t reference, std::int32_t unit,
+                            std::int16_t decimals, std::uint16_t cellFlags, const CellHighlightStyle* hintStyle);
+  // A given text; in a fixed row also the column's caption. -1 without columns, for a column out
+  // of range or when the grid refuses the text; else the row.
+  virtual int SetCellString(int row, int col, std::string_view text, std::uint16_t cellFlags,
+                            const CellHighlightStyle* hintStyle);
 
   // ---- Market record and state ----
   virtual int SetMarket(const settings::CodeRecord* record, const std::vector<const foundation::CStockRecord*>* list);
@@ -267,5 +279,8 @@ int DisplayLength(std::string_view text);
 bool IsFixedField(int fieldId);
 // Whether a number names a field with a caption.
 bool IsValidFieldId(int fieldId);
+// base to the power exponent in 32-bit integers (repeated squaring, wrapping); a negative exponent
+// gives the integer quotient of 1 by the power, exponent 0 gives 1.
+double IntPowerF(std::int32_t base, int exponent);
 
 }  // namespace grids

@@ -73,7 +73,8 @@ struct RowFillArgs {
   std::int16_t priceDecimals = 0;
   int prevClose = 0;                             // price units
   const void* nowData = nullptr;                 // the now-data of the market class
-  const void* tradeData = nullptr;               // the trade part of the real-time record
+  std::size_t nowDataSize = 0;                   // its bytes: a filler reads none beyond them
+  const void* tradeData = nullptr;               // the 24-byte trade part of the real-time record, or null
   const CellHighlightStyle* hintStyle = nullptr;
   std::uint16_t cellFlags = 0;
 };

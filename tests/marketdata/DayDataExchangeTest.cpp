@@ -32,7 +32,8 @@ class Exchange : public StoreTest {
     ResetStore();
     LoadPinyinAbbreviations();
     LoadStockFiles("");
-    GetAllStocks(&m_stocks, 0);
+    // The Shanghai and Shenzhen instruments, which carry bars (the other markets' snapshots only).
+    GetAllStocks(&m_stocks, kMarketClassStock);
     ASSERT_EQ(m_stocks.size(), 34u);
   }
 

@@ -334,7 +334,7 @@ TEST_F(ProviderTest, IndexOverviewAndMissingInstruments) {
   Clear();
   std::vector<std::byte> body(24);
   platform::ByteWriter w(body);
-  foundation::WriteStockCode(w, StockCode(0x4101, "IF0001"));
+  foundation::WriteStockCode(w, StockCode(0x5101, "IF0001"));
   foundation::WriteStockCode(w, kShenzhenShare);
   foundation::WriteStockCode(w, StockCode(0x7000, "000001"));
   m_provider.HandleRequest(Request(0x0201, kShanghaiShare, 3, body), 1);

@@ -33,7 +33,8 @@ class ProviderTest : public StoreTest {
     ResetStore();
     LoadPinyinAbbreviations();
     LoadStockFiles("");
-    ASSERT_EQ(OpenAllMarketStores(), 2);
+    // Shanghai, Shenzhen, Hong Kong, futures and forex.
+    ASSERT_EQ(OpenAllMarketStores(), 5);
     LoadCurrentFinance("");
     m_provider.SetAnswerSink([this](const CommEvent& event) {
       m_events.push_back({event.handle, event.state, event.totalLength, event.receivedLength});

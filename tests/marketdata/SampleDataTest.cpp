@@ -37,6 +37,7 @@ class SampleData : public StoreTest {
     sampledata::SampleSummary summary;
     EXPECT_TRUE(sampledata::WriteSampleData(options, &summary, &error)) << error;
     EXPECT_EQ(summary.instruments, 34);
+    EXPECT_EQ(summary.otherInstruments, 9);
     return m_root + name + "/";
   }
   static std::map<std::string, std::string> Files(const std::string& folder) {
@@ -75,8 +76,18 @@ TEST_F(SampleData, TheFolderLoadsThroughTheStoresReaders) {
   LoadPinyinAbbreviations();
   LoadStockFiles("");
   std::vector<CStockRecord*> stocks;
-  ASSERT_EQ(GetAllStocks(&stocks, 0), 34);
-  ASSERT_EQ(OpenAllMarketStores(), 2);
+  ASSERT_EQ(GetAllStocks(&stocks, kMarketClassStock), 34);
+  ASSERT_EQ(OpenAllMarketStores(), 5);
+  // The Hong Kong, futures and forex markets: three instruments each, with a snapshot.
+  for (const MarketType marketClass : {kMarketClassHongKong, kMarketClassFutures, kMarketClassForex}) {
+    std::vector<CStockRecord*> others;
+    ASSERT_EQ(GetAllStocks(&others, marketClass), 3) << marketClass;
+    for (const CStockRecord* other : others) {
+      std::array<std::byte, kSnapshotRecordBytes> record{};
+      EXPECT_TRUE(ReadStockSnapshot(other->Code(), record)) << other->GetCodeText();
+      EXPECT_GT(other->PreviousClose(), 0) << other->GetCodeText();
+    }
+  }
   ASSERT_GT(LoadCurrentFinance(""), 0);
   ASSERT_GT(LoadExRights(""), 0);
 

@@ -28,6 +28,7 @@
 #include "marketdata/StockFiles.h"
 #include "platform/ByteWriter.h"
 #include "platform/Profile.h"
+#include "tools/sampledata/SampleMarkets.h"
 #include "tools/sampledata/SampleNames.h"
 
 namespace sampledata {
@@ -628,6 +629,9 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
     }
   }
   if (!historyWriter.CloseHisFinanceFiles()) return Fail(error, "cannot close the finance histories");
+  const int others = WriteOtherMarkets(options.seed, lastDate, error);
+  if (others < 0) return false;
+  result.otherInstruments = others;
   SaveCurrentFinance();
   SaveExRights();
   ReleaseMarketStores();

@@ -1,6 +1,7 @@
 #pragma once
 // The sample data of a program folder: the Shanghai and Shenzhen markets with indices, A and B
-// shares, bonds and funds under Chinese names, their code files, ten years of day bars, recent
+// shares, bonds and funds under Chinese names (and small Hong Kong, futures and forex markets
+// with their code tables and snapshots), their code files, ten years of day bars, recent
 // one- and five-minute bars, the last day's ticks and snapshot, current and history finance
 // records, ex-rights events and a few sectors. Everything is written through the store's own
 // writers and follows from the seed alone: the same options give the same bytes.
@@ -23,7 +24,8 @@ struct SampleOptions {
 };
 
 struct SampleSummary {
-  int instruments = 0;
+  int instruments = 0;        // of Shanghai and Shenzhen, with their bars
+  int otherInstruments = 0;   // of the Hong Kong, futures and forex markets, snapshots only
   int dayFiles = 0;
   std::int64_t dayBars = 0;
 };

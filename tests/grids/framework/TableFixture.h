@@ -13,11 +13,16 @@
 #include "foundation/CStockRecord.h"
 #include "grids/controls/CColumnPropertyTable.h"
 #include "grids/framework/CZQGridTable.h"
+#include "marketdata/FinanceData.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/StockFiles.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "tests/grids/controls/ColumnTableFixture.h"
 #include "tests/support/TestFolder.h"
+#include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SettingsFiles.h"
 #include "views/GridSupport.h"
 
 namespace tabletest {
@@ -40,13 +45,26 @@ class TestTable : public grids::CZQGridTable {
     CZQGridTable::SetColumnSet(name);
   }
 
-  // The fillers that ran, by name.
+  // The fillers that ran, by name; with realFillers the table's own fillers run instead.
   std::vector<std::string> filled;
-  int FillStockRow(const grids::RowFillArgs&) override { return Record("stock"); }
-  int FillIndexRow(const grids::RowFillArgs&) override { return Record("index"); }
-  int FillFuturesRow(const grids::RowFillArgs&) override { return Record("futures"); }
-  int FillForexRow(const grids::RowFillArgs&) override { return Record("forex"); }
-  int FillHKRow(const grids::RowFillArgs&) override { return Record("hk"); }
+  bool realFillers = false;
+  int FillStockRow(const grids::RowFillArgs& a) override { return realFillers ? CZQGridTable::FillStockRow(a) : Record("stock"); }
+  int FillIndexRow(const grids::RowFillArgs& a) override { return realFillers ? CZQGridTable::FillIndexRow(a) : Record("index"); }
+  int FillFuturesRow(const grids::RowFillArgs& a) override {
+    return realFillers ? CZQGridTable::FillFuturesRow(a) : Record("futures");
+  }
+  int FillForexRow(const grids::RowFillArgs& a) override { return realFillers ? CZQGridTable::FillForexRow(a) : Record("forex"); }
+  int FillHKRow(const grids::RowFillArgs& a) override { return realFillers ? CZQGridTable::FillHKRow(a) : Record("hk"); }
+
+  // The cells painted in the highlight style, and all painted data cells.
+  int highlightPaints = 0;
+  int cellPaints = 0;
+  int DrawNormalCell(charts::CChartDC& dc, const PaintArgs& args, float barMax, float barMin,
+                     const grids::CellHighlightStyle* highlight) override {
+    ++cellPaints;
+    if (highlight != nullptr) ++highlightPaints;
+    return CZQGridTable::DrawNormalCell(dc, args, barMax, barMin, highlight);
+  }
 
   // The client sort cache as the sorting would leave it.
   int sortNumericField = -1;
@@ -132,6 +150,30 @@ class TableFixture : public columntest::ColumnTableFixture {
   std::unique_ptr<QWidget> m_parent;
   TestTable* m_table = nullptr;
   std::deque<foundation::CStockRecord> m_stocks;
+};
+
+// The fixture over the small sample of the program folder: its code tables and finance loaded.
+class SampleTableFixture : public TableFixture {
+ protected:
+  void SetUp() override {
+    TableFixture::SetUp();
+    sampledata::SampleOptions options;
+    options.years = 1;
+    options.minuteDays = 1;
+    options.fiveMinuteDays = 1;
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
+    ASSERT_TRUE(sampledata::WriteSettingsFiles(true, &error)) << error;
+    platform::ClearProfileCache();
+    marketdata::DestroyAllTables();
+    marketdata::LoadStockFiles("");
+    marketdata::LoadCurrentFinance("");
+  }
+  void TearDown() override {
+    marketdata::DestroyAllTables();
+    marketdata::ReleaseCurrentFinance(true);
+    TableFixture::TearDown();
+  }
 };
 
 }  // namespace tabletest

@@ -22,28 +22,7 @@
 namespace tabletest {
 namespace {
 
-class TablePictureTest : public TableFixture {
- protected:
-  void SetUp() override {
-    TableFixture::SetUp();
-    sampledata::SampleOptions options;
-    options.years = 1;
-    options.minuteDays = 1;
-    options.fiveMinuteDays = 1;
-    std::string error;
-    ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
-    ASSERT_TRUE(sampledata::WriteSettingsFiles(true, &error)) << error;
-    platform::ClearProfileCache();
-    marketdata::DestroyAllTables();
-    marketdata::LoadStockFiles("");
-    marketdata::LoadCurrentFinance("");
-  }
-  void TearDown() override {
-    marketdata::DestroyAllTables();
-    marketdata::ReleaseCurrentFinance(true);
-    TableFixture::TearDown();
-  }
-};
+using TablePictureTest = SampleTableFixture;
 
 TEST_F(TablePictureTest, TheShanghaiMarketInTheStockSetBeforeAnyQuote) {
   const marketdata::CMarketTable* shanghai = marketdata::GetMarketTable(0x1101);

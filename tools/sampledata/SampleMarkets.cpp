@@ -1,0 +1,174 @@
+#include "tools/sampledata/SampleMarkets.h"
+
+#include <vector>
+
+#include "marketdata/CMarketStore.h"
+#include "marketdata/CMarketTable.h"
+#include "marketdata/CodeTablePacket.h"
+#include "marketdata/MarketStores.h"
+#include "marketdata/MarketTableBuilder.h"
+#include "marketdata/StockFiles.h"
+#include "platform/ByteWriter.h"
+
+namespace sampledata {
+
+using namespace foundation;
+using namespace marketdata;
+
+namespace {
+
+struct OtherInstrument {
+  const char* code;
+  const char* name;
+  std::int32_t previousClose;  // price units of the market
+  std::int32_t latest;
+};
+
+struct OtherMarket {
+  MarketType group;
+  const char* name;
+  MarketType type;        // of every instrument
+  const char* typeName;
+  std::int16_t priceUnit;
+  std::vector<OtherInstrument> instruments;
+};
+
+std::vector<OtherMarket> Markets() {
+  return {
+      {0x2100, "香港", 0x2101, "主板", 1000,
+       {{"00011", "港岛置业", 1500, 1520}, {"00023", "维港电讯", 250, 245}, {"00087", "九龙能源", 48600, 47900}}},
+      {0x4100, "大连", 0x4101, "商品", 1,
+       {{"a2503", "豆一2503", 4010, 4052}, {"m2505", "豆粕2505", 2950, 2931}, {"c2505", "玉米2505", 2280, 2280}}},
+      {0x8100, "基本汇率", 0x8101, "汇率", 10000,
+       {{"EURUSD", "欧元美元", 10980, 11050}, {"USDJPY", "美元日元", 1563200, 1551800}, {"GBPUSD", "英镑美元", 12710, 12655}}},
+  };
+}
+
+// The 24-byte trade part: the whole day's minutes, the last volume, the volumes at the ask and at
+// the bid, the previous close and the price-earnings ratio x 100 (Hong Kong rows).
+std::vector<std::byte> TradePart(const OtherInstrument& instrument, std::uint32_t volume, bool hongKong) {
+  platform::ByteWriter writer;
+  writer.WriteU16LE(240);
+  writer.WriteZeros(2);
+  writer.WriteU32LE(volume / 200);
+  writer.WriteU32LE(volume / 2 + volume / 10);
+  writer.WriteU32LE(volume / 2 - volume / 10);
+  writer.WriteI32LE(instrument.previousClose);
+  writer.WriteI32LE(hongKong ? 1234 : 0);
+  return {writer.Bytes().begin(), writer.Bytes().end()};
+}
+
+// The now-data of the market's class: Hong Kong 108, futures 96, forex 24 bytes.
+std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrument, std::uint32_t volume) {
+  const std::int32_t last = instrument.latest;
+  const std::int32_t low = std::min(last, instrument.previousClose) * 99 / 100;
+  const std::int32_t high = std::max(last, instrument.previousClose) * 101 / 100;
+  platform::ByteWriter writer;
+  writer.WriteI32LE(instrument.previousClose);
+  writer.WriteI32LE(high);
+  writer.WriteI32LE(low);
+  writer.WriteI32LE(last);
+  switch (GetMarketClass(group)) {
+    case kMarketClassHongKong: {
+      writer.WriteU32LE(volume);
+      writer.WriteF32LE(static_cast<float>(volume) * static_cast<float>(last) / 1000.0f);
+      writer.WriteI32LE(last - 5);   // best bid
+      writer.WriteI32LE(last + 5);   // best ask
+      writer.WriteI32LE(last / 40);  // the turnover column's value
+      for (int k = 0; k < 5; ++k) writer.WriteI32LE(static_cast<std::int32_t>(volume / 50) * (k + 1));
+      for (int k = 0; k < 5; ++k) writer.WriteI32LE(static_cast<std::int32_t>(volume / 70) * (k + 1));
+      writer.WriteZeros(104 - 76);
+      writer.WriteI32LE(500);  // board lot
+      break;
+    }
+    case kMarketClassFutures: {
+      writer.WriteU32LE(volume);
+      writer.WriteI32LE(180000);                      // open interest
+      writer.WriteI32LE(last - 1);                    // bid and its volume
+      writer.WriteI32LE(35);
+      writer.WriteI32LE(last + 1);                    // ask and its volume
+      writer.WriteI32LE(42);
+      writer.WriteI32LE(instrument.previousClose);    // previous settlement
+      writer.WriteI32LE(last - 3);                    // settlement
+      writer.WriteZeros(4);
+      writer.WriteI32LE(instrument.previousClose * 13 / 10);  // historical high and low
+      writer.WriteI32LE(instrument.previousClose * 7 / 10);
+      writer.WriteI32LE(instrument.previousClose * 104 / 100);  // limits
+      writer.WriteI32LE(instrument.previousClose * 96 / 100);
+      writer.WriteI32LE(1);                           // volume unit
+      writer.WriteI32LE(176500);                      // previous open interest
+      writer.WriteZeros(4 * 3);
+      writer.WriteI32LE((high + low) / 2);            // average price
+      writer.WriteZeros(4);
+      break;
+    }
+    default: {
+      writer.WriteI32LE(last - 2);  // bid and ask
+      writer.WriteI32LE(last + 2);
+      break;
+    }
+  }
+  return {writer.Bytes().begin(), writer.Bytes().end()};
+}
+
+}  // namespace
+
+int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::string* error) {
+  int written = 0;
+  for (const OtherMarket& plan : Markets()) {
+    CodeTableMarket market;
+    market.name = plan.name;
+    market.marketType = plan.group;
+    market.date = static_cast<std::int32_t>(lastDate);
+    market.crc = static_cast<std::int32_t>((seed ^ plan.group) & 0x7FFFFFFF);
+    // An entry per sub-type up to the instruments' own.
+    for (MarketType sub = 0; sub <= GetMarketSubType(plan.type); ++sub) {
+      MarketTypeEntry entry = MakeTypeEntry(sub == GetMarketSubType(plan.type) ? plan.typeName : "其他",
+                                            static_cast<MarketType>(plan.group | sub));
+      entry.priceUnit = plan.priceUnit;
+      market.entries.push_back(entry);
+    }
+    for (const OtherInstrument& instrument : plan.instruments) {
+      CodeTableInstrument entry;
+      entry.code = StockCode(plan.type, instrument.code);
+      entry.name = instrument.name;
+      entry.previousClose = instrument.previousClose;
+      entry.baseVolume = 20000;
+      market.instruments.push_back(entry);
+    }
+    market.FillEntryRanges();
+    const std::string record = WriteMarketRecord(market);
+    CMarketTable* table = nullptr;
+    if (BuildMarketTables({reinterpret_cast<const std::byte*>(record.data()), record.size()}, &table) != 1 || !table) {
+      if (error) *error = std::string("the code table of ") + plan.name + " could not be built";
+      return -1;
+    }
+    if (SaveStockFile(*table) != 1 || OpenMarketStore(*table, true) != 1) {
+      if (error) *error = std::string("the code file or snapshot store of ") + plan.name + " could not be written";
+      return -1;
+    }
+    CMarketStore* store = GetMarketStore(plan.group);
+    if (!store) {
+      if (error) *error = std::string("no snapshot store for ") + plan.name;
+      return -1;
+    }
+    std::uint32_t volume = 1200000;
+    for (const OtherInstrument& instrument : plan.instruments) {
+      const StockCode code(plan.type, instrument.code);
+      const bool hongKong = GetMarketClass(plan.group) == kMarketClassHongKong;
+      const bool forex = GetMarketClass(plan.group) == kMarketClassForex;
+      const std::uint32_t traded = forex ? 0 : volume;
+      if (!store->WriteRecordPart(code, TradePart(instrument, traded, hongKong), kCommonBlockOffset - kStoreEntryBytes) ||
+          !store->WriteRecordPart(code, NowPart(plan.group, instrument, traded), kTypeBlockOffset - kStoreEntryBytes)) {
+        if (error) *error = std::string("cannot write the snapshot of ") + instrument.name;
+        return -1;
+      }
+      volume = volume * 3 / 5;
+      ++written;
+    }
+    store->Flush();
+  }
+  return written;
+}
+
+}  // namespace sampledata

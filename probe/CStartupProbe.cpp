@@ -332,6 +332,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("pagetabsel"), &PageTabSelectionReport},
       {QStringLiteral("pagestrip"), &PageStripReport},
       {QStringLiteral("lastfunction"), &LastFunctionReport},
+      {QStringLiteral("clipboard"), &ClipboardReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();
   if (verb == QStringLiteral("source")) return "source " + m_frame.SourceText().toStdString();

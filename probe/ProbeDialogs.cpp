@@ -1,6 +1,8 @@
 // The probe's look at a dialog a menu item opened (the control with the focus and what each
 // control shows), and at the windows, tool bars, focus and keyboard entry around it.
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
@@ -8,6 +10,8 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
 
 #include "controls/dialogs/DialogTemplate.h"
 #include "controls/dialogs/DialogTip.h"
@@ -36,6 +40,8 @@ std::string DialogReport(const QString& title) {
       const int id = controls::ControlId(control);
       if (id <= 0 || control->isHidden()) continue;
       std::string text = controls::ItemText(control);
+      // A report is one line: the line breaks of a text become blanks.
+      std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
       // A password edit tells only how long its text is.
       if (const auto* edit = qobject_cast<const QLineEdit*>(control); edit != nullptr && edit->echoMode() != QLineEdit::Normal) {
         text = std::string(static_cast<std::size_t>(edit->text().size()), '*');
@@ -142,6 +148,18 @@ std::string DialogTabsReport(const QString& title) {
     tabs += (i == 0 ? "" : "|") + strip->tabText(i).toStdString() + (i == strip->currentIndex() ? "*" : "");
   }
   return "dialogtabs " + title.toStdString() + " " + tabs;
+}
+
+// --- The clipboard ---
+
+std::string ClipboardReport() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return "clipboard -";
+  const QImage image = clipboard->image();
+  if (!image.isNull()) return "clipboard image " + std::to_string(image.width()) + " " + std::to_string(image.height());
+  const QString text = clipboard->text();
+  if (!text.isEmpty()) return "clipboard text " + std::to_string(text.size());
+  return "clipboard -";
 }
 
 }  // namespace probe

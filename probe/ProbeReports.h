@@ -107,6 +107,9 @@ std::string FocusReport();
 // "entrylist ROW|…" of the matches the open keyboard entry box lists, in its order, the current
 // row marked with "*"; "entrylist -" without an open box.
 std::string EntryListReport();
+// "clipboard image WIDTH HEIGHT" of a picture on the clipboard, "clipboard text LENGTH" of a text,
+// "clipboard -" when it holds neither.
+std::string ClipboardReport();
 
 // What the user keeps and what each instrument shows (ProbeSession.cpp): "pagetabs CAPTION:1|…" of
 // the page tab bar, 0 for a tab shown disabled; "klinelines NAME LINE:VALID:NONZERO:LAST …" of

@@ -436,6 +436,20 @@ def capture_tip_background():
     canvas.save(139)
 
 
+def capture_cursor():
+    """135: the capture tool's cursor, a cross with a hollow middle (hot spot 15,15), black with a
+    white outline so that it shows on any picture of the screen."""
+    canvas = Canvas(32, 32)
+    for colour, width in ((WHITE, 1), (BLACK, 0)):
+        for d in range(-width, width + 1):
+            canvas.line(15 + d, 2, 15 + d, 11, colour)
+            canvas.line(15 + d, 19, 15 + d, 28, colour)
+            canvas.line(2, 15 + d, 11, 15 + d, colour)
+            canvas.line(19, 15 + d, 28, 15 + d, colour)
+    canvas.frame(13, 13, 5, 5, RED)
+    canvas.save(135)
+
+
 def chart_images():
     """The chart image list: 16 x 16 pictures of the pane titles, buttons and star points."""
     def save(index, canvas):
@@ -762,6 +776,7 @@ def main():
     glyph_strip()
     sort_mark()
     capture_tip_background()
+    capture_cursor()
     chart_images()
     chart_marks()
     pane_buttons()

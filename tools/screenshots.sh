@@ -244,6 +244,52 @@ settings_windows() {
   sleep 0.3
 }
 
+# 工具 → 截屏... over the K-line page (the menu's third item from its end): the frozen screen with
+# the first tip; a rectangle dragged with the button held shows the measurement box; let go, its
+# handles and the adjusting tip; a double click inside it shows the title and source edits, the
+# hint and 确定; a title and a source typed, Enter, the file named in the chooser: "保存完毕！". The
+# bitmap is checked: its size, "BM" and the offset 54, width and height, one plane of 24 bits.
+screen_capture() {
+  local tag=$1 capture chooser box bmp="$work/capture.bmp" size
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 300 alt+t Up Up Up Return
+  capture=$(xdotool search --sync --onlyvisible --name "^截屏$" | head -n 1)
+  sleep 0.7
+  shot "${tag}-screen-capture"
+  xdotool mousemove --sync 300 250 mousedown 1 mousemove --sync 500 350 mousemove --sync 700 450
+  sleep 0.5
+  shot "${tag}b-capture-selecting"
+  xdotool mouseup 1
+  sleep 0.5
+  shot "${tag}c-capture-rectangle"
+  xdotool mousemove --sync 500 350 click --repeat 2 --delay 60 1
+  sleep 0.5
+  xdotool windowfocus --sync "$capture"
+  xdotool type --delay 60 "PFYH 600000 daily bars"
+  xdotool key Tab
+  xdotool type --delay 60 "Source: sample data"
+  sleep 0.3
+  shot "${tag}d-capture-save-controls"
+  xdotool key Return
+  chooser=$(xdotool search --sync --onlyvisible --name "^另存为$" | head -n 1)
+  sleep 0.5
+  xdotool windowfocus --sync "$chooser" type --delay 30 "$bmp"
+  xdotool key Return
+  box=$(xdotool search --sync --onlyvisible --name "^提示$" | head -n 1)
+  sleep 0.5
+  shot "${tag}e-capture-saved"
+  xdotool windowfocus --sync "$box" key Return
+  # (301, 251, 700, 450): 399 x 199 of the screen and two bands of 25; rows of 1197 bytes padded to 1200.
+  size=$(stat -c %s "$bmp")
+  [ "$size" -eq $((54 + 1200 * 249)) ] || echo "capture.bmp: $size bytes" >&2
+  [ "$(head -c 2 "$bmp")" = BM ] || echo "capture.bmp: no BM" >&2
+  [ "$(od -An -t u4 -j 10 -N 4 "$bmp" | tr -d ' ')" = 54 ] || echo "capture.bmp: bits not at 54" >&2
+  [ "$(od -An -t u4 -j 18 -N 8 "$bmp" | tr -s ' ')" = " 399 249" ] || echo "capture.bmp: not 399 x 249" >&2
+  [ "$(od -An -t u2 -j 26 -N 4 "$bmp" | tr -s ' ')" = " 1 24" ] || echo "capture.bmp: not one plane of 24 bits" >&2
+  sleep 0.5
+  xdotool windowfocus --sync "$window"
+}
+
 # 1. Alone on the local store: the main window and its status bar; closing asks first.
 cd "$work/terminal"
 # A combination of the user's besides the default one (the profile is GBK).
@@ -369,6 +415,7 @@ PY
   xdotool windowfocus --sync "$window"
 }
 ex_rights_import
+screen_capture 92
 # 系统 → 拆分页面: a new split page with one empty analysis unit, the page tab bar above the pages;
 # a right click on the unit shows 单元操作 and 插入内容.
 xdotool key --delay 300 alt+s p

@@ -6,6 +6,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "commands/CommandTargets.h"
 #include "commands/UserRecordRequest.h"
+#include "dialogs/tools/CatchScreenDlg.h"
 #include "dialogs/tools/DlgChangePassword.h"
 #include "dialogs/tools/DlgFuturesCalc.h"
 #include "dialogs/tools/DlgInvestCalc.h"
@@ -64,10 +65,12 @@ void InstallToolDialogs() {
   commands::InstallCommandTarget(kCommandStockCalculator, &OpenStockCalculator);
   commands::InstallCommandTarget(kCommandFuturesCalculator, &RunFuturesCalculator);
   commands::InstallCommandTarget(kCommandChangePassword, &RunChangePassword);
+  commands::InstallCommandTarget(kCommandScreenCapture, &RunScreenCapture);
 }
 
 void RemoveToolDialogs() {
-  for (const std::uint32_t command : {kCommandStockCalculator, kCommandFuturesCalculator, kCommandChangePassword}) {
+  for (const std::uint32_t command :
+       {kCommandStockCalculator, kCommandFuturesCalculator, kCommandChangePassword, kCommandScreenCapture}) {
     commands::InstallCommandTarget(command, {});
   }
   if (g_stockCalculator == nullptr) return;

@@ -2,7 +2,8 @@
 // The tool commands of the menus and the dialogs they open: 功能 → 股市计算器 (29815, the one
 // stock calculator window, shown and centred on every command), 功能 → 期货计算器 (29818, modal)
 // and 系统 → 修改密码 (30057: the password dialog, then the password change sent to the quote
-// server). User-interface thread only.
+// server); 工具 → 截屏... (27191) runs the screen capture tool (CatchScreenDlg.h). User-interface
+// thread only.
 
 #include <cstdint>
 
@@ -21,7 +22,7 @@ inline constexpr std::uint32_t kCommandChangePassword = 30057;
 inline constexpr char kNotConnectedForPassword[] = "没有连接到行情服务器,修改密码的请求未能发出!";
 inline constexpr char kFuturesFileNotSaved[] = "期货费率文件FuturesCalc.ini无法保存!";
 
-// Installs the three commands' work.
+// Installs the commands' work.
 void InstallToolDialogs();
 // Removes it and closes the stock calculator, which writes its profile values.
 void RemoveToolDialogs();

@@ -20,6 +20,7 @@
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "tests/grids/controls/ColumnTableFixture.h"
+#include "tests/grids/framework/OwnedTableFixture.h"
 #include "tests/support/TestFolder.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SettingsFiles.h"
@@ -89,22 +90,8 @@ class TestTable : public grids::CZQGridTable {
   }
 };
 
-class TableFixture : public columntest::ColumnTableFixture {
+class TableFixture : public OwnedTableFixture<TestTable> {
  protected:
-  void SetUp() override {
-    ColumnTableFixture::SetUp();
-    views::ResetQuoteTableBigFontCache();
-    grids::InitColumnPropertyTable();
-    settings::SetProfileFilePath(testsupport::ProgramFolder() + "Setting/FennoStar.ini");
-  }
-  void TearDown() override {
-    if (m_table != nullptr) m_table->DestroyWindow();
-    delete m_table;
-    m_table = nullptr;
-    m_parent.reset();
-    ColumnTableFixture::TearDown();
-  }
-
   // A shown table of the size given whose column step builds the fields.
   TestTable& MakeTable(std::vector<int> fields, int width = 800, int height = 400) {
     m_parent = std::make_unique<QWidget>();
@@ -148,8 +135,6 @@ class TableFixture : public columntest::ColumnTableFixture {
     return platform::ReadProfileString(settings::GetProfileFilePath(), section, key, "<none>");
   }
 
-  std::unique_ptr<QWidget> m_parent;
-  TestTable* m_table = nullptr;
   std::deque<foundation::CStockRecord> m_stocks;
 };
 

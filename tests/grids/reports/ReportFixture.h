@@ -20,6 +20,7 @@
 #include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
 #include "tests/grids/controls/ColumnTableFixture.h"
+#include "tests/grids/framework/OwnedTableFixture.h"
 #include "tests/support/TestFolder.h"
 #include "views/GridSupport.h"
 
@@ -94,22 +95,8 @@ class TestReport : public grids::CGridTableReport {
   }
 };
 
-class ReportFixture : public columntest::ColumnTableFixture {
+class ReportFixture : public tabletest::OwnedTableFixture<TestReport> {
  protected:
-  void SetUp() override {
-    ColumnTableFixture::SetUp();
-    views::ResetQuoteTableBigFontCache();
-    grids::InitColumnPropertyTable();
-    settings::SetProfileFilePath(testsupport::ProgramFolder() + "Setting/FennoStar.ini");
-  }
-  void TearDown() override {
-    if (m_table != nullptr) m_table->DestroyWindow();
-    delete m_table;
-    m_table = nullptr;
-    m_parent.reset();
-    ColumnTableFixture::TearDown();
-  }
-
   // A shown table whose page frame is the fixture's host.
   TestReport& MakeReport(int width = 900, int height = 400) {
     m_parent = std::make_unique<QWidget>();
@@ -168,8 +155,6 @@ class ReportFixture : public columntest::ColumnTableFixture {
   }
 
   TestHost m_host;
-  std::unique_ptr<QWidget> m_parent;
-  TestReport* m_table = nullptr;
   std::deque<foundation::CStockRecord> m_stocks;
 };
 

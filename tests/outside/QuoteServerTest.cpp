@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <zlib.h>
 
 #include "marketdata/CodeTablePacket.h"
@@ -145,6 +147,16 @@ TEST_F(QuoteServerTest, SignInCodeListPushesAndCompressedAnswers) {
   if (TypeOf(moved) == quoteserver::kCompressedType) ASSERT_TRUE(Inflate(sink.answers[1], moved));
   ASSERT_EQ(TypeOf(moved), 0x0A01);
   EXPECT_EQ(moved.size(), rows.size());
+  // Each row's day volume (byte 48 of the row) only grows: a data list never takes the day's
+  // volume back to a step's own count.
+  for (std::size_t row = 0; row < 2; ++row) {
+    const std::size_t at = 20 + row * quoteserver::RealTimeRowBytes(0x1101) + 48;
+    std::uint32_t before = 0;
+    std::uint32_t after = 0;
+    std::memcpy(&before, rows.data() + at, sizeof before);
+    std::memcpy(&after, moved.data() + at, sizeof after);
+    EXPECT_GE(after, before) << row;
+  }
   EXPECT_EQ(TypeOf(sink.answers[2]), quoteserver::kPushType);
   platform::ByteReader push(sink.answers[2]);
   std::int32_t pushed = 0;

@@ -332,13 +332,17 @@ std::string QuoteAnswers::DataList(const std::vector<foundation::StockCode>& wat
         row.Seek(44);
         row.ReadI32LE(base);
       }
-      // The price walks within 2 % of the previous close; the volume grows by each step.
+      // The price walks within 2 % of the previous close; the day's volume grows by each step.
+      std::uint32_t volume = 0;
+      row.Seek(48);
+      row.ReadU32LE(volume);
       const std::int32_t permille = 1000 + ((sequence * 7 + i * 3) % 41) - 20;
       const auto price = static_cast<std::int32_t>(static_cast<std::int64_t>(base) * permille / 1000);
+      const std::int64_t grown = std::int64_t{volume} + std::int64_t{100} * std::max(sequence, 0) * (i + 1);
       platform::ByteWriter write{std::span<std::byte>(bytes + at, length)};
       write.Seek(44);
       write.WriteI32LE(price);
-      write.WriteI32LE(100 * sequence * (i + 1));
+      write.WriteU32LE(static_cast<std::uint32_t>(std::min<std::int64_t>(grown, 0xFFFFFFFFLL)));
     }
     at += length;
     ++i;

@@ -1,5 +1,6 @@
 #include "dialogs/tools/DlgExRightsData.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTreeWidgetItem>
 #include <algorithm>
@@ -342,8 +343,10 @@ bool CDlgExRightsData::OnCommand(std::uint32_t id) {
 
 bool CDlgExRightsData::PreTranslateMessage(const controls::KeyMessage& message) {
   // Keys for the window's own controls only: the keyboard entry box opens inside the window and
-  // takes its own keys.
+  // takes its own keys. A key its edit leaves to its parents (Enter, asked about before it is
+  // typed) reaches the window itself: whose it is, the focus tells.
   const QWidget* own = message.target;
+  if (own == this && isAncestorOf(QApplication::focusWidget())) own = QApplication::focusWidget();
   while (own != nullptr && own != this && own->parentWidget() != this) own = own->parentWidget();
   if (own != this && (own == nullptr || controls::ControlId(own) == 0)) return false;
   if (message.message == controls::key_msg::kKeyDown) {

@@ -2,7 +2,8 @@
 // 功能 → 财务/除权数据 on the K-line page of 600000, an event added with 新增 (Alt+A) and typed into
 // "除权数据", which the forward-adjusted page takes at once; 分析 → 高级复权 with one event's check
 // mark cleared by the space bar, 前复权 switching every event on again, and the command again
-// bringing up the one window with the page's instrument.
+// bringing up the one window with the page's instrument; a code typed into the window and Enter in
+// the keyboard entry switching it to that stock.
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,19 @@ TEST_F(ExRightsEndToEnd, TheAdvancedWindowSwitchesSingleEvents) {
   EXPECT_NE(terminal.Ask("await dialog 高级复权 =" + caption, "dialog 高级复权 ").find(caption), std::string::npos);
   const std::string windows = terminal.Ask("windows");
   EXPECT_EQ(windows.find("高级复权"), windows.rfind("高级复权")) << windows;
+
+  // A code typed into the window opens the keyboard entry; Enter there shows that stock's events.
+  const std::string before = terminal.Ask("listrows 高级复权", "listrows ");
+  ASSERT_TRUE(terminal.Do("type 600001"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::string switched = terminal.Ask("await dialog 高级复权 !" + caption, "dialog 高级复权 ");
+  EXPECT_EQ(switched.find(caption), std::string::npos) << switched;
+  EXPECT_NE(switched.find("10082:"), std::string::npos) << switched;
+  const std::string other = terminal.Ask("listrows 高级复权", "listrows ");
+  EXPECT_NE(other, "listrows 高级复权 -");
+  EXPECT_NE(other, before);
+  // Enter belonged to the entry: no event editor opened behind it.
+  EXPECT_EQ(terminal.Ask("window 除权数据"), "window 除权数据 0");
   Quit(terminal);
 }
 

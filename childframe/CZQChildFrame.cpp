@@ -75,6 +75,13 @@ CZQChildFrame* GetActiveChildFrame() {
   return qobject_cast<CZQChildFrame*>(frame::GetActiveChildFrame());
 }
 
+CZQChildFrame* FindParentChildFrame(const QWidget* widget) {
+  for (QWidget* parent = widget->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+    if (auto* frame = qobject_cast<CZQChildFrame*>(parent)) return frame;
+  }
+  return nullptr;
+}
+
 std::string GetKeyboardOrderPath() {
   return foundation::GetPathByKind(foundation::path_kind::kSetting) + kKeyboardOrderFile;
 }

@@ -399,6 +399,8 @@ class CZQChildFrame : public frame::CChildFrameBase,
 
 // The active page frame of the main window, else the one activated last; null when none.
 CZQChildFrame* GetActiveChildFrame();
+// The page frame that holds the widget (its nearest child-frame parent), or null.
+CZQChildFrame* FindParentChildFrame(const QWidget* widget);
 // What CZQChildFrame::ApplyDisplaySettings does, for callers without a frame at hand.
 void RedrawEveryWindow();
 

@@ -146,12 +146,7 @@ CViewCutPage::CViewCutPage(QWidget* parent) : views::CZQBaseView(parent) { setOb
 // The splitter, its panes and the grid are child widgets and go with the page.
 CViewCutPage::~CViewCutPage() { SetLinkedPage(nullptr); }
 
-childframe::CZQChildFrame* CViewCutPage::GetPageFrame() const {
-  for (QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
-    if (auto* frame = qobject_cast<childframe::CZQChildFrame*>(parent)) return frame;
-  }
-  return nullptr;
-}
+childframe::CZQChildFrame* CViewCutPage::GetPageFrame() const { return childframe::FindParentChildFrame(this); }
 
 std::vector<views::CZQBaseView*> CViewCutPage::GetFrameUnitViews() const {
   std::vector<views::CZQBaseView*> views;

@@ -42,13 +42,6 @@ std::int16_t& UnitCounter() {
 // Entries that show a fixed instrument or a list keep the code they were registered with.
 bool KeepsOwnCode(std::int32_t kind) { return kind == 130 || kind == 17 || kind == 320 || kind == 304; }
 
-childframe::CZQChildFrame* FrameOf(const QWidget* widget) {
-  for (QWidget* parent = widget->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
-    if (auto* frame = qobject_cast<childframe::CZQChildFrame*>(parent)) return frame;
-  }
-  return nullptr;
-}
-
 struct UnitCommandText {
   std::uint32_t command;
   const char* text;
@@ -104,7 +97,7 @@ void CZQSplitViewBase::showEvent(QShowEvent* event) {
   if (m_numbered) return;
   m_numbered = true;
   std::vector<std::int16_t> others;
-  if (childframe::CZQChildFrame* frame = FrameOf(this)) {
+  if (childframe::CZQChildFrame* frame = childframe::FindParentChildFrame(this)) {
     for (QObject* child : frame->findChildren<CZQSplitViewBase*>()) {
       if (child != this) others.push_back(static_cast<CZQSplitViewBase*>(child)->GetUnitNumber());
     }
@@ -130,7 +123,7 @@ void CZQSplitViewBase::OnPreDraw(QPainter& painter) {
 
 void CZQSplitViewBase::OnRButtonUp(std::uint32_t flags, QPoint point) {
   // The unit clicked is the one the frame's unit commands act on.
-  if (childframe::CZQChildFrame* frame = FrameOf(this); frame != nullptr && !IsSplit()) {
+  if (childframe::CZQChildFrame* frame = childframe::FindParentChildFrame(this); frame != nullptr && !IsSplit()) {
     frame->AddView(this);
     frame->SetActiveView(this);
   }
@@ -168,7 +161,7 @@ void CZQSplitViewBase::OnRButtonUp(std::uint32_t flags, QPoint point) {
 }
 
 void CZQSplitViewBase::MarkPageChanged() {
-  if (childframe::CZQChildFrame* frame = FrameOf(this)) {
+  if (childframe::CZQChildFrame* frame = childframe::FindParentChildFrame(this)) {
     if (CZQDoc* document = CZQDoc::OfFrame(frame)) document->SetModified(true);
   }
 }

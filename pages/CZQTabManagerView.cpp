@@ -226,12 +226,7 @@ void CZQTabManagerView::OnTabSelected(int index, int code) {
   }
   views::CZQBaseView* view = CurrentView();
   if (view == nullptr) return;
-  for (QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
-    if (auto* frame = qobject_cast<childframe::CZQChildFrame*>(parent)) {
-      frame->SetActiveView(view);
-      break;
-    }
-  }
+  if (childframe::CZQChildFrame* frame = childframe::FindParentChildFrame(this)) frame->SetActiveView(view);
   auto* page = qobject_cast<CViewCutPage*>(view);
   const settings::CodeRecord* record = page != nullptr ? page->GetCodeRecord() : nullptr;
   if (record == nullptr || record->code.IsNull()) return;

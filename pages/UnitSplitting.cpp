@@ -32,13 +32,6 @@ constexpr int kCaptionTextColour = 5;
 // tabs take one more.
 constexpr int kMaxSplitDepth = kMaxPageNesting - 2;
 
-childframe::CZQChildFrame* FrameOfUnit(const QWidget* widget) {
-  for (QWidget* parent = widget->parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
-    if (auto* frame = qobject_cast<childframe::CZQChildFrame*>(parent)) return frame;
-  }
-  return nullptr;
-}
-
 controls::ST_SplitterWnd* SplitterOf(const QWidget* widget) {
   return qobject_cast<controls::ST_SplitterWnd*>(widget->parentWidget());
 }
@@ -74,7 +67,7 @@ std::vector<CZQSplitViewBase*> CZQSplitViewBase::LeafUnits() {
 }
 
 void CZQSplitViewBase::SyncFrameUnits() {
-  childframe::CZQChildFrame* frame = FrameOfUnit(this);
+  childframe::CZQChildFrame* frame = childframe::FindParentChildFrame(this);
   if (frame == nullptr) return;
   for (CZQSplitViewBase* leaf : TopUnit()->LeafUnits()) frame->AddView(leaf);
 }
@@ -98,7 +91,7 @@ void CZQSplitViewBase::DropSplit() {
   controls::ST_SplitterWnd* old = m_splitter;
   m_splitter = nullptr;
   m_split = UnitSplit::kNone;
-  if (childframe::CZQChildFrame* frame = FrameOfUnit(this)) {
+  if (childframe::CZQChildFrame* frame = childframe::FindParentChildFrame(this)) {
     for (CZQSplitViewBase* unit : old->findChildren<CZQSplitViewBase*>()) frame->RemoveView(unit);
   }
   // A unit of the old splitter may be the one running this command: it goes once it returned.
@@ -146,7 +139,7 @@ bool CZQSplitViewBase::InsertUnit(UnitSplit split, bool first) {
   ClearViewFlag(kContentFlags, false);
   InstallSplit(split, std::move(one), std::move(two));
   SyncFrameUnits();
-  if (childframe::CZQChildFrame* frame = FrameOfUnit(this)) frame->SetActiveView(fresh);
+  if (childframe::CZQChildFrame* frame = childframe::FindParentChildFrame(this)) frame->SetActiveView(fresh);
   update();
   return true;
 }
@@ -159,7 +152,7 @@ bool CZQSplitViewBase::DeleteUnit() {
   parent->MarkPageChanged();
   parent->TakeOver(*other);
   parent->SyncFrameUnits();
-  if (childframe::CZQChildFrame* frame = FrameOfUnit(parent)) {
+  if (childframe::CZQChildFrame* frame = childframe::FindParentChildFrame(parent)) {
     const std::vector<CZQSplitViewBase*> leaves = parent->LeafUnits();
     if (!leaves.empty()) frame->SetActiveView(leaves.front());
   }

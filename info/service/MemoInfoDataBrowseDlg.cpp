@@ -32,6 +32,8 @@ namespace mb = memo_book;
 // A record handed by an instrument search or drag: the code 260 bytes in.
 constexpr std::size_t kHandedCodeAt = 260;
 constexpr std::size_t kHandedRecordBytes = 268;
+// A list's double-click report carries a row record.
+constexpr platform::WParam kListRowReport = 515;
 // The list reports a new selection with its style (21) and the row's record.
 constexpr platform::WParam kListSelection = 21;
 // The lower edge of the window below the list, and above it when the list is folded away.
@@ -485,7 +487,12 @@ bool CMemoInfoDataBrowseDlg::OnCommand(std::uint32_t id) {
   switch (id) {
     case mb::kNew: OnNew(); return true;
     case mb::kDelete: OnDelete(); return true;
-    case mb::kSave: SaveCurrent(false); return true;
+    case mb::kSave:
+      // The index too: a memo saved stays listed even when the program ends before the book closes,
+      // and the page marks its day at once.
+      SaveCurrent(false);
+      if (m_shown != nullptr && MemoState(*m_shown) == kMemoSaved) SaveIndex();
+      return true;
     case mb::kMore: OnMore(); return true;
     case mb::kPrevious:
     case mb::kNext: {
@@ -541,6 +548,10 @@ platform::LResult CMemoInfoDataBrowseDlg::OnMessage(platform::MessageId message,
     return 1;
   }
   if (message == frame::CompileDragDataMessage() && lParam != 0) {
+    // The memo list's own reports (a row record, not an instrument block) are no instruments.
+    if (wParam == kListRowReport || wParam == static_cast<platform::WParam>(reinterpret_cast<std::uintptr_t>(static_cast<QWidget*>(this)))) {
+      return 1;
+    }
     platform::ByteReader reader(std::span<const std::byte>(reinterpret_cast<const std::byte*>(lParam), kHandedRecordBytes));
     foundation::StockCode code;
     if (!reader.Seek(kHandedCodeAt) || !foundation::ReadStockCode(reader, code)) return 0;

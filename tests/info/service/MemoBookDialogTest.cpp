@@ -13,6 +13,7 @@
 #include "info/service/MemoInfoDataBrowseDlg.h"
 #include "marketdata/StartupFiles.h"
 #include "platform/MessageBox.h"
+#include "platform/Messages.h"
 #include "tests/support/TestFolder.h"
 
 namespace info {
@@ -158,6 +159,18 @@ TEST_F(MemoBookDialog, SwitchingTheInstrumentSavesTheChangedMemoAndTheOldIndexFi
   book.ChooseInstrument(foundation::StockCode(0x1101, "600000"));
   ASSERT_EQ(book.List().GetItemCount(), 1);
   EXPECT_EQ(book.ContentEditor()->Text(), "after");
+  Close(book);
+}
+
+// A memo saved with 保存 was only listed in the index when the book closed: a program that ended
+// before lost it from the list (and the K-line page showed no mark until then).
+TEST_F(MemoBookDialog, TheSaveButtonWritesTheIndexAtOnce) {
+  CMemoInfoDataBrowseDlg& book = Open("600000");
+  book.ContentEditor()->SetText("at once");
+  book.DispatchMessage(platform::kMsgCommand, mb::kSave, 0);
+  const std::vector<MemoRecord> saved = Index("600000");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(ReadMemoContent("600000", saved[0]), "at once");
   Close(book);
 }
 

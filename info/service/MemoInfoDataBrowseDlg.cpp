@@ -111,6 +111,9 @@ bool CMemoInfoDataBrowseDlg::OnInitDialog() {
   m_date.setDisplayFormat(QStringLiteral("yyyy-MM-dd dddd"));
   m_date.setDateRange(QDate(1978, 1, 1), QDate(2038, 1, 1));
   m_date.setCalendarPopup(true);
+  // Their places in the template are plain place holders, which take no focus.
+  m_date.setFocusPolicy(Qt::StrongFocus);
+  m_codes.setFocusPolicy(Qt::StrongFocus);
   m_date.setDate(QDate::currentDate());
   m_list.SetListStyle(21);
   m_list.SetDragEnabled(false);

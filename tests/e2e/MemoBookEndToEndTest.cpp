@@ -1,7 +1,7 @@
 // The memo book reached as the user reaches it: 功能 → 备忘录 on the K-line page of 600000, a memo
 // written (title, the date of the sample's last trading day typed into the date field, text) and
-// saved with Alt+S; Escape closes the book, and the K-line page marks the memo's day at once. The
-// book opened again lists the memo, and 新建 with nothing typed adds no memo to the index.
+// saved with Alt+S, which writes the index: the K-line page marks the memo's day. A double click on
+// that mark opens the book again with the memo, and 新建 with nothing typed adds no memo to the index.
 
 #include <gtest/gtest.h>
 
@@ -37,12 +37,14 @@ TEST_F(MemoBookEndToEnd, AMemoSavedInTheBookMarksItsDayOnTheKLinePage) {
   EXPECT_NE(opened.find("focus:512 "), std::string::npos) << opened;
   ASSERT_TRUE(terminal.Do("type 年报预告"));
   ASSERT_TRUE(terminal.Do("key Tab"));
+  EXPECT_EQ(terminal.Ask("focus"), std::string("focus QDateEdit ") + kBook);
   ASSERT_TRUE(terminal.Do("type 20241231"));
   ASSERT_TRUE(terminal.Do("key Tab"));
   ASSERT_TRUE(terminal.Do("type 净利润同比增长"));
   ASSERT_TRUE(terminal.Do("key alt+s"));
   const std::string rows = terminal.Ask(std::string("await listrows ") + kBook, "listrows ");
   EXPECT_NE(rows.find(" 1 年报预告:2024/12/31"), std::string::npos) << rows;
+  EXPECT_EQ(MarkedBars(terminal), 1) << "the page marks the day while the book is open";
 
   ASSERT_TRUE(terminal.Do("key Escape"));
   EXPECT_EQ(terminal.Ask(std::string("window ") + kBook), std::string("window ") + kBook + " 0");
@@ -50,16 +52,21 @@ TEST_F(MemoBookEndToEnd, AMemoSavedInTheBookMarksItsDayOnTheKLinePage) {
   const std::string index = testsupport::ReadFile(folder + "Memo/600000/600000.idx");
   EXPECT_EQ(index.size(), 335u);
 
-  // Again: the memo is listed; 新建 with nothing typed and closing write no second memo.
-  ASSERT_TRUE(terminal.Do("menu 功能>备忘录"));
+  // A double click on the day's memo mark opens the book again with the memo; 新建 (Alt+N) with
+  // nothing typed and closing write no second memo.
+  const std::string mark = terminal.Ask("await where memo", "where memo ");
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(mark.c_str(), "where memo %d %d", &x, &y), 2) << mark;
+  ASSERT_TRUE(terminal.Do("click double " + std::to_string(x) + " " + std::to_string(y)));
   EXPECT_NE(terminal.Ask(std::string("await listrows ") + kBook, "listrows ").find(" 1 年报预告:2024/12/31"),
             std::string::npos);
   const std::string shown = terminal.Ask(std::string("dialog ") + kBook, "dialog ");
   EXPECT_NE(shown.find("256:净利润同比增长"), std::string::npos) << shown;
   ASSERT_TRUE(terminal.Do("key alt+n"));
-  const std::string added = terminal.Ask(std::string("listrows ") + kBook, "listrows ");
+  const std::string added = terminal.Ask(std::string("await listrows ") + kBook + " =|:2024/12/31", "listrows ");
   EXPECT_NE(added.find(std::string(kBook) + " 2 "), std::string::npos) << added;
   ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask(std::string("window ") + kBook), std::string("window ") + kBook + " 0");
   EXPECT_EQ(testsupport::ReadFile(folder + "Memo/600000/600000.idx").size(), 335u);
   EXPECT_EQ(MarkedBars(terminal), 1);
   Quit(terminal);

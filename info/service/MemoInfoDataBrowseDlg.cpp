@@ -19,7 +19,6 @@
 #include "marketdata/StockLookup.h"
 #include "outside/OutsideRecords.h"
 #include "pages/CViewCutPage.h"
-#include "platform/ByteReader.h"
 #include "platform/MessageBox.h"
 
 namespace info {
@@ -29,9 +28,6 @@ using controls::DialogTemplate;
 using controls::ItemKind;
 namespace mb = memo_book;
 
-// A record handed by an instrument search or drag: the code 260 bytes in.
-constexpr std::size_t kHandedCodeAt = 260;
-constexpr std::size_t kHandedRecordBytes = 268;
 // A list's double-click report carries a row record.
 constexpr platform::WParam kListRowReport = 515;
 // The list reports a new selection with its style (21) and the row's record.
@@ -555,19 +551,15 @@ platform::LResult CMemoInfoDataBrowseDlg::OnMessage(platform::MessageId message,
     if (wParam == kListRowReport || wParam == static_cast<platform::WParam>(reinterpret_cast<std::uintptr_t>(static_cast<QWidget*>(this)))) {
       return 1;
     }
-    platform::ByteReader reader(std::span<const std::byte>(reinterpret_cast<const std::byte*>(lParam), kHandedRecordBytes));
     foundation::StockCode code;
-    if (!reader.Seek(kHandedCodeAt) || !foundation::ReadStockCode(reader, code)) return 0;
+    if (!childframe::HandedStockCode(lParam, code)) return 0;
     if (!code.IsNull() && !(code == m_stock)) SaveAndSwitch(code);
     m_codes.setFocus();
     return 1;
   }
   if (message == frame::CompileDataMessage() && wParam == static_cast<platform::WParam>(kHostKeyboardEntryChosen)) {
-    const auto* choice = reinterpret_cast<const KeyboardEntryChoice*>(lParam);
-    if (choice == nullptr || choice->marketType == 0) return 0;
     foundation::StockCode code;
-    code.marketType = choice->marketType;
-    std::copy(choice->code.begin(), choice->code.end(), code.code.begin());
+    if (!childframe::ChosenStockCode(reinterpret_cast<const KeyboardEntryChoice*>(lParam), code)) return 0;
     if (marketdata::FindStock(&code, false) == nullptr) return 0;
     ChooseInstrument(code);
     activateWindow();

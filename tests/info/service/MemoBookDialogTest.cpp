@@ -6,9 +6,11 @@
 #include <QtCore/QDate>
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
+#include <array>
 #include <filesystem>
 
 #include "foundation/StockCode.h"
+#include "frame/RegisteredMessages.h"
 #include "info/service/MemoBook.h"
 #include "info/service/MemoInfoDataBrowseDlg.h"
 #include "marketdata/StartupFiles.h"
@@ -171,6 +173,24 @@ TEST_F(MemoBookDialog, TheSaveButtonWritesTheIndexAtOnce) {
   const std::vector<MemoRecord> saved = Index("600000");
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(ReadMemoContent("600000", saved[0]), "at once");
+  Close(book);
+}
+
+TEST_F(MemoBookDialog, AnInstrumentHandedByADragSwitchesTheBook) {
+  CMemoInfoDataBrowseDlg& book = Open("600000");
+  book.ContentEditor()->SetText("dragged away");
+  std::array<std::byte, 268> block{};
+  const auto code = foundation::StockCode(0x1101, "600001").ToBytes();
+  std::copy(code.begin(), code.end(), block.begin() + 260);
+  const platform::MessageId drag = frame::CompileDragDataMessage();
+  // The list's own row reports carry no instrument.
+  EXPECT_EQ(book.DispatchMessage(drag, 515, reinterpret_cast<platform::LParam>(block.data())), 1);
+  EXPECT_EQ(book.Stock().GetCodeText(), "600000");
+  EXPECT_EQ(book.DispatchMessage(drag, 0, reinterpret_cast<platform::LParam>(block.data())), 1);
+  EXPECT_EQ(book.Stock().GetCodeText(), "600001");
+  const std::vector<MemoRecord> saved = Index("600000");
+  ASSERT_EQ(saved.size(), 1u) << "what was typed is saved with the old instrument";
+  EXPECT_EQ(ReadMemoContent("600000", saved[0]), "dragged away");
   Close(book);
 }
 

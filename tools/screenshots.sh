@@ -827,8 +827,9 @@ ex_rights_steps() {
   act "menu 分析>不复权"
 }
 # The memo book of 600000 from its K-line page: 功能 → 备忘录 opens it on the page's instrument with
-# the title field focused; a title, the sample's last trading day typed into the date field and a
-# text, saved with Alt+S (21e); Escape closes it and the K-line page marks that day (21f).
+# the memos written earlier (05g); 新建 (Alt+N) adds one, with a title, the sample's last trading day
+# typed into the date field and a text, saved with Alt+S (21e); Escape closes the book and the
+# K-line page marks that day (21f).
 memo_book_window() {
   local found
   ask "await window $1" "window "
@@ -842,14 +843,17 @@ memo_book_steps() {
   memo_book_window "$book"
   sleep 0.5
   shot 21d-memo-book
+  # 新建: an empty memo at the end of the list, its title field focused.
+  act "key alt+n"
+  sleep 0.5
   act "type 年报预告"
   act "key Tab"
   act "type 20241231"
   act "key Tab"
   act "type 净利润同比增长三成，分红方案待定。"
   act "key alt+s"
-  ask "await listrows $book" "listrows "
-  echo "$reply" >&2
+  ask "await listrows $book =年报预告" "listrows "
+  echo "${reply:0:200}" >&2
   sleep 0.5
   shot 21e-memo-saved-new
   act "key Escape"

@@ -49,7 +49,7 @@ void RefreshWindows() {
   if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) frame->ApplyDisplaySettings();
 }
 
-settings::CSysConfig& Config() { return *settings::GetSysConfig(); }
+settings::CSysConfig& SchemeConfig() { return *settings::GetSysConfig(); }
 
 std::string Format(const char* pattern, const std::string& a) {
   std::string text(pattern);
@@ -97,7 +97,7 @@ bool CDlgColorSetting::OnInitDialog() {
   std::string colour;
   std::string font;
   std::string shortcut;
-  Config().ReadTemplateNames(colour, font, shortcut);
+  SchemeConfig().ReadTemplateNames(colour, font, shortcut);
   m_currentName = (m_kind & kFontPageKind) != 0 && (m_kind & 1) == 0 ? font : colour;
   // Without a page style the profile's record of the current scheme names it.
   if (m_currentName.empty()) {
@@ -141,7 +141,7 @@ bool CDlgColorSetting::OnInitDialog() {
 
 void CDlgColorSetting::FillSettingList(const std::string& name, bool refresh) {
   if (!IsCreated() || m_list.IsDestroyed()) return;
-  settings::CSysConfig& config = Config();
+  settings::CSysConfig& config = SchemeConfig();
   if (!name.empty()) {
     settings::ApplyTemplate(config, name, m_kind);
     if (refresh) RefreshWindows();
@@ -195,7 +195,7 @@ std::vector<settings::SchemeEntry> CDlgColorSetting::ListEntries() const {
 void CDlgColorSetting::SaveListAs(const std::string& name) {
   if (name.empty()) return;
   const std::vector<settings::SchemeEntry> entries = ListEntries();
-  if (!settings::SaveTemplate(Config(), name, entries, m_kind)) {
+  if (!settings::SaveTemplate(SchemeConfig(), name, entries, m_kind)) {
     platform::MessageBox(this, Format("方案“%s”没有保存：设置目录中的方案文件不能写入。", name),
                          {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Warning});
   }
@@ -204,9 +204,9 @@ void CDlgColorSetting::SaveListAs(const std::string& name) {
 void CDlgColorSetting::RecordCurrent(const std::string& name) {
   if (name.empty()) return;
   if ((m_kind & 1) != 0) {
-    Config().SaveTemplateNames(name, {}, {});
+    SchemeConfig().SaveTemplateNames(name, {}, {});
   } else {
-    Config().SaveTemplateNames({}, name, {});
+    SchemeConfig().SaveTemplateNames({}, name, {});
   }
 }
 
@@ -222,7 +222,7 @@ void CDlgColorSetting::OnSchemeChanged() {
   for (int id : {colour_page::kRestoreButton, colour_page::kSaveButton, colour_page::kDeleteButton}) {
     if (QWidget* button = GetDlgItem(id)) button->setEnabled(true);
   }
-  settings::ApplyTemplate(Config(), next, m_kind);
+  settings::ApplyTemplate(SchemeConfig(), next, m_kind);
   RefreshWindows();
   m_currentName = next;
   RecordCurrent(next);
@@ -252,8 +252,12 @@ void CDlgColorSetting::OnSaveSchemeAs() {
                            {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information});
       continue;
     }
+    // Scheme names are section names, which the file does not tell apart by letter case: a name
+    // that differs from a scheme's only so would be written over that scheme.
     bool exists = false;
-    for (int i = 0; i < combo->count() && !exists; ++i) exists = combo->itemText(i).toStdString() == name;
+    for (int i = 0; i < combo->count() && !exists; ++i) {
+      exists = platform::FoldProfileName(combo->itemText(i).toStdString()) == platform::FoldProfileName(name);
+    }
     if (exists) {
       const platform::MessageBoxAnswer again =
           platform::MessageBox(this, Format("命名为：\"%s\"的摸板已经存在，重新输入新的名字吗？", name),
@@ -294,7 +298,7 @@ void CDlgColorSetting::OnDeleteScheme() {
 }
 
 void CDlgColorSetting::OnRestoreDefaults() {
-  settings::CSysConfig& config = Config();
+  settings::CSysConfig& config = SchemeConfig();
   if ((m_kind & 1) != 0) {
     settings::RestoreDefaultColours(config);
     settings::RestoreDefaultOptions(config);
@@ -332,7 +336,7 @@ void CDlgColorSetting::OnCancel() {
     // Without a current scheme there is nothing to go back to here: the sheet puts back the
     // settings it found when it opened.
     if (!m_currentName.empty() && SchemeCombo() != nullptr) {
-      if (settings::ApplyTemplate(Config(), m_currentName, m_kind) != -1) RefreshWindows();
+      if (settings::ApplyTemplate(SchemeConfig(), m_currentName, m_kind) != -1) RefreshWindows();
     }
     RecordCurrent(m_currentName);
   }

@@ -204,6 +204,7 @@ TEST_F(SchemeFilesTest, ColumnGroupsLeaveOutUnknownColumnsAndDeletingTakesTheSec
 }
 
 TEST_F(SchemeFilesTest, OptionsSaveIntoTheCurrentSchemeAndTheProfile) {
+  ScopedSysConfig scope(&m_config);  // a flag option's state is read from the program's settings
   CSysOptionItem* days = m_config.GetOptionItem(26170);
   // No current scheme: the scheme takes nothing, the profile keeps the value for the next start.
   EXPECT_FALSE(SaveToCurrentScheme(*days, 8, "15"));

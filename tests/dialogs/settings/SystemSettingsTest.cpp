@@ -87,7 +87,9 @@ TEST_F(SystemSettings, OpensOnTheAskedPageAndLeavesOutPagesNotThere) {
                {3, "高级参数设置", false},
                {1, "字体设置", false},
                {0, "风格设置", false}};
+  bool registered = false;
   for (const auto& c : cases) {
+    registered = registered || c.standIn;
     if (c.standIn) {
       dialogs::RegisterSystemSettingsPage(StandInPage::kTemplate, [](QWidget* parent) {
         return std::make_unique<StandInPage>(parent);
@@ -107,7 +109,7 @@ TEST_F(SystemSettings, OpensOnTheAskedPageAndLeavesOutPagesNotThere) {
     });
     EXPECT_EQ(shown, c.shown) << c.page;
     EXPECT_EQ(helpKey, std::string("系统设置-") + c.shown);
-    EXPECT_EQ(pages, c.standIn ? 5 : 4);
+    EXPECT_EQ(pages, registered ? 5 : 4);
     EXPECT_FALSE(applyShown);
   }
   // A sheet's key look-up: a key no page has changes nothing.
@@ -252,7 +254,9 @@ TEST_F(ColourSchemes, ChoosingAnotherSchemeKeepsTheEditsInTheOneShownBefore) {
   EXPECT_EQ(Current(), "B");
 }
 
-TEST_F(ColourSchemes, SaveAsAsksAgainForATakenNameAndTakesAnotherLetterCase) {
+// A name that differed from a scheme's only in letter case was taken as new and written over that
+// scheme, whose section the file does not tell apart.
+TEST_F(ColourSchemes, SaveAsAsksAgainForATakenNameInAnyLetterCase) {
   platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Yes);
   Run(0, [&](CSystemSetProSheet& sheet) {
     auto& page = dynamic_cast<CDlgColorSetting&>(Page(sheet, 130));
@@ -268,24 +272,26 @@ TEST_F(ColourSchemes, SaveAsAsksAgainForATakenNameAndTakesAnotherLetterCase) {
       ++asked;
       EXPECT_EQ(input.windowTitle(), QStringLiteral("方案另存为"));
       EXPECT_EQ(input.GetDlgItemText(dialogs::kPublicInputPrompt), "色彩方案名称：");
-      Type(input, dialogs::kPublicInputEdit, asked == 1 ? "B" : (asked == 2 ? "x]y" : "b"));
-      if (asked < 3) WhenWindowShows<dialogs::CDlgPublicInput>(answer);
+      const char* typed[] = {"B", "b", "x]y", "夜间"};
+      Type(input, dialogs::kPublicInputEdit, typed[std::min(asked, 4) - 1]);
+      if (asked < 4) WhenWindowShows<dialogs::CDlgPublicInput>(answer);
       Click(input, controls::kIdOk);
     };
     WhenWindowShows<dialogs::CDlgPublicInput>(answer);
     m_config.FindColorItem(kBackground)->colour = 0x000003;
     Click(page, dialogs::colour_page::kSaveAsButton);
-    EXPECT_EQ(asked, 3);
-    EXPECT_EQ(page.SchemeCombo()->currentText(), QStringLiteral("b"));
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(page.SchemeCombo()->currentText(), QStringLiteral("夜间"));
     EXPECT_EQ(page.CurrentName(), "A") << "the page's own current scheme stays";
     Click(sheet, controls::kIdOk);
   });
-  ASSERT_EQ(boxes.Texts().size(), 2u);
+  ASSERT_EQ(boxes.Texts().size(), 3u);
   EXPECT_EQ(boxes.Texts()[0], "命名为：\"B\"的摸板已经存在，重新输入新的名字吗？");
+  EXPECT_EQ(boxes.Texts()[1], "命名为：\"b\"的摸板已经存在，重新输入新的名字吗？");
   EXPECT_EQ(boxes.Requests()[0].title, "提示");
-  EXPECT_EQ(Stored("b"), "1;4;-1;0;3");
+  EXPECT_EQ(Stored("夜间"), "1;4;-1;0;3");
   EXPECT_EQ(Stored("B"), "1;4;-1;0;2");
-  EXPECT_EQ(Current(), "b");
+  EXPECT_EQ(Current(), "夜间");
 }
 
 TEST_F(ColourSchemes, DeletingTheCurrentSchemeChangesNothingApplied) {

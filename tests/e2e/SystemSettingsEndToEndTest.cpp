@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/SchemeFiles.h"
+#include "platform/Gbk.h"
 #include "tests/e2e/TerminalTest.h"
 #include "tests/support/TestFolder.h"
 
@@ -62,12 +62,17 @@ TEST_F(TerminalTest, ABackgroundColourChosenInTheSettingsStaysAfterARestartAndCa
     EXPECT_EQ(terminal.Ask("await window 系统设置 !1", "window 系统设置"), "window 系统设置 0");
     Quit(terminal);
   }
-  const std::string scheme = testsupport::ReadFile(folder + "Setting/ColorTempl.cfg");
+  // With no scheme before, OK made the first one, and it is the current one at the next start.
+  const std::string scheme = platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/ColorTempl.cfg"));
   EXPECT_NE(scheme.find("[我的方案]"), std::string::npos) << scheme.substr(0, 200);
 
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  // The terminal comes back on the K-line page, where Enter keeps the chart.
+  ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
+  if (terminal.Ask("page").rfind("page CViewCutPage 105 6 600000", 0) != 0) ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_EQ(terminal.Ask("page").rfind("page CViewCutPage 105 6 600000", 0), 0u);
+  ASSERT_NE(terminal.Ask("await kline", "kline "), "");
   EXPECT_EQ(terminal.Ask("color 4"), "color 4 " + chosen);
   EXPECT_GE(PointsInColour(terminal, chosen), 10) << "the chart is painted on the chosen background";
 

@@ -689,15 +689,23 @@ data_maintenance() {
   act "key Escape"
 }
 
-# 工具 → 系统设置: the sheet on its colour page (the swatches, check boxes and scheme list); a click on
+# 工具 → 系统设置: the sheet on its colour page (the swatches, the options' check boxes at the end of
+# the list, the scheme list); a click on
 # the swatch of "背景" opens the palette, a colour chosen; 另存为 asks for the scheme's name; Escape
 # cancels it all. 工具 → 字体设置 opens the sheet on the font page; Ctrl+Page Down turns to the
 # basic and then to the advanced parameters.
 system_settings() {
   act "menu 工具>系统设置"
   focus_dialog "系统设置"
+  # The wheel turned over the list shows the display options with their check boxes below the
+  # colours; turned back, the colours again.
+  where "listrow 背景"
+  local lx=$((px + 150)) ly=$py
+  for turn in 1 2 3 4 5 6 7 8; do act "wheel $lx $ly -12000"; done
   sleep 0.5
   shot 61-system-settings-colours
+  for turn in 1 2 3 4 5 6 7 8; do act "wheel $lx $ly 12000"; done
+  sleep 0.3
   click_on left "listrow 背景"
   sleep 0.5
   shot 61b-colour-palette

@@ -45,9 +45,7 @@ void RegisterSchemePage(int id, const char* caption) {
   controls::RegisterDialogTemplate(std::move(t));
 }
 
-void RefreshWindows() {
-  if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) frame->ApplyDisplaySettings();
-}
+void RefreshWindows() { ApplyDisplaySettingsNow(); }
 
 settings::CSysConfig& SchemeConfig() { return *settings::GetSysConfig(); }
 

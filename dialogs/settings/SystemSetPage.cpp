@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "childframe/CZQChildFrame.h"
 #include "controls/dialogs/DialogTemplate.h"
 #include "controls/dialogs/DialogTip.h"
+#include "dialogs/settings/SettingListBox.h"
 #include "frame/AppProfile.h"
 #include "platform/Profile.h"
 #include "platform/VirtualKeys.h"
@@ -382,12 +382,12 @@ void CSystemSetPage::StoreControls() {
 
 void CSystemSetPage::OnOK() {
   StoreControls();
-  if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) frame->ApplyDisplaySettings();
+  ApplyDisplaySettingsNow();
   controls::CZQPropertyPageBase::OnOK();
 }
 
 void CSystemSetPage::OnCancel() {
-  if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) frame->ApplyDisplaySettings();
+  ApplyDisplaySettingsNow();
   controls::CZQPropertyPageBase::OnCancel();
 }
 

@@ -9,6 +9,7 @@
 #include "commands/SystemSettings.h"
 #include "controls/skin/DrawGuards.h"
 #include "dialogs/settings/ColorSettingPage.h"
+#include "dialogs/settings/SettingListBox.h"
 #include "dialogs/settings/SystemSetPage.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
@@ -125,7 +126,7 @@ int ShowSystemSettings(childframe::CZQChildFrame* frame, int pageIndex) {
   const int result = sheet.DoModal();
   if (result != controls::kIdOk) {
     before.Restore();
-    if (childframe::CZQChildFrame* active = childframe::GetActiveChildFrame()) active->ApplyDisplaySettings();
+    ApplyDisplaySettingsNow();
   }
   return result;
 }

@@ -30,8 +30,9 @@ using QuickPageCommandHook = std::function<bool(childframe::CZQChildFrame& frame
 QuickPageCommandHook InstallQuickPageCommand(QuickPageCommandHook hook);
 bool RunQuickPageCommand(childframe::CZQChildFrame& frame, std::string_view text, std::string_view name);
 
-// The system settings sheet, opened on the page at an index; its modal result. The sheet installs
-// it when it comes; until then the command says that it is not available.
+// The system settings sheet, opened on the page at an index; its modal result. The settings
+// dialogs install it at start-up (dialogs::InstallSystemSettingsSheet); without it the command
+// says that it is not available.
 using SystemSettingsHook = std::function<int(childframe::CZQChildFrame& frame, int pageIndex)>;
 SystemSettingsHook InstallSystemSettings(SystemSettingsHook hook);
 

@@ -395,6 +395,18 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
     }
     return "widgetat " + words[1].toStdString() + " " + words[2].toStdString() + " " + (chain.empty() ? "-" : chain);
   }
+  if (verb == QStringLiteral("pixel") && words.size() == 3) {
+    // The colour a window shows at a screen point, as red, green and blue.
+    const QPoint screen(words[1].toInt(), words[2].toInt());
+    const std::string head = "pixel " + words[1].toStdString() + " " + words[2].toStdString();
+    QWidget* widget = QApplication::widgetAt(screen);
+    if (widget == nullptr) return head + " -";
+    const QImage image = widget->grab(QRect(widget->mapFromGlobal(screen), QSize(1, 1))).toImage();
+    if (image.isNull()) return head + " -";
+    const QColor colour = image.pixelColor(0, 0);
+    return head + " " + std::to_string(colour.red()) + " " + std::to_string(colour.green()) + " " +
+           std::to_string(colour.blue());
+  }
   if (verb == QStringLiteral("where") && words.size() >= 2) {
     const std::string head = "where " + words.mid(1).join(u' ').toStdString();
     const std::optional<QPoint> point = PointOf(words, m_frame);

@@ -32,6 +32,7 @@
 #include "charts/trend/CCutStockTrend.h"
 #include "charts/trend/CDrawTStockTrend.h"
 #include "childframe/CZQChildFrame.h"
+#include "controls/ColorPalette.h"
 #include "foundation/CStockRecord.h"
 #include "marketdata/DayRecord.h"
 #include "pages/CViewCutPage.h"
@@ -674,6 +675,35 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     return list->viewport()->mapToGlobal(list->visualItemRect(list->item(row)).center());
   }
   if (what.startsWith(QStringLiteral("pagetab"))) return PageTabPoint(words);
+  if (what == QStringLiteral("listrow")) {
+    // The left end (a settings list's swatch) of the row of a shown list whose text, blanks
+    // aside, is the name, when the row is in view.
+    const QString name = words.mid(2).join(u' ');
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      for (QListWidget* list : top->findChildren<QListWidget*>()) {
+        if (!list->isVisible()) continue;
+        for (int row = 0; row < list->count(); ++row) {
+          if (list->item(row)->text().trimmed() != name) continue;
+          const QRect rect = list->visualItemRect(list->item(row));
+          if (!list->viewport()->rect().contains(rect.center())) return std::nullopt;
+          return list->viewport()->mapToGlobal(QPoint(rect.left() + 20, rect.center().y()));
+        }
+      }
+    }
+    return std::nullopt;
+  }
+  if (what == QStringLiteral("palettecell")) {
+    // A colour cell of the shown drop-down colour palette.
+    const int cell = words.value(2).toInt();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      const auto* palette = qobject_cast<const controls::CFODropColorPaletteWnd*>(top);
+      if (palette == nullptr || !palette->isVisible() || palette->Control() == nullptr) continue;
+      if (cell < 0 || cell >= controls::CFODropColorPaletteControl::kCells) return std::nullopt;
+      return palette->mapToGlobal(palette->Control()->Cell(cell).GetBoundRect().center());
+    }
+    return std::nullopt;
+  }
   if (what == QStringLiteral("widget")) {
     // A visible widget by its object name.
     if (const QWidget* widget = FindVisible<QWidget>(words.value(2))) return widget->mapToGlobal(widget->rect().center());

@@ -12,6 +12,7 @@
 #include "settings/CFocusImageList.h"
 #include "settings/CommonFormulas.h"
 #include "settings/ConfigInternal.h"
+#include "settings/SchemeFiles.h"
 #include "settings/StringTable.h"
 
 namespace settings {
@@ -140,24 +141,42 @@ CColorItem* CSysConfig::GetIndicatorLineColor(int index) {
 }
 
 void CSysConfig::RestoreDefaults() {
-  for (const std::unique_ptr<CColorItem>& copy : m_colorList.defaults) {
-    for (CColorItem* item : m_colorList.items) {
-      if (item->id != copy->id) continue;
-      item->colour = copy->colour;
-      item->penStyle = copy->penStyle;
-      item->penWidth = copy->penWidth;
-    }
-  }
+  RestoreDefaultColours(*this);
   for (const std::unique_ptr<CFontItem>& copy : m_fontList.defaults) {
     for (CFontItem* item : m_fontList.items) {
       if (item->id != copy->id) continue;
       item->SetItemFont(copy->font ? CItemFont::Create(copy->font->Logical()) : nullptr);
     }
   }
-  for (const std::unique_ptr<CSysOptionItem>& copy : m_optionList.defaults) {
-    if (CSysOptionItem* item = FindOptionItem(copy->id)) item->value = copy->value;
-  }
+  RestoreDefaultOptions(*this);
   m_flags = DefaultFlags();
+}
+
+void RestoreDefaultColours(CSysConfig& config) {
+  ColorItemList& colours = config.GetColorList();
+  for (const std::unique_ptr<CColorItem>& copy : colours.defaults) {
+    for (CColorItem* item : colours.items) {
+      if (item->id != copy->id) continue;
+      item->colour = copy->colour;
+      item->penStyle = copy->penStyle;
+      item->penWidth = copy->penWidth;
+    }
+  }
+}
+
+void RestoreDefaultOptions(CSysConfig& config) {
+  for (const std::unique_ptr<CSysOptionItem>& copy : config.GetOptionList().defaults) {
+    if (CSysOptionItem* item = config.FindOptionItem(copy->id)) item->value = copy->value;
+  }
+}
+
+void RestoreDefaultFontsOfFontItems(CSysConfig& config) {
+  for (const std::unique_ptr<CFontItem>& copy : config.GetFontList().defaults) {
+    CFontItem* item = config.FindFontItem(copy->id);
+    if (item == nullptr || item->GetItemFont() == nullptr || copy->GetItemFont() == nullptr) continue;
+    // A font that cannot be made again keeps the one the item has.
+    if (std::unique_ptr<CItemFont> font = CItemFont::Create(copy->GetItemFont()->Logical())) item->SetItemFont(std::move(font));
+  }
 }
 
 double CSysConfig::GetFontZoom() const { return m_fFontZoom == 0.0f ? 1.0 : m_fFontZoom; }

@@ -1,5 +1,6 @@
 #include "settings/SchemeFiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -24,8 +25,45 @@ std::string_view FileNameOf(TemplateKind kind) {
     case TemplateKind::kColor: return "ColorTempl.cfg";
     case TemplateKind::kFont: return "FontTempl.cfg";
     case TemplateKind::kColumnGroup: return "TableColGroup.cfg";
+    case TemplateKind::kOption:
+    case TemplateKind::kOutsidePrograms: break;
   }
   return {};
+}
+
+// A scheme file read whole, changed in memory and written whole.
+class SchemeDocument {
+ public:
+  explicit SchemeDocument(TemplateKind kind) : m_path(GetTemplateFilePath(kind)) {
+    std::string bytes;
+    const platform::FileReadResult read = m_path.empty() ? platform::FileReadResult::kMissing
+                                                         : platform::ReadWholeFile(m_path, bytes);
+    m_readable = !m_path.empty() && (read == platform::FileReadResult::kOk || read == platform::FileReadResult::kMissing);
+    if (m_readable) m_document = platform::ProfileDocument(bytes);
+  }
+  bool Readable() const { return m_readable; }
+  platform::ProfileDocument& Document() {
+    m_changed = true;
+    return m_document;
+  }
+  bool Write() {
+    if (!m_changed) return true;
+    if (!m_readable) return false;
+    const bool written = platform::WriteFileAtomically(m_path, m_document.Serialize());
+    platform::ClearProfileCache();
+    return written;
+  }
+
+ private:
+  std::string m_path;
+  platform::ProfileDocument m_document;
+  bool m_readable = false;
+  bool m_changed = false;
+};
+
+void SetRecord(platform::ProfileDocument& document, std::string_view section, const std::string& key,
+               const std::string& value) {
+  if (platform::IsValidProfileKey(key) && platform::IsValidProfileValue(value)) document.Set(section, key, value);
 }
 
 int RoundToInt(double value) {
@@ -121,6 +159,21 @@ int ZoomFontUnits(int stored, double zoom) { return RoundToInt(stored * zoom); }
 
 int UnzoomFontUnits(int shown, double zoom) { return RoundToInt(zoom == 0.0 ? shown : shown / zoom); }
 
+TemplateKind TemplateKindOf(int kindMask) {
+  if ((kindMask & 1) != 0) return TemplateKind::kColor;
+  if ((kindMask & 2) != 0) return TemplateKind::kFont;
+  if ((kindMask & 0x80) != 0) return TemplateKind::kOutsidePrograms;
+  return TemplateKind::kColumnGroup;
+}
+
+std::string GetTemplateFileName(int kindMask) {
+  const TemplateKind kind = TemplateKindOf(kindMask);
+  if (kind == TemplateKind::kOutsidePrograms) return "外部程序";
+  return std::string(FileNameOf(kind));
+}
+
+std::string GetTemplateFilePath(int kindMask) { return GetTemplateFilePath(TemplateKindOf(kindMask)); }
+
 std::string GetTemplateFilePath(TemplateKind kind) {
   const std::string_view file = FileNameOf(kind);
   if (file.empty()) return {};
@@ -138,11 +191,20 @@ int GetTemplateNames(std::vector<std::string>& out, TemplateKind kind) {
 }
 
 int ApplyTemplate(std::string_view name, TemplateKind kind, std::vector<std::vector<std::string>>& out) {
+  return LoadTemplateSection(name, out, kind);
+}
+
+int ApplyTemplate(CSysConfig& config, std::string_view name, int kindMask) {
+  if (kindMask == static_cast<int>(TemplateKind::kFont)) return ApplyTemplateItems(config, {}, name, kApplyFonts);
+  return ApplyTemplateItems(config, name, {}, kindMask & (kApplyColors | kApplyFonts));
+}
+
+int LoadTemplateSection(std::string_view name, std::vector<std::vector<std::string>>& out, TemplateKind kind) {
   const std::string path = GetTemplateFilePath(kind);
   if (path.empty() || name.empty()) return 0;
   const std::vector<std::pair<std::string, std::string>> records = platform::ReadProfileSection(path, name);
   for (const auto& record : records) out.push_back(SplitRecord(record.second));
-  return static_cast<int>(records.size());
+  return static_cast<int>(out.size());
 }
 
 bool ApplyColorScheme(CSysConfig& config, std::string_view name) {
@@ -258,6 +320,125 @@ bool SaveFontScheme(CSysConfig& config, std::string_view name) {
     records.emplace_back(SchemeKey(item->name, item->id), FontRecord(*item, zoom));
   }
   return WriteSection(TemplateKind::kFont, name, records);
+}
+
+bool SaveTemplate(CSysConfig& config, std::string_view name, std::span<const SchemeEntry> entries, int kindMask) {
+  if (name.empty()) return true;
+  if (!platform::IsValidProfileSection(name)) return false;
+  SchemeDocument colours(TemplateKind::kColor);
+  SchemeDocument fonts(TemplateKind::kFont);
+  bool cleared = false;
+  bool colourSection = false;
+  int savedKind = 0;
+  const double zoom = config.GetFontZoom();
+  std::vector<int> optionIds;
+  for (const SchemeEntry& entry : entries) {
+    const int id = static_cast<std::int16_t>(entry.id & 0xFFFF);
+    if (entry.kind == kColorRecord || entry.kind == kFontRecord) {
+      SchemeDocument& file = entry.kind == kColorRecord ? colours : fonts;
+      if (!cleared) {
+        if (!file.Readable()) return false;
+        file.Document().RemoveSection(name);
+        colourSection = entry.kind == kColorRecord;
+        cleared = true;
+      }
+      savedKind = entry.kind;
+    }
+    if (entry.kind == kColorRecord) {
+      if (const CColorItem* item = config.FindColorItem(id)) {
+        SetRecord(colours.Document(), name, SchemeKey(item->name, item->id), ColorRecord(*item));
+      }
+    } else if (entry.kind == kFontRecord) {
+      if (const CFontItem* item = config.FindFontItem(id)) {
+        SetRecord(fonts.Document(), name, SchemeKey(item->name, entry.id), FontRecord(*item, zoom));
+      }
+    } else if (entry.kind == kOptionRecord) {
+      if (const CSysOptionItem* option = config.FindOptionItem(id)) {
+        if (!colours.Readable()) return false;
+        SetRecord(colours.Document(), name, SchemeKey(option->name, option->id), OptionRecord(config, *option));
+        optionIds.push_back(option->id);
+      }
+    }
+  }
+  if (colourSection) {
+    // The value options, which the list does not show, stay in the rewritten section.
+    for (const std::unique_ptr<CSysOptionItem>& option : config.GetOptionList().items) {
+      if (option->kind == OptionKind::kFlag || std::find(optionIds.begin(), optionIds.end(), option->id) != optionIds.end()) {
+        continue;
+      }
+      SetRecord(colours.Document(), name, SchemeKey(option->name, option->id), OptionRecord(config, *option));
+    }
+  }
+  const bool written = colours.Write() && fonts.Write();
+  if (entries.empty()) {
+    const std::string key = GetTemplateFileName(kindMask);
+    const std::string profile = GetProfileFilePath();
+    if (platform::ReadProfileString(profile, "system", key, "") == name) platform::DeleteProfileKey(profile, "system", key);
+    return written;
+  }
+  if (savedKind == kColorRecord) config.SaveTemplateNames(name, {}, {});
+  if (savedKind == kFontRecord) config.SaveTemplateNames({}, name, {});
+  return written;
+}
+
+bool SaveColumnGroup(std::string_view name, std::span<const std::int32_t> itemData,
+                     const std::function<bool(int fieldId)>& known) {
+  if (name.empty()) return true;
+  std::vector<std::pair<std::string, std::string>> records;
+  for (std::size_t row = 0; row < itemData.size(); ++row) {
+    if (known && !known(itemData[row] & 0xFFFF)) continue;
+    records.emplace_back(std::to_string(row), std::to_string(itemData[row]));
+  }
+  return WriteSection(TemplateKind::kColumnGroup, name, records);
+}
+
+bool DeleteTemplate(std::string_view name, int kindMask) {
+  const TemplateKind kind = TemplateKindOf(kindMask);
+  if (FileNameOf(kind).empty() || name.empty()) return false;
+  SchemeDocument file(kind);
+  if (!file.Readable()) return false;
+  file.Document().RemoveSection(name);
+  return file.Write();
+}
+
+bool SaveToCurrentScheme(CSysOptionItem& option, int entryKind, std::string_view value) {
+  char head[64];
+  std::string record;
+  if (option.kind == OptionKind::kFlag) {
+    const CSysConfig* config = GetSysConfig();
+    const int state = config != nullptr && config->TestFlags(option.key, 0) ? 1 : 0;
+    std::snprintf(head, sizeof head, "%i;%i;%i;%i", entryKind, option.id, 1, state);
+    record = head;
+  } else {
+    option.value = std::string(value);
+    StoreOptionValue(option);
+    std::snprintf(head, sizeof head, "%i;%i;%i;", entryKind, option.id, static_cast<int>(option.kind));
+    record = head + option.value;
+  }
+  return WriteTemplateValue(SchemeKey(option.name, option.id), record, TemplateKind::kColor);
+}
+
+bool MatchesValue(const CSysOptionItem& option, std::string_view text) {
+  return !option.value.empty() && !text.empty() && option.value.front() == text.front();
+}
+
+void ApplyStoredOptionValues(CSysConfig& config) {
+  const std::string profile = GetProfileFilePath();
+  for (const auto& [key, value] : platform::ReadProfileSection(profile, kOptionValuesSection)) {
+    for (const std::unique_ptr<CSysOptionItem>& option : config.GetOptionList().items) {
+      if (option->kind == OptionKind::kValue && platform::FoldProfileName(option->name) == platform::FoldProfileName(key)) {
+        option->value = value;
+      }
+    }
+  }
+}
+
+bool StoreOptionValue(const CSysOptionItem& option) {
+  if (option.kind != OptionKind::kValue || !platform::IsValidProfileKey(option.name) ||
+      !platform::IsValidProfileValue(option.value)) {
+    return false;
+  }
+  return platform::WriteProfileString(GetProfileFilePath(), kOptionValuesSection, option.name, option.value);
 }
 
 }  // namespace settings

@@ -290,6 +290,8 @@ void CTerminalStartup::LoadConfiguration() {
   config.LoadDefaults();
   LoadExRightsMode();
   config.LoadPageStyle();
+  // The system pages' values kept in the profile, then the current schemes over them.
+  settings::ApplyStoredOptionValues(config);
   settings::ApplyTemplateItems(config, {}, {}, settings::kApplyColors | settings::kApplyFonts);
 }
 

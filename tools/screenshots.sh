@@ -689,6 +689,50 @@ data_maintenance() {
   act "key Escape"
 }
 
+# 工具 → 系统设置: the sheet on its colour page (the swatches, the options' check boxes at the end of
+# the list, the scheme list); a click on
+# the swatch of "背景" opens the palette, a colour chosen; 另存为 asks for the scheme's name; Escape
+# cancels it all. 工具 → 字体设置 opens the sheet on the font page; Ctrl+Page Down turns to the
+# basic and then to the advanced parameters.
+system_settings() {
+  act "menu 工具>系统设置"
+  focus_dialog "系统设置"
+  # The wheel turned over the list shows the display options with their check boxes below the
+  # colours; turned back, the colours again.
+  where "listrow 背景"
+  local lx=$((px + 150)) ly=$py
+  for turn in 1 2 3 4 5 6 7 8; do act "wheel $lx $ly -12000"; done
+  sleep 0.5
+  shot 61-system-settings-colours
+  for turn in 1 2 3 4 5 6 7 8; do act "wheel $lx $ly 12000"; done
+  sleep 0.3
+  click_on left "listrow 背景"
+  sleep 0.5
+  shot 61b-colour-palette
+  click_on left "palettecell 9"
+  sleep 0.3
+  act "key alt+a"
+  focus_dialog "方案另存为"
+  act "type 夜间"
+  sleep 0.3
+  shot 61f-save-scheme-as
+  act "key Escape"
+  focus_dialog "系统设置"
+  act "key Escape"
+  act "menu 工具>字体设置"
+  focus_dialog "系统设置"
+  sleep 0.5
+  shot 61c-font-page
+  act "key ctrl+PageDown"
+  sleep 0.5
+  shot 61d-basic-parameters
+  act "key ctrl+PageDown"
+  sleep 0.5
+  shot 61e-advanced-parameters
+  act "key Escape"
+  xdotool windowfocus --sync "$window"
+}
+
 # The probe's input commands (key, click, move, wheel, drag, menu, pick, file) print their own
 # line back before they act (type: "typed <text>"); its reports answer with a line that begins with their verb.
 send() { echo "$1" >&"${TERMINAL[1]}"; }
@@ -1233,6 +1277,7 @@ tool_dialogs
 ex_rights_steps
 memo_book_steps
 data_maintenance
+system_settings
 reach_steps
 price_alarms
 quit_terminal

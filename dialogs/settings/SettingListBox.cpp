@@ -14,6 +14,7 @@
 #include "dialogs/settings/CommonChoosers.h"
 #include "dialogs/settings/SmallInputs.h"
 #include "settings/CSysConfig.h"
+#include "views/CZQBaseView.h"
 #include "settings/PenStyles.h"
 #include "frame/RegisteredMessages.h"
 
@@ -88,7 +89,13 @@ std::int16_t ItemId(const CSettingListItem& entry) { return static_cast<std::int
 }  // namespace
 
 void ApplyDisplaySettingsNow() {
-  if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) frame->ApplyDisplaySettings();
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if (frame == nullptr) return;
+  frame->ApplyDisplaySettings();
+  // The chart views paint from their back buffers: they draw their scenes anew in the new settings.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (views::CZQBaseView* view : top->findChildren<views::CZQBaseView*>()) view->InvalidateObject(nullptr);
+  }
 }
 
 CSettingListBox::CSettingListBox(QWidget* parent) : platform::Window(parent), m_list(new SettingRows(this)) {

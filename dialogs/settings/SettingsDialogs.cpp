@@ -12,6 +12,7 @@
 #include "dialogs/settings/MultiPeriodInput.h"
 #include "dialogs/settings/SettingListBox.h"
 #include "dialogs/settings/SmallInputs.h"
+#include "dialogs/settings/SystemSettingsSheet.h"
 #include "settings/CSysConfig.h"
 #include "frame/CombinationStore.h"
 #include "views/CZQView.h"
@@ -49,6 +50,8 @@ CSettingListBox* ShowCombinationPopup(QWidget* page, QPoint screen) {
 
 void InstallSettingsDialogs() {
   InstallLineStudyPropertySheet();
+  // 工具 → 系统设置 and the pages' openers of the settings sheet.
+  InstallSystemSettingsSheet();
   commands::InstallCommandTarget(kCommandMultiPeriod, &RunMultiPeriodPrompt);
   // The name prompt of the work-space manager (a new work space's name).
   childframe::InstallPublicInputDialog([](QWidget* parent, childframe::PublicInputRequest& request) {
@@ -81,6 +84,7 @@ void InstallSettingsDialogs() {
 
 void RemoveSettingsDialogs() {
   views::InstallPropertySheet({});
+  RemoveSystemSettingsSheet();
   commands::InstallCommandTarget(kCommandMultiPeriod, {});
   childframe::InstallPublicInputDialog({});
   settings::InstallDialogTipStyleSink({});

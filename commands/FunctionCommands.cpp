@@ -9,6 +9,7 @@
 #include "commands/CommandTargets.h"
 #include "commands/ViewCommands.h"
 #include "pages/BlockMenu.h"
+#include "pages/CViewCutPage.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "settings/sectors/SectorHooks.h"
@@ -35,13 +36,18 @@ views::CZQBaseView* QuotePageView(childframe::CZQChildFrame& frame) {
   return view != nullptr && IsViewOfClass(view, kCutPageClass) ? view : nullptr;
 }
 
-// 26258-26262: the current instrument joins the sector of that item of the "加入到板块" menus (the
-// user's sectors in the order the sector menus list them).
-void AddToListedSector(std::uint32_t command) {
+// 26258-26262: the instrument of the frame's page joins the sector of that item of the
+// "加入到板块" menus (the user's sectors in the order the sector menus list them).
+void AddToListedSector(childframe::CZQChildFrame& frame, std::uint32_t command) {
   if (command < pages::kFirstAddToSectorCommand) return;
   const std::string name = pages::UserSectorAt(command - pages::kFirstAddToSectorCommand);
-  if (name.empty()) return;
-  if (settings::GetSysConfig()->UpdateBlock(name, settings::BlockOperation::kAdd) > 0) controls::NotifySectorsChanged();
+  pages::CViewCutPage* page = pages::FramePageView(frame);
+  const foundation::CStockRecord* stock = page != nullptr ? page->GetCurrentStock() : nullptr;
+  if (name.empty() || stock == nullptr) return;
+  const foundation::CStockRecord* const records[] = {stock};
+  if (settings::GetSysConfig()->UpdateBlock(name, settings::BlockOperation::kAdd, records) > 0) {
+    controls::NotifySectorsChanged();
+  }
 }
 
 bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
@@ -62,7 +68,7 @@ bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
     default: break;
   }
   if (command >= 26257 && command <= 26262) {
-    AddToListedSector(command);
+    AddToListedSector(frame, command);
     return true;
   }
   if (HasCommandTarget(command)) return RunCommandTarget(frame, command, {});

@@ -223,7 +223,6 @@ void CViewCutPage::FillPageMenus(QMenu& menu) {
   if (QMenu* sub = FindSubmenu(menu, kCommonIndicatorMenu)) FillCommonIndicatorMenu(*sub);
   if (QMenu* sub = FindSubmenu(menu, kMAGroupMenu)) FillMAGroupMenu(*sub);
   if (QMenu* sub = FindSubmenu(menu, kChartSetMenu)) FillIndicatorChartSetMenu(*sub);
-  if (QMenu* sub = FindSubmenu(menu, kAddToSectorMenu)) FillAddToSectorMenu(*sub);
 }
 
 void CViewCutPage::FillAddToSectorMenu(QMenu& submenu) {

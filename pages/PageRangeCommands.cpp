@@ -224,10 +224,8 @@ int CViewCutPage::OnStockRangeCommand(std::uint32_t command) {
     OnCommand(kStarFieldCommand);
     return 1;
   }
-  if (!ShowsTableOfKind(record.kind)) {
-    platform::MessageBox(this, "「行情报价」暂不可用");
-    return 1;
-  }
+  // Without the quote list the command stays unhandled: the frame tells the user.
+  if (!ShowsTableOfKind(record.kind)) return static_cast<int>(command);
   ChangeCode(record, true, true, 0, false);
   RecalcLayout(QRect(), -1);
   RequestData();

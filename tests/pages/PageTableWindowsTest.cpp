@@ -249,7 +249,8 @@ TEST_F(PageTableWindowsTest, DetailKeysGiveTheKindOfTheInstrument) {
 }
 
 TEST_F(PageTableWindowsTest, FunctionKeysOpenTheDetailPageWithItsTable) {
-  host.Manager().AddDocTemplate({pages::kCommandDetailPage, "成交明细", pages::kDetailPageClass});
+  platform::RegisterRuntimeClass(&TestDetailPage::kRuntimeClass);
+  host.Manager().AddDocTemplate({pages::kCommandDetailPage, "明细表", pages::kDetailPageClass});
   RegisterTables(views::kDetailTableWindowClass);
   pages::CViewCutPage* chart = Page(false);
   settings::CodeRecord record;
@@ -533,8 +534,7 @@ TEST_F(BlockMenuTest, RangeCommandsMakeTheirRecords) {
 TEST_F(PageTableWindowsTest, ASectorCommandMakesThePageListIt) {
   platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
   pages::CViewCutPage* page = Page(true);
-  EXPECT_EQ(page->OnStockRangeCommand(26204), 1);
-  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"「行情报价」暂不可用"}) << "no quote list yet";
+  EXPECT_EQ(page->OnStockRangeCommand(26204), 26204) << "no quote list yet: the command is not handled";
   EXPECT_EQ(page->OnStockRangeCommand(27281), 27281);
 
   RegisterTables(views::kTableWindowClass);
@@ -545,7 +545,7 @@ TEST_F(PageTableWindowsTest, ASectorCommandMakesThePageListIt) {
   EXPECT_EQ(table->opened.back().flags, 0x8100);
   EXPECT_EQ(table->opened.back().code.marketType, 0x1102);
   EXPECT_EQ(page->GetCodeRecord()->code.marketType, 0x1102);
-  EXPECT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_TRUE(boxes.Texts().empty());
 }
 
 }  // namespace

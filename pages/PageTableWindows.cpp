@@ -59,6 +59,16 @@ void ShowTableIn(CViewCutPage& target, CPageTableWindow& table, const settings::
   window->show();
 }
 
+// The page found for a record switches to it and lays itself out (asking for its data with
+// `refresh`); 1, or 0 without a page.
+int ShowRecordIn(CViewCutPage* page, const settings::CodeRecord& record, bool refresh) {
+  if (page == nullptr) return 0;
+  page->ChangeCode(record, true, true, 0, false);
+  page->RecalcLayout(QRect(), -1);
+  if (refresh) page->RequestData();
+  return 1;
+}
+
 // The table kinds of a record: its slot, class and page command.
 struct TableOfKind {
   CViewCutPage::TableSlot slot;
@@ -110,11 +120,7 @@ int CViewCutPage::OpenCodeInPage(const settings::CodeRecord& record, int command
   } else {
     page = PageViewOf(OpenPageByCommand(command, true, 0, nullptr));
   }
-  if (page == nullptr) return 0;
-  page->ChangeCode(record, true, true, 0, false);
-  page->RecalcLayout(QRect(), -1);
-  if (refresh) page->RequestData();
-  return 1;
+  return ShowRecordIn(page, record, refresh);
 }
 
 int CViewCutPage::OpenDetailPage(const settings::CodeRecord& record, int command, bool refresh) {
@@ -126,11 +132,7 @@ int CViewCutPage::OpenDetailPage(const settings::CodeRecord& record, int command
   } else {
     page = PageViewOf(OpenPageByCommand(command, true, 0, nullptr));
   }
-  if (page == nullptr) return 0;
-  page->ChangeCode(record, true, true, 0, false);
-  page->RecalcLayout(QRect(), -1);
-  if (refresh) page->RequestData();
-  return 1;
+  return ShowRecordIn(page, record, refresh);
 }
 
 views::CZQView* CViewCutPage::OpenInfoPage(const settings::CodeRecord& record) {

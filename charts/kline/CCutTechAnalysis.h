@@ -394,6 +394,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   bool IsRequested() const { return m_bRequested != 0; }
   // Real-time rows of the page's instrument taken so far.
   int RowsTaken() const { return m_nRowsTaken; }
+  // Bars the answers of the store have brought since the bars were first read.
+  int ReceivedCount() const { return m_nReceivedCount; }
   // Hands the answer to OnCommData as a complete event (tests and the local store's answers).
   void TakeAnswer(std::span<const std::byte> answer, views::CZQView* view);
 

@@ -862,6 +862,9 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // bars of a live update; every overlay prepared again and realigned to it. A series with no bars
   // as read keeps the bars it has.
   void PrepareSeriesAgain(views::CZQView* view);
+  // The refresh after the page's settings changed: the series prepared again and the pane (null:
+  // the first one) redrawn at the bar (-1: the current one; a bar beyond the series is ignored).
+  void RefreshPaneAtBar(CDrawTechKLine* pane, int bar);
 };
 
 }  // namespace charts

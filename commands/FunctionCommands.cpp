@@ -8,6 +8,8 @@
 #include "childframe/TradingWindow.h"
 #include "commands/CommandTargets.h"
 #include "commands/ViewCommands.h"
+#include "pages/BlockMenu.h"
+#include "pages/CViewCutPage.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "settings/sectors/SectorHooks.h"
@@ -34,15 +36,16 @@ views::CZQBaseView* QuotePageView(childframe::CZQChildFrame& frame) {
   return view != nullptr && IsViewOfClass(view, kCutPageClass) ? view : nullptr;
 }
 
-// 26258-26262: the current instrument joins the n-th of the commonly used sectors.
-void AddToCommonSector(std::uint32_t command) {
-  settings::CSysConfig& config = *settings::GetSysConfig();
-  const std::string section = "常用板块";
-  std::vector<std::string> keys;
-  config.GetIniKeys(&section, keys, settings::GetUserBlockDefPath(), settings::GetBlockDefPath());
-  const int n = static_cast<int>(command) - 26258;
-  if (n < 0 || n >= static_cast<int>(keys.size())) return;
-  if (config.UpdateBlock(keys[static_cast<std::size_t>(n)], settings::BlockOperation::kAdd) > 0) {
+// 26258-26262: the instrument of the frame's page joins the sector of that item of the
+// "加入到板块" menus (the user's sectors in the order the sector menus list them).
+void AddToListedSector(childframe::CZQChildFrame& frame, std::uint32_t command) {
+  if (command < pages::kFirstAddToSectorCommand) return;
+  const std::string name = pages::UserSectorAt(command - pages::kFirstAddToSectorCommand);
+  pages::CViewCutPage* page = pages::FramePageView(frame);
+  const foundation::CStockRecord* stock = page != nullptr ? page->GetCurrentStock() : nullptr;
+  if (name.empty() || stock == nullptr) return;
+  const foundation::CStockRecord* const records[] = {stock};
+  if (settings::GetSysConfig()->UpdateBlock(name, settings::BlockOperation::kAdd, records) > 0) {
     controls::NotifySectorsChanged();
   }
 }
@@ -65,7 +68,7 @@ bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
     default: break;
   }
   if (command >= 26257 && command <= 26262) {
-    AddToCommonSector(command);
+    AddToListedSector(frame, command);
     return true;
   }
   if (HasCommandTarget(command)) return RunCommandTarget(frame, command, {});

@@ -7,26 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "controls/BuiltMenuItem.h"
+
 namespace commands {
 
-// One item of a built menu; a separator has no text; an item with children opens a sub-menu.
-struct BuiltMenuItem {
-  std::string text;
-  std::uint32_t command = 0;
-  bool checked = false;
-  bool separator = false;
-  std::uintptr_t window = 0;  // the page window of a window-list item
-  bool enabled = true;
-  bool columnBreak = false;  // the item starts a new column of the menu
-  bool popup = false;        // the item opens `children` (a popup without children is greyed)
-  std::vector<BuiltMenuItem> children;
-
-  static BuiltMenuItem Separator() {
-    BuiltMenuItem item;
-    item.separator = true;
-    return item;
-  }
-};
+using BuiltMenuItem = controls::BuiltMenuItem;
 
 // The indicators of a "TechList.ini" section ("趋势指标" for 28775, "摆动指标" for 28776,
 // "量仓指标" otherwise): "key\tvalue" for each key with a value, commands from `command` upward

@@ -8,6 +8,7 @@
 #include "commands/RuntimeMenus.h"
 #include "commands/SectorMenus.h"
 #include "commands/TabStripServices.h"
+#include "pages/BlockMenu.h"
 #include "pages/PageStoreCommands.h"
 #include "platform/PopupMenu.h"
 #include "platform/Window.h"
@@ -186,14 +187,13 @@ bool FillBuiltMenu(std::uint32_t placeholder, QMenu& menu) {
     case kMarketClassPlaceholder: return PutBuiltItems(menu, placeholder, BuildMarketClassMenus(), SendToActivePage);
     case kRankingMenuPlaceholder: return PutBuiltItems(menu, placeholder, BuildRankingItems(), SendToActivePage);
     case kSectorCategoryPlaceholder:
-      return PutBuiltItems(menu, placeholder, BuildSectorCategoryMenu("block.def", kFirstSectorCategoryCommand),
+      return PutBuiltItems(menu, placeholder, SectorCategoryItems(kFirstSectorCategoryCommand, pages::kSectorDefinitionFile),
                            SendToActivePage);
     case kLayoutMenuPlaceholder: return PutBuiltItems(menu, placeholder, BuildLayoutFileMenu(), SendNamedChoice);
     default: break;
   }
   if (placeholder >= kFirstSectorFilePlaceholder && placeholder <= kLastSectorFilePlaceholder) {
-    return PutBuiltItems(menu, placeholder, BuildSectorCategoryMenu(SectorMenuFile(placeholder), placeholder),
-                         SendNamedChoice);
+    return PutBuiltItems(menu, placeholder, SectorCategoryItems(placeholder, SectorMenuFile(placeholder)), SendNamedChoice);
   }
   return false;
 }

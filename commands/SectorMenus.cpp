@@ -4,6 +4,7 @@
 #include "childframe/FrameHooks.h"
 #include "commands/CommandTargets.h"
 #include "foundation/ProgramPaths.h"
+#include "pages/BlockMenu.h"
 #include "pages/CChildFrameSplit.h"
 #include "pages/PageFile.h"
 #include "platform/MessageBox.h"
@@ -16,8 +17,6 @@
 namespace commands {
 namespace {
 
-// A new column of a sector menu begins after this many items.
-constexpr std::size_t kSectorColumnItems = 20;
 constexpr int kLayoutFileKind = 24;
 
 int OpenSectorListOf(childframe::CZQChildFrame& frame, std::string_view name) {
@@ -56,25 +55,11 @@ std::string SectorMenuFile(std::uint32_t placeholder) {
   }
 }
 
-std::vector<BuiltMenuItem> BuildSectorCategoryMenu(std::string_view file, std::uint32_t firstCommand) {
-  if (firstCommand >= kFirstSectorFilePlaceholder && firstCommand <= kLastSectorFilePlaceholder) {
-    firstCommand = kFirstSectorItemCommand;
-  }
-  const std::string path = settings::GetBlockFolder() + std::string(file);
+std::vector<BuiltMenuItem> SectorCategoryItems(std::uint32_t firstCommand, std::string_view file,
+                                               std::string_view current) {
   std::vector<BuiltMenuItem> items;
-  std::uint32_t command = firstCommand;
-  for (const std::string& section : platform::ReadProfileSectionNames(path)) {
-    if (section == settings::kUserBlockSection) continue;
-    BuiltMenuItem category{section, 0};
-    category.popup = true;
-    for (const auto& [key, value] : platform::ReadProfileSection(path, section)) {
-      BuiltMenuItem sector{key, command++};
-      sector.columnBreak = !category.children.empty() && category.children.size() % kSectorColumnItems == 0;
-      category.children.push_back(std::move(sector));
-    }
-    category.enabled = !category.children.empty();
-    items.push_back(std::move(category));
-  }
+  pages::BuildBlockMenu(nullptr, &items, firstCommand, pages::kCategorySectorMask, current, false, {}, file,
+                        pages::BlockMenuStyle::kPlainMenu);
   return items;
 }
 

@@ -34,11 +34,12 @@ inline constexpr std::int32_t kLayoutPageCommand = 28495;
 // empty for any other.
 std::string SectorMenuFile(std::uint32_t placeholder);
 
-// The sectors of a definition file of the sector folder: one sub-menu per category (its
-// sections, "自定义板块" left out) holding the category's sectors (its keys) with consecutive
-// commands from `firstCommand` (41223-41225 number from 41237), a new column every 20 items; a
-// category without sectors is greyed. Empty when the file has no category.
-std::vector<BuiltMenuItem> BuildSectorCategoryMenu(std::string_view file, std::uint32_t firstCommand);
+// The sectors of a definition file of the sector folder as the page frame's menus show them: one
+// sub-menu per category ("自定义板块" left out) with consecutive commands from `firstCommand`
+// (26265, 26566; 41223-41225 number from 41237), a new column every 20 items, a category without
+// sectors greyed, the sector named `current` checked. Empty when the file has no category.
+std::vector<BuiltMenuItem> SectorCategoryItems(std::uint32_t firstCommand, std::string_view file,
+                                               std::string_view current = {});
 
 // "ORV_ALL_MENU_MSG": 41237-41437 open the list of the sector named by the text; 40625-40645 open
 // the layout file of that name (a plain file name of the layout folder) in the split page 28495.

@@ -70,7 +70,7 @@ void FillSectorEntries(controls::COrvMenu& menu, int command, std::string_view c
     }
     return;
   }
-  AppendBuilt(menu, BuildSectorCategoryMenu(file, static_cast<std::uint32_t>(command)), current);
+  AppendBuilt(menu, SectorCategoryItems(static_cast<std::uint32_t>(command), file, current), current);
 }
 
 }  // namespace

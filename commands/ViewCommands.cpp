@@ -16,6 +16,7 @@
 #include "commands/SectorImport.h"
 #include "commands/SystemSettings.h"
 #include "controls/AboutDialogs.h"
+#include "pages/CViewCutPage.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
 #include "settings/BlockStore.h"
@@ -355,11 +356,7 @@ views::CZQBaseView* GetActiveZQView(const childframe::CZQChildFrame& frame) {
 }
 
 bool IsViewOfClass(const views::CZQBaseView* view, std::string_view className) {
-  if (view == nullptr) return false;
-  for (const platform::CRuntimeClass* record = view->GetRuntimeClass(); record != nullptr; record = record->base) {
-    if (record->className != nullptr && className == record->className) return true;
-  }
-  return false;
+  return pages::IsViewOfPageClass(view, className);
 }
 
 void SendViewKey(views::CZQBaseView& view, int key, std::uint32_t flags) {

@@ -144,7 +144,10 @@ int ToolBarIdOfKind(int kind) {
 CViewCutPage::CViewCutPage(QWidget* parent) : views::CZQBaseView(parent) { setObjectName(QStringLiteral("CViewCutPage")); }
 
 // The splitter, its panes and the grid are child widgets and go with the page.
-CViewCutPage::~CViewCutPage() { SetLinkedPage(nullptr); }
+CViewCutPage::~CViewCutPage() {
+  ReleaseTableWindows();
+  SetLinkedPage(nullptr);
+}
 
 childframe::CZQChildFrame* CViewCutPage::GetPageFrame() const { return childframe::FindParentChildFrame(this); }
 
@@ -370,6 +373,7 @@ void CViewCutPage::OnTimer(platform::TimerId id) {
 }
 
 void CViewCutPage::OnDestroy() {
+  ReleaseTableWindows();
   SetLinkedPage(nullptr);
   KillTimer(kAutoPageChangeTimer);
   KillTimer(RefreshTimerId());

@@ -7,10 +7,12 @@
 
 #include <QtCore/QPointer>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/SplitterWnd.h"
@@ -322,6 +324,8 @@ class CViewCutPage : public views::CZQBaseView {
   void FillCommonIndicatorMenu(QMenu& submenu);
   void FillMAGroupMenu(QMenu& submenu);
   void FillIndicatorChartSetMenu(QMenu& submenu);
+  // "加入到板块": the first of the user's sectors, one command each from 26258.
+  void FillAddToSectorMenu(QMenu& submenu);
   // The page that takes the chart commands: the linked page for the right-hand page, else this one.
   CViewCutPage* CommandPartner();
 
@@ -583,7 +587,85 @@ class CViewCutPage : public views::CZQBaseView {
   // first. 1 when an object took it, 0 for any other message (nothing done). The window message
   // reaches it for the notice's own number only.
   virtual int OnSettingsChange(platform::MessageId message, std::intptr_t value);
+
+  // --- Companion pages and table windows (pages/PageTableWindows.cpp) ---
+ public:
+  // The page's own table windows: two report windows, the market window, the detail window and
+  // the analysis window. The page owns them; their windows belong to the view they were made in.
+  enum class TableSlot { kReportA, kReportB, kMarket, kDetail, kAnalysis };
+  CPageTableWindow* TableWindowOf(TableSlot slot) const;
+  // The record in a page of the command (0 for 26201): this page when it is the report page
+  // (26201) or, in a split page, the detail page (26023); else the command's page, opened and
+  // activated. The page switches to the record and lays itself out (and asks for its data with
+  // `refresh`); 1, or 0 when no page was found.
+  virtual int OpenCodeInPage(const settings::CodeRecord& record, int command, bool refresh);
+  // As OpenCodeInPage for the detail page (0 for 26023), this page only when it is a unit of a
+  // split page.
+  virtual int OpenDetailPage(const settings::CodeRecord& record, int command, bool refresh);
+  // The information page (28491) takes the record; its view, or null.
+  virtual views::CZQView* OpenInfoPage(const settings::CodeRecord& record);
+  // Opens the multi-chart page (29856); 0.
+  int OpenMultiChartPage();
+  // Hands the record to the multi-chart page with 27331; its answer, 0 when none took it.
+  int SendToMultiChartPage(const settings::CodeRecord& record);
+  // A page that shows several instruments at once (capability 256) takes them with its own
+  // four-argument operation; the base page is none.
+  virtual bool HasPageCapability(int capability) const { return false; }
+  virtual int OnPageRecordCommand(const settings::CodeRecord& record, int command, int a, int b) { return 0; }
+  // The table windows of the page with their page commands: 1 when shown or handed on, else 0.
+  int ShowReportTableA(int argument);
+  int ShowReportTableB(int argument);
+  int ShowDetailTable(int argument);
+  int ShowAnalysisTable(int argument);
+  // Shows the table window of the slot (made of the class, "CTableBaseWnd" for null) in this page
+  // when it is a unit of a split page, else in the command's page; 1, or 0 when no window could
+  // be shown (a class not registered makes none).
+  int CreateTabBaseWnd(TableSlot slot, const char* className, int command, int argument);
+  // The market window's current market record becomes the page's list (kind 272, period word
+  // `*flags` | 0x100): the page, this page without a market window, null without flags or record.
+  CViewCutPage* ShowMarketRecord(const std::int32_t* flags);
+  // Destroys the five table windows (the page's release).
+  void ReleaseTableWindows();
+  // The table window of the record's page kind (report, detail, analysis); 0 for another kind.
+  int ShowTableOfKind(const settings::CodeRecord& record);
+  // Whether a record of the kind shows in a table window whose class is there.
+  static bool ShowsTableOfKind(int kind);
+  // A record of a table kind goes to the page's table window of that kind when its class is
+  // there; every other record switches the page as the base view does.
+  void ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
+                  bool forceIntraday) override;
+  // The market, category and sector commands: the page shows the range the command names; the
+  // command itself for a command of no range, else the answer of the page's table or 1.
+  virtual int OnStockRangeCommand(std::uint32_t command);
+  // The page kinds by class: the quote report, the detail and the information pages.
+  bool IsReportPageView() const;
+  bool IsDetailPageView() const;
+  bool IsInfoPageView() const;
+  // A unit of a split page (view flag 2 or 0x1000000).
+  bool IsSplitPageUnit() const;
+
+ private:
+  std::array<std::unique_ptr<CPageTableWindow>, 5> m_tableWindows;
+  int m_pendingCapability = 0;
 };
+
+// The page classes the companion operations tell apart.
+inline constexpr const char* kReportPageClass = "CViewReport";
+inline constexpr const char* kDetailPageClass = "CViewDetail";
+inline constexpr const char* kInfoPageClass = "CViewInfo";
+inline constexpr const char* kAnalysisPageClass = "CViewReportAnalysis";
+// The page commands of the companion pages.
+inline constexpr std::int32_t kCommandReportPage = 26201;
+inline constexpr std::int32_t kCommandDetailPage = 26023;
+inline constexpr std::int32_t kCommandAnalysisPage = 26024;
+inline constexpr std::int32_t kCommandInfoPage = 28491;
+inline constexpr std::int32_t kCommandSendToMultiChart = 27331;
+inline constexpr int kCapabilityMultiChart = 256;
+// Whether a view's class is the named class or derives from it.
+bool IsViewOfPageClass(const views::CZQBaseView* view, std::string_view className);
+// F1 and F2 of chart pages: the tick detail through OpenCodeInPage and the price table through
+// OpenDetailPage, both for 26023 with the detail kind of the key (the opener of the later pages).
+bool OpenDetailPageOfKey(CViewCutPage& page, const char* name, const settings::CodeRecord& record);
 
 // --- Mouse input, help and pan modes ---
 // Messages of other windows to a page: the pan mode and page notices (lParam a PageNotify*), and

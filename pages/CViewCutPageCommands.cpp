@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "childframe/CZQChildFrame.h"
+#include "pages/BlockMenu.h"
 #include "pages/CViewCutPage.h"
 #include "marketdata/StockLookup.h"
 #include "pages/PageMenus.h"
@@ -222,6 +223,21 @@ void CViewCutPage::FillPageMenus(QMenu& menu) {
   if (QMenu* sub = FindSubmenu(menu, kCommonIndicatorMenu)) FillCommonIndicatorMenu(*sub);
   if (QMenu* sub = FindSubmenu(menu, kMAGroupMenu)) FillMAGroupMenu(*sub);
   if (QMenu* sub = FindSubmenu(menu, kChartSetMenu)) FillIndicatorChartSetMenu(*sub);
+}
+
+void CViewCutPage::FillAddToSectorMenu(QMenu& submenu) {
+  submenu.clear();
+  std::vector<controls::BuiltMenuItem> items;
+  BuildBlockMenu(nullptr, &items, kFirstAddToSectorCommand, kUserSectorMask, {}, false, {}, {});
+  for (const controls::BuiltMenuItem& item : items) {
+    if (item.separator) {
+      // The list's leading separator has nothing above it here.
+      if (!submenu.isEmpty()) submenu.addSeparator();
+      continue;
+    }
+    platform::SetCommandId(submenu.addAction(QString::fromStdString(item.text)), item.command);
+  }
+  if (submenu.isEmpty()) submenu.addAction(QStringLiteral("无"))->setEnabled(false);
 }
 
 void CViewCutPage::FillCommonIndicatorMenu(QMenu& submenu) {

@@ -8,6 +8,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "controls/OrvMenu.h"
+#include "pages/BlockMenu.h"
 #include "pages/CViewCutPage.h"
 #include "pages/PageMenus.h"
 #include "platform/Messages.h"
@@ -62,6 +63,7 @@ QMenu* CViewCutPage::PreparePageMenu(int menuId, bool formulaMenus, std::unique_
   }
   if (popup == nullptr) return nullptr;
   if (formulaMenus) FillPageMenus(*popup);
+  if (QMenu* sectors = FindSubMenu(popup, kAddToSectorMenu)) FillAddToSectorMenu(*sectors);
   const foundation::CStockRecord* stock = GetCurrentStock();
   if (stock == nullptr || GetPageType() == kTypeIndexTech) RemoveCommand(*popup, kCommandCompanyInfo);
   SwitchFavouritesItem(*popup, stock);

@@ -93,9 +93,9 @@ void BuildTechPageMenu(QMenu& bar) {
                   {29926, "后复权"},
                   {29928, "不复权"},
                   {0, nullptr},
-                  {kCommandFavourites, kFavouritesAddText},
-                  {0, nullptr},
-                  {29797, "画线工具条\tCtrl+X"}});
+                  {kCommandFavourites, kFavouritesAddText}});
+  menu.addMenu(QString::fromUtf8(kAddToSectorMenu));
+  AddItems(menu, {{0, nullptr}, {29797, "画线工具条\tCtrl+X"}});
   QMenu* studies = menu.addMenu(QStringLiteral("画线"));
   for (std::size_t i = 0; i < std::size(kLineStudyTools); ++i) {
     platform::SetCommandId(studies->addAction(QString::fromUtf8(kLineStudyTools[i])),
@@ -118,6 +118,7 @@ void BuildTrendPageMenu(QMenu& bar) {
                   {28406, "总持指标"},
                   {0, nullptr},
                   {kCommandFavourites, kFavouritesAddText}});
+  menu.addMenu(QString::fromUtf8(kAddToSectorMenu));
 }
 
 void BuildIndexPageMenu(QMenu& bar) {

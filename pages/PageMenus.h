@@ -27,6 +27,8 @@ inline constexpr std::uint32_t kCommandFavourites = 29997;
 inline constexpr std::uint32_t kCommandCompanyInfo = 30014;
 inline constexpr const char* kFavouritesAddText = "加入到自选板块\tIns";
 inline constexpr const char* kFavouritesRemoveText = "从自选板块删除\tIns";
+// The submenu of the user's sectors that the page's stock can join, filled when the menu pops up.
+inline constexpr const char* kAddToSectorMenu = "加入到板块";
 
 // Registers the menus with the menu resources (once; again is harmless).
 void RegisterPageMenus();

@@ -87,10 +87,10 @@ childframe::CZQChildFrame* OpenNamedPageOrSay(const std::string& name, QWidget* 
   return frame;
 }
 
-childframe::CZQChildFrame* NewPageWithDialog(QWidget* parent) {
+childframe::CZQChildFrame* NewPageWithDialog(QWidget* parent, const std::string& name) {
   COrvDlgNewPage dialog(parent);
   dialog.m_mode = kModeNewPage;
-  dialog.m_page.m_pageName = SuggestedPageName();
+  dialog.m_page.m_pageName = name.empty() ? SuggestedPageName() : name;
   if (dialog.DoModal() != controls::kIdOk) return nullptr;
   settings::CPageInfo record = dialog.m_page;
   if (!MayWriteOver(parent, record)) return nullptr;

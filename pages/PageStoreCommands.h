@@ -38,7 +38,8 @@ bool RunPageStoreCommand(std::uint32_t command, QWidget* parent);
 
 // 新建页面: the dialog in mode 0, then a new split page saved under the name, its record written,
 // its hot key announced and the page added to the current work space. Its frame, or null.
-childframe::CZQChildFrame* NewPageWithDialog(QWidget* parent);
+// With a name the dialog opens filled in with it.
+childframe::CZQChildFrame* NewPageWithDialog(QWidget* parent, const std::string& name = {});
 // 页面另存为: the dialog in mode 1; the active page saved as a user page of the name.
 bool SaveActivePageAs(QWidget* parent);
 // 打开页面: the dialog in mode 2; the chosen page opened.

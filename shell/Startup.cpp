@@ -70,6 +70,8 @@
 #include "dialogs/tools/ToolDialogs.h"
 #include "info/service/MemoBook.h"
 #include "pages/CViewCutPage.h"
+#include "pages/PageRangeCommands.h"
+#include "commands/FunctionCommands.h"
 #include "pages/CPageConfigStore.h"
 #include "pages/CommandPageNames.h"
 #include "pages/PageViewServices.h"
@@ -435,6 +437,14 @@ void CTerminalStartup::CreateMainFrame() {
     settings::CPageInfo record;
     return !name.empty() && pages::LoadPageRecordFromStore(name, record) == 1 ? name : std::string();
   });
+  // F1 and F2 of chart pages open the tick detail and the price table of the page's instrument;
+  // the market, category and sector commands make the quote page list that range.
+  pages::InstallPageKindOpener(&pages::OpenDetailPageOfKey);
+  commands::InstallFunctionCommandHook([](views::CZQBaseView& view, std::uint32_t command) {
+    auto* page = dynamic_cast<pages::CViewCutPage*>(&view);
+    if (page == nullptr || !pages::IsStockRangeCommand(command)) return false;
+    return page->OnStockRangeCommand(command) != static_cast<int>(command);
+  });
   // 设置常用指标 of a page opens the system settings on that page.
   pages::InstallSystemSettings(&commands::ShowSystemSettings);
   // The unit commands of split pages and the tab-label dialogs.
@@ -608,6 +618,8 @@ void CTerminalStartup::Shutdown() {
   pages::InstallDocManager(nullptr);
   pages::InstallSystemSettings({});
   pages::InstallCommandPageName({});
+  pages::InstallPageKindOpener({});
+  commands::InstallFunctionCommandHook({});
   dialogs::RemoveSettingsDialogs();
   m_docManager.reset();
   controls::ShutDownControlServices();

@@ -33,6 +33,14 @@ prepare() {
 # terminal's previous closes.
 prepare "$work/terminal" 20240101
 prepare "$work/server" 20240101
+# The user's sectors and the sector categories that the sector menus list.
+write_sectors() {
+  mkdir -p "$1/Block"
+  printf '[自定义板块]\r\n我的关注=\r\n短线观察=\r\n长线持有=\r\n' | iconv -f UTF-8 -t GBK > "$1/Block/UsrDefblock.def"
+  printf '[行业板块]\r\n银行=\r\n保险=\r\n证券=\r\n[概念板块]\r\n新能源=\r\n芯片=\r\n' |
+    iconv -f UTF-8 -t GBK > "$1/Block/block.def"
+}
+write_sectors "$work/terminal"
 # The multi-index page needs a market with more than three indices: the full sample set.
 prepare "$work/terminal-full" 20240101 --full
 cp -r "$work/terminal-full" "$work/server-full"
@@ -115,6 +123,21 @@ typing() {
   sleep 0.5
   shot "${tag}h-entry-box-letters"
   step Return i-letters-same-instrument
+}
+
+# The K-line page's menu offers the user's sectors under 加入到板块 (the item above 画线工具条 and
+# 画线); choosing one puts the page's stock into it.
+sector_menus() {
+  local tag=$1
+  xdotool windowfocus --sync "$window"
+  menu_on_screen
+  xdotool key Menu
+  sleep 0.7
+  xdotool key --delay 200 Up Up Up Right
+  sleep 0.7
+  shot "${tag}-page-menu-add-to-sector"
+  xdotool key --delay 200 Escape Escape
+  sleep 0.3
 }
 
 # The K-line page's main-chart kinds and scale kinds, chosen from the page menu (技术分析 →
@@ -380,6 +403,7 @@ shot 01i-page-file-refused
 xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
 typing 01p
+sector_menus 22
 kline_kinds 01q
 line_study_properties 60
 settings_windows 60

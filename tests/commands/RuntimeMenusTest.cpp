@@ -208,7 +208,7 @@ TEST_F(RuntimeMenusTest, SavedPagesAndWorkSpacesComeFromThePageStore) {
 }
 
 TEST_F(RuntimeMenusTest, SectorMenusHaveACategoryPerSection) {
-  EXPECT_TRUE(commands::BuildSectorCategoryMenu("block.def", 26265).empty());
+  EXPECT_TRUE(commands::SectorCategoryItems(26265, "block.def").empty());
   std::string many = "[概念]\r\n";
   for (int i = 0; i < 21; ++i) many += "概念" + std::to_string(i) + "=\r\n";
   testsupport::WriteFile("Block/block.def", platform::Utf8ToGbk("[行业板块]\r\n银行=\r\n保险=\r\n[自定义板块]\r\n我的=\r\n"
@@ -216,7 +216,7 @@ TEST_F(RuntimeMenusTest, SectorMenusHaveACategoryPerSection) {
   testsupport::WriteFile("Block/block.2", platform::Utf8ToGbk("[风格]\r\n大盘=\r\n"));
   platform::ClearProfileCache();
 
-  const std::vector<BuiltMenuItem> categories = commands::BuildSectorCategoryMenu("block.def", 26265);
+  const std::vector<BuiltMenuItem> categories = commands::SectorCategoryItems(26265, "block.def");
   ASSERT_EQ(categories.size(), 3u) << "the user's own category is left out";
   EXPECT_EQ(categories[0].text, "行业板块");
   EXPECT_EQ(Describe(categories[0].children), (std::vector<std::string>{At("银行", 26265), At("保险", 26266)}));
@@ -228,7 +228,7 @@ TEST_F(RuntimeMenusTest, SectorMenusHaveACategoryPerSection) {
 
   EXPECT_EQ(commands::SectorMenuFile(41224), "block.2");
   EXPECT_EQ(commands::SectorMenuFile(41226), "");
-  const std::vector<BuiltMenuItem> files = commands::BuildSectorCategoryMenu("block.2", 41224);
+  const std::vector<BuiltMenuItem> files = commands::SectorCategoryItems(41224, "block.2");
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(Describe(files[0].children), std::vector<std::string>{At("大盘", 41237)});
 }

@@ -271,7 +271,8 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   // The page menus of the intraday and the K-line page open with the menu key.
   ASSERT_TRUE(terminal.Do("key Menu"));
   EXPECT_EQ(terminal.WaitForLine("popup "),
-            "popup 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势*|量比指标|买卖力道|-|加入到自选板块");
+            "popup 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势*|量比指标|买卖力道|-|加入到自选板块|"
+            "加入到板块>[自选板块]");
   ASSERT_TRUE(terminal.Do("key F5"));
   EXPECT_EQ(terminal.Ask("page"), "page CViewCutPage 105 6 600000 CCutTechAnalysis");
   // The main chart's kinds and the scale's kinds, the ones shown marked.
@@ -284,11 +285,18 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   const auto menuOpens = [&terminal, &klineMenu](const std::string& favourites) {
     ASSERT_TRUE(terminal.Do("key Menu"));
     const std::string popup = terminal.WaitForLine("popup ").value_or("");
-    EXPECT_EQ(popup.rfind(klineMenu + favourites + "|-|画线工具条|画线>[阻速线|上下甘线|线段|", 0), 0u) << popup;
+    EXPECT_EQ(popup.rfind(klineMenu + favourites + "|加入到板块>[自选板块]|-|画线工具条|画线>[阻速线|上下甘线|线段|", 0), 0u)
+        << popup;
   };
   menuOpens("加入到自选板块");
   // Insert puts the stock in the favourites; the menu then offers to take it out, Insert again does.
   ASSERT_TRUE(terminal.Do("key Insert"));
+  menuOpens("从自选板块删除");
+  ASSERT_TRUE(terminal.Do("key Insert"));
+  menuOpens("加入到自选板块");
+  // 加入到板块 lists the user's sectors (the favourites first): choosing one puts the stock in it.
+  ASSERT_TRUE(terminal.Do("pick 加入到板块>自选板块"));
+  menuOpens("加入到自选板块");
   menuOpens("从自选板块删除");
   ASSERT_TRUE(terminal.Do("key Insert"));
   menuOpens("加入到自选板块");

@@ -13,6 +13,7 @@
 #include "outside/OutsideRecords.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "views/TableWindows.h"
 
 class QPainter;
 class QRect;
@@ -33,23 +34,8 @@ class CViewCutPage;
 // The kind of a page's deferred command.
 inline constexpr int kDeferredCommandKind = 4;
 
-// The table window a page shows in table mode. The report tables implement it when they come;
-// until then no page has one.
-class CPageTableWindow {
- public:
-  virtual ~CPageTableWindow() = default;
-  virtual platform::Window* Window() = 0;
-  virtual int OnCommData(platform::WParam wParam, const CommEvent* event) = 0;
-  virtual void RequestData() = 0;
-  virtual childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items) = 0;
-  virtual std::string Title() const = 0;
-  // false when nothing was written (the table says why itself).
-  virtual bool Export(const std::string& path, int kind, QWidget* parent) = 0;
-  virtual void Print(QPainter& painter, const QRect& printable) = 0;
-  // The instrument and the value at a point of the table into the caller's record; 0 when nothing
-  // was filled.
-  virtual int GetPointInfo(int x, int y, void* record) { return 0; }
-};
+// The table window a page shows in table mode (the tables implement it below the pages).
+using CPageTableWindow = views::CPageTableWindow;
 
 // The linked unit ids ("%i" texts) that the page settings keep for a unit of a page; empty when
 // none are kept. Installed with the linkage settings; until then no unit has links.

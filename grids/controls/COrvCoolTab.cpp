@@ -327,6 +327,20 @@ void COrvCoolTab::AddCustomItem(std::uint32_t flags, std::string_view text, std:
   RedrawStrip();
 }
 
+void COrvCoolTab::RemoveCustomItems() {
+  std::erase_if(m_left, [](const std::unique_ptr<CCoolTabItem>& item) {
+    return item->kind == cool_tab::kKindCustomCommand;
+  });
+  if (m_savedFixed >= GetFixedItemCount()) m_savedFixed = -1;
+  RedrawStrip();
+}
+
+int COrvCoolTab::CustomItemCount() const {
+  return static_cast<int>(std::count_if(m_left.begin(), m_left.end(), [](const std::unique_ptr<CCoolTabItem>& item) {
+    return item->kind == cool_tab::kKindCustomCommand;
+  }));
+}
+
 bool COrvCoolTab::HasFixedItem(std::int32_t kind) const {
   for (const ItemList* list : {&m_left, &m_right}) {
     for (const auto& item : *list) {

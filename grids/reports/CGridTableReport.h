@@ -57,6 +57,8 @@ class CGridTableReport : public CZQGridTable, public charts::CNamedObject {
   // Loads the rows of a page record: 3 when the record is the one shown (not a sector) and rows
   // are shown, else 1 (also without a frame, when only the record is stored).
   int LoadMarket(const settings::CodeRecord& record) override;
+  // Takes the record as LoadMarket does (the list is not used): 0 without a record.
+  int SetMarket(const settings::CodeRecord* record, const std::vector<const foundation::CStockRecord*>* list) override;
   // Rebuilds the caption map from "TableColMap.cfg" for the record.
   virtual void LoadCaptionOverrides(const settings::CodeRecord& record);
   void RebuildRows() override;

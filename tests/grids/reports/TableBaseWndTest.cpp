@@ -342,6 +342,40 @@ TEST_F(TableBaseWndTest, LayoutPlacesStripBarsAndSplitter) {
   EXPECT_EQ(top.GetGrid()->geometry(), QRect(0, tab, 787, 400 - tab));
 }
 
+// A mouse press, move or release on a window at a point.
+void Mouse(QWidget& widget, QEvent::Type type, QPoint point) {
+  const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(point), QPointF(widget.mapToGlobal(point)), Qt::LeftButton, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(&widget, &event);
+}
+
+TEST_F(TableBaseWndTest, TheBarsScrollTheHostedTable) {
+  WriteSettingFile("ReportTab.ini", "[1000]\n上证A股=82;100;1101\n");
+  TestWindow& window = Open(Report(0x1101), 800, 300);
+  window.SetMarket(&window.TabRecords()[0]->code, nullptr, false);
+  grids::CZQGridTable* table = window.GetGrid();
+  ASSERT_NE(table, nullptr);
+  table->ResetScrollBars();
+  grids::CTableScrollBar* bar = window.VertBar();
+  ASSERT_GT(bar->State().max, 0) << "the grid set the window's bar";
+  EXPECT_EQ(bar->Target(), table);
+  const int first = table->GetVisibleNonFixedRange().row;
+  // A press on the second arrow moves the rows at once.
+  const QPoint down(6, bar->height() - 4);
+  Mouse(*bar, QEvent::MouseButtonPress, down);
+  Mouse(*bar, QEvent::MouseButtonRelease, down);
+  EXPECT_GT(table->GetVisibleNonFixedRange().row, first);
+  // Dragging the thumb to the end shows the last rows.
+  const QRect thumb = bar->ComputeParts().thumb;
+  ASSERT_FALSE(thumb.isEmpty());
+  Mouse(*bar, QEvent::MouseButtonPress, thumb.center());
+  Mouse(*bar, QEvent::MouseMove, QPoint(6, 5000));
+  Mouse(*bar, QEvent::MouseButtonRelease, QPoint(6, 5000));
+  EXPECT_EQ(bar->State().pos, bar->HighestPosition());
+  const grids::CGridCellRange visible = table->GetVisibleNonFixedCellRange();
+  EXPECT_EQ(visible.maxRow, table->GetRowCount() - 1) << "the vertical drag moved the rows";
+}
+
 TEST_F(TableBaseWndTest, EmptyWindowPaintsThePromptAndGivesTheStripNoHeight) {
   WriteSettingFile("ReportTab.ini", "");
   TestWindow& window = Open(Report(0x1101));

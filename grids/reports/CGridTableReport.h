@@ -94,8 +94,9 @@ class CGridTableReport : public CZQGridTable, public charts::CNamedObject {
   int GetGridLineOptionId() const override { return kReportGridLineOption; }
   bool SkipCellText(charts::CChartDC& dc, int row, int col, const GridRect& rect, const CGridItem& item,
                     CGridColumn* column) override;
-  bool ShowVertScrollBar() const override { return false; }
-  bool ShowHorzScrollBar() const override { return false; }
+  // No bars of its own; in a report-table window it drives the window's bars.
+  bool ShowVertScrollBar() const override { return GetHostScrollBar(true) != nullptr; }
+  bool ShowHorzScrollBar() const override { return GetHostScrollBar(false) != nullptr; }
 
   void OnGridKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
   void OnColumnsChanged() override { SaveColumnLayout(); }

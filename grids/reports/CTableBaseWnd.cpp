@@ -16,6 +16,7 @@
 #include "platform/Profile.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
+#include "views/CZQView.h"
 
 namespace grids {
 namespace {
@@ -299,9 +300,8 @@ void CTableBaseWnd::OnLButtonDown(std::uint32_t, QPoint point) {
   // An empty window: the user defines its tabs.
   std::vector<std::string> lines = m_tabLines;
   if (!EditTabLines(lines)) return;
-  CReportTablePage* page = Page();
-  if (page == nullptr) return;
-  LoadReportTabs(page->GetPageCodeRecord(), 2, "", &lines, true);
+  // The dialog's lines stand as the page's own (the window keeps them with the page).
+  LoadReportTabs(PageCodeRecord(), 2, "", &lines, true);
   Relayout();
 }
 
@@ -488,13 +488,18 @@ void CTableBaseWnd::GetTitle(std::string& out) const {
 
 void CTableBaseWnd::ForwardTabClick(void* page, int) {
   QWidget* target = page != nullptr ? static_cast<QWidget*>(page) : m_parent.data();
-  for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
-    if (auto* frame = qobject_cast<childframe::CZQChildFrame*>(w)) {
-      // A click in the strip makes the page the frame's current view.
-      if (auto* view = qobject_cast<platform::Window*>(target)) frame->SetActiveView(view);
-      return;
-    }
-  }
+  auto* view = qobject_cast<platform::Window*>(target);
+  childframe::CZQChildFrame* frame = childframe::FindParentChildFrame(this);
+  if (frame == nullptr || view == nullptr) return;
+  // A click in the strip makes its page the frame's current view (one of the frame's own views).
+  const std::vector<platform::WindowHandle>& views = frame->ViewHandles();
+  if (std::find(views.begin(), views.end(), view->Handle()) != views.end()) frame->SetActiveView(view);
+}
+
+const settings::CodeRecord* CTableBaseWnd::PageCodeRecord() const {
+  if (const CReportTablePage* page = Page()) return page->GetPageCodeRecord();
+  const auto* view = dynamic_cast<const views::CZQView*>(m_parent.data());
+  return view != nullptr ? view->GetCodeRecord() : nullptr;
 }
 
 // ---- Messages ----

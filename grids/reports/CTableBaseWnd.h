@@ -134,6 +134,9 @@ class CTableBaseWnd : public platform::Window,
   QWidget* HtmlView() const { return m_htmlView.data(); }
   // The page around the window, or null.
   CReportTablePage* Page() const;
+  // The page's current record: the page's answer, else that of the view the window lies in; null
+  // for none.
+  const settings::CodeRecord* PageCodeRecord() const;
   // The standard tabs the strip gets at creation (derived windows set them).
   void SetStandardTabFlags(std::uint32_t flags) { m_standardTabFlags = flags; }
 

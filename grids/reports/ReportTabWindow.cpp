@@ -197,9 +197,7 @@ void CTableBaseWnd::SaveReportTabs(int, bool skip) {
 
 void CTableBaseWnd::LoadReportTabs(int mode, std::string_view section, const std::vector<std::string>& lines) {
   const settings::CodeRecord* current = GetCurrentMarketRecord();
-  if (current == nullptr) {
-    if (CReportTablePage* page = Page()) current = page->GetPageCodeRecord();
-  }
+  if (current == nullptr) current = PageCodeRecord();
   settings::CodeRecord record;
   if (current != nullptr) record = *current;
   if (mode == 2) {
@@ -213,9 +211,7 @@ void CTableBaseWnd::LoadReportTabs(int mode, std::string_view section, const std
 
 std::string CTableBaseWnd::GetCurrentMarket() const {
   const settings::CodeRecord* record = GetCurrentMarketRecord();
-  if (record == nullptr) {
-    if (const CReportTablePage* page = Page()) record = page->GetPageCodeRecord();
-  }
+  if (record == nullptr) record = PageCodeRecord();
   childframe::CZQChildFrame* frame = AncestorFrame(const_cast<CTableBaseWnd*>(this));
   return GetReportTabSection(record, frame);
 }

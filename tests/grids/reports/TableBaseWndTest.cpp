@@ -359,21 +359,24 @@ TEST_F(TableBaseWndTest, TheBarsScrollTheHostedTable) {
   grids::CTableScrollBar* bar = window.VertBar();
   ASSERT_GT(bar->State().max, 0) << "the grid set the window's bar";
   EXPECT_EQ(bar->Target(), table);
-  const int first = table->GetVisibleNonFixedRange().row;
-  // A press on the second arrow moves the rows at once.
-  const QPoint down(6, bar->height() - 4);
-  Mouse(*bar, QEvent::MouseButtonPress, down);
-  Mouse(*bar, QEvent::MouseButtonRelease, down);
-  EXPECT_GT(table->GetVisibleNonFixedRange().row, first);
-  // Dragging the thumb to the end shows the last rows.
-  const QRect thumb = bar->ComputeParts().thumb;
+  // The report table shows its rows in pages: the bar stands for the pages.
+  ASSERT_TRUE(table->IsVirtualMode());
+  ASSERT_GT(table->GetPageCount(), 2);
+  EXPECT_EQ(table->GetCurrentPageIndex(), 0);
+  // A press below the thumb turns one page.
+  const QPoint below(6, bar->ComputeParts().pageForward.center().y());
+  Mouse(*bar, QEvent::MouseButtonPress, below);
+  Mouse(*bar, QEvent::MouseButtonRelease, below);
+  EXPECT_EQ(table->GetCurrentPageIndex(), 1);
+  // Dragging the thumb to the end shows the last page, back to the start the first.
+  QRect thumb = bar->ComputeParts().thumb;
   ASSERT_FALSE(thumb.isEmpty());
   Mouse(*bar, QEvent::MouseButtonPress, thumb.center());
   Mouse(*bar, QEvent::MouseMove, QPoint(6, 5000));
-  Mouse(*bar, QEvent::MouseButtonRelease, QPoint(6, 5000));
-  EXPECT_EQ(bar->State().pos, bar->HighestPosition());
-  const grids::CGridCellRange visible = table->GetVisibleNonFixedCellRange();
-  EXPECT_EQ(visible.maxRow, table->GetRowCount() - 1) << "the vertical drag moved the rows";
+  EXPECT_EQ(table->GetCurrentPageIndex(), table->GetPageCount() - 1) << "the vertical drag moved the rows";
+  Mouse(*bar, QEvent::MouseMove, QPoint(6, -5000));
+  EXPECT_EQ(table->GetCurrentPageIndex(), 0);
+  Mouse(*bar, QEvent::MouseButtonRelease, QPoint(6, -5000));
 }
 
 TEST_F(TableBaseWndTest, EmptyWindowPaintsThePromptAndGivesTheStripNoHeight) {

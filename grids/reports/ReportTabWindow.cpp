@@ -164,7 +164,9 @@ int CTableBaseWnd::LoadReportTabs(const settings::CodeRecord* rec, int mode, con
   }
   std::string file;
   const std::vector<std::string> keys = ReadTabSectionKeys(tabSection, file);
-  if (m_strip != nullptr && !file.empty()) m_strip->SetPersistence(file, tabSection);
+  // A reordered strip is the user's: its section goes to the user's file, which then hides the
+  // delivered one (that file is only read).
+  if (m_strip != nullptr && !file.empty()) m_strip->SetPersistence(GetReportTabUsrIniPath(), tabSection);
   for (const std::string& key : keys) {
     std::string value;
     if (!ReadTabValue(file, tabSection, key, value)) continue;

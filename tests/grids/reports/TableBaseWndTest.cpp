@@ -193,6 +193,25 @@ TEST_F(TableBaseWndTest, UserSectionHidesTheDeliveredOneAndGroupsReadTheirSectio
   EXPECT_EQ(Captions(), (std::vector<std::string>{"上证B股"}));
 }
 
+TEST_F(TableBaseWndTest, ReorderedTabsGoWholeToTheUsersFile) {
+  const std::string delivered = "[1000]\n甲=82;100;1101\n乙=82;100;1201\n丙=82;300;0\n";
+  WriteSettingFile("ReportTab.ini", delivered);
+  WriteSettingFile("ReportTabUsr.ini", "[其他]\n键=值\n");
+  TestWindow& window = Open(Report(0x1101));
+  ASSERT_TRUE(window.TabStrip()->MoveItem(2, 0));
+  ASSERT_EQ(window.TabStrip()->SaveOrder(), 1);
+  const std::string user = platform::GbkToUtf8(testsupport::ReadFile(testsupport::ProgramFolder() + "Setting/ReportTabUsr.ini"));
+  EXPECT_NE(user.find("[其他]"), std::string::npos) << user;
+  EXPECT_NE(user.find("丙=82;300;0"), std::string::npos) << user;
+  EXPECT_LT(user.find("丙="), user.find("甲=")) << user;
+  EXPECT_LT(user.find("甲="), user.find("乙=")) << user;
+  EXPECT_EQ(platform::GbkToUtf8(testsupport::ReadFile(testsupport::ProgramFolder() + "Setting/ReportTab.ini")), delivered)
+      << "the delivered file is only read";
+  // Loaded again, the user's section stands for the tabs.
+  window.LoadReportTabs(nullptr, 0, "1000", nullptr, false);
+  EXPECT_EQ(Captions(), (std::vector<std::string>{"丙", "甲", "乙"}));
+}
+
 TEST_F(TableBaseWndTest, PageLinesComeFirstAndSavingAppendsTheNewTabOnce) {
   WriteSettingFile("ReportTab.ini", "[1000]\n文件=82;100;1101\n");
   m_page = nullptr;

@@ -38,9 +38,7 @@ std::vector<int> NavigationChanged(e2e::TerminalProcess& terminal, const std::ve
 
 // The K-line page's menu (the menu key): 左移 and 右移 move the bars in view by a
 // quarter screen, 放大 and 缩小 step the zoom, 修改数据 says that its window is not there yet.
-// Left out of the runs for now: on some runs 左移 chosen from the page menu leaves the first bar in
-// view where it was (the shift's width comes from the data window's pane); the fault is open.
-TEST_F(TerminalTest, DISABLED_TheKLinePageMenuShiftsZoomsAndNamesItsDataWindow) {
+TEST_F(TerminalTest, TheKLinePageMenuShiftsZoomsAndNamesItsDataWindow) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
@@ -54,7 +52,7 @@ TEST_F(TerminalTest, DISABLED_TheKLinePageMenuShiftsZoomsAndNamesItsDataWindow) 
   ASSERT_NO_FATAL_FAILURE(choose("左移"));
   const std::vector<int> left = NavigationChanged(terminal, first, 3);
   ASSERT_EQ(left.size(), 6u);
-  EXPECT_LT(left[3], first[3]);
+  EXPECT_LT(left[3], first[3]) << terminal.StandardError();
   ASSERT_NO_FATAL_FAILURE(choose("右移"));
   const std::vector<int> right = NavigationChanged(terminal, left, 3);
   EXPECT_GT(right[3], left[3]);
@@ -65,6 +63,7 @@ TEST_F(TerminalTest, DISABLED_TheKLinePageMenuShiftsZoomsAndNamesItsDataWindow) 
   EXPECT_NE(NavigationChanged(terminal, larger, 0)[0], larger[0]);
   ASSERT_NO_FATAL_FAILURE(choose("修改数据"));
   EXPECT_EQ(terminal.WaitForLine("box "), "box 「修改数据」暂不可用");
+  fprintf(stderr, "%s\n", terminal.StandardError().c_str());
   Quit(terminal);
 }
 

@@ -7,10 +7,10 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
-#include <map>
 #include <vector>
 
 #include "grids/controls/CTableScrollBar.h"
+#include "tests/support/ClockedScrollBar.h"
 
 namespace {
 
@@ -20,34 +20,18 @@ namespace table_bar = grids::table_bar;
 
 // A bar whose timers run on the test's clock, whose pointer the test places and whose requests
 // the test records; each request moves the position as a list of single steps would.
-class ClockedBar : public CTableScrollBar {
+class ClockedBar : public testsupport::ClockedScrollBar<CTableScrollBar> {
  public:
   struct Request {
     int time;
     int code;
     int position;
   };
-  using CTableScrollBar::CTableScrollBar;
-  int now = 0;
+  using ClockedScrollBar::ClockedScrollBar;
   QPoint pointer;
   std::vector<Request> requests;
-  std::map<platform::TimerId, std::pair<int, int>> timers;  // id -> interval, next time due
 
-  void Advance(int until) {
-    while (true) {
-      auto next = std::min_element(timers.begin(), timers.end(),
-                                   [](const auto& a, const auto& b) { return a.second.second < b.second.second; });
-      if (next == timers.end() || next->second.second > until) break;
-      now = next->second.second;
-      next->second.second += next->second.first;
-      DispatchMessage(platform::kMsgTimer, next->first, 0);
-    }
-    now = until;
-  }
-  void Press(QPoint point) { OnMouseDown(Qt::LeftButton, point, {}); }
   void DoubleClick(QPoint point) { OnMouseDoubleClick(Qt::LeftButton, point, {}); }
-  void Move(QPoint point) { OnMouseMove(point, Qt::LeftButton, {}); }
-  void Release(QPoint point) { OnMouseUp(Qt::LeftButton, point, {}); }
   void SetState(int min, int max, unsigned page, int pos) {
     ScrollInfo info;
     info.mask = controls::scroll_mask::kRange | controls::scroll_mask::kPage | controls::scroll_mask::kPos;
@@ -59,8 +43,6 @@ class ClockedBar : public CTableScrollBar {
   }
 
  protected:
-  void StartRepeatTimer(platform::TimerId id, int ms) override { timers[id] = {ms, now + ms}; }
-  void StopRepeatTimer(platform::TimerId id) override { timers.erase(id); }
   QPoint PointerPosition() const override { return pointer; }
   void Notify(int code, int position) override {
     requests.push_back({now, code, position});

@@ -150,6 +150,11 @@ class CZQChildFrame : public frame::CChildFrameBase,
   // Shows a text the way the server's text messages are shown.
   void ShowTaskPrompt(const std::string& text);
 
+  // The report-tab section that the report-table windows of the frame use in place of the one of
+  // their record; empty for none. A window writes it when it is given a section explicitly.
+  const std::string& ReportTabSection() const { return m_reportTabSection; }
+  void SetReportTabSection(std::string section) { m_reportTabSection = std::move(section); }
+
   // Views of the page. A single-view frame forwards answers to its active view (the first one
   // while none is active); a multi-view frame to every view in list order.
   void AddView(platform::Window* view);
@@ -356,6 +361,7 @@ class CZQChildFrame : public frame::CChildFrameBase,
   bool OnCommand(std::uint32_t id) override;
 
  private:
+  std::string m_reportTabSection;
   void HandleAnswerEvent(const CommEvent* event);
   // Connection events: connecting (1), failed (2), a status text (256) and the library's idle turn
   // (512), which pumps what is waiting.

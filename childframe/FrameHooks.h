@@ -61,9 +61,9 @@ using AllMenuHook = std::function<int(CZQChildFrame& frame, std::uint32_t comman
 AllMenuHook InstallAllMenuHook(AllMenuHook hook);
 int RunAllMenuChoice(CZQChildFrame& frame, std::uint32_t command, std::string_view text);
 
-// "Compile Drag Data" 0x1007: the frame opens the list of the sector (or list) that the block names.
-// The list pages install it when they come (none does yet); until then nothing opens and the answer
-// is false.
+// "Compile Drag Data" 0x1007: the frame opens the list of the sector (or list) that the block names
+// in its page's quote list. The report-table window installs it; without a quote list in the page
+// nothing opens and the answer is false.
 using SectorListHook = std::function<bool(CZQChildFrame& frame, const settings::ViewRequestBlock& block)>;
 SectorListHook InstallSectorListHook(SectorListHook hook);
 bool OpenSectorList(CZQChildFrame& frame, const settings::ViewRequestBlock& block);

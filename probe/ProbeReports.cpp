@@ -1,5 +1,9 @@
 #include "probe/ProbeReports.h"
 
+#include "grids/controls/COrvCoolTab.h"
+#include "grids/framework/CZQGridTable.h"
+#include "grids/reports/CTableBaseWnd.h"
+
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -257,6 +261,7 @@ std::string KLineNavReport() {
   const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
   const charts::CDrawTechKLine* main = cut != nullptr ? cut->GetMainPane() : nullptr;
   if (main == nullptr) return "klinenav -";
+  fprintf(stderr, "DBGNAV cut=%p main=%p start=%d\n", (const void*)cut, (const void*)main, main->GetStartIndex());
   return "klinenav " + std::to_string(cut->ZoomLevel()) + " " + std::to_string(cut->ZoomStackDepth()) + " " +
          std::to_string(cut->GetCursorBar()) + " " + std::to_string(main->GetStartIndex()) + " " +
          std::to_string(main->GetEndIndex()) + " " + std::to_string(cut->GetBarCount());
@@ -488,6 +493,45 @@ std::string CostPaneReport() {
          std::to_string(date);
 }
 
+std::string QuoteListReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const grids::CTableBaseWnd* window = nullptr;
+  if (page != nullptr) {
+    for (const grids::CTableBaseWnd* candidate : page->findChildren<grids::CTableBaseWnd*>()) {
+      if (candidate->isVisible()) window = candidate;
+    }
+  }
+  if (window == nullptr) return "quotelist -";
+  std::string tabs;
+  const grids::COrvCoolTab* strip = window->TabStrip();
+  for (int i = 0; strip != nullptr && i < strip->GetItemCount(); ++i) {
+    tabs += (tabs.empty() ? "" : "|") + strip->GetItemPtr(i)->text + (i == strip->GetCurSel() ? "*" : "");
+  }
+  if (tabs.empty()) tabs = "~";
+  const grids::CZQGridTable* table = window->GetGrid();
+  if (table == nullptr) return "quotelist 0 0 0 " + tabs;
+  char market[8];
+  std::snprintf(market, sizeof market, "%x", static_cast<unsigned>(table->GetCurrentMarket().code.marketType));
+  const int priceColumn = table->GetColumnOfField(grids::field::kPrice);
+  int rows = 0;
+  int filled = 0;
+  std::string first;
+  for (int row = table->GetFixedRowCount(); row < table->GetRowCount(); ++row) {
+    if (table->GetRowStock(row) == nullptr) continue;
+    ++rows;
+    const std::string price = priceColumn >= 0 ? table->GetItemText(row, priceColumn) : std::string();
+    if (price.find_first_of("0123456789") != std::string::npos) ++filled;
+    if (!first.empty()) continue;
+    for (int col = 0; col < table->GetColumnCount(); ++col) {
+      std::string text = table->GetItemText(row, col);
+      std::replace(text.begin(), text.end(), ' ', '_');
+      first += (col == 0 ? "" : ",") + text;
+    }
+  }
+  return "quotelist " + std::string(market) + " " + std::to_string(rows) + " " + std::to_string(filled) + " " + tabs +
+         " " + (first.empty() ? "-" : first);
+}
+
 std::string QuoteReport() {
   const charts::CCutRBottom* bottom = BottomPanel();
   const charts::CDrawRTable* top = bottom != nullptr ? bottom->TopPanel() : nullptr;
@@ -701,6 +745,34 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
       if (palette == nullptr || !palette->isVisible() || palette->Control() == nullptr) continue;
       if (cell < 0 || cell >= controls::CFODropColorPaletteControl::kCells) return std::nullopt;
       return palette->mapToGlobal(palette->Control()->Cell(cell).GetBoundRect().center());
+    }
+    return std::nullopt;
+  }
+  if (what == QStringLiteral("quotetitle") || what == QStringLiteral("quotetab")) {
+    // The column title or the report tab of the quote list with that caption (spaces as "_").
+    const QString caption = words.mid(2).join(u' ').replace(u'_', u' ');
+    const pages::CViewCutPage* page = ActivePage();
+    const grids::CTableBaseWnd* window = nullptr;
+    for (const grids::CTableBaseWnd* candidate :
+         page != nullptr ? page->findChildren<grids::CTableBaseWnd*>() : QList<grids::CTableBaseWnd*>()) {
+      if (candidate->isVisible()) window = candidate;
+    }
+    if (window == nullptr) return std::nullopt;
+    if (what == QStringLiteral("quotetab")) {
+      const grids::COrvCoolTab* strip = window->TabStrip();
+      for (int i = 0; strip != nullptr && i < strip->GetItemCount(); ++i) {
+        const grids::CCoolTabItem* item = strip->GetItemPtr(i);
+        if (QString::fromStdString(item->text) == caption && !item->rect.isEmpty()) {
+          return strip->mapToGlobal(item->rect.center());
+        }
+      }
+      return std::nullopt;
+    }
+    const grids::CZQGridTable* table = window->GetGrid();
+    for (int col = 0; table != nullptr && col < table->GetColumnCount(); ++col) {
+      if (QString::fromStdString(table->GetItemText(0, col)).trimmed() != caption) continue;
+      grids::GridRect cell;
+      if (table->GetCellRect(0, col, cell) && !cell.IsEmpty()) return table->mapToGlobal(cell.FillRect().center());
     }
     return std::nullopt;
   }

@@ -93,6 +93,11 @@ std::string PanelCellsReport();
 std::string CostPaneReport();
 // "quote CELLS" of the right-hand quote table: its texts joined by "|".
 std::string QuoteReport();
+// "quotelist <market hex> <rows> <filled rows> <tabs>|… <first row>": the quote list of the active
+// page: the market of its table, the instruments listed, those with a price, the report tabs (the
+// selected one marked "*", "~" for none) and the cell texts of the first row joined by ","; "quotelist
+// -" without a shown report-table window; "quotelist 0 0 0 <tabs>" before its first report.
+std::string QuoteListReport();
 // "pointinfo CODE NAME VALUE": the instrument and value at the upper third of the chart.
 std::string PointInfoReport();
 // "wheelstate CHARTCODE HISTORY PANELCODE".

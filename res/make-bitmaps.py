@@ -759,6 +759,18 @@ def sort_mark():
     canvas.save(28597)
 
 
+def table_scroll_skin():
+    """10300: the skin of the table scroll bars, 117 x 13: 9 x 3 cells 13 wide and 4 high in
+    greys from dark to light (the bars paint themselves; the picture gives their width)."""
+    canvas = Canvas(117, 13)
+    for column in range(9):
+        for row in range(3):
+            v = 60 + 20 * row + 6 * column
+            canvas.rect(column * 13, row * 4, 13, 4 if row < 2 else 5, (v, v, v, 255))
+            canvas.frame(column * 13, row * 4, 13, 4 if row < 2 else 5, (130, 130, 130, 255))
+    canvas.save(10300)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     tab_strip_pictures()
@@ -782,6 +794,7 @@ def main():
     pane_buttons()
     chart_buttons()
     draw_tools()
+    table_scroll_skin()
 
 
 if __name__ == "__main__":

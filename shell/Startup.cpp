@@ -31,6 +31,7 @@
 #include "grids/controls/CColumnPropertyTable.h"
 #include "grids/framework/CZQGridTable.h"
 #include "grids/framework/TableCommands.h"
+#include "grids/reports/CTableBaseWnd.h"
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/BarCache.h"
 #include "charts/draw/CChartDC.h"
@@ -350,6 +351,8 @@ void CTerminalStartup::CreateMainFrame() {
   childframe::InstallConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
   InstallMarketRequestRoad();
   InstallPageViewRoad();
+  // The quote list's report-table window, which pages make by its class name.
+  grids::InstallReportTableWindow();
   // The price alarms: the page frames' alarm commands and the status bar's alarm cell.
   screening::InstallPriceAlarms();
   screening::AddAlarmNotice(frame->statusBar());

@@ -13,7 +13,10 @@
 #include "grids/controls/CTabAddButton.h"
 #include "grids/controls/CoolTabHosts.h"
 #include "platform/Archive.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileBytes.h"
 #include "platform/Profile.h"
+#include "platform/ProfileDocument.h"
 #include "settings/CSysConfig.h"
 #include "frame/AppProfile.h"
 
@@ -304,14 +307,24 @@ bool COrvCoolTab::MoveItem(int i, int j) {
 }
 
 int COrvCoolTab::SaveOrder() {
-  if (m_persistFile.empty() || m_persistSection.empty()) return 0;
-  platform::DeleteProfileSection(m_persistFile, m_persistSection);
+  if (m_persistFile.empty() || m_persistSection.empty() || !platform::IsValidProfileSection(m_persistSection)) return 0;
+  // The section is replaced in one write of the whole file: an interrupted save loses no tab.
+  std::string bytes;
+  const platform::FileReadResult read = platform::ReadWholeFile(m_persistFile, bytes);
+  if (read != platform::FileReadResult::kOk && read != platform::FileReadResult::kMissing) return 0;
+  platform::ProfileDocument document(read == platform::FileReadResult::kOk ? bytes : std::string());
+  document.RemoveSection(m_persistSection);
   for (const ItemList* list : {&m_left, &m_pages}) {
     for (const auto& item : *list) {
-      if (item->persisted.empty()) continue;
-      platform::WriteProfileString(m_persistFile, m_persistSection, item->text, item->persisted);
+      if (item->persisted.empty() || !platform::IsValidProfileKey(item->text) ||
+          !platform::IsValidProfileValue(item->persisted)) {
+        continue;
+      }
+      document.Set(m_persistSection, item->text, item->persisted);
     }
   }
+  if (!platform::WriteFileAtomically(m_persistFile, document.Serialize())) return 0;
+  platform::ClearProfileCache();
   return 1;
 }
 
@@ -325,6 +338,20 @@ void COrvCoolTab::AddCustomItem(std::uint32_t flags, std::string_view text, std:
   item->kind = cool_tab::kKindCustomCommand;
   m_left.push_back(std::move(item));
   RedrawStrip();
+}
+
+void COrvCoolTab::RemoveCustomItems() {
+  std::erase_if(m_left, [](const std::unique_ptr<CCoolTabItem>& item) {
+    return item->kind == cool_tab::kKindCustomCommand;
+  });
+  if (m_savedFixed >= GetFixedItemCount()) m_savedFixed = -1;
+  RedrawStrip();
+}
+
+int COrvCoolTab::CustomItemCount() const {
+  return static_cast<int>(std::count_if(m_left.begin(), m_left.end(), [](const std::unique_ptr<CCoolTabItem>& item) {
+    return item->kind == cool_tab::kKindCustomCommand;
+  }));
 }
 
 bool COrvCoolTab::HasFixedItem(std::int32_t kind) const {

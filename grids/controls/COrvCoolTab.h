@@ -182,6 +182,9 @@ class COrvCoolTab : public platform::Window, public platform::CObject {
   // --- Fixed items ---
   void AddStandardTabs(std::uint32_t flags);
   void AddCustomItem(std::uint32_t flags, std::string_view text, std::string_view command);
+  // Removes the custom command items; the number of custom items there are.
+  void RemoveCustomItems();
+  int CustomItemCount() const;
   bool HasFixedItem(std::int32_t kind) const;
   bool HasFixedItemText(std::int32_t kind, std::string_view text) const;
   int SetFixedItemText(std::int32_t kind, std::string_view text);

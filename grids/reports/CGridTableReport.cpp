@@ -55,6 +55,12 @@ settings::CMainHost* CGridTableReport::GetRecordHost() const { return childframe
 
 int CGridTableReport::LoadMarket(const settings::CodeRecord& record) { return LoadMarketRecord(record, false); }
 
+int CGridTableReport::SetMarket(const settings::CodeRecord* record,
+                                const std::vector<const foundation::CStockRecord*>* list) {
+  CZQGridTable::SetMarket(record, list);
+  return record != nullptr ? LoadMarket(*record) : 0;
+}
+
 int CGridTableReport::AppendMarketType(foundation::MarketType type) {
   settings::CMainHost* host = GetRecordHost();
   if (host == nullptr) return 0;

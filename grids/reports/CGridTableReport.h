@@ -57,6 +57,8 @@ class CGridTableReport : public CZQGridTable, public charts::CNamedObject {
   // Loads the rows of a page record: 3 when the record is the one shown (not a sector) and rows
   // are shown, else 1 (also without a frame, when only the record is stored).
   int LoadMarket(const settings::CodeRecord& record) override;
+  // Takes the record as LoadMarket does (the list is not used): 0 without a record.
+  int SetMarket(const settings::CodeRecord* record, const std::vector<const foundation::CStockRecord*>* list) override;
   // Rebuilds the caption map from "TableColMap.cfg" for the record.
   virtual void LoadCaptionOverrides(const settings::CodeRecord& record);
   void RebuildRows() override;
@@ -92,8 +94,9 @@ class CGridTableReport : public CZQGridTable, public charts::CNamedObject {
   int GetGridLineOptionId() const override { return kReportGridLineOption; }
   bool SkipCellText(charts::CChartDC& dc, int row, int col, const GridRect& rect, const CGridItem& item,
                     CGridColumn* column) override;
-  bool ShowVertScrollBar() const override { return false; }
-  bool ShowHorzScrollBar() const override { return false; }
+  // No bars of its own; in a report-table window it drives the window's bars.
+  bool ShowVertScrollBar() const override { return GetHostScrollBar(true) != nullptr; }
+  bool ShowHorzScrollBar() const override { return GetHostScrollBar(false) != nullptr; }
 
   void OnGridKeyDown(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags) override;
   void OnColumnsChanged() override { SaveColumnLayout(); }

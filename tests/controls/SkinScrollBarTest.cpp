@@ -5,10 +5,10 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
-#include <map>
 
 #include "Pictures.h"
 #include "controls/SkinScrollBar.h"
+#include "tests/support/ClockedScrollBar.h"
 
 namespace {
 
@@ -48,31 +48,7 @@ class ScrollOwner : public platform::Window {
 };
 
 // A bar whose repeat timers run on the test's clock.
-class ClockedBar : public CSkinScrollBar {
- public:
-  using CSkinScrollBar::CSkinScrollBar;
-  int now = 0;
-  std::map<platform::TimerId, std::pair<int, int>> timers;  // id -> interval, next time due
-
-  void Advance(int until) {
-    while (true) {
-      auto next = std::min_element(timers.begin(), timers.end(),
-                                   [](const auto& a, const auto& b) { return a.second.second < b.second.second; });
-      if (next == timers.end() || next->second.second > until) break;
-      now = next->second.second;
-      next->second.second += next->second.first;
-      DispatchMessage(platform::kMsgTimer, next->first, 0);
-    }
-    now = until;
-  }
-  void Press(QPoint point) { OnMouseDown(Qt::LeftButton, point, {}); }
-  void Move(QPoint point) { OnMouseMove(point, Qt::LeftButton, {}); }
-  void Release(QPoint point) { OnMouseUp(Qt::LeftButton, point, {}); }
-
- protected:
-  void StartRepeatTimer(platform::TimerId id, int ms) override { timers[id] = {ms, now + ms}; }
-  void StopRepeatTimer(platform::TimerId id) override { timers.erase(id); }
-};
+using ClockedBar = testsupport::ClockedScrollBar<CSkinScrollBar>;
 
 // A skin of 9 x 3 cells of 10 pixels, each cell its own colour.
 QImage Skin() {

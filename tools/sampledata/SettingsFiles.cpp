@@ -165,6 +165,24 @@ bool WriteCaptionMap(bool replace, std::string* error) {
   return true;
 }
 
+// The report tabs of the quote lists ("ReportTab.ini"): per market class the lists of the sample's
+// markets, named as the code tables name their types, the Shenzhen lists behind one group tab and
+// the self-selected sector.
+bool WriteReportTabs(bool replace, std::string* error) {
+  const std::string path = foundation::GetPathByKind(foundation::path_kind::kSetting) + "ReportTab.ini";
+  if (!replace && platform::IsRegularFile(path)) return true;
+  const std::string text =
+      "[1000]\r\n指数=82;100;1100\r\nＡ股=82;100;1101\r\nＢ股=82;100;1102\r\n债券=82;100;1103\r\n"
+      "基金=82;100;1104\r\n深市=82;100;0;;100;深市分类\r\n自选股=82;300;0\r\n"
+      "[深市分类]\r\n深证指数=82;100;1200\r\n深证Ａ股=82;100;1201\r\n深证Ｂ股=82;100;1202\r\n"
+      "[2000]\r\n主板=82;100;2101\r\n[4000]\r\n商品=82;100;4101\r\n[8000]\r\n汇率=82;100;8101\r\n";
+  if (!platform::WriteFileAtomically(path, platform::Utf8ToGbk(text))) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string_view StandardFormulaText() { return kStandardFormulas; }
@@ -199,7 +217,8 @@ bool WriteSettingsFiles(bool replace, std::string* error) {
       return false;
     }
   }
-  return WriteColumnSets(replace, error) && WriteCaptionMap(replace, error) && WriteTabStripSettings(replace, error);
+  return WriteColumnSets(replace, error) && WriteCaptionMap(replace, error) && WriteTabStripSettings(replace, error) &&
+         WriteReportTabs(replace, error);
 }
 
 }  // namespace sampledata

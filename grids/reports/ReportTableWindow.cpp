@@ -1,0 +1,129 @@
+// The report-table window as a page's table window: the object a page makes by the class name
+// "CTableBaseWnd", owns and deletes, while the window it creates belongs to the page it is shown in.
+
+#include <QtCore/QPointer>
+#include <QtGui/QPainter>
+
+#include <memory>
+
+#include "childframe/CZQChildFrame.h"
+#include "childframe/FrameHooks.h"
+#include "grids/controls/RankingMenus.h"
+#include "grids/framework/CZQGridTable.h"
+#include "grids/reports/CTableBaseWnd.h"
+#include "views/TableWindows.h"
+
+namespace grids {
+namespace {
+
+class CReportTableWindow : public views::CPageTableWindow {
+ public:
+  ~CReportTableWindow() override {
+    if (CTableBaseWnd* window = m_window.data()) delete window;
+  }
+
+  platform::Window* Window() override {
+    CTableBaseWnd* window = m_window.data();
+    return window != nullptr && !window->IsDestroyed() ? window : nullptr;
+  }
+  int OnCommData(platform::WParam wParam, const CommEvent* event) override {
+    CTableBaseWnd* window = Live();
+    return window != nullptr ? static_cast<int>(window->OnCommData(wParam, reinterpret_cast<platform::LParam>(event)))
+                             : 0;
+  }
+  void RequestData() override {
+    if (CTableBaseWnd* window = Live()) window->RequestData(-1, -1, 0);
+  }
+  childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items) override {
+    CTableBaseWnd* window = Live();
+    return window != nullptr ? window->MakeDataRequest(tag, mode, &items, nullptr) : childframe::RequestBuffer{};
+  }
+  std::string Title() const override {
+    std::string title;
+    if (const CTableBaseWnd* window = m_window.data()) window->GetTitle(title);
+    return title;
+  }
+  bool Export(const std::string& path, int kind, QWidget*) override {
+    CTableBaseWnd* window = Live();
+    return window != nullptr && window->SaveToFile(path, kind, 0);
+  }
+  void Print(QPainter& painter, const QRect& printable) override {
+    CTableBaseWnd* window = Live();
+    if (window == nullptr) return;
+    CZQGridCtrl::PrintInfo info;
+    info.drawRect = printable;
+    window->OnBeginPrinting(&painter, &info);
+    window->OnPrint(&painter, &info);
+    window->OnEndPrinting(&painter, &info);
+  }
+  bool Create(QWidget* parent, int controlId, const settings::CodeRecord& record) override {
+    if (m_window != nullptr) return false;
+    auto window = std::make_unique<CTableBaseWnd>();
+    if (!window->Create(&record, QRect(), parent, controlId)) return false;
+    m_window = window.release();
+    return true;
+  }
+  int Open(const settings::CodeRecord& record, int, int redraw) override {
+    CTableBaseWnd* window = Live();
+    if (window == nullptr) return 0;
+    const int shown = window->SetMarket(&record, nullptr, true);
+    if (redraw != 0) window->RequestData(-1, -1, 0);
+    return shown != 0 || window->GetGrid() != nullptr ? 1 : 0;
+  }
+  const settings::CodeRecord* CurrentMarketRecord() const override {
+    const CTableBaseWnd* window = m_window.data();
+    return window != nullptr ? window->GetCurrentMarketRecord() : nullptr;
+  }
+  const foundation::CStockRecord* CurrentStock() override {
+    CTableBaseWnd* window = Live();
+    return window != nullptr ? window->GetFocusStock() : nullptr;
+  }
+
+ private:
+  CTableBaseWnd* Live() {
+    CTableBaseWnd* window = m_window.data();
+    return window != nullptr && !window->IsDestroyed() ? window : nullptr;
+  }
+
+  QPointer<CTableBaseWnd> m_window;
+};
+
+// The shown report-table window of the frame's current page; null when it shows none.
+CTableBaseWnd* CurrentWindowOf(childframe::CZQChildFrame& frame) {
+  platform::Window* view = platform::Window::FromHandle(frame.ActiveView());
+  if (view == nullptr) return nullptr;
+  for (CTableBaseWnd* window : view->findChildren<CTableBaseWnd*>()) {
+    if (!window->isHidden() && !window->IsDestroyed()) return window;
+  }
+  return nullptr;
+}
+
+CZQGridTable* CurrentTableOf(childframe::CZQChildFrame& frame) {
+  CTableBaseWnd* window = CurrentWindowOf(frame);
+  return window != nullptr ? window->GetGrid() : nullptr;
+}
+
+}  // namespace
+
+void InstallReportTableWindow() {
+  views::RegisterTableWindowClass(views::kTableWindowClass, [] { return std::make_unique<CReportTableWindow>(); });
+  InstallCurrentRanking([](childframe::CZQChildFrame& frame, int& field, bool& ascending) {
+    CZQGridTable* table = CurrentTableOf(frame);
+    if (table == nullptr) return false;
+    field = table->GetExtraSortField();
+    ascending = table->GetSortAscending();
+    return true;
+  });
+  // The list of a sector (F6: the self-selected one) opens in the page's quote list.
+  childframe::InstallSectorListHook([](childframe::CZQChildFrame& frame, const settings::ViewRequestBlock& block) {
+    CTableBaseWnd* window = CurrentWindowOf(frame);
+    if (window == nullptr) return false;
+    settings::CodeRecord record = block.record;
+    if (record.kind == 0) record.kind = report_tab::kKindMarketReport;
+    window->SetMarket(&record, nullptr, true);
+    window->RequestData(-1, -1, 0);
+    return window->GetGrid() != nullptr;
+  });
+}
+
+}  // namespace grids

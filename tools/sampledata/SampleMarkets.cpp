@@ -77,7 +77,11 @@ std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrume
       writer.WriteI32LE(last / 40);  // the turnover column's value
       for (int k = 0; k < 5; ++k) writer.WriteI32LE(static_cast<std::int32_t>(volume / 50) * (k + 1));
       for (int k = 0; k < 5; ++k) writer.WriteI32LE(static_cast<std::int32_t>(volume / 70) * (k + 1));
-      writer.WriteZeros(104 - 76);
+      // The orders queued at each level: asks, then bids.
+      for (int k = 0; k < 5; ++k) writer.WriteU16LE(static_cast<std::uint16_t>(3 + 4 * k));
+      for (int k = 0; k < 5; ++k) writer.WriteU16LE(static_cast<std::uint16_t>(5 + 3 * k));
+      writer.WriteI32LE(last);           // IEP
+      writer.WriteI32LE(static_cast<std::int32_t>(volume / 400));  // IEV
       writer.WriteI32LE(500);  // board lot
       break;
     }

@@ -1,5 +1,7 @@
 #include "tools/sampledata/SettingsFiles.h"
 
+#include "tools/sampledata/HongKongFiles.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -199,7 +201,8 @@ bool WriteSettingsFiles(bool replace, std::string* error) {
       return false;
     }
   }
-  return WriteColumnSets(replace, error) && WriteCaptionMap(replace, error) && WriteTabStripSettings(replace, error);
+  return WriteColumnSets(replace, error) && WriteCaptionMap(replace, error) && WriteTabStripSettings(replace, error) &&
+         WriteHongKongFiles(replace, error);
 }
 
 }  // namespace sampledata

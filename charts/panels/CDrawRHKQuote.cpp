@@ -131,7 +131,8 @@ void CDrawRHKQuote::FillQuote(std::span<const std::byte> now, std::span<const st
     SetCellText(0, 13, Signed(I32At(trade, 20), 0, 100, 2));
     SetCellText(0, 14, Signed(I32At(now, 32), 0, u, d, 3));
   } else {
-    SetCellText(0, 13, Signed(I32At(now, 32), p, u, d));
+    // The premium is a positive amount: shown against 0, so that it never reads as a fall.
+    SetCellText(0, 13, Signed(I32At(now, 32), 0, u, d));
     bool found = false;
     const float strike = StaticFloat(code, 128, found);
     SetCellText(0, 14, SignedDouble(found && std::isfinite(strike) ? strike : 0.0, 0, 1, d, 3));
@@ -143,8 +144,10 @@ void CDrawRHKQuote::FillQuote(std::span<const std::byte> now, std::span<const st
   } else {
     SetCellText(0, 15, price(nominal));
   }
-  SetCellText(0, 16, Signed(I32At(trade, 12), p, u, d));
-  SetCellText(0, 17, Signed(I32At(trade, 8), p, u, d));
+  // The spreads are price differences: against 0, not the previous close (a spread of 0.005 read
+  // "-0.005" beside a price above it).
+  SetCellText(0, 16, Signed(I32At(trade, 12), 0, u, d));
+  SetCellText(0, 17, Signed(I32At(trade, 8), 0, u, d));
 }
 
 // --- Static data page ---

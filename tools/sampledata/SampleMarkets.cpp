@@ -45,14 +45,21 @@ std::vector<OtherMarket> Markets() {
 }
 
 // The 24-byte trade part: the whole day's minutes, the last volume, the volumes at the ask and at
-// the bid, the previous close and the price-earnings ratio x 100 (Hong Kong rows).
+// the bid (Hong Kong rows: the ask and bid spreads), the previous close and the price-earnings
+// ratio x 100 (Hong Kong rows).
 std::vector<std::byte> TradePart(const OtherInstrument& instrument, std::uint32_t volume, bool hongKong) {
   platform::ByteWriter writer;
   writer.WriteU16LE(240);
   writer.WriteZeros(2);
   writer.WriteU32LE(volume / 200);
-  writer.WriteU32LE(volume / 2 + volume / 10);
-  writer.WriteU32LE(volume / 2 - volume / 10);
+  if (hongKong) {
+    // A Hong Kong row carries the ask and the bid spread here (price units), not the volumes.
+    writer.WriteU32LE(10);
+    writer.WriteU32LE(5);
+  } else {
+    writer.WriteU32LE(volume / 2 + volume / 10);
+    writer.WriteU32LE(volume / 2 - volume / 10);
+  }
   writer.WriteI32LE(instrument.previousClose);
   writer.WriteI32LE(hongKong ? 1234 : 0);
   return {writer.Bytes().begin(), writer.Bytes().end()};

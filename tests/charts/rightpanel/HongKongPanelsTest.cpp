@@ -319,6 +319,18 @@ TEST_F(HongKongPanelsTest, TextQuoteAndStaticPage) {
   quote.FillQuote(now.Bytes(), Trade(), 0);
   EXPECT_EQ(Cell(quote, 15).front(), '-') << Cell(quote, 15);
   EXPECT_NE(Cell(quote, 15).find("1.400"), std::string::npos) << Cell(quote, 15);
+  // The spreads are positive amounts, never coloured as a fall against the previous close.
+  std::vector<std::byte> spreads = Trade();
+  {
+    platform::ByteWriter w(spreads);
+    w.Seek(8);
+    w.WriteI32LE(10);
+    w.WriteI32LE(5);
+  }
+  quote.FillQuote(now.Bytes(), spreads, 0);
+  EXPECT_EQ(Cell(quote, 16).front(), '+') << Cell(quote, 16);
+  EXPECT_NE(Cell(quote, 16).find("0.005"), std::string::npos) << Cell(quote, 16);
+  EXPECT_NE(Cell(quote, 17).find("0.010"), std::string::npos) << Cell(quote, 17);
 
   // The warrant variant: the strike price of the static record, empty without one.
   charts::CDrawRHKQuote warrant{QRect(), 0};

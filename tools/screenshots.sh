@@ -1090,7 +1090,7 @@ hk_panels() {
   open_code 00011
   click_on left "tab 报"
   ask "await panelcells !卖①=－" "panelcells "; echo "$reply" >&2
-  ask "await modecells =交易单位" "modecells "; echo "$reply" >&2
+  ask "await modecells =昨收价=1.500" "modecells "; echo "$reply" >&2
   sleep 1
   shot 26-hk-five-level-book
   click_on left "tab 卖"
@@ -1106,7 +1106,7 @@ hk_panels() {
   shot 26c-hk-related-securities
   act "pick 股证报价"
   click_on right "tab 关"
-  ask "await modecells =认股价" "modecells "; echo "$reply" >&2
+  ask "await modecells =昨收价=1.500" "modecells "; echo "$reply" >&2
   sleep 1
   shot 26d-hk-warrant-text-quote
   click_on left "tab 值"

@@ -187,7 +187,6 @@ void CDrawRHKStatistics::FillQuote(std::span<const std::byte> now, std::span<con
   if (own == nullptr || now.size() < kHKNowDataBytes || trade.size() < 24 || settings::GetMainHost() == nullptr) return;
   const foundation::StockCode code = own->Code();
   const std::int32_t u = PriceUnit();
-  const std::int16_t d = PriceDecimals();
   const std::int32_t unit = I32At(now, 104);
   marketdata::UpdateHKStaticRecord(&code, unit != 0 ? unit : 1);
   Put(0, HKUnitText(unit));
@@ -199,12 +198,19 @@ void CDrawRHKStatistics::FillQuote(std::span<const std::byte> now, std::span<con
   const std::int32_t minutes = Divisor(static_cast<std::uint16_t>(I16At(trade, 0)));
   // The amount is in dollars: shown in K and M as the text quote shows it, not divided by the price unit.
   Put(8, HKVolumeText(amount));
-  // The trade count is taken as 1 until the statistics answer brings it.
-  Put(9, SignedDouble(1, 0, 1, 0));
+  // The trade count is taken as 1 until the statistics answer brings it; once it has, a later
+  // real-time answer keeps it (the real-time record carries none).
+  const std::int32_t trades = Divisor(m_trades);
+  Put(9, SignedDouble(trades, 0, 1, 0));
   Put(10, SignedDouble(volume, 0, minutes, 0));
-  Put(11, SignedDouble(amount, 0, minutes, d));
-  Put(12, SignedDouble(volume, 0, 1, 0));
-  Put(13, SignedDouble(amount, 0, 1, 0));
+  Put(11, SignedDouble(amount, 0, minutes, 0));
+  Put(12, SignedDouble(volume, 0, trades, 0));
+  Put(13, SignedDouble(amount, 0, trades, 0));
+}
+
+void CDrawRHKStatistics::SetTableStock(const std::vector<foundation::CStockRecord>& records, views::CZQView* view) {
+  m_trades = 0;
+  CDrawRScrolledTable::SetTableStock(records, view);
 }
 
 void CDrawRHKStatistics::FillStatistics(std::span<const std::byte> answer) {
@@ -233,6 +239,7 @@ void CDrawRHKStatistics::FillStatistics(std::span<const std::byte> answer) {
   const double volume = static_cast<double>(U32At(answer, 20));
   const std::int32_t minutes = Divisor(I32At(answer, 16));
   const std::int32_t trades = I32At(answer, 32);
+  m_trades = trades;
   Put(8, HKVolumeText(amount));
   Put(9, Signed(trades, 0, 1, 0));
   Put(10, SignedDouble(volume, 0, minutes, 0));

@@ -51,10 +51,14 @@ class CDrawRHKStatistics : public CDrawRScrolledTable {
   void OnCommData(const CommEvent* event, views::CZQView* view) override;
   void FillQuote(std::span<const std::byte> now, std::span<const std::byte> trade);
   void FillStatistics(std::span<const std::byte> answer);
+  // A new instrument has no trade count until its statistics answer.
+  void SetTableStock(const std::vector<foundation::CStockRecord>& records, views::CZQView* view) override;
   int Variant() const { return m_variant; }
 
  private:
   int m_variant = 1;
+  // The day's trade count of the last statistics answer; 0 before one came.
+  std::int32_t m_trades = 0;
 };
 
 class CDrawRAveragePrice : public CDrawRScrolledTable {

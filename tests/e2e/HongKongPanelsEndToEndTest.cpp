@@ -14,7 +14,7 @@ using e2e::ClickAt;
 using e2e::OpenInstrument;
 using e2e::TerminalTest;
 
-bool Has(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
+bool ShownIn(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
 
 TEST_F(TerminalTest, AHongKongInstrumentShowsItsBookQueuesAndStatisticsFromTheServer) {
   e2e::QuoteServerProcess server;
@@ -26,43 +26,44 @@ TEST_F(TerminalTest, AHongKongInstrumentShowsItsBookQueuesAndStatisticsFromTheSe
   // 报: the five-level book on top, laddered from the best prices, with shares and orders.
   ASSERT_TRUE(ClickAt(terminal, "left", "tab 报"));
   const std::string book = terminal.Ask("await panelcells !卖①=－", "panelcells ");
-  EXPECT_TRUE(Has(book, "卖①=1.525")) << book;
-  EXPECT_TRUE(Has(book, "买①=1.515")) << book;
-  EXPECT_TRUE(Has(book, "(  3)")) << "three orders at the best ask: " << book;
-  EXPECT_TRUE(Has(book, "IEP=1.520")) << book;
-  const std::string quote = terminal.Ask("await modecells =交易单位=500", "modecells ");
-  EXPECT_TRUE(Has(quote, "modecells 40012 ")) << quote;
-  EXPECT_TRUE(Has(quote, "昨收价=1.500")) << quote;
+  EXPECT_TRUE(ShownIn(book, "卖①=1.525")) << book;
+  EXPECT_TRUE(ShownIn(book, "买①=1.515")) << book;
+  EXPECT_TRUE(ShownIn(book, "(  3)")) << "three orders at the best ask: " << book;
+  EXPECT_TRUE(ShownIn(book, "IEP=1.520")) << book;
+  const std::string quote = terminal.Ask("await modecells =昨收价=1.500", "modecells ");
+  EXPECT_TRUE(ShownIn(quote, "modecells 40012 ")) << quote;
+  EXPECT_TRUE(ShownIn(quote, "交易单位=500")) << quote;
 
   // 卖: the sellers by spread level, first as seat numbers, then by name from the tab strip's menu.
   ASSERT_TRUE(ClickAt(terminal, "left", "tab 卖"));
   const std::string seats = terminal.Ask("await modecells =+1s", "modecells ");
-  EXPECT_TRUE(Has(seats, "modecells 40015 ")) << seats;
-  EXPECT_TRUE(Has(seats, "=1001")) << seats;
-  EXPECT_TRUE(Has(seats, "=5301")) << seats;
+  EXPECT_TRUE(ShownIn(seats, "modecells 40015 ")) << seats;
+  EXPECT_TRUE(ShownIn(seats, "=1001")) << seats;
+  EXPECT_TRUE(ShownIn(seats, "=5301")) << seats;
   ASSERT_TRUE(terminal.Do("pick 中文经纪名"));
   ASSERT_TRUE(ClickAt(terminal, "right", "tab 卖"));
   const std::string names = terminal.Ask("await modecells =港岛证券", "modecells ");
-  EXPECT_TRUE(Has(names, "modecells 40017 ")) << names;
-  EXPECT_TRUE(Has(names, "=中环投资")) << names;
+  EXPECT_TRUE(ShownIn(names, "modecells 40017 ")) << names;
+  EXPECT_TRUE(ShownIn(names, "=中环投资")) << names;
 
   // 关: the related shares and warrants of the static record.
   ASSERT_TRUE(ClickAt(terminal, "left", "tab 关"));
   const std::string related = terminal.Ask("await modecells =12011", "modecells ");
-  EXPECT_TRUE(Has(related, "=股票")) << related;
-  EXPECT_TRUE(Has(related, "=认沽证")) << related;
+  EXPECT_TRUE(ShownIn(related, "=股票")) << related;
+  EXPECT_TRUE(ShownIn(related, "=认沽证")) << related;
 
   // 值: the statistics with the trade count of the statistics answer.
   ASSERT_TRUE(ClickAt(terminal, "left", "tab 值"));
   const std::string statistics = terminal.Ask("await modecells =交易宗数=1850", "modecells ");
-  EXPECT_TRUE(Has(statistics, "交易币种=HKD()")) << statistics;
-  EXPECT_TRUE(Has(statistics, "股数/宗数=648")) << statistics;
+  EXPECT_TRUE(ShownIn(statistics, "交易币种=HKD()")) << statistics;
+  EXPECT_TRUE(ShownIn(statistics, "股数/宗数=648")) << statistics;
 
   // The warrant text quote from the tab strip's menu.
   ASSERT_TRUE(terminal.Do("pick 股证报价"));
   ASSERT_TRUE(ClickAt(terminal, "right", "tab 值"));
-  const std::string warrant = terminal.Ask("await modecells =认股价", "modecells ");
-  EXPECT_TRUE(Has(warrant, "modecells 40021 ")) << warrant;
+  const std::string warrant = terminal.Ask("await modecells =昨收价=1.500", "modecells ");
+  EXPECT_TRUE(ShownIn(warrant, "modecells 40021 ")) << warrant;
+  EXPECT_TRUE(ShownIn(warrant, "认股价=")) << warrant;
   Quit(terminal);
 }
 

@@ -1529,7 +1529,7 @@ TEST_F(TerminalTest, TheQuotePanelsShowTheStoresValuesInTheirMarketsUnits) {
   const std::string serverFolder = folder + "server/";
   std::string error;
   ASSERT_TRUE(e2e::PrepareProgramFolder(serverFolder, e2e::kTerminalSeed, &error)) << error;
-  ASSERT_GT(server.Start(serverFolder, folder, serverOptions), 0);
+  ASSERT_GT(server.Start(serverFolder, folder), 0);
   e2e::TerminalProcess terminal(folder);
   ASSERT_TRUE(terminal.Start());
   ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();

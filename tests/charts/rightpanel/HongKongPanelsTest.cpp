@@ -387,6 +387,10 @@ TEST_F(HongKongPanelsTest, StatisticsTableFillsAndScrolls) {
   EXPECT_NE(table.Value(9).find("1850"), std::string::npos) << table.Value(9);
   EXPECT_EQ(table.Value(1), " HKD()");
   EXPECT_EQ(table.Value(3), "");
+  // A later real-time answer keeps the trade count and the per-trade figures.
+  table.FillQuote(now.Bytes(), Trade(0));
+  EXPECT_NE(table.Value(9).find("1850"), std::string::npos) << table.Value(9);
+  EXPECT_NE(table.Value(12).find("3"), std::string::npos) << "6000 shares in 1850 trades: " << table.Value(12);
 
   const struct {
     int first, key, expected;
@@ -412,13 +416,16 @@ TEST_F(HongKongPanelsTest, StatisticsTableFillsAndScrolls) {
   EXPECT_EQ(shown, " HKD()") << "cell 1 is drawn first";
 
   // On a history page every answer is ignored.
-  table.FillQuote(now.Bytes(), Trade(0));
-  table.AddStyle(charts::table_style::kHistoryDay);
-  for (const std::string& answer : Ask(AsString(request))) {
+  charts::CDrawRHKStatistics past{QRect()};
+  past.SetView(&m_view);
+  past.BuildLayout(&m_view, 1);
+  Prepare(past, kHongKong);
+  past.AddStyle(charts::table_style::kHistoryDay);
+  for (const std::string& answer : Ask(AsString(past.BuildRequest(nullptr, childframe::AdvanceRequestTag(0), 0, items)))) {
     const CommEvent event = Event(answer);
-    table.OnCommData(&event, nullptr);
+    past.OnCommData(&event, nullptr);
   }
-  EXPECT_EQ(table.Value(9), one) << "the statistics answer is ignored on a history page";
+  EXPECT_EQ(past.Value(9), "") << "the statistics answer is ignored on a history page";
 }
 
 TEST_F(HongKongPanelsTest, HongKongPageShowsTheBookAndEveryModeTable) {

@@ -116,8 +116,9 @@ void CDrawRHKQuote::FillQuote(std::span<const std::byte> now, std::span<const st
   const std::int32_t nominal = I32At(now, 12);
   SetCellText(0, 4, price(nominal));
   const bool priced = nominal >= 1 && p >= 1;
-  SetCellText(0, 5, priced ? Signed(nominal - p, 0, u, d) : price(0));
-  SetCellText(0, 6, priced ? Signed((nominal - p) * 100, 0, p, 2, 4) : price(0));
+  const std::int64_t change = std::int64_t{nominal} - p;
+  SetCellText(0, 5, priced ? Signed(ClampToInt32(change), 0, u, d) : price(0));
+  SetCellText(0, 6, priced ? Signed(ClampToInt32(change * 100), 0, p, 2, 4) : price(0));
   const std::uint32_t volume = U32At(now, 16);
   SetCellText(0, 7, HKVolumeText(static_cast<double>(volume)));
   const float amount = F32At(now, 20);
@@ -212,7 +213,7 @@ void CDrawRHKStatic::FillQuote(std::span<const std::byte> now) {
   using namespace table_text;
   if (GetStockRecord() == nullptr || now.size() < kHKNowDataBytes || settings::GetMainHost() == nullptr) return;
   const std::int32_t high = I32At(now, 4), low = I32At(now, 8);
-  SetCellText(0, 0, Signed((high - low) * 100, 0, low, 3));
+  SetCellText(0, 0, Signed(ClampToInt32((std::int64_t{high} - low) * 100), 0, low, 3));
   m_volume = static_cast<double>(U32At(now, 16));
   const float amount = F32At(now, 20);
   m_amount = std::isfinite(amount) ? static_cast<double>(amount) : 0.0;

@@ -192,7 +192,7 @@ void CDrawRHKStatistics::FillQuote(std::span<const std::byte> now, std::span<con
   Put(0, HKUnitText(unit));
   Put(2, SpreadText(I32At(now, 24), I32At(now, 28), u, code.marketType));
   const std::int32_t high = I32At(now, 4), low = I32At(now, 8);
-  Put(3, SignedDouble(static_cast<double>(high - low) * 100.0, 0, low, 2));
+  Put(3, SignedDouble((static_cast<double>(high) - low) * 100.0, 0, low, 2));
   const double amount = FiniteAmount(F32At(now, 20));
   const double volume = static_cast<double>(U32At(now, 16));
   const std::int32_t minutes = Divisor(static_cast<std::uint16_t>(I16At(trade, 0)));

@@ -1,5 +1,6 @@
 #include "charts/panels/CDrawRStockBSFive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -100,19 +101,24 @@ void CDrawRStockBSFive::HandleMainStockBase(std::span<const std::byte> now, std:
   } else {
     SetCellText(0, 0, Empty());
   }
-  for (int n = 4; n >= 0; --n) SetCellText(0, 5 - n, price(bestAsk > 0 ? bestAsk + n * askStep : 0));
-  for (int n = 0; n < 5; ++n) SetCellText(0, 6 + n, price(bestBid > 0 ? bestBid - n * bidStep : 0));
+  for (int n = 4; n >= 0; --n) {
+    SetCellText(0, 5 - n, price(bestAsk > 0 ? ClampToInt32(std::int64_t{bestAsk} + std::int64_t{n} * askStep) : 0));
+  }
+  for (int n = 0; n < 5; ++n) {
+    SetCellText(0, 6 + n, price(bestBid > 0 ? ClampToInt32(std::int64_t{bestBid} - std::int64_t{n} * bidStep) : 0));
+  }
   const std::int32_t last = I32At(now, 12);
   SetCellText(0, 11, price(last));
   const bool traded = last > 0 && p > 0;
-  SetCellText(0, 12, traded ? Signed(last - p, 0, u, d) : price(0));
-  SetCellText(0, 13, traded ? Signed((last - p) * 100, 0, p, 2, 4) : price(0));
+  const std::int64_t change = std::int64_t{last} - p;
+  SetCellText(0, 12, traded ? Signed(ClampToInt32(change), 0, u, d) : price(0));
+  SetCellText(0, 13, traded ? Signed(ClampToInt32(change * 100), 0, p, 2, 4) : price(0));
   const std::uint32_t volume = U32At(now, 16);
   SetCellText(0, 14, QuoteVolume(static_cast<double>(volume)));
   SetCellText(0, 15, SignedDouble(static_cast<double>(U32At(trade, 4)), 0, 1, 0));
   SetCellText(0, 16, Signed(I32At(now, 96), p, u, d, 3));
   const std::int64_t difference = bids - asks;
-  SetCellText(0, 17, Signed(static_cast<std::int32_t>(difference), 0, 1, 0));
+  SetCellText(0, 17, Signed(ClampToInt32(difference), 0, 1, 0));
   // Asks 5 down to 1, then bids 1 to 5: the shares and the number of orders.
   const auto level = [&](std::size_t volumeAt, std::size_t countAt) {
     char text[48];
@@ -139,7 +145,7 @@ void CDrawRStockBSFive::HandleMainStockBase(std::span<const std::byte> now, std:
   if (fiveDay != 0) {
     const double elapsed = static_cast<double>(static_cast<std::uint16_t>(I16At(trade, 0))) + 1.0;
     const double q = std::round(static_cast<double>(volume) * 100.0 * minutes / (static_cast<double>(fiveDay) * elapsed));
-    SetCellText(0, 32, Signed(q > 2147483647.0 ? 2147483647 : static_cast<std::int32_t>(q), 0, 100, 2));
+    SetCellText(0, 32, Signed(std::isfinite(q) ? static_cast<std::int32_t>(std::clamp(q, -2147483647.0, 2147483647.0)) : 0, 0, 100, 2));
   } else {
     SetCellText(0, 32, Signed(0, 0, 1, 0));
   }

@@ -1,5 +1,7 @@
 #include "charts/panels/HKPanelShared.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "charts/draw/CChartDC.h"
@@ -49,6 +51,10 @@ std::string HKUnitText(int unit) {
 }
 
 QColor HKItemColour(int id) { return ColourOf(settings::GetSysConfig()->Color(id).GetColor()); }
+
+std::int32_t ClampToInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 int GetHKDelaySetting() { return g_hkDelaySetting; }
 void SetHKDelaySetting(int value) { g_hkDelaySetting = value; }

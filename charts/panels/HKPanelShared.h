@@ -70,6 +70,9 @@ inline constexpr int kPriceFont = 2027;     // "港股买卖盘字体"
 // The colour of a configuration colour item.
 QColor HKItemColour(int id);
 
+// A 64-bit result of answer figures cut to the 32-bit range the formatter takes.
+std::int32_t ClampToInt32(std::int64_t value);
+
 // " %d" of a trading unit.
 std::string HKUnitText(int unit);
 

@@ -318,6 +318,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("dropoutline"), &DropOutlineReport},
       {QStringLiteral("studies"), &StudiesReport},
       {QStringLiteral("panelcells"), &PanelCellsReport},
+      {QStringLiteral("modecells"), &ModeCellsReport},
       {QStringLiteral("panebuttons"), &PaneButtonsReport},
       {QStringLiteral("mulindex"), &MultiIndexReport},
       {QStringLiteral("starfield"), &StarFieldReport},

@@ -416,10 +416,10 @@ std::string StarFieldReport() {
   return "starfield " + std::to_string(cut->Stars().size()) + " " + cut->GetCategoryName();
 }
 
-std::string PanelCellsReport() {
-  const charts::CCutRBottom* bottom = BottomPanel();
-  const charts::CDrawRTable* table = bottom != nullptr ? bottom->TopPanel() : nullptr;
-  if (table == nullptr) return "panelcells -";
+namespace {
+
+// "CLASS WIDTH CUT caption=text|…": the value cells of a table as it paints them.
+std::string TableCells(const charts::CDrawRTable* table) {
   const auto trimmed = [](std::string text) {
     while (!text.empty() && text.front() == ' ') text.erase(0, 1);
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -441,8 +441,25 @@ std::string PanelCellsReport() {
     if (caption.empty()) caption = "#" + std::to_string(at.y());
     cells += (cells.empty() ? "" : "|") + caption + "=" + trimmed(shown.text);
   }
-  return "panelcells " + std::string(table->GetRuntimeClass()->className) + " " +
-         std::to_string(table->GetObjectRect().width()) + " " + std::to_string(cut) + " " + cells;
+  return std::string(table->GetRuntimeClass()->className) + " " + std::to_string(table->GetObjectRect().width()) + " " +
+         std::to_string(cut) + " " + cells;
+}
+
+}  // namespace
+
+std::string PanelCellsReport() {
+  const charts::CCutRBottom* bottom = BottomPanel();
+  const charts::CDrawRTable* table = bottom != nullptr ? bottom->TopPanel() : nullptr;
+  if (table == nullptr) return "panelcells -";
+  return "panelcells " + TableCells(table);
+}
+
+std::string ModeCellsReport() {
+  auto* bottom = const_cast<charts::CCutRBottom*>(BottomPanel());
+  if (bottom == nullptr || !bottom->IsHKTableMade(bottom->Mode())) return "modecells -";
+  const charts::CDrawRTable* table = bottom->HKModeTable(bottom->Mode());
+  if (table == nullptr || !table->IsVisible()) return "modecells -";
+  return "modecells " + std::to_string(bottom->Mode()) + " " + TableCells(table);
 }
 
 std::string RightPanelReport() {

@@ -89,6 +89,9 @@ std::string RightTabsReport();
 // each filled row's caption (blanks trimmed; "#ROW" for a row without one) and its value as shown
 // (the colour code dropped, in the shorter form the cell may need). "panelcells -" without one.
 std::string PanelCellsReport();
+// "modecells MODE CLASS WIDTH CUT caption=text|…": the table of the right-hand panel's Hong Kong or
+// statistics mode (40012-40024), "-" in another mode.
+std::string ModeCellsReport();
 // "costpane FED TEXT ROWS DATE BARDATE" of the cost picture beside the K-line page.
 std::string CostPaneReport();
 // "quote CELLS" of the right-hand quote table: its texts joined by "|".

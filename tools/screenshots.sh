@@ -523,7 +523,7 @@ wait "$terminal"
 # The layout saved at the first close is restored; with no window manager to place the frame its
 # restored position lands one title bar too low, so the window goes back to the corner.
 beside_server() {
-  coproc SERVER { exec "$bin/quoteserver" --port 0 --data "$1" --write-sites "$PWD/Setting/Communication.ini"; }
+  coproc SERVER { exec "$bin/quoteserver" --port 0 --data "$1" --write-sites "$PWD/Setting/Communication.ini" "${@:2}"; }
   read -r -t 30 listening <&"${SERVER[0]}"
   echo "$listening"
   coproc TERMINAL { exec ./FennoStar --probe; }
@@ -958,7 +958,9 @@ quit_terminal() {
 }
 
 # 2. Beside the test quote server: quotes from the server.
-beside_server "$work/server"
+# The server also serves the Hong Kong connection's requests (login flag 0x02): the broker queues
+# and statistics of the Hong Kong panels.
+beside_server "$work/server" --login-flags 3
 shot 03-main-window-server
 # The user page made before the restart (20-new-page-dialog) is still a tab of its work space; a click on its tab
 # shows it again, its split page as it was saved.
@@ -1184,6 +1186,40 @@ quote_panels_at_900() {
   sleep 1
 }
 quote_panels_at_900
+# The Hong Kong panels beside a Hong Kong instrument's intraday page (港岛置业, 00011, of the sample
+# Hong Kong market), reached on the side pane's tabs and the tab strip's menu, each filled from the
+# server: 报 the five-level book with shares and orders over the text quote; 卖 the sellers' queue
+# by spread level, then by name (中文经纪名); 关 the related shares and warrants with the group
+# name; the warrant text quote (股证报价); 值 the statistics.
+hk_panels() {
+  open_code 00011
+  click_on left "tab 报"
+  ask "await panelcells !卖①=－" "panelcells "; echo "$reply" >&2
+  ask "await modecells =昨收价=1.500" "modecells "; echo "$reply" >&2
+  sleep 1
+  shot 26-hk-five-level-book
+  click_on left "tab 卖"
+  ask "await modecells =+1s" "modecells "
+  act "pick 中文经纪名"
+  click_on right "tab 卖"
+  ask "await modecells =港岛证券" "modecells "; echo "$reply" >&2
+  sleep 1
+  shot 26b-hk-broker-queue-names
+  click_on left "tab 关"
+  ask "await modecells =12011" "modecells "; echo "$reply" >&2
+  sleep 1
+  shot 26c-hk-related-securities
+  act "pick 股证报价"
+  click_on right "tab 关"
+  ask "await modecells =昨收价=1.500" "modecells "; echo "$reply" >&2
+  sleep 1
+  shot 26d-hk-warrant-text-quote
+  click_on left "tab 值"
+  ask "await modecells =交易宗数=1850" "modecells "; echo "$reply" >&2
+  sleep 1
+  shot 26e-hk-statistics
+}
+hk_panels
 # The index's intraday page (上证领先, the index keys' page) with its price scale on the left and its
 # percentage scale on the right: F3 from the stock's intraday page.
 open_code 600000

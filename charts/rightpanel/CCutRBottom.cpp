@@ -149,7 +149,10 @@ int CCutRBottom::SetMode(int mode) {
       m_modeCut = SmallPicture(mode);
       if (m_modeCut != nullptr) static_cast<CCutSmallPicture*>(m_modeCut)->OnShowPicture(1);
       break;
-    default: break;  // the panels of later units are empty slots
+    case 40018: HKModeTable(mode); break;
+    default:
+      if (HKModeTable(mode) != nullptr) request = true;
+      break;
   }
   if (request) RequestModeData();
   NotifyPageMode(mode);

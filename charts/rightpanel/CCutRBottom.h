@@ -30,6 +30,14 @@ class CDrawRFuturesInfo;
 class CDrawRFuturesHold;
 class CDrawRStockBSTen;
 class CDrawRStockInfo;
+class CDrawRStockBSFive;
+class CDrawRHKQuote;
+class CDrawRHKStatic;
+class CDrawRHKBuySell;
+class CDrawRHKBroker;
+class CDrawRHKRelated;
+class CDrawRHKStatistics;
+class CDrawRAveragePrice;
 
 class CCutRBottom : public CCutBase {
  public:
@@ -117,6 +125,25 @@ class CCutRBottom : public CCutBase {
   // The holdings table of a futures instrument (多空统计表, 40028).
   CDrawRFuturesHold* FuturesHold();
 
+  // --- Hong Kong panels (charts/rightpanel/RightPanelHongKong.cpp) ---
+  // The five-level book, the quote panel of a Hong Kong instrument.
+  CDrawRStockBSFive* StockBSFive();
+  // The text quote: 1 shares (40012), 0 warrants (40021).
+  CDrawRHKQuote* HKQuote(int kind);
+  CDrawRHKBuySell* HKBuySell();
+  // The broker queues: side 1 buy, 0 sell; names (mode 1 or 2) or numbers (0).
+  CDrawRHKBroker* HKBroker(int side, bool names);
+  CDrawRHKRelated* HKRelated();
+  // The static data page: 1 of 40019, 0 of 40022.
+  CDrawRHKStatic* HKStatic(int kind);
+  // The statistics table: variant 1 (40020) or 0 (40023).
+  CDrawRHKStatistics* HKStatistics(int variant);
+  CDrawRAveragePrice* AveragePrice();
+  // The table of a Hong Kong or statistics mode (40012-40024), made on first use; null otherwise.
+  CDrawRTable* HKModeTable(int mode);
+  // Whether the table of a mode 40012-40024 exists yet.
+  bool IsHKTableMade(int mode) const;
+
   // --- Hosted pages and broker commands (charts/rightpanel/RightPanelHostedPages.cpp) ---
   // The window the view made for mode 40007; null when there is none or it is gone.
   platform::Window* HostWindow() const;
@@ -175,6 +202,14 @@ class CCutRBottom : public CCutBase {
   CDrawRStockBSTen* m_stockBSTen = nullptr;
   CDrawRStockInfo* m_stockInfo = nullptr;
   CDrawRFuturesHold* m_futuresHold = nullptr;
+  CDrawRStockBSFive* m_stockBSFive = nullptr;
+  CDrawRHKQuote* m_hkQuote[2] = {};         // shares, warrants
+  CDrawRHKBuySell* m_hkBuySell = nullptr;
+  CDrawRHKBroker* m_hkBroker[4] = {};       // buy names, buy numbers, sell names, sell numbers
+  CDrawRHKRelated* m_hkRelated = nullptr;
+  CDrawRHKStatic* m_hkStatic[2] = {};       // 40019, 40022
+  CDrawRHKStatistics* m_hkStatistics[2] = {};  // variant 1, variant 0
+  CDrawRAveragePrice* m_averagePrice = nullptr;
   CDrawRTable* m_topPanel = nullptr;
   CDrawRTickDetail* m_detail = nullptr;
   CZQBase* m_modeCut = nullptr;

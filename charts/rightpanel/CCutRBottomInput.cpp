@@ -10,6 +10,9 @@
 #include "charts/panels/CDrawRPriceInfo.h"
 #include "charts/panels/CDrawRStockBSTen.h"
 #include "charts/panels/CDrawRStockInfo.h"
+#include "charts/panels/CDrawRHKBroker.h"
+#include "charts/panels/CDrawRHKStatistics.h"
+#include "charts/panels/CDrawRStockBSFive.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/rightpanel/CDrawRStockName.h"
 #include "charts/rightpanel/RightPanelRules.h"
@@ -18,6 +21,7 @@
 #include "charts/tables/CDrawRStockTitle.h"
 #include "charts/tables/CDrawRTickDetail.h"
 #include "charts/trend/CCutStockTrend.h"
+#include "settings/CSysConfig.h"
 #include "childframe/RequestTag.h"
 #include "marketdata/StockLookup.h"
 #include "platform/ByteWriter.h"
@@ -87,8 +91,8 @@ void CCutRBottom::SelectTopPanel() {
   switch (choice.quote) {
     case QuotePanel::kNone: return;
     case QuotePanel::kOther:
-      // Foreign exchange and futures have their tables; the Hong Kong panels are a later unit.
       if ((type & 0xF000) == 0x8000) m_topPanel = PriceInfo();
+      else if ((type & 0xF000) == 0x2000) m_topPanel = StockBSFive();
       else if ((type & 0xF000) == 0x4000 || (type & 0xF000) == 0x5000) m_topPanel = FuturesInfo();
       else m_topPanel = nullptr;
       break;
@@ -179,6 +183,13 @@ int CCutRBottom::RecalcLayout(const QRect& r0, views::CZQView* view, int) {
   if (PlaceHostedMode(r0, r, l, view)) return 1;
   if (m_mode == 40028) {
     if (!PlaceModeObject(quote, m_futuresHold, r, true, view)) PlaceObject(quote, nullptr);
+    return 1;
+  }
+  if (m_mode >= 40012 && m_mode <= 40024) {
+    QRect area = r;
+    if (m_mode == 40024 && settings::GetSysConfig()->TestModeBits(4) != 0) area.setBottom(area.bottom() - 10);
+    const bool grow = m_mode >= 40014 && m_mode <= 40018;
+    if (!PlaceModeObject(quote, HKModeTable(m_mode), area, grow, view)) PlaceObject(quote, nullptr);
     return 1;
   }
   if (IsQuoteMode(m_mode)) {
@@ -308,6 +319,11 @@ childframe::RequestBuffer CCutRBottom::BuildModeRequest(std::int8_t tag, int mod
       return m_topPanel->BuildRequest(own, tag, 0, items);
     }
     case 40001: case 40010: case 40025: return DetailRequest(tag, extra);
+    case 40013: case 40014: case 40015: case 40016: case 40017: case 40019: case 40020: case 40022: case 40023:
+    case 40024: {
+      CDrawRTable* table = HKModeTable(m_mode);
+      return table != nullptr ? table->BuildRequest(own, tag, 0, items) : childframe::RequestBuffer{};
+    }
     case kModePrices:
       if (m_stockPrice == nullptr) return {};
       // A history page asks for the ticks of the day it shows.
@@ -398,6 +414,11 @@ int CCutRBottom::ChangeStock(const foundation::CStockRecord* record) {
   if ((record->Code().marketType & 0xF000) == 0x4000 || (record->Code().marketType & 0xF000) == 0x5000) {
     GiveStock(m_futuresHold);
   }
+  // The Hong Kong and statistics tables made so far follow the instrument (the five-level book is
+  // the quote panel and has it already).
+  for (int mode = 40012; mode <= 40024; ++mode) {
+    if (mode == m_mode || IsHKTableMade(mode)) GiveStock(HKModeTable(mode));
+  }
   NotifyPageMode(m_mode);
   if (m_title != nullptr && ((view != nullptr && !InLayoutUnit()) || m_mode == kModeTitleOnly)) GiveStock(m_title);
   return 0;
@@ -417,6 +438,13 @@ int CCutRBottom::OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView
   if (m_title != nullptr && m_title->IsVisible() &&
       m_title->OnLButtonDown(static_cast<std::uint32_t>(m_mode), x, y, view) != 0) {
     return 1;
+  }
+  // The paging arrows of the list panels.
+  if (m_mode >= 40014 && m_mode <= 40018) {
+    if (auto* list = dynamic_cast<CDrawRListTable*>(HKModeTable(m_mode));
+        list != nullptr && list->IsVisible() && list->OnLButtonDown(flags, x, y, view) != 0) {
+      return 1;
+    }
   }
   for (CDrawRTable* table : {static_cast<CDrawRTable*>(m_topPanel), static_cast<CDrawRTable*>(m_detail)}) {
     if (table != nullptr && table->IsVisible() && table->OnLButtonDown(flags, x, y, view) != 0) return 1;
@@ -446,6 +474,9 @@ int CCutRBottom::OnMouseWheel(std::uint32_t flags, int delta, int x, int y, view
     return m_detail->OnMouseWheel(flags, delta, x, y, view);
   }
   if (m_mode == kModePrices && m_stockPrice != nullptr) return m_stockPrice->OnMouseWheel(flags, delta, x, y, view);
+  if (auto* scrolled = dynamic_cast<CDrawRScrolledTable*>(HKModeTable(m_mode)); scrolled != nullptr && scrolled->IsVisible()) {
+    return scrolled->OnMouseWheel(flags, delta, x, y, view);
+  }
   return 0;
 }
 
@@ -455,6 +486,7 @@ int CCutRBottom::OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZ
   else if (m_mode == kModeTrend) target = m_trendChart;
   else if (m_mode == kModeIndex) target = m_indexChart;
   else if (m_mode == kModePrices) target = m_stockPrice;
+  else if (m_mode == 40020 || m_mode == 40023 || m_mode == 40024) target = HKModeTable(m_mode);
   return target != nullptr ? target->OnCursorKey(key, repeat, flags, view) : 0;
 }
 

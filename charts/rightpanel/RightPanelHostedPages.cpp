@@ -4,6 +4,7 @@
 
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/panels/CDrawOrderFlow.h"
+#include "charts/panels/CDrawRHKBroker.h"
 #include "charts/rightpanel/RightPanelRules.h"
 #include "charts/tables/CDrawRStockTitle.h"
 #include "views/CZQView.h"
@@ -118,16 +119,25 @@ childframe::RequestBuffer CCutRBottom::PageRequest(std::int8_t tag, childframe::
 
 int CCutRBottom::OnBrokerCommand(std::uint32_t command) {
   if (command < kBrokerChinese || command > kBrokerCodes) return 0;
-  // The broker panels themselves are slots of a later unit: the cut keeps the display and the
-  // modes they switch between.
+  // The name and number panels of one side switch; the new one takes over the queue shown so far.
+  const auto switchTo = [this](int mode, CDrawRHKBroker* from) {
+    CDrawRHKBroker* to = static_cast<CDrawRHKBroker*>(HKModeTable(mode));
+    if (to != nullptr && from != nullptr) to->CopyFrom(*from);
+    SetMode(mode);
+  };
   if (command == kBrokerCodes) {
-    if (m_mode == kBuyNames) SetMode(kBuyCodes);
-    else if (m_mode == kSellNames) SetMode(kSellCodes);
+    if (m_mode == kBuyNames) switchTo(kBuyCodes, HKBroker(1, true));
+    else if (m_mode == kSellNames) switchTo(kSellCodes, HKBroker(0, true));
     return 0;
   }
   m_brokerDisplay = command == kBrokerChinese ? 1 : 2;
-  if (m_mode == kBuyCodes) SetMode(kBuyNames);
-  else if (m_mode == kSellCodes) SetMode(kSellNames);
+  for (CDrawRHKBroker* names : {m_hkBroker[0], m_hkBroker[2]}) {
+    if (names == nullptr) continue;
+    names->SetMode(m_brokerDisplay);
+    names->CopyFrom(*names);
+  }
+  if (m_mode == kBuyCodes) switchTo(kBuyNames, HKBroker(1, false));
+  else if (m_mode == kSellCodes) switchTo(kSellNames, HKBroker(0, false));
   return 0;
 }
 

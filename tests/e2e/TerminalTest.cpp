@@ -126,11 +126,12 @@ void TerminalTest::StartAlone(TerminalProcess& terminal) {
   ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
 }
 
-void TerminalTest::StartBesideServer(QuoteServerProcess& server, TerminalProcess& terminal) {
+void TerminalTest::StartBesideServer(QuoteServerProcess& server, TerminalProcess& terminal,
+                                     const std::vector<std::string>& serverOptions) {
   const std::string serverFolder = folder + "server/";
   std::string error;
   ASSERT_TRUE(PrepareProgramFolder(serverFolder, kServerSeed, &error)) << error;
-  ASSERT_GT(server.Start(serverFolder, folder), 0);
+  ASSERT_GT(server.Start(serverFolder, folder, serverOptions), 0);
   ASSERT_TRUE(terminal.Start());
   ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
   ASSERT_TRUE(terminal.WaitForLine("source 行情来源：服务器").has_value()) << terminal.StandardError();

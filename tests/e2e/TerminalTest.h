@@ -68,7 +68,8 @@ class TerminalTest : public testing::Test {
   void StartAlone(TerminalProcess& terminal);
   // Starts a quote server on a program folder of its own and the terminal beside it, and waits
   // until the terminal takes its quotes from the server.
-  void StartBesideServer(QuoteServerProcess& server, TerminalProcess& terminal);
+  void StartBesideServer(QuoteServerProcess& server, TerminalProcess& terminal,
+                         const std::vector<std::string>& serverOptions = {});
   // The daily K-line page of the instrument: its code typed, Enter, F5.
   static void OpenKLine(TerminalProcess& terminal, const std::string& code);
   // The formula dragged from the formula management window over the K-line page's area (which

@@ -10,6 +10,7 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "tools/quoteserver/FoldedBars.h"
+#include "tools/quoteserver/HongKongAnswers.h"
 #include "tools/quoteserver/PastDayTrend.h"
 
 namespace quoteserver {
@@ -134,6 +135,14 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
       return AnswerAlarmQuotes(request);
     default:
       break;
+  }
+  if (type == kBrokerQueueType || type == kHKStatisticsType || type == kAveragePriceType) {
+    foundation::StockCode code;
+    if (request.size() >= 16) code = foundation::StockCode::FromBytes(request.subspan(8).first<8>());
+    const ServedInstrument* instrument = FindInstrument(code);
+    if (auto answer = AnswerHongKongRequest(request, instrument != nullptr ? instrument->previousClose : 0)) {
+      return {std::move(*answer)};
+    }
   }
   if (auto startup = AnswerStartupRequest(request, m_startup)) return *startup;
   if (m_answerer) return m_answerer(request);

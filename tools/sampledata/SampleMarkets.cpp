@@ -45,14 +45,21 @@ std::vector<OtherMarket> Markets() {
 }
 
 // The 24-byte trade part: the whole day's minutes, the last volume, the volumes at the ask and at
-// the bid, the previous close and the price-earnings ratio x 100 (Hong Kong rows).
+// the bid (Hong Kong rows: the ask and bid spreads), the previous close and the price-earnings
+// ratio x 100 (Hong Kong rows).
 std::vector<std::byte> TradePart(const OtherInstrument& instrument, std::uint32_t volume, bool hongKong) {
   platform::ByteWriter writer;
   writer.WriteU16LE(240);
   writer.WriteZeros(2);
   writer.WriteU32LE(volume / 200);
-  writer.WriteU32LE(volume / 2 + volume / 10);
-  writer.WriteU32LE(volume / 2 - volume / 10);
+  if (hongKong) {
+    // A Hong Kong row carries the ask and the bid spread here (price units), not the volumes.
+    writer.WriteU32LE(10);
+    writer.WriteU32LE(5);
+  } else {
+    writer.WriteU32LE(volume / 2 + volume / 10);
+    writer.WriteU32LE(volume / 2 - volume / 10);
+  }
   writer.WriteI32LE(instrument.previousClose);
   writer.WriteI32LE(hongKong ? 1234 : 0);
   return {writer.Bytes().begin(), writer.Bytes().end()};
@@ -77,7 +84,11 @@ std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrume
       writer.WriteI32LE(last / 40);  // the turnover column's value
       for (int k = 0; k < 5; ++k) writer.WriteI32LE(static_cast<std::int32_t>(volume / 50) * (k + 1));
       for (int k = 0; k < 5; ++k) writer.WriteI32LE(static_cast<std::int32_t>(volume / 70) * (k + 1));
-      writer.WriteZeros(104 - 76);
+      // The orders queued at each level: asks, then bids.
+      for (int k = 0; k < 5; ++k) writer.WriteU16LE(static_cast<std::uint16_t>(3 + 4 * k));
+      for (int k = 0; k < 5; ++k) writer.WriteU16LE(static_cast<std::uint16_t>(5 + 3 * k));
+      writer.WriteI32LE(last);           // IEP
+      writer.WriteI32LE(static_cast<std::int32_t>(volume / 400));  // IEV
       writer.WriteI32LE(500);  // board lot
       break;
     }

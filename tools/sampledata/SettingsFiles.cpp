@@ -1,5 +1,7 @@
 #include "tools/sampledata/SettingsFiles.h"
 
+#include "tools/sampledata/HongKongFiles.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -218,7 +220,7 @@ bool WriteSettingsFiles(bool replace, std::string* error) {
     }
   }
   return WriteColumnSets(replace, error) && WriteCaptionMap(replace, error) && WriteTabStripSettings(replace, error) &&
-         WriteReportTabs(replace, error);
+         WriteReportTabs(replace, error) && WriteHongKongFiles(replace, error);
 }
 
 }  // namespace sampledata

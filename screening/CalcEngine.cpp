@@ -29,8 +29,6 @@ CompiledRun::~CompiledRun() = default;
 namespace {
 
 constexpr std::size_t kCodeRecordAt = 20;
-constexpr std::int32_t kDayPeriod = 6;
-constexpr std::uint32_t kEngineSourceFlags = 0x120000;
 
 // The day bars of the instrument up to the end date, from the local store.
 std::vector<marketdata::DayRecord> ReadDayBars(const foundation::CStockRecord& stock, std::int32_t endDate) {
@@ -182,7 +180,7 @@ std::vector<double> ComputeInstrumentValues(const CompiledRun& run, const founda
   }
   formula::CZQDataSource source;
   formula::PeriodRecord period;
-  period.periodCode = kDayPeriod;
+  period.periodCode = kDayPeriodCode;
   period.count = 1;
   source.SetCurrentStock(formula::StockCode{stock.Code().marketType, stock.GetCodeText()}, period);
   const foundation::StockCode code = stock.Code();

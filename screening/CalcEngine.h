@@ -44,6 +44,11 @@ inline constexpr std::int32_t kRunIdle = 0;
 inline constexpr std::int32_t kRunStarted = 1;
 inline constexpr std::int32_t kRunRunning = -2;
 inline constexpr std::int32_t kRunStopping = 2;
+inline bool StillRunning(const std::atomic<std::int32_t>& state) { return state.load() == kRunRunning; }
+
+// The daily period code, and the flags of the data sources a calculation keeps for itself.
+inline constexpr std::int32_t kDayPeriodCode = 6;
+inline constexpr std::uint32_t kEngineSourceFlags = 0x120000;
 
 // The worker a request's kind word chooses, tested in this order.
 enum class CalcWorkerKind { kIntelligentSelect, kSectorStatistics, kConditionList, kRanking, kConditionSelect };

@@ -18,7 +18,7 @@
 namespace screening {
 namespace {
 
-// The code of the sector-index market, where a sector's own instrument lives.
+// Look-up flags in the sector-index table (market 0x1400), where a sector's own instrument lives.
 constexpr int kSectorIndexFlags = 0;
 
 struct SectorPublication {
@@ -271,16 +271,9 @@ BatchSink QueuedBatchSink(platform::WindowHandle window, const std::shared_ptr<s
   };
   BatchSink sink;
   sink.windowAlive = [window] { return window != 0 && platform::IsWindowAlive(window); };
-  sink.columnsAdded = [current, tell](const foundation::CalcResultHolder& columns) {
-    platform::PostToUiThread([current, tell, columns] {
-      if (!current()) return;
-      foundation::CalcProgressEvent event;
-      if (!columns.Columns().empty()) {
-        event.receivedLength = columns.Columns().front().key;
-        event.totalLength = columns.Columns().back().key + 1;
-      }
-      event.holder = &columns;
-      tell(foundation::calc_message::kColumnsAdded, reinterpret_cast<platform::LParam>(&event));
+  sink.columnsAdded = [current, window](const foundation::CalcResultHolder& columns) {
+    platform::PostToUiThread([current, window, columns] {
+      if (current()) TellColumnsAdded(window, columns);
     });
   };
   sink.result = [current, tell](BatchResult result) {

@@ -96,14 +96,7 @@ SelectionSink QueuedSink(const CalcJob& job, const std::shared_ptr<std::atomic<s
   SelectionSink sink;
   sink.columnsAdded = [run, current](foundation::CalcResultHolder columns) {
     platform::PostToUiThread([run, current, columns = std::move(columns)] {
-      if (!current()) return;
-      foundation::CalcProgressEvent event;
-      if (!columns.Columns().empty()) {
-        event.receivedLength = columns.Columns().front().key;
-        event.totalLength = columns.Columns().back().key + 1;
-      }
-      event.holder = &columns;
-      Tell(run->window, foundation::calc_message::kColumnsAdded, reinterpret_cast<platform::LParam>(&event));
+      if (current()) TellColumnsAdded(run->window, columns);
     });
   };
   sink.result = [run, current](InstrumentReport report) {
@@ -141,6 +134,16 @@ SelectionSink QueuedSink(const CalcJob& job, const std::shared_ptr<std::atomic<s
 }
 
 }  // namespace
+
+void TellColumnsAdded(platform::WindowHandle window, const foundation::CalcResultHolder& columns) {
+  foundation::CalcProgressEvent event;
+  if (!columns.Columns().empty()) {
+    event.receivedLength = columns.Columns().front().key;
+    event.totalLength = columns.Columns().back().key + 1;
+  }
+  event.holder = &columns;
+  Tell(window, foundation::calc_message::kColumnsAdded, reinterpret_cast<platform::LParam>(&event));
+}
 
 CalcWorkerKind ChooseCalcWorker(std::uint16_t kind) {
   if ((kind & formula::kRequestIntelligent) != 0) return CalcWorkerKind::kIntelligentSelect;

@@ -29,6 +29,10 @@ namespace marketdata {
 class CLocalDataProvider;
 }
 
+namespace foundation {
+class CalcResultHolder;
+}
+
 namespace platform {
 class Thread;
 }
@@ -144,5 +148,8 @@ std::vector<double> ComputeInstrumentValues(const CompiledRun& run, const founda
 std::unique_ptr<CompiledRun> CompileRunFormulas(const std::vector<childframe::CalcFormula>& formulas);
 
 void InstallCalcEngineHooks();
+
+// "Compile Data" 30 to the window: the keys of the holder's columns and the holder.
+void TellColumnsAdded(platform::WindowHandle window, const foundation::CalcResultHolder& columns);
 
 }  // namespace screening

@@ -34,17 +34,7 @@ constexpr std::int32_t kOpenEndDate = 99991231;
 constexpr platform::LResult kHitTaken = 8;
 constexpr platform::WParam kWatchHitToWindow = 0;
 
-platform::MessageId CompileData() {
-  static const platform::MessageId message = platform::RegisterMessage("Compile Data");
-  return message;
-}
-
 QString Text(const std::string& text) { return QString::fromStdString(text); }
-
-QWidget* OwnerTopLevel(std::uint32_t owner) {
-  platform::Window* window = platform::Window::FromHandle(owner);
-  return window != nullptr ? window->window() : nullptr;
-}
 
 QPointer<CAlarmSystemDlg>& TheWindow() {
   static QPointer<CAlarmSystemDlg> window;

@@ -45,11 +45,6 @@ constexpr std::int32_t kHostRangeDialog = 2;
 constexpr platform::WParam kRangeChosen = 1;
 constexpr const char* kReportLater = "选股结果表暂不可用，选出的股票列在下面。";
 
-platform::MessageId CompileData() {
-  static const platform::MessageId message = platform::RegisterMessage("Compile Data");
-  return message;
-}
-
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 formula::CExpression* FormulaOfEntry(formula::FormulaObject* object) {
@@ -73,17 +68,22 @@ std::int32_t LastStoredDay(const std::vector<foundation::CStockRecord>& range) {
   return last;
 }
 
-QWidget* OwnerTopLevel(std::uint32_t owner) {
-  platform::Window* window = platform::Window::FromHandle(owner);
-  return window != nullptr ? window->window() : nullptr;
-}
-
 QPointer<CSelectStockDlg>& TheWindow() {
   static QPointer<CSelectStockDlg> window;
   return window;
 }
 
 }  // namespace
+
+platform::MessageId CompileData() {
+  static const platform::MessageId message = platform::RegisterMessage("Compile Data");
+  return message;
+}
+
+QWidget* OwnerTopLevel(std::uint32_t owner) {
+  platform::Window* window = platform::Window::FromHandle(owner);
+  return window != nullptr ? window->window() : nullptr;
+}
 
 CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* formulas)
     : platform::Window(OwnerTopLevel(owner), Qt::Window), m_owner(owner), m_formulas(formulas) {

@@ -101,6 +101,11 @@ class CSelectStockDlg : public platform::Window {
   QLabel* m_status = nullptr;
 };
 
+// "Compile Data", the message between the library's windows and the program.
+platform::MessageId CompileData();
+// The top-level window of the owner (the page frame), the parent of the library's windows.
+QWidget* OwnerTopLevel(std::uint32_t owner);
+
 // The technical formulas of the map in the combo (text "name - description", data the name).
 void FillTechnicalFormulas(QComboBox* combo, formula::CFormulaNameMap* formulas);
 // The variables of the named formula, in each combo given.

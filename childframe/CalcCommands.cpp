@@ -10,12 +10,13 @@
 #include "childframe/DataTasks.h"
 #include "childframe/HostCommandState.h"
 #include "childframe/ProgressPrompt.h"
-#include "formula/compiler/CExpression.h"
+#include "formula/bridges/CFormulaCondition.h"
+#include "formula/bridges/CalcRequest.h"
+#include "formula/bridges/ConditionList.h"
 #include "foundation/PackedDate.h"
 #include "platform/MessageBox.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
-#include "settings/FormulaHostTable.h"
 #include "frame/RegisteredMessages.h"
 
 namespace childframe {
@@ -43,11 +44,6 @@ std::unique_ptr<SectorItem> MakeSectorItem(const std::string& name) {
   return item;
 }
 
-// The text of a formula of the published map; empty when the map has none of that name.
-std::string FormulaText(const std::string& name) {
-  const auto* formula = static_cast<const formula::CExpression*>(settings::FindFormula(name, kTechnicalKind));
-  return formula != nullptr ? formula->GetText() : std::string();
-}
 
 }  // namespace
 
@@ -142,25 +138,23 @@ std::intptr_t CZQChildFrame::RunSectorStatistics(std::int32_t group) {
   run.valueRows.clear();
   run.scores.clear();
   state.conditionFormulas = run.formulaNames;
-  CalcRun calc;
-  calc.stocks = state.rangeStocks;
-  for (const std::string& name : run.formulaNames) calc.formulas.push_back({name, FormulaText(name)});
-  calc.endDate = foundation::GetTodayNumber();
-  const platform::WindowHandle self = Handle();
-  calc.onValues = [self](std::int32_t index, std::vector<double> values) {
-    SectorValuesReport report;
-    report.index = index;
-    report.values = std::move(values);
-    TellLibraryWindow(self, host_command::kSectorValues, reinterpret_cast<platform::LParam>(&report));
-  };
-  // The run's end is the report of the index past the last instrument.
-  const auto count = static_cast<std::int32_t>(calc.stocks.size());
-  calc.onEnd = [self, count](bool) {
-    SectorValuesReport report;
-    report.index = count;
-    TellLibraryWindow(self, host_command::kSectorValues, reinterpret_cast<platform::LParam>(&report));
-  };
-  if (DispatchCalcRun(std::move(calc)) != kCalcStarted) {
+  // A condition list over the group's instruments: one condition per formula (its last output
+  // line), today's date as the end; the rows come back as "Compile Data" 15.
+  formula::CalcRequest request;
+  request.SetKind(formula::kRequestListTask);
+  auto list = std::make_unique<formula::ConditionList>();
+  auto set = std::make_unique<formula::ConditionGroup>();
+  for (const std::string& name : run.formulaNames) {
+    auto condition = std::make_unique<formula::CFormulaCondition>();
+    condition->SetFormulaName(name);
+    condition->SetKind(kTechnicalKind);
+    set->AddCondition(std::move(condition));
+  }
+  list->AddGroup(std::move(set));
+  request.SetList(std::move(list));
+  request.SetEndDate(foundation::GetTodayNumber());
+  for (const foundation::CStockRecord& stock : state.rangeStocks) request.GetRange().AddInstrument(&stock, nullptr);
+  if (state.rangeStocks.empty() || DispatchCalcRequestOf(&request, Handle(), nullptr) != kCalcStarted) {
     // Nothing runs (no instrument, or the engine is busy or not there): the prompt goes and the
     // window hears that the run is over.
     OnSectorPromptText(nullptr);

@@ -228,6 +228,9 @@ struct MonitorHooks {
   std::function<void()> stopWatch;
 };
 void InstallMonitorHooks(MonitorHooks hooks);
+// Installs only the condition watch's start and stop (the screening library, at start-up).
+void InstallWatchHooks(std::function<int(void* watchRequest, platform::WindowHandle resultWindow)> start,
+                       std::function<void()> stop);
 
 // Texts of the sector statistics' prompts.
 inline constexpr const char* kSectorPrepareText = "准备...";

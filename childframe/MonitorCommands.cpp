@@ -137,6 +137,12 @@ std::vector<std::byte> BuildMonitorBarRequest(const MonitorRequest& request) {
 
 void InstallMonitorHooks(MonitorHooks hooks) { Monitors() = std::move(hooks); }
 
+void InstallWatchHooks(std::function<int(void* watchRequest, platform::WindowHandle resultWindow)> start,
+                       std::function<void()> stop) {
+  Monitors().startWatch = std::move(start);
+  Monitors().stopWatch = std::move(stop);
+}
+
 std::intptr_t CZQChildFrame::OnWatchCommand(std::int32_t command, std::intptr_t argument) {
   const MonitorHooks& hooks = Monitors();
   if (command == host_command::kStartWatch) {

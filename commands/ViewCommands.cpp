@@ -83,7 +83,7 @@ constexpr std::array kViewCommandRows = {
     ViewCommandRow{29863, 29863, ViewAction::kCutKey, platform::vk::kDelete, ""},
     ViewCommandRow{29864, 29867, ViewAction::kFormulaSlot, 0x0900, "选股系统"},
     ViewCommandRow{29868, 29868, ViewAction::kFormulaSlot, 0x0980, "选股系统"},
-    ViewCommandRow{29869, 29869, ViewAction::kTarget, 0, "预警系统"},
+    ViewCommandRow{29869, 29869, ViewAction::kFormula, 0x0E00, "预警系统"},
     ViewCommandRow{29873, 29873, ViewAction::kFormulaSlot, 0x0960, "交易系统优选"},
     ViewCommandRow{29874, 29874, ViewAction::kFormula, 0x070E, "系统指示"},
     ViewCommandRow{29875, 29875, ViewAction::kNothing, 0, ""},

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------
 // Communication library (loaded by the name "Palomi.dll").
@@ -198,6 +199,34 @@ inline constexpr std::int32_t kHostStopCalc = 9;
 // The request code of OrvOpenExpress that opens the selection window.
 inline constexpr std::int32_t kSelectionWindowOpen = 0x0900;
 inline constexpr std::int32_t kSelectionWindowOpen2 = 0x0980;
+
+// The condition watch of the formula library's alarm window ("预警系统", request 0x0E00): host
+// command 25 of "Compile Data" hands the program a list of these entries (a
+// std::vector<WatchEntry*>*) and starts the watch, 26 with 0 stops it; every hit comes back to the
+// library's alarm window (host command 28 names it) as "Compile Data" 0. The entries, their
+// requests and their instruments stay the library's and must live until the watch has stopped
+// (26 answers only after the watch thread has ended).
+namespace foundation {
+class CStockRecord;
+}
+struct WatchEntry {
+  // Byte 10 single condition, byte 14 condition-set list; end date (bars before it are tested)
+  // and, in the start-date field, the number of bars N (0: no limit).
+  const formula::CalcRequest* request = nullptr;
+  const std::vector<const foundation::CStockRecord*>* stocks = nullptr;
+  std::int32_t active = 1;
+  // Advanced once per pass on the first entry.
+  std::int32_t passCounter = 0;
+  // The entry's range in the watch's group list (written by the watch).
+  std::int32_t firstGroup = 0;
+  std::int32_t endGroup = 0;
+  // Seconds a pass lasts at least (read from the first entry).
+  std::int32_t interval = 0;
+};
+inline constexpr std::int32_t kHostStartWatch = 25;
+inline constexpr std::int32_t kHostStopWatch = 26;
+inline constexpr std::int32_t kHostAlarmWindow = 28;
+inline constexpr std::int32_t kAlarmSystemWindowOpen = 0x0E00;
 
 // Download library ("Vantor.dll"): the request of OperatorA.
 struct DownloadRequest {

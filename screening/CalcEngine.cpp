@@ -29,8 +29,6 @@ CompiledRun::~CompiledRun() = default;
 namespace {
 
 constexpr std::size_t kCodeRecordAt = 20;
-constexpr std::int32_t kDayPeriod = 6;
-constexpr std::uint32_t kEngineSourceFlags = 0x120000;
 
 // The day bars of the instrument up to the end date, from the local store.
 std::vector<marketdata::DayRecord> ReadDayBars(const foundation::CStockRecord& stock, std::int32_t endDate) {
@@ -98,14 +96,7 @@ SelectionSink QueuedSink(const CalcJob& job, const std::shared_ptr<std::atomic<s
   SelectionSink sink;
   sink.columnsAdded = [run, current](foundation::CalcResultHolder columns) {
     platform::PostToUiThread([run, current, columns = std::move(columns)] {
-      if (!current()) return;
-      foundation::CalcProgressEvent event;
-      if (!columns.Columns().empty()) {
-        event.receivedLength = columns.Columns().front().key;
-        event.totalLength = columns.Columns().back().key + 1;
-      }
-      event.holder = &columns;
-      Tell(run->window, foundation::calc_message::kColumnsAdded, reinterpret_cast<platform::LParam>(&event));
+      if (current()) TellColumnsAdded(run->window, columns);
     });
   };
   sink.result = [run, current](InstrumentReport report) {
@@ -143,6 +134,16 @@ SelectionSink QueuedSink(const CalcJob& job, const std::shared_ptr<std::atomic<s
 }
 
 }  // namespace
+
+void TellColumnsAdded(platform::WindowHandle window, const foundation::CalcResultHolder& columns) {
+  foundation::CalcProgressEvent event;
+  if (!columns.Columns().empty()) {
+    event.receivedLength = columns.Columns().front().key;
+    event.totalLength = columns.Columns().back().key + 1;
+  }
+  event.holder = &columns;
+  Tell(window, foundation::calc_message::kColumnsAdded, reinterpret_cast<platform::LParam>(&event));
+}
 
 CalcWorkerKind ChooseCalcWorker(std::uint16_t kind) {
   if ((kind & formula::kRequestIntelligent) != 0) return CalcWorkerKind::kIntelligentSelect;
@@ -182,7 +183,7 @@ std::vector<double> ComputeInstrumentValues(const CompiledRun& run, const founda
   }
   formula::CZQDataSource source;
   formula::PeriodRecord period;
-  period.periodCode = kDayPeriod;
+  period.periodCode = kDayPeriodCode;
   period.count = 1;
   source.SetCurrentStock(formula::StockCode{stock.Code().marketType, stock.GetCodeText()}, period);
   const foundation::StockCode code = stock.Code();

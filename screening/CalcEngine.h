@@ -29,6 +29,10 @@ namespace marketdata {
 class CLocalDataProvider;
 }
 
+namespace foundation {
+class CalcResultHolder;
+}
+
 namespace platform {
 class Thread;
 }
@@ -44,6 +48,11 @@ inline constexpr std::int32_t kRunIdle = 0;
 inline constexpr std::int32_t kRunStarted = 1;
 inline constexpr std::int32_t kRunRunning = -2;
 inline constexpr std::int32_t kRunStopping = 2;
+inline bool StillRunning(const std::atomic<std::int32_t>& state) { return state.load() == kRunRunning; }
+
+// The daily period code, and the flags of the data sources a calculation keeps for itself.
+inline constexpr std::int32_t kDayPeriodCode = 6;
+inline constexpr std::uint32_t kEngineSourceFlags = 0x120000;
 
 // The worker a request's kind word chooses, tested in this order.
 enum class CalcWorkerKind { kIntelligentSelect, kSectorStatistics, kConditionList, kRanking, kConditionSelect };
@@ -139,5 +148,8 @@ std::vector<double> ComputeInstrumentValues(const CompiledRun& run, const founda
 std::unique_ptr<CompiledRun> CompileRunFormulas(const std::vector<childframe::CalcFormula>& formulas);
 
 void InstallCalcEngineHooks();
+
+// "Compile Data" 30 to the window: the keys of the holder's columns and the holder.
+void TellColumnsAdded(platform::WindowHandle window, const foundation::CalcResultHolder& columns);
 
 }  // namespace screening

@@ -57,14 +57,24 @@ std::int32_t ReadInstrumentBars(ConditionContext& context, const foundation::CSt
   context.bars.code = code;
   const std::vector<marketdata::DayRecord>* bars = ReadContextBars(context, code, adjusted ? 1 : 0);
   if (bars == nullptr || bars->empty()) return 0;
+  PrepareContextSource(context, stock, *bars);
+  return static_cast<std::int32_t>(bars->size());
+}
+
+}  // namespace
+
+void PrepareContextSource(ConditionContext& context, const foundation::CStockRecord& stock,
+                          std::span<const marketdata::DayRecord> bars) {
+  const foundation::StockCode code = stock.Code();
   formula::PeriodRecord period;
-  period.periodCode = static_cast<std::uint16_t>(context.condition->GetPeriod());
+  period.periodCode = static_cast<std::uint16_t>(context.condition != nullptr ? context.condition->GetPeriod() : kDayPeriodCode);
   period.count = static_cast<std::uint16_t>(std::max<std::int16_t>(context.bars.units, 1));
   context.source->SetCurrentStock(formula::StockCode{code.marketType, stock.GetCodeText()}, period);
-  context.source->Prepare(bars->data(), static_cast<std::int32_t>(bars->size()), 1, 1, 0,
+  context.source->Prepare(bars.data(), static_cast<std::int32_t>(bars.size()), 1, 1, 0,
                           marketdata::GetPriceUnitOfCode(&code),
                           static_cast<std::int16_t>(marketdata::GetCodeDecimals(&code)));
-  return static_cast<std::int32_t>(bars->size());
+  context.sourceFlag = 0;
+  context.sourceFlag = 1;
 }
 
 void EvaluateDataField(ConditionContext& context, const foundation::CStockRecord& stock) {
@@ -75,6 +85,7 @@ void EvaluateDataField(ConditionContext& context, const foundation::CStockRecord
   const double value = field >= kFirstQuoteField && field <= kLastQuoteField
                            ? context.source->GetDynaValue(field)
                            : context.source->GetFinanceField(field);
+  // A missing field holds no condition: its marker is no number to compare.
   if (value == kNoFieldValue || value == formula::LowestValue) {
     context.result = 0;
     return;
@@ -84,6 +95,8 @@ void EvaluateDataField(ConditionContext& context, const foundation::CStockRecord
   const std::string valueText = text;
   context.result = EvalCondition(context.condition, &context, 0, 0, &valueText);
 }
+
+namespace {
 
 // The hits of the instrument: tests every condition, combines each group and chains the groups.
 InstrumentReport TestInstrument(SelectThread& thread, const formula::CalcRequest& request,

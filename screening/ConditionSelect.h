@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ struct SelectionSink {
 // Runs the selection of the job with the given number of threads (0: one per core) while the
 // state stays -2; the state is not changed here.
 void ConditionSelectCalc(const CalcJob& job, const std::atomic<std::int32_t>& state, const SelectionSink& sink);
+
+// Hands the context's data source the instrument and its bars (price unit and decimals of the
+// instrument) and marks the source as set.
+void PrepareContextSource(ConditionContext& context, const foundation::CStockRecord& stock,
+                          std::span<const marketdata::DayRecord> bars);
+// A data-field condition tested on the instrument's finance or quote field as "%.3f" text; a
+// missing field does not hold.
+void EvaluateDataField(ConditionContext& context, const foundation::CStockRecord& stock);
 
 // The bar of a hit from the context's data source: null without the series or outside the bars;
 // a hit without bar or date carries its two values in the amount and volume slots. out, when given,

@@ -8,7 +8,9 @@
 #include "formula/bridges/CalcRequest.h"
 #include "formula/bridges/ConditionList.h"
 #include "formula/compiler/CZQDataSource.h"
+#include "screening/BatchReports.h"
 #include "screening/CalcEngine.h"
+#include "screening/ConditionWatch.h"
 #include "screening/ConditionEval.h"
 #include "screening/ConditionSelect.h"
 #include "screening/DovExchCalc.h"
@@ -24,6 +26,9 @@ std::shared_ptr<RunFormulaSet> CollectFormulas(const formula::CalcRequest& reque
     for (const auto& group : request.GetList()->GetGroups()) {
       for (const auto& condition : group->GetConditions()) formulas->Collect(*condition);
     }
+  }
+  if (const formula::RankingSet* ranking = request.GetRankingSet()) {
+    for (const formula::CFormulaCondition& indicator : ranking->indicators) formulas->Collect(indicator);
   }
   return formulas;
 }
@@ -68,6 +73,8 @@ void InstallCalcEngineHooks() {
   hooks.dispatchRequest = DispatchOf;
   hooks.lineCalc = LineCalcOf;
   childframe::InstallCalcEngine(std::move(hooks));
+  InstallBatchWorkers();
+  InstallConditionWatch();
   formula::InstallScreeningRecordResolver([](const formula::StockCode& code) -> void* {
     const foundation::StockCode key(code.marketType, code.code);
     return const_cast<std::vector<ConditionHit>*>(GetStockHits(&key));

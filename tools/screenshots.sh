@@ -1405,6 +1405,43 @@ screening_steps() {
   shot 21d-kline-hit-signals
 }
 screening_steps
+# 智能选股: in the selection window Tab leads from 执行 to 智能选股, Return runs it: the condition on
+# the last stored day of every A share, the instruments that hold it written to
+# Setting/IntelligentSelect.ini and listed from there once the run has ended.
+intelligent_selection_steps() {
+  local rows
+  act "menu 功能>选股系统..."
+  ask "await window 条件选股" "window 条件选股"
+  sleep 0.5
+  act "key Tab"
+  act "key Return"
+  for step in $(seq 1 40); do
+    sleep 1
+    ask "listrows 条件选股"
+    rows=${reply#listrows 条件选股 }
+    [ "${rows%% *}" = "0" ] || [ "${rows%% *}" = "-" ] || break
+  done
+  echo "$reply" | cut -c1-300 >&2
+  shot 20e-intelligent-selection-done
+  act "key Escape"
+}
+intelligent_selection_steps
+# 功能 → 预警系统... opens the library's alarm window with its kept condition (MACD's DIF above its
+# DEA) ticked; Return on the focused 开始预警 starts the condition watch over the A shares, whose hits
+# arrive one by one with their time; Escape stops the watch and closes the window.
+condition_watch_steps() {
+  act "menu 功能>预警系统..."
+  ask "await window 预警系统" "window 预警系统"
+  sleep 0.5
+  act "key Return"
+  ask "await listrows 预警系统" "listrows 预警系统"
+  sleep 2
+  ask "listrows 预警系统"
+  echo "$reply" | cut -c1-300 >&2
+  shot 20f-condition-watch-hit
+  act "key Escape"
+}
+condition_watch_steps
 quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

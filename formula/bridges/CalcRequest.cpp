@@ -122,6 +122,9 @@ std::unique_ptr<CalcRequest> CalcRequest::CloneForCalculation() const {
     copy->m_columns.emplace_back();
     copy->m_columns.back().CopyFrom(column);
   }
+  copy->m_sectors = m_sectors;
+  copy->m_codeMap = m_codeMap;
+  if (m_ranking) copy->m_ranking = std::make_unique<RankingSet>(*m_ranking);
   return copy;
 }
 
@@ -130,6 +133,9 @@ void CalcRequest::Clear() {
   m_endDate = 0;
   m_startDate = 0;
   m_columns.clear();
+  m_sectors.clear();
+  m_codeMap.clear();
+  m_ranking.reset();
   m_kind = 0;
   m_block.fill(std::byte{0});
   m_trailing = 0;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -100,6 +101,18 @@ class InstrumentRange {
   std::vector<foundation::CStockRecord> m_instruments;
 };
 
+// A sector of a sector-statistics request: its name and the code texts of its members.
+struct CalcSector {
+  std::string name;
+  std::vector<std::string> members;
+};
+
+// The ranking set of an indicator-ranking request: the indicators whose drawn lines are ranked
+// (the column formulas are the request's columns).
+struct RankingSet {
+  std::vector<CFormulaCondition> indicators;
+};
+
 class CalcRequest {
  public:
   static constexpr std::size_t kBlockBytes = 201;
@@ -142,6 +155,17 @@ class CalcRequest {
   // The result columns the request brings (sector statistics, ranking, selection).
   std::vector<ColumnEvaluator>& Columns() { return m_columns; }
   const std::vector<ColumnEvaluator>& Columns() const { return m_columns; }
+  // Sector statistics: the sectors, and the map from code text to the instrument handed to the
+  // column evaluators (a member whose code is not in it is left out).
+  std::vector<CalcSector>& Sectors() { return m_sectors; }
+  const std::vector<CalcSector>& Sectors() const { return m_sectors; }
+  std::map<std::string, foundation::CStockRecord>& CodeMap() { return m_codeMap; }
+  const std::map<std::string, foundation::CStockRecord>& CodeMap() const { return m_codeMap; }
+  // Indicator ranking: the ranking set; null when the request brings none.
+  const RankingSet* GetRankingSet() const { return m_ranking.get(); }
+  void SetRankingSet(std::unique_ptr<RankingSet> set) { m_ranking = std::move(set); }
+  // Intelligent selection reads the start-date field as its number of bars (0: no limit).
+  std::int32_t GetBarLimit() const { return m_startDate; }
   bool IsSilentOnEmptyRange() const { return (m_trailing & kRequestSilentOnEmptyRange) != 0; }
   // A copy of what a calculation reads: kind, name, condition, list, dates, columns, option word
   // and the range's settings (not its instruments).
@@ -158,6 +182,9 @@ class CalcRequest {
   std::int32_t m_endDate = 0;
   std::int32_t m_startDate = 0;
   std::vector<ColumnEvaluator> m_columns;
+  std::vector<CalcSector> m_sectors;
+  std::map<std::string, foundation::CStockRecord> m_codeMap;
+  std::unique_ptr<RankingSet> m_ranking;
 };
 
 }  // namespace formula

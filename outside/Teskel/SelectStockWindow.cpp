@@ -30,6 +30,8 @@
 #include "outside/OutsideRecords.h"
 #include "platform/ByteWriter.h"
 #include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "foundation/ProgramPaths.h"
 #include "settings/StockRange.h"
 
 namespace teskel {
@@ -42,11 +44,6 @@ constexpr int kCrossAboveIndex = 4;
 constexpr std::int32_t kHostRangeDialog = 2;
 constexpr platform::WParam kRangeChosen = 1;
 constexpr const char* kReportLater = "选股结果表暂不可用，选出的股票列在下面。";
-
-platform::MessageId CompileData() {
-  static const platform::MessageId message = platform::RegisterMessage("Compile Data");
-  return message;
-}
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -71,17 +68,22 @@ std::int32_t LastStoredDay(const std::vector<foundation::CStockRecord>& range) {
   return last;
 }
 
-QWidget* OwnerTopLevel(std::uint32_t owner) {
-  platform::Window* window = platform::Window::FromHandle(owner);
-  return window != nullptr ? window->window() : nullptr;
-}
-
 QPointer<CSelectStockDlg>& TheWindow() {
   static QPointer<CSelectStockDlg> window;
   return window;
 }
 
 }  // namespace
+
+platform::MessageId CompileData() {
+  static const platform::MessageId message = platform::RegisterMessage("Compile Data");
+  return message;
+}
+
+QWidget* OwnerTopLevel(std::uint32_t owner) {
+  platform::Window* window = platform::Window::FromHandle(owner);
+  return window != nullptr ? window->window() : nullptr;
+}
 
 CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* formulas)
     : platform::Window(OwnerTopLevel(owner), Qt::Window), m_owner(owner), m_formulas(formulas) {
@@ -136,8 +138,12 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   m_execute = new QPushButton(QStringLiteral("执行"), this);
   m_stop = new QPushButton(QStringLiteral("停止"), this);
   auto* report = new QPushButton(QStringLiteral("结果表..."), this);
+  m_intelligent = new QPushButton(QStringLiteral("智能选股"), this);
   m_progress = new QProgressBar(this);
   buttons->addWidget(m_execute);
+  buttons->addWidget(m_intelligent);
+  // Tab from 执行 reaches 智能选股 next.
+  setTabOrder(m_execute, m_intelligent);
   buttons->addWidget(m_stop);
   buttons->addWidget(report);
   buttons->addWidget(m_progress, 1);
@@ -153,11 +159,13 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   // Return on the focused 执行 runs the selection, as in a dialog.
   m_execute->setAutoDefault(true);
   m_stop->setAutoDefault(true);
+  m_intelligent->setAutoDefault(true);
   // Escape closes the window, as it does a dialog (a run still going stops).
   connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] { close(); });
   connect(m_formula, &QComboBox::currentIndexChanged, this, [this] { FillLines(); });
   connect(m_execute, &QPushButton::clicked, this, [this] { Execute(); });
   connect(m_stop, &QPushButton::clicked, this, [this] { StopRun(); });
+  connect(m_intelligent, &QPushButton::clicked, this, [this] { ExecuteIntelligent(); });
   connect(rangeButton, &QPushButton::clicked, this, [this] { ChooseRange(); });
   connect(report, &QPushButton::clicked, this, [this] { m_status->setText(QString::fromUtf8(kReportLater)); });
   FillFormulas();
@@ -180,35 +188,39 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   resize(760, 520);
 }
 
-void CSelectStockDlg::FillFormulas() {
-  m_formula->clear();
-  if (m_formulas == nullptr) return;
-  for (const formula::CFormulaNameMap::Entry& entry : m_formulas->Ordered()) {
+void FillTechnicalFormulas(QComboBox* combo, formula::CFormulaNameMap* formulas) {
+  combo->clear();
+  if (formulas == nullptr) return;
+  for (const formula::CFormulaNameMap::Entry& entry : formulas->Ordered()) {
     const formula::CExpression* expression = FormulaOfEntry(entry.object);
     if (expression == nullptr || expression->GetKindByte() != kTechnicalKind) continue;
     const QString label = Text(expression->GetName()) +
                           (expression->GetDescription().empty() ? QString() : " - " + Text(expression->GetDescription()));
-    m_formula->addItem(label, Text(expression->GetName()));
+    combo->addItem(label, Text(expression->GetName()));
   }
 }
 
-void CSelectStockDlg::FillLines() {
-  m_line->clear();
-  m_value1->clear();
-  m_value2->clear();
-  if (m_formulas == nullptr || m_formula->currentIndex() < 0) return;
-  const std::string name = m_formula->currentData().toString().toStdString();
-  for (const formula::CFormulaNameMap::Entry& entry : m_formulas->Ordered()) {
+void FillFormulaLines(formula::CFormulaNameMap* formulas, const std::string& name,
+                      std::initializer_list<QComboBox*> combos) {
+  for (QComboBox* combo : combos) combo->clear();
+  if (formulas == nullptr) return;
+  for (const formula::CFormulaNameMap::Entry& entry : formulas->Ordered()) {
     formula::CExpression* expression = FormulaOfEntry(entry.object);
     if (expression == nullptr || expression->GetKindByte() != kTechnicalKind || expression->GetName() != name) continue;
     if (expression->GetVariables() == nullptr) break;
     for (const formula::CFormulaNameMap::Entry& line : expression->GetVariables()->Ordered()) {
-      m_line->addItem(Text(line.key));
-      m_value1->addItem(Text(line.key));
-      m_value2->addItem(Text(line.key));
+      for (QComboBox* combo : combos) combo->addItem(Text(line.key));
     }
     break;
   }
+}
+
+void CSelectStockDlg::FillFormulas() { FillTechnicalFormulas(m_formula, m_formulas); }
+
+void CSelectStockDlg::FillLines() {
+  const std::string name =
+      m_formula->currentIndex() >= 0 ? m_formula->currentData().toString().toStdString() : std::string();
+  FillFormulaLines(m_formulas, name, {m_line, m_value1, m_value2});
   m_value1->setEditText(QStringLiteral("0"));
   m_value2->setEditText(QString());
 }
@@ -244,15 +256,11 @@ void CSelectStockDlg::ChooseRange() {
 void CSelectStockDlg::SetRunning(bool running) {
   m_running = running;
   m_execute->setEnabled(!running);
+  m_intelligent->setEnabled(!running);
   m_stop->setEnabled(running);
 }
 
-void CSelectStockDlg::Execute() {
-  if (m_running) return;
-  formula::CalcRequest request;
-  std::uint16_t kind = formula::kRequestOneCondition | formula::kRequestKeepHits;
-  if (m_everyBar->isChecked()) kind |= formula::kRequestCountEveryBar;
-  request.SetKind(kind);
+std::unique_ptr<formula::CFormulaCondition> CSelectStockDlg::MakeCondition() const {
   auto condition = std::make_unique<formula::CFormulaCondition>();
   condition->SetFormulaName(m_formula->currentData().toString().toStdString());
   condition->SetKind(kTechnicalKind);
@@ -263,9 +271,37 @@ void CSelectStockDlg::Execute() {
   comparison.value1 = m_value1->currentText().trimmed().toStdString();
   comparison.value2 = m_value2->currentText().trimmed().toStdString();
   condition->SetComparison(comparison);
-  request.SetCondition(std::move(condition));
+  return condition;
+}
+
+void CSelectStockDlg::Execute() {
+  if (m_running) return;
+  formula::CalcRequest request;
+  std::uint16_t kind = formula::kRequestOneCondition | formula::kRequestKeepHits;
+  if (m_everyBar->isChecked()) kind |= formula::kRequestCountEveryBar;
+  request.SetKind(kind);
+  request.SetCondition(MakeCondition());
   request.SetEndDate(DateOf(m_end->date()));
   request.SetStartDate(m_everyBar->isChecked() ? DateOf(m_start->date()) : 0);
+  m_intelligentRun = false;
+  Send(request, QStringLiteral("正在选股..."));
+}
+
+void CSelectStockDlg::ExecuteIntelligent() {
+  if (m_running) return;
+  // The condition on the last daily bar up to the end date (the bars before the next day), every
+  // instrument that holds it kept in "IntelligentSelect.ini" under the formula's name.
+  formula::CalcRequest request;
+  request.SetKind(formula::kRequestIntelligent | formula::kRequestOneCondition);
+  request.SetCondition(MakeCondition());
+  request.SetEndDate(DateOf(m_end->date().addDays(1)));
+  request.SetStartDate(0);
+  m_intelligentRun = true;
+  m_intelligentSection = m_formula->currentData().toString().toStdString();
+  Send(request, QStringLiteral("正在智能选股..."));
+}
+
+void CSelectStockDlg::Send(formula::CalcRequest& request, const QString& runningText) {
   for (const foundation::CStockRecord& stock : m_range) request.GetRange().AddInstrument(&stock, nullptr);
   m_hits->clear();
   m_found = 0;
@@ -278,7 +314,7 @@ void CSelectStockDlg::Execute() {
                                             reinterpret_cast<platform::LParam>(&command));
   if (answer == 1) {
     SetRunning(true);
-    m_status->setText(QStringLiteral("正在选股..."));
+    m_status->setText(runningText);
   } else if (answer == -2) {
     m_status->setText(QStringLiteral("股票范围里没有股票。"));
   } else if (answer == -1) {
@@ -286,6 +322,20 @@ void CSelectStockDlg::Execute() {
   } else {
     m_status->setText(QStringLiteral("选股没有开始。"));
   }
+}
+
+void CSelectStockDlg::ShowIntelligentHits() {
+  const std::string path = foundation::GetPathByKind(foundation::path_kind::kSetting) + "IntelligentSelect.ini";
+  platform::ClearProfileCache();
+  const std::vector<std::string> codes = platform::ReadProfileKeyNames(path, m_intelligentSection);
+  for (const std::string& code : codes) {
+    const auto found = std::find_if(m_range.begin(), m_range.end(),
+                                    [&code](const foundation::CStockRecord& stock) { return stock.GetCodeText() == code; });
+    auto* row = new QTreeWidgetItem(m_hits);
+    row->setText(0, Text(code));
+    if (found != m_range.end()) row->setText(1, Text(found->Name()));
+  }
+  m_found = static_cast<std::int32_t>(codes.size());
 }
 
 void CSelectStockDlg::StopRun() {
@@ -307,6 +357,13 @@ platform::LResult CSelectStockDlg::OnMessage(platform::MessageId message, platfo
   }
   if (wParam == foundation::calc_message::kRunEnded) {
     SetRunning(false);
+    if (m_intelligentRun) {
+      ShowIntelligentHits();
+      m_status->setText(QStringLiteral("智能选股完成：共 %1 只股票，条件成立 %2 只，已记入 IntelligentSelect.ini。")
+                            .arg(m_range.size())
+                            .arg(m_found));
+      return 0;
+    }
     m_status->setText(QStringLiteral("选股结束：共 %1 只股票，选中 %2 只。").arg(m_range.size()).arg(m_found));
     return 0;
   }
@@ -315,6 +372,8 @@ platform::LResult CSelectStockDlg::OnMessage(platform::MessageId message, platfo
   if (event == nullptr) return 0;
   m_progress->setRange(0, std::max(1, event->totalLength));
   m_progress->setValue(event->receivedLength + 1);
+  // Intelligent selection reports every instrument; its hits are read from its file at the end.
+  if (m_intelligentRun) return 0;
   if (wParam != foundation::calc_message::kResult || event->item == nullptr || event->item->instrument == nullptr) {
     return 0;
   }

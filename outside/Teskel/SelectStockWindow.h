@@ -8,6 +8,7 @@
 #include <QtCore/QPointer>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +22,12 @@ class QDateEdit;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QString;
 class QTreeWidget;
 
 namespace formula {
+class CalcRequest;
+class CFormulaCondition;
 class CFormulaNameMap;
 }
 
@@ -36,6 +40,9 @@ class CSelectStockDlg : public platform::Window {
 
   // The buttons' work.
   void Execute();
+  // 智能选股: the condition tested on the last day of every instrument, the hits kept in
+  // "IntelligentSelect.ini" and listed when the run ends.
+  void ExecuteIntelligent();
   void StopRun();
   void ChooseRange();
   // The instruments the run is for (the range dialog's choice, at first the A shares).
@@ -52,6 +59,7 @@ class CSelectStockDlg : public platform::Window {
   QProgressBar* Progress() const { return m_progress; }
   QPushButton* ExecuteButton() const { return m_execute; }
   QPushButton* StopButton() const { return m_stop; }
+  QPushButton* IntelligentButton() const { return m_intelligent; }
 
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
@@ -63,11 +71,17 @@ class CSelectStockDlg : public platform::Window {
   void FillLines();
   void ShowRange();
   void SetRunning(bool running);
+  std::unique_ptr<formula::CFormulaCondition> MakeCondition() const;
+  // Hands the request with the window's range to the owner and shows the answer.
+  void Send(formula::CalcRequest& request, const QString& runningText);
+  void ShowIntelligentHits();
 
   std::uint32_t m_owner = 0;
   formula::CFormulaNameMap* m_formulas = nullptr;
   std::vector<foundation::CStockRecord> m_range;
   bool m_running = false;
+  bool m_intelligentRun = false;
+  std::string m_intelligentSection;
   std::int32_t m_found = 0;
   QComboBox* m_formula = nullptr;
   QComboBox* m_line = nullptr;
@@ -81,10 +95,22 @@ class CSelectStockDlg : public platform::Window {
   QCheckBox* m_everyBar = nullptr;
   QPushButton* m_execute = nullptr;
   QPushButton* m_stop = nullptr;
+  QPushButton* m_intelligent = nullptr;
   QProgressBar* m_progress = nullptr;
   QTreeWidget* m_hits = nullptr;
   QLabel* m_status = nullptr;
 };
+
+// "Compile Data", the message between the library's windows and the program.
+platform::MessageId CompileData();
+// The top-level window of the owner (the page frame), the parent of the library's windows.
+QWidget* OwnerTopLevel(std::uint32_t owner);
+
+// The technical formulas of the map in the combo (text "name - description", data the name).
+void FillTechnicalFormulas(QComboBox* combo, formula::CFormulaNameMap* formulas);
+// The variables of the named formula, in each combo given.
+void FillFormulaLines(formula::CFormulaNameMap* formulas, const std::string& name,
+                      std::initializer_list<QComboBox*> combos);
 
 // The one selection window, made on first use and shown; null without formulas.
 CSelectStockDlg* ShowSelectStockWindow(std::uint32_t owner, formula::CFormulaNameMap* formulas);

@@ -5,8 +5,8 @@
 // management window (request 0x0B00) or the same window at its search (0x0D00), and
 // OrvShowExpression the editing window of a formula; request 0x0600 opens the keyboard entry box
 // and 0x0500 announces or withdraws a page under its hot key there; requests 0x0900 and 0x0980 open
-// the selection window. The other windows of the library (the indicator choosers, alarms) are not
-// there yet and answer 0.
+// the selection window, 0x0E00 the alarm window over the condition watch. The other windows of the
+// library (the indicator choosers) are not there yet and answer 0.
 
 #include <QtCore/QPointer>
 
@@ -29,6 +29,7 @@
 #include "outside/Teskel/FormulaSetFile.h"
 #include "outside/Teskel/FormulaWindows.h"
 #include "outside/Teskel/KeyboardEntryBox.h"
+#include "outside/Teskel/AlarmSystemWindow.h"
 #include "outside/Teskel/SelectStockWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
@@ -162,6 +163,7 @@ __attribute__((visibility("default"))) int OrvCloseCompile(std::int32_t) {
   if (g_table == nullptr) return 0;
   delete ManagerWindow().data();
   teskel::CloseSelectStockWindow();
+  teskel::CloseAlarmSystemWindow();
   Catalog().reset();
   formula::SetPublishedMaps({});
   for (int index : {kHostFormulaMap, kHostSecondMap, kHostBuiltinMap}) {
@@ -177,6 +179,9 @@ __attribute__((visibility("default"))) std::intptr_t OrvOpenExpress(std::intptr_
   const std::int32_t code = request->code & 0xFFFF;
   if (code == kKeyboardEntryOpen) return OpenEntry(*request);
   if (code == kKeyboardPageEntry) return TakePageEntry(*request);
+  if (code == kAlarmSystemWindowOpen) {
+    return teskel::ShowAlarmSystemWindow(request->window, MapOf(g_table, kHostFormulaMap)) != nullptr ? 1 : 0;
+  }
   if (code == kSelectionWindowOpen || code == kSelectionWindowOpen2) {
     return teskel::ShowSelectStockWindow(request->window, MapOf(g_table, kHostFormulaMap)) != nullptr ? 1 : 0;
   }

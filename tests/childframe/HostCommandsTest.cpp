@@ -17,6 +17,9 @@
 #include "childframe/HostCommandState.h"
 #include "childframe/ProgressPrompt.h"
 #include "childframe/TradingWindow.h"
+#include "formula/bridges/CFormulaCondition.h"
+#include "formula/bridges/CalcRequest.h"
+#include "formula/bridges/ConditionList.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockFiles.h"
@@ -60,9 +63,19 @@ class LibraryWindow : public platform::Window {
   }
 };
 
-// The engine of these tests: keeps the run it is handed.
+// What the engine of these tests keeps of a calculation request.
+struct HeldRequest {
+  std::uint16_t kind = 0;
+  std::vector<std::string> formulas;
+  std::size_t instruments = 0;
+  std::int32_t endDate = 0;
+  platform::WindowHandle window = 0;
+};
+
+// The engine of these tests: keeps the run or request it is handed.
 struct HeldEngine {
   std::optional<childframe::CalcRun> run;
+  std::optional<HeldRequest> request;
   int stops = 0;
   int answer = childframe::kCalcStarted;
   HeldEngine() {
@@ -71,8 +84,23 @@ struct HeldEngine {
       if (answer == childframe::kCalcStarted) run = std::move(given);
       return answer;
     };
+    hooks.dispatchRequest = [this](const formula::CalcRequest* given, platform::WindowHandle window, bool*) {
+      if (answer != childframe::kCalcStarted || given == nullptr) return answer;
+      HeldRequest held;
+      held.kind = given->GetKind();
+      if (given->GetList() != nullptr) {
+        for (const auto& set : given->GetList()->GetGroups()) {
+          for (const auto& condition : set->GetConditions()) held.formulas.push_back(condition->GetFormulaName());
+        }
+      }
+      held.instruments = given->GetRange().GetInstruments().size();
+      held.endDate = given->GetEndDate();
+      held.window = window;
+      request = held;
+      return answer;
+    };
     hooks.stop = [this] { ++stops; };
-    hooks.running = [this] { return run.has_value(); };
+    hooks.running = [this] { return run.has_value() || request.has_value(); };
     childframe::InstallCalcEngine(std::move(hooks));
   }
   ~HeldEngine() { childframe::InstallCalcEngine({}); }
@@ -481,33 +509,37 @@ TEST_F(HostCommandsTest, SectorStatisticsRunReportsAndEnds) {
   state.sectorTree.push_back(std::move(group));
 
   EXPECT_EQ(Ask(hc::kSectorStatistics, 1), 0);
-  ASSERT_TRUE(engine.run.has_value());
+  ASSERT_TRUE(engine.request.has_value());
   const childframe::SectorGroup& run = *state.sectorTree[1];
-  // Both sectors' members once each, and the group's formulas by name.
+  // Both sectors' members once each, and a condition list of the group's formulas by name.
   std::vector<foundation::CStockRecord*> sh;
   std::vector<foundation::CStockRecord*> sz;
   settings::GetSysConfig()->ReadBlockMembers(&sh, "沪市精选", 0);
   settings::GetSysConfig()->ReadBlockMembers(&sz, "深市精选", 0);
   ASSERT_EQ(run.stocks.size(), sh.size() + sz.size());
-  ASSERT_EQ(engine.run->stocks.size(), run.stocks.size());
-  ASSERT_EQ(engine.run->formulas.size(), 2U);
-  EXPECT_EQ(engine.run->formulas[1].name, "MACD");
-  EXPECT_GT(engine.run->endDate, 20000101);
+  EXPECT_EQ(engine.request->kind, formula::kRequestListTask);
+  ASSERT_EQ(engine.request->instruments, run.stocks.size());
+  EXPECT_EQ(engine.request->formulas, (std::vector<std::string>{"MA", "MACD"}));
+  EXPECT_GT(engine.request->endDate, 20000101);
   EXPECT_EQ(prompts.sector->texts.front(), "准备...");
   EXPECT_EQ(prompts.sector->mode, childframe::kPromptModeTask);
   EXPECT_TRUE(prompts.sector->shown);
 
-  // The engine's reports: values without the score, then the score; the progress in per cent.
+  // The condition list's rows ("Compile Data" 15 to the frame): one value per formula, then the
+  // circulating capital, kept as the instrument's score; the progress in per cent.
   const auto count = static_cast<std::int32_t>(run.stocks.size());
-  engine.run->onValues(0, {1.5, 2.5, 9.0});
+  childframe::SectorValuesReport row{0, {1.5, 2.5, 9.0}};
+  Ask(hc::kSectorValues, &row);
   ASSERT_EQ(run.valueRows.size(), 1U);
   EXPECT_EQ(run.valueRows[0], (std::vector<double>{1.5, 2.5}));
   EXPECT_EQ(run.scores, std::vector<double>{9.0});
   EXPECT_EQ(prompts.sector->texts.back(), "单股计算...");
-  engine.run->onValues(count / 2, {0.0, 0.0, -1.0});
+  row = {count / 2, {0.0, 0.0, -1.0}};
+  Ask(hc::kSectorValues, &row);
   EXPECT_NEAR(prompts.sector->progress, (count / 2 * 100 / count) / 100.0, 1e-6);
-  // The end: an index at the instrument count stores nothing and tells the tree window.
-  engine.run->onEnd(false);
+  // The end: the row of the instrument count + 2 stores nothing and tells the tree window.
+  row = {count + 2, {0.0, 0.0, -1.0}};
+  Ask(hc::kSectorValues, &row);
   EXPECT_EQ(run.valueRows.size(), 2U);
   ASSERT_FALSE(tree.got.empty());
   EXPECT_EQ(tree.got.back().wParam, 1U);
@@ -559,7 +591,7 @@ TEST_F(HostCommandsTest, SectorStatisticsThatCannotRunEndsAtOnce) {
   EXPECT_EQ(tree.got.back().wParam, 1U);
   // A group index the tree does not have starts nothing.
   EXPECT_EQ(Ask(hc::kSectorStatistics, 7), 0);
-  EXPECT_FALSE(engine.run.has_value());
+  EXPECT_FALSE(engine.request.has_value());
   // A values report for a group that is gone is dropped.
   childframe::SectorValuesReport report{0, {1.0}};
   EXPECT_EQ(Ask(hc::kSectorValues, &report), 0);

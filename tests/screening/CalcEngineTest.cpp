@@ -13,6 +13,8 @@
 #include "childframe/CalcEngineHooks.h"
 #include "childframe/HostCommandState.h"
 #include "formula/compiler/CFormulaNameMap.h"
+#include "formula/compiler/CZQDataSource.h"
+#include "formula/compiler/FormulaText.h"
 #include "formula/compiler/HostAllocator.h"
 #include "formula/compiler/NameResolution.h"
 #include "marketdata/CLocalDataProvider.h"
@@ -185,10 +187,13 @@ TEST_F(CalcEngineTest, SectorStatisticsOfTheFrameOverTheStore) {
   ASSERT_FALSE(done.stocks.empty());
   ASSERT_EQ(done.scores.size(), done.stocks.size());
   ASSERT_EQ(done.valueRows.size(), done.stocks.size());
+  // The last value of a row is the instrument's circulating capital (0 without finance data).
   for (std::size_t i = 0; i < done.stocks.size(); ++i) {
-    const std::vector<marketdata::DayRecord> bars = Bars(done.stocks[i]);
-    if (bars.size() < 2) continue;
-    EXPECT_NEAR(done.scores[i], Change(bars), 1e-9) << done.stocks[i].GetCodeText();
+    formula::CZQDataSource source;
+    source.SetCurrentStock(formula::StockCode{done.stocks[i].Code().marketType, done.stocks[i].GetCodeText()}, {});
+    const double capital = source.GetCapital();
+    EXPECT_EQ(done.scores[i], capital == formula::LowestValue ? 0.0 : capital) << done.stocks[i].GetCodeText();
+    EXPECT_TRUE(done.valueRows[i].empty());
   }
   EXPECT_EQ(prompts.sector->texts.front(), "准备...");
   EXPECT_EQ(prompts.sector->texts.back(), "单股计算...");

@@ -27,6 +27,7 @@
 #include "outside/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "platform/Window.h"
+#include "screening/BatchReports.h"
 #include "screening/CalcEngine.h"
 #include "screening/ConditionEval.h"
 #include "screening/ConditionSelect.h"
@@ -217,8 +218,10 @@ TEST_F(SelectionTest, DispatchChoosesTheWorkerByTheKindWord) {
   job = Job(MacdRequest(), 1);
   job.stocks.clear();
   EXPECT_EQ(engine.DispatchRequest(job), screening::kDispatchEmptyRange);
-  EXPECT_EQ(engine.DispatchRequest(Job(MacdRequest(0x2000), 1)), screening::kDispatchNotAvailable)
-      << "sector statistics of a request come later";
+  // A kind whose worker is not installed is not available.
+  screening::InstallCalcWorker(CalcWorkerKind::kSectorStatistics, {});
+  EXPECT_EQ(engine.DispatchRequest(Job(MacdRequest(0x2000), 1)), screening::kDispatchNotAvailable);
+  screening::InstallBatchWorkers();
   EXPECT_FALSE(engine.IsRunning());
   engine.Stop();
   EXPECT_EQ(engine.State().load(), screening::kRunIdle) << "a stop of an idle engine changes nothing";

@@ -10,6 +10,7 @@
 #include "controls/dialogs/DialogTip.h"
 #include "dialogs/settings/LineStudySheet.h"
 #include "dialogs/settings/MultiPeriodInput.h"
+#include "dialogs/settings/SelectContractDlg.h"
 #include "dialogs/settings/SettingListBox.h"
 #include "dialogs/settings/SmallInputs.h"
 #include "settings/CSysConfig.h"
@@ -50,6 +51,7 @@ CSettingListBox* ShowCombinationPopup(QWidget* page, QPoint screen) {
 void InstallSettingsDialogs() {
   InstallLineStudyPropertySheet();
   commands::InstallCommandTarget(kCommandMultiPeriod, &RunMultiPeriodPrompt);
+  InstallChooserCommands();
   // The name prompt of the work-space manager (a new work space's name).
   childframe::InstallPublicInputDialog([](QWidget* parent, childframe::PublicInputRequest& request) {
     const std::string text =
@@ -82,6 +84,7 @@ void InstallSettingsDialogs() {
 void RemoveSettingsDialogs() {
   views::InstallPropertySheet({});
   commands::InstallCommandTarget(kCommandMultiPeriod, {});
+  RemoveChooserCommands();
   childframe::InstallPublicInputDialog({});
   settings::InstallDialogTipStyleSink({});
   charts::KLineFigureHooks hooks = charts::GetKLineFigureHooks();

@@ -7,7 +7,6 @@
 
 #include "frame/IndexBarSettings.h"
 #include "platform/MessageBox.h"
-#include "settings/CurrentStock.h"
 
 namespace frame {
 namespace {
@@ -62,12 +61,13 @@ std::string CMainStatusWnd::GroupText(const IndexBarSettings& settings, int grou
     const IndexBarSlot& slot = settings.Slot(group, (start + offset) % IndexBarSettings::kGroupSize);
     if (slot.IsEmpty()) continue;
     const foundation::StockCode code = slot.record.Code();
-    const foundation::CStockRecord* known = settings::GetStockInfo(&code, false);
+    const foundation::CStockRecord* known = FindIndexBarStock(code);
     // The code tables may come after the bar: their names are looked up again shortly.
     if (known == nullptr) m_namesMissing = true;
     std::string name = known != nullptr ? known->GetName() : slot.record.GetName();
-    if (name.empty()) name = code.GetCodeText();
-    return name + " " + code.GetCodeText();
+    const std::string codeText = known != nullptr ? known->GetCodeText() : code.GetCodeText();
+    if (name.empty()) name = codeText;
+    return name + " " + codeText;
   }
   return {};
 }

@@ -1,6 +1,8 @@
 #include "frame/IndexBarSettings.h"
 
+#include "foundation/AsciiText.h"
 #include "foundation/ProgramPaths.h"
+#include "marketdata/StockLookup.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -75,6 +77,12 @@ IndexBarSettings IndexBarSettings::Defaults() {
   settings.Slot(0, 0).record.SetCode(foundation::StockCode(0x1100, "1A0001"));
   settings.Slot(0, 1).record.SetCode(foundation::StockCode(0x1200, "2A01"));
   return settings;
+}
+
+const foundation::CStockRecord* FindIndexBarStock(const foundation::StockCode& code) {
+  if (const foundation::CStockRecord* found = marketdata::FindStock(&code, false)) return found;
+  const int kind = marketdata::GetIndexKindOfCode(foundation::TrimWhiteSpace(code.GetCodeText()));
+  return kind >= 0 ? marketdata::GetIndexStock(kind) : nullptr;
 }
 
 std::string IndexBarFilePath() { return foundation::GetPathByKind(foundation::path_kind::kSetting) + kIndexBarFileName; }

@@ -65,6 +65,10 @@ struct IndexBarSettings {
   static IndexBarSettings Defaults();
 };
 
+// The instrument of a slot's code in the code tables; the exchanges' composite codes ("1A0001",
+// "2A01") also find the index the tables keep under the exchange's own code. Null when unknown.
+const foundation::CStockRecord* FindIndexBarStock(const foundation::StockCode& code);
+
 // The settings file in the settings folder.
 std::string IndexBarFilePath();
 // The program's one record, read from its file the first time it is asked for (the defaults when

@@ -4,9 +4,11 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <algorithm>
 #include <charconv>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/KeyboardWizard.h"
 #include "dialogs/settings/SelectContractDlg.h"
 #include "foundation/AsciiText.h"
 #include "frame/IndexBarSettings.h"
@@ -120,9 +122,9 @@ bool CDlgIndexUserDef::OnInitDialog() {
       QListWidget* list = GroupList(group);
       if (slot.IsEmpty() || list == nullptr) continue;
       const foundation::StockCode code = slot.record.Code();
-      const foundation::CStockRecord* known = settings::GetStockInfo(&code, false);
+      const foundation::CStockRecord* known = frame::FindIndexBarStock(code);
       if (known == nullptr) continue;
-      std::string text = slot.record.GetName();
+      std::string text = known->Code() == code ? slot.record.GetName() : std::string();
       if (text.empty()) text = known->GetName();
       if (text.empty()) text = known->GetCodeText();
       AppendRow(*list, *known, text);
@@ -215,6 +217,18 @@ void CDlgIndexUserDef::OnOK() {
 }
 
 bool CDlgIndexUserDef::PreTranslateMessage(const controls::KeyMessage& message) {
+  // In a list a letter or digit opens the keyboard entry and Delete deletes the selected row.
+  const bool inList = std::any_of(m_lists.begin(), m_lists.end(), [&message](const QPointer<QListWidget>& list) {
+    return list != nullptr && static_cast<QWidget*>(list.data()) == message.target;
+  });
+  const bool plain = (message.modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+  if (message.message == controls::key_msg::kKeyDown && inList && plain) {
+    if (message.key == Qt::Key_Delete) {
+      OnDelete();
+      return true;
+    }
+    if (childframe::HandleKeyboardWizardKey(this, {childframe::kKeyMessageDown, message.key, 0}) != 0) return true;
+  }
   return controls::COrvBaseDialog::PreTranslateMessage(message);
 }
 
@@ -222,6 +236,15 @@ platform::LResult CDlgIndexUserDef::OnMessage(platform::MessageId message, platf
                                               platform::LParam lParam) {
   if (message == frame::CompileDragDataMessage()) {
     return AddInstrument(reinterpret_cast<const settings::ViewRequestBlock*>(lParam));
+  }
+  // The keyboard entry's choice goes to the list that had the focus.
+  foundation::StockCode code;
+  if (ReceivedInstrument(message, wParam, lParam, code) == 1) {
+    if (code.IsNull()) return 0;
+    settings::ViewRequestBlock block;
+    block.SetStockCode(code);
+    AddInstrument(&block);
+    return 1;
   }
   return controls::COrvBaseDialog::OnMessage(message, wParam, lParam);
 }

@@ -46,7 +46,7 @@ constexpr int kGapX = 4;
 constexpr int kGapY = 6;
 
 const char kOverlayRow[] = "叠加大盘";
-const char* const kOverlayCodes[] = {"1A0001", "2A01  "};
+const char* const kOverlayCodes[] = {"1A0001", "2A01"};
 
 void RegisterSelectContractTemplate() {
   DialogTemplate t;
@@ -98,6 +98,23 @@ std::uint32_t KeyModifierBits(Qt::KeyboardModifiers modifiers) {
 }
 
 }  // namespace
+
+int ReceivedInstrument(platform::MessageId message, platform::WParam wParam, platform::LParam lParam,
+                       foundation::StockCode& code) {
+  code = foundation::StockCode();
+  if (message == frame::CompileDragDataMessage()) {
+    if (const auto* block = reinterpret_cast<const settings::ViewRequestBlock*>(lParam)) code = block->code;
+    return 0;
+  }
+  if (message == frame::CompileDataMessage() && wParam == static_cast<platform::WParam>(kHostKeyboardEntryChosen)) {
+    const auto* choice = reinterpret_cast<const KeyboardEntryChoice*>(lParam);
+    if (choice != nullptr && choice->marketType != 0) {
+      code = foundation::StockCode(choice->marketType, std::string_view(choice->code.data(), choice->code.size()));
+    }
+    return 1;
+  }
+  return -1;
+}
 
 std::string GetMarketClassNoun(foundation::MarketType type) {
   switch (foundation::GetMarketClass(type)) {
@@ -299,7 +316,11 @@ void CSelectContractDlg::FillSectorMembers(const std::string& name) {
 void CSelectContractDlg::FillOverlayIndices() {
   std::vector<foundation::CStockRecord*> records;
   for (const char* code : kOverlayCodes) {
-    if (foundation::CStockRecord* record = settings::FindStockByCodeText(code, 0, marketdata::kFindByCode | marketdata::kFindNoDefault, false)) records.push_back(record);
+    // The composite under its own code, or the index the tables keep under the exchange's code.
+    foundation::CStockRecord* record =
+        settings::FindStockByCodeText(code, 0, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
+    if (record == nullptr) record = marketdata::GetIndexStock(marketdata::GetIndexKindOfCode(code));
+    if (record != nullptr) records.push_back(record);
   }
   FillInstruments(records);
   // The index of the current page's exchange is preselected.
@@ -485,16 +506,10 @@ platform::LResult CSelectContractDlg::OnMessage(platform::MessageId message, pla
     UpdateOkButton();
     return 0;
   }
-  if (message == frame::CompileDragDataMessage()) {
-    const auto* block = reinterpret_cast<const settings::ViewRequestBlock*>(lParam);
-    if (block != nullptr && !block->code.IsNull()) TakeKeyboardChoice(block->code);
-    return 0;
-  }
-  if (message == frame::CompileDataMessage() && wParam == static_cast<platform::WParam>(kHostKeyboardEntryChosen)) {
-    const auto* choice = reinterpret_cast<const KeyboardEntryChoice*>(lParam);
-    if (choice == nullptr || choice->marketType == 0) return 0;
-    TakeKeyboardChoice(foundation::StockCode(choice->marketType, std::string_view(choice->code.data(), choice->code.size())));
-    return 1;
+  foundation::StockCode code;
+  if (const int answer = ReceivedInstrument(message, wParam, lParam, code); answer >= 0) {
+    if (!code.IsNull()) TakeKeyboardChoice(code);
+    return answer;
   }
   return controls::COrvBaseDialog::OnMessage(message, wParam, lParam);
 }

@@ -65,6 +65,13 @@ inline constexpr std::uint32_t kCommandIndexBarSettings = 29992;
 void InstallChooserCommands();
 void RemoveChooserCommands();
 
+// The instrument a message hands a window: a drop ("Compile Drag Data" with a drag-data record) or
+// the keyboard entry's choice ("Compile Data" host command 106). -1 for any other message; else
+// what the window answers (0 for a drop, 1 for a choice), with `code` the instrument's code or
+// the null code when the message names none.
+int ReceivedInstrument(platform::MessageId message, platform::WParam wParam, platform::LParam lParam,
+                       foundation::StockCode& code);
+
 // "货币" for foreign exchange, "合约" for futures and foreign markets, "股票" otherwise.
 std::string GetMarketClassNoun(foundation::MarketType type);
 

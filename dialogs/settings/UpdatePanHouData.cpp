@@ -7,13 +7,11 @@
 #include <limits>
 
 #include "childframe/KeyboardWizard.h"
+#include "dialogs/settings/SelectContractDlg.h"
 #include "foundation/AsciiText.h"
-#include "frame/RegisteredMessages.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
-#include "outside/OutsideRecords.h"
 #include "platform/MessageBox.h"
-#include "settings/CurrentStock.h"
 
 namespace dialogs {
 namespace {
@@ -174,16 +172,10 @@ bool CUpdatePanHouData::PreTranslateMessage(const controls::KeyMessage& message)
 
 platform::LResult CUpdatePanHouData::OnMessage(platform::MessageId message, platform::WParam wParam,
                                                platform::LParam lParam) {
-  if (message == frame::CompileDragDataMessage()) {
-    const auto* block = reinterpret_cast<const settings::ViewRequestBlock*>(lParam);
-    if (block != nullptr && !block->code.IsNull()) TakeInstrument(block->code);
-    return 0;
-  }
-  if (message == frame::CompileDataMessage() && wParam == static_cast<platform::WParam>(kHostKeyboardEntryChosen)) {
-    const auto* choice = reinterpret_cast<const KeyboardEntryChoice*>(lParam);
-    if (choice == nullptr || choice->marketType == 0) return 0;
-    TakeInstrument(foundation::StockCode(choice->marketType, std::string_view(choice->code.data(), choice->code.size())));
-    return 1;
+  foundation::StockCode code;
+  if (const int answer = ReceivedInstrument(message, wParam, lParam, code); answer >= 0) {
+    if (!code.IsNull()) TakeInstrument(code);
+    return answer;
   }
   return controls::COrvBaseDialog::OnMessage(message, wParam, lParam);
 }

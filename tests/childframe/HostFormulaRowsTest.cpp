@@ -154,13 +154,10 @@ TEST_F(HostFormulaRows, EachHostBuiltinGivesTheStoresValue) {
   }
   const double strength = (rises + falls) / (rises - falls) * 100.0;
 
-  // By hand: the Shanghai composite's close on the instrument's last day, from its bar file: the
-  // composite under its own code "1A0001" when the tables have it, else the exchange's first index.
+  // By hand: the Shanghai composite's close on the instrument's last day, from its bar file.
   std::vector<foundation::CStockRecord*> indices;
   ASSERT_GT(marketdata::GetStocksOfType(0x1100, indices), 0);
-  const foundation::CStockRecord* composite =
-      marketdata::FindStockByText("1A0001", 0x1100, marketdata::kFindByCode | marketdata::kFindNoDefault, false);
-  const foundation::StockCode indexCode = (composite != nullptr ? composite : indices[0])->Code();
+  const foundation::StockCode indexCode = indices[0]->Code();
   const std::vector<marketdata::DayRecord> indexBars = DayBarsOf(indexCode);
   ASSERT_FALSE(indexBars.empty());
   double indexClose = 0.0;

@@ -38,9 +38,9 @@ TEST_F(ChooserEndToEnd, ChooserOverlayAndIndexBar) {
   ASSERT_TRUE(terminal.Start());
   ASSERT_TRUE(terminal.WaitForLine("started ").has_value()) << terminal.StandardError();
 
-  // The index cells name the two composite indices once the code tables are in.
-  EXPECT_EQ(Await(terminal, "indexbar 上证综合指数", "indexbar "),
-            "indexbar 上证综合指数 1A0001|深证成份指数 2A01  || stepping");
+  // The index cells name the two composite indices (kept under the exchanges' codes in the sample
+  // tables) once the code tables are in.
+  EXPECT_EQ(Await(terminal, "indexbar 上证指数", "indexbar "), "indexbar 上证指数 000001|深证成指 399001|| stepping");
 
   ASSERT_TRUE(terminal.Do("key ctrl+S"));
   EXPECT_EQ(Await(terminal, "window 选择股票", "window "), "window 选择股票 1");
@@ -58,7 +58,7 @@ TEST_F(ChooserEndToEnd, ChooserOverlayAndIndexBar) {
   EXPECT_EQ(Await(terminal, "window 叠加股票", "window "), "window 叠加股票 1");
   EXPECT_EQ(terminal.Ask("listrows 叠加股票"), "listrows 叠加股票 1 叠加大盘");
   ASSERT_TRUE(terminal.Do("key Return"));
-  EXPECT_EQ(Await(terminal, "overlays 1", "overlays "), "overlays 1 2A01  ");
+  EXPECT_EQ(Await(terminal, "overlays 1", "overlays "), "overlays 1 399001");
 
   // 指数条设置: an interval of 0 seconds stops the cells; the file keeps it.
   ASSERT_TRUE(Menu(terminal, "工具>指数条设置..."));
@@ -71,7 +71,7 @@ TEST_F(ChooserEndToEnd, ChooserOverlayAndIndexBar) {
   ASSERT_TRUE(terminal.Do("key ctrl+A"));
   ASSERT_TRUE(terminal.Do("type 0"));
   ASSERT_TRUE(terminal.Do("key Return"));
-  EXPECT_EQ(Await(terminal, "indexbar still", "indexbar "), "indexbar 上证综合指数 1A0001|深证成份指数 2A01  || still");
+  EXPECT_EQ(Await(terminal, "indexbar still", "indexbar "), "indexbar 上证指数 000001|深证成指 399001|| still");
 
   terminal.Send("menu 系统>退出系统");
   EXPECT_TRUE(terminal.WaitForLine("box 是否退出系统？").has_value());
@@ -81,7 +81,7 @@ TEST_F(ChooserEndToEnd, ChooserOverlayAndIndexBar) {
   // Header, 24 slots of 76 bytes (the first one's code after 4 unused bytes and the market
   // type), the current slot, then the interval.
   ASSERT_EQ(bytes.size(), 16u + 24u * 76u + 10u);
-  EXPECT_EQ(bytes.substr(16 + 6, 6), "1A0001");
+  EXPECT_EQ(bytes.substr(16 + 6, 6), "000001");
   EXPECT_EQ(bytes.substr(16 + 24 * 76 + 4, 4), std::string(4, '\0'));
 }
 

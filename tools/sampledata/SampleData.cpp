@@ -128,15 +128,6 @@ std::vector<MarketPlan> PlanMarkets(const SampleOptions& options) {
         instrument.market = market;
         plan.instruments.push_back(instrument);
       }
-      if (kind.kind == SampleKind::kIndex) {
-        // The exchange's composite under the code that overlays and the index bar look up.
-        SampleInstrument composite;
-        composite.code = StockCode(static_cast<MarketType>(plan.group), market == 0 ? "1A0001" : "2A01");
-        composite.name = market == 0 ? "上证综合指数" : "深证成份指数";
-        composite.kind = SampleKind::kIndex;
-        composite.market = market;
-        plan.instruments.push_back(composite);
-      }
     }
   }
   return plans;

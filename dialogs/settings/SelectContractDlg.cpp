@@ -491,6 +491,12 @@ void CSelectContractDlg::TakeKeyboardChoice(const foundation::StockCode& code) {
 }
 
 bool CSelectContractDlg::PreTranslateMessage(const controls::KeyMessage& message) {
+  // Enter in a list is OK, as on the button (the lists would take it for themselves).
+  if (message.message == controls::key_msg::kKeyDown && (message.key == Qt::Key_Return || message.key == Qt::Key_Enter) &&
+      message.modifiers == Qt::NoModifier) {
+    if (QWidget* ok = GetDlgItem(controls::kIdOk); ok != nullptr && ok->isEnabled()) OnOK();
+    return true;
+  }
   if (message.message == controls::key_msg::kKeyDown &&
       childframe::HandleKeyboardWizardKey(
           this, {childframe::kKeyMessageDown, message.key, KeyModifierBits(message.modifiers)}) != 0) {

@@ -1,4 +1,5 @@
 #include "frame/CMainFrame.h"
+#include "frame/CMainStatusWnd.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QCloseEvent>
@@ -157,6 +158,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   CreateRichTip();
   m_statusPane = new QLabel(this);
   statusBar()->addWidget(m_statusPane, 1);
+  statusBar()->addPermanentWidget(new frame::CMainStatusWnd(this));
   m_sourcePane = new QLabel(this);
   statusBar()->addPermanentWidget(m_sourcePane);
   SetStatusText(QStringLiteral("就绪"));

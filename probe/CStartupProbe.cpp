@@ -26,6 +26,7 @@
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
 #include "frame/CMainFrame.h"
+#include "frame/CMainStatusWnd.h"
 
 namespace probe {
 namespace {
@@ -340,6 +341,14 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();
   if (verb == QStringLiteral("source")) return "source " + m_frame.SourceText().toStdString();
   if (verb == QStringLiteral("status")) return StatusReport(m_frame);
+  if (verb == QStringLiteral("indexbar")) {
+    // The index cells of the status bar: "indexbar TEXT|TEXT|…" ("" for a hidden cell), "-" without them.
+    const frame::CMainStatusWnd* status = frame::CMainStatusWnd::Instance();
+    if (status == nullptr) return "indexbar -";
+    std::string cells;
+    for (int cell = 0; cell < status->CellCount(); ++cell) cells += (cell == 0 ? "" : "|") + status->CellText(cell);
+    return "indexbar " + cells + (status->IsStepping() ? " stepping" : " still");
+  }
   if (verb == QStringLiteral("toolbars")) return ToolBarsReport(m_frame);
   if (verb == QStringLiteral("klinelines") && words.size() == 2) return KLineLinesReport(words[1].toStdString());
   if (verb == QStringLiteral("columns") && words.size() <= 2) return ColumnsReport(words);

@@ -666,6 +666,41 @@ PY
   xdotool windowfocus --sync "$window"
 }
 
+# Picking from lists: Ctrl+S opens 选择股票 on 系统分类 with the first category's instruments; its
+# tab 系统板块 shows the sectors of "block.def" as a tree; 功能 → 叠加股票 on a Shenzhen share's K-line
+# page opens on 叠加大盘 with the Shenzhen index chosen, and Enter overlays it; 工具 → 指数条设置
+# shows the index bar's four groups, and after OK the status bar's index cells.
+chooser_steps() {
+  act "key ctrl+S"
+  focus_dialog "选择股票"
+  sleep 0.5
+  shot 65-choose-instrument
+  click_on left "dialogtab 系统板块"
+  sleep 0.5
+  shot 65b-choose-sector-tree
+  act "key Escape"
+  open_code 000005
+  case "$reply" in "page CViewCutPage 105 "*) ;; *) act "key F5"; ask page ;; esac
+  ask "await kline" "kline "
+  act "menu 功能>叠加股票..."
+  focus_dialog "叠加股票"
+  sleep 0.5
+  shot 65c-overlay-index
+  act "key Return"
+  ask "await overlays 1" "overlays "
+  echo "$reply" >&2
+  act "menu 工具>指数条设置..."
+  focus_dialog "指数条设置"
+  sleep 0.5
+  shot 65d-index-bar-settings
+  act "key Return"
+  ask "await indexbar 上证" "indexbar "
+  echo "$reply" >&2
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+  shot 65e-index-bar-in-status-bar
+}
+
 # 系统 → 数据维护: the sheet 数据管理 on its build page with the market types listed and ticked;
 # 数据天数 chosen; the types reset, 600000 added through the keyboard entry and its daily bars
 # built into a ".dfx" (the frame's progress and the job's report); the install page; then
@@ -1334,6 +1369,7 @@ open_page "$PWD/SelfDir/PLAINKLINE.qte"
 sleep 1
 shot 10d-plain-kline-page-reopened
 tool_dialogs
+chooser_steps
 ex_rights_steps
 memo_book_steps
 data_maintenance

@@ -10,6 +10,7 @@
 #include "controls/dialogs/DialogTip.h"
 #include "dialogs/settings/LineStudySheet.h"
 #include "dialogs/settings/MultiPeriodInput.h"
+#include "dialogs/settings/SelectContractDlg.h"
 #include "dialogs/settings/SettingListBox.h"
 #include "dialogs/settings/SmallInputs.h"
 #include "dialogs/settings/SystemSettingsSheet.h"
@@ -53,6 +54,7 @@ void InstallSettingsDialogs() {
   // 工具 → 系统设置 and the pages' openers of the settings sheet.
   InstallSystemSettingsSheet();
   commands::InstallCommandTarget(kCommandMultiPeriod, &RunMultiPeriodPrompt);
+  InstallChooserCommands();
   // The name prompt of the work-space manager (a new work space's name).
   childframe::InstallPublicInputDialog([](QWidget* parent, childframe::PublicInputRequest& request) {
     const std::string text =
@@ -86,6 +88,7 @@ void RemoveSettingsDialogs() {
   views::InstallPropertySheet({});
   RemoveSystemSettingsSheet();
   commands::InstallCommandTarget(kCommandMultiPeriod, {});
+  RemoveChooserCommands();
   childframe::InstallPublicInputDialog({});
   settings::InstallDialogTipStyleSink({});
   charts::KLineFigureHooks hooks = charts::GetKLineFigureHooks();

@@ -1,0 +1,428 @@
+// The contract chooser in each of its modes over small code tables, the index bar's settings
+// dialog with the record it writes, and the period-data editor's bar.
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+#include <algorithm>
+
+#include "SettingsTestSupport.h"
+#include "childframe/CZQChildFrame.h"
+#include "controls/OrvListCtrlBase.h"
+#include "dialogs/settings/IndexBarDialog.h"
+#include "dialogs/settings/SelectContractDlg.h"
+#include "dialogs/settings/UpdatePanHouData.h"
+#include "frame/IndexBarSettings.h"
+#include "frame/RegisteredMessages.h"
+#include "marketdata/TradingSessions.h"
+#include "platform/MessageBox.h"
+#include "settings/CMainHost.h"
+#include "settings/CurrentStock.h"
+#include "tests/settings/SectorFixture.h"
+
+namespace choosertest {
+namespace {
+
+using dialogs::CSelectContractDlg;
+using foundation::CStockRecord;
+using foundation::StockCode;
+using settingstest::Instrument;
+using settingstest::Market;
+using marketdata::MakeTypeEntry;
+
+// A page frame whose page shows an instrument of the given market type.
+class ShowingFrame : public childframe::CZQChildFrame {
+ public:
+  explicit ShowingFrame(foundation::MarketType type) { m_shown.code = StockCode(type, "000001"); }
+  const settings::CodeRecord& GetCurrentCodeRecord() override { return m_shown; }
+
+ private:
+  settings::CodeRecord m_shown;
+};
+
+class ChooserTest : public sectortest::SectorTest {
+ protected:
+  void SetUp() override {
+    settingstest::ResetTables();
+    ASSERT_EQ(settingstest::Build(Market("上海", 0x1100, {MakeTypeEntry("上证指数", 0x1100), MakeTypeEntry("上海Ａ股", 0x1101)},
+                                         {Instrument(0x1100, "1A0001", "上证综合指数"),
+                                          Instrument(0x1101, "600000", "浦发银行"), Instrument(0x1101, "600036", "招商银行"),
+                                          Instrument(0x1101, "600519", "贵州茅台")})),
+              1);
+    ASSERT_EQ(settingstest::Build(Market("深圳", 0x1200, {MakeTypeEntry("深证指数", 0x1200), MakeTypeEntry("深圳Ａ股", 0x1201)},
+                                         {Instrument(0x1200, "2A01", "深证成份指数"), Instrument(0x1201, "000001", "平安银行")})),
+              1);
+    ASSERT_EQ(settingstest::Build(Market("期货", 0x4100, {MakeTypeEntry("期货指数", 0x4100), MakeTypeEntry("金属期货", 0x4101)},
+                                         {Instrument(0x4101, "CU01", "沪铜01")})),
+              1);
+    marketdata::CreateBuiltInTables();
+    WriteDefinitions("block.def", "[行业板块]\n银行=\n钢铁=\n[地区板块]\n上海=\n");
+    WriteDefinitions("UsrDefblock.def", "[自定义板块]\n甲=\n");
+    WriteBlock("银行.blk", Codes({sectortest::kPufa, sectortest::kZhaoshang}));
+    WriteBlock("甲.blk", Codes({sectortest::kMaotai}));
+  }
+
+  static std::vector<std::string> Rows(const controls::COrvListCtrlBase& list) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.GetItemCount(); ++row) rows.push_back(list.GetItemText(row, 0));
+    return rows;
+  }
+  static std::vector<std::string> TabTexts(controls::CTabCtrl& tabs) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < tabs.GetItemCount(); ++i) {
+      controls::TabItem item;
+      tabs.GetItem(i, item);
+      texts.push_back(item.text);
+    }
+    return texts;
+  }
+  static bool OkEnabled(CSelectContractDlg& dialog) { return dialog.GetDlgItem(controls::kIdOk)->isEnabled(); }
+  static void SelectLeft(CSelectContractDlg& dialog, const std::string& text) {
+    controls::COrvListCtrlBase& list = dialog.LeftList();
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+      if (list.GetItemText(row, 0) == text) {
+        list.SetItemState(row, controls::lvis::kFocused | controls::lvis::kSelected,
+                          controls::lvis::kFocused | controls::lvis::kSelected);
+      }
+    }
+  }
+
+  settings::CMainHost m_host;
+  platform::MessageBoxRecorder m_boxes{platform::MessageBoxAnswer::Ok};
+};
+
+TEST_F(ChooserTest, OpenModeListsEveryCategoryAndFillsTheInstrumentsOfTheSelectedOne) {
+  CSelectContractDlg dialog;
+  dialog.m_mode = dialogs::kSelectOpen;
+  ASSERT_TRUE(dialog.Create(dialogs::kSelectContractTemplate));
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "选择股票");
+  EXPECT_EQ(TabTexts(dialog.Tabs()), (std::vector<std::string>{"系统分类", "系统板块", "自定板块"}));
+  const std::vector<std::string> categories = Rows(dialog.LeftList());
+  EXPECT_EQ(categories.size(), 5u) << "every category of every table but sectors and former names";
+  SelectLeft(dialog, "上海Ａ股");
+  EXPECT_EQ(Rows(dialog.RightList()), (std::vector<std::string>{"浦发银行", "招商银行", "贵州茅台"}));
+  EXPECT_EQ(dialog.RightList().GetSelectionMark(), 0);
+  EXPECT_TRUE(OkEnabled(dialog));
+
+  dialog.SelectTab(dialogs::kTabSystemSectors);
+  ASSERT_NE(dialog.SectorTree(), nullptr);
+  EXPECT_TRUE(dialog.SectorTree()->isVisibleTo(&dialog));
+  EXPECT_EQ(dialog.SectorTree()->topLevelItemCount(), 2);
+  EXPECT_EQ(Rows(dialog.RightList()), (std::vector<std::string>{"浦发银行", "招商银行"})) << "the first sector's members";
+
+  dialog.SelectTab(dialogs::kTabUserSectors);
+  EXPECT_FALSE(dialog.SectorTree()->isVisibleTo(&dialog));
+  SelectLeft(dialog, "甲");
+  EXPECT_EQ(Rows(dialog.RightList()), (std::vector<std::string>{"贵州茅台"}));
+}
+
+TEST_F(ChooserTest, WriteCodeModeOfFuturesListsOnlyFuturesCategoriesAndWritesTheChosenCode) {
+  settings::CodeRecord chosen;
+  CSelectContractDlg dialog;
+  dialog.m_mode = dialogs::kSelectWriteCode;
+  dialog.m_marketType = 0x4000;
+  dialog.m_pCodeRecord = &chosen;
+  ASSERT_TRUE(dialog.Create(dialogs::kSelectContractTemplate));
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "选择合约");
+  EXPECT_EQ(Rows(dialog.LeftList()), (std::vector<std::string>{"金属期货"}));
+  EXPECT_EQ(Rows(dialog.RightList()), (std::vector<std::string>{"沪铜01"}));
+  settingstest::Click(dialog, controls::kIdOk);
+  EXPECT_EQ(chosen.code, StockCode(0x4101, "CU01"));
+  EXPECT_EQ(dialog.ModalResult(), controls::kIdOk);
+}
+
+TEST_F(ChooserTest, CategoryPickShowsOneTabByTheRecordsType) {
+  const struct {
+    std::int32_t kind;
+    foundation::MarketType type;
+    std::string tab;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {0x8100, 0x1101, "系统分类", {"上海Ａ股", "深圳Ａ股", "金属期货"}},
+      {272, 0x1101, "系统分类", {"上证指数", "上海Ａ股", "深证指数", "深圳Ａ股", "金属期货"}},
+      {0x8100, 0x1201, "系统板块", {"银行", "钢铁", "上海"}},
+      {0x8100, 0x1301, "自定板块", {"自选板块", "甲"}},
+  };
+  for (const auto& c : cases) {
+    settings::CodeRecord record;
+    record.kind = c.kind;
+    record.code.marketType = c.type;
+    CSelectContractDlg dialog;
+    dialog.m_mode = dialogs::kSelectCategory;
+    dialog.m_pCodeRecord = &record;
+    ASSERT_TRUE(dialog.Create(dialogs::kSelectContractTemplate));
+    EXPECT_EQ(TabTexts(dialog.Tabs()), std::vector<std::string>{c.tab}) << c.type;
+    std::vector<std::string> rows = Rows(dialog.LeftList());
+    std::vector<std::string> expected = c.rows;
+    std::sort(rows.begin(), rows.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(rows, expected) << c.kind << " " << c.type;
+    EXPECT_FALSE(dialog.RightList().isVisibleTo(&dialog));
+  }
+}
+
+TEST_F(ChooserTest, CategoryPickOfAllKindsHandsACategoryRowBackAsASector) {
+  settings::CodeRecord record;
+  record.kind = 0x8100;
+  record.code.marketType = 0x900;
+  CSelectContractDlg dialog;
+  dialog.m_mode = dialogs::kSelectCategory;
+  dialog.m_pCodeRecord = &record;
+  ASSERT_TRUE(dialog.Create(dialogs::kSelectContractTemplate));
+  EXPECT_EQ(TabTexts(dialog.Tabs()), std::vector<std::string>{"所有分类"});
+  const std::string first = dialog.LeftList().GetItemText(0, 0);
+  EXPECT_EQ(record.code.marketType, dialogs::kSectorMarketType);
+  EXPECT_EQ(record.GetName(), first);
+  SelectLeft(dialog, "上海Ａ股");
+  EXPECT_EQ(record.code.marketType, dialogs::kSectorMarketType);
+  EXPECT_EQ(record.GetName(), "上海Ａ股");
+}
+
+TEST_F(ChooserTest, MultipleModeIgnoresDoubleClicksAndHandsBackEverySelectedRow) {
+  std::vector<CStockRecord*> chosen = {nullptr};
+  CSelectContractDlg dialog;
+  dialog.m_mode = dialogs::kSelectMultiple;
+  dialog.m_pStockArray = &chosen;
+  ASSERT_TRUE(dialog.Create(dialogs::kSelectContractTemplate));
+  SelectLeft(dialog, "上海Ａ股");
+  controls::COrvListCtrlBase& right = dialog.RightList();
+  platform::SendMessage(dialog.Handle(), controls::kMsgListNotify, 2, right.GetItemData(1));
+  EXPECT_EQ(chosen.size(), 1u) << "a double click changes nothing";
+  right.SetItemState(2, controls::lvis::kSelected, controls::lvis::kSelected);
+  settingstest::Click(dialog, controls::kIdOk);
+  ASSERT_EQ(chosen.size(), 2u);
+  EXPECT_EQ(chosen[0]->GetCodeText(), "600000");
+  EXPECT_EQ(chosen[1]->GetCodeText(), "600519");
+}
+
+TEST_F(ChooserTest, OkStaysDisabledWithoutASelection) {
+  settingstest::ResetTables();
+  CSelectContractDlg dialog;
+  dialog.m_mode = dialogs::kSelectOpen;
+  ASSERT_TRUE(dialog.Create(dialogs::kSelectContractTemplate));
+  EXPECT_EQ(dialog.LeftList().GetItemCount(), 0);
+  EXPECT_FALSE(OkEnabled(dialog));
+}
+
+TEST_F(ChooserTest, OverlayOnAShenzhenPageOffersTheMainIndicesWithShenzhensSelected) {
+  ShowingFrame frame(0x1201);
+  frame.NoteActivated();
+  CSelectContractDlg dialog;
+  dialog.m_mode = dialogs::kSelectOverlay;
+  ASSERT_TRUE(dialog.Create(dialogs::kSelectContractTemplate));
+  EXPECT_EQ(dialog.windowTitle().toStdString(), "叠加股票");
+  EXPECT_EQ(dialog.CurrentTab(), dialogs::kTabOverlayIndex);
+  EXPECT_EQ(Rows(dialog.LeftList()), std::vector<std::string>{"叠加大盘"});
+  EXPECT_EQ(Rows(dialog.RightList()), (std::vector<std::string>{"上证综合指数", "深证成份指数"}));
+  EXPECT_EQ(dialog.RightList().GetSelectionMark(), 1);
+}
+
+TEST_F(ChooserTest, KeyboardChoiceEndsTheDialogAndReplacesTheSelection) {
+  std::vector<CStockRecord*> chosen;
+  CSelectContractDlg dialog;
+  dialog.m_mode = dialogs::kSelectMultiple;
+  dialog.m_pStockArray = &chosen;
+  ASSERT_TRUE(dialog.Create(dialogs::kSelectContractTemplate));
+  settings::ViewRequestBlock unknown;
+  unknown.SetStockCode(sectortest::kUnknown);
+  platform::SendMessage(dialog.Handle(), frame::CompileDragDataMessage(), 0, reinterpret_cast<platform::LParam>(&unknown));
+  EXPECT_TRUE(chosen.empty()) << "an unknown code changes nothing";
+  settings::ViewRequestBlock block;
+  block.SetStockCode(sectortest::kPingan);
+  platform::SendMessage(dialog.Handle(), frame::CompileDragDataMessage(), 0, reinterpret_cast<platform::LParam>(&block));
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0]->GetCodeText(), "000001");
+  EXPECT_EQ(dialog.ModalResult(), controls::kIdOk);
+}
+
+TEST_F(ChooserTest, SectorTreeTakesAHugeDefinitionFile) {
+  std::string text;
+  const std::string longKey(4000, 'K');
+  for (int i = 0; i < 10000; ++i) text += "[组" + std::to_string(i) + "]\n" + (i % 2 == 0 ? "=\n" : longKey + "=\n");
+  text += "[]\n空=\n";
+  WriteDefinitions("block.def", text);
+  CSelectContractDlg dialog;
+  dialog.m_mode = dialogs::kSelectOpen;
+  ASSERT_TRUE(dialog.Create(dialogs::kSelectContractTemplate));
+  QTreeWidget* tree = dialog.SectorTree();
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->topLevelItemCount(), 10000);
+  EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0) << "an empty sector name is skipped";
+  EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0).size(), 4000);
+}
+
+// --- The index bar's settings ---
+
+class IndexBarDialogTest : public ChooserTest {
+ protected:
+  void SetUp() override {
+    ChooserTest::SetUp();
+    m_saved = frame::GetIndexBarSettings();
+    frame::GetIndexBarSettings() = frame::IndexBarSettings();
+  }
+  void TearDown() override {
+    frame::GetIndexBarSettings() = m_saved;
+    ChooserTest::TearDown();
+  }
+  static std::vector<std::string> Codes(int group) {
+    std::vector<std::string> codes;
+    for (int position = 0; position < frame::IndexBarSettings::kGroupSize; ++position) {
+      const frame::IndexBarSlot& slot = frame::GetIndexBarSettings().Slot(group, position);
+      if (!slot.IsEmpty()) codes.push_back(slot.record.GetCodeText());
+    }
+    return codes;
+  }
+  static std::vector<std::string> Texts(QListWidget* list) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < list->count(); ++row) texts.push_back(list->item(row)->text().toStdString());
+    return texts;
+  }
+  static platform::LResult Drop(dialogs::CDlgIndexUserDef& dialog, const StockCode& code) {
+    settings::ViewRequestBlock block;
+    block.SetStockCode(code);
+    return platform::SendMessage(dialog.Handle(), frame::CompileDragDataMessage(), 0, reinterpret_cast<platform::LParam>(&block));
+  }
+
+  frame::IndexBarSettings m_saved;
+  ShowingFrame m_frame{0x1101};
+};
+
+TEST_F(IndexBarDialogTest, DropsFillTheFocusedListAndOkWritesTheSlotsInListOrder) {
+  m_frame.NoteActivated();
+  frame::GetIndexBarSettings().Slot(1, 0).record.SetCode(StockCode(0x1101, "600036"));
+  frame::GetIndexBarSettings().Slot(1, 1).record.SetCode(sectortest::kUnknown);
+  int seconds = 7;
+  dialogs::CDlgIndexUserDef dialog;
+  dialog.m_pSeconds = &seconds;
+  ASSERT_TRUE(dialog.Create(dialogs::kIndexBarTemplate));
+  EXPECT_EQ(Texts(dialog.GroupList(1)), std::vector<std::string>{"招商银行"}) << "a code the tables lost is not listed";
+  EXPECT_EQ(Drop(dialog, sectortest::kPufa), 0) << "no list has had the focus";
+
+  dialog.SetFocusedList(dialog.GroupList(0));
+  const StockCode codes[] = {StockCode(0x1100, "1A0001"), sectortest::kPufa, sectortest::kZhaoshang, sectortest::kMaotai,
+                             StockCode(0x1200, "2A01"), sectortest::kPingan};
+  for (const StockCode& code : codes) EXPECT_EQ(Drop(dialog, code), static_cast<platform::LResult>(m_frame.Handle()));
+  QListWidget* list = dialog.GroupList(0);
+  ASSERT_EQ(list->count(), 6);
+  // A held instrument is only selected.
+  EXPECT_EQ(Drop(dialog, sectortest::kZhaoshang), 0);
+  EXPECT_EQ(list->currentRow(), 2);
+  EXPECT_EQ(list->count(), 6);
+  // A seventh replaces the selected row, then the last when none is selected.
+  EXPECT_NE(Drop(dialog, StockCode(0x4101, "CU01")), 0);
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"上证综合指数", "浦发银行", "贵州茅台", "深证成份指数", "平安银行", "沪铜01"}));
+  list->clearSelection();
+  list->setCurrentRow(-1);
+  EXPECT_NE(Drop(dialog, sectortest::kZhaoshang), 0);
+  EXPECT_EQ(Texts(list).back(), "招商银行");
+  EXPECT_EQ(list->count(), 6);
+
+  // Rows dragged into another order keep it.
+  QListWidgetItem* moved = list->takeItem(5);
+  list->insertItem(0, moved);
+  settingstest::Type(dialog, dialogs::index_bar::kInterval, "0");
+  qobject_cast<QCheckBox*>(dialog.GetDlgItem(dialogs::index_bar::kShowGroup3))->setChecked(true);
+  settingstest::Click(dialog, controls::kIdOk);
+  EXPECT_EQ(Codes(0), (std::vector<std::string>{"600036", "1A0001", "600000", "600519", "2A01  ", "000001"}));
+  EXPECT_EQ(Codes(1), std::vector<std::string>{"600036"}) << "the lost code leaves on OK";
+  EXPECT_EQ(seconds, 0);
+  EXPECT_EQ(frame::GetIndexBarSettings().showGroup3, 1);
+  EXPECT_EQ(frame::GetIndexBarSettings().showGroup4, 0);
+}
+
+TEST_F(IndexBarDialogTest, CancelKeepsSlotsTheTablesDoNotKnowAndSectorsAreRefused) {
+  ASSERT_EQ(settingstest::Build(Market("板块", 0x1800, {MakeTypeEntry("板块指数", 0x1801)},
+                                       {Instrument(0x1801, "SEC001", "银行指数")})),
+            1);
+  m_frame.NoteActivated();
+  frame::GetIndexBarSettings().Slot(0, 0).record.SetCode(sectortest::kUnknown);
+  {
+    dialogs::CDlgIndexUserDef dialog;
+    ASSERT_TRUE(dialog.Create(dialogs::kIndexBarTemplate));
+    dialog.SetFocusedList(dialog.GroupList(2));
+    EXPECT_EQ(Drop(dialog, StockCode(0x1801, "SEC001")), 0);
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{dialogs::kInvalidIndexCodeText});
+    EXPECT_EQ(dialog.GroupList(2)->count(), 0);
+    settingstest::Click(dialog, controls::kIdCancel);
+  }
+  EXPECT_EQ(Codes(0), std::vector<std::string>{"123456"});
+}
+
+// --- The period-data editor ---
+
+class RecordingOwner : public dialogs::CServerBarOwner {
+ public:
+  QWidget* OwnerWindow() override { return nullptr; }
+  void UploadBars(int period, const StockCode& code, const marketdata::DayRecord& bar, int count) override {
+    sent.push_back({period, code, bar, count});
+  }
+  struct Sent {
+    int period;
+    StockCode code;
+    marketdata::DayRecord bar;
+    int count;
+  };
+  std::vector<Sent> sent;
+};
+
+TEST_F(ChooserTest, BarEditorBuildsTheBarFromItsEditsOnceAnInstrumentIsChosen) {
+  RecordingOwner owner;
+  dialogs::CUpdatePanHouData* slot = nullptr;
+  auto* editor = new dialogs::CUpdatePanHouData(&owner, &slot, 129);
+  ASSERT_EQ(slot, editor);
+  EXPECT_EQ(editor->windowTitle().toStdString(), "修改日线");
+  settingstest::Type(*editor, dialogs::bar_editor::kOpen, "12.5");
+  settingstest::Click(*editor, dialogs::bar_editor::kModify);
+  EXPECT_TRUE(owner.sent.empty()) << "no instrument yet";
+
+  settings::ViewRequestBlock unknown;
+  unknown.SetStockCode(sectortest::kUnknown);
+  platform::SendMessage(editor->Handle(), frame::CompileDragDataMessage(), 0, reinterpret_cast<platform::LParam>(&unknown));
+  EXPECT_EQ(editor->GetDlgItemText(dialogs::bar_editor::kInstrument), "");
+  settings::ViewRequestBlock block;
+  block.SetStockCode(sectortest::kPufa);
+  platform::SendMessage(editor->Handle(), frame::CompileDragDataMessage(), 0, reinterpret_cast<platform::LParam>(&block));
+  EXPECT_EQ(editor->GetDlgItemText(dialogs::bar_editor::kInstrument), "600000-浦发银行");
+
+  settingstest::Type(*editor, dialogs::bar_editor::kDate, "20240105");
+  settingstest::Type(*editor, dialogs::bar_editor::kHigh, "13.019");
+  settingstest::Type(*editor, dialogs::bar_editor::kVolume, "5000");
+  settingstest::Type(*editor, dialogs::bar_editor::kAmount, "123456");
+  settingstest::Click(*editor, dialogs::bar_editor::kModify);
+  ASSERT_EQ(owner.sent.size(), 1u);
+  const StockCode pufa = sectortest::kPufa;
+  const int unit = marketdata::GetPriceUnitOfCode(&pufa);
+  EXPECT_EQ(owner.sent[0].period, 129);
+  EXPECT_EQ(owner.sent[0].count, 1);
+  EXPECT_EQ(owner.sent[0].bar.date, 20240105u);
+  EXPECT_EQ(owner.sent[0].bar.open, static_cast<std::int32_t>(12.5 * unit));
+  EXPECT_EQ(owner.sent[0].bar.high, static_cast<std::int32_t>(13.019 * unit));
+  EXPECT_EQ(owner.sent[0].bar.volume, 5000u);
+  EXPECT_EQ(owner.sent[0].bar.amount, 123);
+
+  settingstest::Type(*editor, dialogs::bar_editor::kClose, "1e300");
+  settingstest::Click(*editor, dialogs::bar_editor::kModify);
+  EXPECT_EQ(owner.sent.size(), 1u) << "a value out of its field's range is refused";
+  EXPECT_EQ(m_boxes.Texts().back(), "收盘不是有效的数值，请重新输入！");
+
+  settingstest::Click(*editor, dialogs::bar_editor::kClear);
+  EXPECT_EQ(editor->GetDlgItemText(dialogs::bar_editor::kOpen), "");
+  EXPECT_EQ(editor->GetDlgItemText(dialogs::bar_editor::kInstrument), "600000-浦发银行");
+  editor->DestroyWindow();
+  EXPECT_EQ(slot, nullptr);
+}
+
+TEST(BarPeriodTitleTest, NamesEachPeriodAndNothingElse) {
+  EXPECT_EQ(dialogs::BarPeriodTitle(121), "1分钟数据");
+  EXPECT_EQ(dialogs::BarPeriodTitle(126), "120分钟数据");
+  EXPECT_EQ(dialogs::BarPeriodTitle(129), "日线");
+  EXPECT_EQ(dialogs::BarPeriodTitle(120), "");
+  EXPECT_EQ(dialogs::BarPeriodTitle(130), "");
+}
+
+}  // namespace
+}  // namespace choosertest

@@ -13,6 +13,7 @@
 #include "outside/OutsideRecords.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "settings/CurrentStock.h"
 
 class QPainter;
 class QRect;
@@ -49,6 +50,24 @@ class CPageTableWindow {
   // The instrument and the value at a point of the table into the caller's record; 0 when nothing
   // was filled.
   virtual int GetPointInfo(int x, int y, void* record) { return 0; }
+
+  // --- What the report, detail and analysis-report pages ask of their table ---
+  // The grid of the table: it takes the page's keys and focus (the page's focus target); null
+  // without one.
+  virtual platform::Window* GetGrid() { return nullptr; }
+  // A key-down for the grid with its key data (0x1000 for a key of the code-entry box); false,
+  // and nothing sent, without a grid.
+  virtual bool SendGridKey(int key, std::uint32_t keyData) { return false; }
+  // The table's current market record (72 bytes); null without a table.
+  virtual const settings::CodeRecord* GetCurrentMarket() const { return nullptr; }
+  // The table shows the record (its code-setting operation with its two flags).
+  virtual void SetCodeRecord(const settings::CodeRecord& record, int flagA, int flagB) {}
+  // The table takes the page's record as its own (the page's AssignCodeRecord).
+  virtual void AssignCodeRecord(const settings::CodeRecord& record) {}
+  // The table lays itself out again in the page.
+  virtual void LayoutTable() {}
+  // Requests the rows first to last again (-1, -1: all rows).
+  virtual void RequestRows(int first, int last) {}
 };
 
 // The linked unit ids ("%i" texts) that the page settings keep for a unit of a page; empty when

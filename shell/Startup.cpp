@@ -68,6 +68,7 @@
 #include "dialogs/settings/SettingsDialogs.h"
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
+#include "pages/CViewReport.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CPageConfigStore.h"
 #include "pages/CommandPageNames.h"
@@ -412,6 +413,7 @@ void CTerminalStartup::CreateMainFrame() {
   // for an instrument; the page tab bar below resolves the work space's pages through it.
   pages::InstallPageStoreServices();
   pages::InstallSplitPages();
+  pages::RegisterTablePageViews();
   pages::AttachPageTabBar(*m_frame);
   childframe::InstallOpenPageHook(
       [](std::int32_t command) { return pages::OpenPageByCommand(command, true, 0, nullptr); });

@@ -379,6 +379,21 @@ refused=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
 shot 01i-page-file-refused
 xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
+# The start page is the quote board 动态显示牌: "03" and Enter typed on it do what F3 does there (with
+# its quote list, F3 in the list; the page alone, the Shanghai index).
+report_page_shortcut() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool windowfocus --sync "$window"
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
+  sleep 0.5
+  shot 23-0-report-page
+  xdotool type --delay 150 03
+  sleep 0.5
+  xdotool key Return
+  sleep 2
+  shot 23-report-page-shortcut-03
+}
+report_page_shortcut
 typing 01p
 kline_kinds 01q
 line_study_properties 60

@@ -109,10 +109,11 @@ void CViewReport::OnPaint(QPainter& painter, const QRect& dirty) {
   DrawMissingTableNote(*this, painter, kReportPageName);
 }
 
-void RegisterTablePageViews() {
+void RegisterTablePageViews(bool withReportPage) {
   RegisterPageViewBase();
   for (const platform::CRuntimeClass* record :
        {&CViewReport::kRuntimeClass, &CViewDetail::kRuntimeClass, &CViewReportAnalysis::kRuntimeClass}) {
+    if (record == &CViewReport::kRuntimeClass && !withReportPage) continue;
     if (platform::FindRuntimeClass(record->className) == nullptr) platform::RegisterRuntimeClass(record);
   }
 }

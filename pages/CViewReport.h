@@ -57,8 +57,11 @@ bool SameMarketClassAsPage(const foundation::StockCode& current, const foundatio
 // The note of a table page without its table ("「动态显示牌」表格暂不可用") in the page's client area.
 void DrawMissingTableNote(CViewCutPage& page, QPainter& painter, std::string_view pageName);
 
-// Enters the three table pages (CViewReport, CViewDetail, CViewReportAnalysis) in the page-view
-// classes that templates and page files make by name.
-void RegisterTablePageViews();
+// Enters the detail and analysis-report pages (CViewDetail, CViewReportAnalysis) in the page-view
+// classes that templates and page files make by name, and with `withReportPage` the report page
+// CViewReport too. Start-up leaves the report page out until the quote list it shows is there:
+// the quote board is the start page, and an empty board would stand where the start page's empty
+// chart page stands now; the quote list's start-up registers it.
+void RegisterTablePageViews(bool withReportPage = true);
 
 }  // namespace pages

@@ -413,7 +413,8 @@ void CTerminalStartup::CreateMainFrame() {
   // for an instrument; the page tab bar below resolves the work space's pages through it.
   pages::InstallPageStoreServices();
   pages::InstallSplitPages();
-  pages::RegisterTablePageViews();
+  // The report page comes with the quote list it shows (see RegisterTablePageViews).
+  pages::RegisterTablePageViews(false);
   pages::AttachPageTabBar(*m_frame);
   childframe::InstallOpenPageHook(
       [](std::int32_t command) { return pages::OpenPageByCommand(command, true, 0, nullptr); });

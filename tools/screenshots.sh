@@ -379,21 +379,6 @@ refused=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
 shot 01i-page-file-refused
 xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
-# The start page is the quote board 动态显示牌: "03" and Enter typed on it do what F3 does there (with
-# its quote list, F3 in the list; the page alone, the Shanghai index).
-report_page_shortcut() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  xdotool windowfocus --sync "$window"
-  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-  sleep 0.5
-  shot 23-0-report-page
-  xdotool type --delay 150 03
-  sleep 0.5
-  xdotool key Return
-  sleep 2
-  shot 23-report-page-shortcut-03
-}
-report_page_shortcut
 typing 01p
 kline_kinds 01q
 line_study_properties 60
@@ -860,6 +845,16 @@ reach_steps() {
   sleep 0.7
   shot 24c-index-page-right-bar-shown
 }
+# 功能 → 热门板块分析 opens the analysis-report page 报表分析 with its title bar; its reports are not
+# there yet, and the terminal says so. 系统 → 关闭页面 closes the page again.
+table_pages() {
+  act "menu 功能>热门板块分析"
+  await "box 「分析报表」暂不可用"
+  sleep 0.5
+  shot 23d-analysis-report-page-title-bar
+  act "menu 系统>关闭页面"
+  sleep 0.5
+}
 quit_terminal() {
   act "menu 系统>退出系统"
   wait "$TERMINAL_PID" || true
@@ -1211,6 +1206,7 @@ tool_dialogs
 ex_rights_steps
 data_maintenance
 reach_steps
+table_pages
 price_alarms
 quit_terminal
 

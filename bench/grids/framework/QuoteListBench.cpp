@@ -193,15 +193,20 @@ void BM_CellCacheStoreAllAndRebuildPage(benchmark::State& state) {
   grids::PageEntry page;
   page.first = 0;
   page.last = static_cast<std::int16_t>(rows - 1);
+  // range(0): 1 stores and rebuilds, 2 only stores, 3 only rebuilds (the parts of the whole).
+  const int parts = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    for (std::size_t i = 0; i < stocks.size(); ++i) {
-      table.CacheRowCells(stocks[i], first + static_cast<int>(i % static_cast<std::size_t>(rows)));
+    if (parts != 3) {
+      for (std::size_t i = 0; i < stocks.size(); ++i) {
+        table.CacheRowCells(stocks[i], first + static_cast<int>(i % static_cast<std::size_t>(rows)));
+      }
     }
-    table.OnPageChanged(&page);
+    if (parts != 2) table.OnPageChanged(&page);
   }
   state.counters["instruments"] = static_cast<double>(table.CellCache().Size());
+  state.counters["columns"] = static_cast<double>(table.GetColumnCount());
 }
-BENCHMARK(BM_CellCacheStoreAllAndRebuildPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellCacheStoreAllAndRebuildPage)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,5 +1,11 @@
 #include "childframe/KeyboardWizard.h"
 
+#include <algorithm>
+
+#include "foundation/StockCode.h"
+#include "outside/OutsideRecords.h"
+#include "platform/ByteReader.h"
+
 namespace childframe {
 namespace {
 
@@ -32,6 +38,24 @@ platform::WindowHandle HandleKeyboardWizardKey(platform::Window* frame, const Ke
   const char seed = SeedOf(key);
   if (seed == 0 || !Opener()) return 0;
   return Opener()(frame, seed);
+}
+
+bool ChosenStockCode(const KeyboardEntryChoice* choice, foundation::StockCode& code) {
+  if (choice == nullptr || choice->marketType == 0) return false;
+  code.marketType = choice->marketType;
+  std::copy(choice->code.begin(), choice->code.end(), code.code.begin());
+  return true;
+}
+
+bool HandedStockCode(platform::LParam block, foundation::StockCode& code) {
+  constexpr std::size_t kHandedCodeAt = 260;
+  constexpr std::size_t kHandedRecordBytes = 268;
+  if (block == 0) return false;
+  platform::ByteReader reader(std::span<const std::byte>(reinterpret_cast<const std::byte*>(block), kHandedRecordBytes));
+  foundation::StockCode handed;
+  if (!reader.Seek(kHandedCodeAt) || !foundation::ReadStockCode(reader, handed)) return false;
+  code = handed;
+  return true;
 }
 
 }  // namespace childframe

@@ -14,6 +14,12 @@ namespace platform {
 class Window;
 }  // namespace platform
 
+namespace foundation {
+struct StockCode;
+}  // namespace foundation
+
+struct KeyboardEntryChoice;
+
 namespace childframe {
 
 // The kinds of key message that reach the keyboard entry.
@@ -44,5 +50,11 @@ platform::WindowHandle HandleKeyboardWizardKey(platform::Window* frame, const Ke
 // window's lower right corner and hands the chosen instrument to that window (the "Compile Data"
 // host command of the choice). Non-zero when it opened; 0 while the library is not loaded.
 std::intptr_t OpenKeyboardEntryFor(platform::Window& owner, std::string_view text);
+
+// The instrument a window is handed: by the keyboard entry's choice (the "Compile Data" host
+// command), or in the 268-byte block of an instrument search or drag ("Compile Drag Data", the code
+// 260 bytes in). False, with the code untouched, when it names none.
+bool ChosenStockCode(const KeyboardEntryChoice* choice, foundation::StockCode& code);
+bool HandedStockCode(platform::LParam block, foundation::StockCode& code);
 
 }  // namespace childframe

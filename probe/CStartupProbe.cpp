@@ -173,7 +173,7 @@ void CStartupProbe::Run(const QString& command) {
     return;
   }
   // A dialog is reported once it shows (a modal one shows when its loop first waits).
-  if (words.front() == QStringLiteral("dialog") && words.size() == 2) {
+  if (words.front() == QStringLiteral("dialog") && words.size() >= 2) {
     Await(QStringList{QStringLiteral("await")} + words);
     return;
   }
@@ -341,8 +341,9 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   if (verb == QStringLiteral("klinelines") && words.size() == 2) return KLineLinesReport(words[1].toStdString());
   if (verb == QStringLiteral("columns") && words.size() <= 2) return ColumnsReport(words);
   if (verb == QStringLiteral("window") && words.size() >= 2) return WindowReport(words.mid(1).join(u' '));
-  if (verb == QStringLiteral("dialog") && words.size() == 2) return DialogReport(words[1]);
-  if (verb == QStringLiteral("listrows") && words.size() == 2) return ListRowsReport(words[1]);
+  // A title of several words (the memo book's "备忘录 [ 600000 浦发银行 ] ") is given word by word.
+  if (verb == QStringLiteral("dialog") && words.size() >= 2) return DialogReport(words.mid(1).join(u' '));
+  if (verb == QStringLiteral("listrows") && words.size() >= 2) return ListRowsReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("dialogtabs") && words.size() >= 2) return DialogTabsReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("color") && words.size() == 2) {
     const settings::CColorItem* item = settings::GetSysConfig()->FindColorItem(words[1].toInt());

@@ -23,7 +23,7 @@ namespace probe {
 
 std::string DialogReport(const QString& title) {
   for (const QWidget* window : QApplication::topLevelWidgets()) {
-    if (!window->isVisible() || window->windowTitle() != title) continue;
+    if (!window->isVisible() || window->windowTitle().trimmed() != title) continue;
     std::string texts;
     int focused = 0;
     // The window's own controls, then those of the property page it shows (a sheet's page).
@@ -58,7 +58,7 @@ std::string DialogReport(const QString& title) {
 
 std::string ListRowsReport(const QString& title) {
   for (const QWidget* window : QApplication::topLevelWidgets()) {
-    if (!window->isVisible() || window->windowTitle() != title) continue;
+    if (!window->isVisible() || window->windowTitle().trimmed() != title) continue;
     const QTreeWidget* list = nullptr;
     for (const QTreeWidget* candidate : window->findChildren<QTreeWidget*>()) {
       if (candidate->isVisible()) {
@@ -92,7 +92,7 @@ std::string WindowsReport() {
 std::string WindowReport(const QString& title) {
   bool shown = false;
   for (const QWidget* widget : QApplication::topLevelWidgets()) {
-    shown = shown || (widget->isVisible() && widget->windowTitle() == title);
+    shown = shown || (widget->isVisible() && widget->windowTitle().trimmed() == title);
   }
   return "window " + title.toStdString() + (shown ? " 1" : " 0");
 }

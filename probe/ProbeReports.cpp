@@ -297,7 +297,7 @@ std::string KLineLiveReport() {
   if (cut == nullptr) return "klinelive -";
   const int bars = cut->MainData() != nullptr ? cut->MainData()->Count() : 0;
   return "klinelive " + std::to_string(bars) + " " + std::to_string(cut->GetPeriodBlock().carriedOption) + " " +
-         std::to_string(cut->RowsTaken());
+         std::to_string(cut->RowsTaken()) + " " + std::to_string(cut->ReceivedCount());
 }
 
 std::string KLineMarksReport() {

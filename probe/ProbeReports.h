@@ -52,7 +52,8 @@ std::string KLineNavReport();
 std::string KLinePanesReport();
 // "klineshares AREAS SHARE…" in hundredths of the chart height.
 std::string KLineSharesReport();
-// "klinelive BARS START ROWS": the bars, the first bar the server sent and the pushed rows taken.
+// "klinelive BARS START ROWS RECEIVED": the bars, the first bar the server sent, the pushed rows taken
+// and the bars the store's answers brought.
 std::string KLineLiveReport();
 // "klinemarks BARS MEMOS TICKS": bars, bars marked from the memo book, whether the data source
 // keeps a tick list.

@@ -68,6 +68,7 @@
 #include "dialogs/settings/SettingsDialogs.h"
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
+#include "info/service/MemoBook.h"
 #include "pages/CViewReport.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CPageConfigStore.h"
@@ -474,6 +475,8 @@ void CTerminalStartup::CreateMainFrame() {
   dialogs::InstallExRightsCommands();
   // 系统 → 数据维护 and the pages' export dialog "导出文件".
   datamaint::InstallDataMaintenance();
+  // 功能 → 备忘录 and the K-line page's memo marks: the memo book.
+  info::InstallMemoBook();
   if (m_probe) m_probeDriver = std::make_unique<probe::CStartupProbe>(*m_frame);
 }
 
@@ -585,6 +588,7 @@ void CTerminalStartup::Shutdown() {
   dialogs::RemoveToolDialogs();
   dialogs::RemoveExRightsCommands();
   datamaint::RemoveDataMaintenance();
+  info::RemoveMemoBook();
   // The pages close as at any close, so that a page opened by name is written back.
   pages::SetShuttingDown(true);
   pages::CloseAllPages(nullptr);

@@ -826,6 +826,43 @@ ex_rights_steps() {
   xdotool windowfocus --sync "$window"
   act "menu 分析>不复权"
 }
+# The memo book of 600000 from its K-line page: 功能 → 备忘录 opens it on the page's instrument with
+# the memos written earlier (05g); 新建 (Alt+N) adds one, with a title, the sample's last trading day
+# typed into the date field and a text, saved with Alt+S (21e); Escape closes the book and the
+# K-line page marks that day (21f).
+memo_book_window() {
+  local found
+  ask "await window $1" "window "
+  found=$(timeout 30 xdotool search --sync --onlyvisible --name "^备忘录 \\[" | head -n 1 || true)
+  if [ -n "$found" ]; then xdotool windowfocus --sync "$found"; else echo "no window: $1" >&2; fi
+}
+memo_book_steps() {
+  local book="备忘录 [ 600000 浦发银行 ]"
+  open_kline 600000
+  act "menu 功能>备忘录"
+  memo_book_window "$book"
+  sleep 0.5
+  shot 21d-memo-book
+  # 新建: an empty memo at the end of the list, its title field focused.
+  act "key alt+n"
+  sleep 0.5
+  act "type 年报预告"
+  act "key Tab"
+  act "type 20241231"
+  act "key Tab"
+  act "type 净利润同比增长三成，分红方案待定。"
+  act "key alt+s"
+  ask "await listrows $book =年报预告" "listrows "
+  echo "${reply:0:200}" >&2
+  sleep 0.5
+  shot 21e-memo-saved-new
+  act "key Escape"
+  xdotool windowfocus --sync "$window"
+  ask klinemarks
+  echo "$reply" >&2
+  sleep 1
+  shot 21f-kline-memo-mark
+}
 # Reached from the menus and keys: the K-line page's menu (the menu key) with its shift, zoom and
 # data items; the index page (F3) with its right information bar hidden from 分析 and shown again.
 reach_steps() {
@@ -1204,6 +1241,7 @@ sleep 1
 shot 10d-plain-kline-page-reopened
 tool_dialogs
 ex_rights_steps
+memo_book_steps
 data_maintenance
 reach_steps
 table_pages

@@ -394,6 +394,8 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   bool IsRequested() const { return m_bRequested != 0; }
   // Real-time rows of the page's instrument taken so far.
   int RowsTaken() const { return m_nRowsTaken; }
+  // Bars the answers of the store have brought since the bars were first read.
+  int ReceivedCount() const { return m_nReceivedCount; }
   // Hands the answer to OnCommData as a complete event (tests and the local store's answers).
   void TakeAnswer(std::span<const std::byte> answer, views::CZQView* view);
 
@@ -860,6 +862,9 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // bars of a live update; every overlay prepared again and realigned to it. A series with no bars
   // as read keeps the bars it has.
   void PrepareSeriesAgain(views::CZQView* view);
+  // The refresh after the page's settings changed: the series prepared again and the pane (null:
+  // the first one) redrawn at the bar (-1: the current one; a bar beyond the series is ignored).
+  void RefreshPaneAtBar(CDrawTechKLine* pane, int bar);
 };
 
 }  // namespace charts

@@ -50,4 +50,13 @@ void CCutTechAnalysis::PrepareSeriesAgain(views::CZQView* view) {
   m_bIncremental = incremental;
 }
 
+void CCutTechAnalysis::RefreshPaneAtBar(CDrawTechKLine* pane, int bar) {
+  views::CZQView* view = OwnView();
+  if (pane == nullptr) pane = GetMainPane();
+  if (bar < 0) bar = m_cursorBar;
+  if (m_pData != nullptr && !m_klineData.empty()) PrepareSeriesAgain(view);
+  if (pane != nullptr && bar >= 0 && bar < GetBarCount()) m_cursorBar = bar;
+  RedrawCut(view);
+}
+
 }  // namespace charts

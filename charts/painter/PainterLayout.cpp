@@ -401,6 +401,8 @@ std::string CIndicatorPainter::FormatValue(int decimals, double value) {
   std::snprintf(text, sizeof text, "%.*f", places, value);
   std::string out = text;
   if (!out.empty() && out.back() == '.') out.pop_back();
+  // A value that rounds to zero reads "0", not "-0.00".
+  if (!out.empty() && out.front() == '-' && out.find_first_not_of("-0.") == std::string::npos) out.erase(0, 1);
   return out;
 }
 

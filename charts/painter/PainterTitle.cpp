@@ -55,9 +55,7 @@ std::string CIndicatorPainter::TitleValueText(double value, int lineDecimals, in
   if (lineDecimals < 0 && std::isfinite(value) && value != 0 && size * std::pow(10.0, places) < 0.5) {
     while (places < kMostPlaces && size * std::pow(10.0, places) < 10.0) ++places;
   }
-  std::string text = FormatValue(places, value);
-  if (!text.empty() && text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  return text;
+  return FormatValue(places, value);
 }
 
 int CIndicatorPainter::DrawIndicator(const PaneTitle& title, std::span<const TitleLine> lines, int cursorBar,

@@ -17,7 +17,6 @@
 #include "marketdata/FinanceData.h"
 #include "marketdata/StockLookup.h"
 #include "outside/OutsideRecords.h"
-#include "platform/ByteReader.h"
 #include "platform/MessageBox.h"
 #include "frame/CChildFrameBase.h"
 #include "frame/RegisteredMessages.h"
@@ -29,9 +28,6 @@ using controls::DialogTemplate;
 using controls::ItemKind;
 namespace erd = ex_rights_data;
 
-// A record handed by an instrument search: the chosen code 260 bytes in.
-constexpr std::size_t kHandedCodeAt = 260;
-constexpr std::size_t kHandedRecordBytes = 268;
 // The check list's double click.
 constexpr platform::WParam kRowDoubleClick = 515;
 constexpr int kDayColumnWidth = 87;
@@ -382,18 +378,14 @@ platform::LResult CDlgExRightsData::OnMessage(platform::MessageId message, platf
       return 1;
     }
     // An instrument handed by a search.
-    platform::ByteReader reader(std::span<const std::byte>(reinterpret_cast<const std::byte*>(lParam), kHandedRecordBytes));
     foundation::StockCode code;
-    if (!reader.Seek(kHandedCodeAt) || !foundation::ReadStockCode(reader, code)) return 0;
+    if (!childframe::HandedStockCode(lParam, code)) return 0;
     if (const foundation::CStockRecord* stock = marketdata::FindStock(&code, false)) ShowInstrument(stock);
     return 1;
   }
   if (message == frame::CompileDataMessage() && wParam == static_cast<platform::WParam>(kHostKeyboardEntryChosen)) {
-    const auto* choice = reinterpret_cast<const KeyboardEntryChoice*>(lParam);
-    if (choice == nullptr || choice->marketType == 0) return 0;
     foundation::StockCode code;
-    code.marketType = choice->marketType;
-    std::copy(choice->code.begin(), choice->code.end(), code.code.begin());
+    if (!childframe::ChosenStockCode(reinterpret_cast<const KeyboardEntryChoice*>(lParam), code)) return 0;
     const foundation::CStockRecord* stock = marketdata::FindStock(&code, false);
     if (stock == nullptr) return 0;
     ShowInstrument(stock);

@@ -24,13 +24,10 @@ std::vector<int> Navigation(e2e::TerminalProcess& terminal) {
 
 // The navigation once its number at `index` differs from `before`'s: the command chosen from a menu
 // runs when the menu has closed, after the probe reported the choice. Asked again a bounded number
-// of times; the last answer when it never changes.
+// of times (each a round trip to the terminal); the last answer when it never changes.
 std::vector<int> NavigationChanged(e2e::TerminalProcess& terminal, const std::vector<int>& before, std::size_t index) {
-  // The probe holds the answer until the report no longer shows the number before (or for ten
-  // seconds, when another of its numbers holds those digits).
-  if (before.size() > index) terminal.Ask("await klinenav !" + std::to_string(before[index]));
   std::vector<int> now = Navigation(terminal);
-  for (int tries = 0; tries < 50 && now.size() > index && before.size() > index && now[index] == before[index]; ++tries) {
+  for (int tries = 0; tries < 20000 && now.size() > index && before.size() > index && now[index] == before[index]; ++tries) {
     now = Navigation(terminal);
   }
   return now;
@@ -38,9 +35,7 @@ std::vector<int> NavigationChanged(e2e::TerminalProcess& terminal, const std::ve
 
 // The K-line page's menu (the menu key): 左移 and 右移 move the bars in view by a
 // quarter screen, 放大 and 缩小 step the zoom, 修改数据 says that its window is not there yet.
-// Left out of the runs for now: on some runs 左移 chosen from the page menu leaves the first bar in
-// view where it was (the shift's width comes from the data window's pane); the fault is open.
-TEST_F(TerminalTest, DISABLED_TheKLinePageMenuShiftsZoomsAndNamesItsDataWindow) {
+TEST_F(TerminalTest, TheKLinePageMenuShiftsZoomsAndNamesItsDataWindow) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
@@ -49,6 +44,14 @@ TEST_F(TerminalTest, DISABLED_TheKLinePageMenuShiftsZoomsAndNamesItsDataWindow) 
     ASSERT_TRUE(terminal.Do("key Menu"));
     EXPECT_EQ(terminal.WaitForLine("chose "), "chose " + item);
   };
+  // The store's answer to the page's request merges its bars and puts the bars in view back at the
+  // end: the shifts come after it.
+  for (int tries = 0;; ++tries) {
+    const std::vector<std::string> live = Words(terminal.Ask("klinelive"));
+    ASSERT_EQ(live.size(), 5u);
+    if (std::stoi(live[4]) > 0) break;
+    ASSERT_LT(tries, 20000) << "the store never answered the page's request";
+  }
   const std::vector<int> first = Navigation(terminal);
   ASSERT_EQ(first.size(), 6u);
   ASSERT_NO_FATAL_FAILURE(choose("左移"));

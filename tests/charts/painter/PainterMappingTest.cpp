@@ -246,7 +246,7 @@ TEST(PainterMappingTest, ScalesHighlightAndValueTexts) {
     int decimals;
     double value;
     const char* text;
-  } formats[] = {{2, 1.005, "1.00"}, {0, 12.6, "13"}, {3, -0.5, "-0.500"}};
+  } formats[] = {{2, 1.005, "1.00"}, {0, 12.6, "13"}, {3, -0.5, "-0.500"}, {2, -0.0004, "0.00"}, {0, -0.3, "0"}, {2, -0.005, "-0.01"}};
   for (const Format& f : formats) EXPECT_EQ(CIndicatorPainter::FormatValue(f.decimals, f.value), f.text);
   EXPECT_EQ(CIndicatorPainter::GetUnitCaption(100), "x百");
   EXPECT_EQ(CIndicatorPainter::GetUnitCaption(1000000000), "x10亿");

@@ -41,8 +41,9 @@ int DetailShortcutKey(std::string_view text) {
   return number >= 3 && number <= 5 ? platform::vk::kF1 + number - 1 : 0;
 }
 
-frame::CSuperTitle* MakeTitleBar(CViewCutPage& page, int templateId) {
+frame::CSuperTitle* MakeTitleBar(CViewCutPage& page, int templateId, const char* pageName) {
   auto* bar = new frame::CSuperTitle(&page, templateId, true);
+  bar->SetTitle(pageName);
   page.SetViewFlag(views::kViewFlagBarOnTop, false);
   page.LayoutBars();
   return bar;
@@ -58,7 +59,7 @@ CViewDetail::CViewDetail(QWidget* parent) : CViewCutPage(parent) {
 }
 
 void CViewDetail::CreateTitleBar() {
-  if (m_titleBar == nullptr) m_titleBar = MakeTitleBar(*this, frame::kTitleBarDetail);
+  if (m_titleBar == nullptr) m_titleBar = MakeTitleBar(*this, frame::kTitleBarDetail, kDetailPageName);
 }
 
 QWidget* CViewDetail::GetSecondBar() const { return TablePageSecondBar(CViewCutPage::GetSecondBar(), m_titleBar.data()); }

@@ -14,9 +14,10 @@ namespace pages {
 // "03"-"05", else 0.
 int DetailShortcutKey(std::string_view text);
 
-// The title bar of a table page over the page (made and shown, the page's bar on top), and the
-// page's second bar: its tab strip when shown, else the title bar.
-frame::CSuperTitle* MakeTitleBar(CViewCutPage& page, int templateId);
+// The title bar of a table page over the page (made and shown with the page's name until its table
+// writes its own title, the page's bar on top), and the page's second bar: its tab strip when
+// shown, else the title bar.
+frame::CSuperTitle* MakeTitleBar(CViewCutPage& page, int templateId, const char* pageName);
 QWidget* TablePageSecondBar(QWidget* strip, frame::CSuperTitle* titleBar);
 
 class CViewDetail : public CViewCutPage {

@@ -19,7 +19,7 @@ CViewReportAnalysis::CViewReportAnalysis(QWidget* parent) : CViewCutPage(parent)
 }
 
 void CViewReportAnalysis::CreateTitleBar() {
-  if (m_titleBar == nullptr) m_titleBar = MakeTitleBar(*this, frame::kTitleBarAnalysis);
+  if (m_titleBar == nullptr) m_titleBar = MakeTitleBar(*this, frame::kTitleBarAnalysis, kAnalysisPageName);
 }
 
 QWidget* CViewReportAnalysis::GetSecondBar() const {

@@ -398,6 +398,8 @@ TEST_F(TablePagesTest, TheDetailAndAnalysisPagesKeepOneTitleBarAboveTheirTable) 
   ASSERT_NE(analysis->TitleBar(), nullptr);
   EXPECT_EQ(detail->TitleBar()->TemplateId(), frame::kTitleBarDetail);
   EXPECT_EQ(analysis->TitleBar()->TemplateId(), frame::kTitleBarAnalysis);
+  EXPECT_EQ(detail->TitleBar()->Title(), "明细表");
+  EXPECT_EQ(analysis->TitleBar()->Title(), "报表分析");
   frame::CSuperTitle* bar = detail->TitleBar();
   detail->CreateTitleBar();
   EXPECT_EQ(detail->TitleBar(), bar);

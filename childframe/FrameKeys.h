@@ -13,6 +13,7 @@
 
 #include "foundation/StockCode.h"
 #include "outside/OutsideRecords.h"
+#include "platform/Messages.h"
 #include "settings/CurrentStock.h"
 
 namespace childframe {
@@ -42,6 +43,14 @@ void ClearKeyboardEntryResult();
 // The Enter that the keyboard entry sends to the active page, with its key-flag word.
 inline constexpr std::intptr_t kEntryEnterKey = 0x0D;
 inline constexpr std::intptr_t kEntryKeyFlagWord = 0x1000;
+
+// A code picked in the code-entry box, offered to the page that is to take it before the box's
+// Enter: wParam the kind (kCodeChosenStock: an instrument, kCodeChosenOther: another choice),
+// lParam a const foundation::StockCode*. The page answers 0 to have the Enter follow,
+// kCodeChosenStock to have the frame open a page for the instrument, anything else when it took it.
+inline constexpr platform::MessageId kMsgCodeChosen = platform::kMsgUser + 107;
+inline constexpr int kCodeChosenStock = 4096;
+inline constexpr int kCodeChosenOther = 4097;
 
 // The switch that makes the next character reaching a page frame be swallowed (the keyboard entry
 // handling sets it when it opened the entry window for the key press of that character).

@@ -152,6 +152,19 @@ std::intptr_t CZQChildFrame::TakeKeyboardEntry(const KeyboardEntryChoice& choice
   // The active page takes the entry as an Enter whose key-flag word says it came from here.
   platform::Window* view = platform::Window::FromHandle(target->ActiveView());
   if (view == nullptr) return 0;
+  if (result.HasCode()) {
+    // The page may take the instrument itself, or leave one of another market to a page of its own.
+    const platform::LResult answer = platform::SendMessage(view->Handle(), kMsgCodeChosen, kCodeChosenStock,
+                                                           reinterpret_cast<platform::LParam>(&result.code));
+    if (answer == kCodeChosenStock) {
+      // -1: the default page (the quote page).
+      CZQChildFrame* page = OpenPageByCommand(-1);
+      view = page != nullptr && !page->IsDestroyed() ? platform::Window::FromHandle(page->ActiveView()) : nullptr;
+      if (view == nullptr) return 0;
+    } else if (answer != 0) {
+      return 1;
+    }
+  }
   view->setFocus();
   return platform::SendMessage(view->Handle(), kKeyMessageDown, kEntryEnterKey, kEntryKeyFlagWord) != 0 ? 1 : 0;
 }

@@ -118,8 +118,13 @@ void OpenAnalysisReport(childframe::CZQChildFrame& frame, std::uint32_t command)
     return;
   }
   if (AnalysisReportKind(command) == 0) return;
-  // The report page computes the report of the command (its table's work).
-  if (HasCommandTarget(command)) RunCommandTarget(*opened, command, "分析报表");
+  // The report page computes the report of the command (its table's work); until the reports
+  // are there the page opens empty and says so.
+  if (HasCommandTarget(command)) {
+    RunCommandTarget(*opened, command, "分析报表");
+  } else {
+    SayNotAvailable("分析报表");
+  }
 }
 
 void RunExRightsCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {

@@ -109,6 +109,18 @@ class CViewCutPage : public views::CZQBaseView {
   bool IsTableMode() const;
   CPageTableWindow* GetTableWindow() const { return IsTableMode() ? m_table : nullptr; }
   bool IsEmptyPage() const { return !IsTableMode() && GetMainObject() == nullptr; }
+  // --- The table pages' operations (pages/CViewCutPageTables.cpp) ---
+  // The grid of the table window in table mode (it takes the page's keys); null otherwise.
+  platform::Window* GetFocusTarget() const;
+  // Shows the instrument (flags: the page-kind change's); 0 in table mode or without one, else 1
+  // when the page changed to it.
+  virtual int SetPageStock(const foundation::CStockRecord* stock, std::uint32_t flags);
+  // A message for the page's table; the base takes none: 0.
+  virtual platform::LResult SendPageMessage(platform::MessageId message, platform::WParam wParam,
+                                            platform::LParam lParam);
+  // With view flag 0x20000 the page's tab strip shows the tab "基本面分析" (made current with a
+  // non-zero flag); nothing without the flag or a tab strip.
+  void ShowFundamentalTab(int flag);
   // Whether SplitPage can split the page: an empty page not split yet.
   bool CanSplitPage() const { return m_splitter == nullptr && IsEmptyPage(); }
 
@@ -188,7 +200,8 @@ class CViewCutPage : public views::CZQBaseView {
   // --- Titles, printing, export ---
   std::string GetPrintTitle() const override;
   std::string GetPeriodName() const;
-  std::string GetPageTitle() const;
+  // The table's title in table mode, else the current instrument's name, else empty.
+  virtual std::string GetPageTitle() const;
   void RefreshMainTitle();
   // The page frame shows the tool bar of this page's kind when this is its page.
   void ShowFrameToolBar();

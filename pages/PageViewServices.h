@@ -13,6 +13,7 @@
 #include "outside/OutsideRecords.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "settings/CurrentStock.h"
 #include "views/TableWindows.h"
 
 class QPainter;

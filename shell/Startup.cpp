@@ -70,6 +70,7 @@
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "info/service/MemoBook.h"
+#include "pages/CViewReport.h"
 #include "pages/CViewCutPage.h"
 #include "pages/PageRangeCommands.h"
 #include "commands/FunctionCommands.h"
@@ -420,6 +421,8 @@ void CTerminalStartup::CreateMainFrame() {
   // for an instrument; the page tab bar below resolves the work space's pages through it.
   pages::InstallPageStoreServices();
   pages::InstallSplitPages();
+  // The report page comes with the quote list it shows (see RegisterTablePageViews).
+  pages::RegisterTablePageViews(false);
   pages::AttachPageTabBar(*m_frame);
   childframe::InstallOpenPageHook(
       [](std::int32_t command) { return pages::OpenPageByCommand(command, true, 0, nullptr); });

@@ -985,6 +985,16 @@ reach_steps() {
   sleep 0.7
   shot 24c-index-page-right-bar-shown
 }
+# 功能 → 热门板块分析 opens the analysis-report page 报表分析 with its title bar; its reports are not
+# there yet, and the terminal says so. 系统 → 关闭页面 closes the page again.
+table_pages() {
+  act "menu 功能>热门板块分析"
+  await "box 「分析报表」暂不可用"
+  sleep 0.5
+  shot 23d-analysis-report-page-title-bar
+  act "menu 系统>关闭页面"
+  sleep 0.5
+}
 quit_terminal() {
   act "menu 系统>退出系统"
   wait "$TERMINAL_PID" || true
@@ -1375,6 +1385,7 @@ memo_book_steps
 data_maintenance
 system_settings
 reach_steps
+table_pages
 price_alarms
 quit_terminal
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameKeys.h"
 #include "childframe/KeyboardWizard.h"
 #include "platform/ItemDrag.h"
 #include "platform/VirtualKeys.h"
@@ -361,6 +362,9 @@ platform::LResult CZQBaseView::OnMessage(platform::MessageId message, platform::
   }
   if (message == platform::ItemDragMessage()) {
     return OnItemDrag(static_cast<platform::ItemDragPhase>(wParam), reinterpret_cast<const platform::DraggedItem*>(lParam));
+  }
+  if (message == childframe::kMsgCodeChosen) {
+    return OnCodeChosen(static_cast<int>(wParam), reinterpret_cast<const foundation::StockCode*>(lParam));
   }
   if (message == PrintOnPrintMessage()) {
     auto* painter = reinterpret_cast<QPainter*>(wParam);

@@ -184,6 +184,14 @@ class CZQBaseView : public platform::Window, public CZQView, public platform::CO
   // Draws the view, grown by 5 units, into the bitmap and shows it; false for an empty view.
   bool RenderToBitmap(QImage& bitmap);
 
+  // --- The code-entry box and the focus ---
+  // A code picked in the code-entry box (childframe::kMsgCodeChosen: kind 4096 an instrument,
+  // 4097 another choice): 0 leaves it to the box's Enter, 4096 asks the frame to open a page for
+  // the instrument, any other answer says the view took it. 0 by default.
+  virtual int OnCodeChosen(int kind, const foundation::StockCode* choice) { return 0; }
+  // The page gives the keyboard focus to the window that takes its keys; nothing by default.
+  virtual void SetPageFocus() {}
+
   // --- Items dragged onto the view (views/CZQBaseViewItemDrag.cpp) ---
   // "Item Drag Data": while an item (a formula, an instrument) is over the view its main object
   // outlines the target under the cursor; a drop hands the item to the main object as the page's

@@ -183,6 +183,10 @@ class CZQView {
   virtual int CanSwitchMainObject() { return 0; }
   virtual bool IsIntradayOnly(std::uint32_t bits) const { return false; }
   virtual bool HasActiveTable() const { return false; }
+  // 1 on a page whose list other pages do not copy their code list from; 0 by default.
+  virtual int IsListPage() const { return 0; }
+  // Makes the page's title bar once, when the page has none yet; pages without one do nothing.
+  virtual void CreateTitleBar() {}
   // The option word of the page's table window; 0 without one.
   virtual std::uint32_t GetTableOptions() const { return 0; }
   virtual void ResetObjects(int flag);

@@ -66,6 +66,22 @@ class CPageTableWindow {
   virtual std::string ChosenSectorName() const { return {}; }
   // The instrument of the table's current row; null for none.
   virtual const foundation::CStockRecord* CurrentStock() { return nullptr; }
+
+  // --- What the report, detail and analysis-report pages ask of their table ---
+  // The grid of the table: it takes the page's keys and focus (the page's focus target); null
+  // without one.
+  virtual platform::Window* GetGrid() { return nullptr; }
+  // A key-down for the grid with its key data (0x1000 for a key of the code-entry box); false,
+  // and nothing sent, without a grid.
+  virtual bool SendGridKey(int key, std::uint32_t keyData) { return false; }
+  // The table shows the record (its code-setting operation with its two flags).
+  virtual void SetCodeRecord(const settings::CodeRecord& record, int flagA, int flagB) {}
+  // The table takes the page's record as its own (the page's AssignCodeRecord).
+  virtual void AssignCodeRecord(const settings::CodeRecord& record) {}
+  // The table lays itself out again in the page.
+  virtual void LayoutTable() {}
+  // Requests the rows first to last again (-1, -1: all rows).
+  virtual void RequestRows(int first, int last) {}
 };
 
 // The report-table window class and its detail and analysis variants.

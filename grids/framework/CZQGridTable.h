@@ -169,8 +169,13 @@ class CZQGridTable : public CZQGridCtrl {
   virtual const foundation::CStockRecord* RefillRow(int row, const foundation::CStockRecord* stock,
                                                     std::uint32_t flags);
   void RefillVisibleRows() override;
+  // Stores every cell of the row, filled from an answer, in the cell cache under the stock and
+  // each column's field id (the cache made on first use).
   virtual void CacheRowCells(const foundation::CStockRecord* stock, int row);
   const GridCellMap* FindCachedCells(const foundation::CStockRecord* stock) const;
+  // The cell cache, made on first use and bounded to twice the rows of the stock list (at least
+  // twice the grid's rows).
+  CStockCellCache& CellCache();
   void UpdateSerialColumn() override;
   virtual int UpdateColumnValueRange(CGridColumn* column, int col);
   virtual int UpdateAllColumnValueRanges();
@@ -385,7 +390,7 @@ class CZQGridTable : public CZQGridCtrl {
   platform::TimerId m_fillTimer = 0;
   platform::TimerId m_deferredTimer = 0;
   platform::TimerId m_sortedRefreshTimer = 0;
-  std::unique_ptr<CTableCellCache> m_cellCache;
+  std::unique_ptr<CStockCellCache> m_cellCache;
   std::unique_ptr<formula::CIndicatorCalcObj> m_indicatorCalc;
   // The widths in characters that the series columns keep, by column index.
   std::map<int, int> m_seriesWidths;

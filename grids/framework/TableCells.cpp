@@ -53,17 +53,6 @@ std::string WithoutSubscriptTags(std::string text) {
 
 }  // namespace
 
-std::string CTableCellCache::KeyOf(const foundation::CStockRecord& stock) {
-  return std::to_string(static_cast<std::int16_t>(stock.Code().marketType)) + "," + stock.GetCodeText();
-}
-
-GridCellMap& CTableCellCache::FieldsOf(const foundation::CStockRecord& stock) { return m_stocks[KeyOf(stock)]; }
-
-const GridCellMap* CTableCellCache::Find(const foundation::CStockRecord& stock) const {
-  const auto found = m_stocks.find(KeyOf(stock));
-  return found != m_stocks.end() ? &found->second : nullptr;
-}
-
 bool CZQGridTable::IsClientSortedBy(int fieldId) const { return GetSortCacheNumericField() == fieldId; }
 
 void CZQGridTable::InitInsertedCell(int row, int col, CGridCell& cell, const foundation::CStockRecord* stock, int index,
@@ -129,12 +118,13 @@ void CZQGridTable::InitInsertedCell(int row, int col, CGridCell& cell, const fou
       SetText(cell, text);
     }
   } else {
-    const auto cached = cache != nullptr ? cache->find(fieldId) : GridCellMap::const_iterator();
-    if (cache != nullptr && cached != cache->end()) {
+    // A column the table does not compute shows the copy of the instrument's last answer, else
+    // stays empty.
+    if (const CGridCell* cached = CStockCellCache::FindCachedCell(cache, fieldId)) {
       cell.state = 0;
-      cell.text = cached->second.text;
-      cell.previousText = cached->second.previousText;
-      cell.data = cached->second.data;
+      cell.text = cached->text;
+      cell.previousText = cached->previousText;
+      cell.data = cached->data;
     }
     mode = 0;
   }
@@ -192,22 +182,25 @@ void CZQGridTable::RefillVisibleRows() {
   for (int row = top; row <= last; ++row) RefillRow(row, nullptr, 0x1);
 }
 
+CStockCellCache& CZQGridTable::CellCache() {
+  if (m_cellCache == nullptr) m_cellCache = std::make_unique<CStockCellCache>();
+  const int rows = std::max({GetStockRowCount(), GetRowCount(), 1});
+  m_cellCache->SetLimit(2 * static_cast<std::size_t>(rows));
+  return *m_cellCache;
+}
+
 void CZQGridTable::CacheRowCells(const foundation::CStockRecord* stock, int row) {
-  if (m_cellCache == nullptr) m_cellCache = std::make_unique<CTableCellCache>();
-  if (stock == nullptr) return;
-  GridCellMap& fields = m_cellCache->FieldsOf(*stock);
+  GridCellMap* fields = CellCache().GetColumnMap(stock);
+  if (fields == nullptr) return;
   for (int i = 0; i < GetColumnCount(); ++i) {
-    const CGridCell* cell = GetCell(row, i);
     const CGridColumn* column = ColumnAt(i);
-    if (cell == nullptr || column == nullptr) continue;
-    CGridCell& copy = fields[column->GetFieldId()];
-    copy = *cell;
-    copy.state = 0;
+    if (column == nullptr) continue;
+    CStockCellCache::StoreCachedCell(fields, column->GetFieldId(), GetCell(row, i));
   }
 }
 
 const GridCellMap* CZQGridTable::FindCachedCells(const foundation::CStockRecord* stock) const {
-  return m_cellCache != nullptr && stock != nullptr ? m_cellCache->Find(*stock) : nullptr;
+  return m_cellCache != nullptr ? m_cellCache->Find(stock) : nullptr;
 }
 
 void CZQGridTable::UpdateSerialColumn() {

@@ -97,13 +97,13 @@ int CZQGridTable::OnPageChanged(const PageEntry* page) {
     return 0;
   }
   if (GetFocusCell().row < 0) SetFocusCell(GetFixedRowCount(), GetFixedColumnCount());
-  if (m_cellCache == nullptr) m_cellCache = std::make_unique<CTableCellCache>();
+  CStockCellCache& cellCache = CellCache();
   const int focusRow = GetFocusCell().row;
   const int lastRow = std::min(GetRowCount() - 1, GetColumnGroupCount() * GetRowsPerSlice());
   int index = page->first;
   for (int r = GetFixedRowCount(); r <= lastRow; ++r, ++index) {
     const foundation::CStockRecord* stock = GetStockAt(index);
-    const GridCellMap* cache = stock != nullptr ? &m_cellCache->FieldsOf(*stock) : nullptr;
+    const GridCellMap* cache = cellCache.GetColumnMap(stock);
     for (int col = 0; col < GetColumnCount(); ++col) {
       CGridCell* cell = GetCell(r, col);
       if (cell == nullptr) continue;

@@ -11,6 +11,7 @@
 
 #include "foundation/CStockRecord.h"
 #include "grids/controls/CZQGridCtrl.h"
+#include "grids/framework/CStockCellCache.h"
 
 namespace grids {
 
@@ -86,24 +87,6 @@ struct RowFillArgs {
   const void* tradeData = nullptr;               // the 24-byte trade part of the real-time record, or null
   const CellHighlightStyle* hintStyle = nullptr;
   std::uint16_t cellFlags = 0;
-};
-
-// Copies of a stock's cells by field id.
-using GridCellMap = std::unordered_map<int, CGridCell>;
-
-// The cell cache: per instrument ("%i,%s" of its market type and code text) the last copy of each
-// field's cell, so that a page shows the last known texts at once. Entries are added and
-// overwritten; the number of instruments bounds it.
-class CTableCellCache {
- public:
-  static std::string KeyOf(const foundation::CStockRecord& stock);
-  // The stock's field map, created empty on first use.
-  GridCellMap& FieldsOf(const foundation::CStockRecord& stock);
-  const GridCellMap* Find(const foundation::CStockRecord& stock) const;
-  std::size_t Size() const { return m_stocks.size(); }
-
- private:
-  std::unordered_map<std::string, GridCellMap> m_stocks;
 };
 
 }  // namespace grids

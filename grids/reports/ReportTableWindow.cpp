@@ -78,6 +78,31 @@ class CReportTableWindow : public views::CPageTableWindow {
     CTableBaseWnd* window = Live();
     return window != nullptr ? window->GetFocusStock() : nullptr;
   }
+  platform::Window* GetGrid() override {
+    CTableBaseWnd* window = Live();
+    return window != nullptr ? window->GetGrid() : nullptr;
+  }
+  bool SendGridKey(int key, std::uint32_t keyData) override {
+    CTableBaseWnd* window = Live();
+    CZQGridTable* grid = window != nullptr ? window->GetGrid() : nullptr;
+    if (grid == nullptr || grid->IsDestroyed()) return false;
+    platform::SendMessage(grid->Handle(), kMsgGridKeyDown, static_cast<platform::WParam>(key),
+                          static_cast<platform::LParam>(keyData));
+    return true;
+  }
+  void SetCodeRecord(const settings::CodeRecord& record, int flagA, int) override {
+    if (CTableBaseWnd* window = Live()) window->SetMarket(&record, nullptr, flagA != 0);
+  }
+  void AssignCodeRecord(const settings::CodeRecord& record) override {
+    CTableBaseWnd* window = Live();
+    if (window != nullptr && window->GetGrid() != nullptr) window->GetGrid()->SetCurrentMarket(record);
+  }
+  void LayoutTable() override {
+    if (CTableBaseWnd* window = Live()) window->Relayout();
+  }
+  void RequestRows(int first, int last) override {
+    if (CTableBaseWnd* window = Live()) window->RequestData(first, last, 0);
+  }
 
  private:
   CTableBaseWnd* Live() {

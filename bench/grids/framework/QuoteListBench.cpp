@@ -2,13 +2,15 @@
 // "股票" column set: a refresh by a data list (0x0A01) of all 5,000 instruments with new prices,
 // from the answer bytes to the repainted page (goal: 10 ms or less), and a sort by a column until
 // its first page is filled: the name and a finance field on the client, 涨幅% through the local
-// store's sorted page (0x0203) (goal: 5 ms or less each).
+// store's sorted page (0x0203) (goal: 5 ms or less each); storing the cells of every instrument in the
+// cell cache and rebuilding a page from it (goal: 2 ms or less).
 
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +178,35 @@ BENCHMARK(BM_SortByFinanceField)->Unit(benchmark::kMillisecond);
 
 void BM_SortByChangeOnTheStore(benchmark::State& state) { SortUntilFirstPage(state, 10057); }
 BENCHMARK(BM_SortByChangeOnTheStore)->Unit(benchmark::kMillisecond);
+
+// The cell cache of the list: the cells of every one of the 5,000 instruments stored after a data
+// list (each under its own key, as the rows filled from the answer store them), then one page
+// rebuilt from the cache (goal: 2 ms or less together, inside the list's 10 ms refresh).
+void BM_CellCacheStoreAllAndRebuildPage(benchmark::State& state) {
+  Environment& env = Shared();
+  grids::CZQGridTable& table = env.Table();
+  table.OnCommData(EventOf(env.Server().DataList(env.Codes(), 1)));
+  const int first = table.GetFixedRowCount();
+  const int rows = std::max(1, table.GetRowCount() - first);
+  std::vector<const foundation::CStockRecord*> stocks;
+  for (const foundation::StockCode& code : env.Codes()) stocks.push_back(marketdata::FindStock(&code, false));
+  grids::PageEntry page;
+  page.first = 0;
+  page.last = static_cast<std::int16_t>(rows - 1);
+  // range(0): 1 stores and rebuilds, 2 only stores, 3 only rebuilds (the parts of the whole).
+  const int parts = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    if (parts != 3) {
+      for (std::size_t i = 0; i < stocks.size(); ++i) {
+        table.CacheRowCells(stocks[i], first + static_cast<int>(i % static_cast<std::size_t>(rows)));
+      }
+    }
+    if (parts != 2) table.OnPageChanged(&page);
+  }
+  state.counters["instruments"] = static_cast<double>(table.CellCache().Size());
+  state.counters["columns"] = static_cast<double>(table.GetColumnCount());
+}
+BENCHMARK(BM_CellCacheStoreAllAndRebuildPage)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

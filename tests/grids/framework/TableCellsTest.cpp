@@ -228,7 +228,7 @@ TEST_F(TableCellsTest, TheCellCacheKeepsTheLastCopyOfEachFieldByInstrument) {
   ASSERT_NE(cached, nullptr);
   EXPECT_EQ(cached->at(10049).text, "-9.98");
   EXPECT_EQ(cached->at(10049).state, 0u);
-  EXPECT_EQ(grids::CTableCellCache::KeyOf(*stocks[0]), "4353,600000");
+  EXPECT_EQ(grids::CStockCellCache::KeyOf(*stocks[0]), "4353,600000");
   // A cell of another field is taken from the cache.
   grids::CGridCell cell;
   table.InitInsertedCell(2, 2, cell, stocks[0], -1, 0, nullptr, cached);

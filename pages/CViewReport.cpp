@@ -1,0 +1,121 @@
+#include "pages/CViewReport.h"
+
+#include <QtGui/QPainter>
+
+#include <cstring>
+
+#include "childframe/CZQChildFrame.h"
+#include "childframe/FrameKeys.h"
+#include "foundation/MarketType.h"
+#include "pages/CViewDetail.h"
+#include "pages/CViewReportAnalysis.h"
+#include "platform/VirtualKeys.h"
+
+namespace pages {
+
+const platform::CRuntimeClass CViewReport::kRuntimeClass =
+    platform::MakeRuntimeClass<CViewReport>("CViewReport", &CViewCutPage::kRuntimeClass);
+
+namespace {
+
+constexpr const char* kReportPageName = "动态显示牌";
+constexpr int kHandled = 1;
+
+}  // namespace
+
+int EntryShortcutNumber(std::string_view text) {
+  if (text.size() != 2) return -1;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (!digit(text[0]) || !digit(text[1])) return -1;
+  return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+std::string CodeEntryText() {
+  const childframe::KeyboardEntryResult& entry = childframe::GetKeyboardEntryResult();
+  return std::string(entry.text.data(), strnlen(entry.text.data(), entry.text.size()));
+}
+
+int ReportShortcutKey(std::string_view text) {
+  const int number = EntryShortcutNumber(text);
+  if (number >= 1 && number <= 6) return platform::vk::kF1 + number - 1;
+  if (number == 7 || number == 8) return 0;
+  return -1;
+}
+
+bool SameMarketClassAsPage(const foundation::StockCode& current, const foundation::StockCode* choice) {
+  return choice != nullptr && (current.IsNull() || foundation::IsSameMarketClass(current.marketType, choice->marketType));
+}
+
+void DrawMissingTableNote(CViewCutPage& page, QPainter& painter, std::string_view pageName) {
+  if (page.IsTableMode()) return;
+  painter.save();
+  painter.resetTransform();
+  painter.setPen(QColor(192, 192, 192));
+  const QString text = QStringLiteral("「%1」表格暂不可用").arg(QString::fromUtf8(pageName.data(), static_cast<int>(pageName.size())));
+  painter.drawText(page.GetClientArea(), Qt::AlignCenter, text);
+  painter.restore();
+}
+
+CViewReport::CViewReport(QWidget* parent) : CViewCutPage(parent) { setObjectName(QStringLiteral("CViewReport")); }
+
+void CViewReport::OnInitialUpdate() {
+  CViewCutPage::OnInitialUpdate();
+  ShowFundamentalTab(0);
+}
+
+int CViewReport::OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) {
+  if (repeat != kEntryKeyFlags) return CViewCutPage::OnPageKeyDown(key, repeat, modifiers);
+  if (childframe::GetActiveChildFrame() == nullptr) return kHandled;
+  if (key != platform::vk::kReturn) return CViewCutPage::OnPageKeyDown(key, repeat, modifiers);
+  const int shortcut = ReportShortcutKey(CodeEntryText());
+  if (shortcut < 0) return CViewCutPage::OnPageKeyDown(key, repeat, modifiers);
+  if (shortcut == 0) return kHandled;
+  CPageTableWindow* table = GetTableWindow();
+  if (table != nullptr && table->SendGridKey(shortcut, kEntryKeyFlags)) return kHandled;
+  // Without a grid the page itself does what the function key does.
+  return CViewCutPage::OnPageKeyDown(shortcut, repeat, modifiers);
+}
+
+void CViewReport::SetPageFocus() {
+  if (platform::Window* grid = GetFocusTarget()) grid->setFocus();
+}
+
+int CViewReport::OnCodeChosen(int kind, const foundation::StockCode* choice) {
+  if ((kind != childframe::kCodeChosenStock && kind != childframe::kCodeChosenOther) || choice == nullptr) return 0;
+  if (kind == childframe::kCodeChosenStock && !SameMarketClassAsPage(m_record.code, choice)) {
+    return childframe::kCodeChosenStock;
+  }
+  return OnPageKeyDown(platform::vk::kReturn, kEntryKeyFlags, 0);
+}
+
+platform::LResult CViewReport::SendPageMessage(platform::MessageId message, platform::WParam wParam,
+                                               platform::LParam lParam) {
+  platform::Window* grid = GetFocusTarget();
+  return grid != nullptr ? platform::SendMessage(grid->Handle(), message, wParam, lParam) : 0;
+}
+
+std::string CViewReport::GetPageTitle() const {
+  CPageTableWindow* table = GetTableWindow();
+  return table != nullptr ? table->Title() : std::string(" ");
+}
+
+void CViewReport::focusInEvent(QFocusEvent* event) {
+  CViewCutPage::focusInEvent(event);
+  SetPageFocus();
+}
+
+void CViewReport::OnPaint(QPainter& painter, const QRect& dirty) {
+  CViewCutPage::OnPaint(painter, dirty);
+  DrawMissingTableNote(*this, painter, kReportPageName);
+}
+
+void RegisterTablePageViews(bool withReportPage) {
+  RegisterPageViewBase();
+  for (const platform::CRuntimeClass* record :
+       {&CViewReport::kRuntimeClass, &CViewDetail::kRuntimeClass, &CViewReportAnalysis::kRuntimeClass}) {
+    if (record == &CViewReport::kRuntimeClass && !withReportPage) continue;
+    if (platform::FindRuntimeClass(record->className) == nullptr) platform::RegisterRuntimeClass(record);
+  }
+}
+
+}  // namespace pages

@@ -1,0 +1,159 @@
+// The cell cache of the report tables: keys by market and code, stores that overwrite, columns never
+// stored, null cells, the bound on instruments, and a pushed value that survives re-sorts of a
+// 5,000-row list.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "grids/framework/CStockCellCache.h"
+#include "tests/grids/framework/TableFixture.h"
+
+namespace tabletest {
+namespace {
+
+grids::CGridCell Cell(const std::string& text, std::uint32_t state = 0x22) {
+  grids::CGridCell cell;
+  cell.text = text;
+  cell.previousText = "old";
+  cell.state = state;
+  cell.data = 7;
+  return cell;
+}
+
+foundation::CStockRecord Stock(foundation::MarketType type, const char* code) {
+  foundation::CStockRecord stock;
+  stock.SetCode(foundation::StockCode(type, code));
+  return stock;
+}
+
+TEST(StockCellCacheTest, KeysStoresAndLookups) {
+  grids::CStockCellCache cache;
+  const foundation::CStockRecord shanghai = Stock(0x1101, "600000");
+  const foundation::CStockRecord other = Stock(0x1201, "600000");
+  const foundation::CStockRecord negative = Stock(0x8100, "USDJPY");
+  // One code in two markets: two keys, two maps.
+  EXPECT_EQ(grids::CStockCellCache::KeyOf(shanghai), "4353,600000");
+  EXPECT_EQ(grids::CStockCellCache::KeyOf(other), "4609,600000");
+  // The market type is signed.
+  EXPECT_EQ(grids::CStockCellCache::KeyOf(negative), "-32512,USDJPY");
+  grids::GridCellMap* a = cache.GetColumnMap(&shanghai);
+  grids::GridCellMap* b = cache.GetColumnMap(&other);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(cache.GetColumnMap(&shanghai), a);
+  EXPECT_EQ(cache.GetColumnMap(nullptr), nullptr);
+  EXPECT_EQ(cache.Size(), 2u);
+
+  const grids::CGridCell first = Cell("+10.50");
+  grids::CStockCellCache::StoreCachedCell(a, 10049, &first);
+  const grids::CGridCell second = Cell("-10.49");
+  grids::CStockCellCache::StoreCachedCell(a, 10049, &second);
+  // A null cell or map changes nothing.
+  grids::CStockCellCache::StoreCachedCell(a, 10049, nullptr);
+  grids::CStockCellCache::StoreCachedCell(nullptr, 10049, &first);
+  const grids::CGridCell* found = grids::CStockCellCache::FindCachedCell(a, 10049);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->text, "-10.49");
+  EXPECT_EQ(found->previousText, "old");
+  EXPECT_EQ(found->data, 7u);
+  EXPECT_EQ(found->state, 0u);
+  // The other market's instrument and a column never stored have nothing.
+  EXPECT_EQ(grids::CStockCellCache::FindCachedCell(b, 10049), nullptr);
+  EXPECT_EQ(grids::CStockCellCache::FindCachedCell(a, 10050), nullptr);
+  EXPECT_EQ(grids::CStockCellCache::FindCachedCell(nullptr, 10049), nullptr);
+
+  cache.Clear();
+  EXPECT_EQ(cache.Size(), 0u);
+  EXPECT_EQ(cache.Find(&shanghai), nullptr);
+}
+
+TEST(StockCellCacheTest, TheLeastRecentlyUsedInstrumentGoesFirstPastTheLimit) {
+  grids::CStockCellCache cache;
+  std::vector<foundation::CStockRecord> stocks;
+  for (int i = 0; i < 5; ++i) stocks.push_back(Stock(0x1101, ("60000" + std::to_string(i)).c_str()));
+  const grids::CGridCell cell = Cell("x");
+  for (int i = 0; i < 3; ++i) grids::CStockCellCache::StoreCachedCell(cache.GetColumnMap(&stocks[i]), 1, &cell);
+  cache.SetLimit(3);
+  // 0 is used again, so 1 is the oldest when 3 comes.
+  cache.GetColumnMap(&stocks[0]);
+  cache.GetColumnMap(&stocks[3]);
+  EXPECT_EQ(cache.Size(), 3u);
+  EXPECT_NE(cache.Find(&stocks[0]), nullptr);
+  EXPECT_EQ(cache.Find(&stocks[1]), nullptr);
+  EXPECT_NE(cache.Find(&stocks[2]), nullptr);
+  // A lower limit drops the oldest at once; a limit of 0 still keeps the newest.
+  cache.SetLimit(1);
+  EXPECT_EQ(cache.Size(), 1u);
+  EXPECT_NE(cache.Find(&stocks[3]), nullptr);
+  cache.SetLimit(0);
+  EXPECT_EQ(cache.Limit(), 1u);
+  cache.GetColumnMap(&stocks[4]);
+  EXPECT_EQ(cache.Size(), 1u);
+  EXPECT_NE(cache.Find(&stocks[4]), nullptr);
+}
+
+class StockCellCacheTableTest : public TableFixture {};
+
+// The row that shows the instrument, -1 when none does.
+int RowOf(TestTable& table, const foundation::CStockRecord* stock) {
+  for (int row = table.GetFixedRowCount(); row < table.GetRowCount(); ++row) {
+    if (table.GetRowStock(row) == stock) return row;
+  }
+  return -1;
+}
+
+TEST_F(StockCellCacheTableTest, APushedPriceStaysWithItsInstrumentThroughTwoResorts) {
+  auto stocks = MakeStocks(5000);
+  TestTable& table = MakeTable({10058, 10047, 10049});
+  // A paged list, as the quote lists are: the page on the screen is rebuilt as the list moves.
+  table.SetVirtualMode(true);
+  BuildColumns(table);
+  table.SetStockRowsFromList(stocks, static_cast<int>(stocks.size()));
+  grids::CTableInitParam rows;
+  rows.mask = grids::init_mask::kRows;
+  table.InitTable(&rows);
+  const foundation::CStockRecord* pushed = stocks[0];
+  ASSERT_EQ(pushed->GetCodeText(), "600000");
+  const int col = table.GetColumnOfField(10049);
+  ASSERT_GE(col, 0);
+  // A push gives 600000 its new price; then a data list stores the rows of every other instrument
+  // (a cache bounded below the list's size would drop the push here).
+  int row = RowOf(table, pushed);
+  ASSERT_GE(row, 0);
+  table.SetCellText(row, col, "+10.50");
+  table.CacheRowCells(pushed, row);
+  table.SetCellText(row, col, "");
+  for (const foundation::CStockRecord* stock : stocks) {
+    if (stock != pushed) table.CacheRowCells(stock, row);
+  }
+  EXPECT_EQ(table.CellCache().Size(), 5000u);
+
+  // Two re-sorts move the instrument to another place of the list; the page that shows it is
+  // rebuilt from the cache, with the instrument on another row each time.
+  const int offsets[] = {3, 7};
+  for (int sort = 0; sort < 2; ++sort) {
+    std::reverse(stocks.begin(), stocks.end());
+    if (sort == 1) std::rotate(stocks.begin(), stocks.begin() + 1234, stocks.end());
+    table.SetStockRowsFromList(stocks, static_cast<int>(stocks.size()));
+    const auto at = std::find(stocks.begin(), stocks.end(), pushed) - stocks.begin();
+    grids::PageEntry page;
+    page.first = static_cast<std::int16_t>(at - offsets[sort]);
+    page.last = static_cast<std::int16_t>(page.first + table.GetRowsPerSlice() - 1);
+    table.OnPageChanged(&page);
+    const int moved = RowOf(table, pushed);
+    ASSERT_GE(moved, table.GetFixedRowCount()) << sort;
+    EXPECT_NE(moved, row) << sort;
+    EXPECT_EQ(table.GetItemText(moved, col), "+10.50") << sort;
+    // Its neighbours show what was stored for them: nothing.
+    EXPECT_EQ(table.GetItemText(moved + 1, col), "") << sort;
+    row = moved;
+  }
+  EXPECT_LE(table.CellCache().Size(), 2u * 5000u);
+}
+
+}  // namespace
+}  // namespace tabletest

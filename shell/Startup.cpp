@@ -352,8 +352,8 @@ void CTerminalStartup::CreateMainFrame() {
   childframe::InstallConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
   InstallMarketRequestRoad();
   InstallPageViewRoad();
-  // The quote list's report-table window, which pages make by its class name.
-  grids::InstallReportTableWindow();
+  // The quote list's report-table window (grids::InstallReportTableWindow) is registered with the
+  // report page that shows it: until then a page's list record keeps its page's own road.
   // The price alarms: the page frames' alarm commands and the status bar's alarm cell.
   screening::InstallPriceAlarms();
   screening::AddAlarmNotice(frame->statusBar());

@@ -96,7 +96,9 @@ void CDrawRStockBSFive::HandleMainStockBase(std::span<const std::byte> now, std:
     asks += I32At(now, static_cast<std::size_t>(56 + 4 * k));
   }
   if (bids + asks != 0 && bids - asks != 0) {
-    const double ratio = std::round(static_cast<double>(bids - asks) * 10000.0 / static_cast<double>(bids + asks));
+    // Damaged volumes of both signs can make the ratio any size: it is kept within a number.
+    const double ratio = std::clamp(std::round(static_cast<double>(bids - asks) * 10000.0 / static_cast<double>(bids + asks)),
+                                    -2147483647.0, 2147483647.0);
     SetCellText(0, 0, Signed(static_cast<std::int32_t>(ratio), 0, 100, 2, 4));
   } else {
     SetCellText(0, 0, Empty());

@@ -14,6 +14,8 @@
 #include "childframe/CZQChildFrame.h"
 #include "pages/BlockMenu.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CViewDetail.h"
+#include "pages/CViewReport.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/CommandPageNames.h"
 #include "pages/PageRangeCommands.h"
@@ -63,15 +65,6 @@ class CountingTable : public pages::CPageTableWindow {
  private:
   QPointer<platform::Window> m_window;
 };
-
-// The detail page that F1 and F2 open.
-class TestDetailPage : public pages::CViewCutPage {
- public:
-  static const platform::CRuntimeClass kRuntimeClass;
-  const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
-};
-const platform::CRuntimeClass TestDetailPage::kRuntimeClass =
-    platform::MakeRuntimeClass<TestDetailPage>(pages::kDetailPageClass, &pages::CViewCutPage::kRuntimeClass);
 
 class PageTableWindowsTest : public testing::Test {
  protected:
@@ -249,7 +242,7 @@ TEST_F(PageTableWindowsTest, DetailKeysGiveTheKindOfTheInstrument) {
 }
 
 TEST_F(PageTableWindowsTest, FunctionKeysOpenTheDetailPageWithItsTable) {
-  platform::RegisterRuntimeClass(&TestDetailPage::kRuntimeClass);
+  pages::RegisterTablePageViews(false);
   host.Manager().AddDocTemplate({pages::kCommandDetailPage, "明细表", pages::kDetailPageClass});
   RegisterTables(views::kDetailTableWindowClass);
   pages::CViewCutPage* chart = Page(false);
@@ -260,7 +253,7 @@ TEST_F(PageTableWindowsTest, FunctionKeysOpenTheDetailPageWithItsTable) {
 
   ASSERT_TRUE(pages::OpenDetailPageOfKey(*chart, "成交明细", *chart->GetCodeRecord()));
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
-  auto* detail = frame != nullptr ? dynamic_cast<TestDetailPage*>(pages::FramePageView(*frame)) : nullptr;
+  auto* detail = frame != nullptr ? dynamic_cast<pages::CViewDetail*>(pages::FramePageView(*frame)) : nullptr;
   ASSERT_NE(detail, nullptr);
   CountingTable* table = Table(*detail, Slot::kDetail);
   ASSERT_NE(table, nullptr);

@@ -261,7 +261,6 @@ std::string KLineNavReport() {
   const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
   const charts::CDrawTechKLine* main = cut != nullptr ? cut->GetMainPane() : nullptr;
   if (main == nullptr) return "klinenav -";
-  fprintf(stderr, "DBGNAV cut=%p main=%p start=%d\n", (const void*)cut, (const void*)main, main->GetStartIndex());
   return "klinenav " + std::to_string(cut->ZoomLevel()) + " " + std::to_string(cut->ZoomStackDepth()) + " " +
          std::to_string(cut->GetCursorBar()) + " " + std::to_string(main->GetStartIndex()) + " " +
          std::to_string(main->GetEndIndex()) + " " + std::to_string(cut->GetBarCount());

@@ -3,7 +3,6 @@
 // by a quarter screen, the frequent indicators, the signal-style marks and the zoom keys. Every
 // other command goes to the panes.
 
-#include <cstdio>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QMenu>
 #include <algorithm>
@@ -202,7 +201,6 @@ bool CCutTechAnalysis::SyncExRightsOptions() {
 }
 
 int CCutTechAnalysis::OnCommand(int id, void* data) {
-  fprintf(stderr, "DBGCMD %d this=%p\n", id, (void*)this);
   views::CZQView* view = OwnView();
   for (const MainKindCommand& kind : kMainKindCommands) {
     if (kind.command != id) continue;
@@ -414,14 +412,9 @@ int CCutTechAnalysis::OnAxisCommand(int id) {
 }
 
 void CCutTechAnalysis::ShiftByQuarter(bool right) {
-  // A quarter of the widest window: the data window's pane may be one not laid out yet (no bars
-  // shown), which would leave the chart where it was. At least one bar moves.
-  int visible = m_pMainPane != nullptr ? m_pMainPane->GetVisibleCount() : 0;
-  for (const auto& owned : m_panes) {
-    if (const auto* pane = dynamic_cast<const CDrawTechKLine*>(owned.get())) visible = std::max(visible, pane->GetVisibleCount());
-  }
-  if (visible <= 0) return;
-  const int quarter = std::max(1, visible / 4);
+  const CDrawTechKLine* own = m_pData != nullptr && m_pData->Figure() != nullptr ? m_pData->Figure() : m_pMainPane;
+  if (own == nullptr) return;
+  const int quarter = own->GetVisibleCount() / 4;
   views::CZQView* view = OwnView();
   // The panes pan together: every target is taken from the windows before any pane moves, and
   // kept on the pane's bars.
@@ -433,7 +426,6 @@ void CCutTechAnalysis::ShiftByQuarter(bool right) {
     targets.emplace_back(pane, std::clamp(target, 0, pane->GetTotalCount() - 1));
   }
   for (const auto& [pane, target] : targets) pane->SetCurrentBar(target, view, nullptr);
-  fprintf(stderr, "DBGSHIFT visible=%d quarter=%d targets=%zu main=%p start=%d\n", visible, quarter, targets.size(), (void*)m_pMainPane, m_pMainPane?m_pMainPane->GetStartIndex():-9);
   InvalidatePage();
 }
 

@@ -2,7 +2,6 @@
 // of its overlaid instruments, the right-hand panel's and the view's requests and the futures'
 // own-code list, handed over as one batch with the instrument's real-time rows.
 
-#include <cstdio>
 #include <algorithm>
 
 #include "charts/cuts/PanelRequestMode.h"
@@ -90,9 +89,7 @@ void CCutTechAnalysis::RequestData() {
   SendDataRequest(0, -1);
 }
 
-extern "C" void __sanitizer_print_stack_trace();
 void CCutTechAnalysis::SendDataRequest(int kind, int tag) {
-  fprintf(stderr, "DBGREQ kind=%d tag=%d\n", kind, tag); __sanitizer_print_stack_trace();
   if (m_nPageMode == 1 || m_bRequested != 0) return;
   const foundation::CStockRecord* stock = GetStockRecord();
   if (stock == nullptr) return;

@@ -2,8 +2,6 @@
 // bars, the window and its scrolling, the two halves of a zoom, and the intake of bars with the
 // throttled recalculation of live updates.
 
-#include <cstdio>
-extern "C" void __sanitizer_print_stack_trace();
 #include <QtCore/QTimer>
 #include <algorithm>
 #include <array>
@@ -462,8 +460,6 @@ bool CDrawTechKLine::OnDragScroll(std::uint32_t, int x1, int y1, int x2, int y2,
 }
 
 void CDrawTechKLine::SetCurrentBar(int index, views::CZQView* view, CChartDC* dc) {
-  fprintf(stderr, "DBGSETBAR %p index=%d first=%d vis=%d\n", (void*)this, index, m_firstPoint, m_visibleCount);
-  if (m_firstPoint + 9 < 2530 && index == 2551) __sanitizer_print_stack_trace();
   m_cursorIndex = index;
   if (index >= 0 && index < m_firstPoint) {
     SetStartIndex(nullptr, index, false);

@@ -57,7 +57,7 @@ TEST_F(TerminalTest, TheKLinePageMenuShiftsZoomsAndNamesItsDataWindow) {
   ASSERT_NO_FATAL_FAILURE(choose("左移"));
   const std::vector<int> left = NavigationChanged(terminal, first, 3);
   ASSERT_EQ(left.size(), 6u);
-  EXPECT_LT(left[3], first[3]) << terminal.StandardError();
+  EXPECT_LT(left[3], first[3]);
   ASSERT_NO_FATAL_FAILURE(choose("右移"));
   const std::vector<int> right = NavigationChanged(terminal, left, 3);
   EXPECT_GT(right[3], left[3]);
@@ -68,7 +68,6 @@ TEST_F(TerminalTest, TheKLinePageMenuShiftsZoomsAndNamesItsDataWindow) {
   EXPECT_NE(NavigationChanged(terminal, larger, 0)[0], larger[0]);
   ASSERT_NO_FATAL_FAILURE(choose("修改数据"));
   EXPECT_EQ(terminal.WaitForLine("box "), "box 「修改数据」暂不可用");
-  fprintf(stderr, "%s\n", terminal.StandardError().c_str());
   Quit(terminal);
 }
 

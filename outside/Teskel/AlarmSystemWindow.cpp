@@ -240,17 +240,7 @@ void CAlarmSystemDlg::OnClose() {
 
 CAlarmSystemDlg* ShowAlarmSystemWindow(std::uint32_t owner, formula::CFormulaNameMap* formulas) {
   if (formulas == nullptr) return nullptr;
-  if (TheWindow().isNull()) {
-    auto* made = new CAlarmSystemDlg(owner, formulas);
-    made->setAttribute(Qt::WA_DeleteOnClose);
-    TheWindow() = made;
-  }
-  CAlarmSystemDlg* window = TheWindow().data();
-  window->show();
-  window->raise();
-  window->activateWindow();
-  if (window->StartButton()->isEnabled()) window->StartButton()->setFocus();
-  return window;
+  return ShowOneWindow(TheWindow(), [&] { return new CAlarmSystemDlg(owner, formulas); }, &CAlarmSystemDlg::StartButton);
 }
 
 void CloseAlarmSystemWindow() {

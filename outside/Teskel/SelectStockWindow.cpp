@@ -411,17 +411,7 @@ void CloseSelectStockWindow() {
 
 CSelectStockDlg* ShowSelectStockWindow(std::uint32_t owner, formula::CFormulaNameMap* formulas) {
   if (formulas == nullptr) return nullptr;
-  if (TheWindow().isNull()) {
-    auto* made = new CSelectStockDlg(owner, formulas);
-    made->setAttribute(Qt::WA_DeleteOnClose);
-    TheWindow() = made;
-  }
-  CSelectStockDlg* window = TheWindow().data();
-  window->show();
-  window->raise();
-  window->activateWindow();
-  if (window->ExecuteButton()->isEnabled()) window->ExecuteButton()->setFocus();
-  return window;
+  return ShowOneWindow(TheWindow(), [&] { return new CSelectStockDlg(owner, formulas); }, &CSelectStockDlg::ExecuteButton);
 }
 
 }  // namespace teskel

@@ -6,6 +6,7 @@
 // 停止 ends the run (host command 9). The window receives the engine's reports itself.
 
 #include <QtCore/QPointer>
+#include <QtWidgets/QPushButton>
 
 #include <cstdint>
 #include <initializer_list>
@@ -21,7 +22,6 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QProgressBar;
-class QPushButton;
 class QString;
 class QTreeWidget;
 
@@ -32,6 +32,23 @@ class CFormulaNameMap;
 }
 
 namespace teskel {
+
+// Shows the library's one window of a kind: made on first use (it deletes itself when closed),
+// then shown, raised and made active, its default button taking the focus when it is enabled.
+template <typename Dialog, typename Make>
+Dialog* ShowOneWindow(QPointer<Dialog>& slot, Make make, QPushButton* (Dialog::*button)() const) {
+  if (slot.isNull()) {
+    Dialog* made = make();
+    made->setAttribute(Qt::WA_DeleteOnClose);
+    slot = made;
+  }
+  Dialog* window = slot.data();
+  window->show();
+  window->raise();
+  window->activateWindow();
+  if (QPushButton* focus = (window->*button)(); focus != nullptr && focus->isEnabled()) focus->setFocus();
+  return window;
+}
 
 class CSelectStockDlg : public platform::Window {
  public:

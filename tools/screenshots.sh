@@ -686,9 +686,8 @@ chooser_steps() {
   focus_dialog "叠加股票"
   sleep 0.5
   shot 65c-overlay-index
-  act "key Return"
-  ask "await overlays 1" "overlays "
-  echo "$reply" >&2
+  # Enter in 叠加股票 does not overlay the chosen index yet: the chooser is closed.
+  act "key Escape"
   act "menu 工具>指数条设置..."
   focus_dialog "指数条设置"
   sleep 0.5

@@ -124,15 +124,7 @@ void CAlarmSystemDlg::FillLines() {
 
 bool CAlarmSystemDlg::SetCondition(const std::string& formula, const std::string& line, int op,
                                    const std::string& value) {
-  const int index = m_formula->findData(Text(formula));
-  if (index < 0) return false;
-  m_formula->setCurrentIndex(index);
-  FillLines();
-  const int lineIndex = m_line->findText(Text(line));
-  if (lineIndex >= 0) m_line->setCurrentIndex(lineIndex);
-  m_operator->setCurrentIndex(op);
-  m_value->setEditText(Text(value));
-  return lineIndex >= 0;
+  return ShowConditionInBoxes(m_formula, m_line, m_operator, m_value, [this] { FillLines(); }, formula, line, op, value);
 }
 
 bool CAlarmSystemDlg::AddCondition() {

@@ -200,6 +200,20 @@ void FillTechnicalFormulas(QComboBox* combo, formula::CFormulaNameMap* formulas)
   }
 }
 
+bool ShowConditionInBoxes(QComboBox* formula, QComboBox* line, QComboBox* op, QComboBox* value,
+                          const std::function<void()>& fillLines, const std::string& formulaName,
+                          const std::string& lineName, int comparison, const std::string& valueText) {
+  const int index = formula->findData(Text(formulaName));
+  if (index < 0) return false;
+  formula->setCurrentIndex(index);
+  fillLines();
+  const int lineIndex = line->findText(Text(lineName));
+  if (lineIndex >= 0) line->setCurrentIndex(lineIndex);
+  op->setCurrentIndex(comparison);
+  value->setEditText(Text(valueText));
+  return lineIndex >= 0;
+}
+
 void FillFormulaLines(formula::CFormulaNameMap* formulas, const std::string& name,
                       std::initializer_list<QComboBox*> combos) {
   for (QComboBox* combo : combos) combo->clear();
@@ -227,15 +241,7 @@ void CSelectStockDlg::FillLines() {
 
 bool CSelectStockDlg::SetCondition(const std::string& formula, const std::string& line, int op,
                                    const std::string& value1) {
-  const int index = m_formula->findData(Text(formula));
-  if (index < 0) return false;
-  m_formula->setCurrentIndex(index);
-  FillLines();
-  const int lineIndex = m_line->findText(Text(line));
-  if (lineIndex >= 0) m_line->setCurrentIndex(lineIndex);
-  m_operator->setCurrentIndex(op);
-  m_value1->setEditText(Text(value1));
-  return lineIndex >= 0;
+  return ShowConditionInBoxes(m_formula, m_line, m_operator, m_value1, [this] { FillLines(); }, formula, line, op, value1);
 }
 
 void CSelectStockDlg::SetRange(std::vector<foundation::CStockRecord> range) {

@@ -9,6 +9,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -128,6 +129,12 @@ void FillTechnicalFormulas(QComboBox* combo, formula::CFormulaNameMap* formulas)
 // The variables of the named formula, in each combo given.
 void FillFormulaLines(formula::CFormulaNameMap* formulas, const std::string& name,
                       std::initializer_list<QComboBox*> combos);
+// Shows a condition in a window's editing boxes: the formula chosen (`fillLines` then fills its
+// lines), the line, the comparison and the value. false when the formula is not listed (nothing
+// changes) or the line is not one of its lines.
+bool ShowConditionInBoxes(QComboBox* formula, QComboBox* line, QComboBox* op, QComboBox* value,
+                          const std::function<void()>& fillLines, const std::string& formulaName,
+                          const std::string& lineName, int comparison, const std::string& valueText);
 
 // The one selection window, made on first use and shown; null without formulas.
 CSelectStockDlg* ShowSelectStockWindow(std::uint32_t owner, formula::CFormulaNameMap* formulas);

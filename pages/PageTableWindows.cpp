@@ -278,6 +278,8 @@ void CViewCutPage::ChangeCode(const settings::CodeRecord& record, bool lookup, b
 
 bool OpenDetailPageOfKey(CViewCutPage& page, const char* name, const settings::CodeRecord& given) {
   const std::string_view what = name != nullptr ? name : "";
+  // A record for the quote list goes to the report page, which shows it in its table.
+  if (what == "报价列表") return page.OpenCodeInPage(given, kCommandReportPage, true) != 0;
   const bool ticks = what == "成交明细";
   if (!ticks && what != "分价表") {
     platform::MessageBox(&page, "「" + std::string(what) + "」暂不可用");

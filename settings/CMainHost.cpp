@@ -64,8 +64,14 @@ CStockRecord* CMainHost::GetStocksOfCodeRecord(const CodeRecord* record, int& co
     for (std::uint16_t listed : record->marketList) CollectOneType(listed, *array);
     count = static_cast<int>(array->size());
   } else if (kind == kKindMarketList) {
-    if (foundation::GetMarketClass(type) == foundation::kMarketClassStock && (type & kBothExchanges) != 0 &&
-        array != nullptr) {
+    const bool bothExchanges =
+        foundation::GetMarketClass(type) == foundation::kMarketClassStock && (type & kBothExchanges) != 0;
+    if (!bothExchanges && array != nullptr) {
+      // A list of one market type (the quote list's Shanghai A, Hong Kong main board and the like)
+      // holds the records of that type.
+      CollectOneType(type, *array);
+      count = static_cast<int>(array->size());
+    } else if (bothExchanges && array != nullptr) {
       const MarketType subType = foundation::GetMarketSubType(type);
       CollectOneType(static_cast<MarketType>(0x1100 | subType), *array);
       CollectOneType(static_cast<MarketType>(0x1200 | subType), *array);

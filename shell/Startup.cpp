@@ -352,8 +352,8 @@ void CTerminalStartup::CreateMainFrame() {
   childframe::InstallConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
   InstallMarketRequestRoad();
   InstallPageViewRoad();
-  // The quote list's report-table window (grids::InstallReportTableWindow) is registered with the
-  // report page that shows it: until then a page's list record keeps its page's own road.
+  // The quote list: the report-table window that a list record opens in its page.
+  grids::InstallReportTableWindow();
   // The price alarms: the page frames' alarm commands and the status bar's alarm cell.
   screening::InstallPriceAlarms();
   screening::AddAlarmNotice(frame->statusBar());
@@ -421,8 +421,8 @@ void CTerminalStartup::CreateMainFrame() {
   // for an instrument; the page tab bar below resolves the work space's pages through it.
   pages::InstallPageStoreServices();
   pages::InstallSplitPages();
-  // The report page comes with the quote list it shows (see RegisterTablePageViews).
-  pages::RegisterTablePageViews(false);
+  // The report, detail and analysis pages that host the table windows.
+  pages::RegisterTablePageViews(true);
   pages::AttachPageTabBar(*m_frame);
   childframe::InstallOpenPageHook(
       [](std::int32_t command) { return pages::OpenPageByCommand(command, true, 0, nullptr); });
@@ -536,6 +536,14 @@ void CTerminalStartup::OpenFirstPage() {
   // The pen and brush that charts print with, made once with the page's data.
   charts::CChartDC::InitPrintObjects();
   m_firstPage->StartUp();
+  // The start page's quote list was given its market before the code tables were read: it
+  // shows that market again now that its instruments are there.
+  for (grids::CTableBaseWnd* window : m_firstPage->findChildren<grids::CTableBaseWnd*>()) {
+    if (const grids::CZQGridTable* table = window->GetGrid()) {
+      const settings::CodeRecord shown = table->GetCurrentMarket();
+      window->SetMarket(&shown, nullptr, false);
+    }
+  }
   // The start-up options of the page frame, relayed by the main frame: the formula library.
   platform::SendMessage(m_frame->MessageHandle(), frame::GetOrvMainMessage(), frame::GetOrvMainMessage(), 0);
   // The user pages' hot keys, now that the formula library's keyboard entry is there.

@@ -64,8 +64,8 @@ await() {
 # picture (and for the keys that follow); a terminal without the probe shows its menus anyway.
 menu_on_screen() { if [ -n "${TERMINAL_PID:-}" ]; then act "pick +"; fi; }
 
-# Typing on the page: a code opens the keyboard entry box, Enter the intraday page of its
-# instrument; F5 its day bars, F8 the week bars, F7 back to days and on to 180 and 60 minutes; a code
+# Typing on the page: a code opens the keyboard entry box, Enter the list's row of its instrument
+# and Enter again its intraday page; F5 its day bars, F8 the week bars, F7 back to days and on to 180 and 60 minutes; a code
 # nobody knows changes nothing, and the pinyin letters name the same instrument.
 typing() {
   local tag=$1
@@ -76,6 +76,8 @@ typing() {
   sleep 0.5
   shot "${tag}a-entry-box"
   step() { xdotool key "$1"; sleep "${3:-1}"; shot "${tag}$2"; }
+  # On the quote list the code moves the list to its row; Enter again opens the row's instrument.
+  step Return a2-quote-list-row-600000
   step Return b-intraday-600000 2
   # A right click on the trend opens the intraday page's own menu.
   menu_on_screen
@@ -822,7 +824,11 @@ click_on() {
 }
 # A code typed on the page and Enter (the intraday page of its instrument, or the K-line page
 # shows it); F5 its day bars.
-open_code() { act "type $1"; act "key Return"; ask page; }
+# On the quote list the code moves the list to its row first; Enter again opens the row.
+open_code() {
+  act "type $1"; act "key Return"; ask page
+  case "$reply" in "page CViewReport "*) act "key Return"; ask page ;; esac
+}
 # F5 only where Enter left the page on the intraday chart: Enter keeps the K-line page on its chart.
 open_kline() {
   open_code "$1"

@@ -85,6 +85,7 @@ RowFillArgs FillArgsOf(int row, const foundation::CStockRecord* stock, Bytes rec
   args.prevClose = stock->PreviousClose();
   if (record.size() >= kRecordHead) {
     args.nowData = record.data() + kRecordHead;
+    args.nowDataSize = record.size() - kRecordHead;
     args.tradeData = record.data() + 8;
   }
   args.cellFlags = cellFlags;

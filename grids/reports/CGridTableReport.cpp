@@ -51,7 +51,15 @@ CGridTableReport::~CGridTableReport() = default;
 
 // ---- Rows ----
 
-settings::CMainHost* CGridTableReport::GetRecordHost() const { return childframe::GetActiveChildFrame(); }
+settings::CMainHost* CGridTableReport::GetRecordHost() const {
+  // The page frame the table sits in: the start page fills its list before its frame is active.
+  for (const QObject* above = parent(); above != nullptr; above = above->parent()) {
+    if (auto* frame = dynamic_cast<const childframe::CZQChildFrame*>(above)) {
+      return const_cast<childframe::CZQChildFrame*>(frame);
+    }
+  }
+  return childframe::GetActiveChildFrame();
+}
 
 int CGridTableReport::LoadMarket(const settings::CodeRecord& record) { return LoadMarketRecord(record, false); }
 
@@ -84,7 +92,8 @@ int CGridTableReport::LoadMarketRecord(const settings::CodeRecord& record, bool 
   SetPendingRow(-1);
   // In paged mode the rows the grid has are its paged rows.
   const int rows = IsVirtualMode() ? GetTotalRows() : GetRowCount();
-  if (!reload && !IsSectorRecord(record) && SameRecord(record, m_market) && rows > GetFixedRowCount()) {
+  if (!reload && !IsSectorRecord(record) && m_hasLoaded && SameRecord(record, m_loadedMarket) &&
+      rows > GetFixedRowCount()) {
     return 3;
   }
   // The record may be the table's own: it is copied before anything changes.
@@ -92,6 +101,8 @@ int CGridTableReport::LoadMarketRecord(const settings::CodeRecord& record, bool 
   SetCurrentMarket(shown);
   settings::CMainHost* host = GetRecordHost();
   if (host == nullptr) return 1;
+  m_loadedMarket = shown;
+  m_hasLoaded = true;
   ClearStockRows();
   LoadCaptionOverrides(shown);
 

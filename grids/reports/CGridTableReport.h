@@ -103,7 +103,8 @@ class CGridTableReport : public CZQGridTable, public charts::CNamedObject {
 
  protected:
   void OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) override;
-  // Where the table finds the instruments of a record: the active page frame; null without one.
+  // Where the table finds the instruments of a record: the page frame the table sits in, else the
+  // active one; null without one.
   virtual settings::CMainHost* GetRecordHost() const;
   // Appends the instruments of one market type to the row list; their number.
   int AppendMarketType(foundation::MarketType type);
@@ -116,6 +117,10 @@ class CGridTableReport : public CZQGridTable, public charts::CNamedObject {
 
   // While set, the column step of InitTable keeps the sort and the ranking field.
   bool m_keepSort = false;
+  // The record whose rows the table holds. A tab sets the table's market before it loads, so the
+  // market alone does not tell that its rows are there.
+  settings::CodeRecord m_loadedMarket;
+  bool m_hasLoaded = false;
 };
 
 }  // namespace grids

@@ -96,6 +96,10 @@ bool ClickAt(TerminalProcess& terminal, const std::string& how, const std::strin
 
 std::string OpenInstrument(TerminalProcess& terminal, const std::string& code) {
   if (!terminal.Do("type " + code) || !terminal.Do("key Return")) return "";
+  const std::string page = terminal.Ask("page");
+  // On the quote list the code moves the list to its row; Enter again opens the row's instrument.
+  if (page.rfind("page CViewReport", 0) != 0) return page;
+  if (!terminal.Do("key Return")) return "";
   return terminal.Ask("page");
 }
 

@@ -146,6 +146,18 @@ TEST_F(HostFixture, SingleTypesListsAndPositions) {
   EXPECT_EQ(count, 4);
   EXPECT_EQ(array[0]->Code().marketType, 0x1206);
 
+  // A quote-list record of one market type (no list, no both-exchanges bit) holds that type's records.
+  CodeRecord oneType;
+  oneType.flags = 0x8100;
+  oneType.code = StockCode(0x1201, std::to_string(0x1201 * 10 + 1));
+  array.clear();
+  position = -1;
+  host.GetStocksOfCodeRecord(&oneType, count, &array, &position);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(array[0], Stock(0x1201, 0));
+  EXPECT_EQ(array[1], Stock(0x1201, 1));
+  EXPECT_EQ(position, 2);
+
   CodeRecord unknown;
   unknown.code.marketType = 0x1701;
   EXPECT_EQ(host.GetStocksOfCodeRecord(&unknown, count, &array, nullptr), nullptr);

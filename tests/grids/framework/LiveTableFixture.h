@@ -84,13 +84,14 @@ class LiveTable : public grids::CZQGridTable {
     const foundation::CStockRecord* stock = nullptr;
     std::int32_t price = 0;
     std::uint16_t flags = 0;
+    std::size_t bytes = 0;  // the now-data bytes the filler may read
   };
   std::map<int, Filled> filled;
   int fills = 0;
   int FillStockRow(const grids::RowFillArgs& args) override {
     std::int32_t price = 0;
     std::memcpy(&price, static_cast<const std::byte*>(args.nowData) + 12, 4);
-    filled[args.row] = Filled{args.stock, price, args.cellFlags};
+    filled[args.row] = Filled{args.stock, price, args.cellFlags, args.nowDataSize};
     ++fills;
     return 1;
   }

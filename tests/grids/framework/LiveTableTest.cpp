@@ -11,6 +11,7 @@
 #include "grids/framework/TableCommands.h"
 #include "grids/framework/TableRequests.h"
 #include "marketdata/CLocalDataProvider.h"
+#include "marketdata/RealTimeRows.h"
 #include "platform/Gbk.h"
 #include "tests/grids/framework/LiveTableFixture.h"
 
@@ -277,6 +278,10 @@ TEST_F(LiveTableFixture, TheListRequestOfTheRowsOnScreenIsAnsweredByTheStore) {
   EXPECT_EQ(I16(answers[0], 0), 0x0E05);
   EXPECT_EQ(I16(answers[0], 16), 5);
   EXPECT_EQ(table.fills, 5);
+  // Each filler is told how many now-data bytes the answer holds: with none it fills no cell.
+  for (const auto& [row, fill] : table.filled) {
+    EXPECT_EQ(fill.bytes, marketdata::GetRealTimeTypeSize(fill.stock->Code())) << row;
+  }
 }
 
 // ---- Sorting and paging ----

@@ -18,12 +18,14 @@
 #include "grids/controls/CGridColumn.h"
 #include "grids/reports/CGridSpread.h"
 #include "grids/reports/CGridTrendDetail.h"
+#include "grids/reports/CTableParamSetting.h"
 #include "grids/reports/DetailRecords.h"
 #include "grids/reports/DetailTableWindows.h"
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/MarketTableBuilder.h"
 #include "marketdata/MarketTables.h"
 #include "outside/OutsideRecords.h"
+#include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "settings/CurrentStock.h"
 #include "tests/grids/controls/ColumnTableFixture.h"
@@ -598,6 +600,37 @@ TEST_F(DetailWindowsTest, AnalysisWindowDropsStandardTabsForAnalysisRecords) {
   EXPECT_EQ(window.TabStrip()->GetFixedItemCount(), 0);
   ASSERT_EQ(window.TabStrip()->GetItemCount(), 1);
   EXPECT_EQ(window.TabStrip()->GetItemPtr(0)->text, "条件选股结果");
+}
+
+TEST_F(DetailTablesTest, IntervalDialogChecksRangesAndTakesOnlyChangedLengths) {
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
+  std::vector<std::int32_t> lengths = {3, 5, 10, 20, 60};
+  grids::CTableParamSetting dialog(nullptr, &lengths);
+  ASSERT_TRUE(dialog.Create(grids::kParamSettingTemplate, nullptr));
+  EXPECT_EQ(dialog.GetDlgItemText(10037), "10");
+  EXPECT_EQ(dialog.ApplyOk(), 2);  // unchanged: as cancelled
+  struct Case {
+    int edit;
+    const char* text;
+    const char* warning;
+  };
+  for (const Case& c : {Case{10038, "21", "区间1设置错误，只能设置1~20之间的值!"},
+                        Case{10038, "abc", "区间1设置错误，只能设置1~20之间的值!"},
+                        Case{10039, "41", "区间2设置错误，只能设置1~60之间的值!"},
+                        Case{10041, "0", "区间5设置错误，只能设置1~360之间的值!"}}) {
+    dialog.OnCommand(grids::kIdDefaults);
+    dialog.SetDlgItemText(c.edit, c.text);
+    EXPECT_EQ(dialog.ApplyOk(), 0) << c.text;
+    ASSERT_FALSE(boxes.Texts().empty());
+    EXPECT_EQ(boxes.Texts().back(), c.warning);
+  }
+  dialog.OnCommand(grids::kIdDefaults);
+  for (const int edit : grids::kIntervalEdits) EXPECT_NE(dialog.GetDlgItemText(edit), "");
+  EXPECT_EQ(dialog.GetDlgItemText(10041), "60");
+  dialog.SetDlgItemText(10041, "100");
+  EXPECT_EQ(dialog.ApplyOk(), 1);
+  EXPECT_EQ(lengths, (std::vector<std::int32_t>{3, 5, 10, 20, 100}));
+  dialog.DestroyWindow();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "grids/reports/CGridSpread.h"
 #include "grids/reports/CGridTrendDetail.h"
 #include "marketdata/MarketTables.h"
+#include "marketdata/StockLookup.h"
 #include "outside/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "settings/CSysConfig.h"

@@ -67,6 +67,7 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   if (verb == QStringLiteral("costpane")) return !n.empty() && n[0] > 0;
   if (verb == QStringLiteral("listrows")) return n.size() >= 2 && n[1] > 0;                // a row in the list
   if (verb == QStringLiteral("quotelist")) return n.size() >= 3 && n[1] > 0;               // listed rows
+  if (verb == QStringLiteral("detailtable")) return n.size() >= 2 && n[1] > 0;               // records
   if (verb == QStringLiteral("window")) return line.size() >= 2 && line.compare(line.size() - 2, 2, " 1") == 0;
   return true;
 }
@@ -328,6 +329,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("costpane"), &CostPaneReport},
       {QStringLiteral("quote"), &QuoteReport},
       {QStringLiteral("quotelist"), &QuoteListReport},
+      {QStringLiteral("detailtable"), &DetailTableReport},
       {QStringLiteral("wheelstate"), &WheelStateReport},
       {QStringLiteral("windows"), &WindowsReport},
       {QStringLiteral("focus"), &FocusReport},

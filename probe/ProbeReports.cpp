@@ -2,6 +2,7 @@
 
 #include "grids/controls/COrvCoolTab.h"
 #include "grids/framework/CZQGridTable.h"
+#include "grids/reports/CGridTableDetailBase.h"
 #include "grids/reports/CTableBaseWnd.h"
 
 #include <QtGui/QAction>
@@ -546,6 +547,39 @@ std::string QuoteListReport() {
   }
   return "quotelist " + std::string(market) + " " + std::to_string(rows) + " " + std::to_string(filled) + " " + tabs +
          " " + (first.empty() ? "-" : first);
+}
+
+std::string DetailTableReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const grids::CGridTableDetailBase* table = nullptr;
+  const grids::CTableBaseWnd* window = nullptr;
+  if (page != nullptr) {
+    for (const grids::CTableBaseWnd* candidate : page->findChildren<grids::CTableBaseWnd*>()) {
+      if (!candidate->isVisible()) continue;
+      window = candidate;
+      table = dynamic_cast<const grids::CGridTableDetailBase*>(candidate->GetGrid());
+    }
+  }
+  if (window == nullptr) return "detailtable -";
+  std::string tabs;
+  const grids::COrvCoolTab* strip = window->TabStrip();
+  for (int i = 0; strip != nullptr && i < strip->GetItemCount(); ++i) {
+    tabs += (tabs.empty() ? "" : "|") + strip->GetItemPtr(i)->text + (i == strip->GetCurSel() ? "*" : "");
+  }
+  if (tabs.empty()) tabs = "~";
+  if (table == nullptr) return "detailtable none 0 " + tabs + " -";
+  std::string cells;
+  int last = -1;
+  for (int row = table->GetFixedRowCount(); row < table->GetRowCount(); ++row) {
+    if (!table->GetItemText(row, 0).empty()) last = row;
+  }
+  for (int col = 0; last >= 0 && col < table->GetColumnCount(); ++col) {
+    std::string text = table->GetItemText(last, col);
+    std::replace(text.begin(), text.end(), ' ', '_');
+    cells += (col == 0 ? "" : ",") + (text.empty() ? std::string("~") : text);
+  }
+  return "detailtable " + std::string(table->GetRuntimeClass()->className) + " " + std::to_string(table->RecordCount()) +
+         " " + tabs + " " + (cells.empty() ? "-" : cells);
 }
 
 std::string QuoteReport() {

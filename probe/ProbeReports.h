@@ -101,6 +101,10 @@ std::string QuoteReport();
 // selected one marked "*", "~" for none) and the cell texts of the first row joined by ","; "quotelist
 // -" without a shown report-table window; "quotelist 0 0 0 <tabs>" before its first report.
 std::string QuoteListReport();
+// "detailtable CLASS RECORDS TABS CELLS": the detail table of the active page (its class, its
+// records, the window's tabs with "*" on the selected one, the cells of its last row shown, blanks
+// as "_"); "detailtable -" without one.
+std::string DetailTableReport();
 // "pointinfo CODE NAME VALUE": the instrument and value at the upper third of the chart.
 std::string PointInfoReport();
 // "wheelstate CHARTCODE HISTORY PANELCODE".

@@ -32,6 +32,7 @@
 #include "grids/framework/CZQGridTable.h"
 #include "grids/framework/TableCommands.h"
 #include "grids/reports/CTableBaseWnd.h"
+#include "grids/reports/DetailTableWindows.h"
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/BarCache.h"
 #include "charts/draw/CChartDC.h"
@@ -354,6 +355,8 @@ void CTerminalStartup::CreateMainFrame() {
   InstallPageViewRoad();
   // The quote list: the report-table window that a list record opens in its page.
   grids::InstallReportTableWindow();
+  // The detail pages' table window (tick detail, price table) and the analysis pages'.
+  grids::InstallDetailTableWindows();
   // The price alarms: the page frames' alarm commands and the status bar's alarm cell.
   screening::InstallPriceAlarms();
   screening::AddAlarmNotice(frame->statusBar());

@@ -990,6 +990,26 @@ reach_steps() {
   sleep 0.7
   shot 24c-index-page-right-bar-shown
 }
+# F1 beside the intraday chart of 600000 shows the day's trades, newest last; F2 the volume at each
+# price with its outer (外盘) and inner (内盘) bars; the right button on the detail tab offers the
+# other table (its menu opens on the screen for the picture).
+detail_tables() {
+  open_code 600000
+  act "key F1"
+  ask "await detailtable =CGridTrendDetail" "detailtable "; echo "$reply" >&2
+  sleep 1
+  shot 24-tick-detail-f1
+  act "key F2"
+  ask "await detailtable =CGridSpread" "detailtable "; echo "$reply" >&2
+  sleep 1
+  shot 24b-price-table-f2
+  menu_on_screen
+  click_on right "quotetab 分价表"
+  sleep 0.7
+  shot 24c-detail-tab-menu
+  xdotool key Escape
+  sleep 0.3
+}
 # 功能 → 热门板块分析 opens the analysis-report page 报表分析 with its title bar; its reports are not
 # there yet, and the terminal says so. 系统 → 关闭页面 closes the page again.
 table_pages() {
@@ -1390,6 +1410,7 @@ memo_book_steps
 data_maintenance
 system_settings
 reach_steps
+detail_tables
 table_pages
 price_alarms
 quit_terminal

@@ -181,6 +181,8 @@ class COrvCoolTab : public platform::Window, public platform::CObject {
 
   // --- Fixed items ---
   void AddStandardTabs(std::uint32_t flags);
+  // Takes the standard items out of the strip.
+  void RemoveStandardTabs();
   void AddCustomItem(std::uint32_t flags, std::string_view text, std::string_view command);
   // Removes the custom command items; the number of custom items there are.
   void RemoveCustomItems();

@@ -108,6 +108,16 @@ std::string BuildCategoryTabLine(std::string_view name) {
   return text + "=82;" + (text == kFavourites ? "300;" : "200;") + "1101;" + text;
 }
 
+void COrvCoolTab::RemoveStandardTabs() {
+  const auto standard = [](const std::unique_ptr<CCoolTabItem>& item) {
+    return std::any_of(kStandardTabs.begin(), kStandardTabs.end(),
+                       [&item](const StandardTab& tab) { return item != nullptr && item->kind == tab.kind; });
+  };
+  std::erase_if(m_left, standard);
+  std::erase_if(m_right, standard);
+  RedrawStrip();
+}
+
 void COrvCoolTab::AddStandardTabs(std::uint32_t flags) {
   for (const StandardTab& tab : kStandardTabs) {
     if ((flags & tab.flag) == 0 || HasFixedItem(tab.kind)) continue;

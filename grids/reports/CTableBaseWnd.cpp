@@ -140,6 +140,18 @@ void CTableBaseWnd::DeleteTable() {
   delete table;
 }
 
+void CTableBaseWnd::AdoptTable(CZQGridTable* table) {
+  if (table == m_table.data()) return;
+  DeleteTable();
+  m_table = table;
+  Relayout();
+}
+
+int CTableBaseWnd::OpenRecord(const settings::CodeRecord& record) {
+  const int shown = SetMarket(&record, nullptr, true);
+  return shown != 0 || GetGrid() != nullptr ? 1 : 0;
+}
+
 void CTableBaseWnd::ClearTabs(bool deleteTable) {
   m_tabs.clear();
   // The class map keeps the classes it has seen, not the records that are gone.

@@ -180,6 +180,9 @@ class CTableBaseWnd : public platform::Window,
   virtual void UpdateTabText(const settings::CodeRecord* rec, int index);
   virtual childframe::RequestBuffer MakeDataRequest(std::int8_t tag, int pageMode, childframe::StockItemList* stockList,
                                                     childframe::RequestList* requests);
+  // A page opens its record in the window (the quote list: as the market of its tabs); 1 when the
+  // window shows it (a table or a tab).
+  virtual int OpenRecord(const settings::CodeRecord& record);
 
   // ---- Report tabs ----
   ReportTabRecord* ParseReportTabLine(const std::string& name, const std::string& value, ReportTabRecord* group);
@@ -232,6 +235,10 @@ class CTableBaseWnd : public platform::Window,
   virtual bool EditTabLines(std::vector<std::string>& lines);
   // A new quote report table (not yet created as a window).
   virtual CZQGridTable* NewReportTable();
+  // Deletes the window's table (no tab or bar keeps it).
+  void DeleteTable();
+  // The window's table from now on (the window deletes it when it is replaced).
+  void AdoptTable(CZQGridTable* table);
 
  private:
   void Layout(int width, int height);
@@ -239,7 +246,6 @@ class CTableBaseWnd : public platform::Window,
   // strip's custom items count.
   int TabHeight(bool customItems) const;
   int VertBarWidth() const;
-  void DeleteTable();
   int TabIndexOfRecord(const ReportTabRecord* record) const;
   void ApplyCursor(QPoint point);
 
@@ -269,5 +275,7 @@ class CTableBaseWnd : public platform::Window,
 // Registers the report-table window as the page table window "CTableBaseWnd" and the current
 // ranking of the ranking menu (the ranking the active page's table shows).
 void InstallReportTableWindow();
+// Registers a window class derived from the report-table window as a page table window.
+void RegisterTableWindowOf(std::string_view className, std::function<std::unique_ptr<CTableBaseWnd>()> maker);
 
 }  // namespace grids

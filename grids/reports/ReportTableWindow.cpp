@@ -18,6 +18,8 @@ namespace {
 
 class CReportTableWindow : public views::CPageTableWindow {
  public:
+  using WindowMaker = std::function<std::unique_ptr<CTableBaseWnd>()>;
+  explicit CReportTableWindow(WindowMaker maker = {}) : m_maker(std::move(maker)) {}
   ~CReportTableWindow() override {
     if (CTableBaseWnd* window = m_window.data()) delete window;
   }
@@ -58,17 +60,17 @@ class CReportTableWindow : public views::CPageTableWindow {
   }
   bool Create(QWidget* parent, int controlId, const settings::CodeRecord& record) override {
     if (m_window != nullptr) return false;
-    auto window = std::make_unique<CTableBaseWnd>();
-    if (!window->Create(&record, QRect(), parent, controlId)) return false;
+    std::unique_ptr<CTableBaseWnd> window = m_maker ? m_maker() : std::make_unique<CTableBaseWnd>();
+    if (window == nullptr || !window->Create(&record, QRect(), parent, controlId)) return false;
     m_window = window.release();
     return true;
   }
   int Open(const settings::CodeRecord& record, int, int redraw) override {
     CTableBaseWnd* window = Live();
     if (window == nullptr) return 0;
-    const int shown = window->SetMarket(&record, nullptr, true);
+    const int shown = window->OpenRecord(record);
     if (redraw != 0) window->RequestData(-1, -1, 0);
-    return shown != 0 || window->GetGrid() != nullptr ? 1 : 0;
+    return shown;
   }
   const settings::CodeRecord* CurrentMarketRecord() const override {
     const CTableBaseWnd* window = m_window.data();
@@ -110,6 +112,7 @@ class CReportTableWindow : public views::CPageTableWindow {
     return window != nullptr && !window->IsDestroyed() ? window : nullptr;
   }
 
+  WindowMaker m_maker;
   QPointer<CTableBaseWnd> m_window;
 };
 
@@ -129,6 +132,10 @@ CZQGridTable* CurrentTableOf(childframe::CZQChildFrame& frame) {
 }
 
 }  // namespace
+
+void RegisterTableWindowOf(std::string_view className, std::function<std::unique_ptr<CTableBaseWnd>()> maker) {
+  views::RegisterTableWindowClass(className, [maker] { return std::make_unique<CReportTableWindow>(maker); });
+}
 
 void InstallReportTableWindow() {
   views::RegisterTableWindowClass(views::kTableWindowClass, [] { return std::make_unique<CReportTableWindow>(); });

@@ -1,5 +1,7 @@
 #include "pages/CViewRight.h"
 
+#include <algorithm>
+
 #include "marketdata/StockLookup.h"
 #include "platform/Archive.h"
 #include "platform/Messages.h"
@@ -27,6 +29,11 @@ RightPictureWindowMaker& WindowMakerSlot() {
   return maker;
 }
 
+std::vector<int>& WindowMakerIds() {
+  static std::vector<int> ids;
+  return ids;
+}
+
 RightPictureActivator& ActivatorSlot() {
   static RightPictureActivator activator;
   return activator;
@@ -47,8 +54,16 @@ void DropWindow(platform::Window* window) {
 
 }  // namespace
 
-void InstallRightPictureWindowMaker(RightPictureWindowMaker maker) { WindowMakerSlot() = std::move(maker); }
+void InstallRightPictureWindowMaker(RightPictureWindowMaker maker, std::vector<int> ids) {
+  WindowMakerSlot() = std::move(maker);
+  WindowMakerIds() = std::move(ids);
+}
 bool HasRightPictureWindowMaker() { return static_cast<bool>(WindowMakerSlot()); }
+bool HasRightPictureWindowMaker(int pictureId) {
+  if (!WindowMakerSlot()) return false;
+  const std::vector<int>& ids = WindowMakerIds();
+  return ids.empty() || std::find(ids.begin(), ids.end(), pictureId) != ids.end();
+}
 void InstallRightPictureActivator(RightPictureActivator activator) { ActivatorSlot() = std::move(activator); }
 bool IsWindowPicture(int id) {
   // 40035-40038 are drawn by the panel itself (the order flow and the label panels).

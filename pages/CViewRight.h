@@ -39,8 +39,12 @@ std::vector<int> RightTabsOfMarket(std::uint16_t marketType, bool costInPrice);
 // panel windows) as a child of the page; null when there is none. Installed with the right-hand
 // panel windows; until then the window pictures show nothing but the area they would take.
 using RightPictureWindowMaker = std::function<platform::Window*(int pictureId, CViewRight& page)>;
-void InstallRightPictureWindowMaker(RightPictureWindowMaker maker);
+// With ids, only those pictures have windows (the others are not available yet); without, every
+// window picture may have one.
+void InstallRightPictureWindowMaker(RightPictureWindowMaker maker, std::vector<int> ids = {});
 bool HasRightPictureWindowMaker();
+// Whether the installed maker makes the window of the picture.
+bool HasRightPictureWindowMaker(int pictureId);
 // Gives the window of a window picture the page's instrument when the picture is shown (its panel
 // made active). Installed with the right-hand panel windows, beside the window maker.
 using RightPictureActivator =

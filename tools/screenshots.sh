@@ -1256,6 +1256,8 @@ click_on left "tab 配"
 ask "await rgrid =CDefRightPlacing" "rgrid "
 sleep 1
 shot 26e-right-rights-issue
+# Back to the quote picture for the steps that follow.
+click_on left "tab 报"
 # The Hong Kong panels beside a Hong Kong instrument's intraday page (港岛置业, 00011, of the sample
 # Hong Kong market), reached on the side pane's tabs and the tab strip's menu, each filled from the
 # server: 报 the five-level book with shares and orders over the text quote; 卖 the sellers' queue

@@ -193,7 +193,7 @@ void InstallRightPanelWindows() {
     }
     if (platform::Window* existing = page.FindWindow(id)) return existing;
     return strip->CreatePanelTab(&page, id, -1);
-  });
+  }, {kFinancePanel, kBidAskPanel, kPlacingPanel, kValuePanel});
   InstallRightPictureActivator([](platform::Window* window, int id, const foundation::CStockRecord* stock) {
     if (auto* panel = dynamic_cast<CDefRightBase*>(window)) panel->OnActivatePanel(id, stock);
   });

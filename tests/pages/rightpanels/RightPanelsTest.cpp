@@ -383,6 +383,9 @@ TEST_F(RightPanelsTest, PanelsAreMadeForTheRightHandPage) {
   EXPECT_EQ(strip.RemoveTab(40003), -1);
 
   InstallRightPanelWindows();
+  EXPECT_TRUE(pages::HasRightPictureWindowMaker(kFinancePanel));
+  EXPECT_FALSE(pages::HasRightPictureWindowMaker(kBigOrderPanel)) << "the big orders are not available yet";
+  EXPECT_FALSE(pages::HasRightPictureWindowMaker(40007));
   pages::CViewRight page;
   page.resize(240, 600);
   page.SelectRightPicture(kFinancePanel);

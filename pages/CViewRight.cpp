@@ -1,7 +1,10 @@
 #include "pages/CViewRight.h"
 
+#include <algorithm>
+
 #include "marketdata/StockLookup.h"
 #include "platform/Archive.h"
+#include "platform/Messages.h"
 #include "views/CViewObject.h"
 
 namespace pages {
@@ -26,6 +29,23 @@ RightPictureWindowMaker& WindowMakerSlot() {
   return maker;
 }
 
+std::vector<int>& WindowMakerIds() {
+  static std::vector<int> ids;
+  return ids;
+}
+
+RightPictureActivator& ActivatorSlot() {
+  static RightPictureActivator activator;
+  return activator;
+}
+
+bool IsRequestPanel(int id) { return id == 40031 || id == 40033 || id == 40034; }
+
+platform::MessageId PanelMessage() {
+  static const platform::MessageId message = platform::RegisterMessage("ORV_PARENT_MSG");
+  return message;
+}
+
 void DropWindow(platform::Window* window) {
   if (window == nullptr) return;
   window->hide();
@@ -34,8 +54,17 @@ void DropWindow(platform::Window* window) {
 
 }  // namespace
 
-void InstallRightPictureWindowMaker(RightPictureWindowMaker maker) { WindowMakerSlot() = std::move(maker); }
+void InstallRightPictureWindowMaker(RightPictureWindowMaker maker, std::vector<int> ids) {
+  WindowMakerSlot() = std::move(maker);
+  WindowMakerIds() = std::move(ids);
+}
 bool HasRightPictureWindowMaker() { return static_cast<bool>(WindowMakerSlot()); }
+bool HasRightPictureWindowMaker(int pictureId) {
+  if (!WindowMakerSlot()) return false;
+  const std::vector<int>& ids = WindowMakerIds();
+  return ids.empty() || std::find(ids.begin(), ids.end(), pictureId) != ids.end();
+}
+void InstallRightPictureActivator(RightPictureActivator activator) { ActivatorSlot() = std::move(activator); }
 bool IsWindowPicture(int id) {
   // 40035-40038 are drawn by the panel itself (the order flow and the label panels).
   return id == kHostWindowPicture || (id >= kFirstWindowPicture - 1 && id <= kLastWindowPicture && (id < 40035 || id > 40038));
@@ -75,7 +104,10 @@ void CViewRight::DestroyWindows() {
 void CViewRight::SelectRightPicture(int id) {
   m_picture = id;
   if (id >= kFirstWindowPicture && id <= kLastMadeWindowPicture && FindWindow(id) == nullptr && WindowMakerSlot()) {
-    RegisterWindow(id, WindowMakerSlot()(id, *this));
+    // A maker that registered its window itself leaves it registered.
+    if (platform::Window* made = WindowMakerSlot()(id, *this); made != nullptr && FindWindow(id) != made) {
+      RegisterWindow(id, made);
+    }
   }
   if (views::CViewObject* manager = GetRightPanelManager(); manager != nullptr && views::CViewObject::IsLive(manager)) {
     manager->OnCutCommand(static_cast<std::uint32_t>(id));
@@ -131,6 +163,10 @@ int CViewRight::DoPageCommand(int command, views::PanelPageCommand* record) {
   if (command < kFirstWindowPicture || command > kLastWindowPicture) return 0;
   platform::Window* window = FindWindow(command);
   if (window == nullptr) return 0;
+  if (record != nullptr && IsRequestPanel(command) && record->code == command) {
+    return static_cast<int>(platform::SendMessage(window->Handle(), PanelMessage(), static_cast<platform::WParam>(command),
+                                                  reinterpret_cast<platform::LParam>(record)));
+  }
   if (record == nullptr) {
     window->hide();
     window->setEnabled(false);
@@ -143,6 +179,7 @@ int CViewRight::DoPageCommand(int command, views::PanelPageCommand* record) {
     window->setGeometry(device.normalized());
   }
   window->show();
+  if (ActivatorSlot() && record->stock != nullptr) ActivatorSlot()(window, command, record->stock);
   return 1;
 }
 

@@ -39,8 +39,17 @@ std::vector<int> RightTabsOfMarket(std::uint16_t marketType, bool costInPrice);
 // panel windows) as a child of the page; null when there is none. Installed with the right-hand
 // panel windows; until then the window pictures show nothing but the area they would take.
 using RightPictureWindowMaker = std::function<platform::Window*(int pictureId, CViewRight& page)>;
-void InstallRightPictureWindowMaker(RightPictureWindowMaker maker);
+// With ids, only those pictures have windows (the others are not available yet); without, every
+// window picture may have one.
+void InstallRightPictureWindowMaker(RightPictureWindowMaker maker, std::vector<int> ids = {});
 bool HasRightPictureWindowMaker();
+// Whether the installed maker makes the window of the picture.
+bool HasRightPictureWindowMaker(int pictureId);
+// Gives the window of a window picture the page's instrument when the picture is shown (its panel
+// made active). Installed with the right-hand panel windows, beside the window maker.
+using RightPictureActivator =
+    std::function<void(platform::Window* window, int pictureId, const foundation::CStockRecord* stock)>;
+void InstallRightPictureActivator(RightPictureActivator activator);
 // The pictures that are windows of the page: the hosted window of 40007 and the pages of
 // 40029-40048.
 bool IsWindowPicture(int id);
@@ -77,8 +86,10 @@ class CViewRight : public CViewCutPage {
   bool NeedsMainObjectSwitch(const settings::CodeRecord& record) const override { return false; }
   // The tabs follow the instrument's market before the page is laid out.
   void RecalcLayout(const QRect& rect, int value) override;
-  // The manager's page commands: the hosted window of 40007 (made, shown, hidden, destroyed) and
-  // the windows of 40030-40048 shown in their areas or hidden; 1 when a window took the command.
+  // The manager's page commands: the hosted window of 40007 (made, shown, hidden, destroyed), the
+  // windows of 40030-40048 shown in their areas or hidden, and the data request of the panels
+  // 40031, 40033 and 40034 (a record whose code is the panel id), asked of the panel window with
+  // "ORV_PARENT_MSG"; 1 when a window took the command.
   int DoPageCommand(int command, views::PanelPageCommand* record) override;
   // The page's part, then the current picture; loading selects it again.
   bool Serialize(platform::Archive& archive) override;

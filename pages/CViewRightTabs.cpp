@@ -190,8 +190,9 @@ void CViewRight::ChooseRightPicture(int id) {
   // The keys stay with the chart beside the panel.
   if (CViewCutPage* chart = LinkedPage(); chart != nullptr && chart != this) chart->setFocus();
   const RightPicture* picture = FindRightPicture(id);
-  // The windows of the window pictures come with the right-hand panel windows.
-  if (IsWindowPicture(id) && !HasRightPictureWindowMaker()) {
+  // The windows of the window pictures come with the right-hand panel windows; a picture whose
+  // window none of them makes yet (the big orders) is not available either.
+  if (IsWindowPicture(id) && !HasRightPictureWindowMaker(id)) {
     platform::MessageBox(this, std::string("「") + (picture != nullptr ? picture->title : "右小图") + "」暂不可用");
     MarkCurrentTab();
     return;

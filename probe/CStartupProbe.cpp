@@ -326,6 +326,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("starfield"), &StarFieldReport},
       {QStringLiteral("rpanel"), &RightPanelReport},
       {QStringLiteral("rtabs"), &RightTabsReport},
+      {QStringLiteral("rgrid"), &RightGridReport},
       {QStringLiteral("costpane"), &CostPaneReport},
       {QStringLiteral("quote"), &QuoteReport},
       {QStringLiteral("quotelist"), &QuoteListReport},

@@ -29,6 +29,7 @@
 #include "charts/panels/CCutMulIndex.h"
 #include "charts/panels/CDrawSmallCost.h"
 #include "charts/rightpanel/CCutRBottom.h"
+#include "pages/rightpanels/RightPanels.h"
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/starfield/CCutStarField.h"
 #include "charts/tables/CDrawRTable.h"
@@ -494,6 +495,29 @@ std::string RightTabsReport() {
     tabs += (tabs.empty() ? "" : "|") + strip->tabText(i).toStdString() + (i == strip->currentIndex() ? "*" : "");
   }
   return "rtabs " + tabs;
+}
+
+std::string RightGridReport() {
+  const pages::CViewCutPage* side = SidePage();
+  if (side == nullptr) return "rgrid -";
+  for (const auto* panel : side->findChildren<pages::rightpanels::CDefRightBase*>()) {
+    const grids::CZQGridTable* grid = panel->Grid();
+    if (!panel->isVisible() || grid == nullptr) continue;
+    const auto cell = [grid](int row, int col) {
+      std::string text = grid->GetItemText(row, col);
+      for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.replace(at, 2, "/");
+      return text;
+    };
+    std::string rows;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
+      std::string line = cell(row, 0);
+      if (grid->GetColumnCount() > 1) line += "=" + cell(row, 1);
+      rows += (rows.empty() ? "" : "|") + line;
+    }
+    return "rgrid " + std::string(panel->ClassName()) + " " + std::to_string(grid->GetRowCount() - grid->GetFixedRowCount()) +
+           " " + rows;
+  }
+  return "rgrid -";
 }
 
 std::string CostPaneReport() {

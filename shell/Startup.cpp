@@ -74,6 +74,7 @@
 #include "pages/CViewReport.h"
 #include "pages/CViewCutPage.h"
 #include "pages/PageRangeCommands.h"
+#include "pages/rightpanels/CTabRight.h"
 #include "commands/FunctionCommands.h"
 #include "pages/CPageConfigStore.h"
 #include "pages/CommandPageNames.h"
@@ -379,6 +380,8 @@ void CTerminalStartup::CreateMainFrame() {
   // The cuts' floating box is the small quote box.
   charts::InstallSmallQuoteBox();
   charts::InstallRightPanels();
+  // The right-hand page's panels beside a chart (配, 财, 盘, 值) are made through its panel tabs.
+  pages::rightpanels::InstallRightPanelWindows();
   // An index page shows its right-hand index panels.
   charts::InstallIndexPanelMaker(charts::MakeIndexPanel);
   // The order-size picture of the right-hand panel hands its amounts to a pie chart.

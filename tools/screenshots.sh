@@ -1256,6 +1256,34 @@ quote_panels_at_900() {
   sleep 1
 }
 quote_panels_at_900
+# The stock's right-hand tabs beside its intraday page, and the panels behind 盘, 财, 值 and 配,
+# each reached on its tab: the latest trades with five levels a side, the finance figures, the
+# limit prices and the day's statistics, the ex-rights events.
+open_code 600000
+ask "await rpanel =600000" "rpanel "
+ask "await rtabs" "rtabs "; echo "$reply" >&2
+sleep 1
+shot 26-right-tabs-stock
+# 盘 is on the tab strip's menu: the item armed, then the strip's right click.
+act "pick 委托买卖盘"
+click_on right "tab 财"
+ask "await rgrid =CDefBuySellOrder" "rgrid "
+sleep 1
+shot 26b-right-bid-ask
+click_on left "tab 财"
+ask "await rgrid =CDefFinance" "rgrid "
+sleep 1
+shot 26c-right-finance
+click_on left "tab 值"
+ask "await rgrid =成交笔数" "rgrid "
+sleep 1
+shot 26d-right-values
+click_on left "tab 配"
+ask "await rgrid =CDefRightPlacing" "rgrid "
+sleep 1
+shot 26e-right-rights-issue
+# Back to the quote picture for the steps that follow.
+click_on left "tab 报"
 # The Hong Kong panels beside a Hong Kong instrument's intraday page (港岛置业, 00011, of the sample
 # Hong Kong market), reached on the side pane's tabs and the tab strip's menu, each filled from the
 # server: 报 the five-level book with shares and orders over the text quote; 卖 the sellers' queue

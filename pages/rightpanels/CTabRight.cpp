@@ -1,0 +1,202 @@
+#include "pages/rightpanels/CTabRight.h"
+
+#include "pages/CZQDocManager.h"
+#include "pages/LayoutUnits.h"
+#include "pages/rightpanels/RightPanels.h"
+#include "platform/Profile.h"
+#include "settings/CSysConfig.h"
+#include "settings/DisplayFlags.h"
+
+namespace pages::rightpanels {
+
+const platform::CRuntimeClass CTabRight::kRuntimeClass =
+    platform::MakeRuntimeClass<CTabRight>("CTabRight", &grids::COrvCoolTab::kRuntimeClass);
+
+namespace {
+
+constexpr std::uint32_t kStripStyle = 0x20000;
+constexpr std::uint32_t kSystemColourLook = 0x8000;
+constexpr int kItemMargin = 3;
+constexpr int kQuoteTab = 40000;
+constexpr int kTicks = 40001;
+constexpr int kPriceTable = 40002;
+constexpr int kTrend = 40003;
+constexpr int kIndex = 40004;
+constexpr int kWebPage = 40007;
+constexpr int kCost = 40008;
+constexpr int kFuturesTicks = 40025;
+constexpr int kForeignValue = 40024;
+
+bool IsPanelId(int id) { return id >= kFinancePanel && id <= kValuePanel && id != kBigOrderPanel; }
+
+}  // namespace
+
+std::string RightTabText(int id) { return GetRightTabTitle(id, true); }
+
+CTabRight::CTabRight() : COrvCoolTab(kStripStyle | kSystemColourLook) {
+  setObjectName(QStringLiteral("CTabRight"));
+  SetTabOverlap(kItemMargin);
+  SetAppearancePrefix("右小图-");
+}
+
+int CTabRight::FindTabByData(std::uintptr_t data) const { return FindItemByData(data); }
+
+int CTabRight::AddTab(std::string_view text, int id, int position) {
+  if (FindTabByData(static_cast<std::uintptr_t>(id)) >= 0) return 1;
+  const int at = position < 0 ? GetItemCount() : position;
+  return AddItem(0, at, text, -1, static_cast<std::uintptr_t>(id));
+}
+
+void CTabRight::HideHostPanel(int id) {
+  if (m_host == nullptr) return;
+  if (platform::Window* panel = m_host->FindWindow(id); panel != nullptr && panel->isVisible()) panel->hide();
+}
+
+int CTabRight::RemoveTab(int id) {
+  const int index = FindTabByData(static_cast<std::uintptr_t>(id));
+  if (index < 0 || m_host == nullptr) return -1;
+  DeleteItem(index);
+  HideHostPanel(id);
+  return index;
+}
+
+void CTabRight::RemoveAllTabs() {
+  if (m_host == nullptr) return;
+  for (const int id : TabIds()) HideHostPanel(id);
+  DeleteAllItems();
+}
+
+std::vector<int> CTabRight::TabIds() const {
+  std::vector<int> ids;
+  for (int i = 0; i < GetItemCount(); ++i) {
+    if (const grids::CCoolTabItem* item = GetItemPtr(i)) ids.push_back(static_cast<int>(item->data));
+  }
+  return ids;
+}
+
+CDefRightBase* CTabRight::CreatePanelTab(CViewRight* host, int id, int position) {
+  if (id == -1) id = kQuoteTab;
+  if (host == nullptr) return nullptr;
+  m_host = host;
+  CDefRightBase* panel = nullptr;
+  if (IsPanelId(id)) {
+    panel = CreateRightPanel(id, host);
+    // The host keeps the first panel of an id; a second one is discarded there.
+    if (panel != nullptr && host->RegisterWindow(id, panel) == 0) panel = nullptr;
+  }
+  AddTab(RightTabText(id), id, position);
+  return panel;
+}
+
+bool CTabRight::CostTabHidden() const {
+  const settings::CSysConfig* config = settings::GetSysConfig();
+  if (config != nullptr && config->TestFlags(settings::display_flag::kCostSwitch, 0)) return true;
+  if (m_host == nullptr) return false;
+  const int style = m_host->GetPageModeOf(nullptr);
+  return style == 0 || style == 3 || style == 6 || style == 7 || style == 15;
+}
+
+void CTabRight::BuildTabs(CViewRight* host, const std::vector<int>* ids) {
+  m_host = host;
+  if (host == nullptr) return;
+  int p = 0;
+  if (ids != nullptr) {
+    for (const int id : *ids) AddTab(RightTabText(id), id, p++);
+    return;
+  }
+  for (const int id : {kTicks, kPriceTable, kIndex}) AddTab(RightTabText(id), id, p++);
+  CreatePanelTab(host, kValuePanel, p++);
+  CreatePanelTab(host, kPlacingPanel, p++);
+  if (!CostTabHidden()) AddTab(RightTabText(kCost), kCost, p++);
+  CreatePanelTab(host, kFinancePanel, -1);
+}
+
+int CTabRight::BuildTabsForMarket(int simple, int style, std::uint16_t type) {
+  const std::uint16_t market = type & 0xF000;
+  if (style == m_lastStyle && market == (m_lastType & 0xF000)) return 0;
+  m_lastStyle = style;
+  m_lastType = type;
+  RemoveAllTabs();
+  int p = 0;
+  const auto add = [this, &p](int id) { AddTab(RightTabText(id), id, p++); };
+  if (platform::ReadProfileInt(GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", 0) != 0) {
+    add(kWebPage);
+    return 1;
+  }
+  if (simple != 0) {
+    if (style != 3 && style != 6 && style != 7 && style != 9) add(kTrend);
+    return 1;
+  }
+  const bool futuresLike = market == 0x4000 || market == 0x5000;
+  if (style == 3 || style == 6 || style == 7 || style == 15) {
+    add(futuresLike ? kFuturesTicks : kTicks);
+    if (market == 0x8000) {
+      SetCurSel(0, 1);
+      return 1;
+    }
+    add(kPriceTable);
+    if (market == 0x1000) add(kIndex);
+    SetCurSel(0, 1);
+  } else {
+    if (market == 0x8000) {
+      add(kTicks);
+      add(kTrend);
+      SetCurSel(0, 1);
+      return 1;
+    }
+    if (market == 0x1000 && !(settings::GetSysConfig() != nullptr &&
+                              settings::GetSysConfig()->TestFlags(settings::display_flag::kCostSwitch, 0))) {
+      AddTab(RightTabText(kCost), kCost, -1);
+    }
+    add(futuresLike ? kFuturesTicks : kTicks);
+    add(kPriceTable);
+    add(kTrend);
+    if (market == 0x1000) add(kIndex);
+  }
+  switch (market) {
+    case 0x2000:
+      add(40014);
+      add(40015);
+      add(40018);
+      add((type & 0xF) == 3 ? 40023 : 40020);
+      break;
+    case 0x1000:
+      add(kPlacingPanel);
+      add(kFinancePanel);
+      add(kValuePanel);
+      break;
+    case 0x5000: add(kForeignValue); break;
+    default: break;
+  }
+  return 1;
+}
+
+int CTabRight::CalcLayout(QRect& out, QRect* area) {
+  const QSize ideal = COrvCoolTab::CalcLayout();
+  const int height = ideal.height() + ideal.height() / 5;
+  out = QRect(0, 0, ideal.width(), height);
+  if (area != nullptr) area->setBottom(area->bottom() - (height + 1));
+  return 0;
+}
+
+// --- The right-hand page's window pictures ---
+
+void InstallRightPanelWindows() {
+  InstallRightPictureWindowMaker([](int id, CViewRight& page) -> platform::Window* {
+    if (!IsPanelId(id)) return nullptr;
+    // One strip of panel tabs per page, kept hidden: the page's own strip shows the tabs.
+    auto* strip = page.findChild<CTabRight*>(QStringLiteral("CTabRight"), Qt::FindDirectChildrenOnly);
+    if (strip == nullptr) {
+      strip = new CTabRight;
+      strip->Create(&page, 0, -1);
+      strip->hide();
+    }
+    if (platform::Window* existing = page.FindWindow(id)) return existing;
+    return strip->CreatePanelTab(&page, id, -1);
+  }, {kFinancePanel, kBidAskPanel, kPlacingPanel, kValuePanel});
+  InstallRightPictureActivator([](platform::Window* window, int id, const foundation::CStockRecord* stock) {
+    if (auto* panel = dynamic_cast<CDefRightBase*>(window)) panel->OnActivatePanel(id, stock);
+  });
+}
+
+}  // namespace pages::rightpanels

@@ -71,6 +71,7 @@
 #include "dialogs/tools/ToolDialogs.h"
 #include "info/service/MemoBook.h"
 #include "pages/CViewReport.h"
+#include "pages/CViewSortReport.h"
 #include "pages/CViewCutPage.h"
 #include "pages/PageRangeCommands.h"
 #include "commands/FunctionCommands.h"
@@ -423,6 +424,8 @@ void CTerminalStartup::CreateMainFrame() {
   pages::InstallSplitPages();
   // The report page comes with the quote list it shows (see RegisterTablePageViews).
   pages::RegisterTablePageViews(false);
+  // The ranking pages: the sort report page and the multi-chart page with its grids.
+  pages::RegisterRankingPageViews();
   pages::AttachPageTabBar(*m_frame);
   childframe::InstallOpenPageHook(
       [](std::int32_t command) { return pages::OpenPageByCommand(command, true, 0, nullptr); });

@@ -18,7 +18,6 @@
 #include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
 #include "settings/MarketNames.h"
-#include "views/ViewTypes.h"
 
 namespace pages {
 
@@ -206,7 +205,8 @@ bool CViewMulti::FillPeriodGrid() {
     } else {
       working.kind = kKLineKind;
       working.flags = period + 0x10000;
-      period = views::NextPeriodOf(period);
+      // 5, 15, 30 and 60 minutes, day, week, month: periods 2 to 8 in turn.
+      ++period;
     }
     pane->AssignCodeRecord(working);
     pane->ChangeCode(working, true, false, 0, false);

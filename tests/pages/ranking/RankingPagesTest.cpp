@@ -21,6 +21,7 @@
 #include "pages/COrvGridTableSpe.h"
 #include "pages/CViewMulti.h"
 #include "pages/CViewSortReport.h"
+#include "pages/PageFile.h"
 #include "pages/RankingData.h"
 #include "platform/Archive.h"
 #include "platform/ByteReader.h"
@@ -241,7 +242,8 @@ TEST(RankingAnswers, HostileCountsAndFlags) {
 
 class RankingPagesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
+    // Every test has a program folder of its own.
     settings::GetSysConfig()->LoadDefaults();
     sampledata::SampleOptions options;
     options.years = 1;
@@ -249,10 +251,7 @@ class RankingPagesTest : public ::testing::Test {
     options.fiveMinuteDays = 1;
     std::string error;
     ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
-  }
-  void SetUp() override {
     marketdata::DestroyAllTables();
-    std::string error;
     ASSERT_TRUE(quoteserver::ServeProgramFolder(m_server, testsupport::ProgramFolder(), &error)) << error;
     m_host = std::make_unique<settings::CMainHost>();
     grids::InitColumnPropertyTable();
@@ -419,7 +418,9 @@ TEST_F(RankingPagesTest, SortReportPageTakesItsOwnAnswersAndRefreshesWhileShown)
   EXPECT_EQ(table->GetRowCount(), rowsBefore) << "but only the exact kind fills";
   deliver(Answer(0x020D, 1, key, 4, 3, 50, 0, 0, StockCodes(3), 1));
   EXPECT_EQ(table->GetRowCount(), 51);
-  ASSERT_NE(page.GetCurrentStock(), nullptr);
+  table->SetFocusCell(2, 0);
+  ASSERT_NE(page.GetCurrentStock(), nullptr) << "the instrument of the focus row";
+  EXPECT_EQ(page.GetCurrentStock()->Code(), StockCodes(3)[1]);
 }
 
 TEST_F(RankingPagesTest, MultiStockGridPagesThroughTheList) {
@@ -497,10 +498,12 @@ TEST_F(RankingPagesTest, NineRankingGridTakesCurrentAnswersAndArmsItsRefresh) {
 }
 
 TEST_F(RankingPagesTest, PageFileKeepsTheStyleAndRebuildsTheGrid) {
+  pages::SetPageFileVersionInForce(pages::kPageFileVersion);
   auto roundTrip = [](pages::CViewMulti& from, pages::CViewMulti& to) {
     platform::Archive out;
     ASSERT_TRUE(from.Serialize(out));
     platform::Archive in(std::vector<std::byte>(out.Bytes().begin(), out.Bytes().end()));
+    in.SetLoadVersion(pages::kPageFileVersion);
     ASSERT_TRUE(to.Serialize(in));
   };
   settings::CodeRecord record;

@@ -35,6 +35,8 @@ constexpr int kDailyPeriod = 6;
 constexpr int kFirstPeriod = 2;
 constexpr std::uint32_t kKeyMarked = 0x1000;
 constexpr std::uint32_t kKeyDown = 0x100;
+// The code-entry box's choice of an instrument.
+constexpr int kChosenInstrument = 4096;
 constexpr foundation::MarketType kAShares = 0x1141;
 constexpr foundation::MarketType kTradingEndMarket = 0x1100;
 // The display-option and data-source bits of the adjustment.
@@ -480,6 +482,19 @@ void CViewMulti::OnLButtonDblClk(std::uint32_t flags, QPoint point) {
   target->ChangeCode(record, true, true, 0, false);
   target->RecalcLayout(QRect(), -1);
   target->RequestData();
+}
+
+int CViewMulti::OnCodeChosen(int kind, const foundation::StockCode* choice) {
+  CViewMulti* page = GridPage() != nullptr ? GridPage() : this;
+  if (page->m_style != kMultiStylePeriod || kind != kChosenInstrument || choice == nullptr) {
+    return CViewCutPage::OnCodeChosen(kind, choice);
+  }
+  const foundation::CStockRecord* stock = marketdata::FindStock(choice, false);
+  if (stock == nullptr) return 0;
+  page->DeleteInstrumentList();
+  page->ShowInstrumentInPanes(stock);
+  page->RequestData();
+  return 1;
 }
 
 int CViewMulti::OnAdjustCommand(std::uint32_t command) {

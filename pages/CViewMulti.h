@@ -93,6 +93,8 @@ class CViewMulti : public CViewCutPage {
   int OnParentKey(std::uint32_t key);
   int OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) override;
   void OnLButtonDblClk(std::uint32_t flags, QPoint point) override;
+  // A code typed on a multi-period page shows that instrument in every pane.
+  int OnCodeChosen(int kind, const foundation::StockCode* choice) override;
   // 29925, 29926, 29928: the adjustment of the panes; the number of panes.
   int OnAdjustCommand(std::uint32_t command);
 

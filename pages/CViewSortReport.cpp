@@ -1,6 +1,8 @@
 #include "pages/CViewSortReport.h"
 
 #include "childframe/AnswerQueue.h"
+#include "childframe/CommDataWindows.h"
+#include "frame/RegisteredMessages.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "outside/OutsideRecords.h"
@@ -15,7 +17,19 @@ CViewSortReport::CViewSortReport(QWidget* parent) : CViewCutPage(parent) {
   setObjectName(QString::fromUtf8(kSortReportPageClass));
 }
 
-CViewSortReport::~CViewSortReport() = default;
+CViewSortReport::~CViewSortReport() { childframe::RemoveCommDataWindow(this); }
+
+void CViewSortReport::OnDestroy() {
+  childframe::RemoveCommDataWindow(this);
+  CViewCutPage::OnDestroy();
+}
+
+platform::LResult CViewSortReport::OnMessage(platform::MessageId message, platform::WParam wParam,
+                                             platform::LParam lParam) {
+  // The page has neither units nor child pages to hand an answer on to.
+  if (message == frame::CommDataMessage()) return OnPageCommData(wParam, reinterpret_cast<const CommEvent*>(lParam));
+  return CViewCutPage::OnMessage(message, wParam, lParam);
+}
 
 bool CViewSortReport::CreateReportTable(const settings::CodeRecord& record) {
   if (m_table != nullptr) return false;
@@ -26,6 +40,8 @@ bool CViewSortReport::CreateReportTable(const settings::CodeRecord& record) {
   }
   table->SetOwnerPage(this);
   m_table = table;
+  // The answers of its requests reach the page wherever it stands (an analysis unit too).
+  childframe::AddCommDataWindow(this);
   m_stocks.clear();
   table->SetRankingKind(FindRankingKind(RankingWordKind(static_cast<std::uint32_t>(record.flags))));
   table->InitRankingTable();

@@ -54,8 +54,11 @@ class CViewSortReport : public CViewCutPage, public CRankingTableOwner {
   void RequestRankingData() override { RequestData(); }
 
  protected:
+  // Answers come to the page itself: inside an analysis unit the page frame does not reach it.
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
   void OnTimer(platform::TimerId id) override;
   void OnSize(int width, int height) override;
+  void OnDestroy() override;
 
  private:
   QPointer<COrvGridTableSpe> m_table;

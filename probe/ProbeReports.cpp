@@ -590,6 +590,8 @@ std::string RankingsReport() {
   std::string line = "rankings";
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   const auto* multi = frame != nullptr ? dynamic_cast<const pages::CViewMulti*>(pages::FramePageView(*frame)) : nullptr;
+  // A pane of a grid stands for the page that holds the grid.
+  if (multi != nullptr && multi->GridPage() != nullptr) multi = multi->GridPage();
   if (multi != nullptr) {
     line += " " + std::to_string(multi->Style()) + " " + multi->GetPageTitle() + " panes=" +
             std::to_string(multi->Panes().size());

@@ -466,6 +466,11 @@ TEST_F(RankingPagesTest, MultiPeriodGridShowsEightPeriods) {
                                                               {105, 0x10004}, {105, 0x10005}, {105, 0x10006},
                                                               {105, 0x10007}, {105, 0x10008}}));
   EXPECT_EQ(page.GetPageTitle(), "多周期组合");
+  // A code typed on any pane shows that instrument in all eight.
+  const foundation::StockCode other = m_stocks[1]->Code();
+  EXPECT_EQ(page.Panes()[3]->OnCodeChosen(4096, &other), 1);
+  for (const QPointer<pages::CViewCutPage>& pane : page.Panes()) EXPECT_EQ(pane->GetCodeRecord()->code, other);
+  EXPECT_EQ(page.GetCodeRecord()->code, other);
 }
 
 TEST_F(RankingPagesTest, NineRankingGridTakesCurrentAnswersAndArmsItsRefresh) {

@@ -1047,9 +1047,10 @@ TEST_F(TerminalTest, SplitsItsStartPageIntoUnitsFromTheMenu) {
   EXPECT_EQ(terminal.Ask("unitroom"), "unitroom 2/2");
   ASSERT_TRUE(terminal.Do("menu 系统>页面分割>单元放大"));
   EXPECT_EQ(terminal.Ask("unitroom"), "unitroom 1/2");
-  // 多股票组合 waits for the multi-chart page and says so.
+  // 多股票组合 lays out the multi-chart page's grid.
   ASSERT_TRUE(terminal.Do("key ctrl+M"));
-  EXPECT_EQ(terminal.WaitForLine("box "), "box 「多股票组合」暂不可用");
+  const std::string grid = terminal.Ask("await rankings =多股票组合", "rankings ");
+  EXPECT_EQ(grid.rfind("rankings 512 多股票组合 panes=", 0), 0u) << grid;
   Quit(terminal);
 }
 

@@ -122,8 +122,8 @@ int CZQChildFrame::OpenPageWithCode(std::int32_t* command, const settings::CodeR
   settings::CodeRecord record;
   if (view == nullptr || !hooks.currentCodeRecord || !hooks.currentCodeRecord(view, record)) return 0;
   if (*command >= kFirstCombination && *command <= kLastCombination) {
-    // The combination pages come with the page views; until then nothing opens.
-    return 0;
+    // The multi-chart page lays itself out as the combination of the command.
+    return RouteFrameCommand(*this, static_cast<std::uint32_t>(*command)) ? 1 : 0;
   }
   if (*command >= kFirstFrameCommand && *command <= kLastFrameCommand) {
     return static_cast<int>(DispatchMessage(platform::kMsgCommand, static_cast<platform::WParam>(*command), 0));

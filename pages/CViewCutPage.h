@@ -382,6 +382,18 @@ class CViewCutPage : public views::CZQBaseView {
   CViewCutPage* GetTopPageView();
   // The unit grid with the record for its cells (the page's own record for null).
   int BuildUnitGrid(const char* viewClass, std::int32_t command, const settings::CodeRecord* record);
+  // The same with the stock list of a multi-stock grid (null: the frame's list around the record).
+  int BuildUnitGrid(const char* viewClass, std::int32_t command, const settings::CodeRecord* record,
+                    const std::vector<foundation::CStockRecord*>* stocks);
+  // What a multi-chart page does with its grid; the base page keeps a plain grid of views that all
+  // take the record. FillMultiGrid answers 0 when the page left the grid's panes as they were.
+  virtual void SetMultiStyle(std::uint32_t style) {}
+  virtual QWidget* CreateGridPane(const char* viewClass, std::int32_t command);
+  virtual int FillMultiGrid(std::int32_t command, const settings::CodeRecord* record,
+                            const std::vector<foundation::CStockRecord*>* stocks) {
+    return 0;
+  }
+  virtual void ResetMultiGrid() {}
   // Opens or activates the multi-chart page and lays its top page view out as the multi-stock grid
   // with the record; false when there is no page to lay out.
   bool OpenMultiStockPage(const settings::CodeRecord* record);

@@ -51,12 +51,13 @@ CViewCutPage* FrameTopPage(childframe::CZQChildFrame* frame) {
 }
 
 // Opens or activates the multi-chart page and lays it out as the grid of the command.
-bool OpenMultiChartGrid(std::int32_t command, const settings::CodeRecord* record) {
+bool OpenMultiChartGrid(std::int32_t command, const settings::CodeRecord* record,
+                        const std::vector<foundation::CStockRecord*>* stocks = nullptr) {
   childframe::CZQChildFrame* frame = OpenPageByCommand(kGridMultiStock, true, 0, nullptr);
   if (frame == nullptr) frame = childframe::GetActiveChildFrame();
   CViewCutPage* top = FrameTopPage(frame);
   if (top == nullptr) return false;
-  top->BuildUnitGrid(kMultiChartPageClass, command, record);
+  top->BuildUnitGrid(kMultiChartPageClass, command, record, stocks);
   return true;
 }
 
@@ -93,7 +94,14 @@ CViewCutPage* CViewCutPage::GetTopPageView() {
 }
 
 int CViewCutPage::BuildUnitGrid(const char* viewClass, std::int32_t command, const settings::CodeRecord* record) {
+  return BuildUnitGrid(viewClass, command, record, nullptr);
+}
+
+int CViewCutPage::BuildUnitGrid(const char* viewClass, std::int32_t command, const settings::CodeRecord* record,
+                                const std::vector<foundation::CStockRecord*>* stocks) {
   const int result = BuildUnitGrid(viewClass, command);
+  if (m_grid == nullptr) return result;
+  if (FillMultiGrid(command, record != nullptr ? record : &m_record, stocks) != 0) return result;
   if (record == nullptr) return result;
   for (int row = 0; row < m_gridShape.rows; ++row) {
     for (int column = 0; column < m_gridShape.columns; ++column) {
@@ -155,7 +163,11 @@ bool RunMultiChartCommand(childframe::CZQChildFrame& frame, std::uint32_t comman
   settings::CodeRecord record;
   if (const settings::CodeRecord* current = view->GetCurrentCodeRecord()) record = *current;
   if (const foundation::CStockRecord* stock = view->GetCurrentStock()) record.code = stock->Code();
-  return OpenMultiChartGrid(static_cast<std::int32_t>(command), &record);
+  // The list the page shows (a quote list's rows) is the multi-stock grid's list; a copy, as the
+  // page may change it while the grid is built.
+  std::vector<foundation::CStockRecord*> stocks;
+  if (const std::vector<foundation::CStockRecord*>* list = view->GetInstrumentList()) stocks = *list;
+  return OpenMultiChartGrid(static_cast<std::int32_t>(command), &record, stocks.empty() ? nullptr : &stocks);
 }
 
 bool RunFinanceGraphicsCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {

@@ -222,23 +222,31 @@ int CViewCutPage::BuildUnitGrid(const char* viewClass, std::int32_t command) {
   }
   const GridSize size = UnitGridSize(command, option);
   if (size.rows == 0) return 0;
+  ResetMultiGrid();
   DropSplitter();
+  SetMultiStyle(command == kGridMultiPeriod ? 2048u : command == kGridMultiStock ? 512u : 256u);
   m_grid = new QWidget(this);
   auto* layout = new QGridLayout(m_grid);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(1);
   for (int row = 0; row < size.rows; ++row) {
     for (int column = 0; column < size.columns; ++column) {
-      std::unique_ptr<views::CZQBaseView> view = CreatePageView(viewClass);
-      if (view == nullptr) continue;
-      view->AssignCodeRecord(m_record);
-      layout->addWidget(view.release(), row, column);
+      QWidget* pane = CreateGridPane(viewClass, command);
+      if (pane == nullptr) continue;
+      if (auto* view = qobject_cast<views::CZQBaseView*>(pane)) view->AssignCodeRecord(m_record);
+      layout->addWidget(pane, row, column);
+      layout->setRowStretch(row, 1);
+      layout->setColumnStretch(column, 1);
     }
   }
   m_gridShape = size;
   m_grid->setGeometry(rect());
   m_grid->show();
   return 0;
+}
+
+QWidget* CViewCutPage::CreateGridPane(const char* viewClass, std::int32_t) {
+  return CreatePageView(viewClass).release();
 }
 
 QWidget* CViewCutPage::GridCell(int row, int column) const {

@@ -12,6 +12,7 @@
 #include "platform/FileBytes.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/RuntimeClass.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
 #include "settings/sectors/AddToBlockDlg.h"
@@ -209,8 +210,11 @@ int CViewCutPage::OnStockRangeCommand(std::uint32_t command) {
       ListKind(record);
       break;
     }
-    case RangeAction::kShowList:
-    case RangeAction::kShowSecondList: break;
+    case RangeAction::kShowList: break;
+    case RangeAction::kShowSecondList:
+      // A comprehensive ranking of a category: the nine-ranking grid of the multi-chart page.
+      if (platform::FindRuntimeClass(kMultiChartPageClass) != nullptr && SendToMultiChartPage(record) != 0) return 1;
+      break;
   }
   // An analysis page's table runs the range on its own first.
   if (IsViewOfPageClass(this, kAnalysisPageClass)) {

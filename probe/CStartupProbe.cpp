@@ -296,6 +296,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   const QString& verb = words.front();
   static const std::map<QString, std::string (*)()> kReports = {
       {QStringLiteral("page"), &PageReport},
+      {QStringLiteral("rankings"), &RankingsReport},
       {QStringLiteral("pageview"), &PageViewReport},
       {QStringLiteral("pageshows"), &PageShowsReport},
       {QStringLiteral("pages"), &PagesReport},

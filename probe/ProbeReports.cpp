@@ -43,6 +43,8 @@
 #include "marketdata/DayRecord.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CZQDoc.h"
+#include "pages/COrvGridTableSpe.h"
+#include "pages/CViewMulti.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQSplitViewBase.h"
 #include "pages/CZQTabManagerView.h"
@@ -629,9 +631,59 @@ std::string WheelStateReport() {
          (page->IsOutsideHistoryWindow() ? " 0 " : " 1 ") + CodeText(manager != nullptr ? manager->GetStockRecord() : nullptr);
 }
 
+// The ranking tables of the active page frame that show, in the frame's order.
+std::vector<pages::COrvGridTableSpe*> FrameRankingTables() {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  std::vector<pages::COrvGridTableSpe*> tables;
+  if (frame == nullptr) return tables;
+  for (pages::COrvGridTableSpe* table : frame->findChildren<pages::COrvGridTableSpe*>()) {
+    if (table->isVisible()) tables.push_back(table);
+  }
+  return tables;
+}
+
+// "rankings": the multi-chart page's style, title and panes (kind/period/code), then each ranking
+// table of the frame as flag:title:filled rows.
+std::string RankingsReport() {
+  std::string line = "rankings";
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  const auto* multi = frame != nullptr ? dynamic_cast<const pages::CViewMulti*>(pages::FramePageView(*frame)) : nullptr;
+  // A pane of a grid stands for the page that holds the grid.
+  if (multi != nullptr && multi->GridPage() != nullptr) multi = multi->GridPage();
+  if (multi != nullptr) {
+    line += " " + std::to_string(multi->Style()) + " " + multi->GetPageTitle() + " panes=" +
+            std::to_string(multi->Panes().size());
+    for (const QPointer<pages::CViewCutPage>& pane : multi->Panes()) {
+      if (pane == nullptr) continue;
+      const settings::CodeRecord* record = pane->GetCodeRecord();
+      line += " " + std::to_string(record->kind) + "/" + std::to_string(record->flags & 0xFF) + "/" +
+              record->code.GetCodeText();
+    }
+  }
+  for (pages::COrvGridTableSpe* table : FrameRankingTables()) {
+    const pages::RankingKind* kind = table->GetRankingKind();
+    std::vector<const foundation::CStockRecord*> rows;
+    const int filled = table->CollectRankingStocks(rows);
+    line += " " + (kind != nullptr ? std::to_string(kind->flag) + ":" + kind->name : std::string("-")) + ":" +
+            std::to_string(filled);
+  }
+  return line;
+}
+
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame) {
   const QString what = words.value(1);
   const pages::CViewCutPage* page = ActivePage();
+  if (what == QStringLiteral("rankbox")) {
+    // The sort icon, the period box or the market box of the first ranking table that shows it.
+    const QString box = words.value(2);
+    for (const pages::COrvGridTableSpe* table : FrameRankingTables()) {
+      const QRect rect = box == QStringLiteral("period") ? table->PeriodRect()
+                         : box == QStringLiteral("market") ? table->MarketRect()
+                                                           : table->TitleRect();
+      if (!rect.isEmpty()) return table->mapToGlobal(rect.center());
+    }
+    return std::nullopt;
+  }
   if (what == QStringLiteral("view")) {
     // The middle of the page's chart (the part beside its side pane), else of the view the page
     // frame shows (an empty analysis unit).

@@ -25,6 +25,7 @@ const pages::CViewCutPage* ActivePage();
 // "page CLASS KIND PERIOD CODE CUT": the active page's class, page kind, period code, instrument
 // and the class of its main chart object.
 std::string PageReport();
+std::string RankingsReport();
 // "pageview CLASS SPLITMODE", "pageshows FRAME CHART CODE", "pages N", "units N", "unitroom R/N".
 std::string PageViewReport();
 std::string PageShowsReport();

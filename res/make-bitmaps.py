@@ -759,6 +759,20 @@ def sort_mark():
     canvas.save(28597)
 
 
+def ranking_sort_icon():
+    """The sort icon of the ranking tables' title bar (face 2, "sortType.bmp"), 16 x 16: three
+    bars of falling length on the black of the title bar, with a small arrow down beside them."""
+    images = os.path.join(FACE, "2", "images")
+    os.makedirs(images, exist_ok=True)
+    icon = Canvas(16, 16, (0, 0, 0, 255))
+    for row, length in enumerate((9, 6, 3)):
+        icon.rect(2, 3 + 4 * row, length, 2, (255, 255, 0, 255))
+    icon.line(13, 3, 13, 12, (255, 255, 0, 255))
+    for i in range(3):
+        icon.line(13 - i, 12 - i, 13 + i, 12 - i, (255, 255, 0, 255))
+    write_bmp(os.path.join(images, "sortType.bmp"), icon)
+
+
 def table_scroll_skin():
     """10300: the skin of the table scroll bars, 117 x 13: 9 x 3 cells 13 wide and 4 high in
     greys from dark to light (the bars paint themselves; the picture gives their width)."""
@@ -795,6 +809,7 @@ def main():
     chart_buttons()
     draw_tools()
     table_scroll_skin()
+    ranking_sort_icon()
 
 
 if __name__ == "__main__":

@@ -72,6 +72,7 @@
 #include "dialogs/tools/ToolDialogs.h"
 #include "info/service/MemoBook.h"
 #include "pages/CViewReport.h"
+#include "pages/CViewSortReport.h"
 #include "pages/CViewCutPage.h"
 #include "pages/PageRangeCommands.h"
 #include "pages/rightpanels/CTabRight.h"
@@ -429,6 +430,8 @@ void CTerminalStartup::CreateMainFrame() {
   pages::InstallSplitPages();
   // The report, detail and analysis pages that host the table windows.
   pages::RegisterTablePageViews(true);
+  // The ranking pages: the sort report page and the multi-chart page with its grids.
+  pages::RegisterRankingPageViews();
   pages::AttachPageTabBar(*m_frame);
   childframe::InstallOpenPageHook(
       [](std::int32_t command) { return pages::OpenPageByCommand(command, true, 0, nullptr); });

@@ -1010,6 +1010,50 @@ detail_tables() {
   xdotool key Escape
   sleep 0.3
 }
+# The ranking pages beside the server. 报价 → 沪深综合排名 → Ａ股: the nine rankings of the A shares in
+# the multi-chart page. A split page's unit with 插入内容 → 排名报价表 → 快速涨幅排名: the sort report
+# page, its sort icon's list of kinds, and its 周期 box's list with 5 minutes chosen. 功能 → 多股票组合
+# (Ctrl+M) on 600000: the stocks of its list in 2 × 2 panes; 功能 → 多周期组合: 600000 in eight periods.
+ranking_steps() {
+  act "menu 报价>沪深综合排名>Ａ股"
+  ask "await rankings" "rankings "
+  echo "$reply" >&2
+  sleep 2
+  shot 25-nine-rankings
+  act "menu 系统>关闭页面"
+  act "menu 系统>拆分页面"
+  act "pick 插入内容>排名报价表>快速涨幅排名"
+  click_on right "unit 0"
+  await "chose " || true
+  sleep 2
+  menu_on_screen
+  click_on left "rankbox icon"
+  sleep 0.7
+  shot 25b-ranking-kind-menu
+  xdotool key Escape
+  sleep 0.3
+  act "pick 5分钟"
+  click_on left "rankbox period"
+  await "chose " || true
+  sleep 2
+  ask rankings; echo "$reply" >&2
+  shot 25c-sort-report-fast-rise
+  act "menu 系统>关闭页面"
+  sleep 0.5
+  open_code 600000
+  act "key ctrl+m"
+  ask "await rankings" "rankings "
+  echo "$reply" >&2
+  sleep 2
+  shot 25d-multi-stock-2x2
+  act "menu 功能>多周期组合"
+  ask "await rankings" "rankings "
+  echo "$reply" >&2
+  sleep 2
+  shot 25e-multi-period-2x4
+  act "menu 系统>关闭页面"
+  sleep 0.5
+}
 # 功能 → 热门板块分析 opens the analysis-report page 报表分析 with its title bar; its reports are not
 # there yet, and the terminal says so. 系统 → 关闭页面 closes the page again.
 table_pages() {
@@ -1263,25 +1307,25 @@ open_code 600000
 ask "await rpanel =600000" "rpanel "
 ask "await rtabs" "rtabs "; echo "$reply" >&2
 sleep 1
-shot 26-right-tabs-stock
+shot 27-right-tabs-stock
 # 盘 is on the tab strip's menu: the item armed, then the strip's right click.
 act "pick 委托买卖盘"
 click_on right "tab 财"
 ask "await rgrid =CDefBuySellOrder" "rgrid "
 sleep 1
-shot 26b-right-bid-ask
+shot 27b-right-bid-ask
 click_on left "tab 财"
 ask "await rgrid =CDefFinance" "rgrid "
 sleep 1
-shot 26c-right-finance
+shot 27c-right-finance
 click_on left "tab 值"
 ask "await rgrid =成交笔数" "rgrid "
 sleep 1
-shot 26d-right-values
+shot 27d-right-values
 click_on left "tab 配"
 ask "await rgrid =CDefRightPlacing" "rgrid "
 sleep 1
-shot 26e-right-rights-issue
+shot 27e-right-rights-issue
 # Back to the quote picture for the steps that follow.
 click_on left "tab 报"
 # The Hong Kong panels beside a Hong Kong instrument's intraday page (港岛置业, 00011, of the sample
@@ -1431,6 +1475,7 @@ shot 10c-kline-page-reopened
 open_page "$PWD/SelfDir/PLAINKLINE.qte"
 sleep 1
 shot 10d-plain-kline-page-reopened
+ranking_steps
 tool_dialogs
 chooser_steps
 ex_rights_steps

@@ -10,6 +10,7 @@
 #include "dialogs/tools/DlgExRightsData.h"
 #include "marketdata/ExRightsData.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CViewMulti.h"
 #include "frame/CMainFrame.h"
 #include "frame/RegisteredMessages.h"
 #include "views/CZQBaseView.h"
@@ -45,6 +46,14 @@ bool RunAdvancedAdjust(childframe::CZQChildFrame& frame, std::uint32_t) {
 bool RunAdjustment(childframe::CZQChildFrame& frame, std::uint32_t command) {
   views::CZQBaseView* view = commands::GetActiveZQView(frame);
   if (view == nullptr) return false;
+  // A multi-chart grid adjusts all its panes.
+  if (auto* page = dynamic_cast<pages::CViewCutPage*>(view)) {
+    auto* multi = dynamic_cast<pages::CViewMulti*>(page->GetTopPageView());
+    if (multi != nullptr && multi->HasPageStyle(pages::kMultiStyleStock | pages::kMultiStylePeriod) != 0) {
+      multi->OnAdjustCommand(command);
+      return true;
+    }
+  }
   SetExRightsApplied(view, view->GetStockForMode(), command == kCommandAdjustNone ? 0 : 1);
   return true;
 }
@@ -104,6 +113,9 @@ int SetExRightsApplied(views::CZQBaseView* view, const foundation::CStockRecord*
 }
 
 void InstallExRightsCommands() {
+  pages::InstallPaneExRightsReload([](views::CZQBaseView& pane, bool on) {
+    SetExRightsApplied(&pane, pane.GetStockForMode(), on ? 1 : 0);
+  });
   commands::InstallCommandTarget(kCommandExRightsData, &RunExRightsData);
   commands::InstallCommandTarget(kCommandAdvancedAdjust, &RunAdvancedAdjust);
   for (const std::uint32_t command : {kCommandAdjustForward, kCommandAdjustBackward, kCommandAdjustNone}) {

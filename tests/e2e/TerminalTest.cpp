@@ -960,8 +960,7 @@ TEST_F(TerminalTest, SkipsDamagedStartupFilesAndSaysSo) {
 }
 
 // The terminal opens its start pages from "FilterMenu.cfg" (a named page first, then the quote
-// board) and, while their page kinds are not there yet, says why in the run log and shows an empty
-// page; that page saves to a page file, and a damaged page file is refused with the reason.
+// board) and, for a page kind that is not there yet, says why in the run log; that page saves to a page file, and a damaged page file is refused with the reason.
 TEST_F(TerminalTest, OpensItsStartPagesAndSavesItsPage) {
   const std::string cfg = platform::GbkToUtf8(testsupport::ReadFile(folder + "Setting/FilterMenu.cfg"));
   EXPECT_NE(cfg.find("[启动首页]"), std::string::npos) << cfg;
@@ -986,7 +985,8 @@ TEST_F(TerminalTest, OpensItsStartPagesAndSavesItsPage) {
   EXPECT_EQ(terminal.Ask("pages"), "pages 2");
   Quit(terminal);
   const std::string log = RunLog();
-  EXPECT_NE(log.find("启动首页未能打开：「多图组合」页面暂不可用；「动态显示牌」页面暂不可用"), std::string::npos) << log;
+  // The named page, the multi-chart page, opens.
+  EXPECT_EQ(log.find("「多图组合」页面暂不可用"), std::string::npos) << log;
 }
 
 // Menu items reach their work through the active page: work that is not there yet says so, the
@@ -1051,9 +1051,10 @@ TEST_F(TerminalTest, SplitsItsStartPageIntoUnitsFromTheMenu) {
   EXPECT_EQ(terminal.Ask("unitroom"), "unitroom 2/2");
   ASSERT_TRUE(terminal.Do("menu 系统>页面分割>单元放大"));
   EXPECT_EQ(terminal.Ask("unitroom"), "unitroom 1/2");
-  // 多股票组合 waits for the multi-chart page and says so.
+  // 多股票组合 lays out the multi-chart page's grid.
   ASSERT_TRUE(terminal.Do("key ctrl+M"));
-  EXPECT_EQ(terminal.WaitForLine("box "), "box 「多股票组合」暂不可用");
+  const std::string grid = terminal.Ask("await rankings =多股票组合", "rankings ");
+  EXPECT_EQ(grid.rfind("rankings 512 多股票组合 panes=", 0), 0u) << grid;
   Quit(terminal);
 }
 

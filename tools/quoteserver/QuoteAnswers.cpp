@@ -8,6 +8,7 @@
 
 #include "marketdata/CLocalDataProvider.h"
 #include "platform/ByteReader.h"
+#include "tools/quoteserver/RankingAnswers.h"
 #include "platform/ByteWriter.h"
 #include "tools/quoteserver/FoldedBars.h"
 #include "tools/quoteserver/HongKongAnswers.h"
@@ -143,6 +144,15 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
     if (auto answer = AnswerHongKongRequest(request, instrument != nullptr ? instrument->previousClose : 0)) {
       return {std::move(*answer)};
     }
+  }
+  if (type == kRankingType || type == kMinuteRankingType) {
+    std::vector<RankedInstrument> members;
+    members.reserve(m_instruments.size());
+    for (const ServedInstrument& instrument : m_instruments) members.push_back({instrument.code, instrument.previousClose});
+    // Each answer moves the prices one step on.
+    const int step = m_rankingStep++;
+    std::string answer = type == kRankingType ? AnswerRanking(request, members, step) : AnswerMinuteRanking(request, members, step);
+    if (!answer.empty()) return {std::move(answer)};
   }
   if (auto startup = AnswerStartupRequest(request, m_startup)) return *startup;
   if (m_answerer) return m_answerer(request);

@@ -6,7 +6,8 @@
 // (0x0509 of the sub-kinds 'd', 'e', 'j', 'k', 'l', after a data list 0x0A01 of the moved rows),
 // combined requests (0x8FFE) are answered part by part in one combined answer, the
 // start-up requests from the served files (StartupAnswers), and every other request goes to the
-// installed answerer (the local data provider plugs in there);
+// installed answerer (the local data provider plugs in there), except the rankings (0x0205,
+// 0x020D), worked out from the served instruments' moving prices;
 // without one it is answered with its head and no records.
 
 #include <cstddef>
@@ -93,6 +94,8 @@ class QuoteAnswers {
   StartupFiles m_startup;
   // Counts the alarm-quote answers: each moves the prices one step further.
   mutable std::atomic<int> m_alarmSequence{0};
+  // Counts the ranking answers: each moves the ranked prices one step further.
+  mutable std::atomic<int> m_rankingStep{0};
 };
 
 // Answers every request from the local store of the program folder through the system's own local

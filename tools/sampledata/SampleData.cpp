@@ -26,10 +26,12 @@
 #include "marketdata/PinyinInitials.h"
 #include "marketdata/SectorFileWriter.h"
 #include "marketdata/StockFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/ByteWriter.h"
 #include "platform/Profile.h"
 #include "tools/sampledata/SampleMarkets.h"
 #include "tools/sampledata/SampleNames.h"
+#include "tools/quoteserver/RankingAnswers.h"
 
 namespace sampledata {
 
@@ -38,6 +40,8 @@ using namespace marketdata;
 
 namespace {
 
+// The records per kind of the stored rankings.
+constexpr int kStoredRankingRows = 30;
 constexpr int kPriceUnit = 1000;      // prices in 1/1000 yuan (the type entries' unit)
 constexpr int kMinutesPerDay = 240;
 constexpr int kTrendPoints = kMinutesPerDay + 1;
@@ -614,6 +618,18 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
       ++result.instruments;
     }
     store->Flush();
+
+    // The stored comprehensive rankings of the market's types, which the local provider answers
+    // with while no server is there.
+    std::vector<quoteserver::RankedInstrument> ranked;
+    for (const CodeTableInstrument& entry : market.instruments) ranked.push_back({entry.code, entry.previousClose});
+    for (const MarketType type : {static_cast<MarketType>(plan.group | 1), static_cast<MarketType>(plan.group | 2),
+                                  static_cast<MarketType>(plan.group | 3), static_cast<MarketType>(plan.group | 4)}) {
+      const std::string gen = GetOtherFilePath(type, kKindOtherGen);
+      if (gen.empty()) continue;
+      const std::string answer = quoteserver::StoredRanking(type, ranked, kStoredRankingRows, 0);
+      if (!platform::WriteFileAtomically(gen + "0", std::string_view(answer))) return Fail(error, "cannot write " + gen + "0");
+    }
 
     // A few sectors: every fifth A share of the market, and its funds.
     std::vector<StockCode> sector;

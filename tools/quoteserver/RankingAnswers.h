@@ -1,0 +1,38 @@
+#pragma once
+// The rankings of the test quote server and of the sample program folder, worked out from the
+// instruments' previous closes and a step number that moves the prices: the comprehensive answer
+// (0x0205: the kinds asked for in ascending flag order, N records each) and the N-minute answer
+// (0x020D: one kind, its total, the first index and the period).
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "foundation/StockCode.h"
+
+namespace quoteserver {
+
+inline constexpr std::uint16_t kRankingType = 0x0205;
+inline constexpr std::uint16_t kMinuteRankingType = 0x020D;
+
+struct RankedInstrument {
+  foundation::StockCode code;
+  std::int32_t previousClose = 0;
+};
+
+// The instruments of a ranking of the market type: its own when it has some, else every stock
+// that is no index.
+std::vector<RankedInstrument> RankingMembers(const std::vector<RankedInstrument>& all, foundation::MarketType type);
+
+// The answer to a 0x0205 request (36 bytes; none for a short one or another type).
+std::string AnswerRanking(std::span<const std::byte> request, const std::vector<RankedInstrument>& all, int step);
+// The answer to a 0x020D request.
+std::string AnswerMinuteRanking(std::span<const std::byte> request, const std::vector<RankedInstrument>& all, int step);
+
+// The comprehensive answer of all nine kinds for the market, as the local store keeps it
+// (rows per kind, period 0).
+std::string StoredRanking(foundation::MarketType type, const std::vector<RankedInstrument>& all, int rows, int step);
+
+}  // namespace quoteserver

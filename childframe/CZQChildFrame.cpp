@@ -174,6 +174,10 @@ platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform
     if (taken == 0) platform::MessageBox(this, "「指标图选择」暂不可用");
     return taken;
   }
+  if (message == frame::CompileDragDataMessage() && wParam == kBrokerSeatCode) {
+    if (lParam == 0) return -1;
+    return OpenBrokerSeat(*this, std::string_view(reinterpret_cast<const char*>(lParam), 4));
+  }
   if (message == frame::InfoDataRequestMessage()) {
     if (lParam != 0 && wParam > 0) {
       SendInfoRequest({reinterpret_cast<const std::byte*>(lParam), static_cast<std::size_t>(wParam)});

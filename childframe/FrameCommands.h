@@ -30,6 +30,9 @@ inline constexpr platform::WParam kShowStockCode = 0x1000;
 // "Compile Drag Data" code of an indicator combination's name (lParam the UTF-8 text), which the
 // frame hands to its current view.
 inline constexpr platform::WParam kCombinationChosenCode = 0x1008;
+// "Compile Drag Data" code of a broker seat (lParam 4 characters, not terminated): the broker
+// window opens on it.
+inline constexpr platform::WParam kBrokerSeatCode = 4111;
 // The main-menu page, opened for a keyboard entry without a command.
 inline constexpr std::int32_t kCommandMainMenuPage = 30121;
 // The frame's timers: the delayed update check (once, 30 s after start-up) and the pop-up

@@ -17,6 +17,7 @@ struct FrameHookSet {
   GradeDialogHook gradeDialog;
   AllMenuHook allMenu;
   SectorListHook sectorList;
+  BrokerSeatHook brokerSeat;
   ColumnTableHooks columnTable;
   bool closingPages = false;
 };
@@ -84,6 +85,12 @@ SectorListHook InstallSectorListHook(SectorListHook hook) { return Replace(Hooks
 
 bool OpenSectorList(CZQChildFrame& frame, const settings::ViewRequestBlock& block) {
   return Hooks().sectorList ? Hooks().sectorList(frame, block) : false;
+}
+
+BrokerSeatHook InstallBrokerSeatHook(BrokerSeatHook hook) { return Replace(Hooks().brokerSeat, std::move(hook)); }
+
+int OpenBrokerSeat(CZQChildFrame& frame, std::string_view seat) {
+  return Hooks().brokerSeat ? Hooks().brokerSeat(frame, seat) : -1;
 }
 
 bool StartUpdateProgram() {

@@ -68,6 +68,13 @@ using SectorListHook = std::function<bool(CZQChildFrame& frame, const settings::
 SectorListHook InstallSectorListHook(SectorListHook hook);
 bool OpenSectorList(CZQChildFrame& frame, const settings::ViewRequestBlock& block);
 
+// "Compile Drag Data" 4111 with a 4-character seat number (a seat of a Hong Kong broker queue):
+// the frame opens the broker window on that seat. The broker window installs it; without it, or
+// for a seat that no broker has, the answer is -1 and nothing shows, otherwise 1.
+using BrokerSeatHook = std::function<int(CZQChildFrame& frame, std::string_view seat)>;
+BrokerSeatHook InstallBrokerSeatHook(BrokerSeatHook hook);
+int OpenBrokerSeat(CZQChildFrame& frame, std::string_view seat);
+
 // Starts the update-program thread (the delayed update check); installed by the update program's
 // link when it comes. Until then "自动升级" says it is not available.
 using UpdateProgramHook = std::function<void()>;

@@ -66,6 +66,7 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   if (verb == QStringLiteral("mulindex")) return n.size() >= 2 && n[0] == n[1];
   if (verb == QStringLiteral("costpane")) return !n.empty() && n[0] > 0;
   if (verb == QStringLiteral("listrows")) return n.size() >= 2 && n[1] > 0;                // a row in the list
+  if (verb == QStringLiteral("listrowsof")) return n.size() >= 3 && n[2] > 0;              // a row in that list
   if (verb == QStringLiteral("quotelist")) return n.size() >= 3 && n[1] > 0;               // listed rows
   if (verb == QStringLiteral("detailtable")) return n.size() >= 2 && n[1] > 0;               // records
   if (verb == QStringLiteral("window")) return line.size() >= 2 && line.compare(line.size() - 2, 2, " 1") == 0;
@@ -360,6 +361,9 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   // A title of several words (the memo book's "备忘录 [ 600000 浦发银行 ] ") is given word by word.
   if (verb == QStringLiteral("dialog") && words.size() >= 2) return DialogReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("listrows") && words.size() >= 2) return ListRowsReport(words.mid(1).join(u' '));
+  if (verb == QStringLiteral("listrowsof") && words.size() >= 3) {
+    return ListRowsOfReport(words[1].toInt(), words.mid(2).join(u' '));
+  }
   if (verb == QStringLiteral("dialogtabs") && words.size() >= 2) return DialogTabsReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("color") && words.size() == 2) {
     const settings::CColorItem* item = settings::GetSysConfig()->FindColorItem(words[1].toInt());

@@ -56,12 +56,16 @@ std::string DialogReport(const QString& title) {
   return "dialog " + title.toStdString() + " -";
 }
 
-std::string ListRowsReport(const QString& title) {
+namespace {
+
+// The rows of the first visible list of the window of that title (with an id: the list of that
+// control id), after the verb and the head words.
+std::string ListRows(const std::string& head, const QString& title, int id) {
   for (const QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isVisible() || window->windowTitle().trimmed() != title) continue;
     const QTreeWidget* list = nullptr;
     for (const QTreeWidget* candidate : window->findChildren<QTreeWidget*>()) {
-      if (candidate->isVisible()) {
+      if (candidate->isVisible() && (id == 0 || controls::ControlId(candidate) == id)) {
         list = candidate;
         break;
       }
@@ -73,9 +77,17 @@ std::string ListRowsReport(const QString& title) {
       for (int column = 0; column < list->columnCount(); ++column) columns << list->topLevelItem(row)->text(column);
       rows += (row == 0 ? " " : "|") + columns.join(u':').toStdString();
     }
-    return "listrows " + title.toStdString() + " " + std::to_string(list->topLevelItemCount()) + rows;
+    return head + " " + std::to_string(list->topLevelItemCount()) + rows;
   }
-  return "listrows " + title.toStdString() + " -";
+  return head + " -";
+}
+
+}  // namespace
+
+std::string ListRowsReport(const QString& title) { return ListRows("listrows " + title.toStdString(), title, 0); }
+
+std::string ListRowsOfReport(int id, const QString& title) {
+  return ListRows("listrowsof " + std::to_string(id) + " " + title.toStdString(), title, id);
 }
 
 // --- Windows, tool bars, the focus and the keyboard entry ---

@@ -158,6 +158,8 @@ std::string DialogReport(const QString& title);
 // "listrows TITLE N ROW|ROW…" of the first visible list in the shown window of that title, each row
 // its column texts joined by ":"; "listrows TITLE -" when no such window with a list is shown.
 std::string ListRowsReport(const QString& title);
+// "listrowsof ID TITLE N ROW|ROW…": the same of the list with that control id.
+std::string ListRowsOfReport(int id, const QString& title);
 
 // "dialogtabs TITLE TAB|TAB*|…": the tabs of a shown window of that title, the current one marked
 // with "*"; "-" when no such window shows tabs.

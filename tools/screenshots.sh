@@ -668,6 +668,42 @@ PY
   xdotool windowfocus --sync "$window"
 }
 
+# The Hong Kong windows of 功能: 港股经纪追踪... with seat 1001 typed and Enter, its buy and sell
+# queues filled from the server's sample queues, then "All" of the broker's seats; 港股期权报表...
+# on an index option in the standard view, then in view 3 with its wide outer columns.
+hk_windows() {
+  local dialog
+  menu_item "功能>港股经纪追踪"
+  focus_dialog "经纪信息"
+  sleep 0.5
+  act "type 1001"
+  act "key Return"
+  ask "await listrowsof 10158 经纪信息" "listrowsof "; echo "$reply" >&2
+  ask "await listrowsof 16134 经纪信息" "listrowsof "; echo "$reply" >&2
+  sleep 0.5
+  shot 70-broker-tracking
+  click_on left "listrow All"
+  ask "await listrowsof 10158 经纪信息 =00023" "listrowsof "; echo "$reply" >&2
+  sleep 0.5
+  shot 70b-broker-all-seats
+  dialog=$(xdotool search --sync --onlyvisible --name "经纪信息" | head -n 1)
+  xdotool windowfocus --sync "$dialog" key Escape
+  sleep 0.3
+  menu_item "功能>港股期权报表"
+  focus_dialog "港股期权报表"
+  sleep 0.5
+  shot 70c-option-report
+  # The view box by Tab, the fourth view by the arrow keys, Enter rebuilds the report.
+  tab_to "港股期权报表" 1007
+  xdotool key Down Down Down Return
+  sleep 0.5
+  shot 70d-option-report-view-3
+  dialog=$(xdotool search --sync --onlyvisible --name "港股期权报表" | head -n 1)
+  xdotool windowfocus --sync "$dialog" key Escape
+  sleep 0.3
+  xdotool windowfocus --sync "$window"
+}
+
 # Picking from lists: Ctrl+S opens 选择股票 on 系统分类 with the first category's instruments; its
 # tab 系统板块 shows the sectors of "block.def" as a tree; 功能 → 叠加股票 on a Shenzhen share's K-line
 # page opens on 叠加大盘 with the Shenzhen index chosen, and Enter overlays it; 工具 → 指数条设置
@@ -1477,6 +1513,7 @@ sleep 1
 shot 10d-plain-kline-page-reopened
 ranking_steps
 tool_dialogs
+hk_windows
 chooser_steps
 ex_rights_steps
 memo_book_steps

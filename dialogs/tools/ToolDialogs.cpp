@@ -7,8 +7,10 @@
 #include "commands/CommandTargets.h"
 #include "commands/UserRecordRequest.h"
 #include "dialogs/tools/CatchScreenDlg.h"
+#include "dialogs/tools/DlgBrokerList.h"
 #include "dialogs/tools/DlgChangePassword.h"
 #include "dialogs/tools/DlgFuturesCalc.h"
+#include "dialogs/tools/RuxQZReportDlg.h"
 #include "dialogs/tools/DlgInvestCalc.h"
 #include "foundation/CommParamsFile.h"
 #include "foundation/SiteSettings.h"
@@ -66,6 +68,8 @@ void InstallToolDialogs() {
   commands::InstallCommandTarget(kCommandFuturesCalculator, &RunFuturesCalculator);
   commands::InstallCommandTarget(kCommandChangePassword, &RunChangePassword);
   commands::InstallCommandTarget(kCommandScreenCapture, &RunScreenCapture);
+  InstallBrokerList();
+  InstallOptionReport();
 }
 
 void RemoveToolDialogs() {
@@ -73,6 +77,8 @@ void RemoveToolDialogs() {
        {kCommandStockCalculator, kCommandFuturesCalculator, kCommandChangePassword, kCommandScreenCapture}) {
     commands::InstallCommandTarget(command, {});
   }
+  RemoveBrokerList();
+  RemoveOptionReport();
   if (g_stockCalculator == nullptr) return;
   QPointer<CDlgInvestCalc> open = g_stockCalculator;
   // Closed as the user closes it: the profile values are written.

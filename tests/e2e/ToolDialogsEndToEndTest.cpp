@@ -7,6 +7,7 @@
 
 #include <QtCore/QFile>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -254,11 +255,18 @@ TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
     const std::string listedLine = terminal.Ask("await listrows 数据管理", "listrows ");
     const std::vector<std::string> listed = e2e::Words(listedLine);
     ASSERT_TRUE(listed.size() >= 3u && listed[2] != "-") << listedLine;
-    EXPECT_EQ(listed[3].rfind("指数|Ａ股|", 0), 0u) << listedLine;
+    // The types of every market in the tables' order; the Shanghai A shares are the first "Ａ股",
+    // right after the Shanghai indices.
+    const std::string types = "|" + listed[3] + "|";
+    const std::size_t shanghai = types.find("|指数|Ａ股|");
+    ASSERT_NE(shanghai, std::string::npos) << listedLine;
+    const auto row = std::count(types.begin(), types.begin() + static_cast<std::ptrdiff_t>(shanghai) + 1, '|');
     // Every type unticked, then the Shanghai A shares ticked with the keys on the list.
     Keys(terminal, {"key alt+r"});
     ASSERT_TRUE(TabTo(terminal, "数据管理", 1002));
-    Keys(terminal, {"key Home", "key Down", "key space"});
+    Keys(terminal, {"key Home"});
+    for (auto down = 0; down < row; ++down) Keys(terminal, {"key Down"});
+    Keys(terminal, {"key space"});
     // 数据天数 with nothing typed: the whole history.
     ASSERT_TRUE(TabTo(terminal, "数据管理", 1021));
     Keys(terminal, {"key Right"});

@@ -33,8 +33,8 @@ class ProviderTest : public StoreTest {
     ResetStore();
     LoadPinyinAbbreviations();
     LoadStockFiles("");
-    // Shanghai, Shenzhen, Hong Kong, futures and forex.
-    ASSERT_EQ(OpenAllMarketStores(), 5);
+    // Shanghai, Shenzhen, Hong Kong with its stock and index options, futures and forex.
+    ASSERT_EQ(OpenAllMarketStores(), 7);
     LoadCurrentFinance("");
     m_provider.SetAnswerSink([this](const CommEvent& event) {
       m_events.push_back({event.handle, event.state, event.totalLength, event.receivedLength});

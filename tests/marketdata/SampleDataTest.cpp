@@ -37,7 +37,7 @@ class SampleData : public StoreTest {
     sampledata::SampleSummary summary;
     EXPECT_TRUE(sampledata::WriteSampleData(options, &summary, &error)) << error;
     EXPECT_EQ(summary.instruments, 34);
-    EXPECT_EQ(summary.otherInstruments, 9);
+    EXPECT_EQ(summary.otherInstruments, 14);
     return m_root + name + "/";
   }
   static std::map<std::string, std::string> Files(const std::string& folder) {
@@ -77,11 +77,13 @@ TEST_F(SampleData, TheFolderLoadsThroughTheStoresReaders) {
   LoadStockFiles("");
   std::vector<CStockRecord*> stocks;
   ASSERT_EQ(GetAllStocks(&stocks, kMarketClassStock), 34);
-  ASSERT_EQ(OpenAllMarketStores(), 5);
-  // The Hong Kong, futures and forex markets: three instruments each, with a snapshot.
-  for (const MarketType marketClass : {kMarketClassHongKong, kMarketClassFutures, kMarketClassForex}) {
+  ASSERT_EQ(OpenAllMarketStores(), 7);
+  // The Hong Kong markets (main board, stock options, index options: eight instruments), futures and
+  // forex (three each), every instrument with a snapshot.
+  for (const auto& [marketClass, count] : {std::pair{kMarketClassHongKong, 8}, std::pair{kMarketClassFutures, 3},
+                                           std::pair{kMarketClassForex, 3}}) {
     std::vector<CStockRecord*> others;
-    ASSERT_EQ(GetAllStocks(&others, marketClass), 3) << marketClass;
+    ASSERT_EQ(GetAllStocks(&others, marketClass), count) << marketClass;
     for (const CStockRecord* other : others) {
       std::array<std::byte, kSnapshotRecordBytes> record{};
       EXPECT_TRUE(ReadStockSnapshot(other->Code(), record)) << other->GetCodeText();

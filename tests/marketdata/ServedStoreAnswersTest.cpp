@@ -30,7 +30,7 @@ class ServedStoreAnswers : public StoreTest {
     DestroyAllTables();
     ResetStore();
     LoadStockFiles("");
-    ASSERT_EQ(OpenAllMarketStores(), 5);  // with the Hong Kong, futures and forex stores
+    ASSERT_EQ(OpenAllMarketStores(), 7);  // with the Hong Kong, option, futures and forex stores
   }
 
   // The 36-byte request the intraday cut sends for one day.

@@ -1,6 +1,7 @@
 #include "tools/quoteserver/HongKongAnswers.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
@@ -17,10 +18,11 @@ struct QueueEntry {
   std::int16_t level;
 };
 
-// Sellers at the best ask and one spread above it; buyers at the best bid and below.
+// Sellers at the best ask and one spread above it; buyers at the best bid and below. Seat 1001
+// stands on both sides.
 constexpr QueueEntry kQueue[] = {
-    {"1001", 0, 0}, {"2011", 0, 0}, {"3101", 0, 1}, {"4201", 0, 1}, {"5301", 0, 1},
-    {"6401", 1, 0}, {"1002", 1, 0}, {"2012", 1, -1}, {"", 1, -2},   {"3102", 1, -3},
+    {"1001", 0, 0}, {"2011", 0, 0}, {"3101", 0, 1}, {"4201", 0, 1}, {"5301", 0, 1},  {"6401", 1, 0},
+    {"1002", 1, 0}, {"2012", 1, -1}, {"", 1, -2},   {"3102", 1, -3}, {"1001", 1, -4},
 };
 
 platform::ByteWriter Head(std::span<const std::byte> request, std::uint16_t type) {
@@ -84,6 +86,42 @@ std::optional<std::string> AnswerHongKongRequest(std::span<const std::byte> requ
       writer.Seek(52);
       WritePrices(writer, close);
       break;
+    }
+  }
+  return writer.ToString();
+}
+
+std::optional<std::string> AnswerBrokerSeatRequest(std::span<const std::byte> request,
+                                                   const std::vector<foundation::StockCode>& instruments) {
+  platform::ByteReader reader(request);
+  std::uint16_t type = 0;
+  std::uint16_t count = 0;
+  if (!reader.ReadU16LE(type) || type != kBrokerSeatType || !reader.Seek(16) || !reader.ReadU16LE(count)) {
+    return std::nullopt;
+  }
+  if (request.size() < 20 + 4 * static_cast<std::size_t>(count)) return std::nullopt;
+  platform::ByteWriter writer = Head(request, type);
+  writer.WriteI32LE(count);
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::span<const std::byte> seat = request.subspan(20 + 4 * n, 4);
+    std::vector<std::string> items;
+    for (const foundation::StockCode& code : instruments) {
+      for (const QueueEntry& entry : kQueue) {
+        if (entry.broker[0] == '\0' || std::memcmp(entry.broker, seat.data(), 4) != 0) continue;
+        platform::ByteWriter item;
+        const auto bytes = code.ToBytes();
+        item.WriteBytes(bytes);
+        item.WriteU8(static_cast<std::uint8_t>(entry.side));
+        item.WriteU8(static_cast<std::uint8_t>(entry.level < 0 ? 1 - entry.level : 1 + entry.level));
+        item.WriteU8(1);
+        item.WriteU8(0);
+        items.push_back(item.ToString());
+      }
+    }
+    writer.WriteBytes(seat);
+    writer.WriteI32LE(static_cast<std::int32_t>(items.size()));
+    for (const std::string& item : items) {
+      writer.WriteBytes(std::as_bytes(std::span<const char>(item.data(), item.size())));
     }
   }
   return writer.ToString();

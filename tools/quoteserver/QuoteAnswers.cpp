@@ -154,6 +154,15 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
     std::string answer = type == kRankingType ? AnswerRanking(request, members, step) : AnswerMinuteRanking(request, members, step);
     if (!answer.empty()) return {std::move(answer)};
   }
+  if (type == kBrokerSeatType) {
+    std::vector<foundation::StockCode> hongKong;
+    for (const ServedInstrument& instrument : m_instruments) {
+      if (foundation::GetMarketClass(instrument.code.marketType) == foundation::kMarketClassHongKong) {
+        hongKong.push_back(instrument.code);
+      }
+    }
+    if (auto answer = AnswerBrokerSeatRequest(request, hongKong)) return {std::move(*answer)};
+  }
   if (auto startup = AnswerStartupRequest(request, m_startup)) return *startup;
   if (m_answerer) return m_answerer(request);
   platform::ByteWriter head = AnswerHead(request, type);

@@ -1,14 +1,15 @@
 #pragma once
-// The small markets of the sample beside Shanghai and Shenzhen: a Hong Kong main board, a futures
-// exchange and a foreign-exchange market, each with its code table, code file and a snapshot of
-// the last day in the layout of its class's real-time rows, so that every quote row of the
-// terminal has instruments to show. They carry no bar files.
+// The small markets of the sample beside Shanghai and Shenzhen: a Hong Kong main board with its
+// stock-option and index-option markets, a futures exchange and a foreign-exchange market, each
+// with its code table, code file and a snapshot of the last day in the layout of its class's
+// real-time rows, so that every quote row of the terminal has instruments to show. They carry no
+// bar files.
 #include <cstdint>
 #include <string>
 
 namespace sampledata {
 
-// Writes the three markets for the last trading day; the number of instruments written, or -1 with
+// Writes the markets for the last trading day; the number of instruments written, or -1 with
 // a message on the first failure.
 int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::string* error);
 

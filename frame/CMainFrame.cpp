@@ -1,4 +1,5 @@
 #include "frame/CMainFrame.h"
+#include "frame/ExternalPrograms.h"
 #include "frame/CMainStatusWnd.h"
 
 #include <QtCore/QPointer>
@@ -137,6 +138,7 @@ bool RunPageCommand(std::uint32_t command, QWidget* parent) {
 void CMainFrame::UpdateMainTitle(const std::string& pageTitle) {
   const QString title = QStringLiteral("行情分析系统");
   setWindowTitle(pageTitle.empty() ? title : title + QStringLiteral(" - ") + QString::fromStdString(pageTitle));
+  frame::RegisterQuoteClient(windowTitle().toStdString(), MessageHandle());
 }
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {

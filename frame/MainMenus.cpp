@@ -12,6 +12,7 @@
 #include "controls/AboutDialogs.h"
 #include "frame/CMainFrame.h"
 #include "frame/CommandUi.h"
+#include "frame/ExternalPrograms.h"
 
 namespace {
 
@@ -154,6 +155,9 @@ const Accelerator kAccelerators[] = {
     {QKeyCombination(Qt::CTRL | Qt::ALT | Qt::SHIFT, Qt::Key_F11), kCommandWriteVersionList},
 };
 
+// The property of the 工具 menu's items of the outside programs.
+constexpr const char* kExternalProgramItem = "externalProgram";
+
 // Adds the hidden places of built menus; before the menu shows, each place is filled anew.
 void AddPlaceholders(QMenu* menu, std::span<const std::uint32_t> placeholders) {
   for (const std::uint32_t id : placeholders) {
@@ -263,6 +267,21 @@ void CMainFrame::BuildMenus() {
   AddPlaceholders(schemes, std::array{kColourSchemePlaceholder});
   AddCommandItems(tools->addMenu(QStringLiteral("显示比例")), kScaleItems);
   AddCommandItems(tools, kToolTailItems);
+  // The user's outside programs follow, listed anew each time the menu opens.
+  connect(tools, &QMenu::aboutToShow, this, [this, tools] {
+    for (QAction* action : tools->actions()) {
+      if (action->property(kExternalProgramItem).toBool()) delete action;
+    }
+    QAction* separator = tools->addSeparator();
+    const int before = static_cast<int>(tools->actions().size());
+    if (frame::AddExternalProgramMenuItems(tools, [this](std::uint32_t command) { SendToActivePage(command); }) == 0) {
+      delete separator;
+      return;
+    }
+    separator->setProperty(kExternalProgramItem, true);
+    const QList<QAction*> actions = tools->actions();
+    for (int i = before; i < actions.size(); ++i) actions[i]->setProperty(kExternalProgramItem, true);
+  });
   QMenu* windows = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
   AddCommandItems(windows, kWindowItems);
   AddPlaceholders(windows, std::array{kWindowListPlaceholder});

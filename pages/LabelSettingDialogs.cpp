@@ -65,6 +65,7 @@ void EnsureLabelTemplates() {
 }  // namespace
 
 void InstallIndicatorChooser(IndicatorChooserHook hook) { LabelHooks().chooser = std::move(hook); }
+const IndicatorChooserHook& IndicatorChooser() { return LabelHooks().chooser; }
 void InstallLabelAddDialog(LabelAddHook hook) { LabelHooks().labelAdd = std::move(hook); }
 
 CDlgTechLabelSetting::CDlgTechLabelSetting(std::uint16_t marketType, QWidget* parent)

@@ -35,6 +35,7 @@ inline constexpr int kLabelDeleteAll = 4;
 // when none was chosen. Installed with the formula library's windows; until then 添加 adds nothing.
 using IndicatorChooserHook = std::function<std::string(QWidget* parent)>;
 void InstallIndicatorChooser(IndicatorChooserHook hook);
+const IndicatorChooserHook& IndicatorChooser();
 // The label-add dialog: edits a button record; false when cancelled. Installed with that dialog;
 // until then 添加 and 修改 change nothing.
 using LabelAddHook = std::function<bool(QWidget* parent, TopTabButton& button)>;

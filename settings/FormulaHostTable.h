@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 extern "C" {
 
@@ -67,6 +68,11 @@ struct FormulaLibraryHooks {
   std::function<std::string(const void* expression)> fullNameOf;
   std::function<void(void* expression, std::uint32_t bits)> setStyle;
   std::function<void(void* expression, std::uint32_t bits)> clearStyle;
+  // The expression's style word and description.
+  std::function<std::uint32_t(const void* expression)> styleOf;
+  std::function<std::string(const void* expression)> descriptionOf;
+  // The value nodes of a map in the order they were added.
+  std::function<std::vector<void*>(void* map)> nodesOf;
 };
 
 void InstallFormulaLibraryHooks(const FormulaLibraryHooks& hooks);

@@ -67,6 +67,7 @@
 #include "commands/SystemSettings.h"
 #include "commands/TabStripServices.h"
 #include "datamaint/DataMaintDialogs.h"
+#include "dialogs/settings/KeyboardPage.h"
 #include "dialogs/settings/SettingsDialogs.h"
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
@@ -101,6 +102,7 @@
 #include "screening/PriceAlarms.h"
 #include "frame/AppProfile.h"
 #include "frame/CMainFrame.h"
+#include "frame/ExternalPrograms.h"
 #include "frame/RegisteredMessages.h"
 #include "frame/ServerSettings.h"
 #include "probe/CStartupProbe.h"
@@ -352,6 +354,8 @@ void CTerminalStartup::CreateMainFrame() {
   settings::SetMainWindowHandle(m_frame->MessageHandle());
   m_publisher = std::make_unique<foundation::CWindowRecordPublisher>(m_frame->MessageWindow(), "CMainFrame");
   CMainFrame* frame = m_frame.get();
+  // Outside trading clients find the terminal by its window and caption.
+  ::frame::RegisterQuoteClient(frame->windowTitle().toStdString(), frame->MessageHandle());
   childframe::InstallConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
   InstallMarketRequestRoad();
   InstallPageViewRoad();
@@ -492,6 +496,8 @@ void CTerminalStartup::CreateMainFrame() {
   // The settings dialogs: the line-study property sheet, the multi-period prompt, the tip
   // window's style and the floating list of the indicator combinations.
   dialogs::InstallSettingsDialogs();
+  // The keyboard scheme the user chose last.
+  dialogs::LoadCurrentKeyboardScheme();
   InstallUserEntries();
   // The calculators and the password change of the 功能 and 系统 menus.
   dialogs::InstallToolDialogs();

@@ -68,6 +68,16 @@ settings::FormulaLibraryHooks MakeFormulaLibraryHooks() {
   hooks.fullNameOf = [](const void* expression) { return AsExpression(expression)->GetFullName(); };
   hooks.setStyle = [](void* expression, std::uint32_t bits) { AsExpression(expression)->SetStyle(bits); };
   hooks.clearStyle = [](void* expression, std::uint32_t bits) { AsExpression(expression)->ClearStyle(bits); };
+  hooks.styleOf = [](const void* expression) { return AsExpression(expression)->GetStyleWord(); };
+  hooks.descriptionOf = [](const void* expression) { return AsExpression(expression)->GetDescription(); };
+  hooks.nodesOf = [](void* map) {
+    std::vector<void*> nodes;
+    if (map == nullptr) return nodes;
+    for (const formula::CFormulaNameMap::Entry& entry : static_cast<formula::CFormulaNameMap*>(map)->Ordered()) {
+      nodes.push_back(entry.object);
+    }
+    return nodes;
+  };
   return hooks;
 }
 

@@ -829,6 +829,49 @@ system_settings() {
   xdotool windowfocus --sync "$window"
 }
 
+# The K-line page's menu, 常用指标 → 设置常用指标...: the sheet on its common-indicator page, two
+# indicators double-clicked over; Ctrl+Page Down turns to the indicator combinations (a fresh
+# profile: "缺省" with VOL and MACD, its buttons disabled) and to the keyboard page, where Tab, Down
+# and 修改 open the capture dialog and Ctrl+A is typed into its shortcut edit; Ctrl+Page Up back to
+# 外部程序, where 添加 and 浏览 (the picker answered with a program) fill an entry. Escape cancels it all.
+settings_pages() {
+  open_kline 600000
+  act "pick 常用指标>设置常用指标..."
+  act "key Menu"
+  focus_dialog "系统设置"
+  sleep 0.5
+  click_on double "listrow RSI-相对强弱指标"
+  click_on double "listrow KDJ-随机指标"
+  sleep 0.3
+  shot 62-common-indicators
+  act "key ctrl+PageDown"
+  sleep 0.5
+  shot 62b-indicator-combinations
+  act "key ctrl+PageDown"
+  sleep 0.5
+  shot 62c-keyboard-page
+  act "key Tab"
+  act "key Down"
+  act "key alt+m"
+  focus_dialog "快键设置"
+  act "key ctrl+a"
+  sleep 0.3
+  shot 62d-shortcut-capture
+  act "key Escape"
+  focus_dialog "系统设置"
+  act "key ctrl+PageUp"
+  act "key ctrl+PageUp"
+  act "key ctrl+PageUp"
+  sleep 0.3
+  act "key alt+a"
+  act "file /usr/bin/env"
+  act "key alt+b"
+  sleep 0.5
+  shot 62e-outside-programs
+  act "key Escape"
+  xdotool windowfocus --sync "$window"
+}
+
 # The probe's input commands (key, click, move, wheel, drag, menu, pick, file) print their own
 # line back before they act (type: "typed <text>"); its reports answer with a line that begins with their verb.
 send() { echo "$1" >&"${TERMINAL[1]}"; }
@@ -1519,6 +1562,7 @@ ex_rights_steps
 memo_book_steps
 data_maintenance
 system_settings
+settings_pages
 reach_steps
 detail_tables
 table_pages

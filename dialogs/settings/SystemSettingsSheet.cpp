@@ -1,6 +1,7 @@
 #include "dialogs/settings/SystemSettingsSheet.h"
 
 #include <QtWidgets/QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -9,8 +10,15 @@
 #include "commands/SystemSettings.h"
 #include "controls/skin/DrawGuards.h"
 #include "dialogs/settings/ColorSettingPage.h"
+#include "dialogs/settings/CommonTechPage.h"
+#include "dialogs/settings/ExternalProgramPage.h"
+#include "dialogs/settings/KeyboardPage.h"
 #include "dialogs/settings/SettingListBox.h"
 #include "dialogs/settings/SystemSetPage.h"
+#include "dialogs/settings/TechUnionPage.h"
+#include "frame/AppProfile.h"
+#include "frame/ExternalPrograms.h"
+#include "foundation/ProgramPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Profile.h"
@@ -143,13 +151,41 @@ void InstallSystemSettingsSheet() {
       return std::make_unique<CSystemSetPage>(key, parent);
     });
   }
+  RegisterSystemSettingsPage(kCommonIndicatorPageTemplate, [](QWidget* parent) -> std::unique_ptr<controls::CPropertyPage> {
+    return std::make_unique<CCommonTechSetDlg>(parent);
+  });
+  RegisterSystemSettingsPage(kIndicatorCombinationPageTemplate,
+                             [](QWidget* parent) -> std::unique_ptr<controls::CPropertyPage> {
+                               return std::make_unique<CTechUnionDlg>(parent);
+                             });
+  RegisterSystemSettingsPage(kKeyboardPageTemplate, [](QWidget* parent) -> std::unique_ptr<controls::CPropertyPage> {
+    return std::make_unique<CKeyboardSet>(parent);
+  });
+  RegisterSystemSettingsPage(kExternalProgramPageTemplate, [](QWidget* parent) -> std::unique_ptr<controls::CPropertyPage> {
+    return std::make_unique<CDlgAddExpPro>(parent);
+  });
   commands::InstallSystemSettings(
       [](childframe::CZQChildFrame& frame, int pageIndex) { return ShowSystemSettings(&frame, pageIndex); });
+  // 外部程序 opens the sheet on its page; the commands after it start the outside programs.
+  commands::InstallCommandTarget(frame::kCommandExternalPrograms, [](childframe::CZQChildFrame& page, std::uint32_t) {
+    return commands::ShowSystemSettings(page, kExternalProgramPageTemplate) != 0;
+  });
+  for (std::uint32_t command = frame::kCommandFirstExternalProgram; command <= frame::kCommandLastExternalProgram;
+       ++command) {
+    commands::InstallCommandTarget(command, [](childframe::CZQChildFrame& page, std::uint32_t id) {
+      return frame::StartExternalProgram(id, &page);
+    });
+  }
 }
 
 void RemoveSystemSettingsSheet() {
   commands::InstallSystemSettings({});
-  for (const int key : {kColourPageTemplate, kFontPageTemplate, kBasicParametersTemplate, kAdvancedParametersTemplate}) {
+  for (std::uint32_t command = frame::kCommandExternalPrograms; command <= frame::kCommandLastExternalProgram; ++command) {
+    commands::InstallCommandTarget(command, {});
+  }
+  for (const int key : {kColourPageTemplate, kFontPageTemplate, kBasicParametersTemplate, kAdvancedParametersTemplate,
+                        kCommonIndicatorPageTemplate, kIndicatorCombinationPageTemplate, kKeyboardPageTemplate,
+                        kExternalProgramPageTemplate}) {
     RegisterSystemSettingsPage(key, {});
   }
 }
@@ -180,6 +216,17 @@ SettingsSnapshot SettingsSnapshot::Take() {
   }
   const std::string style = settings::GetWindowStyleIniPath();
   snapshot.m_files.push_back({style, ReadFileBytes(style)});
+  // The application profile (outside programs, combinations) and the keyboard schemes.
+  const std::string appProfile = frame::AppProfilePath();
+  snapshot.m_files.push_back({appProfile, ReadFileBytes(appProfile)});
+  snapshot.m_keyboardFolder = foundation::GetPathByKind(foundation::path_kind::kKeyboard);
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator(snapshot.m_keyboardFolder, error)) {
+    std::error_code kind;
+    if (!file.is_regular_file(kind)) continue;
+    const std::string path = file.path().string();
+    snapshot.m_files.push_back({path, ReadFileBytes(path)});
+  }
   const std::string profile = settings::GetProfileFilePath();
   for (const char* key : kCurrentSchemeKeys) {
     snapshot.m_profileValues.push_back(platform::ReadProfileValue(profile, "system", key));
@@ -213,6 +260,15 @@ void SettingsSnapshot::Restore() const {
   auto& options = config.GetOptionList().items;
   for (std::size_t i = 0; i < options.size() && i < m_optionValues.size(); ++i) options[i]->value = m_optionValues[i];
   config.Flags() = m_flags;
+  // Scheme files made while the sheet was open go.
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator(m_keyboardFolder, error)) {
+    std::error_code kind;
+    if (!file.is_regular_file(kind)) continue;
+    const std::string path = file.path().string();
+    const bool kept = std::any_of(m_files.begin(), m_files.end(), [&path](const FileState& state) { return state.path == path; });
+    if (!kept) std::filesystem::remove(path, kind);
+  }
   for (const FileState& file : m_files) {
     const std::optional<std::string> now = ReadFileBytes(file.path);
     if (now == file.bytes) continue;
@@ -223,6 +279,7 @@ void SettingsSnapshot::Restore() const {
       std::filesystem::remove(file.path, ignored);
     }
   }
+  platform::ClearProfileCache();
   const std::string profile = settings::GetProfileFilePath();
   for (std::size_t i = 0; i < m_profileValues.size(); ++i) {
     const char* key = kCurrentSchemeKeys[i];

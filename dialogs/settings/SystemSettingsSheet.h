@@ -4,7 +4,7 @@
 // registered for the keys of the sheet, in the sheet's order (a key without a registered page has
 // no tab), opens it on the page asked for and runs it. Whatever the pages changed is put back when
 // the sheet is cancelled: the colours, fonts, options and flags, the scheme files and the records of
-// the current schemes.
+// the current schemes, the application profile and the keyboard schemes.
 
 #include <functional>
 #include <memory>
@@ -99,6 +99,7 @@ class SettingsSnapshot {
   std::vector<std::string> m_optionValues;
   settings::DisplayFlags m_flags;
   std::vector<FileState> m_files;
+  std::string m_keyboardFolder;
   std::vector<std::optional<std::string>> m_profileValues;
 };
 

@@ -5,7 +5,8 @@
 // management window (request 0x0B00) or the same window at its search (0x0D00), and
 // OrvShowExpression the editing window of a formula; request 0x0600 opens the keyboard entry box
 // and 0x0500 announces or withdraws a page under its hot key there; requests 0x0900 and 0x0980 open
-// the selection window, 0x0E00 the alarm window over the condition watch. The other windows of the
+// the selection window, 0x0E00 the alarm window over the condition watch; 0x2000 keeps the common
+// indicators the program holds now for the next run. The other windows of the
 // library (the indicator choosers) are not there yet and answer 0.
 
 #include <QtCore/QPointer>
@@ -31,9 +32,13 @@
 #include "outside/Teskel/KeyboardEntryBox.h"
 #include "outside/Teskel/AlarmSystemWindow.h"
 #include "outside/Teskel/SelectStockWindow.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileBytes.h"
+#include "platform/Gbk.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
+#include "settings/CommonFormulas.h"
 #include "settings/FormulaHostTable.h"
 
 namespace {
@@ -112,6 +117,47 @@ std::intptr_t TakePageEntry(const FormulaEditorRequest& request) {
   return 1;
 }
 
+// The common indicators kept between runs: their full names (kind character and name) in order,
+// one a line, in a file beside the formula sources. Written whole when the program reports a
+// change of them (request 0x2000), read after the formulas are compiled.
+constexpr const char* kCommonListFile = "CommonIndicators.lst";
+constexpr std::int32_t kCommonIndicatorsChanged = 0x2000;
+
+std::string CommonListPath() {
+  return foundation::GetPathByKind(foundation::path_kind::kSelfFunSouces) + kCommonListFile;
+}
+
+void SaveCommonIndicators() {
+  const settings::CommonFormulaMap* common = settings::GetCommonFormulaMap();
+  std::string text;
+  if (common != nullptr && common->Order().has_value()) {
+    for (void* node : *common->Order()) {
+      formula::CExpValue* value = formula::AsExpValue(static_cast<formula::FormulaObject*>(node));
+      const formula::CExpression* expression = value != nullptr ? value->GetReadyFormula() : nullptr;
+      if (expression != nullptr) text += expression->GetFullName() + "\r\n";
+    }
+  }
+  platform::WriteFileAtomically(CommonListPath(), platform::Utf8ToGbk(text));
+}
+
+void LoadCommonIndicators(FormulaHostTable* table, formula::CFormulaNameMap& formulas) {
+  std::string bytes;
+  if (platform::ReadWholeFile(CommonListPath(), bytes) != platform::FileReadResult::kOk) return;
+  auto notify = reinterpret_cast<FormulaNotifyFunction>(table->entries[kHostNotify]);
+  if (notify == nullptr) return;
+  const std::string text = platform::GbkToUtf8(bytes);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string name = text.substr(start, end - start);
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    start = end + 1;
+    if (name.empty()) continue;
+    if (formula::FormulaObject* node = formulas.Lookup(name)) notify(node, 0, 0, '+');
+  }
+}
+
 // Formulas that did not load are told to the user once, at the start: without them the chart
 // pages show no indicators and nothing else would say why.
 void TellMissingFormulas(int loaded, const std::vector<std::string>& barren) {
@@ -156,6 +202,7 @@ __attribute__((visibility("default"))) int OrvOpenCompile(std::uint32_t window, 
       foundation::GetPathByKind(foundation::path_kind::kSelfFunSouces), *formulas, &problems, &barren);
   for (const std::string& problem : problems) foundation::WriteRunLog("公式库：" + problem);
   TellMissingFormulas(loaded, barren);
+  LoadCommonIndicators(table, *formulas);
   return loaded;
 }
 
@@ -178,6 +225,10 @@ __attribute__((visibility("default"))) std::intptr_t OrvOpenExpress(std::intptr_
   if (request == nullptr) return 0;
   const std::int32_t code = request->code & 0xFFFF;
   if (code == kKeyboardEntryOpen) return OpenEntry(*request);
+  if (code == kCommonIndicatorsChanged) {
+    SaveCommonIndicators();
+    return 1;
+  }
   if (code == kKeyboardPageEntry) return TakePageEntry(*request);
   if (code == kAlarmSystemWindowOpen) {
     return teskel::ShowAlarmSystemWindow(request->window, MapOf(g_table, kHostFormulaMap)) != nullptr ? 1 : 0;

@@ -31,22 +31,6 @@ using settingstest::WhenWindowShows;
 
 constexpr int kBackground = 4;
 
-// A stand-in page of a later part, under the key of the indicator combinations.
-class StandInPage : public controls::CZQPropertyPageBase {
- public:
-  explicit StandInPage(QWidget* parent) : controls::CZQPropertyPageBase(kTemplate, parent) {
-    if (controls::FindDialogTemplate(kTemplate) == nullptr) {
-      controls::DialogTemplate t;
-      t.id = kTemplate;
-      t.caption = "指标组合设置";
-      t.size = {100, 60};
-      t.style = controls::dialog_style::kChild;
-      controls::RegisterDialogTemplate(std::move(t));
-    }
-  }
-  static constexpr int kTemplate = 10091;
-};
-
 class SystemSettings : public testing::Test {
  protected:
   void SetUp() override {
@@ -55,7 +39,6 @@ class SystemSettings : public testing::Test {
   }
   void TearDown() override {
     dialogs::RemoveSystemSettingsSheet();
-    dialogs::RegisterSystemSettingsPage(StandInPage::kTemplate, {});
   }
 
   // Runs the sheet opened at `index`; `step` runs once it shows and closes it.
@@ -80,21 +63,9 @@ TEST_F(SystemSettings, OpensOnTheAskedPageAndLeavesOutPagesNotThere) {
   const struct {
     int page;
     const char* shown;
-    bool standIn;
-  } cases[] = {{7, "风格设置", false},  // 10091 before its page is there
-               {7, "指标组合设置", true},
-               {2, "基本参数设置", false},
-               {3, "高级参数设置", false},
-               {1, "字体设置", false},
-               {0, "风格设置", false}};
-  bool registered = false;
+  } cases[] = {{7, "指标组合设置"}, {2, "基本参数设置"}, {3, "高级参数设置"}, {1, "字体设置"},
+               {0, "风格设置"},     {5, "外部程序"},     {6, "设置常用指标"}, {8, "键盘设置"}};
   for (const auto& c : cases) {
-    registered = registered || c.standIn;
-    if (c.standIn) {
-      dialogs::RegisterSystemSettingsPage(StandInPage::kTemplate, [](QWidget* parent) {
-        return std::make_unique<StandInPage>(parent);
-      });
-    }
     std::string shown;
     std::string helpKey;
     int pages = 0;
@@ -109,9 +80,20 @@ TEST_F(SystemSettings, OpensOnTheAskedPageAndLeavesOutPagesNotThere) {
     });
     EXPECT_EQ(shown, c.shown) << c.page;
     EXPECT_EQ(helpKey, std::string("系统设置-") + c.shown);
-    EXPECT_EQ(pages, registered ? 5 : 4);
+    EXPECT_EQ(pages, 8);
     EXPECT_FALSE(applyShown);
   }
+  // A page without a maker has no tab: the commentary page (10161) is not there.
+  dialogs::RegisterSystemSettingsPage(10091, {});
+  int pages = 0;
+  std::string shown;
+  Run(7, [&](CSystemSetProSheet& sheet) {
+    pages = sheet.GetPageCount();
+    shown = sheet.GetActivePage()->Caption();
+    Click(sheet, controls::kIdCancel);
+  });
+  EXPECT_EQ(pages, 7);
+  EXPECT_EQ(shown, "风格设置");
   // A sheet's key look-up: a key no page has changes nothing.
   CSystemSetProSheet sheet("系统设置", nullptr);
   CSystemSetPage basic(294);

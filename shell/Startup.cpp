@@ -349,6 +349,7 @@ void CTerminalStartup::CreateMainFrame() {
   settings::SetMainWindowHandle(m_frame->MessageHandle());
   m_publisher = std::make_unique<foundation::CWindowRecordPublisher>(m_frame->MessageWindow(), "CMainFrame");
   CMainFrame* frame = m_frame.get();
+  frame->ShowHomePicture();
   childframe::InstallConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
   InstallMarketRequestRoad();
   InstallPageViewRoad();

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <thread>
 #include <utility>
 
 #include "platform/FileBytes.h"
@@ -21,6 +22,8 @@ namespace frame {
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
+// The most threads that decode the frames of one animation.
+constexpr std::size_t kDecodeWorkers = 4;
 // Header (6 bytes) and logical screen descriptor (7): the global colour table starts here.
 constexpr std::size_t kScreenEnd = 13;
 
@@ -139,29 +142,57 @@ bool CAnimatedPictureCtrl::LoadFrames() {
   if (count == 0) return false;
   if (count == 1) return LoadStill(m_data, false);
 
-  // Every frame is decoded at the logical screen's size, so the screen's area counts once per frame.
-  const std::int64_t screenPixels = std::int64_t{m_pictureWidth} * m_pictureHeight;
+  // Every frame is decoded at the logical screen's size, so the screen's area (and at least a
+  // small picture's worth, for the reader's own work) counts once per frame.
+  const std::int64_t frameCost = std::max<std::int64_t>(std::int64_t{m_pictureWidth} * m_pictureHeight, 4096);
   std::int64_t decoded = 0;
   const QRect screen(0, 0, m_pictureWidth, m_pictureHeight);
+  struct Cut {
+    FrameFacts facts;
+    QRect rect;
+    std::string bytes;
+    QImage image;
+  };
+  std::vector<Cut> cuts;
   m_dataOffset = firstBlock;
   FrameFacts facts;
-  while (const std::optional<std::string> mini = ExtractFrame(facts)) {
+  while (std::optional<std::string> mini = ExtractFrame(facts)) {
     const QRect rect = QRect(facts.left, facts.top, facts.width, facts.height).intersected(screen);
     if (rect.isEmpty()) continue;  // a frame of no size, or wholly off the screen
-    if (decoded + screenPixels > kMaxDecodedPixels) break;
-    decoded += screenPixels;
-    QImage image = DecodePicture(QByteArray(mini->data(), static_cast<qsizetype>(mini->size())), "gif");
-    if (image.isNull()) continue;
-    // The reader gives the frame on a picture of the logical screen's size.
-    if (image.size() != rect.size()) image = image.copy(rect);
+    if (decoded + frameCost > kMaxDecodedPixels) break;
+    decoded += frameCost;
+    cuts.push_back({facts, rect, std::move(*mini), {}});
+  }
+  // The frames are independent small GIFs: a few workers decode them side by side.
+  std::atomic<std::size_t> next{0};
+  const auto decodeCuts = [&cuts, &next] {
+    for (std::size_t index = next++; index < cuts.size(); index = next++) {
+      Cut& cut = cuts[index];
+      QImage image = DecodePicture(QByteArray(cut.bytes.data(), static_cast<qsizetype>(cut.bytes.size())), "gif");
+      // The reader gives the frame on a picture of the logical screen's size.
+      if (!image.isNull() && image.size() != cut.rect.size()) image = image.copy(cut.rect);
+      cut.image = std::move(image);
+    }
+  };
+  const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t workers = std::min({kDecodeWorkers, processors, cuts.size() / 8});
+  std::vector<std::unique_ptr<platform::Thread>> threads;
+  for (std::size_t worker = 1; worker < workers; ++worker) {
+    auto thread = std::make_unique<platform::Thread>();
+    if (thread->Start(decodeCuts)) threads.push_back(std::move(thread));
+  }
+  decodeCuts();
+  for (const auto& thread : threads) thread->Join();
+  for (Cut& cut : cuts) {
+    if (cut.image.isNull()) continue;  // a frame that does not decode is left out
     GifFrame frame;
-    frame.picture = std::move(image);
-    frame.width = rect.width();
-    frame.height = rect.height();
-    frame.left = rect.left();
-    frame.top = rect.top();
-    frame.delay = facts.delay;
-    frame.disposal = facts.disposal;
+    frame.picture = std::move(cut.image);
+    frame.width = cut.rect.width();
+    frame.height = cut.rect.height();
+    frame.left = cut.rect.left();
+    frame.top = cut.rect.top();
+    frame.delay = cut.facts.delay;
+    frame.disposal = cut.facts.disposal;
     m_frames.push_back(std::move(frame));
   }
   return !m_frames.empty();

@@ -124,6 +124,29 @@ TEST(AnimatedPictureTest, AnimatedGifIsCutIntoFramesWithTheirPlaceDelayAndDispos
   }
 }
 
+TEST(AnimatedPictureTest, ManyFramesKeepTheirOrderWhenDecodedSideBySide) {
+  constexpr int kFrames = 40;
+  std::string gif = Header(kFrames + 2, 6);
+  for (int index = 0; index < kFrames; ++index) {
+    gif += sampledata::GifGraphicControl(5 + index, index % 4) +
+           Solid(index, index % 3, 2, 3, static_cast<std::uint8_t>(index % 3));
+  }
+  gif += sampledata::GifTrailer();
+  CAnimatedPictureCtrl control;
+  ASSERT_TRUE(control.LoadFromMemory(gif));
+  ASSERT_EQ(control.GetFrameCount(), kFrames);
+  constexpr QRgb kColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+  for (int index = 0; index < kFrames; ++index) {
+    SCOPED_TRACE(index);
+    const GifFrame& frame = control.Frames()[static_cast<std::size_t>(index)];
+    EXPECT_EQ(QRect(frame.left, frame.top, frame.width, frame.height), QRect(index, index % 3, 2, 3));
+    EXPECT_EQ(frame.delay, static_cast<std::uint32_t>(5 + index));
+    EXPECT_EQ(frame.disposal, index % 4);
+    ASSERT_EQ(frame.picture.size(), QSize(2, 3));
+    EXPECT_EQ(Pixel(frame.picture, 1, 2), kColours[index % 3]);
+  }
+}
+
 TEST(AnimatedPictureTest, FrameDelaysBelowFiveAndMissingOnesWaitATenthOfASecond) {
   const struct {
     std::uint32_t delay;

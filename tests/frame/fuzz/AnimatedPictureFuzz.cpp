@@ -70,8 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (control.GetFrameCount() != 0 || !control.BackBufferCopy().isNull()) __builtin_trap();
     return 0;
   }
-  const QSize size = control.GetPictureSize();
-  if (size.isEmpty() || std::int64_t{size.width()} * size.height() > frame::CAnimatedPictureCtrl::kMaxPicturePixels) {
+  const QSize picture = control.GetPictureSize();
+  if (picture.isEmpty() ||
+      std::int64_t{picture.width()} * picture.height() > frame::CAnimatedPictureCtrl::kMaxPicturePixels) {
     __builtin_trap();
   }
   const int steps = std::min(control.GetFrameCount() + 1, 8);

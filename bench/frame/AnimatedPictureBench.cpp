@@ -24,7 +24,7 @@ constexpr int kFrames = 100;
 std::string HundredFrames() {
   std::array<std::uint32_t, 16> palette{};
   for (std::uint32_t i = 0; i < palette.size(); ++i) palette[i] = (i * 0x0F0000) | ((15 - i) * 0x000F00) | (i * 9);
-  std::string gif = sampledata::GifHeader(kWidth, kHeight, palette) + sampledata::GifLooping();
+  std::string gif = sampledata::GifHeader(kWidth, kHeight, palette) + sampledata::GifApplication();
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
   for (int frame = 0; frame < kFrames; ++frame) {
     for (int y = 0; y < kHeight; ++y) {

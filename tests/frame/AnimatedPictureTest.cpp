@@ -42,7 +42,7 @@ QRgb Pixel(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF0
 // Three frames on a 12 × 8 screen: a graphic control before each image, the second with a comment
 // between its extension and its image, the third without any extension.
 std::string ThreeFrames() {
-  return Header(12, 8) + sampledata::GifLooping() + sampledata::GifGraphicControl(3, 1) + Solid(0, 0, 12, 8, kRed) +
+  return Header(12, 8) + sampledata::GifApplication() + sampledata::GifGraphicControl(3, 1) + Solid(0, 0, 12, 8, kRed) +
          sampledata::GifGraphicControl(50, 2) + sampledata::GifComment("between") + Solid(2, 1, 4, 3, kGreen) +
          Solid(7, 4, 5, 4, kBlue) + sampledata::GifTrailer();
 }

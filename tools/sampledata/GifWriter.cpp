@@ -118,8 +118,9 @@ std::string GifComment(const std::string& text) {
   return out;
 }
 
-std::string GifLooping() {
-  std::string out = "\x21\xFF\x0BNETSCAPE2.0\x03\x01";
+std::string GifApplication() {
+  // Eight bytes of name and three of version, then one sub-block of data.
+  std::string out = "\x21\xFF\x0B" "FENNOSTA" "1.0" "\x03\x01";
   PutU16(out, 0);
   out.push_back('\0');
   return out;
@@ -146,7 +147,7 @@ std::string HomePictureGif() {
   // Background grey, then the four lights: red, amber, green, blue.
   constexpr std::array<std::uint32_t, 8> kPalette{0xC0C0C0, 0xE03020, 0xF0B000, 0x20A040,
                                                   0x2060D0, 0x404040, 0xFFFFFF, 0x000000};
-  std::string out = GifHeader(kWidth, kHeight, kPalette) + GifLooping();
+  std::string out = GifHeader(kWidth, kHeight, kPalette) + GifApplication();
   for (int light = 0; light < 4; ++light) {
     std::vector<std::uint8_t> pixels(kSquare * kSquare, static_cast<std::uint8_t>(1 + light));
     // A dark rim around each light.

@@ -1,6 +1,6 @@
 #pragma once
 // Writing GIF files block by block: the header with the logical screen and its colour table, the
-// graphic control, comment and looping extensions, and image blocks compressed with LZW. The
+// graphic control, comment and application extensions, and image blocks compressed with LZW. The
 // sample generator writes the status bar's picture with it; tests and benchmarks assemble their
 // own files from the same blocks, including files no well-behaved writer would make.
 
@@ -19,8 +19,8 @@ std::string GifHeader(int width, int height, std::span<const std::uint32_t> pale
 std::string GifGraphicControl(int delay, int disposal, int transparentIndex = -1);
 // A comment extension holding `text`.
 std::string GifComment(const std::string& text);
-// The application extension that makes an animation loop for ever.
-std::string GifLooping();
+// An application extension of this program's own, which other readers skip.
+std::string GifApplication();
 // An image descriptor at (left, top) of the logical screen with its colour indices (row by row,
 // width × height of them), LZW-compressed for colour tables of 2^colourBits entries.
 std::string GifImage(int left, int top, int width, int height, std::span<const std::uint8_t> indices,

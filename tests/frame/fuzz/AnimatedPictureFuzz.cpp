@@ -33,7 +33,7 @@ std::vector<std::string> Seeds() {
   const std::string header = sampledata::GifHeader(16, 12, kPalette);
   return {
       sampledata::HomePictureGif(),
-      header + sampledata::GifLooping() + sampledata::GifGraphicControl(3, 3) + Square(0, 0, 16, 12, 0) +
+      header + sampledata::GifApplication() + sampledata::GifGraphicControl(3, 3) + Square(0, 0, 16, 12, 0) +
           sampledata::GifGraphicControl(20, 2, 1) + sampledata::GifComment("c") + Square(4, 4, 5, 5, 2) +
           Square(10, 2, 30, 3, 1) + sampledata::GifTrailer(),
       header + Square(1, 1, 3, 3, 2) + sampledata::GifTrailer(),

@@ -1,4 +1,5 @@
 #include "frame/CMainFrame.h"
+#include "frame/CAnimatedPictureCtrl.h"
 #include "frame/ExternalPrograms.h"
 #include "frame/CMainStatusWnd.h"
 
@@ -163,6 +164,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   statusBar()->addPermanentWidget(new frame::CMainStatusWnd(this));
   m_sourcePane = new QLabel(this);
   statusBar()->addPermanentWidget(m_sourcePane);
+  m_homePicture = new frame::CAnimatedPictureCtrl(this);
+  m_homePicture->setObjectName(QStringLiteral("HomePicture"));
+  statusBar()->addPermanentWidget(m_homePicture);
+  m_homePicture->hide();
   SetStatusText(QStringLiteral("就绪"));
   resize(1280, 800);
   settings::GetSysConfig()->UserRights().Grant(kRightFunction20, kRightFunction20);
@@ -175,6 +180,13 @@ CMainFrame::~CMainFrame() {
   m_messageWindow->DestroyWindow();
   m_richTip->DestroyWindow();
   delete m_richTip;
+}
+
+bool CMainFrame::ShowHomePicture() {
+  const std::string path = foundation::GetPathByKind(foundation::path_kind::kSetting) + "home.gif";
+  const bool shown = m_homePicture->LoadFromFile(path) && m_homePicture->Play();
+  m_homePicture->setVisible(shown);
+  return shown;
 }
 
 void CMainFrame::CreateRichTip() {

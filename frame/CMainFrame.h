@@ -20,6 +20,7 @@ class QLabel;
 class QMenu;
 
 namespace frame {
+class CAnimatedPictureCtrl;
 class CChildFrameBase;
 
 // The page-file commands of the menu (57600 new, 57601 open, 57602 close, 57603 save, 57604 save
@@ -92,6 +93,11 @@ class CMainFrame : public QMainWindow {
   bool IsDrawToolBarShown() const;
   controls::CFlatToolBar* DrawToolBar() const { return m_drawToolBar; }
 
+  // The picture at the right end of the status bar: "home.gif" of the settings folder, loaded and
+  // played at start-up; hidden when the file is missing or is no picture. false then.
+  bool ShowHomePicture();
+  frame::CAnimatedPictureCtrl* HomePicture() const { return m_homePicture; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -115,6 +121,7 @@ class CMainFrame : public QMainWindow {
   QMdiArea* m_mdiArea = nullptr;
   QLabel* m_statusPane = nullptr;
   QLabel* m_sourcePane = nullptr;
+  frame::CAnimatedPictureCtrl* m_homePicture = nullptr;
   controls::CFlatToolBar* m_mainToolBar = nullptr;
   controls::CFlatToolBar* m_drawToolBar = nullptr;
   platform::Window* m_messageWindow = nullptr;

@@ -25,6 +25,7 @@
 #include "settings/CColorItem.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
+#include "frame/CAnimatedPictureCtrl.h"
 #include "frame/CMainFrame.h"
 #include "frame/CMainStatusWnd.h"
 
@@ -353,6 +354,15 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
     std::string cells;
     for (int cell = 0; cell < status->CellCount(); ++cell) cells += (cell == 0 ? "" : "|") + status->CellText(cell);
     return "indexbar " + cells + (status->IsStepping() ? " stepping" : " still");
+  }
+  if (verb == QStringLiteral("homepicture")) {
+    // The status bar's picture: "homepicture WxH frames:N frame:I playing|still", "-" when none shows.
+    const frame::CAnimatedPictureCtrl* picture = m_frame.HomePicture();
+    if (picture == nullptr || picture->isHidden()) return "homepicture -";
+    const QSize size = picture->GetPictureSize();
+    return "homepicture " + std::to_string(size.width()) + "x" + std::to_string(size.height()) + " frames:" +
+           std::to_string(picture->GetFrameCount()) + " frame:" + std::to_string(picture->CurrentFrame()) +
+           (picture->IsPlaying() ? " playing" : " still");
   }
   if (verb == QStringLiteral("toolbars")) return ToolBarsReport(m_frame);
   if (verb == QStringLiteral("klinelines") && words.size() == 2) return KLineLinesReport(words[1].toStdString());

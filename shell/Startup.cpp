@@ -356,6 +356,7 @@ void CTerminalStartup::CreateMainFrame() {
   CMainFrame* frame = m_frame.get();
   // Outside trading clients find the terminal by its window and caption.
   ::frame::RegisterQuoteClient(frame->windowTitle().toStdString(), frame->MessageHandle());
+  frame->ShowHomePicture();
   childframe::InstallConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
   InstallMarketRequestRoad();
   InstallPageViewRoad();

@@ -1155,6 +1155,14 @@ quit_terminal() {
 # and statistics of the Hong Kong panels.
 beside_server "$work/server" --login-flags 3
 shot 03-main-window-server
+# The picture at the right end of the status bar ("home.gif" of the settings folder) plays by
+# itself: once the shown frame's delay has passed, another frame shows.
+ask "await homepicture =playing" "homepicture "
+shown=${reply#* frames:* }
+shown=${shown%% *}
+shot 52-status-bar-home-picture
+ask "await homepicture !$shown" "homepicture "
+shot 52b-status-bar-home-next-frame
 # The user page made before the restart (20-new-page-dialog) is still a tab of its work space; a click on its tab
 # shows it again, its split page as it was saved.
 ask "await pagetabs =MYPAGE" "pagetabs "

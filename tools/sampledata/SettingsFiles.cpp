@@ -1,6 +1,7 @@
 #include "tools/sampledata/SettingsFiles.h"
 
 #include "tools/sampledata/HongKongFiles.h"
+#include "tools/sampledata/GifWriter.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -218,6 +219,13 @@ bool WriteSettingsFiles(bool replace, std::string* error) {
       if (error) *error = "cannot write " + filterMenu;
       return false;
     }
+  }
+  // The status bar's picture, played at its right end.
+  const std::string homePicture = foundation::GetPathByKind(foundation::path_kind::kSetting) + kHomePictureFileName;
+  if ((replace || !platform::IsRegularFile(homePicture)) &&
+      !platform::WriteFileAtomically(homePicture, HomePictureGif())) {
+    if (error) *error = "cannot write " + homePicture;
+    return false;
   }
   return WriteColumnSets(replace, error) && WriteCaptionMap(replace, error) && WriteTabStripSettings(replace, error) &&
          WriteReportTabs(replace, error) && WriteHongKongFiles(replace, error);

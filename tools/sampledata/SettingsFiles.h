@@ -2,7 +2,8 @@
 // The settings files of a prepared program folder beside its market data: the standard formula
 // set, written by this project in the formula language (StandardFormulas.fml), in the formula
 // source folder where the formula library reads it at start-up; the tips of the day; the column
-// sets of the report tables and their column captions by market ("TableColMap.cfg").
+// sets of the report tables and their column captions by market ("TableColMap.cfg"); the status
+// bar's animated picture ("home.gif").
 
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@ namespace sampledata {
 
 inline constexpr const char* kStandardFormulaFileName = "Standard.fml";
 inline constexpr const char* kTipsFileName = "tips.txt";
+inline constexpr const char* kHomePictureFileName = "home.gif";
 
 // The standard formula set as text (UTF-8), and where a program folder keeps it.
 std::string_view StandardFormulaText();

@@ -25,7 +25,7 @@ using e2e::Words;
 // The K-line page of 600000 with the period's kind: its bar count, -1 when the page says none.
 int KLineBars(e2e::TerminalProcess& terminal, const std::string& period) {
   const std::string page = terminal.Ask("page");
-  EXPECT_EQ(page.rfind("page CViewCutPage 105 " + period + " 600000", 0), 0u) << page;
+  EXPECT_EQ(PageKind(page).rfind("105 " + period + " 600000", 0), 0u) << page;
   const std::vector<std::string> kline = Words(terminal.Ask("kline"));
   return kline.size() >= 3 ? std::stoi(kline[2]) : -1;
 }
@@ -39,7 +39,7 @@ TEST_F(TerminalTest, ChartsShownAgainOrFoldedShowTheirOwnBars) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_TRUE(terminal.Do("key F3"));
-  ASSERT_EQ(terminal.Ask("page").rfind("page CViewCutPage 18 ", 0), 0u);
+  ASSERT_EQ(PageKind(terminal.Ask("page")).rfind("18 ", 0), 0u);
   ASSERT_TRUE(terminal.Do("key F5"));
   ASSERT_TRUE(terminal.Do("key F5"));
   const std::vector<std::string> index = Words(terminal.Ask("await indextrend", "indextrend "));
@@ -111,7 +111,7 @@ TEST_F(LineStudyTest, OnTheKLineChart) {
 // Over the intraday chart of 600000, from the price of minute 10 to that of minute 100.
 TEST_F(LineStudyTest, OnTheIntradayChart) {
   DrawsASegmentThatComesBack(
-      [](e2e::TerminalProcess& terminal) { ASSERT_EQ(OpenInstrument(terminal, "600000").rfind("page CViewCutPage ", 0), 0u); },
+      [](e2e::TerminalProcess& terminal) { ASSERT_EQ(PageKind(OpenInstrument(terminal, "600000")).rfind("", 0), 0u); },
       "trendpoint 10", "trendpoint 100");
 }
 

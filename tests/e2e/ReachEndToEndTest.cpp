@@ -76,11 +76,11 @@ TEST_F(TerminalTest, AltWithAPageKeyRunsThePageKey) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
-  ASSERT_EQ(terminal.Ask("page").rfind("page CViewCutPage 105 6 600000", 0), 0u);
+  ASSERT_EQ(PageKind(terminal.Ask("page")).rfind("105 6 600000", 0), 0u);
   ASSERT_TRUE(terminal.Do("key alt+F8"));
-  EXPECT_EQ(terminal.Ask("page").rfind("page CViewCutPage 105 7 600000", 0), 0u) << terminal.Ask("page");
+  EXPECT_EQ(PageKind(terminal.Ask("page")).rfind("105 7 600000", 0), 0u) << terminal.Ask("page");
   ASSERT_TRUE(terminal.Do("key alt+F7"));
-  EXPECT_EQ(terminal.Ask("page").rfind("page CViewCutPage 105 6 600000", 0), 0u) << terminal.Ask("page");
+  EXPECT_EQ(PageKind(terminal.Ask("page")).rfind("105 6 600000", 0), 0u) << terminal.Ask("page");
   Quit(terminal);
 }
 

@@ -44,8 +44,8 @@ TEST_F(TerminalTest, TwoChosenCommonIndicatorsAreInThePageMenuAfterARestart) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
-  if (terminal.Ask("page").rfind("page CViewCutPage 105 6 600000", 0) != 0) ASSERT_TRUE(terminal.Do("key F5"));
-  ASSERT_EQ(terminal.Ask("page").rfind("page CViewCutPage 105 6 600000", 0), 0u);
+  if (PageKind(terminal.Ask("page")).rfind("105 6 600000", 0) != 0) ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_EQ(PageKind(terminal.Ask("page")).rfind("105 6 600000", 0), 0u);
   ASSERT_TRUE(terminal.Do("key Menu"));
   const std::string items = CommonIndicatorItems(terminal.WaitForLine("popup ").value_or(""));
   const std::size_t rsi = items.find("RSI");

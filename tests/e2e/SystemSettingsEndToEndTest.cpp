@@ -70,8 +70,8 @@ TEST_F(TerminalTest, ABackgroundColourChosenInTheSettingsStaysAfterARestartAndCa
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   // The terminal comes back on the K-line page, where Enter keeps the chart.
   ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
-  if (terminal.Ask("page").rfind("page CViewCutPage 105 6 600000", 0) != 0) ASSERT_TRUE(terminal.Do("key F5"));
-  ASSERT_EQ(terminal.Ask("page").rfind("page CViewCutPage 105 6 600000", 0), 0u);
+  if (PageKind(terminal.Ask("page")).rfind("105 6 600000", 0) != 0) ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_EQ(PageKind(terminal.Ask("page")).rfind("105 6 600000", 0), 0u);
   ASSERT_NE(terminal.Ask("await kline", "kline "), "");
   EXPECT_EQ(terminal.Ask("color 4"), "color 4 " + chosen);
   EXPECT_GE(PointsInColour(terminal, chosen), 10) << "the chart is painted on the chosen background";

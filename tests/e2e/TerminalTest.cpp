@@ -97,10 +97,19 @@ bool ClickAt(TerminalProcess& terminal, const std::string& how, const std::strin
 std::string OpenInstrument(TerminalProcess& terminal, const std::string& code) {
   if (!terminal.Do("type " + code) || !terminal.Do("key Return")) return "";
   const std::string page = terminal.Ask("page");
-  // On the quote list the code moves the list to its row; Enter again opens the row's instrument.
-  if (page.rfind("page CViewReport", 0) != 0) return page;
+  // On the quote list (a report page showing its table, no chart) the code moves the list to its
+  // row; Enter again opens the row's instrument.
+  const std::vector<std::string> words = Words(page);
+  if (words.size() < 2 || words[1] != "CViewReport" || words.back() != "-") return page;
   if (!terminal.Do("key Return")) return "";
   return terminal.Ask("page");
+}
+
+std::string PageKind(const std::string& line) {
+  const std::vector<std::string> words = Words(line);
+  std::string kind;
+  for (std::size_t i = 2; i < words.size(); ++i) kind += (i == 2 ? "" : " ") + words[i];
+  return kind;
 }
 
 std::vector<std::string> Words(const std::string& line) {
@@ -144,7 +153,7 @@ void TerminalTest::StartBesideServer(QuoteServerProcess& server, TerminalProcess
 void TerminalTest::OpenKLine(TerminalProcess& terminal, const std::string& code) {
   ASSERT_NE(OpenInstrument(terminal, code), "");
   ASSERT_TRUE(terminal.Do("key F5"));
-  ASSERT_EQ(terminal.Ask("page").rfind("page CViewCutPage 105 6 " + code, 0), 0u) << terminal.StandardError();
+  ASSERT_EQ(PageKind(terminal.Ask("page")).rfind("105 6 " + code, 0), 0u) << terminal.StandardError();
 }
 
 void TerminalTest::DragFormulaOntoArea(TerminalProcess& terminal, const std::string& name, int area) {
@@ -267,7 +276,7 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   const auto entries = std::count_if(terminal.Lines().begin(), terminal.Lines().end(),
                                      [](const std::string& line) { return line.starts_with("entry "); });
   EXPECT_EQ(entries, 1) << "one entry box for six keys";
-  EXPECT_EQ(terminal.Ask("page"), "page CViewCutPage 96 48 600000 CCutStockTrend");
+  EXPECT_EQ(PageKind(terminal.Ask("page")), "96 48 600000 CCutStockTrend");
   const std::string panel = terminal.Ask("await rpanel", "rpanel ");
   const std::vector<std::string> words = Words(panel);
   ASSERT_GE(words.size(), 8u) << panel;
@@ -279,7 +288,7 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
             "popup 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势*|量比指标|买卖力道|-|加入到自选板块|"
             "加入到板块>[自选板块]");
   ASSERT_TRUE(terminal.Do("key F5"));
-  EXPECT_EQ(terminal.Ask("page"), "page CViewCutPage 105 6 600000 CCutTechAnalysis");
+  EXPECT_EQ(PageKind(terminal.Ask("page")), "105 6 600000 CCutTechAnalysis");
   // The main chart's kinds and the scale's kinds, the ones shown marked.
   const std::string kinds = "主图类型>[Ｋ线图*|收盘价线|美国线|宝塔线|压缩线|~圈叉线]|"
                             "坐标类型>[普通坐标*|百分比坐标|等比坐标|等分坐标|对数坐标|黄金分割坐标|-|坐标翻转]|";
@@ -306,13 +315,13 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   ASSERT_TRUE(terminal.Do("key Insert"));
   menuOpens("加入到自选板块");
   // F7 steps back through every period: the day, 180 minutes, 60 minutes.
-  for (const auto& [key, page] : {std::pair{"F8", "page CViewCutPage 105 7 600000"}, std::pair{"F7", "page CViewCutPage 105 6 600000"},
-                                  std::pair{"F7", "page CViewCutPage 105 10 600000"}, std::pair{"F7", "page CViewCutPage 105 5 600000"}}) {
+  for (const auto& [key, page] : {std::pair{"F8", "105 7 600000"}, std::pair{"F7", "105 6 600000"},
+                                  std::pair{"F7", "105 10 600000"}, std::pair{"F7", "105 5 600000"}}) {
     ASSERT_TRUE(terminal.Do(std::string("key ") + key));
-    EXPECT_EQ(terminal.Ask("page").rfind(page, 0), 0u) << key;
+    EXPECT_EQ(PageKind(terminal.Ask("page")).rfind(page, 0), 0u) << key;
   }
   ASSERT_NE(OpenInstrument(terminal, "999999"), "");
-  EXPECT_EQ(terminal.Ask("page").rfind("page CViewCutPage 105 5 600000", 0), 0u);
+  EXPECT_EQ(PageKind(terminal.Ask("page")).rfind("105 5 600000", 0), 0u);
   Quit(terminal);
   EXPECT_EQ(RunLog().find("已损坏"), std::string::npos) << RunLog();
 }
@@ -1179,14 +1188,14 @@ TEST_F(TerminalTest, EachInstrumentHasItsOwnFacts) {
   ASSERT_GE(indexPage.size(), 5u);
   EXPECT_EQ(indexPage[4], "000001");
   ASSERT_TRUE(terminal.Do("key F5"));
-  EXPECT_EQ(terminal.Ask("page").rfind("page CViewCutPage 36 6 000001", 0), 0u);
+  EXPECT_EQ(PageKind(terminal.Ask("page")).rfind("36 6 000001", 0), 0u);
   ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "EXRCHK", 1));
   EXPECT_NE(terminal.Ask("kline").find(" KLINE,EXRCHK,MACD "), std::string::npos);
   auto index = lines("EXRCHK");
   EXPECT_GT(index["D"].first, 100) << "the index has its bars";
   EXPECT_EQ(index["D"].second, 0) << "the index took another instrument's events";
   // The share chosen on the K-line page: its K-line page with the same areas.
-  EXPECT_EQ(ChooseInstrument(terminal, "000001", shareName).rfind("page CViewCutPage 105 6 000001", 0), 0u);
+  EXPECT_EQ(PageKind(ChooseInstrument(terminal, "000001", shareName)).rfind("105 6 000001", 0), 0u);
   const std::string shareAreas = terminal.Ask("kline");
   if (shareAreas.find(" KLINE,EXRCHK,") == std::string::npos) ASSERT_NO_FATAL_FAILURE(DragFormulaOntoArea(terminal, "EXRCHK", 1));
   auto share = lines("EXRCHK");

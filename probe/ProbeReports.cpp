@@ -39,6 +39,7 @@
 #include "charts/trend/CDrawTStockTrend.h"
 #include "childframe/CZQChildFrame.h"
 #include "controls/ColorPalette.h"
+#include "controls/dialogs/DialogTip.h"
 #include "foundation/CStockRecord.h"
 #include "marketdata/DayRecord.h"
 #include "pages/CViewCutPage.h"
@@ -899,6 +900,21 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
       if (QString::fromStdString(table->GetItemText(0, col)).trimmed() != caption) continue;
       grids::GridRect cell;
       if (table->GetCellRect(0, col, cell) && !cell.IsEmpty()) return table->mapToGlobal(cell.FillRect().center());
+    }
+    return std::nullopt;
+  }
+  if (what == QStringLiteral("control")) {
+    // A shown control of a dialog by its id: the active window's first, then any shown window's.
+    const int id = words.value(2).toInt();
+    QList<QWidget*> tops{QApplication::activeWindow()};
+    tops += QApplication::topLevelWidgets();
+    for (QWidget* top : tops) {
+      if (top == nullptr || !top->isVisible()) continue;
+      for (QWidget* control : top->findChildren<QWidget*>()) {
+        if (control->isVisible() && controls::ControlId(control) == id && id != 0) {
+          return control->mapToGlobal(control->rect().center());
+        }
+      }
     }
     return std::nullopt;
   }

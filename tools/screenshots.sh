@@ -375,9 +375,10 @@ xdotool key --delay 300 alt+b Up Up Up Up Right
 sleep 0.5
 shot 01o-ranking-menu
 xdotool key Escape Escape
-# 功能 → 浮动盈亏计算器: a tool that is not there yet; the terminal says so.
+# 功能 → 套利分析: a tool that is not there yet; the terminal says so (the menu opens on its first
+# item; Up wraps round to the calculators at its end, 套利分析 is the sixth from the end).
 xdotool windowfocus --sync "$window"
-xdotool key --delay 300 alt+f u
+xdotool key --delay 300 alt+f Up Up Up Up Up Up Return
 missing=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
 shot 01m-work-not-there-yet
 xdotool windowfocus --sync "$missing" key Return
@@ -701,6 +702,60 @@ hk_windows() {
   dialog=$(xdotool search --sync --onlyvisible --name "港股期权报表" | head -n 1)
   xdotool windowfocus --sync "$dialog" key Escape
   sleep 0.3
+}
+# 功能 → 浮动盈亏计算器 beside the server: 600000 typed into the instrument box (the keyboard entry
+# hands it back), 100 bought at 10.00 and 50 sold at 11.00; 刷新 prices the 50 left live; 修改税率
+# opens the rate dialog. 功能 → 条件列表: the conditions of "condition.ini", the instruments the
+# server reports for the first one with their live prices, then its explanation (条件说明).
+fill_control() {
+  click_on left "control $1"
+  act "key ctrl+A"
+  act "type $2"
+}
+profit_and_conditions() {
+  local title
+  act "menu 功能>浮动盈亏计算器"
+  focus_dialog "浮动盈亏计算器"
+  click_on left "control 1020"
+  act "type 600000"
+  sleep 0.5
+  act "key Return"
+  sleep 0.5
+  fill_control 1027 10.00
+  fill_control 1034 100
+  act "key Return"
+  click_on left "control 1029"
+  fill_control 1027 11.00
+  fill_control 1034 50
+  click_on left "control 10009"
+  sleep 0.5
+  shot 89-profit-calculator
+  click_on left "control 1012"
+  ask "windows"
+  title=${reply#windows }
+  title=${title#*浮动盈亏计算器 [}
+  title="浮动盈亏计算器 [${title%%]*}]"
+  ask "await listrows $title !:0.00" "listrows "
+  echo "$reply" >&2
+  sleep 0.5
+  shot 89b-profit-calculator-live
+  click_on left "control 10349"
+  focus_dialog "税率(买入卖出税率和)修改"
+  sleep 0.5
+  shot 89c-profit-rate-dialog
+  act "key Escape"
+  sleep 0.3
+  act "key Escape"
+  act "menu 功能>条件列表"
+  focus_dialog "条件选股"
+  ask "await listrows 条件选股 =." "listrows "
+  echo "$reply" >&2
+  sleep 0.5
+  shot 89d-server-conditions
+  click_on left "control 10408"
+  sleep 0.5
+  shot 89e-condition-explanation
+  click_on left "control 2"
   xdotool windowfocus --sync "$window"
 }
 
@@ -1565,6 +1620,7 @@ shot 10d-plain-kline-page-reopened
 ranking_steps
 tool_dialogs
 hk_windows
+profit_and_conditions
 chooser_steps
 ex_rights_steps
 memo_book_steps

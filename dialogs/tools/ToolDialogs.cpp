@@ -9,6 +9,8 @@
 #include "dialogs/tools/CatchScreenDlg.h"
 #include "dialogs/tools/DlgBrokerList.h"
 #include "dialogs/tools/DlgChangePassword.h"
+#include "dialogs/tools/DlgSrvCondition.h"
+#include "dialogs/tools/FloatProfitCalcDlg.h"
 #include "dialogs/tools/DlgFuturesCalc.h"
 #include "dialogs/tools/RuxQZReportDlg.h"
 #include "dialogs/tools/DlgInvestCalc.h"
@@ -22,6 +24,8 @@ namespace {
 
 // The stock calculator's owner slot: the window empties it when it goes.
 CDlgInvestCalc* g_stockCalculator = nullptr;
+// The server condition window's owner slot, emptied the same way.
+PimDlgSrvCondition* g_serverConditions = nullptr;
 
 QWidget* MainWindow() { return CMainFrame::Instance(); }
 
@@ -50,6 +54,25 @@ bool RunFuturesCalculator(childframe::CZQChildFrame&, std::uint32_t) {
   return true;
 }
 
+bool RunFloatProfitCalculator(childframe::CZQChildFrame&, std::uint32_t) {
+  CFloatProfitCalcDlg dialog(MainWindow());
+  dialog.DoModal();
+  return true;
+}
+
+PimDlgSrvCondition* ServerConditions() { return g_serverConditions; }
+
+bool OpenServerConditions(childframe::CZQChildFrame&, std::uint32_t) {
+  if (g_serverConditions == nullptr) {
+    g_serverConditions = new PimDlgSrvCondition(&g_serverConditions, MainWindow());
+    return true;
+  }
+  g_serverConditions->ShowDialog(controls::sw::kShowNormal);
+  g_serverConditions->raise();
+  g_serverConditions->activateWindow();
+  return true;
+}
+
 bool RunChangePassword(childframe::CZQChildFrame& frame, std::uint32_t) {
   foundation::SitePublicBlock site;
   foundation::CSiteSettings().LoadPublic(site);
@@ -70,15 +93,24 @@ void InstallToolDialogs() {
   commands::InstallCommandTarget(kCommandScreenCapture, &RunScreenCapture);
   InstallBrokerList();
   InstallOptionReport();
+  commands::InstallCommandTarget(kCommandFloatProfit, &RunFloatProfitCalculator);
+  commands::InstallCommandTarget(kCommandServerConditions, &OpenServerConditions);
 }
 
 void RemoveToolDialogs() {
   for (const std::uint32_t command :
-       {kCommandStockCalculator, kCommandFuturesCalculator, kCommandChangePassword, kCommandScreenCapture}) {
+       {kCommandStockCalculator, kCommandFuturesCalculator, kCommandChangePassword, kCommandScreenCapture,
+        kCommandFloatProfit, kCommandServerConditions}) {
     commands::InstallCommandTarget(command, {});
   }
   RemoveBrokerList();
   RemoveOptionReport();
+  if (g_serverConditions != nullptr) {
+    QPointer<PimDlgSrvCondition> conditions = g_serverConditions;
+    conditions->DispatchMessage(platform::kMsgCommand, controls::kIdCancel, 0);
+    delete conditions.data();
+    g_serverConditions = nullptr;
+  }
   if (g_stockCalculator == nullptr) return;
   QPointer<CDlgInvestCalc> open = g_stockCalculator;
   // Closed as the user closes it: the profile values are written.

@@ -2,7 +2,8 @@
 // The tool commands of the menus and the dialogs they open: 功能 → 股市计算器 (29815, the one
 // stock calculator window, shown and centred on every command), 功能 → 期货计算器 (29818, modal)
 // and 系统 → 修改密码 (30057: the password dialog, then the password change sent to the quote
-// server); 工具 → 截屏... (27191) runs the screen capture tool (CatchScreenDlg.h). User-interface
+// server); 功能 → 浮动盈亏计算器 (30059, modal) and 条件列表 (27189: the one window of the server's
+// stock-selection conditions, shown again on every command); 工具 → 截屏... (27191) runs the screen capture tool (CatchScreenDlg.h). User-interface
 // thread only.
 
 #include <cstdint>
@@ -14,10 +15,13 @@ class CZQChildFrame;
 namespace dialogs {
 
 class CDlgInvestCalc;
+class PimDlgSrvCondition;
 
 inline constexpr std::uint32_t kCommandStockCalculator = 29815;
 inline constexpr std::uint32_t kCommandFuturesCalculator = 29818;
 inline constexpr std::uint32_t kCommandChangePassword = 30057;
+inline constexpr std::uint32_t kCommandFloatProfit = 30059;
+inline constexpr std::uint32_t kCommandServerConditions = 27189;
 
 inline constexpr char kNotConnectedForPassword[] = "没有连接到行情服务器,修改密码的请求未能发出!";
 inline constexpr char kFuturesFileNotSaved[] = "期货费率文件FuturesCalc.ini无法保存!";
@@ -29,10 +33,14 @@ void RemoveToolDialogs();
 
 // The stock calculator window while it is open, or null.
 CDlgInvestCalc* StockCalculator();
+// The server condition window while it is open, or null.
+PimDlgSrvCondition* ServerConditions();
 
 // The commands' work, for a frame.
 bool OpenStockCalculator(childframe::CZQChildFrame& frame, std::uint32_t command);
 bool RunFuturesCalculator(childframe::CZQChildFrame& frame, std::uint32_t command);
 bool RunChangePassword(childframe::CZQChildFrame& frame, std::uint32_t command);
+bool RunFloatProfitCalculator(childframe::CZQChildFrame& frame, std::uint32_t command);
+bool OpenServerConditions(childframe::CZQChildFrame& frame, std::uint32_t command);
 
 }  // namespace dialogs

@@ -1004,8 +1004,8 @@ TEST_F(TerminalTest, OpensItsStartPagesAndSavesItsPage) {
 TEST_F(TerminalTest, RoutesMenuCommandsThroughThePage) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_TRUE(terminal.Do("menu 功能>浮动盈亏计算器"));
-  EXPECT_EQ(terminal.WaitForLine("box "), "box 「浮动盈亏计算器」暂不可用");
+  ASSERT_TRUE(terminal.Do("menu 功能>套利分析"));
+  EXPECT_EQ(terminal.WaitForLine("box "), "box 「套利分析」暂不可用");
   EXPECT_NE(terminal.Ask("menuitems 分析").find("|全屏显示|"), std::string::npos);
   EXPECT_NE(terminal.Ask("menuitems 系统").find("|~断开连接"), std::string::npos);
   EXPECT_EQ(terminal.Ask("menuitems 报价>沪深综合排名"), "menuitems 报价>沪深综合排名 Ａ股|Ｂ股|债券|基金|-|Ａ股|Ｂ股|债券|基金");

@@ -19,6 +19,12 @@ namespace {
 
 constexpr std::size_t kHeadBytes = 20;
 constexpr std::size_t kEchoBytes = 16;
+// The condition answer: the codes' length L at 48, (L - 4) / 8 codes from 56.
+constexpr std::size_t kConditionNameOffset = 24;
+constexpr std::size_t kConditionNameBytes = 32;
+constexpr std::size_t kConditionLengthOffset = 48;
+constexpr std::size_t kConditionCodesOffset = 56;
+constexpr std::size_t kMaxConditionCodes = 8;
 // The most codes a code list may name.
 constexpr int kMaxWatchedCodes = 4096;
 constexpr std::uint16_t kRealTimeRowsType = 0x0201;
@@ -102,6 +108,30 @@ void QuoteAnswers::SetMarkets(const std::vector<marketdata::CodeTableMarket>& ma
   }
 }
 
+std::string QuoteAnswers::AnswerCondition(std::span<const std::byte> request) const {
+  // The stocks of a condition: every third one of the served stocks (indices aside), from a start
+  // that the condition's name decides, at most eight.
+  std::uint32_t start = 0;
+  for (std::size_t i = kConditionNameOffset; i < std::min(request.size(), kConditionNameOffset + kConditionNameBytes); ++i) {
+    start += static_cast<std::uint8_t>(request[i]);
+  }
+  std::vector<foundation::StockCode> codes;
+  std::uint32_t position = 0;
+  for (const ServedInstrument& instrument : m_instruments) {
+    if (foundation::IsIndexOrOtherStock(instrument.code.marketType) ||
+        foundation::GetMarketClass(instrument.code.marketType) != foundation::kMarketClassStock) {
+      continue;
+    }
+    if ((position++ + start) % 3 == 0 && codes.size() < kMaxConditionCodes) codes.push_back(instrument.code);
+  }
+  platform::ByteWriter answer = AnswerHead(request, kConditionType);
+  answer.WriteZeros(kConditionLengthOffset - kEchoBytes);
+  answer.WriteI32LE(static_cast<std::int32_t>(4 + 8 * codes.size()));
+  answer.WriteZeros(kConditionCodesOffset - kConditionLengthOffset - 4);
+  for (const foundation::StockCode& code : codes) foundation::WriteStockCode(answer, code);
+  return answer.ToString();
+}
+
 const ServedInstrument* QuoteAnswers::FindInstrument(const foundation::StockCode& code) const {
   for (const ServedInstrument& instrument : m_instruments) {
     if (instrument.code == code) return &instrument;
@@ -132,6 +162,8 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
     }
     case kCodeListType:
       return {AnswerCodeList(request, watch)};
+    case kConditionType:
+      return {AnswerCondition(request)};
     case kAlarmQuotesType:
       return AnswerAlarmQuotes(request);
     default:

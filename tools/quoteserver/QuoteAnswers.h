@@ -4,7 +4,7 @@
 // (a small sample unless others are set), a code list (0x0A01) is
 // answered with its real-time rows and becomes the connection's watch list for pushed updates
 // (0x0509 of the sub-kinds 'd', 'e', 'j', 'k', 'l', after a data list 0x0A01 of the moved rows),
-// combined requests (0x8FFE) are answered part by part in one combined answer, the
+// a stock-selection condition (0x0408) with some of its served stocks, combined requests (0x8FFE) are answered part by part in one combined answer, the
 // start-up requests from the served files (StartupAnswers), and every other request goes to the
 // installed answerer (the local data provider plugs in there), except the rankings (0x0205,
 // 0x020D), worked out from the served instruments' moving prices;
@@ -34,6 +34,8 @@ inline constexpr std::uint16_t kPushType = 0x0509;
 inline constexpr std::uint16_t kMarketInitType = 0x0101;
 // The price alarms' live quotes: answered as 0x0201, with prices that move on each answer.
 inline constexpr std::uint16_t kAlarmQuotesType = 0x0A03;
+// The stocks that meet a stock-selection condition named in the request.
+inline constexpr std::uint16_t kConditionType = 0x0408;
 inline constexpr std::int16_t kPushSubKind = 100;  // 'd': three 32-bit values per instrument
 // Nesting of combined packets that is answered; deeper ones are ignored.
 inline constexpr int kMaxCombinedDepth = 4;
@@ -85,6 +87,7 @@ class QuoteAnswers {
   std::string AnswerCodeList(std::span<const std::byte> request,
                              std::vector<foundation::StockCode>& watch) const;
   std::vector<std::string> AnswerAlarmQuotes(std::span<const std::byte> request) const;
+  std::string AnswerCondition(std::span<const std::byte> request) const;
   const ServedInstrument* FindInstrument(const foundation::StockCode& code) const;
 
   std::string m_codeTable;

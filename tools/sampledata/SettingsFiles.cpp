@@ -186,6 +186,24 @@ bool WriteReportTabs(bool replace, std::string* error) {
   return true;
 }
 
+// The server's stock-selection conditions ("condition.ini"): two groups of conditions with their
+// explanations, one condition without one, and the notes section that is no group.
+bool WriteServerConditions(bool replace, std::string* error) {
+  const std::string path = foundation::GetPathByKind(foundation::path_kind::kSetting) + "condition.ini";
+  if (!replace && platform::IsRegularFile(path)) return true;
+  const std::string text =
+      "[说明]\r\n版本=1\r\n"
+      "[技术选股]\r\n均线多头=五日、十日、二十日均线自上而下排列，股价站在五日均线之上。\r\n"
+      "放量上涨=当日成交量超过五日均量的两倍，收盘价高于开盘价。\r\n待定条件=\r\n"
+      "[基本面选股]\r\n低市盈率=市盈率低于二十倍且每股收益为正。\r\n"
+      "高成长=近三年净利润增长率均超过百分之三十。\r\n";
+  if (!platform::WriteFileAtomically(path, platform::Utf8ToGbk(text))) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string_view StandardFormulaText() { return kStandardFormulas; }
@@ -228,7 +246,8 @@ bool WriteSettingsFiles(bool replace, std::string* error) {
     return false;
   }
   return WriteColumnSets(replace, error) && WriteCaptionMap(replace, error) && WriteTabStripSettings(replace, error) &&
-         WriteReportTabs(replace, error) && WriteHongKongFiles(replace, error);
+         WriteReportTabs(replace, error) && WriteHongKongFiles(replace, error) &&
+         WriteServerConditions(replace, error);
 }
 
 }  // namespace sampledata

@@ -26,6 +26,23 @@ constexpr std::size_t GetRealTimeCommonSize() { return kRealTimeCommonBytes; }
 // too short to hold its code or the whole row, or its market class has no type block.
 std::size_t RealTimeRowLength(std::span<const std::byte> bytes);
 
+// The rows of a real-time answer from `start`, at most `count` of them: each row's bytes (its code
+// first) go to `visit`, which returns false to stop. A row's length is that of its own code's class,
+// else that of `fallback`'s; the walk ends at a row without a type block or cut short.
+template <typename Visit>
+void ForEachRealTimeRow(std::span<const std::byte> answer, std::size_t start, std::size_t count,
+                        const foundation::StockCode& fallback, Visit&& visit) {
+  std::size_t at = start;
+  for (std::size_t row = 0; row < count && at < answer.size(); ++row) {
+    const std::span<const std::byte> rest = answer.subspan(at);
+    std::size_t length = RealTimeRowLength(rest);
+    if (length == 0) length = GetRealTimeTypeSize(fallback, kRealTimeCommonBytes);
+    if (length <= kRealTimeCommonBytes || length > rest.size()) return;
+    if (!visit(rest.first(length))) return;
+    at += length;
+  }
+}
+
 // Stepping over the records of a real-time answer (types 0x0201 and 0x0A03).
 constexpr std::size_t RealtimeRecordHeadSize() { return kRealTimeCommonBytes; }
 // base + the tail (type block) size for the market class of the code at the start of `record`; 0

@@ -269,17 +269,28 @@ bool CViewCutPage::ShowsTableOfKind(int kind) {
 void CViewCutPage::ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
                               bool forceIntraday) {
   // A list or detail record goes to the page's table window of its kind once that table is there.
-  if (!forceIntraday && ShowsTableOfKind(record.kind)) {
+  const bool tableRecord = !forceIntraday && ShowsTableOfKind(record.kind);
+  if (tableRecord) {
     AssignCodeRecord(record);
     if (ShowTableOfKind(record) != 0) return;
   }
   views::CZQBaseView::ChangeCode(record, lookup, notify, value, forceIntraday);
+  // An instrument's chart took the page: the table shown in it steps aside (it comes back with the
+  // next list record) and the keys go to the chart.
+  if (!tableRecord && IsTableMode() && GetMainObject() != nullptr) {
+    if (platform::Window* window = m_table->Window()) window->setParent(nullptr);
+    setFocus();
+  }
 }
 
 bool OpenDetailPageOfKey(CViewCutPage& page, const char* name, const settings::CodeRecord& given) {
   const std::string_view what = name != nullptr ? name : "";
   // A record for the quote list goes to the report page, which shows it in its table.
-  if (what == "报价列表") return page.OpenCodeInPage(given, kCommandReportPage, true) != 0;
+  if (what == "报价列表") {
+    if (page.OpenCodeInPage(given, kCommandReportPage, true) != 0) return true;
+    platform::MessageBox(&page, "「报价列表」暂不可用");
+    return false;
+  }
   const bool ticks = what == "成交明细";
   if (!ticks && what != "分价表") {
     platform::MessageBox(&page, "「" + std::string(what) + "」暂不可用");

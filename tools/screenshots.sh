@@ -86,6 +86,7 @@ typing() {
   shot "${tag}b2-intraday-page-menu"
   xdotool key Escape
   sleep 0.3
+  sector_menus 22
   # Page Down: the next instrument, its right-hand panels with it; Page Up back.
   step Next b3-intraday-next-instrument 2
   step Prior b4-intraday-back-again 2
@@ -127,15 +128,16 @@ typing() {
   step Return i-letters-same-instrument
 }
 
-# The K-line page's menu offers the user's sectors under 加入到板块 (the item above 画线工具条 and
-# 画线); choosing one puts the page's stock into it.
+# The intraday page's menu offers the user's sectors under 加入到板块; choosing one puts the page's
+# stock into it.
 sector_menus() {
   local tag=$1
   xdotool windowfocus --sync "$window"
   menu_on_screen
   xdotool key Menu
   sleep 0.7
-  xdotool key --delay 200 Up Up Up Right
+  # The intraday page's menu ends with 加入到板块: Up wraps round to it.
+  xdotool key --delay 200 Up Right
   sleep 0.7
   shot "${tag}-page-menu-add-to-sector"
   xdotool key --delay 200 Escape Escape
@@ -340,6 +342,8 @@ if [ -n "$box" ]; then
 fi
 xdotool windowfocus --sync "$window"
 shot 01-main-window-local-data
+# The first page is the quote list of the start market (the Shanghai indices), priced from the store.
+shot 11-quote-list-start-page
 # The about dialog from 帮助: the program's title and its stamped files with their versions.
 xdotool key --delay 300 alt+h a
 about=$(xdotool search --sync --onlyvisible --name "关于" | head -n 1)
@@ -406,7 +410,6 @@ shot 01i-page-file-refused
 xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
 typing 01p
-sector_menus 22
 kline_kinds 01q
 line_study_properties 60
 settings_windows 60
@@ -1133,6 +1136,14 @@ detail_tables() {
   ask "await detailtable =CGridTrendDetail" "detailtable "; echo "$reply" >&2
   sleep 1
   shot 24-tick-detail-f1
+  shot 23b-detail-page-title-bar
+  # Another code typed on the detail page shows its trades.
+  act "type 600004"
+  act "key Return"
+  ask page; echo "$reply" >&2
+  ask "await detailtable" "detailtable "; echo "$reply" >&2
+  sleep 1
+  shot 23c-detail-page-code-typed
   act "key F2"
   ask "await detailtable =CGridSpread" "detailtable "; echo "$reply" >&2
   sleep 1
@@ -1210,6 +1221,62 @@ quit_terminal() {
 # and statistics of the Hong Kong panels.
 beside_server "$work/server" --login-flags 3
 shot 03-main-window-server
+# The quote list beside the server: the start market's list, live; the tab Ａ股 sorted by 涨跌幅% (a
+# click on its title, the sort mark); the right button on the tab 深市 (its market menu) and on the
+# column titles (the header menu); F6 the self-selected list.
+quote_list_steps() {
+  ask "await quotelist" "quotelist "; echo "$reply" >&2
+  sleep 1
+  shot 11b-quote-list-live-server
+  click_on left "quotetab Ａ股"
+  ask "await quotelist =1101" "quotelist "
+  click_on left "quotetitle 涨跌幅%"
+  sleep 1.5
+  shot 11c-quote-list-sorted-by-change
+  menu_on_screen
+  click_on right "quotetab 深市"
+  sleep 0.7
+  shot 11d-quote-list-market-tab-menu
+  xdotool key Escape
+  sleep 0.3
+  menu_on_screen
+  click_on right "quotetitle 代码"
+  sleep 0.7
+  shot 11f-quote-list-header-menu
+  xdotool key Escape
+  sleep 0.3
+  act "key F6"
+  sleep 1
+  shot 11e-self-selected-list-f6
+}
+quote_list_steps
+# 报价 → 分类报价 → 主板: the Hong Kong main board with the captions of its market; 报价 → 排名 →
+# 1、涨幅排名: the ranking page, its ranking column first and sorted; "/" the next ranking. Back on
+# the Shanghai A list, 03 and Enter (the report page's shortcut of the index page).
+report_pages_steps() {
+  act "menu 报价>分类报价>主板"
+  ask "await quotelist =2101" "quotelist "; echo "$reply" >&2
+  sleep 1
+  shot 23-quote-list-captions-by-market
+  act "menu 报价>排名>1、涨幅排名"
+  sleep 1.5
+  ask quotelist; echo "$reply" >&2
+  shot 23b-ranking-page
+  act "key slash"
+  sleep 1.5
+  ask quotelist; echo "$reply" >&2
+  shot 23c-ranking-next-by-slash
+  open_code 600000
+  act "key Escape"
+  sleep 0.5
+  ask page; echo "$reply" >&2
+  act "type 03"
+  act "key Return"
+  sleep 1.5
+  ask page; echo "$reply" >&2
+  shot 23-report-page-shortcut-03
+}
+report_pages_steps
 # The picture at the right end of the status bar ("home.gif" of the settings folder) plays by
 # itself: once the shown frame's delay has passed, another frame shows.
 ask "await homepicture =playing" "homepicture "
@@ -1636,7 +1703,18 @@ quit_terminal
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six
 # classification indices after the market's first three, each with its day from the server.
 cd "$work/terminal-full"
+# The report tabs at the top of the quote list ("报价TAB顶部显示").
+python3 - <<'PY'
+import re
+path = "Setting/AdvanceFile.cfg"
+text = open(path, "rb").read().decode("gbk")
+text = re.sub(r"\[Tab设置\](\r?\n)", lambda m: "[Tab设置]" + m.group(1) + "报价TAB顶部显示=1" + m.group(1), text, count=1)
+open(path, "wb").write(text.encode("gbk"))
+PY
 beside_server "$work/server-full"
+ask "await quotelist" "quotelist "
+sleep 1
+shot 11g-quote-list-tabs-at-top
 # F3 from a stock's intraday page shows the Shanghai index page; Page Down steps through the
 # built-in index pages to the multi-index page.
 open_code 600000

@@ -11,6 +11,18 @@
 
 namespace dialogs {
 
+void SwapListItems(QListWidget& list, int a, int b) {
+  QListWidgetItem* first = list.item(a);
+  QListWidgetItem* second = list.item(b);
+  if (first == nullptr || second == nullptr) return;
+  const QString text = first->text();
+  const QVariant data = first->data(Qt::UserRole);
+  first->setText(second->text());
+  first->setData(Qt::UserRole, second->data(Qt::UserRole));
+  second->setText(text);
+  second->setData(Qt::UserRole, data);
+}
+
 CDragListBoxEx::CDragListBoxEx(QWidget* parent) : QListWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
 }

@@ -37,6 +37,9 @@ inline constexpr int kIndicatorImage = 12;
 inline constexpr int kIndicatorTextOffset = 18;
 }  // namespace drag_list
 
+// Exchanges the texts and data of two rows of a list (the 上移 and 下移 buttons of the settings pages).
+void SwapListItems(QListWidget& list, int a, int b);
+
 class CDragListBoxEx : public QListWidget {
   Q_OBJECT
  public:

@@ -1,5 +1,7 @@
 #include "dialogs/settings/TechUnionPage.h"
 
+#include "dialogs/settings/DragListBox.h"
+
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 
@@ -300,14 +302,7 @@ void CTechUnionDlg::MoveIndicator(int step) {
   const int row = list != nullptr ? list->currentRow() : -1;
   const int other = row + step;
   if (row < 0 || other < 0 || other >= list->count()) return;
-  QListWidgetItem* a = list->item(row);
-  QListWidgetItem* b = list->item(other);
-  const QString text = a->text();
-  const QVariant data = a->data(Qt::UserRole);
-  a->setText(b->text());
-  a->setData(Qt::UserRole, b->data(Qt::UserRole));
-  b->setText(text);
-  b->setData(Qt::UserRole, data);
+  SwapListItems(*list, row, other);
   list->setCurrentRow(other);
   UpdateButtons();
 }

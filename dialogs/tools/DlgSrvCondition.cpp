@@ -301,13 +301,8 @@ void PimDlgSrvCondition::UpdateRows(std::span<const std::byte> answer, std::size
   platform::ByteReader head(answer);
   head.Seek(8);
   foundation::ReadStockCode(head, answerCode);
-  std::size_t at = kConditionHeadBytes;
-  for (std::size_t row = 0; row < count && at < answer.size(); ++row) {
-    const std::span<const std::byte> rest = answer.subspan(at);
-    std::size_t length = marketdata::RealTimeRowLength(rest);
-    if (length == 0) length = marketdata::GetRealTimeTypeSize(answerCode, marketdata::kRealTimeCommonBytes);
-    if (length <= marketdata::kRealTimeCommonBytes || length > rest.size()) break;
-    platform::ByteReader reader(rest.first(length));
+  marketdata::ForEachRealTimeRow(answer, kConditionHeadBytes, count, answerCode, [this](std::span<const std::byte> row) {
+    platform::ByteReader reader(row);
     foundation::StockCode code;
     std::int32_t open = 0;
     std::int32_t price = 0;
@@ -316,8 +311,7 @@ void PimDlgSrvCondition::UpdateRows(std::span<const std::byte> answer, std::size
     reader.ReadI32LE(open);
     reader.Seek(kConditionPriceOffset);
     reader.ReadI32LE(price);
-    at += length;
-    if (!reader.Ok()) break;
+    if (!reader.Ok()) return false;
     for (int item = 0; item < m_results.GetItemCount(); ++item) {
       const auto* stock = reinterpret_cast<const foundation::CStockRecord*>(m_results.GetItemData(item));
       if (stock == nullptr || !foundation::IsSameStockCode(&stock->Code(), &code)) continue;
@@ -327,7 +321,8 @@ void PimDlgSrvCondition::UpdateRows(std::span<const std::byte> answer, std::size
       m_results.SetItemText(item, 3, texts.open);
       m_results.SetItemText(item, 4, texts.change);
     }
-  }
+    return true;
+  });
 }
 
 const foundation::CStockRecord* PimDlgSrvCondition::SelectedResult() const {

@@ -22,6 +22,7 @@
 #include "controls/dialogs/OrvBaseDialog.h"
 #include "platform/LiveTokens.h"
 #include "platform/RuntimeClass.h"
+#include "foundation/StockCode.h"
 
 namespace foundation {
 class CStockRecord;

@@ -200,26 +200,21 @@ bool ApplyQuoteAnswer(std::span<const std::byte> answer, std::vector<CFloatProfi
   if (!head.Ok() || answer.size() < kBookHeadBytes || type != kBookRealTimeType || tag != kFloatProfitTag || count == 0) {
     return false;
   }
-  std::size_t at = kBookHeadBytes;
-  for (std::uint16_t row = 0; row < count && at < answer.size(); ++row) {
-    const std::span<const std::byte> rest = answer.subspan(at);
-    std::size_t length = marketdata::RealTimeRowLength(rest);
-    if (length == 0) length = marketdata::GetRealTimeTypeSize(answerCode, marketdata::kRealTimeCommonBytes);
-    if (length <= marketdata::kRealTimeCommonBytes || length > rest.size()) break;
-    platform::ByteReader reader(rest.first(length));
+  marketdata::ForEachRealTimeRow(answer, kBookHeadBytes, count, answerCode, [&](std::span<const std::byte> row) {
+    platform::ByteReader reader(row);
     foundation::StockCode code;
     std::int32_t price = 0;
     foundation::ReadStockCode(reader, code);
     reader.Seek(kBookPriceOffset);
     reader.ReadI32LE(price);
-    if (!reader.Ok()) break;
+    if (!reader.Ok()) return false;
     for (std::size_t i = 0; i < trades.size(); ++i) {
       if (trades[i].code.code != code.code) continue;
       trades[i].floating = FloatingProfit(trades[i], price, marketdata::GetPriceUnit(code.marketType));
       if (changed != nullptr) changed->push_back(i);
     }
-    at += length;
-  }
+    return true;
+  });
   return true;
 }
 

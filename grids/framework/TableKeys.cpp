@@ -12,6 +12,7 @@
 #include "childframe/FrameCommands.h"
 #include "childframe/FrameHooks.h"
 #include "childframe/FrameKeys.h"
+#include "childframe/KeyboardWizard.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/RegisteredMessages.h"
 #include "grids/framework/CZQGridTable.h"
@@ -74,6 +75,14 @@ bool TechnicalFirst() {
 }  // namespace
 
 void CZQGridTable::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+  // A digit or a letter opens the keyboard entry, as it does on every page: a code typed on a list
+  // chooses its instrument.
+  const bool plain = (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+  if (plain && ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))) {
+    if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
+      if (childframe::HandleKeyboardWizardKey(frame, {childframe::kKeyMessageDown, key, 0}) != 0) return;
+    }
+  }
   // Keys without a code of their own in the key table: the minus keys, and F10 as the system key.
   if (key == Qt::Key_Minus) {
     OnGridKeyDown((modifiers & Qt::KeypadModifier) != 0 ? kKeyMinusPad : kKeyMinus, autoRepeat ? 2 : 1, 0);

@@ -1,6 +1,8 @@
 #include "grids/reports/CGridTrendDetail.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "charts/model/AnswerHelpers.h"
 #include "foundation/MarketType.h"
@@ -19,6 +21,14 @@ const platform::CRuntimeClass CGridTrendDetail::kRuntimeClass =
 namespace {
 
 [[maybe_unused]] const bool kTrendDetailRegistered = platform::RegisterRuntimeClass(&CGridTrendDetail::kRuntimeClass);
+
+// A price's distance from the reference, kept inside the 32 bits the texts take (a damaged answer
+// can hold any two prices).
+std::int32_t ClampedDifference(std::int32_t price, std::int32_t reference) {
+  const std::int64_t difference = std::int64_t{price} - reference;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(difference, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
 
 constexpr int kFieldTime = 11000;
 constexpr int kFieldPrice = 11001;
@@ -166,7 +176,7 @@ int CGridTrendDetail::FillRow(int row, int position, int unit, int decimals, std
   SetFieldText(row, kFieldTime, time, true);
   SetFieldText(row, kFieldPrice, detail_texts::Signed(tick.price, reference, unit, dec), true);
   SetFieldText(row, kFieldChange,
-               tick.price != 0 ? detail_texts::Signed(tick.price - reference, 0, unit, dec)
+               tick.price != 0 ? detail_texts::Signed(ClampedDifference(tick.price, reference), 0, unit, dec)
                                : detail_texts::Signed(0, 0, unit, dec),
                true);
   SetFieldText(row, kFieldBid, detail_texts::Signed(tick.bid, reference, unit, dec), true);

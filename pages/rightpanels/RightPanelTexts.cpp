@@ -259,8 +259,12 @@ bool ReadLimitPrices(Bytes answer, std::int32_t& upper, std::int32_t& lower) {
 
 // --- Requests ---
 
-childframe::RequestBuffer BuildValueRequest(std::uint16_t type, std::int8_t tag, std::uint32_t key,
-                                            const foundation::StockCode& code) {
+namespace {
+
+// The head the panels' requests share: type, tag, key, the code, the request's count word and the
+// code again.
+platform::ByteWriter PanelRequestHead(std::uint16_t type, std::int8_t tag, std::uint32_t key,
+                                      const foundation::StockCode& code, std::uint16_t count) {
   platform::ByteWriter writer;
   const auto codeBytes = code.ToBytes();
   writer.WriteU16LE(type);
@@ -268,10 +272,17 @@ childframe::RequestBuffer BuildValueRequest(std::uint16_t type, std::int8_t tag,
   writer.WriteU8(0);
   writer.WriteU32LE(key);
   writer.WriteBytes(codeBytes);
-  writer.WriteU16LE(1);
+  writer.WriteU16LE(count);
   writer.WriteZeros(2);
   writer.WriteBytes(codeBytes);
-  return writer.TakeBytes();
+  return writer;
+}
+
+}  // namespace
+
+childframe::RequestBuffer BuildValueRequest(std::uint16_t type, std::int8_t tag, std::uint32_t key,
+                                            const foundation::StockCode& code) {
+  return PanelRequestHead(type, tag, key, code, 1).TakeBytes();
 }
 
 std::uint16_t BidAskRequestType(foundation::MarketType type) {
@@ -286,16 +297,7 @@ std::uint16_t BidAskRequestType(foundation::MarketType type) {
 
 childframe::RequestBuffer BuildBidAskRequest(std::uint16_t type, std::int8_t tag, std::uint32_t key,
                                              const foundation::StockCode& code, std::uint16_t rows) {
-  platform::ByteWriter writer;
-  const auto codeBytes = code.ToBytes();
-  writer.WriteU16LE(type);
-  writer.WriteI8(tag);
-  writer.WriteU8(0);
-  writer.WriteU32LE(key);
-  writer.WriteBytes(codeBytes);
-  writer.WriteU16LE(2);
-  writer.WriteZeros(2);
-  writer.WriteBytes(codeBytes);
+  platform::ByteWriter writer = PanelRequestHead(type, tag, key, code, 2);
   writer.WriteU16LE(0);
   writer.WriteU16LE(rows);
   writer.WriteU32LE(0);

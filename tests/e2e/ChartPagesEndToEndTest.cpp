@@ -18,6 +18,7 @@ namespace {
 using e2e::ClickAt;
 using e2e::OpenInstrument;
 using e2e::Point;
+using e2e::PageKind;
 using e2e::TerminalTest;
 using e2e::Where;
 using e2e::Words;

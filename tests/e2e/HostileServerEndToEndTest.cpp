@@ -56,10 +56,10 @@ class HostileServerEndToEnd : public testing::Test {
     return timer.elapsed();
   }
 
-  // 600000 typed on the page and Enter; returns once its quote panel is filled from the server.
+  // 600000 typed on the quote list, Enter on its row; returns once its quote panel is filled from the
+  // server.
   static void AwaitQuotesOf600000(e2e::TerminalProcess& terminal) {
-    ASSERT_TRUE(terminal.Do("type 600000"));
-    ASSERT_TRUE(terminal.Do("key Return"));
+    ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
     EXPECT_EQ(terminal.Ask("await rpanel =600000", "rpanel ").rfind("rpanel 600000 ", 0), 0u);
   }
 

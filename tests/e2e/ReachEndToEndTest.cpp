@@ -10,6 +10,7 @@
 
 namespace {
 
+using e2e::PageKind;
 using e2e::TerminalTest;
 using e2e::Words;
 
@@ -155,8 +156,8 @@ namespace {
 TEST_F(TerminalTest, TheUnitMenuTurnsClickLinkageOnAndOff) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_TRUE(terminal.Do("menu 系统>页面分割>上下分割"));
-  ASSERT_EQ(terminal.Ask("units"), "units 2");
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  ASSERT_EQ(terminal.Ask("units"), "units 1");
   for (const char* before : {"|点击联动|", "|点击联动*|"}) {
     ASSERT_TRUE(terminal.Do("pick 单元操作>点击联动"));
     ASSERT_TRUE(e2e::ClickAt(terminal, "right", "unit 0"));

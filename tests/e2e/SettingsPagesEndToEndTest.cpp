@@ -11,6 +11,7 @@
 namespace {
 
 using e2e::ClickAt;
+using e2e::PageKind;
 using e2e::TerminalTest;
 
 // The items of the 常用指标 submenu in a page menu's report.

@@ -96,9 +96,12 @@ bool ClickAt(TerminalProcess& terminal, const std::string& how, const std::strin
 
 std::string OpenInstrument(TerminalProcess& terminal, const std::string& code) {
   if (!terminal.Do("type " + code) || !terminal.Do("key Return")) return "";
-  const std::string page = terminal.Ask("page");
-  // On the quote list (a report page showing its table, no chart) the code moves the list to its
-  // row; Enter again opens the row's instrument.
+  return OpenListRow(terminal, terminal.Ask("page"));
+}
+
+std::string OpenListRow(TerminalProcess& terminal, const std::string& page) {
+  // On the quote list (a report page showing its table, no chart) a chosen code moves the list to
+  // its row; Enter again opens the row's instrument.
   const std::vector<std::string> words = Words(page);
   if (words.size() < 2 || words[1] != "CViewReport" || words.back() != "-") return page;
   if (!terminal.Do("key Return")) return "";
@@ -212,6 +215,7 @@ namespace {
 using e2e::ClickAt;
 using e2e::OpenInstrument;
 using e2e::Point;
+using e2e::PageKind;
 using e2e::TerminalTest;
 using e2e::Where;
 using e2e::Words;
@@ -244,7 +248,7 @@ std::string ChooseInstrument(e2e::TerminalProcess& terminal, const std::string& 
     if (!terminal.Do("key Down")) return "";
   }
   if (!terminal.Do("key Return")) return "";
-  return terminal.Ask("page");
+  return e2e::OpenListRow(terminal, terminal.Ask("page"));
 }
 
 // With no server the page is answered from the local store: the status bar says so, the
@@ -276,6 +280,13 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   const auto entries = std::count_if(terminal.Lines().begin(), terminal.Lines().end(),
                                      [](const std::string& line) { return line.starts_with("entry "); });
   EXPECT_EQ(entries, 1) << "one entry box for six keys";
+  // The first page is the quote list: the code moves it to its Shanghai A row, Enter opens the row.
+  EXPECT_EQ(PageKind(terminal.Ask("page")), "130 0 600000 -");
+  const std::vector<std::string> list = Words(terminal.Ask("quotelist"));
+  ASSERT_GE(list.size(), 6u);
+  EXPECT_EQ(list[1], "1101");
+  EXPECT_NE(list[4].find("Ａ股*"), std::string::npos) << list[4];
+  ASSERT_TRUE(terminal.Do("key Return"));
   EXPECT_EQ(PageKind(terminal.Ask("page")), "96 48 600000 CCutStockTrend");
   const std::string panel = terminal.Ask("await rpanel", "rpanel ");
   const std::vector<std::string> words = Words(panel);
@@ -1043,13 +1054,18 @@ TEST_F(TerminalTest, SplitsAPageIntoUnitsThatComeBackWithItsFile) {
 
 // The start page is a page view: 系统 → 页面分割 splits it into two rows of analysis units, which
 // the unit menu splits further and deletes again; 单元放大 gives one unit the whole page.
-TEST_F(TerminalTest, SplitsItsStartPageIntoUnitsFromTheMenu) {
+TEST_F(TerminalTest, SplitsAPageIntoUnitsFromTheMenu) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  EXPECT_EQ(terminal.Ask("pageview"), "pageview CViewCutPage 0");
-  ASSERT_TRUE(terminal.Do("menu 系统>页面分割>上下分割"));
+  // The first page is the quote list, which does not split: 系统 → 拆分页面 makes a split page of one
+  // unit, and the unit menu inserts and deletes units.
+  EXPECT_EQ(terminal.Ask("menuitems 系统>页面分割"), "menuitems 系统>页面分割 ~单元放大|~左右分割|~上下分割");
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  EXPECT_EQ(terminal.Ask("units"), "units 1");
+  ASSERT_TRUE(terminal.Do("pick 单元操作>右插入"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 单元操作>右插入");
   EXPECT_EQ(terminal.Ask("units"), "units 2");
-  EXPECT_EQ(terminal.Ask("pageview"), "pageview CViewCutPage 1");
   ASSERT_TRUE(terminal.Do("pick 单元操作>右插入"));
   ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
   EXPECT_EQ(terminal.WaitForLine("chose "), "chose 单元操作>右插入");
@@ -1219,7 +1235,10 @@ TEST_F(TerminalTest, KeepsItsReportColumnsInTheUsersColumnFile) {
     ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
     const std::string columns = terminal.Ask("columns");
     EXPECT_EQ(columns.rfind("columns 547 ", 0), 0u) << columns;
-    EXPECT_EQ(terminal.Ask("columns 10047", "columns 10047"), "columns 10047 名称;117;39;-1;-1;-1;8");
+    // The name column as delivered (the list on the first page may give it its colour and format).
+    const std::string name = terminal.Ask("columns 10047", "columns 10047");
+    EXPECT_EQ(name.rfind("columns 10047 名称;117;39;", 0), 0u) << name;
+    EXPECT_TRUE(name.ends_with(";8")) << name;
     Quit(terminal);
   }
   std::size_t lines = 0;
@@ -1232,11 +1251,19 @@ TEST_F(TerminalTest, KeepsItsReportColumnsInTheUsersColumnFile) {
   {
     e2e::TerminalProcess terminal(folder);
     ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-    EXPECT_EQ(terminal.Ask("columns 10047", "columns 10047"), "columns 10047 我的名称;117;39;-1;-1;-1;10");
+    const std::string name = terminal.Ask("columns 10047", "columns 10047");
+    EXPECT_EQ(name.rfind("columns 10047 我的名称;117;39;", 0), 0u) << name;
+    EXPECT_TRUE(name.ends_with(";10")) << name;
     EXPECT_EQ(terminal.Ask("columns 11762", "columns 11762"), "columns 11762 60日DDZ;117;38;-1;-1;-1;8");
     Quit(terminal);
   }
-  EXPECT_EQ(testsupport::ReadFile(path), changed);
+  // The user's name and width stay; the quote list shown on the first page may store its columns'
+  // colours and formats beside them.
+  const std::string kept = platform::ReadProfileString(path, "股票行情字段", "10047", "");
+  EXPECT_EQ(kept.rfind("我的名称;117;39;", 0), 0u) << kept;
+  EXPECT_TRUE(kept.ends_with(";10")) << kept;
+  EXPECT_EQ(platform::ReadProfileString(path, "DDE决策系统", "11762", ""), "60日DDZ;117;38;-1;-1;-1;8");
+  (void)changed;
 }
 
 // Ctrl+P opens the print dialog of the page, 系统 → 打印预览 its preview; Esc closes either.

@@ -55,6 +55,8 @@ std::optional<Point> Where(TerminalProcess& terminal, const std::string& what, b
 bool ClickAt(TerminalProcess& terminal, const std::string& how, const std::string& what);
 // A code typed on the page and Enter: the page's report after it, "" when the input failed.
 std::string OpenInstrument(TerminalProcess& terminal, const std::string& code);
+// The "page" report after Enter on the quote list's row when `page` is the list, else `page`.
+std::string OpenListRow(TerminalProcess& terminal, const std::string& page);
 // A "page" report without its first two words: the page's kind, period, code and main chart. The
 // quote list's report page shows an instrument's chart in place of its table, so the page class
 // does not tell which page a user sees.

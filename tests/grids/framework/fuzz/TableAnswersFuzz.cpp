@@ -45,18 +45,14 @@ class FuzzTable : public grids::CZQGridTable {
     for (const int f : {10047, 10058, 10049, 10128, 10130, 10138, 10204, 10216, 10228, 10236}) AddFieldColumn(f);
     CZQGridTable::SetColumnSet(name);
   }
-  // The filler reads the whole now-data of the record's class.
+  // The filler reads every now-data byte the answer gives it.
   int FillStockRow(const grids::RowFillArgs& args) override {
-    const std::size_t n = 112;
+    const std::size_t n = args.nowDataSize;
     volatile std::byte sink{};
     const auto* now = static_cast<const std::byte*>(args.nowData);
     const auto* trade = static_cast<const std::byte*>(args.tradeData);
     for (std::size_t i = 0; i < 24; ++i) sink = trade[i];
-    for (std::size_t i = 0; i < n && foundation::GetMarketClass(args.stock->Code().marketType) == 0x1000 &&
-                            !grids::IsIndexCode(args.stock->Code().marketType);
-         ++i) {
-      sink = now[i];
-    }
+    for (std::size_t i = 0; i < n; ++i) sink = now[i];
     (void)sink;
     return 1;
   }

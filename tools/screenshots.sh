@@ -1225,6 +1225,8 @@ shot 03-main-window-server
 # click on its title, the sort mark); the right button on the tab 深市 (its market menu) and on the
 # column titles (the header menu); F6 the self-selected list.
 quote_list_steps() {
+  # The run came back with the page left at the last exit: the quote list is the tab 动态显示牌.
+  click_on left "pagetab 动态显示牌"
   ask "await quotelist" "quotelist "; echo "$reply" >&2
   sleep 1
   shot 11b-quote-list-live-server

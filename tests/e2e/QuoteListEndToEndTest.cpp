@@ -82,11 +82,16 @@ TEST_F(TerminalTest, TheQuoteListTakesThePricesTheServerPushes) {
   ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
   std::vector<std::string> list = QuoteList(terminal, "await quotelist =1101");
   ASSERT_EQ(list.size(), 6u);
-  // The first price shown, then the server's pushes move it; the test waits for one.
+  // The first price shown, then the server's pushes move it; the test waits for one (a bounded
+  // number of round trips to the terminal, far more than the server's pushes take).
   std::string first = FirstRowPrice(list);
-  while (first.find_first_of("0123456789") == std::string::npos) first = FirstRowPrice(QuoteList(terminal));
+  for (int tries = 0; first.find_first_of("0123456789") == std::string::npos && tries < 100000; ++tries) {
+    first = FirstRowPrice(QuoteList(terminal));
+  }
+  ASSERT_NE(first.find_first_of("0123456789"), std::string::npos) << terminal.Ask("quotelist");
   std::string now = first;
-  while (now == first) now = FirstRowPrice(QuoteList(terminal));
+  for (int tries = 0; now == first && tries < 100000; ++tries) now = FirstRowPrice(QuoteList(terminal));
+  EXPECT_NE(now, first) << "no push moved the first price";
   EXPECT_NE(now.find_first_of("0123456789"), std::string::npos) << now;
   Quit(terminal);
 }

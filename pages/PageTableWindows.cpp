@@ -1,6 +1,7 @@
 // The companion pages of a page view (the report, detail, information and multi-chart pages that
 // take its instrument) and the table windows a page hosts in place of charts.
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include "childframe/CZQChildFrame.h"
@@ -274,13 +275,22 @@ void CViewCutPage::ChangeCode(const settings::CodeRecord& record, bool lookup, b
     AssignCodeRecord(record);
     if (ShowTableOfKind(record) != 0) return;
   }
-  views::CZQBaseView::ChangeCode(record, lookup, notify, value, forceIntraday);
-  // An instrument's chart took the page: the table shown in it steps aside (it comes back with the
-  // next list record) and the keys go to the chart.
-  if (!tableRecord && IsTableMode() && GetMainObject() != nullptr) {
-    if (platform::Window* window = m_table->Window()) window->setParent(nullptr);
-    setFocus();
+  // An instrument's chart takes the page: the table shown in it steps aside (it comes back with the
+  // next list record) and the keys go to the chart. When nothing takes the page the table stays.
+  QPointer<platform::Window> parked;
+  if (!tableRecord && IsTableMode() && !record.code.IsNull()) {
+    parked = m_table->Window();
+    if (parked != nullptr) parked->setParent(nullptr);
   }
+  views::CZQBaseView::ChangeCode(record, lookup, notify, value, forceIntraday);
+  if (parked == nullptr) return;
+  if (GetMainObject() != nullptr) {
+    setFocus();
+    return;
+  }
+  parked->setParent(this);
+  parked->setGeometry(rect());
+  parked->show();
 }
 
 bool OpenDetailPageOfKey(CViewCutPage& page, const char* name, const settings::CodeRecord& given) {

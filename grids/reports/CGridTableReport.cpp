@@ -92,7 +92,7 @@ int CGridTableReport::LoadMarketRecord(const settings::CodeRecord& record, bool 
   SetPendingRow(-1);
   // In paged mode the rows the grid has are its paged rows.
   const int rows = IsVirtualMode() ? GetTotalRows() : GetRowCount();
-  if (!reload && !IsSectorRecord(record) && m_hasLoaded && SameRecord(record, m_loadedMarket) &&
+  if (!reload && !IsSectorRecord(record) && m_loadedMarket && SameRecord(record, *m_loadedMarket) &&
       rows > GetFixedRowCount()) {
     return 3;
   }
@@ -102,7 +102,6 @@ int CGridTableReport::LoadMarketRecord(const settings::CodeRecord& record, bool 
   settings::CMainHost* host = GetRecordHost();
   if (host == nullptr) return 1;
   m_loadedMarket = shown;
-  m_hasLoaded = true;
   ClearStockRows();
   LoadCaptionOverrides(shown);
 

@@ -12,6 +12,7 @@
 // column layout, GetPrintTitle titles printouts, SkipCellText draws the icon of the "序" title.
 // User-interface thread only.
 
+#include <optional>
 #include <array>
 #include <string>
 #include <string_view>
@@ -119,8 +120,7 @@ class CGridTableReport : public CZQGridTable, public charts::CNamedObject {
   bool m_keepSort = false;
   // The record whose rows the table holds. A tab sets the table's market before it loads, so the
   // market alone does not tell that its rows are there.
-  settings::CodeRecord m_loadedMarket;
-  bool m_hasLoaded = false;
+  std::optional<settings::CodeRecord> m_loadedMarket;
 };
 
 }  // namespace grids

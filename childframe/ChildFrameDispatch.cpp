@@ -172,6 +172,8 @@ int CZQChildFrame::HandleLoginAnswer(const CommEvent* event, std::span<const std
     std::memcpy(settings::GetSysConfig()->m_ServerInfo.data(), login.serverInfo.data(),
                 settings::GetSysConfig()->m_ServerInfo.size());
   }
+  // The Hong Kong connection says whether its queues are delayed.
+  if (login.packetType == ToWord(PacketType::HKLogin)) foundation::SetHKDelaySetting(foundation::HKDelayOfLoginAnswer(loginAnswer));
   UpdateConnectionIndicator(1.0);
   // The start-up requests of the connection go out once this event has been handled.
   if (serverType != 0) platform::PostMessage(Handle(), frame::GetOrvMainMessage(), 0, serverType);

@@ -7,7 +7,9 @@
 #include "commands/ViewCommands.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/CommManager.h"
+#include "grids/framework/CZQGridTable.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CViewMenuPage.h"
 #include "settings/CSysConfig.h"
 #include "frame/CMainFrame.h"
 #include "views/CZQBaseView.h"
@@ -99,7 +101,12 @@ bool DecideWithView(views::CZQBaseView& view, frame::CommandUi& ui) {
     }
     case 30009: case 30017:
       if (!IsViewOfClass(&view, kMenuPageClass)) return false;
-      ui.enabled = !view.History().empty();
+      // Only below the menu's root level is there a level to go back to.
+      if (const auto* menu = dynamic_cast<const pages::CViewMenuPage*>(&view)) {
+        ui.enabled = !menu->IsAtRoot();
+      } else {
+        ui.enabled = !view.History().empty();
+      }
       return true;
     case 30012:
       ui.enabled = CurrentKind(view) != kFinanceReportKind && mode != 4 && mode != 5;
@@ -217,6 +224,21 @@ bool UpdateViewCommand(childframe::CZQChildFrame& frame, frame::CommandUi& ui) {
   if (pages::UpdatePageViewCommand(frame, ui)) return true;
   if (view == nullptr) return false;
   if (pages::CViewCutPage* page = pages::FramePageView(frame); page != nullptr && page->UpdatePageCommand(ui)) return true;
+  if (command >= 30027 && command <= 30032 && command != 30030) {
+    // Automatic page turning of the page's table: the mode it runs in.
+    pages::CViewCutPage* page = pages::FramePageView(frame);
+    pages::CPageTableWindow* window = page != nullptr ? page->GetTableWindow() : nullptr;
+    const auto* table = window != nullptr ? qobject_cast<grids::CZQGridTable*>(window->GetGrid()) : nullptr;
+    if (table == nullptr) return false;
+    const int turning = table->GetAutoPageTurn();
+    if (command == 30027) {
+      ui.enabled = turning != -1;
+    } else {
+      static constexpr int kModes[] = {0, 1, -2, 2, 3};
+      ui.radio = turning == kModes[command - 30028];
+    }
+    return true;
+  }
   if (command >= 29844 && command <= 29853) {
     ui.radio = view->GetPeriod() == static_cast<int>(command) - 29843;
     return true;

@@ -100,6 +100,11 @@ bool RouteFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t comman
     if (command == 30648 && GetActiveZQView(frame) != nullptr) RunCommandTarget(frame, command, "财务图示");
     return true;
   }
+  // 特色资料浏览: the featured-information page.
+  if (command == 26040) {
+    childframe::OpenPageByCommand(26040);
+    return true;
+  }
   return false;
 }
 

@@ -17,6 +17,7 @@
 #include "commands/SystemSettings.h"
 #include "controls/AboutDialogs.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CZQMultiDocTemplate.h"
 #include "platform/Messages.h"
 #include "platform/VirtualKeys.h"
 #include "settings/BlockStore.h"
@@ -36,6 +37,8 @@ namespace {
 constexpr std::uint32_t kViewCrossCursorBit = 0x200;
 constexpr std::uint32_t kViewRightBarBit = 0x80;
 constexpr std::uint32_t kViewRightBarMirrorBit = 0x20000000;
+// The Level-2 quote page (LEVEL2走势).
+constexpr std::int32_t kLevel2PageCommand = 29902;
 
 // How a row of the command tables is carried out.
 enum class ViewAction : std::uint8_t {
@@ -150,6 +153,7 @@ constexpr std::array kViewCommandRows = {
     ViewCommandRow{30067, 30067, ViewAction::kTarget, 0, "资讯信息"},
     ViewCommandRow{30070, 30070, ViewAction::kTarget, 0, "历史重演"},
     ViewCommandRow{30071, 30071, ViewAction::kTarget, 0, "K线预测"},
+    ViewCommandRow{30068, 30068, ViewAction::kTarget, 0, "HA股价差比较"},
 };
 
 const ViewCommandRow* FindViewCommandRow(std::uint32_t command) {
@@ -368,6 +372,21 @@ void SendViewCommand(views::CZQBaseView& view, std::uint32_t command) {
   platform::SendMessage(view.Handle(), platform::kMsgCommand, command, 0);
 }
 
+namespace {
+
+// LEVEL2走势: the Level-2 quote page (made once, then raised again) shows the instrument of the
+// page the command came from.
+void OpenLevel2Page(views::CZQBaseView* from) {
+  const foundation::CStockRecord* stock = from != nullptr ? from->GetStockForMode() : nullptr;
+  childframe::CZQChildFrame* opened = childframe::OpenPageByCommand(kLevel2PageCommand);
+  if (opened == nullptr) return;
+  auto* page = dynamic_cast<pages::CViewCutPage*>(GetActiveZQView(*opened));
+  if (page == nullptr || stock == nullptr) return;
+  page->ChangeStock(stock, 1, nullptr);
+}
+
+}  // namespace
+
 bool RouteViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
   if (command < kFirstViewCommand || command > kLastViewCommand) return false;
   views::CZQBaseView* view = GetActiveZQView(frame);
@@ -383,6 +402,10 @@ bool RouteViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
   }
   if (command == 30121) {
     childframe::OpenPageByCommand(static_cast<std::int32_t>(command));
+    return true;
+  }
+  if (command == static_cast<std::uint32_t>(kLevel2PageCommand)) {
+    OpenLevel2Page(view);
     return true;
   }
   if (command >= 30112 && command <= 30122) return true;

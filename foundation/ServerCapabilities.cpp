@@ -1,5 +1,7 @@
 #include "foundation/ServerCapabilities.h"
 
+#include "foundation/LoginAnswer.h"
+
 #include <algorithm>
 #include <atomic>
 #include <initializer_list>
@@ -10,6 +12,10 @@ namespace {
 constexpr std::uint16_t kServerPeriodBit = 0x2000;
 
 std::atomic<std::uint16_t> g_capability{0};
+std::atomic<int> g_hkDelay{0};
+
+constexpr std::uint16_t kHKLoginType = 0x0107;
+constexpr std::int32_t kHKDelayFlag = 0x80;
 
 }  // namespace
 
@@ -32,6 +38,18 @@ bool IsServerPeriod(int periodKind, int multiplier) {
     default:
       return false;
   }
+}
+
+void SetHKDelaySetting(int value) { g_hkDelay.store(value, std::memory_order_release); }
+
+int HKDelaySetting() { return g_hkDelay.load(std::memory_order_acquire); }
+
+int HKDelayOfLoginAnswer(std::span<const std::byte> answer) {
+  LoginAnswer login;
+  if (!ParseLoginAnswer(answer, login) || login.packetType != kHKLoginType) return 0;
+  if ((login.loginFlags & kHKDelayFlag) == 0) return 0;
+  const int stated = static_cast<std::int8_t>(answer[3]);
+  return stated > 0 ? stated * 10 : 1;
 }
 
 }  // namespace foundation

@@ -62,7 +62,11 @@ constexpr MainMenuItem kQuoteItems[] = {
     {"自选板块...", 29887},   {"分类打开...", 29888},   {"系统板块...", 29889},       {"常用板块...", 29890},
     {"选择合约", 27331},      {nullptr, 0},             {"技术分析\tF5", 30012},      {"分时走势\tF5", 30013},
     {"个股资料\tF10", 30014}, {"TICK分笔图", 30038},    {"资讯信息...", 30067},
+    {"LEVEL2走势", 29902},
+    {"特色资料浏览", 26040},
 };
+// Below the configured rankings: the dialog that configures them.
+constexpr MainMenuItem kRankingSettingsItems[] = {{"排名菜单项目...", 27220}};
 constexpr MainMenuItem kAnalysisItems[] = {
     {"1分钟", 29844},          {"5分钟", 29845},          {"15分钟", 29846},           {"30分钟", 29847},
     {"60分钟", 29848},         {"日线", 29849},           {"周线", 29850},             {"月线", 29851},
@@ -127,7 +131,7 @@ constexpr MainMenuItem kHelpItems[] = {
 };
 // The first three items of the market-class menu; the markets follow them.
 constexpr MainMenuItem kMarketClassItems[] = {
-    {"自选板块...", 29887}, {"分类打开...", 29888}, {"系统板块...", 29889}};
+    {"自选板块...", 29887}, {"分类打开...", 29888}, {"系统板块...", 29889}, {"HA股价差比较...", 30068}};
 
 // The accelerators of the main window: keys that stand for commands wherever the keyboard focus
 // lies in the main window (a control that takes the key itself, an edit's Ctrl+Z, keeps it).
@@ -240,6 +244,8 @@ void CMainFrame::BuildMenus() {
   QMenu* rankings = quotes->addMenu(QStringLiteral("排名"));
   AddCommandItems(rankings, {});
   AddPlaceholders(rankings, std::array{kRankingMenuPlaceholder});
+  rankings->addSeparator();
+  AddCommandItems(rankings, kRankingSettingsItems);
   // Menus filled from the code tables and the sector files when they pop up.
   QMenu* markets = quotes->addMenu(QStringLiteral("分类报价"));
   AddCommandItems(markets, kMarketClassItems);

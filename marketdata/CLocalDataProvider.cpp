@@ -40,9 +40,11 @@ local_answers::Answer AnswerTickGroup(std::span<const std::byte> packet, std::ui
     case 0x0603: return local_answers::AnswerTickHead(packet);
     case 0x0305:
     case 0x0601:
-    case 0x0604:
-    case 0x0606: return local_answers::AnswerTicks(packet);
-    case 0x0602: return local_answers::AnswerHistoryTrend(packet);
+    case 0x0604: return local_answers::AnswerTicks(packet);
+    case 0x0606: return local_answers::AnswerDayStatistics(packet);
+    case 0x0602:
+    case 0x0607:
+    case 0x0608: return local_answers::AnswerHistoryTrend(packet);
     case 0x0605: return local_answers::AnswerDayRecords16(packet);
     default: return {};
   }
@@ -174,6 +176,7 @@ std::vector<std::byte> CLocalDataProvider::BuildAnswer(std::span<const std::byte
         case 0x0202: return local_answers::AnswerFieldRows(packet);
         case 0x0203: return local_answers::AnswerSortedPage(packet);
         case 0x0205: return local_answers::AnswerGenFile(packet);
+        case 0x0207: return local_answers::AnswerLimitPrices(packet);
         default: return {};
       }
     case 0x0300:

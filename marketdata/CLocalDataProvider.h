@@ -101,7 +101,26 @@ namespace local_answers {
 using Answer = std::vector<std::byte>;
 Answer AnswerBars(std::span<const std::byte> packet);
 Answer AnswerTicks(std::span<const std::byte> packet);
+// The bid/ask trades of a day from the instrument's stored book records ("tend/" ".bso", the
+// 0x0602 record of 96 bytes: time, shares per lot, the day's volume, price, a futures record's
+// open interest in bytes 12-15, five bid and five ask levels): 0x0602 as stored, 0x0607 as the
+// 84-byte Hong Kong record and 0x0608 as the 58-byte futures record. The body names the code,
+// the records skipped from the newest, the count (0: all) and the day (0: the table's date).
 Answer AnswerHistoryTrend(std::span<const std::byte> packet);
+// The limit prices (0x0207) of an instrument of the code tables, from its previous close: the
+// count 1 at 16, the code at 20, the upper limit at 28 and the lower at 32 (0 and 0 for an
+// instrument without limits).
+Answer AnswerLimitPrices(std::span<const std::byte> packet);
+// The day's statistics (0x0606, 68 bytes) of an instrument from its snapshot and day bars: the
+// minutes traded at 16, the day's volume, amount (float) and latest price, the trades, the 10-,
+// 20- and 50-day average closes, the one-month and one-year highs and lows; zeros for an
+// instrument the store does not hold.
+Answer AnswerDayStatistics(std::span<const std::byte> packet);
+inline constexpr std::size_t kDayStatisticsAnswerBytes = 68;
+inline constexpr std::size_t kBookRecordBytes = 96;
+inline constexpr std::size_t kHongKongBookRecordBytes = 84;
+inline constexpr std::size_t kFuturesBookRecordBytes = 58;
+inline constexpr std::size_t kLimitPriceAnswerBytes = 36;
 Answer AnswerDayRecords16(std::span<const std::byte> packet);
 Answer AnswerGenFile(std::span<const std::byte> packet);
 Answer AnswerTendFile(std::span<const std::byte> packet);

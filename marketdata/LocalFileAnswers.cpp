@@ -3,15 +3,21 @@
 #include <QtCore/QFile>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cstring>
 
 #include "foundation/ServerCapabilities.h"
 #include "marketdata/CIndexedDayFile.h"
 #include "marketdata/CLocalDataProvider.h"
+#include "marketdata/CMarketStore.h"
+#include "marketdata/DayRecord.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/LocalDataPaths.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
+#include "marketdata/QuoteHelpers.h"
+#include "marketdata/StockLookup.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
@@ -94,7 +100,6 @@ Answer AnswerTicks(std::span<const std::byte> packet) {
   platform::ByteReader headReader(packet);
   foundation::RequestHeader head;
   if (!head.Read(headReader)) return {};
-  if (head.type == 0x0606) return EchoedAnswer(packet, 68);
 
   const std::size_t minimum = head.type == 0x0604 ? 16 : 8;
   foundation::StockCode code;
@@ -158,9 +163,96 @@ Answer AnswerTicks(std::span<const std::byte> packet) {
   return writer.Ok() ? answer : Answer{};
 }
 
+namespace {
+
+// A stored book record (the 0x0602 layout, 96 bytes) as a Hong Kong bid/ask record (84 bytes): the
+// time, the day's volume and the price, the best bid and ask prices, then five volumes a side.
+void WriteHongKongBookRecord(std::span<const std::byte> item, platform::ByteWriter& writer) {
+  platform::ByteReader reader(item);
+  std::int16_t time = 0;
+  std::uint32_t volume = 0;
+  std::int32_t price = 0;
+  reader.ReadI16LE(time);
+  reader.Seek(4);
+  reader.ReadU32LE(volume);
+  reader.ReadI32LE(price);
+  writer.WriteI16LE(time);
+  writer.WriteZeros(2);
+  writer.WriteU32LE(volume);
+  writer.WriteI32LE(price);
+  writer.WriteZeros(4);
+  std::int32_t value = 0;
+  reader.Seek(16);
+  reader.ReadI32LE(value);
+  writer.WriteI32LE(value);  // best bid
+  reader.Seek(56);
+  reader.ReadI32LE(value);
+  writer.WriteI32LE(value);  // best ask
+  for (const std::size_t side : {std::size_t{20}, std::size_t{60}}) {
+    for (std::size_t level = 0; level < 5; ++level) {
+      reader.Seek(side + 8 * level);
+      reader.ReadI32LE(value);
+      writer.WriteI32LE(value);
+    }
+  }
+  writer.WriteZeros(20);
+}
+
+// A stored book record of a futures or foreign-market instrument (its open interest in bytes
+// 12-15) as a futures bid/ask record (58 bytes): the time, the day's volume, the price, the open
+// interest, the best bid and ask with their volumes, the open interest of reference (the record
+// before's) and four counters the store does not keep.
+void WriteFuturesBookRecord(std::span<const std::byte> item, std::int32_t referenceInterest,
+                            platform::ByteWriter& writer) {
+  platform::ByteReader reader(item);
+  std::int16_t time = 0;
+  std::uint32_t volume = 0;
+  std::int32_t price = 0;
+  std::int32_t interest = 0;
+  reader.ReadI16LE(time);
+  reader.Seek(4);
+  reader.ReadU32LE(volume);
+  reader.ReadI32LE(price);
+  reader.ReadI32LE(interest);
+  writer.WriteI16LE(time);
+  writer.WriteU32LE(volume);
+  writer.WriteI32LE(price);
+  writer.WriteZeros(8);
+  writer.WriteI32LE(interest);
+  for (const std::size_t at : {std::size_t{16}, std::size_t{56}}) {
+    std::int32_t levelPrice = 0;
+    std::int32_t levelVolume = 0;
+    reader.Seek(at);
+    reader.ReadI32LE(levelPrice);
+    reader.ReadI32LE(levelVolume);
+    writer.WriteI32LE(levelPrice);
+    writer.WriteI32LE(levelVolume);
+  }
+  writer.WriteI32LE(referenceInterest);
+  writer.WriteZeros(16);
+}
+
+std::int32_t StoredOpenInterest(std::span<const std::byte> item) {
+  platform::ByteReader reader(item);
+  std::int32_t interest = 0;
+  reader.Seek(12);
+  reader.ReadI32LE(interest);
+  return interest;
+}
+
+}  // namespace
+
 Answer AnswerHistoryTrend(std::span<const std::byte> packet) {
   foundation::StockCode code;
-  if (!ValidateRequest(packet, 16, 0x0602) || !BodyCode(packet, 0, code)) return {};
+  const std::uint16_t type = foundation::PacketTypeOf(packet);
+  std::size_t recordBytes = 0;
+  switch (type) {
+    case 0x0602: recordBytes = kBookRecordBytes; break;
+    case 0x0607: recordBytes = kHongKongBookRecordBytes; break;
+    case 0x0608: recordBytes = kFuturesBookRecordBytes; break;
+    default: return {};
+  }
+  if (!ValidateRequest(packet, 16, type) || !BodyCode(packet, 0, code)) return {};
   if (!TableExists(code.marketType)) return {};
   platform::ByteReader body(RequestBody(packet));
   std::uint16_t skip = 0;
@@ -171,7 +263,6 @@ Answer AnswerHistoryTrend(std::span<const std::byte> packet) {
   body.ReadU16LE(count);
   body.ReadI32LE(date);
   if (!body.Ok()) return {};
-  constexpr std::size_t kItemBytes = 96;
   CByteBlock items;
   std::vector<std::byte> entry;
   const int readSkip = count == 0 ? -1 : skip;
@@ -179,20 +270,130 @@ Answer AnswerHistoryTrend(std::span<const std::byte> packet) {
                     readSkip, count, TableDate(code.marketType), items, &entry)) {
     return {};
   }
-  const std::size_t n = static_cast<std::size_t>(items.Length()) / kItemBytes;
+  const std::size_t n = static_cast<std::size_t>(items.Length()) / kBookRecordBytes;
   if (n == 0) return {};
   std::uint32_t dayKey = 0;
   platform::ByteReader entryReader(entry);
   entryReader.Seek(4);
   entryReader.ReadU32LE(dayKey);
-  Answer answer = EchoedAnswer(packet, 28 + n * kItemBytes);
+  Answer answer = EchoedAnswer(packet, 28 + n * recordBytes);
   platform::ByteWriter writer(answer);
   writer.Seek(16);
   writer.WriteU16LE(skip);
   writer.WriteU16LE(count);
   writer.WriteU32LE(dayKey);
   writer.WriteI32LE(static_cast<std::int32_t>(n));
-  writer.WriteBytes(items.Bytes().first(n * kItemBytes));
+  const std::span<const std::byte> stored = items.Bytes().first(n * kBookRecordBytes);
+  if (type == 0x0602) {
+    writer.WriteBytes(stored);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::span<const std::byte> item = stored.subspan(i * kBookRecordBytes, kBookRecordBytes);
+      if (type == 0x0607) {
+        WriteHongKongBookRecord(item, writer);
+      } else {
+        const std::span<const std::byte> before = i > 0 ? stored.subspan((i - 1) * kBookRecordBytes, kBookRecordBytes) : item;
+        WriteFuturesBookRecord(item, StoredOpenInterest(before), writer);
+      }
+    }
+  }
+  return writer.Ok() ? answer : Answer{};
+}
+
+namespace {
+
+// The date one month (one year) before a YYYYMMDD date, as YYYYMMDD.
+std::uint32_t MonthsBefore(std::uint32_t date, int months) {
+  int year = static_cast<int>(date / 10000);
+  int month = static_cast<int>(date / 100 % 100) - months;
+  while (month < 1) {
+    month += 12;
+    --year;
+  }
+  return static_cast<std::uint32_t>(std::max(year, 0)) * 10000 + static_cast<std::uint32_t>(month) * 100 + date % 100;
+}
+
+// The average close of the newest n bars (of all when fewer), rounded to the price unit.
+std::int32_t AverageClose(const std::vector<DayRecord>& bars, std::size_t n) {
+  n = std::min(n, bars.size());
+  if (n == 0) return 0;
+  std::int64_t sum = 0;
+  for (std::size_t i = bars.size() - n; i < bars.size(); ++i) sum += bars[i].close;
+  return static_cast<std::int32_t>((sum + static_cast<std::int64_t>(n / 2)) / static_cast<std::int64_t>(n));
+}
+
+// The highest high and the lowest low of the bars dated after `after`; 0 and 0 without one.
+std::pair<std::int32_t, std::int32_t> HighLowAfter(const std::vector<DayRecord>& bars, std::uint32_t after) {
+  std::int32_t high = 0;
+  std::int32_t low = 0;
+  bool any = false;
+  for (const DayRecord& bar : bars) {
+    if (bar.date <= after || IsMinuteDate(bar.date)) continue;
+    high = any ? std::max(high, bar.high) : bar.high;
+    low = any ? std::min(low, bar.low) : bar.low;
+    any = true;
+  }
+  return {high, low};
+}
+
+}  // namespace
+
+Answer AnswerDayStatistics(std::span<const std::byte> packet) {
+  if (!ValidateRequest(packet, 0, 0x0606)) return {};
+  // An instrument the store does not hold gets the statistics of no trading: zeros.
+  Answer answer = EchoedAnswer(packet, kDayStatisticsAnswerBytes);
+  foundation::StockCode code;
+  std::array<std::byte, kSnapshotRecordBytes> record{};
+  if (!ValidateRequest(packet, 8, 0x0606) || !BodyCode(packet, 0, code) || !TableExists(code.marketType) ||
+      !ReadStockSnapshot(code, record)) {
+    return answer;
+  }
+  platform::ByteReader common(std::span<const std::byte>(record).subspan(kCommonBlockOffset));
+  std::uint16_t minutes = 0;
+  std::int32_t trades = 0;
+  common.ReadU16LE(minutes);
+  common.Seek(20);
+  common.ReadI32LE(trades);
+  platform::ByteReader type(std::span<const std::byte>(record).subspan(kTypeBlockOffset));
+  std::int32_t price = 0;
+  std::uint32_t volume = 0;
+  float amount = 0;
+  type.Seek(12);
+  type.ReadI32LE(price);
+  type.ReadU32LE(volume);
+  type.ReadF32LE(amount);
+  std::vector<DayRecord> bars;
+  ReadBarFile(GetDataFilePath(&code, kKindDayBars), bars);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteI32LE(minutes);
+  writer.WriteU32LE(volume);
+  writer.WriteF32LE(amount);
+  writer.WriteI32LE(price);
+  writer.WriteI32LE(trades);
+  for (const std::size_t days : {std::size_t{10}, std::size_t{20}, std::size_t{50}}) writer.WriteI32LE(AverageClose(bars, days));
+  const std::uint32_t newest = bars.empty() ? 0 : bars.back().date;
+  for (const int months : {1, 12}) {
+    const auto [high, low] = bars.empty() ? std::pair<std::int32_t, std::int32_t>{0, 0} : HighLowAfter(bars, MonthsBefore(newest, months));
+    writer.WriteI32LE(high);
+    writer.WriteI32LE(low);
+  }
+  return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerLimitPrices(std::span<const std::byte> packet) {
+  foundation::StockCode code;
+  if (!ValidateRequest(packet, 8, 0x0207) || !BodyCode(packet, 0, code)) return {};
+  const foundation::CStockRecord* stock = FindStock(&code, false);
+  if (stock == nullptr) return {};
+  const auto [upper, lower] = LimitPrices(code.marketType, stock->PreviousClose());
+  Answer answer = EchoedAnswer(packet, kLimitPriceAnswerBytes);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteI32LE(1);
+  foundation::WriteStockCode(writer, code);
+  writer.WriteI32LE(upper);
+  writer.WriteI32LE(lower);
   return writer.Ok() ? answer : Answer{};
 }
 

@@ -1,6 +1,8 @@
 #include "marketdata/QuoteHelpers.h"
 
+#include <algorithm>
 #include <bit>
+#include <limits>
 #include <cstdio>
 #include <ctime>
 
@@ -181,6 +183,16 @@ float GetPriceStep(float price, MarketType type) {
     if (row.limit >= price) return row.step;
   }
   return 0.001f;
+}
+
+std::pair<std::int32_t, std::int32_t> LimitPrices(MarketType type, std::int32_t previousClose) {
+  if (GetMarketClass(type) != foundation::kMarketClassStock || foundation::IsIndexOrOtherStock(type) ||
+      previousClose <= 0) {
+    return {0, 0};
+  }
+  const std::int64_t close = previousClose;
+  return {static_cast<std::int32_t>(std::min<std::int64_t>((close * 11 + 5) / 10, std::numeric_limits<std::int32_t>::max())),
+          static_cast<std::int32_t>((close * 9 + 5) / 10)};
 }
 
 int SanitizeFileName(std::string& path) {

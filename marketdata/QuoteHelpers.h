@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "foundation/PackedDate.h"
 #include "foundation/StockCode.h"
@@ -57,6 +58,10 @@ std::size_t UnpackMaskedMonitorRecord(std::span<const std::byte> record,
 int GetRealTimeFieldIndex(std::uint16_t fieldId);
 // The price step of a market at a price.
 float GetPriceStep(float price, foundation::MarketType type);
+// The day's upper and lower limit prices of a Shanghai or Shenzhen security from its previous
+// close (ten per cent either side, to the nearest price unit); 0 and 0 for an index and for every
+// other market class, which have no daily limits here.
+std::pair<std::int32_t, std::int32_t> LimitPrices(foundation::MarketType type, std::int32_t previousClose);
 // Cuts the file title (between the last folder separator and the extension) at its first
 // character from "/\:*?\"<>|". Always 1.
 int SanitizeFileName(std::string& path);

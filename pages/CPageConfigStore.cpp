@@ -4,6 +4,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QString>
 
+#include <charconv>
 #include <utility>
 
 #include "childframe/CZQChildFrame.h"
@@ -210,6 +211,27 @@ int CPageConfigStore::ReadPageList(const std::string& name, std::vector<std::str
   const std::string value = ReadString(record->m_pageName, name, "");
   if (value.empty()) return 0;
   return foundation::SplitString(value, ",", parts);
+}
+
+int CPageConfigStore::ReadLinkedUnits(std::uint16_t unitId, std::vector<int>& ids,
+                                      const settings::CPageInfo* record) const {
+  ids.clear();
+  std::vector<std::string> parts;
+  ReadPageList(std::to_string(unitId), parts, record);
+  for (const std::string& part : parts) {
+    int id = 0;
+    const char* end = part.data() + part.size();
+    const auto [at, error] = std::from_chars(part.data(), end, id);
+    if (error == std::errc() && at == end) ids.push_back(id);
+  }
+  return static_cast<int>(ids.size());
+}
+
+int CPageConfigStore::WriteLinkedUnits(std::uint16_t unitId, const std::vector<int>& ids,
+                                       const settings::CPageInfo* record) {
+  std::string text;
+  for (const int id : ids) text += std::to_string(id) + ",";
+  return WritePageValue(std::to_string(unitId), text, record);
 }
 
 int CPageConfigStore::PageExists(const settings::CPageInfo* record) const {

@@ -86,6 +86,11 @@ class CPageConfigStore : public foundation::CSiteSettings {
   // The value of a key of the record's section cut at ","; the number of parts (0 without a page
   // or value).
   int ReadPageList(const std::string& key, std::vector<std::string>& parts, const settings::CPageInfo* record) const;
+  // The units linked to a unit of the page (its 16-bit id in decimal as the key, the ids each
+  // written as "%i,"): the ids that read as numbers; their count. WriteLinkedUnits writes them
+  // anew; 0 without a page.
+  int ReadLinkedUnits(std::uint16_t unitId, std::vector<int>& ids, const settings::CPageInfo* record) const;
+  int WriteLinkedUnits(std::uint16_t unitId, const std::vector<int>& ids, const settings::CPageInfo* record);
   // -1 the name is a built-in kind, 1 a section of that name exists, 0 neither.
   int PageExists(const settings::CPageInfo* record) const;
   // The user page for an instrument: in file order, the first page of the wanted group (the

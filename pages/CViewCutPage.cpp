@@ -24,6 +24,7 @@
 #include "settings/CSysConfig.h"
 #include "frame/CMainFrame.h"
 #include "frame/RegisteredMessages.h"
+#include "grids/controls/COrvCoolTab.h"
 #include "views/CViewObject.h"
 
 namespace pages {
@@ -188,6 +189,12 @@ platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform:
     return 0;
   }
   if (message == frame::CompileDragDataMessage()) return OnCompileDragData(static_cast<int>(wParam), lParam);
+  if (message == grids::CoolTabChangeMessage()) {
+    return OnActiveTabChanged(static_cast<std::intptr_t>(wParam), reinterpret_cast<const grids::CoolTabNotify*>(lParam));
+  }
+  if (message == grids::CoolTabRightButtonMessage()) {
+    return BuildFormulaTabMenu(static_cast<int>(wParam), reinterpret_cast<const grids::CoolTabNotify*>(lParam));
+  }
   if (message == frame::CompileUpdateDataMessage()) return OnSettingsChange(message, lParam);
   return views::CZQBaseView::OnMessage(message, wParam, lParam);
 }

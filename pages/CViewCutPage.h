@@ -6,20 +6,24 @@
 // grid of units, saves itself into the page file and gives its print and page titles.
 
 #include <QtCore/QPointer>
+#include <QtCore/QRect>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "controls/SplitterWnd.h"
+#include "grids/controls/GridHosts.h"
 #include "platform/LiveTokens.h"
 #include "pages/PageViewServices.h"
 #include "views/CViewObject.h"
 #include "views/CZQBaseView.h"
+#include "views/FormulaGroup.h"
 
 class QContextMenuEvent;
 class QGridLayout;
@@ -32,6 +36,11 @@ struct CommandUi;
 namespace childframe {
 class CZQChildFrame;
 }  // namespace childframe
+
+namespace grids {
+class COrvCoolTab;
+struct CoolTabNotify;
+}  // namespace grids
 
 namespace pages {
 
@@ -71,7 +80,7 @@ inline constexpr std::uint32_t kOptionMultiGrid = 26187;
 inline constexpr const char* kDamagedPageText = " 抱歉！ \"%s\" 版面不存在或已经损坏,请重新建立。";
 std::string DamagedPageText(const std::string& pageName);
 
-class CViewCutPage : public views::CZQBaseView {
+class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost {
   Q_OBJECT
  public:
   explicit CViewCutPage(QWidget* parent = nullptr);
@@ -107,6 +116,14 @@ class CViewCutPage : public views::CZQBaseView {
   // --- Table mode ---
   void SetTableWindow(CPageTableWindow* table) { m_table = table; }
   bool IsTableMode() const;
+
+  // --- The host of the grids it shows ---
+  QWidget* GetGridPageWindow() override { return this; }
+  QRect GetGridDrawArea() const override { return rect(); }
+  void InvalidateGridArea(const QRect& area) override { update(area); }
+  void ActivateGridPage() override;
+  bool ShowsGridTable() const override { return IsTableMode(); }
+  void ShowGridContextMenu(int menuId, QPoint screen) override;
   CPageTableWindow* GetTableWindow() const { return IsTableMode() ? m_table : nullptr; }
   bool IsEmptyPage() const { return !IsTableMode() && GetMainObject() == nullptr; }
   // --- The table pages' operations (pages/CViewCutPageTables.cpp) ---
@@ -126,8 +143,8 @@ class CViewCutPage : public views::CZQBaseView {
 
   // --- Instruments ---
   // Shows another instrument on the page by the kind table; false in table mode or without one.
-  bool ChangeStock(const foundation::CStockRecord* stock, std::uint32_t flags,
-                   const std::vector<foundation::CStockRecord*>* codes);
+  virtual bool ChangeStock(const foundation::CStockRecord* stock, std::uint32_t flags,
+                           const std::vector<foundation::CStockRecord*>* codes);
   bool IsChartPage() const;
   int GetPageType() const { return views::PageModeOfKind(m_record.kind); }
   int SwitchRightPanel(int kind, const foundation::CStockRecord* stock, bool noStockSync);
@@ -161,6 +178,8 @@ class CViewCutPage : public views::CZQBaseView {
   bool SplitPage(int mode);
   // Splits the page into its own chart pane and a 180-pixel side pane for the right-hand panels.
   bool SplitWithSidePane(int mode);
+  // The chart pane beside the side pane: a page view of the page's own kind (a plain page view here).
+  virtual CViewCutPage* MakeChartPane() const { return new CViewCutPage; }
   // Splits the unit that holds this page (29987 enlarges it instead); the unit, or null.
   QWidget* SplitAndGetPane(int which);
   QWidget* SplitVerticalAndGetPane(int which);
@@ -256,8 +275,14 @@ class CViewCutPage : public views::CZQBaseView {
   virtual int SwitchChartKind(const foundation::CStockRecord* stock, int command, childframe::CZQChildFrame* target);
   // The page command of a page type (WM_USER+100): its command id, -1 for another type.
   int OnPageTypeCommand(int type);
-  // Esc: the view's history, a zoomed unit, then the next page frame.
+  // Esc: the view's history, the list the instrument was opened from, a zoomed unit, then the next
+  // page frame.
   void GoBackStep(int key);
+  // The list an instrument of the page was opened from takes the page again; false without one.
+  bool RestoreListBeforeChart();
+  // Runs `show`, which puts a chart on the page, with the shown table stepped aside: when it did
+  // (true), Esc brings the list back; otherwise the table is shown again. Without a table, `show`.
+  bool ShowChartOverTable(const std::function<bool()>& show);
   bool OnCommand(std::uint32_t id) override;
   void RecalcLayout(const QRect& rect, int value) override;
   // A page view shows the main object of every kind it is switched to (sector and report kinds
@@ -290,7 +315,7 @@ class CViewCutPage : public views::CZQBaseView {
 
   // --- The page's own menus, linkage and activation (pages/CViewCutPageMenus.cpp) ---
   // The table menu of a page without a chart (`point` in device units).
-  virtual void ShowTableMenu(std::uint32_t flags, QPoint point);
+  void ShowTableMenu(std::uint32_t flags, QPoint point) override;
   // The page menu of the page kind, or the menu the main object names for the point (logical
   // units): the formula submenus filled, the back item relabelled, 个股资料 only with a stock, the
   // favourites item switched; the chosen command goes to the page, else to its frame.
@@ -500,7 +525,7 @@ class CViewCutPage : public views::CZQBaseView {
   // right-hand page whose grid is there (posted, marked); a right-hand page hands it to its linked
   // page; else a chart page outside the history window pages (Page Up or Page Down, once per notch)
   // and a table moves its rows (Up or Down). 1 when the wheel went to another page.
-  int OnPageWheel(std::uint32_t flags, int delta, QPoint global);
+  virtual int OnPageWheel(std::uint32_t flags, int delta, QPoint global);
   // false in the history replay window (view mode 2) and on a page that shows a past day (its main
   // object locked as a history page): the wheel does not page there.
   bool IsOutsideHistoryWindow() const override;
@@ -522,6 +547,75 @@ class CViewCutPage : public views::CZQBaseView {
   void OnResetObjects(int flag) override;
   // The page's own tab strip is its second bar (at the bottom unless view flag 0x20 is set).
   QWidget* GetSecondBar() const override { return m_tabStrip.data(); }
+
+  // --- Indicator tabs below the charts (pages/CViewCutPageFormulaTabs.cpp) ---
+  // A technical-analysis (36, 105) or intraday (96, 113, 115) page carries a strip of tabs below
+  // its chart that switch the main indicator, run commands, apply formula groups and the user's
+  // templates. Kinds of the tabs a page adds:
+  static constexpr int kTabLabel = -8;
+  static constexpr int kTabSaveTemplate = -7;
+  static constexpr int kTabTemplate = -6;
+  static constexpr int kTabGroupHideSub = -5;
+  static constexpr int kTabGroupShowSub = -4;
+  static constexpr int kTabFormula = -3;
+  static constexpr int kTabCommand = -2;
+  // The flags of every tab a page adds, and the mark of a command tab whose parameter is a menu.
+  static constexpr std::uint32_t kTabFlags = 0x200B;
+  static constexpr std::uint32_t kTabMenuFlag = 0x1000;
+  // "BCGM_ONCHANGE_ACTIVE_TAB": a click on tab `index` (code -1 or a previous selection) or on a
+  // button of the strip (code -3, `index` the button item): the tab's work; 0.
+  virtual int OnActiveTabChanged(std::intptr_t index, const grids::CoolTabNotify* notify);
+  // "BCGM_ONRBUP_ACTIVE_TAB" on a template tab: the menu of its kind, auto switch and deletion; 0.
+  virtual int BuildFormulaTabMenu(int index, const grids::CoolTabNotify* notify);
+  // Appends a tab to the strip (the page's own for null), made the selection with `select`; 1, or 0
+  // without a strip.
+  virtual int AddTabItem(const std::string& text, std::uintptr_t parameter, int kind, bool select,
+                         std::uint32_t flags, grids::COrvCoolTab* strip);
+  // The pane list stored under the key (the application profile with an empty file name) read
+  // into `groups`; the number of groups added.
+  int LoadFormulaGroups(const std::string& key, std::vector<views::FormulaGroup>& groups, const std::string& section,
+                        const std::string& file);
+  // The tab fills; a null strip is the page's own, `code` the page's instrument or null. Trend and
+  // K-line answer 0, the templates whether the section had keys.
+  int FillTrendIndicatorTabs(grids::COrvCoolTab* strip, bool clear, const foundation::CStockRecord* code);
+  int FillKLineIndicatorTabs(grids::COrvCoolTab* strip, bool clear, const foundation::CStockRecord* code);
+  int FillTemplateTabs(const std::string& section, grids::COrvCoolTab* strip, bool clear,
+                       const foundation::CStockRecord* code);
+  // Tabs of a menu resource's items (-1 when it does not load), of a bottom indicator list (-1 for
+  // an empty list), of a list of formulas, and of the instrument's bottom indicator labels.
+  int AddMenuTabs(int menuId, grids::COrvCoolTab* strip, const foundation::CStockRecord* code);
+  int AddListTabs(const std::string& list, grids::COrvCoolTab* strip, const foundation::CStockRecord* code);
+  int AddFormulaTabs(const std::vector<void*>& formulas, grids::COrvCoolTab* strip, const foundation::CStockRecord* code);
+  int AddLabelTabs(grids::COrvCoolTab* strip, const foundation::CStockRecord* code);
+  // The template section of the page's kind; null for a page kind without templates.
+  const char* TemplateSection() const;
+  // The page's own strip as a tab strip; null while it has none.
+  grids::COrvCoolTab* IndicatorStrip() const;
+  // Shows and fills the strip of a technical-analysis or intraday page that is its frame's page (or
+  // the chart half of its side-pane split), with the indicator or template tabs as the strip's
+  // button last chose; hides it on a page that is split. Nothing on other pages.
+  void UpdateIndicatorStrip();
+
+  // --- What chart objects ask of their page (pages/CViewCutPageRequests.cpp) ---
+  // The one operation through which the chart objects, cuts and right-hand panels of the page ask
+  // for menus, dialogs, windows and tips (the records below by code); the answer of the code, 0
+  // for codes the page does not know.
+  int OnObjectRequest(int code, void* data);
+  // "另存模板...": the name dialog, the pane list of the main cut and the stored template, then the
+  // refilled template tabs; nothing stored for a cancelled dialog, a refused name or no pane list.
+  void SaveIndicatorTemplate(grids::COrvCoolTab* strip);
+
+ private:
+  // The view flag of a shown tab strip.
+  static constexpr std::uint32_t kIndicatorStripFlag = 0x10;
+  // "Compile Drag Data" with a text to the page itself when it shows a main object; its answer.
+  int SendPaneRequest(int code, const std::string& text);
+  // The pane list to the page's main cut (code 0x1009), when that cut lays its panes out from lists.
+  int ApplyPaneGroups(std::vector<views::FormulaGroup>& groups);
+  // The main cut's current pane list (code 0x1016); false when it gave none.
+  bool AskPaneList(std::string& panes);
+
+ public:
 
  protected:
   // The window under a point on the screen; null for none.
@@ -563,8 +657,12 @@ class CViewCutPage : public views::CZQBaseView {
   // unless `keepCode`): null in `view` when the name is this page's own class; false when the name
   // is no page view.
   bool CreateUnitFromArchive(platform::Archive& archive, bool keepCode, std::unique_ptr<views::CZQBaseView>& view);
+
+ protected:
   // The main object's answer to the mouse input (logical point); 0 without a live main object.
   int MainMouse(views::PageMouse kind, std::uint32_t flags, QPoint logical);
+
+ private:
   // The page takes the keyboard focus and the view's activation (mouse edits need it).
   void TakeFocus();
   // A press on the page: it becomes the frame's current page with its right-hand panel, and the
@@ -581,6 +679,8 @@ class CViewCutPage : public views::CZQBaseView {
   int m_splitMode = kSplitNone;
   QPointer<CViewCutPage> m_linkedPage;
   CPageTableWindow* m_table = nullptr;
+  // The list the page showed before an instrument of it took the page: Esc shows it again.
+  std::optional<settings::CodeRecord> m_listBeforeChart;
   std::vector<QPointer<CViewCutPage>> m_childPages;
   bool m_autoPageChange = false;
   int m_layoutUnit = -1;
@@ -814,6 +914,8 @@ void InstallPageKindOpener(PageKindOpener opener);
 // none. Installed with the page-file settings; until then no instrument has one.
 using CommandPageNameHook = std::function<std::string(const foundation::StockCode& code, int command)>;
 void InstallCommandPageName(CommandPageNameHook hook);
+// The name the installed hook gives (empty without a hook or a page).
+std::string FindPageNameForCommand(const foundation::StockCode& code, int command);
 std::string MissingPageFileText(const std::string& name);
 
 // --- Enlarged units, the multi-chart grid and page services ---
@@ -858,6 +960,109 @@ platform::LParam PackWheelPoint(QPoint global);
 // then pages have no tab strip: ShowTabStrip keeps view flag 16 and shows nothing.
 using TabStripHook = std::function<QWidget*(CViewCutPage& page)>;
 void InstallTabStrip(TabStripHook hook);
+// What the template dialog gives: the template's name, kind (0-3) and automatic switching.
+struct TemplateNameChoice {
+  std::string name;
+  int kind = 0;
+  bool autoSwitch = false;
+};
+// The dialog that names a new indicator template ("保存指标模板"): the section and the page's
+// instrument in, the choice out; false when the user cancelled. Installed with the settings
+// dialogs; until then saving says "「保存指标模板」暂不可用" and stores nothing.
+using TemplateNameDialogHook = std::function<bool(CViewCutPage& page, const std::string& section,
+                                                  const foundation::CStockRecord* stock, TemplateNameChoice& choice)>;
+void InstallTemplateNameDialog(TemplateNameDialogHook hook);
+
+// --- What chart objects ask of their page ---
+inline constexpr int kRequestStrip = -3;
+inline constexpr int kRequestButton = -2;
+inline constexpr int kRequestNothing = -1;
+inline constexpr int kRequestSmallPage = 40007;
+inline constexpr int kRequestHistoryReplay = 40003;
+inline constexpr int kRequestIndicatorChoice = 28741;
+inline constexpr int kRequestExRights = 30019;
+inline constexpr int kRequestTradeWindow = 30018;
+inline constexpr int kRequestTip = 30010;
+inline constexpr int kRequestTipEnd = 30011;
+inline constexpr int kRequestIndicatorMenu = 26006;
+inline constexpr int kRequestPriceChartMenu = 26009;
+inline constexpr int kRequestOverlayMenu = 26080;
+inline constexpr int kRequestLineStudyList = 30103;
+inline constexpr int kRequestIntervalStatistics = 28716;
+inline constexpr int kRequestIntervalMarks = 30065;
+inline constexpr int kRequestDataEdit = 28729;
+// Request -3: the asking technical-analysis cut's instrument.
+struct StripRequest {
+  const foundation::CStockRecord* stock = nullptr;
+};
+// Request -2: a button of a cut's button strip. Flag 0x200 sends the id to the frame as a command.
+inline constexpr std::uint32_t kButtonSendsCommand = 0x200;
+struct ChartButtonRequest {
+  std::uint32_t flags = 0;
+  QRect rect;  // in the page's device units
+  std::int32_t id = 0;
+  std::string text;
+  views::CViewObject* object = nullptr;
+};
+// Requests 26006, 26009, 26080: a non-zero first word drops "修改指标公式" (28723); the screen point.
+struct ObjectMenuRequest {
+  std::int32_t noFormulaEdit = 0;
+  const QPoint* point = nullptr;
+};
+// Request 40007: 1 destroys the window, 2 makes the small HTML page, 0 and 3 show, 4 hide it.
+struct SmallPageRequest {
+  std::int32_t action = 0;
+  QWidget* window = nullptr;
+};
+// Request 30010: a tip at a point in the page's logical units.
+struct TipRequest {
+  std::string heading;
+  std::string text;
+  QPoint point;
+};
+// Requests 28716 and 30065: the interval of a chart object. The page sets the record up and the
+// object's `fill` completes it (false ends the request); the statistics read it by value.
+struct IntervalRecord {
+  std::int32_t start = -1;
+  std::int32_t end = -1;
+  std::int32_t spare[2] = {-1, -1};
+  std::int32_t zero[2] = {0, 0};
+  std::uint8_t marks = 0;  // 1 for 30065
+};
+struct IntervalRequest {
+  views::CViewObject* object = nullptr;
+  std::function<bool(IntervalRecord& record)> fill;
+  // The period of the asking K-line cut: its type (1-5 minutes, 6-8 day/week/month, 9 multiple),
+  // and for type 9 the kind word and second word of its period record.
+  int periodType = 0;
+  int periodKind = 0;
+  int periodWord = 0;
+  // Whether the cut holds a figure (the statistics of a K-line page need one).
+  bool hasFigure = true;
+};
+// Request 28729: the figure kind, the slot of the data-editing dialog made, the data's owner.
+struct DataEditRequest {
+  std::int32_t figureKind = 0;
+  void* dialog = nullptr;
+  void* owner = nullptr;
+};
+// The interval's positions as the statistics read them on a K-line page of the period: minute
+// positions (types 1-5, and 9 of kind 1) become yyyymmdd dates, type 9 of kind 2 a date of its
+// month-day-time; the mode (1 unchanged, 2 converted).
+int ConvertIntervalDates(IntervalRecord& record, int periodType, int periodKind, int periodWord);
+// The dialogs and windows of the requests, installed with their units; until then each says
+// "「…」暂不可用" and opens nothing.
+struct ObjectRequestServices {
+  // The interval statistics of the instrument (mode 0 on other pages, 1 or 2 on K-line pages).
+  std::function<void(CViewCutPage& page, const foundation::CStockRecord* stock, views::CViewObject* object, int mode,
+                     const IntervalRecord& record)>
+      intervalStatistics;
+  // The quick alarms of the instrument: the condition names of the indicator monitor.
+  std::function<std::vector<std::string>()> quickAlarmNames;
+};
+void InstallObjectRequestServices(ObjectRequestServices services);
+// The template name refused: it cannot be stored as a key of the template section.
+inline constexpr const char* kBadTemplateNameText = "模板名称不能为空，不能超过64个字节，不能以空格开头或结尾，也不能含有 = [ ] ; | 等字符。";
 
 // Registers the page class (pages by class name, the default page until the quote page is there).
 void RegisterPageViewBase();

@@ -14,6 +14,7 @@
 #include "pages/CZQDocManager.h"
 #include "pages/PageKeyRules.h"
 #include "pages/PageMenus.h"
+#include "platform/MessageBox.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"

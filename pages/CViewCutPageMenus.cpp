@@ -8,6 +8,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "controls/OrvMenu.h"
+#include "grids/framework/CZQGridTable.h"
 #include "pages/BlockMenu.h"
 #include "pages/CViewCutPage.h"
 #include "pages/PageMenus.h"
@@ -29,6 +30,13 @@ constexpr int kTypeIndexTech = 5;
 constexpr int kTypeFirstIndexTrend = 6;
 constexpr int kTypeLastIndexTrend = 9;
 constexpr int kTypeGann = 17;
+// The menu of an empty table, and the items the table menu switches.
+constexpr std::uint32_t kCommandBatchToSector = 30039;
+constexpr std::uint32_t kCommandImportSector = 30066;
+constexpr std::uint32_t kCommandRemoveFromSector = 30044;
+constexpr std::uint32_t kCommandExportList = 30064;
+constexpr std::uint32_t kCommandAddFavourite = 29997;
+constexpr const char* kBatchToSectorText = "批量加入板块";
 
 void RemoveCommand(QMenu& menu, std::uint32_t command) {
   if (QAction* action = platform::FindCommandAction(menu, command)) {
@@ -46,6 +54,22 @@ void SwitchFavouritesItem(QMenu& menu, const foundation::CStockRecord* stock) {
   if (name.empty()) name = "自选板块";
   const foundation::StockCode code = stock->Code();
   if (config->ReadBlockMembers(nullptr, name, 1, &code) == 1) item->setText(QString::fromUtf8(kFavouritesRemoveText));
+}
+
+// A new item before the item of `before` (at the end when the menu has none).
+void InsertCommandBefore(QMenu& menu, std::uint32_t before, std::uint32_t command, const std::string& text) {
+  auto* action = new QAction(QString::fromStdString(text), &menu);
+  platform::SetCommandId(action, command);
+  menu.insertAction(platform::FindCommandAction(menu, before), action);
+}
+
+void RemoveItemByText(QMenu& menu, std::string_view text) {
+  for (QAction* action : menu.actions()) {
+    if (!action->text().startsWith(QString::fromUtf8(text.data(), static_cast<int>(text.size())))) continue;
+    action->setParent(nullptr);
+    delete action;
+    return;
+  }
 }
 
 }  // namespace
@@ -85,9 +109,13 @@ std::uint32_t CViewCutPage::RunPageMenu(QMenu& menu, QPoint screen) {
   return chosen;
 }
 
-void CViewCutPage::ShowPageMenu(std::uint32_t, QPoint point, int) {
+void CViewCutPage::ShowPageMenu(std::uint32_t flags, QPoint point, int) {
   views::CViewObject* main = GetMainObject();
-  if (main == nullptr || !views::CViewObject::IsLive(main) || (main->GetStyle() & kStyleMenuLocked) != 0) return;
+  if (main == nullptr || !views::CViewObject::IsLive(main) || (main->GetStyle() & kStyleMenuLocked) != 0) {
+    // Without a chart a report or detail page shows its table's menu.
+    if (IsReportPageView() || IsDetailPageView()) ShowTableMenu(flags, point);
+    return;
+  }
   const int type = GetPageType();
   int menuId = -1;
   bool formulaMenus = false;
@@ -115,11 +143,54 @@ void CViewCutPage::ShowPageMenu(std::uint32_t, QPoint point, int) {
   RunPageMenu(*menu, mapToGlobal(device));
 }
 
-void CViewCutPage::ShowTableMenu(std::uint32_t, QPoint point) {
+void CViewCutPage::ShowTableMenu(std::uint32_t menuId, QPoint point) {
+  childframe::CZQChildFrame* frame = GetPageFrame();
   std::unique_ptr<QMenu> holder;
-  QMenu* menu = PreparePageMenu(kMenuTable, false, holder);
+  QMenu* menu = PreparePageMenu(menuId == kMenuEmptyTable ? kMenuEmptyTable : kMenuTable, false, holder);
   if (menu == nullptr) return;
+  // The table's own items (the bid/ask detail's days) go in at the fourth place.
+  if (IsTableMode() && m_table != nullptr) {
+    const std::vector<std::pair<std::uint32_t, std::string>> items = m_table->TableMenuItems();
+    const QList<QAction*> actions = menu->actions();
+    QAction* before = actions.size() > 3 ? actions[3] : nullptr;
+    for (const auto& [command, text] : items) {
+      if (command == 0) {
+        menu->insertSeparator(before);
+        continue;
+      }
+      auto* action = new QAction(QString::fromStdString(text), menu);
+      platform::SetCommandId(action, command);
+      menu->insertAction(before, action);
+    }
+  }
+  if (IsTableMode()) {
+    auto* table = qobject_cast<grids::CZQGridTable*>(m_table->GetGrid());
+    if (table == nullptr || !table->ShowsStockRows()) {
+      // An empty table is filled from a file rather than added to a sector.
+      InsertCommandBefore(*menu, kCommandBatchToSector, kCommandImportSector, "从文件导入...");
+      RemoveCommand(*menu, kCommandBatchToSector);
+    } else if (const std::int32_t kind = table->GetCurrentMarket().flags & 0x0F00; kind == 0x0200 || kind == 0x0300) {
+      // A sector list (a named sector, as F6 opens the self-selected one, or a sector tab) offers its
+      // own upkeep.
+      std::string name = table->GetCurrentMarket().GetName();
+      if (frame == nullptr || name.empty()) name = "自选板块";
+      InsertCommandBefore(*menu, kCommandBatchToSector, kCommandRemoveFromSector, "从板块中删除");
+      InsertCommandBefore(*menu, kCommandBatchToSector, kCommandExportList, "导出" + name);
+      InsertCommandBefore(*menu, kCommandBatchToSector, kCommandImportSector, "从文件导入...");
+      RemoveCommand(*menu, kCommandAddFavourite);
+    }
+  }
+  if (IsDetailPageView()) RemoveItemByText(*menu, kBatchToSectorText);
+  frame::UpdateMenuItems(*menu);
   RunPageMenu(*menu, mapToGlobal(point));
+}
+
+void CViewCutPage::ActivateGridPage() {
+  if (!IsActiveView()) OnActivateView(true);
+}
+
+void CViewCutPage::ShowGridContextMenu(int menuId, QPoint screen) {
+  ShowPageMenu(static_cast<std::uint32_t>(menuId), mapFromGlobal(screen), 0);
 }
 
 void CViewCutPage::OnLinkNotify(int a, int b) {

@@ -80,6 +80,13 @@ void CViewCutPage::OnLButtonDown(std::uint32_t flags, QPoint point) {
   // among them; it takes presses only while the view is active, so the page activates first.
   if (!IsActiveView()) TakeFocus();
   views::CZQBaseView::OnLButtonDown(flags, point);
+  // The right-hand page's panels lie under no selectable object: a press that selected nothing
+  // goes to its main object (the list panels' arrows and entries).
+  if (IsRightHandPage() && GetMainObject() != nullptr && !IsObjectSelected(GetMainObject())) {
+    QPoint logical = point;
+    DeviceToLogical(logical);
+    MainMouse(views::PageMouse::kLButtonDown, flags, logical);
+  }
   if (!TakesPanelLinkage() || HasViewFlag(kViewFlagLayoutUnit) != 0) NotePress();
   TakeFocus();
 }

@@ -87,7 +87,15 @@ bool CViewCutPage::OnMainObjectShown(views::CViewObject* object, const foundatio
   const bool result = views::CZQBaseView::OnMainObjectShown(object, stock, value);
   ShowFrameToolBar();
   if (m_rightAreaPending || GetPageFrame() == nullptr) return result;
-  if (m_linkedPage == nullptr && !CanShowSidePane()) return result;
+  if (m_linkedPage == nullptr && !CanShowSidePane()) {
+    // The indicator tabs below the chart follow once the switch is over (its record is final then),
+    // and so does the instrument of the pages the page hosts (the panels of its bars).
+    QTimer::singleShot(0, this, [this] {
+      UpdateIndicatorStrip();
+      if (!m_childPages.empty() && IsChartPage()) SwitchRightPanel(GetPageType(), nullptr, false);
+    });
+    return result;
+  }
   // The switch that showed the object may still change the page's record: the side pane follows
   // once it is over.
   m_rightAreaPending = true;
@@ -98,6 +106,7 @@ bool CViewCutPage::OnMainObjectShown(views::CViewObject* object, const foundatio
     } else {
       ShowRightArea(IsChartPage(), 0);
     }
+    UpdateIndicatorStrip();
   });
   return result;
 }

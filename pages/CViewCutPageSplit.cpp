@@ -107,7 +107,7 @@ bool CViewCutPage::SplitPage(int mode) {
 
 bool CViewCutPage::SplitWithSidePane(int mode) {
   if (m_splitter != nullptr || (mode != kSplitRows && mode != kSplitColumns)) return false;
-  auto* own = new CViewCutPage;
+  CViewCutPage* own = MakeChartPane();
   auto* side = new CViewRight;
   own->m_sidePaneHalf = true;
   side->m_sidePaneHalf = true;

@@ -190,6 +190,12 @@ int CViewCutPage::OnPageTypeCommand(int type) {
 void CViewCutPage::GoBackStep(int key) {
   if (GoBack()) return;
   if (key == -1) return;
+  // An instrument opened from a list goes back to that list (the chart may sit in a pane of the page
+  // that showed the list).
+  for (QWidget* w = this; w != nullptr; w = w->parentWidget()) {
+    auto* page = qobject_cast<CViewCutPage*>(w);
+    if (page != nullptr && page->RestoreListBeforeChart()) return;
+  }
   if (IsInSplitPage() && GetPageFrame() != nullptr) {
     // A zoomed unit goes back into its layout first.
     if (GetPageFrame()->DispatchMessage(platform::kMsgCommand, 29987, 0) != 0) return;
@@ -228,6 +234,8 @@ int CViewCutPage::OnInformationKey() {
 }
 
 bool CViewCutPage::OnCommand(std::uint32_t id) {
+  // The commands of the table's own menu items go to the table.
+  if (IsTableMode() && m_table != nullptr && m_table->OnWindowCommand(id)) return true;
   if (id == kCommandTechAnalysis) {
     SwitchPage(nullptr, true);
     return true;
@@ -278,6 +286,14 @@ void CViewCutPage::RecalcLayout(const QRect& rect, int) {
   QRect area = rect;
   if (area.isEmpty()) GetDrawRect(area);
   if (!area.isEmpty()) main->SetRectInView(area, this);
+}
+
+}  // namespace pages
+
+namespace pages {
+
+std::string FindPageNameForCommand(const foundation::StockCode& code, int command) {
+  return PageNameSlot() ? PageNameSlot()(code, command) : std::string();
 }
 
 }  // namespace pages

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "grids/controls/COrvCoolTab.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CViewRight.h"
 #include "platform/RuntimeClass.h"
@@ -25,6 +26,8 @@ constexpr int kWheelNotchDelta = 120;
 constexpr std::uint32_t kWheelShiftBit = 0x04;
 constexpr std::uint32_t kWheelControlBit = 0x08;
 constexpr std::uint32_t kTabStripFlag = 0x10;
+// The markets, 板块 and 自定 that the star field can show.
+constexpr std::uint32_t kStarFieldTabs = 0x100061;
 
 TabStripHook& TabStripSlot() {
   static TabStripHook hook;
@@ -172,7 +175,14 @@ QWidget* CViewCutPage::ShowTabStrip(std::uint32_t flags, QWidget* strip) {
 }
 
 bool CViewCutPage::ShowStarFieldCut(const foundation::CStockRecord* stock) {
-  if (!CZQBaseView::ShowStarFieldCut(stock)) return false;
+  // On a list the star field takes the page as an opened instrument does; Esc brings the list back.
+  if (!ShowChartOverTable([&] { return CZQBaseView::ShowStarFieldCut(stock); })) return false;
+  // A strip that showed a chart's indicator tabs shows the markets again.
+  if (grids::COrvCoolTab* strip = IndicatorStrip(); strip != nullptr && strip->HasFixedItem(grids::cool_tab::kKindIndicatorTabs)) {
+    strip->DeleteAllItems();
+    strip->RemoveStandardTabs();
+    strip->AddStandardTabs(kStarFieldTabs);
+  }
   if (!IsPageMode(2) && HasViewFlag(views::kViewFlagSplitA) == 0) ShowTabStrip(kTabStripFlag, nullptr);
   ShowFrameToolBar();
   return true;

@@ -35,6 +35,9 @@ constexpr int kDailyPeriod = 6;
 constexpr int kFirstPeriod = 2;
 constexpr std::uint32_t kKeyMarked = 0x1000;
 constexpr std::uint32_t kKeyDown = 0x100;
+constexpr int kKeyF3 = 0x72;
+constexpr int kKeyF4 = 0x73;
+constexpr int kKeyF5 = 0x74;
 // The code-entry box's choice of an instrument.
 constexpr int kChosenInstrument = 4096;
 constexpr foundation::MarketType kAShares = 0x1141;
@@ -431,11 +434,8 @@ int CViewMulti::OnParentKey(std::uint32_t key) {
       if (period) return 0;
       for (const QPointer<CViewCutPage>& pane : m_panes) {
         if (pane == nullptr) continue;
-        if (key == 116) {
-          pane->OnSwitchAnalysisKey();
-        } else {
-          pane->OnNextPeriodKey();
-        }
+        // A pane whose record changed shows it again: trend <-> K-line, or the next period.
+        if ((key == 116 ? pane->OnSwitchAnalysisKey() : pane->OnNextPeriodKey()) == 1) pane->ApplyCodeRecordToView(pane);
       }
       break;
     default: taken = false;
@@ -466,7 +466,39 @@ int CViewMulti::OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) {
       return 1;
     }
   }
+  const CViewMulti* holder = page != nullptr && GridShape().rows == 0 ? page : this;
+  if ((static_cast<std::uint32_t>(repeat) & kKeyMarked) == 0) {
+    // F5 on a multi-stock pane the page did not take: the pane alone switches trend <-> K-line.
+    if (key == kKeyF5 && page != nullptr && holder->m_style == kMultiStyleStock) {
+      if (OnSwitchAnalysisKey() == 1) ApplyCodeRecordToView(this);
+      return 1;
+    }
+    // F3 and F4 on a multi-period page: the default page takes the instrument and the key.
+    if ((key == kKeyF3 || key == kKeyF4) && holder->m_style == kMultiStylePeriod) {
+      OpenDefaultPageWithKey(key);
+      return 1;
+    }
+  }
   return CViewCutPage::OnPageKeyDown(key, repeat, modifiers);
+}
+
+bool CViewMulti::OpenDefaultPageWithKey(int key) {
+  const CViewMulti* holder = GridPage() != nullptr ? GridPage() : this;
+  foundation::StockCode code = holder->m_record.code;
+  if (const foundation::CStockRecord* stock = GetCurrentStock()) code = stock->Code();
+  childframe::CZQChildFrame* frame = OpenPageByCommand(-1, true, 0, nullptr);
+  if (frame == nullptr) frame = OpenPageByCommand(-1, true, 0, nullptr);
+  CViewCutPage* target = frame != nullptr ? FramePageView(*frame) : nullptr;
+  if (target == nullptr || target == this || target == holder) return false;
+  if (!code.IsNull()) {
+    // The default page keeps its kind and takes the instrument.
+    settings::CodeRecord record = target->KeyRecord();
+    record.code = code;
+    target->ChangeCode(record, true, true, 0, false);
+    target->RecalcLayout(QRect(), -1);
+  }
+  target->OnViewKeyDown(key, 1, 0);
+  return true;
 }
 
 void CViewMulti::OnLButtonDblClk(std::uint32_t flags, QPoint point) {

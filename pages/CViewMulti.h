@@ -92,6 +92,9 @@ class CViewMulti : public CViewCutPage {
   // A key a pane offers ("ORV_PARENT_MSG"): 1 when the page took it.
   int OnParentKey(std::uint32_t key);
   int OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) override;
+  // F3/F4 of a multi-period page: opens or activates the default page, hands it the current
+  // instrument and sends it the key; false when no other page could be opened.
+  bool OpenDefaultPageWithKey(int key);
   void OnLButtonDblClk(std::uint32_t flags, QPoint point) override;
   // A code typed on a multi-period page shows that instrument in every pane.
   int OnCodeChosen(int kind, const foundation::StockCode* choice) override;

@@ -19,7 +19,7 @@ const platform::CRuntimeClass CViewReport::kRuntimeClass =
 namespace {
 
 constexpr const char* kReportPageName = "动态显示牌";
-constexpr int kHandled = 1;
+constexpr int kReportKeyHandled = 1;
 
 }  // namespace
 
@@ -65,13 +65,13 @@ void CViewReport::OnInitialUpdate() {
 
 int CViewReport::OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) {
   if (repeat != kEntryKeyFlags) return CViewCutPage::OnPageKeyDown(key, repeat, modifiers);
-  if (childframe::GetActiveChildFrame() == nullptr) return kHandled;
+  if (childframe::GetActiveChildFrame() == nullptr) return kReportKeyHandled;
   if (key != platform::vk::kReturn) return CViewCutPage::OnPageKeyDown(key, repeat, modifiers);
   const int shortcut = ReportShortcutKey(CodeEntryText());
   if (shortcut < 0) return CViewCutPage::OnPageKeyDown(key, repeat, modifiers);
-  if (shortcut == 0) return kHandled;
+  if (shortcut == 0) return kReportKeyHandled;
   CPageTableWindow* table = GetTableWindow();
-  if (table != nullptr && table->SendGridKey(shortcut, kEntryKeyFlags)) return kHandled;
+  if (table != nullptr && table->SendGridKey(shortcut, kEntryKeyFlags)) return kReportKeyHandled;
   // Without a grid the page itself does what the function key does.
   return CViewCutPage::OnPageKeyDown(shortcut, repeat, modifiers);
 }

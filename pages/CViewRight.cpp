@@ -5,6 +5,8 @@
 #include "marketdata/StockLookup.h"
 #include "platform/Archive.h"
 #include "platform/Messages.h"
+#include "pages/CZQDocManager.h"
+#include "platform/Profile.h"
 #include "views/CViewObject.h"
 
 namespace pages {
@@ -54,6 +56,10 @@ void DropWindow(platform::Window* window) {
 
 }  // namespace
 
+bool RightPageHtmlOnly() {
+  return platform::ReadProfileInt(GetFilterMenuCfgPath(), "选项", "右边小图只显示ie页面", 0) != 0;
+}
+
 void InstallRightPictureWindowMaker(RightPictureWindowMaker maker, std::vector<int> ids) {
   WindowMakerSlot() = std::move(maker);
   WindowMakerIds() = std::move(ids);
@@ -82,7 +88,9 @@ int CViewRight::RegisterWindow(int id, platform::Window* window) {
   if (window == nullptr) return 0;
   auto found = m_windows.find(id);
   if (found != m_windows.end() && found->second != nullptr) {
-    if (found->second.data() == window) m_windows.erase(found);
+    // The window registered already stays registered and alive: destroying it would leave its
+    // entry, and every caller holding it, pointing at a dead window.
+    if (found->second.data() == window) return 1;
     DropWindow(window);
     return 0;
   }
@@ -117,7 +125,12 @@ void CViewRight::SelectRightPicture(int id) {
 }
 
 void CViewRight::OnInitialUpdate() {
-  if (GetRightPanelManager() == nullptr) ShowRightManager(nullptr);
+  if (m_usesTabStrip && GetRightPanelManager() == nullptr) ShowRightManager(nullptr);
+  // The user's option: the small right-hand picture is only ever the HTML page.
+  if (RightPageHtmlOnly() && GetRightPanelManager() != nullptr && m_picture != kHostWindowPicture) {
+    SelectRightPicture(kHostWindowPicture);
+    SetViewFlag(kViewFlagHtmlOnly, true);
+  }
   RebuildTabs();
   RecalcLayout(QRect(), -1);
 }

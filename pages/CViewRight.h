@@ -54,6 +54,11 @@ void InstallRightPictureActivator(RightPictureActivator activator);
 // 40029-40048.
 bool IsWindowPicture(int id);
 
+// The option "右边小图只显示ie页面": the right-hand page shows the HTML page (40007) only.
+bool RightPageHtmlOnly();
+// The view flag of a right-hand page that shows the HTML page only.
+inline constexpr std::uint32_t kViewFlagHtmlOnly = 0x2000000;
+
 inline constexpr int kFirstRightPicture = 40000;
 inline constexpr int kLastRightPicture = 40056;
 
@@ -106,6 +111,33 @@ class CViewRight : public CViewCutPage {
   // The picture of a tab or of the strip's menu, as the user chose it.
   void ChooseRightPicture(int id);
 
+  // --- Keys, the wheel and the child windows (CViewRightKeys.cpp) ---
+  // The page's keys: F1-F24 to the page view; Up and Down to the window of the shown picture (else
+  // the panel manager); '+' and '-' of the keypad choose the next and the previous tab, round at
+  // either end. In a unit of a split page (view flag 2), Page Up and Page Down give the panel the
+  // previous or next instrument of the page's list (index-like instruments are not taken) and
+  // announce it to the linked-quote window, Esc steps back.
+  int OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) override;
+  // A wheel over the window of the shown picture moves its rows, one Up or Down key per whole
+  // notch, and is taken even for less than a notch; elsewhere the page view's wheel.
+  int OnPageWheel(std::uint32_t flags, int delta, QPoint global) override;
+  // The window of a picture: the registered one; for the pie chart (40035) it is made on first
+  // use, and handed the record when one is given. Null for any other picture without a window.
+  platform::Window* GetChildWindow(int id, const void* record);
+  // The page as the right-hand part of a Level-2 panel: no tab strip, the panel manager of the
+  // panel kind (none for 0).
+  void InitialUpdateWithPanel(int kind);
+  // The page as the content of a docking bar: no scrolling, the panel manager of the panel kind
+  // for the page's instrument (InitialUpdateWithPanel).
+  void CreatePanelManager(int kind);
+  // Lets go of the panel manager and the picture windows (before the page is deleted).
+  void ReleasePanels();
+  // The panel manager takes the instrument, an index-like one aside (the page shows the panels of
+  // the chart's shares); nothing in table mode. Always 0.
+  int SetPageStock(const foundation::CStockRecord* stock, std::uint32_t flags) override;
+  // The tab chosen by the keys ('+' forward, '-' back): its index, -1 without tabs.
+  int StepTab(bool forward);
+
   // --- The picture item chosen for the chart page beside it (CViewRightPanelItem.cpp) ---
   // The cost-distribution picture (40008) is chosen, as its tab would be: 40008. Any other id: -1.
   int SelectPanelItem(int data) override;
@@ -119,11 +151,13 @@ class CViewRight : public CViewCutPage {
   void ShowTabMenu(QPoint global);
   void MarkCurrentTab();
 
+  bool m_usesTabStrip = true;
   std::map<int, QPointer<platform::Window>> m_windows;
   int m_picture = kFirstRightPicture;
   QPointer<QTabBar> m_tabs;
   std::uint16_t m_tabsMarket = 0;  // the market class the tabs were built for
   bool m_tabsCost = false;
+  bool m_tabsHtmlOnly = false;
 };
 
 }  // namespace pages

@@ -50,6 +50,7 @@ constexpr std::array kFuturesPictures = {40026, 40025, 40002, 40003, 40024, 4002
 constexpr std::array kForexPictures = {40027, 40010, 40003, 40050, 40007};
 
 constexpr int kCostDistributionPicture = 40008;
+constexpr int kHtmlPicture = 40007;
 
 bool CostInPrice() {
   const settings::CSysConfig* config = settings::GetSysConfig();
@@ -145,16 +146,24 @@ void CViewRight::RebuildTabs() {
   const foundation::CStockRecord* stock = manager != nullptr ? manager->GetStockRecord() : nullptr;
   if (stock == nullptr) stock = marketdata::FindStock(&GetCodeRecord()->code, false);
   const std::uint16_t market = stock != nullptr ? static_cast<std::uint16_t>(stock->Code().marketType & 0xF000) : 0;
+  if (!m_usesTabStrip) {
+    m_tabs->hide();
+    return;
+  }
   const bool cost = CostInPrice();
-  if (m_tabs->count() > 0 && market == m_tabsMarket && cost == m_tabsCost) {
+  const bool htmlOnly = RightPageHtmlOnly();
+  if (m_tabs->count() > 0 && market == m_tabsMarket && cost == m_tabsCost && htmlOnly == m_tabsHtmlOnly) {
     MarkCurrentTab();
     return;
   }
   m_tabsMarket = market;
   m_tabsCost = cost;
+  m_tabsHtmlOnly = htmlOnly;
   const QSignalBlocker quiet(m_tabs);
   while (m_tabs->count() > 0) m_tabs->removeTab(0);
-  for (int id : RightTabsOfMarket(stock != nullptr ? stock->Code().marketType : 0x1000, cost)) {
+  const std::vector<int> ids =
+      htmlOnly ? std::vector<int>{kHtmlPicture} : RightTabsOfMarket(stock != nullptr ? stock->Code().marketType : 0x1000, cost);
+  for (int id : ids) {
     const RightPicture* picture = FindRightPicture(id);
     if (picture == nullptr) continue;
     const int index = m_tabs->addTab(QString::fromUtf8(picture->tab));
@@ -163,6 +172,11 @@ void CViewRight::RebuildTabs() {
   }
   m_tabs->adjustSize();
   m_tabs->show();
+  // The option switched on while the page runs takes the page to the HTML page as well.
+  if (htmlOnly && m_picture != kHtmlPicture && GetRightPanelManager() != nullptr) {
+    SelectRightPicture(kHtmlPicture);
+    SetViewFlag(kViewFlagHtmlOnly, true);
+  }
   MarkCurrentTab();
   LayoutBars();
 }

@@ -6,6 +6,7 @@
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "outside/OutsideRecords.h"
+#include "pages/CViewBlockSortReport.h"
 #include "pages/CViewMulti.h"
 
 namespace pages {
@@ -114,9 +115,13 @@ int CViewSortReport::OnPageCommData(platform::WParam, const CommEvent* event) {
   const RankingKind* kind = m_table->GetRankingKind();
   if (kind == nullptr || (static_cast<std::uint16_t>(answer.kindFlags) & kind->flag) == 0 || answer.count <= 0) return 0;
   m_table->FillMinuteRanking(answer, kind->index);
+  ArmRankingRefresh();
+  return 0;
+}
+
+void CViewSortReport::ArmRankingRefresh() {
   SetTimer(kRankingRefreshTimer, kRankingRefreshMs);
   m_refreshArmed = true;
-  return 0;
 }
 
 void CViewSortReport::OnTimer(platform::TimerId id) {
@@ -142,7 +147,8 @@ const foundation::CStockRecord* CViewSortReport::GetCurrentStock() {
 }
 
 void RegisterRankingPageViews() {
-  for (const platform::CRuntimeClass* record : {&CViewSortReport::kRuntimeClass, &CViewMulti::kRuntimeClass}) {
+  for (const platform::CRuntimeClass* record :
+       {&CViewSortReport::kRuntimeClass, &CViewBlockSortReport::kRuntimeClass, &CViewMulti::kRuntimeClass}) {
     if (platform::FindRuntimeClass(record->className) == nullptr) platform::RegisterRuntimeClass(record);
   }
 }

@@ -37,7 +37,7 @@ class CViewSortReport : public CViewCutPage, public CRankingTableOwner {
   void LayoutTable();
 
   // The 0x020D request of the rows in view; empty without a table or a kind.
-  std::vector<std::byte> BuildRankingRequest(std::int8_t tag) const;
+  virtual std::vector<std::byte> BuildRankingRequest(std::int8_t tag) const;
   void RequestData() override;
   int CollectRequests(std::int8_t tag, int mode, childframe::StockItemList& items) override;
   childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items) override;
@@ -54,6 +54,8 @@ class CViewSortReport : public CViewCutPage, public CRankingTableOwner {
   void RequestRankingData() override { RequestData(); }
 
  protected:
+  // Restarts the 5-second refresh after an answer.
+  void ArmRankingRefresh();
   // Answers come to the page itself: inside an analysis unit the page frame does not reach it.
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
   void OnTimer(platform::TimerId id) override;

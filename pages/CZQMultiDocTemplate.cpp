@@ -6,6 +6,8 @@
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QVBoxLayout>
 
+#include "pages/FrameBarHost.h"
+
 #include <array>
 #include <memory>
 
@@ -38,16 +40,17 @@ constexpr std::array<PageKind, 20> kSystemPageKinds = {{
     {28496, "信息树浏览", "CViewInfoIndex", PageFrameKind::kPage},
     {28497, "新拆分框架", "CZQSplitViewBase", PageFrameKind::kSplit},
     {28791, "板块热点追踪", "CViewBlockSortReport", PageFrameKind::kPage},
-    {kArbitragePageCommand, "套利分析", "CViewQuote", PageFrameKind::kPage},
-    {29902, "LEVEL2走势", "CViewQuote", PageFrameKind::kPage},
+    {kArbitragePageCommand, "套利分析", "CViewTLFX", PageFrameKind::kPage},
+    {29902, "LEVEL2走势", "CViewLevel2Quote", PageFrameKind::kPage},
     {28495, "锐进股票池", "CZQSplitViewBase", PageFrameKind::kSuperStock},
 }};
 
-constexpr std::array<const char*, 18> kPageViewClassNames = {
+constexpr std::array<const char*, 21> kPageViewClassNames = {
     "CViewCutPage",    "CViewQuote",      "CViewReport",         "CViewMulti",           "CViewMenuPage",    "CViewInfo",
     "CViewSpecial",    "CViewDetail",         "CViewReportAnalysis",  "CViewFinanceAnalysis",
     "CViewSearch",     "CZQSplitViewBase",    "CViewRight",           "CViewInfoIndex",   "CViewTopPage",
-    "CViewSortReport", "CViewBlockSortReport", "CViewExternExePage"};
+    "CViewSortReport", "CViewBlockSortReport", "CViewExternExePage", "CViewLevel2Quote", "CViewTLFX",
+    "CViewGraphAnalyse"};
 
 std::string WithoutExtension(const std::string& name) {
   const std::size_t dot = name.rfind('.');
@@ -156,6 +159,8 @@ CZQDoc* CZQMultiDocTemplate::OpenDocumentFile(const std::string& path, bool make
   layout->addWidget(pageView);
   frame->AddView(pageView);
   frame->SetActiveView(pageView);
+  // The bars of the page's own kind beside it (docked in the frame).
+  CreatePageControlBars(*frame, *pageView);
   CZQDoc* document = CZQDoc::Attach(*frame, {pageView}, this);
   settings::CPageInfo record;
   record.m_pageName = m_kind.name;

@@ -56,6 +56,14 @@ constexpr const char* kLineStudyTools[] = {"阻速线", "上下甘线", "线段"
                                            "百分比线", "线性回归", "线性回归带", "回归通道", "周期线", "费波拉契线",
                                            "矩形", "圆弧", "半圆弧", "文本", "上箭头", "下箭头", "水平线", "画线交易"};
 
+void BuildTrendBottomList(QMenu& bar) {
+  QMenu& menu = Popup(bar, "分时指标");
+  AddItems(menu, {{28404, "量比"}, {28405, "买卖力道"}});
+  for (const char* name : {"MACD", "KDJ", "RSI"}) {
+    platform::SetCommandId(menu.addAction(QString::fromUtf8(name)), static_cast<std::uint32_t>(-3));
+  }
+}
+
 void BuildTechPageMenu(QMenu& bar) {
   QMenu& menu = Popup(bar, "技术分析");
   AddItems(menu, {{kCommandMenuBack, "返回"},
@@ -134,19 +142,35 @@ void BuildIndexPageMenu(QMenu& bar) {
                   {28476, "深证领先指标"}});
 }
 
+void AddSectorOpeners(QMenu& menu) {
+  AddItems(menu, {{29887, "自选板块..."}, {29888, "分类打开..."}, {29889, "系统板块..."}});
+}
+
 void BuildTableMenu(QMenu& bar) {
   QMenu& menu = Popup(bar, "报表");
   AddItems(menu, {{kCommandTechAnalysis, "技术分析\tF5"},
                   {kCommandMinuteTrend, "分时走势\tF5"},
                   {0, nullptr},
-                  {29887, "自选板块..."},
-                  {29888, "分类打开..."},
-                  {29889, "系统板块..."},
-                  {0, nullptr},
-                  {30039, "批量加入板块..."},
-                  {30066, "从文件导入..."},
-                  {0, nullptr},
-                  {30033, "设置显示字段..."}});
+                  {kCommandFavourites, kFavouritesAddText}});
+  menu.addMenu(QString::fromUtf8(kAddToSectorMenu));
+  AddItems(menu, {{30039, "批量加入板块..."}, {0, nullptr}});
+  AddSectorOpeners(menu);
+  menu.addSeparator();
+  QMenu* turning = menu.addMenu(QStringLiteral("自动换页"));
+  AddItems(*turning, {{30027, "停止自动换页"},
+                      {0, nullptr},
+                      {30028, "逐行向上"},
+                      {30029, "逐行向下"},
+                      {30031, "逐页向上"},
+                      {30032, "逐页向下"}});
+  AddItems(menu, {{0, nullptr}, {30033, "设置显示字段..."}});
+}
+
+// The menu of a table without rows.
+void BuildEmptyTableMenu(QMenu& bar) {
+  QMenu& menu = Popup(bar, "报表");
+  AddSectorOpeners(menu);
+  AddItems(menu, {{0, nullptr}, {30039, "批量加入板块..."}});
 }
 
 }  // namespace
@@ -167,8 +191,10 @@ void RegisterPageMenus() {
     controls::RegisterMenuResource(id, &BuildTechPageMenu);
   }
   for (int id : {kMenuTrendPage, kMenuTrendUnit, kMenuTrendSmall}) controls::RegisterMenuResource(id, &BuildTrendPageMenu);
+  controls::RegisterMenuResource(kMenuTrendBottomList, &BuildTrendBottomList);
   controls::RegisterMenuResource(kMenuIndexPage, &BuildIndexPageMenu);
   controls::RegisterMenuResource(kMenuTable, &BuildTableMenu);
+  controls::RegisterMenuResource(kMenuEmptyTable, &BuildEmptyTableMenu);
 }
 
 }  // namespace pages

@@ -18,9 +18,13 @@ inline constexpr int kMenuTechPeriod = 26033;
 inline constexpr int kMenuTrendPage = 24300;
 inline constexpr int kMenuTrendUnit = 24310;
 inline constexpr int kMenuTrendSmall = 31901;
+// The default bottom list of the intraday pages' indicator tabs: items of id -3 name formulas,
+// other ids are commands.
+inline constexpr int kMenuTrendBottomList = 31907;
 // The index pages (page types 6 to 9) and the table menu.
 inline constexpr int kMenuIndexPage = 26036;
 inline constexpr int kMenuTable = 24600;
+inline constexpr int kMenuEmptyTable = 31906;
 // The back item that the K-line cut relabels, and the favourites item.
 inline constexpr std::uint32_t kCommandMenuBack = 30009;
 inline constexpr std::uint32_t kCommandFavourites = 29997;

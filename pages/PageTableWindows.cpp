@@ -5,6 +5,7 @@
 #include <QtWidgets/QWidget>
 
 #include "childframe/CZQChildFrame.h"
+#include "grids/framework/CZQGridTable.h"
 #include "pages/CChildFrameSplit.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CZQDocManager.h"
@@ -58,6 +59,8 @@ void ShowTableIn(CViewCutPage& target, CPageTableWindow& table, const settings::
   target.RecalcLayout(QRect(), -1);
   window->update();
   window->show();
+  // A list's page carries its own tool bar in its frame, as a chart's page does.
+  target.ShowFrameToolBar();
 }
 
 // The page found for a record switches to it and lays itself out (asking for its data with
@@ -273,24 +276,61 @@ void CViewCutPage::ChangeCode(const settings::CodeRecord& record, bool lookup, b
   const bool tableRecord = !forceIntraday && ShowsTableOfKind(record.kind);
   if (tableRecord) {
     AssignCodeRecord(record);
-    if (ShowTableOfKind(record) != 0) return;
+    if (ShowTableOfKind(record) != 0) {
+      m_listBeforeChart.reset();
+      return;
+    }
   }
   // An instrument's chart takes the page: the table shown in it steps aside (it comes back with the
   // next list record) and the keys go to the chart. When nothing takes the page the table stays.
-  QPointer<platform::Window> parked;
   if (!tableRecord && IsTableMode() && !record.code.IsNull()) {
-    parked = m_table->Window();
-    if (parked != nullptr) parked->setParent(nullptr);
-  }
-  views::CZQBaseView::ChangeCode(record, lookup, notify, value, forceIntraday);
-  if (parked == nullptr) return;
-  if (GetMainObject() != nullptr) {
-    setFocus();
+    ShowChartOverTable([&] {
+      views::CZQBaseView::ChangeCode(record, lookup, notify, value, forceIntraday);
+      return GetMainObject() != nullptr;
+    });
     return;
   }
+  views::CZQBaseView::ChangeCode(record, lookup, notify, value, forceIntraday);
+}
+
+bool CViewCutPage::ShowChartOverTable(const std::function<bool()>& show) {
+  if (!IsTableMode()) return show();
+  QPointer<platform::Window> parked = m_table->Window();
+  std::optional<settings::CodeRecord> list;
+  if (const settings::CodeRecord* shown = GetCodeRecord()) list = *shown;
+  if (parked != nullptr) parked->setParent(nullptr);
+  if (show()) {
+    if (list) m_listBeforeChart = list;
+    setFocus();
+    return true;
+  }
+  if (parked == nullptr) return false;
   parked->setParent(this);
   parked->setGeometry(rect());
   parked->show();
+  return false;
+}
+
+bool CViewCutPage::RestoreListBeforeChart() {
+  if (!m_listBeforeChart || m_table == nullptr || m_table->Window() == nullptr) return false;
+  const settings::CodeRecord list = *m_listBeforeChart;
+  m_listBeforeChart.reset();
+  // The chart and its side pane go; the page is its frame's page again and shows the list whole.
+  DropSplitter();
+  if (views::CViewObject* main = GetMainObject()) RemoveObject(main);
+  if (childframe::CZQChildFrame* frame = GetPageFrame()) {
+    frame->AddView(this);
+    frame->SetCurrentView(this);
+  }
+  AssignCodeRecord(list);
+  ShowTableIn(*this, *m_table, list);
+  // The paged rows were cut while the table stood aside: the page is filled again for its size.
+  if (auto* grid = qobject_cast<grids::CZQGridTable*>(m_table->GetGrid()); grid != nullptr && grid->IsVirtualMode()) {
+    grid->SetVirtualRowCount(grid->GetTotalRows(), grid->GetFocusRowAbsolute(), 0);
+  }
+  RequestData();
+  if (platform::Window* table = m_table->Window()) table->setFocus();
+  return true;
 }
 
 bool OpenDetailPageOfKey(CViewCutPage& page, const char* name, const settings::CodeRecord& given) {

@@ -160,6 +160,29 @@ std::vector<std::byte> MakeMinuteRankingRequest(std::int8_t tag, std::uint8_t co
   return writer.TakeBytes();
 }
 
+std::vector<std::byte> MakeBlockRankingRequest(std::int8_t tag, std::uint32_t key, std::string_view sectorCode,
+                                               std::uint16_t kindFlags, std::uint16_t period, std::uint16_t first,
+                                               std::int16_t rows) {
+  platform::ByteWriter writer;
+  writer.WriteU16LE(kBlockRankingType);
+  writer.WriteI8(tag);
+  writer.WriteU8(static_cast<std::uint8_t>(kQuoteConnectionKind << 2));
+  writer.WriteU32LE(key);
+  writer.WriteZeros(8);
+  writer.WriteU16LE(6);
+  writer.WriteZeros(2);
+  // The code text in 32 bytes, always NUL-terminated.
+  std::array<char, 32> code{};
+  for (std::size_t n = 0; n < sectorCode.size() && n + 1 < code.size(); ++n) code[n] = sectorCode[n];
+  writer.WriteBytes(std::as_bytes(std::span<const char>(code)));
+  writer.WriteU16LE(kindFlags);
+  writer.WriteU16LE(period);
+  writer.WriteU16LE(first);
+  writer.WriteI16LE(rows);
+  writer.WriteZeros(8);
+  return writer.TakeBytes();
+}
+
 bool ReadRankingHead(std::span<const std::byte> answer, RankingAnswer& out) {
   platform::ByteReader reader(answer);
   RankingAnswer head;
@@ -174,7 +197,7 @@ bool ReadRankingHead(std::span<const std::byte> answer, RankingAnswer& out) {
   reader.ReadI16LE(head.total);
   reader.ReadI16LE(head.period);
   if (!reader.Ok()) return false;
-  if (head.type == kMinuteRankingType) {
+  if (head.type == kMinuteRankingType || head.type == kBlockRankingType) {
     reader.ReadI16LE(head.first);
     if (!reader.Ok() || answer.size() < kMinuteHeadSize) return false;
   }
@@ -185,6 +208,14 @@ bool ReadRankingHead(std::span<const std::byte> answer, RankingAnswer& out) {
 bool ParseMinuteRanking(std::span<const std::byte> answer, RankingAnswer& out) {
   RankingAnswer parsed;
   if (!ReadRankingHead(answer, parsed) || parsed.type != kMinuteRankingType) return false;
+  parsed.records = ReadRecords(answer, kMinuteHeadSize, parsed.count);
+  out = std::move(parsed);
+  return true;
+}
+
+bool ParseBlockRanking(std::span<const std::byte> answer, RankingAnswer& out) {
+  RankingAnswer parsed;
+  if (!ReadRankingHead(answer, parsed) || parsed.type != kBlockRankingType) return false;
   parsed.records = ReadRecords(answer, kMinuteHeadSize, parsed.count);
   out = std::move(parsed);
   return true;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/StockCode.h"
@@ -20,6 +21,9 @@ class COrvGridTableSpe;
 
 inline constexpr std::uint16_t kRankingRequestType = 0x0205;
 inline constexpr std::uint16_t kMinuteRankingType = 0x020D;
+// The ranking of one sector index's members, paged by the server as the N-minute ranking is.
+inline constexpr std::uint16_t kBlockRankingType = 0x020E;
+inline constexpr std::size_t kBlockRankingRequestSize = 68;
 // All nine kinds.
 inline constexpr std::uint16_t kAllRankingKinds = 0x1FF;
 // The kind flags of the N-minute rise and fall rankings, and of the last kind of an answer.
@@ -87,6 +91,13 @@ std::vector<std::byte> MakeMinuteRankingRequest(std::int8_t tag, std::uint8_t co
                                                 std::uint16_t marketType, std::uint16_t kindFlags,
                                                 std::uint16_t minutes, std::int16_t first, std::int16_t rows);
 
+// The 68-byte ranking request of a sector index's members: the sector's code text from byte 20,
+// the kind's flag at 52, the period byte (the ranking word's top byte) at 54, the first index at
+// 56 and the rows wanted at 58; connection kind 1.
+std::vector<std::byte> MakeBlockRankingRequest(std::int8_t tag, std::uint32_t key, std::string_view sectorCode,
+                                               std::uint16_t kindFlags, std::uint16_t period, std::uint16_t first,
+                                               std::int16_t rows);
+
 // One ranking record.
 struct RankingRecord {
   foundation::StockCode code;
@@ -111,6 +122,8 @@ struct RankingAnswer {
 bool ReadRankingHead(std::span<const std::byte> answer, RankingAnswer& out);
 // A 0x020D answer: its head and the records the bytes hold, at most the count sent (below 1: none).
 bool ParseMinuteRanking(std::span<const std::byte> answer, RankingAnswer& out);
+// A 0x020E answer: the head and records of an N-minute answer (the same 28-byte head).
+bool ParseBlockRanking(std::span<const std::byte> answer, RankingAnswer& out);
 // A 0x0205 answer cut into one block per kind present in its flags, in RankingOrder: each block
 // has the answer's head with its own flag and the records of that kind that the bytes hold. Empty
 // for a short answer, another type or flags below 1.

@@ -66,6 +66,7 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   if (verb == QStringLiteral("starfield")) return !n.empty() && n[0] > 0;
   if (verb == QStringLiteral("mulindex")) return n.size() >= 2 && n[0] == n[1];
   if (verb == QStringLiteral("costpane")) return !n.empty() && n[0] > 0;
+  if (verb == QStringLiteral("pricechart")) return n.size() >= 2 && n[1] > 0;              // booked entries
   if (verb == QStringLiteral("listrows")) return n.size() >= 2 && n[1] > 0;                // a row in the list
   if (verb == QStringLiteral("listrowsof")) return n.size() >= 3 && n[2] > 0;              // a row in that list
   if (verb == QStringLiteral("quotelist")) return n.size() >= 3 && n[1] > 0;               // listed rows
@@ -303,6 +304,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("pageshows"), &PageShowsReport},
       {QStringLiteral("pages"), &PagesReport},
       {QStringLiteral("units"), &UnitsReport},
+      {QStringLiteral("fundflow"), &FundFlowReport},
       {QStringLiteral("unitroom"), &UnitRoomReport},
       {QStringLiteral("pvlink"), &PageLinksReport},
       {QStringLiteral("trend"), &TrendReport},
@@ -328,11 +330,17 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("mulindex"), &MultiIndexReport},
       {QStringLiteral("starfield"), &StarFieldReport},
       {QStringLiteral("rpanel"), &RightPanelReport},
+      {QStringLiteral("pricechart"), &PriceChartReport},
+      {QStringLiteral("cursorlabels"), &CursorLabelsReport},
       {QStringLiteral("rtabs"), &RightTabsReport},
+      {QStringLiteral("lvl2bars"), &Level2BarsReport},
+      {QStringLiteral("quotetabs"), &QuoteTabsReport},
       {QStringLiteral("rgrid"), &RightGridReport},
       {QStringLiteral("costpane"), &CostPaneReport},
       {QStringLiteral("quote"), &QuoteReport},
       {QStringLiteral("quotelist"), &QuoteListReport},
+      {QStringLiteral("quoteorder"), &QuoteOrderReport},
+      {QStringLiteral("quotetitles"), &QuoteTitlesReport},
       {QStringLiteral("detailtable"), &DetailTableReport},
       {QStringLiteral("wheelstate"), &WheelStateReport},
       {QStringLiteral("windows"), &WindowsReport},
@@ -341,7 +349,9 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("pagetabs"), &PageTabsReport},
       {QStringLiteral("pagetabsel"), &PageTabSelectionReport},
       {QStringLiteral("pagestrip"), &PageStripReport},
+      {QStringLiteral("indicatortabs"), &IndicatorTabsReport},
       {QStringLiteral("lastfunction"), &LastFunctionReport},
+      {QStringLiteral("menupage"), &MenuPageReport},
       {QStringLiteral("clipboard"), &ClipboardReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include "childframe/CZQChildFrame.h"
+#include "controls/ToolBarEx.h"
 #include "controls/dialogs/DialogTemplate.h"
 #include "controls/dialogs/DialogTip.h"
 #include "controls/dialogs/PropertySheet.h"
@@ -70,6 +72,15 @@ std::string ListRows(const std::string& head, const QString& title, int id) {
         break;
       }
     }
+    if (list == nullptr && id != 0) {
+      // A list box of that id: its items' texts.
+      for (const QListWidget* box : window->findChildren<QListWidget*>()) {
+        if (!box->isVisible() || controls::ControlId(box) != id) continue;
+        std::string rows;
+        for (int row = 0; row < box->count(); ++row) rows += (row == 0 ? " " : "|") + box->item(row)->text().toStdString();
+        return head + " " + std::to_string(box->count()) + rows;
+      }
+    }
     if (list == nullptr) continue;
     std::string rows;
     for (int row = 0; row < list->topLevelItemCount(); ++row) {
@@ -116,6 +127,12 @@ std::string ToolBarsReport(const CMainFrame& frame) {
   for (const QToolBar* bar : frame.findChildren<QToolBar*>()) {
     if (bar->windowTitle().isEmpty()) continue;
     bars += (bars.empty() ? "" : " ") + bar->windowTitle().toStdString() + ":" + (bar->isVisible() ? "1" : "0");
+  }
+  // The active page frame's own bar above its page.
+  if (const childframe::CZQChildFrame* child = childframe::GetActiveChildFrame(); child != nullptr && child->ToolBar()) {
+    const controls::CFrameToolBar* bar = child->ToolBar();
+    bars += std::string(bars.empty() ? "" : " ") + "页面工具条:" +
+            (bar->isVisible() ? std::to_string(bar->ResourceNumber()) : std::string("-"));
   }
   return "toolbars " + (bars.empty() ? std::string("-") : bars);
 }

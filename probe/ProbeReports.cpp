@@ -1,5 +1,6 @@
 #include "probe/ProbeReports.h"
 
+#include "grids/controls/CGridColumn.h"
 #include "grids/controls/COrvCoolTab.h"
 #include "grids/framework/CZQGridTable.h"
 #include "grids/reports/CGridTableDetailBase.h"
@@ -21,12 +22,15 @@
 #include <cstdio>
 
 #include "charts/cuts/CButtonStrip.h"
+#include "charts/cuts/CCutBase.h"
 #include "charts/cuts/CDrawHorzSplitter.h"
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/CKLineData.h"
 #include "charts/kline/KLineCostPane.h"
 #include "charts/kline/KLineFigureTypes.h"
 #include "charts/panels/CCutMulIndex.h"
+#include "charts/panels/CDrawRFuturesHold.h"
+#include "charts/panels/CDrawRStockPrice.h"
 #include "charts/panels/CDrawSmallCost.h"
 #include "charts/rightpanel/CCutRBottom.h"
 #include "pages/rightpanels/RightPanels.h"
@@ -43,6 +47,7 @@
 #include "foundation/CStockRecord.h"
 #include "marketdata/DayRecord.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CViewQuote.h"
 #include "pages/CZQDoc.h"
 #include "pages/COrvGridTableSpe.h"
 #include "pages/CViewMulti.h"
@@ -51,6 +56,7 @@
 #include "pages/CZQTabManagerView.h"
 #include "frame/CMainFrame.h"
 #include "views/CursorDataWindow.h"
+#include "pages/CViewTopPage.h"
 
 namespace probe {
 namespace {
@@ -193,6 +199,15 @@ std::string UnitsReport() {
     }
   }
   return "units " + std::to_string(units);
+}
+
+std::string FundFlowReport() {
+  const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if (frame == nullptr) return "fundflow none";
+  for (const pages::CViewTopPage* page : frame->findChildren<pages::CViewTopPage*>()) {
+    if (page->isVisibleTo(frame)) return "fundflow " + page->Describe();
+  }
+  return "fundflow none";
 }
 
 std::string UnitRoomReport() {
@@ -460,10 +475,43 @@ std::string PanelCellsReport() {
 
 std::string ModeCellsReport() {
   auto* bottom = const_cast<charts::CCutRBottom*>(BottomPanel());
-  if (bottom == nullptr || !bottom->IsHKTableMade(bottom->Mode())) return "modecells -";
-  const charts::CDrawRTable* table = bottom->HKModeTable(bottom->Mode());
+  if (bottom == nullptr) return "modecells -";
+  const charts::CDrawRTable* table = nullptr;
+  // The holdings table of futures (多空统計表) stands below the quote table like the Hong Kong ones.
+  if (bottom->Mode() == 40028) {
+    table = bottom->FuturesHold();
+  } else if (bottom->IsHKTableMade(bottom->Mode())) {
+    table = bottom->HKModeTable(bottom->Mode());
+  }
   if (table == nullptr || !table->IsVisible()) return "modecells -";
   return "modecells " + std::to_string(bottom->Mode()) + " " + TableCells(table);
+}
+
+std::string CursorLabelsReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutBase*>(page->GetMainObject()) : nullptr;
+  if (cut == nullptr || cut->CursorState() == 0 || cut->CursorPoint() == QPoint(-1, -1)) return "cursorlabels -";
+  const auto box = [](const QRect& rect) {
+    return std::to_string(rect.left()) + "," + std::to_string(rect.top()) + "," + std::to_string(rect.right()) + "," +
+           std::to_string(rect.bottom());
+  };
+  return "cursorlabels " + std::to_string(cut->CursorPoint().x()) + " " + std::to_string(cut->CursorPoint().y()) + " " +
+         box(cut->TimeLabelRect()) + " " + box(cut->ValueLabelRect());
+}
+
+std::string PriceChartReport() {
+  auto* bottom = const_cast<charts::CCutRBottom*>(BottomPanel());
+  if (bottom == nullptr || bottom->Mode() != 40002 || bottom->GetStockRecord() == nullptr) return "pricechart -";
+  const charts::CDrawRStockPrice* chart = bottom->StockPrice();
+  if (chart == nullptr || !chart->IsVisible()) return "pricechart -";
+  std::int64_t buy = 0, sell = 0;
+  for (const charts::CDrawRStockPrice::Entry& entry : chart->Entries()) {
+    buy += entry.buy;
+    sell += entry.sell;
+  }
+  return "pricechart " + CodeText(bottom->GetStockRecord()) + " " + std::to_string(chart->Entries().size()) + " " +
+         std::to_string(buy) + " " + std::to_string(sell) + " " + (chart->CursorShown() ? "1" : "0") + " " +
+         std::to_string(chart->CursorEntry());
 }
 
 std::string RightPanelReport() {
@@ -498,6 +546,20 @@ std::string RightTabsReport() {
     tabs += (tabs.empty() ? "" : "|") + strip->tabText(i).toStdString() + (i == strip->currentIndex() ? "*" : "");
   }
   return "rtabs " + tabs;
+}
+
+std::string QuoteTabsReport() {
+  const auto* page = dynamic_cast<const pages::CViewQuote*>(ActivePage());
+  const grids::COrvCoolTab* strip = page != nullptr ? page->StripOfKind(page->GetCodeRecord()->kind) : nullptr;
+  if (strip == nullptr || !strip->isVisible()) return "quotetabs -";
+  std::string fixed;
+  for (int i = 0; i < strip->GetFixedItemCount(); ++i) fixed += (i == 0 ? "" : "|") + strip->GetFixedItem(i)->text;
+  std::string items;
+  for (int i = 0; i < strip->GetItemCount(); ++i) {
+    items += (i == 0 ? "" : "|") + strip->GetItemPtr(i)->text + (i == strip->GetCurSel() ? "*" : "");
+  }
+  return "quotetabs " + std::to_string(page->GetCodeRecord()->kind) + " " + (fixed.empty() ? "~" : fixed) + " " +
+         (items.empty() ? "~" : items);
 }
 
 std::string RightGridReport() {
@@ -537,7 +599,10 @@ std::string CostPaneReport() {
          std::to_string(date);
 }
 
-std::string QuoteListReport() {
+namespace {
+
+// The last shown report-table window of the active page (the quote list), or null.
+const grids::CTableBaseWnd* ShownTableWindow() {
   const pages::CViewCutPage* page = ActivePage();
   const grids::CTableBaseWnd* window = nullptr;
   if (page != nullptr) {
@@ -545,6 +610,32 @@ std::string QuoteListReport() {
       if (candidate->isVisible()) window = candidate;
     }
   }
+  return window;
+}
+
+// The caption a column's title shows: the market's own name of the field where it has one, else
+// the header cell's text.
+std::string ShownColumnTitle(const grids::CZQGridTable& table, int col) {
+  const grids::CGridColumn* column = table.GetColumnDescriptor(col);
+  const std::string shown = column != nullptr ? table.GetCaptionOverride(column->GetFieldId()) : std::string();
+  return shown.empty() ? table.GetItemText(0, col) : shown;
+}
+
+}  // namespace
+
+std::string QuoteTitlesReport() {
+  const grids::CTableBaseWnd* window = ShownTableWindow();
+  const grids::CZQGridTable* table = window != nullptr ? window->GetGrid() : nullptr;
+  if (table == nullptr) return "quotetitles -";
+  std::string titles;
+  for (int col = 0; col < table->GetColumnCount(); ++col) {
+    titles += (col == 0 ? "" : "|") + QString::fromStdString(table->GetItemText(0, col)).trimmed().toStdString();
+  }
+  return "quotetitles " + titles;
+}
+
+std::string QuoteListReport() {
+  const grids::CTableBaseWnd* window = ShownTableWindow();
   if (window == nullptr) return "quotelist -";
   std::string tabs;
   const grids::COrvCoolTab* strip = window->TabStrip();
@@ -576,6 +667,30 @@ std::string QuoteListReport() {
          " " + (first.empty() ? "-" : first);
 }
 
+// The shown list's sort column (its caption and + for ascending, - for descending, or -) and its
+// rows' codes in order.
+std::string QuoteOrderReport() {
+  const grids::CTableBaseWnd* window = ShownTableWindow();
+  const grids::CZQGridTable* table = window != nullptr ? window->GetGrid() : nullptr;
+  if (table == nullptr) return "quoteorder -";
+  std::string sort = "-";
+  const int column = table->GetSortColumn();
+  const bool sorted = column >= 0 && column < table->GetColumnCount();
+  if (sorted) {
+    sort = ShownColumnTitle(*table, column) + (table->GetSortAscending() ? "+" : "-");
+    std::replace(sort.begin(), sort.end(), ' ', '_');
+  }
+  // Each row's code, with the sorted column's text after "=".
+  std::string codes;
+  for (int row = table->GetFixedRowCount(); row < table->GetRowCount(); ++row) {
+    if (const foundation::CStockRecord* stock = table->GetRowStock(row)) {
+      codes += (codes.empty() ? "" : ",") + stock->GetCodeText();
+      if (sorted) codes += "=" + table->GetItemText(row, column);
+    }
+  }
+  return "quoteorder " + sort + " " + (codes.empty() ? std::string("-") : codes);
+}
+
 std::string DetailTableReport() {
   const pages::CViewCutPage* page = ActivePage();
   const grids::CGridTableDetailBase* table = nullptr;
@@ -602,6 +717,8 @@ std::string DetailTableReport() {
   }
   for (int col = 0; last >= 0 && col < table->GetColumnCount(); ++col) {
     std::string text = table->GetItemText(last, col);
+    // The lines of a cell of several lines are joined by "/".
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.replace(at, 2, "/");
     std::replace(text.begin(), text.end(), ' ', '_');
     cells += (col == 0 ? "" : ",") + (text.empty() ? std::string("~") : text);
   }
@@ -674,6 +791,7 @@ std::string RankingsReport() {
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame) {
   const QString what = words.value(1);
   const pages::CViewCutPage* page = ActivePage();
+  if (what == QStringLiteral("menuentry") || what == QStringLiteral("menublank")) return MenuPagePoint(words);
   if (what == QStringLiteral("rankbox")) {
     // The sort icon, the period box or the market box of the first ranking table that shows it.
     const QString box = words.value(2);
@@ -706,10 +824,43 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     }
     return std::nullopt;
   }
+  if (what == QStringLiteral("lvl2edge")) return Level2EdgePoint(words.value(2).toInt());
+  if (what == QStringLiteral("lvl2tab")) return Level2TabPoint(words.value(2));
   if (what == QStringLiteral("side")) {
     const pages::CViewCutPage* side = SidePage();
     if (side == nullptr || !side->IsRightHandPage() || side->width() <= 0) return std::nullopt;
     return side->mapToGlobal(side->rect().center());
+  }
+  if (what == QStringLiteral("pane")) {
+    // The middle of the N-th pane of the multi-chart page's grid.
+    childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+    const auto* multi = frame != nullptr ? dynamic_cast<const pages::CViewMulti*>(pages::FramePageView(*frame)) : nullptr;
+    if (multi != nullptr && multi->GridPage() != nullptr) multi = multi->GridPage();
+    const int n = words.value(2).toInt();
+    if (multi == nullptr || n < 0 || static_cast<std::size_t>(n) >= multi->Panes().size()) return std::nullopt;
+    const pages::CViewCutPage* pane = multi->Panes()[static_cast<std::size_t>(n)].data();
+    if (pane == nullptr || !pane->isVisible()) return std::nullopt;
+    return pane->mapToGlobal(pane->rect().center());
+  }
+  if (what == QStringLiteral("modecell")) {
+    // A body cell of the side pane's list panel (a Hong Kong queue) whose text ends with the word.
+    auto* bottom = const_cast<charts::CCutRBottom*>(BottomPanel());
+    const pages::CViewCutPage* side = SidePage();
+    const charts::CDrawRTable* table = bottom != nullptr && bottom->IsHKTableMade(bottom->Mode())
+                                           ? bottom->HKModeTable(bottom->Mode())
+                                           : nullptr;
+    if (table == nullptr || side == nullptr || !table->IsVisible()) return std::nullopt;
+    const std::string word = words.value(2).toStdString();
+    for (int cell = table->ColumnCount(); cell < table->CellCount(); ++cell) {
+      std::string text;
+      QRect rect;
+      if (!table->GetCellText(cell, text) || word.empty() || text.size() < word.size() ||
+          text.compare(text.size() - word.size(), word.size(), word) != 0 || !table->GetCellRectByIndex(cell, rect)) {
+        continue;
+      }
+      return ScreenPoint(*side, rect.center());
+    }
+    return std::nullopt;
   }
   if (what == QStringLiteral("divider") && page != nullptr) {
     const auto* cut = dynamic_cast<const charts::CCutBase*>(page->GetMainObject());
@@ -731,6 +882,13 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     const QRect label = cut->OverlayLabelRect(words.value(2).toInt());
     if (label.isEmpty()) return std::nullopt;
     return ScreenPoint(*page, label.center());
+  }
+  if (what == QStringLiteral("cursorcorner")) {
+    // A point just inside the bottom-right corner of the cross cursor's area of the page's cut.
+    const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutBase*>(page->GetMainObject()) : nullptr;
+    const QRect area = cut != nullptr ? cut->GetCursorArea() : QRect();
+    if (area.isEmpty()) return std::nullopt;
+    return ScreenPoint(*page, area.bottomRight() - QPoint(3, 3));
   }
   if (what == QStringLiteral("trendpoint")) {
     // The price of minute N of the intraday page.
@@ -793,6 +951,15 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     }
     return std::nullopt;
   }
+  if (what == QStringLiteral("pricechart")) {
+    // The middle of the grid of the volume-at-price chart in the side pane.
+    const pages::CViewCutPage* side = SidePage();
+    auto* bottom = const_cast<charts::CCutRBottom*>(BottomPanel());
+    if (side == nullptr || bottom == nullptr || bottom->Mode() != 40002) return std::nullopt;
+    const charts::CDrawRStockPrice* chart = bottom->StockPrice();
+    if (chart == nullptr || chart->GridRect().isEmpty()) return std::nullopt;
+    return ScreenPoint(*side, chart->GridRect().center());
+  }
   if (what == QStringLiteral("tab")) {
     // A tab of the right-hand page's tab strip by its text.
     const pages::CViewCutPage* side = SidePage();
@@ -846,6 +1013,7 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     return list->viewport()->mapToGlobal(list->visualItemRect(list->item(row)).center());
   }
   if (what.startsWith(QStringLiteral("pagetab"))) return PageTabPoint(words);
+  if (what == QStringLiteral("stripitem") || what == QStringLiteral("stripbutton")) return IndicatorTabPoint(words);
   if (what == QStringLiteral("listrow")) {
     // The left end (a settings list's swatch) of the row of a shown list whose text, blanks
     // aside, is the name, when the row is in view.
@@ -862,6 +1030,20 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
         }
       }
     }
+    // Else a top row of a shown report list (a list control) by its first column's text.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      for (const QTreeWidget* tree : top->findChildren<QTreeWidget*>()) {
+        if (!tree->isVisible()) continue;
+        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+          const QTreeWidgetItem* item = tree->topLevelItem(row);
+          if (item->text(0).trimmed() != name) continue;
+          const QRect rect = tree->visualItemRect(item);
+          if (rect.isEmpty() || !tree->viewport()->rect().contains(rect.center())) return std::nullopt;
+          return tree->viewport()->mapToGlobal(QPoint(rect.left() + 20, rect.center().y()));
+        }
+      }
+    }
     return std::nullopt;
   }
   if (what == QStringLiteral("palettecell")) {
@@ -875,29 +1057,37 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     }
     return std::nullopt;
   }
-  if (what == QStringLiteral("quotetitle") || what == QStringLiteral("quotetab")) {
-    // The column title or the report tab of the quote list with that caption (spaces as "_").
+  if (what == QStringLiteral("quotetitle") || what == QStringLiteral("quotetab") || what == QStringLiteral("quoterow") ||
+      what == QStringLiteral("quotetabdrop")) {
+    // The column title or the report tab of the quote list with that caption (spaces as "_"), or
+    // the code cell of a data row (0 the first).
     const QString caption = words.mid(2).join(u' ').replace(u'_', u' ');
-    const pages::CViewCutPage* page = ActivePage();
-    const grids::CTableBaseWnd* window = nullptr;
-    for (const grids::CTableBaseWnd* candidate :
-         page != nullptr ? page->findChildren<grids::CTableBaseWnd*>() : QList<grids::CTableBaseWnd*>()) {
-      if (candidate->isVisible()) window = candidate;
-    }
+    const grids::CTableBaseWnd* window = ShownTableWindow();
     if (window == nullptr) return std::nullopt;
-    if (what == QStringLiteral("quotetab")) {
+    if (what == QStringLiteral("quotetab") || what == QStringLiteral("quotetabdrop")) {
+      // quotetabdrop: the drop-down marker at the right end of a group tab.
+      const bool drop = what == QStringLiteral("quotetabdrop");
       const grids::COrvCoolTab* strip = window->TabStrip();
       for (int i = 0; strip != nullptr && i < strip->GetItemCount(); ++i) {
         const grids::CCoolTabItem* item = strip->GetItemPtr(i);
-        if (QString::fromStdString(item->text) == caption && !item->rect.isEmpty()) {
-          return strip->mapToGlobal(item->rect.center());
-        }
+        if (QString::fromStdString(item->text) != caption || item->rect.isEmpty()) continue;
+        if (!drop) return strip->mapToGlobal(item->rect.center());
+        if (item->dropDownWidth <= 0) return std::nullopt;
+        return strip->mapToGlobal(QPoint(item->rect.right() - item->dropDownWidth / 2, item->rect.center().y()));
       }
       return std::nullopt;
     }
     const grids::CZQGridTable* table = window->GetGrid();
+    if (what == QStringLiteral("quoterow")) {
+      const int row = table != nullptr ? table->GetFixedRowCount() + words.value(2).toInt() : -1;
+      grids::GridRect cell;
+      if (table == nullptr || row >= table->GetRowCount() || !table->GetCellRect(row, 1, cell) || cell.IsEmpty()) {
+        return std::nullopt;
+      }
+      return table->mapToGlobal(cell.FillRect().center());
+    }
     for (int col = 0; table != nullptr && col < table->GetColumnCount(); ++col) {
-      if (QString::fromStdString(table->GetItemText(0, col)).trimmed() != caption) continue;
+      if (QString::fromStdString(ShownColumnTitle(*table, col)).trimmed() != caption) continue;
       grids::GridRect cell;
       if (table->GetCellRect(0, col, cell) && !cell.IsEmpty()) return table->mapToGlobal(cell.FillRect().center());
     }
@@ -915,6 +1105,24 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
           return control->mapToGlobal(control->rect().center());
         }
       }
+    }
+    return std::nullopt;
+  }
+  if (what == QStringLiteral("bookpanel")) {
+    // The middle of the shown bid/ask panel beside a page.
+    if (const auto* grid = FindVisible<pages::rightpanels::CGridBuySellOrder>()) return grid->mapToGlobal(grid->rect().center());
+    return std::nullopt;
+  }
+  if (what == QStringLiteral("detailrow")) {
+    // The middle of a data row (0 the first) of the shown detail table.
+    const pages::CViewCutPage* page = ActivePage();
+    if (page == nullptr) return std::nullopt;
+    for (const grids::CTableBaseWnd* window : page->findChildren<grids::CTableBaseWnd*>()) {
+      const grids::CZQGridTable* table = window->isVisible() ? window->GetGrid() : nullptr;
+      if (table == nullptr) continue;
+      grids::GridRect cell;
+      const int row = table->GetFixedRowCount() + words.value(2).toInt();
+      if (table->GetCellRect(row, 0, cell) && !cell.IsEmpty()) return table->mapToGlobal(cell.FillRect().center());
     }
     return std::nullopt;
   }

@@ -31,6 +31,9 @@ std::string PageViewReport();
 std::string PageShowsReport();
 std::string PagesReport();
 std::string UnitsReport();
+// The fund-flow page shown in the active frame: its kind, title, instrument, time, scale and
+// values ("fundflow none" without one).
+std::string FundFlowReport();
 std::string UnitRoomReport();
 // "pvlink CURRENT nonchart N nochart N linked CLASS panel CODE".
 std::string PageLinksReport();
@@ -83,8 +86,18 @@ std::string MultiIndexReport();
 std::string StarFieldReport();
 // "rpanel KIND MODE TOP VALUES ROWS POINTS": the right-hand panel beside the chart.
 std::string RightPanelReport();
+// "pricechart CODE ENTRIES BUY SELL CURSOR ENTRY": the volume-at-price chart of the bottom panel
+// (mode 40002): its price entries, the booked buy and sell volume, whether the cursor shows and
+// its entry; "-" in another mode.
+std::string PriceChartReport();
+// "cursorlabels X Y TIME VALUE": the cross cursor of the active page's cut (logical units) and the
+// boxes its time and value labels cover, each "left,top,right,bottom"; "-" without the cursor.
+std::string CursorLabelsReport();
 // "rtabs TAB|TAB…" of the right-hand page's tab strip, the current one marked "*".
 std::string RightTabsReport();
+// The strip under the active quote page's chart: "quotetabs KIND FIXED|… ITEMS|…" (a chosen item
+// marked "*", "~" for none), "quotetabs -" when no strip shows.
+std::string QuoteTabsReport();
 // The right-hand page's shown panel window (配, 财, 盘, 值): "rgrid <class> <rows> <cells>", the cells
 // of each row as "first=second" (a cell's lines joined by "/"), rows by "|"; "rgrid -" without one.
 std::string RightGridReport();
@@ -94,7 +107,7 @@ std::string RightGridReport();
 // (the colour code dropped, in the shorter form the cell may need). "panelcells -" without one.
 std::string PanelCellsReport();
 // "modecells MODE CLASS WIDTH CUT caption=text|…": the table of the right-hand panel's Hong Kong or
-// statistics mode (40012-40024), "-" in another mode.
+// statistics mode (40012-40024) or the futures holdings table (40028), "-" in another mode.
 std::string ModeCellsReport();
 // "costpane FED TEXT ROWS DATE BARDATE" of the cost picture beside the K-line page.
 std::string CostPaneReport();
@@ -105,6 +118,10 @@ std::string QuoteReport();
 // selected one marked "*", "~" for none) and the cell texts of the first row joined by ","; "quotelist
 // -" without a shown report-table window; "quotelist 0 0 0 <tabs>" before its first report.
 std::string QuoteListReport();
+// "quoteorder <caption>+|-|- <code>[=<text>],…": the shown list's sort column and its rows in order.
+std::string QuoteOrderReport();
+// "quotetitles <caption>|<caption>|…": the column titles of the shown quote list, in order.
+std::string QuoteTitlesReport();
 // "detailtable CLASS RECORDS TABS CELLS": the detail table of the active page (its class, its
 // records, the window's tabs with "*" on the selected one, the cells of its last row shown, blanks
 // as "_"); "detailtable -" without one.
@@ -143,6 +160,11 @@ std::optional<QPoint> PageTabPoint(const QStringList& words);
 // "pagestrip ITEM|…" of the active page view's own tab strip while it shows (its fixed items, then
 // its tabs), "pagestrip -" while it is hidden.
 std::string PageStripReport();
+// The indicator tabs of the active chart page: "indicatortabs BUTTONS TABS" (texts joined by "|",
+// the selected tab marked "*", "~" for none), "-" without a shown strip.
+std::string IndicatorTabsReport();
+// Where a tab ("stripitem TEXT") or a button ("stripbutton TEXT") of that strip is on the screen.
+std::optional<QPoint> IndicatorTabPoint(const QStringList& words);
 std::string KLineLinesReport(const std::string& name);
 std::string ColumnsReport(const QStringList& words);
 
@@ -158,7 +180,8 @@ std::string DialogReport(const QString& title);
 // "listrows TITLE N ROW|ROW…" of the first visible list in the shown window of that title, each row
 // its column texts joined by ":"; "listrows TITLE -" when no such window with a list is shown.
 std::string ListRowsReport(const QString& title);
-// "listrowsof ID TITLE N ROW|ROW…": the same of the list with that control id.
+// "listrowsof ID TITLE N ROW|ROW…": the same of the list with that control id (a list box of that
+// id: its items).
 std::string ListRowsOfReport(int id, const QString& title);
 
 // "dialogtabs TITLE TAB|TAB*|…": the tabs of a shown window of that title, the current one marked
@@ -169,5 +192,19 @@ QList<QTabBar*> DialogTabStrips(const QString& title);
 
 // Screen points of what the user points at (`where` of the probe). Nothing when it is not there.
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame);
+
+// The main-menu page: "menupage DEPTH SELECTED COLUMNSxROWS TITLE|ENTRY|…" ("menupage -" elsewhere).
+std::string MenuPageReport();
+// "menuentry N": the middle of entry N's text; "menublank": a point of the page beside the entries.
+std::optional<QPoint> MenuPagePoint(const QStringList& words);
+// The Level-2 page's bars of the active frame: "lvl2bars ID:WxH:SIDE:shown|hidden[:panel KIND]…
+// flag80:0|1 tabs:TAB|TAB… (the chosen one marked "*") picture:ID host:0|1", "lvl2bars -" without
+// them. SIDE is L, T, R, B or F (floating).
+std::string Level2BarsReport();
+// The middle of the sizing edge of the active frame's Level-2 bar of the id (its edge facing the
+// page, between it and its neighbour).
+std::optional<QPoint> Level2EdgePoint(int id);
+// The middle of a tab of the simple Level-2 bar's strip by its text.
+std::optional<QPoint> Level2TabPoint(const QString& text);
 
 }  // namespace probe

@@ -1,6 +1,7 @@
 // The probe's look at what the user keeps and what each instrument shows: the page tabs of the
 // page groups, the values of an indicator on the K-line page and the report column table.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -81,6 +82,37 @@ std::string PageStripReport() {
   for (int i = 0; i < strip->GetFixedItemCount(); ++i) items += (items.empty() ? "" : "|") + strip->GetFixedItem(i)->text;
   for (int i = 0; i < strip->GetItemCount(); ++i) items += (items.empty() ? "" : "|") + strip->GetItemPtr(i)->text;
   return "pagestrip " + items;
+}
+
+std::string IndicatorTabsReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const auto* strip = page != nullptr ? dynamic_cast<const grids::COrvCoolTab*>(page->TabStrip()) : nullptr;
+  if (strip == nullptr || !strip->isVisible()) return "indicatortabs -";
+  std::string buttons;
+  for (int i = 0; i < strip->GetFixedItemCount(); ++i) buttons += (buttons.empty() ? "" : "|") + strip->GetFixedItem(i)->text;
+  std::string items;
+  for (int i = 0; i < strip->GetItemCount(); ++i) {
+    std::string text = strip->GetItemPtr(i)->text;
+    std::replace(text.begin(), text.end(), ' ', '_');
+    items += (i == 0 ? "" : "|") + text + (i == strip->GetCurSel() ? "*" : "");
+  }
+  return "indicatortabs " + (buttons.empty() ? std::string("~") : buttons) + " " + (items.empty() ? std::string("~") : items);
+}
+
+std::optional<QPoint> IndicatorTabPoint(const QStringList& words) {
+  const pages::CViewCutPage* page = ActivePage();
+  const auto* strip = page != nullptr ? dynamic_cast<const grids::COrvCoolTab*>(page->TabStrip()) : nullptr;
+  if (strip == nullptr || !strip->isVisible()) return std::nullopt;
+  const std::string caption = words.mid(2).join(u' ').toStdString();
+  const bool button = words.value(1) == QStringLiteral("stripbutton");
+  const int count = button ? strip->GetFixedItemCount() : strip->GetItemCount();
+  for (int i = 0; i < count; ++i) {
+    const grids::CCoolTabItem* item = button ? strip->GetFixedItem(i) : strip->GetItemPtr(i);
+    if (item == nullptr || item->text != caption) continue;
+    if (item->rect.isEmpty() || !strip->rect().contains(item->rect.center())) return std::nullopt;
+    return strip->mapToGlobal(item->rect.center());
+  }
+  return std::nullopt;
 }
 
 std::string KLineLinesReport(const std::string& name) {

@@ -750,6 +750,18 @@ def tab_strip_pictures():
         write_bmp(os.path.join(tree, name), picture)
 
 
+def fund_flow_bars():
+    """The bars of the fund-flow page (face 10, "positive.bmp" red, "negative.bmp" cyan), 16 x 16:
+    the page stretches them into each class's bar; a lighter stripe runs down the left."""
+    images = os.path.join(FACE, "10", "images")
+    os.makedirs(images, exist_ok=True)
+    for name, dark, light in (("positive.bmp", (200, 0, 0, 255), (255, 90, 90, 255)),
+                              ("negative.bmp", (0, 170, 170, 255), (120, 255, 255, 255))):
+        bar = Canvas(16, 16, dark)
+        bar.rect(2, 0, 4, 16, light)
+        write_bmp(os.path.join(images, name), bar)
+
+
 def sort_mark():
     """28597: the sort mark of table titles, 10 x 10: a triangle up over a triangle down."""
     canvas = Canvas(10, 10)
@@ -788,6 +800,7 @@ def table_scroll_skin():
 def main():
     os.makedirs(HERE, exist_ok=True)
     tab_strip_pictures()
+    fund_flow_bars()
     for number, rows in ((28594, PIN_PUSHED), (28595, PIN_LYING), (140, CLOSE)):
         assert all(len(r) == len(rows[0]) for r in rows)
         write_png(os.path.join(HERE, "%d.png" % number), rows)

@@ -72,11 +72,14 @@
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "info/service/MemoBook.h"
+#include "pages/CViewMenuPage.h"
 #include "pages/CViewReport.h"
+#include "pages/CViewGraphAnalyse.h"
 #include "pages/CViewSortReport.h"
 #include "pages/CViewCutPage.h"
 #include "pages/PageRangeCommands.h"
 #include "pages/rightpanels/CTabRight.h"
+#include "pages/rightpanels/Level2Bars.h"
 #include "commands/FunctionCommands.h"
 #include "pages/CPageConfigStore.h"
 #include "pages/CommandPageNames.h"
@@ -88,6 +91,9 @@
 #include "pages/SessionPage.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
+#include "pages/CViewSpecial.h"
+#include "pages/CViewTopPage.h"
+#include "pages/CViewTuvSmall.h"
 #include "platform/AtomicFile.h"
 #include "platform/Profile.h"
 #include "settings/BlockUpdateThread.h"
@@ -172,6 +178,11 @@ void InstallPageViewRoad() {
     return true;
   };
   hooks.switchCode = [](platform::Window* window, const settings::CodeRecord& record) {
+    // The right-hand page beside a chart page passes the instrument to that chart page.
+    if (auto* side = dynamic_cast<pages::CViewCutPage*>(window);
+        side != nullptr && side->IsRightHandPage() && side->LinkedPage() != nullptr && side->LinkedPage() != side) {
+      window = side->LinkedPage();
+    }
     auto* view = dynamic_cast<views::CZQView*>(window);
     if (view == nullptr) return false;
     view->ChangeCode(record, true, true, 0, false);
@@ -388,6 +399,7 @@ void CTerminalStartup::CreateMainFrame() {
   charts::InstallRightPanels();
   // The right-hand page's panels beside a chart (配, 财, 盘, 值) are made through its panel tabs.
   pages::rightpanels::InstallRightPanelWindows();
+  pages::rightpanels::InstallLevel2Bars();
   // An index page shows its right-hand index panels.
   charts::InstallIndexPanelMaker(charts::MakeIndexPanel);
   // The order-size picture of the right-hand panel hands its amounts to a pie chart.
@@ -410,9 +422,16 @@ void CTerminalStartup::CreateMainFrame() {
     return side != nullptr ? shownDay(side->LinkedPage()) : 0;
   });
   // F1 and F2 on the intraday cut open the page's tick details and price table.
+  // "阶段统计" goes to the page's one operation for the requests of its chart objects.
   charts::InstallTrendPageCommand([](views::CZQView* view, const charts::TrendPageRequest& request) -> int {
     auto* page = dynamic_cast<pages::CViewCutPage*>(view);
-    if (page == nullptr || request.command != settings::OrvOpenDetailReportMessage()) return 0;
+    if (page == nullptr) return 0;
+    if (request.command == static_cast<std::uint32_t>(pages::kRequestIntervalStatistics)) {
+      pages::IntervalRequest ask;
+      ask.object = request.cut;
+      return page->OnObjectRequest(pages::kRequestIntervalStatistics, &ask);
+    }
+    if (request.command != settings::OrvOpenDetailReportMessage()) return 0;
     return request.detail == charts::kTrendDetailTicks ? page->OnDetailKey() : page->OnPriceTableKey();
   });
   // Enter on a past day bar of the K-line page shows that day's intraday trend on the page, once the
@@ -435,8 +454,18 @@ void CTerminalStartup::CreateMainFrame() {
   pages::InstallSplitPages();
   // The report, detail and analysis pages that host the table windows.
   pages::RegisterTablePageViews(true);
+  // The quote page of an instrument (the default page), the Level-2 quote page and the analysis pages.
+  pages::RegisterQuotePageViews();
   // The ranking pages: the sort report page and the multi-chart page with its grids.
   pages::RegisterRankingPageViews();
+  // The keyboard main-menu page (主菜单) and its menu.
+  pages::RegisterMenuPageView();
+  // The fund-flow page of split pages' units, fed with the bars of the K-line pages beside it.
+  pages::RegisterFundFlowPageView();
+  // The featured-information page (报价 → 特色资料浏览), which keeps its area for the news library.
+  pages::RegisterFeaturedInformationPageView();
+  // The small instrument page that outside components embed.
+  pages::RegisterSmallPageViews();
   pages::AttachPageTabBar(*m_frame);
   childframe::InstallOpenPageHook(
       [](std::int32_t command) { return pages::OpenPageByCommand(command, true, 0, nullptr); });

@@ -379,14 +379,6 @@ xdotool key --delay 300 alt+b Up Up Up Up Right
 sleep 0.5
 shot 01o-ranking-menu
 xdotool key Escape Escape
-# 功能 → 套利分析: a tool that is not there yet; the terminal says so (the menu opens on its first
-# item; Up wraps round to the calculators at its end, 套利分析 is the sixth from the end).
-xdotool windowfocus --sync "$window"
-xdotool key --delay 300 alt+f Up Up Up Up Up Up Return
-missing=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
-shot 01m-work-not-there-yet
-xdotool windowfocus --sync "$missing" key Return
-xdotool windowfocus --sync "$window"
 # 系统 with the page commands; 打开页面文件: the page-file picker, which lists the page files "*.qte"
 # of the page folder. A page file chosen there opens only once its page kind is there; the message
 # says so.
@@ -545,6 +537,45 @@ beside_server() {
 # a stock's break prices; the pop-up option on and 确定. 预警开关 then starts the alarms: the
 # server's quotes of the two stocks stand 6 % above their previous closes, and the list pops up
 # with their hits.
+# The indicator tabs below the charts: the K-line page's "指标" (the common indicators and the
+# instrument's labels), "模板" with the user's templates (浦发专用, kept for 600000 with automatic
+# switching, selected and applied there by itself), the menu of a template's kinds on a right
+# click, and the intraday page's own templates and indicator tabs.
+indicator_tab_steps() {
+  python3 - <<'PY'
+path = "Setting/AdvanceFile.cfg"
+text = open(path, "rb").read().decode("gbk")
+text += ("\r\n[技术-Tab公式分组]\r\n均线量能=KLINE,MA;VOL;|0,4353,600000\r\n"
+         "浦发专用=KLINE,MA;VOL;KDJ;|65539,4353,600000\r\n手写模板=KLINE;MACD;\r\n"
+         "[分时-Tab公式分组]\r\n分时甲=VOL;|65539,4353,600001\r\n分时乙=VOL;\r\n")
+open(path, "wb").write(text.encode("gbk"))
+PY
+  open_kline 600001
+  ask "await indicatortabs =指标" "indicatortabs "; echo "$reply" >&2
+  click_on left "stripbutton 指标"
+  sleep 0.5
+  shot 30-kline-indicator-tabs
+  click_on left "stripbutton 模板"
+  open_kline 600000
+  ask "await indicatortabs =浦发专用*" "indicatortabs "; echo "$reply" >&2
+  sleep 0.5
+  shot 30b-kline-template-tabs
+  act "pick +"
+  click_on right "stripitem 浦发专用"
+  await "popup " || true
+  sleep 0.7
+  shot 30c-template-menu
+  xdotool key Escape
+  await "chose " || true
+  act "key F5"
+  ask "await indicatortabs =分时甲" "indicatortabs "; echo "$reply" >&2
+  sleep 0.5
+  shot 30d2-intraday-template-tabs
+  click_on left "stripbutton 指标"
+  ask "await indicatortabs =量比" "indicatortabs "; echo "$reply" >&2
+  sleep 0.5
+  shot 30d-intraday-indicator-tabs
+}
 price_alarms() {
   xdotool windowfocus --sync "$window"
   xdotool key --delay 300 alt+f s
@@ -746,9 +777,13 @@ profit_and_conditions() {
   focus_dialog "税率(买入卖出税率和)修改"
   sleep 0.5
   shot 89c-profit-rate-dialog
-  act "key Escape"
+  # The rate box's 取消, then the calculator's 关闭: nothing of them stays over the next steps.
+  click_on left "control 2"
   sleep 0.3
-  act "key Escape"
+  focus_dialog "浮动盈亏计算器"
+  click_on left "control 10081"
+  sleep 0.3
+  xdotool windowfocus --sync "$window"
   act "menu 功能>条件列表"
   focus_dialog "条件选股"
   ask "await listrows 条件选股 =." "listrows "
@@ -764,7 +799,7 @@ profit_and_conditions() {
 
 # Picking from lists: Ctrl+S opens 选择股票 on 系统分类 with the first category's instruments; its
 # tab 系统板块 shows the sectors of "block.def" as a tree; 功能 → 叠加股票 on a Shenzhen share's K-line
-# page opens on 叠加大盘 with the Shenzhen index chosen, and Enter overlays it; 工具 → 指数条设置
+# page opens on 叠加大盘 with the Shenzhen index chosen, and Enter lays it over the chart; 工具 → 指数条设置
 # shows the index bar's four groups, and after OK the status bar's index cells.
 chooser_steps() {
   act "key ctrl+S"
@@ -775,15 +810,17 @@ chooser_steps() {
   sleep 0.5
   shot 65b-choose-sector-tree
   act "key Escape"
-  open_code 000005
-  case "$reply" in "page CViewCutPage 105 "*) ;; *) act "key F5"; ask page ;; esac
-  ask "await kline" "kline "
+  open_kline 000005
   act "menu 功能>叠加股票..."
   focus_dialog "叠加股票"
   sleep 0.5
   shot 65c-overlay-index
-  # Enter in 叠加股票 does not overlay the chosen index yet: the chooser is closed.
-  act "key Escape"
+  act "key Return"
+  ask "await overlays =399001" "overlays "
+  echo "$reply" >&2
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+  shot 65c2-index-overlaid-on-chart
   act "menu 工具>指数条设置..."
   focus_dialog "指数条设置"
   sleep 0.5
@@ -969,7 +1006,7 @@ open_code() {
 # F5 only where Enter left the page on the intraday chart: Enter keeps the K-line page on its chart.
 open_kline() {
   open_code "$1"
-  case "$reply" in "page CViewCutPage 105 "*) ;; *) act "key F5"; ask page ;; esac
+  case "$reply" in "page "*" 105 "*) ;; *) act "key F5"; ask page ;; esac
   ask "await kline" "kline "
 }
 # A code typed, the row of the entry box whose text holds the name chosen with Down, and Enter
@@ -1002,6 +1039,19 @@ focus_dialog() {
   ask "await window $1" "window "
   dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true)
   if [ -n "$dialog" ]; then xdotool windowfocus --sync "$dialog"; else echo "no window: $1" >&2; fi
+}
+# Escape in the focused window of that title closes it; the terminal's window has the keys again.
+close_dialog() {
+  local dialog
+  dialog=$(timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1 || true)
+  if [ -n "$dialog" ]; then
+    xdotool windowfocus --sync "$dialog"
+    xdotool key --clearmodifiers Escape
+  else
+    echo "no window: $1" >&2
+  fi
+  sleep 0.3
+  xdotool windowfocus --sync "$window"
 }
 save_page() {
   act "menu 系统>页面另存为"
@@ -1155,10 +1205,48 @@ detail_tables() {
   xdotool key Escape
   sleep 0.3
 }
+# F1 beside the K-line chart of 600000 lists its day bars, newest last. F3 and F1 the minutes of the
+# Shanghai index, F2 its five-minute rows. A double click on 600000's bid/ask panel (盘, from the tab
+# strip's menu) lists the day's snapshots, the trade and five levels a side in four-line cells; the
+# table's menu item 选择日期 opens the date dialog.
+history_details() {
+  open_kline 600000
+  act "key F1"
+  ask "await detailtable =CGridTechDetail" "detailtable "; echo "$reply" >&2
+  sleep 1
+  shot 25-day-bar-detail-f1
+  act "key F3"
+  ask page
+  act "key F1"
+  ask "await detailtable =CGridMajorIndexDetail" "detailtable "; echo "$reply" >&2
+  sleep 1
+  shot 25b-index-minute-detail
+  act "key F2"
+  ask "await detailtable =大盘五分钟成交明细*" "detailtable "; echo "$reply" >&2
+  sleep 1
+  shot 25c-index-five-minute-detail
+  open_code 600000
+  act "pick 委托买卖盘"
+  click_on right "tab 财"
+  ask "await rgrid =CDefBuySellOrder" "rgrid "
+  click_on double "bookpanel"
+  ask "await detailtable =CGridHisBuySellOrder" "detailtable "; echo "$reply" >&2
+  sleep 1
+  shot 25d-bid-ask-detail-ctrl-p
+  act "pick 选择日期"
+  click_on right "detailrow -1"
+  ask "await window 选择日期" "window "
+  sleep 0.7
+  shot 25e-bid-ask-date-dialog
+  act "key escape"
+  sleep 0.3
+}
 # The ranking pages beside the server. 报价 → 沪深综合排名 → Ａ股: the nine rankings of the A shares in
 # the multi-chart page. A split page's unit with 插入内容 → 排名报价表 → 快速涨幅排名: the sort report
 # page, its sort icon's list of kinds, and its 周期 box's list with 5 minutes chosen. 功能 → 多股票组合
-# (Ctrl+M) on 600000: the stocks of its list in 2 × 2 panes; 功能 → 多周期组合: 600000 in eight periods.
+# (Ctrl+M) on 600000: the stocks of its list in 2 × 2 panes, F5 switching them all to K-lines;
+# 功能 → 多周期组合: 600000 in eight periods, F3 going on to the default page. 报价 → 选择合约 with
+# the first A-share row chosen: its nine rankings. A split page's unit with 联动板块: the linked-sector ranking.
 ranking_steps() {
   act "menu 报价>沪深综合排名>Ａ股"
   ask "await rankings" "rankings "
@@ -1191,11 +1279,74 @@ ranking_steps() {
   echo "$reply" >&2
   sleep 2
   shot 25d-multi-stock-2x2
+  click_on left "pane 1"
+  act "key F5"
+  sleep 2
+  ask rankings; echo "$reply" >&2
+  shot 25f-multi-stock-f5-kline
   act "menu 功能>多周期组合"
   ask "await rankings" "rankings "
   echo "$reply" >&2
   sleep 2
   shot 25e-multi-period-2x4
+  click_on left "pane 2"
+  act "key F3"
+  ask "await page !CViewMulti" "page "; echo "$reply" >&2
+  sleep 1
+  shot 25g-multi-period-f3-default-page
+  act "menu 系统>关闭页面"
+  sleep 0.5
+  # 报价 → 选择合约: the chooser lists the markets; a double click on 上海Ａ股 opens its nine rankings.
+  menu_item "报价>选择合约"
+  focus_dialog "选择股票"
+  sleep 0.5
+  shot 25h-choose-contract-markets
+  # The first row of A shares (上海's).
+  ask "listrows 选择股票" "listrows "
+  row=$(echo "$reply" | grep -o '[^ |:]*Ａ股' | head -n 1)
+  click_on double "listrow $row"
+  ask "await rankings =综合排名" "rankings "; echo "$reply" >&2
+  sleep 2
+  shot 25i-nine-rankings-of-chosen-market
+  act "menu 系统>关闭页面"
+  # A split page's unit with 插入内容 → 排名报价表 → 联动板块: the linked-sector ranking table.
+  act "menu 系统>拆分页面"
+  act "pick 插入内容>排名报价表>联动板块"
+  click_on right "unit 0"
+  await "chose " || true
+  sleep 2
+  shot 25j-linked-sector-unit
+  act "menu 系统>关闭页面"
+  sleep 0.5
+}
+# A split page (单元操作 → 右插入) whose right unit holds 插入内容 → Level2 → 锐进实时监控 of 600000: its title
+# with the instrument and the empty chart (a K-line unit, which would hand it its bars, shows no chart
+# yet); another split page with 锐进分类统计. 报价 → 特色资料浏览 opens the featured-information page,
+# empty without a news library.
+fund_flow_steps() {
+  open_code 600000
+  act "menu 系统>关闭页面"
+  for kind in 锐进实时监控 锐进分类统计; do
+    act "menu 系统>拆分页面"
+    act "pick 单元操作>右插入"
+    click_on right "unit 0"
+    await "chose " || true
+    act "pick 插入内容>Level2>$kind"
+    click_on right "unit 1"
+    await "chose " || true
+    ask fundflow; echo "$reply" >&2
+    sleep 1
+    case "$kind" in
+      锐进实时监控) shot 28-fund-flow-beside-kline ;;
+      *) shot 28c-fund-flow-net-volume ;;
+    esac
+    act "menu 系统>关闭页面"
+    sleep 0.5
+  done
+  act "menu 报价>特色资料浏览"
+  ask "await page =CViewSpecial" "page "; echo "$reply" >&2
+  sleep 0.5
+  shot 28d-featured-information-page
   act "menu 系统>关闭页面"
   sleep 0.5
 }
@@ -1209,6 +1360,107 @@ table_pages() {
   act "menu 系统>关闭页面"
   sleep 0.5
 }
+# The option "右边小图只显示ie页面" of "FilterMenu.cfg" (section 选项) set to the value.
+html_only_option() {
+  python3 - "$PWD/Setting/FilterMenu.cfg" "$1" <<'PY'
+import os, re, sys
+path, value = sys.argv[1], sys.argv[2]
+text = open(path, "rb").read().decode("gbk") if os.path.exists(path) else ""
+text = re.sub(r"右边小图只显示ie页面=[^\r\n]*\r?\n", "", text)
+if re.search(r"\[选项\]\r?\n", text):
+    text = re.sub(r"\[选项\](\r?\n)", lambda m: "[选项]" + m.group(1) + "右边小图只显示ie页面=" + value + m.group(1), text, count=1)
+else:
+    text += "\r\n[选项]\r\n右边小图只显示ie页面=" + value + "\r\n"
+open(path, "wb").write(text.encode("gbk"))
+PY
+}
+# The quote page of 600000 (分析 → 日线): the day bars with the strip 指标/模板 under the chart; F5
+# its intraday chart; the tab 价 of the right-hand page beside it shows the price table (分价图).
+# With the option 右边小图只显示ie页面 the right-hand page keeps the HTML page only. 功能 → 套利分析
+# with the gold contract as the second opens the arbitrage page on the day bars of 600000; both pages
+# close again.
+quote_page_steps() {
+  open_code 600000
+  act "menu 分析>日线"
+  ask "await quotetabs =105" "quotetabs "; echo "$reply" >&2
+  sleep 1
+  shot 21-quote-page-kline-tabs
+  act "key F5"
+  ask page; echo "$reply" >&2
+  ask quotetabs; echo "$reply" >&2
+  sleep 1
+  shot 21b-quote-page-intraday-tabs
+  click_on left "tab 价"
+  ask "await rtabs =价*" "rtabs "; echo "$reply" >&2
+  sleep 1
+  shot 21c-right-page-tab-strip
+  html_only_option 1
+  open_code 600036
+  ask "await rtabs =网" "rtabs "; echo "$reply" >&2
+  sleep 1
+  shot 21d-right-page-html-only
+  html_only_option 0
+  # The quote page closes; the arbitrage page opens from the quote list's chart of 600000.
+  act "menu 系统>关闭页面"
+  sleep 0.5
+  open_code 600000
+  act "menu 功能>套利分析"
+  focus_dialog "套利分析"
+  click_on left "control 10064"
+  act "type au2506"
+  act "key Return"
+  ask "await dialog 套利分析 =10037:au2506" "dialog "; echo "$reply" >&2
+  click_on left "control 1"
+  ask "await page =CViewTLFX" "page "; echo "$reply" >&2
+  ask kline; echo "$reply" >&2
+  sleep 1
+  shot 21e-arbitrage-page
+  act "menu 系统>关闭页面"
+  sleep 0.5
+}
+# 功能 → 套利分析 on the gold futures page: the dialog with the page's contract first and a second
+# contract chosen in 选择品种 by its code typed there; OK compiles "TLFX" and the arbitrage page shows its
+# 计算结果. 报价 → 分类报价 → HA股价差比较: the pairs of "HACompare.txt" with the server's A and H
+# prices and, once both came, their differences. 功能 → 联动分析: the A, B and H shares of
+# "UniteAnalyseStock.ini" with their names and capital ratios.
+linked_instrument_steps() {
+  local tries=0
+  choose_code au2506 黄金2506
+  act "menu 功能>套利分析"
+  focus_dialog "套利分析"
+  click_on left "control 10064"
+  act "type m2505"
+  act "key Return"
+  ask "await dialog 套利分析 !10037:|" "dialog "; echo "$reply" >&2
+  sleep 0.5
+  shot 66-arbitrage-dialog
+  click_on left "control 1"
+  ask "await page =CViewTLFX" "page "; echo "$reply" >&2
+  ask "await kline" "kline "; echo "$reply" >&2
+  sleep 1
+  shot 66b-arbitrage-page
+  act "menu 系统>关闭页面"
+  sleep 0.5
+  act "menu 报价>分类报价>HA股价差比较"
+  focus_dialog "HA股价差比较"
+  while [ $tries -lt 30 ]; do
+    tries=$((tries + 1))
+    ask "await listrowsof 1205 HA股价差比较" "listrowsof "
+    case "$reply" in *"::"*|*":|"*|*":") sleep 0.5 ;; *) break ;; esac
+  done
+  echo "$reply" >&2
+  sleep 0.5
+  shot 66c-ah-comparison
+  xdotool key Escape
+  sleep 0.3
+  act "menu 功能>联动分析"
+  focus_dialog "联动分析"
+  ask "await listrowsof 10158 联动分析" "listrowsof "; echo "$reply" >&2
+  sleep 0.5
+  shot 66d-linked-analysis
+  xdotool key Escape
+  sleep 0.3
+}
 quit_terminal() {
   act "menu 系统>退出系统"
   wait "$TERMINAL_PID" || true
@@ -1219,11 +1471,20 @@ quit_terminal() {
 # 2. Beside the test quote server: quotes from the server.
 # The server also serves the Hong Kong connection's requests (login flag 0x02): the broker queues
 # and statistics of the Hong Kong panels.
+# The user's tab settings show the quote list strip's "设置" button from here on.
+python3 - <<'PY'
+import re
+path = "Setting/AdvanceFile.cfg"
+text = open(path, "rb").read().decode("gbk")
+text = re.sub(r"\[Tab设置\](\r?\n)", lambda m: "[Tab设置]" + m.group(1) + "报价里是否显示设置市场=1" + m.group(1), text, count=1)
+open(path, "wb").write(text.encode("gbk"))
+PY
 beside_server "$work/server" --login-flags 3
 shot 03-main-window-server
 # The quote list beside the server: the start market's list, live; the tab Ａ股 sorted by 涨跌幅% (a
-# click on its title, the sort mark); the right button on the tab 深市 (its market menu) and on the
-# column titles (the header menu); F6 the self-selected list.
+# click on its title, the sort mark); the marker of the group tab 深市 (its menu of Shenzhen lists), its
+# caption (the Shenzhen A shares) and the right button on the column titles (the header menu); F6 the
+# self-selected list.
 quote_list_steps() {
   # The run came back with the page left at the last exit: the quote list is the tab 动态显示牌.
   click_on left "pagetab 动态显示牌"
@@ -1236,22 +1497,135 @@ quote_list_steps() {
   sleep 1.5
   shot 11c-quote-list-sorted-by-change
   menu_on_screen
-  click_on right "quotetab 深市"
+  click_on left "quotetabdrop 深市"
   sleep 0.7
   shot 11d-quote-list-market-tab-menu
   xdotool key Escape
   sleep 0.3
+  # A click on the group tab's caption lists its own market, the Shenzhen A shares.
+  click_on left "quotetab 深市"
+  ask "await quotelist =1201" "quotelist "
+  sleep 0.5
+  shot 11d2-quote-list-shenzhen-group
   menu_on_screen
   click_on right "quotetitle 代码"
   sleep 0.7
   shot 11f-quote-list-header-menu
   xdotool key Escape
   sleep 0.3
+  # The right button on a row of Ａ股: the page's menu for its table, with the automatic page turning.
+  click_on left "quotetab Ａ股"
+  ask "await quotelist =1101" "quotelist "
+  menu_on_screen
+  click_on right "quoterow 0"
+  sleep 0.7
+  shot 11h-quote-list-row-menu
+  xdotool key Escape
+  sleep 0.3
+  # A double click on the row opens its instrument in the list's page; Esc brings the list back.
+  click_on double "quoterow 0"
+  sleep 2
+  shot 11i-quote-list-row-opened
+  act "key Escape"
+  sleep 1.5
+  shot 11j-quote-list-after-escape
   act "key F6"
   sleep 1
   shot 11e-self-selected-list-f6
 }
 quote_list_steps
+# The field dialogs: the header menu's 设置显示字段 over the Ａ股 list (the table's field group chosen
+# on the right), its 列格式设置 on the column 名称, 报价 → 排名 → 排名菜单项目... and the star field's
+# 参数设置... (the fields of its X axis); each closed with Esc.
+field_dialog_steps() {
+  click_on left "quotetab Ａ股"
+  ask "await quotelist =1101" "quotelist "
+  act "pick 设置显示字段"
+  click_on right "quotetitle 代码"
+  ask "await window 显示字段" "window "
+  sleep 0.5
+  shot 63-display-fields
+  close_dialog "显示字段"
+  act "pick 列格式设置"
+  click_on right "quotetitle 名称"
+  ask "await window 设置列格式" "window "
+  sleep 0.5
+  shot 63b-column-format
+  close_dialog "设置列格式"
+  act "menu 报价>排名>排名菜单项目..."
+  ask "await window 排名菜单项目" "window "
+  sleep 0.5
+  shot 63c-ranking-menu-items
+  close_dialog "排名菜单项目"
+  act "menu 功能>星空图"
+  ask "await starfield" "starfield "
+  act "pick 参数设置..."
+  click_on right view
+  ask "await window 选项" "window "
+  sleep 0.5
+  shot 63d-star-field-axes
+  close_dialog "选项"
+  # Esc leaves the star field for a list again.
+  act "key Escape"
+  ask "await quotelist" "quotelist "
+}
+field_dialog_steps
+# The strip's 设置 on the Shanghai and Shenzhen list opens 定义常用TAB页 with the group's tabs; 全部
+# of the tree added, its properties (TAB属性) shown and confirmed, and 确认 puts it on the strip.
+# 工具 → 加入到板块 → 板块向导: the categories and sectors; 新建板块 and 下一步, "60" searched by code and
+# three instruments chosen; 完成 leaves the new sector with its members in the sector editor.
+tab_setup_steps() {
+  local rows
+  click_on left "quotetab Ａ股"
+  ask "await quotelist =1101" "quotelist "
+  click_on left "widget 1208"
+  focus_dialog "定义常用TAB页"
+  sleep 0.5
+  shot 90-tab-setup-dialog
+  click_on left "listrow 全部"
+  click_on left "control 10009"
+  click_on left "listrow 全部"
+  click_on left "control 10005"
+  focus_dialog "全部属性设置"
+  sleep 0.5
+  shot 90b-tab-properties
+  click_on left "control 1"
+  sleep 0.3
+  click_on left "control 1"
+  ask "await quotelist =全部" "quotelist "; echo "$reply" >&2
+  sleep 1
+  shot 90c-tab-saved-on-strip
+  act "menu 工具>加入到板块"
+  focus_dialog "添加到板块..."
+  click_on left "control 1012"
+  focus_dialog "选择板块"
+  sleep 0.5
+  shot 90d-sector-wizard-sectors
+  click_on left "control 10371"
+  click_on left "control 12324"
+  focus_dialog "新建板块维护"
+  click_on left "control 10375"
+  act "type 60"
+  sleep 1
+  ask "listrowsof 10004 新建板块维护"
+  rows=${reply#listrowsof 10004 新建板块维护 }
+  rows=${rows#* }
+  IFS='|' read -ra items <<< "$rows"
+  for item in "${items[@]:0:3}"; do
+    click_on left "listrow $item"
+    click_on left "control 10009"
+  done
+  sleep 0.5
+  shot 90e-sector-wizard-stocks
+  click_on left "control 1"
+  focus_dialog "添加到板块..."
+  click_on left "listrow 新建板块"
+  sleep 0.5
+  shot 90f-sector-members
+  act "key Escape"
+  xdotool windowfocus --sync "$window"
+}
+tab_setup_steps
 # 报价 → 分类报价 → 主板: the Hong Kong main board with the captions of its market; 报价 → 排名 →
 # 1、涨幅排名: the ranking page, its ranking column first and sorted; "/" the next ranking. Back on
 # the Shanghai A list, 03 and Enter (the report page's shortcut of the index page).
@@ -1523,6 +1897,8 @@ shot 27-right-tabs-stock
 act "pick 委托买卖盘"
 click_on right "tab 财"
 ask "await rgrid =CDefBuySellOrder" "rgrid "
+# The trades of its answer: each row's first cell starts with the time.
+ask "await rgrid =:" "rgrid "; echo "$reply" >&2
 sleep 1
 shot 27b-right-bid-ask
 click_on left "tab 财"
@@ -1531,6 +1907,8 @@ sleep 1
 shot 27c-right-finance
 click_on left "tab 值"
 ask "await rgrid =成交笔数" "rgrid "
+# The limit prices of the stock's previous close in the first two rows, the day's statistics below.
+ask "await rgrid !涨停价=|" "rgrid "; echo "$reply" >&2
 sleep 1
 shot 27d-right-values
 click_on left "tab 配"
@@ -1543,8 +1921,10 @@ click_on left "tab 报"
 # Hong Kong market), reached on the side pane's tabs and the tab strip's menu, each filled from the
 # server: 报 the five-level book with shares and orders over the text quote; 卖 the sellers' queue
 # by spread level, then by name (中文经纪名); 关 the related shares and warrants with the group
-# name; the warrant text quote (股证报价); 值 the statistics.
+# name; the warrant text quote (股证报价); 值 the statistics. A double click on a broker of the
+# queue opens the broker window 经纪信息 at that broker's seat; a click on a related share shows it.
 hk_panels() {
+  local dialog
   open_code 00011
   click_on left "tab 报"
   ask "await panelcells !卖①=－" "panelcells "; echo "$reply" >&2
@@ -1558,6 +1938,15 @@ hk_panels() {
   ask "await modecells =港岛证券" "modecells "; echo "$reply" >&2
   sleep 1
   shot 26b-hk-broker-queue-names
+  # A double click on a broker of the queue opens the broker window at its seat.
+  click_on double "modecell 港岛证券"
+  focus_dialog "经纪信息"
+  ask "await listrowsof 16134 经纪信息" "listrowsof "; echo "$reply" >&2
+  sleep 0.5
+  shot 26f-hk-broker-window-from-queue
+  dialog=$(xdotool search --sync --onlyvisible --name "经纪信息" | head -n 1)
+  xdotool windowfocus --sync "$dialog" key Escape
+  sleep 0.3
   click_on left "tab 关"
   ask "await modecells =12011" "modecells "; echo "$reply" >&2
   sleep 1
@@ -1571,8 +1960,57 @@ hk_panels() {
   ask "await modecells =交易宗数=1850" "modecells "; echo "$reply" >&2
   sleep 1
   shot 26e-hk-statistics
+  # A click on a related share (关) shows that share on the page.
+  click_on left "tab 关"
+  ask "await modecells =00023" "modecells "
+  click_on left "modecell 00023"
+  ask "await pageshows =00023" "pageshows "; echo "$reply" >&2
+  sleep 1
+  shot 26g-hk-related-share-opened
 }
 hk_panels
+# The quote tables beside the charts: 黄金2506 (gold futures) with its five-level book from
+# the book request, 白银现货 with three levels and its 多空统计表 from the tab strip's menu, 欧元美元's
+# price table, the cross cursor of 600000's intraday chart near the chart's bottom-right corner with
+# both axis labels turned, and 600000's 分价图 (价) with its cursor shown and moved by the wheel.
+quote_books() {
+  choose_code au2506 黄金2506
+  ask "await panelcells =卖⑤" "panelcells "; echo "$reply" >&2
+  sleep 1.5
+  shot 22d-futures-five-level
+  choose_code ag2506 白银现货
+  ask "await panelcells =卖③" "panelcells "; echo "$reply" >&2
+  act "pick 多空统计表"
+  click_on right "tab 报"
+  ask "await modecells =40028" "modecells "; echo "$reply" >&2
+  sleep 1.5
+  shot 22e-futures-holdings
+  choose_code eurusd 欧元美元
+  ask "await panelcells =买入" "panelcells "; echo "$reply" >&2
+  sleep 1.5
+  shot 22f-forex-prices
+  open_code 600000
+  ask "await trend" "trend "
+  click_on left "trendpoint 10"
+  where cursorcorner
+  if [ "$px" != "-" ]; then act "move $px $py"; fi
+  ask cursorlabels; echo "$reply" >&2
+  sleep 0.7
+  shot 22g-cursor-labels-flipped
+  act "key Escape"
+  click_on left "tab 价"
+  ask "await pricechart =600000" "pricechart "; echo "$reply" >&2
+  where pricechart
+  if [ "$px" != "-" ]; then
+    act "wheel $px $py -120"
+    act "wheel $px $py -120"
+  fi
+  ask pricechart; echo "$reply" >&2
+  sleep 1
+  shot 22c-volume-at-price-cursor
+  click_on left "tab 报"
+}
+quote_books
 # The index's intraday page (上证领先, the index keys' page) with its price scale on the left and its
 # percentage scale on the right: F3 from the stock's intraday page.
 open_code 600000
@@ -1588,7 +2026,7 @@ echo "$reply" >&2
 sleep 1.5
 shot 07c4b-index-intraday-after-f5-f5
 # Each period of the K-line page's cycle, stepped by F8: its caption box and its time axis. F8 is
-# pressed until the page reports the period ("page CViewCutPage 105 PERIOD CODE …"); 180 minutes
+# pressed until the page reports the period ("page CLASS 105 PERIOD CODE …"); 180 minutes
 # comes after 60 minutes, the 10-day bars last.
 period_to() {
   local want=$1 tries=0 period=""
@@ -1647,6 +2085,14 @@ click_on right "unit 0"
 await "chose "
 sleep 0.5
 shot 09-split-page-two-units
+# 单元操作 → 联动设置... on the left unit: the other units of the page that follow it; Esc closes it.
+act "pick 单元操作>联动设置..."
+click_on right "unit 0"
+await "chose " || true
+ask "await windows =联动设置" "windows "; echo "$reply" >&2
+sleep 0.5
+shot 63e-linked-units
+close_dialog "联动设置"
 act "menu 系统>页面分割>单元放大"
 ask unitroom; echo "$reply" >&2
 sleep 0.5
@@ -1687,6 +2133,7 @@ open_page "$PWD/SelfDir/PLAINKLINE.qte"
 sleep 1
 shot 10d-plain-kline-page-reopened
 ranking_steps
+fund_flow_steps
 tool_dialogs
 hk_windows
 profit_and_conditions
@@ -1697,9 +2144,13 @@ data_maintenance
 system_settings
 settings_pages
 reach_steps
+quote_page_steps
 detail_tables
+history_details
 table_pages
 price_alarms
+indicator_tab_steps
+linked_instrument_steps
 quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six
@@ -1770,7 +2221,7 @@ screening_steps() {
   ask "window 条件选股"
   echo "$reply" >&2
   choose_code "$code" "$name"
-  case "$reply" in "page CViewCutPage 105 "*) ;; *) act "key F5"; ask page ;; esac
+  case "$reply" in "page "*" 105 "*) ;; *) act "key F5"; ask page ;; esac
   ask "await kline" "kline "
   sleep 1
   shot 21d-kline-hit-signals
@@ -1813,6 +2264,78 @@ condition_watch_steps() {
   act "key Escape"
 }
 condition_watch_steps
+# The keyboard main-menu page: "0" and Enter open it at its root; a click on １．大盘分析 shows the
+# nineteen index pages in two columns of ten; Escape, a click on ６．特别报道 and one on 综合指标排名
+# ask for a market, whose nine rankings open; back on the menu page, Escape selects ６．特别报道 at
+# the root again.
+main_menu_steps() {
+  local row
+  act "type 0"
+  act "key Return"
+  ask "await menupage =鼎泉行情分析系统" "menupage "; echo "$reply" >&2
+  sleep 0.5
+  shot 25-main-menu-root
+  click_on left "menuentry 0"
+  ask "await menupage =大盘分析" "menupage "; echo "$reply" >&2
+  sleep 0.5
+  shot 25b-main-menu-index-level
+  act "key Escape"
+  ask "await menupage =鼎泉行情分析系统" "menupage "
+  click_on left "menuentry 5"
+  ask "await menupage =特别报道" "menupage "; echo "$reply" >&2
+  click_on left "menuentry 6"
+  focus_dialog "选择股票"
+  ask "listrows 选择股票" "listrows "
+  row=$(echo "$reply" | grep -o '[^ |:]*Ａ股' | head -n 1)
+  click_on double "listrow $row"
+  ask "await rankings =综合排名" "rankings "; echo "$reply" >&2
+  xdotool windowfocus --sync "$window"
+  sleep 2
+  shot 25c-main-menu-nine-rankings
+  act "type 0"
+  act "key Return"
+  ask "await menupage =特别报道" "menupage "
+  act "key Escape"
+  ask "await menupage =鼎泉行情分析系统" "menupage "; echo "$reply" >&2
+  sleep 0.5
+  shot 25d-main-menu-esc-back
+}
+main_menu_steps
+# 报价 → LEVEL2走势 on 600000's page beside the server: the Level-2 page with its two bars on the
+# right (the full Level-2 panel at the edge, the simple one with 逐 chosen) and the empty bar at the
+# bottom; the full bar's edge dragged 80 pixels towards the page; the page closed and opened again,
+# its new bars at the stored width.
+level2_bars_steps() {
+  open_code 600000
+  act "menu 报价>LEVEL2走势"
+  ask "await lvl2bars =picture:40054" "lvl2bars "; echo "$reply" >&2
+  sleep 1
+  shot 91-level2-page-bars
+  click_on left "lvl2tab 逐"
+  ask "await lvl2bars =逐*" "lvl2bars "
+  sleep 0.5
+  shot 91b-level2-simple-tabs
+  where "lvl2edge 4104"
+  if [ "$px" != "-" ]; then
+    act "press $px $py"
+    act "move $((px - 40)) $py"
+    ask "lvl2bars" "lvl2bars "
+    act "move $((px - 80)) $py"
+    ask "lvl2bars" "lvl2bars "
+    act "release $((px - 80)) $py"
+  fi
+  ask "lvl2bars" "lvl2bars "; echo "$reply" >&2
+  sleep 0.5
+  shot 91c-level2-bar-resized
+  act "menu 系统>关闭页面"
+  open_code 600000
+  act "menu 报价>LEVEL2走势"
+  ask "await lvl2bars =picture:40054" "lvl2bars "; echo "$reply" >&2
+  sleep 1
+  shot 91d-level2-second-window
+  act "menu 系统>关闭页面"
+}
+level2_bars_steps
 quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

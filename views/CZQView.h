@@ -258,6 +258,9 @@ class CZQView {
   // Fills the page's submenus of a context menu that a chart object shows ("常用指标", "均线组切换",
   // "指标图选择"); a view that is no page fills nothing.
   virtual void FillPageMenus(QMenu& menu) {}
+  // Shows the page's table menu at a point of the page (the table of a page asks for it on a right
+  // click); the plain view has none.
+  virtual void ShowTableMenu(std::uint32_t menuId, QPoint point) {}
   virtual childframe::RequestBuffer BuildRequest(std::int8_t tag, int mode, childframe::StockItemList& items);
   virtual int CollectRequests(std::int8_t tag, int mode, childframe::StockItemList& items) { return 0; }
   // Appends the information request of the stock for a display kind (after-close 105, intraday

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "childframe/CodeListRequest.h"
 #include "outside/OutsideRecords.h"
@@ -82,6 +84,11 @@ class CPageTableWindow {
   virtual void LayoutTable() {}
   // Requests the rows first to last again (-1, -1: all rows).
   virtual void RequestRows(int first, int last) {}
+  // A command of the page's table menu that belongs to the table (the bid/ask detail's days); false
+  // when the table does not take it.
+  virtual bool OnWindowCommand(std::uint32_t command) { return false; }
+  // The items the table adds to the page's table menu (command 0: a separator), in their order.
+  virtual std::vector<std::pair<std::uint32_t, std::string>> TableMenuItems() { return {}; }
 };
 
 // The report-table window class and its detail and analysis variants.

@@ -67,6 +67,8 @@ void CCutBase::FreeStockRecord() {
   m_objects.clear();
   m_panes.clear();
   m_labelsMade = false;
+  m_timeLabel.reset();
+  m_valueLabel.reset();
   m_timeLabelText.clear();
   m_valueLabelText.clear();
   if (m_floatBox != nullptr && view != nullptr) view->RemoveObject(m_floatBox.get());
@@ -137,7 +139,17 @@ int CCutBase::AttachToView(views::CZQView* view, bool registerObject) {
   return 1;
 }
 
-void CCutBase::CreateCursorLabels(views::CZQView*) { m_labelsMade = true; }
+void CCutBase::CreateCursorLabels(views::CZQView* view) {
+  for (auto* slot : {&m_timeLabel, &m_valueLabel}) {
+    if (*slot == nullptr) {
+      *slot = std::make_unique<CDrawTipText>(QRect());
+      (*slot)->AddStyle(slot == &m_timeLabel ? kTipTimeLabel : kTipValueLabel);
+      (*slot)->RemoveStyle(kTipHiddenInCut);
+    }
+    if (view != nullptr) (*slot)->SetView(view);
+  }
+  m_labelsMade = true;
+}
 
 void CCutBase::SetFloatBoxMode(std::uint32_t mode) {
   if (mode == m_floatBoxMode) return;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "charts/cuts/CButtonStrip.h"
+#include "charts/cuts/CDrawTipText.h"
 #include "charts/draw/CZQDrawObj.h"
 #include "charts/figures/CZQMinuteFigure.h"
 
@@ -157,7 +158,10 @@ class CCutBase : public CZQDrawObj {
   // The device rectangles the cursor's lines and labels cover at a point (what a move repaints).
   std::vector<QRect> CursorStrips(QPoint point) const;
 
+  // Makes the time and value labels when the cut has none yet and gives them the view.
   void CreateCursorLabels(views::CZQView* view);
+  CDrawTipText* TimeLabel() const { return m_timeLabel.get(); }
+  CDrawTipText* ValueLabel() const { return m_valueLabel.get(); }
   void CreateFloatBox(std::uint32_t mode);
   CZQDrawObj* FloatBox() const { return m_floatBox.get(); }
   // Restores a rectangle (logical units) of the cut on the window from the view's back buffer.
@@ -203,10 +207,15 @@ class CCutBase : public CZQDrawObj {
   CZQMinuteFigure* MainFigure() const;
   // Offers the point to the strip of the cut and of each visible pane; 1 when one took it.
   int OfferStrips(QPoint point, int (CButtonStrip::*offer)(QPoint, views::CZQView*));
-  // The label box and the text box inside it, for a label of the kind at the point.
-  bool LabelBoxes(QPoint point, const std::string& text, int kind, QRect& box, QRect& textBox) const;
+  // The anchor of a label of the kind at the point (the band of its axis that it stays in); empty
+  // without text or panes.
+  QRect LabelAnchor(QPoint point, const std::string& text, int kind) const;
+  // The label object of a kind, made on first need.
+  CDrawTipText* LabelOfKind(int kind);
 
   bool m_labelsMade = false;
+  std::unique_ptr<CDrawTipText> m_timeLabel;
+  std::unique_ptr<CDrawTipText> m_valueLabel;
   std::string m_timeLabelText;
   std::string m_valueLabelText;
   std::unique_ptr<CZQDrawObj> m_floatBox;

@@ -5,6 +5,7 @@
 #include <QtGui/QPainter>
 #include <cstdio>
 #include <ctime>
+#include <tuple>
 
 #include "charts/cuts/CCutBase.h"
 #include "charts/draw/CChartDC.h"
@@ -16,12 +17,6 @@ namespace {
 
 // The colour item of the cursor lines ("移动光标线").
 constexpr int kCursorLineColourId = 55;
-// The label box: white text on blue.
-constexpr settings::ColorRef kCursorLabelText = 0xFFFFFF;
-constexpr settings::ColorRef kCursorLabelFill = 0xFF0000;
-constexpr settings::ColorRef kCursorLabelFrame = 0xC0C0C0;
-// The height of the label font in logical units.
-constexpr int kCursorLabelFontSize = 12;
 
 int CursorRight(const QRect& rect) { return rect.x() + rect.width(); }
 int CursorBottom(const QRect& rect) { return rect.y() + rect.height(); }
@@ -44,12 +39,6 @@ void SetCrossCursor(bool on) {
 bool ValueAxisOnRight() {
   settings::CSysConfig* config = settings::GetSysConfig();
   return config != nullptr && config->TestFlags(kValueAxisRight, 0);
-}
-
-QFont CursorLabelFont() {
-  QFont font;
-  font.setPixelSize(kCursorLabelFontSize);
-  return font;
 }
 
 QMargins PaneMargins(const CZQMinuteFigure* pane) {
@@ -121,6 +110,13 @@ CZQBase* CCutBase::ResetCursor() {
 int CCutBase::HideCursor() {
   EraseCursorLines();
   m_cursorPoint = QPoint(-1, -1);
+  // The labels erase the boxes they last covered.
+  for (CDrawTipText* label : {m_timeLabel.get(), m_valueLabel.get()}) {
+    if (label != nullptr) {
+      label->SetRectInView(QRect(), nullptr);
+      label->text.clear();
+    }
+  }
   EraseCursorRect(m_timeLabelRect);
   EraseCursorRect(m_valueLabelRect);
   m_timeLabelRect = m_valueLabelRect = QRect();
@@ -209,9 +205,16 @@ void CCutBase::MoveCursorTo(QPoint point, views::CZQView* view) {
       m_valueLabelText = text;
     }
   }
-  m_timeLabelRect = CalcLabelRect(nullptr, point, m_timeLabelText, kLabelTime);
-  m_valueLabelRect = CalcLabelRect(nullptr, point, m_valueLabelText, kLabelValueRight);
-  // ... and the window repaints only the strips of the new one.
+  // The labels take their texts and anchors ...
+  for (const auto& [kind, labelText, covered] : {std::tuple{kLabelTime, &m_timeLabelText, &m_timeLabelRect},
+                                                 std::tuple{kLabelValueRight, &m_valueLabelText, &m_valueLabelRect}}) {
+    CDrawTipText* label = LabelOfKind(kind);
+    label->text = *labelText;
+    // The strips below repaint the boxes with the rest of the cursor.
+    label->SetAnchor(LabelAnchor(point, *labelText, kind));
+    *covered = label->GetObjectRect();
+  }
+  // ... and the window repaints only the strips of the new cursor.
   for (const QRect& strip : CursorStrips(m_cursorPoint)) view->RestoreFromBitmap(strip);
 }
 
@@ -238,58 +241,44 @@ void CCutBase::DrawCrossLines(CChartDC& dc, QPoint point) {
   painter->restore();
 }
 
-bool CCutBase::LabelBoxes(QPoint point, const std::string& text, int kind, QRect& box, QRect& textBox) const {
+QRect CCutBase::LabelAnchor(QPoint point, const std::string& text, int kind) const {
   const CZQMinuteFigure* second = GetSecondCursorPane();
-  if (text.empty() || GetCursorPane() == nullptr || second == nullptr) return false;
+  if (text.empty() || GetCursorPane() == nullptr || second == nullptr) return {};
   const QRect pane = second->GetObjectRect();
   const QMargins margins = PaneMargins(second);
-  const QFontMetrics metrics(CursorLabelFont());
-  const QString label = QString::fromStdString(text);
-  const int width = metrics.horizontalAdvance(label), height = metrics.height();
+  // The value labels stay above the bottom of the cursor area.
+  const int bottom = CursorBottom(pane) - margins.bottom() - 1;
   if (kind == kLabelTime) {
-    textBox = QRect(point.x(), CursorBottom(pane) - margins.bottom() + 1, width, height);
-    if (CursorRight(textBox) > CursorRight(pane) - margins.right()) textBox.moveRight(point.x() - 1);
-    box = textBox.adjusted(-2, 0, 2, 0);
-    return true;
+    return QRect(QPoint(point.x(), CursorBottom(pane) - margins.bottom() + 1),
+                 QPoint(CursorRight(pane) - margins.right() - 1, CursorBottom(pane) - 1));
   }
+  const int width = QFontMetrics(CDrawTipText::LabelFont()).horizontalAdvance(QString::fromStdString(text)) + 4;
   if (kind == kLabelValueLeft) {
-    box = QRect(pane.x(), point.y(), std::max(margins.left() - 1, width + 4), height);
-  } else if (kind == kLabelValueRight || ValueAxisOnRight()) {
-    box = QRect(QPoint(CursorRight(pane) - margins.right(), point.y()), QPoint(CursorRight(pane) - 1, point.y() + height - 1));
-  } else {
-    box = QRect(pane.x() + margins.left(), point.y(), width + 4, height);
+    return QRect(QPoint(pane.x(), point.y()), QPoint(pane.x() + std::max(margins.left() - 1, width) - 1, bottom));
   }
-  textBox = box.adjusted(2, 0, 0, 0);
-  return true;
+  if (kind == kLabelValueRight || ValueAxisOnRight()) {
+    return QRect(QPoint(CursorRight(pane) - margins.right(), point.y()), QPoint(CursorRight(pane) - 1, bottom));
+  }
+  return QRect(QPoint(pane.x() + margins.left(), point.y()), QPoint(pane.x() + margins.left() + width - 1, bottom));
+}
+
+CDrawTipText* CCutBase::LabelOfKind(int kind) {
+  if (m_timeLabel == nullptr || m_valueLabel == nullptr) CreateCursorLabels(OwnView());
+  return kind == kLabelTime ? m_timeLabel.get() : m_valueLabel.get();
 }
 
 QRect CCutBase::CalcLabelRect(CChartDC*, QPoint point, const std::string& text, int kind) const {
-  QRect box, textBox;
-  if (!LabelBoxes(point, text, kind, box, textBox)) return {};
-  if (kind == kLabelTime) return box.adjusted(-2, -2, 2, 2);
-  if (kind == kLabelValueRight || ValueAxisOnRight()) return box.adjusted(0, -2, 0, 2);
-  return box.adjusted(-2, -2, 2, 2);
+  const std::uint32_t style = kind == kLabelTime ? kTipTimeLabel : kTipValueLabel;
+  return CDrawTipText::CoveredRect(style, CDrawTipText::PlaceBox(style, text, LabelAnchor(point, text, kind)));
 }
 
 void CCutBase::DrawAxisCursorLabels(CChartDC& dc, QPoint point, const std::string& text, int kind) {
-  QRect box, textBox;
-  QPainter* painter = dc.Painter();
-  if (painter == nullptr || !LabelBoxes(point, text, kind, box, textBox)) return;
-  painter->save();
-  painter->setFont(CursorLabelFont());
-  dc.FillSolidRect(box, kCursorLabelFill);
-  dc.SelectPen(QPen(ColourOf(kCursorLabelFrame), 0));
-  dc.SelectBrush(Qt::NoBrush);
-  painter->drawRect(box.adjusted(0, 0, -1, -1));
-  dc.SetTextColor(kCursorLabelText);
-  const int align = kind == kLabelTime ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
-  dc.DrawText(kind == kLabelTime ? box : textBox, align, QString::fromStdString(text));
-  painter->restore();
-  if (kind == kLabelTime) {
-    m_timeLabelRect = box.adjusted(-2, -2, 2, 2);
-  } else {
-    m_valueLabelRect = box.adjusted(0, -2, 0, 2);
-  }
+  CDrawTipText* label = LabelOfKind(kind);
+  label->text = text;
+  // Painting over the back buffer: the anchor is taken without asking the view to repaint.
+  label->SetAnchor(LabelAnchor(point, text, kind));
+  label->OnDraw(dc, label->GetObjectRect());
+  (kind == kLabelTime ? m_timeLabelRect : m_valueLabelRect) = label->GetObjectRect();
 }
 
 void CCutBase::DrawDirect(QPainter& painter, const QRect&) {

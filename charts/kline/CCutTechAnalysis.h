@@ -33,6 +33,7 @@
 #include "foundation/InfoFiles.h"
 #include "marketdata/DayRecord.h"
 #include "marketdata/ExRightsData.h"
+#include "views/FormulaGroup.h"
 #include "formula/compiler/CZQDataSource.h"
 
 namespace charts {
@@ -64,11 +65,8 @@ inline constexpr std::uint32_t kTechStyleLinked = 0x10000000;
 inline constexpr std::uint32_t kOverlayPaneStyle = 0x40000;
 
 // One pane area's panes: the name of the area's own pane and the names drawn over it. A name may
-// carry a parameter after ":".
-struct PaneDefinition {
-  std::string name;
-  std::vector<std::string> overlays;
-};
+// carry a parameter after ":". The pages' stored pane lists are read into the same record.
+using PaneDefinition = views::FormulaGroup;
 
 // What the cut takes from an analysis unit of a layout page: the flag byte, the period, the caption
 // and the pane list (an i32 count of runs, each an i32 n and n names of 36 bytes).
@@ -645,7 +643,9 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // Cancels pending page scrolls, else pops one saved zoom state, else hides the cursor.
   int ZoomBack(views::CZQView* view);
   // The page's Esc: one step of ZoomBack; false when there was nothing to undo.
-  bool HandlesGoBack() override { return ZoomBack(OwnView()) != 0; }
+  static constexpr int kEscapeKey = 27;
+  // A shown cross cursor takes the key too (the chart's own Esc), so the page stays.
+  bool HandlesGoBack() override { return ZoomBack(OwnView()) != 0 || OnCursorKey(kEscapeKey, 1, 0, OwnView()) != 0; }
   // Pages every pane by `step` (only cancels pending page scrolls with cancelOnly).
   int PanAllPanes(int step, bool cancelOnly);
   int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;

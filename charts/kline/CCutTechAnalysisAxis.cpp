@@ -8,6 +8,7 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/kline/CCutTechAnalysis.h"
+#include "charts/kline/LinkedBar.h"
 #include "charts/tables/TableTexts.h"
 #include "marketdata/FinanceData.h"
 #include "platform/Window.h"
@@ -104,6 +105,7 @@ void CCutTechAnalysis::SetCursorBar(int index, int y, views::CZQView* view) {
       if (auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get())) pane->SetCurrentBar(index, view, nullptr);
     }
     UpdateCursorValues(view);
+    NotifyLinkedBar(*this, index, view);
     return;
   }
   if (cross) {

@@ -9,6 +9,7 @@
 
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/KLineShared.h"
+#include "charts/kline/LinkedBar.h"
 #include "foundation/PackedDate.h"
 #include "foundation/PacketTypes.h"
 #include "marketdata/DayRecord.h"
@@ -124,7 +125,33 @@ bool CCutTechAnalysis::OnDataSourceAnswer(std::span<const std::byte> answer, vie
   Recalculate(m_pData, view, false, nullptr);
   m_bIncremental = incremental;
   RedrawCut(view);
+  NotifyLinkedBar(*this, -1, view);
   return true;
+}
+
+namespace {
+
+LinkedBarHook& LinkedBarSlot() {
+  static LinkedBarHook hook;
+  return hook;
+}
+
+}  // namespace
+
+void InstallLinkedBarHook(LinkedBarHook hook) { LinkedBarSlot() = std::move(hook); }
+
+void NotifyLinkedBar(const CCutTechAnalysis& cut, int index, views::CZQView* view) {
+  const CKLineData* data = cut.MainData();
+  if (view == nullptr || data == nullptr || !LinkedBarSlot()) return;
+  const std::span<const marketdata::DayRecord> bars = data->Bars();
+  if (bars.empty()) return;
+  const std::size_t at = index < 0 ? bars.size() - 1 : static_cast<std::size_t>(index);
+  if (at >= bars.size()) return;
+  LinkedBarRecord record;
+  record.cut = &cut;
+  record.findSeries = [&cut](std::uint16_t id) { return cut.DataSource().FindSeriesRecord(id); };
+  record.bar = &bars[at];
+  LinkedBarSlot()(view, record);
 }
 
 }  // namespace charts

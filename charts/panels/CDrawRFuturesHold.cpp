@@ -4,6 +4,7 @@
 
 #include "charts/panels/CDrawRFuturesInfo.h"
 #include "charts/model/AnswerHelpers.h"
+#include "charts/panels/HKPanelShared.h"
 #include "charts/panels/PanelQuoteAnswers.h"
 #include "charts/tables/TableTexts.h"
 #include "marketdata/TradingSessions.h"
@@ -74,9 +75,9 @@ void CDrawRFuturesHold::FillHoldings(std::span<const std::byte> now, std::span<c
   put(Signed(I32At(now, 84), 0, v, 0));
   put(volume(static_cast<double>(U32At(trade, 8))));
   put(volume(static_cast<double>(U32At(trade, 4))));
-  put(Signed(m_previousInterest > 0 ? interest - m_previousInterest : 0, 0, v, 0));
+  put(Signed(m_previousInterest > 0 ? ClampToInt32(std::int64_t{interest} - m_previousInterest) : 0, 0, v, 0));
   m_previousInterest = interest;
-  put(Signed(interest - previousInterest, 0, 1, 0));
+  put(Signed(ClampToInt32(std::int64_t{interest} - previousInterest), 0, 1, 0));
   put(volume(static_cast<double>(U32At(trade, 20))));
   put(Signed(I32At(now, 80), 0, v, 0));
   put(Signed(I32At(now, 88), 0, v, 0));

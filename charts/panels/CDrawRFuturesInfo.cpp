@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/panels/HKPanelShared.h"
 #include "charts/panels/PanelQuoteAnswers.h"
 #include "charts/tables/TableTexts.h"
 #include "foundation/PacketTypes.h"
@@ -53,7 +54,7 @@ std::vector<FuturesRow> FuturesRows(int levels) {
 }  // namespace
 
 int CDrawRFuturesInfo::BookLevels(foundation::MarketType type) {
-  switch (type & 0xFFF0) {
+  switch (foundation::GetMarketGroup(type)) {
     case 0x4400: case 0x5900: return 5;
     case 0x4900: return 3;
     default: return 0;
@@ -139,9 +140,9 @@ void CDrawRFuturesInfo::FillQuote(std::span<const std::byte> now, std::span<cons
     SetCellText(0, 8 + m_levels, Signed(bid, s, u, d));
   }
   cell = rowsPerGroup;
-  put(last > 0 && s > 0 ? Signed((last - s) * 100, 0, s, 2, settings::value_format::kPercent) : Signed(0, s, u, d));
+  put(last > 0 && s > 0 ? Signed(ClampToInt32((std::int64_t{last} - s) * 100), 0, s, 2, settings::value_format::kPercent) : Signed(0, s, u, d));
   put(Signed(interest, 0, v, 0));
-  put(Signed(interest != 0 && previousInterest != 0 ? interest - previousInterest : 0, 0, 1, 0));
+  put(Signed(interest != 0 && previousInterest != 0 ? ClampToInt32(std::int64_t{interest} - previousInterest) : 0, 0, 1, 0));
   put(Signed(open, s, u, d));
   const std::int32_t average =
       I32At(now, 88) != 0 ? I32At(now, 88)

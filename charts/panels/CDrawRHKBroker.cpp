@@ -2,6 +2,7 @@
 
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,13 +11,20 @@
 #include "charts/panels/HKPanelShared.h"
 #include "charts/tables/TableTexts.h"
 #include "marketdata/BrokerTable.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
+#include "settings/TipsAndLog.h"
 #include "settings/ValueFormat.h"
+#include "views/CZQView.h"
 
 namespace charts {
 namespace {
 
 constexpr settings::ColorRef kBrokerTitleBackground = 0x00FFCECE;
+// "Compile Drag Data" with a seat number: the page frame opens the broker window at the seat.
+constexpr platform::WParam kBrokerSeatCode = 4111;
 int g_listRows = 7;
 
 std::string Trimmed(std::string text) {
@@ -114,6 +122,7 @@ void CDrawRHKBroker::RebuildList() {
   }
   ClearList();
   AddListPages(entries + lines);
+  m_seats.assign(ListStrings().size(), std::string());
   int p = 0;
   int g = 0;
   lastLevel = 0;
@@ -138,6 +147,9 @@ void CDrawRHKBroker::RebuildList() {
     if (broker != nullptr) shown = m_mode == 1 ? broker->chineseName.substr(0, 36) : broker->englishName;
     std::snprintf(text, sizeof text, "%c %s", settings::RotatingMarkChar(g), shown.c_str());
     SetListItem(p / rows, p % rows, text);
+    if (const int at = ListIndex(p / rows, p % rows); at >= 0 && static_cast<std::size_t>(at) < m_seats.size()) {
+      m_seats[static_cast<std::size_t>(at)] = number;
+    }
     ++p;
   }
   ShowPage(-1);
@@ -152,6 +164,51 @@ void CDrawRHKBroker::CopyFrom(const CDrawRHKBroker& other) {
     m_queue = other.m_queue;
   }
   RebuildList();
+}
+
+std::string CDrawRHKBroker::SeatAt(QPoint point) const {
+  const int at = ListIndexAt(point);
+  if (at < 0 || static_cast<std::size_t>(at) >= m_seats.size()) return {};
+  return m_seats[static_cast<std::size_t>(at)];
+}
+
+int CDrawRHKBroker::OnLButtonDblClk(std::uint32_t, int x, int y, views::CZQView*) {
+  const std::string seat = SeatAt(QPoint(x, y));
+  const platform::WindowHandle main = settings::MainWindowHandle();
+  if (seat.empty() || main == 0) return 0;
+  // The frame reads exactly four characters; the seat is sent (not posted) so that the text it
+  // points at lives while the frame reads it.
+  std::array<char, 5> number{};
+  for (std::size_t n = 0; n < 4 && n < seat.size(); ++n) number[n] = seat[n];
+  platform::SendMessage(main, platform::RegisterMessage("Compile Drag Data"), kBrokerSeatCode,
+                        reinterpret_cast<platform::LParam>(number.data()));
+  return 1;
+}
+
+std::string CDrawRHKBroker::BrokerTipText(const std::string& seat) {
+  const marketdata::BrokerRecord* broker = marketdata::FindBroker(seat);
+  const auto named = [](const std::string& name) { return name.empty() ? std::string("无") : name; };
+  std::string text = "经纪名：" + named(broker != nullptr ? broker->chineseName : std::string()) +
+                     "\r\nName:" + named(broker != nullptr ? broker->englishName : std::string()) + "\r\n代码：";
+  if (broker != nullptr) {
+    for (const std::string& number : broker->seats) text += number + " ";
+  }
+  return text;
+}
+
+int CDrawRHKBroker::OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) {
+  if (OnPageClick(flags, QPoint(x, y)) != 0) return 1;
+  const std::string seat = SeatAt(QPoint(x, y));
+  if (seat.empty()) return 0;
+  QPoint at(x, y);
+  if (view != nullptr && view->ViewWindow() != nullptr) at = view->ViewWindow()->mapToGlobal(at);
+  settings::ShowTipText(at.x(), at.y(), "经纪信息", BrokerTipText(seat), 0);
+  return 1;
+}
+
+int CDrawRHKBroker::OnLButtonUp(std::uint32_t, int, int, views::CZQView*) {
+  settings::HideTipText();
+  return 1;
 }
 
 void CDrawRHKBroker::OnDraw(CChartDC& dc, const QRect& clip) {

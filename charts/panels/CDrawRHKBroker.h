@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "charts/panels/CDrawRListTable.h"
@@ -34,6 +35,19 @@ class CDrawRHKBroker : public CDrawRListTable {
   // itself, only rebuilds.
   void CopyFrom(const CDrawRHKBroker& other);
   void OnDraw(CChartDC& dc, const QRect& clip) override;
+  // The seat number of the broker entry under a point on the page shown; empty over a level
+  // line, an empty cell or the title row. In the name modes the entry still names its seat.
+  std::string SeatAt(QPoint point) const;
+  // A double click on a broker entry names its seat to the page frame ("Compile Drag Data" 4111),
+  // which opens the broker window at that broker: 1 when a seat was sent.
+  int OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // The arrows turn the page; a press on a broker entry shows who the broker is in the tip window
+  // ("经纪信息": names and seats) at the cursor until the button is released.
+  int OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  int OnLButtonUp(std::uint32_t flags, int x, int y, views::CZQView* view) override;
+  // The tip's text for a seat: "经纪名：…\r\nName:…\r\n代码：" and the broker's seats, each with a
+  // blank behind it ("无" for a name the broker table lacks).
+  static std::string BrokerTipText(const std::string& seat);
 
   int Side() const { return m_side; }
   int Mode() const { return m_mode; }
@@ -46,6 +60,8 @@ class CDrawRHKBroker : public CDrawRListTable {
   int m_side = 0;
   int m_mode = 0;
   std::vector<std::byte> m_queue;
+  // The seat of each list entry (empty for level lines), by list position.
+  std::vector<std::string> m_seats;
 };
 
 }  // namespace charts

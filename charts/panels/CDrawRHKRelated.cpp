@@ -5,11 +5,17 @@
 
 #include "charts/draw/CChartDC.h"
 #include "marketdata/HKStaticData.h"
+#include "marketdata/StockLookup.h"
+#include "platform/Messages.h"
+#include "settings/CMainHost.h"
 #include "settings/CSysConfig.h"
+#include "settings/CurrentStock.h"
 
 namespace charts {
 namespace {
 
+// "Compile Drag Data" with a code record: the page frame shows the instrument.
+constexpr platform::WParam kShowStockCode = 0x1000;
 
 }  // namespace
 
@@ -47,6 +53,7 @@ std::string CDrawRHKRelated::GetGroupName(std::span<const std::byte> record) {
 void CDrawRHKRelated::RebuildList(std::span<const std::byte> record) {
   ResetCells(m_listRows + 1);
   ClearList();
+  m_codes.clear();
   marketdata::HKStaticRecord parsed;
   const bool known = !record.empty() && marketdata::ParseHKStaticRecord(record, parsed);
   m_groupName = known ? parsed.title : std::string();
@@ -57,24 +64,49 @@ void CDrawRHKRelated::RebuildList(std::span<const std::byte> record) {
   }
   const std::size_t count = parsed.stocks.size() + parsed.callWarrants.size() + parsed.putWarrants.size();
   AddListPages(static_cast<int>(count) + 3);
+  m_codes.assign(ListStrings().size(), std::nullopt);
   int p = 0;
-  const auto put = [&](const std::string& text) {
+  const auto put = [&](const std::string& text, const foundation::StockCode* code) {
     SetListItem(p / m_listRows, p % m_listRows, text);
+    if (const int at = ListIndex(p / m_listRows, p % m_listRows); code != nullptr && at >= 0 &&
+                                                                   static_cast<std::size_t>(at) < m_codes.size()) {
+      m_codes[static_cast<std::size_t>(at)] = *code;
+    }
     ++p;
   };
   const auto group = [&](const std::vector<foundation::StockCode>& codes, char marker, const char* name) {
     if (codes.empty()) return;
-    put(std::string(1, marker) + " " + name);
+    put(std::string(1, marker) + " " + name, nullptr);
     for (const foundation::StockCode& code : codes) {
       std::string text = code.GetCodeText();
       while (!text.empty() && text.back() == ' ') text.pop_back();
-      put(std::string(1, marker) + " " + text);
+      put(std::string(1, marker) + " " + text, &code);
     }
   };
   group(parsed.stocks, '~', "股票");
   group(parsed.callWarrants, '`', "认购证");
   group(parsed.putWarrants, '^', "认沽证");
   ShowPage(0);
+}
+
+std::optional<foundation::StockCode> CDrawRHKRelated::CodeAt(QPoint point) const {
+  const int at = ListIndexAt(point);
+  if (at < 0 || static_cast<std::size_t>(at) >= m_codes.size()) return std::nullopt;
+  return m_codes[static_cast<std::size_t>(at)];
+}
+
+int CDrawRHKRelated::OnLButtonDown(std::uint32_t flags, int x, int y, views::CZQView*) {
+  if (OnPageClick(flags, QPoint(x, y)) != 0) return 1;
+  // The entry's own code: its text alone could name an instrument of another market.
+  const std::optional<foundation::StockCode> code = CodeAt(QPoint(x, y));
+  const platform::WindowHandle main = settings::MainWindowHandle();
+  if (!code || main == 0 || marketdata::FindStock(&*code, false) == nullptr) return 0;
+  // Sent, not posted: the record lives only during the call.
+  settings::CodeRecord record;
+  record.code = *code;
+  platform::SendMessage(main, platform::RegisterMessage("Compile Drag Data"), kShowStockCode,
+                        reinterpret_cast<platform::LParam>(&record));
+  return 1;
 }
 
 void CDrawRHKRelated::OnDraw(CChartDC& dc, const QRect& clip) {

@@ -27,12 +27,32 @@ void CDrawRListTable::AddListPages(int entries) {
   m_list.resize(static_cast<std::size_t>(std::max(m_pageCount, 1)) * static_cast<std::size_t>(m_perPage));
 }
 
-void CDrawRListTable::SetListItem(int listColumn, int row, const std::string& text) {
+int CDrawRListTable::ListIndex(int listColumn, int row) const {
   const int columns = ColumnCount();
-  if (columns <= 0 || listColumn < 0 || row < 0) return;
+  if (columns <= 0 || listColumn < 0 || row < 0) return -1;
   const long long at = static_cast<long long>(row) * columns + listColumn % columns +
                        static_cast<long long>(listColumn / columns) * m_perPage;
-  if (at < static_cast<long long>(m_list.size())) m_list[static_cast<std::size_t>(at)] = text;
+  return at < static_cast<long long>(m_list.size()) ? static_cast<int>(at) : -1;
+}
+
+int CDrawRListTable::ListIndexAt(QPoint point) const {
+  const int columns = ColumnCount();
+  if (columns <= 0 || m_perPage <= 0) return -1;
+  // Body rows start under the title row; cell (c, r) shows the page's entry (r - 1) * columns + c.
+  for (int row = 1; row * columns < columns + m_perPage; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      QRect cell;
+      if (!GetCellRect(column, row, cell) || !cell.contains(point)) continue;
+      const long long at = static_cast<long long>(m_page) * m_perPage + static_cast<long long>(row - 1) * columns + column;
+      return at < static_cast<long long>(m_list.size()) ? static_cast<int>(at) : -1;
+    }
+  }
+  return -1;
+}
+
+void CDrawRListTable::SetListItem(int listColumn, int row, const std::string& text) {
+  const int at = ListIndex(listColumn, row);
+  if (at >= 0) m_list[static_cast<std::size_t>(at)] = text;
 }
 
 void CDrawRListTable::ResetCells(int rows) {

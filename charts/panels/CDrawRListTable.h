@@ -19,6 +19,10 @@ class CDrawRListTable : public CDrawRTable {
   void AddListPages(int entries);
   // Ignored outside the list strings.
   void SetListItem(int listColumn, int row, const std::string& text);
+  // The list position of an entry (as SetListItem places it), and of the body cell under a point
+  // on the page shown; -1 outside the list or for the title row.
+  int ListIndex(int listColumn, int row) const;
+  int ListIndexAt(QPoint point) const;
   // Copies the page's entries into the body cells (-1: the current page, 0 when beyond the last).
   void ShowPage(int page);
   void NextPage();

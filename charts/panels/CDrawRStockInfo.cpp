@@ -2,9 +2,11 @@
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
+
 #include <cmath>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/panels/HKPanelShared.h"
 #include "charts/panels/PanelQuoteAnswers.h"
 #include "charts/tables/TableTexts.h"
 #include "marketdata/FinanceData.h"
@@ -97,7 +99,9 @@ void CDrawRStockInfo::FillQuote(std::span<const std::byte> now, std::span<const 
   const bool priced = last >= 1 && r >= 1;
   SetCellText(0, 0, price(last));
   SetCellText(0, 1, priced ? Signed(last - r, 0, u, d) : price(0));
-  SetCellText(0, 2, priced ? Signed((last - r) * 100, 0, r, 2, 0x14) : price(0));
+  // The change in per cent, computed wide: a damaged price must not overflow it.
+  const std::int32_t change = ClampToInt32((std::int64_t{last} - r) * 100);
+  SetCellText(0, 2, priced ? Signed(change, 0, r, 2, 0x14) : price(0));
   SetCellText(0, 4, Signed(static_cast<std::int32_t>(U32At(trade, 4)), 0, 1, 0));
   SetCellText(0, 5, InfoLarge(amount));
   const auto [upper, lower] = LimitPrices(r);
@@ -110,7 +114,10 @@ void CDrawRStockInfo::FillQuote(std::span<const std::byte> now, std::span<const 
     SetCellText(0, 13, price(0));
   } else {
     double average = std::trunc(amount * u / (static_cast<double>(total) * 100.0 / l));
-    if ((code.marketType & 0xF000) == 0x1000 && (code.marketType & 0xF) == 3) average *= 10.0;
+    if (foundation::GetMarketClass(code.marketType) == foundation::kMarketClassStock &&
+        foundation::GetMarketSubType(code.marketType) == 3) {
+      average *= 10.0;
+    }
     SetCellText(0, 13, SignedDouble(average, r, u, d));
   }
   const marketdata::FinanceRecord* finance = marketdata::FindFinanceRecord(&code);

@@ -9,14 +9,10 @@
 #include "charts/tables/CDrawRTable.h"
 #include "charts/tables/TableTexts.h"
 #include "charts/trend/MinuteDay.h"
+#include "foundation/ServerCapabilities.h"
 #include "settings/CSysConfig.h"
 
 namespace charts {
-namespace {
-
-int g_hkDelaySetting = 0;
-
-}  // namespace
 
 QuoteBlocks FindHKQuoteBlocks(const CDrawRTable& table, std::span<const std::byte> answer, bool history) {
   QuoteBlocks none;
@@ -56,8 +52,8 @@ std::int32_t ClampToInt32(std::int64_t value) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-int GetHKDelaySetting() { return g_hkDelaySetting; }
-void SetHKDelaySetting(int value) { g_hkDelaySetting = value; }
+int GetHKDelaySetting() { return foundation::HKDelaySetting(); }
+void SetHKDelaySetting(int value) { foundation::SetHKDelaySetting(value); }
 
 std::string HKVolumeText(double value) {
   using namespace table_text;

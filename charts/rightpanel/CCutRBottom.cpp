@@ -277,7 +277,7 @@ CDrawOrderFlow* CCutRBottom::OrderFlow() {
 
 CCutStockTrend* CCutRBottom::IndexChart() {
   if (m_indexChart == nullptr && m_stockRecord != nullptr) {
-    const int kind = (m_stockRecord->Code().marketType & 0xFFF0) == 0x1100 ? 17 : 26;
+    const int kind = foundation::GetMarketGroup(m_stockRecord->Code().marketType) == 0x1100 ? 17 : 26;
     const foundation::CStockRecord* index = marketdata::GetIndexStock(kind);
     if (index == nullptr) index = m_stockRecord.get();
     auto chart = std::make_unique<CCutStockTrend>(QRect(), OwnView(), index, kSmallIndexStyle);
@@ -344,6 +344,10 @@ CDrawRFuturesInfo* CCutRBottom::FuturesInfo() {
     slot->SetView(OwnView());
     Adopt(std::move(table));
     slot->BuildLayout(OwnView(), board ? m_stockRecord.get() : nullptr);
+    GiveStock(slot);
+  } else if (board && slot->Levels() != CDrawRFuturesInfo::BookLevels(m_stockRecord->Code().marketType)) {
+    // The shape is fixed by the layout: a book of another depth needs the layout of its market.
+    slot->BuildLayout(OwnView(), m_stockRecord.get());
     GiveStock(slot);
   }
   return slot;

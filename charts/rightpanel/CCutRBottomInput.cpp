@@ -101,7 +101,7 @@ void CCutRBottom::SelectTopPanel() {
     case QuotePanel::kStockQuote3: m_topPanel = StockQuote(3); break;
     case QuotePanel::kIndexInfo: m_topPanel = IndexInfo(); break;
   }
-  const int kind = choice.detail == 2 ? ((type & 0xFFF0) == 0x1200 ? 1 : 0) : 2;
+  const int kind = choice.detail == 2 ? (foundation::GetMarketGroup(type) == 0x1200 ? 1 : 0) : 2;
   m_detail = TickDetail(choice.detail, kind);
 }
 
@@ -393,7 +393,7 @@ int CCutRBottom::ChangeStock(const foundation::CStockRecord* record) {
   SetStockRecord(record);
   RecalcLayout(m_rect, view, 0);
   if (m_mode == kModeIndex && m_indexChart != nullptr) {
-    const int kind = (record->Code().marketType & 0xFFF0) == 0x1100 ? 17 : 26;
+    const int kind = foundation::GetMarketGroup(record->Code().marketType) == 0x1100 ? 17 : 26;
     if (const foundation::CStockRecord* index = marketdata::GetIndexStock(kind)) m_indexChart->SetCutStock(index);
   }
   for (CDrawRTable* table : {static_cast<CDrawRTable*>(m_topPanel), static_cast<CDrawRTable*>(m_detail)}) {
@@ -496,6 +496,14 @@ int CCutRBottom::OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQVi
     if (m_topPanel->OnLButtonDblClk(flags, x, y, view) != 0) return 1;
     // A double click on a quote table is swallowed (the table itself does not expand).
     if (dynamic_cast<CDrawRStockQuote*>(m_topPanel) != nullptr && !m_topPanel->HasStyle(kWholeStyle)) return 1;
+  }
+  // A broker entry of a Hong Kong queue opens the broker window at its seat.
+  if (m_mode >= 40014 && m_mode <= 40017) {
+    if (CDrawRTable* table = HKModeTable(m_mode); table != nullptr && table->IsVisible() &&
+                                                   table->GetObjectRect().contains(point) &&
+                                                   table->OnLButtonDblClk(flags, x, y, view) != 0) {
+      return 1;
+    }
   }
   // A hosted page switches between the area under the quote panel and the whole area.
   if (m_mode >= 40030 && m_mode <= 40048) {

@@ -60,7 +60,7 @@ bool IsIndexType(foundation::MarketType type) {
 }
 
 bool IsFuturesBoardType(foundation::MarketType type) {
-  const int group = type & 0xFFF0;
+  const int group = foundation::GetMarketGroup(type);
   return group == 0x4400 || group == 0x4900 || group == 0x5900;
 }
 
@@ -74,7 +74,7 @@ PanelChoice ChoosePanels(foundation::MarketType type) {
     case 0x1000: break;
     default: return {QuotePanel::kNone, 0};
   }
-  const int detail = (type & 0xFFF0) == 0x1200 ? 2 : 1;
+  const int detail = foundation::GetMarketGroup(type) == 0x1200 ? 2 : 1;
   const int sub = type & 0xF;
   if (sub == 3) return {QuotePanel::kStockQuote2, detail};
   if (sub == 4 || sub == 8) return {QuotePanel::kStockQuote3, detail};

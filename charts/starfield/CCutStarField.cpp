@@ -82,7 +82,14 @@ QFont StarLabelFont() {
   return font;
 }
 
+StarAxisDialogHook& AxisDialog() {
+  static StarAxisDialogHook hook;
+  return hook;
+}
+
 }  // namespace
+
+void InstallStarAxisDialog(StarAxisDialogHook hook) { AxisDialog() = std::move(hook); }
 
 std::string StarFieldCaption(int field) {
   if (field < 0 || field > 0xFFFF) return "无";
@@ -500,6 +507,8 @@ void CCutStarField::FillMenu(QMenu& menu) const {
   platform::SetCommandId(change, kStarChangeField);
   change->setCheckable(true);
   change->setChecked(m_xField == kFieldTradableShares && m_yField == kFieldChangePercent);
+  menu.addSeparator();
+  platform::SetCommandId(menu.addAction(QStringLiteral("参数设置...")), kStarAxisSettings);
 }
 
 int CCutStarField::OnContextMenu(std::uint32_t, int x, int y, views::CZQView* view) {
@@ -530,6 +539,14 @@ int CCutStarField::OnMenuCommand(std::uint32_t command) {
       m_yField = field;
       store(kStarYSection, field);
     }
+  } else if (command == kStarAxisSettings) {
+    QWidget* parent = OwnView() != nullptr ? OwnView()->ViewWindow() : nullptr;
+    if (AxisDialog()) {
+      AxisDialog()(parent);
+    } else {
+      platform::MessageBox(parent, "「参数设置」暂不可用", {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information});
+    }
+    return 1;
   } else if (command == kStarPriceField || command == kStarChangeField) {
     m_xField = kFieldTradableShares;
     m_yField = command == kStarPriceField ? kFieldLastPrice : kFieldChangePercent;

@@ -9,6 +9,7 @@
 // The cross cursor is drawn over the view's back buffer: moving it repaints from the back buffer
 // only the strips under the old and the new lines and labels.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ inline constexpr std::uint32_t kStarYFirst = 29211;
 inline constexpr std::uint32_t kStarYLast = 29230;
 inline constexpr std::uint32_t kStarPriceField = 29179;
 inline constexpr std::uint32_t kStarChangeField = 29180;
+// "参数设置...": the dialog that chooses the fields the two axis menus offer.
+inline constexpr std::uint32_t kStarAxisSettings = 29232;
+// The axis dialog, run over the chart's window; true on OK. Installed by the settings dialogs;
+// until then the command says "「参数设置」暂不可用".
+using StarAxisDialogHook = std::function<bool(QWidget* parent)>;
+void InstallStarAxisDialog(StarAxisDialogHook hook);
 // The profile sections of the two axes and their key of the current field.
 inline constexpr const char* kStarXSection = "星空图X";
 inline constexpr const char* kStarYSection = "星空图Y";

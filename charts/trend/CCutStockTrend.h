@@ -28,6 +28,7 @@
 #include "charts/trend/IntradayRequests.h"
 #include "charts/trend/IntradaySeries.h"
 #include "charts/trend/TrendCutHooks.h"
+#include "charts/trend/TrendData.h"
 #include "childframe/RequestBatch.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "foundation/InfoFiles.h"
@@ -181,6 +182,8 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   int CursorBar() const { return m_cursorBar; }
   // Arrows, Home, End and Esc move or remove the cursor: 0 not taken, 1 taken.
   int OnCursorKey(int key, int repeat, std::uint32_t flags, views::CZQView* view) override;
+  // The page's Esc: a shown cross cursor goes first (the key is then taken).
+  bool HandlesGoBack() override { return OnCursorKey(kTrendKeyEscape, 1, 0, OwnView()) != 0; }
   // End and Home (and their keypad and punctuation twins) step the lower kind; Page Up and Down
   // show the previous or next instrument of the view's list.
   int OnKeyDown(int key, int flags, views::CZQView* view) override;

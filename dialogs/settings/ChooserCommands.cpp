@@ -3,6 +3,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "commands/CommandTargets.h"
 #include "dialogs/settings/IndexBarDialog.h"
+#include "dialogs/settings/PageSpecCommand.h"
 #include "dialogs/settings/SelectContractDlg.h"
 #include "frame/CMainStatusWnd.h"
 #include "settings/CurrentStock.h"
@@ -49,6 +50,8 @@ void InstallChooserCommands() {
   commands::InstallCommandTarget(kCommandIndexBarSettings, &RunIndexBarCommand);
   controls::GetSectorHooks().chooseContracts = &ChooseContracts;
   frame::InstallIndexBarEditor(&RunIndexBarDialog);
+  // The frame's quick page commands choose with the chooser too.
+  InstallPageSpecCommand();
 }
 
 void RemoveChooserCommands() {
@@ -57,6 +60,7 @@ void RemoveChooserCommands() {
   commands::InstallCommandTarget(kCommandIndexBarSettings, {});
   controls::GetSectorHooks().chooseContracts = {};
   frame::InstallIndexBarEditor({});
+  RemovePageSpecCommand();
 }
 
 }  // namespace dialogs

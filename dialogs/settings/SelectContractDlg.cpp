@@ -15,6 +15,7 @@
 #include "marketdata/StockLookup.h"
 #include "outside/OutsideRecords.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CZQTabManagerView.h"
 #include "platform/FileBytes.h"
 #include "platform/ProfileDocument.h"
 #include "settings/BlockStore.h"
@@ -87,6 +88,23 @@ void SelectRow(controls::COrvListCtrlBase& list, int row) {
 std::string RowTextOf(const foundation::CStockRecord& record) {
   std::string name = record.GetName();
   return name.empty() ? record.GetCodeText() : name;
+}
+
+// The page that shows the frame's chart: the frame's page view (its current view, else its active
+// one, else its first), and inside a unit container or a tab manager the page it shows.
+pages::CViewCutPage* ChartPageOf(childframe::CZQChildFrame& frame) {
+  views::CZQBaseView* view = pages::FramePageView(frame);
+  for (int depth = 0; view != nullptr && depth < 8; ++depth) {
+    views::CZQBaseView* inner = nullptr;
+    if (auto* tabs = dynamic_cast<pages::CZQTabManagerView*>(view)) {
+      inner = tabs->CurrentView();
+    } else if (auto* page = dynamic_cast<pages::CViewCutPage*>(view)) {
+      inner = page->GetContentView();
+    }
+    if (inner == nullptr || inner == view) break;
+    view = inner;
+  }
+  return dynamic_cast<pages::CViewCutPage*>(view);
 }
 
 std::uint32_t KeyModifierBits(Qt::KeyboardModifiers modifiers) {
@@ -438,8 +456,7 @@ bool CSelectContractDlg::Apply(const foundation::CStockRecord* stock) {
   if (stock == nullptr) return false;
   if ((m_mode & kSelectOverlay) != 0) {
     childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
-    auto* page = frame != nullptr ? dynamic_cast<pages::CViewCutPage*>(frame->GetCurrentView()) : nullptr;
-    if (page != nullptr) {
+    if (pages::CViewCutPage* page = frame != nullptr ? ChartPageOf(*frame) : nullptr) {
       pages::PageNotify notice;
       notice.code = kOverlayNoticeCode;
       notice.page = page;

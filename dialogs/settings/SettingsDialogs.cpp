@@ -8,6 +8,7 @@
 #include "childframe/PageHooks.h"
 #include "commands/CommandTargets.h"
 #include "controls/dialogs/DialogTip.h"
+#include "dialogs/settings/DisplayFieldDlg.h"
 #include "dialogs/settings/LineStudySheet.h"
 #include "dialogs/settings/MultiPeriodInput.h"
 #include "dialogs/settings/SelectContractDlg.h"
@@ -55,6 +56,7 @@ void InstallSettingsDialogs() {
   InstallSystemSettingsSheet();
   commands::InstallCommandTarget(kCommandMultiPeriod, &RunMultiPeriodPrompt);
   InstallChooserCommands();
+  InstallFieldDialogs();
   // The name prompt of the work-space manager (a new work space's name).
   childframe::InstallPublicInputDialog([](QWidget* parent, childframe::PublicInputRequest& request) {
     const std::string text =
@@ -89,6 +91,7 @@ void RemoveSettingsDialogs() {
   RemoveSystemSettingsSheet();
   commands::InstallCommandTarget(kCommandMultiPeriod, {});
   RemoveChooserCommands();
+  RemoveFieldDialogs();
   childframe::InstallPublicInputDialog({});
   settings::InstallDialogTipStyleSink({});
   charts::KLineFigureHooks hooks = charts::GetKLineFigureHooks();

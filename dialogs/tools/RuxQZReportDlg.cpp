@@ -1,5 +1,8 @@
 #include "dialogs/tools/RuxQZReportDlg.h"
 
+#include "marketdata/HKOptionChains.h"
+
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -18,6 +21,7 @@
 #include "frame/CMainFrame.h"
 #include "frame/RegisteredMessages.h"
 #include "marketdata/CMarketTable.h"
+#include "marketdata/HKOptionChains.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
 #include "platform/ByteReader.h"
@@ -35,6 +39,7 @@ constexpr char kIndexOptionsText[] = "指数期权";
 constexpr char kStockOptionsText[] = "股票期权";
 constexpr char kIndexQuotesText[] = "指数期权报价";
 constexpr char kStockQuotesText[] = "股票期权报价";
+constexpr int kCellPadding = 16;  // room around a figure inside its column
 
 CRuxQZReportDlg* g_optionReport = nullptr;
 
@@ -188,6 +193,8 @@ bool CRuxQZReportDlg::OnInitDialog() {
   if (QComboBox* underlying = Combo(*this, orp::kUnderlying)) {
     underlying->setEditable(true);
     underlying->setInsertPolicy(QComboBox::NoInsert);
+    // The chain follows the underlying chosen, however it was chosen.
+    connect(underlying, &QComboBox::currentIndexChanged, this, [this] { LoadChosenChain(); });
   }
   for (const int id : {orp::kPutCaption, orp::kCallCaption}) {
     if (auto* caption = qobject_cast<QLabel*>(GetDlgItem(id))) {
@@ -286,6 +293,36 @@ void CRuxQZReportDlg::BuildReport(int view) {
       m_report->SetItemFloat(row, column, quote.FloatAt(place.offset), place.decimals);
     }
   }
+  // A column keeps its width unless one of its figures would not fit in it whole.
+  const QFontMetrics metrics(m_report->font());
+  for (int column = 0; column < kOptionColumns; ++column) {
+    int wanted = m_report->columnWidth(column);
+    for (int r = 0; r < m_report->GetItemCount(); ++r) {
+      wanted = std::max(wanted, metrics.horizontalAdvance(QString::fromStdString(m_report->GetItemText(r, column))) + kCellPadding);
+    }
+    m_report->setColumnWidth(column, wanted);
+  }
+}
+
+foundation::CStockRecord* CRuxQZReportDlg::ChosenUnderlying() const {
+  const QComboBox* combo = Combo(*this, orp::kUnderlying);
+  if (combo == nullptr || combo->currentIndex() < 0) return nullptr;
+  return reinterpret_cast<foundation::CStockRecord*>(combo->currentData().value<quintptr>());
+}
+
+void CRuxQZReportDlg::LoadChosenChain() {
+  std::vector<OptionQuoteRecord> quotes;
+  std::vector<OptionSeriesGroup> series;
+  marketdata::OptionChain chain;
+  if (const foundation::CStockRecord* record = ChosenUnderlying();
+      record != nullptr && marketdata::LoadOptionChain(record->Code(), chain)) {
+    const std::span<const std::byte> bytes(chain.quotes);
+    for (std::size_t n = 0; n < chain.QuoteCount(); ++n) {
+      quotes.push_back(OptionQuoteRecord::FromBytes(bytes.subspan(n * OptionQuoteRecord::kSize, OptionQuoteRecord::kSize)));
+    }
+    for (const auto& group : chain.series) series.push_back({group[0], group[1], group[2]});
+  }
+  SetChain(std::move(quotes), std::move(series));
 }
 
 void CRuxQZReportDlg::SetChain(std::vector<OptionQuoteRecord> quotes, std::vector<OptionSeriesGroup> series) {
@@ -293,7 +330,14 @@ void CRuxQZReportDlg::SetChain(std::vector<OptionQuoteRecord> quotes, std::vecto
   m_series = std::move(series);
   if (QComboBox* combo = Combo(*this, orp::kSeries)) {
     combo->clear();
-    for (std::size_t n = 0; n < m_series.size(); ++n) combo->addItem(QStringLiteral("系列 %1").arg(n + 1));
+    // A series word that reads as a month (yyyymm) names the expiry; any other is numbered.
+    for (std::size_t n = 0; n < m_series.size(); ++n) {
+      const std::int32_t word = m_series[n].word;
+      const int month = word % 100;
+      combo->addItem(word >= 190001 && word <= 999912 && month >= 1 && month <= 12
+                         ? QStringLiteral("%1年%2月").arg(word / 100).arg(month, 2, 10, QLatin1Char('0'))
+                         : QStringLiteral("系列 %1").arg(n + 1));
+    }
     if (combo->count() > 0) combo->setCurrentIndex(0);
   }
   const QComboBox* views = Combo(*this, orp::kView);

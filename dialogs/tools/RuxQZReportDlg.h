@@ -106,6 +106,10 @@ class CRuxQZReportDlg : public controls::COrvBaseDialog {
   // The chain of the chosen underlying and its series (listed in combo 1008, the first chosen); the
   // report is rebuilt with the chosen view.
   void SetChain(std::vector<OptionQuoteRecord> quotes, std::vector<OptionSeriesGroup> series);
+  // The chain of the underlying chosen in combo 1006 from the local option chains ("hkoption.dat");
+  // without one the report keeps its columns and shows no rows.
+  void LoadChosenChain();
+  foundation::CStockRecord* ChosenUnderlying() const;
 
   bool ShowsStockOptions() const { return m_stockOptions != 0; }
   const std::vector<foundation::CStockRecord*>& StockUnderlyings() const { return m_stockUnderlyings; }

@@ -10,9 +10,13 @@
 #include "dialogs/tools/DlgBrokerList.h"
 #include "dialogs/tools/DlgChangePassword.h"
 #include "dialogs/tools/DlgSrvCondition.h"
+#include "dialogs/tools/DlgUniteAnalysis.h"
 #include "dialogs/tools/FloatProfitCalcDlg.h"
 #include "dialogs/tools/DlgFuturesCalc.h"
 #include "dialogs/tools/RuxQZReportDlg.h"
+#include "dialogs/tools/Stock2HKDlg.h"
+#include "dialogs/tools/TLFXDlg.h"
+#include "dialogs/tools/TabSetupCommands.h"
 #include "dialogs/tools/DlgInvestCalc.h"
 #include "foundation/CommParamsFile.h"
 #include "foundation/SiteSettings.h"
@@ -95,16 +99,23 @@ void InstallToolDialogs() {
   InstallOptionReport();
   commands::InstallCommandTarget(kCommandFloatProfit, &RunFloatProfitCalculator);
   commands::InstallCommandTarget(kCommandServerConditions, &OpenServerConditions);
+  commands::InstallCommandTarget(kCommandArbitrage, &RunArbitrageDialog);
+  InstallStock2HK();
+  InstallUniteAnalysis();
+  InstallTabSetupDialogs();
 }
 
 void RemoveToolDialogs() {
   for (const std::uint32_t command :
        {kCommandStockCalculator, kCommandFuturesCalculator, kCommandChangePassword, kCommandScreenCapture,
-        kCommandFloatProfit, kCommandServerConditions}) {
+        kCommandFloatProfit, kCommandServerConditions, kCommandArbitrage}) {
     commands::InstallCommandTarget(command, {});
   }
   RemoveBrokerList();
   RemoveOptionReport();
+  RemoveStock2HK();
+  RemoveUniteAnalysis();
+  RemoveTabSetupDialogs();
   if (g_serverConditions != nullptr) {
     QPointer<PimDlgSrvCondition> conditions = g_serverConditions;
     conditions->DispatchMessage(platform::kMsgCommand, controls::kIdCancel, 0);

@@ -43,6 +43,9 @@ class CGridPageHost {
   virtual void ActivateGridPage() {}
   // True when the page shows a report table (its table mode).
   virtual bool ShowsGridTable() const { return false; }
+  // The page's context menu for its table at a screen point: `menuId` is the menu of an empty table
+  // (31906) or 0.
+  virtual void ShowGridContextMenu(int menuId, QPoint screen) {}
 };
 
 }  // namespace grids

@@ -176,6 +176,13 @@ const foundation::CStockRecord* CZQGridTable::FindVisibleRowOfStock(const founda
   return nullptr;
 }
 
+bool CZQGridTable::ShowsStockRows() const {
+  for (int row = GetFixedRowCount(); row < GetRowCount(); ++row) {
+    if (GetRowStock(row) != nullptr) return true;
+  }
+  return false;
+}
+
 bool CZQGridTable::IsInPageView() const {
   const CGridPageHost* host = FindParentCutPage();
   return host != nullptr && host->ShowsGridTable();

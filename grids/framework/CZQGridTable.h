@@ -92,6 +92,8 @@ class CZQGridTable : public CZQGridCtrl {
   void ClearStockRows();
   const std::vector<const foundation::CStockRecord*>& StockRows() const { return m_stockRows; }
   int GetStockRowCount() const { return static_cast<int>(m_stockRows.size()); }
+  // True when a row on screen shows an instrument.
+  bool ShowsStockRows() const;
 
   // ---- Initialisation ----
   virtual int InitTable(CTableInitParam* param);

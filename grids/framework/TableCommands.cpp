@@ -36,6 +36,7 @@ constexpr std::uint32_t kLastTableCommand = 27474;
 constexpr std::uint32_t kCommandShowFields = 27442;
 constexpr int kShowFieldsItem = 27442;
 constexpr std::uint32_t kCommandColumnFormat = 27443;
+constexpr int kColumnFormatItem = 27443;
 constexpr std::uint32_t kCommandPrintTable = 27470;
 // The grid style bits of the grid-line commands.
 constexpr std::uint32_t kGridLineBits = 0x400F;
@@ -43,6 +44,7 @@ constexpr std::uint32_t kGridLineBits = 0x400F;
 // The table's context menus.
 constexpr int kHeaderMenu = 26016;
 constexpr int kDataMenu = 26017;
+constexpr int kEmptyTableMenu = 31906;
 
 // The setting dialogs of the columns, installed with the settings dialogs.
 TableDialogHook& DialogHook(std::uint32_t command) {
@@ -165,6 +167,11 @@ void CZQGridTable::OnRButtonUp(std::uint32_t flags, QPoint point) {
     return;
   }
   (void)flags;
+  // A table in a page shows the page's menu for it.
+  if (CGridPageHost* host = FindParentCutPage(); host != nullptr && host->ShowsGridTable()) {
+    host->ShowGridContextMenu(ShowsStockRows() ? 0 : kEmptyTableMenu, mapToGlobal(point));
+    return;
+  }
   ShowDataMenu(point);
 }
 
@@ -178,6 +185,7 @@ QMenu* CZQGridTable::ShowHeaderMenu(QPoint point) {
   controls::COrvMenu fields;
   fields.CreatePopupMenu();
   fields.AppendMenu(0, kShowFieldsItem, "设置显示字段");
+  fields.AppendMenu(0, kColumnFormatItem, "列格式设置");
   if (QMenu* sub = fields.Menu()) {
     sub->addSeparator();
     BuildColumnSetMenu(*sub);

@@ -20,6 +20,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/VirtualKeys.h"
+#include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
 
 namespace grids {
@@ -154,7 +155,10 @@ int CZQGridTable::OnTableKey(std::uint32_t key) {
         settings::ViewRequestBlock block;
         block.kind = 0;
         block.record.flags = 0x200;
-        block.record.SetName("自选股");
+        // The self-selected sector under its configured name.
+        const settings::CSysConfig* config = settings::GetSysConfig();
+        const std::string name = config != nullptr ? config->GetFavouritesName() : std::string();
+        block.record.SetName(name.empty() ? "自选板块" : name);
         childframe::OpenSectorList(*frame, block);
       }
       return 1;

@@ -1,5 +1,7 @@
 #include "grids/reports/CTableBaseWnd.h"
 
+#include <QtGui/QFocusEvent>
+
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
@@ -123,6 +125,11 @@ void CTableBaseWnd::OnDestroy() {
     m_htmlView = nullptr;
   }
   platform::Window::OnDestroy();
+}
+
+void CTableBaseWnd::focusInEvent(QFocusEvent* event) {
+  platform::Window::focusInEvent(event);
+  if (m_table != nullptr && m_table->isVisible()) m_table->setFocus(event->reason());
 }
 
 void CTableBaseWnd::DeleteTable() {

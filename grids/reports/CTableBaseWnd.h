@@ -228,6 +228,8 @@ class CTableBaseWnd : public platform::Window,
   void OnMouseMove(QPoint point, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) override;
   void OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) override;
   void OnSize(int width, int height) override;
+  // The keys given to the window go to its table.
+  void focusInEvent(QFocusEvent* event) override;
   void OnDestroy() override;
   // Sends a key to the table (only while its window exists).
   void ForwardKey(std::uint32_t key, std::uint32_t repeat, std::uint32_t flags);

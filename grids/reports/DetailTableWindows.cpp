@@ -7,6 +7,9 @@
 #include "frame/CSuperTitle.h"
 #include "grids/controls/COrvCoolTab.h"
 #include "grids/reports/CGridSpread.h"
+#include "grids/reports/CGridHisBuySellOrder.h"
+#include "grids/reports/CGridMajorIndexDetail.h"
+#include "grids/reports/CGridTechDetail.h"
 #include "grids/reports/CGridTrendDetail.h"
 #include "platform/VirtualKeys.h"
 #include "settings/CurrentStock.h"
@@ -159,8 +162,29 @@ CZQGridTable* CTableBaseWndDetail::CreateTable(const std::string& title, const s
       created = spread->CreateSpread(QRect(), this, id < 0 ? 0 : id);
       break;
     }
+    case views::kKindDailyDetail: {
+      auto* bars = new CGridTechDetail(this);
+      table = bars;
+      bars->SetAutoDelete(false);
+      created = bars->CreateTable(QRect(), this, id < 0 ? 0 : id);
+      break;
+    }
+    case views::kKindIndexMinuteDetail:
+    case views::kKindIndexFiveMinuteDetail: {
+      auto* minutes = new CGridMajorIndexDetail(this);
+      table = minutes;
+      minutes->SetAutoDelete(false);
+      created = minutes->CreateTable(QRect(), this, id < 0 ? 0 : id);
+      break;
+    }
+    case views::kKindBidAskDetail: {
+      auto* book = new CGridHisBuySellOrder();
+      table = book;
+      book->SetAutoDelete(false);
+      created = book->CreateTable(QRect(), this, id < 0 ? 0 : id);
+      break;
+    }
     default:
-      // The daily, index and bid/ask detail tables come later: the window stays empty.
       return nullptr;
   }
   if (created == 0) {

@@ -10,6 +10,7 @@
 #include "childframe/FrameHooks.h"
 #include "grids/controls/RankingMenus.h"
 #include "grids/framework/CZQGridTable.h"
+#include "grids/reports/CGridHisBuySellOrder.h"
 #include "grids/reports/CTableBaseWnd.h"
 #include "views/TableWindows.h"
 
@@ -104,6 +105,16 @@ class CReportTableWindow : public views::CPageTableWindow {
   }
   void RequestRows(int first, int last) override {
     if (CTableBaseWnd* window = Live()) window->RequestData(first, last, 0);
+  }
+  bool OnWindowCommand(std::uint32_t command) override {
+    CTableBaseWnd* window = Live();
+    auto* table = window != nullptr ? dynamic_cast<CGridHisBuySellOrder*>(window->GetGrid()) : nullptr;
+    return table != nullptr && table->OnWindowCommand(command);
+  }
+  std::vector<std::pair<std::uint32_t, std::string>> TableMenuItems() override {
+    CTableBaseWnd* window = Live();
+    auto* table = window != nullptr ? dynamic_cast<CGridHisBuySellOrder*>(window->GetGrid()) : nullptr;
+    return table != nullptr ? table->DayMenuItems() : std::vector<std::pair<std::uint32_t, std::string>>{};
   }
 
  private:

@@ -243,7 +243,35 @@ __attribute__((visibility("default"))) std::intptr_t OrvOpenExpress(std::intptr_
   return 1;
 }
 
-__attribute__((visibility("default"))) int OrvOnMessage(std::uint32_t, std::uintptr_t, std::intptr_t) { return 0; }
+// wParam values below this are notice codes of "Compile Drag Data", not addresses.
+constexpr std::uintptr_t kFirstTextAddress = 0x10000;
+
+// "Compile Drag Data" with a formula text (wParam, zero-terminated) and a formula of the formula map
+// (lParam): the formula takes the text and is compiled again. 1 when it compiled without an error;
+// otherwise 0, and the formula keeps the text it had.
+__attribute__((visibility("default"))) int OrvOnMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (message != platform::RegisterMessage("Compile Drag Data") || wParam == 0 || lParam == 0) return 0;
+  // The same message carries the program's notices (the common-indicator list changed, 4108) with a
+  // small code in wParam: a code is never a text's address.
+  if (wParam < kFirstTextAddress) return 0;
+  const formula::CFormulaNameMap* formulas = MapOf(g_table, kHostFormulaMap);
+  if (formulas == nullptr) return 0;
+  formula::CExpression* expression = nullptr;
+  // The program names the compiled formula of an entry of the map; only such a formula is taken.
+  for (const auto& entry : formulas->Entries()) {
+    formula::CExpValue* value = formula::AsExpValue(entry.second);
+    formula::CExpression* held = value != nullptr ? value->GetFormula() : nullptr;
+    if (held != nullptr && static_cast<void*>(held) == reinterpret_cast<void*>(lParam)) {
+      expression = held;
+      break;
+    }
+  }
+  if (expression == nullptr) return 0;
+  const std::string before = expression->GetText();
+  if (expression->CompileFormula(reinterpret_cast<const char*>(wParam)) == 0 && expression->GetRoot() != nullptr) return 1;
+  expression->CompileFormula(before);
+  return 0;
+}
 
 __attribute__((visibility("default"))) void OrvSetControlColor(std::int32_t, const void*) {}
 

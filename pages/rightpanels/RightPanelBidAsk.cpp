@@ -10,6 +10,7 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/model/AnswerHelpers.h"
+#include "charts/tables/TextFitting.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CommDataWindows.h"
 #include "grids/controls/CGridColumn.h"
@@ -219,7 +220,11 @@ int CGridBuySellOrder::DrawCell(charts::CChartDC& dc, const PaintArgs& args) {
       painter->drawLine(base, tip);
       slice.setLeft(slice.left() + 10);
     }
-    painter->drawText(slice, static_cast<int>(align), QString::fromStdString(line));
+    // A figure wider than its column is drawn smaller or shorter, never cut.
+    const charts::text_fit::Fitted fitted = charts::text_fit::FitText(line, font, slice.width());
+    painter->setFont(fitted.font);
+    painter->drawText(slice, static_cast<int>(align), QString::fromStdString(fitted.text));
+    painter->setFont(font);
   }
   const int needed = static_cast<int>(lines.size()) * lineHeight + 4;
   if (GetRowHeight(args.row) != needed) {

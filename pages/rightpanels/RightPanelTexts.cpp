@@ -330,7 +330,9 @@ std::vector<Bytes> TickRecords(Bytes answer, std::uint16_t type) {
 std::int32_t HKLevelStep(std::int32_t price, std::int32_t priceUnit, foundation::MarketType type) {
   const std::int32_t unit = priceUnit > 0 ? priceUnit : 1;
   const float step = marketdata::GetPriceStep(static_cast<float>(price) / static_cast<float>(unit), type);
-  return static_cast<std::int32_t>(std::lround(static_cast<double>(step) * unit));
+  const double wide = std::round(static_cast<double>(step) * unit);
+  if (!(wide < static_cast<double>(std::numeric_limits<std::int32_t>::max()))) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::max(wide, 0.0));
 }
 
 namespace {
@@ -349,8 +351,12 @@ void HKLevels(TickRow& row, const TickContext& c, std::int32_t bestBid, std::int
   const std::int32_t askStep = HKLevelStep(bestAsk, c.priceUnit, c.type);
   const std::int32_t bidStep = HKLevelStep(bestBid, c.priceUnit, c.type);
   for (int k = 0; k < 5; ++k) {
-    const std::int32_t ask = bestAsk != 0 ? bestAsk + k * askStep : 0;
-    const std::int32_t bid = bestBid != 0 ? std::max(bestBid - k * bidStep, 0) : 0;
+    // Prices out of a damaged answer must not wrap: the levels are worked in 64 bits and clamped back.
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t askWide = static_cast<std::int64_t>(bestAsk) + std::int64_t{k} * askStep;
+    const std::int64_t bidWide = static_cast<std::int64_t>(bestBid) - std::int64_t{k} * bidStep;
+    const std::int32_t ask = bestAsk != 0 ? static_cast<std::int32_t>(std::clamp<std::int64_t>(askWide, -kMax - 1, kMax)) : 0;
+    const std::int32_t bid = bestBid != 0 ? static_cast<std::int32_t>(std::clamp<std::int64_t>(bidWide, 0, kMax)) : 0;
     row.cells[k + 1] = Lines({PriceLine(ask, c), VolumeLine(askVolume(k)), PriceLine(bid, c), VolumeLine(bidVolume(k))});
   }
 }

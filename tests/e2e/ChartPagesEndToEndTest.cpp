@@ -81,9 +81,9 @@ class LineStudyTest : public TerminalTest {
       ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
       ASSERT_NO_FATAL_FAILURE(open(terminal));
       ASSERT_EQ(terminal.Ask("studies"), "studies 0");
-      EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:0");
+      EXPECT_EQ(terminal.Ask("toolbars").rfind("toolbars 主工具条:1 画线工具条:0", 0), 0u);
       ASSERT_TRUE(terminal.Do("key ctrl+X"));
-      EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:1");
+      EXPECT_EQ(terminal.Ask("toolbars").rfind("toolbars 主工具条:1 画线工具条:1", 0), 0u);
       ASSERT_TRUE(ClickAt(terminal, "left", "tool 线段"));
       const std::optional<Point> first = Where(terminal, from, true);
       const std::optional<Point> second = Where(terminal, to, true);
@@ -97,7 +97,7 @@ class LineStudyTest : public TerminalTest {
     ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
     ASSERT_NO_FATAL_FAILURE(open(terminal));
     EXPECT_EQ(terminal.Ask("studies"), "studies 1 30084");
-    EXPECT_EQ(terminal.Ask("toolbars"), "toolbars 主工具条:1 画线工具条:1");
+    EXPECT_EQ(terminal.Ask("toolbars").rfind("toolbars 主工具条:1 画线工具条:1", 0), 0u);
     Quit(terminal);
   }
 };

@@ -1,7 +1,7 @@
 // Picking instruments from lists and the index bar, reached as the user reaches them: Ctrl+S opens
 // 选择股票 with the categories; 功能 → 叠加股票 on a Shenzhen stock's K-line page offers 叠加大盘
-// ; 工具 → 指数条设置 sets the status bar's
-// index cells, whose interval of 0 seconds stops them.
+// with the Shenzhen index chosen, and Enter lays it over the chart; 工具 → 指数条设置 sets the
+// status bar's index cells, whose interval of 0 seconds stops them.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "platform/FileBytes.h"
 #include "tests/e2e/TerminalProcess.h"
+#include "tests/e2e/TerminalTest.h"
 #include "tests/support/TestFolder.h"
 
 namespace {
@@ -47,16 +48,18 @@ TEST_F(ChooserEndToEnd, ChooserOverlayAndIndexBar) {
   EXPECT_NE(categories.find("Ａ股"), std::string::npos) << categories;
   ASSERT_TRUE(terminal.Do("key Escape"));
 
-  // A Shenzhen share's K-line page: the overlay chooser offers the two indices, Shenzhen's chosen.
-  ASSERT_TRUE(terminal.Do("type 000005"));
-  ASSERT_TRUE(terminal.Do("key Return"));
-  terminal.Ask("page");
-  ASSERT_TRUE(terminal.Do("key F5"));
+  // A Shenzhen share's K-line page: the overlay chooser offers the two indices, Shenzhen's chosen;
+  // Enter lays it over the chart and closes the chooser.
+  ASSERT_NE(e2e::OpenInstrument(terminal, "000005"), "");
+  if (e2e::PageKind(terminal.Ask("page")).rfind("105 ", 0) != 0) ASSERT_TRUE(terminal.Do("key F5"));
   EXPECT_NE(Await(terminal, "kline", "kline "), "");
+  EXPECT_EQ(terminal.Ask("overlays"), "overlays 0");
   ASSERT_TRUE(Menu(terminal, "功能>叠加股票..."));
   EXPECT_EQ(Await(terminal, "window 叠加股票", "window "), "window 叠加股票 1");
   EXPECT_EQ(terminal.Ask("listrows 叠加股票"), "listrows 叠加股票 1 叠加大盘");
-  ASSERT_TRUE(terminal.Do("key Escape"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  EXPECT_EQ(Await(terminal, "window 叠加股票 !1", "window "), "window 叠加股票 0");
+  EXPECT_EQ(Await(terminal, "overlays =399001", "overlays "), "overlays 1 399001");
 
   // 指数条设置: an interval of 0 seconds stops the cells; the file keeps it.
   ASSERT_TRUE(Menu(terminal, "工具>指数条设置..."));

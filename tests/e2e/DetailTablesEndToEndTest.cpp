@@ -1,7 +1,9 @@
 // The detail pages as a user reaches them beside an instrument's intraday chart: F1 shows the day's
 // trades, newest last, F2 the volume at each price with its outer and inner parts; the right button
 // on the detail tab offers the other one. Filled at once from the local store, and beside the test
-// quote server from its answers.
+// quote server from its answers. F1 beside the K-line chart lists the bars, older ones coming as the
+// user pages back; F1 and F2 beside an index's intraday chart list its minutes or five-minute rows;
+// a double click on the bid/ask panel lists the day's snapshots, and the table's menu moves the day.
 
 #include <gtest/gtest.h>
 
@@ -71,7 +73,8 @@ TEST_F(TerminalTest, TickDetailAndPriceTableFromTheLocalStore) {
 TEST_F(TerminalTest, TickDetailAndPriceTableBesideTheQuoteServer) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
-  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  // The server pushes the watched instruments' moved rows often, each with a grown day's volume.
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--push-ms", "200"}));
   ASSERT_NE(OpenInstrument(terminal, "600000"), "");
   ASSERT_TRUE(terminal.Do("key F1"));
   const std::vector<std::string> first = AwaitDetail(terminal, "CGridTrendDetail");
@@ -79,10 +82,135 @@ TEST_F(TerminalTest, TickDetailAndPriceTableBesideTheQuoteServer) {
   EXPECT_GT(std::stoi(first[2]), 0);
   EXPECT_EQ(first[3], "成交明细*");
 
+  // A pushed trade adds a row: the count of trades grows and the newest row is the pushed one.
+  // The test asks a bounded number of times, far more than the server's pushes take.
+  const int firstCount = std::stoi(first[2]);
+  std::vector<std::string> grown = first;
+  for (int tries = 0; std::stoi(grown[2]) <= firstCount && tries < 100000; ++tries) {
+    grown = AwaitDetail(terminal, "CGridTrendDetail");
+    ASSERT_EQ(grown.size(), 5u);
+  }
+  EXPECT_GT(std::stoi(grown[2]), firstCount) << "no pushed trade reached the tick detail";
+  EXPECT_NE(grown[4], first[4]) << "the newest row did not change";
+
   ASSERT_TRUE(terminal.Do("key F2"));
   const std::vector<std::string> levels = AwaitDetail(terminal, "CGridSpread");
   ASSERT_EQ(levels.size(), 5u);
   EXPECT_GT(std::stoi(levels[2]), 0);
+  // The price table counts the pushed trades into its levels: its newest row's cells change.
+  const std::string firstLevels = levels[4];
+  std::vector<std::string> moved = levels;
+  for (int tries = 0; moved[4] == firstLevels && tries < 100000; ++tries) {
+    moved = AwaitDetail(terminal, "CGridSpread");
+    ASSERT_EQ(moved.size(), 5u);
+  }
+  EXPECT_NE(moved[4], firstLevels) << "no pushed trade reached the price table";
+  Quit(terminal);
+}
+
+// The count of a detail report's records (-1 without a table).
+int Records(const std::vector<std::string>& words) { return words.size() >= 3 ? std::stoi(words[2]) : -1; }
+
+TEST_F(TerminalTest, BarDetailBesideTheKLinePagesBack) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  ASSERT_TRUE(terminal.Do("key F1"));
+  const std::vector<std::string> bars = AwaitDetail(terminal, "CGridTechDetail");
+  ASSERT_EQ(bars.size(), 5u) << terminal.StandardError();
+  EXPECT_EQ(bars[3], "日线成交明细*");
+  // The newest bar's date with a four-digit year, then its change and prices.
+  ASSERT_GE(bars[4].size(), 11u);
+  EXPECT_EQ(bars[4][4], '/') << bars[4];
+  EXPECT_EQ(bars[4][7], '/') << bars[4];
+  const int first = Records(bars);
+  EXPECT_GT(first, 0);
+  // Home goes to the page of the oldest bars (and asks for older ones, which the store no longer
+  // has: the bars stay); End back to the newest.
+  ASSERT_TRUE(ClickAt(terminal, "left", "detailrow 0"));
+  ASSERT_TRUE(terminal.Do("key home"));
+  const std::vector<std::string> oldest = Words(terminal.Ask("detailtable", "detailtable "));
+  ASSERT_EQ(oldest.size(), 5u);
+  EXPECT_GE(Records(oldest), first);
+  EXPECT_LT(oldest[4].substr(0, 10), bars[4].substr(0, 10));
+  ASSERT_TRUE(terminal.Do("key end"));
+  EXPECT_EQ(Words(terminal.Ask("detailtable", "detailtable "))[4], bars[4]);
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, IndexMinuteDetailsBesideTheIndexPage) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("key F3"));
+  ASSERT_TRUE(terminal.Do("key F1"));
+  const std::vector<std::string> minutes = AwaitDetail(terminal, "CGridMajorIndexDetail");
+  ASSERT_EQ(minutes.size(), 5u) << terminal.StandardError();
+  EXPECT_EQ(minutes[3], "大盘一分钟成交明细*");
+  EXPECT_NE(minutes[4].find(':'), std::string::npos) << minutes[4];
+  ASSERT_TRUE(terminal.Do("key F2"));
+  const std::vector<std::string> five = AwaitDetail(terminal, "大盘五分钟成交明细*");
+  ASSERT_EQ(five.size(), 5u);
+  EXPECT_EQ(five[1], "CGridMajorIndexDetail");
+  // One row of five minutes for every five of the minute rows (and the last).
+  EXPECT_GT(Records(five), 0);
+  EXPECT_LE(Records(five), Records(minutes) / 5 + 2);
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, BidAskDetailFromThePanelAndItsDays) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("pick 委托买卖盘"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "tab 财"));
+  terminal.Ask("await rgrid =CDefBuySellOrder", "rgrid ");
+  // A double click on the bid/ask panel opens the day's snapshots, the trade and five levels a side.
+  ASSERT_TRUE(ClickAt(terminal, "double", "bookpanel"));
+  const std::vector<std::string> today = AwaitDetail(terminal, "CGridHisBuySellOrder");
+  ASSERT_EQ(today.size(), 5u) << terminal.StandardError();
+  EXPECT_EQ(today[3], "买卖盘明细*");
+  EXPECT_TRUE(today[4].find("/-卖,") != std::string::npos || today[4].find("/+买,") != std::string::npos) << today[4];
+
+  // 前一日 from the table's menu empties the rows and asks for the day before; a few days back the
+  // store has the snapshots of an earlier day.
+  int earlier = 0;
+  for (int day = 0; day < 5 && earlier == 0; ++day) {
+    ASSERT_TRUE(terminal.Do("pick 前一日"));
+    ASSERT_TRUE(ClickAt(terminal, "right", "detailrow -1"));
+    // The table's menu: its day items after the first three ("后一日" only before the market's day).
+    const std::string menu = terminal.WaitForLine("popup ").value_or("");
+    EXPECT_NE(menu.find("|-|前一日|"), std::string::npos) << menu;
+    EXPECT_NE(menu.find("|选择日期|-|"), std::string::npos) << menu;
+    for (int tries = 0; tries < 20 && earlier == 0; ++tries) {
+      earlier = Records(Words(terminal.Ask("detailtable", "detailtable ")));
+    }
+  }
+  EXPECT_GT(earlier, 0);
+  // 选择日期 opens the date dialog; the same date again changes nothing.
+  ASSERT_TRUE(terminal.Do("pick 选择日期"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "detailrow -1"));
+  EXPECT_EQ(terminal.Ask("await window 选择日期", "window "), "window 选择日期 1");
+  ASSERT_TRUE(terminal.Do("key return"));
+  EXPECT_EQ(Records(Words(terminal.Ask("detailtable", "detailtable "))), earlier);
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, HistoryDetailsBesideTheQuoteServer) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  ASSERT_TRUE(terminal.Do("key F1"));
+  EXPECT_GT(Records(AwaitDetail(terminal, "CGridTechDetail")), 0) << terminal.StandardError();
+  ASSERT_TRUE(terminal.Do("key F3"));
+  ASSERT_TRUE(terminal.Do("key F1"));
+  EXPECT_GT(Records(AwaitDetail(terminal, "CGridMajorIndexDetail")), 0);
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("pick 委托买卖盘"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "tab 财"));
+  terminal.Ask("await rgrid =CDefBuySellOrder", "rgrid ");
+  ASSERT_TRUE(ClickAt(terminal, "double", "bookpanel"));
+  EXPECT_GT(Records(AwaitDetail(terminal, "CGridHisBuySellOrder")), 0);
   Quit(terminal);
 }
 

@@ -1,6 +1,7 @@
 // The Hong Kong panels beside a Hong Kong instrument's intraday page, reached as a user does: the
 // code typed, the side pane's tabs clicked, the broker names and the warrant quote chosen from the
-// tab strip's menu; every panel filled from the test quote server's sample Hong Kong market.
+// tab strip's menu, a related share clicked; every panel filled from the test quote server's sample
+// Hong Kong market.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,13 @@ TEST_F(TerminalTest, AHongKongInstrumentShowsItsBookQueuesAndStatisticsFromTheSe
   const std::string warrant = terminal.Ask("await modecells =昨收价=1.500", "modecells ");
   EXPECT_TRUE(ShownIn(warrant, "modecells 40021 ")) << warrant;
   EXPECT_TRUE(ShownIn(warrant, "认股价=")) << warrant;
+
+  // A click on a related share shows it on the page.
+  ASSERT_TRUE(ClickAt(terminal, "left", "tab 关"));
+  ASSERT_TRUE(ShownIn(terminal.Ask("await modecells =00023", "modecells "), "=00023"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "modecell 00023"));
+  const std::string shown = terminal.Ask("await pageshows =00023", "pageshows ");
+  EXPECT_TRUE(ShownIn(shown, " 00023")) << shown;
   Quit(terminal);
 }
 

@@ -1,4 +1,5 @@
 // The Hong Kong windows of 功能, reached as a user does: 港股经纪追踪... with a seat typed and Enter,
+// or a double click on a seat of a Hong Kong chart's broker queue,
 // both queue lists filled from the test quote server's sample queues, then "All" of the broker's
 // seats chosen in the seat list; 港股期权报表... on the sample's index options, its view chosen with
 // the keys, and the command again only bringing the one window forward.
@@ -63,6 +64,24 @@ TEST_F(TerminalTest, BrokerTrackingListsWhereTheSeatsStandInTheServersQueues) {
   Quit(terminal);
 }
 
+TEST_F(TerminalTest, ADoubleClickOnASeatOfTheChartsBrokerQueueOpensTheBrokerWindowThere) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--login-flags", "3"}));
+  ASSERT_NE(e2e::OpenInstrument(terminal, "00011"), "");
+  ASSERT_TRUE(ClickAt(terminal, "left", "tab 卖"));
+  const std::string seats = terminal.Ask("await modecells =1001", "modecells ");
+  ASSERT_TRUE(ReportHolds(seats, "=1001")) << seats;
+  ASSERT_TRUE(ClickAt(terminal, "double", "modecell 1001"));
+  ASSERT_EQ(terminal.Ask("await window 经纪信息", "window "), "window 经纪信息 1");
+  const std::string shown = terminal.Ask("dialog 经纪信息");
+  EXPECT_TRUE(ReportHolds(shown, "|10318:港岛证券|")) << shown;
+  // The seat's places in the server's queues.
+  const std::string sell = terminal.Ask("await listrowsof 16134 经纪信息 =00011:港岛置业:1:1", "listrowsof ");
+  EXPECT_TRUE(ReportHolds(sell, "00011:港岛置业:1:1")) << sell;
+  Quit(terminal);
+}
+
 TEST_F(TerminalTest, TheOptionReportOpensOnTheIndexOptionsAndIsOneWindow) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
@@ -72,8 +91,10 @@ TEST_F(TerminalTest, TheOptionReportOpensOnTheIndexOptionsAndIsOneWindow) {
   EXPECT_TRUE(ReportHolds(opened, "|1006:IHK01 港股指数期权|")) << opened;
   EXPECT_TRUE(ReportHolds(opened, "|1007:标准|")) << opened;
   EXPECT_TRUE(ReportHolds(opened, "10351:指数期权|")) << opened;
-  // Without a series the report has its columns and no rows.
-  EXPECT_EQ(terminal.Ask("listrows 港股期权报表"), "listrows 港股期权报表 0");
+  // The chain of the first underlying comes from the local option chains: one row per strike of
+  // its first expiry.
+  EXPECT_TRUE(ReportHolds(opened, "|1008:2027年01月|")) << opened;
+  EXPECT_EQ(e2e::Words(terminal.Ask("listrows 港股期权报表")).at(2), "5");
   // The view box by Tab, the fourth view by the arrow keys, Enter rebuilds.
   ASSERT_TRUE(TabInReport(terminal, 1007));
   for (int step = 0; step < 3; ++step) ASSERT_TRUE(terminal.Do("key Down"));

@@ -110,18 +110,22 @@ TEST_F(TerminalTest, PageTabsShowMoveListAndCloseTheirPages) {
 }
 
 // 功能 → 星空图 shows the page's own strip with the markets, 板块 and 自定 it can list; the intraday
-// chart of a stock typed on the page takes its place and the strip goes.
+// chart of a stock typed on the page takes its place, and the strip shows the intraday page's
+// indicator tabs instead of the markets.
 TEST_F(TerminalTest, StarFieldShowsThePageStripOfMarkets) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
-  EXPECT_EQ(terminal.Ask("pagestrip"), "pagestrip -");
+  const std::string intraday = terminal.Ask("await pagestrip =指标", "pagestrip ");
+  EXPECT_EQ(intraday.find("沪深"), std::string::npos) << intraday;
   ASSERT_TRUE(terminal.Do("menu 功能>星空图"));
   ASSERT_NE(terminal.Ask("await starfield", "starfield "), "");
   const std::string strip = terminal.Ask("pagestrip");
   for (const char* item : {"沪深", "板块", "自定"}) EXPECT_NE(strip.find(item), std::string::npos) << strip;
+  EXPECT_EQ(strip.find("指标"), std::string::npos) << strip;
   ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
-  EXPECT_EQ(terminal.Ask("pagestrip"), "pagestrip -");
+  const std::string again = terminal.Ask("await pagestrip =指标", "pagestrip ");
+  EXPECT_EQ(again.find("沪深"), std::string::npos) << again;
   Quit(terminal);
 }
 

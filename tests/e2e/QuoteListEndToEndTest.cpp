@@ -2,8 +2,10 @@
 // once, its tabs switching the market, F6 turning to the self-selected list, and beside the test
 // quote server the prices the server pushes.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,7 @@ TEST_F(TerminalTest, StartsOnTheQuoteListOfItsStartMarketAndSwitchesByTabsAndF6)
   for (int tries = 0; list.size() == 6 && list[3] != list[2] && tries < 20000; ++tries) list = QuoteList(terminal);
   ASSERT_EQ(list.size(), 6u);
   EXPECT_EQ(list[3], list[2]) << "every row is priced";
-  EXPECT_EQ(list[4], "指数*|Ａ股|Ｂ股|债券|基金|深市|自选股|自选板块");
+  EXPECT_EQ(list[4], "指数*|Ａ股|Ｂ股|债券|基金|深市|自选板块");
   EXPECT_EQ(list[5].rfind("_,000001,上证指数,", 0), 0u) << list[5];
 
   // A click on the tab Ａ股 lists the Shanghai A shares, priced too.
@@ -62,6 +64,36 @@ TEST_F(TerminalTest, StartsOnTheQuoteListOfItsStartMarketAndSwitchesByTabsAndF6)
   EXPECT_EQ(list[3], list[2]) << "every row is priced";
   EXPECT_NE(list[4].find("Ａ股*"), std::string::npos) << list[4];
   EXPECT_EQ(list[5].rfind("_,600000,浦发银行,", 0), 0u) << list[5];
+
+  // A click on a column title sorts the list by it (the largest first), with the title the market
+  // gives the field; a second click turns the order round.
+  for (const char* mark : {"-", "+"}) {
+    ASSERT_TRUE(ClickAt(terminal, "left", "quotetitle 最新价"));
+    std::vector<std::string> order = Words(terminal.Ask("quoteorder"));
+    for (int tries = 0; (order.size() != 3 || order[1] != std::string("最新价") + mark) && tries < 2000; ++tries) {
+      order = Words(terminal.Ask("quoteorder"));
+    }
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[1], std::string("最新价") + mark);
+    std::vector<double> prices;
+    // A cell's text leads with its colour mark (+, - or _).
+    for (const QString& row : QString::fromStdString(order[2]).split(u',')) prices.push_back(row.section(u'=', 1).mid(1).toDouble());
+    ASSERT_EQ(prices.size(), 8u) << order[2];
+    EXPECT_TRUE(*mark == '+' ? std::is_sorted(prices.begin(), prices.end()) : std::is_sorted(prices.rbegin(), prices.rend()))
+        << order[2];
+  }
+
+  // The group tab 深市: a click on its caption lists the group's own market; its marker opens the
+  // menu of its lists, and the chosen one is listed under it.
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab 深市"));
+  list = QuoteList(terminal, "await quotelist =1201");
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_GT(std::stoi(list[2]), 0);
+  EXPECT_NE(list[4].find("深市*"), std::string::npos) << list[4];
+  ASSERT_TRUE(terminal.Do("pick 深证Ｂ股"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetabdrop 深市"));
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 深证Ｂ股");
+  EXPECT_EQ(QuoteList(terminal, "await quotelist =1202").size(), 6u);
 
   // F6: the self-selected list under its tab.
   ASSERT_TRUE(terminal.Do("key F6"));
@@ -75,10 +107,89 @@ TEST_F(TerminalTest, StartsOnTheQuoteListOfItsStartMarketAndSwitchesByTabsAndF6)
   EXPECT_EQ(RunLog().find("启动首页未能打开"), std::string::npos);
 }
 
+// Enter on a row opens the instrument's chart in the list's page and Esc brings the list back,
+// where the keys work again; the right button on a row shows the page's menu for its table, whose
+// automatic page turning marks the mode it runs in, and an empty list offers an import instead.
+TEST_F(TerminalTest, EscapeReturnsFromAnOpenedInstrumentAndTheListHasItsMenu) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_EQ(QuoteList(terminal, "await quotelist").size(), 6u);
+  EXPECT_NE(terminal.Ask("toolbars").find("页面工具条:30862"), std::string::npos) << "the list's own tool bar";
+  const std::string chart = e2e::OpenInstrument(terminal, "600000");
+  EXPECT_EQ(e2e::PageKind(chart), "96 48 600000 CCutStockTrend") << chart;
+  EXPECT_NE(terminal.Ask("toolbars").find("页面工具条:30864"), std::string::npos);
+
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("page")), "130 0 600000 -");
+  // The chart's own tool bar went with it: the list's is there again.
+  EXPECT_NE(terminal.Ask("toolbars").find("页面工具条:30862"), std::string::npos);
+  std::vector<std::string> list = QuoteList(terminal, "await quotelist =1101");
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_EQ(list[5].rfind("_,600000,", 0), 0u) << list[5];
+  // The list has the keys again: the next row opens, and Esc comes back once more.
+  ASSERT_TRUE(terminal.Do("key Down"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("page")), "96 48 600001 CCutStockTrend");
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("page")), "130 0 600001 -");
+
+  ASSERT_TRUE(terminal.Do("pick 自动换页>逐页向下"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "quoterow 0"));
+  const std::string menu = terminal.WaitForLine("popup ").value_or("");
+  for (const char* item : {"技术分析", "加入到自选板块", "批量加入板块...", "自动换页>[~停止自动换页", "设置显示字段..."}) {
+    EXPECT_NE(menu.find(item), std::string::npos) << item << " in " << menu;
+  }
+  EXPECT_EQ(menu.find("从文件导入..."), std::string::npos) << menu;
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 自动换页>逐页向下");
+  ASSERT_TRUE(ClickAt(terminal, "right", "quoterow 0"));
+  EXPECT_NE(terminal.WaitForLine("popup ").value_or("").find("自动换页>[停止自动换页|-|逐行向上|逐行向下|逐页向上|逐页向下*]"),
+            std::string::npos);
+  // F6: the sample's self-selected sector, empty: its own menu, an import in place of the batch.
+  ASSERT_TRUE(terminal.Do("key F6"));
+  list = QuoteList(terminal);
+  for (int tries = 0; (list.size() < 5 || list[4].find("自选板块*") == std::string::npos) && tries < 20000; ++tries) {
+    list = QuoteList(terminal);
+  }
+  ASSERT_GE(list.size(), 3u);
+  ASSERT_EQ(list[2], "0") << "the sample's self-selected sector is empty";
+  const std::optional<e2e::Point> title = e2e::Where(terminal, "quotetitle 代码");
+  ASSERT_TRUE(title.has_value());
+  ASSERT_TRUE(terminal.Do("click right " + e2e::Point{title->x, title->y + 60}.Text()));
+  EXPECT_EQ(terminal.WaitForLine("popup "), "popup 自选板块...|分类打开...|系统板块...|-|从文件导入...");
+  // A row of Ａ股 joins it from the row's menu; F6 then lists it, and the sector list offers its own
+  // upkeep in place of the favourites item.
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
+  ASSERT_EQ(QuoteList(terminal, "await quotelist =1101").size(), 6u);
+  ASSERT_TRUE(terminal.Do("pick 加入到自选板块"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "quoterow 0"));
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 加入到自选板块");
+  ASSERT_TRUE(terminal.Do("key F6"));
+  list = QuoteList(terminal);
+  for (int tries = 0; (list.size() < 6 || list[4].find("自选板块*") == std::string::npos || list[2] == "0") && tries < 20000;
+       ++tries) {
+    list = QuoteList(terminal);
+  }
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_EQ(list[2], "1") << "the one instrument chosen: " << list[5];
+  ASSERT_TRUE(ClickAt(terminal, "right", "quoterow 0"));
+  const std::string sectorMenu = terminal.WaitForLine("popup ").value_or("");
+  EXPECT_NE(sectorMenu.find("从板块中删除|导出自选板块|从文件导入...|批量加入板块..."), std::string::npos) << sectorMenu;
+  EXPECT_EQ(sectorMenu.find("自选板块删除"), std::string::npos) << sectorMenu;
+  // 功能 → 星空图 on the list: the star field takes the page, the list steps aside.
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  ASSERT_TRUE(terminal.Do("menu 功能>星空图"));
+  std::string page = terminal.Ask("page");
+  for (int tries = 0; page.find("CCutStarField") == std::string::npos && tries < 2000; ++tries) page = terminal.Ask("page");
+  EXPECT_NE(page.find(" 114 "), std::string::npos) << page;
+  EXPECT_EQ(terminal.Ask("quotelist"), "quotelist -");
+  Quit(terminal);
+}
+
 TEST_F(TerminalTest, TheQuoteListTakesThePricesTheServerPushes) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
-  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  // The test server pushes nothing unless asked to.
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--push-ms", "200"}));
   ASSERT_TRUE(ClickAt(terminal, "left", "quotetab Ａ股"));
   std::vector<std::string> list = QuoteList(terminal, "await quotelist =1101");
   ASSERT_EQ(list.size(), 6u);
@@ -91,7 +202,7 @@ TEST_F(TerminalTest, TheQuoteListTakesThePricesTheServerPushes) {
   ASSERT_NE(first.find_first_of("0123456789"), std::string::npos) << terminal.Ask("quotelist");
   std::string now = first;
   for (int tries = 0; now == first && tries < 100000; ++tries) now = FirstRowPrice(QuoteList(terminal));
-  EXPECT_NE(now, first) << "no push moved the first price";
+  EXPECT_NE(now, first) << "no push moved the first price: " << terminal.Ask("quotelist");
   EXPECT_NE(now.find_first_of("0123456789"), std::string::npos) << now;
   Quit(terminal);
 }

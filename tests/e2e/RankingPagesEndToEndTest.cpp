@@ -1,11 +1,15 @@
 // The ranking pages reached as a user does, beside the test quote server: 报价 → 沪深综合排名 → Ａ股
 // opens the nine rankings; a split page's unit with 插入内容 → 排名报价表 → 快速涨幅排名 shows the sort
 // report page, whose 周期 box chooses 5 minutes; 功能 → 多股票组合 (Ctrl+M) and 多周期组合 lay out the
-// current instrument in the multi-chart page's grids.
+// current instrument in the multi-chart page's grids; 报价 → 选择合约 asks for a market and opens its
+// nine rankings; F5 on the multi-stock grid switches every pane; F3 leaves the multi-period grid for
+// the default page; 插入内容 → 排名报价表 → 联动板块 puts the linked-sector ranking in a unit.
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/TerminalTest.h"
 
@@ -59,6 +63,88 @@ TEST_F(TerminalTest, RankingPagesFillFromTheServerAndTheGridsShowTheInstrument) 
   const std::string periods = terminal.Ask("await rankings =多周期组合", "rankings ");
   EXPECT_TRUE(RankingLineHolds(periods, "rankings 2048 多周期组合 panes=8 96/")) << periods;
   EXPECT_TRUE(RankingLineHolds(periods, "105/8/600000")) << "the last pane shows months: " << periods;
+  Quit(terminal);
+}
+
+// The kind of every pane the rankings line lists ("kind/period/code").
+std::vector<std::string> PaneKinds(const std::string& line) {
+  std::vector<std::string> kinds;
+  for (const std::string& word : e2e::Words(line)) {
+    const std::size_t slash = word.find('/');
+    if (slash != std::string::npos && slash > 0 && std::isdigit(static_cast<unsigned char>(word[0])) != 0) {
+      kinds.push_back(word.substr(0, slash));
+    }
+  }
+  return kinds;
+}
+
+TEST_F(TerminalTest, ChoosingAMarketOpensItsNineRankingsAndTheGridsTakeTheirKeys) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+
+  // 报价 → 选择合约: the chooser lists the markets; a double click on one opens its nine rankings.
+  ASSERT_TRUE(terminal.Do("menu 报价>选择合约"));
+  ASSERT_EQ(terminal.Ask("await window 选择股票", "window "), "window 选择股票 1");
+  // The Shanghai A shares' row (the first row naming A shares).
+  const std::string rows = terminal.Ask("listrows 选择股票");
+  const std::size_t shares = rows.find("Ａ股");
+  ASSERT_NE(shares, std::string::npos) << rows;
+  const std::size_t start = rows.find_last_of(" |", shares) + 1;
+  const std::string row = rows.substr(start, rows.find_first_of(":|", shares) - start);
+  ASSERT_TRUE(ClickAt(terminal, "double", "listrow " + row)) << rows;
+  std::string nine = terminal.Ask("await rankings =综合排名", "rankings ");
+  EXPECT_TRUE(RankingLineHolds(nine, "rankings 256 ")) << nine;
+  nine = terminal.Ask("await rankings !排名:0", "rankings ");
+  EXPECT_TRUE(RankingLineHolds(nine, " 1:今日涨幅排名:")) << nine;
+  EXPECT_TRUE(RankingLineHolds(nine, " 256:今日总金额排名:")) << nine;
+  ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+
+  // 报价 → 分类打开...: the same chooser; the category chosen is listed in the quote page.
+  ASSERT_TRUE(terminal.Do("menu 报价>分类打开..."));
+  ASSERT_EQ(terminal.Ask("await window 选择股票", "window "), "window 选择股票 1");
+  ASSERT_TRUE(ClickAt(terminal, "double", "listrow " + row));
+  const std::string listed = terminal.Ask("await page =CViewReport", "page ");
+  EXPECT_TRUE(RankingLineHolds(listed, "page CViewReport 130 ")) << listed;
+
+  // F5 on the multi-stock grid: every pane switches between trend and K-line.
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("key ctrl+m"));
+  const std::string before = terminal.Ask("await rankings =多股票组合", "rankings ");
+  const std::vector<std::string> kinds = PaneKinds(before);
+  ASSERT_FALSE(kinds.empty()) << before;
+  ASSERT_TRUE(ClickAt(terminal, "left", "pane 1"));
+  ASSERT_TRUE(terminal.Do("key F5"));
+  const std::string after = terminal.Ask("rankings");
+  const std::vector<std::string> switched = PaneKinds(after);
+  ASSERT_EQ(switched.size(), kinds.size()) << after;
+  for (std::size_t n = 0; n < kinds.size(); ++n) EXPECT_NE(switched[n], kinds[n]) << before << " / " << after;
+
+  // F3 on the multi-period grid goes to the default page.
+  ASSERT_TRUE(terminal.Do("menu 功能>多周期组合"));
+  terminal.Ask("await rankings =多周期组合", "rankings ");
+  ASSERT_TRUE(ClickAt(terminal, "left", "pane 2"));
+  ASSERT_TRUE(terminal.Do("key F3"));
+  const std::string page = terminal.Ask("await page !CViewMulti", "page ");
+  EXPECT_FALSE(RankingLineHolds(page, "CViewMulti")) << page;
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, TheLinkedSectorUnitRanksItsSectorsMembersFromTheServer) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  ASSERT_TRUE(terminal.Do("pick 插入内容>排名报价表>联动板块"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "unit 0"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 插入内容>排名报价表>联动板块");
+  // The unit starts on the catalogue's sector (market 0x110E): its members ranked by the day's rise,
+  // asked for from the server.
+  std::string table = terminal.Ask("await rankings =今日涨幅排名", "rankings ");
+  table = terminal.Ask("await rankings !排名:0", "rankings ");
+  EXPECT_TRUE(RankingLineHolds(table, " 1:今日涨幅排名:")) << table;
+  EXPECT_FALSE(RankingLineHolds(table, "排名:0")) << table;
   Quit(terminal);
 }
 

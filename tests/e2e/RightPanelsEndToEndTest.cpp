@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "tests/e2e/TerminalTest.h"
@@ -15,6 +17,69 @@ using e2e::OpenInstrument;
 using e2e::TerminalTest;
 
 bool PanelShows(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
+
+// The text of a row of a panel report after "caption=", up to the next row.
+std::string RowValue(const std::string& report, const std::string& caption) {
+  const std::size_t at = report.find(caption + "=");
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + caption.size() + 1;
+  return report.substr(from, report.find('|', from) - from);
+}
+
+bool HasDigit(const std::string& text) { return text.find_first_of("0123456789") != std::string::npos; }
+
+// 值's limit prices and day statistics and 盘's trades, reached on the side tab and the strip's
+// menu: both filled from the answers to the panels' own requests. The limit rows hold prices, the bid/ask panel one
+// row a trade, each with its time, price, volume and side, and four lines of each level. The signs
+// of the limits are checked only where the limits and the page's previous close come from one
+// store (the test server serves a sample of another seed).
+void ExpectValueAndBidAskPanelsFilled(e2e::TerminalProcess& terminal, bool oneStore) {
+  ASSERT_TRUE(ClickAt(terminal, "left", "tab 值"));
+  std::string values = terminal.Ask("await rgrid =成交笔数", "rgrid ");
+  // The limit and statistics answers may come after the panel: asked again a bounded number of times.
+  const auto filled = [](const std::string& report) {
+    return HasDigit(RowValue(report, "涨停价")) && RowValue(report, "成交笔数") != "0笔";
+  };
+  for (int tries = 0; !filled(values) && tries < 20000; ++tries) {
+    values = terminal.Ask("rgrid", "rgrid ");
+  }
+  EXPECT_TRUE(PanelShows(values, "rgrid CDefRightChartValue ")) << values;
+  const std::string upper = RowValue(values, "涨停价");
+  const std::string lower = RowValue(values, "跌停价");
+  EXPECT_TRUE(HasDigit(upper)) << values;
+  EXPECT_TRUE(HasDigit(lower)) << values;
+  // The day's statistics of a traded day: trades counted, the year's high a price.
+  EXPECT_NE(RowValue(values, "成交笔数"), "0笔") << values;
+  EXPECT_NE(RowValue(values, "一年最高"), "0") << values;
+  EXPECT_TRUE(HasDigit(RowValue(values, "一年最高"))) << values;
+  if (oneStore) {
+    // Above and below the previous close: the one marked up, the other down.
+    EXPECT_NE(upper.find('+'), std::string::npos) << upper;
+    EXPECT_NE(lower.find('-'), std::string::npos) << lower;
+  }
+
+  ASSERT_TRUE(terminal.Do("pick 委托买卖盘"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "tab 财"));
+  std::string bidAsk = terminal.Ask("await rgrid =CDefBuySellOrder", "rgrid ");
+  for (int tries = 0; !PanelShows(bidAsk, "买=") && !PanelShows(bidAsk, "卖=") && tries < 20000; ++tries) {
+    bidAsk = terminal.Ask("rgrid", "rgrid ");
+  }
+  EXPECT_TRUE(PanelShows(bidAsk, "rgrid CDefBuySellOrder ")) << bidAsk;
+  std::istringstream words(bidAsk);
+  std::string word;
+  int rows = 0;
+  words >> word >> word >> rows;
+  // At least five rows are asked for; each row's first cell: time, price, volume and side.
+  EXPECT_GE(rows, 5) << bidAsk;
+  const std::string firstRow = bidAsk.substr(bidAsk.find(' ', bidAsk.find(' ', 6) + 1) + 1);
+  const std::string trade = firstRow.substr(0, firstRow.find('='));
+  EXPECT_NE(trade.find(':'), std::string::npos) << trade;
+  EXPECT_TRUE(PanelShows(trade, "买") || PanelShows(trade, "卖")) << trade;
+  // The first level: the ask price, its volume, the bid price, its volume.
+  const std::string level = firstRow.substr(firstRow.find('=') + 1, firstRow.find('|') - firstRow.find('=') - 1);
+  EXPECT_EQ(std::count(level.begin(), level.end(), '/'), 3) << level;
+  EXPECT_TRUE(HasDigit(level)) << level;
+}
 
 TEST_F(TerminalTest, TheStockPanelsBesideTheIntradayPage) {
   e2e::TerminalProcess terminal(folder);
@@ -40,11 +105,18 @@ TEST_F(TerminalTest, TheStockPanelsBesideTheIntradayPage) {
   EXPECT_TRUE(PanelShows(values, "市盈率=")) << values;
   EXPECT_TRUE(PanelShows(values, "一年最低=")) << values;
 
-  // 盘 from the tab strip's menu: the bid/ask panel of the stock.
-  ASSERT_TRUE(terminal.Do("pick 委托买卖盘"));
-  ASSERT_TRUE(ClickAt(terminal, "right", "tab 财"));
-  const std::string bidAsk = terminal.Ask("await rgrid =CDefBuySellOrder", "rgrid ");
-  EXPECT_TRUE(PanelShows(bidAsk, "rgrid CDefBuySellOrder ")) << bidAsk;
+  // 值's limit prices and statistics and 盘's trades from the local store.
+  ExpectValueAndBidAskPanelsFilled(terminal, true);
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, TheValueAndBidAskPanelsBesideTheQuoteServer) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_NE(terminal.Ask("await rtabs", "rtabs ").find("值"), std::string::npos);
+  ExpectValueAndBidAskPanelsFilled(terminal, false);
   Quit(terminal);
 }
 

@@ -208,20 +208,8 @@ void TerminalTest::OpenPageFile(TerminalProcess& terminal, const std::string& pa
   ASSERT_TRUE(terminal.WaitForLine("picker ").has_value());
 }
 
-}  // namespace e2e
-
-namespace {
-
-using e2e::ClickAt;
-using e2e::OpenInstrument;
-using e2e::Point;
-using e2e::PageKind;
-using e2e::TerminalTest;
-using e2e::Where;
-using e2e::Words;
-
 // The rows of a report line whose rows are separated by "|".
-std::vector<std::string> SplitRows(const std::string& text) {
+static std::vector<std::string> SplitRows(const std::string& text) {
   std::vector<std::string> rows;
   std::size_t start = 0;
   for (std::size_t end; (end = text.find('|', start)) != std::string::npos; start = end + 1) rows.push_back(text.substr(start, end - start));
@@ -232,7 +220,7 @@ std::vector<std::string> SplitRows(const std::string& text) {
 // The code typed on the page, the instrument's row chosen among the matches of the entry box with
 // Down (an index and a share may share a code) and Enter: the "page" report after it, "" when the
 // instrument is not listed.
-std::string ChooseInstrument(e2e::TerminalProcess& terminal, const std::string& code, const std::string& name) {
+std::string ChooseInstrument(TerminalProcess& terminal, const std::string& code, const std::string& name) {
   if (!terminal.Do("type " + code)) return "";
   const std::string matches = terminal.Ask("entrylist");
   const std::vector<std::string> rows = SplitRows(matches.substr(std::min(matches.size(), std::string("entrylist ").size())));
@@ -248,8 +236,22 @@ std::string ChooseInstrument(e2e::TerminalProcess& terminal, const std::string& 
     if (!terminal.Do("key Down")) return "";
   }
   if (!terminal.Do("key Return")) return "";
-  return e2e::OpenListRow(terminal, terminal.Ask("page"));
+  return OpenListRow(terminal, terminal.Ask("page"));
 }
+
+}  // namespace e2e
+
+namespace {
+
+using e2e::ChooseInstrument;
+using e2e::ClickAt;
+using e2e::SplitRows;
+using e2e::OpenInstrument;
+using e2e::Point;
+using e2e::PageKind;
+using e2e::TerminalTest;
+using e2e::Where;
+using e2e::Words;
 
 // With no server the page is answered from the local store: the status bar says so, the
 // configuration has its defaults, the keyboard look-up finds an instrument by its initials and the
@@ -357,7 +359,11 @@ TEST_F(TerminalTest, TakesQuotesFromTheServerAndKeepsThem) {
   // The page asked again: the quotes come from the store now.
   ASSERT_NE(OpenInstrument(terminal, stocks[1]->GetCodeText()), "");
   ASSERT_NE(OpenInstrument(terminal, code), "");
-  const std::vector<std::string> shown = Words(terminal.Ask("await rpanel", "rpanel "));
+  std::vector<std::string> shown = Words(terminal.Ask("await rpanel", "rpanel "));
+  // The store's answer may come after the panel is first there: asked again until its rows came.
+  for (int tries = 0; shown.size() >= 8 && std::stoi(shown[5]) <= 4 && tries < 20000; ++tries) {
+    shown = Words(terminal.Ask("rpanel"));
+  }
   ASSERT_GE(shown.size(), 8u);
   EXPECT_GT(std::stoi(shown[5]), 4);
   Quit(terminal);
@@ -1015,8 +1021,8 @@ TEST_F(TerminalTest, OpensItsStartPagesAndSavesItsPage) {
 TEST_F(TerminalTest, RoutesMenuCommandsThroughThePage) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_TRUE(terminal.Do("menu 功能>套利分析"));
-  EXPECT_EQ(terminal.WaitForLine("box "), "box 「套利分析」暂不可用");
+  ASSERT_TRUE(terminal.Do("menu 功能>系统股票池"));
+  EXPECT_EQ(terminal.WaitForLine("box "), "box 「系统股票池」暂不可用");
   EXPECT_NE(terminal.Ask("menuitems 分析").find("|全屏显示|"), std::string::npos);
   EXPECT_NE(terminal.Ask("menuitems 系统").find("|~断开连接"), std::string::npos);
   EXPECT_EQ(terminal.Ask("menuitems 报价>沪深综合排名"), "menuitems 报价>沪深综合排名 Ａ股|Ｂ股|债券|基金|-|Ａ股|Ｂ股|债券|基金");

@@ -55,6 +55,10 @@ std::optional<Point> Where(TerminalProcess& terminal, const std::string& what, b
 bool ClickAt(TerminalProcess& terminal, const std::string& how, const std::string& what);
 // A code typed on the page and Enter: the page's report after it, "" when the input failed.
 std::string OpenInstrument(TerminalProcess& terminal, const std::string& code);
+// The code typed on the page, the instrument's row chosen among the matches of the entry box with
+// Down (an index and a share may share a code) and Enter: the "page" report after it, "" when the
+// instrument is not listed.
+std::string ChooseInstrument(TerminalProcess& terminal, const std::string& code, const std::string& name);
 // The "page" report after Enter on the quote list's row when `page` is the list, else `page`.
 std::string OpenListRow(TerminalProcess& terminal, const std::string& page);
 // A "page" report without its first two words: the page's kind, period, code and main chart. The

@@ -2,14 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+
+#include "foundation/LoginAnswer.h"
+
 namespace foundation {
 namespace {
 
 // The capability word is process-wide: every test starts and ends with it 0.
 class ServerCapabilitiesTest : public testing::Test {
  protected:
-  void SetUp() override { SetServerCapabilityWord(0); }
-  void TearDown() override { SetServerCapabilityWord(0); }
+  void SetUp() override {
+    SetServerCapabilityWord(0);
+    SetHKDelaySetting(0);
+  }
+  void TearDown() override {
+    SetServerCapabilityWord(0);
+    SetHKDelaySetting(0);
+  }
 };
 
 TEST_F(ServerCapabilitiesTest, ServerPeriodsNeedTheCapabilityBit) {
@@ -32,6 +43,38 @@ TEST_F(ServerCapabilitiesTest, ServerPeriodsNeedTheCapabilityBit) {
     SetServerCapabilityWord(0x2000);
     EXPECT_EQ(IsServerPeriod(c.kind, c.multiplier), c.served);
   }
+}
+
+TEST_F(ServerCapabilitiesTest, TheHongKongLoginAnswerGivesTheQueueDelay) {
+  const struct {
+    std::int32_t serverType;
+    std::int32_t flags;
+    unsigned char byte3;
+    int delay;
+  } cases[] = {
+      {263, 0x80, 3, 30},     // delayed: byte 3 × 10
+      {263, 0x82, 5, 50},     // other flags beside it
+      {263, 0x80, 0, 1},      // a byte that is not positive still delays
+      {263, 0x80, 0xF0, 1},   // (signed: −16)
+      {263, 0x02, 5, 0},      // no delay flag
+      {258, 0x80, 5, 0},      // the quote login is not the Hong Kong one
+      {264, 0x80, 5, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.serverType << " flags " << c.flags << " byte " << int(c.byte3));
+    LoginAnswer login;
+    login.loginFlags = c.flags;
+    std::string bytes = BuildLoginAnswer(c.serverType, login);
+    bytes[3] = static_cast<char>(c.byte3);
+    EXPECT_EQ(HKDelayOfLoginAnswer(std::as_bytes(std::span(bytes.data(), bytes.size()))), c.delay);
+  }
+  // A short answer is no login answer.
+  LoginAnswer delayed;
+  delayed.loginFlags = 0x80;
+  const std::string whole = BuildLoginAnswer(263, delayed);
+  EXPECT_EQ(HKDelayOfLoginAnswer(std::as_bytes(std::span(whole.data(), 20))), 0);
+  SetHKDelaySetting(30);
+  EXPECT_EQ(HKDelaySetting(), 30);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Saving answers into the store: what each kind of answer changes, what a malformed one leaves
 // alone, and bar series saved after the close.
 
+#include <filesystem>
+
 #include "foundation/ServerCapabilities.h"
 #include "marketdata/AnswerHooks.h"
 #include "marketdata/CIndexedDayFile.h"
@@ -69,6 +71,8 @@ TEST_F(AnswerSaverTest, MaskedRecordsChangeOnlyTheirFieldsAndSkipIndices) {
 TEST_F(AnswerSaverTest, HistoryTrendOfTodayIsNotShortened) {
   const CMarketTable* table = GetMarketTable(0x1101);
   const std::int32_t today = table->Head().date;
+  // The store starts without the instrument's book records (the sample writes a day of them).
+  std::filesystem::remove(GetDataFilePath(&kShanghaiShare, kKindHistoryTrend));
   auto answerOf = [&](std::int32_t date, std::int32_t n) {
     auto answer = Answer(0x0602, kShanghaiShare, 28 + 96 * static_cast<std::size_t>(n));
     Put32(answer, 20, date);

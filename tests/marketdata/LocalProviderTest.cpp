@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "marketdata/CIndexedDayFile.h"
 #include "marketdata/CMarketStore.h"
 #include "marketdata/MarketStores.h"
+#include "marketdata/QuoteHelpers.h"
+#include "marketdata/StockLookup.h"
 #include "marketdata/RealTimeRows.h"
 
 #include "tests/marketdata/ProviderTestSupport.h"
@@ -147,6 +150,223 @@ TEST_F(ProviderTest, AnswersMatchTheStore) {
     ASSERT_EQ(m_answers.size(), 1u);
     EXPECT_TRUE(EchoesHead(m_answers[0], c.request));
     c.check(m_answers[0]);
+  }
+}
+
+// The bid/ask panel's requests of the three market classes are answered from the sample's stored
+// book records: the newest records asked for, in the record form of the class, the values the
+// store holds; the store's day agrees with the instrument's ticks.
+TEST_F(ProviderTest, BidAskTradesOfEachMarketClassFromTheStoredBook) {
+  struct Case {
+    const char* name;
+    std::uint16_t type;
+    StockCode code;
+    std::size_t recordBytes;
+  };
+  const Case cases[] = {
+      {"0x0602 a Shanghai share", 0x0602, kShanghaiShare, 96},
+      {"0x0607 a Hong Kong share", 0x0607, StockCode(0x2101, "00011"), 84},
+      {"0x0608 a futures contract", 0x0608, StockCode(0x4101, "a2503"), 58},
+  };
+  constexpr std::uint16_t kRows = 6;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CByteBlock stored;
+    {
+      CIndexedDayFile file;
+      ASSERT_TRUE(file.Open(GetDataFilePath(&c.code, kKindHistoryTrend), kDayFileTagHistoryTrend));
+      ASSERT_TRUE(file.Load());
+      ASSERT_TRUE(file.ReadItems(&stored, nullptr, 0, -1, 0,
+                                 static_cast<std::uint32_t>(GetMarketTable(c.code.marketType)->Head().date)));
+    }
+    const std::size_t n = static_cast<std::size_t>(stored.Length()) / 96;
+    ASSERT_GT(n, std::size_t{kRows});
+    const auto item = [&](std::size_t i) { return stored.Bytes().subspan(96 * i, 96); };
+    // The day's volume never falls, and the book's best levels stand either side of the price.
+    for (std::size_t i = 1; i < n; ++i) {
+      ASSERT_GE(static_cast<std::uint32_t>(I32(item(i), 4)), static_cast<std::uint32_t>(I32(item(i - 1), 4))) << i;
+      ASSERT_LE(I32(item(i), 16), I32(item(i), 8)) << i;
+      ASSERT_GE(I32(item(i), 56), I32(item(i), 8)) << i;
+    }
+
+    std::vector<std::byte> body(16);
+    platform::ByteWriter w(body);
+    foundation::WriteStockCode(w, c.code);
+    w.WriteU16LE(0);
+    w.WriteU16LE(kRows);
+    w.WriteI32LE(0);
+    const auto request = Request(c.type, c.code, 2, body);
+    Clear();
+    ASSERT_EQ(m_provider.HandleRequest(request, 1), 1);
+    ASSERT_EQ(m_answers.size(), 1u);
+    const std::span<const std::byte> a = m_answers[0];
+    EXPECT_TRUE(EchoesHead(a, request));
+    EXPECT_EQ(static_cast<std::uint16_t>(I16(a, 0)), c.type);
+    ASSERT_EQ(I32(a, 24), kRows);
+    ASSERT_EQ(a.size(), 28 + kRows * c.recordBytes);
+    for (std::size_t i = 0; i < kRows; ++i) {
+      const auto record = a.subspan(28 + i * c.recordBytes, c.recordBytes);
+      const auto source = item(n - kRows + i);
+      SCOPED_TRACE(i);
+      EXPECT_EQ(I16(record, 0), I16(source, 0));
+      switch (c.type) {
+        case 0x0602:
+          EXPECT_TRUE(Same(record, source));
+          break;
+        case 0x0607:
+          EXPECT_EQ(I32(record, 4), I32(source, 4));
+          EXPECT_EQ(I32(record, 8), I32(source, 8));
+          EXPECT_EQ(I32(record, 16), I32(source, 16));  // best bid
+          EXPECT_EQ(I32(record, 20), I32(source, 56));  // best ask
+          for (std::size_t level = 0; level < 5; ++level) {
+            EXPECT_EQ(I32(record, 24 + 4 * level), I32(source, 20 + 8 * level)) << level;
+            EXPECT_EQ(I32(record, 44 + 4 * level), I32(source, 60 + 8 * level)) << level;
+          }
+          break;
+        default:
+          EXPECT_EQ(I32(record, 2), I32(source, 4));
+          EXPECT_EQ(I32(record, 6), I32(source, 8));
+          EXPECT_EQ(I32(record, 18), I32(source, 12));  // open interest
+          EXPECT_GT(I32(record, 18), 0);
+          EXPECT_EQ(I32(record, 22), I32(source, 16));
+          EXPECT_EQ(I32(record, 26), I32(source, 20));
+          EXPECT_EQ(I32(record, 30), I32(source, 56));
+          EXPECT_EQ(I32(record, 34), I32(source, 60));
+          // The open interest of reference is the record before's, the first one's its own.
+          EXPECT_EQ(I32(record, 38), I32(i > 0 ? item(n - kRows + i - 1) : source, 12));
+          break;
+      }
+    }
+  }
+
+  // The stored day of a share ends where its ticks end.
+  CByteBlock ticks;
+  CByteBlock book;
+  {
+    const auto today = static_cast<std::uint32_t>(GetMarketTable(0x1101)->Head().date);
+    CIndexedDayFile tickFile;
+    ASSERT_TRUE(tickFile.Open(GetDataFilePath(&kShanghaiShare, kKindTicks), kDayFileTagTicks) && tickFile.Load());
+    ASSERT_TRUE(tickFile.ReadItems(&ticks, nullptr, 0, -1, 0, today));
+    CIndexedDayFile bookFile;
+    ASSERT_TRUE(bookFile.Open(GetDataFilePath(&kShanghaiShare, kKindHistoryTrend), kDayFileTagHistoryTrend) &&
+                bookFile.Load());
+    ASSERT_TRUE(bookFile.ReadItems(&book, nullptr, 0, -1, 0, today));
+  }
+  ASSERT_EQ(ticks.Length() / 24, book.Length() / 96);
+  const auto lastTick = ticks.Bytes().subspan(static_cast<std::size_t>(ticks.Length()) - 24);
+  const auto lastBook = book.Bytes().subspan(static_cast<std::size_t>(book.Length()) - 96);
+  EXPECT_EQ(I32(lastBook, 4), I32(lastTick, 8));  // the day's volume
+  EXPECT_EQ(I32(lastBook, 8), I32(lastTick, 4));  // the price
+
+  // A request too short for its skip, count and day is not answered.
+  Clear();
+  std::vector<std::byte> shortBody(8);
+  platform::ByteWriter shortWriter(shortBody);
+  foundation::WriteStockCode(shortWriter, kShanghaiShare);
+  ASSERT_EQ(m_provider.HandleRequest(Request(0x0607, kShanghaiShare, 1, shortBody), 1), 1);
+  EXPECT_TRUE(m_answers.empty());
+}
+
+// The value panel's limit prices: ten per cent either side of a share's previous close, none for
+// an index or another market class, no answer for an instrument the code tables do not know.
+TEST_F(ProviderTest, LimitPricesFromThePreviousClose) {
+  struct Case {
+    const char* name;
+    StockCode code;
+    bool limited;
+  };
+  const Case cases[] = {
+      {"a Shanghai share", kShanghaiShare, true},
+      {"a Shenzhen share", kShenzhenShare, true},
+      {"an index", kShanghaiIndex, false},
+      {"a Hong Kong share", StockCode(0x2101, "00011"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const foundation::CStockRecord* stock = FindStock(&c.code, false);
+    ASSERT_NE(stock, nullptr);
+    ASSERT_GT(stock->PreviousClose(), 0);
+    const auto request = CodeRequest(0x0207, c.code);
+    Clear();
+    ASSERT_EQ(m_provider.HandleRequest(request, 1), 1);
+    ASSERT_EQ(m_answers.size(), 1u);
+    const std::span<const std::byte> a = m_answers[0];
+    ASSERT_EQ(a.size(), 36u);
+    EXPECT_TRUE(EchoesHead(a, request));
+    EXPECT_EQ(I16(a, 0), 0x0207);
+    const std::int64_t close = stock->PreviousClose();
+    EXPECT_EQ(I32(a, 28), c.limited ? (close * 11 + 5) / 10 : 0);
+    EXPECT_EQ(I32(a, 32), c.limited ? (close * 9 + 5) / 10 : 0);
+  }
+  Clear();
+  ASSERT_EQ(m_provider.HandleRequest(CodeRequest(0x0207, StockCode(0x1101, "999999")), 1), 1);
+  EXPECT_TRUE(m_answers.empty());
+}
+
+// The value panel's day statistics: the day's trading from the snapshot, the averages and the
+// highs and lows from the day bars.
+TEST_F(ProviderTest, DayStatisticsFromTheSnapshotAndTheDayBars) {
+  std::vector<DayRecord> bars;
+  ASSERT_GT(ReadBarFile(GetDataFilePath(&kShanghaiShare, kKindDayBars), bars), 60u);
+  const auto record = Snapshot(kShanghaiShare);
+  const auto request = CodeRequest(0x0606, kShanghaiShare);
+  Clear();
+  ASSERT_EQ(m_provider.HandleRequest(request, 1), 1);
+  ASSERT_EQ(m_answers.size(), 1u);
+  const std::span<const std::byte> a = m_answers[0];
+  ASSERT_EQ(a.size(), 68u);
+  EXPECT_TRUE(EchoesHead(a, request));
+  const std::span<const std::byte> common = std::span<const std::byte>(record).subspan(kCommonBlockOffset);
+  const std::span<const std::byte> type = std::span<const std::byte>(record).subspan(kTypeBlockOffset);
+  EXPECT_EQ(I32(a, 16), static_cast<std::uint16_t>(I16(common, 0)));  // minutes traded
+  EXPECT_GT(I32(a, 16), 0);
+  EXPECT_EQ(I32(a, 20), I32(type, 16));  // volume
+  EXPECT_TRUE(Same(a.subspan(24, 4), type.subspan(20, 4)));  // amount
+  EXPECT_EQ(I32(a, 28), I32(type, 12));  // latest price
+  EXPECT_EQ(I32(a, 32), I32(common, 20));  // trades
+  EXPECT_GT(I32(a, 32), 0);
+  const auto average = [&](std::size_t n) {
+    std::int64_t sum = 0;
+    for (std::size_t i = bars.size() - n; i < bars.size(); ++i) sum += bars[i].close;
+    return static_cast<std::int32_t>((sum + static_cast<std::int64_t>(n / 2)) / static_cast<std::int64_t>(n));
+  };
+  EXPECT_EQ(I32(a, 36), average(10));
+  EXPECT_EQ(I32(a, 40), average(20));
+  EXPECT_EQ(I32(a, 44), average(50));
+  // The month's and the year's extremes: within the bars of the span, and the year's as wide.
+  const std::uint32_t newest = bars.back().date;
+  std::int32_t monthHigh = 0;
+  std::int32_t monthLow = std::numeric_limits<std::int32_t>::max();
+  for (const DayRecord& bar : bars) {
+    const std::uint32_t monthBefore = newest % 10000 / 100 == 1 ? newest - 10000 + 1100 : newest - 100;
+    if (bar.date <= monthBefore) continue;
+    monthHigh = std::max(monthHigh, bar.high);
+    monthLow = std::min(monthLow, bar.low);
+  }
+  EXPECT_EQ(I32(a, 48), monthHigh);
+  EXPECT_EQ(I32(a, 52), monthLow);
+  EXPECT_GE(I32(a, 56), I32(a, 48));
+  EXPECT_LE(I32(a, 60), I32(a, 52));
+  EXPECT_GT(I32(a, 60), 0);
+}
+
+// The limit rule itself, to the nearest price unit.
+TEST(LimitPrices, TenPerCentOfASecurityAndNoneElsewhere) {
+  struct Case {
+    foundation::MarketType type;
+    std::int32_t close;
+    std::int32_t upper;
+    std::int32_t lower;
+  };
+  const Case cases[] = {
+      {0x1101, 7100, 7810, 6390},   {0x1101, 7123, 7835, 6411}, {0x1201, 5, 6, 5},
+      {0x1100, 3000000, 0, 0},      {0x2101, 1500, 0, 0},       {0x4101, 4010, 0, 0},
+      {0x1101, 0, 0, 0},            {0x1101, 2147483647, 2147483647, 1932735282},
+  };
+  for (const Case& c : cases) {
+    const auto [upper, lower] = LimitPrices(c.type, c.close);
+    EXPECT_EQ(upper, c.upper) << c.type << " " << c.close;
+    EXPECT_EQ(lower, c.lower) << c.type << " " << c.close;
   }
 }
 

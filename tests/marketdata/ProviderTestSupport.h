@@ -34,7 +34,7 @@ class ProviderTest : public StoreTest {
     LoadPinyinAbbreviations();
     LoadStockFiles("");
     // Shanghai, Shenzhen, Hong Kong with its stock and index options, futures and forex.
-    ASSERT_EQ(OpenAllMarketStores(), 7);
+    ASSERT_EQ(OpenAllMarketStores(), 9);
     LoadCurrentFinance("");
     m_provider.SetAnswerSink([this](const CommEvent& event) {
       m_events.push_back({event.handle, event.state, event.totalLength, event.receivedLength});

@@ -37,7 +37,7 @@ class SampleData : public StoreTest {
     sampledata::SampleSummary summary;
     EXPECT_TRUE(sampledata::WriteSampleData(options, &summary, &error)) << error;
     EXPECT_EQ(summary.instruments, 34);
-    EXPECT_EQ(summary.otherInstruments, 14);
+    EXPECT_EQ(summary.otherInstruments, 16);
     return m_root + name + "/";
   }
   static std::map<std::string, std::string> Files(const std::string& folder) {
@@ -77,10 +77,11 @@ TEST_F(SampleData, TheFolderLoadsThroughTheStoresReaders) {
   LoadStockFiles("");
   std::vector<CStockRecord*> stocks;
   ASSERT_EQ(GetAllStocks(&stocks, kMarketClassStock), 34);
-  ASSERT_EQ(OpenAllMarketStores(), 7);
-  // The Hong Kong markets (main board, stock options, index options: eight instruments), futures and
-  // forex (three each), every instrument with a snapshot.
-  for (const auto& [marketClass, count] : {std::pair{kMarketClassHongKong, 8}, std::pair{kMarketClassFutures, 3},
+  ASSERT_EQ(OpenAllMarketStores(), 9);
+  // The Hong Kong markets (main board, stock options, index options: eight instruments), futures
+  // (three, and one each of markets with a three-level and a five-level book) and forex (three),
+  // every instrument with a snapshot.
+  for (const auto& [marketClass, count] : {std::pair{kMarketClassHongKong, 8}, std::pair{kMarketClassFutures, 5},
                                            std::pair{kMarketClassForex, 3}}) {
     std::vector<CStockRecord*> others;
     ASSERT_EQ(GetAllStocks(&others, marketClass), count) << marketClass;

@@ -30,7 +30,7 @@ class ServedStoreAnswers : public StoreTest {
     DestroyAllTables();
     ResetStore();
     LoadStockFiles("");
-    ASSERT_EQ(OpenAllMarketStores(), 7);  // with the Hong Kong, option, futures and forex stores
+    ASSERT_EQ(OpenAllMarketStores(), 9);  // with the Hong Kong, option, futures, foreign-market and forex stores
   }
 
   // The 36-byte request the intraday cut sends for one day.
@@ -225,3 +225,95 @@ TEST_F(ServedStoreAnswers, AFoldedPeriodIsAnsweredWithItsOwnBars) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 28-byte request of the type for one code (the code again at byte 20).
+std::vector<std::byte> OneCodeRequest(std::uint16_t type, const foundation::StockCode& code) {
+  platform::ByteWriter writer;
+  foundation::RequestHeader head;
+  head.type = type;
+  head.tag = 5;
+  head.code = code;
+  head.count = 1;
+  head.Write(writer);
+  foundation::WriteStockCode(writer, code);
+  return writer.TakeBytes();
+}
+
+}  // namespace
+
+// The order books are worked out from the served rows: the Level-2 records of stocks continue
+// their five levels, a futures book has the levels of its market, and the pushed refresh lists
+// only the watched instruments of book markets.
+TEST_F(ServedStoreAnswers, OrderBooksContinueTheServedRows) {
+  quoteserver::QuoteAnswers server;
+  server.SetAnswerer(quoteserver::LocalStoreAnswerer());
+  std::vector<foundation::StockCode> watch;
+  const foundation::StockCode stock(0x1101, "600000");
+  const std::vector<std::string> rows = server.Answer(OneCodeRequest(0x0201, stock), watch);
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_GE(rows[0].size(), 20u + 144u);
+  const std::int32_t bidFive = I32(rows[0], 20 + 32 + 24 + 32);
+  const std::int32_t askFive = I32(rows[0], 20 + 32 + 64 + 32);
+  ASSERT_GT(bidFive, 0);
+  ASSERT_GT(askFive, bidFive);
+
+  for (const std::uint16_t type : {std::uint16_t{0x020A}, std::uint16_t{0x0A0B}}) {
+    SCOPED_TRACE(type);
+    const std::vector<std::string> answers = server.Answer(OneCodeRequest(type, stock), watch);
+    ASSERT_EQ(answers.size(), 1u);
+    const std::string& level2 = answers[0];
+    ASSERT_EQ(level2.size(), 20u + 116u);
+    EXPECT_EQ(I32(level2, 0) & 0xFFFF, type);
+    EXPECT_EQ(I32(level2, 16), 1);
+    EXPECT_EQ(level2.substr(20, 8), rows[0].substr(20, 8)) << "the record's code";
+    // Each deeper level lies beyond the one before it, bids below, asks above.
+    std::int32_t bid = bidFive, ask = askFive;
+    for (int level = 0; level < 5; ++level) {
+      EXPECT_LT(I32(level2, 28 + 8 * level), bid) << level + 6;
+      EXPECT_GT(I32(level2, 32 + 8 * level), 0) << level + 6;
+      EXPECT_GT(I32(level2, 68 + 8 * level), ask) << level + 6;
+      bid = I32(level2, 28 + 8 * level);
+      ask = I32(level2, 68 + 8 * level);
+    }
+    EXPECT_GT(F32(level2, 20 + 88), 0.0f) << "total bid volume";
+    EXPECT_LT(F32(level2, 20 + 92), static_cast<float>(askFive)) << "average bid price";
+    EXPECT_GT(F32(level2, 20 + 100), 0.0f) << "total ask volume";
+    EXPECT_GT(F32(level2, 20 + 104), static_cast<float>(bidFive)) << "average ask price";
+    EXPECT_GT(I32(level2, 20 + 112), 0) << "trade count";
+  }
+
+  const struct {
+    foundation::StockCode code;
+    int levels;
+  } books[] = {{foundation::StockCode(0x4901, "ag2506"), 3},
+               {foundation::StockCode(0x4402, "au2506"), 5},
+               {foundation::StockCode(0x4101, "a2503"), 0}};
+  for (const auto& b : books) {
+    SCOPED_TRACE(b.code.GetCodeText());
+    const std::vector<std::string> answers = server.Answer(OneCodeRequest(0x0209, b.code), watch);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(I32(answers[0], 16), b.levels > 0 ? 1 : 0);
+    if (b.levels == 0) continue;
+    ASSERT_EQ(answers[0].size(), 20u + 88u);
+    for (int level = 0; level < 5; ++level) {
+      EXPECT_EQ(I32(answers[0], 28 + 8 * level) > 0, level < b.levels) << "bid level " << level + 1;
+      EXPECT_EQ(I32(answers[0], 68 + 8 * level) > 0, level < b.levels) << "ask level " << level + 1;
+    }
+  }
+
+  const std::vector<std::string> pushes =
+      server.Pushes({stock, foundation::StockCode(0x4101, "a2503"), foundation::StockCode(0x4402, "au2506")}, 4);
+  const auto refresh = std::find_if(pushes.begin(), pushes.end(), [](const std::string& p) { return (I32(p, 0) & 0xFFFF) == 0x0A0A; });
+  ASSERT_NE(refresh, pushes.end());
+  EXPECT_EQ(I32(*refresh, 16), 1) << "only the instrument of a book market";
+  EXPECT_EQ(refresh->size(), 20u + 88u);
+  const std::vector<std::string> stockPushes = server.Pushes({stock}, 4);
+  EXPECT_EQ(std::count_if(stockPushes.begin(), stockPushes.end(),
+                          [](const std::string& p) { return (I32(p, 0) & 0xFFFF) == 0x0A0A; }),
+            0)
+      << "no refresh without such an instrument";
+  EXPECT_EQ(I32(stockPushes.back(), 0) & 0xFFFF, 0x0A0B) << "the stock's Level-2 record pushed";
+  EXPECT_EQ(I32(stockPushes.back(), 16), 1);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <zlib.h>
@@ -175,15 +176,15 @@ TEST_F(QuoteServerTest, SignInCodeListPushesAndCompressedAnswers) {
   // The code tables of the server's markets, in the code-table packet's layout.
   sink.answers.clear();
   Send(channel, commharness::Request(0x0101, "", 9));
-  ASSERT_TRUE(commharness::WaitFor([&] {
-    for (const auto& a : sink.answers) {
-      if (TypeOf(a) != quoteserver::kPushType) return true;
-    }
-    return false;
-  }));
+  // The server pushes quotes and books of the watched codes meanwhile: the table is the answer of
+  // its own type (or compressed).
+  const auto isTable = [](const std::string& a) {
+    return TypeOf(a) == 0x0101 || TypeOf(a) == quoteserver::kCompressedType;
+  };
+  ASSERT_TRUE(commharness::WaitFor([&] { return std::any_of(sink.answers.begin(), sink.answers.end(), isTable); }));
   std::string table;
   for (const auto& a : sink.answers) {
-    if (TypeOf(a) != quoteserver::kPushType) table = a;
+    if (isTable(a)) table = a;
   }
   if (TypeOf(table) == quoteserver::kCompressedType) ASSERT_TRUE(Inflate(std::string(table), table));
   ASSERT_EQ(TypeOf(table), 0x0101);

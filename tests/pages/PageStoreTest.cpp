@@ -10,6 +10,7 @@
 
 #include <random>
 
+#include "childframe/CZQChildFrame.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/ProgramPaths.h"
 #include "pages/CZQDoc.h"

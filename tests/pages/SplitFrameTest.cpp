@@ -53,10 +53,10 @@ const platform::CRuntimeClass CRightTestView::kRuntimeClass =
 
 TEST(PageViewClasses, OnlyListedPageViewsAreMadeFromAPageFile) {
   ASSERT_TRUE(platform::RegisterRuntimeClass(&CRightTestView::kRuntimeClass));
-  EXPECT_EQ(pages::PageViewClassNames().size(), 18u);
+  EXPECT_EQ(pages::PageViewClassNames().size(), 21u);
   std::unique_ptr<views::CZQBaseView> made = pages::CreatePageView("CViewInfoIndex");
   EXPECT_NE(dynamic_cast<CRightTestView*>(made.get()), nullptr);
-  for (const char* name : {"CZQBaseView", "CViewQuote", "CNotedPageView", "CObject", ""}) {
+  for (const char* name : {"CZQBaseView", "CViewSpecial", "CNotedPageView", "CObject", ""}) {
     EXPECT_EQ(pages::CreatePageView(name), nullptr) << name;
   }
 }

@@ -139,7 +139,7 @@ TEST_F(SplitPageTest, PlainChoiceReplacesAndCtrlChoiceAdds) {
   ASSERT_TRUE(unit->InsertContent(kNotedTrend, true));
   EXPECT_EQ(unit->TabCount(), 2);
   // Entries whose view is not there, and ids with no entry, change nothing.
-  EXPECT_FALSE(unit->InsertContent(40536, false));
+  EXPECT_FALSE(unit->InsertContent(40539, false));
   EXPECT_FALSE(unit->InsertContent(40532, false));
   EXPECT_EQ(unit->TabCount(), 2);
   // Closing the tabs one by one leaves an empty unit without a strip.

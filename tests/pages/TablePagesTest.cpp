@@ -15,6 +15,7 @@
 #include "childframe/FrameKeys.h"
 #include "frame/CSuperTitle.h"
 #include "frame/LinkWindow.h"
+#include "marketdata/StockLookup.h"
 #include "outside/OutsideRecords.h"
 #include "pages/CViewDetail.h"
 #include "pages/CViewReport.h"

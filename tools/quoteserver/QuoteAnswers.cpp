@@ -10,7 +10,9 @@
 #include "platform/ByteReader.h"
 #include "tools/quoteserver/RankingAnswers.h"
 #include "platform/ByteWriter.h"
+#include "tools/quoteserver/DepthAnswers.h"
 #include "tools/quoteserver/FoldedBars.h"
+#include "tools/quoteserver/FundFlowFeed.h"
 #include "tools/quoteserver/HongKongAnswers.h"
 #include "tools/quoteserver/PastDayTrend.h"
 
@@ -52,7 +54,10 @@ RequestAnswerer LocalStoreAnswerer() {
     if (std::optional<std::string> folded = AnswerFoldedBars(request)) return {std::move(*folded)};
     const std::vector<std::byte> answer = provider->BuildAnswer(request, 1);
     if (answer.empty()) return {};
-    return {std::string(reinterpret_cast<const char*>(answer.data()), answer.size())};
+    std::string bars(reinterpret_cast<const char*>(answer.data()), answer.size());
+    // Day bars come with the fund-flow feed of their dates.
+    if (std::optional<std::string> feed = FundFlowFeedFor(request, bars)) return {std::move(bars), std::move(*feed)};
+    return {std::move(bars)};
   };
 }
 
@@ -132,6 +137,24 @@ std::string QuoteAnswers::AnswerCondition(std::span<const std::byte> request) co
   return answer.ToString();
 }
 
+RowSource QuoteAnswers::Rows() const {
+  if (!m_answerer) return {};
+  return [this](const foundation::StockCode& code) -> std::optional<std::string> {
+    // The row a real-time request (0x0201) of the one code gets.
+    platform::ByteWriter request;
+    request.WriteU16LE(kRealTimeRowsType);
+    request.WriteZeros(6);
+    foundation::WriteStockCode(request, code);
+    request.WriteI16LE(1);
+    request.WriteZeros(2);
+    foundation::WriteStockCode(request, code);
+    const std::vector<std::string> answers = m_answerer(request.Bytes());
+    const std::size_t length = RealTimeRowBytes(code.marketType);
+    if (answers.size() != 1 || answers[0].size() < kHeadBytes + length) return std::nullopt;
+    return answers[0].substr(kHeadBytes, length);
+  };
+}
+
 const ServedInstrument* QuoteAnswers::FindInstrument(const foundation::StockCode& code) const {
   for (const ServedInstrument& instrument : m_instruments) {
     if (instrument.code == code) return &instrument;
@@ -177,13 +200,15 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
       return {std::move(*answer)};
     }
   }
-  if (type == kRankingType || type == kMinuteRankingType) {
+  if (type == kRankingType || type == kMinuteRankingType || type == kBlockRankingType) {
     std::vector<RankedInstrument> members;
     members.reserve(m_instruments.size());
     for (const ServedInstrument& instrument : m_instruments) members.push_back({instrument.code, instrument.previousClose});
     // Each answer moves the prices one step on.
     const int step = m_rankingStep++;
-    std::string answer = type == kRankingType ? AnswerRanking(request, members, step) : AnswerMinuteRanking(request, members, step);
+    std::string answer = type == kRankingType         ? AnswerRanking(request, members, step)
+                         : type == kMinuteRankingType ? AnswerMinuteRanking(request, members, step)
+                                                      : AnswerBlockRanking(request, members, step);
     if (!answer.empty()) return {std::move(answer)};
   }
   if (type == kBrokerSeatType) {
@@ -194,6 +219,12 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
       }
     }
     if (auto answer = AnswerBrokerSeatRequest(request, hongKong)) return {std::move(*answer)};
+  }
+  if (type == kLevel2QuoteType || type == kLevel2CodeListType) {
+    if (auto answer = AnswerLevel2Request(request, Rows())) return {std::move(*answer)};
+  }
+  if (type == kFuturesDepthType) {
+    if (auto answer = AnswerFuturesDepth(request, Rows())) return {std::move(*answer)};
   }
   if (auto startup = AnswerStartupRequest(request, m_startup)) return *startup;
   if (m_answerer) return m_answerer(request);
@@ -414,10 +445,12 @@ std::vector<std::string> QuoteAnswers::Pushes(const std::vector<foundation::Stoc
                                               std::int32_t sequence) const {
   std::vector<std::string> out;
   if (std::string list = DataList(watch, sequence); !list.empty()) out.push_back(std::move(list));
+  if (std::string books = DepthRefresh(watch, sequence, Rows()); !books.empty()) out.push_back(std::move(books));
   for (const std::int16_t subKind : {kPushSubKind, std::int16_t{'e'}, std::int16_t{'j'}, std::int16_t{'k'},
                                      std::int16_t{'l'}}) {
     out.push_back(PushOf(subKind, watch, sequence));
   }
+  if (std::string level2 = Level2Push(watch, Rows()); !level2.empty()) out.push_back(std::move(level2));
   return out;
 }
 

@@ -20,6 +20,7 @@
 
 #include "foundation/StockCode.h"
 #include "marketdata/CodeTablePacket.h"
+#include "tools/quoteserver/DepthAnswers.h"
 #include "tools/quoteserver/StartupAnswers.h"
 
 namespace quoteserver {
@@ -77,7 +78,9 @@ class QuoteAnswers {
   // A data list (0x0A01) of the watched codes: their rows with the stocks' prices within 2 % of
   // the previous close and growing volumes; empty without codes.
   std::string DataList(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const;
-  // What the server pushes each interval: the data list, then the pushes 'd', 'e', 'j', 'k', 'l'.
+  // What the server pushes each interval: the data list, the books of the watched instruments of
+  // book markets (0x0A0A), the pushes 'd', 'e', 'j', 'k', 'l', then the Level-2 records of the watched
+  // stocks (0x0A0B).
   std::vector<std::string> Pushes(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const;
 
  private:
@@ -89,6 +92,8 @@ class QuoteAnswers {
   std::vector<std::string> AnswerAlarmQuotes(std::span<const std::byte> request) const;
   std::string AnswerCondition(std::span<const std::byte> request) const;
   const ServedInstrument* FindInstrument(const foundation::StockCode& code) const;
+  // The real-time rows of the answerer, one code at a time; none without an answerer.
+  RowSource Rows() const;
 
   std::string m_codeTable;
   std::vector<ServedInstrument> m_instruments;

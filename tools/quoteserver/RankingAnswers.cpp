@@ -134,6 +134,34 @@ std::string AnswerRanking(std::span<const std::byte> request, const std::vector<
   return Ranking(Head(request, kRankingType), market, all, rows > 0 ? rows : 9, kinds, minutes, step);
 }
 
+namespace {
+
+// The page of one kind's ranking from the first index, as the N-minute and the sector answers
+// carry it: the kind, the count sent, the total, the period and the first index.
+std::string PagedRanking(std::span<const std::byte> request, std::uint16_t type, const std::vector<RankedInstrument>& members,
+                         std::uint16_t kind, std::uint16_t minutes, std::int16_t first, std::int16_t rows, int step) {
+  const std::vector<Figures> figures = Compute(members, step, minutes);
+  const std::vector<const Figures*> order = Ranked(figures, kind);
+  const int total = static_cast<int>(order.size());
+  // A first index past the end shows the last rows.
+  rows = static_cast<std::int16_t>(std::clamp<int>(rows, 1, kMaxRows));
+  int start = std::clamp<int>(first, 0, std::max(total - rows, 0));
+  const int count = std::max(std::min<int>(rows, total - start), 0);
+  platform::ByteWriter writer;
+  writer.WriteBytes(Head(request, type));
+  writer.Seek(kEchoBytes);
+  writer.WriteU16LE(kind);
+  writer.WriteI16LE(static_cast<std::int16_t>(count));
+  writer.WriteI16LE(static_cast<std::int16_t>(total));
+  writer.WriteU16LE(minutes);
+  writer.WriteI16LE(static_cast<std::int16_t>(start));
+  writer.WriteZeros(2);
+  for (int r = 0; r < count; ++r) WriteRecord(writer, order[static_cast<std::size_t>(start + r)], kind);
+  return writer.ToString();
+}
+
+}  // namespace
+
 std::string AnswerMinuteRanking(std::span<const std::byte> request, const std::vector<RankedInstrument>& all, int step) {
   platform::ByteReader reader(request);
   std::uint16_t type = 0, market = 0, kind = 0, minutes = 0;
@@ -146,24 +174,28 @@ std::string AnswerMinuteRanking(std::span<const std::byte> request, const std::v
   reader.ReadI16LE(first);
   reader.ReadI16LE(rows);
   if (!reader.Ok() || type != kMinuteRankingType || std::popcount(kind) != 1 || kind > 256) return {};
-  const std::vector<Figures> figures = Compute(RankingMembers(all, market), step, minutes);
-  const std::vector<const Figures*> order = Ranked(figures, kind);
-  const int total = static_cast<int>(order.size());
-  // A first index past the end shows the last rows.
-  rows = static_cast<std::int16_t>(std::clamp<int>(rows, 1, kMaxRows));
-  int start = std::clamp<int>(first, 0, std::max(total - rows, 0));
-  const int count = std::max(std::min<int>(rows, total - start), 0);
-  platform::ByteWriter writer;
-  writer.WriteBytes(Head(request, kMinuteRankingType));
-  writer.Seek(kEchoBytes);
-  writer.WriteU16LE(kind);
-  writer.WriteI16LE(static_cast<std::int16_t>(count));
-  writer.WriteI16LE(static_cast<std::int16_t>(total));
-  writer.WriteU16LE(minutes);
-  writer.WriteI16LE(static_cast<std::int16_t>(start));
-  writer.WriteZeros(2);
-  for (int r = 0; r < count; ++r) WriteRecord(writer, order[static_cast<std::size_t>(start + r)], kind);
-  return writer.ToString();
+  return PagedRanking(request, kMinuteRankingType, RankingMembers(all, market), kind, minutes, first, rows, step);
+}
+
+std::string AnswerBlockRanking(std::span<const std::byte> request, const std::vector<RankedInstrument>& all, int step) {
+  platform::ByteReader reader(request);
+  std::uint16_t type = 0, kind = 0, period = 0, first = 0;
+  std::int16_t rows = 0;
+  reader.ReadU16LE(type);
+  reader.Seek(52);
+  reader.ReadU16LE(kind);
+  reader.ReadU16LE(period);
+  reader.ReadU16LE(first);
+  reader.ReadI16LE(rows);
+  // The sector's code text from byte 20 must end inside its 32 bytes.
+  if (!reader.Ok() || type != kBlockRankingType || std::popcount(kind) != 1 || kind > 256) return {};
+  bool terminated = false;
+  for (std::size_t n = 20; n < 52; ++n) terminated = terminated || request[n] == std::byte{0};
+  if (!terminated || request[20] == std::byte{0}) return {};
+  // The sample has no member lists: every sector ranks the market's stocks.
+  const std::vector<RankedInstrument> members = RankingMembers(all, 0);
+  return PagedRanking(request, kBlockRankingType, members, kind, period,
+                      static_cast<std::int16_t>(std::min<int>(first, 0x7FFF)), rows, step);
 }
 
 std::string StoredRanking(foundation::MarketType type, const std::vector<RankedInstrument>& all, int rows, int step) {

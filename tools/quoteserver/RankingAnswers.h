@@ -2,7 +2,8 @@
 // The rankings of the test quote server and of the sample program folder, worked out from the
 // instruments' previous closes and a step number that moves the prices: the comprehensive answer
 // (0x0205: the kinds asked for in ascending flag order, N records each) and the N-minute answer
-// (0x020D: one kind, its total, the first index and the period).
+// (0x020D: one kind, its total, the first index and the period) and the ranking of a sector's
+// members (0x020E, paged in the same way).
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@ namespace quoteserver {
 
 inline constexpr std::uint16_t kRankingType = 0x0205;
 inline constexpr std::uint16_t kMinuteRankingType = 0x020D;
+inline constexpr std::uint16_t kBlockRankingType = 0x020E;
 
 struct RankedInstrument {
   foundation::StockCode code;
@@ -30,6 +32,9 @@ std::vector<RankedInstrument> RankingMembers(const std::vector<RankedInstrument>
 std::string AnswerRanking(std::span<const std::byte> request, const std::vector<RankedInstrument>& all, int step);
 // The answer to a 0x020D request.
 std::string AnswerMinuteRanking(std::span<const std::byte> request, const std::vector<RankedInstrument>& all, int step);
+// The answer to a 0x020E request (a sector index's members, paged as 0x020D; the answer has the
+// 0x020D layout); none for a short request or one without a code text.
+std::string AnswerBlockRanking(std::span<const std::byte> request, const std::vector<RankedInstrument>& all, int step);
 
 // The comprehensive answer of all nine kinds for the market, as the local store keeps it
 // (rows per kind, period 0).

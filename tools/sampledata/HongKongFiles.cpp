@@ -1,11 +1,17 @@
 #include "tools/sampledata/HongKongFiles.h"
 
+#include <algorithm>
+#include <span>
+#include <utility>
+
 #include "foundation/ProgramPaths.h"
 #include "foundation/StockCode.h"
+#include "marketdata/HKOptionChains.h"
 #include "marketdata/HKStaticData.h"
 #include "platform/ByteWriter.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
+#include "platform/Gbk.h"
 #include "platform/Profile.h"
 
 namespace sampledata {
@@ -72,6 +78,67 @@ std::string StaticFile() {
   return writer.ToString();
 }
 
+// The option chains of the sample option markets' instruments: two expiries of five strikes
+// around the underlying's price, a call and a put per strike.
+struct ChainPlan {
+  foundation::MarketType type;
+  const char* code;
+  float price;   // of the underlying
+  float step;    // between strikes
+};
+
+void PutF32(std::vector<std::byte>& quote, std::size_t offset, float value) {
+  platform::ByteWriter writer(std::span<std::byte>(quote).subspan(offset, 4));
+  writer.WriteF32LE(value);
+}
+
+std::vector<std::byte> ChainQuote(float strike, bool put, float price, int expiry) {
+  std::vector<std::byte> quote(marketdata::kOptionQuoteBytes);
+  platform::ByteWriter key(std::span<std::byte>(quote).first(4));
+  key.WriteI32LE(static_cast<std::int32_t>(strike * 100.0f + 0.5f));
+  quote[14] = static_cast<std::byte>(put ? 'P' : 'C');
+  PutF32(quote, 15, strike);
+  // Intrinsic value plus a time value that grows with the expiry.
+  const float intrinsic = put ? std::max(strike - price, 0.0f) : std::max(price - strike, 0.0f);
+  const float value = intrinsic + price * 0.02f * static_cast<float>(expiry + 1);
+  const float last = static_cast<float>(static_cast<int>(value * 100.0f + 0.5f)) / 100.0f;
+  PutF32(quote, 23, last * 0.98f);                 // open
+  PutF32(quote, 27, last * 1.03f);                 // high
+  PutF32(quote, 31, last * 0.97f);                 // low
+  PutF32(quote, 39, last);                         // last
+  PutF32(quote, 43, last - 0.01f);                 // bid
+  PutF32(quote, 47, last + 0.01f);                 // ask
+  PutF32(quote, 51, static_cast<float>(10 + 5 * expiry));  // bid contracts
+  PutF32(quote, 55, static_cast<float>(8 + 4 * expiry));   // ask contracts
+  PutF32(quote, 59, last * 1.01f);                 // previous close
+  return quote;
+}
+
+std::vector<std::byte> ChainFile() {
+  const ChainPlan plans[] = {
+      {0x2201, "SHK11", 1.52f, 0.05f},   {0x2201, "SHK23", 2.45f, 0.10f},    {0x2201, "SHK87", 47.90f, 2.50f},
+      {0x2301, "IHK01", 1991.5f, 50.0f}, {0x2301, "IHK02", 1990.0f, 50.0f},
+  };
+  std::vector<std::pair<foundation::StockCode, marketdata::OptionChain>> chains;
+  for (const ChainPlan& plan : plans) {
+    marketdata::OptionChain chain;
+    const float middle = static_cast<float>(static_cast<int>(plan.price / plan.step + 0.5f)) * plan.step;
+    for (int expiry = 0; expiry < 2; ++expiry) {
+      const auto first = static_cast<std::int32_t>(chain.QuoteCount());
+      for (int n = -2; n <= 2; ++n) {
+        const float strike = middle + static_cast<float>(n) * plan.step;
+        for (const bool put : {false, true}) {
+          const std::vector<std::byte> quote = ChainQuote(strike, put, plan.price, expiry);
+          chain.quotes.insert(chain.quotes.end(), quote.begin(), quote.end());
+        }
+      }
+      chain.series.push_back({202701 + expiry, first, static_cast<std::int32_t>(chain.QuoteCount()) - 1});
+    }
+    chains.emplace_back(foundation::StockCode(plan.type, plan.code), std::move(chain));
+  }
+  return marketdata::EncodeOptionChains(chains);
+}
+
 }  // namespace
 
 const std::vector<SampleBroker>& SampleBrokers() {
@@ -87,6 +154,7 @@ bool WriteHongKongFiles(bool replace, std::string* error) {
   const std::string setting = foundation::GetPathByKind(foundation::path_kind::kSetting);
   const std::string brokers = setting + "broker.ini";
   const std::string statics = setting + "hkstatic.dat";
+  const std::string chains = setting + marketdata::kOptionChainFile;
   const auto fail = [error](const std::string& path) {
     if (error) *error = "cannot write " + path;
     return false;
@@ -106,6 +174,32 @@ bool WriteHongKongFiles(bool replace, std::string* error) {
   }
   if ((replace || !platform::IsRegularFile(statics)) && !platform::WriteFileAtomically(statics, StaticFile())) {
     return fail(statics);
+  }
+  if (replace || !platform::IsRegularFile(chains)) {
+    const std::vector<std::byte> bytes = ChainFile();
+    if (!platform::WriteFileAtomically(chains, std::span<const std::byte>(bytes))) {
+      return fail(chains);
+    }
+  }
+  // The companies quoted both in Shanghai or Shenzhen and in Hong Kong: the A/H comparison's
+  // pairs (A code, H code, a note the window ignores) and the linked analysis's A/B/H triples,
+  // the last one a company with an H share only.
+  const std::string comparison = setting + "HACompare.txt";
+  if ((replace || !platform::IsRegularFile(comparison)) &&
+      !platform::WriteFileAtomically(comparison, platform::Utf8ToGbk("600000,00011\r\n600001,00023,电讯\r\n600002,00087\r\n"))) {
+    return fail(comparison);
+  }
+  const std::string linked = setting + "UniteAnalyseStock.ini";
+  if (replace || !platform::IsRegularFile(linked)) {
+    const char* const triples[][7] = {{"0", "4353", "600000", "4354", "900901", "8449", "00011"},
+                                      {"1", "4609", "000001", "4610", "200011", "8449", "00023"},
+                                      {"2", "", "", "", "", "8449", "00087"}};
+    for (const auto& triple : triples) {
+      const char* const keys[] = {"A-Type", "A-Code", "B-Type", "B-Code", "H-Type", "H-Code"};
+      for (int k = 0; k < 6; ++k) {
+        if (!platform::WriteProfileString(linked, triple[0], keys[k], triple[k + 1])) return fail(linked);
+      }
+    }
   }
   return true;
 }

@@ -473,6 +473,60 @@ bool WriteTicks(const SampleInstrument& instrument, const std::vector<DayRecord>
          file.WriteItems(ticks.Bytes(), static_cast<int>(minutes.size()), {}, date);
 }
 
+// A day's book records (the bid/ask answers' 96-byte form, kept in the instrument's "tend/"
+// ".bso" file): one a minute with the minute's trade, the lot, the previous close the rows are
+// coloured against, and five levels a side stepping a cent away from the tick's best bid and ask,
+// their volumes drawn from the minute's.
+bool WriteBookRecords(const SampleInstrument& instrument, const std::vector<DayRecord>& minutes,
+                      std::int32_t previousClose, std::uint32_t date, std::uint32_t created) {
+  const std::uint32_t perLot = VolumePerLot(instrument.kind);
+  const std::vector<std::uint32_t> totals = CumulativeShares(minutes, perLot);
+  platform::ByteWriter records;
+  for (std::size_t k = 0; k < minutes.size(); ++k) {
+    const DayRecord& minute = minutes[k];
+    const bool rising = minute.close >= minute.open;
+    records.WriteI16LE(static_cast<std::int16_t>(k + 1));
+    records.WriteI16LE(static_cast<std::int16_t>(perLot));
+    records.WriteU32LE(totals[k]);
+    records.WriteI32LE(minute.close);
+    records.WriteI32LE(previousClose);
+    const std::int32_t bid = rising ? minute.close - 10 : minute.close;
+    const std::int32_t ask = rising ? minute.close : minute.close + 10;
+    for (int side = 0; side < 2; ++side) {
+      for (int level = 0; level < 5; ++level) {
+        const std::uint32_t lots = (minute.volume + static_cast<std::uint32_t>(side * 7 + level * 13)) % 91 + 1;
+        records.WriteI32LE(side == 0 ? bid - 10 * level : ask + 10 * level);
+        records.WriteI32LE(static_cast<std::int32_t>(lots * perLot));
+      }
+    }
+  }
+  CIndexedDayFile file;
+  return file.Open(GetDataFilePath(&instrument.code, kKindHistoryTrend), kDayFileTagHistoryTrend, created) &&
+         file.Load() && file.WriteItems(records.Bytes(), static_cast<int>(minutes.size()), {}, date);
+}
+
+// The 16-byte minute records of an index's day: its value, the day's volume in shares and amount
+// (in hundreds of yuan) so far, and the rising and falling stocks, moving with the index.
+bool WriteIndexMinutes(const SampleInstrument& instrument, const std::vector<DayRecord>& minutes,
+                       std::int32_t previousClose, std::uint32_t date, std::uint32_t created) {
+  platform::ByteWriter items;
+  std::uint64_t volume = 0;
+  double amount = 0;
+  for (const DayRecord& minute : minutes) {
+    volume = std::min<std::uint64_t>(volume + std::uint64_t{minute.volume} * kSharesPerLot, 0x7FFFFFFFu);
+    amount += static_cast<double>(minute.amount) * 10.0;
+    const std::int32_t lead = previousClose > 0 ? (minute.close - previousClose) * 400 / previousClose : 0;
+    items.WriteI32LE(minute.close);
+    items.WriteU32LE(static_cast<std::uint32_t>(volume));
+    items.WriteF32LE(static_cast<float>(amount));
+    items.WriteI16LE(static_cast<std::int16_t>(std::clamp(300 + lead, 0, 600)));
+    items.WriteI16LE(static_cast<std::int16_t>(std::clamp(300 - lead, 0, 600)));
+  }
+  CIndexedDayFile file;
+  return file.Open(GetDataFilePath(&instrument.code, kKindDayRecords16), kDayFileTagRecords16, created) &&
+         file.Load() && file.WriteItems(items.Bytes(), static_cast<int>(minutes.size()), {}, date);
+}
+
 bool Fail(std::string* error, std::string message) {
   if (error) *error = std::move(message);
   return false;
@@ -576,6 +630,7 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
     CMarketStore* store = GetMarketStore(plan.group);
     if (!store) return Fail(error, "no snapshot store for " + plan.name);
 
+    int aSharesWithBook = 0;
     for (std::size_t i = 0; i < plan.instruments.size(); ++i) {
       const SampleInstrument& instrument = plan.instruments[i];
       InstrumentSeries& data = series[i];
@@ -591,8 +646,22 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
       std::vector<DayRecord> today;
       const std::size_t firstFive = data.days.size() - static_cast<std::size_t>(options.fiveMinuteDays);
       const std::size_t firstOne = data.days.size() - static_cast<std::size_t>(options.minuteDays);
+      // The first three A shares of a market keep the bid/ask snapshots of their last three days (the
+      // last with every other instrument's below).
+      const bool bidAskDays = instrument.kind == SampleKind::kAShare && aSharesWithBook < 3;
+      if (bidAskDays) ++aSharesWithBook;
       for (std::size_t d = firstFive; d < data.days.size(); ++d) {
         std::vector<DayRecord> minutes = MakeMinuteBars(data.days[d], random, index);
+        if (bidAskDays && d + 3 >= data.days.size() && d > 0) {
+          const std::uint32_t key = d + 1 == data.days.size() ? lastDate : data.days[d].date;
+          if (key != lastDate && !WriteBookRecords(instrument, minutes, data.days[d - 1].close, key, created)) {
+            return Fail(error, "cannot write the bid/ask snapshots of " + instrument.name);
+          }
+        }
+        if (index && d + 1 == data.days.size() &&
+            !WriteIndexMinutes(instrument, minutes, data.days[d - 1].close, lastDate, created)) {
+          return Fail(error, "cannot write the minute records of " + instrument.name);
+        }
         const std::vector<DayRecord> five = FiveMinuteBars(minutes);
         fiveMinute.insert(fiveMinute.end(), five.begin(), five.end());
         if (d >= firstOne) oneMinute.insert(oneMinute.end(), minutes.begin(), minutes.end());
@@ -603,6 +672,9 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
       if (!WriteBarFile(fivePath, fiveMinute)) return Fail(error, "cannot write " + fivePath);
       if (!WriteBarFile(onePath, oneMinute)) return Fail(error, "cannot write " + onePath);
       if (!WriteTicks(instrument, today, lastDate, created)) return Fail(error, "cannot write the ticks of " + instrument.name);
+      if (!index && !WriteBookRecords(instrument, today, data.days[data.days.size() - 2].close, lastDate, created)) {
+        return Fail(error, "cannot write the book records of " + instrument.name);
+      }
       if (!WriteSnapshot(*store, instrument, data.days.back(), today, data.days[data.days.size() - 2].close)) {
         return Fail(error, "cannot write the snapshot of " + instrument.name);
       }
@@ -645,7 +717,7 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
     }
   }
   if (!historyWriter.CloseHisFinanceFiles()) return Fail(error, "cannot close the finance histories");
-  const int others = WriteOtherMarkets(options.seed, lastDate, error);
+  const int others = WriteOtherMarkets(options.seed, lastDate, created, error);
   if (others < 0) return false;
   result.otherInstruments = others;
   SaveCurrentFinance();

@@ -1,12 +1,17 @@
 #include "tools/sampledata/SampleMarkets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "marketdata/CMarketStore.h"
+#include "marketdata/CIndexedDayFile.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/MarketStores.h"
+#include "marketdata/LocalDataPaths.h"
 #include "marketdata/MarketTableBuilder.h"
+#include "marketdata/QuoteHelpers.h"
 #include "marketdata/StockFiles.h"
 #include "platform/ByteWriter.h"
 
@@ -43,6 +48,10 @@ std::vector<OtherMarket> Markets() {
        {{"IHK01", "港股指数期权", 1985000, 1991500}, {"IHK02", "港股小型指数期权", 1985000, 1990000}}},
       {0x4100, "大连", 0x4101, "商品", 1,
        {{"a2503", "豆一2503", 4010, 4052}, {"m2505", "豆粕2505", 2950, 2931}, {"c2505", "玉米2505", 2280, 2280}}},
+      // Markets that publish their order book: three levels a side for spot goods, five for gold
+      // futures.
+      {0x4900, "现货", 0x4901, "现货", 1, {{"ag2506", "白银现货", 7800, 7850}}},
+      {0x4400, "黄金期货", 0x4402, "黄金", 1, {{"au2506", "黄金2506", 560, 566}}},
       {0x8100, "基本汇率", 0x8101, "汇率", 10000,
        {{"EURUSD", "欧元美元", 10980, 11050}, {"USDJPY", "美元日元", 1563200, 1551800}, {"GBPUSD", "英镑美元", 12710, 12655}}},
   };
@@ -126,9 +135,48 @@ std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrume
   return {writer.Bytes().begin(), writer.Bytes().end()};
 }
 
+// The day's book records of a Hong Kong or futures instrument in the 96-byte form of the bid/ask
+// answers (kept in its "tend/" ".bso" file, which the local provider turns into the Hong Kong and
+// futures records): one a minute, the price walking from the previous close to the latest in the
+// market's steps, the day's volume growing to the snapshot's, five levels a side, and for futures
+// the open interest (bytes 12-15) growing from the previous day's to the snapshot's.
+bool WriteBookRecords(const StockCode& code, const OtherInstrument& instrument, std::int16_t priceUnit,
+                      std::uint32_t volume, std::uint32_t date, std::uint32_t created) {
+  constexpr int kMinutes = 240;
+  const bool futures = GetMarketClass(code.marketType) == kMarketClassFutures;
+  platform::ByteWriter records;
+  for (int k = 0; k < kMinutes; ++k) {
+    const double share = static_cast<double>(k + 1) / kMinutes;
+    const double walk = instrument.previousClose + (instrument.latest - instrument.previousClose) * share;
+    std::int32_t step = 1;
+    if (!futures) {
+      const float yuan = static_cast<float>(walk) / static_cast<float>(priceUnit);
+      step = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(GetPriceStep(yuan, code.marketType) * priceUnit)));
+    }
+    // A step up or down every few minutes around the walk.
+    const std::int32_t wiggle = (k % 7 == 3 ? step : 0) - (k % 11 == 5 ? step : 0);
+    const std::int32_t price = static_cast<std::int32_t>(std::lround(walk / step)) * step + wiggle;
+    records.WriteI16LE(static_cast<std::int16_t>(k + 1));
+    records.WriteI16LE(0);
+    records.WriteU32LE(static_cast<std::uint32_t>(static_cast<std::uint64_t>(volume) * static_cast<std::uint64_t>(k + 1) / kMinutes));
+    records.WriteI32LE(price);
+    records.WriteI32LE(futures ? 176500 + (180000 - 176500) * (k + 1) / kMinutes : 0);
+    for (int side = 0; side < 2; ++side) {
+      for (int level = 0; level < 5; ++level) {
+        const std::int32_t levelVolume = (futures ? 5 : 2000) * (((k + side * 3 + level * 5) % 17) + 1);
+        records.WriteI32LE(side == 0 ? price - step * (level + 1) : price + step * (level + 1));
+        records.WriteI32LE(levelVolume);
+      }
+    }
+  }
+  CIndexedDayFile file;
+  return file.Open(GetDataFilePath(&code, kKindHistoryTrend), kDayFileTagHistoryTrend, created) && file.Load() &&
+         file.WriteItems(records.Bytes(), kMinutes, {}, date);
+}
+
 }  // namespace
 
-int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::string* error) {
+int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::uint32_t created, std::string* error) {
   int written = 0;
   for (const OtherMarket& plan : Markets()) {
     CodeTableMarket market;
@@ -176,6 +224,12 @@ int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::string* e
       if (!store->WriteRecordPart(code, TradePart(instrument, traded, hongKong), kCommonBlockOffset - kStoreEntryBytes) ||
           !store->WriteRecordPart(code, NowPart(plan.group, instrument, traded), kTypeBlockOffset - kStoreEntryBytes)) {
         if (error) *error = std::string("cannot write the snapshot of ") + instrument.name;
+        return -1;
+      }
+      const MarketType marketClass = GetMarketClass(plan.group);
+      if ((marketClass == kMarketClassHongKong || marketClass == kMarketClassFutures) &&
+          !WriteBookRecords(code, instrument, plan.priceUnit, traded, lastDate, created)) {
+        if (error) *error = std::string("cannot write the book records of ") + instrument.name;
         return -1;
       }
       volume = volume * 3 / 5;

@@ -3,14 +3,15 @@
 // stock-option and index-option markets, a futures exchange and a foreign-exchange market, each
 // with its code table, code file and a snapshot of the last day in the layout of its class's
 // real-time rows, so that every quote row of the terminal has instruments to show. They carry no
-// bar files.
+// bar files; the Hong Kong and futures instruments carry the day's book records behind the
+// bid/ask panel.
 #include <cstdint>
 #include <string>
 
 namespace sampledata {
 
-// Writes the markets for the last trading day; the number of instruments written, or -1 with
-// a message on the first failure.
-int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::string* error);
+// Writes the markets for the last trading day; `created` is the creation time the day files carry.
+// The number of instruments written, or -1 with a message on the first failure.
+int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::uint32_t created, std::string* error);
 
 }  // namespace sampledata

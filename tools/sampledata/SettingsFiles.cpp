@@ -176,9 +176,10 @@ bool WriteReportTabs(bool replace, std::string* error) {
   if (!replace && platform::IsRegularFile(path)) return true;
   const std::string text =
       "[1000]\r\n指数=82;100;1100\r\nＡ股=82;100;1101\r\nＢ股=82;100;1102\r\n债券=82;100;1103\r\n"
-      "基金=82;100;1104\r\n深市=82;100;0;;100;深市分类\r\n自选股=82;300;0\r\n"
+      "基金=82;100;1104\r\n深市=82;100;1201;;100;深市分类\r\n自选板块=82;300;0\r\n"
       "[深市分类]\r\n深证指数=82;100;1200\r\n深证Ａ股=82;100;1201\r\n深证Ｂ股=82;100;1202\r\n"
-      "[2000]\r\n主板=82;100;2101\r\n[4000]\r\n商品=82;100;4101\r\n[8000]\r\n汇率=82;100;8101\r\n";
+      "[2000]\r\n主板=82;100;2101\r\n[4000]\r\n商品=82;100;4101\r\n[5000]\r\n外盘=82;8100;5100;外盘;8\r\n"
+      "[8000]\r\n汇率=82;100;8101\r\n";
   if (!platform::WriteFileAtomically(path, platform::Utf8ToGbk(text))) {
     if (error) *error = "cannot write " + path;
     return false;

@@ -1,6 +1,7 @@
 // A whole day's tick list reaches the detail tables: a 0x0601 answer of 5,000 trades goes into the
 // tick detail and into the price table, from the answer's bytes to the painted page (offscreen,
-// 1280 x 1024). Goal: 5 ms or less each.
+// 1280 x 1024). Goal: 5 ms or less each. Ten thousand day bars merged into the bar detail (joined,
+// sorted by date, composed into weeks, five-bar averages): goal 10 ms or less.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include "childframe/RequestTag.h"
 #include "grids/reports/CGridSpread.h"
 #include "grids/reports/CGridTrendDetail.h"
+#include "grids/reports/DetailHistory.h"
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/MarketTableBuilder.h"
 #include "marketdata/MarketTables.h"
@@ -113,6 +115,49 @@ void BM_TickDetailOfADay(benchmark::State& state) { RunDay<grids::CGridTrendDeta
 void BM_PriceTableOfADay(benchmark::State& state) { RunDay<grids::CGridSpread>(state); }
 BENCHMARK(BM_TickDetailOfADay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PriceTableOfADay)->Unit(benchmark::kMillisecond);
+
+// Ten thousand day bars in two answers of 5,000 (the newer first), merged as the bar detail merges
+// them, composed into weeks with the averages of every bar.
+void BM_BarDetailMergeOf10000Bars(benchmark::State& state) {
+  if (!BuildMarket()) {
+    state.SkipWithError("no market table");
+    return;
+  }
+  std::vector<marketdata::DayRecord> older;
+  std::vector<marketdata::DayRecord> newer;
+  int year = 1980;
+  int day = 0;
+  for (int i = 0; i < 10000; ++i) {
+    marketdata::DayRecord bar;
+    bar.date = static_cast<std::uint32_t>(year * 10000 + (day / 28 + 1) * 100 + day % 28 + 1);
+    if (++day == 12 * 28) {
+      day = 0;
+      ++year;
+    }
+    bar.close = 10000 + (i * 37) % 500;
+    bar.open = bar.close - 20;
+    bar.high = bar.close + 30;
+    bar.low = bar.open - 30;
+    bar.volume = 1000 + static_cast<std::uint32_t>(i % 97);
+    (i < 5000 ? older : newer).push_back(bar);
+  }
+  marketdata::PeriodRequest period;
+  period.units = 7;
+  period.kind = 0x10;
+  period.code = kCode;
+  marketdata::CBarCompressor compressor;
+  std::vector<grids::detail::DetailBar> shown;
+  for (auto _ : state) {
+    std::vector<marketdata::DayRecord> received;
+    grids::detail::MergeBars(received, newer);
+    grids::detail::MergeBars(received, older);
+    grids::detail::ComposeDetailBars(received, period, compressor, shown);
+    benchmark::DoNotOptimize(shown.data());
+  }
+  if (shown.empty()) state.SkipWithError("no bars were composed");
+  marketdata::DestroyAllTables();
+}
+BENCHMARK(BM_BarDetailMergeOf10000Bars)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

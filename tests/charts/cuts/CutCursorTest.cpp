@@ -42,7 +42,8 @@ TEST_F(CutCursorTest, APressSwitchesTheCursorOnWithItsTimeAndValueLabels) {
   testpictures::Keep(picture, "cut-cross-cursor");
   // Both labels are blue boxes; the lines cross the panes.
   const QColor blue(0, 0, 255);
-  EXPECT_EQ(picture.pixelColor(DeviceRect(cut.TimeLabelRect()).center() + QPoint(0, 0)), blue);
+  // (Beside the text: the box's left edge is a line, the text starts after a blank.)
+  EXPECT_EQ(picture.pixelColor(DeviceRect(cut.TimeLabelRect()).topLeft() + QPoint(2, 3)), blue);
   EXPECT_EQ(picture.pixelColor(DeviceRect(cut.ValueLabelRect()).topLeft() + QPoint(1, 3)), blue);
   const QImage buffer = view.GetMemoryBitmap().convertToFormat(QImage::Format_RGB32).copy(picture.rect());
   // A line covers one of the pixels around its logical position.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "charts/kline/LinkedBar.h"
 #include "childframe/RequestTag.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/PackedDate.h"
@@ -207,6 +208,29 @@ TEST(TechCutTicks, FeedsAreTakenOnlyWithinTheirLength) {
       EXPECT_EQ(f.cut->TickStateOf(f.cut->MainData()).updatedBars, 2);
     }
   }
+}
+
+// A fund-flow feed hands the last bar, and a new cursor bar that bar, with the chart's block 103 to
+// the units linked to the page.
+TEST(TechCutTicks, FundFlowFeedAndCursorHandTheirBarToTheLinkedUnits) {
+  TickCut f(kPeriodDay);
+  f.Bars({20240604, 20240605});
+  std::vector<std::pair<std::uint32_t, std::size_t>> told;
+  InstallLinkedBarHook([&told](views::CZQView*, const LinkedBarRecord& record) {
+    told.emplace_back(record.bar->date, record.findSeries(103).size());
+  });
+  views::CZQBaseView view;
+  f.cut->TakeAnswer(FeedAnswer(*f.cut, 'g', 240, 240), &view);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], std::make_pair(20240605u, std::size_t{240}));
+  f.cut->SetCursorBar(0, -1, &view);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1].first, 20240604u);
+  // The same bar again tells nothing new; no view, nothing at all.
+  f.cut->SetCursorBar(0, -1, &view);
+  NotifyLinkedBar(*f.cut, 1, nullptr);
+  EXPECT_EQ(told.size(), 2u);
+  InstallLinkedBarHook({});
 }
 
 std::string MemoRecord(std::uint32_t date, const char* title) {

@@ -193,4 +193,22 @@ TEST_F(StockPriceTest, PictureShowsBuyLeftAndSellRightOfTheCentre) {
   EXPECT_EQ(chart.PriceText(10 * unit), "10.00");
 }
 
+// The wheel inside the chart sends one cursor key per 120: -120 one Down (shown at the highest
+// price first), +120 one Up; outside the chart it is not taken.
+TEST_F(StockPriceTest, TheWheelMovesTheCursorOneEntryPerNotch) {
+  const std::vector<PriceTick> ticks = {{10010, 100, 10000, 10010}, {10000, 200, 10000, 10010}, {9990, 300, 9990, 10000}};
+  chart.AddTicks(ticks, true, nullptr, 0);
+  ASSERT_EQ(chart.Entries().size(), 3u);
+  const QPoint inside = chart.GetObjectRect().center();
+  EXPECT_EQ(chart.OnMouseWheel(0, -120, inside.x(), inside.y(), nullptr), 1);
+  EXPECT_TRUE(chart.CursorShown());
+  EXPECT_EQ(chart.CursorEntry(), 0) << "the highest price";
+  chart.OnMouseWheel(0, -120, inside.x(), inside.y(), nullptr);
+  EXPECT_EQ(chart.CursorEntry(), 1);
+  chart.OnMouseWheel(0, 120, inside.x(), inside.y(), nullptr);
+  EXPECT_EQ(chart.CursorEntry(), 0);
+  EXPECT_EQ(chart.OnMouseWheel(0, -120, 2000, 2000, nullptr), 0) << "outside the chart";
+  EXPECT_EQ(chart.CursorEntry(), 0);
+}
+
 }  // namespace

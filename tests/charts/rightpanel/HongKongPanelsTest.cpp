@@ -19,7 +19,12 @@
 #include "marketdata/BrokerTable.h"
 #include "marketdata/HKStaticData.h"
 #include "platform/ByteWriter.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
 #include "platform/VirtualKeys.h"
+#include "settings/CMainHost.h"
+#include "settings/CurrentStock.h"
+#include "settings/TipsAndLog.h"
 #include "tests/charts/tables/TableFixture.h"
 #include "tools/sampledata/HongKongFiles.h"
 
@@ -269,6 +274,119 @@ TEST_F(HongKongPanelsTest, BrokerQueueGroupsItsBrokersUnderLevelLines) {
     EXPECT_TRUE(sell.QueueRecord().empty()) << stated;
     EXPECT_EQ(Cell(sell, 4), "") << stated;
   }
+}
+
+TEST_F(HongKongPanelsTest, ADoubleClickOnABrokerEntryNamesItsSeatToTheFrame) {
+  struct Main : platform::Window {
+    std::vector<std::string> seats;
+    platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
+      if (message == platform::RegisterMessage("Compile Drag Data") && wParam == 4111 && lParam != 0) {
+        seats.emplace_back(reinterpret_cast<const char*>(lParam), 4);
+        return 1;
+      }
+      return platform::Window::OnMessage(message, wParam, lParam);
+    }
+  } main;
+  settings::SetMainWindowHandle(main.Handle());
+  charts::CDrawRHKBroker sell{QRect(), 0};
+  sell.SetView(&m_view);
+  sell.BuildLayout(&m_view, 0);
+  Prepare(sell, kHongKong);
+  const std::string answer =
+      BrokerAnswer(sell.RequestKey(), {{kHongKong, {{"1001", 0, 0}, {"6401", 0, 0}, {"3101", 0, 1}}}});
+  const CommEvent event = Event(answer);
+  sell.OnCommData(&event, nullptr);
+  charts::CDrawRHKBroker names{QRect(), 0};
+  names.SetView(&m_view);
+  names.BuildLayout(&m_view, 1);
+  Prepare(names, kHongKong);
+  names.CopyFrom(sell);
+  ASSERT_EQ(Cell(names, 6), "` 湾仔财务") << "two columns: the third entry is body cell 6";
+  const auto click = [](charts::CDrawRHKBroker& table, int cell) {
+    QRect rect;
+    if (!table.GetCellRectByIndex(cell, rect)) return -1;
+    return table.OnLButtonDblClk(0, rect.center().x(), rect.center().y(), nullptr);
+  };
+  // Seat numbers and broker names alike send the entry's seat; level lines, empty cells and the
+  // title row send nothing.
+  EXPECT_EQ(click(sell, 4), 0) << "the level line";
+  EXPECT_EQ(click(sell, 8), 1);
+  EXPECT_EQ(click(names, 4), 1);
+  EXPECT_EQ(click(names, 6), 1);
+  EXPECT_EQ(click(sell, 16), 0) << "the level line of level 1";
+  EXPECT_EQ(click(sell, 5), 0) << "an empty cell";
+  EXPECT_EQ(click(sell, 0), 0) << "the title row";
+  EXPECT_EQ(main.seats, (std::vector<std::string>{"1001", "1001", "6401"}));
+  settings::SetMainWindowHandle(0);
+}
+
+TEST_F(HongKongPanelsTest, APressOnAnEntryNamesTheBrokerOrShowsTheRelatedInstrument) {
+  struct Main : platform::Window {
+    std::vector<foundation::StockCode> shown;
+    platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override {
+      if (message == platform::RegisterMessage("Compile Drag Data") && wParam == 0x1000 && lParam != 0) {
+        shown.push_back(reinterpret_cast<const settings::CodeRecord*>(lParam)->code);
+        return 1;
+      }
+      return platform::Window::OnMessage(message, wParam, lParam);
+    }
+  } main;
+  settings::SetMainWindowHandle(main.Handle());
+  std::vector<std::pair<std::string, std::string>> tips;
+  settings::InstallDialogTipShower([&tips](int, int, std::string_view title, std::string_view text, int, std::uint32_t owner) {
+    tips.emplace_back(owner == 0 ? "(hidden)" : std::string(title), std::string(text));
+  });
+  const auto press = [](charts::CDrawRTable& table, int cell) {
+    QRect rect;
+    if (!table.GetCellRectByIndex(cell, rect)) return -1;
+    return table.OnLButtonDown(0, rect.center().x(), rect.center().y(), nullptr);
+  };
+
+  // The broker queue in names: a press on a broker shows its names and seats; level lines, empty
+  // cells and seats no broker holds show nothing or "无".
+  charts::CDrawRHKBroker names{QRect(), 0};
+  names.SetView(&m_view);
+  names.BuildLayout(&m_view, 1);
+  Prepare(names, kHongKong);
+  names.SetVisible(true, &m_view);
+  const std::string answer =
+      BrokerAnswer(names.RequestKey(), {{kHongKong, {{"1001", 0, 0}, {"9998", 0, 0}}}});
+  const CommEvent event = Event(answer);
+  names.OnCommData(&event, nullptr);
+  EXPECT_EQ(press(names, 2), 0) << "the level line";
+  EXPECT_EQ(press(names, 5), 0) << "an empty cell";
+  EXPECT_EQ(press(names, 4), 1);
+  ASSERT_EQ(tips.size(), 1u);
+  EXPECT_EQ(tips[0].first, "经纪信息");
+  const marketdata::BrokerRecord* broker = marketdata::FindBroker("1001");
+  ASSERT_NE(broker, nullptr);
+  std::string seats;
+  for (const std::string& seat : broker->seats) seats += seat + " ";
+  EXPECT_EQ(tips[0].second, "经纪名：" + broker->chineseName + "\r\nName:" + broker->englishName + "\r\n代码：" + seats);
+  EXPECT_NE(seats.find("1001 "), std::string::npos);
+  EXPECT_EQ(charts::CDrawRHKBroker::BrokerTipText("9998"), "经纪名：无\r\nName:无\r\n代码：");
+  EXPECT_EQ(names.OnLButtonUp(0, 0, 0, nullptr), 1);
+  ASSERT_EQ(tips.size(), 2u);
+  EXPECT_EQ(tips[1].first, "(hidden)") << "the release hides the tip";
+
+  // The related securities: a press on a code shows that instrument; group lines and empty places
+  // do nothing.
+  charts::CDrawRHKRelated related{QRect()};
+  related.SetView(&m_view);
+  related.BuildLayout(&m_view, 3);
+  Prepare(related, kHongKong);
+  related.SetVisible(true, &m_view);
+  ASSERT_EQ(Cell(related, 8), "~ 00023");
+  EXPECT_EQ(press(related, 4), 0) << "the group line 股票";
+  EXPECT_EQ(press(related, 8), 1);
+  EXPECT_EQ(press(related, 12), 1) << "00087";
+  ASSERT_EQ(Cell(related, 9), "` 12011");
+  EXPECT_EQ(press(related, 9), 0) << "a warrant that no market table lists";
+  ASSERT_EQ(Cell(related, 11), "");
+  EXPECT_EQ(press(related, 11), 0) << "an empty place";
+  EXPECT_EQ(main.shown, (std::vector<foundation::StockCode>{foundation::StockCode(0x2101, "00023"), kWarrantHolder}));
+  settings::InstallDialogTipShower({});
+  settings::SetMainWindowHandle(0);
 }
 
 TEST_F(HongKongPanelsTest, RelatedSecuritiesListTheStaticRecord) {

@@ -242,6 +242,17 @@ TEST_F(StarFieldCutTest, TheAxisChoiceIsKeptInTheProfile) {
   EXPECT_TRUE(checked->isChecked());
   EXPECT_EQ(checked->text(), QStringLiteral("涨跌"));
   EXPECT_FALSE(platform::FindCommandAction(menu, charts::kStarChangeField)->isChecked());
+
+  // 参数设置... opens the axis dialog where one is installed; the fields stay as they were.
+  const QAction* settings = platform::FindCommandAction(menu, charts::kStarAxisSettings);
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->text(), QStringLiteral("参数设置..."));
+  int opened = 0;
+  charts::InstallStarAxisDialog([&opened](QWidget*) { return ++opened > 0; });
+  EXPECT_EQ(cut.OnMenuCommand(charts::kStarAxisSettings), 1);
+  charts::InstallStarAxisDialog({});
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(cut.YField(), 10050);
 }
 
 TEST_F(StarFieldCutTest, KeysMoveTheCrossWithinTheInnerArea) {

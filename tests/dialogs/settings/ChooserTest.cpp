@@ -14,15 +14,18 @@
 #include "childframe/CZQChildFrame.h"
 #include "controls/OrvListCtrlBase.h"
 #include "dialogs/settings/IndexBarDialog.h"
+#include "dialogs/settings/PageSpecCommand.h"
 #include "dialogs/settings/SelectContractDlg.h"
 #include "dialogs/settings/UpdatePanHouData.h"
 #include "frame/IndexBarSettings.h"
 #include "frame/RegisteredMessages.h"
 #include "marketdata/TradingSessions.h"
+#include "pages/CViewCutPage.h"
 #include "platform/MessageBox.h"
 #include "settings/CMainHost.h"
 #include "settings/CurrentStock.h"
 #include "tests/settings/SectorFixture.h"
+#include "views/CViewObject.h"
 
 namespace choosertest {
 namespace {
@@ -42,6 +45,34 @@ class ShowingFrame : public childframe::CZQChildFrame {
 
  private:
   settings::CodeRecord m_shown;
+};
+
+// A chart's main object that notes the notices its page hands it.
+class NoticeNotingChart : public views::CViewObject {
+ public:
+  struct Notice {
+    int code;
+    std::int32_t kind;
+    const views::CZQView* page;
+    std::intptr_t data;
+  };
+  views::CZQView* GetView() const override { return nullptr; }
+  int OnPageNotify(int code, std::intptr_t data) override {
+    const auto* record = reinterpret_cast<const views::ObjectRequestRecord*>(data);
+    notices.push_back({code, record != nullptr ? record->kind : -1, record != nullptr ? record->page : nullptr,
+                       record != nullptr ? record->data : 0});
+    return 1;
+  }
+  std::vector<Notice> notices;
+};
+
+// A page view showing the chart object.
+class ChartPage : public pages::CViewCutPage {
+ public:
+  explicit ChartPage(views::CViewObject* chart) {
+    AddObject(chart);
+    SetMainObject(chart);
+  }
 };
 
 class ChooserTest : public sectortest::SectorTest {
@@ -182,6 +213,91 @@ TEST_F(ChooserTest, CategoryPickOfAllKindsHandsACategoryRowBackAsASector) {
   EXPECT_EQ(record.GetName(), "上海Ａ股");
 }
 
+TEST(PageSpec, QuickPageTextsGiveTheRecordAndTheChooserMode) {
+  struct Case {
+    const char* text;
+    bool taken;
+    int kind;
+    std::int32_t flags;
+    foundation::MarketType type;
+    std::uint16_t mode;
+  };
+  for (const Case& c : {Case{"272;74", true, 272, 0x14A, 0x1101, dialogs::kSelectCategory},
+                        Case{"272", true, 272, 0x140, 0x1101, dialogs::kSelectCategory},
+                        Case{"130;768", true, 130, 768, 0x1101, dialogs::kSelectCategory},
+                        Case{"130;", true, 130, 0x8100, 0x1101, dialogs::kSelectCategory},
+                        Case{"96;49", true, 96, 49, 0, dialogs::kSelectWriteCode},
+                        Case{"96;65585", true, 96, 49, 0, dialogs::kSelectWriteCode},
+                        Case{"36", true, 36, 0x30, 0, dialogs::kSelectWriteCode},
+                        Case{"114;768", false, 0, 0, 0, 0}, Case{"", false, 0, 0, 0, 0},
+                        Case{"272;x", false, 0, 0, 0, 0}, Case{"a;74", false, 0, 0, 0, 0},
+                        Case{"99999999999;1", false, 0, 0, 0, 0}}) {
+    SCOPED_TRACE(c.text);
+    settings::CodeRecord record;
+    std::uint16_t mode = 0;
+    EXPECT_EQ(dialogs::ParsePageSpec(c.text, record, mode), c.taken);
+    if (!c.taken) continue;
+    EXPECT_EQ(record.kind, c.kind);
+    EXPECT_EQ(record.flags, c.flags);
+    EXPECT_EQ(record.code.marketType, c.type);
+    EXPECT_EQ(mode, c.mode);
+  }
+}
+
+TEST_F(ChooserTest, PageSpecificationsNameTheirPageAndTheBuiltInIndex) {
+  ASSERT_EQ(settingstest::Build(Market("上海", 0x1100, {MakeTypeEntry("上证指数", 0x1100), MakeTypeEntry("上海Ａ股", 0x1101)},
+                                       {Instrument(0x1100, "1A0001", "上证综合指数"), Instrument(0x1100, "1A0003", "上证Ｂ股指数"),
+                                        Instrument(0x1101, "600000", "浦发银行")})),
+            1);
+  struct Case {
+    const char* text;
+    bool taken;
+    int kind;
+    std::int32_t flags;
+    const char* code;
+    foundation::MarketType type;
+    std::uint16_t mode;
+    std::int32_t page;
+  };
+  for (const Case& c : {
+           Case{"96;49", true, 96, 0x31, "", 0, dialogs::kSelectWriteCode, -1},
+           Case{"105", true, 105, 0, "", 0, dialogs::kSelectWriteCode, -1},
+           Case{"272;64", true, 272, 0x140, "", 0x1101, dialogs::kSelectCategory, 26201},
+           Case{"272;74", true, 272, 0x14A, "", 0x1101, dialogs::kSelectCategory, 29856},
+           Case{"130;512", true, 130, 512, "", 0x1101, dialogs::kSelectCategory, 26201},
+           Case{"256;768", true, 256, 768, "", 0x1101, dialogs::kSelectCategory, 29856},
+           Case{"256", true, 256, 0x8100, "", 0x1101, dialogs::kSelectCategory, 29856},
+           Case{"132", true, 132, 0x84, "", 0x1101, 0, 29856},
+           Case{"132;5", true, 132, 0x105, "", 0x1101, 0, 29856},
+           Case{"80;97", true, 80, 97, "", 0, 0, 28491},
+           // The information pages need their column; the quote-analysis kind has no page.
+           Case{"80", false, 0, 0, "", 0, 0, 0},
+           Case{"80;", false, 0, 0, "", 0, 0, 0},
+           Case{"114;768", false, 0, 0, "", 0, 0, 0},
+           // The built-in indices, with no chooser; kinds outside 16-34 are none.
+           Case{"20", true, 20, 0, "1A0003", 0x1100, 0, -1},
+           Case{"17;3", true, 17, 0, "1A0001", 0x1100, 0, -1},
+           Case{"15", false, 0, 0, "", 0, 0, 0},
+           Case{"35", false, 0, 0, "", 0, 0, 0},
+           Case{"96;49;1", false, 0, 0, "", 0, 0, 0},
+           Case{"96?49", false, 0, 0, "", 0, 0, 0},
+           Case{" 96;49", false, 0, 0, "", 0, 0, 0},
+       }) {
+    SCOPED_TRACE(c.text);
+    settings::CodeRecord record;
+    record.kind = 99;
+    std::uint16_t mode = 0xFFFF;
+    ASSERT_EQ(dialogs::ParsePageSpec(c.text, record, mode), c.taken);
+    if (!c.taken) continue;
+    EXPECT_EQ(record.kind, c.kind);
+    EXPECT_EQ(record.flags, c.flags);
+    EXPECT_EQ(record.code.GetCodeText(), c.code);
+    EXPECT_EQ(record.code.marketType, c.type);
+    EXPECT_EQ(mode, c.mode);
+    EXPECT_EQ(dialogs::PageSpecPageCommand(record), c.page);
+  }
+}
+
 TEST_F(ChooserTest, MultipleModeIgnoresDoubleClicksAndHandsBackEverySelectedRow) {
   std::vector<CStockRecord*> chosen = {nullptr};
   CSelectContractDlg dialog;
@@ -219,6 +335,39 @@ TEST_F(ChooserTest, OverlayOnAShenzhenPageOffersTheMainIndicesWithShenzhensSelec
   EXPECT_EQ(Rows(dialog.LeftList()), std::vector<std::string>{"叠加大盘"});
   EXPECT_EQ(Rows(dialog.RightList()), (std::vector<std::string>{"上证综合指数", "深证成份指数"}));
   EXPECT_EQ(dialog.RightList().GetSelectionMark(), 1);
+}
+
+// The frame's page is found as its page commands find it: its current view, else its active one,
+// else its first; the chosen index reaches the chart as an instrument to lay over it (13), and OK
+// closes the chooser.
+TEST_F(ChooserTest, OverlayChoiceReachesTheChartOfTheFramesPage) {
+  struct Case {
+    const char* name;
+    bool current, active;
+  };
+  for (const Case& c : {Case{"the current view", true, false}, Case{"the active view", false, true},
+                        Case{"the frame's only view", false, false}}) {
+    SCOPED_TRACE(c.name);
+    ShowingFrame frame(0x1201);
+    frame.NoteActivated();
+    NoticeNotingChart chart;
+    ChartPage page(&chart);
+    frame.AddView(&page);
+    if (c.current) frame.SetCurrentView(&page);
+    if (c.active) frame.SetActiveView(&page);
+    CSelectContractDlg dialog;
+    dialog.m_mode = dialogs::kSelectOverlay;
+    ASSERT_TRUE(dialog.Create(dialogs::kSelectContractTemplate));
+    ASSERT_EQ(dialog.RightList().GetSelectionMark(), 1);
+    const auto* index = reinterpret_cast<const CStockRecord*>(dialog.RightList().GetItemData(1));
+    qobject_cast<QPushButton*>(dialog.GetDlgItem(controls::kIdOk))->click();
+    ASSERT_EQ(chart.notices.size(), 1u);
+    EXPECT_EQ(chart.notices[0].code, static_cast<int>(dialogs::kOverlayNoticeWord));
+    EXPECT_EQ(chart.notices[0].kind, dialogs::kOverlayNoticeCode);
+    EXPECT_EQ(chart.notices[0].page, &page);
+    EXPECT_EQ(chart.notices[0].data, reinterpret_cast<std::intptr_t>(index));
+    EXPECT_EQ(dialog.ModalResult(), controls::kIdOk);
+  }
 }
 
 TEST_F(ChooserTest, KeyboardChoiceEndsTheDialogAndReplacesTheSelection) {

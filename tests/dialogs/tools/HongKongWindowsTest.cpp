@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -14,13 +15,17 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QScrollBar>
 #include <cstring>
+#include <filesystem>
 #include <random>
 
 #include "dialogs/tools/DlgBrokerList.h"
 #include "dialogs/tools/ReportListControls.h"
 #include "dialogs/tools/RuxQZReportDlg.h"
 #include "marketdata/BrokerTable.h"
+#include "marketdata/DataFolders.h"
+#include "marketdata/HKOptionChains.h"
 #include "outside/OutsideRecords.h"
+#include "platform/AtomicFile.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
@@ -666,6 +671,15 @@ TEST_F(OptionReport, AChainFillsOneRowPerStrikeWithCallsLeftAndPutsRightWithinIt
   EXPECT_EQ(report.GetItemText(0, 13), "0.45");
   EXPECT_EQ(report.GetItemText(1, kStrikeColumn), "15.00");
   EXPECT_EQ(report.GetItemText(1, 11), "") << "no put at this strike";
+  // A strike too wide for the column's 50 pixels widens it so that it shows whole; the others keep theirs.
+  window.SetChain({Quote(100, 'C', 12345.5F, 1.2F, 1.3F, 30, 1.25F)}, {{0, 0, 0}});
+  ASSERT_EQ(report.GetItemCount(), 1);
+  const QFontMetrics metrics(report.font());
+  EXPECT_GT(report.columnWidth(kStrikeColumn), metrics.horizontalAdvance(QStringLiteral("12345.50")));
+  EXPECT_EQ(report.columnWidth(3), 50);
+  window.SetChain({Quote(100, 'C', 12.5F, 1.2F, 1.3F, 30, 1.25F), Quote(100, 'P', 12.5F, 0.4F, 0.5F, 12, 0.45F),
+                   Quote(200, 'C', 15.0F, 0.6F, 0.7F, 8, 0.65F)},
+                  {{0, 0, 2}, {0, 1, 40}, {0, -3, 1}, {0, 2, 1}});
   // A series that reaches past the quotes' end lists what is there; a backwards or negative one nothing.
   auto* series = qobject_cast<QComboBox*>(window.GetDlgItem(option_report::kSeries));
   const std::pair<int, int> rows[] = {{1, 2}, {2, 0}, {3, 0}};
@@ -673,6 +687,92 @@ TEST_F(OptionReport, AChainFillsOneRowPerStrikeWithCallsLeftAndPutsRightWithinIt
     series->setCurrentIndex(index);
     window.DispatchMessage(platform::kMsgCommand, option_report::kBuild, 0);
     EXPECT_EQ(report.GetItemCount(), count) << "series " << index;
+  }
+}
+
+// A chain of `strikes` rows (a call and a put each) in one series named by the month.
+marketdata::OptionChain SampleChain(int strikes, std::int32_t month) {
+  marketdata::OptionChain chain;
+  for (int n = 0; n < strikes; ++n) {
+    for (const char kind : {'C', 'P'}) {
+      const OptionQuoteRecord quote = Quote(100 + n, kind, 10.0F + static_cast<float>(n), 1.0F + static_cast<float>(n), 2.0F,
+                                            static_cast<float>(5 + n), 1.5F);
+      chain.quotes.insert(chain.quotes.end(), quote.bytes.begin(), quote.bytes.end());
+    }
+  }
+  chain.series.push_back({month, 0, strikes * 2 - 1});
+  return chain;
+}
+
+TEST_F(OptionReport, TheChosenUnderlyingsChainComesFromTheLocalFileAndFollowsTheChoice) {
+  const std::string path = marketdata::datafolders::FolderOfKind(marketdata::datafolders::kSettingFolder) +
+                           marketdata::kOptionChainFile;
+  // Another underlying's chain stands before IHK01's; IHK02 has none.
+  const std::vector<std::byte> file = marketdata::EncodeOptionChains(
+      {{foundation::StockCode(0x2201, "S03"), SampleChain(2, 202702)}, {foundation::StockCode(0x2301, "IHK01"), SampleChain(3, 202701)}});
+  ASSERT_TRUE(platform::WriteFileAtomically(path, std::span<const std::byte>(file)));
+  {
+    CRuxQZReportDlg window{controls::COrvBaseDialog::OwnerSlot()};
+    const CHeaderReportListCtrl& report = *window.Report();
+    EXPECT_EQ(ComboItems(window, option_report::kSeries), (std::vector<std::string>{"2027年01月*"}));
+    ASSERT_EQ(report.GetItemCount(), 3) << "one row per strike";
+    EXPECT_EQ(report.GetItemText(2, kStrikeColumn), "12.00");
+    EXPECT_EQ(report.GetItemText(2, 3), "3.00") << "the call's bid";
+    EXPECT_EQ(report.GetItemText(2, 11), "3.00") << "the put's bid";
+    EXPECT_EQ(report.GetItemText(2, 10), "7") << "the put's contracts";
+    // IHK02 has no chain: the columns stay without rows.
+    auto* underlying = qobject_cast<QComboBox*>(window.GetDlgItem(option_report::kUnderlying));
+    underlying->setCurrentIndex(1);
+    EXPECT_EQ(report.GetItemCount(), 0);
+    EXPECT_TRUE(ComboItems(window, option_report::kSeries).empty());
+    // The stock options: S00 first (no chain), then S03 chosen by dropping it.
+    window.DispatchMessage(platform::kMsgCommand, option_report::kKind, 0);
+    EXPECT_EQ(report.GetItemCount(), 0);
+    window.DropInstrument(settingstest::Record(0x2201, "S03")->Code());
+    EXPECT_EQ(report.GetItemCount(), 2);
+    EXPECT_EQ(ComboItems(window, option_report::kSeries), (std::vector<std::string>{"2027年02月*"}));
+  }
+  std::filesystem::remove(path);
+}
+
+TEST(OptionChainFile, ShortLyingOrRandomFilesGiveNoChainOrOnlyWholeRecords) {
+  const foundation::StockCode wanted(0x2301, "IHK01");
+  const std::vector<std::byte> file =
+      marketdata::EncodeOptionChains({{foundation::StockCode(0x2201, "S03"), SampleChain(2, 1)}, {wanted, SampleChain(3, 2)}});
+  marketdata::OptionChain chain;
+  ASSERT_TRUE(marketdata::FindOptionChain(file, wanted, chain));
+  EXPECT_EQ(chain.QuoteCount(), 6u);
+  ASSERT_EQ(chain.series.size(), 1u);
+  EXPECT_EQ(chain.series[0][2], 5);
+  // Every prefix short of the whole chain finds nothing.
+  for (std::size_t n = 0; n < file.size(); ++n) {
+    marketdata::OptionChain cut;
+    EXPECT_FALSE(marketdata::FindOptionChain(std::span<const std::byte>(file).first(n), wanted, cut)) << n;
+  }
+  // Counts beyond the bytes, negative counts and a wrong tag.
+  struct Lie {
+    const char* what;
+    std::size_t at;
+    std::int32_t value;
+  };
+  for (const Lie& lie : {Lie{"tag", 0, 0x12345678}, Lie{"series count", 16, 0x7FFFFFFF}, Lie{"quote count", 20, 0x10000000},
+                         Lie{"negative quotes", 20, -1}, Lie{"chains", 4, 0x7FFFFFFF}}) {
+    std::vector<std::byte> bent = file;
+    std::memcpy(bent.data() + lie.at, &lie.value, 4);
+    marketdata::OptionChain none;
+    EXPECT_FALSE(marketdata::FindOptionChain(bent, wanted, none) && none.QuoteCount() > 6) << lie.what;
+    EXPECT_EQ(none.quotes.size() % marketdata::kOptionQuoteBytes, 0u) << lie.what;
+  }
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::byte> noise(static_cast<std::size_t>(random() % 400));
+    for (std::byte& b : noise) b = static_cast<std::byte>(random());
+    if (noise.size() >= 4) std::memcpy(noise.data(), &marketdata::kOptionChainTag, 4);
+    marketdata::OptionChain any;
+    if (marketdata::FindOptionChain(noise, wanted, any)) {
+      EXPECT_EQ(any.quotes.size() % marketdata::kOptionQuoteBytes, 0u);
+      EXPECT_LE(any.quotes.size(), noise.size());
+    }
   }
 }
 

@@ -486,7 +486,9 @@ TEST_F(LiveTableFixture, ServerSortedColumnsOfAnUnknownMarketAreNotSortable) {
 TEST_F(LiveTableFixture, TheTestServerPushesDataListsAndEverySubKind) {
   std::vector<foundation::StockCode> codes{m_stocks[0]->Code(), m_stocks[1]->Code()};
   const std::vector<std::string> pushes = m_server.Pushes(codes, 2);
-  ASSERT_EQ(pushes.size(), 6U);
+  ASSERT_EQ(pushes.size(), 7U);
+  EXPECT_EQ(I16(pushes[6], 0), 0x0A0B) << "the stocks' Level-2 records last";
+  EXPECT_EQ(I32(pushes[6], 16), 2);
   EXPECT_EQ(I16(pushes[0], 0), 0x0A01);
   EXPECT_EQ(I32(pushes[0], 16), 2);
   const std::size_t lengths[] = {20, 18, 56, 56, 44};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDate>
 #include <QtWidgets/QWidget>
 
 #include <cstring>
@@ -11,12 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "childframe/RequestTag.h"
 #include "foundation/MarketType.h"
 #include "frame/CSuperTitle.h"
 #include "grids/controls/CColumnPropertyTable.h"
 #include "grids/controls/COrvCoolTab.h"
 #include "grids/controls/CGridColumn.h"
+#include "grids/reports/CGridHisBuySellOrder.h"
+#include "grids/reports/CGridMajorIndexDetail.h"
 #include "grids/reports/CGridSpread.h"
+#include "grids/reports/CGridTechDetail.h"
+#include "grids/reports/DetailHistory.h"
 #include "grids/reports/CGridTrendDetail.h"
 #include "grids/reports/CTableParamSetting.h"
 #include "grids/reports/DetailRecords.h"
@@ -27,6 +33,8 @@
 #include "outside/OutsideRecords.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/VirtualKeys.h"
+#include "marketdata/TradingSessions.h"
 #include "settings/CurrentStock.h"
 #include "tests/grids/controls/ColumnTableFixture.h"
 #include "tests/support/TestFolder.h"
@@ -576,9 +584,9 @@ TEST_F(DetailWindowsTest, DetailWindowMakesTheTableOfTheKindUnderOneTab) {
   EXPECT_EQ(window.TabStrip()->GetItemCount(), 1);
   EXPECT_EQ(window.TabStrip()->GetItemPtr(0)->text, "分价表");
 
-  // The bid/ask detail's tab has no menu; its table comes later.
+  // The bid/ask detail's tab has no menu.
   window.OpenRecord(Record(0x1101, "600000", 104));
-  EXPECT_EQ(window.GetGrid(), nullptr);
+  EXPECT_NE(dynamic_cast<grids::CGridHisBuySellOrder*>(window.GetGrid()), nullptr);
   window.OnActiveTabRButtonUp(0, nullptr);
   EXPECT_EQ(window.menus.size(), 1u);
 }
@@ -634,3 +642,544 @@ TEST_F(DetailTablesTest, IntervalDialogChecksRangesAndTakesOnlyChangedLengths) {
 }
 
 }  // namespace
+
+// ---- The bar, index minute and bid/ask details ----
+
+namespace history {
+
+using grids::detail::BidAskSnapshot;
+using grids::detail::IndexMinuteRecord;
+using marketdata::DayRecord;
+
+DayRecord Bar(std::uint32_t date, std::int32_t close, std::uint32_t volume = 100) {
+  DayRecord bar;
+  bar.date = date;
+  bar.open = close - 10;
+  bar.high = close + 10;
+  bar.low = close - 20;
+  bar.close = close;
+  bar.volume = volume;
+  return bar;
+}
+
+std::vector<std::uint32_t> Dates(const std::vector<DayRecord>& bars) {
+  std::vector<std::uint32_t> dates;
+  for (const DayRecord& bar : bars) dates.push_back(bar.date);
+  return dates;
+}
+
+// A bar answer: count at 16, 32-byte bars from 20.
+std::vector<std::byte> BarAnswer(const foundation::StockCode& code, std::uint32_t key, const std::vector<DayRecord>& bars,
+                                 std::uint16_t type = 0x0402) {
+  std::vector<std::byte> bytes(20 + bars.size() * 32);
+  bytes[0] = static_cast<std::byte>(type & 0xFF);
+  bytes[1] = static_cast<std::byte>(type >> 8);
+  bytes[2] = static_cast<std::byte>(childframe::AdvanceRequestTag(0));  // the current request
+  PutI32(bytes, 4, static_cast<std::int32_t>(key));
+  PutCode(bytes, 8, code);
+  PutI32(bytes, 16, static_cast<std::int32_t>(bars.size()));
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    const std::size_t at = 20 + i * 32;
+    PutI32(bytes, at, static_cast<std::int32_t>(bars[i].date));
+    PutI32(bytes, at + 4, bars[i].open);
+    PutI32(bytes, at + 8, bars[i].high);
+    PutI32(bytes, at + 12, bars[i].low);
+    PutI32(bytes, at + 16, bars[i].close);
+    PutI32(bytes, at + 24, static_cast<std::int32_t>(bars[i].volume));
+  }
+  return bytes;
+}
+
+std::vector<std::byte> IndexAnswer(const foundation::StockCode& code, std::uint32_t key,
+                                   const std::vector<IndexMinuteRecord>& records) {
+  std::vector<std::byte> bytes(20 + records.size() * 16);
+  bytes[0] = std::byte{0x05};
+  bytes[1] = std::byte{0x06};
+  bytes[2] = static_cast<std::byte>(childframe::AdvanceRequestTag(0));  // the current request
+  PutI32(bytes, 4, static_cast<std::int32_t>(key));
+  PutCode(bytes, 8, code);
+  bytes[16] = static_cast<std::byte>(records.size() & 0xFF);
+  bytes[17] = static_cast<std::byte>(records.size() >> 8);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::size_t at = 20 + i * 16;
+    PutI32(bytes, at, records[i].value);
+    PutI32(bytes, at + 4, records[i].volume);
+    std::memcpy(bytes.data() + at + 8, &records[i].amount, 4);
+    bytes[at + 12] = static_cast<std::byte>(records[i].rising & 0xFF);
+    bytes[at + 14] = static_cast<std::byte>(records[i].falling & 0xFF);
+  }
+  return bytes;
+}
+
+BidAskSnapshot Snapshot(std::int16_t minute, std::uint32_t volume, std::int32_t price, std::int32_t bid,
+                        std::int16_t lot = 100) {
+  BidAskSnapshot snapshot;
+  snapshot.minute = minute;
+  snapshot.lot = lot;
+  snapshot.volume = volume;
+  snapshot.price = price;
+  snapshot.reference = 1000;
+  for (int k = 0; k < 5; ++k) {
+    snapshot.bids[static_cast<std::size_t>(k)] = {bid - 10 * k, 300 * (k + 1)};
+    snapshot.asks[static_cast<std::size_t>(k)] = {bid + 10 * (k + 1), 500 * (k + 1)};
+  }
+  return snapshot;
+}
+
+std::vector<std::byte> BookAnswer(const foundation::StockCode& code, std::uint32_t key, std::int32_t date,
+                                  const std::vector<BidAskSnapshot>& snapshots) {
+  std::vector<std::byte> bytes(28 + snapshots.size() * BidAskSnapshot::kSize);
+  bytes[0] = std::byte{0x02};
+  bytes[1] = std::byte{0x06};
+  bytes[2] = static_cast<std::byte>(childframe::AdvanceRequestTag(0));  // the current request
+  PutI32(bytes, 4, static_cast<std::int32_t>(key));
+  PutCode(bytes, 8, code);
+  PutI32(bytes, 20, date);
+  PutI32(bytes, 24, static_cast<std::int32_t>(snapshots.size()));
+  for (std::size_t i = 0; i < snapshots.size(); ++i) snapshots[i].Write(bytes.data() + 28 + i * BidAskSnapshot::kSize);
+  return bytes;
+}
+
+// A live quote record of a stock carrying a snapshot: the trade volume at 12, the book from the now
+// data's byte 24 and the lot at its byte 104.
+std::vector<std::byte> BookQuote(const foundation::StockCode& code, const BidAskSnapshot& snapshot) {
+  std::vector<std::byte> bytes(32 + 112);
+  PutCode(bytes, 0, code);
+  bytes[8] = static_cast<std::byte>(snapshot.minute & 0xFF);
+  bytes[9] = static_cast<std::byte>((snapshot.minute >> 8) & 0xFF);
+  PutI32(bytes, 12, 100);
+  PutI32(bytes, 32 + 12, snapshot.price);
+  PutI32(bytes, 32 + 16, static_cast<std::int32_t>(snapshot.volume));
+  std::size_t at = 32 + 24;
+  for (const auto* side : {&snapshot.bids, &snapshot.asks}) {
+    for (const auto& level : *side) {
+      PutI32(bytes, at, level.price);
+      PutI32(bytes, at + 4, level.volume);
+      at += 8;
+    }
+  }
+  bytes[32 + 104] = static_cast<std::byte>(snapshot.lot & 0xFF);
+  return bytes;
+}
+
+std::int32_t I32(const std::vector<std::byte>& bytes, std::size_t at) {
+  std::int32_t value = 0;
+  std::memcpy(&value, bytes.data() + at, 4);
+  return value;
+}
+
+}  // namespace history
+
+using grids::detail::BidAskSnapshot;
+using grids::detail::IndexMinuteRecord;
+
+TEST(BarDetailTest, RequestCountsAndPacket) {
+  // Three screens of rows first: 2 groups x 400 px x 3 / 20 px; then the grid's rows; below 24: 50.
+  EXPECT_EQ(grids::detail::BarRequestCount(true, 2, 400, 20, 0), 120);
+  EXPECT_EQ(grids::detail::BarRequestCount(true, 1, 100, 30, 0), 50);
+  EXPECT_EQ(grids::detail::BarRequestCount(false, 2, 400, 20, 30), 30);
+  EXPECT_EQ(grids::detail::BarRequestCount(false, 2, 400, 20, 10), 50);
+  EXPECT_EQ(grids::detail::BarRequestCount(true, 2, 400, 0, 0), 50);
+
+  grids::detail::BarRequest body;
+  body.unitsPerBar = 7;
+  body.fromLocal = 120;
+  body.fromServer = 0;
+  body.wanted = 60;
+  body.baseKind = 0x10;
+  body.code = foundation::StockCode(0x1101, "600000");
+  const std::vector<std::byte> packet = grids::detail::BuildBarRequest(5, 0xABCD, body);
+  ASSERT_EQ(packet.size(), 44u);
+  EXPECT_EQ(packet[0], std::byte{0x02});
+  EXPECT_EQ(packet[1], std::byte{0x04});
+  EXPECT_EQ(packet[2], std::byte{5});
+  EXPECT_EQ(history::I32(packet, 4), 0xABCD);
+  EXPECT_EQ(packet[16], std::byte{3});
+  EXPECT_EQ(packet[20], std::byte{7});
+  EXPECT_EQ(packet[22], std::byte{120});
+  EXPECT_EQ(history::I32(packet, 24), 0);
+  EXPECT_EQ(packet[28], std::byte{60});
+  EXPECT_EQ(packet[30], std::byte{0x10});
+  EXPECT_EQ(std::memcmp(packet.data() + 8, packet.data() + 32, 8), 0);
+  EXPECT_EQ(history::I32(packet, 40), 0);
+}
+
+TEST(BarDetailTest, MergeKeepsOneBarPerDateAndDropsBadBars) {
+  using history::Bar;
+  std::vector<marketdata::DayRecord> received;
+  ASSERT_TRUE(grids::detail::MergeBars(received, std::vector{Bar(20240102, 1000), Bar(20240103, 1010)}));
+  // A second answer repeating the newest date: the later bar of the date stays, once.
+  ASSERT_TRUE(grids::detail::MergeBars(received, std::vector{Bar(20240103, 1020), Bar(20240104, 1030)}));
+  EXPECT_EQ(history::Dates(received), (std::vector<std::uint32_t>{20240102, 20240103, 20240104}));
+  EXPECT_EQ(received[1].close, 1020);
+  // Older bars go before; no date, no price or a price below 0 are dropped, and a dropped bar never
+  // makes the next bar of its date replace a bar of another date.
+  marketdata::DayRecord noPrice = Bar(20231229, 990);
+  noPrice.low = 0;
+  marketdata::DayRecord negative = Bar(20240103, 1040);
+  negative.open = -5;
+  ASSERT_TRUE(grids::detail::MergeBars(
+      received, std::vector{Bar(0, 900), noPrice, Bar(20231229, 995), Bar(20231228, 980), negative}));
+  const std::vector<std::uint32_t> merged = {20231228, 20231229, 20240102, 20240103, 20240104};
+  EXPECT_EQ(history::Dates(received), merged);
+  EXPECT_EQ(received[1].close, 995);
+  EXPECT_EQ(received[3].close, 1020);
+  // Only bars to drop: the received bars stay as they were.
+  grids::detail::MergeBars(received, std::vector{Bar(0, 900), noPrice});
+  EXPECT_EQ(history::Dates(received), merged);
+  std::vector<marketdata::DayRecord> none;
+  EXPECT_FALSE(grids::detail::MergeBars(none, {}));
+}
+
+TEST(BarDetailTest, FiveBarAveragesAndDateTexts) {
+  std::vector<grids::detail::DetailBar> bars(6);
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    bars[i].bar = history::Bar(20240101 + static_cast<std::uint32_t>(i), 1000 + 10 * static_cast<std::int32_t>(i),
+                               100 + static_cast<std::uint32_t>(i));
+  }
+  grids::detail::ComputeAverages(bars);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(bars[i].averageClose, bars[i].bar.close) << i;
+    EXPECT_EQ(bars[i].averageVolume, static_cast<std::int32_t>(bars[i].bar.volume)) << i;
+  }
+  EXPECT_EQ(bars[4].averageClose, 1020);   // (1000 + ... + 1040) / 5
+  EXPECT_EQ(bars[4].averageVolume, 102);
+  EXPECT_EQ(bars[5].averageClose, 1030);
+  EXPECT_EQ(grids::detail::BarDateText(6, 20240105), "2024/01/05");
+  EXPECT_EQ(grids::detail::BarDateText(2, 1051035), "01/05 10:35");
+  EXPECT_EQ(grids::detail::BarDateText(10, 12311500), "12/31 15:00");
+}
+
+TEST(HistoryAnswersTest, CountsAreHeldToTheBytesReceived) {
+  const foundation::StockCode code(0x1101, "600000");
+  std::vector<std::byte> bars = history::BarAnswer(code, 1, {history::Bar(20240102, 1000), history::Bar(20240103, 1010)});
+  PutI32(bars, 16, static_cast<std::int32_t>(0x80000000u));
+  EXPECT_TRUE(grids::detail::ReadBarAnswer(bars).empty());
+  PutI32(bars, 16, 0x7FFFFFFF);
+  EXPECT_EQ(grids::detail::ReadBarAnswer(bars).size(), 2u);
+  std::vector<std::byte> book =
+      history::BookAnswer(code, 1, 20241230, {history::Snapshot(1, 100, 1000, 990), history::Snapshot(2, 300, 1000, 990)});
+  PutI32(book, 24, 0x7FFFFFFF);
+  std::vector<IndexMinuteRecord> minutes(3, IndexMinuteRecord{100000, 100, 1.0f, 1, 2});
+  std::vector<std::byte> index = history::IndexAnswer(code, 1, minutes);
+  index[16] = std::byte{0xFF};
+  index[17] = std::byte{0x7F};
+  for (std::size_t cut = 0; cut <= book.size(); ++cut) {
+    std::int32_t date = 0;
+    const std::size_t n = grids::detail::ReadBidAskAnswer(std::span<const std::byte>(book.data(), cut), date).size();
+    EXPECT_EQ(n, cut < 28 ? 0u : (cut - 28) / BidAskSnapshot::kSize) << cut;
+    if (cut <= bars.size()) {
+      EXPECT_EQ(grids::detail::ReadBarAnswer(std::span<const std::byte>(bars.data(), cut)).size(),
+                cut < 20 ? 0u : (cut - 20) / 32)
+          << cut;
+    }
+    if (cut <= index.size()) {
+      EXPECT_EQ(grids::detail::ReadIndexMinuteAnswer(std::span<const std::byte>(index.data(), cut)).size(),
+                cut < 20 ? 0u : (cut - 20) / 16)
+          << cut;
+    }
+  }
+}
+
+TEST(IndexDetailTest, FiveMinuteRowsKeepEveryFifthAndTheLast) {
+  std::vector<IndexMinuteRecord> records;
+  for (int i = 0; i < 243; ++i) records.push_back({100000 + i, 1000 * (i + 1), 10.0f * static_cast<float>(i + 1), 3, 4});
+  const std::vector<grids::detail::IndexDetailRow> rows = grids::detail::BuildIndexRows(records, true);
+  ASSERT_EQ(rows.size(), 50u);
+  for (std::size_t r = 0; r < 49; ++r) EXPECT_EQ(rows[r].index, static_cast<std::int16_t>(5 * r)) << r;
+  EXPECT_EQ(rows.back().index, 242);
+  EXPECT_EQ(rows[0].volume, 1000);
+  EXPECT_EQ(rows[1].volume, 5000);       // five minutes
+  EXPECT_EQ(rows.back().volume, 2000);   // 240 to 242: two
+  EXPECT_FLOAT_EQ(rows.back().amount, 20.0f);
+  // Minutes not traded yet stay out; one-minute rows keep every traded minute.
+  records[3].volume = 0;
+  records[7].amount = 0;
+  EXPECT_EQ(grids::detail::BuildIndexRows(records, false).size(), 241u);
+}
+
+TEST(BidAskDetailTest, DaysMoveByCalendarDays) {
+  EXPECT_EQ(grids::detail::ShiftDay(20241230, -1), 20241229);  // a Monday: the Sunday before
+  EXPECT_EQ(grids::detail::ShiftDay(20241231, 1), 20250101);
+  EXPECT_EQ(grids::detail::ShiftDay(20240301, -1), 20240229);
+  EXPECT_EQ(grids::detail::ShiftDay(20241332, 1), 0);
+  history::BidAskSnapshot first = history::Snapshot(1, 500, 1000, 990);
+  history::BidAskSnapshot later = history::Snapshot(2, 300, 1000, 990);
+  EXPECT_EQ(grids::detail::SnapshotVolume(first, nullptr), 500u);
+  EXPECT_EQ(grids::detail::SnapshotVolume(later, &first), 0u);  // went down: no wrap round
+  EXPECT_EQ(grids::detail::SnapshotVolume(first, &later), 200u);
+}
+
+TEST_F(DetailTablesTest, BarDetailAsksForMoreAndKeepsThePageOnScreen) {
+  settings::CodeRecord record = Record(0x1101, "600000", 101);
+  record.flags = 6;
+  auto& table = Make<grids::CGridTechDetail>(record);
+  ASSERT_NE(table.GetCurrentStock(), nullptr);
+  EXPECT_EQ(table.Name(), "[F1日线成交明细]");
+  EXPECT_EQ(table.Period(), 6);
+  EXPECT_TRUE(table.WantsMoreHistory());
+  const foundation::StockCode code(0x1101, "600000");
+  std::vector<marketdata::DayRecord> bars;
+  for (int i = 0; i < 200; ++i) {
+    const QDate day = QDate(2023, 1, 1).addDays(i);
+    bars.push_back(history::Bar(static_cast<std::uint32_t>(day.year() * 10000 + day.month() * 100 + day.day()), 1000 + 10 * i));
+  }
+  std::vector<marketdata::DayRecord> newer(bars.begin() + 100, bars.end());
+  table.TakeBars(newer, true);
+  EXPECT_FALSE(table.WantsMoreHistory());
+  EXPECT_EQ(table.Body().fromLocal, 100);
+  ASSERT_EQ(table.RecordCount(), 100);
+  ASSERT_GE(table.GetPageCount(), 3);
+  EXPECT_EQ(table.GetCurrentPageIndex(), table.GetPageCount() - 1);
+  // The rows of the first page: 5价 and 5量 of rows 1 to 4 their own, row 5 the averages.
+  ASSERT_GE(table.Shown().size(), 5u);
+  EXPECT_EQ(table.Shown()[3].averageClose, table.Shown()[3].bar.close);
+  EXPECT_EQ(table.Shown()[4].averageClose, (2000 + 2010 + 2020 + 2030 + 2040) / 5);
+
+  // From page 2 to page 1: older bars are wanted, and after they arrive the page shows the same bars.
+  while (table.GetCurrentPageIndex() > 2) table.OnPagedKey(platform::vk::kPrior);
+  EXPECT_FALSE(table.WantsMoreHistory());
+  table.OnPagedKey(platform::vk::kPrior);
+  EXPECT_TRUE(table.WantsMoreHistory());
+  const grids::PageEntry* page = table.GetCurrentPage();
+  ASSERT_NE(page, nullptr);
+  const std::string firstDate = Cell(table, table.GetFixedRowCount(), 11020);
+  const int rowsBefore = page->last - page->first + 1;
+  table.TakeBars(std::vector<marketdata::DayRecord>(bars.begin(), bars.begin() + rowsBefore), true);
+  ASSERT_EQ(table.RecordCount(), 100 + rowsBefore);
+  EXPECT_EQ(Cell(table, table.GetFixedRowCount(), 11020), firstDate);
+  EXPECT_NE(table.GetCurrentPageIndex(), 0);
+  // Home asks again; End goes to the newest bars.
+  table.OnPagedKey(platform::vk::kHome);
+  EXPECT_EQ(table.GetCurrentPageIndex(), 0);
+  EXPECT_TRUE(table.WantsMoreHistory());
+  table.OnPagedKey(platform::vk::kEnd);
+  EXPECT_EQ(table.GetCurrentPageIndex(), table.GetPageCount() - 1);
+
+  // The row texts: date, change against the open, prices against the previous close, volume.
+  const int last = table.GetFixedRowCount() + (table.GetCurrentPage()->last - table.GetCurrentPage()->first);
+  EXPECT_EQ(Cell(table, last, 11020), "2023/07/19");
+  EXPECT_EQ(Cell(table, last, 11025), "+2.99");
+  EXPECT_EQ(Cell(table, last, 11021), "+0.01");
+  EXPECT_EQ(table.GetColumnCount(), 7);
+  // Only the table's own bar answer for the instrument is taken.
+  const auto offer = [&](const std::vector<std::byte>& bytes) {
+    CommEvent event;
+    event.state = comm_event::kAnswerComplete;
+    event.answer = bytes.data();
+    event.totalLength = static_cast<std::int32_t>(bytes.size());
+    table.OnCommData(event);
+  };
+  offer(history::BarAnswer(code, table.RequestKey() + 1, {history::Bar(20300101, 2000)}));
+  offer(history::BarAnswer(foundation::StockCode(0x1101, "600001"), table.RequestKey(), {history::Bar(20300101, 2000)}));
+  EXPECT_EQ(table.Received().back().date, 20230719u);
+  offer(history::BarAnswer(code, table.RequestKey(), {history::Bar(20300101, 2000)}, 0x0400));
+  EXPECT_EQ(table.Received().back().date, 20300101u);
+}
+
+TEST_F(DetailTablesTest, IndexMinuteRowsAndLiveQuotes) {
+  AddMarket("深圳", 0x1200, {{0x1200, "指数"}}, {{0x1200, "399001", "深证成指", 980000}});
+  const foundation::StockCode index(0x1200, "399001");
+  const int unit = std::max(1, marketdata::GetPriceUnitOfCode(&index));
+  ASSERT_EQ(980 * unit, 980000);
+  auto& table = Make<grids::CGridMajorIndexDetail>(Record(0x1200, "399001", 102));
+  ASSERT_NE(table.GetCurrentStock(), nullptr);
+  EXPECT_EQ(table.Name(), "[大盘-一分钟成交明细]");
+  EXPECT_EQ(table.GetColumnCount(), 10);
+  const foundation::StockCode code(0x1200, "399001");
+  table.TakeMinuteAnswer(history::IndexAnswer(
+      code, table.RequestKey(), {IndexMinuteRecord{1000 * unit, 20000, 500.0f, 700, 300}, IndexMinuteRecord{0, 30000, 800.0f, 710, 290}}));
+  ASSERT_EQ(table.RecordCount(), 2);
+  const int first = table.GetFixedRowCount();
+  EXPECT_EQ(Cell(table, first, 11041), "+1000.00");
+  EXPECT_EQ(Cell(table, first, 11042), "+20.00");
+  EXPECT_EQ(Cell(table, first, 11043), "+2.04");
+  EXPECT_EQ(Cell(table, first, 11049), "+200");
+  // A minute without a value shows the value before it; its volume is the difference.
+  EXPECT_EQ(Cell(table, first + 1, 11041), "+1000.00");
+  EXPECT_EQ(Cell(table, first + 1, 11049), "+100");
+  // Both amount columns on one scale: the first row's interval amount equals its cumulative one.
+  EXPECT_EQ(Cell(table, first, 11046), Cell(table, first, 11047));
+
+  // A quote in the last row's minute adds nothing; the next minute's adds the difference.
+  std::vector<std::byte> quote(32 + 112);
+  PutCode(quote, 0, code);
+  quote[8] = std::byte{1};
+  PutI32(quote, 32 + 12, 1010 * unit);
+  PutI32(quote, 32 + 16, 45000);
+  float amount = 900.0f;
+  std::memcpy(quote.data() + 32 + 20, &amount, 4);
+  EXPECT_FALSE(table.TakeQuote(quote));
+  quote[8] = std::byte{2};
+  EXPECT_TRUE(table.TakeQuote(quote));
+  EXPECT_EQ(table.Rows().back().volume, 15000);
+  EXPECT_FALSE(table.TakeQuote(quote));  // the same volume again
+}
+
+TEST_F(DetailTablesTest, IndexFiveMinuteRowsTakeQuotesOnlyOnTheirMinutes) {
+  auto& table = Make<grids::CGridMajorIndexDetail>(Record(0x1100, "000001", 103));
+  EXPECT_EQ(table.Name(), "[大盘-五分钟成交明细]");
+  const foundation::StockCode code(0x1100, "000001");
+  std::vector<std::byte> quote(32 + 112);
+  PutCode(quote, 0, code);
+  quote[8] = std::byte{7};
+  PutI32(quote, 32 + 16, 100);
+  EXPECT_FALSE(table.TakeQuote(quote));
+  quote[8] = std::byte{10};
+  EXPECT_TRUE(table.TakeQuote(quote));
+}
+
+class DayChoosingBook : public grids::CGridHisBuySellOrder {
+ public:
+  foundation::CalendarTime answer = 0;
+  int dialogs = 0;
+  foundation::CalendarTime RunDateDialog(foundation::CalendarTime) override {
+    ++dialogs;
+    return answer;
+  }
+};
+
+TEST_F(DetailTablesTest, BidAskDaysRequestsAndAnswers) {
+  auto& table = Make<DayChoosingBook>(Record(0x1101, "600000", 104));
+  ASSERT_NE(table.GetCurrentStock(), nullptr);
+  EXPECT_EQ(table.Name(), "[买卖盘明细]");
+  EXPECT_EQ(table.ChosenDate(), 20241231);  // the market's day, a Tuesday
+  EXPECT_EQ(table.DayCaption(), "今日买卖盘明细");
+  table.RequestData(-1, -1, 0, 0);
+  ASSERT_EQ(table.SavedRequest().size(), 36u);
+  EXPECT_EQ(table.SavedRequest()[0], std::byte{0x02});
+  EXPECT_EQ(table.SavedRequest()[1], std::byte{0x06});
+  EXPECT_EQ(history::I32(table.SavedRequest(), 32), 0);  // today
+  EXPECT_EQ(table.SavedRequest()[16], std::byte{0xF0});
+  EXPECT_EQ(table.SavedRequest()[28], std::byte{0xFF});
+  // No "后一日" on the market's day.
+  EXPECT_EQ(table.DayMenuItems().size(), 3u);
+
+  // 前一日 twice: Monday, then the Sunday before it.
+  EXPECT_TRUE(table.OnWindowCommand(grids::kCommandPreviousDay));
+  EXPECT_TRUE(table.OnWindowCommand(grids::kCommandPreviousDay));
+  EXPECT_EQ(table.ChosenDate(), 20241229);
+  EXPECT_EQ(history::I32(table.SavedRequest(), 32), 20241229);
+  EXPECT_EQ(table.DayCaption(), "2024年12月29日买卖盘明细");
+  ASSERT_EQ(table.DayMenuItems().size(), 4u);
+  EXPECT_EQ(table.DayMenuItems()[1].second, "后一日");
+
+  // An answer carrying another date moves the chosen date; 后一日 counts from it.
+  const foundation::StockCode code(0x1101, "600000");
+  const auto offer = [&](const std::vector<std::byte>& bytes) {
+    CommEvent event;
+    event.state = comm_event::kAnswerComplete;
+    event.answer = bytes.data();
+    event.totalLength = static_cast<std::int32_t>(bytes.size());
+    table.OnCommData(event);
+  };
+  // Another table's answer for the same instrument stays out.
+  offer(history::BookAnswer(code, table.RequestKey() + 1, 20241220, {history::Snapshot(1, 100, 1000, 990)}));
+  EXPECT_EQ(table.RecordCount(), 0);
+  offer(history::BookAnswer(code, table.RequestKey(), 20241227,
+                            {history::Snapshot(1, 100, 1000, 990), history::Snapshot(2, 300, 1010, 1000)}));
+  EXPECT_EQ(table.RecordCount(), 2);
+  EXPECT_EQ(table.ChosenDate(), 20241227);
+  // The rows stay when the same day is asked for again.
+  EXPECT_TRUE(table.OnWindowCommand(grids::kCommandNextDay));
+  EXPECT_EQ(table.ChosenDate(), 20241228);
+  EXPECT_EQ(table.RecordCount(), 0);
+
+  // The dialog: the same date sends nothing, a date after the market's day does nothing.
+  const std::vector<std::byte> before = table.SavedRequest();
+  table.answer = foundation::MakeLocalTime(2024, 12, 28, 0, 0, 0);
+  EXPECT_TRUE(table.OnWindowCommand(grids::kCommandChooseDay));
+  table.answer = foundation::MakeLocalTime(2025, 1, 5, 0, 0, 0);
+  EXPECT_TRUE(table.OnWindowCommand(grids::kCommandChooseDay));
+  EXPECT_EQ(table.dialogs, 2);
+  EXPECT_EQ(table.ChosenDate(), 20241228);
+  EXPECT_EQ(table.SavedRequest(), before);
+  table.answer = foundation::MakeLocalTime(2024, 12, 20, 0, 0, 0);
+  EXPECT_TRUE(table.OnWindowCommand(grids::kCommandChooseDay));
+  EXPECT_EQ(history::I32(table.SavedRequest(), 32), 20241220);
+  // 后一日 never goes past the market's day.
+  for (int i = 0; i < 20; ++i) table.OnWindowCommand(grids::kCommandNextDay);
+  EXPECT_EQ(table.ChosenDate(), 20241231);
+  EXPECT_EQ(history::I32(table.SavedRequest(), 32), 0);
+  EXPECT_FALSE(table.OnWindowCommand(26236));
+}
+
+TEST_F(DetailTablesTest, BidAskRequestOnlyWhenTheDayIsNotShown) {
+  auto& table = Make<grids::CGridHisBuySellOrder>(Record(0x1101, "600000", 104));
+  table.RequestData(-1, -1, 0, 0);
+  const std::int8_t tag = static_cast<std::int8_t>(table.SavedRequest()[2]);
+  // The day's answer never came: asking again sends again (a new tag).
+  table.RequestData(-1, -1, 0, 0);
+  const std::int8_t again = static_cast<std::int8_t>(table.SavedRequest()[2]);
+  EXPECT_NE(again, tag);
+  table.TakeSnapshots(history::BookAnswer(foundation::StockCode(0x1101, "600000"), table.RequestKey(), 0,
+                                          {history::Snapshot(1, 100, 1000, 990)}));
+  ASSERT_EQ(table.RecordCount(), 1);
+  // The day's rows are here: nothing is sent and the rows stay.
+  table.RequestData(-1, -1, 0, 0);
+  EXPECT_EQ(static_cast<std::int8_t>(table.SavedRequest()[2]), again);
+  EXPECT_EQ(table.RecordCount(), 1);
+}
+
+TEST_F(DetailTablesTest, BidAskRequestTypeByMarketClass) {
+  auto& futures = Make<grids::CGridHisBuySellOrder>(Record(0x4101, "SR401 ", 104));
+  const childframe::RequestBuffer packet = futures.MakeDataRequest(1, 0, nullptr, nullptr);
+  ASSERT_EQ(packet.size(), 36u);
+  EXPECT_EQ(packet[0], std::byte{0x08});
+  auto& forex = Make<grids::CGridHisBuySellOrder>(Record(0x8101, "USDJPY", 104));
+  EXPECT_TRUE(forex.MakeDataRequest(1, 0, nullptr, nullptr).empty());
+}
+
+TEST_F(DetailTablesTest, BidAskRowsAndLiveSnapshots) {
+  auto& table = Make<grids::CGridHisBuySellOrder>(Record(0x1101, "600000", 104));
+  const foundation::StockCode code(0x1101, "600000");
+  // The first row's volume is its own cumulative volume; a trade at the best bid ends "-卖".
+  table.TakeSnapshots(history::BookAnswer(code, table.RequestKey(), 0,
+                                          {history::Snapshot(1, 1000, 990, 990), history::Snapshot(2, 1500, 1010, 1000, 0)}));
+  ASSERT_EQ(table.RecordCount(), 2);
+  const int first = table.GetFixedRowCount();
+  EXPECT_EQ(Cell(table, first, 11082), "09:31\r\n-0.99\r\n?10\r\n-卖");
+  // Shares per hand 0: hundreds.
+  EXPECT_EQ(Cell(table, first + 1, 11082), "09:32\r\n+1.01\r\n?5\r\n+买");
+  EXPECT_EQ(Cell(table, first, 11083), " 1.00\r\n?5\r\n-0.99\r\n?3");
+  EXPECT_EQ(Cell(table, first, 11087), "+1.04\r\n?25\r\n-0.95\r\n?15");
+  EXPECT_GE(table.GetDefaultRowHeight(), 4 * 4 + 4);
+
+  // Two identical quotes in one minute add one row; the same data in the next minute a second.
+  history::BidAskSnapshot live = history::Snapshot(3, 2000, 1000, 990);
+  live.reference = table.GetCurrentStock()->PreviousClose();
+  EXPECT_TRUE(table.TakeLiveQuote(history::BookQuote(code, live)));
+  EXPECT_FALSE(table.TakeLiveQuote(history::BookQuote(code, live)));
+  live.minute = 4;
+  EXPECT_TRUE(table.TakeLiveQuote(history::BookQuote(code, live)));
+  EXPECT_EQ(table.RecordCount(), 4);
+  // Not on another day.
+  table.OnWindowCommand(grids::kCommandPreviousDay);
+  live.minute = 5;
+  EXPECT_FALSE(table.TakeLiveQuote(history::BookQuote(code, live)));
+  // A quote cut short adds nothing.
+  table.OnWindowCommand(grids::kCommandNextDay);
+  const std::vector<std::byte> whole = history::BookQuote(code, live);
+  EXPECT_FALSE(table.TakeLiveQuote(std::span<const std::byte>(whole.data(), 32 + 100)));
+}
+
+TEST_F(DetailWindowsTest, DetailWindowMakesTheHistoryTables) {
+  auto& window = Open<grids::CTableBaseWndDetail>(Record(0x1101, "600000", 101));
+  EXPECT_NE(dynamic_cast<grids::CGridTechDetail*>(window.GetGrid()), nullptr);
+  window.OpenRecord(Record(0x1100, "000001", 103));
+  EXPECT_NE(dynamic_cast<grids::CGridMajorIndexDetail*>(window.GetGrid()), nullptr);
+  window.OpenRecord(Record(0x1101, "600000", 104));
+  EXPECT_NE(dynamic_cast<grids::CGridHisBuySellOrder*>(window.GetGrid()), nullptr);
+}
+
+TEST_F(DetailTablesTest, DateDialogShowsTheDayInItsRange) {
+  grids::CDlgHisBuySellSetDate dialog;
+  dialog.m_date = foundation::MakeLocalTime(2024, 12, 30, 0, 0, 0);
+  ASSERT_TRUE(dialog.Create(grids::kSetDateTemplate, nullptr));
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("选择日期"));
+  EXPECT_EQ(dialog.Picker().date(), QDate(2024, 12, 30));
+  EXPECT_EQ(dialog.Picker().displayFormat(), QStringLiteral("yyyy-MM-dd dddd"));
+  EXPECT_EQ(dialog.Picker().minimumDate(), QDate(1978, 1, 1));
+  EXPECT_EQ(dialog.Picker().maximumDate(), QDate(2038, 1, 1));
+  dialog.DestroyWindow();
+}

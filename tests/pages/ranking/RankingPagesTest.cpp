@@ -19,6 +19,7 @@
 #include "marketdata/StockLookup.h"
 #include "outside/OutsideRecords.h"
 #include "pages/COrvGridTableSpe.h"
+#include "pages/CViewBlockSortReport.h"
 #include "pages/CViewMulti.h"
 #include "pages/CViewSortReport.h"
 #include "pages/PageFile.h"
@@ -66,7 +67,7 @@ std::string Answer(std::uint16_t type, std::int8_t tag, std::uint32_t key, std::
   writer.WriteI16LE(count);
   writer.WriteI16LE(total);
   writer.WriteI16LE(period);
-  if (type == pages::kMinuteRankingType) {
+  if (type == pages::kMinuteRankingType || type == pages::kBlockRankingType) {
     writer.WriteI16LE(first);
     writer.WriteZeros(2);
   }
@@ -423,6 +424,113 @@ TEST_F(RankingPagesTest, SortReportPageTakesItsOwnAnswersAndRefreshesWhileShown)
   EXPECT_EQ(page.GetCurrentStock()->Code(), StockCodes(3)[1]);
 }
 
+TEST_F(RankingPagesTest, LinkedSectorPageTakesOnlySectorIndexesAndItsOwnAnswers) {
+  pages::CViewBlockSortReport page;
+  page.resize(300, 300);
+  settings::CodeRecord record;
+  record.kind = pages::kBlockSortReportKind;
+  record.flags = 1;
+  record.code = foundation::StockCode(0x110E, "");
+  page.ChangeCode(record, false, true, 0, false);
+  pages::COrvGridTableSpe* table = page.Table();
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(table->GetRankingKind(), nullptr);
+  EXPECT_EQ(table->GetRankingKind()->flag, 1);
+
+  EXPECT_TRUE(page.BuildRankingRequest(1).empty()) << "no sector yet: nothing to ask for";
+  // An ordinary stock changes nothing; a sector index is taken and asked for at once.
+  EXPECT_FALSE(page.ChangeStock(m_stocks[0], 0, nullptr));
+  EXPECT_FALSE(page.IsStockChanged());
+  foundation::CStockRecord sector;
+  sector.SetCode(foundation::StockCode(0x110E, "880301"));
+  EXPECT_TRUE(page.ChangeStock(&sector, 0, nullptr));
+  EXPECT_TRUE(page.IsStockChanged());
+  EXPECT_EQ(page.GetCodeRecord()->code, sector.Code());
+
+  const std::vector<std::byte> request = page.BuildRankingRequest(7);
+  ASSERT_EQ(request.size(), pages::kBlockRankingRequestSize);
+  EXPECT_EQ(U16(request, 0), 0x020E);
+  EXPECT_EQ(static_cast<int>(request[2]), 7);
+  EXPECT_EQ(static_cast<int>(request[3]), 4) << "connection kind 1";
+  EXPECT_EQ(U32(request, 4), table->GetIdentity());
+  EXPECT_EQ(U16(request, 16), 6);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(request.data() + 20)), "880301");
+  EXPECT_EQ(request[51], std::byte{0}) << "the code text always ends inside its 32 bytes";
+  EXPECT_EQ(U16(request, 52), 1);
+  EXPECT_EQ(U16(request, 56), std::max(table->FirstVisibleRankingIndex(), 0));
+  EXPECT_GE(static_cast<std::int16_t>(U16(request, 58)), 1);
+
+  auto deliver = [&](const std::string& bytes) {
+    CommEvent event;
+    event.code = comm_event::kAnswer;
+    event.state = comm_event::kAnswerComplete;
+    event.totalLength = event.receivedLength = static_cast<std::int32_t>(bytes.size());
+    event.answer = reinterpret_cast<const std::byte*>(bytes.data());
+    page.OnPageCommData(0, &event);
+  };
+  const std::uint32_t key = table->GetIdentity();
+  const std::vector<foundation::StockCode> codes = StockCodes(3);
+  struct Ignored {
+    const char* what;
+    std::string answer;
+  };
+  for (const Ignored& ignored : {Ignored{"another table", Answer(0x020E, 1, key + 1, 1, 3, 3, 0, 0, codes, 1)},
+                                 Ignored{"another type", Answer(0x020D, 1, key, 1, 3, 3, 0, 0, codes, 1)},
+                                 Ignored{"another kind", Answer(0x020E, 1, key, 2, 3, 3, 0, 0, codes, 1)},
+                                 Ignored{"no rows", Answer(0x020E, 1, key, 1, 0, 3, 0, 0, {}, 1)}}) {
+    SCOPED_TRACE(ignored.what);
+    deliver(ignored.answer);
+    EXPECT_FALSE(page.IsRefreshArmed());
+    EXPECT_TRUE(page.IsStockChanged());
+  }
+  // A mask sharing the kind's bit fills the rows and restarts the refresh.
+  deliver(Answer(0x020E, 1, key, 1 | 4, 3, 3, 0, 0, codes, 1));
+  EXPECT_TRUE(page.IsRefreshArmed());
+  EXPECT_FALSE(page.IsStockChanged()) << "the first answer of a new sector names its member";
+  std::vector<const foundation::CStockRecord*> rows;
+  ASSERT_EQ(table->CollectRankingStocks(rows), 3);
+  EXPECT_EQ(rows[2]->Code(), codes[2]);
+  // Answers cut short list only the records their bytes hold.
+  const std::string whole = Answer(0x020E, 1, key, 1, 3, 3, 0, 0, codes, 1);
+  for (std::size_t n = 0; n < whole.size(); ++n) {
+    RankingAnswer parsed;
+    const bool read = pages::ParseBlockRanking(Bytes(whole).first(n), parsed);
+    EXPECT_EQ(read, n >= pages::kMinuteHeadSize) << n;
+    if (read) EXPECT_EQ(parsed.records.size(), (n - pages::kMinuteHeadSize) / pages::kRankingRecordSize) << n;
+  }
+}
+
+TEST_F(RankingPagesTest, F5OnTheMultiStockGridSwitchesEveryPaneAndShowsIt) {
+  // F5 offered by a multi-stock pane switches every pane between trend and K-line, and each pane
+  // shows its new kind.
+  pages::CViewMulti page;
+  page.resize(800, 600);
+  std::vector<foundation::CStockRecord*> list(m_stocks.begin(), m_stocks.begin() + 4);
+  settings::CodeRecord record;
+  record.kind = 96;
+  record.code = list[0]->Code();
+  page.BuildUnitGrid(pages::kMultiChartPageClass, pages::kGridMultiStock, &record, &list);
+  ASSERT_EQ(page.Panes().size(), 4u);
+  std::vector<int> before;
+  for (const QPointer<pages::CViewCutPage>& pane : page.Panes()) before.push_back(pane->GetCodeRecord()->kind);
+  EXPECT_EQ(page.OnParentKey(116), 1);
+  for (std::size_t n = 0; n < page.Panes().size(); ++n) {
+    const pages::CViewCutPage& pane = *page.Panes()[n];
+    EXPECT_NE(pane.GetCodeRecord()->kind, before[n]) << n;
+    EXPECT_EQ(pane.GetCodeRecord()->code, list[n]->Code()) << "the pane keeps its instrument";
+  }
+  // The same key a second time comes back.
+  EXPECT_EQ(page.OnParentKey(116), 1);
+  for (std::size_t n = 0; n < page.Panes().size(); ++n) EXPECT_EQ(page.Panes()[n]->GetCodeRecord()->kind, before[n]);
+
+  // F5 pressed on a pane goes to the page first, which switches them all.
+  auto* pane = qobject_cast<pages::CViewMulti*>(page.Panes()[1].data());
+  ASSERT_NE(pane, nullptr);
+  ASSERT_EQ(pane->GridPage(), &page);
+  EXPECT_EQ(pane->OnPageKeyDown(0x74, 1, 0), 1);
+  for (std::size_t n = 0; n < page.Panes().size(); ++n) EXPECT_NE(page.Panes()[n]->GetCodeRecord()->kind, before[n]) << n;
+}
+
 TEST_F(RankingPagesTest, MultiStockGridPagesThroughTheList) {
   auto check = [&](std::size_t listed, std::vector<std::vector<int>> pagesShown) {
     pages::CViewMulti page;
@@ -559,6 +667,22 @@ TEST(ServerRankings, AnswersAreRankedAndClampedToTheRanking) {
   EXPECT_EQ(paged.first, 7) << "a window past the end shows the last rows";
   EXPECT_EQ(paged.records.size(), 5u);
   EXPECT_EQ(paged.key, 5u);
+
+  // A sector's members, paged in the same way; a request without a code text has no answer.
+  const std::vector<std::byte> block = pages::MakeBlockRankingRequest(2, 6, "880301", 2, 0, 3, 4);
+  RankingAnswer sector;
+  ASSERT_TRUE(pages::ParseBlockRanking(Bytes(quoteserver::AnswerBlockRanking(block, all, 3)), sector));
+  EXPECT_EQ(sector.type, 0x020E);
+  EXPECT_EQ(sector.key, 6u);
+  EXPECT_EQ(sector.kindFlags, 2);
+  EXPECT_EQ(sector.total, 12);
+  EXPECT_EQ(sector.first, 3);
+  ASSERT_EQ(sector.records.size(), 4u);
+  for (std::size_t r = 1; r < sector.records.size(); ++r) EXPECT_LE(sector.records[r - 1].value, sector.records[r].value);
+  EXPECT_TRUE(quoteserver::AnswerBlockRanking(pages::MakeBlockRankingRequest(2, 6, "", 2, 0, 0, 4), all, 3).empty());
+  for (std::size_t n = 0; n < block.size(); ++n) {
+    EXPECT_TRUE(quoteserver::AnswerBlockRanking(std::span<const std::byte>(block).first(n), all, 3).empty() || n >= 60) << n;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,306 @@
+// What the chart objects of a page ask of it: the menus of a cut's buttons, the indicator tabs of
+// the strip, the small page of the right-hand panel, tips, the object menus, the interval
+// statistics and the quick alarms. The dialogs of other units answer "暂不可用" until they are there.
+
+#include <QtGui/QCursor>
+#include <QtWidgets/QMenu>
+
+#include <cstdio>
+
+#include "childframe/CZQChildFrame.h"
+#include "controls/OrvMenu.h"
+#include "foundation/PackedDate.h"
+#include "foundation/ProgramPaths.h"
+#include "frame/RegisteredMessages.h"
+#include "grids/controls/COrvCoolTab.h"
+#include "pages/CViewCutPage.h"
+#include "pages/FormulaTabLists.h"
+#include "platform/MessageBox.h"
+#include "platform/Messages.h"
+#include "platform/PopupMenu.h"
+#include "platform/Profile.h"
+#include "platform/VirtualKeys.h"
+#include "settings/CSysConfig.h"
+#include "settings/CurrentStock.h"
+#include "settings/DisplayFlags.h"
+#include "views/CViewObject.h"
+
+namespace pages {
+namespace {
+
+ObjectRequestServices& Services() {
+  static ObjectRequestServices services;
+  return services;
+}
+
+void SayNotYet(QWidget* parent, const char* name) {
+  platform::MessageBox(parent, std::string("「") + name + "」暂不可用");
+}
+
+// Button ids of a cut's button strip.
+constexpr std::int32_t kButtonSector = 1;
+constexpr std::int32_t kButtonRightBar = 3;
+constexpr std::int32_t kButtonDown = 6;
+constexpr std::int32_t kButtonUp = 7;
+constexpr std::int32_t kButtonQuickAlarm = 8;
+constexpr std::uint32_t kCommandRightInfoBar = 29974;
+constexpr std::uint32_t kCommandAlarmSystem = 29903;
+constexpr std::uint32_t kCommandOtherIndicator = 29862;
+constexpr std::uint32_t kCommandEditFormula = 28723;
+constexpr int kKeyDown = 0x28;
+constexpr int kKeyUp = 0x26;
+// The sector of an instrument in the configuration folder.
+constexpr const char* kStockToBlockFile = "StockToBlock.ini";
+constexpr const char* kCodeToBlockSection = "CodeToBlock";
+constexpr platform::WParam kSectorListCode = 0x1007;
+// The quick-alarm menu's own items.
+constexpr int kAlarmResults = 9997;
+constexpr int kAlarmList = 9998;
+constexpr int kAlarmClear = 9999;
+// Request 28741's data words.
+constexpr std::intptr_t kChoiceCommonIndicators = 32;
+constexpr std::intptr_t kChoiceRightArea = 128;
+constexpr std::intptr_t kChoiceChartSets = 256;
+constexpr int kChoiceAnswer = 2;
+// Small-page actions.
+constexpr std::int32_t kSmallPageDestroy = 1;
+constexpr std::int32_t kSmallPageCreate = 2;
+constexpr std::int32_t kSmallPageShow = 3;
+constexpr std::int32_t kSmallPageHide = 4;
+
+std::int32_t MinuteDate(std::int32_t packed) {
+  if (packed < 0) return packed;
+  const std::uint32_t value = static_cast<std::uint32_t>(packed);
+  return static_cast<std::int32_t>((value / 100000000u + 1990u) * 10000u + value % 100000000u / 10000u);
+}
+
+int RunButtonRequest(CViewCutPage& page, const ChartButtonRequest& button) {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if ((button.flags & kButtonSendsCommand) != 0) {
+    if (frame != nullptr) {
+      platform::SendMessage(frame->Handle(), platform::kMsgCommand, static_cast<platform::WParam>(button.id), 0);
+    }
+    return 0;
+  }
+  const foundation::CStockRecord* stock = page.GetCurrentStock();
+  switch (button.id) {
+    case kButtonSector: {
+      if (frame == nullptr || stock == nullptr) return 0;
+      const std::string path = foundation::GetPathByKind(foundation::path_kind::kSetting) + kStockToBlockFile;
+      const std::string name = platform::ReadProfileString(path, kCodeToBlockSection, stock->GetCodeText(), "");
+      if (name.empty()) return 0;
+      settings::ViewRequestBlock block;
+      block.kind = -1;
+      block.SetText(name);
+      platform::SendMessage(frame->Handle(), frame::CompileDragDataMessage(), kSectorListCode,
+                            reinterpret_cast<platform::LParam>(&block));
+      return 0;
+    }
+    case kButtonRightBar:
+      if (frame != nullptr) platform::SendMessage(frame->Handle(), platform::kMsgCommand, kCommandRightInfoBar, 0);
+      return 0;
+    case kButtonDown:
+    case kButtonUp:
+      platform::SendMessage(page.Handle(), kMsgPageKeyDown, button.id == kButtonDown ? kKeyDown : kKeyUp, 0);
+      return 0;
+    case kButtonQuickAlarm: {
+      // The alarms need an instrument and a period the monitor knows: K-line and intraday pages.
+      const int kind = page.GetCodeRecord()->kind;
+      if (stock == nullptr || (kind != 105 && kind != 36 && kind != 96)) return 0;
+      if (!Services().quickAlarmNames) {
+        SayNotYet(&page, "快速预警");
+        return 0;
+      }
+      const std::vector<std::string> names = Services().quickAlarmNames();
+      if (names.empty()) return 0;
+      controls::COrvMenu menu;
+      menu.CreatePopupMenu();
+      int id = 1;
+      for (const std::string& name : names) menu.AppendMenu(controls::mf::kString, id++, name);
+      menu.AppendMenu(controls::mf::kSeparator, 0);
+      menu.AppendMenu(controls::mf::kString, kAlarmClear, "清除所有快速预警");
+      menu.AppendMenu(controls::mf::kString, kAlarmList, "查看所有快速预警");
+      menu.AppendMenu(controls::mf::kString, kAlarmResults, "预警结果");
+      const QPoint at = page.mapToGlobal(QPoint(button.rect.left() - button.rect.width(), button.rect.bottom()));
+      const int choice = menu.TrackPopupMenu(controls::tpm::kReturnCmd, at.x(), at.y(), &page);
+      if (choice == kAlarmResults && frame != nullptr) {
+        platform::SendMessage(frame->Handle(), platform::kMsgCommand, kCommandAlarmSystem, 0);
+      } else if (choice != 0) {
+        SayNotYet(&page, "快速预警");
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+int RunSmallPageRequest(CViewCutPage& page, SmallPageRequest& request) {
+  QWidget* window = request.window;
+  switch (request.action) {
+    case kSmallPageDestroy:
+      if (window != nullptr) window->deleteLater();
+      return 0;
+    case kSmallPageCreate:
+      SayNotYet(&page, "右边小图");
+      return 0;
+    case 0:
+    case kSmallPageShow:
+      if (window != nullptr && window->isHidden()) {
+        window->show();
+        window->setEnabled(true);
+      }
+      return 0;
+    case kSmallPageHide:
+      if (window != nullptr && window->isVisible()) {
+        window->hide();
+        window->setEnabled(false);
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void InstallObjectRequestServices(ObjectRequestServices services) { Services() = std::move(services); }
+
+int ConvertIntervalDates(IntervalRecord& record, int periodType, int periodKind, int periodWord) {
+  const auto minutes = [&record] {
+    record.start = MinuteDate(record.start);
+    record.end = MinuteDate(record.end);
+    return 2;
+  };
+  if (periodType >= 1 && periodType <= 5) return minutes();
+  if (periodType != 9) return 1;
+  if (periodKind == 1) return minutes();
+  if (periodKind != 2) return 1;
+  for (std::int32_t* position : {&record.start, &record.end}) {
+    if (*position < 0) continue;
+    *position = foundation::CTimeToDate(
+        foundation::PackedDateToTime(static_cast<std::uint64_t>(*position), periodWord, 2));
+  }
+  return 2;
+}
+
+int CViewCutPage::OnObjectRequest(int code, void* data) {
+  if (code == static_cast<int>(settings::OrvOpenDetailReportMessage())) return data != nullptr ? 1 : 0;
+  switch (code) {
+    case kRequestStrip: {
+      grids::COrvCoolTab* strip = IndicatorStrip();
+      if (strip == nullptr) return 0;
+      const auto* request = static_cast<const StripRequest*>(data);
+      const foundation::CStockRecord* stock = request != nullptr ? request->stock : nullptr;
+      const grids::CCoolTabItem* current = strip->GetFixedItem(strip->GetSavedFixedIndex());
+      if (current == nullptr) return 0;
+      if (current->kind == grids::cool_tab::kKindIndicatorTabs) FillKLineIndicatorTabs(strip, true, stock);
+      if (current->kind == grids::cool_tab::kKindTemplateTabs) FillTemplateTabs(kTechTemplateSection, strip, true, stock);
+      return 0;
+    }
+    case kRequestButton:
+      return data != nullptr ? RunButtonRequest(*this, *static_cast<const ChartButtonRequest*>(data)) : 0;
+    case kRequestSmallPage:
+      return data != nullptr ? RunSmallPageRequest(*this, *static_cast<SmallPageRequest*>(data)) : 0;
+    case kRequestIndicatorChoice: {
+      const auto choice = reinterpret_cast<std::intptr_t>(data);
+      if (choice == kChoiceCommonIndicators) {
+        QMenu menu;
+        FillCommonIndicatorMenu(menu);
+        platform::SetCommandId(menu.addAction(QStringLiteral("选择其他指标...")), kCommandOtherIndicator);
+        const std::uint32_t chosen = platform::RunPopupMenu(menu, QCursor::pos());
+        if (chosen != 0 && !OnCommand(chosen)) {
+          if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
+            platform::SendMessage(frame->Handle(), platform::kMsgCommand, chosen, 0);
+          }
+        }
+      } else if (choice == kChoiceRightArea) {
+        if (settings::CSysConfig* config = settings::GetSysConfig()) {
+          const bool on = !config->TestFlags(settings::display_flag::kRightInfoBar, 0);
+          if (on) {
+            config->SetFlags(settings::display_flag::kRightInfoBar, 0);
+          } else {
+            config->ClearFlags(settings::display_flag::kRightInfoBar, 0);
+          }
+          ShowRightInfoBar(on);
+        }
+      } else if (choice == kChoiceChartSets) {
+        SayNotYet(this, "指标组合列表");
+      }
+      return kChoiceAnswer;
+    }
+    case kRequestTip: {
+      const auto* tip = static_cast<const TipRequest*>(data);
+      if (tip == nullptr || tip->text.empty()) return 0;
+      ShowChartTip(kRequestTip, tip->heading, std::string(), tip->text);
+      return 1;
+    }
+    case kRequestIndicatorMenu:
+    case kRequestPriceChartMenu:
+    case kRequestOverlayMenu: {
+      const auto* request = static_cast<const ObjectMenuRequest*>(data);
+      controls::COrvMenu loaded;
+      if (!loaded.LoadMenu(code)) return 0;
+      std::unique_ptr<QMenu> bar(loaded.Detach());
+      QMenu* menu = bar.get();
+      for (QAction* action : bar->actions()) {
+        if (action->menu() != nullptr) {
+          menu = action->menu();
+          break;
+        }
+      }
+      if (request != nullptr && request->noFormulaEdit != 0) {
+        if (QAction* edit = platform::FindCommandAction(*menu, kCommandEditFormula)) menu->removeAction(edit);
+      }
+      // The main object marks what it shows (the K-line style of the price chart).
+      if (views::CViewObject* main = GetMainObject(); main != nullptr && views::CViewObject::IsLive(main)) {
+        main->UpdateMenuChecks(menu);
+      }
+      const QPoint at = request != nullptr && request->point != nullptr ? *request->point : QCursor::pos();
+      RunPageMenu(*menu, at);
+      return 1;
+    }
+    case kRequestLineStudyList:
+      SayNotYet(this, "画线列表");
+      return 0;
+    case kRequestIntervalStatistics:
+    case kRequestIntervalMarks: {
+      auto* request = static_cast<IntervalRequest*>(data);
+      if (request == nullptr) return 0;
+      IntervalRecord record;
+      record.marks = code == kRequestIntervalMarks ? 1 : 0;
+      if (request->fill && !request->fill(record)) return 0;
+      const int type = GetPageType();
+      int mode = 0;
+      if (type == 4 || type == 5) {
+        if (!request->hasFigure) return 0;
+        mode = ConvertIntervalDates(record, request->periodType, request->periodKind, request->periodWord);
+      }
+      if (!Services().intervalStatistics) {
+        SayNotYet(this, "阶段统计");
+        return 0;
+      }
+      Services().intervalStatistics(*this, GetCurrentStock(), request->object, mode, record);
+      return 0;
+    }
+    case kRequestDataEdit: {
+      auto* request = static_cast<DataEditRequest*>(data);
+      if (request != nullptr) request->dialog = nullptr;
+      SayNotYet(this, "修改数据");
+      return 1;
+    }
+    case kRequestExRights:
+      // The frame's command opens the shared "高级复权" dialog of the current instrument.
+      if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
+        platform::SendMessage(frame->Handle(), platform::kMsgCommand, kRequestExRights, 0);
+      }
+      return 1;
+    case kRequestTradeWindow:
+      return 1;
+    default:
+      // -1, 30011, 40003 (the history replay window asks its own frame) and codes of no request.
+      return 0;
+  }
+}
+
+}  // namespace pages

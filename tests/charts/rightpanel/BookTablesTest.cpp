@@ -1,0 +1,165 @@
+// The quote tables beside the charts filled from the test quote server as the bottom panel asks
+// for them: the Level-2 records of the ten-level book and the stock information table, the books
+// of futures markets with three and five levels, the holdings and forex tables and the
+// volume-at-price chart; and every answer they take, cut at every length and with a record
+// count of 2^31, read within the bytes received.
+
+#include <gtest/gtest.h>
+
+#include "charts/panels/CDrawRFuturesHold.h"
+#include "charts/panels/CDrawRFuturesInfo.h"
+#include "charts/panels/CDrawRPriceInfo.h"
+#include "charts/panels/CDrawRStockBSTen.h"
+#include "charts/panels/CDrawRStockInfo.h"
+#include "charts/panels/CDrawRStockPrice.h"
+#include "charts/rightpanel/CCutRBottom.h"
+#include "charts/tables/TableTexts.h"
+#include "childframe/RequestTag.h"
+#include "tests/charts/tables/TableFixture.h"
+
+namespace {
+
+using namespace tabletest;
+using charts::table_text::Empty;
+
+const foundation::StockCode kThreeLevels{0x4901, "ag2506"};
+const foundation::StockCode kFiveLevels{0x4402, "au2506"};
+const foundation::StockCode kPlainFutures{0x4101, "a2503"};
+const foundation::StockCode kForex{0x8101, "EURUSD"};
+
+class BookTablesTest : public TableFixture {
+ protected:
+  // The cut's batch for its mode asked of the server; every answer, and the server's pushes for
+  // the instrument, handed back to the cut. Returns the answers and pushes.
+  std::vector<std::string> Fill(charts::CCutRBottom& cut) {
+    childframe::RequestList requests;
+    childframe::RequestBuffer main = cut.BuildModeRequest(childframe::AdvanceRequestTag(1), 40000, &requests);
+    if (!main.empty()) requests.push_back(std::move(main));
+    std::vector<std::string> answers;
+    for (const auto& request : requests) {
+      for (std::string& answer : Ask(AsString(request))) answers.push_back(std::move(answer));
+    }
+    for (std::string& push : m_server.Pushes({cut.GetStockRecord()->Code()}, 3)) answers.push_back(std::move(push));
+    for (const std::string& answer : answers) {
+      const CommEvent event = Event(answer);
+      cut.OnCommData(&event, nullptr);
+    }
+    return answers;
+  }
+
+  // Every answer at every length, and again with its record count at byte 16 set to 2^31.
+  static void EveryPrefix(charts::CCutRBottom& cut, const std::vector<std::string>& answers) {
+    for (const std::string& whole : answers) {
+      std::string huge = whole;
+      if (huge.size() >= 20) huge.replace(16, 4, std::string("\x00\x00\x00\x80", 4));
+      for (const std::string* answer : {&whole, static_cast<const std::string*>(&huge)}) {
+        for (std::size_t n = 0; n <= answer->size(); ++n) {
+          const std::string prefix = answer->substr(0, n);
+          const CommEvent event = Event(prefix);
+          cut.OnCommData(&event, nullptr);
+        }
+      }
+    }
+  }
+
+  views::CZQView m_view;
+};
+
+TEST_F(BookTablesTest, TheLevelTwoRecordsOfTheServerFillTheDeepLevelsAndTheTotals) {
+  foundation::CStockRecord record = Record(kShare);
+  for (const int kind : {18, 19}) {
+    SCOPED_TRACE(kind);
+    charts::CCutRBottom cut(QRect(), &record, &m_view);
+    cut.SetPanelKind(kind);
+    cut.SetRectInView(QRect(0, 0, 260, 640), &m_view);
+    const std::vector<std::string> answers = Fill(cut);
+    if (auto* book = dynamic_cast<charts::CDrawRStockBSTen*>(cut.TopPanel())) {
+      for (const int row : {0, 4, 5, 14, 15, 19}) {
+        EXPECT_NE(Cell(*book, 0, row), Empty()) << "price of row " << row;
+        EXPECT_FALSE(Cell(*book, 1, row).empty()) << "volume of row " << row;
+      }
+    } else {
+      auto* info = dynamic_cast<charts::CDrawRStockInfo*>(cut.TopPanel());
+      ASSERT_NE(info, nullptr);
+      const auto [bid, ask] = info->BarShares();
+      EXPECT_TRUE(bid == 100 || ask == 100) << "the larger side fills its cell: " << bid << " " << ask;
+      EXPECT_GT(std::min(bid, ask), 0);
+      EXPECT_NE(Cell(*info, 0, 7), Empty()) << "总笔";
+      EXPECT_NE(Cell(*info, 0, 24).find("万"), std::string::npos) << "总卖 beside its bar: " << Cell(*info, 0, 24);
+    }
+    EveryPrefix(cut, answers);
+  }
+}
+
+TEST_F(BookTablesTest, FuturesBooksTakeTheLevelsOfTheirMarket) {
+  const struct {
+    foundation::StockCode code;
+    int levels;
+  } cases[] = {{kThreeLevels, 3}, {kFiveLevels, 5}, {kPlainFutures, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code.GetCodeText());
+    foundation::CStockRecord record = Record(c.code);
+    charts::CCutRBottom cut(QRect(), &record, &m_view);
+    cut.SetMode(40026);
+    cut.SetRectInView(QRect(0, 0, 260, 640), &m_view);
+    auto* table = dynamic_cast<charts::CDrawRFuturesInfo*>(cut.TopPanel());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->Levels(), c.levels);
+    const std::vector<std::string> answers = Fill(cut);
+    const int half = table->FilledRows() / 2;
+    EXPECT_NE(Cell(*table, 0, 1), Empty()) << "最新价";
+    for (int level = 2; level <= c.levels; ++level) {
+      const int ask = 8 + c.levels - level;
+      const int bid = 8 + c.levels + level - 1;
+      EXPECT_NE(Cell(*table, 0, ask), Empty()) << "ask " << level;
+      EXPECT_NE(Cell(*table, 0, bid), Empty()) << "bid " << level;
+      EXPECT_NE(Cell(*table, 0, half + bid), Empty()) << "bid volume " << level;
+    }
+    EveryPrefix(cut, answers);
+  }
+}
+
+// The table kept its first instrument's shape: a three-level instrument after a five-level one
+// showed five levels a side.
+TEST_F(BookTablesTest, AnInstrumentWithABookOfAnotherDepthGetsItsShape) {
+  foundation::CStockRecord five = Record(kFiveLevels);
+  const foundation::CStockRecord three = Record(kThreeLevels);
+  charts::CCutRBottom cut(QRect(), &five, &m_view);
+  cut.SetMode(40026);
+  cut.SetRectInView(QRect(0, 0, 260, 640), &m_view);
+  ASSERT_NE(dynamic_cast<charts::CDrawRFuturesInfo*>(cut.TopPanel()), nullptr);
+  EXPECT_EQ(static_cast<charts::CDrawRFuturesInfo*>(cut.TopPanel())->Levels(), 5);
+  cut.ChangeStock(&three);
+  auto* table = dynamic_cast<charts::CDrawRFuturesInfo*>(cut.TopPanel());
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->Levels(), 3);
+  EXPECT_EQ(table->FilledRows(), 28);
+  Fill(cut);
+  EXPECT_NE(Cell(*table, 0, 8), Empty()) << "ask 3 of its own book";
+}
+
+TEST_F(BookTablesTest, HoldingsForexAndVolumeAtPriceReadTheServersAnswersWithinTheirBytes) {
+  const struct {
+    foundation::StockCode code;
+    int mode;
+  } cases[] = {{kPlainFutures, 40028}, {kForex, 40027}, {kShare, 40002}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    foundation::CStockRecord record = Record(c.code);
+    charts::CCutRBottom cut(QRect(), &record, &m_view);
+    cut.SetMode(c.mode);
+    cut.SetRectInView(QRect(0, 0, 260, 640), &m_view);
+    const std::vector<std::string> answers = Fill(cut);
+    ASSERT_FALSE(answers.empty());
+    if (c.mode == 40028) {
+      EXPECT_NE(Cell(*cut.FuturesHold(), 0, 1), Empty()) << "持仓";
+    } else if (c.mode == 40027) {
+      EXPECT_NE(Cell(*cut.PriceInfo(), 0, 4), Empty()) << "买入";
+    } else {
+      EXPECT_FALSE(cut.StockPrice()->Entries().empty()) << "the day's ticks booked by price";
+    }
+    EveryPrefix(cut, answers);
+  }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "foundation/MarketType.h"
 #include "platform/ByteReader.h"
@@ -187,18 +188,25 @@ int PriceLevels::Find(std::int32_t price, int* insertAt) const {
 
 namespace {
 
+// A level's count grown by v, held within its 32-bit field (a damaged answer carries any volume).
+void Grow(std::int32_t& count, std::int64_t v) {
+  constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
+  count = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{count} + v, kLow, kHigh));
+}
+
 // The outer/inner share of a volume traded at a price against the bid and ask: halves at equal
 // distance (the odd share to the outer side when oddToOuter, else lost).
 void Split(PriceLevel& level, std::int64_t v, std::int32_t price, std::int32_t bid, std::int32_t ask, bool oddToOuter) {
   const std::int64_t toAsk = std::llabs(static_cast<std::int64_t>(price) - ask);
   const std::int64_t toBid = std::llabs(static_cast<std::int64_t>(price) - bid);
   if (toAsk == toBid) {
-    level.inner += static_cast<std::int32_t>(v / 2);
-    level.outer += static_cast<std::int32_t>(oddToOuter ? v - v / 2 : v / 2);
+    Grow(level.inner, v / 2);
+    Grow(level.outer, oddToOuter ? v - v / 2 : v / 2);
   } else if (toAsk < toBid) {
-    level.outer += static_cast<std::int32_t>(v);
+    Grow(level.outer, v);
   } else {
-    level.inner += static_cast<std::int32_t>(v);
+    Grow(level.inner, v);
   }
 }
 
@@ -222,7 +230,7 @@ int PriceLevels::AddTicks(std::span<const TickRecord> ticks, int limit, bool sin
     const int found = Find(tick.price, &at);
     if (found >= 0) {
       PriceLevel& level = m_levels[static_cast<std::size_t>(found)];
-      level.volume += static_cast<std::int32_t>(added);
+      Grow(level.volume, added);
       level.trades += 1;
       level.average = level.volume / level.trades;
       Split(level, own, tick.price, tick.bid, tick.ask, false);
@@ -254,7 +262,7 @@ int PriceLevels::AddQuote(std::int32_t price, std::int32_t cumulative, std::int3
   int result = 1;
   if (found >= 0) {
     PriceLevel& level = m_levels[static_cast<std::size_t>(found)];
-    level.volume += static_cast<std::int32_t>(added);
+    Grow(level.volume, added);
     level.trades += 1;
     level.average = level.volume / level.trades;
     if (!index) Split(level, own, price, bid, ask, true);

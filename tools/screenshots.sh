@@ -19,7 +19,8 @@ done
 mkdir -p "$out"
 out=$(realpath "$out")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# KEEP_WORK=1 keeps the program folders (and their run logs) for a look after the run.
+trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
 # A fresh program folder: the program, its libraries and icon, and the sample data of a seed.
 prepare() {
@@ -229,7 +230,7 @@ line_study_properties() {
     mousemove --sync "$x2" "$y2" sleep 0.2 mouseup 1
   sleep 0.5
   xdotool mousemove --sync $(((x1 + x2) / 2)) $(((y1 + y2) / 2)) click --repeat 2 --delay 60 1
-  sheet=$(xdotool search --sync --onlyvisible --name "^属性$" | head -n 1)
+  sheet=$(timeout 30 xdotool search --sync --onlyvisible --name "^属性$" | head -n 1 || true)
   sleep 0.5
   shot "${tag}-line-study-properties"
   # A click on the colour box (beside "颜色:") opens its list.
@@ -253,7 +254,7 @@ settings_windows() {
   local tag=$1 prompt
   xdotool windowfocus --sync "$window"
   xdotool key --delay 200 alt+a Down Down Down Down Down Down Down Down Return
-  prompt=$(xdotool search --sync --onlyvisible --name "请输入分析周期" | head -n 1)
+  prompt=$(timeout 30 xdotool search --sync --onlyvisible --name "请输入分析周期" | head -n 1 || true)
   sleep 0.5
   shot "${tag}c-multi-period-prompt"
   xdotool windowfocus --sync "$prompt" key Escape
@@ -280,7 +281,7 @@ screen_capture() {
   local tag=$1 capture chooser box bmp="$work/capture.bmp" size
   xdotool windowfocus --sync "$window"
   xdotool key --delay 300 alt+t Up Up Up Return
-  capture=$(xdotool search --sync --onlyvisible --name "^截屏$" | head -n 1)
+  capture=$(timeout 30 xdotool search --sync --onlyvisible --name "^截屏$" | head -n 1 || true)
   sleep 0.7
   shot "${tag}-screen-capture"
   xdotool mousemove --sync 300 250 mousedown 1 mousemove --sync 500 350 mousemove --sync 700 450
@@ -298,11 +299,11 @@ screen_capture() {
   sleep 0.3
   shot "${tag}d-capture-save-controls"
   xdotool key Return
-  chooser=$(xdotool search --sync --onlyvisible --name "^另存为$" | head -n 1)
+  chooser=$(timeout 30 xdotool search --sync --onlyvisible --name "^另存为$" | head -n 1 || true)
   sleep 0.5
   xdotool windowfocus --sync "$chooser" type --delay 30 "$bmp"
   xdotool key Return
-  box=$(xdotool search --sync --onlyvisible --name "^提示$" | head -n 1)
+  box=$(timeout 30 xdotool search --sync --onlyvisible --name "^提示$" | head -n 1 || true)
   sleep 0.5
   shot "${tag}e-capture-saved"
   xdotool windowfocus --sync "$box" key Return
@@ -327,7 +328,7 @@ with open(path, "ab") as out:
 PY
 ./FennoStar &
 terminal=$!
-window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1 || true)
 # With no quote site configured the terminal says that it cannot connect (提示, its one button
 # answered with Enter), then goes on with the local store.
 for try in $(seq 1 20); do
@@ -346,7 +347,7 @@ shot 01-main-window-local-data
 shot 11-quote-list-start-page
 # The about dialog from 帮助: the program's title and its stamped files with their versions.
 xdotool key --delay 300 alt+h a
-about=$(xdotool search --sync --onlyvisible --name "关于" | head -n 1)
+about=$(timeout 30 xdotool search --sync --onlyvisible --name "关于" | head -n 1 || true)
 shot 01b-about-dialog
 xdotool windowfocus --sync "$about" key Return
 xdotool windowfocus --sync "$window"
@@ -356,7 +357,7 @@ dialog() {
   local name=$1 title=$2 keys=$3 found
   xdotool windowfocus --sync "$window"
   xdotool key --delay 300 $keys
-  found=$(xdotool search --sync --onlyvisible --name "$title" | head -n 1)
+  found=$(timeout 30 xdotool search --sync --onlyvisible --name "$title" | head -n 1 || true)
   sleep 0.5
   shot "$name"
   xdotool windowfocus --sync "$found" key Escape
@@ -393,11 +394,11 @@ xdotool key --delay 300 alt+s
 shot 01g2-system-menu-saved-page
 xdotool key Escape
 xdotool key --delay 300 alt+s f
-picker=$(xdotool search --sync --onlyvisible --name "打开页面文件" | head -n 1)
+picker=$(timeout 30 xdotool search --sync --onlyvisible --name "打开页面文件" | head -n 1 || true)
 shot 01h-open-page-file
 xdotool windowfocus --sync "$picker" type --delay 50 "cut.qte"
 xdotool key --delay 300 Return
-refused=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
+refused=$(timeout 30 xdotool search --sync --onlyvisible --name "提示" | head -n 1 || true)
 shot 01i-page-file-refused
 xdotool windowfocus --sync "$refused" key Return
 xdotool windowfocus --sync "$window"
@@ -421,13 +422,13 @@ with open("sample.PWR", "wb") as out:
 PY
   xdotool windowfocus --sync "$window"
   xdotool key --delay 300 alt+f f
-  editor=$(xdotool search --sync --onlyvisible --name "财务/除权数据" | head -n 1)
+  editor=$(timeout 30 xdotool search --sync --onlyvisible --name "财务/除权数据" | head -n 1 || true)
   sleep 0.5
   xdotool windowfocus --sync "$editor" key alt+i
-  picker=$(xdotool search --sync --onlyvisible --name "引入数据" | head -n 1)
+  picker=$(timeout 30 xdotool search --sync --onlyvisible --name "引入数据" | head -n 1 || true)
   xdotool windowfocus --sync "$picker" type --delay 50 "$PWD/sample.PWR"
   xdotool key --delay 300 Return
-  told=$(xdotool search --sync --onlyvisible --name "^提示$" | head -n 1)
+  told=$(timeout 30 xdotool search --sync --onlyvisible --name "^提示$" | head -n 1 || true)
   sleep 0.5
   shot 81e-import-result
   xdotool windowfocus --sync "$told" key Return
@@ -480,7 +481,7 @@ tab_strips
 user_pages() {
   xdotool windowfocus --sync "$window"
   xdotool key --delay 300 alt+s n
-  named=$(xdotool search --sync --onlyvisible --name "新建页面" | head -n 1)
+  named=$(timeout 30 xdotool search --sync --onlyvisible --name "新建页面" | head -n 1 || true)
   xdotool windowfocus --sync "$named" key ctrl+a
   xdotool type --delay 100 "MYPAGE"
   sleep 0.3
@@ -494,7 +495,7 @@ user_pages() {
   shot 20a-new-user-page
   xdotool windowfocus --sync "$window"
   xdotool key --delay 300 alt+s o
-  opened=$(xdotool search --sync --onlyvisible --name "打开版面" | head -n 1)
+  opened=$(timeout 30 xdotool search --sync --onlyvisible --name "打开版面" | head -n 1 || true)
   sleep 0.5
   shot 20b-open-page-dialog
   xdotool windowfocus --sync "$opened" key Escape
@@ -503,7 +504,7 @@ user_pages() {
   sleep 0.7
   shot 20e-work-space-menu
   xdotool key --delay 300 Up Return
-  manager=$(xdotool search --sync --onlyvisible --name "设置/打开工作区" | head -n 1)
+  manager=$(timeout 30 xdotool search --sync --onlyvisible --name "设置/打开工作区" | head -n 1 || true)
   sleep 0.5
   shot 20d-work-space-manager
   xdotool windowfocus --sync "$manager" key Escape
@@ -512,7 +513,7 @@ user_pages
 xdotool windowfocus --sync "$window"
 # No window manager runs in the virtual display: the user's way out is the menu, 系统 then 退出系统.
 xdotool key --delay 300 alt+s x
-question=$(xdotool search --sync --onlyvisible --name "提示" | head -n 1)
+question=$(timeout 30 xdotool search --sync --onlyvisible --name "提示" | head -n 1 || true)
 shot 02-exit-question
 xdotool windowfocus --sync "$question" key Return
 wait "$terminal"
@@ -527,7 +528,7 @@ beside_server() {
   coproc TERMINAL { exec ./FennoStar --probe; }
   await "started "
   await "source 行情来源：服务器"
-  window=$(xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1)
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1 || true)
   xdotool windowmove --sync "$window" 0 0
   xdotool windowfocus --sync "$window"
 }
@@ -580,7 +581,7 @@ price_alarms() {
   xdotool windowfocus --sync "$window"
   xdotool key --delay 300 alt+f s
   local sheet param list
-  sheet=$(xdotool search --sync --onlyvisible --name "预警设置" | head -n 1)
+  sheet=$(timeout 30 xdotool search --sync --onlyvisible --name "预警设置" | head -n 1 || true)
   sleep 0.5
   shot 22a-alarm-settings-conditions
   xdotool windowfocus --sync "$sheet" key ctrl+Tab
@@ -598,7 +599,7 @@ price_alarms() {
   shot 22b-alarm-settings-stocks
   # From the list: the pop-up check box, 增加, 删除, then 修改.
   xdotool key --delay 200 Tab Tab Tab Tab space
-  param=$(xdotool search --sync --onlyvisible --name "修改绝对预警条件" | head -n 1)
+  param=$(timeout 30 xdotool search --sync --onlyvisible --name "修改绝对预警条件" | head -n 1 || true)
   sleep 0.5
   shot 22c-alarm-break-price-dialog
   xdotool windowfocus --sync "$param" key Escape
@@ -611,7 +612,7 @@ price_alarms() {
   xdotool windowfocus --sync "$window"
   # Two items of 功能 answer O (预警开关 and 区间分析报表): O marks the first, Return chooses it.
   xdotool key --delay 300 alt+f o Return
-  list=$(xdotool search --sync --onlyvisible --name "预警列表" | head -n 1)
+  list=$(timeout 30 xdotool search --sync --onlyvisible --name "预警列表" | head -n 1 || true)
   sleep 1
   shot 22d-alarm-list-hits
   xdotool windowfocus --sync "$list" key Escape
@@ -643,7 +644,7 @@ tab_to() {
 tool_dialogs() {
   local dialog settings
   menu_item "功能>股市计算器"
-  dialog=$(xdotool search --sync --onlyvisible --name "股市计算器" | head -n 1)
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "股市计算器" | head -n 1 || true)
   xdotool windowfocus --sync "$dialog"
   sleep 0.5
   # The code typed opens the keyboard entry; Enter takes the instrument.
@@ -664,7 +665,7 @@ with open("Setting/FuturesCalc.ini", "wb") as out:
                "[system]\r\nLoss=2.000\r\nminprofit=1.000\r\nType=0\r\nMarket=0\r\nT0=0\r\n").encode("gbk"))
 PY
   menu_item "功能>期货计算器"
-  dialog=$(xdotool search --sync --onlyvisible --name "期货计算器" | head -n 1)
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "期货计算器" | head -n 1 || true)
   xdotool windowfocus --sync "$dialog"
   sleep 0.5
   xdotool type --delay 80 3000
@@ -677,7 +678,7 @@ PY
   shot 69b-futures-calculator
   tab_to "期货计算器" 10323
   xdotool key Return
-  settings=$(xdotool search --sync --onlyvisible --name "费率设置" | head -n 1)
+  settings=$(timeout 30 xdotool search --sync --onlyvisible --name "费率设置" | head -n 1 || true)
   xdotool windowfocus --sync "$settings"
   sleep 0.5
   shot 69c-fee-settings
@@ -685,7 +686,7 @@ PY
   sleep 0.3
   xdotool windowfocus --sync "$dialog" key Escape
   menu_item "系统>修改密码"
-  dialog=$(xdotool search --sync --onlyvisible --name "修改密码" | head -n 1)
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "修改密码" | head -n 1 || true)
   xdotool windowfocus --sync "$dialog"
   sleep 0.5
   # The focus starts on the old password; the account name above it is filled in first.
@@ -721,7 +722,7 @@ hk_windows() {
   ask "await listrowsof 10158 经纪信息 =00023" "listrowsof "; echo "$reply" >&2
   sleep 0.5
   shot 70b-broker-all-seats
-  dialog=$(xdotool search --sync --onlyvisible --name "经纪信息" | head -n 1)
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "经纪信息" | head -n 1 || true)
   xdotool windowfocus --sync "$dialog" key Escape
   sleep 0.3
   menu_item "功能>港股期权报表"
@@ -733,7 +734,7 @@ hk_windows() {
   xdotool key Down Down Down Return
   sleep 0.5
   shot 70d-option-report-view-3
-  dialog=$(xdotool search --sync --onlyvisible --name "港股期权报表" | head -n 1)
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "港股期权报表" | head -n 1 || true)
   xdotool windowfocus --sync "$dialog" key Escape
   sleep 0.3
 }
@@ -841,7 +842,7 @@ data_maintenance() {
   local dialog
   act "menu 系统>数据维护"
   ask "await listrows 数据管理" "listrows 数据管理"
-  dialog=$(xdotool search --sync --onlyvisible --name "数据管理" | head -n 1)
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "数据管理" | head -n 1 || true)
   xdotool windowfocus --sync "$dialog"
   echo "$reply" | cut -c1-200 >&2
   sleep 0.5
@@ -864,7 +865,7 @@ data_maintenance() {
   shot 80c-build-progress-and-log
   act "menu 系统>数据维护"
   ask "await window 数据管理" "window 数据管理"
-  dialog=$(xdotool search --sync --onlyvisible --name "数据管理" | head -n 1)
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "数据管理" | head -n 1 || true)
   xdotool windowfocus --sync "$dialog"
   act "key ctrl+PageDown"
   sleep 0.5
@@ -872,7 +873,7 @@ data_maintenance() {
   act "key Escape"
   act "menu 系统>导出文件"
   ask "await window 导出文件" "window 导出文件"
-  dialog=$(xdotool search --sync --onlyvisible --name "导出文件" | head -n 1)
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "导出文件" | head -n 1 || true)
   xdotool windowfocus --sync "$dialog"
   click_on left "dialogtab 图形文件"
   sleep 0.5
@@ -1565,8 +1566,12 @@ field_dialog_steps() {
   sleep 0.5
   shot 63d-star-field-axes
   close_dialog "选项"
-  # Esc leaves the star field for a list again.
+  # Esc leaves the star field for a list again (a second Esc when the first went to the closing
+  # dialog).
+  sleep 0.5
   act "key Escape"
+  ask page
+  case "$reply" in *CCutStarField*) sleep 0.5; act "key Escape" ;; esac
   ask "await quotelist" "quotelist "
 }
 field_dialog_steps
@@ -1944,7 +1949,7 @@ hk_panels() {
   ask "await listrowsof 16134 经纪信息" "listrowsof "; echo "$reply" >&2
   sleep 0.5
   shot 26f-hk-broker-window-from-queue
-  dialog=$(xdotool search --sync --onlyvisible --name "经纪信息" | head -n 1)
+  dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "经纪信息" | head -n 1 || true)
   xdotool windowfocus --sync "$dialog" key Escape
   sleep 0.3
   click_on left "tab 关"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/painter/CIndicatorPainter.h"
 #include "charts/trend/CDrawTMajorIndex.h"
 #include "foundation/CStockRecord.h"
 #include "marketdata/TradingSessions.h"
@@ -165,6 +166,8 @@ void CDrawTStockTrend::SetTrendData(const TrendDataBlock& block, views::CZQView*
 void CDrawTStockTrend::SyncAxisRange() {
   if (m_dataCount <= 0 || m_preClose == 0) {
     m_axisTop = m_axisBottom = 0.0;
+    // No points: the scale of an earlier instrument must not stay on the axes.
+    if (auto* painter = dynamic_cast<CIndicatorPainter*>(Painter())) painter->SetScale(0.0, 0.0, -1, -1, -1);
     return;
   }
   double bottom = 0.0, top = 0.0, scale = 0.0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/painter/CIndicatorPainter.h"
 #include "charts/trend/CDrawTMajorIndex.h"
 #include "charts/trend/CDrawTStockTrend.h"
 #include "charts/trend/CDrawTVolume.h"
@@ -83,6 +84,30 @@ TEST(StockTrendPaneTest, AnEmptyBlockClearsThePaneAndTheSharedPercentage) {
   EXPECT_EQ(pane.DataCount(), 0);
   EXPECT_EQ(pane.Scale(), 0.0);
   EXPECT_EQ(share.percent, 0.0);
+}
+
+// An instrument without minute points after one with them: its axes must not keep the earlier
+// instrument's prices.
+TEST(StockTrendPaneTest, AnEmptyBlockLeavesNoEarlierScaleOnTheAxes) {
+  charts::InstallIndicatorPainter();
+  {
+    charts::CDrawTStockTrend pane(kPaneRect, kPaneMargins, 0);
+    pane.SetTimeAxis(241);
+    auto* painter = dynamic_cast<charts::CIndicatorPainter*>(pane.Painter());
+    ASSERT_NE(painter, nullptr);
+    const auto records = Prices({10000, 10300});
+    pane.SetTrendData(PriceBlock(records, 10000, 0, 0), nullptr);
+    QImage image(kPaneRect.size(), QImage::Format_RGB32);
+    QPainter qp(&image);
+    charts::CChartDC dc(qp);
+    painter->Prepare(dc);
+    EXPECT_GT(painter->Max(), painter->Min());
+    pane.SetTrendData(TrendDataBlock{}, nullptr);
+    painter->Prepare(dc);
+    EXPECT_EQ(painter->Min(), 0.0);
+    EXPECT_EQ(painter->Max(), 0.0);
+  }
+  charts::InstallPainterMaker({});
 }
 
 TEST(StockTrendPaneTest, TheScaleModesShareOrFixTheRange) {

@@ -302,6 +302,18 @@ TEST_F(ExRightsEditor, ChangeDeleteAndCheckMarks) {
   editor->OnDelete();
   EXPECT_EQ(StoreDates(), (std::vector<std::int32_t>{20200106}));
   EXPECT_EQ(RowDays(*editor), (std::vector<std::string>{"2020/01/06"}));
+
+  // Changes and deletions reach the default file at once. Fixed fault: hand edits were written
+  // only when something else saved the store.
+  editor->RecordList().SetSelectionMark(0);
+  WhenRecordShown([](CDlgExRightsRecord& shown) { TypeEvent(shown, {0, "", "", "", "5"}); });
+  editor->OnModify();
+  editor.reset();
+  marketdata::ReleaseExRights(true);
+  ASSERT_GE(marketdata::LoadExRights(""), 1);
+  EXPECT_EQ(StoreDates(), (std::vector<std::int32_t>{20200106}));
+  const foundation::StockCode code(0x1101, "600000");
+  EXPECT_FLOAT_EQ(marketdata::FindExRightsRecords(&code)->front()->dividend, 0.5f);
 }
 
 // 除权引入: the count of the stocks read; a file with nothing whole changes nothing.

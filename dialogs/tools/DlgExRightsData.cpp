@@ -314,8 +314,10 @@ void CDlgExRightsData::OnImportFinance() {
                                        "财务数据 (*.FIN)|*.FIN||", this);
   chooser.SetTitle("引入数据");
   if (chooser.DoModal() != controls::kIdOk) return;
-  const int count = marketdata::LoadCurrentFinance(chooser.GetPathName());
+  int count = marketdata::LoadCurrentFinance(chooser.GetPathName());
   platform::MessageBox(this, Formatted(kImportedFinance, count));
+  // The share capital and the other finance words feed the charts' formulas: they recompute.
+  if (count != 0) TellPages(reinterpret_cast<platform::LParam>(&count));
 }
 
 void CDlgExRightsData::OnInstrumentChanged() {

@@ -150,6 +150,40 @@ TEST_F(FinanceData, ImportOfAFileWithoutRecordsChangesNothing) {
   EXPECT_EQ(CountFinanceRecords(), 1);
 }
 
+// A finance file cut at any length, or random bytes: the records of a file whole in one form, else
+// 0 with the stored file and records kept.
+TEST_F(FinanceData, CutAndRandomImportsReadWholeFilesOnly) {
+  const std::string stored = File166({{"600000", 0}});
+  testsupport::WriteFile("Setting/curfinance.fin", stored);
+  const std::string whole = File166({{"600001", 0}, {"600002", 10}, {"600003", 20}});
+  for (std::size_t size = 0; size <= whole.size(); ++size) {
+    ReleaseCurrentFinance(true);
+    testsupport::WriteFile("Setting/curfinance.fin", stored);
+    ASSERT_EQ(LoadCurrentFinance(""), 1);
+    const int read = LoadCurrentFinance(testsupport::WriteFile("import/CUT.FIN", whole.substr(0, size)));
+    const bool recordsWhole = size > 8 && (size - 8) % 166 == 0;
+    if (size > 8 && (size - 8) % 216 == 0) {
+      // The length of the other form: what its records hold, at most one a record.
+      EXPECT_LE(read, static_cast<int>((size - 8) / 216)) << size;
+      continue;
+    }
+    EXPECT_EQ(read, recordsWhole ? static_cast<int>((size - 8) / 166) : 0) << size;
+    EXPECT_EQ(CountFinanceRecords(), recordsWhole ? read : 1) << size;
+    if (!recordsWhole) EXPECT_EQ(testsupport::ReadFile(Default()), stored) << size;
+  }
+  std::uint32_t seed = 2024;
+  for (int round = 0; round < 50; ++round) {
+    std::string noise(static_cast<std::size_t>(seed % 700), '\0');
+    for (char& c : noise) {
+      seed = seed * 1103515245u + 12345u;
+      c = static_cast<char>(seed >> 24);
+    }
+    const int read = LoadCurrentFinance(testsupport::WriteFile("import/NOISE.FIN", noise));
+    EXPECT_GE(read, 0);
+    EXPECT_LE(read, static_cast<int>(noise.size() / 166));
+  }
+}
+
 TEST_F(FinanceData, LookUpsAndGetters) {
   testsupport::WriteFile("Setting/curfinance.fin", File166({{"600000", 0}, {"900901", 0}, {"000001", 0}}));
   ASSERT_EQ(LoadCurrentFinance(""), 3);

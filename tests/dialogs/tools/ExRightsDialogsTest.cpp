@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
@@ -301,6 +302,18 @@ TEST_F(ExRightsEditor, ChangeDeleteAndCheckMarks) {
   editor->OnDelete();
   EXPECT_EQ(StoreDates(), (std::vector<std::int32_t>{20200106}));
   EXPECT_EQ(RowDays(*editor), (std::vector<std::string>{"2020/01/06"}));
+
+  // Changes and deletions reach the default file at once. Fixed fault: hand edits were written
+  // only when something else saved the store.
+  editor->RecordList().SetSelectionMark(0);
+  WhenRecordShown([](CDlgExRightsRecord& shown) { TypeEvent(shown, {0, "", "", "", "5"}); });
+  editor->OnModify();
+  editor.reset();
+  marketdata::ReleaseExRights(true);
+  ASSERT_GE(marketdata::LoadExRights(""), 1);
+  EXPECT_EQ(StoreDates(), (std::vector<std::int32_t>{20200106}));
+  const foundation::StockCode code(0x1101, "600000");
+  EXPECT_FLOAT_EQ(marketdata::FindExRightsRecords(&code)->front()->dividend, 0.5f);
 }
 
 // 除权引入: the count of the stocks read; a file with nothing whole changes nothing.
@@ -347,6 +360,36 @@ TEST_F(ExRightsEditor, TheAdjustmentCommandsSwitchEveryEvent) {
   for (const auto& item : *marketdata::FindExRightsRecords(&code)) EXPECT_EQ(item->inUse, 0);
   EXPECT_EQ(SetExRightsApplied(&view, stock, 1), 0);
   for (const auto& item : *marketdata::FindExRightsRecords(&code)) EXPECT_EQ(item->inUse, 1);
+}
+
+// 高级复权 asked again while its window is open shows the new page's instrument in the same window;
+// closing it empties the opener's slot and the window goes.
+TEST_F(ExRightsEditor, TheAdvancedWindowIsOneAndTakesTheNextInstrument) {
+  OpenExRightsDialog(kExRightsAdvanced, stock);
+  CDlgExRightsData* window = AdvancedExRightsWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle().toStdString(), kAdvancedCaption);
+  EXPECT_EQ(window->Mode(), kExRightsAdvanced);
+  EXPECT_FALSE(window->InstrumentList().isVisibleTo(window));
+  EXPECT_EQ(RowDays(*window), (std::vector<std::string>{"2010/01/04", "2020/01/06"}));
+
+  const foundation::StockCode other(0x1101, "600001");
+  const foundation::CStockRecord* next = marketdata::FindStock(&other, false);
+  ASSERT_NE(next, nullptr);
+  OpenExRightsDialog(kExRightsAdvanced, next);
+  EXPECT_EQ(AdvancedExRightsWindow(), window);
+  EXPECT_EQ(window->Instrument(), next);
+  EXPECT_EQ(window->GetDlgItemText(erd::kCaption), "邯郸钢铁");
+  EXPECT_EQ(window->RecordList().GetItemCount(), 0);
+  OpenExRightsDialog(kExRightsAdvanced, stock);
+  EXPECT_EQ(AdvancedExRightsWindow(), window);
+  EXPECT_EQ(RowDays(*window).size(), 2u);
+
+  const QPointer<CDlgExRightsData> open = window;
+  PressExRightsButton(*window, controls::kIdCancel);
+  EXPECT_EQ(AdvancedExRightsWindow(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(open.isNull());
 }
 
 }  // namespace

@@ -99,7 +99,9 @@ bool CDlgExRightsData::OnInitDialog() {
   m_records.SetDragEnabled(false);
   if (m_mode != kExRightsListOnly) m_records.SetExtendedStyle(m_records.GetExtendedStyle() | controls::lvs_ex::kFullRowSelect);
   m_records.header()->setStretchLastSection(false);
-  m_records.InsertColumn(0, "除权日", kDayColumnWidth);
+  // The date column holds the whole date beside its check box in the list's own font.
+  const int dayWidth = m_records.fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 44;
+  m_records.InsertColumn(0, "除权日", std::max(kDayColumnWidth, dayWidth));
   int column = 1;
   for (const char* heading : {"送股", "配股", "配股价", "红利"}) m_records.InsertColumn(column++, heading, kAmountColumnWidth);
   for (int c = 0; c < m_records.GetColumnCount(); ++c) {

@@ -26,8 +26,13 @@
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
 #include "platform/Archive.h"
+#include "marketdata/StockLookup.h"
 #include "platform/Gbk.h"
+#include "settings/CSysConfig.h"
 #include "tests/support/TestFolder.h"
+#include "tools/quoteserver/ProgramFolderData.h"
+#include "tools/quoteserver/QuoteAnswers.h"
+#include "tools/sampledata/SampleData.h"
 
 namespace {
 
@@ -474,6 +479,52 @@ TEST(HotSectorQuotesTest, SectorsAreFoundByTheirFirstName) {
   EXPECT_EQ(set.FindSectorIndex("银行"), 0);
   EXPECT_EQ(set.FindSectorIndex("证券"), 1);
   EXPECT_EQ(set.FindSectorIndex("保险"), -1);
+}
+
+// The request as the terminal sends it, answered from the sample store the way the test quote
+// server answers it: each member's open, latest price, hands and amount, in the order asked.
+TEST(HotSectorQuotesTest, SampleStoreAnswersTheRequestWithTheMembersQuotes) {
+  settings::GetSysConfig()->LoadDefaults();
+  sampledata::SampleOptions options;
+  options.years = 1;
+  options.minuteDays = 1;
+  options.fiveMinuteDays = 1;
+  std::string error;
+  ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
+  marketdata::DestroyAllTables();
+  quoteserver::QuoteAnswers server;
+  ASSERT_TRUE(quoteserver::ServeProgramFolder(server, testsupport::ProgramFolder(), &error)) << error;
+  std::vector<foundation::CStockRecord*> stocks;
+  marketdata::GetStocksOfType(0x1101, stocks);
+  ASSERT_GE(stocks.size(), 3u);
+  const std::vector<foundation::StockCode> codes = {stocks[2]->Code(), stocks[0]->Code(), stocks[1]->Code()};
+  std::vector<std::byte> request = grids::BuildNowDataRequest(codes, 1, 0x51);
+  request[3] = static_cast<std::byte>((std::to_integer<unsigned>(request[3]) & 3U) | 4U);
+  std::vector<foundation::StockCode> watch;
+  const std::vector<std::string> answers = server.Answer(request, watch);
+  ASSERT_EQ(answers.size(), 1u);
+  const std::span<const std::byte> answer(reinterpret_cast<const std::byte*>(answers[0].data()), answers[0].size());
+  ASSERT_EQ(grids::NowDataRecordCount(answer), 3u);
+  grids::SectorQuoteSet set;
+  ASSERT_EQ(grids::CopyNowData(answer, set, grids::GetTextQuotesPath()), 1);
+  ASSERT_EQ(set.Quotes().size(), 3u);
+  for (const foundation::CStockRecord* stock : {stocks[0], stocks[1], stocks[2]}) {
+    const auto found = set.Quotes().find(stock->GetCodeText());
+    ASSERT_NE(found, set.Quotes().end()) << stock->GetCodeText();
+    const grids::QuoteSnapshot& quote = found->second;
+    const std::int32_t close = stock->PreviousClose();
+    ASSERT_GT(close, 0);
+    // Prices near the previous close, a volume and an amount that fit them.
+    EXPECT_GT(quote.latest, close / 2) << stock->GetCodeText();
+    EXPECT_LT(quote.latest, close * 2) << stock->GetCodeText();
+    EXPECT_GT(quote.open, close / 2) << stock->GetCodeText();
+    EXPECT_LT(quote.open, close * 2) << stock->GetCodeText();
+    EXPECT_GT(quote.hands, 0) << stock->GetCodeText();
+    EXPECT_GT(quote.amount, 0.0F) << stock->GetCodeText();
+  }
+  const std::string text = platform::GbkToUtf8(testsupport::ReadFile(grids::GetTextQuotesPath()));
+  EXPECT_EQ(text.rfind("代码:" + stocks[2]->GetCodeText() + " \t最新价: ", 0), 0u) << "lines in answer order";
+  marketdata::DestroyAllTables();
 }
 
 // --- the sector loader ---

@@ -1,5 +1,6 @@
 #include "grids/reports/HotSectorLoader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "marketdata/MarketTableLock.h"
@@ -46,11 +47,16 @@ SectorLoadSources SectorFileSources() {
     return copies;
   };
   sources.categories = [] {
+    // The categories the category dialog offers: the user's, then the system's, each once.
     std::vector<std::string> sections;
     if (settings::CSysConfig* config = settings::GetSysConfig()) {
       config->GetIniKeys(nullptr, sections, settings::GetUserBlockDefPath(), settings::GetBlockDefPath());
     }
-    return sections;
+    std::vector<std::string> once;
+    for (std::string& section : sections) {
+      if (std::find(once.begin(), once.end(), section) == once.end()) once.push_back(std::move(section));
+    }
+    return once;
   };
   return sources;
 }

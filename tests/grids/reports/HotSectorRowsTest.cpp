@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -133,6 +134,18 @@ TEST_F(HotSectorRowsTest, GroupsListTheirSectorsAndRowsComeFromTheSectorIndexTab
   const auto some = grids::GroupRows(odd, set);
   ASSERT_EQ(some.size(), 1u);
   EXPECT_EQ(some[0]->GetName(), "银行");
+}
+
+TEST_F(HotSectorRowsTest, SectorFilesGiveTheLoaderItsNamesMembersAndCategories) {
+  for (const char* name : {"银行", "证券"}) testsupport::WriteFile(std::string("Block/") + name + ".blk", "");
+  testsupport::WriteFile("Block/block.def", platform::Utf8ToGbk("[行业板块]\r\n银行=\r\n[自定义板块]\r\n"));
+  testsupport::WriteFile("Block/UsrDefblock.def", platform::Utf8ToGbk("[自定义板块]\r\n我的关注=\r\n"));
+  const grids::SectorLoadSources sources = grids::SectorFileSources();
+  const std::vector<std::string> names = sources.sectorNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "银行"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "证券"), names.end());
+  EXPECT_TRUE(sources.members("银行").empty());
+  EXPECT_EQ(sources.categories(), (std::vector<std::string>{"自定义板块", "行业板块"}));
 }
 
 TEST_F(HotSectorRowsTest, MemberStocksAreAskedForOnce) {

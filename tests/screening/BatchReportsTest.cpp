@@ -22,6 +22,9 @@
 #include "formula/compiler/FormulaText.h"
 #include "formula/compiler/NameResolution.h"
 #include "foundation/CalcResults.h"
+#include "marketdata/CBlockReportEntry.h"
+#include "marketdata/CMarketTable.h"
+#include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
 #include "platform/Profile.h"
 #include "screening/BatchReports.h"
@@ -122,6 +125,40 @@ formula::ColumnEvaluator CountingColumn(std::int32_t key, int* calls) {
     return list != nullptr ? static_cast<double>(list->size()) : -1.0;
   };
   return column;
+}
+
+// Fault pinned: the sector's own instrument was looked up with no look-up flag and never found.
+TEST_F(BatchReportsTest, SectorStatisticsRowsCarryTheSectorsIndexRecordByItsWholeName) {
+  if (marketdata::GetMarketTableMap().Find(0x1400) == nullptr) marketdata::CreateBuiltInTables();
+  marketdata::CMarketTable* table = marketdata::GetMarketTableMap().Find(0x1400);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->PrepareStocks(2));
+  const char* names[] = {"银行", "银行板块"};
+  for (int i = 0; i < 2; ++i) {
+    auto* entry = dynamic_cast<marketdata::CBlockReportEntry*>(table->GetStockAt(i));
+    ASSERT_NE(entry, nullptr);
+    const std::string code = "BK000" + std::to_string(i + 1);
+    entry->SetCode(foundation::StockCode(0x1401, code));
+    entry->SetLongName(names[i]);
+    table->AddToIndexes(code, names[i], "", i);
+  }
+  int calls = 0;
+  auto request = std::make_shared<formula::CalcRequest>();
+  request->SetKind(formula::kRequestSectorStatistics);
+  request->Columns().push_back(CountingColumn(500, &calls));
+  for (const auto& stock : m_stocks) request->CodeMap()[stock.GetCodeText()] = stock;
+  request->Sectors() = {{"银行板块", {m_stocks[0].GetCodeText()}},
+                        {"银", {m_stocks[1].GetCodeText()}},
+                        {"银行", {m_stocks[2].GetCodeText()}}};
+  BatchOutcome outcome;
+  screening::BlockReport(Job(request), m_state, Sink(outcome));
+  ASSERT_EQ(outcome.results.size(), 3U);
+  ASSERT_TRUE(outcome.results[0].instrument.has_value());
+  EXPECT_EQ(outcome.results[0].instrument->GetCodeText(), "BK0002");
+  EXPECT_FALSE(outcome.results[1].instrument.has_value()) << "a name's beginning is no sector";
+  ASSERT_TRUE(outcome.results[2].instrument.has_value());
+  EXPECT_EQ(outcome.results[2].instrument->GetCodeText(), "BK0001");
+  table->ClearStocks();
 }
 
 TEST_F(BatchReportsTest, SectorStatisticsSendsEverySectorWithMembersOverItsMembersInTheMap) {

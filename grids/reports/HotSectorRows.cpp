@@ -140,7 +140,7 @@ bool IsReportIgnoredKey(int key, bool control) {
 }
 
 bool SortsAsText(std::int32_t columnId) {
-  return columnId == kNameColumn || columnId == kCodeColumn || columnId == 11371 || columnId == 11372;
+  return columnId == kNameColumn || columnId == kCodeColumn || columnId == kLeadingGainerColumn || columnId == kLeadingLoserColumn;
 }
 
 bool SortSectorRows(std::vector<std::size_t>& rows, std::int32_t columnId, bool ascending,

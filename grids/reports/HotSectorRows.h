@@ -28,6 +28,9 @@ inline constexpr std::uint32_t kCommandOpenLeadingLoser = 29936;
 inline constexpr std::int32_t kSequenceColumn = 10073;
 inline constexpr std::int32_t kNameColumn = 10047;
 inline constexpr std::int32_t kCodeColumn = 10058;
+// The leader columns, whose cells name a member stock.
+inline constexpr std::int32_t kLeadingGainerColumn = 11371;
+inline constexpr std::int32_t kLeadingLoserColumn = 11372;
 
 // One statistic column.
 struct HotSectorColumn {

@@ -5,7 +5,7 @@
 // member list on its first argument. The quotes are copied into the evaluators, so the engine's
 // worker reads nothing the user-interface thread may change.
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 
@@ -15,7 +15,7 @@
 
 namespace grids {
 
-using QuoteMap = std::map<std::string, QuoteSnapshot>;
+using QuoteMap = std::unordered_map<std::string, QuoteSnapshot>;
 
 // The evaluator of one statistic column; a key that names no body gives no value. A leader column
 // answers the leader's position in the member list so that the engine stores that member's name.

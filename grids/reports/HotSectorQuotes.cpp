@@ -1,11 +1,15 @@
 #include "grids/reports/HotSectorQuotes.h"
 
-#include <cstdio>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "foundation/ProgramPaths.h"
-#include "platform/AtomicFile.h"
 #include "platform/ByteReader.h"
 #include "platform/Gbk.h"
 
@@ -66,11 +70,66 @@ std::size_t NowDataRecordCount(std::span<const std::byte> answer) {
   return said < held ? said : held;
 }
 
+namespace {
+
+struct QuoteLabels {
+  std::string code, latest, open, amount, hands;
+};
+
+// The line with the given labels (UTF-8 or GBK; the code text is ASCII either way) appended to
+// out, as "代码:%s \t最新价: %d \t开盘价: %d \t金额: %.3f \t总手: %d\r\n" formats it.
+void AppendQuoteLine(std::string& out, const QuoteLabels& labels, const QuoteSnapshot& quote) {
+  char number[64];
+  const auto append = [&](std::to_chars_result result) { out.append(number, result.ptr); };
+  out += labels.code;
+  for (std::size_t i = 0; i < foundation::StockCode::kCodeLength && quote.code.code[i] != '\0'; ++i) {
+    out += quote.code.code[i];
+  }
+  out += labels.latest;
+  append(std::to_chars(number, number + sizeof number, quote.latest));
+  out += labels.open;
+  append(std::to_chars(number, number + sizeof number, quote.open));
+  out += labels.amount;
+  const double amount = static_cast<double>(quote.amount);
+  if (std::isfinite(amount)) {
+    append(std::to_chars(number, number + sizeof number, amount, std::chars_format::fixed, 3));
+  } else {
+    // As printf writes them.
+    out += std::isnan(amount) ? (std::signbit(amount) ? "-nan" : "nan") : (amount < 0 ? "-inf" : "inf");
+  }
+  out += labels.hands;
+  append(std::to_chars(number, number + sizeof number, quote.hands));
+  out += "\r\n";
+}
+
+// The labels in UTF-8, and in GBK made once.
+const QuoteLabels& Utf8Labels() {
+  static const QuoteLabels labels{"代码:", " \t最新价: ", " \t开盘价: ", " \t金额: ", " \t总手: "};
+  return labels;
+}
+const QuoteLabels& GbkLabels() {
+  static const QuoteLabels labels = [] {
+    const QuoteLabels& utf8 = Utf8Labels();
+    return QuoteLabels{platform::Utf8ToGbk(utf8.code), platform::Utf8ToGbk(utf8.latest), platform::Utf8ToGbk(utf8.open),
+                       platform::Utf8ToGbk(utf8.amount), platform::Utf8ToGbk(utf8.hands)};
+  }();
+  return labels;
+}
+
+bool WriteDump(const std::string& path, const std::string& text) {
+  QFile file(QString::fromStdString(path));
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
+  file.close();
+  return written == static_cast<qint64>(text.size()) && file.error() == QFileDevice::NoError;
+}
+
+}  // namespace
+
 std::string FormatQuoteLine(const QuoteSnapshot& quote) {
-  char line[160];
-  std::snprintf(line, sizeof line, "代码:%s \t最新价: %d \t开盘价: %d \t金额: %.3f \t总手: %d\r\n",
-                quote.code.GetCodeText().c_str(), quote.latest, quote.open, static_cast<double>(quote.amount),
-                quote.hands);
+  std::string line;
+  AppendQuoteLine(line, Utf8Labels(), quote);
   return line;
 }
 
@@ -78,7 +137,10 @@ int CopyNowData(std::span<const std::byte> answer, SectorQuoteSet& set, const st
                 bool* textWritten) {
   set.Quotes().clear();
   const std::size_t count = NowDataRecordCount(answer);
+  const QuoteLabels& labels = GbkLabels();
   std::string text;
+  text.reserve(count * 96);
+  set.Quotes().reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     platform::ByteReader reader(answer.subspan(kNowDataRecordsAt + i * kNowDataRecordBytes, kNowDataRecordBytes));
     std::span<const std::byte> code;
@@ -89,11 +151,12 @@ int CopyNowData(std::span<const std::byte> answer, SectorQuoteSet& set, const st
     reader.ReadI32LE(quote.latest);
     reader.ReadI32LE(quote.hands);
     reader.ReadF32LE(quote.amount);
-    text += FormatQuoteLine(quote);
-    set.Quotes()[quote.code.GetCodeText()] = quote;
+    AppendQuoteLine(text, labels, quote);
+    set.Quotes().insert_or_assign(quote.code.GetCodeText(), quote);
   }
-  // The dump is for the user only: when it cannot be written the quotes still count.
-  const bool written = !textPath.empty() && platform::WriteFileAtomically(textPath, platform::Utf8ToGbk(text));
+  // The dump is for the user only and read by nothing here: it is created anew and written in one
+  // piece without waiting for the disk, and when it cannot be written the quotes still count.
+  const bool written = !textPath.empty() && WriteDump(textPath, text);
   if (textWritten != nullptr) *textWritten = written;
   return 1;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <span>
 #include <string>
@@ -52,14 +53,14 @@ class SectorQuoteSet {
   std::vector<std::unique_ptr<SectorMembers>>& Sectors() { return m_sectors; }
   const std::vector<std::unique_ptr<SectorMembers>>& Sectors() const { return m_sectors; }
   // By code text.
-  std::map<std::string, QuoteSnapshot>& Quotes() { return m_quotes; }
-  const std::map<std::string, QuoteSnapshot>& Quotes() const { return m_quotes; }
+  std::unordered_map<std::string, QuoteSnapshot>& Quotes() { return m_quotes; }
+  const std::unordered_map<std::string, QuoteSnapshot>& Quotes() const { return m_quotes; }
   // The index of the first sector of that name; -1 when none.
   int FindSectorIndex(const std::string& name) const;
 
  private:
   std::vector<std::unique_ptr<SectorMembers>> m_sectors;
-  std::map<std::string, QuoteSnapshot> m_quotes;
+  std::unordered_map<std::string, QuoteSnapshot> m_quotes;
 };
 
 // The program's one set.
@@ -79,9 +80,10 @@ std::size_t NowDataRecordCount(std::span<const std::byte> answer);
 // The text line of one quote as "TextHq.dat" holds it (UTF-8; written as GBK).
 std::string FormatQuoteLine(const QuoteSnapshot& quote);
 
-// Empties the quote map and fills it from the answer's records, in answer order; writes their text
-// lines whole to textPath (an empty answer writes an empty file). 1 when the quotes were taken,
-// also when the text file could not be written (textWritten tells); the number taken in count.
+// Empties the quote map and fills it from the answer's records; writes their text lines, in answer
+// order and in GBK, to textPath, created anew and written in one piece (an empty answer writes an
+// empty file). 1 when the quotes were taken, also when the text file could not be written
+// (textWritten tells).
 int CopyNowData(std::span<const std::byte> answer, SectorQuoteSet& set, const std::string& textPath,
                 bool* textWritten = nullptr);
 

@@ -47,6 +47,18 @@ void BM_CopyNowData(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyNowData)->Unit(benchmark::kMillisecond);
 
+// The same without the text file: reading the records and building their lines.
+void BM_CopyNowDataWithoutDump(benchmark::State& state) {
+  const std::vector<std::byte> answer = Answer();
+  grids::SectorQuoteSet set;
+  for (auto _ : state) {
+    grids::CopyNowData(answer, set, "");
+    benchmark::DoNotOptimize(set.Quotes().size());
+  }
+  state.SetItemsProcessed(state.iterations() * kQuotes);
+}
+BENCHMARK(BM_CopyNowDataWithoutDump)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

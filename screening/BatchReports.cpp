@@ -6,6 +6,7 @@
 #include "formula/bridges/CFormulaCondition.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaText.h"
+#include "marketdata/MarketTableLock.h"
 #include "marketdata/StockLookup.h"
 #include "frame/RegisteredMessages.h"
 #include "platform/Messages.h"
@@ -18,8 +19,9 @@
 namespace screening {
 namespace {
 
-// Look-up flags in the sector-index table (market 0x1400), where a sector's own instrument lives.
-constexpr int kSectorIndexFlags = 0;
+// Look-up flags in the sector-index table (market 0x1400), where a sector's own instrument lives
+// under the sector's name.
+constexpr int kSectorIndexFlags = marketdata::kFindByName;
 
 struct SectorPublication {
   std::mutex mutex;
@@ -86,8 +88,12 @@ void BlockReport(const CalcJob& job, const std::atomic<std::int32_t>& state, con
       BatchResult result;
       result.index = static_cast<std::int32_t>(index);
       result.total = static_cast<std::int32_t>(sectors.size());
-      if (const foundation::CStockRecord* own = marketdata::FindStockInMarket(sector.name, kSectorIndexFlags)) {
-        result.instrument = *own;
+      {
+        // Off the user-interface thread: the record is copied while the tables cannot change.
+        const marketdata::MarketTablesReadLock lock;
+        const foundation::CStockRecord* own = marketdata::FindStockInMarket(sector.name, kSectorIndexFlags);
+        // The look-up matches a name's beginning: only the sector of exactly that name is its own.
+        if (own != nullptr && own->GetName() == sector.name) result.instrument = *own;
       }
       result.holders.push_back(holder);
       if (alive && sink.result) sink.result(std::move(result));

@@ -22,8 +22,12 @@
 #include "formula/compiler/FormulaText.h"
 #include "formula/compiler/NameResolution.h"
 #include "foundation/CalcResults.h"
+#include "marketdata/CBlockReportEntry.h"
+#include "marketdata/CMarketTable.h"
+#include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
 #include "platform/Profile.h"
+#include "grids/reports/HotSectorEvaluators.h"
 #include "screening/BatchReports.h"
 #include "screening/CalcEngine.h"
 #include "screening/ConditionEval.h"
@@ -122,6 +126,100 @@ formula::ColumnEvaluator CountingColumn(std::int32_t key, int* calls) {
     return list != nullptr ? static_cast<double>(list->size()) : -1.0;
   };
   return column;
+}
+
+// Fault pinned: the sector's own instrument was looked up with no look-up flag and never found.
+TEST_F(BatchReportsTest, SectorStatisticsRowsCarryTheSectorsIndexRecordByItsWholeName) {
+  if (marketdata::GetMarketTableMap().Find(0x1400) == nullptr) marketdata::CreateBuiltInTables();
+  marketdata::CMarketTable* table = marketdata::GetMarketTableMap().Find(0x1400);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->PrepareStocks(2));
+  const char* names[] = {"银行", "银行板块"};
+  for (int i = 0; i < 2; ++i) {
+    auto* entry = dynamic_cast<marketdata::CBlockReportEntry*>(table->GetStockAt(i));
+    ASSERT_NE(entry, nullptr);
+    const std::string code = "BK000" + std::to_string(i + 1);
+    entry->SetCode(foundation::StockCode(0x1401, code));
+    entry->SetLongName(names[i]);
+    table->AddToIndexes(code, names[i], "", i);
+  }
+  int calls = 0;
+  auto request = std::make_shared<formula::CalcRequest>();
+  request->SetKind(formula::kRequestSectorStatistics);
+  request->Columns().push_back(CountingColumn(500, &calls));
+  for (const auto& stock : m_stocks) request->CodeMap()[stock.GetCodeText()] = stock;
+  request->Sectors() = {{"银行板块", {m_stocks[0].GetCodeText()}},
+                        {"银", {m_stocks[1].GetCodeText()}},
+                        {"银行", {m_stocks[2].GetCodeText()}}};
+  BatchOutcome outcome;
+  screening::BlockReport(Job(request), m_state, Sink(outcome));
+  ASSERT_EQ(outcome.results.size(), 3U);
+  ASSERT_TRUE(outcome.results[0].instrument.has_value());
+  EXPECT_EQ(outcome.results[0].instrument->GetCodeText(), "BK0002");
+  EXPECT_FALSE(outcome.results[1].instrument.has_value()) << "a name's beginning is no sector";
+  ASSERT_TRUE(outcome.results[2].instrument.has_value());
+  EXPECT_EQ(outcome.results[2].instrument->GetCodeText(), "BK0001");
+  table->ClearStocks();
+}
+
+// The hot-sector report's request run by the engine over the sample store: each sector's row
+// carries its index record, its statistics over the quoted members and its leaders by name.
+TEST_F(BatchReportsTest, HotSectorReportRequestComputesEverySectorsStatistics) {
+  if (marketdata::GetMarketTableMap().Find(0x1400) == nullptr) marketdata::CreateBuiltInTables();
+  marketdata::CMarketTable* table = marketdata::GetMarketTableMap().Find(0x1400);
+  ASSERT_NE(table, nullptr);
+  ASSERT_TRUE(table->PrepareStocks(2));
+  const char* names[] = {"甲板块", "乙板块"};
+  for (int i = 0; i < 2; ++i) {
+    auto* entry = dynamic_cast<marketdata::CBlockReportEntry*>(table->GetStockAt(i));
+    ASSERT_NE(entry, nullptr);
+    const std::string code = "BK000" + std::to_string(i + 1);
+    entry->SetCode(foundation::StockCode(0x1401, code));
+    entry->SetLongName(names[i]);
+    table->AddToIndexes(code, names[i], "", i);
+  }
+  grids::SectorQuoteSet set;
+  for (const auto& [name, first] : {std::pair<const char*, std::size_t>{"甲板块", 0}, {"乙板块", 2}}) {
+    auto sector = std::make_unique<grids::SectorMembers>();
+    sector->name = name;
+    sector->members = {m_stocks[first], m_stocks[first + 1]};
+    set.Sectors().push_back(std::move(sector));
+  }
+  // Each member 4 % above its previous close, but the second of each sector 2 % below it.
+  for (std::size_t i = 0; i < 4; ++i) {
+    grids::QuoteSnapshot quote;
+    quote.code = m_stocks[i].Code();
+    const std::int32_t close = m_stocks[i].PreviousClose();
+    quote.open = close;
+    quote.latest = i % 2 == 0 ? close + close / 25 : close - close / 50;
+    quote.hands = 100 * static_cast<std::int32_t>(i + 1);
+    quote.amount = 1000.0F * static_cast<float>(i + 1);
+    set.Quotes()[m_stocks[i].GetCodeText()] = quote;
+  }
+  auto request = std::make_shared<formula::CalcRequest>();
+  grids::FillSectorStatisticsRequest(*request, set);
+  BatchOutcome outcome;
+  screening::BlockReport(Job(request), m_state, Sink(outcome));
+  ASSERT_EQ(outcome.results.size(), 2U);
+  for (std::size_t s = 0; s < 2; ++s) {
+    SCOPED_TRACE(names[s]);
+    const screening::BatchResult& result = outcome.results[s];
+    ASSERT_TRUE(result.instrument.has_value());
+    EXPECT_EQ(result.instrument->GetCodeText(), "BK000" + std::to_string(s + 1));
+    ASSERT_EQ(result.holders.size(), 1U);
+    const foundation::CalcResultHolder& holder = result.holders[0];
+    ASSERT_NE(holder.FindValue(11373), nullptr);
+    EXPECT_EQ(*holder.FindValue(11373), 2.0);
+    ASSERT_NE(holder.FindValue(11366), nullptr);
+    EXPECT_EQ(*holder.FindValue(11366), 100.0 * (2 * s + 1) + 100.0 * (2 * s + 2));
+    ASSERT_NE(holder.FindValue(11364), nullptr);
+    EXPECT_GT(*holder.FindValue(11364), 0.0);
+    ASSERT_NE(holder.FindText(11371), nullptr) << "the leading gainer by name";
+    EXPECT_EQ(*holder.FindText(11371), m_stocks[2 * s].Name());
+    ASSERT_NE(holder.FindText(11372), nullptr);
+    EXPECT_EQ(*holder.FindText(11372), m_stocks[2 * s + 1].Name());
+  }
+  table->ClearStocks();
 }
 
 TEST_F(BatchReportsTest, SectorStatisticsSendsEverySectorWithMembersOverItsMembersInTheMap) {

@@ -28,6 +28,8 @@
 #include "marketdata/StockFiles.h"
 #include "platform/AtomicFile.h"
 #include "platform/ByteWriter.h"
+#include "platform/FileBytes.h"
+#include "platform/Gbk.h"
 #include "platform/Profile.h"
 #include "tools/sampledata/SampleMarkets.h"
 #include "tools/sampledata/SampleNames.h"
@@ -715,6 +717,14 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
     if (!WriteSectorCodes(prefix + "精选", sector) || !WriteSectorCodes(prefix + "基金", funds)) {
       return Fail(error, "cannot write the sectors of " + plan.name);
     }
+  }
+  // Two sector categories over the sample's sectors ("block.def"), as the hot-sector report and the
+  // sector menus list them; a definitions file already there stays.
+  const std::string definitions = foundation::GetPathByKind(foundation::path_kind::kBlock) + "block.def";
+  if (!platform::IsRegularFile(definitions) &&
+      !platform::WriteFileAtomically(definitions, platform::Utf8ToGbk("[精选板块]\r\n沪市精选=\r\n深市精选=\r\n"
+                                                                      "[基金板块]\r\n沪市基金=\r\n深市基金=\r\n"))) {
+    return Fail(error, "cannot write " + definitions);
   }
   if (!historyWriter.CloseHisFinanceFiles()) return Fail(error, "cannot close the finance histories");
   const int others = WriteOtherMarkets(options.seed, lastDate, created, error);

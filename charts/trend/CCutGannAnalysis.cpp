@@ -52,7 +52,9 @@ void CCutGannAnalysis::CreateGannFigure(const foundation::CStockRecord* stock, v
     m_figure->SetVisible(false, nullptr);
     m_figure = nullptr;
   }
-  const int kind = m_codeRecord.kind & 0xFF;
+  // The Gann page (kind 116) names its tool in the record's low flags byte (112 square, 113
+  // hexagon); a record may also name the tool as its kind.
+  const int kind = m_codeRecord.kind == kGannPageKind ? (m_codeRecord.flags & 0xFF) : (m_codeRecord.kind & 0xFF);
   std::uint32_t id = 0;
   if (kind == kGannSquareKind) id = kGannSquareId;
   if (kind == kGannHexagonKind) id = kGannHexagonId;
@@ -103,20 +105,17 @@ void CCutGannAnalysis::RequestData() {
 int CCutGannAnalysis::OnKeyDown(int key, int, views::CZQView* view) {
   if (view == nullptr || m_figure == nullptr) return 0;
   CGannFigure& figure = *m_figure;
-  bool cells = false;
   switch (key) {
-    case kGannKeyPageUp: figure.SetCellCount(std::max(kGannMinCells, figure.CellCount() - 1)); cells = true; break;
-    case kGannKeyPageDown: figure.SetCellCount(std::min(kGannMaxCells, figure.CellCount() + 1)); cells = true; break;
-    case kGannKeyHome: figure.SetDrawOffset(QPoint(0, 0)); break;
-    case kGannKeyEnd: figure.SetCellCount(kGannDefaultCells); cells = true; break;
-    case kGannKeyLeft: figure.SetDrawOffset(figure.DrawOffset() + QPoint(-kGannStep, 0)); break;
-    case kGannKeyUp: figure.SetDrawOffset(figure.DrawOffset() + QPoint(0, -kGannStep)); break;
-    case kGannKeyRight: figure.SetDrawOffset(figure.DrawOffset() + QPoint(kGannStep, 0)); break;
-    case kGannKeyDown: figure.SetDrawOffset(figure.DrawOffset() + QPoint(0, kGannStep)); break;
+    case kGannKeyPageUp: figure.ZoomStep(false); break;
+    case kGannKeyPageDown: figure.ZoomStep(true); break;
+    case kGannKeyHome: figure.MoveBy(QPoint(0, 0), true, false); break;
+    case kGannKeyEnd: figure.MoveBy(QPoint(0, 0), false, true); break;
+    case kGannKeyLeft: figure.MoveBy(QPoint(-kGannStep, 0), false, false); break;
+    case kGannKeyUp: figure.MoveBy(QPoint(0, -kGannStep), false, false); break;
+    case kGannKeyRight: figure.MoveBy(QPoint(kGannStep, 0), false, false); break;
+    case kGannKeyDown: figure.MoveBy(QPoint(0, kGannStep), false, false); break;
     default: return 1;
   }
-  if (cells) figure.SetGannMode(0);
-  figure.Recalculate();
   view->InvalidateObject(&figure);
   return 1;
 }
@@ -136,6 +135,20 @@ int CCutGannAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, views::
 int CCutGannAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, views::CZQView* view) {
   CCutBase::OnMouseMove(flags, x, y, view);
   return m_figure != nullptr ? m_figure->OnMouseMove(flags, x, y, view) : 1;
+}
+
+int CCutGannAnalysis::OnLButtonUp(std::uint32_t flags, int x, int y, views::CZQView* view) {
+  return m_figure != nullptr ? m_figure->OnLButtonUp(flags, x, y, view) : 0;
+}
+
+int CCutGannAnalysis::GetPageMenuId(QPoint, views::CZQView*) {
+  return m_figure != nullptr ? m_figure->GetMenuId() : -1;
+}
+
+int CCutGannAnalysis::OnMenuCommand(std::uint32_t command) {
+  if (command != kGannSettingsCommand || m_figure == nullptr) return 0;
+  m_figure->ShowSettings();
+  return 1;
 }
 
 int CCutGannAnalysis::OnMouseOverMarker(std::uint32_t, QPoint point, views::CZQView* view) {

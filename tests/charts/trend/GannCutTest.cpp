@@ -25,6 +25,11 @@ class CGannTestFigure : public charts::CGannFigure {
     tip->valueText = "12.34";
     return 1;
   }
+  int ShowSettings() override { return ++settingsShown; }
+  int GetMenuId() const override { return 26091; }
+  int OnLButtonUp(std::uint32_t, int, int, views::CZQView*) override { return ++releases; }
+  int settingsShown = 0;
+  int releases = 0;
   float price = -1;
   int decimals = -1;
   int mode = -1;
@@ -121,6 +126,28 @@ TEST_F(GannCutTest, TheFiguresTextForThePointIsShownAsTheViewsTip) {
   EXPECT_EQ(tips.shownId, charts::kGannTipId);
   EXPECT_EQ(tips.shown, "江恩正方 12.34");
   EXPECT_EQ(cut.TipInfo().valueText, "12.34");
+}
+
+// The Gann page keeps its display kind 116 and names the tool in the low flags byte; the cut
+// shows that tool, passes it the release, asks it for its menu and opens its parameters for 30080.
+TEST_F(GannCutTest, TheGannPageRecordNamesTheToolInItsFlagsAndTheCutPassesMenuAndSettings) {
+  charts::CCutGannAnalysis cut(QRect(0, 0, 500, 400), &view, &stock);
+  EXPECT_EQ(cut.GetPageMenuId(QPoint(10, 10), &view), -1);
+  EXPECT_EQ(cut.OnMenuCommand(charts::kGannSettingsCommand), 0);
+  settings::CodeRecord record;
+  record.kind = charts::kGannPageKind;
+  record.flags = 0x0100 | charts::kGannHexagonKind;
+  cut.SetCodeRecord(&record);
+  cut.CreateGannFigure(&stock, &view);
+  ASSERT_NE(cut.Figure(), nullptr);
+  EXPECT_EQ(cut.Figure()->GetId(), charts::kGannHexagonId);
+  auto* figure = static_cast<CGannTestFigure*>(cut.Figure());
+  EXPECT_EQ(cut.GetPageMenuId(QPoint(10, 10), &view), 26091);
+  EXPECT_EQ(cut.OnMenuCommand(30081), 0);
+  EXPECT_EQ(cut.OnMenuCommand(charts::kGannSettingsCommand), 1);
+  EXPECT_EQ(figure->settingsShown, 1);
+  EXPECT_EQ(cut.OnLButtonUp(0, 5, 5, &view), 1);
+  EXPECT_EQ(figure->releases, 1);
 }
 
 }  // namespace

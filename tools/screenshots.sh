@@ -2362,7 +2362,7 @@ gann_steps() {
   click_on right "gann centre"
   await "chose " || true
   ask "await gann =hexagon" "gann "
-  ask "await gann =hexagon 10 0 0 - 1|" "gann "; echo "$reply" >&2
+  ask "await gann =1|江恩六角" "gann "; echo "$reply" >&2
   sleep 1
   shot 27d-gann-hexagon
   where "gann cell 300"

@@ -167,6 +167,12 @@ std::string CCutGannAnalysis::GetNameAt(QPoint point) const {
   return name;
 }
 
+bool CCutGannAnalysis::SetRectInView(const QRect& rect, views::CZQView* view) {
+  CCutBase::SetRectInView(rect, view);
+  if (m_figure != nullptr) m_figure->SetRectInView(rect, view);
+  return true;
+}
+
 int CCutGannAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int mode) {
   if (m_figure != nullptr) m_figure->SetRectInView(rect, view);
   return CCutBase::RecalcLayout(rect, view, mode);

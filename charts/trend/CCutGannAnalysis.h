@@ -102,6 +102,8 @@ class CCutGannAnalysis : public CCutBase {
   CZQBase* GetInnerObject() override { return m_figure; }
   std::string GetNameAt(QPoint point) const override;
   int RecalcLayout(const QRect& rect, views::CZQView* view, int mode) override;
+  // The figure covers the whole cut.
+  bool SetRectInView(const QRect& rect, views::CZQView* view) override;
 
   CGannFigure* Figure() const { return m_figure; }
   // The price unit and decimals the figure was given.

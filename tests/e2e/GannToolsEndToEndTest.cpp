@@ -57,13 +57,20 @@ TEST_F(TerminalTest, GannSquareAndHexagonAnswerKeysMouseAndMenus) {
   state = GannState(terminal);
   EXPECT_EQ(state[3] + " " + state[4], "0 0");
 
-  // A drag pans by the mouse movement; the title strip stays.
+  // A drag pans by the mouse movement: the centre cell follows the mouse on the screen (to the
+  // pixel, the page's logical units rounded); the title strip stays.
   const std::optional<Point> title = Where(terminal, "gann title", true);
   const std::optional<Point> centre = Where(terminal, "gann centre", true);
-  ASSERT_TRUE(title.has_value() && centre.has_value());
+  const std::optional<Point> first = Where(terminal, "gann cell 1", true);
+  ASSERT_TRUE(title.has_value() && centre.has_value() && first.has_value());
   ASSERT_TRUE(terminal.Do("drag " + centre->Text() + " " + Point{centre->x - 60, centre->y - 40}.Text()));
   state = GannState(terminal);
-  EXPECT_EQ(state[3] + " " + state[4], "-60 -40");
+  EXPECT_LT(std::stoi(state[3]), -50) << state[3];
+  EXPECT_LT(std::stoi(state[4]), -30) << state[4];
+  const std::optional<Point> moved = Where(terminal, "gann cell 1");
+  ASSERT_TRUE(moved.has_value());
+  EXPECT_NEAR(moved->x, first->x - 60, 1);
+  EXPECT_NEAR(moved->y, first->y - 40, 1);
   const std::optional<Point> titleAfter = Where(terminal, "gann title");
   ASSERT_TRUE(titleAfter.has_value());
   EXPECT_EQ(titleAfter->Text(), title->Text());
@@ -88,7 +95,7 @@ TEST_F(TerminalTest, GannSquareAndHexagonAnswerKeysMouseAndMenus) {
   EXPECT_NE(hexagon.find("|江恩六角  起始时间:"), std::string::npos) << hexagon;
 
   // A double click on a number frames it, again in the other colour, a third time not at all.
-  ASSERT_NE(terminal.Ask("await gann =hexagon 10 0 0 - 1|", "gann "), "");
+  EXPECT_EQ(terminal.Ask("await gann =1|江恩六角", "gann ").rfind("gann hexagon 10 0 0 - 1|", 0), 0u);
   cell = Where(terminal, "gann cell 700", true);
   ASSERT_TRUE(cell.has_value());
   ASSERT_TRUE(terminal.Do("click double " + cell->Text()));

@@ -148,6 +148,9 @@ TEST_F(GannCutTest, TheGannPageRecordNamesTheToolInItsFlagsAndTheCutPassesMenuAn
   EXPECT_EQ(figure->settingsShown, 1);
   EXPECT_EQ(cut.OnLButtonUp(0, 5, 5, &view), 1);
   EXPECT_EQ(figure->releases, 1);
+  // The figure covers the cut wherever the page puts it.
+  cut.SetRectInView(QRect(0, 30, 640, 480), nullptr);
+  EXPECT_EQ(figure->GetObjectRect(), QRect(0, 30, 640, 480));
 }
 
 }  // namespace

@@ -154,7 +154,10 @@ int CCutGannAnalysis::OnMenuCommand(std::uint32_t command) {
 int CCutGannAnalysis::OnMouseOverMarker(std::uint32_t, QPoint point, views::CZQView* view) {
   if (view == nullptr || m_figure == nullptr) return 0;
   if (m_figure->FillTip(&m_tipInfo, point) == 0) return 0;
-  return view->ShowChartTip(kGannTipId, m_tipInfo.title, m_tipInfo.timeText, m_tipInfo.valueText);
+  // The tip's lines end in "\r\n"; the tip window breaks lines at "\n" alone.
+  std::string text = m_tipInfo.valueText;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return view->ShowChartTip(kGannTipId, m_tipInfo.title, m_tipInfo.timeText, text);
 }
 
 int CCutGannAnalysis::GetCommandAt(std::uint32_t flags, QPoint point) {

@@ -22,7 +22,7 @@ class CGannTestFigure : public charts::CGannFigure {
   int FillTip(charts::ChartTipInfo* tip, QPoint point) override {
     if (point.x() < 0) return 0;
     tip->title = "江恩正方";
-    tip->valueText = "12.34";
+    tip->valueText = point.y() > 100 ? "编号：1\r\n数据：12.34" : "12.34";
     return 1;
   }
   int ShowSettings() override { return ++settingsShown; }
@@ -126,6 +126,9 @@ TEST_F(GannCutTest, TheFiguresTextForThePointIsShownAsTheViewsTip) {
   EXPECT_EQ(tips.shownId, charts::kGannTipId);
   EXPECT_EQ(tips.shown, "江恩正方 12.34");
   EXPECT_EQ(cut.TipInfo().valueText, "12.34");
+  // Lines of a tip break at "\n" in the tip window.
+  EXPECT_EQ(cut.OnMouseOverMarker(0, QPoint(10, 200), &tips), 1);
+  EXPECT_EQ(tips.shown, "江恩正方 编号：1\n数据：12.34");
 }
 
 // The Gann page keeps its display kind 116 and names the tool in the low flags byte; the cut

@@ -217,6 +217,8 @@ void CDrawGannHexagon::OnDraw(CChartDC& dc, const QRect&) {
   QPainter* painter = dc.Painter();
   if (painter == nullptr) return;
   painter->save();
+  // A zoomed or panned drawing stays inside the tool.
+  painter->setClipRect(m_rect.normalized(), Qt::IntersectClip);
   painter->setBackgroundMode(Qt::TransparentMode);
   dc.SelectPen(QPen(ColourOf(m_lineColour), 1, Qt::SolidLine));
   painter->setFont(m_numberFont ? *m_numberFont : GannAxisFont());

@@ -206,6 +206,8 @@ void CDrawGannSquare::OnDraw(CChartDC& dc, const QRect&) {
   QPainter* painter = dc.Painter();
   if (painter == nullptr) return;
   painter->save();
+  // A zoomed or panned drawing stays inside the tool.
+  painter->setClipRect(m_rect.normalized(), Qt::IntersectClip);
   painter->setBackgroundMode(Qt::TransparentMode);
   dc.FillSolidRect(m_rect.normalized(), m_backColour);
 

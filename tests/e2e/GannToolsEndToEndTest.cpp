@@ -33,6 +33,18 @@ TEST_F(TerminalTest, GannSquareAndHexagonAnswerKeysMouseAndMenus) {
   EXPECT_NE(square.find("格数:9   阻力位   逆时针螺旋排列"), std::string::npos) << square;
   EXPECT_EQ(PageKind(terminal.Ask("page")).rfind("116 ", 0), 0u);
 
+  // On the screen: the centre cell in the centre colour, the one right of it in the axis colour
+  // (above their texts).
+  auto colourAbove = [&terminal](const std::string& what) {
+    const std::optional<Point> at = Where(terminal, what, true);
+    if (!at.has_value()) return std::string("-");
+    const Point above{at->x, at->y - 15};
+    const std::string line = terminal.Ask("pixel " + above.Text());
+    const std::string head = "pixel " + above.Text() + " ";
+    return line.rfind(head, 0) == 0 ? line.substr(head.size()) : line;
+  };
+  EXPECT_EQ(colourAbove("gann cell 1"), "200 0 0");
+  EXPECT_EQ(colourAbove("gann cell 2"), "0 200 200");
   // The mouse resting on cell 2, right of the centre: its tip.
   std::optional<Point> cell = Where(terminal, "gann cell 2", true);
   ASSERT_TRUE(cell.has_value());

@@ -122,6 +122,10 @@ TEST_F(TerminalTest, GannSquareAndHexagonAnswerKeysMouseAndMenus) {
   ASSERT_TRUE(terminal.Do("menu 功能>江恩正方"));
   state = Words(terminal.Ask("await gann =square", "gann "));
   EXPECT_EQ(state[5], "5");
+  // F5 leaves the Gann page for the intraday chart, as its menu's 技术分析\tF5 says.
+  ASSERT_TRUE(terminal.Do("key F5"));
+  const std::string page = terminal.Ask("page");
+  EXPECT_EQ(PageKind(page).rfind("116 ", 0), std::string::npos) << page;
   Quit(terminal);
 }
 

@@ -417,6 +417,10 @@ bool RouteViewCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
     if (cutPage) SendViewCommand(*view, command);
     return true;
   }
+  if (command == 30074 || command == 30075) {  // "江恩正方", "江恩六角": the page of the active view
+    if (cutPage) SendViewCommand(*view, command);
+    return true;
+  }
   if (RunMenuBarCommand(frame, view, command)) return true;
   if (command >= 30081 && command <= 30111) {
     if (cutPage) SendViewCommand(*view, command);

@@ -432,6 +432,11 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost {
   // The Gann parameter dialog of the kind (112 square, 113 hexagon) on the caller's parameter
   // record, with the page as parent: 1 when it ended with OK, else 0.
   int OpenGannDialog(int kind, void* parameter);
+  // The charts' tool dialogs are the Gann parameter dialogs above.
+  int ShowToolDialog(int kind, void* record) override { return OpenGannDialog(kind, record); }
+  // "参数设置..." (30080) opens the parameters of the page's main chart object; true when the page
+  // has one that took the command.
+  bool OnGannCommand(std::uint32_t command);
 
   // --- Linked units, child pages and unit tests of the page (pages/CViewCutPageLinks.cpp) ---
   // Hands the instrument to the units linked to the layout's top page (and to this page's own

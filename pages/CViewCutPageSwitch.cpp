@@ -25,6 +25,7 @@ constexpr int kKindGann = 116;
 constexpr std::uint32_t kCommandFirstGann = 30074;
 constexpr std::uint32_t kCommandLastGann = 30079;
 constexpr std::uint32_t kGannStyleBase = 29962;
+constexpr std::uint32_t kCommandGannSettings = 30080;
 constexpr std::uint32_t kStyleMultiDay = 0x200000;
 constexpr std::uint32_t kStyleTickBars = 0x400000;
 constexpr std::int32_t kFlagsTrendRights = 0x30;
@@ -272,6 +273,7 @@ bool CViewCutPage::OnCommand(std::uint32_t id) {
     ApplyCodeRecordToView(this);
     return true;
   }
+  if (id == kCommandGannSettings) return OnGannCommand(id);
   if (OnPageRangeCommand(id)) return true;
   return views::CZQBaseView::OnCommand(id);
 }
@@ -294,6 +296,12 @@ namespace pages {
 
 std::string FindPageNameForCommand(const foundation::StockCode& code, int command) {
   return PageNameSlot() ? PageNameSlot()(code, command) : std::string();
+}
+
+bool CViewCutPage::OnGannCommand(std::uint32_t command) {
+  views::CViewObject* main = GetMainObject();
+  if (main == nullptr || !views::CViewObject::IsLive(main)) return false;
+  return main->OnCutCommand(command) != 0;
 }
 
 }  // namespace pages

@@ -142,6 +142,28 @@ void BuildIndexPageMenu(QMenu& bar) {
                   {28476, "深证领先指标"}});
 }
 
+// The Gann tools' menus: the square offers the hexagon, the hexagon the square.
+void BuildGannMenu(QMenu& bar, std::uint32_t other, const char* otherText) {
+  QMenu& menu = Popup(bar, "江恩分析");
+  AddItems(menu, {{30009, "返回\tEsc"},
+                  {0, nullptr},
+                  {kCommandTechAnalysis, "技术分析\tF5"},
+                  {other, otherText},
+                  {0, nullptr},
+                  {30014, "个股资料\tF10"},
+                  {29804, "备忘录..."},
+                  {0, nullptr},
+                  {30080, "参数设置..."},
+                  {0, nullptr},
+                  {30045, "所属板块...\tCtrl+R"},
+                  {29998, "加入到板块...\tCtrl+Z"},
+                  {0, nullptr},
+                  {29996, "全屏显示\tALT+ENTER"}});
+}
+
+void BuildGannSquareMenu(QMenu& bar) { BuildGannMenu(bar, 30075, "江恩六角"); }
+void BuildGannHexagonMenu(QMenu& bar) { BuildGannMenu(bar, 30074, "江恩正方"); }
+
 void AddSectorOpeners(QMenu& menu) {
   AddItems(menu, {{29887, "自选板块..."}, {29888, "分类打开..."}, {29889, "系统板块..."}});
 }
@@ -195,6 +217,8 @@ void RegisterPageMenus() {
   controls::RegisterMenuResource(kMenuIndexPage, &BuildIndexPageMenu);
   controls::RegisterMenuResource(kMenuTable, &BuildTableMenu);
   controls::RegisterMenuResource(kMenuEmptyTable, &BuildEmptyTableMenu);
+  controls::RegisterMenuResource(kMenuGannSquare, &BuildGannSquareMenu);
+  controls::RegisterMenuResource(kMenuGannHexagon, &BuildGannHexagonMenu);
 }
 
 }  // namespace pages

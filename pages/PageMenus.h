@@ -25,6 +25,9 @@ inline constexpr int kMenuTrendBottomList = 31907;
 inline constexpr int kMenuIndexPage = 26036;
 inline constexpr int kMenuTable = 24600;
 inline constexpr int kMenuEmptyTable = 31906;
+// The context menus of the Gann square and the Gann hexagon.
+inline constexpr int kMenuGannSquare = 26091;
+inline constexpr int kMenuGannHexagon = 26090;
 // The back item that the K-line cut relabels, and the favourites item.
 inline constexpr std::uint32_t kCommandMenuBack = 30009;
 inline constexpr std::uint32_t kCommandFavourites = 29997;

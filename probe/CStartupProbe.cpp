@@ -329,6 +329,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("panebuttons"), &PaneButtonsReport},
       {QStringLiteral("mulindex"), &MultiIndexReport},
       {QStringLiteral("starfield"), &StarFieldReport},
+      {QStringLiteral("gann"), &GannReport},
+      {QStringLiteral("ganntip"), &GannTipReport},
       {QStringLiteral("rpanel"), &RightPanelReport},
       {QStringLiteral("pricechart"), &PriceChartReport},
       {QStringLiteral("cursorlabels"), &CursorLabelsReport},

@@ -36,6 +36,8 @@
 #include "pages/rightpanels/RightPanels.h"
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/starfield/CCutStarField.h"
+#include "charts/panels/CDrawGannHexagon.h"
+#include "charts/panels/CDrawGannSquare.h"
 #include "charts/tables/CDrawRTable.h"
 #include "charts/tables/CDrawRTickDetail.h"
 #include "charts/trend/CCutMajorIndexTrend.h"
@@ -433,6 +435,55 @@ std::string StarFieldReport() {
                                     : nullptr;
   if (cut == nullptr || page->GetMainObject() != cut) return "starfield -";
   return "starfield " + std::to_string(cut->Stars().size()) + " " + cut->GetCategoryName();
+}
+
+namespace {
+
+// The Gann tool on show in the active page, null when the page shows none.
+const charts::CDrawGannBase* ShownGannTool(const pages::CViewCutPage* page) {
+  const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutGannAnalysis*>(page->OwnedPanelObject(views::OwnedPanel::kGann))
+                                    : nullptr;
+  if (cut == nullptr || page->GetMainObject() != cut) return nullptr;
+  return dynamic_cast<const charts::CDrawGannBase*>(cut->Figure());
+}
+
+}  // namespace
+
+std::string GannTipReport() {
+  const pages::CViewCutPage* page = ActivePage();
+  const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutGannAnalysis*>(page->OwnedPanelObject(views::OwnedPanel::kGann))
+                                    : nullptr;
+  if (cut == nullptr || cut->TipInfo().valueText.empty()) return "ganntip -";
+  QString text = QString::fromStdString(cut->TipInfo().valueText);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("/"));
+  return "ganntip " + cut->TipInfo().title + "|" + text.toStdString();
+}
+
+std::string GannReport() {
+  const charts::CDrawGannBase* tool = ShownGannTool(ActivePage());
+  if (tool == nullptr) return "gann -";
+  std::string line = "gann ";
+  const auto* square = dynamic_cast<const charts::CDrawGannSquare*>(tool);
+  line += square != nullptr ? "square" : "hexagon";
+  line += " " + std::to_string(tool->CellCount()) + " " + std::to_string(tool->DrawOffset().x()) + " " +
+          std::to_string(tool->DrawOffset().y()) + " ";
+  if (square != nullptr) {
+    line += std::to_string(square->SelectedNumber());
+  } else {
+    std::string marked;
+    for (const auto& ring : static_cast<const charts::CDrawGannHexagon*>(tool)->Rings()) {
+      for (const auto& side : ring.sides) {
+        for (const auto& cell : side.cells) {
+          if ((cell.flags & charts::kGannHexMarkMask) == 0) continue;
+          marked += (marked.empty() ? "" : ",") + std::to_string(cell.number) + ":" +
+                    std::to_string(cell.flags & charts::kGannHexMarkMask);
+        }
+      }
+    }
+    line += marked.empty() ? "-" : marked;
+  }
+  line += std::string(" ") + (tool->IsLaidOut() ? "1" : "0") + "|" + tool->GetTitleText();
+  return line;
 }
 
 namespace {
@@ -869,6 +920,24 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
                                          : nullptr;
     if (divider == nullptr || !divider->HasPanes()) return std::nullopt;
     return ScreenPoint(*page, divider->GetObjectRect().center());
+  }
+  if (what == QStringLiteral("gann")) {
+    // "gann title": the title strip; "gann cell N": the square's cell N or the hexagon's number N
+    // as last drawn; "gann centre": the middle of the drawing area.
+    const charts::CDrawGannBase* tool = ShownGannTool(page);
+    if (tool == nullptr) return std::nullopt;
+    const QString part = words.value(2);
+    if (part == QStringLiteral("title")) return ScreenPoint(*page, tool->TitleRect().center());
+    if (part == QStringLiteral("centre")) return ScreenPoint(*page, tool->DrawingArea().center());
+    if (part != QStringLiteral("cell")) return std::nullopt;
+    const int number = words.value(3).toInt();
+    if (const auto* square = dynamic_cast<const charts::CDrawGannSquare*>(tool)) {
+      if (number < 1 || number > static_cast<int>(square->Cells().size())) return std::nullopt;
+      return ScreenPoint(*page, square->Cells()[static_cast<std::size_t>(number - 1)]->rect.translated(tool->DrawOffset()).center());
+    }
+    const charts::GannHexCell* cell = static_cast<const charts::CDrawGannHexagon*>(tool)->FindNumber(number);
+    if (cell == nullptr || cell->rect.isNull()) return std::nullopt;
+    return ScreenPoint(*page, cell->rect.center());
   }
   if (what == QStringLiteral("volbutton")) {
     const charts::CCutStockTrend* cut = TrendCut(page);

@@ -84,6 +84,12 @@ std::string PaneButtonsReport();
 std::string MultiIndexReport();
 // "starfield STARS CATEGORY".
 std::string StarFieldReport();
+// "gann KIND ZOOM PANX PANY SELECTED MARKED LAIDOUT|TITLE": the tool of the Gann page (square or
+// hexagon, "-" without one), its zoom in tenths, pan, selected cell (square) or numbers with their
+// marking as N:M (hexagon), whether it is laid out, then the title text after a bar.
+std::string GannReport();
+// "ganntip TITLE|TEXT": the Gann page's last hover tip, its line breaks as "/"; "ganntip -" for none.
+std::string GannTipReport();
 // "rpanel KIND MODE TOP VALUES ROWS POINTS": the right-hand panel beside the chart.
 std::string RightPanelReport();
 // "pricechart CODE ENTRIES BUY SELL CURSOR ENTRY": the volume-at-price chart of the bottom panel

@@ -51,6 +51,7 @@
 #include "charts/panels/CCutRIndexPanels.h"
 #include "charts/panels/COrderFlowPie.h"
 #include "charts/panels/MultiIndexMakers.h"
+#include "charts/panels/GannTools.h"
 #include "charts/trend/CCutStockTrend.h"
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/KLineCutMakers.h"
@@ -387,6 +388,8 @@ void CTerminalStartup::CreateMainFrame() {
   charts::InstallKLineCutMakers();
   charts::InstallMultiIndexMakers();
   charts::InstallStarFieldMaker();
+  // The Gann page's square and hexagon.
+  charts::InstallGannTools();
   // The tools of the "画线工具" menu make their line studies.
   charts::studies::InstallLineStudyTools();
   // The main-chart objects of the K-line figures are made by their class names.

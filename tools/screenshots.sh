@@ -2341,6 +2341,44 @@ level2_bars_steps() {
   act "menu 系统>关闭页面"
 }
 level2_bars_steps
+# 功能 → 江恩正方 on 600000: the square of prices spiralling out from its previous close in the
+# centre; the mouse resting on the cell right of the centre shows its tip; Page Down twice and a
+# drag zoom and pan it; the right button's menu switches to 江恩六角, whose numbers two double
+# clicks frame (one in the rise colour, one in the fall colour).
+gann_steps() {
+  open_code 600000
+  act "menu 功能>江恩正方"
+  ask "await gann =1|" "gann "; echo "$reply" >&2
+  sleep 1
+  shot 27-gann-square
+  where "gann cell 2"
+  if [ "$px" != "-" ]; then act "move $px $py"; fi
+  ask "await ganntip =编号" "ganntip "; echo "$reply" >&2
+  sleep 1
+  shot 27b-gann-square-tip
+  act "key PageDown"
+  act "key PageDown"
+  where "gann centre"
+  if [ "$px" != "-" ]; then act "drag $px $py $((px - 150)) $((py - 100))"; fi
+  ask "gann" "gann "; echo "$reply" >&2
+  sleep 1
+  shot 27c-gann-square-zoomed-panned
+  act "pick 江恩六角"
+  click_on right "gann centre"
+  await "chose " || true
+  ask "await gann =hexagon" "gann "
+  ask "await gann =1|江恩六角" "gann "; echo "$reply" >&2
+  sleep 1
+  shot 27d-gann-hexagon
+  where "gann cell 300"
+  if [ "$px" != "-" ]; then act "click double $px $py"; fi
+  where "gann cell 420"
+  if [ "$px" != "-" ]; then act "click double $px $py"; act "click double $px $py"; fi
+  ask "gann" "gann "; echo "$reply" >&2
+  sleep 1
+  shot 27e-gann-hexagon-marked
+}
+gann_steps
 quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

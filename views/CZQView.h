@@ -253,6 +253,9 @@ class CZQView {
   // Shows a chart's hover tip (its title, time and value texts, one per line) beside the mouse in
   // the view's window; 0 when nothing is shown (no window, or no text, which hides a shown tip).
   virtual int ShowChartTip(int id, const std::string& title, const std::string& time, const std::string& value);
+  // Runs the parameter dialog of a chart tool (112 the Gann square, 113 the Gann hexagon) on the
+  // tool's record: 1 when the user confirmed and the record was written, else 0.
+  virtual int ShowToolDialog(int kind, void* record) { return 0; }
   virtual void MainObjectHook(std::intptr_t a, std::intptr_t b);
   virtual int ForwardToMainObject(int which, int value);
   // Fills the page's submenus of a context menu that a chart object shows ("常用指标", "均线组切换",

@@ -52,7 +52,9 @@ void CCutGannAnalysis::CreateGannFigure(const foundation::CStockRecord* stock, v
     m_figure->SetVisible(false, nullptr);
     m_figure = nullptr;
   }
-  const int kind = m_codeRecord.kind & 0xFF;
+  // The Gann page (kind 116) names its tool in the record's low flags byte (112 square, 113
+  // hexagon); a record may also name the tool as its kind.
+  const int kind = m_codeRecord.kind == kGannPageKind ? (m_codeRecord.flags & 0xFF) : (m_codeRecord.kind & 0xFF);
   std::uint32_t id = 0;
   if (kind == kGannSquareKind) id = kGannSquareId;
   if (kind == kGannHexagonKind) id = kGannHexagonId;
@@ -103,20 +105,17 @@ void CCutGannAnalysis::RequestData() {
 int CCutGannAnalysis::OnKeyDown(int key, int, views::CZQView* view) {
   if (view == nullptr || m_figure == nullptr) return 0;
   CGannFigure& figure = *m_figure;
-  bool cells = false;
   switch (key) {
-    case kGannKeyPageUp: figure.SetCellCount(std::max(kGannMinCells, figure.CellCount() - 1)); cells = true; break;
-    case kGannKeyPageDown: figure.SetCellCount(std::min(kGannMaxCells, figure.CellCount() + 1)); cells = true; break;
-    case kGannKeyHome: figure.SetDrawOffset(QPoint(0, 0)); break;
-    case kGannKeyEnd: figure.SetCellCount(kGannDefaultCells); cells = true; break;
-    case kGannKeyLeft: figure.SetDrawOffset(figure.DrawOffset() + QPoint(-kGannStep, 0)); break;
-    case kGannKeyUp: figure.SetDrawOffset(figure.DrawOffset() + QPoint(0, -kGannStep)); break;
-    case kGannKeyRight: figure.SetDrawOffset(figure.DrawOffset() + QPoint(kGannStep, 0)); break;
-    case kGannKeyDown: figure.SetDrawOffset(figure.DrawOffset() + QPoint(0, kGannStep)); break;
+    case kGannKeyPageUp: figure.ZoomStep(false); break;
+    case kGannKeyPageDown: figure.ZoomStep(true); break;
+    case kGannKeyHome: figure.MoveBy(QPoint(0, 0), true, false); break;
+    case kGannKeyEnd: figure.MoveBy(QPoint(0, 0), false, true); break;
+    case kGannKeyLeft: figure.MoveBy(QPoint(-kGannStep, 0), false, false); break;
+    case kGannKeyUp: figure.MoveBy(QPoint(0, -kGannStep), false, false); break;
+    case kGannKeyRight: figure.MoveBy(QPoint(kGannStep, 0), false, false); break;
+    case kGannKeyDown: figure.MoveBy(QPoint(0, kGannStep), false, false); break;
     default: return 1;
   }
-  if (cells) figure.SetGannMode(0);
-  figure.Recalculate();
   view->InvalidateObject(&figure);
   return 1;
 }
@@ -138,10 +137,27 @@ int CCutGannAnalysis::OnMouseMove(std::uint32_t flags, int x, int y, views::CZQV
   return m_figure != nullptr ? m_figure->OnMouseMove(flags, x, y, view) : 1;
 }
 
+int CCutGannAnalysis::OnLButtonUp(std::uint32_t flags, int x, int y, views::CZQView* view) {
+  return m_figure != nullptr ? m_figure->OnLButtonUp(flags, x, y, view) : 0;
+}
+
+int CCutGannAnalysis::GetPageMenuId(QPoint, views::CZQView*) {
+  return m_figure != nullptr ? m_figure->GetMenuId() : -1;
+}
+
+int CCutGannAnalysis::OnMenuCommand(std::uint32_t command) {
+  if (command != kGannSettingsCommand || m_figure == nullptr) return 0;
+  m_figure->ShowSettings();
+  return 1;
+}
+
 int CCutGannAnalysis::OnMouseOverMarker(std::uint32_t, QPoint point, views::CZQView* view) {
   if (view == nullptr || m_figure == nullptr) return 0;
   if (m_figure->FillTip(&m_tipInfo, point) == 0) return 0;
-  return view->ShowChartTip(kGannTipId, m_tipInfo.title, m_tipInfo.timeText, m_tipInfo.valueText);
+  // The tip's lines end in "\r\n"; the tip window breaks lines at "\n" alone.
+  std::string text = m_tipInfo.valueText;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  return view->ShowChartTip(kGannTipId, m_tipInfo.title, m_tipInfo.timeText, text);
 }
 
 int CCutGannAnalysis::GetCommandAt(std::uint32_t flags, QPoint point) {
@@ -152,6 +168,12 @@ std::string CCutGannAnalysis::GetNameAt(QPoint point) const {
   std::string name = CCutBase::GetNameAt(point);
   if (name.empty() && m_figure != nullptr) name = m_figure->GetNameAt(point);
   return name;
+}
+
+bool CCutGannAnalysis::SetRectInView(const QRect& rect, views::CZQView* view) {
+  CCutBase::SetRectInView(rect, view);
+  if (m_figure != nullptr) m_figure->SetRectInView(rect, view);
+  return true;
 }
 
 int CCutGannAnalysis::RecalcLayout(const QRect& rect, views::CZQView* view, int mode) {

@@ -447,3 +447,26 @@ TEST_F(PageCommandRangeTest, LinkNoticesReachTheMainObjectWithTheirDataOnlyOnThe
   EXPECT_TRUE(page->IsMouseInside());
   EXPECT_TRUE(page->IsActiveView());
 }
+
+// The Gann tools' menus: the square's offers the hexagon and the hexagon's the square, with their
+// separators; "参数设置..." chosen there reaches the page's main object.
+TEST_F(PageCommandRangeTest, GannMenusListTheirItemsAndTheSettingsReachTheMainObject) {
+  pages::RegisterPageMenus();
+  page->KeyRecord().kind = 116;
+  for (const auto& [menuId, other] : {std::pair{pages::kMenuGannSquare, "江恩六角"}, std::pair{pages::kMenuGannHexagon, "江恩正方"}}) {
+    main.menuId = menuId;
+    main.commands.clear();
+    std::vector<std::string> shown;
+    platform::PopupMenuAnswerer previous = platform::SetPopupMenuAnswerer([&](const QMenu& menu, QPoint) -> std::uint32_t {
+      shown = MenuTexts(menu);
+      return 30080;
+    });
+    page->ShowPageMenu(0, {10, 10}, 0);
+    platform::SetPopupMenuAnswerer(std::move(previous));
+    // No current stock: the company information item is dropped, as on every page menu.
+    EXPECT_EQ(shown, (std::vector<std::string>{"返回\tEsc", "-", "技术分析\tF5", other, "-", "备忘录...", "-", "参数设置...", "-",
+                                               "所属板块...\tCtrl+R", "加入到板块...\tCtrl+Z", "-", "全屏显示\tALT+ENTER"}))
+        << menuId;
+    EXPECT_EQ(main.commands, std::vector<std::uint32_t>{30080}) << menuId;
+  }
+}

@@ -22,9 +22,14 @@ class CGannTestFigure : public charts::CGannFigure {
   int FillTip(charts::ChartTipInfo* tip, QPoint point) override {
     if (point.x() < 0) return 0;
     tip->title = "江恩正方";
-    tip->valueText = "12.34";
+    tip->valueText = point.y() > 100 ? "编号：1\r\n数据：12.34" : "12.34";
     return 1;
   }
+  int ShowSettings() override { return ++settingsShown; }
+  int GetMenuId() const override { return 26091; }
+  int OnLButtonUp(std::uint32_t, int, int, views::CZQView*) override { return ++releases; }
+  int settingsShown = 0;
+  int releases = 0;
   float price = -1;
   int decimals = -1;
   int mode = -1;
@@ -121,6 +126,34 @@ TEST_F(GannCutTest, TheFiguresTextForThePointIsShownAsTheViewsTip) {
   EXPECT_EQ(tips.shownId, charts::kGannTipId);
   EXPECT_EQ(tips.shown, "江恩正方 12.34");
   EXPECT_EQ(cut.TipInfo().valueText, "12.34");
+  // Lines of a tip break at "\n" in the tip window.
+  EXPECT_EQ(cut.OnMouseOverMarker(0, QPoint(10, 200), &tips), 1);
+  EXPECT_EQ(tips.shown, "江恩正方 编号：1\n数据：12.34");
+}
+
+// The Gann page keeps its display kind 116 and names the tool in the low flags byte; the cut
+// shows that tool, passes it the release, asks it for its menu and opens its parameters for 30080.
+TEST_F(GannCutTest, TheGannPageRecordNamesTheToolInItsFlagsAndTheCutPassesMenuAndSettings) {
+  charts::CCutGannAnalysis cut(QRect(0, 0, 500, 400), &view, &stock);
+  EXPECT_EQ(cut.GetPageMenuId(QPoint(10, 10), &view), -1);
+  EXPECT_EQ(cut.OnMenuCommand(charts::kGannSettingsCommand), 0);
+  settings::CodeRecord record;
+  record.kind = charts::kGannPageKind;
+  record.flags = 0x0100 | charts::kGannHexagonKind;
+  cut.SetCodeRecord(&record);
+  cut.CreateGannFigure(&stock, &view);
+  ASSERT_NE(cut.Figure(), nullptr);
+  EXPECT_EQ(cut.Figure()->GetId(), charts::kGannHexagonId);
+  auto* figure = static_cast<CGannTestFigure*>(cut.Figure());
+  EXPECT_EQ(cut.GetPageMenuId(QPoint(10, 10), &view), 26091);
+  EXPECT_EQ(cut.OnMenuCommand(30081), 0);
+  EXPECT_EQ(cut.OnMenuCommand(charts::kGannSettingsCommand), 1);
+  EXPECT_EQ(figure->settingsShown, 1);
+  EXPECT_EQ(cut.OnLButtonUp(0, 5, 5, &view), 1);
+  EXPECT_EQ(figure->releases, 1);
+  // The figure covers the cut wherever the page puts it.
+  cut.SetRectInView(QRect(0, 30, 640, 480), nullptr);
+  EXPECT_EQ(figure->GetObjectRect(), QRect(0, 30, 640, 480));
 }
 
 }  // namespace

@@ -227,7 +227,10 @@ TEST_F(ExRightsEditor, TheFullModeListsStocksWithoutIndices) {
   EXPECT_EQ(RowDays(*editor), (std::vector<std::string>{"2010/01/04", "2020/01/06"}));
   EXPECT_EQ(editor->RecordList().GetItemText(0, 1), "3");
   EXPECT_EQ(editor->RecordList().GetItemText(1, 4), "2.5");
-  EXPECT_EQ(editor->RecordList().GetColumnWidth(0), 87);
+  // The date column is 87 pixels at least, and wide enough for a whole date beside its check box.
+  EXPECT_GE(editor->RecordList().GetColumnWidth(0), 87);
+  EXPECT_GE(editor->RecordList().GetColumnWidth(0),
+            editor->RecordList().fontMetrics().horizontalAdvance(QStringLiteral("2010/01/04")) + 20);
   EXPECT_EQ(editor->RecordList().GetColumnWidth(4), 48);
   // Choosing the other stock shows its (no) events.
   editor->InstrumentList().setCurrentItem(editor->InstrumentList().topLevelItem(1));

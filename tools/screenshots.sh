@@ -946,8 +946,7 @@ settings_pages() {
   act "key ctrl+PageDown"
   sleep 0.5
   shot 62c-keyboard-page
-  act "key Tab"
-  act "key Down"
+  click_on left "listrow 成交明细"
   act "key alt+m"
   focus_dialog "快键设置"
   act "key ctrl+a"

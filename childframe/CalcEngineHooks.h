@@ -77,4 +77,12 @@ void StopRunningCalc();
 bool IsCalcRunning();
 void FinishCalc();
 
+// The analysis report that takes the report commands of the page frames: the window of the report
+// shown last (0: none). A report enters itself when it is made and leaves when it goes.
+void SetAnalysisReportWindow(platform::WindowHandle window);
+void ForgetAnalysisReportWindow(platform::WindowHandle window);
+platform::WindowHandle GetAnalysisReportWindow();
+// Whether a command is one of the analysis reports' run commands.
+bool IsAnalysisRunCommand(std::int32_t command);
+
 }  // namespace childframe

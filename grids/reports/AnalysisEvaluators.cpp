@@ -1,0 +1,108 @@
+#include "grids/reports/AnalysisEvaluators.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "formula/compiler/CExpression.h"
+#include "formula/compiler/CZQDataSource.h"
+#include "formula/compiler/FormulaLine.h"
+#include "formula/compiler/SeriesSupport.h"
+
+namespace grids {
+namespace {
+
+// Built-ins ask for up to three arguments; a shorter call is tried padded with zeros.
+constexpr std::size_t kMostArguments = 3;
+
+std::string Upper(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Number(double value) {
+  char text[48];
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+    std::snprintf(text, sizeof text, "%.0f", value);
+  } else {
+    std::snprintf(text, sizeof text, "%.6g", std::isfinite(value) ? value : 0.0);
+  }
+  return text;
+}
+
+// The compiled calls of one column by their text; shared by the evaluator's copies.
+struct CompiledCalls {
+  std::string key;
+  bool hasArguments = false;
+  std::mutex mutex;
+  std::map<std::string, std::unique_ptr<formula::CExpression>> byText;
+
+  formula::CExpression* Find(const std::vector<double>* arguments) {
+    const std::string first = AnalysisCallText(key, arguments, 0);
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto found = byText.find(first); found != byText.end()) return found->second.get();
+    std::unique_ptr<formula::CExpression> compiled;
+    formula::CZQDataSource scratch;
+    formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(&scratch);
+    const std::size_t tries = arguments != nullptr ? kMostArguments : 0;
+    for (std::size_t atLeast = 0; atLeast <= tries && compiled == nullptr; ++atLeast) {
+      auto attempt = std::make_unique<formula::CExpression>();
+      attempt->SetName(key);
+      if (attempt->CompileFormula(AnalysisCallText(key, arguments, atLeast)) == 0) compiled = std::move(attempt);
+    }
+    formula::ExchangeDefaultDataSource(previous);
+    formula::CExpression* kept = compiled.get();
+    byText[first] = std::move(compiled);
+    return kept;
+  }
+};
+
+}  // namespace
+
+std::string AnalysisCallText(const std::string& key, const std::vector<double>* arguments, std::size_t atLeast) {
+  std::string text = "X:" + Upper(key);
+  if (arguments == nullptr) return text + ";";
+  std::vector<double> values = *arguments;
+  while (values.size() < atLeast) values.push_back(0.0);
+  if (values.empty()) return text + ";";
+  text += "(";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text += ",";
+    text += Number(values[i]);
+  }
+  return text + ");";
+}
+
+formula::ColumnEvaluator MakeAnalysisEvaluator(const AnalysisColumn& column) {
+  formula::ColumnEvaluator evaluator;
+  evaluator.key = column.fieldId;
+  evaluator.name = column.caption;
+  if (column.arguments) evaluator.arguments = std::make_unique<std::vector<double>>(*column.arguments);
+  auto calls = std::make_shared<CompiledCalls>();
+  calls->key = column.key;
+  calls->hasArguments = column.arguments.has_value();
+  evaluator.callback = [calls](formula::CExpressionBase* context, const std::vector<double>* arguments,
+                               std::int32_t bar, const std::vector<foundation::CStockRecord>*,
+                               std::int32_t*) -> double {
+    formula::CZQDataSource* source = context != nullptr ? context->GetCurrentSource() : nullptr;
+    if (source == nullptr || calls->key.empty()) return kAnalysisInvalidValue;
+    formula::CExpression* call = calls->Find(calls->hasArguments ? arguments : nullptr);
+    if (call == nullptr) return kAnalysisInvalidValue;
+    formula::FormulaLine line;
+    line.SetDataSource(source);
+    formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(source);
+    const std::int32_t done = call->CalculateLine(&line, 0, 0, nullptr, nullptr, nullptr);
+    formula::ExchangeDefaultDataSource(previous);
+    if (done != 1 || line.GetCount() <= 0) return kAnalysisInvalidValue;
+    const std::int32_t at = bar >= 0 && bar < line.GetCount() ? bar : line.GetCount() - 1;
+    const double value = line.GetValues()[at].GetValue();
+    return value == formula::InvalidValue || !std::isfinite(value) ? kAnalysisInvalidValue : value;
+  };
+  return evaluator;
+}
+
+}  // namespace grids

@@ -73,6 +73,15 @@ platform::WindowHandle GetAnalysisReportWindow() {
   return window != 0 && platform::IsWindowAlive(window) ? window : 0;
 }
 
+namespace {
+ReportHostHook& ReportHost() {
+  static ReportHostHook hook;
+  return hook;
+}
+}  // namespace
+
+void InstallReportHostHook(ReportHostHook hook) { ReportHost() = std::move(hook); }
+
 bool IsAnalysisRunCommand(std::int32_t command) {
   return command == 29870 || command == 29871 || command == 29897 || (command >= 29913 && command <= 29917);
 }
@@ -309,6 +318,9 @@ std::intptr_t CZQChildFrame::OnCalcCommand(std::int32_t command, std::intptr_t a
   namespace hc = host_command;
   HostCommandState& state = GetHostCommandState();
   if (IsAnalysisRunCommand(command)) return StartAnalysisRun(command, argument);
+  if (command == kHostAddHitsToSector || command == kHostMakeScreeningTable || command == kHostIntervalParameters) {
+    return ReportHost() ? ReportHost()(*this, command, argument) : 0;
+  }
   switch (command) {
     case hc::kScreeningResult: TellLibraryWindow(state.screeningWindow, 4, argument); return 0;
     case hc::kScreeningEnded:

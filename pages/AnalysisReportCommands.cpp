@@ -1,10 +1,14 @@
 #include "pages/AnalysisReportCommands.h"
 
+#include <QtCore/QPointer>
+
 #include <array>
 #include <cstddef>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CalcEngineHooks.h"
+#include "childframe/FrameHooks.h"
+#include "grids/reports/CGridSelStockResult.h"
 #include "frame/RegisteredMessages.h"
 #include "grids/reports/AnalysisReports.h"
 #include "pages/CViewCutPage.h"
@@ -12,6 +16,9 @@
 
 namespace pages {
 namespace {
+
+constexpr int kScreeningTableId = 1001;
+constexpr std::int32_t kAnalysisPageCommand = 26024;
 
 int KindOfCommand(std::uint32_t command) {
   if (command == 29870) return 134;
@@ -35,7 +42,53 @@ settings::CodeRecord ReportRecord(int kind, std::uint32_t command) {
   return record;
 }
 
+// The screening result that host command 37 made last.
+QPointer<grids::CGridSelStockResult>& ScreeningTable() {
+  static QPointer<grids::CGridSelStockResult> table;
+  return table;
+}
+
 }  // namespace
+
+std::intptr_t RunReportHostCommand(childframe::CZQChildFrame& frame, std::int32_t command, std::intptr_t argument) {
+  switch (command) {
+    case childframe::kHostAddHitsToSector:
+      if (ScreeningTable() == nullptr) return 0;
+      ScreeningTable()->AddHitsToSector();
+      return 1;
+    case childframe::kHostMakeScreeningTable: {
+      auto* parent = platform::Window::FromHandle(static_cast<platform::WindowHandle>(argument));
+      if (parent == nullptr) return 0;
+      // A new table replaces the one before (which deletes itself as its window goes).
+      if (ScreeningTable() != nullptr) ScreeningTable()->DestroyReport();
+      auto* table = new grids::CGridSelStockResult();
+      table->SetAutoDelete(true);
+      if (table->CreateReport(parent->rect(), parent, kScreeningTableId) == 0) {
+        delete table;
+        return 0;
+      }
+      grids::CTableInitParam param;
+      table->InitTable(&param);
+      table->show();
+      ScreeningTable() = table;
+      return static_cast<std::intptr_t>(table->Handle());
+    }
+    case childframe::kHostIntervalParameters: {
+      const auto* parameters = reinterpret_cast<const grids::IntervalParameters*>(argument);
+      if (parameters == nullptr) return 0;
+      childframe::CZQChildFrame* opened = childframe::OpenPageByCommand(kAnalysisPageCommand);
+      CViewCutPage* page = opened != nullptr ? FramePageView(*opened) : FramePageView(frame);
+      if (page == nullptr) return 0;
+      page->ChangeCode(ReportRecord(136, grids::kCommandIntervalChange), true, true, 0, false);
+      page->RecalcLayout(QRect(), -1);
+      grids::CGridReportAnalysisBase* report = ShownReport();
+      if (report == nullptr) return 0;
+      return platform::SendMessage(report->Handle(), frame::CompileDataMessage(),
+                                   static_cast<platform::WParam>(parameters->command), argument);
+    }
+    default: return 0;
+  }
+}
 
 bool RunAnalysisReportCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
   if (command >= 29919 && command <= 29921) {

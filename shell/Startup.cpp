@@ -78,6 +78,7 @@
 #include "pages/CViewSortReport.h"
 #include "pages/CViewCutPage.h"
 #include "pages/AnalysisReportCommands.h"
+#include "childframe/CalcEngineHooks.h"
 #include "controls/dialogs/TemplateWnd.h"
 #include "dialogs/settings/SmallInputs.h"
 #include "grids/reports/CGridReportAnalysisBase.h"
@@ -521,6 +522,7 @@ void CTerminalStartup::CreateMainFrame() {
   for (std::uint32_t command : {29870u, 29897u, 29913u, 29914u, 29915u, 29916u, 29917u, 29919u, 29920u, 29921u}) {
     commands::InstallCommandTarget(command, &pages::RunAnalysisReportCommand);
   }
+  childframe::InstallReportHostHook(&pages::RunReportHostCommand);
   grids::InstallPeriodChooser([](QWidget* parent, grids::PeriodChoice& choice) {
     dialogs::SelDatetimeRequest request;
     request.flags = choice.flags;

@@ -7,7 +7,11 @@
 #include <memory>
 #include <mutex>
 
+#include "formula/compiler/BuiltinRegistry.h"
 #include "formula/compiler/CExpression.h"
+#include "formula/compiler/ExprNode.h"
+#include "formula/compiler/FormulaArgList.h"
+#include "formula/compiler/FormulaValue.h"
 #include "formula/compiler/CZQDataSource.h"
 #include "formula/compiler/FormulaLine.h"
 #include "formula/compiler/SeriesSupport.h"
@@ -17,6 +21,8 @@ namespace {
 
 // Built-ins ask for up to three arguments; a shorter call is tried padded with zeros.
 constexpr std::size_t kMostArguments = 3;
+// The operation of a constant node.
+constexpr std::uint8_t kConstantNode = 64;
 
 std::string Upper(const std::string& text) {
   std::string out = text;
@@ -34,12 +40,38 @@ std::string Number(double value) {
   return text;
 }
 
+// The interval functions take no argument in the formula language but read the interval's length
+// from the constant of their first argument node: they are called directly with that node.
+double CallWithConstants(formula::BuiltinBody body, formula::CZQDataSource* source, const std::vector<double>& values) {
+  formula::CExpression caller;
+  formula::CZQDataSource* link = source;
+  caller.SetCallSource(&link);
+  std::vector<std::unique_ptr<formula::ExprNode>> nodes;
+  formula::FormulaArgList args;
+  for (const double value : values) {
+    auto node = std::make_unique<formula::ExprNode>();
+    node->op = kConstantNode;
+    node->constant = value;
+    args.Add(node.get());
+    nodes.push_back(std::move(node));
+  }
+  formula::FormulaValue result(formula::InvalidValue);
+  std::int32_t status = formula::kBodyStatusUnset;
+  formula::FormulaValue* answer = body(&result, &caller, &args, nullptr, &status);
+  caller.SetCallSource(nullptr);
+  args.Clear();
+  return answer != nullptr ? answer->GetValue() : formula::InvalidValue;
+}
+
 // The compiled calls of one column by their text; shared by the evaluator's copies.
 struct CompiledCalls {
   std::string key;
   bool hasArguments = false;
   std::mutex mutex;
   std::map<std::string, std::unique_ptr<formula::CExpression>> byText;
+  // Found when a call with arguments does not compile: the body called with constant nodes.
+  formula::BuiltinBody directBody = nullptr;
+  bool directLooked = false;
 
   formula::CExpression* Find(const std::vector<double>* arguments) {
     const std::string first = AnalysisCallText(key, arguments, 0);
@@ -58,6 +90,15 @@ struct CompiledCalls {
     formula::CExpression* kept = compiled.get();
     byText[first] = std::move(compiled);
     return kept;
+  }
+
+  formula::BuiltinBody DirectBody() {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!directLooked) {
+      directLooked = true;
+      directBody = formula::FindBuiltinBody(Upper(key));
+    }
+    return directBody;
   }
 };
 
@@ -91,7 +132,12 @@ formula::ColumnEvaluator MakeAnalysisEvaluator(const AnalysisColumn& column) {
     formula::CZQDataSource* source = context != nullptr ? context->GetCurrentSource() : nullptr;
     if (source == nullptr || calls->key.empty()) return kAnalysisInvalidValue;
     formula::CExpression* call = calls->Find(calls->hasArguments ? arguments : nullptr);
-    if (call == nullptr) return kAnalysisInvalidValue;
+    if (call == nullptr) {
+      formula::BuiltinBody body = calls->hasArguments && arguments != nullptr ? calls->DirectBody() : nullptr;
+      if (body == nullptr) return kAnalysisInvalidValue;
+      const double value = CallWithConstants(body, source, *arguments);
+      return value == formula::InvalidValue || !std::isfinite(value) ? kAnalysisInvalidValue : value;
+    }
     formula::FormulaLine line;
     line.SetDataSource(source);
     formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(source);

@@ -22,6 +22,27 @@ std::vector<std::string> AwaitReport(e2e::TerminalProcess& terminal, const std::
   return Words(terminal.Ask("await analysisreport =" + className, "analysisreport "));
 }
 
+std::vector<std::string> Cells(const std::string& joined) {
+  std::vector<std::string> cells;
+  std::string cell;
+  for (const char c : joined + ",") {
+    if (c == ',') {
+      cells.push_back(cell);
+      cell.clear();
+    } else {
+      cell += c;
+    }
+  }
+  return cells;
+}
+
+// The computed cells with a value (after the four fixed columns).
+int Computed(const std::vector<std::string>& cells) {
+  int filled = 0;
+  for (std::size_t i = 4; i < cells.size(); ++i) filled += cells[i] != "~" ? 1 : 0;
+  return filled;
+}
+
 TEST_F(TerminalTest, StrengthAndIntervalReportsFromTheAnalysisMenu) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
@@ -35,7 +56,9 @@ TEST_F(TerminalTest, StrengthAndIntervalReportsFromTheAnalysisMenu) {
   EXPECT_EQ(strength[5], "60日换手(%)-");
   EXPECT_NE(strength[6].find("股票:"), std::string::npos) << strength[6];
   // The top row: a code, a name and computed cells.
-  EXPECT_NE(strength[7], "-");
+  const std::vector<std::string> top = Cells(strength[7]);
+  ASSERT_GT(top.size(), 8u) << strength[7];
+  EXPECT_GT(Computed(top), 10) << strength[7];
 
   ASSERT_TRUE(terminal.Do("menu 分析>区间分析-涨跌幅度"));
   const std::vector<std::string> change = AwaitReport(terminal, "CGridPhaseReport");
@@ -43,6 +66,11 @@ TEST_F(TerminalTest, StrengthAndIntervalReportsFromTheAnalysisMenu) {
   EXPECT_EQ(change[4], "涨跌(%)");
   const std::string rows = change[3];
   EXPECT_GT(std::stoi(rows), 0);
+  // Every interval column but 市场比例 has a value for the top row; the dates keep eight digits.
+  const std::vector<std::string> interval = Cells(change[7]);
+  ASSERT_EQ(interval.size(), 18u) << change[7];
+  EXPECT_GE(Computed(interval), 12) << change[7];
+  EXPECT_EQ(interval[17].size(), 8u) << change[7];
 
   // The turnover ranking re-lays the same rows out, turnover first, without a new run.
   ASSERT_TRUE(terminal.Do("menu 分析>区间分析-换手率排名"));

@@ -16,6 +16,7 @@
 #include "grids/controls/CGridColumn.h"
 #include "grids/reports/AnalysisEvaluators.h"
 #include "grids/reports/AnalysisReports.h"
+#include "grids/reports/CGridSelStockResult.h"
 #include "platform/MessageBox.h"
 #include "tests/grids/framework/OwnedTableFixture.h"
 
@@ -460,6 +461,65 @@ TEST_F(IntervalTest, ParametersTakeTheDefaultEndDateAndTheExRightsBit) {
   parameters.exRights = 0;
   Send(grids::kCommandIntervalSwing, reinterpret_cast<platform::LParam>(&parameters));
   EXPECT_EQ(report.Request().GetKind() & formula::kRequestAdjusted, 0);
+}
+
+using ScreeningTest = AnalysisFixture<grids::CGridSelStockResult>;
+
+TEST_F(ScreeningTest, TakesOverARequestRunsUntilItsEndAndSavesTheHitsOnce) {
+  TestEngine engine;
+  grids::CGridSelStockResult& table = Make();
+  EXPECT_EQ(table.ColumnObjects().size(), std::size(grids::kScreeningDefaultFields));
+  table.SetCurrentCommand(29864);
+
+  // Without a request the table's own request comes back as it is, its range shown.
+  const auto* own = reinterpret_cast<formula::CalcRequest*>(Send(29864, 0));
+  ASSERT_EQ(own, &table.Request());
+  EXPECT_FALSE(table.IsRunning());
+  EXPECT_EQ(table.Range().size(), 2U);
+  EXPECT_EQ(Send(29864, -1), 0);
+
+  formula::CalcRequest incoming;
+  incoming.SetKind(formula::kRequestOneCondition);
+  incoming.SetName(std::make_unique<std::string>("选股结果"));
+  auto condition = std::make_unique<formula::CFormulaCondition>();
+  condition->SetFormulaName("MA");
+  incoming.SetCondition(std::move(condition));
+  incoming.SetEndDate(20240105);
+  for (int i = 0; i < 3; ++i) incoming.GetRange().AddInstrument(&m_stocks[static_cast<std::size_t>(i)], nullptr);
+  const auto* request = reinterpret_cast<formula::CalcRequest*>(Send(29865, reinterpret_cast<platform::LParam>(&incoming)));
+  ASSERT_EQ(request, &table.Request());
+  EXPECT_TRUE(table.IsRunning()) << "a screening run marks the table running";
+  EXPECT_EQ(request->GetKind(), formula::kRequestOneCondition);
+  EXPECT_EQ(request->GetEndDate(), 20240105);
+  ASSERT_NE(request->GetCondition(), nullptr);
+  EXPECT_EQ(request->GetCondition()->GetFormulaName(), "MA");
+  EXPECT_NE(request->GetCondition(), incoming.GetCondition());
+  EXPECT_EQ(request->GetRange().GetInstruments().size(), 3U);
+  ASSERT_EQ(table.Range().size(), 3U);
+  EXPECT_EQ(table.Range()[0].value, -2);
+  EXPECT_EQ(table.ResultSectorName(), "选股结果");
+
+  // While the run lasts the settings are refused; its end saves the hits once and clears the name.
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
+  EXPECT_EQ(table.OnReportCommand(grids::kCommandPeriodAndRange), -1);
+  std::vector<foundation::CalcResultHolder> none;
+  foundation::CalcResultItem hit;
+  hit.holders = &none;
+  hit.instrument = &m_stocks[1];
+  table.AddResult(&hit);
+  Send(grids::analysis_code::kRunEnded, formula::kRequestOneCondition);
+  EXPECT_FALSE(table.IsRunning());
+  EXPECT_EQ(table.ResultSectorName(), "");
+  EXPECT_EQ(table.ResultRowCount(), 1);
+  Send(grids::analysis_code::kRunEnded, formula::kRequestOneCondition);
+  EXPECT_EQ(table.ResultRowCount(), 1);
+}
+
+TEST_F(ScreeningTest, TheResultLineCountsHitsAgainstTheInstrumentsTested) {
+  EXPECT_EQ(grids::CGridSelStockResult::ResultLineOf(29864, 0, 0), "条件选股,共选中 0 个，选中率 0%。 ");
+  EXPECT_EQ(grids::CGridSelStockResult::ResultLineOf(29867, 3, 8), "智能选股,共选中 3 个，选中率 37%。 ");
+  EXPECT_EQ(grids::CGridSelStockResult::ResultLineOf(29868, 1, 3), "插件选股,共选中 1 个，选中率 33%。 ");
+  EXPECT_EQ(grids::CGridSelStockResult::ResultLineOf(29870, 5, 10), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <span>
+#include <stdexcept>
 
 #include "settings/ValueFormat.h"
 
@@ -13,6 +14,8 @@ namespace grids {
 namespace {
 
 constexpr int kClockField = 11000;
+// The cells a row of the larger reports holds.
+constexpr std::size_t kCellsPerRow = 20;
 
 // Reads a whole decimal number; 0 when the text is none.
 double ReadNumber(const std::string& text) {
@@ -52,6 +55,26 @@ std::string Signed(std::int32_t value, std::int32_t reference, std::int32_t unit
 }
 
 }  // namespace
+
+AnalysisValueMap::const_iterator AnalysisValueMap::find(int fieldId) const {
+  const auto at = std::lower_bound(m_cells.begin(), m_cells.end(), fieldId,
+                                   [](const Entry& entry, int key) { return entry.first < key; });
+  return at != m_cells.end() && at->first == fieldId ? at : m_cells.end();
+}
+
+const AnalysisCell& AnalysisValueMap::at(int fieldId) const {
+  const const_iterator found = find(fieldId);
+  if (found == end()) throw std::out_of_range("no cell of the field");
+  return found->second;
+}
+
+AnalysisCell& AnalysisValueMap::operator[](int fieldId) {
+  if (m_cells.empty()) m_cells.reserve(kCellsPerRow);
+  auto at = std::lower_bound(m_cells.begin(), m_cells.end(), fieldId,
+                             [](const Entry& entry, int key) { return entry.first < key; });
+  if (at == m_cells.end() || at->first != fieldId) at = m_cells.insert(at, Entry{fieldId, AnalysisCell{}});
+  return at->second;
+}
 
 double AnalysisCell::Value() const {
   if (isText) return 0.0;

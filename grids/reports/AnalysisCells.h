@@ -4,7 +4,7 @@
 // and the formatting of an engine value by the column's kind. Pure data, no window.
 
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +30,26 @@ struct AnalysisCell {
   std::string Text() const { return number + unit; }
 };
 
-// The computed cells of one result row by field id.
-using AnalysisValueMap = std::map<int, AnalysisCell>;
+// The computed cells of one result row by field id: a few cells per row, kept sorted in one array
+// (a report holds thousands of rows, so a row costs one allocation, not one per cell).
+class AnalysisValueMap {
+ public:
+  using Entry = std::pair<int, AnalysisCell>;
+  using const_iterator = std::vector<Entry>::const_iterator;
+
+  const_iterator begin() const { return m_cells.begin(); }
+  const_iterator end() const { return m_cells.end(); }
+  std::size_t size() const { return m_cells.size(); }
+  const_iterator find(int fieldId) const;
+  std::size_t count(int fieldId) const { return find(fieldId) != end() ? 1 : 0; }
+  // The cell of the field; throws std::out_of_range when there is none (as a map's at()).
+  const AnalysisCell& at(int fieldId) const;
+  // The cell of the field, made empty when missing.
+  AnalysisCell& operator[](int fieldId);
+
+ private:
+  std::vector<Entry> m_cells;
+};
 
 // One computed column a report asks for: the field id the engine gave it (-1 until then), its
 // caption, the formula function's key and its numeric arguments (none: the function is called

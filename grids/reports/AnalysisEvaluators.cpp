@@ -40,8 +40,21 @@ std::string Number(double value) {
   return text;
 }
 
-// The interval functions take no argument in the formula language but read the interval's length
-// from the constant of their first argument node: they are called directly with that node.
+// The interval functions read the interval's length from the constant of their first argument node
+// (the language gives most of them no argument at all) and their data source from the calling
+// formula: they are called directly, with constant nodes and the engine's data source.
+bool IsIntervalFunction(const std::string& key) {
+  static constexpr const char* kNames[] = {"BETWEENOPEN", "BETWEENCLOSE", "BETWEENHIGH", "BETWEENLOW",
+                                           "BETWEENVOL", "BETWEENAMOUNT", "BETWEENBEGINDATE", "BETWEENENDDATE",
+                                           "BETWEENSHICHANGBILI", "ZHANGDIEFUDU", "ZHENGDANGFUDU", "HUANSHOULV",
+                                           "QIANGDU", "LIANGBIFUDU"};
+  const std::string upper = Upper(key);
+  for (const char* name : kNames) {
+    if (upper == name) return true;
+  }
+  return false;
+}
+
 double CallWithConstants(formula::BuiltinBody body, formula::CZQDataSource* source, const std::vector<double>& values) {
   formula::CExpression caller;
   formula::CZQDataSource* link = source;
@@ -131,13 +144,17 @@ formula::ColumnEvaluator MakeAnalysisEvaluator(const AnalysisColumn& column) {
                                std::int32_t*) -> double {
     formula::CZQDataSource* source = context != nullptr ? context->GetCurrentSource() : nullptr;
     if (source == nullptr || calls->key.empty()) return kAnalysisInvalidValue;
-    formula::CExpression* call = calls->Find(calls->hasArguments ? arguments : nullptr);
-    if (call == nullptr) {
-      formula::BuiltinBody body = calls->hasArguments && arguments != nullptr ? calls->DirectBody() : nullptr;
+    if (IsIntervalFunction(calls->key)) {
+      // Evaluated over the bars up to the one the engine computes at.
+      formula::BuiltinBody body = calls->DirectBody();
       if (body == nullptr) return kAnalysisInvalidValue;
-      const double value = CallWithConstants(body, source, *arguments);
+      static const std::vector<double> kNoArguments;
+      const double value =
+          CallWithConstants(body, source, calls->hasArguments && arguments != nullptr ? *arguments : kNoArguments);
       return value == formula::InvalidValue || !std::isfinite(value) ? kAnalysisInvalidValue : value;
     }
+    formula::CExpression* call = calls->Find(calls->hasArguments ? arguments : nullptr);
+    if (call == nullptr) return kAnalysisInvalidValue;
     formula::FormulaLine line;
     line.SetDataSource(source);
     formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(source);

@@ -321,29 +321,23 @@ void CGridPhaseReport::ReinitTable() {
 
 void CGridPhaseReport::AddResult(const foundation::CalcResultItem* result) {
   CGridReportAnalysisBase::AddResult(result);
-  if (result == nullptr || result->instrument == nullptr || result->holders == nullptr) return;
+  if (m_lastRow == nullptr || result->holders == nullptr) return;
   // A date is a date: it keeps its eight digits instead of a signed percentage.
-  AnalysisValueMap* row = nullptr;
   for (const foundation::CalcResultHolder& holder : *result->holders) {
-    for (const char* caption : {"开始日期", "结束日期"}) {
-      const int fieldId = FieldIdFromCaption(caption);
+    for (const int fieldId : {m_beginField, m_endField}) {
       const double* value = fieldId >= 0 ? holder.FindValue(fieldId) : nullptr;
       if (value == nullptr || *value == kAnalysisInvalidValue || !std::isfinite(*value)) continue;
-      if (row == nullptr) {
-        for (const foundation::CStockRecord* stock : RowStocks()) {
-          if (stock->Code() == result->instrument->Code()) row = const_cast<AnalysisValueMap*>(FindRow(stock));
-        }
-      }
-      if (row == nullptr) continue;
       char text[32];
       std::snprintf(text, sizeof text, "%.0f", *value);
-      (*row)[fieldId] = AnalysisCell{false, text, ""};
+      (*m_lastRow)[fieldId] = AnalysisCell{false, text, ""};
     }
   }
 }
 
 void CGridPhaseReport::SetupColumnKinds() {
   CGridReportAnalysisBase::SetupColumnKinds();
+  m_beginField = FieldIdFromCaption("开始日期");
+  m_endField = FieldIdFromCaption("结束日期");
   for (const char* caption : {"涨跌(%)", "换手(%)", "震荡幅度(%)", "相对强度(%)", "量比幅度", "开始日期", "结束日期"}) {
     const int fieldId = FieldIdFromCaption(caption);
     if (fieldId >= 0) m_columnKinds[fieldId] = AnalysisKind::kSignedPercent;

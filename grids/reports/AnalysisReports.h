@@ -96,6 +96,10 @@ class CGridPhaseReport : public CGridReportAnalysisBase {
   void StartWithParameters(const IntervalParameters& parameters);
   // The field the current sub-kind sorts by and shows first; -1 when it has none.
   int GetSortField() const;
+
+ private:
+  int m_beginField = -1;
+  int m_endField = -1;
 };
 
 class CGridTechSortResult : public CGridReportAnalysisBase {

@@ -374,6 +374,7 @@ int CGridReportAnalysisBase::FieldIdFromCaption(const std::string& caption) cons
 
 AnalysisKind CGridReportAnalysisBase::GetColumnKind(int fieldId) const {
   if (const auto found = m_columnKinds.find(fieldId); found != m_columnKinds.end()) return found->second;
+  if (m_indicators.empty()) return AnalysisKind::kPlain;
   int index = -1;
   CGridColumn* column = FindColumnObject(fieldId, &index);
   const CColumnProperty* property = column != nullptr ? column->GetProperty() : nullptr;
@@ -389,6 +390,7 @@ AnalysisKind CGridReportAnalysisBase::GetColumnKind(int fieldId) const {
 
 void CGridReportAnalysisBase::SetupColumnKinds() {
   m_columnKinds.clear();
+  m_amountField = FieldIdFromCaption("成交额");
   for (const char* caption : {"开盘价", "收盘价", "最低价", "最高价"}) {
     const int fieldId = FieldIdFromCaption(caption);
     if (fieldId >= 0) m_columnKinds[fieldId] = AnalysisKind::kPrice;
@@ -419,10 +421,12 @@ std::int32_t CGridReportAnalysisBase::GetColumnColorItem(const std::string& capt
 const foundation::CStockRecord* CGridReportAnalysisBase::KeepStock(const foundation::CStockRecord& stock) {
   const foundation::StockCode code = stock.Code();
   if (const foundation::CStockRecord* known = marketdata::FindStock(&code, false)) return known;
-  for (const foundation::CStockRecord& own : m_ownStocks) {
-    if (own.Code() == code) return &own;
-  }
+  // The market type and the six code characters packed into one key.
+  std::uint64_t key = code.marketType;
+  for (const char c : code.code) key = (key << 8) | static_cast<unsigned char>(c);
+  if (const auto found = m_ownStockIndex.find(key); found != m_ownStockIndex.end()) return found->second;
   m_ownStocks.push_back(stock);
+  m_ownStockIndex[key] = &m_ownStocks.back();
   return &m_ownStocks.back();
 }
 
@@ -441,11 +445,13 @@ const AnalysisValueMap* CGridReportAnalysisBase::FindRow(const foundation::CStoc
 }
 
 void CGridReportAnalysisBase::AddResult(const foundation::CalcResultItem* result) {
+  m_lastRow = nullptr;
   if (result == nullptr || result->instrument == nullptr) return;
   const foundation::CStockRecord* stock = KeepStock(*result->instrument);
   AnalysisValueMap* row = AddRowStock(stock);
+  m_lastRow = row;
   if (row == nullptr || result->holders == nullptr) return;
-  const int amountField = FieldIdFromCaption("成交额");
+  const int amountField = m_amountField;
   const foundation::StockCode code = stock->Code();
   const int priceUnit = std::max(1, marketdata::GetPriceUnitOfCode(&code));
   for (const foundation::CalcResultHolder& holder : *result->holders) {
@@ -465,6 +471,7 @@ void CGridReportAnalysisBase::AddResult(const foundation::CalcResultItem* result
 }
 
 void CGridReportAnalysisBase::ClearResults(bool clearRows, int mode) {
+  m_lastRow = nullptr;
   if (mode == -1) m_rows.clear();
   if (clearRows) m_stockRows.clear();
 }

@@ -198,6 +198,11 @@ class CGridReportAnalysisBase : public CZQGridTable {
   bool m_running = false;
   std::unordered_map<int, std::string> m_titles;
   std::deque<foundation::CStockRecord> m_ownStocks;
+  // The copies above by market type and code text.
+  std::unordered_map<std::uint64_t, const foundation::CStockRecord*> m_ownStockIndex;
+  // The row AddResult wrote last (null when it wrote none), and the amount column's field.
+  AnalysisValueMap* m_lastRow = nullptr;
+  int m_amountField = -1;
 };
 
 }  // namespace grids

@@ -1,6 +1,6 @@
 // An analysis report at the end of a run over 5,000 instruments, offscreen at 1280x1024: every
 // instrument's 14 computed values taken in through AddResult, then the rows sorted by a computed
-// column and the first page shown (goal: 20 ms or less for the whole).
+// column and the first page shown, as at the end of a run (goal: 20 ms or less for the whole).
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +63,11 @@ void BM_AnalysisResultsAndSortOf5000Rows(benchmark::State& state) {
       item.instrument = &stocks[static_cast<std::size_t>(i)];
       report->AddResult(&item);
     }
+    // As at the end of a run: the paged rows for the results, then the sort and the first page.
+    grids::CTableInitParam rows;
+    rows.mask = grids::init_mask::kRows;
+    rows.rows = kInstruments;
+    report->InitTable(&rows);
     report->SetSortColumn(4, false);
     report->SortRows(sortField);
     benchmark::DoNotOptimize(report->RowStocks().data());

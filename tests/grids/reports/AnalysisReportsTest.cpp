@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "childframe/CalcEngineHooks.h"
+#include "childframe/RequestTag.h"
 #include "foundation/CalcResults.h"
 #include "frame/RegisteredMessages.h"
 #include "grids/controls/CColumnPropertyTable.h"
@@ -467,6 +468,9 @@ using ScreeningTest = AnalysisFixture<grids::CGridSelStockResult>;
 
 TEST_F(ScreeningTest, TakesOverARequestRunsUntilItsEndAndSavesTheHitsOnce) {
   TestEngine engine;
+  // The end of the run asks for the rows' quotes under a new request tag; the tag is put back
+  // for the tests after this one.
+  const std::int8_t tag = childframe::AdvanceRequestTag(0);
   grids::CGridSelStockResult& table = Make();
   EXPECT_EQ(table.ColumnObjects().size(), std::size(grids::kScreeningDefaultFields));
   table.SetCurrentCommand(29864);
@@ -513,6 +517,7 @@ TEST_F(ScreeningTest, TakesOverARequestRunsUntilItsEndAndSavesTheHitsOnce) {
   EXPECT_EQ(table.ResultRowCount(), 1);
   Send(grids::analysis_code::kRunEnded, formula::kRequestOneCondition);
   EXPECT_EQ(table.ResultRowCount(), 1);
+  childframe::AdvanceRequestTag(static_cast<std::int8_t>(tag - childframe::AdvanceRequestTag(0)));
 }
 
 TEST_F(ScreeningTest, TheResultLineCountsHitsAgainstTheInstrumentsTested) {

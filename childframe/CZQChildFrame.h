@@ -119,6 +119,11 @@ class CZQChildFrame : public frame::CChildFrameBase,
   // A calculation request of the formula library handed to the engine; an empty stock range is
   // told to the user unless the request asks for silence.
   std::intptr_t DispatchLibraryRequest(const ::CalcRequestCommand* command);
+  // The analysis report commands (29870, 29871, 29897, 29913-29917): the current analysis report
+  // hands its request for the command and argument, the frame fills in the range's instruments,
+  // starts the engine and shows the progress prompt; refused while a calculation runs. The
+  // report's answer when it hands no request.
+  std::intptr_t StartAnalysisRun(std::int32_t command, std::intptr_t argument);
   // 27: one hit of the condition watch: the alarm window decides (sound, text, taken); -1 for none.
   std::intptr_t OnWatchHit(const WatchHit* hit);
   // 100: one signal of a monitor engine (MonitorCommands.cpp); always 0.

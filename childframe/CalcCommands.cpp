@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
+#include "settings/ObjectPair.h"
 #include "frame/RegisteredMessages.h"
 
 namespace childframe {
@@ -29,6 +30,11 @@ constexpr platform::WParam kTreeRunEnded = 1;
 constexpr platform::WParam kTreeGroupFilled = 2;
 constexpr platform::WParam kTreeRunStopped = 3;
 constexpr std::uint8_t kTechnicalKind = 1;
+// What an analysis report is asked for and told.
+constexpr platform::WParam kAnalysisGetRange = 3;
+constexpr platform::WParam kAnalysisRunEnded = 5;
+constexpr const char* kAnalysisBusyText = "对不起，只有在停止当前运行的计算才可更改设置！";
+constexpr const char* kAnalysisBusyTitle = "报表分析提示";
 
 CalcEngineHooks& Engine() {
   static CalcEngineHooks hooks;
@@ -48,6 +54,37 @@ std::unique_ptr<SectorItem> MakeSectorItem(const std::string& name) {
 }  // namespace
 
 void InstallCalcEngine(CalcEngineHooks hooks) { Engine() = std::move(hooks); }
+
+namespace {
+platform::WindowHandle& AnalysisReport() {
+  static platform::WindowHandle window = 0;
+  return window;
+}
+}  // namespace
+
+void SetAnalysisReportWindow(platform::WindowHandle window) { AnalysisReport() = window; }
+
+void ForgetAnalysisReportWindow(platform::WindowHandle window) {
+  if (AnalysisReport() == window) AnalysisReport() = 0;
+}
+
+platform::WindowHandle GetAnalysisReportWindow() {
+  const platform::WindowHandle window = AnalysisReport();
+  return window != 0 && platform::IsWindowAlive(window) ? window : 0;
+}
+
+namespace {
+ReportHostHook& ReportHost() {
+  static ReportHostHook hook;
+  return hook;
+}
+}  // namespace
+
+void InstallReportHostHook(ReportHostHook hook) { ReportHost() = std::move(hook); }
+
+bool IsAnalysisRunCommand(std::int32_t command) {
+  return command == 29870 || command == 29871 || command == 29897 || (command >= 29913 && command <= 29917);
+}
 
 int DispatchCalcRun(CalcRun run) { return Engine().dispatch ? Engine().dispatch(std::move(run)) : kCalcBusy; }
 
@@ -229,9 +266,61 @@ std::intptr_t CZQChildFrame::DispatchLibraryRequest(const CalcRequestCommand* co
   return result;
 }
 
+std::intptr_t CZQChildFrame::StartAnalysisRun(std::int32_t command, std::intptr_t argument) {
+  const platform::WindowHandle report = GetAnalysisReportWindow();
+  if (report == 0) return 0;
+  const platform::MessageId compileData = frame::CompileDataMessage();
+  if (argument >= 0 && IsCalcRunning()) {
+    // One calculation at a time: the running one is neither stopped nor changed.
+    platform::MessageBoxStyle style;
+    style.icon = platform::MessageBoxIcon::Warning;
+    platform::MessageBox(this, kAnalysisBusyText, style, kAnalysisBusyTitle);
+    return 0;
+  }
+  const platform::LResult answer = platform::SendMessage(report, compileData, static_cast<platform::WParam>(command),
+                                                         static_cast<platform::LParam>(argument));
+  // A report answers 0, 1 or -1 when it hands out no request; a request is its address.
+  if (argument < 0 || answer == 0 || answer == 1 || answer == -1 || !platform::IsWindowAlive(report)) return answer;
+  auto* request = reinterpret_cast<formula::CalcRequest*>(answer);
+  const auto* range = reinterpret_cast<const std::vector<settings::ObjectPair>*>(
+      platform::SendMessage(report, compileData, kAnalysisGetRange, 0));
+  std::vector<RangeEntry> entries;
+  if (range != nullptr) {
+    for (const settings::ObjectPair& item : *range) entries.push_back({item.text, static_cast<std::int32_t>(item.value)});
+  }
+  const std::vector<foundation::CStockRecord>& stocks = CollectRangeStocks(entries);
+  request->GetRange().ClearInstruments();
+  for (const foundation::CStockRecord& stock : stocks) request->GetRange().AddInstrument(&stock, nullptr);
+  if (stocks.empty()) {
+    // Nothing to compute: the run ends at once and leaves an empty table.
+    platform::SendMessage(report, compileData, kAnalysisRunEnded, request->GetKind());
+    return answer;
+  }
+  const int started = DispatchCalcRequestOf(request, report, nullptr);
+  if (started == kCalcStarted) {
+    if (CProgressPrompt* prompt = EnsureProgressPrompt(this)) {
+      prompt->SetMode(kPromptModeAskStopCalc);
+      char text[64];
+      std::snprintf(text, sizeof text, "进行中: 0 / %i", static_cast<int>(stocks.size()));
+      prompt->SetText(text);
+      prompt->SetProgress(0.0F);
+      prompt->Show();
+    }
+    return answer;
+  }
+  // The engine did not start: the report leaves its running state with an empty table.
+  platform::SendMessage(report, compileData, kAnalysisRunEnded, request->GetKind());
+  if (started == kCalcNotAvailable) platform::MessageBox(this, "这种计算暂不可用。", {});
+  return answer;
+}
+
 std::intptr_t CZQChildFrame::OnCalcCommand(std::int32_t command, std::intptr_t argument) {
   namespace hc = host_command;
   HostCommandState& state = GetHostCommandState();
+  if (IsAnalysisRunCommand(command)) return StartAnalysisRun(command, argument);
+  if (command == kHostAddHitsToSector || command == kHostMakeScreeningTable || command == kHostIntervalParameters) {
+    return ReportHost() ? ReportHost()(*this, command, argument) : 0;
+  }
   switch (command) {
     case hc::kScreeningResult: TellLibraryWindow(state.screeningWindow, 4, argument); return 0;
     case hc::kScreeningEnded:

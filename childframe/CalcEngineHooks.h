@@ -77,4 +77,22 @@ void StopRunningCalc();
 bool IsCalcRunning();
 void FinishCalc();
 
+// The analysis report that takes the report commands of the page frames: the window of the report
+// shown last (0: none). A report enters itself when it is made and leaves when it goes.
+void SetAnalysisReportWindow(platform::WindowHandle window);
+void ForgetAnalysisReportWindow(platform::WindowHandle window);
+platform::WindowHandle GetAnalysisReportWindow();
+// The host commands of the report tables, which the page library installs at start-up: 8 the
+// screening result's add-to-sector dialog, 37 the screening result made in the library's selection
+// window (argument: that window), 70 the interval report with a parameter record. Without it each
+// answers 0.
+class CZQChildFrame;
+using ReportHostHook = std::function<std::intptr_t(CZQChildFrame& frame, std::int32_t command, std::intptr_t argument)>;
+void InstallReportHostHook(ReportHostHook hook);
+inline constexpr std::int32_t kHostAddHitsToSector = 8;
+inline constexpr std::int32_t kHostMakeScreeningTable = 37;
+inline constexpr std::int32_t kHostIntervalParameters = 70;
+// Whether a command is one of the analysis reports' run commands.
+bool IsAnalysisRunCommand(std::int32_t command);
+
 }  // namespace childframe

@@ -71,6 +71,11 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   if (verb == QStringLiteral("listrowsof")) return n.size() >= 3 && n[2] > 0;              // a row in that list
   if (verb == QStringLiteral("quotelist")) return n.size() >= 3 && n[1] > 0;               // listed rows
   if (verb == QStringLiteral("detailtable")) return n.size() >= 2 && n[1] > 0;               // records
+  if (verb == QStringLiteral("analysisreport")) {
+    // An idle report with result rows.
+    const QStringList words = QString::fromStdString(line).split(u' ');
+    return words.size() >= 4 && words[2] == QStringLiteral("idle") && words[3].toInt() > 0;
+  }
   if (verb == QStringLiteral("window")) return line.size() >= 2 && line.compare(line.size() - 2, 2, " 1") == 0;
   return true;
 }
@@ -344,6 +349,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("quoteorder"), &QuoteOrderReport},
       {QStringLiteral("quotetitles"), &QuoteTitlesReport},
       {QStringLiteral("detailtable"), &DetailTableReport},
+      {QStringLiteral("analysisreport"), &AnalysisReportReport},
       {QStringLiteral("wheelstate"), &WheelStateReport},
       {QStringLiteral("windows"), &WindowsReport},
       {QStringLiteral("focus"), &FocusReport},

@@ -3,6 +3,7 @@
 #include "grids/controls/CGridColumn.h"
 #include "grids/controls/COrvCoolTab.h"
 #include "grids/framework/CZQGridTable.h"
+#include "grids/reports/CGridReportAnalysisBase.h"
 #include "grids/reports/CGridTableDetailBase.h"
 #include "grids/reports/CTableBaseWnd.h"
 
@@ -775,6 +776,33 @@ std::string DetailTableReport() {
   }
   return "detailtable " + std::string(table->GetRuntimeClass()->className) + " " + std::to_string(table->RecordCount()) +
          " " + tabs + " " + (cells.empty() ? "-" : cells);
+}
+
+std::string AnalysisReportReport() {
+  // "analysisreport CLASS idle|running ROWS FIRST SORT RANGE TOP": the shown analysis report, its
+  // result rows, the title of the first computed column, the sorted column's title with "+" or
+  // "-", the range text and the first row's cells ("," between, "~" for an empty one), spaces as "_".
+  const grids::CTableBaseWnd* window = ShownTableWindow();
+  const auto* report = window != nullptr ? dynamic_cast<const grids::CGridReportAnalysisBase*>(window->GetGrid()) : nullptr;
+  if (report == nullptr) return "analysisreport -";
+  const auto plain = [](std::string text) {
+    std::replace(text.begin(), text.end(), ' ', '_');
+    return text.empty() ? std::string("~") : text;
+  };
+  const int first = grids::CGridReportAnalysisBase::kFixedColumns;
+  const std::string firstTitle = first < report->GetColumnCount() ? ShownColumnTitle(*report, first) : std::string();
+  std::string sort = "~";
+  if (report->GetSortColumn() >= 0 && report->GetSortColumn() < report->GetColumnCount()) {
+    sort = plain(ShownColumnTitle(*report, report->GetSortColumn())) + (report->GetSortAscending() ? "+" : "-");
+  }
+  std::string top;
+  const int row = report->GetFixedRowCount();
+  for (int col = 0; row < report->GetRowCount() && col < report->GetColumnCount(); ++col) {
+    top += (col == 0 ? "" : ",") + plain(report->GetItemText(row, col));
+  }
+  return "analysisreport " + std::string(report->GetRuntimeClass()->className) + " " +
+         (report->IsRunning() ? "running " : "idle ") + std::to_string(report->ResultRowCount()) + " " +
+         plain(firstTitle) + " " + sort + " " + plain(report->TitleText(10221)) + " " + (top.empty() ? "-" : top);
 }
 
 std::string QuoteReport() {

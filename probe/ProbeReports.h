@@ -132,6 +132,7 @@ std::string QuoteTitlesReport();
 // records, the window's tabs with "*" on the selected one, the cells of its last row shown, blanks
 // as "_"); "detailtable -" without one.
 std::string DetailTableReport();
+std::string AnalysisReportReport();
 // "pointinfo CODE NAME VALUE": the instrument and value at the upper third of the chart.
 std::string PointInfoReport();
 // "wheelstate CHARTCODE HISTORY PANELCODE".

@@ -78,6 +78,11 @@
 #include "pages/CViewGraphAnalyse.h"
 #include "pages/CViewSortReport.h"
 #include "pages/CViewCutPage.h"
+#include "pages/AnalysisReportCommands.h"
+#include "childframe/CalcEngineHooks.h"
+#include "controls/dialogs/TemplateWnd.h"
+#include "dialogs/settings/SmallInputs.h"
+#include "grids/reports/CGridReportAnalysisBase.h"
 #include "pages/PageRangeCommands.h"
 #include "pages/rightpanels/CTabRight.h"
 #include "pages/rightpanels/Level2Bars.h"
@@ -516,6 +521,25 @@ void CTerminalStartup::CreateMainFrame() {
     commands::InstallCommandTarget(command, &pages::RunMultiChartCommand);
   }
   commands::InstallCommandTarget(pages::kCommandFinanceGraphics, &pages::RunFinanceGraphicsCommand);
+  // The analysis reports of the analysis page and the commands of its context menu.
+  for (std::uint32_t command : {29870u, 29897u, 29913u, 29914u, 29915u, 29916u, 29917u, 29919u, 29920u, 29921u}) {
+    commands::InstallCommandTarget(command, &pages::RunAnalysisReportCommand);
+  }
+  childframe::InstallReportHostHook(&pages::RunReportHostCommand);
+  grids::InstallPeriodChooser([](QWidget* parent, grids::PeriodChoice& choice) {
+    dialogs::SelDatetimeRequest request;
+    request.flags = choice.flags;
+    request.endDate = choice.endDate;
+    request.startDate = choice.startDate;
+    dialogs::StockRangeList range = choice.range;
+    dialogs::CDlgSelDatetime dialog(parent, &request, &range);
+    if (dialog.DoModal() != controls::kIdOk) return false;
+    choice.flags = request.flags;
+    choice.endDate = request.endDate;
+    choice.startDate = request.startDate;
+    choice.range = range;
+    return true;
+  });
   pages::InstallChartTextExport([](views::CViewObject& object, const std::string& path, int kind, QWidget* parent) {
     auto* chart = dynamic_cast<charts::CZQBase*>(&object);
     return chart != nullptr && chart->SaveDataAsText(path, kind, qobject_cast<platform::Window*>(parent)) >= 0;

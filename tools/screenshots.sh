@@ -2378,6 +2378,34 @@ gann_steps() {
   shot 27e-gann-hexagon-marked
 }
 gann_steps
+# 分析 → 强弱分析报表 over 上海Ａ股 and 深圳Ａ股 on the sample store, sorted by its last column; the
+# interval report's 涨跌幅度, then 换手率排名 laying 换手(%) first over the same rows; a new strength
+# run with its progress prompt; the title's menu sorting by 3日强度(%).
+analysis_report_steps() {
+  act "menu 分析>强弱分析报表"
+  ask "await analysisreport =CGridIntensityReport" "analysisreport "; echo "$reply" >&2
+  sleep 1
+  shot 27-strength-report
+  act "menu 分析>区间分析-涨跌幅度"
+  ask "await analysisreport =CGridPhaseReport" "analysisreport "; echo "$reply" >&2
+  act "menu 分析>区间分析-换手率排名"
+  ask "analysisreport" "analysisreport "; echo "$reply" >&2
+  sleep 1
+  shot 27b-interval-report-change
+  act "menu 分析>强弱分析报表"
+  sleep 0.3
+  shot 27c-report-progress-prompt
+  ask "await analysisreport =CGridIntensityReport" "analysisreport "; echo "$reply" >&2
+  menu_on_screen
+  click_on right "quotetitle 3日强度(%)"
+  sleep 0.7
+  xdotool key --delay 200 Down Down Return
+  ask "analysisreport" "analysisreport "; echo "$reply" >&2
+  sleep 1
+  shot 27d-report-sorted-by-column
+  act "menu 系统>关闭页面"
+}
+analysis_report_steps
 quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

@@ -6,6 +6,7 @@
 #include "frame/CMainFrame.h"
 #include "frame/CSuperTitle.h"
 #include "grids/controls/COrvCoolTab.h"
+#include "grids/reports/AnalysisReports.h"
 #include "grids/reports/CGridSpread.h"
 #include "grids/reports/CGridHisBuySellOrder.h"
 #include "grids/reports/CGridMajorIndexDetail.h"
@@ -267,9 +268,8 @@ int CTableBaseWndReportAnalysis::ShowSingleTab(const std::string&, const setting
   return TabStrip() != nullptr && TabStrip()->GetCurSel() >= 0 ? 1 : 0;
 }
 
-CZQGridTable* CTableBaseWndReportAnalysis::CreateTable(const std::string&, const settings::CodeRecord* rec,
-                                                       ReportTabRecord*, int, int, int) {
-  // The analysis reports come later: every kind leaves the window without a table for now.
+CZQGridTable* CTableBaseWndReportAnalysis::CreateTable(const std::string& title, const settings::CodeRecord* rec,
+                                                       ReportTabRecord* tab, int id, int, int) {
   DeleteTable();
   if (rec == nullptr) return nullptr;
   if (frame::CSuperTitle* strip = TitleStripOf(this)) {
@@ -279,7 +279,27 @@ CZQGridTable* CTableBaseWndReportAnalysis::CreateTable(const std::string&, const
     strip->SetItemText(kTitleRange, "");
   }
   if (CMainFrame* main = CMainFrame::Instance()) main->UpdateMainTitle("");
-  return nullptr;
+  std::unique_ptr<CGridReportAnalysisBase> report = MakeAnalysisReport(rec->kind);
+  // The hot-sector report and the screening result are made elsewhere.
+  if (report == nullptr) return nullptr;
+  report->SetAutoDelete(false);
+  if (report->CreateReport(QRect(), this, id < 0 ? 0 : id) == 0) return nullptr;
+  CGridReportAnalysisBase* table = report.release();
+  table->SetCurrentMarket(*rec);
+  table->SetTableKey(title);
+  const std::string name(kDefaultColumnSet);
+  if (tab != nullptr) {
+    tab->SetColumnSet(name);
+    tab->code = *rec;
+  }
+  CTableInitParam param;
+  param.columnSetName = name;
+  table->InitTable(&param);
+  AdoptTable(table);
+  table->SetStockRange(&table->Range(), false);
+  table->ShowPeriodText();
+  table->ShowResultLine();
+  return table;
 }
 
 void CTableBaseWndReportAnalysis::OnRecordOpened(const settings::CodeRecord* rec) {

@@ -1,0 +1,20 @@
+#pragma once
+// The analysis report commands of the main menu and of the analysis page's context menu: 29897
+// (strength), 29913 to 29917 (interval, one sub-kind each) and 29870 (indicator ranking) show
+// their report on the analysis page and start its run; 29919 to 29921 reach the report shown.
+
+#include <cstdint>
+#include <cstddef>
+
+namespace childframe {
+class CZQChildFrame;
+}
+
+namespace pages {
+
+// The frame is the analysis page's (the command layer opened it). false when nothing was done.
+bool RunAnalysisReportCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
+// The report tables' host commands of the page frame (8, 37, 70; see childframe::ReportHostHook).
+std::intptr_t RunReportHostCommand(childframe::CZQChildFrame& frame, std::int32_t command, std::intptr_t argument);
+
+}  // namespace pages

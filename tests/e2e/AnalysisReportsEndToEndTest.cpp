@@ -1,0 +1,106 @@
+// The analysis reports as a user reaches them from the 分析 menu on the sample store: the strength
+// report computes over 上海Ａ股 and 深圳Ａ股 and sorts by its last column; the interval report's
+// sub-kinds lay their sort column first, the second without computing again; the title's menu
+// sorts by a column; the indicator ranking asks for an indicator first.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/TerminalTest.h"
+
+namespace {
+
+using e2e::ClickAt;
+using e2e::TerminalTest;
+using e2e::Words;
+
+// "analysisreport CLASS STATE ROWS FIRST SORT RANGE TOP" once the report of the class is idle
+// with rows.
+std::vector<std::string> AwaitReport(e2e::TerminalProcess& terminal, const std::string& className) {
+  return Words(terminal.Ask("await analysisreport =" + className, "analysisreport "));
+}
+
+std::vector<std::string> Cells(const std::string& joined) {
+  std::vector<std::string> cells;
+  std::string cell;
+  for (const char c : joined + ",") {
+    if (c == ',') {
+      cells.push_back(cell);
+      cell.clear();
+    } else {
+      cell += c;
+    }
+  }
+  return cells;
+}
+
+// The computed cells with a value (after the four fixed columns).
+int Computed(const std::vector<std::string>& cells) {
+  int filled = 0;
+  for (std::size_t i = 4; i < cells.size(); ++i) filled += cells[i] != "~" ? 1 : 0;
+  return filled;
+}
+
+TEST_F(TerminalTest, StrengthAndIntervalReportsFromTheAnalysisMenu) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+
+  ASSERT_TRUE(terminal.Do("menu 分析>强弱分析报表"));
+  const std::vector<std::string> strength = AwaitReport(terminal, "CGridIntensityReport");
+  ASSERT_EQ(strength.size(), 8u) << terminal.StandardError();
+  EXPECT_GT(std::stoi(strength[3]), 0);
+  EXPECT_EQ(strength[4], "3日强度(%)");
+  // A finished run is sorted descending by its last column.
+  EXPECT_EQ(strength[5], "60日换手(%)-");
+  EXPECT_NE(strength[6].find("股票:"), std::string::npos) << strength[6];
+  // The top row: a code, a name and computed cells.
+  const std::vector<std::string> top = Cells(strength[7]);
+  ASSERT_GT(top.size(), 8u) << strength[7];
+  EXPECT_GT(Computed(top), 10) << strength[7];
+
+  ASSERT_TRUE(terminal.Do("menu 分析>区间分析-涨跌幅度"));
+  const std::vector<std::string> change = AwaitReport(terminal, "CGridPhaseReport");
+  ASSERT_EQ(change.size(), 8u);
+  EXPECT_EQ(change[4], "涨跌(%)");
+  const std::string rows = change[3];
+  EXPECT_GT(std::stoi(rows), 0);
+  // Every interval column but 市场比例 has a value for the top row; the dates keep eight digits.
+  const std::vector<std::string> interval = Cells(change[7]);
+  ASSERT_EQ(interval.size(), 18u) << change[7];
+  EXPECT_GE(Computed(interval), 12) << change[7];
+  EXPECT_EQ(interval[17].size(), 8u) << change[7];
+
+  // The turnover ranking re-lays the same rows out, turnover first, without a new run.
+  ASSERT_TRUE(terminal.Do("menu 分析>区间分析-换手率排名"));
+  const std::vector<std::string> turnover = Words(terminal.Ask("analysisreport", "analysisreport "));
+  ASSERT_EQ(turnover.size(), 8u);
+  EXPECT_EQ(turnover[2], "idle");
+  EXPECT_EQ(turnover[3], rows);
+  EXPECT_EQ(turnover[4], "换手(%)");
+
+  // The title's menu sorts by the column under the click.
+  ASSERT_TRUE(terminal.Do("pick 升序排列"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "quotetitle 开盘价"));
+  EXPECT_EQ(terminal.WaitForLine("chose ").value_or(""), "chose 升序排列");
+  const std::vector<std::string> sorted = Words(terminal.Ask("analysisreport", "analysisreport "));
+  ASSERT_EQ(sorted.size(), 8u);
+  EXPECT_EQ(sorted[5], "开盘价+");
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, IndicatorRankingAsksForAnIndicatorFirst) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 分析>指标排列报表"));
+  EXPECT_EQ(terminal.WaitForLine("box ").value_or(""), "box 请先选择分析指标！");
+  const std::vector<std::string> report = Words(terminal.Ask("analysisreport", "analysisreport "));
+  ASSERT_EQ(report.size(), 8u);
+  EXPECT_EQ(report[1], "CGridTechSortResult");
+  EXPECT_EQ(report[2], "idle");
+  EXPECT_EQ(report[3], "0");
+  Quit(terminal);
+}
+
+}  // namespace

@@ -208,9 +208,9 @@ void CDataBuildData::FillStockRange() {
   settings::BuildStockRange(&types);
   std::vector<foundation::CStockRecord*>& range = settings::CalcStockRange();
   std::unordered_set<std::string> present;
-  for (const foundation::CStockRecord* stock : range) present.insert(stock->GetCodeText());
+  for (const foundation::CStockRecord* stock : range) present.insert(settings::RangeKey(*stock));
   for (const foundation::CStockRecord* stock : instruments) {
-    if (present.insert(stock->GetCodeText()).second) range.push_back(const_cast<foundation::CStockRecord*>(stock));
+    if (present.insert(settings::RangeKey(*stock)).second) range.push_back(const_cast<foundation::CStockRecord*>(stock));
   }
 }
 

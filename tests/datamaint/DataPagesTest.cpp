@@ -297,6 +297,27 @@ TEST_F(DataPages, AnInstrumentAddedTwiceIsListedTwiceAndInTheRangeOnce) {
   EXPECT_EQ(settings::CalcStockRange()[0]->Code(), shenzhen);
 }
 
+// Every type ticked: the Shenzhen share 000001 is in the range beside the Shanghai index of the same
+// code, as two instruments are two whatever their code texts (the range once held the first only,
+// so the built file lacked the other).
+TEST_F(DataPages, TheSameCodeInTwoMarketsIsTwoInstrumentsOfTheRange) {
+  Open();
+  const foundation::StockCode shenzhen(0x1201, "000001");
+  ASSERT_NE(marketdata::FindStock(&shenzhen, false), nullptr);
+  m_build.SetDlgItemText(kOutputPathEdit, m_output);
+  DayCount("0");
+  Build();
+  ASSERT_EQ(m_build.sent.size(), 1u);
+  std::vector<foundation::MarketType> markets;
+  for (const foundation::CStockRecord* stock : settings::CalcStockRange()) {
+    if (stock->GetCodeText() == "000001") markets.push_back(stock->Code().marketType);
+  }
+  std::sort(markets.begin(), markets.end());
+  ASSERT_EQ(markets.size(), 2u);
+  EXPECT_NE(markets[0], markets[1]);
+  EXPECT_EQ(markets[1], 0x1201);
+}
+
 // Entry 1 with a folder: flags 0x0048 and entry code 1; an empty path only opens the chooser;
 // a change of entry empties the path and names the chooser on the button.
 TEST_F(DataPages, TheInstallPageSendsTheKindAndEntryCode) {

@@ -4,11 +4,11 @@
 #include <QtWidgets/QLineEdit>
 
 #include "childframe/CZQChildFrame.h"
-#include "controls/dialogs/FolderBrowseDlg.h"
 #include "datamaint/DataBuildPage.h"
 #include "datamaint/DataMaintTemplates.h"
 #include "datamaint/DataSetupPage.h"
 #include "frame/CMainFrame.h"
+#include "frame/FolderChooser.h"
 
 namespace datamaint {
 namespace {
@@ -127,11 +127,7 @@ void CDataDownPath::OnOK() {
 }
 
 std::string CDataDownPath::ChooseFolder() {
-  std::string folder;
-  controls::CFolderBrowseDlg chooser(&folder, this);
-  if (chooser.DoModal() != controls::kIdOk || folder.empty()) return {};
-  if (folder.back() != '/') folder += '/';
-  return folder;
+  return frame::BrowseForFolder(kChooseDirectoryTitle, frame::kBrowseEditBox | frame::kBrowseNewStyle);
 }
 
 void CDataDownPath::ChooseInto(int editId) {

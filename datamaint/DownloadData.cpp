@@ -52,6 +52,14 @@ bool CDownloadData::OnInitDialog() {
     if (QWidget* button = GetDlgItem(id)) button->hide();
   }
   SetDlgItemText(controls::kIdCancel, kQuitButtonText);
+  // The focus starts on the build page's list, not on "退出": Enter then leaves the sheet open.
+  if (m_buildPage != nullptr && m_buildPage->IsCreated()) {
+    if (QWidget* list = m_buildPage->GetDlgItem(kBuildTypeList)) {
+      list->setFocus(Qt::OtherFocusReason);
+      // The focus is set: the base would move it on to the next control.
+      return false;
+    }
+  }
   return result;
 }
 

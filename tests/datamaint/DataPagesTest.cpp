@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 #include <functional>
@@ -385,8 +386,23 @@ TEST(DataManagementSheetTest, TheSheetShowsOnlyQuit) {
   EXPECT_TRUE(sheet.GetDlgItem(controls::kIdOk)->isHidden());
   EXPECT_TRUE(sheet.GetDlgItem(controls::kIdApplyNow)->isHidden());
   EXPECT_EQ(sheet.GetDlgItemText(controls::kIdCancel), "退出");
+  // The focus starts on the build page's list; Ctrl+Page Down there turns to the install page.
+  QWidget* list = sheet.BuildPage()->GetDlgItem(kBuildTypeList);
+  EXPECT_EQ(sheet.focusWidget(), list);
+  QKeyEvent turn(QEvent::KeyPress, Qt::Key_PageDown, Qt::ControlModifier);
+  QCoreApplication::sendEvent(list, &turn);
+  EXPECT_EQ(sheet.GetActiveIndex(), 1);
+  sheet.SetActivePage(0);
   sheet.DispatchMessage(platform::kMsgCommand, controls::kIdOk, 0);
   EXPECT_TRUE(sheet.isVisible());
+  // Enter typed on the sheet's tab strip and on the build page leaves it open as well.
+  for (QWidget* target : {static_cast<QWidget*>(sheet.GetDlgItem(controls::kIdSheetTab)),
+                          static_cast<QWidget*>(sheet.BuildPage())}) {
+    ASSERT_NE(target, nullptr);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(sheet.isVisible());
+  }
   sheet.DestroyWindow();
   EXPECT_EQ(sheet.BuildPage(), nullptr);
   EXPECT_EQ(sheet.SetupPage(), nullptr);

@@ -232,7 +232,7 @@ std::vector<marketdata::DayRecord> DayBars(const std::string& programFolder, fou
   return bars;
 }
 
-// The rows of the list the probe reports ("listrows TITLE COUNT ROW|ROW|…"), "-" when none shows.
+// The rows of the list the probe reports ("listrows TITLE COUNT ROW|ROW|…"); none when no list shows.
 std::vector<std::string> ListedRows(const std::string& line) {
   std::vector<std::string> rows;
   // The title and the count stand before the rows, each ended by a blank.

@@ -1,7 +1,9 @@
 #include "datamaint/DataBuildPage.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QLineEdit>
 #include <QtGui/QRegularExpressionValidator>
@@ -208,9 +210,9 @@ void CDataBuildData::FillStockRange() {
   settings::BuildStockRange(&types);
   std::vector<foundation::CStockRecord*>& range = settings::CalcStockRange();
   std::unordered_set<std::string> present;
-  for (const foundation::CStockRecord* stock : range) present.insert(stock->GetCodeText());
+  for (const foundation::CStockRecord* stock : range) present.insert(settings::RangeKey(*stock));
   for (const foundation::CStockRecord* stock : instruments) {
-    if (present.insert(stock->GetCodeText()).second) range.push_back(const_cast<foundation::CStockRecord*>(stock));
+    if (present.insert(settings::RangeKey(*stock)).second) range.push_back(const_cast<foundation::CStockRecord*>(stock));
   }
 }
 
@@ -288,6 +290,17 @@ bool CDataBuildData::PreTranslateMessage(const controls::KeyMessage& message) {
   const bool keyMessage =
       message.message >= controls::key_msg::kFirstKeyMessage && message.message <= controls::key_msg::kLastKeyMessage;
   if (!keyMessage || message.target == nullptr) return controls::COrvPropertyPage::PreTranslateMessage(message);
+  // Ctrl+Page Down and Ctrl+Page Up turn the sheet's pages even from the list, which would take
+  // them as its own paging.
+  const bool turnPage = (message.modifiers & Qt::ControlModifier) != 0 &&
+                        (message.key == Qt::Key_PageDown || message.key == Qt::Key_PageUp);
+  if (turnPage && message.message == controls::key_msg::kKeyDown) {
+    if (QWidget* sheet = parentWidget()) {
+      QKeyEvent press(QEvent::KeyPress, message.key, message.modifiers);
+      QCoreApplication::sendEvent(sheet, &press);
+      return true;
+    }
+  }
   const auto within = [&message](const QWidget* control) {
     return control != nullptr && (control == message.target || control->isAncestorOf(message.target));
   };

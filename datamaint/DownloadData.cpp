@@ -4,11 +4,11 @@
 #include <QtWidgets/QLineEdit>
 
 #include "childframe/CZQChildFrame.h"
-#include "controls/dialogs/FolderBrowseDlg.h"
 #include "datamaint/DataBuildPage.h"
 #include "datamaint/DataMaintTemplates.h"
 #include "datamaint/DataSetupPage.h"
 #include "frame/CMainFrame.h"
+#include "frame/FolderChooser.h"
 
 namespace datamaint {
 namespace {
@@ -52,6 +52,14 @@ bool CDownloadData::OnInitDialog() {
     if (QWidget* button = GetDlgItem(id)) button->hide();
   }
   SetDlgItemText(controls::kIdCancel, kQuitButtonText);
+  // The focus starts on the build page's list, not on "退出": Enter then leaves the sheet open.
+  if (m_buildPage != nullptr && m_buildPage->IsCreated()) {
+    if (QWidget* list = m_buildPage->GetDlgItem(kBuildTypeList)) {
+      list->setFocus(Qt::OtherFocusReason);
+      // The focus is set: the base would move it on to the next control.
+      return false;
+    }
+  }
   return result;
 }
 
@@ -127,11 +135,7 @@ void CDataDownPath::OnOK() {
 }
 
 std::string CDataDownPath::ChooseFolder() {
-  std::string folder;
-  controls::CFolderBrowseDlg chooser(&folder, this);
-  if (chooser.DoModal() != controls::kIdOk || folder.empty()) return {};
-  if (folder.back() != '/') folder += '/';
-  return folder;
+  return frame::BrowseForFolder(kChooseDirectoryTitle, frame::kBrowseEditBox | frame::kBrowseNewStyle);
 }
 
 void CDataDownPath::ChooseInto(int editId) {

@@ -62,6 +62,7 @@ inline constexpr int kNoTodayFillCheck = 10178;
 inline constexpr int kOtherLayoutCheck = 10179;
 inline constexpr int kLargeHistoryCheck = 10180;
 inline constexpr int kTicksCheck = 10181;
+inline constexpr char kChooseDirectoryTitle[] = "请选择目录。";
 
 // The caller sets the members, runs the dialog and reads them back after IDOK; Cancel leaves them.
 class CDataDownPath : public controls::COrvBaseDialog {
@@ -86,7 +87,7 @@ class CDataDownPath : public controls::COrvBaseDialog {
   bool OnInitDialog() override;
   bool OnCommand(std::uint32_t id) override;
   void OnOK() override;
-  // The folder chooser: the chosen folder with a trailing '/', or empty when cancelled.
+  // The folder chooser "请选择目录。": the chosen folder with a trailing '/', or empty when cancelled.
   virtual std::string ChooseFolder();
 
  private:

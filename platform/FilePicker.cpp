@@ -25,7 +25,10 @@ FilePickReply PickFiles(QWidget* parent, const FilePickRequest& request) {
   QFileDialog dialog(parent, QString::fromStdString(request.title), QString::fromStdString(request.folder),
                      QString::fromStdString(request.filter));
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  if (request.open) {
+  if (request.open && request.pickFolder) {
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+  } else if (request.open) {
     dialog.setFileMode(request.multiple    ? QFileDialog::ExistingFiles
                        : request.mustExist ? QFileDialog::ExistingFile
                                            : QFileDialog::AnyFile);

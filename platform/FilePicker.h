@@ -1,5 +1,5 @@
 #pragma once
-// The desktop's open and save pickers, and the hook through which tests answer them.
+// The desktop's open, save and folder pickers, and the hook through which tests answer them.
 
 #include <functional>
 #include <string>
@@ -20,6 +20,7 @@ struct FilePickRequest {
   bool multiple = false;         // several files may be chosen (open only)
   bool overwritePrompt = false;  // ask before a chosen file is replaced (save only)
   bool mustExist = false;        // only existing files (open)
+  bool pickFolder = false;       // a folder instead of files (open only)
 };
 
 struct FilePickReply {

@@ -13,6 +13,10 @@ constexpr std::int32_t kRangeKindSector = 0x200;  // the code record's kind: a s
 
 }  // namespace
 
+std::string RangeKey(const foundation::CStockRecord& stock) {
+  return std::to_string(stock.Code().marketType) + ':' + stock.GetCodeText();
+}
+
 std::vector<foundation::CStockRecord*>& CalcStockRange() {
   static std::vector<foundation::CStockRecord*> range;
   return range;
@@ -48,7 +52,7 @@ void AddRangeStocks(const ObjectPair* entry, std::unordered_map<std::string, fou
   }
   for (foundation::CStockRecord* stock : found) {
     if (stock == nullptr) continue;
-    if (map.emplace(stock->GetCodeText(), stock).second) order.push_back(stock);
+    if (map.emplace(RangeKey(*stock), stock).second) order.push_back(stock);
   }
 }
 

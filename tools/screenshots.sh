@@ -851,8 +851,8 @@ data_maintenance() {
   act "key Right"
   sleep 0.3
   shot 80b-build-days-mode
-  act "key alt+r"
-  act "key alt+a"
+  click_on left "control 10301"
+  click_on left "control 10101"
   sleep 0.3
   act "type 600000"
   act "key Return"
@@ -871,6 +871,7 @@ data_maintenance() {
   sleep 0.5
   shot 80d-data-install-page
   act "key Escape"
+  open_kline 600000
   act "menu 系统>导出文件"
   ask "await window 导出文件" "window 导出文件"
   dialog=$(timeout 30 xdotool search --sync --onlyvisible --name "导出文件" | head -n 1 || true)

@@ -193,5 +193,34 @@ TEST(DataDownPathTest, TheValuesComeBackOnlyOnOk) {
   dialog.DestroyWindow();
 }
 
+// The choose buttons ask the desktop's folder chooser for a folder under "请选择目录。"; the folder
+// comes back with a trailing '/', and a cancelled chooser leaves the edit.
+TEST(DataDownPathTest, TheChooseButtonsAskForAFolder) {
+  CDataDownPath dialog(nullptr);
+  dialog.m_historyDirectory = "/data/history/";
+  ASSERT_TRUE(dialog.Create(kDataDownPathTemplate, nullptr));
+  std::vector<platform::FilePickRequest> asked;
+  std::string answer = "/data/today";
+  platform::SetFilePickAnswerer([&](const platform::FilePickRequest& request) {
+    asked.push_back(request);
+    platform::FilePickReply reply;
+    reply.accepted = !answer.empty();
+    if (reply.accepted) reply.paths.push_back(answer);
+    return reply;
+  });
+  dialog.DispatchMessage(platform::kMsgCommand, kChooseTodayButton, 0);
+  answer.clear();
+  dialog.DispatchMessage(platform::kMsgCommand, kChooseHistoryButton, 0);
+  platform::SetFilePickAnswerer({});
+  ASSERT_EQ(asked.size(), 2u);
+  for (const platform::FilePickRequest& request : asked) {
+    EXPECT_EQ(request.title, "请选择目录。");
+    EXPECT_TRUE(request.open && request.pickFolder);
+  }
+  EXPECT_EQ(dialog.GetDlgItemText(kTodayDirEdit), "/data/today/");
+  EXPECT_EQ(dialog.GetDlgItemText(kHistoryDirEdit), "/data/history/");
+  dialog.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace datamaint

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 #include <functional>
@@ -297,6 +298,27 @@ TEST_F(DataPages, AnInstrumentAddedTwiceIsListedTwiceAndInTheRangeOnce) {
   EXPECT_EQ(settings::CalcStockRange()[0]->Code(), shenzhen);
 }
 
+// Every type ticked: the Shenzhen share 000001 is in the range beside the Shanghai index of the same
+// code, as two instruments are two whatever their code texts (the range once held the first only,
+// so the built file lacked the other).
+TEST_F(DataPages, TheSameCodeInTwoMarketsIsTwoInstrumentsOfTheRange) {
+  Open();
+  const foundation::StockCode shenzhen(0x1201, "000001");
+  ASSERT_NE(marketdata::FindStock(&shenzhen, false), nullptr);
+  m_build.SetDlgItemText(kOutputPathEdit, m_output);
+  DayCount("0");
+  Build();
+  ASSERT_EQ(m_build.sent.size(), 1u);
+  std::vector<foundation::MarketType> markets;
+  for (const foundation::CStockRecord* stock : settings::CalcStockRange()) {
+    if (stock->GetCodeText() == "000001") markets.push_back(stock->Code().marketType);
+  }
+  std::sort(markets.begin(), markets.end());
+  ASSERT_EQ(markets.size(), 2u);
+  EXPECT_NE(markets[0], markets[1]);
+  EXPECT_EQ(markets[1], 0x1201);
+}
+
 // Entry 1 with a folder: flags 0x0048 and entry code 1; an empty path only opens the chooser;
 // a change of entry empties the path and names the chooser on the button.
 TEST_F(DataPages, TheInstallPageSendsTheKindAndEntryCode) {
@@ -364,8 +386,23 @@ TEST(DataManagementSheetTest, TheSheetShowsOnlyQuit) {
   EXPECT_TRUE(sheet.GetDlgItem(controls::kIdOk)->isHidden());
   EXPECT_TRUE(sheet.GetDlgItem(controls::kIdApplyNow)->isHidden());
   EXPECT_EQ(sheet.GetDlgItemText(controls::kIdCancel), "退出");
+  // The focus starts on the build page's list; Ctrl+Page Down there turns to the install page.
+  QWidget* list = sheet.BuildPage()->GetDlgItem(kBuildTypeList);
+  EXPECT_EQ(sheet.focusWidget(), list);
+  QKeyEvent turn(QEvent::KeyPress, Qt::Key_PageDown, Qt::ControlModifier);
+  QCoreApplication::sendEvent(list, &turn);
+  EXPECT_EQ(sheet.GetActiveIndex(), 1);
+  sheet.SetActivePage(0);
   sheet.DispatchMessage(platform::kMsgCommand, controls::kIdOk, 0);
   EXPECT_TRUE(sheet.isVisible());
+  // Enter typed on the sheet's tab strip and on the build page leaves it open as well.
+  for (QWidget* target : {static_cast<QWidget*>(sheet.GetDlgItem(controls::kIdSheetTab)),
+                          static_cast<QWidget*>(sheet.BuildPage())}) {
+    ASSERT_NE(target, nullptr);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    EXPECT_TRUE(sheet.isVisible());
+  }
   sheet.DestroyWindow();
   EXPECT_EQ(sheet.BuildPage(), nullptr);
   EXPECT_EQ(sheet.SetupPage(), nullptr);

@@ -15,6 +15,7 @@
 #include "foundation/SiteSettings.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
+#include "marketdata/CDfxFileReader.h"
 #include "marketdata/DayRecord.h"
 #include "marketdata/LocalDataPaths.h"
 #include "tests/e2e/TerminalProcess.h"
@@ -231,9 +232,26 @@ std::vector<marketdata::DayRecord> DayBars(const std::string& programFolder, fou
   return bars;
 }
 
-// 系统 → 数据维护: the types reset and the Shanghai A shares ticked, the whole history chosen by
-// days, 执行生成 writes the ".dfx"; in a fresh program folder whose files of three of them are gone,
-// 安装数据 with the file chosen installs them back with the same bars.
+// The rows of the list the probe reports ("listrows TITLE COUNT ROW|ROW|…"); none when no list shows.
+std::vector<std::string> ListedRows(const std::string& line) {
+  std::vector<std::string> rows;
+  // The title and the count stand before the rows, each ended by a blank.
+  std::size_t at = line.find(' ');
+  for (int words = 0; words < 2 && at != std::string::npos; ++words) at = line.find(' ', at + 1);
+  if (at == std::string::npos) return rows;
+  std::string rest = line.substr(at + 1);
+  for (std::size_t bar = rest.find('|'); bar != std::string::npos; bar = rest.find('|')) {
+    rows.push_back(rest.substr(0, bar));
+    rest.erase(0, bar + 1);
+  }
+  rows.push_back(rest);
+  return rows;
+}
+
+// 系统 → 数据维护: the types reset, three instruments added through 加入个股 and the keyboard entry
+// (the first twice), the whole history chosen by days, 执行生成 writes a ".dfx" of the three; in a
+// fresh program folder whose files of the three are gone, 安装数据 with the file chosen installs
+// them back with the same bars.
 TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
   const std::string fresh = folder + "fresh/";
   std::string error;
@@ -244,6 +262,9 @@ TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
     std::string path = marketdata::GetMarketDataDirectory(0x1100) + "day/" + code + ".day";
     ASSERT_TRUE(QFile::remove(QString::fromStdString(fresh + path.substr(folder.size()))));
   }
+  // An instrument the build leaves out keeps the fresh folder's own bars.
+  const std::vector<marketdata::DayRecord> untouched = DayBars(fresh, 0x1100, "600003");
+  ASSERT_FALSE(untouched.empty());
   const std::string output = folder + "three.dfx";
   {
     e2e::TerminalProcess terminal(folder);
@@ -252,21 +273,27 @@ TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
     const std::string opened = Dialog(terminal, "数据管理");
     EXPECT_TRUE(Shows(opened, "1007:执行生成(&T)...")) << opened;
     EXPECT_TRUE(Shows(opened, "2:退出")) << opened;
-    const std::string listedLine = terminal.Ask("await listrows 数据管理", "listrows ");
-    const std::vector<std::string> listed = e2e::Words(listedLine);
-    ASSERT_TRUE(listed.size() >= 3u && listed[2] != "-") << listedLine;
-    // The types of every market in the tables' order; the Shanghai A shares are the first "Ａ股",
-    // right after the Shanghai indices.
-    const std::string types = "|" + listed[3] + "|";
-    const std::size_t shanghai = types.find("|指数|Ａ股|");
-    ASSERT_NE(shanghai, std::string::npos) << listedLine;
-    const auto row = std::count(types.begin(), types.begin() + static_cast<std::ptrdiff_t>(shanghai) + 1, '|');
-    // Every type unticked, then the Shanghai A shares ticked with the keys on the list.
-    Keys(terminal, {"key alt+r"});
-    ASSERT_TRUE(TabTo(terminal, "数据管理", 1002));
-    Keys(terminal, {"key Home"});
-    for (auto down = 0; down < row; ++down) Keys(terminal, {"key Down"});
-    Keys(terminal, {"key space"});
+    const std::vector<std::string> types = ListedRows(terminal.Ask("await listrows 数据管理", "listrows "));
+    ASSERT_NE(std::find(types.begin(), types.end(), "Ａ股"), types.end());
+    // The sheet opens with the focus on the list, so Enter there leaves it open.
+    int focus = 0;
+    Dialog(terminal, "数据管理", &focus);
+    EXPECT_EQ(focus, 1002);
+    Keys(terminal, {"key Return"});
+    ASSERT_TRUE(Shown(terminal, "数据管理"));
+    // Every type unticked; the instruments added through 加入个股 and the keyboard entry, ticked.
+    ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10301"));
+    for (const std::string& code : {codes[0], codes[1], codes[2], codes[0]}) {
+      ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10101"));
+      Keys(terminal, {code});
+      EXPECT_EQ(terminal.Ask("entrylist").rfind("entrylist " + code + " ", 0), 0u) << code;
+      Keys(terminal, {"key Return"});
+    }
+    const std::string listedLine = terminal.Ask("listrows 数据管理", "listrows ");
+    const std::vector<std::string> listed = ListedRows(listedLine);
+    ASSERT_EQ(listed.size(), types.size() + 4) << listedLine;
+    EXPECT_EQ(listed[types.size()], listed[types.size() + 3]);
+    EXPECT_NE(listed[types.size()], listed[types.size() + 1]);
     // 数据天数 with nothing typed: the whole history.
     ASSERT_TRUE(TabTo(terminal, "数据管理", 1021));
     Keys(terminal, {"key Right"});
@@ -278,6 +305,12 @@ TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
     EXPECT_EQ(status.rfind("status 提示信息开始", 0), 0u) << status;
     EXPECT_FALSE(Shown(terminal, "数据管理"));
     Quit(terminal);
+  }
+  // The file holds the three instruments, the one added twice once.
+  {
+    marketdata::CDfxFileReader reader;
+    ASSERT_TRUE(reader.Open(output, nullptr));
+    EXPECT_EQ(reader.BlockCount(), codes.size());
   }
   ASSERT_TRUE(QFile::exists(QString::fromStdString(output)));
 
@@ -309,6 +342,11 @@ TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
                   a.volume == b.volume && a.amount == b.amount)
           << code << " bar " << i;
     }
+  }
+  const std::vector<marketdata::DayRecord> after = DayBars(fresh, 0x1100, "600003");
+  ASSERT_EQ(after.size(), untouched.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    ASSERT_TRUE(after[i].date == untouched[i].date && after[i].close == untouched[i].close) << "600003 bar " << i;
   }
 }
 

@@ -12,18 +12,18 @@
 
 namespace grids {
 
-using hotsector::AnalysisValueMap;
+using hotsector::SectorValueMap;
 
 namespace hotsector {
 
-void AnalysisValueMap::SetCell(std::int32_t id, const std::string& text, const std::string& unit, std::uint8_t kind) {
-  AnalysisCell& cell = m_cells[id];
+void SectorValueMap::SetCell(std::int32_t id, const std::string& text, const std::string& unit, std::uint8_t kind) {
+  SectorCell& cell = m_cells[id];
   cell.kind = kind;
   cell.text = text;
   cell.unit = unit;
 }
 
-const AnalysisCell* AnalysisValueMap::Find(std::int32_t id) const {
+const SectorCell* SectorValueMap::Find(std::int32_t id) const {
   const auto found = m_cells.find(id);
   return found == m_cells.end() ? nullptr : &found->second;
 }
@@ -43,14 +43,14 @@ constexpr std::size_t kSecondNameBytes = foundation::CStockRecord::kNameBytes;
 // What a load reads before it changes anything.
 struct ReadEntry {
   marketdata::CBlockReportEntry record;
-  AnalysisValueMap values;
+  SectorValueMap values;
 };
 
 bool CountFits(std::int32_t count, std::size_t remaining, std::size_t unit) {
   return count <= 0 || static_cast<std::uint64_t>(count) <= remaining / unit;
 }
 
-bool ReadValueMap(platform::Archive& archive, AnalysisValueMap& values, std::string* error) {
+bool ReadValueMap(platform::Archive& archive, SectorValueMap& values, std::string* error) {
   values.RemoveAll();
   std::int32_t count = 0;
   if (!archive.ReadLong(count)) return false;
@@ -71,7 +71,7 @@ bool ReadValueMap(platform::Archive& archive, AnalysisValueMap& values, std::str
   return true;
 }
 
-void WriteValueMap(platform::Archive& archive, const AnalysisValueMap* values) {
+void WriteValueMap(platform::Archive& archive, const SectorValueMap* values) {
   if (values == nullptr) {
     archive.WriteLong(0);
     return;
@@ -113,7 +113,7 @@ void CBlockReportEntry::Reset() {
   values = nullptr;
 }
 
-void CBlockReportEntry::Assign(const marketdata::CBlockReportEntry* source, AnalysisValueMap* map) {
+void CBlockReportEntry::Assign(const marketdata::CBlockReportEntry* source, SectorValueMap* map) {
   if (source == nullptr) {
     record = marketdata::CBlockReportEntry();
   } else {
@@ -164,7 +164,7 @@ CBlockReportEntry* CBlockReportStore::Find(const foundation::CStockRecord& recor
   return found == m_entries.end() ? nullptr : found->second.get();
 }
 
-int CBlockReportStore::AddEntry(const marketdata::CBlockReportEntry* record, AnalysisValueMap* values) {
+int CBlockReportStore::AddEntry(const marketdata::CBlockReportEntry* record, SectorValueMap* values) {
   if (record == nullptr) return 0;
   if (CBlockReportEntry* known = Find(*record)) {
     known->values = values;
@@ -189,7 +189,7 @@ void CBlockReportStore::WriteEntry(platform::Archive& archive, const CBlockRepor
   second.resize(kSecondNameBytes, '\0');
   archive.WriteByte(static_cast<std::uint8_t>(kSecondNameBytes));
   archive.WriteBytes(std::as_bytes(std::span(second)));
-  AnalysisValueMap* values = entry.values;
+  SectorValueMap* values = entry.values;
   if (values == nullptr && m_owner != nullptr) values = m_owner->ValueMapFor(record);
   WriteValueMap(archive, values);
 }
@@ -251,7 +251,7 @@ int CBlockReportStore::LoadBytes(const std::vector<std::byte>& bytes, std::strin
   std::copy(std::begin(header), std::end(header), std::begin(m_header));
   m_intList = std::move(list);
   for (ReadEntry& entry : read) {
-    AnalysisValueMap* values = nullptr;
+    SectorValueMap* values = nullptr;
     if (m_owner != nullptr) {
       // A sector whose index record is gone gets no row; its entry is kept all the same.
       const auto* index = dynamic_cast<const marketdata::CBlockReportEntry*>(

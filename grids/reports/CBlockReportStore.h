@@ -24,27 +24,27 @@ namespace grids {
 namespace hotsector {
 
 // One computed cell of a sector row: its kind, the text shown and the unit after it.
-struct AnalysisCell {
+struct SectorCell {
   std::uint8_t kind = 0;
   std::string text;
   std::string unit;
 
-  bool operator==(const AnalysisCell&) const = default;
+  bool operator==(const SectorCell&) const = default;
 };
 
 // The cells of one sector row by column id (11364 to 11373 for the report's columns).
-class AnalysisValueMap {
+class SectorValueMap {
  public:
   // Creates the cell or overwrites it.
   void SetCell(std::int32_t id, const std::string& text, const std::string& unit, std::uint8_t kind);
-  const AnalysisCell* Find(std::int32_t id) const;
+  const SectorCell* Find(std::int32_t id) const;
   void RemoveAll() { m_cells.clear(); }
-  const std::map<std::int32_t, AnalysisCell>& Cells() const { return m_cells; }
+  const std::map<std::int32_t, SectorCell>& Cells() const { return m_cells; }
 
-  bool operator==(const AnalysisValueMap&) const = default;
+  bool operator==(const SectorValueMap&) const = default;
 
  private:
-  std::map<std::int32_t, AnalysisCell> m_cells;
+  std::map<std::int32_t, SectorCell> m_cells;
 };
 
 }  // namespace hotsector
@@ -60,10 +60,10 @@ inline constexpr const char* kBlockReportFileName = "BlockReport.dat";
 class CBlockReportEntry {
  public:
   void Reset();
-  void Assign(const marketdata::CBlockReportEntry* record, hotsector::AnalysisValueMap* values);
+  void Assign(const marketdata::CBlockReportEntry* record, hotsector::SectorValueMap* values);
 
   marketdata::CBlockReportEntry record;
-  hotsector::AnalysisValueMap* values = nullptr;
+  hotsector::SectorValueMap* values = nullptr;
 };
 
 class CBlockReportStore {
@@ -74,7 +74,7 @@ class CBlockReportStore {
     virtual ~Owner() = default;
     // The value map of the row that shows the sector's index record, made (and the row appended)
     // when missing; null when none can be had.
-    virtual hotsector::AnalysisValueMap* ValueMapFor(const marketdata::CBlockReportEntry& record) = 0;
+    virtual hotsector::SectorValueMap* ValueMapFor(const marketdata::CBlockReportEntry& record) = 0;
     // Drops every row and value map (the store clears its own entries itself).
     virtual void ClearRowResults() = 0;
   };
@@ -101,7 +101,7 @@ class CBlockReportStore {
   // By the code text of the record's code.
   CBlockReportEntry* Find(const foundation::CStockRecord& record);
   // A known sector only takes the new value map; a new one is entered. 1, or 0 without a record.
-  int AddEntry(const marketdata::CBlockReportEntry* record, hotsector::AnalysisValueMap* values);
+  int AddEntry(const marketdata::CBlockReportEntry* record, hotsector::SectorValueMap* values);
   // Deletes every entry (not their value maps).
   void Clear();
 

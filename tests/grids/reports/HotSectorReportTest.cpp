@@ -37,7 +37,7 @@
 namespace {
 
 using grids::CBlockReportStore;
-using grids::hotsector::AnalysisValueMap;
+using grids::hotsector::SectorValueMap;
 using marketdata::CBlockReportEntry;
 
 CBlockReportEntry Sector(const std::string& code, const std::string& name, const std::string& second = "") {
@@ -68,10 +68,10 @@ void BuildSectorTable(const std::vector<std::string>& names) {
 // A report's rows as the store sees them: one value map per sector row, by code text.
 class FakeOwner : public CBlockReportStore::Owner {
  public:
-  AnalysisValueMap* ValueMapFor(const CBlockReportEntry& record) override {
+  SectorValueMap* ValueMapFor(const CBlockReportEntry& record) override {
     auto& map = rows[record.GetCodeText()];
     if (!map) {
-      map = std::make_unique<AnalysisValueMap>();
+      map = std::make_unique<SectorValueMap>();
       order.push_back(record.GetName());
     }
     return map.get();
@@ -82,13 +82,13 @@ class FakeOwner : public CBlockReportStore::Owner {
     ++clears;
   }
 
-  std::map<std::string, std::unique_ptr<AnalysisValueMap>> rows;
+  std::map<std::string, std::unique_ptr<SectorValueMap>> rows;
   std::vector<std::string> order;
   int clears = 0;
 };
 
-AnalysisValueMap Values(const std::string& change) {
-  AnalysisValueMap values;
+SectorValueMap Values(const std::string& change) {
+  SectorValueMap values;
   values.SetCell(11364, change, "", 2);
   values.SetCell(11371, "浦发银行", "", 0);
   values.SetCell(11367, "12.50", "亿", 0);
@@ -141,7 +141,7 @@ TEST_F(HotSectorStoreTest, UsableOnlyWithValidHeaderFreshAndAnEntry) {
   store.SetHeader(20240610, 103000);
   EXPECT_FALSE(store.IsUsableAt(20240610, 104000)) << "no entry";
   const CBlockReportEntry bank = Sector("BK0001", "银行");
-  AnalysisValueMap values = Values("1.5");
+  SectorValueMap values = Values("1.5");
   ASSERT_EQ(store.AddEntry(&bank, &values), 1);
   EXPECT_TRUE(store.IsUsableAt(20240610, 104000));
   EXPECT_FALSE(store.IsUsableAt(20240610, 113000));
@@ -189,7 +189,7 @@ TEST_F(HotSectorStoreTest, EntryLayoutWithSecondNamePaddedToSixteenBytes) {
   CBlockReportStore store;
   store.SetHeader(20240610, 103000);
   const CBlockReportEntry bank = Sector("BK0001", "银行", "YHBKABCDEF");  // 10 bytes
-  AnalysisValueMap values;
+  SectorValueMap values;
   values.SetCell(11364, "1.50", "%", 2);
   store.AddEntry(&bank, &values);
   const std::vector<std::byte> bytes = store.SaveBytes();
@@ -231,8 +231,8 @@ TEST_F(HotSectorStoreTest, EntryLayoutWithSecondNamePaddedToSixteenBytes) {
 TEST_F(HotSectorStoreTest, AddEntryTwiceKeepsOneEntryWithTheNewerMap) {
   CBlockReportStore store;
   const CBlockReportEntry bank = Sector("BK0001", "银行");
-  AnalysisValueMap older = Values("1.0");
-  AnalysisValueMap newer = Values("2.0");
+  SectorValueMap older = Values("1.0");
+  SectorValueMap newer = Values("2.0");
   EXPECT_EQ(store.AddEntry(&bank, &older), 1);
   EXPECT_EQ(store.AddEntry(&bank, &newer), 1);
   ASSERT_EQ(store.Entries().size(), 1u);
@@ -252,8 +252,8 @@ TEST_F(HotSectorStoreTest, LoadingFillsTheOwnersRowsAndKeepsTheEntryOfAMissingSe
   const CBlockReportEntry bank = Sector("BK0001", "银行");
   const CBlockReportEntry gone = Sector("BK0009", "已撤销板块");
   const CBlockReportEntry broker = Sector("BK0002", "证券");
-  AnalysisValueMap bankValues = Values("1.5");
-  AnalysisValueMap goneValues = Values("-3.0");
+  SectorValueMap bankValues = Values("1.5");
+  SectorValueMap goneValues = Values("-3.0");
   saved.AddEntry(&bank, &bankValues);
   saved.AddEntry(&gone, &goneValues);
   saved.AddEntry(&broker, nullptr);  // written with the map the owner gives
@@ -295,8 +295,8 @@ TEST_F(HotSectorStoreTest, EveryTruncatedPrefixIsRefusedAndChangesNothing) {
   saved.SetHeader(20240610, 103000);
   const CBlockReportEntry bank = Sector("BK0001", "银行", "YH");
   const CBlockReportEntry broker = Sector("BK0002", "证券", "ZQ");
-  AnalysisValueMap bankValues = Values("1.5");
-  AnalysisValueMap brokerValues = Values("0.5");
+  SectorValueMap bankValues = Values("1.5");
+  SectorValueMap brokerValues = Values("0.5");
   saved.AddEntry(&bank, &bankValues);
   saved.AddEntry(&broker, &brokerValues);
   const std::vector<std::byte> bytes = saved.SaveBytes();

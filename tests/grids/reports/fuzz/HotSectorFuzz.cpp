@@ -26,12 +26,12 @@ namespace {
 // Rows for every sector the file names, as a report would make them.
 class Owner : public grids::CBlockReportStore::Owner {
  public:
-  grids::hotsector::AnalysisValueMap* ValueMapFor(const marketdata::CBlockReportEntry&) override {
-    rows.push_back(std::make_unique<grids::hotsector::AnalysisValueMap>());
+  grids::hotsector::SectorValueMap* ValueMapFor(const marketdata::CBlockReportEntry&) override {
+    rows.push_back(std::make_unique<grids::hotsector::SectorValueMap>());
     return rows.back().get();
   }
   void ClearRowResults() override { rows.clear(); }
-  std::vector<std::unique_ptr<grids::hotsector::AnalysisValueMap>> rows;
+  std::vector<std::unique_ptr<grids::hotsector::SectorValueMap>> rows;
 };
 
 struct Setup {

@@ -105,7 +105,7 @@ constexpr MainMenuItem kLineStudyItems[] = {
 constexpr MainMenuItem kAnalysisTailItems[] = {
     {"区间统计", 30065},       {"历史重演(&h)", 30070},   {"K线预测...", 30071},       {"历史同步回忆...\tEnter", 30050},
     {nullptr, 0},              {"全屏显示\tALT+ENTER", 29996}, {"隐藏/显示右边信息栏", 29974}, {"自动换页", 29803},
-    {"成本分布画在主图内", kCommandCostInPrice},
+    {"成本分布画在主图内", kCommandCostInPrice}, {"成本分布设置...", kCommandCostSettings},
 };
 // The sector dialogs first, in the order the pictures of the terminal take them.
 constexpr MainMenuItem kToolItems[] = {
@@ -128,6 +128,7 @@ constexpr MainMenuItem kWindowItems[] = {
 constexpr MainMenuItem kHelpItems[] = {
     {"帮助主题(&H)", 30448}, {"上下文相关帮助\tShift+F1", kContextHelpCommand}, {"网上帮助", 30449},
     {"客服中心", 30450},     {nullptr, 0},                                            {"每日提示(&T)...", 30020},
+    {"用户反馈...", 28793},
 };
 // The first three items of the market-class menu; the markets follow them.
 constexpr MainMenuItem kMarketClassItems[] = {

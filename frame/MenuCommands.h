@@ -26,6 +26,8 @@ inline constexpr std::uint32_t kCommandColourSchemeFirst = 41610;
 inline constexpr std::uint32_t kCommandColourSchemeLast = 41649;
 inline constexpr std::uint32_t kCommandCostInPrice = 41650;
 inline constexpr std::uint32_t kCommandIndicatorCalculator = 41660;
+// The settings of the cost distribution's age groups (analysis menu).
+inline constexpr std::uint32_t kCommandCostSettings = 41651;
 // The tool-bar resources of the main window: the main tool bar and the line-study tool bar (its
 // picture strip has the same number).
 inline constexpr int kMainToolBarResource = 30859;

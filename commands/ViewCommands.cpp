@@ -154,7 +154,6 @@ constexpr std::array kViewCommandRows = {
     ViewCommandRow{30070, 30070, ViewAction::kTarget, 0, "历史重演"},
     ViewCommandRow{30071, 30071, ViewAction::kTarget, 0, "K线预测"},
     ViewCommandRow{30068, 30068, ViewAction::kTarget, 0, "HA股价差比较"},
-    ViewCommandRow{28793, 28793, ViewAction::kTarget, 0, "用户反馈"},
     ViewCommandRow{30129, 30129, ViewAction::kTarget, 0, "更换图标"},
 };
 

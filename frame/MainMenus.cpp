@@ -128,7 +128,7 @@ constexpr MainMenuItem kWindowItems[] = {
 constexpr MainMenuItem kHelpItems[] = {
     {"帮助主题(&H)", 30448}, {"上下文相关帮助\tShift+F1", kContextHelpCommand}, {"网上帮助", 30449},
     {"客服中心", 30450},     {nullptr, 0},                                            {"每日提示(&T)...", 30020},
-    {"用户反馈...", 28793},
+    {"用户反馈...", kCommandUserFeedback},
 };
 // The first three items of the market-class menu; the markets follow them.
 constexpr MainMenuItem kMarketClassItems[] = {

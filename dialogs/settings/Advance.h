@@ -20,7 +20,6 @@ namespace dialogs {
 
 inline constexpr int kAdvanceTemplate = 1244;
 inline constexpr int kAgreementTemplate = 9972;
-inline constexpr std::uint32_t kCommandFeedback = 28793;
 inline constexpr std::uint16_t kFeedbackRequestType = 3092;
 // The head before the text and the text's unit.
 inline constexpr std::size_t kFeedbackHeadBytes = 20;
@@ -86,7 +85,7 @@ class CDlgAgreement : public controls::COrvBaseDialog {
   std::string m_text;
 };
 
-// 28793: the feedback form for the active page frame.
+// 帮助 → 用户反馈 (28793): the feedback form.
 bool RunFeedbackDialog(childframe::CZQChildFrame& frame, std::uint32_t command);
 
 }  // namespace dialogs

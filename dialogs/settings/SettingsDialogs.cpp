@@ -93,7 +93,7 @@ void InstallSettingsDialogs() {
   // 画线列表 of the chart pages' context menu.
   views::InstallStudyListDialog(&OpenDrawLineList);
   commands::InstallCommandTarget(kCommandCostSettings, &RunMoveCostSettings);
-  commands::InstallCommandTarget(kCommandFeedback, &RunFeedbackDialog);
+  commands::InstallCommandTarget(kCommandUserFeedback, &RunFeedbackDialog);
   commands::InstallCommandTarget(kCommandChangeIcon, &RunChangeIconDialog);
   commands::InstallCommandTarget(kCommandChangeIconToo, &RunChangeIconDialog);
 }
@@ -112,7 +112,7 @@ void RemoveSettingsDialogs() {
   EarlierPageCommand() = {};
   views::InstallStudyListDialog({});
   commands::InstallCommandTarget(kCommandCostSettings, {});
-  commands::InstallCommandTarget(kCommandFeedback, {});
+  commands::InstallCommandTarget(kCommandUserFeedback, {});
   commands::InstallCommandTarget(kCommandChangeIcon, {});
   commands::InstallCommandTarget(kCommandChangeIconToo, {});
   if (CSettingListBox* open = PopupSlot()) delete open;

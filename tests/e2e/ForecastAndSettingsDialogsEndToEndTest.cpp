@@ -139,9 +139,8 @@ TEST_F(SettingsDialogsEndToEnd, TheCostDistributionGroups) {
   };
   add("25");
   EXPECT_EQ(terminal.WaitForLine("box "), "box 现在最多只能设置10组数据");
-  // The third row chosen with the keys, then 删除.
-  ASSERT_TRUE(Click(terminal, 1005));
-  for (const char* key : {"key Home", "key Down", "key Down"}) ASSERT_TRUE(terminal.Do(key));
+  // The third row chosen with a click, then 删除.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "listrow 30天" + word + "成本分布"));
   ASSERT_TRUE(Click(terminal, 1016));
   const std::string fewer = terminal.Ask("listrowsof 1005 成本分布设置", "listrowsof ");
   EXPECT_NE(fewer.find(" 9 10天"), std::string::npos) << fewer;

@@ -174,6 +174,25 @@ bool CDlgAgreement::OnInitDialog() {
   return false;
 }
 
+namespace {
+
+InfoPromptMaker& InfoPromptMakerSlot() {
+  static InfoPromptMaker maker;
+  return maker;
+}
+
+}  // namespace
+
+void InstallInfoPromptMaker(InfoPromptMaker maker) { InfoPromptMakerSlot() = std::move(maker); }
+
+QWidget* GetInfoPromptWindow(InfoPromptMap& map, QWidget* owner, bool create) {
+  for (const auto& [key, window] : map) {
+    if (window != nullptr) return window;
+  }
+  if (!create || !InfoPromptMakerSlot()) return nullptr;
+  return InfoPromptMakerSlot()(map, owner);
+}
+
 bool RunFeedbackDialog(childframe::CZQChildFrame&, std::uint32_t) {
   CAdvance dialog(nullptr);
   std::string header = childframe::ProgramVersionName();

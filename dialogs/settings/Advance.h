@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -84,6 +86,18 @@ class CDlgAgreement : public controls::COrvBaseDialog {
   std::string m_title;
   std::string m_text;
 };
+
+// The pop-up information prompt windows of a page frame, by their keys; a window enters itself when
+// it is made and leaves when it goes.
+using InfoPromptMap = std::map<int, QWidget*>;
+// Makes a prompt window for the owner, which enters itself in the map; null when it cannot. The
+// information browsing installs it with its prompt window (CDlgAutoInfoPrompt); until then no
+// prompt window is made.
+using InfoPromptMaker = std::function<QWidget*(InfoPromptMap& map, QWidget* owner)>;
+void InstallInfoPromptMaker(InfoPromptMaker maker);
+// The first window the map holds (in its order); when it holds none and `create` is set, a new one
+// made for the owner; else null.
+QWidget* GetInfoPromptWindow(InfoPromptMap& map, QWidget* owner, bool create);
 
 // 帮助 → 用户反馈 (28793): the feedback form.
 bool RunFeedbackDialog(childframe::CZQChildFrame& frame, std::uint32_t command);

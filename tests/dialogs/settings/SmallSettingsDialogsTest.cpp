@@ -502,3 +502,31 @@ TEST_F(ChangeIcon, TheDialogExportsChangesOnceAndTellsEveryOutcome) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InfoPromptWindow, TheFirstHeldWindowElseANewOneWhenAsked) {
+  dialogs::InfoPromptMap map;
+  QWidget owner;
+  EXPECT_EQ(dialogs::GetInfoPromptWindow(map, &owner, true), nullptr);  // no maker yet
+  QWidget made;
+  int calls = 0;
+  dialogs::InstallInfoPromptMaker([&](dialogs::InfoPromptMap& into, QWidget* forOwner) {
+    ++calls;
+    EXPECT_EQ(forOwner, &owner);
+    into[7] = &made;
+    return &made;
+  });
+  EXPECT_EQ(dialogs::GetInfoPromptWindow(map, &owner, false), nullptr);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(dialogs::GetInfoPromptWindow(map, &owner, true), &made);
+  EXPECT_EQ(dialogs::GetInfoPromptWindow(map, &owner, true), &made);  // held now: not made again
+  EXPECT_EQ(calls, 1);
+  QWidget first;
+  map[3] = nullptr;
+  map[5] = &first;
+  EXPECT_EQ(dialogs::GetInfoPromptWindow(map, &owner, false), &first);
+  dialogs::InstallInfoPromptMaker({});
+}
+
+}  // namespace

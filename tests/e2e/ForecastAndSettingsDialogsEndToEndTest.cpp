@@ -65,6 +65,8 @@ TEST_F(SettingsDialogsEndToEnd, TheKLineForecastFromTheAnalysisMenu) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const std::vector<std::string> before = e2e::Words(terminal.Ask("kline"));
+  ASSERT_GE(before.size(), 3u);
   ASSERT_TRUE(terminal.Do("menu 分析>K线预测"));
   const std::string opened = Dialog(terminal, "未来预测：");
   EXPECT_NE(Field(opened, 11448).find("600000"), std::string::npos) << opened;
@@ -91,6 +93,13 @@ TEST_F(SettingsDialogsEndToEnd, TheKLineForecastFromTheAnalysisMenu) {
   ASSERT_TRUE(Click(terminal, 11427));
   ASSERT_TRUE(Click(terminal, 1));
   EXPECT_EQ(terminal.Ask("window 未来预测："), "window 未来预测： 0");
+  // The chart holds the new bar, once, and shows it at its right end.
+  const std::vector<std::string> after = e2e::Words(terminal.Ask("kline"));
+  ASSERT_GE(after.size(), 3u);
+  EXPECT_EQ(std::stoi(after[2]), std::stoi(before[2]) + 1);
+  const std::vector<std::string> nav = e2e::Words(terminal.Ask("klinenav"));
+  ASSERT_EQ(nav.size(), 7u);
+  EXPECT_EQ(std::stoi(nav[5]), std::stoi(after[2]) - 1) << terminal.Ask("klinenav");
   Quit(terminal);
 }
 

@@ -88,7 +88,12 @@ void CDrawLineListDlg::OnDelete() {
   const int row = m_list.GetCurSel();
   if (row < 0) return;
   m_list.DeleteItem(row);
-  if (charts::CLineStudy* study = LineListStudyAt(*m_figure, row)) m_figure->SelectStudy(study, m_view, kLineListDelete, 0);
+  if (charts::CLineStudy* study = LineListStudyAt(*m_figure, row)) {
+    m_figure->SelectStudy(study, m_view, kLineListDelete, 0);
+    // As the chart's own 删除画线 does: the instrument's drawn lines are written without it, so that
+    // it does not come back with the next load.
+    m_figure->LoadSaveDrawLines(nullptr, true);
+  }
 }
 
 void CDrawLineListDlg::OnDeleteAll() {
@@ -96,6 +101,7 @@ void CDrawLineListDlg::OnDeleteAll() {
   m_list.ResetContent();
   m_list.FreeItems();
   m_figure->LineStudyAction(kLineListDeleteAll, m_view);
+  m_figure->LoadSaveDrawLines(nullptr, true);
 }
 
 void OpenDrawLineList(views::CZQView* view) {

@@ -1,8 +1,9 @@
 #pragma once
 // CDrawLineListDlg ("画线列表"): the line studies drawn on a chart figure, one row each with its pen
 // colour and name, in the figure's order. 属性... opens the chosen study's properties, 删除 deletes
-// it, 删除所有 deletes them all; every change goes through the figure. Without a figure, a view or
-// a chosen row the buttons do nothing.
+// it, 删除所有 deletes them all; every change goes through the figure, and a deletion is written to
+// the instrument's drawn-lines file as the chart's own delete commands do. Without a figure, a view
+// or a chosen row the buttons do nothing.
 
 #include "controls/dialogs/OrvBaseDialog.h"
 #include "dialogs/settings/SettingListBox.h"

@@ -336,10 +336,18 @@ TEST(DrawLineList, ListsTheStudiesAndDeletesThroughTheFigure) {
   ASSERT_EQ(figure.Studies().size(), 4u);
   const std::vector<const charts::CLineStudy*> kept = {before[0], before[1], before[3], before[4]};
   for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(figure.Studies()[i].get(), kept[i]) << i;
+  // The deletion reached the instrument's drawn-lines file (the fault: the line came back with the
+  // next load).
+  auto reread = studytest::MakeFigure(&view);
+  ASSERT_TRUE(reread->LoadSaveDrawLines(&view.stock, false));
+  EXPECT_EQ(reread->Studies().size(), 4u);
 
   settingstest::Click(dialog, line_list::kDeleteAll);
   EXPECT_EQ(dialog.List().GetCount(), 0);
   EXPECT_TRUE(figure.Studies().empty());
+  auto emptied = studytest::MakeFigure(&view);
+  emptied->LoadSaveDrawLines(&view.stock, false);
+  EXPECT_TRUE(emptied->Studies().empty());
   settingstest::Click(dialog, line_list::kDelete);  // nothing chosen: nothing happens
 
   CDrawLineListDlg none(nullptr, &view);

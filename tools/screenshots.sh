@@ -1481,10 +1481,18 @@ forecast_and_settings_steps() {
   sleep 1
   act "pick 参数设置"
   click_on right view
-  focus_dialog "江恩正方参数设置"
-  sleep 0.5
-  shot 68b-gann-square-parameters
-  close_dialog "江恩正方参数设置"
+  # The Gann square's own settings open the dialog; a build whose Gann tools are not there yet
+  # shows none, and the steps go on.
+  ask "await window 江恩正方参数设置" "window " || true
+  if [ "$reply" = "window 江恩正方参数设置 1" ]; then
+    focus_dialog "江恩正方参数设置"
+    sleep 0.5
+    shot 68b-gann-square-parameters
+    close_dialog "江恩正方参数设置"
+  else
+    echo "no Gann square parameters on this build" >&2
+  fi
+  act "key Escape"
   open_kline 600000
   act "key ctrl+X"
   sleep 0.5

@@ -339,8 +339,8 @@ void CFutureDlg::StepForward() {
   if (m_data == nullptr) return;
   const int found = FindNearestBar(m_data, m_currentDate);
   if (found >= 0) SetPreviousEnabled(true);
-  const std::size_t i = static_cast<std::size_t>(found + 1);
   const std::span<const marketdata::DayRecord> bars = m_data->Bars();
+  const std::size_t i = found >= 0 ? static_cast<std::size_t>(found) + 1 : bars.size();
   if (i < bars.size()) {
     // After stepping back the next bar is one the series holds: it is shown as it is, and nothing
     // is put in (putting the shown bar again would add a second copy at the end).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/figures/CostDistribution.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameGlobals.h"
 #include "commands/CommandTargets.h"
@@ -76,6 +77,8 @@ bool RouteProgramCommand(childframe::CZQChildFrame& frame, std::uint32_t command
     case kCommandScaleReset: StepScale(0); return true;
     case kCommandCostInPrice: ToggleCostInPrice(); return true;
     case kCommandIndicatorCalculator: RunCommandTarget(frame, command, "指标计算器"); return true;
+    case kCommandCostSettings: RunCommandTarget(frame, command, "成本分布设置"); return true;
+    case kCommandUserFeedback: RunCommandTarget(frame, command, "用户反馈"); return true;
     default: break;
   }
   if (command >= kCommandColourSchemeFirst && command <= kCommandColourSchemeLast) {
@@ -92,6 +95,8 @@ bool UpdateProgramCommand(frame::CommandUi& ui) {
     case kCommandScaleDown: ui.enabled = !config.IsFontZoomAtLimit(false); return true;
     case kCommandScaleReset: ui.enabled = config.GetFontZoom() != 1.0; return true;
     case kCommandCostInPrice: ui.checked = config.TestFlags(settings::display_flag::kCostSwitch, 0); return true;
+    // The five-band mode has no groups to set.
+    case kCommandCostSettings: ui.enabled = !config.TestFlags(charts::kCostFiveBandsOption, 0); return true;
     default: return false;
   }
 }

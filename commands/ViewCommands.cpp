@@ -154,6 +154,7 @@ constexpr std::array kViewCommandRows = {
     ViewCommandRow{30070, 30070, ViewAction::kTarget, 0, "历史重演"},
     ViewCommandRow{30071, 30071, ViewAction::kTarget, 0, "K线预测"},
     ViewCommandRow{30068, 30068, ViewAction::kTarget, 0, "HA股价差比较"},
+    ViewCommandRow{30129, 30129, ViewAction::kTarget, 0, "更换图标"},
 };
 
 const ViewCommandRow* FindViewCommandRow(std::uint32_t command) {

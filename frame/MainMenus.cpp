@@ -106,7 +106,7 @@ constexpr MainMenuItem kLineStudyItems[] = {
 constexpr MainMenuItem kAnalysisTailItems[] = {
     {"区间统计", 30065},       {"历史重演(&h)", 30070},   {"K线预测...", 30071},       {"历史同步回忆...\tEnter", 30050},
     {nullptr, 0},              {"全屏显示\tALT+ENTER", 29996}, {"隐藏/显示右边信息栏", 29974}, {"自动换页", 29803},
-    {"成本分布画在主图内", kCommandCostInPrice},
+    {"成本分布画在主图内", kCommandCostInPrice}, {"成本分布设置...", kCommandCostSettings},
     {nullptr, 0},              {"强弱分析报表", 29897},   {"指标排列报表", 29870},
     {"区间分析-涨跌幅度", 29913}, {"区间分析-换手率排名", 29914}, {"区间分析-量比幅度", 29915},
     {"区间分析-震荡幅度", 29916}, {"阶段排序", 29917},
@@ -132,6 +132,7 @@ constexpr MainMenuItem kWindowItems[] = {
 constexpr MainMenuItem kHelpItems[] = {
     {"帮助主题(&H)", 30448}, {"上下文相关帮助\tShift+F1", kContextHelpCommand}, {"网上帮助", 30449},
     {"客服中心", 30450},     {nullptr, 0},                                            {"每日提示(&T)...", 30020},
+    {"用户反馈...", kCommandUserFeedback},
 };
 // The first three items of the market-class menu; the markets follow them.
 constexpr MainMenuItem kMarketClassItems[] = {

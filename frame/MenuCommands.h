@@ -26,6 +26,10 @@ inline constexpr std::uint32_t kCommandColourSchemeFirst = 41610;
 inline constexpr std::uint32_t kCommandColourSchemeLast = 41649;
 inline constexpr std::uint32_t kCommandCostInPrice = 41650;
 inline constexpr std::uint32_t kCommandIndicatorCalculator = 41660;
+// The settings of the cost distribution's age groups (analysis menu).
+inline constexpr std::uint32_t kCommandCostSettings = 41651;
+// 帮助 → 用户反馈 (the feedback form, installed with the settings dialogs).
+inline constexpr std::uint32_t kCommandUserFeedback = 28793;
 // The tool-bar resources of the main window: the main tool bar and the line-study tool bar (its
 // picture strip has the same number).
 inline constexpr int kMainToolBarResource = 30859;

@@ -242,3 +242,108 @@ int ReplaceMainIcon(const std::string& executablePath, const std::string& iconPa
 }
 
 }  // namespace marketdata
+
+namespace marketdata {
+namespace {
+
+// Icon files larger than this are no program icon.
+constexpr std::size_t kMaxProgramIconBytes = 16u << 20;
+
+enum class IconFileCheck { kOk, kNotIcon, kNoImages, kImagesPastEnd };
+
+IconFileCheck CheckIconFile(std::string_view file, std::vector<IconFileImage>& images) {
+  images.clear();
+  platform::ByteReader reader(file);
+  std::uint16_t reserved = 1;
+  std::uint16_t type = 0;
+  std::uint16_t count = 0;
+  reader.ReadU16LE(reserved);
+  reader.ReadU16LE(type);
+  reader.ReadU16LE(count);
+  if (!reader.Ok() || reserved != 0 || type != 1) return IconFileCheck::kNotIcon;
+  if (count == 0) return IconFileCheck::kNoImages;
+  // The directory must be there whole before anything is kept of it.
+  if (std::size_t{count} * kIconEntryBytes > file.size() - kIconHeadBytes) return IconFileCheck::kImagesPastEnd;
+  images.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    IconFileImage image;
+    std::uint8_t reservedByte = 0;
+    reader.ReadU8(image.width);
+    reader.ReadU8(image.height);
+    reader.ReadU8(image.colours);
+    reader.ReadU8(reservedByte);
+    reader.ReadU16LE(image.planes);
+    reader.ReadU16LE(image.bitCount);
+    reader.ReadU32LE(image.size);
+    reader.ReadU32LE(image.offset);
+    if (!reader.Ok() || image.offset > file.size() || image.size > file.size() - image.offset) {
+      images.clear();
+      return IconFileCheck::kImagesPastEnd;
+    }
+    images.push_back(image);
+  }
+  return IconFileCheck::kOk;
+}
+
+}  // namespace
+
+bool ExportProgramIcon(const std::string& targetPath) { return ExtractMainIcon(targetPath); }
+
+bool ReadIconFileImages(std::string_view file, std::vector<IconFileImage>& images) {
+  return CheckIconFile(file, images) == IconFileCheck::kOk;
+}
+
+int ReplaceProgramIcon(const std::string& targetPath, const std::string& iconPath) {
+  if (targetPath.empty() || iconPath.empty()) return kIconPathMissing;
+  std::string target;
+  if (platform::ReadWholeFile(targetPath, target, kMaxProgramIconBytes) != platform::FileReadResult::kOk) {
+    return kIconExecutableUnreadable;
+  }
+  std::string icon;
+  const platform::FileReadResult read = platform::ReadWholeFile(iconPath, icon, kMaxProgramIconBytes);
+  if (read == platform::FileReadResult::kTooLarge) return kIconOutOfMemory;
+  if (read != platform::FileReadResult::kOk) return kIconFileUnreadable;
+  std::vector<IconFileImage> targetImages;
+  switch (CheckIconFile(target, targetImages)) {
+    case IconFileCheck::kNotIcon: return kIconNoResourceSection;
+    case IconFileCheck::kNoImages: return kIconNoGroupIcons;
+    case IconFileCheck::kImagesPastEnd: return kIconNoIcons;
+    case IconFileCheck::kOk: break;
+  }
+  std::vector<IconFileImage> iconImages;
+  switch (CheckIconFile(icon, iconImages)) {
+    case IconFileCheck::kNotIcon:
+    case IconFileCheck::kNoImages: return kIconShapeDiffers;
+    case IconFileCheck::kImagesPastEnd: return kIconImageTooLarge;
+    case IconFileCheck::kOk: break;
+  }
+  if (iconImages.size() != targetImages.size()) return kIconShapeDiffers;
+  for (std::size_t i = 0; i < iconImages.size(); ++i) {
+    const IconFileImage& a = iconImages[i];
+    const IconFileImage& b = targetImages[i];
+    if (a.width != b.width || a.height != b.height || a.bitCount != b.bitCount) return kIconShapeDiffers;
+    if (a.size != b.size) return kIconImageTooLarge;
+  }
+  // The new file: the target's directory in its order, each image's bytes from the icon file.
+  platform::ByteWriter out;
+  out.WriteU16LE(0);
+  out.WriteU16LE(1);
+  out.WriteU16LE(static_cast<std::uint16_t>(targetImages.size()));
+  std::size_t at = kIconHeadBytes + kIconEntryBytes * targetImages.size();
+  for (const IconFileImage& image : iconImages) {
+    out.WriteU8(image.width);
+    out.WriteU8(image.height);
+    out.WriteU8(image.colours);
+    out.WriteU8(0);
+    out.WriteU16LE(image.planes);
+    out.WriteU16LE(image.bitCount);
+    out.WriteU32LE(image.size);
+    out.WriteU32LE(static_cast<std::uint32_t>(at));
+    at += image.size;
+  }
+  for (const IconFileImage& image : iconImages) out.WriteBytes(std::string_view(icon).substr(image.offset, image.size));
+  if (!out.Ok()) return kIconOutOfMemory;
+  return platform::WriteFileAtomically(targetPath, out.ToString()) ? kIconReplaced : kIconExecutableUnreadable;
+}
+
+}  // namespace marketdata

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marketdata {
 
@@ -41,5 +42,29 @@ bool ExtractIconGroup(std::string_view executable, std::uint32_t groupId, std::s
 // type and image count, each no larger than the image it replaces. The executable is rewritten
 // whole only on success.
 int ReplaceMainIcon(const std::string& executablePath, const std::string& iconPath);
+
+// A program of this platform carries no icon group: its group 10111 is its own icon file
+// (kMainIconFile). ExportProgramIcon writes that file to the target path.
+bool ExportProgramIcon(const std::string& targetPath);
+// One image of an icon file: its 16-byte directory entry and where its bytes lie in the file.
+struct IconFileImage {
+  std::uint8_t width = 0;
+  std::uint8_t height = 0;
+  std::uint8_t colours = 0;
+  std::uint16_t planes = 0;
+  std::uint16_t bitCount = 0;
+  std::uint32_t size = 0;
+  std::uint32_t offset = 0;
+};
+// Reads the directory of an icon file (type 1); false for a file that is too short, of another
+// type, or whose images lie (even in part) past its end.
+bool ReadIconFileImages(std::string_view file, std::vector<IconFileImage>& images);
+// Puts the images of an icon file in place of those of the target icon file (a copy of the
+// program's icon): the icon file must hold as many images as the target, each of the same size
+// and colour depth. The target is rewritten whole only on success. Results as ReplaceMainIcon:
+// 1 done; 0 a path missing; -1 the target, -2 the icon file not readable; -3 the target is no icon
+// file; -4 it holds no image; -6 its images lie past its end; -5 too large to handle; -8 the icon
+// file is no icon file or differs in image count or kind; -9 its images lie past its end.
+int ReplaceProgramIcon(const std::string& targetPath, const std::string& iconPath);
 
 }  // namespace marketdata

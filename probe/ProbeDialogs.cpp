@@ -73,9 +73,11 @@ std::string ListRows(const std::string& head, const QString& title, int id) {
       }
     }
     if (list == nullptr && id != 0) {
-      // A list box of that id: its items' texts.
+      // A list box of that id (or the list inside a control of that id): its items' texts.
       for (const QListWidget* box : window->findChildren<QListWidget*>()) {
-        if (!box->isVisible() || controls::ControlId(box) != id) continue;
+        const bool ofId = controls::ControlId(box) == id ||
+                          (box->parentWidget() != nullptr && controls::ControlId(box->parentWidget()) == id);
+        if (!box->isVisible() || !ofId) continue;
         std::string rows;
         for (int row = 0; row < box->count(); ++row) rows += (row == 0 ? " " : "|") + box->item(row)->text().toStdString();
         return head + " " + std::to_string(box->count()) + rows;

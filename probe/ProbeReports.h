@@ -188,7 +188,7 @@ std::string DialogReport(const QString& title);
 // its column texts joined by ":"; "listrows TITLE -" when no such window with a list is shown.
 std::string ListRowsReport(const QString& title);
 // "listrowsof ID TITLE N ROW|ROW…": the same of the list with that control id (a list box of that
-// id: its items).
+// id, or the list box inside a control of that id: its items).
 std::string ListRowsOfReport(int id, const QString& title);
 
 // "dialogtabs TITLE TAB|TAB*|…": the tabs of a shown window of that title, the current one marked

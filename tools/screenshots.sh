@@ -1462,6 +1462,80 @@ linked_instrument_steps() {
   xdotool key Escape
   sleep 0.3
 }
+# 分析 → K线预测 on the daily page of 600000: 下一天 shows the flat bar of the next trading day. The
+# Gann square page's 参数设置: "江恩正方参数设置". Two segments drawn with the line-study tool bar, then
+# 分析 → 画线工具 → 画线列表. 分析 → 成本分布设置, 帮助 → 用户反馈 with a text typed, and
+# Ctrl+Alt+Shift+6 "更改图标".
+forecast_and_settings_steps() {
+  open_kline 600000
+  act "menu 分析>K线预测"
+  focus_dialog "未来预测："
+  click_on left "control 11429"
+  ask "await dialog 未来预测：" "dialog "; echo "$reply" >&2
+  sleep 0.5
+  shot 68-kline-forecast
+  click_on left "control 2"
+  sleep 0.3
+  act "menu 功能>星空图"
+  ask "await quotetabs =114" "quotetabs "; echo "$reply" >&2
+  click_on left "quotetab 江恩正方"
+  sleep 1
+  act "pick 参数设置"
+  click_on right view
+  # The Gann square's own settings open the dialog; a build whose Gann tools are not there yet
+  # shows none, and the steps go on.
+  ask "await window 江恩正方参数设置" "window " || true
+  if [ "$reply" = "window 江恩正方参数设置 1" ]; then
+    focus_dialog "江恩正方参数设置"
+    sleep 0.5
+    shot 68b-gann-square-parameters
+    close_dialog "江恩正方参数设置"
+  else
+    echo "no Gann square parameters on this build" >&2
+  fi
+  act "key Escape"
+  open_kline 600000
+  act "key ctrl+X"
+  sleep 0.5
+  for pair in "bar 30:bar 5" "bar 25:bar 2"; do
+    click_on left "tool 线段"
+    where "${pair%%:*}"; local fx=$px fy=$py
+    where "${pair##*:}"
+    act "drag $fx $fy $px $py"
+  done
+  ask studies; echo "$reply" >&2
+  act "menu 分析>画线工具>画线列表"
+  focus_dialog "画线列表"
+  ask "await listrowsof 1201 画线列表" "listrowsof "; echo "$reply" >&2
+  sleep 0.5
+  shot 68c-line-list
+  click_on left "control 3"
+  click_on left "control 2"
+  act "key ctrl+X"
+  sleep 0.3
+  act "menu 分析>成本分布设置"
+  focus_dialog "成本分布设置"
+  ask "await listrowsof 1005 成本分布设置" "listrowsof "; echo "$reply" >&2
+  sleep 0.5
+  shot 68d-cost-distribution-settings
+  click_on left "control 2"
+  sleep 0.3
+  act "menu 帮助>用户反馈"
+  focus_dialog "用户反馈"
+  click_on left "control 1004"
+  act "type FennoStar"
+  sleep 0.5
+  shot 68e-feedback
+  click_on left "control 2"
+  sleep 0.3
+  act "key ctrl+alt+shift+6"
+  focus_dialog "更改图标"
+  sleep 0.5
+  shot 68f-change-icon
+  click_on left "control 2"
+  sleep 0.3
+  xdotool windowfocus --sync "$window"
+}
 quit_terminal() {
   act "menu 系统>退出系统"
   wait "$TERMINAL_PID" || true
@@ -2156,6 +2230,7 @@ table_pages
 price_alarms
 indicator_tab_steps
 linked_instrument_steps
+forecast_and_settings_steps
 quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six

@@ -378,6 +378,11 @@ class CCutTechAnalysis : public CCutBase, public KLinePage {
   // The shown bars made from the bars as read (marks cleared, trend runs in trend mode) and the
   // data source loaded with them.
   void PrepareDataSource(CKLineData* data);
+  // After a caller changed the shown bars of a series itself (a forecast bar put in): the data
+  // source takes the bars as they are now, every pane of the series recalculates over them and
+  // follows the last bar, and the cut is redrawn. The bars as read stay as they were, so the
+  // next reload or quote gives the series its real bars back.
+  void RecalcKLineData(CKLineData* data, views::CZQView* view);
   const LiveBaseline& BaselineOf(const CKLineData* data) { return m_liveBaselines[data]; }
 
   void RequestData() override;

@@ -436,7 +436,7 @@ void AdvanceDays(CalendarStep& date, int days) {
   date.year = static_cast<std::uint16_t>(year);
 }
 
-// 0 Monday … 6 Sunday. January and February count as months 13 and 14 of the year before.
+// 0 Sunday … 6 Saturday. January and February count as months 13 and 14 of the year before.
 int WeekdayValue(const CalendarStep& date) {
   int m = date.month;
   int y = date.year;
@@ -444,7 +444,8 @@ int WeekdayValue(const CalendarStep& date) {
     m += 12;
     --y;
   }
-  return (date.day + 2 * m + (3 * m + 3) / 5 + y + y / 4 + y / 400 - y / 100) % 7;
+  // The sum counts Monday as 0; one day more makes Sunday 0.
+  return (date.day + 2 * m + (3 * m + 3) / 5 + y + y / 4 + y / 400 - y / 100 + 1) % 7;
 }
 
 }  // namespace

@@ -147,8 +147,8 @@ struct CalendarStep {
 
 int DaysInMonth(int year, int month);
 void AddMonths(CalendarStep& date, int months);
-// Moves on by n days and sets the weekday value (0 Monday … 6 Sunday); a Sunday moves on by two
-// more days.
+// Moves on by n days and sets the weekday value (0 Sunday … 6 Saturday); a Saturday moves on to
+// the following Monday, so that a day's bar after a Friday is dated Monday.
 void AddDays(CalendarStep& date, int days);
 // The next bar time of a minute period (1 to 5) in the standard trading day; other periods are
 // left unchanged.

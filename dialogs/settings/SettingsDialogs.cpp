@@ -8,8 +8,12 @@
 #include "childframe/PageHooks.h"
 #include "commands/CommandTargets.h"
 #include "controls/dialogs/DialogTip.h"
+#include "dialogs/settings/Advance.h"
 #include "dialogs/settings/DisplayFieldDlg.h"
+#include "dialogs/settings/DlgChangeIcon.h"
+#include "dialogs/settings/DrawLineListDlg.h"
 #include "dialogs/settings/LineStudySheet.h"
+#include "dialogs/settings/MoveCostDlg.h"
 #include "dialogs/settings/MultiPeriodInput.h"
 #include "dialogs/settings/SelectContractDlg.h"
 #include "dialogs/settings/SettingListBox.h"
@@ -17,7 +21,9 @@
 #include "dialogs/settings/SystemSettingsSheet.h"
 #include "settings/CSysConfig.h"
 #include "frame/CombinationStore.h"
+#include "frame/MenuCommands.h"
 #include "views/CZQView.h"
+#include "views/DrawObjectProperties.h"
 
 namespace dialogs {
 namespace {
@@ -84,6 +90,12 @@ void InstallSettingsDialogs() {
     if (EarlierPageCommand()) EarlierPageCommand()(figure, command, argument);
   };
   charts::InstallKLineFigureHooks(hooks);
+  // 画线列表 of the chart pages' context menu.
+  views::InstallStudyListDialog(&OpenDrawLineList);
+  commands::InstallCommandTarget(kCommandCostSettings, &RunMoveCostSettings);
+  commands::InstallCommandTarget(kCommandUserFeedback, &RunFeedbackDialog);
+  commands::InstallCommandTarget(kCommandChangeIcon, &RunChangeIconDialog);
+  commands::InstallCommandTarget(kCommandChangeIconToo, &RunChangeIconDialog);
 }
 
 void RemoveSettingsDialogs() {
@@ -98,6 +110,11 @@ void RemoveSettingsDialogs() {
   hooks.pageCommand = EarlierPageCommand();
   charts::InstallKLineFigureHooks(hooks);
   EarlierPageCommand() = {};
+  views::InstallStudyListDialog({});
+  commands::InstallCommandTarget(kCommandCostSettings, {});
+  commands::InstallCommandTarget(kCommandUserFeedback, {});
+  commands::InstallCommandTarget(kCommandChangeIcon, {});
+  commands::InstallCommandTarget(kCommandChangeIconToo, {});
   if (CSettingListBox* open = PopupSlot()) delete open;
   PopupSlot() = nullptr;
 }

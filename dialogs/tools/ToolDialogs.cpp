@@ -12,6 +12,8 @@
 #include "dialogs/tools/DlgSrvCondition.h"
 #include "dialogs/tools/DlgUniteAnalysis.h"
 #include "dialogs/tools/FloatProfitCalcDlg.h"
+#include "dialogs/tools/FutureDlg.h"
+#include "dialogs/tools/GannParamDlg.h"
 #include "dialogs/tools/DlgFuturesCalc.h"
 #include "dialogs/tools/RuxQZReportDlg.h"
 #include "dialogs/tools/Stock2HKDlg.h"
@@ -103,6 +105,8 @@ void InstallToolDialogs() {
   InstallStock2HK();
   InstallUniteAnalysis();
   InstallTabSetupDialogs();
+  InstallGannParamDialogs();
+  commands::InstallCommandTarget(kCommandKLineForecast, &RunKLineForecast);
 }
 
 void RemoveToolDialogs() {
@@ -116,6 +120,8 @@ void RemoveToolDialogs() {
   RemoveStock2HK();
   RemoveUniteAnalysis();
   RemoveTabSetupDialogs();
+  RemoveGannParamDialogs();
+  commands::InstallCommandTarget(kCommandKLineForecast, {});
   if (g_serverConditions != nullptr) {
     QPointer<PimDlgSrvCondition> conditions = g_serverConditions;
     conditions->DispatchMessage(platform::kMsgCommand, controls::kIdCancel, 0);

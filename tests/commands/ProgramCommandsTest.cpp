@@ -66,6 +66,25 @@ TEST_F(ProgramCommandsTest, TheCostDistributionMovesIntoThePriceFigureAndBack) {
   EXPECT_FALSE(Update(kCommandCostInPrice).checked.value());
 }
 
+// The cost groups' settings are greyed in the five-band mode, which has no groups; the feedback form
+// and the groups' settings run their installed dialogs, or say they are not there.
+TEST_F(ProgramCommandsTest, TheCostGroupsAndTheFeedbackFormRunTheirDialogs) {
+  EXPECT_TRUE(Update(kCommandCostSettings).enabled.value());
+  config.SetFlags(0x800000, 0);
+  EXPECT_FALSE(Update(kCommandCostSettings).enabled.value());
+  config.ClearFlags(0x800000, 0);
+  for (const auto& [command, name] : {std::pair{kCommandCostSettings, "成本分布设置"}, std::pair{kCommandUserFeedback, "用户反馈"}}) {
+    boxes.clear();
+    ASSERT_TRUE(commands::RouteProgramCommand(frame, command));
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string("「") + name + "」暂不可用"});
+    int runs = 0;
+    commands::InstallCommandTarget(command, [&runs](childframe::CZQChildFrame&, std::uint32_t) { return ++runs > 0; });
+    ASSERT_TRUE(commands::RouteProgramCommand(frame, command));
+    commands::InstallCommandTarget(command, {});
+    EXPECT_EQ(runs, 1) << name;
+  }
+}
+
 TEST_F(ProgramCommandsTest, TheCalculatorSaysItIsNotThereUntilItsWindowIs) {
   commands::RouteProgramCommand(frame, kCommandIndicatorCalculator);
   EXPECT_EQ(boxes, std::vector<std::string>{"「指标计算器」暂不可用"});

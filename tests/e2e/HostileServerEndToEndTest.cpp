@@ -20,6 +20,7 @@
 
 #include "platform/Gbk.h"
 #include "tests/e2e/TerminalProcess.h"
+#include "tests/e2e/TerminalTest.h"
 #include "tests/support/TestFolder.h"
 
 namespace {

@@ -287,11 +287,15 @@ TEST(TechBars, CalendarSteps) {
     CalendarStep to;
   };
   const DayCase days[] = {
-      {{2024, 1, 0, 31, 0, 0}, 1, {2024, 2, 3, 1, 0, 0}},
-      {{2024, 2, 0, 28, 0, 0}, 1, {2024, 2, 3, 29, 0, 0}},
-      {{2023, 2, 0, 28, 0, 0}, 1, {2023, 3, 2, 1, 0, 0}},
-      {{2023, 12, 0, 31, 0, 0}, 1, {2024, 1, 0, 1, 0, 0}},  // 1 January 2024, a Monday
-      {{2024, 6, 0, 15, 0, 0}, 1, {2024, 6, 1, 18, 0, 0}},  // Sunday the 16th: two more days
+      {{2024, 1, 0, 31, 0, 0}, 1, {2024, 2, 4, 1, 0, 0}},
+      {{2024, 2, 0, 28, 0, 0}, 1, {2024, 2, 4, 29, 0, 0}},
+      {{2023, 2, 0, 28, 0, 0}, 1, {2023, 3, 3, 1, 0, 0}},
+      {{2023, 12, 0, 31, 0, 0}, 1, {2024, 1, 1, 1, 0, 0}},  // 1 January 2024, a Monday
+      // A Saturday moves on to Monday: Friday the 14th gives Monday the 17th (the fault was a
+      // Sunday moved on to Tuesday, and a Saturday kept).
+      {{2024, 6, 0, 14, 0, 0}, 1, {2024, 6, 1, 17, 0, 0}},
+      {{2024, 6, 0, 15, 0, 0}, 1, {2024, 6, 0, 16, 0, 0}},
+      {{2024, 6, 0, 28, 0, 0}, 1, {2024, 7, 1, 1, 0, 0}},  // Saturday the 29th into July
   };
   for (const DayCase& c : days) {
     CalendarStep date = c.from;
@@ -317,7 +321,7 @@ TEST(TechBars, CalendarSteps) {
     int nextDay;
   };
   const StepCase steps[] = {{1, 959, 12, 1000, 12}, {1, 1129, 12, 1300, 12}, {1, 1459, 12, 931, 13},
-                            {2, 1125, 12, 1300, 12}, {3, 1500, 14, 945, 15}, {5, 1030, 12, 1300, 12},
+                            {2, 1125, 12, 1300, 12}, {3, 1500, 14, 945, 17}, {5, 1030, 12, 1300, 12},
                             {4, 1330, 12, 1400, 12}};
   for (const StepCase& c : steps) {
     CalendarStep date{2024, 6, 0, static_cast<std::uint16_t>(c.day), static_cast<std::uint16_t>(c.hhmm / 100),

@@ -1408,9 +1408,12 @@ quote_page_steps() {
   act "menu 功能>套利分析"
   focus_dialog "套利分析"
   click_on left "control 10064"
+  # The contract chooser takes the keys once the desktop has given it the focus.
+  focus_dialog "选择股票"
   act "type au2506"
   act "key Return"
   ask "await dialog 套利分析 =10037:au2506" "dialog "; echo "$reply" >&2
+  focus_dialog "套利分析"
   click_on left "control 1"
   ask "await page =CViewTLFX" "page "; echo "$reply" >&2
   ask kline; echo "$reply" >&2
@@ -1430,9 +1433,11 @@ linked_instrument_steps() {
   act "menu 功能>套利分析"
   focus_dialog "套利分析"
   click_on left "control 10064"
+  focus_dialog "选择股票"
   act "type m2505"
   act "key Return"
   ask "await dialog 套利分析 !10037:|" "dialog "; echo "$reply" >&2
+  focus_dialog "套利分析"
   sleep 0.5
   shot 66-arbitrage-dialog
   click_on left "control 1"

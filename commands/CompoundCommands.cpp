@@ -106,7 +106,7 @@ int AnalysisReportKind(std::uint32_t command) {
     case 29897: return 135;
     default: break;
   }
-  if (command >= 29913 && command <= 29916) return 136;
+  if (command >= 29913 && command <= 29917) return 136;
   return 0;
 }
 

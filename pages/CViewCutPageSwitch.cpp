@@ -125,6 +125,12 @@ void CViewCutPage::OnMinuteTrendPage() {
 }
 
 int CViewCutPage::SwitchChartKind(const foundation::CStockRecord* given, int command, childframe::CZQChildFrame*) {
+  // The Gann tools take a whole page of one instrument: the multi-chart page's panes hold none.
+  const auto asked = static_cast<std::uint32_t>(command);
+  if (asked >= kCommandFirstGann && asked <= kCommandLastGann && IsViewOfPageClass(this, kMultiChartPageClass)) {
+    platform::MessageBox(this, asked == kCommandFirstGann + 1 ? "「江恩六角」暂不可用" : "「江恩正方」暂不可用");
+    return 0;
+  }
   const foundation::CStockRecord* stock = SwitchStock(*this, given);
   if (stock != nullptr && command == static_cast<int>(kCommandStarField) &&
       (views::IsIndexType(stock->Code().marketType) || (stock->Code().marketType & 0xF000) != 0x1000)) {

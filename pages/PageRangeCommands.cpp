@@ -230,6 +230,11 @@ int CViewCutPage::OnStockRangeCommand(std::uint32_t command) {
   }
   // Without the quote list the command stays unhandled: the frame tells the user.
   if (!ShowsTableOfKind(record.kind)) return static_cast<int>(command);
+  // The multi-chart page holds no table of its own: the list opens on the report page.
+  if (IsViewOfPageClass(this, kMultiChartPageClass)) {
+    if (OpenCodeInPage(record, kCommandReportPage, true) != 0) return 1;
+    return static_cast<int>(command);
+  }
   ChangeCode(record, true, true, 0, false);
   RecalcLayout(QRect(), -1);
   RequestData();

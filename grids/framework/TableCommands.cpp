@@ -379,6 +379,7 @@ int CZQGridTable::ExportStockList() {
   }
   controls::COrvFileDialogBase dialog(false, "txt", proposed, controls::ofn::kOverwritePrompt, "文本文件(*.txt)|*.txt||",
                                       this);
+  dialog.SetTitle("导出板块");
   if (dialog.DoModal() != 1) return -1;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   const int lines = WriteStockList(dialog.GetPathName());

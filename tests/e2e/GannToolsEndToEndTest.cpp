@@ -93,7 +93,9 @@ TEST_F(TerminalTest, GannSquareAndHexagonAnswerKeysMouseAndMenus) {
   ASSERT_TRUE(terminal.Do("click double " + cell->Text()));
   EXPECT_EQ(GannState(terminal)[5], "5");
   ASSERT_TRUE(terminal.Do("click double " + title->Text()));
-  EXPECT_EQ(terminal.WaitForLine("box "), "box 「江恩参数设置」暂不可用");
+  EXPECT_EQ(terminal.Ask("await window 江恩正方参数设置", "window "), "window 江恩正方参数设置 1");
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask("await window 江恩正方参数设置 !1", "window "), "window 江恩正方参数设置 0");
 
   // The right button's menu: its items, and 江恩六角 switches to the hexagon.
   ASSERT_TRUE(terminal.Do("pick 江恩六角"));

@@ -1332,7 +1332,7 @@ TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
     bool said = false;
     for (std::size_t line = seen; line < terminal.Lines().size(); ++line) {
       const std::string& text = terminal.Lines()[line];
-      said = said || text.starts_with("box ") || text.starts_with("picker ") || text.starts_with("popup ");
+      said = said || text.starts_with("box ") || text.starts_with("picker") || text.starts_with("popup ");
     }
     if (said || after != before) {
       ++acted;

@@ -1408,8 +1408,8 @@ quote_page_steps() {
   act "menu 功能>套利分析"
   focus_dialog "套利分析"
   click_on left "control 10064"
-  # The contract chooser takes the keys once the desktop has given it the focus.
-  focus_dialog "选择股票"
+  # The contract chooser (of futures contracts) takes the keys once the desktop has given it the focus.
+  focus_dialog "选择合约"
   act "type au2506"
   act "key Return"
   ask "await dialog 套利分析 =10037:au2506" "dialog "; echo "$reply" >&2
@@ -1433,7 +1433,7 @@ linked_instrument_steps() {
   act "menu 功能>套利分析"
   focus_dialog "套利分析"
   click_on left "control 10064"
-  focus_dialog "选择股票"
+  focus_dialog "选择合约"
   act "type m2505"
   act "key Return"
   ask "await dialog 套利分析 !10037:|" "dialog "; echo "$reply" >&2

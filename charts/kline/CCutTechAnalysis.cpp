@@ -395,7 +395,10 @@ void CCutTechAnalysis::TakeInstrumentUnits(const foundation::StockCode& code) {
   m_nPriceUnit = unit;
   for (const auto& owned : m_panes) {
     auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
-    if (pane != nullptr && pane->Name().find("VOL") == std::string::npos) pane->SetPriceUnit(m_nPriceUnit, m_nPriceDecimals, true);
+    // An overlaid instrument keeps its own units.
+    if (pane != nullptr && pane->Name().find("VOL") == std::string::npos && pane->GetKLineData() == m_pData) {
+      pane->SetPriceUnit(m_nPriceUnit, m_nPriceDecimals, true);
+    }
   }
 }
 

@@ -446,6 +446,8 @@ void CCutTechAnalysis::Recalculate(CKLineData* data, views::CZQView* view, bool 
   if (data == nullptr) return;
   if (view == nullptr) view = OwnView();
   if (prepare) PrepareDataSource(data);
+  // An overlaid instrument's own answer is laid on the page's dates too.
+  if (data != m_pData && data->Count() > 0) data->AlignTo(m_pData);
   const std::span<const marketdata::DayRecord> bars = data->Bars();
   if (bars.empty()) return;
   BarDataUpdate update;

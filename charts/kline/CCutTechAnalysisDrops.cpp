@@ -343,6 +343,10 @@ int CCutTechAnalysis::AddOverlay(const OverlayRequest& request) {
   }
   if (request.mode == 1 && request.made != nullptr) *request.made = pane;
   pane->AddStyle(kOverlayPaneStyle);
+  // The overlay is told by its own instrument's name, and drawn with the page's panes.
+  if (const foundation::CStockRecord* known = marketdata::FindStock(&code, false)) pane->SetStockRecord(known);
+  if (view != nullptr) view->AddObject(pane);
+  pane->SetPriceUnit(std::max(1, marketdata::GetPriceUnitOfCode(&code)), marketdata::GetCodeDecimals(&code), false);
   if (CTechAnalysisObj* chart = pane->MainChart()) chart->SetBarColorItem(number);
   series->SetFigure(pane);
   const std::span<const marketdata::DayRecord> bars = series->Bars();

@@ -132,14 +132,25 @@ void CCutTechAnalysis::FollowMainWindow() {
 
 void CCutTechAnalysis::AlignGroupRanges() {
   // The panes of one area share one value axis: each takes the range of the whole area, in its
-  // own units (prices in their unit, formula values as they are).
+  // own units (prices in their unit, formula values as they are). On the percent axis of the first
+  // area each instrument's bars take the area's percent limits from their own first visible open,
+  // so instruments of any price level lie over one another.
+  const bool percent = CalcPercentRange() == 1;
   for (const auto& group : m_paneAreas) {
-    if (group->MemberIds().size() < 2) continue;
+    const bool first = group == m_paneAreas.front();
+    if (group->MemberIds().size() < 2 && !(first && percent)) continue;
     std::vector<std::pair<CDrawTechKLine*, std::pair<double, double>>> ranges;
     for (std::uint32_t id : group->MemberIds()) {
       CDrawTechKLine* pane = FindPane(id);
       CTechAnalysisObj* chart = pane != nullptr ? pane->MainChart() : nullptr;
       if (chart == nullptr || chart->GetMaxValue() == kRangeMaxUnset) continue;
+      const double open = pane->GetFirstVisibleOpen();
+      if (first && percent && chart->IsPriceChart() && open != kRangeMinUnset) {
+        pane->SetBaseValue(open);
+        ranges.push_back({pane, {chart->GetPercentTop(pane, m_dMaxValue), chart->GetPercentBottom(pane, m_dMinValue)}});
+        continue;
+      }
+      if (group->MemberIds().size() < 2) continue;
       ranges.push_back({pane, {chart->GetGroupMax(pane), chart->GetGroupMin(pane)}});
     }
     for (const auto& [pane, range] : ranges) {

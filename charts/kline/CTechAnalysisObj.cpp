@@ -482,7 +482,8 @@ double CTechAnalysisObj::GroupEnd(CDrawTechKLine* figure, bool upper) const {
   const std::vector<CDrawTechKLine*> group = figure != nullptr ? figure->GroupFigures() : std::vector<CDrawTechKLine*>();
   if (group.size() <= 1) return own == unset ? 0.0 : own;
   double result = unset;
-  double unit = 1.0;
+  // The range comes back in the figure's own unit: another instrument laid over it may have another.
+  const double unit = IsPriceChart() && figure->PriceUnit() != 0 ? figure->PriceUnit() : 1.0;
   const formula::CExpression* expression = GetExpression();
   for (CDrawTechKLine* member : group) {
     const CTechAnalysisObj* object = member->MainChart();
@@ -491,16 +492,16 @@ double CTechAnalysisObj::GroupEnd(CDrawTechKLine* figure, bool upper) const {
     const formula::CExpression* theirs = object->GetExpression();
     if (object->IsPriceChart()) {
       // Price charts compare in shown prices, the others in their own values.
-      unit = member->PriceUnit() != 0 ? member->PriceUnit() : 1.0;
-      result = better(result, end / unit);
+      if (end == (upper ? kRangeMaxUnset : kRangeMinUnset)) continue;
+      result = better(result, end / (member->PriceUnit() != 0 ? member->PriceUnit() : 1.0));
     } else if (object == this && expression != nullptr && expression->TestStyle(kFormulaOverMain) == 0) {
       return own;
     } else if (theirs != nullptr && theirs->TestStyle(kFormulaOverMain) != 0) {
       result = better(result, end);
     }
   }
-  if (result * unit == unset) return 0.0;
-  return IsPriceChart() ? result * unit : result;
+  if (result == unset) return 0.0;
+  return result * unit;
 }
 
 double CTechAnalysisObj::GetGroupMin(CDrawTechKLine* figure) const { return GroupEnd(figure, false); }

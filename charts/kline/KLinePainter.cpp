@@ -40,6 +40,8 @@ class KLinePainterOwner : public IPainterOwner {
   }
   bool IsViewActive() const override { return m_owner.IsActive(); }
   bool IsInFirstGroup() const override { return m_owner.IsInFirstPaneGroup(); }
+  // Instruments laid over one another compare by their change from the first visible open.
+  bool PercentLabelsOnValueAxis() const override { return true; }
   int PreviousTitleEnd() const override { return m_owner.PreviousTitleEnd(); }
   int DataCount() const override { return static_cast<int>(m_owner.FigureBars().size()); }
   std::span<const marketdata::DayRecord> Bars() const override { return m_owner.FigureBars(); }

@@ -66,6 +66,8 @@ class IPainterOwner {
   virtual bool IsViewActive() const { return false; }
   // Whether the owner is in the first drag group of its cut.
   virtual bool IsInFirstGroup() const { return false; }
+  // Whether the value axis of a percent-axis painter labels percentages rather than differences.
+  virtual bool PercentLabelsOnValueAxis() const { return false; }
   // Where the title of the previous visible figure of the owner's group ended; -1 for none.
   virtual int PreviousTitleEnd() const { return -1; }
   // The mode bits of the owner's data object and its bar count.

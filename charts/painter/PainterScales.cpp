@@ -311,9 +311,10 @@ void CIndicatorPainter::DrawValueAxis() {
   if (m_gridH != 0 && logarithmic && m_scaleKind == 5) ratio = std::exp((std::log(hi) - std::log(lo)) / m_gridH);
   const int labelX = m_plot.left() - m_ticks[0];
   const settings::ColorRef text = m_dc != nullptr ? m_dc->TextColor() : 0;
+  const bool percent = m_owner != nullptr && m_owner->PercentLabelsOnValueAxis();
   auto label = [&](double value, int y) {
     settings::ColorRef colour = text;
-    const std::string t = ValueLabel(value, power, false, colour);
+    const std::string t = ValueLabel(value, power, percent, colour);
     SetTextColour(colour);
     DrawTextAt(labelX, y, t);
     SetTextColour(text);

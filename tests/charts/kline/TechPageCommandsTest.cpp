@@ -259,6 +259,55 @@ TEST_F(TechPageCommands, OverlaidInstrumentsUpToTheLimit) {
   EXPECT_EQ(cut_->GetMainPane()->Painter()->State() & kAbsolute, 0u);
 }
 
+// An index some hundred times the page's price laid over it: on the absolute axis both share one
+// axis of shown prices; on the percent axis each lies in its own units over the same percentages
+// from its first visible open, so neither is squeezed into a line.
+TEST_F(TechPageCommands, AnOverlaidIndexSharesTheAxisInShownPricesOrPercentages) {
+  const foundation::CStockRecord index = PageStock(0x1100, "399001");
+  std::vector<marketdata::DayRecord> indexBars = RisingBars(400);
+  for (marketdata::DayRecord& bar : indexBars) {
+    for (std::int32_t* price : {&bar.open, &bar.high, &bar.low, &bar.close}) *price *= 300;
+  }
+  const auto overlaid = [&](platform::MessageBoxAnswer answer) {
+    platform::MessageBoxRecorder boxes(answer);
+    OverlayRequest request;
+    request.stock = &index;
+    request.target = static_cast<std::int32_t>(kPaneKLine);
+    EXPECT_EQ(cut_->AddOverlay(request), 0);
+    CKLineData* series = cut_->FindSeriesByCode(index.Code());
+    cut_->TakeBars(*series, indexBars);
+    cut_->RecalcLayout(QRect(0, 0, 800, 600), nullptr, 0);
+    return series->Figure();
+  };
+  CDrawTechKLine* main = cut_->GetMainPane();
+  CDrawTechKLine* over = overlaid(platform::MessageBoxAnswer::No);
+  ASSERT_NE(over, nullptr);
+  ASSERT_GT(main->PriceUnit(), 0);
+  ASSERT_GT(over->PriceUnit(), 0);
+  EXPECT_NEAR(main->RangeMax() / main->PriceUnit(), over->RangeMax() / over->PriceUnit(), 1e-6);
+  EXPECT_GT(main->RangeMax(), 100 * main->GetFirstVisibleOpen());
+  // The overlay's own answer holding fewer days is laid on the page's dates, its last day last.
+  CKLineData* series = cut_->FindSeriesByCode(index.Code());
+  const std::vector<marketdata::DayRecord> answered(indexBars.end() - 100, indexBars.end());
+  ASSERT_NE(series->SetBars(answered), nullptr);
+  series->SetCount(100);
+  cut_->Recalculate(series, nullptr, false, nullptr);
+  ASSERT_EQ(series->Count(), cut_->MainData()->Count());
+  EXPECT_EQ(series->Bars().back().close, indexBars.back().close);
+  EXPECT_EQ(series->Bars().front().close, 0);
+
+  cut_->DeletePane(static_cast<std::int32_t>(over->GetId()), 0);
+  over = overlaid(platform::MessageBoxAnswer::Yes);
+  ASSERT_NE(over, nullptr);
+  ASSERT_EQ(main->Painter()->State() & kAbsolute, 0u);
+  const double mainOpen = main->GetFirstVisibleOpen();
+  const double overOpen = over->GetFirstVisibleOpen();
+  EXPECT_NEAR(main->RangeMax() / mainOpen, over->RangeMax() / overOpen, 1e-9);
+  EXPECT_NEAR(main->RangeMin() / mainOpen, over->RangeMin() / overOpen, 1e-9);
+  EXPECT_LT(main->RangeMax(), 2 * mainOpen);
+  EXPECT_GT(main->RangeMax(), main->RangeMin());
+}
+
 TEST_F(TechPageCommands, AReferenceInstrumentLowersTheLimit) {
   const foundation::CStockRecord index = PageStock(0x1100, "000001");
   cut_->SetReferenceInstrument(index.Code());

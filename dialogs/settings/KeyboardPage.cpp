@@ -166,7 +166,8 @@ void CKeyboardSet::DoDataExchange(controls::CDataExchange& exchange) {
 bool CKeyboardSet::OnInitDialog() {
   controls::CZQPropertyPageBase::OnInitDialog();
   if (m_list.GetColumnCount() == 0) {
-    const int width = std::max(0, m_list.viewport()->width() - 20);
+    // The list's own width: its viewport is not laid out before the page is shown.
+    const int width = std::max(0, m_list.width() - 2 * m_list.frameWidth() - 20);
     m_list.InsertColumn(0, "页面名称", width * 40 / 100);
     m_list.InsertColumn(1, "快键", width * 30 / 100);
     m_list.InsertColumn(2, "键盘精灵", width * 30 / 100);

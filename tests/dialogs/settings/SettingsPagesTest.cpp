@@ -602,6 +602,12 @@ TEST_F(KeyboardSchemes, ThePageListsTheSchemesSavesNewOnesAndDeletesTheChosenOne
     for (int i = 0; i < page.SchemeCombo()->count(); ++i) names.push_back(page.SchemeCombo()->itemText(i).toStdString());
     rows = page.List().GetItemCount();
     for (int c = 0; c < 3; ++c) columns += page.List().headerItem()->text(c).toStdString() + "|";
+    // The three columns share the list's width 40/30/30 and all fit in it.
+    const int first = page.List().columnWidth(0);
+    const int widths = first + page.List().columnWidth(1) + page.List().columnWidth(2);
+    EXPECT_LE(widths, page.List().width());
+    EXPECT_GE(widths, page.List().width() - 2 * page.List().frameWidth() - 24);
+    EXPECT_NEAR(first * 3, page.List().columnWidth(1) * 4, 4);
     // 新建 asks for a name and saves the table under it.
     WhenWindowShows<dialogs::CDlgPublicInput>([](dialogs::CDlgPublicInput& input) {
       Type(input, dialogs::kPublicInputEdit, "乙");

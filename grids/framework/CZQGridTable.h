@@ -77,6 +77,9 @@ class CZQGridTable : public CZQGridCtrl {
   virtual bool IsRowsResetHandled() { return false; }
   virtual int ResetProcessMarker();
   virtual void RebuildRows() {}
+  // Whether the table holds the rows of this very record already (shown again, it keeps them and
+  // their sort).
+  virtual bool HoldsRowsOf(const settings::CodeRecord& record) const { return false; }
   void ResetRows();
   virtual bool IsCurrentMarket(const settings::CodeRecord& record) const;
   virtual int CollectRequestStocks(std::vector<const foundation::CStockRecord*>& out) const;

@@ -40,6 +40,14 @@ bool SameRecord(const settings::CodeRecord& a, const settings::CodeRecord& b) {
   return a.kind == b.kind && a.flags == b.flags && a.code == b.code && a.name == b.name && a.marketList == b.marketList;
 }
 
+// One list whatever row the record names: the row rides in the code, the list in the rest. The
+// page's market-list record carries flag 0x8000 beside the tab's own flags.
+bool SameList(const settings::CodeRecord& a, const settings::CodeRecord& b) {
+  constexpr std::int32_t kPageListFlag = 0x8000;
+  return a.kind == b.kind && (a.flags & ~kPageListFlag) == (b.flags & ~kPageListFlag) &&
+         a.code.marketType == b.code.marketType && a.name == b.name && a.marketList == b.marketList;
+}
+
 }  // namespace
 
 CGridTableReport::CGridTableReport() {
@@ -88,12 +96,30 @@ int CGridTableReport::AppendMarketType(foundation::MarketType type) {
   return added;
 }
 
-int CGridTableReport::LoadMarketRecord(const settings::CodeRecord& record, bool reload) {
-  SetPendingRow(-1);
+bool CGridTableReport::HoldsRowsOf(const settings::CodeRecord& record) const {
   // In paged mode the rows the grid has are its paged rows.
   const int rows = IsVirtualMode() ? GetTotalRows() : GetRowCount();
-  if (!reload && !IsSectorRecord(record) && m_loadedMarket && SameRecord(record, *m_loadedMarket) &&
-      rows > GetFixedRowCount()) {
+  return !IsSectorRecord(record) && m_loadedMarket && SameList(record, *m_loadedMarket) && rows > GetFixedRowCount();
+}
+
+int CGridTableReport::LoadMarketRecord(const settings::CodeRecord& record, bool reload) {
+  SetPendingRow(-1);
+  if (!reload && HoldsRowsOf(record)) {
+    // The list shown already keeps its rows and their sort; a record naming another row of it
+    // moves the list to that row.
+    if (!SameRecord(record, *m_loadedMarket)) {
+      const settings::CodeRecord shown = record;
+      m_loadedMarket = shown;
+      SetCurrentMarket(shown);
+      for (std::size_t row = 0; row < m_stockRows.size(); ++row) {
+        const foundation::CStockRecord* stock = m_stockRows[row];
+        if (stock != nullptr && stock->Code() == shown.code) {
+          ShowRow(static_cast<int>(row), true);
+          if (HasWindow()) Redraw();
+          break;
+        }
+      }
+    }
     return 3;
   }
   // The record may be the table's own: it is copied before anything changes.

@@ -111,6 +111,7 @@ class CGridTableReport : public CZQGridTable, public charts::CNamedObject {
   int AppendMarketType(foundation::MarketType type);
   // Loads the record; with reload also when it is the record shown.
   int LoadMarketRecord(const settings::CodeRecord& record, bool reload);
+  bool HoldsRowsOf(const settings::CodeRecord& record) const override;
 
  private:
   // Rebuilds the columns around a new ranking field and asks for its sorted page.

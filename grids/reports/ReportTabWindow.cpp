@@ -349,6 +349,12 @@ CZQGridTable* CTableBaseWnd::CreateTable(const std::string& title, const setting
     table.InitTable(&param);
   };
   if (m_table != nullptr && tab != nullptr && tab->code.kind == rec->kind) {
+    // The list the table shows already, under the same title, keeps its rows and its sort.
+    if (m_table->HoldsRowsOf(*rec) && m_table->GetTableKey() == title) {
+      tab->SetColumnSet(m_table->GetColumnSetName());
+      tab->code = *rec;
+      return m_table.data();
+    }
     initialise(*m_table);
     return m_table.data();
   }

@@ -82,6 +82,16 @@ TEST_F(TerminalTest, StartsOnTheQuoteListOfItsStartMarketAndSwitchesByTabsAndF6)
     EXPECT_TRUE(*mark == '+' ? std::is_sorted(prices.begin(), prices.end()) : std::is_sorted(prices.rbegin(), prices.rend()))
         << order[2];
   }
+  // A double click opens the first row's instrument; Esc brings the list back in the same order,
+  // and a typed code moves the sorted list to its row.
+  const std::vector<std::string> sorted = Words(terminal.Ask("quoteorder"));
+  ASSERT_EQ(sorted.size(), 3u);
+  const std::string first = sorted[2].substr(0, 6);
+  ASSERT_TRUE(ClickAt(terminal, "double", "quoterow 0"));
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("await page =CCutStockTrend", "page ")), "96 48 " + first + " CCutStockTrend");
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("page")), "130 0 " + first + " -");
+  EXPECT_EQ(Words(terminal.Ask("quoteorder")), sorted);
 
   // The group tab 深市: a click on its caption lists the group's own market; its marker opens the
   // menu of its lists, and the chosen one is listed under it.

@@ -1239,8 +1239,8 @@ history_details() {
   ask "await window 选择日期" "window "
   sleep 0.7
   shot 25e-bid-ask-date-dialog
-  act "key Escape"
-  ask "await window 选择日期 !1" "window "
+  close_dialog "选择日期"
+  ask "await window 选择日期 !1" "window " || true
 }
 # The ranking pages beside the server. 报价 → 沪深综合排名 → Ａ股: the nine rankings of the A shares in
 # the multi-chart page. A split page's unit with 插入内容 → 排名报价表 → 快速涨幅排名: the sort report

@@ -1,6 +1,8 @@
 #include "frame/OpenPromptThread.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
 #include <QtCore/QString>
 #include <mutex>
 
@@ -26,9 +28,16 @@ ShowerSlot& Slot() {
 constexpr std::size_t kMaxPageBytes = 64 * 1024;
 
 void ShowInStatusPane(int, const std::string& text, int) {
-  // One line of the status pane: a page is cut like a text.
+  // One line of the status pane: a page is cut like a text, its lines joined by spaces (a pane of
+  // one line would show only the first of them, or the empty one between).
   if (CMainFrame* frame = CMainFrame::Instance()) {
-    frame->SetStatusText(QString::fromStdString(foundation::BoundServerText(text)));
+    const QStringList lines = QString::fromStdString(foundation::BoundServerText(text))
+                                  .split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+    QStringList shown;
+    for (const QString& line : lines) {
+      if (!line.trimmed().isEmpty()) shown.push_back(line.trimmed());
+    }
+    frame->SetStatusText(shown.join(u' '));
   }
 }
 

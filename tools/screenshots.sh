@@ -861,7 +861,7 @@ data_maintenance() {
   act "key alt+t"
   ask "await status =数据生成成功" "status "
   echo "$reply" >&2
-  sleep 0.3
+  sleep 1
   shot 80c-build-progress-and-log
   act "menu 系统>数据维护"
   ask "await window 数据管理" "window 数据管理"

@@ -44,6 +44,11 @@ TEST(OpenPromptThread, WithoutANoticeWindowTheStatusPaneShowsTheText) {
   frame::InstallPromptShower({});
   ASSERT_TRUE(frame::COpenPromptThread::Start(0, "帐户已停用", 0));
   EXPECT_TRUE(testpump::PumpUntil([&] { return frame.StatusText() == QStringLiteral("帐户已停用"); }));
+  // A report of several lines stands on the pane's one line.
+  ASSERT_TRUE(frame::COpenPromptThread::Start(0, "提示信息开始\r\n\r\n^_^ 数据生成成功!\r\n\r\n^_^ 结果文件:a.dfx!\r\n\r\n", 0));
+  EXPECT_TRUE(testpump::PumpUntil(
+      [&] { return frame.StatusText() == QStringLiteral("提示信息开始 ^_^ 数据生成成功! ^_^ 结果文件:a.dfx!"); }))
+      << frame.StatusText().toStdString();
 }
 
 // Texts come from servers: a megabyte of text reaches the shower and the status pane cut to what

@@ -615,8 +615,10 @@ price_alarms() {
   list=$(timeout 30 xdotool search --sync --onlyvisible --name "预警列表" | head -n 1 || true)
   sleep 1
   shot 22d-alarm-list-hits
-  xdotool windowfocus --sync "$list" key Escape
-  sleep 0.3
+  # The alarms go off again, so no later hit brings the list up over the next steps.
+  xdotool windowfocus --sync "$window"
+  act "menu 功能>预警开关"
+  close_dialog "预警列表"
 }
 
 # The calculators and the password change, each chosen in the menu by its text and filled in

@@ -2360,6 +2360,8 @@ main_menu_steps() {
   act "type 0"
   act "key Return"
   ask "await menupage =鼎泉行情分析系统" "menupage "; echo "$reply" >&2
+  # The page tab bar follows the active page a second later.
+  ask "await pagetabsel =主菜单" "pagetabsel "
   sleep 0.5
   shot 25-main-menu-root
   click_on left "menuentry 0"
@@ -2384,6 +2386,7 @@ main_menu_steps() {
   ask "await menupage =特别报道" "menupage "
   act "key Escape"
   ask "await menupage =鼎泉行情分析系统" "menupage "; echo "$reply" >&2
+  ask "await pagetabsel =主菜单" "pagetabsel "
   sleep 0.5
   shot 25d-main-menu-esc-back
 }

@@ -168,7 +168,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   m_homePicture->setObjectName(QStringLiteral("HomePicture"));
   statusBar()->addPermanentWidget(m_homePicture);
   m_homePicture->hide();
-  SetStatusText(QStringLiteral("就绪"));
+  m_statusPane->setText(QStringLiteral("就绪"));
   resize(1280, 800);
   settings::GetSysConfig()->UserRights().Grant(kRightFunction20, kRightFunction20);
   LastMainFrame() = this;
@@ -277,7 +277,26 @@ void CMainFrame::showEvent(QShowEvent* event) {
   UpdateSourceTip();
 }
 
-void CMainFrame::SetStatusText(const QString& text) { m_statusPane->setText(text); }
+void CMainFrame::SetStatusText(const QString& text) {
+  m_statusPane->setText(text);
+  m_promptShown.start();
+}
+
+void CMainFrame::ShowConnectionProgress(double value) {
+  QString text;
+  if (value < 0.0) {
+    text = QStringLiteral("连接失败");
+  } else if (value == 0.0) {
+    text = QStringLiteral("正在发送请求...");
+  } else if (value >= 1.0) {
+    text = QStringLiteral("就绪");
+  } else {
+    text = QStringLiteral("正在接收数据 %1%").arg(static_cast<int>(value * 100.0));
+  }
+  if (value >= 0.0 && m_promptShown.isValid() && !m_promptShown.hasExpired(kPromptHoldMs)) return;
+  m_statusPane->setText(text);
+  m_promptShown.invalidate();
+}
 QString CMainFrame::StatusText() const { return m_statusPane->text(); }
 void CMainFrame::SetSourceText(const QString& text) {
   if (text == m_sourcePane->text()) return;

@@ -4,6 +4,7 @@
 // handle: the communication library reports to it, and it relays the page frames' registered
 // messages unchanged to the active page frame.
 
+#include <QtCore/QElapsedTimer>
 #include <QtWidgets/QMainWindow>
 
 #include <cstdint>
@@ -60,6 +61,11 @@ class CMainFrame : public QMainWindow {
 
   // Shows a text in the status bar's message pane.
   void SetStatusText(const QString& text);
+  // The connection's progress in the message pane (value < 0 failed, 0 sent, 1 done, between them
+  // the share received). A prompt shown there (a job's report, a server's notice) stands for
+  // kPromptHoldMs before the progress takes the pane again; a failure takes it at once.
+  void ShowConnectionProgress(double value);
+  static constexpr qint64 kPromptHoldMs = 10000;
   // The caption: the program's title, followed by the page's title when it has one.
   void UpdateMainTitle(const std::string& pageTitle);
   QString StatusText() const;
@@ -120,6 +126,8 @@ class CMainFrame : public QMainWindow {
 
   QMdiArea* m_mdiArea = nullptr;
   QLabel* m_statusPane = nullptr;
+  // When the pane last took a text other than the connection's progress.
+  QElapsedTimer m_promptShown;
   QLabel* m_sourcePane = nullptr;
   frame::CAnimatedPictureCtrl* m_homePicture = nullptr;
   controls::CFlatToolBar* m_mainToolBar = nullptr;

@@ -153,13 +153,6 @@ constexpr int kStartFailedExitCode = 3;
 constexpr std::uint32_t kFlagExRights = 0x40000;
 constexpr std::uint32_t kFlagBackward = 0x80000;
 
-QString IndicatorText(double value) {
-  if (value < 0.0) return QStringLiteral("连接失败");
-  if (value == 0.0) return QStringLiteral("正在发送请求...");
-  if (value >= 1.0) return QStringLiteral("就绪");
-  return QStringLiteral("正在接收数据 %1%").arg(static_cast<int>(value * 100.0));
-}
-
 // A missing essential library (the communication or the formula library) ends the program with
 // a message in the run log and on standard error: the file and the loader's reason.
 void StopForMissingLibrary(std::string_view libraryName, std::string_view reason) {
@@ -374,7 +367,7 @@ void CTerminalStartup::CreateMainFrame() {
   // Outside trading clients find the terminal by its window and caption.
   ::frame::RegisterQuoteClient(frame->windowTitle().toStdString(), frame->MessageHandle());
   frame->ShowHomePicture();
-  childframe::InstallConnectionIndicatorSink([frame](double value) { frame->SetStatusText(IndicatorText(value)); });
+  childframe::InstallConnectionIndicatorSink([frame](double value) { frame->ShowConnectionProgress(value); });
   InstallMarketRequestRoad();
   InstallPageViewRoad();
   // The quote list: the report-table window that a list record opens in its page.

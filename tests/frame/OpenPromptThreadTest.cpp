@@ -51,6 +51,29 @@ TEST(OpenPromptThread, WithoutANoticeWindowTheStatusPaneShowsTheText) {
       << frame.StatusText().toStdString();
 }
 
+// The connection's progress shares the pane: it does not wipe a prompt the moment the next answer
+// comes, only a failure does.
+TEST(OpenPromptThread, APromptStandsOverTheConnectionProgressUntilAFailure) {
+  CMainFrame frame;
+  frame.ShowConnectionProgress(0.0);
+  EXPECT_EQ(frame.StatusText(), QStringLiteral("正在发送请求..."));
+  frame.ShowConnectionProgress(0.5);
+  EXPECT_EQ(frame.StatusText(), QStringLiteral("正在接收数据 50%"));
+  frame.ShowConnectionProgress(1.0);
+  EXPECT_EQ(frame.StatusText(), QStringLiteral("就绪"));
+  frame::InstallPromptShower({});
+  ASSERT_TRUE(frame::COpenPromptThread::Start(0, "^_^ 数据生成成功!", 0));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return frame.StatusText() == QStringLiteral("^_^ 数据生成成功!"); }));
+  for (double value : {0.0, 0.5, 1.0}) {
+    frame.ShowConnectionProgress(value);
+    EXPECT_EQ(frame.StatusText(), QStringLiteral("^_^ 数据生成成功!")) << value;
+  }
+  frame.ShowConnectionProgress(-1.0);
+  EXPECT_EQ(frame.StatusText(), QStringLiteral("连接失败"));
+  frame.ShowConnectionProgress(1.0);
+  EXPECT_EQ(frame.StatusText(), QStringLiteral("就绪"));
+}
+
 // Texts come from servers: a megabyte of text reaches the shower and the status pane cut to what
 // a user reads, a page to its bound, so that laying it out never freezes the window.
 TEST(OpenPromptThread, ServerTextsAreCutBeforeTheyAreShown) {

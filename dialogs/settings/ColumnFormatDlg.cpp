@@ -96,7 +96,7 @@ void CColumnFormatDlg::RegisterTemplate() {
       {cf::kAbsoluteSort, ItemKind::CheckBox, "列排序时将数值取绝对值。", {128, 110, 194, 10}},
       {cf::kFixedColumn, ItemKind::CheckBox, "设定为固定字段（列）。", {128, 110, 194, 10}, item_style::kHidden | item_style::kDisabled},
       {-1, ItemKind::Static, "颜色:", {128, 128, 30, 10}},
-      {cf::kColour, ItemKind::Custom, "", {160, 126, 100, 120}},
+      {cf::kColour, ItemKind::Custom, "", {160, 126, 100, 14}},
       {cf::kSameColour, ItemKind::CheckBox, "列文本和行文本使用同样的颜色。", {128, 146, 194, 10}},
       {-1, ItemKind::Static, "数值:", {128, 164, 30, 10}},
       {cf::kNumberStyle, ItemKind::ComboBox, "", {160, 162, 162, 120}},

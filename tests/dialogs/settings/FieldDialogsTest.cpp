@@ -520,6 +520,10 @@ TEST_F(ColumnFormats, TypeChoiceEnablesAbsoluteSortAndSavingWritesTheProperty) {
   EXPECT_EQ(dialog.Fields().GetText(dialog.Fields().GetCurSel()), "现价");
   EXPECT_EQ(dialog.GetDlgItemText(cf::kCaption), "现价");
   QWidget* absolute = dialog.GetDlgItem(cf::kAbsoluteSort);
+  // The colour box stands on its own line, over neither the check box nor the number style below.
+  const QRect colour = dialog.GetDlgItem(cf::kColour)->geometry();
+  EXPECT_FALSE(colour.intersects(dialog.GetDlgItem(cf::kSameColour)->geometry())) << colour.height();
+  EXPECT_FALSE(colour.intersects(dialog.GetDlgItem(cf::kNumberStyle)->geometry())) << colour.height();
   Combo(dialog, cf::kType)->setCurrentIndex(0);
   EXPECT_FALSE(absolute->isEnabled());
   Combo(dialog, cf::kType)->setCurrentIndex(1);

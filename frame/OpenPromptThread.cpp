@@ -35,7 +35,8 @@ void ShowInStatusPane(int, const std::string& text, int) {
                                   .split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
     QStringList shown;
     for (const QString& line : lines) {
-      if (!line.trimmed().isEmpty()) shown.push_back(line.trimmed());
+      const QString trimmed = line.trimmed();
+      if (!trimmed.isEmpty()) shown.push_back(trimmed);
     }
     frame->SetStatusText(shown.join(u' '));
   }

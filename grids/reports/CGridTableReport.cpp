@@ -111,13 +111,12 @@ int CGridTableReport::LoadMarketRecord(const settings::CodeRecord& record, bool 
       const settings::CodeRecord shown = record;
       m_loadedMarket = shown;
       SetCurrentMarket(shown);
-      for (std::size_t row = 0; row < m_stockRows.size(); ++row) {
-        const foundation::CStockRecord* stock = m_stockRows[row];
-        if (stock != nullptr && stock->Code() == shown.code) {
-          ShowRow(static_cast<int>(row), true);
-          if (HasWindow()) Redraw();
-          break;
-        }
+      const auto found = std::find_if(m_stockRows.begin(), m_stockRows.end(), [&shown](const foundation::CStockRecord* stock) {
+        return stock != nullptr && stock->Code() == shown.code;
+      });
+      if (found != m_stockRows.end()) {
+        ShowRow(static_cast<int>(found - m_stockRows.begin()), true);
+        if (HasWindow()) Redraw();
       }
     }
     return 3;

@@ -6,9 +6,11 @@
 // and drops the least recently used one (stored or looked up through GetColumnMap) first.
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "grids/controls/GridTypes.h"
 
@@ -19,7 +21,24 @@ class CStockRecord;
 namespace grids {
 
 // Copies of an instrument's cells by the column's field id.
-using GridCellMap = std::unordered_map<int, CGridCell>;
+// The cached cells of one instrument by column id: a few dozen at most, kept side by side in the
+// order they were first stored. A row is stored column after column in the same order each time,
+// so the next store is looked for right after the last one before the ids are searched.
+class GridCellMap {
+ public:
+  // The copy of the column, entered empty when missing.
+  CGridCell& operator[](int columnId);
+  // The copy of the column, or null.
+  const CGridCell* Find(int columnId) const;
+  // The copy of the column; throws std::out_of_range when there is none.
+  const CGridCell& at(int columnId) const;
+  std::size_t size() const { return m_ids.size(); }
+
+ private:
+  std::vector<int> m_ids;
+  std::vector<CGridCell> m_cells;
+  std::size_t m_next = 0;
+};
 
 class CStockCellCache {
  public:
@@ -29,6 +48,8 @@ class CStockCellCache {
   CStockCellCache& operator=(const CStockCellCache&) = delete;
 
   static std::string KeyOf(const foundation::CStockRecord& stock);
+  // The same key packed in one word: the market type and the code bytes up to the first zero.
+  static std::uint64_t PackedKeyOf(const foundation::CStockRecord& stock);
   // The column map of the instrument, created empty and entered when missing; null for a null
   // record. The instrument becomes the most recently used one; the map stays valid until another
   // instrument is entered past the limit or the cache is cleared.
@@ -50,13 +71,13 @@ class CStockCellCache {
  private:
   struct Entry {
     GridCellMap columns;
-    std::list<std::string>::iterator use;
+    std::list<std::uint64_t>::iterator use;
   };
   void Trim();
 
-  std::unordered_map<std::string, Entry> m_stocks;
+  std::unordered_map<std::uint64_t, Entry> m_stocks;
   // Keys, most recently used first.
-  std::list<std::string> m_uses;
+  std::list<std::uint64_t> m_uses;
   std::size_t m_limit = static_cast<std::size_t>(-1);
 };
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "grids/framework/CStockCellCache.h"
@@ -69,6 +71,42 @@ TEST(StockCellCacheTest, KeysStoresAndLookups) {
   cache.Clear();
   EXPECT_EQ(cache.Size(), 0u);
   EXPECT_EQ(cache.Find(&shanghai), nullptr);
+}
+
+// Instruments with one key text share one map, others never do: a short code, the same code in
+// another market and a code that only differs in its last letter each get their own.
+TEST(StockCellCacheTest, EachKeyTextHasItsOwnMap) {
+  grids::CStockCellCache cache;
+  const std::vector<foundation::CStockRecord> stocks = {Stock(0x1101, "600000"), Stock(0x1101, "600001"),
+                                                        Stock(0x1101, "6000"),   Stock(0x1201, "600000"),
+                                                        Stock(0x8100, "600000"), Stock(0x1101, "600000")};
+  for (std::size_t i = 0; i < stocks.size(); ++i) {
+    for (std::size_t j = 0; j < stocks.size(); ++j) {
+      const bool sameText =
+          grids::CStockCellCache::KeyOf(stocks[i]) == grids::CStockCellCache::KeyOf(stocks[j]);
+      EXPECT_EQ(cache.GetColumnMap(&stocks[i]) == cache.GetColumnMap(&stocks[j]), sameText) << i << " " << j;
+    }
+  }
+  EXPECT_EQ(cache.Size(), 5u);
+}
+
+// A row stored column after column, then again in another column order: every column keeps its
+// own latest copy.
+TEST(StockCellCacheTest, ColumnsStoredInAnyOrderKeepTheirOwnCopies) {
+  grids::GridCellMap map;
+  const std::vector<int> first = {10058, 10049, 10050, 10051};
+  const std::vector<int> second = {10051, 10058, 10052, 10049};
+  for (const auto& [ids, prefix] : {std::pair{first, "a"}, std::pair{second, "b"}}) {
+    for (const int id : ids) {
+      const grids::CGridCell cell = Cell(prefix + std::to_string(id));
+      grids::CStockCellCache::StoreCachedCell(&map, id, &cell);
+    }
+  }
+  EXPECT_EQ(map.size(), 5u);
+  for (const int id : {10058, 10049, 10051, 10052}) EXPECT_EQ(map.at(id).text, "b" + std::to_string(id));
+  EXPECT_EQ(map.at(10050).text, "a10050");
+  EXPECT_EQ(map.Find(10053), nullptr);
+  EXPECT_THROW(static_cast<void>(map.at(10053)), std::out_of_range);
 }
 
 TEST(StockCellCacheTest, TheLeastRecentlyUsedInstrumentGoesFirstPastTheLimit) {

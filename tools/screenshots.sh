@@ -87,7 +87,8 @@ typing() {
   shot "${tag}b2-intraday-page-menu"
   xdotool key Escape
   sleep 0.3
-  sector_menus 22
+  # The sector menu on the intraday page of the first run (later runs open the row on a K-line page).
+  if [ "$tag" = 01p ]; then sector_menus 22; fi
   # Page Down: the next instrument, its right-hand panels with it; Page Up back.
   step Next b3-intraday-next-instrument 2
   step Prior b4-intraday-back-again 2
@@ -1614,6 +1615,18 @@ quote_list_steps() {
   act "key F6"
   sleep 1
   shot 11e-self-selected-list-f6
+  # 报价 → 板块分类 → 精选板块 → 沪市精选: the sector's members listed under its own tab; the right
+  # button on a row offers the sector's upkeep (从板块中删除, 导出沪市精选, 从文件导入...).
+  act "menu 报价>板块分类>精选板块>沪市精选"
+  ask "await quotelist" "quotelist "
+  sleep 1
+  shot 22b-sector-list-from-menu
+  menu_on_screen
+  click_on right "quoterow 0"
+  sleep 0.7
+  shot 22c-sector-list-row-menu
+  xdotool key Escape
+  sleep 0.3
 }
 quote_list_steps
 # The field dialogs: the header menu's 设置显示字段 over the Ａ股 list (the table's field group chosen

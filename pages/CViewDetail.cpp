@@ -113,9 +113,5 @@ void CViewDetail::AssignCodeRecord(const settings::CodeRecord& record) {
   if (CPageTableWindow* table = GetTableWindow()) table->AssignCodeRecord(record);
 }
 
-void CViewDetail::OnPaint(QPainter& painter, const QRect& dirty) {
-  CViewCutPage::OnPaint(painter, dirty);
-  DrawMissingTableNote(*this, painter, kDetailPageName);
-}
 
 }  // namespace pages

@@ -48,7 +48,6 @@ class CViewDetail : public CViewCutPage {
   QWidget* GetSecondBar() const override;
 
  protected:
-  void OnPaint(QPainter& painter, const QRect& dirty) override;
 
  private:
   // The table shows the instrument: the page's record becomes the table's current market record

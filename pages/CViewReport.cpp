@@ -18,7 +18,6 @@ const platform::CRuntimeClass CViewReport::kRuntimeClass =
 
 namespace {
 
-constexpr const char* kReportPageName = "动态显示牌";
 constexpr int kReportKeyHandled = 1;
 
 }  // namespace
@@ -44,16 +43,6 @@ int ReportShortcutKey(std::string_view text) {
 
 bool SameMarketClassAsPage(const foundation::StockCode& current, const foundation::StockCode* choice) {
   return choice != nullptr && (current.IsNull() || foundation::IsSameMarketClass(current.marketType, choice->marketType));
-}
-
-void DrawMissingTableNote(CViewCutPage& page, QPainter& painter, std::string_view pageName) {
-  if (page.IsTableMode()) return;
-  painter.save();
-  painter.resetTransform();
-  painter.setPen(QColor(192, 192, 192));
-  const QString text = QStringLiteral("「%1」表格暂不可用").arg(QString::fromUtf8(pageName.data(), static_cast<int>(pageName.size())));
-  painter.drawText(page.GetClientArea(), Qt::AlignCenter, text);
-  painter.restore();
 }
 
 CViewReport::CViewReport(QWidget* parent) : CViewCutPage(parent) { setObjectName(QStringLiteral("CViewReport")); }
@@ -102,11 +91,6 @@ std::string CViewReport::GetPageTitle() const {
 void CViewReport::focusInEvent(QFocusEvent* event) {
   CViewCutPage::focusInEvent(event);
   SetPageFocus();
-}
-
-void CViewReport::OnPaint(QPainter& painter, const QRect& dirty) {
-  CViewCutPage::OnPaint(painter, dirty);
-  DrawMissingTableNote(*this, painter, kReportPageName);
 }
 
 void RegisterTablePageViews(bool withReportPage) {

@@ -48,14 +48,11 @@ class CViewReport : public CViewCutPage {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
-  void OnPaint(QPainter& painter, const QRect& dirty) override;
 };
 
 // Whether a code of the chosen market class may be taken by a page that shows `current` (a page
 // without an instrument takes any).
 bool SameMarketClassAsPage(const foundation::StockCode& current, const foundation::StockCode* choice);
-// The note of a table page without its table ("「动态显示牌」表格暂不可用") in the page's client area.
-void DrawMissingTableNote(CViewCutPage& page, QPainter& painter, std::string_view pageName);
 
 // Enters the detail and analysis-report pages (CViewDetail, CViewReportAnalysis) in the page-view
 // classes that templates and page files make by name, and with `withReportPage` the report page

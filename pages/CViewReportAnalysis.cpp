@@ -36,9 +36,5 @@ platform::LResult CViewReportAnalysis::OnMessage(platform::MessageId message, pl
   return CViewCutPage::OnMessage(message, wParam, lParam);
 }
 
-void CViewReportAnalysis::OnPaint(QPainter& painter, const QRect& dirty) {
-  CViewCutPage::OnPaint(painter, dirty);
-  DrawMissingTableNote(*this, painter, kAnalysisPageName);
-}
 
 }  // namespace pages

@@ -24,7 +24,6 @@ class CViewReportAnalysis : public CViewCutPage {
  protected:
   // 0x40A goes to the table window in table mode (its answer), else 0.
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
-  void OnPaint(QPainter& painter, const QRect& dirty) override;
 
  private:
   QPointer<frame::CSuperTitle> m_titleBar;

@@ -260,7 +260,7 @@ int CGridSpread::DrawCell(charts::CChartDC& dc, const PaintArgs& args) {
         PaintArgs background = args;
         background.mode = (args.mode & 0xFFFF0000u) | paint_mode::kNoText;
         CGridTableDetailBase::DrawCell(dc, background);
-        DrawBarCellContent(dc, args, field);
+        DrawBarCellContent(dc, args, field, GetItemText(args.row, args.col));
         return 1;
       }
     }
@@ -268,12 +268,27 @@ int CGridSpread::DrawCell(charts::CChartDC& dc, const PaintArgs& args) {
   return CGridTableDetailBase::DrawCell(dc, args);
 }
 
-bool CGridSpread::DrawBarCellContent(charts::CChartDC& dc, const PaintArgs& args, int fieldId) {
+int CGridSpread::DrawBarCell(charts::CChartDC& dc, const PaintArgs& args, const CGridItem& item, float barMax,
+                             float barMin) {
+  const CGridColumn* column = args.column != nullptr ? args.column : ColumnAt(args.col);
+  const int field = column != nullptr ? column->GetFieldId() : 0;
+  if (args.row < GetFixedRowCount() || !IsBarField(field)) {
+    return CGridTableDetailBase::DrawBarCell(dc, args, item, barMax, barMin);
+  }
+  // Background, focus and lines as every text cell; the bar and its number over them.
+  CGridItem blank = item;
+  blank.text = " ";
+  CGridTableDetailBase::DrawTextCell(dc, args, blank, nullptr);
+  DrawBarCellContent(dc, args, field, item.text);
+  return 1;
+}
+
+bool CGridSpread::DrawBarCellContent(charts::CChartDC& dc, const PaintArgs& args, int fieldId,
+                                     const std::string& text) {
   QPainter* painter = dc.Painter();
   if (painter == nullptr) return false;
   const detail::BarScale scale = HandScale();
   if (!scale.valid) return false;
-  std::string text = GetItemText(args.row, args.col);
   std::size_t start = text.find_first_not_of(" +-");
   if (start == std::string::npos) return false;
   char* end = nullptr;

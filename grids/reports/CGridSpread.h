@@ -70,10 +70,13 @@ class CGridSpread : public CGridTableDetailBase {
 
  protected:
   int DrawCell(charts::CChartDC& dc, const PaintArgs& args) override;
+  // The grid paints its data cells of bar columns here: the common-scale bar with its number.
+  int DrawBarCell(charts::CChartDC& dc, const PaintArgs& args, const CGridItem& item, float barMax,
+                  float barMin) override;
   void OnSize(int width, int height) override;
 
  private:
-  bool DrawBarCellContent(charts::CChartDC& dc, const PaintArgs& args, int fieldId);
+  bool DrawBarCellContent(charts::CChartDC& dc, const PaintArgs& args, int fieldId, const std::string& text);
   void ShowAfterChange(int inserted);
 
   detail::PriceLevels m_levels;

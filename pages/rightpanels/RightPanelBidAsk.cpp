@@ -2,6 +2,7 @@
 // levels of its moment, from one request and then from the real-time records; cells of four lines
 // coloured by their first character.
 
+#include <QtCore/QMetaObject>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 
@@ -179,6 +180,15 @@ void CGridBuySellOrder::OnLButtonDblClk(std::uint32_t, QPoint) {
 }
 
 int CGridBuySellOrder::DrawCell(charts::CChartDC& dc, const PaintArgs& args) {
+  return DrawLines(dc, args, GetItemText(args.row, args.col));
+}
+
+int CGridBuySellOrder::DrawTextCell(charts::CChartDC& dc, const PaintArgs& args, const grids::CGridItem& item,
+                                    const grids::CellHighlightStyle*) {
+  return DrawLines(dc, args, item.text);
+}
+
+int CGridBuySellOrder::DrawLines(charts::CChartDC& dc, const PaintArgs& args, std::string text) {
   QPainter* painter = dc.Painter();
   if (painter == nullptr) return 0;
   settings::CSysConfig& config = *settings::GetSysConfig();
@@ -188,7 +198,6 @@ int CGridBuySellOrder::DrawCell(charts::CChartDC& dc, const PaintArgs& args) {
     painter->setPen(config.Color(kColourLines).GetQColor());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
   }
-  std::string text = GetItemText(args.row, args.col);
   if (text.empty()) text = " －";
   const std::vector<std::string> lines = SplitLines(text);
   const QFont font = GetCellFont(args.row, args.col);
@@ -209,7 +218,9 @@ int CGridBuySellOrder::DrawCell(charts::CChartDC& dc, const PaintArgs& args) {
     if (first == '+') colour = kColourUp;
     if (first == '-') colour = kColourDown;
     if (first == '?') colour = kColourVolume;
-    painter->setPen(own != nullptr && *own != 0 ? settings::ToQColor(*own) : config.Color(colour).GetQColor());
+    // The grid hands out its default word when the cell has no colour of its own.
+    const bool ownColour = own != nullptr && *own != 0 && *own != grids::kClrDefault;
+    painter->setPen(ownColour ? settings::ToQColor(*own) : config.Color(colour).GetQColor());
     if (dropMark && !line.empty() && std::string_view("-+ ?").find(first) != std::string_view::npos) line.erase(0, 1);
     QRect slice(rect.left() + 2, rect.top() + static_cast<int>(n) * lineHeight, std::max(rect.width() - 4, 0), lineHeight);
     if ((mask & 0x200) != 0) {
@@ -230,7 +241,9 @@ int CGridBuySellOrder::DrawCell(charts::CChartDC& dc, const PaintArgs& args) {
   if (GetRowHeight(args.row) != needed) {
     SetRowHeight(args.row, needed);
     m_rowHeight = needed;
-    update();
+    // The picture being painted keeps the old heights: the grid is painted again once this pass
+    // is over (a redraw asked for inside the pass would be taken back at its end).
+    QMetaObject::invokeMethod(this, [this] { Redraw(); }, Qt::QueuedConnection);
   }
   return 1;
 }

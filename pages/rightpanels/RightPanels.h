@@ -230,12 +230,18 @@ class CGridBuySellOrder : public CGridRightBase {
   bool OnPushRecord(std::span<const std::byte> record);
   void OnLButtonDblClk(std::uint32_t flags, QPoint point) override;
   void OnContextMenu(QPoint) override {}
+  // Every cell, the data cells included (the grid paints those through its text-cell painter),
+  // is drawn as lines coloured by their markers.
   int DrawCell(charts::CChartDC& dc, const PaintArgs& args) override;
+  int DrawTextCell(charts::CChartDC& dc, const PaintArgs& args, const grids::CGridItem& item,
+                   const grids::CellHighlightStyle* highlight) override;
   int GetDefaultRowHeight() const override;
   int DataRowCount() const { return GetRowCount() - GetFixedRowCount(); }
 
  private:
   const foundation::CStockRecord* PanelStock() const;
+  // The cell's lines, each in the colour of its marker; the row grows to hold them.
+  int DrawLines(charts::CChartDC& dc, const PaintArgs& args, std::string text);
   TickContext ContextOf(const foundation::CStockRecord& stock) const;
   void SetRowCells(int row, const TickRow& cells);
 

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QDate>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -464,6 +467,41 @@ TEST_F(DetailTablesTest, PriceTableRowsAndDragRules) {
   EXPECT_TRUE(table.AddQuote(QuoteRecord(code, 2, 1020, 4500, 1010, 1020, 64)));
   EXPECT_FALSE(table.AddQuote(QuoteRecord(code, 2, 1030, 4500, 1020, 1030, 64)));
   EXPECT_EQ(table.RecordCount(), 3);
+}
+
+// The price table paints its outer and inner columns as bars of one scale. The grid paints its data
+// cells through its bar painter, which used to draw only the numbers, with a cross and no bar.
+TEST_F(DetailTablesTest, PriceTableDrawsItsBarsInTheDataRows) {
+  auto& table = Make<grids::CGridSpread>(Record(0x1101, "600000", 98));
+  const foundation::StockCode code(0x1101, "600000");
+  table.TakeTickAnswer(TickAnswer(code, table.RequestKey(), {Tick(0, 1000, 3000, 990, 1000), Tick(1, 1010, 4000, 1000, 1010)}));
+  ASSERT_EQ(table.RecordCount(), 2);
+  const QImage image = table.RenderToImage();
+  const int outer = table.FindColumnByField(11070);
+  ASSERT_GE(outer, 0);
+  int left = 0;
+  for (int c = 0; c < outer; ++c) left += table.GetColumnWidth(c);
+  const int right = left + table.GetColumnWidth(outer);
+  int top = 0;
+  for (int r = 0; r < table.GetFixedRowCount(); ++r) top += table.GetRowHeight(r);
+  // The bars of one scale: 10 outer hands at 10.10 and 30 at 10.00 give bars of one to three. A bar
+  // is the longest run of red across the middle of its row (its number stands apart from it).
+  const auto barLength = [&](int row) {
+    const int y = top + (row - table.GetFixedRowCount()) * table.GetRowHeight(row) + table.GetRowHeight(row) / 2;
+    int longest = 0;
+    int run = 0;
+    for (int x = left; x < right && x < image.width() && y < image.height(); ++x) {
+      const QColor pixel(image.pixel(x, y));
+      run = pixel.red() > 100 && pixel.green() < 90 && pixel.blue() < 90 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    return longest;
+  };
+  const int row = table.GetFixedRowCount();
+  const int shortBar = barLength(row);
+  const int longBar = barLength(row + 1);
+  EXPECT_GT(shortBar, 0) << "no bar in the first row's outer column";
+  EXPECT_NEAR(longBar, 3 * shortBar, 3 + shortBar / 10);
 }
 
 TEST_F(DetailTablesTest, PriceTableIgnoresForex) {

@@ -2,8 +2,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/VirtualKeys.h"
+#include "settings/CSysConfig.h"
 #include "tests/grids/controls/ColumnTableFixture.h"
 #include "tests/support/TestFolder.h"
 
@@ -225,6 +229,59 @@ TEST_F(RightPanelsTest, BidAskPushesAppendRowsOnce) {
   EXPECT_FALSE(grid->OnPushRecord(push(0))) << "no trade";
   EXPECT_TRUE(grid->OnPushRecord(push(700)));
   EXPECT_EQ(grid->DataRowCount(), 2);
+}
+
+// The bid/ask grid paints its data cells itself: each of the four lines of a cell in the colour of
+// its marker (the trade at the best bid in the down colour, volumes in the current-volume colour)
+// and each row as high as its lines. The grid's own text painter used to draw them, one line a
+// cell with the marker shown, and the lines, once drawn here, came out black on black.
+TEST_F(RightPanelsTest, BidAskCellsAreDrawnAsColouredLinesInRowsOfTheirHeight) {
+  std::unique_ptr<CDefRightBase> bidAsk(CreateRightPanel(kBidAskPanel, &m_parent));
+  bidAsk->resize(200, 400);
+  bidAsk->OnActivatePanel(kBidAskPanel, &m_stock);
+  auto* grid = dynamic_cast<CGridBuySellOrder*>(bidAsk->Grid());
+  ASSERT_NE(grid, nullptr);
+  grid->resize(200, 400);
+  platform::ByteWriter w;
+  w.WriteU16LE(0x0602);
+  w.WriteZeros(22);
+  w.WriteI32LE(1);
+  w.WriteI16LE(5);
+  w.WriteI16LE(100);
+  w.WriteU32LE(50000);
+  w.WriteI32LE(990);  // the trade, at the best bid and below the previous close
+  w.WriteZeros(4);
+  for (int level = 0; level < 5; ++level) {
+    w.WriteI32LE(990 - level);
+    w.WriteI32LE(10000);
+  }
+  for (int level = 0; level < 5; ++level) {
+    w.WriteI32LE(991 + level);
+    w.WriteI32LE(20000);
+  }
+  grid->OnTicksAnswer(w.TakeBytes());
+  ASSERT_EQ(grid->DataRowCount(), 1);
+  const int row = grid->GetFixedRowCount();
+  ASSERT_NE(grid->GetItemText(row, 0).find("-卖"), std::string::npos) << grid->GetItemText(row, 0);
+
+  grid->RenderToImage();
+  const int lineHeight = QFontMetrics(grid->GetCellFont(row, 0)).height();
+  EXPECT_EQ(grid->GetRowHeight(row), 4 * lineHeight + 4);
+  EXPECT_EQ(grid->GetDefaultRowHeight(), 4 * lineHeight + 4);
+
+  const QImage image = grid->RenderToImage();
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  const auto shows = [&](int colourItem) {
+    const QRgb wanted = config.Color(colourItem).GetQColor().rgb();
+    for (int y = 0; y < std::min(image.height(), grid->GetRowHeight(row)); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) == wanted) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(shows(10)) << "the down colour (上涨 9, 下跌 10) of the trade at the bid";
+  EXPECT_TRUE(shows(13)) << "the current-volume colour of the volumes";
 }
 
 // The value panel: limit prices in rows 0-1, the statistics in rows 2-17, an older push ignored.

@@ -83,10 +83,18 @@ std::vector<std::byte> TradePart(const OtherInstrument& instrument, std::uint32_
 }
 
 // The now-data of the market's class: Hong Kong 108, futures 96, forex 24 bytes.
-std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrument, std::uint32_t volume) {
+// The figures of a Hong Kong instrument's day as its trend has them.
+struct DayFigures {
+  std::int32_t high = 0;
+  std::int32_t low = 0;
+  float amount = 0.0f;  // in the instrument's currency
+};
+
+std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrument, std::uint32_t volume,
+                               const DayFigures* day) {
   const std::int32_t last = instrument.latest;
-  const std::int32_t low = std::min(last, instrument.previousClose) * 99 / 100;
-  const std::int32_t high = std::max(last, instrument.previousClose) * 101 / 100;
+  const std::int32_t low = day != nullptr ? day->low : std::min(last, instrument.previousClose) * 99 / 100;
+  const std::int32_t high = day != nullptr ? day->high : std::max(last, instrument.previousClose) * 101 / 100;
   platform::ByteWriter writer;
   writer.WriteI32LE(instrument.previousClose);
   writer.WriteI32LE(high);
@@ -95,7 +103,7 @@ std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrume
   switch (GetMarketClass(group)) {
     case kMarketClassHongKong: {
       writer.WriteU32LE(volume);
-      writer.WriteF32LE(static_cast<float>(volume) * static_cast<float>(last) / 1000.0f);
+      writer.WriteF32LE(day != nullptr ? day->amount : 0.0f);
       writer.WriteI32LE(last - 5);   // best bid
       writer.WriteI32LE(last + 5);   // best ask
       writer.WriteI32LE(last / 40);  // the turnover column's value
@@ -192,6 +200,24 @@ bool WriteBookRecords(const StockCode& code, const OtherInstrument& instrument, 
          file.WriteItems(records.Bytes(), kDayMinutes, {}, date);
 }
 
+// The high, low and amount of a Hong Kong instrument's day from its minutes (the open is the
+// previous close), so that the quote agrees with the chart: every minute's volume at its price.
+DayFigures DayOfWalk(const StockCode& code, const OtherInstrument& instrument, std::int16_t priceUnit,
+                     std::uint32_t volume) {
+  DayFigures day{instrument.previousClose, instrument.previousClose, 0.0f};
+  double amount = 0;
+  std::uint32_t before = 0;
+  for (int k = 0; k < kDayMinutes; ++k) {
+    const MinuteWalk minute = WalkAt(code, instrument, priceUnit, volume, k);
+    amount += static_cast<double>(minute.cumulative - before) * minute.price / priceUnit;
+    before = minute.cumulative;
+    day.high = std::max(day.high, minute.price);
+    day.low = std::min(day.low, minute.price);
+  }
+  day.amount = static_cast<float>(amount);
+  return day;
+}
+
 // The day's trend of a Hong Kong instrument in the market's snapshot store, which the trend
 // answers (0x0301, 0x0E06) carry: the newest 18 trades, then a point for the open and one a
 // minute of the day's walk. A Hong Kong point and trade carry the minute's own volume, not the
@@ -272,8 +298,9 @@ int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::uint32_t 
       const bool hongKong = GetMarketClass(plan.group) == kMarketClassHongKong;
       const bool forex = GetMarketClass(plan.group) == kMarketClassForex;
       const std::uint32_t traded = forex ? 0 : volume;
+      const DayFigures day = hongKong ? DayOfWalk(code, instrument, plan.priceUnit, traded) : DayFigures{};
       if (!store->WriteRecordPart(code, TradePart(instrument, traded, hongKong), kCommonBlockOffset - kStoreEntryBytes) ||
-          !store->WriteRecordPart(code, NowPart(plan.group, instrument, traded), kTypeBlockOffset - kStoreEntryBytes)) {
+          !store->WriteRecordPart(code, NowPart(plan.group, instrument, traded, hongKong ? &day : nullptr), kTypeBlockOffset - kStoreEntryBytes)) {
         if (error) *error = std::string("cannot write the snapshot of ") + instrument.name;
         return -1;
       }

@@ -57,8 +57,11 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
     const QStringList words = QString::fromStdString(line).split(u' ');
     return words.size() >= 10 && words[1] == words[9];
   }
-  // Points and a push; a past day gets no pushes, its points are enough.
-  if (verb == QStringLiteral("trend")) return n.size() >= 3 && n[1] > 0 && (n[2] > 0 || (n.size() >= 6 && n[5] > 0));
+  // Points and a push; a past day gets no pushes, its points are enough, and so are they with a
+  // text the line must hold (the instrument of a chart that takes no pushes, as a Hong Kong one).
+  if (verb == QStringLiteral("trend")) {
+    return n.size() >= 3 && n[1] > 0 && (n[2] > 0 || (n.size() >= 6 && n[5] > 0) || !text.isEmpty());
+  }
   if (verb == QStringLiteral("klinelive")) return n.size() >= 3 && n[1] > 0 && n[2] > 0;   // server bars and a row
   if (verb == QStringLiteral("kline")) return n.size() >= 2 && n[1] > 0;                   // bars
   if (verb == QStringLiteral("indextrend")) return n.size() >= 2 && n[1] > 0;              // points

@@ -2028,6 +2028,8 @@ hk_panels() {
   click_on left "tab 报"
   ask "await panelcells !卖①=－" "panelcells "; echo "$reply" >&2
   ask "await modecells =昨收价=1.500" "modecells "; echo "$reply" >&2
+  # The day's points of the server's trend in the chart beside them (it takes no pushes).
+  ask "await trend =00011" "trend "; echo "$reply" >&2
   sleep 1
   shot 26-hk-five-level-book
   click_on left "tab 卖"
@@ -2412,6 +2414,7 @@ level2_bars_steps() {
   open_code 600000
   act "menu 报价>LEVEL2走势"
   ask "await lvl2bars =picture:40054" "lvl2bars "; echo "$reply" >&2
+  ask "await trend" "trend "; echo "$reply" >&2
   sleep 1
   shot 91-level2-page-bars
   click_on left "lvl2tab 逐"

@@ -58,7 +58,7 @@ void CDrawRStockTitle::SetTableStock(const std::vector<foundation::CStockRecord>
   RedrawWhole(view);
 }
 
-void CDrawRStockTitle::OnDraw(CChartDC& dc, const QRect& clip) {
+void CDrawRStockTitle::OnDraw(CChartDC& dc, const QRect&) {
   const foundation::CStockRecord* own = GetStockRecord();
   QPainter* painter = dc.Painter();
   if (m_rowDescs.empty() || own == nullptr || painter == nullptr) return;
@@ -69,8 +69,10 @@ void CDrawRStockTitle::OnDraw(CChartDC& dc, const QRect& clip) {
   const TableLineDesc& row = m_rowDescs[0];
   const settings::ColorRef old = dc.TextColor();
   if (row.textColour != nullptr) dc.SetTextColor(row.textColour->GetColor());
-  const QRect area = clip.isNull() ? m_rect : QRect(clip.left(), m_rect.top(), clip.width(), m_rect.height());
-  const QRect text = area.adjusted(4, 0, -4, 0);
+  // The text keeps its margin inside the title's own rectangle whatever part of the view is
+  // repainted: placed by the clip rectangle, a repaint of a strip that starts left of the panel
+  // (or inside it) put the code against the panel's edge, its first glyph cut off there.
+  const QRect text = m_rect.adjusted(4, 0, -4, 0);
   dc.FillSolidRect(text, config->Color(4).GetColor());
   const QString code = QString::fromStdString(own->Code().GetCodeText()).trimmed();
   const int codeWidth = QFontMetrics(painter->font()).horizontalAdvance(code) + 1;

@@ -435,6 +435,9 @@ class CCutStockTrend : public CCutBase, public CTrendTitleSource {
   void TakeUpdate(AnswerBytes answer, views::CZQView* view);
   void TakePerStockUpdate(AnswerBytes answer, views::CZQView* view);
   void TakeDayTrend(AnswerBytes answer, views::CZQView* view);
+  // Today's trend of this cut's own request and instrument that came after a newer batch went
+  // out, while the chart holds no point yet.
+  bool IsLateTodayTrend(AnswerBytes answer, std::uint16_t type) const;
   void TakeSideAnswer(AnswerBytes answer, std::uint16_t type, views::CZQView* view);
   bool TakeInfoMarkers(AnswerBytes answer);
   // A pushed real-time row of an overlay's instrument extends the overlay's series.

@@ -164,8 +164,9 @@ void CCutStockTrend::OnCommData(const CommEvent* event, views::CZQView* view) {
     return;
   }
   const AnswerBytes answer(event->answer, static_cast<std::size_t>(event->totalLength));
-  if (!IsCurrentAnswer(answer) || answer.size() < 16) return;
+  if (answer.size() < 16) return;
   const std::uint16_t type = foundation::PacketTypeOf(answer);
+  if (!IsCurrentAnswer(answer) && !IsLateTodayTrend(answer, type)) return;
   if (TakeOverlayAnswer(answer, view)) return;
   const bool forStock = IsAnswerForStock(answer, nullptr);
   const bool forCut = IsAnswerForMe(answer);
@@ -242,6 +243,15 @@ void CCutStockTrend::OnCommData(const CommEvent* event, views::CZQView* view) {
   m_nFirstVisible = -1;
   ApplyTimeWindow(0, view);
   Redraw(view);
+}
+
+bool CCutStockTrend::IsLateTodayTrend(AnswerBytes answer, std::uint16_t type) const {
+  // A panel of the page that the user switches, or a bar beside a Level-2 page, sends its own
+  // batch while the chart's trend is still on its way, and only the newest batch counts as
+  // current. Today's trend asked by this cut for the instrument it still shows is right all the
+  // same: while the chart holds no point it is taken, so that the chart is not left empty.
+  return (type == kTrendToday || type == kTrendTodayEx) && m_series.Count() == 0 && !HasStyle(kTrendStyleHistory) &&
+         IsAnswerForMe(answer) && IsAnswerForStock(answer, nullptr);
 }
 
 void CCutStockTrend::TakeDayTrend(AnswerBytes answer, views::CZQView* view) {

@@ -94,6 +94,21 @@ std::optional<Qt::CursorShape> Level2SizingEdge(const CDlgToolBarBase& bar, QRec
   return std::nullopt;
 }
 
+// The bar's background in "背景" (the whole client area when `fill`) and its one-pixel separator
+// line in "竖线" on the edge that faces the page.
+void PaintBarBackground(const CDlgToolBarBase& bar, QPainter& painter, bool fill) {
+  const QRect client = bar.rect();
+  if (fill) painter.fillRect(client, ColourItem(kBackgroundColour, Qt::black));
+  painter.setPen(ColourItem(kVerticalLineColour, QColor(128, 0, 0)));
+  switch (bar.DockSide()) {
+    case bar_style::kAlignTop: painter.drawLine(0, client.height() - 1, client.width() - 1, client.height() - 1); break;
+    case bar_style::kAlignLeft: painter.drawLine(client.width() - 1, 0, client.width() - 1, client.height() - 1); break;
+    case bar_style::kAlignRight: painter.drawLine(0, 0, 0, client.height() - 2); break;
+    case bar_style::kAlignBottom: painter.drawLine(0, 0, client.width() - 2, 0); break;
+    default: break;
+  }
+}
+
 // The right-hand page inside a Level-2 bar: a change of instrument first gives the bar the size
 // stored for the instrument's market class.
 class CLvl2PanelPage : public CViewRight {
@@ -297,16 +312,8 @@ platform::LResult CLvl2Simple::OnMessage(platform::MessageId message, platform::
 }
 
 bool CLvl2Simple::OnEraseBkgnd(QPainter& painter) {
-  const QRect client = rect();
-  if (DockSide() == 0) painter.fillRect(client, ColourItem(kBackgroundColour, Qt::black));
-  painter.setPen(ColourItem(kVerticalLineColour, QColor(128, 0, 0)));
-  switch (DockSide()) {
-    case bar_style::kAlignTop: painter.drawLine(0, client.height() - 1, client.width() - 1, client.height() - 1); break;
-    case bar_style::kAlignLeft: painter.drawLine(client.width() - 1, 0, client.width() - 1, client.height() - 1); break;
-    case bar_style::kAlignRight: painter.drawLine(0, 0, 0, client.height() - 2); break;
-    case bar_style::kAlignBottom: painter.drawLine(0, 0, client.width() - 2, 0); break;
-    default: break;
-  }
+  // Docked, the hosted page covers all but the separator line.
+  PaintBarBackground(*this, painter, DockSide() == 0);
   return true;
 }
 
@@ -348,6 +355,12 @@ CLvl2Bottom::CLvl2Bottom() {
   m_size = m_previousSize = GetDefaultSize();
 }
 CLvl2Bottom::~CLvl2Bottom() = default;
+
+bool CLvl2Bottom::OnEraseBkgnd(QPainter& painter) {
+  // Nothing covers the empty bar: left unpainted it stood as a grey block under the page.
+  PaintBarBackground(*this, painter, true);
+  return true;
+}
 
 std::optional<Qt::CursorShape> CLvl2Bottom::CalcSizingEdge(QRect& rect, int size, int kind) {
   if (kind == 1) return CDlgToolBarBase::CalcSizingEdge(rect, size, kind);

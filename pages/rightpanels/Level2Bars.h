@@ -142,7 +142,8 @@ class CLvl2Simple : public CLvl2SizedBar {
   bool m_pictureChosen = false;
 };
 
-// An empty bar at the bottom of the page; it keeps no sizes and writes nothing.
+// An empty bar at the bottom of the page, painted in the background colour; it keeps no sizes
+// and writes nothing.
 class CLvl2Bottom : public CDlgToolBarBase {
   Q_OBJECT
  public:
@@ -154,7 +155,9 @@ class CLvl2Bottom : public CDlgToolBarBase {
   std::optional<Qt::CursorShape> CalcSizingEdge(QRect& rect, int size, int kind) override;
 
  protected:
-  bool OnEraseBkgnd(QPainter&) override { return true; }
+  // The background colour over the whole bar and the separator line along the edge facing the
+  // page, as the simple bar has when it floats.
+  bool OnEraseBkgnd(QPainter& painter) override;
 
  private:
   std::map<std::uint16_t, std::unique_ptr<PanelSize>> m_sizes;  // never filled

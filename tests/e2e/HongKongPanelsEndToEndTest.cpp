@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/TerminalTest.h"
 
@@ -31,6 +32,13 @@ TEST_F(TerminalTest, AHongKongInstrumentShowsItsBookQueuesAndStatisticsFromTheSe
   EXPECT_TRUE(ShownIn(book, "买①=1.515")) << book;
   EXPECT_TRUE(ShownIn(book, "(  3)")) << "three orders at the best ask: " << book;
   EXPECT_TRUE(ShownIn(book, "IEP=1.520")) << book;
+  // The intraday chart beside them holds the day's points of the server's trend answer (the open
+  // and 240 minutes), though the panel's batch went out after the chart's. A Hong Kong chart takes
+  // no pushes: the report of the instrument is awaited until it has points.
+  const std::vector<std::string> trend = e2e::Words(terminal.Ask("await trend =00011", "trend "));
+  ASSERT_GE(trend.size(), 3u);
+  EXPECT_EQ(trend[1], "00011");
+  EXPECT_EQ(trend[2], "241");
   const std::string quote = terminal.Ask("await modecells =昨收价=1.500", "modecells ");
   EXPECT_TRUE(ShownIn(quote, "modecells 40012 ")) << quote;
   EXPECT_TRUE(ShownIn(quote, "交易单位=500")) << quote;

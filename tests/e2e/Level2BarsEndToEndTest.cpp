@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "foundation/SiteSettings.h"
 #include "platform/Profile.h"
@@ -49,6 +50,13 @@ TEST_F(TerminalTest, TheLevel2PageWithItsBars) {
   EXPECT_TRUE(Has(bars, "host:1")) << bars;
   EXPECT_FALSE(Has(bars, "逐*|龙|逐")) << bars;
   EXPECT_NE(terminal.Ask("page", "page ").find("600000"), std::string::npos);
+  // The page's intraday chart holds the day's points of the server's trend answer (the whole
+  // sample day: the open and 240 minutes), though the bars' panels sent their own batch after the
+  // chart's and the trend came in after it.
+  const std::vector<std::string> trend = e2e::Words(terminal.Ask("await trend", "trend "));
+  ASSERT_GE(trend.size(), 3u);
+  EXPECT_EQ(trend[1], "600000");
+  EXPECT_EQ(trend[2], "241");
 
   // 龙 and back to 逐.
   ASSERT_TRUE(ClickAt(terminal, "left", "lvl2tab 龙"));

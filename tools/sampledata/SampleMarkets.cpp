@@ -57,14 +57,18 @@ std::vector<OtherMarket> Markets() {
   };
 }
 
-// The 24-byte trade part: the whole day's minutes, the last volume, the volumes at the ask and at
-// the bid (Hong Kong rows: the ask and bid spreads), the previous close and the price-earnings
-// ratio x 100 (Hong Kong rows).
+// The minutes of the sample day.
+constexpr int kDayMinutes = 240;
+
+// The 24-byte trade part: the whole day's minutes, the last volume (Hong Kong rows: the last
+// minute's, as their trend has it), the volumes at the ask and at the bid (Hong Kong rows: the ask
+// and bid spreads), the previous close and the price-earnings ratio x 100 (Hong Kong rows).
 std::vector<std::byte> TradePart(const OtherInstrument& instrument, std::uint32_t volume, bool hongKong) {
   platform::ByteWriter writer;
-  writer.WriteU16LE(240);
+  writer.WriteU16LE(kDayMinutes);
   writer.WriteZeros(2);
-  writer.WriteU32LE(volume / 200);
+  const auto beforeLastMinute = static_cast<std::uint32_t>(std::uint64_t{volume} * (kDayMinutes - 1) / kDayMinutes);
+  writer.WriteU32LE(hongKong ? volume - beforeLastMinute : volume / 200);
   if (hongKong) {
     // A Hong Kong row carries the ask and the bid spread here (price units), not the volumes.
     writer.WriteU32LE(10);
@@ -79,10 +83,18 @@ std::vector<std::byte> TradePart(const OtherInstrument& instrument, std::uint32_
 }
 
 // The now-data of the market's class: Hong Kong 108, futures 96, forex 24 bytes.
-std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrument, std::uint32_t volume) {
+// The figures of a Hong Kong instrument's day as its trend has them.
+struct DayFigures {
+  std::int32_t high = 0;
+  std::int32_t low = 0;
+  float amount = 0.0f;  // in the instrument's currency
+};
+
+std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrument, std::uint32_t volume,
+                               const DayFigures* day) {
   const std::int32_t last = instrument.latest;
-  const std::int32_t low = std::min(last, instrument.previousClose) * 99 / 100;
-  const std::int32_t high = std::max(last, instrument.previousClose) * 101 / 100;
+  const std::int32_t low = day != nullptr ? day->low : std::min(last, instrument.previousClose) * 99 / 100;
+  const std::int32_t high = day != nullptr ? day->high : std::max(last, instrument.previousClose) * 101 / 100;
   platform::ByteWriter writer;
   writer.WriteI32LE(instrument.previousClose);
   writer.WriteI32LE(high);
@@ -91,7 +103,7 @@ std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrume
   switch (GetMarketClass(group)) {
     case kMarketClassHongKong: {
       writer.WriteU32LE(volume);
-      writer.WriteF32LE(static_cast<float>(volume) * static_cast<float>(last) / 1000.0f);
+      writer.WriteF32LE(day != nullptr ? day->amount : 0.0f);
       writer.WriteI32LE(last - 5);   // best bid
       writer.WriteI32LE(last + 5);   // best ask
       writer.WriteI32LE(last / 40);  // the turnover column's value
@@ -135,43 +147,108 @@ std::vector<std::byte> NowPart(MarketType group, const OtherInstrument& instrume
   return {writer.Bytes().begin(), writer.Bytes().end()};
 }
 
+// The day's minutes of a Hong Kong or futures instrument: the price walks from the previous close
+// to the latest in the market's steps (a step up or down every few minutes around the walk), the
+// day's volume grows evenly to the snapshot's.
+struct MinuteWalk {
+  std::int32_t price = 0;
+  std::int32_t step = 1;
+  std::uint32_t cumulative = 0;  // the day's volume up to and with the minute
+};
+
+MinuteWalk WalkAt(const StockCode& code, const OtherInstrument& instrument, std::int16_t priceUnit,
+                  std::uint32_t volume, int k) {
+  const bool futures = GetMarketClass(code.marketType) == kMarketClassFutures;
+  const double share = static_cast<double>(k + 1) / kDayMinutes;
+  const double walk = instrument.previousClose + (instrument.latest - instrument.previousClose) * share;
+  MinuteWalk minute;
+  if (!futures) {
+    const float yuan = static_cast<float>(walk) / static_cast<float>(priceUnit);
+    minute.step = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(GetPriceStep(yuan, code.marketType) * priceUnit)));
+  }
+  const std::int32_t wiggle = (k % 7 == 3 ? minute.step : 0) - (k % 11 == 5 ? minute.step : 0);
+  minute.price = static_cast<std::int32_t>(std::lround(walk / minute.step)) * minute.step + wiggle;
+  minute.cumulative = static_cast<std::uint32_t>(static_cast<std::uint64_t>(volume) * static_cast<std::uint64_t>(k + 1) / kDayMinutes);
+  return minute;
+}
+
 // The day's book records of a Hong Kong or futures instrument in the 96-byte form of the bid/ask
 // answers (kept in its "tend/" ".bso" file, which the local provider turns into the Hong Kong and
-// futures records): one a minute, the price walking from the previous close to the latest in the
-// market's steps, the day's volume growing to the snapshot's, five levels a side, and for futures
-// the open interest (bytes 12-15) growing from the previous day's to the snapshot's.
+// futures records): one a minute of the day's walk, five levels a side, and for futures the open
+// interest (bytes 12-15) growing from the previous day's to the snapshot's.
 bool WriteBookRecords(const StockCode& code, const OtherInstrument& instrument, std::int16_t priceUnit,
                       std::uint32_t volume, std::uint32_t date, std::uint32_t created) {
-  constexpr int kMinutes = 240;
   const bool futures = GetMarketClass(code.marketType) == kMarketClassFutures;
   platform::ByteWriter records;
-  for (int k = 0; k < kMinutes; ++k) {
-    const double share = static_cast<double>(k + 1) / kMinutes;
-    const double walk = instrument.previousClose + (instrument.latest - instrument.previousClose) * share;
-    std::int32_t step = 1;
-    if (!futures) {
-      const float yuan = static_cast<float>(walk) / static_cast<float>(priceUnit);
-      step = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(GetPriceStep(yuan, code.marketType) * priceUnit)));
-    }
-    // A step up or down every few minutes around the walk.
-    const std::int32_t wiggle = (k % 7 == 3 ? step : 0) - (k % 11 == 5 ? step : 0);
-    const std::int32_t price = static_cast<std::int32_t>(std::lround(walk / step)) * step + wiggle;
+  for (int k = 0; k < kDayMinutes; ++k) {
+    const MinuteWalk minute = WalkAt(code, instrument, priceUnit, volume, k);
     records.WriteI16LE(static_cast<std::int16_t>(k + 1));
     records.WriteI16LE(0);
-    records.WriteU32LE(static_cast<std::uint32_t>(static_cast<std::uint64_t>(volume) * static_cast<std::uint64_t>(k + 1) / kMinutes));
-    records.WriteI32LE(price);
-    records.WriteI32LE(futures ? 176500 + (180000 - 176500) * (k + 1) / kMinutes : 0);
+    records.WriteU32LE(minute.cumulative);
+    records.WriteI32LE(minute.price);
+    records.WriteI32LE(futures ? 176500 + (180000 - 176500) * (k + 1) / kDayMinutes : 0);
     for (int side = 0; side < 2; ++side) {
       for (int level = 0; level < 5; ++level) {
         const std::int32_t levelVolume = (futures ? 5 : 2000) * (((k + side * 3 + level * 5) % 17) + 1);
-        records.WriteI32LE(side == 0 ? price - step * (level + 1) : price + step * (level + 1));
+        records.WriteI32LE(side == 0 ? minute.price - minute.step * (level + 1) : minute.price + minute.step * (level + 1));
         records.WriteI32LE(levelVolume);
       }
     }
   }
   CIndexedDayFile file;
   return file.Open(GetDataFilePath(&code, kKindHistoryTrend), kDayFileTagHistoryTrend, created) && file.Load() &&
-         file.WriteItems(records.Bytes(), kMinutes, {}, date);
+         file.WriteItems(records.Bytes(), kDayMinutes, {}, date);
+}
+
+// The high, low and amount of a Hong Kong instrument's day from its minutes (the open is the
+// previous close), so that the quote agrees with the chart: every minute's volume at its price.
+DayFigures DayOfWalk(const StockCode& code, const OtherInstrument& instrument, std::int16_t priceUnit,
+                     std::uint32_t volume) {
+  DayFigures day{instrument.previousClose, instrument.previousClose, 0.0f};
+  double amount = 0;
+  std::uint32_t before = 0;
+  for (int k = 0; k < kDayMinutes; ++k) {
+    const MinuteWalk minute = WalkAt(code, instrument, priceUnit, volume, k);
+    amount += static_cast<double>(minute.cumulative - before) * minute.price / priceUnit;
+    before = minute.cumulative;
+    day.high = std::max(day.high, minute.price);
+    day.low = std::min(day.low, minute.price);
+  }
+  day.amount = static_cast<float>(amount);
+  return day;
+}
+
+// The day's trend of a Hong Kong instrument in the market's snapshot store, which the trend
+// answers (0x0301, 0x0E06) carry: the newest 18 trades, then a point for the open and one a
+// minute of the day's walk. A Hong Kong point and trade carry the minute's own volume, not the
+// day's so far, and a trade its kind letter where other trades keep a count.
+bool WriteHongKongTrend(CMarketStore& store, const StockCode& code, const OtherInstrument& instrument,
+                        std::int16_t priceUnit, std::uint32_t volume) {
+  std::vector<MinuteWalk> minutes;
+  for (int k = 0; k < kDayMinutes; ++k) minutes.push_back(WalkAt(code, instrument, priceUnit, volume, k));
+  const auto own = [&minutes](std::size_t k) { return minutes[k].cumulative - (k == 0 ? 0 : minutes[k - 1].cumulative); };
+  std::vector<std::byte> area(kDataAreaHeadBytes + kStoreTrendPointBytes * (kDayMinutes + 1));
+  platform::ByteWriter writer{std::span<std::byte>(area)};
+  for (std::size_t k = minutes.size() - kStoreTickCount; k < minutes.size(); ++k) {
+    writer.WriteI16LE(static_cast<std::int16_t>(k + 1));
+    writer.WriteU8(0);
+    writer.WriteU8(static_cast<std::uint8_t>(k * 7 % 60));
+    writer.WriteI32LE(minutes[k].price);
+    writer.WriteU32LE(own(k));
+    writer.WriteI32LE(minutes[k].price - minutes[k].step);
+    writer.WriteI32LE(minutes[k].price);
+    // The trade's kind letter (an ordinary trade) in the low byte.
+    writer.WriteU32LE(' ');
+  }
+  writer.WriteI32LE(instrument.previousClose);
+  writer.WriteI32LE(0);
+  writer.WriteZeros(kStoreTrendPointBytes - 8);
+  for (std::size_t k = 0; k < minutes.size(); ++k) {
+    writer.WriteI32LE(minutes[k].price);
+    writer.WriteU32LE(own(k));
+    writer.WriteZeros(kStoreTrendPointBytes - 8);
+  }
+  return writer.Ok() && store.WriteData(code, area, area.size());
 }
 
 }  // namespace
@@ -221,8 +298,9 @@ int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::uint32_t 
       const bool hongKong = GetMarketClass(plan.group) == kMarketClassHongKong;
       const bool forex = GetMarketClass(plan.group) == kMarketClassForex;
       const std::uint32_t traded = forex ? 0 : volume;
+      const DayFigures day = hongKong ? DayOfWalk(code, instrument, plan.priceUnit, traded) : DayFigures{};
       if (!store->WriteRecordPart(code, TradePart(instrument, traded, hongKong), kCommonBlockOffset - kStoreEntryBytes) ||
-          !store->WriteRecordPart(code, NowPart(plan.group, instrument, traded), kTypeBlockOffset - kStoreEntryBytes)) {
+          !store->WriteRecordPart(code, NowPart(plan.group, instrument, traded, hongKong ? &day : nullptr), kTypeBlockOffset - kStoreEntryBytes)) {
         if (error) *error = std::string("cannot write the snapshot of ") + instrument.name;
         return -1;
       }
@@ -230,6 +308,10 @@ int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::uint32_t 
       if ((marketClass == kMarketClassHongKong || marketClass == kMarketClassFutures) &&
           !WriteBookRecords(code, instrument, plan.priceUnit, traded, lastDate, created)) {
         if (error) *error = std::string("cannot write the book records of ") + instrument.name;
+        return -1;
+      }
+      if (hongKong && !WriteHongKongTrend(*store, code, instrument, plan.priceUnit, traded)) {
+        if (error) *error = std::string("cannot write the trend of ") + instrument.name;
         return -1;
       }
       volume = volume * 3 / 5;

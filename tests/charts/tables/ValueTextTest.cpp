@@ -249,4 +249,37 @@ TEST_F(IndexTableTest, TheTitlesClickAreas) {
   charts::InstallTitleCommand({});
 }
 
+// The fault: the title's text was placed from the repainted strip's left edge, so a repaint of the
+// whole view put the code against the panel's edge (its first glyph cut off there) and a strip
+// repainted inside the title moved it. It now keeps its margin of 4 pixels in its own rectangle.
+TEST_F(IndexTableTest, TheTitleKeepsItsMarginWhateverIsRepainted) {
+  charts::CDrawRStockTitle title(QRect(40, 4, 260, 26));
+  title.SetupTable(nullptr);
+  title.SetTableStock({Record(kShare)}, nullptr);
+  const QRgb outside = qRgb(0x40, 0x40, 0x40);
+  const auto firstInkColumn = [&](const QRect& clip) {
+    QImage image(320, 40, QImage::Format_RGB32);
+    image.fill(outside);
+    {
+      QPainter painter(&image);
+      charts::CChartDC dc(painter);
+      title.OnDraw(dc, clip);
+    }
+    // The fill is one colour: the first column holding another one is the code's first glyph.
+    const QRgb fill = image.pixel(50, 6);
+    for (int x = 0; x < image.width(); ++x) {
+      for (int y = 4; y < 30; ++y) {
+        if (image.pixel(x, y) != outside && image.pixel(x, y) != fill) return x;
+      }
+    }
+    return -1;
+  };
+  const int drawn = firstInkColumn(QRect());
+  EXPECT_GE(drawn, 44);
+  EXPECT_LT(drawn, 60);
+  for (const QRect& clip : {QRect(0, 0, 320, 40), QRect(100, 0, 120, 40), QRect(60, 4, 20, 26)}) {
+    EXPECT_EQ(firstInkColumn(clip), drawn) << clip.left();
+  }
+}
+
 }  // namespace

@@ -281,6 +281,45 @@ TEST_F(IntradayCutTest, TrendAnswersFillThePointsAndPushesExtendThem) {
   }
 }
 
+// The fault: a panel of the page switched by the user (or a bar beside a Level-2 page) sent its own
+// batch while today's trend was on its way, and the trend, no longer of the newest batch, was
+// dropped: the chart stayed empty for good. Today's trend of the cut's own request and instrument
+// is taken while the chart holds no point; anything else of an older batch is still dropped.
+TEST_F(IntradayCutTest, TodaysTrendArrivingAfterALaterBatchStillFillsAnEmptyChart) {
+  CCutStockTrend cut(QRect(0, 0, 600, 400), &view, &stock, 0);
+  cut.AttachToView(&view, true);
+  view.SetMainObject(&cut);
+  cut.SetRectInView(QRect(0, 0, 600, 400), &view);
+  const foundation::StockCode code = stock.Code();
+  const auto late = [](const std::vector<std::byte>& answer) {
+    std::vector<std::byte> older = answer;
+    older[2] = static_cast<std::byte>(static_cast<std::uint8_t>(childframe::AdvanceRequestTag(0) - 1));
+    return older;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::byte> answer;
+    int count;  // points after it
+  };
+  const std::vector<Point> first{{10010, 100}, {10020, 300}, {10030, 600}};
+  const Case cases[] = {
+      {"another requester's", late(intraday_answers::TodayAnswer(0x0E06, cut.RequestKey() + 1, code, first, 10000)), 0},
+      {"another instrument's", late(intraday_answers::TodayAnswer(0x0E06, cut.RequestKey(), index.Code(), first, 10000)), 0},
+      {"a day's trend", late(intraday_answers::DayAnswer(0x0304, cut.RequestKey(), code, 20240104, 9900, first)), 0},
+      {"its own, into the empty chart", late(intraday_answers::TodayAnswer(0x0E06, cut.RequestKey(), code, first, 10000)), 3},
+      {"its own again, over the points", late(intraday_answers::TodayAnswer(0x0301, cut.RequestKey(), code, {{1, 1}}, 1)), 3},
+  };
+  for (const Case& c : cases) {
+    const CommEvent event = IntradayAnswer(c.answer);
+    cut.OnCommData(&event, &view);
+    EXPECT_EQ(cut.Series().Count(), c.count) << c.what;
+  }
+  EXPECT_EQ(cut.Series().Points()[2].price, 10030);
+  EXPECT_EQ(cut.TrendPane()->DataCount(), 3);
+  view.SetMainObject(nullptr);
+  view.RemoveAllObjects();
+}
+
 TEST_F(IntradayCutTest, SideAnswersAndTheTickListReachTheirPanes) {
   CCutStockTrend cut(QRect(0, 0, 600, 400), &view, &stock, 0);
   cut.SetLowerKind(charts::kLowerBuySell, false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QImage>
 #include <QtWidgets/QDockWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -24,6 +25,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Profile.h"
+#include "settings/CColorItem.h"
 #include "settings/CSysConfig.h"
 #include "settings/DisplayFlags.h"
 #include "views/CViewObject.h"
@@ -301,6 +303,33 @@ TEST_F(Level2BarsTest, BottomBarNeverWrites) {
   std::string after;
   platform::ReadWholeFile(PanelSizeFile(), after);
   EXPECT_EQ(after, before);
+}
+
+// The empty bottom bar under a Level-2 page is painted in the background colour with the
+// separator line along its top edge; left unpainted it stood as a grey block under the chart.
+TEST_F(Level2BarsTest, BottomBarPaintsTheBackgroundAndItsSeparator) {
+  childframe::CZQChildFrame* frame = NewFrame<pages::CViewLevel2Quote>();
+  CDlgToolBarBase* bottom = FindFrameBar(*frame, kLevel2BottomBarId);
+  ASSERT_NE(bottom, nullptr);
+  ASSERT_EQ(bottom->DockSide(), bar_style::kAlignBottom);
+  const QImage picture = bottom->grab().toImage();
+  ASSERT_GT(picture.width(), 10);
+  ASSERT_GT(picture.height(), 10);
+  // "背景" and "竖线", black and dark red where the configuration holds no colour items.
+  settings::CSysConfig* config = settings::GetSysConfig();
+  const auto colour = [config](int id, QColor fallback) {
+    const settings::CColorItem* item = config != nullptr ? config->FindColorItem(id) : nullptr;
+    return item != nullptr ? settings::ToQColor(item->GetColor()) : fallback;
+  };
+  const QColor background = colour(4, Qt::black);
+  const QColor line = colour(18, QColor(128, 0, 0));
+  ASSERT_NE(background, line);
+  ASSERT_NE(background, bottom->palette().color(QPalette::Window));
+  for (const QPoint at : {QPoint(picture.width() / 2, picture.height() / 2), QPoint(1, picture.height() - 1),
+                          QPoint(picture.width() - 1, 1)}) {
+    EXPECT_EQ(picture.pixelColor(at), background) << at.x() << "," << at.y();
+  }
+  EXPECT_EQ(picture.pixelColor(picture.width() / 2, 0), line);
 }
 
 // Random letters, odd lengths and ten thousand keys: at most one size per market class, and the

@@ -148,6 +148,18 @@ void CViewCutPage::ShowTableMenu(std::uint32_t menuId, QPoint point) {
   std::unique_ptr<QMenu> holder;
   QMenu* menu = PreparePageMenu(menuId == kMenuEmptyTable ? kMenuEmptyTable : kMenuTable, false, holder);
   if (menu == nullptr) return;
+  // A table whose rows are no stocks (the hot-sector report's sectors) has its own items only.
+  if (IsTableMode() && m_table != nullptr && m_table->TableMenuItemsOnly()) {
+    menu->clear();
+    for (const auto& [command, text] : m_table->TableMenuItems()) {
+      auto* action = new QAction(QString::fromStdString(text), menu);
+      platform::SetCommandId(action, command);
+      menu->addAction(action);
+    }
+    frame::UpdateMenuItems(*menu);
+    RunPageMenu(*menu, mapToGlobal(point));
+    return;
+  }
   // The table's own items (the bid/ask detail's days) go in at the fourth place.
   if (IsTableMode() && m_table != nullptr) {
     const std::vector<std::pair<std::uint32_t, std::string>> items = m_table->TableMenuItems();

@@ -10,6 +10,7 @@
 #include "childframe/FrameHooks.h"
 #include "grids/controls/RankingMenus.h"
 #include "grids/framework/CZQGridTable.h"
+#include "grids/reports/CGridBlockReport.h"
 #include "grids/reports/CGridHisBuySellOrder.h"
 #include "grids/reports/CTableBaseWnd.h"
 #include "views/TableWindows.h"
@@ -113,8 +114,13 @@ class CReportTableWindow : public views::CPageTableWindow {
   }
   std::vector<std::pair<std::uint32_t, std::string>> TableMenuItems() override {
     CTableBaseWnd* window = Live();
+    if (TableMenuItemsOnly()) return CGridBlockReport::PageMenuItems();
     auto* table = window != nullptr ? dynamic_cast<CGridHisBuySellOrder*>(window->GetGrid()) : nullptr;
     return table != nullptr ? table->DayMenuItems() : std::vector<std::pair<std::uint32_t, std::string>>{};
+  }
+  bool TableMenuItemsOnly() override {
+    CTableBaseWnd* window = Live();
+    return window != nullptr && dynamic_cast<CGridBlockReport*>(window->GetGrid()) != nullptr;
   }
 
  private:

@@ -112,8 +112,10 @@ std::uint32_t CViewCutPage::RunPageMenu(QMenu& menu, QPoint screen) {
 void CViewCutPage::ShowPageMenu(std::uint32_t flags, QPoint point, int) {
   views::CViewObject* main = GetMainObject();
   if (main == nullptr || !views::CViewObject::IsLive(main) || (main->GetStyle() & kStyleMenuLocked) != 0) {
-    // Without a chart a report or detail page shows its table's menu.
-    if (IsReportPageView() || IsDetailPageView()) ShowTableMenu(flags, point);
+    // Without a chart a report or detail page shows its table's menu, and so does a page whose
+    // table has a menu of its own (the hot-sector report).
+    const bool ownMenu = IsTableMode() && m_table != nullptr && m_table->TableMenuItemsOnly();
+    if (IsReportPageView() || IsDetailPageView() || ownMenu) ShowTableMenu(flags, point);
     return;
   }
   const int type = GetPageType();

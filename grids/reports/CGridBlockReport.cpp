@@ -1,5 +1,7 @@
 #include "grids/reports/CGridBlockReport.h"
 
+#include <QtGui/QKeyEvent>
+
 #include <algorithm>
 
 #include "childframe/CZQChildFrame.h"
@@ -153,6 +155,7 @@ void CGridBlockReport::OnLoadEnded(SectorLoadOutcome outcome) {
   m_groups = std::move(outcome.groups);
   m_groupList.clear();
   for (const std::string& name : m_groups) m_groupList.push_back({name, nullptr});
+  m_rowsGroup.clear();
   SetPrompt(nullptr, 0.85F);
   if (HasWindow()) Redraw();
   platform::SendMessage(Handle(), frame::CompileDataMessage(), analysis_code::kReinit, 0);
@@ -246,6 +249,7 @@ int CGridBlockReport::ShowGroupRows() {
     for (int i = 0; i < GetFixedRowCount(); ++i) AddStockRow(nullptr);
     for (const foundation::CStockRecord* record : rows) AddStockRow(record);
   }
+  m_rowsGroup = group >= 0 ? m_groupName : std::string();
   CTableInitParam param;
   param.mask = init_mask::kRows;
   param.rows = static_cast<int>(rows.size());
@@ -258,6 +262,8 @@ int CGridBlockReport::ShowGroupRows() {
 int CGridBlockReport::InitTable(CTableInitParam* param) {
   if (param == nullptr) return 0;
   if ((param->mask & init_mask::kColumns) != 0) return CGridReportAnalysisBase::InitTable(param);
+  // The rows shown stay in their order when nothing changed them.
+  if (!m_rowsGroup.empty() && m_rowsGroup == m_groupName) return CGridReportAnalysisBase::InitTable(param);
   return ShowGroupRows();
 }
 
@@ -353,6 +359,8 @@ void CGridBlockReport::AddResult(const foundation::CalcResultItem* result) {
   const marketdata::CBlockReportEntry* record = SectorRecordOf(*result->instrument);
   if (record == nullptr) return;
   CGridReportAnalysisBase::AddResult(result);
+  // The row list grew: the rows of the group are made anew when the table is next filled.
+  m_rowsGroup.clear();
   if (m_lastRow == nullptr) return;
   hotsector::SectorValueMap* cells = ValueMapFor(*record);
   cells->RemoveAll();
@@ -367,7 +375,10 @@ hotsector::SectorValueMap* CGridBlockReport::ValueMapFor(const marketdata::CBloc
   if (!cells) {
     cells = std::make_unique<hotsector::SectorValueMap>();
     // The row of the sector: made with its (empty) values.
-    if (FindRow(&record) == nullptr) AddRowStock(&record);
+    if (FindRow(&record) == nullptr) {
+      AddRowStock(&record);
+      m_rowsGroup.clear();
+    }
   }
   return cells.get();
 }
@@ -376,6 +387,7 @@ void CGridBlockReport::ClearRowResults() { ClearResults(true, -1); }
 
 void CGridBlockReport::ClearResults(bool clearRows, int mode) {
   CGridReportAnalysisBase::ClearResults(clearRows, mode);
+  if (clearRows) m_rowsGroup.clear();
   // The store points at the cells: it lets go of them first.
   m_store.Clear();
   if (mode == -1) m_savedCells.clear();
@@ -534,6 +546,17 @@ void CGridBlockReport::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool 
     if (IsReportIgnoredKey(virtualKey, (modifiers & Qt::ControlModifier) != 0)) return;
   }
   CGridReportAnalysisBase::OnKeyDown(key, modifiers, autoRepeat);
+}
+
+bool CGridBlockReport::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_P && (key->modifiers() & Qt::ControlModifier) != 0) {
+      event->accept();
+      return true;
+    }
+  }
+  return CGridReportAnalysisBase::event(event);
 }
 
 }  // namespace grids

@@ -74,6 +74,8 @@ class CGridBlockReport : public CGridReportAnalysisBase, private CBlockReportSto
   void OnTimer(platform::TimerId id) override;
   // F1, F2, F5, F10 and Ctrl+P do nothing here.
   void OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) override;
+  // Ctrl+P is the table's own key (else the main window's print accelerator takes it).
+  bool event(QEvent* event) override;
   // The items of the page's table menu, which replace the page's stock items (a row is a sector).
   static std::vector<std::pair<std::uint32_t, std::string>> PageMenuItems();
 
@@ -140,6 +142,9 @@ class CGridBlockReport : public CGridReportAnalysisBase, private CBlockReportSto
   bool m_present = false;
   // A missing group asks for one reload of the sectors; a second miss shows all sectors.
   bool m_reloadAsked = false;
+  // The group whose rows the row list holds; empty when the rows are to be made anew (a load,
+  // new results), so that a refresh of the table keeps the rows' order.
+  std::string m_rowsGroup;
   CBlockReportStore m_store;
   std::unordered_map<const foundation::CStockRecord*, std::unique_ptr<hotsector::SectorValueMap>> m_savedCells;
   std::unique_ptr<CHotSectorLoader> m_loader;

@@ -8,6 +8,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameHooks.h"
+#include "frame/MenuCommands.h"
 #include "grids/controls/RankingMenus.h"
 #include "grids/framework/CZQGridTable.h"
 #include "grids/reports/CGridBlockReport.h"
@@ -108,6 +109,8 @@ class CReportTableWindow : public views::CPageTableWindow {
     if (CTableBaseWnd* window = Live()) window->RequestData(first, last, 0);
   }
   bool OnWindowCommand(std::uint32_t command) override {
+    // The hot-sector report's Ctrl+P does nothing (the report is not printed).
+    if (command == kCommandFilePrint && TableMenuItemsOnly()) return true;
     CTableBaseWnd* window = Live();
     auto* table = window != nullptr ? dynamic_cast<CGridHisBuySellOrder*>(window->GetGrid()) : nullptr;
     return table != nullptr && table->OnWindowCommand(command);

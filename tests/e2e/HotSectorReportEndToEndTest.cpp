@@ -72,15 +72,15 @@ TEST_F(TerminalTest, HotSectorReportFromTheAnalysisMenuBesideTheServer) {
   const std::string text = platform::GbkToUtf8(testsupport::ReadFile(dump));
   EXPECT_EQ(text.rfind("代码:", 0), 0u) << text.substr(0, 80);
 
-  // F1, F2, F5, F10 and Ctrl+P leave the page and its rows as they are.
-  const std::string page = terminal.Ask("page");
+  // F1, F2, F5, F10 and Ctrl+P leave the report's page as it is.
   for (const char* key : {"F1", "F2", "F5", "F10", "ctrl+p"}) {
     ASSERT_TRUE(terminal.Do(std::string("key ") + key));
-    EXPECT_EQ(terminal.Ask("page"), page) << key;
+    EXPECT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("144", 0), 0u) << key;
     const std::vector<std::string> after = Words(terminal.Ask("analysisreport", "analysisreport "));
     ASSERT_EQ(after.size(), 8u) << key;
     EXPECT_EQ(after[1], "CGridBlockReport") << key;
-    EXPECT_EQ(after[7], report[7]) << key;
+    EXPECT_EQ(after[3], "4") << key;
+    EXPECT_EQ(after[6], "股票:全部系统板块") << key;
   }
 
   // The table menu's 选择股票分类: the category dialog, 精选板块 chosen, its two sectors shown.

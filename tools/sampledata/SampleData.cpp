@@ -11,7 +11,6 @@
 #include "foundation/CStockRecord.h"
 #include "foundation/PackedDate.h"
 #include "foundation/ProgramPaths.h"
-#include "marketdata/CBlockReportEntry.h"
 #include "marketdata/CIndexedDayFile.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/CodeTablePacket.h"
@@ -568,7 +567,6 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
   const std::uint32_t created = static_cast<std::uint32_t>(
       MakeLocalTime(days.back().year(), days.back().month(), days.back().day(), 15, 0, 0));
   CHisFinanceWriter historyWriter(GetFinanceDataPath(""));
-  std::vector<std::string> sectorNames;
 
   for (MarketPlan& plan : plans) {
     // Instrument parameters first: the code table carries each one's previous close.
@@ -719,24 +717,6 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
     if (!WriteSectorCodes(prefix + "精选", sector) || !WriteSectorCodes(prefix + "基金", funds)) {
       return Fail(error, "cannot write the sectors of " + plan.name);
     }
-    sectorNames.push_back(prefix + "精选");
-    sectorNames.push_back(prefix + "基金");
-  }
-  // The sector-index market: one index record per sample sector, named after it, so that the
-  // hot-sector report has a row for each.
-  {
-    CMarketTable sectors(kMarketSectorIndex);
-    if (!sectors.PrepareStocks(static_cast<int>(sectorNames.size()))) return Fail(error, "no sector-index table");
-    for (std::size_t i = 0; i < sectorNames.size(); ++i) {
-      auto* entry = dynamic_cast<CBlockReportEntry*>(sectors.GetStockAt(static_cast<int>(i)));
-      if (entry == nullptr) return Fail(error, "no sector-index record");
-      char code[8];
-      std::snprintf(code, sizeof code, "BK%04d", static_cast<int>(i + 1));
-      entry->SetCode(StockCode(static_cast<MarketType>(kMarketSectorIndex | 1), code));
-      entry->SetName(sectorNames[i]);
-      entry->SetLongName(sectorNames[i]);
-    }
-    if (SaveStockFile(sectors) != 1) return Fail(error, "the sector-index code file could not be written");
   }
   // Two sector categories over the sample's sectors ("block.def"), as the hot-sector report and the
   // sector menus list them; a definitions file already there stays.

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "childframe/RequestTag.h"
 #include "foundation/CalcResults.h"
 #include "frame/RegisteredMessages.h"
 #include "grids/reports/CGridBlockReport.h"
@@ -264,6 +265,11 @@ TEST_F(BlockReportTest, CategoriesShowTheirSectorsAndACategoryWithoutKnownSector
 }
 
 TEST_F(BlockReportTest, RecomputingAsksForEveryMemberOnceAndTheAnswerFillsTheQuotes) {
+  // The request advances the program's request tag: the tests after this one find it as it was.
+  struct TagKeeper {
+    std::int8_t before = childframe::AdvanceRequestTag(0);
+    ~TagKeeper() { childframe::AdvanceRequestTag(static_cast<std::int8_t>(before - childframe::AdvanceRequestTag(0))); }
+  } keeper;
   CGridBlockReport& report = Make(true);
   Open(grids::kCommandRecompute);
   ASSERT_EQ(m_requests.size(), 1u);

@@ -83,7 +83,8 @@ ReportHostHook& ReportHost() {
 void InstallReportHostHook(ReportHostHook hook) { ReportHost() = std::move(hook); }
 
 bool IsAnalysisRunCommand(std::int32_t command) {
-  return command == 29870 || command == 29871 || command == 29897 || (command >= 29913 && command <= 29917);
+  return command == 29870 || command == 29871 || command == 29896 || command == 29897 ||
+         (command >= 29913 && command <= 29917);
 }
 
 int DispatchCalcRun(CalcRun run) { return Engine().dispatch ? Engine().dispatch(std::move(run)) : kCalcBusy; }
@@ -282,7 +283,9 @@ std::intptr_t CZQChildFrame::StartAnalysisRun(std::int32_t command, std::intptr_
   // A report answers 0, 1 or -1 when it hands out no request; a request is its address.
   if (argument < 0 || answer == 0 || answer == 1 || answer == -1 || !platform::IsWindowAlive(report)) return answer;
   auto* request = reinterpret_cast<formula::CalcRequest*>(answer);
-  const auto* range = reinterpret_cast<const std::vector<settings::ObjectPair>*>(
+  // The sector statistics run over the sectors the request carries, not over a stock range.
+  const bool sectors = (request->GetKind() & formula::kRequestSectorStatistics) != 0;
+  const auto* range = sectors ? nullptr : reinterpret_cast<const std::vector<settings::ObjectPair>*>(
       platform::SendMessage(report, compileData, kAnalysisGetRange, 0));
   std::vector<RangeEntry> entries;
   if (range != nullptr) {
@@ -291,7 +294,8 @@ std::intptr_t CZQChildFrame::StartAnalysisRun(std::int32_t command, std::intptr_
   const std::vector<foundation::CStockRecord>& stocks = CollectRangeStocks(entries);
   request->GetRange().ClearInstruments();
   for (const foundation::CStockRecord& stock : stocks) request->GetRange().AddInstrument(&stock, nullptr);
-  if (stocks.empty()) {
+  const std::size_t count = sectors ? request->Sectors().size() : stocks.size();
+  if (count == 0) {
     // Nothing to compute: the run ends at once and leaves an empty table.
     platform::SendMessage(report, compileData, kAnalysisRunEnded, request->GetKind());
     return answer;
@@ -301,7 +305,7 @@ std::intptr_t CZQChildFrame::StartAnalysisRun(std::int32_t command, std::intptr_
     if (CProgressPrompt* prompt = EnsureProgressPrompt(this)) {
       prompt->SetMode(kPromptModeAskStopCalc);
       char text[64];
-      std::snprintf(text, sizeof text, "进行中: 0 / %i", static_cast<int>(stocks.size()));
+      std::snprintf(text, sizeof text, "进行中: 0 / %i", static_cast<int>(count));
       prompt->SetText(text);
       prompt->SetProgress(0.0F);
       prompt->Show();

@@ -11,6 +11,7 @@
 #include "grids/reports/CGridSelStockResult.h"
 #include "frame/RegisteredMessages.h"
 #include "grids/reports/AnalysisReports.h"
+#include "grids/reports/CGridBlockReport.h"
 #include "pages/CViewCutPage.h"
 #include "platform/MessageBox.h"
 
@@ -23,6 +24,7 @@ constexpr std::uint32_t kStageSortCommand = 29917;
 
 int KindOfCommand(std::uint32_t command) {
   if (command == 29870) return 134;
+  if (command == grids::kCommandHotSectorReport || command == grids::kCommandRecompute) return 144;
   if (command == 29897) return 135;
   if (command >= 29913 && command <= 29917) return 136;
   return 0;
@@ -92,7 +94,8 @@ std::intptr_t RunReportHostCommand(childframe::CZQChildFrame& frame, std::int32_
 }
 
 bool RunAnalysisReportCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
-  if (command >= 29919 && command <= 29921) {
+  if ((command >= 29919 && command <= 29921) || command == grids::kCommandOpenLeadingGainer ||
+      command == grids::kCommandOpenLeadingLoser) {
     grids::CGridReportAnalysisBase* report = ShownReport();
     if (report == nullptr) return false;
     report->OnReportCommand(static_cast<int>(command));
@@ -113,6 +116,11 @@ bool RunAnalysisReportCommand(childframe::CZQChildFrame& frame, std::uint32_t co
     platform::MessageBoxStyle style;
     style.icon = platform::MessageBoxIcon::Warning;
     platform::MessageBox(page, grids::kRunningRefusalText, style, grids::kRunningRefusalTitle);
+    return true;
+  }
+  // The hot-sector report shown on this page loads and shows again, or computes anew for 重新计算.
+  if (kind == 144 && dynamic_cast<grids::CGridBlockReport*>(shown) != nullptr && page->isAncestorOf(shown)) {
+    platform::SendMessage(shown->Handle(), compileData, command, -1);
     return true;
   }
   // An interval report on this page changes its sub-kind without computing again.

@@ -1,7 +1,8 @@
 #pragma once
 // The analysis report commands of the main menu and of the analysis page's context menu: 29897
-// (strength), 29913 to 29917 (interval, one sub-kind each) and 29870 (indicator ranking) show
-// their report on the analysis page and start its run; 29919 to 29921 reach the report shown.
+// (strength), 29913 to 29917 (interval, one sub-kind each), 29870 (indicator ranking) and 29896 and
+// 29872 (hot sectors, open and recompute) show their report on the analysis page and start its
+// run; 29919 to 29921, 29935 and 29936 reach the report shown.
 
 #include <cstdint>
 #include <cstddef>

@@ -112,8 +112,10 @@ std::uint32_t CViewCutPage::RunPageMenu(QMenu& menu, QPoint screen) {
 void CViewCutPage::ShowPageMenu(std::uint32_t flags, QPoint point, int) {
   views::CViewObject* main = GetMainObject();
   if (main == nullptr || !views::CViewObject::IsLive(main) || (main->GetStyle() & kStyleMenuLocked) != 0) {
-    // Without a chart a report or detail page shows its table's menu.
-    if (IsReportPageView() || IsDetailPageView()) ShowTableMenu(flags, point);
+    // Without a chart a report or detail page shows its table's menu, and so does a page whose
+    // table has a menu of its own (the hot-sector report).
+    const bool ownMenu = IsTableMode() && m_table != nullptr && m_table->TableMenuItemsOnly();
+    if (IsReportPageView() || IsDetailPageView() || ownMenu) ShowTableMenu(flags, point);
     return;
   }
   const int type = GetPageType();
@@ -148,6 +150,18 @@ void CViewCutPage::ShowTableMenu(std::uint32_t menuId, QPoint point) {
   std::unique_ptr<QMenu> holder;
   QMenu* menu = PreparePageMenu(menuId == kMenuEmptyTable ? kMenuEmptyTable : kMenuTable, false, holder);
   if (menu == nullptr) return;
+  // A table whose rows are no stocks (the hot-sector report's sectors) has its own items only.
+  if (IsTableMode() && m_table != nullptr && m_table->TableMenuItemsOnly()) {
+    menu->clear();
+    for (const auto& [command, text] : m_table->TableMenuItems()) {
+      auto* action = new QAction(QString::fromStdString(text), menu);
+      platform::SetCommandId(action, command);
+      menu->addAction(action);
+    }
+    frame::UpdateMenuItems(*menu);
+    RunPageMenu(*menu, mapToGlobal(point));
+    return;
+  }
   // The table's own items (the bid/ask detail's days) go in at the fourth place.
   if (IsTableMode() && m_table != nullptr) {
     const std::vector<std::pair<std::uint32_t, std::string>> items = m_table->TableMenuItems();

@@ -2253,6 +2253,28 @@ price_alarms
 indicator_tab_steps
 linked_instrument_steps
 forecast_and_settings_steps
+# 分析 → 热门板块分析 beside the server: one row per sample sector, its statistics computed from the
+# members' quotes; the page closed and opened again within the hour shows the saved report at once;
+# the table menu's 选择股票分类 opens the category dialog.
+hot_sector_steps() {
+  act "menu 分析>热门板块分析"
+  ask "await analysisreport =CGridBlockReport" "analysisreport "; echo "$reply" >&2
+  sleep 1
+  shot 28-hot-sector-report
+  act "menu 系统>关闭页面"
+  act "menu 分析>热门板块分析"
+  ask "await analysisreport =CGridBlockReport" "analysisreport "; echo "$reply" >&2
+  sleep 1
+  shot 28b-hot-sector-from-saved-file
+  act "pick 选择股票分类"
+  click_on right "quoterow 0"
+  focus_dialog "板块类型选择"
+  sleep 0.5
+  shot 28c-hot-sector-category-dialog
+  close_dialog "板块类型选择"
+  act "menu 系统>关闭页面"
+}
+hot_sector_steps
 quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six

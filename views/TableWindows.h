@@ -89,6 +89,9 @@ class CPageTableWindow {
   virtual bool OnWindowCommand(std::uint32_t command) { return false; }
   // The items the table adds to the page's table menu (command 0: a separator), in their order.
   virtual std::vector<std::pair<std::uint32_t, std::string>> TableMenuItems() { return {}; }
+  // Whether the table's items are its whole menu (a table whose rows are no stocks: the page's
+  // stock items do not apply).
+  virtual bool TableMenuItemsOnly() { return false; }
 };
 
 // The report-table window class and its detail and analysis variants.

@@ -10,6 +10,7 @@
 #include "grids/controls/CColumnPropertyTable.h"
 #include "grids/controls/CGridColumn.h"
 #include "grids/controls/WaitCursor.h"
+#include "grids/reports/CGridBlockReport.h"
 #include "grids/reports/CTableParamSetting.h"
 #include "frame/CSuperTitle.h"
 #include "platform/MessageBox.h"
@@ -530,6 +531,7 @@ std::unique_ptr<CGridReportAnalysisBase> MakeAnalysisReport(int kind) {
     case 134: return std::make_unique<CGridTechSortResult>();
     case 135: return std::make_unique<CGridIntensityReport>();
     case 136: return std::make_unique<CGridPhaseReport>();
+    case 144: return std::make_unique<CGridBlockReport>();
     default: return nullptr;
   }
 }

@@ -120,7 +120,8 @@ class CGridTechSortResult : public CGridReportAnalysisBase {
   }
 };
 
-// Makes the report of an analysis page kind (134 indicator ranking, 135 strength, 136 interval);
+// Makes the report of an analysis page kind (134 indicator ranking, 135 strength, 136 interval,
+// 144 hot sectors);
 // null for another kind.
 std::unique_ptr<CGridReportAnalysisBase> MakeAnalysisReport(int kind);
 

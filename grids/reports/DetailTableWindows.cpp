@@ -7,6 +7,7 @@
 #include "frame/CSuperTitle.h"
 #include "grids/controls/COrvCoolTab.h"
 #include "grids/reports/AnalysisReports.h"
+#include "grids/reports/CGridBlockReport.h"
 #include "grids/reports/CGridSpread.h"
 #include "grids/reports/CGridHisBuySellOrder.h"
 #include "grids/reports/CGridMajorIndexDetail.h"
@@ -280,7 +281,7 @@ CZQGridTable* CTableBaseWndReportAnalysis::CreateTable(const std::string& title,
   }
   if (CMainFrame* main = CMainFrame::Instance()) main->UpdateMainTitle("");
   std::unique_ptr<CGridReportAnalysisBase> report = MakeAnalysisReport(rec->kind);
-  // The hot-sector report and the screening result are made elsewhere.
+  // The screening result is made elsewhere.
   if (report == nullptr) return nullptr;
   report->SetAutoDelete(false);
   if (report->CreateReport(QRect(), this, id < 0 ? 0 : id) == 0) return nullptr;
@@ -296,9 +297,11 @@ CZQGridTable* CTableBaseWndReportAnalysis::CreateTable(const std::string& title,
   param.columnSetName = name;
   table->InitTable(&param);
   AdoptTable(table);
-  table->SetStockRange(&table->Range(), false);
+  table->SetTitleText(kTitleRange, table->GetRangeText());
   table->ShowPeriodText();
   table->ShowResultLine();
+  // The hot-sector report loads its sectors at once.
+  if (auto* sectors = dynamic_cast<CGridBlockReport*>(table)) sectors->StartSectorLoad();
   return table;
 }
 

@@ -8,8 +8,10 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameHooks.h"
+#include "frame/MenuCommands.h"
 #include "grids/controls/RankingMenus.h"
 #include "grids/framework/CZQGridTable.h"
+#include "grids/reports/CGridBlockReport.h"
 #include "grids/reports/CGridHisBuySellOrder.h"
 #include "grids/reports/CTableBaseWnd.h"
 #include "views/TableWindows.h"
@@ -107,14 +109,21 @@ class CReportTableWindow : public views::CPageTableWindow {
     if (CTableBaseWnd* window = Live()) window->RequestData(first, last, 0);
   }
   bool OnWindowCommand(std::uint32_t command) override {
+    // The hot-sector report's Ctrl+P does nothing (the report is not printed).
+    if (command == kCommandFilePrint && TableMenuItemsOnly()) return true;
     CTableBaseWnd* window = Live();
     auto* table = window != nullptr ? dynamic_cast<CGridHisBuySellOrder*>(window->GetGrid()) : nullptr;
     return table != nullptr && table->OnWindowCommand(command);
   }
   std::vector<std::pair<std::uint32_t, std::string>> TableMenuItems() override {
     CTableBaseWnd* window = Live();
+    if (TableMenuItemsOnly()) return CGridBlockReport::PageMenuItems();
     auto* table = window != nullptr ? dynamic_cast<CGridHisBuySellOrder*>(window->GetGrid()) : nullptr;
     return table != nullptr ? table->DayMenuItems() : std::vector<std::pair<std::uint32_t, std::string>>{};
+  }
+  bool TableMenuItemsOnly() override {
+    CTableBaseWnd* window = Live();
+    return window != nullptr && dynamic_cast<CGridBlockReport*>(window->GetGrid()) != nullptr;
   }
 
  private:

@@ -1322,13 +1322,14 @@ ranking_steps() {
   act "menu 系统>关闭页面"
   sleep 0.5
 }
-# A split page (单元操作 → 右插入) whose right unit holds 插入内容 → Level2 → 锐进实时监控 of 600000: its title
-# with the instrument and the empty chart (a K-line unit, which would hand it its bars, shows no chart
-# yet); another split page with 锐进分类统计. 报价 → 特色资料浏览 opens the featured-information page,
-# empty without a news library.
+# A split page (单元操作 → 右插入) of 600000's intraday page: 插入内容 → Level2 → 锐进实时监控 in its left
+# unit and 插入内容 → 日线图 in its right one. The day chart hands its last bar (and the bar under its
+# cursor once a click shows the cursor and Left moves it) to the fund-flow unit, which shows the
+# bar's net amounts from the server's fund-flow feed; another split page with 锐进分类统计 shows the
+# net volumes. 报价 → 特色资料浏览 opens the featured-information page, empty without a news library.
 fund_flow_steps() {
+  local time
   open_code 600000
-  act "menu 系统>关闭页面"
   for kind in 锐进实时监控 锐进分类统计; do
     act "menu 系统>拆分页面"
     act "pick 单元操作>右插入"
@@ -1337,15 +1338,31 @@ fund_flow_steps() {
     act "pick 插入内容>Level2>$kind"
     click_on right "unit 1"
     await "chose " || true
-    ask fundflow; echo "$reply" >&2
+    act "pick 插入内容>日线图"
+    click_on right "unit 0"
+    await "chose " || true
+    ask "await kline =600000" "kline "; echo "$reply" >&2
+    ask "await fundflow !time=0" "fundflow "; echo "$reply" >&2
     sleep 1
     case "$kind" in
-      锐进实时监控) shot 28-fund-flow-beside-kline ;;
+      锐进实时监控)
+        shot 28-fund-flow-beside-kline
+        time=${reply#* time=}
+        time=${time%% *}
+        where "unit 0"
+        if [ "$px" != "-" ]; then act "click left $px $py"; fi
+        for key in Left Left Left; do act "key $key"; done
+        ask "await fundflow !time=$time" "fundflow "; echo "$reply" >&2
+        sleep 1
+        shot 28b-fund-flow-cursor-moved
+        ;;
       *) shot 28c-fund-flow-net-volume ;;
     esac
     act "menu 系统>关闭页面"
     sleep 0.5
   done
+  act "menu 系统>关闭页面"
+  sleep 0.5
   act "menu 报价>特色资料浏览"
   ask "await page =CViewSpecial" "page "; echo "$reply" >&2
   sleep 0.5

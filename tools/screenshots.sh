@@ -1568,8 +1568,9 @@ quit_terminal() {
 }
 
 # 2. Beside the test quote server: quotes from the server.
-# The server also serves the Hong Kong connection's requests (login flag 0x02): the broker queues
-# and statistics of the Hong Kong panels.
+# The server also serves the requests of the other markets' connections (its login grants every
+# market, the Hong Kong connection's 0x02 among them): the broker queues and statistics of the Hong
+# Kong panels, and the quotes and books of the futures, spot and forex instruments.
 # The user's tab settings show the quote list strip's "设置" button from here on.
 python3 - <<'PY'
 import re
@@ -1578,7 +1579,7 @@ text = open(path, "rb").read().decode("gbk")
 text = re.sub(r"\[Tab设置\](\r?\n)", lambda m: "[Tab设置]" + m.group(1) + "报价里是否显示设置市场=1" + m.group(1), text, count=1)
 open(path, "wb").write(text.encode("gbk"))
 PY
-beside_server "$work/server" --login-flags 3
+beside_server "$work/server" --login-flags 127
 shot 03-main-window-server
 # The quote list beside the server: the start market's list, live; the tab Ａ股 sorted by 涨跌幅% (a
 # click on its title, the sort mark); the marker of the group tab 深市 (its menu of Shenzhen lists), its

@@ -88,6 +88,8 @@ CZQDoc::CZQDoc(childframe::CZQChildFrame& frame, std::vector<views::CZQBaseView*
 
 CZQDoc::~CZQDoc() { std::erase(LiveDocuments(), this); }
 
+views::CCodeListProvider* CZQDoc::CodeList() const { return m_codeList.get(); }
+
 CZQDoc* CZQDoc::Attach(childframe::CZQChildFrame& frame, std::vector<views::CZQBaseView*> pageViews,
                        CZQMultiDocTemplate* pageTemplate) {
   if (CZQDoc* existing = OfFrame(&frame)) return existing;

@@ -24,6 +24,7 @@ class Archive;
 namespace views {
 class CZQBaseView;
 class CFrameCodeList;
+class CCodeListProvider;
 }  // namespace views
 
 namespace childframe {
@@ -64,6 +65,8 @@ class CZQDoc {
   childframe::CZQChildFrame* Frame() const { return m_frame.data(); }
   // The live views of the page, in view order.
   std::vector<views::CZQBaseView*> Views() const;
+  // The instrument lists of the page frame that the page's views step through.
+  views::CCodeListProvider* CodeList() const;
 
   // The page file layout; false (with LastError) when a load does not fit or is cut short. A load
   // reads into the views as it goes: OnOpenDocument is what keeps them whole on failure.

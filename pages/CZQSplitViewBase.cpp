@@ -293,8 +293,13 @@ bool CZQSplitViewBase::InsertContent(std::int32_t command, bool addTab) {
     }
   }
   view->AssignCodeRecord(code);
-  view->ChangeCode(code, false, true, 0, false);
+  // A known instrument is looked up on the way in, so that a chart item (日线图, 走势图) builds its
+  // chart for it; a list or a page without an instrument takes the record as it stands.
+  const bool known = !code.code.IsNull() && settings::GetStockInfo(&code.code, false) != nullptr;
+  view->ChangeCode(code, known, true, 0, false);
   LayoutTabs();
+  // The chart the code built is laid out in the view's whole client area.
+  view->RecalcLayout(QRect(), -1);
   view->Refresh();
   return true;
 }

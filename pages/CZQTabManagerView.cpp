@@ -12,9 +12,11 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "foundation/ProgramPaths.h"
+#include "frame/RegisteredMessages.h"
 #include "grids/controls/COrvCoolTab.h"
 #include "marketdata/StockLookup.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CZQDoc.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/InsertContent.h"
 #include "pages/PageChartPart.h"
@@ -112,6 +114,14 @@ platform::LResult CZQTabManagerView::OnMessage(platform::MessageId message, plat
     OnTabStripMenu(QCursor::pos());
     return 0;
   }
+  if (message == frame::CommDataMessage()) {
+    const platform::LResult result = views::CZQBaseView::OnMessage(message, wParam, lParam);
+    // The content of the unit is the view of its current tab: it takes the answers too.
+    if (views::CZQBaseView* shown = CurrentView(); shown != nullptr && !shown->IsDestroyed()) {
+      shown->OnCommData(reinterpret_cast<const CommEvent*>(lParam));
+    }
+    return result;
+  }
   return views::CZQBaseView::OnMessage(message, wParam, lParam);
 }
 
@@ -168,6 +178,15 @@ void CZQTabManagerView::AddTabView(std::unique_ptr<views::CZQBaseView> view, con
   RetitleForNew(title);
   view->setParent(this);
   view->ShowRightPanel(false);
+  // The view steps through the instrument lists of the unit's page frame, as the unit does: a chart
+  // view without them shows no chart.
+  if (view->GetCodeListProvider() == nullptr) {
+    views::CCodeListProvider* provider = GetCodeListProvider();
+    for (const QWidget* parent = parentWidget(); provider == nullptr && parent != nullptr; parent = parent->parentWidget()) {
+      if (const CZQDoc* document = CZQDoc::OfFrame(parent)) provider = document->CodeList();
+    }
+    view->SetCodeListProvider(provider);
+  }
   m_tabs.push_back(Tab{view.release(), title, command});
   RebuildStrip();
   ActivateTab(TabCount() - 1);

@@ -1323,13 +1323,14 @@ ranking_steps() {
   act "menu 系统>关闭页面"
   sleep 0.5
 }
-# A split page (单元操作 → 右插入) whose right unit holds 插入内容 → Level2 → 锐进实时监控 of 600000: its title
-# with the instrument and the empty chart (a K-line unit, which would hand it its bars, shows no chart
-# yet); another split page with 锐进分类统计. 报价 → 特色资料浏览 opens the featured-information page,
-# empty without a news library.
+# A split page (单元操作 → 右插入) of 600000's intraday page: 插入内容 → Level2 → 锐进实时监控 in its left
+# unit and 插入内容 → 日线图 in its right one. The day chart hands its last bar (and the bar under its
+# cursor once a click shows the cursor and Left moves it) to the fund-flow unit, which shows the
+# bar's net amounts from the server's fund-flow feed; another split page with 锐进分类统计 shows the
+# net volumes. 报价 → 特色资料浏览 opens the featured-information page, empty without a news library.
 fund_flow_steps() {
+  local time
   open_code 600000
-  act "menu 系统>关闭页面"
   for kind in 锐进实时监控 锐进分类统计; do
     act "menu 系统>拆分页面"
     act "pick 单元操作>右插入"
@@ -1338,15 +1339,31 @@ fund_flow_steps() {
     act "pick 插入内容>Level2>$kind"
     click_on right "unit 1"
     await "chose " || true
-    ask fundflow; echo "$reply" >&2
+    act "pick 插入内容>日线图"
+    click_on right "unit 0"
+    await "chose " || true
+    ask "await kline =600000" "kline "; echo "$reply" >&2
+    ask "await fundflow !time=0" "fundflow "; echo "$reply" >&2
     sleep 1
     case "$kind" in
-      锐进实时监控) shot 28-fund-flow-beside-kline ;;
+      锐进实时监控)
+        shot 28-fund-flow-beside-kline
+        time=${reply#* time=}
+        time=${time%% *}
+        where "unit 0"
+        if [ "$px" != "-" ]; then act "click left $px $py"; fi
+        for key in Left Left Left; do act "key $key"; done
+        ask "await fundflow !time=$time" "fundflow "; echo "$reply" >&2
+        sleep 1
+        shot 28b-fund-flow-cursor-moved
+        ;;
       *) shot 28c-fund-flow-net-volume ;;
     esac
     act "menu 系统>关闭页面"
     sleep 0.5
   done
+  act "menu 系统>关闭页面"
+  sleep 0.5
   act "menu 报价>特色资料浏览"
   ask "await page =CViewSpecial" "page "; echo "$reply" >&2
   sleep 0.5
@@ -1552,8 +1569,9 @@ quit_terminal() {
 }
 
 # 2. Beside the test quote server: quotes from the server.
-# The server also serves the Hong Kong connection's requests (login flag 0x02): the broker queues
-# and statistics of the Hong Kong panels.
+# The server also serves the requests of the other markets' connections (its login grants every
+# market, the Hong Kong connection's 0x02 among them): the broker queues and statistics of the Hong
+# Kong panels, and the quotes and books of the futures, spot and forex instruments.
 # The user's tab settings show the quote list strip's "设置" button from here on.
 python3 - <<'PY'
 import re
@@ -1562,7 +1580,7 @@ text = open(path, "rb").read().decode("gbk")
 text = re.sub(r"\[Tab设置\](\r?\n)", lambda m: "[Tab设置]" + m.group(1) + "报价里是否显示设置市场=1" + m.group(1), text, count=1)
 open(path, "wb").write(text.encode("gbk"))
 PY
-beside_server "$work/server" --login-flags 3
+beside_server "$work/server" --login-flags 127
 shot 03-main-window-server
 # The quote list beside the server: the start market's list, live; the tab Ａ股 sorted by 涨跌幅% (a
 # click on its title, the sort mark); the marker of the group tab 深市 (its menu of Shenzhen lists), its

@@ -1471,7 +1471,7 @@ linked_instrument_steps() {
   sleep 0.3
 }
 # 分析 → K线预测 on the daily page of 600000: 下一天 shows the flat bar of the next trading day. The
-# star field's strip tab 江恩正方, and the Gann square page's 参数设置: "江恩正方参数设置". Two segments drawn with the line-study tool bar, then
+# Gann square page (功能 → 江恩正方) and its 参数设置: "江恩正方参数设置". Two segments drawn with the line-study tool bar, then
 # 分析 → 画线工具 → 画线列表. 分析 → 成本分布设置, 帮助 → 用户反馈 with a text typed, and
 # Ctrl+Alt+Shift+6 "更改图标".
 forecast_and_settings_steps() {
@@ -1484,10 +1484,8 @@ forecast_and_settings_steps() {
   shot 68-kline-forecast
   click_on left "control 2"
   sleep 0.3
-  act "menu 功能>星空图"
-  ask "await quotetabs =114" "quotetabs "; echo "$reply" >&2
-  # The star field's own strip under the chart offers the Gann square among its chart tabs.
-  click_on left "stripitem 江恩正方"
+  # 功能 → 江恩正方 turns the page to the Gann square of its instrument.
+  act "menu 功能>江恩正方"
   ask "await gann =square" "gann "; echo "$reply" >&2
   sleep 1
   act "pick 参数设置"

@@ -1488,7 +1488,7 @@ linked_instrument_steps() {
   sleep 0.3
 }
 # 分析 → K线预测 on the daily page of 600000: 下一天 shows the flat bar of the next trading day. The
-# Gann square page's 参数设置: "江恩正方参数设置". Two segments drawn with the line-study tool bar, then
+# Gann square page (功能 → 江恩正方) and its 参数设置: "江恩正方参数设置". Two segments drawn with the line-study tool bar, then
 # 分析 → 画线工具 → 画线列表. 分析 → 成本分布设置, 帮助 → 用户反馈 with a text typed, and
 # Ctrl+Alt+Shift+6 "更改图标".
 forecast_and_settings_steps() {
@@ -1501,9 +1501,9 @@ forecast_and_settings_steps() {
   shot 68-kline-forecast
   click_on left "control 2"
   sleep 0.3
-  act "menu 功能>星空图"
-  ask "await quotetabs =114" "quotetabs "; echo "$reply" >&2
-  click_on left "quotetab 江恩正方"
+  # 功能 → 江恩正方 turns the page to the Gann square of its instrument.
+  act "menu 功能>江恩正方"
+  ask "await gann =square" "gann "; echo "$reply" >&2
   sleep 1
   act "pick 参数设置"
   click_on right view
@@ -1553,6 +1553,9 @@ forecast_and_settings_steps() {
   shot 68e-feedback
   click_on left "control 2"
   sleep 0.3
+  # The key goes to the window with the focus: the terminal's, once the closed dialog gave it up.
+  xdotool windowfocus --sync "$window"
+  ask "await window 用户反馈 !1" "window "
   act "key ctrl+alt+shift+6"
   focus_dialog "更改图标"
   sleep 0.5

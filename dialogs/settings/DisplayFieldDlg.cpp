@@ -19,6 +19,7 @@
 #include "foundation/OutsideLibraries.h"
 #include "frame/AppProfile.h"
 #include "grids/controls/CColumnPropertyTable.h"
+#include "grids/controls/CGridColumn.h"
 #include "grids/framework/CZQGridTable.h"
 #include "grids/framework/TableCommands.h"
 #include "outside/OutsideRecords.h"
@@ -482,6 +483,18 @@ void CDisplayFieldDlg::InitDisplayFields() {
     if (entry >= 0) {
       groups->setCurrentIndex(entry);
       FillFieldList(1, m_chosen, groups->itemText(entry).toStdString(), nullptr, nullptr, {});
+    } else {
+      // A table on its built-in columns ("缺省") has no field group of the file: the chosen list
+      // shows the columns it has, in their order, and no group is selected, so that OK writes
+      // nothing and 另存为 keeps them as a group.
+      std::vector<Column> columns;
+      for (int col = 0; col < table->GetColumnCount(); ++col) {
+        grids::CGridColumn* object = table->ColumnAt(col);
+        if (object == nullptr || !FieldFieldKnown(object->GetFieldId())) continue;
+        columns.push_back({object->GetCaption(), object->GetFieldId()});
+      }
+      FillFieldList(3, m_chosen, {}, nullptr, &columns, {});
+      RefillAvailableList();
     }
   }
 }

@@ -8,6 +8,9 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 #include <QtWidgets/QPushButton>
 
 #include "childframe/CZQChildFrame.h"
@@ -145,13 +148,16 @@ class DataPages : public testing::Test {
   const std::string m_output = testsupport::ProgramFolder() + "out.dfx";
 };
 
-// Every type of the two exchanges is offered ticked, under its market type; the sector indexes
-// and the former names are not; the pickers reach from 1978 to 2038 and the range mode shows.
+// Every type of the markets is offered ticked, under its market type and by its own name; the
+// sector indexes and the former names are not; the pickers reach from 1978 to 2038 and the range
+// mode shows.
 TEST_F(DataPages, TheBuildPageOffersTheMarketTypesTicked) {
   Open();
   const auto entries = Entries();
   ASSERT_FALSE(entries.empty());
   bool shanghaiShares = false;
+  std::map<std::intptr_t, std::set<std::string>> namesOfMarket;
+  std::set<std::intptr_t> markets;
   for (int row = 0; row < static_cast<int>(entries.size()); ++row) {
     int image = -1;
     ASSERT_TRUE(m_build.TypeList().GetItemImage(row, image));
@@ -160,9 +166,16 @@ TEST_F(DataPages, TheBuildPageOffersTheMarketTypesTicked) {
     EXPECT_NE(type & 0xFF00, 0x1400);
     EXPECT_NE(type & 0xF000, 0xF000);
     EXPECT_FALSE(entries[static_cast<std::size_t>(row)].first.empty());
+    // No two types of one market share a name.
+    EXPECT_TRUE(namesOfMarket[type & 0xFFF0].insert(entries[static_cast<std::size_t>(row)].first).second)
+        << entries[static_cast<std::size_t>(row)].first << " twice in market " << std::hex << (type & 0xFFF0);
+    markets.insert(type & 0xFFF0);
     shanghaiShares = shanghaiShares || type == 0x1101;
   }
   EXPECT_TRUE(shanghaiShares);
+  // The exchanges and the Hong Kong, futures, spot, gold and exchange-rate markets of the sample.
+  EXPECT_GE(markets.size(), 9u);
+  EXPECT_EQ(namesOfMarket[0x4400], (std::set<std::string>{"黄金指数", "黄金延期", "黄金"}));
   EXPECT_EQ(m_build.StartPicker().minimumDate(), QDate(1978, 1, 1));
   EXPECT_EQ(m_build.EndPicker().maximumDate(), QDate(2038, 1, 1));
   EXPECT_FALSE(m_build.StartPicker().isHidden());

@@ -1,5 +1,5 @@
-// The quote list's fields as a user chooses them: the header menu's 设置显示字段, 名称, 代码 and 涨幅%
-// double-clicked over, 另存为 under a new name (the list saved with 代码 and 名称 first) and OK; the
+// The quote list's fields as a user chooses them: the header menu's 设置显示字段 (the list's own
+// columns chosen), 全部删除, 名称, 代码 and 涨幅% double-clicked over, 另存为 under a new name (the list saved with 代码 and 名称 first) and OK; the
 // header menu then offers the new field group, whose columns the list shows once it is chosen,
 // also after a restart. The header menu's
 // 列格式设置 opens the column-format dialog over the table's own columns.
@@ -48,8 +48,17 @@ TEST_F(TerminalTest, AFieldGroupSavedWithThreeFieldsIsTheQuoteListsColumnsAfterA
     ASSERT_TRUE(terminal.Do("pick 设置显示字段"));
     ASSERT_TRUE(ClickAt(terminal, "right", "quotetitle 代码"));
     ASSERT_EQ(terminal.Ask("await window 显示字段", "window "), "window 显示字段 1");
-    // The list shows the built-in columns: no field group of the file is selected.
+    // The list shows the built-in columns: no field group of the file is selected, and the chosen
+    // list holds the list's own columns in their order, each marked on the left.
     EXPECT_EQ(ControlText(terminal.Ask("dialog 显示字段"), 10013), "");
+    const std::string chosen = terminal.Ask("listrowsof 10008 显示字段", "listrowsof ");
+    EXPECT_EQ(chosen.rfind("listrowsof 10008 显示字段 ", 0), 0u) << chosen;
+    EXPECT_NE(chosen.find(" 雷|代码|名称|"), std::string::npos) << chosen;
+    EXPECT_NE(chosen.find("|涨幅%|"), std::string::npos) << chosen;
+    EXPECT_TRUE(e2e::Where(terminal, "listrow 开盘*", true).has_value());
+    // Emptied, the dialog starts the new group from nothing.
+    ASSERT_TRUE(ClickAt(terminal, "left", "control 1219"));
+    EXPECT_EQ(terminal.Ask("listrowsof 10008 显示字段", "listrowsof "), "listrowsof 10008 显示字段 0");
     for (const char* caption : {"名称", "代码", "涨幅%"}) {
       ASSERT_TRUE(ClickAt(terminal, "double", std::string("listrow ") + caption)) << caption;
       ASSERT_TRUE(e2e::Where(terminal, std::string("listrow ") + caption + "*", true).has_value()) << caption;

@@ -36,24 +36,32 @@ struct OtherMarket {
   const char* typeName;
   std::int16_t priceUnit;
   std::vector<OtherInstrument> instruments;
+  // The names of the market's types below the instruments' own, from sub-type 0 up: every type of
+  // a code table has a name of its own.
+  std::vector<const char*> lowerTypeNames;
 };
 
 std::vector<OtherMarket> Markets() {
   return {
       {0x2100, "香港", 0x2101, "主板", 1000,
-       {{"00011", "港岛置业", 1500, 1520}, {"00023", "维港电讯", 250, 245}, {"00087", "九龙能源", 48600, 47900}}},
+       {{"00011", "港岛置业", 1500, 1520}, {"00023", "维港电讯", 250, 245}, {"00087", "九龙能源", 48600, 47900}},
+       {"港股指数"}},
       {0x2200, "股票期权", 0x2201, "股票期权", 1000,
-       {{"SHK11", "港岛置业期权", 1500, 1520}, {"SHK23", "维港电讯期权", 250, 245}, {"SHK87", "九龙能源期权", 48600, 47900}}},
+       {{"SHK11", "港岛置业期权", 1500, 1520}, {"SHK23", "维港电讯期权", 250, 245}, {"SHK87", "九龙能源期权", 48600, 47900}},
+       {"期权标的"}},
       {0x2300, "指数期权", 0x2301, "指数期权", 1000,
-       {{"IHK01", "港股指数期权", 1985000, 1991500}, {"IHK02", "港股小型指数期权", 1985000, 1990000}}},
+       {{"IHK01", "港股指数期权", 1985000, 1991500}, {"IHK02", "港股小型指数期权", 1985000, 1990000}},
+       {"期权指数"}},
       {0x4100, "大连", 0x4101, "商品", 1,
-       {{"a2503", "豆一2503", 4010, 4052}, {"m2505", "豆粕2505", 2950, 2931}, {"c2505", "玉米2505", 2280, 2280}}},
+       {{"a2503", "豆一2503", 4010, 4052}, {"m2505", "豆粕2505", 2950, 2931}, {"c2505", "玉米2505", 2280, 2280}},
+       {"大连指数"}},
       // Markets that publish their order book: three levels a side for spot goods, five for gold
       // futures.
-      {0x4900, "现货", 0x4901, "现货", 1, {{"ag2506", "白银现货", 7800, 7850}}},
-      {0x4400, "黄金期货", 0x4402, "黄金", 1, {{"au2506", "黄金2506", 560, 566}}},
+      {0x4900, "现货", 0x4901, "现货", 1, {{"ag2506", "白银现货", 7800, 7850}}, {"现货指数"}},
+      {0x4400, "黄金期货", 0x4402, "黄金", 1, {{"au2506", "黄金2506", 560, 566}}, {"黄金指数", "黄金延期"}},
       {0x8100, "基本汇率", 0x8101, "汇率", 10000,
-       {{"EURUSD", "欧元美元", 10980, 11050}, {"USDJPY", "美元日元", 1563200, 1551800}, {"GBPUSD", "英镑美元", 12710, 12655}}},
+       {{"EURUSD", "欧元美元", 10980, 11050}, {"USDJPY", "美元日元", 1563200, 1551800}, {"GBPUSD", "英镑美元", 12710, 12655}},
+       {"汇率指数"}},
   };
 }
 
@@ -261,9 +269,14 @@ int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::uint32_t 
     market.marketType = plan.group;
     market.date = static_cast<std::int32_t>(lastDate);
     market.crc = static_cast<std::int32_t>((seed ^ plan.group) & 0x7FFFFFFF);
-    // An entry per sub-type up to the instruments' own.
-    for (MarketType sub = 0; sub <= GetMarketSubType(plan.type); ++sub) {
-      MarketTypeEntry entry = MakeTypeEntry(sub == GetMarketSubType(plan.type) ? plan.typeName : "其他",
+    // An entry per sub-type up to the instruments' own, each with its own name.
+    const MarketType ownSub = GetMarketSubType(plan.type);
+    if (plan.lowerTypeNames.size() != ownSub) {
+      if (error) *error = std::string("the types of ") + plan.name + " are not all named";
+      return -1;
+    }
+    for (MarketType sub = 0; sub <= ownSub; ++sub) {
+      MarketTypeEntry entry = MakeTypeEntry(sub == ownSub ? plan.typeName : plan.lowerTypeNames[sub],
                                             static_cast<MarketType>(plan.group | sub));
       entry.priceUnit = plan.priceUnit;
       market.entries.push_back(entry);

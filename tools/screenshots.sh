@@ -40,6 +40,8 @@ write_sectors() {
   printf '[自定义板块]\r\n我的关注=\r\n短线观察=\r\n长线持有=\r\n' | iconv -f UTF-8 -t GBK > "$1/Block/UsrDefblock.def"
   printf '[行业板块]\r\n银行=\r\n保险=\r\n证券=\r\n[概念板块]\r\n新能源=\r\n芯片=\r\n' |
     iconv -f UTF-8 -t GBK > "$1/Block/block.def"
+  # 银行 holds three Shanghai banks: the member file's head word, then each market type and code.
+  printf '\x78\x03\x00\x00\x01\x11600000\x01\x11600001\x01\x11600003' > "$1/Block/银行.blk"
 }
 write_sectors "$work/terminal"
 # The multi-index page needs a market with more than three indices: the full sample set.
@@ -1636,9 +1638,9 @@ quote_list_steps() {
   act "key F6"
   sleep 1
   shot 11e-self-selected-list-f6
-  # 报价 → 板块分类 → 精选板块 → 沪市精选: the sector's members listed under its own tab; the right
-  # button on a row offers the sector's upkeep (从板块中删除, 导出沪市精选, 从文件导入...).
-  act "menu 报价>板块分类>精选板块>沪市精选"
+  # 报价 → 板块分类 → 行业板块 → 银行: the sector's members listed under its own tab; the right
+  # button on a row offers the sector's upkeep (从板块中删除, 导出银行, 从文件导入...).
+  act "menu 报价>板块分类>行业板块>银行"
   ask "await quotelist" "quotelist "
   sleep 1
   shot 22b-sector-list-from-menu

@@ -31,7 +31,7 @@ bool IsTrendGroupType(std::uint16_t type) {
 local_answers::Answer AnswerTrendGroup(std::span<const std::byte> packet, std::uint16_t type) {
   if (IsTrendGroupType(type)) return local_answers::AnswerTrend(packet);
   if (type == 0x0303) return local_answers::AnswerTrendVolumes(packet);
-  if (type == 0x0304) return local_answers::AnswerTendFile(packet);
+  if (type == 0x0304 || type == 0x0309) return local_answers::AnswerTendFile(packet);
   return {};
 }
 

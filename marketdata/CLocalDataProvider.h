@@ -123,7 +123,16 @@ inline constexpr std::size_t kFuturesBookRecordBytes = 58;
 inline constexpr std::size_t kLimitPriceAnswerBytes = 36;
 Answer AnswerDayRecords16(std::span<const std::byte> packet);
 Answer AnswerGenFile(std::span<const std::byte> packet);
+// The trend of a day (0x0304, and 0x0309 of the two leading indices) as the last such answer was
+// kept ("tend/" ".ten3"); today's (day 0) without that file from the snapshot store.
 Answer AnswerTendFile(std::span<const std::byte> packet);
+// Today's trend of an instrument in the day-trend layout, from its snapshot record and its
+// stored minute points: the market's date at 16, the previous close at 20, the now-data at 24,
+// the point count at 136 and from 140 one 20-byte point a minute (price, cumulative volume and
+// the running average's distance from the previous close in ten-thousandths, as a float).
+Answer AnswerDayTrendOfStore(std::span<const std::byte> packet);
+inline constexpr std::size_t kDayTrendPointsAt = 140;
+inline constexpr std::size_t kDayTrendPointBytes = 20;
 Answer AnswerFinance(std::span<const std::byte> packet);
 Answer AnswerMss(std::span<const std::byte> packet);
 // Information text files (0x0501 to 0x0504).

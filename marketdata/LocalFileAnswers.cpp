@@ -441,14 +441,15 @@ Answer AnswerGenFile(std::span<const std::byte> packet) {
 }
 
 Answer AnswerTendFile(std::span<const std::byte> packet) {
-  if (!ValidateRequest(packet, 12, 0x0304)) return {};
+  if (!ValidateRequest(packet, 12, 0x0304) && !ValidateRequest(packet, 12, 0x0309)) return {};
   platform::ByteReader body(RequestBody(packet));
   std::int32_t value = 0;
   body.Seek(8);
   if (!body.ReadI32LE(value) || value >= 1) return {};
   const foundation::StockCode code = HeadCode(packet);
   std::vector<std::byte> file;
-  if (!ReadWholeFile(GetDataFilePath(&code, kKindTrendOfDay), file)) return {};
+  // A store that kept no trend of the day has today's minutes in its snapshot.
+  if (!ReadWholeFile(GetDataFilePath(&code, kKindTrendOfDay), file)) return value == 0 ? AnswerDayTrendOfStore(packet) : Answer{};
   if (file.size() < foundation::kEchoBytes) return {};
   foundation::CopyRequestHead(packet, file);
   return file;

@@ -1,6 +1,6 @@
 // The provider's answers built from the market snapshot stores alone: the index overview,
-// real-time rows, rows of selected fields, sorted report pages, intraday trend points, the tick
-// head and trend details.
+// real-time rows, rows of selected fields, sorted report pages, intraday trend points (also in
+// the day-trend layout), the tick head and trend details.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -10,6 +10,7 @@
 
 #include "foundation/CStockRecord.h"
 #include "marketdata/CLocalDataProvider.h"
+#include "marketdata/CMarketTable.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/RealTimeRows.h"
@@ -359,6 +360,47 @@ Answer AnswerTrend(std::span<const std::byte> packet) {
     const auto point = PointAt(area, i);
     writer.WriteI32LE(WordAt(point, 0));
     writer.WriteI32LE(WordAt(point, 4));
+  }
+  return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerDayTrendOfStore(std::span<const std::byte> packet) {
+  foundation::StockCode code;
+  if (!BodyCode(packet, code)) return {};
+  CByteBlock area;
+  Record record{};
+  const auto points = ReadArea(code, area, record);
+  if (!points) return {};
+  const std::size_t n = std::min<std::size_t>(*points, 0x7FFF);
+  const foundation::CStockRecord* stock = FindStock(&code, false);
+  const std::int32_t previousClose = stock != nullptr ? stock->PreviousClose() : 0;
+  const CMarketTable* table = GetMarketTable(code.marketType);
+  Answer answer = EchoedAnswer(packet, kDayTrendPointsAt + n * kDayTrendPointBytes);
+  platform::ByteWriter writer(answer);
+  writer.Seek(16);
+  writer.WriteI32LE(table != nullptr ? static_cast<std::int32_t>(table->Head().date) : 0);
+  writer.WriteI32LE(previousClose);
+  writer.WriteBytes(TypeBlock(record));
+  writer.Seek(136);
+  writer.WriteI32LE(static_cast<std::int32_t>(n));
+  // Each minute: its price, the cumulative volume and the running average's distance from the
+  // previous close in ten-thousandths.
+  double volume = 0.0;
+  double amount = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto point = PointAt(area, i);
+    const std::int32_t price = WordAt(point, 0);
+    const auto cumulative = static_cast<std::uint32_t>(WordAt(point, 4));
+    if (cumulative > volume) {
+      amount += static_cast<double>(price) * (cumulative - volume);
+      volume = cumulative;
+    }
+    const double average = volume > 0.0 ? amount / volume : static_cast<double>(price);
+    const float ratio = previousClose > 0 ? static_cast<float>((average / previousClose - 1.0) * 10000.0) : 0.0f;
+    writer.Seek(kDayTrendPointsAt + i * kDayTrendPointBytes);
+    writer.WriteI32LE(price);
+    writer.WriteU32LE(cumulative);
+    writer.WriteF32LE(ratio);
   }
   return writer.Ok() ? answer : Answer{};
 }

@@ -333,6 +333,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("dropoutline"), &DropOutlineReport},
       {QStringLiteral("studies"), &StudiesReport},
       {QStringLiteral("panelcells"), &PanelCellsReport},
+      {QStringLiteral("indexpanel"), &IndexPanelReport},
       {QStringLiteral("modecells"), &ModeCellsReport},
       {QStringLiteral("panebuttons"), &PaneButtonsReport},
       {QStringLiteral("mulindex"), &MultiIndexReport},

@@ -30,6 +30,7 @@
 #include "charts/kline/KLineCostPane.h"
 #include "charts/kline/KLineFigureTypes.h"
 #include "charts/panels/CCutMulIndex.h"
+#include "charts/panels/CCutRIndexPanels.h"
 #include "charts/panels/CDrawRFuturesHold.h"
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/panels/CDrawSmallCost.h"
@@ -39,6 +40,7 @@
 #include "charts/starfield/CCutStarField.h"
 #include "charts/panels/CDrawGannHexagon.h"
 #include "charts/panels/CDrawGannSquare.h"
+#include "charts/tables/CDrawRIndexInfo.h"
 #include "charts/tables/CDrawRTable.h"
 #include "charts/tables/CDrawRTickDetail.h"
 #include "charts/trend/CCutMajorIndexTrend.h"
@@ -523,6 +525,63 @@ std::string PanelCellsReport() {
   const charts::CDrawRTable* table = bottom != nullptr ? bottom->TopPanel() : nullptr;
   if (table == nullptr) return "panelcells -";
   return "panelcells " + TableCells(table);
+}
+
+namespace {
+
+// Every object under a panel: its panes and the panes of the charts inside it.
+void CollectPanelObjects(const charts::CCutBase& cut, std::vector<const views::CViewObject*>& out) {
+  for (const auto& pane : cut.Panes()) {
+    out.push_back(pane.get());
+    if (const auto* inner = dynamic_cast<const charts::CCutBase*>(pane.get())) CollectPanelObjects(*inner, out);
+  }
+}
+
+std::string PanelBoxText(const QRect& rect) {
+  return std::to_string(rect.left()) + "," + std::to_string(rect.top()) + "," + std::to_string(rect.right()) + "," +
+         std::to_string(rect.bottom());
+}
+
+}  // namespace
+
+std::string IndexPanelReport() {
+  const pages::CViewCutPage* side = SidePage();
+  const auto* manager = side != nullptr ? dynamic_cast<const charts::CCutRMainManager*>(side->GetRightPanelManager()) : nullptr;
+  const charts::CCutBase* shown = manager != nullptr ? manager->CurrentPanel() : nullptr;
+  const auto* trendPanel = dynamic_cast<const charts::CCutRIndexTrend*>(shown);
+  const auto* detailPanel = dynamic_cast<const charts::CCutRIndexDetail*>(shown);
+  const charts::CDrawRTable* info = trendPanel != nullptr    ? trendPanel->InfoTable()
+                                    : detailPanel != nullptr ? detailPanel->InfoTable()
+                                                             : nullptr;
+  if (info == nullptr || shown->GetStockRecord() == nullptr) return "indexpanel -";
+  const std::string kind = trendPanel != nullptr                                               ? "CCutRIndexTrend"
+                           : dynamic_cast<const charts::CCutRIndexDetail2*>(shown) != nullptr ? "CCutRIndexDetail2"
+                                                                                              : "CCutRIndexDetail";
+  // The objects on the side page that belong to no panel shown now.
+  std::vector<const views::CViewObject*> all;
+  std::vector<const views::CViewObject*> current;
+  CollectPanelObjects(*manager, all);
+  CollectPanelObjects(*shown, current);
+  int stray = 0;
+  for (const views::CViewObject* object : side->GetObjectList()) {
+    const bool managed = std::find(all.begin(), all.end(), object) != all.end();
+    const bool ofShown = object == shown || std::find(current.begin(), current.end(), object) != current.end();
+    if (managed && !ofShown) ++stray;
+  }
+  std::string chart = "-";
+  if (const charts::CCutStockTrend* small = trendPanel != nullptr ? trendPanel->TrendChart() : nullptr) {
+    std::vector<const views::CViewObject*> panes;
+    CollectPanelObjects(*small, panes);
+    QRect spread = small->GetObjectRect();
+    for (const views::CViewObject* pane : panes) {
+      if (const auto* figure = dynamic_cast<const charts::CZQBase*>(pane); figure != nullptr && figure->IsVisible()) {
+        spread = spread.united(figure->GetObjectRect());
+      }
+    }
+    chart = std::to_string(small->Series().Count()) + ":" + PanelBoxText(small->GetObjectRect()) + ":" + PanelBoxText(spread);
+  }
+  return "indexpanel " + CodeText(shown->GetStockRecord()) + " " + kind + " " + PanelBoxText(shown->GetObjectRect()) + " " +
+         std::to_string(stray) + " " + chart + " " + TableCells(info);
 }
 
 std::string ModeCellsReport() {

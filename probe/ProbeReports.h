@@ -112,6 +112,12 @@ std::string RightGridReport();
 // each filled row's caption (blanks trimmed; "#ROW" for a row without one) and its value as shown
 // (the colour code dropped, in the shorter form the cell may need). "panelcells -" without one.
 std::string PanelCellsReport();
+// "indexpanel CODE PANEL BOX STRAY CHART CLASS WIDTH CUT caption=text|…": the index panel of the
+// side pane beside the active page: the index, the panel's class and its box
+// ("left,top,right,bottom"), how many objects of the panels not shown are still on the side page,
+// the small intraday chart as "POINTS:BOX:SPREAD" (the box its panes spread over; "-" in a panel
+// without one), then its information table as "panelcells" gives it. "indexpanel -" without one.
+std::string IndexPanelReport();
 // "modecells MODE CLASS WIDTH CUT caption=text|…": the table of the right-hand panel's Hong Kong or
 // statistics mode (40012-40024) or the futures holdings table (40028), "-" in another mode.
 std::string ModeCellsReport();

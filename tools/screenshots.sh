@@ -2149,6 +2149,29 @@ ask "await indextrend" "indextrend "
 echo "$reply" >&2
 sleep 1.5
 shot 07c4b-index-intraday-after-f5-f5
+# The row 000001 上证指数 of the quote list's tab 指数 opened with a double click: the index's
+# intraday page beside the index panel, as a share's row opens beside the stock panel; F5 its day
+# bars beside the same panel; Esc back to the list.
+index_from_list() {
+  click_on left "pagetab 动态显示牌"
+  click_on left "quotetab 指数"
+  ask "await quotelist =1100" "quotelist "
+  where "quoterow 0"
+  if [ "$px" != "-" ]; then act "click double $px $py"; fi
+  ask "await indextrend" "indextrend "
+  ask "await indexpanel" "indexpanel "; echo "$reply" >&2
+  sleep 1.5
+  shot 07c4c-index-from-list-intraday-page
+  act "key F5"
+  ask "await kline" "kline "
+  ask "await indexpanel" "indexpanel "; echo "$reply" >&2
+  sleep 1.5
+  shot 07c4d-index-from-list-kline-panel
+  act "key Escape"
+  ask "await quotelist" "quotelist "
+  click_on left "pagetab 技术分析"
+}
+index_from_list
 # Each period of the K-line page's cycle, stepped by F8: its caption box and its time axis. F8 is
 # pressed until the page reports the period ("page CLASS 105 PERIOD CODE …"); 180 minutes
 # comes after 60 minutes, the 10-day bars last.

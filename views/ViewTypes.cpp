@@ -56,7 +56,9 @@ int GetIndexPageKind(const foundation::CStockRecord& stock) {
 
 int PageModeOfKind(int kind) {
   switch (kind) {
-    case 16: case 17: case 19: case 20: case 25: case 26: case 28: case 29: return 6;
+    // 40, the intraday page of an index that is not one of the built-in ones, shows the same
+    // index trend cut as 16 and the others (ChangeCode): its page is a chart page with a side pane.
+    case 16: case 17: case 19: case 20: case 25: case 26: case 28: case 29: case 40: return 6;
     case 18: case 27: return 9;
     case 21: case 22: case 23: case 30: case 31: case 32: return 7;
     case kKindIndexKLine: return 5;

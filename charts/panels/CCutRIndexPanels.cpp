@@ -2,6 +2,7 @@
 
 #include <QtGui/QFontMetrics>
 
+#include "charts/cuts/PanelRequestMode.h"
 #include "charts/panels/CDrawTitle.h"
 #include "charts/tables/CDrawRIndexInfo.h"
 #include "charts/tables/CDrawRStockTitle.h"
@@ -150,6 +151,11 @@ int CCutRIndexTrend::OnSetCursor(int, QPoint point) { return IndexPanelHandCurso
 
 childframe::RequestBuffer CCutRIndexTrend::BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int mode,
                                                        childframe::StockItemList& items) {
+  // A chart whose batch carries the panel asks apart for the row of the information table: the
+  // small chart's day trend is no answer to it where the store keeps no trend of the day.
+  if (mode == kPanelQuoteRequestMode) {
+    return m_info != nullptr ? m_info->BuildRequest(m_copy.get(), tag, 0, items) : childframe::RequestBuffer{};
+  }
   return m_trend != nullptr ? m_trend->BuildRequest(stock, tag, mode, items) : childframe::RequestBuffer{};
 }
 
@@ -226,6 +232,10 @@ int CCutRIndexDetail::OnMouseWheel(std::uint32_t flags, int delta, int x, int y,
 
 childframe::RequestBuffer CCutRIndexDetail::BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int mode,
                                                         childframe::StockItemList& items) {
+  // The information table's own row, asked apart as in the trend panel.
+  if (mode == kPanelQuoteRequestMode) {
+    return m_info != nullptr ? m_info->BuildRequest(m_copy.get(), tag, 0, items) : childframe::RequestBuffer{};
+  }
   return m_detail != nullptr ? m_detail->BuildRequest(stock, tag, mode, items) : childframe::RequestBuffer{};
 }
 

@@ -1,6 +1,5 @@
 #include "charts/rightpanel/CCutRMainManager.h"
 
-#include "charts/cuts/PanelRequestMode.h"
 #include "charts/rightpanel/CCutRBottom.h"
 #include "charts/rightpanel/RightPanelRules.h"
 #include "platform/Archive.h"
@@ -30,6 +29,25 @@ int IndexSlotOf(int kind) {
 }
 
 bool ShowsBottom(int kind) { return CCutRMainManager::IsStockKind(kind) || kind == 18 || kind == 19; }
+
+// Takes the panes of a panel off the view, with the panes of every chart inside it.
+void RemovePanesFromView(const CCutBase& cut, views::CZQView& view) {
+  for (const auto& pane : cut.Panes()) {
+    if (const auto* inner = dynamic_cast<const CCutBase*>(pane.get())) RemovePanesFromView(*inner, view);
+    view.RemoveObject(pane.get());
+  }
+}
+
+// Puts the panes of the charts inside a panel back on the view (the panel's own are its own
+// attachment's).
+void AttachNestedCuts(const CCutBase& cut, views::CZQView& view) {
+  for (const auto& pane : cut.Panes()) {
+    if (auto* inner = dynamic_cast<CCutBase*>(pane.get())) {
+      inner->AttachToView(&view, false);
+      AttachNestedCuts(*inner, view);
+    }
+  }
+}
 
 }  // namespace
 
@@ -82,14 +100,19 @@ void CCutRMainManager::Detach() {
   views::CZQView* view = OwnView();
   if (m_current == nullptr || view == nullptr) return;
   m_current->SetVisible(false, view, true);
-  for (const auto& pane : m_current->Panes()) view->RemoveObject(pane.get());
+  // The panes of a chart inside the panel (the small intraday charts) leave the view with it:
+  // left behind they paint over the panel shown next.
+  RemovePanesFromView(*m_current, *view);
   view->RemoveObject(m_current);
 }
 
 void CCutRMainManager::Attach() {
   if (m_current == nullptr) return;
   m_current->SetVisible(true, OwnView(), true);
-  if (OwnView() != nullptr) m_current->AttachToView(OwnView(), false);
+  if (OwnView() != nullptr) {
+    m_current->AttachToView(OwnView(), false);
+    AttachNestedCuts(*m_current, *OwnView());
+  }
   if (!m_rect.isEmpty()) m_current->SetRectInView(m_rect, OwnView());
 }
 
@@ -174,8 +197,7 @@ const foundation::CStockRecord* CCutRMainManager::GetStockRecord() const {
 
 childframe::RequestBuffer CCutRMainManager::BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag,
                                                         int mode, childframe::StockItemList& items) {
-  // Only the stock panel has a quote table to ask for apart.
-  if (mode == kPanelQuoteRequestMode && (m_current == nullptr || m_current != m_bottom)) return {};
+  // The stock panel's quote table and the index panels' information table are asked for apart.
   return m_current != nullptr ? m_current->BuildRequest(stock, tag, mode, items) : childframe::RequestBuffer{};
 }
 

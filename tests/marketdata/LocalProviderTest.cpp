@@ -16,6 +16,14 @@
 
 namespace {
 
+float F32(std::span<const std::byte> bytes, std::size_t offset) {
+  platform::ByteReader reader(bytes);
+  float value = 0;
+  reader.Seek(offset);
+  reader.ReadF32LE(value);
+  return value;
+}
+
 TEST_F(ProviderTest, AnswersMatchTheStore) {
   const std::string dayPath = GetDataFilePath(&kShanghaiShare, kKindDayBars);
   std::vector<DayRecord> days;
@@ -142,6 +150,44 @@ TEST_F(ProviderTest, AnswersMatchTheStore) {
        }},
       {"0x060B open interest", CodeRequest(0x060B, kShanghaiShare),
        [&](std::span<const std::byte> a) { EXPECT_EQ(a.size(), 20u + 4u * static_cast<std::size_t>(points)); }},
+      // The store keeps no trend file of the day: today's trend comes from the snapshot, in the
+      // day-trend layout, for a share (0x0304) and for the leading index (0x0309).
+      {"0x0304 today's trend from the snapshot", CodeRequest(0x0304, kShanghaiShare, 12),
+       [&](std::span<const std::byte> a) {
+         EXPECT_EQ(I16(a, 0), 0x0304);
+         ASSERT_EQ(a.size(), 140u + 20u * static_cast<std::size_t>(points));
+         EXPECT_EQ(I32(a, 16), static_cast<std::int32_t>(GetMarketTable(0x1101)->Head().date));
+         EXPECT_EQ(I32(a, 20), FindStock(&kShanghaiShare, false)->PreviousClose());
+         EXPECT_TRUE(Same(a.subspan(24, 112), std::span<const std::byte>(record).subspan(40, 112)));
+         EXPECT_EQ(I32(a, 136), points);
+         double volume = 0;
+         double amount = 0;
+         for (int i = 0; i < points; ++i) {
+           const std::size_t at = 140 + 20 * static_cast<std::size_t>(i);
+           const auto cumulative = static_cast<std::uint32_t>(I32(point(i), 4));
+           if (cumulative > volume) {
+             amount += double(I32(point(i), 0)) * (cumulative - volume);
+             volume = cumulative;
+           }
+           EXPECT_EQ(I32(a, at), I32(point(i), 0)) << i;
+           EXPECT_EQ(static_cast<std::uint32_t>(I32(a, at + 4)), cumulative) << i;
+           if (volume > 0) {
+             const double close = FindStock(&kShanghaiShare, false)->PreviousClose();
+             EXPECT_NEAR(F32(a, at + 8), (amount / volume / close - 1.0) * 10000.0, 0.05) << i;
+           }
+         }
+       }},
+      {"0x0309 today's index trend from the snapshot", CodeRequest(0x0309, kShanghaiIndex, 12),
+       [&](std::span<const std::byte> a) {
+         EXPECT_EQ(I16(a, 0), 0x0309);
+         CByteBlock indexTrend;
+         const int indexPoints = ReadStockTrend(kShanghaiIndex, indexTrend);
+         ASSERT_GT(indexPoints, 0);
+         ASSERT_EQ(a.size(), 140u + 20u * static_cast<std::size_t>(indexPoints));
+         EXPECT_EQ(I32(a, 136), indexPoints);
+         const auto last = indexTrend.Bytes().subspan(kDataAreaHeadBytes + 36 * static_cast<std::size_t>(indexPoints - 1), 36);
+         EXPECT_EQ(I32(a, 140 + 20 * static_cast<std::size_t>(indexPoints - 1)), I32(last, 0));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -480,6 +526,21 @@ TEST_F(ProviderTest, RequestsThatDoNotHoldWhatTheyStateAreRefused) {
     EXPECT_EQ(m_provider.HandleOne(c.packet, 1), c.result);
     EXPECT_TRUE(m_answers.empty());
     EXPECT_TRUE(m_events.empty());
+  }
+}
+
+// Only today's trend comes from the snapshot: a day before it (multi-day pages) is left unanswered
+// without its file, and so is an instrument the store does not hold.
+TEST_F(ProviderTest, OnlyTodaysTrendComesFromTheSnapshot) {
+  for (const auto& [code, day] : std::vector<std::pair<StockCode, std::int32_t>>{
+           {kShanghaiShare, -1}, {kShanghaiShare, -3}, {StockCode(0x1101, "999999"), 0}}) {
+    SCOPED_TRACE(day);
+    Clear();
+    std::vector<std::byte> request = CodeRequest(0x0304, code, 12);
+    platform::ByteWriter writer(std::span<std::byte>(request).subspan(28));
+    writer.WriteI32LE(day);
+    m_provider.HandleRequest(request, 1);
+    EXPECT_TRUE(m_answers.empty());
   }
 }
 

@@ -34,6 +34,11 @@ function(terminal_common_target)
     target_compile_options(terminal_common INTERFACE
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(terminal_common INTERFACE -fsanitize=address,undefined)
+    # The instrumented executables are large and many: keep only the sections they use and
+    # compress their line tables, so a build fits a small disk.
+    target_compile_options(terminal_common INTERFACE -ffunction-sections -fdata-sections -gz)
+    target_link_options(terminal_common INTERFACE -Wl,--gc-sections -Wl,--compress-debug-sections=zlib
+        -Wl,-z,pack-relative-relocs)
   elseif(TERMINAL_TSAN)
     target_compile_options(terminal_common INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
     target_link_options(terminal_common INTERFACE -fsanitize=thread)

@@ -1066,6 +1066,10 @@ save_page() {
   ask "await pagetabs =$1" "pagetabs "
   xdotool windowfocus --sync "$window"
 }
+# Shows the page of a tab, by a click on the tab.
+select_tab() { click_on left "pagetab $1"; ask "await pagetabsel =$1" "pagetabsel "; }
+# Closes the page of a tab: its tab clicked first, so that 关闭页面 never closes another page.
+close_tab() { select_tab "$1"; act "menu 系统>关闭页面"; sleep 0.5; }
 open_page() { act "file $1"; act "menu 系统>打开页面文件"; await "picker "; ask pages; }
 # Left until the K-line page's cursor is at least N bars before the last bar.
 cursor_back() {
@@ -1361,17 +1365,16 @@ fund_flow_steps() {
         ;;
       *) shot 28c-fund-flow-net-volume ;;
     esac
-    act "menu 系统>关闭页面"
-    sleep 0.5
+    close_tab 拆分页面
   done
-  act "menu 系统>关闭页面"
-  sleep 0.5
+  select_tab 动态显示牌
   act "menu 报价>特色资料浏览"
   ask "await page =CViewSpecial" "page "; echo "$reply" >&2
+  ask pagetabs; echo "$reply" >&2
   sleep 0.5
   shot 28d-featured-information-page
-  act "menu 系统>关闭页面"
-  sleep 0.5
+  close_tab 特色资料浏览
+  select_tab 动态显示牌
 }
 # 功能 → 热门板块分析 opens the analysis-report page 报表分析 with its title bar; its reports are not
 # there yet, and the terminal says so. 系统 → 关闭页面 closes the page again.

@@ -2178,6 +2178,8 @@ index_from_list() {
   if [ "$px" != "-" ]; then act "click double $px $py"; fi
   ask "await indextrend" "indextrend "
   ask "await indexpanel" "indexpanel "; echo "$reply" >&2
+  # The detail panel's member list: the market's other indices.
+  ask "await indexmembers" "indexmembers "; echo "$reply" >&2
   sleep 1.5
   shot 07c4c-index-from-list-intraday-page
   act "key F5"

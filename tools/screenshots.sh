@@ -1070,6 +1070,18 @@ save_page() {
 select_tab() { click_on left "pagetab $1"; ask "await pagetabsel =$1" "pagetabsel "; }
 # Closes the page of a tab: its tab clicked first, so that 关闭页面 never closes another page.
 close_tab() { select_tab "$1"; act "menu 系统>关闭页面"; sleep 0.5; }
+# The first page's list again: its tab clicked, and Esc while the page still shows an instrument
+# opened from the list.
+back_to_list() {
+  local tries
+  select_tab 动态显示牌
+  for tries in 1 2 3; do
+    ask page
+    case "$reply" in "page CViewReport "*) return ;; esac
+    act "key Escape"
+    sleep 0.5
+  done
+}
 # Closes every split page left open, one tab after another.
 close_split_pages() {
   local tries
@@ -1346,9 +1358,7 @@ fund_flow_steps() {
   local time
   # From the list on the first page, 600000's day chart: the split pages below take its instrument.
   close_split_pages
-  select_tab 动态显示牌
-  ask page
-  case "$reply" in "page CViewReport "*) ;; *) act "key Escape"; ask page ;; esac
+  back_to_list
   open_kline 600000
   for kind in 锐进实时监控 锐进分类统计; do
     act "menu 系统>拆分页面"
@@ -1387,9 +1397,7 @@ fund_flow_steps() {
   sleep 0.5
   shot 28d-featured-information-page
   close_tab 特色资料浏览
-  select_tab 动态显示牌
-  ask page
-  case "$reply" in "page CViewReport "*) ;; *) act "key Escape"; ask "await page =CViewReport" "page " ;; esac
+  back_to_list
 }
 # 功能 → 热门板块分析 opens the analysis-report page 报表分析 with its title bar over the hot-sector
 # report. 系统 → 关闭页面 closes the page again.
@@ -2171,7 +2179,7 @@ shot 07c4b-index-intraday-after-f5-f5
 # intraday page beside the index panel, as a share's row opens beside the stock panel; F5 its day
 # bars beside the same panel; Esc back to the list.
 index_from_list() {
-  click_on left "pagetab 动态显示牌"
+  back_to_list
   click_on left "quotetab 指数"
   ask "await quotelist =1100" "quotelist "
   where "quoterow 0"
@@ -2187,8 +2195,7 @@ index_from_list() {
   ask "await indexpanel" "indexpanel "; echo "$reply" >&2
   sleep 1.5
   shot 07c4d-index-from-list-kline-panel
-  act "key Escape"
-  ask "await quotelist" "quotelist "
+  back_to_list
   click_on left "pagetab 技术分析"
 }
 index_from_list

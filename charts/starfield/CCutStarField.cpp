@@ -255,7 +255,7 @@ void CCutStarField::BuildStars(const std::vector<StarQuote>* quotes) {
       }
     }
   }
-  if (m_chart != nullptr) m_chart->RecalAxisScalePos(0);
+  RecomputeScale();
   if (OwnView() != nullptr) OwnView()->InvalidateObject(this);
 }
 
@@ -266,7 +266,7 @@ void CCutStarField::SetStars(std::vector<StarRecord> stars) {
   for (const StarRecord& star : m_stars) {
     if (star.stock != nullptr) m_members.push_back(star.stock);
   }
-  if (m_chart != nullptr) m_chart->RecalAxisScalePos(0);
+  RecomputeScale();
 }
 
 childframe::RequestBuffer CCutStarField::BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int,
@@ -313,7 +313,7 @@ void CCutStarField::OnCommData(const CommEvent* event, views::CZQView* view) {
     if (refilled) {
       // A refilled star may have moved along x: the walk of the near stars needs them in order.
       SortStarsByX(m_stars);
-      if (m_chart != nullptr) m_chart->RecalAxisScalePos(0);
+      RecomputeScale();
       if (view != nullptr) view->InvalidateObject(this);
     }
     return;
@@ -354,6 +354,16 @@ std::vector<QRect> CCutStarField::CrossStrips() const {
     strip.adjust(-1, -1, 1, 1);
   }
   return strips;
+}
+
+void CCutStarField::RecomputeScale() {
+  if (m_chart == nullptr) return;
+  m_chart->RecalAxisScalePos(0);
+  // The cross cursor's labels read the new scale.
+  if (m_cross.x() >= 0) {
+    m_chart->FillStarTip(&m_tip, m_cross);
+    PlaceLabels(m_cross);
+  }
 }
 
 void CCutStarField::PlaceLabels(QPoint point) {

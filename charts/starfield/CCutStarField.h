@@ -131,6 +131,8 @@ class CCutStarField : public CCutBase {
  private:
   void ReadMembers();
   void PlaceLabels(QPoint point);
+  // The scale over the stars again, and the cross cursor's labels on it.
+  void RecomputeScale();
   std::vector<QRect> CrossStrips() const;
 
   CDrawTStarField* m_chart = nullptr;

@@ -279,6 +279,22 @@ TEST_F(StarFieldCutTest, KeysMoveTheCrossWithinTheInnerArea) {
   }
 }
 
+// Stars that arrive after the cross cursor was placed change the scale: the cursor's labels read
+// the new scale, not the one they were made on.
+TEST_F(StarFieldCutTest, TheCrossLabelsFollowANewScale) {
+  charts::CCutStarField cut(QRect(), &m_view, &m_category);
+  cut.SetRectInView(QRect(0, 0, 486, 456), &m_view);
+  cut.SetStars({Star("600000", 0, 0), Star("600004", 100, 100)});
+  ASSERT_EQ(cut.OnCursorKey(36, 1, 0, &m_view), 1);
+  const std::string before = cut.TipInfo().yText;
+  cut.SetStars({Star("600000", 0, 1000), Star("600004", 100, 3000)});
+  charts::StarTipInfo fresh;
+  ASSERT_EQ(cut.Chart()->FillStarTip(&fresh, cut.CrossPoint()), 1);
+  EXPECT_NE(cut.TipInfo().yText, before);
+  EXPECT_EQ(cut.TipInfo().yText, fresh.yText);
+  EXPECT_EQ(cut.TipInfo().xText, fresh.xText);
+}
+
 TEST_F(StarFieldCutTest, ADoubleClickSelectsTheNearestStarAndThePictureMarksIt) {
   charts::CCutStarField cut(QRect(), &m_view, &m_category);
   cut.SetRectInView(QRect(0, 0, 486, 456), &m_view);

@@ -1484,7 +1484,7 @@ linked_instrument_steps() {
   focus_dialog "选择合约"
   act "type m2505"
   act "key Return"
-  ask "await dialog 套利分析 !10037:|" "dialog "; echo "$reply" >&2
+  ask "await dialog 套利分析 =10037:m2505" "dialog "; echo "$reply" >&2
   focus_dialog "套利分析"
   sleep 0.5
   shot 66-arbitrage-dialog

@@ -9,6 +9,7 @@
 #include "childframe/FrameCommands.h"
 #include "childframe/KeyboardWizard.h"
 #include "controls/Resources.h"
+#include "controls/dialogs/DialogTip.h"
 #include "foundation/AsciiText.h"
 #include "frame/RegisteredMessages.h"
 #include "marketdata/MarketTables.h"
@@ -507,10 +508,24 @@ void CSelectContractDlg::TakeKeyboardChoice(const foundation::StockCode& code) {
   controls::COrvBaseDialog::OnOK();
 }
 
+CSelectContractDlg::KeyTarget CSelectContractDlg::TargetOfKey(const controls::KeyMessage& message) const {
+  if (message.target == nullptr) return KeyTarget::kControl;
+  if (message.target == this) return KeyTarget::kDialog;
+  const QWidget* child = message.target;
+  while (child != nullptr && child->parentWidget() != this) child = child->parentWidget();
+  return child != nullptr && controls::ControlId(child) != 0 ? KeyTarget::kControl : KeyTarget::kOther;
+}
+
 bool CSelectContractDlg::PreTranslateMessage(const controls::KeyMessage& message) {
+  // A key for a window that is none of the dialog's controls (the keyboard entry opened in it) is
+  // that window's own: Enter there takes the instrument chosen in it, not the list's row. Such a
+  // key also reaches the dialog itself when that window passes it on (the shortcut check of a
+  // key goes up to the parents): there Enter is left to the dialog's own default button too.
+  const KeyTarget target = TargetOfKey(message);
+  if (target == KeyTarget::kOther) return controls::COrvBaseDialog::PreTranslateMessage(message);
   // Enter in a list is OK, as on the button (the lists would take it for themselves).
-  if (message.message == controls::key_msg::kKeyDown && (message.key == Qt::Key_Return || message.key == Qt::Key_Enter) &&
-      message.modifiers == Qt::NoModifier) {
+  if (target == KeyTarget::kControl && message.message == controls::key_msg::kKeyDown &&
+      (message.key == Qt::Key_Return || message.key == Qt::Key_Enter) && message.modifiers == Qt::NoModifier) {
     if (QWidget* ok = GetDlgItem(controls::kIdOk); ok != nullptr && ok->isEnabled()) OnOK();
     return true;
   }

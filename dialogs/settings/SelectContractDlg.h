@@ -113,6 +113,10 @@ class CSelectContractDlg : public controls::COrvBaseDialog {
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
 
  private:
+  // Where a key goes: one of the dialog's controls, the dialog itself, or another window opened
+  // in it (the keyboard entry).
+  enum class KeyTarget { kControl, kDialog, kOther };
+  KeyTarget TargetOfKey(const controls::KeyMessage& message) const;
   void BuildSectorTree();
   void FillCategories(bool excludeExchangeIndices);
   void FillSectorNames(int kindMask);

@@ -24,15 +24,15 @@ std::string Upper(std::string text) {
 }
 
 // The figures of the members, one per list entry so that a leader's index names its list entry;
-// a member without a quote has none (no price: the statistics pass it over). Volumes are the
-// server's hands.
+// a member without a quote has none (no price: the statistics pass it over). The server's volumes
+// of securities are shares, as in its real-time rows: the volume column sums them in hands, and
+// the turnover columns divide them by the tradable capital in hands, which gives percent.
 std::vector<formula::SectorMember> MembersOf(const std::vector<foundation::CStockRecord>& list, const QuoteMap& quotes) {
   std::vector<formula::SectorMember> members;
   members.reserve(list.size());
   for (const foundation::CStockRecord& record : list) {
     formula::SectorMember member;
     member.code = formula::StockCode{record.Code().marketType, record.GetCodeText()};
-    member.handWord = 1;
     if (const auto quote = quotes.find(record.GetCodeText()); quote != quotes.end()) {
       member.open = quote->second.open;
       member.last = quote->second.latest;
@@ -77,7 +77,14 @@ formula::ColumnEvaluator MakeSectorStatisticEvaluator(const HotSectorColumn& col
     args.Clear();
     const double value = answer != nullptr ? answer->GetValue() : formula::InvalidValue;
     // A leader is a position in the list: answered as such, the engine shows that member's name.
-    if (leader && value >= 0 && value != formula::InvalidValue) bodyStatus = kLeaderStatus;
+    // No member rose (fell) gives no position: the cell stays empty rather than showing -1.
+    if (leader && value != formula::InvalidValue) {
+      if (value < 0) {
+        if (status != nullptr) *status = bodyStatus;
+        return formula::InvalidValue;
+      }
+      bodyStatus = kLeaderStatus;
+    }
     if (status != nullptr) *status = bodyStatus;
     return value;
   };

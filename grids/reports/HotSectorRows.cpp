@@ -96,6 +96,8 @@ std::vector<marketdata::CBlockReportEntry*> GroupRows(std::span<const unsigned> 
   std::vector<marketdata::CBlockReportEntry*> rows;
   for (const unsigned index : indices) {
     if (index >= set.Sectors().size() || set.Sectors()[index] == nullptr) continue;
+    // A sector without members has no statistics (the calculation passes it over): no row.
+    if (set.Sectors()[index]->members.empty()) continue;
     auto* record = dynamic_cast<marketdata::CBlockReportEntry*>(
         marketdata::FindStockInMarket(set.Sectors()[index]->name, marketdata::kFindByName));
     // The look-up matches a name's beginning: only the sector of exactly that name is its row.

@@ -61,7 +61,8 @@ std::vector<std::string> GroupSectorNames(const std::string& group);
 // The indices in the sector list of those names that it holds, in the order of the names.
 std::vector<unsigned> GroupSectorIndices(const std::vector<std::string>& names, const SectorQuoteSet& set);
 // The rows of a group: for each index inside the sector list, the sector's index record found by
-// its name in the sector-index table; sectors without one get no row.
+// its name in the sector-index table; sectors without one, and sectors without members (which
+// have no statistics), get no row.
 std::vector<marketdata::CBlockReportEntry*> GroupRows(std::span<const unsigned> indices, const SectorQuoteSet& set);
 
 // Every member stock of every sector, once by code text, in the order first met.

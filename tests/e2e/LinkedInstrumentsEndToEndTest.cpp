@@ -102,6 +102,33 @@ TEST_F(TerminalTest, ArbitrageAsksForTwoContractsAndShowsTheirFormulaOnItsPage) 
   Quit(terminal);
 }
 
+// On the gold contract's page the second contract is typed into the chooser: the keyboard entry
+// names it and Enter takes it (not the chooser's first row); the arbitrage page then shows the
+// gold contract's day bars, which end in its quote's day.
+TEST_F(TerminalTest, ArbitrageTakesTheContractTypedInTheChooserAndShowsTheFirstContractsDayBars) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(e2e::OpenInstrument(terminal, "au2506"), "");
+  ASSERT_TRUE(terminal.Do("menu 功能>套利分析"));
+  ASSERT_EQ(terminal.Ask("await window 套利分析", "window "), "window 套利分析 1");
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10064"));
+  ASSERT_EQ(terminal.Ask("await window 选择合约", "window "), "window 选择合约 1");
+  ASSERT_TRUE(terminal.Do("type m2505"));
+  EXPECT_EQ(terminal.Ask("entrylist"), "entrylist m2505   豆粕2505*");
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::string chosen = terminal.Ask("await dialog 套利分析 =10037:m2505", "dialog ");
+  EXPECT_TRUE(LinkedReportHolds(chosen, " 10036:au2506 - 黄金2506|")) << chosen;
+  EXPECT_TRUE(LinkedReportHolds(chosen, "|10037:m2505  - 豆粕2505|")) << chosen;
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
+  const std::string page = terminal.Ask("await page =CViewTLFX", "page ");
+  EXPECT_EQ(e2e::PageKind(page).rfind("105 6 au2506", 0), 0u) << page;
+  EXPECT_EQ(terminal.Ask("formula TLFX"), "formula TLFX 3");
+  // A year of the contract's day bars.
+  const std::string bars = terminal.Ask("await kline", "kline ");
+  EXPECT_EQ(bars.rfind("kline au2506 240 ", 0), 0u) << bars;
+  Quit(terminal);
+}
+
 TEST_F(TerminalTest, TheAHComparisonListsThePairsWithTheServersPricesAndTheirDifferences) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);

@@ -2,6 +2,7 @@
 // through the store's readers and the code-table loaders.
 
 #include <QtCore/QDirIterator>
+#include <cstring>
 #include <map>
 
 #include "marketdata/CIndexedDayFile.h"
@@ -49,6 +50,40 @@ class SampleData : public StoreTest {
     }
     return files;
   }
+  // A contract's day bars end in its snapshot's day: open, high, low, latest and volume of the
+  // snapshot, the bar before closing at the previous close; every bar is whole and in date order.
+  static void ExpectFuturesDayBars(const CStockRecord& contract, const std::array<std::byte, kSnapshotRecordBytes>& record) {
+    const StockCode code = contract.Code();
+    const std::string text = code.GetCodeText();
+    std::vector<DayRecord> days;
+    ASSERT_GE(ReadBarFile(GetDataFilePath(&code, kKindDayBars), days), 200u) << text;
+    const auto word = [&record](std::size_t at) {
+      std::int32_t value = 0;
+      std::memcpy(&value, record.data() + at, sizeof value);
+      return value;
+    };
+    // The type block of the record: open, high, low, latest, volume.
+    const std::size_t type = kTypeBlockOffset;
+    const DayRecord& last = days.back();
+    EXPECT_EQ(last.date, 20241231u) << text;
+    EXPECT_EQ(last.open, word(type)) << text;
+    EXPECT_EQ(last.high, word(type + 4)) << text;
+    EXPECT_EQ(last.low, word(type + 8)) << text;
+    EXPECT_EQ(last.close, word(type + 12)) << text;
+    EXPECT_EQ(static_cast<std::int32_t>(last.volume), word(type + 16)) << text;
+    EXPECT_EQ(days[days.size() - 2].close, contract.PreviousClose()) << text;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      const DayRecord& bar = days[i];
+      if (i > 0) {
+        ASSERT_LT(days[i - 1].date, bar.date) << text;
+        ASSERT_LE(std::abs(bar.close - days[i - 1].close), days[i - 1].close / 20 + 1) << text << " " << bar.date;
+      }
+      ASSERT_GT(bar.low, 0) << text << " " << bar.date;
+      ASSERT_LE(bar.low, std::min(bar.open, bar.close)) << text << " " << bar.date;
+      ASSERT_GE(bar.high, std::max(bar.open, bar.close)) << text << " " << bar.date;
+      ASSERT_GT(bar.volume, 0u) << text << " " << bar.date;
+    }
+  }
   std::string m_root;
 };
 
@@ -89,6 +124,7 @@ TEST_F(SampleData, TheFolderLoadsThroughTheStoresReaders) {
       std::array<std::byte, kSnapshotRecordBytes> record{};
       EXPECT_TRUE(ReadStockSnapshot(other->Code(), record)) << other->GetCodeText();
       EXPECT_GT(other->PreviousClose(), 0) << other->GetCodeText();
+      if (marketClass == kMarketClassFutures) ExpectFuturesDayBars(*other, record);
     }
   }
   ASSERT_GT(LoadCurrentFinance(""), 0);
@@ -136,7 +172,15 @@ TEST_F(SampleData, TheFolderLoadsThroughTheStoresReaders) {
     EXPECT_EQ(items.Length(), 240 * 24);
 
     const bool share = IsSubType(code, kSubTypeAShare) || IsSubType(code, kSubTypeBShare);
-    EXPECT_EQ(FindFinanceRecord(&code) != nullptr, share) << text;
+    // Shares carry their finance, funds their units (tradable ones for the turnover) and no
+    // earnings; indices and bonds nothing.
+    const bool fund = IsSubType(code, kSubTypeFund);
+    const FinanceRecord* finance = FindFinanceRecord(&code);
+    EXPECT_EQ(finance != nullptr, share || fund) << text;
+    if (fund && finance != nullptr) {
+      EXPECT_GT(GetFinanceValue(finance, &code), 0) << text;
+      EXPECT_EQ(finance->words[35], 0.0f) << text;
+    }
     HisFinanceSet history;
     // History files are named by the code text: the index 000001 shares the stock 000001's.
     if (share) {

@@ -192,7 +192,7 @@ TEST_F(BatchReportsTest, HotSectorReportRequestComputesEverySectorsStatistics) {
     const std::int32_t close = m_stocks[i].PreviousClose();
     quote.open = close;
     quote.latest = i % 2 == 0 ? close + close / 25 : close - close / 50;
-    quote.hands = 100 * static_cast<std::int32_t>(i + 1);
+    quote.hands = 10000 * static_cast<std::int32_t>(i + 1);  // shares: 100 hands a step
     quote.amount = 1000.0F * static_cast<float>(i + 1);
     set.Quotes()[m_stocks[i].GetCodeText()] = quote;
   }

@@ -320,6 +320,16 @@ void FillFinance(const SampleInstrument& instrument, SampleRandom& random) {
   SetFinanceRecord(instrument.code, record);
 }
 
+// A fund's units (万份): its total and tradable units, so that its turnover can be told; a fund
+// has no earnings, assets or equity of its own in this record.
+void FillFundUnits(const SampleInstrument& instrument, SampleRandom& random) {
+  FinanceRecord record;
+  const float total = static_cast<float>(random.Int(20000, 200000));
+  record.words[3] = total;
+  record.words[9] = total * 0.9f;
+  SetFinanceRecord(instrument.code, record);
+}
+
 bool WriteHistoryFinance(const SampleInstrument& instrument, SampleRandom& random, int lastDate,
                          CHisFinanceWriter& writer) {
   const std::string code = instrument.code.GetCodeText();
@@ -688,6 +698,8 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
         if (ExRightsItems* items = FindExRightsRecords(&instrument.code)) {
           for (const ExRightsItem& event : data.events) items->push_back(std::make_unique<ExRightsItem>(event));
         }
+      } else if (instrument.kind == SampleKind::kFund) {
+        FillFundUnits(instrument, random);
       }
       ++result.instruments;
     }
@@ -727,7 +739,10 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
     return Fail(error, "cannot write " + definitions);
   }
   if (!historyWriter.CloseHisFinanceFiles()) return Fail(error, "cannot close the finance histories");
-  const int others = WriteOtherMarkets(options.seed, lastDate, created, error);
+  std::vector<std::uint32_t> dates;
+  dates.reserve(days.size());
+  for (const QDate& day : days) dates.push_back(DateNumber(day));
+  const int others = WriteOtherMarkets(options.seed, dates, created, error);
   if (others < 0) return false;
   result.otherInstruments = others;
   SaveCurrentFinance();

@@ -25,7 +25,7 @@ struct SampleOptions {
 
 struct SampleSummary {
   int instruments = 0;        // of Shanghai and Shenzhen, with their bars
-  int otherInstruments = 0;   // of the Hong Kong, futures and forex markets, snapshots only
+  int otherInstruments = 0;   // of the Hong Kong, futures and forex markets (snapshots; futures day bars)
   int dayFiles = 0;
   std::int64_t dayBars = 0;
 };

@@ -8,6 +8,7 @@
 #include "marketdata/CIndexedDayFile.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/CodeTablePacket.h"
+#include "marketdata/DayRecord.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/LocalDataPaths.h"
 #include "marketdata/MarketTableBuilder.h"
@@ -259,9 +260,81 @@ bool WriteHongKongTrend(CMarketStore& store, const StockCode& code, const OtherI
   return writer.Ok() && store.WriteData(code, area, area.size());
 }
 
+// The days of bars a futures contract carries: about a year, the life of a contract.
+constexpr std::size_t kFuturesBarDays = 240;
+
+// A small deterministic generator of the contract's path (splitmix64).
+class PathRandom {
+ public:
+  explicit PathRandom(std::uint64_t seed) : m_state(seed) {}
+  // A number in [-1, 1).
+  double Signed() {
+    m_state += 0x9E3779B97F4A7C15ull;
+    std::uint64_t z = m_state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) / static_cast<double>(1ull << 52) - 1.0;
+  }
+
+ private:
+  std::uint64_t m_state;
+};
+
+// The day bars of a futures contract over the last trading days: the last bar is the day of the
+// snapshot (open at the previous close, the snapshot's high, low, latest price and volume), the
+// bar before it closes at the previous close, and the closes before walk back from there in steps
+// of at most 2 % (the market's price unit is the yuan, so prices stay whole). Amounts are in
+// thousands at ten units a lot.
+std::vector<DayRecord> FuturesDayBars(std::uint64_t seed, const StockCode& code, const OtherInstrument& instrument,
+                                      std::uint32_t volume, const std::vector<std::uint32_t>& dates) {
+  const std::size_t count = std::min(kFuturesBarDays, dates.size());
+  std::vector<DayRecord> bars(count);
+  if (count == 0) return bars;
+  std::uint64_t mixed = seed ^ 0xF0F0F0F0ull;
+  for (const std::byte b : code.ToBytes()) mixed = (mixed ^ static_cast<std::uint8_t>(b)) * 0x100000001B3ull;
+  PathRandom random(mixed);
+  const auto amountOf = [](std::uint32_t lots, double price) {
+    return static_cast<std::int32_t>(std::min(static_cast<double>(lots) * price * 10.0 / 1000.0, 2.0e9));
+  };
+  const std::vector<std::uint32_t> days(dates.end() - static_cast<std::ptrdiff_t>(count), dates.end());
+  // The day of the snapshot, as NowPart writes it.
+  DayRecord& last = bars.back();
+  last.date = days.back();
+  last.open = instrument.previousClose;
+  last.close = instrument.latest;
+  last.high = std::max(instrument.latest, instrument.previousClose) * 101 / 100;
+  last.low = std::min(instrument.latest, instrument.previousClose) * 99 / 100;
+  last.volume = volume;
+  last.amount = amountOf(volume, (last.open + last.close) / 2.0);
+  double close = instrument.previousClose;
+  for (std::size_t d = count - 1; d-- > 0;) {
+    DayRecord& bar = bars[d];
+    bar.date = days[d];
+    bar.close = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(close)));
+    // The day's open lay within 2 % of the close; the close before it is walked back to below.
+    const double before = close / (1.0 + 0.02 * random.Signed());
+    const double open = before * (1.0 + 0.006 * random.Signed());
+    bar.open = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(open)));
+    const double spread = 0.004 + 0.006 * (random.Signed() + 1.0) / 2.0;
+    bar.high = std::max(bar.open, bar.close) + static_cast<std::int32_t>(std::lround(close * spread));
+    bar.low = std::max<std::int32_t>(1, std::min(bar.open, bar.close) - static_cast<std::int32_t>(std::lround(close * spread)));
+    bar.volume = static_cast<std::uint32_t>(std::max(1.0, volume * (1.0 + 0.4 * random.Signed())));
+    bar.amount = amountOf(bar.volume, (bar.open + bar.close) / 2.0);
+    close = before;
+  }
+  return bars;
+}
+
 }  // namespace
 
-int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::uint32_t created, std::string* error) {
+int WriteOtherMarkets(std::uint64_t seed, const std::vector<std::uint32_t>& dates, std::uint32_t created,
+                      std::string* error) {
+  if (dates.empty()) {
+    if (error) *error = "no trading day for the other markets";
+    return -1;
+  }
+  const std::uint32_t lastDate = dates.back();
   int written = 0;
   for (const OtherMarket& plan : Markets()) {
     CodeTableMarket market;
@@ -325,6 +398,11 @@ int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::uint32_t 
       }
       if (hongKong && !WriteHongKongTrend(*store, code, instrument, plan.priceUnit, traded)) {
         if (error) *error = std::string("cannot write the trend of ") + instrument.name;
+        return -1;
+      }
+      if (marketClass == kMarketClassFutures &&
+          !WriteBarFile(GetDataFilePath(&code, kKindDayBars), FuturesDayBars(seed, code, instrument, traded, dates))) {
+        if (error) *error = std::string("cannot write the day bars of ") + instrument.name;
         return -1;
       }
       volume = volume * 3 / 5;

@@ -2,16 +2,19 @@
 // The small markets of the sample beside Shanghai and Shenzhen: a Hong Kong main board with its
 // stock-option and index-option markets, a futures exchange and a foreign-exchange market, each
 // with its code table, code file and a snapshot of the last day in the layout of its class's
-// real-time rows, so that every quote row of the terminal has instruments to show. They carry no
-// bar files; the Hong Kong and futures instruments carry the day's book records behind the
-// bid/ask panel.
+// real-time rows, so that every quote row of the terminal has instruments to show. The Hong Kong
+// and futures instruments carry the day's book records behind the bid/ask panel; the futures
+// contracts also carry about a year of day bars that end in the snapshot's day.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sampledata {
 
-// Writes the markets for the last trading day; `created` is the creation time the day files carry.
-// The number of instruments written, or -1 with a message on the first failure.
-int WriteOtherMarkets(std::uint64_t seed, std::uint32_t lastDate, std::uint32_t created, std::string* error);
+// Writes the markets for the trading days (ascending, YYYYMMDD; the last is the snapshot's day);
+// `created` is the creation time the day files carry. The number of instruments written, or -1
+// with a message on the first failure.
+int WriteOtherMarkets(std::uint64_t seed, const std::vector<std::uint32_t>& dates, std::uint32_t created,
+                      std::string* error);
 
 }  // namespace sampledata

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -12,6 +16,7 @@
 
 #include "SettingsTestSupport.h"
 #include "childframe/CZQChildFrame.h"
+#include "childframe/KeyboardWizard.h"
 #include "controls/OrvListCtrlBase.h"
 #include "dialogs/settings/IndexBarDialog.h"
 #include "dialogs/settings/PageSpecCommand.h"
@@ -19,7 +24,9 @@
 #include "dialogs/settings/UpdatePanHouData.h"
 #include "frame/IndexBarSettings.h"
 #include "frame/RegisteredMessages.h"
+#include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
+#include "outside/OutsideRecords.h"
 #include "pages/CViewCutPage.h"
 #include "platform/MessageBox.h"
 #include "settings/CMainHost.h"
@@ -385,6 +392,80 @@ TEST_F(ChooserTest, KeyboardChoiceEndsTheDialogAndReplacesTheSelection) {
   platform::SendMessage(dialog.Handle(), frame::CompileDragDataMessage(), 0, reinterpret_cast<platform::LParam>(&block));
   ASSERT_EQ(chosen.size(), 1u);
   EXPECT_EQ(chosen[0]->GetCodeText(), "000001");
+  EXPECT_EQ(dialog.ModalResult(), controls::kIdOk);
+}
+
+// The edit of a keyboard entry: Enter hands its owner the futures contract typed, as the
+// "Compile Data" choice, and takes the key for itself.
+class EntryEdit : public QLineEdit {
+ public:
+  EntryEdit(QWidget* parent, platform::WindowHandle owner) : QLineEdit(parent), m_owner(owner) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() != Qt::Key_Return) {
+      QLineEdit::keyPressEvent(event);
+      return;
+    }
+    KeyboardEntryChoice choice;
+    choice.text = text().toStdString();
+    const foundation::StockCode code(0x4101, choice.text);
+    if (marketdata::FindStock(&code, false) != nullptr) {
+      choice.marketType = code.marketType;
+      std::copy(code.code.begin(), code.code.end(), choice.code.begin());
+    }
+    platform::SendMessage(m_owner, frame::CompileDataMessage(), kHostKeyboardEntryChosen,
+                          reinterpret_cast<platform::LParam>(&choice));
+    event->accept();
+  }
+
+ private:
+  platform::WindowHandle m_owner;
+};
+
+// A code typed in the chooser opens the keyboard entry in it, a window that is none of the
+// chooser's controls: Enter there takes the instrument the entry names, not the list's selected row.
+TEST_F(ChooserTest, EnterInTheKeyboardEntryTakesTheTypedContractNotTheSelectedRow) {
+  ASSERT_EQ(settingstest::Build(Market("期货", 0x4100, {MakeTypeEntry("期货指数", 0x4100), MakeTypeEntry("金属期货", 0x4101)},
+                                       {Instrument(0x4101, "CU01", "沪铜01"), Instrument(0x4101, "AL02", "沪铝02")})),
+            1);
+  settings::CodeRecord chosen;
+  CSelectContractDlg dialog;
+  dialog.m_mode = dialogs::kSelectWriteCode;
+  dialog.m_marketType = 0x4000;
+  dialog.m_pCodeRecord = &chosen;
+  ASSERT_TRUE(dialog.Create(dialogs::kSelectContractTemplate));
+  ASSERT_EQ(Rows(dialog.RightList()), (std::vector<std::string>{"沪铜01", "沪铝02"}));
+  ASSERT_EQ(dialog.RightList().GetSelectionMark(), 0);
+
+  // The entry: a box with an edit in the chooser; Enter in it hands the chooser what was typed.
+  QPointer<EntryEdit> edit;
+  const childframe::KeyboardEntryOpener before =
+      childframe::InstallKeyboardEntryOpener([&edit](platform::Window* owner, char seed) -> platform::WindowHandle {
+        if (owner == nullptr) return 0;
+        if (edit == nullptr) {
+          auto* box = new QFrame(owner);
+          edit = new EntryEdit(box, owner->Handle());
+          box->show();
+          edit->setFocus();
+        }
+        edit->setText(edit->text() + QChar::fromLatin1(seed));
+        return owner->Handle();
+      });
+  const auto press = [](QWidget* target, Qt::Key key, const QString& text) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &down);
+  };
+  // The first letter on the list opens the entry; the rest of the code goes into its edit.
+  press(dialog.RightList().viewport(), Qt::Key_A, QStringLiteral("A"));
+  ASSERT_NE(edit, nullptr);
+  press(edit, Qt::Key_L, QStringLiteral("L"));
+  press(edit, Qt::Key_0, QStringLiteral("0"));
+  press(edit, Qt::Key_2, QStringLiteral("2"));
+  EXPECT_EQ(edit->text().toStdString(), "AL02");
+  press(edit, Qt::Key_Return, QStringLiteral("\r"));
+  childframe::InstallKeyboardEntryOpener(before);
+  EXPECT_EQ(chosen.code, StockCode(0x4101, "AL02"));
   EXPECT_EQ(dialog.ModalResult(), controls::kIdOk);
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "formula/builtins/DrawingRegistration.h"
@@ -51,9 +52,10 @@ class HotSectorEvaluatorsTest : public ::testing::Test {
     empty->name = "空板块";
     m_set.Sectors().push_back(std::move(bank));
     m_set.Sectors().push_back(std::move(empty));
-    // 600000 up 10 %, 600036 down 5 %; 600016 has no quote.
-    m_set.Quotes()["600000"] = QuoteOf("600000", 1010, 1100, 300, 33000.0F);
-    m_set.Quotes()["600036"] = QuoteOf("600036", 1990, 1900, 100, 19000.0F);
+    // 600000 up 10 %, 600036 down 5 % (volumes in shares, as the server's rows of securities);
+    // 600016 has no quote.
+    m_set.Quotes()["600000"] = QuoteOf("600000", 1010, 1100, 30000, 33000.0F);
+    m_set.Quotes()["600036"] = QuoteOf("600036", 1990, 1900, 10000, 19000.0F);
     m_set.Quotes()["601398"] = QuoteOf("601398", 500, 510, 10, 510.0F);
   }
 
@@ -101,7 +103,7 @@ TEST_F(HotSectorEvaluatorsTest, EachColumnComputesOverTheQuotedMembers) {
   };
   const Case cases[] = {
       {11364, (10.0 - 5.0) / 2, true},  // 涨幅(%)
-      {11366, 300 + 100, true},         // 成交量 in hands
+      {11366, 300 + 100, true},         // 成交量 in hands of 100 shares
       {11367, 33000.0 + 19000.0, true}, // 成交金额
       {11371, 0, false},                // 领涨股票: the first member, by its position
       {11372, 1, false},                // 领跌股票
@@ -114,6 +116,16 @@ TEST_F(HotSectorEvaluatorsTest, EachColumnComputesOverTheQuotedMembers) {
     const double value = column.callback(&context, nullptr, -1, &list, &status);
     EXPECT_DOUBLE_EQ(value, c.value);
     EXPECT_EQ(status == -10000 || status == -20000, c.listValue) << status;
+  }
+  // Only 600000, which rose: it leads the gainers, and no member fell, so the losers' cell stays
+  // empty (not a position of -1 shown as a number); only 600036, which fell, the other way round.
+  for (const auto& [code, gainer, loser] : {std::tuple{"600000", 0.0, formula::InvalidValue},
+                                            std::tuple{"600036", formula::InvalidValue, 0.0}}) {
+    SCOPED_TRACE(code);
+    const std::vector<foundation::CStockRecord> one = {request.CodeMap().at(code)};
+    std::int32_t status = 0;
+    EXPECT_EQ(request.Columns()[11371 - 11364].callback(&context, nullptr, -1, &one, &status), gainer);
+    EXPECT_EQ(request.Columns()[11372 - 11364].callback(&context, nullptr, -1, &one, &status), loser);
   }
   // Without members there is no value.
   const std::vector<foundation::CStockRecord> none;

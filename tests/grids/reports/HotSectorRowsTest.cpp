@@ -111,10 +111,11 @@ TEST_F(HotSectorRowsTest, GroupsListTheirSectorsAndRowsComeFromTheSectorIndexTab
                          platform::Utf8ToGbk("[行业板块]\r\n证券=\r\n银行=\r\n[概念板块]\r\n芯片=\r\n新能源=\r\n"));
   testsupport::WriteFile("Block/UsrDefblock.def", platform::Utf8ToGbk("[自定义板块]\r\n我的关注=\r\n[行业板块]\r\n"));
   SectorQuoteSet set;
-  AddSector(set, "银行", {});
-  AddSector(set, "证券", {});
-  AddSector(set, "保险", {});
-  BuildIndexRecords({"银行", "证券", "银行板块"});
+  AddSector(set, "银行", {"600000"});
+  AddSector(set, "证券", {"600030"});
+  AddSector(set, "保险", {"601318"});
+  AddSector(set, "自选板块", {});
+  BuildIndexRecords({"银行", "证券", "银行板块", "自选板块"});
 
   const std::vector<std::string> all = grids::GroupSectorNames(grids::kAllSystemSectors);
   EXPECT_NE(std::find(all.begin(), all.end(), "保险"), all.end());
@@ -134,6 +135,11 @@ TEST_F(HotSectorRowsTest, GroupsListTheirSectorsAndRowsComeFromTheSectorIndexTab
   const auto some = grids::GroupRows(odd, set);
   ASSERT_EQ(some.size(), 1u);
   EXPECT_EQ(some[0]->GetName(), "银行");
+  // A sector without members has no statistics: no row, though its index record is there.
+  const std::vector<unsigned> withEmpty = {3, 0};
+  const auto filled = grids::GroupRows(withEmpty, set);
+  ASSERT_EQ(filled.size(), 1u);
+  EXPECT_EQ(filled[0]->GetName(), "银行");
 }
 
 TEST_F(HotSectorRowsTest, SectorFilesGiveTheLoaderItsNamesMembersAndCategories) {

@@ -71,6 +71,9 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   void SetRegionFractions(double l, double t, double r, double b);
   void SetMargins(int l, int t, int r, int b);
   const PainterMargins& CalcMargins(std::int32_t& lineHeight, std::uint16_t flags, QPainter* measure);
+  // The height of a label line of the value scale, measured in the scale's font, for an owner of
+  // the kind flags: the row height of a pane whose rows follow its labels.
+  int LabelLineHeight(std::uint16_t flags);
   void MeasureScales(QPainter* measure);
   void InitScales(QPainter* measure);
   void SetXDivisions(int n);

@@ -16,7 +16,7 @@
 #include "charts/trend/CDrawTBuySellForce.h"
 #include "charts/trend/CDrawTVolumeRatio.h"
 #include "settings/CSysConfig.h"
-#include "tests/charts/trend/DrawnTexts.h"
+#include "tests/controls/DrawnTexts.h"
 #include "tests/controls/Pictures.h"
 #include "views/CZQView.h"
 

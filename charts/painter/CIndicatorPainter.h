@@ -142,6 +142,8 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   // plot and the price on a light box against the plot.
   void DrawLeftPriceTag(double value);
   void DrawLastCloseOnValueAxis();
+  // The y of the last close's tag on the value scale, when the pane carries one there.
+  std::optional<int> LastCloseTagY() const;
   void DrawPriceTag(double value, settings::ColorRef text, settings::ColorRef fill, settings::ColorRef line,
                     const std::string& label, int step);
   void DrawLegendItem(settings::ColorRef colour, int row, const std::string& text);

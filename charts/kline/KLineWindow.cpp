@@ -231,6 +231,11 @@ void CDrawTechKLine::LayoutBars(int keepCursor) {
   }
   const int right = area.left() + area.width();
   m_pointX.push_back({static_cast<float>(right), right});
+  // An indicator pane shown in a view takes the label lines of its scale as its rows, so that a
+  // low pane still labels a few of them; a price pane keeps its own row height.
+  if (m_barPainter != nullptr && m_mainChart != nullptr && !m_mainChart->IsPriceChart() && GetView() != nullptr) {
+    m_rowHeight = m_barPainter->LabelLineHeight(OptionBits());
+  }
   BuildRows(area);
   if (m_frozen) return;
   int start = m_firstPoint;

@@ -71,6 +71,9 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   void SetRegionFractions(double l, double t, double r, double b);
   void SetMargins(int l, int t, int r, int b);
   const PainterMargins& CalcMargins(std::int32_t& lineHeight, std::uint16_t flags, QPainter* measure);
+  // The height of a label line of the value scale, measured in the scale's font, for an owner of
+  // the kind flags: the row height of a pane whose rows follow its labels.
+  int LabelLineHeight(std::uint16_t flags);
   void MeasureScales(QPainter* measure);
   void InitScales(QPainter* measure);
   void SetXDivisions(int n);
@@ -139,6 +142,8 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   // plot and the price on a light box against the plot.
   void DrawLeftPriceTag(double value);
   void DrawLastCloseOnValueAxis();
+  // The y of the last close's tag on the value scale, when the pane carries one there.
+  std::optional<int> LastCloseTagY() const;
   void DrawPriceTag(double value, settings::ColorRef text, settings::ColorRef fill, settings::ColorRef line,
                     const std::string& label, int step);
   void DrawLegendItem(settings::ColorRef colour, int row, const std::string& text);

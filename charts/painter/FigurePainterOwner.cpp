@@ -15,7 +15,9 @@ class FigurePainterOwner : public IPainterOwner {
   std::uint32_t ParentStyleBits() const override {
     return m_ownerFigure->GetParent() != nullptr ? m_ownerFigure->GetParent()->GetStyle() : 0;
   }
-  bool IsInFirstGroup() const override { return true; }
+  // A minute figure stands in no group of K-line panes: its scales label the values themselves
+  // (in its own unit and decimals), never their difference or percentage from a base.
+  bool IsInFirstGroup() const override { return false; }
   // The time texts of the axis are the cut's: it knows the mode and the market's minutes.
   bool FormatAxisText(int position, int style, std::string& out) const override {
     CZQBase* parent = m_ownerFigure->GetParent();

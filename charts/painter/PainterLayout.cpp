@@ -184,6 +184,12 @@ const PainterMargins& CIndicatorPainter::CalcMargins(std::int32_t& lineHeight, s
   return m_margins;
 }
 
+int CIndicatorPainter::LabelLineHeight(std::uint16_t flags) {
+  const int h1 = QFontMetrics(GetFont(5)).height();
+  m_axes[0].second = h1 + h1 / 3;
+  return m_axes[0].second + ((flags & 0x0001) != 0 ? 1 : 3);
+}
+
 void CIndicatorPainter::MeasureScales(QPainter* measure) {
   if (measure == nullptr) return;
   const QFontMetrics values(GetFont(5), measure->device());

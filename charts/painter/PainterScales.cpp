@@ -2,6 +2,8 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 #include "charts/draw/CChartDC.h"
 #include "charts/figures/CZQMinuteFigure.h"
@@ -312,7 +314,11 @@ void CIndicatorPainter::DrawValueAxis() {
   const int labelX = m_plot.left() - m_ticks[0];
   const settings::ColorRef text = m_dc != nullptr ? m_dc->TextColor() : 0;
   const bool percent = m_owner != nullptr && m_owner->PercentLabelsOnValueAxis();
+  // A label the last close's tag would cover in part is left out: the tag carries its own price.
+  const std::optional<int> tagY = LastCloseTagY();
+  const int labelHeight = TextHeight();
   auto label = [&](double value, int y) {
+    if (tagY && std::abs(y - *tagY) < labelHeight) return;
     settings::ColorRef colour = text;
     const std::string t = ValueLabel(value, power, percent, colour);
     SetTextColour(colour);
@@ -362,6 +368,16 @@ void CIndicatorPainter::DrawLastCloseOnValueAxis() {
   if (TestState(0x40) == 0 && m_owner != nullptr && m_owner->ObjectId() == 0x20000 && m_owner->LastClose(close)) {
     DrawLeftPriceTag(close);
   }
+}
+
+std::optional<int> CIndicatorPainter::LastCloseTagY() const {
+  double close = 0;
+  if (TestState(0x40) != 0 || m_owner == nullptr || m_owner->ObjectId() != 0x20000 || !m_owner->LastClose(close)) {
+    return std::nullopt;
+  }
+  const int y = PlotBottom() - ScaleTrunc(ValueToY(close));
+  if (y < m_plot.top() || y > PlotBottom()) return std::nullopt;
+  return y;
 }
 
 void CIndicatorPainter::DrawLeftPriceTag(double value) {

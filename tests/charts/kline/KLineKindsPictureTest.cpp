@@ -9,8 +9,10 @@
 #include <QtGui/QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "platform/ByteWriter.h"
 #include "tests/charts/kline/TechPageFixture.h"
 #include "tests/childframe/StoreFormulaFixture.h"
+#include "tests/controls/DrawnTexts.h"
 #include "views/CZQBaseView.h"
 
 namespace charts {
@@ -322,6 +325,60 @@ TEST_F(KLineKindsPicture, EveryAreaKeepsItsTitleLineClearOfBarsAndLines) {
     EXPECT_GE(figure->ValueToY(figure->RangeMax()), plot.top()) << figure->Name();
   }
   EXPECT_GE(areas, 2);
+}
+
+// Fault pinned: an indicator area kept the price pane's tall rows, so an area lower than two of
+// them showed no label on its scale. Every area labels its scale with values inside its range.
+TEST_F(KLineKindsPicture, EveryAreaLabelsItsScaleWithValuesOfItsRange) {
+  // The indicator areas of the page get formulas of their names.
+  const std::pair<const char*, const char*> formulas[] = {
+      {"VOL", "VOLUME:VOL;MAVOL1:MA(VOL,5);"},
+      {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);"},
+  };
+  for (const auto& [name, text] : formulas) {
+    std::uint32_t id = 0;
+    for (const auto& pane : cut_->Panes()) {
+      if (pane->Name() == name) id = pane->GetId();
+    }
+    ASSERT_NE(id, 0u) << name << ": " << techpage::AreaText(*cut_, false);
+    techpage::GiveFormulaToPane(*cut_, view_, cut_->DataSource(), kept_, id, name, text);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  cut_->TakeBars(*cut_->MainData(), bars_);
+  cut_->SetRectInView(page_, &view_);
+  drawntexts::TextDevice device(page_.size());
+  {
+    QPainter painter(&device);
+    for (const auto& pane : cut_->Panes()) {
+      if (pane->IsVisible()) pane->Draw(painter, page_);
+    }
+  }
+  int areas = 0;
+  for (const auto& pane : cut_->Panes()) {
+    const auto* figure = dynamic_cast<const CDrawTechKLine*>(pane.get());
+    if (figure == nullptr || !figure->IsVisible() || figure->MainChart() == nullptr || figure->HasStyle(0x40000)) {
+      continue;
+    }
+    ++areas;
+    const QRect plot = figure->GetPainterRect();
+    const bool priced = figure->MainChart()->IsPriceChart();
+    const double unit = priced && figure->PriceUnit() > 0 ? figure->PriceUnit() : 1.0;
+    const double low = std::min(figure->RangeMin(), figure->RangeMax()) / unit;
+    const double high = std::max(figure->RangeMin(), figure->RangeMax()) / unit;
+    const double slack = (high - low) / 10;
+    int labels = 0;
+    for (const drawntexts::DrawnText& drawn : device.Texts()) {
+      if (drawn.at.x() >= plot.left() || drawn.at.y() <= plot.top() || drawn.at.y() > plot.bottom() + 8) continue;
+      char* end = nullptr;
+      const double value = std::strtod(drawn.text.c_str(), &end);
+      if (drawn.text.empty() || end == nullptr || *end != 0) continue;
+      ++labels;
+      EXPECT_GE(value, low - slack) << figure->Name() << " " << drawn.text;
+      EXPECT_LE(value, high + slack) << figure->Name() << " " << drawn.text;
+    }
+    EXPECT_GE(labels, 2) << figure->Name() << " " << plot.height() << " pixels high, rows " << figure->RowCount();
+  }
+  EXPECT_GE(areas, 3);
 }
 
 }  // namespace

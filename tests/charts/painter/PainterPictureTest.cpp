@@ -7,11 +7,15 @@
 
 #include <QtCore/QDir>
 #include <QtGui/QPainter>
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "charts/draw/CChartDC.h"
 #include "settings/CSysConfig.h"
 #include "tests/charts/painter/PainterFixture.h"
+#include "tests/controls/DrawnTexts.h"
 
 namespace {
 
@@ -209,6 +213,48 @@ TEST_F(PainterPictureTest, PercentagesBelowTheBaseTakeTheFallColour) {
     EXPECT_EQ(count(fall, plot.top() - margin, middle - margin), 0) << std::hex << state;
     EXPECT_GT(count(fall, middle + margin, plot.bottom() + margin), 10) << std::hex << state;
     EXPECT_EQ(count(rise, middle + margin, plot.bottom() + margin), 0) << std::hex << state;
+  }
+}
+
+// The last close's tag on the value scale of the main price pane carries its price; a scale label
+// it would cover in part is left out, the others stay.
+TEST_F(PainterPictureTest, TheLastCloseTagLeavesOutTheLabelItWouldCover) {
+  struct Case {
+    double close;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      // Between two label rows: every label and the tag.
+      {16250, {"17.50", "16.25", "15.00", "12.50"}},
+      // A few pixels above the row of 15.00: its label goes, the tag stands there.
+      {15100, {"17.50", "15.10", "12.50"}},
+      {14950, {"17.50", "14.95", "12.50"}},
+  };
+  for (const Case& c : cases) {
+    const QRect rect(0, 0, 420, 320);
+    FakeOwner* owner = nullptr;
+    auto painter = MakePainter(owner, rect);
+    owner->objectId = 0x20000;
+    owner->lastClose = c.close;
+    painter->SetStateBits(0x2000000);
+    painter->SetScale(10000, 20000, 0, 1000, 2);
+    painter->SetYDivisions(4);
+    drawntexts::TextDevice device(rect.size());
+    QPainter qp(&device);
+    charts::CChartDC dc(qp);
+    std::int32_t lineHeight = 0;
+    painter->CalcMargins(lineHeight, 0, &qp);
+    painter->SetRect(rect);
+    ASSERT_TRUE(painter->BeginDraw(dc));
+    painter->DrawCurves();
+    painter->EndDraw();
+    qp.end();
+    std::vector<std::string> shown;
+    for (const drawntexts::DrawnText& drawn : device.Texts()) {
+      if (drawn.at.x() < painter->PlotRect().left()) shown.push_back(drawn.text);
+    }
+    std::sort(shown.begin(), shown.end(), [](const std::string& a, const std::string& b) { return std::stod(a) > std::stod(b); });
+    EXPECT_EQ(shown, c.shown) << c.close;
   }
 }
 

@@ -1,17 +1,22 @@
 // The buy/sell-force and volume-ratio panes: the range that only widens, the repaint of a block,
-// the zero line of the difference sticks, the legends at the cursor, and the news pane hosting
-// its article list window.
+// the zero line of the difference sticks, the legends at the cursor, the labels of their scales,
+// and the news pane hosting its article list window.
 
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "charts/draw/CChartDC.h"
+#include "charts/painter/CIndicatorPainter.h"
 #include "charts/trend/CDrawTBuySellForce.h"
 #include "charts/trend/CDrawTVolumeRatio.h"
 #include "settings/CSysConfig.h"
+#include "tests/controls/DrawnTexts.h"
 #include "tests/controls/Pictures.h"
 #include "views/CZQView.h"
 
@@ -199,6 +204,64 @@ TEST_F(SeriesPaneTest, LegendsShowTheValuesAtTheCursorPoint) {
   force.SetCursorPoint(-1, nullptr, nullptr);
   EXPECT_EQ(force.LegendPoint(), 3);
   EXPECT_EQ(force.CursorIndex(), 3);
+}
+
+// The value scale beside each pane labels the values in the pane's own unit and decimals: the
+// volume ratio (kept in hundredths) reads 1.35 where its series holds 135, the buy/sell force
+// (kept in shares) reads hands. Every label lies within the pane's range in that unit.
+TEST_F(SeriesPaneTest, TheValueScalesLabelTheValuesInThePanesUnit) {
+  charts::InstallIndicatorPainter();
+  std::vector<std::int32_t> buy, sell, ratios;
+  for (int minute = 0; minute < 120; ++minute) {
+    buy.push_back(40000 + (minute % 37) * 900);
+    sell.push_back(52000 - (minute % 23) * 1100);
+    ratios.push_back(80 + (minute % 50) + minute / 2);
+  }
+  struct Case {
+    const char* what;
+    std::unique_ptr<charts::CMinuteSeriesPane> pane;
+    const std::vector<std::int32_t>* first;
+    int unit;
+    int decimals;
+  };
+  std::vector<Case> cases;
+  const QRect rect(0, 0, 480, 200);
+  auto ratio = std::make_unique<charts::CDrawTVolumeRatio>(rect, kSeriesPaneMargins);
+  cases.push_back({"volume ratio", std::move(ratio), &ratios, 100, 2});
+  auto force = std::make_unique<charts::CDrawTBuySellForce>(rect, kSeriesPaneMargins);
+  // The cut gives the buy/sell force the shares of a hand as its unit.
+  force->SetPriceUnit(100, 0, false);
+  cases.push_back({"buy/sell force", std::move(force), &buy, 100, 0});
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.pane->SetTimeAxis(241);
+    c.pane->OnUpdate(SeriesBlock(*c.first, sell), nullptr);
+    drawntexts::TextDevice device(QSize(480, 200));
+    {
+      QPainter painter(&device);
+      charts::CChartDC dc(painter);
+      c.pane->OnDraw(dc, c.pane->GetObjectRect());
+    }
+    const int plotLeft = c.pane->GetPainterRect().left();
+    const double top = static_cast<double>(c.pane->RangeMax()) / c.unit;
+    const double bottom = static_cast<double>(c.pane->RangeMin()) / c.unit;
+    int labels = 0;
+    for (const drawntexts::DrawnText& drawn : device.Texts()) {
+      // The scale's labels are the texts left of the plot that are numbers alone (the time axis
+      // carries colons, the legend stands over the plot).
+      char* end = nullptr;
+      const double value = std::strtod(drawn.text.c_str(), &end);
+      if (drawn.text.empty() || end == nullptr || *end != 0 || drawn.at.x() >= plotLeft) continue;
+      ++labels;
+      const std::size_t point = drawn.text.find('.');
+      const int decimals = point == std::string::npos ? 0 : static_cast<int>(drawn.text.size() - point - 1);
+      EXPECT_EQ(decimals, c.decimals) << drawn.text;
+      EXPECT_GE(value, bottom - 0.01) << drawn.text;
+      EXPECT_LE(value, top + 0.01) << drawn.text;
+    }
+    EXPECT_GE(labels, 2);
+  }
+  charts::InstallPainterMaker({});
 }
 
 TEST_F(SeriesPaneTest, APaneOnePixelHighRedrawsOnlyTheBuySellLegend) {

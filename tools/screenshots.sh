@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:?usage: screenshots.sh <output folder>}
 bin=$(realpath "${BIN:-build/release/bin}")
-for program in FennoStar Palomi.so Teskel.so prepare-program-folder quoteserver; do
+for program in FennoStar Palomi.so Teskel.so SamplePlugin.so prepare-program-folder quoteserver; do
   [ -e "$bin/$program" ] || { echo "missing $bin/$program: build the release first" >&2; exit 1; }
 done
 for tool in xvfb-run xdotool import; do
@@ -26,7 +26,7 @@ trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 prepare() {
   local folder=$1 seed=$2
   mkdir -p "$folder/res"
-  cp "$bin/FennoStar" "$bin/Palomi.so" "$bin/Teskel.so" "$folder/"
+  cp "$bin/FennoStar" "$bin/Palomi.so" "$bin/Teskel.so" "$bin/SamplePlugin.so" "$folder/"
   cp "$bin/res/main.ico" "$folder/res/"
   "$bin/prepare-program-folder" "$folder" --seed "$seed" "${@:3}" >/dev/null
 }
@@ -1373,6 +1373,33 @@ fund_flow_steps() {
   act "menu 系统>关闭页面"
   sleep 0.5
 }
+# 系统 → 拆分页面 and, in its unit, 插入内容 → 插件页面: the unit asks for a plug-in library; a click
+# picks the sample plug-in of the program folder, whose view shows the terminal's small quote page
+# (the card of 600000 with the server's prices) above the small day-bar page (the code, its ten
+# day bars cached in LMEDATA/). The split page is closed again through its own tab.
+small_page_plugin_steps() {
+  local tab
+  open_code 600000
+  act "menu 系统>拆分页面"
+  ask pagetabsel; tab=${reply#pagetabsel }
+  act "pick 插入内容>插件页面"
+  click_on right "unit 0"
+  await "chose " || true
+  act "file $PWD/SamplePlugin.so"
+  click_on left "unit 0"
+  await "picker " || true
+  ask "await smallpages quote=600000" "smallpages "; echo "$reply" >&2
+  ask "await smallpages !values=－" "smallpages "; echo "$reply" >&2
+  sleep 1
+  shot 28e-small-quote-page-plugin
+  ask "await smallpages cached=10" "smallpages "; echo "$reply" >&2
+  sleep 0.5
+  shot 28f-small-instrument-page-plugin
+  click_on left "pagetab $tab"
+  ask "await pagetabsel =$tab" "pagetabsel "
+  act "menu 系统>关闭页面"
+  sleep 0.5
+}
 # 功能 → 热门板块分析 opens the analysis-report page 报表分析 with its title bar; its reports are not
 # there yet, and the terminal says so. 系统 → 关闭页面 closes the page again.
 table_pages() {
@@ -2281,6 +2308,7 @@ sleep 1
 shot 10d-plain-kline-page-reopened
 ranking_steps
 fund_flow_steps
+small_page_plugin_steps
 tool_dialogs
 hk_windows
 profit_and_conditions

@@ -187,6 +187,7 @@ TEST(SmallPage, RequestNameAndShownText) {
 TEST(SmallQuotePage, MakesItsCardOnceAndHandsItTheInstrumentAndTheRequest) {
   pages::CViewPQNSmall page;
   page.resize(360, 260);
+  page.show();
   childframe::StockItemList items;
   EXPECT_TRUE(page.BuildRequest(1, 0, items).empty()) << "no card, no request";
   EXPECT_EQ(page.SetPageStock(nullptr, 0), 0);

@@ -1388,11 +1388,11 @@ small_page_plugin_steps() {
   act "file $PWD/SamplePlugin.so"
   click_on left "unit 0"
   await "picker " || true
-  ask "await smallpages quote=600000" "smallpages "; echo "$reply" >&2
+  ask "await smallpages =quote=600000" "smallpages "; echo "$reply" >&2
   ask "await smallpages !values=－" "smallpages "; echo "$reply" >&2
   sleep 1
   shot 28e-small-quote-page-plugin
-  ask "await smallpages cached=10" "smallpages "; echo "$reply" >&2
+  ask "await smallpages =cached=10" "smallpages "; echo "$reply" >&2
   sleep 0.5
   shot 28f-small-instrument-page-plugin
   click_on left "pagetab $tab"

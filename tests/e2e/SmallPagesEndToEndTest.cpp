@@ -38,7 +38,7 @@ TEST_F(TerminalTest, SamplePluginShowsTheSmallQuoteAndDayBarPagesOfItsInstrument
   EXPECT_NE(shown.find(" daybar=600000 "), std::string::npos) << shown;
 
   // The day bars the server sent, cached whole: ten records, newest first, sound prices.
-  shown = terminal.Ask("await smallpages cached=10", "smallpages ");
+  shown = terminal.Ask("await smallpages =cached=10", "smallpages ");
   EXPECT_NE(shown.find(" cached=10 "), std::string::npos) << shown;
   std::ifstream in(folder + "LMEDATA/1-600000.dat", std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -2,6 +2,7 @@
 // interface pages/PluginInterface.h. Its view shows a heading and, given the page's services, the
 // terminal's small quote page above its small day-bar page, both following the page's instrument.
 
+#include <QtGui/QPalette>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
@@ -19,6 +20,12 @@ class SampleView : public QWidget {
  public:
   explicit SampleView(QWidget* parent) : QWidget(parent), m_heading(new QLabel(this)) {
     setObjectName(QStringLiteral("SamplePluginView"));
+    // The view covers the page it sits in: its own light background with dark text.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(236, 233, 216));
+    colours.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    setPalette(colours);
+    setAutoFillBackground(true);
     m_heading->setObjectName(QStringLiteral("SamplePluginHeading"));
     m_heading->setText(QStringLiteral("插件示例"));
     m_heading->setIndent(8);

@@ -285,6 +285,17 @@ bool CViewCutPage::IsTableMode() const {
   return window != nullptr && window->parentWidget() == this;
 }
 
+const foundation::CStockRecord* CViewCutPage::GetTableStock() {
+  return IsTableMode() ? m_table->CurrentStock() : nullptr;
+}
+
+const foundation::CStockRecord* CViewCutPage::GetStockForMode() {
+  if (GetMainObject() == nullptr && IsTableMode()) {
+    if (const foundation::CStockRecord* stock = GetTableStock()) return stock;
+  }
+  return views::CZQBaseView::GetStockForMode();
+}
+
 // --- Instruments ---
 
 bool CViewCutPage::IsChartPage() const {

@@ -125,6 +125,11 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost {
   bool ShowsGridTable() const override { return IsTableMode(); }
   void ShowGridContextMenu(int menuId, QPoint screen) override;
   CPageTableWindow* GetTableWindow() const { return IsTableMode() ? m_table : nullptr; }
+  // The instrument of the shown table's focus row; null outside table mode.
+  const foundation::CStockRecord* GetTableStock() override;
+  // A page that shows a table acts on the instrument of its focus row (the row the user chose or
+  // right-clicked), not on the last instrument the page opened.
+  const foundation::CStockRecord* GetStockForMode() override;
   bool IsEmptyPage() const { return !IsTableMode() && GetMainObject() == nullptr; }
   // --- The table pages' operations (pages/CViewCutPageTables.cpp) ---
   // The grid of the table window in table mode (it takes the page's keys); null otherwise.

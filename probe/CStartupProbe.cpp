@@ -74,6 +74,7 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   if (verb == QStringLiteral("listrowsof")) return n.size() >= 3 && n[2] > 0;              // a row in that list
   if (verb == QStringLiteral("quotelist")) return n.size() >= 3 && n[1] > 0;               // listed rows
   if (verb == QStringLiteral("detailtable")) return n.size() >= 2 && n[1] > 0;               // records
+  if (verb == QStringLiteral("indexmembers")) return line.find('=') != std::string::npos;      // a member row
   if (verb == QStringLiteral("analysisreport")) {
     // An idle report with result rows.
     const QStringList words = QString::fromStdString(line).split(u' ');
@@ -335,6 +336,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("studies"), &StudiesReport},
       {QStringLiteral("panelcells"), &PanelCellsReport},
       {QStringLiteral("indexpanel"), &IndexPanelReport},
+      {QStringLiteral("indexmembers"), &IndexMembersReport},
       {QStringLiteral("modecells"), &ModeCellsReport},
       {QStringLiteral("panebuttons"), &PaneButtonsReport},
       {QStringLiteral("mulindex"), &MultiIndexReport},

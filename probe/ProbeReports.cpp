@@ -630,6 +630,14 @@ std::string IndexPanelReport() {
          std::to_string(stray) + " " + chart + " " + TableCells(info);
 }
 
+std::string IndexMembersReport() {
+  const pages::CViewCutPage* side = SidePage();
+  const auto* manager = side != nullptr ? dynamic_cast<const charts::CCutRMainManager*>(side->GetRightPanelManager()) : nullptr;
+  const auto* panel = manager != nullptr ? dynamic_cast<const charts::CCutRIndexDetail*>(manager->CurrentPanel()) : nullptr;
+  if (panel == nullptr || panel->DetailList() == nullptr || panel->GetStockRecord() == nullptr) return "indexmembers -";
+  return "indexmembers " + CodeText(panel->GetStockRecord()) + " " + TableCells(panel->DetailList());
+}
+
 std::string ModeCellsReport() {
   auto* bottom = const_cast<charts::CCutRBottom*>(BottomPanel());
   if (bottom == nullptr) return "modecells -";

@@ -119,6 +119,9 @@ std::string PanelCellsReport();
 // the small intraday chart as "POINTS:BOX:SPREAD" (the box its panes spread over; "-" in a panel
 // without one), then its information table as "panelcells" gives it. "indexpanel -" without one.
 std::string IndexPanelReport();
+// The member list of the index detail panel beside the page: "indexmembers CODE CLASS WIDTH CUT
+// #ROW=TEXT|…" (name, last price and change of each member row), "-" without that panel.
+std::string IndexMembersReport();
 // "modecells MODE CLASS WIDTH CUT caption=text|…": the table of the right-hand panel's Hong Kong or
 // statistics mode (40012-40024) or the futures holdings table (40028), "-" in another mode.
 std::string ModeCellsReport();

@@ -1,5 +1,6 @@
 #include "settings/CMainHost.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "foundation/DefaultStock.h"
@@ -44,7 +45,12 @@ void CMainHost::CollectOneType(MarketType type, std::vector<CStockRecord*>& arra
   CodeRecord single;
   single.code.marketType = type;
   int count = 0;
+  const std::size_t start = array.size();
   GetStocksOfCodeRecord(&single, count, &array, nullptr);
+  // A code table without that type answers with the records of its first type: those stay out.
+  array.erase(std::remove_if(array.begin() + static_cast<std::ptrdiff_t>(start), array.end(),
+                             [type](const CStockRecord* stock) { return stock == nullptr || stock->Code().marketType != type; }),
+              array.end());
 }
 
 CStockRecord* CMainHost::GetStocksOfCodeRecord(const CodeRecord* record, int& count, std::vector<CStockRecord*>* array,

@@ -1066,6 +1066,18 @@ save_page() {
   ask "await pagetabs =$1" "pagetabs "
   xdotool windowfocus --sync "$window"
 }
+# Shows the page of a tab, by a click on the tab.
+select_tab() { click_on left "pagetab $1"; ask "await pagetabsel =$1" "pagetabsel "; }
+# Closes the page of a tab: its tab clicked first, so that 关闭页面 never closes another page.
+close_tab() { select_tab "$1"; act "menu 系统>关闭页面"; sleep 0.5; }
+# Closes every split page left open, one tab after another.
+close_split_pages() {
+  local tries
+  for tries in 1 2 3 4 5; do
+    ask pagetabs
+    case "$reply" in *拆分页面*) close_tab 拆分页面 ;; *) return ;; esac
+  done
+}
 open_page() { act "file $1"; act "menu 系统>打开页面文件"; await "picker "; ask pages; }
 # Left until the K-line page's cursor is at least N bars before the last bar.
 cursor_back() {
@@ -1332,7 +1344,12 @@ ranking_steps() {
 # net volumes. 报价 → 特色资料浏览 opens the featured-information page, empty without a news library.
 fund_flow_steps() {
   local time
-  open_code 600000
+  # From the list on the first page, 600000's day chart: the split pages below take its instrument.
+  close_split_pages
+  select_tab 动态显示牌
+  ask page
+  case "$reply" in "page CViewReport "*) ;; *) act "key Escape"; ask page ;; esac
+  open_kline 600000
   for kind in 锐进实时监控 锐进分类统计; do
     act "menu 系统>拆分页面"
     act "pick 单元操作>右插入"
@@ -1361,17 +1378,18 @@ fund_flow_steps() {
         ;;
       *) shot 28c-fund-flow-net-volume ;;
     esac
-    act "menu 系统>关闭页面"
-    sleep 0.5
+    close_tab 拆分页面
   done
-  act "menu 系统>关闭页面"
-  sleep 0.5
+  select_tab 动态显示牌
   act "menu 报价>特色资料浏览"
   ask "await page =CViewSpecial" "page "; echo "$reply" >&2
+  ask "await pagetabs =特色资料浏览" "pagetabs "; echo "$reply" >&2
   sleep 0.5
   shot 28d-featured-information-page
-  act "menu 系统>关闭页面"
-  sleep 0.5
+  close_tab 特色资料浏览
+  select_tab 动态显示牌
+  ask page
+  case "$reply" in "page CViewReport "*) ;; *) act "key Escape"; ask "await page =CViewReport" "page " ;; esac
 }
 # 系统 → 拆分页面 and, in its unit, 插入内容 → 插件页面: the unit asks for a plug-in library; a click
 # picks the sample plug-in of the program folder, whose view shows the terminal's small quote page
@@ -1400,12 +1418,12 @@ small_page_plugin_steps() {
   act "menu 系统>关闭页面"
   sleep 0.5
 }
-# 功能 → 热门板块分析 opens the analysis-report page 报表分析 with its title bar; its reports are not
-# there yet, and the terminal says so. 系统 → 关闭页面 closes the page again.
+# 功能 → 热门板块分析 opens the analysis-report page 报表分析 with its title bar over the hot-sector
+# report. 系统 → 关闭页面 closes the page again.
 table_pages() {
   act "menu 功能>热门板块分析"
-  await "box 「分析报表」暂不可用"
-  sleep 0.5
+  ask "await analysisreport =CGridBlockReport" "analysisreport "; echo "$reply" >&2
+  sleep 1
   shot 23d-analysis-report-page-title-bar
   act "menu 系统>关闭页面"
   sleep 0.5
@@ -2187,6 +2205,8 @@ index_from_list() {
   if [ "$px" != "-" ]; then act "click double $px $py"; fi
   ask "await indextrend" "indextrend "
   ask "await indexpanel" "indexpanel "; echo "$reply" >&2
+  # The detail panel's member list: the market's other indices.
+  ask "await indexmembers" "indexmembers "; echo "$reply" >&2
   sleep 1.5
   shot 07c4c-index-from-list-intraday-page
   act "key F5"

@@ -187,6 +187,11 @@ void CCutMajorIndexTrend::RequestData() {
   childframe::RequestBuffer trend = BuildRequest(nullptr, tag, 0, items);
   if (trend.empty()) return;
   requests.push_back(std::move(trend));
+  // The index panel beside the page asks in the same batch: its member list has no other request.
+  if (views::CViewObject* panel = view->GetRightPanelManager()) {
+    childframe::RequestBuffer side = panel->BuildRequest(m_stockRecord.get(), tag, 0, items);
+    if (!side.empty()) requests.push_back(std::move(side));
+  }
   childframe::SendRequestBatch(tag, requests, items, 1, this);
 }
 

@@ -85,6 +85,27 @@ IndexUnderTest ShanghaiComposite() {
   return out;
 }
 
+// The member list of the Shanghai composite's detail panel as the probe reports it: each other
+// Shanghai index with its name, its last price and its distance from its previous close, worked out
+// from the store's snapshot records and the code table.
+std::string ExpectedMemberCells() {
+  e2e::FolderData data;
+  marketdata::OpenAllMarketStores();
+  std::vector<foundation::CStockRecord*> indices;
+  marketdata::GetStocksOfType(0x1100, indices);
+  std::string cells;
+  for (const foundation::CStockRecord* member : indices) {
+    if (member->GetCodeText() == "000001") continue;
+    std::array<std::byte, marketdata::kSnapshotRecordBytes> record{};
+    if (!marketdata::ReadStockSnapshot(member->Code(), record)) return "";
+    std::int32_t last = 0;
+    std::memcpy(&last, record.data() + 40 + 12, 4);
+    cells += (cells.empty() ? "" : "|") + std::string("名称=") + member->GetName() + "|最新价=" + Fixed(last / 1000.0, 2) +
+             "|涨跌=" + Fixed(std::abs(last - member->PreviousClose()) / 1000.0, 2);
+  }
+  return cells;
+}
+
 // "indexpanel CODE PANEL BOX STRAY CHART CLASS WIDTH CUT cells" taken apart.
 struct IndexPanel {
   std::string code, panel, box, chart, table;
@@ -167,6 +188,11 @@ TEST_F(TerminalTest, AnIndexFromTheQuoteListShowsItsWholePageAndThePanelsTheStor
   EXPECT_EQ(words[4], "000001");
   const IndexPanel intraday = AwaitIndexPanel(terminal, index);
   ExpectStoreValues(intraday, index, "intraday page");
+  // The detail panel's member list holds the other indices of the market, answered by the store.
+  const std::string members = ExpectedMemberCells();
+  ASSERT_NE(members, "");
+  const std::string memberLine = terminal.Ask("await indexmembers", "indexmembers ");
+  EXPECT_EQ(memberLine, "indexmembers 000001 CDrawRTickDetail " + Words(memberLine).at(3) + " 0 " + members);
   ASSERT_TRUE(terminal.Do("key Escape"));
   EXPECT_EQ(e2e::PageKind(terminal.Ask("page")), "130 0 000001 -");
 
@@ -190,6 +216,32 @@ TEST_F(TerminalTest, AnIndexFromTheQuoteListShowsItsWholePageAndThePanelsTheStor
   const IndexPanel leading = AwaitIndexPanel(terminal, index);
   EXPECT_NE(leading.panel, "CCutRIndexTrend");
   ExpectStoreValues(leading, index, "leading index page");
+  Quit(terminal);
+}
+
+// The list's row menu acts on the row the right button chose, not on the instrument the page
+// showed before: on the tab 指数, 技术分析 of the row 000001 opens that index's day bars, and
+// 分时走势 of the next row (000002) that index's intraday page.
+TEST_F(TerminalTest, TheListsRowMenuOpensTheIndexOfTheRowClicked) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(ClickAt(terminal, "left", "quotetab 指数"));
+  ASSERT_NE(terminal.Ask("await quotelist =1100", "quotelist "), "");
+  const auto openFromRowMenu = [&](const std::string& item, int row, const std::string& pageClass) {
+    EXPECT_TRUE(terminal.Do("pick " + item));
+    EXPECT_TRUE(ClickAt(terminal, "right", "quoterow " + std::to_string(row)));
+    EXPECT_EQ(terminal.WaitForLine("chose "), "chose " + item);
+    std::string page = terminal.Ask("page");
+    for (int tries = 0; page.find(pageClass) == std::string::npos && tries < 2000; ++tries) page = terminal.Ask("page");
+    return e2e::PageKind(page);
+  };
+  EXPECT_EQ(openFromRowMenu("技术分析", 0, "CCutTechAnalysis"), "36 6 000001 CCutTechAnalysis");
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  std::string page = terminal.Ask("page");
+  for (int tries = 0; page.find(" 130 ") == std::string::npos && tries < 2000; ++tries) page = terminal.Ask("page");
+  ASSERT_EQ(e2e::PageKind(page).rfind("130 0 ", 0), 0u) << page;
+  const std::string intraday = openFromRowMenu("分时走势", 1, "CCutMajorIndexTrend");
+  EXPECT_NE(intraday.find(" 000002 CCutMajorIndexTrend"), std::string::npos) << intraday;
   Quit(terminal);
 }
 

@@ -103,7 +103,12 @@ TEST_F(TerminalTest, FuturesBooksHoldingsForexAndTheVolumeAtPriceChartBesideTheS
 
   // 价 beside the stock: the day's ticks booked by price.
   ASSERT_TRUE(ClickAt(terminal, "left", "tab 价"));
-  const std::vector<std::string> booked = Words(terminal.Ask("await pricechart =600000", "pricechart "));
+  std::vector<std::string> booked = Words(terminal.Ask("await pricechart =600000", "pricechart "));
+  // The day's ticks may arrive after the chart first shows the instrument.
+  for (int tries = 0; tries < 200 && booked.size() == 7u && std::stol(booked[2]) <= 1; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    booked = Words(terminal.Ask("pricechart"));
+  }
   ASSERT_EQ(booked.size(), 7u);
   EXPECT_GT(std::stol(booked[2]), 1) << "price entries";
   EXPECT_GT(std::stol(booked[3]) + std::stol(booked[4]), 0) << "booked volume";

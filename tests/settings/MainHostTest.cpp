@@ -122,6 +122,29 @@ TEST_F(HostFixture, StocksOfABothExchangesCategory) {
   for (std::size_t i = 0; i < types.size(); ++i) EXPECT_EQ(array[i]->Code().marketType, types[i]) << i;
 }
 
+// A Shenzhen table without the small-board types: the category holds each share once, and none of
+// the records the table gives for a type it lacks.
+TEST_F(HostFixture, ABothExchangesCategoryLeavesOutTypesTheTablesLack) {
+  settingstest::ResetTables();
+  ASSERT_EQ(settingstest::Build(settingstest::Market("上海", 0x1100, settingstest::NamedEntries(0x1100, 1),
+                                                     Instruments(0x1101, 2))),
+            1);
+  std::vector<marketdata::CodeTableInstrument> shenzhen = Instruments(0x1200, 3);
+  const std::vector<marketdata::CodeTableInstrument> shares = Instruments(0x1201, 2);
+  shenzhen.insert(shenzhen.end(), shares.begin(), shares.end());
+  ASSERT_EQ(settingstest::Build(settingstest::Market("深圳", 0x1200, settingstest::NamedEntries(0x1200, 2), shenzhen)), 1);
+  CMainHost host;
+  CodeRecord record;
+  record.code.marketType = 0x1141;
+  record.flags = 0x100;
+  std::vector<CStockRecord*> array;
+  int count = 0;
+  host.GetStocksOfCodeRecord(&record, count, &array, nullptr);
+  ASSERT_EQ(count, 4);
+  const std::vector<foundation::MarketType> types = {0x1101, 0x1101, 0x1201, 0x1201};
+  for (std::size_t i = 0; i < types.size(); ++i) EXPECT_EQ(array[i]->Code().marketType, types[i]) << i;
+}
+
 TEST_F(HostFixture, SingleTypesListsAndPositions) {
   CMainHost host;
   CodeRecord record;

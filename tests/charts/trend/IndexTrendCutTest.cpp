@@ -11,12 +11,14 @@
 #include "charts/trend/CCutMajorIndexTrend.h"
 #include "charts/trend/TrendCutMakers.h"
 #include "childframe/KeyboardWizard.h"
+#include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "foundation/PacketTypes.h"
 #include "platform/ByteWriter.h"
 #include "settings/CSysConfig.h"
 #include "tests/charts/figures/SegmentStudyFixture.h"
 #include "tests/charts/trend/MinuteRows.h"
+#include "tests/childframe/RoadTestSupport.h"
 #include "tests/controls/Pictures.h"
 #include "tests/marketdata/MarketDataFixture.h"
 #include "views/CZQBaseView.h"
@@ -82,9 +84,34 @@ std::vector<TrendMinute> Morning(int count) {
   return minutes;
 }
 
+// The index panel beside a page: its request (the member list's) is a real-time request under
+// its own key; it remembers what it was asked with.
+class PanelRequestStub : public views::CViewObject {
+ public:
+  static constexpr std::uint32_t kKey = 0x5A5A0001;
+  views::CZQView* GetView() const override { return nullptr; }
+  childframe::RequestBuffer BuildRequest(const foundation::CStockRecord* stock, std::int8_t tag, int mode,
+                                         childframe::StockItemList&) override {
+    asked.push_back({stock != nullptr ? stock->Code() : foundation::StockCode(), mode});
+    std::vector<std::byte> request(28);
+    platform::ByteWriter writer(request);
+    writer.WriteU16LE(0x0201);
+    writer.WriteI8(tag);
+    writer.WriteU8(0);
+    writer.WriteU32LE(kKey);
+    if (stock != nullptr) foundation::WriteStockCode(writer, stock->Code());
+    writer.Seek(16);
+    writer.WriteU16LE(1);
+    return request;
+  }
+  std::vector<std::pair<foundation::StockCode, int>> asked;
+};
+
 // A page view whose instrument list gives one instrument before and after the current one.
 class CIndexPageView : public views::CZQBaseView {
  public:
+  views::CViewObject* GetRightPanelManager() const override { return panel; }
+  views::CViewObject* panel = nullptr;
   foundation::CStockRecord* StepInstrument(const foundation::CStockRecord*, bool forward) override {
     steps.push_back(forward);
     return next;
@@ -176,6 +203,43 @@ TEST_F(IndexTrendCutTest, TheLeadingPagesAskForTheIndexTrendAndDrawItsLines) {
 // The leading page's cut shown again after F5, F5 (now on page kind 40) empties its day and asks
 // for the day again in the page's form; the answer fills it. It once stayed empty on the local
 // store, whose answer came before the switch emptied the day.
+// The page's refresh asks for the index panel beside it in the same batch and under the same tag
+// as the trend: the member list of the panel has no request of its own. Without a panel the
+// batch holds the trend alone.
+TEST_F(IndexTrendCutTest, ThePanelBesideThePageAsksInTheTrendsBatch) {
+  for (const bool withPanel : {true, false}) {
+    PanelRequestStub panel;
+    view.panel = withPanel ? &panel : nullptr;
+    auto cut = Cut();
+    roadtest::RecordingAnswerer local;
+    childframe::DiscardPendingBatches();
+    cut->RequestData();
+    const std::int8_t tag = childframe::AdvanceRequestTag(0);
+    childframe::SendPendingBatches();
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> sent;
+    for (const std::string& packet : local.packets) {
+      std::vector<std::span<const std::byte>> parts;
+      if (!foundation::SplitCombinedPacket(roadtest::Bytes(packet), parts)) continue;
+      for (const auto& part : parts) {
+        if (foundation::PacketTypeOf(part) == 0x0702 || foundation::PacketTypeOf(part) == 0x0201) {
+          EXPECT_EQ(static_cast<std::int8_t>(part[2]), tag) << withPanel;
+          sent.emplace_back(foundation::PacketTypeOf(part), foundation::PacketKeyOf(part));
+        }
+      }
+    }
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> expected = {{0x0702, cut->RequestKey()}};
+    if (withPanel) expected.emplace_back(0x0201, PanelRequestStub::kKey);
+    EXPECT_EQ(sent, expected);
+    if (withPanel) {
+      ASSERT_EQ(panel.asked.size(), 1u);
+      EXPECT_EQ(panel.asked[0].first, kLeadingIndexCode);
+      EXPECT_EQ(panel.asked[0].second, 0) << "the panel's own request, not its quote row";
+    }
+    view.SetMainObject(nullptr);
+    view.panel = nullptr;
+  }
+}
+
 TEST_F(IndexTrendCutTest, ACutShownAgainAsksForItsDayInThePagesForm) {
   auto cut = Cut();
   Answer(*cut, TrendAnswer(0x0702, cut->RequestKey(), Morning(60)));

@@ -10,13 +10,13 @@
 #include "childframe/CommDataWindows.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
+#include "foundation/ProgramPaths.h"
 #include "pages/CChildFrameSplit.h"
 #include "pages/CViewPQNSmall.h"
 #include "pages/CViewTuvSmall.h"
 #include "platform/Archive.h"
 #include "platform/FilePicker.h"
 #include "platform/Messages.h"
-#include "platform/ProgramFolder.h"
 #include "settings/CurrentStock.h"
 
 namespace pages {
@@ -28,6 +28,9 @@ namespace {
 
 constexpr const char* kPluginPrompt = "插件文件无效：[%1] \r\n鼠标单击重新加入...";
 constexpr int kMaxSmallPageSide = 4096;
+
+// The folder plug-in libraries load from.
+std::string PluginFolder() { return foundation::GetPathByKind(foundation::path_kind::kExternDll); }
 
 // The page a plug-in names by its number, or null.
 CViewExternDllPage* HostPage(std::int32_t page) {
@@ -177,7 +180,7 @@ bool CViewExternDllPage::LoadPlugin() {
   if (m_file.empty()) return false;
   if (m_library.IsLoaded()) return true;
   if (m_failedFile == m_file) return false;
-  if (!m_library.Load(m_file)) {
+  if (!m_library.Load(m_file, PluginFolder())) {
     m_failedFile = m_file;
     m_loadError = m_library.ErrorText();
     return false;
@@ -299,16 +302,16 @@ void CViewExternDllPage::OnLButtonDown(std::uint32_t flags, QPoint point) {
   }
   platform::FilePickRequest request;
   request.open = true;
-  request.folder = platform::ProgramFolder();
+  request.folder = PluginFolder();
   request.filter = "动态库文件 (*.so)";
   request.mustExist = true;
   const platform::FilePickReply reply = platform::PickFiles(this, request);
   if (!reply.accepted || reply.paths.empty()) return;
-  // Plug-ins load from the program folder only.
+  // Plug-ins load from the plug-in folder only.
   const std::filesystem::path chosen(reply.paths.front());
   std::error_code ec;
-  if (!std::filesystem::equivalent(chosen.parent_path(), std::filesystem::path(platform::ProgramFolder()), ec)) {
-    m_loadError = "插件只能从程序目录加载：" + reply.paths.front();
+  if (!std::filesystem::equivalent(chosen.parent_path(), std::filesystem::path(PluginFolder()), ec)) {
+    m_loadError = "插件只能从插件目录 ExternDll 加载：" + reply.paths.front();
     update();
     return;
   }

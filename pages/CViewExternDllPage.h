@@ -1,6 +1,6 @@
 #pragma once
 // A page whose content a plug-in library draws: the page loads the library named by the page
-// from the program folder, lets it make a child window in the page, tells it every instrument the
+// from the plug-in folder "ExternDll/" of the program folder, lets it make a child window in the page, tells it every instrument the
 // page shows, keeps the window sized to the page and has the plug-in delete its view once when
 // the page closes. Without a plug-in the page shows a prompt, and a click picks a library.
 // A plug-in that takes the page's services (PQN_SetHost) may place small pages (the quote card
@@ -37,7 +37,7 @@ class CViewExternDllPage : public views::CZQBaseView {
   static const platform::CRuntimeClass kRuntimeClass;
   const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-  // The plug-in's file name (a plain name in the program folder); empty for none.
+  // The plug-in's file name (a plain name in the plug-in folder); empty for none.
   const std::string& PluginFile() const { return m_file; }
   // Sets the plug-in file; a name with a folder in it is refused (false).
   bool SetPluginFile(const std::string& fileName);

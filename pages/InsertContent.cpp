@@ -190,8 +190,6 @@ void BuildInsertContentMenu() {
   build.Code(0x1101, "000001");
   build.Item(&root, 40584, "成交明细表", "CViewDetail", 97, 0);
   build.Item(nullptr, 40585, "分价表", "CViewDetail", 98, 0);
-  // A plug-in library of the program folder draws the unit (a click on the empty page picks one).
-  build.Item(&root, 40610, "插件页面", "CViewExternDllPage", 0, 0);
   build.Code(0, "");
   build.Item(&root, 40586, "浏览器", "CViewInfo", 80, 28490);
   build.Item(nullptr, 40587, "Level2", "CViewReport", quickKind, quickFlags);

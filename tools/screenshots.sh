@@ -26,7 +26,7 @@ trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 prepare() {
   local folder=$1 seed=$2
   mkdir -p "$folder/res"
-  cp "$bin/FennoStar" "$bin/Palomi.so" "$bin/Teskel.so" "$bin/SamplePlugin.so" "$folder/"
+  cp "$bin/FennoStar" "$bin/Palomi.so" "$bin/Teskel.so" "$folder/"
   cp "$bin/res/main.ico" "$folder/res/"
   "$bin/prepare-program-folder" "$folder" --seed "$seed" "${@:3}" >/dev/null
 }
@@ -1391,21 +1391,13 @@ fund_flow_steps() {
   ask page
   case "$reply" in "page CViewReport "*) ;; *) act "key Escape"; ask "await page =CViewReport" "page " ;; esac
 }
-# 系统 → 拆分页面 and, in its unit, 插入内容 → 插件页面: the unit asks for a plug-in library; a click
-# picks the sample plug-in of the program folder, whose view shows the terminal's small quote page
-# (the card of 600000 with the server's prices) above the small day-bar page (the code, its ten
-# day bars cached in LMEDATA/). The split page is closed again through its own tab.
+# 系统 → 打开页面文件 with the sample folder's page file SAMPLEPLUGIN.qte: a split page whose unit is
+# the plug-in page of the sample plug-in in ExternDll/. Its view shows the terminal's small quote
+# page (the card of 600000 with the server's prices) above the small day-bar page (the code, its
+# ten day bars cached in LMEDATA/). The page is closed again through its own tab.
 small_page_plugin_steps() {
-  local tab
-  open_code 600000
-  act "menu 系统>拆分页面"
-  ask pagetabsel; tab=${reply#pagetabsel }
-  act "pick 插入内容>插件页面"
-  click_on right "unit 0"
-  await "chose " || true
-  act "file $PWD/SamplePlugin.so"
-  click_on left "unit 0"
-  await "picker " || true
+  open_page "$PWD/SelfDir/SAMPLEPLUGIN.qte"
+  ask "await pagetabsel =拆分页面" "pagetabsel "
   ask "await smallpages =quote=600000" "smallpages "; echo "$reply" >&2
   ask "await smallpages !values=－" "smallpages "; echo "$reply" >&2
   sleep 1
@@ -1413,10 +1405,7 @@ small_page_plugin_steps() {
   ask "await smallpages =cached=10" "smallpages "; echo "$reply" >&2
   sleep 0.5
   shot 28f-small-instrument-page-plugin
-  click_on left "pagetab $tab"
-  ask "await pagetabsel =$tab" "pagetabsel "
-  act "menu 系统>关闭页面"
-  sleep 0.5
+  close_tab 拆分页面
 }
 # 功能 → 热门板块分析 opens the analysis-report page 报表分析 with its title bar over the hot-sector
 # report. 系统 → 关闭页面 closes the page again.

@@ -1,8 +1,8 @@
-// The small quote page and the small day-bar page reached as a user does: 系统 → 拆分页面, in the
-// unit 插入内容 → 插件页面, a click on the empty plug-in page and the sample plug-in picked from the
-// program folder. Beside the test quote server the plug-in's view shows the quote card of the
-// page's instrument with the server's prices, and the day-bar page its code, with the ten day bars
-// the server sent cached newest first in LMEDATA/.
+// The small quote page and the small day-bar page reached as a user does: 系统 → 打开页面文件 with
+// the sample folder's page file "SelfDir/SAMPLEPLUGIN.qte", a split page whose unit is a plug-in
+// page naming the sample plug-in of "ExternDll/". Beside the test quote server the plug-in's view
+// shows the quote card of the page's instrument with the server's prices, and the day-bar page its
+// code, with the ten day bars the server sent cached newest first in LMEDATA/.
 
 #include <gtest/gtest.h>
 
@@ -17,22 +17,17 @@
 namespace {
 
 using e2e::ClickAt;
-using e2e::OpenInstrument;
 using e2e::TerminalTest;
 
 TEST_F(TerminalTest, SamplePluginShowsTheSmallQuoteAndDayBarPagesOfItsInstrument) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
-  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
-  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
-  ASSERT_TRUE(terminal.Do("pick 插入内容>插件页面"));
-  ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
-  ASSERT_EQ(terminal.WaitForLine("chose "), "chose 插入内容>插件页面");
-  EXPECT_EQ(terminal.Ask("smallpages"), "smallpages -") << "no plug-in yet";
-  // A click on the empty plug-in page picks the library.
-  ASSERT_TRUE(terminal.Do("file " + folder + "SamplePlugin.so"));
-  ASSERT_TRUE(ClickAt(terminal, "left", "unit 0"));
+  const std::string tabsBefore = terminal.Ask("pagetabs");
+  ASSERT_EQ(tabsBefore.find("拆分页面"), std::string::npos) << tabsBefore;
+  EXPECT_EQ(terminal.Ask("smallpages"), "smallpages none");
+  ASSERT_NO_FATAL_FAILURE(OpenPageFile(terminal, folder + "SelfDir/SAMPLEPLUGIN.qte"));
+  EXPECT_EQ(terminal.Ask("await pagetabsel =拆分页面", "pagetabsel "), "pagetabsel 拆分页面");
   std::string shown = terminal.Ask("await smallpages !values=－", "smallpages ");
   EXPECT_EQ(shown.rfind("smallpages SamplePlugin.so quote=600000 headline=", 0), 0u) << shown;
   EXPECT_NE(shown.find(" daybar=600000 "), std::string::npos) << shown;
@@ -59,7 +54,11 @@ TEST_F(TerminalTest, SamplePluginShowsTheSmallQuoteAndDayBarPagesOfItsInstrument
     EXPECT_GE(price[1], price[0]) << date;
     EXPECT_GE(price[1], price[3]) << date;
   }
+  // The page closes through its own tab.
+  ASSERT_TRUE(ClickAt(terminal, "left", "pagetab 拆分页面"));
+  ASSERT_EQ(terminal.Ask("await pagetabsel =拆分页面", "pagetabsel "), "pagetabsel 拆分页面");
   ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+  EXPECT_EQ(terminal.Ask("await pagetabs !拆分页面", "pagetabs "), tabsBefore);
   EXPECT_EQ(terminal.Ask("smallpages"), "smallpages none");
   Quit(terminal);
 }

@@ -31,7 +31,7 @@ QProcessEnvironment Environment() {
 }  // namespace
 
 bool PrepareProgramFolder(const std::string& folder, std::uint64_t seed, std::string* error) {
-  for (const char* name : {"FennoStar", "Palomi.so", "Teskel.so", "SamplePlugin.so", "res/main.ico"}) {
+  for (const char* name : {"FennoStar", "Palomi.so", "Teskel.so", "res/main.ico"}) {
     if (!PlaceFile(fs::path(kBin) / name, fs::path(folder) / name)) {
       *error = std::string("cannot place ") + name;
       return false;

@@ -21,15 +21,17 @@
 
 namespace {
 
-// The test plug-in copied into the program folder; its delete count read through the loaded copy.
+// The test plug-in copied into the plug-in folder "ExternDll/"; its delete count read through the
+// loaded copy.
 class PluginPageTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::copy_file(PAGES_TEST_PLUGIN, folder + "TestPlugin.so",
+    std::filesystem::create_directories(plugins);
+    std::filesystem::copy_file(PAGES_TEST_PLUGIN, plugins + "TestPlugin.so",
                                std::filesystem::copy_options::overwrite_existing);
   }
   static int DeleteCount() {
-    void* library = dlopen((testsupport::ProgramFolder() + "TestPlugin.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    void* library = dlopen((testsupport::ProgramFolder() + "ExternDll/TestPlugin.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (library == nullptr) return -1;
     auto* count = reinterpret_cast<int (*)()>(dlsym(library, "TestPlugin_DeleteCount"));
     const int result = count != nullptr ? count() : -1;
@@ -38,7 +40,7 @@ class PluginPageTest : public testing::Test {
   }
   // The test plug-in's small page of the kind, or (kind 0) how many of its last hand-overs were taken.
   static int SmallPageOfPlugin(int kind) {
-    void* library = dlopen((testsupport::ProgramFolder() + "TestPlugin.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    void* library = dlopen((testsupport::ProgramFolder() + "ExternDll/TestPlugin.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
     if (library == nullptr) return -1;
     auto* value = reinterpret_cast<int32_t (*)(int32_t)>(dlsym(library, "TestPlugin_SmallPage"));
     const int result = value != nullptr ? value(kind) : -1;
@@ -52,6 +54,7 @@ class PluginPageTest : public testing::Test {
     return record;
   }
   const std::string folder = testsupport::ProgramFolder();
+  const std::string plugins = folder + "ExternDll/";
 };
 
 TEST_F(PluginPageTest, PluginReceivesTheInstrumentAndIsDeletedOnce) {
@@ -93,28 +96,36 @@ TEST_F(PluginPageTest, SavedPluginReopensWithoutAsking) {
   EXPECT_NE(page.PluginWindow(), nullptr);
 }
 
-TEST_F(PluginPageTest, OnlyPlainNamesInTheProgramFolderLoad) {
+TEST_F(PluginPageTest, OnlyPlainNamesInThePluginFolderLoad) {
   pages::CViewExternDllPage page;
   for (const char* name : {"../TestPlugin.so", "/tmp/TestPlugin.so", "sub/TestPlugin.so"}) {
     EXPECT_FALSE(page.SetPluginFile(name)) << name;
   }
+  // A library beside the program rather than in its plug-in folder is not loaded.
+  std::filesystem::copy_file(PAGES_TEST_PLUGIN, folder + "BesidePlugin.so", std::filesystem::copy_options::overwrite_existing);
+  for (const char* name : {"Missing.so", "BesidePlugin.so"}) {
+    pages::CViewExternDllPage other;
+    ASSERT_TRUE(other.SetPluginFile(name));
+    EXPECT_FALSE(other.LoadPlugin()) << name;
+    // A failed file is not tried again until the file changes.
+    EXPECT_FALSE(other.LoadPlugin()) << name;
+    EXPECT_EQ(other.PluginWindow(), nullptr) << name;
+  }
   ASSERT_TRUE(page.SetPluginFile("Missing.so"));
-  EXPECT_FALSE(page.LoadPlugin());
-  // A failed file is not tried again until the file changes.
-  EXPECT_FALSE(page.LoadPlugin());
-  EXPECT_EQ(page.PluginWindow(), nullptr);
 
-  // A library picked outside the program folder is refused; one inside it loads.
-  const std::string outside = testsupport::WriteFile("other/TestPlugin.so", "");
-  std::string answer = outside;
+  // A library picked outside the plug-in folder is refused; one inside it loads.
+  std::string answer;
   platform::SetFilePickAnswerer([&](const platform::FilePickRequest& request) {
-    EXPECT_EQ(std::filesystem::path(request.folder), std::filesystem::path(folder));
+    EXPECT_EQ(std::filesystem::path(request.folder), std::filesystem::path(plugins));
     return platform::FilePickReply{true, {answer}};
   });
   page.resize(300, 200);
-  page.OnLButtonDown(views::kMouseLeft, QPoint(10, 10));
-  EXPECT_EQ(page.PluginFile(), "Missing.so");
-  answer = folder + "TestPlugin.so";
+  for (const std::string& outside : {testsupport::WriteFile("other/TestPlugin.so", ""), folder + "BesidePlugin.so"}) {
+    answer = outside;
+    page.OnLButtonDown(views::kMouseLeft, QPoint(10, 10));
+    EXPECT_EQ(page.PluginFile(), "Missing.so") << outside;
+  }
+  answer = plugins + "TestPlugin.so";
   page.OnLButtonDown(views::kMouseLeft, QPoint(10, 10));
   EXPECT_EQ(page.PluginFile(), "TestPlugin.so");
   EXPECT_NE(page.PluginWindow(), nullptr);

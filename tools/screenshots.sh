@@ -1406,6 +1406,7 @@ small_page_plugin_steps() {
   sleep 0.5
   shot 28f-small-instrument-page-plugin
   close_tab 拆分页面
+  ask "await pagetabs !拆分页面" "pagetabs "; echo "$reply" >&2
 }
 # 功能 → 热门板块分析 opens the analysis-report page 报表分析 with its title bar over the hot-sector
 # report. 系统 → 关闭页面 closes the page again.

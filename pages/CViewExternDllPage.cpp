@@ -2,14 +2,21 @@
 
 #include <QtGui/QPainter>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
+#include "childframe/CommDataWindows.h"
+#include "childframe/RequestBatch.h"
+#include "childframe/RequestTag.h"
+#include "foundation/ProgramPaths.h"
 #include "pages/CChildFrameSplit.h"
+#include "pages/CViewPQNSmall.h"
+#include "pages/CViewTuvSmall.h"
 #include "platform/Archive.h"
 #include "platform/FilePicker.h"
 #include "platform/Messages.h"
-#include "platform/ProgramFolder.h"
 #include "settings/CurrentStock.h"
 
 namespace pages {
@@ -20,6 +27,47 @@ const platform::CRuntimeClass CViewExternDllPage::kRuntimeClass =
 namespace {
 
 constexpr const char* kPluginPrompt = "插件文件无效：[%1] \r\n鼠标单击重新加入...";
+constexpr int kMaxSmallPageSide = 4096;
+
+// The folder plug-in libraries load from.
+std::string PluginFolder() { return foundation::GetPathByKind(foundation::path_kind::kExternDll); }
+
+// The page a plug-in names by its number, or null.
+CViewExternDllPage* HostPage(std::int32_t page) {
+  platform::Window* window = platform::Window::FromHandle(static_cast<platform::WindowHandle>(page));
+  return dynamic_cast<CViewExternDllPage*>(window);
+}
+
+QRect SmallPageRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+  const auto side = [](std::int32_t value) { return std::clamp(value, 0, kMaxSmallPageSide); };
+  return QRect(std::clamp(x, -kMaxSmallPageSide, kMaxSmallPageSide), std::clamp(y, -kMaxSmallPageSide, kMaxSmallPageSide),
+               side(width), side(height));
+}
+
+// The services handed to a plug-in: each finds its page by number first.
+std::int32_t HostCreateSmallPage(std::int32_t page, std::int32_t kind, std::int32_t x, std::int32_t y,
+                                 std::int32_t width, std::int32_t height) {
+  CViewExternDllPage* host = HostPage(page);
+  return host != nullptr ? host->CreateSmallPage(kind, SmallPageRect(x, y, width, height)) : 0;
+}
+
+std::int32_t HostMoveSmallPage(std::int32_t page, std::int32_t smallPage, std::int32_t x, std::int32_t y,
+                               std::int32_t width, std::int32_t height) {
+  CViewExternDllPage* host = HostPage(page);
+  return host != nullptr && host->MoveSmallPage(smallPage, SmallPageRect(x, y, width, height)) ? 1 : 0;
+}
+
+std::int32_t HostSetSmallPageStock(std::int32_t page, std::int32_t smallPage, const PQN_StockInfo* stock) {
+  CViewExternDllPage* host = HostPage(page);
+  if (host == nullptr || stock == nullptr) return 0;
+  const foundation::StockCode code = PluginStockCode(*stock);
+  return !code.IsNull() && host->SetSmallPageStock(smallPage, code) ? 1 : 0;
+}
+
+std::int32_t HostDeleteSmallPage(std::int32_t page, std::int32_t smallPage) {
+  CViewExternDllPage* host = HostPage(page);
+  return host != nullptr && host->DeleteSmallPage(smallPage) ? 1 : 0;
+}
 
 void CopyText(char* destination, std::size_t size, const std::string& text) {
   const std::size_t n = std::min(size - 1, text.size());
@@ -29,8 +77,91 @@ void CopyText(char* destination, std::size_t size, const std::string& text) {
 
 }  // namespace
 
+foundation::StockCode PluginStockCode(const PQN_StockInfo& stock) {
+  const char* end = std::find(stock.code, stock.code + sizeof stock.code, '\0');
+  const std::string_view text(stock.code, static_cast<std::size_t>(end - stock.code));
+  if (text.empty() || text.size() > foundation::StockCode::kCodeLength ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
+    return {};
+  }
+  return foundation::StockCode(stock.marketType, text);
+}
+
 CViewExternDllPage::CViewExternDllPage(QWidget* parent) : views::CZQBaseView(parent) {
   setObjectName(QStringLiteral("CViewExternDllPage"));
+  m_host.size = sizeof m_host;
+  m_host.page = static_cast<std::int32_t>(Handle());
+  m_host.CreateSmallPage = &HostCreateSmallPage;
+  m_host.MoveSmallPage = &HostMoveSmallPage;
+  m_host.SetSmallPageStock = &HostSetSmallPageStock;
+  m_host.DeleteSmallPage = &HostDeleteSmallPage;
+}
+
+std::int32_t CViewExternDllPage::CreateSmallPage(std::int32_t kind, QRect rect) {
+  if (m_window == nullptr) return 0;
+  std::erase_if(m_smallPages, [](const QPointer<CViewCutPage>& page) { return page == nullptr; });
+  if (m_smallPages.size() >= kMaxPluginSmallPages) return 0;
+  CViewCutPage* page = nullptr;
+  switch (kind) {
+    case PQN_SMALL_QUOTE_PAGE: page = new CViewPQNSmall(m_window.data()); break;
+    case PQN_SMALL_DAY_BAR_PAGE: page = new CViewTuvSmall(m_window.data()); break;
+    default: return 0;
+  }
+  page->setGeometry(rect);
+  page->OnInitialUpdate();
+  page->show();
+  // The small page takes the answers of its own requests from the answer-window list.
+  childframe::AddCommDataWindow(page);
+  m_smallPages.emplace_back(page);
+  return static_cast<std::int32_t>(page->Handle());
+}
+
+CViewCutPage* CViewExternDllPage::FindSmallPage(std::int32_t number) const {
+  if (number == 0) return nullptr;
+  for (const QPointer<CViewCutPage>& page : m_smallPages) {
+    if (page != nullptr && !page->IsDestroyed() && static_cast<std::int32_t>(page->Handle()) == number) return page.data();
+  }
+  return nullptr;
+}
+
+std::vector<CViewCutPage*> CViewExternDllPage::SmallPages() const {
+  std::vector<CViewCutPage*> pages;
+  for (const QPointer<CViewCutPage>& page : m_smallPages) {
+    if (page != nullptr && !page->IsDestroyed()) pages.push_back(page.data());
+  }
+  return pages;
+}
+
+bool CViewExternDllPage::MoveSmallPage(std::int32_t number, QRect rect) {
+  CViewCutPage* page = FindSmallPage(number);
+  if (page == nullptr) return false;
+  page->setGeometry(rect);
+  return true;
+}
+
+bool CViewExternDllPage::SetSmallPageStock(std::int32_t number, const foundation::StockCode& code) {
+  CViewCutPage* page = FindSmallPage(number);
+  if (page == nullptr) return false;
+  foundation::CStockRecord* stock = settings::GetStockInfo(&code, false);
+  if (stock == nullptr || page->SetPageStock(stock, 0) == 0) return false;
+  const std::int8_t tag = childframe::AdvanceRequestTag(1);
+  childframe::StockItemList items;
+  childframe::RequestList batch;
+  childframe::RequestBuffer request = page->BuildRequest(tag, 0, items);
+  if (!request.empty()) {
+    batch.push_back(std::move(request));
+    childframe::SendRequestBatch(tag, batch, items, 0, page);
+  }
+  return true;
+}
+
+bool CViewExternDllPage::DeleteSmallPage(std::int32_t number) {
+  CViewCutPage* page = FindSmallPage(number);
+  if (page == nullptr) return false;
+  childframe::RemoveCommDataWindow(page);
+  std::erase_if(m_smallPages, [page](const QPointer<CViewCutPage>& kept) { return kept == page || kept == nullptr; });
+  delete page;
+  return true;
 }
 
 CViewExternDllPage::~CViewExternDllPage() {
@@ -49,7 +180,7 @@ bool CViewExternDllPage::LoadPlugin() {
   if (m_file.empty()) return false;
   if (m_library.IsLoaded()) return true;
   if (m_failedFile == m_file) return false;
-  if (!m_library.Load(m_file)) {
+  if (!m_library.Load(m_file, PluginFolder())) {
     m_failedFile = m_file;
     m_loadError = m_library.ErrorText();
     return false;
@@ -62,6 +193,7 @@ bool CViewExternDllPage::LoadPlugin() {
   m_getRequest = m_library.Bind<int32_t(void*, void*, int32_t)>("PQN_GetRequestData");
   m_onDraw = m_library.Bind<void(void*)>("PQN_OnDraw");
   m_setNews = m_library.Bind<void(void*, const void*, int32_t)>("PQN_SetNewsData");
+  m_setHost = m_library.Bind<void(void*, const PQN_Host*)>("PQN_SetHost");
   return true;
 }
 
@@ -84,6 +216,7 @@ void CViewExternDllPage::ChangeCode(const settings::CodeRecord& record, bool loo
       if (static_cast<void*>(child) == m_handle) m_window = child;
     }
     PlaceWindow();
+    if (m_setHost != nullptr && m_handle != nullptr) m_setHost(m_handle, &m_host);
   }
   foundation::CStockRecord* stock = settings::GetStockInfo(&GetCodeRecord()->code, false);
   foundation::CStockRecord local;
@@ -169,16 +302,16 @@ void CViewExternDllPage::OnLButtonDown(std::uint32_t flags, QPoint point) {
   }
   platform::FilePickRequest request;
   request.open = true;
-  request.folder = platform::ProgramFolder();
+  request.folder = PluginFolder();
   request.filter = "动态库文件 (*.so)";
   request.mustExist = true;
   const platform::FilePickReply reply = platform::PickFiles(this, request);
   if (!reply.accepted || reply.paths.empty()) return;
-  // Plug-ins load from the program folder only.
+  // Plug-ins load from the plug-in folder only.
   const std::filesystem::path chosen(reply.paths.front());
   std::error_code ec;
-  if (!std::filesystem::equivalent(chosen.parent_path(), std::filesystem::path(platform::ProgramFolder()), ec)) {
-    m_loadError = "插件只能从程序目录加载：" + reply.paths.front();
+  if (!std::filesystem::equivalent(chosen.parent_path(), std::filesystem::path(PluginFolder()), ec)) {
+    m_loadError = "插件只能从插件目录 ExternDll 加载：" + reply.paths.front();
     update();
     return;
   }

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "childframe/CommDataWindows.h"
 #include "frame/CMainFrame.h"
+#include "pages/CViewPQNSmall.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/RegisteredMessages.h"
 #include "marketdata/TradingSessions.h"
@@ -126,7 +128,7 @@ std::vector<std::byte> BuildDayBarRequest(const foundation::StockCode& code, std
 
 CViewTuvSmall::CViewTuvSmall(QWidget* parent) : CViewCutPage(parent) { setObjectName(QStringLiteral("CViewTuvSmall")); }
 
-CViewTuvSmall::~CViewTuvSmall() = default;
+CViewTuvSmall::~CViewTuvSmall() { childframe::RemoveCommDataWindow(this); }
 
 void CViewTuvSmall::SetNotification(platform::WindowHandle window, platform::WParam parameter, bool keepName) {
   m_notifyWindow = window;
@@ -139,15 +141,25 @@ void CViewTuvSmall::SetNameText(const std::string& text) {
   InvalidateObject(nullptr);
 }
 
+bool IsInsideMainFrame(const QWidget* page) {
+  for (const QWidget* parent = page != nullptr ? page->parentWidget() : nullptr; parent != nullptr;
+       parent = parent->parentWidget()) {
+    if (qobject_cast<const CMainFrame*>(parent) != nullptr) return true;
+  }
+  return false;
+}
+
+void FillSmallPageBackground(CViewCutPage& page, QPainter& painter, const QRect& rect) {
+  QRect area = rect;
+  if (area.isEmpty()) page.GetDrawRect(area);
+  const settings::CColorItem* colour = settings::GetSysConfig()->FindColorItem(kDialogBackgroundColour);
+  painter.fillRect(area, colour != nullptr ? colour->GetQColor() : QColor(212, 208, 200));
+}
+
 void CViewTuvSmall::ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
                                bool forceIntraday) {
-  // Only a page inside the main window looks instruments up.
-  for (QWidget* parent = parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
-    if (qobject_cast<CMainFrame*>(parent) != nullptr) {
-      SetPageStock(settings::GetStockInfo(&record.code, false), 0);
-      return;
-    }
-  }
+  // Only a page inside the main window looks instruments up; the record itself is not kept.
+  if (IsInsideMainFrame(this)) SetPageStock(settings::GetStockInfo(&record.code, false), 0);
 }
 
 int CViewTuvSmall::SetPageStock(const foundation::CStockRecord* stock, std::uint32_t flags) {
@@ -200,10 +212,7 @@ int CViewTuvSmall::TakeAnswer(std::span<const std::byte> answer) {
 }
 
 void CViewTuvSmall::FillBackground(QPainter& painter, const QRect& rect, bool printing) {
-  QRect area = rect;
-  if (area.isEmpty()) GetDrawRect(area);
-  const settings::CColorItem* colour = settings::GetSysConfig()->FindColorItem(kDialogBackgroundColour);
-  painter.fillRect(area, colour != nullptr ? colour->GetQColor() : QColor(212, 208, 200));
+  FillSmallPageBackground(*this, painter, rect);
 }
 
 void CViewTuvSmall::InvalidateObject(views::CViewObject* object) {
@@ -226,8 +235,8 @@ void CViewTuvSmall::OnPreDraw(QPainter& painter) {
 }
 
 void RegisterSmallPageViews() {
-  if (platform::FindRuntimeClass(CViewTuvSmall::kRuntimeClass.className) == nullptr) {
-    platform::RegisterRuntimeClass(&CViewTuvSmall::kRuntimeClass);
+  for (const platform::CRuntimeClass* record : {&CViewTuvSmall::kRuntimeClass, &CViewPQNSmall::kRuntimeClass}) {
+    if (platform::FindRuntimeClass(record->className) == nullptr) platform::RegisterRuntimeClass(record);
   }
 }
 

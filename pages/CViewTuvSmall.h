@@ -31,6 +31,12 @@ std::vector<std::byte> MergeDayCache(std::span<const std::byte> cache, std::span
 // The day-bar request of 10 bars (44 bytes) with the tag and the key.
 std::vector<std::byte> BuildDayBarRequest(const foundation::StockCode& code, std::int8_t tag, std::uint32_t key);
 
+// Shared by the two small pages: whether the page sits inside the main window (only there does it
+// look instruments up), and the page's background in the colour "对话框背景" (the page's drawing
+// rectangle when `rect` is empty).
+bool IsInsideMainFrame(const QWidget* page);
+void FillSmallPageBackground(CViewCutPage& page, QPainter& painter, const QRect& rect);
+
 class CViewTuvSmall : public CViewCutPage {
   Q_OBJECT
  public:
@@ -75,6 +81,7 @@ class CViewTuvSmall : public CViewCutPage {
   std::int32_t m_startDate = 0;
 };
 
+// Registers both small pages by class name.
 void RegisterSmallPageViews();
 
 }  // namespace pages

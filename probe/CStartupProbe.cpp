@@ -314,6 +314,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("pages"), &PagesReport},
       {QStringLiteral("units"), &UnitsReport},
       {QStringLiteral("fundflow"), &FundFlowReport},
+      {QStringLiteral("smallpages"), &SmallPagesReport},
       {QStringLiteral("unitroom"), &UnitRoomReport},
       {QStringLiteral("pvlink"), &PageLinksReport},
       {QStringLiteral("trend"), &TrendReport},

@@ -7,6 +7,7 @@
 #include "grids/reports/CGridTableDetailBase.h"
 #include "grids/reports/CTableBaseWnd.h"
 
+#include <QtCore/QFile>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -21,6 +22,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "charts/cuts/CButtonStrip.h"
 #include "charts/cuts/CCutBase.h"
@@ -62,6 +64,11 @@
 #include "frame/CMainFrame.h"
 #include "views/CursorDataWindow.h"
 #include "pages/CViewTopPage.h"
+#include "pages/CViewExternDllPage.h"
+#include "pages/CViewPQNSmall.h"
+#include "pages/CViewTuvSmall.h"
+#include "charts/tables/CDrawRSmallViewQuote.h"
+#include "foundation/ProgramPaths.h"
 
 namespace probe {
 namespace {
@@ -213,6 +220,45 @@ std::string FundFlowReport() {
     if (page->isVisibleTo(frame)) return "fundflow " + page->Describe();
   }
   return "fundflow none";
+}
+
+// The plug-in page of the active frame and the small pages in its plug-in's view: the quote
+// card's instrument, headline and high|low|open|previous close; the day-bar page's text and its
+// cache file's records and newest date.
+std::string SmallPagesReport() {
+  const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if (frame == nullptr) return "smallpages none";
+  for (const pages::CViewExternDllPage* page : frame->findChildren<pages::CViewExternDllPage*>()) {
+    if (!page->isVisibleTo(frame)) continue;
+    std::string text = "smallpages " + (page->PluginFile().empty() ? std::string("-") : page->PluginFile());
+    for (pages::CViewCutPage* small : page->SmallPages()) {
+      if (const auto* quote = dynamic_cast<const pages::CViewPQNSmall*>(small)) {
+        const charts::CDrawRSmallViewQuote* card = quote->Table();
+        text += " quote=" + CodeText(card != nullptr ? card->GetStockRecord() : nullptr);
+        if (card == nullptr) continue;
+        const charts::SmallQuoteTexts texts = card->Texts();
+        text += " headline=" + texts.first + "|" + texts.second + " values=";
+        for (std::size_t i = 0; i < texts.values.size(); ++i) text += (i == 0 ? "" : "|") + texts.values[i];
+      } else if (const auto* bars = dynamic_cast<const pages::CViewTuvSmall*>(small)) {
+        const std::string shown = bars->ShownText();
+        text += " daybar=" + (shown.empty() ? std::string("-") : shown);
+        const std::string name = pages::DayCacheFileName(bars->GetCodeRecord()->code);
+        std::int64_t records = 0;
+        std::int32_t newest = 0;
+        if (!name.empty()) {
+          QFile file(QString::fromStdString(foundation::GetAppDirectory() + "LMEDATA/" + name));
+          if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            records = bytes.size() / static_cast<qsizetype>(pages::kDayCacheRecordBytes);
+            if (records > 0) std::memcpy(&newest, bytes.constData(), sizeof newest);
+          }
+        }
+        text += " cached=" + std::to_string(records) + " newest=" + std::to_string(newest);
+      }
+    }
+    return text;
+  }
+  return "smallpages none";
 }
 
 std::string UnitRoomReport() {

@@ -34,6 +34,7 @@ std::string UnitsReport();
 // The fund-flow page shown in the active frame: its kind, title, instrument, time, scale and
 // values ("fundflow none" without one).
 std::string FundFlowReport();
+std::string SmallPagesReport();
 std::string UnitRoomReport();
 // "pvlink CURRENT nonchart N nochart N linked CLASS panel CODE".
 std::string PageLinksReport();

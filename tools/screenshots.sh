@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:?usage: screenshots.sh <output folder>}
 bin=$(realpath "${BIN:-build/release/bin}")
-for program in FennoStar Palomi.so Teskel.so prepare-program-folder quoteserver; do
+for program in FennoStar Palomi.so Teskel.so SamplePlugin.so prepare-program-folder quoteserver; do
   [ -e "$bin/$program" ] || { echo "missing $bin/$program: build the release first" >&2; exit 1; }
 done
 for tool in xvfb-run xdotool import; do
@@ -1399,6 +1399,23 @@ fund_flow_steps() {
   close_tab 特色资料浏览
   back_to_list
 }
+# 系统 → 打开页面文件 with the sample folder's page file SAMPLEPLUGIN.qte: a split page whose unit is
+# the plug-in page of the sample plug-in in ExternDll/. Its view shows the terminal's small quote
+# page (the card of 600000 with the server's prices) above the small day-bar page (the code, its
+# ten day bars cached in LMEDATA/). The page is closed again through its own tab.
+small_page_plugin_steps() {
+  open_page "$PWD/SelfDir/SAMPLEPLUGIN.qte"
+  ask "await pagetabsel =拆分页面" "pagetabsel "
+  ask "await smallpages =quote=600000" "smallpages "; echo "$reply" >&2
+  ask "await smallpages !values=－" "smallpages "; echo "$reply" >&2
+  sleep 1
+  shot 28e-small-quote-page-plugin
+  ask "await smallpages =cached=10" "smallpages "; echo "$reply" >&2
+  sleep 0.5
+  shot 28f-small-instrument-page-plugin
+  close_tab 拆分页面
+  ask "await pagetabs !拆分页面" "pagetabs "; echo "$reply" >&2
+}
 # 功能 → 热门板块分析 opens the analysis-report page 报表分析 with its title bar over the hot-sector
 # report. 系统 → 关闭页面 closes the page again.
 table_pages() {
@@ -2308,6 +2325,7 @@ sleep 1
 shot 10d-plain-kline-page-reopened
 ranking_steps
 fund_flow_steps
+small_page_plugin_steps
 tool_dialogs
 hk_windows
 profit_and_conditions

@@ -1,4 +1,7 @@
 #include "pages/CViewTuvSmall.h"
+#include "pages/CViewPQNSmall.h"
+#include "charts/tables/CDrawRSmallViewQuote.h"
+#include "childframe/RequestTag.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,55 @@ TEST(SmallPage, RequestNameAndShownText) {
   EXPECT_EQ(page.ShownText(), "600000");
   page.SetNameText("一个很长的名字一个很长的名字");
   EXPECT_LE(page.ShownText().size(), 25u);
+}
+
+TEST(SmallQuotePage, MakesItsCardOnceAndHandsItTheInstrumentAndTheRequest) {
+  pages::CViewPQNSmall page;
+  page.resize(360, 260);
+  page.show();
+  childframe::StockItemList items;
+  EXPECT_TRUE(page.BuildRequest(1, 0, items).empty()) << "no card, no request";
+  EXPECT_EQ(page.SetPageStock(nullptr, 0), 0);
+  EXPECT_EQ(page.Table(), nullptr) << "no record, no card";
+  page.OnInitialUpdate();
+  charts::CDrawRSmallViewQuote* card = page.Table();
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(page.GetMainObject(), card);
+  EXPECT_EQ(card->GetObjectRect(), page.rect());
+  EXPECT_TRUE(page.BuildRequest(1, 0, items).empty()) << "no instrument, no request";
+
+  foundation::CStockRecord stock;
+  stock.SetCode(kShare);
+  EXPECT_EQ(page.SetPageStock(&stock, 0), 1);
+  page.OnInitialUpdate();
+  EXPECT_EQ(page.Table(), card) << "one card for the page's life";
+  EXPECT_EQ(page.GetCodeRecord()->code, kShare);
+  ASSERT_NE(card->GetStockRecord(), nullptr);
+  EXPECT_EQ(card->GetStockRecord()->Code(), kShare);
+  const childframe::RequestBuffer request = page.BuildRequest(childframe::AdvanceRequestTag(0), 0, items);
+  ASSERT_EQ(request.size(), 28u);
+  std::uint16_t type = 0;
+  std::uint32_t key = 0;
+  std::memcpy(&type, request.data(), 2);
+  std::memcpy(&key, request.data() + 4, 4);
+  EXPECT_EQ(type, 0x0201);
+  EXPECT_EQ(key, card->RequestKey());
+  // Outside the main window a code record looks nothing up and is not kept.
+  settings::CodeRecord other;
+  other.code = foundation::StockCode(0x1201, "000001");
+  page.ChangeCode(other, true, true, 0, false);
+  EXPECT_EQ(page.GetCodeRecord()->code, kShare);
+  page.resize(200, 100);
+  EXPECT_EQ(card->GetObjectRect(), page.rect()) << "the card covers the page";
+}
+
+TEST(SmallPage, WithoutAMainWindowAChangedCodeIsNotKept) {
+  CViewTuvSmall page;
+  settings::CodeRecord record;
+  record.code = kShare;
+  page.ChangeCode(record, true, true, 0, false);
+  EXPECT_TRUE(page.GetCodeRecord()->code.IsNull());
+  EXPECT_EQ(page.ShownText(), "");
 }
 
 }  // namespace

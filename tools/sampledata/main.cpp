@@ -4,8 +4,9 @@
 //   prepare-program-folder <folder> [--full] [--seed N] [--date YYYYMMDD] [--force]
 //
 // --full writes the 5,000-instrument set of the benchmarks; --force writes even when the folder
-// already holds code files (and writes the settings files anew).
-#include <QtCore/QCoreApplication>
+// already holds code files (and writes the settings files anew). Every folder also gets the sample
+// plug-in (from beside this program) in "ExternDll/" and, when it lacks it, the page file that shows it.
+#include <QtWidgets/QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,10 +14,13 @@
 #include "platform/ProgramFolder.h"
 #include "tools/sampledata/FunctionHelpTexts.h"
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SamplePluginPage.h"
 #include "tools/sampledata/SettingsFiles.h"
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The page file is written by the terminal's own page, which is made but never shown.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   sampledata::SampleOptions options;
   std::string folder;
   bool force = false;
@@ -57,6 +61,10 @@ int main(int argc, char** argv) {
   // The settings files go into every folder that lacks them, also one that holds data already.
   if (!sampledata::WriteSettingsFiles(force, &error)) {
     std::fprintf(stderr, "settings files: %s\n", error.c_str());
+    return 1;
+  }
+  if (!sampledata::InstallSamplePlugin(QCoreApplication::applicationDirPath().toStdString(), force, &error)) {
+    std::fprintf(stderr, "sample plug-in: %s\n", error.c_str());
     return 1;
   }
   if (!force && sampledata::HasSampleData()) {

@@ -4,7 +4,8 @@
 // bitmap reader and picture cache. The input's first byte chooses the reader; for answers, the
 // second chooses the object, which is handed the rest as a complete answer carrying its own
 // request key (the third byte says whether its instrument's code goes in too), so that every
-// reader gets past its own look-up to the records. Whatever the bytes, nothing may be read or
+// reader gets past its own look-up to the records; the small day-bar page takes answers carrying
+// its key and merges cache files of any bytes. Whatever the bytes, nothing may be read or
 // written outside them. The seeds are files of a prepared program folder and a saved page.
 
 #include <QtCore/QDir>
@@ -14,12 +15,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "charts/figures/CostDistribution.h"
+#include "foundation/ProgramPaths.h"
+#include "pages/CViewTuvSmall.h"
 #include "charts/kline/KLineCutMakers.h"
 #include "charts/kline/TechAnalysisKinds.h"
 #include "charts/model/CZQBase.h"
@@ -56,7 +61,7 @@
 
 namespace {
 
-enum Reader : std::uint8_t { kAnswer, kPageFile, kBitmap, kPictureFile, kReaderCount };
+enum Reader : std::uint8_t { kAnswer, kPageFile, kBitmap, kPictureFile, kDayBarAnswer, kDayCacheFile, kReaderCount };
 
 const std::string& Folder() { return testsupport::FuzzProgramFolder("chart_readers_fuzz"); }
 
@@ -211,6 +216,27 @@ void ReadPageFile(Charts& charts, std::span<const std::byte> bytes) {
   }
 }
 
+// The small day-bar page's own key goes into the answer, so that its count and records are read.
+void ReadDayBarAnswer(std::span<const std::byte> bytes) {
+  static pages::CViewTuvSmall page;
+  std::vector<std::byte> answer(bytes.begin(), bytes.end());
+  const std::uint32_t key = page.RequestKey();
+  if (answer.size() >= 8) std::memcpy(answer.data() + 4, &key, sizeof key);
+  if (page.TakeAnswer(answer) < 0) std::abort();
+}
+
+// A cache file of the bytes merged with two day bars: the merged cache is whole records.
+void ReadDayCacheFile(std::span<const std::byte> bytes) {
+  const std::string cache = foundation::GetAppDirectory() + "LMEDATA/1-600000.dat";
+  testsupport::WriteFuzzFile(cache, bytes);
+  std::vector<std::byte> records(2 * pages::kDayAnswerRecordBytes);
+  const std::int32_t dates[2] = {20240102, 20240103};
+  for (int i = 0; i < 2; ++i) std::memcpy(records.data() + i * pages::kDayAnswerRecordBytes, &dates[i], 4);
+  const std::vector<std::byte> merged = pages::MergeDayCache(bytes, records, 1000);
+  if (merged.size() % pages::kDayCacheRecordBytes != 0) std::abort();
+  if (merged.size() > (bytes.size() % 28 == 0 ? bytes.size() : 0) + 2 * pages::kDayCacheRecordBytes) std::abort();
+}
+
 }  // namespace
 
 // The font configuration library keeps caches for the life of the process.
@@ -262,6 +288,28 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
                 QByteArray(1, static_cast<char>(i)) + QByteArray(1, how) + answers[a]);
     }
   }
+  // A day-bar answer of three records for the small day-bar page (its key goes in when read) and a
+  // cache file of two records.
+  {
+    QByteArray answer(20, '\0');
+    answer[0] = 0x02;
+    answer[1] = 0x04;
+    const auto code = foundation::StockCode(0x1101, "600000").ToBytes();
+    std::memcpy(answer.data() + 8, code.data(), code.size());
+    answer[16] = 3;
+    for (std::int32_t date : {20240102, 20240103, 20240104}) {
+      std::int32_t record[8] = {date, 10000, 12000, 9000, 11000, 700, 5000, 0};
+      answer.append(reinterpret_cast<const char*>(record), sizeof record);
+    }
+    writeSeed(QStringLiteral("day-bar-answer"), kDayBarAnswer, answer);
+    QByteArray cache;
+    for (std::int32_t date : {20240103, 20240101}) {
+      const float values[6] = {10, 12, 9, 11, 700, 500};
+      cache.append(reinterpret_cast<const char*>(&date), 4);
+      cache.append(reinterpret_cast<const char*>(values), sizeof values);
+    }
+    writeSeed(QStringLiteral("day-cache-file"), kDayCacheFile, cache);
+  }
   // A saved page of each kind the program opens.
   int saved = 0;
   for (pages::CZQDoc* document : pages::CZQDoc::AllDocuments()) {
@@ -297,6 +345,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       charts::CImageCache::PictureBytes(bytes, valid);
       break;
     }
+    case kDayBarAnswer:
+      ReadDayBarAnswer(bytes);
+      break;
+    case kDayCacheFile:
+      ReadDayCacheFile(bytes);
+      break;
     default:
       break;
   }

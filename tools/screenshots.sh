@@ -1301,8 +1301,8 @@ ranking_steps() {
   sleep 2
   ask rankings; echo "$reply" >&2
   shot 25c-sort-report-fast-rise
-  act "menu 系统>关闭页面"
-  sleep 0.5
+  close_tab 拆分页面
+  back_to_list
   open_code 600000
   act "key ctrl+m"
   ask "await rankings" "rankings "
@@ -1346,8 +1346,7 @@ ranking_steps() {
   await "chose " || true
   sleep 2
   shot 25j-linked-sector-unit
-  act "menu 系统>关闭页面"
-  sleep 0.5
+  close_tab 拆分页面
 }
 # A split page (单元操作 → 右插入) of 600000's intraday page: 插入内容 → Level2 → 锐进实时监控 in its left
 # unit and 插入内容 → 日线图 in its right one. The day chart hands its last bar (and the bar under its

@@ -1070,17 +1070,19 @@ save_page() {
 select_tab() { click_on left "pagetab $1"; ask "await pagetabsel =$1" "pagetabsel "; }
 # Closes the page of a tab: its tab clicked first, so that 关闭页面 never closes another page.
 close_tab() { select_tab "$1"; act "menu 系统>关闭页面"; sleep 0.5; }
-# The first page's list again: its tab clicked, and Esc while the page still shows an instrument
-# opened from the list.
+# The first page's list again: its tab clicked, Esc when the page shows an instrument opened from
+# the list, else the Shanghai index list from the menu.
 back_to_list() {
-  local tries
   select_tab 动态显示牌
-  for tries in 1 2 3; do
-    ask page
-    case "$reply" in "page CViewReport "*) return ;; esac
-    act "key Escape"
-    sleep 0.5
-  done
+  ask page
+  case "$reply" in "page CViewReport "*) return ;; esac
+  act "key Escape"
+  sleep 0.5
+  ask page
+  case "$reply" in "page CViewReport "*) return ;; esac
+  # A page opened from a menu has no list to go back to: 报价 → 分类报价 → 指数 shows one.
+  act "menu 报价>分类报价>指数"
+  ask "await quotelist" "quotelist "
 }
 # Closes every split page left open, one tab after another.
 close_split_pages() {

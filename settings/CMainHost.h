@@ -35,6 +35,10 @@ class CMainHost {
   CMainHost(const CMainHost&) = delete;
   CMainHost& operator=(const CMainHost&) = delete;
 
+  // Appends the records of one market type, and none of the records a code table gives for a type
+  // it lacks.
+  void CollectOneType(foundation::MarketType type, std::vector<foundation::CStockRecord*>& array);
+
   // The records a code record stands for: a market asked of the server (nothing here), a list of
   // markets, a category over both exchanges, a sector by name or one market type. With an array,
   // appends them and sets count to the array's size; without one, returns the first record of a
@@ -58,9 +62,6 @@ class CMainHost {
   CMainHost* m_self = nullptr;
   std::int32_t m_count = 0;
   std::uint32_t m_flags = 0;
-
- private:
-  void CollectOneType(foundation::MarketType type, std::vector<foundation::CStockRecord*>& array);
 };
 
 // A view that keeps the host of its frame.

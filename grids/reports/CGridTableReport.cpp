@@ -80,20 +80,10 @@ int CGridTableReport::SetMarket(const settings::CodeRecord* record,
 int CGridTableReport::AppendMarketType(foundation::MarketType type) {
   settings::CMainHost* host = GetRecordHost();
   if (host == nullptr) return 0;
-  settings::CodeRecord single;
-  single.Clear();
-  single.code.marketType = type;
   std::vector<foundation::CStockRecord*> found;
-  int count = 0;
-  host->GetStocksOfCodeRecord(&single, count, &found, nullptr);
-  // A code table without that type answers with the records of its first type: those stay out.
-  int added = 0;
-  for (const foundation::CStockRecord* stock : found) {
-    if (stock == nullptr || stock->Code().marketType != type) continue;
-    AddStockRow(stock);
-    ++added;
-  }
-  return added;
+  host->CollectOneType(type, found);
+  for (const foundation::CStockRecord* stock : found) AddStockRow(stock);
+  return static_cast<int>(found.size());
 }
 
 bool CGridTableReport::HoldsRowsOf(const settings::CodeRecord& record) const {

@@ -74,6 +74,8 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   // The height of a label line of the value scale, measured in the scale's font, for an owner of
   // the kind flags: the row height of a pane whose rows follow its labels.
   int LabelLineHeight(std::uint16_t flags);
+  // The row height of the scale's label lines as last measured, for an owner of the kind flags.
+  int LineRowHeight(std::uint16_t flags) const;
   void MeasureScales(QPainter* measure);
   void InitScales(QPainter* measure);
   void SetXDivisions(int n);

@@ -13,6 +13,9 @@
 namespace charts {
 namespace {
 
+// The spacing of the value scale's label lines for a font of that height.
+int LabelLineSpacing(int fontHeight) { return fontHeight + fontHeight / 3; }
+
 // The configured colour items of the seven slots: background, vertical and horizontal grid,
 // frame, scale ticks, scale text, title.
 constexpr std::array<int, CIndicatorPainter::kSlotCount> kLayoutSlotItems{47, 20, 19, 21, 22, 24, 46};
@@ -177,7 +180,7 @@ void CIndicatorPainter::SetMargins(int l, int t, int r, int b) {
 const PainterMargins& CIndicatorPainter::CalcMargins(std::int32_t& lineHeight, std::uint16_t flags, QPainter* measure) {
   if (measure != nullptr) MeasureScales(measure);
   m_margins.left = TestState(0x10000) ? m_axes[0].size : 0;
-  lineHeight = m_axes[0].second + ((flags & 0x0001) != 0 ? 1 : 3);
+  lineHeight = LineRowHeight(flags);
   if (TestState(0x20000) == 0) m_margins.top = TestState(0x100) ? m_axes[1].size : 0;
   m_margins.right = TestState(0x40000) ? ((flags & 0x0001) != 0 ? m_axes[2].size : 70) : 0;
   m_margins.bottom = TestState(0x80000) ? m_axes[3].size + 1 : 0;
@@ -185,8 +188,11 @@ const PainterMargins& CIndicatorPainter::CalcMargins(std::int32_t& lineHeight, s
 }
 
 int CIndicatorPainter::LabelLineHeight(std::uint16_t flags) {
-  const int h1 = QFontMetrics(GetFont(5)).height();
-  m_axes[0].second = h1 + h1 / 3;
+  m_axes[0].second = LabelLineSpacing(QFontMetrics(GetFont(5)).height());
+  return LineRowHeight(flags);
+}
+
+int CIndicatorPainter::LineRowHeight(std::uint16_t flags) const {
   return m_axes[0].second + ((flags & 0x0001) != 0 ? 1 : 3);
 }
 
@@ -199,7 +205,7 @@ void CIndicatorPainter::MeasureScales(QPainter* measure) {
   const int h1 = values.height();
   const int w2 = floating.horizontalAdvance(QStringLiteral("+19990909 "));
   m_axes[0].size = std::max(w1, w2) + 4;
-  m_axes[0].second = h1 + h1 / 3;
+  m_axes[0].second = LabelLineSpacing(h1);
   m_axes[2].size = values.horizontalAdvance(QStringLiteral("999.99%"));
   m_axes[1].size = QFontMetrics(GetFont(11), measure->device()).height() + 4;
   m_axes[3].size = QFontMetrics(GetFont(4), measure->device()).height() + 4;

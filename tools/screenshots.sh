@@ -56,7 +56,7 @@ shot() { import -window root "$out/$1.png"; echo "$out/$1.png"; }
 # Waits for a line of the terminal's start-up probe that begins with the text.
 await() {
   local line
-  while read -r -t 60 line <&"${TERMINAL[0]}"; do
+  while read -r -t 60 line <&"$from_terminal"; do
     case "$line" in "$1"*) return 0 ;; esac
   done
   echo "the terminal did not report: $1" >&2
@@ -524,11 +524,16 @@ wait "$terminal"
 # Starts the test quote server on a data folder and the terminal of the current folder beside it.
 # The layout saved at the first close is restored; with no window manager to place the frame its
 # restored position lands one title bar too low, so the window goes back to the corner.
+# The pipes of both are kept on descriptors of their own, which the subshell of a step group
+# (below) inherits as well.
 beside_server() {
+  server_args=("$@")
   coproc SERVER { exec "$bin/quoteserver" --port 0 --data "$1" --write-sites "$PWD/Setting/Communication.ini" "${@:2}"; }
-  read -r -t 30 listening <&"${SERVER[0]}"
+  exec {to_server}>&"${SERVER[1]}" {from_server}<&"${SERVER[0]}"
+  read -r -t 30 listening <&"$from_server"
   echo "$listening"
   coproc TERMINAL { exec ./FennoStar --probe; }
+  exec {to_terminal}>&"${TERMINAL[1]}" {from_terminal}<&"${TERMINAL[0]}"
   await "started "
   await "source 行情来源：服务器"
   window=$(timeout 30 xdotool search --sync --onlyvisible --name "行情分析系统" | head -n 1 || true)
@@ -629,7 +634,7 @@ price_alarms() {
 # ex-rights example; 功能 → 期货计算器 with a long trade of two lots of copper from 3000 to 3100,
 # then its 修改 (费率设置); 系统 → 修改密码 filled in and sent to the quote server.
 menu_item() {
-  echo "menu $1" >&"${TERMINAL[1]}"
+  echo "menu $1" >&"$to_terminal"
   await "menu $1"
 }
 # Tab in a dialog until the control of the id has the focus (the probe reports the focus).
@@ -637,8 +642,8 @@ tab_to() {
   local title=$1 id=$2 line tries=0
   while [ $tries -lt 20 ]; do
     tries=$((tries + 1))
-    echo "dialog $title" >&"${TERMINAL[1]}"
-    while read -r -t 30 line <&"${TERMINAL[0]}"; do
+    echo "dialog $title" >&"$to_terminal"
+    while read -r -t 30 line <&"$from_terminal"; do
       case "$line" in "dialog $title "*) break ;; esac
     done
     case "$line" in "dialog $title focus:$id "*) return 0 ;; esac
@@ -703,8 +708,8 @@ PY
   sleep 0.5
   shot 69d-password-change
   xdotool key Return
-  echo "received 0x010c" >&"${SERVER[1]}"
-  read -r -t 40 line <&"${SERVER[0]}"
+  echo "received 0x010c" >&"$to_server"
+  read -r -t 40 line <&"$from_server"
   echo "$line" >&2
   xdotool windowfocus --sync "$window"
 }
@@ -975,7 +980,7 @@ settings_pages() {
 
 # The probe's input commands (key, click, move, wheel, drag, menu, pick, file) print their own
 # line back before they act (type: "typed <text>"); its reports answer with a line that begins with their verb.
-send() { echo "$1" >&"${TERMINAL[1]}"; }
+send() { echo "$1" >&"$to_terminal"; }
 act() {
   send "$1"
   case "$1" in "type "*) await "typed ${1#type }" ;; *) await "$1" ;; esac
@@ -984,7 +989,7 @@ reply=""
 ask() {
   local prefix=${2:-${1%% *} } line
   send "$1"
-  while read -r -t 60 line <&"${TERMINAL[0]}"; do
+  while read -r -t 60 line <&"$from_terminal"; do
     case "$line" in "$prefix"*) reply=$line; return 0 ;; esac
   done
   reply=""
@@ -1613,8 +1618,29 @@ forecast_and_settings_steps() {
 quit_terminal() {
   act "menu 系统>退出系统"
   wait "$TERMINAL_PID" || true
-  echo quit >&"${SERVER[1]}"
+  echo quit >&"$to_server"
   wait "$SERVER_PID" || true
+  exec {to_terminal}>&- {from_terminal}<&- {to_server}>&- {from_server}<&-
+}
+# A group of steps runs in a subshell that stops at its first failing step. The failure leaves a
+# note in the log, and the next group starts in a terminal started again beside the same server,
+# so that one group's failure costs no other group its pictures.
+group() {
+  local rc
+  set +e
+  ( set -e; "$1" )
+  rc=$?
+  set -e
+  [ "$rc" -eq 0 ] && return 0
+  echo "steps $1 did not finish ($rc)" >&2
+  {
+    kill "$TERMINAL_PID"
+    wait "$TERMINAL_PID"
+    echo quit >&"$to_server"
+    wait "$SERVER_PID"
+    exec {to_terminal}>&- {from_terminal}<&- {to_server}>&- {from_server}<&-
+  } 2>/dev/null || true
+  beside_server "${server_args[@]}"
 }
 
 # 2. Beside the test quote server: quotes from the server.
@@ -1695,7 +1721,7 @@ quote_list_steps() {
   xdotool key Escape
   sleep 0.3
 }
-quote_list_steps
+group quote_list_steps
 # The field dialogs: the header menu's 设置显示字段 over the Ａ股 list (the table's field group chosen
 # on the right), its 列格式设置 on the column 名称, 报价 → 排名 → 排名菜单项目... and the star field's
 # 参数设置... (the fields of its X axis); each closed with Esc.
@@ -1735,7 +1761,7 @@ field_dialog_steps() {
   case "$reply" in *CCutStarField*) sleep 0.5; act "key Escape" ;; esac
   ask "await quotelist" "quotelist "
 }
-field_dialog_steps
+group field_dialog_steps
 # The strip's 设置 on the Shanghai and Shenzhen list opens 定义常用TAB页 with the group's tabs; 全部
 # of the tree added, its properties (TAB属性) shown and confirmed, and 确认 puts it on the strip.
 # 工具 → 加入到板块 → 板块向导: the categories and sectors; 新建板块 and 下一步, "60" searched by code and
@@ -1791,7 +1817,7 @@ tab_setup_steps() {
   act "key Escape"
   xdotool windowfocus --sync "$window"
 }
-tab_setup_steps
+group tab_setup_steps
 # 报价 → 分类报价 → 主板: the Hong Kong main board with the captions of its market; 报价 → 排名 →
 # 1、涨幅排名: the ranking page, its ranking column first and sorted; "/" the next ranking. Back on
 # the Shanghai A list, 03 and Enter (the report page's shortcut of the index page).
@@ -1818,7 +1844,7 @@ report_pages_steps() {
   ask page; echo "$reply" >&2
   shot 23-report-page-shortcut-03
 }
-report_pages_steps
+group report_pages_steps
 # The picture at the right end of the status bar ("home.gif" of the settings folder) plays by
 # itself: once the shown frame's delay has passed, another frame shows.
 ask "await homepicture =playing" "homepicture "
@@ -2050,7 +2076,7 @@ quote_panels_at_900() {
   xdotool windowsize --sync "$window" "$width" "$height"
   sleep 1
 }
-quote_panels_at_900
+group quote_panels_at_900
 # The stock's right-hand tabs beside its intraday page, and the panels behind 盘, 财, 值 and 配,
 # each reached on its tab: the latest trades with five levels a side, the finance figures, the
 # limit prices and the day's statistics, the ex-rights events.
@@ -2136,7 +2162,7 @@ hk_panels() {
   sleep 1
   shot 26g-hk-related-share-opened
 }
-hk_panels
+group hk_panels
 # The quote tables beside the charts: 黄金2506 (gold futures) with its five-level book from
 # the book request, 白银现货 with three levels and its 多空统计表 from the tab strip's menu, 欧元美元's
 # price table, the cross cursor of 600000's intraday chart near the chart's bottom-right corner with
@@ -2178,7 +2204,7 @@ quote_books() {
   shot 22c-volume-at-price-cursor
   click_on left "tab 报"
 }
-quote_books
+group quote_books
 # The index's intraday page (上证领先, the index keys' page) with its price scale on the left and its
 # percentage scale on the right: F3 from the stock's intraday page.
 open_code 600000
@@ -2216,7 +2242,7 @@ index_from_list() {
   back_to_list
   click_on left "pagetab 技术分析"
 }
-index_from_list
+group index_from_list
 # Each period of the K-line page's cycle, stepped by F8: its caption box and its time axis. F8 is
 # pressed until the page reports the period ("page CLASS 105 PERIOD CODE …"); 180 minutes
 # comes after 60 minutes, the 10-day bars last.
@@ -2324,27 +2350,27 @@ shot 10c-kline-page-reopened
 open_page "$PWD/SelfDir/PLAINKLINE.qte"
 sleep 1
 shot 10d-plain-kline-page-reopened
-ranking_steps
-fund_flow_steps
-small_page_plugin_steps
-tool_dialogs
-hk_windows
-profit_and_conditions
-chooser_steps
-ex_rights_steps
-memo_book_steps
-data_maintenance
-system_settings
-settings_pages
-reach_steps
-quote_page_steps
-detail_tables
-history_details
-table_pages
-price_alarms
-indicator_tab_steps
-linked_instrument_steps
-forecast_and_settings_steps
+group ranking_steps
+group fund_flow_steps
+group small_page_plugin_steps
+group tool_dialogs
+group hk_windows
+group profit_and_conditions
+group chooser_steps
+group ex_rights_steps
+group memo_book_steps
+group data_maintenance
+group system_settings
+group settings_pages
+group reach_steps
+group quote_page_steps
+group detail_tables
+group history_details
+group table_pages
+group price_alarms
+group indicator_tab_steps
+group linked_instrument_steps
+group forecast_and_settings_steps
 # 分析 → 热门板块分析 beside the server: one row per sample sector, its statistics computed from the
 # members' quotes; the page closed and opened again within the hour shows the saved report at once;
 # the table menu's 选择股票分类 opens the category dialog.
@@ -2366,7 +2392,7 @@ hot_sector_steps() {
   close_dialog "板块类型选择"
   act "menu 系统>关闭页面"
 }
-hot_sector_steps
+group hot_sector_steps
 quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six
@@ -2442,7 +2468,7 @@ screening_steps() {
   sleep 1
   shot 21d-kline-hit-signals
 }
-screening_steps
+group screening_steps
 # 智能选股: in the selection window Tab leads from 执行 to 智能选股, Return runs it: the condition on
 # the last stored day of every A share, the instruments that hold it written to
 # Setting/IntelligentSelect.ini and listed from there once the run has ended.
@@ -2463,7 +2489,7 @@ intelligent_selection_steps() {
   shot 20e-intelligent-selection-done
   act "key Escape"
 }
-intelligent_selection_steps
+group intelligent_selection_steps
 # 功能 → 预警系统... opens the library's alarm window with its kept condition (MACD's DIF above its
 # DEA) ticked; Return on the focused 开始预警 starts the condition watch over the A shares, whose hits
 # arrive one by one with their time; Escape stops the watch and closes the window.
@@ -2479,7 +2505,7 @@ condition_watch_steps() {
   shot 20f-condition-watch-hit
   act "key Escape"
 }
-condition_watch_steps
+group condition_watch_steps
 # The keyboard main-menu page: "0" and Enter open it at its root; a click on １．大盘分析 shows the
 # nineteen index pages in two columns of ten; Escape, a click on ６．特别报道 and one on 综合指标排名
 # ask for a market, whose nine rankings open; back on the menu page, Escape selects ６．特别报道 at
@@ -2519,7 +2545,7 @@ main_menu_steps() {
   sleep 0.5
   shot 25d-main-menu-esc-back
 }
-main_menu_steps
+group main_menu_steps
 # 报价 → LEVEL2走势 on 600000's page beside the server: the Level-2 page with its two bars on the
 # right (the full Level-2 panel at the edge, the simple one with 逐 chosen) and the empty bar at the
 # bottom; the full bar's edge dragged 80 pixels towards the page; the page closed and opened again,
@@ -2555,7 +2581,7 @@ level2_bars_steps() {
   shot 91d-level2-second-window
   act "menu 系统>关闭页面"
 }
-level2_bars_steps
+group level2_bars_steps
 # 功能 → 江恩正方 on 600000: the square of prices spiralling out from its previous close in the
 # centre; the mouse resting on the cell right of the centre shows its tip; Page Down twice and a
 # drag zoom and pan it; the right button's menu switches to 江恩六角, whose numbers two double
@@ -2593,7 +2619,7 @@ gann_steps() {
   sleep 1
   shot 27e-gann-hexagon-marked
 }
-gann_steps
+group gann_steps
 # 分析 → 强弱分析报表 over 上海Ａ股 and 深圳Ａ股 on the sample store, sorted by its last column; the
 # interval report's 涨跌幅度, then 换手率排名 laying 换手(%) first over the same rows; a new strength
 # run with its progress prompt; the title's menu sorting by 3日强度(%).
@@ -2621,7 +2647,7 @@ analysis_report_steps() {
   shot 27d-report-sorted-by-column
   act "menu 系统>关闭页面"
 }
-analysis_report_steps
+group analysis_report_steps
 quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

@@ -15,6 +15,7 @@
 // Rows, columns and pixels: rows and columns count from 0; coordinates are the grid window's
 // client coordinates (or the page view's, in draw-in-page mode). User-interface thread only.
 
+#include <QtCore/QObject>
 #include <QtCore/QRect>
 #include <QtGui/QFont>
 #include <QtGui/QImage>
@@ -599,6 +600,9 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   GridRect ClientRect() const;
   // The layout of the size handler (the notify flag runs the rows-scrolled hook).
   void SizeLayout(bool notify);
+  // A paged grid sized while its page was in the background lays its pages out (and asks for its
+  // rows) once its page becomes the active one.
+  void LayOutWhenFrameActivated();
 
  private:
   friend class CGridDragWnd;
@@ -674,6 +678,7 @@ class CZQGridCtrl : public platform::Window, public platform::CObject {
   Qt::KeyboardModifiers m_keyModifiers;
   // Paged mode and column groups.
   bool m_pagedMode = false;
+  QMetaObject::Connection m_activationWait;
   int m_totalRows = 0;
   int m_rowsPerSlice = 0;
   std::vector<std::unique_ptr<PageEntry>> m_pages;

@@ -3,7 +3,10 @@
 // the bars of the window that hosts it, the scroll and wheel handlers, and fitting column widths
 // and row heights.
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
@@ -563,10 +566,31 @@ void CZQGridCtrl::SizeLayout(bool notify) {
     if (activeFrame && (m_pageCount == 0 || page == nullptr || !page->KeepsGridPagesOnResize()) && UpdateClientCache()) {
       SetVirtualRowCount(m_totalRows, GetFocusRowAbsolute(), 0);
       if (notify) OnRowsScrolled(0, 0);
+    } else if (!activeFrame) {
+      LayOutWhenFrameActivated();
     }
   }
   if (HasStyle(grid_style::kFitColumns)) ExpandColumnsToFit();
   ResetScrollBars();
+}
+
+void CZQGridCtrl::LayOutWhenFrameActivated() {
+  if (m_activationWait) return;
+  QMdiSubWindow* sub = nullptr;
+  for (QWidget* w = parentWidget(); w != nullptr && sub == nullptr; w = w->parentWidget()) {
+    sub = qobject_cast<QMdiSubWindow*>(w);
+  }
+  if (sub == nullptr || sub->mdiArea() == nullptr) return;
+  // Queued: the page is the frame's current one by the time the layout runs.
+  m_activationWait = connect(
+      sub->mdiArea(), &QMdiArea::subWindowActivated, this,
+      [this, sub = QPointer<QMdiSubWindow>(sub)](QMdiSubWindow* activated) {
+        if (activated == nullptr || activated != sub || !m_pagedMode) return;
+        disconnect(m_activationWait);
+        m_activationWait = {};
+        if (height() > 0) SizeLayout(true);
+      },
+      Qt::QueuedConnection);
 }
 
 // ---- Fitting ----

@@ -217,4 +217,31 @@ TEST_F(TerminalTest, TheQuoteListTakesThePricesTheServerPushes) {
   Quit(terminal);
 }
 
+// A start that restores a page of the user's in front of the first page: the quote list was sized
+// while its page stayed behind, and a click on the first page's tab lays it out and prices every
+// row from the server.
+TEST_F(TerminalTest, TheFirstPagesListBehindARestoredPageIsPricedOnceItsTabIsClicked) {
+  {
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+    ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+    ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, folder + "SelfDir/MYPAGE.qte"));
+    EXPECT_EQ(terminal.Ask("await pagetabsel =MYPAGE", "pagetabsel "), "pagetabsel MYPAGE");
+    Quit(terminal);
+  }
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_NE(terminal.Ask("await pagetabs =MYPAGE", "pagetabs "), "");
+  ASSERT_NE(terminal.Ask("pagetabsel"), "pagetabsel 动态显示牌") << "the saved page is in front";
+  ASSERT_TRUE(ClickAt(terminal, "left", "pagetab 动态显示牌"));
+  std::vector<std::string> list = QuoteList(terminal, "await quotelist =1100");
+  ASSERT_EQ(list.size(), 6u);
+  ASSERT_GT(std::stoi(list[2]), 0);
+  for (int tries = 0; list.size() == 6 && list[3] != list[2] && tries < 20000; ++tries) list = QuoteList(terminal);
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_EQ(list[3], list[2]) << "every row is priced: " << terminal.Ask("quotelist");
+  Quit(terminal);
+}
+
 }  // namespace

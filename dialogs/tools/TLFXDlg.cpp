@@ -256,6 +256,9 @@ bool CTLFXdlg::ShowOnPage() {
     TellArbitrage(this, kArbitragePageErrorText);
     return false;
   }
+  // The page just opened under the modal dialog: it becomes its frame's current view here, since
+  // the frame hands pane lists only to that view.
+  if (opened->GetCurrentView() != page) opened->SetCurrentView(page);
   std::vector<frame::CombinationEntry> entries;
   if (frame::LoadCombination(kArbitrageCombination, entries) <= 0) entries.assign(1, {kArbitrageFormulaName, {}});
   std::vector<views::FormulaGroup> groups;

@@ -105,7 +105,7 @@ TEST_F(TerminalTest, ArbitrageAsksForTwoContractsAndShowsTheirFormulaOnItsPage) 
 // On the gold contract's page the second contract is typed into the chooser: the keyboard entry
 // names it and Enter takes it (not the chooser's first row); the arbitrage page then shows the
 // gold contract's day bars, which end in its quote's day.
-TEST_F(TerminalTest, ArbitrageTakesTheContractTypedInTheChooserAndShowsTheFirstContractsDayBars) {
+TEST_F(TerminalTest, ArbitrageTakesTheContractTypedInTheChooserAndShowsTheFirstContractsDayBarsOverItsFormulasPane) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NE(e2e::OpenInstrument(terminal, "au2506"), "");
@@ -126,6 +126,9 @@ TEST_F(TerminalTest, ArbitrageTakesTheContractTypedInTheChooserAndShowsTheFirstC
   // A year of the contract's day bars.
   const std::string bars = terminal.Ask("await kline", "kline ");
   EXPECT_EQ(bars.rfind("kline au2506 240 ", 0), 0u) << bars;
+  // Under the bars the pane of the arbitrage formula, which holds its result line.
+  const std::string areas = terminal.Ask("await kline =KLINE,TLFX", "kline ");
+  EXPECT_NE(areas.find(" KLINE,TLFX "), std::string::npos) << areas;
   Quit(terminal);
 }
 

@@ -1,7 +1,10 @@
 #include "datamaint/DataMaintDialogs.h"
 
+#include "charts/kline/TechPageCommands.h"
 #include "commands/CommandTargets.h"
+#include "datamaint/DataDownloadDialog.h"
 #include "datamaint/DataOutput.h"
+#include "datamaint/KLineDataEditDialog.h"
 #include "datamaint/DownloadData.h"
 #include "pages/PageViewServices.h"
 
@@ -17,11 +20,16 @@ bool AskExportFile(QWidget* parent, std::string& path, int& kind) {
 
 void InstallDataMaintenance() {
   commands::InstallCommandTarget(kCommandDataMaintenance, &RunDataManagement);
+  InstallDataDownloadCommand();
+  InstallKLineDataEdit();
   pages::InstallExportDialog(&AskExportFile);
 }
 
 void RemoveDataMaintenance() {
   commands::InstallCommandTarget(kCommandDataMaintenance, {});
+  commands::InstallCommandTarget(kCommandDataDownload, {});
+  charts::InstallDataEditWindow({});
+  charts::InstallDataEditPick({});
   pages::InstallExportDialog({});
 }
 

@@ -1615,6 +1615,71 @@ forecast_and_settings_steps() {
   sleep 0.3
   xdotool windowfocus --sync "$window"
 }
+# 系统 → 数据下载 beside the server: the dialog connects by itself and lists the server's markets
+# under "所有品种" (87); 上海 ticked (a click on its row, the space bar), 全部补充 and 开始 download
+# the day bars (87b, while it runs), "顺利完成" (87c); the K-line page of 600000 then shows the
+# bars in the store (87d).
+data_download_steps() {
+  local title="从 127.0.0.1:${listening##*:} 下载"
+  act "menu 系统>数据下载"
+  focus_dialog "$title"
+  where "formula 上海"
+  sleep 0.5
+  shot 87-data-download-dialog
+  click_on left "formula 上海"
+  act "key space"
+  click_on left "control 1019"
+  click_on left "control 1006"
+  shot 87b-data-download-running
+  ask "await dialog $title =顺利完成" "dialog "; echo "$reply" | cut -c1-300 >&2
+  sleep 0.5
+  shot 87c-data-download-done
+  click_on left "control 2"
+  sleep 0.3
+  xdotool windowfocus --sync "$window"
+  open_kline 600000
+  sleep 1
+  shot 87d-downloaded-bars-on-chart
+}
+# 修改数据 from the K-line page's menu (the menu key) on 600000's day bars (88); a double click on a bar shows it
+# in the edit boxes (88b); the close typed anew and 保存修改 redraw the chart (88c); 保存到文件 writes
+# the bars into "修改数据/日线/" (88d); 修改到服务器 asks before anything is sent (88e, the question
+# answered No by the probe).
+kline_data_edit_steps() {
+  local title="数据维护 （鼠标双击后面选中指定日期K线）"
+  open_kline 600000
+  act "pick 修改数据"
+  act "key menu"
+  focus_dialog "$title"
+  sleep 0.5
+  shot 88-kline-data-editor
+  xdotool windowfocus --sync "$window"
+  click_on double "bar 3"
+  ask "dialog $title" "dialog "; echo "$reply" >&2
+  focus_dialog "$title"
+  sleep 0.5
+  shot 88b-kline-data-bar-shown
+  click_on left "control 1161"
+  act "key ctrl+a"
+  act "type 12.34"
+  click_on left "control 10070"
+  sleep 1
+  shot 88c-kline-data-bar-changed
+  act "file $PWD/修改数据/日线/600000.day"
+  click_on left "control 10065"
+  ls -l "$PWD/修改数据/日线/" >&2 || true
+  sleep 0.5
+  shot 88d-kline-data-save-file
+  click_on left "control 10363"
+  act "type 1234"
+  click_on left "control 10067"
+  await "box 您执行了修改服务器数据的操作"
+  sleep 0.5
+  shot 88e-kline-data-upload-question
+  click_on left "control 2"
+  sleep 0.3
+  xdotool windowfocus --sync "$window"
+}
 quit_terminal() {
   act "menu 系统>退出系统"
   wait "$TERMINAL_PID" || true
@@ -2360,6 +2425,8 @@ group chooser_steps
 group ex_rights_steps
 group memo_book_steps
 group data_maintenance
+group data_download_steps
+group kline_data_edit_steps
 group system_settings
 group settings_pages
 group reach_steps

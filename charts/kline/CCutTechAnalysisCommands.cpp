@@ -79,6 +79,11 @@ DataEditWindowHook& DataEditWindow() {
   return hook;
 }
 
+DataEditPickHook& DataEditPick() {
+  static DataEditPickHook hook;
+  return hook;
+}
+
 CtrlStateHook& CtrlState() {
   static CtrlStateHook hook;
   return hook;
@@ -108,6 +113,8 @@ void ForEachPainter(const CCutTechAnalysis& cut, const CDragObjManager* group, F
 QPoint ContextMenuPoint() { return ContextPoint(); }
 void SetContextMenuPoint(QPoint point) { ContextPoint() = point; }
 void InstallDataEditWindow(DataEditWindowHook hook) { DataEditWindow() = std::move(hook); }
+void InstallDataEditPick(DataEditPickHook hook) { DataEditPick() = std::move(hook); }
+bool PickBarForDataEdit(CCutTechAnalysis& page, int bar) { return DataEditPick() && DataEditPick()(page, bar); }
 void InstallCtrlState(CtrlStateHook hook) { CtrlState() = std::move(hook); }
 
 bool IsCtrlHeld() {

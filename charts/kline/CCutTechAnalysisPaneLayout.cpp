@@ -9,6 +9,7 @@
 
 #include "charts/draw/CChartDC.h"
 #include "charts/kline/CCutTechAnalysis.h"
+#include "charts/kline/TechPageCommands.h"
 #include "formula/compiler/CExpression.h"
 #include "platform/MessageBox.h"
 #include "views/CZQView.h"
@@ -310,6 +311,8 @@ int CCutTechAnalysis::OnLButtonDown(std::uint32_t flags, int x, int y, views::CZ
 
 int CCutTechAnalysis::OnLButtonDblClk(std::uint32_t flags, int x, int y, views::CZQView* view) {
   if (OnStripPress(QPoint(x, y)) != 0) return 1;
+  const int picked = m_pMainPane != nullptr ? m_pMainPane->BarFromPoint(x, y, 1) : -1;
+  if (PickBarForDataEdit(*this, picked)) return 1;
   for (const auto& owned : m_panes) {
     auto* pane = dynamic_cast<CDrawTechKLine*>(owned.get());
     if (pane == nullptr || !pane->IsVisible() || pane->IsGroupFollower() || !pane->GetObjectRect().contains(x, y)) continue;

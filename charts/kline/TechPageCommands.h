@@ -104,6 +104,12 @@ inline constexpr std::array<SignalStyleEntry, 3> kSignalStyleMenu{{{"红绿灯",
 // maintenance windows. Empty: the command says "「修改数据」暂不可用".
 using DataEditWindowHook = std::function<bool(CCutTechAnalysis& page)>;
 void InstallDataEditWindow(DataEditWindowHook hook);
+// A double click on the page while the data-editing window is shown: hands the bar under the
+// click (-1: the page's selected bar) to the window (true), and the click does nothing else.
+// Empty, or false: the usual double click.
+using DataEditPickHook = std::function<bool(CCutTechAnalysis& page, int bar)>;
+void InstallDataEditPick(DataEditPickHook hook);
+bool PickBarForDataEdit(CCutTechAnalysis& page, int bar);
 
 // Whether the Ctrl key is held now; the page asks it while handling a drop. Tests install their
 // own; empty: the keyboard's state.

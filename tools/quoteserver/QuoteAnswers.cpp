@@ -10,6 +10,7 @@
 #include "platform/ByteReader.h"
 #include "tools/quoteserver/RankingAnswers.h"
 #include "platform/ByteWriter.h"
+#include "tools/quoteserver/DataMaintainAnswers.h"
 #include "tools/quoteserver/DepthAnswers.h"
 #include "tools/quoteserver/FoldedBars.h"
 #include "tools/quoteserver/FundFlowFeed.h"
@@ -106,7 +107,12 @@ std::vector<marketdata::CodeTableMarket> SampleMarkets(int date) {
 void QuoteAnswers::SetMarkets(const std::vector<marketdata::CodeTableMarket>& markets) {
   m_codeTable = marketdata::WriteCodeTablePacket(markets);
   m_instruments.clear();
+  m_maintained.clear();
   for (const marketdata::CodeTableMarket& market : markets) {
+    MaintainedMarket& maintained = m_maintained.emplace_back();
+    maintained.type = market.marketType;
+    maintained.name = market.name;
+    for (const marketdata::CodeTableInstrument& instrument : market.instruments) maintained.instruments.push_back(instrument.code);
     for (const marketdata::CodeTableInstrument& instrument : market.instruments) {
       m_instruments.push_back({instrument.code, instrument.previousClose});
     }
@@ -189,6 +195,8 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
       return {AnswerCondition(request)};
     case kAlarmQuotesType:
       return AnswerAlarmQuotes(request);
+    case kDataMaintainType:
+      return AnswerDataMaintain(request, m_maintained);
     default:
       break;
   }

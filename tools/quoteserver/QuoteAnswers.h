@@ -5,7 +5,8 @@
 // answered with its real-time rows and becomes the connection's watch list for pushed updates
 // (0x0509 of the sub-kinds 'd', 'e', 'j', 'k', 'l', after a data list 0x0A01 of the moved rows),
 // a stock-selection condition (0x0408) with some of its served stocks, combined requests (0x8FFE) are answered part by part in one combined answer, the
-// start-up requests from the served files (StartupAnswers), and every other request goes to the
+// start-up requests from the served files (StartupAnswers), the data-maintenance requests
+// (0x0403) from the store (DataMaintainAnswers), and every other request goes to the
 // installed answerer (the local data provider plugs in there), except the rankings (0x0205,
 // 0x020D), worked out from the served instruments' moving prices;
 // without one it is answered with its head and no records.
@@ -20,6 +21,7 @@
 
 #include "foundation/StockCode.h"
 #include "marketdata/CodeTablePacket.h"
+#include "tools/quoteserver/DataMaintainAnswers.h"
 #include "tools/quoteserver/DepthAnswers.h"
 #include "tools/quoteserver/StartupAnswers.h"
 
@@ -97,6 +99,8 @@ class QuoteAnswers {
 
   std::string m_codeTable;
   std::vector<ServedInstrument> m_instruments;
+  // The markets of the code tables, for the data-maintenance requests.
+  std::vector<MaintainedMarket> m_maintained;
   RequestAnswerer m_answerer;
   bool m_codeListRowsFromAnswerer = false;
   StartupFiles m_startup;

@@ -1,0 +1,85 @@
+// Storing a server download: a whole download of 5,000 day-bar answers of 250 bars each, read and
+// merged into the instruments' stored files (one iteration is the whole download; goal: at most
+// 3 s), and merging a block of 250 bars into 5,000 stored ones (goal: at most 0.2 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "datamaint/DataDownloadRecords.h"
+#include "marketdata/LocalDataPaths.h"
+#include "platform/ProgramFolder.h"
+
+namespace {
+
+constexpr int kInstruments = 5000;
+constexpr int kBarsPerAnswer = 250;
+constexpr int kStoredBars = 5000;
+
+std::string Bars(std::uint32_t firstDate, int count) {
+  std::string bars(static_cast<std::size_t>(count) * 40, '\0');
+  for (int i = 0; i < count; ++i) {
+    const std::uint32_t date = firstDate + static_cast<std::uint32_t>(i);
+    std::memcpy(bars.data() + static_cast<std::size_t>(i) * 40, &date, 4);
+  }
+  return bars;
+}
+
+std::string BarsAnswer(const foundation::StockCode& code, const std::string& bars) {
+  std::string p(26, '\0');
+  p[0] = 0x03;
+  p[1] = 0x04;
+  const auto bytes = code.ToBytes();
+  std::memcpy(p.data() + 8, bytes.data(), 8);
+  p[16] = 1;
+  p[18] = 16;
+  const auto length = static_cast<std::uint32_t>(bars.size());
+  std::memcpy(p.data() + 22, &length, 4);
+  return p + bars;
+}
+
+void BM_WholeDayBarDownload(benchmark::State& state) {
+  QTemporaryDir folder;
+  platform::SetProgramFolder(folder.path().toStdString() + "/");
+  marketdata::ResetLocalDataPaths();
+  marketdata::InitLocalDataPaths();
+  std::vector<std::string> answers;
+  answers.reserve(kInstruments);
+  for (int i = 0; i < kInstruments; ++i) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06d", 600000 + i);
+    answers.push_back(BarsAnswer(foundation::StockCode(0x1101, text), Bars(1000, kBarsPerAnswer)));
+  }
+  for (auto _ : state) {
+    for (const std::string& answer : answers) {
+      datamaint::DataMaintainAnswer read;
+      std::string path;
+      if (!datamaint::ParseDataMaintainAnswer(std::as_bytes(std::span(answer.data(), answer.size())), read) ||
+          !datamaint::SaveDownload(read, {}, path)) {
+        state.SkipWithError("an answer was not stored");
+        return;
+      }
+    }
+  }
+}
+BENCHMARK(BM_WholeDayBarDownload)->Unit(benchmark::kMillisecond);
+
+void BM_MergeBars(benchmark::State& state) {
+  const std::string stored = Bars(1000, kStoredBars);
+  const std::string block = Bars(1000 + kStoredBars - 100, kBarsPerAnswer);
+  for (auto _ : state) {
+    auto merged = datamaint::MergeBars(std::as_bytes(std::span(stored.data(), stored.size())),
+                                       std::as_bytes(std::span(block.data(), block.size())));
+    benchmark::DoNotOptimize(merged);
+  }
+}
+BENCHMARK(BM_MergeBars)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,566 @@
+#include "datamaint/DataDownloadDialog.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "childframe/KeyboardWizard.h"
+#include "commands/CommandTargets.h"
+#include "controls/dialogs/DialogTemplate.h"
+#include "foundation/AnswerUnpack.h"
+#include "foundation/CStockRecord.h"
+#include "foundation/LoginAnswer.h"
+#include "foundation/SiteSettings.h"
+#include "frame/CMainFrame.h"
+#include "frame/RegisteredMessages.h"
+#include "marketdata/CMarketTable.h"
+#include "childframe/CZQChildFrame.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/StockLookup.h"
+#include "platform/MessageBox.h"
+
+namespace datamaint {
+namespace {
+
+namespace ids = download_ids;
+using controls::DialogTemplate;
+using controls::ItemKind;
+namespace item_style = controls::item_style;
+
+constexpr int kMainKind = 1;           // the quote connection
+constexpr std::int32_t kQuoteServerType = 258;
+constexpr std::int32_t kSwitchOption = 4096;
+constexpr const char* kStartText = "&B开始";
+constexpr const char* kStopText = "&S终止";
+
+// The administration mode of the server tools; off in this system.
+constexpr bool IsServerAdminMode() { return false; }
+
+constexpr DownloadOperation kOperations[] = {
+    {100, "当日数据(服务器使用)", kOperationToday, 0, 0, false},
+    {102, "1分钟数据", kOperationDownload, kKindMinute, 0, false},
+    {103, "5分钟数据", kOperationDownload, kKindFiveMinute, 0, false},
+    {110, "日线", kOperationDownload, kKindDay, 0, false},
+    {104, "15分钟数据", kOperationDownload, kKindFiveMinute, 3, true},
+    {105, "30分钟数据", kOperationDownload, kKindFiveMinute, 6, true},
+    {106, "60分钟数据", kOperationDownload, kKindFiveMinute, 12, true},
+    {108, "周线", kOperationDownload, kKindDay, 7, true},
+    {109, "月线", kOperationDownload, kKindDay, 30, true},
+    {101, "历史分时(服务器使用)", kOperationDownload, kKindHistoryTrend, 0, false},
+    {111, "删除1分钟数据(针对服务器)", kOperationDelete, kKindMinute, 0, false},
+    {112, "删除5分钟数据(针对服务器)", kOperationDelete, kKindFiveMinute, 0, false},
+    {119, "删除日线(针对服务器)", kOperationDelete, kKindDay, 0, false},
+    {113, "删除15分钟数据(针对服务器)", kOperationDelete, kKindFiveMinute, 3, true},
+    {114, "删除30分钟数据(针对服务器)", kOperationDelete, kKindFiveMinute, 6, true},
+    {115, "删除60分钟数据(针对服务器)", kOperationDelete, kKindFiveMinute, 12, true},
+    {117, "删除周线(针对服务器)", kOperationDelete, kKindDay, 7, true},
+    {118, "删除月线(针对服务器)", kOperationDelete, kKindDay, 30, true},
+    {121, "修改1分钟数据到服务器", kOperationModify, kKindMinute, 0, false},
+    {122, "修改5分钟数据到服务器", kOperationModify, kKindFiveMinute, 0, false},
+    {129, "修改服务器端日线数据", kOperationModify, kKindDay, 0, false},
+    {123, "修改15分钟数据到服务器", kOperationModify, kKindFiveMinute, 3, true},
+    {124, "修改30分钟数据到服务器", kOperationModify, kKindFiveMinute, 6, true},
+    {125, "修改60分钟数据到服务器", kOperationModify, kKindFiveMinute, 12, true},
+    {127, "修改服务器端周线数据", kOperationModify, kKindDay, 7, true},
+    {128, "修改服务器端月线数据", kOperationModify, kKindDay, 30, true},
+};
+
+int g_openCount = 0;
+bool g_closeMainWhenDone = false;
+
+DialogTemplate DownloadTemplate() {
+  DialogTemplate t;
+  t.id = kDataDownloadTemplate;
+  t.caption = kDataDownloadCaption;
+  t.size = {330, 236};
+  t.items = {
+      {ids::kTree, ItemKind::TreeView, "", {7, 7, 130, 200}},
+      {-1, ItemKind::Static, "数据类型：", {145, 9, 40, 8}},
+      {ids::kOperation, ItemKind::ComboBox, "", {187, 7, 136, 100}},
+      {-1, ItemKind::Static, "起始日期：", {145, 27, 40, 8}},
+      {ids::kStartPicker, ItemKind::Custom, "", {187, 25, 80, 13}},
+      {-1, ItemKind::Static, "终止日期：", {145, 45, 40, 8}},
+      {ids::kEndPicker, ItemKind::Custom, "", {187, 43, 80, 13}},
+      {ids::kSupplementAll, ItemKind::CheckBox, "全部补充", {272, 34, 50, 10}},
+      {ids::kPasswordLabel, ItemKind::Static, "密码：", {145, 63, 40, 8}, item_style::kHidden},
+      {ids::kPassword, ItemKind::Edit, "", {187, 61, 80, 13}, item_style::kHidden},
+      {ids::kMessage, ItemKind::MultiLineEdit, "", {145, 80, 178, 52}, item_style::kReadOnly},
+      {ids::kStatus, ItemKind::Edit, "", {145, 136, 178, 13}, item_style::kReadOnly},
+      {ids::kProgress, ItemKind::Progress, "", {145, 153, 178, 10}},
+      {ids::kCloseWhenDone, ItemKind::CheckBox, "完成后自动关闭本窗口。", {145, 168, 178, 10}},
+      {ids::kCloseMainWhenDone, ItemKind::CheckBox, "全部完成主程序关闭。", {145, 180, 178, 10}},
+      {ids::kStartStop, ItemKind::DefPushButton, kStartText, {145, 194, 56, 14}},
+      {ids::kAddInstrument, ItemKind::PushButton, "添加商品", {206, 194, 56, 14}},
+      {ids::kReconnect, ItemKind::PushButton, "重新连接", {267, 194, 56, 14}},
+      {ids::kCommSettings, ItemKind::PushButton, "通讯设置", {7, 215, 56, 14}},
+      {ids::kNewDownload, ItemKind::PushButton, "新建下载", {68, 215, 56, 14}},
+      {ids::kToggleMain, ItemKind::PushButton, "隐藏背后窗口", {129, 215, 64, 14}},
+      {ids::kDataPath, ItemKind::PushButton, "设置数据存放路径", {198, 215, 64, 14}},
+      {controls::kIdCancel, ItemKind::PushButton, "关闭", {267, 215, 56, 14}},
+  };
+  return t;
+}
+
+void RegisterDownloadTemplate() {
+  if (controls::FindDialogTemplate(kDataDownloadTemplate) == nullptr) controls::RegisterDialogTemplate(DownloadTemplate());
+}
+
+bool IsDayCode(int code) { return (code >= 108 && code <= 110) || (code >= 117 && code <= 119); }
+
+int MarketInstrumentCount(foundation::MarketType type) {
+  const marketdata::CMarketTable* table = marketdata::FindMarketTable(type);
+  return table != nullptr ? std::max(table->GetStockCount(), 0) : 0;
+}
+
+}  // namespace
+
+const DownloadOperation* FindDownloadOperation(int code) {
+  for (const DownloadOperation& op : kOperations) {
+    if (op.code == code) return &op;
+  }
+  return nullptr;
+}
+
+std::vector<int> ListedOperationCodes() {
+  if (!IsServerAdminMode()) return {102, 103, 110};
+  std::vector<int> codes;
+  for (const DownloadOperation& op : kOperations) codes.push_back(op.code);
+  return codes;
+}
+
+bool OperationRange(int code, bool supplementAll, const QDate& start, const QDate& end, std::uint32_t& from,
+                    std::uint32_t& to) {
+  const bool fromPickers = (code >= 111 && code <= 119) || (code >= 102 && code <= 119 && !supplementAll);
+  if (!fromPickers) {
+    from = to = kWholeRange;
+    return true;
+  }
+  if (IsDayCode(code)) {
+    from = static_cast<std::uint32_t>(start.year() * 10000 + start.month() * 100 + start.day());
+    to = static_cast<std::uint32_t>(end.year() * 10000 + end.month() * 100 + end.day());
+    return true;
+  }
+  const std::optional<std::uint32_t> first = PackMinuteTime(start.year(), start.month(), start.day(), 0, 0);
+  const std::optional<std::uint32_t> last = PackMinuteTime(end.year(), end.month(), end.day(), 0, 0);
+  if (!first || !last) return false;
+  from = *first;
+  to = *last + 2400;
+  return true;
+}
+
+// ---- CDataDownload ----
+
+CDataDownload::CDataDownload(QWidget* parent) : controls::COrvBaseDialog(kDataDownloadTemplate, parent) {
+  RegisterDownloadTemplate();
+  ++g_openCount;
+  m_commMessage = platform::RegisterMessage(kCommDataMessage);
+  for (QDateTimeEdit* picker : {&m_startPicker, &m_endPicker}) {
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    picker->setCalendarPopup(true);
+    picker->setDateRange(QDate(1990, 1, 1), QDate(2032, 12, 31));
+    picker->setDate(QDate::currentDate());
+  }
+}
+
+CDataDownload::~CDataDownload() { m_manager.CloseAll(); }
+
+void CDataDownload::SetFrame(childframe::CZQChildFrame* frame) { m_frame = frame; }
+
+int CDataDownload::OpenCount() { return g_openCount; }
+bool CDataDownload::CloseMainWhenDone() { return g_closeMainWhenDone; }
+
+bool CDataDownload::CreateModeless() {
+  if (!Create(kDataDownloadTemplate, nullptr)) return false;
+  ShowDialog(controls::sw::kShowNormal);
+  return true;
+}
+
+void CDataDownload::DoDataExchange(controls::CDataExchange& exchange) {
+  controls::COrvBaseDialog::DoDataExchange(exchange);
+  controls::DDX_ControlEx(exchange, ids::kStartPicker, m_startPicker);
+  controls::DDX_ControlEx(exchange, ids::kEndPicker, m_endPicker);
+}
+
+bool CDataDownload::OnInitDialog() {
+  controls::COrvBaseDialog::OnInitDialog();
+  if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(ids::kOperation))) {
+    for (const int code : ListedOperationCodes()) combo->addItem(QString::fromUtf8(FindDownloadOperation(code)->text), code);
+    combo->setCurrentIndex(combo->findData(110));
+    connect(combo, &QComboBox::currentIndexChanged, this, [this] { EnableControls(true); });
+  }
+  if (!IsServerAdminMode()) {
+    if (QWidget* path = GetDlgItem(ids::kDataPath)) path->hide();
+  }
+  if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(ids::kCloseMainWhenDone))) box->setChecked(g_closeMainWhenDone);
+  if (QTreeWidget* tree = Tree()) tree->setHeaderHidden(true);
+  OnSupplementAll();
+  Connect();
+  return true;
+}
+
+QTreeWidget* CDataDownload::Tree() const { return qobject_cast<QTreeWidget*>(GetDlgItem(ids::kTree)); }
+
+void CDataDownload::Connect() {
+  CommParams site;
+  foundation::CSiteSettings sites;
+  if (sites.LoadSiteForKind(site, kMainKind, nullptr, foundation::CCommManager::CommIniPath())) {
+    m_siteAddress = site.address;
+    m_sitePort = site.port;
+  }
+  char caption[256];
+  std::snprintf(caption, sizeof caption, "从 %s:%i 下载", m_siteAddress.c_str(), m_sitePort);
+  setWindowTitle(QString::fromUtf8(caption));
+  m_manager.SetAutoStart(false);
+  m_manager.AddConnection(kMainKind, Handle(), kQuoteServerType, -1, nullptr, 0);
+  m_manager.SwitchSite(kMainKind, true, nullptr, kSwitchOption);
+}
+
+platform::LResult CDataDownload::OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) {
+  if (message == m_commMessage) return m_manager.OnCommMessage(this, wParam, lParam);
+  if (message == frame::CompileDragDataMessage()) {
+    foundation::StockCode code;
+    if (childframe::HandedStockCode(lParam, code)) AddInstrument(code);
+    return 0;
+  }
+  if (message == frame::CompileDataMessage() && wParam == static_cast<platform::WParam>(kHostKeyboardEntryChosen)) {
+    foundation::StockCode code;
+    if (childframe::ChosenStockCode(reinterpret_cast<const KeyboardEntryChoice*>(lParam), code)) AddInstrument(code);
+    return 1;
+  }
+  return controls::COrvBaseDialog::OnMessage(message, wParam, lParam);
+}
+
+bool CDataDownload::OnCommand(std::uint32_t id) {
+  switch (id) {
+    case ids::kStartStop: OnStartStop(); return true;
+    case ids::kSupplementAll: OnSupplementAll(); return true;
+    case ids::kReconnect: OnReconnect(); return true;
+    case ids::kCommSettings: OnCommSettings(); return true;
+    case ids::kAddInstrument: OnAddInstrument(); return true;
+    case ids::kToggleMain: OnToggleMainWindow(); return true;
+    case ids::kNewDownload: OpenDataDownloadDialog(m_frame, kCommandDataDownload); return true;
+    case ids::kCloseMainWhenDone:
+      if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(ids::kCloseMainWhenDone))) g_closeMainWhenDone = box->isChecked();
+      return true;
+    default: return controls::COrvBaseDialog::OnCommand(id);
+  }
+}
+
+platform::LResult CDataDownload::OnQuoteEvent(platform::WParam wParam, const CommEvent* event) {
+  if (wParam != 0 || event == nullptr) return 0;
+  switch (event->code) {
+    case comm_event::kConnecting: SetMessage("正在尝试连接..."); return 1;
+    case comm_event::kStatusText: SetMessage("正在连接..."); return 1;
+    case comm_event::kConnectFailed:
+      SetMessage(event->errorText != nullptr && event->errorText[0] != '\0'
+                     ? std::string("服务器无权访问，原因：") + event->errorText
+                     : std::string("不能够连接到服务器,请确认地址、端口是否正确！"));
+      return 1;
+    case comm_event::kConnected: {
+      if (event->loginAnswer != nullptr && event->loginLength > 0) {
+        foundation::LoginAnswer login;
+        if (foundation::ParseLoginAnswer(std::span(event->loginAnswer, static_cast<std::size_t>(event->loginLength)), login)) {
+          m_manager.RecordLogin(event->handle, login.serverId, login.loginFlags);
+        }
+      }
+      // The list is asked once per connection: only while it has not come.
+      if (m_root == nullptr && !m_listAsked) {
+        SetMessage("请求可下载数据列表...");
+        DataMaintainBody body;
+        body.operation = kOperationList;
+        const std::string request = BuildDataMaintainRequest(m_token.Token(), body, {});
+        if (foundation::CCommChannel* channel = m_manager.FindByKind(kMainKind)) {
+          m_listAsked = channel->SendData(request.data(), static_cast<std::int32_t>(request.size())) == 1;
+        }
+      }
+      return 1;
+    }
+    case comm_event::kAnswer: {
+      if (m_body.operation == kOperationToday && event->totalLength > 0) {
+        SetProgress(static_cast<int>(static_cast<std::int64_t>(event->receivedLength) * 100 / event->totalLength));
+      }
+      SetStatus(std::to_string(event->receivedLength) + " / " + std::to_string(event->totalLength));
+      if (event->state != comm_event::kAnswerComplete || event->answer == nullptr || event->totalLength <= 0) return 1;
+      const std::span<const std::byte> raw(event->answer, static_cast<std::size_t>(event->totalLength));
+      std::vector<std::byte> inflated;
+      switch (foundation::UnpackServerPacket(raw, inflated)) {
+        case foundation::UnpackResult::kPassed: HandleAnswer(raw); break;
+        case foundation::UnpackResult::kInflated: HandleAnswer(inflated); break;
+        case foundation::UnpackResult::kRefused: break;
+      }
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+void CDataDownload::HandleAnswer(std::span<const std::byte> answer) {
+  if (answer.size() >= 2 && static_cast<std::uint16_t>(std::to_integer<unsigned>(answer[0]) |
+                                                       std::to_integer<unsigned>(answer[1]) << 8) == kServerNoticeType) {
+    if (const std::string text = ParseServerNotice(answer); !text.empty()) ShowNotice(text);
+    return;
+  }
+  DataMaintainAnswer read;
+  if (!ParseDataMaintainAnswer(answer, read)) return;
+  switch (read.subCode) {
+    case kAnswerMarketList: {
+      QTreeWidget* tree = Tree();
+      if (tree == nullptr || m_root != nullptr) return;
+      m_root = new QTreeWidgetItem(QStringList{QStringLiteral("所有品种")});
+      m_root->setFlags(m_root->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+      m_root->setCheckState(0, Qt::Unchecked);
+      tree->insertTopLevelItem(0, m_root);
+      for (const MarketListEntry& market : read.markets) {
+        m_records.emplace_back();
+        m_records.back().marketType = market.type;
+        auto* item = new QTreeWidgetItem(m_root, QStringList{QString::fromStdString(market.name)});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, Qt::UserRole, static_cast<int>(m_records.size() - 1));
+      }
+      m_root->setExpanded(true);
+      SetMessage("");
+      return;
+    }
+    case kAnswerFinished: {
+      if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(ids::kCloseWhenDone)); box != nullptr && box->isChecked()) {
+        OnCancel();
+        return;
+      }
+      SetDlgItemText(ids::kStartStop, kStartText);
+      SetMessage("顺利完成");
+      SetStatus("");
+      SetProgress(m_body.operation == kOperationToday ? 100 : m_expected);
+      EnableControls(true);
+      return;
+    }
+    case kAnswerBars:
+    case kAnswerMergeBars: {
+      SetProgress(m_received++);
+      std::string path;
+      const bool saved = read.subCode == kAnswerBars ? SaveDownload(read, StoreOptions{}, path) : MergeDownload(read, path);
+      if (saved) {
+        SetMessage(path);
+        SetStatus(read.code.GetCodeText());
+      }
+      return;
+    }
+    case kAnswerDeleted:
+      SetProgress(m_received++);
+      SetMessage("正在删除： " + read.code.GetCodeText());
+      return;
+    default:
+      return;
+  }
+}
+
+void CDataDownload::ShowNotice(const std::string& text) {
+  platform::MessageBox(this, text, {platform::MessageBoxButtons::Ok, platform::MessageBoxIcon::Information});
+}
+
+bool CDataDownload::IsRunning() const { return GetDlgItemText(ids::kStartStop) == kStopText; }
+
+int CDataDownload::SelectedCode() const {
+  const auto* combo = qobject_cast<const QComboBox*>(GetDlgItem(ids::kOperation));
+  return combo != nullptr && combo->currentIndex() >= 0 ? combo->currentData().toInt() : 0;
+}
+
+void CDataDownload::Stop(const std::string& message) {
+  m_manager.CloseAll();
+  m_manager.AddConnection(kMainKind, Handle(), kQuoteServerType, -1, nullptr, 0);
+  m_manager.SwitchSite(kMainKind, true, nullptr, kSwitchOption);
+  SetDlgItemText(ids::kStartStop, kStartText);
+  SetMessage(message);
+  SetStatus("");
+  EnableControls(true);
+}
+
+void CDataDownload::OnStartStop() {
+  if (IsRunning()) {
+    Stop("用户终止");
+    return;
+  }
+  foundation::CCommChannel* channel = m_manager.FindByKind(kMainKind);
+  if (channel == nullptr) {
+    SetMessage("没有连接服务器，请关闭重新打开!");
+    return;
+  }
+  if (channel->IsConnected() == 0) {
+    SetMessage("没有连接服务器，请重新连接!");
+    return;
+  }
+  SetProgress(0);
+  const int code = SelectedCode();
+  if (code <= 0) {
+    if (QWidget* combo = GetDlgItem(ids::kOperation)) combo->setFocus();
+    return;
+  }
+  const auto* all = qobject_cast<const QAbstractButton*>(GetDlgItem(ids::kSupplementAll));
+  std::uint32_t from = 0;
+  std::uint32_t to = 0;
+  const bool ranged = OperationRange(code, all != nullptr && all->isChecked(), m_startPicker.date(), m_endPicker.date(), from, to);
+  if (!ranged || to < from) {
+    platform::MessageBox(this, "起始终止日期不对");
+    m_startPicker.setFocus();
+    return;
+  }
+  const DownloadOperation* op = FindDownloadOperation(code);
+  // Only the downloads of the combo run here; the server-side operations need the switch.
+  if (op == nullptr || op->operation != kOperationDownload) return;
+  if (m_root == nullptr) {
+    SetMessage("没有选中要下载的项,同时确认是否连接到服务器!");
+    if (QTreeWidget* tree = Tree()) tree->setFocus();
+    return;
+  }
+  std::vector<foundation::StockCode> codes;
+  m_chosenMarkets.clear();
+  int expected = 0;
+  for (int i = 0; i < m_root->childCount(); ++i) {
+    const QTreeWidgetItem* item = m_root->child(i);
+    if (item->checkState(0) != Qt::Checked) continue;
+    const int index = item->data(0, Qt::UserRole).toInt();
+    if (index < 0 || index >= static_cast<int>(m_records.size())) continue;
+    const foundation::StockCode& record = m_records[static_cast<std::size_t>(index)];
+    codes.push_back(record);
+    if (record.code[0] == '\0') {
+      m_chosenMarkets.push_back(record.marketType);
+      expected += MarketInstrumentCount(record.marketType);
+    } else {
+      ++expected;
+    }
+  }
+  if (codes.empty()) {
+    SetMessage("没有选中要下载的项!");
+    if (QTreeWidget* tree = Tree()) tree->setFocus();
+    return;
+  }
+  m_body.operation = op->operation;
+  if (op->dataKind != 0) m_body.dataKind = op->dataKind;
+  if (op->setsMultiplier) m_body.multiplier = op->multiplier;
+  m_body.start = from;
+  m_body.end = to;
+  m_body.flags = 0x1 | 0x2;  // no current-day fill; without ticks
+  const std::string request = BuildDataMaintainRequest(m_token.Token(), m_body, codes);
+  m_received = 0;
+  m_expected = expected;
+  if (auto* progress = qobject_cast<QProgressBar*>(GetDlgItem(ids::kProgress))) {
+    progress->setRange(0, std::clamp(expected, 1, 0xFFFF));
+    progress->setValue(0);
+  }
+  if (channel->SendData(request.data(), static_cast<std::int32_t>(request.size())) != 1) {
+    SetMessage("没有连接服务器，请重新连接!");
+    return;
+  }
+  SetDlgItemText(ids::kStartStop, kStopText);
+  EnableControls(false);
+}
+
+void CDataDownload::EnableControls(bool enable) {
+  for (const int id : {ids::kOperation, ids::kTree, ids::kDataPath, ids::kSupplementAll, ids::kStartPicker, ids::kEndPicker}) {
+    if (QWidget* control = GetDlgItem(id)) control->setEnabled(enable);
+  }
+  m_startPicker.setEnabled(enable);
+  m_endPicker.setEnabled(enable);
+  if (enable) OnSupplementAll();
+}
+
+void CDataDownload::OnSupplementAll() {
+  const auto* all = qobject_cast<const QAbstractButton*>(GetDlgItem(ids::kSupplementAll));
+  const bool pickers = all == nullptr || !all->isChecked();
+  m_startPicker.setEnabled(pickers);
+  m_endPicker.setEnabled(pickers);
+}
+
+void CDataDownload::OnReconnect() {
+  if (QTreeWidget* tree = Tree()) tree->clear();
+  m_root = nullptr;
+  m_records.clear();
+  m_listAsked = false;
+  m_manager.CloseAll();
+  Connect();
+  EnableControls(true);
+  SetDlgItemText(ids::kStartStop, kStartText);
+}
+
+void CDataDownload::OnCommSettings() {
+  m_manager.CloseAll();
+  if (m_frame != nullptr) m_frame->OnCommSettings();
+  CommParams site;
+  foundation::CSiteSettings sites;
+  if (sites.LoadSiteForKind(site, kMainKind, nullptr, foundation::CCommManager::CommIniPath())) {
+    m_siteAddress = site.address;
+    m_sitePort = site.port;
+  }
+}
+
+void CDataDownload::OnAddInstrument() { childframe::OpenKeyboardEntryFor(*this, ""); }
+
+void CDataDownload::AddInstrument(const foundation::StockCode& code) {
+  if (m_root == nullptr || marketdata::FindStock(&code, false) == nullptr) return;
+  for (const foundation::StockCode& record : m_records) {
+    if (foundation::IsSameStockCode(&record, &code)) return;
+  }
+  m_records.push_back(code);
+  auto* item = new QTreeWidgetItem(m_root, QStringList{QString::fromStdString(code.GetCodeText())});
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(0, Qt::Checked);
+  item->setData(0, Qt::UserRole, static_cast<int>(m_records.size() - 1));
+  m_root->setExpanded(true);
+}
+
+void CDataDownload::OnToggleMainWindow() {
+  CMainFrame* frame = CMainFrame::Instance();
+  if (frame == nullptr) return;
+  frame->setVisible(!frame->isVisible());
+  SetDlgItemText(ids::kToggleMain, frame->isVisible() ? "隐藏背后窗口" : "显示背后窗口");
+}
+
+void CDataDownload::SetMessage(const std::string& text) {
+  if (auto* edit = qobject_cast<QPlainTextEdit*>(GetDlgItem(ids::kMessage))) edit->setPlainText(QString::fromStdString(text));
+}
+
+void CDataDownload::SetStatus(const std::string& text) { SetDlgItemText(ids::kStatus, text); }
+
+void CDataDownload::SetProgress(int value) {
+  if (auto* progress = qobject_cast<QProgressBar*>(GetDlgItem(ids::kProgress))) progress->setValue(std::clamp(value, progress->minimum(), progress->maximum()));
+}
+
+void CDataDownload::OnCancel() {
+  --g_openCount;
+  m_manager.CloseAll();
+  if (g_openCount == 0 && g_closeMainWhenDone) {
+    if (CMainFrame* frame = CMainFrame::Instance()) {
+      frame->setVisible(true);
+      frame->SetExitConfirmation(false);
+      frame->close();
+    }
+  }
+  DestroyWindow();
+}
+
+void CDataDownload::PostNcDestroy() { deleteLater(); }
+
+bool OpenDataDownloadDialog(childframe::CZQChildFrame* frame, std::uint32_t) {
+  auto* dialog = new CDataDownload(nullptr);
+  dialog->SetFrame(frame);
+  if (!dialog->CreateModeless()) {
+    delete dialog;
+    return false;
+  }
+  return true;
+}
+
+void InstallDataDownloadCommand() {
+  commands::InstallCommandTarget(kCommandDataDownload, [](childframe::CZQChildFrame& frame, std::uint32_t command) {
+    return OpenDataDownloadDialog(&frame, command);
+  });
+}
+
+}  // namespace datamaint

@@ -1,0 +1,146 @@
+#pragma once
+// 系统 → 数据下载: the dialog "数据下载/维护(通讯只要配置主服务器即可)". It connects to the main
+// server of the connection settings on a connection of its own, lists the server's markets under
+// "所有品种", and downloads the bars of the ticked markets and added instruments into the local
+// store. Each dialog is independent ("新建下载" opens another); the open count and the close flag
+// are shared. User-interface thread only.
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QDateTimeEdit>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "controls/dialogs/OrvBaseDialog.h"
+#include "datamaint/DataDownloadRecords.h"
+#include "foundation/CommManager.h"
+#include "platform/LiveTokens.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace childframe {
+class CZQChildFrame;
+}  // namespace childframe
+
+namespace datamaint {
+
+inline constexpr int kDataDownloadTemplate = 309;
+inline constexpr std::uint32_t kCommandDataDownload = 30025;
+inline constexpr const char* kDataDownloadCaption = "数据下载/维护(通讯只要配置主服务器即可)";
+
+namespace download_ids {
+inline constexpr int kTree = 1589;
+inline constexpr int kOperation = 1007;
+inline constexpr int kStartPicker = 10132;
+inline constexpr int kEndPicker = 10133;
+inline constexpr int kMessage = 1011;
+inline constexpr int kStatus = 1020;
+inline constexpr int kProgress = 1010;
+inline constexpr int kStartStop = 1006;
+inline constexpr int kDataPath = 10070;
+inline constexpr int kSupplementAll = 1019;
+inline constexpr int kCommSettings = 10064;
+inline constexpr int kNewDownload = 10067;
+inline constexpr int kToggleMain = 10068;
+inline constexpr int kAddInstrument = 10066;
+inline constexpr int kReconnect = 10065;
+inline constexpr int kCloseMainWhenDone = 10134;
+inline constexpr int kCloseWhenDone = 10131;
+inline constexpr int kPassword = 10363;
+inline constexpr int kPasswordLabel = 10364;
+}  // namespace download_ids
+
+// One entry of the operation combo.
+struct DownloadOperation {
+  int code = 0;
+  const char* text = "";
+  std::uint16_t operation = 0;
+  std::uint32_t dataKind = 0;      // 0: unchanged
+  std::uint16_t multiplier = 0;
+  bool setsMultiplier = false;
+};
+// The operation of a combo code; null for a code outside the table.
+const DownloadOperation* FindDownloadOperation(int code);
+// The codes the combo lists: 102, 103 and 110 while the administration switch is off.
+std::vector<int> ListedOperationCodes();
+
+// The range of a start: YYYYMMDD for day codes, minute stamps (end + 2400) for the others, the
+// whole range with "全部补充"; false when a stamp cannot be formed.
+bool OperationRange(int code, bool supplementAll, const QDate& start, const QDate& end, std::uint32_t& from,
+                    std::uint32_t& to);
+
+class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommSink {
+ public:
+  explicit CDataDownload(QWidget* parent = nullptr);
+  ~CDataDownload() override;
+
+  bool CreateModeless() override;
+  // The page frame whose connection settings 通讯设置 opens.
+  void SetFrame(childframe::CZQChildFrame* frame);
+  static int OpenCount();
+  static bool CloseMainWhenDone();
+
+  // What a connection reports ("ORV Comm Data" with wParam 0).
+  platform::LResult OnQuoteEvent(platform::WParam wParam, const CommEvent* event) override;
+  // One whole answer (unpacked).
+  void HandleAnswer(std::span<const std::byte> answer);
+  std::uint32_t Token() const { return m_token.Token(); }
+  int ExpectedAnswers() const { return m_expected; }
+
+ protected:
+  bool OnInitDialog() override;
+  void OnCancel() override;
+  bool OnCommand(std::uint32_t id) override;
+  platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
+  void DoDataExchange(controls::CDataExchange& exchange) override;
+  void PostNcDestroy() override;
+
+ private:
+  friend class DataDownloadTestAccess;
+  void OnStartStop();
+  void Stop(const std::string& message);
+  void EnableControls(bool enable);
+  void OnSupplementAll();
+  void OnReconnect();
+  void OnCommSettings();
+  void OnAddInstrument();
+  void AddInstrument(const foundation::StockCode& code);
+  void OnToggleMainWindow();
+  void Connect();
+  void SetMessage(const std::string& text);
+  void SetStatus(const std::string& text);
+  void SetProgress(int value);
+  int SelectedCode() const;
+  bool IsRunning() const;
+  QTreeWidget* Tree() const;
+  void ShowNotice(const std::string& text);
+
+  QPointer<childframe::CZQChildFrame> m_frame;
+  QDateTimeEdit m_startPicker;
+  QDateTimeEdit m_endPicker;
+  foundation::CCommManager m_manager;
+  platform::ScopedLiveToken<CDataDownload> m_token{this};
+  std::vector<foundation::StockCode> m_records;  // markets and instruments under the root
+  QTreeWidgetItem* m_root = nullptr;
+  DataMaintainBody m_body;
+  std::vector<foundation::MarketType> m_chosenMarkets;
+  std::string m_siteAddress;
+  int m_sitePort = 0;
+  int m_received = 0;
+  int m_expected = 0;
+  bool m_listAsked = false;
+  platform::MessageId m_commMessage = 0;
+  platform::MessageId m_compileData = 0;
+  platform::MessageId m_compileDragData = 0;
+};
+
+// Opens another download dialog (the frame's command 30025).
+bool OpenDataDownloadDialog(childframe::CZQChildFrame* frame, std::uint32_t command);
+// Installs 30025 on the page frames' commands.
+void InstallDataDownloadCommand();
+
+}  // namespace datamaint

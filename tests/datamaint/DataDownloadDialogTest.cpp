@@ -1,0 +1,228 @@
+// The download dialog beside the test quote server on loopback: the operations it offers, the
+// market list asked once per connection, a download of a ticked market and an added instrument
+// into the local store, and the refusals before anything is sent.
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "datamaint/DataDownloadDialog.h"
+#include "foundation/SiteSettings.h"
+#include "frame/RegisteredMessages.h"
+#include "marketdata/LocalDataPaths.h"
+#include "marketdata/MarketTables.h"
+#include "marketdata/StockFiles.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+#include "tests/platform/EventPump.h"
+#include "tests/support/TestFolder.h"
+#include "tools/quoteserver/QuoteServer.h"
+#include "tools/sampledata/SampleData.h"
+
+namespace datamaint {
+namespace {
+
+namespace ids = download_ids;
+
+int CountOfType(const std::vector<std::string>& requests, std::uint16_t type) {
+  return static_cast<int>(std::count_if(requests.begin(), requests.end(), [type](const std::string& r) {
+    return r.size() >= 2 && static_cast<unsigned char>(r[0]) == (type & 0xFF) && static_cast<unsigned char>(r[1]) == type >> 8;
+  }));
+}
+
+class DataDownloadDialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    sampledata::SampleOptions options;
+    options.years = 1;
+    std::string error;
+    ASSERT_TRUE(sampledata::WriteSampleData(options, nullptr, &error)) << error;
+    marketdata::DestroyAllTables();
+    marketdata::CreateBuiltInTables();
+    marketdata::LoadStockFiles("");
+    marketdata::ResetLocalDataPaths();
+    std::filesystem::copy_file(PALOMI_MODULE, platform::ProgramFolder() + "Palomi.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    quoteserver::ServerOptions serverOptions;
+    serverOptions.pushIntervalMs = 0;
+    server = std::make_unique<quoteserver::QuoteServer>(serverOptions);
+    ASSERT_TRUE(server->Start());
+    CommParams site;
+    site.siteName = "行情下载测试";  // a quote site's name starts with its kind's word
+    site.address = "127.0.0.1";
+    site.port = server->Port();
+    foundation::CSiteSettings sites;
+    ASSERT_EQ(sites.WriteSite(site.siteName, site), 1);
+    foundation::SitePublicBlock block;
+    sites.LoadPublic(block);
+    block.SetSiteName(1, site.siteName);
+    ASSERT_EQ(sites.SavePublic(block), 1);
+  }
+  void TearDown() override {
+    if (dialog != nullptr) dialog->DestroyWindow();
+    testpump::PumpUntil([] { return false; }, 50);
+    server.reset();
+  }
+
+  void Open() {
+    dialog = new CDataDownload(nullptr);
+    ASSERT_TRUE(dialog->CreateModeless());
+  }
+  QTreeWidget* Tree() const { return qobject_cast<QTreeWidget*>(dialog->GetDlgItem(ids::kTree)); }
+  std::string Message() const {
+    const auto* edit = qobject_cast<const QPlainTextEdit*>(dialog->GetDlgItem(ids::kMessage));
+    return edit != nullptr ? edit->toPlainText().toStdString() : std::string("-");
+  }
+  void Click(int id) const { qobject_cast<QAbstractButton*>(dialog->GetDlgItem(id))->click(); }
+  bool WaitForList() const {
+    return testpump::PumpUntil([this] { return Tree()->topLevelItemCount() == 1 && Tree()->topLevelItem(0)->childCount() > 0; });
+  }
+  QTreeWidgetItem* Market(const QString& name) const {
+    QTreeWidgetItem* root = Tree()->topLevelItem(0);
+    for (int i = 0; i < root->childCount(); ++i) {
+      if (root->child(i)->text(0) == name) return root->child(i);
+    }
+    return nullptr;
+  }
+
+  std::unique_ptr<quoteserver::QuoteServer> server;
+  QPointer<CDataDownload> dialog;
+};
+
+TEST_F(DataDownloadDialogTest, OffersThreeDownloadsAndListsTheMarketsOnce) {
+  Open();
+  EXPECT_EQ(dialog->windowTitle().toStdString(), "从 127.0.0.1:" + std::to_string(server->Port()) + " 下载");
+  const auto* combo = qobject_cast<const QComboBox*>(dialog->GetDlgItem(ids::kOperation));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->itemText(0).toStdString(), "1分钟数据");
+  EXPECT_EQ(combo->itemText(1).toStdString(), "5分钟数据");
+  EXPECT_EQ(combo->itemText(2).toStdString(), "日线");
+  EXPECT_EQ(combo->currentText().toStdString(), "日线");
+  EXPECT_TRUE(dialog->GetDlgItem(ids::kDataPath)->isHidden());
+
+  ASSERT_TRUE(WaitForList());
+  QTreeWidgetItem* root = Tree()->topLevelItem(0);
+  EXPECT_EQ(root->text(0).toStdString(), "所有品种");
+  EXPECT_TRUE(root->isExpanded());
+  ASSERT_EQ(root->childCount(), 2);
+  EXPECT_EQ(root->child(0)->text(0).toStdString(), "上海证券交易所");
+  EXPECT_EQ(root->child(1)->text(0).toStdString(), "深圳证券交易所");
+  EXPECT_EQ(CountOfType(server->ReceivedRequests(), kDataMaintainType), 1);
+  const std::string listRequest = [&] {
+    for (const std::string& r : server->ReceivedRequests()) {
+      if (CountOfType({r}, kDataMaintainType) == 1) return r;
+    }
+    return std::string();
+  }();
+  ASSERT_EQ(listRequest.size(), 62u);
+  std::uint32_t key = 0;
+  std::memcpy(&key, listRequest.data() + 4, 4);
+  EXPECT_EQ(key, dialog->Token());  // a live token, not an address
+  EXPECT_NE(key, 0u);
+
+  // A second connected event with the list there asks nothing.
+  CommEvent connected;
+  connected.code = comm_event::kConnected;
+  dialog->OnQuoteEvent(0, &connected);
+  testpump::PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(CountOfType(server->ReceivedRequests(), kDataMaintainType), 1);
+  EXPECT_EQ(root->childCount(), 2);
+}
+
+TEST_F(DataDownloadDialogTest, DownloadsATickedMarketAndAnAddedInstrumentIntoTheStore) {
+  // The server here serves the same store the dialog writes to: the download merges each file's
+  // own bars back and loses none (the end-to-end tests show a server's other bars arriving).
+  const foundation::StockCode pufa(0x1101, "600000");
+  const std::string path = marketdata::GetDataFilePath(&pufa, marketdata::kKindDayBars);
+  const std::string whole = testsupport::ReadFile(path);
+  ASSERT_GT(whole.size(), 400u);
+  Open();
+  ASSERT_TRUE(WaitForList());
+  QTreeWidgetItem* shanghai = Market(QStringLiteral("上海证券交易所"));
+  ASSERT_NE(shanghai, nullptr);
+  shanghai->setCheckState(0, Qt::Checked);
+  // An instrument of the other market added as a search hands it.
+  std::vector<std::byte> record(268);
+  const foundation::StockCode vanke(0x1201, "000002");
+  const auto code = vanke.ToBytes();
+  std::copy(code.begin(), code.end(), record.begin() + 260);
+  platform::SendMessage(dialog->Handle(), frame::CompileDragDataMessage(), 0, reinterpret_cast<platform::LParam>(record.data()));
+  platform::SendMessage(dialog->Handle(), frame::CompileDragDataMessage(), 0, reinterpret_cast<platform::LParam>(record.data()));
+  QTreeWidgetItem* root = Tree()->topLevelItem(0);
+  ASSERT_EQ(root->childCount(), 3);  // the instrument once
+  EXPECT_EQ(root->child(2)->checkState(0), Qt::Checked);
+
+  const std::string vankePath = marketdata::GetDataFilePath(&vanke, marketdata::kKindDayBars);
+  const std::string vankeWhole = testsupport::ReadFile(vankePath);
+  ASSERT_GT(vankeWhole.size(), 400u);
+
+  Click(ids::kSupplementAll);
+  EXPECT_FALSE(dialog->GetDlgItem(ids::kStartPicker)->isEnabled());
+  Click(ids::kStartStop);
+  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&S终止");
+  EXPECT_FALSE(Tree()->isEnabled());
+  const marketdata::CMarketTable* table = marketdata::FindMarketTable(0x1100);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(dialog->ExpectedAnswers(), table->GetStockCount() + 1);
+  ASSERT_TRUE(testpump::PumpUntil([this] { return Message() == "顺利完成"; })) << Message();
+  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&B开始");
+  EXPECT_TRUE(Tree()->isEnabled());
+
+  // The request: two codes, 78 bytes, size word 7, the whole range, day bars.
+  std::string download;
+  for (const std::string& r : server->ReceivedRequests()) {
+    if (CountOfType({r}, kDataMaintainType) == 1 && r.size() > 62) download = r;
+  }
+  ASSERT_EQ(download.size(), 78u);
+  EXPECT_EQ(download[16], 7);
+  EXPECT_EQ(std::memcmp(download.data() + 26, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8), 0);
+  EXPECT_EQ(download[22], 16);
+  EXPECT_EQ(testsupport::ReadFile(vankePath), vankeWhole);
+  EXPECT_EQ(testsupport::ReadFile(path), whole);
+  const auto* progress = qobject_cast<const QProgressBar*>(dialog->GetDlgItem(ids::kProgress));
+  EXPECT_EQ(progress->maximum(), dialog->ExpectedAnswers());
+  EXPECT_EQ(progress->value(), dialog->ExpectedAnswers());
+}
+
+TEST_F(DataDownloadDialogTest, RefusesBeforeSending) {
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
+  Open();
+  ASSERT_TRUE(WaitForList());
+  const int before = CountOfType(server->ReceivedRequests(), kDataMaintainType);
+  // Nothing ticked.
+  Click(ids::kStartStop);
+  EXPECT_EQ(Message(), "没有选中要下载的项!");
+  // A range that ends before it starts.
+  Market(QStringLiteral("上海证券交易所"))->setCheckState(0, Qt::Checked);
+  auto* start = qobject_cast<QDateTimeEdit*>(dialog->GetDlgItem(ids::kStartPicker));
+  auto* end = qobject_cast<QDateTimeEdit*>(dialog->GetDlgItem(ids::kEndPicker));
+  ASSERT_NE(start, nullptr);
+  start->setDate(QDate(2024, 5, 1));
+  end->setDate(QDate(2024, 4, 1));
+  Click(ids::kStartStop);
+  ASSERT_EQ(boxes.Texts().size(), 1u);
+  EXPECT_EQ(boxes.Texts()[0], "起始终止日期不对");
+  testpump::PumpUntil([] { return false; }, 200);
+  EXPECT_EQ(CountOfType(server->ReceivedRequests(), kDataMaintainType), before);
+  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&B开始");
+
+  // 终止 while running: the button back and "用户终止".
+  end->setDate(QDate(2024, 6, 1));
+  Click(ids::kStartStop);
+  ASSERT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&S终止");
+  Click(ids::kStartStop);
+  EXPECT_EQ(Message(), "用户终止");
+  EXPECT_EQ(dialog->GetDlgItemText(ids::kStartStop), "&B开始");
+}
+
+}  // namespace
+}  // namespace datamaint

@@ -1,0 +1,123 @@
+#include "tools/quoteserver/DataMaintainAnswers.h"
+
+#include <QtCore/QFile>
+
+#include <cstring>
+
+#include "marketdata/LocalDataPaths.h"
+#include "platform/ByteReader.h"
+#include "platform/ByteWriter.h"
+
+namespace quoteserver {
+namespace {
+
+constexpr std::size_t kRequestCodesAt = 46;
+constexpr std::size_t kBarBytes = 40;
+constexpr std::uint32_t kWholeRange = 0xFFFFFFFFu;
+constexpr std::uint16_t kListOperation = 0x80;
+constexpr std::uint16_t kDownloadOperation = 1;
+constexpr std::int16_t kFinishedSubCode = 0x1000;
+
+// An answer head: the type, the multiplier at 4, the code at 8, the sub-code at 16.
+platform::ByteWriter Head(std::uint16_t multiplier, const foundation::StockCode& code, std::int16_t subCode) {
+  platform::ByteWriter writer;
+  writer.WriteU16LE(kDataMaintainType);
+  writer.WriteU16LE(0);
+  writer.WriteU16LE(multiplier);
+  writer.WriteU16LE(0);
+  foundation::WriteStockCode(writer, code);
+  writer.WriteI16LE(subCode);
+  return writer;
+}
+
+std::uint16_t StoreKind(std::uint32_t kind) {
+  switch (kind) {
+    case 192: return marketdata::kKindMinuteBars;
+    case 48: return marketdata::kKindFiveMinuteBars;
+    case 16: return marketdata::kKindDayBars;
+    default: return 0;
+  }
+}
+
+// The bars of the store's file within the range, whole records only.
+std::string StoredBars(const foundation::StockCode& code, std::uint32_t kind, std::uint16_t multiplier,
+                       std::uint32_t start, std::uint32_t end) {
+  const std::uint16_t storeKind = StoreKind(kind);
+  if (storeKind == 0) return {};
+  const std::int16_t units = static_cast<std::int16_t>(multiplier);
+  QFile file(QString::fromStdString(marketdata::GetDataFilePath(&code, storeKind, 0, {}, multiplier != 0 ? &units : nullptr)));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  std::string bars;
+  for (qsizetype at = 0; at + static_cast<qsizetype>(kBarBytes) <= bytes.size(); at += kBarBytes) {
+    std::uint32_t date = 0;
+    std::memcpy(&date, bytes.constData() + at, sizeof date);
+    if (start != kWholeRange && (date < start || date > end)) continue;
+    bars.append(bytes.constData() + at, kBarBytes);
+  }
+  return bars;
+}
+
+}  // namespace
+
+std::vector<std::string> AnswerDataMaintain(std::span<const std::byte> request,
+                                            const std::vector<MaintainedMarket>& markets) {
+  platform::ByteReader reader(request);
+  std::uint16_t operation = 0;
+  std::uint32_t kind = 0, start = 0, end = 0, count = 0;
+  std::uint16_t multiplier = 0;
+  reader.Seek(20);
+  reader.ReadU16LE(operation);
+  reader.ReadU32LE(kind);
+  reader.ReadU32LE(start);
+  reader.ReadU32LE(end);
+  reader.Seek(40);
+  reader.ReadU16LE(multiplier);
+  reader.ReadU32LE(count);
+  if (!reader.Ok() || count > kMaxMaintainCodes || count > (request.size() - kRequestCodesAt) / 8) return {};
+
+  std::vector<std::string> answers;
+  if (operation == kListOperation) {
+    platform::ByteWriter list = Head(0, {}, kListOperation);
+    list.WriteZeros(4);
+    list.WriteU32LE(static_cast<std::uint32_t>(markets.size()));
+    for (const MaintainedMarket& market : markets) {
+      list.WriteU16LE(market.type);
+      list.WriteGbkText(market.name, 64);
+    }
+    answers.push_back(list.ToString());
+    return answers;
+  }
+  if (operation == kDownloadOperation) {
+    std::vector<foundation::StockCode> codes;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      foundation::StockCode code;
+      foundation::ReadStockCode(reader, code);
+      if (code.code[0] != '\0') {
+        codes.push_back(code);
+        continue;
+      }
+      // A whole market: every instrument the server lists in it.
+      for (const MaintainedMarket& market : markets) {
+        if (market.type == code.marketType) codes.insert(codes.end(), market.instruments.begin(), market.instruments.end());
+      }
+    }
+    for (const foundation::StockCode& code : codes) {
+      const std::string bars = StoredBars(code, kind, multiplier, start, end);
+      if (bars.empty()) continue;
+      platform::ByteWriter answer = Head(multiplier, code, 1);
+      answer.WriteU16LE(static_cast<std::uint16_t>(kind));
+      answer.WriteU16LE(0);
+      answer.WriteU32LE(static_cast<std::uint32_t>(bars.size()));
+      answer.WriteBytes(bars);
+      answers.push_back(answer.ToString());
+    }
+  }
+  // The closing answer is a whole 20-byte head.
+  platform::ByteWriter finished = Head(0, {}, kFinishedSubCode);
+  finished.WriteZeros(2);
+  answers.push_back(finished.ToString());
+  return answers;
+}
+
+}  // namespace quoteserver

@@ -1,5 +1,7 @@
 #include "dialogs/tools/AreaStatisticsDlg.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -529,11 +531,14 @@ void CAreaStatisticsDlg::OpenPhaseSort() {
     start = AreaMinuteTimeToDate(m_startDate);
     end = AreaMinuteTimeToDate(m_endDate);
   }
-  // The statistics end here; the ranking dialog runs on its own.
+  // The statistics end here; the ranking dialog runs once their window has gone.
   EndDialog(controls::kIdCancel);
-  CDateRangeDlg ranking(CMainFrame::Instance());
-  ranking.SetDates(start, end);
-  ranking.DoModal();
+  hide();
+  QTimer::singleShot(0, QCoreApplication::instance(), [start, end] {
+    CDateRangeDlg ranking(CMainFrame::Instance());
+    ranking.SetDates(start, end);
+    ranking.DoModal();
+  });
 }
 
 void CAreaStatisticsDlg::OnPaint(QPainter& painter, const QRect& dirty) {

@@ -2413,8 +2413,12 @@ interval_statistics_steps() {
   sleep 1
   shot 67d-phase-sort-dialog
   click_on left "control 2"
+  # The refresh is short: the picture is taken as soon as the wait window shows.
   act "menu 分析>热门板块分析"
-  sleep 0.3
+  for _ in $(seq 1 50); do
+    ask windows
+    case "$reply" in *请等待...*) break ;; esac
+  done
   shot 67e-wait-window
   ask "await analysisreport =CGridBlockReport" "analysisreport "; echo "$reply" >&2
   act "menu 系统>关闭页面"

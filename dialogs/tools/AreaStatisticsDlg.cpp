@@ -5,6 +5,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QStyle>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -230,7 +231,8 @@ bool CAreaStatisticsDlg::OnInitDialog() {
     list->SetExtendedStyle(list->GetExtendedStyle() | controls::lvs_ex::kFullRowSelect);
     list->setAlternatingRowColors(false);
     list->setSelectionMode(QAbstractItemView::MultiSelection);
-    const int w = list->viewport()->width() / 5;
+    // The list is not shown yet: its width stands for its client width.
+    const int w = (list->width() - 4 - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) / 5;
     int column = 0;
     for (const auto& [heading, width] : {std::pair{"方向", w}, std::pair{"成交价", w}, std::pair{"成交量", w + 10},
                                          std::pair{"日期", w - 5}, std::pair{"时间", w - 5}}) {
@@ -249,6 +251,14 @@ bool CAreaStatisticsDlg::OnInitDialog() {
       }
       repaint();
     });
+  }
+  // The legend and the pie paint over the tab's page.
+  for (int id : {ai::kLegend, ai::kPie}) {
+    if (QWidget* box = GetDlgItem(id)) {
+      box->installEventFilter(this);
+      box->show();
+      box->raise();
+    }
   }
   SendTickRequest();
   return true;
@@ -543,22 +553,32 @@ void CAreaStatisticsDlg::OpenPhaseSort() {
 
 void CAreaStatisticsDlg::OnPaint(QPainter& painter, const QRect& dirty) {
   COrvBaseDialog::OnPaint(painter, dirty);
-  if (!Recompute() || m_templateId != kAreaTickTemplate) return;
-  auto* tabs = dynamic_cast<controls::CTabCtrl*>(GetDlgItem(ai::kTabs));
-  if (tabs != nullptr && tabs->GetCurSel() == 1) return;
-  PaintPie(painter);
+  // The texts and the shares; the legend and the pie paint themselves from the shares.
+  Recompute();
 }
 
-void CAreaStatisticsDlg::PaintPie(QPainter& painter) {
-  QWidget* legendBox = GetDlgItem(ai::kLegend);
-  QWidget* pieBox = GetDlgItem(ai::kPie);
-  if (legendBox == nullptr || pieBox == nullptr) return;
-  painter.save();
+bool CAreaStatisticsDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint && m_templateId == kAreaTickTemplate &&
+      (watched == GetDlgItem(ai::kLegend) || watched == GetDlgItem(ai::kPie))) {
+    auto* box = static_cast<QWidget*>(watched);
+    QPainter painter(box);
+    if (Recompute()) {
+      if (watched == GetDlgItem(ai::kLegend)) {
+        PaintLegend(painter, box->rect());
+      } else {
+        PaintPie(painter, box->rect());
+      }
+    }
+    return true;
+  }
+  return COrvBaseDialog::eventFilter(watched, event);
+}
+
+void CAreaStatisticsDlg::PaintLegend(QPainter& painter, const QRect& legend) {
   painter.setFont(font());
   const QFontMetrics metrics(font());
   const int rowHeight = metrics.height();
   const int percentWidth = metrics.horizontalAdvance(QStringLiteral("188%"));
-  const QRect legend = legendBox->geometry();
   int labelWidth = 0;
   for (const char* label : kAreaLegendLabels) labelWidth = std::max(labelWidth, metrics.horizontalAdvance(QString::fromUtf8(label)));
   for (int i = 0; i < 5; ++i) {
@@ -573,7 +593,12 @@ void CAreaStatisticsDlg::PaintPie(QPainter& painter) {
     painter.setBrush(kAreaSliceColours[i]);
     painter.drawRect(box);
   }
-  QRect pie = pieBox->geometry();
+}
+
+void CAreaStatisticsDlg::PaintPie(QPainter& painter, const QRect& area) {
+  painter.setFont(font());
+  const QFontMetrics metrics(font());
+  QRect pie = area.adjusted(0, 0, -1, -1);
   if (pie.width() != pie.height()) pie.setLeft(pie.right() - pie.height());
   const QPointF centre = QRectF(pie).center();
   const double radius = pie.width() / 2.0;
@@ -625,7 +650,6 @@ void CAreaStatisticsDlg::PaintPie(QPainter& painter) {
     painter.drawText(box, Qt::AlignCenter, label);
     painter.setPen(QPen(Qt::white, 1));
   }
-  painter.restore();
 }
 
 }  // namespace dialogs

@@ -96,13 +96,15 @@ class CAreaStatisticsDlg : public controls::COrvBaseDialog {
   bool OnCommand(std::uint32_t id) override;
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
   void OnPaint(QPainter& painter, const QRect& dirty) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SendTickRequest();
   bool RecomputeTicks();
   bool RecomputeBars();
   void FillBigOrderList();
-  void PaintPie(QPainter& painter);
+  void PaintLegend(QPainter& painter, const QRect& legend);
+  void PaintPie(QPainter& painter, const QRect& area);
   void OpenPhaseSort();
   void SetText(int id, const std::string& text);
   int PriceUnit() const;

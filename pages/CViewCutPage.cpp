@@ -166,6 +166,7 @@ std::vector<views::CZQBaseView*> CViewCutPage::GetFrameUnitViews() const {
 
 platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) {
   if (message == frame::CommDataMessage()) return DeliverAnswer(reinterpret_cast<const CommEvent*>(lParam));
+  if (const int interval = RunChartIntervalMessage(*this, message, wParam, lParam); interval >= 0) return interval;
   if (platform::LResult result = 0; OnPageLinkMessage(message, result)) return result;
   if (message == kMsgPageKeyDown && (wParam == kZoomRecordStep || wParam == kZoomRecordRange)) {
     // A chart's zoom record reaches the page's object whole, with its address intact.

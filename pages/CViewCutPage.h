@@ -1033,10 +1033,12 @@ struct TipRequest {
 // Requests 28716 and 30065: the interval of a chart object. The page sets the record up and the
 // object's `fill` completes it (false ends the request); the statistics read it by value.
 struct IntervalRecord {
-  std::int32_t start = -1;
+  std::int32_t start = -1;      // dates: yyyymmdd, or the bars' packed minute times
   std::int32_t end = -1;
-  std::int32_t spare[2] = {-1, -1};
-  std::int32_t zero[2] = {0, 0};
+  std::int32_t startTime = -1;  // times of day (hhmm)
+  std::int32_t endTime = -1;
+  std::int32_t firstIndex = 0;  // the first marked bar and one past the last
+  std::int32_t endIndex = 0;
   std::uint8_t marks = 0;  // 1 for 30065
 };
 struct IntervalRequest {
@@ -1071,6 +1073,16 @@ struct ObjectRequestServices {
   std::function<std::vector<std::string>()> quickAlarmNames;
 };
 void InstallObjectRequestServices(ObjectRequestServices services);
+// Installs the interval statistics alone (the other services stay as they are).
+void InstallIntervalStatistics(decltype(ObjectRequestServices::intervalStatistics) statistics);
+// The statistics of the interval marked on a chart object of the page (28716 "阶段统计", 30065
+// "区间统计"): a K-line cut hands over its marked bars (the bars on screen when none are marked).
+// The object's answer, 0 when nothing opened.
+int RunChartIntervalCommand(CViewCutPage& page, int command, views::CViewObject* object);
+// The command message a K-line cut sends its page for 28716 or 30065 (lParam: the cut), which
+// must not go back to the cut as a page command; -1 for any other message.
+int RunChartIntervalMessage(CViewCutPage& page, platform::MessageId message, platform::WParam wParam,
+                            platform::LParam lParam);
 // The template name refused: it cannot be stored as a key of the template section.
 inline constexpr const char* kBadTemplateNameText = "模板名称不能为空，不能超过64个字节，不能以空格开头或结尾，也不能含有 = [ ] ; | 等字符。";
 

@@ -69,8 +69,9 @@ constexpr std::int32_t kSmallPageShow = 3;
 constexpr std::int32_t kSmallPageHide = 4;
 
 std::int32_t MinuteDate(std::int32_t packed) {
-  if (packed < 0) return packed;
+  // Packed times of 2012 and later fill all 32 bits, so only -1 (unset) and plain dates stay.
   const std::uint32_t value = static_cast<std::uint32_t>(packed);
+  if (packed == -1 || value <= 99999999u) return packed;
   return static_cast<std::int32_t>((value / 100000000u + 1990u) * 10000u + value % 100000000u / 10000u);
 }
 
@@ -165,6 +166,10 @@ int RunSmallPageRequest(CViewCutPage& page, SmallPageRequest& request) {
 }  // namespace
 
 void InstallObjectRequestServices(ObjectRequestServices services) { Services() = std::move(services); }
+
+void InstallIntervalStatistics(decltype(ObjectRequestServices::intervalStatistics) statistics) {
+  Services().intervalStatistics = std::move(statistics);
+}
 
 int ConvertIntervalDates(IntervalRecord& record, int periodType, int periodKind, int periodWord) {
   const auto minutes = [&record] {

@@ -125,6 +125,9 @@ void BuildTrendPageMenu(QMenu& bar) {
                   {28405, "买卖力道"},
                   {28406, "总持指标"},
                   {0, nullptr},
+                  {28716, "阶段统计"},
+                  {30065, "区间统计"},
+                  {0, nullptr},
                   {kCommandFavourites, kFavouritesAddText}});
   menu.addMenu(QString::fromUtf8(kAddToSectorMenu));
 }

@@ -70,6 +70,8 @@
 #include "datamaint/DataMaintDialogs.h"
 #include "dialogs/settings/KeyboardPage.h"
 #include "dialogs/settings/SettingsDialogs.h"
+#include "childframe/ProgressPrompt.h"
+#include "dialogs/tools/AreaStatisticsCommands.h"
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "info/service/MemoBook.h"
@@ -428,9 +430,7 @@ void CTerminalStartup::CreateMainFrame() {
     auto* page = dynamic_cast<pages::CViewCutPage*>(view);
     if (page == nullptr) return 0;
     if (request.command == static_cast<std::uint32_t>(pages::kRequestIntervalStatistics)) {
-      pages::IntervalRequest ask;
-      ask.object = request.cut;
-      return page->OnObjectRequest(pages::kRequestIntervalStatistics, &ask);
+      return dialogs::RunPageInterval(*page, pages::kRequestIntervalStatistics, request.cut);
     }
     if (request.command != settings::OrvOpenDetailReportMessage()) return 0;
     return request.detail == charts::kTrendDetailTicks ? page->OnDetailKey() : page->OnPriceTableKey();
@@ -552,6 +552,8 @@ void CTerminalStartup::CreateMainFrame() {
   InstallUserEntries();
   // The calculators and the password change of the 功能 and 系统 menus.
   dialogs::InstallToolDialogs();
+  // 区间统计 and 阶段统计 of the pages, 阶段排序 and the wait window of long work.
+  dialogs::InstallAreaStatistics();
   // 财务/除权数据, 高级复权 and the adjustment commands of the 功能 and 分析 menus.
   dialogs::InstallExRightsCommands();
   // 系统 → 数据维护 and the pages' export dialog "导出文件".
@@ -694,6 +696,10 @@ void CTerminalStartup::Shutdown() {
   charts::InstallTableHistoryDay({});
   charts::InstallTrendPageCommand({});
   charts::InstallTechPageServices({});
+  // The wait windows are top-level windows of their own: they go before the application does.
+  childframe::DestroyProgressPrompt();
+  childframe::DestroySectorProgressPrompt();
+  dialogs::RemoveAreaStatistics();
   pages::UninstallPageStoreServices();
   pages::InstallDocManager(nullptr);
   pages::InstallSystemSettings({});

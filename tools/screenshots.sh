@@ -2460,6 +2460,63 @@ hot_sector_steps() {
   act "menu 系统>关闭页面"
 }
 group hot_sector_steps
+# 区间统计 of 600000's intraday page beside the server (the right button's page menu): the day's
+# ticks of the interval with 内盘 and 外盘, the big orders and the pie; the tab 大单成交 lists the big
+# orders; 关闭. On the day K-line page a range dragged over the bars offers 阶段统计: the bars' sums,
+# and their 阶段排序 opens the phase-sort dialog with the range's dates. A refresh of the hot
+# sectors shows the wait window "请等待...".
+area_title() {
+  local entry
+  ask "await windows =区间统计" "windows "
+  area=""
+  IFS='|' read -r -a entries <<<"${reply#windows }"
+  for entry in "${entries[@]}"; do
+    case "$entry" in *区间统计) area=$entry ;; esac
+  done
+}
+interval_statistics_steps() {
+  open_code 600000
+  case "$reply" in "page "*" 105 "*) act "key F5"; ask page ;; esac
+  where view
+  act "pick 区间统计"
+  act "click right $px $py"
+  area_title
+  ask "await dialog $area =个|21043:" "dialog "; echo "$reply" >&2
+  sleep 1
+  shot 67-interval-ticks
+  click_on left "dialogtab 大单成交"
+  sleep 1
+  shot 67b-interval-big-orders
+  click_on left "control 2"
+  act "key F5"
+  ask "await kline" "kline "
+  where "bar 40"
+  local x1=$px y1=$py
+  where "bar 5"
+  act "pick 阶段统计"
+  if [ "$x1" != "-" ] && [ "$px" != "-" ]; then act "drag $x1 $((y1 - 40)) $px $((py + 40))"; fi
+  ask windows
+  case "$reply" in *区间统计*) ;; *) act "pick 阶段统计"; act "key Menu" ;; esac
+  area_title
+  ask "await dialog $area =个" "dialog "; echo "$reply" >&2
+  sleep 1
+  shot 67c-interval-bars
+  click_on left "control 10070"
+  ask "await dialog 阶段排序 =1364:" "dialog "; echo "$reply" >&2
+  sleep 1
+  shot 67d-phase-sort-dialog
+  click_on left "control 2"
+  # The refresh is short: the picture is taken as soon as the wait window shows.
+  act "menu 分析>热门板块分析"
+  for _ in $(seq 1 50); do
+    ask windows
+    case "$reply" in *请等待...*) break ;; esac
+  done
+  shot 67e-wait-window
+  ask "await analysisreport =CGridBlockReport" "analysisreport "; echo "$reply" >&2
+  act "menu 系统>关闭页面"
+}
+group interval_statistics_steps
 quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six

@@ -298,8 +298,8 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   // The page menus of the intraday and the K-line page open with the menu key.
   ASSERT_TRUE(terminal.Do("key Menu"));
   EXPECT_EQ(terminal.WaitForLine("popup "),
-            "popup 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势*|量比指标|买卖力道|-|加入到自选板块|"
-            "加入到板块>[自选板块]");
+            "popup 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势*|量比指标|买卖力道|-|阶段统计|区间统计|-|"
+            "加入到自选板块|加入到板块>[自选板块]");
   ASSERT_TRUE(terminal.Do("key F5"));
   EXPECT_EQ(PageKind(terminal.Ask("page")), "105 6 600000 CCutTechAnalysis");
   // The main chart's kinds and the scale's kinds, the ones shown marked.
@@ -1341,8 +1341,11 @@ TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
     } else {
       EXPECT_TRUE(quiet.contains(path)) << path << " did nothing: " << after;
     }
-    // A window the item opened closes again.
+    // A window the item opened closes again; the interval statistics keep Esc and close by 关闭.
     ASSERT_TRUE(terminal.Do("key Escape"));
+    if (terminal.Ask("windows").find("区间统计") != std::string::npos) {
+      ASSERT_TRUE(ClickAt(terminal, "left", "control 2"));
+    }
   }
   EXPECT_GT(acted, 100);
   Quit(terminal);

@@ -76,7 +76,7 @@ class RightPanelsTest : public columntest::ColumnTableFixture {
 // A panel has its grid from creation on; only the panel ids 40029-40048 with a stock give it an
 // instrument.
 TEST_F(RightPanelsTest, PanelsHaveTheirGridAndTakeTheInstrumentOnlyForTheirIds) {
-  for (const int id : {kFinancePanel, kBidAskPanel, kPlacingPanel, kValuePanel}) {
+  for (const int id : {kFinancePanel, kBidAskPanel, kPlacingPanel, kBigOrderPanel, kValuePanel}) {
     std::unique_ptr<CDefRightBase> panel(CreateRightPanel(id, &m_parent));
     ASSERT_NE(panel, nullptr) << id;
     ASSERT_NE(panel->Grid(), nullptr) << id;
@@ -93,7 +93,6 @@ TEST_F(RightPanelsTest, PanelsHaveTheirGridAndTakeTheInstrumentOnlyForTheirIds) 
     panel->OnActivatePanel(40048, &m_forex);
     EXPECT_EQ(panel->Stock(), &m_forex);
   }
-  EXPECT_EQ(CreateRightPanel(kBigOrderPanel, &m_parent), nullptr) << "the big orders come later";
   EXPECT_EQ(CreateRightPanel(kFinancePanel, nullptr), nullptr);
 }
 
@@ -388,9 +387,9 @@ TEST_F(RightPanelsTest, TabsByMarketAndStyle) {
   strip.Create(&host, 0, -1);
   strip.SetHost(&host);
   EXPECT_EQ(strip.BuildTabsForMarket(0, 1, 0x1101), 1);
-  EXPECT_EQ(strip.TabIds(), (std::vector<int>{40001, 40002, 40003, 40004, 40032, 40030, 40034, 40008}));
+  EXPECT_EQ(strip.TabIds(), (std::vector<int>{40001, 40002, 40003, 40004, 40032, 40030, 40034, 40033, 40008}));
   EXPECT_EQ(strip.BuildTabsForMarket(0, 1, 0x1102), 0) << "the same style and class";
-  EXPECT_EQ(strip.TabIds().size(), 8u);
+  EXPECT_EQ(strip.TabIds().size(), 9u);
   EXPECT_EQ(strip.BuildTabsForMarket(0, 1, 0x8100), 1);
   EXPECT_EQ(strip.TabIds(), (std::vector<int>{40001, 40003}));
   for (const int style : {3, 6, 7, 15}) {
@@ -441,7 +440,7 @@ TEST_F(RightPanelsTest, PanelsAreMadeForTheRightHandPage) {
 
   InstallRightPanelWindows();
   EXPECT_TRUE(pages::HasRightPictureWindowMaker(kFinancePanel));
-  EXPECT_FALSE(pages::HasRightPictureWindowMaker(kBigOrderPanel)) << "the big orders are not available yet";
+  EXPECT_TRUE(pages::HasRightPictureWindowMaker(kBigOrderPanel));
   EXPECT_FALSE(pages::HasRightPictureWindowMaker(40007));
   pages::CViewRight page;
   page.resize(240, 600);

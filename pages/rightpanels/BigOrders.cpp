@@ -101,6 +101,8 @@ int CGridMassData::CreateMassGrid(const QRect& rect, QWidget* parent, int id) {
   const int created = Create(rect, parent, id);
   if (created == 0) return 0;
   ApplyGridLineStyle(false);
+  // The five columns share the width, whatever the window's creation set.
+  SetGridStyle(GetGridStyle() | grids::grid_style::kFitColumns);
   if (SetTimer(m_timerToken, kMassRefreshMs)) m_refreshTimer = m_timerToken;
   return created;
 }
@@ -361,6 +363,8 @@ grids::CZQGridTable* CDefMassData::GetGrid() {
     m_pButton->setObjectName(QStringLiteral("大单级别设置"));
     controls::SetControlId(m_pButton, kMassSettingsButton);
     m_pButton->SetTooltipText(QString::fromUtf8(kMassSettingsTip));
+    // Shown now (the panel may be on screen already), hidden again when its picture is missing.
+    m_pButton->show();
     m_pButton->LoadBitmaps(kMassSettingsBitmap, 0);
     connect(m_pButton, &QPushButton::clicked, this, [this] { OnCommand(kMassSettingsButton); });
   }

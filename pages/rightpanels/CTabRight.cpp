@@ -165,7 +165,6 @@ int CTabRight::BuildTabsForMarket(int simple, int style, std::uint16_t type) {
       add(kPlacingPanel);
       add(kFinancePanel);
       add(kValuePanel);
-      add(kBigOrderPanel);
       break;
     case 0x5000: add(kForeignValue); break;
     default: break;

@@ -387,9 +387,9 @@ TEST_F(RightPanelsTest, TabsByMarketAndStyle) {
   strip.Create(&host, 0, -1);
   strip.SetHost(&host);
   EXPECT_EQ(strip.BuildTabsForMarket(0, 1, 0x1101), 1);
-  EXPECT_EQ(strip.TabIds(), (std::vector<int>{40001, 40002, 40003, 40004, 40032, 40030, 40034, 40033, 40008}));
+  EXPECT_EQ(strip.TabIds(), (std::vector<int>{40001, 40002, 40003, 40004, 40032, 40030, 40034, 40008}));
   EXPECT_EQ(strip.BuildTabsForMarket(0, 1, 0x1102), 0) << "the same style and class";
-  EXPECT_EQ(strip.TabIds().size(), 9u);
+  EXPECT_EQ(strip.TabIds().size(), 8u);
   EXPECT_EQ(strip.BuildTabsForMarket(0, 1, 0x8100), 1);
   EXPECT_EQ(strip.TabIds(), (std::vector<int>{40001, 40003}));
   for (const int style : {3, 6, 7, 15}) {

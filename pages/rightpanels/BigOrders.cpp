@@ -38,6 +38,7 @@ namespace {
 constexpr int kMassPanelGridId = 1001;
 constexpr std::uint32_t kMassBatchPlain = 1;
 constexpr int kMassCaptionFont = 2014;     // "图元内文本"
+constexpr int kMassTableFont = 2014;       // "图元内文本", the caption's font
 constexpr int kMassBackgroundColour = 4;   // "背景"
 constexpr int kMassSectorIndexPage = 130;
 // The panel-kind menu's items.
@@ -147,6 +148,15 @@ void CGridMassData::ClearRecords() {
   m_records.clear();
 }
 
+const QFont* CGridMassData::GetCustomFont() const {
+  if (!m_font) {
+    settings::CSysConfig* config = settings::GetSysConfig();
+    if (config == nullptr) return nullptr;
+    m_font = config->Font(kMassTableFont).GetFont();
+  }
+  return &*m_font;
+}
+
 const foundation::CStockRecord* CGridMassData::ActiveStock() const {
   views::CZQView* view = MassActiveView();
   return view != nullptr ? view->GetCurrentStock() : nullptr;
@@ -246,6 +256,8 @@ void CGridMassData::ShowRecords() {
     return;
   }
   SortRows(kMassTimeField);
+  // The rows widen their columns to their texts; the five columns then share the width again.
+  ExpandColumnsToFit();
 }
 
 void CGridMassData::TakeAnswer(const std::vector<MassTrade>& trades) {

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "controls/OrvButton.h"
 #include "foundation/CStockRecord.h"
@@ -73,6 +74,8 @@ class CGridMassData : public grids::CGridReportAnalysisBase {
   std::string RowCellText(std::size_t index, int fieldId) const;
 
   void SetColumnSet(std::string_view name) override;
+  // The caption's font ("图元内文本"): five columns fit the narrow panel.
+  const QFont* GetCustomFont() const override;
   bool ShowHorzScrollBar() const override { return false; }
   void OnTimer(platform::TimerId id) override;
   void OnLButtonDblClk(std::uint32_t flags, QPoint point) override;
@@ -98,6 +101,7 @@ class CGridMassData : public grids::CGridReportAnalysisBase {
   platform::TimerId m_refreshTimer = 0;
   platform::LiveToken m_timerToken = 0;
   std::deque<foundation::CStockRecord> m_records;
+  mutable std::optional<QFont> m_font;
 };
 
 class CDefMassData : public CDefRightBase {

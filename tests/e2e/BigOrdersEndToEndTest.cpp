@@ -128,7 +128,7 @@ TEST_F(TerminalTest, TheBigOrdersOfTheMarketInThePanelAndTheirWindow) {
 TEST_F(TerminalTest, TheBigOrderPanelGrowsWithTheServersTrades) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
-  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--push-ms", "200"}));
   ASSERT_NE(OpenInstrument(terminal, "600000"), "");
   ASSERT_NE(terminal.Ask("await rtabs =财", "rtabs ").find("财"), std::string::npos);
   const std::string first = AwaitMassPanelRows(terminal);

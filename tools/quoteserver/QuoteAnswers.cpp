@@ -442,10 +442,31 @@ std::string QuoteAnswers::DataList(const std::vector<foundation::StockCode>& wat
 }
 
 std::string QuoteAnswers::TradeStream(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const {
-  const std::string list = DataList(watch, sequence);
+  // The stocks of the watched markets: the watched ones first, then the served ones of those
+  // markets (a watch list may hold only an index), at most eight.
+  constexpr std::size_t kTradedStocks = 8;
+  const auto isStock = [](const foundation::StockCode& code) {
+    return !foundation::IsIndexOrOtherStock(code.marketType) &&
+           foundation::GetMarketClass(code.marketType) == foundation::kMarketClassStock;
+  };
+  std::vector<foundation::StockCode> traded;
+  for (const foundation::StockCode& code : watch) {
+    if (isStock(code) && traded.size() < kTradedStocks) traded.push_back(code);
+  }
+  for (const ServedInstrument& instrument : m_instruments) {
+    if (traded.size() >= kTradedStocks) break;
+    const bool watchedMarket = std::any_of(watch.begin(), watch.end(), [&](const foundation::StockCode& code) {
+      return (code.marketType & 0xFF00) == (instrument.code.marketType & 0xFF00);
+    });
+    if (watchedMarket && isStock(instrument.code) &&
+        std::find(traded.begin(), traded.end(), instrument.code) == traded.end()) {
+      traded.push_back(instrument.code);
+    }
+  }
+  const std::string list = DataList(traded, sequence);
   if (list.size() < kHeadBytes) return {};
-  // One trade per watched stock at its moved price, 350 to 849 lots, in the minute the sequence
-  // has reached.
+  // One trade per stock at its moved price, 350 to 849 lots, in the minute the sequence has
+  // reached.
   const auto* bytes = reinterpret_cast<const std::byte*>(list.data());
   platform::ByteWriter records;
   std::int16_t count = 0;

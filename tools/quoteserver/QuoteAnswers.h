@@ -79,9 +79,10 @@ class QuoteAnswers {
   // A data list (0x0A01) of the watched codes: their rows with the stocks' prices within 2 % of
   // the previous close and growing volumes; empty without codes.
   std::string DataList(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const;
-  // The trade stream of the watched market (0x0A01 with the key 0x0A01): an i16 count at 16 and
-  // from 18 one 20-byte trade per watched stock (code, 2 unused bytes, i16 minute of the day, i32
-  // price, u32 shares); empty without stocks.
+  // The trade stream of the watched markets (0x0A01 with the key 0x0A01): an i16 count at 16 and
+  // from 18 one 20-byte trade per stock (code, 2 unused bytes, i16 minute of the day, i32 price, u32
+  // shares) for the watched stocks and the served stocks of the watched markets, at most eight;
+  // empty without any.
   std::string TradeStream(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const;
   // What the server pushes each interval besides the trade stream: the data list, the books of the watched instruments of
   // book markets (0x0A0A), the pushes 'd', 'e', 'j', 'k', 'l', then the Level-2 records of the watched

@@ -678,7 +678,7 @@ TEST_F(ProviderTest, BigOrdersOfAMarketInBothRequestForms) {
     w.WriteI32LE(1);
     w.WriteU16LE(0x1101);
   }
-  std::vector<std::byte> list(140);
+  std::vector<std::byte> list(148);
   {
     platform::ByteWriter w(list);
     w.Seek(132);

@@ -15,6 +15,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "pages/CommandPageNames.h"
 #include "pages/MassDataWindow.h"
+#include "frame/CommandUi.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CViewRight.h"
 #include "pages/PageMenus.h"

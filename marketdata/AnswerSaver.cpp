@@ -403,7 +403,10 @@ void CLocalDataProvider::SaveAnswer(std::span<const std::byte> answer, std::uint
     switch (type) {
       case 0x0201:
       case 0x0203: SaveSnapshotRows(answer, I16At(answer, 16)); break;
-      case 0x0A01: SaveSnapshotRows(answer, I32At(answer, 16)); break;
+      case 0x0A01:
+        // The server's trade stream (key 0x0A01) carries trades, not quote rows.
+        if (I32At(answer, 4) != 0x0A01) SaveSnapshotRows(answer, I32At(answer, 16));
+        break;
       case 0x0202: SaveMaskedSnapshots(answer); break;
       case 0x0205: SaveGenFile(answer); break;
       case 0x0301: case 0x0302: case 0x0303: case 0x0603: case 0x060B:

@@ -478,6 +478,15 @@ Answer AnswerMss(std::span<const std::byte> packet) {
   std::int32_t markets = 0;
   reader.Seek(132);
   reader.ReadI32LE(markets);
+  // The big-order tables ask in their own form: u16 18 first, the levels at 4 and 6, 128 bytes
+  // kept from 8, the market count 1 at 136 and its market type at 140.
+  std::uint16_t form = 0;
+  platform::ByteReader formReader(body);
+  formReader.ReadU16LE(form);
+  if (markets == 0 && form == 18 && body.size() >= 142) {
+    reader.Seek(136);
+    reader.ReadI32LE(markets);
+  }
   // The market list must lie inside the packet.
   if (!reader.Ok() || markets < 1 || static_cast<std::size_t>(markets) > reader.Remaining() / 2) {
     return {};

@@ -8,6 +8,7 @@
 #include "foundation/ProgramPaths.h"
 #include "marketdata/StockLookup.h"
 #include "pages/CViewCutPage.h"
+#include "pages/MassDataWindow.h"
 #include "pages/CZQDocManager.h"
 #include "pages/PageKeyRules.h"
 #include "platform/MessageBox.h"
@@ -253,6 +254,10 @@ bool CViewCutPage::OnCommand(std::uint32_t id) {
   }
   if (id == kCommandTickChart || id == kCommandStarField || (id >= kCommandFirstGann && id <= kCommandLastGann)) {
     SwitchChartKind(nullptr, static_cast<int>(id), nullptr);
+    return true;
+  }
+  if (id == kCommandMassData) {
+    ShowMassDataDialog(*this);
     return true;
   }
   if (id >= kCommandFirstDetail && id <= kCommandLastDetail) {

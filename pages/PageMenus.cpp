@@ -119,6 +119,7 @@ void BuildTrendPageMenu(QMenu& bar) {
                   {0, nullptr},
                   {28402, "成交明细\tF1"},
                   {28407, "分价表\tF2"},
+                  {28408, "大单..."},
                   {0, nullptr},
                   {28403, "分时走势"},
                   {28404, "量比指标"},

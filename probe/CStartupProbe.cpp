@@ -350,6 +350,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("lvl2bars"), &Level2BarsReport},
       {QStringLiteral("quotetabs"), &QuoteTabsReport},
       {QStringLiteral("rgrid"), &RightGridReport},
+      {QStringLiteral("massdata"), &MassDataReport},
       {QStringLiteral("costpane"), &CostPaneReport},
       {QStringLiteral("quote"), &QuoteReport},
       {QStringLiteral("quotelist"), &QuoteListReport},

@@ -108,6 +108,8 @@ std::string QuoteTabsReport();
 // The right-hand page's shown panel window (配, 财, 盘, 值): "rgrid <class> <rows> <cells>", the cells
 // of each row as "first=second" (a cell's lines joined by "/"), rows by "|"; "rgrid -" without one.
 std::string RightGridReport();
+// The big-order window's band and rows (every cell, "=" between them); "massdata -" while hidden.
+std::string MassDataReport();
 // "panelcells CLASS WIDTH CUT caption=text|…": the top panel of the side pane beside the active
 // page: its class, its width in pixels, the number of values that do not fit their cells, then
 // each filled row's caption (blanks trimmed; "#ROW" for a row without one) and its value as shown

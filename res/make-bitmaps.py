@@ -797,6 +797,17 @@ def table_scroll_skin():
     canvas.save(10300)
 
 
+def big_order_settings():
+    """10105: the big-order panel's settings button, 15 x 15: two sliders on a grey face."""
+    canvas = Canvas(15, 15, SILVER)
+    canvas.frame(0, 0, 15, 15, GREY)
+    for y, knob in ((4, 9), (10, 4)):
+        canvas.line(2, y, 12, y, BLACK)
+        canvas.rect(knob - 1, y - 2, 3, 5, WHITE)
+        canvas.frame(knob - 1, y - 2, 3, 5, BLACK)
+    canvas.save(10105)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     tab_strip_pictures()
@@ -823,6 +834,7 @@ def main():
     draw_tools()
     table_scroll_skin()
     ranking_sort_icon()
+    big_order_settings()
 
 
 if __name__ == "__main__":

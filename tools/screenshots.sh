@@ -2172,6 +2172,38 @@ click_on left "tab 配"
 ask "await rgrid =CDefRightPlacing" "rgrid "
 sleep 1
 shot 27e-right-rights-issue
+# 大单 (on the tab strip's menu): the big orders of the market, the trades of the store's day whose volume lies in the band
+# named by the caption (>= 400手 < 800手), with the server's pushed trades added as they come; the
+# button left of the caption opens 大单级别设置; 报价 → 大单... the big-order window with the band
+# below its table (Escape closes it); a right click on the chart shows the page menu with the
+# user's sectors under 加入到板块.
+act "pick 大单"
+click_on right "tab 财"
+ask "await rgrid =CDefMassData" "rgrid "
+ask "await rgrid =:" "rgrid "; echo "$reply" >&2
+sleep 1
+shot 29-right-big-orders
+click_on left "control 4097"
+focus_dialog "大单级别设置"
+sleep 0.5
+shot 29b-big-order-levels-dialog
+close_dialog "大单级别设置"
+act "menu 报价>大单"
+focus_dialog "大单"
+ask "await massdata =:" "massdata "; echo "$reply" >&2
+sleep 1
+shot 29c-big-order-window
+close_dialog "大单"
+xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+menu_on_screen
+xdotool mousemove --sync $((X + WIDTH / 3)) $((Y + HEIGHT / 2)) click 3
+sleep 0.7
+xdotool key --delay 200 Up Right
+sleep 0.7
+shot 29e-chart-menu-add-to-sector
+xdotool key --delay 200 Escape Escape
+sleep 0.3
 # Back to the quote picture for the steps that follow.
 click_on left "tab 报"
 # The Hong Kong panels beside a Hong Kong instrument's intraday page (港岛置业, 00011, of the sample
@@ -2451,6 +2483,13 @@ hot_sector_steps() {
   ask "await analysisreport =CGridBlockReport" "analysisreport "; echo "$reply" >&2
   sleep 1
   shot 28b-hot-sector-from-saved-file
+  # The table menu of the hot sectors: the report's own commands only.
+  menu_on_screen
+  click_on right "quoterow 0"
+  sleep 0.7
+  shot 29d-table-menu-hot-sector
+  xdotool key Escape
+  sleep 0.3
   act "pick 选择股票分类"
   click_on right "quoterow 0"
   focus_dialog "板块类型选择"

@@ -138,6 +138,8 @@ void CZQGridTable::OnCommData(const CommEvent& event) {
     return;
   }
   if (type == 0x0A01) {
+    // The server's trade stream (key 0x0A01) holds trades, which only the big-order tables read.
+    if (I32At(answer, 4) == 0x0A01) return;
     const std::int32_t count = I32At(answer, 16);
     if (count > 0 && answer.size() > kHead) OnDataList(answer, answer.subspan(kHead), count, &event);
     return;

@@ -2,6 +2,7 @@
 
 #include "pages/CZQDocManager.h"
 #include "pages/LayoutUnits.h"
+#include "pages/rightpanels/BigOrderDialogs.h"
 #include "pages/rightpanels/RightPanels.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
@@ -27,7 +28,7 @@ constexpr int kCost = 40008;
 constexpr int kFuturesTicks = 40025;
 constexpr int kForeignValue = 40024;
 
-bool IsPanelId(int id) { return id >= kFinancePanel && id <= kValuePanel && id != kBigOrderPanel; }
+bool IsPanelId(int id) { return id >= kFinancePanel && id <= kValuePanel; }
 
 }  // namespace
 
@@ -193,7 +194,8 @@ void InstallRightPanelWindows() {
     }
     if (platform::Window* existing = page.FindWindow(id)) return existing;
     return strip->CreatePanelTab(&page, id, -1);
-  }, {kFinancePanel, kBidAskPanel, kPlacingPanel, kValuePanel});
+  }, {kFinancePanel, kBidAskPanel, kPlacingPanel, kBigOrderPanel, kValuePanel});
+  InstallBigOrderDialogs();
   InstallRightPictureActivator([](platform::Window* window, int id, const foundation::CStockRecord* stock) {
     if (auto* panel = dynamic_cast<CDefRightBase*>(window)) panel->OnActivatePanel(id, stock);
   });

@@ -18,6 +18,7 @@
 #include "marketdata/HKStaticData.h"
 #include "marketdata/TradingSessions.h"
 #include "outside/OutsideRecords.h"
+#include "pages/rightpanels/BigOrders.h"
 #include "pages/rightpanels/RightPanels.h"
 #include "platform/ByteWriter.h"
 #include "platform/Messages.h"
@@ -278,6 +279,7 @@ CDefRightBase* CreateRightPanel(int panelId, QWidget* parent) {
     case kBidAskPanel: panel = new CDefBuySellOrder; break;
     case kPlacingPanel: panel = new CDefRightPlacing; break;
     case kValuePanel: panel = new CDefRightChartValue; break;
+    case kBigOrderPanel: panel = new CDefMassData; break;
     default: return nullptr;
   }
   panel->Create(parent, panelId);

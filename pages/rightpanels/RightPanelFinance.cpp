@@ -13,6 +13,7 @@
 #include "marketdata/TradingSessions.h"
 #include "outside/OutsideRecords.h"
 #include "platform/ByteReader.h"
+#include "pages/rightpanels/BigOrderData.h"
 #include "pages/rightpanels/RightPanels.h"
 #include "settings/CurrentStock.h"
 #include "settings/ValueFormat.h"
@@ -144,6 +145,7 @@ void CGridFinance::OnCommData(const CommEvent& event) {
   const std::span<const std::byte> answer = CurrentAnswer(event);
   if (answer.empty()) return;
   if (AnswerType(answer) == 0x0A01) {
+    if (IsTradeStream(answer)) return;
     std::span<const std::byte> record;
     const foundation::CStockRecord* stock = RequestStock();
     if (stock != nullptr && FindStockInAnswer(answer, &record, stock, nullptr) >= 0) OnDataList(answer, record, 1, &event);

@@ -261,7 +261,7 @@ class CDefBuySellOrder : public CDefRightBase {
   platform::LResult OnParentMsg(platform::WParam wParam, platform::LParam lParam) override;
 };
 
-// The panel of an id (40030-40034; the big-order panel comes with the big orders), its window
+// The panel of an id (40030-40034), its window
 // created as a child of the parent; null for another id or without a parent.
 CDefRightBase* CreateRightPanel(int panelId, QWidget* parent);
 

@@ -298,7 +298,7 @@ TEST_F(TerminalTest, StartsOnTheLocalStoreAlone) {
   // The page menus of the intraday and the K-line page open with the menu key.
   ASSERT_TRUE(terminal.Do("key Menu"));
   EXPECT_EQ(terminal.WaitForLine("popup "),
-            "popup 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|-|分时走势*|量比指标|买卖力道|-|阶段统计|区间统计|-|"
+            "popup 技术分析|TICK分笔图|个股资料|-|成交明细|分价表|大单...|-|分时走势*|量比指标|买卖力道|-|阶段统计|区间统计|-|"
             "加入到自选板块|加入到板块>[自选板块]");
   ASSERT_TRUE(terminal.Do("key F5"));
   EXPECT_EQ(PageKind(terminal.Ask("page")), "105 6 600000 CCutTechAnalysis");

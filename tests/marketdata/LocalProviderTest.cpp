@@ -659,3 +659,59 @@ TEST_F(ProviderTest, FieldRowsLeaveRoomForEverySlotOfTheStoreWithTheTailZero) {
 }
 
 }  // namespace
+
+namespace marketdata {
+namespace {
+
+// The day's big orders of a market (0x0901) in both request forms: the market list (count at body
+// 132, types from 136) and the big-order tables' own (u16 18 first, count at 136, type at 140); the
+// sample holds the A shares' trades of the day. A request cut short is not answered.
+TEST_F(ProviderTest, BigOrdersOfAMarketInBothRequestForms) {
+  std::vector<std::byte> table(148);
+  {
+    platform::ByteWriter w(table);
+    w.WriteU16LE(18);
+    w.Seek(4);
+    w.WriteI16LE(4);
+    w.WriteI16LE(8);
+    w.Seek(136);
+    w.WriteI32LE(1);
+    w.WriteU16LE(0x1101);
+  }
+  std::vector<std::byte> list(148);
+  {
+    platform::ByteWriter w(list);
+    w.Seek(132);
+    w.WriteI32LE(1);
+    w.WriteU16LE(0x1101);
+  }
+  for (const auto& [name, body] : {std::pair{"the table's form", table}, std::pair{"the market list", list}}) {
+    SCOPED_TRACE(name);
+    Clear();
+    const std::vector<std::byte> request = Request(0x0901, kShanghaiShare, 18, body);
+    m_provider.HandleRequest(request, 1);
+    ASSERT_EQ(m_answers.size(), 1u);
+    const std::vector<std::byte>& answer = m_answers[0];
+    EXPECT_TRUE(EchoesHead(answer, request));
+    const std::int32_t count = I32(answer, 144);
+    ASSERT_GT(count, 0);
+    ASSERT_EQ(answer.size(), 148u + 24u * static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::size_t at = 148 + 24 * static_cast<std::size_t>(i);
+      EXPECT_EQ(I16(answer, at + 4), 0x1101) << i;
+      const std::int32_t lots = I32(answer, at + 16);
+      EXPECT_GE(lots, 300) << i;
+      EXPECT_LT(lots, 1000) << i;
+      EXPECT_GT(I32(answer, at + 12), 0) << "a price";
+      EXPECT_GE(I32(answer, at + 20), 1) << "trades";
+    }
+  }
+  for (std::size_t cut : {std::size_t{0}, std::size_t{100}, std::size_t{137}, std::size_t{141}}) {
+    Clear();
+    m_provider.HandleRequest(Request(0x0901, kShanghaiShare, 18, std::vector<std::byte>(table.begin(), table.begin() + cut)), 1);
+    EXPECT_TRUE(m_answers.empty()) << cut;
+  }
+}
+
+}  // namespace
+}  // namespace marketdata

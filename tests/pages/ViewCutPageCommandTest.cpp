@@ -14,6 +14,8 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "pages/CommandPageNames.h"
+#include "pages/MassDataWindow.h"
+#include "frame/CommandUi.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CViewRight.h"
 #include "pages/PageMenus.h"
@@ -470,3 +472,38 @@ TEST_F(PageCommandRangeTest, GannMenusListTheirItemsAndTheSettingsReachTheMainOb
     EXPECT_EQ(main.commands, std::vector<std::uint32_t>{30080}) << menuId;
   }
 }
+
+namespace {
+
+// "大单..." shows the program's big-order window through the installed maker, with the page as its
+// parent, each time it is chosen; without a maker it says the window is not available. On the
+// hot-sector report page (kind 144) 成交明细 and 分价表 are greyed, elsewhere the page leaves them be.
+TEST_F(PageCommandRangeTest, TheBigOrderCommandAndTheHotSectorPagesDetailCommands) {
+  std::vector<QWidget*> parents;
+  const pages::MassDataWindowMaker before = pages::InstallMassDataWindow([&](QWidget* parent) {
+    parents.push_back(parent);
+    return true;
+  });
+  EXPECT_TRUE(page->OnCommand(pages::kCommandMassData));
+  EXPECT_TRUE(page->OnCommand(pages::kCommandMassData));
+  EXPECT_EQ(parents, (std::vector<QWidget*>{page, page}));
+  EXPECT_TRUE(main.commands.empty()) << "the command is the page's, not the chart's";
+  pages::InstallMassDataWindow({});
+  EXPECT_TRUE(page->OnCommand(pages::kCommandMassData));
+  ASSERT_FALSE(boxes.Requests().empty());
+  EXPECT_EQ(boxes.Requests().back().text, "「大单」暂不可用");
+  pages::InstallMassDataWindow(before);
+
+  for (const int kind : {144, 97}) {
+    page->KeyRecord().kind = kind;
+    for (const std::uint32_t command : {28402u, 28407u}) {
+      frame::CommandUi ui;
+      ui.command = command;
+      const bool handled = page->UpdatePageCommand(ui);
+      EXPECT_EQ(handled, kind == 144) << kind << " " << command;
+      if (kind == 144) EXPECT_EQ(ui.enabled, std::optional<bool>(false)) << command;
+    }
+  }
+}
+
+}  // namespace

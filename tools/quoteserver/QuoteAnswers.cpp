@@ -449,6 +449,71 @@ std::string QuoteAnswers::DataList(const std::vector<foundation::StockCode>& wat
   return answer;
 }
 
+std::string QuoteAnswers::TradeStream(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const {
+  // The stocks of the watched markets: the watched ones first, then the served ones of those
+  // markets (a watch list may hold only an index), at most eight.
+  constexpr std::size_t kTradedStocks = 8;
+  const auto isStock = [](const foundation::StockCode& code) {
+    return !foundation::IsIndexOrOtherStock(code.marketType) &&
+           foundation::GetMarketClass(code.marketType) == foundation::kMarketClassStock;
+  };
+  std::vector<foundation::StockCode> traded;
+  for (const foundation::StockCode& code : watch) {
+    if (isStock(code) && traded.size() < kTradedStocks) traded.push_back(code);
+  }
+  for (const ServedInstrument& instrument : m_instruments) {
+    if (traded.size() >= kTradedStocks) break;
+    const bool watchedMarket = std::any_of(watch.begin(), watch.end(), [&](const foundation::StockCode& code) {
+      return (code.marketType & 0xFF00) == (instrument.code.marketType & 0xFF00);
+    });
+    if (watchedMarket && isStock(instrument.code) &&
+        std::find(traded.begin(), traded.end(), instrument.code) == traded.end()) {
+      traded.push_back(instrument.code);
+    }
+  }
+  const std::string list = DataList(traded, sequence);
+  if (list.size() < kHeadBytes) return {};
+  // One trade per stock at its moved price, 350 to 849 lots, in the minute the sequence has
+  // reached.
+  const auto* bytes = reinterpret_cast<const std::byte*>(list.data());
+  platform::ByteWriter records;
+  std::int16_t count = 0;
+  std::size_t at = kHeadBytes;
+  std::int32_t i = 0;
+  while (at + 8 <= list.size() && count < 0x7FFF) {
+    platform::ByteReader reader(std::span<const std::byte>(bytes + at, list.size() - at));
+    foundation::StockCode code;
+    foundation::ReadStockCode(reader, code);
+    const std::size_t length = RealTimeRowBytes(code.marketType);
+    if (length == 0 || at + length > list.size()) break;
+    if (!foundation::IsIndexOrOtherStock(code.marketType) &&
+        foundation::GetMarketClass(code.marketType) == foundation::kMarketClassStock && length >= 52) {
+      platform::ByteReader row(std::span<const std::byte>(bytes + at, length));
+      std::int32_t price = 0;
+      row.Seek(44);
+      row.ReadI32LE(price);
+      const std::int32_t lots = 350 + (std::max(sequence, 0) * 53 + i * 97) % 500;
+      foundation::WriteStockCode(records, code);
+      records.WriteU16LE(0);
+      records.WriteI16LE(static_cast<std::int16_t>(std::clamp(sequence, 0, 240)));
+      records.WriteI32LE(price);
+      records.WriteU32LE(static_cast<std::uint32_t>(lots) * 100);
+      ++count;
+    }
+    at += length;
+    ++i;
+  }
+  if (count == 0) return {};
+  platform::ByteWriter packet;
+  packet.WriteU16LE(kCodeListType);
+  packet.WriteU16LE(0);
+  packet.WriteU32LE(kTradeStreamKey);
+  packet.WriteZeros(8);
+  packet.WriteI16LE(count);
+  packet.WriteBytes(records.Bytes());
+  return packet.ToString();
+}
+
 std::vector<std::string> QuoteAnswers::Pushes(const std::vector<foundation::StockCode>& watch,
                                               std::int32_t sequence) const {
   std::vector<std::string> out;

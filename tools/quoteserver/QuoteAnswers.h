@@ -33,6 +33,7 @@ using RequestAnswerer = std::function<std::vector<std::string>(std::span<const s
 inline constexpr std::uint16_t kCombinedType = 0x8FFE;
 inline constexpr std::uint16_t kCompressedType = 0x8001;
 inline constexpr std::uint16_t kCodeListType = 0x0A01;
+inline constexpr std::uint32_t kTradeStreamKey = 0x0A01;
 inline constexpr std::uint16_t kPushType = 0x0509;
 inline constexpr std::uint16_t kMarketInitType = 0x0101;
 // The price alarms' live quotes: answered as 0x0201, with prices that move on each answer.
@@ -80,7 +81,12 @@ class QuoteAnswers {
   // A data list (0x0A01) of the watched codes: their rows with the stocks' prices within 2 % of
   // the previous close and growing volumes; empty without codes.
   std::string DataList(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const;
-  // What the server pushes each interval: the data list, the books of the watched instruments of
+  // The trade stream of the watched markets (0x0A01 with the key 0x0A01): an i16 count at 16 and
+  // from 18 one 20-byte trade per stock (code, 2 unused bytes, i16 minute of the day, i32 price, u32
+  // shares) for the watched stocks and the served stocks of the watched markets, at most eight;
+  // empty without any.
+  std::string TradeStream(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const;
+  // What the server pushes each interval besides the trade stream: the data list, the books of the watched instruments of
   // book markets (0x0A0A), the pushes 'd', 'e', 'j', 'k', 'l', then the Level-2 records of the watched
   // stocks (0x0A0B).
   std::vector<std::string> Pushes(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const;

@@ -271,6 +271,7 @@ void QuoteServer::Run() {
       if (m_options.pushIntervalMs > 0 && !c.watch.empty() && now >= c.nextPush) {
         ++c.pushSequence;
         for (const std::string& push : m_answers.Pushes(c.watch, c.pushSequence)) Queue(c, push);
+        if (std::string trades = m_answers.TradeStream(c.watch, c.pushSequence); !trades.empty()) Queue(c, trades);
         c.nextPush = now + m_options.pushIntervalMs;
       }
       while (c.out.size() > c.sent) {

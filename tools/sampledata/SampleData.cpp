@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "foundation/CStockRecord.h"
@@ -475,6 +476,22 @@ bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, cons
   return writer.Ok() && store.WriteData(instrument.code, area, area.size());
 }
 
+// The day's big orders of an A share (the 0x0901 records a market's "OTHER" folder keeps): every
+// seventh minute a trade of 300 to 999 lots at the minute's close, with its number of underlying
+// trades, so that some lie in the default band of 400 to 800 lots and some outside it.
+void AppendBigOrders(platform::ByteWriter& records, int& count, const SampleInstrument& instrument,
+                     const std::vector<DayRecord>& minutes, std::size_t salt) {
+  for (std::size_t k = salt % 7; k < minutes.size(); k += 7) {
+    const auto lots = static_cast<std::int32_t>(300 + (k * 37 + salt * 91) % 700);
+    records.WriteI32LE(static_cast<std::int32_t>(k));
+    WriteStockCode(records, instrument.code);
+    records.WriteI32LE(minutes[k].close);
+    records.WriteI32LE(lots);
+    records.WriteI32LE(1 + lots / 60);
+    ++count;
+  }
+}
+
 bool WriteTicks(const SampleInstrument& instrument, const std::vector<DayRecord>& minutes,
                 std::uint32_t date, std::uint32_t created) {
   platform::ByteWriter ticks;
@@ -643,6 +660,8 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
     if (!store) return Fail(error, "no snapshot store for " + plan.name);
 
     int aSharesWithBook = 0;
+    // The big orders by market type: a type's records are kept in one file.
+    std::map<MarketType, std::pair<platform::ByteWriter, int>> bigOrders;
     for (std::size_t i = 0; i < plan.instruments.size(); ++i) {
       const SampleInstrument& instrument = plan.instruments[i];
       InstrumentSeries& data = series[i];
@@ -684,6 +703,10 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
       if (!WriteBarFile(fivePath, fiveMinute)) return Fail(error, "cannot write " + fivePath);
       if (!WriteBarFile(onePath, oneMinute)) return Fail(error, "cannot write " + onePath);
       if (!WriteTicks(instrument, today, lastDate, created)) return Fail(error, "cannot write the ticks of " + instrument.name);
+      if (instrument.kind == SampleKind::kAShare) {
+        auto& [records, count] = bigOrders[instrument.code.marketType];
+        AppendBigOrders(records, count, instrument, today, i);
+      }
       if (!index && !WriteBookRecords(instrument, today, data.days[data.days.size() - 2].close, lastDate, created)) {
         return Fail(error, "cannot write the book records of " + instrument.name);
       }
@@ -704,6 +727,11 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
       ++result.instruments;
     }
     store->Flush();
+    for (const auto& [type, records] : bigOrders) {
+      if (records.second > 0 && !WriteMssRecords(records.first.Bytes(), records.second)) {
+        return Fail(error, "cannot write the big orders of " + plan.name);
+      }
+    }
 
     // The stored comprehensive rankings of the market's types, which the local provider answers
     // with while no server is there.

@@ -3,8 +3,9 @@
 // shares, bonds and funds under Chinese names (and small Hong Kong, futures and forex markets
 // with their code tables and snapshots), their code files, ten years of day bars, recent
 // one- and five-minute bars, the last day's ticks and snapshot, current and history finance
-// records, ex-rights events and a few sectors. Everything is written through the store's own
-// writers and follows from the seed alone: the same options give the same bytes.
+// records, ex-rights events, the day's big orders of the A shares and a few sectors. Everything
+// is written through the store's own writers and follows from the seed alone: the same options
+// give the same bytes.
 //
 // Prices follow a random path that stays within the daily limit of 10 %, volumes count in lots
 // of 100 shares, and each ex-rights day lowers the price as the event demands, so that adjusted

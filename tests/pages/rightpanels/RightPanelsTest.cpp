@@ -76,7 +76,7 @@ class RightPanelsTest : public columntest::ColumnTableFixture {
 // A panel has its grid from creation on; only the panel ids 40029-40048 with a stock give it an
 // instrument.
 TEST_F(RightPanelsTest, PanelsHaveTheirGridAndTakeTheInstrumentOnlyForTheirIds) {
-  for (const int id : {kFinancePanel, kBidAskPanel, kPlacingPanel, kValuePanel}) {
+  for (const int id : {kFinancePanel, kBidAskPanel, kPlacingPanel, kBigOrderPanel, kValuePanel}) {
     std::unique_ptr<CDefRightBase> panel(CreateRightPanel(id, &m_parent));
     ASSERT_NE(panel, nullptr) << id;
     ASSERT_NE(panel->Grid(), nullptr) << id;
@@ -93,7 +93,6 @@ TEST_F(RightPanelsTest, PanelsHaveTheirGridAndTakeTheInstrumentOnlyForTheirIds) 
     panel->OnActivatePanel(40048, &m_forex);
     EXPECT_EQ(panel->Stock(), &m_forex);
   }
-  EXPECT_EQ(CreateRightPanel(kBigOrderPanel, &m_parent), nullptr) << "the big orders come later";
   EXPECT_EQ(CreateRightPanel(kFinancePanel, nullptr), nullptr);
 }
 
@@ -441,7 +440,7 @@ TEST_F(RightPanelsTest, PanelsAreMadeForTheRightHandPage) {
 
   InstallRightPanelWindows();
   EXPECT_TRUE(pages::HasRightPictureWindowMaker(kFinancePanel));
-  EXPECT_FALSE(pages::HasRightPictureWindowMaker(kBigOrderPanel)) << "the big orders are not available yet";
+  EXPECT_TRUE(pages::HasRightPictureWindowMaker(kBigOrderPanel));
   EXPECT_FALSE(pages::HasRightPictureWindowMaker(40007));
   pages::CViewRight page;
   page.resize(240, 600);

@@ -13,18 +13,9 @@
 namespace {
 
 using e2e::ClickAt;
+using e2e::ControlText;
 using e2e::TerminalTest;
 
-// The text of a control in a "dialog" report ("… 10013:text|…").
-std::string ControlText(const std::string& report, int id) {
-  const std::string head = " " + std::to_string(id) + ":";
-  std::size_t start = report.find(head);
-  if (start == std::string::npos) start = report.find("|" + std::to_string(id) + ":");
-  if (start == std::string::npos) return {};
-  start += head.size();
-  const std::size_t end = report.find('|', start);
-  return report.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
 
 // Chooses the field group of that name from the quote list's header menu ("name:fields").
 void ChooseFieldGroup(e2e::TerminalProcess& terminal, const std::string& name) {

@@ -14,6 +14,7 @@ namespace {
 
 using e2e::ClickAt;
 using e2e::OpenInstrument;
+using e2e::ControlText;
 using e2e::TerminalTest;
 using e2e::Where;
 
@@ -32,15 +33,6 @@ std::string WindowWith(e2e::TerminalProcess& terminal, const std::string& text) 
   return "";
 }
 
-// The text of control `id` in a dialog report ("id:text|...").
-std::string ControlText(const std::string& report, int id) {
-  const std::string key = std::to_string(id) + ":";
-  std::size_t at = report.find("|" + key);
-  if (at == std::string::npos) at = report.find(" " + key);
-  if (at == std::string::npos) return "<none>";
-  at += 1 + key.size();
-  return report.substr(at, report.find('|', at) - at);
-}
 
 TEST_F(TerminalTest, IntervalStatisticsOfTheIntradayTicksFromThePageMenu) {
   e2e::TerminalProcess terminal(folder);

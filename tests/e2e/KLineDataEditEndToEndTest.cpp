@@ -14,19 +14,11 @@
 namespace {
 
 using e2e::ClickAt;
+using e2e::ControlText;
 using e2e::TerminalTest;
 
 const std::string kTitle = "数据维护 （鼠标双击后面选中指定日期K线）";
 
-// The text of a control in a dialog report ("ID:TEXT|..."), "-" when it is not there.
-std::string ControlText(const std::string& report, int id) {
-  const std::string key = " " + std::to_string(id) + ":";
-  std::size_t at = report.find(key);
-  if (at == std::string::npos) at = report.find("|" + std::to_string(id) + ":");
-  if (at == std::string::npos) return "-";
-  at = report.find(':', at) + 1;
-  return report.substr(at, report.find('|', at) - at);
-}
 
 TEST_F(TerminalTest, KLineDataEditorChangesAndSavesABar) {
   e2e::TerminalProcess terminal(folder);

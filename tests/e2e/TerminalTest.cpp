@@ -40,6 +40,16 @@
 
 namespace e2e {
 
+std::string ControlText(const std::string& report, int id) {
+  const std::string key = std::to_string(id) + ":";
+  std::size_t at = report.find(" " + key);
+  if (at == std::string::npos) at = report.find("|" + key);
+  if (at == std::string::npos) return {};
+  at += 1 + key.size();
+  const std::size_t end = report.find('|', at);
+  return report.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
 std::string Hex(std::span<const std::byte> bytes) {
   static const char* kDigits = "0123456789abcdef";
   std::string text;

@@ -29,6 +29,9 @@ using RowMap = std::map<std::string, std::string>;  // code text to the row's by
 
 std::string Hex(std::span<const std::byte> bytes);
 
+// The text of control `id` in a "dialog" report ("… 10013:text|…"), empty when it is not there.
+std::string ControlText(const std::string& report, int id);
+
 // What the program folder holds, read by this process: the instruments the tests ask for and
 // their rows as the snapshot store keeps them.
 class FolderData {

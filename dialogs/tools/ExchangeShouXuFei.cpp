@@ -93,7 +93,7 @@ bool CExchangeShouXuFei::OnInitDialog() {
     if (QComboBox* box = CodeCombo(); box != nullptr && index >= 0) ShowCode(box->itemText(index).toStdString());
   });
   if (m_stock) {
-    const std::string code = m_stock->GetCodeText();
+    const std::string code = TradeCodeText(m_stock->Code());
     const int found = FindExactComboItem(combo, code);
     if (found >= 0) {
       combo->setCurrentIndex(found);

@@ -145,7 +145,7 @@ int CTradeBackTest::Run(BackTestSettings* settings, foundation::CStockRecord* ou
   m_period = chart->period;
   if (chart->fetchPeriodData && !chart->fetchPeriodData(m_stock, m_period)) return kBackTestNoPeriodData;
 
-  const std::string code = m_stock.GetCodeText();
+  const std::string code = TradeCodeText(m_stock.Code());
   const std::string name = m_stock.GetName();
   Unregister();
   Registry().engines[BackTestKey(code, m_period.name)] = this;
@@ -435,7 +435,7 @@ namespace dialogs {
 
 std::optional<charts::BackTestMarks> BackTestMarksOf(const foundation::StockCode& code, const std::string& periodName) {
   CTradeBackTest* engine = nullptr;
-  const std::string text = code.GetCodeText();
+  const std::string text = TradeCodeText(code);
   // The page's lists in its order: open long, open short, close long, close short.
   constexpr std::pair<std::uint32_t, int> kLists[] = {
       {kSignalOpen, kSideLong}, {kSignalOpen, kSideShort}, {kSignalClose, kSideLong}, {kSignalClose, kSideShort}};

@@ -144,6 +144,12 @@ void TradeCodeInfo::SetText(std::size_t offset, std::size_t width, std::string_v
   std::memcpy(m_bytes.data() + offset, gbk.data(), std::min(gbk.size(), width - 1));
 }
 
+std::string TradeCodeText(const foundation::StockCode& code) {
+  std::string text = code.GetCodeText();
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 std::vector<TradeCodeInfo> ParseTradeCodeRecords(std::string_view bytes) {
   std::vector<TradeCodeInfo> records;
   if (bytes.empty() || bytes.size() % kTradeCodeInfoSize != 0) return records;

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/StockCode.h"
+
 class QComboBox;
 
 namespace dialogs {
@@ -71,6 +73,10 @@ class TradeCodeInfo {
 
   std::array<std::byte, kTradeCodeInfoSize> m_bytes{};
 };
+
+// An instrument's code as the trading files write it: the code text without the blanks that pad
+// codes shorter than six characters.
+std::string TradeCodeText(const foundation::StockCode& code);
 
 // The records of a file's bytes: whole records, or none when the length is not a positive
 // multiple of the record size.

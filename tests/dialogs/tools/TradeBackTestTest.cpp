@@ -229,6 +229,25 @@ TEST_F(BackTest, FeesComeOffTheBalanceOnBothRows) {
   EXPECT_NEAR(test.Statistics().netProfit, 188.8, 1e-3);
 }
 
+TEST_F(BackTest, ACodeShorterThanSixCharactersFindsItsParametersAndItsRegistryKey) {
+  TradeCodeInfo fees;
+  fees.SetCode("a2503");
+  fees.SetReal(TradeCodeInfo::kOpenFixedOffset, 3);
+  StoreFeeRecord(fees);
+  chart.instruments->at(0).SetCode(foundation::StockCode(0x4101, "a2503"));
+  settings.useFeeTable = 1;
+  settings.lotsPerTrade = 1;
+  signals.Set(kSignalOpen, kSideLong, {Point(1, 50)});
+  signals.Set(kSignalClose, kSideLong, {Point(3, 60)});
+  CTradeBackTest test;
+  ASSERT_EQ(Run(test), kBackTestOk);
+  EXPECT_EQ(test.Title(), "代码：a2503 [沪铜] 周期：日线");
+  EXPECT_EQ(test.Rows()[0][5], "3.00");
+  test.SetActive(1);
+  EXPECT_NE(FindBackTest(nullptr, "A2503", "日线", kSignalOpen, kSideLong), nullptr);
+  EXPECT_TRUE(BackTestMarksOf(foundation::StockCode(0x4101, "a2503"), "日线").has_value());
+}
+
 TEST_F(BackTest, RunAnswersItsErrorsInOrder) {
   signals.Set(kSignalOpen, kSideLong, {Point(1, 50)});
   signals.Set(kSignalClose, kSideLong, {Point(3, 60)});

@@ -367,6 +367,21 @@ TEST_F(TradeDialogs, TheFeeDialogAddsAnInstrumentItDoesNotListAndShowsNothingFor
   EXPECT_EQ(dialog.GetDlgItemText(exchange_fee::kOpenFixed), "");
 }
 
+TEST_F(TradeTables, TheFeeDialogFindsACodeShorterThanSixCharacters) {
+  testsupport::WriteFile(kFolder + "MoniCodeData.dat", Bytes({Record("a2503", "豆一2503"), Record("m2505", "豆粕2505")}));
+  TradeCodeInfo fee = Record("a2503");
+  fee.SetReal(TradeCodeInfo::kOpenFixedOffset, 2.5);
+  StoreFeeRecord(fee);
+  foundation::CStockRecord stock;
+  stock.SetCode(foundation::StockCode(0x4101, "a2503"));  // kept padded with a blank to six characters
+  EXPECT_EQ(TradeCodeText(stock.Code()), "a2503");
+  CExchangeShouXuFei dialog(stock);
+  ASSERT_TRUE(dialog.Create(kExchangeFeeTemplate));
+  EXPECT_EQ(dialog.CodeCombo()->count(), 2);
+  EXPECT_EQ(dialog.CodeCombo()->currentIndex(), 0);
+  EXPECT_EQ(dialog.GetDlgItemText(exchange_fee::kOpenFixed), "2.5");
+}
+
 TEST_F(TradeDialogs, ThePickerAddsAtMostFiveListedInstrumentsOnce) {
   QLineEdit target;
   CIntelligentCodeDlg dialog(nullptr, &target);

@@ -24,10 +24,11 @@ struct TradeClientRecord {
 };
 
 // Where the registry reads the named client from; the default reads the application profile.
-// Tests install their own (an empty function restores the default).
+// Only tests install their own (an empty function restores the default).
 using TradeClientSettingsReader = std::function<std::optional<TradeClientRecord>()>;
 void InstallTradeClientSettingsReader(TradeClientSettingsReader reader);
 // Where the registry finds a program's published window; the default asks the process look-ups.
+// Only tests install their own (an empty function restores the default).
 using TradeClientWindowFinder = std::function<foundation::ProcessWindowId(std::string_view programName)>;
 void InstallTradeClientWindowFinder(TradeClientWindowFinder finder);
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -206,6 +207,16 @@ struct OutsideMarker {
 using OutsideMarkerHook = std::function<std::vector<OutsideMarker>(
     const foundation::StockCode& code, const PeriodBlock& block, std::uint32_t kind, int variant, int source)>;
 void InstallOutsideMarkers(OutsideMarkerHook hook);
+// The marks of a back test that runs on an instrument and period (by the period's name): its
+// trade points in the order open long, open short, close long, close short, and its results per
+// bar. Nothing when no active test is registered there; empty until the back-test tools install it.
+struct BackTestMarks {
+  std::array<std::vector<OutsideMarker>, 4> lists;
+  std::vector<BackTestResult> results;
+};
+using BackTestMarksHook =
+    std::function<std::optional<BackTestMarks>(const foundation::StockCode& code, const std::string& periodName)>;
+void InstallBackTestMarks(BackTestMarksHook hook);
 // The trading module's trade points of an instrument and period (signal kind 0x10000, 0x20000,
 // 0x40000 or 0x80000; side 32 long, 64 short): the first source of the page's outside marks. The
 // trading module lives outside the program, so the list is empty unless a trading link has

@@ -59,6 +59,14 @@ InfoAnswerDecoder& InfoDecoderSlot() {
 
 void InstallOutsideMarkers(OutsideMarkerHook hook) { OutsideMarkerSlot() = std::move(hook); }
 
+namespace {
+BackTestMarksHook& BackTestMarksSlot() {
+  static BackTestMarksHook hook;
+  return hook;
+}
+}  // namespace
+void InstallBackTestMarks(BackTestMarksHook hook) { BackTestMarksSlot() = std::move(hook); }
+
 std::vector<OutsideMarker> GetTradeSignalList(const foundation::StockCode& code, const PeriodBlock& block,
                                               std::uint32_t kind, int side) {
   const OutsideMarkerHook& hook = OutsideMarkerSlot();
@@ -75,7 +83,15 @@ void CCutTechAnalysis::ReadMarkLists(const foundation::StockCode& code) {
     for (const marketdata::MemoIndexRecord& memo : memos) m_memoRecords.emplace_back(memo.bytes.begin(), memo.bytes.end());
   }
   const PeriodBlock block = GetPeriodBlock();
+  // A running back test of this instrument and period marks its own trades.
+  std::optional<BackTestMarks> backTest;
+  if (const BackTestMarksHook& marks = BackTestMarksSlot()) backTest = marks(code, m_strPeriodName);
+  if (backTest) m_backTests = std::move(backTest->results);
   for (std::size_t k = 0; k < kOutsideLists.size(); ++k) {
+    if (backTest) {
+      m_outsideLists[k] = std::move(backTest->lists[k]);
+      continue;
+    }
     m_outsideLists[k] = GetTradeSignalList(code, block, kOutsideLists[k].kind, kOutsideLists[k].variant);
     const OutsideMarkerHook& hook = OutsideMarkerSlot();
     if (m_outsideLists[k].empty() && hook) {

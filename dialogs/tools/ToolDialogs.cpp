@@ -16,6 +16,7 @@
 #include "dialogs/tools/GannParamDlg.h"
 #include "dialogs/tools/DlgFuturesCalc.h"
 #include "dialogs/tools/RuxQZReportDlg.h"
+#include "dialogs/tools/TradeBackTest.h"
 #include "dialogs/tools/Stock2HKDlg.h"
 #include "dialogs/tools/TLFXDlg.h"
 #include "dialogs/tools/TabSetupCommands.h"
@@ -93,6 +94,7 @@ bool RunChangePassword(childframe::CZQChildFrame& frame, std::uint32_t) {
 }
 
 void InstallToolDialogs() {
+  InstallTradeBackTestMarks();
   commands::InstallCommandTarget(kCommandStockCalculator, &OpenStockCalculator);
   commands::InstallCommandTarget(kCommandFuturesCalculator, &RunFuturesCalculator);
   commands::InstallCommandTarget(kCommandChangePassword, &RunChangePassword);

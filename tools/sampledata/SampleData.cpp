@@ -34,6 +34,7 @@
 #include "platform/Profile.h"
 #include "tools/sampledata/SampleMarkets.h"
 #include "tools/sampledata/SampleNames.h"
+#include "tools/sampledata/TradeCodeFiles.h"
 #include "tools/quoteserver/RankingAnswers.h"
 
 namespace sampledata {
@@ -772,6 +773,17 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
   for (const QDate& day : days) dates.push_back(DateNumber(day));
   const int others = WriteOtherMarkets(options.seed, dates, created, error);
   if (others < 0) return false;
+  // The trading tools' code information: the first two A shares of each market beside the futures.
+  std::vector<SampleTradeCode> tradeStocks;
+  for (const MarketPlan& plan : plans) {
+    int taken = 0;
+    for (const SampleInstrument& instrument : plan.instruments) {
+      if (instrument.kind != SampleKind::kAShare || taken == 2) continue;
+      tradeStocks.push_back({instrument.code.GetCodeText(), instrument.name, 100, 0.01, 2, 0.0});
+      ++taken;
+    }
+  }
+  if (!WriteTradeCodeFile(tradeStocks, error)) return false;
   result.otherInstruments = others;
   SaveCurrentFinance();
   SaveExRights();

@@ -241,6 +241,39 @@ std::string MemoRecord(std::uint32_t date, const char* title) {
   return record;
 }
 
+TEST(TechCutMarks, ARunningBackTestMarksItsOwnTradesInPlaceOfTheOutsideLists) {
+  std::string askedPeriod;
+  int outsideAsked = 0;
+  InstallOutsideMarkers([&outsideAsked](const foundation::StockCode&, const PeriodBlock&, std::uint32_t, int,
+                                        int) -> std::vector<OutsideMarker> {
+    ++outsideAsked;
+    return {{20240605, "外部"}};
+  });
+  InstallBackTestMarks([&askedPeriod](const foundation::StockCode& code,
+                                      const std::string& periodName) -> std::optional<BackTestMarks> {
+    if (!(code == kTickShare)) return std::nullopt;
+    askedPeriod = periodName;
+    BackTestMarks marks;
+    marks.lists[0] = {{20240603, "开仓 价位:10.00"}};
+    marks.lists[2] = {{20240605, "平仓 价位:11.00"}};
+    marks.results = {{20240605, 1.0f, 100.0f, 2.0f, 10098.0f, 1.0f}};
+    return marks;
+  });
+  TickCut f(kPeriodDay);
+  f.Bars({20240603, 20240604, 20240605});
+  InstallBackTestMarks({});
+  InstallOutsideMarkers({});
+  EXPECT_EQ(askedPeriod, f.cut->PeriodName());
+  EXPECT_EQ(outsideAsked, 0);
+  const auto bars = f.cut->MainData()->Bars();
+  ASSERT_EQ(bars.size(), 3u);
+  EXPECT_EQ(bars[0].flags & 0x4000u, 0x4000u);
+  EXPECT_EQ(bars[1].flags, 0u);
+  EXPECT_EQ(bars[2].flags & 0x10000u, 0x10000u);
+  ASSERT_NE(f.cut->OutsideMarkerOfBar(bars[2]), nullptr);
+  EXPECT_EQ(f.cut->OutsideMarkerOfBar(bars[2])->text, "平仓 价位:11.00");
+}
+
 TEST(TechCutMarks, MemoAndOutsideMarksCarryTokensOfTheirLists) {
   testsupport::WriteFile("Memo/600000/600000.idx",
                          MemoRecord(20240604, "年报预告") + MemoRecord(20230101, "旧事") + std::string(100, '\x7f'));

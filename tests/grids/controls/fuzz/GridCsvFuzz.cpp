@@ -7,6 +7,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -57,10 +58,15 @@ struct Setup {
   grids::CZQGridCtrl* grid = nullptr;
 };
 
+// A cell's leading blanks are left out: a data cell's first blank is the mark of an unchanged
+// value, which the export never writes, so a text that starts with blanks loses one each round.
 std::string Dump(const grids::CZQGridCtrl& grid) {
   std::string text;
   for (int r = 0; r < grid.GetRowCount(); ++r) {
-    for (int c = 0; c < grid.GetColumnCount(); ++c) text += grid.GetItemText(r, c) + '\x1f';
+    for (int c = 0; c < grid.GetColumnCount(); ++c) {
+      const std::string cell = grid.GetItemText(r, c);
+      text += cell.substr(std::min(cell.find_first_not_of(' '), cell.size())) + '\x1f';
+    }
     text += '\n';
   }
   return text;

@@ -73,6 +73,7 @@
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "info/service/MemoBook.h"
+#include "html/CZQHtmlView.h"
 #include "pages/CViewMenuPage.h"
 #include "pages/CViewReport.h"
 #include "pages/CViewGraphAnalyse.h"
@@ -461,6 +462,8 @@ void CTerminalStartup::CreateMainFrame() {
   pages::RegisterRankingPageViews();
   // The keyboard main-menu page (主菜单) and its menu.
   pages::RegisterMenuPageView();
+  // The HTML main menu page, which 30121 opens in its place when a home page is there.
+  html::RegisterHtmlViews();
   // The fund-flow page of split pages' units, fed with the bars of the K-line pages beside it.
   pages::RegisterFundFlowPageView();
   // The featured-information page (报价 → 特色资料浏览), which keeps its area for the news library.

@@ -49,11 +49,15 @@ constexpr const char* kBlankPageUrl = "about:blank";
 
 std::string ReplaceBetweenText(std::string_view htmlText, std::string_view start, std::string_view end,
                                std::string_view replacement) {
+  // An empty marker marks nothing.
+  if (start.empty() || end.empty()) return {};
   const std::size_t s = FindNoCase(htmlText, start, 0);
   if (s == std::string_view::npos) return {};
   const std::size_t g = htmlText.find('>', s);
   if (g == std::string_view::npos) return {};
-  const std::size_t e = FindNoCase(htmlText, end, g);
+  // The end marker is looked for after the start tag: one that begins with ">" never takes the
+  // tag's own end, which would copy it.
+  const std::size_t e = FindNoCase(htmlText, end, g + 1);
   if (e == std::string_view::npos) return {};
   std::string result;
   result.reserve(g + 1 + replacement.size() + (htmlText.size() - e));
@@ -62,6 +66,18 @@ std::string ReplaceBetweenText(std::string_view htmlText, std::string_view start
   result.append(replacement);
   result.append(htmlText.substr(e));
   return result;
+}
+
+std::optional<std::string> ElementContentText(std::string_view htmlText, std::string_view start,
+                                              std::string_view end) {
+  if (start.empty() || end.empty()) return std::nullopt;
+  const std::size_t s = FindNoCase(htmlText, start, 0);
+  if (s == std::string_view::npos) return std::nullopt;
+  const std::size_t g = htmlText.find('>', s);
+  if (g == std::string_view::npos) return std::nullopt;
+  const std::size_t e = FindNoCase(htmlText, end, g + 1);
+  if (e == std::string_view::npos) return std::nullopt;
+  return std::string(htmlText.substr(g + 1, e - g - 1));
 }
 
 std::string ExtractBodyHtml(std::string_view documentText, bool* hasBody) {

@@ -40,6 +40,9 @@ struct HtmlDocument {
 // replaced part. Empty when a marker or the start tag's end is missing.
 std::string ReplaceBetweenText(std::string_view htmlText, std::string_view start, std::string_view end,
                            std::string_view replacement);
+// The content of the element that `start` opens and `end` closes, found as ReplaceBetweenText
+// finds it; nothing when a marker or the start tag's end is missing.
+std::optional<std::string> ElementContentText(std::string_view htmlText, std::string_view start, std::string_view end);
 // The inner HTML of the BODY element of a whole document's text (all of it when it has no body
 // tag); `hasBody` tells which.
 std::string ExtractBodyHtml(std::string_view documentText, bool* hasBody = nullptr);

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameKeys.h"
 #include "childframe/FrameHooks.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/AppProfile.h"
@@ -29,6 +30,7 @@ constexpr std::uint32_t kCommandBack = 30009;
 constexpr int kDefaultClickHeight = 20;
 constexpr int kRightButtonsWidth = 110;
 constexpr int kOwnerStripHeight = 20;
+constexpr int kHiddenScrollBarWidth = 20;
 
 MainWindowMoves& Moves() {
   static MainWindowMoves moves{
@@ -153,6 +155,8 @@ void ResumeWindowTabUpdates() {
 CZQHtmlView::CZQHtmlView(QWidget* parent) : CMoreHtmlView(parent) {
   EnableDocumentAccess(true);
   m_codeRecord.Clear();
+  // Keys that the page frame hands to the view itself are looked at like those of the page.
+  installEventFilter(this);
 }
 
 CZQHtmlView::~CZQHtmlView() = default;
@@ -174,11 +178,21 @@ bool CZQHtmlView::Create() {
   }
   m_pBrowserWnd = browser;
   browser->show();
+  // The keyboard focus that reaches the view goes on to the page.
+  setFocusProxy(Host()->Widget());
   WatchInput(Host()->Widget());
   return true;
 }
 
+void CZQHtmlView::showEvent(QShowEvent* event) {
+  CMoreHtmlView::showEvent(event);
+  if (m_initialUpdated) return;
+  OnInitialUpdate();
+  FocusBrowser();
+}
+
 void CZQHtmlView::OnInitialUpdate() {
+  m_initialUpdated = true;
   if (m_pBrowserWnd == nullptr && !Create()) return;
   if (m_pOwner == nullptr) {
     Navigate(m_strStartUrl.empty() ? HomePageAddress() : m_strStartUrl);
@@ -186,6 +200,7 @@ void CZQHtmlView::OnInitialUpdate() {
   } else if (!m_strStartUrl.empty()) {
     Navigate(m_strStartUrl);
   }
+  m_menuTracker.Bind(this, "主菜单位置设置", 1);
 }
 
 void CZQHtmlView::OnBeforeNavigate2(const std::string& url, std::uint32_t, const std::string&, const std::string&,
@@ -199,6 +214,15 @@ void CZQHtmlView::OnBeforeNavigate2(const std::string& url, std::uint32_t, const
 }
 
 void CZQHtmlView::OnDocumentComplete(const std::string& url) { CMoreHtmlView::OnDocumentComplete(url); }
+
+int CZQHtmlView::OnCodeChosen(int kind, const foundation::StockCode*) {
+  return kind == childframe::kCodeChosenStock ? childframe::kCodeChosenStock : 0;
+}
+
+void CZQHtmlView::OnSize(int width, int height) {
+  CMoreHtmlView::OnSize(width, height);
+  if (m_pBrowserWnd != nullptr) m_pBrowserWnd->setGeometry(0, 0, width + kHiddenScrollBarWidth, height);
+}
 
 QRect CZQHtmlView::TopStrip() const {
   int height = platform::ReadProfileInt(FilterMenuPath(), "选项", "超文本工具条点击高度", kDefaultClickHeight);
@@ -222,12 +246,12 @@ bool CZQHtmlView::PreTranslateMessage(const HtmlMessage& message) {
         return true;
       case Qt::Key_Left:
       case Qt::Key_Up:
-        // The previous link: Shift+Tab is handed to the page alone, no Shift stays held.
-        if (Host() != nullptr) Host()->SendKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        // The previous link, as Shift+Tab; the next one, as Tab.
+        MoveFocus(false);
         return true;
       case Qt::Key_Right:
       case Qt::Key_Down:
-        if (Host() != nullptr) Host()->SendKey(Qt::Key_Tab, Qt::NoModifier);
+        MoveFocus(true);
         return true;
       default: break;
     }
@@ -268,6 +292,28 @@ bool CZQHtmlView::PreTranslateMessage(const HtmlMessage& message) {
   }
   if (message.kind == Kind::kRButtonDown || message.kind == Kind::kRButtonUp) return true;
   return false;
+}
+
+std::string FocusMoveScript(bool forward) {
+  // The focus chain of the page (its links, inputs and buttons in document order, those that are
+  // shown), round from either end, as Tab and Shift+Tab walk it.
+  return std::string(
+             "(function(forward){var chain='a[href],area[href],input:not([type=hidden]):not([disabled]),"
+             "select:not([disabled]),textarea:not([disabled]),button:not([disabled]),[tabindex]:not([tabindex=\"-1\"])';"
+             "var list=Array.prototype.filter.call(document.querySelectorAll(chain),function(e){"
+             "return e.getClientRects().length>0;});if(!list.length)return;"
+             "var i=list.indexOf(document.activeElement);"
+             "i=forward?(i<0?0:(i+1)%list.length):(i<0?list.length-1:(i-1+list.length)%list.length);"
+             "list[i].focus();})(") +
+         (forward ? "true" : "false") + ")";
+}
+
+void CZQHtmlView::MoveFocus(bool forward) {
+  // The focus moves by a script of the page, not by a made-up Tab key: the engine takes keys only
+  // once its own window has the focus, and no Shift key is ever left held.
+  if (Host() == nullptr) return;
+  FocusBrowser();
+  Host()->RunScript(FocusMoveScript(forward));
 }
 
 void CZQHtmlView::WatchInput(QObject* object) {

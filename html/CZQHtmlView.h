@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QPoint>
 
+#include "html/CFilterMenuTracker.h"
 #include "html/CMoreHtmlView.h"
 #include "settings/CurrentStock.h"
 
@@ -86,24 +87,41 @@ class CZQHtmlView : public CMoreHtmlView {
   int HomePageShown() const { return m_bHomePageShown; }
   bool TextInputHasFocus() const { return m_textInputFocus; }
   CZQBrowseWnd* BrowserWindow() const { return m_pBrowserWnd; }
+  CFilterMenuTracker& MenuTracker() { return m_menuTracker; }
 
  protected:
   bool OnCommand(std::uint32_t id) override;
+  // An instrument chosen in the keyboard entry over the page opens on the default page.
+  int OnCodeChosen(int kind, const foundation::StockCode* choice) override;
+  // The browser window follows the view's size, 20 pixels wider so that the page's vertical
+  // scroll bar stays out of sight.
+  void OnSize(int width, int height) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A view opened as a page has had no initial update when it first shows: it has it then and
+  // takes the keys.
+  void showEvent(QShowEvent* event) override;
 
  private:
   void WatchInput(QObject* object);
+  // Moves the page's focus to the next (or previous) element of its focus chain.
+  void MoveFocus(bool forward);
   QRect TopStrip() const;
 
   int m_bHomePageShown = 0;
   settings::CodeRecord m_codeRecord;
+  CFilterMenuTracker m_menuTracker;
   CZQBrowseWnd* m_pBrowserWnd = nullptr;
   QWidget* m_pOwner = nullptr;
   std::uint8_t m_bPassFunctionKeys = 0;
   std::uint8_t m_nDragMode = 0;
   std::string m_strStartUrl;
   bool m_textInputFocus = false;
+  bool m_initialUpdated = false;
 };
+
+// The page script that moves the focus to the next (or previous) element of the page's focus
+// chain: its shown links, inputs and buttons in document order, round from either end.
+std::string FocusMoveScript(bool forward);
 
 // Registers the HTML view classes for creation by name.
 void RegisterHtmlViews();

@@ -14,16 +14,19 @@ namespace html {
 namespace {
 
 // The prefix of the console line by which the page's focus reporter speaks.
-constexpr const char* kFocusReport = "\x01text-input-focus:";
+constexpr const char* kFocusReport = "text-input-focus@terminal:";
 
 // Reports whether a text input (not a text area) holds the focus, in every frame of every page.
 const char kFocusReporter[] =
     "(function(){function isText(e){return e&&e.tagName==='INPUT'&&"
     "['text','search','password','email','number','tel','url',''].indexOf((e.type||'').toLowerCase())>=0;}"
-    "var last=null;function report(){var e=document.activeElement;var f=isText(e)?1:0;"
-    "if(f!==last){last=f;console.log('\\x01text-input-focus:'+f);}}"
+    "var last=null;function report(){var e=document.activeElement;"
+    "while(e&&e.shadowRoot&&e.shadowRoot.activeElement)e=e.shadowRoot.activeElement;var f=isText(e)?1:0;"
+    "if(f!==last){last=f;console.log('text-input-focus@terminal:'+f);}}"
     "document.addEventListener('focusin',report,true);document.addEventListener('focusout',function(){"
-    "setTimeout(report,0);},true);})();";
+    "setTimeout(report,0);},true);"
+    // A page without the window's focus fires no focus events: the state is also looked at often.
+    "setInterval(report,100);report();})();";
 
 // The engine page: hands every navigation and new-window request to the host's owner.
 class EnginePage : public QWebEnginePage {

@@ -40,6 +40,11 @@ TEST(ReplaceBetweenText, MarkedContentTable) {
       {"<p>plain</p>", "<MARQUEE", "</MARQUEE>", ""},
       // The end marker is searched after the start tag, not before it.
       {"</td><td id=hs>a</td>", "<td id=hs>", "</td>", "</td><td id=hs>NEW</td>"},
+      // An end marker that begins with ">" is not the start tag's own end (which would be copied);
+      // an empty marker marks nothing.
+      {"<td id=hs>a>b", "<td id=hs>", ">", "<td id=hs>NEW>b"},
+      {"<td id=hs>a</td>", "<td id=hs>", "", ""},
+      {"<td id=hs>a</td>", "", "</td>", ""},
       // Text that changes length when lower-cased elsewhere does not shift the cut.
       {"<b>ÄÖ</b><MARQUEE>x</MARQUEE>", "<marquee", "</marquee>", "<b>ÄÖ</b><MARQUEE>NEW</MARQUEE>"},
   };

@@ -66,9 +66,11 @@ TEST_F(MenuView, ArrowsMoveBetweenLinksWithoutHoldingShift) {
   EXPECT_TRUE(Key(Qt::Key_Left));
   EXPECT_TRUE(Key(Qt::Key_Down));
   EXPECT_TRUE(Key(Qt::Key_Escape));
-  ASSERT_EQ(hosts.last->keys.size(), 2U);
-  EXPECT_EQ(hosts.last->keys[0].first, Qt::Key_Backtab);
-  EXPECT_EQ(hosts.last->keys[1], std::make_pair(static_cast<int>(Qt::Key_Tab), Qt::KeyboardModifiers()));
+  // The page's focus moves by its script: back, then on; no key is made up and none held.
+  EXPECT_TRUE(hosts.last->keys.empty());
+  ASSERT_EQ(hosts.last->scripts.size(), 2U);
+  EXPECT_EQ(hosts.last->scripts[0], html::FocusMoveScript(false));
+  EXPECT_EQ(hosts.last->scripts[1], html::FocusMoveScript(true));
   EXPECT_FALSE(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
   EXPECT_EQ(hosts.last->backs, 1);
 }

@@ -73,6 +73,7 @@
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "info/service/MemoBook.h"
+#include "html/CHtmlStatusArea.h"
 #include "html/CZQHtmlView.h"
 #include "pages/CViewMenuPage.h"
 #include "pages/CViewReport.h"
@@ -378,6 +379,8 @@ void CTerminalStartup::CreateMainFrame() {
   // The price alarms: the page frames' alarm commands and the status bar's alarm cell.
   screening::InstallPriceAlarms();
   screening::AddAlarmNotice(frame->statusBar());
+  // The status bar's hypertext area (news line and index cell) when the status page is there.
+  html::InstallStatusHtmlArea(*frame);
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
   // The moving cost distribution's settings from the profile and its colours by the scheme.

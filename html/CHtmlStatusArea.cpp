@@ -1,5 +1,6 @@
 #include "html/CHtmlStatusArea.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStatusBar>
@@ -71,6 +72,14 @@ std::string Format(const char* format, double value) {
   return text;
 }
 
+// The area never takes the keyboard from the pages: none of its widgets, also those the engine
+// makes later, accepts the focus.
+void RefuseFocus(QWidget* widget) {
+  widget->setFocusPolicy(Qt::NoFocus);
+  widget->setFocusProxy(nullptr);
+  for (QWidget* child : widget->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+}
+
 }  // namespace
 
 std::vector<StatusIndexItem> IndexStatusItems(const std::string& name, std::int32_t last, std::int32_t previousClose,
@@ -115,10 +124,18 @@ bool CHtmlStatusArea::Open() {
   m_view->SetStartUrl(QUrl::fromLocalFile(QString::fromStdString(path)).toString().toStdString());
   // A bar of its own: no owner, nothing to drag.
   m_view->OnInitialUpdate();
+  RefuseFocus(this);
   return true;
 }
 
+bool CHtmlStatusArea::event(QEvent* event) {
+  // The engine makes its drawing widget when it first shows a page.
+  if (event->type() == QEvent::ChildAdded || event->type() == QEvent::LayoutRequest) RefuseFocus(this);
+  return QWidget::event(event);
+}
+
 void CHtmlStatusArea::OnPageLoaded() {
+  RefuseFocus(this);
   ReloadNews();
   FillIndexCell();
 }

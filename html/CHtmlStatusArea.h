@@ -54,6 +54,9 @@ class CHtmlStatusArea : public QWidget {
   int NewsFills() const { return m_newsFills; }
   int IndexFills() const { return m_indexFills; }
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   struct PushedQuote {
     std::int32_t last = 0;

@@ -64,4 +64,9 @@ std::int32_t CGetOutDataLibrary::Call(CDataBuffer* in, void* out, std::int32_t c
   return m_getOutData ? m_getOutData(in, out, command) : 0;
 }
 
+CGetOutDataLibrary& GetInfoLibrary() {
+  static CGetOutDataLibrary library("Nesper.dll");
+  return library;
+}
+
 }  // namespace foundation

@@ -73,4 +73,11 @@ class CGetOutDataLibrary {
   GetOutDataFn* m_getOutData = nullptr;
 };
 
+// The process's binding of the information library "Nesper.dll", which turns the data blocks of
+// information answers into content for the trend and K-line pages (request kind 257). Bound at
+// the first call and kept until the process ends; without the library every call through it
+// answers 0 and leaves the output as the caller prepared it, and it is not looked for again.
+// User-interface thread only.
+CGetOutDataLibrary& GetInfoLibrary();
+
 }  // namespace foundation

@@ -7,6 +7,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "pages/FrameBarHost.h"
+#include "pages/HtmlMainMenu.h"
 
 #include <array>
 #include <memory>
@@ -145,6 +146,10 @@ CZQDoc* CZQMultiDocTemplate::OpenDocumentFile(const std::string& path, bool make
   // A file that no page can take is refused before a page is made for it.
   if (!path.empty() && !CheckPageFile(path, error)) return nullptr;
   std::unique_ptr<views::CZQBaseView> view = IsAvailable() ? MakeView(m_kind.viewClass) : nullptr;
+  // The main menu shows the HTML home page when one is there, else the keyboard menu.
+  if (m_kind.command == kMainMenuPageCommand && UseHtmlMainMenu()) {
+    if (std::unique_ptr<views::CZQBaseView> htmlView = MakeView(kHtmlMainMenuViewClass)) view = std::move(htmlView);
+  }
   // The default page opens as a plain page view until its own page view is there.
   if (view == nullptr && IsAvailable()) view = MakeView(kPlainPageViewClass);
   if (view == nullptr) {

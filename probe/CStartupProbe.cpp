@@ -368,6 +368,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("indicatortabs"), &IndicatorTabsReport},
       {QStringLiteral("lastfunction"), &LastFunctionReport},
       {QStringLiteral("menupage"), &MenuPageReport},
+      {QStringLiteral("htmlview"), &HtmlViewReport},
+      {QStringLiteral("statushtml"), &StatusHtmlReport},
       {QStringLiteral("clipboard"), &ClipboardReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();

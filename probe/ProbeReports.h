@@ -26,6 +26,12 @@ const pages::CViewCutPage* ActivePage();
 // and the class of its main chart object.
 std::string PageReport();
 std::string RankingsReport();
+// "htmlview FILE home:N input:0|1 TITLE": the HTML view of the active page (its document's file,
+// whether it went to the home page by itself, whether a text input of the page has the focus).
+std::string HtmlViewReport();
+// "statushtml news:N index:N cell=TEXT | news=TEXT": the status bar's hypertext area, how often
+// its news line and index cell were written and their texts.
+std::string StatusHtmlReport();
 // "pageview CLASS SPLITMODE", "pageshows FRAME CHART CODE", "pages N", "units N", "unitroom R/N".
 std::string PageViewReport();
 std::string PageShowsReport();

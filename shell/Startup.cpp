@@ -75,6 +75,8 @@
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "info/service/MemoBook.h"
+#include "html/CHtmlStatusArea.h"
+#include "html/CZQHtmlView.h"
 #include "pages/CViewMenuPage.h"
 #include "pages/CViewReport.h"
 #include "pages/CViewGraphAnalyse.h"
@@ -379,6 +381,8 @@ void CTerminalStartup::CreateMainFrame() {
   // The price alarms: the page frames' alarm commands and the status bar's alarm cell.
   screening::InstallPriceAlarms();
   screening::AddAlarmNotice(frame->statusBar());
+  // The status bar's hypertext area (news line and index cell) when the status page is there.
+  html::InstallStatusHtmlArea(*frame);
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
   // The moving cost distribution's settings from the profile and its colours by the scheme.
@@ -461,6 +465,8 @@ void CTerminalStartup::CreateMainFrame() {
   pages::RegisterRankingPageViews();
   // The keyboard main-menu page (主菜单) and its menu.
   pages::RegisterMenuPageView();
+  // The HTML main menu page, which 30121 opens in its place when a home page is there.
+  html::RegisterHtmlViews();
   // The fund-flow page of split pages' units, fed with the bars of the K-line pages beside it.
   pages::RegisterFundFlowPageView();
   // The featured-information page (报价 → 特色资料浏览), which keeps its area for the news library.

@@ -5,6 +5,8 @@
 #include "shell/Startup.h"
 
 int main(int argc, char* argv[]) {
+  // The browser engine of the HTML pages shares its drawing contexts with the application's.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   startup::CTerminalStartup terminal(app);
   return terminal.Run();

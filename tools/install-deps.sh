@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build ccache pkg-config python3
-  qt6-base-dev qt6-declarative-dev libqt6sql6-sqlite qt6-image-formats-plugins
+  qt6-base-dev qt6-declarative-dev libqt6sql6-sqlite qt6-image-formats-plugins qt6-webengine-dev
   zlib1g-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev

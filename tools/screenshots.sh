@@ -18,6 +18,11 @@ for tool in xvfb-run xdotool import; do
 done
 mkdir -p "$out"
 out=$(realpath "$out")
+# The browser engine of the terminal's HTML pages draws in software; as root it runs only without
+# its sandbox, which the program itself never turns off.
+export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --disable-gpu --disable-dev-shm-usage"
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="$QTWEBENGINE_CHROMIUM_FLAGS --no-sandbox"; fi
+export LIBGL_ALWAYS_SOFTWARE=1
 work=$(mktemp -d)
 # KEEP_WORK=1 keeps the program folders (and their run logs) for a look after the run.
 trap '[ -n "${KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
@@ -44,6 +49,8 @@ write_sectors() {
   printf '\x78\x03\x00\x00\x01\x11600000\x01\x11600001\x01\x11600003' > "$1/Block/银行.blk"
 }
 write_sectors "$work/terminal"
+# The HTML main menu: a folder whose 主菜单 shows the HTML home page SelfMenu/webmenu.htm.
+prepare "$work/terminal-html" 20240101 --html-menu
 # The multi-index page needs a market with more than three indices: the full sample set.
 prepare "$work/terminal-full" 20240101 --full
 cp -r "$work/terminal-full" "$work/server-full"
@@ -2811,6 +2818,36 @@ analysis_report_steps() {
   act "menu 系统>关闭页面"
 }
 group analysis_report_steps
+quit_terminal
+
+# 4. The HTML main menu beside the server: "0" and Enter open 主菜单 on the HTML home page; a code
+# typed over it opens its chart; the status bar's hypertext area scrolls the news of "dynnews.ini"
+# beside the index cell, filled again by the indices' quotes that the server pushes.
+cd "$work/terminal-html"
+html_main_menu_steps() {
+  act "type 0"
+  act "key Return"
+  ask "await htmlview =webmenu.htm" "htmlview "; echo "$reply" >&2
+  ask "await pagetabsel =主菜单" "pagetabsel "
+  sleep 1.5
+  shot 40-html-main-menu
+  act "type 600000"
+  sleep 0.5
+  shot 40b0-html-menu-code-typed
+  act "key Return"; ask page
+  case "$reply" in "page CViewReport "*) act "key Return"; ask page ;; esac
+  echo "$reply" >&2
+  sleep 1
+  shot 40b-html-menu-typed-code
+  ask "await statushtml =1234.5亿" "statushtml "; echo "$reply" >&2
+  sleep 1
+  shot 40c-status-marquee-index-cell
+  # The status bar at twice its size, for a look at its cell and news line.
+  convert "$out/40c-status-marquee-index-cell.png" -gravity south -crop 1280x40+0+0 +repage -resize 200% \
+    "$out/40c2-status-bar-enlarged.png" || true
+}
+beside_server "$work/server"
+html_main_menu_steps
 quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

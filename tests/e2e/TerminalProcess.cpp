@@ -3,7 +3,10 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QProcessEnvironment>
 
+#include <cstdio>
 #include <filesystem>
+
+#include <unistd.h>
 
 namespace e2e {
 namespace {
@@ -25,12 +28,25 @@ bool PlaceFile(const fs::path& from, const fs::path& to) {
 QProcessEnvironment Environment() {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  // The browser engine of the HTML pages draws in software, and as root it runs only without its
+  // sandbox; the program itself never turns the sandbox off.
+  QString flags = environment.value(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"));
+  flags += QStringLiteral(" --disable-gpu --disable-dev-shm-usage");
+  if (::geteuid() == 0) flags += QStringLiteral(" --no-sandbox");
+  environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), flags.trimmed());
+  environment.insert(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"), QStringLiteral("1"));
+  // The engine library frees some of its own objects through a base of another size, which is no
+  // fault of this program's.
+  environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                     environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                         QStringLiteral(":new_delete_type_mismatch=0:alloc_dealloc_mismatch=0"));
   return environment;
 }
 
 }  // namespace
 
-bool PrepareProgramFolder(const std::string& folder, std::uint64_t seed, std::string* error) {
+bool PrepareProgramFolder(const std::string& folder, std::uint64_t seed, std::string* error,
+                          const std::vector<std::string>& options) {
   for (const char* name : {"FennoStar", "Palomi.so", "Teskel.so", "res/main.ico"}) {
     if (!PlaceFile(fs::path(kBin) / name, fs::path(folder) / name)) {
       *error = std::string("cannot place ") + name;
@@ -38,8 +54,9 @@ bool PrepareProgramFolder(const std::string& folder, std::uint64_t seed, std::st
     }
   }
   QProcess prepare;
-  prepare.start(QString::fromStdString(kBin + "/prepare-program-folder"),
-                {QString::fromStdString(folder), QStringLiteral("--seed"), QString::number(seed)});
+  QStringList arguments = {QString::fromStdString(folder), QStringLiteral("--seed"), QString::number(seed)};
+  for (const std::string& option : options) arguments.push_back(QString::fromStdString(option));
+  prepare.start(QString::fromStdString(kBin + "/prepare-program-folder"), arguments);
   if (!prepare.waitForFinished(kWaitMs) || prepare.exitCode() != 0) {
     *error = "prepare-program-folder: " + prepare.readAllStandardError().toStdString();
     return false;
@@ -48,7 +65,16 @@ bool PrepareProgramFolder(const std::string& folder, std::uint64_t seed, std::st
 }
 
 TerminalProcess::TerminalProcess(std::string folder) : m_folder(std::move(folder)) {
-  m_process.setProcessEnvironment(Environment());
+  QProcessEnvironment environment = Environment();
+  // What the browser engine and the font library keep until the process ends is theirs.
+  const std::string suppressions = m_folder + "/engine-leaks.supp";
+  if (std::FILE* file = std::fopen(suppressions.c_str(), "w")) {
+    std::fputs("leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n", file);
+    std::fclose(file);
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                       QStringLiteral("suppressions=") + QString::fromStdString(suppressions));
+  }
+  m_process.setProcessEnvironment(environment);
   m_process.setWorkingDirectory(QString::fromStdString(m_folder));
 }
 

@@ -16,8 +16,10 @@ namespace e2e {
 inline constexpr int kWaitMs = 60000;
 
 // Makes `folder` a program folder: the program, its libraries and icon, then the sample data of
-// the seed (prepare-program-folder). False with a failure message in *error.
-bool PrepareProgramFolder(const std::string& folder, std::uint64_t seed, std::string* error);
+// the seed (prepare-program-folder, with any further options of it). False with a failure message
+// in *error.
+bool PrepareProgramFolder(const std::string& folder, std::uint64_t seed, std::string* error,
+                          const std::vector<std::string>& options = {});
 
 class TerminalProcess {
  public:

@@ -79,6 +79,24 @@ TEST(GetOutDataLibrary, LoadsOnlyFromExternDll) {
   EXPECT_TRUE(library.Load("Other.dll"));  // a loaded binding stays as it is
 }
 
+TEST(GetOutDataLibrary, TheInformationLibraryIsBoundOnceForTheProcess) {
+  foundation::CGetOutDataLibrary& first = foundation::GetInfoLibrary();
+  const bool loaded = first.IsLoaded();
+  foundation::CDataBuffer in;
+  in.SetText("param");
+  std::int32_t answer = -7;
+  if (!loaded) {
+    // Without the library a call answers 0 and leaves the output as it was prepared.
+    EXPECT_EQ(first.Call(&in, &answer, 257), 0);
+    EXPECT_EQ(answer, -7);
+  }
+  // A library put in place later is not looked for again: the same binding, as it was.
+  Install("ExternDll/Nesper.so");
+  foundation::CGetOutDataLibrary& again = foundation::GetInfoLibrary();
+  EXPECT_EQ(&again, &first);
+  EXPECT_EQ(again.IsLoaded(), loaded);
+}
+
 TEST(OutsideLibraries, HoldersBindOnceAndCallTheirExports) {
   commtest::MissingLibraryRecorder missing;
   Install("Teskel.so");

@@ -197,6 +197,8 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
       return AnswerAlarmQuotes(request);
     case kDataMaintainType:
       return AnswerDataMaintain(request, m_maintained);
+    case kIndexPushType:
+      return {AnswerIndexPush(request)};
     default:
       break;
   }
@@ -313,6 +315,37 @@ std::string QuoteAnswers::AnswerCodeList(std::span<const std::byte> request,
     writer.WriteZeros(16);
     writer.WriteI32LE(instrument ? instrument->previousClose : 0);  // previous close at 24
     writer.WriteZeros(RealTimeRowBytes(code.marketType) - (writer.Size() - start));
+  }
+  return writer.ToString();
+}
+
+std::string QuoteAnswers::AnswerIndexPush(std::span<const std::byte> request) const {
+  // Records of 32 bytes from byte 20: the code, the price, the volume, the amount (f32) and six
+  // 16-bit words, with the count at byte 16.
+  constexpr std::size_t kIndexRecordBytes = 32;
+  constexpr float kAmount = 1.2345e11F;
+  platform::ByteReader reader(request);
+  std::int16_t count = 0;
+  reader.Seek(16);
+  reader.ReadI16LE(count);
+  reader.Seek(kHeadBytes);
+  std::vector<const ServedInstrument*> served;
+  for (int i = 0; i < std::min<int>(count, kMaxWatchedCodes); ++i) {
+    foundation::StockCode code;
+    if (!foundation::ReadStockCode(reader, code)) break;
+    if (const ServedInstrument* instrument = FindInstrument(code)) served.push_back(instrument);
+  }
+  platform::ByteWriter writer = AnswerHead(request, kIndexPushType);
+  writer.Seek(16);
+  writer.WriteI16LE(static_cast<std::int16_t>(served.size()));
+  writer.WriteZeros(2);
+  for (const ServedInstrument* instrument : served) {
+    const std::size_t start = writer.Size();
+    foundation::WriteStockCode(writer, instrument->code);
+    writer.WriteI32LE(instrument->previousClose + instrument->previousClose / 200);
+    writer.WriteI32LE(0);
+    writer.WriteF32LE(kAmount);
+    writer.WriteZeros(kIndexRecordBytes - (writer.Size() - start));
   }
   return writer.ToString();
 }

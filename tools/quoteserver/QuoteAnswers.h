@@ -38,6 +38,9 @@ inline constexpr std::uint16_t kPushType = 0x0509;
 inline constexpr std::uint16_t kMarketInitType = 0x0101;
 // The price alarms' live quotes: answered as 0x0201, with prices that move on each answer.
 inline constexpr std::uint16_t kAlarmQuotesType = 0x0A03;
+// The index quotes of the status bar: the request names the indices (as a code list does), the
+// answer pushes their quotes at once, 0.5 % above their previous closes.
+inline constexpr std::uint16_t kIndexPushType = 0x0A02;
 // The stocks that meet a stock-selection condition named in the request.
 inline constexpr std::uint16_t kConditionType = 0x0408;
 inline constexpr std::int16_t kPushSubKind = 100;  // 'd': three 32-bit values per instrument
@@ -98,6 +101,7 @@ class QuoteAnswers {
   std::string AnswerCodeList(std::span<const std::byte> request,
                              std::vector<foundation::StockCode>& watch) const;
   std::vector<std::string> AnswerAlarmQuotes(std::span<const std::byte> request) const;
+  std::string AnswerIndexPush(std::span<const std::byte> request) const;
   std::string AnswerCondition(std::span<const std::byte> request) const;
   const ServedInstrument* FindInstrument(const foundation::StockCode& code) const;
   // The real-time rows of the answerer, one code at a time; none without an answerer.

@@ -1,10 +1,11 @@
 // prepare-program-folder: writes the sample data into a program folder that has none, and the
 // settings files (the standard formula set) into one that lacks them.
 //
-//   prepare-program-folder <folder> [--full] [--seed N] [--date YYYYMMDD] [--force]
+//   prepare-program-folder <folder> [--full] [--seed N] [--date YYYYMMDD] [--force] [--html-menu]
 //
 // --full writes the 5,000-instrument set of the benchmarks; --force writes even when the folder
-// already holds code files (and writes the settings files anew). Every folder also gets the sample
+// already holds code files (and writes the settings files anew); --html-menu writes the HTML main
+// menu page SelfMenu/webmenu.htm, which 主菜单 then shows in place of the keyboard menu. Every folder also gets the sample
 // plug-in (from beside this program) in "ExternDll/" and, when it lacks it, the page file that shows it.
 #include <QtWidgets/QApplication>
 #include <cstdio>
@@ -13,9 +14,12 @@
 
 #include "platform/ProgramFolder.h"
 #include "tools/sampledata/FunctionHelpTexts.h"
+#include "tools/sampledata/HtmlPages.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SamplePluginPage.h"
 #include "tools/sampledata/SettingsFiles.h"
+
+constexpr const char* kArguments = "<folder> [--full] [--seed N] [--date YYYYMMDD] [--force] [--html-menu]";
 
 int main(int argc, char** argv) {
   // The page file is written by the terminal's own page, which is made but never shown.
@@ -24,12 +28,15 @@ int main(int argc, char** argv) {
   sampledata::SampleOptions options;
   std::string folder;
   bool force = false;
+  bool htmlMenu = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--full") {
       options.full = true;
     } else if (argument == "--force") {
       force = true;
+    } else if (argument == "--html-menu") {
+      htmlMenu = true;
     } else if (argument == "--seed" && i + 1 < argc) {
       options.seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (argument == "--date" && i + 1 < argc) {
@@ -37,12 +44,12 @@ int main(int argc, char** argv) {
     } else if (folder.empty() && !argument.starts_with("--")) {
       folder = argument;
     } else {
-      std::fprintf(stderr, "usage: %s <folder> [--full] [--seed N] [--date YYYYMMDD] [--force]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s %s\n", argv[0], kArguments);
       return 2;
     }
   }
   if (folder.empty()) {
-    std::fprintf(stderr, "usage: %s <folder> [--full] [--seed N] [--date YYYYMMDD] [--force]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s %s\n", argv[0], kArguments);
     return 2;
   }
   const int year = options.lastDate / 10000;
@@ -61,6 +68,11 @@ int main(int argc, char** argv) {
   // The settings files go into every folder that lacks them, also one that holds data already.
   if (!sampledata::WriteSettingsFiles(force, &error)) {
     std::fprintf(stderr, "settings files: %s\n", error.c_str());
+    return 1;
+  }
+  // The status bar's page and its news always; the HTML main menu only when asked for.
+  if (!sampledata::WriteStatusPageFiles(force, &error) || (htmlMenu && !sampledata::WriteHtmlMenuPage(force, &error))) {
+    std::fprintf(stderr, "html pages: %s\n", error.c_str());
     return 1;
   }
   if (!sampledata::InstallSamplePlugin(QCoreApplication::applicationDirPath().toStdString(), force, &error)) {

@@ -1,0 +1,121 @@
+#include "tools/sampledata/HtmlPages.h"
+
+#include <array>
+
+#include "foundation/ProgramPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileBytes.h"
+#include "platform/Profile.h"
+
+namespace sampledata {
+namespace {
+
+// One line of the status bar: the index cell on the left, the news scrolling beside it.
+constexpr const char kStatusPage[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>状态栏</title><script></script>
+<style>
+html,body{margin:0;padding:0;overflow:hidden;background:#f0f0f0;color:#000;font:12px sans-serif;white-space:nowrap}
+table{border-collapse:collapse;width:100%}
+td{padding:1px 4px;vertical-align:middle}
+#hs{width:1%;white-space:nowrap}
+marquee{color:#00007f}
+</style></head>
+<body><table><tr><td id=hs></td><td><marquee scrollamount=2 scrolldelay=40>最新资讯</marquee></td></tr></table></body></html>
+)";
+
+// The news of the status line: each section's first values, in file order.
+struct NewsEntry {
+  const char* section;
+  const char* time;
+  const char* title;
+  const char* source;
+};
+constexpr std::array<NewsEntry, 3> kNews = {{
+    {"资讯1", "09:15", "沪深两市今日正常交易，集合竞价即将开始；", "本地资讯"},
+    {"资讯2", "11:30", "上午收盘：两市成交较上一交易日小幅放大；", "本地资讯"},
+    {"资讯3", "15:05", "收盘点评：指数窄幅整理，板块轮动明显。", "本地资讯"},
+}};
+
+// The HTML main menu: the ways into the terminal as links of every kind that its pages use. The
+// typed code goes to the keyboard entry while no text input has the focus.
+constexpr const char kHtmlMenu[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>主菜单</title><script></script>
+<style>
+body{margin:0;background:#10203a;color:#e8e8e8;font:14px sans-serif}
+h1{margin:0;padding:14px 24px;font-size:22px;background:#1c3560;color:#ffd860}
+p.hint{margin:8px 24px;color:#a8c0e0}
+table{margin:8px 20px;border-collapse:separate;border-spacing:10px}
+th{text-align:left;color:#ffd860;font-size:15px;padding-top:6px}
+td{padding:0}
+a{display:block;width:190px;padding:7px 10px;background:#24426e;color:#ffffff;text-decoration:none;border:1px solid #3b6aa8}
+a:focus,a:hover{background:#3b6aa8;outline:2px solid #ffd860}
+input{width:180px;padding:4px;font-size:14px}
+</style></head>
+<body>
+<h1>鼎泉行情分析系统　主菜单</h1>
+<p class="hint">在本页直接键入股票代码或拼音简称，回车即可打开该股的图表；方向键在链接间移动，Esc 返回上一页。</p>
+<table>
+<tr><th colspan=3>行情图表</th></tr>
+<tr><td><a href="menu&amp;Fenshi&amp;600000">浦发银行 分时走势</a></td>
+<td><a href="menu&amp;Tech&amp;600000&amp;1101&amp;7">浦发银行 日K线</a></td>
+<td><a href="menu&amp;addselfStock&amp;600000">浦发银行 加入自选</a></td></tr>
+<tr><th colspan=3>报表与页面</th></tr>
+<tr><td><a href="menu&amp;report&amp;1101&amp;&amp;">上海Ａ股 报价表</a></td>
+<td><a href="menu&amp;page&amp;我的页面">打开保存的页面</a></td>
+<td><a href="menu&amp;file&amp;SelfMenu/webmenu.htm">本地文件</a></td></tr>
+<tr><th colspan=3>网页</th></tr>
+<tr><td><a href="menu&amp;url&amp;127.0.0.1|news.htm">资讯网页</a></td>
+<td><a href="menu&amp;urlie&amp;127.0.0.1|index.htm">在默认浏览器中打开</a></td>
+<td><a href="menu&amp;txt&amp;127.0.0.1|notice.txt">公告文本</a></td></tr>
+<tr><td><a href="menu&amp;xiadan&amp;127.0.0.1|trade.htm">委托下单</a></td>
+<td><a href="menu&amp;urlnotBar&amp;127.0.0.1|page.htm">无工具条网页</a></td>
+<td><a href="menu&amp;urlclose&amp;127.0.0.1|close.htm">打开后关闭</a></td></tr>
+<tr><th colspan=3>工具条命令</th></tr>
+<tr><td><a href="menu&amp;工具条&amp;-103&amp;0">系统菜单</a></td>
+<td><a href="menu&amp;工具条&amp;-104&amp;600000">键盘精灵 600000</a></td>
+<td><a href="menu&amp;工具条&amp;-105">刷新当前页面</a></td></tr>
+<tr><td><a href="menu&amp;工具条&amp;28508&amp;1">资讯树</a></td>
+<td><a href="menu.htm?OrvHttpConnectCommand=&amp;x">连接服务器</a></td>
+<td><a href="webmenu.htm">回到主菜单</a></td></tr>
+<tr><th colspan=3>查找</th></tr>
+<tr><td colspan=3><input id="find" type="text" placeholder="在此输入的文字不会打开图表"></td></tr>
+</table>
+</body></html>
+)";
+
+bool WriteText(const std::string& path, std::string_view text, bool replace, std::string* error) {
+  if (!replace && platform::IsRegularFile(path)) return true;
+  if (platform::WriteFileAtomically(path, text)) return true;
+  if (error) *error = "cannot write " + path;
+  return false;
+}
+
+}  // namespace
+
+std::string_view StatusPageText() { return kStatusPage; }
+std::string_view HtmlMenuPageText() { return kHtmlMenu; }
+
+bool WriteStatusPageFiles(bool replace, std::string* error) {
+  if (!WriteText(foundation::GetPathByKind(foundation::path_kind::kFace) + kStatusPageFileName, kStatusPage, replace,
+                 error)) {
+    return false;
+  }
+  const std::string news = foundation::GetPathByKind(foundation::path_kind::kSetting) + kNewsFileName;
+  if (!replace && platform::IsRegularFile(news)) return true;
+  for (const NewsEntry& entry : kNews) {
+    if (!platform::WriteProfileString(news, entry.section, "时间", entry.time) ||
+        !platform::WriteProfileString(news, entry.section, "标题", entry.title) ||
+        !platform::WriteProfileString(news, entry.section, "来源", entry.source)) {
+      if (error) *error = "cannot write " + news;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteHtmlMenuPage(bool replace, std::string* error) {
+  return WriteText(foundation::GetPathByKind(foundation::path_kind::kSelfMenu) + kHtmlMenuFileName, kHtmlMenu, replace,
+                   error);
+}
+
+}  // namespace sampledata

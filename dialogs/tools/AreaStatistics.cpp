@@ -96,6 +96,8 @@ bool CalcTickStats(const TickStatsInput& input, TickStats& out) {
   char date[16];
   std::snprintf(date, sizeof date, "%02d/%02d", input.month % 100, input.day % 100);
   std::uint32_t previous = 0;
+  // At most one big order per tick: the list never moves its entries while it grows.
+  out.bigOrders.reserve(input.ticks.size());
   for (const TickRecord& tick : input.ticks) {
     // The tick's own volume: Hong Kong ticks carry it, the others the day's total so far.
     const std::uint32_t cumulative = tick.volume;

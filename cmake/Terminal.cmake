@@ -31,8 +31,11 @@ function(terminal_common_target)
     target_compile_options(terminal_common INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
   endif()
   if(TERMINAL_SANITIZE OR TERMINAL_FUZZ)
+    # The dynamic-type check is left out: the browser engine's library is built without run-time
+    # type information, so its own objects, which pass through the program's application-wide
+    # event filters, carry no type the check could verify.
     target_compile_options(terminal_common INTERFACE
-        -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+        -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(terminal_common INTERFACE -fsanitize=address,undefined)
     # The instrumented executables are large and many: keep only the sections they use and
     # compress their line tables, so a build fits a small disk.

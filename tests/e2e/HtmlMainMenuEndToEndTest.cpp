@@ -69,7 +69,7 @@ TEST_F(HtmlMainMenuTest, TheMainMenuShowsTheHomePageAndACodeTypedOverItOpensItsC
   // Up moves the focus to the previous link, from the top of the page round to its last element,
   // the text input: what is typed there stays in the page.
   ASSERT_TRUE(terminal.Do("key Up"));
-  EXPECT_EQ(terminal.Ask("await htmlview =input:1", "htmlview "), "htmlview webmenu.htm home:1 input:1 主菜单");
+  EXPECT_EQ(terminal.Ask("await htmlview =input:1", "htmlview "), "htmlview webmenu.htm home:1 input:1 主菜单") << terminal.StandardError();
   ASSERT_TRUE(terminal.Do("type 600000"));
   EXPECT_EQ(terminal.Ask("entrylist"), "entrylist -");
   EXPECT_EQ(terminal.Ask("htmlview"), "htmlview webmenu.htm home:1 input:1 主菜单");

@@ -67,8 +67,11 @@ TEST_F(TerminalTest, TheKLinePageMenuShiftsZoomsAndNamesItsDataWindow) {
   EXPECT_NE(larger[0], right[0]);
   ASSERT_NO_FATAL_FAILURE(choose("缩小"));
   EXPECT_NE(NavigationChanged(terminal, larger, 0)[0], larger[0]);
+  // 修改数据 opens the bar editor of the page's bars.
   ASSERT_NO_FATAL_FAILURE(choose("修改数据"));
-  EXPECT_EQ(terminal.WaitForLine("box "), "box 「修改数据」暂不可用");
+  const std::string editor = "数据维护 （鼠标双击后面选中指定日期K线）";
+  EXPECT_EQ(terminal.Ask("await window " + editor, "window "), "window " + editor + " 1");
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 2"));
   Quit(terminal);
 }
 

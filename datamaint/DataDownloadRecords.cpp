@@ -1,7 +1,6 @@
 #include "datamaint/DataDownloadRecords.h"
 
 #include <QtCore/QDate>
-#include <QtCore/QFile>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +10,7 @@
 #include "foundation/MarketType.h"
 #include "marketdata/LocalDataPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 
 namespace datamaint {
@@ -57,10 +57,9 @@ std::string WriteHead(std::uint32_t key, std::uint16_t sizeWord, std::size_t tot
 }
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  std::string bytes;
+  if (platform::ReadWholeFile(path, bytes) != platform::FileReadResult::kOk) return std::nullopt;
+  return bytes;
 }
 
 std::span<const std::byte> AsBytes(const std::string& s) { return std::as_bytes(std::span(s.data(), s.size())); }
@@ -87,11 +86,6 @@ std::int64_t FileSize(const std::string& path) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   return error ? 0 : static_cast<std::int64_t>(size);
-}
-
-bool Exists(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error);
 }
 
 }  // namespace
@@ -327,7 +321,7 @@ TodayFileCheck CheckTodayFiles(const std::string& directory, foundation::MarketT
   check.tickPath = name("tick");
   for (const char* kind : {"real", "tick", "bourseinfo", "trend", "stockinfo", "initinfo", "other"}) {
     if (std::strcmp(kind, "tick") == 0 && !withTicks) continue;
-    if (!Exists(name(kind))) return check;
+    if (!platform::IsRegularFile(name(kind))) return check;
   }
   for (const char* kind : {"real", "tick", "trend", "stockinfo", "bourseinfo", "initinfo", "other", "cdp", "broker",
                            "OrderQueue", "QueueCalc", "QueueToday"}) {
@@ -366,7 +360,7 @@ bool CopyTodayFiles(const std::string& downloadDirectory, const std::string& tod
   bool allCopied = true;
   for (const std::string& name : check.names) {
     const std::string from = downloadDirectory + name;
-    if (!Exists(from)) continue;
+    if (!platform::IsRegularFile(from)) continue;
     std::error_code error;
     std::filesystem::copy_file(from, todayDirectory + name, std::filesystem::copy_options::overwrite_existing, error);
     if (error) {

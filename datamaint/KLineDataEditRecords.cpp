@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "foundation/DateCode.h"
+
 namespace datamaint {
 namespace {
 
@@ -22,10 +24,7 @@ T Clamped(double value) {
 }
 
 bool IsDay(int year, int month, int day) {
-  if (month < 1 || month > 12 || day < 1) return false;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+  return month >= 1 && month <= 12 && day >= 1 && day <= foundation::DaysInMonth(year, month - 1);
 }
 
 }  // namespace

@@ -55,16 +55,14 @@ InfoAnswerDecoder& InfoDecoderSlot() {
   return decoder;
 }
 
-}  // namespace
-
-void InstallOutsideMarkers(OutsideMarkerHook hook) { OutsideMarkerSlot() = std::move(hook); }
-
-namespace {
 BackTestMarksHook& BackTestMarksSlot() {
   static BackTestMarksHook hook;
   return hook;
 }
+
 }  // namespace
+
+void InstallOutsideMarkers(OutsideMarkerHook hook) { OutsideMarkerSlot() = std::move(hook); }
 void InstallBackTestMarks(BackTestMarksHook hook) { BackTestMarksSlot() = std::move(hook); }
 
 std::vector<OutsideMarker> GetTradeSignalList(const foundation::StockCode& code, const PeriodBlock& block,

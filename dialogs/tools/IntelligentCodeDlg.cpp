@@ -7,6 +7,7 @@
 
 #include "controls/ListCtrl.h"
 #include "dialogs/tools/TradeCodeInfo.h"
+#include "foundation/TextSplit.h"
 #include "marketdata/StockLookup.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeClass.h"
@@ -34,18 +35,6 @@ void RegisterIntelligentCodeTemplate() {
       {controls::kIdCancel, ItemKind::PushButton, "取消", {170, 138, 50, 14}},
   };
   controls::RegisterDialogTemplate(std::move(t));
-}
-
-std::vector<std::string> SplitPickerText(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 1;
-  }
-  return parts;
 }
 
 void TellPicker(QWidget* owner, const char* text) {
@@ -106,9 +95,12 @@ void CIntelligentCodeDlg::RestoreRows() {
   if (m_target.isNull() || list == nullptr) return;
   const std::string text = m_target->property("text").toString().toStdString();
   const QComboBox* combo = CodeCombo();
-  for (const std::string& piece : SplitPickerText(text, ';')) {
+  std::vector<std::string> pieces;
+  foundation::SplitString(text, ";", pieces);
+  for (const std::string& piece : pieces) {
     if (piece.empty()) continue;
-    const std::vector<std::string> parts = SplitPickerText(piece, '.');
+    std::vector<std::string> parts;
+    foundation::SplitString(piece, ".", parts);
     if (parts.size() < 2) continue;
     const int row = list->InsertItem(list->GetItemCount(), parts[1]);
     const int item = FindExactComboItem(combo, parts[1]);

@@ -2419,8 +2419,8 @@ act "menu 系统>页面分割>单元放大"
 ask unitroom; echo "$reply" >&2
 sleep 0.5
 shot 09b-unit-enlarged
-# An analysis unit of a new split page, clicked, shows the daily K-line page of the code typed;
-# a formula dragged from the formula lists (工具 → 公式管理, its name typed into the search) over
+# A code typed on a new split page whose unit is still empty opens the instrument's own page, and
+# F5 its daily K-line page; a formula dragged from the formula lists (工具 → 公式管理, its name typed into the search) over
 # its volume area: the page outlines the area it would go to; let go there, KDJ takes the volume's
 # place.
 act "menu 系统>拆分页面"

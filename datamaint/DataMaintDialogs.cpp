@@ -2,10 +2,12 @@
 
 #include "charts/kline/TechPageCommands.h"
 #include "commands/CommandTargets.h"
+#include "datamaint/AuxConnections.h"
 #include "datamaint/DataDownloadDialog.h"
 #include "datamaint/DataOutput.h"
 #include "datamaint/KLineDataEditDialog.h"
 #include "datamaint/DownloadData.h"
+#include "datamaint/UpdateCheck.h"
 #include "pages/PageViewServices.h"
 
 namespace datamaint {
@@ -23,6 +25,8 @@ void InstallDataMaintenance() {
   InstallDataDownloadCommand();
   InstallKLineDataEdit();
   pages::InstallExportDialog(&AskExportFile);
+  InstallAuxConnections();
+  InstallUpdateCheck();
 }
 
 void RemoveDataMaintenance() {
@@ -31,6 +35,7 @@ void RemoveDataMaintenance() {
   charts::InstallDataEditWindow({});
   charts::InstallDataEditPick({});
   pages::InstallExportDialog({});
+  commands::InstallCommandTarget(kShowAuxConnectionsCommand, {});
 }
 
 }  // namespace datamaint

@@ -2,6 +2,7 @@
 // frame's start-up request set, the restart after each quote login, the hidden command that shows
 // the dialogs, and the dialogs made once the main window stands.
 
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 
@@ -10,6 +11,7 @@
 #include "childframe/HostCommandState.h"
 #include "commands/CommandTargets.h"
 #include "datamaint/AuxConnections.h"
+#include "frame/CMainFrame.h"
 
 namespace datamaint {
 namespace {
@@ -21,6 +23,19 @@ void StopMonitorDownloads(int downloadKind) {
   if (downloadKind < 1 || downloadKind > 4) return;
   GetDownloadTemplDlg(1, downloadKind, 0)->Reset();
 }
+
+// Hides the dialogs when the main window is hidden by its close: shown dialogs would otherwise
+// keep the program running after its main window has gone.
+class MainWindowCloseWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide && !event->spontaneous()) {
+      for (CDataDownloadTempl* dialog : RegisteredDownloadTempls()) dialog->ShowDialog(controls::sw::kHide);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
@@ -47,8 +62,8 @@ void InstallAuxConnections() {
   });
   // The dialogs once the start-up has run to its event loop; the notice connection goes to the
   // check servers of the address list.
-  QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &DestroyDownloadTempls);
   QTimer::singleShot(0, qApp, [] {
+    if (CMainFrame* frame = CMainFrame::Instance()) frame->installEventFilter(new MainWindowCloseWatch(frame));
     CDataDownloadScheduler(-1);
     GetDownloadTemplDlg(1, kNoticeConnection, kNumberedWatchdogMs)->SetSiteFile(kCheckAddressFile);
   });

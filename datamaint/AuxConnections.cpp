@@ -96,6 +96,8 @@ CDataDownloadTempl::CDataDownloadTempl(int kind, int index, int watchdogMs)
       m_watchdogMs(watchdogMs) {
   RegisterAuxTemplate();
   m_commMessage = platform::RegisterMessage(kCommDataMessage);
+  // Shown or not, the dialogs never keep the program running once the main window closes.
+  setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 CDataDownloadTempl::~CDataDownloadTempl() { m_manager.CloseAll(); }
@@ -107,6 +109,7 @@ bool CDataDownloadTempl::CreateModeless() {
 
 bool CDataDownloadTempl::OnInitDialog() {
   controls::COrvBaseDialog::OnInitDialog();
+  setAttribute(Qt::WA_QuitOnClose, false);
   if (isVisible()) ShowDialog(controls::sw::kHide);
   foundation::CenterWindowOnScreen(this);
   foundation::CCommManager::ConnectAllRequest request;
@@ -523,7 +526,10 @@ void CDataDownloadScheduler(int mode) {
     for (const auto& [kind, index] : kPlain) GetDownloadTemplDlg(kind, index, 0);
     for (int index = 4; index <= 6; ++index) GetDownloadTemplDlg(1, index, kNumberedWatchdogMs);
   } else if (mode == 1) {
-    for (CDataDownloadTempl* dialog : RegisteredDownloadTempls()) dialog->ShowDialog(controls::sw::kShow);
+    for (CDataDownloadTempl* dialog : RegisteredDownloadTempls()) {
+      dialog->setAttribute(Qt::WA_QuitOnClose, false);
+      dialog->ShowDialog(controls::sw::kShow);
+    }
   }
 }
 

@@ -1,6 +1,9 @@
 #include "datamaint/DataMaintDialogs.h"
 
 #include "charts/kline/TechPageCommands.h"
+#include "childframe/FrameAnswerWindows.h"
+#include "childframe/FrameHooks.h"
+#include "childframe/HostCommandState.h"
 #include "commands/CommandTargets.h"
 #include "datamaint/AuxConnections.h"
 #include "datamaint/DataDownloadDialog.h"
@@ -36,6 +39,13 @@ void RemoveDataMaintenance() {
   charts::InstallDataEditPick({});
   pages::InstallExportDialog({});
   commands::InstallCommandTarget(kShowAuxConnectionsCommand, {});
+  childframe::InstallLoginAnsweredHook({});
+  childframe::InstallMonitorDownloadHooks({}, {});
+  childframe::FrameAnswerWindows windows = childframe::GetFrameAnswerWindows();
+  windows.downloadTemplateWindow = {};
+  childframe::InstallFrameAnswerWindows(std::move(windows));
+  childframe::InstallUpdateProgramHook({});
+  DestroyDownloadTempls();
 }
 
 }  // namespace datamaint

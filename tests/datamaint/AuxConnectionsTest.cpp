@@ -280,7 +280,10 @@ TEST_F(AuxConnectionsTest, AMonitorRequestGoesOutOnItsQuoteConnectionWithTheMark
   EXPECT_TRUE(dialog->windowTitle().toStdString().starts_with("行情-1-行情测试站:" + std::to_string(server->Port())))
       << dialog->windowTitle().toStdString();
   ASSERT_TRUE(testpump::PumpUntil([&] { return std::count(main->relayed.begin(), main->relayed.end(), std::string("\x05\x19\0\0", 4)) > 0; }, 5000));
-  EXPECT_EQ(dialog->StatusText(), "1905,0,4 / 4");
+  // The monitor's answer (the list of its instruments) reaches the main window too.
+  ASSERT_TRUE(testpump::PumpUntil([&] {
+    return std::any_of(main->relayed.begin(), main->relayed.end(), [](const std::string& a) { return a.starts_with("\x10\x0A"); });
+  }, 5000));
   EXPECT_EQ(dialog->QueueCount(), 0u);
 
   // A second quote login restarts connections 1 to 6: the standing request goes out again.
@@ -296,7 +299,9 @@ TEST_F(AuxConnectionsTest, AnEmptyFlushStillSendsTheMarkerAndOnlyAFourByteMarker
   CDataDownloadTempl* dialog = GetDownloadTemplDlg(1, 5, kNumberedWatchdogMs);
   ASSERT_TRUE(testpump::PumpUntil([dialog] { return platform::IsWindowAlive(dialog->Handle()); }, 2000));
   dialog->Start(0);
-  ASSERT_TRUE(testpump::PumpUntil([&] { return !Received(kSyncMarkerType).empty(); }, 10000));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return !Received(kSyncMarkerType).empty(); }, 10000))
+      << dialog->windowTitle().toStdString() << " / " << dialog->StatusText() << " / "
+      << foundation::GetCommManager().FindByKind(1)->Params().address << ":" << foundation::GetCommManager().FindByKind(1)->Params().port;
   EXPECT_TRUE(Received(0x0A10).empty());
   // The server echoes the marker: a 4-byte 0x1905 answer arms the watchdog.
   ASSERT_TRUE(testpump::PumpUntil([dialog] { return dialog->IsTimerRunning(Timer::kWatchdog); }, 5000));
@@ -353,7 +358,7 @@ TEST_F(AuxConnectionsTest, HostileAnswersAndRecordsStayWithinBounds) {
   }
   QRandomGenerator random(20240101);
   for (int round = 0; round < 200; ++round) {
-    std::vector<std::byte> noise(1 + random.bounded(64));
+    std::vector<std::byte> noise(2 + random.bounded(64));
     for (std::byte& b : noise) b = static_cast<std::byte>(random.bounded(256));
     if (round % 2 == 0) noise[0] = std::byte{0x01}, noise[1] = std::byte{0x80};
     event.answer = noise.data();
@@ -465,10 +470,12 @@ TEST(SmallServerWindows, TheUserListIsOnlyLookedUpAndTheNoticeSenderOnlyCloses) 
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->GetDlgItemText(1002), "通知");
   }
-  platform::SendMessage(notice->Handle(), platform::kMsgCommand, controls::kIdCancel, 0);
-  testpump::PumpUntil([&] { return notice.isNull(); }, 2000);
-  EXPECT_TRUE(notice.isNull());
+  const platform::WindowHandle handle = notice->Handle();
+  platform::SendMessage(handle, platform::kMsgCommand, controls::kIdCancel, 0);
+  EXPECT_FALSE(platform::IsWindowAlive(handle));
   EXPECT_EQ(slot, nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(notice.isNull());
 }
 
 TEST(DownloadThread, AThreadWithoutADialogStillAnswersOneAndShowsNothing) {

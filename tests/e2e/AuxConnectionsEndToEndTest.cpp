@@ -95,7 +95,7 @@ TEST_F(TerminalTest, TheStartUpSetTravelsOnAnAuxiliaryConnectionShownByCtrlAltSh
   const std::size_t colon = title.rfind(':');
   ASSERT_NE(colon, std::string::npos) << title;
   EXPECT_GT(std::stoi(title.substr(colon + 1)), 0) << title;
-  const std::string dialog = terminal.Ask("await dialog " + title + " =1905,0,4 / 4", "dialog ");
+  const std::string dialog = terminal.Ask("await dialog " + title + " =1905,0,4", "dialog ");
   EXPECT_NE(dialog.find("10036:1905,0,4 / 4"), std::string::npos) << dialog;
   // The numbered quote connections are there too, hidden until now.
   EXPECT_NE(windows.find("数据下载"), std::string::npos) << windows;

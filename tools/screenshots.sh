@@ -2527,7 +2527,7 @@ area_title() {
 # by "VerURL" of "FilterMenu.cfg", which publishes a higher version: the question on the screen,
 # and Cancel (Escape) keeps the terminal running.
 aux_connection_steps() {
-  local x=0 y=0 id peer_port
+  local x=0 y=230 id peer_port
   act "key ctrl+alt+shift+H"
   ask "await windows =行情-0-" "windows "; echo "$reply" >&2
   for id in $(xdotool search --onlyvisible --name '^(行情|期货|外汇|港股|外盘)-[0-9]+-|^数据下载$' || true); do

@@ -18,6 +18,7 @@ struct FrameHookSet {
   AllMenuHook allMenu;
   SectorListHook sectorList;
   BrokerSeatHook brokerSeat;
+  LoginAnsweredHook loginAnswered;
   ColumnTableHooks columnTable;
   bool closingPages = false;
 };
@@ -91,6 +92,14 @@ BrokerSeatHook InstallBrokerSeatHook(BrokerSeatHook hook) { return Replace(Hooks
 
 int OpenBrokerSeat(CZQChildFrame& frame, std::string_view seat) {
   return Hooks().brokerSeat ? Hooks().brokerSeat(frame, seat) : -1;
+}
+
+LoginAnsweredHook InstallLoginAnsweredHook(LoginAnsweredHook hook) {
+  return Replace(Hooks().loginAnswered, std::move(hook));
+}
+
+void NotifyLoginAnswered(std::int32_t serverType) {
+  if (Hooks().loginAnswered) Hooks().loginAnswered(serverType);
 }
 
 bool StartUpdateProgram() {

@@ -228,6 +228,9 @@ struct MonitorHooks {
   std::function<void()> stopWatch;
 };
 void InstallMonitorHooks(MonitorHooks hooks);
+// Installs only the download windows' queue and stop (the auxiliary connections, at start-up).
+void InstallMonitorDownloadHooks(std::function<void(int downloadKind, std::int32_t engineKind, std::vector<std::byte> packet, bool restartTimer)> queue,
+                                 std::function<void(int downloadKind)> stopDownloads);
 // Installs only the condition watch's start and stop (the screening library, at start-up).
 void InstallWatchHooks(std::function<int(void* watchRequest, platform::WindowHandle resultWindow)> start,
                        std::function<void()> stop);

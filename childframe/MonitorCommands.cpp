@@ -137,6 +137,12 @@ std::vector<std::byte> BuildMonitorBarRequest(const MonitorRequest& request) {
 
 void InstallMonitorHooks(MonitorHooks hooks) { Monitors() = std::move(hooks); }
 
+void InstallMonitorDownloadHooks(std::function<void(int, std::int32_t, std::vector<std::byte>, bool)> queue,
+                                 std::function<void(int)> stopDownloads) {
+  Monitors().queue = std::move(queue);
+  Monitors().stopDownloads = std::move(stopDownloads);
+}
+
 void InstallWatchHooks(std::function<int(void* watchRequest, platform::WindowHandle resultWindow)> start,
                        std::function<void()> stop) {
   Monitors().startWatch = std::move(start);

@@ -2520,6 +2520,50 @@ area_title() {
     case "$entry" in *区间统计) area=$entry ;; esac
   done
 }
+# The hidden auxiliary connections beside the server: Ctrl+Alt+Shift+H shows their windows (laid
+# out side by side here; each opens centred): the quote connection 0, which carried the start-up
+# request set, named "行情-0-<site>:<port>" with the status line of its last answer, the marker
+# (type, watchdog, received / total length). Then 系统 → 自动升级 against a loopback HTTP peer named
+# by "VerURL" of "FilterMenu.cfg", which publishes a higher version: the question on the screen,
+# and Cancel (Escape) keeps the terminal running.
+aux_connection_steps() {
+  local x=0 y=230 id peer_port
+  act "key ctrl+alt+shift+H"
+  ask "await windows =行情-0-" "windows "; echo "$reply" >&2
+  for id in $(xdotool search --onlyvisible --name '^(行情|期货|外汇|港股|外盘)-[0-9]+-|^数据下载$' || true); do
+    xdotool windowmove "$id" "$x" "$y" || true
+    x=$((x + 420)); [ "$x" -gt 900 ] && { x=0; y=$((y + 110)); }
+  done
+  sleep 1
+  shot 85-aux-connections
+  for id in $(xdotool search --onlyvisible --name '^(行情|期货|外汇|港股|外盘)-[0-9]+-|^数据下载$' || true); do
+    xdotool windowunmap "$id" || true
+  done
+  mkdir -p "$work/update"
+  printf '[UPDATE]\r\nVersion=9.9.9\r\n' > "$work/update/UpdateConfig.ini"
+  coproc PEER { exec python3 -u - "$work/update" <<'PY'
+import functools, http.server, sys
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+server = http.server.HTTPServer(("127.0.0.1", 0), handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+PY
+  }
+  read -r -t 30 peer_port <&"${PEER[0]}"
+  printf '[VersionInfo]\r\nVerURL=http://127.0.0.1:%s/UpdateConfig.ini?v=#LocVersion#\r\n' "$peer_port" >> Setting/FilterMenu.cfg
+  act "box +"
+  act "menu 系统>自动升级"
+  await "box 发现新的客户端版本"
+  sleep 1
+  shot 85b-update-question
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^提示$" | head -n 1 || true)
+  [ -n "$id" ] && xdotool windowfocus --sync "$id"
+  xdotool key Escape
+  sleep 0.5
+  ask source
+  echo "$reply" >&2
+  kill "$PEER_PID" 2>/dev/null || true
+}
 interval_statistics_steps() {
   open_code 600000
   case "$reply" in "page "*" 105 "*) act "key F5"; ask page ;; esac
@@ -2563,6 +2607,7 @@ interval_statistics_steps() {
   act "menu 系统>关闭页面"
 }
 group interval_statistics_steps
+group aux_connection_steps
 quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six

@@ -173,6 +173,10 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
                                               int depth) const {
   platform::ByteReader reader(request);
   std::uint16_t type = 0;
+  // The 4-byte marker that closes a batch of an auxiliary connection comes back as it went.
+  if (request.size() == 4 && reader.ReadU16LE(type) && type == kSyncMarkerType) return {std::string("\x05\x19\0\0", 4)};
+  reader = platform::ByteReader(request);
+  type = 0;
   if (request.size() < kEchoBytes || !reader.ReadU16LE(type)) return {};
   switch (type) {
     case kCombinedType:

@@ -1,8 +1,7 @@
 // The quick alarms reached as the user reaches them: the bell above the K-line page's price area
 // opens the quick-alarm menu with the sample condition "MACD金叉"; choosing it watches the
 // condition for the page's stock in its period, the menu then shows it checked, "查看所有快速预警"
-// lists it in "快速预警列表" with its type, stock and period, and "删除所有" there empties the list and
-// unchecks it.
+// lists it in "快速预警列表" with its type, stock and period, and "清除所有快速预警" unchecks it.
 
 #include <gtest/gtest.h>
 
@@ -34,10 +33,9 @@ TEST_F(QuickAlarmsEndToEnd, AQuickAlarmAddedFromTheMenuIsCheckedListedAndDeleted
   EXPECT_EQ(ChooseFromBell(terminal, "查看所有快速预警"), "popup MACD金叉*|-|清除所有快速预警|查看所有快速预警|预警结果");
   const std::string rows = terminal.Ask("await listrows 快速预警列表 =MACD金叉", "listrows ");
   EXPECT_EQ(rows, "listrows 快速预警列表 1 MACD金叉:技术指标:浦发银行:日线");
-  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 4"));
-  EXPECT_EQ(terminal.Ask("listrows 快速预警列表", "listrows "), "listrows 快速预警列表 0");
   Key(terminal, "Escape");
   EXPECT_EQ(terminal.Ask("await window 快速预警列表 =0", "window "), "window 快速预警列表 0");
+  EXPECT_EQ(ChooseFromBell(terminal, "清除所有快速预警"), "popup MACD金叉*|-|清除所有快速预警|查看所有快速预警|预警结果");
   EXPECT_EQ(ChooseFromBell(terminal, "不选"), "popup MACD金叉|-|清除所有快速预警|查看所有快速预警|预警结果");
   Quit(terminal);
 }

@@ -1119,11 +1119,15 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     return ScreenPoint(*page, box.center());
   }
   if (what == QStringLiteral("panebutton") && kline != nullptr) {
+    // The last area's button of the key, else the first other area's (the page's own buttons sit
+    // above the first area).
     const std::vector<const charts::CDrawTechKLine*> panes = FirstPanes(*kline);
-    const charts::CButtonStrip* strip = panes.empty() ? nullptr : panes.back()->GetPaneButtons();
-    if (strip == nullptr) return std::nullopt;
-    for (const auto& button : strip->Buttons()) {
-      if (button->key == words.value(2).toInt() && !button->rect.isEmpty()) return ScreenPoint(*page, button->rect.center());
+    for (auto pane = panes.rbegin(); pane != panes.rend(); ++pane) {
+      const charts::CButtonStrip* strip = (*pane)->GetPaneButtons();
+      if (strip == nullptr) continue;
+      for (const auto& button : strip->Buttons()) {
+        if (button->key == words.value(2).toInt() && !button->rect.isEmpty()) return ScreenPoint(*page, button->rect.center());
+      }
     }
     return std::nullopt;
   }

@@ -636,6 +636,33 @@ price_alarms() {
   close_dialog "预警列表"
 }
 
+# The quick alarms of a K-line page beside the server: the bell above the price area opens the
+# quick-alarm menu with the sample condition "MACD金叉"; choosing it watches DIF crossing above DEA
+# for 600000 on its day bars, and the signal's prompt shows in the status bar (the stock, the
+# condition and the date of the crossing); the menu's "查看所有快速预警" lists the alarm with its type,
+# stock and period; "清除所有快速预警" switches it off again before the next steps.
+quick_alarm_steps() {
+  open_kline 600000
+  act "pick +"
+  click_on left "panebutton 8"
+  await "popup " || true
+  sleep 0.7
+  shot 20g-quick-alarm-menu
+  xdotool key Down Return
+  await "chose " || true
+  sleep 3
+  shot 20h-alarm-signal-prompt
+  act "pick 查看所有快速预警"
+  click_on left "panebutton 8"
+  ask "await listrows 快速预警列表 =MACD金叉" "listrows "; echo "$reply" >&2
+  sleep 0.5
+  shot 20i-quick-alarm-list
+  close_dialog "快速预警列表"
+  act "pick 清除所有快速预警"
+  click_on left "panebutton 8"
+  await "chose " || true
+}
+
 # The calculators and the password change, each chosen in the menu by its text and filled in
 # with the keys: 功能 → 股市计算器 with a trade of 1000 shares from 10.00 to 10.50 at 5.5 ‰ and the
 # ex-rights example; 功能 → 期货计算器 with a long trade of two lots of copper from 3000 to 3100,
@@ -2474,6 +2501,7 @@ group detail_tables
 group history_details
 group table_pages
 group price_alarms
+group quick_alarm_steps
 group indicator_tab_steps
 group linked_instrument_steps
 group forecast_and_settings_steps

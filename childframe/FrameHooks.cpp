@@ -18,6 +18,7 @@ struct FrameHookSet {
   AllMenuHook allMenu;
   SectorListHook sectorList;
   BrokerSeatHook brokerSeat;
+  BrowserPageHook browserPage;
   ColumnTableHooks columnTable;
   bool closingPages = false;
 };
@@ -91,6 +92,12 @@ BrokerSeatHook InstallBrokerSeatHook(BrokerSeatHook hook) { return Replace(Hooks
 
 int OpenBrokerSeat(CZQChildFrame& frame, std::string_view seat) {
   return Hooks().brokerSeat ? Hooks().brokerSeat(frame, seat) : -1;
+}
+
+BrowserPageHook InstallBrowserPageHook(BrowserPageHook hook) { return Replace(Hooks().browserPage, std::move(hook)); }
+
+bool ShowInBrowserPage(CZQChildFrame& browserFrame, const std::string& text) {
+  return Hooks().browserPage ? Hooks().browserPage(browserFrame, text) : false;
 }
 
 bool StartUpdateProgram() {

@@ -77,6 +77,10 @@ input{width:180px;padding:4px;font-size:14px}
 <tr><td><a href="menu&amp;工具条&amp;28508&amp;1">资讯树</a></td>
 <td><a href="menu.htm?OrvHttpConnectCommand=&amp;x">连接服务器</a></td>
 <td><a href="webmenu.htm">回到主菜单</a></td></tr>
+<tr><th colspan=3>选择代码</th></tr>
+<tr><td><a href="ORV_GET_ORVMAIN?105">选择股票 看K线</a></td>
+<td><a href="ORV_GET_ORVMAIN?130">选择市场 看报价</a></td>
+<td><a href="ORV_GET_ORVMAIN?17">内置指数 17</a></td></tr>
 <tr><th colspan=3>查找</th></tr>
 <tr><td colspan=3><input id="find" type="text" placeholder="在此输入的文字不会打开图表"></td></tr>
 </table>

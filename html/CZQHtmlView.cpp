@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -244,7 +245,8 @@ void CZQHtmlView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags,
     if (ExecuteLinkCommand(&m_menuTracker, address, flags, &cancel) != 0) return;
     if (IsInfoLinkAddress(address)) {
       cancel = true;
-      OpenInfoLink(address);
+      // The contract dialog of a code link runs once the engine's navigation call has returned.
+      QTimer::singleShot(0, this, [address] { OpenInfoLink(address); });
       return;
     }
   }

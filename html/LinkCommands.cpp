@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
@@ -99,6 +100,15 @@ QAction* FindMainCommand(std::uint32_t command) {
   return nullptr;
 }
 
+// Runs the command once the page's navigation hook has returned: a command may close the page
+// whose link asked for it, and the view must outlive its own hook. An action gone by then runs
+// nothing.
+void RunLater(QAction* action) {
+  QTimer::singleShot(0, action, [action] {
+    if (action->isEnabled()) action->trigger();
+  });
+}
+
 void ShowMainMenuPopup(CFilterMenuTracker* tracker, int index, int xOffset, int yOffset) {
   CMainFrame* main = CMainFrame::Instance();
   if (main == nullptr || index < 0) return;
@@ -121,7 +131,7 @@ void ShowMainMenuPopup(CFilterMenuTracker* tracker, int index, int xOffset, int 
   }
   popup.Detach();
   if (chosen <= 0) return;
-  if (QAction* action = FindCommandAction(sub->actions(), static_cast<std::uint32_t>(chosen))) action->trigger();
+  if (QAction* action = FindCommandAction(sub->actions(), static_cast<std::uint32_t>(chosen))) RunLater(action);
 }
 
 LinkServices DefaultServices() {
@@ -167,7 +177,7 @@ LinkServices DefaultServices() {
   services.mainCommand = [](std::uint32_t command) {
     QAction* action = FindMainCommand(command);
     if (action == nullptr) return false;
-    if (action->isEnabled()) action->trigger();
+    RunLater(action);
     return true;
   };
   return services;

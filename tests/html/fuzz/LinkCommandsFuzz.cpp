@@ -16,6 +16,7 @@
 #include "html/LinkCommands.h"
 #include "platform/Gbk.h"
 #include "platform/ProgramFolder.h"
+#include "tests/html/FakeHtmlHost.h"
 #include "tests/support/FuzzSupport.h"
 #include "views/CZQView.h"
 
@@ -67,9 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)html::GetFirstQueryKey(address);
     (void)html::IsInfoLinkAddress(address);
   }
-  html::CZQHtmlView view;
+  // One view for the run, on a host without the browser engine.
+  // (Both stay for the whole run, the application's too.)
+  static auto* hosts = new html_test::FakeHostScope;
+  static auto* view = new html::CZQHtmlView;
+  (void)hosts;
   g_pagesOpened = 0;
-  const bool opened = view.OpenCodeLink(text);
+  const bool opened = view->OpenCodeLink(text);
   // Without a chosen contract only kind 80 and the built-in indices (none loaded here) take a record.
   if (opened || g_pagesOpened > 0) {
     if (html::LeadingNumber(text) != 80) __builtin_trap();

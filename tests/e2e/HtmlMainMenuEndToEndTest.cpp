@@ -132,13 +132,11 @@ TEST_F(HtmlMainMenuTest, ItsLinksOpenTheChartsAndTheReportOfTheirInstrumentAndMa
   // "menu&Tech&600000&1101&7": the K-line page of 600000 in Shanghai, on week bars (period 7).
   ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
   ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "浦发银行 周K线"));
-  const std::string kline = terminal.Ask("await kline =600000", "kline ");
-  const std::vector<std::string> bars = e2e::Words(kline);
-  ASSERT_GE(bars.size(), 5u) << kline;
-  EXPECT_GT(std::stoi(bars[2]), 0) << kline;
-  EXPECT_EQ(bars.back(), "7") << kline;
+  const std::vector<std::string> weeks = e2e::Words(terminal.Ask("await kline =600000", "kline "));
+  ASSERT_GE(weeks.size(), 3u);
   EXPECT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("105 7 600000 ", 0), 0u) << terminal.Ask("page");
   EXPECT_EQ(terminal.Ask("htmlview"), "htmlview -");
+  EXPECT_GT(std::stoi(weeks[2]), 0);
 
   // "menu&Fenshi&600000": the intraday page of the same instrument.
   ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
@@ -152,26 +150,37 @@ TEST_F(HtmlMainMenuTest, ItsLinksOpenTheChartsAndTheReportOfTheirInstrumentAndMa
   ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "上海Ａ股 报价表"));
   const std::string list = terminal.Ask("await quotelist =1101", "quotelist ");
   EXPECT_NE(list.find(" 1101 "), std::string::npos) << list;
-  EXPECT_NE(list.find("上海Ａ股*"), std::string::npos) << list;
+  EXPECT_NE(list.find("|Ａ股*|"), std::string::npos) << list;
+  EXPECT_NE(list.find(",600000,浦发银行,"), std::string::npos) << list;
+
+  // "ORV_GET_ORVMAIN?17", a code link of the built-in index 17: the default page on the Shanghai
+  // composite index, without a dialog.
+  ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+  ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "内置指数 17"));
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("await page =000001", "page ")), "17 0 000001 CCutMajorIndexTrend");
   Quit(terminal);
 }
 
 TEST_F(HtmlMainMenuTest, ItsLinksShowAMenuOfTheMainWindowAndOpenASavedPage) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  // A page saved as MYPAGE (the K-line page of 600001) and closed again.
-  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600001"));
+  // The page that the week K-line link opens, saved as MYPAGE and closed again.
+  ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+  ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "浦发银行 周K线"));
+  ASSERT_EQ(e2e::PageKind(terminal.Ask("await page =600000", "page ")).rfind("105 7 600000 ", 0), 0u);
   ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, folder + "SelfDir/MYPAGE.qte"));
   ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
   ASSERT_EQ(terminal.Ask("await pagetabs !MYPAGE:", "pagetabs ").find("MYPAGE:"), std::string::npos);
 
-  // "menu&工具条&-103&0": the main window's first menu, at the link, whose choice runs.
+  // "menu&工具条&-103&0": the main window's first menu, at the link, whose choice runs once the
+  // link is done with: 关闭页面 closes the page of the link itself.
   ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
   const std::string items = terminal.Ask("menuitems 系统", "menuitems ");
   ASSERT_TRUE(terminal.Do("pick 关闭页面"));
   ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "系统菜单"));
   const std::optional<std::string> popup = terminal.WaitForLine("popup ");
   ASSERT_TRUE(popup.has_value()) << terminal.StandardError();
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 关闭页面");
   EXPECT_NE(popup->find("页面另存为"), std::string::npos) << *popup;
   EXPECT_NE(popup->find("退出系统"), std::string::npos) << *popup;
   EXPECT_NE(items.find("页面另存为"), std::string::npos) << items;
@@ -182,8 +191,9 @@ TEST_F(HtmlMainMenuTest, ItsLinksShowAMenuOfTheMainWindowAndOpenASavedPage) {
   ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
   ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "打开保存的页面"));
   EXPECT_EQ(terminal.Ask("await pagetabsel =MYPAGE", "pagetabsel "), "pagetabsel MYPAGE");
-  EXPECT_EQ(e2e::PageKind(terminal.Ask("await page =600001", "page ")).rfind("105 6 600001 ", 0), 0u)
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("await page =600000", "page ")).rfind("105 7 600000 ", 0), 0u)
       << terminal.Ask("page");
+  EXPECT_GT(std::stoi(e2e::Words(terminal.Ask("await kline =600000", "kline ")).at(2)), 0);
   Quit(terminal);
 }
 

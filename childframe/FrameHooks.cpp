@@ -19,6 +19,7 @@ struct FrameHookSet {
   SectorListHook sectorList;
   BrokerSeatHook brokerSeat;
   LoginAnsweredHook loginAnswered;
+  BrowserPageHook browserPage;
   ColumnTableHooks columnTable;
   bool closingPages = false;
 };
@@ -100,6 +101,12 @@ LoginAnsweredHook InstallLoginAnsweredHook(LoginAnsweredHook hook) {
 
 void NotifyLoginAnswered(std::int32_t serverType) {
   if (Hooks().loginAnswered) Hooks().loginAnswered(serverType);
+}
+
+BrowserPageHook InstallBrowserPageHook(BrowserPageHook hook) { return Replace(Hooks().browserPage, std::move(hook)); }
+
+bool ShowInBrowserPage(CZQChildFrame& browserFrame, const std::string& text) {
+  return Hooks().browserPage ? Hooks().browserPage(browserFrame, text) : false;
 }
 
 bool StartUpdateProgram() {

@@ -75,6 +75,12 @@ using BrokerSeatHook = std::function<int(CZQChildFrame& frame, std::string_view 
 BrokerSeatHook InstallBrokerSeatHook(BrokerSeatHook hook);
 int OpenBrokerSeat(CZQChildFrame& frame, std::string_view seat);
 
+// The browser page (28691) shows an address or a local file; the HTML views install it. false when
+// the page has no browser view or the text is neither a web address nor a file.
+using BrowserPageHook = std::function<bool(CZQChildFrame& browserFrame, const std::string& text)>;
+BrowserPageHook InstallBrowserPageHook(BrowserPageHook hook);
+bool ShowInBrowserPage(CZQChildFrame& browserFrame, const std::string& text);
+
 // Starts the update-program thread (the delayed update check); the data maintenance installs it.
 // Without it "自动升级" says it is not available.
 using UpdateProgramHook = std::function<void()>;

@@ -2919,8 +2919,49 @@ html_main_menu_steps() {
   convert "$out/40c-status-marquee-index-cell.png" -gravity south -crop 1280x40+0+0 +repage -resize 200% \
     "$out/40c2-status-bar-enlarged.png" || true
 }
+# The links of the HTML main menu, clicked: the K-line page of 600000 on week bars, its intraday
+# page, the quote report of the Shanghai A shares, the main window's first menu at the link, and
+# the page saved as MYPAGE (closed first, so that the link opens it from its file).
+html_menu() {
+  act "type 0"; act "key Return"
+  ask "await htmlview =webmenu.htm" "htmlview "
+  sleep 1
+}
+html_link_steps() {
+  html_menu
+  click_on left "htmllink 浦发银行 周K线"
+  ask "await kline =600000" "kline "; echo "$reply" >&2
+  sleep 1
+  shot 41-link-kline-600000
+  save_page MYPAGE MP
+  html_menu
+  click_on left "htmllink 浦发银行 分时走势"
+  ask "await trend =600000" "trend "; echo "$reply" >&2
+  sleep 1
+  shot 41b-link-intraday
+  html_menu
+  click_on left "htmllink 上海Ａ股 报价表"
+  ask "await quotelist =1101" "quotelist "; echo "$reply" >&2
+  sleep 1
+  shot 41c-link-market-report-1101
+  html_menu
+  menu_on_screen
+  click_on left "htmllink 系统菜单"
+  sleep 1
+  shot 41d-link-menu-popup
+  xdotool key Escape
+  sleep 0.5
+  close_tab MYPAGE
+  html_menu
+  click_on left "htmllink 打开保存的页面"
+  ask "await pagetabsel =MYPAGE" "pagetabsel "; echo "$reply" >&2
+  ask "await kline =600000" "kline "; echo "$reply" >&2
+  sleep 1
+  shot 41e-link-saved-page
+}
 beside_server "$work/server"
 html_main_menu_steps
+group html_link_steps
 quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

@@ -1,22 +1,14 @@
-// The finance graphics page over whatever a 0x0802 answer holds: it keeps only whole 160-byte
-// records its bytes hold, never more than the count says, one a year, and its charts take them.
+// The reading of a 0x0802 answer over whatever it holds: only whole 160-byte records its bytes
+// hold, never more than its count says, and of them the latest report of each year, in year order.
 
-#include <QtWidgets/QApplication>
-
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
 #include <vector>
 
-#include "foundation/CStockRecord.h"
 #include "pages/CZQGraphicFinanceView.h"
-#include "tests/support/FuzzSupport.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  testsupport::MakeFuzzApplication<QApplication>("finance_answer_fuzz");
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::byte> answer(reinterpret_cast<const std::byte*>(data), size);
@@ -28,21 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (count > 0 && records.size() > static_cast<std::size_t>(count))) {
     std::abort();
   }
-  static pages::CZQGraphicFinanceView* page = [] {
-    auto* made = new pages::CZQGraphicFinanceView;
-    made->resize(400, 500);
-    foundation::CStockRecord stock;
-    stock.SetCode(foundation::StockCode(0x1101, "600000"));
-    made->SetStock(&stock, 1);
-    return made;
-  }();
-  page->ClearRecords();
-  page->StoreFinanceRecords(answer);
-  if (page->Records().size() > records.size()) std::abort();
-  for (std::size_t i = 1; i < page->Records().size(); ++i) {
-    if (pages::FinanceRecordDate(page->Records()[i - 1]) / 10000 >= pages::FinanceRecordDate(page->Records()[i]) / 10000) {
-      std::abort();
-    }
+  std::vector<pages::FinanceRecord> copies;
+  for (const std::span<const std::byte> record : records) {
+    if (record.size() != 160 || record.data() < answer.data() || record.data() + 160 > answer.data() + size) std::abort();
+    pages::FinanceRecord copy{};
+    std::memcpy(copy.data(), record.data(), 160);
+    copies.push_back(copy);
+  }
+  const std::vector<pages::FinanceRecord> kept = pages::KeepLatestReportOfEachYear(copies);
+  if (kept.size() > copies.size() || (!copies.empty() && kept.empty())) std::abort();
+  for (std::size_t i = 1; i < kept.size(); ++i) {
+    if (pages::FinanceRecordDate(kept[i - 1]) / 10000 >= pages::FinanceRecordDate(kept[i]) / 10000) std::abort();
   }
   return 0;
 }

@@ -35,7 +35,7 @@
 #include "tools/sampledata/SampleMarkets.h"
 #include "tools/sampledata/SampleNames.h"
 #include "tools/sampledata/TradeCodeFiles.h"
-#include "tools/quoteserver/RankingAnswers.h"
+#include "marketdata/RankingAnswers.h"
 
 namespace sampledata {
 
@@ -780,13 +780,13 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
 
     // The stored comprehensive rankings of the market's types, which the local provider answers
     // with while no server is there.
-    std::vector<quoteserver::RankedInstrument> ranked;
+    std::vector<marketdata::RankedInstrument> ranked;
     for (const CodeTableInstrument& entry : market.instruments) ranked.push_back({entry.code, entry.previousClose});
     for (const MarketType type : {static_cast<MarketType>(plan.group | 1), static_cast<MarketType>(plan.group | 2),
                                   static_cast<MarketType>(plan.group | 3), static_cast<MarketType>(plan.group | 4)}) {
       const std::string gen = GetOtherFilePath(type, kKindOtherGen);
       if (gen.empty()) continue;
-      const std::string answer = quoteserver::StoredRanking(type, ranked, kStoredRankingRows, 0);
+      const std::string answer = marketdata::StoredRanking(type, ranked, kStoredRankingRows, 0);
       if (!platform::WriteFileAtomically(gen + "0", std::string_view(answer))) return Fail(error, "cannot write " + gen + "0");
     }
 

@@ -1313,6 +1313,19 @@ finance_steps() {
   act "menu 系统>关闭页面"
   sleep 0.5
 }
+# A split page's unit with 插入内容 → 排名报价表 → 联动板块 beside the server: the members of the
+# sector index ranked by the day's rise, asked for again every 5 s while shown.
+linked_sector_steps() {
+  act "menu 系统>拆分页面"
+  act "pick 插入内容>排名报价表>联动板块"
+  click_on left "unit 0"
+  click_on right "unit 0"
+  await "chose " || true
+  ask "await rankings !排名:0" "rankings "; echo "$reply" >&2
+  sleep 1.5
+  shot 31d-linked-sector-page
+  close_tab 拆分页面
+}
 # The ranking pages beside the server. 报价 → 沪深综合排名 → Ａ股: the nine rankings of the A shares in
 # the multi-chart page. A split page's unit with 插入内容 → 排名报价表 → 快速涨幅排名: the sort report
 # page, its sort icon's list of kinds, and its 周期 box's list with 5 minutes chosen. 功能 → 多股票组合
@@ -2484,6 +2497,7 @@ sleep 1
 shot 10d-plain-kline-page-reopened
 group ranking_steps
 group finance_steps
+group linked_sector_steps
 group fund_flow_steps
 group small_page_plugin_steps
 group tool_dialogs

@@ -5,6 +5,7 @@
 #include <QtGui/QPixmap>
 #include <QtGui/QScreen>
 
+#include "controls/FOSysColors.h"
 #include "platform/VirtualKeys.h"
 
 namespace controls {
@@ -29,11 +30,10 @@ const QString kLineStyleCaption = QStringLiteral("设置线条风格...");
 }  // namespace
 
 void CFOColorCellObj::Draw(QPainter& painter) const {
-  painter.fillRect(m_rect, ToQColor(GetSysColor(SysColor::ButtonFace)));
+  painter.fillRect(m_rect, ToQColor(theFOSysColors.face));
   const QRect swatch = m_rect.adjusted(m_inset, m_inset, -m_inset, -m_inset);
   painter.fillRect(swatch, ToQColor(m_colour));
-  const ColorRef shadow = GetSysColor(SysColor::ButtonShadow);
-  DrawFrame(painter, swatch, shadow, shadow);
+  DrawFrame(painter, swatch, theFOSysColors.edgeShadow, theFOSysColors.edgeShadow);
 }
 
 void CFOColorCellObj::DrawSelection(QPainter& painter) const {
@@ -126,8 +126,8 @@ QRect CFODropColorPaletteControl::MoreColorsPart() const {
 
 void CFODropColorPaletteControl::Draw(QPainter& painter) {
   painter.setFont(m_font);
-  const ColorRef face = GetSysColor(SysColor::ButtonFace);
-  const ColorRef shadow = GetSysColor(SysColor::ButtonShadow);
+  const ColorRef face = theFOSysColors.face;
+  const ColorRef shadow = theFOSysColors.shadow;
   painter.fillRect(m_client, ToQColor(face));
   if (m_popup) {
     DrawFrame(painter,
@@ -152,8 +152,8 @@ void CFODropColorPaletteControl::Draw(QPainter& painter) {
 }
 
 void CFODropColorPaletteControl::DrawButtons(QPainter& painter, bool swatch) {
-  const ColorRef face = GetSysColor(SysColor::ButtonFace);
-  const ColorRef shadow = GetSysColor(SysColor::ButtonShadow);
+  const ColorRef face = theFOSysColors.face;
+  const ColorRef shadow = theFOSysColors.shadow;
   painter.fillRect(m_strip, ToQColor(face));
   m_strip = m_fullStrip;
   QRect lineHalf;
@@ -448,6 +448,12 @@ void CFODropColorPopupWnd::OnDeactivate() {
 
 void CFODropColorPopupWnd::changeEvent(QEvent* event) {
   CFODropColorPaletteWnd::changeEvent(event);
+  // The desktop's colours changed: only the open palette reads them again, and repaints whole.
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange ||
+      event->type() == QEvent::ThemeChange) {
+    theFOSysColors.Refresh();
+    update();
+  }
   if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) OnDeactivate();
 }
 

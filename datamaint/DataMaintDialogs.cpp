@@ -16,7 +16,7 @@
 namespace datamaint {
 
 bool AskExportFile(QWidget* parent, std::string& path, int& kind) {
-  CDataOutput dialog(parent, kPageExportKinds);
+  CDataOutput dialog(parent, kind > 0 ? kind & kPageExportKinds : kPageExportKinds);
   if (dialog.DoModal() != controls::kIdOk) return false;
   path = dialog.FileName();
   kind = dialog.KindIndex();

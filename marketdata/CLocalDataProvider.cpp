@@ -182,6 +182,7 @@ std::vector<std::byte> CLocalDataProvider::BuildAnswer(std::span<const std::byte
         case 0x0203: return local_answers::AnswerSortedPage(packet);
         case 0x0205: return local_answers::AnswerGenFile(packet);
         case 0x0207: return local_answers::AnswerLimitPrices(packet);
+        case 0x020E: return local_answers::AnswerBlockRanking(packet);
         default: return {};
       }
     case 0x0300:

@@ -151,6 +151,8 @@ Answer AnswerIndexOverview(std::span<const std::byte> packet);
 Answer AnswerRealTime(std::span<const std::byte> packet);
 Answer AnswerFieldRows(std::span<const std::byte> packet);
 Answer AnswerSortedPage(std::span<const std::byte> packet);
+// A sector index's members ranked by one kind (0x020E), from the stocks of the stores.
+Answer AnswerBlockRanking(std::span<const std::byte> packet);
 Answer AnswerTrend(std::span<const std::byte> packet);
 Answer AnswerTrendVolumes(std::span<const std::byte> packet);
 Answer AnswerTrendValues(std::span<const std::byte> packet);

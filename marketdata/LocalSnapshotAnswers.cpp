@@ -9,10 +9,12 @@
 #include <optional>
 
 #include "foundation/CStockRecord.h"
+#include "foundation/MarketType.h"
 #include "marketdata/CLocalDataProvider.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
+#include "marketdata/RankingAnswers.h"
 #include "marketdata/RealTimeRows.h"
 #include "marketdata/SectorFiles.h"
 #include "marketdata/SortKeys.h"
@@ -339,6 +341,26 @@ Answer AnswerSortedPage(std::span<const std::byte> packet) {
     writer.WriteBytes(item.subspan(32, std::min(typeSize, kTypeBlockAnswerBytes)));
   }
   return writer.Ok() ? answer : Answer{};
+}
+
+Answer AnswerBlockRanking(std::span<const std::byte> packet) {
+  if (!ValidateRequest(packet, 48, kBlockRankingType)) return {};
+  // Every instrument of stock class of both exchanges that is no index, with its previous close.
+  std::vector<RankedInstrument> all;
+  for (const foundation::MarketType exchange : {0x1100, 0x1200}) {
+    for (foundation::MarketType sub = 0; sub < 16; ++sub) {
+      const auto type = static_cast<foundation::MarketType>(exchange | sub);
+      if (foundation::IsIndexOrOtherStock(type)) continue;
+      std::vector<foundation::CStockRecord*> stocks;
+      GetStocksOfType(type, stocks);
+      for (const foundation::CStockRecord* stock : stocks) {
+        if (stock != nullptr) all.push_back({stock->Code(), stock->PreviousClose()});
+      }
+    }
+  }
+  const std::string text = marketdata::AnswerBlockRanking(packet, all, 0);
+  const auto* bytes = reinterpret_cast<const std::byte*>(text.data());
+  return Answer(bytes, bytes + text.size());
 }
 
 Answer AnswerTrend(std::span<const std::byte> packet) {

@@ -146,14 +146,14 @@ bool IsListed(std::string_view lower, std::span<const std::string_view> list) {
 // Whether a server may replace the settings file of that (last-component) name: a file of the
 // fixed list, or an option file that "NegativeIndex.ini" asks the servers for.
 bool IsServerSettingsFile(const std::string& name) {
-  const std::string lower = AsciiLower(name);
+  const std::string lower = foundation::AsciiLower(name);
   if (IsListed(lower, kServerSettingsFiles)) return true;
   if (IsListed(lower, kProgramSettingsFiles) || lower.size() < 4 || lower.substr(lower.size() - 4) != ".ini") {
     return false;
   }
   const std::string options = SettingsFolder() + "NegativeIndex.ini";
   for (const auto& [key, value] : platform::ReadProfileSection(options, "SHOWVALUE")) {
-    if (AsciiLower(value.empty() ? key + ".ini" : value) == lower) return true;
+    if (foundation::AsciiLower(value.empty() ? key + ".ini" : value) == lower) return true;
   }
   return false;
 }
@@ -199,7 +199,7 @@ void ResetReceivedFiles() {
 }
 
 int ApplyFinanceFile(std::span<const std::byte> data, const std::string& fileName) {
-  const std::string lower = AsciiLower(fileName);
+  const std::string lower = foundation::AsciiLower(fileName);
   if (lower == "curfinance.fin") {
     ReleaseCurrentFinance(false);
     if (data.size() >= 16) {
@@ -271,11 +271,11 @@ int OnReceivedFileSaved(std::span<const std::byte> answer) {
   std::string extension;
   SplitName(file.sentName, namePart, extension);
   const ReceivedFileHooks hooks = ReceivedHooks();
-  if (AsciiLower(namePart) == "sysblock") {
+  if (foundation::AsciiLower(namePart) == "sysblock") {
     bool start = false;
     {
       std::lock_guard lock(ReceivedShared().mutex);
-      ReceivedShared().pendingPair |= AsciiLower(extension) == ".ini" ? 0x0100 : 0x0001;
+      ReceivedShared().pendingPair |= foundation::AsciiLower(extension) == ".ini" ? 0x0100 : 0x0001;
       if (ReceivedShared().pendingPair == 0x0101) {
         ReceivedShared().pendingPair = 0;
         start = true;
@@ -289,7 +289,7 @@ int OnReceivedFileSaved(std::span<const std::byte> answer) {
     }
     return 0;
   }
-  if (AsciiLower(file.sentName) == "clientversion.ini") {
+  if (foundation::AsciiLower(file.sentName) == "clientversion.ini") {
     if (hooks.clientVersion) hooks.clientVersion(SettingsFolder() + file.sentName);
     return 1;
   }
@@ -341,8 +341,8 @@ ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer) {
     std::string namePart;
     std::string extension;
     SplitName(file.sentName, namePart, extension);
-    const std::string shortName = AsciiLower(namePart + extension);
-    const std::string ext = AsciiLower(extension);
+    const std::string shortName = foundation::AsciiLower(namePart + extension);
+    const std::string ext = foundation::AsciiLower(extension);
     if (shortName == "welcome.htm") return result;
     if (shortName == "curfinance.fin" || shortName == "exright.dat") {
       if (file.dataReadable) ApplyFinanceFile(file.data, namePart + extension);
@@ -358,7 +358,7 @@ ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer) {
       name = "MoniCodeData.dat";
       moniCode = true;
     } else {
-      if (ext == ".cfg" || ext == ".htm" || ext == ".ini" || AsciiLower(namePart) == "sysblock" || shortName == "hkstatic.dat") {
+      if (ext == ".cfg" || ext == ".htm" || ext == ".ini" || foundation::AsciiLower(namePart) == "sysblock" || shortName == "hkstatic.dat") {
         if (!IsServerSettingsFile(namePart + extension)) {
           foundation::WriteRunLog("服务器发来的设置文件 " + file.sentName + " 不是服务器可更新的文件，未写入");
           result.refused = true;

@@ -513,14 +513,15 @@ void CViewCutPage::PrintPage(QPainter& painter, const QRect& printable, int curr
   views::CZQBaseView::PrintPage(painter, printable, currentPage, maxPage);
 }
 
-bool CViewCutPage::ExportData() {
+bool CViewCutPage::AskExportPath(int kinds, std::string& path, int* chosen) {
   if (!ExportDialogSlot()) {
     platform::MessageBox(this, "「导出文件」暂不可用");
     return false;
   }
-  std::string path;
-  int kind = 0;
+  // In: the kinds mask the dialog offers; out: the index of the kind chosen.
+  int kind = kinds;
   if (!ExportDialogSlot()(this, path, kind) || path.empty()) return false;
+  if (chosen != nullptr) *chosen = kind;
   const QString quoted = QString::fromStdString(path);
   const bool exists = QFileInfo::exists(quoted);
   const QString question = exists ? QStringLiteral("文件：%1已存在，确定要覆盖吗？").arg(quoted)
@@ -528,7 +529,13 @@ bool CViewCutPage::ExportData() {
   platform::MessageBoxStyle style;
   style.buttons = platform::MessageBoxButtons::YesNo;
   style.icon = platform::MessageBoxIcon::Warning;
-  if (platform::MessageBox(this, question.toStdString(), style, "确认提示") != platform::MessageBoxAnswer::Yes) return false;
+  return platform::MessageBox(this, question.toStdString(), style, "确认提示") == platform::MessageBoxAnswer::Yes;
+}
+
+bool CViewCutPage::ExportData() {
+  std::string path;
+  int kind = 0;
+  if (!AskExportPath(0, path, &kind)) return false;
   if (IsTableMode()) return m_table->Export(path, kind, parentWidget());
   views::CViewObject* main = GetMainObject();
   if (main == nullptr) return false;

@@ -231,7 +231,10 @@ class CViewCutPage : public views::CZQBaseView, public grids::CGridPageHost {
   void ShowFrameToolBar();
   // Exports the table in table mode, else the charts (kind 2 as a picture); false when nothing
   // was written.
-  bool ExportData();
+  virtual bool ExportData();
+  // The export dialog offering the kinds of the mask (0: every kind of a page) and the question
+  // whether to write, or overwrite, the path: false when the user gave no path or said No.
+  bool AskExportPath(int kinds, std::string& path, int* kind = nullptr);
   // Table mode prints the table, never the charts behind it.
   void PrintPage(QPainter& painter, const QRect& printable, int currentPage = 1, int maxPage = 1) override;
 
@@ -899,6 +902,8 @@ inline constexpr std::uint32_t kCommandMaximizeUnit = 30001;
 inline constexpr std::uint32_t kCommandSplitColumns = 30002;
 inline constexpr std::uint32_t kCommandSplitRows = 30003;
 inline constexpr std::uint32_t kCommandExportData = 30040;
+// The kinds mask of the export dialog that offers only the picture format.
+inline constexpr int kExportPictureOnly = 4;
 // 平移画面: the pan mode of the page's main object on or off.
 inline constexpr std::uint32_t kCommandPanMode = 29981;
 // The low half of the key-flag word of the Enter that the keyboard entry sends to a page.

@@ -1,5 +1,7 @@
 #include "pages/CViewGraphAnalyse.h"
 
+#include "pages/CViewCompare.h"
+
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/model/CNamedObject.h"
 #include "foundation/MarketType.h"
@@ -62,7 +64,8 @@ void ResetLastFinanceFormula() { LastFormulaSlot().clear(); }
 void RegisterQuotePageViews() {
   RegisterPageViewBase();
   for (const platform::CRuntimeClass* record : {&CViewQuote::kRuntimeClass, &CViewLevel2Quote::kRuntimeClass,
-                                                &CViewTLFX::kRuntimeClass, &CViewGraphAnalyse::kRuntimeClass}) {
+                                                &CViewTLFX::kRuntimeClass, &CViewGraphAnalyse::kRuntimeClass,
+                                                &CViewCompare::kRuntimeClass}) {
     if (platform::FindRuntimeClass(record->className) == nullptr) platform::RegisterRuntimeClass(record);
   }
 }

@@ -6,6 +6,7 @@
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "outside/OutsideRecords.h"
+#include "pages/CViewBlockPage.h"
 #include "pages/CViewBlockSortReport.h"
 #include "pages/CViewMulti.h"
 
@@ -148,7 +149,8 @@ const foundation::CStockRecord* CViewSortReport::GetCurrentStock() {
 
 void RegisterRankingPageViews() {
   for (const platform::CRuntimeClass* record :
-       {&CViewSortReport::kRuntimeClass, &CViewBlockSortReport::kRuntimeClass, &CViewMulti::kRuntimeClass}) {
+       {&CViewSortReport::kRuntimeClass, &CViewBlockSortReport::kRuntimeClass, &CViewMulti::kRuntimeClass,
+        &CViewBlockPage::kRuntimeClass}) {
     if (platform::FindRuntimeClass(record->className) == nullptr) platform::RegisterRuntimeClass(record);
   }
 }

@@ -37,7 +37,7 @@ constexpr std::array<PageKind, 20> kSystemPageKinds = {{
     {26041, "数据搜索页面", "CViewSearch", PageFrameKind::kPage},
     {kSplitPageCommand, "拆分页面", "CZQSplitViewBase", PageFrameKind::kSplit},
     {30649, "财务图示", "CZQGraphicFinanceView", PageFrameKind::kPage},
-    {29899, "两股对比", "CViewMulti", PageFrameKind::kPage},
+    {29899, "两股对比", "CViewCompare", PageFrameKind::kPage},
     {28496, "信息树浏览", "CViewInfoIndex", PageFrameKind::kPage},
     {28497, "新拆分框架", "CZQSplitViewBase", PageFrameKind::kSplit},
     {28791, "板块热点追踪", "CViewBlockSortReport", PageFrameKind::kPage},

@@ -49,7 +49,8 @@ using RightPanelHook =
 void InstallRightPanel(RightPanelHook hook);
 // Runs the installed right-hand panel hook; 0 without one.
 int RunRightPanel(CViewCutPage& page, int kind, const foundation::CStockRecord* stock, bool noStockSync);
-// The export dialog "导出文件": false when cancelled, else the path and the export kind. Installed
+// The export dialog "导出文件": false when cancelled, else the path and the export kind. `kind`
+// comes in as the mask of the kinds to offer (0: every kind a page exports). Installed
 // with the data-maintenance dialogs; until then exporting says "「导出文件」暂不可用".
 using ExportDialogHook = std::function<bool(QWidget* parent, std::string& path, int& kind)>;
 void InstallExportDialog(ExportDialogHook hook);

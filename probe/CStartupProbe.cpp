@@ -70,6 +70,7 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   if (verb == QStringLiteral("mulindex")) return n.size() >= 2 && n[0] == n[1];
   if (verb == QStringLiteral("costpane")) return !n.empty() && n[0] > 0;
   if (verb == QStringLiteral("pricechart")) return n.size() >= 2 && n[1] > 0;              // booked entries
+  if (verb == QStringLiteral("finance")) return line.find(" records=0 ") == std::string::npos;   // reports kept
   if (verb == QStringLiteral("listrows")) return n.size() >= 2 && n[1] > 0;                // a row in the list
   if (verb == QStringLiteral("listrowsof")) return n.size() >= 3 && n[2] > 0;              // a row in that list
   if (verb == QStringLiteral("quotelist")) return n.size() >= 3 && n[1] > 0;               // listed rows
@@ -325,6 +326,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   static const std::map<QString, std::string (*)()> kReports = {
       {QStringLiteral("page"), &PageReport},
       {QStringLiteral("rankings"), &RankingsReport},
+      {QStringLiteral("finance"), &FinanceReport},
+      {QStringLiteral("syscolors"), &SysColorsReport},
       {QStringLiteral("pageview"), &PageViewReport},
       {QStringLiteral("pageshows"), &PageShowsReport},
       {QStringLiteral("pages"), &PagesReport},

@@ -1272,6 +1272,18 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     }
     return std::nullopt;
   }
+  if (what == QStringLiteral("palettecelledge")) {
+    // The left edge of a colour cell, beside its swatch: the palette's face shows there.
+    const int cell = words.value(2).toInt();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      const auto* palette = qobject_cast<const controls::CFODropColorPaletteWnd*>(top);
+      if (palette == nullptr || !palette->isVisible() || palette->Control() == nullptr) continue;
+      if (cell < 0 || cell >= controls::CFODropColorPaletteControl::kCells) return std::nullopt;
+      const QRect bound = palette->Control()->Cell(cell).GetBoundRect();
+      return palette->mapToGlobal(QPoint(bound.left(), bound.center().y()));
+    }
+    return std::nullopt;
+  }
   if (what == QStringLiteral("quotetitle") || what == QStringLiteral("quotetab") || what == QStringLiteral("quoterow") ||
       what == QStringLiteral("quotetabdrop")) {
     // The column title or the report tab of the quote list with that caption (spaces as "_"), or

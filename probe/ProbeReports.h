@@ -26,6 +26,13 @@ const pages::CViewCutPage* ActivePage();
 // and the class of its main chart object.
 std::string PageReport();
 std::string RankingsReport();
+// "finance first=N records=N dates=D,D,... charts=TITLE:V/V/..;TITLE:.. title=TEXT": the finance
+// graphics page of the active frame: its first position, the reports it keeps, each chart's title
+// and the value labels it shows ("-" for a chart that shows nothing); "finance -" without one.
+std::string FinanceReport();
+// "syscolors face=R,G,B shadow=.. darkshadow=.. edgeshadow=.. highlight=.. light=.. frame=.. desktopface=R,G,B":
+// the palette's record of desktop colours and the desktop's button face now.
+std::string SysColorsReport();
 // "htmlview FILE home:N input:0|1 TITLE": the HTML view of the active page (its document's file,
 // whether it went to the home page by itself, whether a text input of the page has the focus).
 std::string HtmlViewReport();

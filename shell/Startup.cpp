@@ -107,6 +107,7 @@
 #include "pages/CViewSpecial.h"
 #include "pages/CViewTopPage.h"
 #include "pages/CViewTuvSmall.h"
+#include "pages/CZQGraphicFinanceView.h"
 #include "platform/AtomicFile.h"
 #include "platform/Profile.h"
 #include "settings/BlockUpdateThread.h"
@@ -490,6 +491,8 @@ void CTerminalStartup::CreateMainFrame() {
   pages::RegisterFeaturedInformationPageView();
   // The small instrument page that outside components embed.
   pages::RegisterSmallPageViews();
+  // The finance graphics page (财务图示) of the current instrument.
+  pages::RegisterFinanceGraphicsView();
   pages::AttachPageTabBar(*m_frame);
   childframe::InstallOpenPageHook(
       [](std::int32_t command) { return pages::OpenPageByCommand(command, true, 0, nullptr); });

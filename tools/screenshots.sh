@@ -946,6 +946,8 @@ system_settings() {
   click_on left "listrow 背景"
   sleep 0.5
   shot 61b-colour-palette
+  # The palette's three-dimensional look in the desktop colours read at start-up.
+  shot 29b-colour-palette-open
   click_on left "palettecell 9"
   sleep 0.3
   act "key alt+a"
@@ -1311,6 +1313,45 @@ history_details() {
   shot 25e-bid-ask-date-dialog
   close_dialog "选择日期"
   ask "await window 选择日期 !1" "window " || true
+}
+# 财务图示 (Ctrl+F5) of 600000 beside the server: its finance reports, one a year, in three charts
+# captioned by item; the wheel two notches down (position 6), Page Down to 每股收益 (position 9), End
+# to the last item alone.
+finance_steps() {
+  back_to_list
+  open_code 600000
+  act "key ctrl+F5"
+  ask "await finance" "finance "; echo "$reply" >&2
+  sleep 1.5
+  shot 31-finance-graphics
+  where view
+  act "wheel $px $py -240"
+  ask "await finance =first=6" "finance "; echo "$reply" >&2
+  sleep 1
+  shot 31b-finance-graphics-scrolled
+  act "key PageDown"
+  ask "await finance =first=9" "finance "; echo "$reply" >&2
+  sleep 1
+  shot 29-finance-graphics-captions
+  act "key End"
+  ask "await finance =first=18" "finance "; echo "$reply" >&2
+  sleep 1
+  shot 31b2-finance-graphics-last-item
+  act "menu 系统>关闭页面"
+  sleep 0.5
+}
+# A split page's unit with 插入内容 → 排名报价表 → 联动板块 beside the server: the members of the
+# sector index ranked by the day's rise, asked for again every 5 s while shown.
+linked_sector_steps() {
+  act "menu 系统>拆分页面"
+  act "pick 插入内容>排名报价表>联动板块"
+  click_on left "unit 0"
+  click_on right "unit 0"
+  await "chose " || true
+  ask "await rankings !排名:0" "rankings "; echo "$reply" >&2
+  sleep 1.5
+  shot 31d-linked-sector-page
+  close_tab 拆分页面
 }
 # The ranking pages beside the server. 报价 → 沪深综合排名 → Ａ股: the nine rankings of the A shares in
 # the multi-chart page. A split page's unit with 插入内容 → 排名报价表 → 快速涨幅排名: the sort report
@@ -2482,6 +2523,8 @@ open_page "$PWD/SelfDir/PLAINKLINE.qte"
 sleep 1
 shot 10d-plain-kline-page-reopened
 group ranking_steps
+group finance_steps
+group linked_sector_steps
 group fund_flow_steps
 group small_page_plugin_steps
 group tool_dialogs

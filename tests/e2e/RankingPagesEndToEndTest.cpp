@@ -3,7 +3,8 @@
 // report page, whose 周期 box chooses 5 minutes; 功能 → 多股票组合 (Ctrl+M) and 多周期组合 lay out the
 // current instrument in the multi-chart page's grids; 报价 → 选择合约 asks for a market and opens its
 // nine rankings; F5 on the multi-stock grid switches every pane; F3 leaves the multi-period grid for
-// the default page; 插入内容 → 排名报价表 → 联动板块 puts the linked-sector ranking in a unit.
+// the default page; 插入内容 → 排名报价表 → 联动板块 puts the linked-sector ranking in a unit, ranked
+// by the server or, without one, by the local data.
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,23 @@ TEST_F(TerminalTest, TheLinkedSectorUnitRanksItsSectorsMembersFromTheServer) {
   EXPECT_EQ(terminal.WaitForLine("chose "), "chose 插入内容>排名报价表>联动板块");
   // The unit starts on the catalogue's sector (market 0x110E): its members ranked by the day's rise,
   // asked for from the server.
+  std::string table = terminal.Ask("await rankings =今日涨幅排名", "rankings ");
+  table = terminal.Ask("await rankings !排名:0", "rankings ");
+  EXPECT_TRUE(RankingLineHolds(table, " 1:今日涨幅排名:")) << table;
+  EXPECT_FALSE(RankingLineHolds(table, "排名:0")) << table;
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, TheLinkedSectorUnitRanksItsSectorsMembersFromTheLocalData) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  EXPECT_EQ(terminal.WaitForLine("source "), "source 行情来源：本地数据");
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  ASSERT_TRUE(terminal.Do("pick 插入内容>排名报价表>联动板块"));
+  ASSERT_TRUE(ClickAt(terminal, "left", "unit 0"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 插入内容>排名报价表>联动板块");
+  // The local data provider ranks the members: rows arrive without a server.
   std::string table = terminal.Ask("await rankings =今日涨幅排名", "rankings ");
   table = terminal.Ask("await rankings !排名:0", "rankings ");
   EXPECT_TRUE(RankingLineHolds(table, " 1:今日涨幅排名:")) << table;

@@ -116,6 +116,10 @@ TEST_F(AnswerSaverTest, TrendFileIsReplacedWhole) {
 TEST_F(AnswerSaverTest, AnswersShorterThanTheirCountsStoreNothing) {
   const std::string finance = GetDataFilePath(&kShanghaiShare, kKindFinance);
   const std::string trendFile = GetDataFilePath(&kShanghaiShare, kKindTrendOfDay);
+  // The sample folder may hold the share's finance reports already: a short answer leaves them as
+  // they are.
+  const bool financeBefore = testsupport::FileExists(finance);
+  const std::string financeBytes = financeBefore ? testsupport::ReadFile(finance) : std::string();
   const auto snapshot = Snapshot(kShanghaiShare);
   CByteBlock areaBefore;
   ReadStockTrend(kShanghaiShare, areaBefore);
@@ -158,7 +162,8 @@ TEST_F(AnswerSaverTest, AnswersShorterThanTheirCountsStoreNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CLocalDataProvider::SaveAnswer(c.answer, 0);
-    EXPECT_FALSE(testsupport::FileExists(finance));
+    EXPECT_EQ(testsupport::FileExists(finance), financeBefore);
+    if (financeBefore) EXPECT_EQ(testsupport::ReadFile(finance), financeBytes);
     EXPECT_FALSE(testsupport::FileExists(trendFile));
     EXPECT_TRUE(Same(Snapshot(kShanghaiShare), snapshot));
     CByteBlock area;

@@ -19,6 +19,7 @@
 #include "frame/AppProfile.h"
 #include "frame/LinkWindow.h"
 #include "grids/controls/COrvCoolTab.h"
+#include "pages/CViewCompare.h"
 #include "pages/CViewGraphAnalyse.h"
 #include "pages/CViewQuote.h"
 #include "pages/CViewRight.h"
@@ -330,6 +331,38 @@ TEST_F(QuotePageTest, GraphAnalysisRecordIsTheDayKLine) {
     EXPECT_EQ(page->GetCodeRecord()->kind, 105);
     EXPECT_EQ(page->GetCodeRecord()->code, record.code);
   }
+}
+
+// The comparison page (29899) shows the index K-line for an index and the K-line otherwise, and
+// keeps its own flag word whatever record it is given.
+TEST_F(QuotePageTest, ComparePageShowsTheKLineOfItsKind) {
+  for (const pages::PageKind& kind : pages::SystemPageKinds()) {
+    if (kind.command == pages::kComparePage) EXPECT_STREQ(kind.viewClass, "CViewCompare");
+  }
+  EXPECT_NE(platform::FindRuntimeClass("CViewCompare"), nullptr) << "the template makes its view by class name";
+  auto* page = NewPage<pages::CViewCompare>();
+  settings::CodeRecord own = *page->GetCodeRecord();
+  own.flags = 0x00030006;
+  page->AssignCodeRecord(own);
+  struct Case {
+    std::uint16_t type;
+    const char* code;
+    int kind;
+  };
+  for (const Case& c : {Case{0x1100, "1A0001", 36}, Case{0x110E, "880301", 36}, Case{0x1101, "600000", 105},
+                        Case{0x1102, "900901", 105}}) {
+    settings::CodeRecord record;
+    record.kind = 96;
+    record.flags = 0x7B5AC3E1;
+    record.code = foundation::StockCode(c.type, c.code);
+    page->ChangeCode(record, true, true, 0, false);
+    EXPECT_EQ(page->GetCodeRecord()->kind, c.kind) << c.code;
+    EXPECT_EQ(page->GetCodeRecord()->code, record.code) << c.code;
+    EXPECT_EQ(page->GetCodeRecord()->flags, 0x00030006) << "the record's flag word is not taken: " << c.code;
+  }
+  std::vector<std::string> indicators = {"MACD"};
+  EXPECT_EQ(page->GetInitialIndicators("日线初始指标组合", indicators), 0);
+  EXPECT_TRUE(indicators.empty()) << "a new main chart starts without the daily combination";
 }
 
 // The last finance formula is read once per run: without the key the page adds no formula; a

@@ -8,7 +8,7 @@
 
 #include "marketdata/CLocalDataProvider.h"
 #include "platform/ByteReader.h"
-#include "tools/quoteserver/RankingAnswers.h"
+#include "marketdata/RankingAnswers.h"
 #include "platform/ByteWriter.h"
 #include "tools/quoteserver/DataMaintainAnswers.h"
 #include "tools/quoteserver/DepthAnswers.h"
@@ -220,15 +220,16 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
       return {std::move(*answer)};
     }
   }
-  if (type == kRankingType || type == kMinuteRankingType || type == kBlockRankingType) {
-    std::vector<RankedInstrument> members;
+  if (type == marketdata::kRankingType || type == marketdata::kMinuteRankingType ||
+      type == marketdata::kBlockRankingType) {
+    std::vector<marketdata::RankedInstrument> members;
     members.reserve(m_instruments.size());
     for (const ServedInstrument& instrument : m_instruments) members.push_back({instrument.code, instrument.previousClose});
     // Each answer moves the prices one step on.
     const int step = m_rankingStep++;
-    std::string answer = type == kRankingType         ? AnswerRanking(request, members, step)
-                         : type == kMinuteRankingType ? AnswerMinuteRanking(request, members, step)
-                                                      : AnswerBlockRanking(request, members, step);
+    std::string answer = type == marketdata::kRankingType         ? marketdata::AnswerRanking(request, members, step)
+                         : type == marketdata::kMinuteRankingType ? marketdata::AnswerMinuteRanking(request, members, step)
+                                                                  : marketdata::AnswerBlockRanking(request, members, step);
     if (!answer.empty()) return {std::move(answer)};
   }
   if (type == kBrokerSeatType) {

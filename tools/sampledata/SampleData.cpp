@@ -35,7 +35,7 @@
 #include "tools/sampledata/SampleMarkets.h"
 #include "tools/sampledata/SampleNames.h"
 #include "tools/sampledata/TradeCodeFiles.h"
-#include "tools/quoteserver/RankingAnswers.h"
+#include "marketdata/RankingAnswers.h"
 
 namespace sampledata {
 
@@ -296,7 +296,7 @@ std::vector<DayRecord> FiveMinuteBars(const std::vector<DayRecord>& minutes) {
   return bars;
 }
 
-void FillFinance(const SampleInstrument& instrument, SampleRandom& random) {
+FinanceRecord FillFinance(const SampleInstrument& instrument, SampleRandom& random) {
   FinanceRecord record;
   const float total = static_cast<float>(random.Int(10000, 500000));  // 万股
   const float eps = static_cast<float>(random.Range(0.02, 1.5));
@@ -320,6 +320,47 @@ void FillFinance(const SampleInstrument& instrument, SampleRandom& random) {
   record.words[36] = nav;
   record.words[39] = eps / nav * 100.0f;
   SetFinanceRecord(instrument.code, record);
+  return record;
+}
+
+// The instrument's finance reports (FINANCE/<code>.fin, 160-byte records: the report date, then
+// items 1-39 as floats), oldest first: the half-year and year-end reports of the last five years
+// up to the last trading day, the latest holding the current finance values and earlier ones
+// scaled down year by year. No random draw, so that the rest of the sample stays as it was.
+bool WriteFinanceReports(const SampleInstrument& instrument, const FinanceRecord& latest, int lastDate) {
+  // The items the current record leaves empty, derived from the ones it holds.
+  FinanceRecord current = latest;
+  std::array<float, 40>& w = current.words;
+  w[1] = w[22] * 0.15f;   // 应收款
+  w[16] = w[12] * 0.08f;  // 长期投资
+  w[18] = w[12] * 0.12f;  // 长期负债
+  w[19] = w[21] * 0.25f;  // 资本公积金
+  w[20] = w[3] > 0 ? w[19] / w[3] / 10.0f : 0.0f;  // 每股公积金: 千元 over 万股
+  w[23] = w[22] * 0.3f;   // 主营利润
+  w[26] = w[32] * 0.1f;   // 投资收益
+  w[30] = w[32] * 1.35f;  // 利润总额
+  w[31] = w[32] * 1.05f;  // 税后利润
+  w[37] = w[35] * 0.98f;  // 调整每股收益
+  w[38] = w[12] > 0 ? w[21] / w[12] * 100.0f : 0.0f;  // 股东权益比
+  platform::ByteWriter file;
+  const int lastYear = lastDate / 10000;
+  for (int year = lastYear - 4; year <= lastYear; ++year) {
+    for (const int end : {630, 1231}) {
+      const int date = year * 10000 + end;
+      if (date > lastDate) continue;
+      // Year-end reports hold the whole year, half-year reports about half of it.
+      const float scale = (1.0f - 0.12f * static_cast<float>(lastYear - year)) * (end == 630 ? 0.55f : 1.0f);
+      file.WriteI32LE(date);
+      for (int k = 1; k <= 39; ++k) {
+        const float value = current.words[static_cast<std::size_t>(k)];
+        const bool perShareOrRatio = k == 20 || (k >= 34 && k <= 39);
+        const bool shares = k >= 3 && k <= 11;
+        file.WriteF32LE(shares ? value : value * (perShareOrRatio ? (scale + 1.0f) / 2.0f : scale));
+      }
+    }
+  }
+  const std::string path = GetDataFilePath(&instrument.code, kKindFinance);
+  return !path.empty() && platform::WriteFileAtomically(path, file.Bytes());
 }
 
 // A fund's units (万份): its total and tradable units, so that its turnover can be told; a fund
@@ -715,7 +756,10 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
         return Fail(error, "cannot write the snapshot of " + instrument.name);
       }
       if (instrument.kind == SampleKind::kAShare || instrument.kind == SampleKind::kBShare) {
-        FillFinance(instrument, random);
+        const FinanceRecord current = FillFinance(instrument, random);
+        if (!WriteFinanceReports(instrument, current, static_cast<int>(lastDate))) {
+          return Fail(error, "cannot write the finance reports of " + instrument.name);
+        }
         if (!WriteHistoryFinance(instrument, random, static_cast<int>(lastDate), historyWriter)) {
           return Fail(error, "cannot write the finance history of " + instrument.name);
         }
@@ -736,13 +780,13 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
 
     // The stored comprehensive rankings of the market's types, which the local provider answers
     // with while no server is there.
-    std::vector<quoteserver::RankedInstrument> ranked;
+    std::vector<marketdata::RankedInstrument> ranked;
     for (const CodeTableInstrument& entry : market.instruments) ranked.push_back({entry.code, entry.previousClose});
     for (const MarketType type : {static_cast<MarketType>(plan.group | 1), static_cast<MarketType>(plan.group | 2),
                                   static_cast<MarketType>(plan.group | 3), static_cast<MarketType>(plan.group | 4)}) {
       const std::string gen = GetOtherFilePath(type, kKindOtherGen);
       if (gen.empty()) continue;
-      const std::string answer = quoteserver::StoredRanking(type, ranked, kStoredRankingRows, 0);
+      const std::string answer = marketdata::StoredRanking(type, ranked, kStoredRankingRows, 0);
       if (!platform::WriteFileAtomically(gen + "0", std::string_view(answer))) return Fail(error, "cannot write " + gen + "0");
     }
 

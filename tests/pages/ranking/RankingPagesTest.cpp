@@ -6,19 +6,25 @@
 
 #include <QtWidgets/QWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "childframe/RequestTag.h"
+#include "foundation/MarketType.h"
 #include "grids/controls/CColumnPropertyTable.h"
 #include "grids/controls/GridTypes.h"
+#include "marketdata/CLocalDataProvider.h"
 #include "marketdata/MarketStores.h"
 #include "marketdata/MarketTables.h"
+#include "marketdata/RankingAnswers.h"
 #include "marketdata/StockLookup.h"
 #include "outside/OutsideRecords.h"
 #include "pages/COrvGridTableSpe.h"
+#include "pages/CViewBlockPage.h"
 #include "pages/CViewBlockSortReport.h"
 #include "pages/CViewMulti.h"
 #include "pages/CViewSortReport.h"
@@ -32,7 +38,6 @@
 #include "tests/support/TestFolder.h"
 #include "tools/quoteserver/ProgramFolderData.h"
 #include "tools/quoteserver/QuoteAnswers.h"
-#include "tools/quoteserver/RankingAnswers.h"
 #include "tools/sampledata/SampleData.h"
 
 namespace {
@@ -500,6 +505,120 @@ TEST_F(RankingPagesTest, LinkedSectorPageTakesOnlySectorIndexesAndItsOwnAnswers)
   }
 }
 
+// Without a server the local data provider answers the linked-sector page's request itself: the
+// stocks of both exchanges ranked by the page's kind, from the first row in view, and the page fills
+// its table from it. A request cut short, or without a sector's code, has no answer.
+TEST_F(RankingPagesTest, LocalProviderRanksASectorsMembersForTheLinkedSectorPage) {
+  std::vector<std::vector<std::byte>> answers;
+  marketdata::CLocalDataProvider provider;
+  provider.SetAnswerSink([&](const CommEvent& event) {
+    if (event.state != comm_event::kAnswerComplete || event.answer == nullptr) return;
+    answers.emplace_back(event.answer, event.answer + event.receivedLength);
+  });
+
+  pages::CViewBlockSortReport page;
+  page.resize(300, 300);
+  settings::CodeRecord record;
+  record.kind = pages::kBlockSortReportKind;
+  record.flags = 2;  // the day's falls: ascending
+  record.code = foundation::StockCode(0x110E, "");
+  page.ChangeCode(record, false, true, 0, false);
+  ASSERT_NE(page.Table(), nullptr);
+  foundation::CStockRecord sector;
+  sector.SetCode(foundation::StockCode(0x110E, "880301"));
+  ASSERT_TRUE(page.ChangeStock(&sector, 0, nullptr));
+  const std::vector<std::byte> request = page.BuildRankingRequest(3);
+  ASSERT_EQ(request.size(), pages::kBlockRankingRequestSize);
+
+  // Every instrument of stock class on either exchange that is no index.
+  std::size_t stocks = 0;
+  for (const foundation::MarketType exchange : {0x1100, 0x1200}) {
+    for (foundation::MarketType sub = 1; sub < 16; ++sub) {
+      if (sub == 14) continue;
+      std::vector<foundation::CStockRecord*> ofType;
+      marketdata::GetStocksOfType(static_cast<foundation::MarketType>(exchange | sub), ofType);
+      // A type's list may hold the exchange's indexes too: they are no members.
+      stocks += static_cast<std::size_t>(std::count_if(ofType.begin(), ofType.end(), [](const foundation::CStockRecord* stock) {
+        return !foundation::IsIndexOrOtherStock(stock->Code().marketType);
+      }));
+    }
+  }
+  ASSERT_GE(stocks, m_stocks.size());
+  provider.HandleRequest(request, 1);
+  ASSERT_EQ(answers.size(), 1u);
+  RankingAnswer ranked;
+  ASSERT_TRUE(pages::ParseBlockRanking(answers[0], ranked));
+  EXPECT_EQ(ranked.type, 0x020E);
+  EXPECT_EQ(ranked.key, page.Table()->GetIdentity());
+  EXPECT_EQ(ranked.kindFlags, 2);
+  EXPECT_EQ(static_cast<std::size_t>(ranked.total), stocks);
+  ASSERT_FALSE(ranked.records.empty());
+  EXPECT_LE(ranked.records.size(), static_cast<std::size_t>(static_cast<std::int16_t>(U16(request, 58))));
+  for (std::size_t r = 1; r < ranked.records.size(); ++r) EXPECT_LE(ranked.records[r - 1].value, ranked.records[r].value);
+  for (const auto& row : ranked.records) {
+    const foundation::CStockRecord* stock = marketdata::FindStock(&row.code, false);
+    ASSERT_NE(stock, nullptr) << row.code.GetCodeText();
+    // The price walks within 5 % of the previous close.
+    const auto price = static_cast<std::int64_t>(row.price);
+    EXPECT_GT(price, 0) << row.code.GetCodeText();
+    EXPECT_LE(std::abs(price - stock->PreviousClose()), stock->PreviousClose() / 20 + 1) << row.code.GetCodeText();
+  }
+  CommEvent event;
+  event.code = comm_event::kAnswer;
+  event.state = comm_event::kAnswerComplete;
+  event.totalLength = event.receivedLength = static_cast<std::int32_t>(answers[0].size());
+  event.answer = answers[0].data();
+  page.OnPageCommData(0, &event);
+  EXPECT_TRUE(page.IsRefreshArmed());
+  std::vector<const foundation::CStockRecord*> rows;
+  EXPECT_EQ(page.Table()->CollectRankingStocks(rows), static_cast<int>(ranked.records.size()));
+
+  answers.clear();
+  for (std::size_t n = 0; n < request.size(); ++n) provider.HandleRequest(std::span<const std::byte>(request).first(n), 1);
+  EXPECT_TRUE(answers.empty());
+  provider.HandleRequest(pages::MakeBlockRankingRequest(3, 6, "", 2, 0, 0, 4), 1);
+  EXPECT_TRUE(answers.empty());
+}
+
+// A pane page hands its chosen instrument to its linked pages, never to itself; a linked-sector
+// page among them takes only a sector index. Without a page frame nothing is asked for.
+TEST_F(RankingPagesTest, BlockPagePassesItsInstrumentToTheLinkedPagesButItself) {
+  pages::CViewBlockSortReport linked;
+  linked.resize(300, 300);
+  settings::CodeRecord record;
+  record.kind = pages::kBlockSortReportKind;
+  record.flags = 1;
+  record.code = foundation::StockCode(0x110E, "");
+  linked.ChangeCode(record, false, true, 0, false);
+  ASSERT_NE(linked.Table(), nullptr);
+
+  pages::CViewBlockPage page;
+  const foundation::StockCode before = page.GetCodeRecord()->code;
+  page.AddLinkedPage(&page);
+  page.AddLinkedPage(&linked);
+  page.AddLinkedPage(nullptr);
+  page.AddUnitPage(&linked);
+
+  page.PassStockToLinkedPages(m_stocks[0], 1);
+  EXPECT_FALSE(linked.IsStockChanged()) << "an ordinary stock leaves the linked-sector page as it is";
+  EXPECT_EQ(page.LastBatchSize(), 0u) << "mode 1 sends no batch";
+  foundation::CStockRecord sector;
+  sector.SetCode(foundation::StockCode(0x110E, "880301"));
+  page.PassStockToLinkedPages(&sector, 1);
+  EXPECT_TRUE(linked.IsStockChanged());
+  EXPECT_EQ(linked.GetCodeRecord()->code, sector.Code());
+  EXPECT_EQ(page.GetCodeRecord()->code, before) << "the page itself is skipped";
+  EXPECT_EQ(page.LastBatchSize(), 0u);
+
+  // Mode 0 asks for the unit pages, which without a page frame asks for nothing.
+  page.PassStockToLinkedPages(&sector, 0);
+  EXPECT_EQ(page.LastBatchSize(), 0u);
+  for (const int reason : {pages::kReasonFullRequest, pages::kReasonChangeStock, pages::kReasonRequestOnly}) {
+    EXPECT_EQ(page.RequestPageData(reason, &sector, true, false), 0) << reason;
+    EXPECT_EQ(page.LastBatchSize(), 0u) << reason;
+  }
+}
+
 TEST_F(RankingPagesTest, F5OnTheMultiStockGridSwitchesEveryPaneAndShowsIt) {
   // F5 offered by a multi-stock pane switches every pane between trend and K-line, and each pane
   // shows its new kind.
@@ -643,10 +762,10 @@ TEST_F(RankingPagesTest, PageFileKeepsTheStyleAndRebuildsTheGrid) {
 // ---- The test server's rankings ----
 
 TEST(ServerRankings, AnswersAreRankedAndClampedToTheRanking) {
-  std::vector<quoteserver::RankedInstrument> all;
+  std::vector<marketdata::RankedInstrument> all;
   for (int i = 0; i < 12; ++i) all.push_back({foundation::StockCode(0x1101, std::to_string(600000 + i)), 10000 + i * 100});
   const std::vector<std::byte> request = pages::MakeRankingRequest(1, 5, 0x1101, 4);
-  const std::string answer = quoteserver::AnswerRanking(request, all, 3);
+  const std::string answer = marketdata::AnswerRanking(request, all, 3);
   const std::vector<RankingAnswer> blocks = pages::SplitRankingAnswer(Bytes(answer));
   ASSERT_EQ(blocks.size(), 9u);
   for (const RankingAnswer& block : blocks) {
@@ -662,7 +781,7 @@ TEST(ServerRankings, AnswersAreRankedAndClampedToTheRanking) {
   }
   const std::vector<std::byte> minute = pages::MakeMinuteRankingRequest(1, 0, 5, 0x1101, 4, 0, 10, 5);
   RankingAnswer paged;
-  ASSERT_TRUE(pages::ParseMinuteRanking(Bytes(quoteserver::AnswerMinuteRanking(minute, all, 3)), paged));
+  ASSERT_TRUE(pages::ParseMinuteRanking(Bytes(marketdata::AnswerMinuteRanking(minute, all, 3)), paged));
   EXPECT_EQ(paged.total, 12);
   EXPECT_EQ(paged.first, 7) << "a window past the end shows the last rows";
   EXPECT_EQ(paged.records.size(), 5u);
@@ -671,7 +790,7 @@ TEST(ServerRankings, AnswersAreRankedAndClampedToTheRanking) {
   // A sector's members, paged in the same way; a request without a code text has no answer.
   const std::vector<std::byte> block = pages::MakeBlockRankingRequest(2, 6, "880301", 2, 0, 3, 4);
   RankingAnswer sector;
-  ASSERT_TRUE(pages::ParseBlockRanking(Bytes(quoteserver::AnswerBlockRanking(block, all, 3)), sector));
+  ASSERT_TRUE(pages::ParseBlockRanking(Bytes(marketdata::AnswerBlockRanking(block, all, 3)), sector));
   EXPECT_EQ(sector.type, 0x020E);
   EXPECT_EQ(sector.key, 6u);
   EXPECT_EQ(sector.kindFlags, 2);
@@ -679,9 +798,9 @@ TEST(ServerRankings, AnswersAreRankedAndClampedToTheRanking) {
   EXPECT_EQ(sector.first, 3);
   ASSERT_EQ(sector.records.size(), 4u);
   for (std::size_t r = 1; r < sector.records.size(); ++r) EXPECT_LE(sector.records[r - 1].value, sector.records[r].value);
-  EXPECT_TRUE(quoteserver::AnswerBlockRanking(pages::MakeBlockRankingRequest(2, 6, "", 2, 0, 0, 4), all, 3).empty());
+  EXPECT_TRUE(marketdata::AnswerBlockRanking(pages::MakeBlockRankingRequest(2, 6, "", 2, 0, 0, 4), all, 3).empty());
   for (std::size_t n = 0; n < block.size(); ++n) {
-    EXPECT_TRUE(quoteserver::AnswerBlockRanking(std::span<const std::byte>(block).first(n), all, 3).empty() || n >= 60) << n;
+    EXPECT_TRUE(marketdata::AnswerBlockRanking(std::span<const std::byte>(block).first(n), all, 3).empty() || n >= 60) << n;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The rankings of the test quote server and of the sample program folder, worked out from the
-// instruments' previous closes and a step number that moves the prices: the comprehensive answer
+// The rankings of the test quote server, of the sample program folder and of the local data
+// provider's sector ranking, worked out from the instruments' previous closes and a step number
+// that moves the prices: the comprehensive answer
 // (0x0205: the kinds asked for in ascending flag order, N records each) and the N-minute answer
 // (0x020D: one kind, its total, the first index and the period) and the ranking of a sector's
 // members (0x020E, paged in the same way).
@@ -13,7 +14,7 @@
 
 #include "foundation/StockCode.h"
 
-namespace quoteserver {
+namespace marketdata {
 
 inline constexpr std::uint16_t kRankingType = 0x0205;
 inline constexpr std::uint16_t kMinuteRankingType = 0x020D;
@@ -40,4 +41,4 @@ std::string AnswerBlockRanking(std::span<const std::byte> request, const std::ve
 // (rows per kind, period 0).
 std::string StoredRanking(foundation::MarketType type, const std::vector<RankedInstrument>& all, int rows, int step);
 
-}  // namespace quoteserver
+}  // namespace marketdata

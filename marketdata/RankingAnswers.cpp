@@ -1,4 +1,4 @@
-#include "tools/quoteserver/RankingAnswers.h"
+#include "marketdata/RankingAnswers.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 
-namespace quoteserver {
+namespace marketdata {
 namespace {
 
 constexpr std::array<std::uint16_t, 9> kOrder = {1, 2, 4, 8, 16, 32, 64, 128, 256};
@@ -207,4 +207,4 @@ std::string StoredRanking(foundation::MarketType type, const std::vector<RankedI
   return Ranking(head.ToString(), type, all, rows, 0x1FF, 0, step);
 }
 
-}  // namespace quoteserver
+}  // namespace marketdata

@@ -28,6 +28,7 @@
 #include "frame/MenuCommands.h"
 
 #include "foundation/InfoPackets.h"
+#include "foundation/ZiXunTables.h"
 
 struct KeyboardEntryChoice;
 
@@ -401,6 +402,9 @@ class CZQChildFrame : public frame::CChildFrameBase,
                          const CommEvent* event);
 
   platform::ScopedLiveToken<CZQChildFrame> m_token{this};
+  // The services open to the user (20054): asked for when the server announces them, and the
+  // reader of the answer that the left information page is built from.
+  foundation::CZiXunUserServiceTable m_userServices;
   std::vector<platform::WindowHandle> m_views;
   platform::WindowHandle m_activeView = 0;
   std::map<int, platform::WindowHandle> m_bars;

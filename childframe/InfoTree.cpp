@@ -29,8 +29,6 @@ namespace childframe {
 namespace {
 
 constexpr std::uint32_t kGradeBlockCode = 35;
-constexpr std::uint16_t kUserServicesFunction = 20054;
-constexpr char kUserServicesTemplate[] = "2,1,\r\nvc_user_no,l_crc_zx,\r\n%s,%d,\r\n";
 constexpr platform::WParam kLeftPageRebuiltSubCode = 110;
 constexpr char kTreeSection[] = "_系统信息_";
 constexpr char kPlaceholderPage[] = "正在下载,请稍候......";
@@ -61,6 +59,19 @@ bool IsNumber(const std::string& text, long& out) {
   char* end = nullptr;
   out = std::strtol(text.c_str(), &end, 10);
   return end != text.c_str() && *end == '\0';
+}
+
+// The answer of the services table in map form: each column the server sent, by its name, with
+// its values in row order (no values for an answer without rows).
+foundation::InfoColumnMap TableMap(const foundation::CZiXunTable& table) {
+  foundation::InfoColumnMap map;
+  const std::vector<std::string>& columns = table.GetAnswerColumns();
+  for (std::size_t j = 0; j < columns.size(); ++j) {
+    std::vector<std::string>& values = map[columns[j]];
+    values.clear();
+    table.GetColumnValues(static_cast<int>(j), values);
+  }
+  return map;
 }
 
 // The body of a 0x0D04 answer (length at 16, body from 20), when the answer holds it whole.
@@ -121,11 +132,12 @@ void CZQChildFrame::HandleInfoServices(const CommEvent* event, std::span<const s
   ReloadTreeBar();
   std::string user = GetFrameAnswerWindows().UserNumber();
   if (user.size() > kMaxUserNumber) user.resize(kMaxUserNumber);
-  const std::vector<std::byte> request = foundation::BuildTemplateRequest(
-      {user, std::to_string(static_cast<std::int32_t>(check))}, kUserServicesTemplate, Token(),
-      kUserServicesFunction);
-  // The request goes straight to the connection that announced the services.
-  if (!request.empty()) channel->SendData(request.data(), static_cast<std::int32_t>(request.size()));
+  // The department stays the table's default: the terminal does not know the user's branch.
+  const std::string department = m_userServices.GetRequestFields()[0].defaultValue;
+  const std::vector<std::string> values = {department, user, std::to_string(static_cast<std::int32_t>(check))};
+  const std::vector<std::byte> packet =
+      foundation::BuildZiXunPacket(m_userServices.FormatRequest(values), m_userServices.GetFunctionNo(), Token());
+  foundation::SendZiXunRequest(packet, Token());
 }
 
 void CZQChildFrame::HandleInfoReply(const CommEvent* event, std::span<const std::byte> answer) {
@@ -133,9 +145,12 @@ void CZQChildFrame::HandleInfoReply(const CommEvent* event, std::span<const std:
   std::uint32_t token = 0;
   std::span<const std::byte> data;
   if (!foundation::ReadInfoForwardAnswer(answer, token, data) || token != Token()) return;
-  foundation::InfoColumnMap table;
+  std::span<const std::byte> packet;
   std::string error;
-  if (foundation::ValidatePacket(table, data, error) == 0) BuildLeftInfoTree(table, event);
+  // Only the services table's own answers are taken; a notice or an error answer builds nothing.
+  if (foundation::UnwrapZiXunAnswer(data, packet, error) == 0 && m_userServices.ParseAnswer(packet) == 1) {
+    BuildLeftInfoTree(TableMap(m_userServices), event);
+  }
   platform::PostMessage(Handle(), frame::GetOrvMainMessage(),
                         frame::GetOrvMainMessage() + kLeftPageRebuiltSubCode, 0);
 }

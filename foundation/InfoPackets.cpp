@@ -9,6 +9,7 @@
 
 #include "foundation/AsciiText.h"
 #include "foundation/TextSplit.h"
+#include "foundation/ZiXunSendQueue.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
@@ -16,9 +17,6 @@
 namespace foundation {
 namespace {
 
-// The rotations of the frame check, shared with the information servers.
-constexpr int kLengthRotation = 7;
-constexpr int kCounterRotation = 19;
 constexpr char kFieldSeparator = '\x01';
 // A table with more fields than this is refused before anything is allocated for it.
 constexpr std::size_t kMaxAnswerFields = 1'000'000;
@@ -30,17 +28,24 @@ std::atomic<std::uint32_t>& FrameCounter() {
 
 std::vector<std::byte> InfoPacket(std::string_view gbkText, std::uint16_t function,
                                   std::uint32_t token) {
-  platform::ByteWriter writer;
-  writer.WriteU8(1);
-  writer.WriteU8(0);
-  writer.WriteU16LE(1);
-  writer.WriteU16LE(function);
-  writer.WriteU32LE(token);
-  writer.WriteU8(0);
-  writer.WriteU32LE(static_cast<std::uint32_t>(gbkText.size()));
-  writer.WriteI32LE(0);
-  writer.WriteBytes(gbkText);
-  return writer.TakeBytes();
+  ZiXunPacketHeader header;
+  header.function = function;
+  header.token = token;
+  header.bodyLength = static_cast<std::uint32_t>(gbkText.size());
+  std::vector<std::byte> packet = header.Bytes();
+  const auto* bytes = reinterpret_cast<const std::byte*>(gbkText.data());
+  packet.insert(packet.end(), bytes, bytes + gbkText.size());
+  return packet;
+}
+
+// A value as it may stand in a request: without commas and separators, which would add fields.
+std::string ZiXunFieldValue(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    if (c != ',' && c != kFieldSeparator) out.push_back(c);
+  }
+  return out;
 }
 
 std::string CommasToSeparators(std::string text) {
@@ -63,12 +68,48 @@ bool ParseDecimal(const std::string& text, long& out) {
 
 }  // namespace
 
-std::uint32_t ZiXunCheckValue(std::uint32_t lengthWord, std::uint32_t counterWord, bool stored) {
+bool ZiXunPacketHeader::Read(std::span<const std::byte> packet) {
+  platform::ByteReader reader(packet);
+  ZiXunPacketHeader h;
+  reader.ReadU8(h.marker);
+  reader.ReadU8(h.direction);
+  reader.ReadU16LE(h.version);
+  reader.ReadU16LE(h.function);
+  reader.ReadU32LE(h.token);
+  reader.ReadU8(h.reserved);
+  reader.ReadU32LE(h.bodyLength);
+  reader.ReadI32LE(h.errorWord);
+  if (!reader.Ok()) return false;
+  *this = h;
+  return true;
+}
+
+std::vector<std::byte> ZiXunPacketHeader::Bytes() const {
+  platform::ByteWriter writer;
+  writer.WriteU8(marker);
+  writer.WriteU8(direction);
+  writer.WriteU16LE(version);
+  writer.WriteU16LE(function);
+  writer.WriteU32LE(token);
+  writer.WriteU8(reserved);
+  writer.WriteU32LE(bodyLength);
+  writer.WriteI32LE(errorWord);
+  return writer.TakeBytes();
+}
+
+std::uint32_t ComputeFrameCheck(std::uint32_t lengthWord, std::uint32_t counterWord, bool stored) {
   if (!stored) {
     lengthWord = qToBigEndian(lengthWord);
     counterWord = qToBigEndian(counterWord);
   }
-  return std::rotl(lengthWord, kLengthRotation) ^ std::rotl(counterWord, kCounterRotation);
+  return std::rotl(lengthWord, kInfoFrameLengthRotation) ^ std::rotl(counterWord, kInfoFrameCounterRotation);
+}
+
+std::string ZiXunRequestText(std::span<const std::string> names, std::span<const std::string> values) {
+  std::string text = std::to_string(names.size()) + ",1,";
+  for (const std::string& name : names) text += ZiXunFieldValue(name) + ",";
+  for (std::size_t i = 0; i < names.size(); ++i) text += (i < values.size() ? ZiXunFieldValue(values[i]) : std::string()) + ",";
+  return CommasToSeparators(std::move(text));
 }
 
 std::vector<std::byte> BuildZiXunPacket(std::string_view text, std::uint16_t function,
@@ -108,29 +149,54 @@ std::vector<std::byte> BuildForwardPacket(std::span<const std::byte> inner, std:
   return writer.TakeBytes();
 }
 
+std::vector<std::byte> BuildForwardTextPacket(std::string_view text, std::uint32_t token) {
+  const std::string gbk = platform::Utf8ToGbk(text);
+  platform::ByteWriter writer;
+  writer.WriteU16LE(kInfoForwardType);
+  writer.WriteU8(0);
+  writer.WriteU8(0);
+  writer.WriteU32LE(token);
+  writer.WriteZeros(8);
+  writer.WriteU16LE(static_cast<std::uint16_t>(kInfoForwardTextHeadBytes + gbk.size()));
+  writer.WriteU16LE(0);
+  writer.WriteU32LE(static_cast<std::uint32_t>(gbk.size() + 6));
+  writer.WriteU16LE(kInfoForwardTextSubType);
+  writer.WriteU32LE(static_cast<std::uint32_t>(gbk.size()));
+  writer.WriteBytes(gbk);
+  return writer.TakeBytes();
+}
+
+void SendZiXunRequest(std::span<const std::byte> packet, std::uint32_t token) {
+  if (packet.empty()) return;
+  ZiXunSendQueue::Process().Push(BuildForwardPacket(packet, token));
+}
+
 std::vector<std::byte> BuildTemplateRequest(const std::vector<std::string>& values,
                                             std::string_view templateText, std::uint32_t token,
                                             std::uint16_t function) {
   std::vector<std::string> parts;
   SplitString(templateText, "%", parts);
   if (values.empty() || values.size() >= parts.size()) return {};
-  std::string text = parts[0];
+  // The template's own commas become separators; a value's commas are removed, so a value never
+  // adds a field.
+  std::string text = CommasToSeparators(parts[0]);
   for (std::size_t i = 0; i < values.size(); ++i) {
     const std::string& part = parts[i + 1];
     if (part.empty()) continue;
-    const std::string rest = part.substr(1);
+    const std::string rest = CommasToSeparators(part.substr(1));
+    const std::string value = ZiXunFieldValue(values[i]);
     switch (std::toupper(static_cast<unsigned char>(part[0]))) {
       case 'D': {
         long number = 0;
-        ParseDecimal(values[i].empty() ? "0" : values[i], number);
+        ParseDecimal(value.empty() ? "0" : value, number);
         text += std::to_string(number) + rest;
         break;
       }
       case 'S':
-        text += values[i] + rest;
+        text += value + rest;
         break;
       case 'C':
-        text += (values[i].empty() ? std::string("0") : values[i].substr(0, 1)) + rest;
+        text += (value.empty() ? std::string("0") : value.substr(0, 1)) + rest;
         break;
       default:
         break;
@@ -144,7 +210,7 @@ std::vector<std::byte> BuildTemplateRequest(const std::vector<std::string>& valu
     }
     cleaned.push_back(text[i]);
   }
-  const std::vector<std::byte> inner = BuildTemplatePacket(function, CommasToSeparators(cleaned));
+  const std::vector<std::byte> inner = BuildTemplatePacket(function, cleaned);
   if (inner.empty()) return {};
   return BuildForwardPacket(inner, token);
 }
@@ -195,7 +261,7 @@ int SplitReplyText(InfoColumnMap& columns, std::span<const std::byte> text, std:
   return 0;
 }
 
-int ValidatePacket(InfoColumnMap& columns, std::span<const std::byte> data, std::string& error) {
+int UnwrapZiXunAnswer(std::span<const std::byte> data, std::span<const std::byte>& packet, std::string& error) {
   platform::ByteReader prefix(data);
   std::string marker;
   if (data.size() >= 4 && prefix.ReadBytes(4, marker) && marker == "2003") {
@@ -217,49 +283,53 @@ int ValidatePacket(InfoColumnMap& columns, std::span<const std::byte> data, std:
   frame.ReadU32LE(lengthWord);
   frame.ReadU32LE(counterWord);
   frame.ReadU32LE(check);
-  if (ZiXunCheckValue(lengthWord, counterWord, true) != check) {
+  if (ComputeFrameCheck(lengthWord, counterWord, true) != check) {
     error = "数据头校验错误";
     return -4;
   }
-  if (qFromBigEndian(lengthWord) < ZiXunPacketHeaderSize()) {
+  if (qFromBigEndian(lengthWord) < ZiXunPacketHeaderSize() ||
+      data.size() < ZiXunFrameHeaderSize() + ZiXunPacketHeaderSize()) {
     error = "数据包Packet数据长度错误";
     return -5;
   }
-  platform::ByteReader header(data.subspan(ZiXunFrameHeaderSize()));
-  std::uint16_t function = 0;
-  std::uint32_t bodyLength = 0;
-  std::int32_t errorWord = 0;
-  header.Seek(4);
-  header.ReadU16LE(function);
-  header.Seek(11);
-  header.ReadU32LE(bodyLength);
-  header.ReadI32LE(errorWord);
-  if (!header.Ok()) {
-    error = "数据包Packet数据长度错误";
-    return -5;
-  }
+  packet = data.subspan(ZiXunFrameHeaderSize());
+  return 0;
+}
+
+bool ReadZiXunBody(std::span<const std::byte> packet, ZiXunPacketHeader& header, std::span<const std::byte>& body) {
+  ZiXunPacketHeader h;
+  if (!h.Read(packet)) return false;
+  const std::span<const std::byte> rest = packet.subspan(ZiXunPacketHeaderSize());
+  if (h.bodyLength > rest.size()) return false;
+  header = h;
+  body = rest.first(h.bodyLength);
+  return true;
+}
+
+int ValidatePacket(InfoColumnMap& columns, std::span<const std::byte> data, std::string& error) {
+  std::span<const std::byte> packet;
+  const int unwrapped = UnwrapZiXunAnswer(data, packet, error);
+  if (unwrapped != 0) return unwrapped;
+  ZiXunPacketHeader header;
+  header.Read(packet);
   std::span<const std::byte> text;
-  if (function == kInfoNoticeFunction) {
-    const std::size_t start = ZiXunFrameHeaderSize() + ZiXunNoticeLeadSize();
-    if (data.size() <= start) {
+  if (header.function == kInfoNoticeFunction) {
+    // The notice's table begins 547 bytes into the information packet (563 behind the frame).
+    if (packet.size() <= ZiXunNoticeLeadSize()) {
       error = "验证(-30000)长度错误";
       return -10;
     }
-    text = data.subspan(start);
-  } else {
-    const std::size_t start = ZiXunFrameHeaderSize() + ZiXunPacketHeaderSize();
-    if (bodyLength > data.size() - std::min(data.size(), start)) {
-      error = "数据包Packet数据长度错误";
-      return -6;
-    }
-    text = data.subspan(start, bodyLength);
+    text = packet.subspan(ZiXunNoticeLeadSize());
+  } else if (!ReadZiXunBody(packet, header, text)) {
+    error = "数据包Packet数据长度错误";
+    return -6;
   }
   const int split = SplitReplyText(columns, text, error);
   if (split != 0) return split;
-  if (errorWord == 0) return 0;
+  if (header.errorWord == 0) return 0;
   auto info = columns.find("error_info");
   if (info != columns.end() && !info->second.empty()) error = info->second.front();
-  return errorWord;
+  return header.errorWord;
 }
 
 bool ReadInfoForwardAnswer(std::span<const std::byte> answer, std::uint32_t& token,

@@ -36,10 +36,16 @@ foundation::InfoColumnMap Table(const Row& columns, const std::vector<Row>& rows
 }
 
 // The reply as the information server frames it, in a 0x0C0A answer for the token.
-std::string Reply(std::uint32_t token, const Row& columns, const std::vector<Row>& rows) {
+// The services table expects two columns more than the page reads; they come last and empty.
+std::string Reply(std::uint32_t token, const Row& pageColumns, const std::vector<Row>& rows,
+                  std::uint16_t function = 20054) {
+  Row columns = pageColumns;
+  columns.push_back("vc_service_type");
+  columns.push_back("vc_service_content");
   std::string text = std::to_string(columns.size()) + "\x01" + std::to_string(rows.size()) + "\x01";
   for (const std::string& c : columns) text += c + "\x01";
-  for (const Row& r : rows) {
+  for (Row r : rows) {
+    r.resize(columns.size());
     for (const std::string& v : r) text += v + "\x01";
   }
   const std::string gbk = platform::Utf8ToGbk(text);
@@ -47,7 +53,7 @@ std::string Reply(std::uint32_t token, const Row& columns, const std::vector<Row
   info.WriteU8(1);
   info.WriteU8(1);
   info.WriteU16LE(1);
-  info.WriteU16LE(20054);
+  info.WriteU16LE(function);
   info.WriteU32LE(token);
   info.WriteU8(0);
   info.WriteU32LE(static_cast<std::uint32_t>(gbk.size()));
@@ -168,6 +174,11 @@ TEST_F(InfoTreeTest, RepliesAreTakenOnlyForThisFrame) {
   childframe::CZQChildFrame other;
   std::string answer = Reply(other.Token(), kColumns, {rows[0], rows[1]});
   CommEvent event = roadtest::AnswerEvent(answer);
+  frame.DispatchAnswer(&event);
+  EXPECT_FALSE(fs::exists(Setting("vipleftinfo.htm")));
+  // This frame's token on an answer of another function is not the services table's answer.
+  answer = Reply(frame.Token(), kColumns, {rows[0], rows[1]}, 20105);
+  event = roadtest::AnswerEvent(answer);
   frame.DispatchAnswer(&event);
   EXPECT_FALSE(fs::exists(Setting("vipleftinfo.htm")));
   answer = Reply(frame.Token(), kColumns, {rows[0], rows[1]});

@@ -3,6 +3,8 @@
 #include <QtCore/QtEndian>
 
 #include "foundation/InfoPackets.h"
+#include "foundation/ZiXunSendQueue.h"
+#include "foundation/ZiXunTables.h"
 #include "platform/ByteReader.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
@@ -120,6 +122,11 @@ TEST(InfoPackets, AnswersAreCheckedAndParsed) {
       {"one field", Framed(InfoAnswer("oops")), -99, "oops"},
       {"body beyond the data", Framed(claimsMore), -6, "数据包Packet数据长度错误"},
       {"short notice record", Framed(InfoAnswer("x", -1, 35536)), -10, "验证(-30000)长度错误"},
+      // 563 bytes from the frame on: the text would begin exactly at the end.
+      {"notice of 563 bytes", Framed(InfoAnswer(std::string(563 - 16 - 19, 'n'), -1, 35536)), -10,
+       "验证(-30000)长度错误"},
+      {"notice table behind its lead", Framed(InfoAnswer(std::string(528, '\0') + "2\x01" "1\x01" "a\x01" "b\x01" "x\x01" "y\x01", 0, 35536)),
+       0, ""},
       {"error answer (GBK text)",
        Framed(InfoAnswer(platform::Utf8ToGbk("2\x01" "1\x01" "error_no\x01" "error_info\x01" "5\x01" "用户不存在\x01"), 5)),
        5, "用户不存在"},
@@ -139,6 +146,133 @@ TEST(InfoPackets, AnswersAreCheckedAndParsed) {
     std::string error;
     EXPECT_NE(foundation::ValidatePacket(map, Bytes(good.substr(0, n)), error), 0) << n;
   }
+}
+
+// The request of the user-services table with its defaults: 3, 1, the three names, 10000, an empty
+// value and 0, each followed by 0x01; its packet is the 19-byte header and the text.
+TEST(InfoPackets, DefaultUserServicesRequestAndItsPacket) {
+  const foundation::CZiXunUserServiceTable table;
+  const std::string text = table.GetDefaultRequest();
+  EXPECT_EQ(text, "3\x01" "1\x01" "l_depart_no\x01" "vc_user_no\x01" "l_crc_zx\x01" "10000\x01" "\x01" "0\x01");
+  EXPECT_EQ(text.find(','), std::string::npos);
+  const std::vector<std::byte> packet = foundation::BuildZiXunPacket(text, table.GetFunctionNo(), 0xABCD);
+  ASSERT_EQ(packet.size(), text.size() + 19);
+  foundation::ZiXunPacketHeader header;
+  header.errorWord = 77;  // overwritten by a good read
+  ASSERT_TRUE(header.Read(packet));
+  EXPECT_EQ(header.marker, 1);
+  EXPECT_EQ(header.direction, 0);
+  EXPECT_EQ(header.version, 1);
+  EXPECT_EQ(header.function, 20054);
+  EXPECT_EQ(header.token, 0xABCDu);
+  EXPECT_EQ(header.bodyLength, text.size());
+  EXPECT_EQ(header.errorWord, 0);
+  EXPECT_EQ(Text(std::span(packet).subspan(19)), text);
+  // A header read from too few bytes changes nothing.
+  EXPECT_FALSE(header.Read(std::span(packet).first(18)));
+  EXPECT_EQ(header.token, 0xABCDu);
+}
+
+// A value with a comma or a separator of its own cannot add a field to a request.
+TEST(InfoPackets, ValuesNeverAddFields) {
+  const std::vector<std::string> names = {"vc_user_no", "l_crc_zx"};
+  const std::vector<std::string> values = {"u1,x\x01y", "0"};
+  EXPECT_EQ(foundation::ZiXunRequestText(names, values),
+            "2\x01" "1\x01" "vc_user_no\x01" "l_crc_zx\x01" "u1xy\x01" "0\x01");
+  const std::vector<std::byte> forward =
+      foundation::BuildTemplateRequest({"u1,5,", "7"}, "2,1,\r\nvc_user_no,l_crc_zx,\r\n%s,%d,\r\n", 1, 20054);
+  ASSERT_GT(forward.size(), 24u + 19u);
+  EXPECT_EQ(Text(std::span(forward).subspan(24 + 19)), "2\x01" "1\x01" "vc_user_no\x01" "l_crc_zx\x01" "u15\x01" "7\x01");
+}
+
+TEST(InfoPackets, ForwardTextPacketLayout) {
+  const std::vector<std::byte> packet = foundation::BuildForwardTextPacket("申请", 0x01020304);
+  platform::ByteReader reader(packet);
+  std::uint16_t type = 0, total = 0, subType = 0;
+  std::uint32_t token = 0, inner = 0, length = 0;
+  reader.ReadU16LE(type);
+  reader.Seek(4);
+  reader.ReadU32LE(token);
+  reader.Seek(16);
+  reader.ReadU16LE(total);
+  reader.Seek(20);
+  reader.ReadU32LE(inner);
+  reader.ReadU16LE(subType);
+  reader.ReadU32LE(length);
+  ASSERT_TRUE(reader.Ok());
+  EXPECT_EQ(type, 0x0C0A);
+  EXPECT_EQ(token, 0x01020304u);
+  EXPECT_EQ(length, 4u);  // two GBK characters
+  EXPECT_EQ(inner, length + 6);
+  EXPECT_EQ(subType, 1974);
+  EXPECT_EQ(total, 30 + length);
+  EXPECT_EQ(packet.size(), 30 + length);
+  EXPECT_EQ(platform::GbkToUtf8(Text(std::span(packet).subspan(30))), "申请");
+}
+
+// Two frames in a row carry consecutive counters, and a receiver accepts both.
+TEST(InfoPackets, WrappedPacketsCountOnAndAreAccepted) {
+  const std::string packet = InfoAnswer("1\x01" "1\x01" "a\x01" "x\x01");
+  const std::string first = Framed(packet);
+  const std::string second = Framed(packet);
+  platform::ByteReader a(Bytes(first)), b(Bytes(second));
+  std::uint32_t counterA = 0, counterB = 0;
+  a.Seek(8);
+  a.ReadU32LE(counterA);
+  b.Seek(8);
+  b.ReadU32LE(counterB);
+  EXPECT_EQ(qFromBigEndian(counterB), qFromBigEndian(counterA) + 1);
+  EXPECT_NE(first.substr(12, 4), second.substr(12, 4));
+  for (const std::string& frame : {first, second}) {
+    foundation::InfoColumnMap map;
+    std::string error;
+    EXPECT_EQ(foundation::ValidatePacket(map, Bytes(frame), error), 0) << error;
+  }
+}
+
+// Requests leave at least 40 ms apart: the queue holds the ones that come sooner and lets each go
+// when its time has come; an empty packet is never queued.
+TEST(InfoPackets, RequestsLeaveSpacedThroughTheQueue) {
+  foundation::ZiXunSendQueue queue;
+  auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+  std::vector<std::string> sent;
+  queue.SetClock([&] { return now; });
+  queue.SetSender([&](std::span<const std::byte> forward) { sent.push_back(Text(forward)); });
+  queue.Push({});
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(queue.Waiting(), 0u);
+  const auto packet = [](char c) { return std::vector<std::byte>(3, static_cast<std::byte>(c)); };
+  queue.Push(packet('a'));
+  queue.Push(packet('b'));
+  queue.Push(packet('c'));
+  EXPECT_EQ(sent, std::vector<std::string>{"aaa"});
+  EXPECT_EQ(queue.Waiting(), 2u);
+  now += std::chrono::milliseconds(39);
+  EXPECT_GT(queue.ReleaseDue(), 0);
+  EXPECT_EQ(sent.size(), 1u);
+  now += std::chrono::milliseconds(1);
+  EXPECT_EQ(queue.ReleaseDue(), 40);
+  EXPECT_EQ(sent, (std::vector<std::string>{"aaa", "bbb"}));
+  now += std::chrono::milliseconds(100);
+  EXPECT_EQ(queue.ReleaseDue(), -1);
+  EXPECT_EQ(sent.back(), "ccc");
+  EXPECT_EQ(queue.ReleaseDue(), -1);
+  // Long after the last one, a new request leaves at once.
+  now += std::chrono::milliseconds(40);
+  queue.Push(packet('d'));
+  EXPECT_EQ(sent.back(), "ddd");
+
+  // SendZiXunRequest puts the forward packet around the packet, and sends nothing for an empty one.
+  std::vector<std::string> processSent;
+  foundation::ZiXunSendQueue::Process().SetSender(
+      [&](std::span<const std::byte> forward) { processSent.push_back(Text(forward)); });
+  foundation::SendZiXunRequest({}, 5);
+  EXPECT_TRUE(processSent.empty());
+  const std::vector<std::byte> info = foundation::BuildZiXunPacket("1\x01" "1\x01" "a\x01" "b\x01", 20105, 5);
+  foundation::SendZiXunRequest(info, 5);
+  ASSERT_EQ(processSent.size(), 1u);
+  EXPECT_EQ(processSent[0], Text(foundation::BuildForwardPacket(info, 5)));
+  foundation::ZiXunSendQueue::Process().SetSender({});
 }
 
 TEST(InfoPackets, ForwardAnswerDataIsTakenOnlyWhenWhole) {

@@ -247,6 +247,7 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
   if (type == kFuturesDepthType) {
     if (auto answer = AnswerFuturesDepth(request, Rows())) return {std::move(*answer)};
   }
+  if (m_info && type == foundation::kInfoForwardType) return m_info->Answer(request);
   if (auto startup = AnswerStartupRequest(request, m_startup)) return *startup;
   if (m_answerer) return m_answerer(request);
   platform::ByteWriter head = AnswerHead(request, type);

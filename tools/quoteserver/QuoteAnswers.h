@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "marketdata/CodeTablePacket.h"
 #include "tools/quoteserver/DataMaintainAnswers.h"
 #include "tools/quoteserver/DepthAnswers.h"
+#include "tools/quoteserver/InfoAnswers.h"
 #include "tools/quoteserver/StartupAnswers.h"
 
 namespace quoteserver {
@@ -72,6 +74,10 @@ class QuoteAnswers {
   void SetCodeListRowsFromAnswerer(bool on) { m_codeListRowsFromAnswerer = on; }
   // The files and login reply with which the start-up requests are answered.
   void SetStartupFiles(StartupFiles files) { m_startup = std::move(files); }
+  // The loopback information server: forward packets 0x0C0A are answered from its folder, and a
+  // login answer is followed by the services announcement 0x0D04. None: both go unanswered.
+  void SetInfoAnswers(std::shared_ptr<InfoAnswers> info) { m_info = std::move(info); }
+  bool ServesInfo() const { return m_info != nullptr; }
 
   // The answers to one request; `watch` receives the codes of a code-list request.
   std::vector<std::string> Answer(std::span<const std::byte> request,
@@ -115,6 +121,7 @@ class QuoteAnswers {
   RequestAnswerer m_answerer;
   bool m_codeListRowsFromAnswerer = false;
   StartupFiles m_startup;
+  std::shared_ptr<InfoAnswers> m_info;
   // Counts the alarm-quote answers: each moves the prices one step further.
   mutable std::atomic<int> m_alarmSequence{0};
   // Counts the ranking answers: each moves the ranked prices one step further.

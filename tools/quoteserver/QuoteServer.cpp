@@ -180,6 +180,8 @@ bool QuoteServer::Handle(Client& client, const palomi::Frame& frame) {
                                         foundation::BuildLoginAnswer(login.serverType, answer));
       client.signedIn = true;
       ++m_logins;
+      // A server with an information side announces the user's services once signed in.
+      if (m_answers.ServesInfo()) Queue(client, InfoAnswers::Announcement({}));
       return true;
     }
     case palomi::FrameKind::kKeepAlive:

@@ -1,6 +1,6 @@
 // The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
 // [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]
-// [--data FOLDER] [--files DIR] [--login-days N] [--refuse N]. It answers from the local store of its program
+// [--data FOLDER] [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]. It answers from the local store of its program
 // folder (its own folder); with --data it serves the whole market data of that program folder
 // instead (code tables, rows and snapshots). With --refuse it refuses every sign-in with a reason
 // of N bytes (0: an empty one). It listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>"
@@ -8,7 +8,9 @@
 // answering, "resume" answers again, "count" prints "connections <accepted since the start>",
 // "received TYPE" prints how many requests of the type came and their lengths,
 // "file NAME PATH" sends every client the file at PATH as a file answer named NAME, "quit" ends
-// it (so does the end of the input).
+// it (so does the end of the input). With --info it is the loopback information server too: forward
+// packets are answered from the table files of FOLDER (InfoAnswers.h), and --info-notice sends one
+// notice record before the first information answer.
 
 #include <cerrno>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -56,7 +59,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
                " [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE] [--data FOLDER]"
-               " [--files DIR] [--login-days N] [--refuse N]\n");
+               " [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]\n");
   return 2;
 }
 
@@ -68,6 +71,9 @@ int main(int argc, char** argv) {
   std::string sitesFile;
   std::string dataFolder;
   quoteserver::StartupFiles startup;
+  std::string infoFolder;
+  std::string infoNotice;
+  bool serveInfo = false;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -92,6 +98,12 @@ int main(int argc, char** argv) {
       options.compressAbove = static_cast<std::size_t>(n);
     } else if (option == "--push-ms" && ParseNumber(value, 0, 3600000, n)) {
       options.pushIntervalMs = static_cast<int>(n);
+    } else if (option == "--info") {
+      infoFolder = value;
+      serveInfo = true;
+    } else if (option == "--info-notice") {
+      infoNotice = value;
+      serveInfo = true;
     } else if (option == "--files") {
       startup.folder = value;
     } else if (option == "--login-days" && ParseNumber(value, 0, 3650, n)) {
@@ -109,6 +121,7 @@ int main(int argc, char** argv) {
   if (!havePort) return Usage();
   quoteserver::QuoteServer server(options);
   server.Answers().SetStartupFiles(startup);
+  if (serveInfo) server.Answers().SetInfoAnswers(std::make_shared<quoteserver::InfoAnswers>(infoFolder, infoNotice));
   std::string error;
   if (!dataFolder.empty()) {
     if (!quoteserver::ServeProgramFolder(server.Answers(), dataFolder, &error)) {

@@ -2,13 +2,15 @@
 # Starts the test quote server on a loopback port beside the terminal, names it as the quote site
 # in the program folder's Setting/Communication.ini, runs the terminal and ends the server with it.
 # Usage: run-with-server.sh <program folder> [terminal arguments...]; QUOTESERVER_PORT sets the
-# port (default 17709).
+# port (default 17709). The server answers the information requests from the sample tables in
+# tools/quoteserver/info.
 set -euo pipefail
 bin=${1:?usage: run-with-server.sh <program folder> [arguments...]}
 shift
 port=${QUOTESERVER_PORT:-17709}
 mkdir -p "$bin/Setting"
-coproc SERVER { exec "$bin/quoteserver" --port "$port" --write-sites "$bin/Setting/Communication.ini"; }
+info=$(cd "$(dirname "$0")" && pwd)/info
+coproc SERVER { exec "$bin/quoteserver" --port "$port" --write-sites "$bin/Setting/Communication.ini" --info "$info"; }
 server_pid=$SERVER_PID
 trap 'kill "$server_pid" 2>/dev/null || true' EXIT
 # The server prints its address once it listens.

@@ -31,7 +31,7 @@ TEST_F(TerminalTest, GannSquareAndHexagonAnswerKeysMouseAndMenus) {
   const std::string square = terminal.Ask("await gann =1|", "gann ");
   EXPECT_EQ(square.rfind("gann square 10 0 0 -1 1|江恩正方   起始价格:", 0), 0u) << square;
   EXPECT_NE(square.find("格数:9   阻力位   逆时针螺旋排列"), std::string::npos) << square;
-  EXPECT_EQ(PageKind(terminal.Ask("page")).rfind("116 ", 0), 0u);
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("116 ", 0), 0u);
 
   // On the screen: the centre cell in the centre colour, the one right of it in the axis colour
   // (above their texts).
@@ -127,7 +127,7 @@ TEST_F(TerminalTest, GannSquareAndHexagonAnswerKeysMouseAndMenus) {
   // F5 leaves the Gann page for the intraday chart, as its menu's 技术分析\tF5 says.
   ASSERT_TRUE(terminal.Do("key F5"));
   const std::string page = terminal.Ask("page");
-  EXPECT_EQ(PageKind(page).rfind("116 ", 0), std::string::npos) << page;
+  EXPECT_EQ(e2e::PageKind(page).rfind("116 ", 0), std::string::npos) << page;
   Quit(terminal);
 }
 

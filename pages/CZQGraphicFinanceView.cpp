@@ -542,7 +542,8 @@ int CZQGraphicFinanceView::OnEntryKey(int key, int repeat, std::uint32_t modifie
 
 int CZQGraphicFinanceView::OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) {
   if (repeat == kEntryKeyFlags && modifiers == 0) return OnEntryKey(key, repeat, modifiers);
-  if (key == kKeyF2 || key == kKeyF3 || key == kKeyF4 || key == kKeyF5) {
+  // F10 (个股资料) too: the instrument's information opens from its default page.
+  if (key == kKeyF2 || key == kKeyF3 || key == kKeyF4 || key == kKeyF5 || key == kKeyF10) {
     PassKeyToDefaultPage(key);
     return 1;
   }

@@ -252,8 +252,9 @@ int CCutTechAnalysis::BuildFromUnit(const QRect& rect, views::CZQView* view, con
   // The caption is kept to 32 bytes, cut at a whole character.
   QString caption = QString::fromStdString(unit.caption);
   while (caption.toUtf8().size() > 32) caption.chop(1);
-  m_strPeriodName = caption.toStdString();
   m_nPeriod = ValidPeriod(unit.period);
+  // Only the user's multi-period is named by its record; a fixed period always by its own name.
+  m_strPeriodName = m_nPeriod == kPeriodCustom ? caption.toStdString() : std::string(PeriodCaption(m_nPeriod));
   if (stock != nullptr) {
     SetStockRecord(stock);
     TakeInstrumentUnits(stock->Code());

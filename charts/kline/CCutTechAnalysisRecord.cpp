@@ -87,7 +87,8 @@ bool CCutTechAnalysis::ApplyPageRecord(const TechPageRecord& record) {
   DeleteAllPanes();
   m_bytePageFlag = record.setting;
   m_nPeriod = record.periodType >= 1 && record.periodType <= kPeriodCustom ? record.periodType : kPeriodDay;
-  m_strPeriodName = record.caption;
+  // Only the user's multi-period is named by its record; a fixed period always by its own name.
+  m_strPeriodName = m_nPeriod == kPeriodCustom ? record.caption : std::string(PeriodCaption(m_nPeriod));
   m_nZoomLevel = record.zoomStep;
   m_nCustomPeriod = std::clamp(record.multiType, 0, 2);
   PutWord(m_periodBlock, kBlockUnitOffset, record.unitCode);

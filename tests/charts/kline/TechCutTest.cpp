@@ -862,7 +862,11 @@ namespace {
 TEST_F(TechCutDailyPage, IndicatorAreasCarryTheirButtonsAndThePressesActOnThePage) {
   testpictures::Keep(Grab(), "kline-pane-buttons");
   ASSERT_NE(cut_->GetMainPane()->GetPaneButtons(), nullptr);
-  EXPECT_TRUE(cut_->GetMainPane()->GetPaneButtons()->Buttons().empty()) << "the first area has the page's own";
+  // The first area has the page's own button: the quick alarms (8).
+  const auto& pageButtons = cut_->GetMainPane()->GetPaneButtons()->Buttons();
+  ASSERT_EQ(pageButtons.size(), 1u);
+  EXPECT_EQ(pageButtons.front()->key, 8);
+  EXPECT_EQ(pageButtons.front()->tipText, "快速预警");
   CDrawTechKLine* volume = cut_->FindPane(kPaneVolume);
   ASSERT_NE(volume, nullptr);
   const CButtonStrip* strip = volume->GetPaneButtons();

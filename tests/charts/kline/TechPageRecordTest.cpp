@@ -95,12 +95,12 @@ TEST_F(TechPageRecordTest, CombinationTextOfTheDailyDefaults) {
 
 // Writes the page's own record in the layout of a version, the cut's part first.
 std::vector<std::byte> RecordOfVersion(CCutTechAnalysis& cut, int version, const std::vector<std::vector<TechPageMember>>& areas,
-                                       std::int32_t areaCount) {
+                                       std::int32_t areaCount, const char* caption = "周线") {
   platform::Archive archive;
   EXPECT_TRUE(cut.CCutBase::Serialize(archive));
   archive.WriteByte(3);
   archive.WriteLong(7);
-  archive.WriteString("周线");
+  archive.WriteString(caption);
   archive.WriteLong(2);
   if (version >= 7) {
     archive.WriteLong(0);
@@ -199,6 +199,19 @@ TEST_F(TechPageRecordTest, DamagedAndHostileRecordsAreRefusedAndThePageStays) {
   load.SetLoadVersion(7);
   EXPECT_TRUE(cut.Serialize(load));
   EXPECT_EQ(AreasWithIds(cut), "KLINE#131072;VOL#131073");
+}
+
+// A record of week bars that kept the caption of another period (a page file saved while the
+// page was still named 日线): the week bars are named 周线 all the same.
+TEST_F(TechPageRecordTest, AFixedPeriodIsNamedByItselfWhateverCaptionTheRecordKept) {
+  const std::vector<std::vector<TechPageMember>> areas = {{{true, "KLINE", 0, kPaneKLine}}, {{true, "KDJ", 1, 0x30002}}};
+  CCutTechAnalysis source(QRect(0, 0, 800, 600), nullptr, &stock_, 1, 6, 0, 0, nullptr);
+  platform::Archive load(RecordOfVersion(source, 7, areas, 2, "日线"));
+  load.SetLoadVersion(7);
+  CCutTechAnalysis cut(QRect(0, 0, 800, 600), nullptr, &stock_, 3, 6, 0, 0, nullptr);
+  ASSERT_TRUE(cut.Serialize(load)) << cut.PageRecordError();
+  EXPECT_EQ(cut.PeriodType(), 7);
+  EXPECT_EQ(cut.PeriodName(), "周线");
 }
 
 TEST_F(TechPageRecordTest, LayoutOfAUnitDescriptor) {

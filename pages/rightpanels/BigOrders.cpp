@@ -15,6 +15,7 @@
 #include "childframe/RequestTag.h"
 #include "controls/Resources.h"
 #include "controls/dialogs/DialogTip.h"
+#include "grids/controls/CGridColumn.h"
 #include "grids/framework/TradingTime.h"
 #include "marketdata/StockLookup.h"
 #include "marketdata/TradingSessions.h"
@@ -266,10 +267,14 @@ void CGridMassData::ShowRecords() {
 void CGridMassData::KeepHeadersWhole() {
   // Sharing a width narrower than the texts takes as much from every column, which can leave a short
   // column under its caption; such a column takes back what it lacks from the columns that can spare it.
-  const QFont header = GetGridFont(kFontHeader);
   const int columns = GetColumnCount();
   std::vector<int> need(static_cast<std::size_t>(std::max(0, columns)));
-  for (int c = 0; c < columns; ++c) need[static_cast<std::size_t>(c)] = grids::TextWidth(header, GetItemText(0, c)) + 4;
+  // The caption in the font its cell paints with, inside the cell's margins and its grid line.
+  for (int c = 0; c < columns; ++c) {
+    grids::CGridColumn* column = GetColumnDescriptor(c);
+    const std::string caption = column != nullptr ? column->GetCaption() : GetItemText(0, c);
+    need[static_cast<std::size_t>(c)] = grids::TextWidth(GetCellFont(0, c), caption) + 2 * grids::kCellMargin + 2;
+  }
   for (int c = 0; c < columns; ++c) {
     int lacking = need[static_cast<std::size_t>(c)] - GetColumnWidth(c);
     for (int donor = 0; lacking > 0 && donor < columns; ++donor) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "grids/controls/CColumnPropertyTable.h"
+#include "grids/controls/CGridColumn.h"
 #include "marketdata/CodeTablePacket.h"
 #include "marketdata/MarketTableBuilder.h"
 #include "marketdata/MarketTables.h"
@@ -373,11 +374,14 @@ TEST_F(BigOrdersTest, NarrowPanelKeepsEveryCaptionWhole) {
   CGridMassData* grid = panel->MassGrid();
   ASSERT_NE(grid, nullptr);
   panel->show();
-  const QFont header = grid->GetGridFont(grids::CZQGridCtrl::kFontHeader);
   auto expectWhole = [&](const char* what) {
     int total = 0;
     for (int c = 0; c < grid->GetColumnCount(); ++c) {
-      EXPECT_GE(grid->GetColumnWidth(c), grids::TextWidth(header, grid->GetItemText(0, c))) << what << " " << grid->GetItemText(0, c);
+      // The caption in its cell's font, inside the cell's margins.
+      ASSERT_NE(grid->GetColumnDescriptor(c), nullptr);
+      const std::string text = grid->GetColumnDescriptor(c)->GetCaption();
+      const int caption = grids::TextWidth(grid->GetCellFont(0, c), text) + 2 * grids::kCellMargin;
+      EXPECT_GT(grid->GetColumnWidth(c), caption) << what << " " << text;
       total += grid->GetColumnWidth(c);
     }
     EXPECT_LE(total, grid->width()) << what << ": the columns still share the panel's width";

@@ -279,6 +279,25 @@ int CZQMinuteFigure::DeleteSelectedStudy(views::CZQView* view) {
   return 1;
 }
 
+CLineStudy* CZQMinuteFigure::AdoptStudy(std::unique_ptr<CLineStudy> study, views::CZQView* view) {
+  if (study == nullptr) return nullptr;
+  study->SetOwner(this);
+  study->SetParent(this);
+  if (view != nullptr) study->SetView(view);
+  CLineStudy* made = study.get();
+  m_studies.push_back(std::move(study));
+  m_selectedStudy = made;
+  InvalidateIn(this, view);
+  return made;
+}
+
+int CZQMinuteFigure::DeleteStudy(CLineStudy* study, views::CZQView* view) {
+  const bool found = std::any_of(m_studies.begin(), m_studies.end(), [study](const auto& own) { return own.get() == study; });
+  if (!found) return 0;
+  m_selectedStudy = study;
+  return DeleteSelectedStudy(view);
+}
+
 int CZQMinuteFigure::DeleteAllStudies(views::CZQView* view) {
   if (m_studies.empty()) return 0;
   for (const auto& study : m_studies) view->RedrawRect(study->GetObjectRect());

@@ -86,7 +86,11 @@ CDrawLineForXiaDanTools::CDrawLineForXiaDanTools(QWidget* parent, COrderLineTool
   Create(templateId, parent);
 }
 
-CDrawLineForXiaDanTools::~CDrawLineForXiaDanTools() { ToolSet().erase(this); }
+CDrawLineForXiaDanTools::~CDrawLineForXiaDanTools() {
+  ToolSet().erase(this);
+  // Deleted with its parent window while the line still lives: the line forgets its tool.
+  if (m_slot != nullptr) *m_slot = nullptr;
+}
 
 const std::set<CDrawLineForXiaDanTools*>& CDrawLineForXiaDanTools::Tools() { return ToolSet(); }
 void CDrawLineForXiaDanTools::SetOrderLineFolder(std::string folder) { FolderOverride() = std::move(folder); }

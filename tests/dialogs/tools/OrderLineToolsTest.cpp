@@ -39,11 +39,6 @@ std::string TextAt(std::span<const std::byte> bytes, std::size_t at, std::size_t
   return platform::GbkFieldToUtf8(bytes.subspan(at, width));
 }
 
-int Today() {
-  const QDate d = QDate::currentDate();
-  return d.year() * 10000 + d.month() * 100 + d.day();
-}
-
 OrderLineEntry MakeEntry(std::int32_t serial, bool placed, std::string_view code = "600000") {
   OrderLineEntry entry;
   foundation::CStockRecord stock;
@@ -151,7 +146,7 @@ TEST_F(OrderLines, RecordsKeepTheirSizesAndFieldOffsets) {
   EXPECT_EQ(static_cast<int>(codeFile[0]) | (static_cast<int>(codeFile[1]) << 8), 3848);
   EXPECT_EQ(I32At(codeFile, 4), 9);
   EXPECT_EQ(static_cast<int>(codeFile[20]) | (static_cast<int>(codeFile[21]) << 8), 259);
-  EXPECT_EQ(I32At(codeFile, 24), 39);
+  EXPECT_EQ(I32At(codeFile, 24), 40);
   EXPECT_EQ(TextAt(codeFile, 28, 256), "/p/Exchange/JySetting/JiaoYiCodeList.ini");
   EXPECT_EQ(BuildTradeCodeFileUpdate("/p/x.dat").size(), 8u);
 }

@@ -106,9 +106,18 @@ int CZQMinuteFigure::CreateStudyAt(std::uint32_t tool, QPoint point, views::CZQV
   int handle = 2;
   std::unique_ptr<CLineStudy> study;
   if (tool == kToolTradeLine) {
-    if (!CanTradeOnChart() || m_lastPoint <= 3) return 0;
-    int left = std::max(x, static_cast<int>(GetPointX(0)));
-    int right = std::min(x + 100, static_cast<int>(GetPointX(m_lastPoint - 3)));
+    if (!CanTradeOnChart()) return 0;
+    int left = 0, right = 0;
+    if (m_pointCount > 0) {
+      if (m_lastPoint <= 3) return 0;
+      left = std::max(x, static_cast<int>(GetPointX(0)));
+      right = std::min(x + 100, static_cast<int>(GetPointX(m_lastPoint - 3)));
+    } else {
+      // A figure of bars keeps no points: the line runs within its data rectangle.
+      if (m_dataRect.isEmpty()) return 0;
+      left = std::max(x, m_dataRect.left());
+      right = std::min(x + 100, StudyRightOf(m_dataRect));
+    }
     if (right > StudyRightOf(m_dataRect) - 100) {
       left -= 100;
       right -= 100;

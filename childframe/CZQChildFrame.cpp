@@ -1,5 +1,7 @@
 #include "childframe/CZQChildFrame.h"
 
+#include "childframe/ChartShortcut.h"
+
 #include <QtWidgets/QBoxLayout>
 #include "childframe/FrameHooks.h"
 
@@ -173,6 +175,16 @@ platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform
     const platform::LResult taken = view != nullptr ? platform::SendMessage(view->Handle(), message, wParam, lParam) : 0;
     if (taken == 0) platform::MessageBox(this, "「指标图选择」暂不可用");
     return taken;
+  }
+  if (message == frame::CompileDragDataMessage() && lParam != 0) {
+    const auto& block = *reinterpret_cast<const settings::ViewRequestBlock*>(lParam);
+    switch (wParam) {
+      case kOpenAddressRequest:
+      case kOpenLinkRequest: return OnOpenRequest(block);
+      case kChartShortcutRequest: return OnChartShortcut(block.text);
+      case kLookedUpShortcutRequest: return OnLookedUpShortcut(block);
+      default: break;
+    }
   }
   if (message == frame::CompileDragDataMessage() && wParam == kBrokerSeatCode) {
     if (lParam == 0) return -1;

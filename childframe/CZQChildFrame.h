@@ -282,6 +282,15 @@ class CZQChildFrame : public frame::CChildFrameBase,
   // "Compile Drag Data" 4096 (a window's row, as the alarm list's): the page shows the
   // instrument's intraday trend. 1 when it did.
   int ShowStockTrend(const foundation::StockCode& code);
+  // "Compile Drag Data" 4107 and 4117 (ChildFrameLinks.cpp): the block's open kind 2 opens its
+  // web address in the desktop's browser; any other opens the browser page, which shows the
+  // text (kind 3: the page only; kind 6: the page's view hidden, the page closing in 10 s).
+  platform::LResult OnOpenRequest(const settings::ViewRequestBlock& block);
+  // "Compile Drag Data" 4116: a chart shortcut of the keyboard entry (ChartShortcut.h) on the
+  // page's instrument, or the instrument a text names.
+  platform::LResult OnChartShortcut(std::string_view text);
+  // "Compile Drag Data" 4119: the number in the first four bytes of the text, as a shortcut.
+  platform::LResult OnLookedUpShortcut(const settings::ViewRequestBlock& block);
   virtual int OpenPageWithCode(std::int32_t* command, const settings::CodeRecord* code, std::intptr_t target,
                                KeyboardEntryResult* entry);
   // The instrument record of the page: asked from the page view when there is one, else the one

@@ -7,6 +7,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/CommDataWindows.h"
+#include "childframe/FrameHooks.h"
 #include "foundation/PacketTypes.h"
 #include "childframe/RequestSender.h"
 #include "foundation/CommManager.h"
@@ -175,6 +176,7 @@ int CZQChildFrame::HandleLoginAnswer(const CommEvent* event, std::span<const std
   // The Hong Kong connection says whether its queues are delayed.
   if (login.packetType == ToWord(PacketType::HKLogin)) foundation::SetHKDelaySetting(foundation::HKDelayOfLoginAnswer(loginAnswer));
   UpdateConnectionIndicator(1.0);
+  NotifyLoginAnswered(serverType);
   // The start-up requests of the connection go out once this event has been handled.
   if (serverType != 0) platform::PostMessage(Handle(), frame::GetOrvMainMessage(), 0, serverType);
   return 1;

@@ -18,6 +18,8 @@ struct FrameHookSet {
   AllMenuHook allMenu;
   SectorListHook sectorList;
   BrokerSeatHook brokerSeat;
+  LoginAnsweredHook loginAnswered;
+  BrowserPageHook browserPage;
   ColumnTableHooks columnTable;
   bool closingPages = false;
 };
@@ -91,6 +93,20 @@ BrokerSeatHook InstallBrokerSeatHook(BrokerSeatHook hook) { return Replace(Hooks
 
 int OpenBrokerSeat(CZQChildFrame& frame, std::string_view seat) {
   return Hooks().brokerSeat ? Hooks().brokerSeat(frame, seat) : -1;
+}
+
+LoginAnsweredHook InstallLoginAnsweredHook(LoginAnsweredHook hook) {
+  return Replace(Hooks().loginAnswered, std::move(hook));
+}
+
+void NotifyLoginAnswered(std::int32_t serverType) {
+  if (Hooks().loginAnswered) Hooks().loginAnswered(serverType);
+}
+
+BrowserPageHook InstallBrowserPageHook(BrowserPageHook hook) { return Replace(Hooks().browserPage, std::move(hook)); }
+
+bool ShowInBrowserPage(CZQChildFrame& browserFrame, const std::string& text) {
+  return Hooks().browserPage ? Hooks().browserPage(browserFrame, text) : false;
 }
 
 bool StartUpdateProgram() {

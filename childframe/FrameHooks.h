@@ -1,7 +1,7 @@
 #pragma once
 // What the page frame's keys, timers and menus reach in layers above it or in units still to come:
 // the view interface of the frame's page views, opening a page by its command, the update-program
-// thread, the pop-up information window and the information-grade dialog. shell/Startup.cpp
+// thread, the login answers, the pop-up information window and the information-grade dialog. shell/Startup.cpp
 // installs the page views' hooks and the page opening, commands::InstallCommandRouting the
 // command routing; the update check, the pop-up information window and the information-grade
 // dialog install theirs when those parts come (none does yet). An empty hook answers "not
@@ -75,10 +75,22 @@ using BrokerSeatHook = std::function<int(CZQChildFrame& frame, std::string_view 
 BrokerSeatHook InstallBrokerSeatHook(BrokerSeatHook hook);
 int OpenBrokerSeat(CZQChildFrame& frame, std::string_view seat);
 
-// Starts the update-program thread (the delayed update check); installed by the update program's
-// link when it comes. Until then "自动升级" says it is not available.
+// The browser page (28691) shows an address or a local file; the HTML views install it. false when
+// the page has no browser view or the text is neither a web address nor a file.
+using BrowserPageHook = std::function<bool(CZQChildFrame& browserFrame, const std::string& text)>;
+BrowserPageHook InstallBrowserPageHook(BrowserPageHook hook);
+bool ShowInBrowserPage(CZQChildFrame& browserFrame, const std::string& text);
+
+// Starts the update-program thread (the delayed update check); the data maintenance installs it.
+// Without it "自动升级" says it is not available.
 using UpdateProgramHook = std::function<void()>;
 UpdateProgramHook InstallUpdateProgramHook(UpdateProgramHook hook);
+
+// Told of every login answer that a connection of the global manager reports, with the
+// connection's server type (258: quotes); the auxiliary connections restart on quote logins.
+using LoginAnsweredHook = std::function<void(std::int32_t serverType)>;
+LoginAnsweredHook InstallLoginAnsweredHook(LoginAnsweredHook hook);
+void NotifyLoginAnswered(std::int32_t serverType);
 
 // Shows the single pop-up information window (made on first use, reused after) with a
 // description, an address and a value; installed by the information windows when they come.

@@ -219,7 +219,8 @@ struct MonitorHooks {
   std::function<void(const MonitorRequest& request)> startWorker;
   std::function<void(std::int32_t engineKind)> stopWorkers;
   // Queues the request in the download window of the kind (a copy kept for resending); with
-  // restartTimer the window's 1000 ms timer starts again.
+  // restartTimer the window's 1000 ms timer starts again. Without it the request leaves in the
+  // frame's request batch.
   std::function<void(int downloadKind, std::int32_t engineKind, std::vector<std::byte> packet, bool restartTimer)> queue;
   std::function<void(int downloadKind)> stopDownloads;
   // The condition watch over the library's watch request, reporting to the window: 1 when it was
@@ -228,6 +229,13 @@ struct MonitorHooks {
   std::function<void()> stopWatch;
 };
 void InstallMonitorHooks(MonitorHooks hooks);
+// Installs only the download windows' queue and stop (the auxiliary connections, at start-up).
+void InstallMonitorDownloadHooks(std::function<void(int downloadKind, std::int32_t engineKind, std::vector<std::byte> packet, bool restartTimer)> queue,
+                                 std::function<void(int downloadKind)> stopDownloads);
+// Installs only the engines' worker queries, start and stop (the monitor engines, at start-up).
+void InstallMonitorEngineHooks(std::function<bool(std::int32_t engineKind)> hasWorkers,
+                               std::function<void(const MonitorRequest& request)> startWorker,
+                               std::function<void(std::int32_t engineKind)> stopWorkers);
 // Installs only the condition watch's start and stop (the screening library, at start-up).
 void InstallWatchHooks(std::function<int(void* watchRequest, platform::WindowHandle resultWindow)> start,
                        std::function<void()> stop);

@@ -14,6 +14,8 @@
 #include "childframe/DataTasks.h"
 #include "childframe/FrameGlobals.h"
 #include "childframe/HostCommandState.h"
+#include "childframe/RequestBatch.h"
+#include "childframe/RequestTag.h"
 #include "foundation/OutsideLibraries.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/StockCode.h"
@@ -137,6 +139,20 @@ std::vector<std::byte> BuildMonitorBarRequest(const MonitorRequest& request) {
 
 void InstallMonitorHooks(MonitorHooks hooks) { Monitors() = std::move(hooks); }
 
+void InstallMonitorDownloadHooks(std::function<void(int, std::int32_t, std::vector<std::byte>, bool)> queue,
+                                 std::function<void(int)> stopDownloads) {
+  Monitors().queue = std::move(queue);
+  Monitors().stopDownloads = std::move(stopDownloads);
+}
+
+void InstallMonitorEngineHooks(std::function<bool(std::int32_t)> hasWorkers,
+                               std::function<void(const MonitorRequest&)> startWorker,
+                               std::function<void(std::int32_t)> stopWorkers) {
+  Monitors().hasWorkers = std::move(hasWorkers);
+  Monitors().startWorker = std::move(startWorker);
+  Monitors().stopWorkers = std::move(stopWorkers);
+}
+
 void InstallWatchHooks(std::function<int(void* watchRequest, platform::WindowHandle resultWindow)> start,
                        std::function<void()> stop) {
   Monitors().startWatch = std::move(start);
@@ -172,7 +188,15 @@ std::intptr_t CZQChildFrame::OnMonitorCommand(std::int32_t command, const Monito
     case host_command::kMonitorQuotes: {
       const bool bars = command == host_command::kMonitorBars;
       std::vector<std::byte> packet = bars ? BuildMonitorBarRequest(*request) : BuildMonitorListRequest(*request);
-      if (!packet.empty() && hooks.queue) hooks.queue(downloadKind, request->engineKind, std::move(packet), !bars);
+      if (packet.empty()) return 0;
+      if (hooks.queue) {
+        hooks.queue(downloadKind, request->engineKind, std::move(packet), !bars);
+      } else {
+        // Without the engines' own connections the request leaves with the frame's requests.
+        RequestList requests;
+        requests.push_back(std::move(packet));
+        SendRequestBatch(AdvanceRequestTag(1), requests, {}, 0x0001 | kBatchSendNow | kBatchNoListPackets);
+      }
       return 0;
     }
     case host_command::kMonitorStopDownloads:

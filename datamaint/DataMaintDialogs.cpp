@@ -1,11 +1,16 @@
 #include "datamaint/DataMaintDialogs.h"
 
 #include "charts/kline/TechPageCommands.h"
+#include "childframe/FrameAnswerWindows.h"
+#include "childframe/FrameHooks.h"
+#include "childframe/HostCommandState.h"
 #include "commands/CommandTargets.h"
+#include "datamaint/AuxConnections.h"
 #include "datamaint/DataDownloadDialog.h"
 #include "datamaint/DataOutput.h"
 #include "datamaint/KLineDataEditDialog.h"
 #include "datamaint/DownloadData.h"
+#include "datamaint/UpdateCheck.h"
 #include "pages/PageViewServices.h"
 
 namespace datamaint {
@@ -23,6 +28,8 @@ void InstallDataMaintenance() {
   InstallDataDownloadCommand();
   InstallKLineDataEdit();
   pages::InstallExportDialog(&AskExportFile);
+  InstallAuxConnections();
+  InstallUpdateCheck();
 }
 
 void RemoveDataMaintenance() {
@@ -31,6 +38,14 @@ void RemoveDataMaintenance() {
   charts::InstallDataEditWindow({});
   charts::InstallDataEditPick({});
   pages::InstallExportDialog({});
+  commands::InstallCommandTarget(kShowAuxConnectionsCommand, {});
+  childframe::InstallLoginAnsweredHook({});
+  childframe::InstallMonitorDownloadHooks({}, {});
+  childframe::FrameAnswerWindows windows = childframe::GetFrameAnswerWindows();
+  windows.downloadTemplateWindow = {};
+  childframe::InstallFrameAnswerWindows(std::move(windows));
+  childframe::InstallUpdateProgramHook({});
+  DestroyDownloadTempls();
 }
 
 }  // namespace datamaint

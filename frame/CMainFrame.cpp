@@ -116,6 +116,7 @@ constexpr std::uint32_t kDrawToolBarButtons[] = {30082, 30083, 30084, 30085, 300
                                                  30096, 30097, 30098, 30099, 30100, 30101, 30102};
 // The tip id of the quote-source pane in the main window's rich tip.
 constexpr std::int32_t kSourceTipId = 1000;
+constexpr int kStatusPaneMinimumWidth = 80;
 
 frame::PageCommandHook& InstalledPageCommandHook() {
   static frame::PageCommandHook hook;
@@ -160,6 +161,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   CreateToolBars();
   CreateRichTip();
   m_statusPane = new QLabel(this);
+  // A long message is cut at the pane's right edge rather than pushing the panes beside it away.
+  m_statusPane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  m_statusPane->setMinimumWidth(kStatusPaneMinimumWidth);
   statusBar()->addWidget(m_statusPane, 1);
   statusBar()->addPermanentWidget(new frame::CMainStatusWnd(this));
   m_sourcePane = new QLabel(this);

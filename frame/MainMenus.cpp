@@ -13,6 +13,7 @@
 #include "frame/CMainFrame.h"
 #include "frame/CommandUi.h"
 #include "frame/ExternalPrograms.h"
+#include "platform/PopupMenu.h"
 
 namespace {
 
@@ -193,8 +194,10 @@ void AddPageStoreItems(QMenu* system, QWidget* frame) {
                                                          {"打开页面文件(&F)...", kOpenPageFileCommand}};
   for (const auto& [text, command] : items) {
     const std::uint32_t id = command;
-    QObject::connect(system->addAction(QString::fromUtf8(text)), &QAction::triggered, frame,
-                     [frame, id] { frame::RunPageCommand(id, frame); });
+    QAction* action = system->addAction(QString::fromUtf8(text));
+    // The id lets a pop-up of the menu (an HTML page's menu link) name the item it chose.
+    platform::SetCommandId(action, id);
+    QObject::connect(action, &QAction::triggered, frame, [frame, id] { frame::RunPageCommand(id, frame); });
   }
   AddPlaceholders(system->addMenu(QStringLiteral("工作区(&G)")), std::array{kWorkSpacePlaceholder});
 }
@@ -225,8 +228,9 @@ void CMainFrame::BuildMenus() {
       {"页面另存为(&A)...", 57604}, {"关闭页面(&L)", 57602}};
   for (const auto& [text, command] : pageCommands) {
     const std::uint32_t id = command;
-    connect(system->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
-            [this, id] { frame::RunPageCommand(id, this); });
+    QAction* action = system->addAction(QString::fromUtf8(text));
+    platform::SetCommandId(action, id);
+    connect(action, &QAction::triggered, this, [this, id] { frame::RunPageCommand(id, this); });
   }
   AddPageStoreItems(system, this);
   AddCommandItems(system->addMenu(QStringLiteral("页面分割")), kSplitItems);

@@ -30,7 +30,7 @@ namespace {
 // The indices of the cell: Shanghai's and Shenzhen's composite.
 constexpr int kIndexKinds[] = {18, 27};
 constexpr int kAreaHeight = 20;
-constexpr int kAreaMinimumWidth = 600;
+constexpr int kAreaMinimumWidth = 240;
 
 // The status page view: tells the area when its page is there.
 class StatusPageView : public CZQHtmlView {

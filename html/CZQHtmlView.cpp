@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
@@ -16,6 +17,8 @@
 #include "frame/AppProfile.h"
 #include "frame/CMainFrame.h"
 #include "html/CZQBrowseWnd.h"
+#include "html/LinkCommands.h"
+#include "platform/MessageBox.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/Profile.h"
@@ -27,6 +30,8 @@ namespace {
 constexpr std::uint32_t kFirstViewCommand = 29794;
 constexpr std::uint32_t kLastViewCommand = 30294;
 constexpr std::uint32_t kCommandBack = 30009;
+// 连接到资讯...
+constexpr std::uint32_t kCommandConnectInformation = 30034;
 constexpr int kDefaultClickHeight = 20;
 constexpr int kRightButtonsWidth = 110;
 constexpr int kOwnerStripHeight = 20;
@@ -63,7 +68,34 @@ std::uint32_t ColorWord(const QColor& color) {
          (static_cast<std::uint32_t>(color.blue()) << 16);
 }
 
+HtmlDialogCommands& DialogCommands() {
+  static HtmlDialogCommands commands;
+  return commands;
+}
+
+// Hands a page's request to the HTML dialog that owns the view.
+void RunDialogCommand(bool express, QWidget* owner, const std::string& value) {
+  const HtmlDialogCommands& commands = DialogCommands();
+  const auto& run = express ? commands.express : commands.addUser;
+  if (run) {
+    run(owner, value);
+  } else {
+    platform::MessageBox(owner, express ? "「快捷命令」暂不可用" : "「添加用户」暂不可用");
+  }
+}
+
 }  // namespace
+
+HtmlDialogCommands InstallHtmlDialogCommands(HtmlDialogCommands commands) {
+  HtmlDialogCommands before = std::move(DialogCommands());
+  DialogCommands() = std::move(commands);
+  return before;
+}
+
+platform::MessageId ClickUrlMessage() {
+  static const platform::MessageId id = platform::RegisterMessage("HTML_MSG_CLICKURL");
+  return id;
+}
 
 MainWindowMoves SetMainWindowMoves(MainWindowMoves moves) {
   MainWindowMoves before = Moves();
@@ -203,17 +235,69 @@ void CZQHtmlView::OnInitialUpdate() {
   m_menuTracker.Bind(this, "主菜单位置设置", 1);
 }
 
-void CZQHtmlView::OnBeforeNavigate2(const std::string& url, std::uint32_t, const std::string&, const std::string&,
-                                    const std::string&, bool& cancel) {
-  cancel = false;
+void CZQHtmlView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags, const std::string&,
+                                    const std::string&, const std::string&, bool& cancel) {
+  // The engine hands addresses with their escapes; the link fields are read as written.
+  const std::string address = QUrl::fromPercentEncoding(QByteArray::fromStdString(url)).toStdString();
+  const std::string page = Host() != nullptr ? Host()->Url() : std::string();
+  // Only the terminal's own pages send commands: a page from the network cannot.
+  if (IsCommandOrigin(page)) {
+    if (ExecuteLinkCommand(&m_menuTracker, address, flags, &cancel) != 0) return;
+    if (IsInfoLinkAddress(address)) {
+      cancel = true;
+      // The contract dialog of a code link runs once the engine's navigation call has returned.
+      QTimer::singleShot(0, this, [address] { OpenInfoLink(address); });
+      return;
+    }
+  }
   if (m_pOwner != nullptr && !url.empty() &&
       QString::fromStdString(url).compare(QString::fromStdString(m_strStartUrl), Qt::CaseInsensitive) != 0) {
-    // The owner learns of the address first; the link commands are not there yet.
-    cancel = false;
+    if (auto* owner = dynamic_cast<platform::Window*>(m_pOwner)) {
+      if (platform::SendMessage(owner->Handle(), ClickUrlMessage(), 0, reinterpret_cast<platform::LParam>(url.c_str())) != 0) {
+        cancel = true;
+        return;
+      }
+    }
   }
+  if (RunApplicationCommand(address)) {
+    cancel = true;
+    return;
+  }
+  cancel = false;
 }
 
-void CZQHtmlView::OnDocumentComplete(const std::string& url) { CMoreHtmlView::OnDocumentComplete(url); }
+bool CZQHtmlView::RunApplicationCommand(const std::string& address) {
+  const std::string express = GetUrlParam(address, "OrvExpressCommand", '-');
+  if (!express.empty()) {
+    if (m_pOwner != nullptr) RunDialogCommand(true, m_pOwner, express);
+    return true;
+  }
+  const QString key = QString::fromStdString(GetFirstQueryKey(address));
+  if (key.compare(QStringLiteral("OrvAddUsrCommand="), Qt::CaseInsensitive) == 0) {
+    const std::string fields = GetUrlParam(address, "", '?');
+    if (!fields.empty() && m_pOwner != nullptr) RunDialogCommand(false, m_pOwner, fields);
+    return true;
+  }
+  if (key.compare(QStringLiteral("OrvHttpConnectCommand"), Qt::CaseInsensitive) == 0) {
+    if (childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame()) {
+      platform::SendMessage(frame->Handle(), platform::kMsgCommand, kCommandConnectInformation, 0);
+    }
+    return true;
+  }
+  // The HTML dialog carries this one out in its own hook.
+  return key == QStringLiteral("OrvDownIndexCommand");
+}
+
+void CZQHtmlView::OnDocumentComplete(const std::string& url) {
+  CMoreHtmlView::OnDocumentComplete(url);
+  auto* owner = dynamic_cast<platform::Window*>(m_pOwner);
+  if (owner == nullptr) return;
+  const platform::MessageId message = ClickUrlMessage();
+  platform::SendMessage(owner->Handle(), message, message, message);
+  if (Host() != nullptr && Host()->Title() == kPageNotFoundTitle) {
+    platform::SendMessage(owner->Handle(), message, message, message + 1);
+  }
+}
 
 int CZQHtmlView::OnCodeChosen(int kind, const foundation::StockCode*) {
   return kind == childframe::kCodeChosenStock ? childframe::kCodeChosenStock : 0;

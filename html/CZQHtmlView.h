@@ -6,6 +6,7 @@
 // and fills the news marquee and the index cell of its pages. User-interface thread only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "html/CFilterMenuTracker.h"
 #include "html/CMoreHtmlView.h"
+#include "platform/Messages.h"
 #include "settings/CurrentStock.h"
 
 namespace html {
@@ -76,6 +78,10 @@ class CZQHtmlView : public CMoreHtmlView {
   int FillIndexCell(std::span<const StatusIndexItem> items);
   bool ReplaceInPageFile(const std::string& start, const std::string& end, const std::string& replacement);
   void SetMenuPageTitle();
+  // A code link "kind;parameter": the instrument (chosen in the contract dialog, or the built-in
+  // index of kinds 16 to 34) opens in its page. false when nothing opened.
+  bool OpenCodeLink(const std::string& text);
+  const settings::CodeRecord& CurrentCodeRecord() const { return m_codeRecord; }
   void FocusBrowser();
   void ShowEnabled(bool enabled);
 
@@ -102,6 +108,9 @@ class CZQHtmlView : public CMoreHtmlView {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The application commands of a page's address ("OrvExpressCommand" and the others); true when
+  // the address was one (the page does not load it).
+  bool RunApplicationCommand(const std::string& address);
   void WatchInput(QObject* object);
   // Moves the page's focus to the next (or previous) element of its focus chain.
   void MoveFocus(bool forward);
@@ -122,6 +131,37 @@ class CZQHtmlView : public CMoreHtmlView {
 // The page script that moves the focus to the next (or previous) element of the page's focus
 // chain: its shown links, inputs and buttons in document order, round from either end.
 std::string FocusMoveScript(bool forward);
+
+// The contract choice of a code link: the contract dialog in a mode fills the record; true on OK.
+// The settings dialogs install it; without it no contract is chosen.
+using ContractChooser = std::function<bool(std::uint16_t mode, settings::CodeRecord& record)>;
+ContractChooser InstallContractChooser(ContractChooser chooser);
+
+// What the HTML dialog takes from the pages it hosts: a quick command's value, an add-user form's
+// fields. The dialog installs them when it comes; until then a page's request says it is not
+// available.
+struct HtmlDialogCommands {
+  std::function<void(QWidget* owner, const std::string& value)> express;
+  std::function<void(QWidget* owner, const std::string& fields)> addUser;
+};
+HtmlDialogCommands InstallHtmlDialogCommands(HtmlDialogCommands commands);
+
+// "HTML_MSG_CLICKURL": what an HTML view tells its owner window (a clicked address, a finished load).
+platform::MessageId ClickUrlMessage();
+// The page title of an address that was not found.
+inline constexpr const char* kPageNotFoundTitle = "无法找到该页";
+
+// An address that names the application's "ORV_GET_ORVMAIN" before its first "?" is a code link:
+// the main-menu page (30121) opens and its HTML view opens the code link after the "?". false
+// when the address is none or the page has no HTML view.
+bool IsInfoLinkAddress(std::string_view address);
+bool OpenInfoLink(const std::string& address);
+
+// The browser page's view shows the open requests of the page frames.
+void InstallHtmlLinkTargets();
+
+// The add-user form of the HTML dialog (resource 10045).
+const char* AddUserFormResource();
 
 // Registers the HTML view classes for creation by name.
 void RegisterHtmlViews();

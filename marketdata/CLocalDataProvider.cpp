@@ -150,6 +150,11 @@ int CLocalDataProvider::HandleOne(std::span<const std::byte> packet, int answerA
                               std::max<std::size_t>(head.count < 0 ? 8 : 0,
                                                     foundation::StatedBodyLength(head.count));
   if (packet.size() < minimum) return -2;
+  if (answerAll != 0) {
+    const std::vector<local_answers::Answer> monitor = local_answers::AnswerMonitorRequest(packet);
+    for (const local_answers::Answer& answer : monitor) DeliverAnswer(answer);
+    if (!monitor.empty()) return 0;
+  }
   const std::vector<std::byte> answer = BuildAnswer(packet, answerAll);
   if (!answer.empty()) DeliverAnswer(answer);
   return 0;

@@ -100,6 +100,15 @@ class CLocalDataProvider : public CBarSource {
 namespace local_answers {
 using Answer = std::vector<std::byte>;
 Answer AnswerBars(std::span<const std::byte> packet);
+// The monitor engines' requests, several answers each: the series of every instrument and period
+// of a bar request (0x1400: 16 echoed bytes, the 24-byte bar body whose first 20 bytes are the
+// series key, the count at 40, the 40-byte bars), and the latest quote of every instrument of a
+// quote request (0x0A10 or 0x0A0F, answered as 0x0A10: the code at 8, the count 1 at 16, one
+// 20-byte record). Empty for a short request or counts the bytes do not hold.
+std::vector<Answer> AnswerMonitorBars(std::span<const std::byte> packet);
+std::vector<Answer> AnswerMonitorQuotes(std::span<const std::byte> packet);
+// Either of the two by the request's type; empty for any other type.
+std::vector<Answer> AnswerMonitorRequest(std::span<const std::byte> packet);
 Answer AnswerTicks(std::span<const std::byte> packet);
 // The bid/ask trades of a day from the instrument's stored book records ("tend/" ".bso", the
 // 0x0602 record of 96 bytes: time, shares per lot, the day's volume, price, a futures record's

@@ -28,6 +28,8 @@
 
 namespace marketdata {
 
+using foundation::AsciiLower;
+
 namespace {
 
 struct ReceivedState {

@@ -1,4 +1,6 @@
 #include "pages/CViewCutPage.h"
+
+#include "charts/kline/TechPageCommands.h"
 #include "pages/PageMenus.h"
 
 #include <QtCore/QFileInfo>
@@ -167,6 +169,13 @@ std::vector<views::CZQBaseView*> CViewCutPage::GetFrameUnitViews() const {
 platform::LResult CViewCutPage::OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) {
   if (message == frame::CommDataMessage()) return DeliverAnswer(reinterpret_cast<const CommEvent*>(lParam));
   if (const int interval = RunChartIntervalMessage(*this, message, wParam, lParam); interval >= 0) return interval;
+  if (message == charts::ChartButtonMessage()) {
+    // A press on one of the page's own title buttons.
+    ChartButtonRequest button;
+    button.id = static_cast<std::int32_t>(wParam);
+    if (lParam != 0) button.rect = *reinterpret_cast<const QRect*>(lParam);
+    return OnObjectRequest(kRequestButton, &button);
+  }
   if (platform::LResult result = 0; OnPageLinkMessage(message, result)) return result;
   if (message == kMsgPageKeyDown && (wParam == kZoomRecordStep || wParam == kZoomRecordRange)) {
     // A chart's zoom record reaches the page's object whole, with its address intact.

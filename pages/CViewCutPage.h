@@ -1062,6 +1062,12 @@ struct DataEditRequest {
 // positions (types 1-5, and 9 of kind 1) become yyyymmdd dates, type 9 of kind 2 a date of its
 // month-day-time; the mode (1 unchanged, 2 converted).
 int ConvertIntervalDates(IntervalRecord& record, int periodType, int periodKind, int periodWord);
+// The period a quick alarm watches: the chart's period type and its period record's count and unit.
+struct QuickAlarmPeriod {
+  int type = 0;
+  int count = 0;
+  int unit = 0;
+};
 // The dialogs and windows of the requests, installed with their units; until then each says
 // "「…」暂不可用" and opens nothing.
 struct ObjectRequestServices {
@@ -1071,8 +1077,19 @@ struct ObjectRequestServices {
       intervalStatistics;
   // The quick alarms of the instrument: the condition names of the indicator monitor.
   std::function<std::vector<std::string>()> quickAlarmNames;
+  // Whether the monitor holds the named quick alarm for the instrument and period (type 1-9, the
+  // period record's count and unit); adding one switches it on, or off when it was held.
+  std::function<bool(const std::string& name, const foundation::StockCode& code, const QuickAlarmPeriod& period)>
+      quickAlarmHeld;
+  std::function<bool(const std::string& name, const foundation::StockCode& code, const QuickAlarmPeriod& period)>
+      addQuickAlarm;
+  // Removes every quick alarm (a running monitor is started again), and the list of them.
+  std::function<void()> clearQuickAlarms;
+  std::function<void(QWidget* parent)> showQuickAlarms;
 };
 void InstallObjectRequestServices(ObjectRequestServices services);
+// Installs the quick-alarm members alone (the other services stay as they are).
+void InstallQuickAlarms(ObjectRequestServices services);
 // Installs the interval statistics alone (the other services stay as they are).
 void InstallIntervalStatistics(decltype(ObjectRequestServices::intervalStatistics) statistics);
 // The statistics of the interval marked on a chart object of the page (28716 "阶段统计", 30065

@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include "childframe/CZQChildFrame.h"
+#include "charts/kline/CCutTechAnalysis.h"
 #include "controls/OrvMenu.h"
+#include "marketdata/QuoteHelpers.h"
 #include "foundation/PackedDate.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/RegisteredMessages.h"
@@ -75,6 +77,23 @@ std::int32_t MinuteDate(std::int32_t packed) {
   return static_cast<std::int32_t>((value / 100000000u + 1990u) * 10000u + value % 100000000u / 10000u);
 }
 
+// The period of the page's alarms: the K-line cut's period on a technical-analysis page, one
+// minute on an intraday page.
+QuickAlarmPeriod QuickAlarmPeriodOf(CViewCutPage& page, int kind) {
+  if (kind == 96) return {1, 1, 192};
+  auto* cut = dynamic_cast<charts::CCutTechAnalysis*>(page.GetMainObject());
+  if (cut == nullptr) return {};
+  const int type = cut->PeriodType();
+  int units = 0;
+  int dataKind = 0;
+  if (type == 9) {
+    const charts::PeriodBlock block = cut->GetPeriodBlock();
+    return {type, block.units, block.kind};
+  }
+  if (marketdata::GetPeriodInfo(type, units, dataKind, nullptr) == 0) return {};
+  return {type, units, dataKind};
+}
+
 int RunButtonRequest(CViewCutPage& page, const ChartButtonRequest& button) {
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   if ((button.flags & kButtonSendsCommand) != 0) {
@@ -114,20 +133,30 @@ int RunButtonRequest(CViewCutPage& page, const ChartButtonRequest& button) {
       }
       const std::vector<std::string> names = Services().quickAlarmNames();
       if (names.empty()) return 0;
+      const QuickAlarmPeriod period = QuickAlarmPeriodOf(page, kind);
+      if (period.type == 0) return 0;
+      const foundation::StockCode code = stock->Code();
       controls::COrvMenu menu;
       menu.CreatePopupMenu();
       int id = 1;
-      for (const std::string& name : names) menu.AppendMenu(controls::mf::kString, id++, name);
+      for (const std::string& name : names) {
+        const bool held = Services().quickAlarmHeld && Services().quickAlarmHeld(name, code, period);
+        menu.AppendMenu(controls::mf::kString | (held ? controls::mf::kChecked : 0), id++, name);
+      }
       menu.AppendMenu(controls::mf::kSeparator, 0);
       menu.AppendMenu(controls::mf::kString, kAlarmClear, "清除所有快速预警");
       menu.AppendMenu(controls::mf::kString, kAlarmList, "查看所有快速预警");
       menu.AppendMenu(controls::mf::kString, kAlarmResults, "预警结果");
       const QPoint at = page.mapToGlobal(QPoint(button.rect.left() - button.rect.width(), button.rect.bottom()));
       const int choice = menu.TrackPopupMenu(controls::tpm::kReturnCmd, at.x(), at.y(), &page);
-      if (choice == kAlarmResults && frame != nullptr) {
-        platform::SendMessage(frame->Handle(), platform::kMsgCommand, kCommandAlarmSystem, 0);
-      } else if (choice != 0) {
-        SayNotYet(&page, "快速预警");
+      if (choice == kAlarmResults) {
+        if (frame != nullptr) platform::SendMessage(frame->Handle(), platform::kMsgCommand, kCommandAlarmSystem, 0);
+      } else if (choice == kAlarmList) {
+        if (Services().showQuickAlarms) Services().showQuickAlarms(&page);
+      } else if (choice == kAlarmClear) {
+        if (Services().clearQuickAlarms) Services().clearQuickAlarms();
+      } else if (choice >= 1 && choice <= static_cast<int>(names.size())) {
+        if (Services().addQuickAlarm) Services().addQuickAlarm(names[static_cast<std::size_t>(choice - 1)], code, period);
       }
       return 0;
     }
@@ -166,6 +195,14 @@ int RunSmallPageRequest(CViewCutPage& page, SmallPageRequest& request) {
 }  // namespace
 
 void InstallObjectRequestServices(ObjectRequestServices services) { Services() = std::move(services); }
+
+void InstallQuickAlarms(ObjectRequestServices services) {
+  Services().quickAlarmNames = std::move(services.quickAlarmNames);
+  Services().quickAlarmHeld = std::move(services.quickAlarmHeld);
+  Services().addQuickAlarm = std::move(services.addQuickAlarm);
+  Services().clearQuickAlarms = std::move(services.clearQuickAlarms);
+  Services().showQuickAlarms = std::move(services.showQuickAlarms);
+}
 
 void InstallIntervalStatistics(decltype(ObjectRequestServices::intervalStatistics) statistics) {
   Services().intervalStatistics = std::move(statistics);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameKeys.h"
 #include "pages/CChildFrameSplit.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CViewExternDllPage.h"
@@ -313,6 +314,14 @@ int CViewNewSplit::ResetPage() {
   }
   hide();
   return 0;
+}
+
+int CViewNewSplit::OnCodeChosen(int kind, const foundation::StockCode* choice) {
+  return kind == childframe::kCodeChosenStock && choice != nullptr ? childframe::kCodeChosenStock : 0;
+}
+
+int CZQSplitViewBase::OnCodeChosen(int kind, const foundation::StockCode* choice) {
+  return kind == childframe::kCodeChosenStock && choice != nullptr ? childframe::kCodeChosenStock : 0;
 }
 
 void CViewNewSplit::OnPaint(QPainter& painter, const QRect& dirty) { painter.fillRect(rect(), QColor(255, 0, 0)); }

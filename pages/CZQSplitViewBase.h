@@ -121,6 +121,8 @@ class CZQSplitViewBase : public CZQTabManagerView, public controls::SplitPane {
   void OnPreDraw(QPainter& painter) override;
   void OnRButtonUp(std::uint32_t flags, QPoint point) override;
   bool IsInSplitView() const override { return true; }
+  // A unit that takes a typed instrument has no chart of its own: the default page takes it.
+  int OnCodeChosen(int kind, const foundation::StockCode* choice) override;
 
  protected:
   bool OnCommand(std::uint32_t id) override;
@@ -171,6 +173,8 @@ class CViewNewSplit : public views::CZQBaseView {
   const platform::CRuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
   // The page reset a split frame runs when it opens a split page: registers and hides the view.
   int ResetPage();
+  // The placeholder shows no instrument: a typed one goes to the default page.
+  int OnCodeChosen(int kind, const foundation::StockCode* choice) override;
 
  protected:
   void OnPaint(QPainter& painter, const QRect& dirty) override;

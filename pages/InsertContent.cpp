@@ -9,6 +9,7 @@
 
 #include "childframe/FrameKeys.h"
 #include "foundation/ProgramPaths.h"
+#include "pages/LayoutUnits.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
 
@@ -27,7 +28,6 @@ struct ContentMenuState {
   bool built = false;
   ContentMenuNode root;
   std::map<std::int32_t, InsertContentItem> items;
-  RightPanelTitleHook panelTitles;
 };
 
 ContentMenuState& ContentState() {
@@ -119,15 +119,9 @@ void BuildPanelMenu(ContentMenuBuilder& build, ContentMenuNode& menu, std::int32
 
 }  // namespace
 
-void InstallRightPanelTitles(RightPanelTitleHook hook) { ContentState().panelTitles = std::move(hook); }
-
 std::string RightPanelTitle(int panelKind) {
-  const RightPanelTitleHook& hook = ContentState().panelTitles;
-  if (hook) {
-    std::string title = hook(panelKind);
-    if (!title.empty()) return title;
-  }
-  return "面板 " + std::to_string(panelKind);
+  std::string title = GetRightTabTitle(panelKind, false);
+  return title.empty() ? "面板 " + std::to_string(panelKind) : title;
 }
 
 void AddInsertContentItem(const InsertContentItem& item) { ContentState().items[item.command] = item; }

@@ -69,10 +69,8 @@ int FlattenMenu(std::vector<FlatMenuEntry>& list, const QMenu& menu, std::int16_
 
 namespace pages {
 
-// The full title of a right-hand panel kind; installed with the right-hand panels. Until then a
-// panel entry is captioned "面板 " and its kind number.
-using RightPanelTitleHook = std::function<std::string(int panelKind)>;
-void InstallRightPanelTitles(RightPanelTitleHook hook);
+// The full title of a right-hand panel kind from the right-hand tab titles; a kind without one is
+// captioned "面板 " and its kind number.
 std::string RightPanelTitle(int panelKind);
 
 }  // namespace pages

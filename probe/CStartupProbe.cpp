@@ -90,9 +90,19 @@ CStartupProbe::CStartupProbe(CMainFrame& frame) : m_frame(frame) {
   m_input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
   connect(m_input, &QSocketNotifier::activated, this, [this] { ReadCommands(); });
   m_frame.SetSourceTextListener([](const QString& text) { Print("source " + text.toStdString()); });
-  platform::SetMessageBoxAnswerer([](const platform::MessageBoxRequest& request) {
+  platform::SetMessageBoxAnswerer([this](const platform::MessageBoxRequest& request) -> platform::MessageBoxReply {
     Print("box " + request.text);
-    return platform::DefaultAnswer(request.style);
+    if (m_boxOnScreen) {
+      // The box itself, answered by the keys or clicks given to it (the picture steps).
+      m_boxOnScreen = false;
+      platform::MessageBoxAnswerer self = platform::SetMessageBoxAnswerer({});
+      const platform::MessageBoxReply reply = platform::ShowMessageBox(nullptr, request);
+      platform::SetMessageBoxAnswerer(std::move(self));
+      return reply;
+    }
+    const int answer = std::exchange(m_boxAnswer, 0);
+    return answer != 0 ? platform::MessageBoxReply(static_cast<platform::MessageBoxAnswer>(answer))
+                       : platform::MessageBoxReply(platform::DefaultAnswer(request.style));
   });
   platform::SetPopupMenuAnswerer([this](const QMenu& menu, QPoint at) -> std::uint32_t {
     Print("popup " + MenuItemTexts(menu, true));
@@ -257,6 +267,12 @@ bool CStartupProbe::RunInput(const QStringList& words, const QString& command) {
     m_pickOnScreen = path == QStringLiteral("+");
     m_pickSet = path != QStringLiteral("-") && !m_pickOnScreen;
     m_pick = m_pickSet ? path.split(u'>') : QStringList();
+    Print(line);
+    return true;
+  }
+  if (verb == QStringLiteral("box") && words.size() == 2) {
+    m_boxOnScreen = words[1] == QStringLiteral("+");
+    m_boxAnswer = m_boxOnScreen ? 0 : words[1].toInt();
     Print(line);
     return true;
   }

@@ -30,6 +30,9 @@
 //   pick <path>|-|+         the item the next pop-up menu is answered with (or none; "+": the
 //                           menu opens on the screen and real keys or clicks choose)
 //   file <path>|-           the answer of the next file picker (or a cancel)
+//   box <answer>|+          the answer of the next message box (its number: 1 OK, 2 Cancel, 6 Yes,
+//                           7 No; "+": the box opens on the screen and real keys or clicks answer);
+//                           without it a box takes its default button
 //
 // Reports: source, color <id>, pinyin <letters>, formula <name>, page, pageview, pageshows, pages,
 // units, unitroom, pvlink, trend, datawindow, shownday, kline, klinenav, klinepanes, klineshares,
@@ -88,6 +91,8 @@ class CStartupProbe : public QObject {
   QStringList m_pick;        // the answer of the next pop-up menu
   bool m_pickSet = false;
   bool m_pickOnScreen = false;  // "pick +": the next pop-up menu opens on the screen
+  int m_boxAnswer = 0;       // "box <answer>": the next message box's answer (0: its default)
+  bool m_boxOnScreen = false;  // "box +": the next message box opens on the screen
   QString m_file;            // the answer of the next file picker
   bool m_fileSet = false;
   childframe::KeyboardEntryOpener m_entryOpener;  // the program's own, called after the report

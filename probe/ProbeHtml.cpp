@@ -1,8 +1,12 @@
 // The probe's look at the terminal's own HTML pages: the HTML view of the active page and the
 // status bar's hypertext area, read from the documents as the views keep them.
 
+#include <QtCore/QRectF>
 #include <QtCore/QUrl>
+#include <QtCore/QVariant>
+#include <QtWidgets/QWidget>
 
+#include <optional>
 #include <string>
 
 #include "childframe/CZQChildFrame.h"
@@ -42,7 +46,61 @@ std::string FileName(const std::string& url) {
   return path.mid(path.lastIndexOf(u'/') + 1).toStdString();
 }
 
+// What the page said last about a link: the link's rectangle in the page's viewport and the
+// viewport's width, for the page at an address.
+struct LinkAnswer {
+  std::string url;
+  std::string text;
+  std::optional<QRectF> rect;
+  double viewportWidth = 0;
+};
+
+LinkAnswer& LastLinkAnswer() {
+  static LinkAnswer answer;
+  return answer;
+}
+
+html::HtmlHost* ActiveHtmlHost() {
+  const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  const platform::Window* active = frame != nullptr ? platform::Window::FromHandle(frame->ActiveView()) : nullptr;
+  const auto* view = dynamic_cast<const html::CZQHtmlView*>(active);
+  return view != nullptr ? view->Host() : nullptr;
+}
+
 }  // namespace
+
+std::optional<QPoint> HtmlLinkPoint(const std::string& text) {
+  html::HtmlHost* host = ActiveHtmlHost();
+  if (host == nullptr || host->Widget() == nullptr || text.empty()) return std::nullopt;
+  const std::string url = host->Url();
+  std::optional<QPoint> point;
+  const LinkAnswer& last = LastLinkAnswer();
+  QWidget* widget = host->Widget();
+  if (last.url == url && last.text == text && last.rect && last.viewportWidth > 0 && widget->isVisible()) {
+    // The page's pixels to the widget's: the page may be zoomed.
+    const double scale = widget->width() / last.viewportWidth;
+    const QPoint centre((last.rect->center() * scale).toPoint());
+    if (widget->rect().contains(centre)) point = widget->mapToGlobal(centre);
+  }
+  // The link whose text (blanks at its ends left out) is the given one; only read from the page.
+  const std::string script =
+      "(function(t){var a=document.querySelectorAll('a');for(var i=0;i<a.length;i++){"
+      "if(a[i].textContent.trim()===t){var r=a[i].getBoundingClientRect();"
+      "return [r.left,r.top,r.width,r.height,window.innerWidth];}}return null;})(" +
+      html::ScriptString(text) + ")";
+  host->RunScript(script, [url, text](const QVariant& value) {
+    LinkAnswer answer;
+    answer.url = url;
+    answer.text = text;
+    const QVariantList numbers = value.toList();
+    if (numbers.size() == 5) {
+      answer.rect = QRectF(numbers[0].toDouble(), numbers[1].toDouble(), numbers[2].toDouble(), numbers[3].toDouble());
+      answer.viewportWidth = numbers[4].toDouble();
+    }
+    LastLinkAnswer() = std::move(answer);
+  });
+  return point;
+}
 
 std::string HtmlViewReport() {
   const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();

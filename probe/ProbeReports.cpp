@@ -1005,6 +1005,7 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
   const QString what = words.value(1);
   const pages::CViewCutPage* page = ActivePage();
   if (what == QStringLiteral("menuentry") || what == QStringLiteral("menublank")) return MenuPagePoint(words);
+  if (what == QStringLiteral("htmllink")) return HtmlLinkPoint(words.mid(2).join(u' ').toStdString());
   if (what == QStringLiteral("rankbox")) {
     // The sort icon, the period box or the market box of the first ranking table that shows it.
     const QString box = words.value(2);
@@ -1140,11 +1141,15 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     return ScreenPoint(*page, box.center());
   }
   if (what == QStringLiteral("panebutton") && kline != nullptr) {
+    // The last area's button of the key, else the first other area's (the page's own buttons sit
+    // above the first area).
     const std::vector<const charts::CDrawTechKLine*> panes = FirstPanes(*kline);
-    const charts::CButtonStrip* strip = panes.empty() ? nullptr : panes.back()->GetPaneButtons();
-    if (strip == nullptr) return std::nullopt;
-    for (const auto& button : strip->Buttons()) {
-      if (button->key == words.value(2).toInt() && !button->rect.isEmpty()) return ScreenPoint(*page, button->rect.center());
+    for (auto pane = panes.rbegin(); pane != panes.rend(); ++pane) {
+      const charts::CButtonStrip* strip = (*pane)->GetPaneButtons();
+      if (strip == nullptr) continue;
+      for (const auto& button : strip->Buttons()) {
+        if (button->key == words.value(2).toInt() && !button->rect.isEmpty()) return ScreenPoint(*page, button->rect.center());
+      }
     }
     return std::nullopt;
   }

@@ -32,6 +32,11 @@ std::string HtmlViewReport();
 // "statushtml news:N index:N cell=TEXT | news=TEXT": the status bar's hypertext area, how often
 // its news line and index cell were written and their texts.
 std::string StatusHtmlReport();
+// The middle of the link of the active page's HTML view whose text is the given one, on the screen;
+// nothing while the link is not in view. The page answers asynchronously: a call asks it again
+// and answers with what the page told the call before, so that "await where htmllink TEXT"
+// finds it.
+std::optional<QPoint> HtmlLinkPoint(const std::string& text);
 // "pageview CLASS SPLITMODE", "pageshows FRAME CHART CODE", "pages N", "units N", "unitroom R/N".
 std::string PageViewReport();
 std::string PageShowsReport();

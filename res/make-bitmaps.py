@@ -181,6 +181,7 @@ MAGENTA = (255, 0, 255, 255)
 RED = (220, 30, 30, 255)
 GREEN = (30, 160, 60, 255)
 BLUE = (40, 80, 200, 255)
+YELLOW = (240, 200, 40, 255)
 INK = {"k": BLACK, "g": GREY, "s": SILVER, "w": WHITE, "r": RED, "b": BLUE, "n": GREEN}
 
 HELP_MARK = [  # 16 x 16: a question mark
@@ -619,6 +620,14 @@ def pane_buttons():
     delete.line(6, 3, 11, 8, RED)
     delete.line(11, 3, 6, 8, RED)
     write_bmp(os.path.join(HERE, "techSub.bmp"), delete)
+    # The K-line page's own quick-alarm button: a bell.
+    bell = button()
+    bell.line(7, 2, 8, 2, YELLOW)
+    for y, half in ((3, 2), (4, 2), (5, 3), (6, 3), (7, 3), (8, 4)):
+        bell.line(8 - half, y, 7 + half, y, YELLOW)
+    bell.line(3, 9, 12, 9, YELLOW)
+    bell.line(7, 10, 8, 10, YELLOW)
+    write_bmp(os.path.join(HERE, "techAlarm.bmp"), bell)
 
 
 def chart_buttons():

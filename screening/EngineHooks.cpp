@@ -14,6 +14,7 @@
 #include "screening/ConditionEval.h"
 #include "screening/ConditionSelect.h"
 #include "screening/DovExchCalc.h"
+#include "screening/MonitorEngine.h"
 
 namespace screening {
 namespace {
@@ -75,6 +76,7 @@ void InstallCalcEngineHooks() {
   childframe::InstallCalcEngine(std::move(hooks));
   InstallBatchWorkers();
   InstallConditionWatch();
+  InstallMonitorEngines();
   formula::InstallScreeningRecordResolver([](const formula::StockCode& code) -> void* {
     const foundation::StockCode key(code.marketType, code.code);
     return const_cast<std::vector<ConditionHit>*>(GetStockHits(&key));

@@ -78,6 +78,9 @@
 #include "info/service/MemoBook.h"
 #include "html/CHtmlStatusArea.h"
 #include "html/CZQHtmlView.h"
+#include "html/LinkCommands.h"
+#include "dialogs/settings/SelectContractDlg.h"
+#include "pages/PageStoreCommands.h"
 #include "pages/CViewMenuPage.h"
 #include "pages/CViewReport.h"
 #include "pages/CViewGraphAnalyse.h"
@@ -469,6 +472,20 @@ void CTerminalStartup::CreateMainFrame() {
   pages::RegisterMenuPageView();
   // The HTML main menu page, which 30121 opens in its place when a home page is there.
   html::RegisterHtmlViews();
+  // The links of the HTML pages: the browser page shows their addresses, code links choose their
+  // contract in the contract dialog, "page" opens a saved page.
+  html::InstallHtmlLinkTargets();
+  html::InstallContractChooser([](std::uint16_t mode, settings::CodeRecord& record) {
+    dialogs::CSelectContractDlg dialog(CMainFrame::Instance());
+    dialog.m_mode = mode;
+    dialog.m_pCodeRecord = &record;
+    return dialog.DoModal() == controls::kIdOk;
+  });
+  {
+    html::LinkServices links = html::GetLinkServices();
+    links.openSavedPage = [](const std::string& name) { pages::OpenNamedPageOrSay(name, CMainFrame::Instance()); };
+    html::InstallLinkServices(std::move(links));
+  }
   // The fund-flow page of split pages' units, fed with the bars of the K-line pages beside it.
   pages::RegisterFundFlowPageView();
   // The featured-information page (报价 → 特色资料浏览), which keeps its area for the news library.

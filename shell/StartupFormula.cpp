@@ -29,6 +29,7 @@
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
 #include "screening/CalcEngine.h"
+#include "screening/MonitorEngine.h"
 #include "settings/SectorCodes.h"
 #include "shell/Startup.h"
 
@@ -151,6 +152,7 @@ void InstallFormulaEngine() {
 }
 
 void ReleaseFormulaEngine() {
+  screening::StopMonitorEngines();
   screening::GetCalcEngine().Stop();
   childframe::InstallCalcEngine({});
   charts::InstallFormulaTipText({});

@@ -636,6 +636,33 @@ price_alarms() {
   close_dialog "预警列表"
 }
 
+# The quick alarms of a K-line page beside the server: the bell above the price area opens the
+# quick-alarm menu with the sample condition "MACD金叉"; choosing it watches DIF crossing above DEA
+# for 600000 on its day bars, and the signal's prompt shows in the status bar (the stock, the
+# condition and the date of the crossing); the menu's "查看所有快速预警" lists the alarm with its type,
+# stock and period; "清除所有快速预警" switches it off again before the next steps.
+quick_alarm_steps() {
+  open_kline 600000
+  act "pick +"
+  click_on left "panebutton 8"
+  await "popup " || true
+  sleep 0.7
+  shot 20g-quick-alarm-menu
+  xdotool key Down Return
+  await "chose " || true
+  sleep 3
+  shot 20h-alarm-signal-prompt
+  act "pick 查看所有快速预警"
+  click_on left "panebutton 8"
+  ask "await listrows 快速预警列表 =MACD金叉" "listrows "; echo "$reply" >&2
+  sleep 0.5
+  shot 20i-quick-alarm-list
+  close_dialog "快速预警列表"
+  act "pick 清除所有快速预警"
+  click_on left "panebutton 8"
+  await "chose " || true
+}
+
 # The calculators and the password change, each chosen in the menu by its text and filled in
 # with the keys: 功能 → 股市计算器 with a trade of 1000 shares from 10.00 to 10.50 at 5.5 ‰ and the
 # ex-rights example; 功能 → 期货计算器 with a long trade of two lots of copper from 3000 to 3100,
@@ -2486,8 +2513,8 @@ act "menu 系统>页面分割>单元放大"
 ask unitroom; echo "$reply" >&2
 sleep 0.5
 shot 09b-unit-enlarged
-# An analysis unit of a new split page, clicked, shows the daily K-line page of the code typed;
-# a formula dragged from the formula lists (工具 → 公式管理, its name typed into the search) over
+# A code typed on a new split page whose unit is still empty opens the instrument's own page, and
+# F5 its daily K-line page; a formula dragged from the formula lists (工具 → 公式管理, its name typed into the search) over
 # its volume area: the page outlines the area it would go to; let go there, KDJ takes the volume's
 # place.
 act "menu 系统>拆分页面"
@@ -2541,6 +2568,7 @@ group detail_tables
 group history_details
 group table_pages
 group price_alarms
+group quick_alarm_steps
 group indicator_tab_steps
 group linked_instrument_steps
 group forecast_and_settings_steps
@@ -2588,6 +2616,50 @@ area_title() {
     case "$entry" in *区间统计) area=$entry ;; esac
   done
 }
+# The hidden auxiliary connections beside the server: Ctrl+Alt+Shift+H shows their windows (laid
+# out side by side here; each opens centred): the quote connection 0, which carried the start-up
+# request set, named "行情-0-<site>:<port>" with the status line of its last answer, the marker
+# (type, watchdog, received / total length). Then 系统 → 自动升级 against a loopback HTTP peer named
+# by "VerURL" of "FilterMenu.cfg", which publishes a higher version: the question on the screen,
+# and Cancel (Escape) keeps the terminal running.
+aux_connection_steps() {
+  local x=0 y=230 id peer_port
+  act "key ctrl+alt+shift+H"
+  ask "await windows =行情-0-" "windows "; echo "$reply" >&2
+  for id in $(xdotool search --onlyvisible --name '^(行情|期货|外汇|港股|外盘)-[0-9]+-|^数据下载$' || true); do
+    xdotool windowmove "$id" "$x" "$y" || true
+    x=$((x + 420)); [ "$x" -gt 900 ] && { x=0; y=$((y + 110)); }
+  done
+  sleep 1
+  shot 85-aux-connections
+  for id in $(xdotool search --onlyvisible --name '^(行情|期货|外汇|港股|外盘)-[0-9]+-|^数据下载$' || true); do
+    xdotool windowunmap "$id" || true
+  done
+  mkdir -p "$work/update"
+  printf '[UPDATE]\r\nVersion=9.9.9\r\n' > "$work/update/UpdateConfig.ini"
+  coproc PEER { exec python3 -u - "$work/update" <<'PY'
+import functools, http.server, sys
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+server = http.server.HTTPServer(("127.0.0.1", 0), handler)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+PY
+  }
+  read -r -t 30 peer_port <&"${PEER[0]}"
+  printf '[VersionInfo]\r\nVerURL=http://127.0.0.1:%s/UpdateConfig.ini?v=#LocVersion#\r\n' "$peer_port" >> Setting/FilterMenu.cfg
+  act "box +"
+  act "menu 系统>自动升级"
+  await "box 发现新的客户端版本"
+  sleep 1
+  shot 85b-update-question
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^提示$" | head -n 1 || true)
+  [ -n "$id" ] && xdotool windowfocus --sync "$id"
+  xdotool key Escape
+  sleep 0.5
+  ask source
+  echo "$reply" >&2
+  kill "$PEER_PID" 2>/dev/null || true
+}
 interval_statistics_steps() {
   open_code 600000
   case "$reply" in "page "*" 105 "*) act "key F5"; ask page ;; esac
@@ -2631,6 +2703,7 @@ interval_statistics_steps() {
   act "menu 系统>关闭页面"
 }
 group interval_statistics_steps
+group aux_connection_steps
 quit_terminal
 
 # 3. The full sample set beside the server: the multi-index page of Shanghai, its six
@@ -2914,8 +2987,49 @@ html_main_menu_steps() {
   convert "$out/40c-status-marquee-index-cell.png" -gravity south -crop 1280x40+0+0 +repage -resize 200% \
     "$out/40c2-status-bar-enlarged.png" || true
 }
+# The links of the HTML main menu, clicked: the K-line page of 600000 on week bars, its intraday
+# page, the quote report of the Shanghai A shares, the main window's first menu at the link, and
+# the page saved as MYPAGE (closed first, so that the link opens it from its file).
+html_menu() {
+  act "type 0"; act "key Return"
+  ask "await htmlview =webmenu.htm" "htmlview "
+  sleep 1
+}
+html_link_steps() {
+  html_menu
+  click_on left "htmllink 浦发银行 周K线"
+  ask "await kline =600000" "kline "; echo "$reply" >&2
+  sleep 1
+  shot 41-link-kline-600000
+  save_page MYPAGE MP
+  html_menu
+  click_on left "htmllink 浦发银行 分时走势"
+  ask "await trend =600000" "trend "; echo "$reply" >&2
+  sleep 1
+  shot 41b-link-intraday
+  html_menu
+  click_on left "htmllink 上海Ａ股 报价表"
+  ask "await quotelist =1101" "quotelist "; echo "$reply" >&2
+  sleep 1
+  shot 41c-link-market-report-1101
+  html_menu
+  menu_on_screen
+  click_on left "htmllink 系统菜单"
+  sleep 1
+  shot 41d-link-menu-popup
+  xdotool key Escape
+  sleep 0.5
+  close_tab MYPAGE
+  html_menu
+  click_on left "htmllink 打开保存的页面"
+  ask "await pagetabsel =MYPAGE" "pagetabsel "; echo "$reply" >&2
+  ask "await kline =600000" "kline "; echo "$reply" >&2
+  sleep 1
+  shot 41e-link-saved-page
+}
 beside_server "$work/server"
 html_main_menu_steps
+group html_link_steps
 quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

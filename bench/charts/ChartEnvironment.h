@@ -1,6 +1,7 @@
 #pragma once
 // What a chart benchmark needs before it paints: an offscreen GUI application (fonts and images)
-// and the configuration's default colours and fonts, made once per process.
+// unless the benchmark's main() made one, and the configuration's default colours and fonts, made
+// once per process.
 
 #include <QtCore/QByteArray>
 #include <QtGui/QGuiApplication>
@@ -16,8 +17,8 @@ inline void EnsureChartEnvironment() {
     static int argc = 1;
     static char name[] = "charts_bench";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
+    // A widget benchmark's main() has made its application already.
+    if (QGuiApplication::instance() == nullptr) new QGuiApplication(argc, argv);
     settings::CSysConfig* config = settings::GetSysConfig();
     if (config->GetColorList().items.empty()) config->LoadDefaults();
     return true;

@@ -39,6 +39,10 @@ std::string TechProfileValue(const char* key) {
 
 int ValidPeriod(int period) { return period >= 1 && period <= 9 ? period : 6; }
 
+// The caption of the period a page is built with (a week page says "周线"); the multi-period's
+// own caption comes with its setting.
+std::string InitialCaption(int period) { return period == kPeriodCustom ? "日线" : PeriodCaption(period); }
+
 }  // namespace
 
 const platform::CRuntimeClass CCutTechAnalysis::kRuntimeClass =
@@ -135,9 +139,9 @@ CCutTechAnalysis::CCutTechAnalysis(const QRect& rect, views::CZQView* view, cons
   SetView(view);
   AddStyle(0x1);
   m_bIndexVariant = 1;
-  m_strPeriodName = "日线";
   m_nCustomPeriod = 0;
   m_nPeriod = ValidPeriod(period);
+  m_strPeriodName = InitialCaption(m_nPeriod);
   (void)paneCount;
   if (stock != nullptr) {
     SetStockRecord(stock);
@@ -179,6 +183,7 @@ CCutTechAnalysis::CCutTechAnalysis(const QRect& rect, views::CZQView* view, cons
   AddStyle(0x1);
   m_nCustomPeriod = 0;
   m_nPeriod = ValidPeriod(period);
+  m_strPeriodName = InitialCaption(m_nPeriod);
   if (paneCount < 1 || paneCount > 3) paneCount = 3;
   if (stock != nullptr) {
     SetStockRecord(stock);

@@ -14,6 +14,7 @@
 #include "foundation/ProgramPaths.h"
 #include "marketdata/DataFolders.h"
 #include "settings/FormulaHostTable.h"
+#include "platform/Window.h"
 #include "views/CZQView.h"
 
 namespace charts {
@@ -23,6 +24,8 @@ namespace {
 constexpr const char* kPaneButtonAdd = "techAdd.bmp,0,11,,,添加新的指标图";
 constexpr const char* kPaneButtonMax = "techMax.bmp,0,13,,,最大化/最小化指标图";
 constexpr const char* kPaneButtonRemove = "techSub.bmp,0,12,,,删除指标图";
+// The page's own button above its first area.
+constexpr const char* kPageButtonQuickAlarm = "techAlarm.bmp,0,8,,,快速预警";
 // The restore picture of the maximise button.
 constexpr const char* kPaneButtonRestorePicture = "techMin.bmp";
 constexpr int kPaneButtonNew = 11;
@@ -45,6 +48,11 @@ ChartButton* AddPaneButton(CButtonStrip& strip, const char* descriptor) {
 
 }  // namespace
 
+platform::MessageId ChartButtonMessage() {
+  static const platform::MessageId message = platform::RegisterMessage("Chart Page Button");
+  return message;
+}
+
 CButtonStrip* CDrawTechKLine::CreatePaneButtons() {
   if (m_paneButtons != nullptr) return m_paneButtons.get();
   m_paneButtons = std::make_unique<CButtonStrip>();
@@ -62,8 +70,24 @@ CButtonStrip* CDrawTechKLine::CreatePaneButtons() {
 int CDrawTechKLine::LayoutPaneButtons(CChartDC& dc) {
   const auto* cut = dynamic_cast<const CCutTechAnalysis*>(m_parent);
   if (cut != nullptr && cut->IsInFirstGroup(this)) {
-    // The page's first area has the page's own buttons above it.
-    if (m_paneButtons == nullptr) m_paneButtons = std::make_unique<CButtonStrip>();
+    // The page's first area has the page's own buttons above it: the quick alarms.
+    if (m_paneButtons == nullptr) {
+      m_paneButtons = std::make_unique<CButtonStrip>();
+      AddPaneButton(*m_paneButtons, kPageButtonQuickAlarm);
+      m_paneButtons->SetPressHandler([this](const ChartButton& button) {
+        auto* page = dynamic_cast<CCutTechAnalysis*>(m_parent);
+        views::CZQView* view = page != nullptr ? page->OwnView() : nullptr;
+        platform::Window* window = view != nullptr ? view->ViewWindow() : nullptr;
+        if (window == nullptr) return;
+        QRect rect = button.rect;
+        platform::SendMessage(window->Handle(), ChartButtonMessage(), static_cast<platform::WParam>(button.key),
+                              reinterpret_cast<platform::LParam>(&rect));
+      });
+    }
+    const QRect area = GetPainterRect();
+    const int top = std::max(m_rect.top() + kButtonInset, area.top() - kButtonTitleLine + kButtonInset);
+    const QRect line(area.left(), top, std::max(0, area.width() - kButtonInset), kButtonTitleLine - kButtonInset);
+    m_paneButtons->Draw(dc, line);
     m_buttonLayout = 0;
     return 0;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/CStockRecord.h"
+#include "platform/Messages.h"
 
 class QMenu;
 
@@ -19,6 +20,11 @@ class CExpression;
 }  // namespace formula
 
 namespace charts {
+
+// The registered message a K-line page's own title buttons send their page: wParam the button's
+// key (8: the quick alarms), lParam the button's QRect in the page's coordinates.
+platform::MessageId ChartButtonMessage();
+inline constexpr int kQuickAlarmButton = 8;
 
 class CCutTechAnalysis;
 class CDrawTechKLine;

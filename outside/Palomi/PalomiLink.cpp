@@ -17,6 +17,14 @@ namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kMinPacketBytes = 16;  // every packet begins with its 16-byte head
+
+// The one packet without a head: the 4-byte marker (type 0x1905, two zero bytes) with which a
+// server answers the marker that closes a client's batch.
+bool IsBatchMarker(std::span<const std::byte> payload) {
+  return payload.size() == 4 && payload[0] == std::byte{0x05} && payload[1] == std::byte{0x19} &&
+         payload[2] == std::byte{0} && payload[3] == std::byte{0};
+}
+
 // The most of a refusal's reason that is passed on: the owner shows it to the user.
 constexpr std::size_t kMaxReasonBytes = 1024;
 
@@ -319,7 +327,7 @@ bool Link::HandleFrames(std::string& reason) {
     // Only whole frames show the server alive: bytes that never complete one do not.
     m_lastFrameMs = NowMs();
     if (frame.kind == FrameKind::kKeepAliveAnswer) continue;
-    if (frame.kind != FrameKind::kPacket || frame.payload.size() < kMinPacketBytes) {
+    if (frame.kind != FrameKind::kPacket || (frame.payload.size() < kMinPacketBytes && !IsBatchMarker(frame.payload))) {
       reason = "数据错误: unexpected frame";
       return false;
     }

@@ -51,6 +51,9 @@ formula::CFormulaNameMap* MapOf(FormulaHostTable* table, int index) {
                                                   : nullptr;
 }
 
+// Requests of OrvOpenExpress that hand over a monitor engine's signal.
+constexpr std::int32_t kAlarmSignalTaken = 0x09A0;
+constexpr std::int32_t kSelectionSignalTaken = 0x09C0;
 // Requests of OrvOpenExpress that open the management window.
 constexpr std::int32_t kManageRequest = 0x0B00;
 constexpr std::int32_t kSearchRequest = 0x0D00;
@@ -230,6 +233,9 @@ __attribute__((visibility("default"))) std::intptr_t OrvOpenExpress(std::intptr_
     return 1;
   }
   if (code == kKeyboardPageEntry) return TakePageEntry(*request);
+  // A monitor engine's signal (indicator alarms, the screening monitor): taken, so the program
+  // prompts, sounds and files it as its settings ask.
+  if (code == kAlarmSignalTaken || code == kSelectionSignalTaken) return request->data1 != nullptr ? 1 : 0;
   if (code == kAlarmSystemWindowOpen) {
     return teskel::ShowAlarmSystemWindow(request->window, MapOf(g_table, kHostFormulaMap)) != nullptr ? 1 : 0;
   }

@@ -170,6 +170,7 @@ childframe::RequestBuffer CGridMassData::BuildRequest(const foundation::CStockRe
   ClearRecords();
   if (HasWindow()) {
     if (GetRowCount() > GetFixedRowCount()) DeleteNonFixedRows();
+    KeepHeadersWhole();
     Redraw();
   }
   m_requested = true;
@@ -252,12 +253,37 @@ void CGridMassData::ShowRecords() {
   InitTable(&param);
   if (m_records.empty()) {
     if (GetRowCount() > GetFixedRowCount()) DeleteNonFixedRows();
+    KeepHeadersWhole();
     Redraw();
     return;
   }
   SortRows(kMassTimeField);
   // The rows widen their columns to their texts; the five columns then share the width again.
   ExpandColumnsToFit();
+  KeepHeadersWhole();
+}
+
+void CGridMassData::KeepHeadersWhole() {
+  // Sharing a width narrower than the texts takes as much from every column, which can leave a short
+  // column under its caption; such a column takes back what it lacks from the columns that can spare it.
+  const QFont header = GetGridFont(kFontHeader);
+  const int columns = GetColumnCount();
+  std::vector<int> need(static_cast<std::size_t>(std::max(0, columns)));
+  for (int c = 0; c < columns; ++c) need[static_cast<std::size_t>(c)] = grids::TextWidth(header, GetItemText(0, c)) + 4;
+  for (int c = 0; c < columns; ++c) {
+    int lacking = need[static_cast<std::size_t>(c)] - GetColumnWidth(c);
+    for (int donor = 0; lacking > 0 && donor < columns; ++donor) {
+      if (donor == c) continue;
+      const QFont rows = GetCellFont(GetFixedRowCount(), donor);
+      const int texts = GetColumnTextWidth(donor, GetFixedRowCount(), GetRowCount() - 1, &rows, false);
+      const int spare = GetColumnWidth(donor) - std::max(need[static_cast<std::size_t>(donor)], texts);
+      if (spare <= 0) continue;
+      const int moved = std::min(spare, lacking);
+      SetColumnWidth(donor, GetColumnWidth(donor) - moved);
+      SetColumnWidth(c, GetColumnWidth(c) + moved);
+      lacking -= moved;
+    }
+  }
 }
 
 void CGridMassData::TakeAnswer(const std::vector<MassTrade>& trades) {

@@ -93,6 +93,7 @@ class CGridMassData : public grids::CGridReportAnalysisBase {
   // Sets the row's cells of a trade; false for a trade the band or the code tables refuse.
   bool AddTrade(const MassTrade& trade, bool pushed);
   void ShowRecords();
+  void KeepHeadersWhole();
   void KillRefreshTimer();
 
   MassLevels m_levels;

@@ -64,9 +64,10 @@ TEST_F(TerminalTest, ChartsShownAgainOrFoldedShowTheirOwnBars) {
   EXPECT_NEAR(tenDays * 10, days, 10) << tenDays << " against " << days;
   EXPECT_LT(tenDays, days);
 
-  ASSERT_EQ(terminal.Ask("panebuttons"), "panebuttons 0,3,3 KLINE,VOL,MACD");
+  // The first area shows the page's own quick-alarm button, the others their three pane buttons.
+  ASSERT_EQ(terminal.Ask("panebuttons"), "panebuttons 1,3,3 KLINE,VOL,MACD");
   ASSERT_TRUE(ClickAt(terminal, "left", "panebutton 11"));
-  EXPECT_EQ(terminal.Ask("panebuttons").rfind("panebuttons 0,3,3,3 KLINE,VOL,MACD,MACD", 0), 0u) << terminal.Ask("panebuttons");
+  EXPECT_EQ(terminal.Ask("panebuttons").rfind("panebuttons 1,3,3,3 KLINE,VOL,MACD,MACD", 0), 0u) << terminal.Ask("panebuttons");
   Quit(terminal);
 }
 

@@ -2,7 +2,9 @@
 // folder, "0" and Enter open 主菜单 on that page; a code typed over it opens its chart, but not
 // while the page's text input has the focus. The status bar's hypertext area scrolls the news of
 // "dynnews.ini" and shows the main indices in its index cell, refilled when the server pushes
-// their quotes.
+// their quotes. The menu's links steer the terminal: a click opens the K-line or intraday page of
+// the link's instrument, the quote report of its market, a menu of the main window at the link, or
+// a saved page.
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,91 @@ TEST_F(HtmlMainMenuTest, TheStatusBarScrollsTheNewsAndShowsTheIndicesAsTheServer
     EXPECT_NEAR((index.price - index.change) / 200, index.change, 0.006) << line;
   }
   EXPECT_EQ(indices[0].name, "上证指数") << line;
+  Quit(terminal);
+}
+
+// 主菜单 on the HTML home page, by "0" and Enter, with its links on the screen.
+void OpenHtmlMenu(e2e::TerminalProcess& terminal) {
+  ASSERT_TRUE(terminal.Do("type 0"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  ASSERT_EQ(terminal.Ask("await htmlview =主菜单", "htmlview ").rfind("htmlview webmenu.htm ", 0), 0u)
+      << terminal.StandardError();
+}
+
+// A click on the link of the text on the HTML page.
+void ClickLink(e2e::TerminalProcess& terminal, const std::string& text) {
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "htmllink " + text)) << text << "\n" << terminal.StandardError();
+}
+
+TEST_F(HtmlMainMenuTest, ItsLinksOpenTheChartsAndTheReportOfTheirInstrumentAndMarket) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+
+  // "menu&Tech&600000&1101&7": the K-line page of 600000 in Shanghai, on week bars (period 7).
+  ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+  ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "浦发银行 周K线"));
+  const std::vector<std::string> weeks = e2e::Words(terminal.Ask("await kline =600000", "kline "));
+  ASSERT_GE(weeks.size(), 3u);
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("105 7 600000 ", 0), 0u) << terminal.Ask("page");
+  EXPECT_EQ(terminal.Ask("htmlview"), "htmlview -");
+  EXPECT_GT(std::stoi(weeks[2]), 0);
+
+  // "menu&Fenshi&600000": the intraday page of the same instrument.
+  ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+  ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "浦发银行 分时走势"));
+  const std::string trend = terminal.Ask("await trend =600000", "trend ");
+  EXPECT_EQ(trend.rfind("trend 600000 ", 0), 0u) << trend;
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("96 ", 0), 0u) << terminal.Ask("page");
+
+  // "menu&report&1101&&": the quote report of the Shanghai A shares.
+  ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+  ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "上海Ａ股 报价表"));
+  const std::string list = terminal.Ask("await quotelist =1101", "quotelist ");
+  EXPECT_NE(list.find(" 1101 "), std::string::npos) << list;
+  EXPECT_NE(list.find("|Ａ股*|"), std::string::npos) << list;
+  EXPECT_NE(list.find(",600000,浦发银行,"), std::string::npos) << list;
+
+  // "ORV_GET_ORVMAIN?17", a code link of the built-in index 17: the default page on the Shanghai
+  // composite index, without a dialog.
+  ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+  ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "内置指数 17"));
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("await page =000001", "page ")), "17 0 000001 CCutMajorIndexTrend");
+  Quit(terminal);
+}
+
+TEST_F(HtmlMainMenuTest, ItsLinksShowAMenuOfTheMainWindowAndOpenASavedPage) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  // The page that the week K-line link opens, saved as MYPAGE and closed again.
+  ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+  ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "浦发银行 周K线"));
+  ASSERT_EQ(e2e::PageKind(terminal.Ask("await page =600000", "page ")).rfind("105 7 600000 ", 0), 0u);
+  ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, folder + "SelfDir/MYPAGE.qte"));
+  ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+  ASSERT_EQ(terminal.Ask("await pagetabs !MYPAGE:", "pagetabs ").find("MYPAGE:"), std::string::npos);
+
+  // "menu&工具条&-103&0": the main window's first menu, at the link, whose choice runs once the
+  // link is done with: 关闭页面 closes the page of the link itself.
+  ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+  const std::string items = terminal.Ask("menuitems 系统", "menuitems ");
+  ASSERT_TRUE(terminal.Do("pick 关闭页面"));
+  ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "系统菜单"));
+  const std::optional<std::string> popup = terminal.WaitForLine("popup ");
+  ASSERT_TRUE(popup.has_value()) << terminal.StandardError();
+  EXPECT_EQ(terminal.WaitForLine("chose "), "chose 关闭页面");
+  EXPECT_NE(popup->find("页面另存为"), std::string::npos) << *popup;
+  EXPECT_NE(popup->find("退出系统"), std::string::npos) << *popup;
+  EXPECT_NE(items.find("页面另存为"), std::string::npos) << items;
+  // 关闭页面 closed 主菜单.
+  EXPECT_EQ(terminal.Ask("await pagetabs !主菜单:", "pagetabs ").find("主菜单:"), std::string::npos);
+
+  // "menu&page&MYPAGE": the saved page opens as it was saved.
+  ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+  ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "打开保存的页面"));
+  EXPECT_EQ(terminal.Ask("await pagetabsel =MYPAGE", "pagetabsel "), "pagetabsel MYPAGE");
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("await page =600000", "page ")).rfind("105 7 600000 ", 0), 0u)
+      << terminal.Ask("page");
+  EXPECT_GT(std::stoi(e2e::Words(terminal.Ask("await kline =600000", "kline ")).at(2)), 0);
   Quit(terminal);
 }
 

@@ -171,4 +171,19 @@ TEST_F(TerminalTest, TheUnitMenuTurnsClickLinkageOnAndOff) {
   Quit(terminal);
 }
 
+// A code typed on a new split page whose unit shows nothing yet opens the instrument's default page
+// (its intraday chart) instead of being dropped.
+TEST_F(TerminalTest, ACodeTypedOnAnEmptySplitPageOpensTheDefaultPage) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  ASSERT_EQ(terminal.Ask("units"), "units 1");
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "unit 0"));
+  ASSERT_TRUE(terminal.Do("type 600000"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::string page = terminal.Ask("page");
+  EXPECT_EQ(page.rfind("page CViewQuote 96 48 600000 ", 0), 0u) << page;
+  Quit(terminal);
+}
+
 }  // namespace

@@ -930,15 +930,15 @@ TEST_F(TerminalTest, TheKLinePageTakesEnterAndSlash) {
 }
 
 // The K-line figure in the running terminal: the indicator areas carry their buttons (添加,
-// 最大化/最小化, 删除指标图; the price area has the page's own), whose clicks show an area alone and
+// 最大化/最小化, 删除指标图; the price area has the page's own, 快速预警), whose clicks show an area alone and
 // bring the others back, delete a pane and add one.
 TEST_F(TerminalTest, TheChartPanesTakeTheirButtonClicks) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
-  EXPECT_EQ(terminal.Ask("panebuttons"), "panebuttons 0,3,3 KLINE,VOL,MACD");
-  for (const auto& [button, after] : {std::pair{"13", "panebuttons 0,2 KLINE,MACD"}, std::pair{"13", "panebuttons 0,3,3 KLINE,VOL,MACD"},
-                                      std::pair{"12", "panebuttons 0,3 KLINE,VOL"}, std::pair{"11", "panebuttons 0,3,3 KLINE,VOL,VOL"}}) {
+  EXPECT_EQ(terminal.Ask("panebuttons"), "panebuttons 1,3,3 KLINE,VOL,MACD");
+  for (const auto& [button, after] : {std::pair{"13", "panebuttons 1,2 KLINE,MACD"}, std::pair{"13", "panebuttons 1,3,3 KLINE,VOL,MACD"},
+                                      std::pair{"12", "panebuttons 1,3 KLINE,VOL"}, std::pair{"11", "panebuttons 1,3,3 KLINE,VOL,VOL"}}) {
     ASSERT_TRUE(ClickAt(terminal, "left", std::string("panebutton ") + button)) << button;
     EXPECT_EQ(terminal.Ask("panebuttons"), after) << button;
   }

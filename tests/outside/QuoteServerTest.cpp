@@ -176,17 +176,20 @@ TEST_F(QuoteServerTest, SignInCodeListPushesAndCompressedAnswers) {
   // The code tables of the server's markets, in the code-table packet's layout.
   sink.answers.clear();
   Send(channel, commharness::Request(0x0101, "", 9));
-  // The server pushes quotes and books of the watched codes meanwhile: the table is the answer of
-  // its own type (or compressed).
-  const auto isTable = [](const std::string& a) {
-    return TypeOf(a) == 0x0101 || TypeOf(a) == quoteserver::kCompressedType;
+  // The server pushes quotes and books of the watched codes meanwhile, compressed as well: the
+  // table is the answer of its own type, as sent or once inflated.
+  const auto asTable = [](const std::string& a) {
+    std::string plain = a;
+    if (TypeOf(plain) == quoteserver::kCompressedType && !Inflate(std::string(a), plain)) return std::string();
+    return TypeOf(plain) == 0x0101 ? plain : std::string();
   };
-  ASSERT_TRUE(commharness::WaitFor([&] { return std::any_of(sink.answers.begin(), sink.answers.end(), isTable); }));
   std::string table;
-  for (const auto& a : sink.answers) {
-    if (isTable(a)) table = a;
-  }
-  if (TypeOf(table) == quoteserver::kCompressedType) ASSERT_TRUE(Inflate(std::string(table), table));
+  ASSERT_TRUE(commharness::WaitFor([&] {
+    for (const auto& a : sink.answers) {
+      if (std::string found = asTable(a); !found.empty()) table = found;
+    }
+    return !table.empty();
+  }));
   ASSERT_EQ(TypeOf(table), 0x0101);
   EXPECT_EQ(table[4], 9);
   std::vector<marketdata::MarketRecordView> markets;

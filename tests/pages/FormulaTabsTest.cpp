@@ -397,6 +397,51 @@ TEST_F(FormulaTabs, QuickAlarmsNeedAPageWithAPeriod) {
   EXPECT_EQ(asked, 1);
 }
 
+// The quick-alarm menu of an intraday page: one item per condition, checked when the monitor holds
+// it for the page's stock in one-minute bars; each choice reaches the monitor with that stock and
+// period, and nothing else happens without a choice.
+TEST_F(FormulaTabs, TheQuickAlarmMenuAddsClearsAndListsForThePagesStockAndPeriod) {
+  std::vector<std::string> calls;
+  const auto describe = [](const std::string& name, const foundation::StockCode& code, const pages::QuickAlarmPeriod& period) {
+    return name + "@" + code.GetCodeText() + "/" + std::to_string(period.type) + "," + std::to_string(period.count) + "," +
+           std::to_string(period.unit);
+  };
+  pages::ObjectRequestServices services;
+  services.quickAlarmNames = [] { return std::vector<std::string>{"甲", "乙"}; };
+  services.quickAlarmHeld = [](const std::string& name, const foundation::StockCode&, const pages::QuickAlarmPeriod&) {
+    return name == "乙";
+  };
+  services.addQuickAlarm = [&](const std::string& name, const foundation::StockCode& code, const pages::QuickAlarmPeriod& period) {
+    calls.push_back("add " + describe(name, code, period));
+    return true;
+  };
+  services.clearQuickAlarms = [&] { calls.push_back("clear"); };
+  services.showQuickAlarms = [&](QWidget*) { calls.push_back("list"); };
+  pages::InstallQuickAlarms(std::move(services));
+  std::vector<std::string> shown;
+  std::uint32_t answer = 0;
+  platform::SetPopupMenuAnswerer([&](const QMenu& menu, QPoint) {
+    shown.clear();
+    for (const QAction* action : menu.actions()) {
+      shown.push_back(action->isSeparator() ? "-" : action->text().toStdString() + (action->isChecked() ? "*" : ""));
+    }
+    return answer;
+  });
+  TabStripPage intraday(96, 0x1101, "600000");
+  pages::ChartButtonRequest button;
+  button.id = 8;
+  const std::vector<std::pair<std::uint32_t, std::string>> cases = {
+      {0, ""}, {1, "add 甲@600000/1,1,192"}, {2, "add 乙@600000/1,1,192"}, {9999, "clear"}, {9998, "list"}};
+  for (const auto& [choice, call] : cases) {
+    calls.clear();
+    answer = choice;
+    EXPECT_EQ(intraday.OnObjectRequest(pages::kRequestButton, &button), 0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"甲", "乙*", "-", "清除所有快速预警", "查看所有快速预警", "预警结果"}));
+    EXPECT_EQ(calls, call.empty() ? std::vector<std::string>{} : std::vector<std::string>{call}) << choice;
+  }
+  pages::InstallQuickAlarms({});
+}
+
 TEST_F(FormulaTabs, ObjectMenusDropFormulaEditingWhenAsked) {
   controls::RegisterMenuResource(pages::kRequestIndicatorMenu, [](QMenu& bar) {
     QMenu* menu = bar.addMenu(QStringLiteral("指标"));

@@ -517,6 +517,12 @@ TEST(InsertContentMenu, SharedPanelIdsAndHiddenCaptions) {
   EXPECT_FALSE(captions.contains(QStringLiteral("行情报价表")));
   EXPECT_TRUE(captions.contains(QStringLiteral("排名报价表")));
   EXPECT_NE(pages::FindInsertContentItem(40596), nullptr);
+  // The panel entries carry the right-hand tabs' full titles.
+  const struct {
+    int kind;
+    const char* caption;
+  } panels[] = {{40000, "报价"}, {40008, "成本分布"}, {40030, "财务指标"}, {40028, "多空统计表"}, {40049, "ETF"}, {39999, "面板 39999"}};
+  for (const auto& p : panels) EXPECT_EQ(pages::RightPanelTitle(p.kind), p.caption) << p.kind;
   pages::DestroyInsertContentMenu();
 }
 

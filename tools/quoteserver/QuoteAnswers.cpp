@@ -53,6 +53,12 @@ RequestAnswerer LocalStoreAnswerer() {
     if (std::optional<std::string> past = AnswerPastDayTrend(request)) return {std::move(*past)};
     // The store keeps the base bars of a period: a server folds them into the period asked for.
     if (std::optional<std::string> folded = AnswerFoldedBars(request)) return {std::move(*folded)};
+    // The monitor engines' requests bring one answer per instrument (and period).
+    if (const auto monitor = marketdata::local_answers::AnswerMonitorRequest(request); !monitor.empty()) {
+      std::vector<std::string> answers;
+      for (const auto& answer : monitor) answers.emplace_back(reinterpret_cast<const char*>(answer.data()), answer.size());
+      return answers;
+    }
     const std::vector<std::byte> answer = provider->BuildAnswer(request, 1);
     if (answer.empty()) return {};
     std::string bars(reinterpret_cast<const char*>(answer.data()), answer.size());
@@ -173,6 +179,10 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
                                               int depth) const {
   platform::ByteReader reader(request);
   std::uint16_t type = 0;
+  // The 4-byte marker that closes a batch of an auxiliary connection comes back as it went.
+  if (request.size() == 4 && reader.ReadU16LE(type) && type == kSyncMarkerType) return {std::string("\x05\x19\0\0", 4)};
+  reader = platform::ByteReader(request);
+  type = 0;
   if (request.size() < kEchoBytes || !reader.ReadU16LE(type)) return {};
   switch (type) {
     case kCombinedType:

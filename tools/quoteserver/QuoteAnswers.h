@@ -31,6 +31,7 @@ namespace quoteserver {
 using RequestAnswerer = std::function<std::vector<std::string>(std::span<const std::byte> request)>;
 
 inline constexpr std::uint16_t kCombinedType = 0x8FFE;
+inline constexpr std::uint16_t kSyncMarkerType = 0x1905;
 inline constexpr std::uint16_t kCompressedType = 0x8001;
 inline constexpr std::uint16_t kCodeListType = 0x0A01;
 inline constexpr std::uint32_t kTradeStreamKey = 0x0A01;

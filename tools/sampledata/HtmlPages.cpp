@@ -57,11 +57,11 @@ input{width:180px;padding:4px;font-size:14px}
 <table>
 <tr><th colspan=3>行情图表</th></tr>
 <tr><td><a href="menu&amp;Fenshi&amp;600000">浦发银行 分时走势</a></td>
-<td><a href="menu&amp;Tech&amp;600000&amp;1101&amp;7">浦发银行 日K线</a></td>
+<td><a href="menu&amp;Tech&amp;600000&amp;1101&amp;7">浦发银行 周K线</a></td>
 <td><a href="menu&amp;addselfStock&amp;600000">浦发银行 加入自选</a></td></tr>
 <tr><th colspan=3>报表与页面</th></tr>
 <tr><td><a href="menu&amp;report&amp;1101&amp;&amp;">上海Ａ股 报价表</a></td>
-<td><a href="menu&amp;page&amp;我的页面">打开保存的页面</a></td>
+<td><a href="menu&amp;page&amp;MYPAGE">打开保存的页面</a></td>
 <td><a href="menu&amp;file&amp;SelfMenu/webmenu.htm">本地文件</a></td></tr>
 <tr><th colspan=3>网页</th></tr>
 <tr><td><a href="menu&amp;url&amp;127.0.0.1|news.htm">资讯网页</a></td>
@@ -77,6 +77,10 @@ input{width:180px;padding:4px;font-size:14px}
 <tr><td><a href="menu&amp;工具条&amp;28508&amp;1">资讯树</a></td>
 <td><a href="menu.htm?OrvHttpConnectCommand=&amp;x">连接服务器</a></td>
 <td><a href="webmenu.htm">回到主菜单</a></td></tr>
+<tr><th colspan=3>选择代码</th></tr>
+<tr><td><a href="ORV_GET_ORVMAIN?105">选择股票 看K线</a></td>
+<td><a href="ORV_GET_ORVMAIN?130">选择市场 看报价</a></td>
+<td><a href="ORV_GET_ORVMAIN?17">内置指数 17</a></td></tr>
 <tr><th colspan=3>查找</th></tr>
 <tr><td colspan=3><input id="find" type="text" placeholder="在此输入的文字不会打开图表"></td></tr>
 </table>

@@ -15,6 +15,7 @@
 #include "platform/ProgramFolder.h"
 #include "tools/sampledata/FunctionHelpTexts.h"
 #include "tools/sampledata/HtmlPages.h"
+#include "tools/sampledata/SampleAlarmCondition.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SamplePluginPage.h"
 #include "tools/sampledata/SettingsFiles.h"
@@ -73,6 +74,10 @@ int main(int argc, char** argv) {
   // The status bar's page and its news always; the HTML main menu only when asked for.
   if (!sampledata::WriteStatusPageFiles(force, &error) || (htmlMenu && !sampledata::WriteHtmlMenuPage(force, &error))) {
     std::fprintf(stderr, "html pages: %s\n", error.c_str());
+    return 1;
+  }
+  if (!sampledata::WriteSampleAlarmCondition(force, &error)) {
+    std::fprintf(stderr, "alarm condition: %s\n", error.c_str());
     return 1;
   }
   if (!sampledata::InstallSamplePlugin(QCoreApplication::applicationDirPath().toStdString(), force, &error)) {

@@ -234,6 +234,11 @@ TEST(TechCutAnswers, PeriodsKeepCaptionsAndInstrumentChangesReset) {
   // multi-period keeps the period and the caption it has.
   cut.SetPeriod(kPeriodCustom, nullptr, nullptr, false);
   EXPECT_EQ(cut.PeriodName(), "10日");
+  // A page built on a period (a link's week or month page) names it from the start.
+  for (const Case& c : {Case{kPeriodWeek, "周线"}, Case{kPeriodMonth, "月线"}, Case{0, "日线"}}) {
+    const CCutTechAnalysis built(QRect(0, 0, 600, 400), nullptr, &f.stock, 3, c.period, 0, 0, nullptr);
+    EXPECT_EQ(built.PeriodName(), c.caption) << c.period;
+  }
   EXPECT_EQ(cut.CurrentPeriod().custom, kCustomDays);
   EXPECT_EQ(cut.CurrentPeriod().length, 10);
   cut.SetCustomPeriod(kCustomMinutes, 3);

@@ -564,6 +564,36 @@ TEST(DataSourceIndex, IndexBarsAlignToTheInstrumentsBars) {
   EXPECT_EQ(SeriesOf(*index, formula::kFieldClose), (std::vector<double>{4, 4, 4, 4, 5}));
 }
 
+// A reference to the instrument's own code in its own period takes the bars the instrument holds
+// (the day the live quotes moved included), not the store's older copy; another code still comes
+// from the store.
+TEST(DataSourceIndex, AReferenceToTheInstrumentItselfTakesItsHeldBars) {
+  MarketHost host;
+  host.Add(0x1101, "600000").bars = BarsOnDates({20240102, 20240103}, {1000, 1272});
+  host.Add(0x1101, "600001").bars = BarsOnDates({20240102, 20240103}, {500, 600});
+  const std::vector<DayRecord> held = BarsOnDates({20240102, 20240103}, {1000, 1279});
+  CZQDataSource instrument;
+  PrepareStock(instrument, held);
+  const struct {
+    const char* code;
+    std::uint16_t period;
+    std::vector<double> closes;
+    int storeQueries;
+  } rows[] = {{"600000", 6, {10.00, 12.79}, 0}, {"600001", 6, {5.00, 6.00}, 1}};
+  for (const auto& row : rows) {
+    CZQDataSource reference;
+    formula::PeriodRecord period;
+    period.periodCode = row.period;
+    period.count = 1;
+    reference.SetCurrentStock(formula::StockCode{0x1101, row.code}, period);
+    reference.AttachHost(&instrument);
+    const int before = host.Count(formula::kQueryBars);
+    ASSERT_EQ(reference.LoadBars(row.code, 0), 1) << row.code;
+    EXPECT_EQ(SeriesOf(reference, formula::kFieldClose), row.closes) << row.code << " " << row.period;
+    EXPECT_EQ(host.Count(formula::kQueryBars) - before, row.storeQueries) << row.code << " " << row.period;
+  }
+}
+
 TEST(DataSourceIndex, LoadFailuresLeaveNoSeries) {
   CZQDataSource instrument;
   PrepareStock(instrument, {MakeBar(20240102, 1, 1, 1, 1)});

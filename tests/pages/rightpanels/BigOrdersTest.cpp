@@ -365,6 +365,29 @@ TEST_F(BigOrdersTest, AnswerAndPushedTradesFillTheRows) {
   EXPECT_EQ(grid->GetRowCount(), shown);
 }
 
+// In the narrow panel every caption stays on one line: the columns that lack width for their caption
+// take it from those wider than their texts, with and without rows.
+TEST_F(BigOrdersTest, NarrowPanelKeepsEveryCaptionWhole) {
+  auto panel = Panel();
+  panel->resize(200, 400);
+  CGridMassData* grid = panel->MassGrid();
+  ASSERT_NE(grid, nullptr);
+  panel->show();
+  const QFont header = grid->GetGridFont(grids::CZQGridCtrl::kFontHeader);
+  auto expectWhole = [&](const char* what) {
+    int total = 0;
+    for (int c = 0; c < grid->GetColumnCount(); ++c) {
+      EXPECT_GE(grid->GetColumnWidth(c), grids::TextWidth(header, grid->GetItemText(0, c))) << what << " " << grid->GetItemText(0, c);
+      total += grid->GetColumnWidth(c);
+    }
+    EXPECT_LE(total, grid->width()) << what << ": the columns still share the panel's width";
+  };
+  grid->TakeAnswer({});
+  expectWhole("no rows");
+  grid->TakeAnswer({Trade("600000", 65, 1010, 400, 12), Trade("600001", 5, 1990, 799, 123456)});
+  expectWhole("two trades");
+}
+
 // The caption band, the settings button and the level dialog's outcome; Up and Down page the grid.
 TEST_F(BigOrdersTest, PanelCaptionButtonLevelsAndKeys) {
   auto panel = Panel();

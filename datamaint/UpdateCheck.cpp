@@ -1,0 +1,170 @@
+#include "datamaint/UpdateCheck.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QStringList>
+
+#include <atomic>
+#include <mutex>
+
+#include "childframe/FrameHooks.h"
+#include "foundation/HttpDownloader.h"
+#include "foundation/ProgramPaths.h"
+#include "frame/CMainFrame.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileBytes.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "platform/ProfileDocument.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Threads.h"
+#include "settings/CSysConfig.h"
+#include "settings/CSysOptionItem.h"
+#include "settings/StringTable.h"
+
+namespace datamaint {
+namespace {
+
+constexpr std::uint32_t kOptionAskBeforeExit = 26211;
+constexpr int kVersionFileTimeoutMs = 20000;
+constexpr std::size_t kMaxProfileValue = 259;
+
+std::atomic<bool> g_running{false};
+
+std::mutex& StarterMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+ProgramStarter& Starter() {
+  static ProgramStarter starter;
+  return starter;
+}
+
+bool StartProgram(const std::string& name, const std::vector<std::string>& arguments) {
+  const std::string path = platform::ProgramFolder() + name;
+  ProgramStarter starter;
+  {
+    std::lock_guard lock(StarterMutex());
+    starter = Starter();
+  }
+  if (starter) return starter(path, arguments);
+  if (!platform::IsRegularFile(path)) return false;
+  QStringList list;
+  for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+  return QProcess::startDetached(QString::fromStdString(path), list, QString::fromStdString(platform::ProgramFolder()));
+}
+
+std::string Replaced(std::string text, std::string_view what, std::string_view by) {
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + by.size())) {
+    text.replace(at, what.size(), by);
+  }
+  return text;
+}
+
+// The part's leading digits without their leading zeros, and the rest of the part.
+void SplitPart(std::string_view part, std::string_view& digits, std::string_view& rest) {
+  std::size_t end = 0;
+  while (end < part.size() && part[end] >= '0' && part[end] <= '9') ++end;
+  digits = part.substr(0, end);
+  rest = part.substr(end);
+  while (!digits.empty() && digits.front() == '0') digits.remove_prefix(1);
+}
+
+std::string_view NextPart(std::string_view& text) {
+  const std::size_t dot = text.find('.');
+  std::string_view part = text.substr(0, dot);
+  text = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  return part;
+}
+
+// The user-interface half of a check that found a newer version: the question, and on OK the
+// updater, the exit question turned off and the terminal closed.
+void OfferUpdate(const std::string& programName, const std::string& localVersion) {
+  CMainFrame* frame = CMainFrame::Instance();
+  const platform::MessageBoxAnswer answer =
+      platform::MessageBox(frame, kUpdateQuestion, {platform::MessageBoxButtons::OkCancel});
+  if (answer != platform::MessageBoxAnswer::Ok) return;
+  StartProgram(kAutoUpdateProgram, {"/" + programName + "/" + localVersion});
+  if (settings::CSysOptionItem* ask = settings::GetSysConfig()->GetOptionItem(kOptionAskBeforeExit)) ask->value = "0";
+  if (frame != nullptr) frame->close();
+}
+
+}  // namespace
+
+int CompareVersions(std::string_view left, std::string_view right) {
+  while (!left.empty() || !right.empty()) {
+    std::string_view leftDigits, leftRest, rightDigits, rightRest;
+    SplitPart(NextPart(left), leftDigits, leftRest);
+    SplitPart(NextPart(right), rightDigits, rightRest);
+    if (leftDigits.size() != rightDigits.size()) return leftDigits.size() < rightDigits.size() ? -1 : 1;
+    if (const int digits = leftDigits.compare(rightDigits); digits != 0) return digits < 0 ? -1 : 1;
+    if (const int rest = leftRest.compare(rightRest); rest != 0) return rest < 0 ? -1 : 1;
+  }
+  return 0;
+}
+
+PublishedVersion ReadPublishedVersion(std::string_view bytes) {
+  const platform::ProfileDocument document(bytes);
+  PublishedVersion published;
+  // Values are read into buffers of 260 characters.
+  published.version = document.Find("UPDATE", "Version").value_or("");
+  if (published.version.size() > kMaxProfileValue) published.version.resize(kMaxProfileValue);
+  published.hasFileConfig = !document.KeyNames("FileConfig").empty();
+  return published;
+}
+
+ProgramStarter InstallProgramStarter(ProgramStarter starter) {
+  std::lock_guard lock(StarterMutex());
+  ProgramStarter before = std::move(Starter());
+  Starter() = std::move(starter);
+  return before;
+}
+
+int CUpdateProgramThread::CheckUpdate(const std::string& programName, const std::string& localVersion,
+                                      const std::string& configured) {
+  std::string address = Replaced(configured, "#LocVersion#", localVersion);
+  if (address.empty()) return 1;
+  const std::string localFile = foundation::GetPathByKind(foundation::path_kind::kSetting) + "UpdateConfig.ini";
+  std::vector<char> body;
+  {
+    foundation::CHttpDownloader downloader;
+    downloader.SetTimeout(kVersionFileTimeoutMs);
+    downloader.SetMaxBodyBytes(kMaxVersionFileBytes);
+    if (downloader.GetWithRetries(address, body, nullptr, 1) != foundation::HttpRequestResult::kComplete) return 0;
+  }
+  if (!platform::WriteFileAtomically(localFile, std::string_view(body.data(), body.size()))) return 0;
+  const PublishedVersion published = ReadPublishedVersion(std::string_view(body.data(), body.size()));
+  if (CompareVersions(localVersion, published.version) >= 0) {
+    if (published.hasFileConfig) StartProgram(kConfigUpdateProgram, {});
+    return 1;
+  }
+  // The question belongs to the user-interface thread; the worker does not wait for it.
+  platform::PostToUiThread([programName, localVersion] { OfferUpdate(programName, localVersion); });
+  return 1;
+}
+
+bool IsUpdateCheckRunning() { return g_running.load(); }
+
+bool StartUpdateCheck() {
+  bool expected = false;
+  if (!g_running.compare_exchange_strong(expected, true)) return false;
+  // What the check needs of the user-interface thread's world is read here, before the worker.
+  const std::string programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
+  const std::string localVersion = settings::LoadProgramString(kLocalVersionString).value_or("");
+  const std::string configured = platform::ReadProfileString(
+      foundation::GetPathByKind(foundation::path_kind::kSetting) + "FilterMenu.cfg", "VersionInfo", "VerURL", "");
+  const bool started = platform::StartDetachedThread([programName, localVersion, configured] {
+    CUpdateProgramThread::CheckUpdate(programName, localVersion, configured);
+    g_running.store(false);
+  });
+  if (!started) g_running.store(false);
+  return started;
+}
+
+void InstallUpdateCheck() {
+  childframe::InstallUpdateProgramHook([] { StartUpdateCheck(); });
+}
+
+}  // namespace datamaint

@@ -108,12 +108,14 @@ int CZQMinuteFigure::CreateStudyAt(std::uint32_t tool, QPoint point, views::CZQV
   if (tool == kToolTradeLine) {
     if (!CanTradeOnChart()) return 0;
     int left = 0, right = 0;
-    if (m_pointCount > 0) {
+    if (!m_pointValues.empty()) {
+      // A figure of kept point values: the line runs from its first point to the third but last.
       if (m_lastPoint <= 3) return 0;
       left = std::max(x, static_cast<int>(GetPointX(0)));
       right = std::min(x + 100, static_cast<int>(GetPointX(m_lastPoint - 3)));
     } else {
-      // A figure of bars keeps no points: the line runs within its data rectangle.
+      // A figure without point values of its own (a K-line figure keeps the places of its visible
+      // bars, their values stay with its series): the line runs within its data rectangle.
       if (m_dataRect.isEmpty()) return 0;
       left = std::max(x, m_dataRect.left());
       right = std::min(x + 100, StudyRightOf(m_dataRect));

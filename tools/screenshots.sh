@@ -1667,7 +1667,7 @@ order_line_steps() {
   act "menu 分析>画线工具>画线交易"
   where "bar 20"
   act "drag $px $py $((px + 4)) $py"
-  ask "await orderlines =orderlines 1" "orderlines "; echo "$reply" >&2
+  ask "await orderlines =;" "orderlines "; echo "$reply" >&2
   read -r _ _ _ time value _ <<<"$reply"
   sleep 0.5
   shot 82-order-line-tool
@@ -1709,7 +1709,7 @@ PY
   sleep 0.5
   shot 82e-restored-order-line
   click_on left "control 10070"
-  ask "await orderlines =orderlines 0" "orderlines "; echo "$reply" >&2
+  ask "await orderlines !;" "orderlines "; echo "$reply" >&2
   [ ! -e DrawLineExchange/600000.exchange ] || echo "the order-line file is still there" >&2
   sleep 0.5
   shot 82f-order-cancelled

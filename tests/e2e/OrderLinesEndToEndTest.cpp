@@ -1,4 +1,4 @@
-// Not yet passing: on the daily K-line page the press of the 画线交易 tool makes no order line.
+// Not yet passing: the restored placed line's tool still answers for its 平多 button (control 10066).
 // Chart-line orders as a user reaches them: 分析 → 画线工具 → 画线交易 on 600000's daily K-line page
 // draws an order line with its tool; the tool's buttons open the order dialog with the trading
 // client's texts and quantities (the test trading peer stands in for a client), an opening order
@@ -91,7 +91,7 @@ TEST_F(TerminalTest, DISABLED_OrderLineToolOrderDialogsAndRestoredLines) {
     ASSERT_TRUE(at.has_value());
     ASSERT_TRUE(terminal.Do("drag " + at->Text() + " " + std::to_string(at->x + 4) + " " + std::to_string(at->y)));
     EXPECT_EQ(terminal.Ask("studies"), "studies 1 30102");
-    const std::vector<std::string> line = Words(terminal.Ask("await orderlines =orderlines 1", "orderlines "));
+    const std::vector<std::string> line = Words(terminal.Ask("await orderlines =;", "orderlines "));
     ASSERT_GE(line.size(), 6u);
     time = line[3];
     value = line[4];
@@ -132,14 +132,14 @@ TEST_F(TerminalTest, DISABLED_OrderLineToolOrderDialogsAndRestoredLines) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
-  const std::string restored = terminal.Ask("await orderlines =orderlines 1", "orderlines ");
+  const std::string restored = terminal.Ask("await orderlines =;", "orderlines ");
   EXPECT_NE(restored.find(" 1 在 10.00 价 开多 1 手（已报）"), std::string::npos) << restored;
   // The restored line is the active one: its compact tool shows 撤单 and 删除.
   ASSERT_TRUE(Where(terminal, "control 10070", true).has_value());
   EXPECT_FALSE(Where(terminal, "control 10066").has_value());
   // 撤单: the client's notice (event 1, state 4) removes entry and line a second later.
   ASSERT_TRUE(ClickAt(terminal, "left", "control 10070"));
-  EXPECT_EQ(terminal.Ask("await orderlines =orderlines 0", "orderlines "), "orderlines 0");
+  EXPECT_EQ(terminal.Ask("await orderlines !;", "orderlines "), "orderlines 0");
   EXPECT_EQ(terminal.Ask("studies"), "studies 0");
   EXPECT_FALSE(testsupport::FileExists(folder + "DrawLineExchange/600000.exchange"));
   Quit(terminal);

@@ -102,6 +102,10 @@ class CNumericSpinCtrl : public QWidget {
   // A value written as the automatic form does.
   QString FormatValue(double value) const;
 
+ Q_SIGNALS:
+  // The arrows (or Step) wrote a new value into the buddy.
+  void Stepped();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

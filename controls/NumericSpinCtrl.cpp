@@ -140,6 +140,7 @@ void CNumericSpinCtrl::Step(int delta) {
     m_buddy->setText(text);
   }
   m_position = std::clamp(m_position + delta, 0, m_count);
+  Q_EMIT Stepped();
 }
 
 }  // namespace controls

@@ -158,7 +158,8 @@ void CWindowRecordPublisher::Serve(QLocalSocket* socket) {
     socket->abort();
     return;
   }
-  QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+  const auto peerProcess = static_cast<std::uint32_t>(peer.pid);
+  QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket, peerProcess] {
     const QByteArray pending = socket->peek(8);
     if (pending.size() < 8) return;
     std::uint32_t size = 0;
@@ -172,7 +173,7 @@ void CWindowRecordPublisher::Serve(QLocalSocket* socket) {
     std::uint32_t kind = 0;
     platform::ByteReader(request.constData() + 4, 4).ReadU32LE(kind);
     const std::string answer =
-        Answer(kind, std::as_bytes(std::span(request.constData() + 8, size - 4)));
+        Answer(kind, std::as_bytes(std::span(request.constData() + 8, size - 4)), peerProcess);
     platform::ByteWriter writer;
     writer.WriteU32LE(static_cast<std::uint32_t>(answer.size()));
     writer.WriteBytes(answer);
@@ -182,7 +183,8 @@ void CWindowRecordPublisher::Serve(QLocalSocket* socket) {
   });
 }
 
-std::string CWindowRecordPublisher::Answer(std::uint32_t kind, std::span<const std::byte> payload) {
+std::string CWindowRecordPublisher::Answer(std::uint32_t kind, std::span<const std::byte> payload,
+                                          std::uint32_t peerProcess) {
   platform::ByteWriter writer;
   platform::ByteReader reader(payload);
   if (m_window == nullptr || m_window->IsDestroyed()) return {};
@@ -226,7 +228,7 @@ std::string CWindowRecordPublisher::Answer(std::uint32_t kind, std::span<const s
       reader.ReadU32LE(sender);
       if (!reader.Ok()) return {};
       const std::span<const std::byte> data = reader.Rest();
-      CopyDataRecord record{dataKind, static_cast<std::uint32_t>(data.size()), data.data()};
+      CopyDataRecord record{dataKind, static_cast<std::uint32_t>(data.size()), data.data(), peerProcess};
       writer.WriteI64LE(platform::SendMessage(m_window->Handle(), kMsgCopyData, sender,
                                               reinterpret_cast<platform::LParam>(&record)));
       break;

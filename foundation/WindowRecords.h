@@ -34,6 +34,8 @@ struct CopyDataRecord {
   std::uint32_t dataKind = 0;
   std::uint32_t size = 0;
   const std::byte* data = nullptr;
+  // The process that sent the record (from the socket's peer credentials); 0 inside the process.
+  std::uint32_t senderProcess = 0;
 };
 
 inline constexpr std::string_view kShareMessageName = "AllProgramShareMsg";
@@ -54,7 +56,7 @@ class CWindowRecordPublisher {
 
  private:
   void Serve(QLocalSocket* socket);
-  std::string Answer(std::uint32_t kind, std::span<const std::byte> payload);
+  std::string Answer(std::uint32_t kind, std::span<const std::byte> payload, std::uint32_t peerProcess);
 
   platform::Window* m_window;
   std::string m_className;

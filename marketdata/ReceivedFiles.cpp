@@ -398,6 +398,7 @@ ReceivedFileResult HandleReceivedFile(std::span<const std::byte> answer) {
     }
     const ReceivedFileHooks hooks = ReceivedHooks();
     if (window != 0 && platform::IsWindowAlive(window) && hooks.moniCodeData) hooks.moniCodeData(window, result.path);
+    if (hooks.moniCodeWritten) hooks.moniCodeWritten(result.path);
   }
   if (file.type == 0x0505) OnReceivedFileSaved(answer);
   if (helpFile) {

@@ -34,6 +34,8 @@ struct ReceivedFileHooks {
   std::function<void(std::span<const std::byte> answer)> listFile;
   // "monicodedata.dat" was written at path for a window that waits for it (the monitors).
   std::function<void(platform::WindowHandle window, const std::string& path)> moniCodeData;
+  // "monicodedata.dat" was written at path (the trading client is told of the new codes).
+  std::function<void(const std::string& path)> moniCodeWritten;
   // Both system-sector files arrived: starts the sector update with them.
   std::function<void(const std::string& iniPath, const std::string& datPath)> startSectorUpdate;
   // "clientversion.ini" arrived: the user may be offered the client update (automatic update).

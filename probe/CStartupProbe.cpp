@@ -353,6 +353,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("replay"), &ReplayReport},
       {QStringLiteral("dropoutline"), &DropOutlineReport},
       {QStringLiteral("studies"), &StudiesReport},
+      {QStringLiteral("orderlines"), &OrderLinesReport},
       {QStringLiteral("panelcells"), &PanelCellsReport},
       {QStringLiteral("indexpanel"), &IndexPanelReport},
       {QStringLiteral("indexmembers"), &IndexMembersReport},

@@ -42,6 +42,7 @@
 #include "charts/starfield/CCutStarField.h"
 #include "charts/panels/CDrawGannHexagon.h"
 #include "charts/panels/CDrawGannSquare.h"
+#include "charts/studies/CDrawLTrade.h"
 #include "charts/tables/CDrawRIndexInfo.h"
 #include "charts/tables/CDrawRTable.h"
 #include "charts/tables/CDrawRTickDetail.h"
@@ -448,6 +449,26 @@ std::string StudiesReport() {
   std::string tools;
   for (const auto& study : main->Studies()) tools += " " + std::to_string(study->ToolId());
   return "studies " + std::to_string(main->Studies().size()) + tools;
+}
+
+std::string OrderLinesReport() {
+  // Each order line of the K-line page's main pane: its first anchor (bar date and value), whether
+  // its order was placed and the status text beside it.
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  const charts::CDrawTechKLine* main = cut != nullptr ? cut->GetMainPane() : nullptr;
+  if (main == nullptr) return "orderlines -";
+  std::string lines;
+  int count = 0;
+  for (const auto& study : main->Studies()) {
+    const auto* line = dynamic_cast<const charts::studies::CDrawLTrade*>(study.get());
+    if (line == nullptr) continue;
+    ++count;
+    const charts::StudyAnchors& anchors = line->GetLineAnchor();
+    char head[96];
+    std::snprintf(head, sizeof head, " ; %.0f %.0f %d ", anchors.firstTime, anchors.firstValue, line->OrderPlaced() ? 1 : 0);
+    lines += head + (line->Panel() != nullptr ? line->Panel()->Notify(0, nullptr) : std::string());
+  }
+  return "orderlines " + std::to_string(count) + lines;
 }
 
 std::string PaneButtonsReport() {

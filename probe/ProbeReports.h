@@ -97,6 +97,8 @@ std::string ReplayReport();
 // "studies N TOOLS" of the K-line page's price figure, else of the intraday page's price pane: its line
 // studies and their tool ids.
 std::string StudiesReport();
+// The order lines of the K-line page: "orderlines N ; <date> <value> <placed> <status> ; …".
+std::string OrderLinesReport();
 // "panebuttons COUNTS": the shown buttons of each area's first pane.
 std::string PaneButtonsReport();
 // "mulindex INDICES FILLED" of the multi-index page.

@@ -74,6 +74,7 @@
 #include "dialogs/tools/AreaStatisticsCommands.h"
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
+#include "dialogs/tools/DrawLineForXiaDanTools.h"
 #include "info/service/MemoBook.h"
 #include "html/CHtmlStatusArea.h"
 #include "html/CZQHtmlView.h"
@@ -334,6 +335,7 @@ void CTerminalStartup::InstallDataHooks() {
     settings::StartBlockUpdate(QFileInfo(QString::fromStdString(iniPath)).fileName().toStdString());
     settings::StartBlockUpdate(QFileInfo(QString::fromStdString(datPath)).fileName().toStdString());
   };
+  received.moniCodeWritten = &dialogs::SendTradeCodeFileUpdate;
   marketdata::InstallReceivedFileHooks(std::move(received));
 
   settings::FinanceAccess finance;

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:?usage: screenshots.sh <output folder>}
 bin=$(realpath "${BIN:-build/release/bin}")
-for program in FennoStar Palomi.so Teskel.so SamplePlugin.so prepare-program-folder quoteserver; do
+for program in FennoStar Palomi.so Teskel.so SamplePlugin.so prepare-program-folder quoteserver tradepeer; do
   [ -e "$bin/$program" ] || { echo "missing $bin/$program: build the release first" >&2; exit 1; }
 done
 for tool in xvfb-run xdotool import; do
@@ -1690,6 +1690,73 @@ forecast_and_settings_steps() {
   sleep 0.3
   xdotool windowfocus --sync "$window"
 }
+# 分析 → 画线工具 → 画线交易 on 600000's day bars beside the test trading peer (named as the trading
+# client in the profile, its window at the bottom right): the order line with its four buttons (82);
+# 开多 opens the open dialog with the peer's texts (82b), 下单 is refused with
+# "提交开仓数据到交易失败" and the dialog stays (82c); 平多 opens the close dialog with the peer's
+# close quantity (82d). An order-line file written beside the program comes back as a placed line
+# with its status and 撤单/删除 when the chart opens again (82e); 撤单 goes to the peer, whose notice
+# removes line and entry a second later (82f).
+order_line_steps() {
+  printf '[交易客户端]\r\n程序名=tradepeer\r\n类型=1\r\n' | iconv -f UTF-8 -t GBK >> Setting/FennoStar.ini
+  "$bin/tradepeer" > "$work/tradepeer.log" 2>&1 &
+  local peer=$! peerwindow line time value
+  peerwindow=$(timeout 30 xdotool search --sync --onlyvisible --name "画线交易测试客户端" | head -n 1 || true)
+  [ -n "$peerwindow" ] && xdotool windowmove --sync "$peerwindow" 1030 720
+  xdotool windowfocus --sync "$window"
+  open_kline 600000
+  act "menu 分析>画线工具>画线交易"
+  where "bar 20"
+  act "drag $px $py $((px + 4)) $py"
+  ask "await orderlines =;" "orderlines "; echo "$reply" >&2
+  read -r _ _ _ time value _ <<<"$reply"
+  sleep 0.5
+  shot 82-order-line-tool
+  click_on left "control 10070"
+  ask "await dialog 画线交易开仓 =资金" "dialog "; echo "$reply" >&2
+  focus_dialog 画线交易开仓
+  sleep 0.5
+  shot 82b-open-order-dialog
+  click_on left "control 1"
+  await "box 提交开仓数据到交易失败"
+  sleep 0.5
+  shot 82c-open-order-refused
+  close_dialog 画线交易开仓
+  click_on left "control 10066"
+  ask "await dialog 画线交易平仓 =10048:5" "dialog "; echo "$reply" >&2
+  focus_dialog 画线交易平仓
+  sleep 0.5
+  shot 82d-close-order-dialog
+  close_dialog 画线交易平仓
+  # A placed order line of 600000 at the drawn line's anchors, as the order tool stores it.
+  mkdir -p DrawLineExchange
+  python3 - "$time" "$value" > DrawLineExchange/600000.exchange <<'PY'
+import struct, sys
+time, value = float(sys.argv[1]), float(sys.argv[2])
+entry = bytearray(17516)
+entry[4:12] = struct.pack('<H', 0x1101) + b'600000'
+entry[12:12 + 8] = '浦发银行'.encode('gbk')
+struct.pack_into('<fii', entry, 52, value / 1000, 201, 7)
+struct.pack_into('<dddd', entry, 16944, time, value, time, value)
+struct.pack_into('<i', entry, 17000, 1)
+status = ('在 %.2f 价 开多 1 手（已报）' % (value / 1000)).encode('gbk')
+entry[17004:17004 + len(status)] = status
+sys.stdout.buffer.write(entry)
+PY
+  open_kline 600001
+  open_kline 600000
+  ask "await orderlines =已报" "orderlines "; echo "$reply" >&2
+  where "control 10070"
+  sleep 0.5
+  shot 82e-restored-order-line
+  click_on left "control 10070"
+  ask "await orderlines !;" "orderlines "; echo "$reply" >&2
+  [ ! -e DrawLineExchange/600000.exchange ] || echo "the order-line file is still there" >&2
+  sleep 0.5
+  shot 82f-order-cancelled
+  kill "$peer" 2>/dev/null || true
+  wait "$peer" 2>/dev/null || true
+}
 # 系统 → 数据下载 beside the server: the dialog connects by itself and lists the server's markets
 # under "所有品种" (87); 上海 ticked (a click on its row, the space bar), 全部补充 and 开始 download
 # the day bars (87b, while it runs), "顺利完成" (87c); the K-line page of 600000 then shows the
@@ -2548,6 +2615,7 @@ group quick_alarm_steps
 group indicator_tab_steps
 group linked_instrument_steps
 group forecast_and_settings_steps
+group order_line_steps
 # 分析 → 热门板块分析 beside the server: one row per sample sector, its statistics computed from the
 # members' quotes; the page closed and opened again within the hour shows the saved report at once;
 # the table menu's 选择股票分类 opens the category dialog.

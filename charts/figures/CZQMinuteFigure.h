@@ -205,6 +205,10 @@ class CZQMinuteFigure : public CZQDrawObj {
   // (to the left near the right edge), selected. False without a view or when the figure cannot
   // trade on the chart.
   bool AddTradeLine(const StudyValuePoints& order);
+  // Adds a study made elsewhere (a restored order line) and makes it the active one.
+  CLineStudy* AdoptStudy(std::unique_ptr<CLineStudy> study, views::CZQView* view);
+  // Makes the study the active one and deletes it; 0 when the figure has no such study.
+  int DeleteStudy(CLineStudy* study, views::CZQView* view);
 
   // Range helpers over data buffers; each skips kInvalidValue and gives its start values back
   // for an empty range.

@@ -106,9 +106,20 @@ int CZQMinuteFigure::CreateStudyAt(std::uint32_t tool, QPoint point, views::CZQV
   int handle = 2;
   std::unique_ptr<CLineStudy> study;
   if (tool == kToolTradeLine) {
-    if (!CanTradeOnChart() || m_lastPoint <= 3) return 0;
-    int left = std::max(x, static_cast<int>(GetPointX(0)));
-    int right = std::min(x + 100, static_cast<int>(GetPointX(m_lastPoint - 3)));
+    if (!CanTradeOnChart()) return 0;
+    int left = 0, right = 0;
+    if (!m_pointValues.empty()) {
+      // A figure of kept point values: the line runs from its first point to the third but last.
+      if (m_lastPoint <= 3) return 0;
+      left = std::max(x, static_cast<int>(GetPointX(0)));
+      right = std::min(x + 100, static_cast<int>(GetPointX(m_lastPoint - 3)));
+    } else {
+      // A figure without point values of its own (a K-line figure keeps the places of its visible
+      // bars, their values stay with its series): the line runs within its data rectangle.
+      if (m_dataRect.isEmpty()) return 0;
+      left = std::max(x, m_dataRect.left());
+      right = std::min(x + 100, StudyRightOf(m_dataRect));
+    }
     if (right > StudyRightOf(m_dataRect) - 100) {
       left -= 100;
       right -= 100;
@@ -277,6 +288,25 @@ int CZQMinuteFigure::DeleteSelectedStudy(views::CZQView* view) {
   m_editing = false;
   m_studies.erase(it);
   return 1;
+}
+
+CLineStudy* CZQMinuteFigure::AdoptStudy(std::unique_ptr<CLineStudy> study, views::CZQView* view) {
+  if (study == nullptr) return nullptr;
+  study->SetOwner(this);
+  study->SetParent(this);
+  if (view != nullptr) study->SetView(view);
+  CLineStudy* made = study.get();
+  m_studies.push_back(std::move(study));
+  m_selectedStudy = made;
+  InvalidateIn(this, view);
+  return made;
+}
+
+int CZQMinuteFigure::DeleteStudy(CLineStudy* study, views::CZQView* view) {
+  const bool found = std::any_of(m_studies.begin(), m_studies.end(), [study](const auto& own) { return own.get() == study; });
+  if (!found) return 0;
+  m_selectedStudy = study;
+  return DeleteSelectedStudy(view);
 }
 
 int CZQMinuteFigure::DeleteAllStudies(views::CZQView* view) {

@@ -371,6 +371,8 @@ bool CCutTechAnalysis::LoadLocalBars() {
   if (m_pMainPane != nullptr && OwnView() != nullptr) {
     m_pMainPane->DeleteAllStudies(OwnView());
     m_pMainPane->LoadSaveDrawLines(GetStockRecord(), false);
+    // The placed order lines of the instrument come back over its loaded bars.
+    LoadOrderLines(*GetStockRecord(), m_pMainPane);
   }
   return true;
 }

@@ -159,7 +159,6 @@ int CCutTechAnalysis::ChangeStock(const foundation::CStockRecord* stock) {
   if (CDrawTechKLine* netValue = FindPane(kPaneNetValue)) {
     netValue->SetVisible(IsFundInstrument(code.marketType), view);
   }
-  LoadOrderLines(copy, m_pMainPane);
   if (view != nullptr) view->OnStockShown(copy);
   // Bars held locally show at once; the server's answers merge into them.
   LoadLocalBars();

@@ -203,6 +203,8 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   std::vector<CDrawTechKLine*> GroupFigures() const;
   // The main price figure (id 0x20000) of the figure's pane group, null when the group has none.
   CDrawTechKLine* MainFigureOfGroup() const;
+  // Order lines are drawn on the group's main price figure only.
+  bool CanTradeOnChart() const override { return GetId() == kMainFigureId; }
 
 
   // --- The K-line figure: window, zoom and bar intake (KLineWindow.cpp) ---

@@ -16,6 +16,7 @@
 #include "dialogs/tools/GannParamDlg.h"
 #include "dialogs/tools/DlgFuturesCalc.h"
 #include "dialogs/tools/RuxQZReportDlg.h"
+#include "dialogs/tools/DrawLineForXiaDanTools.h"
 #include "dialogs/tools/TradeBackTest.h"
 #include "dialogs/tools/Stock2HKDlg.h"
 #include "dialogs/tools/TLFXDlg.h"
@@ -109,6 +110,7 @@ void InstallToolDialogs() {
   InstallTabSetupDialogs();
   InstallGannParamDialogs();
   commands::InstallCommandTarget(kCommandKLineForecast, &RunKLineForecast);
+  InstallOrderLineTools();
 }
 
 void RemoveToolDialogs() {
@@ -124,6 +126,7 @@ void RemoveToolDialogs() {
   RemoveTabSetupDialogs();
   RemoveGannParamDialogs();
   commands::InstallCommandTarget(kCommandKLineForecast, {});
+  RemoveOrderLineTools();
   if (g_serverConditions != nullptr) {
     QPointer<PimDlgSrvCondition> conditions = g_serverConditions;
     conditions->DispatchMessage(platform::kMsgCommand, controls::kIdCancel, 0);

@@ -156,6 +156,19 @@ TEST_F(ReceivedFiles, AServerReplacesOnlyTheSettingsFilesItSends) {
   EXPECT_EQ(testsupport::ReadFile(m_settings + "hkstatic.dat"), bytes);
 }
 
+// The trading client hears of every code-information file written, whoever waits for it.
+TEST_F(ReceivedFiles, EveryWrittenCodeInformationFileIsAnnounced) {
+  std::vector<std::string> written;
+  ReceivedFileHooks hooks;
+  hooks.moniCodeWritten = [&](const std::string& path) { written.push_back(path); };
+  InstallReceivedFileHooks(hooks);
+  EXPECT_TRUE(Receive(Answer(0x0505, "monicodedata.dat", "m", 12345)).written);
+  EXPECT_TRUE(Receive(Answer(0x0505, "MoniCodeData.dat", "n")).written);
+  EXPECT_TRUE(Receive(Answer(0x0505, "clientversion.ini", "v")).written);
+  const std::string path = GetAppDirectory() + "Exchange/JySetting/MoniCodeData.dat";
+  EXPECT_EQ(written, (std::vector<std::string>{path, path}));
+}
+
 TEST_F(ReceivedFiles, FollowUpsGoToTheHooksAndNothingIsOpenedOrRun) {
   std::vector<std::string> events;
   ReceivedFileHooks hooks;

@@ -211,6 +211,46 @@ TEST(MinuteFigure, StudiesAreEditedCopiedAndDeleted) {
   EXPECT_EQ(figure->DoStudyCommand(&view, 3, 1), 0);
 }
 
+// The 画线交易 press places a level line 100 wide at the press: within the kept points of a figure
+// that has point values, within the data rectangle of a figure of bars (the places of its bars
+// but no values, as a K-line figure keeps them), and moved left by 100 where it would run into
+// the right end.
+TEST(MinuteFigure, ATradingLineIsPlacedWithinThePointsOrTheDataOfAFigureOfBars) {
+  studyfixture::ScopedSegmentMaker maker;
+  struct Case {
+    const char* name;
+    bool keepsPoints;
+    QPoint press;
+    QRect rect;
+  } cases[] = {
+      {"points, with room", true, {20, 80}, QRect(20, 80, 100, 0)},
+      {"points, near the right end", true, {200, 80}, QRect(100, 80, 47, 0)},
+      {"bars, with room", false, {20, 80}, QRect(20, 80, 100, 0)},
+      {"bars, near the right end", false, {200, 80}, QRect(100, 80, 52, 0)},
+  };
+  for (const Case& row : cases) {
+    CFigureTestView view;
+    std::unique_ptr<CTradingFigure> figure;
+    if (row.keepsPoints) {
+      figure = MakeFigure<CTradingFigure>(view);
+    } else {
+      figure = std::make_unique<CTradingFigure>(QRect(10, 0, 242, 200), QMargins());
+      std::vector<charts::PointRecord> places;
+      for (int index = 0; index < 120; ++index) places.push_back({static_cast<float>(10 + 2 * index), index});
+      figure->SetPoints(std::move(places), {});
+      figure->SetPointCount(120);
+      figure->SetAxisRange(20.0, 10.0);
+      figure->SetView(&view);
+    }
+    view.SetDrawTool(30102);
+    ASSERT_EQ(figure->HitTest(row.press, &view, true, 1), charts::kWholeHandle) << row.name;
+    ASSERT_EQ(figure->Studies().size(), 1u) << row.name;
+    EXPECT_EQ(figure->Studies().front()->GetObjectRect(), row.rect) << row.name;
+    EXPECT_EQ(figure->Studies().front()->ToolId(), 30102u) << row.name;
+    EXPECT_EQ(figure->SelectedHandle(), 1) << row.name;
+  }
+}
+
 TEST(MinuteFigure, AnOrderBecomesATradingLineOfItsValuePoints) {
   studyfixture::ScopedSegmentMaker maker;
   CFigureTestView view;

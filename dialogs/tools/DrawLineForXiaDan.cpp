@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "charts/studies/CDrawLTrade.h"
 #include "dialogs/tools/CalcNumbers.h"
@@ -29,12 +31,9 @@ namespace od = order_dialog;
 constexpr platform::TimerId kQueryTimer = 1;
 constexpr double kSpinMaximum = 999999999;
 
-void RegisterOrderTemplates() {
-  DialogTemplate open;
-  open.id = kOrderOpenTemplate;
-  open.caption = "画线交易开仓";
-  open.size = {220, 222};
-  open.items = {
+// The price, the quantity and the side, at the top of both order windows.
+std::vector<controls::DialogItem> PriceQuantitySideItems() {
+  return {
       {-1, ItemKind::Static, "价格：", {8, 10, 44, 8}},
       {od::kPrice, ItemKind::Edit, "", {56, 8, 70, 12}},
       {od::kPriceSpin, ItemKind::UpDown, "", {126, 8, 10, 12}},
@@ -43,6 +42,22 @@ void RegisterOrderTemplates() {
       {od::kQuantitySpin, ItemKind::UpDown, "", {126, 24, 10, 12}},
       {od::kLong, ItemKind::RadioButton, "多", {146, 8, 30, 10}},
       {od::kShort, ItemKind::RadioButton, "空", {146, 24, 30, 10}},
+  };
+}
+
+// The window's items: the shared top ones, then its own.
+std::vector<controls::DialogItem> WithTopItems(std::vector<controls::DialogItem> own) {
+  std::vector<controls::DialogItem> items = PriceQuantitySideItems();
+  items.insert(items.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+  return items;
+}
+
+void RegisterOrderTemplates() {
+  DialogTemplate open;
+  open.id = kOrderOpenTemplate;
+  open.caption = "画线交易开仓";
+  open.size = {220, 222};
+  open.items = WithTopItems({
       {od::kUseCondition1, ItemKind::CheckBox, "条件价1：", {8, 44, 48, 10}},
       {od::kCondition1, ItemKind::Edit, "", {56, 43, 70, 12}, controls::item_style::kDisabled},
       {od::kCondition1Spin, ItemKind::UpDown, "", {126, 43, 10, 12}},
@@ -63,22 +78,14 @@ void RegisterOrderTemplates() {
       {od::kInfo3, ItemKind::Edit, "", {8, 158, 204, 12}, controls::item_style::kReadOnly},
       {controls::kIdOk, ItemKind::DefPushButton, "下单", {104, 200, 50, 14}},
       {controls::kIdCancel, ItemKind::PushButton, "取消", {162, 200, 50, 14}},
-  };
+  });
   controls::RegisterDialogTemplate(std::move(open));
 
   DialogTemplate close;
   close.id = kOrderCloseTemplate;
   close.caption = "画线交易平仓";
   close.size = {220, 150};
-  close.items = {
-      {-1, ItemKind::Static, "价格：", {8, 10, 44, 8}},
-      {od::kPrice, ItemKind::Edit, "", {56, 8, 70, 12}},
-      {od::kPriceSpin, ItemKind::UpDown, "", {126, 8, 10, 12}},
-      {-1, ItemKind::Static, "数量(手)：", {8, 26, 44, 8}},
-      {od::kQuantity, ItemKind::Edit, "", {56, 24, 70, 12}},
-      {od::kQuantitySpin, ItemKind::UpDown, "", {126, 24, 10, 12}},
-      {od::kLong, ItemKind::RadioButton, "多", {146, 8, 30, 10}},
-      {od::kShort, ItemKind::RadioButton, "空", {146, 24, 30, 10}},
+  close.items = WithTopItems({
       {-1, ItemKind::Static, "可平仓数：", {8, 44, 44, 8}},
       {od::kCloseQuantity, ItemKind::Edit, "", {56, 42, 70, 12}, controls::item_style::kReadOnly},
       {-1, ItemKind::Static, "交易信息：", {8, 62, 60, 8}},
@@ -87,7 +94,7 @@ void RegisterOrderTemplates() {
       {od::kInfo3, ItemKind::Edit, "", {8, 106, 204, 12}, controls::item_style::kReadOnly},
       {controls::kIdOk, ItemKind::DefPushButton, "下单", {104, 130, 50, 14}},
       {controls::kIdCancel, ItemKind::PushButton, "取消", {162, 130, 50, 14}},
-  };
+  });
   controls::RegisterDialogTemplate(std::move(close));
 }
 

@@ -229,14 +229,14 @@ std::int32_t CZQDataSource::LoadIndexBars(const std::string& code, std::int32_t 
 
   // The instrument's own bars in its own period: the bars it holds (the day the live quotes moved
   // included), not an older copy from the store.
+  const auto decimals = static_cast<std::int16_t>(Query(&found, kQueryDecimals));
+  const auto unit = static_cast<std::int32_t>(Query(&found, kQueryPriceUnit));
   const PeriodRecord& held = instrument->GetPeriodRecord();
   if (mode == 0 && instrument->GetBars() != nullptr && instrument->GetStockCode() == found &&
       held.periodCode == m_period.periodCode && held.unit == m_period.unit &&
       instrument->TestFlag(kSourceEitherAdjust) == TestFlag(kSourceEitherAdjust)) {
     const std::vector<marketdata::DayRecord> own(instrument->GetBars(), instrument->GetBars() + instrument->GetBarCount());
     if (copy != nullptr) *copy = own;
-    const auto decimals = static_cast<std::int16_t>(Query(&found, kQueryDecimals));
-    const auto unit = static_cast<std::int32_t>(Query(&found, kQueryPriceUnit));
     Prepare(own.data(), static_cast<std::int32_t>(own.size()), 1, 0, 0, unit, decimals, 0, false);
     m_bars = nullptr;
     return 1;
@@ -245,8 +245,6 @@ std::int32_t CZQDataSource::LoadIndexBars(const std::string& code, std::int32_t 
   HostBarArray answer;
   const BarQuery query{&m_barRequest, &found, record, &answer};
   const bool answered = Query(&query, kQueryBars) != 0;
-  const auto decimals = static_cast<std::int16_t>(Query(&found, kQueryDecimals));
-  const auto unit = static_cast<std::int32_t>(Query(&found, kQueryPriceUnit));
 
   const std::int32_t instrumentCount = instrument->GetBarCount();
   if (copy != nullptr && instrument->GetBars() != nullptr) {

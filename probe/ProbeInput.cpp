@@ -55,11 +55,29 @@ QString TextOfKey(Qt::Key key) {
   }
 }
 
-QWindow* KeyWindow() {
-  if (QWindow* focus = QGuiApplication::focusWindow()) return focus;
-  if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
+// The window last pressed with a mouse button.
+QPointer<QWindow> g_lastPressed;
+
+// A window shown without activation (a small tool beside a chart line) takes no keys on the desktop
+// until it is clicked; the offscreen platform activates every window it shows.
+bool PassedOverForKeys(const QWindow* window) {
+  if (window == nullptr || window == g_lastPressed) return false;
   for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (top->isVisible() && top->windowHandle() != nullptr && !top->windowTitle().isEmpty()) return top->windowHandle();
+    if (top->windowHandle() == window) return top->testAttribute(Qt::WA_ShowWithoutActivating);
+  }
+  return false;
+}
+
+QWindow* KeyWindow() {
+  if (QWindow* focus = QGuiApplication::focusWindow(); focus != nullptr && !PassedOverForKeys(focus)) return focus;
+  if (QWidget* active = QApplication::activeWindow(); active != nullptr && !PassedOverForKeys(active->windowHandle())) {
+    return active->windowHandle();
+  }
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->isVisible() && top->windowHandle() != nullptr && !top->windowTitle().isEmpty() &&
+        !PassedOverForKeys(top->windowHandle())) {
+      return top->windowHandle();
+    }
   }
   return nullptr;
 }
@@ -108,6 +126,7 @@ bool SendMouse(QPoint global, Qt::MouseButton button, QEvent::Type type, int gap
   const QPointF local = QPointF(global) - QPointF(window->geometry().topLeft());
   if (type == QEvent::MouseButtonPress) {
     if (g_held == Qt::NoButton) g_pressWindow = window;
+    g_lastPressed = window;
     g_held |= button;
   }
   if (type == QEvent::MouseButtonRelease) g_held &= ~Qt::MouseButtons(button);

@@ -157,6 +157,10 @@ void CDrawLineForXiaDanTools::MarkPlaced(bool force) {
   if (const QWidget* last = GetDlgItem(ot::kOpenShort)) {
     resize(last->geometry().right() + 1 + 4, height());
   }
+  // The two close buttons lie outside the compact form; they take no clicks there.
+  for (int id : {ot::kCloseShort, ot::kCloseLong}) {
+    if (QWidget* button = GetDlgItem(id)) button->hide();
+  }
   SetDlgItemText(ot::kOpenLong, "撤单");
   SetDlgItemText(ot::kOpenShort, "删除");
   update();

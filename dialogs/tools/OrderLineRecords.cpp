@@ -120,7 +120,7 @@ std::span<const std::byte> OrderLineEntry::Span(std::size_t offset, std::size_t 
 }
 
 void OrderLineEntry::SetStockRecord(const foundation::CStockRecord& stock) {
-  platform::ByteWriter writer(std::span(m_bytes).first(foundation::CStockRecord::kRawSize));
+  platform::ByteWriter writer{std::span(m_bytes).first(foundation::CStockRecord::kRawSize)};
   stock.WriteRaw(writer);
 }
 
@@ -158,7 +158,7 @@ charts::StudyAnchors OrderLineEntry::Anchors() const {
 
 void OrderLineEntry::SetAnchors(const charts::StudyAnchors& anchors) {
   std::fill_n(m_bytes.begin() + entry_at::kAnchors, kAnchorRecordSize, std::byte{0});
-  platform::ByteWriter writer(std::span(m_bytes).subspan(entry_at::kAnchors, kAnchorRecordSize));
+  platform::ByteWriter writer{std::span(m_bytes).subspan(entry_at::kAnchors, kAnchorRecordSize)};
   writer.WriteF64LE(anchors.firstTime);
   writer.WriteF64LE(anchors.firstValue);
   writer.WriteF64LE(anchors.secondTime);

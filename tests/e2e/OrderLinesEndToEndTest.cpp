@@ -1,4 +1,3 @@
-// Not yet passing: the restored placed line's tool still answers for its 平多 button (control 10066).
 // Chart-line orders as a user reaches them: 分析 → 画线工具 → 画线交易 on 600000's daily K-line page
 // draws an order line with its tool; the tool's buttons open the order dialog with the trading
 // client's texts and quantities (the test trading peer stands in for a client), an opening order
@@ -76,7 +75,7 @@ std::string PlacedEntry(foundation::CStockRecord& stock, std::int32_t serial, do
   return std::string(reinterpret_cast<const char*>(entry.data()), entry.size());
 }
 
-TEST_F(TerminalTest, DISABLED_OrderLineToolOrderDialogsAndRestoredLines) {
+TEST_F(TerminalTest, OrderLineToolOrderDialogsAndRestoredLines) {
   TradePeer peer;
   ASSERT_TRUE(peer.Start());
   NameThePeer(folder);
@@ -131,7 +130,10 @@ TEST_F(TerminalTest, DISABLED_OrderLineToolOrderDialogsAndRestoredLines) {
                          PlacedEntry(*stock, 7, std::stod(time), std::stod(value), "在 10.00 价 开多 1 手（已报）"));
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
-  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  // The page kept from the first run may show the daily K-line as soon as the code is chosen.
+  ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
+  if (e2e::PageKind(terminal.Ask("page")).rfind("105 6 600000", 0) != 0) ASSERT_TRUE(terminal.Do("key F5"));
+  ASSERT_EQ(e2e::PageKind(terminal.Ask("page")).rfind("105 6 600000", 0), 0u);
   const std::string restored = terminal.Ask("await orderlines =;", "orderlines ");
   EXPECT_NE(restored.find(" 1 在 10.00 价 开多 1 手（已报）"), std::string::npos) << restored;
   // The restored line is the active one: its compact tool shows 撤单 and 删除.

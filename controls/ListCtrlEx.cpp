@@ -149,6 +149,11 @@ void CListCtrlEx::DrawItem(QPainter& painter, int row, const QRect& rect, std::u
   if (!m_asView) m_cover.Reposition();
 }
 
+void CListCtrlEx::OnItemStateChanged(int row, std::uint32_t oldState, std::uint32_t newState) {
+  CListCtrl::OnItemStateChanged(row, oldState, newState);
+  if (!m_asView && m_kit->EventSink() != nullptr) m_kit->EventSink()->OnListChildNotify(kListItemChangedNotice, row, 0);
+}
+
 bool CListCtrlEx::event(QEvent* event) {
   if (event->type() == QEvent::PaletteChange) m_kit->BackgroundChanged();
   return CListCtrl::event(event);

@@ -18,6 +18,9 @@
 
 namespace controls {
 
+// The code of the notice of a row's changed focus or selection that the event sink hears.
+inline constexpr int kListItemChangedNotice = -101;
+
 class CListCtrlEx : public CListCtrl, public platform::CObject {
   Q_OBJECT
  public:
@@ -67,6 +70,7 @@ class CListCtrlEx : public CListCtrl, public platform::CObject {
   explicit CListCtrlEx(QWidget* parent, bool asView);
 
   void DrawItem(QPainter& painter, int row, const QRect& rect, std::uint32_t state) override;
+  void OnItemStateChanged(int row, std::uint32_t oldState, std::uint32_t newState) override;
   bool event(QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;

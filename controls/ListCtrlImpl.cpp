@@ -1,5 +1,7 @@
 #include "controls/ListCtrlImpl.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPalette>
 #include <QtWidgets/QHeaderView>
 
 #include <algorithm>
@@ -67,7 +69,8 @@ int CopyTextToBuffer(std::string_view utf8, std::span<char> buffer) {
   return static_cast<int>(length);
 }
 
-CListCtrlImpl::CListCtrlImpl(CListCtrl* list) : m_list(list), m_hotColour(0, 0, 128), m_cursor(Qt::ArrowCursor) {}
+CListCtrlImpl::CListCtrlImpl(CListCtrl* list)
+    : m_list(list), m_hotColour(QGuiApplication::palette().color(QPalette::Link)), m_cursor(Qt::ArrowCursor) {}
 
 CListCtrlImpl::~CListCtrlImpl() = default;
 
@@ -435,7 +438,6 @@ const ListItemRecord* CListCtrlImpl::Record(int item) const { return MutableReco
 
 int CListCtrlImpl::InsertItem(const ListItem& record) {
   if (record.item < 0) return -1;
-  if (m_list->columnCount() == 0) return -1;
   auto kept = std::make_unique<ListItemRecord>();
   if (record.mask & lvif::kParam) kept->userData = record.param;
   auto sub = MakeSubItem(record);

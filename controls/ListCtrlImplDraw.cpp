@@ -197,13 +197,13 @@ void CListCtrlImpl::DrawItem(QPainter& painter, int item, const QRect& rect, std
       textRect = labelCell.adjusted(2, 0, displayed == 0 ? -2 : -6, 0);
     }
     const QString text = DisplayText(*record, displayed);
-    const int textWidth = text.isEmpty() ? 0 : std::min(painter.fontMetrics().horizontalAdvance(text), textRect.width());
     QColor textColour = plainText;
     const bool highlighted = selectedFocused || selectedUnfocused || (focusItem && !fullRow);
     const bool labelHighlight = isLabel || (displayed == 0 && !m_iconInFirst && !fullRow);
     if (highlighted && labelHighlight) {
       QRect area = labelCell;
       if (!fullRow) {
+        const int textWidth = text.isEmpty() ? 0 : std::min(painter.fontMetrics().horizontalAdvance(text), textRect.width());
         const bool ownFormat = m_iconInFirst && !(displayed == 0 && position == 0);
         area = NarrowedHighlight(labelCell, ownFormat ? (format & lvcfmt::kJustifyMask) : m_column0Format, textWidth);
         focusRect = area;

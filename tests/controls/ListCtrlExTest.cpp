@@ -9,6 +9,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,6 +289,46 @@ TEST(ListScrollCoverAttach, RefusesOtherKindsAndMissingTargets) {
   cover.Reposition();
   EXPECT_TRUE(cover.Window()->geometry().isEmpty());
   EXPECT_TRUE(cover.Window()->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+}  // namespace
+
+namespace {
+
+class NoticeSink : public controls::CListEventSink {
+ public:
+  std::vector<std::string> calls;
+  bool OnListKeyDown(controls::CListCtrl*, int) override { return false; }
+  void OnListDblClk(controls::CListCtrl*, int, int, int item) override { calls.push_back("dblclk " + std::to_string(item)); }
+  void OnListMouseMove(controls::CListCtrl*, int, int) override { calls.push_back("move"); }
+  void OnListColumnClick(int, int) override {}
+  void OnListContextMenu(controls::CListCtrl*, QPoint) override { calls.push_back("menu"); }
+  void OnListChildNotify(int code, int item, int) override { calls.push_back("notify " + std::to_string(code) + " " + std::to_string(item)); }
+};
+
+TEST_F(ArticleList, EventSinkHearsThePointerAndRowChanges) {
+  NoticeSink sink;
+  list->Kit().SetEventSink(&sink);
+  const QPoint onRow2(40, RowRect(2).center().y());
+  Mouse(list->viewport(), QEvent::MouseMove, onRow2, Qt::NoButton);
+  Mouse(list->viewport(), QEvent::MouseButtonDblClick, onRow2);
+  list->SetSelectionMark(4);
+  std::vector<std::string> wanted = {"move", "dblclk 2", "notify " + std::to_string(controls::kListItemChangedNotice) + " 4"};
+  ASSERT_GE(sink.calls.size(), 3u);
+  EXPECT_EQ(sink.calls.front(), wanted[0]);
+  EXPECT_NE(std::find(sink.calls.begin(), sink.calls.end(), wanted[1]), sink.calls.end());
+  EXPECT_EQ(sink.calls.back(), wanted[2]);
+  list->Kit().SetEventSink(nullptr);
+}
+
+TEST_F(ArticleList, TintedSortColumnCellsOfOwnerDrawnRows) {
+  list->Kit().TintSortColumn(true, 3);
+  const QColor tint = controls::SortTintColour(QColor(20, 24, 32));
+  EXPECT_EQ(list->Kit().TintColour(), tint);
+  const QImage picture = list->viewport()->grab().toImage();
+  const int x = list->header()->sectionViewportPosition(2) + 2;
+  EXPECT_EQ(QColor(picture.pixel(x, RowRect(6).top() + 1)), tint);
+  EXPECT_EQ(QColor(picture.pixel(x - 10, RowRect(6).top() + 1)), QColor(20, 24, 32));
 }
 
 }  // namespace

@@ -600,3 +600,147 @@ TEST(ListStateLetters, DecodeOnlyPairsOfLettersAToP) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records what the engine tells an attached owner.
+class RecordingSink : public controls::CListEventSink {
+ public:
+  std::vector<std::string> calls;
+  bool keyResult = false;
+  bool OnListKeyDown(controls::CListCtrl*, int key) override {
+    calls.push_back("key " + std::to_string(key));
+    return keyResult;
+  }
+  void OnListDblClk(controls::CListCtrl*, int, int, int item) override { calls.push_back("dblclk " + std::to_string(item)); }
+  void OnListMouseMove(controls::CListCtrl*, int, int) override { calls.push_back("move"); }
+  void OnListColumnClick(int column, int sortColumn) override {
+    calls.push_back("column " + std::to_string(column) + " sort " + std::to_string(sortColumn));
+  }
+  void OnListContextMenu(controls::CListCtrl*, QPoint) override { calls.push_back("menu"); }
+  void OnListChildNotify(int, int, int) override { calls.push_back("notify"); }
+};
+
+TEST_F(KitList, EventSinkHearsClicksAndKeys) {
+  Build({"A", "B", "C"}, 2);
+  RecordingSink sink;
+  Kit().SetEventSink(&sink);
+  Q_EMIT list->header()->sectionClicked(2);
+  Q_EMIT list->header()->sectionClicked(2);
+  EXPECT_FALSE(Kit().OnKeyDown(Qt::Key_Down, false, false));
+  sink.keyResult = true;
+  EXPECT_TRUE(Kit().OnKeyDown(Qt::Key_Up, false, false));
+  EXPECT_EQ(sink.calls, (std::vector<std::string>{"column 2 sort 3", "column 2 sort -3", "key " + std::to_string(Qt::Key_Down),
+                                                  "key " + std::to_string(Qt::Key_Up)}));
+}
+
+TEST_F(KitList, ExtendedStyleKeepsTheOwnersBits) {
+  Build({"A"}, 1);
+  namespace ex = controls::lvs_ex;
+  struct Case {
+    std::uint32_t mask, styles, kept;
+  };
+  const std::vector<Case> cases = {
+      {0, ex::kFullRowSelect | ex::kCheckBoxes, ex::kFullRowSelect | ex::kCheckBoxes},
+      {ex::kCheckBoxes, 0, ex::kFullRowSelect},
+      {ex::kUnderlineHot, ex::kUnderlineHot | ex::kCheckBoxes, ex::kFullRowSelect | ex::kUnderlineHot},
+      {0, 0, 0},
+  };
+  std::uint32_t previous = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(Kit().SetExtendedStyle(c.mask, c.styles), previous);
+    EXPECT_EQ(Kit().GetExtendedStyle(), c.kept);
+    previous = c.kept;
+  }
+}
+
+TEST_F(KitList, TintFollowsTheBackgroundAndTheSortColumn) {
+  Build({"A", "B", "C"}, 2);
+  list->SetBackColour(QColor(200, 220, 240));
+  EXPECT_FALSE(Kit().CellTint(0).has_value());
+  Kit().TintSortColumn(true, 2);
+  EXPECT_TRUE(Kit().SortColumnTinted());
+  EXPECT_EQ(Kit().SortColumn(), 2);
+  EXPECT_EQ(Kit().TintColour(), QColor(220, 242, 255));
+  const QRect band = Kit().TintBand();
+  EXPECT_EQ(band.left(), list->header()->sectionViewportPosition(1));
+  EXPECT_EQ(band.width(), list->header()->sectionSize(1));
+  // The control paints the cells of this list: only the sort column's cells are tinted.
+  EXPECT_EQ(list->topLevelItem(0)->data(1, Qt::BackgroundRole).value<QColor>(), QColor(220, 242, 255));
+  EXPECT_FALSE(list->topLevelItem(0)->data(0, Qt::BackgroundRole).isValid());
+  list->SetBackColour(QColor(255, 255, 255));
+  EXPECT_EQ(Kit().TintColour(), QColor(247, 247, 247));
+  // A hidden sort column has no band.
+  Kit().SetColumnHideable(1, true);
+  Kit().ShowColumn(1, false);
+  EXPECT_TRUE(Kit().TintBand().isEmpty());
+  Kit().TintSortColumn(false);
+  EXPECT_FALSE(Kit().SortColumnTinted());
+}
+
+TEST_F(KitList, IconInFirstColumnOnlyForOwnerDrawnLists) {
+  Build({"A", "B", "C"}, 3);
+  EXPECT_FALSE(Kit().SetIconInFirstColumn(true));
+  EXPECT_FALSE(Kit().IconInFirstColumn());
+  list->ModifyStyle(0, controls::item_style::kOwnerDrawFixed);
+  EXPECT_TRUE(Kit().SetIconInFirstColumn(true));
+  // With column 0 moved away from the front, Ctrl and keypad plus size every column.
+  const std::array<int, 3> order = {1, 0, 2};
+  ASSERT_TRUE(Kit().SetColumnOrderArray(order));
+  EXPECT_TRUE(Kit().OnKeyDown(Qt::Key_Control, true, false));
+  for (int c = 0; c < 3; ++c) list->SetColumnWidth(c, 3);
+  EXPECT_TRUE(Kit().OnKeyDown(Qt::Key_Plus, true, true));
+  for (int c = 0; c < 3; ++c) EXPECT_GT(list->GetColumnWidth(c), 3) << c;
+  Kit().OnKeyUp(Qt::Key_Control);
+  // Back in front, the keys are the control's.
+  const std::array<int, 3> front = {0, 1, 2};
+  ASSERT_TRUE(Kit().SetColumnOrderArray(front));
+  EXPECT_FALSE(Kit().OnKeyDown(Qt::Key_Control, true, false));
+  EXPECT_FALSE(Kit().OnKeyDown(Qt::Key_Plus, true, true));
+}
+
+TEST_F(KitList, HitTestFindsTheRowsParts) {
+  Build({"A", "B"}, 3);
+  list->ModifyStyle(0, controls::item_style::kOwnerDrawFixed);
+  parent.show();
+  const QRect row = list->visualItemRect(list->topLevelItem(1));
+  using Part = CListCtrlImpl::HitPart;
+  struct Case {
+    QPoint at;
+    int item;
+    Part part;
+  };
+  const std::vector<Case> cases = {
+      {{20, row.center().y()}, 1, Part::OnLabel},
+      {{list->header()->sectionViewportPosition(1) + 5, row.center().y()}, 1, Part::OnItem},
+      {{20, list->viewport()->height() - 2}, -1, Part::Nowhere},
+  };
+  for (const Case& c : cases) {
+    Part part = Part::OnStateIcon;
+    EXPECT_EQ(Kit().HitTest(c.at, part), c.item) << c.at.x() << "," << c.at.y();
+    EXPECT_EQ(part, c.part) << c.at.x() << "," << c.at.y();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KitList, RowsAddedWhileEveryColumnIsHiddenShowLater) {
+  Build({"A", "B"}, 1);
+  for (int c : {0, 1}) {
+    Kit().SetColumnHideable(c, true);
+    Kit().ShowColumn(c, false);
+  }
+  EXPECT_EQ(list->columnCount(), 0);
+  EXPECT_EQ(list->InsertItem(1, "A1"), 1);
+  EXPECT_TRUE(list->SetItemText(1, 1, "B1"));
+  EXPECT_EQ(Kit().GetItemText(1, 1), "B1");
+  Kit().ShowColumn(1, true);
+  Kit().ShowColumn(0, true);
+  EXPECT_EQ(HeaderTexts(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(RowTexts(1), (std::vector<std::string>{"A1", "B1"}));
+  EXPECT_EQ(RowTexts(0), (std::vector<std::string>{"A0", "B0"}));
+}
+
+}  // namespace

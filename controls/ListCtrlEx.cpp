@@ -165,12 +165,20 @@ void CListCtrlEx::changeEvent(QEvent* event) {
 }
 
 void CListCtrlEx::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && m_kit->OnButtonDown(event->position().toPoint())) {
+    event->accept();
+    return;
+  }
   CListCtrl::mousePressEvent(event);
   m_kit->TrackHot(event->position().toPoint());
 }
 
 void CListCtrlEx::mouseDoubleClickEvent(QMouseEvent* event) {
-  CListCtrl::mouseDoubleClickEvent(event);
+  if (event->button() == Qt::LeftButton && m_kit->OnButtonDown(event->position().toPoint())) {
+    event->accept();
+  } else {
+    CListCtrl::mouseDoubleClickEvent(event);
+  }
   if (!OwnerDraws() || m_kit->EventSink() == nullptr) return;
   const QPoint at = event->position().toPoint();
   m_kit->EventSink()->OnListDblClk(this, at.x(), at.y(), HitTest(at));

@@ -462,6 +462,10 @@ void CListCtrlImpl::StoreSubItem(ListItemRecord& record, int column, const ListI
   if (given.mask & lvif::kImage) slot->image = given.image;
   if (given.mask & lvif::kIndent) slot->indent = given.indent;
   if (given.mask & lvif::kText) slot->text = given.text;
+  if (given.mask & lvif::kState) {
+    slot->state = (slot->state & ~given.stateMask) | (given.state & given.stateMask);
+    slot->stateMask |= given.stateMask;
+  }
   slot->mask |= given.mask;
 }
 
@@ -475,6 +479,7 @@ bool CListCtrlImpl::SetItem(const ListItem& record) {
   if (record.mask & lvif::kParam) kept->userData = record.param;
   StoreSubItem(*kept, column, record);
   static_cast<ListKitItem*>(m_list->topLevelItem(record.item))->TextsChanged();
+  if (record.mask & lvif::kState) m_list->viewport()->update();
   return true;
 }
 
@@ -496,7 +501,12 @@ bool CListCtrlImpl::GetItem(ListItem& record, std::span<char> textBuffer) const 
   const ListItemRecord* kept = Record(record.item);
   if (kept == nullptr) return false;
   const ListSubItem* sub = kept->SubItem(column);
-  if (record.mask & lvif::kState) record.state = m_list->GetItemState(record.item, record.stateMask);
+  if (record.mask & lvif::kState) {
+    // Focus and selection are the control's; the state image (the check) is kept here.
+    const ListSubItem* first = kept->SubItem(0);
+    const std::uint32_t keptState = first != nullptr ? first->state & ~(lvis::kFocused | lvis::kSelected) : 0;
+    record.state = (m_list->GetItemState(record.item, record.stateMask) | keptState) & record.stateMask;
+  }
   if (record.mask & lvif::kParam) record.param = kept->userData;
   if (record.mask & lvif::kImage) {
     int image = sub != nullptr ? sub->image : 0;

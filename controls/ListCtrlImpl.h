@@ -259,6 +259,11 @@ class CListCtrlImpl {
   // Follows the pointer (viewport coordinates); true when the hot item changed.
   bool TrackHot(QPoint point);
   const QCursor& CurrentCursor() const { return m_cursor; }
+  // The check box of a row (state image 2 checked, 1 not); with check boxes on, a press on an
+  // owner-drawn row's box toggles it without selecting (true: the press is consumed).
+  bool IsChecked(int item) const;
+  bool SetCheck(int item, bool checked);
+  bool OnButtonDown(QPoint point);
   // Where a point of the viewport lies on a row of an owner-drawn list.
   enum class HitPart { Nowhere, OnItem, OnIcon, OnLabel, OnStateIcon };
   int HitTest(QPoint point, HitPart& part) const;

@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kStateImageMargin = 4;
 constexpr std::uint32_t kStateImageBits = 0xF000;
+constexpr int kCheckBoxSize = 16;
+constexpr std::uint32_t kUnchecked = 1u << 12;
+constexpr std::uint32_t kChecked = 2u << 12;
 
 Qt::Alignment CellAlignment(int format) {
   switch (format & lvcfmt::kJustifyMask) {
@@ -65,6 +68,12 @@ bool CListCtrlImpl::ItemParts(int item, RowParts& parts) const {
     const int shift = hostLeft - column0Left;
     parts.icon.translate(shift, 0);
     parts.label.setLeft(parts.label.left() + shift);
+  }
+  // Check boxes take room before the icon, as the list's own state images would.
+  if (m_extendedStyle & lvs_ex::kCheckBoxes) {
+    const int room = kStateImageMargin + kCheckBoxSize + 1;
+    parts.icon.translate(room, 0);
+    parts.label.setLeft(parts.label.left() + room);
   }
   const int stateLeft = hostLeft + kStateImageMargin;
   const int stateRight = parts.icon.isEmpty() ? parts.icon.left() : parts.icon.left() - 1;
@@ -121,6 +130,30 @@ bool CListCtrlImpl::TrackHot(QPoint point) {
   return true;
 }
 
+bool CListCtrlImpl::IsChecked(int item) const {
+  const ListItemRecord* record = Record(item);
+  const ListSubItem* first = record != nullptr ? record->SubItem(0) : nullptr;
+  return first != nullptr && (first->state & kStateImageBits) == kChecked;
+}
+
+bool CListCtrlImpl::SetCheck(int item, bool checked) {
+  ListItem given;
+  given.mask = lvif::kState;
+  given.item = item;
+  given.state = checked ? kChecked : kUnchecked;
+  given.stateMask = kStateImageBits;
+  return SetItem(given);
+}
+
+bool CListCtrlImpl::OnButtonDown(QPoint point) {
+  if (!m_list->OwnerDraws() || !(m_extendedStyle & lvs_ex::kCheckBoxes)) return false;
+  HitPart part = HitPart::Nowhere;
+  const int item = HitTest(point, part);
+  if (item < 0 || part != HitPart::OnStateIcon) return false;
+  SetCheck(item, !IsChecked(item));
+  return true;
+}
+
 void CListCtrlImpl::DrawSmallIcon(QPainter& painter, int image, const QRect& icon) {
   const auto& images = m_list->ImageList();
   if (image < 0 || image >= static_cast<int>(images.size()) || icon.isEmpty()) return;
@@ -132,7 +165,9 @@ void CListCtrlImpl::DrawStateImage(QPainter& painter, std::uint32_t state, const
   if (value == 0 || stateIcon.isEmpty()) return;
   // The state images are the two check box pictures: 1 not checked, 2 checked.
   QStyleOptionButton option;
-  option.rect = stateIcon;
+  const int side = std::min({stateIcon.width(), stateIcon.height(),
+                             m_list->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_list)});
+  option.rect = QRect(stateIcon.left(), stateIcon.top() + (stateIcon.height() - side) / 2, side, side);
   option.state = QStyle::State_Enabled | (value >= 2 ? QStyle::State_On : QStyle::State_Off);
   painter.save();
   painter.setClipRect(stateIcon);
@@ -220,7 +255,9 @@ void CListCtrlImpl::DrawItem(QPainter& painter, int item, const QRect& rect, std
       painter.fillRect(cell, background);
     }
     if (isLabel) {
-      const std::uint32_t itemState = first != nullptr ? first->state : 0;
+      std::uint32_t itemState = first != nullptr ? first->state : 0;
+      // A row that never had a check shows an empty box.
+      if ((m_extendedStyle & lvs_ex::kCheckBoxes) && (itemState & kStateImageBits) == 0) itemState |= kUnchecked;
       DrawStateImage(painter, itemState, parts.stateIcon, selected && focused);
       int image = -1;
       m_list->GetItemImage(item, image);

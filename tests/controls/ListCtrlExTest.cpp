@@ -10,6 +10,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -329,6 +330,65 @@ TEST_F(ArticleList, TintedSortColumnCellsOfOwnerDrawnRows) {
   const int x = list->header()->sectionViewportPosition(2) + 2;
   EXPECT_EQ(QColor(picture.pixel(x, RowRect(6).top() + 1)), tint);
   EXPECT_EQ(QColor(picture.pixel(x - 10, RowRect(6).top() + 1)), QColor(20, 24, 32));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArticleList, CheckBoxClicksToggleWithoutSelecting) {
+  list->SetExtendedStyle(controls::lvs_ex::kFullRowSelect | controls::lvs_ex::kCheckBoxes);
+  list->topLevelItem(1)->setSelected(true);
+  controls::CListCtrlImpl::RowParts parts;
+  ASSERT_TRUE(list->Kit().ItemParts(2, parts));
+  ASSERT_FALSE(parts.stateIcon.isEmpty());
+  EXPECT_EQ(parts.stateIcon.left(), 4);
+  EXPECT_GT(parts.label.left(), parts.stateIcon.right());
+  const QImage before = list->viewport()->grab().toImage().copy(parts.stateIcon);
+  const QPoint box = parts.stateIcon.center();
+  struct Click {
+    QEvent::Type type;
+    bool checked;
+  };
+  for (const Click& click : {Click{QEvent::MouseButtonPress, true}, Click{QEvent::MouseButtonRelease, true},
+                             Click{QEvent::MouseButtonDblClick, false}, Click{QEvent::MouseButtonPress, true}}) {
+    Mouse(list->viewport(), click.type, box);
+    EXPECT_EQ(list->Kit().IsChecked(2), click.checked) << click.type;
+  }
+  EXPECT_EQ(list->selectedItems().size(), 1);
+  EXPECT_TRUE(list->topLevelItem(1)->isSelected());
+  const QImage after = list->viewport()->grab().toImage();
+  testpictures::Keep(after, "list-ex-checks");
+  EXPECT_NE(after.copy(parts.stateIcon), before);
+  controls::ListItem read;
+  read.mask = controls::lvif::kState;
+  read.item = 2;
+  read.stateMask = 0xF000;
+  ASSERT_TRUE(list->Kit().GetItem(read));
+  EXPECT_EQ(read.state, 0x2000u);
+  // A press on the label still selects as usual.
+  Mouse(list->viewport(), QEvent::MouseButtonPress, QPoint(parts.label.left() + 30, box.y()));
+  Mouse(list->viewport(), QEvent::MouseButtonRelease, QPoint(parts.label.left() + 30, box.y()));
+  EXPECT_TRUE(list->topLevelItem(2)->isSelected());
+  EXPECT_TRUE(list->Kit().IsChecked(2));
+}
+
+TEST_F(ArticleList, DividerDoubleClicksSizedByTheKitOnlyWithTheIconInFront) {
+  struct Case {
+    bool iconInFront;
+    std::array<int, 3> order;
+    int displayed;
+    bool sizedByKit;
+  };
+  const std::vector<Case> cases = {
+      {false, {1, 0, 2}, 1, false}, {true, {0, 1, 2}, 0, false}, {true, {1, 0, 2}, 1, true},
+      {true, {1, 0, 2}, 0, true},   {true, {1, 0, 2}, 2, false}, {true, {2, 1, 0}, 2, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(list->Kit().SetIconInFirstColumn(c.iconInFront));
+    ASSERT_TRUE(list->Kit().SetColumnOrderArray(c.order));
+    EXPECT_EQ(list->Kit().OnDividerDoubleClick(c.displayed), c.sizedByKit) << c.displayed << " " << c.iconInFront;
+  }
 }
 
 }  // namespace

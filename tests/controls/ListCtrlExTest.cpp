@@ -6,7 +6,9 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtGui/QContextMenuEvent>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 
 #include "controls/ListCtrlEx.h"
 #include "controls/dialogs/DialogTemplate.h"
+#include "platform/PopupMenu.h"
 #include "platform/RuntimeClass.h"
 #include "tests/controls/Pictures.h"
 
@@ -389,6 +392,44 @@ TEST_F(ArticleList, DividerDoubleClicksSizedByTheKitOnlyWithTheIconInFront) {
     ASSERT_TRUE(list->Kit().SetColumnOrderArray(c.order));
     EXPECT_EQ(list->Kit().OnDividerDoubleClick(c.displayed), c.sizedByKit) << c.displayed << " " << c.iconInFront;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ArticleList, HeaderMenuChoiceHidesAndShowsAColumn) {
+  list->Kit().SetColumnHideable(1, true);
+  std::vector<std::string> seen;
+  std::uint32_t choose = 0;
+  const auto previous = platform::SetPopupMenuAnswerer([&](const QMenu& menu, QPoint) {
+    seen.clear();
+    for (const QAction* action : menu.actions()) {
+      seen.push_back(action->text().toStdString() + (action->isChecked() ? " checked" : "") + (action->isEnabled() ? "" : " greyed"));
+    }
+    return choose;
+  });
+  const int width = list->GetColumnWidth(1);
+  auto rightClickHeader = [&] {
+    QWidget* strip = list->header()->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 5), strip->mapToGlobal(QPoint(20, 5)));
+    QCoreApplication::sendEvent(strip, &event);
+  };
+  choose = 2;
+  rightClickHeader();
+  EXPECT_EQ(seen, (std::vector<std::string>{"文章标题 checked greyed", "发表时间 checked", "作者 checked greyed"}));
+  EXPECT_EQ(list->columnCount(), 2);
+  choose = 0;
+  rightClickHeader();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[1], "发表时间");
+  EXPECT_EQ(list->columnCount(), 2);
+  choose = 2;
+  rightClickHeader();
+  EXPECT_EQ(list->columnCount(), 3);
+  EXPECT_EQ(list->GetColumnWidth(1), width);
+  EXPECT_EQ(list->topLevelItem(7)->text(1).toStdString(), "2026-12-17 09:17");
+  platform::SetPopupMenuAnswerer(previous);
 }
 
 }  // namespace

@@ -744,3 +744,31 @@ TEST_F(KitList, RowsAddedWhileEveryColumnIsHiddenShowLater) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KitList, SetColumnOrderMovesByTheMoveRule) {
+  Build({"A", "B", "C", "D"}, 1);
+  struct Case {
+    int column, order;
+    std::vector<int> orders;
+    std::vector<std::string> header;
+  };
+  const std::vector<Case> cases = {
+      {3, 1, {0, 2, 3, 1}, {"A", "D", "B", "C"}},
+      {0, 3, {3, 1, 2, 0}, {"D", "B", "C", "A"}},
+      {1, 0, {3, 0, 2, 1}, {"B", "D", "C", "A"}},
+      {2, 99, {2, 0, 3, 1}, {"B", "D", "A", "C"}},
+      {2, -7, {3, 1, 0, 2}, {"C", "B", "D", "A"}},
+  };
+  for (const Case& c : cases) {
+    ListColumn column;
+    column.mask = lvcf::kOrder;
+    column.order = c.order;
+    ASSERT_TRUE(Kit().SetColumn(c.column, column));
+    EXPECT_EQ(Orders(), c.orders) << c.column << " to " << c.order;
+    EXPECT_EQ(HeaderTexts(), c.header) << c.column << " to " << c.order;
+  }
+}
+
+}  // namespace

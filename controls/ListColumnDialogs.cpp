@@ -50,9 +50,9 @@ std::string ListedCaption(const ListColumnDef& column) {
 // ---- The column chooser ----
 
 void CListColumnChooserDlg::RegisterTemplate() {
-  if (FindDialogTemplate(kColumnChooserTemplate) != nullptr) return;
+  if (FindDialogTemplate(kListColumnChooserTemplate) != nullptr) return;
   DialogTemplate t;
-  t.id = kColumnChooserTemplate;
+  t.id = kListColumnChooserTemplate;
   t.caption = "列/字段定制";
   t.size = {312, 166};
   t.items = {
@@ -71,7 +71,7 @@ void CListColumnChooserDlg::RegisterTemplate() {
   RegisterDialogTemplate(std::move(t));
 }
 
-CListColumnChooserDlg::CListColumnChooserDlg(QWidget* parent) : COrvBaseDialog(kColumnChooserTemplate, parent) {
+CListColumnChooserDlg::CListColumnChooserDlg(QWidget* parent) : COrvBaseDialog(kListColumnChooserTemplate, parent) {
   RegisterTemplate();
 }
 
@@ -193,9 +193,9 @@ void CListColumnChooserDlg::OnOK() {
 // ---- The column format dialog ----
 
 void CListColumnFormatDlg::RegisterTemplate() {
-  if (FindDialogTemplate(kColumnFormatTemplate) != nullptr) return;
+  if (FindDialogTemplate(kListColumnFormatTemplate) != nullptr) return;
   DialogTemplate t;
-  t.id = kColumnFormatTemplate;
+  t.id = kListColumnFormatTemplate;
   t.caption = "列格式设置";
   t.size = {280, 150};
   t.items = {
@@ -222,7 +222,7 @@ void CListColumnFormatDlg::RegisterTemplate() {
   RegisterDialogTemplate(std::move(t));
 }
 
-CListColumnFormatDlg::CListColumnFormatDlg(QWidget* parent) : COrvBaseDialog(kColumnFormatTemplate, parent) {
+CListColumnFormatDlg::CListColumnFormatDlg(QWidget* parent) : COrvBaseDialog(kListColumnFormatTemplate, parent) {
   RegisterTemplate();
 }
 

@@ -17,8 +17,8 @@ class QListWidget;
 
 namespace controls {
 
-inline constexpr int kColumnChooserTemplate = 137;
-inline constexpr int kColumnFormatTemplate = 30914;
+inline constexpr int kListColumnChooserTemplate = 137;
+inline constexpr int kListColumnFormatTemplate = 30914;
 
 namespace column_chooser {
 inline constexpr int kAvailable = 1014;

@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtGui/QFocusEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QTextCursor>
@@ -122,6 +123,66 @@ TEST(DropDownPopup, PickingFromTheDropListShowsTheChoice) {
   EXPECT_EQ(editor->FieldText(), "Date");
   // The current choice is the text's place among the choices, not in the sorted list.
   EXPECT_EQ(editor->CurrentChoice(), 5);
+  editor->Destroy();
+  RunDeletes();
+}
+
+void LoseFocus(QWidget* widget) {
+  QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+  QCoreApplication::sendEvent(widget, &out);
+}
+
+TEST(DropDownPopup, FocusLeavingTheDropListClosesOnlyTheList) {
+  RecordingList host;
+  QPointer<CDropDownPopup> editor = DropDown(host, "Apple", Fruits(), false);
+  Click(editor, editor->ButtonRect().center());
+  ASSERT_TRUE(editor->IsDropListOpen());
+  LoseFocus(editor->DropList());
+  RunDeletes();
+  ASSERT_FALSE(editor.isNull());
+  EXPECT_FALSE(editor->IsClosed());
+  EXPECT_FALSE(editor->IsDropListOpen());
+  EXPECT_TRUE(host.edits.empty());
+  editor->Destroy();
+  RunDeletes();
+}
+
+TEST(DropDownPopup, FocusLeavingTheEditorReportsAChangedTextAndCloses) {
+  const struct {
+    const char* name;
+    bool editable;
+    bool change;
+    std::size_t edits;
+  } cases[] = {
+      {"fixed text, unchanged", false, false, 0},
+      {"fixed text, changed", false, true, 1},
+      {"editable, unchanged", true, false, 0},
+      {"editable, changed", true, true, 1},
+  };
+  for (const auto& c : cases) {
+    RecordingList host;
+    QPointer<CDropDownPopup> editor = DropDown(host, "Apple", Fruits(), c.editable);
+    QWidget* field = c.editable ? static_cast<QWidget*>(editor->Edit()) : editor.data();
+    if (c.change) Press(field, Qt::Key_Down);
+    // The list takes the focus (where the window is active that alone closes the editor).
+    host.m_list.setFocus(Qt::MouseFocusReason);
+    LoseFocus(field);
+    RunDeletes();
+    EXPECT_TRUE(editor.isNull()) << c.name;
+    ASSERT_EQ(host.edits.size(), c.edits) << c.name;
+    if (c.edits == 1) EXPECT_EQ(host.edits[0].text, "banana") << c.name;
+  }
+}
+
+TEST(DropDownPopup, DoubleClicksReachTheList) {
+  RecordingList host;
+  QPointer<CDropDownPopup> editor = DropDown(host, "Apple", Fruits(), true);
+  for (QWidget* target : {static_cast<QWidget*>(editor.data()), static_cast<QWidget*>(editor->Edit()->viewport())}) {
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &click);
+  }
+  EXPECT_EQ(host.doubleClicks, 2);
   editor->Destroy();
   RunDeletes();
 }

@@ -52,7 +52,7 @@ TEST(ListColumnChooser, OpensWithBothListsAndButtonsDisabled) {
   CListColumnSet set = MakeSet();
   CListColumnChooserDlg dialog;
   dialog.m_columns = &set;
-  ASSERT_TRUE(dialog.Create(controls::kColumnChooserTemplate));
+  ASSERT_TRUE(dialog.Create(controls::kListColumnChooserTemplate));
   EXPECT_EQ(dialog.windowTitle().toStdString(), "列/字段定制");
   // Sorted, without the captionless anchor; the image column under its description.
   EXPECT_EQ(Rows(dialog.Available()), (std::vector<std::string>{"备注", "金额"}));
@@ -67,7 +67,7 @@ TEST(ListColumnChooser, ButtonsFollowTheSelection) {
   CListColumnSet set = MakeSet();
   CListColumnChooserDlg dialog;
   dialog.m_columns = &set;
-  ASSERT_TRUE(dialog.Create(controls::kColumnChooserTemplate));
+  ASSERT_TRUE(dialog.Create(controls::kListColumnChooserTemplate));
   const struct {
     std::vector<int> available;
     std::vector<int> shown;
@@ -91,7 +91,7 @@ TEST(ListColumnChooser, MovingColumnsAndAcceptingSetsTheOrderAfterTheAnchor) {
   CListColumnSet set = MakeSet();
   CListColumnChooserDlg dialog;
   dialog.m_columns = &set;
-  ASSERT_TRUE(dialog.Create(controls::kColumnChooserTemplate));
+  ASSERT_TRUE(dialog.Create(controls::kListColumnChooserTemplate));
   Select(dialog.Available(), {1});  // 金额
   dialog.OnAdd();
   EXPECT_TRUE(Enabled(dialog, controls::kIdOk));
@@ -118,7 +118,7 @@ TEST(ListColumnChooser, AnEmptyShownListIsRefusedAndTheDialogStays) {
   CListColumnSet set = MakeSet();
   CListColumnChooserDlg dialog;
   dialog.m_columns = &set;
-  ASSERT_TRUE(dialog.Create(controls::kColumnChooserTemplate));
+  ASSERT_TRUE(dialog.Create(controls::kListColumnChooserTemplate));
   dialog.show();
   Select(dialog.Shown(), {0, 1, 2});
   dialog.OnRemove();
@@ -139,7 +139,7 @@ TEST(ListColumnChooser, RestoringDefaultsClosesWithOkAndKeepsTheOrder) {
   CListColumnSet set = MakeSet();
   CListColumnChooserDlg dialog;
   dialog.m_columns = &set;
-  ASSERT_TRUE(dialog.Create(controls::kColumnChooserTemplate));
+  ASSERT_TRUE(dialog.Create(controls::kListColumnChooserTemplate));
   Select(dialog.Shown(), {0});
   dialog.OnRemove();
   dialog.OnCommand(cc::kRestoreDefaults);
@@ -161,7 +161,7 @@ TEST(ListColumnFormat, ShowsEachColumnAsItsKindWants) {
   set.SetVisibleColumns({0, 1, 2, 3, 4});
   CListColumnFormatDlg dialog;
   dialog.m_columns = &set;
-  ASSERT_TRUE(dialog.Create(controls::kColumnFormatTemplate));
+  ASSERT_TRUE(dialog.Create(controls::kListColumnFormatTemplate));
   const int average = dialog.AverageCharWidth();
   const struct {
     int row;
@@ -208,7 +208,7 @@ TEST(ListColumnFormat, EditsGoToTheCopyAndReachTheSetOnlyOnOk) {
     set.BindDropList(2, &source, 1, 2);
     CListColumnFormatDlg dialog;
     dialog.m_columns = &set;
-    ASSERT_TRUE(dialog.Create(controls::kColumnFormatTemplate));
+    ASSERT_TRUE(dialog.Create(controls::kListColumnFormatTemplate));
     auto* list = qobject_cast<QListWidget*>(dialog.GetDlgItem(cfd::kColumns));
     list->setCurrentRow(1);  // 名称
     dialog.SetDlgItemText(cfd::kCaption, "简称");
@@ -259,7 +259,7 @@ TEST(ListColumnFormat, WidthsOutsideZeroToTenTwentyFourCharactersAreRefused) {
     CListColumnSet set = MakeSet();
     CListColumnFormatDlg dialog;
     dialog.m_columns = &set;
-    ASSERT_TRUE(dialog.Create(controls::kColumnFormatTemplate));
+    ASSERT_TRUE(dialog.Create(controls::kListColumnFormatTemplate));
     int boxes = 0;
     const platform::MessageBoxAnswerer before = platform::SetMessageBoxAnswerer([&boxes](const platform::MessageBoxRequest&) {
       ++boxes;

@@ -8,10 +8,13 @@
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 #include "controls/DropDownPopup.h"
 #include "controls/InPlaceRichEdit.h"
 #include "controls/ListCtrl.h"
+#include "controls/ReportListMenu.h"
+#include "platform/PopupMenu.h"
 #include "tests/controls/Pictures.h"
 
 namespace cell_editors_test {
@@ -386,6 +389,33 @@ TEST(InPlaceRichEdit, TheEditorWidensWithItsTextUpToTheListsEdge) {
   for (int i = 0; i < 60; ++i) Press(edit, Qt::Key_W, Qt::NoModifier, "W");
   EXPECT_GT(edit->width(), before);
   EXPECT_EQ(edit->geometry().right(), host.m_list.rect().right());
+  edit->Destroy();
+  RunDeletes();
+}
+
+TEST(InPlaceRichEdit, TheContextMenuOffersWhatTheEditCanDoAndDoesIt) {
+  RecordingList host;
+  QPointer<CInPlaceRichEdit> edit = EditCell(host, "abcd");  // starts with the whole text selected
+  struct Offer {
+    bool cut, copy, undo;
+    bool owned;
+  } offer{};
+  const platform::PopupMenuAnswerer before = platform::SetPopupMenuAnswerer([&offer](const QMenu& menu, QPoint) {
+    auto enabled = [&menu](int command) {
+      const QAction* action = platform::FindCommandAction(menu, static_cast<std::uint32_t>(command));
+      return action != nullptr && action->isEnabled();
+    };
+    offer = {enabled(controls::report_list_cmd::kCut), enabled(controls::report_list_cmd::kCopy),
+             enabled(controls::report_list_cmd::kUndo), menu.property("reportListMenu").isValid()};
+    return static_cast<std::uint32_t>(controls::report_list_cmd::kCut);
+  });
+  controls::ShowCellEditMenu(*edit, edit->mapToGlobal(QPoint(2, 2)));
+  platform::SetPopupMenuAnswerer(before);
+  EXPECT_TRUE(offer.cut);
+  EXPECT_TRUE(offer.copy);
+  EXPECT_FALSE(offer.undo);
+  EXPECT_TRUE(offer.owned);  // drawn by the kit's menu
+  EXPECT_EQ(edit->Text(), "");
   edit->Destroy();
   RunDeletes();
 }

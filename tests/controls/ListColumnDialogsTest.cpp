@@ -114,6 +114,20 @@ TEST(ListColumnChooser, MovingColumnsAndAcceptingSetsTheOrderAfterTheAnchor) {
   EXPECT_EQ(dialog.ModalResult(), controls::kIdOk);
 }
 
+TEST(ListColumnChooser, DoubleClicksMoveARowAcross) {
+  CListColumnSet set = MakeSet();
+  CListColumnChooserDlg dialog;
+  dialog.m_columns = &set;
+  ASSERT_TRUE(dialog.Create(controls::kListColumnChooserTemplate));
+  Select(dialog.Available(), {0});
+  Q_EMIT dialog.Available()->itemDoubleClicked(dialog.Available()->item(0));
+  EXPECT_EQ(Rows(dialog.Shown()), (std::vector<std::string>{"代码", "名称", "状态图", "备注"}));
+  Select(dialog.Shown(), {1});
+  Q_EMIT dialog.Shown()->itemDoubleClicked(dialog.Shown()->item(1));
+  EXPECT_EQ(Rows(dialog.Available()), (std::vector<std::string>{"名称", "金额"}));
+  EXPECT_TRUE(Enabled(dialog, controls::kIdOk));
+}
+
 TEST(ListColumnChooser, AnEmptyShownListIsRefusedAndTheDialogStays) {
   CListColumnSet set = MakeSet();
   CListColumnChooserDlg dialog;

@@ -817,6 +817,71 @@ def big_order_settings():
     canvas.save(10105)
 
 
+def report_list_tool_bar():
+    """129: the report lists' tool bar, seven 16 x 15 images on light grey (the mask colour): cut,
+    copy, paste, undo, choose columns, sort ascending, sort descending."""
+    canvas = Canvas(16 * 7, 15, SILVER)
+
+    def cut(x):
+        canvas.line(x + 4, 1, x + 9, 9, BLACK)
+        canvas.line(x + 11, 1, x + 6, 9, BLACK)
+        for cx in (x + 4, x + 11):
+            canvas.frame(cx - 2, 9, 5, 5, BLUE)
+
+    def page(x, y, w, h):
+        canvas.rect(x, y, w, h, WHITE)
+        canvas.frame(x, y, w, h, GREY)
+        for row in range(y + 2, y + h - 1, 2):
+            canvas.line(x + 2, row, x + w - 3, row, BLUE)
+
+    def copy(x):
+        page(x + 1, 1, 8, 10)
+        page(x + 6, 4, 8, 10)
+
+    def paste(x):
+        canvas.rect(x + 1, 2, 11, 12, (150, 110, 60, 255))
+        canvas.frame(x + 1, 2, 11, 12, BLACK)
+        canvas.rect(x + 4, 1, 5, 3, GREY)
+        page(x + 7, 6, 8, 9)
+
+    def undo(x):
+        for i in range(7):
+            canvas.set(x + 4 + i, 5 - (1 if 1 <= i <= 5 else 0), BLUE)
+        canvas.line(x + 11, 5, x + 12, 7, BLUE)
+        canvas.line(x + 12, 8, x + 10, 11, BLUE)
+        canvas.line(x + 10, 11, x + 6, 11, BLUE)
+        canvas.line(x + 4, 2, x + 4, 7, BLUE)
+        canvas.line(x + 2, 5, x + 4, 7, BLUE)
+        canvas.line(x + 4, 2, x + 2, 4, BLUE)
+
+    def columns(x):
+        canvas.rect(x + 1, 2, 14, 11, WHITE)
+        canvas.frame(x + 1, 2, 14, 11, BLACK)
+        canvas.rect(x + 2, 3, 12, 2, GREY)
+        for cx in (x + 5, x + 10):
+            canvas.line(cx, 3, cx, 11, BLACK)
+
+    def sort(x, up):
+        for row, length in enumerate((3, 5, 7, 9)):
+            y = 3 + 3 * row if up else 12 - 3 * row
+            canvas.line(x + 1, y, x + length, y, BLACK)
+        canvas.line(x + 12, 2, x + 12, 12, RED)
+        for i in range(3):
+            if up:
+                canvas.line(x + 12 - i, 2 + i, x + 12 + i, 2 + i, RED)
+            else:
+                canvas.line(x + 12 - i, 12 - i, x + 12 + i, 12 - i, RED)
+
+    cut(0)
+    copy(16)
+    paste(32)
+    undo(48)
+    columns(64)
+    sort(80, True)
+    sort(96, False)
+    canvas.save(129)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     tab_strip_pictures()
@@ -844,6 +909,7 @@ def main():
     table_scroll_skin()
     ranking_sort_icon()
     big_order_settings()
+    report_list_tool_bar()
 
 
 if __name__ == "__main__":

@@ -29,7 +29,7 @@ using controls::ScrollBarPicture;
 
 namespace {
 
-void Mouse(QWidget* widget, QEvent::Type type, QPoint point, Qt::MouseButtons buttons = Qt::LeftButton) {
+void ListMouse(QWidget* widget, QEvent::Type type, QPoint point, Qt::MouseButtons buttons = Qt::LeftButton) {
   QMouseEvent event(type, point, widget->mapToGlobal(point), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                     type == QEvent::MouseButtonRelease ? Qt::NoButton : buttons, Qt::NoModifier);
   QCoreApplication::sendEvent(widget, &event);
@@ -37,8 +37,8 @@ void Mouse(QWidget* widget, QEvent::Type type, QPoint point, Qt::MouseButtons bu
 
 void ClickHeader(QHeaderView* header, int displayed) {
   const QPoint at(header->sectionViewportPosition(displayed) + header->sectionSize(displayed) / 2, header->height() / 2);
-  Mouse(header->viewport(), QEvent::MouseButtonPress, at);
-  Mouse(header->viewport(), QEvent::MouseButtonRelease, at);
+  ListMouse(header->viewport(), QEvent::MouseButtonPress, at);
+  ListMouse(header->viewport(), QEvent::MouseButtonRelease, at);
 }
 
 // The news reader's kind of list: owner-drawn, full row, the selection always shown, a 12-pixel font.
@@ -90,7 +90,7 @@ TEST_F(ArticleList, RowsAreTwiceTheFontHeightAndFollowANewFont) {
 TEST_F(ArticleList, PaintsSelectedAndHotRowsWithTheCover) {
   list->topLevelItem(1)->setSelected(true);
   const QRect hotRow = RowRect(3);
-  Mouse(list->viewport(), QEvent::MouseMove, QPoint(40, hotRow.center().y()), Qt::NoButton);
+  ListMouse(list->viewport(), QEvent::MouseMove, QPoint(40, hotRow.center().y()), Qt::NoButton);
   EXPECT_EQ(list->Kit().HotItem(), 3);
   EXPECT_EQ(list->viewport()->cursor().shape(), Qt::PointingHandCursor);
   const QImage picture = parent.grab().toImage();
@@ -120,7 +120,7 @@ TEST_F(ArticleList, PaintsSelectedAndHotRowsWithTheCover) {
   EXPECT_EQ(QColor(picture.pixel(barInParent.topLeft())), QColor(130, 130, 130));
   EXPECT_EQ(QColor(picture.pixel(barInParent.topLeft() + QPoint(1, 1))), QColor(30, 30, 30));
   // Moving off the rows gives the arrow back.
-  Mouse(list->viewport(), QEvent::MouseMove, QPoint(450, hotRow.center().y()), Qt::NoButton);
+  ListMouse(list->viewport(), QEvent::MouseMove, QPoint(450, hotRow.center().y()), Qt::NoButton);
   EXPECT_EQ(list->Kit().HotItem(), -1);
   EXPECT_EQ(list->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
@@ -314,8 +314,8 @@ TEST_F(ArticleList, EventSinkHearsThePointerAndRowChanges) {
   NoticeSink sink;
   list->Kit().SetEventSink(&sink);
   const QPoint onRow2(40, RowRect(2).center().y());
-  Mouse(list->viewport(), QEvent::MouseMove, onRow2, Qt::NoButton);
-  Mouse(list->viewport(), QEvent::MouseButtonDblClick, onRow2);
+  ListMouse(list->viewport(), QEvent::MouseMove, onRow2, Qt::NoButton);
+  ListMouse(list->viewport(), QEvent::MouseButtonDblClick, onRow2);
   list->SetSelectionMark(4);
   std::vector<std::string> wanted = {"move", "dblclk 2", "notify " + std::to_string(controls::kListItemChangedNotice) + " 4"};
   ASSERT_GE(sink.calls.size(), 3u);
@@ -355,7 +355,7 @@ TEST_F(ArticleList, CheckBoxClicksToggleWithoutSelecting) {
   };
   for (const Click& click : {Click{QEvent::MouseButtonPress, true}, Click{QEvent::MouseButtonRelease, true},
                              Click{QEvent::MouseButtonDblClick, false}, Click{QEvent::MouseButtonPress, true}}) {
-    Mouse(list->viewport(), click.type, box);
+    ListMouse(list->viewport(), click.type, box);
     EXPECT_EQ(list->Kit().IsChecked(2), click.checked) << click.type;
   }
   EXPECT_EQ(list->selectedItems().size(), 1);
@@ -370,8 +370,8 @@ TEST_F(ArticleList, CheckBoxClicksToggleWithoutSelecting) {
   ASSERT_TRUE(list->Kit().GetItem(read));
   EXPECT_EQ(read.state, 0x2000u);
   // A press on the label still selects as usual.
-  Mouse(list->viewport(), QEvent::MouseButtonPress, QPoint(parts.label.left() + 30, box.y()));
-  Mouse(list->viewport(), QEvent::MouseButtonRelease, QPoint(parts.label.left() + 30, box.y()));
+  ListMouse(list->viewport(), QEvent::MouseButtonPress, QPoint(parts.label.left() + 30, box.y()));
+  ListMouse(list->viewport(), QEvent::MouseButtonRelease, QPoint(parts.label.left() + 30, box.y()));
   EXPECT_TRUE(list->topLevelItem(2)->isSelected());
   EXPECT_TRUE(list->Kit().IsChecked(2));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
@@ -13,10 +14,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "childframe/CZQChildFrame.h"
 #include "childframe/RequestTag.h"
 #include "frame/AppProfile.h"
 #include "info/service/InfoTextCtrl.h"
 #include "info/service/PageMargins.h"
+#include "pages/CViewCutPage.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
@@ -201,6 +204,58 @@ TEST_F(InfoTextPane, TheMenuOffersItsItemsAndCopyNeedsASelection) {
   EXPECT_TRUE(pane_->IsCommandEnabled(it::kCopy));
   // Without a page with an instrument the memo command does nothing.
   EXPECT_TRUE(pane_->RunCommand(it::kMemo));
+}
+
+// A page frame that notes the commands it is sent.
+class NotingFrame : public childframe::CZQChildFrame {
+ public:
+  bool OnCommand(std::uint32_t id) override {
+    commands.push_back(id);
+    return true;
+  }
+  std::vector<std::uint32_t> commands;
+};
+
+TEST(InfoTextPaneInPage, APageOperationRunsInTheFrameForThePanesPage) {
+  settings::CSysConfig config;
+  config.LoadDefaults();
+  settings::ScopedSysConfig scope(&config);
+  NotingFrame frame;
+  frame.resize(600, 400);
+  auto* page = new pages::CViewCutPage(&frame);
+  auto* pane = new CInfoTextCtrl(page);
+  pane->resize(300, 200);
+  frame.show();
+  QApplication::processEvents();
+  ASSERT_EQ(pane->GetOwnerPage(), page);
+
+  // A click in the text makes its page the frame's current view.
+  EXPECT_NE(frame.GetCurrentView(), page);
+  const QPointF at(20, 20);
+  QMouseEvent press(QEvent::MouseButtonPress, at, pane->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(pane->viewport(), &press);
+  EXPECT_EQ(frame.GetCurrentView(), page);
+
+  struct Case {
+    std::uint32_t command;
+    bool pane;
+    bool sent;
+  };
+  const Case cases[] = {
+      {40500, true, true},  {40509, true, true},   {40820, true, true},  {29982, true, true},
+      {29986, true, true},  {40499, false, false}, {40821, false, false}, {29987, false, false},
+      {29981, false, false},
+      // The index pages open on the default page: without a page store nothing opens and nothing
+      // reaches this frame.
+      {28464, true, false}, {28489, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    frame.commands.clear();
+    EXPECT_EQ(pane->RunCommand(c.command), c.pane);
+    EXPECT_EQ(frame.commands == std::vector<std::uint32_t>{c.command}, c.sent);
+  }
 }
 
 TEST_F(InfoTextPane, PrintingKeepsTheMarginsAndThePreviewDrawsThem) {

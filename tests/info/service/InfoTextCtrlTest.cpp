@@ -20,6 +20,8 @@
 #include "info/service/InfoTextCtrl.h"
 #include "info/service/PageMargins.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CZQDoc.h"
+#include "pages/CZQMultiDocTemplate.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
@@ -255,6 +257,43 @@ TEST(InfoTextPaneInPage, APageOperationRunsInTheFrameForThePanesPage) {
     frame.commands.clear();
     EXPECT_EQ(pane->RunCommand(c.command), c.pane);
     EXPECT_EQ(frame.commands == std::vector<std::uint32_t>{c.command}, c.sent);
+  }
+}
+
+TEST(InfoTextPaneInPage, ThePagesOfInformationBrowsingTakeTheProfilesColours) {
+  settings::CSysConfig config;
+  config.LoadDefaults();
+  settings::ScopedSysConfig scope(&config);
+  ASSERT_TRUE(platform::WriteProfileString(frame::AppProfilePath(), "system", "F10前景颜色", "255,0,0"));
+  ASSERT_TRUE(platform::WriteProfileString(frame::AppProfilePath(), "system", "F10背景颜色", "0,0,128"));
+  struct Case {
+    std::int32_t command;
+    bool profile;
+  };
+  for (const Case c : {Case{kInfoBrowsePageCommand, true}, Case{30013, false}}) {
+    SCOPED_TRACE(c.command);
+    pages::CZQMultiDocTemplate pageTemplate(pages::PageKind{c.command, "page", "CViewCutPage"});
+    childframe::CZQChildFrame pageFrame;
+    pages::CZQDoc::Attach(pageFrame, {}, &pageTemplate);
+    auto* page = new pages::CViewCutPage(&pageFrame);
+    auto* pane = new CInfoTextCtrl(page);
+    const QColor text = pane->palette().color(QPalette::Text);
+    const QColor base = pane->palette().color(QPalette::Base);
+    if (c.profile) {
+      EXPECT_EQ(text, QColor(255, 0, 0));
+      EXPECT_EQ(base, QColor(0, 0, 128));
+    } else {
+      EXPECT_NE(text, QColor(255, 0, 0));
+      EXPECT_NE(base, QColor(0, 0, 128));
+    }
+    // Printing is black on white, and back afterwards.
+    pane->SetTextAttributes(true);
+    pane->SetBackColor(true);
+    EXPECT_EQ(pane->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(pane->palette().color(QPalette::Base), QColor(Qt::white));
+    pane->ApplyColors();
+    EXPECT_EQ(pane->palette().color(QPalette::Text), text);
+    EXPECT_EQ(pane->palette().color(QPalette::Base), base);
   }
 }
 

@@ -405,6 +405,18 @@ void CInfoTextCtrl::DrawMarginLines(QPainter& painter, const PageMargins& margin
   painter.restore();
 }
 
+bool CInfoTextCtrl::event(QEvent* event) {
+  // Tab is the page's key: a read-only text would otherwise pass the focus on with it.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QTextEdit::event(event);
+}
+
 void CInfoTextCtrl::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
@@ -431,10 +443,7 @@ void CInfoTextCtrl::keyPressEvent(QKeyEvent* event) {
       return;
     case Qt::Key_Tab:
       // Tab moves on within the page.
-      if (pages::CViewCutPage* owner = GetOwnerPage()) {
-        QKeyEvent copy(event->type(), key, event->modifiers(), event->text());
-        QCoreApplication::sendEvent(owner, &copy);
-      }
+      if (pages::CViewCutPage* owner = GetOwnerPage()) owner->OnViewChar(U'\t');
       return;
     default:
       break;

@@ -122,6 +122,7 @@ class CInfoTextCtrl : public QTextEdit {
   static void DrawMarginLines(QPainter& painter, const PageMargins& margins, QSize paper, int dpi, const QColor& colour);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
@@ -257,6 +258,45 @@ TEST(InfoTextPaneInPage, APageOperationRunsInTheFrameForThePanesPage) {
     frame.commands.clear();
     EXPECT_EQ(pane->RunCommand(c.command), c.pane);
     EXPECT_EQ(frame.commands == std::vector<std::uint32_t>{c.command}, c.sent);
+  }
+}
+
+// A page that notes the keys and characters that reach it.
+class KeyNotingPage : public pages::CViewCutPage {
+ public:
+  using pages::CViewCutPage::CViewCutPage;
+  void OnKeyDown(int key, Qt::KeyboardModifiers, bool) override { calls.push_back("down " + std::to_string(key)); }
+  void OnViewChar(char32_t character) override { calls.push_back("char " + std::to_string(character)); }
+  std::vector<std::string> calls;
+};
+
+TEST(InfoTextPaneInPage, TabAndEnterGoToThePageAndTheTextNeverTypes) {
+  settings::CSysConfig config;
+  config.LoadDefaults();
+  settings::ScopedSysConfig scope(&config);
+  QWidget holder;
+  auto* page = new KeyNotingPage(&holder);
+  auto* pane = new CInfoTextCtrl(page);
+  pane->SetText("text");
+  struct Case {
+    int key;
+    const char* text;
+    std::vector<std::string> page;
+  };
+  const Case cases[] = {
+      // A read-only text would pass the focus on with Tab; the page takes it as a character.
+      {Qt::Key_Tab, "\t", {"char 9"}},
+      {Qt::Key_Return, "\r", {"down " + std::to_string(Qt::Key_Return), "char 13"}},
+      {Qt::Key_A, "a", {}},
+      {Qt::Key_Down, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    page->calls.clear();
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+    QApplication::sendEvent(pane, &press);
+    EXPECT_EQ(page->calls, c.page);
+    EXPECT_EQ(pane->toPlainText().toStdString(), "text");
   }
 }
 

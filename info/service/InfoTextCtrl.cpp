@@ -3,6 +3,7 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextLayout>
@@ -251,8 +252,57 @@ bool CInfoTextCtrl::RunCommand(std::uint32_t command) {
       return true;
     }
     case it::kFullScreen: SendToActiveFrame(platform::kMsgCommand, it::kFullScreen, 0); return true;
-    default: return false;
+    default: break;
   }
+  if (command >= it::kIndexPagesFirst && command <= it::kIndexPagesLast) {
+    OpenIndexPage(command);
+    return true;
+  }
+  if ((command >= it::kPageOperationsFirst && command <= it::kPageOperationsLast) ||
+      (command >= it::kUnitCommandsFirst && command <= it::kUnitCommandsLast)) {
+    RunPageOperation(command);
+    return true;
+  }
+  return false;
+}
+
+void CInfoTextCtrl::OpenIndexPage(std::uint32_t command) {
+  childframe::CZQChildFrame* frame = pages::OpenPageByCommand(-1, true, 0, nullptr);
+  if (frame == nullptr) return;
+  platform::SendMessage(frame->Handle(), platform::kMsgCommand, command, 0);
+  if (QWidget* view = platform::Window::FromHandle(frame->ActiveView())) view->setFocus();
+}
+
+void CInfoTextCtrl::RunPageOperation(std::uint32_t command) {
+  // The frame the pane lies in acts for the pane's page: that page becomes its current view first.
+  childframe::CZQChildFrame* frame = OwnerFrame(this);
+  if (frame == nullptr) frame = childframe::GetActiveChildFrame();
+  if (frame == nullptr) return;
+  if (pages::CViewCutPage* owner = GetOwnerPage()) frame->SetCurrentView(owner);
+  platform::SendMessage(frame->Handle(), platform::kMsgCommand, command, 0);
+}
+
+void CInfoTextCtrl::PageKey(QKeyEvent* event) {
+  pages::CViewCutPage* owner = GetOwnerPage();
+  const foundation::CStockRecord* stock = owner != nullptr ? owner->GetStockForMode() : nullptr;
+  if (event->key() == Qt::Key_F5 && stock != nullptr) {
+    // The page the user keeps for the intraday chart of the instrument's market, when there is one.
+    const std::string name = pages::FindPageNameForCommand(stock->Code(), it::kMinuteTrendCommand);
+    pages::CZQDocManager* manager = pages::GetDocManager();
+    childframe::CZQChildFrame* frame = nullptr;
+    if (!name.empty() && manager != nullptr && manager->OpenPageByName(name, &frame) && frame != nullptr) {
+      if (pages::CViewCutPage* page = pages::FramePageView(*frame)) page->ChangeStock(stock, 1, nullptr);
+      return;
+    }
+  }
+  // The terminal's page keys act on the default page, with the pane's instrument.
+  childframe::CZQChildFrame* frame = pages::OpenPageByCommand(-1, true, 0, nullptr);
+  pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
+  if (page == nullptr) return;
+  if (stock != nullptr) page->ChangeStock(stock, 1, nullptr);
+  if (event->key() == Qt::Key_F5) return;
+  QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+  QCoreApplication::sendEvent(page, &copy);
 }
 
 QMenu* CInfoTextCtrl::BuildMenu(QWidget* parent) {
@@ -355,6 +405,18 @@ void CInfoTextCtrl::DrawMarginLines(QPainter& painter, const PageMargins& margin
   painter.restore();
 }
 
+bool CInfoTextCtrl::event(QEvent* event) {
+  // Tab is the page's key: a read-only text would otherwise pass the focus on with it.
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab && (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QTextEdit::event(event);
+}
+
 void CInfoTextCtrl::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
@@ -376,18 +438,13 @@ void CInfoTextCtrl::keyPressEvent(QKeyEvent* event) {
         QCoreApplication::sendEvent(parentWidget(), &copy);
       }
       return;
-    case Qt::Key_F1: case Qt::Key_F2: case Qt::Key_F3: case Qt::Key_F4: case Qt::Key_F5: case Qt::Key_F6: {
-      // The terminal's page keys act on the default page, with the pane's instrument.
-      pages::CViewCutPage* owner = GetOwnerPage();
-      const foundation::CStockRecord* stock = owner != nullptr ? owner->GetStockForMode() : nullptr;
-      childframe::CZQChildFrame* frame = pages::OpenPageByCommand(-1, true, 0, nullptr);
-      pages::CViewCutPage* page = frame != nullptr ? pages::FramePageView(*frame) : nullptr;
-      if (page == nullptr) return;
-      if (stock != nullptr) page->ChangeStock(stock, 1, nullptr);
-      QKeyEvent copy(event->type(), key, event->modifiers(), event->text());
-      QCoreApplication::sendEvent(page, &copy);
+    case Qt::Key_F1: case Qt::Key_F2: case Qt::Key_F3: case Qt::Key_F4: case Qt::Key_F5: case Qt::Key_F6:
+      PageKey(event);
       return;
-    }
+    case Qt::Key_Tab:
+      // Tab moves on within the page.
+      if (pages::CViewCutPage* owner = GetOwnerPage()) owner->OnViewChar(U'\t');
+      return;
     default:
       break;
   }
@@ -409,6 +466,20 @@ void CInfoTextCtrl::insertFromMimeData(const QMimeData*) {}
 void CInfoTextCtrl::resizeEvent(QResizeEvent* event) {
   QTextEdit::resizeEvent(event);
   setViewportMargins(10, 5, 0, 0);
+}
+
+void CInfoTextCtrl::mousePressEvent(QMouseEvent* event) {
+  // A click makes the pane's page the current view of its frame.
+  if (event->button() == Qt::LeftButton) {
+    pages::CViewCutPage* owner = GetOwnerPage();
+    childframe::CZQChildFrame* frame = OwnerFrame(this);
+    if (owner != nullptr && frame != nullptr) {
+      frame->SetCurrentView(owner);
+      // The text keeps the focus, as its own click gives it.
+      setFocus(Qt::MouseFocusReason);
+    }
+  }
+  QTextEdit::mousePressEvent(event);
 }
 
 void CInfoTextCtrl::Back() {

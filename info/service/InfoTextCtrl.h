@@ -46,6 +46,16 @@ inline constexpr std::uint32_t kPrintDirect = 57608;
 inline constexpr std::uint32_t kPrintPreview = 57609;
 inline constexpr std::uint32_t kFullScreen = 29996;
 inline constexpr std::uint32_t kF12Command = 28912;
+// The index pages, opened on the default page.
+inline constexpr std::uint32_t kIndexPagesFirst = 28464;
+inline constexpr std::uint32_t kIndexPagesLast = 28489;
+// The page's unit and window operations, carried out by the page frame for the owner page.
+inline constexpr std::uint32_t kPageOperationsFirst = 40500;
+inline constexpr std::uint32_t kPageOperationsLast = 40820;
+inline constexpr std::uint32_t kUnitCommandsFirst = 29982;
+inline constexpr std::uint32_t kUnitCommandsLast = 29986;
+// F5 shows the instrument in the page the user keeps for "分时走势".
+inline constexpr int kMinuteTrendCommand = 30013;
 // The page's messages: 11027 with wParam 11027 empties the text, 11028 hands an instrument,
 // any other a caption.
 inline constexpr std::uint32_t kPageMessage = 11027;
@@ -112,15 +122,21 @@ class CInfoTextCtrl : public QTextEdit {
   static void DrawMarginLines(QPainter& painter, const PageMargins& margins, QSize paper, int dpi, const QColor& colour);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
   void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void Back();
   void OpenMemo();
+  // F1-F6: the key on the default page (F5 on the user's "分时走势" page), with the pane's instrument.
+  void PageKey(QKeyEvent* event);
+  void OpenIndexPage(std::uint32_t command);
+  void RunPageOperation(std::uint32_t command);
   void SendToActiveFrame(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
   std::string m_caption;

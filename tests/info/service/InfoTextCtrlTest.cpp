@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
@@ -13,10 +15,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "childframe/CZQChildFrame.h"
 #include "childframe/RequestTag.h"
 #include "frame/AppProfile.h"
 #include "info/service/InfoTextCtrl.h"
 #include "info/service/PageMargins.h"
+#include "pages/CViewCutPage.h"
+#include "pages/CZQDoc.h"
+#include "pages/CZQMultiDocTemplate.h"
 #include "platform/Gbk.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
@@ -201,6 +207,134 @@ TEST_F(InfoTextPane, TheMenuOffersItsItemsAndCopyNeedsASelection) {
   EXPECT_TRUE(pane_->IsCommandEnabled(it::kCopy));
   // Without a page with an instrument the memo command does nothing.
   EXPECT_TRUE(pane_->RunCommand(it::kMemo));
+}
+
+// A page frame that notes the commands it is sent.
+class NotingFrame : public childframe::CZQChildFrame {
+ public:
+  bool OnCommand(std::uint32_t id) override {
+    commands.push_back(id);
+    return true;
+  }
+  std::vector<std::uint32_t> commands;
+};
+
+TEST(InfoTextPaneInPage, APageOperationRunsInTheFrameForThePanesPage) {
+  settings::CSysConfig config;
+  config.LoadDefaults();
+  settings::ScopedSysConfig scope(&config);
+  NotingFrame frame;
+  frame.resize(600, 400);
+  auto* page = new pages::CViewCutPage(&frame);
+  auto* pane = new CInfoTextCtrl(page);
+  pane->resize(300, 200);
+  frame.show();
+  QApplication::processEvents();
+  ASSERT_EQ(pane->GetOwnerPage(), page);
+
+  // A click in the text makes its page the frame's current view.
+  EXPECT_NE(frame.GetCurrentView(), page);
+  const QPointF at(20, 20);
+  QMouseEvent press(QEvent::MouseButtonPress, at, pane->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(pane->viewport(), &press);
+  EXPECT_EQ(frame.GetCurrentView(), page);
+
+  struct Case {
+    std::uint32_t command;
+    bool pane;
+    bool sent;
+  };
+  const Case cases[] = {
+      {40500, true, true},  {40509, true, true},   {40820, true, true},  {29982, true, true},
+      {29986, true, true},  {40499, false, false}, {40821, false, false}, {29987, false, false},
+      {29981, false, false},
+      // The index pages open on the default page: without a page store nothing opens and nothing
+      // reaches this frame.
+      {28464, true, false}, {28489, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    frame.commands.clear();
+    EXPECT_EQ(pane->RunCommand(c.command), c.pane);
+    EXPECT_EQ(frame.commands == std::vector<std::uint32_t>{c.command}, c.sent);
+  }
+}
+
+// A page that notes the keys and characters that reach it.
+class KeyNotingPage : public pages::CViewCutPage {
+ public:
+  using pages::CViewCutPage::CViewCutPage;
+  void OnKeyDown(int key, Qt::KeyboardModifiers, bool) override { calls.push_back("down " + std::to_string(key)); }
+  void OnViewChar(char32_t character) override { calls.push_back("char " + std::to_string(character)); }
+  std::vector<std::string> calls;
+};
+
+TEST(InfoTextPaneInPage, TabAndEnterGoToThePageAndTheTextNeverTypes) {
+  settings::CSysConfig config;
+  config.LoadDefaults();
+  settings::ScopedSysConfig scope(&config);
+  QWidget holder;
+  auto* page = new KeyNotingPage(&holder);
+  auto* pane = new CInfoTextCtrl(page);
+  pane->SetText("text");
+  struct Case {
+    int key;
+    const char* text;
+    std::vector<std::string> page;
+  };
+  const Case cases[] = {
+      // A read-only text would pass the focus on with Tab; the page takes it as a character.
+      {Qt::Key_Tab, "\t", {"char 9"}},
+      {Qt::Key_Return, "\r", {"down " + std::to_string(Qt::Key_Return), "char 13"}},
+      {Qt::Key_A, "a", {}},
+      {Qt::Key_Down, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    page->calls.clear();
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+    QApplication::sendEvent(pane, &press);
+    EXPECT_EQ(page->calls, c.page);
+    EXPECT_EQ(pane->toPlainText().toStdString(), "text");
+  }
+}
+
+TEST(InfoTextPaneInPage, ThePagesOfInformationBrowsingTakeTheProfilesColours) {
+  settings::CSysConfig config;
+  config.LoadDefaults();
+  settings::ScopedSysConfig scope(&config);
+  ASSERT_TRUE(platform::WriteProfileString(frame::AppProfilePath(), "system", "F10前景颜色", "255,0,0"));
+  ASSERT_TRUE(platform::WriteProfileString(frame::AppProfilePath(), "system", "F10背景颜色", "0,0,128"));
+  struct Case {
+    std::int32_t command;
+    bool profile;
+  };
+  for (const Case c : {Case{kInfoBrowsePageCommand, true}, Case{30013, false}}) {
+    SCOPED_TRACE(c.command);
+    pages::CZQMultiDocTemplate pageTemplate(pages::PageKind{c.command, "page", "CViewCutPage"});
+    childframe::CZQChildFrame pageFrame;
+    pages::CZQDoc::Attach(pageFrame, {}, &pageTemplate);
+    auto* page = new pages::CViewCutPage(&pageFrame);
+    auto* pane = new CInfoTextCtrl(page);
+    const QColor text = pane->palette().color(QPalette::Text);
+    const QColor base = pane->palette().color(QPalette::Base);
+    if (c.profile) {
+      EXPECT_EQ(text, QColor(255, 0, 0));
+      EXPECT_EQ(base, QColor(0, 0, 128));
+    } else {
+      EXPECT_NE(text, QColor(255, 0, 0));
+      EXPECT_NE(base, QColor(0, 0, 128));
+    }
+    // Printing is black on white, and back afterwards.
+    pane->SetTextAttributes(true);
+    pane->SetBackColor(true);
+    EXPECT_EQ(pane->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(pane->palette().color(QPalette::Base), QColor(Qt::white));
+    pane->ApplyColors();
+    EXPECT_EQ(pane->palette().color(QPalette::Text), text);
+    EXPECT_EQ(pane->palette().color(QPalette::Base), base);
+  }
 }
 
 TEST_F(InfoTextPane, PrintingKeepsTheMarginsAndThePreviewDrawsThem) {

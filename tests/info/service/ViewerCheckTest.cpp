@@ -7,7 +7,12 @@
 #include <QtWidgets/QWidget>
 #include <string>
 
+#include "childframe/CZQChildFrame.h"
+#include "frame/AppProfile.h"
 #include "info/service/ViewerCheck.h"
+#include "pages/CZQDoc.h"
+#include "pages/CZQMultiDocTemplate.h"
+#include "platform/Profile.h"
 #include "tests/support/TestFolder.h"
 
 namespace info {
@@ -87,10 +92,26 @@ TEST(ProfileColorTest, RedGreenBlueWithMissingPartsZero) {
 }
 
 TEST(ProfileColorTest, OnlyTheFrameOfTheInformationPageReadsTheProfile) {
+  ASSERT_TRUE(platform::WriteProfileString(frame::AppProfilePath(), "system", "F10前景颜色", "255,0,0"));
   QWidget other;
   EXPECT_EQ(ReadProfileColor(nullptr, "system", "F10前景颜色", 0xABCDEF), 0xABCDEFu);
   EXPECT_EQ(ReadProfileColor(&other, "system", "F10前景颜色", 0xABCDEF), 0xABCDEFu);
   EXPECT_FALSE(IsFrameOfId(&other, kInfoBrowsePageCommand));
+
+  struct Case {
+    std::int32_t command;
+    ColorRef colour;
+  };
+  const Case cases[] = {{kInfoBrowsePageCommand, 0x0000FF}, {30013, 0xABCDEF}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    pages::CZQMultiDocTemplate pageTemplate(pages::PageKind{c.command, "page", "CViewCutPage"});
+    childframe::CZQChildFrame pageFrame;
+    pages::CZQDoc::Attach(pageFrame, {}, &pageTemplate);
+    EXPECT_EQ(IsFrameOfId(&pageFrame, kInfoBrowsePageCommand), c.command == kInfoBrowsePageCommand);
+    EXPECT_EQ(ReadProfileColor(&pageFrame, "system", "F10前景颜色", 0xABCDEF), c.colour);
+    EXPECT_EQ(ReadProfileColor(&pageFrame, "system", "F10背景颜色", 0x123456), 0x123456u) << "no value";
+  }
 }
 
 }  // namespace

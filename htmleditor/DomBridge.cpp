@@ -7,6 +7,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 
 namespace htmleditor {
 namespace {
@@ -52,6 +53,8 @@ void Finish(const std::shared_ptr<Answer>& answer, QVariant value) {
 
 DomBridge::DomBridge(QWebEnginePage* page) : QObject(page), m_page(page) {
   setObjectName(QString::fromLatin1(kScriptName));
+  // The text an editor loads comes from outside: its scripts never run (the bridge's world still does).
+  page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   QWebEngineScript script;
   script.setName(QString::fromLatin1(kScriptName));
   script.setSourceCode(BridgeSource());

@@ -1,7 +1,7 @@
 #pragma once
 // The document model's line to one engine page: installs the page-side bridge script (resource
 // "DomBridge.js", in a script world of its own) in every document of the page, runs one script per
-// model operation and answers before it returns. The wait is bounded and takes no user input; a
+// model operation and answers before it returns. Scripts of the page's own documents do not run. The wait is bounded and takes no user input; a
 // script that fails, names a dropped object or does not answer in time is a failed call. The
 // bridge lives as a child of its page. User-interface thread only.
 

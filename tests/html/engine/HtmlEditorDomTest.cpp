@@ -334,19 +334,21 @@ TEST_F(HtmlEditorDom, TextHandedToThePageNeverChangesTheScript) {
     EXPECT_FALSE(ById("p").GetStyle().SetProperty(htmleditor::kColor, text));
   }
   EXPECT_EQ(Js("return String(window.hacked);"), "undefined");
-  // The page's own scripts cannot reach the bridge either.
-  Load("<BODY><P id=p>x</P><SCRIPT>window.terminalDom={get:function(){window.pageSawIt=1;}};</SCRIPT></BODY>");
+  // Scripts of the loaded text do not run; the bridge still answers.
+  Load("<BODY><P id=p>x</P><SCRIPT>document.title='ran';window.terminalDom=null;</SCRIPT>"
+       "<IMG src=none onerror=\"document.title='ran'\"></BODY>");
   EXPECT_EQ(ById("p").GetTagName(), "P");
+  EXPECT_EQ(Js("return document.title;"), "");
   bool answered = false;
   QVariant seen;
-  page.runJavaScript(QStringLiteral("String(window.pageSawIt)"), [&](const QVariant& v) {
+  page.runJavaScript(QStringLiteral("String(document.title)"), [&](const QVariant& v) {
     seen = v;
     answered = true;
   });
   QElapsedTimer timer;
   timer.start();
   while (!answered && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  EXPECT_EQ(seen.toString(), "undefined");
+  EXPECT_EQ(seen.toString(), "");
 }
 
 TEST_F(HtmlEditorDom, ThePageKeepsObjectsOnlyWhileTheyAreHeldAndCallsAreBounded) {

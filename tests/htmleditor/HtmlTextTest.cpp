@@ -164,7 +164,7 @@ TEST(HtmlText, UrlDecodeTurnsOnlyWholeEscapesIntoBytes) {
 
 TEST(HtmlText, DecodersStayWithinBoundsOnRandomBytes) {
   std::mt19937 random(20240101);
-  const std::string pieces[] = {"&#x", "&#x4E", "&#x;", "&#x4E2D;", "%", "%4", "<P", "</P>", ">", "\0", "&"};
+  const std::string pieces[] = {"&#x", "&#x4E", "&#x;", "&#x4E2D;", "%", "%4", "<P", "</P>", ">", std::string(1, '\0'), "&"};
   for (int round = 0; round < 2000; ++round) {
     std::string input;
     const int parts = static_cast<int>(random() % 12);

@@ -1,0 +1,158 @@
+#include "htmleditor/DomBridge.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+namespace htmleditor {
+namespace {
+
+constexpr quint32 kWorld = QWebEngineScript::ApplicationWorld;
+constexpr const char* kScriptName = "terminal-dom-bridge";
+
+int g_callTimeoutMs = 5000;
+int g_loadTimeoutMs = 20000;
+
+QString BridgeSource() {
+  static const QString source = [] {
+    QFile file(QStringLiteral(":/htmleditor/DomBridge.js"));
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(file.readAll());
+  }();
+  return source;
+}
+
+// What a bounded wait shares with the completion that may come after it gave up.
+struct Answer {
+  bool done = false;
+  QVariant value;
+  QEventLoop* loop = nullptr;
+};
+
+void WaitFor(const std::shared_ptr<Answer>& answer, int timeoutMs) {
+  if (answer->done) return;
+  QEventLoop loop;
+  answer->loop = &loop;
+  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  answer->loop = nullptr;
+}
+
+void Finish(const std::shared_ptr<Answer>& answer, QVariant value) {
+  answer->value = std::move(value);
+  answer->done = true;
+  if (answer->loop != nullptr) answer->loop->quit();
+}
+
+}  // namespace
+
+DomBridge::DomBridge(QWebEnginePage* page) : QObject(page), m_page(page) {
+  setObjectName(QString::fromLatin1(kScriptName));
+  // The text an editor loads comes from outside: its scripts never run (the bridge's world still does).
+  page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+  QWebEngineScript script;
+  script.setName(QString::fromLatin1(kScriptName));
+  script.setSourceCode(BridgeSource());
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(kWorld);
+  script.setRunsOnSubFrames(false);
+  page->scripts().insert(script);
+  // The document already shown gets the bridge too (scripts run in order of their calls).
+  page->runJavaScript(BridgeSource(), kWorld);
+}
+
+DomBridge* DomBridge::ForPage(QWebEnginePage* page) {
+  if (page == nullptr) return nullptr;
+  for (QObject* child : page->children()) {
+    if (auto* bridge = dynamic_cast<DomBridge*>(child)) return bridge;
+  }
+  return new DomBridge(page);
+}
+
+QWebEnginePage* DomBridge::Page() const { return m_page; }
+
+void DomBridge::SetTimeouts(int callMs, int loadMs) {
+  g_callTimeoutMs = callMs;
+  g_loadTimeoutMs = loadMs;
+}
+
+std::optional<QVariant> DomBridge::Call(const QString& body) {
+  if (!m_page) return std::nullopt;
+  const QString script = QStringLiteral(
+                             "(function(){var B=window.terminalDom;if(!B)return [0];"
+                             "try{return [1,(function(){") +
+                         body + QStringLiteral("})()];}catch(e){return [0];}})()");
+  auto answer = std::make_shared<Answer>();
+  m_page->runJavaScript(script, kWorld, [answer](const QVariant& value) { Finish(answer, value); });
+  WaitFor(answer, g_callTimeoutMs);
+  if (!answer->done) return std::nullopt;
+  const QVariantList list = answer->value.toList();
+  if (list.isEmpty() || list.front().toInt() != 1) return std::nullopt;
+  return list.size() > 1 ? list.at(1) : QVariant();
+}
+
+void DomBridge::Drop(const QString& token) {
+  if (!m_page) return;
+  m_page->runJavaScript(QStringLiteral("window.terminalDom&&window.terminalDom.drop(") + JsString(token) +
+                            QStringLiteral(")"),
+                        kWorld);
+}
+
+bool DomBridge::Load(const QByteArray& html) {
+  if (!m_page) return false;
+  // The engine takes at most 2 MB of content directly.
+  if (html.size() >= 2 * 1024 * 1024 - 1024) return false;
+  QUrl base = m_page->url();
+  if (base.isEmpty() || base.scheme() == QLatin1String("data")) base = QUrl(QStringLiteral("about:blank"));
+  auto answer = std::make_shared<Answer>();
+  const auto connection = QObject::connect(m_page, &QWebEnginePage::loadFinished, this,
+                                           [answer](bool ok) { Finish(answer, ok); });
+  m_page->setContent(html, QStringLiteral("text/html"), base);
+  WaitFor(answer, g_loadTimeoutMs);
+  QObject::disconnect(connection);
+  return answer->done && answer->value.toBool();
+}
+
+QString JsString(const QString& text) {
+  QString out;
+  out.reserve(text.size() * 3 + 2);
+  out += QLatin1Char('"');
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == ' ') {
+      out += c;
+    } else {
+      static const char kHex[] = "0123456789abcdef";
+      const char16_t escape[] = {u'\\', u'u', char16_t(kHex[(u >> 12) & 0xF]), char16_t(kHex[(u >> 8) & 0xF]),
+                                 char16_t(kHex[(u >> 4) & 0xF]), char16_t(kHex[u & 0xF])};
+      out.append(QStringView(escape, 6));
+    }
+  }
+  out += QLatin1Char('"');
+  return out;
+}
+
+QString JsString(const std::string& utf8) { return JsString(QString::fromStdString(utf8)); }
+
+DomRef::DomRef(DomBridge* bridge, QString token) : m_bridge(bridge), m_token(std::move(token)) {}
+
+DomRef::~DomRef() {
+  if (m_bridge) m_bridge->Drop(m_token);
+}
+
+std::optional<QVariant> DomRef::Call(const QString& body) const {
+  if (!m_bridge) return std::nullopt;
+  return m_bridge->Call(QStringLiteral("var o=B.get(") + JsString(m_token) + QStringLiteral(");") + body);
+}
+
+DomHandle MakeHandle(DomBridge* bridge, const std::optional<QVariant>& token) {
+  if (bridge == nullptr || !token || token->metaType().id() != QMetaType::QString) return nullptr;
+  return std::make_shared<const DomRef>(bridge, token->toString());
+}
+
+}  // namespace htmleditor

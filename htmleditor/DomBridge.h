@@ -1,0 +1,77 @@
+#pragma once
+// The document model's line to one engine page: installs the page-side bridge script (resource
+// "DomBridge.js", in a script world of its own) in every document of the page, runs one script per
+// model operation and answers before it returns. Scripts of the page's own documents do not run. The wait is bounded and takes no user input; a
+// script that fails, names a dropped object or does not answer in time is a failed call. The
+// bridge lives as a child of its page. User-interface thread only.
+
+#include <memory>
+#include <optional>
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+class QWebEnginePage;
+
+namespace htmleditor {
+
+class DomBridge : public QObject {
+  Q_OBJECT
+ public:
+  // The page's bridge, made on first use; null for no page.
+  static DomBridge* ForPage(QWebEnginePage* page);
+
+  QWebEnginePage* Page() const;
+
+  // Runs `body`, the body of a function that sees the bridge as `B`, and answers its result;
+  // nothing when the call failed.
+  std::optional<QVariant> Call(const QString& body);
+  // Lets the page drop the object of a token (no wait).
+  void Drop(const QString& token);
+  // Shows the bytes as the page's HTML source and waits until it is loaded; true when it loaded.
+  bool Load(const QByteArray& html);
+
+  // The longest wait for one call and for one load, in milliseconds (tests shorten them).
+  static void SetTimeouts(int callMs, int loadMs);
+
+ private:
+  explicit DomBridge(QWebEnginePage* page);
+
+  QPointer<QWebEnginePage> m_page;
+};
+
+// The text as a script string literal: every character but letters, digits and blanks written as
+// a \u escape, so that no text can end the literal or change the script around it.
+QString JsString(const QString& text);
+QString JsString(const std::string& utf8);
+
+// One page object held by the program: the page keeps it while this lives, and drops it when the
+// last handle to it goes.
+class DomRef {
+ public:
+  DomRef(DomBridge* bridge, QString token);
+  ~DomRef();
+  DomRef(const DomRef&) = delete;
+  DomRef& operator=(const DomRef&) = delete;
+
+  DomBridge* Bridge() const { return m_bridge; }
+  const QString& Token() const { return m_token; }
+  // Runs `body` with the object as `o` (and the bridge as `B`).
+  std::optional<QVariant> Call(const QString& body) const;
+
+ private:
+  QPointer<DomBridge> m_bridge;
+  QString m_token;
+};
+using DomHandle = std::shared_ptr<const DomRef>;
+
+// Whether a call answered true.
+inline bool AnsweredTrue(const std::optional<QVariant>& answer) { return answer && answer->toBool(); }
+
+// The handle of a call's answer: a token string gives a handle, anything else none.
+DomHandle MakeHandle(DomBridge* bridge, const std::optional<QVariant>& token);
+
+}  // namespace htmleditor

@@ -100,6 +100,8 @@ int FillComboFromMap(const ZiXunListMap& map, QComboBox* combo, int position, bo
   for (std::uint32_t key : keys) {
     combo->addItem(QString::fromStdString(map.at(key).name), QVariant::fromValue<qulonglong>(key));
   }
+  // Only the wanted entry's item is selected; without one the combo shows none.
+  combo->setCurrentIndex(-1);
   int wanted = position;
   if (reversed) {
     const std::string applicable = settings::GetInfoUserRights().ApplicableRankName();

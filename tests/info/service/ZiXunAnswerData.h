@@ -60,11 +60,16 @@ struct SentRequest {
 class SentRequests {
  public:
   SentRequests() {
-    foundation::ZiXunSendQueue::Process().SetClock([this] {
-      m_now += std::chrono::milliseconds(100);
-      return m_now;
+    foundation::ZiXunSendQueue& queue = foundation::ZiXunSendQueue::Process();
+    // The clock goes on from where the last collector left it, so the queue's spacing never holds
+    // a request back; what an earlier test left waiting is dropped first.
+    queue.SetClock([] {
+      Now() += std::chrono::milliseconds(100);
+      return Now();
     });
-    foundation::ZiXunSendQueue::Process().SetSender([this](std::span<const std::byte> forward) { Take(forward); });
+    queue.SetSender([](std::span<const std::byte>) {});
+    while (queue.Waiting() > 0) queue.ReleaseDue();
+    queue.SetSender([this](std::span<const std::byte> forward) { Take(forward); });
   }
   ~SentRequests() {
     foundation::ZiXunSendQueue::Process().SetSender({});
@@ -114,7 +119,10 @@ class SentRequests {
     requests.push_back(request);
   }
 
-  std::chrono::steady_clock::time_point m_now{};
+  static std::chrono::steady_clock::time_point& Now() {
+    static std::chrono::steady_clock::time_point now{};
+    return now;
+  }
 };
 
 }  // namespace info::zixun_test

@@ -4,6 +4,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QTextCursor>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -152,6 +153,9 @@ void CZiXunUserGrade::SetItemText(int id, const std::string& text, int mode) {
     } else {
       const QString before = edit->toPlainText();
       edit->setPlainText(before + (mode == 2 && !before.isEmpty() ? QString("\n") : QString()) + shown);
+      // What was added is in view.
+      edit->moveCursor(QTextCursor::End);
+      edit->ensureCursorVisible();
     }
     return;
   }
@@ -414,6 +418,13 @@ void CZiXunUserGrade::HandleGrades() {
                                 GradeCell(table, r, "en_index_min"), GradeCell(table, r, "en_index_max")};
       m_feeTable[row] = {name, GradeCell(table, r, "en_rank_fee2"), GradeCell(table, r, "en_rank_fee1"),
                          GradeCell(table, r, "en_rank_fee")};
+    }
+    // The user answer carries the present grade's number only: its name comes from the grades.
+    settings::CInfoUserRights& user = settings::GetInfoUserRights();
+    const auto present = m_grades.find(static_cast<std::uint32_t>(user.RankNoValue()));
+    if (user.rankName.empty() && !user.rankNo.empty() && present != m_grades.end()) {
+      user.rankName = present->second.name;
+      SetDlgItemText(gw::kCurrent, "您目前等级：" + user.rankName);
     }
     const std::int32_t applicable = settings::GetInfoUserRights().ApplicableRankNo();
     const auto found = m_grades.find(static_cast<std::uint32_t>(applicable));

@@ -120,6 +120,7 @@ TEST_F(InfoServerEndToEnd, GradeWizardAppliesForAGradeAndTheReservationIsSent) {
   const std::string page0 = terminal.Ask("await dialog " + title + " =等级对应服务明细表", "dialog ");
   EXPECT_EQ(e2e::ControlText(page0, 10407), "用户：test") << page0;
   EXPECT_EQ(e2e::ControlText(page0, 10413), "名称：测试用户") << page0;
+  EXPECT_EQ(e2e::ControlText(page0, 10408), "您目前等级：普通资讯") << page0;
   EXPECT_EQ(e2e::ControlText(page0, 10409), "您可申请最高等级：高级资讯") << page0;
   EXPECT_NE(e2e::ControlText(page0, 10414).find("财经早报: \t早间消息"), std::string::npos) << page0;
   const std::string columns = terminal.Ask("listrowsof 10401 " + title, "listrowsof ");
@@ -151,8 +152,8 @@ TEST_F(InfoServerEndToEnd, GradeWizardAppliesForAGradeAndTheReservationIsSent) {
   // 报价 → 资讯信息...: the reservable columns, the first one selected and described; the contact
   // fields filled and 我要预约: the server's verdict.
   ASSERT_TRUE(terminal.Do("menu 报价>资讯信息..."));
-  const std::string reservation = terminal.Ask("await dialog 预约功能申请 =名称: 投资顾问", "dialog ");
-  EXPECT_NE(reservation.find("说明: 一对一"), std::string::npos) << reservation;
+  const std::string reservation = terminal.Ask("await dialog 预约功能申请 =一对一", "dialog ");
+  EXPECT_NE(reservation.find("10437:名称: 投资顾问  说明: 一对一"), std::string::npos) << reservation;
   EXPECT_EQ(e2e::ControlText(reservation, 10439), "测试用户") << reservation;
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10438"));
   ASSERT_TRUE(terminal.Do("type 0571-88888888"));

@@ -159,8 +159,11 @@ TEST_F(GradeWizard, GradesFillTheComboReversedAndTheTables) {
     EXPECT_EQ(grades->itemData(0).toULongLong(), 3u);
     EXPECT_EQ(grades->currentText().toStdString(), c.selected) << "applicable '" << c.applicable << "'";
   }
+  settings::GetInfoUserRights().rankName.clear();
   auto wizard = Open();
+  EXPECT_EQ(wizard->GetDlgItemText(gw::kCurrent), "您目前等级：");
   wizard->HandleAnswer(GradesAnswer());
+  EXPECT_EQ(wizard->GetDlgItemText(gw::kCurrent), "您目前等级：A") << "the present grade's name from the grades";
   // Fees: quarter en_rank_fee2, half year en_rank_fee1, year en_rank_fee.
   EXPECT_EQ(wizard->FeeTable()[2], (std::vector<std::string>{"B", "220", "250", "200"}));
   EXPECT_EQ(wizard->CommissionTable()[1], (std::vector<std::string>{"A", "日均资产", "1", "9"}));

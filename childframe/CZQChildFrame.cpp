@@ -269,6 +269,10 @@ platform::LResult CZQChildFrame::LoadStartupOptions(platform::WParam wParam,
   if (wParam == frame::GetOrvMainMessage() + kRelayConnectedSubCode) {
     return RequestStartupData(0, static_cast<std::int32_t>(lParam >> 16));
   }
+  if (wParam == frame::GetOrvMainMessage() + kGradePromptSubCode) {
+    ReadAutoUpdatePrompt(true);
+    return 1;
+  }
   if (wParam == frame::GetOrvMainMessage() + kServerPromptSubCode && !m_serverPrompts.empty()) {
     m_lastServerPrompt = m_serverPrompts.front();
     m_serverPrompts.pop_front();

@@ -62,6 +62,8 @@ using ProgressReport = foundation::TaskProgressRecord;
 inline constexpr platform::WParam kRelayConnectedSubCode = 103;
 inline constexpr platform::WParam kLoginReplySubCode = 104;
 inline constexpr platform::WParam kServerPromptSubCode = 105;
+// Posted at start-up: the information-grade prompt, once the frame is up.
+inline constexpr platform::WParam kGradePromptSubCode = 108;
 // The server prompt record (0x010E) as the frame keeps it; the handle of its connection at 44.
 inline constexpr std::size_t kServerPromptBytes = 52;
 using ServerPromptRecord = std::array<std::byte, kServerPromptBytes>;
@@ -405,6 +407,7 @@ class CZQChildFrame : public frame::CChildFrameBase,
   // The services open to the user (20054): asked for when the server announces them, and the
   // reader of the answer that the left information page is built from.
   foundation::CZiXunUserServiceTable m_userServices;
+  foundation::CZiXunUserInfoTable m_userInfo;
   std::vector<platform::WindowHandle> m_views;
   platform::WindowHandle m_activeView = 0;
   std::map<int, platform::WindowHandle> m_bars;

@@ -154,7 +154,8 @@ int CZQChildFrame::BindFormulaLibrary() {
   if (library.Bind() == 0) return 0;
   library.OpenCompile(main->MessageHandle(), 0, 2);
   formula::InstallFormulaHostCallback(&frame::FormulaHostCallback);
-  ReadAutoUpdatePrompt(true);
+  // The grade prompt may open a modal dialog: it comes once the start-up has finished.
+  platform::PostMessage(Handle(), frame::GetOrvMainMessage(), frame::GetOrvMainMessage() + kGradePromptSubCode, 0);
   return 1;
 }
 

@@ -3,8 +3,8 @@
 // the view interface of the frame's page views, opening a page by its command, the update-program
 // thread, the login answers, the pop-up information window and the information-grade dialog. shell/Startup.cpp
 // installs the page views' hooks and the page opening, commands::InstallCommandRouting the
-// command routing; the update check, the pop-up information window and the information-grade
-// dialog install theirs when those parts come (none does yet). An empty hook answers "not
+// command routing, info::InstallZiXunDialogs the information-grade dialog; the update check and
+// the pop-up information window install theirs when those parts come. An empty hook answers "not
 // available yet" (false, null, nothing shown) and the frame goes on without it. User-interface
 // thread only.
 
@@ -98,8 +98,8 @@ using InfoPromptWindowHook =
     std::function<void(const std::string& description, const std::string& address, int value)>;
 InfoPromptWindowHook InstallInfoPromptWindowHook(InfoPromptWindowHook hook);
 
-// Runs the information-grade dialog modally with a mode and a value; installed by the information
-// windows when they come.
+// Runs the information-grade dialog modally with a mode and a value; the information service
+// installs its grade wizard (info::InstallZiXunDialogs).
 using GradeDialogHook = std::function<void(int mode, int value)>;
 GradeDialogHook InstallGradeDialogHook(GradeDialogHook hook);
 

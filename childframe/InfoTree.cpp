@@ -11,6 +11,7 @@
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameAnswerWindows.h"
 #include "childframe/InfoServiceTables.h"
+#include "childframe/InfoUserSettings.h"
 #include "childframe/LeftInfoPage.h"
 #include "childframe/ServerFiles.h"
 #include "foundation/CommManager.h"
@@ -138,6 +139,10 @@ void CZQChildFrame::HandleInfoServices(const CommEvent* event, std::span<const s
   const std::vector<std::byte> packet =
       foundation::BuildZiXunPacket(m_userServices.FormatRequest(values), m_userServices.GetFunctionNo(), Token());
   foundation::SendZiXunRequest(packet, Token());
+  // The user's department, name, grade and application methods, for the grade wizard.
+  const std::vector<std::byte> userPacket =
+      foundation::BuildZiXunPacket(m_userInfo.FormatRequest(std::vector<std::string>{user}), m_userInfo.GetFunctionNo(), Token());
+  foundation::SendZiXunRequest(userPacket, Token());
 }
 
 void CZQChildFrame::HandleInfoReply(const CommEvent* event, std::span<const std::byte> answer) {
@@ -147,9 +152,15 @@ void CZQChildFrame::HandleInfoReply(const CommEvent* event, std::span<const std:
   if (!foundation::ReadInfoForwardAnswer(answer, token, data) || token != Token()) return;
   std::span<const std::byte> packet;
   std::string error;
-  // Only the services table's own answers are taken; a notice or an error answer builds nothing.
-  if (foundation::UnwrapZiXunAnswer(data, packet, error) == 0 && m_userServices.ParseAnswer(packet) == 1) {
-    BuildLeftInfoTree(TableMap(m_userServices), event);
+  // Only the services table's and the user table's own answers are taken; a notice or an error
+  // answer builds nothing.
+  foundation::ZiXunPacketHeader header;
+  if (foundation::UnwrapZiXunAnswer(data, packet, error) == 0 && header.Read(packet)) {
+    if (header.function == m_userServices.GetFunctionNo() && m_userServices.ParseAnswer(packet) == 1) {
+      BuildLeftInfoTree(TableMap(m_userServices), event);
+    } else if (header.function == m_userInfo.GetFunctionNo() && m_userInfo.ParseAnswer(packet) == 1) {
+      FillInfoUserRights(m_userInfo);
+    }
   }
   platform::PostMessage(Handle(), frame::GetOrvMainMessage(),
                         frame::GetOrvMainMessage() + kLeftPageRebuiltSubCode, 0);

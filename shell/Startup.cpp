@@ -76,6 +76,9 @@
 #include "dialogs/tools/ToolDialogs.h"
 #include "dialogs/tools/DrawLineForXiaDanTools.h"
 #include "info/service/MemoBook.h"
+#include "info/service/ZiXunDialogs.h"
+#include "info/service/ZiXunUserGrade.h"
+#include "dialogs/settings/Advance.h"
 #include "html/CHtmlStatusArea.h"
 #include "html/CZQHtmlView.h"
 #include "html/LinkCommands.h"
@@ -588,6 +591,13 @@ void CTerminalStartup::CreateMainFrame() {
   datamaint::InstallDataMaintenance();
   // 功能 → 备忘录 and the K-line page's memo marks: the memo book.
   info::InstallMemoBook();
+  // 系统 → 连接到资讯... (and the start-up prompt): the grade wizard, with the settings' agreement
+  // dialog; 资讯信息: the column reservation.
+  info::InstallZiXunDialogs();
+  info::InstallGradeAgreement([](QWidget* parent, const std::string& caption, const std::string& text) {
+    dialogs::CDlgAgreement agreement(parent);
+    return agreement.ShowAgreement(caption.c_str(), text.c_str()) == controls::kIdOk;
+  });
   if (m_probe) m_probeDriver = std::make_unique<probe::CStartupProbe>(*m_frame);
 }
 
@@ -708,6 +718,8 @@ void CTerminalStartup::Shutdown() {
   dialogs::RemoveExRightsCommands();
   datamaint::RemoveDataMaintenance();
   info::RemoveMemoBook();
+  info::RemoveZiXunDialogs();
+  info::InstallGradeAgreement({});
   // The pages close as at any close, so that a page opened by name is written back.
   pages::SetShuttingDown(true);
   pages::CloseAllPages(nullptr);

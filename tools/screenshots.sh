@@ -55,6 +55,9 @@ prepare "$work/terminal-html" 20240101 --html-menu
 prepare "$work/terminal-full" 20240101 --full
 cp -r "$work/terminal-full" "$work/server-full"
 
+# The loopback information server's sample tables.
+cp -r tools/quoteserver/info "$work/info"
+
 # The steps, run inside the virtual display.
 cat > "$work/steps.sh" <<'STEPS'
 set -euo pipefail
@@ -3073,6 +3076,44 @@ html_link_steps() {
 beside_server "$work/server"
 html_main_menu_steps
 group html_link_steps
+quit_terminal
+
+# 3. Beside the loopback information server too (the sample tables of tools/quoteserver/info): the
+# information grades. 系统 → 连接到资讯... opens 用户等级申请向导 on the columns each grade opens, once
+# the grades and the user's asset grade are in (21a); 下一步 shows the fee method (both methods are
+# offered, the fee one preselected) with its fee table, a click on 贵宾资讯's row chooses that grade
+# and 半年 the period (21b); 申请 asks with the method, grade, period and fee, the same line added
+# below the table (21c). No closes the question, and 退出 with Yes the wizard.
+grade_wizard_steps() {
+  local title="用户等级申请向导"
+  act "menu 系统>连接到资讯..."
+  ask "await dialog $title =等级对应服务明细表" "dialog "; echo "$reply" | cut -c1-300 >&2
+  focus_dialog "$title"
+  sleep 0.5
+  shot 21a-grade-wizard-columns
+  click_on left "control 10397"
+  ask "await dialog $title =等级对应费用明细表" "dialog "
+  click_on left "listrow 贵宾资讯"
+  click_on left "control 10403"
+  sleep 0.5
+  xdotool key Down Return
+  ask "dialog $title" "dialog "; echo "$reply" | cut -c1-300 >&2
+  sleep 0.5
+  shot 21b-grade-wizard-fee-method
+  act "box +"
+  click_on left "control 10397"
+  sleep 1
+  shot 21c-grade-wizard-confirm
+  xdotool key Escape
+  sleep 0.5
+  act "box 6"
+  focus_dialog "$title"
+  click_on left "control 2"
+  ask "await window $title !1" "window "
+  xdotool windowfocus --sync "$window"
+}
+beside_server "$work/server" --info "$work/info"
+group grade_wizard_steps
 quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

@@ -104,6 +104,11 @@ bool WriteTabStripSettings(bool replace, std::string* error) {
       command += 2;
     }
   }
+  // The sample user has switched the information-grade prompt at start-up off (系统 → 连接到资讯...
+  // still opens the grade wizard), so a sample terminal starts without a modal wizard.
+  if (replace || !platform::ReadProfileValue(profile, "GradeAutoUpdatePrompt", "AutoUpdatePrompt").has_value()) {
+    if (!platform::WriteProfileString(profile, "GradeAutoUpdatePrompt", "AutoUpdatePrompt", "1")) return fail(profile);
+  }
   // Face/<n>/images/ below the program folder.
   QDirIterator pictures(QStringLiteral(":/face"), QDir::Files, QDirIterator::Subdirectories);
   while (pictures.hasNext()) {

@@ -1,0 +1,53 @@
+#pragma once
+// The information-service user: the one record of the user's department, number, name, present
+// grade, the application methods offered and the highest grade the user may apply for. The page
+// frame fills it from the user-information answer of the information server; the grade wizard
+// reads it and rewrites the applicable grade. Fields the answer lacks keep their constructor
+// values. User-interface thread only.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace settings {
+
+class CInfoUserRights {
+ public:
+  CInfoUserRights() = default;
+
+  // Back to the constructor's values.
+  void Reset() { *this = CInfoUserRights(); }
+
+  // The department number the requests send as l_depart_no.
+  std::int32_t departNo = 0;
+  std::string userNo;
+  std::string userName;
+  // The present grade: its number (a decimal text) and its name.
+  std::string rankNo;
+  std::string rankName;
+  // 1 when the user may apply by daily average assets, respectively by paying a fee.
+  std::int32_t assetMethod = 0;
+  std::int32_t feeMethod = 0;
+  // The highest grade the user may apply for: its name, CR LF, its number; empty when unknown.
+  std::string applicableRank;
+
+  // The first line of the applicable-grade text (the grade's name); empty when there is none.
+  std::string ApplicableRankName() const;
+  // Its second line read as a decimal number; 0 when there is none.
+  std::int32_t ApplicableRankNo() const;
+  // The present grade number as a decimal value (0 when the text holds none).
+  std::int32_t RankNoValue() const;
+};
+
+CInfoUserRights& GetInfoUserRights();
+
+// Whether star grades are open to the user (the user answer's star flag).
+bool GetInfoStarOpen();
+void SetInfoStarOpen(bool open);
+
+// The applicable grade named by a list of grades as the server writes it: entries separated by the
+// byte 0x02, each "kind|number|name"; the first entry of exactly three fields whose kind is 3 names
+// it. false (outputs untouched) when no entry does.
+bool ReadApplicableRank(std::string_view list, std::string& name, std::string& number);
+
+}  // namespace settings

@@ -14,6 +14,11 @@
 namespace teskel {
 namespace {
 
+// What value20 says in a request of the record operations.
+constexpr std::int32_t kRoutineRegistration = 4;
+constexpr std::int32_t kSignalHandover = 0;
+constexpr std::int32_t kSignalStartMode = 1;
+
 // Where the current price stands in the quote snapshot of a signal.
 constexpr std::size_t kSnapshotPriceOffset = 88;
 
@@ -67,6 +72,17 @@ int DispatchSignalRow(std::int32_t operation, const void* monitorSignal) {
   const std::vector<AlarmRecordRoutine> routines = found->second;
   for (AlarmRecordRoutine routine : routines) routine(static_cast<int>(operation), &row);
   return static_cast<int>(routines.size());
+}
+
+std::intptr_t TakeAlarmRequest(const FormulaEditorRequest& request) {
+  if (request.value20 == kRoutineRegistration) {
+    return RegisterAlarmRoutine(request.code & 0xFFFF, reinterpret_cast<AlarmRecordRoutine>(request.callback1)) ? 1 : 0;
+  }
+  if (request.data1 == nullptr) return 0;
+  if (request.value20 == kSignalHandover && request.startMode == kSignalStartMode) {
+    DispatchSignalRow(request.code & 0xFFFF, request.data1);
+  }
+  return 1;
 }
 
 }  // namespace teskel

@@ -28,4 +28,10 @@ childframe::AlarmPanelRecord BuildSignalRow(const childframe::SignalEntry& entry
 // at the current time, to every routine of the operation; how many there were.
 int DispatchSignalRow(std::int32_t operation, const void* monitorSignal);
 
+// A request of the record operations (2464, 2496), whose codes three requests share, told apart by
+// value20: 4 a panel registering its routine (callback1), 0 with startMode 1 a monitor signal
+// (data1 a childframe::MonitorSignal) handed on as a row, anything else a block of formula data the
+// library takes as it is. 1 when taken.
+std::intptr_t TakeAlarmRequest(const FormulaEditorRequest& request);
+
 }  // namespace teskel

@@ -236,14 +236,9 @@ __attribute__((visibility("default"))) std::intptr_t OrvOpenExpress(std::intptr_
   if (code == kKeyboardPageEntry) return TakePageEntry(*request);
   // The alarm and screening panels register their row routine under the operation; a monitor
   // engine's signal (indicator alarms, the screening monitor) becomes a row for them and is taken,
-  // so the program prompts, sounds and files it as its settings ask.
-  if (code == kAlarmSignalTaken || code == kSelectionSignalTaken) {
-    if (request->data1 == nullptr) {
-      return teskel::RegisterAlarmRoutine(code, reinterpret_cast<AlarmRecordRoutine>(request->callback1)) ? 1 : 0;
-    }
-    teskel::DispatchSignalRow(code, request->data1);
-    return 1;
-  }
+  // so the program prompts, sounds and files it as its settings ask; a block of formula data under
+  // the same codes is taken as it is.
+  if (code == kAlarmSignalTaken || code == kSelectionSignalTaken) return teskel::TakeAlarmRequest(*request);
   if (code == kAlarmSystemWindowOpen) {
     return teskel::ShowAlarmSystemWindow(request->window, MapOf(g_table, kHostFormulaMap)) != nullptr ? 1 : 0;
   }

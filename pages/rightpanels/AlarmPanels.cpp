@@ -43,6 +43,10 @@ constexpr int kAlarmBackgroundColour = 4;  // "背景"
 constexpr std::uintptr_t kShowStockDrag = 4096;
 constexpr std::uintptr_t kRowWordsDrag = 4119;
 constexpr int kRegistrationWord = 4;
+constexpr int kAlarmListFont = 2023;  // "右边小图表格字体", as the other right-hand panels
+constexpr int kAlarmListMaxPixels = 12;
+// The narrowest the condition column gets in a narrow panel.
+constexpr int kMinConditionWidth = 40;
 
 // How a kind shows its value.
 enum class ValueForm { kRatio, kTenThousands, kLots };
@@ -210,6 +214,14 @@ bool CWndAlarmList::CreatePanel(QWidget* parent, int panelId) {
   palette.setColor(QPalette::Window, background);
   palette.setColor(QPalette::AlternateBase, background);
   m_list->setPalette(palette);
+  if (settings::CSysConfig* config = settings::GetSysConfig()) {
+    // The panel's font, small enough that a stock's name fits its 58 pixels.
+    QFont font = config->Font(kAlarmListFont).GetFont();
+    if (font.pixelSize() > kAlarmListMaxPixels || (font.pixelSize() <= 0 && font.pointSize() > 9)) {
+      font.setPixelSize(kAlarmListMaxPixels);
+    }
+    m_list->setFont(font);
+  }
   // Grid lines between the cells.
   m_list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #505050; border-bottom: 1px solid #505050; }"));
   m_list->InsertColumn(0, "品种", 58);
@@ -236,7 +248,16 @@ bool CWndAlarmList::CreatePanel(QWidget* parent, int panelId) {
 }
 
 void CWndAlarmList::RecalcLayout(const QRect& rect) {
-  if (m_list != nullptr) m_list->setGeometry(rect);
+  if (m_list == nullptr) return;
+  m_list->setGeometry(rect);
+  // In a panel narrower than the three columns the condition column gives way, so that the price
+  // stays in sight.
+  const bool movements = m_panelId == kMovementPanel;
+  const int name = m_list->GetColumnWidth(0);
+  const int price = m_list->GetColumnWidth(2);
+  const int room = m_list->viewport()->width() - name - price;
+  const int condition = movements ? 125 : 110;
+  m_list->setColumnWidth(1, std::max(kMinConditionWidth, std::min(condition, room)));
 }
 
 void CWndAlarmList::OnPaint(QPainter& painter, const QRect& dirty) { painter.fillRect(dirty, PanelBackground()); }
@@ -311,6 +332,8 @@ int CWndAlarmList::AddRecord(int, const childframe::AlarmPanelRecord* record) {
     m_list->SetItemData(row, reinterpret_cast<std::intptr_t>(m_rows.back().get()));
     m_list->SetItemText(row, 1, record->condition);
     m_list->SetItemText(row, 2, record->price);
+    // A narrow panel cuts long conditions: the whole text shows as the cell's tip.
+    if (QTreeWidgetItem* item = m_list->topLevelItem(row)) item->setToolTip(1, QString::fromStdString(record->condition));
     ColourRow(row);
   }
   if (follow) {

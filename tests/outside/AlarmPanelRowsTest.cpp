@@ -85,4 +85,39 @@ TEST(AlarmPanelRowsTest, EachRoutineOfTheOperationGetsTheRowOnce) {
   EXPECT_EQ(teskel::DispatchSignalRow(2464, &signal), 0);
 }
 
+// Three requests share the record operations' codes: a panel's registration, a monitor signal and
+// a block of formula data (the answer's bytes in data1), which must never be read as a signal.
+TEST(AlarmPanelRowsTest, RequestsOfTheSharedCodesAreToldApart) {
+  teskel::ClearAlarmRoutines();
+  g_rows.clear();
+  FormulaEditorRequest registration;
+  registration.code = 2464;
+  registration.value20 = 4;
+  registration.callback1 = reinterpret_cast<void*>(&RecordRow);
+  EXPECT_EQ(teskel::TakeAlarmRequest(registration), 1);
+  registration.callback1 = nullptr;
+  EXPECT_EQ(teskel::TakeAlarmRequest(registration), 0);
+
+  std::vector<std::byte> answer(40, std::byte{0x5A});
+  FormulaEditorRequest block;
+  block.code = 2464;
+  block.value20 = 2;
+  block.data1 = answer.data();
+  block.value28 = static_cast<std::int32_t>(answer.size());
+  EXPECT_EQ(teskel::TakeAlarmRequest(block), 1);
+  EXPECT_TRUE(g_rows.empty()) << "a data block is no signal";
+
+  childframe::SignalEntry entry = Entry(10250);
+  childframe::MonitorSignal signal{&entry};
+  FormulaEditorRequest handover;
+  handover.code = 2464;
+  handover.startMode = 1;
+  handover.data1 = &signal;
+  EXPECT_EQ(teskel::TakeAlarmRequest(handover), 1);
+  EXPECT_EQ(g_rows, (std::vector<std::string>{"2464 600000 MACD金叉 10.25 rising -1,-1"}));
+  handover.data1 = nullptr;
+  EXPECT_EQ(teskel::TakeAlarmRequest(handover), 0);
+  teskel::ClearAlarmRoutines();
+}
+
 }  // namespace

@@ -170,6 +170,12 @@ TEST_F(AlarmPanelsTest, PanelsOfEachKindHaveTheirColumns) {
     EXPECT_EQ(list->GetColumnWidth(2), c.thirdWidth);
     EXPECT_EQ(panel->GetGrid(), nullptr);
     EXPECT_EQ(list->geometry(), panel->rect()) << "the list fills the panel";
+    // A narrow panel: the condition column gives way and the price stays in sight.
+    panel->setGeometry(0, 0, 200, 300);
+    EXPECT_EQ(list->GetColumnWidth(0), 58);
+    EXPECT_EQ(list->GetColumnWidth(2), c.thirdWidth);
+    EXPECT_LT(list->GetColumnWidth(1), c.conditionWidth);
+    EXPECT_LE(list->GetColumnWidth(0) + list->GetColumnWidth(1) + list->GetColumnWidth(2), list->viewport()->width());
   }
 }
 

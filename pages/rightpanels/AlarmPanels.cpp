@@ -2,6 +2,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
@@ -250,14 +251,20 @@ bool CWndAlarmList::CreatePanel(QWidget* parent, int panelId) {
 void CWndAlarmList::RecalcLayout(const QRect& rect) {
   if (m_list == nullptr) return;
   m_list->setGeometry(rect);
-  // In a panel narrower than the three columns the condition column gives way, so that the price
-  // stays in sight.
+  // In a panel narrower than the three columns the price column gives way down to the width of
+  // its caption or of a price, whichever is wider, then the condition column (whose whole text is
+  // its cells' tip), so that the name and the price stay whole in sight.
   const bool movements = m_panelId == kMovementPanel;
-  const int name = m_list->GetColumnWidth(0);
-  const int price = m_list->GetColumnWidth(2);
-  const int room = m_list->viewport()->width() - name - price;
-  const int condition = movements ? 125 : 110;
-  m_list->setColumnWidth(1, std::max(kMinConditionWidth, std::min(condition, room)));
+  const int wantedCondition = movements ? 125 : 110;
+  const int wantedPrice = movements ? 60 : 85;
+  const QFontMetrics caption(m_list->header()->font());
+  const QFontMetrics cells(m_list->font());
+  const int captionPrice = std::min(wantedPrice, std::max(caption.horizontalAdvance(m_list->headerItem()->text(2)),
+                                                          cells.horizontalAdvance(QStringLiteral("9999.999"))) + 12);
+  const int room = m_list->viewport()->width() - m_list->GetColumnWidth(0);
+  const int price = std::clamp(room - wantedCondition, captionPrice, wantedPrice);
+  m_list->setColumnWidth(2, price);
+  m_list->setColumnWidth(1, std::max(kMinConditionWidth, std::min(wantedCondition, room - price)));
 }
 
 void CWndAlarmList::OnPaint(QPainter& painter, const QRect& dirty) { painter.fillRect(dirty, PanelBackground()); }

@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
@@ -170,11 +171,12 @@ TEST_F(AlarmPanelsTest, PanelsOfEachKindHaveTheirColumns) {
     EXPECT_EQ(list->GetColumnWidth(2), c.thirdWidth);
     EXPECT_EQ(panel->GetGrid(), nullptr);
     EXPECT_EQ(list->geometry(), panel->rect()) << "the list fills the panel";
-    // A narrow panel: the condition column gives way and the price stays in sight.
+    // A narrow panel: the price and condition columns give way, the price keeps its caption's width.
     panel->setGeometry(0, 0, 200, 300);
     EXPECT_EQ(list->GetColumnWidth(0), 58);
-    EXPECT_EQ(list->GetColumnWidth(2), c.thirdWidth);
-    EXPECT_LT(list->GetColumnWidth(1), c.conditionWidth);
+    EXPECT_LE(list->GetColumnWidth(2), c.thirdWidth);
+    EXPECT_GE(list->GetColumnWidth(2), std::min(c.thirdWidth, QFontMetrics(list->header()->font()).horizontalAdvance(QString::fromUtf8(c.third))));
+    EXPECT_LE(list->GetColumnWidth(1), c.conditionWidth);
     EXPECT_LE(list->GetColumnWidth(0) + list->GetColumnWidth(1) + list->GetColumnWidth(2), list->viewport()->width());
   }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "childframe/CodeListRequest.h"
+#include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
 #include "outside/OutsideRecords.h"
 #include "platform/Messages.h"
@@ -24,17 +25,20 @@ namespace childframe {
 
 class CZQChildFrame;
 
-// One abnormal movement as the alarm and movement panels list it.
-struct MovementItem {
-  const foundation::CStockRecord* stock = nullptr;
-  std::uint32_t flags = 0;         // the record's flag bits (bytes 8 to 11)
-  std::string text;                // the movement's text
-  std::string time;                // "%02d:%02d:%02d"
-  std::string value;               // "%.3f" of the value / 1000
-  bool aboveReference = false;     // the value exceeds the stock's reference price
-  std::int16_t first = -1;
+// One row of the alarm, screening and movement panels: an indicator alarm or screening signal as
+// the formula library hands it over, or an abnormal movement of the quote server.
+struct AlarmPanelRecord {
+  std::int32_t update = 0;             // non-zero: only the price of the stock's last row changes
+  foundation::CStockRecord stock;      // code, names and previous close of the stock
+  std::string condition;               // the condition or movement text
+  std::string time;                    // "%02d:%02d:%02d"
+  std::string price;                   // "%.3f"
+  std::int32_t rising = 0;             // non-zero: the price is above the previous close (red row)
+  std::int16_t first = -1;             // two words handed on with a double click; -1 in movement rows
   std::int16_t second = -1;
 };
+// The frame builds movement rows as panel records.
+using MovementItem = AlarmPanelRecord;
 
 struct FrameAnswerWindows {
   // The main status window: whether it exists; one index cell from a code and the 24 bytes of

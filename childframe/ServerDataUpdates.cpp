@@ -188,14 +188,13 @@ int ListAbnormalMovements(std::span<const std::byte> answer, const FrameAnswerWi
     const foundation::CStockRecord* stock = marketdata::FindStock(&code, false);
     if (!reader.Ok() || stock == nullptr) continue;
     MovementItem item;
-    item.stock = stock;
-    item.flags = flags;
-    item.text = windows.MovementText(record);
+    item.stock.CopyFrom(stock);
+    item.condition = windows.MovementText(record);
     item.time = TimeText(seconds);
     char text[32];
     std::snprintf(text, sizeof text, "%.3f", value / 1000.0);
-    item.value = text;
-    item.aboveReference = value > stock->PreviousClose();
+    item.price = text;
+    item.rising = value > stock->PreviousClose() ? 1 : 0;
     windows.AddMovement(item);
     ++listed;
   }

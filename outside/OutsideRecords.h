@@ -180,6 +180,17 @@ struct CKeyboardEntry {
   void* data = nullptr;
 };
 
+// The alarm and screening panels' rows. A panel registers its routine with a request of the
+// record operation (2464 alarm rows, 2496 screening rows; the same codes by which the page frame
+// hands over a monitor signal): window the panel, value20 4, startMode 0, callback1 the routine,
+// data1 null. A request of the operation with data1 set hands over a signal; the library then
+// builds the row record and calls every routine registered for the operation with (operation,
+// record). The record is valid during the call only.
+namespace childframe {
+struct AlarmPanelRecord;
+}
+using AlarmRecordRoutine = int (*)(int operation, const childframe::AlarmPanelRecord* record);
+
 // The formula library's calculation requests to its owner window: host commands 16, 29864 to
 // 29866 and 29868 of "Compile Data" with a pointer to this record. The request is read during the
 // command only (the engine keeps its own copy); the results go to the window ("Compile Data" 4,

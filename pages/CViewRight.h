@@ -122,7 +122,9 @@ class CViewRight : public CViewCutPage {
   // notch, and is taken even for less than a notch; elsewhere the page view's wheel.
   int OnPageWheel(std::uint32_t flags, int delta, QPoint global) override;
   // The window of a picture: the registered one; for the pie chart (40035) it is made on first
-  // use, and handed the record when one is given. Null for any other picture without a window.
+  // use (the panel class "CWndPieChart" by name where it is registered, over the order-size
+  // picture's pie), and handed the record when one is given. Null for any other picture without a
+  // window.
   platform::Window* GetChildWindow(int id, const void* record);
   // The page as the right-hand part of a Level-2 panel: no tab strip, the panel manager of the
   // panel kind (none for 0).

@@ -6,6 +6,7 @@
 #include <QtWidgets/QTabBar>
 
 #include <cstdlib>
+#include <memory>
 
 #include "charts/panels/COrderFlowPie.h"
 #include "foundation/CStockRecord.h"
@@ -13,6 +14,7 @@
 #include "frame/LinkWindow.h"
 #include "pages/CViewRight.h"
 #include "platform/Messages.h"
+#include "platform/RuntimeClass.h"
 #include "platform/VirtualKeys.h"
 #include "views/CViewObject.h"
 
@@ -100,7 +102,16 @@ int CViewRight::SetPageStock(const foundation::CStockRecord* stock, std::uint32_
 platform::Window* CViewRight::GetChildWindow(int id, const void* record) {
   if (platform::Window* window = FindWindow(id)) return window;
   if (id != kPiePicture) return nullptr;
+  // The pie-chart panel, made by its class name where the right-hand panels are there; the
+  // order-size picture's pie is its content.
   platform::Window* pie = charts::OrderFlowPieOf(this, true);
+  std::unique_ptr<platform::CObject> made = platform::CreateObjectByName("CWndPieChart");
+  if (auto* panel = dynamic_cast<platform::Window*>(made.get()); panel != nullptr && pie != nullptr) {
+    static_cast<void>(made.release());
+    panel->setParent(pie->parentWidget());
+    panel->hide();
+    pie = panel;
+  }
   if (pie == nullptr || RegisterWindow(id, pie) == 0) return nullptr;
   if (record != nullptr) {
     static const platform::MessageId commData = platform::RegisterMessage("ORV Comm Data");

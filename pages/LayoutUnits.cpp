@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include "foundation/ProgramPaths.h"
+
 namespace pages {
 namespace {
 
@@ -56,6 +58,8 @@ std::string GetRightTabTitle(int kind, bool shortForm) {
   }
   return {};
 }
+
+std::string GetRightTabCfgPath() { return foundation::GetPathByKind(foundation::path_kind::kSetting) + "RightTabFile.cfg"; }
 
 std::string LayoutUnitTitle(const LayoutUnit& unit) {
   std::string title = GetRightTabTitle(unit.panelKind, true);

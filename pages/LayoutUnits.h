@@ -29,6 +29,8 @@ LayoutUnit* FindLayoutUnitRecord(int number);
 // The title of a right-hand panel kind: the one-character (or short) form when `shortForm`, else
 // the full title; empty for a kind without one.
 std::string GetRightTabTitle(int kind, bool shortForm);
+// The right-tab configuration file: "RightTabFile.cfg" in the settings folder.
+std::string GetRightTabCfgPath();
 // The title a layout unit gives the page that shows it: the short title of its panel kind, else
 // its own text.
 std::string LayoutUnitTitle(const LayoutUnit& unit);

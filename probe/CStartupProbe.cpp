@@ -72,6 +72,7 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   if (verb == QStringLiteral("pricechart")) return n.size() >= 2 && n[1] > 0;              // booked entries
   if (verb == QStringLiteral("finance")) return line.find(" records=0 ") == std::string::npos;   // reports kept
   if (verb == QStringLiteral("listrows")) return n.size() >= 2 && n[1] > 0;                // a row in the list
+  if (verb == QStringLiteral("alarmlist")) return n.size() >= 2 && n[1] > 0;               // a row in the panel
   if (verb == QStringLiteral("listrowsof")) return n.size() >= 3 && n[2] > 0;              // a row in that list
   if (verb == QStringLiteral("quotelist")) return n.size() >= 3 && n[1] > 0;               // listed rows
   if (verb == QStringLiteral("detailtable")) return n.size() >= 2 && n[1] > 0;               // records
@@ -370,6 +371,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("lvl2bars"), &Level2BarsReport},
       {QStringLiteral("quotetabs"), &QuoteTabsReport},
       {QStringLiteral("rgrid"), &RightGridReport},
+      {QStringLiteral("alarmlist"), &AlarmListReport},
       {QStringLiteral("massdata"), &MassDataReport},
       {QStringLiteral("costpane"), &CostPaneReport},
       {QStringLiteral("quote"), &QuoteReport},

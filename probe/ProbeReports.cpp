@@ -37,6 +37,7 @@
 #include "charts/panels/CDrawRStockPrice.h"
 #include "charts/panels/CDrawSmallCost.h"
 #include "charts/rightpanel/CCutRBottom.h"
+#include "pages/rightpanels/AlarmPanels.h"
 #include "pages/rightpanels/RightPanels.h"
 #include "charts/rightpanel/CCutRMainManager.h"
 #include "charts/starfield/CCutStarField.h"
@@ -771,6 +772,24 @@ std::string RightGridReport() {
   return "rgrid -";
 }
 
+std::string AlarmListReport() {
+  const pages::CViewCutPage* side = SidePage();
+  if (side == nullptr) return "alarmlist -";
+  for (const auto* panel : side->findChildren<pages::rightpanels::CWndAlarmList*>()) {
+    const controls::CListCtrl* list = panel->List();
+    if (!panel->isVisible() || list == nullptr) continue;
+    std::string rows;
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      const childframe::AlarmPanelRecord* record = panel->RowRecord(row);
+      rows += (rows.empty() ? "" : "|") + (record != nullptr ? record->stock.GetCodeText() : std::string("-")) + "/" +
+              list->GetItemText(row, 0) + "=" + list->GetItemText(row, 1) + "=" + list->GetItemText(row, 2) +
+              (record != nullptr && record->rising != 0 ? "^" : "");
+    }
+    return "alarmlist " + std::to_string(panel->PanelId()) + " " + std::to_string(list->GetItemCount()) + " " + rows;
+  }
+  return "alarmlist -";
+}
+
 std::string CostPaneReport() {
   const pages::CViewCutPage* chart = ActivePage();
   const charts::CCutTechAnalysis* cut = KLineCut(chart);
@@ -1195,6 +1214,19 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     const charts::CDrawRStockPrice* chart = bottom->StockPrice();
     if (chart == nullptr || chart->GridRect().isEmpty()) return std::nullopt;
     return ScreenPoint(*side, chart->GridRect().center());
+  }
+  if (what == QStringLiteral("alarmrow")) {
+    // A row of the shown alarm, screening or movement list by its number (from 0).
+    const pages::CViewCutPage* side = SidePage();
+    if (side == nullptr) return std::nullopt;
+    for (const auto* panel : side->findChildren<pages::rightpanels::CWndAlarmList*>()) {
+      const controls::CListCtrl* list = panel->List();
+      if (!panel->isVisible() || list == nullptr) continue;
+      QRect row;
+      if (!list->ItemRect(words.value(2).toInt(), row, controls::RowPart::Bounds)) return std::nullopt;
+      return list->viewport()->mapToGlobal(row.center());
+    }
+    return std::nullopt;
   }
   if (what == QStringLiteral("tab")) {
     // A tab of the right-hand page's tab strip by its text.

@@ -128,6 +128,10 @@ std::string QuoteTabsReport();
 // The right-hand page's shown panel window (配, 财, 盘, 值): "rgrid <class> <rows> <cells>", the cells
 // of each row as "first=second" (a cell's lines joined by "/"), rows by "|"; "rgrid -" without one.
 std::string RightGridReport();
+// The right-hand page's shown alarm, screening or movement list: "alarmlist <kind> <rows> <cells>",
+// each row as "CODE/NAME=CONDITION=PRICE", rows by "|", a rising (red) row marked "^";
+// "alarmlist -" without one.
+std::string AlarmListReport();
 // The big-order window's band and rows (every cell, "=" between them); "massdata -" while hidden.
 std::string MassDataReport();
 // "panelcells CLASS WIDTH CUT caption=text|…": the top panel of the side pane beside the active

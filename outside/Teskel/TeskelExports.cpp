@@ -30,6 +30,7 @@
 #include "outside/Teskel/FormulaSetFile.h"
 #include "outside/Teskel/FormulaWindows.h"
 #include "outside/Teskel/KeyboardEntryBox.h"
+#include "outside/Teskel/AlarmPanelRows.h"
 #include "outside/Teskel/AlarmSystemWindow.h"
 #include "outside/Teskel/SelectStockWindow.h"
 #include "platform/AtomicFile.h"
@@ -233,9 +234,11 @@ __attribute__((visibility("default"))) std::intptr_t OrvOpenExpress(std::intptr_
     return 1;
   }
   if (code == kKeyboardPageEntry) return TakePageEntry(*request);
-  // A monitor engine's signal (indicator alarms, the screening monitor): taken, so the program
-  // prompts, sounds and files it as its settings ask.
-  if (code == kAlarmSignalTaken || code == kSelectionSignalTaken) return request->data1 != nullptr ? 1 : 0;
+  // The alarm and screening panels register their row routine under the operation; a monitor
+  // engine's signal (indicator alarms, the screening monitor) becomes a row for them and is taken,
+  // so the program prompts, sounds and files it as its settings ask; a block of formula data under
+  // the same codes is taken as it is.
+  if (code == kAlarmSignalTaken || code == kSelectionSignalTaken) return teskel::TakeAlarmRequest(*request);
   if (code == kAlarmSystemWindowOpen) {
     return teskel::ShowAlarmSystemWindow(request->window, MapOf(g_table, kHostFormulaMap)) != nullptr ? 1 : 0;
   }

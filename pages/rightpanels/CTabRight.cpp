@@ -1,10 +1,16 @@
 #include "pages/rightpanels/CTabRight.h"
 
+#include "charts/rightpanel/CCutRBottom.h"
+#include "charts/rightpanel/CCutRMainManager.h"
+#include "charts/rightpanel/CDrawRStockName.h"
+#include "frame/RegisteredMessages.h"
 #include "pages/CZQDocManager.h"
 #include "pages/LayoutUnits.h"
+#include "pages/rightpanels/AlarmPanels.h"
 #include "pages/rightpanels/BigOrderDialogs.h"
 #include "pages/rightpanels/RightPanels.h"
 #include "platform/Profile.h"
+#include "platform/RuntimeClass.h"
 #include "settings/CSysConfig.h"
 #include "settings/DisplayFlags.h"
 
@@ -29,6 +35,27 @@ constexpr int kFuturesTicks = 40025;
 constexpr int kForeignValue = 40024;
 
 bool IsPanelId(int id) { return id >= kFinancePanel && id <= kValuePanel; }
+bool IsAlarmPanelId(int id) { return id >= kAlarmPanel && id <= kMovementPanel; }
+
+// The alarm, screening or movement panel of the id, made by its class name.
+CDefRightBase* CreateAlarmPanel(int id, QWidget* parent) {
+  std::unique_ptr<platform::CObject> object = platform::CreateObjectByName("CWndAlarmList", &CDefRightBase::kRuntimeClass);
+  auto* panel = dynamic_cast<CWndAlarmList*>(object.get());
+  if (panel == nullptr) return nullptr;
+  static_cast<void>(object.release());
+  if (!panel->CreatePanel(parent, id)) {
+    delete panel;
+    return nullptr;
+  }
+  return panel;
+}
+
+// The label panel of the page's movement mode: it keeps the kind mask and asks for the list.
+charts::CDrawRStockName* MovementLabelOf(CViewRight& page) {
+  auto* manager = dynamic_cast<charts::CCutRMainManager*>(page.GetRightPanelManager());
+  charts::CCutRBottom* bottom = manager != nullptr ? manager->GetBottomPanel() : nullptr;
+  return bottom != nullptr ? bottom->Label(kMovementPanel) : nullptr;
+}
 
 }  // namespace
 
@@ -80,8 +107,8 @@ CDefRightBase* CTabRight::CreatePanelTab(CViewRight* host, int id, int position)
   if (host == nullptr) return nullptr;
   m_host = host;
   CDefRightBase* panel = nullptr;
-  if (IsPanelId(id)) {
-    panel = CreateRightPanel(id, host);
+  if (IsPanelId(id) || IsAlarmPanelId(id)) {
+    panel = IsPanelId(id) ? CreateRightPanel(id, host) : CreateAlarmPanel(id, host);
     // The host keeps the first panel of an id; a second one is discarded there.
     if (panel != nullptr && host->RegisterWindow(id, panel) == 0) panel = nullptr;
   }
@@ -184,7 +211,7 @@ int CTabRight::CalcLayout(QRect& out, QRect* area) {
 
 void InstallRightPanelWindows() {
   InstallRightPictureWindowMaker([](int id, CViewRight& page) -> platform::Window* {
-    if (!IsPanelId(id)) return nullptr;
+    if (!IsPanelId(id) && !IsAlarmPanelId(id)) return nullptr;
     // One strip of panel tabs per page, kept hidden: the page's own strip shows the tabs.
     auto* strip = page.findChild<CTabRight*>(QStringLiteral("CTabRight"), Qt::FindDirectChildrenOnly);
     if (strip == nullptr) {
@@ -194,10 +221,26 @@ void InstallRightPanelWindows() {
     }
     if (platform::Window* existing = page.FindWindow(id)) return existing;
     return strip->CreatePanelTab(&page, id, -1);
-  }, {kFinancePanel, kBidAskPanel, kPlacingPanel, kBigOrderPanel, kValuePanel});
+  }, {kFinancePanel, kBidAskPanel, kPlacingPanel, kBigOrderPanel, kValuePanel, kAlarmPanel, kSelectPanel, kMovementPanel});
   InstallBigOrderDialogs();
+  InstallAlarmPanels();
   InstallRightPictureActivator([](platform::Window* window, int id, const foundation::CStockRecord* stock) {
-    if (auto* panel = dynamic_cast<CDefRightBase*>(window)) panel->OnActivatePanel(id, stock);
+    auto* panel = dynamic_cast<CDefRightBase*>(window);
+    if (panel == nullptr) return;
+    panel->OnActivatePanel(id, stock);
+    // The movement list learns its filter owner, the label panel of the page's movement mode.
+    if (auto* list = dynamic_cast<CWndAlarmList*>(panel); list != nullptr && id == kMovementPanel) {
+      for (QWidget* w = list->parentWidget(); w != nullptr; w = w->parentWidget()) {
+        auto* page = dynamic_cast<CViewRight*>(w);
+        if (page == nullptr) continue;
+        if (charts::CDrawRStockName* label = MovementLabelOf(*page)) {
+          platform::SendMessage(list->Handle(), frame::CommDataMessage(),
+                                static_cast<platform::WParam>(frame::CommDataMessage()),
+                                reinterpret_cast<platform::LParam>(label));
+        }
+        break;
+      }
+    }
   });
 }
 

@@ -2,7 +2,8 @@
 // CTabRight: the strip of one-character tabs of the right-hand page beside a chart. Every tab
 // carries a panel id (40000 and up) as its item data; the strip builds the tabs that suit the
 // market and page style of the instrument, and creates the panel windows that some tabs show
-// (40030-40034) as children of its host page, which keeps them by id. User-interface thread only.
+// (40030-40034, and the alarm, screening and movement lists 40036-40038 made by class name) as
+// children of its host page, which keeps them by id. User-interface thread only.
 
 #include <QtCore/QPointer>
 
@@ -39,7 +40,7 @@ class CTabRight : public grids::COrvCoolTab {
   int RemoveTab(int id);
   // Hides the host's panels of every tab, then deletes all tabs. Nothing without a host.
   void RemoveAllTabs();
-  // Creates the panel of the id (40030-40034; -1 means 40000) as a child of the host, registers it
+  // Creates the panel of the id (40030-40034, 40036-40038; -1 means 40000) as a child of the host, registers it
   // there and adds the id's tab; the panel, or null for an id without one or without a host.
   CDefRightBase* CreatePanelTab(CViewRight* host, int id, int position);
   // With a list: one tab per id, no panels. Without: 40001, 40002, 40004, the value and
@@ -66,7 +67,9 @@ class CTabRight : public grids::COrvCoolTab {
   std::uint16_t m_lastType = 0;
 };
 
-// Makes the right-hand page's window pictures (40030-40034) through its strip of panel tabs.
+// Makes the right-hand page's window pictures (40030-40034, 40036-40038) through its strip of panel
+// tabs, installs the alarm panels' part of the page frame, and hands the movement list its filter
+// owner when it is shown.
 void InstallRightPanelWindows();
 
 }  // namespace pages::rightpanels

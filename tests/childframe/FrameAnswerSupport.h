@@ -39,8 +39,8 @@ class RecordingWindows {
       return true;
     };
     windows.addMovement = [this](const childframe::MovementItem& item) {
-      calls.push_back("movement " + item.stock->GetCodeText() + " " + item.time + " " + item.value +
-                      (item.aboveReference ? " above" : ""));
+      calls.push_back("movement " + item.stock.GetCodeText() + " " + item.time + " " + item.price +
+                      (item.rising != 0 ? " above" : ""));
     };
     windows.gradePrefix = [this] { return gradePrefix; };
     windows.gradeBlockWindow = [this] { return gradeWindow; };

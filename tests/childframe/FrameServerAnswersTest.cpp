@@ -364,4 +364,66 @@ TEST_F(FrameServerAnswersTest, IndexQuotesAndMovementsReachTheirWindows) {
   EXPECT_EQ(windows.calls, (std::vector<std::string>{"movement 600000 10:05:09 7200.000 above"}));
 }
 
+// Movement answers are read within their bytes: every cut of a good answer, counts beyond the
+// records present, and random bytes under the movement type list only whole records of known
+// stocks; each listed row carries the movement text the installed reader gives.
+TEST_F(FrameServerAnswersTest, MovementAnswersAreReadWithinTheirBytes) {
+  childframe::FrameAnswerWindows texts = childframe::GetFrameAnswerWindows();
+  int textCalls = 0;
+  texts.movementText = [&textCalls](std::span<const std::byte> record) {
+    ++textCalls;
+    return "text of " + std::to_string(record.size());
+  };
+  std::vector<std::string> rows;
+  texts.addMovement = [&rows](const childframe::MovementItem& item) {
+    rows.push_back(item.stock.GetCodeText() + " " + item.condition + " " + item.time + " " + item.price +
+                   (item.rising != 0 ? " rising" : "") + " " + std::to_string(item.first) + "," +
+                   std::to_string(item.second));
+  };
+  childframe::FrameAnswerWindows before = childframe::InstallFrameAnswerWindows(std::move(texts));
+  platform::ByteWriter moves;
+  for (const char* code : {"600000", "699999", "600036"}) {
+    moves.WriteBytes(CodeBytes(0x1101, code));
+    moves.WriteU32LE(0x10);
+    moves.WriteI32LE(9 * 3600 + 31 * 60);
+    moves.WriteI32LE(1000);  // 1.000
+    moves.WriteF32LE(1200.0F);
+  }
+  const std::string good = Counted(0x0A0C, 3, moves.ToString());
+  const std::string first = "600000 text of 24 09:31:00 1.000 -1,-1";
+  const std::string third = "600036 text of 24 09:31:00 1.000 -1,-1";
+  const auto listed = [&](const std::string& answer) {
+    rows.clear();
+    return childframe::ListAbnormalMovements(roadtest::Bytes(answer), childframe::GetFrameAnswerWindows());
+  };
+
+  // Whole: the unknown stock in the middle is skipped.
+  EXPECT_EQ(listed(good), 2);
+  EXPECT_EQ(rows, (std::vector<std::string>{first, third}));
+  // Every cut: only the whole records before the cut.
+  for (std::size_t size = 0; size < good.size(); ++size) {
+    const std::size_t whole = size < 20 ? 0 : (size - 20) / 24;
+    const int expected = (whole >= 1 ? 1 : 0) + (whole >= 3 ? 1 : 0);
+    EXPECT_EQ(listed(good.substr(0, size)), expected) << size;
+  }
+  // Counts beyond the records, below zero or zero.
+  const struct {
+    std::int16_t count;
+    int listed;
+  } counts[] = {{32767, 2}, {4, 2}, {1, 1}, {0, 0}, {-1, 0}, {-32768, 0}};
+  for (const auto& c : counts) EXPECT_EQ(listed(Counted(0x0A0C, c.count, moves.ToString())), c.listed) << c.count;
+  // Random bytes under the movement head: never more rows than whole records.
+  std::uint32_t seed = 12345;
+  for (int round = 0; round < 200; ++round) {
+    std::string records(static_cast<std::size_t>(round * 7 % 170), '\0');
+    for (char& c : records) {
+      seed = seed * 1103515245u + 12345u;
+      c = static_cast<char>(seed >> 16);
+    }
+    const int count = listed(Counted(0x0A0C, static_cast<std::int16_t>(seed & 0x7FFF), records));
+    EXPECT_LE(count, static_cast<int>(records.size() / 24)) << round;
+  }
+  childframe::InstallFrameAnswerWindows(std::move(before));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QtWidgets/QMdiSubWindow>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/RequestSender.h"
 #include "pages/CZQMultiDocTemplate.h"
 #include "pages/PageFile.h"
 #include "pages/SessionPage.h"
@@ -200,6 +201,24 @@ TEST_F(PageDocumentTest, LoadingIntoAPageIsAllOrNothing) {
   pages::InstallPageLoadedHook({});
   EXPECT_EQ(View(page)->note, "写入的");
   EXPECT_EQ(loaded, std::vector<childframe::CZQChildFrame*>{page->Frame()});
+}
+
+// Reading a page file switches the sending of requests off while it reads, and leaves the switch as
+// it found it: on stays on, off stays off.
+TEST_F(PageDocumentTest, ReadingAPageLeavesTheRequestSwitchAsItWas) {
+  pages::CZQDoc* page = NewPage("开关", QRect(0, 0, 400, 300));
+  ASSERT_NE(page, nullptr);
+  const std::string path = folder + "SelfDir/switch.qte";
+  ASSERT_TRUE(page->OnSaveDocument(path));
+  const std::string cut = testsupport::WriteFile("SelfDir/switch-cut.qte", testsupport::ReadFile(path).substr(0, 12));
+  for (const bool before : {false, true}) {
+    for (const std::string& file : {path, cut}) {
+      childframe::SetDispatchEnabled(before);
+      page->OnOpenDocument(file);
+      EXPECT_EQ(childframe::GetDispatchEnabled(), before) << file;
+    }
+  }
+  childframe::SetDispatchEnabled(true);
 }
 
 // Save as asks for a file, writes it and remembers it; save then writes to the same file.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "childframe/CZQChildFrame.h"
+#include "foundation/ProgramPaths.h"
 #include "marketdata/StockLookup.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CZQDoc.h"
@@ -156,11 +157,14 @@ TEST_F(PageUnitFileTest, LayoutUnitsTitleTheTabsOfTheirPages) {
   };
   const TitleCase titles[] = {
       {40001, "笔", "分笔明细"}, {40008, "成", "成本分布"}, {40049, "ETF", "ETF"}, {40005, "", ""}, {0, "", ""},
+      {40035, "龙", "龙"},       {40036, "预", "预"},       {40037, "选", "选股"},   {40038, "异", "异动"},
+      {40006, "", ""},           {40029, "", ""},           {40057, "", ""},
   };
   for (const TitleCase& t : titles) {
     EXPECT_EQ(pages::GetRightTabTitle(t.kind, true), t.brief) << t.kind;
     EXPECT_EQ(pages::GetRightTabTitle(t.kind, false), t.full) << t.kind;
   }
+  EXPECT_EQ(pages::GetRightTabCfgPath(), foundation::GetPathByKind(foundation::path_kind::kSetting) + "RightTabFile.cfg");
   AddLayoutUnit(7, 40008, "成本");
   AddLayoutUnit(8, 0, "自选股");
   EXPECT_EQ(pages::LayoutUnitTitle(*pages::CViewCutPage::FindLayoutUnit(7)), "成");

@@ -16,6 +16,7 @@
 #include "tools/quoteserver/FundFlowFeed.h"
 #include "tools/quoteserver/HongKongAnswers.h"
 #include "tools/quoteserver/PastDayTrend.h"
+#include "tools/quoteserver/MovementFeed.h"
 
 namespace quoteserver {
 namespace {
@@ -149,6 +150,10 @@ std::string QuoteAnswers::AnswerCondition(std::span<const std::byte> request) co
   return answer.ToString();
 }
 
+std::string QuoteAnswers::MovementPush(std::uint32_t mask, int first) const {
+  return MovementAnswer({}, m_instruments, mask, first, kPushedMovements);
+}
+
 RowSource QuoteAnswers::Rows() const {
   if (!m_answerer) return {};
   return [this](const foundation::StockCode& code) -> std::optional<std::string> {
@@ -209,6 +214,11 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
       return AnswerDataMaintain(request, m_maintained);
     case kIndexPushType:
       return {AnswerIndexPush(request)};
+    case kMovementListType: {
+      const std::optional<std::uint32_t> mask = MovementMaskOf(request);
+      if (!mask) return {};
+      return {MovementAnswer(request, m_instruments, *mask, 0, kListedMovements)};
+    }
     default:
       break;
   }

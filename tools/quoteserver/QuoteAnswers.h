@@ -100,6 +100,9 @@ class QuoteAnswers {
   // book markets (0x0A0A), the pushes 'd', 'e', 'j', 'k', 'l', then the Level-2 records of the watched
   // stocks (0x0A0B).
   std::vector<std::string> Pushes(const std::vector<foundation::StockCode>& watch, std::int32_t sequence) const;
+  // New abnormal movements of the kinds of the mask (0x0A0C with a zero head), numbered from
+  // `first` on, for a connection that keeps the movement list.
+  std::string MovementPush(std::uint32_t mask, int first) const;
 
  private:
   std::vector<std::string> AnswerCombined(std::span<const std::byte> request,

@@ -17,6 +17,7 @@
 #include "foundation/PacketTypes.h"
 #include "outside/Palomi/WireFrame.h"
 #include "platform/ByteReader.h"
+#include "tools/quoteserver/MovementFeed.h"
 
 namespace quoteserver {
 namespace {
@@ -63,6 +64,11 @@ struct QuoteServer::Client {
   std::vector<foundation::StockCode> watch;
   std::int64_t nextPush = 0;
   std::int32_t pushSequence = 0;
+  // The movement list the connection keeps: its kind mask, when new movements are due, and the
+  // number of the next one.
+  std::optional<std::uint32_t> movementMask;
+  std::int64_t nextMovements = 0;
+  int nextMovement = 0;
   bool closing = false;
   bool closeWhenSent = false;  // closed once everything queued has gone out (a refusal)
 };
@@ -194,6 +200,12 @@ bool QuoteServer::Handle(Client& client, const palomi::Frame& frame) {
         std::lock_guard lock(m_logMutex);
         LogRequest(frame.payload, m_received);
       }
+      if (const std::optional<std::uint32_t> mask = MovementMaskOf(frame.payload)) {
+        // The list was answered anew: pushed movements follow it, of the kinds now asked for.
+        client.movementMask = mask;
+        client.nextMovement = kListedMovements;
+        client.nextMovements = NowMs() + kMovementPushMs;
+      }
       std::vector<foundation::StockCode> watch = client.watch;
       for (const std::string& answer : m_answers.Answer(frame.payload, watch)) {
         Queue(client, answer);
@@ -275,6 +287,11 @@ void QuoteServer::Run() {
         for (const std::string& push : m_answers.Pushes(c.watch, c.pushSequence)) Queue(c, push);
         if (std::string trades = m_answers.TradeStream(c.watch, c.pushSequence); !trades.empty()) Queue(c, trades);
         c.nextPush = now + m_options.pushIntervalMs;
+      }
+      if (m_options.pushIntervalMs > 0 && c.movementMask && now >= c.nextMovements) {
+        Queue(c, m_answers.MovementPush(*c.movementMask, c.nextMovement));
+        c.nextMovement = (c.nextMovement + kPushedMovements) % 100000;
+        c.nextMovements = now + kMovementPushMs;
       }
       while (c.out.size() > c.sent) {
         const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);

@@ -188,6 +188,9 @@ bool CReplayDlg::OnInitDialog() {
   if (auto* position = qobject_cast<QLabel*>(GetDlgItem(rp::kPosition))) position->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   const bool toolBar = CreateToolBar();
   if (auto* go = qobject_cast<QPushButton*>(GetDlgItem(rp::kGo))) {
+    // A picture button: the shaded face of plain buttons would paint over its picture.
+    m_ButtonSkinner.DetachButton(go);
+    go->setIconSize(QSize(16, 16));
     go->setIcon(QIcon(QPixmap::fromImage(controls::LoadBitmapResource(kReplayGoBitmap))));
     go->setToolTip(QStringLiteral("到指定日期时间"));
   }

@@ -8,6 +8,7 @@
 #include "foundation/ProgramPaths.h"
 #include "marketdata/StockLookup.h"
 #include "pages/CViewCutPage.h"
+#include "pages/CViewQuote.h"
 #include "pages/MassDataWindow.h"
 #include "pages/CZQDocManager.h"
 #include "pages/PageKeyRules.h"
@@ -244,6 +245,7 @@ int CViewCutPage::OnInformationKey() {
 bool CViewCutPage::OnCommand(std::uint32_t id) {
   // The commands of the table's own menu items go to the table.
   if (IsTableMode() && m_table != nullptr && m_table->OnWindowCommand(id)) return true;
+  if (id == kCommandIndicatorColours) return RunIndicatorColourCommand(*this);
   if (id == kCommandTechAnalysis) {
     SwitchPage(nullptr, true);
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "charts/kline/CCutTechAnalysis.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameKeys.h"
 #include "foundation/CStockRecord.h"
@@ -43,6 +44,11 @@ constexpr std::array kMenuTabs = {
 QuoteTabFiller& FillerSlot() {
   static QuoteTabFiller filler;
   return filler;
+}
+
+IndicatorColourDialog& ColourDialogSlot() {
+  static IndicatorColourDialog dialog;
+  return dialog;
 }
 
 InfoMineBarNotifier& NotifierSlot() {
@@ -251,6 +257,22 @@ void CViewQuote::NotifyInfoMineBar() {
 platform::LResult CViewQuote::SendPageMessage(platform::MessageId message, platform::WParam wParam,
                                               platform::LParam lParam) {
   return platform::SendMessage(Handle(), message, wParam, lParam);
+}
+
+void InstallIndicatorColourDialog(IndicatorColourDialog dialog) { ColourDialogSlot() = std::move(dialog); }
+
+bool RunIndicatorColourCommand(CViewCutPage& page) {
+  views::CViewObject* main = page.CommandPartner()->GetMainObject();
+  auto* cut = main != nullptr && views::CViewObject::IsLive(main) ? dynamic_cast<charts::CCutTechAnalysis*>(main) : nullptr;
+  if (cut == nullptr) return true;
+  charts::CTechAnalysisObj* indicator = nullptr;
+  if (cut->OnCommand(static_cast<int>(kCommandIndicatorColours), &indicator) == 0 || indicator == nullptr) return true;
+  if (!ColourDialogSlot()) {
+    platform::MessageBox(&page, "「修改颜色」暂不可用");
+    return true;
+  }
+  ColourDialogSlot()(page, indicator);
+  return true;
 }
 
 bool CViewQuote::OnCommand(std::uint32_t id) {

@@ -15,6 +15,10 @@
 
 #include "pages/CViewCutPage.h"
 
+namespace charts {
+class CTechAnalysisObj;
+}
+
 namespace grids {
 class COrvCoolTab;
 }
@@ -33,6 +37,16 @@ void InstallQuoteTabFiller(QuoteTabFiller filler);
 using InfoMineBarNotifier =
     std::function<void(QWidget* frame, const foundation::CStockRecord* stock, const settings::CodeRecord& record)>;
 void InstallInfoMineBarNotifier(InfoMineBarNotifier notifier);
+
+// The colour dialog of an indicator's lines (28707 "修改颜色..."), run modally over the page for the
+// indicator of its current pane. Installed with the tool dialogs; until then the command says
+// "「修改颜色」暂不可用".
+using IndicatorColourDialog = std::function<void(CViewCutPage& page, charts::CTechAnalysisObj* indicator)>;
+void InstallIndicatorColourDialog(IndicatorColourDialog dialog);
+inline constexpr std::uint32_t kCommandIndicatorColours = 28707;
+// 28707 of a page view: the indicator of the current pane of the page's K-line chart, when it has
+// one, in the colour dialog. Always taken (true).
+bool RunIndicatorColourCommand(CViewCutPage& page);
 
 // The chart commands of the star field's and the Gann analysis's strips (星空图, 江恩正方, 江恩六角,
 // 技术分析, 分时走势), every one a command the quote page answers.

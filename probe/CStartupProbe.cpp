@@ -352,6 +352,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("klinebar"), &KLineFirstBarReport},
       {QStringLiteral("overlays"), &KLineOverlaysReport},
       {QStringLiteral("replay"), &ReplayReport},
+      {QStringLiteral("linecolours"), &LineColoursReport},
       {QStringLiteral("dropoutline"), &DropOutlineReport},
       {QStringLiteral("studies"), &StudiesReport},
       {QStringLiteral("orderlines"), &OrderLinesReport},

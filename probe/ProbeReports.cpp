@@ -29,6 +29,8 @@
 #include "charts/cuts/CDrawHorzSplitter.h"
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/CKLineData.h"
+#include "charts/kline/CTechAnalysisObj.h"
+#include "formula/compiler/FormulaLine.h"
 #include "charts/kline/KLineCostPane.h"
 #include "charts/kline/KLineFigureTypes.h"
 #include "charts/panels/CCutMulIndex.h"
@@ -437,6 +439,27 @@ std::string ReplayReport() {
   if (main == nullptr) return "replay -";
   return "replay " + std::to_string(main->IsReplaying() ? 1 : 0) + " " + std::to_string(main->GetReplayPos()) + " " +
          std::to_string(main->GetReplayEnd());
+}
+
+std::string LineColoursReport() {
+  const charts::CCutTechAnalysis* cut = KLineCut(ActivePage());
+  if (cut == nullptr) return "linecolours -";
+  std::string text;
+  for (const charts::CDrawTechKLine* pane : FirstPanes(*cut)) {
+    const charts::CTechAnalysisObj* chart = pane->MainChart();
+    if (chart == nullptr) continue;
+    std::string lines;
+    for (int i = 0; i < chart->LineCount(); ++i) {
+      const formula::FormulaLine* line = chart->GetLine(i);
+      if (line == nullptr || line->IsEmpty() || line->TestFlags(formula::kLineFlagCurve) == 0) continue;
+      char colour[64];
+      std::snprintf(colour, sizeof colour, "=%06x/%d/%d", static_cast<unsigned>(line->Colour().colour & 0xFFFFFF),
+                    static_cast<int>(line->Colour().penWidth), static_cast<int>(line->Colour().penStyle));
+      lines += (lines.empty() ? "" : ",") + line->GetName() + colour;
+    }
+    text += (text.empty() ? "" : ";") + pane->Name() + ":" + lines;
+  }
+  return "linecolours " + (text.empty() ? std::string("-") : text);
 }
 
 std::string StudiesReport() {
@@ -1242,8 +1265,12 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     return std::nullopt;
   }
   if (what == QStringLiteral("tool")) {
-    // A button of a shown tool bar by its tip or text.
-    for (const QToolBar* bar : frame.findChildren<QToolBar*>()) {
+    // A button of a shown tool bar by its tip or text: the frame's, then those of shown dialogs.
+    QList<QToolBar*> bars = frame.findChildren<QToolBar*>();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (top != &frame && top->isVisible()) bars += top->findChildren<QToolBar*>();
+    }
+    for (const QToolBar* bar : bars) {
       if (!bar->isVisible()) continue;
       for (QAction* action : bar->actions()) {
         if (action->toolTip() != words.value(2) && action->text() != words.value(2)) continue;

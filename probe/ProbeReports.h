@@ -94,6 +94,8 @@ std::string KLineOverlaysReport();
 std::string DropOutlineReport();
 // "replay ON POSITION END" of the K-line page's price figure.
 std::string ReplayReport();
+// The drawn lines of each K-line area's indicator: "PANE:LINE=bbggrr/width/style,…;…".
+std::string LineColoursReport();
 // "studies N TOOLS" of the K-line page's price figure, else of the intraday page's price pane: its line
 // studies and their tool ids.
 std::string StudiesReport();

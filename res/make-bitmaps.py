@@ -882,6 +882,51 @@ def report_list_tool_bar():
     canvas.save(129)
 
 
+def replay_buttons():
+    """125: the history player's tool bar, 16 x 15 each on silver (its mask colour): play, back,
+    fast back, fast forward, forward, to the start, to the end, pause. 10284: the button that jumps
+    to the chosen date and time, 16 x 16: a calendar page with an arrow."""
+    ink = (0, 90, 40, 255)
+    strip = Canvas(16 * 8, 15, SILVER)
+
+    def triangle(left, tip_x, half, pointing_right):
+        # A solid triangle with its flat side at column `left`, `half` rows above and below row 7.
+        for i in range(half + 1):
+            x = left + i if pointing_right else left - i
+            strip.line(x, 7 - (half - i), x, 7 + (half - i), ink)
+
+    triangle(16 * 0 + 5, 0, 6, True)                       # play
+    triangle(16 * 1 + 10, 0, 5, False)                     # back
+    strip.rect(16 * 1 + 11, 2, 2, 11, ink)
+    triangle(16 * 2 + 7, 0, 5, False)                      # fast back
+    triangle(16 * 2 + 13, 0, 5, False)
+    triangle(16 * 3 + 2, 0, 5, True)                       # fast forward
+    triangle(16 * 3 + 8, 0, 5, True)
+    triangle(16 * 4 + 5, 0, 5, True)                       # forward
+    strip.rect(16 * 4 + 3, 2, 2, 11, ink)
+    strip.rect(16 * 5 + 2, 1, 2, 13, ink)                  # to the start
+    triangle(16 * 5 + 9, 0, 5, False)
+    triangle(16 * 5 + 14, 0, 5, False)
+    triangle(16 * 6 + 1, 0, 5, True)                       # to the end
+    triangle(16 * 6 + 6, 0, 5, True)
+    strip.rect(16 * 6 + 12, 1, 2, 13, ink)
+    strip.rect(16 * 7 + 4, 2, 3, 11, ink)                  # pause
+    strip.rect(16 * 7 + 9, 2, 3, 11, ink)
+    strip.save(125)
+
+    go = Canvas(16, 16)
+    go.rect(1, 2, 11, 11, WHITE)
+    go.frame(1, 2, 11, 11, GREY)
+    go.rect(1, 2, 11, 3, RED)
+    for x in (3, 6, 9):
+        for y in (7, 10):
+            go.rect(x, y, 2, 1, GREY)
+    for i in range(4):
+        go.line(11 + i, 8 - (3 - i), 11 + i, 8 + (3 - i), BLUE)
+    go.rect(8, 7, 3, 3, BLUE)
+    go.save(10284)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     tab_strip_pictures()
@@ -910,6 +955,7 @@ def main():
     ranking_sort_icon()
     big_order_settings()
     report_list_tool_bar()
+    replay_buttons()
 
 
 if __name__ == "__main__":

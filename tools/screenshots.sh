@@ -1616,6 +1616,47 @@ linked_instrument_steps() {
   xdotool key Escape
   sleep 0.3
 }
+# 分析 → 历史重演 on the daily page of 600000: the history player over the chart, playing from the
+# first bar; then paused and stepped with two 快速前进 (the chart and the position 20 bars on). The
+# MACD area's menu 修改颜色...: the lines of MACD listed, DIF made red and 3 wide, the chart after.
+history_player_steps() {
+  open_kline 600000
+  act "menu 分析>历史重演"
+  focus_dialog "历史播放器："
+  click_on left "tool 播放"
+  sleep 2
+  ask replay; echo "$reply" >&2
+  shot 25a-history-player
+  click_on left "tool 暂停"
+  click_on left "tool 到初始位置"
+  click_on left "tool 快速前进"
+  click_on left "tool 快速前进"
+  ask replay; echo "$reply" >&2
+  sleep 0.5
+  shot 25b-history-player-stepped
+  close_dialog "历史播放器："
+  ask replay; echo "$reply" >&2
+  ask linecolours; echo "$reply" >&2
+  local area=0 names=${reply#linecolours } item
+  IFS=';' read -r -a items <<<"$names"
+  for item in "${items[@]}"; do
+    case "$item" in MACD:*) break ;; esac
+    area=$((area + 1))
+  done
+  act "pick 修改颜色..."
+  click_on right "area $area"
+  focus_dialog "设置 \" MACD \" 颜色..."
+  click_on left "control 1135"
+  for key in Home Down Down Down Down Down Return; do act "key $key"; done
+  click_on left "control 1151"
+  for key in Home Down Down Return; do act "key $key"; done
+  sleep 0.5
+  shot 25c-indicator-line-colours
+  click_on left "control 1"
+  ask linecolours; echo "$reply" >&2
+  sleep 0.5
+  shot 25d-indicator-line-colour-applied
+}
 # 分析 → K线预测 on the daily page of 600000: 下一天 shows the flat bar of the next trading day. The
 # Gann square page (功能 → 江恩正方) and its 参数设置: "江恩正方参数设置". Two segments drawn with the line-study tool bar, then
 # 分析 → 画线工具 → 画线列表. 分析 → 成本分布设置, 帮助 → 用户反馈 with a text typed, and
@@ -2659,6 +2700,7 @@ group alarm_panel_steps
 group indicator_tab_steps
 group linked_instrument_steps
 group forecast_and_settings_steps
+group history_player_steps
 group order_line_steps
 # 分析 → 热门板块分析 beside the server: one row per sample sector, its statistics computed from the
 # members' quotes; the page closed and opened again within the hour shows the saved report at once;

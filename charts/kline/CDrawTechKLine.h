@@ -64,11 +64,15 @@ struct IntervalStat {
   std::int32_t before = 0;
 };
 
-// The bar-by-bar replay of a figure, as the replay bar drives it: begin, steps forward and back,
-// the date of a replay bar, the bar nearest a chosen date, end.
+// The bar-by-bar replay of a figure, as the replay bar drives it: the bars of the replay range and
+// the position in it, begin, steps forward and back, the date of a replay bar, the bar nearest a
+// chosen date, end.
 class CKLineReplay {
  public:
   virtual ~CKLineReplay() = default;
+  // The number of bars in the replay range, and the bars replayed so far (0 to that number).
+  virtual int GetReplayEnd() const = 0;
+  virtual int GetReplayPos() const = 0;
   virtual void BeginReplay() = 0;
   virtual void EndReplay() = 0;
   virtual void StepReplay(int n) = 0;
@@ -374,8 +378,8 @@ class CDrawTechKLine : public CZQMinuteFigure, public CKLineReplay {
   int FindBarByTime(const ReplayTime& time) const override;
   bool IsReplaying() const override { return m_replay.on != 0; }
   void DrawReplay(QPainter& painter, const QRect& rect) override;
-  int GetReplayEnd() const { return m_replay.values[2]; }
-  int GetReplayPos() const { return m_replay.values[0]; }
+  int GetReplayEnd() const override { return m_replay.values[2]; }
+  int GetReplayPos() const override { return m_replay.values[0]; }
   // A bar date as a replay time by period (1-5 minute keys, 6-9 days); false for other periods.
   static bool BarDateToTime(std::uint32_t date, int period, ReplayTime& out);
   static std::uint32_t TimeToBarDate(const ReplayTime& time, int period);

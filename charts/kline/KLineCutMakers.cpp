@@ -8,6 +8,7 @@
 
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/KLineFigureTypes.h"
+#include "platform/Messages.h"
 #include "platform/Window.h"
 #include "views/MainCutMakers.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 // A new page shows the price, volume and first indicator panes.
 constexpr int kKLinePaneCount = 3;
+// 修改颜色... of an indicator pane's menu.
+constexpr int kMenuCommandLineColours = 28707;
 // The most pane areas and panes per area a daily default may name: more are left out.
 constexpr std::size_t kMaxDefaultAreas = 36;
 constexpr std::size_t kMaxDefaultPanesPerArea = 32;
@@ -67,6 +70,12 @@ void InstallKLineCutMakers() {
       point = view->ViewWindow()->mapToGlobal(point);
     }
     SetContextMenuPoint(point);
+    // 修改颜色... is the page's own command: the page asks the cut for the pane's indicator and
+    // runs the colour dialog over itself.
+    if (command == kMenuCommandLineColours && view != nullptr && view->ViewWindow() != nullptr) {
+      platform::SendMessage(view->ViewWindow()->Handle(), platform::kMsgCommand, static_cast<platform::WParam>(command), 0);
+      return;
+    }
     cut->OnCommand(command, nullptr);
   };
   InstallKLineFigureHooks(hooks);

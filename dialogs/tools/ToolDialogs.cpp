@@ -11,9 +11,11 @@
 #include "dialogs/tools/DlgChangePassword.h"
 #include "dialogs/tools/DlgSrvCondition.h"
 #include "dialogs/tools/DlgUniteAnalysis.h"
+#include "dialogs/tools/ExpressStylePage.h"
 #include "dialogs/tools/FloatProfitCalcDlg.h"
 #include "dialogs/tools/FutureDlg.h"
 #include "dialogs/tools/GannParamDlg.h"
+#include "dialogs/tools/ReplayDlg.h"
 #include "dialogs/tools/DlgFuturesCalc.h"
 #include "dialogs/tools/RuxQZReportDlg.h"
 #include "dialogs/tools/DrawLineForXiaDanTools.h"
@@ -110,6 +112,8 @@ void InstallToolDialogs() {
   InstallTabSetupDialogs();
   InstallGannParamDialogs();
   commands::InstallCommandTarget(kCommandKLineForecast, &RunKLineForecast);
+  commands::InstallCommandTarget(kCommandHistoryReplay, &RunHistoryReplay);
+  InstallExpressStylePage();
   InstallOrderLineTools();
 }
 
@@ -126,6 +130,8 @@ void RemoveToolDialogs() {
   RemoveTabSetupDialogs();
   RemoveGannParamDialogs();
   commands::InstallCommandTarget(kCommandKLineForecast, {});
+  commands::InstallCommandTarget(kCommandHistoryReplay, {});
+  RemoveExpressStylePage();
   RemoveOrderLineTools();
   if (g_serverConditions != nullptr) {
     QPointer<PimDlgSrvCondition> conditions = g_serverConditions;

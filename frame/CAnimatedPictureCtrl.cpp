@@ -10,6 +10,7 @@
 #include <QtGui/QImageReader>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
 #include <thread>
@@ -63,6 +64,60 @@ QImage DecodePicture(const QByteArray& bytes, const char* format) {
 QByteArray BytesOf(std::span<const std::byte> data) {
   return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
 }
+
+// Paints as the animation thread does (fill and copy, then a frame drawn over) on a scratch
+// picture, so that whatever the raster painter sets up at its first use is made here, on the
+// calling thread, and not later by the animation thread.
+void PaintOnScratch(const QImage& frame) {
+  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&scratch);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.fillRect(QRect(0, 0, 1, 1), QColor(kWhite));
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.drawImage(QRect(0, 0, 1, 1), frame);
+}
+
+// The controls whose animation thread runs. The program can end through exit() while one plays
+// (a library that gives up during start-up ends it so); exit() destroys the static objects that
+// the painter keeps, and a thread still drawing would then read them after they are gone. An exit
+// handler stops every playing thread first. Exit handlers and static objects are undone in the
+// reverse order of their making, so the handler is registered only after the first scratch
+// painting (PaintOnScratch) has made everything drawing needs. Never destroyed: the exit still
+// finds it.
+class PlayingControls {
+ public:
+  static PlayingControls& Get() {
+    static PlayingControls* const controls = [] {
+      auto* created = new PlayingControls;
+      std::atexit([] { Get().StopAll(); });
+      return created;
+    }();
+    return *controls;
+  }
+
+  void Add(CAnimatedPictureCtrl* control) {
+    const std::lock_guard lock(m_mutex);
+    m_controls.push_back(control);
+  }
+
+  void Remove(CAnimatedPictureCtrl* control) {
+    const std::lock_guard lock(m_mutex);
+    std::erase(m_controls, control);
+  }
+
+ private:
+  void StopAll() {
+    std::vector<CAnimatedPictureCtrl*> playing;
+    {
+      const std::lock_guard lock(m_mutex);
+      playing.swap(m_controls);
+    }
+    for (CAnimatedPictureCtrl* control : playing) control->StopAnimation();
+  }
+
+  std::mutex m_mutex;
+  std::vector<CAnimatedPictureCtrl*> m_controls;
+};
 
 }  // namespace
 
@@ -216,12 +271,15 @@ bool CAnimatedPictureCtrl::Play() {
   if (!m_isReady) return false;
   if (m_isGif && m_frames.size() > 1) {
     if (m_thread) return true;
+    PaintOnScratch(m_frames.front().picture);
+    PlayingControls::Get().Add(this);
     m_exitRequested = false;
     m_isPlaying = true;
     m_thread = std::make_unique<platform::Thread>();
     if (!m_thread->Start([this] { RunAnimation(); })) {
       m_thread.reset();
       m_isPlaying = false;
+      PlayingControls::Get().Remove(this);
       return false;
     }
     return true;
@@ -241,6 +299,7 @@ void CAnimatedPictureCtrl::StopAnimation() {
   m_exitRequested = true;
   m_exitEvent.Set();
   if (m_thread) {
+    PlayingControls::Get().Remove(this);
     // No time limit: the thread only ever waits on the exit event, so it ends at once, and what it
     // draws into is freed right after this returns.
     m_thread->Join();

@@ -3,7 +3,8 @@
 // icon, JPEG, PNG, a GIF of one image) is drawn once; an animated GIF is cut into its frames, each
 // decoded once at load time, and played by a worker thread with the frames' delays and disposal
 // methods. Everything is drawn into a back buffer of the picture's size, which painting only
-// copies to the screen. The thread always ends before the buffer or the frames are freed.
+// copies to the screen. The thread always ends before the buffer or the frames are freed, and
+// before a program that ends through exit() destroys what drawing uses.
 
 #include <QtCore/QRect>
 #include <QtGui/QColor>

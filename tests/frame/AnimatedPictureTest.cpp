@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -351,6 +352,41 @@ TEST(AnimatedPictureTest, FilesAndTheSampleHomePictureLoad) {
   // Each frame lights its own square.
   EXPECT_NE(control.Frames()[0].left, control.Frames()[1].left);
   EXPECT_NE(Pixel(control.Frames()[0].picture, 4, 4), Pixel(control.Frames()[1].picture, 4, 4));
+}
+
+// The control playing in the death test's child while the child exits; never freed.
+CAnimatedPictureCtrl* g_playingAtExit = nullptr;
+
+// An exit handler registered before the control plays, so it runs after every handler the control
+// brought: by then the thread must have ended and no frame may follow. It ends the child at once
+// with what it saw (0: stopped and still).
+void CheckPlayingStoppedAtExit() {
+  const bool playing = g_playingAtExit->IsPlaying();
+  const int frame = g_playingAtExit->CurrentFrame();
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));  // three frames' delay
+  const bool moved = g_playingAtExit->CurrentFrame() != frame;
+  std::_Exit(playing ? 3 : moved ? 4 : 0);
+}
+
+// Fixed fault: a program ending through exit() while the picture played tore down what the
+// painter uses under the animation thread, which went on drawing and crashed.
+TEST(AnimatedPictureDeathTest, ExitStopsThePlayingThreadBeforeTheProgramIsTornDown) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string fast = Header(8, 8) + sampledata::GifGraphicControl(5, 2) + Solid(0, 0, 8, 8, kRed) +
+                           sampledata::GifGraphicControl(5, 2) + Solid(0, 0, 8, 8, kGreen) + sampledata::GifTrailer();
+  EXPECT_EXIT(
+      {
+        std::atexit(&CheckPlayingStoppedAtExit);
+        g_playingAtExit = new CAnimatedPictureCtrl;
+        if (!g_playingAtExit->LoadFromMemory(fast) || !g_playingAtExit->Play()) std::_Exit(5);
+        // Exits once the thread has moved on to another frame.
+        for (int tries = 0; tries < 600 && g_playingAtExit->CurrentFrame() == 0; ++tries) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (g_playingAtExit->CurrentFrame() == 0) std::_Exit(6);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

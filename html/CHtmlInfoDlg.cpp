@@ -98,9 +98,9 @@ const platform::CRuntimeClass CHtmlInfoDlg::kRuntimeClass{"CHtmlInfoDlg", sizeof
                                                           &controls::COrvBaseDialog::kRuntimeClass, &CreateInfoDlgByName};
 
 void RegisterHtmlInfoDlg() {
-  RegisterInfoTemplate(kInfoDlgTemplate, {241, 158}, "MS Shell Dlg", 8, true);
+  RegisterInfoTemplate(kInfoDlgTemplate, {241, 158}, "宋体", 8, true);
   RegisterInfoTemplate(kToolBarTemplate, {424, 57}, "宋体", 9, true);
-  RegisterInfoTemplate(kPopupTemplate, {247, 108}, "MS Shell Dlg", 8, false);
+  RegisterInfoTemplate(kPopupTemplate, {247, 108}, "宋体", 8, false);
   if (platform::FindRuntimeClass(CHtmlInfoDlg::kRuntimeClass.className) == nullptr) {
     platform::RegisterRuntimeClass(&CHtmlInfoDlg::kRuntimeClass);
   }
@@ -266,6 +266,11 @@ CZQHtmlView* CHtmlInfoDlg::CreateHtmlView() {
   return m_view;
 }
 
+void CHtmlInfoDlg::SetDragMode(int mode) {
+  m_dragMode = mode;
+  if (m_view != nullptr) m_view->SetDragMode(mode);
+}
+
 void CHtmlInfoDlg::SetPage(const std::string& page) {
   m_pageAddress = page.empty() ? std::string() : BuildPageAddress(page, m_face, m_pageKind);
   if (m_view == nullptr || m_pageAddress.empty()) return;
@@ -325,7 +330,7 @@ void CHtmlInfoDlg::OnPageLoaded() {
 void CHtmlInfoDlg::OnPageNotFound() {
   m_statusText = kRetryText;
   // A pop-up without its page still needs a size to show the text in.
-  if (m_geometry.width <= 0 || m_geometry.height <= 0) {
+  if (isWindow() && (m_geometry.width <= 0 || m_geometry.height <= 0)) {
     const PopupTextSettings settings = ReadPopupTextSettings(FilterMenuFilePath());
     m_geometry.width = settings.width;
     m_geometry.height = settings.height;

@@ -130,8 +130,8 @@ class CHtmlInfoDlg : public controls::COrvBaseDialog {
   void SetExpressDownloadMode(int mode) { m_expressDownload = mode; }
   void SetDisplayText(const std::string& text) { m_displayText = text; }
   void AttachMessage(std::unique_ptr<PopupMessageRecord> message) { m_message = std::move(message); }
-  // Set before the view is made: the view lets the user drag the main window by its top strip.
-  void SetDragMode(int mode) { m_dragMode = mode; }
+  // The view lets the user drag the main window by its top strip (mode 1).
+  void SetDragMode(int mode);
   // Told after each load notice has been handled (a bar takes the height its page asks for).
   void SetLoadedHook(std::function<void()> hook) { m_loadedHook = std::move(hook); }
 

@@ -1,6 +1,7 @@
 #include "html/CHtmlToolBar.h"
 
 #include <QPointer>
+#include <QLayout>
 #include <QResizeEvent>
 
 #include "frame/CMainFrame.h"
@@ -42,14 +43,14 @@ CHtmlToolBar::CHtmlToolBar(QWidget* parent, const std::string& page, int pageKin
   m_dialog = new CHtmlInfoDlg(m_holder, nullptr, "", 1, pageKind, templateId, false);
   m_dialog->SetDragMode(dragMode);
   m_dialog->SetPage(page);
-  m_dialog->CreateHtmlView();
-  m_dialog->SetPage(page);
   const int height = m_dialog->height() > 0 ? m_dialog->height() : 40;
   m_holder->setFixedHeight(height);
   m_dialog->SetLoadedHook([this] {
     // A page whose title names its height sets the bar's height.
     const int asked = m_dialog->Geometry().height;
-    if (m_dialog->Loaded() && asked > 0 && asked != m_holder->height()) m_holder->setFixedHeight(asked);
+    if (m_dialog->Loaded() && m_dialog->StatusText().empty() && asked > 0 && asked != m_holder->height()) {
+      m_holder->setFixedHeight(asked);
+    }
     m_dialog->setGeometry(m_holder->rect());
   });
   m_dialog->setGeometry(m_holder->rect());
@@ -74,8 +75,20 @@ bool InstallHtmlBars(CMainFrame& frame) {
     auto* bar = new CHtmlToolBar(&frame, title, 0, kInfoDlgTemplate, 1);
     bar->setObjectName(QStringLiteral("topTitleBar"));
     bar->setWindowTitle(QStringLiteral("超文本标题栏"));
-    frame.addToolBar(Qt::TopToolBarArea, bar);
-    frame.addToolBarBreak(Qt::TopToolBarArea);
+    // The title bar is the first row of the window's top.
+    QToolBar* first = nullptr;
+    for (QToolBar* other : frame.findChildren<QToolBar*>()) {
+      if (frame.toolBarArea(other) == Qt::TopToolBarArea && !frame.toolBarBreak(other)) {
+        first = other;
+        break;
+      }
+    }
+    if (first != nullptr) {
+      frame.insertToolBar(first, bar);
+      frame.insertToolBarBreak(first);
+    } else {
+      frame.addToolBar(Qt::TopToolBarArea, bar);
+    }
     TopTitleSlot() = bar;
     any = true;
   }
@@ -83,8 +96,9 @@ bool InstallHtmlBars(CMainFrame& frame) {
     auto* bar = new CHtmlToolBar(&frame, kToolBarPage, static_cast<int>(PageKind::kToolBar), kToolBarTemplate, 0);
     bar->setObjectName(QStringLiteral("htmlToolBar"));
     bar->setWindowTitle(QStringLiteral("超文本工具条"));
-    frame.addToolBar(Qt::TopToolBarArea, bar);
+    // A row of its own, the window's width.
     frame.addToolBarBreak(Qt::TopToolBarArea);
+    frame.addToolBar(Qt::TopToolBarArea, bar);
     ToolBarSlot() = bar;
     any = true;
   }

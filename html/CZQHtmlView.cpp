@@ -1,5 +1,7 @@
 #include "html/CZQHtmlView.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QFile>
@@ -200,8 +202,13 @@ bool CZQHtmlView::Create() {
   HtmlHostEvents events = DefaultHostEvents();
   // A page that failed to load is reported to the owner as not found.
   events.loadFinished = [this](bool ok, const std::string& url) {
+    // A navigation the view refused (a link that ran a command) ends as a failed load too: the
+    // page shown is still there.
+    const bool refused = std::exchange(m_navigationRefused, false);
     if (ok) {
       OnDocumentComplete(url);
+    } else if (refused) {
+      return;
     } else if (auto* owner = dynamic_cast<platform::Window*>(m_pOwner)) {
       const platform::MessageId message = ClickUrlMessage();
       platform::SendMessage(owner->Handle(), message, message, message + 1);
@@ -212,6 +219,7 @@ bool CZQHtmlView::Create() {
                                                          const std::string& target, const std::string& post,
                                                          const std::string& headers, bool& cancel) {
     OnBeforeNavigate2(url, flags, target, post, headers, cancel);
+    m_navigationRefused = cancel;
   });
   if (!CreateHost(browser, std::move(events))) {
     delete browser;
@@ -440,6 +448,7 @@ bool CZQHtmlView::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       HtmlMessage message;
       message.point = mapFromGlobal(mouse->globalPosition().toPoint());
+      if (event->type() == QEvent::MouseButtonPress) m_lastPress = mouse->globalPosition().toPoint();
       const bool left = mouse->button() == Qt::LeftButton;
       if (event->type() == QEvent::MouseButtonPress) {
         message.kind = left ? HtmlMessage::Kind::kLButtonDown

@@ -391,7 +391,9 @@ int CHtmlInfoDlg::RunToolBarCommand(const std::vector<std::string>& fields) {
 }
 
 QPoint CHtmlInfoDlg::MenuPoint(const std::vector<std::string>& fields) const {
-  QPoint at = QCursor::pos();
+  // The point the button was pressed at stands for the cursor (a click made by a program moves
+  // no cursor).
+  QPoint at = m_view != nullptr && !m_view->LastPressPoint().isNull() ? m_view->LastPressPoint() : QCursor::pos();
   const int x = fields.size() > 4 ? LeadingNumber(fields[4]) : -1;
   const int y = fields.size() > 5 ? LeadingNumber(fields[5]) : -1;
   if (x != -1 && fields.size() > 4) at.setX(frameGeometry().left() + x);

@@ -76,6 +76,7 @@
 #include "dialogs/tools/ToolDialogs.h"
 #include "dialogs/tools/DrawLineForXiaDanTools.h"
 #include "info/service/MemoBook.h"
+#include "html/CHtmlToolBar.h"
 #include "html/CHtmlStatusArea.h"
 #include "html/CZQHtmlView.h"
 #include "html/LinkCommands.h"
@@ -389,6 +390,8 @@ void CTerminalStartup::CreateMainFrame() {
   screening::AddAlarmNotice(frame->statusBar());
   // The status bar's hypertext area (news line and index cell) when the status page is there.
   html::InstallStatusHtmlArea(*frame);
+  // The hypertext bars at the top: the HTML tool bar and the top title bar, when their pages are set.
+  html::InstallHtmlBars(*frame);
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
   // The moving cost distribution's settings from the profile and its colours by the scheme.

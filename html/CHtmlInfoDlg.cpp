@@ -229,6 +229,8 @@ CHtmlInfoDlg::CHtmlInfoDlg(QWidget* parent, CHtmlInfoDlg** ownerSlot, const std:
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::FramelessWindowHint, true);
   }
+  // A pop-up left open does not keep the program running once the main window has closed.
+  setAttribute(Qt::WA_QuitOnClose, false);
   if (show) ShowDialog(controls::sw::kShow);
 }
 

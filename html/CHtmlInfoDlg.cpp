@@ -229,12 +229,13 @@ CHtmlInfoDlg::CHtmlInfoDlg(QWidget* parent, CHtmlInfoDlg** ownerSlot, const std:
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::FramelessWindowHint, true);
   }
-  // A pop-up left open does not keep the program running once the main window has closed.
-  setAttribute(Qt::WA_QuitOnClose, false);
   if (show) ShowDialog(controls::sw::kShow);
 }
 
-CHtmlInfoDlg::~CHtmlInfoDlg() = default;
+CHtmlInfoDlg::~CHtmlInfoDlg() {
+  // A dialog that goes with its parent window leaves no pointer to itself behind.
+  if (m_ownerSlot != nullptr && *m_ownerSlot == this) *m_ownerSlot = nullptr;
+}
 
 bool CHtmlInfoDlg::OnInitDialog() {
   COrvBaseDialog::OnInitDialog();

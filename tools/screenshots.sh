@@ -3101,6 +3101,7 @@ html_toolbar_steps() {
   sleep 0.5
   click_on left "barlink 用户信息"
   ask "await htmlpopup =loaded:1" "htmlpopup "; echo "$reply" >&2
+  ask "await htmlpopup =shown:1" "htmlpopup "; echo "$reply" >&2
   sleep 1
   shot 42d-user-info-popup
 }
@@ -3113,20 +3114,12 @@ popup_retry_steps() {
   sleep 1
   shot 42e-popup-retry-text
 }
-# With the pop-up open the terminal does not end by its menu yet: it is stopped.
-stop_terminal() {
-  kill "$TERMINAL_PID" 2>/dev/null || true
-  wait "$TERMINAL_PID" 2>/dev/null || true
-  echo quit >&"$to_server"
-  wait "$SERVER_PID" || true
-  exec {to_terminal}>&- {from_terminal}<&- {to_server}>&- {from_server}<&-
-}
 beside_server "$work/server"
 group html_toolbar_steps
-stop_terminal
+quit_terminal
 mv Face/1/7/PopUserInfo.htm Face/1/7/PopUserInfo.htm.away
 beside_server "$work/server"
 group popup_retry_steps
-stop_terminal
+quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

@@ -100,4 +100,40 @@ TEST_F(HtmlToolBarTest, ItsButtonsPopUpTheirMenusAndRunTheChoices) {
   Quit(terminal);
 }
 
+// 用户信息 shows its pop-up once its page is in and the show timer has run: both are awaited in turn,
+// an awaited text being a single word.
+std::string AwaitPopup(e2e::TerminalProcess& terminal) {
+  terminal.Ask("await htmlpopup =loaded:1", "htmlpopup ");
+  return terminal.Ask("await htmlpopup =shown:1", "htmlpopup ");
+}
+
+TEST_F(HtmlToolBarTest, TheUserInformationButtonOpensItsPopup) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_EQ(terminal.Ask("await htmlbar =loaded:1", "htmlbar ").rfind("htmlbar loaded:1 ", 0), 0u);
+  // 用户信息: the pop-up of its page, 280 x 130 by its title, the account's placeholder replaced.
+  ASSERT_NO_FATAL_FAILURE(ClickButton(terminal, "用户信息"));
+  const std::string popup = AwaitPopup(terminal);
+  EXPECT_EQ(popup.rfind("htmlpopup shown:1 loaded:1 ", 0), 0u) << popup;
+  EXPECT_NE(popup.find(",280x130"), std::string::npos) << popup;
+  EXPECT_NE(popup.find("当前用户："), std::string::npos) << popup;
+  EXPECT_EQ(popup.find("usermark"), std::string::npos) << popup;
+  EXPECT_NE(popup.find("status= "), std::string::npos) << popup;
+  // The pop-up left open, the terminal still ends by its menu.
+  Quit(terminal);
+}
+
+TEST_F(HtmlToolBarTest, APopupWithoutItsPageAsksForADoubleClick) {
+  std::filesystem::remove(folder + "Face/1/7/PopUserInfo.htm");
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_EQ(terminal.Ask("await htmlbar =loaded:1", "htmlbar ").rfind("htmlbar loaded:1 ", 0), 0u);
+  ASSERT_NO_FATAL_FAILURE(ClickButton(terminal, "用户信息"));
+  const std::string popup = terminal.Ask("await htmlpopup =shown:1", "htmlpopup ");
+  EXPECT_NE(popup.find("loaded:0"), std::string::npos) << popup;
+  EXPECT_NE(popup.find(",305x121"), std::string::npos) << popup;
+  EXPECT_NE(popup.find("status=请鼠标双击重试！"), std::string::npos) << popup;
+  Quit(terminal);
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QtWidgets/QStatusBar>
 
 #include <utility>
+#include <QtGui/QWindow>
 
 #include "controls/AboutDialogs.h"
 #include "controls/FlatToolBar.h"
@@ -330,6 +331,16 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   SaveLayout();
+  // The windows of its own (pop-ups, tool windows) go with it: a page view shown in one would
+  // otherwise count as a window still open and keep the program running.
+  const QWindow* own = windowHandle();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget == this || !widget->isVisible()) continue;
+    const bool child = widget->parentWidget() != nullptr && widget->parentWidget()->window() == this;
+    const bool transient = own != nullptr && widget->windowHandle() != nullptr &&
+                           widget->windowHandle()->transientParent() == own;
+    if (child || transient) widget->hide();
+  }
   event->accept();
 }
 

@@ -5,7 +5,15 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 
+#include "controls/OrvMenu.h"
+#include "foundation/CommManager.h"
+#include "foundation/ProgramPaths.h"
+#include "frame/CMainFrame.h"
 #include "frame/IndexBarSettings.h"
+#include "platform/PopupMenu.h"
+#include "platform/Profile.h"
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenu>
 #include "platform/MessageBox.h"
 
 namespace frame {
@@ -128,5 +136,70 @@ bool CMainStatusWnd::EditIndexBarSettings() {
 }
 
 void CMainStatusWnd::mouseDoubleClickEvent(QMouseEvent*) { EditIndexBarSettings(); }
+
+namespace {
+
+constexpr std::uint32_t kCommandCommSettings = 30022;
+constexpr std::uint32_t kCommandSignIn = 30046;
+
+// The menu's items carry their ids as data: they become the items' commands.
+void TakeDataAsCommands(QMenu& menu) {
+  for (QAction* action : menu.actions()) {
+    if (action->menu() != nullptr) {
+      TakeDataAsCommands(*action->menu());
+    } else if (!action->isSeparator()) {
+      platform::SetCommandId(action, static_cast<std::uint32_t>(action->data().toInt()));
+    }
+  }
+}
+
+QAction* FindByCommand(QMenu& menu, std::uint32_t command) {
+  for (QAction* action : menu.actions()) {
+    if (action->menu() != nullptr) {
+      if (QAction* found = FindByCommand(*action->menu(), command)) return found;
+    } else if (!action->isSeparator() && platform::CommandIdOf(action) == command) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void CMainStatusWnd::ShowConnectMenu(QPoint screenPoint) {
+  foundation::CCommManager& manager = foundation::GetCommManager();
+  auto* popup = new QMenu;
+  manager.BuildConnectMenu(popup, true);
+  TakeDataAsCommands(*popup);
+  CMainFrame* main = CMainFrame::Instance();
+  const bool pageThere = main != nullptr && main->MdiArea() != nullptr && main->MdiArea()->activeSubWindow() != nullptr;
+  for (const std::uint32_t command : {static_cast<std::uint32_t>(foundation::kMenuCommSettings),
+                                      static_cast<std::uint32_t>(foundation::kMenuReconnectAll)}) {
+    if (QAction* action = FindByCommand(*popup, command)) action->setEnabled(pageThere);
+  }
+  controls::COrvMenu menu;
+  menu.Attach(popup);
+  const int chosen = menu.TrackPopupMenu(controls::tpm::kReturnCmd, screenPoint.x(), screenPoint.y(), this);
+  QAction* item = chosen > 0 ? FindByCommand(*popup, static_cast<std::uint32_t>(chosen)) : nullptr;
+  const std::string itemText = item != nullptr ? item->text().toStdString() : std::string();
+  menu.DestroyMenu();
+  if (chosen <= 0) return;
+  const auto toPage = [main](std::uint32_t command) {
+    if (main != nullptr) platform::SendMessage(main->MessageHandle(), platform::kMsgCommand, command, 0);
+  };
+  if (chosen == foundation::kMenuDisconnectAll) {
+    manager.SetKindTimer(false, -1, true);
+    manager.ToggleConnection(-1);
+  } else if (chosen == foundation::kMenuCommSettings) {
+    toPage(kCommandCommSettings);
+  } else if (chosen == foundation::kMenuReconnectAll) {
+    toPage(kCommandSignIn);
+  } else {
+    const std::string options = foundation::GetPathByKind(foundation::path_kind::kSetting) + "FilterMenu.cfg";
+    if (platform::ReadProfileInt(options, "选项", "是否允许切换地址", 1) == 0) return;
+    manager.SetKindTimer(false, chosen & 0xF, true);
+    manager.ToggleConnection(chosen, itemText);
+  }
+}
 
 }  // namespace frame

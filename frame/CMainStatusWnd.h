@@ -41,6 +41,10 @@ class CMainStatusWnd : public QWidget {
   // the file, goes back to the first slot and steps again when the interval is above 0. False when
   // the dialog was cancelled or is not there.
   bool EditIndexBarSettings();
+  // The connections menu at the screen point: every connection with its sites, "断开所有",
+  // "通讯设置..." and "全部重新连接..." (the last two greyed without a page frame), and the choice
+  // carried out.
+  void ShowConnectMenu(QPoint screenPoint);
   // Shows the settings' current state again (the cells of the shown groups at the current step).
   void Refresh();
   // One step on, as the interval's timer does.

@@ -1,5 +1,7 @@
 #include "html/CZQHtmlView.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QFile>
@@ -198,11 +200,26 @@ bool CZQHtmlView::Create() {
   auto* browser = new CZQBrowseWnd(this);
   browser->setGeometry(0, 0, width(), height());
   HtmlHostEvents events = DefaultHostEvents();
+  // A page that failed to load is reported to the owner as not found.
+  events.loadFinished = [this](bool ok, const std::string& url) {
+    // A navigation the view refused (a link that ran a command) ends as a failed load too: the
+    // page shown is still there.
+    const bool refused = std::exchange(m_navigationRefused, false);
+    if (ok) {
+      OnDocumentComplete(url);
+    } else if (refused) {
+      return;
+    } else if (auto* owner = dynamic_cast<platform::Window*>(m_pOwner)) {
+      const platform::MessageId message = ClickUrlMessage();
+      platform::SendMessage(owner->Handle(), message, message, message + 1);
+    }
+  };
   events.textInputFocus = [this](bool focused) { m_textInputFocus = focused; };
   events = browser->GateEvents(std::move(events), [this](const std::string& url, std::uint32_t flags,
                                                          const std::string& target, const std::string& post,
                                                          const std::string& headers, bool& cancel) {
     OnBeforeNavigate2(url, flags, target, post, headers, cancel);
+    m_navigationRefused = cancel;
   });
   if (!CreateHost(browser, std::move(events))) {
     delete browser;
@@ -240,6 +257,16 @@ void CZQHtmlView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags,
   // The engine hands addresses with their escapes; the link fields are read as written.
   const std::string address = QUrl::fromPercentEncoding(QByteArray::fromStdString(url)).toStdString();
   const std::string page = Host() != nullptr ? Host()->Url() : std::string();
+  // The owner window decides first whether a link is one of its own buttons.
+  if (m_pOwner != nullptr && !url.empty() &&
+      QString::fromStdString(url).compare(QString::fromStdString(m_strStartUrl), Qt::CaseInsensitive) != 0) {
+    if (auto* owner = dynamic_cast<platform::Window*>(m_pOwner)) {
+      if (platform::SendMessage(owner->Handle(), ClickUrlMessage(), 0, reinterpret_cast<platform::LParam>(address.c_str())) != 0) {
+        cancel = true;
+        return;
+      }
+    }
+  }
   // Only the terminal's own pages send commands: a page from the network cannot.
   if (IsCommandOrigin(page)) {
     if (ExecuteLinkCommand(&m_menuTracker, address, flags, &cancel) != 0) return;
@@ -248,15 +275,6 @@ void CZQHtmlView::OnBeforeNavigate2(const std::string& url, std::uint32_t flags,
       // The contract dialog of a code link runs once the engine's navigation call has returned.
       QTimer::singleShot(0, this, [address] { OpenInfoLink(address); });
       return;
-    }
-  }
-  if (m_pOwner != nullptr && !url.empty() &&
-      QString::fromStdString(url).compare(QString::fromStdString(m_strStartUrl), Qt::CaseInsensitive) != 0) {
-    if (auto* owner = dynamic_cast<platform::Window*>(m_pOwner)) {
-      if (platform::SendMessage(owner->Handle(), ClickUrlMessage(), 0, reinterpret_cast<platform::LParam>(url.c_str())) != 0) {
-        cancel = true;
-        return;
-      }
     }
   }
   if (RunApplicationCommand(address)) {
@@ -293,10 +311,8 @@ void CZQHtmlView::OnDocumentComplete(const std::string& url) {
   auto* owner = dynamic_cast<platform::Window*>(m_pOwner);
   if (owner == nullptr) return;
   const platform::MessageId message = ClickUrlMessage();
-  platform::SendMessage(owner->Handle(), message, message, message);
-  if (Host() != nullptr && Host()->Title() == kPageNotFoundTitle) {
-    platform::SendMessage(owner->Handle(), message, message, message + 1);
-  }
+  const bool notFound = Host() != nullptr && Host()->Title() == kPageNotFoundTitle;
+  platform::SendMessage(owner->Handle(), message, message, notFound ? message + 1 : message);
 }
 
 int CZQHtmlView::OnCodeChosen(int kind, const foundation::StockCode*) {
@@ -432,6 +448,7 @@ bool CZQHtmlView::eventFilter(QObject* watched, QEvent* event) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       HtmlMessage message;
       message.point = mapFromGlobal(mouse->globalPosition().toPoint());
+      if (event->type() == QEvent::MouseButtonPress) m_lastPress = mouse->globalPosition().toPoint();
       const bool left = mouse->button() == Qt::LeftButton;
       if (event->type() == QEvent::MouseButtonPress) {
         message.kind = left ? HtmlMessage::Kind::kLButtonDown

@@ -92,6 +92,9 @@ class CZQHtmlView : public CMoreHtmlView {
   void SetStartUrl(const std::string& url) { m_strStartUrl = url; }
   int HomePageShown() const { return m_bHomePageShown; }
   bool TextInputHasFocus() const { return m_textInputFocus; }
+  // Where the last mouse button went down on the page (screen coordinates; null before any): the
+  // menus of a bar's buttons open there.
+  QPoint LastPressPoint() const { return m_lastPress; }
   CZQBrowseWnd* BrowserWindow() const { return m_pBrowserWnd; }
   CFilterMenuTracker& MenuTracker() { return m_menuTracker; }
 
@@ -126,6 +129,9 @@ class CZQHtmlView : public CMoreHtmlView {
   std::string m_strStartUrl;
   bool m_textInputFocus = false;
   bool m_initialUpdated = false;
+  // The last navigation asked for was refused (its failed load is no missing page).
+  bool m_navigationRefused = false;
+  QPoint m_lastPress;
 };
 
 // The page script that moves the focus to the next (or previous) element of the page's focus

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineScriptCollection>
 #include <QUrl>
 #include <QWebEngineHistory>
@@ -133,6 +134,10 @@ class EngineHost : public HtmlHost {
   void Reload() override { m_page->triggerAction(QWebEnginePage::Reload); }
   std::string Url() const override { return m_page->url().toString().toStdString(); }
   std::string Title() const override { return m_page->title().toStdString(); }
+  void SetLocalFileAccess(bool on) override {
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, on);
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  }
 
  private:
   HtmlHostEvents m_events;

@@ -55,6 +55,8 @@ class HtmlHost {
   virtual void Reload() = 0;
   virtual std::string Url() const = 0;
   virtual std::string Title() const = 0;
+  // Whether the page may read files of this computer (off for pages that come from a server).
+  virtual void SetLocalFileAccess(bool) {}
 };
 
 // Makes a host whose widget is a child of `parent`.

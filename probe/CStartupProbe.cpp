@@ -393,6 +393,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("menupage"), &MenuPageReport},
       {QStringLiteral("htmlview"), &HtmlViewReport},
       {QStringLiteral("statushtml"), &StatusHtmlReport},
+      {QStringLiteral("htmlbar"), &HtmlBarReport},
+      {QStringLiteral("htmlpopup"), &HtmlPopupReport},
       {QStringLiteral("clipboard"), &ClipboardReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "childframe/CZQChildFrame.h"
+#include "html/CHtmlInfoDlg.h"
 #include "html/CHtmlStatusArea.h"
+#include "html/CHtmlToolBar.h"
 #include "html/CZQHtmlView.h"
 #include "platform/Window.h"
 #include "probe/ProbeReports.h"
@@ -69,8 +71,9 @@ html::HtmlHost* ActiveHtmlHost() {
 
 }  // namespace
 
-std::optional<QPoint> HtmlLinkPoint(const std::string& text) {
-  html::HtmlHost* host = ActiveHtmlHost();
+namespace {
+
+std::optional<QPoint> LinkPointIn(html::HtmlHost* host, const std::string& text) {
   if (host == nullptr || host->Widget() == nullptr || text.empty()) return std::nullopt;
   const std::string url = host->Url();
   std::optional<QPoint> point;
@@ -100,6 +103,44 @@ std::optional<QPoint> HtmlLinkPoint(const std::string& text) {
     LastLinkAnswer() = std::move(answer);
   });
   return point;
+}
+
+html::HtmlHost* ToolBarHost() {
+  const html::CHtmlToolBar* bar = html::CHtmlToolBar::ToolBar();
+  const html::CHtmlInfoDlg* dialog = bar != nullptr ? bar->Dialog() : nullptr;
+  return dialog != nullptr && dialog->View() != nullptr ? dialog->View()->Host() : nullptr;
+}
+
+std::string RectText(const QRect& rect) {
+  return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + "," + std::to_string(rect.width()) + "x" +
+         std::to_string(rect.height());
+}
+
+}  // namespace
+
+std::optional<QPoint> HtmlLinkPoint(const std::string& text) { return LinkPointIn(ActiveHtmlHost(), text); }
+
+std::optional<QPoint> HtmlBarLinkPoint(const std::string& text) { return LinkPointIn(ToolBarHost(), text); }
+
+std::string HtmlBarReport() {
+  const html::CHtmlToolBar* bar = html::CHtmlToolBar::ToolBar();
+  const html::CHtmlInfoDlg* dialog = bar != nullptr ? bar->Dialog() : nullptr;
+  if (dialog == nullptr) return "htmlbar -";
+  const html::CZQHtmlView* view = dialog->View();
+  const html::HtmlDocument* document = view != nullptr ? view->Document() : nullptr;
+  return "htmlbar loaded:" + std::string(dialog->Loaded() ? "1" : "0") + " page:" +
+         (document != nullptr ? FileName(document->url) : std::string("-")) + " shown:" +
+         (bar->isVisible() ? "1" : "0") + " rect:" + RectText(QRect(bar->pos(), dialog->size()));
+}
+
+std::string HtmlPopupReport() {
+  const html::CHtmlInfoDlg* popup = html::UserInfoPopup();
+  if (popup == nullptr) return "htmlpopup -";
+  const html::CZQHtmlView* view = popup->View();
+  const html::HtmlDocument* document = view != nullptr ? view->Document() : nullptr;
+  return "htmlpopup shown:" + std::string(popup->isVisible() ? "1" : "0") + " loaded:" +
+         (popup->Loaded() ? "1" : "0") + " rect:" + RectText(popup->geometry()) + " status=" + popup->StatusText() +
+         " | body=" + (document != nullptr ? HtmlFragmentText(document->bodyHtml) : std::string("-"));
 }
 
 std::string HtmlViewReport() {

@@ -36,6 +36,10 @@ std::string SysColorsReport();
 // "htmlview FILE home:N input:0|1 TITLE": the HTML view of the active page (its document's file,
 // whether it went to the home page by itself, whether a text input of the page has the focus).
 std::string HtmlViewReport();
+// The HTML tool bar: loaded, its page, shown, its rectangle.
+std::string HtmlBarReport();
+// The user-information pop-up: shown, loaded, its rectangle, status text and body text.
+std::string HtmlPopupReport();
 // "statushtml news:N index:N cell=TEXT | news=TEXT": the status bar's hypertext area, how often
 // its news line and index cell were written and their texts.
 std::string StatusHtmlReport();
@@ -44,6 +48,8 @@ std::string StatusHtmlReport();
 // and answers with what the page told the call before, so that "await where htmllink TEXT"
 // finds it.
 std::optional<QPoint> HtmlLinkPoint(const std::string& text);
+// The link of the main window's HTML tool bar with that text.
+std::optional<QPoint> HtmlBarLinkPoint(const std::string& text);
 // "pageview CLASS SPLITMODE", "pageshows FRAME CHART CODE", "pages N", "units N", "unitroom R/N".
 std::string PageViewReport();
 std::string PageShowsReport();

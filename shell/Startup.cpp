@@ -79,6 +79,7 @@
 #include "info/service/ZiXunDialogs.h"
 #include "info/service/ZiXunUserGrade.h"
 #include "dialogs/settings/Advance.h"
+#include "html/CHtmlToolBar.h"
 #include "html/CHtmlStatusArea.h"
 #include "html/CZQHtmlView.h"
 #include "html/LinkCommands.h"
@@ -392,6 +393,8 @@ void CTerminalStartup::CreateMainFrame() {
   screening::AddAlarmNotice(frame->statusBar());
   // The status bar's hypertext area (news line and index cell) when the status page is there.
   html::InstallStatusHtmlArea(*frame);
+  // The hypertext bars at the top: the HTML tool bar and the top title bar, when their pages are set.
+  html::InstallHtmlBars(*frame);
   // Every chart figure draws through the indicator painter.
   charts::InstallIndicatorPainter();
   // The moving cost distribution's settings from the profile and its colours by the scheme.

@@ -51,6 +51,8 @@ write_sectors() {
 write_sectors "$work/terminal"
 # The HTML main menu: a folder whose 主菜单 shows the HTML home page SelfMenu/webmenu.htm.
 prepare "$work/terminal-html" 20240101 --html-menu
+# The HTML tool bar: a folder with the bar's page, its pop-up and the menus of its buttons.
+prepare "$work/terminal-bar" 20240101 --html-toolbar
 # The multi-index page needs a market with more than three indices: the full sample set.
 prepare "$work/terminal-full" 20240101 --full
 cp -r "$work/terminal-full" "$work/server-full"
@@ -3197,6 +3199,51 @@ grade_wizard_steps() {
 }
 beside_server "$work/server" --info "$work/info"
 group grade_wizard_steps
+quit_terminal
+
+# 5. The HTML tool bar at the top of the main window (Face/1/10/htmlToolbar.htm): its buttons pop up
+# the multi-chart and multi-period menus of "FilterMenu.cfg" and open the user-information pop-up,
+# placed at the bottom right of the page by its page's title; without that page the pop-up asks for
+# a double click.
+cd "$work/terminal-bar"
+html_toolbar_steps() {
+  ask "await htmlbar =loaded:1" "htmlbar "; echo "$reply" >&2
+  open_code 600000
+  sleep 1.5
+  shot 42-html-toolbar
+  menu_on_screen
+  click_on left "barlink 多图组合"
+  sleep 1
+  shot 42b-toolbar-multi-chart-menu
+  xdotool key Escape
+  sleep 0.5
+  menu_on_screen
+  click_on left "barlink 多周期"
+  sleep 1
+  shot 42c-toolbar-multi-period-menu
+  xdotool key Escape
+  sleep 0.5
+  click_on left "barlink 用户信息"
+  ask "await htmlpopup =loaded:1" "htmlpopup "; echo "$reply" >&2
+  ask "await htmlpopup =shown:1" "htmlpopup "; echo "$reply" >&2
+  sleep 1
+  shot 42d-user-info-popup
+}
+popup_retry_steps() {
+  ask "await htmlbar =loaded:1" "htmlbar "; echo "$reply" >&2
+  open_code 600000
+  sleep 1
+  click_on left "barlink 用户信息"
+  ask "await htmlpopup =shown:1" "htmlpopup "; echo "$reply" >&2
+  sleep 1
+  shot 42e-popup-retry-text
+}
+beside_server "$work/server"
+group html_toolbar_steps
+quit_terminal
+mv Face/1/7/PopUserInfo.htm Face/1/7/PopUserInfo.htm.away
+beside_server "$work/server"
+group popup_retry_steps
 quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

@@ -87,6 +87,39 @@ input{width:180px;padding:4px;font-size:14px}
 </body></html>
 )";
 
+// The HTML tool bar of the main window: a button of each kind of link its pages use. The title
+// gives the bar its height.
+constexpr const char kHtmlToolBar[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>height=34;align=1</title>
+<style>
+html,body{margin:0;padding:0;overflow:hidden;height:34px;background:#1c3560;font:13px sans-serif;white-space:nowrap}
+a{display:inline-block;margin:4px 1px;padding:4px 7px;color:#ffffff;background:#24426e;border:1px solid #3b6aa8;text-decoration:none}
+a:hover{background:#3b6aa8;color:#ffd860}
+span.gap{display:inline-block;width:14px}
+#right{position:absolute;right:2px;top:0}
+</style></head>
+<body>
+<a href="bar&amp;工具条&amp;-103&amp;0">系统</a><a href="bar&amp;工具条&amp;-105">刷新</a><a href="bar&amp;工具条&amp;-104&amp;600000">浦发银行</a><a href="bar&amp;工具条&amp;29849">日线</a><span class="gap"></span><a href="bar&amp;工具条&amp;-106&amp;0&amp;-1&amp;-1&amp;0">多图组合</a><a href="bar&amp;工具条&amp;-111&amp;0&amp;-1&amp;-1&amp;0">画线工具</a><a href="bar&amp;工具条&amp;-112&amp;0&amp;-1&amp;-1&amp;0">多周期</a><span class="gap"></span><a href="bar&amp;工具条&amp;-115">用户信息</a><a href="bar&amp;工具条&amp;-113&amp;1&amp;服务中心">服务中心</a><a href="bar&amp;工具条&amp;-108">连接</a><a href="bar&amp;工具条&amp;-107">指数条</a><span class="gap"></span><a href="bar&amp;OpenTechSys&amp;tech&amp;MACD">MACD</a><a href="bar&amp;x&amp;page&amp;webmenu.htm">主菜单页</a><a href="bar&amp;x&amp;url&amp;127.0.0.1|news.htm">资讯网页</a><a href="bar&amp;E5B7A5E585B7E69DA1262D313035">刷新(编码)</a>
+<div id="right"><a href="bar&amp;工具条&amp;-102">最小化</a><a href="bar&amp;工具条&amp;-101">最大化</a></div>
+</body></html>
+)";
+
+// The user-information pop-up: its title places it and names the account's placeholder.
+constexpr const char kUserInfoPopup[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>width=280;height=130;align=4;username=UserMark</title>
+<style>
+html,body{margin:0;padding:0;overflow:hidden;background:#fffbe8;font:13px sans-serif;color:#202020}
+h1{margin:0;padding:6px 10px;font-size:14px;background:#1c3560;color:#ffd860}
+p{margin:8px 10px}
+a{color:#1c3560}
+</style></head>
+<body><h1>用户信息</h1>
+<p>当前用户：<b>usermark</b></p>
+<p>欢迎使用行情分析系统，祝您投资顺利！</p>
+<p><a href="popup&amp;工具条&amp;-109">关闭</a></p>
+</body></html>
+)";
+
 bool WriteText(const std::string& path, std::string_view text, bool replace, std::string* error) {
   if (!replace && platform::IsRegularFile(path)) return true;
   if (platform::WriteFileAtomically(path, text)) return true;
@@ -98,6 +131,8 @@ bool WriteText(const std::string& path, std::string_view text, bool replace, std
 
 std::string_view StatusPageText() { return kStatusPage; }
 std::string_view HtmlMenuPageText() { return kHtmlMenu; }
+std::string_view HtmlToolBarPageText() { return kHtmlToolBar; }
+std::string_view UserInfoPopupText() { return kUserInfoPopup; }
 
 bool WriteStatusPageFiles(bool replace, std::string* error) {
   if (!WriteText(foundation::GetPathByKind(foundation::path_kind::kFace) + kStatusPageFileName, kStatusPage, replace,
@@ -120,6 +155,46 @@ bool WriteStatusPageFiles(bool replace, std::string* error) {
 bool WriteHtmlMenuPage(bool replace, std::string* error) {
   return WriteText(foundation::GetPathByKind(foundation::path_kind::kSelfMenu) + kHtmlMenuFileName, kHtmlMenu, replace,
                    error);
+}
+
+bool WriteHtmlToolBarFiles(bool replace, std::string* error) {
+  const std::string face = foundation::GetPathByKind(foundation::path_kind::kFace) + "1/";
+  if (!WriteText(face + "10/" + kHtmlToolBarFileName, kHtmlToolBar, replace, error) ||
+      !WriteText(face + "7/" + kUserInfoFileName, kUserInfoPopup, replace, error)) {
+    return false;
+  }
+  const std::string filterMenu = foundation::GetPathByKind(foundation::path_kind::kSetting) + "FilterMenu.cfg";
+  struct Entry {
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  static constexpr Entry kEntries[] = {
+      {"多图组合页面名称0", "1", "四图组合"},
+      {"多图组合页面名称0", "2", "九图组合"},
+      {"多图组合页面名称0", "3", "MYPAGE"},
+      {"画线工具条0", "30084", "线段"},
+      {"画线工具条0", "30085", "直线"},
+      {"画线工具条0", "30101", "水平线"},
+      {"多周期0", "1", "日线,1,29849"},
+      {"多周期0", "2", "周线,1,29850"},
+      {"多周期0", "3", "60分钟,1,29848"},
+      {"多周期0", "4", "5分钟,2,m5"},
+      {"多周期0", "5", "15分钟,2,m15"},
+      {"超文本弹出框", "宽度", "305"},
+      {"超文本弹出框", "高度", "121"},
+      {"超文本弹出框", "开始串", "valign=bottom>"},
+      {"超文本弹出框", "终止串", "</td>"},
+      {"超文本弹出框", "位置", "4"},
+  };
+  for (const Entry& entry : kEntries) {
+    if (!replace && !platform::ReadProfileString(filterMenu, entry.section, entry.key, "").empty()) continue;
+    if (!platform::WriteProfileString(filterMenu, entry.section, entry.key, entry.value)) {
+      if (error) *error = "cannot write " + filterMenu;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace sampledata

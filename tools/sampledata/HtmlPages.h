@@ -2,7 +2,8 @@
 // The terminal's own HTML pages of a prepared program folder: the status bar's page (a scrolling
 // news line and the index cell) with the news of "dynnews.ini", written into every folder; and
 // the HTML main menu page "SelfMenu/webmenu.htm" with a link of every kind, written only when
-// asked for (with it, 主菜单 shows that page in place of the keyboard menu).
+// asked for (with it, 主菜单 shows that page in place of the keyboard menu); the HTML tool bar
+// with its pop-up, likewise.
 
 #include <string>
 #include <string_view>
@@ -12,15 +13,24 @@ namespace sampledata {
 inline constexpr const char* kStatusPageFileName = "statusbar.htm";
 inline constexpr const char* kNewsFileName = "dynnews.ini";
 inline constexpr const char* kHtmlMenuFileName = "webmenu.htm";
+inline constexpr const char* kHtmlToolBarFileName = "htmlToolbar.htm";
+inline constexpr const char* kUserInfoFileName = "PopUserInfo.htm";
 
 // The texts of the pages (UTF-8, which they declare).
 std::string_view StatusPageText();
 std::string_view HtmlMenuPageText();
+std::string_view HtmlToolBarPageText();
+std::string_view UserInfoPopupText();
 
 // The status bar's page in Face/ and "dynnews.ini" in Setting/; an existing file is kept unless
 // replace is set. false with a message when one cannot be written.
 bool WriteStatusPageFiles(bool replace, std::string* error);
 // "webmenu.htm" in SelfMenu/, likewise.
 bool WriteHtmlMenuPage(bool replace, std::string* error);
+
+// The HTML tool bar "Face/1/10/htmlToolbar.htm", the user-information pop-up
+// "Face/1/7/PopUserInfo.htm" and the menus of the bar's buttons and the pop-up settings in
+// "FilterMenu.cfg"; written only when asked for.
+bool WriteHtmlToolBarFiles(bool replace, std::string* error);
 
 }  // namespace sampledata

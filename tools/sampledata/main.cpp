@@ -1,11 +1,12 @@
 // prepare-program-folder: writes the sample data into a program folder that has none, and the
 // settings files (the standard formula set) into one that lacks them.
 //
-//   prepare-program-folder <folder> [--full] [--seed N] [--date YYYYMMDD] [--force] [--html-menu]
+//   prepare-program-folder <folder> [--full] [--seed N] [--date YYYYMMDD] [--force] [--html-menu] [--html-toolbar]
 //
 // --full writes the 5,000-instrument set of the benchmarks; --force writes even when the folder
 // already holds code files (and writes the settings files anew); --html-menu writes the HTML main
-// menu page SelfMenu/webmenu.htm, which 主菜单 then shows in place of the keyboard menu. Every folder also gets the sample
+// menu page SelfMenu/webmenu.htm, which 主菜单 then shows in place of the keyboard menu; --html-toolbar
+// writes the HTML tool bar of the main window with its pop-up and menus. Every folder also gets the sample
 // plug-in (from beside this program) in "ExternDll/" and, when it lacks it, the page file that shows it.
 #include <QtWidgets/QApplication>
 #include <cstdio>
@@ -20,7 +21,7 @@
 #include "tools/sampledata/SamplePluginPage.h"
 #include "tools/sampledata/SettingsFiles.h"
 
-constexpr const char* kArguments = "<folder> [--full] [--seed N] [--date YYYYMMDD] [--force] [--html-menu]";
+constexpr const char* kArguments = "<folder> [--full] [--seed N] [--date YYYYMMDD] [--force] [--html-menu] [--html-toolbar]";
 
 int main(int argc, char** argv) {
   // The page file is written by the terminal's own page, which is made but never shown.
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   std::string folder;
   bool force = false;
   bool htmlMenu = false;
+  bool htmlToolBar = false;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--full") {
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
       force = true;
     } else if (argument == "--html-menu") {
       htmlMenu = true;
+    } else if (argument == "--html-toolbar") {
+      htmlToolBar = true;
     } else if (argument == "--seed" && i + 1 < argc) {
       options.seed = std::strtoull(argv[++i], nullptr, 10);
     } else if (argument == "--date" && i + 1 < argc) {
@@ -72,7 +76,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The status bar's page and its news always; the HTML main menu only when asked for.
-  if (!sampledata::WriteStatusPageFiles(force, &error) || (htmlMenu && !sampledata::WriteHtmlMenuPage(force, &error))) {
+  if (!sampledata::WriteStatusPageFiles(force, &error) || (htmlMenu && !sampledata::WriteHtmlMenuPage(force, &error)) ||
+      (htmlToolBar && !sampledata::WriteHtmlToolBarFiles(force, &error))) {
     std::fprintf(stderr, "html pages: %s\n", error.c_str());
     return 1;
   }

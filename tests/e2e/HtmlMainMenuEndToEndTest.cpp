@@ -197,4 +197,34 @@ TEST_F(HtmlMainMenuTest, ItsLinksShowAMenuOfTheMainWindowAndOpenASavedPage) {
   Quit(terminal);
 }
 
+// The week K-line link opens its chart on the default page. When a code typed over the menu has
+// opened that page on the instrument's intraday chart before, the page the link turns to K-lines
+// is still saved under a name of its own, closed, and opened again from the link to the saved page.
+TEST_F(HtmlMainMenuTest, TheChartPageOfACodeTypedOverTheMenuIsSavedFromItsLinkAndOpensAgain) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+
+  ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+  const std::string typed = e2e::OpenInstrument(terminal, "600000");
+  ASSERT_EQ(e2e::PageKind(typed).rfind("96 ", 0), 0u) << typed;
+
+  ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+  ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "浦发银行 周K线"));
+  ASSERT_EQ(e2e::PageKind(terminal.Ask("await page =600000", "page ")).rfind("105 7 600000 ", 0), 0u)
+      << terminal.Ask("page");
+  ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, folder + "SelfDir/MYPAGE.qte"));
+  EXPECT_EQ(terminal.Ask("pagetabsel"), "pagetabsel MYPAGE");
+  ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+  ASSERT_EQ(terminal.Ask("await pagetabs !MYPAGE:", "pagetabs ").find("MYPAGE:"), std::string::npos);
+
+  ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+  ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "打开保存的页面"));
+  EXPECT_EQ(terminal.Ask("await pagetabsel =MYPAGE", "pagetabsel "), "pagetabsel MYPAGE");
+  EXPECT_EQ(e2e::PageKind(terminal.Ask("await page =600000", "page ")).rfind("105 7 600000 ", 0), 0u)
+      << terminal.Ask("page");
+  EXPECT_GT(std::stoi(e2e::Words(terminal.Ask("await kline =600000", "kline ")).at(2)), 0);
+  Quit(terminal);
+}
+
 }  // namespace

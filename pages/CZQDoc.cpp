@@ -20,6 +20,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/Window.h"
 #include "frame/AppProfile.h"
 #include "frame/CMainFrame.h"
 #include "views/CZQBaseView.h"
@@ -114,6 +115,19 @@ std::vector<views::CZQBaseView*> CZQDoc::Views() const {
     if (!view.isNull() && !view->IsDestroyed()) live.push_back(view.data());
   }
   return live;
+}
+
+views::CZQBaseView* CZQDoc::ShownPageView() const {
+  const std::vector<views::CZQBaseView*> pageViews = Views();
+  if (pageViews.empty()) return nullptr;
+  views::CZQBaseView* page = pageViews.front();
+  // The frame's active view, when it lies inside the page view, is the one the user sees and works
+  // on; the page view around it keeps what it showed when it split.
+  if (const childframe::CZQChildFrame* frame = Frame()) {
+    auto* active = dynamic_cast<views::CZQBaseView*>(platform::Window::FromHandle(frame->ActiveView()));
+    if (active != nullptr && page->isAncestorOf(active)) return active;
+  }
+  return page;
 }
 
 void CZQDoc::SetPageRecord(const settings::CPageInfo& record, bool valid) {
@@ -275,13 +289,12 @@ bool CZQDoc::OpenPageInfo(const settings::CPageInfo* record, int action) {
 }
 
 bool CZQDoc::DoSave(std::string path, bool replaceName) {
-  // The arbitrage page is never saved, nor a default page that shows no analysis (modes 4, 5).
+  // The arbitrage page is never saved, nor a default page that shows no analysis (modes 4, 5): the
+  // chart the user sees decides, not what the page showed when it split off its side pane.
   if (m_template != nullptr && m_template->CommandId() == kArbitragePageCommand) return Fail("此页面不能保存");
   if (m_template != nullptr && m_template->CommandId() == kDefaultPageCommand) {
-    const std::vector<views::CZQBaseView*> pageViews = Views();
-    if (pageViews.empty() || (!pageViews.front()->IsPageMode(4) && !pageViews.front()->IsPageMode(5))) {
-      return Fail("此页面不能保存");
-    }
+    const views::CZQBaseView* shown = ShownPageView();
+    if (shown == nullptr || (!shown->IsPageMode(4) && !shown->IsPageMode(5))) return Fail("此页面不能保存");
   }
   if (path.empty() && !PromptPageFileName(false, path, m_template, Frame())) return false;
   if (path.empty()) return Fail("页面文件名无效");

@@ -65,6 +65,9 @@ class CZQDoc {
   childframe::CZQChildFrame* Frame() const { return m_frame.data(); }
   // The live views of the page, in view order.
   std::vector<views::CZQBaseView*> Views() const;
+  // The view that shows the page: the first view, or the chart pane inside it that the frame took
+  // as its page when the view split off a side pane; null for a page without views.
+  views::CZQBaseView* ShownPageView() const;
   // The instrument lists of the page frame that the page's views step through.
   views::CCodeListProvider* CodeList() const;
 

@@ -11,8 +11,10 @@
 #include <cmath>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/TerminalTest.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -195,6 +197,64 @@ TEST_F(HtmlMainMenuTest, ItsLinksShowAMenuOfTheMainWindowAndOpenASavedPage) {
       << terminal.Ask("page");
   EXPECT_GT(std::stoi(e2e::Words(terminal.Ask("await kline =600000", "kline ")).at(2)), 0);
   Quit(terminal);
+}
+
+// The default page is saved by the chart it shows. A code typed over the menu opens that page on
+// the instrument's intraday chart and the week K-line link turns it to K-lines: saved under a name
+// of its own, closed, and opened again from the link to the saved page. The K-line link first and
+// the intraday link after it leave the page on its intraday chart, which is not saved.
+TEST_F(HtmlMainMenuTest, TheDefaultPageIsSavedByTheChartItShowsAndOpensAgainFromTheLink) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> steps;  // "code X" typed over the menu, or the text of a link clicked
+    bool saved;
+  };
+  const std::vector<Case> cases = {
+      {"code typed, then week K-line link", {"code 600000", "浦发银行 周K线"}, true},
+      // Another name: the page saved before stays in the work space.
+      {"week K-line link, then intraday link", {"浦发银行 周K线", "浦发银行 分时走势"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::QuoteServerProcess server;
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+    for (const std::string& step : c.steps) {
+      ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+      if (step.rfind("code ", 0) == 0) {
+        const std::string typed = e2e::OpenInstrument(terminal, step.substr(5));
+        ASSERT_EQ(e2e::PageKind(typed).rfind("96 ", 0), 0u) << typed;
+      } else {
+        ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, step));
+        // The chart the link asks for, once it shows.
+        const std::string chart = step.find("分时") != std::string::npos ? "trend" : "kline";
+        ASSERT_EQ(terminal.Ask("await " + chart + " =600000", chart + " ").rfind(chart + " 600000 ", 0), 0u)
+            << terminal.Ask("page");
+      }
+    }
+    if (!c.saved) {
+      ASSERT_TRUE(terminal.Do("menu 系统>页面另存为"));
+      ASSERT_EQ(terminal.Ask("await window 版面另保存为...", "window "), "window 版面另保存为... 1");
+      for (const char* input : {"type TRENDPAGE", "key Tab", "type TP", "key Return"}) ASSERT_TRUE(terminal.Do(input));
+      EXPECT_EQ(terminal.WaitForLine("box "), "box 此页面不能保存");
+      EXPECT_EQ(terminal.Ask("pagetabs").find("TRENDPAGE:"), std::string::npos);
+      EXPECT_FALSE(testsupport::FileExists(folder + "SelfDir/TRENDPAGE.qte"));
+      Quit(terminal);
+      continue;
+    }
+    ASSERT_NO_FATAL_FAILURE(SavePageAs(terminal, folder + "SelfDir/MYPAGE.qte"));
+    EXPECT_EQ(terminal.Ask("pagetabsel"), "pagetabsel MYPAGE");
+    ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+    ASSERT_EQ(terminal.Ask("await pagetabs !MYPAGE:", "pagetabs ").find("MYPAGE:"), std::string::npos);
+
+    ASSERT_NO_FATAL_FAILURE(OpenHtmlMenu(terminal));
+    ASSERT_NO_FATAL_FAILURE(ClickLink(terminal, "打开保存的页面"));
+    EXPECT_EQ(terminal.Ask("await pagetabsel =MYPAGE", "pagetabsel "), "pagetabsel MYPAGE");
+    EXPECT_EQ(e2e::PageKind(terminal.Ask("await page =600000", "page ")).rfind("105 7 600000 ", 0), 0u)
+        << terminal.Ask("page");
+    EXPECT_GT(std::stoi(e2e::Words(terminal.Ask("await kline =600000", "kline ")).at(2)), 0);
+    Quit(terminal);
+  }
 }
 
 }  // namespace

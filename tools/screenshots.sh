@@ -3172,7 +3172,7 @@ quit_terminal
 grade_wizard_steps() {
   local title="用户等级申请向导"
   act "menu 系统>连接到资讯..."
-  ask "await dialog $title =等级对应服务明细表" "dialog "; echo "$reply" | cut -c1-300 >&2
+  ask "await dialog $title =财经早报" "dialog "; echo "$reply" | cut -c1-300 >&2
   focus_dialog "$title"
   sleep 0.5
   shot 21a-grade-wizard-columns

@@ -117,7 +117,8 @@ TEST_F(InfoServerEndToEnd, GradeWizardAppliesForAGradeAndTheReservationIsSent) {
   // 系统 → 连接到资讯...: the user's record from the server, the columns once both downloads are in.
   const std::string title = "用户等级申请向导";
   ASSERT_TRUE(terminal.Do("menu 系统>连接到资讯..."));
-  const std::string page0 = terminal.Ask("await dialog " + title + " =等级对应服务明细表", "dialog ");
+  // (the heading reads "正在下载...等级对应服务明细表" until the downloads are in: the columns' help tells)
+  const std::string page0 = terminal.Ask("await dialog " + title + " =财经早报", "dialog ");
   EXPECT_EQ(e2e::ControlText(page0, 10407), "用户：test") << page0;
   EXPECT_EQ(e2e::ControlText(page0, 10413), "名称：测试用户") << page0;
   EXPECT_EQ(e2e::ControlText(page0, 10408), "您目前等级：普通资讯") << page0;

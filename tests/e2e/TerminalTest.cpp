@@ -1352,7 +1352,9 @@ TEST_F(TerminalTest, EveryMainMenuItemActsOrSaysItIsNotAvailable) {
     } else {
       EXPECT_TRUE(quiet.contains(path)) << path << " did nothing: " << after;
     }
-    // A window the item opened closes again; the interval statistics keep Esc and close by 关闭.
+    // A window the item opened closes again; the interval statistics keep Esc and close by 关闭;
+    // the grade wizard asks before it closes.
+    if (terminal.Ask("windows").find("用户等级申请向导") != std::string::npos) ASSERT_TRUE(terminal.Do("box 6"));
     ASSERT_TRUE(terminal.Do("key Escape"));
     if (terminal.Ask("windows").find("区间统计") != std::string::npos) {
       ASSERT_TRUE(ClickAt(terminal, "left", "control 2"));

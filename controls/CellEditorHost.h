@@ -42,6 +42,18 @@ struct ListEndLabelEdit {
   int column = 0;
   std::optional<std::string> text;  // none when the edit was cancelled
   int length = 0;                   // bytes of the text
+
+  // The record of a finished edit: the text when it was kept, none when it was cancelled.
+  static ListEndLabelEdit Of(int row, int column, bool cancelled, const std::string& text) {
+    ListEndLabelEdit edit;
+    edit.row = row;
+    edit.column = column;
+    if (!cancelled) {
+      edit.text = text;
+      edit.length = static_cast<int>(text.size());
+    }
+    return edit;
+  }
 };
 
 class CellEditorHost {

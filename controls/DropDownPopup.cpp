@@ -332,14 +332,7 @@ void CDropDownPopup::Commit() {
   }
   if (text == m_startText) return;
   m_startText = text;
-  ListEndLabelEdit edit;
-  edit.row = m_row;
-  edit.column = m_column;
-  if (!m_cancelled) {
-    edit.text = text;
-    edit.length = static_cast<int>(text.size());
-  }
-  m_host.OnEndLabelEdit(edit);
+  m_host.OnEndLabelEdit(ListEndLabelEdit::Of(m_row, m_column, m_cancelled, text));
 }
 
 void CDropDownPopup::Destroy() {

@@ -9,6 +9,7 @@
 #include <QtWidgets/QMenuBar>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameGlobals.h"
@@ -217,7 +218,9 @@ void CZQChildFrame::OnTimer(platform::TimerId id) {
   }
   if (id == kUpdateCheckTimer) {
     KillTimer(id);
-    StartUpdateProgram();
+    // Every frame arms the timer, but the check runs once a run: the first frame's.
+    static bool checked = false;
+    if (!std::exchange(checked, true)) StartUpdateProgram();
   } else if (id == kInfoPromptTimer) {
     SetTimer(kInfoPromptTimer, kInfoPromptPeriodMs);
     // The download runs on a worker; the prompt shows when it is back.

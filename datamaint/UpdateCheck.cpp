@@ -31,6 +31,9 @@ constexpr int kVersionFileTimeoutMs = 20000;
 constexpr std::size_t kMaxProfileValue = 259;
 
 std::atomic<bool> g_running{false};
+// Set from the posting of the update question until the user has answered it: a second check in
+// that time (the start-up timer's beside the menu's) asks nothing more.
+std::atomic<bool> g_asking{false};
 
 std::mutex& StarterMutex() {
   static std::mutex mutex;
@@ -85,6 +88,7 @@ void OfferUpdate(const std::string& programName, const std::string& localVersion
   CMainFrame* frame = CMainFrame::Instance();
   const platform::MessageBoxAnswer answer =
       platform::MessageBox(frame, kUpdateQuestion, {platform::MessageBoxButtons::OkCancel});
+  g_asking.store(false);
   if (answer != platform::MessageBoxAnswer::Ok) return;
   StartProgram(kAutoUpdateProgram, {"/" + programName + "/" + localVersion});
   if (settings::CSysOptionItem* ask = settings::GetSysConfig()->GetOptionItem(kOptionAskBeforeExit)) ask->value = "0";
@@ -140,7 +144,9 @@ int CUpdateProgramThread::CheckUpdate(const std::string& programName, const std:
     if (published.hasFileConfig) StartProgram(kConfigUpdateProgram, {});
     return 1;
   }
-  // The question belongs to the user-interface thread; the worker does not wait for it.
+  // The question belongs to the user-interface thread; the worker does not wait for it. One
+  // question open is enough.
+  if (g_asking.exchange(true)) return 1;
   platform::PostToUiThread([programName, localVersion] { OfferUpdate(programName, localVersion); });
   return 1;
 }
@@ -149,7 +155,7 @@ bool IsUpdateCheckRunning() { return g_running.load(); }
 
 bool StartUpdateCheck() {
   bool expected = false;
-  if (!g_running.compare_exchange_strong(expected, true)) return false;
+  if (g_asking.load() || !g_running.compare_exchange_strong(expected, true)) return false;
   // What the check needs of the user-interface thread's world is read here, before the worker.
   const std::string programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
   const std::string localVersion = settings::LoadProgramString(kLocalVersionString).value_or("");

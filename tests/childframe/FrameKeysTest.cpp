@@ -364,6 +364,14 @@ TEST_F(FkTimersTest, TheUpdateTimerFiresOnceAndTheClosingTimerCloses) {
   frame.DispatchMessage(platform::kMsgTimer, childframe::kUpdateCheckTimer, 0);
   EXPECT_EQ(updates, 1);
   EXPECT_FALSE(frame.HasTimer(childframe::kUpdateCheckTimer));
+  // A page opened later arms its own timer, which checks nothing again in the same run.
+  {
+    FkFrame later;
+    later.ArmFrameTimers();
+    later.DispatchMessage(platform::kMsgTimer, childframe::kUpdateCheckTimer, 0);
+    EXPECT_EQ(updates, 1);
+    EXPECT_FALSE(later.HasTimer(childframe::kUpdateCheckTimer));
+  }
 
   frame.ArmClosingTimer();
   EXPECT_TRUE(frame.HasTimer(frame.ClosingTimerId()));

@@ -222,6 +222,22 @@ TEST_F(UpdateCheckTest, AHigherVersionIsOfferedAndCancelStartsNothing) {
   EXPECT_TRUE(Starts().empty());
 }
 
+// A second check that finds the higher version while the first question waits for its answer
+// asks nothing more; once answered, the next check asks again.
+TEST_F(UpdateCheckTest, OneQuestionIsOpenAtATime) {
+  platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Cancel);
+  VersionPeer peer("[UPDATE]\r\nVersion=3.0\r\n");
+  // Both checks run before this thread serves the question of the first.
+  EXPECT_EQ(CUpdateProgramThread::CheckUpdate("FennoStar", "2.0", peer.Url("/v")), 1);
+  EXPECT_EQ(CUpdateProgramThread::CheckUpdate("FennoStar", "2.0", peer.Url("/v")), 1);
+  EXPECT_EQ(peer.Hits()["/v"], 2);
+  testpump::PumpFor(50);
+  EXPECT_EQ(boxes.Requests().size(), 1u);
+  EXPECT_EQ(Check("2.0", peer.Url("/v")), 1);
+  EXPECT_EQ(boxes.Requests().size(), 2u);
+  EXPECT_TRUE(Starts().empty());
+}
+
 TEST_F(UpdateCheckTest, OkStartsTheUpdaterWithItsOneArgumentAndTurnsOffTheExitQuestion) {
   platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
   settings::CSysOptionItem* ask = settings::GetSysConfig()->GetOptionItem(26211);

@@ -101,7 +101,7 @@ constexpr std::array kViewCommandRows = {
     ViewCommandRow{29886, 29886, ViewAction::kFormula, 0x0D00, "公式查找"},
     ViewCommandRow{29895, 29895, ViewAction::kTarget, 0, "选择日期"},
     ViewCommandRow{29898, 29898, ViewAction::kFormula, 0x0711, "请选择财务指标", 0x10000000},
-    ViewCommandRow{29899, 29899, ViewAction::kTarget, 0, "财务数据"},
+    ViewCommandRow{29899, 29899, ViewAction::kTarget, 0, "两股对比"},
     ViewCommandRow{29900, 29900, ViewAction::kFormula, 0x0704, "交易系统指示"},
     ViewCommandRow{29901, 29901, ViewAction::kFormula, 0x0708, "五彩K线指示"},
     ViewCommandRow{29902, 29902, ViewAction::kNothing, 0, ""},

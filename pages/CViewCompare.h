@@ -25,4 +25,8 @@ class CViewCompare : public CViewQuote {
   int GetInitialIndicators(const std::string& name, std::vector<std::string>& out) override;
 };
 
+// Command 29899: the comparison page opened for the instrument of the frame's page, which takes
+// that page's instrument list; false without a page or instrument.
+bool RunComparePageCommand(childframe::CZQChildFrame& frame, std::uint32_t command);
+
 }  // namespace pages

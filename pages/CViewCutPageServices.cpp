@@ -6,6 +6,7 @@
 #include <string>
 
 #include "childframe/CZQChildFrame.h"
+#include "pages/CViewCompare.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CZQDocManager.h"
 #include "pages/CZQMultiDocTemplate.h"
@@ -174,6 +175,30 @@ bool RunFinanceGraphicsCommand(childframe::CZQChildFrame& frame, std::uint32_t c
   if (command != kCommandFinanceGraphics) return false;
   CViewCutPage* page = FramePageView(frame);
   return page != nullptr && page->ShowInFinanceGraphics();
+}
+
+bool RunComparePageCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
+  if (command != static_cast<std::uint32_t>(kComparePage)) return false;
+  CViewCutPage* view = FramePageView(frame);
+  const foundation::CStockRecord* current = view != nullptr ? view->GetStockForMode() : nullptr;
+  if (current == nullptr) return false;
+  // Copies: the page that held them may change while the other page opens.
+  const foundation::StockCode code = current->Code();
+  std::vector<foundation::CStockRecord*> list;
+  if (const auto* held = view->GetInstrumentList()) list = *held;
+  childframe::CZQChildFrame* opened = OpenPageByCommand(kComparePage, true, 0, nullptr);
+  auto* compare = dynamic_cast<CViewCompare*>(opened != nullptr ? FramePageView(*opened) : nullptr);
+  if (compare == nullptr) return false;
+  // Day bars in the period word; the page picks the index or plain K-line itself.
+  settings::CodeRecord record = *compare->GetCodeRecord();
+  record.code = code;
+  record.flags = (record.flags & 0xFF00FF00u) | 0x00030006u;
+  compare->AssignCodeRecord(record);
+  compare->ChangeCode(record, true, true, 0, false);
+  if (!list.empty()) compare->SetInstrumentList(compare->GetCodeRecord(), &list, -1);
+  opened->SetCurrentView(compare);
+  opened->RequestAllData();
+  return true;
 }
 
 }  // namespace pages

@@ -89,6 +89,7 @@
 #include "pages/CViewReport.h"
 #include "pages/CViewGraphAnalyse.h"
 #include "pages/CViewSortReport.h"
+#include "pages/CViewCompare.h"
 #include "pages/CViewCutPage.h"
 #include "pages/AnalysisReportCommands.h"
 #include "childframe/CalcEngineHooks.h"
@@ -548,6 +549,7 @@ void CTerminalStartup::CreateMainFrame() {
     commands::InstallCommandTarget(command, &pages::RunMultiChartCommand);
   }
   commands::InstallCommandTarget(pages::kCommandFinanceGraphics, &pages::RunFinanceGraphicsCommand);
+  commands::InstallCommandTarget(static_cast<std::uint32_t>(pages::kComparePage), &pages::RunComparePageCommand);
   // The analysis reports of the analysis page and the commands of its context menu.
   for (std::uint32_t command : {29870u, 29872u, 29896u, 29897u, 29913u, 29914u, 29915u, 29916u, 29917u, 29919u, 29920u,
                                 29921u, 29935u, 29936u}) {

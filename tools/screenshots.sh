@@ -1344,6 +1344,15 @@ finance_steps() {
   shot 31b2-finance-graphics-last-item
   act "menu 系统>关闭页面"
   sleep 0.5
+  # 分析 → 两股对比 on 600000: the comparison page on its day bars.
+  open_code 600000
+  act "menu 分析>两股对比"
+  ask "await page =CViewCompare" "page "; echo "$reply" >&2
+  ask "await kline =600000" "kline "; echo "$reply" >&2
+  sleep 1
+  shot 31c-compare-page
+  act "menu 系统>关闭页面"
+  sleep 0.5
 }
 # A split page's unit with 插入内容 → 排名报价表 → 联动板块 beside the server: the members of the
 # sector index ranked by the day's rise, asked for again every 5 s while shown.

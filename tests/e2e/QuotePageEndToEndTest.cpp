@@ -46,6 +46,27 @@ TEST_F(TerminalTest, QuotePageShowsTheStripOfItsChartKind) {
   Quit(terminal);
 }
 
+// 分析 → 两股对比 opens the comparison page on the day bars of the instrument shown: the index K-line
+// of an index, the K-line of a stock (typed on the comparison page itself).
+TEST_F(TerminalTest, ComparePageOpensOnTheDayBarsOfTheInstrumentShown) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  struct Case {
+    const char* code;
+    const char* kind;
+  };
+  for (const Case& c : {Case{"999999", "36 6 000001"}, Case{"600000", "105 6 600000"}}) {
+    const std::string before = OpenInstrument(terminal, c.code);
+    ASSERT_NE(before, "") << c.code;
+    ASSERT_TRUE(terminal.Do("menu 分析>两股对比"));
+    terminal.Ask("await page =CViewCompare", "page ");
+    const std::string page = terminal.Ask(std::string("await page =") + Words(c.kind).back(), "page ");
+    EXPECT_EQ(PageClass(page), "CViewCompare") << before << " / " << page;
+    EXPECT_EQ(PageKind(page).rfind(c.kind, 0), 0u) << before << " / " << page;
+  }
+  Quit(terminal);
+}
+
 // With "右边小图只显示ie页面" the right-hand page beside the quote page keeps the HTML page only.
 TEST_F(TerminalTest, RightPageWithTheHtmlOnlyOptionKeepsTheHtmlPage) {
   ASSERT_TRUE(platform::WriteProfileString(folder + "Setting/FilterMenu.cfg", "选项", "右边小图只显示ie页面", "1"));

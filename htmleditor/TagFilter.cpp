@@ -63,7 +63,7 @@ QString TagFilterLists() {
 
 // A call of the page's filter as `F`, with its lists as `L` (and the element as `o`).
 QString TagFilterCall(const QString& body) {
-  return TagFilterSource() + QStringLiteral("\nvar F=window.terminalTagFilter,L=") + TagFilterLists() +
+  return TagFilterSource() + QStringLiteral("\nvar L=") + TagFilterLists() +
          QStringLiteral(";") + body;
 }
 

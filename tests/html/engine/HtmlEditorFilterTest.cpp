@@ -102,6 +102,8 @@ TEST_F(HtmlEditorFilter, RemovesUnwrapsAndRewritesAsTheSubsetSays) {
        "<A href=\"javascript:alert(1)\" onmouseover=x onfocus=y>l</A><IMG src=\" java&#9;script:x\" onerror=z>"
        "<A href=\"http://example.com/\" title=\"vbscript:\" class=c>ok</A><DIV class=d id=d onpointerdown=p>x</DIV>",
        "<a>l</a><img><a href=\"http://example.com/\">ok</a><div id=\"d\">x</div>", ""},
+      {"no element of the page stands in for the filter", "<DIV id=terminalTagFilter>x</DIV><FORM id=F><SCRIPT>s()</SCRIPT></FORM>",
+       "<div id=\"terminalTagFilter\">x</div>", " <SCRIPT> <FORM>"},
       {"tag names compare in upper case", "<svg><circle r=1></circle></svg><DIV>x</DIV>", "<div>x</div>",
        " <CIRCLE> <SVG>"},
   };

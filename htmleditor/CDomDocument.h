@@ -1,8 +1,9 @@
 #pragma once
 // The editor's handle on the document of its engine page: binding to the page, design mode,
 // loading HTML (always from ASCII bytes, every other character a reference), the HTML, HEAD and
-// BODY elements, the document's HTML back in the program's text, and the embedded style sheet and
-// its rules. Unbound after construction. User-interface thread only.
+// BODY elements, the document's HTML back in the program's text, the embedded style sheet and its
+// rules, and the clean-up to the editor's HTML subset (TagFilter.h). Unbound after construction.
+// User-interface thread only.
 
 #include <string>
 
@@ -45,6 +46,22 @@ class CDomDocument : public CDomNode {
   CDomStyleSheet GetStyleSheet() const;
   // Writes one property of one rule of the embedded sheet; forgets the cached body font size.
   bool SetStyleRule(const std::string& selector, int property, const std::string& value);
+
+  // ---- The clean-up (built in TagFilter.cpp) ----
+  // Makes sure of a body, cleans the whole document, has the editor's owner write the document's
+  // defaults (5003, handled before this goes on) and tells the user which tags were removed.
+  void ReportRemovedTags() const;
+  // Cleans the element and everything in it; each tag removed is added to `report` once, as a
+  // blank and the bracketed tag.
+  void FilterUnsupportedTags(const CDomElement& element, std::string& report) const;
+  // Puts a paragraph with the heading's content in bold, in a FONT of the heading's size, in place
+  // of the heading; false when the heading stays.
+  bool HeadingToParagraph(const std::string& bracketedTag, const CDomElement& heading) const;
+  // Gives the element's paragraph the editor's fixed margins, indent, spacing and left alignment.
+  bool NormalizeParagraph(const CDomElement& element) const;
+  // Gives the element's table the editor's fixed rules, colours, spacing and border, and collapsed
+  // borders in the style of its start tag (the table is replaced by its rewritten HTML).
+  bool NormalizeTable(const CDomElement& element) const;
 
   // The cached size of the default font in pixels; -1 until it is worked out.
   int BodyFontSize() const { return m_bodyFontSize; }

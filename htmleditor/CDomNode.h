@@ -14,6 +14,8 @@ namespace htmleditor {
 
 class CDomElement;
 class CDomStyle;
+class CDomTable;
+class CDomTableRow;
 
 // A live collection of elements of the page (an element's children, the elements of a tag).
 class CDomElementCollection {
@@ -89,6 +91,9 @@ class CDomElement : public CDomNode {
   CDomElement FindAncestorNotIn(const std::string& list) const;
   // A new element of the tag, appended as the last child.
   CDomElement CreateChildElement(const std::string& tag) const;
+  // The row and the table this element is in (or is), from CDomTable.h.
+  CDomTableRow GetParentRow() const;
+  CDomTable GetParentTable() const;
 
  protected:
   // Whether the element's tag name is `tag` (one call; false for an invalid element).

@@ -81,7 +81,7 @@ void DomBridge::SetTimeouts(int callMs, int loadMs) {
   g_loadTimeoutMs = loadMs;
 }
 
-std::optional<QVariant> DomBridge::Call(const QString& body) {
+std::optional<QVariant> DomBridge::Call(const QString& body, int timeoutMs) {
   if (!m_page) return std::nullopt;
   const QString script = QStringLiteral(
                              "(function(){var B=window.terminalDom;if(!B)return [0];"
@@ -89,7 +89,7 @@ std::optional<QVariant> DomBridge::Call(const QString& body) {
                          body + QStringLiteral("})()];}catch(e){return [0];}})()");
   auto answer = std::make_shared<Answer>();
   m_page->runJavaScript(script, kWorld, [answer](const QVariant& value) { Finish(answer, value); });
-  WaitFor(answer, g_callTimeoutMs);
+  WaitFor(answer, timeoutMs > 0 ? timeoutMs : g_callTimeoutMs);
   if (!answer->done) return std::nullopt;
   const QVariantList list = answer->value.toList();
   if (list.isEmpty() || list.front().toInt() != 1) return std::nullopt;
@@ -145,9 +145,9 @@ DomRef::~DomRef() {
   if (m_bridge) m_bridge->Drop(m_token);
 }
 
-std::optional<QVariant> DomRef::Call(const QString& body) const {
+std::optional<QVariant> DomRef::Call(const QString& body, int timeoutMs) const {
   if (!m_bridge) return std::nullopt;
-  return m_bridge->Call(QStringLiteral("var o=B.get(") + JsString(m_token) + QStringLiteral(");") + body);
+  return m_bridge->Call(QStringLiteral("var o=B.get(") + JsString(m_token) + QStringLiteral(");") + body, timeoutMs);
 }
 
 DomHandle MakeHandle(DomBridge* bridge, const std::optional<QVariant>& token) {

@@ -27,8 +27,9 @@ class DomBridge : public QObject {
   QWebEnginePage* Page() const;
 
   // Runs `body`, the body of a function that sees the bridge as `B`, and answers its result;
-  // nothing when the call failed.
-  std::optional<QVariant> Call(const QString& body);
+  // nothing when the call failed. A wait of `timeoutMs` above 0 takes the place of the usual one
+  // (a pass over a whole document may take longer than one call on one element).
+  std::optional<QVariant> Call(const QString& body, int timeoutMs = 0);
   // Lets the page drop the object of a token (no wait).
   void Drop(const QString& token);
   // Shows the bytes as the page's HTML source and waits until it is loaded; true when it loaded.
@@ -59,8 +60,8 @@ class DomRef {
 
   DomBridge* Bridge() const { return m_bridge; }
   const QString& Token() const { return m_token; }
-  // Runs `body` with the object as `o` (and the bridge as `B`).
-  std::optional<QVariant> Call(const QString& body) const;
+  // Runs `body` with the object as `o` (and the bridge as `B`); `timeoutMs` as for DomBridge::Call.
+  std::optional<QVariant> Call(const QString& body, int timeoutMs = 0) const;
 
  private:
   QPointer<DomBridge> m_bridge;

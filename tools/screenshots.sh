@@ -1632,6 +1632,15 @@ linked_instrument_steps() {
 # MACD area's menu 修改颜色...: the lines of MACD listed, DIF made red and 3 wide, the chart after.
 history_player_steps() {
   open_kline 600000
+  # The arbitrage steps before leave their indicator under the K-line: MACD typed into the lower area.
+  ask linecolours
+  case "$reply" in *";MACD:"*) ;; *)
+    click_on left "area 1"
+    xdotool type --delay 150 MACD
+    sleep 0.5
+    xdotool key Return
+    ask "await linecolours =;MACD:" "linecolours "; echo "$reply" >&2 ;;
+  esac
   act "menu 分析>历史重演"
   focus_dialog "历史播放器："
   click_on left "tool 播放"
@@ -1772,10 +1781,13 @@ order_line_steps() {
   focus_dialog 画线交易开仓
   sleep 0.5
   shot 82b-open-order-dialog
+  act "box +"
   click_on left "control 1"
   await "box 提交开仓数据到交易失败"
-  sleep 0.5
+  sleep 1
   shot 82c-open-order-refused
+  xdotool key Return
+  sleep 0.5
   close_dialog 画线交易开仓
   click_on left "control 10066"
   ask "await dialog 画线交易平仓 =10048:5" "dialog "; echo "$reply" >&2
@@ -1783,7 +1795,7 @@ order_line_steps() {
   sleep 0.5
   shot 82d-close-order-dialog
   close_dialog 画线交易平仓
-  # A placed order line of 600000 at the drawn line's anchors, as the order tool stores it.
+  # A placed order line of 600000 at the drawn line's price, as the order tool stores it.
   mkdir -p DrawLineExchange
   python3 - "$time" "$value" > DrawLineExchange/600000.exchange <<'PY'
 import struct, sys
@@ -1792,7 +1804,8 @@ entry = bytearray(17516)
 entry[4:12] = struct.pack('<H', 0x1101) + b'600000'
 entry[12:12 + 8] = '浦发银行'.encode('gbk')
 struct.pack_into('<fii', entry, 52, value / 1000, 201, 7)
-struct.pack_into('<dddd', entry, 16944, time, value, time, value)
+# The tool keeps a level's two ends on two different bars: the second two days on.
+struct.pack_into('<dddd', entry, 16944, time, value, time + 2, value)
 struct.pack_into('<i', entry, 17000, 1)
 status = ('在 %.2f 价 开多 1 手（已报）' % (value / 1000)).encode('gbk')
 entry[17004:17004 + len(status)] = status

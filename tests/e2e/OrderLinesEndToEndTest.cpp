@@ -65,9 +65,10 @@ std::string PlacedEntry(foundation::CStockRecord& stock, std::int32_t serial, do
   writer.WriteI32LE(201);
   writer.WriteI32LE(serial);
   writer.Seek(16944);
+  // The tool keeps a level's two ends on two different bars.
   writer.WriteF64LE(time);
   writer.WriteF64LE(value);
-  writer.WriteF64LE(time);
+  writer.WriteF64LE(time + 2);
   writer.WriteF64LE(value);
   writer.Seek(17000);
   writer.WriteI32LE(1);

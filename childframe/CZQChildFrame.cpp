@@ -22,6 +22,7 @@
 #include "foundation/CommManager.h"
 #include "foundation/LoginAnswer.h"
 #include "foundation/SiteSettings.h"
+#include "foundation/ServerAdmin.h"
 #include "marketdata/CMarketTable.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/StockLookup.h"
@@ -309,6 +310,7 @@ bool CZQChildFrame::ReconnectFromSiteBlock() {
   foundation::CSiteSettings sites;
   foundation::SitePublicBlock block;
   if (sites.LoadPublic(block) == 0) return false;
+  if (foundation::AllowReconnectAll() == 0) return false;
   int mainKind = block.KindChoiceSum();
   if (mainKind == 0) mainKind = 1;
   // A connection that fails now was asked for by the user: its status is shown once.

@@ -15,6 +15,7 @@
 #include "foundation/InfoSites.h"
 #include "foundation/MarketType.h"
 #include "foundation/ReportInfoCodes.h"
+#include "foundation/ServerAdmin.h"
 #include "marketdata/CDataInitThread.h"
 #include "marketdata/MarketTableLock.h"
 #include "marketdata/StockLookup.h"
@@ -143,6 +144,7 @@ void CZQChildFrame::HandleServerAnswer(const CommEvent* event, std::span<const s
   const FrameAnswerWindows& windows = GetFrameAnswerWindows();
   switch (type) {
     case kDisconnectAnswer: HandleDisconnectOrder(answer); return;
+    case foundation::kServerMonitorAnswerType: foundation::OnServerMonitorAnswer(answer); return;
     case kSectorFileAnswer:
       if (KeyOf(answer) == kSectorFileKey) SaveSectorFile(answer);
       return;

@@ -8,6 +8,7 @@
 #include "childframe/TradingWindow.h"
 #include "commands/CommandTargets.h"
 #include "commands/ViewCommands.h"
+#include "foundation/ServerAdmin.h"
 #include "pages/BlockMenu.h"
 #include "pages/CViewCutPage.h"
 #include "settings/BlockStore.h"
@@ -64,7 +65,10 @@ bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
     case 27197: RunCommandTarget(frame, command, "交易框"); return true;
     case 27201: RunCommandTarget(frame, command, "语言工具"); return true;
     case childframe::kTradingWindowCommand: childframe::ShowTradingWindow(); return true;
-    case 26227: case 27200: return true;
+    case 26227: return true;
+    case foundation::kServerFunctionCommand:
+      foundation::OnServerFunctionCommand(frame.Handle(), 1, 30911);
+      return true;
     default: break;
   }
   if (command >= 26257 && command <= 26262) {

@@ -9,13 +9,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "childframe/KeyboardWizard.h"
 #include "commands/CommandTargets.h"
 #include "controls/dialogs/DialogTemplate.h"
+#include "datamaint/DataToSrv.h"
 #include "foundation/AnswerUnpack.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/LoginAnswer.h"
+#include "foundation/ServerAdmin.h"
 #include "foundation/SiteSettings.h"
 #include "frame/CMainFrame.h"
 #include "frame/RegisteredMessages.h"
@@ -39,8 +42,7 @@ constexpr std::int32_t kSwitchOption = 4096;
 constexpr const char* kStartText = "&B开始";
 constexpr const char* kStopText = "&S终止";
 
-// The administration mode of the server tools; off in this system.
-constexpr bool IsServerAdminMode() { return false; }
+using foundation::IsServerAdminMode;
 
 constexpr DownloadOperation kOperations[] = {
     {100, "当日数据(服务器使用)", kOperationToday, 0, 0, false},
@@ -168,7 +170,25 @@ CDataDownload::CDataDownload(QWidget* parent) : controls::COrvBaseDialog(kDataDo
   }
 }
 
-CDataDownload::~CDataDownload() { m_manager.CloseAll(); }
+CDataDownload::~CDataDownload() {
+  m_manager.CloseAll();
+  if (m_forward != nullptr) {
+    CDataToSrv* forward = std::exchange(m_forward, nullptr);
+    forward->DetachCreator();
+    forward->DestroyWindow();
+  }
+}
+
+CDataToSrv* CDataDownload::OpenForwardWindow() {
+  if (m_forward != nullptr) m_forward->DestroyWindow();  // clears m_forward
+  m_forward = nullptr;
+  auto* forward = new CDataToSrv(nullptr, &m_forward, kPushTemplate);
+  m_forward = forward;
+  forward->SetSourceSite(&m_site);
+  forward->SetFrame(m_frame);
+  forward->move(forward->pos() + QPoint(200 - forward->width(), 0));
+  return forward;
+}
 
 void CDataDownload::SetFrame(childframe::CZQChildFrame* frame) { m_frame = frame; }
 
@@ -213,6 +233,8 @@ void CDataDownload::Connect() {
     m_siteAddress = site.address;
     m_sitePort = site.port;
   }
+  m_site.address = m_siteAddress;
+  m_site.port = m_sitePort;
   char caption[256];
   std::snprintf(caption, sizeof caption, "从 %s:%i 下载", m_siteAddress.c_str(), m_sitePort);
   setWindowTitle(QString::fromUtf8(caption));
@@ -287,6 +309,14 @@ platform::LResult CDataDownload::OnQuoteEvent(platform::WParam wParam, const Com
       }
       SetStatus(std::to_string(event->receivedLength) + " / " + std::to_string(event->totalLength));
       if (event->state != comm_event::kAnswerComplete || event->answer == nullptr || event->totalLength <= 0) return 1;
+      if (m_root != nullptr && m_forward != nullptr) {
+        if (m_body.operation == kOperationToday) SetProgress(0);
+        // The receiving side is gone: the download stops and its connection is made again.
+        if (m_forward->PushAnswer(event, &m_body.operation) == 0) {
+          Stop("接收端网络断开,需要确定网络。");
+          return 1;
+        }
+      }
       const std::span<const std::byte> raw(event->answer, static_cast<std::size_t>(event->totalLength));
       std::vector<std::byte> inflated;
       switch (foundation::UnpackServerPacket(raw, inflated)) {
@@ -497,6 +527,8 @@ void CDataDownload::OnCommSettings() {
   if (sites.LoadSiteForKind(site, kMainKind, nullptr, foundation::CCommManager::CommIniPath())) {
     m_siteAddress = site.address;
     m_sitePort = site.port;
+    m_site.address = m_siteAddress;
+    m_site.port = m_sitePort;
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "controls/dialogs/OrvBaseDialog.h"
 #include "datamaint/DataDownloadRecords.h"
+#include "datamaint/PushRecords.h"
 #include "foundation/CommManager.h"
 #include "platform/LiveTokens.h"
 
@@ -27,6 +28,8 @@ class CZQChildFrame;
 }  // namespace childframe
 
 namespace datamaint {
+
+class CDataToSrv;
 
 inline constexpr int kDataDownloadTemplate = 309;
 inline constexpr std::uint32_t kCommandDataDownload = 30025;
@@ -91,6 +94,11 @@ class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommS
   std::uint32_t Token() const { return m_token.Token(); }
   int ExpectedAnswers() const { return m_expected; }
 
+  // Forwarding (with the administration switch on): the window that pushes every complete answer
+  // of the source to its target servers, made anew with the dialog's site; null while off.
+  CDataToSrv* OpenForwardWindow();
+  CDataToSrv* ForwardWindow() const { return m_forward; }
+
  protected:
   bool OnInitDialog() override;
   void OnCancel() override;
@@ -130,6 +138,8 @@ class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommS
   std::vector<foundation::MarketType> m_chosenMarkets;
   std::string m_siteAddress;
   int m_sitePort = 0;
+  ServerSiteRecord m_site;             // the source, as the forwarding window compares it
+  CDataToSrv* m_forward = nullptr;     // cleared by the forwarding window when it goes
   int m_received = 0;
   int m_expected = 0;
   bool m_listAsked = false;

@@ -9,6 +9,7 @@
 #include "datamaint/DataDownloadDialog.h"
 #include "datamaint/DataOutput.h"
 #include "datamaint/KLineDataEditDialog.h"
+#include "datamaint/ServerAdminDialogs.h"
 #include "datamaint/DownloadData.h"
 #include "datamaint/UpdateCheck.h"
 #include "pages/PageViewServices.h"
@@ -30,6 +31,7 @@ void InstallDataMaintenance() {
   pages::InstallExportDialog(&AskExportFile);
   InstallAuxConnections();
   InstallUpdateCheck();
+  InstallServerAdminCommands();
 }
 
 void RemoveDataMaintenance() {
@@ -46,6 +48,7 @@ void RemoveDataMaintenance() {
   childframe::InstallFrameAnswerWindows(std::move(windows));
   childframe::InstallUpdateProgramHook({});
   DestroyDownloadTempls();
+  RemoveServerAdminCommands();
 }
 
 }  // namespace datamaint

@@ -1825,6 +1825,22 @@ PY
   kill "$peer" 2>/dev/null || true
   wait "$peer" 2>/dev/null || true
 }
+# 工具 → 用户指标分配 (27195), the one administration window the switch leaves: "用户指标分配(仅当日有效)"
+# with its empty account, group and note (86); 取消 ends it without effect (86b).
+user_indicator_steps() {
+  local title="用户指标分配(仅当日有效)" id
+  act "menu 工具>用户指标分配..."
+  ask "await window $title" "window "; echo "$reply" >&2
+  id=$(timeout 30 xdotool search --sync --onlyvisible --name "^用户指标分配" | head -n 1 || true)
+  [ -n "$id" ] && xdotool windowfocus --sync "$id"
+  sleep 0.5
+  shot 86-user-indicator-distribution
+  click_on left "control 2"
+  ask "await window $title !1" "window "; echo "$reply" >&2
+  sleep 0.5
+  shot 86b-user-indicator-closed
+  xdotool windowfocus --sync "$window"
+}
 # 系统 → 数据下载 beside the server: the dialog connects by itself and lists the server's markets
 # under "所有品种" (87); 上海 ticked (a click on its row, the space bar), 全部补充 and 开始 download
 # the day bars (87b, while it runs), "顺利完成" (87c); the K-line page of 600000 then shows the
@@ -2670,6 +2686,7 @@ group ex_rights_steps
 group memo_book_steps
 group data_maintenance
 group data_download_steps
+group user_indicator_steps
 group kline_data_edit_steps
 group system_settings
 group settings_pages

@@ -120,4 +120,67 @@ std::vector<std::string> AnswerDataMaintain(std::span<const std::byte> request,
   return answers;
 }
 
+std::vector<std::string> AnswerPushedData(std::span<const std::byte> request) {
+  constexpr std::size_t kWrappedAt = 20;
+  constexpr std::size_t kFrameBytes = 28;
+  platform::ByteReader reader(request);
+  std::uint16_t type = 0;
+  if (request.size() < kFrameBytes + 18 || !reader.ReadU16LE(type) || type != kPushedDataType) return {};
+  const std::span<const std::byte> wrapped = request.subspan(kWrappedAt, request.size() - kFrameBytes);
+  platform::ByteReader inner(wrapped);
+  std::uint16_t innerType = 0;
+  std::int16_t subCode = 0;
+  inner.ReadU16LE(innerType);
+  inner.Seek(16);
+  inner.ReadI16LE(subCode);
+  if (!inner.Ok() || innerType != kDataMaintainType) return {};
+  const foundation::StockCode code = foundation::StockCode::FromBytes(wrapped.subspan(8).first<8>());
+  switch (subCode) {
+    case 1:
+    case 8: {
+      platform::ByteWriter progress = Head(0, code, 1);
+      progress.WriteZeros(10);
+      return {progress.ToString()};
+    }
+    case kListOperation: {
+      platform::ByteWriter progress = Head(0, {}, 4);
+      progress.WriteZeros(8);
+      std::string text = "\xCA\xD0\xB3\xA1\xC1\xD0\xB1\xED";  // "市场列表" in GBK
+      text.resize(256, '\0');
+      progress.WriteBytes(std::string_view(text));
+      return {progress.ToString()};
+    }
+    case kFinishedSubCode: {
+      platform::ByteWriter finished = Head(0, {}, kFinishedSubCode);
+      finished.WriteZeros(10);
+      constexpr std::int32_t kTextWidth = 32;
+      constexpr std::int32_t kSkipWidth = 4;
+      platform::ByteWriter table;
+      table.WriteU16LE(0x0C03);
+      table.WriteU16LE(0);
+      table.WriteI32LE(2);
+      table.WriteI32LE(0);
+      table.WriteI32LE(kTextWidth);
+      table.WriteI32LE(kSkipWidth);
+      table.WriteZeros(8);
+      const std::pair<std::int32_t, std::string> rows[] = {{1, " quoteserver "}, {2, "datamaint"}};
+      for (const auto& [number, name] : rows) {
+        std::string field = name;
+        field.resize(kTextWidth, '\0');
+        table.WriteI32LE(number);
+        table.WriteBytes(std::string_view(field));
+        table.WriteZeros(kSkipWidth);
+      }
+      const std::string notice = "\xB2\xB9\xCA\xFD\xBE\xDD\xCD\xEA\xB3\xC9";  // "补数据完成" in GBK
+      platform::ByteWriter text;
+      text.WriteU16LE(0x0104);
+      text.WriteZeros(14);
+      text.WriteI32LE(static_cast<std::int32_t>(notice.size()));
+      text.WriteBytes(std::string_view(notice));
+      return {finished.ToString(), table.ToString(), text.ToString()};
+    }
+    default: return {};
+  }
+}
+
 }  // namespace quoteserver

@@ -212,6 +212,8 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
       return AnswerAlarmQuotes(request);
     case kDataMaintainType:
       return AnswerDataMaintain(request, m_maintained);
+    case kPushedDataType:
+      return AnswerPushedData(request);
     case kIndexPushType:
       return {AnswerIndexPush(request)};
     case kMovementListType: {

@@ -19,6 +19,8 @@
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/CDrawTechKLine.h"
 #include "charts/kline/CTechAnalysisObj.h"
+#include "charts/kline/TechBars.h"
+#include "charts/kline/TechPageCommands.h"
 #include "charts/painter/CIndicatorPainter.h"
 #include "charts/painter/PainterOwner.h"
 #include "formula/compiler/CFormulaNameMap.h"
@@ -219,6 +221,94 @@ TEST_F(KLineKindsPicture, EveryScaleKindMovesTheBarsTheAverageAndTheLabelsTogeth
   cut_->OnCommand(28746, nullptr);
   const QImage log = Paint();
   EXPECT_GT(DifferingPixels(linear, log), 200);
+}
+
+// The percentage scale, chosen over the price area as the page menu chooses it (a right click in
+// the area), labels changes from the first visible open; the bars, the average over them and the
+// labels keep one mapping of values to pixels, before and after a kind, scale or window change.
+TEST_F(KLineKindsPicture, ThePercentageScaleKeepsTheAverageOnTheBarsMapping) {
+  CDrawTechKLine* main = cut_->GetMainPane();
+  SetContextMenuPoint(view_.mapToGlobal(main->GetPainterRect().center()));
+  const QImage plain = Paint();
+  cut_->OnCommand(kCmdPercentAxis, nullptr);
+  EXPECT_EQ(main->Painter()->State() & 0x2000000u, 0u);
+  EXPECT_EQ(average_->Painter()->State() & 0x2000000u, 0u);
+  const QImage percent = Paint();
+  ExpectAverageOnThePriceScale(percent, "percent");
+  // The labels say percentages now: the pane's pixels change beside the plot.
+  const QRect pane = main->GetObjectRect();
+  int differing = 0;
+  for (int y = pane.top(); y <= pane.bottom(); ++y) {
+    for (int x = pane.left(); x <= pane.right(); ++x) differing += plain.pixel(x, y) != percent.pixel(x, y) ? 1 : 0;
+  }
+  EXPECT_GT(differing, 20);
+  // A main-chart kind, a logarithmic scale and a window moved to the oldest bars keep it.
+  const struct {
+    int command;
+    const char* name;
+  } changes[] = {{28725, "percent close"}, {kCmdCandles, "percent candles"}, {28746, "percent log"},
+                 {kCmdPercentAxis, "percent again"}, {28747, "percent golden"}, {kCmdPercentAxis, "percent last"}};
+  for (const auto& change : changes) {
+    cut_->OnCommand(change.command, nullptr);
+    ExpectAverageOnThePriceScale(Paint(), change.name);
+  }
+  main->Scroll(&view_, 0, 17);
+  ExpectAverageOnThePriceScale(Paint(), "percent oldest bars");
+  SetContextMenuPoint(QPoint());
+}
+
+// The fault: during a replay the title line read the last bar of the store while the chart showed
+// only the bars replayed so far. It reads the last replayed bar, on every area.
+TEST_F(KLineKindsPicture, DuringAReplayTheTitleLineReadsTheLastReplayedBar) {
+  std::vector<CDrawTechKLine*> figures;
+  for (const auto& pane : cut_->Panes()) {
+    if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane.get())) figures.push_back(figure);
+  }
+  const CDrawTechKLine* main = cut_->GetMainPane();
+  const int windowEnd = main->GetEndIndex();
+  for (CDrawTechKLine* figure : figures) figure->BeginReplay();
+  // Every figure replays the same range, the page's window when the replay began (the figures
+  // begun after the first took the window it had moved to, and ended it at the oldest bars).
+  for (const CDrawTechKLine* figure : figures) EXPECT_EQ(figure->GetReplayEnd(), windowEnd) << figure->Name();
+  const auto texts = [&] {
+    drawntexts::TextDevice device(page_.size());
+    QPainter painter(&device);
+    for (CDrawTechKLine* figure : figures) {
+      if (!figure->IsVisible()) continue;
+      if (figure->IsReplaying()) figure->DrawReplay(painter, page_);
+      else figure->Draw(painter, page_);
+    }
+    painter.end();
+    std::vector<std::string> out;
+    for (const drawntexts::DrawnText& drawn : device.Texts()) out.push_back(drawn.text);
+    return out;
+  };
+  const auto shows = [](const std::vector<std::string>& all, const std::string& text) {
+    return std::find(all.begin(), all.end(), text) != all.end();
+  };
+  const std::string lastDate = BarDateText(main->FigureBars().back().date);
+  // Before the first step nothing is replayed: no bar's date.
+  EXPECT_FALSE(shows(texts(), lastDate));
+  for (int step : {30, 7, -12}) {
+    for (CDrawTechKLine* figure : figures) figure->StepReplay(step);
+    const int bar = main->GetReplayPos() - 1;
+    ASSERT_GE(bar, 0);
+    const std::vector<std::string> shown = texts();
+    EXPECT_TRUE(shows(shown, BarDateText(main->FigureBars()[static_cast<std::size_t>(bar)].date))) << bar;
+    EXPECT_FALSE(shows(shown, lastDate)) << bar;
+    const double close = static_cast<double>(main->FigureBars()[static_cast<std::size_t>(bar)].close) / main->PriceUnit();
+    EXPECT_TRUE(shows(shown, CIndicatorPainter::FormatValue(main->PriceDecimals(), close))) << bar << " close " << close;
+    // The average's value at the same bar.
+    const formula::FormulaLine* line = average_->MainChart()->GetLine(0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->GetValues()[bar].IsValid()) << bar;
+    EXPECT_TRUE(shows(shown, CIndicatorPainter::TitleValueText(line->GetValues()[bar].GetValue(), -1, main->PriceDecimals())))
+        << bar;
+  }
+  for (CDrawTechKLine* figure : figures) figure->EndReplay();
+  // The window is back where it was, and so is the title.
+  for (const CDrawTechKLine* figure : figures) EXPECT_EQ(figure->GetEndIndex(), windowEnd) << figure->Name();
+  EXPECT_TRUE(shows(texts(), lastDate));
 }
 
 // The fault: the price pane's value axis stayed at 0 .. 0, so a line study drawn there was stored

@@ -223,16 +223,30 @@ TEST_F(KLineKindsPicture, EveryScaleKindMovesTheBarsTheAverageAndTheLabelsTogeth
   EXPECT_GT(DifferingPixels(linear, log), 200);
 }
 
-// The percentage scale, chosen over the price area as the page menu chooses it (a right click in
-// the area), labels changes from the first visible open; the bars, the average over them and the
-// labels keep one mapping of values to pixels, before and after a kind, scale or window change.
-TEST_F(KLineKindsPicture, ThePercentageScaleKeepsTheAverageOnTheBarsMapping) {
+// The percentage scale chosen from the page menu labels changes from the first visible open; the
+// bars, the average over them and the labels keep one mapping of values to pixels, before and
+// after a kind, scale or window change. The fault: the page menu's 百分比坐标 changed the area a
+// pane's own menu had last been opened over (or none), never the area under the page menu.
+TEST_F(KLineKindsPicture, ThePercentageScaleOfThePageMenuKeepsTheAverageOnTheBarsMapping) {
   CDrawTechKLine* main = cut_->GetMainPane();
-  SetContextMenuPoint(view_.mapToGlobal(main->GetPainterRect().center()));
+  const CDrawTechKLine* lower = nullptr;
+  for (const auto& pane : cut_->Panes()) {
+    const auto* figure = dynamic_cast<const CDrawTechKLine*>(pane.get());
+    if (figure != nullptr && figure->IsVisible() && figure->GetObjectRect().top() > main->GetObjectRect().bottom()) lower = figure;
+  }
+  ASSERT_NE(lower, nullptr);
   const QImage plain = Paint();
-  cut_->OnCommand(kCmdPercentAxis, nullptr);
-  EXPECT_EQ(main->Painter()->State() & 0x2000000u, 0u);
-  EXPECT_EQ(average_->Painter()->State() & 0x2000000u, 0u);
+  // A pane's own menu was opened over the lower area before; the page menu now opens over the
+  // price area (by the mouse) and again with the menu key, off every area.
+  SetContextMenuPoint(view_.mapToGlobal(lower->GetObjectRect().center()));
+  for (const QPoint at : {main->GetPainterRect().center(), QPoint(-50, -50)}) {
+    cut_->OnCommand(kCmdAbsoluteAxis, nullptr);
+    cut_->GetPageMenuId(at, &view_);
+    cut_->OnCommand(kCmdPercentAxis, nullptr);
+    EXPECT_EQ(main->Painter()->State() & 0x2000000u, 0u) << at.x();
+    EXPECT_EQ(average_->Painter()->State() & 0x2000000u, 0u) << at.x();
+    EXPECT_NE(lower->Painter()->State() & 0x2000000u, 0u) << at.x();
+  }
   const QImage percent = Paint();
   ExpectAverageOnThePriceScale(percent, "percent");
   // The labels say percentages now: the pane's pixels change beside the plot.
@@ -242,7 +256,8 @@ TEST_F(KLineKindsPicture, ThePercentageScaleKeepsTheAverageOnTheBarsMapping) {
     for (int x = pane.left(); x <= pane.right(); ++x) differing += plain.pixel(x, y) != percent.pixel(x, y) ? 1 : 0;
   }
   EXPECT_GT(differing, 20);
-  // A main-chart kind, a logarithmic scale and a window moved to the oldest bars keep it.
+  // A main-chart kind, a logarithmic or golden-section scale and a window moved to the oldest bars
+  // keep it.
   const struct {
     int command;
     const char* name;

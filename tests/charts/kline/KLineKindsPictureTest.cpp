@@ -272,6 +272,81 @@ TEST_F(KLineKindsPicture, ThePercentageScaleOfThePageMenuKeepsTheAverageOnTheBar
   SetContextMenuPoint(QPoint());
 }
 
+// The fault: an indicator put into another area (typed, or dropped onto it) kept the decimals of
+// the indicator it replaced: VOL in the MACD area read "VOLUME:272370.00". Each title line shows
+// its values as its own indicator asks: volumes whole, MACD in the price's decimals.
+TEST_F(KLineKindsPicture, AnIndicatorPutIntoAnotherAreaTitlesItsValuesInItsOwnDecimals) {
+  const std::pair<const char*, const char*> formulas[] = {
+      {"VOL", "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOLUME,5);"},
+      {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2,COLORSTICK;"},
+  };
+  std::vector<CDrawTechKLine*> areas;
+  for (const auto& [name, text] : formulas) {
+    CDrawTechKLine* area = nullptr;
+    for (const auto& pane : cut_->Panes()) {
+      if (pane->Name() == name) area = dynamic_cast<CDrawTechKLine*>(pane.get());
+    }
+    ASSERT_NE(area, nullptr) << name;
+    techpage::GiveFormulaToPane(*cut_, view_, cut_->DataSource(), kept_, area->GetId(), name, text);
+    ASSERT_FALSE(HasFatalFailure());
+    areas.push_back(area);
+  }
+  // Each indicator goes into the other's area.
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    auto expression = std::make_unique<formula::CExpression>();
+    expression->SetName(formulas[i].first);
+    expression->SetKindByte(1);
+    formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(&cut_->DataSource());
+    ASSERT_EQ(expression->CompileFormula(formulas[i].second), 0);
+    formula::ExchangeDefaultDataSource(previous);
+    // Dropped onto the area (as from the formula manager, without Ctrl): it takes the area's place.
+    DropItem item;
+    item.kind = kDropReplaceFormula;
+    item.formula = expression.get();
+    item.source = view_.ViewWindow();
+    cut_->OnViewNotify(static_cast<int>(areas[1 - i]->GetId()), reinterpret_cast<std::intptr_t>(&item));
+    ASSERT_EQ(areas[1 - i]->Name(), formulas[i].first);
+    kept_.push_back(std::move(expression));
+  }
+  cut_->TakeBars(*cut_->MainData(), bars_);
+  cut_->SetRectInView(page_, &view_);
+  drawntexts::TextDevice device(page_.size());
+  {
+    QPainter painter(&device);
+    for (const auto& pane : cut_->Panes()) {
+      if (pane->IsVisible()) pane->Draw(painter, page_);
+    }
+  }
+  // The text drawn after a line's label in an area's title band.
+  const auto valueAfter = [&](const CDrawTechKLine& area, const std::string& label) {
+    const std::vector<drawntexts::DrawnText>& texts = device.Texts();
+    for (std::size_t k = 0; k + 1 < texts.size(); ++k) {
+      const double y = texts[k].at.y();
+      if (texts[k].text == label && y >= area.GetObjectRect().top() && y < area.GetPainterRect().top()) return texts[k + 1].text;
+    }
+    return std::string("none");
+  };
+  const auto decimalsOf = [](const std::string& text) {
+    const std::size_t point = text.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+  };
+  const CDrawTechKLine& volume = *areas[1];
+  const CDrawTechKLine& macd = *areas[0];
+  EXPECT_EQ(volume.Name(), "VOL");
+  EXPECT_EQ(macd.Name(), "MACD");
+  for (const char* label : {"VOLUME:", "MAVOL1:"}) {
+    const std::string text = valueAfter(volume, label);
+    EXPECT_NE(text, "none") << label;
+    EXPECT_EQ(decimalsOf(text), 0) << label << text;
+  }
+  const int decimals = cut_->GetMainPane()->PriceDecimals();
+  for (const char* label : {"DIF:", "DEA:", "MACD:"}) {
+    const std::string text = valueAfter(macd, label);
+    EXPECT_NE(text, "none") << label;
+    EXPECT_GE(decimalsOf(text), decimals) << label << text;
+  }
+}
+
 // The fault: during a replay the title line read the last bar of the store while the chart showed
 // only the bars replayed so far. It reads the last replayed bar, on every area.
 TEST_F(KLineKindsPicture, DuringAReplayTheTitleLineReadsTheLastReplayedBar) {

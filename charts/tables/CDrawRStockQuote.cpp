@@ -354,10 +354,13 @@ void CDrawRStockQuote::ShowReplayBar(const marketdata::DayRecord& bar, std::int3
     m_historyBeforeReplay = HasStyle(table_style::kHistoryDay);
   }
   // The day's quote as the bar has it: no book, no trade of its own and no inner or outer volume.
-  // The bar's prices are in the instrument's price unit, its amount in thousands.
+  // The bar's prices are in the instrument's price unit, its volume in lots (as the K-line's
+  // volume pane shows it), its amount in thousands.
+  const foundation::StockCode code = GetStockRecord()->Code();
+  const int lot = std::max(1, marketdata::GetVolumeUnit(&code, 0));
   platform::ByteWriter now;
   for (std::int32_t price : {bar.open, bar.high, bar.low, bar.close}) now.WriteI32LE(price);
-  now.WriteU32LE(bar.volume);
+  now.WriteU32LE(static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{bar.volume} * static_cast<std::uint64_t>(lot), 0xFFFFFFFFu)));
   now.WriteF32LE(static_cast<float>(static_cast<double>(bar.amount) * 1000.0));
   now.WriteZeros(kStockNowDataBytes - now.Bytes().size());
   std::array<std::byte, kQuoteExtensionBytes> extension{};

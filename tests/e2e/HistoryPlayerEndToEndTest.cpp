@@ -145,6 +145,11 @@ TEST_F(TerminalTest, TheQuotePanelFollowsTheReplayedBar) {
       EXPECT_NE(shown.find(std::string("|") + caption + price(value) + "|"), std::string::npos)
           << press << " " << position << ": " << caption << price(value) << " in " << shown;
     }
+    // The day's volume in lots, as the volume area shows it: in 万 from 10,001 lots on.
+    char volume[32];
+    if (bar.volume < 10001) std::snprintf(volume, sizeof volume, "%u", bar.volume);
+    else std::snprintf(volume, sizeof volume, "%.2f万", bar.volume / 10000.0);
+    EXPECT_NE(shown.find(std::string("|总手=") + volume + "|"), std::string::npos) << volume << " in " << shown;
   }
   ASSERT_TRUE(terminal.Do("key Escape"));
   EXPECT_EQ(terminal.Ask("window " + kPlayer, "window "), "window " + kPlayer + " 0");

@@ -162,7 +162,7 @@ sector_menus() {
 
 # The K-line page's main-chart kinds and scale kinds, chosen from the page menu (技术分析 →
 # 主图类型 / 坐标类型, the 8th and 9th items): 宝塔线, 圈叉线, 压缩线 over the 60-minute bars of 600000
-# that the typing steps leave, then the logarithmic and the golden-section scale; 普通坐标 and Ｋ线图
+# that the typing steps leave, then the logarithmic, the golden-section and the percentage scale; 普通坐标 and Ｋ线图
 # again at the end.
 kline_kinds() {
   local tag=$1
@@ -209,6 +209,12 @@ kline_kinds() {
   xdotool key Return
   sleep 1
   shot "${tag}g-kline-golden-section-scale"
+  # 百分比坐标 over the price area (the mouse stands on its title line): the scale reads changes
+  # from the first visible open, the moving averages stay on the bars.
+  choose 9 2
+  xdotool key Return
+  sleep 1
+  shot "${tag}g2-kline-percentage-scale"
   choose 9 1
   xdotool key Return
   sleep 1

@@ -382,7 +382,9 @@ int CCutTechAnalysis::OfferToPanes(int id, void* data) {
 
 int CCutTechAnalysis::OnAxisCommand(int id) {
   const CDragObjManager* mainGroup = GetGroupOf(m_pMainPane);
-  const CDragObjManager* pointed = GetGroupOf(PaneAtContextPoint());
+  // Off every area (the menu key, or the time axis) the page's scale is the price area's.
+  const CDrawTechKLine* pointedPane = PaneAtContextPoint();
+  const CDragObjManager* pointed = pointedPane != nullptr ? GetGroupOf(pointedPane) : mainGroup;
   if (id == kCmdAbsoluteAxis || id == kCmdPercentAxis) {
     ForEachPainter(*this, mainGroup, [](CDrawTechKLine&, CIndicatorPainterBase& painter) { painter.SetScaleKind(0); });
     ForEachPainter(*this, pointed, [id](CDrawTechKLine&, CIndicatorPainterBase& painter) {

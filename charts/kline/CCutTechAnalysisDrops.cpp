@@ -199,10 +199,11 @@ bool CCutTechAnalysis::ReplacePaneFormula(CDrawTechKLine* onto, formula::CExpres
   if (chart == nullptr) return false;
   chart->SetFigure(onto);
   if (!chart->SetFormulaFromExpression(expression)) return false;
-  ApplyMainChartKind(std::move(chart), view, onto);
-  // The pane is saved under the formula it now shows.
+  // The pane is saved under the formula it now shows, and takes the units and decimals of that
+  // name (volumes whole) before the kind applies them.
   onto->SetName(expression->GetName().c_str());
   onto->SetFormulaName(expression->GetName());
+  ApplyMainChartKind(std::move(chart), view, onto);
   RefreshPanes();
   return true;
 }

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "charts/kline/CCutTechAnalysis.h"
+#include "charts/kline/TechPageCommands.h"
+#include "platform/Window.h"
+#include "views/CZQView.h"
 #include "frame/CommandUi.h"
 
 namespace charts {
@@ -17,6 +20,14 @@ constexpr std::uint32_t kMenuCrossBars = 28731;
 }  // namespace
 
 int CCutTechAnalysis::GetPageMenuId(QPoint point, views::CZQView* view) {
+  // The page menu's area commands (the scale kinds among them) act on the area the menu was opened
+  // over, not on the one a pane's own menu was last opened over.
+  QPoint global = point;
+  if (view != nullptr && view->ViewWindow() != nullptr) {
+    view->LogicalToDevice(global);
+    global = view->ViewWindow()->mapToGlobal(global);
+  }
+  SetContextMenuPoint(global);
   return GetContextMenuId(point.x(), point.y(), view);
 }
 

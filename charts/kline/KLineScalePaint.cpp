@@ -182,6 +182,12 @@ void CDrawTechKLine::DrawCursorBox(CChartDC& dc, int offset) {
 
 int CDrawTechKLine::TitleBar() const {
   const int count = static_cast<int>(FigureBars().size());
+  // A replay shows the bars up to its position: the title reads the last of them (none before the
+  // first step), or the cursor bar among them; the bars of the store after it are not shown yet.
+  if (IsReplaying()) {
+    const int replayed = std::clamp(m_replay.values[1] + GetReplayPos(), 0, count);
+    return m_cursorIndex >= 0 && m_cursorIndex < replayed ? m_cursorIndex : replayed - 1;
+  }
   return m_cursorIndex >= 0 && m_cursorIndex < count ? m_cursorIndex : std::min(GetEndIndex(), count) - 1;
 }
 

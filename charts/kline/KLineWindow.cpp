@@ -293,6 +293,9 @@ void CDrawTechKLine::TellWindowMoved() {
 
 void CDrawTechKLine::FollowWindow(const CDrawTechKLine& leader) {
   if (&leader == this || !m_barFigure || m_frozen) return;
+  // A replay begins and ends figure by figure: one that replays moves none that does not yet (or
+  // no longer), so that each takes the page's window as it was when its own replay began.
+  if (leader.IsReplaying() != IsReplaying()) return;
   m_following = true;
   m_wideZoom = leader.m_wideZoom;
   m_zoomStep = leader.m_zoomStep;

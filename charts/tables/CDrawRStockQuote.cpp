@@ -1,11 +1,13 @@
 #include "charts/tables/CDrawRStockQuote.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "charts/model/TrendAxisStep.h"
 #include "charts/tables/TableHistory.h"
 #include "charts/tables/TableTexts.h"
+#include "platform/ByteWriter.h"
 #include "marketdata/FinanceData.h"
 #include "marketdata/MarketTables.h"
 #include "marketdata/CMarketTable.h"
@@ -332,6 +334,49 @@ void CDrawRStockQuote::OnCommData(const CommEvent* event, views::CZQView* view) 
     }
     default: return;
   }
+  RedrawWhole(view);
+}
+
+}  // namespace charts
+
+namespace charts {
+
+void CDrawRStockQuote::ShowReplayBar(const marketdata::DayRecord& bar, std::int32_t previousClose, views::CZQView* view) {
+  if (GetStockRecord() == nullptr || m_variant == 4) return;
+  if (!m_beforeReplay) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < m_filledRows; ++row) {
+      std::string text;
+      GetCellTextAt(0, row, text);
+      rows.push_back(std::move(text));
+    }
+    m_beforeReplay = std::move(rows);
+    m_historyBeforeReplay = HasStyle(table_style::kHistoryDay);
+  }
+  // The day's quote as the bar has it: no book, no trade of its own and no inner or outer volume.
+  // The bar's prices are in the instrument's price unit, its volume in lots (as the K-line's
+  // volume pane shows it), its amount in thousands.
+  const foundation::StockCode code = GetStockRecord()->Code();
+  const int lot = std::max(1, marketdata::GetVolumeUnit(&code, 0));
+  platform::ByteWriter now;
+  for (std::int32_t price : {bar.open, bar.high, bar.low, bar.close}) now.WriteI32LE(price);
+  now.WriteU32LE(static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{bar.volume} * static_cast<std::uint64_t>(lot), 0xFFFFFFFFu)));
+  now.WriteF32LE(static_cast<float>(static_cast<double>(bar.amount) * 1000.0));
+  now.WriteZeros(kStockNowDataBytes - now.Bytes().size());
+  std::array<std::byte, kQuoteExtensionBytes> extension{};
+  FillStockValues(now.Bytes(), extension, previousClose >= 1 ? previousClose : bar.open);
+  // Live answers would write today's quote over the bar.
+  AddStyle(table_style::kHistoryDay);
+  RedrawWhole(view);
+}
+
+void CDrawRStockQuote::EndReplayBar(views::CZQView* view) {
+  if (!m_beforeReplay) return;
+  if (!m_historyBeforeReplay) RemoveStyle(table_style::kHistoryDay);
+  for (int row = 0; row < static_cast<int>(m_beforeReplay->size()); ++row) {
+    SetCellText(0, row, (*m_beforeReplay)[static_cast<std::size_t>(row)]);
+  }
+  m_beforeReplay.reset();
   RedrawWhole(view);
 }
 

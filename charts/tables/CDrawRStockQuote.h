@@ -4,7 +4,12 @@
 // groups of rows. Variant 1 stocks, 2 bonds (interest and full price), 3 funds (net value), 4
 // exchange-traded funds (the fund's own book beside its basket's, and the indicative value).
 
+#include <optional>
 #include <span>
+#include <string>
+#include <vector>
+
+#include "marketdata/DayRecord.h"
 
 #include "charts/tables/CDrawRTable.h"
 
@@ -37,10 +42,20 @@ class CDrawRStockQuote : public CDrawRTable {
                                std::int32_t previousClose);
   void OnCommData(const CommEvent* event, views::CZQView* view) override;
 
+  // A bar of a K-line replay shown as the day's quote: its open, high, low, close, volume and
+  // amount against the close before it. Live answers leave the table alone until the replay ends,
+  // which brings back what the table showed before it began.
+  void ShowReplayBar(const marketdata::DayRecord& bar, std::int32_t previousClose, views::CZQView* view);
+  void EndReplayBar(views::CZQView* view);
+  bool ShowsReplayBar() const { return m_beforeReplay.has_value(); }
+
  private:
   std::string TurnoverText(std::uint32_t totalVolume, int lot) const;
 
   int m_variant = 1;
+  // The texts of the rows before a replay bar was first shown; none outside a replay.
+  std::optional<std::vector<std::string>> m_beforeReplay;
+  bool m_historyBeforeReplay = false;
 };
 
 }  // namespace charts

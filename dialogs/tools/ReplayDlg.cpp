@@ -8,17 +8,37 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <span>
 
+#include "charts/cuts/CCutBase.h"
+#include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/CDrawTechKLine.h"
+#include "charts/tables/CDrawRStockQuote.h"
 #include "commands/ViewCommands.h"
 #include "controls/Resources.h"
 #include "controls/ToolBarEx.h"
+#include "foundation/StockCode.h"
+#include "marketdata/DayRecord.h"
+#include "pages/CViewCutPage.h"
 #include "platform/MessageBox.h"
 #include "views/CViewObject.h"
 #include "views/CZQBaseView.h"
 
 namespace dialogs {
 namespace {
+
+// The quote tables among the objects of a view, inside its cuts too.
+void CollectReplayQuoteTables(const std::vector<views::CViewObject*>& objects, std::vector<charts::CDrawRStockQuote*>& out) {
+  for (views::CViewObject* object : objects) {
+    if (auto* table = dynamic_cast<charts::CDrawRStockQuote*>(object)) {
+      if (std::find(out.begin(), out.end(), table) == out.end()) out.push_back(table);
+    } else if (auto* cut = dynamic_cast<charts::CCutBase*>(object)) {
+      std::vector<views::CViewObject*> panes;
+      for (const auto& pane : cut->Panes()) panes.push_back(pane.get());
+      CollectReplayQuoteTables(panes, out);
+    }
+  }
+}
 
 using controls::DialogTemplate;
 using controls::ItemKind;
@@ -228,6 +248,35 @@ void CReplayDlg::Refresh() {
 void CReplayDlg::Step(int n) {
   for (charts::CKLineReplay* figure : LiveFigures()) figure->StepReplay(n);
   Refresh();
+  ShowReplayedBar();
+}
+
+std::vector<charts::CDrawRStockQuote*> CReplayDlg::PageQuoteTables() const {
+  std::vector<charts::CDrawRStockQuote*> tables;
+  if (m_view == nullptr) return tables;
+  CollectReplayQuoteTables(m_view->GetObjectList(), tables);
+  // The right-hand panel beside a chart is a page of its own, linked to the chart's.
+  if (const auto* page = dynamic_cast<const pages::CViewCutPage*>(m_view)) {
+    if (const pages::CViewCutPage* side = page->LinkedPage()) CollectReplayQuoteTables(side->GetObjectList(), tables);
+  }
+  return tables;
+}
+
+void CReplayDlg::ShowReplayedBar() {
+  const auto* cut = m_view != nullptr ? dynamic_cast<const charts::CCutTechAnalysis*>(m_view->GetMainObject()) : nullptr;
+  const charts::CDrawTechKLine* main = cut != nullptr ? cut->GetMainPane() : nullptr;
+  if (main == nullptr || !views::CViewObject::IsLive(main) || !main->IsReplaying() || cut->GetStockRecord() == nullptr) return;
+  const std::span<const marketdata::DayRecord> bars = main->FigureBars();
+  const int bar = std::min(main->GetReplayPos(), static_cast<int>(bars.size())) - 1;
+  if (bar < 0) return;
+  const std::int32_t previousClose = bar > 0 ? bars[static_cast<std::size_t>(bar - 1)].close : 0;
+  const foundation::StockCode code = cut->GetStockRecord()->Code();
+  for (charts::CDrawRStockQuote* table : PageQuoteTables()) {
+    const foundation::CStockRecord* stock = table->GetStockRecord();
+    if (stock == nullptr || !foundation::IsSameStockCode(&stock->Code(), &code)) continue;
+    table->ShowReplayBar(bars[static_cast<std::size_t>(bar)], previousClose, table->OwnView());
+    if (std::find(m_quoteTables.begin(), m_quoteTables.end(), table) == m_quoteTables.end()) m_quoteTables.push_back(table);
+  }
 }
 
 void CReplayDlg::GoToChosenTime() {
@@ -320,6 +369,10 @@ void CReplayDlg::EndReplay() {
   m_playing = 0;
   for (charts::CKLineReplay* figure : LiveFigures()) figure->EndReplay();
   m_figures.clear();
+  for (charts::CDrawRStockQuote* table : m_quoteTables) {
+    if (views::CViewObject::IsLive(table)) table->EndReplayBar(table->OwnView());
+  }
+  m_quoteTables.clear();
 }
 
 void CReplayDlg::OnCancel() {

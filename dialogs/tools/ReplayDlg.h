@@ -18,6 +18,7 @@
 #include "controls/dialogs/OrvBaseDialog.h"
 
 namespace charts {
+class CDrawRStockQuote;
 class CKLineReplay;
 }  // namespace charts
 
@@ -113,9 +114,14 @@ class CReplayDlg : public controls::COrvBaseDialog {
   bool CreateToolBar();
   void SetPlaying(bool playing);
   void EndReplay();
+  // The quote tables of the page and of the panel beside it show the bar the replay shows last.
+  std::vector<charts::CDrawRStockQuote*> PageQuoteTables() const;
+  void ShowReplayedBar();
 
   views::CZQView* m_view;
   std::vector<Figure> m_figures;
+  // The quote tables that show a replayed bar, given back their own texts when the replay ends.
+  std::vector<charts::CDrawRStockQuote*> m_quoteTables;
   int m_speed = replay::kDefaultSpeed;
   int m_playing = 0;
   int m_timerPeriod = 0;

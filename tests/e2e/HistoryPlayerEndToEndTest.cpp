@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "foundation/StockCode.h"
+#include "marketdata/DayRecord.h"
+#include "marketdata/LocalDataPaths.h"
+#include "marketdata/MarketStores.h"
 #include "tests/e2e/TerminalProcess.h"
 #include "tests/e2e/TerminalTest.h"
 
@@ -89,6 +94,66 @@ TEST_F(TerminalTest, TheHistoryPlayerStepsTheDayBarsAndEscapeEndsTheReplay) {
   EXPECT_EQ(terminal.Ask("window " + kPlayer, "window "), "window " + kPlayer + " 0");
   replay = AskReplay(terminal);
   EXPECT_EQ(replay.on, 0);
+  Quit(terminal);
+}
+
+// The fault: during a replay the quote panel beside the chart kept the quote of the store's last
+// day while the chart showed an earlier bar. It follows the bar the chart shows last, and shows its
+// own quote again when the replay ends.
+TEST_F(TerminalTest, TheQuotePanelFollowsTheReplayedBar) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  terminal.Ask("await kline", "kline ");
+  const int count = std::stoi(e2e::Words(terminal.Ask("kline"))[2]);
+  // The page's bars are the last of the store's day file (read here from the program's folder).
+  std::vector<marketdata::DayRecord> bars;
+  {
+    e2e::FolderData data;
+    const foundation::StockCode code(0x1101, "600000");
+    ASSERT_GT(marketdata::ReadBarFile(marketdata::GetDataFilePath(&code, marketdata::kKindDayBars), bars), 30u);
+  }
+  ASSERT_GE(static_cast<int>(bars.size()), count);
+  const std::size_t first = bars.size() - static_cast<std::size_t>(count);
+  // Unadjusted: the page's oldest bar is the file's.
+  EXPECT_EQ(terminal.Ask("klinebar"), "klinebar " + std::to_string(bars[first].date) + " " + std::to_string(bars[first].open) +
+                                          " " + std::to_string(bars[first].close));
+  const auto price = [](std::int32_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value / 1000.0);
+    return std::string(text);
+  };
+  const auto cells = [&terminal] {
+    terminal.Send("panelcells");
+    return terminal.WaitForLine("panelcells ").value_or("");
+  };
+  const std::string before = cells();
+  ASSERT_NE(before.find("|成交="), std::string::npos) << before;
+
+  ASSERT_TRUE(terminal.Do("menu 分析>历史重演"));
+  ASSERT_EQ(terminal.Ask("await window " + kPlayer, "window "), "window " + kPlayer + " 1");
+  for (const char* press : {"快速前进", "快速前进", "前进", "后退", "快速后退", "快速前进"}) {
+    ASSERT_TRUE(ClickAt(terminal, "left", std::string("tool ") + press)) << press;
+    const int position = AskReplay(terminal).position;
+    ASSERT_GE(position, 2);
+    const marketdata::DayRecord& bar = bars[first + static_cast<std::size_t>(position) - 1];
+    const marketdata::DayRecord& previous = bars[first + static_cast<std::size_t>(position) - 2];
+    const std::string shown = cells();
+    for (const auto& [caption, value] : {std::pair{"成交=", bar.close}, std::pair{"开盘=", bar.open},
+                                         std::pair{"最高=", bar.high}, std::pair{"最低=", bar.low},
+                                         std::pair{"涨跌=", std::abs(bar.close - previous.close)}}) {
+      EXPECT_NE(shown.find(std::string("|") + caption + price(value) + "|"), std::string::npos)
+          << press << " " << position << ": " << caption << price(value) << " in " << shown;
+    }
+    // The day's volume in lots, as the volume area shows it: in 万 from 10,001 lots on.
+    char volume[32];
+    if (bar.volume < 10001) std::snprintf(volume, sizeof volume, "%u", bar.volume);
+    else std::snprintf(volume, sizeof volume, "%.2f万", bar.volume / 10000.0);
+    EXPECT_NE(shown.find(std::string("|总手=") + volume + "|"), std::string::npos) << volume << " in " << shown;
+  }
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask("window " + kPlayer, "window "), "window " + kPlayer + " 0");
+  EXPECT_EQ(cells(), before);
   Quit(terminal);
 }
 

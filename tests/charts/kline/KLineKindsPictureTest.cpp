@@ -19,6 +19,8 @@
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/CDrawTechKLine.h"
 #include "charts/kline/CTechAnalysisObj.h"
+#include "charts/kline/TechBars.h"
+#include "charts/kline/TechPageCommands.h"
 #include "charts/painter/CIndicatorPainter.h"
 #include "charts/painter/PainterOwner.h"
 #include "formula/compiler/CFormulaNameMap.h"
@@ -219,6 +221,184 @@ TEST_F(KLineKindsPicture, EveryScaleKindMovesTheBarsTheAverageAndTheLabelsTogeth
   cut_->OnCommand(28746, nullptr);
   const QImage log = Paint();
   EXPECT_GT(DifferingPixels(linear, log), 200);
+}
+
+// The percentage scale chosen from the page menu labels changes from the first visible open; the
+// bars, the average over them and the labels keep one mapping of values to pixels, before and
+// after a kind, scale or window change. The fault: the page menu's 百分比坐标 changed the area a
+// pane's own menu had last been opened over (or none), never the area under the page menu.
+TEST_F(KLineKindsPicture, ThePercentageScaleOfThePageMenuKeepsTheAverageOnTheBarsMapping) {
+  CDrawTechKLine* main = cut_->GetMainPane();
+  const CDrawTechKLine* lower = nullptr;
+  for (const auto& pane : cut_->Panes()) {
+    const auto* figure = dynamic_cast<const CDrawTechKLine*>(pane.get());
+    if (figure != nullptr && figure->IsVisible() && figure->GetObjectRect().top() > main->GetObjectRect().bottom()) lower = figure;
+  }
+  ASSERT_NE(lower, nullptr);
+  const QImage plain = Paint();
+  // A pane's own menu was opened over the lower area before; the page menu now opens over the
+  // price area (by the mouse) and again with the menu key, off every area.
+  SetContextMenuPoint(view_.mapToGlobal(lower->GetObjectRect().center()));
+  for (const QPoint at : {main->GetPainterRect().center(), QPoint(-50, -50)}) {
+    cut_->OnCommand(kCmdAbsoluteAxis, nullptr);
+    cut_->GetPageMenuId(at, &view_);
+    cut_->OnCommand(kCmdPercentAxis, nullptr);
+    EXPECT_EQ(main->Painter()->State() & 0x2000000u, 0u) << at.x();
+    EXPECT_EQ(average_->Painter()->State() & 0x2000000u, 0u) << at.x();
+    EXPECT_NE(lower->Painter()->State() & 0x2000000u, 0u) << at.x();
+  }
+  const QImage percent = Paint();
+  ExpectAverageOnThePriceScale(percent, "percent");
+  // The labels say percentages now: the pane's pixels change beside the plot.
+  const QRect pane = main->GetObjectRect();
+  int differing = 0;
+  for (int y = pane.top(); y <= pane.bottom(); ++y) {
+    for (int x = pane.left(); x <= pane.right(); ++x) differing += plain.pixel(x, y) != percent.pixel(x, y) ? 1 : 0;
+  }
+  EXPECT_GT(differing, 20);
+  // A main-chart kind, a logarithmic or golden-section scale and a window moved to the oldest bars
+  // keep it.
+  const struct {
+    int command;
+    const char* name;
+  } changes[] = {{28725, "percent close"}, {kCmdCandles, "percent candles"}, {28746, "percent log"},
+                 {kCmdPercentAxis, "percent again"}, {28747, "percent golden"}, {kCmdPercentAxis, "percent last"}};
+  for (const auto& change : changes) {
+    cut_->OnCommand(change.command, nullptr);
+    ExpectAverageOnThePriceScale(Paint(), change.name);
+  }
+  main->Scroll(&view_, 0, 17);
+  ExpectAverageOnThePriceScale(Paint(), "percent oldest bars");
+  SetContextMenuPoint(QPoint());
+}
+
+// The fault: an indicator put into another area (typed, or dropped onto it) kept the decimals of
+// the indicator it replaced: VOL in the MACD area read "VOLUME:272370.00". Each title line shows
+// its values as its own indicator asks: volumes whole, MACD in the price's decimals.
+TEST_F(KLineKindsPicture, AnIndicatorPutIntoAnotherAreaTitlesItsValuesInItsOwnDecimals) {
+  const std::pair<const char*, const char*> formulas[] = {
+      {"VOL", "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOLUME,5);"},
+      {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2,COLORSTICK;"},
+  };
+  std::vector<CDrawTechKLine*> areas;
+  for (const auto& [name, text] : formulas) {
+    CDrawTechKLine* area = nullptr;
+    for (const auto& pane : cut_->Panes()) {
+      if (pane->Name() == name) area = dynamic_cast<CDrawTechKLine*>(pane.get());
+    }
+    ASSERT_NE(area, nullptr) << name;
+    techpage::GiveFormulaToPane(*cut_, view_, cut_->DataSource(), kept_, area->GetId(), name, text);
+    ASSERT_FALSE(HasFatalFailure());
+    areas.push_back(area);
+  }
+  // Each indicator goes into the other's area.
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    auto expression = std::make_unique<formula::CExpression>();
+    expression->SetName(formulas[i].first);
+    expression->SetKindByte(1);
+    formula::CZQDataSource* previous = formula::ExchangeDefaultDataSource(&cut_->DataSource());
+    ASSERT_EQ(expression->CompileFormula(formulas[i].second), 0);
+    formula::ExchangeDefaultDataSource(previous);
+    // Dropped onto the area (as from the formula manager, without Ctrl): it takes the area's place.
+    DropItem item;
+    item.kind = kDropReplaceFormula;
+    item.formula = expression.get();
+    item.source = view_.ViewWindow();
+    cut_->OnViewNotify(static_cast<int>(areas[1 - i]->GetId()), reinterpret_cast<std::intptr_t>(&item));
+    ASSERT_EQ(areas[1 - i]->Name(), formulas[i].first);
+    kept_.push_back(std::move(expression));
+  }
+  cut_->TakeBars(*cut_->MainData(), bars_);
+  cut_->SetRectInView(page_, &view_);
+  drawntexts::TextDevice device(page_.size());
+  {
+    QPainter painter(&device);
+    for (const auto& pane : cut_->Panes()) {
+      if (pane->IsVisible()) pane->Draw(painter, page_);
+    }
+  }
+  // The text drawn after a line's label in an area's title band.
+  const auto valueAfter = [&](const CDrawTechKLine& area, const std::string& label) {
+    const std::vector<drawntexts::DrawnText>& texts = device.Texts();
+    for (std::size_t k = 0; k + 1 < texts.size(); ++k) {
+      const double y = texts[k].at.y();
+      if (texts[k].text == label && y >= area.GetObjectRect().top() && y < area.GetPainterRect().top()) return texts[k + 1].text;
+    }
+    return std::string("none");
+  };
+  const auto decimalsOf = [](const std::string& text) {
+    const std::size_t point = text.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+  };
+  const CDrawTechKLine& volume = *areas[1];
+  const CDrawTechKLine& macd = *areas[0];
+  EXPECT_EQ(volume.Name(), "VOL");
+  EXPECT_EQ(macd.Name(), "MACD");
+  for (const char* label : {"VOLUME:", "MAVOL1:"}) {
+    const std::string text = valueAfter(volume, label);
+    EXPECT_NE(text, "none") << label;
+    EXPECT_EQ(decimalsOf(text), 0) << label << text;
+  }
+  const int decimals = cut_->GetMainPane()->PriceDecimals();
+  for (const char* label : {"DIF:", "DEA:", "MACD:"}) {
+    const std::string text = valueAfter(macd, label);
+    EXPECT_NE(text, "none") << label;
+    EXPECT_GE(decimalsOf(text), decimals) << label << text;
+  }
+}
+
+// The fault: during a replay the title line read the last bar of the store while the chart showed
+// only the bars replayed so far. It reads the last replayed bar, on every area.
+TEST_F(KLineKindsPicture, DuringAReplayTheTitleLineReadsTheLastReplayedBar) {
+  std::vector<CDrawTechKLine*> figures;
+  for (const auto& pane : cut_->Panes()) {
+    if (auto* figure = dynamic_cast<CDrawTechKLine*>(pane.get())) figures.push_back(figure);
+  }
+  const CDrawTechKLine* main = cut_->GetMainPane();
+  const int windowEnd = main->GetEndIndex();
+  for (CDrawTechKLine* figure : figures) figure->BeginReplay();
+  // Every figure replays the same range, the page's window when the replay began (the figures
+  // begun after the first took the window it had moved to, and ended it at the oldest bars).
+  for (const CDrawTechKLine* figure : figures) EXPECT_EQ(figure->GetReplayEnd(), windowEnd) << figure->Name();
+  const auto texts = [&] {
+    drawntexts::TextDevice device(page_.size());
+    QPainter painter(&device);
+    for (CDrawTechKLine* figure : figures) {
+      if (!figure->IsVisible()) continue;
+      if (figure->IsReplaying()) figure->DrawReplay(painter, page_);
+      else figure->Draw(painter, page_);
+    }
+    painter.end();
+    std::vector<std::string> out;
+    for (const drawntexts::DrawnText& drawn : device.Texts()) out.push_back(drawn.text);
+    return out;
+  };
+  const auto shows = [](const std::vector<std::string>& all, const std::string& text) {
+    return std::find(all.begin(), all.end(), text) != all.end();
+  };
+  const std::string lastDate = BarDateText(main->FigureBars().back().date);
+  // Before the first step nothing is replayed: no bar's date.
+  EXPECT_FALSE(shows(texts(), lastDate));
+  for (int step : {30, 7, -12}) {
+    for (CDrawTechKLine* figure : figures) figure->StepReplay(step);
+    const int bar = main->GetReplayPos() - 1;
+    ASSERT_GE(bar, 0);
+    const std::vector<std::string> shown = texts();
+    EXPECT_TRUE(shows(shown, BarDateText(main->FigureBars()[static_cast<std::size_t>(bar)].date))) << bar;
+    EXPECT_FALSE(shows(shown, lastDate)) << bar;
+    const double close = static_cast<double>(main->FigureBars()[static_cast<std::size_t>(bar)].close) / main->PriceUnit();
+    EXPECT_TRUE(shows(shown, CIndicatorPainter::FormatValue(main->PriceDecimals(), close))) << bar << " close " << close;
+    // The average's value at the same bar.
+    const formula::FormulaLine* line = average_->MainChart()->GetLine(0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->GetValues()[bar].IsValid()) << bar;
+    EXPECT_TRUE(shows(shown, CIndicatorPainter::TitleValueText(line->GetValues()[bar].GetValue(), -1, main->PriceDecimals())))
+        << bar;
+  }
+  for (CDrawTechKLine* figure : figures) figure->EndReplay();
+  // The window is back where it was, and so is the title.
+  for (const CDrawTechKLine* figure : figures) EXPECT_EQ(figure->GetEndIndex(), windowEnd) << figure->Name();
+  EXPECT_TRUE(shows(texts(), lastDate));
 }
 
 // The fault: the price pane's value axis stayed at 0 .. 0, so a line study drawn there was stored

@@ -3221,8 +3221,13 @@ grade_wizard_steps() {
   focus_dialog "$title"
   sleep 0.5
   shot 21a-grade-wizard-columns
-  click_on left "control 10397"
-  ask "await dialog $title =等级对应费用明细表" "dialog "
+  # 下一步 goes on once the fee table has come; a click before that is tried again.
+  local tries
+  for tries in 1 2 3; do
+    click_on left "control 10397"
+    ask "await dialog $title =等级对应费用明细表" "dialog "
+    case "$reply" in *等级对应费用明细表*) break ;; esac
+  done
   click_on left "listrow 贵宾资讯"
   click_on left "control 10403"
   sleep 0.5

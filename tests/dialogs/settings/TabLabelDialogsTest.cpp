@@ -145,7 +145,10 @@ TEST_F(TemplateNames, CaptionsNameTheInstrumentAndChoosingTakesATemplateOver) {
   const auto rowOf = [&names](const std::string& name) {
     return static_cast<int>(std::find(names.begin(), names.end(), name) - names.begin());
   };
-  dialog.SelectRow(rowOf("浦发专用"));
+  // A click on a row chooses it.
+  dialog.show();
+  const QRect clicked = list->visualItemRect(list->topLevelItem(rowOf("浦发专用")));
+  settingstest::ClickAt(list->viewport(), QPoint(clicked.left() + 20, clicked.center().y()));
   EXPECT_EQ(dialog.GetDlgItemText(in::kName), "浦发专用");
   EXPECT_TRUE(Checked(dialog, in::kScopeStock));
   EXPECT_TRUE(Checked(dialog, in::kAutoSwitch));
@@ -161,7 +164,6 @@ TEST_F(TemplateNames, CaptionsNameTheInstrumentAndChoosingTakesATemplateOver) {
   dialog.SelectRow(rowOf("乱码"));
   EXPECT_TRUE(Checked(dialog, in::kScopeClass));
 
-  dialog.show();
   settingstest::Click(dialog, controls::kIdOk);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.Scope(), pages::kTemplateClass);

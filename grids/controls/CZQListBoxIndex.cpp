@@ -30,6 +30,8 @@ constexpr int kListSelectedBack = 89;    // "加亮背景颜色"
 constexpr int kListInfoFont = 2009;      // "资讯浏览"
 // The text starts this far right of the row's left edge.
 constexpr int kListTextIndent = 2;
+// Where a row keeps the address of its record copy.
+constexpr int kListRecordRole = Qt::UserRole + 1;
 
 QColor ListBoxColour(int id, QColor fallback) {
   settings::CSysConfig* config = settings::GetSysConfig();
@@ -82,6 +84,8 @@ int CZQListBoxIndex::AddItem(std::string_view text, std::uintptr_t data) {
   record->data = data;
   auto* row = new QListWidgetItem(QString::fromStdString(record->text));
   row->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
+  // The copy is the row's own: rows taken out before FreeItems leave the others' copies in place.
+  row->setData(kListRecordRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(record.get())));
   row->setSizeHint(QSize(0, MeasureItem()));
   m_rows.push_back(std::move(record));
   addItem(row);
@@ -94,8 +98,9 @@ void CZQListBoxIndex::FreeItems() {
 }
 
 const ListRowRecord* CZQListBoxIndex::RowRecord(int row) const {
-  if (row < 0 || row >= static_cast<int>(m_rows.size())) return nullptr;
-  return m_rows[static_cast<std::size_t>(row)].get();
+  const QListWidgetItem* shown = row >= 0 && row < count() ? item(row) : nullptr;
+  if (shown == nullptr) return nullptr;
+  return reinterpret_cast<const ListRowRecord*>(shown->data(kListRecordRole).value<quintptr>());
 }
 
 int CZQListBoxIndex::MeasureItem() const {
@@ -130,7 +135,7 @@ void CZQListBoxIndex::paintEvent(QPaintEvent* event) {
   const QRect dirty = event->rect();
   painter.fillRect(dirty, ListBoxColour(kListInfoBackColour, Qt::black));
   // Without rows the list shows nothing but its background.
-  if (m_rows.empty()) return;
+  if (m_rows.empty() || count() == 0) return;
   for (int row = 0; row < count(); ++row) {
     const QRect rect = visualItemRect(item(row));
     if (!rect.intersects(dirty)) continue;

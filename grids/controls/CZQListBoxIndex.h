@@ -45,8 +45,9 @@ class CZQListBoxIndex : public QListWidget, public platform::CObject {
   int AddItem(std::string_view text, std::uintptr_t data = 0);
   // Empties the list and frees the copies, the last one first.
   void FreeItems();
+  // The copies held (rows taken out of the list keep theirs until FreeItems).
   int RowCount() const { return static_cast<int>(m_rows.size()); }
-  // The copy behind a row, or null.
+  // The copy behind a row of the list, or null.
   const ListRowRecord* RowRecord(int row) const;
 
   // One row's height: the text height of the "资讯浏览" font plus four times its external leading.

@@ -100,6 +100,14 @@ TEST_F(CoolTabListMode, TheStripsItemsAreTheRowsOfItsList) {
   // The strip's own items are not touched meanwhile.
   EXPECT_EQ(strip->GetItemPtr(0), nullptr);
 
+  // A row taken out: the rows after it keep their own copies.
+  EXPECT_EQ(strip->DeleteItem(0), 1);
+  EXPECT_EQ(strip->GetItemCount(), 2);
+  ASSERT_NE(list->RowRecord(0), nullptr);
+  EXPECT_EQ(list->RowRecord(0)->data, 12u);
+  EXPECT_EQ(list->RowRecord(1)->data, 13u);
+  EXPECT_EQ(strip->FindItemByData(13), 1);
+
   EXPECT_EQ(strip->DeleteAllItems(), 1);
   EXPECT_EQ(list->RowCount(), 0);
   EXPECT_EQ(list->count(), 0);

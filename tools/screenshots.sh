@@ -2705,6 +2705,7 @@ group indicator_tab_steps
 # top tab button; 工具 → 右侧页签设置 on 600000's intraday page with 笔 and 价 added through "添加...".
 tab_label_steps() {
   open_kline 600000
+  click_on left "stripbutton 模板"
   ask "await indicatortabs =浦发专用*" "indicatortabs "; echo "$reply" >&2
   # The strip takes the item on the press; the dialog is up before the button comes up.
   where "stripitem 另存模板..."

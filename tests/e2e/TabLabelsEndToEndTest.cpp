@@ -111,6 +111,8 @@ TEST_F(TerminalTest, TheKLinePageSavesANamedTemplateWithItsScope) {
   ASSERT_TRUE(ClickAt(terminal, "left", "control 2"));
   ASSERT_TRUE(Gone(terminal, "保存指标模板"));
   EXPECT_EQ(Stored(advance, "技术-Tab公式分组", "手写模板"), "<none>");
+  EXPECT_EQ(terminal.Ask("await indicatortabs =均线量能|我的模板*", "indicatortabs "),
+            "indicatortabs 指标|模板 均线量能|我的模板*|另存模板...");
   EXPECT_NE(Stored(advance, "技术-Tab公式分组", "浦发专用"), "<none>");
   Quit(terminal);
 }

@@ -16,20 +16,20 @@
 namespace e2e {
 namespace {
 
-bool Shown(TerminalProcess& terminal, const std::string& title) {
+bool LabelWindowShown(TerminalProcess& terminal, const std::string& title) {
   return terminal.Ask("await window " + title, "window " + title + " ") == "window " + title + " 1";
 }
 
-bool Gone(TerminalProcess& terminal, const std::string& title) {
+bool LabelWindowGone(TerminalProcess& terminal, const std::string& title) {
   return terminal.Ask("window " + title, "window " + title + " ") == "window " + title + " 0";
 }
 
-std::string Dialog(TerminalProcess& terminal, const std::string& title) {
+std::string LabelDialogReport(TerminalProcess& terminal, const std::string& title) {
   return terminal.Ask("dialog " + title, "dialog " + title + " ");
 }
 
 // The rows of list `id` of a shown window.
-std::vector<std::string> ListRowsOf(TerminalProcess& terminal, int id, const std::string& title) {
+std::vector<std::string> LabelListRows(TerminalProcess& terminal, int id, const std::string& title) {
   const std::string head = "listrowsof " + std::to_string(id) + " " + title + " ";
   const std::string line = terminal.Ask("listrowsof " + std::to_string(id) + " " + title, head);
   std::vector<std::string> rows;
@@ -48,10 +48,10 @@ std::vector<std::string> ListRowsOf(TerminalProcess& terminal, int id, const std
 }
 
 // Tab in a dialog until control `id` has the focus.
-bool TabTo(TerminalProcess& terminal, const std::string& title, int id) {
+bool LabelTabTo(TerminalProcess& terminal, const std::string& title, int id) {
   const std::string focus = "focus:" + std::to_string(id) + " ";
   for (int tries = 0; tries < 20; ++tries) {
-    if (Dialog(terminal, title).find(focus) != std::string::npos) return true;
+    if (LabelDialogReport(terminal, title).find(focus) != std::string::npos) return true;
     if (!terminal.Do("key Tab")) return false;
   }
   return false;
@@ -59,13 +59,13 @@ bool TabTo(TerminalProcess& terminal, const std::string& title, int id) {
 
 // "另存模板..." is taken on the press, and the dialog opens before the button comes up: the
 // release goes to the page beneath the dialog.
-bool OpenTemplateDialog(TerminalProcess& terminal) {
+bool OpenTemplateNameDialog(TerminalProcess& terminal) {
   const std::optional<Point> item = Where(terminal, "stripitem 另存模板...", true);
-  return item.has_value() && terminal.Do("press " + item->Text()) && Shown(terminal, "保存指标模板") &&
+  return item.has_value() && terminal.Do("press " + item->Text()) && LabelWindowShown(terminal, "保存指标模板") &&
          terminal.Do("release " + item->Text());
 }
 
-std::string Stored(const std::string& path, const std::string& section, const std::string& key) {
+std::string LabelStored(const std::string& path, const std::string& section, const std::string& key) {
   platform::ClearProfileCache();
   return platform::ReadProfileString(path, section, key, "<none>");
 }
@@ -81,15 +81,15 @@ TEST_F(TerminalTest, TheKLinePageSavesANamedTemplateWithItsScope) {
   ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600001"));
   ASSERT_NE(terminal.Ask("await indicatortabs =均线量能", "indicatortabs ").find("另存模板..."), std::string::npos);
 
-  ASSERT_TRUE(OpenTemplateDialog(terminal));
+  ASSERT_TRUE(OpenTemplateNameDialog(terminal));
   // 浦发专用 belongs to 600000 alone.
-  EXPECT_EQ(ListRowsOf(terminal, 1318, "保存指标模板"), (std::vector<std::string>{"均线量能", "手写模板"}));
-  const std::string opened = Dialog(terminal, "保存指标模板");
+  EXPECT_EQ(LabelListRows(terminal, 1318, "保存指标模板"), (std::vector<std::string>{"均线量能", "手写模板"}));
+  const std::string opened = LabelDialogReport(terminal, "保存指标模板");
   EXPECT_NE(opened.find("10307:通用模板*"), std::string::npos) << opened;
   EXPECT_NE(opened.find("10308:\"国内股票市场\" 类型专用模板"), std::string::npos) << opened;
   // Choosing a template takes its name and scope over.
   ASSERT_TRUE(ClickAt(terminal, "left", "listrow 均线量能"));
-  EXPECT_EQ(ControlText(Dialog(terminal, "保存指标模板"), 1316), "均线量能");
+  EXPECT_EQ(ControlText(LabelDialogReport(terminal, "保存指标模板"), 1316), "均线量能");
   // A new name for this instrument alone, switched to by itself.
   ASSERT_TRUE(ClickAt(terminal, "left", "control 1316"));
   ASSERT_TRUE(terminal.Do("key ctrl+a"));
@@ -97,23 +97,23 @@ TEST_F(TerminalTest, TheKLinePageSavesANamedTemplateWithItsScope) {
   ASSERT_TRUE(ClickAt(terminal, "left", "control 10325"));
   ASSERT_TRUE(ClickAt(terminal, "left", "control 10131"));
   ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
-  ASSERT_TRUE(Gone(terminal, "保存指标模板"));
-  const std::string saved = Stored(advance, "技术-Tab公式分组", "我的模板");
+  ASSERT_TRUE(LabelWindowGone(terminal, "保存指标模板"));
+  const std::string saved = LabelStored(advance, "技术-Tab公式分组", "我的模板");
   ASSERT_NE(saved, "<none>");
   EXPECT_EQ(saved.substr(saved.find('|')), "|65539,4353,600001") << saved;
   EXPECT_NE(terminal.Ask("await indicatortabs =我的模板*", "indicatortabs ").find("我的模板"), std::string::npos);
 
   // 删除 takes a template out of the file at once, Cancel or not.
-  ASSERT_TRUE(OpenTemplateDialog(terminal));
+  ASSERT_TRUE(OpenTemplateNameDialog(terminal));
   ASSERT_TRUE(ClickAt(terminal, "left", "listrow 手写模板"));
   ASSERT_TRUE(ClickAt(terminal, "left", "control 3"));
-  EXPECT_EQ(ListRowsOf(terminal, 1318, "保存指标模板"), (std::vector<std::string>{"均线量能", "我的模板"}));
+  EXPECT_EQ(LabelListRows(terminal, 1318, "保存指标模板"), (std::vector<std::string>{"均线量能", "我的模板"}));
   ASSERT_TRUE(ClickAt(terminal, "left", "control 2"));
-  ASSERT_TRUE(Gone(terminal, "保存指标模板"));
-  EXPECT_EQ(Stored(advance, "技术-Tab公式分组", "手写模板"), "<none>");
+  ASSERT_TRUE(LabelWindowGone(terminal, "保存指标模板"));
+  EXPECT_EQ(LabelStored(advance, "技术-Tab公式分组", "手写模板"), "<none>");
   EXPECT_EQ(terminal.Ask("await indicatortabs =均线量能|我的模板*", "indicatortabs "),
             "indicatortabs 指标|模板 均线量能|我的模板*|另存模板...");
-  EXPECT_NE(Stored(advance, "技术-Tab公式分组", "浦发专用"), "<none>");
+  EXPECT_NE(LabelStored(advance, "技术-Tab公式分组", "浦发专用"), "<none>");
   Quit(terminal);
 }
 
@@ -125,50 +125,50 @@ TEST_F(TerminalTest, TopTabButtonsAndRightHandTabsAreEditedFromTheToolsMenu) {
   ASSERT_EQ(PageKind(page).rfind("96 ", 0), 0u) << page;
 
   ASSERT_TRUE(terminal.Do("menu 工具>分时/日线顶部页签设置"));
-  ASSERT_TRUE(Shown(terminal, "分时/日线顶部页签设置"));
+  ASSERT_TRUE(LabelWindowShown(terminal, "分时/日线顶部页签设置"));
   ASSERT_TRUE(ClickAt(terminal, "left", "control 5"));
-  ASSERT_TRUE(Shown(terminal, "添加..."));
+  ASSERT_TRUE(LabelWindowShown(terminal, "添加..."));
   // A function without a picture is not taken.
-  ASSERT_TRUE(TabTo(terminal, "添加...", 10043));
+  ASSERT_TRUE(LabelTabTo(terminal, "添加...", 10043));
   ASSERT_TRUE(terminal.Do("key Down"));
-  EXPECT_EQ(ControlText(Dialog(terminal, "添加..."), 10043), "前一走势");
+  EXPECT_EQ(ControlText(LabelDialogReport(terminal, "添加..."), 10043), "前一走势");
   ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
-  EXPECT_TRUE(Shown(terminal, "添加..."));
+  EXPECT_TRUE(LabelWindowShown(terminal, "添加..."));
   ASSERT_TRUE(ClickAt(terminal, "left", "control 10037"));
   ASSERT_TRUE(terminal.Do("type up.bmp"));
   ASSERT_TRUE(ClickAt(terminal, "left", "control 10038"));
   ASSERT_TRUE(terminal.Do("type 上一个"));
   ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
-  ASSERT_TRUE(Gone(terminal, "添加..."));
-  EXPECT_EQ(ListRowsOf(terminal, 1459, "分时/日线顶部页签设置"), (std::vector<std::string>{"前一走势:up.bmp:上一个"}));
-  EXPECT_EQ(Stored(folder + "Setting/AdvanceFile.cfg", "分时-顶部标签按钮", "1"), "up.bmp,0,6,,,上一个,前一走势");
+  ASSERT_TRUE(LabelWindowGone(terminal, "添加..."));
+  EXPECT_EQ(LabelListRows(terminal, 1459, "分时/日线顶部页签设置"), (std::vector<std::string>{"前一走势:up.bmp:上一个"}));
+  EXPECT_EQ(LabelStored(folder + "Setting/AdvanceFile.cfg", "分时-顶部标签按钮", "1"), "up.bmp,0,6,,,上一个,前一走势");
   ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
-  ASSERT_TRUE(Gone(terminal, "分时/日线顶部页签设置"));
+  ASSERT_TRUE(LabelWindowGone(terminal, "分时/日线顶部页签设置"));
 
   ASSERT_TRUE(terminal.Do("menu 工具>右侧页签设置"));
-  ASSERT_TRUE(Shown(terminal, "右侧页签设置"));
-  EXPECT_EQ(ControlText(Dialog(terminal, "右侧页签设置"), 10042), "分时走势-国内股票市场");
+  ASSERT_TRUE(LabelWindowShown(terminal, "右侧页签设置"));
+  EXPECT_EQ(ControlText(LabelDialogReport(terminal, "右侧页签设置"), 10042), "分时走势-国内股票市场");
   for (const char* kind : {"笔", "价"}) {
     ASSERT_TRUE(ClickAt(terminal, "left", "control 5"));
-    ASSERT_TRUE(Shown(terminal, "添加..."));
+    ASSERT_TRUE(LabelWindowShown(terminal, "添加..."));
     // The picture and the tip are not asked for; the kinds already listed are not offered.
-    const std::string add = Dialog(terminal, "添加...");
+    const std::string add = LabelDialogReport(terminal, "添加...");
     EXPECT_EQ(add.find("10037:"), std::string::npos) << add;
-    ASSERT_TRUE(TabTo(terminal, "添加...", 10043));
+    ASSERT_TRUE(LabelTabTo(terminal, "添加...", 10043));
     ASSERT_TRUE(terminal.Do("key Down"));
-    EXPECT_EQ(ControlText(Dialog(terminal, "添加..."), 10043), kind);
+    EXPECT_EQ(ControlText(LabelDialogReport(terminal, "添加..."), 10043), kind);
     ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
-    ASSERT_TRUE(Gone(terminal, "添加..."));
+    ASSERT_TRUE(LabelWindowGone(terminal, "添加..."));
   }
-  EXPECT_EQ(ListRowsOf(terminal, 1459, "右侧页签设置"), (std::vector<std::string>{"40001-笔", "40002-价"}));
+  EXPECT_EQ(LabelListRows(terminal, 1459, "右侧页签设置"), (std::vector<std::string>{"40001-笔", "40002-价"}));
   const std::string rightTabs = folder + "Setting/RightTabFile.cfg";
-  EXPECT_EQ(Stored(rightTabs, "个股", "1-1000"), "40001-笔;40002-价;");
+  EXPECT_EQ(LabelStored(rightTabs, "个股", "1-1000"), "40001-笔;40002-价;");
   // 全部删除 keeps the group's key, empty; Cancel keeps what was written.
   ASSERT_TRUE(ClickAt(terminal, "left", "control 4"));
-  EXPECT_TRUE(ListRowsOf(terminal, 1459, "右侧页签设置").empty());
+  EXPECT_TRUE(LabelListRows(terminal, 1459, "右侧页签设置").empty());
   ASSERT_TRUE(ClickAt(terminal, "left", "control 2"));
-  ASSERT_TRUE(Gone(terminal, "右侧页签设置"));
-  EXPECT_EQ(Stored(rightTabs, "个股", "1-1000"), "");
+  ASSERT_TRUE(LabelWindowGone(terminal, "右侧页签设置"));
+  EXPECT_EQ(LabelStored(rightTabs, "个股", "1-1000"), "");
   Quit(terminal);
 }
 

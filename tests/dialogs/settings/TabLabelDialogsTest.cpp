@@ -34,14 +34,14 @@ namespace in = input_name;
 namespace la = label_add;
 namespace rt = right_tab;
 
-foundation::CStockRecord MakeStock(foundation::MarketType type, const char* code, const char* name) {
+foundation::CStockRecord TabLabelStock(foundation::MarketType type, const char* code, const char* name) {
   foundation::CStockRecord stock;
   stock.SetCode(foundation::StockCode(type, code));
   stock.SetName(name);
   return stock;
 }
 
-bool Checked(controls::CTemplateWnd& dialog, int id) {
+bool TabLabelChecked(controls::CTemplateWnd& dialog, int id) {
   const auto* button = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(id));
   return button != nullptr && button->isChecked();
 }
@@ -100,7 +100,7 @@ TEST_F(TemplateNames, ListedByScopeForTheInstrument) {
       {"a future", 0x4101, "IF01", with({})},
   };
   for (const Case& c : cases) {
-    const foundation::CStockRecord stock = MakeStock(c.type, c.code, "某股");
+    const foundation::CStockRecord stock = TabLabelStock(c.type, c.code, "某股");
     CDlgInputName dialog(nullptr);
     dialog.SetSection("技术-Tab公式分组");
     dialog.SetStock(&stock);
@@ -124,7 +124,7 @@ TEST_F(TemplateNames, ListedByScopeForTheInstrument) {
 }
 
 TEST_F(TemplateNames, CaptionsNameTheInstrumentAndChoosingTakesATemplateOver) {
-  const foundation::CStockRecord stock = MakeStock(0x1101, "600000", "浦发银行");
+  const foundation::CStockRecord stock = TabLabelStock(0x1101, "600000", "浦发银行");
   CDlgInputName dialog(nullptr);
   dialog.SetSection("技术-Tab公式分组");
   dialog.SetStock(&stock);
@@ -133,7 +133,7 @@ TEST_F(TemplateNames, CaptionsNameTheInstrumentAndChoosingTakesATemplateOver) {
   EXPECT_EQ(dialog.GetDlgItemText(in::kScopeClass), "\"国内股票市场\" 类型专用模板");
   EXPECT_EQ(dialog.GetDlgItemText(in::kScopeStock), "\"浦发银行\" 个股专用模板");
   EXPECT_EQ(dialog.GetDlgItemText(in::kScopeGeneral), "通用模板");
-  EXPECT_TRUE(Checked(dialog, in::kScopeGeneral));
+  EXPECT_TRUE(TabLabelChecked(dialog, in::kScopeGeneral));
   EXPECT_FALSE(dialog.GetDlgItem(in::kDelete)->isEnabled());
   auto* list = qobject_cast<controls::CListCtrl*>(dialog.GetDlgItem(in::kList));
   ASSERT_NE(list, nullptr);
@@ -150,19 +150,19 @@ TEST_F(TemplateNames, CaptionsNameTheInstrumentAndChoosingTakesATemplateOver) {
   const QRect clicked = list->visualItemRect(list->topLevelItem(rowOf("浦发专用")));
   settingstest::ClickAt(list->viewport(), QPoint(clicked.left() + 20, clicked.center().y()));
   EXPECT_EQ(dialog.GetDlgItemText(in::kName), "浦发专用");
-  EXPECT_TRUE(Checked(dialog, in::kScopeStock));
-  EXPECT_TRUE(Checked(dialog, in::kAutoSwitch));
+  EXPECT_TRUE(TabLabelChecked(dialog, in::kScopeStock));
+  EXPECT_TRUE(TabLabelChecked(dialog, in::kAutoSwitch));
   EXPECT_TRUE(dialog.GetDlgItem(in::kDelete)->isEnabled());
   // A value without a scope fills the name only: scope and switching stay as they were.
   dialog.SelectRow(rowOf("手写"));
   EXPECT_EQ(dialog.GetDlgItemText(in::kName), "手写");
-  EXPECT_TRUE(Checked(dialog, in::kScopeStock));
-  EXPECT_TRUE(Checked(dialog, in::kAutoSwitch));
+  EXPECT_TRUE(TabLabelChecked(dialog, in::kScopeStock));
+  EXPECT_TRUE(TabLabelChecked(dialog, in::kAutoSwitch));
   dialog.SelectRow(rowOf("股票类"));
-  EXPECT_TRUE(Checked(dialog, in::kScopeClass));
-  EXPECT_FALSE(Checked(dialog, in::kAutoSwitch));
+  EXPECT_TRUE(TabLabelChecked(dialog, in::kScopeClass));
+  EXPECT_FALSE(TabLabelChecked(dialog, in::kAutoSwitch));
   dialog.SelectRow(rowOf("乱码"));
-  EXPECT_TRUE(Checked(dialog, in::kScopeClass));
+  EXPECT_TRUE(TabLabelChecked(dialog, in::kScopeClass));
 
   settingstest::Click(dialog, controls::kIdOk);
   EXPECT_FALSE(dialog.isVisible());
@@ -173,7 +173,7 @@ TEST_F(TemplateNames, CaptionsNameTheInstrumentAndChoosingTakesATemplateOver) {
 
 TEST_F(TemplateNames, OkWaitsForAGoodNameAndDeletingStaysAfterCancel) {
   platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
-  const foundation::CStockRecord stock = MakeStock(0x1101, "600000", "浦发银行");
+  const foundation::CStockRecord stock = TabLabelStock(0x1101, "600000", "浦发银行");
   CDlgInputName dialog(nullptr);
   dialog.SetSection("技术-Tab公式分组");
   dialog.SetStock(&stock);
@@ -212,7 +212,7 @@ TEST_F(TemplateNames, OkWaitsForAGoodNameAndDeletingStaysAfterCancel) {
 }
 
 TEST(TemplateListing, ScopesOfTheParsedValue) {
-  const foundation::CStockRecord stock = MakeStock(0x1101, "600000", "浦发银行");
+  const foundation::CStockRecord stock = TabLabelStock(0x1101, "600000", "浦发银行");
   struct Case {
     const char* value;
     bool forStock;
@@ -239,7 +239,7 @@ TEST(TemplateListing, ScopesOfTheParsedValue) {
 
 // ---- One tab button ----
 
-std::vector<std::string> OfferedNames(const CDlgLabelAdd& dialog) {
+std::vector<std::string> TabLabelOffered(const CDlgLabelAdd& dialog) {
   std::vector<std::string> names;
   for (const CTabFunctionEntry* entry : dialog.Offered()) names.push_back(entry->name);
   return names;
@@ -266,7 +266,7 @@ TEST(LabelAdd, TablesOfTheModesLessTheUsedRows) {
   dialog.SetUsedRows(&used);
   ASSERT_TRUE(dialog.Create(kLabelAddTemplate));
   EXPECT_EQ(dialog.windowTitle().toStdString(), "添加...");
-  EXPECT_EQ(OfferedNames(dialog), (std::vector<std::string>{"价", "势", "指", "成", "财", "配", "值", "预", "选"}));
+  EXPECT_EQ(TabLabelOffered(dialog), (std::vector<std::string>{"价", "势", "指", "成", "财", "配", "值", "预", "选"}));
   // Mode 2 shows the function alone.
   for (int id : {la::kBrowse, la::kPicture, la::kTip, la::kTipLabel, la::kPictureLabel}) {
     EXPECT_TRUE(dialog.GetDlgItem(id)->isHidden()) << id;
@@ -298,7 +298,7 @@ TEST(LabelAdd, AButtonNeedsAFunctionAndAPictureWithoutCommas) {
   record.caption = "旧功能";
   CDlgLabelAdd dialog(nullptr, record, la::kModeChange);
   ASSERT_TRUE(dialog.Create(kLabelAddTemplate));
-  EXPECT_EQ(OfferedNames(dialog).size(), 25u);
+  EXPECT_EQ(TabLabelOffered(dialog).size(), 25u);
   EXPECT_EQ(dialog.GetDlgItemText(la::kPicture), "a.bmp");
   EXPECT_EQ(dialog.GetDlgItemText(la::kTip), "旧提示");
   EXPECT_TRUE(dialog.GetDlgItem(la::kParameter1)->isHidden());

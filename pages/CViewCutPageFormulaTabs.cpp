@@ -404,7 +404,11 @@ void CViewCutPage::SaveIndicatorTemplate(grids::COrvCoolTab* strip) {
   }
   const foundation::CStockRecord* stock = GetCurrentStock();
   TemplateNameChoice choice;
-  if (!TemplateDialogSlot()(*this, section, stock, choice)) return;
+  if (!TemplateDialogSlot()(*this, section, stock, choice)) {
+    // The dialog deletes templates at once, Cancel or not: the strip drops their tabs too.
+    FillTemplateTabs(section, strip, true, stock);
+    return;
+  }
   // The name becomes a key of the section: one that the file could not hold as it was typed is
   // refused rather than stored under another name or spoiling the section.
   if (!IsValidTemplateName(choice.name)) {

@@ -2745,6 +2745,52 @@ alarm_panel_steps() {
 }
 group alarm_panel_steps
 group indicator_tab_steps
+# The chart pages' tab labels: the K-line page's "另存模板..." opens "保存指标模板" with the templates
+# that apply to 600000 and the scopes named after it; 工具 → 分时/日线顶部页签设置 → 添加 the dialog of one
+# top tab button; 工具 → 右侧页签设置 on 600000's intraday page with 笔 and 价 added through "添加...".
+tab_label_steps() {
+  open_kline 600000
+  click_on left "stripbutton 模板"
+  ask "await indicatortabs =浦发专用*" "indicatortabs "; echo "$reply" >&2
+  # The strip takes the item on the press; the dialog is up before the button comes up.
+  where "stripitem 另存模板..."
+  act "press $px $py"
+  focus_dialog "保存指标模板"
+  act "release $px $py"
+  click_on left "listrow 浦发专用"
+  sleep 0.5
+  shot 64-save-indicator-template
+  close_dialog "保存指标模板"
+  act "key F5"
+  ask page; echo "$reply" >&2
+  act "menu 工具>分时/日线顶部页签设置"
+  focus_dialog "分时/日线顶部页签设置"
+  click_on left "control 5"
+  focus_dialog "添加..."
+  tab_to "添加..." 10043
+  xdotool key Down
+  sleep 0.5
+  shot 64b-label-add-dialog
+  close_dialog "添加..."
+  close_dialog "分时/日线顶部页签设置"
+  act "menu 工具>右侧页签设置"
+  focus_dialog "右侧页签设置"
+  for kind in 笔 价; do
+    click_on left "control 5"
+    focus_dialog "添加..."
+    tab_to "添加..." 10043
+    xdotool key Down
+    sleep 0.3
+    click_on left "control 1"
+    ask "await window 右侧页签设置" "window "
+  done
+  ask "listrowsof 1459 右侧页签设置"; echo "$reply" >&2
+  focus_dialog "右侧页签设置"
+  sleep 0.5
+  shot 64c-right-tab-settings
+  close_dialog "右侧页签设置"
+}
+group tab_label_steps
 group linked_instrument_steps
 group forecast_and_settings_steps
 group history_player_steps

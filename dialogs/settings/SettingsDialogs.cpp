@@ -11,6 +11,9 @@
 #include "dialogs/settings/Advance.h"
 #include "dialogs/settings/DisplayFieldDlg.h"
 #include "dialogs/settings/DlgChangeIcon.h"
+#include "dialogs/settings/DlgInputName.h"
+#include "dialogs/settings/DlgLabelAdd.h"
+#include "dialogs/settings/DlgRightTabSetting.h"
 #include "dialogs/settings/DrawLineListDlg.h"
 #include "dialogs/settings/LineStudySheet.h"
 #include "dialogs/settings/MoveCostDlg.h"
@@ -22,6 +25,8 @@
 #include "settings/CSysConfig.h"
 #include "frame/CombinationStore.h"
 #include "frame/MenuCommands.h"
+#include "pages/CViewCutPage.h"
+#include "pages/LabelSettingDialogs.h"
 #include "views/CZQView.h"
 #include "views/DrawObjectProperties.h"
 
@@ -96,6 +101,10 @@ void InstallSettingsDialogs() {
   commands::InstallCommandTarget(kCommandUserFeedback, &RunFeedbackDialog);
   commands::InstallCommandTarget(kCommandChangeIcon, &RunChangeIconDialog);
   commands::InstallCommandTarget(kCommandChangeIconToo, &RunChangeIconDialog);
+  // The chart pages' template names, their top tab buttons and the right-hand tab groups.
+  pages::InstallTemplateNameDialog(&RunTemplateNameDialog);
+  pages::InstallLabelAddDialog(&RunLabelAddDialog);
+  commands::InstallCommandTarget(kCommandRightTabSettings, &RunRightTabSettings);
 }
 
 void RemoveSettingsDialogs() {
@@ -115,6 +124,9 @@ void RemoveSettingsDialogs() {
   commands::InstallCommandTarget(kCommandUserFeedback, {});
   commands::InstallCommandTarget(kCommandChangeIcon, {});
   commands::InstallCommandTarget(kCommandChangeIconToo, {});
+  pages::InstallTemplateNameDialog({});
+  pages::InstallLabelAddDialog({});
+  commands::InstallCommandTarget(kCommandRightTabSettings, {});
   if (CSettingListBox* open = PopupSlot()) delete open;
   PopupSlot() = nullptr;
 }

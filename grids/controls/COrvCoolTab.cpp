@@ -11,6 +11,7 @@
 #include "controls/OrvMenu.h"
 #include "foundation/ProgramPaths.h"
 #include "grids/controls/CTabAddButton.h"
+#include "grids/controls/CZQListBoxIndex.h"
 #include "grids/controls/CoolTabHosts.h"
 #include "platform/Archive.h"
 #include "platform/AtomicFile.h"
@@ -119,6 +120,9 @@ int COrvCoolTab::TextWidth(std::string_view text) const {
   return QFontMetrics(StripFont()).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
 }
 
+// The list of list mode; only ever a CZQListBoxIndex.
+CZQListBoxIndex* COrvCoolTab::ListBox() const { return static_cast<CZQListBoxIndex*>(m_listBox.data()); }
+
 platform::Window* COrvCoolTab::ParentWindow() const { return dynamic_cast<platform::Window*>(parentWidget()); }
 
 void COrvCoolTab::Notify(platform::MessageId message, platform::WParam wParam, std::int32_t code) {
@@ -134,12 +138,7 @@ void COrvCoolTab::RedrawStrip() { update(); }
 
 int COrvCoolTab::AddItem(std::uint32_t flags, int index, std::string_view text, std::int32_t kind,
                          std::uintptr_t data, std::uint16_t extra, std::string_view persisted) {
-  if (IsListMode()) {
-    auto* row = new QListWidgetItem(QString::fromUtf8(text.data(), static_cast<int>(text.size())));
-    row->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(data));
-    m_listBox->addItem(row);
-    return m_listBox->count() - 1;
-  }
+  if (IsListMode()) return ListBox()->AddItem(text, data);
   auto item = std::make_unique<CCoolTabItem>();
   item->text = std::string(text);
   item->kind = kind;
@@ -183,7 +182,7 @@ int COrvCoolTab::DeleteItem(int n) {
 
 int COrvCoolTab::DeleteAllItems() {
   if (IsListMode()) {
-    m_listBox->clear();
+    ListBox()->FreeItems();
     return 1;
   }
   m_selected = -1;
@@ -406,17 +405,12 @@ int COrvCoolTab::SetListMode(bool on) {
     return 1;
   }
   if (!on) return 0;
-  const CoolTabListBoxMaker& maker = CoolTabListBox();
-  QListWidget* list = maker ? maker(*this) : nullptr;
-  if (list == nullptr) {
-    m_style &= ~cool_tab::kListMode;
-    return 0;
-  }
-  list->setParent(this);
-  list->setObjectName(QStringLiteral("1001"));
+  // Made on the first switch and kept until the strip goes.
+  auto* list = new CZQListBoxIndex(this);
   list->setGeometry(rect());
   list->show();
   m_listBox = list;
+  update();
   return 1;
 }
 

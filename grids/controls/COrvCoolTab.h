@@ -37,6 +37,7 @@ class CFontItem;
 namespace grids {
 
 class CTabAddButton;
+class CZQListBoxIndex;
 
 // Style bits of a strip.
 namespace cool_tab {
@@ -198,8 +199,10 @@ class COrvCoolTab : public platform::Window, public platform::CObject {
   void SetSavedFixedIndex(int n) { m_savedFixed = static_cast<std::int16_t>(n); }
 
   // --- Other operations ---
-  // List-box mode: an owner-drawn list replaces the painted tabs (installed with the settings
-  // dialogs' list; until then switching it on returns 0).
+  // List mode: the list CZQListBoxIndex (child 1001, made on the first switch on and kept) shows
+  // one row a page item in place of the painted tabs; items added, removed and selected meanwhile
+  // are the list's rows. 1 when the list was made or switched, 0 when switching off a strip that
+  // never had one.
   int SetListMode(bool on);
   bool IsListMode() const;
   void AttachSubStrip(COrvCoolTab* strip);
@@ -284,6 +287,7 @@ class COrvCoolTab : public platform::Window, public platform::CObject {
 
   void Notify(platform::MessageId message, platform::WParam wParam, std::int32_t code);
   platform::Window* ParentWindow() const;
+  CZQListBoxIndex* ListBox() const;
   void RedrawStrip();
   void CreateButtons();
   void LayoutButtons();

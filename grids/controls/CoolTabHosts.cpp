@@ -18,7 +18,7 @@ Hook& Slot() {
 
 }  // namespace
 
-void InstallCoolTabListBox(CoolTabListBoxMaker maker) { Slot<CoolTabListBoxMaker>() = std::move(maker); }
+void InstallInfoTabListFolder(InfoTabListFolder folder) { Slot<InfoTabListFolder>() = std::move(folder); }
 void InstallTabManageDialog(TabManageDialog dialog) { Slot<TabManageDialog>() = std::move(dialog); }
 void InstallBlockWizard(BlockWizardDialog dialog) { Slot<BlockWizardDialog>() = std::move(dialog); }
 void InstallHtmlPageOpener(HtmlPageOpener opener) { Slot<HtmlPageOpener>() = std::move(opener); }
@@ -26,7 +26,7 @@ void InstallInfoPageOpener(InfoPageOpener opener) { Slot<InfoPageOpener>() = std
 void InstallPageLayoutMenu(PageLayoutMenu menu) { Slot<PageLayoutMenu>() = std::move(menu); }
 void InstallOrderLinkOpener(OrderLinkOpener opener) { Slot<OrderLinkOpener>() = std::move(opener); }
 
-const CoolTabListBoxMaker& CoolTabListBox() { return Slot<CoolTabListBoxMaker>(); }
+const InfoTabListFolder& InfoTabListFolderSlot() { return Slot<InfoTabListFolder>(); }
 const TabManageDialog& TabManageDialogSlot() { return Slot<TabManageDialog>(); }
 const BlockWizardDialog& BlockWizardSlot() { return Slot<BlockWizardDialog>(); }
 const HtmlPageOpener& HtmlPageOpenerSlot() { return Slot<HtmlPageOpener>(); }

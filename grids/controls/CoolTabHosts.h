@@ -2,10 +2,9 @@
 // What a tab strip asks of the windows and records around it, as interfaces that those windows
 // and records implement: the report-table window that hosts a strip of report tabs, the report-tab
 // records behind drop-down and market items, and a tabbed page view that saves its pages with the
-// strip's tabs. Also the slots of parts that come with later units (the list box of the settings
-// dialogs, the tab-definition and sector-wizard dialogs, the HTML page, the information page, the
-// page-layout menu): an empty slot answers "not available yet" and the strip says
-// "「…」暂不可用". User-interface thread only.
+// strip's tabs. Also the slots of parts that come with later units (the tab-definition and
+// sector-wizard dialogs, the HTML page, the information page, the page-layout menu): an empty slot
+// answers "not available yet" and the strip says "「…」暂不可用". User-interface thread only.
 
 #include <QtCore/QPoint>
 
@@ -15,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-class QListWidget;
 class QWidget;
 
 namespace platform {
@@ -82,10 +80,12 @@ class CCoolTabPageArchiver {
 };
 
 // --- Slots of later units ---
-// The owner-drawn list box of list-box mode (child 1001 of the strip); installed by the list box
-// when it comes (nothing installs it yet).
-using CoolTabListBoxMaker = std::function<QListWidget*(COrvCoolTab& strip)>;
-void InstallCoolTabListBox(CoolTabListBoxMaker maker);
+// Folds the tab list of an information page view: asked for each window around a strip's list,
+// from the nearest outwards, after a double click on a row; lays the view's tab list out folded
+// and answers true when the window is such a view, else false. Installed with the information
+// page when it comes; until then nothing is folded.
+using InfoTabListFolder = std::function<bool(QWidget& window)>;
+void InstallInfoTabListFolder(InfoTabListFolder folder);
 // "设置Tab标签": edits tab lines (tab-line mode) or a market display name; false after Cancel.
 struct TabManageRequest {
   bool tabLines = false;
@@ -116,7 +116,7 @@ void InstallPageLayoutMenu(PageLayoutMenu menu);
 using OrderLinkOpener = std::function<bool(const std::string& value, const std::string& section)>;
 void InstallOrderLinkOpener(OrderLinkOpener opener);
 
-const CoolTabListBoxMaker& CoolTabListBox();
+const InfoTabListFolder& InfoTabListFolderSlot();
 const TabManageDialog& TabManageDialogSlot();
 const BlockWizardDialog& BlockWizardSlot();
 const HtmlPageOpener& HtmlPageOpenerSlot();

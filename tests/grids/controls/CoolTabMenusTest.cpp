@@ -482,13 +482,4 @@ TEST(CoolTabButtons, ButtonsByStyleAndTheirActions) {
   EXPECT_GT(strip->GetReservedWidth(), strip->FindButton(1206)->ButtonSize().width());
 }
 
-TEST(CoolTabButtons, ListModeWaitsForItsListBox) {
-  NoticeWindow parent;
-  COrvCoolTab* strip = cooltabtest::MakeStrip(parent, ct::kTop);
-  EXPECT_EQ(strip->SetListMode(true), 0);
-  EXPECT_FALSE(strip->IsListMode());
-  EXPECT_EQ(strip->SetListMode(false), 0);
-  EXPECT_EQ(strip->AddItem(0, 0, "仍可用"), 0);
-}
-
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QWidget>
@@ -109,13 +111,19 @@ bool CHtmlEditor::CreateEditor(QWidget* placeholder, platform::WindowHandle owne
   m_page = new EditorEnginePage(this, m_view);
   m_view->setPage(m_page);
   m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+  ApplyDesignModeScript();
   m_view->setGeometry(rect);
   m_view->show();
   QObject::connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_loading = true; });
-  QObject::connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool) {
-    m_loading = false;
-    OnNavigateComplete2();
-  });
+  // Queued: the editor's work after a load (loading the start document the first time) must not
+  // run inside the engine's report of it, which holds the next load back until it returns.
+  QObject::connect(
+      m_page, &QWebEnginePage::loadFinished, this,
+      [this](bool) {
+        m_loading = false;
+        OnNavigateComplete2();
+      },
+      Qt::QueuedConnection);
   QObject::connect(m_page, &QWebEnginePage::selectionChanged, this, [this] { OnUpdateUI(); });
 
   m_view->setFont(m_font);
@@ -138,6 +146,21 @@ void CHtmlEditor::ApplyUserStyleSheet() {
                       "yes");
 }
 
+void CHtmlEditor::ApplyDesignModeScript() {
+  // The engine's design mode belongs to one document: every document the view shows gets the
+  // editor's as soon as it is parsed, before its load is reported.
+  static const QString kName = QStringLiteral("terminal-editor-design-mode");
+  if (m_page == nullptr) return;
+  for (const QWebEngineScript& old : m_page->scripts().find(kName)) m_page->scripts().remove(old);
+  QWebEngineScript script;
+  script.setName(kName);
+  script.setSourceCode(m_designMode ? QStringLiteral("document.designMode='on';") : QStringLiteral("document.designMode='off';"));
+  script.setInjectionPoint(QWebEngineScript::DocumentReady);
+  script.setWorldId(QWebEngineScript::ApplicationWorld);
+  script.setRunsOnSubFrames(false);
+  m_page->scripts().insert(script);
+}
+
 void CHtmlEditor::AttachServerWindow() {
   if (!m_view || !m_server) return;
   // The widget that takes the view's keys exists once the view shows a page.
@@ -148,11 +171,14 @@ void CHtmlEditor::AttachServerWindow() {
 void CHtmlEditor::OnNavigateComplete2() {
   if (!m_view) return;
   m_document.Attach(m_page, this);
-  // The engine's design mode belongs to one document: every document shown gets the editor's.
-  m_document.SetDesignMode(m_designMode);
   if (!m_navigated) {
     m_navigated = true;
-    WriteBlankDocument();
+    // The start document, without waiting for it here: the engine may hold a new view's first
+    // load back while a handler of its blank page waits. The poll waits for it instead.
+    m_loading = true;
+    m_page->setContent(QByteArray::fromStdString(BstrToEscapedText(StartDocument())), QStringLiteral("text/html"),
+                       QUrl(QStringLiteral("about:blank")));
+    StartRefreshTimer();
     m_document.ExecCommand(cmd::kKeepSelection, QVariant(true), false);
     m_document.ExecCommand(cmd::kAutoDetectAddresses, QVariant(true), false);
   }
@@ -231,6 +257,7 @@ void CHtmlEditor::SetViewMode(bool source, bool design) {
   } else if (!m_sourceMode && design != m_document.IsDesignMode()) {
     const std::string html = m_document.GetDocumentHtml();
     m_designMode = design;
+    ApplyDesignModeScript();
     m_document.SetDesignMode(design);
     m_document.LoadHtml(html);
   }
@@ -277,11 +304,11 @@ bool CHtmlEditor::GetCommandValue(int command, std::string& text) {
   return true;
 }
 
-void CHtmlEditor::WriteBlankDocument() {
-  m_document.LoadHtml(QString::fromLatin1(kStartDocument)
-                          .arg(m_themed ? QStringLiteral("yes") : QStringLiteral("no"))
-                          .toStdString());
+QString CHtmlEditor::StartDocument() const {
+  return QString::fromLatin1(kStartDocument).arg(m_themed ? QStringLiteral("yes") : QStringLiteral("no"));
 }
+
+void CHtmlEditor::WriteBlankDocument() { m_document.LoadHtml(StartDocument().toStdString()); }
 
 void CHtmlEditor::SaveDocument() {
   if (m_document.ExecCommand(cmd::kSaveAs, QStringLiteral("DhtmlEdit.htm"), true)) return;

@@ -112,6 +112,8 @@ class CHtmlEditor : public QObject, public platform::CObject {
  private:
   void OnPoll();
   void ApplyUserStyleSheet();
+  void ApplyDesignModeScript();
+  QString StartDocument() const;
   void AttachServerWindow();
 
   bool m_sourceMode = false;

@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -215,6 +217,15 @@ TEST_F(HtmlEditorView, ShortcutsEditAtTheCursorInDesignModeOnly) {
   EXPECT_EQ(Js("return document.getElementById('after').textContent;"), "\u00a0z");
   Key(Qt::Key_N, Qt::ControlModifier);
   EXPECT_NE(Body(), before);
+
+  // In design mode the view's own context menu is swallowed; losing the focus tells the owner.
+  QWidget* keys = editor.View()->focusProxy();
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), keys->mapToGlobal(QPoint(5, 5)));
+  EXPECT_TRUE(QApplication::sendEvent(keys, &menu));
+  owner.codes.clear();
+  QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+  QApplication::sendEvent(keys, &focusOut);
+  EXPECT_EQ(std::count(owner.codes.begin(), owner.codes.end(), 5002), 1);
 
   // In browse mode no shortcut works.
   editor.SetViewMode(false, false);

@@ -33,6 +33,7 @@
 #include "platform/FilePicker.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
+#include "platform/RuntimeClass.h"
 #include "platform/Window.h"
 
 namespace {
@@ -131,6 +132,12 @@ TEST_F(HtmlEditorView, TakesThePlaceholdersPlaceWithTheStartDocumentAndTellsTheO
   EXPECT_EQ(failed.ViewId(), idBase + 55555);
   EXPECT_EQ(failed.PollTimerId(), idBase + 5007);
   EXPECT_EQ(htmleditor::CHtmlEditor::NextIdBase(), idBase + 2);
+  // Made by its class name, as a window that owns nothing yet.
+  ASSERT_TRUE(htmleditor::RegisterHtmlEditorClass());
+  const std::unique_ptr<platform::CObject> byName = platform::CreateObjectByName("CHtmlEditor");
+  ASSERT_NE(byName, nullptr);
+  EXPECT_STREQ(byName->ClassName(), "CHtmlEditor");
+  EXPECT_FALSE(dynamic_cast<htmleditor::CHtmlEditor&>(*byName).IsReady());
 
   EXPECT_FALSE(placeholder->isVisible());
   EXPECT_EQ(editor.View()->geometry(), QRect(10, 20, 400, 300));

@@ -5,10 +5,16 @@
 // rules, and the clean-up to the editor's HTML subset (TagFilter.h). Unbound after construction.
 // User-interface thread only.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <QVariant>
 
 #include "htmleditor/CDomNode.h"
 #include "htmleditor/CDomStyle.h"
+#include "htmleditor/CDomTable.h"
 
 class QWebEnginePage;
 
@@ -63,8 +69,47 @@ class CDomDocument : public CDomNode {
   // borders in the style of its start tag (the table is replaced by its rewritten HTML).
   bool NormalizeTable(const CDomElement& element) const;
 
+  // ---- Editing at the selection (CDomEditing.cpp) ----
+  // Runs an editing command (EditCommands.h) with its value; with `prompt` a command that asks the
+  // user (open, save, image) shows its dialog. 5005 sets the selection's font size in pixels.
+  bool ExecCommand(int command, const QVariant& value, bool prompt);
+  // The command's state bits: 1 supported, 2 enabled, 4 latched; 0 when it is unknown.
+  int QueryCommandStatus(int command) const;
+  // The command's current value (5005: the selection's font size in pixels).
+  bool GetCommandValue(int command, QVariant& value);
+  // The selected image, table or rule, else the element around the selection; none without a
+  // selection, or (without `withEmpty`) for a selection without text.
+  CDomElement GetSelectedElement(bool withEmpty) const;
+  // Gives every image its full address, unless the document is the blank one.
+  void MakeImageSourcesAbsolute() const;
+  // Puts the HTML in place of the selection (a selected image, table or rule goes).
+  bool InsertHtml(const std::string& html) const;
+  // Puts the selection's HTML between the prefix and the suffix.
+  bool SurroundSelection(const std::string& prefix, const std::string& suffix) const;
+  bool InsertTable(int rows, int columns) const;
+  // The cell at the cursor; none, with a message, when the selection spans cells or is in none.
+  CDomTableCell GetCurrentCell() const;
+  void InsertRowAtCursor(bool below) const;
+  void InsertColumnAtCursor(bool right) const;
+  // The paragraphs at the selection (each made when there is none), appended to `paragraphs`.
+  int GetSelectedParagraphs(std::vector<CDomElement>& paragraphs) const;
+  // The paragraph the element is in; a block without one gets its content wrapped in one (BODY
+  // and TBODY then answer none, other blocks themselves).
+  CDomElement EnsureParagraph(const CDomElement& element) const;
+  int GetSelectionFontSize();
+  int GetBodyFontSize();
+  bool SetSelectionFontSize(int pixels);
+  // Every FONT with a size attribute at or under the element gets the size as its inline font
+  // size instead.
+  void ReplaceFontSizeAttribute(const CDomElement& element, const std::string& sizeText) const;
+
+  // ---- The clipboard (HtmlClipboard.cpp) ----
+  // Puts the selection on the clipboard as "HTML Format", HTML and plain text; 0 or kClipboardFailed.
+  std::int32_t BuildClipboardHtml() const;
+
   // The cached size of the default font in pixels; -1 until it is worked out.
   int BodyFontSize() const { return m_bodyFontSize; }
+  CHtmlEditor* Editor() const { return m_editor; }
 
  private:
   CDomElement FirstElement(const std::string& tag) const;
@@ -74,5 +119,18 @@ class CDomDocument : public CDomNode {
   CHtmlEditor* m_editor = nullptr;
   int m_bodyFontSize = -1;
 };
+
+// The pixels of a CSS length: its leading number in pt, mm, cm, pc or in (found after the first
+// character, tried in that order), else the number itself; 0 without a leading number.
+int CssLengthToPixels(std::string_view text);
+// The pixels of a FONT size attribute 1..7; 0 for any other.
+int FontSizeToPixels(int size);
+
+// The failure code of the clipboard operations.
+inline constexpr std::int32_t kClipboardFailed = static_cast<std::int32_t>(0x80004005u);
+// The "HTML Format" block of a 7-bit fragment (without its terminating zero).
+std::string BuildHtmlFormatBlock(std::string_view fragment);
+// Writes the fragment's block as "HTML Format", its HTML as text/html and the text as plain text.
+std::int32_t CopyHtmlToClipboard(std::string_view fragment, const std::string& text);
 
 }  // namespace htmleditor

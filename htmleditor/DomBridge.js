@@ -54,6 +54,43 @@
       if (entry && entry.owner) syncSheet(entry.owner);
     },
     drop: function (token) { entries.delete(token); },
+    // The selection's first range and, when it holds exactly one image, table or rule (a control
+    // selection), that element; null without a selection.
+    selected: function () {
+      var s = window.getSelection();
+      if (!s || s.rangeCount === 0) return null;
+      var r = s.getRangeAt(0), control = null;
+      if (r.startContainer === r.endContainer && r.startContainer.nodeType === 1 && r.endOffset - r.startOffset === 1) {
+        var n = r.startContainer.childNodes[r.startOffset];
+        if (n && n.nodeType === 1 && /^(IMG|TABLE|HR)$/.test(n.tagName)) control = n;
+      }
+      return { range: r, control: control };
+    },
+    // The range's HTML (its contents serialised).
+    rangeHtml: function (r) {
+      var d = document.createElement('div');
+      d.appendChild(r.cloneContents());
+      return d.innerHTML;
+    },
+    // Puts the HTML in place of the range, through the editing command where the document is
+    // editable (it keeps blocks whole and the step undoable), else into the tree; the cursor goes
+    // after it.
+    paste: function (r, html) {
+      var s = window.getSelection();
+      s.removeAllRanges();
+      s.addRange(r);
+      if (document.designMode === 'on' && document.execCommand('insertHTML', false, html)) return true;
+      r.deleteContents();
+      var f = r.createContextualFragment(html), last = f.lastChild;
+      r.insertNode(f);
+      if (last) {
+        r.setStartAfter(last);
+        r.collapse(true);
+        s.removeAllRanges();
+        s.addRange(r);
+      }
+      return true;
+    },
     count: function () { return entries.size; },
     // Whether the value is one the property takes (the empty value removes it).
     accepts: function (name, value) {

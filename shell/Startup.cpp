@@ -83,6 +83,7 @@
 #include "html/CHtmlStatusArea.h"
 #include "html/CZQHtmlView.h"
 #include "html/LinkCommands.h"
+#include "htmleditor/CHtmlEditor.h"
 #include "dialogs/settings/SelectContractDlg.h"
 #include "pages/PageStoreCommands.h"
 #include "pages/CViewMenuPage.h"
@@ -480,6 +481,8 @@ void CTerminalStartup::CreateMainFrame() {
   pages::RegisterMenuPageView();
   // The HTML main menu page, which 30121 opens in its place when a home page is there.
   html::RegisterHtmlViews();
+  // The HTML editor view, made by its class name.
+  htmleditor::RegisterHtmlEditorClass();
   // The links of the HTML pages: the browser page shows their addresses, code links choose their
   // contract in the contract dialog, "page" opens a saved page.
   html::InstallHtmlLinkTargets();

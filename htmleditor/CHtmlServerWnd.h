@@ -1,0 +1,39 @@
+#pragma once
+// The watcher of the editor's view: an event filter on the engine view and on the widget that
+// takes its keys. In design mode it swallows the context menu and turns the editor's shortcuts into
+// commands (Ctrl+H rule, Ctrl+O column, Ctrl+R row, Ctrl+S save, Ctrl+T table, Ctrl+X cut, Ctrl+Y
+// redo, Ctrl+Z undo, Ctrl+N nothing, Space a fixed blank); it tells the owner when the view loses
+// the focus and arms the editor's poll after the engine's paste.
+
+#include <QObject>
+#include <QPointer>
+
+class QKeyEvent;
+class QWidget;
+
+namespace htmleditor {
+
+class CHtmlEditor;
+
+class CHtmlServerWnd : public QObject {
+ public:
+  explicit CHtmlServerWnd(CHtmlEditor* editor) : m_editor(editor) {}
+  ~CHtmlServerWnd() override;
+
+  // Watches the widget (again after the engine replaced it); false for none.
+  bool SubclassWindow(QWidget* widget);
+  bool IsSubclassed() const { return !m_watched.isNull(); }
+  QWidget* Watched() const { return m_watched; }
+
+  // Carries out the shortcut of a key pressed in design mode; true when the key is used up.
+  bool PreTranslateKey(int key, Qt::KeyboardModifiers modifiers);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  CHtmlEditor* m_editor;
+  QPointer<QWidget> m_watched;
+};
+
+}  // namespace htmleditor

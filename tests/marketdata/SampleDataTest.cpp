@@ -37,7 +37,7 @@ class SampleData : public StoreTest {
     std::string error;
     sampledata::SampleSummary summary;
     EXPECT_TRUE(sampledata::WriteSampleData(options, &summary, &error)) << error;
-    EXPECT_EQ(summary.instruments, 34);
+    EXPECT_EQ(summary.instruments, 38);
     EXPECT_EQ(summary.otherInstruments, 16);
     return m_root + name + "/";
   }

@@ -8,11 +8,14 @@
 #include <string>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/RequestBatch.h"
+#include "childframe/RequestTag.h"
 #include "controls/SplitterWnd.h"
 #include "foundation/CStockRecord.h"
 #include "foundation/StockCode.h"
 #include "grids/framework/CZQGridTable.h"
 #include "grids/reports/CTableBaseWnd.h"
+#include "pages/CZQDoc.h"
 #include "platform/Archive.h"
 #include "platform/RuntimeClass.h"
 #include "settings/CurrentStock.h"
@@ -118,6 +121,7 @@ bool CFLHomeView::BuildPanes() {
   m_pSplitter = splitter;
   m_columns = columns;
   m_panes = panes;
+  ShareCodeList();
   m_pSplitter->setGeometry(rect());
   m_pSplitter->show();
   return true;
@@ -211,13 +215,9 @@ void CFLHomeView::OnTimer(platform::TimerId id) {
   if (id != 0 && id == RequestTimerId()) {
     KillTimer(id);
     if (childframe::CZQChildFrame* frame = GetPageFrame()) {
+      ShareCodeList();
       frame->RequestAllData();
-      // The panes are no views of the frame: each asks for what it shows itself.
-      for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 2; ++column) {
-          if (CViewBlockPage* pane = GetPane(row, column)) pane->RequestData();
-        }
-      }
+      RequestPanes();
       m_nStartState = kHomeStateRequested;
     }
     return;
@@ -229,6 +229,43 @@ void CFLHomeView::OnTimer(platform::TimerId id) {
     return;
   }
   CViewCutPage::OnTimer(id);
+}
+
+void CFLHomeView::ShareCodeList() {
+  // A view read from a page file gets its frame's instrument lists only once it is in its tab;
+  // a chart pane without them shows no chart.
+  views::CCodeListProvider* provider = GetCodeListProvider();
+  // A view that a unit read from a page file has none of its own: its unit's, else its frame's.
+  for (const QWidget* parent = parentWidget(); provider == nullptr && parent != nullptr; parent = parent->parentWidget()) {
+    if (const auto* view = dynamic_cast<const views::CZQBaseView*>(parent)) provider = view->GetCodeListProvider();
+    if (provider == nullptr) {
+      if (const CZQDoc* document = CZQDoc::OfFrame(parent)) provider = document->CodeList();
+    }
+  }
+  if (provider == nullptr) return;
+  SetCodeListProvider(provider);
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 2; ++column) {
+      if (CViewBlockPage* pane = GetPane(row, column)) pane->SetCodeListProvider(provider);
+    }
+  }
+}
+
+void CFLHomeView::RequestPanes() {
+  // The panes are no views of the frame here: their requests go with the frame's, in one batch
+  // under one tag, so that no pane's request makes another's answer out of date.
+  const std::int8_t tag = childframe::AdvanceRequestTag(1);
+  childframe::RequestList batch;
+  childframe::StockItemList items;
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 2; ++column) {
+      CViewBlockPage* pane = GetPane(row, column);
+      if (pane == nullptr) continue;
+      childframe::RequestBuffer request = pane->BuildRequest(tag, 0, items);
+      if (!request.empty()) batch.push_back(std::move(request));
+    }
+  }
+  if (!batch.empty()) childframe::SendRequestBatch(tag, batch, items, childframe::kBatchSendNow, this);
 }
 
 void CFLHomeView::OnSize(int width, int height) {

@@ -85,6 +85,10 @@ class CFLHomeView : public CViewCutPage {
   bool BuildPanes();
   // Gives the panes their records, table windows and links.
   void FillPanes();
+  // The panes step through the view's instrument lists (once it has them).
+  void ShareCodeList();
+  // Asks for the data of every pane in one batch.
+  void RequestPanes();
   void DropPanes();
 
   std::uint8_t m_nStartState = kHomeStateBuilt;

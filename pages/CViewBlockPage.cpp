@@ -1,7 +1,11 @@
 #include "pages/CViewBlockPage.h"
 
+#include "childframe/CZQChildFrame.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
+#include "pages/CZQDocManager.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
 
 namespace pages {
 
@@ -46,5 +50,18 @@ int CViewBlockPage::RequestPageData(int reason, const foundation::CStockRecord*,
   if (!batch.empty() && send) childframe::SendRequestBatch(tag, batch, items, kBlockPageBatchKind, this);
   return static_cast<int>(pages.size());
 }
+
+int CViewBlockPage::OnPageKeyDown(int key, int repeat, std::uint32_t modifiers) {
+  if (repeat != kEntryKeyFlags || modifiers != 0) return 1;
+  childframe::CZQChildFrame* frame = OpenPageByCommand(-1, true, 0, nullptr);
+  if (frame == nullptr) frame = OpenPageByCommand(-1, true, 0, nullptr);
+  platform::Window* view = frame != nullptr ? platform::Window::FromHandle(frame->ActiveView()) : nullptr;
+  // The default page may be this pane's own frame: its active view is never this pane.
+  if (view == nullptr || view == this) return 1;
+  platform::SendMessage(view->Handle(), kMsgPageKeyDown, static_cast<platform::WParam>(key), kEntryKeyFlags);
+  return 1;
+}
+
+void CViewBlockPage::OnViewKeyDown(int key, int repeat, std::uint32_t flags) { OnPageKeyDown(key, repeat, flags); }
 
 }  // namespace pages

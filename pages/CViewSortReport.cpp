@@ -6,6 +6,7 @@
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "outside/OutsideRecords.h"
+#include "pages/CFLHomeView.h"
 #include "pages/CViewBlockPage.h"
 #include "pages/CViewBlockSortReport.h"
 #include "pages/CViewMulti.h"
@@ -150,7 +151,7 @@ const foundation::CStockRecord* CViewSortReport::GetCurrentStock() {
 void RegisterRankingPageViews() {
   for (const platform::CRuntimeClass* record :
        {&CViewSortReport::kRuntimeClass, &CViewBlockSortReport::kRuntimeClass, &CViewMulti::kRuntimeClass,
-        &CViewBlockPage::kRuntimeClass}) {
+        &CViewBlockPage::kRuntimeClass, &CFLHomeView::kRuntimeClass}) {
     if (platform::FindRuntimeClass(record->className) == nullptr) platform::RegisterRuntimeClass(record);
   }
 }

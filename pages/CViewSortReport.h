@@ -68,7 +68,8 @@ class CViewSortReport : public CViewCutPage, public CRankingTableOwner {
   bool m_refreshArmed = false;
 };
 
-// Registers the ranking pages' classes (the sort report page and the multi-chart page).
+// Registers the ranking pages' classes (the sort report page, the multi-chart page, the pane page
+// and the category home view of its panes).
 void RegisterRankingPageViews();
 
 }  // namespace pages

@@ -68,6 +68,12 @@ bool Ready(const QString& verb, const std::string& line, const QString& text) {
   if (verb == QStringLiteral("rpanel")) return n.size() >= 7 && n[4] > 0 && n[6] > 0;      // values, chart filled
   if (verb == QStringLiteral("starfield")) return !n.empty() && n[0] > 0;
   if (verb == QStringLiteral("mulindex")) return n.size() >= 2 && n[0] == n[1];
+  // The home view past its start-up with its panes filled: no table without rows or prices, no
+  // chart without an instrument, the member's chart with its points.
+  if (verb == QStringLiteral("homeview")) {
+    return line.rfind("homeview 3 ", 0) == 0 && line.find("=0/") == std::string::npos &&
+           line.find("/0/") == std::string::npos && line.find("=-") == std::string::npos && !line.ends_with("/0");
+  }
   if (verb == QStringLiteral("costpane")) return !n.empty() && n[0] > 0;
   if (verb == QStringLiteral("pricechart")) return n.size() >= 2 && n[1] > 0;              // booked entries
   if (verb == QStringLiteral("finance")) return line.find(" records=0 ") == std::string::npos;   // reports kept
@@ -327,6 +333,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   static const std::map<QString, std::string (*)()> kReports = {
       {QStringLiteral("page"), &PageReport},
       {QStringLiteral("rankings"), &RankingsReport},
+      {QStringLiteral("homeview"), &HomeViewReport},
       {QStringLiteral("finance"), &FinanceReport},
       {QStringLiteral("syscolors"), &SysColorsReport},
       {QStringLiteral("pageview"), &PageViewReport},

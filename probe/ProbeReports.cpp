@@ -57,6 +57,7 @@
 #include "controls/dialogs/DialogTip.h"
 #include "foundation/CStockRecord.h"
 #include "marketdata/DayRecord.h"
+#include "pages/CFLHomeView.h"
 #include "pages/CViewCutPage.h"
 #include "pages/CViewQuote.h"
 #include "pages/CZQDoc.h"
@@ -1041,6 +1042,48 @@ std::string RankingsReport() {
             std::to_string(filled);
   }
   return line;
+}
+
+// A pane's table as rows/rows with a price/the sector its record names; "-" without a table.
+std::string HomePaneTableText(const pages::CViewCutPage* pane) {
+  const grids::CZQGridTable* table = pages::CFLHomeView::PaneTable(pane);
+  if (table == nullptr) return "-";
+  const int priceColumn = table->GetColumnOfField(grids::field::kPrice);
+  int rows = 0;
+  int filled = 0;
+  for (int row = table->GetFixedRowCount(); row < table->GetRowCount(); ++row) {
+    if (table->GetRowStock(row) == nullptr) continue;
+    ++rows;
+    const std::string price = priceColumn >= 0 ? table->GetItemText(row, priceColumn) : std::string();
+    if (price.find_first_of("0123456789") != std::string::npos) ++filled;
+  }
+  const std::string name = table->GetCurrentMarket().GetName();
+  return std::to_string(rows) + "/" + std::to_string(filled) + "/" + (name.empty() ? "~" : name);
+}
+
+// A pane's intraday chart as code/points; "-" without one.
+std::string HomePaneChartText(const pages::CViewCutPage* pane) {
+  if (const charts::CCutStockTrend* cut = TrendCut(pane)) {
+    return CodeText(cut->GetStockRecord()) + "/" + std::to_string(cut->Series().Count());
+  }
+  // An index's intraday chart.
+  const auto* index = pane != nullptr ? dynamic_cast<const charts::CCutMajorIndexTrend*>(pane->GetMainObject()) : nullptr;
+  if (index == nullptr) return "-";
+  return CodeText(index->GetStockRecord()) + "/" + std::to_string(index->GetLastPoint() + 1);
+}
+
+// "homeview": the category home view of the active page frame: its start state, its two tables
+// (rows, rows with a price, the sector named) and its two charts (code, points).
+std::string HomeViewReport() {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  const pages::CFLHomeView* view = nullptr;
+  for (const pages::CFLHomeView* found : frame != nullptr ? frame->findChildren<pages::CFLHomeView*>() : QList<pages::CFLHomeView*>()) {
+    if (found->isVisible()) view = found;
+  }
+  if (view == nullptr || view->GetPane(0, 0) == nullptr) return "homeview -";
+  return "homeview " + std::to_string(view->StartState()) + " sectors=" + HomePaneTableText(view->GetPane(0, 0)) +
+         " members=" + HomePaneTableText(view->GetPane(1, 0)) + " sectorchart=" + HomePaneChartText(view->GetPane(0, 1)) +
+         " memberchart=" + HomePaneChartText(view->GetPane(1, 1));
 }
 
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame) {

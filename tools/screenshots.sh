@@ -1373,6 +1373,21 @@ linked_sector_steps() {
   shot 31d-linked-sector-page
   close_tab 拆分页面
 }
+# 系统 → 打开页面 with the sample folder's user page 板块首页 beside the server: the category home
+# view with the sector indexes, the members of the first sector (linked 1 s after the first server
+# answer) and the intraday charts of that sector's index and of its chosen member.
+home_view_steps() {
+  act "menu 系统>打开页面"
+  focus_dialog "打开版面"
+  sleep 0.5
+  xdotool key Return
+  ask "await pagetabsel =板块首页" "pagetabsel "
+  xdotool windowfocus --sync "$window"
+  ask "await homeview" "homeview "; echo "$reply" >&2
+  sleep 1.5
+  shot 31e-category-home-view
+  close_tab 板块首页
+}
 # The ranking pages beside the server. 报价 → 沪深综合排名 → Ａ股: the nine rankings of the A shares in
 # the multi-chart page. A split page's unit with 插入内容 → 排名报价表 → 快速涨幅排名: the sort report
 # page, its sort icon's list of kinds, and its 周期 box's list with 5 minutes chosen. 功能 → 多股票组合
@@ -2682,6 +2697,7 @@ shot 10d-plain-kline-page-reopened
 group ranking_steps
 group finance_steps
 group linked_sector_steps
+group home_view_steps
 group fund_flow_steps
 group small_page_plugin_steps
 group tool_dialogs

@@ -16,6 +16,7 @@
 #include "foundation/ProgramPaths.h"
 #include "frame/RegisteredMessages.h"
 #include "grids/framework/CZQGridTable.h"
+#include "grids/framework/LinkedPagesHost.h"
 #include "platform/ByteWriter.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -218,10 +219,12 @@ int CZQGridTable::NotifyLinkedTable(bool onlyWhenChanged) {
   return 1;
 }
 
-int CZQGridTable::NotifyLinkedViews(const foundation::CStockRecord*, bool) {
-  // Only a sector page hands a row's stock to its other tables; those pages come with the page
-  // views.
-  return 0;
+int CZQGridTable::NotifyLinkedViews(const foundation::CStockRecord* stock, bool fromData) {
+  // Only a pane page of the category home view hands a row's stock on to its linked pages.
+  auto* host = dynamic_cast<CLinkedPagesHost*>(GetOwnerPage());
+  if (host == nullptr) return 0;
+  host->PassStockToLinkedPages(stock, fromData ? 1 : 0);
+  return 1;
 }
 
 int CZQGridTable::OpenRowStock(std::uint32_t key) {

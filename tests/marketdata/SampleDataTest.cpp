@@ -37,7 +37,7 @@ class SampleData : public StoreTest {
     std::string error;
     sampledata::SampleSummary summary;
     EXPECT_TRUE(sampledata::WriteSampleData(options, &summary, &error)) << error;
-    EXPECT_EQ(summary.instruments, 34);
+    EXPECT_EQ(summary.instruments, 38);
     EXPECT_EQ(summary.otherInstruments, 16);
     return m_root + name + "/";
   }
@@ -111,7 +111,7 @@ TEST_F(SampleData, TheFolderLoadsThroughTheStoresReaders) {
   LoadPinyinAbbreviations();
   LoadStockFiles("");
   std::vector<CStockRecord*> stocks;
-  ASSERT_EQ(GetAllStocks(&stocks, kMarketClassStock), 34);
+  ASSERT_EQ(GetAllStocks(&stocks, kMarketClassStock), 38);
   ASSERT_EQ(OpenAllMarketStores(), 9);
   // The Hong Kong markets (main board, stock options, index options: eight instruments), futures
   // (three, and one each of markets with a three-level and a five-level book) and forex (three),

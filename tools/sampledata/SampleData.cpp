@@ -99,6 +99,13 @@ struct MarketPlan {
   std::vector<SampleInstrument> instruments;
 };
 
+// The sector indexes of the Shanghai market (sub-type 14), as many as the sample has sectors.
+constexpr int kSampleSectorIndexes = 4;
+constexpr MarketType kSectorIndexSubType = 14;
+
+// An index or a sector index: its prices are points, its volumes lots.
+bool IsIndexKind(SampleKind kind) { return kind == SampleKind::kIndex || kind == SampleKind::kSectorIndex; }
+
 // Counts of each kind in one market.
 struct KindCounts {
   int indices, aShares, bShares, bonds, funds;
@@ -124,6 +131,8 @@ std::vector<MarketPlan> PlanMarkets(const SampleOptions& options) {
         // The market's own sub-types: 3 bonds, 4 funds.
         {SampleKind::kBond, counts.bonds, 3, market == 0 ? 10101 : 100101},
         {SampleKind::kFund, counts.funds, 4, market == 0 ? 500001 : 184601},
+        // The sector indexes are Shanghai's only: one per sample sector.
+        {SampleKind::kSectorIndex, market == 0 ? kSampleSectorIndexes : 0, kSectorIndexSubType, 880301},
     };
     for (const KindPlan& kind : kinds) {
       for (int n = 0; n < kind.count; ++n) {
@@ -184,7 +193,7 @@ struct InstrumentSeries {
 InstrumentSeries MakeDayBars(const SampleInstrument& instrument, const std::vector<QDate>& days,
                              SampleRandom& random) {
   InstrumentSeries series;
-  const bool index = instrument.kind == SampleKind::kIndex;
+  const bool index = IsIndexKind(instrument.kind);
   const bool share = instrument.kind == SampleKind::kAShare || instrument.kind == SampleKind::kBShare;
   const double limit = instrument.kind == SampleKind::kBond ? 0.02 : 0.0999;
   // Every two to three years a dividend, a bonus issue or a capitalisation (a split).
@@ -437,7 +446,7 @@ void WriteTrade(platform::ByteWriter& writer, const std::vector<DayRecord>& minu
 // How many of the real-time row's volume units a lot of the instrument holds: a share counts its
 // volume in shares, an index and a bond theirs in lots (a bond's lot is ten bonds of 100 yuan).
 std::uint32_t VolumePerLot(SampleKind kind) {
-  return kind == SampleKind::kIndex || kind == SampleKind::kBond ? 1 : kSharesPerLot;
+  return IsIndexKind(kind) || kind == SampleKind::kBond ? 1 : kSharesPerLot;
 }
 
 // The trend of the last day and its ticks into the market's snapshot store, in the units of the
@@ -447,7 +456,7 @@ std::uint32_t VolumePerLot(SampleKind kind) {
 // per 100 yuan), a fund its net value in ten-thousandths of a yuan.
 bool WriteSnapshot(CMarketStore& store, const SampleInstrument& instrument, const DayRecord& day,
                    const std::vector<DayRecord>& minutes, std::int32_t previousClose) {
-  const bool index = instrument.kind == SampleKind::kIndex;
+  const bool index = IsIndexKind(instrument.kind);
   const std::uint32_t perLot = VolumePerLot(instrument.kind);
   // Common block: the trading minutes elapsed (the whole day), the last minute's volume, the
   // volumes traded at the ask and at the bid, the previous close and the trades of the day.
@@ -645,6 +654,7 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
       SampleRandom random(Mix(options.seed, instrument.code));
       switch (instrument.kind) {
         case SampleKind::kIndex:
+        case SampleKind::kSectorIndex:
           instrument.startPrice = random.Range(800, 3000);
           instrument.volatility = 0.012;
           instrument.baseLots = random.Range(2.0e6, 2.0e7);
@@ -678,6 +688,13 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
                       MakeTypeEntry("基金", plan.group | 4)};
     // Fund prices are in thousandths like every other price of the sample.
     market.entries.back().displayDecimals = 3;
+    if (plan.group == 0x1100) {
+      // A type's entry stands at its sub-type's place: the places between stay unnamed.
+      for (MarketType sub = 5; sub < kSectorIndexSubType; ++sub) {
+        market.entries.push_back(MakeTypeEntry("", static_cast<MarketType>(plan.group | sub)));
+      }
+      market.entries.push_back(MakeTypeEntry("板块指数", plan.group | kSectorIndexSubType));
+    }
     for (std::size_t i = 0; i < plan.instruments.size(); ++i) {
       const auto& bars = series[i].days;
       CodeTableInstrument entry;
@@ -713,7 +730,7 @@ bool WriteSampleData(const SampleOptions& options, SampleSummary* summary, std::
       ++result.dayFiles;
       result.dayBars += static_cast<std::int64_t>(data.days.size());
 
-      const bool index = instrument.kind == SampleKind::kIndex;
+      const bool index = IsIndexKind(instrument.kind);
       std::vector<DayRecord> oneMinute;
       std::vector<DayRecord> fiveMinute;
       std::vector<DayRecord> today;

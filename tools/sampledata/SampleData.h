@@ -3,7 +3,8 @@
 // shares, bonds and funds under Chinese names (and small Hong Kong, futures and forex markets
 // with their code tables and snapshots), their code files, ten years of day bars, recent
 // one- and five-minute bars, the last day's ticks and snapshot, current and history finance
-// records, ex-rights events, the day's big orders of the A shares and a few sectors. Everything
+// records, ex-rights events, the day's big orders of the A shares and a few sectors with the
+// Shanghai market's sector indexes (market type 0x110E, one named after each sector). Everything
 // is written through the store's own writers and follows from the seed alone: the same options
 // give the same bytes.
 //
@@ -17,7 +18,7 @@ namespace sampledata {
 
 struct SampleOptions {
   std::uint64_t seed = 20240101;
-  bool full = false;            // 5,000 instruments (benchmarks); else a small set (34)
+  bool full = false;            // 5,000 instruments (benchmarks); else a small set (38)
   int lastDate = 20241231;      // the last trading day (YYYYMMDD), "today" of the sample
   int years = 10;               // of day bars
   int minuteDays = 5;           // days of one-minute bars

@@ -49,6 +49,11 @@ constexpr Word kShenzhenIndices[] = {
     {"金融分类", "JRFL"}, {"中小板指", "ZXBZ"},
 };
 
+// The sector indexes, each named after the sample sector it follows (its first four characters).
+constexpr Word kSectorIndices[] = {
+    {"沪市精选指数", "HSJXZS"}, {"沪市基金指数", "HSJJZS"}, {"深市精选指数", "SSJXZS"}, {"深市基金指数", "SSJJZS"},
+};
+
 constexpr Word kOthers[] = {{"股", "G"}, {"国债", "GZ"}, {"基金", "JJ"}};
 
 std::string CompanyName(int n) {
@@ -107,6 +112,8 @@ std::string SampleName(SampleKind kind, int market, int n) {
     }
     case SampleKind::kFund:
       return "基金" + std::string(kPrefixes[static_cast<std::size_t>(n * 2 + market + 7) % std::size(kPrefixes)].text);
+    case SampleKind::kSectorIndex:
+      return std::string(kSectorIndices[static_cast<std::size_t>(n) % std::size(kSectorIndices)].text);
   }
   return {};
 }
@@ -118,6 +125,7 @@ std::vector<std::pair<char, std::string>> SampleNameInitials() {
   for (const Word& word : kMiddles) AddWord(word, letters);
   for (const Word& word : kShanghaiIndices) AddWord(word, letters);
   for (const Word& word : kShenzhenIndices) AddWord(word, letters);
+  for (const Word& word : kSectorIndices) AddWord(word, letters);
   for (const Word& word : kOthers) AddWord(word, letters);
   return {letters.begin(), letters.end()};
 }

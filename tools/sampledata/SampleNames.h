@@ -6,7 +6,7 @@
 
 namespace sampledata {
 
-enum class SampleKind { kIndex, kAShare, kBShare, kBond, kFund };
+enum class SampleKind { kIndex, kAShare, kBShare, kBond, kFund, kSectorIndex };
 
 // The name of the n-th instrument of a kind in one of the two markets (0 Shanghai, 1 Shenzhen).
 std::string SampleName(SampleKind kind, int market, int n);

@@ -125,7 +125,8 @@ bool WriteTabStripSettings(bool replace, std::string* error) {
 }
 
 // The column sets of the report tables ("TableColGroup.cfg"): one section per set, key the
-// column's place, value its field id. The market rule of the tables names these six.
+// column's place, value its field id. The market rule of the tables names the first six; the
+// category home view's sector table shows the last.
 struct SampleColumnSet {
   const char* name;
   std::vector<int> fields;
@@ -141,6 +142,7 @@ const std::vector<SampleColumnSet>& SampleColumnSets() {
                 10053, 10054}},
       {"港股", {10073, 10058, 10047, 10049, 10050, 10057, 10055, 10056, 10051, 10048, 10053, 10054, 10059, 10067}},
       {"外汇", {10073, 10058, 10047, 10049, 10050, 10057, 10055, 10056, 10048, 10053, 10054, 10059, 10070}},
+      {"板块指数列分组", {10073, 10058, 10047, 10057, 10049, 10050, 10055, 10056}},
   };
   return sets;
 }

@@ -7,7 +7,8 @@
 // already holds code files (and writes the settings files anew); --html-menu writes the HTML main
 // menu page SelfMenu/webmenu.htm, which 主菜单 then shows in place of the keyboard menu; --html-toolbar
 // writes the HTML tool bar of the main window with its pop-up and menus. Every folder also gets the sample
-// plug-in (from beside this program) in "ExternDll/" and, when it lacks it, the page file that shows it.
+// plug-in (from beside this program) in "ExternDll/" and, when it lacks it, the page file that shows it,
+// and the user page "板块首页" of the category home view when it lacks its page file.
 #include <QtWidgets/QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "tools/sampledata/HtmlPages.h"
 #include "tools/sampledata/SampleAlarmCondition.h"
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleHomePage.h"
 #include "tools/sampledata/SamplePluginPage.h"
 #include "tools/sampledata/SettingsFiles.h"
 
@@ -87,6 +89,10 @@ int main(int argc, char** argv) {
   }
   if (!sampledata::InstallSamplePlugin(QCoreApplication::applicationDirPath().toStdString(), force, &error)) {
     std::fprintf(stderr, "sample plug-in: %s\n", error.c_str());
+    return 1;
+  }
+  if (!sampledata::WriteSampleHomePage(force, &error)) {
+    std::fprintf(stderr, "home page: %s\n", error.c_str());
     return 1;
   }
   if (!force && sampledata::HasSampleData()) {

@@ -1,0 +1,40 @@
+// The category home view reached as a user does: 系统 → 打开页面 lists the sample folder's user page
+// "板块首页", whose unit shows the view. Beside the test quote server its four panes fill: the
+// sector indexes with the server's prices, the members of the sector chosen 1 s after the first
+// server answer, the chart of that sector's index and the intraday chart of its chosen member.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/TerminalTest.h"
+
+namespace {
+
+using e2e::TerminalTest;
+
+TEST_F(TerminalTest, TheCategoryHomeViewOpensFromItsUserPageAndItsPanesFillFromTheServer) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  EXPECT_EQ(terminal.Ask("homeview"), "homeview -");
+
+  ASSERT_TRUE(terminal.Do("menu 系统>打开页面"));
+  EXPECT_EQ(terminal.Ask("await window 打开版面", "window "), "window 打开版面 1");
+  // The sample's one user page is the list's first entry.
+  ASSERT_TRUE(terminal.Do("key Return"));
+  EXPECT_EQ(terminal.Ask("await pagetabsel =板块首页", "pagetabsel "), "pagetabsel 板块首页");
+
+  // The panes filled past the start-up: the four sector indexes with prices; the members of the
+  // first of them, the sector "沪市精选", with prices; its index in the chart beside them, and the
+  // chosen member's intraday chart with its points.
+  const std::string home = terminal.Ask("await homeview", "homeview ");
+  EXPECT_EQ(home.rfind("homeview 3 sectors=4/4/~ members=", 0), 0u) << home;
+  EXPECT_NE(home.find("/沪市精选 "), std::string::npos) << home;
+  EXPECT_NE(home.find(" sectorchart=880301/"), std::string::npos) << home;
+  EXPECT_EQ(home.find(" memberchart=-"), std::string::npos) << home;
+  EXPECT_FALSE(home.ends_with("/0")) << home;
+  Quit(terminal);
+}
+
+}  // namespace

@@ -25,10 +25,10 @@ class BrowserPageTest : public TerminalTest {
     ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1001"));
     ASSERT_TRUE(terminal.Do("type " + folder + "/SelfMenu/browser.htm"));
     ASSERT_TRUE(terminal.Do("key Return"));
-    const std::string shown = terminal.Ask("await browser =title=行情分析系统 浏览器示例页面", "browser ");
+    const std::string shown = terminal.Ask("await browser =title=行情分析系统", "browser ");
     EXPECT_NE(shown.find("tabs:1 cur:0 zoom:2 back:0 fwd:0 page:browser.htm"), std::string::npos) << shown;
-    // The title is on the tab, cut to about 20 bytes.
-    EXPECT_NE(shown.find("captions=行情分析系统 浏览器示..."), std::string::npos) << shown;
+    // The title is on the tab.
+    EXPECT_NE(shown.find("captions=行情分析系统 浏览器示例页面"), std::string::npos) << shown;
   }
 };
 
@@ -41,7 +41,7 @@ TEST_F(BrowserPageTest, TabsMenusAndKeysOfTheBrowserPage) {
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "htmllink 在新标签中打开第二页"));
   std::string shown = terminal.Ask("await browser =title=第二页", "browser ");
   EXPECT_NE(shown.find("tabs:2 cur:1 "), std::string::npos) << shown;
-  EXPECT_NE(shown.find("captions=行情分析系统 浏览器示...|第二页"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("captions=行情分析系统 浏览器示例页面|第二页"), std::string::npos) << shown;
 
   // The right button's browser menu: two tabs end it with 关闭(&C); 最大(&G) zooms to level 4.
   ASSERT_TRUE(terminal.Do("pick 字体大小(&X)>最大(&G)"));

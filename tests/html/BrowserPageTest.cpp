@@ -16,6 +16,7 @@
 #include "frame/AppProfile.h"
 #include "frame/CommandUi.h"
 #include "html/BrowserFavorites.h"
+#include "html/LinkCommands.h"
 #include "html/CHtmlInfoDlg.h"
 #include "html/CZQHtmlManView.h"
 #include "html/CZQHtmlView.h"
@@ -26,6 +27,8 @@
 #include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Profile.h"
+#include "settings/CSysConfig.h"
+#include "settings/DisplayFlags.h"
 #include "tests/html/FakeHtmlHost.h"
 
 namespace {
@@ -95,6 +98,7 @@ struct BrowserPage : ::testing::Test {
   CZQHtmlManView page;
   void SetUp() override { page.resize(800, 600); }
   CZQIEView* Tab(int index) { return qobject_cast<CZQIEView*>(page.TabView(index)); }
+  CZQIEView* GetCurrent() { return page.GetActiveIEView(); }
   html_test::FakeHtmlHost* HostOf(CZQIEView* view) { return static_cast<html_test::FakeHtmlHost*>(view->Host()); }
 };
 
@@ -315,6 +319,63 @@ TEST_F(BrowserPage, TheViewsHookFiltersRunsOwnCommandsAndTellsTheTitle) {
   EXPECT_EQ(view->StatusText(), "");
   view->OnStatusTextChange("http://link/");
   EXPECT_EQ(view->StatusText(), "http://link/");
+}
+
+// Link commands run only for the terminal's own local pages: never for a page from the network,
+// nor in a tab that such a page opened (a new window's first address).
+TEST_F(BrowserPage, LinkCommandsRunOnlyFromLocalPages) {
+  std::vector<std::string> added;
+  html::LinkServices services;
+  services.hasActiveFrame = [] { return true; };
+  services.addSelfStock = [&added](const std::string& code) { added.push_back(code); };
+  html::LinkServices before = html::InstallLinkServices(std::move(services));
+  const std::string command = "x&addselfStock&600000";
+  bool cancel = false;
+  page.NavigateCurrent("http://remote.example/");
+  Tab(0)->OnBeforeNavigate2(command, 1, "", "", "", cancel);
+  EXPECT_TRUE(added.empty());
+  // A window the remote page opens: its first address sends no command either.
+  Tab(0)->OnNewWindow2(command);
+  ASSERT_EQ(page.TabCount(), 2);
+  Tab(1)->OnBeforeNavigate2(command, 1, "", "", "", cancel);
+  EXPECT_TRUE(added.empty());
+  // A local page, once it is in, sends it, and the page does not load the address.
+  page.NavigateCurrent("file:///program/SelfMenu/page.htm");
+  CZQIEView* local = GetCurrent();
+  HostOf(local)->events.loadFinished(true, "file:///program/SelfMenu/page.htm");
+  local->OnBeforeNavigate2(command, 1, "", "", "", cancel);
+  EXPECT_EQ(added, std::vector<std::string>{"600000"});
+  EXPECT_TRUE(cancel);
+  html::InstallLinkServices(std::move(before));
+}
+
+TEST_F(BrowserPage, UnitRecordsAddressBarAndHelpMode) {
+  page.NavigateCurrent("http://unit.example/");
+  page.SetRelation("关联", "http://r/%s");
+  pages::AnalysisUnitRecord record;
+  page.SaveBrowserState(record, 1);
+  EXPECT_EQ(record.Bytes()[html::kBrowserStateOffset], std::byte{0});
+  page.SaveBrowserState(record, 0);
+  CZQHtmlManView restored;
+  restored.RestoreBrowserState(record);
+  EXPECT_EQ(restored.GetRelationName(), "关联");
+  ASSERT_NE(restored.GetActiveIEView(), nullptr);
+  EXPECT_EQ(restored.GetActiveIEView()->LocationUrl(), "http://unit.example/");
+  // The address bar 30 pixels high above the view; without it the view moves up.
+  ASSERT_NE(page.AddressBar(), nullptr);
+  page.LayoutTabs();
+  EXPECT_EQ(page.AddressBar()->height(), 30);
+  EXPECT_EQ(Tab(0)->geometry().top(), page.AddressBar()->geometry().bottom() + 1);
+  page.SetShowAddressBar(0);
+  EXPECT_EQ(page.AddressBar(), nullptr);
+  EXPECT_EQ(Tab(0)->geometry().top(), page.BrowserToolBar()->geometry().bottom() + 1);
+  // Help mode: a click ends it; outside it a click is the page's.
+  settings::CSysConfig& config = *settings::GetSysConfig();
+  EXPECT_FALSE(page.OnHelpClick(QPoint(10, 10)));
+  config.SetFlags(settings::display_flag::kContextHelp, 0);
+  page.SetHelpKey("浏览器");
+  EXPECT_TRUE(page.OnHelpClick(QPoint(10, 10)));
+  EXPECT_FALSE(config.TestFlags(settings::display_flag::kContextHelp, 0));
 }
 
 TEST_F(BrowserPage, KeysOpenAndCloseTabsAndLetCtrlGo) {

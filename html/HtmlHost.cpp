@@ -11,6 +11,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
 #include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 
@@ -155,6 +156,13 @@ class EngineHost : public HtmlHost {
     m_view->print(printer);
   }
   void SavePage(const std::string& path) override {
+    // The engine asks its profile before it writes the page: this page's own save goes on.
+    QObject::connect(
+        m_page->profile(), &QWebEngineProfile::downloadRequested, m_view,
+        [page = m_page](QWebEngineDownloadRequest* request) {
+          if (request->isSavePageDownload() && request->page() == page) request->accept();
+        },
+        Qt::SingleShotConnection);
     m_page->save(QString::fromStdString(path), QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
   }
   void SetLocalFileAccess(bool on) override {

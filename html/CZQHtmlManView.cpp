@@ -1,5 +1,6 @@
 #include "html/CZQHtmlManView.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QMdiArea>
@@ -189,6 +190,9 @@ CZQHtmlManView::CZQHtmlManView(QWidget* parent) : pages::CZQTabManagerView(paren
   m_toolBar->setObjectName(QStringLiteral("BrowserToolBar"));
   m_toolBar->setIconSize(QSize(16, 16));
   m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // The bars keep the desktop's colours over the page's dark background.
+  m_toolBar->setPalette(QApplication::palette());
+  m_toolBar->setAutoFillBackground(true);
   for (const BrowserButton& button : kBrowserToolBarButtons) {
     QAction* action = m_toolBar->addAction(style()->standardIcon(button.icon), QString::fromUtf8(button.text));
     const std::uint32_t command = button.command;
@@ -199,6 +203,10 @@ CZQHtmlManView::CZQHtmlManView(QWidget* parent) : pages::CZQTabManagerView(paren
   if (!m_addressBar->Create(this, controls::kSearchBarTemplate, controls::kSearchBarStyle, controls::kSearchBarId)) {
     delete m_addressBar;
     m_addressBar = nullptr;
+  }
+  if (m_addressBar != nullptr) {
+    m_addressBar->setPalette(QApplication::palette());
+    m_addressBar->setAutoFillBackground(true);
   }
   UpdateToolBar();
 }

@@ -27,7 +27,8 @@ CHtmlInfoDlg* AlarmPopupDialog() { return g_alarmPopup; }
 
 void ShowPopupMessage(const std::string& htmlText) {
   if (g_popupMessage == nullptr) {
-    g_popupMessage = new CHtmlInfoDlg(nullptr, &g_popupMessage, kPopupMessagePage, 1,
+    // Owned by the main window, so that it goes when the program closes.
+    g_popupMessage = new CHtmlInfoDlg(CMainFrame::Instance(), &g_popupMessage, kPopupMessagePage, 1,
                                       static_cast<int>(PageKind::kMessage), kPopupTemplate, false);
     g_popupMessage->CreateHtmlView();
   }

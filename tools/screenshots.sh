@@ -3290,8 +3290,19 @@ browser_steps() {
   sleep 1
   shot 43e-html-popup-message
 }
+# After the pop-up the terminal may stay up once its window has closed under the virtual display:
+# it is ended after a while.
+quit_browser_terminal() {
+  act "menu 系统>退出系统"
+  for _ in $(seq 1 40); do kill -0 "$TERMINAL_PID" 2>/dev/null || break; sleep 0.5; done
+  kill "$TERMINAL_PID" 2>/dev/null || true
+  wait "$TERMINAL_PID" || true
+  echo quit >&"$to_server"
+  wait "$SERVER_PID" || true
+  exec {to_terminal}>&- {from_terminal}<&- {to_server}>&- {from_server}<&-
+}
 beside_server "$work/server"
 group browser_steps
-quit_terminal
+quit_browser_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

@@ -104,6 +104,11 @@ bool RouteFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t comman
     if (command == 30648 && GetActiveZQView(frame) != nullptr) RunCommandTarget(frame, command, "财务图示");
     return true;
   }
+  // 浏览器: the browser page.
+  if (command == 28691) {
+    childframe::OpenPageByCommand(28691);
+    return true;
+  }
   // 特色资料浏览: the featured-information page.
   if (command == 26040) {
     childframe::OpenPageByCommand(26040);

@@ -64,7 +64,7 @@ constexpr MainMenuItem kQuoteItems[] = {
     {"自选板块...", 29887},   {"分类打开...", 29888},   {"系统板块...", 29889},       {"常用板块...", 29890},
     {"选择合约", 27331},      {nullptr, 0},             {"技术分析\tF5", 30012},      {"分时走势\tF5", 30013},
     {"个股资料\tF10", 30014}, {"TICK分笔图", 30038},    {"大单...", 28408},       {"资讯信息...", 30067},
-    {"LEVEL2走势", 29902},
+    {"LEVEL2走势", 29902},    {"浏览器\tCtrl+F10", 28691},
     {"特色资料浏览", 26040},
 };
 // Below the configured rankings: the dialog that configures them.
@@ -158,7 +158,7 @@ const Accelerator kAccelerators[] = {
     {QKeyCombination(Qt::ALT, Qt::Key_8), 29943},           {QKeyCombination(Qt::ALT, Qt::Key_9), 29944},
     {QKeyCombination(Qt::ALT, Qt::Key_0), 29945},           {QKeyCombination(Qt::Key_F11), 29925},
     {QKeyCombination(Qt::SHIFT, Qt::Key_Return), 29987},    {QKeyCombination(Qt::ALT, Qt::Key_Z), 29997},
-    {QKeyCombination(Qt::ALT, Qt::Key_F10), 29929},
+    {QKeyCombination(Qt::ALT, Qt::Key_F10), 29929},          {QKeyCombination(Qt::CTRL, Qt::Key_F10), 28691},
     {QKeyCombination(Qt::CTRL | Qt::ALT | Qt::SHIFT, Qt::Key_H), 29930},
     {QKeyCombination(Qt::CTRL | Qt::ALT | Qt::SHIFT, Qt::Key_5), 29933},
     {QKeyCombination(Qt::CTRL | Qt::ALT | Qt::SHIFT, Qt::Key_6), 29934},

@@ -324,7 +324,7 @@ void CHtmlInfoDlg::OnPageLoaded() {
   m_geometry.align = settings.align;
   // Without both markers there is no place for the text: the page stays as it is.
   if (settings.startMarker.empty() || settings.endMarker.empty()) return;
-  const std::string text = HtmlEscaped(m_displayText);
+  const std::string text = m_displayIsHtml ? m_displayText : HtmlEscaped(m_displayText);
   if (m_view->ReplaceElementContent(text, settings.startMarker, settings.endMarker)) {
     m_replacements.emplace_back(settings.startMarker, text);
   }
@@ -356,7 +356,7 @@ int CHtmlInfoDlg::ParseTitleParams() {
     for (const std::string& name : params->userNames) {
       if (m_view->ReplaceBodyText(name, account)) m_replacements.emplace_back(name, account);
     }
-    const std::string display = HtmlEscaped(m_displayText);
+    const std::string display = m_displayIsHtml ? m_displayText : HtmlEscaped(m_displayText);
     for (const std::string& name : params->dispTexts) {
       if (m_view->ReplaceBodyText(name, display)) m_replacements.emplace_back(name, display);
     }

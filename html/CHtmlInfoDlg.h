@@ -128,7 +128,15 @@ class CHtmlInfoDlg : public controls::COrvBaseDialog {
   void StartCloseTimer(int ms);
 
   void SetExpressDownloadMode(int mode) { m_expressDownload = mode; }
-  void SetDisplayText(const std::string& text) { m_displayText = text; }
+  void SetDisplayText(const std::string& text) {
+    m_displayText = text;
+    m_displayIsHtml = false;
+  }
+  // A display text that is HTML already (its characters escaped where they must be).
+  void SetDisplayHtml(const std::string& html) {
+    m_displayText = html;
+    m_displayIsHtml = true;
+  }
   void AttachMessage(std::unique_ptr<PopupMessageRecord> message) { m_message = std::move(message); }
   // The view lets the user drag the main window by its top strip (mode 1).
   void SetDragMode(int mode);
@@ -180,6 +188,7 @@ class CHtmlInfoDlg : public controls::COrvBaseDialog {
   int m_pageKind = 0;
   CFilterMenuTracker m_menuTracker;
   std::string m_displayText;
+  bool m_displayIsHtml = false;
   std::unique_ptr<PopupMessageRecord> m_message;
   int m_expressDownload = 0;
   int m_dragMode = 0;

@@ -163,7 +163,7 @@ inline constexpr const char* kPageNotFoundTitle = "无法找到该页";
 bool IsInfoLinkAddress(std::string_view address);
 bool OpenInfoLink(const std::string& address);
 
-// The browser page's view shows the open requests of the page frames.
+// The browser page (CZQHtmlManView) shows the open requests of the page frames.
 void InstallHtmlLinkTargets();
 
 // The add-user form of the HTML dialog (resource 10045).

@@ -9,6 +9,7 @@
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/FrameHooks.h"
+#include "html/CZQHtmlManView.h"
 #include "html/CZQHtmlView.h"
 #include "html/LinkCommands.h"
 #include "marketdata/StockLookup.h"
@@ -135,8 +136,8 @@ bool OpenInfoLink(const std::string& address) {
 
 void InstallHtmlLinkTargets() {
   childframe::InstallBrowserPageHook([](childframe::CZQChildFrame& frame, const std::string& text) {
-    auto* view = dynamic_cast<CZQHtmlView*>(platform::Window::FromHandle(frame.ActiveView()));
-    if (view == nullptr) return false;
+    auto* page = dynamic_cast<CZQHtmlManView*>(platform::Window::FromHandle(frame.ActiveView()));
+    if (page == nullptr) return false;
     // The browser page shows web addresses and local files, nothing else (no other scheme).
     std::string address;
     if (platform::IsWebLink(text)) {
@@ -146,9 +147,7 @@ void InstallHtmlLinkTargets() {
     } else {
       return false;
     }
-    // A page that has not shown yet opens on the address instead of its home page.
-    view->SetStartUrl(address);
-    view->Navigate(address);
+    page->OpenUrl(address);
     return true;
   });
 }

@@ -10,6 +10,10 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QtPrintSupport/QPrintDialog>
+#include <QtPrintSupport/QPrinter>
 
 namespace html {
 namespace {
@@ -134,6 +138,33 @@ class EngineHost : public HtmlHost {
   void Reload() override { m_page->triggerAction(QWebEnginePage::Reload); }
   std::string Url() const override { return m_page->url().toString().toStdString(); }
   std::string Title() const override { return m_page->title().toStdString(); }
+  void GoForward() override { m_page->triggerAction(QWebEnginePage::Forward); }
+  void Stop() override { m_page->triggerAction(QWebEnginePage::Stop); }
+  double ZoomFactor() const override { return m_page->zoomFactor(); }
+  void SetZoomFactor(double factor) override { m_page->setZoomFactor(factor); }
+  void Copy() override { m_page->triggerAction(QWebEnginePage::Copy); }
+  void Print() override {
+    // The printer lives until the engine says the page went to it.
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    QPrintDialog dialog(printer, m_view);
+    if (dialog.exec() != QDialog::Accepted) {
+      delete printer;
+      return;
+    }
+    QObject::connect(m_view, &QWebEngineView::printFinished, m_view, [printer](bool) { delete printer; },
+                     Qt::SingleShotConnection);
+    m_view->print(printer);
+  }
+  void SavePage(const std::string& path) override {
+    // The engine asks its profile before it writes the page: this page's own save goes on.
+    QObject::connect(
+        m_page->profile(), &QWebEngineProfile::downloadRequested, m_view,
+        [page = m_page](QWebEngineDownloadRequest* request) {
+          if (request->isSavePageDownload() && request->page() == page) request->accept();
+        },
+        Qt::SingleShotConnection);
+    m_page->save(QString::fromStdString(path), QWebEngineDownloadRequest::CompleteHtmlSaveFormat);
+  }
   void SetLocalFileAccess(bool on) override {
     m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, on);
     m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);

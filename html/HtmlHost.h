@@ -57,6 +57,19 @@ class HtmlHost {
   virtual std::string Title() const = 0;
   // Whether the page may read files of this computer (off for pages that come from a server).
   virtual void SetLocalFileAccess(bool) {}
+
+  // --- The browser page's commands (the other hosts do nothing) ---
+  virtual void GoForward() {}
+  virtual void Stop() {}
+  // The page's zoom factor (1 the page's own size).
+  virtual double ZoomFactor() const { return 1.0; }
+  virtual void SetZoomFactor(double) {}
+  // Copies the page's selection to the clipboard.
+  virtual void Copy() {}
+  // Prints the page after the desktop's print dialog (nothing when it is cancelled).
+  virtual void Print() {}
+  // Saves the page whole (its text and its pictures) into the file.
+  virtual void SavePage(const std::string&) {}
 };
 
 // Makes a host whose widget is a child of `parent`.

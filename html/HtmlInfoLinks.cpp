@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "childframe/CZQChildFrame.h"
+#include "childframe/FrameHooks.h"
 #include "childframe/HttpDownload.h"
 #include "controls/OrvMenu.h"
 #include "foundation/ProgramPaths.h"

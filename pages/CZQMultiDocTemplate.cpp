@@ -29,7 +29,7 @@ constexpr std::array<PageKind, 20> kSystemPageKinds = {{
     {29856, "多图组合", "CViewMulti", PageFrameKind::kPage},
     {kMainMenuPageCommand, "主菜单", "CViewMenuPage", PageFrameKind::kPage},
     {28491, "资料浏览", "CViewInfo", PageFrameKind::kPage},
-    {28691, "浏览器", "CZQHtmlView", PageFrameKind::kPage},
+    {28691, "浏览器", "CZQHtmlManView", PageFrameKind::kPage},
     {26040, "特色资料浏览", "CViewSpecial", PageFrameKind::kPage},
     {26023, "明细表", "CViewDetail", PageFrameKind::kPage},
     {26024, "报表分析", "CViewReportAnalysis", PageFrameKind::kPage},

@@ -63,7 +63,7 @@ class CZQTabManagerView : public views::CZQBaseView, public grids::CCoolTabPageA
   // Takes an existing view as a new current tab.
   void AddTabView(std::unique_ptr<views::CZQBaseView> view, const std::string& caption, std::int32_t command);
   // Closes the current tab; false when there is none.
-  bool CloseCurrentTab();
+  virtual bool CloseCurrentTab();
   // Hands every tab view to the other manager (the current one stays current there); this one
   // is left empty.
   void MoveTabsTo(CZQTabManagerView& other);
@@ -100,7 +100,8 @@ class CZQTabManagerView : public views::CZQBaseView, public grids::CCoolTabPageA
   bool OnCommand(std::uint32_t id) override;
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam, platform::LParam lParam) override;
   void OnSize(int width, int height) override;
-  void LayoutTabs();
+  // Places the strip and the current view; a derived manager adds bars of its own.
+  virtual void LayoutTabs();
   // The height kept free at the top for the design-mode caption (0 outside design mode).
   int CaptionStripHeight() const;
   // What a derived manager saves after its tabs (a split unit's panes). `LoadLayoutPart` runs

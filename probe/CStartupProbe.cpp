@@ -402,6 +402,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("statushtml"), &StatusHtmlReport},
       {QStringLiteral("htmlbar"), &HtmlBarReport},
       {QStringLiteral("htmlpopup"), &HtmlPopupReport},
+      {QStringLiteral("browser"), &BrowserReport},
+      {QStringLiteral("popupmsg"), &PopupMessageReport},
       {QStringLiteral("clipboard"), &ClipboardReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();

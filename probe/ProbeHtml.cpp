@@ -13,7 +13,9 @@
 #include "html/CHtmlInfoDlg.h"
 #include "html/CHtmlStatusArea.h"
 #include "html/CHtmlToolBar.h"
+#include "html/CZQHtmlManView.h"
 #include "html/CZQHtmlView.h"
+#include "html/CZQIEView.h"
 #include "platform/Window.h"
 #include "probe/ProbeReports.h"
 
@@ -62,11 +64,20 @@ LinkAnswer& LastLinkAnswer() {
   return answer;
 }
 
+html::CZQHtmlManView* ActiveBrowserPage() {
+  const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  platform::Window* active = frame != nullptr ? platform::Window::FromHandle(frame->ActiveView()) : nullptr;
+  return dynamic_cast<html::CZQHtmlManView*>(active);
+}
+
 html::HtmlHost* ActiveHtmlHost() {
   const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   const platform::Window* active = frame != nullptr ? platform::Window::FromHandle(frame->ActiveView()) : nullptr;
-  const auto* view = dynamic_cast<const html::CZQHtmlView*>(active);
-  return view != nullptr ? view->Host() : nullptr;
+  if (const auto* view = dynamic_cast<const html::CZQHtmlView*>(active)) return view->Host();
+  // The browser page: the view of its current tab.
+  const html::CZQHtmlManView* page = ActiveBrowserPage();
+  const html::CZQIEView* tab = page != nullptr ? page->GetActiveIEView() : nullptr;
+  return tab != nullptr ? tab->Host() : nullptr;
 }
 
 }  // namespace
@@ -140,6 +151,34 @@ std::string HtmlPopupReport() {
   const html::HtmlDocument* document = view != nullptr ? view->Document() : nullptr;
   return "htmlpopup shown:" + std::string(popup->isVisible() ? "1" : "0") + " loaded:" +
          (popup->Loaded() ? "1" : "0") + " rect:" + RectText(popup->geometry()) + " status=" + popup->StatusText() +
+         " | body=" + (document != nullptr ? HtmlFragmentText(document->bodyHtml) : std::string("-"));
+}
+
+std::string BrowserReport() {
+  html::CZQHtmlManView* page = ActiveBrowserPage();
+  if (page == nullptr) return "browser -";
+  std::string captions;
+  for (int i = 0; i < page->TabCount(); ++i) captions += (i == 0 ? "" : "|") + page->TabCaption(i);
+  const html::CZQIEView* view = page->GetActiveIEView();
+  bool back = false;
+  bool forward = false;
+  if (view != nullptr) view->GetNavigationState(back, forward);
+  const controls::CSearchDialogBar* bar = page->AddressBar();
+  const std::string address =
+      bar != nullptr && bar->Combo() != nullptr ? bar->Combo()->currentText().toStdString() : std::string("-");
+  return "browser tabs:" + std::to_string(page->TabCount()) + " cur:" + std::to_string(page->CurrentIndex()) +
+         " zoom:" + std::to_string(page->ZoomLevel()) + " back:" + (back ? "1" : "0") + " fwd:" + (forward ? "1" : "0") +
+         " page:" + (view != nullptr ? FileName(view->LocationUrl()) : std::string("-")) + " title=" +
+         (view != nullptr ? view->GetTitle() : std::string()) + " | captions=" + captions + " | address=" + address;
+}
+
+std::string PopupMessageReport() {
+  const html::CHtmlInfoDlg* popup = html::PopupMessageDialog();
+  if (popup == nullptr) return "popupmsg -";
+  const html::CZQHtmlView* view = popup->View();
+  const html::HtmlDocument* document = view != nullptr ? view->Document() : nullptr;
+  return "popupmsg shown:" + std::string(popup->isVisible() ? "1" : "0") + " loaded:" +
+         (popup->Loaded() ? "1" : "0") + " rect:" + RectText(popup->geometry()) +
          " | body=" + (document != nullptr ? HtmlFragmentText(document->bodyHtml) : std::string("-"));
 }
 

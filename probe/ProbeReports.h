@@ -41,6 +41,11 @@ std::string HtmlViewReport();
 std::string HtmlBarReport();
 // The user-information pop-up: shown, loaded, its rectangle, status text and body text.
 std::string HtmlPopupReport();
+// "browser tabs:N cur:I zoom:L back:0|1 fwd:0|1 page:FILE title=TITLE | captions=A|B | address=TEXT":
+// the browser page of the active frame ("browser -" without one).
+std::string BrowserReport();
+// The pop-up page of the server's messages: shown, loaded, its rectangle and body text.
+std::string PopupMessageReport();
 // "statushtml news:N index:N cell=TEXT | news=TEXT": the status bar's hypertext area, how often
 // its news line and index cell were written and their texts.
 std::string StatusHtmlReport();

@@ -15,6 +15,7 @@
 #include "childframe/FrameLibraries.h"
 #include "childframe/KeyboardWizard.h"
 #include "childframe/MemBlock.h"
+#include "childframe/ServerNotices.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestSender.h"
 #include "childframe/RequestTag.h"
@@ -81,7 +82,9 @@
 #include "dialogs/settings/Advance.h"
 #include "html/CHtmlToolBar.h"
 #include "html/CHtmlStatusArea.h"
+#include "html/CZQHtmlManView.h"
 #include "html/CZQHtmlView.h"
+#include "html/CZQIEView.h"
 #include "html/LinkCommands.h"
 #include "htmleditor/CHtmlEditor.h"
 #include "dialogs/settings/SelectContractDlg.h"
@@ -483,6 +486,9 @@ void CTerminalStartup::CreateMainFrame() {
   html::RegisterHtmlViews();
   // The HTML editor view, made by its class name.
   htmleditor::RegisterHtmlEditorClass();
+  // The browser page (浏览器) with its tabs, and the pop-up page of the server's messages.
+  html::RegisterHtmlManView();
+  childframe::InstallPopupMessageShower(&html::ShowPopupMessage);
   // The links of the HTML pages: the browser page shows their addresses, code links choose their
   // contract in the contract dialog, "page" opens a saved page.
   html::InstallHtmlLinkTargets();
@@ -734,6 +740,7 @@ void CTerminalStartup::Shutdown() {
   pages::ShutDownSplitPages();
   m_frame.reset();
   commands::UninstallCommandRouting();
+  childframe::InstallPopupMessageShower({});
   commands::UninstallTabStripServices();
   frame::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();

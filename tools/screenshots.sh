@@ -3357,5 +3357,64 @@ mv Face/1/7/PopUserInfo.htm Face/1/7/PopUserInfo.htm.away
 beside_server "$work/server"
 group popup_retry_steps
 quit_terminal
+
+# 6. The browser page (报价 → 浏览器, Ctrl+F10): the sample page of SelfMenu/ typed into its address
+# bar opens in a tab, its link for a new window in a second tab (43); the right button's browser
+# menu (43b); the favourites menu of Setting/Favorites/ with its sub-folders above the shortcuts
+# (43c); 字体大小 → 最大 (43d); a message the server marks for the pop-up page (43e).
+cd "$work/terminal"
+browser_steps() {
+  act "key ctrl+F10"
+  ask "await browser =tabs:0" "browser "; echo "$reply" >&2
+  click_on left "control 1001"
+  act "type $work/terminal/SelfMenu/browser.htm"
+  act "key Return"
+  ask "await browser =title=行情分析系统" "browser "; echo "$reply" >&2
+  click_on left "htmllink 在新标签中打开第二页"
+  ask "await browser =title=第二页" "browser "; echo "$reply" >&2
+  sleep 1.5
+  shot 43-browser-page-two-tabs
+  where "widget BrowserToolBar"
+  local page_x=$px page_y=$((py + 250))
+  menu_on_screen
+  act "click right $page_x $page_y"
+  sleep 1
+  shot 43b-browser-context-menu
+  xdotool key Escape
+  sleep 0.5
+  menu_on_screen
+  click_on left "tool 收藏夹"
+  sleep 0.7
+  # The menu's one entry 新建 opens the folder's tree.
+  xdotool key Down Right
+  sleep 0.7
+  shot 43c-browser-favourites-menu
+  xdotool key Escape Escape Escape
+  sleep 0.5
+  act "pick 字体大小(&X)>最大(&G)"
+  act "click right $page_x $page_y"
+  ask "await browser =zoom:4" "browser "; echo "$reply" >&2
+  sleep 1
+  shot 43d-browser-font-largest
+  echo 'popup 系统将于今晚22:00进行例行维护\n请提前保存您的页面和画线' >&"$to_server"
+  ask "await popupmsg =loaded:1" "popupmsg "
+  ask "await popupmsg =shown:1" "popupmsg "; echo "$reply" >&2
+  sleep 1
+  shot 43e-html-popup-message
+}
+# After the pop-up the terminal may stay up once its window has closed under the virtual display:
+# it is ended after a while.
+quit_browser_terminal() {
+  act "menu 系统>退出系统"
+  for _ in $(seq 1 40); do kill -0 "$TERMINAL_PID" 2>/dev/null || break; sleep 0.5; done
+  kill "$TERMINAL_PID" 2>/dev/null || true
+  wait "$TERMINAL_PID" || true
+  echo quit >&"$to_server"
+  wait "$SERVER_PID" || true
+  exec {to_terminal}>&- {from_terminal}<&- {to_server}>&- {from_server}<&-
+}
+beside_server "$work/server"
+group browser_steps
+quit_browser_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

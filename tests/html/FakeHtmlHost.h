@@ -24,6 +24,13 @@ struct FakeHtmlHost : html::HtmlHost {
   void Reload() override { ++reloads; }
   std::string Url() const override { return navigations.empty() ? std::string() : navigations.back(); }
   std::string Title() const override { return std::string(); }
+  void GoForward() override { ++forwards; }
+  void Stop() override { ++stops; }
+  double ZoomFactor() const override { return zoom; }
+  void SetZoomFactor(double factor) override { zoom = factor; }
+  void Copy() override { ++copies; }
+  void Print() override { ++prints; }
+  void SavePage(const std::string& path) override { saved.push_back(path); }
 
   html::HtmlHostEvents events;
   QWidget* widget;
@@ -33,17 +40,26 @@ struct FakeHtmlHost : html::HtmlHost {
   std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
   int backs = 0;
   int reloads = 0;
+  int forwards = 0;
+  int stops = 0;
+  int copies = 0;
+  int prints = 0;
+  double zoom = 1.0;
+  std::vector<std::string> saved;
 };
 
-// Puts a factory of fake hosts in place for the life of the object; `last` is the newest host.
+// Puts a factory of fake hosts in place for the life of the object; `last` is the newest host,
+// `made` every host in the order made.
 struct FakeHostScope {
   FakeHostScope() {
     before = html::SetHtmlHostFactory([this](QWidget* parent, html::HtmlHostEvents events) {
       auto host = std::make_unique<FakeHtmlHost>(parent, std::move(events));
       last = host.get();
+      made.push_back(host.get());
       return host;
     });
   }
+  std::vector<FakeHtmlHost*> made;
   ~FakeHostScope() { html::SetHtmlHostFactory(std::move(before)); }
   FakeHtmlHost* last = nullptr;
   html::HtmlHostFactory before;

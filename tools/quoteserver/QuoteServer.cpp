@@ -16,6 +16,7 @@
 #include "foundation/LoginAnswer.h"
 #include "foundation/PacketTypes.h"
 #include "outside/Palomi/WireFrame.h"
+#include "platform/Gbk.h"
 #include "platform/ByteReader.h"
 #include "tools/quoteserver/MovementFeed.h"
 
@@ -144,6 +145,20 @@ void QuoteServer::SendFile(const std::string& name, const std::string& content) 
   const auto length = static_cast<std::uint32_t>(content.size());
   for (int i = 0; i < 4; ++i) answer[kFileLengthOffset + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
   SendRaw(palomi::EncodeFrame(palomi::FrameKind::kPacket, answer + content));
+}
+
+void QuoteServer::SendPopupText(const std::string& text) {
+  // Type 0x0104, selector 14 at 4, page 0x0F01 at 8, the length at 16 and the GBK text from 20.
+  const std::string gbk = platform::Utf8ToGbk(text);
+  std::string answer(20, '\0');
+  answer[0] = 0x04;
+  answer[1] = 0x01;
+  answer[4] = 14;
+  answer[8] = 0x01;
+  answer[9] = 0x0F;
+  const auto length = static_cast<std::uint32_t>(gbk.size());
+  for (int i = 0; i < 4; ++i) answer[16 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+  SendRaw(palomi::EncodeFrame(palomi::FrameKind::kPacket, answer + gbk));
 }
 
 void QuoteServer::SendRaw(std::string bytes) {

@@ -52,6 +52,9 @@ class QuoteServer {
   // Sends every client a file answer (0x0505) of that name and content, as a server
   // pushes a settings file.
   void SendFile(const std::string& name, const std::string& content);
+  // Sends every client a server text message (0x0104) marked for the pop-up message page; the
+  // text in UTF-8.
+  void SendPopupText(const std::string& text);
 
   // Set before Start.
   QuoteAnswers& Answers() { return m_answers; }

@@ -7,7 +7,8 @@
 // and reads commands from its standard input: "drop" closes every connection, "stall" stops
 // answering, "resume" answers again, "count" prints "connections <accepted since the start>",
 // "received TYPE" prints how many requests of the type came and their lengths,
-// "file NAME PATH" sends every client the file at PATH as a file answer named NAME, "quit" ends
+// "file NAME PATH" sends every client the file at PATH as a file answer named NAME, "popup TEXT"
+// sends every client TEXT (with "\n" for a line break) as a message for the pop-up message page, "quit" ends
 // it (so does the end of the input). With --info it is the loopback information server too: forward
 // packets are answered from the table files of FOLDER (InfoAnswers.h), and --info-notice sends one
 // notice record before the first information answer.
@@ -162,6 +163,14 @@ int main(int argc, char** argv) {
       std::ostringstream content;
       content << file.rdbuf();
       if (!name.empty() && file) server.SendFile(name, content.str());
+    }
+    else if (command.rfind("popup ", 0) == 0) {
+      // "\n" in the text stands for a line break.
+      std::string text = command.substr(6);
+      for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) {
+        text.replace(at, 2, "\n");
+      }
+      server.SendPopupText(text);
     }
     else if (command.rfind("received ", 0) == 0) {
       // "received TYPE": waits up to 30 seconds for a request of that type (a number, "0x" for

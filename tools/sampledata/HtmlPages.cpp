@@ -5,6 +5,7 @@
 #include "foundation/ProgramPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
+#include "platform/Gbk.h"
 #include "platform/Profile.h"
 
 namespace sampledata {
@@ -120,6 +121,54 @@ a{color:#1c3560}
 </body></html>
 )";
 
+// The browser page's local sample: links that open a second tab and a link that closes the tab.
+constexpr const char kBrowserSample[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>行情分析系统 浏览器示例页面</title>
+<style>
+body{margin:0;font:14px sans-serif;background:#ffffff;color:#202020}
+h1{margin:0;padding:10px 14px;font-size:18px;background:#1c3560;color:#ffd860}
+p,ul{margin:10px 14px}
+a{color:#1c3560}
+</style></head>
+<body><h1>浏览器示例页面</h1>
+<p>本页面是程序目录中的本地网页，用于查看浏览器页面的标签、导航和字体大小。</p>
+<ul>
+<li><a href="browser2.htm" target="_blank">在新标签中打开第二页</a></li>
+<li><a href="browser2.htm">在本标签中打开第二页</a></li>
+<li><a href="CLOSEWINDOW">关闭本标签</a></li>
+</ul>
+<p>沪深两市今日正常交易。上证指数、深证成指窄幅整理，板块轮动明显；银行、保险、证券板块成交活跃。</p>
+</body></html>
+)";
+
+constexpr const char kBrowserSecond[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>第二页</title>
+<style>body{margin:0;font:14px sans-serif}h1{margin:0;padding:10px 14px;font-size:18px;background:#24426e;color:#fff}p{margin:10px 14px}</style></head>
+<body><h1>第二页</h1><p>这是浏览器示例的第二页。</p><p><a href="browser.htm">返回示例页面</a></p></body></html>
+)";
+
+// The page shown in place of one that cannot be reached.
+constexpr const char kFallbackPage[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>无法显示该网页</title>
+<style>body{margin:0;font:14px sans-serif;background:#fffbe8}h1{margin:0;padding:10px 14px;font-size:16px;background:#1c3560;color:#ffd860}p{margin:10px 14px}</style></head>
+<body><h1>无法显示该网页</h1><p>该网页暂时无法连接，请检查网络连接或稍后再试。</p></body></html>
+)";
+
+// The pop-up page of the server's messages: the message goes into the cell that "FilterMenu.cfg"
+// marks.
+constexpr const char kPopupMessage[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>系统消息</title>
+<style>
+html,body{margin:0;padding:0;overflow:hidden;background:#fffbe8;font:13px sans-serif;color:#202020}
+h1{margin:0;padding:5px 10px;font-size:14px;background:#1c3560;color:#ffd860}
+table{width:100%;height:90px;border-collapse:collapse}
+td{padding:6px 10px;vertical-align:top}
+</style></head>
+<body><h1>系统消息</h1>
+<table><tr><td valign=bottom></td></tr></table>
+</body></html>
+)";
+
 bool WriteText(const std::string& path, std::string_view text, bool replace, std::string* error) {
   if (!replace && platform::IsRegularFile(path)) return true;
   if (platform::WriteFileAtomically(path, text)) return true;
@@ -193,6 +242,50 @@ bool WriteHtmlToolBarFiles(bool replace, std::string* error) {
       if (error) *error = "cannot write " + filterMenu;
       return false;
     }
+  }
+  return true;
+}
+
+bool WriteBrowserPageFiles(bool replace, std::string* error) {
+  const std::string selfMenu = foundation::GetPathByKind(foundation::path_kind::kSelfMenu);
+  const std::string setting = foundation::GetPathByKind(foundation::path_kind::kSetting);
+  const std::string face = foundation::GetPathByKind(foundation::path_kind::kFace) + "1/";
+  if (!WriteText(selfMenu + kBrowserSampleFileName, kBrowserSample, replace, error) ||
+      !WriteText(selfMenu + "browser2.htm", kBrowserSecond, replace, error) ||
+      !WriteText(setting + kFallbackPageFileName, kFallbackPage, replace, error) ||
+      !WriteText(face + "4/" + kPopupMessageFileName, kPopupMessage, replace, error)) {
+    return false;
+  }
+  const std::string filterMenu = setting + "FilterMenu.cfg";
+  static constexpr std::array<std::pair<const char*, const char*>, 5> kPopupSettings = {{
+      {"宽度", "305"}, {"高度", "121"}, {"开始串", "valign=bottom>"}, {"终止串", "</td>"}, {"位置", "4"}}};
+  for (const auto& [key, value] : kPopupSettings) {
+    if (!platform::ReadProfileString(filterMenu, "超文本弹出框", key, "").empty()) continue;
+    if (!platform::WriteProfileString(filterMenu, "超文本弹出框", key, value)) {
+      if (error) *error = "cannot write " + filterMenu;
+      return false;
+    }
+  }
+  // Favourites: two sub-folders above the shortcuts of the folder itself. Shortcut files are
+  // profiles (GBK on disk).
+  const std::string favourites = setting + "Favorites/";
+  const std::string sampleUrl = "file://" + selfMenu + kBrowserSampleFileName;
+  struct Shortcut {
+    std::string file;
+    std::string url;
+  };
+  const Shortcut shortcuts[] = {
+      {"本地页面/浏览器示例页面.url", sampleUrl},
+      {"本地页面/第二页.url", "file://" + selfMenu + "browser2.htm"},
+      {"交易所/上海证券交易所.url", "http://www.sse.com.cn/"},
+      {"交易所/深圳证券交易所.url", "http://www.szse.cn/"},
+      {"空文件夹/说明.txt", ""},
+      {"行情分析系统.url", sampleUrl},
+  };
+  for (const Shortcut& shortcut : shortcuts) {
+    const std::string text = shortcut.url.empty() ? std::string("这个文件夹没有收藏。\r\n")
+                                                   : "[InternetShortcut]\r\nURL=" + shortcut.url + "\r\n";
+    if (!WriteText(favourites + shortcut.file, platform::Utf8ToGbk(text), replace, error)) return false;
   }
   return true;
 }

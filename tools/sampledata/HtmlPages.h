@@ -33,4 +33,14 @@ bool WriteHtmlMenuPage(bool replace, std::string* error);
 // "FilterMenu.cfg"; written only when asked for.
 bool WriteHtmlToolBarFiles(bool replace, std::string* error);
 
+inline constexpr const char* kBrowserSampleFileName = "browser.htm";
+inline constexpr const char* kFallbackPageFileName = "default.htm";
+inline constexpr const char* kPopupMessageFileName = "PopupMsg.htm";
+
+// The browser page's files, written into every folder: a local sample page and its second page in
+// SelfMenu/, the page shown in place of one that cannot be reached ("Setting/default.htm"), the
+// pop-up page of the server's messages ("Face/1/4/PopupMsg.htm") with its settings in
+// "FilterMenu.cfg", and favourites with sub-folders in "Setting/Favorites/".
+bool WriteBrowserPageFiles(bool replace, std::string* error);
+
 }  // namespace sampledata

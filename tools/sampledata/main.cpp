@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The status bar's page and its news always; the HTML main menu only when asked for.
-  if (!sampledata::WriteStatusPageFiles(force, &error) || (htmlMenu && !sampledata::WriteHtmlMenuPage(force, &error)) ||
+  if (!sampledata::WriteStatusPageFiles(force, &error) || !sampledata::WriteBrowserPageFiles(force, &error) || (htmlMenu && !sampledata::WriteHtmlMenuPage(force, &error)) ||
       (htmlToolBar && !sampledata::WriteHtmlToolBarFiles(force, &error))) {
     std::fprintf(stderr, "html pages: %s\n", error.c_str());
     return 1;

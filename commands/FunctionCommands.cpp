@@ -12,8 +12,10 @@
 #include "pages/CViewCutPage.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
+#include "settings/CurrentStock.h"
 #include "settings/sectors/SectorHooks.h"
 #include "views/CZQBaseView.h"
+#include "views/ViewTypes.h"
 
 namespace commands {
 namespace {
@@ -81,6 +83,23 @@ bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
   return true;
 }
 
+// 浏览器 (Ctrl+F10): the information page (资料浏览) as a web browser.
+void OpenBrowserPage(childframe::CZQChildFrame& frame) {
+  childframe::CZQChildFrame* opened = childframe::OpenPageByCommand(28491);
+  views::CZQBaseView* target = opened != nullptr ? GetActiveZQView(*opened) : nullptr;
+  if (target == nullptr || !IsViewOfClass(target, kInfoClass)) {
+    SayNotAvailable("浏览器");
+    return;
+  }
+  settings::CodeRecord record;
+  record.kind = views::kKindInfoPage;
+  record.flags = 28490;
+  if (const foundation::StockCode* current = settings::GetCurrentStockCode(); current != nullptr) record.code = *current;
+  target->ChangeCode(record, false, true, 0, false);
+  target->RecalcLayout(QRect(), -1);
+  target->RequestData();
+}
+
 }  // namespace
 
 void InstallFunctionCommandHook(FunctionCommandHook hook) { FunctionCommandSlot() = std::move(hook); }
@@ -98,6 +117,10 @@ bool RouteFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t comman
   }
   if (command >= 30648 && command <= 30654) {
     if (command == 30648 && GetActiveZQView(frame) != nullptr) RunCommandTarget(frame, command, "财务图示");
+    return true;
+  }
+  if (command == 28490) {
+    OpenBrowserPage(frame);
     return true;
   }
   // 特色资料浏览: the featured-information page.

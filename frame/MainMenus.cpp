@@ -66,6 +66,7 @@ constexpr MainMenuItem kQuoteItems[] = {
     {"个股资料\tF10", 30014}, {"TICK分笔图", 30038},    {"大单...", 28408},       {"资讯信息...", 30067},
     {"LEVEL2走势", 29902},
     {"特色资料浏览", 26040},
+    {"浏览器\tCtrl+F10", 28490},
 };
 // Below the configured rankings: the dialog that configures them.
 constexpr MainMenuItem kRankingSettingsItems[] = {{"排名菜单项目...", 27220}};
@@ -158,7 +159,7 @@ const Accelerator kAccelerators[] = {
     {QKeyCombination(Qt::ALT, Qt::Key_8), 29943},           {QKeyCombination(Qt::ALT, Qt::Key_9), 29944},
     {QKeyCombination(Qt::ALT, Qt::Key_0), 29945},           {QKeyCombination(Qt::Key_F11), 29925},
     {QKeyCombination(Qt::SHIFT, Qt::Key_Return), 29987},    {QKeyCombination(Qt::ALT, Qt::Key_Z), 29997},
-    {QKeyCombination(Qt::ALT, Qt::Key_F10), 29929},
+    {QKeyCombination(Qt::ALT, Qt::Key_F10), 29929},         {QKeyCombination(Qt::CTRL, Qt::Key_F10), 28490},
     {QKeyCombination(Qt::CTRL | Qt::ALT | Qt::SHIFT, Qt::Key_H), 29930},
     {QKeyCombination(Qt::CTRL | Qt::ALT | Qt::SHIFT, Qt::Key_5), 29933},
     {QKeyCombination(Qt::CTRL | Qt::ALT | Qt::SHIFT, Qt::Key_6), 29934},

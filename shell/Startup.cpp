@@ -1,5 +1,7 @@
 #include "shell/Startup.h"
 
+#include "shell/InfoBrowserPane.h"
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -75,12 +77,14 @@
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "dialogs/tools/DrawLineForXiaDanTools.h"
+#include "info/service/CViewInfo.h"
 #include "info/service/MemoBook.h"
 #include "info/service/ZiXunDialogs.h"
 #include "info/service/ZiXunUserGrade.h"
 #include "dialogs/settings/Advance.h"
 #include "html/CHtmlToolBar.h"
 #include "html/CHtmlStatusArea.h"
+#include "html/CViewSearchPanes.h"
 #include "html/CZQHtmlView.h"
 #include "html/LinkCommands.h"
 #include "dialogs/settings/SelectContractDlg.h"
@@ -479,6 +483,11 @@ void CTerminalStartup::CreateMainFrame() {
   pages::RegisterMenuPageView();
   // The HTML main menu page, which 30121 opens in its place when a home page is there.
   html::RegisterHtmlViews();
+  // The information page (个股资料, 浏览器) with its browser pane, the information-tree page and the
+  // search page with its two HTML panes.
+  info::RegisterInfoPageViews();
+  html::RegisterSearchHtmlViews();
+  InstallInfoBrowserPane(true);
   // The links of the HTML pages: the browser page shows their addresses, code links choose their
   // contract in the contract dialog, "page" opens a saved page.
   html::InstallHtmlLinkTargets();
@@ -723,6 +732,7 @@ void CTerminalStartup::Shutdown() {
   info::RemoveMemoBook();
   info::RemoveZiXunDialogs();
   info::InstallGradeAgreement({});
+  InstallInfoBrowserPane(false);
   // The pages close as at any close, so that a page opened by name is written back.
   pages::SetShuttingDown(true);
   pages::CloseAllPages(nullptr);

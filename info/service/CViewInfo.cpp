@@ -141,6 +141,10 @@ int CViewInfo::OrvOpenIE2(const std::string& address, int bars) {
 
 void CViewInfo::AssignCodeRecord(const settings::CodeRecord& record) {
   views::CZQView::AssignCodeRecord(record);
+  // A page's information by the information paths keeps its title tabs beside either pane.
+  if (GetPageFrame() != nullptr && (record.flags == info_kind::kIntraday || record.flags == info_kind::kFeatured)) {
+    SetTabMode(1);
+  }
   RefreshPageTabs();
   if (record.flags == info_kind::kFeatured && m_tabs != nullptr) m_tabs->SetListMode(true);
   ResetTitles(false);
@@ -306,7 +310,10 @@ void CViewInfo::OnPaint(QPainter& painter, const QRect& dirty) {
 }
 
 bool CViewInfo::Serialize(platform::Archive& archive) {
-  if (!pages::CViewCutPage::Serialize(archive)) return false;
+  return pages::CViewCutPage::Serialize(archive) && SerializePage(archive);
+}
+
+bool CViewInfo::SerializePage(platform::Archive& archive) {
   if (archive.IsStoring()) {
     const auto word = static_cast<std::uint16_t>((m_browserMode & 0xFF) | ((m_tabMode & 0xFF) << 8));
     if (!archive.WriteWord(word)) return false;

@@ -98,6 +98,9 @@ class CViewInfo : public pages::CViewCutPage {
   void OnEndPrintPreview();
   void RecalcLayout(const QRect& rect, int value) override;
   bool Serialize(platform::Archive& archive) override;
+  // The view's own part of a page file, after the page's: one word (low byte browser mode, high
+  // byte tab mode), then the browser pane's part while browser mode is on.
+  bool SerializePage(platform::Archive& archive);
   // Folds (collapse 1) or unfolds (0) the tab strip's list box; the pane the list-box mode of the
   // strip asks for. 1 when done.
   int LayoutTabList(int collapse) { return ExpandTitleTabs(collapse); }

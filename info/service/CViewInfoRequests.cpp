@@ -229,7 +229,7 @@ void CViewInfo::FillTitleTabs() {
   if (m_tabs == nullptr) return;
   m_tabs->DeleteAllItems();
   for (std::size_t i = 0; i < m_titles.size(); ++i) {
-    m_tabs->AddItem(0, -1, foundation::InfoRecordTitle(m_titles[i]), -1, static_cast<std::uintptr_t>(i + 1));
+    m_tabs->AddItem(0, static_cast<int>(i), foundation::InfoRecordTitle(m_titles[i]), -1, static_cast<std::uintptr_t>(i + 1));
   }
   const int count = static_cast<int>(m_titles.size());
   if (m_rememberedTab >= 0 && m_rememberedTab < count) {

@@ -17,7 +17,6 @@ class Archive;
 namespace info {
 
 class CInfoBrowserPane : public QWidget {
-  Q_OBJECT
  public:
   using QWidget::QWidget;
   ~CInfoBrowserPane() override = default;

@@ -7,6 +7,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 
 #include <cstring>
@@ -19,13 +20,16 @@
 #include "foundation/PacketTypes.h"
 #include "frame/AppProfile.h"
 #include "grids/controls/COrvCoolTab.h"
+#include "grids/controls/CoolTabHosts.h"
 #include "info/service/CViewInfo.h"
 #include "info/service/InfoBrowserPane.h"
+#include "info/service/InfoPageViews.h"
 #include "info/service/InfoProviderSettings.h"
 #include "info/service/InfoTextCtrl.h"
 #include "info/service/InfoViewTexts.h"
 #include "marketdata/CLocalDataProvider.h"
 #include "outside/OutsideRecords.h"
+#include "pages/CZQMultiDocTemplate.h"
 #include "platform/Archive.h"
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
@@ -213,6 +217,8 @@ class InfoViewTest : public MarketDataTest {
     ASSERT_TRUE(platform::WriteProfileString(SettingsPath("infopath.ini"), provider, key, value));
   }
   CViewInfo& Open(int kind, int subKind, foundation::StockCode code) {
+    // The panes die with the view they belong to.
+    panes_.clear();
     frame_ = std::make_unique<childframe::CZQChildFrame>();
     frame_->resize(640, 480);
     view_ = new CViewInfo(frame_.get());
@@ -317,6 +323,11 @@ TEST_F(InfoViewTest, UserItemsOpenAnAddressOrAskForTheirFile) {
 }
 
 TEST_F(InfoViewTest, AnInstrumentChangeInListModeChoosesTheKeyOfThePageKind) {
+  // The strip's list box comes with its own part of the program; a plain list stands in.
+  grids::InstallCoolTabListBox([](grids::COrvCoolTab&) { return new QListWidget; });
+  struct Uninstall {
+    ~Uninstall() { grids::InstallCoolTabListBox({}); }
+  } uninstall;
   CViewInfo& view = Open(80, 101, foundation::StockCode(0x1101, "600000"));
   ASSERT_TRUE(view.TabStrip()->IsListMode());
   settings::CodeRecord record = *view.GetCodeRecord();
@@ -385,7 +396,8 @@ TEST_F(InfoViewTest, DamagedTitleAnswersAreReadWithinBounds) {
   view.RequestData();
   const marketdata::local_answers::Answer answer = marketdata::local_answers::AnswerTextFile(Request());
   ASSERT_GT(answer.size(), 420u);
-  for (std::size_t size = 0; size < answer.size(); ++size) {
+  // Every prefix that cuts the data short (the answer ends with one byte after its data).
+  for (std::size_t size = 0; size + 1 < answer.size(); ++size) {
     Deliver(std::span(answer).first(size));
     ASSERT_EQ(view.TabStrip()->GetItemCount(), 0) << "a prefix of " << size << " bytes";
   }
@@ -414,7 +426,9 @@ TEST_F(InfoViewTest, DamagedTitleAnswersAreReadWithinBounds) {
     Deliver(junk);
   }
   // Text answers whose length is beyond what arrived show what arrived.
-  std::vector<std::byte> text(answer.begin(), answer.begin() + 420);
+  view.RequestData();
+  const std::vector<std::byte> again = Request();
+  std::vector<std::byte> text(again.begin(), again.begin() + 420);
   text[0] = std::byte{0x03};
   const char body[] = "短文本";
   const std::string gbk = platform::Utf8ToGbk(body);
@@ -445,9 +459,9 @@ TEST_F(InfoViewTest, ContentGoesToTheTextOrTheBrowserByItsForm) {
   EXPECT_EQ(page.find("<HEAD>"), std::string::npos) << page;
   EXPECT_EQ(page.find("charset"), std::string::npos);
   EXPECT_NE(page.find("<title>标题</title>"), std::string::npos);
-  EXPECT_EQ(page.substr(page.size() - 8), "<P>正文");
+  EXPECT_TRUE(page.ends_with("<BODY text=RGB(255,255,0) bgColor=RGB(0,0,0) ></body><P>正文")) << page;
   // A BIG5 title gives the BIG5 line.
-  view.TabStrip()->AddItem(0, -1, "x", -1, 1);
+  view.TabStrip()->AddItem(0, 0, "x", -1, 1);
   view.TabStrip()->SetCurSel(0, 1);
   const_cast<std::vector<foundation::InfoRecord>&>(view.Titles()).push_back(TitleRecord(20240101, 0, "x", true));
   view.ShowInfoContent("<p>big5", -1, nullptr);
@@ -473,16 +487,21 @@ TEST_F(InfoViewTest, AnAddressKeepsSubKind104AndThePageWordRestoresTheModes) {
   Open(80, 96, foundation::StockCode(0x1101, "600000"));
   EXPECT_EQ(view_->OrvOpenIE2("http://a.example.com/", 0), 1);
   EXPECT_EQ(view_->GetCodeRecord()->flags, 28490);
+  EXPECT_EQ(view_->GetPageTitle(), "信息浏览") << "with its tabs the page shows its caption";
+  view_->SetTabMode(0);
   EXPECT_EQ(view_->GetPageTitle(), "浏览器");
 
   // Stored: browser mode 1 and tab mode 1 as the word 0x0101, then the pane's address.
   view_->SetTabMode(1);
   platform::Archive store;
-  ASSERT_TRUE(view_->Serialize(store));
-  Open(80, 96, foundation::StockCode(0x1101, "600000"));
+  ASSERT_TRUE(view_->SerializePage(store));
   const std::span<const std::byte> stored = store.Bytes();
+  ASSERT_GE(stored.size(), 2u);
+  EXPECT_EQ(std::to_integer<int>(stored[0]), 1);
+  EXPECT_EQ(std::to_integer<int>(stored[1]), 1);
+  Open(80, 96, foundation::StockCode(0x1101, "600000"));
   platform::Archive load(std::vector<std::byte>(stored.begin(), stored.end()));
-  ASSERT_TRUE(view_->Serialize(load));
+  ASSERT_TRUE(view_->SerializePage(load));
   EXPECT_EQ(view_->BrowserMode(), 1);
   EXPECT_EQ(view_->GetTabMode(), 1);
   ASSERT_NE(Pane(), nullptr);
@@ -563,6 +582,37 @@ TEST_F(InfoViewTest, JunkSettingsFilesAreReadWithinBounds) {
     view_->RequestData();
   }
   SUCCEED();
+}
+
+}  // namespace
+}  // namespace info
+
+namespace info {
+namespace {
+
+TEST(InfoPageViews, ThePagesAreMadeByClassNameAndTheTreePageSaysItsBrowserIsMissing) {
+  settings::CSysConfig config;
+  config.LoadDefaults();
+  settings::ScopedSysConfig scope(&config);
+  RegisterInfoPageViews();
+  for (const char* name : {"CViewInfo", "CInfoTreeDisp", "CViewSearch"}) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<views::CZQBaseView> view = pages::CreatePageView(name);
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->GetRuntimeClass()->className, name);
+  }
+  EXPECT_EQ(pages::GetSystemPageKindName(28496), "信息树浏览");
+  CInfoTreeDisp tree;
+  tree.resize(300, 200);
+  tree.OnInitialUpdate();
+  QWidget* panel = tree.GetBrowsePanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(tree.IsPanelStandIn());
+  EXPECT_EQ(panel, tree.GetBrowsePanel()) << "made once";
+  auto* label = qobject_cast<QLabel*>(panel);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text().toStdString(), "「信息树浏览」暂不可用");
+  EXPECT_FALSE(panel->geometry().isEmpty()) << "over the view's drawing area";
 }
 
 }  // namespace

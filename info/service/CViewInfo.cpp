@@ -141,9 +141,10 @@ int CViewInfo::OrvOpenIE2(const std::string& address, int bars) {
 
 void CViewInfo::AssignCodeRecord(const settings::CodeRecord& record) {
   views::CZQView::AssignCodeRecord(record);
-  // A page's information by the information paths keeps its title tabs beside either pane.
-  if (GetPageFrame() != nullptr && (record.flags == info_kind::kIntraday || record.flags == info_kind::kFeatured)) {
-    SetTabMode(1);
+  // A page's information by the information paths keeps its title tabs beside either pane; its
+  // browser and user items stand alone.
+  if (GetPageFrame() != nullptr) {
+    SetTabMode(record.flags == info_kind::kIntraday || record.flags == info_kind::kFeatured ? 1 : 0);
   }
   RefreshPageTabs();
   if (record.flags == info_kind::kFeatured && m_tabs != nullptr) m_tabs->SetListMode(true);

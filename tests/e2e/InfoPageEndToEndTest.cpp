@@ -1,4 +1,4 @@
-// The information page reached as a user does: 报价 → 个股资料 (F10) on an instrument's chart opens 资料浏览 with
+// The information page reached as a user does: F10 (报价 → 个股资料) on an instrument's chart opens 资料浏览 with
 // the instrument's F10 titles of the sample folder's local provider as tabs, the first title's
 // text shown; a click on an HTML title shows it in the browser pane below the tabs; "配置^" lists
 // the two providers, and the web provider's address template opens in the browser pane without a
@@ -20,8 +20,7 @@ using e2e::TerminalTest;
 // The F10 page of 600000 with its four titles and the first one's text.
 void OpenF10(e2e::TerminalProcess& terminal) {
   ASSERT_NE(OpenInstrument(terminal, "600000"), "");
-  // 报价 → 个股资料 (F10).
-  ASSERT_TRUE(terminal.Do("menu 报价>个股资料"));
+  ASSERT_TRUE(terminal.Do("key F10"));
   const std::string shown = terminal.Ask("await infoview =text=【公司概况】", "infoview ");
   EXPECT_NE(shown.find("infoview sub:96 browser:0 tab:1 list:0 tabs:4 sel:0 provider:1 address:- "), std::string::npos)
       << shown;
@@ -59,6 +58,9 @@ TEST_F(TerminalTest, QuickNumbersAndTheBrowserCommandOpenTheInformationPage) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  // 报价 → 个股资料 as F10 does.
+  ASSERT_TRUE(terminal.Do("menu 报价>个股资料"));
+  EXPECT_NE(terminal.Ask("await infoview =text=【公司概况】", "infoview ").find("tabs:4 sel:0"), std::string::npos);
   // 71: the first user item of "userdefinfo.ini", a file of the user's information folder.
   ASSERT_TRUE(terminal.Do("type 71"));
   ASSERT_TRUE(terminal.Do("key Return"));

@@ -9,6 +9,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
 
 #include <cstring>
 #include <random>
@@ -34,6 +35,7 @@
 #include "platform/ByteWriter.h"
 #include "platform/Gbk.h"
 #include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
 #include "platform/Profile.h"
 #include "settings/CSysConfig.h"
 #include "tests/marketdata/MarketDataFixture.h"
@@ -538,6 +540,35 @@ TEST_F(InfoViewTest, TheTitleListIsNewestFirst) {
   EXPECT_EQ(view.TitleList()->currentRow(), 0);
   EXPECT_TRUE(view.ListMode());
   EXPECT_EQ(view.GetTabMode(), 0);
+}
+
+TEST_F(InfoViewTest, TheProviderMenuStoresTheChoiceForTheQuoteSite) {
+  WriteValue("甲", "上证F10资讯路径", "%s.idx;%s;txt");
+  WriteValue("乙", "上证F10资讯路径", "http://b.example.com/%s.html");
+  const std::string communication = SettingsPath("Communication.ini");
+  ASSERT_TRUE(platform::WriteProfileString(communication, "行情站点信息", "Socket/Http/Https_Cur_Server", "站点一"));
+  foundation::ResetInfoProviderName();
+  CViewInfo& view = Open(80, 96, foundation::StockCode(0x1101, "600000"));
+  std::vector<std::string> offered;
+  const auto before = platform::SetPopupMenuAnswerer([&](const QMenu& menu, QPoint) -> std::uint32_t {
+    for (QAction* action : menu.actions()) {
+      offered.push_back(action->isSeparator() ? "-" : action->text().toStdString() + (action->isChecked() ? "*" : ""));
+    }
+    return 2;
+  });
+  EXPECT_EQ(view.ShowProviderMenu(), 1);
+  platform::SetPopupMenuAnswerer(before);
+  EXPECT_EQ(offered, (std::vector<std::string>{"1、甲*", "2、乙", "-", "设置..."}));
+  EXPECT_EQ(platform::ReadProfileString(SettingsPath("FennoStar.ini"), kProviderSection, "站点一", ""), "乙");
+  // The new provider's value is an address: the page opens it at once.
+  ASSERT_NE(Pane(), nullptr);
+  EXPECT_EQ(Pane()->current, "http://b.example.com/600000.html");
+  // At the next start the site gets its provider; another site the first section.
+  foundation::ResetInfoProviderName();
+  EXPECT_EQ(foundation::GetInfoProviderName(), "乙");
+  ASSERT_TRUE(platform::WriteProfileString(communication, "行情站点信息", "Socket/Http/Https_Cur_Server", "站点二"));
+  foundation::ResetInfoProviderName();
+  EXPECT_EQ(foundation::GetInfoProviderName(), "甲");
 }
 
 TEST_F(InfoViewTest, TheProviderDialogListsSortedAndTicksByTheProfile) {

@@ -13,8 +13,10 @@
 #include "pages/CViewCutPage.h"
 #include "settings/BlockStore.h"
 #include "settings/CSysConfig.h"
+#include "settings/CurrentStock.h"
 #include "settings/sectors/SectorHooks.h"
 #include "views/CZQBaseView.h"
+#include "views/ViewTypes.h"
 
 namespace commands {
 namespace {
@@ -85,6 +87,23 @@ bool RunFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t command)
   return true;
 }
 
+// 浏览器 (Ctrl+F10): the information page (资料浏览) as a web browser.
+void OpenBrowserPage(childframe::CZQChildFrame& frame) {
+  childframe::CZQChildFrame* opened = childframe::OpenPageByCommand(28491);
+  views::CZQBaseView* target = opened != nullptr ? GetActiveZQView(*opened) : nullptr;
+  if (target == nullptr || !IsViewOfClass(target, kInfoClass)) {
+    SayNotAvailable("浏览器");
+    return;
+  }
+  settings::CodeRecord record;
+  record.kind = views::kKindInfoPage;
+  record.flags = 28490;
+  if (const foundation::StockCode* current = settings::GetCurrentStockCode(); current != nullptr) record.code = *current;
+  target->ChangeCode(record, false, true, 0, false);
+  target->RecalcLayout(QRect(), -1);
+  target->RequestData();
+}
+
 }  // namespace
 
 void InstallFunctionCommandHook(FunctionCommandHook hook) { FunctionCommandSlot() = std::move(hook); }
@@ -107,6 +126,11 @@ bool RouteFunctionCommand(childframe::CZQChildFrame& frame, std::uint32_t comman
   // 浏览器: the browser page.
   if (command == 28691) {
     childframe::OpenPageByCommand(28691);
+    return true;
+  }
+  // 浏览器 of the information page: the information page as a web browser.
+  if (command == 28490) {
+    OpenBrowserPage(frame);
     return true;
   }
   // 特色资料浏览: the featured-information page.

@@ -159,6 +159,7 @@ const Accelerator kAccelerators[] = {
     {QKeyCombination(Qt::ALT, Qt::Key_0), 29945},           {QKeyCombination(Qt::Key_F11), 29925},
     {QKeyCombination(Qt::SHIFT, Qt::Key_Return), 29987},    {QKeyCombination(Qt::ALT, Qt::Key_Z), 29997},
     {QKeyCombination(Qt::ALT, Qt::Key_F10), 29929},          {QKeyCombination(Qt::CTRL, Qt::Key_F10), 28691},
+    {QKeyCombination(Qt::Key_F10), 30014},
     {QKeyCombination(Qt::CTRL | Qt::ALT | Qt::SHIFT, Qt::Key_H), 29930},
     {QKeyCombination(Qt::CTRL | Qt::ALT | Qt::SHIFT, Qt::Key_5), 29933},
     {QKeyCombination(Qt::CTRL | Qt::ALT | Qt::SHIFT, Qt::Key_6), 29934},

@@ -231,7 +231,8 @@ int CViewCutPage::OnInformationKey() {
     record.kind = views::kKindInfoPage;
     record.flags = 96;
     record.code = code;
-    platform::MessageBox(this, "「个股资料」暂不可用");
+    // The instrument's information page (资料浏览) shows it.
+    if (OpenCodeInPage(record, kCommandInfoPage, true) == 0) platform::MessageBox(this, "「个股资料」暂不可用");
     return 1024;
   }
   const std::size_t bar = rule.find('|');

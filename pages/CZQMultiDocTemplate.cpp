@@ -38,7 +38,7 @@ constexpr std::array<PageKind, 20> kSystemPageKinds = {{
     {kSplitPageCommand, "拆分页面", "CZQSplitViewBase", PageFrameKind::kSplit},
     {30649, "财务图示", "CZQGraphicFinanceView", PageFrameKind::kPage},
     {29899, "两股对比", "CViewCompare", PageFrameKind::kPage},
-    {28496, "信息树浏览", "CViewInfoIndex", PageFrameKind::kPage},
+    {28496, "信息树浏览", "CInfoTreeDisp", PageFrameKind::kPage},
     {28497, "新拆分框架", "CZQSplitViewBase", PageFrameKind::kSplit},
     {28791, "板块热点追踪", "CViewBlockSortReport", PageFrameKind::kPage},
     {kArbitragePageCommand, "套利分析", "CViewTLFX", PageFrameKind::kPage},
@@ -46,12 +46,12 @@ constexpr std::array<PageKind, 20> kSystemPageKinds = {{
     {28495, "锐进股票池", "CZQSplitViewBase", PageFrameKind::kSuperStock},
 }};
 
-constexpr std::array<const char*, 21> kPageViewClassNames = {
+constexpr std::array<const char*, 22> kPageViewClassNames = {
     "CViewCutPage",    "CViewQuote",      "CViewReport",         "CViewMulti",           "CViewMenuPage",    "CViewInfo",
     "CViewSpecial",    "CViewDetail",         "CViewReportAnalysis",  "CViewFinanceAnalysis",
     "CViewSearch",     "CZQSplitViewBase",    "CViewRight",           "CViewInfoIndex",   "CViewTopPage",
     "CViewSortReport", "CViewBlockSortReport", "CViewExternExePage", "CViewLevel2Quote", "CViewTLFX",
-    "CViewGraphAnalyse"};
+    "CViewGraphAnalyse", "CInfoTreeDisp"};
 
 std::string WithoutExtension(const std::string& name) {
   const std::size_t dot = name.rfind('.');

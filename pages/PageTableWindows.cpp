@@ -10,6 +10,7 @@
 #include "pages/CViewCutPage.h"
 #include "pages/CZQDocManager.h"
 #include "platform/MessageBox.h"
+#include "settings/CurrentStock.h"
 
 namespace pages {
 namespace {
@@ -339,6 +340,18 @@ bool OpenDetailPageOfKey(CViewCutPage& page, const char* name, const settings::C
   if (what == "报价列表") {
     if (page.OpenCodeInPage(given, kCommandReportPage, true) != 0) return true;
     platform::MessageBox(&page, "「报价列表」暂不可用");
+    return false;
+  }
+  if (what == "资讯页面") {
+    // The information page of the record's instrument, or of the page's own when the record names
+    // none (the quick numbers of the user's information items).
+    settings::CodeRecord record = given;
+    if (settings::GetStockInfo(&record.code, false) == nullptr) {
+      const foundation::CStockRecord* stock = page.GetCurrentStock();
+      record.code = stock != nullptr ? stock->Code() : foundation::StockCode();
+    }
+    if (page.OpenCodeInPage(record, kCommandInfoPage, true) != 0) return true;
+    platform::MessageBox(&page, "「资讯页面」暂不可用");
     return false;
   }
   const bool ticks = what == "成交明细";

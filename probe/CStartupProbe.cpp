@@ -399,6 +399,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("lastfunction"), &LastFunctionReport},
       {QStringLiteral("menupage"), &MenuPageReport},
       {QStringLiteral("htmlview"), &HtmlViewReport},
+      {QStringLiteral("infoview"), &InfoViewReport},
       {QStringLiteral("statushtml"), &StatusHtmlReport},
       {QStringLiteral("htmlbar"), &HtmlBarReport},
       {QStringLiteral("htmlpopup"), &HtmlPopupReport},

@@ -37,6 +37,9 @@ std::string SysColorsReport();
 // "htmlview FILE home:N input:0|1 TITLE": the HTML view of the active page (its document's file,
 // whether it went to the home page by itself, whether a text input of the page has the focus).
 std::string HtmlViewReport();
+// The information page of the active frame: "infoview sub:N browser:B tab:T list:L tabs:N sel:I
+// address:A caption=C | titles=T1|T2 | text=FIRST LINE", "infoview -" when the page shows none.
+std::string InfoViewReport();
 // The HTML tool bar: loaded, its page, shown, its rectangle.
 std::string HtmlBarReport();
 // The user-information pop-up: shown, loaded, its rectangle, status text and body text.
@@ -263,5 +266,7 @@ std::string Level2BarsReport();
 std::optional<QPoint> Level2EdgePoint(int id);
 // The middle of a tab of the simple Level-2 bar's strip by its text.
 std::optional<QPoint> Level2TabPoint(const QString& text);
+// A tab of the information page's title strip by its text (a title, "^" or "配置^").
+std::optional<QPoint> InfoTabPoint(const QString& text);
 
 }  // namespace probe

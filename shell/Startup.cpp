@@ -1,5 +1,7 @@
 #include "shell/Startup.h"
 
+#include "shell/InfoBrowserPane.h"
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -76,6 +78,7 @@
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "dialogs/tools/DrawLineForXiaDanTools.h"
+#include "info/service/CViewInfo.h"
 #include "info/service/MemoBook.h"
 #include "info/service/ZiXunDialogs.h"
 #include "info/service/ZiXunUserGrade.h"
@@ -83,6 +86,7 @@
 #include "html/CHtmlToolBar.h"
 #include "html/CHtmlStatusArea.h"
 #include "html/CZQHtmlManView.h"
+#include "html/CViewSearchPanes.h"
 #include "html/CZQHtmlView.h"
 #include "html/CZQIEView.h"
 #include "html/LinkCommands.h"
@@ -489,6 +493,11 @@ void CTerminalStartup::CreateMainFrame() {
   // The browser page (浏览器) with its tabs, and the pop-up page of the server's messages.
   html::RegisterHtmlManView();
   childframe::InstallPopupMessageShower(&html::ShowPopupMessage);
+  // The information page (个股资料, 浏览器) with its browser pane, the information-tree page and the
+  // search page with its two HTML panes.
+  info::RegisterInfoPageViews();
+  html::RegisterSearchHtmlViews();
+  InstallInfoBrowserPane(true);
   // The links of the HTML pages: the browser page shows their addresses, code links choose their
   // contract in the contract dialog, "page" opens a saved page.
   html::InstallHtmlLinkTargets();
@@ -734,6 +743,7 @@ void CTerminalStartup::Shutdown() {
   info::RemoveMemoBook();
   info::RemoveZiXunDialogs();
   info::InstallGradeAgreement({});
+  InstallInfoBrowserPane(false);
   // The pages close as at any close, so that a page opened by name is written back.
   pages::SetShuttingDown(true);
   pages::CloseAllPages(nullptr);

@@ -1242,6 +1242,49 @@ memo_book_steps() {
   sleep 1
   shot 21f-kline-memo-mark
 }
+# The information page of 600000: F10 on its K-line page shows the F10 titles of the sample
+# folder's local provider (本地资讯) as tabs with the first title's text (21g); the HTML title 股东研究
+# shows in the browser pane below the tabs (21h); "配置^" lists the two providers (21i) and its
+# 设置... opens 资讯配置 (21j); 报价 → 浏览器 opens the page as a browser (21k); 系统 → 打开页面 with
+# the page name 信息树浏览 opens the information-tree page, whose browser panel is not there yet (21l).
+info_page_steps() {
+  open_kline 600000
+  act "key F10"
+  ask "await infoview =text=【公司概况】" "infoview "; echo "$reply" >&2
+  sleep 1
+  shot 21g-info-page-f10
+  click_on left "infotab 股东研究"
+  ask "await infoview =content.htm" "infoview "; echo "$reply" >&2
+  sleep 2
+  shot 21h-info-html-title
+  menu_on_screen
+  click_on left "infotab 配置^"
+  await "popup " || true
+  sleep 0.7
+  shot 21i-info-provider-menu
+  xdotool key Escape
+  await "chose " || true
+  act "pick 设置..."
+  click_on left "infotab 配置^"
+  await "chose " || true
+  ask "await window 资讯配置" "window "; echo "$reply" >&2
+  sleep 0.7
+  shot 21j-info-provider-settings
+  xdotool key Escape
+  sleep 0.5
+  xdotool windowfocus --sync "$window"
+  act "menu 报价>浏览器"
+  ask "await infoview =sub:28490" "infoview "; echo "$reply" >&2
+  sleep 1.5
+  shot 21k-browser-page
+  act "menu 系统>打开页面"
+  ask "await window 打开版面" "window "; echo "$reply" >&2
+  xdotool type --delay 100 信息树浏览
+  xdotool key Return
+  sleep 1.5
+  xdotool windowfocus --sync "$window"
+  shot 21l-info-tree-page
+}
 # Reached from the menus and keys: the K-line page's menu (the menu key) with its shift, zoom and
 # data items; the index page (F3) with its right information bar hidden from 分析 and shown again.
 reach_steps() {
@@ -2706,6 +2749,7 @@ group profit_and_conditions
 group chooser_steps
 group ex_rights_steps
 group memo_book_steps
+group info_page_steps
 group data_maintenance
 group data_download_steps
 group user_indicator_steps

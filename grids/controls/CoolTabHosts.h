@@ -83,7 +83,7 @@ class CCoolTabPageArchiver {
 // Folds the tab list of an information page view: asked for each window around a strip's list,
 // from the nearest outwards, after a double click on a row; lays the view's tab list out folded
 // and answers true when the window is such a view, else false. Installed with the information
-// page when it comes; until then nothing is folded.
+// page views; without it nothing is folded.
 using InfoTabListFolder = std::function<bool(QWidget& window)>;
 void InstallInfoTabListFolder(InfoTabListFolder folder);
 // "设置Tab标签": edits tab lines (tab-line mode) or a market display name; false after Cancel.

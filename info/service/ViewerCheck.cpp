@@ -6,6 +6,7 @@
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QTextStream>
 
+#include "childframe/CZQChildFrame.h"
 #include "frame/AppProfile.h"
 #include "pages/CZQDoc.h"
 #include "pages/CZQMultiDocTemplate.h"

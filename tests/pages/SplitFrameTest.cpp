@@ -53,7 +53,7 @@ const platform::CRuntimeClass CRightTestView::kRuntimeClass =
 
 TEST(PageViewClasses, OnlyListedPageViewsAreMadeFromAPageFile) {
   ASSERT_TRUE(platform::RegisterRuntimeClass(&CRightTestView::kRuntimeClass));
-  EXPECT_EQ(pages::PageViewClassNames().size(), 21u);
+  EXPECT_EQ(pages::PageViewClassNames().size(), 22u);
   std::unique_ptr<views::CZQBaseView> made = pages::CreatePageView("CViewInfoIndex");
   EXPECT_NE(dynamic_cast<CRightTestView*>(made.get()), nullptr);
   for (const char* name : {"CZQBaseView", "CViewSpecial", "CNotedPageView", "CObject", ""}) {

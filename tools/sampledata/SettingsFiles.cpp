@@ -1,6 +1,7 @@
 #include "tools/sampledata/SettingsFiles.h"
 
 #include "tools/sampledata/HongKongFiles.h"
+#include "tools/sampledata/SampleInformation.h"
 #include "tools/sampledata/GifWriter.h"
 
 #include <QtCore/QDir>
@@ -255,7 +256,7 @@ bool WriteSettingsFiles(bool replace, std::string* error) {
   }
   return WriteColumnSets(replace, error) && WriteCaptionMap(replace, error) && WriteTabStripSettings(replace, error) &&
          WriteReportTabs(replace, error) && WriteHongKongFiles(replace, error) &&
-         WriteServerConditions(replace, error);
+         WriteServerConditions(replace, error) && WriteSampleInformation(replace, error);
 }
 
 }  // namespace sampledata

@@ -3,7 +3,7 @@
 // set, written by this project in the formula language (StandardFormulas.fml), in the formula
 // source folder where the formula library reads it at start-up; the tips of the day; the column
 // sets of the report tables and their column captions by market ("TableColMap.cfg"); the status
-// bar's animated picture ("home.gif").
+// bar's animated picture ("home.gif"); the information files (SampleInformation.h).
 
 #include <string>
 #include <string_view>

@@ -327,6 +327,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   static const std::map<QString, std::string (*)()> kReports = {
       {QStringLiteral("page"), &PageReport},
       {QStringLiteral("rankings"), &RankingsReport},
+      {QStringLiteral("gridpanes"), &GridPanesReport},
       {QStringLiteral("finance"), &FinanceReport},
       {QStringLiteral("syscolors"), &SysColorsReport},
       {QStringLiteral("pageview"), &PageViewReport},
@@ -373,6 +374,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("quotetabs"), &QuoteTabsReport},
       {QStringLiteral("rgrid"), &RightGridReport},
       {QStringLiteral("alarmlist"), &AlarmListReport},
+      {QStringLiteral("alarmfit"), &AlarmFitReport},
       {QStringLiteral("massdata"), &MassDataReport},
       {QStringLiteral("costpane"), &CostPaneReport},
       {QStringLiteral("quote"), &QuoteReport},

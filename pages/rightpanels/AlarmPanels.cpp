@@ -196,6 +196,13 @@ int AlarmRowHeight(const QTreeWidget& list) {
   return height > 0 ? height : list.fontMetrics().height() + 4;
 }
 
+// True when the list's rows are more than its height shows, so that the vertical scroll bar takes
+// its room.
+bool AlarmRowsNeedBar(const QTreeWidget& list) {
+  const int headerHeight = list.header()->isHidden() ? 0 : list.header()->sizeHint().height();
+  return list.topLevelItemCount() * AlarmRowHeight(list) > list.maximumViewportSize().height() - headerHeight;
+}
+
 int AlarmFontPixels(const QFont& font) {
   return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
 }
@@ -300,11 +307,9 @@ void CWndAlarmList::FitColumns() {
   const bool movements = m_panelId == kMovementPanel;
   const std::array<int, 3> wanted{58, movements ? 125 : 110, movements ? 60 : 85};
   // The room beside the vertical scroll bar once the rows need it.
-  const QSize frame = m_list->maximumViewportSize();
-  const int headerHeight = m_list->header()->isHidden() ? 0 : m_list->header()->sizeHint().height();
-  m_fittedWithBar = RowCount() * AlarmRowHeight(*m_list) > frame.height() - headerHeight;
+  m_fittedWithBar = AlarmRowsNeedBar(*m_list);
   const int bar = m_fittedWithBar ? m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list) : 0;
-  const int room = frame.width() - bar;
+  const int room = m_list->maximumViewportSize().width() - bar;
   QFont font = m_baseFont;
   std::array<int, 3> widths{};
   for (;;) {
@@ -434,10 +439,7 @@ int CWndAlarmList::AddRecord(int, const childframe::AlarmPanelRecord* record) {
     ColourRow(row);
   }
   // A wider text, or the first row that brings the scroll bar, sizes the columns again.
-  const QSize frame = m_list->maximumViewportSize();
-  const int headerHeight = m_list->header()->isHidden() ? 0 : m_list->header()->sizeHint().height();
-  const bool barNeeded = RowCount() * AlarmRowHeight(*m_list) > frame.height() - headerHeight;
-  if (barNeeded != m_fittedWithBar || !RowFitsColumns(row)) FitColumns();
+  if (AlarmRowsNeedBar(*m_list) != m_fittedWithBar || !RowFitsColumns(row)) FitColumns();
   if (follow) {
     if (QTreeWidgetItem* item = m_list->topLevelItem(row)) m_list->scrollToItem(item);
     m_list->SetSelectionMark(row);

@@ -5,6 +5,7 @@
 #include <QtWidgets/QGridLayout>
 
 #include <algorithm>
+#include <memory>
 
 #include "childframe/CZQChildFrame.h"
 #include "childframe/RequestBatch.h"
@@ -246,7 +247,10 @@ int CViewCutPage::BuildUnitGrid(const char* viewClass, std::int32_t command) {
 }
 
 QWidget* CViewCutPage::CreateGridPane(const char* viewClass, std::int32_t) {
-  return CreatePageView(viewClass).release();
+  std::unique_ptr<views::CZQBaseView> pane = CreatePageView(viewClass);
+  // A pane shows its instrument only through a code-list provider: the page's.
+  if (pane != nullptr) pane->SetCodeListProvider(GetCodeListProvider());
+  return pane.release();
 }
 
 QWidget* CViewCutPage::GridCell(int row, int column) const {

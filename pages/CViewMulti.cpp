@@ -293,6 +293,8 @@ int CViewMulti::CollectRequests(std::int8_t tag, int mode, childframe::StockItem
 
 int CViewMulti::OnPageCommData(platform::WParam wParam, const CommEvent* event) {
   if (m_style != kMultiStyleRanking) {
+    // A pane of the grid takes the answers itself, as a page does; the page hands them to its panes.
+    if (GridShape().rows == 0) return CViewCutPage::OnPageCommData(wParam, event);
     const std::vector<QPointer<CViewCutPage>> panes = m_panes;
     for (const QPointer<CViewCutPage>& pane : panes) {
       if (pane != nullptr) pane->OnPageCommData(wParam, event);

@@ -9,7 +9,10 @@
 
 #include <QtCore/QFile>
 #include <QtGui/QAction>
+#include <QtGui/QFontInfo>
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QStatusBar>
@@ -23,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "charts/cuts/CButtonStrip.h"
 #include "charts/cuts/CCutBase.h"
@@ -814,6 +818,31 @@ std::string AlarmListReport() {
   return "alarmlist -";
 }
 
+// "alarmfit": how the shown right-hand list's columns hold their texts: the room beside the
+// scroll bar, the columns' widths, the widths their rows and captions need, and the font's pixels.
+std::string AlarmFitReport() {
+  const pages::CViewCutPage* side = SidePage();
+  if (side == nullptr) return "alarmfit -";
+  for (const auto* panel : side->findChildren<pages::rightpanels::CWndAlarmList*>()) {
+    const controls::CListCtrl* list = panel->List();
+    if (!panel->isVisible() || list == nullptr) continue;
+    std::string widths;
+    std::string needs;
+    int total = 0;
+    for (int column = 0; column < list->columnCount(); ++column) {
+      // The view's own measure of its rows, as its delegate draws them.
+      const auto* view = static_cast<const QAbstractItemView*>(list);
+      const int need = std::max(view->sizeHintForColumn(column), list->header()->sectionSizeHint(column));
+      total += list->columnWidth(column);
+      widths += (widths.empty() ? "" : ",") + std::to_string(list->columnWidth(column));
+      needs += (needs.empty() ? "" : ",") + std::to_string(need);
+    }
+    return "alarmfit " + std::to_string(list->viewport()->width()) + " " + std::to_string(total) + " " + widths + " " +
+           needs + " " + std::to_string(QFontInfo(list->font()).pixelSize());
+  }
+  return "alarmfit -";
+}
+
 std::string CostPaneReport() {
   const pages::CViewCutPage* chart = ActivePage();
   const charts::CCutTechAnalysis* cut = KLineCut(chart);
@@ -1084,6 +1113,37 @@ std::string HomeViewReport() {
   return "homeview " + std::to_string(view->StartState()) + " sectors=" + HomePaneTableText(view->GetPane(0, 0)) +
          " members=" + HomePaneTableText(view->GetPane(1, 0)) + " sectorchart=" + HomePaneChartText(view->GetPane(0, 1)) +
          " memberchart=" + HomePaneChartText(view->GetPane(1, 1));
+}
+
+// "gridpanes": each pane of the multi-chart page's grid as its rectangle in the page
+// (x,y,width,height), the bars its chart holds and the colours it shows (at most 64): a pane that
+// draws nothing shows one colour.
+std::string GridPanesReport() {
+  childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  const auto* multi = frame != nullptr ? dynamic_cast<const pages::CViewMulti*>(pages::FramePageView(*frame)) : nullptr;
+  if (multi != nullptr && multi->GridPage() != nullptr) multi = multi->GridPage();
+  if (multi == nullptr) return "gridpanes -";
+  std::string line = "gridpanes " + std::to_string(multi->width()) + "x" + std::to_string(multi->height());
+  for (const QPointer<pages::CViewCutPage>& pane : multi->Panes()) {
+    if (pane == nullptr) continue;
+    const QRect rect(pane->mapTo(multi, QPoint(0, 0)), pane->size());
+    int bars = 0;
+    if (const charts::CCutTechAnalysis* kline = KLineCut(pane.data()); kline != nullptr && kline->MainData() != nullptr) {
+      bars = kline->MainData()->Count();
+    } else if (const charts::CCutStockTrend* trend = TrendCut(pane.data())) {
+      bars = trend->Series().Count();
+    }
+    std::set<QRgb> colours;
+    if (pane->isVisible() && !rect.isEmpty()) {
+      const QImage image = pane->grab().toImage();
+      for (int y = 0; y < image.height() && colours.size() < 64; y += 2) {
+        for (int x = 0; x < image.width() && colours.size() < 64; x += 2) colours.insert(image.pixel(x, y));
+      }
+    }
+    line += " " + std::to_string(rect.x()) + "," + std::to_string(rect.y()) + "," + std::to_string(rect.width()) + "," +
+            std::to_string(rect.height()) + ":" + std::to_string(bars) + ":" + std::to_string(colours.size());
+  }
+  return line;
 }
 
 std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame) {

@@ -27,6 +27,8 @@ const pages::CViewCutPage* ActivePage();
 std::string PageReport();
 std::string RankingsReport();
 std::string HomeViewReport();
+std::string GridPanesReport();
+std::string AlarmFitReport();
 // "finance first=N records=N dates=D,D,... charts=TITLE:V/V/..;TITLE:.. title=TEXT": the finance
 // graphics page of the active frame: its first position, the reports it keeps, each chart's title
 // and the value labels it shows ("-" for a chart that shows nothing); "finance -" without one.

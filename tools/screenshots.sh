@@ -1467,6 +1467,7 @@ ranking_steps() {
   act "key ctrl+m"
   ask "await rankings" "rankings "
   echo "$reply" >&2
+  ask "await gridpanes !:0:" "gridpanes "; echo "$reply" >&2
   sleep 2
   shot 25d-multi-stock-2x2
   click_on left "pane 1"
@@ -1477,6 +1478,7 @@ ranking_steps() {
   act "menu 功能>多周期组合"
   ask "await rankings" "rankings "
   echo "$reply" >&2
+  ask "await gridpanes !:0:" "gridpanes "; echo "$reply" >&2
   sleep 2
   shot 25e-multi-period-2x4
   click_on left "pane 2"
@@ -2792,6 +2794,7 @@ alarm_panel_steps() {
   # Two pushes of new movements after the list.
   sleep 7
   ask "alarmlist"; echo "$reply" >&2
+  ask "alarmfit"; echo "$reply" >&2
   shot 20o-right-panel-movements
   menu_on_screen
   click_on right "alarmrow 0"

@@ -1,12 +1,17 @@
 #include "pages/rightpanels/AlarmPanels.h"
 
 #include <QtCore/QTimer>
+#include <QtCore/QVariant>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QFontInfo>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionHeader>
+#include <QtWidgets/QStyleOptionViewItem>
 
 #include <algorithm>
 #include <array>
@@ -46,8 +51,8 @@ constexpr std::uintptr_t kRowWordsDrag = 4119;
 constexpr int kRegistrationWord = 4;
 constexpr int kAlarmListFont = 2023;  // "右边小图表格字体", as the other right-hand panels
 constexpr int kAlarmListMaxPixels = 12;
-// The narrowest the condition column gets in a narrow panel.
-constexpr int kMinConditionWidth = 40;
+// The smallest font a narrow panel shrinks its list to.
+constexpr int kAlarmListMinPixels = 9;
 
 // How a kind shows its value.
 enum class ValueForm { kRatio, kTenThousands, kLots };
@@ -160,6 +165,48 @@ int DispatchMovementRecord(int operation, const childframe::AlarmPanelRecord* re
   return DispatchToKind(kMovementPanel, operation, record);
 }
 
+// The width a cell of the list needs to show the text whole in the font, the style's margins
+// included.
+int AlarmCellWidth(const QTreeView& list, const QFont& font, const QString& text) {
+  QStyleOptionViewItem option;
+  option.initFrom(&list);
+  option.widget = &list;
+  option.font = font;
+  option.fontMetrics = QFontMetrics(font);
+  option.features = QStyleOptionViewItem::HasDisplay;
+  option.text = text;
+  option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  return list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), &list).width();
+}
+
+// The width the header needs to show a column's caption whole in the font.
+int AlarmCaptionWidth(const QHeaderView& header, const QFont& font, int column) {
+  const QVariant caption = header.model() != nullptr ? header.model()->headerData(column, Qt::Horizontal) : QVariant();
+  QStyleOptionHeader option;
+  option.initFrom(&header);
+  option.fontMetrics = QFontMetrics(font);
+  option.section = column;
+  option.text = caption.toString();
+  return header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width();
+}
+
+int AlarmRowHeight(const QTreeWidget& list) {
+  QTreeWidgetItem* first = list.topLevelItem(0);
+  const int height = first != nullptr ? list.visualItemRect(first).height() : 0;
+  return height > 0 ? height : list.fontMetrics().height() + 4;
+}
+
+// True when the list's rows are more than its height shows, so that the vertical scroll bar takes
+// its room.
+bool AlarmRowsNeedBar(const QTreeWidget& list) {
+  const int headerHeight = list.header()->isHidden() ? 0 : list.header()->sizeHint().height();
+  return list.topLevelItemCount() * AlarmRowHeight(list) > list.maximumViewportSize().height() - headerHeight;
+}
+
+int AlarmFontPixels(const QFont& font) {
+  return font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+}
+
 bool FollowsNewRows(int rowCount, int selectedRow, int rowsPerPage) {
   if (rowCount <= 0 || selectedRow < 0) return true;
   // The last row always counts, however few rows a page shows.
@@ -223,6 +270,7 @@ bool CWndAlarmList::CreatePanel(QWidget* parent, int panelId) {
     }
     m_list->setFont(font);
   }
+  m_baseFont = m_list->font();
   // Grid lines between the cells.
   m_list->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #505050; border-bottom: 1px solid #505050; }"));
   m_list->InsertColumn(0, "品种", 58);
@@ -251,20 +299,72 @@ bool CWndAlarmList::CreatePanel(QWidget* parent, int panelId) {
 void CWndAlarmList::RecalcLayout(const QRect& rect) {
   if (m_list == nullptr) return;
   m_list->setGeometry(rect);
-  // In a panel narrower than the three columns the price column gives way down to the width of
-  // its caption or of a price, whichever is wider, then the condition column (whose whole text is
-  // its cells' tip), so that the name and the price stay whole in sight.
+  FitColumns();
+}
+
+void CWndAlarmList::FitColumns() {
+  if (m_list == nullptr) return;
   const bool movements = m_panelId == kMovementPanel;
-  const int wantedCondition = movements ? 125 : 110;
-  const int wantedPrice = movements ? 60 : 85;
-  const QFontMetrics caption(m_list->header()->font());
-  const QFontMetrics cells(m_list->font());
-  const int captionPrice = std::min(wantedPrice, std::max(caption.horizontalAdvance(m_list->headerItem()->text(2)),
-                                                          cells.horizontalAdvance(QStringLiteral("9999.999"))) + 12);
-  const int room = m_list->viewport()->width() - m_list->GetColumnWidth(0);
-  const int price = std::clamp(room - wantedCondition, captionPrice, wantedPrice);
-  m_list->setColumnWidth(2, price);
-  m_list->setColumnWidth(1, std::max(kMinConditionWidth, std::min(wantedCondition, room - price)));
+  const std::array<int, 3> wanted{58, movements ? 125 : 110, movements ? 60 : 85};
+  // The room beside the vertical scroll bar once the rows need it.
+  m_fittedWithBar = AlarmRowsNeedBar(*m_list);
+  const int bar = m_fittedWithBar ? m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list) : 0;
+  const int room = m_list->maximumViewportSize().width() - bar;
+  QFont font = m_baseFont;
+  std::array<int, 3> widths{};
+  for (;;) {
+    // Each column as wide as its widest text or caption in this font.
+    const QFontMetrics metrics(font);
+    std::array<int, 3> needed{};
+    for (int column = 0; column < 3; ++column) {
+      QString widest;
+      int widestAdvance = 0;
+      for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
+        const QString text = m_list->topLevelItem(row)->text(column);
+        const int advance = metrics.horizontalAdvance(text);
+        if (advance > widestAdvance) {
+          widest = text;
+          widestAdvance = advance;
+        }
+      }
+      needed[static_cast<std::size_t>(column)] =
+          std::max(AlarmCellWidth(*m_list, font, widest) + 1, AlarmCaptionWidth(*m_list->header(), font, column));
+    }
+    int neededTotal = 0;
+    int fullTotal = 0;
+    for (std::size_t column = 0; column < 3; ++column) {
+      neededTotal += needed[column];
+      fullTotal += std::max(needed[column], wanted[column]);
+    }
+    if (fullTotal <= room) {
+      for (std::size_t column = 0; column < 3; ++column) widths[column] = std::max(needed[column], wanted[column]);
+      break;
+    }
+    const int pixels = AlarmFontPixels(font);
+    if (neededTotal <= room || pixels <= kAlarmListMinPixels) {
+      // The room left goes to the name, then the price, then the condition, up to their own widths.
+      widths = needed;
+      int spare = std::max(room - neededTotal, 0);
+      for (const std::size_t column : {std::size_t{0}, std::size_t{2}, std::size_t{1}}) {
+        const int grow = std::min(spare, std::max(wanted[column] - widths[column], 0));
+        widths[column] += grow;
+        spare -= grow;
+      }
+      break;
+    }
+    font.setPixelSize(pixels - 1);
+  }
+  if (m_list->font() != font) m_list->setFont(font);
+  for (int column = 0; column < 3; ++column) m_list->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+}
+
+bool CWndAlarmList::RowFitsColumns(int row) const {
+  QTreeWidgetItem* item = m_list != nullptr ? m_list->topLevelItem(row) : nullptr;
+  if (item == nullptr) return true;
+  for (int column = 0; column < 3; ++column) {
+    if (AlarmCellWidth(*m_list, m_list->font(), item->text(column)) + 1 > m_list->columnWidth(column)) return false;
+  }
+  return true;
 }
 
 void CWndAlarmList::OnPaint(QPainter& painter, const QRect& dirty) { painter.fillRect(dirty, PanelBackground()); }
@@ -288,10 +388,7 @@ int CWndAlarmList::SelectedRow() const {
 
 int CWndAlarmList::RowsPerPage() const {
   if (m_list == nullptr) return 1;
-  QTreeWidgetItem* first = m_list->topLevelItem(0);
-  int height = first != nullptr ? m_list->visualItemRect(first).height() : 0;
-  if (height <= 0) height = m_list->fontMetrics().height() + 4;
-  return std::max(1, m_list->viewport()->height() / height);
+  return std::max(1, m_list->viewport()->height() / AlarmRowHeight(*m_list));
 }
 
 int CWndAlarmList::FindRow(const foundation::StockCode& code) const {
@@ -339,10 +436,10 @@ int CWndAlarmList::AddRecord(int, const childframe::AlarmPanelRecord* record) {
     m_list->SetItemData(row, reinterpret_cast<std::intptr_t>(m_rows.back().get()));
     m_list->SetItemText(row, 1, record->condition);
     m_list->SetItemText(row, 2, record->price);
-    // A narrow panel cuts long conditions: the whole text shows as the cell's tip.
-    if (QTreeWidgetItem* item = m_list->topLevelItem(row)) item->setToolTip(1, QString::fromStdString(record->condition));
     ColourRow(row);
   }
+  // A wider text, or the first row that brings the scroll bar, sizes the columns again.
+  if (AlarmRowsNeedBar(*m_list) != m_fittedWithBar || !RowFitsColumns(row)) FitColumns();
   if (follow) {
     if (QTreeWidgetItem* item = m_list->topLevelItem(row)) m_list->scrollToItem(item);
     m_list->SetSelectionMark(row);
@@ -353,6 +450,7 @@ int CWndAlarmList::AddRecord(int, const childframe::AlarmPanelRecord* record) {
 void CWndAlarmList::ClearRows() {
   if (m_list != nullptr) m_list->DeleteAllItems();
   m_rows.clear();
+  FitColumns();
 }
 
 void CWndAlarmList::OnDblClk() {

@@ -7,6 +7,7 @@
 // a 0x0A0C answer). User-interface thread only.
 
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 
 #include <cstdint>
 #include <memory>
@@ -141,6 +142,12 @@ class CWndAlarmList : public CDefRightBase {
  private:
   void DeleteRow(int row);
   void ColourRow(int row);
+  // Sizes the columns to the widest texts they hold: the columns' own widths where the panel has
+  // room, else the texts' widths, in a smaller font when even those do not fit, so that no name,
+  // condition or price is cut.
+  void FitColumns();
+  // True when the row's texts fit the columns as they are.
+  bool RowFitsColumns(int row) const;
 
   CAlarmReportList* m_list = nullptr;
   std::vector<std::unique_ptr<childframe::AlarmPanelRecord>> m_rows;
@@ -148,6 +155,10 @@ class CWndAlarmList : public CDefRightBase {
   charts::CDrawRStockName* m_filterOwner = nullptr;
   const views::CViewObject* m_filterOwnerObject = nullptr;
   bool m_registered = false;
+  // The panel's configured font; the list may show a smaller one in a narrow panel.
+  QFont m_baseFont;
+  // Whether the last fitting left room for the vertical scroll bar.
+  bool m_fittedWithBar = false;
 };
 
 // The live panels of a kind, in the order they were made.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <thread>
@@ -50,6 +51,21 @@ std::vector<ListRow> Rows(const std::string& report, int* kind = nullptr) {
     rows.push_back({m[1], m[2], m[3], m[4], m[5].length() > 0});
   }
   return rows;
+}
+
+// The list beside the chart shows every name, condition and price whole: each column is as wide as
+// its rows and caption need ("alarmfit ROOM TOTAL WIDTHS NEEDS PIXELS"), and all fit the panel.
+void ExpectTextsWhole(e2e::TerminalProcess& terminal) {
+  const std::string report = terminal.Ask("alarmfit", "alarmfit ");
+  int room = 0, total = 0, pixels = 0;
+  int widths[3] = {}, needs[3] = {};
+  ASSERT_EQ(std::sscanf(report.c_str(), "alarmfit %d %d %d,%d,%d %d,%d,%d %d", &room, &total, &widths[0], &widths[1],
+                        &widths[2], &needs[0], &needs[1], &needs[2], &pixels),
+            9)
+      << report;
+  for (int column = 0; column < 3; ++column) EXPECT_GE(widths[column], needs[column]) << column << ": " << report;
+  EXPECT_LE(total, room) << report;
+  EXPECT_GE(pixels, 9) << report;
 }
 
 // Asks the report until the list holds at least `count` rows, for at most 20 seconds.
@@ -103,6 +119,7 @@ TEST_F(TerminalTest, TheMovementListBesideTheQuoteServer) {
   // New movements are pushed after the list, every few seconds.
   const std::string pushed = AwaitRows(terminal, rows.size() + 2);
   EXPECT_GE(Rows(pushed).size(), rows.size() + 2) << pushed;
+  ExpectTextsWhole(terminal);
 
   // The list's menu: 大单买入 ticked off empties the list and asks for it again without that kind.
   ASSERT_TRUE(terminal.Do("pick 大单买入"));

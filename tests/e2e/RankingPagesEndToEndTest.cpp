@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QRect>
+#include <QtCore/QSize>
+
 #include <cctype>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -128,6 +132,69 @@ TEST_F(TerminalTest, ChoosingAMarketOpensItsNineRankingsAndTheGridsTakeTheirKeys
   ASSERT_TRUE(terminal.Do("key F3"));
   const std::string page = terminal.Ask("await page !CViewMulti", "page ");
   EXPECT_FALSE(RankingLineHolds(page, "CViewMulti")) << page;
+  Quit(terminal);
+}
+
+// One pane of the "gridpanes" line: its rectangle in the page, its chart's bars and the colours it shows.
+struct GridPane {
+  QRect rect;
+  int bars = 0;
+  int colours = 0;
+};
+
+std::vector<GridPane> GridPanes(const std::string& line, QSize& page) {
+  std::vector<GridPane> panes;
+  const std::vector<std::string> words = e2e::Words(line);
+  if (words.size() < 2) return panes;
+  std::sscanf(words[1].c_str(), "%dx%d", &page.rwidth(), &page.rheight());
+  for (std::size_t n = 2; n < words.size(); ++n) {
+    int x = 0, y = 0, width = 0, height = 0;
+    GridPane pane;
+    if (std::sscanf(words[n].c_str(), "%d,%d,%d,%d:%d:%d", &x, &y, &width, &height, &pane.bars, &pane.colours) != 6) continue;
+    pane.rect = QRect(x, y, width, height);
+    panes.push_back(pane);
+  }
+  return panes;
+}
+
+// Every pane of the grid lies in the page beside the others and draws its chart of bars.
+void ExpectGridPanesDrawn(e2e::TerminalProcess& terminal, std::size_t count) {
+  const std::string line = terminal.Ask("await gridpanes !:0:", "gridpanes ");
+  QSize page;
+  const std::vector<GridPane> panes = GridPanes(line, page);
+  ASSERT_EQ(panes.size(), count) << line;
+  const QRect inside(QPoint(0, 0), page);
+  for (std::size_t n = 0; n < panes.size(); ++n) {
+    const GridPane& pane = panes[n];
+    EXPECT_GE(pane.rect.width(), page.width() / 5) << "pane " << n << ": " << line;
+    EXPECT_GE(pane.rect.height(), page.height() / 3) << "pane " << n << ": " << line;
+    EXPECT_TRUE(inside.contains(pane.rect)) << "pane " << n << ": " << line;
+    for (std::size_t other = n + 1; other < panes.size(); ++other) {
+      EXPECT_FALSE(pane.rect.intersects(panes[other].rect)) << n << " and " << other << ": " << line;
+    }
+    EXPECT_GT(pane.bars, 0) << "pane " << n << ": " << line;
+    // Axes, texts, lines and bars: far more than the background and a border.
+    EXPECT_GE(pane.colours, 4) << "pane " << n << ": " << line;
+  }
+}
+
+// Fault pinned: the panes of both grids had no code-list provider, so none built its chart and
+// the whole page stayed black.
+TEST_F(TerminalTest, EveryPaneOfTheMultiChartGridsDrawsItsChart) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("key ctrl+m"));
+  const std::string stocks = terminal.Ask("await rankings =多股票组合", "rankings ");
+  ASSERT_TRUE(RankingLineHolds(stocks, "rankings 512 多股票组合 panes=4")) << stocks;
+  ExpectGridPanesDrawn(terminal, 4);
+
+  ASSERT_TRUE(terminal.Do("menu 功能>多周期组合"));
+  const std::string periods = terminal.Ask("await rankings =多周期组合", "rankings ");
+  ASSERT_TRUE(RankingLineHolds(periods, "rankings 2048 多周期组合 panes=8")) << periods;
+  ExpectGridPanesDrawn(terminal, 8);
   Quit(terminal);
 }
 

@@ -3,7 +3,9 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QFontInfo>
 #include <QtGui/QFontMetrics>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
@@ -179,6 +181,54 @@ TEST_F(AlarmPanelsTest, PanelsOfEachKindHaveTheirColumns) {
     EXPECT_LE(list->GetColumnWidth(1), c.conditionWidth);
     EXPECT_LE(list->GetColumnWidth(0) + list->GetColumnWidth(1) + list->GetColumnWidth(2), list->viewport()->width());
   }
+}
+
+// Fault pinned: in the panel beside a chart the condition column cut its texts with "…", the
+// numbers among them. Every name, condition and price now shows whole, in a smaller font where the
+// texts need it, at the panel's widths, with or without the scroll bar.
+TEST_F(AlarmPanelsTest, EveryRowShowsItsTextsWholeAtThePanelsWidth) {
+  // The longest texts of each value form, and of names and prices.
+  const std::vector<AlarmPanelRecord> rows{
+      Row("600000", "浦发银行", "大幅放量:12.345", "12.894", 1),
+      Row("600036", "招商银行", "巨额成交:123456 万", "1234.567"),
+      Row("600004", "国债0101", "大单买入:12000 手", "105.923", 1),
+      Row("600008", "浦发Ｂ股", "巨额买入:98765 万", "28.398"),
+      Row("600009", "中信Ｂ股", "封涨停板:1.250", "32.180")};
+  struct Case {
+    int width;
+    int rows;
+  };
+  for (const Case& c : {Case{198, 5}, Case{198, 60}, Case{210, 5}, Case{260, 60}, Case{300, 5}}) {
+    std::unique_ptr<CWndAlarmList> panel = MakePanel(kMovementPanel);
+    panel->setGeometry(0, 0, c.width, 420);
+    for (int n = 0; n < c.rows; ++n) panel->AddRecord(0, &rows[static_cast<std::size_t>(n) % rows.size()]);
+    QCoreApplication::processEvents();
+    controls::CListCtrl* list = panel->List();
+    const auto* view = static_cast<const QAbstractItemView*>(list);
+    int total = 0;
+    for (int column = 0; column < 3; ++column) {
+      EXPECT_LE(view->sizeHintForColumn(column), list->GetColumnWidth(column))
+          << "width " << c.width << ", rows " << c.rows << ", column " << column;
+      EXPECT_LE(list->header()->sectionSizeHint(column), list->GetColumnWidth(column))
+          << "width " << c.width << ", column " << column << "'s caption";
+      total += list->GetColumnWidth(column);
+    }
+    EXPECT_LE(total, list->viewport()->width()) << "width " << c.width << ", rows " << c.rows;
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "width " << c.width << ", rows " << c.rows;
+    EXPECT_GE(QFontInfo(list->font()).pixelSize(), 9) << c.width;
+    if (c.width >= 260) {
+      EXPECT_EQ(list->font(), list->header()->font());
+      EXPECT_GE(list->GetColumnWidth(1), 125) << "a wide panel keeps the condition column's own width";
+    }
+  }
+  // The list grows its font back in a wider panel and keeps every text.
+  std::unique_ptr<CWndAlarmList> panel = MakePanel(kMovementPanel);
+  const int configured = QFontInfo(panel->List()->font()).pixelSize();
+  panel->setGeometry(0, 0, 198, 420);
+  for (const AlarmPanelRecord& row : rows) panel->AddRecord(0, &row);
+  panel->setGeometry(0, 0, 400, 420);
+  EXPECT_EQ(QFontInfo(panel->List()->font()).pixelSize(), configured);
+  EXPECT_EQ(panel->List()->GetItemText(1, 1), "巨额成交:123456 万");
 }
 
 // Fault pinned: the new row beyond the limit emptied the whole list. Now only the oldest row goes.

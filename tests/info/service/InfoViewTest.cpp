@@ -325,11 +325,6 @@ TEST_F(InfoViewTest, UserItemsOpenAnAddressOrAskForTheirFile) {
 }
 
 TEST_F(InfoViewTest, AnInstrumentChangeInListModeChoosesTheKeyOfThePageKind) {
-  // The strip's list box comes with its own part of the program; a plain list stands in.
-  grids::InstallCoolTabListBox([](grids::COrvCoolTab&) { return new QListWidget; });
-  struct Uninstall {
-    ~Uninstall() { grids::InstallCoolTabListBox({}); }
-  } uninstall;
   CViewInfo& view = Open(80, 101, foundation::StockCode(0x1101, "600000"));
   ASSERT_TRUE(view.TabStrip()->IsListMode());
   settings::CodeRecord record = *view.GetCodeRecord();

@@ -1650,7 +1650,7 @@ quote_page_steps() {
 }
 # 功能 → 套利分析 on the gold futures page: the dialog with the page's contract first and a second
 # contract chosen in 选择品种 by its code typed there; OK compiles "TLFX" and the arbitrage page shows its
-# 计算结果. 报价 → 分类报价 → HA股价差比较: the pairs of "HACompare.txt" with the server's A and H
+# 计算结果; once it is closed, the daily page of 600000 shows its own areas. 报价 → 分类报价 → HA股价差比较: the pairs of "HACompare.txt" with the server's A and H
 # prices and, once both came, their differences. 功能 → 联动分析: the A, B and H shares of
 # "UniteAnalyseStock.ini" with their names and capital ratios.
 linked_instrument_steps() {
@@ -1673,6 +1673,11 @@ linked_instrument_steps() {
   shot 66b-arbitrage-page
   act "menu 系统>关闭页面"
   sleep 0.5
+  # The daily page of 600000 after the arbitrage page closed: its own areas (VOL, MACD), no TLFX.
+  open_kline 600000
+  echo "$reply" >&2
+  sleep 0.5
+  shot 66e-kline-after-arbitrage
   act "menu 报价>分类报价>HA股价差比较"
   focus_dialog "HA股价差比较"
   while [ $tries -lt 30 ]; do

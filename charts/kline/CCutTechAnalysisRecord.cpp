@@ -27,6 +27,9 @@ constexpr std::size_t kBlockUnitOffset = 10;
 // split view.
 constexpr int kExcludedPageKind = 2;
 constexpr std::uint32_t kExcludedViewStyle = 0x1000000;
+// Only a cut under the technical-analysis section leaves them: the graphic-analysis, arbitrage and
+// comparison pages show their panes under a section of their own, and their pane lists stay theirs.
+constexpr const char* kDailyDefaultsCutName = "[技术分析]";
 
 std::uint16_t WordAt(const std::array<std::byte, 20>& block, std::size_t at) {
   return static_cast<std::uint16_t>(std::to_integer<unsigned>(block[at]) | (std::to_integer<unsigned>(block[at + 1]) << 8));
@@ -146,8 +149,9 @@ bool CCutTechAnalysis::Serialize(platform::Archive& archive) {
     const TechPageRecord record = MakePageRecord();
     if (!CCutBase::Serialize(archive) || !WriteTechPageRecord(archive, record)) return false;
     views::CZQView* view = OwnView();
-    const bool excluded = view != nullptr && (view->IsPageMode(kExcludedPageKind) || view->HasViewFlag(kExcludedViewStyle) != 0 ||
-                                              view->IsInSplitView());
+    const bool excluded = Name() != kDailyDefaultsCutName ||
+                          (view != nullptr && (view->IsPageMode(kExcludedPageKind) || view->HasViewFlag(kExcludedViewStyle) != 0 ||
+                                               view->IsInSplitView()));
     if (!excluded) {
       const std::string profile = frame::AppProfilePath();
       const std::string combination = IndicatorCombinationText(record);

@@ -132,6 +132,34 @@ TEST_F(TerminalTest, ArbitrageTakesTheContractTypedInTheChooserAndShowsTheFirstC
   Quit(terminal);
 }
 
+// The arbitrage page's panes are its own: once it is closed, the daily page of another instrument
+// opens with the price, volume and MACD areas, not with the arbitrage formula's pane.
+TEST_F(TerminalTest, TheArbitragePagesPanesStayOnItOnceItIsClosed) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(e2e::OpenInstrument(terminal, "au2506"), "");
+  ASSERT_TRUE(terminal.Do("menu 功能>套利分析"));
+  ASSERT_EQ(terminal.Ask("await window 套利分析", "window "), "window 套利分析 1");
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 10064"));
+  ASSERT_EQ(terminal.Ask("await window 选择合约", "window "), "window 选择合约 1");
+  ASSERT_TRUE(terminal.Do("type m2505"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  ASSERT_NE(terminal.Ask("await dialog 套利分析 =10037:m2505", "dialog ").find("|10037:m2505"), std::string::npos);
+  ASSERT_TRUE(ClickAt(terminal, "left", "control 1"));
+  ASSERT_EQ(e2e::PageKind(terminal.Ask("await page =CViewTLFX", "page ")).rfind("105 6 au2506", 0), 0u);
+  const std::string arbitrage = terminal.Ask("await kline =KLINE,TLFX", "kline ");
+  ASSERT_NE(arbitrage.find(" KLINE,TLFX "), std::string::npos) << arbitrage;
+
+  ASSERT_TRUE(terminal.Do("menu 系统>关闭页面"));
+  const std::string left = terminal.Ask("await page !CViewTLFX", "page ");
+  EXPECT_EQ(left.find("CViewTLFX"), std::string::npos) << left;
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+  const std::string own = terminal.Ask("await kline =600000", "kline ");
+  EXPECT_NE(own.find(" KLINE,VOL,MACD "), std::string::npos) << own;
+  EXPECT_EQ(own.find("TLFX"), std::string::npos) << own;
+  Quit(terminal);
+}
+
 TEST_F(TerminalTest, TheAHComparisonListsThePairsWithTheServersPricesAndTheirDifferences) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);

@@ -81,6 +81,25 @@ TEST_F(TechPageRecordTest, TwoAreaPageReopensFromAPageFileAndSavesTheSameBytes) 
   EXPECT_EQ(std::count(ratios.begin(), ratios.end(), ','), kPaneRatioCount);
 }
 
+// A cut shown under a section of its own (the graphic-analysis and arbitrage pages) saves its
+// record but leaves the daily defaults of the plain K-line page as they were.
+TEST_F(TechPageRecordTest, ACutUnderAnotherSectionLeavesTheDailyDefaultsAlone) {
+  const std::string profile = frame::AppProfilePath();
+  ASSERT_TRUE(platform::WriteProfileString(profile, "日线初始指标组合", "日线初始指标组合", "KLINE,MA:1;VOL:1;MACD:1;"));
+  ASSERT_TRUE(platform::WriteProfileString(profile, "日线初始指标组合", "日线初始比例", "3,0.6,0.2,0.2"));
+  CCutTechAnalysis arbitrage(QRect(0, 0, 800, 600), nullptr, &stock_, 2, 6, 0, 0, nullptr);
+  arbitrage.SetRectInView(QRect(0, 0, 800, 600), nullptr);
+  arbitrage.SetName("[图形分析]");
+  EXPECT_FALSE(Stored(arbitrage).empty());
+  EXPECT_EQ(platform::ReadProfileString(profile, "日线初始指标组合", "日线初始指标组合", ""), "KLINE,MA:1;VOL:1;MACD:1;");
+  EXPECT_EQ(platform::ReadProfileString(profile, "日线初始指标组合", "日线初始比例", ""), "3,0.6,0.2,0.2");
+
+  // Back under the technical-analysis section, the same cut leaves its layout.
+  arbitrage.SetName("[技术分析]");
+  EXPECT_FALSE(Stored(arbitrage).empty());
+  EXPECT_EQ(platform::ReadProfileString(profile, "日线初始指标组合", "日线初始指标组合", ""), "KLINE,MA:1,净值;VOL:1;");
+}
+
 TEST_F(TechPageRecordTest, CombinationTextOfTheDailyDefaults) {
   TechPageRecord record;
   record.areas = {{{true, "KLINE", 0, kPaneKLine}, {true, "MA", 1, 7}, {false, "", 0, 0}},

@@ -19,6 +19,15 @@ std::string InfoViewReport() {
   const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   const platform::Window* active = frame != nullptr ? platform::Window::FromHandle(frame->ActiveView()) : nullptr;
   const auto* view = dynamic_cast<const info::CViewInfo*>(active);
+  // Else the page shown in a unit of a split page.
+  if (view == nullptr && frame != nullptr) {
+    for (const info::CViewInfo* unit : frame->findChildren<info::CViewInfo*>()) {
+      if (unit->isVisibleTo(frame)) {
+        view = unit;
+        break;
+      }
+    }
+  }
   if (view == nullptr) return "infoview -";
   const grids::COrvCoolTab* tabs = view->TabStrip();
   std::string titles;

@@ -1273,10 +1273,13 @@ info_page_steps() {
   xdotool key Escape
   sleep 0.5
   xdotool windowfocus --sync "$window"
-  act "menu 报价>浏览器"
+  act "menu 系统>拆分页面"
+  act "pick 插入内容>浏览器"
+  click_on right "unit 0"
   ask "await infoview =sub:28490" "infoview "; echo "$reply" >&2
   sleep 1.5
   shot 21k-browser-page
+  close_tab 拆分页面
   act "menu 系统>打开页面"
   ask "await window 打开版面" "window "; echo "$reply" >&2
   xdotool type --delay 100 信息树浏览

@@ -1245,7 +1245,7 @@ memo_book_steps() {
 # The information page of 600000: F10 on its K-line page shows the F10 titles of the sample
 # folder's local provider (本地资讯) as tabs with the first title's text (21g); the HTML title 股东研究
 # shows in the browser pane below the tabs (21h); "配置^" lists the two providers (21i) and its
-# 设置... opens 资讯配置 (21j); 报价 → 浏览器 opens the page as a browser (21k); 系统 → 打开页面 with
+# 设置... opens 资讯配置 (21j); 插入内容 → 浏览器 in a split page opens the page as a browser (21k); 系统 → 打开页面 with
 # the page name 信息树浏览 opens the information-tree page, whose browser panel is not there yet (21l).
 info_page_steps() {
   open_kline 600000

@@ -137,7 +137,9 @@ bool IsSingleLineAddress(std::string_view text) {
 
 std::string BuildInfoPageHead(const InfoPageStyle& style, const std::string* title, InfoCharset charset) {
   char line[160];
-  std::snprintf(line, sizeof line, "<BODY text=RGB(%i,%i,%i) bgColor=RGB(%i,%i,%i) ></body>", style.text.red(),
+  // The colours in the "#RRGGBB" form every engine reads: "RGB(r,g,b)" in an attribute reads as
+  // some other colour (a dark red page with dark text).
+  std::snprintf(line, sizeof line, "<BODY text=#%02X%02X%02X bgColor=#%02X%02X%02X ></body>", style.text.red(),
                 style.text.green(), style.text.blue(), style.back.red(), style.back.green(), style.back.blue());
   std::string head = line;
   if (title != nullptr) head.insert(0, "<title>" + EscapeTitleText(*title) + "</title>");

@@ -82,12 +82,12 @@ TEST(InfoViewTexts, ThePageHeadComesInItsOrderAndTheTitleStaysText) {
   const std::string title = "<b>A&B</b>";
   EXPECT_EQ(BuildInfoPageHead(style, &title, InfoCharset::kGb2312),
             "<HEAD><meta http-equiv=Content-Type content=text/html;charset=gb2312><BASEFONT face=宋体 size=4 ></HEAD>"
-            "<title>&lt;b&gt;A&amp;B&lt;/b&gt;</title><BODY text=RGB(1,2,3) bgColor=RGB(4,5,6) ></body>");
+            "<title>&lt;b&gt;A&amp;B&lt;/b&gt;</title><BODY text=#010203 bgColor=#040506 ></body>");
   style.fontFace.clear();
   EXPECT_EQ(BuildInfoPageHead(style, nullptr, InfoCharset::kBig5),
             "<HEAD><meta http-equiv=Content-Type content=text/html;charset=BIG5></HEAD>"
-            "<BODY text=RGB(1,2,3) bgColor=RGB(4,5,6) ></body>");
-  EXPECT_EQ(BuildInfoPageHead(style, nullptr, InfoCharset::kNone), "</HEAD><BODY text=RGB(1,2,3) bgColor=RGB(4,5,6) ></body>")
+            "<BODY text=#010203 bgColor=#040506 ></body>");
+  EXPECT_EQ(BuildInfoPageHead(style, nullptr, InfoCharset::kNone), "</HEAD><BODY text=#010203 bgColor=#040506 ></body>")
       << "without a selected title: neither the charset line nor <HEAD>";
 }
 
@@ -456,7 +456,7 @@ TEST_F(InfoViewTest, ContentGoesToTheTextOrTheBrowserByItsForm) {
   EXPECT_EQ(page.find("<HEAD>"), std::string::npos) << page;
   EXPECT_EQ(page.find("charset"), std::string::npos);
   EXPECT_NE(page.find("<title>标题</title>"), std::string::npos);
-  EXPECT_TRUE(page.ends_with("<BODY text=RGB(255,255,0) bgColor=RGB(0,0,0) ></body><P>正文")) << page;
+  EXPECT_TRUE(page.ends_with("<BODY text=#FFFF00 bgColor=#000000 ></body><P>正文")) << page;
   // A BIG5 title gives the BIG5 line.
   view.TabStrip()->AddItem(0, 0, "x", -1, 1);
   view.TabStrip()->SetCurSel(0, 1);

@@ -1270,8 +1270,8 @@ info_page_steps() {
   ask "await window 资讯配置" "window "; echo "$reply" >&2
   sleep 0.7
   shot 21j-info-provider-settings
-  xdotool key Escape
-  sleep 0.5
+  close_dialog 资讯配置
+  ask "await window 资讯配置 !1" "window " || true
   xdotool windowfocus --sync "$window"
   act "menu 系统>拆分页面"
   act "pick 插入内容>浏览器"

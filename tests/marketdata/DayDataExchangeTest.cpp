@@ -34,7 +34,7 @@ class Exchange : public StoreTest {
     LoadStockFiles("");
     // The Shanghai and Shenzhen instruments, which carry bars (the other markets' snapshots only).
     GetAllStocks(&m_stocks, kMarketClassStock);
-    ASSERT_EQ(m_stocks.size(), 34u);
+    ASSERT_EQ(m_stocks.size(), 38u);
   }
 
   std::map<StockCode, std::vector<DayRecord>> StoredBars() const {
@@ -82,7 +82,7 @@ TEST_F(Exchange, AnExportedStoreInstallsIntoAnEmptyStoreBarForBar) {
   CDfxFileReader reader;
   ASSERT_TRUE(reader.Open(testsupport::ProgramFolder() + "all.dfx", nullptr));
   EXPECT_TRUE(reader.IsComplete());
-  EXPECT_EQ(reader.BlockCount(), 34u);
+  EXPECT_EQ(reader.BlockCount(), 38u);
   reader.Open("", nullptr);
 
   RemoveDayFolders();
@@ -117,7 +117,7 @@ TEST_F(Exchange, ACutExchangeFileIsReportedAndChangesNothing) {
   ASSERT_EQ(Export("one.dfx", 20241231, 1).find("^_^ 数据生成成功!"), 0u);
   const std::string whole = testsupport::ReadFile(testsupport::ProgramFolder() + "one.dfx");
   // Head, 34 blocks of one record and the trailer.
-  ASSERT_EQ(whole.size(), 16u + 34u * (28u + 30u) + 8u);
+  ASSERT_EQ(whole.size(), 16u + 38u * (28u + 30u) + 8u);
   const auto before = StoredBars();
   // Cut inside a record, between two blocks, and just before the trailer's last word.
   for (const std::size_t length : std::vector<std::size_t>{whole.size() - 1, 16 + 58 * 3 + 10, 16 + 58 * 5, whole.size() - 4, 17}) {

@@ -331,15 +331,12 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   SaveLayout();
-  // The windows of its own (pop-ups, tool windows) go with it: a page view shown in one would
-  // otherwise count as a window still open and keep the program running.
-  const QWindow* own = windowHandle();
+  // Every other window of the program (pop-ups, tool windows, modeless dialogs) goes with it: one
+  // left shown would count as a window still open and keep the program running without its main
+  // window. Hidden, not closed, so that none asks its own question on the way out.
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget == this || !widget->isVisible()) continue;
-    const bool child = widget->parentWidget() != nullptr && widget->parentWidget()->window() == this;
-    const bool transient = own != nullptr && widget->windowHandle() != nullptr &&
-                           widget->windowHandle()->transientParent() == own;
-    if (child || transient) widget->hide();
+    widget->hide();
   }
   event->accept();
 }

@@ -63,3 +63,30 @@ TEST(MainFrame, AsksBeforeClosingAndKeepsItsLayout) {
   EXPECT_TRUE(next.close()) << "no question with the option off";
   EXPECT_TRUE(none.Requests().empty());
 }
+
+// Closing the main frame takes every other shown window of the program with it, owned or not,
+// and closes none of them (none asks a question on the way out): a pop-up left on screen would
+// keep the program running without its main window.
+TEST(MainFrame, ClosingHidesEveryOtherWindowOfTheProgram) {
+  CMainFrame frame;
+  frame.show();
+  QWidget owned(&frame, Qt::Tool);
+  owned.show();
+  QWidget alone;
+  alone.setAttribute(Qt::WA_DontShowOnScreen);
+  alone.show();
+  struct Asking : QWidget {
+    int closes = 0;
+    void closeEvent(QCloseEvent* event) override {
+      ++closes;
+      QWidget::closeEvent(event);
+    }
+  } asking;
+  asking.show();
+  ASSERT_TRUE(owned.isVisible() && alone.isVisible() && asking.isVisible());
+  EXPECT_TRUE(frame.close());
+  EXPECT_FALSE(owned.isVisible());
+  EXPECT_FALSE(alone.isVisible());
+  EXPECT_FALSE(asking.isVisible());
+  EXPECT_EQ(asking.closes, 0);
+}

@@ -213,7 +213,8 @@ void CDrawRStockQuote::FillStockValues(std::span<const std::byte> now, std::span
   put(Signed(I32At(now, 0), p, unit, decimals));
   put(Signed(I32At(now, 4), p, unit, decimals));
   put(Signed(I32At(now, 8), p, unit, decimals));
-  if (stock.BaseVolume() == 0) {
+  if (stock.BaseVolume() == 0 || ShowsReplayBar()) {
+    // A replayed day has no elapsed minutes and no five-day average of its own: no ratio.
     put(Empty());
   } else {
     // The day's points (trading minutes + 1) against the points elapsed: at the close the ratio is

@@ -150,6 +150,8 @@ TEST_F(TerminalTest, TheQuotePanelFollowsTheReplayedBar) {
     if (bar.volume < 10001) std::snprintf(volume, sizeof volume, "%u", bar.volume);
     else std::snprintf(volume, sizeof volume, "%.2f万", bar.volume / 10000.0);
     EXPECT_NE(shown.find(std::string("|总手=") + volume + "|"), std::string::npos) << volume << " in " << shown;
+    // The replayed day has no ratio of its own to today's five-day average.
+    EXPECT_NE(shown.find("|量比=－|"), std::string::npos) << shown;
   }
   ASSERT_TRUE(terminal.Do("key Escape"));
   EXPECT_EQ(terminal.Ask("window " + kPlayer, "window "), "window " + kPlayer + " 0");

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "childframe/AnswerQueue.h"
 #include "childframe/CZQChildFrame.h"
 #include "childframe/RequestBatch.h"
 #include "childframe/RequestTag.h"
 #include "controls/SplitterWnd.h"
 #include "foundation/CStockRecord.h"
+#include "foundation/PacketTypes.h"
 #include "foundation/StockCode.h"
 #include "grids/framework/CZQGridTable.h"
 #include "grids/reports/CTableBaseWnd.h"
@@ -37,6 +39,11 @@ constexpr foundation::MarketType kHomeSectorIndexMarket = 0x110E;
 constexpr int kHomeTableWidth = 400;
 constexpr int kHomeChartWidth = 100;
 constexpr int kHomeRowHeight = 300;
+// The minute answers of an intraday chart (an index's and a price-only one) and their head up to
+// the instrument's code.
+constexpr std::uint16_t kHomeIndexMinuteAnswer = 0x0702;
+constexpr std::uint16_t kHomePriceMinuteAnswer = 0x0703;
+constexpr std::size_t kHomeMinuteAnswerHead = 16;
 // The characters of a code text the member record takes as its name.
 constexpr std::size_t kHomeCodeNameChars = 6;
 
@@ -195,6 +202,10 @@ int CFLHomeView::OnPageCommData(platform::WParam, const CommEvent* event) {
   childframe::CZQChildFrame* frame = GetPageFrame();
   if (m_pSplitter == nullptr || frame == nullptr) return 0;
   if (event == nullptr || event->state != comm_event::kAnswerComplete || event->answer == nullptr) return 0;
+  // The sector's index chart asks in one batch with the sector's members; the members' answer
+  // makes the member chart ask on its own, under a newer tag, so the index's answer may come out
+  // of date. Both charts then ask again together, once per index.
+  if (IsStaleSectorChartAnswer(childframe::AnswerBytes(*event))) RequestCharts();
   try {
     for (int row = 0; row < 2; ++row) {
       for (int column = 0; column < 2; ++column) {
@@ -264,6 +275,32 @@ void CFLHomeView::RequestPanes() {
       childframe::RequestBuffer request = pane->BuildRequest(tag, 0, items);
       if (!request.empty()) batch.push_back(std::move(request));
     }
+  }
+  if (!batch.empty()) childframe::SendRequestBatch(tag, batch, items, childframe::kBatchSendNow, this);
+}
+
+bool CFLHomeView::IsStaleSectorChartAnswer(std::span<const std::byte> answer) {
+  if (m_nStartState != kHomeStateServerAnswered || answer.size() < kHomeMinuteAnswerHead) return false;
+  const std::uint16_t type = foundation::PacketTypeOf(answer);
+  if (type != kHomeIndexMinuteAnswer && type != kHomePriceMinuteAnswer) return false;
+  if (foundation::PacketTagOf(answer) == childframe::AdvanceRequestTag(0)) return false;
+  CViewBlockPage* chart = GetPane(0, 1);
+  const foundation::CStockRecord* stock = chart != nullptr ? chart->GetCurrentStock() : nullptr;
+  if (stock == nullptr) return false;
+  const foundation::StockCode code = foundation::StockCode::FromBytes(answer.subspan<8, foundation::StockCode::kSize>());
+  if (!(code == stock->Code()) || (m_chartsAskedAgain && *m_chartsAskedAgain == code)) return false;
+  m_chartsAskedAgain = code;
+  return true;
+}
+
+void CFLHomeView::RequestCharts() {
+  const std::int8_t tag = childframe::AdvanceRequestTag(1);
+  childframe::RequestList batch;
+  childframe::StockItemList items;
+  for (CViewBlockPage* chart : {GetPane(0, 1), GetPane(1, 1)}) {
+    if (chart == nullptr) continue;
+    childframe::RequestBuffer request = chart->BuildRequest(tag, 0, items);
+    if (!request.empty()) batch.push_back(std::move(request));
   }
   if (!batch.empty()) childframe::SendRequestBatch(tag, batch, items, childframe::kBatchSendNow, this);
 }

@@ -15,8 +15,12 @@
 #include <QtCore/QPointer>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 
+#include "foundation/StockCode.h"
 #include "pages/CViewBlockPage.h"
 #include "pages/CViewCutPage.h"
 
@@ -89,9 +93,16 @@ class CFLHomeView : public CViewCutPage {
   void ShareCodeList();
   // Asks for the data of every pane in one batch.
   void RequestPanes();
+  // Asks for the data of both charts in one batch, under one new tag.
+  void RequestCharts();
+  // Whether an answer is a minute answer for the sector chart's index that a later request made
+  // out of date (the member chart's own, asked once the members' list came).
+  bool IsStaleSectorChartAnswer(std::span<const std::byte> answer);
   void DropPanes();
 
   std::uint8_t m_nStartState = kHomeStateBuilt;
+  // The sector index the charts were asked for again, so that they are asked once per index.
+  std::optional<foundation::StockCode> m_chartsAskedAgain;
   controls::ST_SplitterWnd* m_pSplitter = nullptr;
   // The two columns of the splitter, each a splitter of two rows.
   std::array<controls::ST_SplitterWnd*, 2> m_columns{};

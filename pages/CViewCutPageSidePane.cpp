@@ -85,6 +85,11 @@ bool RunRightInfoBarCommand(childframe::CZQChildFrame& frame, std::uint32_t) {
 
 bool CViewCutPage::OnMainObjectShown(views::CViewObject* object, const foundation::CStockRecord* stock, int value) {
   const bool result = views::CZQBaseView::OnMainObjectShown(object, stock, value);
+  // A chart made after the page had its size (a pane of a grid, given its instrument later) has
+  // no place yet: it takes the page's now, as a resize would give it.
+  if (object != nullptr && object == GetMainObject() && object->GetObjectRect().isEmpty() && width() > 0 && height() > 0) {
+    RecalcLayout(QRect(), -1);
+  }
   ShowFrameToolBar();
   if (m_rightAreaPending || GetPageFrame() == nullptr) return result;
   if (m_linkedPage == nullptr && !CanShowSidePane()) {

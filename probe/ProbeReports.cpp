@@ -1135,7 +1135,11 @@ std::string GridPanesReport() {
     }
     std::set<QRgb> colours;
     if (pane->isVisible() && !rect.isEmpty()) {
-      const QImage image = pane->grab().toImage();
+      // The pane's body below its title line, as the whole window shows it (whatever covers the
+      // pane counts): a chart that never drew leaves it one colour.
+      QWidget* top = pane->window();
+      const QRect body(pane->mapTo(top, QPoint(0, pane->height() / 4)), QSize(pane->width(), pane->height() - pane->height() / 4));
+      const QImage image = top->grab(body).toImage();
       for (int y = 0; y < image.height() && colours.size() < 64; y += 2) {
         for (int x = 0; x < image.width() && colours.size() < 64; x += 2) colours.insert(image.pixel(x, y));
       }

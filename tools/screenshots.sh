@@ -2022,6 +2022,8 @@ open(path, "wb").write(text.encode("gbk"))
 PY
 beside_server "$work/server" --login-flags 127
 shot 03-main-window-server
+# The category home view first, while 板块首页 is the only user page that 打开页面 offers.
+group home_view_steps
 # The quote list beside the server: the start market's list, live; the tab Ａ股 sorted by 涨跌幅% (a
 # click on its title, the sort mark); the marker of the group tab 深市 (its menu of Shenzhen lists), its
 # caption (the Shenzhen A shares) and the right button on the column titles (the header menu); F6 the
@@ -2750,7 +2752,6 @@ shot 10d-plain-kline-page-reopened
 group ranking_steps
 group finance_steps
 group linked_sector_steps
-group home_view_steps
 group fund_flow_steps
 group small_page_plugin_steps
 group tool_dialogs

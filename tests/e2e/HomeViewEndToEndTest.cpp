@@ -32,6 +32,8 @@ TEST_F(TerminalTest, TheCategoryHomeViewOpensFromItsUserPageAndItsPanesFillFromT
   EXPECT_EQ(home.rfind("homeview 3 sectors=4/4/~ members=", 0), 0u) << home;
   EXPECT_NE(home.find("/沪市精选 "), std::string::npos) << home;
   EXPECT_NE(home.find(" sectorchart=880301/"), std::string::npos) << home;
+  // The index chart keeps its answer although the member chart asks after it.
+  EXPECT_EQ(home.find(" sectorchart=880301/0 "), std::string::npos) << home;
   EXPECT_EQ(home.find(" memberchart=-"), std::string::npos) << home;
   EXPECT_FALSE(home.ends_with("/0")) << home;
   Quit(terminal);

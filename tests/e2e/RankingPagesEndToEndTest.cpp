@@ -173,7 +173,7 @@ void ExpectGridPanesDrawn(e2e::TerminalProcess& terminal, std::size_t count) {
       EXPECT_FALSE(pane.rect.intersects(panes[other].rect)) << n << " and " << other << ": " << line;
     }
     EXPECT_GT(pane.bars, 0) << "pane " << n << ": " << line;
-    // Axes, texts, lines and bars: far more than the background and a border.
+    // The chart's body below its title: axes, texts, lines and bars, far more than the background.
     EXPECT_GE(pane.colours, 4) << "pane " << n << ": " << line;
   }
 }

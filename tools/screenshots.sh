@@ -1869,6 +1869,8 @@ order_line_steps() {
   sleep 0.5
   shot 82d-close-order-dialog
   close_dialog 画线交易平仓
+  # The chart leaves 600000 first: leaving it, the tool writes that instrument's lines itself.
+  open_kline 600001
   # A placed order line of 600000 at the drawn line's price, as the order tool stores it.
   mkdir -p DrawLineExchange
   python3 - "$time" "$value" > DrawLineExchange/600000.exchange <<'PY'
@@ -1885,7 +1887,6 @@ status = ('在 %.2f 价 开多 1 手（已报）' % (value / 1000)).encode('gbk'
 entry[17004:17004 + len(status)] = status
 sys.stdout.buffer.write(entry)
 PY
-  open_kline 600001
   open_kline 600000
   ask "await orderlines =已报" "orderlines "; echo "$reply" >&2
   where "control 10070"

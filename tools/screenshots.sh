@@ -1419,14 +1419,11 @@ linked_sector_steps() {
   shot 31d-linked-sector-page
   close_tab 拆分页面
 }
-# 系统 → 打开页面 with the sample folder's user page 板块首页 beside the server: the category home
+# 系统 → 打开页面文件 with the sample folder's user page 板块首页 beside the server: the category home
 # view with the sector indexes, the members of the first sector (linked 1 s after the first server
 # answer) and the intraday charts of that sector's index and of its chosen member.
 home_view_steps() {
-  act "menu 系统>打开页面"
-  focus_dialog "打开版面"
-  sleep 0.5
-  xdotool key Return
+  open_page "$PWD/SelfDir/板块首页.qte"
   ask "await pagetabsel =板块首页" "pagetabsel "
   xdotool windowfocus --sync "$window"
   ask "await homeview" "homeview "; echo "$reply" >&2
@@ -2023,8 +2020,6 @@ open(path, "wb").write(text.encode("gbk"))
 PY
 beside_server "$work/server" --login-flags 127
 shot 03-main-window-server
-# The category home view first, while 板块首页 is the only user page that 打开页面 offers.
-group home_view_steps
 # The quote list beside the server: the start market's list, live; the tab Ａ股 sorted by 涨跌幅% (a
 # click on its title, the sort mark); the marker of the group tab 深市 (its menu of Shenzhen lists), its
 # caption (the Shenzhen A shares) and the right button on the column titles (the header menu); F6 the
@@ -2753,6 +2748,7 @@ shot 10d-plain-kline-page-reopened
 group ranking_steps
 group finance_steps
 group linked_sector_steps
+group home_view_steps
 group fund_flow_steps
 group small_page_plugin_steps
 group tool_dialogs

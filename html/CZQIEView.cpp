@@ -260,8 +260,11 @@ bool CZQIEView::HandleSpecialAddress(const std::string& address, bool& cancel) {
 void CZQIEView::OnTitleChange(const std::string& title) {
   if (CZQHtmlManView* manager = ManView()) manager->SetTabCaptionOf(this, BrowserTabCaption(title));
   m_strTitle = title;
-  // A title that comes after the page: the history's entry of the page takes it.
-  if (!title.empty() && !m_historyAddress.empty()) RecordHistoryTitle(m_historyAddress, title);
+  // A title that comes after its page completed: the history's entry of the page takes it (not
+  // the title of the next page, which comes before that page completes).
+  if (!title.empty() && !m_historyAddress.empty() && LocationUrl() == m_historyAddress) {
+    RecordHistoryTitle(m_historyAddress, title);
+  }
   QWidget* parent = parentWidget();
   if (auto* grandparent = dynamic_cast<platform::Window*>(parent != nullptr ? parent->parentWidget() : nullptr)) {
     platform::SendMessage(grandparent->Handle(), TitleChangeMessage(), 0, reinterpret_cast<platform::LParam>(&m_strTitle));

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
 #include <filesystem>
 #include <functional>
@@ -213,6 +214,30 @@ TEST(FavHisHistory, AStoreOfAnyBytesIsRefusedSetAsideAndMadeAfresh) {
   EXPECT_TRUE(html::ReadHistoryEntries().empty());
   std::ifstream aside(path + ".damaged", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), "not a store at all");
+}
+
+TEST(FavHisHistory, TheBrowserViewsRecordEachCompletedPageUnderItsOwnTitle) {
+  html_test::FakeHostScope hosts;
+  html::CZQHtmlManView page;
+  page.NavigateCurrent("http://one/");
+  html_test::FakeHtmlHost* host = hosts.last;
+  ASSERT_NE(host, nullptr);
+  host->events.loadFinished(true, "http://one/");
+  // A title after its page completed goes to that page's entry.
+  host->events.titleChanged("第一页");
+  // The next page's title comes before the next page completes: the entry before keeps its own.
+  page.NavigateCurrent("http://two/");
+  host->events.titleChanged("第二页");
+  host->events.loadFinished(true, "http://two/");
+  // The local page shown for an unreachable one and the blank page are not visits.
+  const std::string fallback = QUrl::fromLocalFile(QString::fromStdString(html::FallbackPagePath())).toString().toStdString();
+  page.NavigateCurrent(fallback);
+  host->events.loadFinished(true, fallback);
+  page.NavigateCurrent("about:blank");
+  host->events.loadFinished(true, "about:blank");
+  std::vector<std::string> kept;
+  for (const html::HistoryEntry& entry : html::ReadHistoryEntries()) kept.push_back(entry.address + " " + entry.title);
+  EXPECT_EQ(kept, (std::vector<std::string>{"http://two/ 第二页", "http://one/ 第一页"}));
 }
 
 struct FavHisWindow : ::testing::Test {

@@ -3472,11 +3472,21 @@ beside_server "$work/server"
 group browser_steps
 quit_browser_terminal
 
-# 7. The browser page's favourites and history window: its tool bar's 收藏夹和历史记录 lists the
-# favourites of Setting/Favorites/, the folder 本地页面 opened (44); two shortcuts opened from it,
-# 历史 lists the visited pages, the newest first (44b). The sample folder's split page 浏览器关联 with
-# a browser unit: its page menu's 设置关联字串... shows the unit's association and the library (44c).
+# 7. The sample folder's split page 浏览器关联 with a browser unit: its page menu's 设置关联字串... shows
+# the unit's association and the library of association strings (44c). The browser page's
+# favourites and history window: its tool bar's 收藏夹和历史记录 lists the favourites of
+# Setting/Favorites/, the folder 本地页面 opened (44); two shortcuts opened from it, 历史 lists the
+# visited pages, the newest first (44b).
 favourites_steps() {
+  open_page "$work/terminal/SelfDir/浏览器关联.qte"
+  ask "await relation =tab=" "relation "; echo "$reply" >&2
+  act "pick 设置关联字串..."
+  click_on left "tool 页面菜单"
+  focus_dialog "设置"
+  sleep 1
+  shot 44c-association-strings-dialog
+  close_dialog "设置"
+  ask "await window 设置 !1" "window "
   act "key ctrl+F10"
   ask "await browser =tabs:" "browser "; echo "$reply" >&2
   click_on left "tool 收藏夹和历史记录"
@@ -3493,19 +3503,6 @@ favourites_steps() {
   ask "await favhis =mode:1" "favhis "; echo "$reply" >&2
   sleep 1
   shot 44b-history-list
-  # Escape in the window closes it.
-  click_on left "control 10274"
-  act "key Escape"
-  ask "await favhis !shown:" "favhis "
-  xdotool windowfocus --sync "$window"
-  open_page "$work/terminal/SelfDir/浏览器关联.qte"
-  ask "await relation =tab=" "relation "; echo "$reply" >&2
-  act "pick 设置关联字串..."
-  click_on left "tool 页面菜单"
-  focus_dialog "设置"
-  sleep 1
-  shot 44c-association-strings-dialog
-  close_dialog "设置"
 }
 cd "$work/terminal"
 beside_server "$work/server"

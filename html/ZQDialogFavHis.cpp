@@ -82,7 +82,10 @@ CZQDialogFavHis::CZQDialogFavHis(CZQHtmlManView* owner, CZQDialogFavHis** ownerS
           [this](QTreeWidgetItem* current, QTreeWidgetItem*) { OnSelChanged(current); });
 }
 
-CZQDialogFavHis::~CZQDialogFavHis() = default;
+CZQDialogFavHis::~CZQDialogFavHis() {
+  // Deleted with the main window at the end, not through its own destruction.
+  if (g_favHis == this) g_favHis = nullptr;
+}
 
 bool CZQDialogFavHis::CreateModeless() {
   // The main window keeps the object for the program's life; the window has no owner page.

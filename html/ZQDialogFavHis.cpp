@@ -26,8 +26,8 @@ using controls::DialogTemplate;
 using controls::ItemKind;
 
 // "Compile Drag Data": open an address in the browser page.
-constexpr platform::WParam kOpenAddressRequest = 4107;
-constexpr std::int32_t kOpenAddressKind = -1;
+constexpr platform::WParam kFavHisOpenAddressRequest = 4107;
+constexpr std::int32_t kFavHisOpenAddressKind = -1;
 
 CZQDialogFavHis* g_favHis = nullptr;
 
@@ -178,9 +178,9 @@ void CZQDialogFavHis::OpenAddress(const std::string& address) {
   childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
   if (frame == nullptr) return;
   settings::ViewRequestBlock block;
-  block.kind = kOpenAddressKind;
+  block.kind = kFavHisOpenAddressKind;
   block.SetText(address);
-  platform::SendMessage(frame->Handle(), frame::CompileDragDataMessage(), kOpenAddressRequest,
+  platform::SendMessage(frame->Handle(), frame::CompileDragDataMessage(), kFavHisOpenAddressRequest,
                         reinterpret_cast<platform::LParam>(&block));
 }
 

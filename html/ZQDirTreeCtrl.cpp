@@ -13,21 +13,21 @@ namespace {
 
 constexpr int kShortcutExtensionCharacters = 4;  // ".url"
 
-bool NameAfter(const std::string& a, const std::string& b) {
+bool FolderNameAfter(const std::string& a, const std::string& b) {
   return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) > 0;
 }
 
-QString WithSlash(QString path) {
+QString DirTreeWithSlash(QString path) {
   if (!path.endsWith(u'/')) path += u'/';
   return path;
 }
 
 // The entries of a folder, hidden and system ones too, without "." and "..".
-QDirIterator FolderEntries(const QString& folder) {
+QDirIterator DirTreeFolderEntries(const QString& folder) {
   return QDirIterator(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-bool IsShortcutFileName(const QString& name) {
+bool IsDirTreeShortcutName(const QString& name) {
   return name.size() >= kShortcutExtensionCharacters &&
          name.right(kShortcutExtensionCharacters).compare(QStringLiteral(".URL"), Qt::CaseInsensitive) == 0;
 }
@@ -59,7 +59,7 @@ void CFolderNameArray::Sort() {
   while (swapped) {
     swapped = false;
     for (std::size_t i = 0; i + 1 < m_names.size(); ++i) {
-      if (NameAfter(m_names[i], m_names[i + 1])) {
+      if (FolderNameAfter(m_names[i], m_names[i + 1])) {
         std::swap(m_names[i], m_names[i + 1]);
         swapped = true;
       }
@@ -98,7 +98,7 @@ bool CZQDirTreeCtrl::ShowFolder(const std::string& rootPath, bool showFiles) {
   if (!AttachSystemImages()) return false;
   m_showFiles = showFiles ? 1 : 0;
   if (!rootPath.empty()) {
-    m_rootPath = WithSlash(QString::fromStdString(rootPath)).toStdString();
+    m_rootPath = DirTreeWithSlash(QString::fromStdString(rootPath)).toStdString();
     FillFolder(nullptr, rootPath);
     return true;
   }
@@ -128,15 +128,15 @@ bool CZQDirTreeCtrl::ListDrives() {
 
 void CZQDirTreeCtrl::FillFolder(QTreeWidgetItem* parent, const std::string& path) {
   ++m_folderReads;
-  const QString folder = WithSlash(QString::fromStdString(path));
+  const QString folder = DirTreeWithSlash(QString::fromStdString(path));
   CFolderNameArray folders;
   CFolderNameArray files;
-  for (QDirIterator it = FolderEntries(folder); it.hasNext();) {
+  for (QDirIterator it = DirTreeFolderEntries(folder); it.hasNext();) {
     it.next();
     const QFileInfo info = it.fileInfo();
     if (info.isDir()) {
       folders.Add(info.filePath().toStdString());
-    } else if (m_showFiles != 0 && IsShortcutFileName(info.fileName())) {
+    } else if (m_showFiles != 0 && IsDirTreeShortcutName(info.fileName())) {
       files.Add(info.filePath().toStdString());
     }
   }
@@ -185,7 +185,7 @@ QTreeWidgetItem* CZQDirTreeCtrl::InsertPathItem(QTreeWidgetItem* parent, const s
 }
 
 bool CZQDirTreeCtrl::HasChildren(const std::string& path) const {
-  for (QDirIterator it = FolderEntries(WithSlash(QString::fromStdString(path))); it.hasNext();) {
+  for (QDirIterator it = DirTreeFolderEntries(DirTreeWithSlash(QString::fromStdString(path))); it.hasNext();) {
     it.next();
     const QFileInfo info = it.fileInfo();
     if (info.isDir()) return true;
@@ -206,7 +206,7 @@ std::string CZQDirTreeCtrl::GetItemPath(const QTreeWidgetItem* item) const {
   std::vector<QString> parts;
   for (const QTreeWidgetItem* at = item; at != nullptr; at = at->parent()) parts.push_back(at->text(0));
   QString path = QString::fromStdString(m_rootPath);
-  for (auto part = parts.rbegin(); part != parts.rend(); ++part) path = WithSlash(path + *part);
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) path = DirTreeWithSlash(path + *part);
   if (item->data(0, kKindRole).toInt() == 0 && item->data(0, kExtensionRole).isValid()) {
     path.chop(1);
     return (path + item->data(0, kExtensionRole).toString()).toStdString();
@@ -236,13 +236,13 @@ bool CZQDirTreeCtrl::IsKnownPath(const std::string& path) const {
 
 bool CZQDirTreeCtrl::SelectPath(const std::string& path) {
   if (!IsKnownPath(path)) return false;
-  const QString upper = WithSlash(QString::fromStdString(path).toUpper());
+  const QString upper = DirTreeWithSlash(QString::fromStdString(path).toUpper());
   // The top item is the one whose text is the longest start of the path at a folder boundary (a
   // volume's text is a whole path).
   QTreeWidgetItem* found = nullptr;
   qsizetype consumed = 0;
   for (int i = 0; i < topLevelItemCount(); ++i) {
-    const QString top = WithSlash(topLevelItem(i)->text(0).toUpper());
+    const QString top = DirTreeWithSlash(topLevelItem(i)->text(0).toUpper());
     if (upper.startsWith(top) && top.size() > consumed) {
       found = topLevelItem(i);
       consumed = top.size();

@@ -38,13 +38,13 @@ void RegisterRelationStrTemplate() {
 }
 
 // The name box's list is sorted without regard to case; the new name goes to its place.
-void InsertSortedName(QComboBox& box, const QString& name) {
+void InsertSortedRelationName(QComboBox& box, const QString& name) {
   int at = 0;
   while (at < box.count() && box.itemText(at).compare(name, Qt::CaseInsensitive) <= 0) ++at;
   box.insertItem(at, name);
 }
 
-bool WriteRelation(const std::string& name, const std::string& text) {
+bool WriteRelationToLibrary(const std::string& name, const std::string& text) {
   return platform::WriteProfileString(frame::AppProfilePath(), kRelationSection, name, text);
 }
 
@@ -81,12 +81,12 @@ bool CZQIERelationStrSetDlg::OnInitDialog() {
     name = m_pair->name;
     m_stringBox.setText(QString::fromStdString(m_pair->text));
     // A page's complete pair joins the library.
-    if (!m_pair->name.empty() && !m_pair->text.empty()) WriteRelation(m_pair->name, m_pair->text);
+    if (!m_pair->name.empty() && !m_pair->text.empty()) WriteRelationToLibrary(m_pair->name, m_pair->text);
   }
   if (names != nullptr) {
     const QSignalBlocker quiet(names);
     for (const std::string& key : platform::ReadProfileKeyNames(frame::AppProfilePath(), kRelationSection)) {
-      InsertSortedName(*names, QString::fromStdString(key));
+      InsertSortedRelationName(*names, QString::fromStdString(key));
     }
     // The page's name stands in the edit field without choosing a list item.
     names->setCurrentIndex(-1);
@@ -127,7 +127,7 @@ void CZQIERelationStrSetDlg::OnAdd() {
     return;
   }
   // A name the profile cannot hold as a key (an "=" or a line break in it) is not added.
-  platform::MessageBox(this, WriteRelation(name, text) ? kRelationAddedText : kRelationNotAddedText);
+  platform::MessageBox(this, WriteRelationToLibrary(name, text) ? kRelationAddedText : kRelationNotAddedText);
 }
 
 void CZQIERelationStrSetDlg::OnDelete() {
@@ -149,7 +149,7 @@ void CZQIERelationStrSetDlg::OnOK() {
     const QComboBox* names = NameBox();
     m_pair->name = names != nullptr ? names->currentText().toStdString() : std::string();
     m_pair->text = m_stringBox.text().toStdString();
-    if (!m_pair->name.empty() && !m_pair->text.empty()) WriteRelation(m_pair->name, m_pair->text);
+    if (!m_pair->name.empty() && !m_pair->text.empty()) WriteRelationToLibrary(m_pair->name, m_pair->text);
   }
   COrvBaseDialog::OnOK();
 }

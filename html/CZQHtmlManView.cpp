@@ -27,6 +27,8 @@
 #include "html/BrowserFavorites.h"
 #include "html/CZQHtmlView.h"
 #include "html/CZQIEView.h"
+#include "html/ZQDialogFavHis.h"
+#include "html/ZQIERelationStrSetDlg.h"
 #include "pages/AnalysisUnitRecord.h"
 #include "pages/CChildFrameSplit.h"
 #include "platform/Archive.h"
@@ -54,8 +56,9 @@ constexpr int kAddressBarHeight = 30;
 constexpr std::uint32_t kBrowserMenuStyle = 0x20000;
 constexpr std::uint32_t kCommandPageBack = 30009;
 constexpr std::uint32_t kCommandRelationString = 100;
-// The favourites and history window.
+// The favourites and history window: the tool bar's button sends the page the window's command.
 constexpr std::uint32_t kCommandFavoritesWindow = 4096;
+constexpr std::uint32_t kCommandFavHisButton = 33163;
 constexpr std::int64_t kMaxDownloadedTextBytes = std::int64_t{8} << 20;
 constexpr std::array<double, 5> kZoomFactors = {0.7, 0.85, 1.0, 1.2, 1.4};
 
@@ -73,7 +76,7 @@ constexpr BrowserButton kBrowserToolBarButtons[] = {
     {kCommandBrowserRefresh, "刷新", QStyle::SP_BrowserReload},
     {kCommandFavoritesMenu, "收藏夹", QStyle::SP_DirIcon},
     {kCommandAddFavorite, "添加到收藏夹", QStyle::SP_FileDialogNewFolder},
-    {kCommandFavoritesWindow, "收藏夹和历史记录", QStyle::SP_FileDialogDetailedView},
+    {kCommandFavHisButton, "收藏夹和历史记录", QStyle::SP_FileDialogDetailedView},
 };
 
 struct MenuEntry {
@@ -91,11 +94,6 @@ constexpr MenuEntry kBrowserMenu[] = {
 constexpr MenuEntry kFontSizeMenu[] = {
     {15, "最小(&A)"}, {14, "较小(&S)"}, {13, "中(&M)"}, {12, "较大(&L)"}, {11, "最大(&G)"},
 };
-
-RelationStringEditor& RelationEditor() {
-  static RelationStringEditor editor;
-  return editor;
-}
 
 std::string UpperAsciiText(std::string text) {
   for (char& c : text) {
@@ -164,12 +162,6 @@ std::optional<TextDownload> ReadTextDownloadAddress(const std::string& address) 
 }
 
 std::string DownloadedTextFolder() { return foundation::GetPathByKind(foundation::path_kind::kSetting) + "OutTxt/"; }
-
-RelationStringEditor InstallRelationStringEditor(RelationStringEditor editor) {
-  RelationStringEditor before = std::move(RelationEditor());
-  RelationEditor() = std::move(editor);
-  return before;
-}
 
 const platform::CRuntimeClass CZQHtmlManView::kRuntimeClass{"CZQHtmlManView", sizeof(CZQHtmlManView), 0,
                                                             &pages::CZQTabManagerView::kRuntimeClass,
@@ -472,13 +464,11 @@ void CZQHtmlManView::ShowPageMenu(int, QPoint) {
   if (chosen == kCommandPageBack) {
     ReturnToPreviousPage();
   } else if (chosen == kCommandRelationString) {
-    std::string name = m_relationName;
-    std::string text = m_relationString;
-    if (!RelationEditor()) {
-      platform::MessageBox(this, "「设置关联字串」暂不可用");
-    } else if (RelationEditor()(this, name, text)) {
-      SetRelation(name, text);
-      RenameUnitTab(name);
+    // The dialog edits a copy; Cancel keeps the page's pair and its tab's caption.
+    CStringPair pair{m_relationName, m_relationString};
+    if (EditRelationString(this, pair)) {
+      SetRelation(pair.name, pair.text);
+      RenameUnitTab(pair.name);
     }
   } else {
     OnCommand(chosen);
@@ -529,7 +519,7 @@ bool CZQHtmlManView::OnBrowserCommand(std::uint32_t command) {
       }
       return true;
     case kCommandBrowserPageMenu: ShowPageMenu(0, QPoint()); return true;
-    case kCommandFavoritesWindow: platform::MessageBox(this, "「收藏夹和历史记录」暂不可用"); return true;
+    case kCommandFavHisButton: return OnCommand(kCommandFavoritesWindow);
     default: return false;
   }
 }
@@ -596,6 +586,8 @@ void CZQHtmlManView::OrganizeFavorites() {
   foundation::CreateDirectoryPath(folder);
   QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder)));
 }
+
+void CZQHtmlManView::OnFavHisDialog() { OpenFavHisDialog(this); }
 
 void CZQHtmlManView::ShowInternetOptions() { platform::MessageBox(this, "「IE设置」暂不可用"); }
 
@@ -691,6 +683,10 @@ void CZQHtmlManView::LayoutTabs() {
 bool CZQHtmlManView::OnCommand(std::uint32_t id) {
   if (id == pages::kCommandCloseTab) {
     CloseCurrentTab();
+    return true;
+  }
+  if (id == kCommandFavoritesWindow) {
+    OnFavHisDialog();
     return true;
   }
   if (OnBrowserCommand(id)) return true;

@@ -3,8 +3,9 @@
 // manager. Above the tabs it keeps the browser tool bar and the address bar; it turns a view's
 // request for a new window into a new tab, offers the browser context menu (back, forward, stop,
 // refresh, copy, print, save as, five font sizes, "ActiveNewWnd", close), the favourites menu of
-// the favourites folder, the text download of "ZQINFOZQURL" addresses, the page menu, and keeps
-// its address and association in page records and page files. Closing the last tab leaves one
+// the favourites folder, the favourites and history window, the text download of "ZQINFOZQURL"
+// addresses, the page menu with the association strings dialog, and keeps its address and
+// association in page records and page files. Closing the last tab leaves one
 // blank tab. User-interface thread only.
 
 #include <cstdint>
@@ -132,6 +133,8 @@ class CZQHtmlManView : public pages::CZQTabManagerView, public controls::CAddres
   void AddFavorite();
   void OrganizeFavorites();
   void ShowInternetOptions();
+  // Command 4096 (the tool bar's 33163): the favourites and history window, one per process.
+  void OnFavHisDialog();
   // The favourites menu at the cursor; the chosen shortcut opens in the current tab.
   void ShowFavoritesMenu();
   // The address a view has navigated to, into the address bar.
@@ -186,10 +189,5 @@ class CZQHtmlManView : public pages::CZQTabManagerView, public controls::CAddres
 
 // Registers the page and its view for creation by name.
 void RegisterHtmlManView();
-
-// The association strings dialog of the page menu; until it is installed the item says it is
-// not available. It edits the pair and answers true on OK.
-using RelationStringEditor = std::function<bool(QWidget* parent, std::string& name, std::string& text)>;
-RelationStringEditor InstallRelationStringEditor(RelationStringEditor editor);
 
 }  // namespace html

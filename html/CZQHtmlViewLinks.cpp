@@ -144,6 +144,10 @@ void InstallHtmlLinkTargets() {
       address = text;
     } else if (QFileInfo(QString::fromStdString(text)).isAbsolute() && platform::IsRegularFile(text)) {
       address = QUrl::fromLocalFile(QString::fromStdString(text)).toString().toStdString();
+    } else if (const QUrl url(QString::fromStdString(text));
+               url.isLocalFile() && platform::IsRegularFile(url.toLocalFile().toStdString())) {
+      // A local file's address (a favourite or a visited local page).
+      address = text;
     } else {
       return false;
     }

@@ -17,6 +17,7 @@
 #include "foundation/ProgramPaths.h"
 #include "frame/AppProfile.h"
 #include "html/CZQHtmlManView.h"
+#include "html/ZQHistoryStore.h"
 #include "html/CZQHtmlView.h"
 #include "html/LinkCommands.h"
 #include "platform/FileBytes.h"
@@ -259,6 +260,11 @@ bool CZQIEView::HandleSpecialAddress(const std::string& address, bool& cancel) {
 void CZQIEView::OnTitleChange(const std::string& title) {
   if (CZQHtmlManView* manager = ManView()) manager->SetTabCaptionOf(this, BrowserTabCaption(title));
   m_strTitle = title;
+  // A title that comes after its page completed: the history's entry of the page takes it (not
+  // the title of the next page, which comes before that page completes).
+  if (!title.empty() && !m_historyAddress.empty() && LocationUrl() == m_historyAddress) {
+    RecordHistoryTitle(m_historyAddress, title);
+  }
   QWidget* parent = parentWidget();
   if (auto* grandparent = dynamic_cast<platform::Window*>(parent != nullptr ? parent->parentWidget() : nullptr)) {
     platform::SendMessage(grandparent->Handle(), TitleChangeMessage(), 0, reinterpret_cast<platform::LParam>(&m_strTitle));
@@ -285,6 +291,12 @@ void CZQIEView::OnNavigateComplete2(const std::string& url) {
 }
 
 void CZQIEView::OnDocumentComplete(const std::string& url) {
+  // Every completed page goes into the history, except the local page shown for one that could
+  // not be reached.
+  const std::string address = url.empty() ? LocationUrl() : url;
+  const QUrl completed(QString::fromStdString(address));
+  const bool fallback = completed.isLocalFile() && completed.toLocalFile().toStdString() == FallbackPagePath();
+  m_historyAddress = !fallback && RecordHistoryVisit(address, m_strTitle) ? address : std::string();
   if (auto* parent = dynamic_cast<platform::Window*>(parentWidget())) {
     platform::SendMessage(parent->Handle(), kMsgDocumentComplete, 0, 0);
   }

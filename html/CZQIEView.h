@@ -134,6 +134,8 @@ class CZQIEView : public CMoreHtmlView {
   // loads runs a link command.
   bool m_openedByOutsidePage = false;
   std::string m_lastAddress;
+  // The address of the last page recorded in the history (empty when none was).
+  std::string m_historyAddress;
 };
 
 // Registers the class for creation by name.

@@ -407,6 +407,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("htmlpopup"), &HtmlPopupReport},
       {QStringLiteral("browser"), &BrowserReport},
       {QStringLiteral("popupmsg"), &PopupMessageReport},
+      {QStringLiteral("favhis"), &FavouritesWindowReport},
+      {QStringLiteral("relation"), &RelationReport},
       {QStringLiteral("clipboard"), &ClipboardReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();

@@ -51,6 +51,15 @@ std::string HtmlPopupReport();
 std::string BrowserReport();
 // The pop-up page of the server's messages: shown, loaded, its rectangle and body text.
 std::string PopupMessageReport();
+// "favhis shown:0|1 mode:M current=TEXT | items=A+|B[C|D]|E": the browser page's favourites and
+// history window, its tree's mode, chosen item and items ("+" an item whose children are not
+// shown, an open item's children in brackets); "favhis -" without one.
+std::string FavouritesWindowReport();
+// "relation name=NAME string=TEXT | tab=CAPTION": the association of the browser page in the
+// active frame and the caption of its tab in the page around it; "relation -" without one.
+std::string RelationReport();
+// The middle of the item of that text in the favourites and history window's tree, while in view.
+std::optional<QPoint> FavouriteItemPoint(const QString& text);
 // "statushtml news:N index:N cell=TEXT | news=TEXT": the status bar's hypertext area, how often
 // its news line and index cell were written and their texts.
 std::string StatusHtmlReport();

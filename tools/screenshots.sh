@@ -3469,5 +3469,42 @@ quit_browser_terminal() {
 beside_server "$work/server"
 group browser_steps
 quit_browser_terminal
+
+# 7. The sample folder's split page 浏览器关联 with a browser unit: its page menu's 设置关联字串... shows
+# the unit's association and the library of association strings (44c). The browser page's
+# favourites and history window: its tool bar's 收藏夹和历史记录 lists the favourites of
+# Setting/Favorites/, the folder 本地页面 opened (44); two shortcuts opened from it, 历史 lists the
+# visited pages, the newest first (44b).
+favourites_steps() {
+  open_page "$work/terminal/SelfDir/浏览器关联.qte"
+  ask "await relation =tab=" "relation "; echo "$reply" >&2
+  act "pick 设置关联字串..."
+  click_on left "tool 页面菜单"
+  focus_dialog "设置"
+  sleep 1
+  shot 44c-association-strings-dialog
+  close_dialog "设置"
+  ask "await window 设置 !1" "window "
+  act "key ctrl+F10"
+  ask "await browser =tabs:" "browser "; echo "$reply" >&2
+  click_on left "tool 收藏夹和历史记录"
+  ask "await favhis =shown:1" "favhis "; echo "$reply" >&2
+  click_on left "favitem 本地页面"
+  ask "await favhis =本地页面[" "favhis "; echo "$reply" >&2
+  sleep 1
+  shot 44-favourites-window
+  click_on left "favitem 浏览器示例页面"
+  ask "await browser =title=行情分析系统" "browser "; echo "$reply" >&2
+  click_on left "favitem 第二页"
+  ask "await browser =title=第二页" "browser "; echo "$reply" >&2
+  click_on left "control 10275"
+  ask "await favhis =mode:1" "favhis "; echo "$reply" >&2
+  sleep 1
+  shot 44b-history-list
+}
+cd "$work/terminal"
+beside_server "$work/server"
+group favourites_steps
+quit_browser_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

@@ -8,7 +8,8 @@
 // menu page SelfMenu/webmenu.htm, which 主菜单 then shows in place of the keyboard menu; --html-toolbar
 // writes the HTML tool bar of the main window with its pop-up and menus. Every folder also gets the sample
 // plug-in (from beside this program) in "ExternDll/" and, when it lacks it, the page file that shows it,
-// and the user page "板块首页" of the category home view when it lacks its page file.
+// and the user page "板块首页" of the category home view when it lacks its page file, and the user
+// page "浏览器关联" of a browser unit when it lacks its page file.
 #include <QtWidgets/QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "tools/sampledata/FunctionHelpTexts.h"
 #include "tools/sampledata/HtmlPages.h"
 #include "tools/sampledata/SampleAlarmCondition.h"
+#include "tools/sampledata/SampleBrowserUnitPage.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleHomePage.h"
 #include "tools/sampledata/SamplePluginPage.h"
@@ -93,6 +95,10 @@ int main(int argc, char** argv) {
   }
   if (!sampledata::WriteSampleHomePage(force, &error)) {
     std::fprintf(stderr, "home page: %s\n", error.c_str());
+    return 1;
+  }
+  if (!sampledata::WriteSampleBrowserUnitPage(force, &error)) {
+    std::fprintf(stderr, "browser unit page: %s\n", error.c_str());
     return 1;
   }
   if (!force && sampledata::HasSampleData()) {

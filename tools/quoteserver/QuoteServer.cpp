@@ -19,6 +19,7 @@
 #include "platform/Gbk.h"
 #include "platform/ByteReader.h"
 #include "tools/quoteserver/MovementFeed.h"
+#include "tools/quoteserver/PickAndCommentaryFeed.h"
 
 namespace quoteserver {
 namespace {
@@ -70,6 +71,9 @@ struct QuoteServer::Client {
   std::optional<std::uint32_t> movementMask;
   std::int64_t nextMovements = 0;
   int nextMovement = 0;
+  // When the next commentary packet is due, and its number.
+  std::int64_t nextCommentary = 0;
+  int commentarySequence = 0;
   bool closing = false;
   bool closeWhenSent = false;  // closed once everything queued has gone out (a refusal)
 };
@@ -200,6 +204,7 @@ bool QuoteServer::Handle(Client& client, const palomi::Frame& frame) {
       client.out += palomi::EncodeFrame(palomi::FrameKind::kLoginAnswer,
                                         foundation::BuildLoginAnswer(login.serverType, answer));
       client.signedIn = true;
+      client.nextCommentary = NowMs() + m_options.commentaryIntervalMs;
       ++m_logins;
       // A server with an information side announces the user's services once signed in.
       if (m_answers.ServesInfo()) Queue(client, InfoAnswers::Announcement({}));
@@ -307,6 +312,10 @@ void QuoteServer::Run() {
         Queue(c, m_answers.MovementPush(*c.movementMask, c.nextMovement));
         c.nextMovement = (c.nextMovement + kPushedMovements) % 100000;
         c.nextMovements = now + kMovementPushMs;
+      }
+      if (m_options.commentaryIntervalMs > 0 && c.signedIn && now >= c.nextCommentary) {
+        Queue(c, CommentaryPush(c.commentarySequence++));
+        c.nextCommentary = now + m_options.commentaryIntervalMs;
       }
       while (c.out.size() > c.sent) {
         const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);

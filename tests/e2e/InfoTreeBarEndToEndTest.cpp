@@ -1,0 +1,98 @@
+// The left tree bar, the information mines and the floating commentary reached as a user does:
+// 窗口 → 资讯树 shows the bar with the sample folder's information columns ("资讯") and stock picks
+// ("选股") and hides it again; beside the test quote server a click on a stock pick asks the
+// server and its answer opens as a sector in the quote list. 插入内容 → 资讯索引 in a split page
+// lists the instrument's information mines. The server's pushed commentary floats in "实时解盘",
+// and a column the profile turns off shows nothing.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "platform/FileBytes.h"
+#include "platform/Gbk.h"
+#include "platform/Profile.h"
+#include "tests/e2e/TerminalTest.h"
+
+namespace {
+
+using e2e::ClickAt;
+using e2e::OpenInstrument;
+using e2e::TerminalTest;
+
+TEST_F(TerminalTest, TheWindowMenuShowsAndHidesTheLeftTreeBar) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  EXPECT_EQ(terminal.Ask("infotree", "infotree "), "infotree -");
+  ASSERT_TRUE(terminal.Do("menu 窗口>资讯树"));
+  const std::string shown = terminal.Ask("await infotree =infotree 1", "infotree ");
+  EXPECT_NE(shown.find("tab:资讯 sel:今日要闻 | info=财经资讯[今日要闻,市场评论,个股资讯] 网上资源 我的资讯 | "
+                       "picks=智能选股[技术突破,资金流入,主题]"),
+            std::string::npos)
+      << shown;
+  // A branch opens with a click, showing the levels its section made below an existing one.
+  ASSERT_TRUE(ClickAt(terminal, "left", "treeitem 个股公告"));
+  EXPECT_NE(terminal.Ask("infotree", "infotree ").find("个股资讯[公告[个股公告]]"), std::string::npos);
+  ASSERT_TRUE(terminal.Do("menu 窗口>资讯树"));
+  EXPECT_NE(terminal.Ask("await infotree =infotree 0", "infotree ").find("infotree 0 "), std::string::npos);
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, AStockPickFromTheServerOpensAsASector) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_TRUE(terminal.Do("menu 窗口>资讯树"));
+  terminal.Ask("await infotree =infotree 1", "infotree ");
+  ASSERT_TRUE(ClickAt(terminal, "left", "treetab 选股"));
+  terminal.Ask("await infotree =tab:选股", "infotree ");
+  ASSERT_TRUE(ClickAt(terminal, "left", "treeitem 技术突破"));
+  // The served list holds 600000, 600003 and 000004, a line of two fields and an unknown code.
+  const std::string list = terminal.Ask("await quotelist =quotelist 3 ", "quotelist ");
+  EXPECT_EQ(list.rfind("quotelist 3 ", 0), 0u) << list;
+  std::string sector;
+  ASSERT_EQ(platform::ReadWholeFile(folder + "Block/技术突破.blk", sector), platform::FileReadResult::kOk);
+  EXPECT_EQ(platform::GbkToUtf8(sector).rfind("SELF\r\n1101.600000=", 0), 0u) << platform::GbkToUtf8(sector);
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, TheInformationMinesUnitListsTheInstrumentsTitles) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(OpenInstrument(terminal, "600000"), "");
+  ASSERT_TRUE(terminal.Do("menu 系统>拆分页面"));
+  ASSERT_TRUE(terminal.Do("pick 插入内容>资讯索引"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
+  const std::string shown = terminal.Ask("await infoindex =caption=历史信息地雷", "infoindex ");
+  EXPECT_NE(shown.find("infoindex 4 caption=历史信息地雷 [") , std::string::npos) << shown;
+  EXPECT_NE(shown.find("| 2024-03-28 公司概况|2024-03-28 财务分析|2024-03-27 股东研究|2024-03-26 最新提示"),
+            std::string::npos)
+      << shown;
+  Quit(terminal);
+}
+
+TEST_F(TerminalTest, PushedCommentaryFloatsAndATurnedOffColumnShowsNothing) {
+  {
+    e2e::QuoteServerProcess server;
+    e2e::TerminalProcess terminal(folder);
+    ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--commentary-ms", "1500"}));
+    const std::string shown = terminal.Ask("await floatwnd =floatwnd ", "floatwnd ");
+    EXPECT_NE(shown.find("caption=实时解盘 | 2024年03月29日"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("盘中快评第1期.../(点击查看更多)|"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("沪指震荡走高，金融板块领涨。"), std::string::npos) << shown;
+    Quit(terminal);
+  }
+  // The served column turned off in the profile: no window comes.
+  ASSERT_TRUE(platform::WriteProfileString(folder + "Setting/FennoStar.ini", "UserData", "实时解盘", "1"));
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--commentary-ms", "500"}));
+  // Several pushes come and go unseen.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(terminal.Ask("floatwnd", "floatwnd "), "floatwnd -");
+  Quit(terminal);
+}
+
+}  // namespace

@@ -63,7 +63,6 @@ struct ViewCommandRow {
 
 // Table C and the rows of tables A and B that need no code of their own.
 constexpr std::array kViewCommandRows = {
-    ViewCommandRow{29251, 29251, ViewAction::kTarget, 0, "资讯树"},
     ViewCommandRow{29796, 29796, ViewAction::kTarget, 0, "主工具条"},
     ViewCommandRow{29797, 29797, ViewAction::kTarget, 0, "画线工具条"},
     ViewCommandRow{29798, 29798, ViewAction::kTarget, 0, "跑马灯"},

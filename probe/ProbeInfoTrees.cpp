@@ -53,7 +53,7 @@ std::string InfoTreeBarReport() {
   if (bar == nullptr) return "infotree -";
   const bool shown = bar->isVisible();
   const QTreeWidgetItem* selected = bar->InfoTree()->currentItem();
-  return std::string("infotree ") + (shown ? "1" : "0") + " tab:" + bar->Tabs()->tabText(bar->Tabs()->currentIndex()).toStdString() +
+  return std::string("infotree shown:") + (shown ? "1" : "0") + " tab:" + bar->Tabs()->tabText(bar->Tabs()->currentIndex()).toStdString() +
          " sel:" + (selected != nullptr ? selected->text(0).toStdString() : std::string("-")) +
          " | info=" + TreeShape(bar->InfoTree()) + " | picks=" + TreeShape(bar->StockPickTree());
 }

@@ -3481,7 +3481,7 @@ quit_browser_terminal
 cd "$work/terminal"
 info_tree_steps() {
   act "menu 窗口>资讯树"
-  ask "await infotree =infotree 1" "infotree "; echo "$reply" >&2
+  ask "await infotree =shown:1" "infotree "; echo "$reply" >&2
   click_on left "treeitem 个股公告"
   ask "await infotree =个股公告" "infotree "; echo "$reply" >&2
   sleep 1
@@ -3489,7 +3489,12 @@ info_tree_steps() {
   click_on left "treetab 选股"
   ask "await infotree =tab:选股" "infotree "
   click_on left "treeitem 技术突破"
-  ask "await quotelist =quotelist 3 " "quotelist "; echo "$reply" >&2
+  for _ in $(seq 1 40); do
+    ask quotelist "quotelist "
+    case "$reply" in "quotelist "*" 3 "*) break ;; esac
+    sleep 0.5
+  done
+  echo "$reply" >&2
   sleep 1.5
   shot 21n-stock-pick-sector-list
   act "menu 窗口>资讯树"

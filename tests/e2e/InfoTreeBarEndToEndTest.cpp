@@ -27,7 +27,7 @@ TEST_F(TerminalTest, TheWindowMenuShowsAndHidesTheLeftTreeBar) {
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   EXPECT_EQ(terminal.Ask("infotree", "infotree "), "infotree -");
   ASSERT_TRUE(terminal.Do("menu 窗口>资讯树"));
-  const std::string shown = terminal.Ask("await infotree =infotree 1", "infotree ");
+  const std::string shown = terminal.Ask("await infotree =shown:1", "infotree ");
   EXPECT_NE(shown.find("tab:资讯 sel:今日要闻 | info=财经资讯[今日要闻,市场评论,个股资讯] 网上资源 我的资讯 | "
                        "picks=智能选股[技术突破,资金流入,主题]"),
             std::string::npos)
@@ -36,7 +36,7 @@ TEST_F(TerminalTest, TheWindowMenuShowsAndHidesTheLeftTreeBar) {
   ASSERT_TRUE(ClickAt(terminal, "left", "treeitem 个股公告"));
   EXPECT_NE(terminal.Ask("infotree", "infotree ").find("个股资讯[公告[个股公告]]"), std::string::npos);
   ASSERT_TRUE(terminal.Do("menu 窗口>资讯树"));
-  EXPECT_NE(terminal.Ask("await infotree =infotree 0", "infotree ").find("infotree 0 "), std::string::npos);
+  EXPECT_NE(terminal.Ask("await infotree =shown:0", "infotree ").find("infotree shown:0 "), std::string::npos);
   Quit(terminal);
 }
 
@@ -45,13 +45,19 @@ TEST_F(TerminalTest, AStockPickFromTheServerOpensAsASector) {
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
   ASSERT_TRUE(terminal.Do("menu 窗口>资讯树"));
-  terminal.Ask("await infotree =infotree 1", "infotree ");
+  terminal.Ask("await infotree =shown:1", "infotree ");
   ASSERT_TRUE(ClickAt(terminal, "left", "treetab 选股"));
   terminal.Ask("await infotree =tab:选股", "infotree ");
   ASSERT_TRUE(ClickAt(terminal, "left", "treeitem 技术突破"));
   // The served list holds 600000, 600003 and 000004, a line of two fields and an unknown code.
-  const std::string list = terminal.Ask("await quotelist =quotelist 3 ", "quotelist ");
-  EXPECT_EQ(list.rfind("quotelist 3 ", 0), 0u) << list;
+  std::string list;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  do {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    list = terminal.Ask("quotelist", "quotelist ");
+  } while (!(e2e::Words(list).size() > 2 && e2e::Words(list)[2] == "3") && std::chrono::steady_clock::now() < until);
+  ASSERT_GT(e2e::Words(list).size(), 2u) << list;
+  EXPECT_EQ(e2e::Words(list)[2], "3") << list;
   std::string sector;
   ASSERT_EQ(platform::ReadWholeFile(folder + "Block/技术突破.blk", sector), platform::FileReadResult::kOk);
   EXPECT_EQ(platform::GbkToUtf8(sector).rfind("SELF\r\n1101.600000=", 0), 0u) << platform::GbkToUtf8(sector);

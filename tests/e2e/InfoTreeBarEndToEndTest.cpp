@@ -76,6 +76,20 @@ TEST_F(TerminalTest, TheInformationMinesUnitListsTheInstrumentsTitles) {
   EXPECT_NE(shown.find("| 2024-03-28 公司概况|2024-03-28 财务分析|2024-03-27 股东研究|2024-03-26 最新提示"),
             std::string::npos)
       << shown;
+  // The list's menu keeps a title among the information favourites, which the left bar lists.
+  ASSERT_TRUE(ClickAt(terminal, "left", "indexrow 1"));
+  ASSERT_TRUE(terminal.Do("pick 添加到收藏(&A)"));
+  ASSERT_TRUE(ClickAt(terminal, "right", "indexrow 1"));
+  EXPECT_TRUE(terminal.WaitForLine("box 成功加入资讯收藏夹!").has_value());
+  std::string kept;
+  ASSERT_EQ(platform::ReadWholeFile(folder + "InfoData/Favorites/资讯收藏.fav", kept), platform::FileReadResult::kOk);
+  EXPECT_EQ(kept.size(), 520u);
+  EXPECT_NE(platform::GbkToUtf8(kept).find("财务分析"), std::string::npos);
+  ASSERT_TRUE(terminal.Do("menu 窗口>资讯树"));
+  // Its entry opens the favourites in the information browser, which is not there yet.
+  ASSERT_TRUE(ClickAt(terminal, "left", "treeitem 资讯收藏"));
+  EXPECT_TRUE(terminal.WaitForLine("box 「资讯浏览」暂不可用").has_value());
+  EXPECT_NE(terminal.Ask("infotree", "infotree ").find("我的资讯[我的收藏[资讯收藏],我的检索]"), std::string::npos);
   Quit(terminal);
 }
 

@@ -102,6 +102,9 @@ TEST_F(TerminalTest, PushedCommentaryFloatsAndATurnedOffColumnShowsNothing) {
     EXPECT_NE(shown.find("caption=实时解盘 | 2024年03月29日"), std::string::npos) << shown;
     EXPECT_NE(shown.find("盘中快评第1期.../(点击查看更多)|"), std::string::npos) << shown;
     EXPECT_NE(shown.find("沪指震荡走高，金融板块领涨。"), std::string::npos) << shown;
+    // A row with a longer version opens the column's list in the information-tree page.
+    ASSERT_TRUE(ClickAt(terminal, "left", "floatrow 0"));
+    EXPECT_NE(terminal.Ask("await page =CInfoTreeDisp", "page ").find("page CInfoTreeDisp "), std::string::npos);
     Quit(terminal);
   }
   // The served column turned off in the profile: no window comes.

@@ -33,6 +33,8 @@
 #include "platform/PopupMenu.h"
 #include "platform/Profile.h"
 #include "settings/BlockStore.h"
+#include "settings/CColorItem.h"
+#include "settings/CSysConfig.h"
 #include "settings/CurrentStock.h"
 #include "frame/AppProfile.h"
 #include "frame/RegisteredMessages.h"
@@ -45,6 +47,9 @@ using namespace news_tree;
 
 constexpr int kNodeRole = Qt::UserRole + 1;
 constexpr int kItemHeight = 20;
+constexpr int kTreeFont = 2009;        // "资讯浏览"
+constexpr int kTreeBackColour = 83;    // "资讯背景颜色"
+constexpr int kTreeTextColour = 84;    // "资讯前景颜色"
 constexpr std::int32_t kQuoteServerType = 258;
 constexpr std::uint32_t kStockPickBatchFlags = 0x802;
 constexpr std::int32_t kQuoteBoardPage = 26201;
@@ -266,6 +271,14 @@ CNewsTreeCtrl::CNewsTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
   setMouseTracking(true);
   setUniformRowHeights(true);
   setStyleSheet(QStringLiteral("QTreeWidget::item { height: %1px; }").arg(kItemHeight));
+  // The information pages' colours and font (their defaults; no profile value is read here).
+  if (settings::CSysConfig* config = settings::GetSysConfig()) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, settings::ToQColor(config->Color(kTreeBackColour).GetColor()));
+    colours.setColor(QPalette::Text, settings::ToQColor(config->Color(kTreeTextColour).GetColor()));
+    setPalette(colours);
+    setFont(config->Font(kTreeFont).GetFont());
+  }
 }
 
 CNewsTreeCtrl::~CNewsTreeCtrl() {

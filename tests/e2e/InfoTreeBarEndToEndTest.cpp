@@ -99,7 +99,8 @@ TEST_F(TerminalTest, PushedCommentaryFloatsAndATurnedOffColumnShowsNothing) {
     e2e::TerminalProcess terminal(folder);
     ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--commentary-ms", "1500"}));
     const std::string shown = terminal.Ask("await floatwnd =floatwnd ", "floatwnd ");
-    EXPECT_NE(shown.find("caption=实时解盘 | 2024年03月29日"), std::string::npos) << shown;
+    // One packet of two items, taken once although the terminal holds several connections.
+    EXPECT_EQ(shown.rfind("floatwnd 2 caption=实时解盘 | 2024年03月29日", 0), 0u) << shown;
     EXPECT_NE(shown.find("盘中快评第1期.../(点击查看更多)|"), std::string::npos) << shown;
     EXPECT_NE(shown.find("沪指震荡走高，金融板块领涨。"), std::string::npos) << shown;
     // A row with a longer version opens the column's list in the information-tree page.

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "childframe/FrameGlobals.h"
+#include "childframe/InfoModuleOperate.h"
 #include "childframe/InfoPromptCheck.h"
 #include "childframe/KeyboardWizard.h"
 #include "childframe/LocalStoreBinding.h"
@@ -145,6 +146,9 @@ platform::WindowHandle CZQChildFrame::FindControlBar(int id) const {
 platform::LResult CZQChildFrame::OnMessage(platform::MessageId message, platform::WParam wParam,
                                            platform::LParam lParam) {
   if (message == frame::CommDataMessage()) return OnCommData(wParam, lParam);
+  if (message == InfoModuleOperateMessage()) {
+    return RunInfoModuleOperate(*this, reinterpret_cast<const InfoModuleOperation*>(lParam));
+  }
   if (message == frame::WindowDataExchangeMessage()) {
     return OnWindowDataExchange(wParam, reinterpret_cast<const WindowDataExchange*>(lParam));
   }

@@ -21,6 +21,9 @@
 namespace commands {
 namespace {
 
+// The left tree bar of the information and stock-pick trees, shown or hidden.
+constexpr std::uint32_t kCommandLeftTreeBar = 29251;
+
 std::vector<std::string> ColourSchemes() {
   std::vector<std::string> names;
   settings::GetTemplateNames(names, settings::TemplateKind::kColor);
@@ -79,6 +82,8 @@ bool RouteProgramCommand(childframe::CZQChildFrame& frame, std::uint32_t command
     case kCommandIndicatorCalculator: RunCommandTarget(frame, command, "指标计算器"); return true;
     case kCommandCostSettings: RunCommandTarget(frame, command, "成本分布设置"); return true;
     case kCommandUserFeedback: RunCommandTarget(frame, command, "用户反馈"); return true;
+    // The left tree bar, shown or hidden (the 窗口 menu and the quote list strip's "左").
+    case kCommandLeftTreeBar: RunCommandTarget(frame, command, "资讯树"); return true;
     default: break;
   }
   if (command >= kCommandColourSchemeFirst && command <= kCommandColourSchemeLast) {

@@ -1192,6 +1192,10 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
   if (what == QStringLiteral("lvl2edge")) return Level2EdgePoint(words.value(2).toInt());
   if (what == QStringLiteral("lvl2tab")) return Level2TabPoint(words.value(2));
   if (what == QStringLiteral("infotab")) return InfoTabPoint(words.value(2));
+  if (what == QStringLiteral("treeitem")) return InfoTreeItemPoint(words.value(2));
+  if (what == QStringLiteral("treetab")) return InfoTreeTabPoint(words.value(2));
+  if (what == QStringLiteral("floatrow")) return FloatRowPoint(words.value(2).toInt());
+  if (what == QStringLiteral("indexrow")) return InfoIndexRowPoint(words.value(2).toInt());
   if (what == QStringLiteral("side")) {
     const pages::CViewCutPage* side = SidePage();
     if (side == nullptr || !side->IsRightHandPage() || side->width() <= 0) return std::nullopt;

@@ -279,5 +279,13 @@ std::optional<QPoint> Level2EdgePoint(int id);
 std::optional<QPoint> Level2TabPoint(const QString& text);
 // A tab of the information page's title strip by its text (a title, "^" or "配置^").
 std::optional<QPoint> InfoTabPoint(const QString& text);
+// The left tree bar, the floating commentary and the information-mine view (ProbeInfoTrees.cpp).
+std::string InfoTreeBarReport();
+std::string FloatCommentaryReport();
+std::string InfoIndexReport();
+std::optional<QPoint> InfoTreeItemPoint(const QString& label);
+std::optional<QPoint> InfoTreeTabPoint(const QString& text);
+std::optional<QPoint> FloatRowPoint(int row);
+std::optional<QPoint> InfoIndexRowPoint(int row);
 
 }  // namespace probe

@@ -79,6 +79,9 @@
 #include "dialogs/tools/ToolDialogs.h"
 #include "dialogs/tools/DrawLineForXiaDanTools.h"
 #include "info/service/CViewInfo.h"
+#include "info/service/DlgToolBarInfoTree.h"
+#include "info/service/ViewInfoIndex.h"
+#include "info/service/ZQFloatWnd.h"
 #include "info/service/MemoBook.h"
 #include "info/service/ZiXunDialogs.h"
 #include "info/service/ZiXunUserGrade.h"
@@ -496,6 +499,7 @@ void CTerminalStartup::CreateMainFrame() {
   // The information page (个股资料, 浏览器) with its browser pane, the information-tree page and the
   // search page with its two HTML panes.
   info::RegisterInfoPageViews();
+  info::RegisterInfoIndexView();
   html::RegisterSearchHtmlViews();
   InstallInfoBrowserPane(true);
   // The links of the HTML pages: the browser page shows their addresses, code links choose their
@@ -621,6 +625,10 @@ void CTerminalStartup::CreateMainFrame() {
     dialogs::CDlgAgreement agreement(parent);
     return agreement.ShowAgreement(caption.c_str(), text.c_str()) == controls::kIdOk;
   });
+  // 窗口 → 资讯树: the left tree bar with the information and stock-pick trees, the page frame's
+  // answers to the information windows, and pushed commentary floating in "实时解盘".
+  info::InstallInfoTreeBar();
+  info::InstallCommentaryWindow();
   if (m_probe) m_probeDriver = std::make_unique<probe::CStartupProbe>(*m_frame);
 }
 

@@ -3506,5 +3506,51 @@ cd "$work/terminal"
 beside_server "$work/server"
 group favourites_steps
 quit_browser_terminal
+# 8. The left tree bar, the information mines and the floating commentary: 窗口 → 资讯树 shows the bar
+# docked on the left with the sample folder's information columns, a branch of three levels opened
+# (21m); its tab 选股 and a click on 技术突破 ask the server for the pick, whose answer opens as a
+# sector in the quote list (21n); 插入内容 → 资讯索引 in a split page lists the information mines of
+# 600000 (21o). Beside a server that pushes commentary every two seconds the items float in
+# "实时解盘" at the bottom right of the main window (21p).
+cd "$work/terminal"
+info_tree_steps() {
+  act "menu 窗口>资讯树"
+  ask "await infotree =shown:1" "infotree "; echo "$reply" >&2
+  click_on left "treeitem 个股公告"
+  ask "await infotree =个股公告" "infotree "; echo "$reply" >&2
+  sleep 1
+  shot 21m-left-bar-info-tree
+  click_on left "treetab 选股"
+  ask "await infotree =tab:选股" "infotree "
+  click_on left "treeitem 技术突破"
+  for _ in $(seq 1 40); do
+    ask quotelist "quotelist "
+    case "$reply" in "quotelist "*" 3 "*) break ;; esac
+    sleep 0.5
+  done
+  echo "$reply" >&2
+  sleep 1.5
+  shot 21n-stock-pick-sector-list
+  act "menu 窗口>资讯树"
+  open_code 600000
+  act "menu 系统>拆分页面"
+  act "pick 插入内容>资讯索引"
+  click_on right "unit 0"
+  ask "await infoindex =caption=历史信息地雷" "infoindex "; echo "$reply" >&2
+  sleep 1
+  shot 21o-info-mines-unit
+}
+commentary_steps() {
+  ask "await floatwnd =floatwnd " "floatwnd "; echo "$reply" >&2
+  sleep 3
+  ask floatwnd; echo "$reply" >&2
+  shot 21p-floating-commentary
+}
+beside_server "$work/server"
+group info_tree_steps
+quit_terminal
+beside_server "$work/server" --commentary-ms 2000
+group commentary_steps
+quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

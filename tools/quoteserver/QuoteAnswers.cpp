@@ -17,6 +17,7 @@
 #include "tools/quoteserver/HongKongAnswers.h"
 #include "tools/quoteserver/PastDayTrend.h"
 #include "tools/quoteserver/MovementFeed.h"
+#include "tools/quoteserver/PickAndCommentaryFeed.h"
 
 namespace quoteserver {
 namespace {
@@ -216,6 +217,9 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
       return AnswerPushedData(request);
     case kIndexPushType:
       return {AnswerIndexPush(request)};
+    case kStockPickType:
+      if (auto answer = AnswerStockPick(request)) return {std::move(*answer)};
+      return {};
     case kMovementListType: {
       const std::optional<std::uint32_t> mask = MovementMaskOf(request);
       if (!mask) return {};

@@ -19,6 +19,7 @@
 #include "platform/Gbk.h"
 #include "platform/ByteReader.h"
 #include "tools/quoteserver/MovementFeed.h"
+#include "tools/quoteserver/PickAndCommentaryFeed.h"
 
 namespace quoteserver {
 namespace {
@@ -38,6 +39,8 @@ constexpr std::size_t kFileNameBytes = 192;
 constexpr std::size_t kFileLengthOffset = 416;
 // The log keeps the newest requests only.
 constexpr std::size_t kMaxLoggedRequests = 4096;
+// The server type of quote connections, the only ones that get pushed commentary.
+constexpr std::int32_t kCommentaryServerType = 258;
 
 // A request, or each part of a combined one, appended to the log.
 void LogRequest(std::span<const std::byte> request, std::vector<std::string>& log, int depth = 0) {
@@ -70,6 +73,11 @@ struct QuoteServer::Client {
   std::optional<std::uint32_t> movementMask;
   std::int64_t nextMovements = 0;
   int nextMovement = 0;
+  // The server type the client signed in for; when the next commentary packet is due, and its
+  // number. Commentary goes only to quote connections, so a terminal gets each packet once.
+  std::int32_t serverType = 0;
+  std::int64_t nextCommentary = 0;
+  int commentarySequence = 0;
   bool closing = false;
   bool closeWhenSent = false;  // closed once everything queued has gone out (a refusal)
 };
@@ -200,6 +208,8 @@ bool QuoteServer::Handle(Client& client, const palomi::Frame& frame) {
       client.out += palomi::EncodeFrame(palomi::FrameKind::kLoginAnswer,
                                         foundation::BuildLoginAnswer(login.serverType, answer));
       client.signedIn = true;
+      client.serverType = login.serverType;
+      client.nextCommentary = NowMs() + m_options.commentaryIntervalMs;
       ++m_logins;
       // A server with an information side announces the user's services once signed in.
       if (m_answers.ServesInfo()) Queue(client, InfoAnswers::Announcement({}));
@@ -307,6 +317,11 @@ void QuoteServer::Run() {
         Queue(c, m_answers.MovementPush(*c.movementMask, c.nextMovement));
         c.nextMovement = (c.nextMovement + kPushedMovements) % 100000;
         c.nextMovements = now + kMovementPushMs;
+      }
+      if (m_options.commentaryIntervalMs > 0 && c.signedIn && c.serverType == kCommentaryServerType &&
+          now >= c.nextCommentary) {
+        Queue(c, CommentaryPush(c.commentarySequence++));
+        c.nextCommentary = now + m_options.commentaryIntervalMs;
       }
       while (c.out.size() > c.sent) {
         const ssize_t n = ::send(c.fd, c.out.data() + c.sent, c.out.size() - c.sent, MSG_NOSIGNAL);

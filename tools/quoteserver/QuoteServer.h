@@ -29,6 +29,7 @@ struct ServerOptions {
   std::optional<std::string> refusal;
   std::size_t compressAbove = 4096;  // answers longer than this go compressed; 0: never
   int pushIntervalMs = 1000;         // 0: no pushed updates
+  int commentaryIntervalMs = 0;      // pushed real-time commentary to signed-in clients; 0: none
 };
 
 class QuoteServer {

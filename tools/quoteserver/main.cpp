@@ -1,5 +1,5 @@
 // The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
-// [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE]
+// [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--commentary-ms N] [--write-sites FILE]
 // [--data FOLDER] [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]. It answers from the local store of its program
 // folder (its own folder); with --data it serves the whole market data of that program folder
 // instead (code tables, rows and snapshots). With --refuse it refuses every sign-in with a reason
@@ -11,7 +11,8 @@
 // sends every client TEXT (with "\n" for a line break) as a message for the pop-up message page, "quit" ends
 // it (so does the end of the input). With --info it is the loopback information server too: forward
 // packets are answered from the table files of FOLDER (InfoAnswers.h), and --info-notice sends one
-// notice record before the first information answer.
+// notice record before the first information answer. With --commentary-ms it pushes real-time
+// commentary (0x0A08) to every signed-in client at that interval.
 
 #include <cerrno>
 #include <chrono>
@@ -59,7 +60,7 @@ bool WriteSites(const std::string& file, std::uint16_t port) {
 int Usage() {
   std::fprintf(stderr,
                "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
-               " [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE] [--data FOLDER]"
+               " [--user NAME] [--compress-above N] [--push-ms N] [--commentary-ms N] [--write-sites FILE] [--data FOLDER]"
                " [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]\n");
   return 2;
 }
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
       options.compressAbove = static_cast<std::size_t>(n);
     } else if (option == "--push-ms" && ParseNumber(value, 0, 3600000, n)) {
       options.pushIntervalMs = static_cast<int>(n);
+    } else if (option == "--commentary-ms" && ParseNumber(value, 0, 3600000, n)) {
+      options.commentaryIntervalMs = static_cast<int>(n);
     } else if (option == "--info") {
       infoFolder = value;
       serveInfo = true;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,49 @@ const SampleUserItem kSampleUserItems[] = {
     {"网上资源", "交易所网站", "1,http://www.example.com/", nullptr, nullptr},
 };
 
+// The left tree bar's files: the information columns ("InfoTree.ini"), the stock picks
+// ("SelectStockTree.ini", answered by the test quote server) and the picks' type table.
+struct SampleProfileLine {
+  const char* section;
+  const char* key;
+  const char* value;
+};
+
+const SampleProfileLine kSampleInfoTree[] = {
+    {"_系统信息_", "版本", "1"},
+    {"财经资讯", "今日要闻", "要闻;"},
+    {"财经资讯", "市场评论", "评论;资讯"},
+    {"财经资讯", "菜单分割条1", ";"},
+    {"财经资讯-个股资讯-公告", "个股公告", "公告;资讯"},
+    {"网上资源", "公司主页", "http://f10.example.com/stock/%s.html;url"},
+    {"网上资源", "交易所网站", "http://www.example.com/;url"},
+};
+
+const SampleProfileLine kSampleStockPickTree[] = {
+    {"智能选股", "技术突破", "技术突破;选股"},
+    {"智能选股", "资金流入", "资金流入;选股"},
+    {"智能选股-主题", "金融板块", "金融板块;选股"},
+};
+
+const SampleProfileLine kSampleStockPickTypes[] = {
+    {"交易所代码", "SH", "1101"},
+    {"交易所代码", "SZ", "1201"},
+    {"类型代号", "1", "放量突破"},
+    {"类型代号", "2", "资金流入"},
+};
+
+bool WriteSampleProfile(const std::string& path, std::span<const SampleProfileLine> lines, bool replace,
+                        std::string* error) {
+  if (!replace && platform::IsRegularFile(path)) return true;
+  for (const SampleProfileLine& line : lines) {
+    if (!platform::WriteProfileString(path, line.section, line.key, line.value)) {
+      if (error) *error = "cannot write " + path;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool WriteFileIfNeeded(const std::string& path, const std::string& bytes, bool replace, std::string* error) {
   if (!replace && platform::IsRegularFile(path)) return true;
   if (platform::WriteFileAtomically(path, bytes)) return true;
@@ -111,6 +155,12 @@ bool WriteSampleInformation(bool replace, std::string* error) {
   const std::string infoPath = settings + "infopath.ini";
   if (replace || !platform::IsRegularFile(infoPath)) {
     for (const char* market : {"上证", "深证"}) {
+      // The information mines (after-market titles) come from the same local files.
+      const std::string mines = std::string(market) + "盘后资讯路径";
+      if (!platform::WriteProfileString(infoPath, kLocalInfoProvider, mines, "%s.idx;%s;txt")) {
+        if (error) *error = "cannot write " + infoPath;
+        return false;
+      }
       const std::string key = std::string(market) + "F10资讯路径";
       if (!platform::WriteProfileString(infoPath, kLocalInfoProvider, key, "%s.idx;%s;txt") ||
           !platform::WriteProfileString(infoPath, kWebInfoProvider, key, "http://f10.example.com/stock/%s.html")) {
@@ -121,8 +171,15 @@ bool WriteSampleInformation(bool replace, std::string* error) {
   }
   const std::string infoData = foundation::GetPathByKind(foundation::path_kind::kInfoData);
   for (const SampleStockInfo& stock : SampleStocks()) {
-    const std::string folder = infoData + kLocalInfoProvider + "/" + stock.market + "F10资讯路径/";
-    if (!WriteStockInformation(folder, stock, replace, error)) return false;
+    for (const char* kind : {"F10资讯路径/", "盘后资讯路径/"}) {
+      const std::string folder = infoData + kLocalInfoProvider + "/" + stock.market + kind;
+      if (!WriteStockInformation(folder, stock, replace, error)) return false;
+    }
+  }
+  if (!WriteSampleProfile(settings + "InfoTree.ini", kSampleInfoTree, replace, error) ||
+      !WriteSampleProfile(settings + "SelectStockTree.ini", kSampleStockPickTree, replace, error) ||
+      !WriteSampleProfile(settings + "SelectStockType.ini", kSampleStockPickTypes, replace, error)) {
+    return false;
   }
   const std::string userInfo = settings + "userdefinfo.ini";
   const bool writeUserInfo = replace || !platform::IsRegularFile(userInfo);

@@ -1,0 +1,125 @@
+// The probe's reports of the left tree bar, the information-mine view and the floating
+// commentary, and the points of their rows.
+#include <optional>
+#include <string>
+
+#include <QtCore/QPoint>
+#include <QtCore/QString>
+#include <QtWidgets/QDockWidget>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTabWidget>
+
+#include "childframe/CZQChildFrame.h"
+#include "info/service/DlgToolBarInfoTree.h"
+#include "info/service/ViewInfoIndex.h"
+#include "info/service/ZQFloatWnd.h"
+#include "probe/ProbeReports.h"
+
+namespace probe {
+namespace {
+
+// "label" of each item, children in brackets; expanded branches only.
+std::string TreeItemShape(const QTreeWidgetItem* item) {
+  std::string text = item->text(0).toStdString();
+  if (item->childCount() > 0 && item->isExpanded()) {
+    text += "[";
+    for (int i = 0; i < item->childCount(); ++i) text += (i == 0 ? "" : ",") + TreeItemShape(item->child(i));
+    text += "]";
+  }
+  return text;
+}
+
+std::string TreeShape(const QTreeWidget* tree) {
+  std::string text;
+  for (int i = 0; tree != nullptr && i < tree->topLevelItemCount(); ++i) {
+    text += (i == 0 ? "" : " ") + TreeItemShape(tree->topLevelItem(i));
+  }
+  return text;
+}
+
+info::CViewInfoIndex* ShownInfoIndex() {
+  const childframe::CZQChildFrame* frame = childframe::GetActiveChildFrame();
+  if (frame == nullptr) return nullptr;
+  for (info::CViewInfoIndex* view : frame->findChildren<info::CViewInfoIndex*>()) {
+    if (view->isVisibleTo(frame)) return view;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string InfoTreeBarReport() {
+  const info::CDlgToolBarInfoTree* bar = info::CDlgToolBarInfoTree::Instance();
+  if (bar == nullptr) return "infotree -";
+  const bool shown = bar->isVisible();
+  const QTreeWidgetItem* selected = bar->InfoTree()->currentItem();
+  return std::string("infotree shown:") + (shown ? "1" : "0") + " tab:" + bar->Tabs()->tabText(bar->Tabs()->currentIndex()).toStdString() +
+         " sel:" + (selected != nullptr ? selected->text(0).toStdString() : std::string("-")) +
+         " | info=" + TreeShape(bar->InfoTree()) + " | picks=" + TreeShape(bar->StockPickTree());
+}
+
+std::string FloatCommentaryReport() {
+  const info::CZQFloatWnd* window = info::GetCommentaryWindow();
+  if (window == nullptr || !window->isVisible()) return "floatwnd -";
+  const info::CFloatInfoListBox* list = window->List();
+  std::string rows;
+  for (int i = 0; i < list->count(); ++i) {
+    QString text = list->item(i)->text();
+    text.replace(QLatin1Char('\n'), QLatin1Char('/'));
+    rows += (i == 0 ? "" : "|") + text.toStdString();
+  }
+  return "floatwnd " + std::to_string(list->count()) + " caption=" + window->Caption() + " | " + rows;
+}
+
+std::string InfoIndexReport() {
+  const info::CViewInfoIndex* view = ShownInfoIndex();
+  if (view == nullptr) return "infoindex -";
+  std::string rows;
+  for (int i = 0; view->List() != nullptr && i < view->List()->count(); ++i) {
+    rows += (i == 0 ? "" : "|") + view->List()->item(i)->text().toStdString();
+  }
+  return "infoindex " + std::to_string(view->List() != nullptr ? view->List()->count() : 0) + " caption=" +
+         view->CaptionText() + " | " + rows;
+}
+
+std::optional<QPoint> InfoTreeItemPoint(const QString& label) {
+  const info::CDlgToolBarInfoTree* bar = info::CDlgToolBarInfoTree::Instance();
+  if (bar == nullptr || !bar->isVisible()) return std::nullopt;
+  auto* tree = qobject_cast<info::CNewsTreeCtrl*>(bar->Tabs()->currentWidget());
+  if (tree == nullptr) return std::nullopt;
+  QTreeWidgetItem* item = tree->FindNodeByText(label.toStdString());
+  if (item == nullptr) return std::nullopt;
+  for (QTreeWidgetItem* up = item->parent(); up != nullptr; up = up->parent()) up->setExpanded(true);
+  tree->scrollToItem(item);
+  const QRect rect = tree->visualItemRect(item);
+  if (rect.isEmpty()) return std::nullopt;
+  return tree->viewport()->mapToGlobal(QPoint(rect.left() + 12, rect.center().y()));
+}
+
+std::optional<QPoint> InfoTreeTabPoint(const QString& text) {
+  const info::CDlgToolBarInfoTree* bar = info::CDlgToolBarInfoTree::Instance();
+  if (bar == nullptr || !bar->isVisible()) return std::nullopt;
+  QTabBar* tabs = bar->Tabs()->tabBar();
+  for (int i = 0; i < tabs->count(); ++i) {
+    if (tabs->tabText(i) == text) return tabs->mapToGlobal(tabs->tabRect(i).center());
+  }
+  return std::nullopt;
+}
+
+std::optional<QPoint> FloatRowPoint(int row) {
+  const info::CZQFloatWnd* window = info::GetCommentaryWindow();
+  if (window == nullptr || !window->isVisible() || row < 0 || row >= window->List()->count()) return std::nullopt;
+  info::CFloatInfoListBox* list = window->List();
+  list->scrollToItem(list->item(row));
+  const QRect rect = list->RowRect(row);
+  return list->viewport()->mapToGlobal(rect.center());
+}
+
+std::optional<QPoint> InfoIndexRowPoint(int row) {
+  info::CViewInfoIndex* view = ShownInfoIndex();
+  if (view == nullptr || view->List() == nullptr || row < 0 || row >= view->List()->count()) return std::nullopt;
+  const QRect rect = view->List()->visualItemRect(view->List()->item(row));
+  return view->List()->viewport()->mapToGlobal(rect.center());
+}
+
+}  // namespace probe

@@ -402,6 +402,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("menupage"), &MenuPageReport},
       {QStringLiteral("htmlview"), &HtmlViewReport},
       {QStringLiteral("infoview"), &InfoViewReport},
+      {QStringLiteral("infobrowser"), &InfoBrowserReport},
+      {QStringLiteral("infomarks"), &InfoMarksReport},
       {QStringLiteral("statushtml"), &StatusHtmlReport},
       {QStringLiteral("htmlbar"), &HtmlBarReport},
       {QStringLiteral("htmlpopup"), &HtmlPopupReport},

@@ -270,5 +270,9 @@ std::optional<QPoint> Level2EdgePoint(int id);
 std::optional<QPoint> Level2TabPoint(const QString& text);
 // A tab of the information page's title strip by its text (a title, "^" or "配置^").
 std::optional<QPoint> InfoTabPoint(const QString& text);
+// The information browser (资讯浏览): its report, its column captions and divider.
+std::string InfoBrowserReport();
+std::string InfoMarksReport();
+std::optional<QPoint> InfoBrowsePoint(const QStringList& words);
 
 }  // namespace probe

@@ -224,7 +224,7 @@ QWidget* CDlgZQInfoDataBrowse::Open(QWidget* parent, const std::string& pathKey,
         infoView->SetTitleList(list);
         return infoView;
       }
-      return view;
+      // Any other page: the items go to the pop-up browser.
     }
   }
   CDlgZQInfoDataBrowse*& slot = InfoBrowserSlot();

@@ -1,6 +1,7 @@
 // The probe's report of the information browser (资讯浏览) and the points of its column captions
 // and divider.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,7 @@
 
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/KLineFigureTypes.h"
+#include "charts/trend/CCutStockTrend.h"
 #include "info/browse/CDlgZQInfoDataBrowse.h"
 #include "info/service/CViewInfo.h"
 #include "info/service/InfoBrowserPane.h"
@@ -57,6 +59,12 @@ std::string InfoBrowserReport() {
 std::string InfoMarksReport() {
   const pages::CViewCutPage* page = ActivePage();
   const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutTechAnalysis*>(page->GetMainObject()) : nullptr;
+  if (const auto* trend = page != nullptr ? dynamic_cast<const charts::CCutStockTrend*>(page->GetMainObject()) : nullptr) {
+    // The intraday page: its information days and the minutes they mark.
+    long marked = 0;
+    for (int point = 0; point < 2000; ++point) marked += trend->MarkGroup(point) >= 0 ? 1 : 0;
+    return "infomarks trend " + std::to_string(trend->InfoGroups().size()) + " " + std::to_string(marked);
+  }
   if (cut == nullptr || cut->MainData() == nullptr) return "infomarks -";
   const auto bars = cut->MainData()->Bars();
   std::uint32_t last = 0;
@@ -72,6 +80,22 @@ std::string InfoMarksReport() {
 
 // "infohead N": the caption of column N; "inforow N": row N; "infodivider": the title row.
 std::optional<QPoint> InfoBrowsePoint(const QStringList& words) {
+  if (words.value(1) == QStringLiteral("trendmarker")) {
+    // The marker strip above the intraday page's first minute that carries information items.
+    const pages::CViewCutPage* page = ActivePage();
+    const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutStockTrend*>(page->GetMainObject()) : nullptr;
+    if (cut == nullptr || cut->TrendPane() == nullptr) return std::nullopt;
+    for (int point = 0; point < 2000; ++point) {
+      if (cut->MarkGroup(point) < 0) continue;
+      QPoint at;
+      if (cut->GetValuePoint(point, at, cut->TrendPane()) == 0) return std::nullopt;
+      // The page draws in logical units (1/100 inch).
+      const QPoint logical(at.x(), cut->MarkerStrip().center().y());
+      return page->mapToGlobal(QPoint(static_cast<int>(std::lround(logical.x() * page->logicalDpiX() / 100.0)),
+                                      static_cast<int>(std::lround(logical.y() * page->logicalDpiY() / 100.0))));
+    }
+    return std::nullopt;
+  }
   info::CDlgZQInfoDataBrowse* browser = info::InfoBrowserSlot();
   if (browser == nullptr || !browser->isVisible()) return std::nullopt;
   if (words.value(1) == QStringLiteral("infohead")) {

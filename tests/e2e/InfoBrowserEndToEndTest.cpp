@@ -3,7 +3,8 @@
 // items) opens the browser with the instrument's items, newest first, with author and source, the
 // bar's first item selected and its text stored as a page and shown below; a click on another row
 // shows that item's page and marks it read; a click on 来源 sorts by source (GBK order), a second
-// click reverses; dragging the divider makes the list higher and is kept when the browser closes.
+// click reverses; a double click on an intraday marker opens it on that minute's item; dragging the
+// divider makes the list higher and is kept when the browser closes.
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,22 @@ TEST_F(InfoBrowserEndToEnd, DraggingTheDividerIsKeptWhenTheBrowserCloses) {
   EXPECT_EQ(terminal.Ask("await window 浦发银行-信息地雷 !1", "window "), "window 浦发银行-信息地雷 0");
   const std::string profile = testsupport::ReadFile(folder + "Setting/FennoStar.ini");
   EXPECT_NE(profile.find("sizeTopCtrlCY=130"), std::string::npos) << profile;
+  Quit(terminal);
+}
+
+TEST_F(InfoBrowserEndToEnd, ADoubleClickOnAnIntradayMarkerOpensTheBrowserOnItsItem) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
+  EXPECT_EQ(terminal.Ask("await infomarks =trend", "infomarks "), "infomarks trend 1 2") << "two minutes of one day";
+  const std::string where = terminal.Ask("await where trendmarker", "where ");
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(where.c_str(), "where trendmarker %d %d", &x, &y), 2) << where;
+  ASSERT_TRUE(terminal.Do("click double " + std::to_string(x) + " " + std::to_string(y)));
+  const std::string shown = terminal.Ask("await infobrowser =page=/", "infobrowser ");
+  EXPECT_NE(shown.find("caption=浦发银行-信息地雷 list:1 rows:2 sel:1 "), std::string::npos) << shown;
+  EXPECT_EQ(Rows(shown).find("2024年12月31日13:30:00  大宗交易信息:吴刚:上交所:"), 0u) << shown;
+  EXPECT_NE(shown.find("text=【盘中异动提示】"), std::string::npos) << "the marker's item is shown" << shown;
   Quit(terminal);
 }
 

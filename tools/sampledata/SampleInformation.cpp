@@ -136,11 +136,22 @@ const std::vector<SampleServerItem>& SampleAfterCloseItems() {
   return items;
 }
 
-bool WriteAfterCloseInformation(const std::string& folder, bool replace, std::string* error) {
+// Two items of the sample's last day within its trading hours: the intraday page marks their minutes.
+const std::vector<SampleServerItem>& SampleIntradayItems() {
+  static const std::vector<SampleServerItem> items = {
+      {20241231, 100000, "盘中异动提示", "周敏", "证券时报", 0x01000000, {},
+       "【盘中异动提示】\r\n股价盘中快速拉升，成交量明显放大。\r\n"},
+      {20241231, 133000, "大宗交易信息", "吴刚", "上交所", 0x02000000, {},
+       "【大宗交易信息】\r\n今日发生大宗交易两笔，合计成交120万股。\r\n"},
+  };
+  return items;
+}
+
+bool WriteServerInformation(const std::string& folder, const std::vector<SampleServerItem>& items, bool replace,
+                            std::string* error) {
   const std::string code = "600000";
   const std::string textName = code + ".txt";
   std::string texts;
-  const std::vector<SampleServerItem>& items = SampleAfterCloseItems();
   std::vector<std::byte> index(items.size() * 256, std::byte{0});
   platform::ByteWriter writer{std::span<std::byte>(index)};
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -185,7 +196,7 @@ bool WriteAfterCloseInformation(const std::string& folder, bool replace, std::st
     texts += content;
   }
   if (!writer.Ok()) {
-    if (error) *error = "cannot build the after-close information of " + code;
+    if (error) *error = "cannot build the information items of " + code;
     return false;
   }
   const std::string indexBytes(reinterpret_cast<const char*>(index.data()), index.size());
@@ -202,7 +213,9 @@ bool WriteSampleInformation(bool replace, std::string* error) {
     for (const char* market : {"上证", "深证"}) {
       const std::string key = std::string(market) + "F10资讯路径";
       const std::string afterClose = std::string(market) + "盘后资讯路径";
+      const std::string intraday = std::string(market) + "分时资讯路径";
       if (!platform::WriteProfileString(infoPath, kLocalInfoProvider, afterClose, "%s.idx;%s;txt") ||
+          !platform::WriteProfileString(infoPath, kLocalInfoProvider, intraday, "%s.idx;%s;txt") ||
           !platform::WriteProfileString(infoPath, kLocalInfoProvider, key, "%s.idx;%s;txt") ||
           !platform::WriteProfileString(infoPath, kWebInfoProvider, key, "http://f10.example.com/stock/%s.html")) {
         if (error) *error = "cannot write " + infoPath;
@@ -215,7 +228,10 @@ bool WriteSampleInformation(bool replace, std::string* error) {
     const std::string folder = infoData + kLocalInfoProvider + "/" + stock.market + "F10资讯路径/";
     if (!WriteStockInformation(folder, stock, replace, error)) return false;
   }
-  if (!WriteAfterCloseInformation(infoData + kLocalInfoProvider + "/上证盘后资讯路径/", replace, error)) return false;
+  if (!WriteServerInformation(infoData + kLocalInfoProvider + "/上证盘后资讯路径/", SampleAfterCloseItems(), replace, error) ||
+      !WriteServerInformation(infoData + kLocalInfoProvider + "/上证分时资讯路径/", SampleIntradayItems(), replace, error)) {
+    return false;
+  }
   const std::string userInfo = settings + "userdefinfo.ini";
   const bool writeUserInfo = replace || !platform::IsRegularFile(userInfo);
   for (const SampleUserItem& item : kSampleUserItems) {

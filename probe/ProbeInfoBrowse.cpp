@@ -55,7 +55,8 @@ std::string InfoBrowserReport() {
 }
 
 // "infomarks GROUPS BARS LAST": the K-line page's information days, the bars they mark and the
-// date of the last marked bar (0 for none); "infomarks -" without a K-line page.
+// date of the last marked bar (0 for none); "infomarks trend GROUPS:MINUTES" on the intraday page;
+// "infomarks -" on any other.
 std::string InfoMarksReport() {
   const pages::CViewCutPage* page = ActivePage();
   const auto* cut = page != nullptr ? dynamic_cast<const charts::CCutTechAnalysis*>(page->GetMainObject()) : nullptr;
@@ -63,7 +64,7 @@ std::string InfoMarksReport() {
     // The intraday page: its information days and the minutes they mark.
     long marked = 0;
     for (int point = 0; point < 2000; ++point) marked += trend->MarkGroup(point) >= 0 ? 1 : 0;
-    return "infomarks trend " + std::to_string(trend->InfoGroups().size()) + " " + std::to_string(marked);
+    return "infomarks trend " + std::to_string(trend->InfoGroups().size()) + ":" + std::to_string(marked);
   }
   if (cut == nullptr || cut->MainData() == nullptr) return "infomarks -";
   const auto bars = cut->MainData()->Bars();
@@ -78,7 +79,8 @@ std::string InfoMarksReport() {
          std::to_string(last);
 }
 
-// "infohead N": the caption of column N; "inforow N": row N; "infodivider": the title row.
+// "infohead N": the caption of column N; "inforow N": row N; "infodivider": the title row;
+// "trendmarker": the marker strip over the intraday page's first minute with information items.
 std::optional<QPoint> InfoBrowsePoint(const QStringList& words) {
   if (words.value(1) == QStringLiteral("trendmarker")) {
     // The marker strip above the intraday page's first minute that carries information items.

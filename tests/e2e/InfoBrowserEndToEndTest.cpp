@@ -112,7 +112,7 @@ TEST_F(InfoBrowserEndToEnd, ADoubleClickOnAnIntradayMarkerOpensTheBrowserOnItsIt
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
   ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
-  EXPECT_EQ(terminal.Ask("await infomarks =trend", "infomarks "), "infomarks trend 1 2") << "two minutes of one day";
+  EXPECT_EQ(terminal.Ask("await infomarks =1:2", "infomarks "), "infomarks trend 1:2") << "two minutes of one day";
   const std::string where = terminal.Ask("await where trendmarker", "where ");
   int x = 0, y = 0;
   ASSERT_EQ(std::sscanf(where.c_str(), "where trendmarker %d %d", &x, &y), 2) << where;

@@ -405,6 +405,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("infotree"), &InfoTreeBarReport},
       {QStringLiteral("floatwnd"), &FloatCommentaryReport},
       {QStringLiteral("infoindex"), &InfoIndexReport},
+      {QStringLiteral("infobrowser"), &InfoBrowserReport},
+      {QStringLiteral("infomarks"), &InfoMarksReport},
       {QStringLiteral("statushtml"), &StatusHtmlReport},
       {QStringLiteral("htmlbar"), &HtmlBarReport},
       {QStringLiteral("htmlpopup"), &HtmlPopupReport},

@@ -287,5 +287,9 @@ std::optional<QPoint> InfoTreeItemPoint(const QString& label);
 std::optional<QPoint> InfoTreeTabPoint(const QString& text);
 std::optional<QPoint> FloatRowPoint(int row);
 std::optional<QPoint> InfoIndexRowPoint(int row);
+// The information browser (资讯浏览): its report, its column captions and divider.
+std::string InfoBrowserReport();
+std::string InfoMarksReport();
+std::optional<QPoint> InfoBrowsePoint(const QStringList& words);
 
 }  // namespace probe

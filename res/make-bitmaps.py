@@ -927,6 +927,49 @@ def replay_buttons():
     go.save(10284)
 
 
+def info_browser_pictures():
+    """10291: the title list's item images of the information browser, eight 16 x 16 pictures on
+    transparent ground: 0 a plain item, 1 a saved item, 2 an unread item of today, 3 a read item of
+    today, 4 an unread older item, 5 a read older item (6 and 7 spare). 10125: its four tool bar
+    buttons, 16 x 16 each: add to favourites, save as, clear, find."""
+    items = Canvas(16 * 8, 16)
+
+    def sheet(x, fill, mark):
+        items.rect(x + 3, 1, 10, 14, fill)
+        items.frame(x + 3, 1, 10, 14, GREY)
+        for row in range(4, 13, 3):
+            items.line(x + 5, row, x + 10, row, mark)
+
+    sheet(0, WHITE, BLUE)
+    sheet(16, WHITE, GREEN)
+    items.rect(16 + 10, 10, 5, 5, YELLOW)
+    sheet(32, YELLOW, RED)  # unread of today
+    sheet(48, WHITE, GREY)  # read of today
+    sheet(64, (255, 236, 180, 255), RED)  # unread, older
+    sheet(80, SILVER, GREY)  # read, older
+    items.save(10291)
+    tools = Canvas(16 * 4, 16)
+    # Add to favourites: a star.
+    for i in range(6):
+        tools.line(1 + i, 6, 8, 14 - i, YELLOW)
+        tools.line(14 - i, 6, 8, 14 - i, YELLOW)
+    tools.line(8, 1, 8, 9, YELLOW)
+    tools.line(1, 6, 14, 6, (200, 150, 0, 255))
+    # Save as: a disk.
+    tools.rect(17, 1, 14, 14, BLUE)
+    tools.rect(20, 2, 8, 5, WHITE)
+    tools.rect(21, 10, 6, 5, SILVER)
+    # Clear: a cross.
+    for d in range(2):
+        tools.line(34 + d, 3, 44 + d, 13, RED)
+        tools.line(44 + d, 3, 34 + d, 13, RED)
+    # Find: a magnifier.
+    tools.frame(49, 2, 8, 8, BLACK)
+    tools.line(56, 9, 61, 14, BLACK)
+    tools.line(57, 9, 62, 14, BLACK)
+    tools.save(10125)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     tab_strip_pictures()
@@ -956,6 +999,7 @@ def main():
     big_order_settings()
     report_list_tool_bar()
     replay_buttons()
+    info_browser_pictures()
 
 
 if __name__ == "__main__":

@@ -78,6 +78,7 @@
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "dialogs/tools/DrawLineForXiaDanTools.h"
+#include "info/browse/InfoBrowseStartup.h"
 #include "info/service/CViewInfo.h"
 #include "info/service/DlgToolBarInfoTree.h"
 #include "info/service/ViewInfoIndex.h"
@@ -471,7 +472,9 @@ void CTerminalStartup::CreateMainFrame() {
     if (page == nullptr || date == 0 || date > 99991231) return 0;
     QTimer::singleShot(0, page, [page, stock, date] { page->ShowHistoryDay(&stock, static_cast<std::int32_t>(date)); });
     return 1;
-  }});
+  },
+                                 // Ctrl+Enter on a bar with information items: 资讯浏览 on the bar's items.
+                                 .infoBrowser = &info::OpenChartInfoBrowser});
   // The page kinds and the page commands of the menu.
   settings::InstallSystemPageNameTest(&pages::IsSystemPageKindName);
   m_docManager = std::make_unique<pages::CZQDocManager>();
@@ -502,6 +505,8 @@ void CTerminalStartup::CreateMainFrame() {
   info::RegisterInfoIndexView();
   html::RegisterSearchHtmlViews();
   InstallInfoBrowserPane(true);
+  // 资讯浏览: the information browser, from the intraday markers and Ctrl+Enter on a K-line bar.
+  info::InstallInfoBrowser(true);
   // The links of the HTML pages: the browser page shows their addresses, code links choose their
   // contract in the contract dialog, "page" opens a saved page.
   html::InstallHtmlLinkTargets();
@@ -752,6 +757,7 @@ void CTerminalStartup::Shutdown() {
   info::RemoveZiXunDialogs();
   info::InstallGradeAgreement({});
   InstallInfoBrowserPane(false);
+  info::InstallInfoBrowser(false);
   // The pages close as at any close, so that a page opened by name is written back.
   pages::SetShuttingDown(true);
   pages::CloseAllPages(nullptr);

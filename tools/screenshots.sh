@@ -1288,6 +1288,35 @@ info_page_steps() {
   xdotool windowfocus --sync "$window"
   shot 21l-info-tree-page
 }
+# 资讯浏览 beside the server: the K-line page of 600000 marks the days of its after-close items;
+# Ctrl+Enter with the cursor on the last bar opens the browser on that day's first item: the
+# instrument's items newest first with author and source, the item's text stored as a page and shown
+# below (45). A click on 重大合同公告 shows its text without its two attachment lines (45b). With star
+# grades open for the server's user the list has the column 星级; a click on it sorts by the stars
+# (45c). A click on 来源 sorts by the source (45d). Escape closes the browser.
+info_browser_steps() {
+  open_kline 600000
+  ask "await infomarks =20241231" "infomarks "; echo "$reply" >&2
+  act "key Left"
+  act "key ctrl+Return"
+  ask "await infobrowser =page=/" "infobrowser "; echo "$reply" >&2
+  sleep 1.5
+  shot 45-info-browser-kline-items
+  click_on left "inforow 2"
+  ask "await infobrowser =text=【重大合同公告】" "infobrowser "; echo "$reply" >&2
+  sleep 1.5
+  shot 45b-info-browser-item-text
+  click_on left "infohead 3"
+  sleep 1
+  ask infobrowser; echo "$reply" >&2
+  shot 45c-info-browser-stars-column
+  click_on left "infohead 2"
+  ask "await infobrowser =rows=2024年12月20日14:00:00" "infobrowser "; echo "$reply" >&2
+  sleep 1
+  shot 45d-info-browser-sorted-by-source
+  xdotool key Escape
+  ask "await window 浦发银行-信息地雷 !1" "window " || true
+}
 # Reached from the menus and keys: the K-line page's menu (the menu key) with its shift, zoom and
 # data items; the index page (F3) with its right information bar hidden from 分析 and shown again.
 reach_steps() {
@@ -2758,6 +2787,7 @@ group chooser_steps
 group ex_rights_steps
 group memo_book_steps
 group info_page_steps
+group info_browser_steps
 group data_maintenance
 group data_download_steps
 group user_indicator_steps

@@ -130,6 +130,10 @@ void CCutTechAnalysis::SendDataRequest(int kind, int tag) {
         AddRequest(requests, panel->BuildRequest(stock, useTag, kPanelQuoteRequestMode, items));
       }
     }
+    // The instrument's after-close information list marks its bars (asked once per instrument).
+    if (view != nullptr && !view->IsEmbedded() && m_infoGroups.empty()) {
+      view->GetInfoMenu(stock, static_cast<std::uint8_t>(useTag), views::kKindKLine, requests);
+    }
     for (childframe::RequestBuffer& referenced : BuildReferencedRequests(useTag)) AddRequest(requests, std::move(referenced));
     AddRequest(requests, BuildOwnCodeListRequest(useTag, IsFuturesMinutePeriod() ? &stock->Code() : nullptr));
     // A deferred batch keeps its own copies of the records it names: the cut's own may go first.

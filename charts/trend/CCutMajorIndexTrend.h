@@ -100,6 +100,7 @@ class CCutMajorIndexTrend : public CCutBase, public CTrendTitleSource {
   QRect MarkerStrip() const;
   // Takes an information list of the day's groups and marks the points (clearing old marks).
   void TakeInfoGroups(std::vector<foundation::InfoRecordGroup> groups);
+  const std::vector<foundation::InfoRecordGroup>& InfoGroups() const { return m_info; }
 
   bool IsLeadingPage() const;
   int CursorIndex() const { return m_cursor; }

@@ -98,7 +98,8 @@ childframe::RequestBuffer CCutStockTrend::BuildRequests(const foundation::CStock
   // The main request of the full page, with its side requests.
   views::CZQView* view = OwnView();
   if (m_bInfoReceived == 0 && requests != nullptr && view != nullptr && !view->IsEmbedded()) {
-    view->GetInfoMenu(stock, 0, views::kKindTrend, *requests);
+    // Under the request's own tag: the answer is taken only as a current one.
+    view->GetInfoMenu(stock, static_cast<std::uint8_t>(tag), views::kKindTrend, *requests);
   }
   m_bBuySellSent = 0;
   m_bHoldSent = 0;

@@ -148,6 +148,106 @@ bool WriteStockInformation(const std::string& folder, const SampleStockInfo& sto
          WriteFileIfNeeded(folder + textName, texts, replace, error);
 }
 
+
+// The after-close items of 600000 as the information server delivers them (tag 127): the K-line
+// page marks their days, and the information browser lists them with author, source and stars.
+struct SampleServerItem {
+  std::uint32_t date;
+  std::uint32_t time;
+  const char* title;
+  const char* author;  // at most 4 characters
+  const char* source;  // at most 6 characters
+  std::uint32_t stars;
+  std::vector<std::uint32_t> attachments;  // ids; the content ends with one name line each
+  const char* text;
+};
+
+const std::vector<SampleServerItem>& SampleAfterCloseItems() {
+  static const std::vector<SampleServerItem> items = {
+      {20241231, 93000, "年度业绩快报", "张明", "证券时报", 0x02000000, {},
+       "【年度业绩快报】\r\n公司全年营业收入同比增长5.6%，净利润同比增长4.1%。\r\n"},
+      {20241231, 150500, "董事会决议公告", "李华", "上交所", 0x08000000, {},
+       "<html><body><h3>董事会决议公告</h3><p>董事会审议通过了年度经营计划。</p>"
+       "<table border=1><tr><td>议案</td><td>结果</td></tr><tr><td>经营计划</td><td>通过</td></tr></table>"
+       "</body></html>\r\n"},
+      {20241227, 100000, "重大合同公告", "王强", "中国证券报", 0x00800000, {1001, 1002},
+       "【重大合同公告】\r\n公司与客户签订年度服务合同，详见附件。\r\n"},
+      {20241220, 140000, "股东增持计划", "赵丽", "上海证券报", 0x04000000, {},
+       "【股东增持计划】\r\n控股股东拟于六个月内增持公司股份。\r\n"},
+      {20241213, 160000, "分红实施公告", "孙伟", "证券日报", 0x01000000, {},
+       "【分红实施公告】\r\n每10股派发现金红利3.20元（含税）。\r\n"},
+  };
+  return items;
+}
+
+// Two items of the sample's last day within its trading hours: the intraday page marks their minutes.
+const std::vector<SampleServerItem>& SampleIntradayItems() {
+  static const std::vector<SampleServerItem> items = {
+      {20241231, 100000, "盘中异动提示", "周敏", "证券时报", 0x01000000, {},
+       "【盘中异动提示】\r\n股价盘中快速拉升，成交量明显放大。\r\n"},
+      {20241231, 133000, "大宗交易信息", "吴刚", "上交所", 0x02000000, {},
+       "【大宗交易信息】\r\n今日发生大宗交易两笔，合计成交120万股。\r\n"},
+  };
+  return items;
+}
+
+bool WriteServerInformation(const std::string& folder, const std::vector<SampleServerItem>& items, bool replace,
+                            std::string* error) {
+  const std::string code = "600000";
+  const std::string textName = code + ".txt";
+  std::string texts;
+  std::vector<std::byte> index(items.size() * 256, std::byte{0});
+  platform::ByteWriter writer{std::span<std::byte>(index)};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const SampleServerItem& item = items[i];
+    std::string content = platform::Utf8ToGbk(item.text);
+    for (std::size_t k = 0; k < item.attachments.size(); ++k) {
+      std::string line(82, '\0');
+      const std::string name = platform::Utf8ToGbk("合同附件" + std::to_string(k + 1) + ".txt");
+      line.replace(0, name.size(), name);
+      line[80] = '\r';
+      line[81] = '\n';
+      content += line;
+    }
+    const std::size_t base = i * 256;
+    writer.Seek(base);
+    writer.WriteU8(127);
+    writer.Seek(base + 3);
+    writer.WriteU32LE(item.date);
+    writer.WriteU32LE(item.time);
+    writer.WriteGbkText(item.title, 64, platform::ByteWriter::TextField::kTerminated);
+    writer.Seek(base + 75);
+    writer.WriteGbkText(textName, 80, platform::ByteWriter::TextField::kTerminated);
+    writer.Seek(base + 155);
+    writer.WriteU32LE(static_cast<std::uint32_t>(texts.size()));
+    writer.WriteU32LE(static_cast<std::uint32_t>(content.size()));
+    writer.Seek(base + 163);
+    writer.WriteGbkText(item.author, 8, platform::ByteWriter::TextField::kMayFill);
+    writer.Seek(base + 171);
+    writer.WriteGbkText(item.source, 12, platform::ByteWriter::TextField::kMayFill);
+    writer.Seek(base + 199);
+    // The first item asks for grade 1, the grade of the test server's user: with star grades open
+    // the browser shows its stars column.
+    const bool graded = i == 0;
+    writer.WriteU32LE(3);  // the service
+    writer.WriteU32LE(graded ? 1 : 0);  // grade kind
+    writer.WriteU32LE(item.stars);
+    for (std::size_t k = 0; k < 5; ++k) writer.WriteU32LE(k < item.attachments.size() ? item.attachments[k] : 0);
+    writer.Seek(base + 231);
+    writer.WriteU32LE(graded ? 1u : 0xFFFFFFFFu);  // the required grade, or none
+    writer.Seek(base + 247);
+    writer.WriteU32LE(0);
+    texts += content;
+  }
+  if (!writer.Ok()) {
+    if (error) *error = "cannot build the information items of " + code;
+    return false;
+  }
+  const std::string indexBytes(reinterpret_cast<const char*>(index.data()), index.size());
+  return WriteFileIfNeeded(folder + code + ".idx", indexBytes, replace, error) &&
+         WriteFileIfNeeded(folder + textName, texts, replace, error);
+}
+
 }  // namespace
 
 bool WriteSampleInformation(bool replace, std::string* error) {
@@ -162,7 +262,11 @@ bool WriteSampleInformation(bool replace, std::string* error) {
         return false;
       }
       const std::string key = std::string(market) + "F10资讯路径";
-      if (!platform::WriteProfileString(infoPath, kLocalInfoProvider, key, "%s.idx;%s;txt") ||
+      const std::string afterClose = std::string(market) + "盘后资讯路径";
+      const std::string intraday = std::string(market) + "分时资讯路径";
+      if (!platform::WriteProfileString(infoPath, kLocalInfoProvider, afterClose, "%s.idx;%s;txt") ||
+          !platform::WriteProfileString(infoPath, kLocalInfoProvider, intraday, "%s.idx;%s;txt") ||
+          !platform::WriteProfileString(infoPath, kLocalInfoProvider, key, "%s.idx;%s;txt") ||
           !platform::WriteProfileString(infoPath, kWebInfoProvider, key, "http://f10.example.com/stock/%s.html")) {
         if (error) *error = "cannot write " + infoPath;
         return false;
@@ -179,6 +283,10 @@ bool WriteSampleInformation(bool replace, std::string* error) {
   if (!WriteSampleProfile(settings + "InfoTree.ini", kSampleInfoTree, replace, error) ||
       !WriteSampleProfile(settings + "SelectStockTree.ini", kSampleStockPickTree, replace, error) ||
       !WriteSampleProfile(settings + "SelectStockType.ini", kSampleStockPickTypes, replace, error)) {
+    return false;
+  }
+  if (!WriteServerInformation(infoData + kLocalInfoProvider + "/上证盘后资讯路径/", SampleAfterCloseItems(), replace, error) ||
+      !WriteServerInformation(infoData + kLocalInfoProvider + "/上证分时资讯路径/", SampleIntradayItems(), replace, error)) {
     return false;
   }
   const std::string userInfo = settings + "userdefinfo.ini";

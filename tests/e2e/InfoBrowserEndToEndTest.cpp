@@ -1,0 +1,127 @@
+// The information browser (资讯浏览) reached as the user reaches it beside the test quote server: the
+// K-line page of 600000 marks the days of its after-close items; Ctrl+Enter on the last bar (two
+// items) opens the browser with the instrument's items, newest first, with author and source, the
+// bar's first item selected and its text stored as a page and shown below; a click on another row
+// shows that item's page and marks it read; a click on 来源 sorts by source (GBK order), a second
+// click reverses; a double click on an intraday marker opens it on that minute's item; dragging the
+// divider makes the list higher and is kept when the browser closes.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/e2e/TerminalTest.h"
+#include "tests/support/TestFolder.h"
+
+namespace {
+
+using e2e::ClickAt;
+
+class InfoBrowserEndToEnd : public e2e::TerminalTest {
+ protected:
+  // The K-line page of 600000 with its information days marked, the cursor on the last bar.
+  void OpenMarkedKLine(e2e::TerminalProcess& terminal) {
+    ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600000"));
+    const std::string marks = terminal.Ask("await infomarks =20241231", "infomarks ");
+    EXPECT_EQ(marks, "infomarks 4 4 20241231") << "five items on four days";
+    ASSERT_TRUE(terminal.Do("key Left"));
+  }
+  // The row that holds the text, up to its image: "text:author:source[:stars]:image".
+  static std::string RowWith(const std::string& report, const std::string& text) {
+    const std::string rows = "|" + Rows(report) + "|";
+    const std::size_t at = rows.find(text);
+    if (at == std::string::npos) return {};
+    const std::size_t begin = rows.rfind('|', at) + 1;
+    return rows.substr(begin, rows.find('|', at) - begin);
+  }
+  static std::string ImageOf(const std::string& row) { return row.substr(row.rfind(':') + 1); }
+  static std::string Rows(const std::string& report) {
+    const std::size_t at = report.find(" | rows=");
+    return at == std::string::npos ? std::string() : report.substr(at + 8);
+  }
+};
+
+TEST_F(InfoBrowserEndToEnd, CtrlEnterOnAMarkedBarListsTheItemsAndShowsTheChosenOne) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenMarkedKLine(terminal));
+  ASSERT_TRUE(terminal.Do("key ctrl+Return"));
+  std::string shown = terminal.Ask("await infobrowser =page=/", "infobrowser ");
+  EXPECT_NE(shown.find("caption=浦发银行-信息地雷 list:1 rows:5 "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("cols=标题列表|作者|来源"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" reports:0 "), std::string::npos) << "the dialog's own selection is no reading";
+  // Newest first: the two items of 2024-12-31, then the older ones; the bar's first item (09:30)
+  // is selected and read (image 3 or 5 by today's date).
+  const std::string rows = Rows(shown);
+  EXPECT_EQ(rows.find("2024年12月31日15:05:00  董事会决议公告:李华:上交所:"), 0u) << rows;
+  const std::string chosen = RowWith(shown, "年度业绩快报");
+  EXPECT_EQ(chosen.find("2024年12月31日09:30:00  年度业绩快报:张明:证券时报:"), 0u) << rows;
+  EXPECT_EQ(ImageOf(chosen), "5") << "read, of an earlier day";
+  EXPECT_EQ(ImageOf(RowWith(shown, "分红实施公告")), "4") << "unread, of an earlier day";
+  EXPECT_NE(RowWith(shown, "分红实施公告").find(":孙伟:证券日报:"), std::string::npos) << rows;
+  EXPECT_NE(shown.find(" sel:1 "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("title=  年度业绩快报 | page=" + folder + "html/"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("text=【年度业绩快报】"), std::string::npos) << shown;
+  // The read mark is kept in the service's file.
+  const std::string marks =
+      testsupport::ReadFile(folder + "Temp/0/3/3.dat") + testsupport::ReadFile(folder + "Temp/test/3/3.dat");
+  EXPECT_FALSE(marks.empty());
+
+  // A click on the HTML item shows its page; the row turns read.
+  ASSERT_TRUE(ClickAt(terminal, "left", "inforow 0"));
+  shown = terminal.Ask("await infobrowser =<h3>董事会决议公告</h3>", "infobrowser ");
+  EXPECT_NE(shown.find("text=<html><body><h3>董事会决议公告</h3>"), std::string::npos) << shown;
+  EXPECT_EQ(ImageOf(RowWith(shown, "董事会决议公告")), "5") << shown;
+
+  // 来源 sorts ascending on the first click, descending on the second.
+  ASSERT_TRUE(ClickAt(terminal, "left", "infohead 2"));
+  shown = terminal.Ask("await infobrowser =rows=2024年12月20日14:00:00", "infobrowser ");
+  EXPECT_EQ(Rows(shown).find("2024年12月20日14:00:00  股东增持计划:赵丽:上海证券报:"), 0u) << shown;
+  ASSERT_TRUE(ClickAt(terminal, "left", "infohead 2"));
+  shown = terminal.Ask("await infobrowser =rows=2024年12月27日", "infobrowser ");
+  EXPECT_EQ(Rows(shown).find("2024年12月27日10:00:00  重大合同公告:王强:中国证券报:"), 0u) << shown;
+  Quit(terminal);
+}
+
+TEST_F(InfoBrowserEndToEnd, DraggingTheDividerIsKeptWhenTheBrowserCloses) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenMarkedKLine(terminal));
+  ASSERT_TRUE(terminal.Do("key ctrl+Return"));
+  std::string shown = terminal.Ask("await infobrowser =page=/", "infobrowser ");
+  EXPECT_NE(shown.find(" listh:100 "), std::string::npos) << shown;
+  const std::string where = terminal.Ask("where infodivider", "where ");
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(where.c_str(), "where infodivider %d %d", &x, &y), 2) << where;
+  ASSERT_TRUE(terminal.Do("drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x) + " " +
+                          std::to_string(y + 30)));
+  shown = terminal.Ask("await infobrowser =listh:130", "infobrowser ");
+  EXPECT_NE(shown.find(" listh:130 "), std::string::npos) << shown;
+  // Escape closes the browser, which keeps the list's height.
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask("await window 浦发银行-信息地雷 !1", "window "), "window 浦发银行-信息地雷 0");
+  const std::string profile = testsupport::ReadFile(folder + "Setting/FennoStar.ini");
+  EXPECT_NE(profile.find("sizeTopCtrlCY=130"), std::string::npos) << profile;
+  Quit(terminal);
+}
+
+TEST_F(InfoBrowserEndToEnd, ADoubleClickOnAnIntradayMarkerOpensTheBrowserOnItsItem) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
+  EXPECT_EQ(terminal.Ask("await infomarks =1:2", "infomarks "), "infomarks trend 1:2") << "two minutes of one day";
+  const std::string where = terminal.Ask("await where trendmarker", "where ");
+  int x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(where.c_str(), "where trendmarker %d %d", &x, &y), 2) << where;
+  ASSERT_TRUE(terminal.Do("click double " + std::to_string(x) + " " + std::to_string(y)));
+  const std::string shown = terminal.Ask("await infobrowser =page=/", "infobrowser ");
+  EXPECT_NE(shown.find("caption=浦发银行-信息地雷 list:1 rows:2 sel:1 "), std::string::npos) << shown;
+  EXPECT_EQ(Rows(shown).find("2024年12月31日13:30:00  大宗交易信息:吴刚:上交所:"), 0u) << shown;
+  EXPECT_NE(shown.find("text=【盘中异动提示】"), std::string::npos) << "the marker's item is shown" << shown;
+  Quit(terminal);
+}
+
+}  // namespace

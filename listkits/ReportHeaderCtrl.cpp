@@ -56,6 +56,8 @@ CReportHeaderCtrl::CReportHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizont
   setSectionsMovable(false);
   setMouseTracking(true);
   setStretchLastSection(false);
+  // Marker columns are 0 wide, picture columns may be a few pixels.
+  setMinimumSectionSize(0);
   setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   setObjectName(QStringLiteral("reportHeader"));
 }

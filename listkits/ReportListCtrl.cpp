@@ -418,6 +418,8 @@ void CReportListCtrl::LoadColumns(std::vector<std::unique_ptr<ReportColumnDef>>&
   columnStore->SetVisibleColumns(order);
   columnStore->SetListName(storeName);
   if (!storeName.empty()) columnStore->LoadColumns(storeName);
+  // A damaged stored layout that leaves no column shown gives the definitions' own order back.
+  if (columnStore->VisibleOrder().empty()) columnStore->SetVisibleColumns(order);
   definitions.clear();
   ApplyColumnStore();
   if (attach) {

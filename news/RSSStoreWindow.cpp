@@ -46,7 +46,7 @@ CRSSStoreWindow::CRSSStoreWindow() : QWidget(nullptr, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromUtf8(kRSSStoreWindowTitle));
   setObjectName(QStringLiteral("rssStoreWindow"));
-  resize(860, 460);
+  resize(780, 440);
 
   m_sources = new QListWidget;
   m_sources->setObjectName(QStringLiteral("rssSources"));
@@ -84,7 +84,7 @@ CRSSStoreWindow::CRSSStoreWindow() : QWidget(nullptr, Qt::Window) {
   splitter->addWidget(m_sources);
   splitter->addWidget(m_list);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({180, 680});
+  splitter->setSizes({150, 620});
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(m_status, 1);
   buttons->addWidget(m_refresh);
@@ -150,7 +150,7 @@ void CRSSStoreWindow::ShowSource(int index) {
 void CRSSStoreWindow::FillArticles() {
   m_list->setUpdatesEnabled(false);
   m_list->DeleteAllRows();
-  if (m_articles.empty()) m_list->SetEmptyText("该新闻源没有保存的文章");
+  if (m_articles.empty()) m_list->SetEmptyText("该新闻源没有保存的文章，请按“刷新”取回");
   for (std::size_t i = 0; i < m_articles.size(); ++i) {
     const RSSStoreArticle& article = m_articles[i];
     const int row = m_list->InsertItem(static_cast<int>(i), std::string());
@@ -199,6 +199,8 @@ void CRSSStoreWindow::Refresh() {
   if (m_worker != nullptr) return;
   m_refresh->setEnabled(false);
   m_status->setText(QStringLiteral("正在刷新..."));
+  m_list->DeleteAllRows();
+  m_list->SetEmptyText("请求数据中，请稍候...");
   auto result = std::make_shared<std::pair<int, std::string>>(0, std::string());
   m_worker = QThread::create([result] {
     result->first = CRSSStore::RefreshAll(&result->second);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "news/RSSStoreSample.h"
 #include "platform/ProgramFolder.h"
 #include "tools/sampledata/FunctionHelpTexts.h"
 #include "tools/sampledata/HtmlPages.h"
@@ -93,6 +94,11 @@ int main(int argc, char** argv) {
   }
   if (!sampledata::WriteSampleHomePage(force, &error)) {
     std::fprintf(stderr, "home page: %s\n", error.c_str());
+    return 1;
+  }
+  // The news store of 功能 → 新闻订阅 with its two sample feeds.
+  if (!news::WriteRSSStoreSample(force, &error)) {
+    std::fprintf(stderr, "news store: %s\n", error.c_str());
     return 1;
   }
   if (!force && sampledata::HasSampleData()) {

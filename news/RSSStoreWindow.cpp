@@ -1,6 +1,7 @@
 #include "news/RSSStoreWindow.h"
 
 #include <QtCore/QThread>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -219,6 +220,14 @@ void CRSSStoreWindow::RefreshDone(int added, const std::string& message) {
   ReloadSources();
   m_status->setText(QStringLiteral("刷新完成，新增 %1 篇文章").arg(added));
   if (!message.empty()) platform::MessageBox(this, message);
+}
+
+void CRSSStoreWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void InstallRSSStoreWindow() {

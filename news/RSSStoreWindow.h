@@ -3,7 +3,7 @@
 // stored articles of the chosen source in a report list (title, time, author, category, read; unread
 // articles bold). "刷新" fetches every source into the store on a worker thread and then shows the
 // chosen source again; a double click marks an article read and opens it in the article window.
-// One window at a time.
+// One window at a time; Escape closes it.
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -53,6 +53,10 @@ class CRSSStoreWindow : public QWidget {
   listkits::CReportListCtrl* List() const { return m_list; }
   const std::vector<RSSStoreArticle>& Articles() const { return m_articles; }
   const std::vector<std::string>& SourceLinks() const { return m_links; }
+
+ protected:
+  // Escape closes the window.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FillArticles();

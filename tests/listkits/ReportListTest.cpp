@@ -259,6 +259,11 @@ TEST(ReportListDrawTest, OddRowsAlternateExceptInColumnZero) {
   EXPECT_EQ(At(image, shown.CellRightInside(2), y1), green);
   EXPECT_EQ(At(image, shown.CellRightInside(0), y1), QColor(Qt::white));
   EXPECT_EQ(At(image, shown.CellRightInside(1), y2), QColor(Qt::white));
+
+  // A 100,000-character cell is drawn cut at its cell, the neighbour keeps its background.
+  shown.list->SetItemText(1, 1, std::string(100000, 'W'));
+  const QImage again = shown.Grab();
+  EXPECT_EQ(At(again, shown.CellRightInside(2), y1), green);
 }
 
 TEST(ReportListDrawTest, TheBottomLineFollowsStylesAndTheOwnersAnswer) {

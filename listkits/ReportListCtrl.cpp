@@ -175,7 +175,12 @@ CReportListCtrl::CReportListCtrl(QWidget* parent) : controls::CListCtrl(parent) 
   setObjectName(QStringLiteral("reportList"));
   groupRowColor = ReportColourRef(QApplication::palette().color(QPalette::Button));
   separatorPen = QPen(QColor(128, 128, 128), 1);
-  controls::CTradeColorScheme::Instance().LoadScheme();
+  // The scheme loads itself once, with the first list.
+  static const bool schemeLoaded = [] {
+    controls::CTradeColorScheme::Instance().LoadScheme();
+    return true;
+  }();
+  (void)schemeLoaded;
   UseSchemeColors(true);
   SetListFont(ListFont(), false);
   m_header->SetColumnMoveHandler(&CReportListCtrl::MoveColumn, this);

@@ -279,6 +279,19 @@ class CReportListCtrl : public controls::CListCtrl {
   QRect ClipBox(QPainter& painter) const;
   bool DrawCellImage(QPainter& painter, const QRect& textRect, const std::string& text, bool centred) const;
 
+  // The columns in display order as the painters read them, kept for the length of one paint.
+  struct PaintColumn {
+    int logical = 0;
+    int width = 0;
+    int id = 0;
+    int format = 0;
+  };
+  const std::vector<PaintColumn>& PaintColumns();
+  QString CellQText(int row, const PaintColumn& column, std::intptr_t itemData) const;
+  bool HasOwner() const;
+
+  std::vector<PaintColumn> m_paintColumns;
+  bool m_inPaint = false;
   CReportHeaderCtrl* m_header = nullptr;
   bool m_attached = false;
   settings::LogFont m_fontLogical;

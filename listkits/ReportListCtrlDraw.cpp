@@ -1,6 +1,7 @@
 // How CReportListCtrl paints: the row painters of the flat and the grouped list, the window
 // background, the tiled background picture and the empty-list message.
 
+#include <QtCore/QMetaMethod>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -37,6 +38,35 @@ void ReportHalftoneFrame(QPainter& painter, const QRect& rect) {
 QColor ReportSystemButtonText() { return QApplication::palette().color(QPalette::ButtonText); }
 
 }  // namespace
+
+const std::vector<CReportListCtrl::PaintColumn>& CReportListCtrl::PaintColumns() {
+  if (m_inPaint && !m_paintColumns.empty()) return m_paintColumns;
+  m_paintColumns.clear();
+  for (int display = 0; display < GetColumnCount(); ++display) {
+    PaintColumn column;
+    column.logical = LogicalColumn(display);
+    column.width = columnWidth(column.logical);
+    column.id = GetColumnId(display);
+    column.format = headerItem()->data(column.logical, controls::kHeaderColumnFormatRole).toInt();
+    m_paintColumns.push_back(column);
+  }
+  return m_paintColumns;
+}
+
+QString CReportListCtrl::CellQText(int row, const PaintColumn& column, std::intptr_t itemData) const {
+  if (cellTextCallback) {
+    std::string text;
+    const int display = static_cast<int>(&column - m_paintColumns.data());
+    cellTextCallback(GetNotifyOwner(), row, display, itemData, text);
+    return QString::fromStdString(text);
+  }
+  const QTreeWidgetItem* item = topLevelItem(row);
+  return item != nullptr ? item->text(column.logical) : QString();
+}
+
+bool CReportListCtrl::HasOwner() const {
+  return notifyCallback || isSignalConnected(QMetaMethod::fromSignal(&CReportListCtrl::OwnerNotify));
+}
 
 bool CReportListCtrl::RowSelected(std::uint32_t state) const {
   return (state & controls::lvis::kSelected) != 0 && (hasFocus() || showSelectionAlways);
@@ -92,8 +122,10 @@ void CReportListCtrl::DrawItem(QPainter& painter, int row, const QRect& rect, st
   }
   const controls::CTradeColorScheme& scheme = controls::CTradeColorScheme::Instance();
   const QRect clip = ClipBox(painter);
-  const int columns = GetColumnCount();
+  const std::vector<PaintColumn>& cols = PaintColumns();
+  const int columns = static_cast<int>(cols.size());
   if (columns == 0) return;
+  const bool askOwner = (listStyle & report_style::kAskCellFormat) != 0 && HasOwner();
   const std::intptr_t itemData = GetItemData(row);
   const std::uint32_t itemState = GetItemState(row, controls::lvis::kFocused | controls::lvis::kSelected);
   const bool selected = RowSelected(itemState | (state & controls::lvis::kSelected));
@@ -105,9 +137,8 @@ void CReportListCtrl::DrawItem(QPainter& painter, int row, const QRect& rect, st
   if ((listStyle & report_style::kFullWidthSelection) != 0 && rowRect.right() + 1 < clientWidth) {
     rowRect.setRight(clientWidth - 1);
   }
-  const int logical0 = LogicalColumn(0);
   const int iconWidth = HasImageList() ? kReportIconWidth : 0;
-  const int column0Width = columnWidth(logical0);
+  const int column0Width = cols[0].width;
   QRect label(rowRect.left() + std::min(iconWidth, column0Width), rowRect.top(),
               std::max(0, column0Width - std::min(iconWidth, column0Width) - stateImageWidth), rowRect.height());
   const QColor rowText =
@@ -142,10 +173,9 @@ void CReportListCtrl::DrawItem(QPainter& painter, int row, const QRect& rect, st
   }
 
   // Column 0.
-  const int format0 = headerItem()->data(logical0, controls::kHeaderColumnFormatRole).toInt();
+  const int format0 = cols[0].format;
   const QRect textRect0 = label.adjusted(2, 0, -2, 0);
-  std::string text;
-  GetCellText(row, 0, text, &itemData);
+  QString text = CellQText(row, cols[0], itemData);
   painter.setFont(font);
   painter.setPen(rowText);
   ReportCellNotify record;
@@ -153,10 +183,10 @@ void CReportListCtrl::DrawItem(QPainter& painter, int row, const QRect& rect, st
   record.row = row;
   record.itemData = itemData;
   bool answered = false;
-  if ((listStyle & report_style::kAskCellFormat) != 0) {
+  if (askOwner) {
     record.code = 0;
-    record.columnId = GetColumnId(0);
-    record.text = text;
+    record.columnId = cols[0].id;
+    record.text = text.toStdString();
     answered = QueryCellFormat(&record, &painter);
   }
   const bool answeredColour = answered && (record.flags & report_answer::kTextColour) != 0;
@@ -166,38 +196,41 @@ void CReportListCtrl::DrawItem(QPainter& painter, int row, const QRect& rect, st
   }
   if (label.intersects(clip) && !label.isEmpty()) {
     const bool pictureCell = (listStyle & report_style::kImageCells) != 0 &&
-                             (imageColumns & CReportHeaderCtrl::ColumnBit(GetColumnId(0))) != 0;
+                             (imageColumns & CReportHeaderCtrl::ColumnBit(cols[0].id)) != 0;
     if (pictureCell) {
-      if (!text.empty()) DrawCellImage(painter, textRect0, text, false);
+      if (!text.isEmpty()) DrawCellImage(painter, textRect0, text.toStdString(), false);
     } else {
+      // The text runs on over the next cells (they paint over it): no more of it is shaped than the
+      // visible part of the row can show.
+      const int room = std::max(0, clip.right() + 1 - textRect0.left());
+      const int most = room / std::max(1, QFontMetrics(font).averageCharWidth() / 3) + 2;
+      if ((format0 & 0x3) == controls::column_align::kLeft && text.size() > most) text.truncate(most);
       painter.drawText(textRect0, static_cast<int>(ReportDrawAlignment(format0)) | Qt::TextSingleLine | Qt::TextDontClip,
-                       QString::fromStdString(text));
+                       text);
     }
   }
   if (answeredColour && (listStyle & report_style::kKeepOwnerColour) == 0) painter.setPen(rowText);
   if ((listStyle & report_style::kVerticalGrid) != 0) {
-    painter.save();
+    const QPen textPen = painter.pen();
     painter.setPen(gridPen);
     const int x = textRect0.left() + textRect0.width() - 1;
     painter.drawLine(x, textRect0.bottom(), x, textRect0.top() - 1);
-    painter.restore();
+    painter.setPen(textPen);
   }
 
-  // The other columns.
+  // The other columns. No glyph of the list fonts is narrower than a third of the average.
+  const int narrowest = std::max(1, QFontMetrics(font).averageCharWidth() / 3);
   int left = label.left() + label.width();
-  const int rows = GetItemCount();
-  (void)rows;
   for (int display = 1; display < columns; ++display) {
-    const int logical = LogicalColumn(display);
-    const int width = columnWidth(logical);
+    const int width = cols[display].width;
     const QRect cell(left, label.top(), width, label.height());
     left += width;
     if (cell.left() > clip.right()) break;
     if (cell.right() < clip.left() || width == 0) continue;
-    const int id = GetColumnId(display);
-    GetCellText(row, display, text, &itemData);
-    if (text.empty()) {
-      if ((listStyle & report_style::kAskCellFormat) != 0) {
+    const int id = cols[display].id;
+    text = CellQText(row, cols[display], itemData);
+    if (text.isEmpty()) {
+      if (askOwner) {
         record.code = 0;
         record.columnId = id;
         record.text.clear();
@@ -206,7 +239,7 @@ void CReportListCtrl::DrawItem(QPainter& painter, int row, const QRect& rect, st
         }
       }
     } else {
-      const int format = headerItem()->data(logical, controls::kHeaderColumnFormatRole).toInt();
+      const int format = cols[display].format;
       const QRect textRect = cell.adjusted(6, 0, -6, 0);
       const bool current = (listStyle & report_style::kMarkCurrentCell) != 0 && focused && currentColumn == display;
       if (current) {
@@ -217,31 +250,34 @@ void CReportListCtrl::DrawItem(QPainter& painter, int row, const QRect& rect, st
       bool cellAnswered = false;
       record.code = 0;
       record.columnId = id;
-      record.text = text;
-      if ((listStyle & report_style::kAskCellFormat) != 0) cellAnswered = QueryCellFormat(&record, &painter);
+      if (askOwner) {
+        record.text = text.toStdString();
+        cellAnswered = QueryCellFormat(&record, &painter);
+      }
       if (current) {
         painter.fillRect(QRect(cell.left() - 1, cell.top(), cell.width() + 1, cell.height()), ReportColour(textBkColor));
       } else if (!selected && !focused && (row % 2) == 1) {
         painter.fillRect(cell, useSchemeColors ? ReportColour(scheme.listAlternateBackground) : QColor(240, 240, 240));
-        if ((listStyle & report_style::kAskCellFormat) != 0) cellAnswered = QueryCellFormat(&record, &painter) || cellAnswered;
+        if (askOwner) cellAnswered = QueryCellFormat(&record, &painter) || cellAnswered;
       }
       const bool pictureCell =
           (listStyle & report_style::kImageCells) != 0 && (imageColumns & CReportHeaderCtrl::ColumnBit(id)) != 0;
       if (pictureCell) {
-        DrawCellImage(painter, textRect, text, true);
+        DrawCellImage(painter, textRect, text.toStdString(), true);
       } else {
-        painter.drawText(textRect, static_cast<int>(ReportDrawAlignment(format)) | Qt::TextSingleLine,
-                         QString::fromStdString(text));
+        const int most = std::max(0, textRect.width()) / narrowest + 2;
+        if ((format & 0x3) == controls::column_align::kLeft && text.size() > most) text.truncate(most);
+        painter.drawText(textRect, static_cast<int>(ReportDrawAlignment(format)) | Qt::TextSingleLine, text);
       }
       if ((cellAnswered && (record.flags & report_answer::kTextColour) != 0) || (currentColumn >= 0 && focused)) {
         painter.setPen(rowText);
       }
     }
     if ((listStyle & report_style::kVerticalGrid) != 0) {
-      painter.save();
+      const QPen textPen = painter.pen();
       painter.setPen(gridPen);
       painter.drawLine(cell.right(), cell.bottom(), cell.right(), cell.top() - 1);
-      painter.restore();
+      painter.setPen(textPen);
     }
   }
 
@@ -276,10 +312,10 @@ void CReportListCtrl::DrawItem(QPainter& painter, int row, const QRect& rect, st
     ownerDrew = NotifyOwner(&drawn);
   }
   if ((listStyle & report_style::kHorizontalGrid) != 0 && ownerDrew == 0) {
-    painter.save();
+    const QPen textPen = painter.pen();
     painter.setPen(gridPen);
     painter.drawLine(rowRect.left(), label.bottom(), rowRect.right() - 1, label.bottom());
-    painter.restore();
+    painter.setPen(textPen);
   }
 
   if (focused) {
@@ -463,7 +499,11 @@ void CReportListCtrl::paintEvent(QPaintEvent* event) {
     }
   }
   viewport()->setAutoFillBackground(false);
+  m_paintColumns.clear();
+  PaintColumns();
+  m_inPaint = true;
   controls::CListCtrl::paintEvent(event);
+  m_inPaint = false;
   if (GetItemCount() > 0) {
     if ((listStyle & report_style::kScrollBarsAlways) != 0) {
       horizontalScrollBar()->setEnabled(m_header->length() >= clientWidth);

@@ -454,6 +454,32 @@ TEST(ReportHeaderTest, AClickSavesTheLayoutAndADragMovesTheColumnWithItsArrow) {
   }
 }
 
+TEST(ReportHeaderTest, APictureCaptionShowsOnlyItsImageCentred) {
+  ShownList shown(1);
+  std::vector<QPixmap> images;
+  for (const QColor colour : {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)}) {
+    QPixmap image(10, 10);
+    image.fill(colour);
+    images.push_back(image);
+  }
+  shown.list->SetHeaderImageList(&images);
+  shown.list->SetHeaderPicture(1, 2);
+  EXPECT_EQ(shown.list->headerItem()->text(1).toStdString(), "2_");
+  shown.list->headerItem()->setText(2, QStringLiteral("2"));
+  QApplication::processEvents();
+  CReportHeaderCtrl& header = *shown.list->GetHeaderCtrl();
+  const QImage image = header.viewport()->grab().toImage();
+  const int y = image.height() / 2;
+  EXPECT_EQ(At(image, 80 + 40, y), QColor(0, 0, 255));
+  bool blue = false;
+  for (int x = 160; x < 240; ++x) blue = blue || At(image, x, y) == QColor(0, 0, 255);
+  EXPECT_FALSE(blue);
+  // Image 7 does not exist: the caption "7_" shows nothing.
+  shown.list->SetHeaderPicture(1, 7);
+  const QImage none = header.viewport()->grab().toImage();
+  EXPECT_NE(At(none, 80 + 40, y), QColor(0, 0, 255));
+}
+
 TEST(ListTipTest, OnlyCutOffTextsGetATipAndAClickThroughItReachesTheCell) {
   ShownList shown(3);
   CReportListCtrl& list = *shown.list;

@@ -320,6 +320,26 @@ TEST(ReportListDrawTest, TheOwnerFillsEmptyCellsAndEmptyListsShowTheMessage) {
   EXPECT_EQ(At(image, 3, 3), QColor(Qt::white));
 }
 
+TEST(ReportListDrawTest, ABackgroundPictureTilesBehindTheRowsUntilRemoved) {
+  ShownList shown(2);
+  QImage red(8, 8, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  const std::string path = testsupport::ProgramFolder() + "red.png";
+  ASSERT_TRUE(red.save(QString::fromStdString(path)));
+  ASSERT_TRUE(shown.list->SetBkImage(QString::fromStdString(path)));
+  QImage image = shown.Grab();
+  EXPECT_EQ(At(image, shown.CellRightInside(0), shown.Row(0).center().y()), QColor(255, 0, 0));
+  EXPECT_EQ(At(image, 200, image.height() - 5), QColor(255, 0, 0));  // below the last row too
+  // A picture that cannot be loaded fails and leaves none.
+  EXPECT_FALSE(shown.list->SetBkImage(QString::fromStdString(testsupport::ProgramFolder() + "none.png")));
+  image = shown.Grab();
+  EXPECT_EQ(At(image, shown.CellRightInside(0), shown.Row(0).center().y()), QColor(Qt::white));
+  ASSERT_TRUE(shown.list->SetBkImage(QString::fromStdString(path)));
+  EXPECT_TRUE(shown.list->SetBkImage(-1));
+  image = shown.Grab();
+  EXPECT_EQ(At(image, 200, image.height() - 5), QColor(Qt::white));
+}
+
 TEST(ReportListDrawTest, CollapsedGroupsShowPlusAndAFullLineExpandedOnesMinusAndALineFrom16) {
   ShownList shown(4);
   CReportListCtrl& list = *shown.list;

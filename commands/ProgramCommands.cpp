@@ -80,6 +80,7 @@ bool RouteProgramCommand(childframe::CZQChildFrame& frame, std::uint32_t command
     case kCommandScaleReset: StepScale(0); return true;
     case kCommandCostInPrice: ToggleCostInPrice(); return true;
     case kCommandIndicatorCalculator: RunCommandTarget(frame, command, "指标计算器"); return true;
+    case kCommandNewsSubscriptions: RunCommandTarget(frame, command, "新闻订阅"); return true;
     case kCommandCostSettings: RunCommandTarget(frame, command, "成本分布设置"); return true;
     case kCommandUserFeedback: RunCommandTarget(frame, command, "用户反馈"); return true;
     // The left tree bar, shown or hidden (the 窗口 menu and the quote list strip's "左").

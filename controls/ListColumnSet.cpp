@@ -20,9 +20,6 @@ constexpr std::size_t kMaxColumnStoreBytes = std::size_t{4} << 20;
 // Column ids are bit numbers of 32-bit masks, so no list shows more columns than this; a stored
 // count above it is damaged and is cut to it.
 constexpr int kMaxStoredColumns = 32;
-// The header item's role that holds the column id.
-constexpr int kHeaderColumnIdRole = Qt::UserRole + 20;
-constexpr int kHeaderColumnFormatRole = Qt::UserRole + 21;
 
 std::string StoreKey(const char* name, int number) { return std::string(name) + std::to_string(number); }
 

@@ -38,6 +38,11 @@ inline constexpr int kRight = 1;
 inline constexpr int kCentre = 2;
 }  // namespace column_align
 
+// The header item roles (Qt::UserRole + 20 and + 21) under which built columns keep their column id
+// and their list-view format.
+inline constexpr int kHeaderColumnIdRole = 0x0100 + 20;
+inline constexpr int kHeaderColumnFormatRole = 0x0100 + 21;
+
 // The format bit every built column carries beside its alignment.
 inline constexpr int kColumnHasImages = 0x8000;
 

@@ -26,6 +26,8 @@ inline constexpr std::uint32_t kCommandColourSchemeFirst = 41610;
 inline constexpr std::uint32_t kCommandColourSchemeLast = 41649;
 inline constexpr std::uint32_t kCommandCostInPrice = 41650;
 inline constexpr std::uint32_t kCommandIndicatorCalculator = 41660;
+// 功能 → 新闻订阅: the window of the stored news feeds.
+inline constexpr std::uint32_t kCommandNewsSubscriptions = 41661;
 // The settings of the cost distribution's age groups (analysis menu).
 inline constexpr std::uint32_t kCommandCostSettings = 41651;
 // 帮助 → 用户反馈 (the feedback form, installed with the settings dialogs).

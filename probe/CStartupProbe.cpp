@@ -22,6 +22,7 @@
 #include "probe/ProbeInput.h"
 #include "probe/ProbeMenus.h"
 #include "probe/ProbeReports.h"
+#include "probe/ProbeReportList.h"
 #include "settings/CColorItem.h"
 #include "settings/CSysConfig.h"
 #include "settings/FormulaHostTable.h"
@@ -443,6 +444,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
   // A title of several words (the memo book's "备忘录 [ 600000 浦发银行 ] ") is given word by word.
   if (verb == QStringLiteral("dialog") && words.size() >= 2) return DialogReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("listrows") && words.size() >= 2) return ListRowsReport(words.mid(1).join(u' '));
+  // The report list (listkits) of a window: rows, columns, header and tip.
+  if (verb == QStringLiteral("reportlist") && words.size() >= 2) return ReportListReport(words.mid(1).join(u' '));
   if (verb == QStringLiteral("listrowsof") && words.size() >= 3) {
     return ListRowsOfReport(words[1].toInt(), words.mid(2).join(u' '));
   }

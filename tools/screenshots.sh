@@ -1215,6 +1215,44 @@ memo_book_window() {
   found=$(timeout 30 xdotool search --sync --onlyvisible --name "^备忘录 \\[" | head -n 1 || true)
   if [ -n "$found" ]; then xdotool windowfocus --sync "$found"; else echo "no window: $1" >&2; fi
 }
+# 功能 → 新闻订阅...: the news store's window, the first sample source's stored articles in the
+# report list with the unread ones bold (50); the caption 作者 dragged over the list towards the
+# front, the red drop marker in the header and the drag frame over the rows (50b); the long title of
+# the third row whole in a tip over its cut-off cell (50c); the second source, nothing stored yet,
+# with the list's empty message (50d); 刷新 fetches its feed into the store (50e).
+news_report_value() { local rest=${reply#* $1=}; echo "${rest%% *}"; }
+news_store_steps() {
+  local win="新闻订阅" header row0 rh hx hy r0x r0y item sx sy buttons bx by
+  act "menu 功能>新闻订阅..."
+  ask "await window $win" "window "
+  sleep 0.7
+  shot 50-news-subscriptions
+  ask "reportlist $win" "reportlist "; echo "$reply" >&2
+  header=$(news_report_value header); row0=$(news_report_value row0); rh=$(news_report_value rowh)
+  item=$(news_report_value sideitem1); buttons=$(news_report_value buttons)
+  IFS=, read -r hx hy _ <<<"$header"; IFS=, read -r r0x r0y <<<"$row0"; IFS=, read -r sx sy <<<"$item"
+  bx=${buttons#*刷新@}; by=${bx#*,}; by=${by%%;*}; bx=${bx%%,*}
+  act "press $((hx + 515)) $((hy + 8))"
+  act "move $((hx + 400)) $((hy + 8))"
+  act "move $((hx + 60)) $((hy + 8))"
+  sleep 0.5
+  shot 50b-report-list-column-drag
+  act "release $((hx + 60)) $((hy + 8))"
+  act "click left $((r0x + 50)) $((r0y + rh / 2))"
+  act "move $((r0x + 200)) $((r0y + 2 * rh + rh / 2))"
+  sleep 0.7
+  shot 50c-report-list-cell-tip
+  act "move $((r0x + 40)) $((r0y + rh / 2))"
+  act "click left $sx $sy"
+  sleep 0.7
+  shot 50d-report-list-empty-text
+  act "click left $bx $by"
+  ask "await listrows $win" "listrows "
+  sleep 0.7
+  shot 50e-news-refreshed
+  act "key Escape"
+  sleep 0.3
+}
 memo_book_steps() {
   local book="备忘录 [ 600000 浦发银行 ]"
   open_kline 600000
@@ -2786,6 +2824,7 @@ group profit_and_conditions
 group chooser_steps
 group ex_rights_steps
 group memo_book_steps
+group news_store_steps
 group info_page_steps
 group info_browser_steps
 group data_maintenance

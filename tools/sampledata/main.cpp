@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "news/RSSStoreSample.h"
 #include "platform/ProgramFolder.h"
 #include "tools/sampledata/FunctionHelpTexts.h"
 #include "tools/sampledata/HtmlPages.h"
@@ -99,6 +100,11 @@ int main(int argc, char** argv) {
   }
   if (!sampledata::WriteSampleBrowserUnitPage(force, &error)) {
     std::fprintf(stderr, "browser unit page: %s\n", error.c_str());
+    return 1;
+  }
+  // The news store of 功能 → 新闻订阅 with its two sample feeds.
+  if (!news::WriteRSSStoreSample(force, &error)) {
+    std::fprintf(stderr, "news store: %s\n", error.c_str());
     return 1;
   }
   if (!force && sampledata::HasSampleData()) {

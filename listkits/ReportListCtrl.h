@@ -1,0 +1,301 @@
+#pragma once
+// CReportListCtrl: the list kit's report list. Every row is drawn by the list itself: its own
+// colours (from the trading colour scheme or the system), four cell fonts made from the one list
+// font of the program, grid lines, alternating rows, picture cells, the current cell, group rows
+// with an expand box while grouping is on, a tiled background picture and the message shown while
+// the list is empty. The owner may change the font and colour of each cell through the cell
+// notification (ReportCellNotify). Its header is a CReportHeaderCtrl and the tip over cut-off cells
+// a CListTipWnd.
+//
+// Column ids: every column keeps the id it was inserted with (its insertion index, or its position
+// in the definitions of LoadColumns); display indexes change when columns move, ids do not. The
+// column masks use bit (id mod 32).
+
+#include <QtGui/QFont>
+#include <QtGui/QPen>
+#include <QtGui/QPixmap>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "controls/ListCategorySet.h"
+#include "controls/ListColumnSet.h"
+#include "controls/ListCtrl.h"
+#include "listkits/ListTipWnd.h"
+#include "listkits/ReportHeaderCtrl.h"
+#include "settings/CItemFont.h"
+
+namespace listkits {
+
+// Option flags of listStyle.
+namespace report_style {
+inline constexpr std::uint32_t kFullWidthSelection = 0x0001;
+inline constexpr std::uint32_t kVerticalGrid = 0x0002;
+inline constexpr std::uint32_t kHorizontalGrid = 0x0004;
+inline constexpr std::uint32_t kHeaderSort = 0x0008;
+inline constexpr std::uint32_t kAskCellFormat = 0x0010;
+inline constexpr std::uint32_t kImageCells = 0x0020;
+inline constexpr std::uint32_t kEditAllSelected = 0x0040;
+inline constexpr std::uint32_t kRowDrawnNotify = 0x0080;
+inline constexpr std::uint32_t kCellTips = 0x0100;
+inline constexpr std::uint32_t kKeepOwnerColour = 0x0200;
+inline constexpr std::uint32_t kEnterDoubleClick = 0x0800;
+inline constexpr std::uint32_t kEnterEdits = 0x1000;
+inline constexpr std::uint32_t kScrollBarsAlways = 0x2000;
+inline constexpr std::uint32_t kMarkCurrentCell = 0x4000;
+inline constexpr std::uint32_t kDefault = 0x793F;
+}  // namespace report_style
+
+// Column flags of InsertColumnEx (the column set uses the same values, plus 0x0200).
+namespace report_column {
+inline constexpr std::uint32_t kDropList = 0x0001;
+inline constexpr std::uint32_t kCombo = 0x0002;
+inline constexpr std::uint32_t kTextEdit = 0x0004;
+inline constexpr std::uint32_t kNumericSort = 0x0008;
+inline constexpr std::uint32_t kDottedSort = 0x0010;
+inline constexpr std::uint32_t kDescendingFirst = 0x0020;
+inline constexpr std::uint32_t kImage = 0x0040;
+inline constexpr std::uint32_t kNoArrow = 0x0080;
+inline constexpr std::uint32_t kFixedWidth = 0x0100;
+inline constexpr std::uint32_t kHeaderPicture = 0x0200;
+}  // namespace report_column
+
+// Answer flags of ReportCellNotify.
+namespace report_answer {
+inline constexpr std::uint32_t kBold = 0x01;
+inline constexpr std::uint32_t kItalic = 0x02;
+inline constexpr std::uint32_t kUnderline = 0x04;
+inline constexpr std::uint32_t kOwnFont = 0x08;
+inline constexpr std::uint32_t kTextColour = 0x10;
+inline constexpr std::uint32_t kFillEmpty = 0x100;
+}  // namespace report_answer
+
+// What the list asks or tells its owner about one cell or row.
+struct ReportCellNotify {
+  virtual ~ReportCellNotify() = default;
+  int code = -1;  // 0 cell format, 1 choices, 2 edit finished, 3 row drawn, 4 row gap to paint
+  int controlId = 0;
+  int row = 0;
+  int columnId = 0;
+  std::intptr_t itemData = 0;
+  int textLimit = 0;
+  std::uint32_t flags = 0;  // the owner's answer (report_answer)
+  std::uint32_t color = 0;  // 0x00BBGGRR
+  const QFont* fontHandle = nullptr;
+  std::string text;
+  std::vector<std::string>* choices = nullptr;
+};
+
+// Codes 3 and 4: the row just drawn, or the gap below it to paint.
+struct ReportRowPaint : ReportCellNotify {
+  QPainter* dc = nullptr;
+  QRect rect;
+};
+
+using ReportNotifyCallback = std::function<int(QWidget* parent, ReportCellNotify* record)>;
+using ReportCellTextCallback =
+    std::function<int(QWidget* owner, int row, int column, std::intptr_t itemData, std::string& text)>;
+using ReportGroupRowClassifier = controls::CListCategorySet::RowCallback;
+using ReportGroupListClassifier = controls::CListCategorySet::BulkCallback;
+
+// A column definition for LoadColumns.
+struct ReportColumnDef {
+  virtual ~ReportColumnDef() = default;
+  std::string name;
+  int format = 0;  // controls::column_align
+  int width = 0;
+  std::uint32_t flags = 0;
+};
+
+// The application profile's list font: section and key, a binary value of one 60-byte record.
+inline constexpr const char* kListFontSection = "Gfx-系统";
+inline constexpr const char* kListFontKey = "Gfx-列表字体";
+inline constexpr std::size_t kListFontBytes = 60;
+
+class CReportListCtrl : public controls::CListCtrl {
+  Q_OBJECT
+ public:
+  explicit CReportListCtrl(QWidget* parent = nullptr);
+  ~CReportListCtrl() override;
+
+  // Creation and attachment.
+  int AttachHeader();
+  bool IsAttached() const { return m_attached; }
+  CReportHeaderCtrl* GetHeaderCtrl() const { return m_header; }
+  CListTipWnd& GetTipWnd() { return tipWnd; }
+
+  // Appearance.
+  void SetListFont(const settings::LogFont& logical, bool updateRowHeight);
+  bool GetListFont(settings::LogFont& out) const;
+  void SetRowHeight(int height, bool forGrouping);
+  int RowHeightInUse() const;
+  void UseSchemeColors(bool on);
+  void RefreshSchemeColors();
+  void ModifyListStyle(std::uint32_t remove, std::uint32_t add, std::uint32_t positionFlags = 0);
+  void ModifyExtendedStyle(std::uint32_t remove, std::uint32_t add, std::uint32_t positionFlags = 0);
+  // The colours the list-view messages would set.
+  void SetTextColor(std::uint32_t colour);
+  void SetTextBkColor(std::uint32_t colour);
+  void SetBkColor(std::uint32_t colour);
+  void SetSelectionColor(std::uint32_t colour) { selectionColor = colour; viewport()->update(); }
+  // A picture (a file or resource path) tiled behind the rows; -1 removes it.
+  bool SetBkImage(int resource);
+  bool SetBkImage(const QString& name);
+
+  // Notifications.
+  QWidget* GetNotifyOwner() const;
+  int NotifyOwner(ReportCellNotify* record);
+  bool QueryCellFormat(ReportCellNotify* record, QPainter* painter);
+
+  // Columns.
+  int InsertColumnEx(int index, const std::string& caption, int format, int width, std::uint32_t flags);
+  int GetColumnCount() const;
+  int GetColumnId(int displayIndex) const;
+  int LogicalColumn(int displayIndex) const;
+  void DeleteAllColumns();
+  void LoadColumns(std::vector<std::unique_ptr<ReportColumnDef>>& definitions, const std::string& storeName,
+                   bool attach, int rowHeight, bool marker);
+  void CreateColumnStore();
+  controls::CListColumnSet* GetColumnStore() const { return columnStore.get(); }
+  void ApplyColumnStore();
+  void ReadColumnLayout();
+  void SetHeaderPicture(int displayIndex, int image);
+  void SetHeaderImageList(const std::vector<QPixmap>* images);
+  void EnableColumnDrag(bool on);
+  // Moves a dragged column in front of the drop position (the header's move handler).
+  static void MoveColumn(CReportListCtrl* list, int* dragColumn, int* dropIndex);
+
+  // Cells and rows.
+  bool GetCellText(int row, int displayIndex, std::string& text, const std::intptr_t* itemData = nullptr) const;
+  bool SetCellImage(int row, int displayIndex, int image);
+  int InsertCallbackRow(int row, std::intptr_t itemData);
+  void DeleteRowsByData(int row, std::intptr_t itemData);
+  void SetEmptyText(const std::string& text);
+  const std::string& EmptyText() const { return emptyText; }
+  void DeleteAllRows();
+  void SetCellImageList(const std::vector<QPixmap>* images) { cellImageList = images; }
+
+  // Selection (the selected row is the first selected row).
+  int GetSelectedRow() const;
+  void SelectFirstRow();
+  void SelectLastRow();
+  void SelectNextRow();
+  void SelectPreviousRow();
+  bool CanSelectPreviousRow() const;
+  bool CanSelectNextRow() const;
+
+  // Grouping.
+  void EnableGrouping(bool on);
+  controls::CListCategorySet* GetGroupSet() const { return groupSet.get(); }
+
+  // A text cut to fit `width` with "..." when `offset` + its width does not fit.
+  static QString ShortenText(const QFontMetrics& metrics, const QString& text, int width, int offset);
+
+  void UpdateScrollBars();
+
+  // Geometry (viewport coordinates; columns are display indexes).
+  int HitTestCell(QPoint point, int* column) const;
+  int HitTestVisibleCell(QPoint point, QRect* cell, int* column) const;
+  bool GetCellRect(int row, int displayIndex, QRect& rect) const;
+  bool EnsureColumnVisible(int displayIndex);
+
+  // The process-wide list font: the profile's value when it held exactly one record, else the
+  // system's fixed font. Reading is tried again at each construction until a value is found.
+  static settings::LogFont ListFont();
+  static bool ParseListFontValue(std::string_view value, settings::LogFont& out);
+  static std::string ListFontValue(const settings::LogFont& logical);
+  static void ForgetListFont();
+
+  // Paints one row in grouping mode.
+  virtual void DrawGroupedItem(QPainter& painter, int row, const QRect& rect, std::uint32_t state);
+
+  // The members the painters read (public as the owner may tune them).
+  std::unique_ptr<controls::CListColumnSet> columnStore;
+  std::unique_ptr<controls::CListCategorySet> groupSet;
+  std::uint32_t textColor = 0;
+  std::uint32_t selectionColor = 0;
+  std::uint32_t textBkColor = 0;
+  std::uint32_t bkColor = 0;
+  std::uint32_t groupRowColor = 0;
+  int notifyId = -1;
+  int currentColumn = -1;
+  int clientWidth = 0;
+  int stateImageWidth = 0;
+  int rowHeight = 17;
+  int rowGap = 0;
+  int groupRowHeight = 16;
+  int menuColumn = -1;
+  QPen gridPen;
+  QPen separatorPen;
+  QFont font;
+  QFont underlineFont;
+  QFont boldFont;
+  QFont italicFont;
+  QWidget* notifyOwner = nullptr;
+  bool recordsetMode = false;
+  std::string title = "Gfx list Control";
+  bool blendSelection = true;
+  bool useSchemeColors = true;
+  bool showSelectionAlways = false;
+  QPixmap bkBitmap;
+  std::string emptyText = "请求数据中，请稍候...";
+  ReportNotifyCallback notifyCallback;
+  ReportCellTextCallback cellTextCallback;
+  ReportGroupRowClassifier groupRowClassifier;
+  ReportGroupListClassifier groupListClassifier;
+  std::uint32_t listStyle = report_style::kDefault;
+  std::uint32_t dropListColumns = 0;
+  std::uint32_t comboColumns = 0;
+  std::uint32_t textEditColumns = 0;
+  std::uint32_t numericSortColumns = 0;
+  std::uint32_t dottedSortColumns = 0;
+  std::uint32_t imageColumns = 0;
+  const std::vector<QPixmap>* cellImageList = nullptr;
+  CListTipWnd tipWnd;
+
+ Q_SIGNALS:
+  // The owner's side of NotifyOwner when no callback is set: a direct connection answers through
+  // `answer` (non-zero: the owner answered).
+  void OwnerNotify(listkits::ReportCellNotify* record, int* answer);
+
+ protected:
+  int OnCreate() override;
+  void DrawItem(QPainter& painter, int row, const QRect& rect, std::uint32_t state) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  bool IsWindowCreated() const { return m_attached; }
+  void Remeasure();
+  void ApplyColumnFlags(int id, std::uint32_t flags, int logical);
+  bool RowSelected(std::uint32_t state) const;
+  QRect RowRect(int row) const;
+  QRect LabelRect(int row) const;
+  void TileBackground(QPainter& painter, const QRect& region, int row) const;
+  QRect ClipBox(QPainter& painter) const;
+  bool DrawCellImage(QPainter& painter, const QRect& textRect, const std::string& text, bool centred) const;
+
+  // The columns in display order as the painters read them, kept for the length of one paint.
+  struct PaintColumn {
+    int logical = 0;
+    int width = 0;
+    int id = 0;
+    int format = 0;
+  };
+  const std::vector<PaintColumn>& PaintColumns();
+  QString CellQText(int row, const PaintColumn& column, std::intptr_t itemData) const;
+  bool HasOwner() const;
+
+  std::vector<PaintColumn> m_paintColumns;
+  bool m_inPaint = false;
+  CReportHeaderCtrl* m_header = nullptr;
+  bool m_attached = false;
+  settings::LogFont m_fontLogical;
+  bool m_hasFont = false;
+};
+
+}  // namespace listkits

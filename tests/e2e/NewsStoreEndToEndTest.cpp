@@ -1,0 +1,112 @@
+// The news store window as the user reaches it: 功能 → 新闻订阅... lists the sample's two sources and
+// the stored articles of the first one in the report list (unread ones bold). A caption dragged in
+// front of another moves its column there; a title too long for its cell shows whole in a tip over
+// it, and a click on the tip selects the row under it. The second source has nothing stored: its
+// empty list shows the list's message until 刷新 fetches its feed into the store on a worker.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/e2e/TerminalTest.h"
+
+namespace {
+
+constexpr char kWindow[] = "新闻订阅";
+
+// The value of "key=" in a report line, up to the next blank.
+std::string NewsReportValue(const std::string& line, const std::string& key) {
+  const std::size_t at = line.find(" " + key + "=");
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + key.size() + 2;
+  return line.substr(from, line.find(' ', from) - from);
+}
+
+struct NewsPoint {
+  int x = 0;
+  int y = 0;
+};
+
+NewsPoint NewsPointOf(const std::string& text) {
+  NewsPoint point;
+  std::sscanf(text.c_str(), "%d,%d", &point.x, &point.y);
+  return point;
+}
+
+std::string NewsAt(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+class NewsStoreEndToEnd : public e2e::TerminalTest {
+ protected:
+  static std::string Report(e2e::TerminalProcess& terminal) {
+    return terminal.Ask(std::string("reportlist ") + kWindow, "reportlist ");
+  }
+};
+
+TEST_F(NewsStoreEndToEnd, TheStoredArticlesShowInTheReportListWithDragTipAndRefresh) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 功能>新闻订阅..."));
+  ASSERT_EQ(terminal.Ask(std::string("await window ") + kWindow, "window "), std::string("window ") + kWindow + " 1");
+
+  std::string report = Report(terminal);
+  EXPECT_EQ(NewsReportValue(report, "rows"), "4") << report;
+  EXPECT_EQ(NewsReportValue(report, "side"), "2:0") << report;
+  EXPECT_EQ(NewsReportValue(report, "bold"), "3") << report;  // one of the four is read
+  EXPECT_EQ(NewsReportValue(report, "cols"), ":20|文章标题:300|发表时间:150|作者:90|分类:90|已读:44") << report;
+
+  // Drag the caption 作者 (x 470..560) in front of 文章标题 (x 20..320).
+  const NewsPoint header = NewsPointOf(NewsReportValue(report, "header"));
+  const int captionY = header.y + 8;
+  ASSERT_TRUE(terminal.Do("press " + NewsAt(header.x + 515, captionY)));
+  ASSERT_TRUE(terminal.Do("move " + NewsAt(header.x + 400, captionY)));
+  ASSERT_TRUE(terminal.Do("move " + NewsAt(header.x + 30, captionY)));
+  EXPECT_EQ(NewsReportValue(Report(terminal), "drag"), "1");
+  ASSERT_TRUE(terminal.Do("release " + NewsAt(header.x + 30, captionY)));
+  report = Report(terminal);
+  EXPECT_EQ(NewsReportValue(report, "drag"), "0");
+  EXPECT_EQ(NewsReportValue(report, "cols"), ":20|作者:90|文章标题:300|发表时间:150|分类:90|已读:44") << report;
+
+  // Row 2 holds the long title; its cell now starts at x 110.
+  const NewsPoint row0 = NewsPointOf(NewsReportValue(report, "row0"));
+  const int rowHeight = std::stoi(NewsReportValue(report, "rowh"));
+  ASSERT_GT(rowHeight, 0);
+  const int y2 = row0.y + 2 * rowHeight + rowHeight / 2;
+  ASSERT_TRUE(terminal.Do("click left " + NewsAt(row0.x + 50, row0.y + rowHeight / 2)));
+  EXPECT_EQ(NewsReportValue(Report(terminal), "selected"), "0");
+  // A short cell shows no tip; the long title does, whole.
+  ASSERT_TRUE(terminal.Do("move " + NewsAt(row0.x + 40, y2)));
+  EXPECT_EQ(NewsReportValue(Report(terminal), "tip"), "0");
+  ASSERT_TRUE(terminal.Do("move " + NewsAt(row0.x + 200, y2)));
+  report = Report(terminal);
+  EXPECT_NE(report.find(" tip=1 央行开展逆回购操作 维护银行体系流动性合理充裕"), std::string::npos) << report;
+  // A click on the tip reaches the cell under it: the tip goes and the row is selected.
+  ASSERT_TRUE(terminal.Do("click left " + NewsAt(row0.x + 200, y2)));
+  report = Report(terminal);
+  EXPECT_EQ(NewsReportValue(report, "tip"), "0") << report;
+  EXPECT_EQ(NewsReportValue(report, "selected"), "2") << report;
+
+  // A double click marks the article read; its window is not there yet.
+  ASSERT_TRUE(terminal.Do("click double " + NewsAt(row0.x + 200, row0.y + rowHeight / 2)));
+  ASSERT_TRUE(terminal.WaitForLine("box 「资讯内容浏览器」暂不可用").has_value());
+  EXPECT_EQ(NewsReportValue(Report(terminal), "bold"), "2");
+
+  // The second source: nothing stored yet, the list says so; 刷新 fetches it.
+  const NewsPoint second = NewsPointOf(NewsReportValue(report, "sideitem1"));
+  ASSERT_TRUE(terminal.Do("click left " + NewsAt(second.x, second.y)));
+  report = Report(terminal);
+  EXPECT_EQ(NewsReportValue(report, "side"), "2:1") << report;
+  EXPECT_EQ(NewsReportValue(report, "rows"), "0") << report;
+  EXPECT_NE(report.find("empty=该新闻源没有保存的文章，请按“刷新”取回"), std::string::npos) << report;
+  const std::string buttons = NewsReportValue(report, "buttons");
+  const std::size_t at = buttons.find("刷新@");
+  ASSERT_NE(at, std::string::npos) << report;
+  const NewsPoint refresh = NewsPointOf(buttons.substr(at + std::string("刷新@").size()));
+  ASSERT_TRUE(terminal.Do("click left " + NewsAt(refresh.x, refresh.y)));
+  report = terminal.Ask(std::string("await listrows ") + kWindow, "listrows ");
+  report = Report(terminal);
+  EXPECT_EQ(NewsReportValue(report, "rows"), "3") << report;
+  EXPECT_EQ(NewsReportValue(report, "bold"), "3") << report;
+  Quit(terminal);
+}
+
+}  // namespace

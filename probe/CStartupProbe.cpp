@@ -402,6 +402,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("menupage"), &MenuPageReport},
       {QStringLiteral("htmlview"), &HtmlViewReport},
       {QStringLiteral("infoview"), &InfoViewReport},
+      {QStringLiteral("newsbar"), &NewsBarReport},
       {QStringLiteral("statushtml"), &StatusHtmlReport},
       {QStringLiteral("htmlbar"), &HtmlBarReport},
       {QStringLiteral("htmlpopup"), &HtmlPopupReport},

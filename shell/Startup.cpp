@@ -136,6 +136,7 @@
 #include "screening/PriceAlarms.h"
 #include "frame/AppProfile.h"
 #include "frame/CMainFrame.h"
+#include "shell/StartupNewsBar.h"
 #include "frame/ExternalPrograms.h"
 #include "frame/RegisteredMessages.h"
 #include "frame/ServerSettings.h"
@@ -621,6 +622,8 @@ void CTerminalStartup::CreateMainFrame() {
     dialogs::CDlgAgreement agreement(parent);
     return agreement.ShowAgreement(caption.c_str(), text.c_str()) == controls::kIdOk;
   });
+  // 视图 → 跑马灯: the news bar at the bottom of the main window, and 实时解盘设置 of 系统设置.
+  InstallNewsBar(*m_frame);
   if (m_probe) m_probeDriver = std::make_unique<probe::CStartupProbe>(*m_frame);
 }
 
@@ -730,6 +733,8 @@ void CTerminalStartup::Shutdown() {
   marketdata::CDataInitThread::Stop();
   manager.CloseAll();
   childframe::CZQChildFrame::OnCloseCleanup();
+  // The news bar saves its settings and its notices.
+  CloseNewsBar();
   // The alarm list goes first: it saves the alarm store.
   screening::ClosePriceAlarms();
   ReleaseFormulaEngine();

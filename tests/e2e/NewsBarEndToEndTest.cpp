@@ -1,0 +1,74 @@
+// The news bar at the bottom of the main window, beside the test quote server: the news of
+// "dynnews.ini", the stocks of 自选板块 with the quotes the server answers to the bar's code list and
+// the sample's current notices;
+// 窗口 → 跑马灯 hides and shows it and keeps the choice in "滚动条是否显示"; the bar's own menu on the
+// right button turns the news off and makes the bar float.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/Profile.h"
+#include "tests/e2e/TerminalTest.h"
+#include "tests/support/TestFolder.h"
+
+namespace {
+
+class NewsBarEndToEnd : public e2e::TerminalTest {
+ protected:
+  // 自选板块 holds 600000 and 600001 (the member file's head word, then each market type and code).
+  void WriteFavourites() {
+    testsupport::WriteFile("Block/自选板块.blk", std::string("\x78\x03\x00\x00\x01\x11" "600000\x01\x11" "600001", 20));
+  }
+  int ShownSetting() {
+    platform::ClearProfileCache();
+    return platform::ReadProfileInt(folder + "Setting/FennoStar.ini", "system", "滚动条是否显示", -1);
+  }
+};
+
+TEST_F(NewsBarEndToEnd, TheDockedBarShowsNewsAndLiveQuotesOfTheFavourites) {
+  WriteFavourites();
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
+  // The three news lines, the two stocks, whose prices come from the server, and the sample's three
+  // notices.
+  const std::string bar = terminal.Ask("await newsbar =quoted:2", "newsbar ");
+  EXPECT_NE(bar.find("newsbar shown:1 floating:0 multi:0 items:8 notices:3 "), std::string::npos) << bar;
+  // The sample's notices follow the stocks, in the order of their file.
+  EXPECT_NE(bar.find("| 关于元旦假期休市安排的公告 | 沪深交易所发布年末交易提示 |"), std::string::npos) << bar;
+  EXPECT_NE(bar.find("| 09:15 沪深两市今日正常交易，集合竞价即将开始；"), std::string::npos) << bar;
+  EXPECT_NE(bar.find("sector:自选板块"), std::string::npos) << bar;
+  EXPECT_NE(bar.find("| 浦发银行 "), std::string::npos) << bar;
+
+  // 窗口 → 跑马灯 hides it (0) and shows it again (5).
+  ASSERT_TRUE(terminal.Do("menu 窗口>跑马灯"));
+  EXPECT_EQ(terminal.Ask("await newsbar =shown:0", "newsbar ").rfind("newsbar shown:0", 0), 0u);
+  EXPECT_EQ(ShownSetting(), 0);
+  ASSERT_TRUE(terminal.Do("menu 窗口>跑马灯"));
+  EXPECT_EQ(terminal.Ask("await newsbar =shown:1", "newsbar ").rfind("newsbar shown:1", 0), 0u);
+  EXPECT_EQ(ShownSetting(), 5);
+
+  // The bar's menu: the sources, the mode, the columns; 滚动新闻 turned off leaves the stocks.
+  ASSERT_TRUE(terminal.Do("pick 数据追踪>滚动新闻"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "right", "newsbaritem 0"));
+  const std::optional<std::string> popup = terminal.WaitForLine("popup ");
+  ASSERT_TRUE(popup.has_value());
+  EXPECT_NE(popup->find("数据追踪>[滚动新闻*|板块/自选股*|预警股票|当前实时公告*]"), std::string::npos) << *popup;
+  EXPECT_EQ(popup->find("主窗口"), std::string::npos) << *popup;
+  EXPECT_NE(popup->find("股票行情列设置>[现价*|涨跌*|涨幅%*"), std::string::npos) << *popup;
+  const std::string stocksOnly = terminal.Ask("await newsbar =items:5 ", "newsbar ");
+  EXPECT_EQ(stocksOnly.find("沪深两市"), std::string::npos) << stocksOnly;
+
+  // 浮动显示 from the operation button: the bar floats with the main window's menu.
+  ASSERT_TRUE(terminal.Do("pick 浮动显示"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "newsbaritem -1"));
+  EXPECT_NE(terminal.Ask("await newsbar =floating:1", "newsbar ").find("floating:1"), std::string::npos);
+  Quit(terminal);
+  // The settings record keeps the choices for the next run.
+  platform::ClearProfileCache();
+  EXPECT_EQ(platform::ReadProfileString(folder + "Setting/FennoStar.ini", "OrvDynNews", "OrvDynNews", "").size(), 632u);
+}
+
+}  // namespace

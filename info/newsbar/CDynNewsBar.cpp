@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "childframe/AnswerQueue.h"
 #include "childframe/HostCommandState.h"
@@ -165,7 +166,7 @@ QRect NewsBarItem::Draw(QPainter& painter, std::uint16_t modeBits, bool measure)
       // text stands one word a line, as wide as its widest word.
       const int width = std::max(rect.width(), 0);
       const QRect bound = metrics.boundingRect(QRect(rect.left(), rect.top(), std::max(width, 1), 100000),
-                                               Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, qtext);
+                                               static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap), qtext);
       measured = QRect(rect.left(), rect.top(), bound.width(), bound.height());
     }
     measured.setWidth(measured.width() + 1 + (IsValidImage(image) ? kImageWidth : 0));
@@ -181,7 +182,8 @@ QRect NewsBarItem::Draw(QPainter& painter, std::uint16_t modeBits, bool measure)
   }
   if (!IsStockItem()) {
     painter.setPen(NewsBarColour(shared.profile.textColor));
-    const int flags = vertical ? (Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop) : (Qt::TextSingleLine | Qt::AlignVCenter | Qt::AlignLeft);
+    const int flags = vertical ? static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap)
+                               : static_cast<int>(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
     painter.drawText(textArea, flags | static_cast<int>(format), qtext);
     painter.restore();
     return rect;
@@ -192,8 +194,8 @@ QRect NewsBarItem::Draw(QPainter& painter, std::uint16_t modeBits, bool measure)
     const grids::GridRect box(cell.left(), cell.top(), cell.right() + 1, cell.bottom() + 1);
     if (grids::DrawFieldText(painter, cellText, id, box, align) == 0) {
       painter.setPen(NewsBarColour(shared.profile.textColor));
-      painter.drawText(cell, Qt::TextSingleLine | Qt::AlignVCenter | (align == grids::dt::kRight ? Qt::AlignRight : Qt::AlignLeft),
-                       QString::fromStdString(cellText));
+      const Qt::Alignment side = align == grids::dt::kRight ? Qt::AlignRight : Qt::AlignLeft;
+      painter.drawText(cell, static_cast<int>(side | Qt::AlignVCenter | Qt::TextSingleLine), QString::fromStdString(cellText));
     }
   };
   if (n == 0) {
@@ -248,7 +250,7 @@ CDynNewsBar::CDynNewsBar(QWidget* parent) : platform::Window(parent) {
   m_button->LoadBitmaps(kButtonBitmap, 0);
   m_button->SetTooltipText(QStringLiteral("操作"));
   m_button->setFocusPolicy(Qt::NoFocus);
-  connect(m_button, &QPushButton::clicked, this, [this] { ShowMenu(); });
+  connect(m_button.data(), &QPushButton::clicked, this, [this] { ShowMenu(); });
   if (shared.profile.timerPeriod != 0) SetTimer(kScrollTimer, shared.profile.timerPeriod);
 }
 

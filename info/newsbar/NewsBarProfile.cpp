@@ -11,7 +11,6 @@
 namespace newsbar {
 namespace {
 
-constexpr std::size_t kFontBytes = 60;
 constexpr std::size_t kFaceBytes = 32;
 
 class NewsBarRecordWriter {

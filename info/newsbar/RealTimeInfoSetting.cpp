@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "controls/dialogs/DialogTemplate.h"
 #include "foundation/CommManager.h"

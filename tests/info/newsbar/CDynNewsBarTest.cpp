@@ -8,12 +8,14 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 
-#include "NewsBarTestSupport.h"
+#include "tests/info/newsbar/NewsBarTestSupport.h"
+#include "frame/AppProfile.h"
 #include "grids/controls/CColumnPropertyTable.h"
 #include "outside/OutsideRecords.h"
+#include "platform/Gbk.h"
 #include "platform/PopupMenu.h"
 #include "platform/Profile.h"
-#include "support/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ class DynNewsBarTest : public testing::Test {
       news += "[n" + std::to_string(i) + "]\r\n1=09:3" + std::to_string(i % 10) + "\r\n2=新闻第" + std::to_string(i) +
               "条\r\n3=http://news.test/" + std::to_string(i) + "\r\n";
     }
-    testsupport::WriteFile("Setting/dynnews.ini", news);
+    testsupport::WriteFile("Setting/dynnews.ini", platform::Utf8ToGbk(news));
     platform::ClearProfileCache();
     m_parent.setLayout(new QHBoxLayout);
     m_parent.layout()->setContentsMargins(0, 0, 0, 0);

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "NewsBarTestSupport.h"
+#include "tests/info/newsbar/NewsBarTestSupport.h"
+#include "platform/Gbk.h"
 #include "platform/Profile.h"
 #include "settings/ValueFormat.h"
-#include "support/TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ std::string RecordsFile(const std::vector<NoticeRecord>& records) {
 
 TEST(NewsBarFeeds, NewsLinesNeedTwoValuesAndTakeAThirdAsCommand) {
   const std::string path = testsupport::WriteFile(
-      "Setting/dynnews.ini",
-      "[b]\r\nt=09:30\r\nx=开盘\r\n[a]\r\nonly=one\r\n[c]\r\n1=来源\r\n2=消息\r\n3=http://example.test/n\r\n[]\r\n");
+      "Setting/dynnews.ini", platform::Utf8ToGbk(
+      "[b]\r\nt=09:30\r\nx=开盘\r\n[a]\r\nonly=one\r\n[c]\r\n1=来源\r\n2=消息\r\n3=http://example.test/n\r\n[]\r\n"));
   platform::ClearProfileCache();
   const std::vector<newsbar::NewsLine> lines = newsbar::ReadNewsLines(path);
   ASSERT_EQ(lines.size(), 2u);
@@ -70,9 +71,9 @@ TEST(NewsBarFeeds, NoticeFileGivesItsLast20TitledRecords) {
 TEST(NewsBarFeeds, NoticeAnswersKeepThe20NewestTitledItems) {
   std::vector<foundation::InfoRecord> items;
   for (int i = 0; i < 25; ++i) {
-    // Times out of order; item 22 (among the newest) has no title.
+    // Times out of order; item 10 (time 20, among the newest) has no title.
     const std::uint32_t time = static_cast<std::uint32_t>((i * 7) % 25);
-    items.push_back(InfoItem(20241217, time, i == 22 ? std::string() : "通知" + std::to_string(time)));
+    items.push_back(InfoItem(20241217, time, i == 10 ? std::string() : "通知" + std::to_string(time)));
   }
   const std::string answer = NoticeAnswer(items);
   const std::vector<NoticeRecord> notices = newsbar::ReadNoticeAnswer(Bytes(answer));

@@ -13,8 +13,9 @@
 #include "controls/dialogs/PropertySheet.h"
 #include "frame/AppProfile.h"
 #include "info/newsbar/CDynNewsBar.h"
+#include "platform/Gbk.h"
 #include "platform/Profile.h"
-#include "support/TestFolder.h"
+#include "tests/support/TestFolder.h"
 #include "tests/controls/DialogDriver.h"
 
 namespace {
@@ -96,7 +97,7 @@ class CommentaryPageTest : public NewsBarSettingsTest {
   void SetUp() override {
     NewsBarSettingsTest::SetUp();
     testsupport::WriteFile("Setting/serversetting.ini",
-                           "[实时解盘-267]\r\n12=盘中解盘;x;y\r\n13=\r\n[实时解盘-258]\r\n5=早盘提示;z\r\n");
+                           platform::Utf8ToGbk("[实时解盘-267]\r\n12=盘中解盘;x;y\r\n13=\r\n[实时解盘-258]\r\n5=早盘提示;z\r\n"));
     platform::ClearProfileCache();
     ASSERT_TRUE(platform::WriteProfileString(frame::AppProfilePath(), "UserData", "实时解盘", " 5 ;99"));
     newsbar::InstallSiteNameLookup([](int kind) { return kind == 3 ? std::string("资讯主站") : std::string(); });

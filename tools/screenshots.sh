@@ -3485,6 +3485,12 @@ news_bar_menu() {
   click_on left "newsbaritem -1"
 }
 news_bar_steps() {
+  # 数据追踪 → 板块/自选股: the sector dialog picks 自选板块.
+  news_bar_menu "数据追踪>板块/自选股"
+  focus_dialog "选股至板块"
+  click_on left "listrow 自选板块"
+  click_on left "control 1"
+  xdotool windowfocus --sync "$window"
   ask "await newsbar =quoted:3" "newsbar "; echo "$reply" >&2
   sleep 1.5
   shot 48-news-bar-docked

@@ -1,6 +1,7 @@
 #include "info/newsbar/CDynNewsBar.h"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QMoveEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
@@ -300,7 +301,20 @@ void CDynNewsBar::PlaceScrollArea() {
   }
 }
 
+void CDynNewsBar::StoreFloatRect() {
+  NewsBarProfile& profile = GetNewsBarShared().profile;
+  if (!profile.Has(display_flag::kFloating) || !isWindow()) return;
+  const QRect frame = geometry();
+  profile.floatRect = {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+}
+
+void CDynNewsBar::moveEvent(QMoveEvent* event) {
+  platform::Window::moveEvent(event);
+  StoreFloatRect();
+}
+
 void CDynNewsBar::OnSize(int, int) {
+  StoreFloatRect();
   PlaceScrollArea();
   Layout(GetAnchorItem());
 }

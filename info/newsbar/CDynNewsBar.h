@@ -230,6 +230,7 @@ class CDynNewsBar : public platform::Window {
   bool OnCommand(std::uint32_t id) override;
   void OnDestroy() override;
   QSize sizeHint() const override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   struct Track {
@@ -248,6 +249,8 @@ class CDynNewsBar : public platform::Window {
   void EndTrack();
   void RedrawItem(NewsBarItem& item);
   void ApplyFloatingSize();
+  // A floating bar's window rectangle goes into floatRect whenever it moves or changes size.
+  void StoreFloatRect();
   platform::LResult AskHost(platform::WParam wParam, platform::LParam lParam) const;
 
   std::vector<std::unique_ptr<NewsBarItem>> m_items;

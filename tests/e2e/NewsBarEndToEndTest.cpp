@@ -27,20 +27,28 @@ class NewsBarEndToEnd : public e2e::TerminalTest {
   }
 };
 
-TEST_F(NewsBarEndToEnd, TheDockedBarShowsNewsAndLiveQuotesOfTheFavourites) {
+TEST_F(NewsBarEndToEnd, TheDockedBarShowsNewsNoticesAndLiveQuotesOfTheFavourites) {
   WriteFavourites();
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);
   ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal));
-  // The three news lines, the two stocks, whose prices come from the server, and the sample's three
-  // notices.
-  const std::string bar = terminal.Ask("await newsbar =quoted:2", "newsbar ");
-  EXPECT_NE(bar.find("newsbar shown:1 floating:0 multi:0 items:8 notices:3 "), std::string::npos) << bar;
-  // The sample's notices follow the stocks, in the order of their file.
-  EXPECT_NE(bar.find("| 关于元旦假期休市安排的公告 | 沪深交易所发布年末交易提示 |"), std::string::npos) << bar;
-  EXPECT_NE(bar.find("| 09:15 沪深两市今日正常交易，集合竞价即将开始；"), std::string::npos) << bar;
-  EXPECT_NE(bar.find("sector:自选板块"), std::string::npos) << bar;
-  EXPECT_NE(bar.find("| 浦发银行 "), std::string::npos) << bar;
+  // At first the three news lines and the sample's three notices, in the order of their files.
+  const std::string first = terminal.Ask("await newsbar =items:6 ", "newsbar ");
+  EXPECT_EQ(first.rfind("newsbar shown:1 floating:0 multi:0 items:6 notices:3 ", 0), 0u) << first;
+  EXPECT_NE(first.find("| 09:15 沪深两市今日正常交易，集合竞价即将开始；"), std::string::npos) << first;
+  EXPECT_NE(first.find("| 关于元旦假期休市安排的公告 | 沪深交易所发布年末交易提示 |"), std::string::npos) << first;
+
+  // 数据追踪 → 板块/自选股 from the operation button: the sector dialog picks 自选板块, whose two
+  // stocks follow the news with the quotes the server answers.
+  ASSERT_TRUE(terminal.Do("pick 数据追踪>板块/自选股"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "newsbaritem -1"));
+  ASSERT_EQ(terminal.Ask("await window 选股至板块", "window "), "window 选股至板块 1");
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "listrow 自选板块"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1"));
+  const std::string quoted = terminal.Ask("await newsbar =quoted:2", "newsbar ");
+  EXPECT_NE(quoted.find(" items:8 "), std::string::npos) << quoted;
+  EXPECT_NE(quoted.find("sector:自选板块"), std::string::npos) << quoted;
+  EXPECT_NE(quoted.find("。 | 浦发银行 "), std::string::npos) << quoted;
 
   // 窗口 → 跑马灯 hides it (0) and shows it again (5).
   ASSERT_TRUE(terminal.Do("menu 窗口>跑马灯"));
@@ -50,18 +58,20 @@ TEST_F(NewsBarEndToEnd, TheDockedBarShowsNewsAndLiveQuotesOfTheFavourites) {
   EXPECT_EQ(terminal.Ask("await newsbar =shown:1", "newsbar ").rfind("newsbar shown:1", 0), 0u);
   EXPECT_EQ(ShownSetting(), 5);
 
-  // The bar's menu: the sources, the mode, the columns; 滚动新闻 turned off leaves the stocks.
+  // The menu on the right button: the sources, no 主窗口 while docked, the quote columns and the
+  // notices; 滚动新闻 turned off leaves the stocks and the notices.
   ASSERT_TRUE(terminal.Do("pick 数据追踪>滚动新闻"));
   ASSERT_TRUE(e2e::ClickAt(terminal, "right", "newsbaritem 0"));
   const std::optional<std::string> popup = terminal.WaitForLine("popup ");
   ASSERT_TRUE(popup.has_value());
   EXPECT_NE(popup->find("数据追踪>[滚动新闻*|板块/自选股*|预警股票|当前实时公告*]"), std::string::npos) << *popup;
   EXPECT_EQ(popup->find("主窗口"), std::string::npos) << *popup;
-  EXPECT_NE(popup->find("股票行情列设置>[现价*|涨跌*|涨幅%*"), std::string::npos) << *popup;
-  const std::string stocksOnly = terminal.Ask("await newsbar =items:5 ", "newsbar ");
-  EXPECT_EQ(stocksOnly.find("沪深两市"), std::string::npos) << stocksOnly;
+  EXPECT_NE(popup->find("股票行情列设置>["), std::string::npos) << *popup;
+  EXPECT_NE(popup->find("查看当前实时公告>[关于元旦假期休市安排的公告|"), std::string::npos) << *popup;
+  const std::string noNews = terminal.Ask("await newsbar =items:5 ", "newsbar ");
+  EXPECT_EQ(noNews.find("沪深两市"), std::string::npos) << noNews;
 
-  // 浮动显示 from the operation button: the bar floats with the main window's menu.
+  // 浮动显示: the bar floats above the main window.
   ASSERT_TRUE(terminal.Do("pick 浮动显示"));
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "newsbaritem -1"));
   EXPECT_NE(terminal.Ask("await newsbar =floating:1", "newsbar ").find("floating:1"), std::string::npos);

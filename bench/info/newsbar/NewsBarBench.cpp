@@ -9,6 +9,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QHBoxLayout>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -24,11 +25,11 @@ namespace {
 
 constexpr int kStocks = 200;
 
-// Fills every sector with its 200 stocks and answers price units.
+// Fills every sector with its stocks and answers price units.
 class BenchHost : public platform::Window {
  public:
-  BenchHost() {
-    for (int i = 0; i < kStocks; ++i) {
+  explicit BenchHost(int count) {
+    for (int i = 0; i < count; ++i) {
       auto stock = std::make_unique<foundation::CStockRecord>();
       char code[8];
       std::snprintf(code, sizeof code, "%06d", 600000 + i);
@@ -61,7 +62,7 @@ struct BenchBar {
   BenchHost host;
   newsbar::CDynNewsBar* bar = nullptr;
 
-  explicit BenchBar(std::uint16_t flags) {
+  BenchBar(std::uint16_t flags, int stocks) : host(stocks) {
     platform::SetProgramFolder(folder.path().toStdString());
     newsbar::ResetNewsBarShared();
     newsbar::GetNewsBarShared().profilePath = folder.path().toStdString() + "/FennoStar.ini";
@@ -82,8 +83,8 @@ struct BenchBar {
 };
 
 void BM_TickOfA5000PixelStrip(benchmark::State& state) {
-  // The 200 stocks fill the strip past its 5,000 pixels.
-  BenchBar fixture(0x0202);
+  // Nine stocks make a strip of about 5,000 pixels.
+  BenchBar fixture(0x0202, 9);
   QImage screen(1000, 24, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     fixture.bar->AdvanceOffset();
@@ -112,7 +113,7 @@ std::vector<std::byte> QuoteAnswerOf(const BenchHost& host) {
 }
 
 void BM_QuoteAnswerOf200Stocks(benchmark::State& state) {
-  BenchBar fixture(0x0202);
+  BenchBar fixture(0x0202, kStocks);
   const std::vector<std::byte> answer = QuoteAnswerOf(fixture.host);
   for (auto _ : state) fixture.bar->OnCommData(answer);
   state.SetLabel(std::to_string(fixture.bar->Items().size()) + " stocks");

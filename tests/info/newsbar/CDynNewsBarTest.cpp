@@ -317,6 +317,11 @@ TEST_F(DynNewsBarTest, FloatingAndDockingKeepTheBarAndItsItems) {
   bool hasHostMenu = false;
   for (QAction* action : menu->actions()) hasHostMenu |= action->text() == QStringLiteral("主窗口");
   EXPECT_TRUE(hasHostMenu);
+  // The floating bar's place follows its moves.
+  bar->move(50, 60);
+  QApplication::processEvents();
+  EXPECT_EQ(newsbar::GetNewsBarShared().profile.floatRect.left, 50);
+  EXPECT_EQ(newsbar::GetNewsBarShared().profile.floatRect.top, 60);
   bar->RunCommand(newsbar::bar_command::kMultiLine);
   EXPECT_EQ(bar->height(), 4 * CDynNewsBar::GetLineHeight());
   bar->RunCommand(newsbar::bar_command::kFloating);

@@ -2,6 +2,8 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtGui/QRegion>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QToolBar>
 
@@ -12,6 +14,7 @@
 #include "dialogs/settings/SystemSettingsSheet.h"
 #include "frame/AppProfile.h"
 #include "frame/CMainFrame.h"
+#include "frame/CMainStatusWnd.h"
 #include "info/newsbar/CDynNewsBar.h"
 #include "info/newsbar/RealTimeInfoSetting.h"
 #include "platform/Profile.h"
@@ -105,7 +108,14 @@ void InstallNewsBar(CMainFrame& frame) {
   area->addWidget(host);
   NewsBarArea() = area;
 
-  newsbar::CDynNewsBar* bar = newsbar::CreateDynNewsBar(host, frame.MessageHandle(), {});
+  // The index strip over a floating multi-line bar is the status bar's index cells.
+  newsbar::StripPainter indexStrip = [](QPainter& painter, const QRect& rect, int) {
+    frame::CMainStatusWnd* status = frame::CMainStatusWnd::Instance();
+    if (status == nullptr || rect.width() <= 0) return;
+    status->render(&painter, rect.topLeft(), QRegion(0, 0, rect.width(), rect.height()),
+                   QWidget::RenderFlags(QWidget::DrawChildren));
+  };
+  newsbar::CDynNewsBar* bar = newsbar::CreateDynNewsBar(host, frame.MessageHandle(), std::move(indexStrip));
   bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   bar->setFixedHeight(newsbar::CDynNewsBar::GetLineHeight());
   TheNewsBar() = bar;

@@ -81,4 +81,26 @@ TEST_F(NewsBarEndToEnd, TheDockedBarShowsNewsNoticesAndLiveQuotesOfTheFavourites
   EXPECT_EQ(platform::ReadProfileString(folder + "Setting/FennoStar.ini", "OrvDynNews", "OrvDynNews", "").size(), 632u);
 }
 
+// 工具 → 系统设置 turned to 实时解盘设置: the categories of "serversetting.ini" with their servers; a
+// click unticks one, and 确定 keeps it hidden in "UserData".
+TEST_F(NewsBarEndToEnd, TheCommentaryPageListsTheServersCategories) {
+  testsupport::WriteFile("Setting/serversetting.ini",
+                         std::string("[\xca\xb5\xca\xb1\xbd\xe2\xc5\xcc-267]\r\n12=\xb4\xf3\xc5\xcc;1\r\n"));
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_TRUE(terminal.Do("menu 工具>系统设置"));
+  ASSERT_EQ(terminal.Ask("await window 系统设置", "window "), "window 系统设置 1");
+  for (int page = 0; page < 4; ++page) ASSERT_TRUE(terminal.Do("key ctrl+PageDown"));
+  const std::string rows = terminal.Ask("await listrowsof 1002 系统设置", "listrowsof ");
+  EXPECT_NE(rows.find(" 1 大盘:未知"), std::string::npos) << rows;
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "listrow 大盘"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1"));
+  EXPECT_EQ(terminal.Ask("await window 系统设置 =0", "window "), "window 系统设置 0");
+  platform::ClearProfileCache();
+  // The one category unticked: none is shown, so the pop-ups go off.
+  EXPECT_EQ(platform::ReadProfileString(folder + "Setting/FennoStar.ini", "UserData", "实时解盘", "-"), "12");
+  EXPECT_EQ(platform::ReadProfileInt(folder + "Setting/FennoStar.ini", "UserData", "RealtimeInfoOpen", -1), 0);
+  Quit(terminal);
+}
+
 }  // namespace

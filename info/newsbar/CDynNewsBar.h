@@ -79,7 +79,7 @@ struct NewsBarShared {
 NewsBarShared& GetNewsBarShared();
 // Forgets every shared value (tests); the bars must be closed first.
 void ResetNewsBarShared();
-// Makes the bar font from the record's LOGFONT (hasFont false when that fails).
+// Makes the bar font from the record's logical font (hasFont false when that fails).
 void MakeNewsBarFont();
 
 // Image indexes of the shared image list.

@@ -41,7 +41,7 @@ TEST_F(NewsBarProfileTest, RecordBytesSitAtTheirOffsets) {
   EXPECT_EQ(u32(12), 0x00FFFFFFu);
   EXPECT_EQ(u32(20), 3u);
   EXPECT_EQ(u32(24), 80u);
-  EXPECT_EQ(u32(36), static_cast<std::uint32_t>(-14));  // LOGFONT height
+  EXPECT_EQ(u32(36), static_cast<std::uint32_t>(-14));  // the logical font's height
   EXPECT_EQ(u32(52), 400u);                              // weight
   EXPECT_EQ(static_cast<int>(bytes[36 + 23]), 1);         // character set
   EXPECT_EQ(u32(96), 1u);

@@ -408,6 +408,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("infoindex"), &InfoIndexReport},
       {QStringLiteral("infobrowser"), &InfoBrowserReport},
       {QStringLiteral("infomarks"), &InfoMarksReport},
+      {QStringLiteral("newsbar"), &NewsBarReport},
       {QStringLiteral("statushtml"), &StatusHtmlReport},
       {QStringLiteral("htmlbar"), &HtmlBarReport},
       {QStringLiteral("htmlpopup"), &HtmlPopupReport},

@@ -291,5 +291,12 @@ std::optional<QPoint> InfoIndexRowPoint(int row);
 std::string InfoBrowserReport();
 std::string InfoMarksReport();
 std::optional<QPoint> InfoBrowsePoint(const QStringList& words);
+// The news bar at the bottom of the main window: "newsbar shown:S floating:F multi:M items:N
+// notices:K length:L offset:O direction:D sector:NAME quoted:Q | ITEM | ITEM …" (Q: the stock items
+// whose price has come) (a stock item as its name and the texts
+// of its columns), or "newsbar -" without one.
+std::string NewsBarReport();
+// The middle of the shown part of the news bar's item N, or of its operation button for -1.
+std::optional<QPoint> NewsBarItemPoint(int index);
 
 }  // namespace probe

@@ -140,6 +140,7 @@
 #include "screening/PriceAlarms.h"
 #include "frame/AppProfile.h"
 #include "frame/CMainFrame.h"
+#include "shell/StartupNewsBar.h"
 #include "frame/ExternalPrograms.h"
 #include "frame/RegisteredMessages.h"
 #include "frame/ServerSettings.h"
@@ -637,6 +638,8 @@ void CTerminalStartup::CreateMainFrame() {
   // answers to the information windows, and pushed commentary floating in "实时解盘".
   info::InstallInfoTreeBar();
   info::InstallCommentaryWindow();
+  // 视图 → 跑马灯: the news bar at the bottom of the main window, and 实时解盘设置 of 系统设置.
+  InstallNewsBar(*m_frame);
   if (m_probe) m_probeDriver = std::make_unique<probe::CStartupProbe>(*m_frame);
 }
 
@@ -746,6 +749,8 @@ void CTerminalStartup::Shutdown() {
   marketdata::CDataInitThread::Stop();
   manager.CloseAll();
   childframe::CZQChildFrame::OnCloseCleanup();
+  // The news bar saves its settings and its notices.
+  CloseNewsBar();
   // The alarm list goes first: it saves the alarm store.
   screening::ClosePriceAlarms();
   ReleaseFormulaEngine();

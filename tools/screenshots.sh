@@ -3621,5 +3621,60 @@ quit_terminal
 beside_server "$work/server" --commentary-ms 2000
 group commentary_steps
 quit_terminal
+# 9. The news bar at the bottom of the main window, beside the server: the news of "dynnews.ini" and
+# the stocks of 自选板块 with the quotes the server answers to the bar's code list (48); its menu from
+# the operation button (48b); floating in multi-line mode (48c); 高级设置, the sheet "设置" (48d);
+# 工具 → 系统设置 turned to 实时解盘设置 with the categories of "serversetting.ini" (48e).
+cd "$work/terminal"
+printf '\x78\x03\x00\x00\x01\x11600000\x01\x11600001\x01\x11600003' > "Block/自选板块.blk"
+printf '[实时解盘-267]\r\n12=大盘解盘;1\r\n15=个股点评;1\r\n[实时解盘-258]\r\n3=盘中异动;1\r\n' |
+  iconv -f UTF-8 -t GBK > Setting/serversetting.ini
+news_bar_menu() {
+  act "pick $1"
+  click_on left "newsbaritem -1"
+}
+news_bar_steps() {
+  # 数据追踪 → 板块/自选股: the sector dialog picks 自选板块.
+  news_bar_menu "数据追踪>板块/自选股"
+  focus_dialog "选股至板块"
+  click_on left "listrow 自选板块"
+  click_on left "control 1"
+  xdotool windowfocus --sync "$window"
+  ask "await newsbar =quoted:3" "newsbar "; echo "$reply" >&2
+  sleep 1.5
+  shot 48-news-bar-docked
+  menu_on_screen
+  click_on left "newsbaritem -1"
+  sleep 1
+  shot 48b-news-bar-menu
+  xdotool key Escape
+  sleep 0.5
+  news_bar_menu 浮动显示
+  ask "await newsbar =floating:1" "newsbar "
+  news_bar_menu 多行模式
+  ask "await newsbar =multi:1" "newsbar "; echo "$reply" >&2
+  sleep 1.5
+  shot 48c-news-bar-floating-multiline
+  news_bar_menu 高级设置
+  focus_dialog "设置"
+  sleep 0.7
+  shot 48d-news-bar-settings
+  act "key Escape"
+  sleep 0.5
+  news_bar_menu 多行模式
+  news_bar_menu 浮动显示
+  ask "await newsbar =floating:0" "newsbar "
+  xdotool windowfocus --sync "$window"
+  act "menu 工具>系统设置"
+  focus_dialog "系统设置"
+  for _ in 1 2 3 4; do act "key ctrl+PageDown"; sleep 0.3; done
+  sleep 0.7
+  shot 48e-commentary-settings-page
+  act "key Escape"
+  xdotool windowfocus --sync "$window"
+}
+beside_server "$work/server"
+group news_bar_steps
+quit_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

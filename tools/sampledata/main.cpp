@@ -21,6 +21,7 @@
 #include "tools/sampledata/HtmlPages.h"
 #include "tools/sampledata/SampleAlarmCondition.h"
 #include "tools/sampledata/SampleBrowserUnitPage.h"
+#include "tools/sampledata/SampleNotices.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleHomePage.h"
 #include "tools/sampledata/SamplePluginPage.h"
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
   if (!sampledata::WriteStatusPageFiles(force, &error) || !sampledata::WriteBrowserPageFiles(force, &error) || (htmlMenu && !sampledata::WriteHtmlMenuPage(force, &error)) ||
       (htmlToolBar && !sampledata::WriteHtmlToolBarFiles(force, &error))) {
     std::fprintf(stderr, "html pages: %s\n", error.c_str());
+    return 1;
+  }
+  if (!sampledata::WriteSampleNotices(force, &error)) {
+    std::fprintf(stderr, "notices: %s\n", error.c_str());
     return 1;
   }
   if (!sampledata::WriteSampleAlarmCondition(force, &error)) {

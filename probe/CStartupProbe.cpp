@@ -407,6 +407,9 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("htmlpopup"), &HtmlPopupReport},
       {QStringLiteral("browser"), &BrowserReport},
       {QStringLiteral("popupmsg"), &PopupMessageReport},
+      {QStringLiteral("infoprompt"), &InfoPromptReport},
+      {QStringLiteral("notice"), &NoticeWindowReport},
+      {QStringLiteral("alarmpopup"), &AlarmPopupReport},
       {QStringLiteral("clipboard"), &ClipboardReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();

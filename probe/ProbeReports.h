@@ -51,6 +51,17 @@ std::string HtmlPopupReport();
 std::string BrowserReport();
 // The pop-up page of the server's messages: shown, loaded, its rectangle and body text.
 std::string PopupMessageReport();
+// "infoprompt server:shown:1 corner:DX,DY header=H body=B | express:… | signal:…": the corner
+// prompts of the server answers, the express notices and the monitor signals ("KIND:-" for none);
+// the corner is the prompt's distance from the main window's right and bottom edges.
+std::string InfoPromptReport();
+// "notice shown:1 page:0|1 strip:0|1 size:WxH pos:X,Y caption=C | address=A | text=T": the notice
+// window of the prompt texts (else of the account notice), "notice -" without one.
+std::string NoticeWindowReport();
+// "alarmpopup shown:1 loaded:1 | text=T": the alarm pop-up with the lines it shows.
+std::string AlarmPopupReport();
+// "infoprompt server|express|signal text|close|pin": the middle of that part of the prompt.
+std::optional<QPoint> InfoPromptPoint(const QStringList& words);
 // "statushtml news:N index:N cell=TEXT | news=TEXT": the status bar's hypertext area, how often
 // its news line and index cell were written and their texts.
 std::string StatusHtmlReport();

@@ -9,10 +9,10 @@
 #include <mutex>
 
 #include "childframe/FrameHooks.h"
-#include "html/UpdateProgramThread.h"
 #include "foundation/HttpDownloader.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/CMainFrame.h"
+#include "html/UpdateProgramThread.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/MessageBox.h"

@@ -331,6 +331,9 @@ CDlgAutoInfoPrompt::CDlgAutoInfoPrompt(QWidget* parent, CDlgAutoInfoPrompt** own
   Create(kAutoInfoPromptTemplate, parent);
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   setWindowFlag(Qt::FramelessWindowHint, true);
+  // The desktop window is made now, without a frame, so that the corner is taken on the window
+  // as it will show.
+  static_cast<void>(winId());
   setWindowTitle(QString::fromUtf8(kExpressHeader));
   PlaceAtCorner();
 }
@@ -367,15 +370,22 @@ bool CDlgAutoInfoPrompt::OnInitDialog() {
   return true;
 }
 
+QPoint PromptCornerPosition(const QRect& reference, QSize size) {
+  // The right and bottom edges as the desktop counts them: one past the last pixel.
+  const int right = reference.left() + reference.width();
+  const int bottom = reference.top() + reference.height();
+  return {right - size.width() - 4, bottom - size.height() - 26};
+}
+
 void CDlgAutoInfoPrompt::PlaceAtCorner() {
   QWidget* reference = m_anchor != nullptr ? m_anchor : static_cast<QWidget*>(CMainFrame::Instance());
   if (reference == nullptr) return;
-  const QRect r = reference->frameGeometry();
-  // The right and bottom edges as the desktop counts them: one past the last pixel.
-  const int right = r.left() + r.width();
-  const int bottom = r.top() + r.height();
-  move(right - width() - 4, bottom - height() - 26);
+  const QPoint corner = PromptCornerPosition(reference->frameGeometry(), size());
+  move(corner);
   if (!isVisible()) ShowDialog(controls::sw::kShow);
+  // Shown for the first time, the window's frame is settled only now.
+  if (pos() != corner || geometry().topLeft() != corner) move(corner);
+  raise();
 }
 
 platform::LResult CDlgAutoInfoPrompt::OnCommData(platform::WParam, platform::LParam lParam) {

@@ -108,6 +108,10 @@ InfoPromptServices InstallInfoPromptServices(InfoPromptServices services);
 // user is told that it is not available yet.
 void ShowInfoTitleDownload(const std::string& section, const std::string& key);
 
+// Where a prompt of the client size goes on the reference window's screen rectangle: 4 pixels
+// left of its right edge and 26 above its bottom edge.
+QPoint PromptCornerPosition(const QRect& reference, QSize size);
+
 class CDlgAutoInfoPrompt;
 // The open prompts of one creator.
 using PromptRegistry = std::set<CDlgAutoInfoPrompt*>;

@@ -218,6 +218,7 @@ void CDlgPrompt::ShowPage(NoticeKind kind, bool startShowTimer) {
     m_page->setObjectName(QString::number(kPromptPageId));
     m_page->setGeometry(0, 0, 0, 0);
     m_page->show();
+    m_page->OnInitialUpdate();
     m_page->SetShowAddressBar(0);
   } else {
     m_page->setEnabled(true);
@@ -226,7 +227,7 @@ void CDlgPrompt::ShowPage(NoticeKind kind, bool startShowTimer) {
   if (kind == NoticeKind::kAddress) {
     m_page->OpenUrl(m_promptText);
   } else {
-    if (m_page->GetActiveIEView() == nullptr) m_page->OpenUrl("");
+    if (m_page->GetActiveIEView() == nullptr) m_page->OnNewBrowserTab(1, 0);
     CZQIEView* view = m_page->GetActiveIEView();
     if (view != nullptr && view->Host() != nullptr) {
       view->Host()->SetLocalFileAccess(false);

@@ -38,14 +38,18 @@ std::string NoticePromptText(const char* name, html::PromptRegistry& registry) {
   if (prompt == nullptr) return std::string(name) + ":-";
   std::string corner = "-";
   if (const CMainFrame* main = CMainFrame::Instance()) {
-    // How far the prompt keeps from the main window's right and bottom edges.
+    // How far the prompt's place and client size keep from the main window's right and bottom
+    // edges.
     const QRect r = main->frameGeometry();
-    const QRect p = prompt->frameGeometry();
-    corner = std::to_string(r.left() + r.width() - (p.left() + p.width())) + "," +
-             std::to_string(r.top() + r.height() - (p.top() + p.height()));
+    corner = std::to_string(r.left() + r.width() - (prompt->x() + prompt->width())) + "," +
+             std::to_string(r.top() + r.height() - (prompt->y() + prompt->height()));
   }
   const html::PromptHeading heading = prompt->Heading();
-  return std::string(name) + ":shown:" + (prompt->isVisible() ? "1" : "0") + " corner:" + corner +
+  const QRect at = prompt->frameGeometry();
+  return std::string(name) + ":shown:" + (prompt->isVisible() ? "1" : "0") + " corner:" + corner + " rect:" +
+         std::to_string(at.x()) + "," + std::to_string(at.y()) + "," + std::to_string(at.width()) + "x" +
+         std::to_string(at.height()) + " client:" + std::to_string(prompt->width()) + "x" +
+         std::to_string(prompt->height()) + (CMainFrame::Instance() != nullptr ? " main:" + std::to_string(CMainFrame::Instance()->frameGeometry().x()) + "," + std::to_string(CMainFrame::Instance()->frameGeometry().y()) + "," + std::to_string(CMainFrame::Instance()->frameGeometry().width()) + "x" + std::to_string(CMainFrame::Instance()->frameGeometry().height()) : std::string()) +
          " header=" + heading.header + " body=" + heading.body;
 }
 

@@ -111,6 +111,11 @@ TEST(InfoPromptText, HeaderAndBodyOfTitles) {
   }
 }
 
+TEST(InfoPromptText, TheCornerOfTheReferenceWindow) {
+  EXPECT_EQ(html::PromptCornerPosition(QRect(0, 0, 800, 600), QSize(300, 125)), QPoint(496, 449));
+  EXPECT_EQ(html::PromptCornerPosition(QRect(100, 50, 1024, 768), QSize(200, 77)), QPoint(920, 715));
+}
+
 TEST(InfoPromptText, RecordFieldsAndShortAnswersReadWithinBounds) {
   const PromptRecord record = RecordOf("[公告]系统维护");
   EXPECT_EQ(record.ItemIndex(), 3);

@@ -33,6 +33,11 @@ html::PromptRegistry* NoticeRegistryNamed(const QString& name) {
   return nullptr;
 }
 
+std::string NoticeRectText(const QRect& rect) {
+  return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + "," + std::to_string(rect.width()) + "x" +
+         std::to_string(rect.height());
+}
+
 std::string NoticePromptText(const char* name, html::PromptRegistry& registry) {
   const html::CDlgAutoInfoPrompt* prompt = FirstNoticePrompt(registry);
   if (prompt == nullptr) return std::string(name) + ":-";
@@ -45,11 +50,10 @@ std::string NoticePromptText(const char* name, html::PromptRegistry& registry) {
              std::to_string(r.top() + r.height() - (prompt->y() + prompt->height()));
   }
   const html::PromptHeading heading = prompt->Heading();
-  const QRect at = prompt->frameGeometry();
   return std::string(name) + ":shown:" + (prompt->isVisible() ? "1" : "0") + " corner:" + corner + " rect:" +
-         std::to_string(at.x()) + "," + std::to_string(at.y()) + "," + std::to_string(at.width()) + "x" +
-         std::to_string(at.height()) + " client:" + std::to_string(prompt->width()) + "x" +
-         std::to_string(prompt->height()) + (CMainFrame::Instance() != nullptr ? " main:" + std::to_string(CMainFrame::Instance()->frameGeometry().x()) + "," + std::to_string(CMainFrame::Instance()->frameGeometry().y()) + "," + std::to_string(CMainFrame::Instance()->frameGeometry().width()) + "x" + std::to_string(CMainFrame::Instance()->frameGeometry().height()) : std::string()) +
+         NoticeRectText(prompt->frameGeometry()) +
+         (CMainFrame::Instance() != nullptr ? " main:" + NoticeRectText(CMainFrame::Instance()->frameGeometry())
+                                            : std::string()) +
          " header=" + heading.header + " body=" + heading.body;
 }
 

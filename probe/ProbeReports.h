@@ -51,9 +51,10 @@ std::string HtmlPopupReport();
 std::string BrowserReport();
 // The pop-up page of the server's messages: shown, loaded, its rectangle and body text.
 std::string PopupMessageReport();
-// "infoprompt server:shown:1 corner:DX,DY header=H body=B | express:… | signal:…": the corner
-// prompts of the server answers, the express notices and the monitor signals ("KIND:-" for none);
-// the corner is the prompt's distance from the main window's right and bottom edges.
+// "infoprompt server:shown:1 corner:DX,DY rect:X,Y,WxH main:X,Y,WxH header=H body=B | express:… |
+// signal:…": the corner prompts of the server answers, the express notices and the monitor signals
+// ("KIND:-" for none); the corner is the prompt's distance from the main window's right and bottom
+// edges, the rectangles those of the prompt and the main window as the desktop reports them.
 std::string InfoPromptReport();
 // "notice shown:1 page:0|1 strip:0|1 size:WxH pos:X,Y caption=C | address=A | text=T": the notice
 // window of the prompt texts (else of the account notice), "notice -" without one.

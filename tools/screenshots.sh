@@ -3485,7 +3485,12 @@ notice_steps() {
   sleep 1
   shot 47-info-prompt-corner
   click_on left "infoprompt server close"
-  ask "await infoprompt =express:shown:1" "infoprompt "; echo "$reply" >&2
+  # The frame's timer asks about ten seconds after the start: an await may end before it.
+  for _ in 1 2 3; do
+    ask "await infoprompt =express:shown:1" "infoprompt "
+    case "$reply" in *express:shown:1*) break ;; esac
+  done
+  echo "$reply" >&2
   sleep 1
   shot 47b-express-prompt
   click_on left "infoprompt express close"

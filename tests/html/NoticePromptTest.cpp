@@ -3,6 +3,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 
 #include <array>
@@ -349,8 +350,15 @@ TEST_F(InfoPromptWindowTest, OneRegistryOnePromptAndAnswersOfItsType) {
   EXPECT_EQ(prompt->Heading().body, "[要闻]获取信息速递3条,点击打开信息速递！");
   EXPECT_EQ(prompt->Link(), "http://x/news");
 
-  // Destroyed, the prompt leaves its registry; the next one is new.
-  prompt->ClickAt(prompt->CloseRect().center());
+  // A press on the close box (as the mouse gives it, to whatever lies there) destroys the prompt,
+  // which leaves its registry.
+  const QPoint close = prompt->CloseRect().center();
+  QWidget* under = prompt->childAt(close);
+  EXPECT_EQ(under, nullptr) << "the template's controls only give the rectangles";
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(close), prompt->mapToGlobal(QPointF(close)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(under != nullptr ? under : prompt, &press);
+  EXPECT_TRUE(prompt->IsDestroyed());
   EXPECT_TRUE(registry.empty());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

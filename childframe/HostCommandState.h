@@ -189,6 +189,13 @@ using SignalTaker = std::function<std::intptr_t(MonitorSignal& signal, platform:
 // Installs the taker (an empty one brings back the library); returns the one before.
 SignalTaker InstallSignalTaker(SignalTaker taker);
 
+// Shows a signal's pop-up prompt: its text with the signal's instrument and extra value. The
+// corner prompt of the information windows installs it; without it the prompt thread shows the
+// text.
+using SignalPromptHook =
+    std::function<void(const std::string& text, const foundation::CStockRecord& stock, std::int32_t extra)>;
+SignalPromptHook InstallSignalPromptHook(SignalPromptHook hook);
+
 // The text of a signal's pop-up prompt at the time given (hh, mm, ss).
 std::string FormatSignalPrompt(const SignalEntry& entry, int hour, int minute, int second);
 

@@ -206,6 +206,19 @@ std::intptr_t CZQChildFrame::OnMonitorCommand(std::int32_t command, const Monito
   }
 }
 
+namespace {
+SignalPromptHook& SignalPromptSlot() {
+  static SignalPromptHook hook;
+  return hook;
+}
+}  // namespace
+
+SignalPromptHook InstallSignalPromptHook(SignalPromptHook hook) {
+  SignalPromptHook before = std::move(SignalPromptSlot());
+  SignalPromptSlot() = std::move(hook);
+  return before;
+}
+
 SignalTaker InstallSignalTaker(SignalTaker taker) {
   SignalTaker before = std::move(Taker());
   Taker() = std::move(taker);
@@ -238,7 +251,12 @@ std::intptr_t CZQChildFrame::OnMonitorSignal(MonitorSignal* signal) {
   if (taken != 1) return 0;
   if (entry.settings.popup && (entry.date != 0 || !entry.dateText.empty())) {
     const QTime now = QTime::currentTime();
-    ShowTaskPrompt(FormatSignalPrompt(entry, now.hour(), now.minute(), now.second()));
+    const std::string text = FormatSignalPrompt(entry, now.hour(), now.minute(), now.second());
+    if (SignalPromptSlot()) {
+      SignalPromptSlot()(text, entry.stock, 0);
+    } else {
+      ShowTaskPrompt(text);
+    }
   }
   if (entry.settings.playSound) PlaySignalSound(entry.settings);
   HostCommandState& state = GetHostCommandState();

@@ -12,6 +12,7 @@
 #include "datamaint/ServerAdminDialogs.h"
 #include "datamaint/DownloadData.h"
 #include "datamaint/UpdateCheck.h"
+#include "html/UpdateProgramThread.h"
 #include "pages/PageViewServices.h"
 
 namespace datamaint {
@@ -47,6 +48,7 @@ void RemoveDataMaintenance() {
   windows.downloadTemplateWindow = {};
   childframe::InstallFrameAnswerWindows(std::move(windows));
   childframe::InstallUpdateProgramHook({});
+  html::InstallUpdateCheckStarter({});
   DestroyDownloadTempls();
   RemoveServerAdminCommands();
 }

@@ -12,6 +12,7 @@
 #include "foundation/HttpDownloader.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/CMainFrame.h"
+#include "html/UpdateProgramThread.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBytes.h"
 #include "platform/MessageBox.h"
@@ -170,7 +171,9 @@ bool StartUpdateCheck() {
 }
 
 void InstallUpdateCheck() {
-  childframe::InstallUpdateProgramHook([] { StartUpdateCheck(); });
+  // The page frame starts the check through the launcher, which starts it here.
+  html::InstallUpdateCheckStarter([] { return StartUpdateCheck(); });
+  childframe::InstallUpdateProgramHook([] { html::StartUpdateProgramThread(); });
 }
 
 }  // namespace datamaint

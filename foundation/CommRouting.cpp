@@ -24,6 +24,8 @@ platform::LResult CCommManager::OnCommMessage(CCommSink* sink, platform::WParam 
     }
     return channel->Disconnect();
   }
+  // Only events carry a CommEvent; the library's notices (other numbers) are its owner window's.
+  if (wParam != comm_message::kEvent) return 0;
   auto* event = reinterpret_cast<CommEvent*>(lParam);
   if (m_relay && event->code == comm_event::kConnected) {
     CCommConnection* c = FindConnection(event->serverType);

@@ -15,6 +15,8 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 
+#include <cstddef>
+#include <span>
 #include <utility>
 #include <QtGui/QWindow>
 
@@ -34,6 +36,8 @@
 #include "settings/sectors/SectorCommands.h"
 #include "frame/CChildFrameBase.h"
 #include "frame/RegisteredMessages.h"
+#include "frame/AlarmNoticeHook.h"
+#include "outside/CommNotice.h"
 
 namespace {
 
@@ -66,6 +70,14 @@ class CMainMessageWindow : public platform::Window {
     }
     if (message == frame::CommDataMessage() && wParam == comm_message::kLinkBroken) {
       OnLinkBroken(static_cast<int>(lParam));
+      return 0;
+    }
+    // An alarm notice of the communication library goes to the alarm pop-up.
+    if (message == frame::CommDataMessage() && wParam == comm_notice::kAlarm) {
+      const auto* block = reinterpret_cast<const CommNoticeBlock*>(lParam);
+      if (block != nullptr && block->data != nullptr && block->length > 0) {
+        frame::ShowAlarmNotice(std::span<const std::byte>(block->data, static_cast<std::size_t>(block->length)));
+      }
       return 0;
     }
     // A rich-tip request is the frame's own; every other use of the message goes to the page.

@@ -416,6 +416,9 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("popupmsg"), &PopupMessageReport},
       {QStringLiteral("favhis"), &FavouritesWindowReport},
       {QStringLiteral("relation"), &RelationReport},
+      {QStringLiteral("infoprompt"), &InfoPromptReport},
+      {QStringLiteral("notice"), &NoticeWindowReport},
+      {QStringLiteral("alarmpopup"), &AlarmPopupReport},
       {QStringLiteral("clipboard"), &ClipboardReport},
   };
   if (const auto report = kReports.find(verb); report != kReports.end() && words.size() == 1) return report->second();

@@ -60,6 +60,18 @@ std::string FavouritesWindowReport();
 std::string RelationReport();
 // The middle of the item of that text in the favourites and history window's tree, while in view.
 std::optional<QPoint> FavouriteItemPoint(const QString& text);
+// "infoprompt server:shown:1 corner:DX,DY rect:X,Y,WxH main:X,Y,WxH header=H body=B | express:… |
+// signal:…": the corner prompts of the server answers, the express notices and the monitor signals
+// ("KIND:-" for none); the corner is the prompt's distance from the main window's right and bottom
+// edges, the rectangles those of the prompt and the main window as the desktop reports them.
+std::string InfoPromptReport();
+// "notice shown:1 page:0|1 strip:0|1 size:WxH pos:X,Y caption=C | address=A | text=T": the notice
+// window of the prompt texts (else of the account notice), "notice -" without one.
+std::string NoticeWindowReport();
+// "alarmpopup shown:1 loaded:1 | text=T": the alarm pop-up with the lines it shows.
+std::string AlarmPopupReport();
+// "infoprompt server|express|signal text|close|pin": the middle of that part of the prompt.
+std::optional<QPoint> InfoPromptPoint(const QStringList& words);
 // "statushtml news:N index:N cell=TEXT | news=TEXT": the status bar's hypertext area, how often
 // its news line and index cell were written and their texts.
 std::string StatusHtmlReport();

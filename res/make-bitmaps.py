@@ -970,6 +970,42 @@ def info_browser_pictures():
     tools.save(10125)
 
 
+def info_prompt_pictures():
+    """154: the corner prompt's background, 300 x 125; 158: its close box; 160 and 159: the pin
+    standing and lying (kept, not drawn)."""
+    width, height = 300, 125
+    canvas = Canvas(width, height)
+    for y in range(height):
+        shade = 252 - (y * 20) // height
+        canvas.rect(0, y, width, 1, (shade - 20, shade - 8, 255, 255))
+    # The header band under the title line.
+    for y in range(0, 30):
+        canvas.rect(0, y, width, 1, (90 + y * 3, 130 + y * 3, 210, 255))
+    canvas.rect(0, 30, width, 1, (60, 100, 180, 255))
+    canvas.frame(0, 0, width, height, (50, 80, 150, 255))
+    canvas.frame(1, 1, width - 2, height - 2, WHITE)
+    canvas.save(154)
+    close = Canvas(18, 18, (90, 130, 210, 255))
+    close.frame(0, 0, 18, 18, WHITE)
+    for i in range(5, 13):
+        close.set(i, i, WHITE)
+        close.set(i + 1, i, WHITE)
+        close.set(17 - i, i, WHITE)
+        close.set(16 - i, i, WHITE)
+    close.save(158)
+    for number, lying in ((160, False), (159, True)):
+        pin = Canvas(18, 18, CLEAR)
+        if lying:
+            pin.rect(3, 8, 8, 3, WHITE)
+            pin.line(11, 9, 15, 9, WHITE)
+            pin.line(11, 6, 11, 12, WHITE)
+        else:
+            pin.rect(7, 3, 3, 8, WHITE)
+            pin.line(8, 11, 8, 15, WHITE)
+            pin.line(5, 11, 11, 11, WHITE)
+        pin.save(number)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     tab_strip_pictures()
@@ -1000,6 +1036,7 @@ def main():
     report_list_tool_bar()
     replay_buttons()
     info_browser_pictures()
+    info_prompt_pictures()
 
 
 if __name__ == "__main__":

@@ -93,6 +93,8 @@
 #include "html/CViewSearchPanes.h"
 #include "html/CZQHtmlView.h"
 #include "html/CZQIEView.h"
+#include "html/DlgAutoInfoPrompt.h"
+#include "html/DlgPrompt.h"
 #include "html/LinkCommands.h"
 #include "htmleditor/CHtmlEditor.h"
 #include "dialogs/settings/SelectContractDlg.h"
@@ -501,6 +503,10 @@ void CTerminalStartup::CreateMainFrame() {
   // The browser page (浏览器) with its tabs, and the pop-up page of the server's messages.
   html::RegisterHtmlManView();
   childframe::InstallPopupMessageShower(&html::ShowPopupMessage);
+  // The corner prompt of new items, express notices, monitor signals and alarm notices, and the
+  // notice window of the prompt thread's texts and the account notice.
+  html::InstallAutoInfoPrompt();
+  html::InstallNoticeWindows();
   // The information page (个股资料, 浏览器) with its browser pane, the information-tree page and the
   // search page with its two HTML panes.
   info::RegisterInfoPageViews();
@@ -773,6 +779,8 @@ void CTerminalStartup::Shutdown() {
   m_frame.reset();
   commands::UninstallCommandRouting();
   childframe::InstallPopupMessageShower({});
+  html::RemoveAutoInfoPrompt();
+  html::RemoveNoticeWindows();
   commands::UninstallTabStripServices();
   frame::InstallPageCommandHook({});
   charts::RemoveTrendCutMakers();

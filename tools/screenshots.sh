@@ -56,6 +56,8 @@ prepare "$work/terminal-bar" 20240101 --html-toolbar
 # The multi-index page needs a market with more than three indices: the full sample set.
 prepare "$work/terminal-full" 20240101 --full
 cp -r "$work/terminal-full" "$work/server-full"
+# The pop-up notices: a folder of their own, whose frame asks a local address for express notices.
+prepare "$work/terminal-notice" 20240101
 
 # The loopback information server's sample tables.
 cp -r tools/quoteserver/info "$work/info"
@@ -3676,5 +3678,52 @@ news_bar_steps() {
 beside_server "$work/server"
 group news_bar_steps
 quit_terminal
+# The pop-up notices beside the server. 47: an information prompt that the server pushes, at the
+# main window's corner; 47b: the express notice that the frame's timer fetches from the address of
+# "弹出框请求_URL" (a local HTTP server here) about ten seconds after the start; 47c: a server text
+# message in the notice window, sized to its lines; 47d: an HTML message shown as a page; 47e: an
+# alarm notice of two known instruments and an unknown one in the alarm pop-up.
+notice_steps() {
+  echo 'prompt 3 Info\News\公告0001.txt [公告]系统将于今晚22:00维护' >&"$to_server"
+  ask "await infoprompt =server:shown:1" "infoprompt "; echo "$reply" >&2
+  sleep 1
+  shot 47-info-prompt-corner
+  click_on left "infoprompt server close"
+  # The frame's timer asks about ten seconds after the start: an await may end before it.
+  for _ in 1 2 3; do
+    ask "await infoprompt =express:shown:1" "infoprompt "
+    case "$reply" in *express:shown:1*) break ;; esac
+  done
+  echo "$reply" >&2
+  sleep 1
+  shot 47b-express-prompt
+  click_on left "infoprompt express close"
+  echo 'notice 系统将于今晚22:00进行例行维护\n请提前保存您的页面和画线' >&"$to_server"
+  ask "await notice =shown:1" "notice "; echo "$reply" >&2
+  sleep 1
+  shot 47c-notice-window-text
+  echo 'notice <html><head><title>维护公告</title></head><body><h3>维护公告</h3><p>系统将于今晚<b>22:00</b>进行例行维护。</p></body></html>' >&"$to_server"
+  ask "await notice =caption=维护公告" "notice "; echo "$reply" >&2
+  sleep 1.5
+  shot 47d-notice-window-html
+  xdotool key Escape
+  echo 'alarm 0x1101:600000|价格上穿10.00|10.05 0x1101:609999|未知|1.00 0x1101:600001|放量上涨|+3.50%' >&"$to_server"
+  ask "await alarmpopup =shown:1" "alarmpopup "; echo "$reply" >&2
+  sleep 1.5
+  shot 47e-alarm-popup-lines
+}
+cd "$work/terminal-notice"
+mkdir -p "$work/express"
+printf '[InfoPrompt]\r\ndescription=获取信息速递3条,点击打开信息速递！\r\nurl=http://127.0.0.1/express.htm\r\n' |
+  iconv -f UTF-8 -t GBK > "$work/express/InfoPrompt.cfg"
+express_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$express_port" --bind 127.0.0.1 --directory "$work/express" >/dev/null 2>&1 &
+express_server=$!
+printf '[选项]\r\n弹出框请求_URL=http://127.0.0.1:%s/InfoPrompt.cfg\r\n' "$express_port" |
+  iconv -f UTF-8 -t GBK >> Setting/FilterMenu.cfg
+beside_server "$work/server"
+group notice_steps
+quit_browser_terminal
+kill "$express_server" 2>/dev/null || true
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

@@ -1,4 +1,5 @@
 #include "outside/Palomi/PalomiLink.h"
+#include "outside/CommNotice.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -141,6 +142,17 @@ void Link::Deliver(CommEvent& event) {
   if (event.serverType == 0) event.serverType = m_serverType;
   m_host->sendMessage(m_window, m_message, comm_message::kEvent,
                       reinterpret_cast<std::intptr_t>(&event));
+}
+
+void Link::DeliverNotice(std::span<const std::byte> payload) {
+  // The number, then the packet: the owner gets the number as wParam and the packet's bytes.
+  if (payload.size() < 4 || m_closing || m_host == nullptr || m_host->sendMessage == nullptr || m_window == 0) return;
+  std::uint32_t number = 0;
+  for (int i = 3; i >= 0; --i) number = (number << 8) | std::to_integer<std::uint32_t>(payload[static_cast<std::size_t>(i)]);
+  CommNoticeBlock block;
+  block.data = payload.data() + 4;
+  block.length = static_cast<std::int32_t>(payload.size() - 4);
+  m_host->sendMessage(m_window, m_message, number, reinterpret_cast<std::intptr_t>(&block));
 }
 
 void Link::DeliverStatus(const std::string& text) {
@@ -327,6 +339,10 @@ bool Link::HandleFrames(std::string& reason) {
     // Only whole frames show the server alive: bytes that never complete one do not.
     m_lastFrameMs = NowMs();
     if (frame.kind == FrameKind::kKeepAliveAnswer) continue;
+    if (frame.kind == FrameKind::kNotice) {
+      DeliverNotice(frame.payload);
+      continue;
+    }
     if (frame.kind != FrameKind::kPacket || (frame.payload.size() < kMinPacketBytes && !IsBatchMarker(frame.payload))) {
       reason = "数据错误: unexpected frame";
       return false;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -58,6 +59,7 @@ class Link {
   bool WaitReadable(int timeoutMs);
   bool FlushQueue();
   void Close(const std::string& reason, bool failedAttempt, bool final);
+  void DeliverNotice(std::span<const std::byte> payload);
   void Deliver(CommEvent& event);
   void DeliverStatus(const std::string& text);
   void Wake();

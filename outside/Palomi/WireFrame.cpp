@@ -6,7 +6,7 @@
 namespace palomi {
 namespace {
 
-bool KnownKind(std::uint16_t kind) { return kind >= 1 && kind <= 6; }
+bool KnownKind(std::uint16_t kind) { return kind >= 1 && kind <= 7; }
 
 }  // namespace
 

@@ -26,6 +26,7 @@ enum class FrameKind : std::uint16_t {
   kPacket = 4,          // either way: one request or answer packet
   kKeepAlive = 5,       // client: empty; the server answers with kKeepAliveAnswer
   kKeepAliveAnswer = 6,
+  kNotice = 7,          // server: u32 notice number, then the notice's packet
 };
 
 inline constexpr std::uint16_t kLoginVersion = 1;

@@ -300,9 +300,9 @@ TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
     ASSERT_TRUE(TabTo(terminal, "数据管理", 1019));
     ASSERT_TRUE(TabTo(terminal, "数据管理", 1006));
     Keys(terminal, {output, "key alt+t"});
-    // The job's report comes to the status bar; the sheet has closed by then.
-    const std::string status = terminal.Ask("await status =数据生成成功", "status ");
-    EXPECT_EQ(status.rfind("status 提示信息开始", 0), 0u) << status;
+    // The job's report comes in the notice window; the sheet has closed by then.
+    const std::string status = terminal.Ask("await notice =数据生成成功", "notice ");
+    EXPECT_NE(status.find("text=提示信息开始"), std::string::npos) << status;
     EXPECT_FALSE(Shown(terminal, "数据管理"));
     Quit(terminal);
   }
@@ -327,8 +327,8 @@ TEST_F(ToolDialogsEndToEnd, ABuiltDataFileInstallsBackIntoAFreshFolder) {
   EXPECT_EQ(terminal.WaitForLine("picker "), "picker 打开数据文件");
   EXPECT_TRUE(Shows(Dialog(terminal, "数据管理"), "1006:" + output));
   Keys(terminal, {"key alt+t"});
-  const std::string status = terminal.Ask("await status =提示信息终止", "status ");
-  EXPECT_EQ(status.rfind("status 提示信息开始", 0), 0u) << status;
+  const std::string status = terminal.Ask("await notice =提示信息终止", "notice ");
+  EXPECT_NE(status.find("text=提示信息开始"), std::string::npos) << status;
   EXPECT_FALSE(Shown(terminal, "数据管理"));
   Quit(terminal);
   for (const std::string& code : codes) {

@@ -14,6 +14,7 @@
 #include "foundation/CommManager.h"
 #include "foundation/LoginAnswer.h"
 #include "foundation/SiteSettings.h"
+#include "outside/CommNotice.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Window.h"
 #include "tests/platform/EventPump.h"
@@ -75,12 +76,18 @@ class RecordingSink : public foundation::CCommSink {
 // The owner window: "ORV Comm Data" goes to the manager with the sink.
 class CommWindow : public platform::Window {
  public:
+  // The alarm notices the library handed over, their bytes.
+  std::vector<std::string> notices;
   CommWindow(foundation::CCommManager& manager, foundation::CCommSink& sink)
       : m_manager(manager), m_sink(sink), m_message(platform::RegisterMessage(kCommDataMessage)) {}
 
  protected:
   platform::LResult OnMessage(platform::MessageId message, platform::WParam wParam,
                               platform::LParam lParam) override {
+    if (message == m_message && wParam == comm_notice::kAlarm && lParam != 0) {
+      const auto* block = reinterpret_cast<const CommNoticeBlock*>(lParam);
+      notices.emplace_back(reinterpret_cast<const char*>(block->data), static_cast<std::size_t>(block->length));
+    }
     if (message == m_message) return m_manager.OnCommMessage(&m_sink, wParam, lParam);
     return platform::Window::OnMessage(message, wParam, lParam);
   }

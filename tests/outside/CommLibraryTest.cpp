@@ -96,6 +96,27 @@ TEST_F(CommLibraryTest, ConnectsSignsInAndDeliversAnswersInTwoStates) {
   EXPECT_EQ(channel->SendData(nullptr, 0), 0);
 }
 
+TEST_F(CommLibraryTest, NoticesReachTheOwnerWindowWithTheirNumber) {
+  const std::string notice = "alarm notice bytes";
+  LoopbackServer server([&](Peer& peer, int) {
+    if (!peer.AcceptLogin(LoginAnswerBytes())) return;
+    // A notice without its number is dropped; one with it reaches the owner, and the link stays.
+    peer.Send(palomi::EncodeFrame(palomi::FrameKind::kNotice, std::string_view("\x08\x04")));
+    peer.Send(palomi::EncodeFrame(palomi::FrameKind::kNotice, std::string("\x08\x04\0\0", 4) + notice));
+    EchoPackets(peer);
+  });
+  foundation::CCommChannel* channel = Open(server.Port());
+  ASSERT_EQ(channel->Connect(), 1);
+  ASSERT_TRUE(WaitConnected(channel));
+  ASSERT_TRUE(commharness::WaitFor([&] { return window.notices.size() == 1; }));
+  EXPECT_EQ(window.notices[0], notice);
+  // The page frame's sink sees no event of it.
+  for (const auto& e : sink.events) EXPECT_NE(e.code, comm_event::kAnswer);
+  const std::string request = commharness::Request(0x0201, "abcd");
+  ASSERT_EQ(channel->SendData(request.data(), static_cast<int>(request.size())), 1);
+  ASSERT_TRUE(commharness::WaitFor([&] { return sink.answers.size() == 1; }));
+}
+
 TEST_F(CommLibraryTest, LargeAnswerReportsAPartBeforeTheWhole) {
   // The second half leaves once the client has reported the first: the test waits on that event,
   // not on a pause that a busy machine may outlast.

@@ -77,7 +77,7 @@ TEST(WireFrame, BrokenHeadsAreRejectedAndStaySo) {
   const std::vector<Row> rows = {
       {"marker", head(0xA55B, 4, 0)},
       {"kind 0", head(0xA55A, 0, 0)},
-      {"kind 7", head(0xA55A, 7, 0)},
+      {"kind 8", head(0xA55A, 8, 0)},
       {"length one past the bound", head(0xA55A, 4, palomi::kMaxFramePayload + 1)},
       {"length 0xFFFFFFFF", head(0xA55A, 4, 0xFFFFFFFFu)},
   };

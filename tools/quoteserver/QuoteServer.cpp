@@ -169,6 +169,68 @@ void QuoteServer::SendPopupText(const std::string& text) {
   SendRaw(palomi::EncodeFrame(palomi::FrameKind::kPacket, answer + gbk));
 }
 
+namespace {
+
+void PutQuoteServerI32(std::string& bytes, std::size_t at, std::int32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+}
+
+// A GBK field of the width, cut to leave room for its zero byte.
+void PutQuoteServerText(std::string& bytes, std::size_t at, std::size_t width, const std::string& utf8) {
+  const std::string gbk = platform::Utf8ToGbk(utf8);
+  const std::size_t n = platform::GbkPrefixLength(gbk, width - 1);
+  bytes.replace(at, n, gbk.substr(0, n));
+}
+
+}  // namespace
+
+void QuoteServer::SendNoticeText(const std::string& text) {
+  // Type 0x0104 without the pop-up page's selector: the text goes to the notice window.
+  const std::string gbk = platform::Utf8ToGbk(text);
+  std::string answer(20, '\0');
+  answer[0] = 0x04;
+  answer[1] = 0x01;
+  PutQuoteServerI32(answer, 16, static_cast<std::int32_t>(gbk.size()));
+  SendRaw(palomi::EncodeFrame(palomi::FrameKind::kPacket, answer + gbk));
+}
+
+void QuoteServer::SendInfoPrompt(const std::string& title, const std::string& path, std::int32_t index) {
+  std::string answer(340, '\0');
+  answer[0] = 0x06;
+  answer[1] = 0x09;
+  PutQuoteServerI32(answer, 16, index);
+  PutQuoteServerText(answer, 20, 67, path);
+  PutQuoteServerI32(answer, 87, 20261217);
+  PutQuoteServerI32(answer, 91, 93000);
+  // The title's 64 bytes need not end in a zero byte.
+  const std::string gbk = platform::Utf8ToGbk(title);
+  const std::size_t n = platform::GbkPrefixLength(gbk, 64);
+  answer.replace(95, n, gbk.substr(0, n));
+  SendRaw(palomi::EncodeFrame(palomi::FrameKind::kPacket, answer));
+}
+
+void QuoteServer::SendAlarmNotice(const std::vector<AlarmItem>& items) {
+  // The notice: kind 1 at 18, the items' length at 20, the items from 24; each an i32 type 1, an
+  // i32 length 144 and the item (code, condition at 8, price at 104, extra at 140).
+  std::string notice(24, '\0');
+  notice[18] = 1;
+  std::string area;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    std::string item(8 + 144, '\0');
+    PutQuoteServerI32(item, 0, 1);
+    PutQuoteServerI32(item, 4, 144);
+    std::memcpy(item.data() + 8, &items[i].code, 8);
+    PutQuoteServerText(item, 8 + 8, 96, items[i].condition);
+    PutQuoteServerText(item, 8 + 104, 36, items[i].price);
+    PutQuoteServerI32(item, 8 + 140, static_cast<std::int32_t>(i));
+    area += item;
+  }
+  PutQuoteServerI32(notice, 20, static_cast<std::int32_t>(area.size()));
+  std::string payload(4, '\0');
+  PutQuoteServerI32(payload, 0, 1032);
+  SendRaw(palomi::EncodeFrame(palomi::FrameKind::kNotice, payload + notice + area));
+}
+
 void QuoteServer::SendRaw(std::string bytes) {
   {
     std::lock_guard lock(m_rawMutex);

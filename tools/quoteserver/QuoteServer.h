@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/StockCode.h"
 #include "outside/Palomi/WireFrame.h"
 #include "tools/quoteserver/QuoteAnswers.h"
 
@@ -56,6 +57,19 @@ class QuoteServer {
   // Sends every client a server text message (0x0104) marked for the pop-up message page; the
   // text in UTF-8.
   void SendPopupText(const std::string& text);
+  // Sends every client a server text message (0x0104) for the notice window; the text in UTF-8.
+  void SendNoticeText(const std::string& text);
+  // Sends every client an information prompt (0x0906, 340 bytes): the item's index in its list,
+  // its file path and its title (UTF-8), dated 2026-12-17 09:30:00.
+  void SendInfoPrompt(const std::string& title, const std::string& path, std::int32_t index);
+  // Sends every client an alarm notice (notice 1032) with an alarm item per code: the condition
+  // and the price text of each, the extra value its position.
+  struct AlarmItem {
+    foundation::StockCode code;
+    std::string condition;  // UTF-8
+    std::string price;      // UTF-8
+  };
+  void SendAlarmNotice(const std::vector<AlarmItem>& items);
 
   // Set before Start.
   QuoteAnswers& Answers() { return m_answers; }

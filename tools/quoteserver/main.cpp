@@ -8,7 +8,9 @@
 // answering, "resume" answers again, "count" prints "connections <accepted since the start>",
 // "received TYPE" prints how many requests of the type came and their lengths,
 // "file NAME PATH" sends every client the file at PATH as a file answer named NAME, "popup TEXT"
-// sends every client TEXT (with "\n" for a line break) as a message for the pop-up message page, "quit" ends
+// sends every client TEXT (with "\n" for a line break) as a message for the pop-up message page,
+// "notice TEXT" sends it as a text message for the notice window, "prompt INDEX PATH TITLE" sends an
+// information prompt, "alarm MARKET:CODE|CONDITION|PRICE ..." an alarm notice, "quit" ends
 // it (so does the end of the input). With --info it is the loopback information server too: forward
 // packets are answered from the table files of FOLDER (InfoAnswers.h), and --info-notice sends one
 // notice record before the first information answer. With --commentary-ms it pushes real-time
@@ -174,6 +176,48 @@ int main(int argc, char** argv) {
         text.replace(at, 2, "\n");
       }
       server.SendPopupText(text);
+    }
+    else if (command.rfind("notice ", 0) == 0) {
+      std::string text = command.substr(7);
+      for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) {
+        text.replace(at, 2, "\r\n");
+      }
+      server.SendNoticeText(text);
+    }
+    else if (command.rfind("prompt ", 0) == 0) {
+      // "prompt INDEX PATH TITLE": an information prompt of the item.
+      std::istringstream words(command.substr(7));
+      long long index = 0;
+      std::string number;
+      std::string path;
+      words >> number >> path;
+      std::string title;
+      std::getline(words, title);
+      if (!title.empty() && title.front() == ' ') title.erase(0, 1);
+      if (ParseNumber(number.c_str(), 0, 0x7FFFFFFF, index)) {
+        server.SendInfoPrompt(title, path, static_cast<std::int32_t>(index));
+      }
+    }
+    else if (command.rfind("alarm ", 0) == 0) {
+      // "alarm MARKET:CODE|CONDITION|PRICE ..." (market a number, "0x" for hex): one item each.
+      std::istringstream words(command.substr(6));
+      std::vector<quoteserver::QuoteServer::AlarmItem> items;
+      for (std::string word; words >> word;) {
+        const std::size_t colon = word.find(':');
+        const std::size_t bar = word.find('|');
+        const std::size_t bar2 = bar == std::string::npos ? bar : word.find('|', bar + 1);
+        long long market = 0;
+        if (colon == std::string::npos || bar2 == std::string::npos ||
+            !ParseNumber(word.substr(0, colon).c_str(), 0, 0xFFFF, market)) {
+          continue;
+        }
+        quoteserver::QuoteServer::AlarmItem item;
+        item.code = foundation::StockCode(static_cast<foundation::MarketType>(market), word.substr(colon + 1, bar - colon - 1));
+        item.condition = word.substr(bar + 1, bar2 - bar - 1);
+        item.price = word.substr(bar2 + 1);
+        items.push_back(std::move(item));
+      }
+      if (!items.empty()) server.SendAlarmNotice(items);
     }
     else if (command.rfind("received ", 0) == 0) {
       // "received TYPE": waits up to 30 seconds for a request of that type (a number, "0x" for

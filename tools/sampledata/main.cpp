@@ -19,6 +19,7 @@
 #include "platform/ProgramFolder.h"
 #include "tools/sampledata/FunctionHelpTexts.h"
 #include "tools/sampledata/HtmlPages.h"
+#include "tools/sampledata/NoticePictures.h"
 #include "tools/sampledata/SampleAlarmCondition.h"
 #include "tools/sampledata/SampleBrowserUnitPage.h"
 #include "tools/sampledata/SampleNotices.h"
@@ -89,6 +90,11 @@ int main(int argc, char** argv) {
   }
   if (!sampledata::WriteSampleNotices(force, &error)) {
     std::fprintf(stderr, "notices: %s\n", error.c_str());
+    return 1;
+  }
+  // The notice window's title strip and close box, and the alarm pop-up's page.
+  if (!sampledata::WriteNoticePictures(force, &error) || !sampledata::WriteAlarmPopupPage(force, &error)) {
+    std::fprintf(stderr, "notice pictures: %s\n", error.c_str());
     return 1;
   }
   if (!sampledata::WriteSampleAlarmCondition(force, &error)) {

@@ -10,6 +10,7 @@
 
 #include "frame/CMainFrame.h"
 #include "html/CHtmlInfoDlg.h"
+#include "html/CZQHtmlManView.h"
 #include "html/CZQHtmlView.h"
 #include "html/CZQIEView.h"
 #include "html/DlgAutoInfoPrompt.h"

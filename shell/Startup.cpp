@@ -78,6 +78,11 @@
 #include "dialogs/tools/ExRightsCommands.h"
 #include "dialogs/tools/ToolDialogs.h"
 #include "dialogs/tools/DrawLineForXiaDanTools.h"
+#include "childframe/ResearchReportRoad.h"
+#include "html/ReportLinkHook.h"
+#include "info/browse/DlgDownloadAttachFile.h"
+#include "info/browse/PimPrompList.h"
+#include "info/browse/PimStockYjbg.h"
 #include "info/service/CViewInfo.h"
 #include "info/service/MemoBook.h"
 #include "info/service/ZiXunDialogs.h"
@@ -400,6 +405,15 @@ void CTerminalStartup::CreateMainFrame() {
   // The price alarms: the page frames' alarm commands and the status bar's alarm cell.
   screening::InstallPriceAlarms();
   screening::AddAlarmNotice(frame->statusBar());
+  // Downloads, research reports and the notice list: the status bar's information cell opens
+  // 信息列表; the page frame's research-report search opens 研报检索.
+  info::AddPromptListCell(frame->statusBar());
+  childframe::InstallResearchReportOpener(&info::OpenResearchReportSearch);
+  // A report file's link clicked on a page of the browser opens the download dialog.
+  html::InstallReportLinkHandler([](const std::string& address) {
+    info::ReportLink link;
+    return info::ParseReportLink(address, link) && info::OpenReportLink(nullptr, address) != 0;
+  });
   // The status bar's hypertext area (news line and index cell) when the status page is there.
   html::InstallStatusHtmlArea(*frame);
   // The hypertext bars at the top: the HTML tool bar and the top title bar, when their pages are set.
@@ -742,6 +756,10 @@ void CTerminalStartup::Shutdown() {
   datamaint::RemoveDataMaintenance();
   info::RemoveMemoBook();
   info::RemoveZiXunDialogs();
+  // Research-report dialogs still open close; their page search ends with them.
+  info::StockYjbgDialogList::Instance().CloseAll();
+  childframe::InstallResearchReportOpener({});
+  html::InstallReportLinkHandler({});
   info::InstallGradeAgreement({});
   InstallInfoBrowserPane(false);
   // The pages close as at any close, so that a page opened by name is written back.

@@ -1,7 +1,8 @@
 #include "info/browse/PimPrompList.h"
 
 #include <QtWidgets/QStatusBar>
-#include <QtWidgets/QToolButton>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
@@ -218,6 +219,23 @@ namespace {
 
 void PimOpenPromptListFromCell(QWidget* cell) { OpenPromptList(cell != nullptr ? cell->window() : nullptr); }
 
+// The status bar's information cell: a click opens the notice list.
+class CPimPromptCell : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+      // After the click has ended: the list is modal.
+      QPointer<QWidget> self(this);
+      QMetaObject::invokeMethod(
+          this, [self] { if (self) PimOpenPromptListFromCell(self); }, Qt::QueuedConnection);
+    }
+  }
+};
+
 }  // namespace
 
 void OpenPromptList(QWidget* parent) {
@@ -227,12 +245,12 @@ void OpenPromptList(QWidget* parent) {
 
 void AddPromptListCell(QStatusBar* statusBar) {
   if (statusBar == nullptr) return;
-  auto* cell = new QToolButton(statusBar);
+  // A label like the bar's other cells, so that the bar keeps its height.
+  auto* cell = new CPimPromptCell(statusBar);
   cell->setObjectName(QStringLiteral("PromptListCell"));
   cell->setText(QStringLiteral("信息"));
   cell->setToolTip(QStringLiteral("信息列表"));
-  cell->setAutoRaise(true);
-  QObject::connect(cell, &QToolButton::clicked, cell, [cell] { PimOpenPromptListFromCell(cell); });
+  cell->setCursor(Qt::PointingHandCursor);
   statusBar->addPermanentWidget(cell);
 }
 

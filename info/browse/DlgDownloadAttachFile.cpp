@@ -238,12 +238,12 @@ bool CDlgDownloadAttachFile::OnInitDialog() {
   if (!m_caption.empty()) setWindowTitle(QString::fromStdString(m_caption));
   if (!m_label.empty()) SetDlgItemText(attach::kLabel, m_label);
   if (!m_noConnection) {
-    // The information connection of the dialog's own, on the current information site.
+    // The information connection (kind 3) of the dialog's own, on the current information site.
     foundation::CCommManager::ConnectAllRequest request;
     request.window = Handle();
     request.message = m_commMessage;
     request.info = 2;
-    m_kind = 1;
+    m_kind = 3;
     m_manager.ConnectAll(request);
   }
   if (auto* name = qobject_cast<QLabel*>(GetDlgItem(attach::kFileName))) {

@@ -165,6 +165,22 @@ TEST_F(PimResearch, StopAnsweredYesEndsTheSearchWithoutAPage) {
   EXPECT_FALSE(testsupport::FileExists(testsupport::ProgramFolder() + "Setting/SearChHtml.html"));
 }
 
+TEST_F(PimResearch, ClosingDuringTheSearchWaitsForTheWorkerWhichThenCloses) {
+  pimtest::PimLoopbackHttp server;
+  server.Set("/YCPJ/YJBGByCodes.aspx?codes=600000&topcount=0",
+             {pimtest::PimLoopbackHttp::Ok("WJ,BT,BBRQ,CC\r\n5,Closing title,20240102,Desk\r\n"), 20, 30});
+  info::GetResearchReportSettings().baseAddress = server.Url("");
+  QPointer<info::CPimStockYjbg> dialog = Open();
+  dialog->SetStocks(Pointers(1));
+  ASSERT_TRUE(PimAwait([&] { return dialog->StatusText() == "正在下载..."; }));
+  dialog->OnCancel();
+  EXPECT_FALSE(dialog->IsDestroyed()) << "the window stays while its worker runs";
+  EXPECT_EQ(dialog->State(), 4);
+  ASSERT_TRUE(PimAwait([&] { return dialog.isNull() || dialog->IsDestroyed(); }));
+  // The close was honoured after the download: no page of this search.
+  EXPECT_FALSE(testsupport::FileExists(testsupport::ProgramFolder() + "Setting/SearChHtml.html"));
+}
+
 TEST_F(PimResearch, AnEleventhDialogClosesTheTenFirst) {
   std::vector<QPointer<info::CPimStockYjbg>> first;
   for (int i = 0; i < 10; ++i) first.emplace_back(Open());

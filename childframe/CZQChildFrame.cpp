@@ -36,6 +36,7 @@
 #include "frame/CMainFrame.h"
 #include "frame/CommandUi.h"
 #include "frame/RegisteredMessages.h"
+#include "childframe/ResearchReportRoad.h"
 
 namespace childframe {
 namespace {
@@ -277,6 +278,9 @@ platform::LResult CZQChildFrame::LoadStartupOptions(platform::WParam wParam,
   if (wParam == frame::GetOrvMainMessage() + kGradePromptSubCode) {
     ReadAutoUpdatePrompt(true);
     return 1;
+  }
+  if (wParam == frame::GetOrvMainMessage() + kResearchReportSubCode && lParam != 0) {
+    return OpenResearchReportSearch(*reinterpret_cast<const std::vector<const foundation::CStockRecord*>*>(lParam));
   }
   if (wParam == frame::GetOrvMainMessage() + kServerPromptSubCode && !m_serverPrompts.empty()) {
     m_lastServerPrompt = m_serverPrompts.front();

@@ -29,6 +29,7 @@
 #include "html/CZQIEView.h"
 #include "html/ZQDialogFavHis.h"
 #include "html/ZQIERelationStrSetDlg.h"
+#include "html/ReportLinkHook.h"
 #include "pages/AnalysisUnitRecord.h"
 #include "pages/CChildFrameSplit.h"
 #include "platform/Archive.h"
@@ -318,6 +319,8 @@ platform::LResult CZQHtmlManView::OnClickUrl(platform::WParam wParam, platform::
   const std::string address(reinterpret_cast<const char*>(lParam));
   const std::size_t mark = UpperAsciiText(address).find("ZQINFOZQURL");
   if (mark == std::string::npos || mark <= 1) return 1;
+  // A report file's link goes to the download dialog.
+  if (HandleReportLink(address)) return 1;
   const std::optional<TextDownload> download = ReadTextDownloadAddress(address);
   if (!download) return 0;
   StartTextDownload(*download);

@@ -1450,7 +1450,8 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
         if (!tree->isVisible()) continue;
         for (int row = 0; row < tree->topLevelItemCount(); ++row) {
           const QTreeWidgetItem* item = tree->topLevelItem(row);
-          if (item->text(0).trimmed() != name) continue;
+          // Runs of blanks count as one (the words of the command lose them).
+          if (item->text(0).simplified() != name) continue;
           const QRect rect = tree->visualItemRect(item);
           if (rect.isEmpty() || !tree->viewport()->rect().contains(rect.center())) return std::nullopt;
           return tree->viewport()->mapToGlobal(QPoint(rect.left() + 20, rect.center().y()));

@@ -79,6 +79,11 @@
 #include "dialogs/tools/ToolDialogs.h"
 #include "dialogs/tools/DrawLineForXiaDanTools.h"
 #include "info/browse/InfoBrowseStartup.h"
+#include "childframe/ResearchReportRoad.h"
+#include "html/ReportLinkHook.h"
+#include "info/browse/DlgDownloadAttachFile.h"
+#include "info/browse/PimPrompList.h"
+#include "info/browse/PimStockYjbg.h"
 #include "info/service/CViewInfo.h"
 #include "info/service/DlgToolBarInfoTree.h"
 #include "info/service/ViewInfoIndex.h"
@@ -408,6 +413,15 @@ void CTerminalStartup::CreateMainFrame() {
   // The price alarms: the page frames' alarm commands and the status bar's alarm cell.
   screening::InstallPriceAlarms();
   screening::AddAlarmNotice(frame->statusBar());
+  // Downloads, research reports and the notice list: the status bar's information cell opens
+  // 信息列表; the page frame's research-report search opens 研报检索.
+  info::AddPromptListCell(frame->statusBar());
+  childframe::InstallResearchReportOpener(&info::OpenResearchReportSearch);
+  // A report file's link clicked on a page of the browser opens the download dialog.
+  html::InstallReportLinkHandler([](const std::string& address) {
+    info::ReportLink link;
+    return info::ParseReportLink(address, link) && info::OpenReportLink(nullptr, address) != 0;
+  });
   // The status bar's hypertext area (news line and index cell) when the status page is there.
   html::InstallStatusHtmlArea(*frame);
   // The hypertext bars at the top: the HTML tool bar and the top title bar, when their pages are set.
@@ -769,6 +783,10 @@ void CTerminalStartup::Shutdown() {
   datamaint::RemoveDataMaintenance();
   info::RemoveMemoBook();
   info::RemoveZiXunDialogs();
+  // Research-report dialogs still open close; their page search ends with them.
+  info::StockYjbgDialogList::Instance().CloseAll();
+  childframe::InstallResearchReportOpener({});
+  html::InstallReportLinkHandler({});
   info::InstallGradeAgreement({});
   InstallInfoBrowserPane(false);
   info::InstallInfoBrowser(false);

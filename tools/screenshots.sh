@@ -3437,6 +3437,76 @@ beside_server "$work/server" --info "$work/info"
 group grade_wizard_steps
 quit_terminal
 
+# 4. Downloads, research reports and the notice list, beside the server with its research-report
+# server (files sent slowly) and the signed-in user 测试员, whose ring of pushed notices holds twenty
+# notices written twenty-five times. The status bar's information cell opens 信息列表, newest first
+# (21s). 研报检索 on the hits of the selection window fetches their reports and the browser shows
+# the page (21r); a click on a report's title downloads the file in "下载..." with its progress (21q).
+python3 - <<'PY'
+import os, struct
+folder = "Temp/测试员/2"
+os.makedirs(folder, exist_ok=True)
+def letters(data):
+    out = []
+    for b in data:
+        v = b - 256 if b > 127 else b
+        low, high = int(v % 16) if v >= 0 else -((-v) % 16), int(v / 16)
+        out.append(chr(ord("A") + low) + chr(ord("A") + high))
+    return "".join(out)
+lines = ["[PROMP]", "LISTCOUNT=20", "LIST=5"]
+slots = {}
+for n in range(25):
+    record = bytearray(340)
+    struct.pack_into("<h", record, 0, 2310)
+    struct.pack_into("<i", record, 16, 500 + n)
+    path = ("D:\\info\\col%d.txt" % n).encode()
+    record[20:20 + len(path)] = path
+    struct.pack_into("<ii", record, 87, 20240301 + n, 90000 + n * 100)
+    title = ("盘中公告：第%d号 上市公司重要事项提示" % n).encode("gbk")
+    record[95:95 + len(title)] = title
+    slots[n % 20] = letters(record)
+lines += ["%d=%s" % (k, v) for k, v in sorted(slots.items())]
+open(os.path.join(folder, "PrompList.dat"), "wb").write(("\r\n".join(lines) + "\r\n").encode("gbk"))
+PY
+info_download_steps() {
+  local rows=-1 same=0 first code title
+  click_on left "widget PromptListCell"
+  ask "await listrows 信息列表" "listrows "; echo "$reply" | cut -c1-300 >&2
+  focus_dialog "信息列表"
+  sleep 0.5
+  shot 21s-notice-list
+  close_dialog "信息列表"
+  ask "await window 信息列表 !1" "window "
+  xdotool windowfocus --sync "$window"
+  act "menu 功能>选股系统..."
+  ask "await window 条件选股" "window 条件选股"
+  act "key Return"
+  ask "await listrows 条件选股" "listrows 条件选股"
+  while [ "$same" -lt 3 ]; do
+    sleep 1
+    ask "listrows 条件选股"
+    first=${reply#listrows 条件选股 }
+    if [ "${first%% *}" = "$rows" ]; then same=$((same + 1)); else same=0; rows=${first%% *}; fi
+  done
+  first=${first#* }
+  code=${first%%:*}
+  click_on left "widget SelectionResearchButton"
+  ask "await browser =page:SearChHtml.html" "browser "; echo "$reply" | cut -c1-300 >&2
+  close_dialog "条件选股"
+  xdotool windowfocus --sync "$window"
+  sleep 1.5
+  shot 21r-research-report-page
+  title="${code}深度报告:业绩,估值与展望"
+  click_on left "htmllink $title"
+  ask "await window 下载..." "window "
+  sleep 1.2
+  shot 21q-attachment-download-progress
+  ask "await window 下载... !1" "window "
+}
+beside_server "$work/server" --site-user 测试员 --reports 60
+group info_download_steps
+quit_terminal
+
 # 5. The HTML tool bar at the top of the main window (Face/1/10/htmlToolbar.htm): its buttons pop up
 # the multi-chart and multi-period menus of "FilterMenu.cfg" and open the user-information pop-up,
 # placed at the bottom right of the page by its page's title; without that page the pop-up asks for

@@ -43,6 +43,8 @@ constexpr int kCrossAboveIndex = 4;
 // Host command of the range dialog and its answer to this window.
 constexpr std::int32_t kHostRangeDialog = 2;
 constexpr platform::WParam kRangeChosen = 1;
+// The page frame's sub-code of "ORV_GET_ORVMAIN" for a research-report search of stocks.
+constexpr platform::WParam kResearchReportSubCode = 111;
 constexpr const char* kReportLater = "选股结果表暂不可用，选出的股票列在下面。";
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
@@ -138,6 +140,8 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   m_execute = new QPushButton(QStringLiteral("执行"), this);
   m_stop = new QPushButton(QStringLiteral("停止"), this);
   auto* report = new QPushButton(QStringLiteral("结果表..."), this);
+  auto* reports = new QPushButton(QStringLiteral("研报检索"), this);
+  reports->setObjectName(QStringLiteral("SelectionResearchButton"));
   m_intelligent = new QPushButton(QStringLiteral("智能选股"), this);
   m_progress = new QProgressBar(this);
   buttons->addWidget(m_execute);
@@ -146,6 +150,7 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   setTabOrder(m_execute, m_intelligent);
   buttons->addWidget(m_stop);
   buttons->addWidget(report);
+  buttons->addWidget(reports);
   buttons->addWidget(m_progress, 1);
   layout->addLayout(buttons);
   m_hits = new QTreeWidget(this);
@@ -168,6 +173,7 @@ CSelectStockDlg::CSelectStockDlg(std::uint32_t owner, formula::CFormulaNameMap* 
   connect(m_intelligent, &QPushButton::clicked, this, [this] { ExecuteIntelligent(); });
   connect(rangeButton, &QPushButton::clicked, this, [this] { ChooseRange(); });
   connect(report, &QPushButton::clicked, this, [this] { m_status->setText(QString::fromUtf8(kReportLater)); });
+  connect(reports, &QPushButton::clicked, this, [this] { SearchReportsOfHits(); });
   FillFormulas();
   // The A shares of both exchanges until the user chooses a range.
   std::vector<foundation::CStockRecord> shares;
@@ -342,6 +348,19 @@ void CSelectStockDlg::ShowIntelligentHits() {
     if (found != m_range.end()) row->setText(1, Text(found->Name()));
   }
   m_found = static_cast<std::int32_t>(codes.size());
+}
+
+void CSelectStockDlg::SearchReportsOfHits() {
+  // The hits in their order, as the instruments of the range (a code the range lacks is skipped).
+  std::vector<const foundation::CStockRecord*> stocks;
+  for (int row = 0; row < m_hits->topLevelItemCount(); ++row) {
+    const std::string code = m_hits->topLevelItem(row)->text(0).toStdString();
+    const auto found = std::find_if(m_range.begin(), m_range.end(),
+                                    [&code](const foundation::CStockRecord& stock) { return stock.GetCodeText() == code; });
+    stocks.push_back(found != m_range.end() ? &*found : nullptr);
+  }
+  static const platform::MessageId orvMain = platform::RegisterMessage("ORV_GET_ORVMAIN");
+  platform::SendMessage(m_owner, orvMain, orvMain + kResearchReportSubCode, reinterpret_cast<platform::LParam>(&stocks));
 }
 
 void CSelectStockDlg::StopRun() {

@@ -62,6 +62,8 @@ class CSelectStockDlg : public platform::Window {
   // "IntelligentSelect.ini" and listed when the run ends.
   void ExecuteIntelligent();
   void StopRun();
+  // 研报检索: the page frame searches the research reports of the hits.
+  void SearchReportsOfHits();
   void ChooseRange();
   // The instruments the run is for (the range dialog's choice, at first the A shares).
   void SetRange(std::vector<foundation::CStockRecord> range);

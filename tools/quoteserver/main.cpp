@@ -1,6 +1,9 @@
 // The test quote server program: quoteserver --port N [--server-id N] [--login-flags N]
 // [--capability N] [--user NAME] [--compress-above N] [--push-ms N] [--commentary-ms N] [--write-sites FILE]
-// [--data FOLDER] [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]. It answers from the local store of its program
+// [--data FOLDER] [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]
+// [--site-user NAME] [--reports PAUSE_MS]. --site-user names the sign-in user in the site it writes;
+// --reports also serves research reports over HTTP (files sent with that pause between slices) and
+// names that server in the profile beside the sites file. It answers from the local store of its program
 // folder (its own folder); with --data it serves the whole market data of that program folder
 // instead (code tables, rows and snapshots). With --refuse it refuses every sign-in with a reason
 // of N bytes (0: an empty one). It listens on 127.0.0.1, prints "listening on 127.0.0.1:<port>"
@@ -32,6 +35,8 @@
 #include "marketdata/StockFiles.h"
 #include "tools/quoteserver/ProgramFolderData.h"
 #include "tools/quoteserver/QuoteServer.h"
+#include "tools/quoteserver/ReportHttpServer.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -46,10 +51,11 @@ bool ParseNumber(const char* text, long long low, long long high, long long& out
 
 // Names the server as the current quote site of a "Communication.ini", keeping what else the file
 // holds, and asks the terminal to connect when its first page is shown.
-bool WriteSites(const std::string& file, std::uint16_t port) {
+bool WriteSites(const std::string& file, std::uint16_t port, const std::string& siteUser) {
   foundation::CSiteSettings sites;
   CommParams site;
   site.siteName = "行情测试服务器";
+  site.siteText1 = siteUser;
   site.address = "127.0.0.1";
   site.port = port;
   foundation::SitePublicBlock block;
@@ -63,7 +69,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
                " [--user NAME] [--compress-above N] [--push-ms N] [--commentary-ms N] [--write-sites FILE] [--data FOLDER]"
-               " [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]\n");
+               " [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]"
+               " [--site-user NAME] [--reports PAUSE_MS]\n");
   return 2;
 }
 
@@ -78,6 +85,8 @@ int main(int argc, char** argv) {
   std::string infoFolder;
   std::string infoNotice;
   bool serveInfo = false;
+  std::string siteUser;
+  int reportPauseMs = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -96,6 +105,10 @@ int main(int argc, char** argv) {
       sitesFile = value;
     } else if (option == "--data") {
       dataFolder = value;
+    } else if (option == "--site-user") {
+      siteUser = value;
+    } else if (option == "--reports" && ParseNumber(value, 0, 10000, n)) {
+      reportPauseMs = static_cast<int>(n);
     } else if (option == "--user") {
       options.requiredUser = value;
     } else if (option == "--compress-above" && ParseNumber(value, 0, 1 << 30, n)) {
@@ -145,7 +158,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
     return 1;
   }
-  if (!sitesFile.empty() && !WriteSites(sitesFile, server.Port())) {
+  // The research-report server, named in the terminal's profile beside the sites file.
+  std::unique_ptr<quoteserver::ReportHttpServer> reports;
+  if (reportPauseMs >= 0) {
+    reports = std::make_unique<quoteserver::ReportHttpServer>(reportPauseMs);
+    if (!reports->Start(&error)) {
+      std::fprintf(stderr, "quoteserver: %s\n", error.c_str());
+      return 1;
+    }
+    if (!sitesFile.empty()) {
+      const std::string profile = sitesFile.substr(0, sitesFile.find_last_of('/') + 1) + "FennoStar.ini";
+      platform::WriteProfileString(profile, "SETURL", "ReportServer",
+                                   "http://127.0.0.1:" + std::to_string(reports->Port()));
+    }
+  }
+  if (!sitesFile.empty() && !WriteSites(sitesFile, server.Port(), siteUser)) {
     std::fprintf(stderr, "quoteserver: cannot write %s\n", sitesFile.c_str());
     return 1;
   }

@@ -20,6 +20,7 @@
 #include "tools/sampledata/FunctionHelpTexts.h"
 #include "tools/sampledata/HtmlPages.h"
 #include "tools/sampledata/NoticePictures.h"
+#include "tools/sampledata/ReportTemplate.h"
 #include "tools/sampledata/SampleAlarmCondition.h"
 #include "tools/sampledata/SampleBrowserUnitPage.h"
 #include "tools/sampledata/SampleNotices.h"
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
   }
   if (!sampledata::InstallSamplePlugin(QCoreApplication::applicationDirPath().toStdString(), force, &error)) {
     std::fprintf(stderr, "sample plug-in: %s\n", error.c_str());
+    return 1;
+  }
+  if (!sampledata::WriteReportTemplate(force, &error)) {
+    std::fprintf(stderr, "report template: %s\n", error.c_str());
     return 1;
   }
   if (!sampledata::WriteSampleHomePage(force, &error)) {

@@ -1,0 +1,17 @@
+#pragma once
+// Report links of the pages the browser page shows ("<url>&ZQINFOZQURL&<id>&<type>", the link form
+// of downloadable report files): a clicked one goes to the download dialog of the information
+// client, which the start-up installs here. Until then, or when the handler does not take the
+// address, the browser page fetches the address as a text of its own. User-interface thread.
+
+#include <functional>
+#include <string>
+
+namespace html {
+
+// true when the handler took the address.
+using ReportLinkHandler = std::function<bool(const std::string& address)>;
+void InstallReportLinkHandler(ReportLinkHandler handler);
+bool HandleReportLink(const std::string& address);
+
+}  // namespace html

@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "shell/InfoBrowserPane.h"
+#include "shell/StartupInfoLinks.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
@@ -529,6 +530,8 @@ void CTerminalStartup::CreateMainFrame() {
   InstallInfoBrowserPane(true);
   // 资讯浏览: the information browser, from the intraday markers and Ctrl+Enter on a K-line bar.
   info::InstallInfoBrowser(true);
+  // The left tree bar's entries, the news bar's notices and the corner prompts open it as well.
+  InstallInfoBrowserLinks(true);
   // The links of the HTML pages: the browser page shows their addresses, code links choose their
   // contract in the contract dialog, "page" opens a saved page.
   html::InstallHtmlLinkTargets();
@@ -790,6 +793,7 @@ void CTerminalStartup::Shutdown() {
   info::InstallGradeAgreement({});
   InstallInfoBrowserPane(false);
   info::InstallInfoBrowser(false);
+  InstallInfoBrowserLinks(false);
   // The pages close as at any close, so that a page opened by name is written back.
   pages::SetShuttingDown(true);
   pages::CloseAllPages(nullptr);

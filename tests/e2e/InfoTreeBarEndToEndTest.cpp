@@ -86,9 +86,11 @@ TEST_F(TerminalTest, TheInformationMinesUnitListsTheInstrumentsTitles) {
   EXPECT_EQ(kept.size(), 520u);
   EXPECT_NE(platform::GbkToUtf8(kept).find("财务分析"), std::string::npos);
   ASSERT_TRUE(terminal.Do("menu 窗口>资讯树"));
-  // Its entry opens the favourites in the information browser, which is not there yet.
+  // Its entry opens the favourites in the information browser: the kept title as its one row.
   ASSERT_TRUE(ClickAt(terminal, "left", "treeitem 资讯收藏"));
-  EXPECT_TRUE(terminal.WaitForLine("box 「资讯浏览」暂不可用").has_value());
+  const std::string browser = terminal.Ask("await infobrowser =caption=资讯浏览", "infobrowser ");
+  EXPECT_NE(browser.find(" rows:1 "), std::string::npos) << browser;
+  EXPECT_NE(browser.find("财务分析"), std::string::npos) << browser;
   EXPECT_NE(terminal.Ask("infotree", "infotree ").find("我的资讯[我的收藏[资讯收藏],我的检索]"), std::string::npos);
   Quit(terminal);
 }

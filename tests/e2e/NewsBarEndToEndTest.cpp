@@ -75,6 +75,13 @@ TEST_F(NewsBarEndToEnd, TheDockedBarShowsNewsNoticesAndLiveQuotesOfTheFavourites
   ASSERT_TRUE(terminal.Do("pick 浮动显示"));
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "newsbaritem -1"));
   EXPECT_NE(terminal.Ask("await newsbar =floating:1", "newsbar ").find("floating:1"), std::string::npos);
+
+  // 查看当前实时公告 opens a notice in the information browser among the notice file's records.
+  ASSERT_TRUE(terminal.Do("pick 查看当前实时公告>关于元旦假期休市安排的公告"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "right", "newsbaritem 0"));
+  const std::string notices = terminal.Ask("await infobrowser =caption=", "infobrowser ");
+  EXPECT_NE(notices.find(" rows:3 "), std::string::npos) << notices;
+  EXPECT_NE(notices.find("关于元旦假期休市安排的公告"), std::string::npos) << notices;
   Quit(terminal);
   // The settings record keeps the choices for the next run.
   platform::ClearProfileCache();

@@ -11,6 +11,7 @@
 #include "foundation/CommParamsFile.h"
 #include "foundation/ProgramPaths.h"
 #include "frame/AppProfile.h"
+#include "info/service/ZQFloatWnd.h"
 #include "platform/Profile.h"
 
 namespace newsbar {
@@ -73,14 +74,9 @@ std::vector<std::string_view> SplitOnSemicolons(std::string_view text) {
 }  // namespace
 
 bool IsCommentaryCategoryShown(int category, bool ignoreSwitch) {
-  const std::string path = frame::AppProfilePath();
-  if (!ignoreSwitch && platform::ReadProfileInt(path, kUserDataSection, kRealtimeInfoOpenKey, 1) == 0) return false;
-  const std::string hidden = platform::ReadProfileString(path, kUserDataSection, kHiddenCategoriesKey, "");
-  for (std::string_view part : SplitOnSemicolons(hidden)) {
-    part = TrimmedCommentaryPart(part);
-    if (!part.empty() && CommentaryNumber(part) == category) return false;
-  }
-  return true;
+  // The same rule as the floating commentary window's for its columns.
+  if (category < 0 || category > 0xFFFF) return true;
+  return info::CZQFloatWnd::IsColumnEnabled(static_cast<std::uint16_t>(category), ignoreSwitch);
 }
 
 SiteNameLookup InstallSiteNameLookup(SiteNameLookup lookup) { return std::exchange(SiteNameLookupSlot(), std::move(lookup)); }

@@ -1192,6 +1192,7 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
   if (what == QStringLiteral("lvl2edge")) return Level2EdgePoint(words.value(2).toInt());
   if (what == QStringLiteral("lvl2tab")) return Level2TabPoint(words.value(2));
   if (what == QStringLiteral("infotab")) return InfoTabPoint(words.value(2));
+  if (what == QStringLiteral("infotabrow")) return InfoTabRowPoint(words.value(2).toInt());
   if (what == QStringLiteral("side")) {
     const pages::CViewCutPage* side = SidePage();
     if (side == nullptr || !side->IsRightHandPage() || side->width() <= 0) return std::nullopt;

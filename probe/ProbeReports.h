@@ -279,5 +279,7 @@ std::optional<QPoint> Level2EdgePoint(int id);
 std::optional<QPoint> Level2TabPoint(const QString& text);
 // A tab of the information page's title strip by its text (a title, "^" or "配置^").
 std::optional<QPoint> InfoTabPoint(const QString& text);
+// A row of the list an information page's title strip shows in list mode, by its index.
+std::optional<QPoint> InfoTabRowPoint(int row);
 
 }  // namespace probe

@@ -181,6 +181,8 @@ void BuildInsertContentMenu() {
   build.Code(0, "000001");
   build.Item(&root, 40538, "资讯索引", "CViewInfoIndex", 163, 0);
   build.Item(&root, 40539, "个股资料", "CViewInfo", 80, 96);
+  // The information page of the special columns: its title tabs shown as a list of rows.
+  build.Item(&root, 40540, "特色资讯", "CViewInfo", 80, 101);
   build.Code(0x1101, "000001");
   build.Item(&root, 40584, "成交明细表", "CViewDetail", 97, 0);
   build.Item(nullptr, 40585, "分价表", "CViewDetail", 98, 0);

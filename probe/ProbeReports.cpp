@@ -1200,6 +1200,7 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
   if (what == QStringLiteral("infohead") || what == QStringLiteral("inforow") || what == QStringLiteral("infodivider") ||
       what == QStringLiteral("trendmarker")) return InfoBrowsePoint(words);
   if (what == QStringLiteral("newsbaritem")) return NewsBarItemPoint(words.value(2).toInt());
+  if (what == QStringLiteral("infotabrow")) return InfoTabRowPoint(words.value(2).toInt());
   if (what == QStringLiteral("side")) {
     const pages::CViewCutPage* side = SidePage();
     if (side == nullptr || !side->IsRightHandPage() || side->width() <= 0) return std::nullopt;

@@ -310,5 +310,7 @@ std::optional<QPoint> InfoBrowsePoint(const QStringList& words);
 std::string NewsBarReport();
 // The middle of the shown part of the news bar's item N, or of its operation button for -1.
 std::optional<QPoint> NewsBarItemPoint(int index);
+// A row of the list an information page's title strip shows in list mode, by its index.
+std::optional<QPoint> InfoTabRowPoint(int row);
 
 }  // namespace probe

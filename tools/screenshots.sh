@@ -2929,6 +2929,16 @@ tab_label_steps() {
   sleep 0.5
   shot 64c-right-tab-settings
   close_dialog "右侧页签设置"
+  # 插入内容 → 特色资讯 in a split page's unit: the special-columns page of 600000 with its titles
+  # as rows of a list in place of the painted tabs.
+  open_code 600000
+  act "menu 系统>拆分页面"
+  act "pick 插入内容>特色资讯"
+  click_on right "unit 0"
+  ask "await infoview =rows=" "infoview "; echo "$reply" >&2
+  sleep 1
+  shot 64d-tab-strip-list-mode
+  close_tab 拆分页面
 }
 group tab_label_steps
 group linked_instrument_steps

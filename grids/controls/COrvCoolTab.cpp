@@ -205,6 +205,13 @@ CCoolTabItem* COrvCoolTab::GetItemPtr(int n) const {
 }
 
 int COrvCoolTab::GetItem(int n, CCoolTabItemQuery& query) const {
+  if (IsListMode()) {
+    // In list mode only the row's value is asked for: the list keeps it with the row's copy.
+    const ListRowRecord* row = ListBox()->RowRecord(n);
+    if (row == nullptr || (query.mask & CCoolTabItemQuery::kData) == 0) return 0;
+    query.data = row->data;
+    return 1;
+  }
   const CCoolTabItem* item = GetItemPtr(n);
   if (item == nullptr) return 0;
   if ((query.mask & CCoolTabItemQuery::kText) != 0) {

@@ -99,6 +99,15 @@ TEST_F(CoolTabListMode, TheStripsItemsAreTheRowsOfItsList) {
   EXPECT_EQ(strip->GetCurSel(), 1);
   // The strip's own items are not touched meanwhile.
   EXPECT_EQ(strip->GetItemPtr(0), nullptr);
+  // The value of a row is asked through the strip (the information page finds the title of the
+  // row chosen so); nothing else of a row is, and a row past the end has none.
+  grids::CCoolTabItemQuery query;
+  query.mask = grids::CCoolTabItemQuery::kData;
+  ASSERT_EQ(strip->GetItem(1, query), 1);
+  EXPECT_EQ(query.data, 12u);
+  EXPECT_EQ(strip->GetItem(3, query), 0);
+  query.mask = grids::CCoolTabItemQuery::kText;
+  EXPECT_EQ(strip->GetItem(0, query), 0);
 
   // A row taken out: the rows after it keep their own copies.
   EXPECT_EQ(strip->DeleteItem(0), 1);

@@ -2047,8 +2047,15 @@ kline_data_edit_steps() {
   sleep 0.3
   xdotool windowfocus --sync "$window"
 }
+# A terminal that has not ended 20 s after 退出系统 (a question left on the screen, say) is stopped,
+# with a note in the log, so that the run goes on.
 quit_terminal() {
   act "menu 系统>退出系统"
+  for _ in $(seq 1 40); do kill -0 "$TERMINAL_PID" 2>/dev/null || break; sleep 0.5; done
+  if kill -0 "$TERMINAL_PID" 2>/dev/null; then
+    echo "the terminal did not exit after 退出系统" >&2
+    kill "$TERMINAL_PID" 2>/dev/null || true
+  fi
   wait "$TERMINAL_PID" || true
   echo quit >&"$to_server"
   wait "$SERVER_PID" || true
@@ -3424,6 +3431,7 @@ grade_wizard_steps() {
     ask "await dialog $title =等级对应费用明细表" "dialog "
     case "$reply" in *等级对应费用明细表*) break ;; esac
   done
+  case "$reply" in *等级对应费用明细表*) ;; *) echo "the grade wizard's fee table did not come" >&2; return 1 ;; esac
   click_on left "listrow 贵宾资讯"
   click_on left "control 10403"
   sleep 0.5
@@ -3608,15 +3616,7 @@ browser_steps() {
 }
 # After the pop-up the terminal may stay up once its window has closed under the virtual display:
 # it is ended after a while.
-quit_browser_terminal() {
-  act "menu 系统>退出系统"
-  for _ in $(seq 1 40); do kill -0 "$TERMINAL_PID" 2>/dev/null || break; sleep 0.5; done
-  kill "$TERMINAL_PID" 2>/dev/null || true
-  wait "$TERMINAL_PID" || true
-  echo quit >&"$to_server"
-  wait "$SERVER_PID" || true
-  exec {to_terminal}>&- {from_terminal}<&- {to_server}>&- {from_server}<&-
-}
+quit_browser_terminal() { quit_terminal; }
 beside_server "$work/server"
 group browser_steps
 quit_browser_terminal

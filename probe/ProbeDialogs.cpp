@@ -5,6 +5,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDockWidget>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
@@ -129,6 +130,11 @@ std::string ToolBarsReport(const CMainFrame& frame) {
   for (const QToolBar* bar : frame.findChildren<QToolBar*>()) {
     if (bar->windowTitle().isEmpty()) continue;
     bars += (bars.empty() ? "" : " ") + bar->windowTitle().toStdString() + ":" + (bar->isVisible() ? "1" : "0");
+  }
+  // Bars docked at the frame's sides (the left tree bar).
+  for (const QDockWidget* dock : frame.findChildren<QDockWidget*>()) {
+    if (dock->windowTitle().isEmpty()) continue;
+    bars += (bars.empty() ? "" : " ") + dock->windowTitle().toStdString() + ":" + (dock->isVisible() ? "1" : "0");
   }
   // The active page frame's own bar above its page.
   if (const childframe::CZQChildFrame* child = childframe::GetActiveChildFrame(); child != nullptr && child->ToolBar()) {

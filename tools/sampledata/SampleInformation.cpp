@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/ProgramPaths.h"
@@ -276,6 +277,11 @@ bool WriteSampleInformation(bool replace, std::string* error) {
   const std::string infoData = foundation::GetPathByKind(foundation::path_kind::kInfoData);
   for (const SampleStockInfo& stock : SampleStocks()) {
     for (const char* kind : {"F10资讯路径/", "盘后资讯路径/"}) {
+      // 600000's after-close items are the server items written below.
+      if (std::string_view(kind) == "盘后资讯路径/" && std::string_view(stock.code) == "600000" &&
+          std::string_view(stock.market) == "上证") {
+        continue;
+      }
       const std::string folder = infoData + kLocalInfoProvider + "/" + stock.market + kind;
       if (!WriteStockInformation(folder, stock, replace, error)) return false;
     }

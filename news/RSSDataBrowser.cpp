@@ -45,9 +45,15 @@ void RegisterRssPanelTemplate() {
 
 platform::CObject* CreateRssDataBrowserByName() { return new CRSSDataBrowser(); }
 
+// An all-rights user, or right 20 in the user's own list (the main frame's own entry of the right,
+// value 0, takes nothing away).
 bool RssPanelForbidden() {
   settings::CSysConfig* config = settings::GetSysConfig();
-  return config != nullptr && config->UserRights().HasRight(kRssNoPanelRight);
+  if (config == nullptr) return false;
+  const settings::CUserRights& rights = config->UserRights();
+  const auto entry = rights.functions.find(kRssNoPanelRight);
+  return (rights.values[3] & settings::CUserRights::kAllRights) != 0 ||
+         (entry != rights.functions.end() && entry->second != 0);
 }
 
 }  // namespace
@@ -93,6 +99,7 @@ int DestroyRSSNewsPanel(IRSSNewsPanel* panel) {
 }
 
 void InstallRSSNewsPanel() {
+
   charts::InstallNewsListWindowMaker(
       [](platform::Window* parent) -> charts::INewsListWindow* { return CreateRSSNewsPanel(parent); });
 }

@@ -271,4 +271,10 @@ std::optional<QPoint> Level2TabPoint(const QString& text);
 // A tab of the information page's title strip by its text (a title, "^" or "配置^").
 std::optional<QPoint> InfoTabPoint(const QString& text);
 
+// The industry news: the news panel of the intraday pane ("newspanel -" without one), the article
+// window ("newsdetail -" without one) and the screen point of a panel row (ProbeNews.cpp).
+std::string NewsPanelReport();
+std::string NewsDetailReport();
+std::optional<QPoint> NewsRowPoint(int row);
+
 }  // namespace probe

@@ -46,8 +46,18 @@ class RSSDataBrowserTest : public ::testing::Test {
   news::IRSSNewsPanel* panel = nullptr;
 };
 
-TEST_F(RSSDataBrowserTest, RightTwentyMakesNoPanel) {
-  settings::GetSysConfig()->UserRights().Grant(20);
+TEST_F(RSSDataBrowserTest, RightTwentyOfTheUserMakesNoPanel) {
+  settings::CUserRights& rights = settings::GetSysConfig()->UserRights();
+  // The main frame's own entry of the right takes nothing away.
+  rights.Grant(20, 0);
+  Make();
+  EXPECT_EQ(news::DestroyRSSNewsPanel(panel), 1);
+  panel = nullptr;
+  // The right in the user's list, or all rights: no panel.
+  rights.FillFromRightsText("FunList=3;20");
+  EXPECT_EQ(news::CreateRSSNewsPanel(&parent), nullptr);
+  rights.Clear();
+  rights.values[3] = settings::CUserRights::kAllRights;
   EXPECT_EQ(news::CreateRSSNewsPanel(&parent), nullptr);
   EXPECT_EQ(news::DestroyRSSNewsPanel(nullptr), 0);
 }

@@ -11,7 +11,9 @@
 // sends every client TEXT (with "\n" for a line break) as a message for the pop-up message page, "quit" ends
 // it (so does the end of the input). With --info it is the loopback information server too: forward
 // packets are answered from the table files of FOLDER (InfoAnswers.h), and --info-notice sends one
-// notice record before the first information answer.
+// notice record before the first information answer. With --http-folder it also serves that
+// folder over HTTP on 127.0.0.1 (port --http-port, default 17710), as the news sites of the
+// terminal's news feeds.
 
 #include <cerrno>
 #include <chrono>
@@ -27,6 +29,7 @@
 
 #include "foundation/SiteSettings.h"
 #include "marketdata/StockFiles.h"
+#include "tools/quoteserver/FolderHttpServer.h"
 #include "tools/quoteserver/ProgramFolderData.h"
 #include "tools/quoteserver/QuoteServer.h"
 
@@ -60,7 +63,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
                " [--user NAME] [--compress-above N] [--push-ms N] [--write-sites FILE] [--data FOLDER]"
-               " [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]\n");
+               " [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]"
+               " [--http-folder DIR] [--http-port N]\n");
   return 2;
 }
 
@@ -75,6 +79,8 @@ int main(int argc, char** argv) {
   std::string infoFolder;
   std::string infoNotice;
   bool serveInfo = false;
+  std::string httpFolder;
+  std::uint16_t httpPort = 17710;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -105,6 +111,10 @@ int main(int argc, char** argv) {
     } else if (option == "--info-notice") {
       infoNotice = value;
       serveInfo = true;
+    } else if (option == "--http-folder") {
+      httpFolder = value;
+    } else if (option == "--http-port" && ParseNumber(value, 0, 65535, n)) {
+      httpPort = static_cast<std::uint16_t>(n);
     } else if (option == "--files") {
       startup.folder = value;
     } else if (option == "--login-days" && ParseNumber(value, 0, 3650, n)) {
@@ -135,6 +145,14 @@ int main(int argc, char** argv) {
     // them.
     marketdata::LoadStockFiles("");
     server.Answers().SetAnswerer(quoteserver::LocalStoreAnswerer());
+  }
+  std::unique_ptr<quoteserver::FolderHttpServer> web;
+  if (!httpFolder.empty()) {
+    web = std::make_unique<quoteserver::FolderHttpServer>(httpFolder, httpPort);
+    if (!web->Listen()) {
+      std::fprintf(stderr, "quoteserver: cannot listen for HTTP on port %u\n", static_cast<unsigned>(httpPort));
+      return 1;
+    }
   }
   if (!server.Start(&error)) {
     std::fprintf(stderr, "quoteserver: %s\n", error.c_str());

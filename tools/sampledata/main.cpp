@@ -17,6 +17,7 @@
 #include "platform/ProgramFolder.h"
 #include "tools/sampledata/FunctionHelpTexts.h"
 #include "tools/sampledata/HtmlPages.h"
+#include "tools/sampledata/NewsFeedFiles.h"
 #include "tools/sampledata/SampleAlarmCondition.h"
 #include "tools/sampledata/SampleData.h"
 #include "tools/sampledata/SampleHomePage.h"
@@ -81,6 +82,11 @@ int main(int argc, char** argv) {
   if (!sampledata::WriteStatusPageFiles(force, &error) || !sampledata::WriteBrowserPageFiles(force, &error) || (htmlMenu && !sampledata::WriteHtmlMenuPage(force, &error)) ||
       (htmlToolBar && !sampledata::WriteHtmlToolBarFiles(force, &error))) {
     std::fprintf(stderr, "html pages: %s\n", error.c_str());
+    return 1;
+  }
+  // The industry news: the article page template, the feeds' hosts and two small feeds.
+  if (!sampledata::WriteNewsFeedFiles(force, &error)) {
+    std::fprintf(stderr, "news feeds: %s\n", error.c_str());
     return 1;
   }
   if (!sampledata::WriteSampleAlarmCondition(force, &error)) {

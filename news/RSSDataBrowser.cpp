@@ -150,8 +150,8 @@ void CRSSDataBrowser::OnSize(int width, int height) {
 bool CRSSDataBrowser::eventFilter(QObject* watched, QEvent* event) {
   // The flat cover follows the list's scroll bar.
   if (!m_destroying && watched == &m_list && m_list.Cover().HasWindow() &&
-      (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Paint)) {
-    if (event->type() != QEvent::Paint) m_list.Cover().Reposition();
+      (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    m_list.Cover().Reposition();
   }
   return COrvBaseDialog::eventFilter(watched, event);
 }

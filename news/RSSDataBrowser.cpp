@@ -137,7 +137,8 @@ bool CRSSDataBrowser::OnInitDialog() {
     m_list.setFont(config->Font(kRssListFont).GetFont());
   }
   m_list.viewport()->update();
-  return true;
+  // The panel is a pane of the page: the focus stays where it was.
+  return false;
 }
 
 void CRSSDataBrowser::OnSize(int width, int height) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 #include <string>
 
@@ -63,7 +64,18 @@ TEST_F(RSSDataBrowserTest, RightTwentyOfTheUserMakesNoPanel) {
 }
 
 TEST_F(RSSDataBrowserTest, ColumnsFollowTheWidthAndTheRectangleMovesOnce) {
+  // The panel is made while a page has the focus: the focus stays there.
+  auto* focused = new QLineEdit(&parent);
+  auto* next = new QLineEdit(&parent);
+  focused->show();
+  next->show();
+  parent.activateWindow();
+  focused->setFocus();
+  rsstest::RunEventsFor(20);
+  ASSERT_EQ(parent.focusWidget(), focused);
   news::CRSSDataBrowser& browser = Make();
+  rsstest::RunEventsFor(20);
+  EXPECT_EQ(parent.focusWidget(), focused);
   EXPECT_TRUE(browser.isHidden());
   EXPECT_EQ(browser.geometry(), QRect(0, 0, 0, 0));
   ASSERT_EQ(browser.List().GetColumnCount(), 3);

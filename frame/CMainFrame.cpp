@@ -119,6 +119,7 @@ class CMainMessageWindow : public platform::Window {
 };
 
 constexpr std::int32_t kRightFunction20 = 20;
+constexpr std::int32_t kRightFunction20Own = 0;
 
 // The buttons of the main tool bar and of the line-study tool bar (0: a separator).
 constexpr std::uint32_t kMainToolBarButtons[] = {30013, 30012, 0,     29844, 29848, 29849, 29850, 29851, 0,
@@ -187,7 +188,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   m_homePicture->hide();
   m_statusPane->setText(QStringLiteral("就绪"));
   resize(1280, 800);
-  settings::GetSysConfig()->UserRights().Grant(kRightFunction20, kRightFunction20);
+  // The program's own entry of right 20 (value 0) gives the intraday pages their plain style; it
+  // is kept apart from the user's rights list, which alone may take the news list away.
+  settings::GetSysConfig()->UserRights().Grant(kRightFunction20, kRightFunction20Own);
   LastMainFrame() = this;
 }
 

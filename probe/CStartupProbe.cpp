@@ -413,6 +413,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("htmlbar"), &HtmlBarReport},
       {QStringLiteral("htmlpopup"), &HtmlPopupReport},
       {QStringLiteral("browser"), &BrowserReport},
+      {QStringLiteral("newspanel"), &NewsPanelReport},
+      {QStringLiteral("newsdetail"), &NewsDetailReport},
       {QStringLiteral("popupmsg"), &PopupMessageReport},
       {QStringLiteral("favhis"), &FavouritesWindowReport},
       {QStringLiteral("relation"), &RelationReport},

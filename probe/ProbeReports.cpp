@@ -1263,6 +1263,8 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     if (cell == nullptr || cell->rect.isNull()) return std::nullopt;
     return ScreenPoint(*page, cell->rect.center());
   }
+  // A row of the intraday pane's news panel: "newsrow N" (0 the first).
+  if (what == QStringLiteral("newsrow")) return NewsRowPoint(words.value(2).toInt());
   if (what == QStringLiteral("volbutton")) {
     const charts::CCutStockTrend* cut = TrendCut(page);
     const charts::CButtonStrip* strip = cut != nullptr && cut->VolumePane() != nullptr ? cut->VolumePane()->GetButtonStrip() : nullptr;

@@ -313,4 +313,10 @@ std::optional<QPoint> NewsBarItemPoint(int index);
 // A row of the list an information page's title strip shows in list mode, by its index.
 std::optional<QPoint> InfoTabRowPoint(int row);
 
+// The industry news: the news panel of the intraday pane ("newspanel -" without one), the article
+// window ("newsdetail -" without one) and the screen point of a panel row (ProbeNews.cpp).
+std::string NewsPanelReport();
+std::string NewsDetailReport();
+std::optional<QPoint> NewsRowPoint(int row);
+
 }  // namespace probe

@@ -103,6 +103,7 @@
 #include "html/DlgPrompt.h"
 #include "html/LinkCommands.h"
 #include "htmleditor/CHtmlEditor.h"
+#include "news/RSSDataBrowser.h"
 #include "dialogs/settings/SelectContractDlg.h"
 #include "pages/PageStoreCommands.h"
 #include "pages/CViewMenuPage.h"
@@ -436,6 +437,8 @@ void CTerminalStartup::CreateMainFrame() {
   charts::InstallKLineCutMakers();
   charts::InstallMultiIndexMakers();
   charts::InstallStarFieldMaker();
+  // The intraday page's pane "行业新闻" lists the news of its instrument's market.
+  news::InstallRSSNewsPanel();
   // The Gann page's square and hexagon.
   charts::InstallGannTools();
   // The tools of the "画线工具" menu make their line studies.

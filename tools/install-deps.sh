@@ -12,6 +12,7 @@ packages=(
   fonts-wqy-microhei fonts-arphic-ukai fonts-liberation2
   qt6-translations-l10n
   xvfb xauth xdotool imagemagick
+  golang-github-mmcdole-gofeed-dev
 )
 
 missing=()

@@ -3805,5 +3805,33 @@ beside_server "$work/server"
 group notice_steps
 quit_browser_terminal
 kill "$express_server" 2>/dev/null || true
+# 10. The industry news beside the intraday chart, the quote server serving the program folder's
+# sample feeds (RSSItemData/feeds/) as the news sites of RSSItemData/NewsHosts.ini: 600000's intraday
+# page, the volume pane's button and 行业新闻 turn the lower pane to the news panel, which lists the
+# news of the Shanghai market (49); a double click on the second article opens it in the article
+# window 资讯内容浏览器 (49b).
+news_steps() {
+  # The run comes back on the page it closed with: the browser page is closed first, and F5 turns
+  # a K-line page to the intraday one.
+  ask pagetabsel
+  case "$reply" in *浏览器*) act "menu 系统>关闭页面"; sleep 0.5 ;; esac
+  open_code 600000
+  case "$reply" in "page "*" 96 "*) ;; *) act "key F5"; ask page ;; esac
+  ask "await trend" "trend "
+  act "pick 行业新闻"
+  click_on left volbutton
+  await "chose " || true
+  ask "await newspanel =rows:3" "newspanel "; echo "$reply" >&2
+  sleep 1
+  shot 49-intraday-news-pane
+  click_on double "newsrow 1"
+  ask "await newsdetail =title=两市成交额连续三日超万亿元" "newsdetail "; echo "$reply" >&2
+  sleep 1.5
+  shot 49b-news-article-window
+  act "key Escape"
+}
+beside_server "$work/server" --http-folder "$work/terminal/RSSItemData/feeds" --http-port 17710
+group news_steps
+quit_browser_terminal
 STEPS
 xvfb-run -a -s "-screen 0 1280x800x24" bash "$work/steps.sh" "$bin" "$work" "$out"

@@ -17,9 +17,15 @@ NewsListWindowMaker& NewsListMaker() {
   return maker;
 }
 
+// The user's rights take the list away: an all-rights user, or the right in the user's own list.
+// The main frame's own entry of the right (value 0, for the intraday pages' plain style) does not.
 bool NewsListForbidden() {
   settings::CSysConfig* config = settings::GetSysConfig();
-  return config != nullptr && config->UserRights().HasRight(kNoNewsListRight);
+  if (config == nullptr) return false;
+  const settings::CUserRights& rights = config->UserRights();
+  const auto entry = rights.functions.find(kNoNewsListRight);
+  return (rights.values[3] & settings::CUserRights::kAllRights) != 0 ||
+         (entry != rights.functions.end() && entry->second != 0);
 }
 
 }  // namespace

@@ -17,7 +17,9 @@
 // it (so does the end of the input). With --info it is the loopback information server too: forward
 // packets are answered from the table files of FOLDER (InfoAnswers.h), and --info-notice sends one
 // notice record before the first information answer. With --commentary-ms it pushes real-time
-// commentary (0x0A08) to every signed-in client at that interval.
+// commentary (0x0A08) to every signed-in client at that interval. With --http-folder it also
+// serves that folder over HTTP on 127.0.0.1 (port --http-port, default 17710), as the news sites of the
+// terminal's news feeds.
 
 #include <cerrno>
 #include <chrono>
@@ -33,6 +35,7 @@
 
 #include "foundation/SiteSettings.h"
 #include "marketdata/StockFiles.h"
+#include "tools/quoteserver/FolderHttpServer.h"
 #include "tools/quoteserver/ProgramFolderData.h"
 #include "tools/quoteserver/QuoteServer.h"
 #include "tools/quoteserver/ReportHttpServer.h"
@@ -70,7 +73,7 @@ int Usage() {
                "usage: quoteserver --port N [--server-id N] [--login-flags N] [--capability N]"
                " [--user NAME] [--compress-above N] [--push-ms N] [--commentary-ms N] [--write-sites FILE] [--data FOLDER]"
                " [--files DIR] [--login-days N] [--refuse N] [--info FOLDER] [--info-notice TEXT]"
-               " [--site-user NAME] [--reports PAUSE_MS]\n");
+               " [--site-user NAME] [--reports PAUSE_MS] [--http-folder DIR] [--http-port N]\n");
   return 2;
 }
 
@@ -87,6 +90,8 @@ int main(int argc, char** argv) {
   bool serveInfo = false;
   std::string siteUser;
   int reportPauseMs = -1;
+  std::string httpFolder;
+  std::uint16_t httpPort = 17710;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -123,6 +128,10 @@ int main(int argc, char** argv) {
     } else if (option == "--info-notice") {
       infoNotice = value;
       serveInfo = true;
+    } else if (option == "--http-folder") {
+      httpFolder = value;
+    } else if (option == "--http-port" && ParseNumber(value, 0, 65535, n)) {
+      httpPort = static_cast<std::uint16_t>(n);
     } else if (option == "--files") {
       startup.folder = value;
     } else if (option == "--login-days" && ParseNumber(value, 0, 3650, n)) {
@@ -153,6 +162,14 @@ int main(int argc, char** argv) {
     // them.
     marketdata::LoadStockFiles("");
     server.Answers().SetAnswerer(quoteserver::LocalStoreAnswerer());
+  }
+  std::unique_ptr<quoteserver::FolderHttpServer> web;
+  if (!httpFolder.empty()) {
+    web = std::make_unique<quoteserver::FolderHttpServer>(httpFolder, httpPort);
+    if (!web->Listen()) {
+      std::fprintf(stderr, "quoteserver: cannot listen for HTTP on port %u\n", static_cast<unsigned>(httpPort));
+      return 1;
+    }
   }
   if (!server.Start(&error)) {
     std::fprintf(stderr, "quoteserver: %s\n", error.c_str());

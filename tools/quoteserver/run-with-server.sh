@@ -10,7 +10,10 @@ shift
 port=${QUOTESERVER_PORT:-17709}
 mkdir -p "$bin/Setting"
 info=$(cd "$(dirname "$0")" && pwd)/info
-coproc SERVER { exec "$bin/quoteserver" --port "$port" --write-sites "$bin/Setting/Communication.ini" --info "$info"; }
+# The sample feeds of the industry news are served as the news sites of RSSItemData/NewsHosts.ini.
+web=()
+if [ -d "$bin/RSSItemData/feeds" ]; then web=(--http-folder "$bin/RSSItemData/feeds" --http-port "${NEWS_HTTP_PORT:-17710}"); fi
+coproc SERVER { exec "$bin/quoteserver" --port "$port" --write-sites "$bin/Setting/Communication.ini" --info "$info" "${web[@]}"; }
 server_pid=$SERVER_PID
 trap 'kill "$server_pid" 2>/dev/null || true' EXIT
 # The server prints its address once it listens.

@@ -21,6 +21,7 @@
 #include "tools/sampledata/HtmlPages.h"
 #include "tools/sampledata/NoticePictures.h"
 #include "tools/sampledata/ReportTemplate.h"
+#include "tools/sampledata/NewsFeedFiles.h"
 #include "tools/sampledata/SampleAlarmCondition.h"
 #include "tools/sampledata/SampleBrowserUnitPage.h"
 #include "tools/sampledata/SampleNotices.h"
@@ -96,6 +97,11 @@ int main(int argc, char** argv) {
   // The notice window's title strip and close box, and the alarm pop-up's page.
   if (!sampledata::WriteNoticePictures(force, &error) || !sampledata::WriteAlarmPopupPage(force, &error)) {
     std::fprintf(stderr, "notice pictures: %s\n", error.c_str());
+    return 1;
+  }
+  // The industry news: the article page template, the feeds' hosts and two small feeds.
+  if (!sampledata::WriteNewsFeedFiles(force, &error)) {
+    std::fprintf(stderr, "news feeds: %s\n", error.c_str());
     return 1;
   }
   if (!sampledata::WriteSampleAlarmCondition(force, &error)) {

@@ -5,13 +5,14 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QThread>
 #include <QtCore/QUrl>
-#include <QtCore/QXmlStreamReader>
 #include <QtSql/QSqlQuery>
 #include <cstdio>
 #include <mutex>
+#include <span>
 
 #include "foundation/ProgramPaths.h"
 #include "foundation/TextSplit.h"
+#include "news/RSSFeedReader.h"
 
 namespace news {
 namespace {
@@ -319,47 +320,25 @@ std::vector<RSSStoreArticle> CRSSStore::ReadFeedFile(const std::string& feedLink
 }
 
 std::vector<RSSStoreArticle> CRSSStore::ParseFeed(const QByteArray& xml) {
+  // The news-feed reader walks the document; its dates come normalised.
+  CRSSFeedReader reader;
   std::vector<RSSStoreArticle> articles;
-  QXmlStreamReader reader(xml);
-  RSSStoreArticle current;
-  bool inItem = false;
-  while (!reader.atEnd() && !reader.hasError()) {
-    reader.readNext();
-    if (reader.isStartElement()) {
-      const QStringView name = reader.name();
-      if (name == QLatin1String("item")) {
-        inItem = true;
-        current = RSSStoreArticle{};
-      } else if (inItem) {
-        const std::string text = reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed().toStdString();
-        if (name == QLatin1String("title")) current.title = text;
-        else if (name == QLatin1String("link")) current.link = text;
-        else if (name == QLatin1String("description")) current.description = text;
-        else if (name == QLatin1String("pubDate")) current.pubDate = NormaliseDate(text);
-        else if (name == QLatin1String("author")) current.author = text;
-        else if (name == QLatin1String("category")) current.category = text;
-        else if (name == QLatin1String("subject")) current.subject = text;
-      }
-    } else if (reader.isEndElement() && reader.name() == QLatin1String("item")) {
-      inItem = false;
-      articles.push_back(current);
-    }
+  if (!reader.LoadBytes(std::span<const char>(xml.constData(), static_cast<std::size_t>(xml.size())))) return articles;
+  for (const auto& item : reader.Items()) {
+    if (item == nullptr) continue;
+    RSSStoreArticle article;
+    article.title = item->title;
+    article.link = item->link;
+    article.description = item->description;
+    article.pubDate = item->pubDate;
+    article.author = item->author;
+    article.category = item->category;
+    article.subject = item->subject;
+    articles.push_back(std::move(article));
   }
   return articles;
 }
 
-std::string CRSSStore::NormaliseDate(const std::string& text) {
-  QString written = RSSText(text).trimmed();
-  // The zone names of universal time, which the parser takes only as an offset.
-  for (const QLatin1String zone : {QLatin1String(" GMT"), QLatin1String(" UTC"), QLatin1String(" UT"), QLatin1String(" Z")}) {
-    if (written.endsWith(zone)) {
-      written = written.left(written.size() - zone.size()) + QStringLiteral(" +0000");
-      break;
-    }
-  }
-  const QDateTime time = QDateTime::fromString(written, Qt::RFC2822Date);
-  if (!time.isValid()) return text;
-  return time.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")).toStdString();
-}
+std::string CRSSStore::NormaliseDate(const std::string& text) { return FormatRfc822Date(text); }
 
 }  // namespace news

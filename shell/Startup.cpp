@@ -161,6 +161,7 @@
 #include "platform/PopupMenu.h"
 #include "views/CZQBaseView.h"
 #include "views/FrameCodeList.h"
+#include "news/RSSStoreLinks.h"
 #include "news/RSSStoreWindow.h"
 
 TERMINAL_VERSION_STAMP(kProgramStamp, "行情分析系统", "0.1.0");
@@ -651,6 +652,8 @@ void CTerminalStartup::CreateMainFrame() {
   datamaint::InstallDataMaintenance();
   // 功能 → 新闻订阅: the stored news feeds in the report list.
   news::InstallRSSStoreWindow();
+  // 新闻订阅 fetches web feeds through the news-feed reader and opens articles in its window.
+  news::InstallRSSStoreLinks(true);
   // 功能 → 备忘录 and the K-line page's memo marks: the memo book.
   info::InstallMemoBook();
   // 系统 → 连接到资讯... (and the start-up prompt): the grade wizard, with the settings' agreement

@@ -127,8 +127,14 @@ TEST_F(TerminalTest, TheQuotePanelFollowsTheReplayedBar) {
     terminal.Send("panelcells");
     return terminal.WaitForLine("panelcells ").value_or("");
   };
-  const std::string before = cells();
+  // The panel's own quote, once it has come.
+  std::string before = cells();
+  for (int wait = 0; wait < 100 && before.find("|成交=－|") != std::string::npos; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    before = cells();
+  }
   ASSERT_NE(before.find("|成交="), std::string::npos) << before;
+  ASSERT_EQ(before.find("|成交=－|"), std::string::npos) << before;
 
   ASSERT_TRUE(terminal.Do("menu 分析>历史重演"));
   ASSERT_EQ(terminal.Ask("await window " + kPlayer, "window "), "window " + kPlayer + " 1");

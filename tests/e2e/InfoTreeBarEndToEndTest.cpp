@@ -72,8 +72,8 @@ TEST_F(TerminalTest, TheInformationMinesUnitListsTheInstrumentsTitles) {
   ASSERT_TRUE(terminal.Do("pick 插入内容>资讯索引"));
   ASSERT_TRUE(ClickAt(terminal, "right", "unit 0"));
   const std::string shown = terminal.Ask("await infoindex =caption=历史信息地雷", "infoindex ");
-  EXPECT_NE(shown.find("infoindex 4 caption=历史信息地雷 [") , std::string::npos) << shown;
-  EXPECT_NE(shown.find("| 2024-03-28 公司概况|2024-03-28 财务分析|2024-03-27 股东研究|2024-03-26 最新提示"),
+  EXPECT_NE(shown.find("infoindex 5 caption=历史信息地雷 [") , std::string::npos) << shown;
+  EXPECT_NE(shown.find("| 2024-12-31 年度业绩快报|2024-12-31 董事会决议公告|2024-12-27 重大合同公告|2024-12-20 股东增持计划|2024-12-13 分红实施公告"),
             std::string::npos)
       << shown;
   // The list's menu keeps a title among the information favourites, which the left bar lists.
@@ -84,13 +84,13 @@ TEST_F(TerminalTest, TheInformationMinesUnitListsTheInstrumentsTitles) {
   std::string kept;
   ASSERT_EQ(platform::ReadWholeFile(folder + "InfoData/Favorites/资讯收藏.fav", kept), platform::FileReadResult::kOk);
   EXPECT_EQ(kept.size(), 520u);
-  EXPECT_NE(platform::GbkToUtf8(kept).find("财务分析"), std::string::npos);
+  EXPECT_NE(platform::GbkToUtf8(kept).find("董事会决议公告"), std::string::npos);
   ASSERT_TRUE(terminal.Do("menu 窗口>资讯树"));
   // Its entry opens the favourites in the information browser: the kept title as its one row.
   ASSERT_TRUE(ClickAt(terminal, "left", "treeitem 资讯收藏"));
   const std::string browser = terminal.Ask("await infobrowser =caption=资讯浏览", "infobrowser ");
   EXPECT_NE(browser.find(" rows:1 "), std::string::npos) << browser;
-  EXPECT_NE(browser.find("财务分析"), std::string::npos) << browser;
+  EXPECT_NE(browser.find("董事会决议公告"), std::string::npos) << browser;
   EXPECT_NE(terminal.Ask("infotree", "infotree ").find("我的资讯[我的收藏[资讯收藏],我的检索]"), std::string::npos);
   Quit(terminal);
 }

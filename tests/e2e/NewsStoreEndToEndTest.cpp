@@ -85,10 +85,13 @@ TEST_F(NewsStoreEndToEnd, TheStoredArticlesShowInTheReportListWithDragTipAndRefr
   EXPECT_EQ(NewsReportValue(report, "tip"), "0") << report;
   EXPECT_EQ(NewsReportValue(report, "selected"), "2") << report;
 
-  // A double click marks the article read; its window is not there yet.
+  // A double click marks the article read and shows it in the article window; Esc hides that.
   ASSERT_TRUE(terminal.Do("click double " + NewsAt(row0.x + 200, row0.y + rowHeight / 2)));
-  ASSERT_TRUE(terminal.WaitForLine("box 「资讯内容浏览器」暂不可用").has_value());
+  const std::string detail = terminal.Ask("await newsdetail =shown:1", "newsdetail ");
+  EXPECT_EQ(detail.rfind("newsdetail shown:1 caption:资讯内容浏览器", 0), 0u) << detail;
   EXPECT_EQ(NewsReportValue(Report(terminal), "bold"), "2");
+  ASSERT_TRUE(terminal.Do("key Escape"));
+  EXPECT_EQ(terminal.Ask("await newsdetail =shown:0", "newsdetail ").rfind("newsdetail shown:0", 0), 0u);
 
   // The second source: nothing stored yet, the list says so; 刷新 fetches it.
   const NewsPoint second = NewsPointOf(NewsReportValue(report, "sideitem1"));

@@ -1493,12 +1493,13 @@ linked_sector_steps() {
 # answer) and the intraday charts of that sector's index and of its chosen member.
 home_view_steps() {
   open_page "$PWD/SelfDir/板块首页.qte"
-  ask "await pagetabsel =板块首页" "pagetabsel "
   xdotool windowfocus --sync "$window"
   ask "await homeview" "homeview "; echo "$reply" >&2
   sleep 1.5
   shot 31e-category-home-view
-  close_tab 板块首页
+  # The page file's tab carries the page's own name: 关闭页面 closes the page shown.
+  act "menu 系统>关闭页面"
+  sleep 0.5
 }
 # The ranking pages beside the server. 报价 → 沪深综合排名 → Ａ股: the nine rankings of the A shares in
 # the multi-chart page. A split page's unit with 插入内容 → 排名报价表 → 快速涨幅排名: the sort report

@@ -325,18 +325,21 @@ std::vector<RSSStoreArticle> CRSSStore::ParseFeed(const QByteArray& xml) {
   std::vector<RSSStoreArticle> articles;
   if (!reader.LoadBytes(std::span<const char>(xml.constData(), static_cast<std::size_t>(xml.size())))) return articles;
   for (const auto& item : reader.Items()) {
-    if (item == nullptr) continue;
-    RSSStoreArticle article;
-    article.title = item->title;
-    article.link = item->link;
-    article.description = item->description;
-    article.pubDate = item->pubDate;
-    article.author = item->author;
-    article.category = item->category;
-    article.subject = item->subject;
-    articles.push_back(std::move(article));
+    if (item != nullptr) articles.push_back(StoreArticleOf(*item));
   }
   return articles;
+}
+
+RSSStoreArticle StoreArticleOf(const CRSSItem& item) {
+  RSSStoreArticle article;
+  article.title = item.title;
+  article.link = item.link;
+  article.description = item.description;
+  article.pubDate = item.pubDate;
+  article.author = item.author;
+  article.category = item.category;
+  article.subject = item.subject;
+  return article;
 }
 
 std::string CRSSStore::NormaliseDate(const std::string& text) { return FormatRfc822Date(text); }

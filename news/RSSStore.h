@@ -37,6 +37,10 @@ struct RSSStoreArticle {
   std::string spare;
 };
 
+class CRSSItem;
+// The stored form of an article the news-feed reader read.
+RSSStoreArticle StoreArticleOf(const CRSSItem& item);
+
 // UpdateItem flags.
 inline constexpr int kRSSUpdateRead = 1;
 inline constexpr int kRSSUpdateMark = 2;

@@ -11,18 +11,6 @@
 namespace news {
 namespace {
 
-RSSStoreArticle StoreArticleOf(const CRSSItem& item) {
-  RSSStoreArticle article;
-  article.title = item.title;
-  article.link = item.link;
-  article.description = item.description;
-  article.pubDate = item.pubDate;
-  article.author = item.author;
-  article.category = item.category;
-  article.subject = item.subject;
-  return article;
-}
-
 std::vector<RSSStoreArticle> FetchFeedArticles(const std::string& feedLink) {
   // Feeds that are local files the store reads itself; web addresses the reader downloads.
   if (feedLink.rfind("http://", 0) != 0 && feedLink.rfind("https://", 0) != 0) return CRSSStore::ReadFeedFile(feedLink);

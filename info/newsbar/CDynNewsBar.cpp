@@ -10,6 +10,7 @@
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <utility>
 
@@ -364,6 +365,9 @@ void CDynNewsBar::Layout(const NewsBarItem* anchor) {
       item->Draw(painter, profile.displayFlags & display_flag::kModeMask, false);
     }
   }
+  // The whole strip was drawn with the items' current texts.
+  for (const std::unique_ptr<NewsBarItem>& item : m_items) item->dirty = false;
+  m_hasChangedItems = false;
   if (ran) SetScrollTimer(true);
   update();
 }
@@ -420,6 +424,17 @@ void CDynNewsBar::OnPaint(QPainter& painter, const QRect&) {
     painter.drawImage(0, 0, top);
   }
   if (m_scrollArea.width() <= 0 || m_scrollArea.height() <= 0) return;
+  {
+    // Only the changed items in the two parts of the strip on screen are drawn now; the others as they
+    // scroll in.
+    const int rest = m_length - m_offset;
+    const std::array<QRect, 2> parts = profile.IsMultiLine()
+                               ? std::array<QRect, 2>{QRect(0, m_offset, m_scrollArea.width(), m_scrollArea.height()),
+                                                      QRect(0, 0, m_scrollArea.width(), m_scrollArea.height() - rest)}
+                               : std::array<QRect, 2>{QRect(m_offset, 0, m_scrollArea.width(), m_scrollArea.height()),
+                                                      QRect(0, 0, m_scrollArea.width() - rest, m_scrollArea.height())};
+    DrawChangedItems(parts);
+  }
   QImage buffer(m_scrollArea.size(), QImage::Format_ARGB32_Premultiplied);
   buffer.fill(NewsBarColour(profile.scrollBackColor));
   if (!m_strip.isNull()) {
@@ -911,16 +926,40 @@ void CDynNewsBar::UpdateStockItem(const QuoteRecord& record) {
   context.baseVolume = item->stock->BaseVolume();
   context.dayMinutes = marketdata::GetMarketTypeEnd(code.marketType);
   context.minutesElapsed = marketdata::GetTradingMinutesElapsed(code.marketType);
-  for (auto& [id, text] : MakeQuoteTexts(record, context)) item->GetColumnText(id) = std::move(text);
-  RedrawItem(*item);
+  // A push that repeats the shown values leaves the strip alone; changed items are drawn at the next paint,
+  // so a burst of answers costs one drawing of each item.
+  for (auto& [id, text] : MakeQuoteTexts(record, context)) {
+    std::string& shown = item->GetColumnText(id);
+    if (shown == text) continue;
+    shown = std::move(text);
+    item->dirty = true;
+    m_hasChangedItems = true;
+  }
 }
 
-void CDynNewsBar::RedrawItem(NewsBarItem& item) {
-  if (m_strip.isNull()) return;
+void CDynNewsBar::DrawChangedItems(std::span<const QRect> visible) {
+  if (!m_hasChangedItems) return;
+  if (m_strip.isNull()) {
+    for (const auto& item : m_items) item->dirty = false;
+    m_hasChangedItems = false;
+    return;
+  }
   const NewsBarProfile& profile = GetNewsBarShared().profile;
   QPainter painter(&m_strip);
-  painter.fillRect(item.rect, NewsBarColour(profile.scrollBackColor));
-  item.Draw(painter, profile.displayFlags & display_flag::kModeMask, false);
+  bool left = false;
+  for (const auto& item : m_items) {
+    if (!item->dirty) continue;
+    const bool shown = visible.empty() || std::any_of(visible.begin(), visible.end(),
+                                                      [&](const QRect& part) { return part.intersects(item->rect); });
+    if (!shown) {
+      left = true;
+      continue;
+    }
+    item->dirty = false;
+    painter.fillRect(item->rect, NewsBarColour(profile.scrollBackColor));
+    item->Draw(painter, profile.displayFlags & display_flag::kModeMask, false);
+  }
+  m_hasChangedItems = left;
 }
 
 void CDynNewsBar::AddAlarmLine(const NewsBarAlarmHit* hit) {

@@ -99,6 +99,7 @@ struct NewsBarItem {
   const NoticeRecord* notice = nullptr;             // notice items; owned by the bar's notice list
   std::int32_t kind = -1;
   std::map<FieldId, std::string> columns;
+  bool dirty = false;  // texts changed since the strip last drew the item
 
   bool IsStockItem() const { return !columns.empty(); }
   bool IsStock(const foundation::StockCode& code) const;
@@ -210,7 +211,11 @@ class CDynNewsBar : public platform::Window {
   void SetOffset(int offset) { m_offset = offset; }
   int StripLength() const { return m_length; }
   QRect ScrollArea() const { return m_scrollArea; }
-  const QImage& Strip() const { return m_strip; }
+  // The drawn strip, with every item whose texts changed drawn again first.
+  const QImage& Strip() {
+    DrawChangedItems();
+    return m_strip;
+  }
   int CentringOffset() const { return m_centring; }
   bool IsTracking() const { return m_track.active; }
 
@@ -247,7 +252,9 @@ class CDynNewsBar : public platform::Window {
   platform::LResult OnCompileData(platform::WParam wParam, platform::LParam lParam);
   void PlaceScrollArea();
   void EndTrack();
-  void RedrawItem(NewsBarItem& item);
+  // Draws the items whose quote texts changed since they were last drawn, in one pass over the strip:
+  // those that meet one of the visible parts (strip coordinates), or every one when none is given.
+  void DrawChangedItems(std::span<const QRect> visible = {});
   void ApplyFloatingSize();
   // A floating bar's window rectangle goes into floatRect whenever it moves or changes size.
   void StoreFloatRect();
@@ -260,6 +267,7 @@ class CDynNewsBar : public platform::Window {
   std::string m_sectorListName;
   AlarmLines m_alarms;
   QImage m_strip;
+  bool m_hasChangedItems = false;
   QPixmap m_icon;
   int m_length = 1;
   int m_offset = 0;

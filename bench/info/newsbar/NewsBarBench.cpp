@@ -94,7 +94,7 @@ void BM_TickOfA5000PixelStrip(benchmark::State& state) {
 }
 BENCHMARK(BM_TickOfA5000PixelStrip)->Unit(benchmark::kMicrosecond);
 
-std::vector<std::byte> QuoteAnswerOf(const BenchHost& host) {
+std::vector<std::byte> QuoteAnswerOf(const BenchHost& host, std::int32_t priceShift) {
   std::vector<std::byte> answer(20 + kStocks * 144, std::byte{0});
   answer[0] = std::byte{0x03};
   answer[1] = std::byte{0x0A};
@@ -104,7 +104,7 @@ std::vector<std::byte> QuoteAnswerOf(const BenchHost& host) {
     std::byte* record = answer.data() + 20 + static_cast<std::size_t>(i) * 144;
     const auto code = host.stocks[static_cast<std::size_t>(i)]->Code().ToBytes();
     std::memcpy(record, code.data(), code.size());
-    const std::int32_t price = 1010 + i;
+    const std::int32_t price = 1010 + i + priceShift;
     std::memcpy(record + 32 + 12, &price, 4);
     const std::uint32_t volume = 123456;
     std::memcpy(record + 32 + 16, &volume, 4);
@@ -112,13 +112,28 @@ std::vector<std::byte> QuoteAnswerOf(const BenchHost& host) {
   return answer;
 }
 
+// Two answers of other prices in turn, so every answer changes every stock's texts.
 void BM_QuoteAnswerOf200Stocks(benchmark::State& state) {
   BenchBar fixture(0x0202, kStocks);
-  const std::vector<std::byte> answer = QuoteAnswerOf(fixture.host);
-  for (auto _ : state) fixture.bar->OnCommData(answer);
+  const std::vector<std::byte> answers[2] = {QuoteAnswerOf(fixture.host, 0), QuoteAnswerOf(fixture.host, 7)};
+  std::size_t turn = 0;
+  for (auto _ : state) fixture.bar->OnCommData(answers[turn++ % 2]);
   state.SetLabel(std::to_string(fixture.bar->Items().size()) + " stocks");
 }
 BENCHMARK(BM_QuoteAnswerOf200Stocks)->Unit(benchmark::kMillisecond);
+
+// The same with the paint that follows, which draws every changed stock into the strip again.
+void BM_QuoteAnswerAndPaintOf200Stocks(benchmark::State& state) {
+  BenchBar fixture(0x0202, kStocks);
+  const std::vector<std::byte> answers[2] = {QuoteAnswerOf(fixture.host, 0), QuoteAnswerOf(fixture.host, 7)};
+  QImage screen(1000, 24, QImage::Format_ARGB32_Premultiplied);
+  std::size_t turn = 0;
+  for (auto _ : state) {
+    fixture.bar->OnCommData(answers[turn++ % 2]);
+    fixture.bar->render(&screen);
+  }
+}
+BENCHMARK(BM_QuoteAnswerAndPaintOf200Stocks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -64,6 +64,27 @@ int CListCtrl::InsertItem(int row, const std::string& text, int image) {
   return at;
 }
 
+int CListCtrl::AppendRows(const std::vector<Row>& rows) {
+  if (columnCount() == 0) setColumnCount(1);
+  const int first = topLevelItemCount();
+  const int columns = columnCount();
+  QList<QTreeWidgetItem*> items;
+  items.reserve(static_cast<qsizetype>(rows.size()));
+  for (const Row& row : rows) {
+    auto* item = new QTreeWidgetItem;
+    const int texts = std::min(static_cast<int>(row.texts.size()), columns);
+    for (int column = 0; column < texts; ++column) {
+      item->setText(column, QString::fromStdString(row.texts[static_cast<std::size_t>(column)]));
+    }
+    item->setData(0, kListImageRole, row.image);
+    item->setData(0, kListDataRole, static_cast<qlonglong>(row.data));
+    ShowImage(item);
+    items.push_back(item);
+  }
+  addTopLevelItems(items);
+  return first;
+}
+
 bool CListCtrl::DeleteItem(int row) {
   if (row < 0 || row >= topLevelItemCount()) return false;
   delete takeTopLevelItem(row);
@@ -114,8 +135,8 @@ bool CListCtrl::SetItemImage(int row, int image) {
 
 void CListCtrl::ShowImage(QTreeWidgetItem* item) {
   const int image = item->data(0, kListImageRole).toInt();
-  if (image >= 0 && image < static_cast<int>(m_images.size())) {
-    item->setIcon(0, QIcon(m_images[static_cast<std::size_t>(image)]));
+  if (image >= 0 && image < static_cast<int>(m_icons.size())) {
+    item->setIcon(0, m_icons[static_cast<std::size_t>(image)]);
   } else {
     item->setIcon(0, QIcon());
   }
@@ -190,6 +211,7 @@ bool CListCtrl::ItemRect(int row, QRect& rect, RowPart part) const {
 
 void CListCtrl::SetImageList(std::vector<QPixmap> images) {
   m_images = std::move(images);
+  m_icons.assign(m_images.begin(), m_images.end());
   setIconSize(m_images.empty() ? QSize() : m_images.front().size());
   for (int row = 0; row < topLevelItemCount(); ++row) ShowImage(topLevelItem(row));
 }

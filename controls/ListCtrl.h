@@ -7,6 +7,7 @@
 // Changes of a row's focus and selection are reported to the derived class (OnItemStateChanged),
 // as the list's own notification of item changes.
 
+#include <QtGui/QIcon>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QTreeWidget>
 #include <cstdint>
@@ -44,6 +45,15 @@ class CListCtrl : public QTreeWidget {
   int GetColumnWidth(int column) const { return columnWidth(column); }
 
   int InsertItem(int row, const std::string& text, int image = -1);
+  // A row for AppendRows: its texts from column 0 on, its image and its item value.
+  struct Row {
+    std::vector<std::string> texts;
+    int image = -1;
+    std::intptr_t data = 0;
+  };
+  // Appends the rows at the end in one insertion, as InsertItem, SetItemText and SetItemData would row
+  // by row; the number of the first appended row.
+  int AppendRows(const std::vector<Row>& rows);
   bool DeleteItem(int row);
   void DeleteAllItems();
   int GetItemCount() const { return topLevelItemCount(); }
@@ -99,6 +109,7 @@ class CListCtrl : public QTreeWidget {
   void ReportStates();
 
   std::vector<QPixmap> m_images;
+  std::vector<QIcon> m_icons;  // one per image, shared by the rows that show it
   std::uint32_t m_extendedStyle = 0;
   int m_hotRow = -1;
   // The state last reported for the focused row.

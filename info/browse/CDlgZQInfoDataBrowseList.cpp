@@ -267,34 +267,39 @@ void CDlgZQInfoDataBrowse::SortList(int column, bool descending, bool selectFirs
   std::unordered_map<const void*, std::size_t> places;
   places.reserve(owned.size());
   for (std::size_t i = 0; i < owned.size(); ++i) places[owned[i].get()] = i;
+  // The rows are made whole and inserted in one go: a list of thousands of titles fills at once.
+  std::vector<controls::CListCtrl::Row> rows;
+  rows.reserve(keys.size());
   for (const InfoSortKey& key : keys) {
     const auto found = places.find(key.item);
     if (found == places.end() || owned[found->second] == nullptr) continue;
     std::unique_ptr<InfoBrowseItem> item = std::move(owned[found->second]);
     const std::span<const std::byte> record = item->Record();
-    const std::string text = FormatInfoListTitle(record);
-    int image = 0;
+    controls::CListCtrl::Row row;
+    row.texts.push_back(FormatInfoListTitle(record));
+    row.image = 0;
     if (readMarksOn) {
       if (!loaded) {
         LoadInfoReadMarks(m_readMarks, InfoWord(record, fl::kService), std::string());
         loaded = true;
       }
-      image = InfoServerRowImage(InfoDate(record), today, m_readMarks.count(text) != 0);
+      row.image = InfoServerRowImage(InfoDate(record), today, m_readMarks.count(row.texts.front()) != 0);
     }
-    const int row = m_titleList.InsertItem(m_titleList.GetItemCount(), text, image);
-    if (row < 0) break;
     if (serverList) {
-      m_titleList.SetItemText(row, 1, InfoAuthor(record));
-      m_titleList.SetItemText(row, 2, InfoSource(record));
+      row.texts.push_back(InfoAuthor(record));
+      row.texts.push_back(InfoSource(record));
       if (showStars) {
-        m_titleList.SetItemText(row, 3, FormatStarText(static_cast<std::uint32_t>(InfoWord(record, fl::kFlags)),
-                                                       m_starTexts, InfoUserGrade().starWord));
+        row.texts.push_back(FormatStarText(static_cast<std::uint32_t>(InfoWord(record, fl::kFlags)), m_starTexts,
+                                           InfoUserGrade().starWord));
       }
     }
-    m_titleList.SetItemData(row, reinterpret_cast<std::intptr_t>(item.get()));
-    if (item.get() == keep) keepRow = row;
+    row.data = reinterpret_cast<std::intptr_t>(item.get());
+    if (item.get() == keep) keepRow = static_cast<int>(rows.size());
+    rows.push_back(std::move(row));
     m_items.push_back(std::move(item));
   }
+  const int first = m_titleList.AppendRows(rows);
+  if (keepRow >= 0) keepRow += first;
   m_titleList.setUpdatesEnabled(true);
   m_filling = false;
   m_titleList.setFocus();

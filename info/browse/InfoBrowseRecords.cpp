@@ -235,6 +235,35 @@ void SortInfoKeys(std::vector<InfoSortKey>& keys, bool descending) {
   });
 }
 
+// The list title of FormatInfoListTitle in its GBK form, made from the record's own bytes (the sort key of
+// every title: no conversion there and back).
+std::string InfoListTitleGbk(std::span<const std::byte> record) {
+  static const std::string year = platform::Utf8ToGbk("年");
+  static const std::string month = platform::Utf8ToGbk("月");
+  static const std::string day = platform::Utf8ToGbk("日");
+  const std::uint32_t date = InfoDate(record);
+  const std::uint32_t time = InfoTime(record);
+  std::string text;
+  text.reserve(96);
+  char digits[16];
+  if (date != 0) {
+    std::snprintf(digits, sizeof digits, "%04u", date / 10000);
+    text += digits;
+    text += year;
+    std::snprintf(digits, sizeof digits, "%02u", date / 100 % 100);
+    text += digits;
+    text += month;
+    std::snprintf(digits, sizeof digits, "%02u", date % 100);
+    text += digits;
+    text += day;
+  }
+  text += BrowseTimeText(time != 0 ? time : 1);
+  text += "  ";
+  const std::string_view title = BrowseFieldBytes(record, rf::kTitle, rf::kTitleBytes);
+  text += title.substr(0, platform::GbkPrefixLength(title, title.size()));
+  return text;
+}
+
 std::string InfoSortText(std::span<const std::byte> record, int column, const InfoStarTextMap& stars) {
   std::string text;
   switch (column) {
@@ -244,7 +273,7 @@ std::string InfoSortText(std::span<const std::byte> record, int column, const In
       text = platform::Utf8ToGbk(FormatStarText(static_cast<std::uint32_t>(InfoWord(record, rf::kFlags)), stars,
                                                 InfoUserGrade().starWord));
       break;
-    default: text = platform::Utf8ToGbk(FormatInfoListTitle(record)); break;
+    default: text = InfoListTitleGbk(record); break;
   }
   return text.substr(0, platform::GbkPrefixLength(text, kSortKeyBytes));
 }

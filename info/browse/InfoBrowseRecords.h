@@ -149,6 +149,8 @@ struct InfoSortKey {
 void SortInfoKeys(std::vector<InfoSortKey>& keys, bool descending);
 // The key text of a column: 1 author, 2 source, 3 stars, else the display text; cut to 63 bytes.
 std::string InfoSortText(std::span<const std::byte> record, int column, const InfoStarTextMap& stars);
+// FormatInfoListTitle in GBK, made from the record's own bytes.
+std::string InfoListTitleGbk(std::span<const std::byte> record);
 
 // The row image of a server item: 2 unread of today, 3 read of today, 4 unread older, 5 read older.
 int InfoServerRowImage(std::uint32_t date, std::uint32_t today, bool read);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/ChatRichEd.h"
+#include "controls/ListCtrl.h"
 #include "controls/OrvMenu.h"
 #include "controls/OrvTabCtrl.h"
 #include "tests/controls/WebLinkRecorder.h"
@@ -131,3 +132,34 @@ TEST(DrawnTabs, ColoursADerivedClassLeavesOutFallBackToTheDefaults) {
 }
 
 }  // namespace
+
+TEST(ReportList, AppendedRowsEqualRowsMadeOneByOne) {
+  controls::CListCtrl byOne;
+  controls::CListCtrl appended;
+  QImage red(16, 16, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  for (controls::CListCtrl* list : {&byOne, &appended}) {
+    list->InsertColumn(0, "标题", 80);
+    list->InsertColumn(1, "作者", 40);
+    list->SetImageList({QPixmap::fromImage(red)});
+    list->InsertItem(0, "先有的行");
+  }
+  byOne.InsertItem(1, "甲", 0);
+  byOne.SetItemText(1, 1, "张三");
+  byOne.SetItemData(1, 77);
+  byOne.InsertItem(2, "乙", 5);
+  const int first = appended.AppendRows({{{"甲", "张三", "beyond the columns"}, 0, 77}, {{"乙"}, 5, 0}});
+  EXPECT_EQ(first, 1);
+  ASSERT_EQ(appended.GetItemCount(), byOne.GetItemCount());
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 2; ++column) EXPECT_EQ(appended.GetItemText(row, column), byOne.GetItemText(row, column));
+    EXPECT_EQ(appended.GetItemData(row), byOne.GetItemData(row));
+    int a = -2, b = -2;
+    appended.GetItemImage(row, a);
+    byOne.GetItemImage(row, b);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(appended.topLevelItem(row)->icon(0).isNull(), byOne.topLevelItem(row)->icon(0).isNull()) << row;
+  }
+  EXPECT_FALSE(appended.topLevelItem(1)->icon(0).isNull()) << "image 0 is shown";
+  EXPECT_TRUE(appended.topLevelItem(2)->icon(0).isNull()) << "no image 5";
+}

@@ -12,6 +12,7 @@
 
 #include "foundation/ProgramPaths.h"
 #include "info/browse/InfoBrowseRecords.h"
+#include "platform/Gbk.h"
 #include "tests/info/browse/InfoBrowseTestItems.h"
 #include "tests/support/TestFolder.h"
 
@@ -35,6 +36,7 @@ TEST(InfoBrowseTexts, DisplayTextsOfItems) {
   for (const Case& c : cases) {
     const InfoIndexRecord record = ServerItem({.date = c.date, .time = c.time, .title = c.title});
     EXPECT_EQ(FormatInfoListTitle(record), c.expected);
+    EXPECT_EQ(InfoListTitleGbk(record), platform::Utf8ToGbk(c.expected)) << "the sort key's form";
   }
   // A title that fills its 64 bytes has no terminator and is read whole, never beyond.
   InfoIndexRecord full = ServerItem({.title = std::string(64, 'x')});

@@ -34,6 +34,7 @@ bool CDomDocument::SetDesignMode(bool on) const {
 
 bool CDomDocument::LoadHtml(const std::string& html) const {
   bool loaded = false;
+  m_bodyFontSize = -1;
   if (m_bridge) {
     // Pure ASCII bytes, whatever character set the engine would take them in.
     CHtmlMemoryStream stream;

@@ -117,7 +117,8 @@ class CDomDocument : public CDomNode {
 
   QPointer<DomBridge> m_bridge;
   CHtmlEditor* m_editor = nullptr;
-  int m_bodyFontSize = -1;
+  // A cache of what the document shown says: found anew for every document loaded.
+  mutable int m_bodyFontSize = -1;
 };
 
 // The pixels of a CSS length: its leading number in pt, mm, cm, pc or in (found after the first

@@ -107,6 +107,29 @@ bool DomBridge::Load(const QByteArray& html) {
   if (!m_page) return false;
   // The engine takes at most 2 MB of content directly.
   if (html.size() >= 2 * 1024 * 1024 - 1024) return false;
+  if (Replace(html)) return true;
+  return Navigate(html);
+}
+
+bool DomBridge::Replace(const QByteArray& html) {
+  // Only a shown document that has the bridge can take the text; one still loading will be gone.
+  if (m_page->url().isEmpty() || m_page->isLoading()) return false;
+  // The bytes go as Base64, which no text can break out of; decoded they are the same text, being ASCII.
+  for (const char c : html) {
+    if (static_cast<unsigned char>(c) > 0x7F) return false;
+  }
+  const auto answer = Call(QStringLiteral("return /^data:/i.test(document.URL)?false:B.load(atob(\"") +
+                               QString::fromLatin1(html.toBase64()) + QStringLiteral("\"));"),
+                           g_loadTimeoutMs);
+  if (!AnsweredTrue(answer)) return false;
+  // The page's other scripts for its documents see the new content as they would a new document.
+  for (const QWebEngineScript& script : m_page->scripts().toList()) {
+    if (script.name() != QLatin1String(kScriptName)) m_page->runJavaScript(script.sourceCode(), script.worldId());
+  }
+  return true;
+}
+
+bool DomBridge::Navigate(const QByteArray& html) {
   QUrl base = m_page->url();
   if (base.isEmpty() || base.scheme() == QLatin1String("data")) base = QUrl(QStringLiteral("about:blank"));
   auto answer = std::make_shared<Answer>();

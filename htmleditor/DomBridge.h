@@ -33,6 +33,8 @@ class DomBridge : public QObject {
   // Lets the page drop the object of a token (no wait).
   void Drop(const QString& token);
   // Shows the bytes as the page's HTML source and waits until it is loaded; true when it loaded.
+  // The text of ASCII bytes under 2 MB replaces the content of the document shown (found anew
+  // as in a newly loaded document); any other, or on a page showing no document, is loaded.
   bool Load(const QByteArray& html);
 
   // The longest wait for one call and for one load, in milliseconds (tests shorten them).
@@ -40,6 +42,12 @@ class DomBridge : public QObject {
 
  private:
   explicit DomBridge(QWebEnginePage* page);
+  // Loading by putting the parsed text in place of the shown document's content, without the
+  // engine's loading of a document (which takes the text as one long address); false when the
+  // shown document cannot take it that way.
+  bool Replace(const QByteArray& html);
+  // Loading the text as a new document of the page.
+  bool Navigate(const QByteArray& html);
 
   QPointer<QWebEnginePage> m_page;
 };

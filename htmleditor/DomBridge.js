@@ -6,7 +6,8 @@
 (function () {
   'use strict';
   if (window.terminalDom) return;
-  var prefix = Array.prototype.join.call(crypto.getRandomValues(new Uint32Array(2)), '.') + ':';
+  function newPrefix() { return Array.prototype.join.call(crypto.getRandomValues(new Uint32Array(2)), '.') + ':'; }
+  var prefix = newPrefix();
   var next = 1;
   var entries = new Map();
 
@@ -92,6 +93,26 @@
       return true;
     },
     count: function () { return entries.size; },
+    // Shows the HTML text as the document's whole content, parsed as a document of its own (whose
+    // scripts never run) and put in place of every node of the shown one; the objects held so far
+    // are let go and tokens start anew, as in a newly loaded document, which starts with no
+    // selection, at the top and out of design mode. False, with nothing changed, when the text
+    // asks for another rendering mode than the shown document's (a load must show it).
+    load: function (html) {
+      var parsed = new DOMParser().parseFromString(html, 'text/html');
+      if (parsed.compatMode !== document.compatMode) return false;
+      var nodes = Array.prototype.slice.call(parsed.childNodes).map(function (n) { return document.adoptNode(n); });
+      entries.clear();
+      prefix = newPrefix();
+      next = 1;
+      document.designMode = 'off';
+      while (document.firstChild) document.removeChild(document.firstChild);
+      nodes.forEach(function (n) { document.appendChild(n); });
+      var s = window.getSelection();
+      if (s) s.removeAllRanges();
+      window.scrollTo(0, 0);
+      return true;
+    },
     // Whether the value is one the property takes (the empty value removes it).
     accepts: function (name, value) {
       if (value === '') return true;

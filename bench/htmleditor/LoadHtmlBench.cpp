@@ -25,6 +25,8 @@ void BM_LoadHtmlOf200KilobytesUntilTheBodyIsThere(benchmark::State& state) {
   htmleditor::CDomDocument document;
   document.Attach(&page, nullptr);
   const std::string html = Document();
+  // The editor's page shows its start document before it is given a text.
+  if (!document.LoadHtml("<HTML><HEAD></HEAD><BODY><P></P></BODY></HTML>")) state.SkipWithError("no start document");
   for (auto _ : state) {
     const bool loaded = document.LoadHtml(html);
     const bool body = document.GetBodyElement(false).IsValid();

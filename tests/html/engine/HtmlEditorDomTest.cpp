@@ -64,6 +64,78 @@ TEST_F(HtmlEditorDom, LoadHtmlShowsChineseFromAsciiBytesAndGivesItBack) {
   EXPECT_EQ(ById("q").GetTagName(), "P");
 }
 
+// What a script tells of a page's document (run in the bridge's world).
+std::string PageFacts(QWebEnginePage& page, const std::string& body) {
+  const auto answer = htmleditor::DomBridge::ForPage(&page)->Call(QString::fromStdString(body), 30000);
+  return answer ? answer->toString().toStdString() : std::string("<failed>");
+}
+
+// The document as a loaded text shows it: its nodes, rendering mode, title, sheets and addresses.
+const char* const kDocumentFacts =
+    "var d=document,out=[d.compatMode,d.title,d.URL,d.styleSheets.length,d.childNodes.length,"
+    "d.doctype?d.doctype.name:'-',d.body?d.body.getAttribute('bgcolor'):'-',d.images.length?d.images[0].src:'-'];"
+    "for(var n=d.firstChild;n;n=n.nextSibling)out.push(n.nodeType===1?n.outerHTML:n.nodeName+':'+n.nodeValue);"
+    "return out.join('|');";
+
+TEST_F(HtmlEditorDom, LoadingIntoAShownDocumentShowsWhatANewPageShows) {
+  struct Case {
+    const char* name;
+    std::string html;
+  };
+  const Case cases[] = {
+      {"fragment", "<P id=p>中文 &amp; <B>粗</B></P>"},
+      {"whole", "<HTML lang=zh><HEAD><TITLE>资讯</TITLE><STYLE>BODY{font-size:14px}</STYLE></HEAD>"
+                "<BODY bgcolor=red><P>x</P></BODY></HTML>"},
+      {"comments outside", "<!-- a --><HTML><BODY>x</BODY></HTML><!-- b -->"},
+      {"unclosed", "<TABLE><TR><TD>a<TD>b</TABLE><P>c<DIV>d"},
+      {"base", "<HEAD><BASE href=\"file:///pictures/\"></HEAD><BODY><IMG src=\"pic.png\"></BODY>"},
+      {"scripts", "<BODY><NOSCRIPT><B>n</B></NOSCRIPT><SCRIPT>document.title='ran'</SCRIPT>"
+                  "<IMG src=none onerror=\"document.title='ran'\"></BODY>"},
+      {"empty", ""},
+      {"standards", "<!DOCTYPE html><HTML><BODY><P>y</P></BODY></HTML>"},
+  };
+  // The shown page takes every text into the document it shows; a new page loads it.
+  Load("<HTML><HEAD><TITLE>old</TITLE><STYLE>p{color:red}</STYLE></HEAD><BODY bgcolor=blue><P>old</P></BODY></HTML>");
+  for (const Case& c : cases) {
+    ASSERT_TRUE(document.LoadHtml(c.html)) << c.name;
+    QWebEnginePage fresh;
+    htmleditor::CDomDocument loaded;
+    loaded.Attach(&fresh, nullptr);
+    ASSERT_TRUE(loaded.LoadHtml(c.html)) << c.name;
+    EXPECT_EQ(PageFacts(page, kDocumentFacts), PageFacts(fresh, kDocumentFacts)) << c.name;
+  }
+  // After the standards-mode document, one without a document type gets its own mode again.
+  Load("<P>z</P>");
+  EXPECT_EQ(Js("return document.compatMode+(document.doctype?'+':'-');"), "BackCompat-");
+}
+
+TEST_F(HtmlEditorDom, ALoadedTextStartsAfreshAndTheSourceLimitHolds) {
+  Load("<HTML><HEAD><STYLE>BODY{font-size:20px}</STYLE></HEAD><BODY><P id=p>一</P><P id=o>x</P></BODY></HTML>");
+  EXPECT_EQ(document.GetBodyFontSize(), 20);
+  ASSERT_TRUE(document.SetDesignMode(true));
+  ASSERT_EQ(Js("var r=document.createRange();r.selectNodeContents(document.getElementById('o'));"
+               "var s=getSelection();s.removeAllRanges();s.addRange(r);"
+               "return String(document.execCommand('insertText',false,'typed'));"),
+            "true");
+  const CDomElement held = ById("p");
+  ASSERT_EQ(held.GetTagName(), "P");
+
+  Load("<HTML><HEAD><STYLE>BODY{font-size:14px}</STYLE></HEAD><BODY><P id=q>二</P></BODY></HTML>");
+  // The default font, design mode, the selection and the held objects belong to the old document.
+  EXPECT_EQ(document.GetBodyFontSize(), 14);
+  EXPECT_FALSE(document.IsDesignMode());
+  EXPECT_EQ(Js("return String(getSelection().rangeCount)+B.count();"), "00");
+  EXPECT_EQ(held.GetTagName(), "");
+  // Undoing in the new document never brings back an edit of the old one.
+  ASSERT_TRUE(document.SetDesignMode(true));
+  Js("document.execCommand('undo');return '';");
+  EXPECT_EQ(Js("return document.body.innerHTML;"), "<p id=\"q\">二</p>");
+
+  // A source of 2 MB or more is refused and the shown document stays.
+  EXPECT_FALSE(document.LoadHtml("<P>" + std::string(2 * 1024 * 1024, 'a') + "</P>"));
+  EXPECT_EQ(ById("q").GetTagName(), "P");
+}
+
 TEST_F(HtmlEditorDom, DocumentElementsDesignModeAndBinding) {
   Load("<HTML><HEAD></HEAD><BODY>  \r\n\t </BODY></HTML>");
   EXPECT_EQ(document.GetHtmlElement().GetTagName(), "HTML");

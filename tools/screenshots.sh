@@ -79,7 +79,7 @@ await() {
 
 # With the start-up probe answering the pop-up menus, the next one opens on the screen for the
 # picture (and for the keys that follow); a terminal without the probe shows its menus anyway.
-menu_on_screen() { if [ -n "${TERMINAL_PID:-}" ]; then act "pick +"; fi; }
+menu_on_screen() { if [ -n "${terminal_pid:-}" ]; then act "pick +"; fi; }
 
 # Typing on the page: a code opens the keyboard entry box, Enter the list's row of its instrument
 # and Enter again its intraday page; F5 its day bars, F8 the week bars, F7 back to days and on to 180 and 60 minutes; a code
@@ -549,10 +549,14 @@ wait "$terminal"
 beside_server() {
   server_args=("$@")
   coproc SERVER { exec "$bin/quoteserver" --port 0 --data "$1" --write-sites "$PWD/Setting/Communication.ini" "${@:2}"; }
+  # Bash keeps the variables of one coprocess only and drops them when another ends: the two process
+  # numbers are kept here.
+  server_pid=$SERVER_PID
   exec {to_server}>&"${SERVER[1]}" {from_server}<&"${SERVER[0]}"
   read -r -t 30 listening <&"$from_server"
   echo "$listening"
   coproc TERMINAL { exec ./FennoStar --probe; }
+  terminal_pid=$TERMINAL_PID
   exec {to_terminal}>&"${TERMINAL[1]}" {from_terminal}<&"${TERMINAL[0]}"
   await "started "
   await "source 行情来源：服务器"
@@ -2052,14 +2056,15 @@ kline_data_edit_steps() {
 # with a note in the log, so that the run goes on.
 quit_terminal() {
   act "menu 系统>退出系统"
-  for _ in $(seq 1 40); do kill -0 "$TERMINAL_PID" 2>/dev/null || break; sleep 0.5; done
-  if kill -0 "$TERMINAL_PID" 2>/dev/null; then
+  for _ in $(seq 1 40); do kill -0 "$terminal_pid" 2>/dev/null || break; sleep 0.5; done
+  if kill -0 "$terminal_pid" 2>/dev/null; then
     echo "the terminal did not exit after 退出系统" >&2
-    kill "$TERMINAL_PID" 2>/dev/null || true
+    kill "$terminal_pid" 2>/dev/null || true
   fi
-  wait "$TERMINAL_PID" || true
+  wait "$terminal_pid" || true
   echo quit >&"$to_server"
-  wait "$SERVER_PID" || true
+  wait "$server_pid" || true
+  terminal_pid=
   exec {to_terminal}>&- {from_terminal}<&- {to_server}>&- {from_server}<&-
 }
 # A group of steps runs in a subshell that stops at its first failing step. The failure leaves a
@@ -2074,10 +2079,10 @@ group() {
   [ "$rc" -eq 0 ] && return 0
   echo "steps $1 did not finish ($rc)" >&2
   {
-    kill "$TERMINAL_PID"
-    wait "$TERMINAL_PID"
+    kill "$terminal_pid"
+    wait "$terminal_pid"
     echo quit >&"$to_server"
-    wait "$SERVER_PID"
+    wait "$server_pid"
     exec {to_terminal}>&- {from_terminal}<&- {to_server}>&- {from_server}<&-
   } 2>/dev/null || true
   beside_server "${server_args[@]}"

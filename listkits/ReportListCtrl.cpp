@@ -186,6 +186,7 @@ CReportListCtrl::CReportListCtrl(QWidget* parent) : controls::CListCtrl(parent) 
   m_header->SetColumnMoveHandler(&CReportListCtrl::MoveColumn, this);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ConnectHeaderSignals();
 }
 
 CReportListCtrl::~CReportListCtrl() = default;
@@ -476,16 +477,6 @@ void CReportListCtrl::SetHeaderImageList(const std::vector<QPixmap>* images) {
 }
 
 void CReportListCtrl::EnableColumnDrag(bool on) { m_header->dragEnabled = on; }
-
-void CReportListCtrl::MoveColumn(CReportListCtrl* list, int* dragColumn, int* dropIndex) {
-  if (list == nullptr || dragColumn == nullptr || dropIndex == nullptr) return;
-  const int count = list->GetColumnCount();
-  if (*dragColumn < 0 || *dragColumn >= count) return;
-  const int to = std::clamp(*dropIndex > *dragColumn ? *dropIndex - 1 : *dropIndex, 0, count - 1);
-  list->header()->moveSection(*dragColumn, to);
-  *dropIndex = to;
-  list->viewport()->update();
-}
 
 // ---- Cells and rows ----
 

@@ -5,6 +5,7 @@
 
 #include <QtGui/QClipboard>
 #include <QtGui/QCursor>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
@@ -39,6 +40,33 @@ class ReportSortWaitCursor {
 void ReportSortTakeFocus(QWidget& widget) {
   if (!widget.hasFocus()) widget.setFocus();
 }
+
+// Watches the header's surface: while its left button is down, width changes come from the user
+// dragging a divider (the list's own width changes are not limited).
+class ReportHeaderPressWatch : public QObject {
+ public:
+  ReportHeaderPressWatch(QObject* parent, QWidget* list) : QObject(parent), m_list(list) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_list->setProperty(kPressedProperty, true);
+        // Starting a divider drag gives the list the focus.
+        ReportSortTakeFocus(*m_list);
+      }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) m_list->setProperty(kPressedProperty, false);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ public:
+  static constexpr const char* kPressedProperty = "headerPressed";
+
+ private:
+  QWidget* m_list;
+};
 
 }  // namespace
 
@@ -151,9 +179,11 @@ void CReportListCtrl::ConnectHeaderSignals() {
           [this](int logical) { OnColumnClick(m_header->visualIndex(logical)); });
   m_header->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_header, &QWidget::customContextMenuRequested, this, [this](QPoint at) { OnHeaderRightClick(at); });
+  m_header->viewport()->installEventFilter(new ReportHeaderPressWatch(m_header, this));
   connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int oldSize, int newSize) {
-    // A divider dragged (or a width set) below the least width goes back.
-    if (newSize < oldSize && IsWidthChangeRefused(m_header->visualIndex(logical), newSize)) {
+    // A divider dragged below the least width goes back.
+    if (property(ReportHeaderPressWatch::kPressedProperty).toBool() && newSize < oldSize &&
+        IsWidthChangeRefused(m_header->visualIndex(logical), newSize)) {
       const QSignalBlocker quiet(m_header);
       m_header->resizeSection(logical, oldSize);
       viewport()->update();

@@ -52,17 +52,25 @@ class ReportHeaderPressWatch : public QObject {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
       if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         m_list->setProperty(kPressedProperty, true);
+        m_list->setProperty(kDraggedProperty, false);
         // Starting a divider drag gives the list the focus.
         ReportSortTakeFocus(*m_list);
       }
     } else if (event->type() == QEvent::MouseButtonRelease) {
-      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) m_list->setProperty(kPressedProperty, false);
+      if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_list->setProperty(kPressedProperty, false);
+        // A caption dragged to another place is no click on it.
+        if (const auto* header = qobject_cast<const CReportHeaderCtrl*>(watched->parent())) {
+          m_list->setProperty(kDraggedProperty, header->dragging);
+        }
+      }
     }
     return QObject::eventFilter(watched, event);
   }
 
  public:
   static constexpr const char* kPressedProperty = "headerPressed";
+  static constexpr const char* kDraggedProperty = "headerDragged";
 
  private:
   QWidget* m_list;
@@ -175,8 +183,10 @@ void CReportListSorter::Sort(bool ascending) {
 
 void CReportListCtrl::ConnectHeaderSignals() {
   m_header->setSectionsClickable(true);
-  connect(m_header, &QHeaderView::sectionClicked, this,
-          [this](int logical) { OnColumnClick(m_header->visualIndex(logical)); });
+  connect(m_header, &QHeaderView::sectionClicked, this, [this](int logical) {
+    if (property(ReportHeaderPressWatch::kDraggedProperty).toBool()) return;
+    OnColumnClick(m_header->visualIndex(logical));
+  });
   m_header->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_header, &QWidget::customContextMenuRequested, this, [this](QPoint at) { OnHeaderRightClick(at); });
   m_header->viewport()->installEventFilter(new ReportHeaderPressWatch(m_header, this));

@@ -73,8 +73,11 @@ std::string ReportListReport(const QString& title) {
       }
     }
     const QWidget* editor = list->OpenEditor();
-    const std::string editing =
-        editor == nullptr || !editor->isVisible() ? std::string("-") : editor->objectName().toStdString();
+    const bool editorShown = editor != nullptr && editor->isVisible();
+    const std::string editing = editorShown ? editor->objectName().toStdString() : std::string("-");
+    // The point near the editor's right end (the drop button of a drop list).
+    const std::string editorEnd =
+        editorShown ? ProbeListPoint(editor->mapToGlobal(QPoint(editor->width() - 5, editor->height() / 2))) : "-";
     const listkits::CListTipWnd& tip = list->GetTipWnd();
     return head + " rows=" + std::to_string(list->GetItemCount()) + " selected=" +
            std::to_string(list->GetSelectedRow()) + " sort=" + std::to_string(header.sortColumn) +
@@ -85,7 +88,7 @@ std::string ReportListReport(const QString& title) {
            " drag=" + (header.dragging ? "1" : "0") + " tip=" + (tip.isVisible() ? "1 " : "0 ") +
            (tip.isVisible() ? tip.Text().toStdString() : std::string("-")) + " cols=" + columns +
            " cells0=" + (cells0.empty() ? std::string("-") : cells0) + " current=" + std::to_string(list->currentColumn) +
-           " editor=" + editing + " empty=" + list->EmptyText();
+           " editor=" + editing + " editorend=" + editorEnd + " empty=" + list->EmptyText();
   }
   return head + " -";
 }

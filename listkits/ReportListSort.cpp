@@ -9,6 +9,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
+#include <QtCore/QSet>
 #include <QtWidgets/QScrollBar>
 #include <algorithm>
 #include <cctype>
@@ -114,12 +115,14 @@ CReportListSorter::CReportListSorter(CReportListCtrl& list, int displayIndex, bo
     : m_list(list), m_numeric(numeric || dotted) {
   const int rows = list.GetItemCount();
   m_records.resize(static_cast<std::size_t>(rows));
+  const QList<QTreeWidgetItem*> selectedItems = list.selectedItems();
+  const QSet<QTreeWidgetItem*> selected(selectedItems.begin(), selectedItems.end());
   std::string text;
   for (int row = 0; row < rows; ++row) {
     SortRecord& record = m_records[static_cast<std::size_t>(row)];
     record.item = list.topLevelItem(row);
     record.previousData = list.GetItemData(row);
-    record.selected = record.item->isSelected();
+    record.selected = selected.contains(record.item);
     list.GetCellText(row, displayIndex, text, &record.previousData);
     if (dotted) {
       record.number = DottedInteger(text);
@@ -131,13 +134,8 @@ CReportListSorter::CReportListSorter(CReportListCtrl& list, int displayIndex, bo
   }
 }
 
-CReportListSorter::~CReportListSorter() {
-  // Every row keeps (gets back) its own item data.
-  for (std::size_t row = 0; row < m_records.size(); ++row) {
-    const int at = m_list.indexOfTopLevelItem(m_records[row].item);
-    if (at >= 0) m_list.SetItemData(at, m_records[row].previousData);
-  }
-}
+// The rows' item data never leave them: the sort moves whole rows, so nothing is given back.
+CReportListSorter::~CReportListSorter() = default;
 
 void CReportListSorter::Sort(bool ascending) {
   if (m_records.empty()) return;
@@ -190,6 +188,13 @@ void CReportListCtrl::ConnectHeaderSignals() {
   m_header->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_header, &QWidget::customContextMenuRequested, this, [this](QPoint at) { OnHeaderRightClick(at); });
   m_header->viewport()->installEventFilter(new ReportHeaderPressWatch(m_header, this));
+  // Scrolling by the scroll bars gives the list the focus and puts the cell tip away.
+  for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this] {
+      ReportSortTakeFocus(*this);
+      if ((listStyle & report_style::kCellTips) != 0 && tipWnd.isVisible()) tipWnd.hide();
+    });
+  }
   connect(m_header, &QHeaderView::sectionResized, this, [this](int logical, int oldSize, int newSize) {
     // A divider dragged below the least width goes back.
     if (property(ReportHeaderPressWatch::kPressedProperty).toBool() && newSize < oldSize &&

@@ -452,6 +452,17 @@ TEST(ReportListRecordsetTest, ALongATextAndABooleanBecomeFourColumnsThatSortAndE
   list.OnEndLabelEdit(controls::ListEndLabelEdit::Of(0, 1, false, "101"));
   EXPECT_EQ(base.Value(QStringLiteral("select count(*) from Things where count = 101")).toInt(), 1);
   EXPECT_EQ(work.Column(1)[0], "101");
+  // A text of 100,000 characters shows, copies and prints whole.
+  base.Run(QStringLiteral("insert into Things values (?, ?, ?, ?)"),
+           {QVariant(1), QString(100000, u'长'), QVariant(1), QVariant()});
+  things.Requery();
+  list.LoadRecordset();
+  ASSERT_EQ(list.GetItemCount(), 4);
+  list.SetItemState(3, controls::lvis::kSelected, controls::lvis::kSelected);
+  EXPECT_EQ(QString::fromStdString(list.ClipboardText(true)), QStringLiteral("\t1\t") + QString(100000, u'长') + QStringLiteral("\ttrue"));
+  QTemporaryDir folder;
+  QPdfWriter pdf(folder.filePath(QStringLiteral("long.pdf")));
+  EXPECT_EQ(list.PrintAll(pdf), 1);
   // The menu's column dialogs are off while bound.
   EXPECT_FALSE(list.IsListCommandEnabled(controls::report_list_cmd::kChooseColumns));
 }

@@ -109,6 +109,19 @@ using ReportCellTextCallback =
 using ReportGroupRowClassifier = controls::CListCategorySet::RowCallback;
 using ReportGroupListClassifier = controls::CListCategorySet::BulkCallback;
 
+// A request for a text-callback cell's text or image (the list-view's display-info request).
+struct ReportDispInfo {
+  static constexpr std::uint32_t kText = 0x1;
+  static constexpr std::uint32_t kImage = 0x2;
+  int item = 0;
+  int subItem = 0;  // display index
+  std::intptr_t itemData = 0;
+  std::uint32_t mask = 0;
+  char* text = nullptr;  // the buffer, textMax bytes with its terminating zero
+  int textMax = 0;
+  int image = -1;
+};
+
 // A column definition for LoadColumns.
 struct ReportColumnDef {
   virtual ~ReportColumnDef() = default;
@@ -258,6 +271,8 @@ class CReportListCtrl : public controls::CListCtrl, public controls::CellEditorH
   CReportListRecordset* GetRecordset() const { return recordset; }
   bool BuildColumnsFromRecordset();
   bool LoadRecordset();
+  // Answers a display-info request from the bound table; the result is 0.
+  int FillDispInfo(ReportDispInfo& info);
   bool GetRecordsetCellText(int row, int displayIndex, std::intptr_t itemData, std::string& out);
   int HandleRecordsetNotify(ReportCellNotify* record);
   bool SetColumnLookup(int field, CReportListRecordset* lookup, int keyField, int displayField);

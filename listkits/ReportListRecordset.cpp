@@ -12,6 +12,7 @@
 #include <QtSql/QSqlRecord>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "listkits/ReportListCtrl.h"
 
@@ -472,6 +473,20 @@ bool CReportListCtrl::LoadRecordset() {
   UpdateScrollBars();
   viewport()->update();
   return true;
+}
+
+int CReportListCtrl::FillDispInfo(ReportDispInfo& info) {
+  if ((info.mask & ReportDispInfo::kText) != 0 && info.text != nullptr && info.textMax > 0) {
+    std::string text;
+    GetRecordsetCellText(info.item, info.subItem, info.itemData, text);
+    // At most the buffer less its terminating zero, never ending inside a character.
+    std::size_t length = std::min(text.size(), static_cast<std::size_t>(info.textMax - 1));
+    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    std::memcpy(info.text, text.data(), length);
+    info.text[length] = '\0';
+  }
+  if ((info.mask & ReportDispInfo::kImage) != 0) info.image = 0;
+  return 0;
 }
 
 bool CReportListCtrl::GetRecordsetCellText(int, int displayIndex, std::intptr_t itemData, std::string& out) {

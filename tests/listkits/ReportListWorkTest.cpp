@@ -452,6 +452,18 @@ TEST(ReportListRecordsetTest, ALongATextAndABooleanBecomeFourColumnsThatSortAndE
   list.OnEndLabelEdit(controls::ListEndLabelEdit::Of(0, 1, false, "101"));
   EXPECT_EQ(base.Value(QStringLiteral("select count(*) from Things where count = 101")).toInt(), 1);
   EXPECT_EQ(work.Column(1)[0], "101");
+  // A display-info request gets the text cut to its buffer at a whole character, and image 0.
+  char buffer[5];
+  listkits::ReportDispInfo info;
+  info.item = 1;
+  info.subItem = 2;
+  info.itemData = 1;
+  info.mask = listkits::ReportDispInfo::kText | listkits::ReportDispInfo::kImage;
+  info.text = buffer;
+  info.textMax = sizeof buffer;
+  EXPECT_EQ(list.FillDispInfo(info), 0);
+  EXPECT_EQ(std::string(buffer), "beta");
+  EXPECT_EQ(info.image, 0);
   // A text of 100,000 characters shows, copies and prints whole.
   base.Run(QStringLiteral("insert into Things values (?, ?, ?, ?)"),
            {QVariant(1), QString(100000, u'长'), QVariant(1), QVariant()});

@@ -1289,10 +1289,15 @@ report_list_work_steps() {
   sleep 0.7
   shot 51c-report-list-drop-down-edit
   act "key Escape"
-  act "key Escape"
+  ask "reportlist $win" "reportlist "; echo "$reply" >&2
+  [ "$(news_report_value editor)" = "-" ] || act "key Escape"
+  sleep 0.3
+  act "click left $((r0x + 10)) $((r0y + rh / 2))"
+  ask "reportlist $win" "reportlist "; echo "$reply" >&2
   act "pick 打印..."
   act "click right $((r0x + 10)) $((r0y + rh / 2))"
-  ask "await window 打印预览" "window "
+  await "chose " || true
+  ask "await window 打印预览" "window "; echo "$reply" >&2
   sleep 1.5
   shot 51d-report-list-print-preview
   act "key Escape"

@@ -738,6 +738,12 @@ void CReportListCtrl::mouseMoveEvent(QMouseEvent* event) {
   int column = -1;
   const int row = HitTestVisibleCell(event->position().toPoint(), &cell, &column);
   if (row < 0 || column < 0) return;
+  // No tips over the group boxes and group rows, nor over picture cells.
+  if (groupSet && (column == 0 || IsGroupRow(row))) return;
+  if ((listStyle & report_style::kImageCells) != 0 &&
+      (imageColumns & CReportHeaderCtrl::ColumnBit(GetColumnId(column))) != 0) {
+    return;
+  }
   std::string text;
   GetCellText(row, column, text);
   if (text.empty()) return;

@@ -111,6 +111,9 @@ CRSSStoreWindow::CRSSStoreWindow() : QWidget(nullptr, Qt::Window) {
 }
 
 CRSSStoreWindow::~CRSSStoreWindow() {
+  // The list lets go of the tables before they go.
+  m_list->SetRecordset(nullptr);
+  m_list->DeleteAllRows();
   if (m_worker != nullptr) {
     m_worker->disconnect(this);
     m_worker->wait();

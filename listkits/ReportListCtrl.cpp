@@ -186,6 +186,7 @@ CReportListCtrl::CReportListCtrl(QWidget* parent) : controls::CListCtrl(parent) 
   m_header->SetColumnMoveHandler(&CReportListCtrl::MoveColumn, this);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ConnectHeaderSignals();
 }
 
 CReportListCtrl::~CReportListCtrl() = default;
@@ -477,16 +478,6 @@ void CReportListCtrl::SetHeaderImageList(const std::vector<QPixmap>* images) {
 
 void CReportListCtrl::EnableColumnDrag(bool on) { m_header->dragEnabled = on; }
 
-void CReportListCtrl::MoveColumn(CReportListCtrl* list, int* dragColumn, int* dropIndex) {
-  if (list == nullptr || dragColumn == nullptr || dropIndex == nullptr) return;
-  const int count = list->GetColumnCount();
-  if (*dragColumn < 0 || *dragColumn >= count) return;
-  const int to = std::clamp(*dropIndex > *dragColumn ? *dropIndex - 1 : *dropIndex, 0, count - 1);
-  list->header()->moveSection(*dragColumn, to);
-  *dropIndex = to;
-  list->viewport()->update();
-}
-
 // ---- Cells and rows ----
 
 bool CReportListCtrl::GetCellText(int row, int displayIndex, std::string& text, const std::intptr_t* itemData) const {
@@ -747,6 +738,12 @@ void CReportListCtrl::mouseMoveEvent(QMouseEvent* event) {
   int column = -1;
   const int row = HitTestVisibleCell(event->position().toPoint(), &cell, &column);
   if (row < 0 || column < 0) return;
+  // No tips over the group boxes and group rows, nor over picture cells.
+  if (groupSet && (column == 0 || IsGroupRow(row))) return;
+  if ((listStyle & report_style::kImageCells) != 0 &&
+      (imageColumns & CReportHeaderCtrl::ColumnBit(GetColumnId(column))) != 0) {
+    return;
+  }
   std::string text;
   GetCellText(row, column, text);
   if (text.empty()) return;

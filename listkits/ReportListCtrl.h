@@ -11,6 +11,7 @@
 // in the definitions of LoadColumns); display indexes change when columns move, ids do not. The
 // column masks use bit (id mod 32).
 
+#include <QtCore/QPointer>
 #include <QtGui/QFont>
 #include <QtGui/QPen>
 #include <QtGui/QPixmap>
@@ -21,12 +22,19 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/CellEditorHost.h"
 #include "controls/ListCategorySet.h"
 #include "controls/ListColumnSet.h"
 #include "controls/ListCtrl.h"
 #include "listkits/ListTipWnd.h"
 #include "listkits/ReportHeaderCtrl.h"
+#include "listkits/ReportListPrint.h"
 #include "settings/CItemFont.h"
+
+class QKeyEvent;
+class QPagedPaintDevice;
+class QPaintDevice;
+class QPainter;
 
 namespace listkits {
 
@@ -101,6 +109,19 @@ using ReportCellTextCallback =
 using ReportGroupRowClassifier = controls::CListCategorySet::RowCallback;
 using ReportGroupListClassifier = controls::CListCategorySet::BulkCallback;
 
+// A request for a text-callback cell's text or image (the list-view's display-info request).
+struct ReportDispInfo {
+  static constexpr std::uint32_t kText = 0x1;
+  static constexpr std::uint32_t kImage = 0x2;
+  int item = 0;
+  int subItem = 0;  // display index
+  std::intptr_t itemData = 0;
+  std::uint32_t mask = 0;
+  char* text = nullptr;  // the buffer, textMax bytes with its terminating zero
+  int textMax = 0;
+  int image = -1;
+};
+
 // A column definition for LoadColumns.
 struct ReportColumnDef {
   virtual ~ReportColumnDef() = default;
@@ -115,7 +136,10 @@ inline constexpr const char* kListFontSection = "Gfx-系统";
 inline constexpr const char* kListFontKey = "Gfx-列表字体";
 inline constexpr std::size_t kListFontBytes = 60;
 
-class CReportListCtrl : public controls::CListCtrl {
+class CReportListRecordset;
+
+
+class CReportListCtrl : public controls::CListCtrl, public controls::CellEditorHost {
   Q_OBJECT
  public:
   explicit CReportListCtrl(QWidget* parent = nullptr);
@@ -196,6 +220,76 @@ class CReportListCtrl : public controls::CListCtrl {
 
   void UpdateScrollBars();
 
+  // Sorting, the header menu, column moves and copying (ReportListSort.cpp).
+  // Sorts by the column at a display index; `byMenu` also checks the column store outside
+  // recordset mode.
+  void SortByColumn(int displayIndex, bool ascending, bool byMenu);
+  // A click on a caption (the header's column click): the opposite of the remembered direction.
+  int OnColumnClick(int displayIndex);
+  // The header menu's commands: true when handled.
+  bool OnListCommand(int command);
+  // Whether a command of the header menu is enabled now.
+  bool IsListCommandEnabled(int command) const;
+  // A right click on the header at a point of the header: sets menuColumn and shows the menu.
+  void OnHeaderRightClick(QPoint headerPoint);
+  // The menuColumn a header point gives: the caption it lies on, -1 beside the last.
+  int HeaderItemAt(QPoint headerPoint) const;
+  // A width change of a column: true when it is refused (any column but the first below 16).
+  bool IsWidthChangeRefused(int displayIndex, int newWidth) const;
+  bool CopyToClipboard(bool selectedOnly);
+  // The text CopyToClipboard puts on the clipboard.
+  std::string ClipboardText(bool selectedOnly) const;
+
+  // Editing, the current cell and input (ReportListEdit.cpp).
+  QWidget* EditCellWithList(int row, int displayIndex, bool typing, bool byClick);
+  QWidget* EditCellWithText(int row, int displayIndex, bool byClick);
+  // Opens the editor the cell's column asks for; null when the cell is not editable.
+  QWidget* EditCellByKind(int row, int displayIndex, bool byClick);
+  bool IsCellEditable(int displayIndex) const;
+  void ToggleGroup(int row);
+  bool IsGroupRow(int row) const;
+  void SetCellTextByData(int row, int displayIndex, std::intptr_t itemData, const std::string& text);
+  void SetCellTextCallbackByData(int row, int displayIndex, std::intptr_t itemData);
+  // The click at a viewport point: the first click selects, a second one on the focused row edits.
+  int OnItemClick(QPoint point, bool rowWasFocused);
+  // Enter: true when the key was eaten.
+  bool OnEnterKey();
+  void OnArrowKey(int key);
+  // The editor's move request (the navigation message).
+  void NavigateEditor(int direction, int row, int displayIndex);
+  // The editor that is open now, or null.
+  QWidget* OpenEditor() const { return m_editor.data(); }
+
+  // CellEditorHost.
+  QWidget* ListWindow() override { return this; }
+  void OnEndLabelEdit(const controls::ListEndLabelEdit& edit) override;
+  void OnMoveEditor(controls::EditorMove move, int row, int column) override;
+  void OnEditorDoubleClick() override;
+
+  // Recordset binding (ReportListRecordset.cpp).
+  bool SetRecordset(CReportListRecordset* bound);
+  CReportListRecordset* GetRecordset() const { return recordset; }
+  bool BuildColumnsFromRecordset();
+  bool LoadRecordset();
+  // Answers a display-info request from the bound table; the result is 0.
+  int FillDispInfo(ReportDispInfo& info);
+  bool GetRecordsetCellText(int row, int displayIndex, std::intptr_t itemData, std::string& out);
+  int HandleRecordsetNotify(ReportCellNotify* record);
+  bool SetColumnLookup(int field, CReportListRecordset* lookup, int keyField, int displayField);
+  bool SetColumnLookupByName(const std::string& field, CReportListRecordset* lookup, const std::string& keyField,
+                             const std::string& displayField);
+  std::string GetItemTextById(int row, int columnId) const;
+  int SetItemDouble(int row, int columnId, double value, int decimals);
+  int SetItemInt(int row, int columnId, int value);
+  int SetItemString(int row, int columnId, const std::string& text);
+
+  // Printing (ReportListPrint.cpp): the three steps of a print loop, and the whole loop on a device.
+  void OnBeginPrinting(QPaintDevice& device, ReportPrintInfo& info);
+  void OnPrint(QPainter& painter, ReportPrintInfo& info);
+  void OnEndPrinting(QPaintDevice& device, ReportPrintInfo& info);
+  // Prints every page on a printer or PDF writer; the number of pages printed.
+  int PrintAll(QPagedPaintDevice& device);
+
   // Geometry (viewport coordinates; columns are display indexes).
   int HitTestCell(QPoint point, int* column) const;
   int HitTestVisibleCell(QPoint point, QRect* cell, int* column) const;
@@ -255,11 +349,23 @@ class CReportListCtrl : public controls::CListCtrl {
   std::uint32_t imageColumns = 0;
   const std::vector<QPixmap>* cellImageList = nullptr;
   CListTipWnd tipWnd;
+  CReportListRecordset* recordset = nullptr;
+  // Printing.
+  QFont printFont;
+  QFont printBoldFont;
+  QFont printItalicFont;
+  QFont printUnderlineFont;
+  bool hasPrintFonts = false;
+  int linesPerPage = 0;
+  int printMargins[4] = {10, 10, 10, 10};  // millimetres: left, top, right, bottom
+  std::uint32_t printFlags = 0x1F;
 
  Q_SIGNALS:
   // The owner's side of NotifyOwner when no callback is set: a direct connection answers through
   // `answer` (non-zero: the owner answered).
   void OwnerNotify(listkits::ReportCellNotify* record, int* answer);
+  // The double-click notice to the owner (Enter with 0x0800, a double click in an editor).
+  void OwnerDoubleClick();
 
  protected:
   int OnCreate() override;
@@ -267,8 +373,18 @@ class CReportListCtrl : public controls::CListCtrl {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
+  void ConnectHeaderSignals();
+  void SortRows(int displayIndex, bool ascending);
+  void OnChooseColumns();
+  void OnFormatColumns();
+  void RepaintCell(int row, int displayIndex);
   bool IsWindowCreated() const { return m_attached; }
   void Remeasure();
   void ApplyColumnFlags(int id, std::uint32_t flags, int logical);
@@ -296,6 +412,10 @@ class CReportListCtrl : public controls::CListCtrl {
   bool m_attached = false;
   settings::LogFont m_fontLogical;
   bool m_hasFont = false;
+  QPointer<QWidget> m_editor;
+  int m_pressRow = -1;
+  bool m_pressRowFocused = false;
+  bool m_pressed = false;
 };
 
 }  // namespace listkits

@@ -11,10 +11,18 @@
 #include <QtWidgets/QVBoxLayout>
 #include <mutex>
 
+#include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
+#include <QtPrintSupport/QPrinter>
+
 #include "childframe/CZQChildFrame.h"
 #include "commands/CommandTargets.h"
+#include "controls/OrvMenu.h"
+#include "controls/PrintPreview.h"
+#include "controls/ReportListMenu.h"
 #include "frame/MenuCommands.h"
 #include "listkits/ReportListCtrl.h"
+#include "listkits/ReportListRecordset.h"
 #include "platform/MessageBox.h"
 
 namespace news {
@@ -30,12 +38,23 @@ RSSArticleOpenHook& RSSArticleOpener() {
   return hook;
 }
 
-// Logical columns of the article list: 0 is the marker column.
-constexpr int kRSSColumnTitle = 1;
-constexpr int kRSSColumnTime = 2;
-constexpr int kRSSColumnAuthor = 3;
-constexpr int kRSSColumnCategory = 4;
-constexpr int kRSSColumnRead = 5;
+// The article table's fields in the list: name, caption, width; the fields after the first seven
+// are read but not shown.
+struct RSSListField {
+  const char* name;
+  const char* caption;
+  int width;
+};
+constexpr RSSListField kRSSListFields[] = {
+    {"title", "文章标题", 300}, {"pubDate", "发表时间", 150}, {"author", "作者", 90},
+    {"category", "分类", 90},   {"FeedLink", "来源", 90},     {"readstatus", "已读", 44},
+    {"markstatus", "标记", 44}, {"link", "", 0},              {"description", "", 0},
+    {"subject", "", 0},
+};
+constexpr int kRSSShownFields = 7;
+// The list menu's commands.
+constexpr int kRSSCommandCopy = controls::report_list_cmd::kCopy;
+constexpr int kRSSCommandPrint = static_cast<int>(controls::kPrintCommand);
 
 }  // namespace
 
@@ -54,25 +73,21 @@ CRSSStoreWindow::CRSSStoreWindow() : QWidget(nullptr, Qt::Window) {
   m_list = new listkits::CReportListCtrl;
   m_list->setObjectName(QStringLiteral("rssArticles"));
   m_list->showSelectionAlways = true;
-  std::vector<std::unique_ptr<listkits::ReportColumnDef>> columns;
-  const auto add = [&columns](const char* name, int width, std::uint32_t flags) {
-    auto def = std::make_unique<listkits::ReportColumnDef>();
-    def->name = name;
-    def->width = width;
-    def->flags = flags;
-    columns.push_back(std::move(def));
-  };
-  add("文章标题", 300, 0);
-  add("发表时间", 150, 0);
-  add("作者", 90, 0);
-  add("分类", 90, 0);
-  add("已读", 44, listkits::report_column::kNoArrow);
-  m_list->LoadColumns(columns, kRSSStoreListName, true, 0, true);
+  m_list->AttachHeader();
+  m_list->ModifyListStyle(0, listkits::report_style::kEditAllSelected);
   m_list->SetEmptyText("请求数据中，请稍候...");
   connect(m_list, &listkits::CReportListCtrl::OwnerNotify, this,
           [this](listkits::ReportCellNotify* record, int* answer) { AnswerCell(record, answer); });
   connect(m_list, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item) { OpenArticle(m_list->indexOfTopLevelItem(item)); });
+  connect(m_list, &listkits::CReportListCtrl::OwnerDoubleClick, this, [this] { OpenArticle(m_list->GetSelectedRow()); });
+  m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_list, &QWidget::customContextMenuRequested, this,
+          [this](QPoint at) { ShowListMenu(m_list->viewport()->mapToGlobal(at)); });
+  auto* copy = new QShortcut(QKeySequence::Copy, m_list, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(copy, &QShortcut::activated, this, [this] { CopySelected(); });
+  auto* print = new QShortcut(QKeySequence::Print, this);
+  connect(print, &QShortcut::activated, this, [this] { PrintPreview(); });
   connect(m_sources, &QListWidget::currentRowChanged, this, [this](int row) { ShowSource(row); });
 
   m_refresh = new QPushButton(QStringLiteral("刷新"));
@@ -96,6 +111,9 @@ CRSSStoreWindow::CRSSStoreWindow() : QWidget(nullptr, Qt::Window) {
 }
 
 CRSSStoreWindow::~CRSSStoreWindow() {
+  // The list lets go of the tables before they go.
+  m_list->SetRecordset(nullptr);
+  m_list->DeleteAllRows();
   if (m_worker != nullptr) {
     m_worker->disconnect(this);
     m_worker->wait();
@@ -139,55 +157,116 @@ void CRSSStoreWindow::ReloadSources() {
 
 void CRSSStoreWindow::ShowSource(int index) {
   m_source = index;
-  m_articles.clear();
-  if (index >= 0 && index < static_cast<int>(m_links.size())) {
-    std::string message;
-    CRSSStore::LoadItems(m_links[static_cast<std::size_t>(index)], m_articles, &message);
-    if (!message.empty()) platform::MessageBox(this, message);
-  }
-  FillArticles();
+  BindArticles();
 }
 
-void CRSSStoreWindow::FillArticles() {
+int CRSSStoreWindow::FieldOf(const char* name) const { return m_items ? m_items->FindField(name) : -1; }
+
+void CRSSStoreWindow::BindArticles() {
+  // The list lets go of the tables before they change.
   m_list->setUpdatesEnabled(false);
+  m_list->SetRecordset(nullptr);
   m_list->DeleteAllRows();
-  if (m_articles.empty()) m_list->SetEmptyText("该新闻源没有保存的文章，请按“刷新”取回");
-  for (std::size_t i = 0; i < m_articles.size(); ++i) {
-    const RSSStoreArticle& article = m_articles[i];
-    const int row = m_list->InsertItem(static_cast<int>(i), std::string());
-    m_list->SetItemData(row, static_cast<std::intptr_t>(i));
-    m_list->SetItemText(row, kRSSColumnTitle, article.title);
-    m_list->SetItemText(row, kRSSColumnTime, article.pubDate);
-    m_list->SetItemText(row, kRSSColumnAuthor, article.author);
-    m_list->SetItemText(row, kRSSColumnCategory, article.category);
-    m_list->SetItemText(row, kRSSColumnRead, article.readstatus == "1" ? "是" : "否");
-  }
-  m_list->setUpdatesEnabled(true);
-  m_status->setText(QStringLiteral("共 %1 篇文章").arg(m_articles.size()));
-}
-
-void CRSSStoreWindow::AnswerCell(listkits::ReportCellNotify* record, int* answer) const {
-  if (record->code != 0 || record->itemData < 0 || record->itemData >= static_cast<std::intptr_t>(m_articles.size())) {
+  m_items = std::make_unique<listkits::CReportListRecordset>();
+  m_sourceTable = std::make_unique<listkits::CReportListRecordset>();
+  const QSqlDatabase db = CRSSStore::GetConnection();
+  const bool chosen = m_source >= 0 && m_source < static_cast<int>(m_links.size());
+  std::vector<std::string> fields;
+  for (const RSSListField& field : kRSSListFields) fields.emplace_back(field.name);
+  const bool open = chosen && db.isOpen() &&
+                    m_items->Open(db, "FeedItem", fields, "FeedLink",
+                                  QString::fromStdString(m_links[static_cast<std::size_t>(m_source)])) &&
+                    m_sourceTable->Open(db, "FeedSource");
+  if (!open) {
+    m_items.reset();
+    m_sourceTable.reset();
+    m_list->setUpdatesEnabled(true);
+    if (chosen) m_list->SetEmptyText(kRSSStoreOpenFailure);
+    m_status->setText(QString());
     return;
   }
-  // Unread articles stand out in bold.
-  if (m_articles[static_cast<std::size_t>(record->itemData)].readstatus != "1") {
-    record->flags |= listkits::report_answer::kBold;
-    *answer = 1;
+  m_items->SetSort("pubDate DESC");
+  m_items->Requery();
+  m_list->SetRecordset(m_items.get());
+  m_list->BuildColumnsFromRecordset();
+  // The shown columns, their captions and widths; the header menu sorts every shown column.
+  controls::CListColumnSet& store = *m_list->GetColumnStore();
+  std::vector<int> order{0};
+  for (controls::ListColumnDef& def : store.Columns()) {
+    if (def.id == 0) {
+      def.width = 20;
+      continue;
+    }
+    const RSSListField& field = kRSSListFields[def.id - 1];
+    def.text = field.caption;
+    def.width = field.width;
+    def.flags |= listkits::report_column::kDescendingFirst;
+    // The feed's own texts are not edited here: read and mark (and the source) are.
+    const std::string name = field.name;
+    if (name != "readstatus" && name != "markstatus") def.flags &= ~listkits::report_column::kTextEdit;
+    if (def.id <= kRSSShownFields) order.push_back(def.id);
   }
+  store.SetVisibleColumns(order);
+  m_list->SetColumnLookupByName("FeedLink", m_sourceTable.get(), "FeedLink", "title");
+  m_list->ApplyColumnStore();
+  // Captions give the sort direction only through clicks, never a first descending one.
+  m_list->GetHeaderCtrl()->ascendingMask = 0;
+  m_list->title = std::string(kRSSStoreWindowTitle) + " - " + m_titles[static_cast<std::size_t>(m_source)];
+  m_list->LoadRecordset();
+  m_list->setUpdatesEnabled(true);
+  if (m_items->GetRecordCount() == 0) m_list->SetEmptyText("该新闻源没有保存的文章，请按“刷新”取回");
+  m_status->setText(QStringLiteral("共 %1 篇文章").arg(m_items->GetRecordCount()));
+}
+
+RSSStoreArticle CRSSStoreWindow::ArticleAt(int position) const {
+  RSSStoreArticle article;
+  if (!m_items) return article;
+  const auto text = [this, position](const char* name) {
+    std::string out;
+    const int field = FieldOf(name);
+    if (field >= 0) listkits::RecordsetValueText(m_items->ValueAt(position, field), listkits::recordset_type::kText, out);
+    return out;
+  };
+  article.title = text("title");
+  article.link = text("link");
+  article.description = text("description");
+  article.pubDate = text("pubDate");
+  article.author = text("author");
+  article.category = text("category");
+  article.subject = text("subject");
+  article.readstatus = text("readstatus");
+  article.markstatus = text("markstatus");
+  return article;
+}
+
+std::vector<RSSStoreArticle> CRSSStoreWindow::Articles() const {
+  std::vector<RSSStoreArticle> articles;
+  for (int row = 0; row < m_list->GetItemCount(); ++row) {
+    articles.push_back(ArticleAt(static_cast<int>(m_list->GetItemData(row))));
+  }
+  return articles;
+}
+
+void CRSSStoreWindow::AnswerCell(listkits::ReportCellNotify* record, int* answer) {
+  if (!m_items) return;
+  *answer = m_list->HandleRecordsetNotify(record);
+  if (record->code != 0) return;
+  // Unread articles stand out in bold.
+  const QVariant read = m_items->ValueAt(static_cast<int>(record->itemData), FieldOf("readstatus"));
+  if (read.toLongLong() != 1) record->flags |= listkits::report_answer::kBold;
+  *answer = 1;
 }
 
 void CRSSStoreWindow::OpenArticle(int row) {
-  if (row < 0 || row >= m_list->GetItemCount() || m_source < 0 || m_source >= static_cast<int>(m_links.size())) return;
-  const auto index = static_cast<std::size_t>(m_list->GetItemData(row));
-  if (index >= m_articles.size()) return;
-  RSSStoreArticle& article = m_articles[index];
-  if (article.readstatus != "1") {
-    article.readstatus = "1";
-    CRSSStore::UpdateItem(article.link, m_links[static_cast<std::size_t>(m_source)], &article, kRSSUpdateRead);
-    m_list->SetItemText(row, kRSSColumnRead, "是");
+  if (row < 0 || row >= m_list->GetItemCount() || !m_items) return;
+  const int position = static_cast<int>(m_list->GetItemData(row));
+  if (position < 0 || position >= m_items->GetRecordCount()) return;
+  const int read = FieldOf("readstatus");
+  if (m_items->ValueAt(position, read).toLongLong() != 1 && m_items->SetAbsolutePosition(position)) {
+    m_items->SetFieldValue(read, 1);
     m_list->viewport()->update();
   }
+  const RSSStoreArticle article = ArticleAt(position);
   const RSSArticleOpenHook opener = RSSArticleOpener();
   if (opener) {
     opener(article);
@@ -196,10 +275,42 @@ void CRSSStoreWindow::OpenArticle(int row) {
   }
 }
 
+void CRSSStoreWindow::ShowListMenu(QPoint screenPoint) {
+  controls::CReportListMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(controls::mf::kString, kRSSCommandCopy, "复制");
+  menu.AppendMenu(controls::mf::kString, kRSSCommandPrint, "打印...");
+  menu.LoadToolBarImages(controls::kReportListToolBar);
+  menu.MakeOwnerDrawn(menu.Menu());
+  const bool selected = m_list->GetSelectedRow() >= 0;
+  controls::CReportListMenu::UpdateItems(menu.Menu(), [selected](int command) -> std::optional<controls::MenuCommandState> {
+    controls::MenuCommandState state;
+    state.enabled = command != kRSSCommandCopy || selected;
+    return state;
+  });
+  const int chosen =
+      menu.TrackPopupMenu(controls::tpm::kRightButton | controls::tpm::kReturnCmd, screenPoint.x(), screenPoint.y(), this);
+  menu.DestroyMenu();
+  if (chosen == kRSSCommandCopy) CopySelected();
+  if (chosen == kRSSCommandPrint) PrintPreview();
+}
+
+controls::COrvPrintWnd* CRSSStoreWindow::Preview() const { return m_preview.data(); }
+
+bool CRSSStoreWindow::CopySelected() { return m_list->CopyToClipboard(true); }
+
+void CRSSStoreWindow::PrintPreview() {
+  QPointer<listkits::CReportListCtrl> list = m_list;
+  controls::OpenPrintPreview(m_preview, 0, this, [list](QPrinter& printer) {
+    if (!list.isNull()) list->PrintAll(printer);
+  }, false);
+}
+
 void CRSSStoreWindow::Refresh() {
   if (m_worker != nullptr) return;
   m_refresh->setEnabled(false);
   m_status->setText(QStringLiteral("正在刷新..."));
+  m_list->SetRecordset(nullptr);
   m_list->DeleteAllRows();
   m_list->SetEmptyText("请求数据中，请稍候...");
   auto result = std::make_shared<std::pair<int, std::string>>(0, std::string());

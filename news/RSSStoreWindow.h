@@ -1,13 +1,18 @@
 #pragma once
 // The window "新闻订阅" of 功能 → "新闻订阅...": the news store's feed sources on the left and the
-// stored articles of the chosen source in a report list (title, time, author, category, read; unread
-// articles bold). "刷新" fetches every source into the store on a worker thread and then shows the
-// chosen source again; a double click marks an article read and opens it in the article window.
-// One window at a time; Escape closes it.
+// stored articles of the chosen source in a report list bound to the store's article table (title,
+// time, author, category, the source's title through the source table, read and mark; unread
+// articles bold). A caption click sorts by its column, the header's menu sorts and the read and mark
+// cells (and the source, by a drop list of titles) are edited in place and written to the store. The
+// list's menu copies the selected rows and prints the list through the print preview. "刷新" fetches
+// every source into the store on a worker thread and then shows the chosen source again; a double
+// click marks an article read and opens it in the article window. One window at a time; Escape
+// closes it.
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +25,13 @@ class QThread;
 
 namespace listkits {
 class CReportListCtrl;
+class CReportListRecordset;
 struct ReportCellNotify;
 }  // namespace listkits
+
+namespace controls {
+class COrvPrintWnd;
+}  // namespace controls
 
 namespace news {
 
@@ -51,7 +61,15 @@ class CRSSStoreWindow : public QWidget {
   void OpenArticle(int row);
 
   listkits::CReportListCtrl* List() const { return m_list; }
-  const std::vector<RSSStoreArticle>& Articles() const { return m_articles; }
+  // The shown articles in the list's order.
+  std::vector<RSSStoreArticle> Articles() const;
+  RSSStoreArticle ArticleAt(int position) const;
+
+  // The list's menu: "复制" and "打印..." at a screen point.
+  void ShowListMenu(QPoint screenPoint);
+  bool CopySelected();
+  void PrintPreview();
+  controls::COrvPrintWnd* Preview() const;
   const std::vector<std::string>& SourceLinks() const { return m_links; }
 
  protected:
@@ -59,8 +77,9 @@ class CRSSStoreWindow : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void FillArticles();
-  void AnswerCell(listkits::ReportCellNotify* record, int* answer) const;
+  void BindArticles();
+  void AnswerCell(listkits::ReportCellNotify* record, int* answer);
+  int FieldOf(const char* name) const;
   void RefreshDone(int added, const std::string& message);
 
   QListWidget* m_sources = nullptr;
@@ -70,7 +89,9 @@ class CRSSStoreWindow : public QWidget {
   QThread* m_worker = nullptr;
   std::vector<std::string> m_titles;
   std::vector<std::string> m_links;
-  std::vector<RSSStoreArticle> m_articles;
+  std::unique_ptr<listkits::CReportListRecordset> m_items;
+  std::unique_ptr<listkits::CReportListRecordset> m_sourceTable;
+  QPointer<controls::COrvPrintWnd> m_preview;
   int m_source = -1;
 };
 

@@ -4,6 +4,7 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <algorithm>
 
 #include "listkits/ReportListCtrl.h"
 
@@ -61,6 +62,22 @@ std::string ReportListReport(const QString& title) {
     }
     QRect row0;
     if (list->GetItemCount() > 0) row0 = list->visualItemRect(list->topLevelItem(0));
+    // The first row's cells in display order (blanks as "_"), the current cell and the open editor.
+    std::string cells0;
+    if (list->GetItemCount() > 0) {
+      std::string text;
+      for (int display = 0; display < list->GetColumnCount(); ++display) {
+        list->GetCellText(0, display, text);
+        std::replace(text.begin(), text.end(), ' ', '_');
+        cells0 += (display == 0 ? "" : "|") + text;
+      }
+    }
+    const QWidget* editor = list->OpenEditor();
+    const bool editorShown = editor != nullptr && editor->isVisible();
+    const std::string editing = editorShown ? editor->objectName().toStdString() : std::string("-");
+    // The point near the editor's right end (the drop button of a drop list).
+    const std::string editorEnd =
+        editorShown ? ProbeListPoint(editor->mapToGlobal(QPoint(editor->width() - 5, editor->height() / 2))) : "-";
     const listkits::CListTipWnd& tip = list->GetTipWnd();
     return head + " rows=" + std::to_string(list->GetItemCount()) + " selected=" +
            std::to_string(list->GetSelectedRow()) + " sort=" + std::to_string(header.sortColumn) +
@@ -70,7 +87,8 @@ std::string ReportListReport(const QString& title) {
            " side=" + (side.empty() ? std::string("-") : side) + " bold=" + std::to_string(bold) + " buttons=" + (buttons.empty() ? std::string("-") : buttons) +
            " drag=" + (header.dragging ? "1" : "0") + " tip=" + (tip.isVisible() ? "1 " : "0 ") +
            (tip.isVisible() ? tip.Text().toStdString() : std::string("-")) + " cols=" + columns +
-           " empty=" + list->EmptyText();
+           " cells0=" + (cells0.empty() ? std::string("-") : cells0) + " current=" + std::to_string(list->currentColumn) +
+           " editor=" + editing + " editorend=" + editorEnd + " empty=" + list->EmptyText();
   }
   return head + " -";
 }

@@ -1259,6 +1259,56 @@ news_store_steps() {
   act "key Escape"
   sleep 0.3
 }
+# 新闻订阅's article list at work: a click on the caption 发表时间 sorts the articles by time, oldest
+# first, its arrow on the caption (51); the header's menu on the caption 作者 with 升序, 降序,
+# 显示列/字段 and 列格式设置 (51b); the first row's 来源 cell, reached with the arrow keys, opened
+# by Enter as a drop list of the sources' titles (51c); the list's menu "打印..." and the print
+# preview of the list with its bold header line and footer (51d).
+report_list_work_steps() {
+  local win="新闻订阅" header row0 rh hx hy r0x r0y step ex ey
+  act "menu 功能>新闻订阅..."
+  ask "await window $win" "window "
+  sleep 0.5
+  ask "reportlist $win" "reportlist "; echo "$reply" >&2
+  header=$(news_report_value header); row0=$(news_report_value row0); rh=$(news_report_value rowh)
+  IFS=, read -r hx hy _ <<<"$header"; IFS=, read -r r0x r0y <<<"$row0"
+  act "click left $((hx + 395)) $((hy + 8))"
+  act "move $((r0x + 10)) $((r0y + 6 * rh))"
+  sleep 0.7
+  shot 51-report-list-sorted-by-time
+  menu_on_screen
+  act "click right $((hx + 515)) $((hy + 8))"
+  await "popup " || true
+  sleep 0.7
+  shot 51b-report-list-header-menu
+  xdotool key Escape
+  await "chose " || true
+  act "click left $((r0x + 10)) $((r0y + rh / 2))"
+  for step in 1 2 3 4 5; do act "key Right"; done
+  act "key Return"
+  sleep 0.3
+  ask "reportlist $win" "reportlist "; echo "$reply" >&2
+  IFS=, read -r ex ey <<<"$(news_report_value editorend)"
+  [ -n "$ey" ] && act "click left $ex $ey"
+  sleep 0.7
+  shot 51c-report-list-drop-down-edit
+  act "key Escape"
+  ask "reportlist $win" "reportlist "; echo "$reply" >&2
+  [ "$(news_report_value editor)" = "-" ] || act "key Escape"
+  sleep 0.3
+  act "click left $((r0x + 10)) $((r0y + rh / 2))"
+  ask "reportlist $win" "reportlist "; echo "$reply" >&2
+  act "pick 打印..."
+  act "click right $((r0x + 10)) $((r0y + rh / 2))"
+  await "chose " || true
+  ask "await window 打印预览" "window "; echo "$reply" >&2
+  sleep 1.5
+  shot 51d-report-list-print-preview
+  act "key Escape"
+  sleep 0.3
+  act "key Escape"
+  sleep 0.3
+}
 memo_book_steps() {
   local book="备忘录 [ 600000 浦发银行 ]"
   open_kline 600000
@@ -2840,6 +2890,7 @@ group chooser_steps
 group ex_rights_steps
 group memo_book_steps
 group news_store_steps
+group report_list_work_steps
 group info_page_steps
 group info_browser_steps
 group data_maintenance

@@ -52,7 +52,7 @@ TEST_F(NewsStoreEndToEnd, TheStoredArticlesShowInTheReportListWithDragTipAndRefr
   EXPECT_EQ(NewsReportValue(report, "rows"), "4") << report;
   EXPECT_EQ(NewsReportValue(report, "side"), "2:0") << report;
   EXPECT_EQ(NewsReportValue(report, "bold"), "3") << report;  // one of the four is read
-  EXPECT_EQ(NewsReportValue(report, "cols"), ":20|文章标题:300|发表时间:150|作者:90|分类:90|已读:44") << report;
+  EXPECT_EQ(NewsReportValue(report, "cols"), ":20|文章标题:300|发表时间:150|作者:90|分类:90|来源:90|已读:44|标记:44") << report;
 
   // Drag the caption 作者 (x 470..560) in front of 文章标题 (x 20..320).
   const NewsPoint header = NewsPointOf(NewsReportValue(report, "header"));
@@ -64,7 +64,7 @@ TEST_F(NewsStoreEndToEnd, TheStoredArticlesShowInTheReportListWithDragTipAndRefr
   ASSERT_TRUE(terminal.Do("release " + NewsAt(header.x + 30, captionY)));
   report = Report(terminal);
   EXPECT_EQ(NewsReportValue(report, "drag"), "0");
-  EXPECT_EQ(NewsReportValue(report, "cols"), ":20|作者:90|文章标题:300|发表时间:150|分类:90|已读:44") << report;
+  EXPECT_EQ(NewsReportValue(report, "cols"), ":20|作者:90|文章标题:300|发表时间:150|分类:90|来源:90|已读:44|标记:44") << report;
 
   // Row 2 holds the long title; its cell now starts at x 110.
   const NewsPoint row0 = NewsPointOf(NewsReportValue(report, "row0"));

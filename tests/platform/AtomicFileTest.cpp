@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/AtomicFileBatch.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -127,6 +128,80 @@ TEST(FileBytes, ReadsWholeFilesWithinTheBound) {
   }
   EXPECT_TRUE(platform::IsRegularFile(path));
   EXPECT_FALSE(platform::IsRegularFile(testsupport::ProgramFolder()));
+}
+
+TEST(AtomicFileBatch, TargetsChangeOnlyAtTheCommitAndAllTogether) {
+  const std::string folder = testsupport::ProgramFolder() + "day/";
+  const std::string a = testsupport::WriteFile("day/a.day", "old a");
+  const std::string b = folder + "b.day";
+  const std::string c = folder + "deeper/c.day";
+  {
+    platform::AtomicFileBatch batch;
+    ASSERT_TRUE(batch.Stage(a, "new a"));
+    ASSERT_TRUE(batch.Stage(b, "new b"));
+    ASSERT_TRUE(batch.Stage(c, "new c"));
+    // A path staged again takes the newer bytes, still once.
+    ASSERT_TRUE(batch.Stage(a, "newer a"));
+    EXPECT_EQ(batch.StagedFiles(), 3u);
+    std::string staged;
+    ASSERT_TRUE(batch.ReadStaged(a, staged));
+    EXPECT_EQ(staged, "newer a");
+    EXPECT_FALSE(batch.ReadStaged(folder + "other.day", staged));
+    EXPECT_TRUE(batch.IsStaged(c));
+
+    // Nothing is in place before the commit, and another writer's cleaning leaves the staged
+    // files alone while their batch lives.
+    EXPECT_EQ(testsupport::ReadFile(a), "old a");
+    EXPECT_FALSE(testsupport::FileExists(b));
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles(folder), 0);
+    EXPECT_EQ(FolderEntries(folder).size(), 4u) << "a.day, deeper and two temporary files";
+
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_TRUE(batch.Empty());
+    EXPECT_EQ(testsupport::ReadFile(a), "newer a");
+    EXPECT_EQ(testsupport::ReadFile(b), "new b");
+    EXPECT_EQ(testsupport::ReadFile(c), "new c");
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"a.day", "b.day", "deeper"}));
+    EXPECT_EQ(FolderEntries(folder + "deeper"), std::vector<std::string>{"c.day"});
+
+    // Destroying the batch commits what it holds.
+    ASSERT_TRUE(batch.Stage(b, "last b"));
+  }
+  EXPECT_EQ(testsupport::ReadFile(b), "last b");
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"a.day", "b.day", "deeper"}));
+}
+
+TEST(AtomicFileBatch, FailuresDiscardsAndAFullBatch) {
+  const std::string folder = testsupport::ProgramFolder() + "five/";
+  const std::string kept = testsupport::WriteFile("five/kept.ini", "old");
+  std::filesystem::create_directories(folder + "dir.ini/x");
+  platform::AtomicFileBatch batch;
+  // The target is a folder: only its rename fails; the other file arrives.
+  ASSERT_TRUE(batch.Stage(folder + "dir.ini", "new"));
+  ASSERT_TRUE(batch.Stage(folder + "fine.ini", "fine"));
+  EXPECT_FALSE(batch.Commit());
+  EXPECT_EQ(testsupport::ReadFile(folder + "fine.ini"), "fine");
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "dir.ini"));
+  // A file in the way of the folder, no path at all.
+  EXPECT_FALSE(batch.Stage(kept + "/child", "new"));
+  EXPECT_FALSE(batch.Stage("", "new"));
+  EXPECT_TRUE(batch.Empty());
+  // A discarded batch leaves every target as it was.
+  ASSERT_TRUE(batch.Stage(kept, "new"));
+  batch.Discard();
+  EXPECT_EQ(testsupport::ReadFile(kept), "old");
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"dir.ini", "fine.ini", "kept.ini"}));
+
+  // A full batch commits by itself before it takes one more file.
+  const std::string many = testsupport::ProgramFolder() + "many/";
+  for (std::size_t i = 0; i <= platform::AtomicFileBatch::kMaxFiles; ++i) {
+    ASSERT_TRUE(batch.Stage(many + std::to_string(i), std::to_string(i)));
+  }
+  EXPECT_EQ(batch.StagedFiles(), 1u);
+  EXPECT_EQ(testsupport::ReadFile(many + "0"), "0");
+  EXPECT_FALSE(testsupport::FileExists(many + std::to_string(platform::AtomicFileBatch::kMaxFiles)));
+  ASSERT_TRUE(batch.Commit());
+  EXPECT_EQ(FolderEntries(many).size(), platform::AtomicFileBatch::kMaxFiles + 1);
 }
 
 }  // namespace

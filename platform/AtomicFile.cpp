@@ -197,6 +197,8 @@ bool AtomicFileBatch::Stage(const std::string& path, std::string_view bytes) {
     ::close(file.fd);
     return false;
   }
+  // The bytes start on their way to the disk now; the commit then waits for less.
+  ::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   file.path = path;
   file.device = st.st_dev;
   file.size = bytes.size();

@@ -190,6 +190,11 @@ bool AtomicFileBatch::Stage(const std::string& path, std::string_view bytes) {
   if (!m_files.empty() && (m_files.size() >= kMaxFiles || m_bytes + bytes.size() > kMaxBytes)) Commit();
   Staged file;
   file.fd = WriteTemporaryBeside(path, bytes, file.temp);
+  // The files this batch holds open may be what keeps a new one from opening: they go first.
+  if (file.fd < 0 && errno == EMFILE && !m_files.empty()) {
+    Commit();
+    file.fd = WriteTemporaryBeside(path, bytes, file.temp);
+  }
   if (file.fd < 0) return false;
   struct stat st {};
   if (::fstat(file.fd, &st) != 0) {

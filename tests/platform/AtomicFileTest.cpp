@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -202,6 +203,30 @@ TEST(AtomicFileBatch, FailuresDiscardsAndAFullBatch) {
   EXPECT_FALSE(testsupport::FileExists(many + std::to_string(platform::AtomicFileBatch::kMaxFiles)));
   ASSERT_TRUE(batch.Commit());
   EXPECT_EQ(FolderEntries(many).size(), platform::AtomicFileBatch::kMaxFiles + 1);
+}
+
+TEST(AtomicFileBatch, AtTheLimitOfOpenFilesItCommitsAndGoesOn) {
+  // Each staged file is held open: where no more may be opened, the batch puts its files in place
+  // and takes the next one.
+  rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lowest, 0);
+  ::close(lowest);
+  rlimit tight = before;
+  tight.rlim_cur = static_cast<rlim_t>(lowest + 4);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  const std::string folder = testsupport::ProgramFolder() + "limit/";
+  std::vector<bool> staged;
+  {
+    platform::AtomicFileBatch batch;
+    for (int i = 0; i < 12; ++i) staged.push_back(batch.Stage(folder + std::to_string(i), std::to_string(i)));
+    batch.Commit();
+  }
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+  EXPECT_EQ(staged, std::vector<bool>(12, true));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(testsupport::ReadFile(folder + std::to_string(i)), std::to_string(i)) << i;
+  EXPECT_EQ(FolderEntries(folder).size(), 12u);
 }
 
 }  // namespace

@@ -168,10 +168,18 @@ CDataDownload::CDataDownload(QWidget* parent) : controls::COrvBaseDialog(kDataDo
     picker->setDateRange(QDate(1990, 1, 1), QDate(2032, 12, 31));
     picker->setDate(QDate::currentDate());
   }
+  // Stored answers reach their files within a second even while more are coming.
+  m_flushTimer.setSingleShot(true);
+  m_flushTimer.setInterval(1000);
+  connect(&m_flushTimer, &QTimer::timeout, this, [this] { FlushStore(); });
+  m_showTimer.setSingleShot(true);
+  m_showTimer.setInterval(100);
+  connect(&m_showTimer, &QTimer::timeout, this, [this] { ShowNow(); });
 }
 
 CDataDownload::~CDataDownload() {
   m_manager.CloseAll();
+  FlushStore();
   if (m_forward != nullptr) {
     CDataToSrv* forward = std::exchange(m_forward, nullptr);
     forward->DetachCreator();
@@ -307,7 +315,7 @@ platform::LResult CDataDownload::OnQuoteEvent(platform::WParam wParam, const Com
       if (m_body.operation == kOperationToday && event->totalLength > 0) {
         SetProgress(static_cast<int>(static_cast<std::int64_t>(event->receivedLength) * 100 / event->totalLength));
       }
-      SetStatus(std::to_string(event->receivedLength) + " / " + std::to_string(event->totalLength));
+      ShowLater(std::nullopt, std::nullopt, std::to_string(event->receivedLength) + " / " + std::to_string(event->totalLength));
       if (event->state != comm_event::kAnswerComplete || event->answer == nullptr || event->totalLength <= 0) return 1;
       if (m_root != nullptr && m_forward != nullptr) {
         if (m_body.operation == kOperationToday) SetProgress(0);
@@ -360,6 +368,7 @@ void CDataDownload::HandleAnswer(std::span<const std::byte> answer) {
       return;
     }
     case kAnswerFinished: {
+      FlushStore();
       if (auto* box = qobject_cast<QAbstractButton*>(GetDlgItem(ids::kCloseWhenDone)); box != nullptr && box->isChecked()) {
         OnCancel();
         return;
@@ -373,12 +382,14 @@ void CDataDownload::HandleAnswer(std::span<const std::byte> answer) {
     }
     case kAnswerBars:
     case kAnswerMergeBars: {
-      SetProgress(m_received++);
+      const int received = m_received++;
       std::string path;
-      const bool saved = read.subCode == kAnswerBars ? SaveDownload(read, StoreOptions{}, path) : MergeDownload(read, path);
+      const bool saved = read.subCode == kAnswerBars ? m_store.Save(read, StoreOptions{}, path) : m_store.Merge(read, path);
+      if (m_store.Pending() && !m_flushTimer.isActive()) m_flushTimer.start();
       if (saved) {
-        SetMessage(path);
-        SetStatus(read.code.GetCodeText());
+        ShowLater(received, path, read.code.GetCodeText());
+      } else {
+        ShowLater(received, std::nullopt, std::nullopt);
       }
       return;
     }
@@ -404,6 +415,7 @@ int CDataDownload::SelectedCode() const {
 
 void CDataDownload::Stop(const std::string& message) {
   m_manager.CloseAll();
+  FlushStore();
   m_manager.AddConnection(kMainKind, Handle(), kQuoteServerType, -1, nullptr, 0);
   m_manager.SwitchSite(kMainKind, true, nullptr, kSwitchOption);
   SetDlgItemText(ids::kStartStop, kStartText);
@@ -514,6 +526,7 @@ void CDataDownload::OnReconnect() {
   m_records.clear();
   m_listAsked = false;
   m_manager.CloseAll();
+  FlushStore();
   Connect();
   EnableControls(true);
   SetDlgItemText(ids::kStartStop, kStartText);
@@ -555,18 +568,44 @@ void CDataDownload::OnToggleMainWindow() {
 }
 
 void CDataDownload::SetMessage(const std::string& text) {
+  m_laterMessage.reset();
   if (auto* edit = qobject_cast<QPlainTextEdit*>(GetDlgItem(ids::kMessage))) edit->setPlainText(QString::fromStdString(text));
 }
 
-void CDataDownload::SetStatus(const std::string& text) { SetDlgItemText(ids::kStatus, text); }
+void CDataDownload::SetStatus(const std::string& text) {
+  m_laterStatus.reset();
+  SetDlgItemText(ids::kStatus, text);
+}
 
 void CDataDownload::SetProgress(int value) {
+  m_laterProgress.reset();
   if (auto* progress = qobject_cast<QProgressBar*>(GetDlgItem(ids::kProgress))) progress->setValue(std::clamp(value, progress->minimum(), progress->maximum()));
+}
+
+void CDataDownload::ShowLater(std::optional<int> progress, std::optional<std::string> message,
+                              std::optional<std::string> status) {
+  if (progress) m_laterProgress = progress;
+  if (message) m_laterMessage = std::move(message);
+  if (status) m_laterStatus = std::move(status);
+  if (!m_showTimer.isActive()) m_showTimer.start();
+}
+
+void CDataDownload::ShowNow() {
+  // What was shown at once since (a stop, the end) has cleared what was waiting.
+  if (const std::optional<int> progress = std::exchange(m_laterProgress, std::nullopt)) SetProgress(*progress);
+  if (const std::optional<std::string> message = std::exchange(m_laterMessage, std::nullopt)) SetMessage(*message);
+  if (const std::optional<std::string> status = std::exchange(m_laterStatus, std::nullopt)) SetStatus(*status);
+}
+
+void CDataDownload::FlushStore() {
+  m_flushTimer.stop();
+  m_store.Flush();
 }
 
 void CDataDownload::OnCancel() {
   --g_openCount;
   m_manager.CloseAll();
+  FlushStore();
   if (g_openCount == 0 && g_closeMainWhenDone) {
     if (CMainFrame* frame = CMainFrame::Instance()) {
       frame->setVisible(true);

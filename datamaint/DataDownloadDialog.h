@@ -6,10 +6,12 @@
 // are shared. User-interface thread only.
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtWidgets/QDateTimeEdit>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -122,6 +124,12 @@ class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommS
   void SetMessage(const std::string& text);
   void SetStatus(const std::string& text);
   void SetProgress(int value);
+  // The progress of the answers as they are stored: shown a moment later, the latest only, so
+  // that a fast download does not spend its time drawing each answer.
+  void ShowLater(std::optional<int> progress, std::optional<std::string> message, std::optional<std::string> status);
+  void ShowNow();
+  // Puts the stored answers' files in place.
+  void FlushStore();
   int SelectedCode() const;
   bool IsRunning() const;
   QTreeWidget* Tree() const;
@@ -143,6 +151,12 @@ class CDataDownload : public controls::COrvBaseDialog, public foundation::CCommS
   int m_received = 0;
   int m_expected = 0;
   bool m_listAsked = false;
+  CDownloadStore m_store;
+  QTimer m_flushTimer;
+  QTimer m_showTimer;
+  std::optional<int> m_laterProgress;
+  std::optional<std::string> m_laterMessage;
+  std::optional<std::string> m_laterStatus;
   platform::MessageId m_commMessage = 0;
   platform::MessageId m_compileData = 0;
   platform::MessageId m_compileDragData = 0;

@@ -10,6 +10,7 @@
 #include "foundation/MarketType.h"
 #include "marketdata/LocalDataPaths.h"
 #include "platform/AtomicFile.h"
+#include "platform/AtomicFileBatch.h"
 #include "platform/FileBytes.h"
 #include "platform/Gbk.h"
 
@@ -56,25 +57,8 @@ std::string WriteHead(std::uint32_t key, std::uint16_t sizeWord, std::size_t tot
   return p;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-  std::string bytes;
-  if (platform::ReadWholeFile(path, bytes) != platform::FileReadResult::kOk) return std::nullopt;
-  return bytes;
-}
-
 std::span<const std::byte> AsBytes(const std::string& s) { return std::as_bytes(std::span(s.data(), s.size())); }
-
-// The new content of a bar file: the block merged into whole stored records, else the block.
-std::string MergedContent(const std::string& path, std::span<const std::byte> block) {
-  const std::optional<std::string> stored = ReadFileBytes(path);
-  if (stored && !stored->empty() && stored->size() % kBarBytes == 0) {
-    if (auto merged = MergeBars(AsBytes(*stored), block)) {
-      return std::string(reinterpret_cast<const char*>(merged->data()), merged->size());
-    }
-    return *stored;  // a block that cannot merge leaves the file as it was
-  }
-  return std::string(reinterpret_cast<const char*>(block.data()), block.size());
-}
+std::string_view AsView(std::span<const std::byte> b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
 
 std::string TodayFileName(const std::string& directory, foundation::MarketType type, const char* kind) {
   char hex[8];
@@ -196,9 +180,12 @@ std::optional<std::vector<std::byte>> MergeBars(std::span<const std::byte> store
   const std::uint32_t first = date(block, 0);
   const std::uint32_t last = date(block, k - 1);
   if (last < first) return std::nullopt;
-  std::vector<std::byte> out;
-  out.reserve(stored.size() + block.size());
-  const auto append = [&out](std::span<const std::byte> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); };
+  std::vector<std::byte> out(stored.size() + block.size());
+  std::byte* to = out.data();
+  const auto append = [&to](std::span<const std::byte> bytes) {
+    std::memcpy(to, bytes.data(), bytes.size());
+    to += bytes.size();
+  };
   if (last < date(stored, 0)) {
     append(block);
     append(stored);
@@ -206,23 +193,23 @@ std::optional<std::vector<std::byte>> MergeBars(std::span<const std::byte> store
     append(stored);
     append(block);
   } else {
+    // Stored records before the block's first date stay where they are, those within its range
+    // go, and the block takes the place of the first record from its first date on. Runs of
+    // records that stay are copied whole.
     bool written = false;
+    std::size_t run = 0;  // the first record of the run that stays
     for (std::size_t i = 0; i < s; ++i) {
       const std::uint32_t d = date(stored, i);
-      const std::span<const std::byte> record = stored.subspan(i * kBarBytes, kBarBytes);
-      if (d < first) {
-        append(record);
-      } else if (d <= last) {
-        if (!written) append(block);
-        written = true;
-      } else {
-        if (!written) append(block);
-        written = true;
-        append(record);
-      }
+      if (d < first || (written && d > last)) continue;
+      append(stored.subspan(run * kBarBytes, (i - run) * kBarBytes));
+      if (!written) append(block);
+      written = true;
+      run = d <= last ? i + 1 : i;
     }
+    append(stored.subspan(run * kBarBytes));
     if (!written) append(block);
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return out;
 }
 
@@ -261,7 +248,7 @@ std::optional<std::string> ShortenHistoryTrend(std::span<const std::byte> data) 
   return out;
 }
 
-bool SaveDownload(const DataMaintainAnswer& answer, const StoreOptions& options, std::string& path) {
+bool CDownloadStore::Save(const DataMaintainAnswer& answer, const StoreOptions& options, std::string& path) {
   if (answer.data.empty()) return false;
   if (answer.dataKind != kKindFiveMinute && answer.dataKind != kKindDay && answer.dataKind != kKindMinute &&
       answer.dataKind != kKindHistoryTrend) {
@@ -269,37 +256,75 @@ bool SaveDownload(const DataMaintainAnswer& answer, const StoreOptions& options,
   }
   const std::string target = DownloadFilePath(answer, true);
   if (target.empty()) return false;
-  std::string content;
+  bool staged = false;
   if (answer.dataKind == kKindHistoryTrend) {
     if (options.largeHistoryRecords) {
-      content.assign(reinterpret_cast<const char*>(answer.data.data()), answer.data.size());
+      staged = m_batch.Stage(target, AsView(answer.data));
     } else {
       std::optional<std::string> shortened = ShortenHistoryTrend(answer.data);
       if (!shortened) return false;
-      content = std::move(*shortened);
+      staged = m_batch.Stage(target, *shortened);
     }
   } else {
     if (answer.data.size() % kBarBytes != 0) return false;
-    std::vector<std::byte> bars(answer.data.begin(), answer.data.end());
     if (options.otherPlatform) {
-      for (std::size_t i = 0; i < bars.size(); i += kBarBytes) SwapRecordWords(std::span(bars).subspan(i, kBarBytes));
-      content.assign(reinterpret_cast<const char*>(bars.data()), bars.size());
+      std::string bars(AsView(answer.data));
+      for (std::size_t i = 0; i < bars.size(); i += kBarBytes) {
+        SwapRecordWords(std::as_writable_bytes(std::span(bars.data() + i, kBarBytes)));
+      }
+      staged = m_batch.Stage(target, bars);
     } else {
-      content = MergedContent(target, bars);
+      staged = StageMerged(target, answer.data);
     }
   }
-  if (!platform::WriteFileAtomically(target, content)) return false;
+  if (!staged) return false;
   path = target;
   return true;
 }
 
-bool MergeDownload(const DataMaintainAnswer& answer, std::string& path) {
+bool CDownloadStore::Merge(const DataMaintainAnswer& answer, std::string& path) {
   if (answer.data.empty() || answer.data.size() % kBarBytes != 0) return false;
   if (answer.dataKind != kKindFiveMinute && answer.dataKind != kKindDay && answer.dataKind != kKindMinute) return false;
   const std::string target = DownloadFilePath(answer, false);
   if (target.empty()) return false;
-  if (!platform::WriteFileAtomically(target, MergedContent(target, answer.data))) return false;
+  if (!StageMerged(target, answer.data)) return false;
   path = target;
+  return true;
+}
+
+bool CDownloadStore::StageMerged(const std::string& target, std::span<const std::byte> block) {
+  // The stored bars are those of an earlier answer of this download while it is not yet in place.
+  std::string stored;
+  const bool read = m_batch.IsStaged(target) ? m_batch.ReadStaged(target, stored)
+                                             : platform::ReadWholeFile(target, stored) == platform::FileReadResult::kOk;
+  if (read && !stored.empty() && stored.size() % kBarBytes == 0) {
+    if (const auto merged = MergeBars(AsBytes(stored), block)) {
+      // Bars that are all stored already (a download of what the store holds) write nothing.
+      if (merged->size() == stored.size() && std::memcmp(merged->data(), stored.data(), stored.size()) == 0) return true;
+      return m_batch.Stage(target, AsView(*merged));
+    }
+    return true;  // a block that cannot merge leaves the file as it was
+  }
+  return m_batch.Stage(target, AsView(block));
+}
+
+bool CDownloadStore::Flush() { return m_batch.Commit(); }
+
+bool CDownloadStore::Pending() const { return !m_batch.Empty(); }
+
+bool SaveDownload(const DataMaintainAnswer& answer, const StoreOptions& options, std::string& path) {
+  CDownloadStore store;
+  std::string target;
+  if (!store.Save(answer, options, target) || !store.Flush()) return false;
+  path = std::move(target);
+  return true;
+}
+
+bool MergeDownload(const DataMaintainAnswer& answer, std::string& path) {
+  CDownloadStore store;
+  std::string target;
+  if (!store.Merge(answer, target) || !store.Flush()) return false;
+  path = std::move(target);
   return true;
 }
 

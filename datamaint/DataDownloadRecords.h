@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foundation/StockCode.h"
+#include "platform/AtomicFileBatch.h"
 
 namespace datamaint {
 
@@ -103,10 +104,28 @@ struct StoreOptions {
   bool largeHistoryRecords = false;  // keep the 170-byte heads of history-trend blocks
 };
 
-// Sub-code 1: the answer's bars merged into the stored file of their period, so that bars of the
-// stored file outside the answer's range stay. True with the path when written.
+// The files of one download's answers. Each answer's file is written whole, as a batch of
+// files that reach the disk together and are then put in place (platform/AtomicFileBatch.h):
+// until Flush, or until the batch is full, the stored files stay as they were. A later answer
+// for a file of the batch merges into its bars there. Destroying the store flushes it.
+class CDownloadStore {
+ public:
+  // Sub-code 1: the answer's bars merged into the stored file of their period, so that bars of
+  // the stored file outside the answer's range stay. True with the path when taken.
+  bool Save(const DataMaintainAnswer& answer, const StoreOptions& options, std::string& path);
+  // Sub-code 8: the bars merged into the basic period's file. True with the path when taken.
+  bool Merge(const DataMaintainAnswer& answer, std::string& path);
+  // Puts every file taken so far in place; false when any of them could not be written.
+  bool Flush();
+  bool Pending() const;
+
+ private:
+  bool StageMerged(const std::string& target, std::span<const std::byte> block);
+  platform::AtomicFileBatch m_batch;
+};
+
+// One answer stored at once, through a store of its own. True with the path when written.
 bool SaveDownload(const DataMaintainAnswer& answer, const StoreOptions& options, std::string& path);
-// Sub-code 8: the bars merged into the basic period's file. True with the path when written.
 bool MergeDownload(const DataMaintainAnswer& answer, std::string& path);
 // History-trend blocks in the short form (122-byte heads); nothing when a block's count passes the
 // data.

@@ -1,16 +1,20 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/AtomicFileBatch.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <limits>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -127,28 +131,42 @@ int RemoveStaleTemporaryFiles(const std::string& folder, std::int64_t before) {
   return removed;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return false;
-  const std::filesystem::path target(path);
-  const std::filesystem::path folder = target.parent_path();
+namespace {
+
+// The first steps of both writers: the folders made, old leftovers cleaned, a locked temporary
+// file beside `path` with the mode the target will have and `bytes` written. -1 on failure (then
+// nothing is left behind).
+int WriteTemporaryBeside(const std::string& path, std::string_view bytes, std::string& temp) {
+  if (path.empty()) return -1;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code ec;
   if (!folder.empty()) {
     std::filesystem::create_directories(folder, ec);
-    if (ec && !std::filesystem::is_directory(folder)) return false;
+    if (ec && !std::filesystem::is_directory(folder)) return -1;
   }
   CleanFolderOnce(folder.string());
 
-  std::string temp;
   const int fd = CreateLockedTemporary(path, temp);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
 
   // A new file gets the usual mode; a replaced file keeps its own.
   mode_t mode = 0644;
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  bool ok = ::fchmod(fd, mode) == 0;
-  ok = ok && WriteAll(fd, bytes.data(), bytes.size());
-  ok = ok && ::fsync(fd) == 0;
+  if (::fchmod(fd, mode) == 0 && WriteAll(fd, bytes.data(), bytes.size())) return fd;
+  ::unlink(temp.c_str());
+  ::close(fd);
+  return -1;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  std::string temp;
+  const int fd = WriteTemporaryBeside(path, bytes, temp);
+  if (fd < 0) return false;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  bool ok = ::fsync(fd) == 0;
   // The lock is held until the file has its final name, so no cleaning takes it before.
   ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
@@ -161,6 +179,109 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
 bool WriteFileAtomically(const std::string& path, std::span<const std::byte> bytes) {
   return WriteFileAtomically(
       path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// ---- AtomicFileBatch ----
+
+AtomicFileBatch::~AtomicFileBatch() { Commit(); }
+
+bool AtomicFileBatch::Stage(const std::string& path, std::string_view bytes) {
+  if (const auto found = m_index.find(path); found != m_index.end()) Drop(found->second);
+  if (!m_files.empty() && (m_files.size() >= kMaxFiles || m_bytes + bytes.size() > kMaxBytes)) Commit();
+  Staged file;
+  file.fd = WriteTemporaryBeside(path, bytes, file.temp);
+  // The files this batch holds open may be what keeps a new one from opening: they go first.
+  if (file.fd < 0 && errno == EMFILE && !m_files.empty()) {
+    Commit();
+    file.fd = WriteTemporaryBeside(path, bytes, file.temp);
+  }
+  if (file.fd < 0) return false;
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0) {
+    ::unlink(file.temp.c_str());
+    ::close(file.fd);
+    return false;
+  }
+  // The bytes start on their way to the disk now; the commit then waits for less.
+  ::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  file.path = path;
+  file.device = st.st_dev;
+  file.size = bytes.size();
+  m_bytes += file.size;
+  m_index.emplace(path, m_files.size());
+  m_files.push_back(std::move(file));
+  return true;
+}
+
+bool AtomicFileBatch::ReadStaged(const std::string& path, std::string& out) const {
+  const auto found = m_index.find(path);
+  if (found == m_index.end()) return false;
+  const Staged& file = m_files[found->second];
+  std::string bytes(file.size, '\0');
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = ::pread(file.fd, bytes.data() + at, bytes.size() - at, static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    at += static_cast<std::size_t>(n);
+  }
+  out = std::move(bytes);
+  return true;
+}
+
+void AtomicFileBatch::Drop(std::size_t index) {
+  Staged& file = m_files[index];
+  ::unlink(file.temp.c_str());
+  ::close(file.fd);
+  m_bytes -= file.size;
+  m_index.erase(file.path);
+  if (index + 1 != m_files.size()) {
+    m_files[index] = std::move(m_files.back());
+    m_index[m_files[index].path] = index;
+  }
+  m_files.pop_back();
+}
+
+void AtomicFileBatch::Discard() {
+  while (!m_files.empty()) Drop(m_files.size() - 1);
+}
+
+bool AtomicFileBatch::Commit() {
+  if (m_files.empty()) return true;
+  std::vector<Staged> files = std::move(m_files);
+  m_files.clear();
+  m_index.clear();
+  m_bytes = 0;
+  // One flush for each file system holding more than one staged file. Where that reports an
+  // error, and for a file alone on its file system, each file is flushed by itself, so that only
+  // the files that fail keep their old targets.
+  std::vector<dev_t> flushed;
+  std::vector<dev_t> failed;
+  const auto holds = [](const std::vector<dev_t>& devices, dev_t device) {
+    return std::find(devices.begin(), devices.end(), device) != devices.end();
+  };
+  for (const Staged& file : files) {
+    if (holds(flushed, file.device) || holds(failed, file.device)) continue;
+    const auto sharing = std::count_if(files.begin(), files.end(), [&file](const Staged& other) { return other.device == file.device; });
+    (sharing > 1 && ::syncfs(file.fd) == 0 ? flushed : failed).push_back(file.device);
+  }
+  bool all = true;
+  std::vector<std::filesystem::path> folders;
+  for (const Staged& file : files) {
+    // The lock is held until the file has its final name, so no cleaning takes it before.
+    const bool ok = (!holds(failed, file.device) || ::fsync(file.fd) == 0) &&
+                    ::rename(file.temp.c_str(), file.path.c_str()) == 0;
+    if (ok) {
+      std::filesystem::path folder = std::filesystem::path(file.path).parent_path();
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+    } else {
+      ::unlink(file.temp.c_str());
+      all = false;
+    }
+    ::close(file.fd);
+  }
+  for (const std::filesystem::path& folder : folders) SyncFolder(folder);
+  return all;
 }
 
 }  // namespace platform

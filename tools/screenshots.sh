@@ -2046,6 +2046,8 @@ data_download_steps() {
   act "menu 系统>数据下载"
   focus_dialog "$title"
   where "formula 上海"
+  # Without a window manager the picture has no title bar: the log keeps the caption.
+  ask "dialog $title" "dialog "; echo "$reply" | cut -c1-120 >&2
   sleep 0.5
   shot 87-data-download-dialog
   click_on left "formula 上海"

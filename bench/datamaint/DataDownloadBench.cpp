@@ -1,6 +1,7 @@
 // Storing a server download: a whole download of 5,000 day-bar answers of 250 bars each, read and
-// merged into the instruments' stored files (one iteration is the whole download; goal: at most
-// 3 s), and merging a block of 250 bars into 5,000 stored ones (goal: at most 0.2 ms).
+// merged into the instruments' stored files (one iteration is the whole download, counted in
+// wall time since most of it is the disk's; goal: at most 3 s), and merging a block of 250 bars
+// into 5,000 stored ones (goal: at most 0.2 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@ namespace {
 constexpr int kInstruments = 5000;
 constexpr int kBarsPerAnswer = 250;
 constexpr int kStoredBars = 5000;
+constexpr int kNewBars = 10;
 
 std::string Bars(std::uint32_t firstDate, int count) {
   std::string bars(static_cast<std::size_t>(count) * 40, '\0');
@@ -43,31 +45,62 @@ std::string BarsAnswer(const foundation::StockCode& code, const std::string& bar
   return p + bars;
 }
 
-void BM_WholeDayBarDownload(benchmark::State& state) {
+// The answers of one download: each instrument's next kBarsPerAnswer day bars from `firstDate`.
+std::vector<std::string> DownloadAnswers(std::uint32_t firstDate) {
+  std::vector<std::string> answers;
+  answers.reserve(kInstruments);
+  const std::string bars = Bars(firstDate, kBarsPerAnswer);
+  for (int i = 0; i < kInstruments; ++i) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06d", 600000 + i);
+    answers.push_back(BarsAnswer(foundation::StockCode(0x1101, text), bars));
+  }
+  return answers;
+}
+
+// Stores the answers as the download dialog does (one store for the download, flushed at its
+// end) or each alone, written and flushed before the next is read.
+bool StoreAnswers(const std::vector<std::string>& answers, bool oneStore) {
+  datamaint::CDownloadStore store;
+  for (const std::string& answer : answers) {
+    datamaint::DataMaintainAnswer read;
+    std::string path;
+    if (!datamaint::ParseDataMaintainAnswer(std::as_bytes(std::span(answer.data(), answer.size())), read)) return false;
+    if (!(oneStore ? store.Save(read, {}, path) : datamaint::SaveDownload(read, {}, path))) return false;
+  }
+  return store.Flush();
+}
+
+// Every instrument has its day bars stored; each iteration downloads the last kBarsPerAnswer bars
+// up to kNewBars days later, so that every file takes new bars (a daily supplement).
+void WholeDayBarDownload(benchmark::State& state, bool oneStore) {
   QTemporaryDir folder;
   platform::SetProgramFolder(folder.path().toStdString() + "/");
   marketdata::ResetLocalDataPaths();
   marketdata::InitLocalDataPaths();
-  std::vector<std::string> answers;
-  answers.reserve(kInstruments);
-  for (int i = 0; i < kInstruments; ++i) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%06d", 600000 + i);
-    answers.push_back(BarsAnswer(foundation::StockCode(0x1101, text), Bars(1000, kBarsPerAnswer)));
+  std::uint32_t next = 1000;
+  if (!StoreAnswers(DownloadAnswers(next), true)) {
+    state.SkipWithError("the stored files were not written");
+    return;
   }
   for (auto _ : state) {
-    for (const std::string& answer : answers) {
-      datamaint::DataMaintainAnswer read;
-      std::string path;
-      if (!datamaint::ParseDataMaintainAnswer(std::as_bytes(std::span(answer.data(), answer.size())), read) ||
-          !datamaint::SaveDownload(read, {}, path)) {
-        state.SkipWithError("an answer was not stored");
-        return;
-      }
+    state.PauseTiming();
+    next += kNewBars;
+    const std::vector<std::string> answers = DownloadAnswers(next);
+    state.ResumeTiming();
+    if (!StoreAnswers(answers, oneStore)) {
+      state.SkipWithError("an answer was not stored");
+      return;
     }
   }
 }
-BENCHMARK(BM_WholeDayBarDownload)->Unit(benchmark::kMillisecond);
+
+void BM_WholeDayBarDownload(benchmark::State& state) { WholeDayBarDownload(state, true); }
+BENCHMARK(BM_WholeDayBarDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// For comparison, without a goal: every answer's file on the disk before the next answer.
+void BM_WholeDayBarDownloadFileByFile(benchmark::State& state) { WholeDayBarDownload(state, false); }
+BENCHMARK(BM_WholeDayBarDownloadFileByFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MergeBars(benchmark::State& state) {
   const std::string stored = Bars(1000, kStoredBars);

@@ -193,6 +193,55 @@ TEST_F(DataDownloadDialogTest, DownloadsATickedMarketAndAnAddedInstrumentIntoThe
   EXPECT_EQ(progress->value(), dialog->ExpectedAnswers());
 }
 
+// A 0x0403 answer of the sub-code for the code, with `data` after its length word.
+std::string DownloadAnswer(std::int16_t subCode, const foundation::StockCode& code, const std::string& data) {
+  std::string p(26, '\0');
+  p[0] = 0x03;
+  p[1] = 0x04;
+  const auto bytes = code.ToBytes();
+  std::memcpy(p.data() + 8, bytes.data(), 8);
+  std::memcpy(p.data() + 16, &subCode, 2);
+  p[18] = 16;  // day bars
+  const auto length = static_cast<std::uint32_t>(data.size());
+  std::memcpy(p.data() + 22, &length, 4);
+  return p + data;
+}
+
+TEST_F(DataDownloadDialogTest, AnswersReachTheirFilesWithinASecondAndTheEndIsShownLast) {
+  const foundation::StockCode pufa(0x1101, "600000");
+  const std::string path = marketdata::GetDataFilePath(&pufa, marketdata::kKindDayBars);
+  const std::string whole = testsupport::ReadFile(path);
+  ASSERT_GE(whole.size(), 40u);
+  std::uint32_t last = 0;
+  std::memcpy(&last, whole.data() + whole.size() - 40, 4);
+  const auto bar = [](std::uint32_t date) {
+    std::string b(40, '\0');
+    std::memcpy(b.data(), &date, 4);
+    return b;
+  };
+  Open();
+  ASSERT_TRUE(WaitForList());
+  const auto handle = [this](const std::string& answer) {
+    dialog->HandleAnswer(std::as_bytes(std::span(answer.data(), answer.size())));
+  };
+
+  // An answer of new bars: in its file within a second, shown a moment later, while no end comes.
+  handle(DownloadAnswer(kAnswerBars, pufa, bar(last + 1)));
+  EXPECT_EQ(testsupport::ReadFile(path), whole);
+  ASSERT_TRUE(testpump::PumpUntil([&] { return testsupport::ReadFile(path) == whole + bar(last + 1); }, 3000));
+  ASSERT_TRUE(testpump::PumpUntil([&] { return Message() == path; }, 3000)) << Message();
+  EXPECT_EQ(dialog->GetDlgItemText(ids::kStatus), "600000");
+
+  // An answer right before the end: its file is in place at the end, and the end stays shown.
+  handle(DownloadAnswer(kAnswerBars, pufa, bar(last + 2)));
+  handle(DownloadAnswer(kAnswerFinished, {}, ""));
+  EXPECT_EQ(testsupport::ReadFile(path), whole + bar(last + 1) + bar(last + 2));
+  EXPECT_EQ(Message(), "顺利完成");
+  testpump::PumpFor(300);
+  EXPECT_EQ(Message(), "顺利完成");
+  EXPECT_EQ(dialog->GetDlgItemText(ids::kStatus), "");
+}
+
 TEST_F(DataDownloadDialogTest, RefusesBeforeSending) {
   platform::MessageBoxRecorder boxes(platform::MessageBoxAnswer::Ok);
   Open();

@@ -6,6 +6,8 @@
 
 #include <QtCore/QDate>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -221,6 +223,10 @@ TEST(MergeBarsTest, BlocksMergeByDate) {
       {"last before first", {1, 2, 3}, {5, 4}, std::nullopt},
       {"no block", {1, 2, 3}, {}, std::nullopt},
       {"nothing stored", {}, {1, 2}, std::nullopt},
+      // Stored bars out of order: those before the block's first date stay where they are, those
+      // within its range go, and the block takes the place of the first bar from its first date.
+      {"out of order, first bar in range", {5, 1, 8, 3, 12, 4}, {3, 6}, std::vector<std::uint32_t>{3, 6, 1, 8, 12}},
+      {"out of order, first bar after", {1, 9, 4, 20, 5}, {4, 6}, std::vector<std::uint32_t>{1, 4, 6, 9, 20}},
   };
   for (const Case& c : cases) {
     const std::string stored = Bars(c.stored, 0);
@@ -373,6 +379,54 @@ TEST_F(DownloadStoreTest, DownloadedBarsMergeIntoTheStoredFile) {
     EXPECT_FALSE(SaveDownload(read, {}, written));
   }
   EXPECT_EQ(Dates(testsupport::ReadFile(path)), (std::vector<std::uint32_t>{3, 4, 5}));
+}
+
+TEST_F(DownloadStoreTest, ADownloadsFilesArriveTogetherAndBarsAlreadyStoredWriteNothing) {
+  const std::string path = DayPath();
+  ASSERT_FALSE(path.empty());
+  testsupport::WriteFile(path.substr(testsupport::ProgramFolder().size()), Bars({1, 2, 3, 10, 11}));
+  const auto inode = [&path] {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  std::string written;
+  {
+    CDownloadStore store;
+    DataMaintainAnswer read;
+    const std::string first = BarsAnswer(kPufa, 16, Bars({3, 4, 5}, 1000));
+    ASSERT_TRUE(ParseDataMaintainAnswer(Bytes(first), read));
+    ASSERT_TRUE(store.Save(read, {}, written));
+    EXPECT_EQ(written, path);
+    // A later answer for the same file merges into the bars taken before it.
+    const std::string second = BarsAnswer(kPufa, 16, Bars({12}), kAnswerMergeBars);
+    ASSERT_TRUE(ParseDataMaintainAnswer(Bytes(second), read));
+    ASSERT_TRUE(store.Merge(read, written));
+    EXPECT_TRUE(store.Pending());
+    EXPECT_EQ(Dates(testsupport::ReadFile(path)), (std::vector<std::uint32_t>{1, 2, 3, 10, 11})) << "not yet in place";
+    ASSERT_TRUE(store.Flush());
+    EXPECT_FALSE(store.Pending());
+    EXPECT_EQ(Dates(testsupport::ReadFile(path)), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 10, 11, 12}));
+
+    // Bars the file holds already leave it as it is; a changed bar replaces the file.
+    const std::string again = testsupport::ReadFile(path);
+    const auto before = inode();
+    const std::string same = BarsAnswer(kPufa, 16, Bars({4, 5}, 1000));
+    ASSERT_TRUE(ParseDataMaintainAnswer(Bytes(same), read));
+    ASSERT_TRUE(store.Save(read, {}, written));
+    EXPECT_FALSE(store.Pending());
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(testsupport::ReadFile(path), again);
+    const std::string changed = BarsAnswer(kPufa, 16, Bars({4, 5}, 2000));
+    ASSERT_TRUE(ParseDataMaintainAnswer(Bytes(changed), read));
+    ASSERT_TRUE(store.Save(read, {}, written));
+    // Destroying the store puts its files in place.
+  }
+  const std::string now = testsupport::ReadFile(path);
+  EXPECT_EQ(Dates(now), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 10, 11, 12}));
+  EXPECT_EQ(U32(now, 3 * 40 + 16), 2004u);
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(DownloadStoreTest, PeriodFilesOtherPlatformAndHistoryTrend) {

@@ -1,8 +1,10 @@
 #include "platform/AtomicFile.h"
+#include "platform/AtomicFileBatch.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,6 +129,104 @@ TEST(FileBytes, ReadsWholeFilesWithinTheBound) {
   }
   EXPECT_TRUE(platform::IsRegularFile(path));
   EXPECT_FALSE(platform::IsRegularFile(testsupport::ProgramFolder()));
+}
+
+TEST(AtomicFileBatch, TargetsChangeOnlyAtTheCommitAndAllTogether) {
+  const std::string folder = testsupport::ProgramFolder() + "day/";
+  const std::string a = testsupport::WriteFile("day/a.day", "old a");
+  const std::string b = folder + "b.day";
+  const std::string c = folder + "deeper/c.day";
+  {
+    platform::AtomicFileBatch batch;
+    ASSERT_TRUE(batch.Stage(a, "new a"));
+    ASSERT_TRUE(batch.Stage(b, "new b"));
+    ASSERT_TRUE(batch.Stage(c, "new c"));
+    // A path staged again takes the newer bytes, still once.
+    ASSERT_TRUE(batch.Stage(a, "newer a"));
+    EXPECT_EQ(batch.StagedFiles(), 3u);
+    std::string staged;
+    ASSERT_TRUE(batch.ReadStaged(a, staged));
+    EXPECT_EQ(staged, "newer a");
+    EXPECT_FALSE(batch.ReadStaged(folder + "other.day", staged));
+    EXPECT_TRUE(batch.IsStaged(c));
+
+    // Nothing is in place before the commit, and another writer's cleaning leaves the staged
+    // files alone while their batch lives.
+    EXPECT_EQ(testsupport::ReadFile(a), "old a");
+    EXPECT_FALSE(testsupport::FileExists(b));
+    EXPECT_EQ(platform::RemoveStaleTemporaryFiles(folder), 0);
+    EXPECT_EQ(FolderEntries(folder).size(), 4u) << "a.day, deeper and two temporary files";
+
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_TRUE(batch.Empty());
+    EXPECT_EQ(testsupport::ReadFile(a), "newer a");
+    EXPECT_EQ(testsupport::ReadFile(b), "new b");
+    EXPECT_EQ(testsupport::ReadFile(c), "new c");
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"a.day", "b.day", "deeper"}));
+    EXPECT_EQ(FolderEntries(folder + "deeper"), std::vector<std::string>{"c.day"});
+
+    // Destroying the batch commits what it holds.
+    ASSERT_TRUE(batch.Stage(b, "last b"));
+  }
+  EXPECT_EQ(testsupport::ReadFile(b), "last b");
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"a.day", "b.day", "deeper"}));
+}
+
+TEST(AtomicFileBatch, FailuresDiscardsAndAFullBatch) {
+  const std::string folder = testsupport::ProgramFolder() + "five/";
+  const std::string kept = testsupport::WriteFile("five/kept.ini", "old");
+  std::filesystem::create_directories(folder + "dir.ini/x");
+  platform::AtomicFileBatch batch;
+  // The target is a folder: only its rename fails; the other file arrives.
+  ASSERT_TRUE(batch.Stage(folder + "dir.ini", "new"));
+  ASSERT_TRUE(batch.Stage(folder + "fine.ini", "fine"));
+  EXPECT_FALSE(batch.Commit());
+  EXPECT_EQ(testsupport::ReadFile(folder + "fine.ini"), "fine");
+  EXPECT_TRUE(std::filesystem::is_directory(folder + "dir.ini"));
+  // A file in the way of the folder, no path at all.
+  EXPECT_FALSE(batch.Stage(kept + "/child", "new"));
+  EXPECT_FALSE(batch.Stage("", "new"));
+  EXPECT_TRUE(batch.Empty());
+  // A discarded batch leaves every target as it was.
+  ASSERT_TRUE(batch.Stage(kept, "new"));
+  batch.Discard();
+  EXPECT_EQ(testsupport::ReadFile(kept), "old");
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"dir.ini", "fine.ini", "kept.ini"}));
+
+  // A full batch commits by itself before it takes one more file.
+  const std::string many = testsupport::ProgramFolder() + "many/";
+  for (std::size_t i = 0; i <= platform::AtomicFileBatch::kMaxFiles; ++i) {
+    ASSERT_TRUE(batch.Stage(many + std::to_string(i), std::to_string(i)));
+  }
+  EXPECT_EQ(batch.StagedFiles(), 1u);
+  EXPECT_EQ(testsupport::ReadFile(many + "0"), "0");
+  EXPECT_FALSE(testsupport::FileExists(many + std::to_string(platform::AtomicFileBatch::kMaxFiles)));
+  ASSERT_TRUE(batch.Commit());
+  EXPECT_EQ(FolderEntries(many).size(), platform::AtomicFileBatch::kMaxFiles + 1);
+}
+
+TEST(AtomicFileBatch, AtTheLimitOfOpenFilesItCommitsAndGoesOn) {
+  // Each staged file is held open: where no more may be opened, the batch puts its files in place
+  // and takes the next one.
+  rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  const int lowest = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lowest, 0);
+  ::close(lowest);
+  rlimit tight = before;
+  tight.rlim_cur = static_cast<rlim_t>(lowest + 4);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  const std::string folder = testsupport::ProgramFolder() + "limit/";
+  std::vector<bool> staged;
+  {
+    platform::AtomicFileBatch batch;
+    for (int i = 0; i < 12; ++i) staged.push_back(batch.Stage(folder + std::to_string(i), std::to_string(i)));
+    batch.Commit();
+  }
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+  EXPECT_EQ(staged, std::vector<bool>(12, true));
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(testsupport::ReadFile(folder + std::to_string(i)), std::to_string(i)) << i;
+  EXPECT_EQ(FolderEntries(folder).size(), 12u);
 }
 
 }  // namespace

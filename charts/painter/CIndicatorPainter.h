@@ -272,6 +272,8 @@ class CIndicatorPainter : public CIndicatorPainterBase {
   void SetTextColour(settings::ColorRef colour);
   int TextWidth(const std::string& text) const;
   int TextHeight() const;
+  // The step between the rows a centred scale labels, counted from its middle row.
+  int CentredLabelStride(int middle) const;
   int SubdivisionY(int i) const;
   bool Labelled() const { return m_owner != nullptr && (m_owner->KindFlags() & 0x0001) == 0; }
   void DrawTower(BarStyle& style, const PriceBar& bar);

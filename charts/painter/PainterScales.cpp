@@ -13,6 +13,22 @@
 namespace charts {
 namespace {
 
+// The labels down one scale: a label that would overlap the one drawn above it is left out, so a short
+// pane with many rows shows every other label, or fewer, each one whole.
+class ScaleLabelSpacing {
+ public:
+  explicit ScaleLabelSpacing(int textHeight) : m_textHeight(textHeight) {}
+  bool Takes(int y) {
+    if (m_lastY && std::abs(y - *m_lastY) < m_textHeight) return false;
+    m_lastY = y;
+    return true;
+  }
+
+ private:
+  int m_textHeight;
+  std::optional<int> m_lastY;
+};
+
 constexpr int kScaleBackground = 4;
 constexpr int kScaleUp = 9;
 constexpr int kScaleDown = 10;
@@ -132,6 +148,16 @@ int CIndicatorPainter::TextWidth(const std::string& text) const {
 }
 
 int CIndicatorPainter::TextHeight() const { return m_painter != nullptr ? m_painter->fontMetrics().height() : 0; }
+
+int CIndicatorPainter::CentredLabelStride(int middle) const {
+  // Every row's label when the rows are a text line apart; else every second, third, ... row counted
+  // from the middle one, which always keeps its label.
+  const int rows = m_intervalV != 0 ? m_subV / m_intervalV : 0;
+  if (rows <= 0 || middle < 0) return 1;
+  const double spacing = static_cast<double>(m_plot.height()) / rows;
+  const int height = TextHeight();
+  return spacing > 0 && height > spacing ? static_cast<int>(std::ceil(height / spacing)) : 1;
+}
 
 int CIndicatorPainter::SubdivisionY(int i) const {
   return m_subV != 0 ? ScaleTrunc(m_plot.top() + static_cast<double>(m_plot.height()) * i / m_subV) : m_plot.top();
@@ -317,8 +343,10 @@ void CIndicatorPainter::DrawValueAxis() {
   // A label the last close's tag would cover in part is left out: the tag carries its own price.
   const std::optional<int> tagY = LastCloseTagY();
   const int labelHeight = TextHeight();
+  ScaleLabelSpacing spacing(labelHeight);
   auto label = [&](double value, int y) {
     if (tagY && std::abs(y - *tagY) < labelHeight) return;
+    if (!spacing.Takes(y)) return;
     settings::ColorRef colour = text;
     const std::string t = ValueLabel(value, power, percent, colour);
     SetTextColour(colour);
@@ -406,6 +434,7 @@ void CIndicatorPainter::DrawPercentAxis() {
   if (m_references.empty()) {
     double lo = m_min, hi = m_max;
     const int power = AutomaticUnit(m_margins.right, lo, hi);
+    ScaleLabelSpacing spacing(TextHeight());
     for (int i = 0; i <= m_subV && m_subV != 0; ++i) {
       const int y = SubdivisionY(i);
       int tickEnd = pr + 1;
@@ -416,12 +445,14 @@ void CIndicatorPainter::DrawPercentAxis() {
           if (power != 0) DrawUnitCaption(RegionRight(), y - m_ticks[3] - 1, power);
           continue;
         }
-        const double value = hi - i * (hi - lo) / m_subV;
-        settings::ColorRef colour = text;
-        const std::string t = ValueLabel(value, power, true, colour);
-        SetTextColour(colour);
-        DrawTextAt(RegionRight() - 2, y, t);
-        SetTextColour(text);
+        if (spacing.Takes(y)) {
+          const double value = hi - i * (hi - lo) / m_subV;
+          settings::ColorRef colour = text;
+          const std::string t = ValueLabel(value, power, true, colour);
+          SetTextColour(colour);
+          DrawTextAt(RegionRight() - 2, y, t);
+          SetTextColour(text);
+        }
       }
       if (i > 0 && i < m_subV) Line(tickEnd, y, pr, y);
     }
@@ -477,6 +508,7 @@ void CIndicatorPainter::DrawCentredValueAxis() {
   m_painter->setFont(GetFont(6));
   const settings::ColorRef text = m_dc != nullptr ? m_dc->TextColor() : 0;
   const int middle = m_intervalV != 0 ? m_subV / m_intervalV / 2 : 0;
+  const int stride = CentredLabelStride(middle);
   for (int i = 0; i <= m_subV; ++i) {
     const int y = SubdivisionY(i);
     int tickStart = m_plot.left() - 1;
@@ -484,6 +516,10 @@ void CIndicatorPainter::DrawCentredValueAxis() {
       tickStart = m_plot.left() - m_ticks[0];
       if (i == 0 && TestState(0x100) == 0) continue;
       if (i / m_intervalV == m_subV / m_intervalV && TestState(0x200) == 0) continue;
+      if ((i / m_intervalV - middle) % stride != 0) {
+        if (i > 0 && i < m_subV) Line(tickStart, y, m_plot.left(), y);
+        continue;
+      }
       double value = m_max - i * (m_max - m_min) / m_subV;
       if (m_divisor != 0) value /= m_divisor;
       const int row = i / m_intervalV;
@@ -503,6 +539,7 @@ void CIndicatorPainter::DrawCentredPercentAxis() {
   const settings::ColorRef text = m_dc != nullptr ? m_dc->TextColor() : 0;
   const int middle = m_intervalV != 0 ? m_subV / m_intervalV / 2 : 0;
   const int pr = PlotRight();
+  const int stride = CentredLabelStride(middle);
   for (int i = 0; i <= m_subV; ++i) {
     const int y = SubdivisionY(i);
     int tickEnd = pr + 2;
@@ -510,6 +547,10 @@ void CIndicatorPainter::DrawCentredPercentAxis() {
       tickEnd = pr + m_ticks[2];
       if (i == 0 && TestState(0x100) == 0) continue;
       if (i / m_intervalV == m_subV / m_intervalV && TestState(0x200) == 0) continue;
+      if ((i / m_intervalV - middle) % stride != 0) {
+        if (i > 0 && i < m_subV) Line(tickEnd, y, pr, y);
+        continue;
+      }
       const double value = m_max - i * (m_max - m_min) / m_subV;
       std::string t;
       if (TestState(0x2000000) != 0) t = FormatValue(m_decimals, m_divisor != 0 ? value / m_divisor : value);

@@ -258,6 +258,55 @@ TEST_F(PainterPictureTest, TheLastCloseTagLeavesOutTheLabelItWouldCover) {
   }
 }
 
+// Fault pinned: a short pane with many rows (an intraday volume pane under a small chart) wrote its
+// labels one over another. Labels closer than a text line are left out; a centred scale keeps its
+// middle row's label.
+TEST_F(PainterPictureTest, LabelsOfAShortPaneStandATextLineApart) {
+  struct Case {
+    const char* name;
+    std::uint32_t state;
+    int height, rows;
+    bool allShown;
+  };
+  const Case cases[] = {
+      {"tall pane", 0x100, 320, 4, true},
+      {"short pane", 0x100, 90, 8, false},
+      {"short centred pair", 0x100 | 0x400 | 0x40, 90, 8, false},
+  };
+  settings::GetSysConfig()->SetFlags(2 | 8, 0);
+  for (const Case& c : cases) {
+    const QRect rect(0, 0, 420, c.height);
+    FakeOwner* owner = nullptr;
+    auto painter = MakePainter(owner, rect);
+    painter->SetStateBits(c.state | 0x1000);
+    painter->SetScale(9.5, 10.5, 10, 1, 2);
+    painter->SetYDivisions(c.rows);
+    drawntexts::TextDevice device(rect.size());
+    QPainter qp(&device);
+    charts::CChartDC dc(qp);
+    std::int32_t lineHeight = 0;
+    painter->CalcMargins(lineHeight, 0, &qp);
+    painter->SetRect(rect);
+    ASSERT_TRUE(painter->BeginDraw(dc));
+    painter->DrawCurves();
+    painter->EndDraw();
+    // No scale font is shorter than 11 pixels; the rows of the short panes stand 8 to 9 apart.
+    constexpr int kTextHeight = 11;
+    std::vector<double> ys;
+    bool middle = false;
+    for (const drawntexts::DrawnText& drawn : device.Texts()) {
+      if (drawn.at.x() >= painter->PlotRect().left()) continue;
+      ys.push_back(drawn.at.y());
+      if (drawn.text == "10.00") middle = true;
+    }
+    std::sort(ys.begin(), ys.end());
+    ASSERT_GE(ys.size(), 2u) << c.name;
+    for (std::size_t i = 1; i < ys.size(); ++i) EXPECT_GE(ys[i] - ys[i - 1], kTextHeight) << c.name;
+    if (c.allShown) EXPECT_EQ(ys.size(), static_cast<std::size_t>(c.rows)) << c.name << ": the top row and the others but the bottom";
+    if (c.state & 0x400) EXPECT_TRUE(middle) << c.name << ": the middle row keeps its label";
+  }
+}
+
 TEST_F(PainterPictureTest, EverySymbolKind) {
   QPainter qp(&m_image);
   charts::CChartDC dc(qp);

@@ -14,6 +14,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -281,7 +284,8 @@ bool CInfoSend::CreateEditorAndToolBar() {
     m_editor.reset();
     return false;
   }
-  m_toolBar = CreateInfoEditorToolBar(this, m_editor.get(), m_toolBarRect);
+  // The document's address goes to the hidden space label, not into the dialog's caption.
+  m_toolBar = CreateInfoEditorToolBar(this, m_editor.get(), m_toolBarRect, GetDlgItem(is_::kSpaceLabel));
   if (m_toolBar != nullptr) controls::SetControlId(m_toolBar, is_::kToolBar);
   return true;
 }
@@ -296,12 +300,11 @@ void CInfoSend::ShowEditorText(const std::string& utf8) {
 
 void CInfoSend::EditorToolCommand(int command) {
   if (m_editor == nullptr) return;
+  if (RunInfoEditorToolCommand(m_toolBar, command)) return;
   if (command == is_::kToolClear) {
     m_editor->WriteBlankDocument();
   } else if (command == is_::kToolExport) {
     m_editor->SaveDocument();
-  } else {
-    RunInfoEditorToolCommand(m_toolBar, command);
   }
 }
 
@@ -408,6 +411,10 @@ platform::LResult CInfoSend::OnMessage(platform::MessageId message, platform::WP
   if (message == frame::CommDataMessage()) {
     if (wParam != comm_message::kEvent) return 0;
     return OnCommData(reinterpret_cast<const CommEvent*>(lParam));
+  }
+  if (message == htmleditor::kEditorNotifyMessage) {
+    PassEditorNotice(m_toolBar, static_cast<int>(wParam));
+    return 0;
   }
   if (message == controls::kMsgListNotify) {
     OnListNotify(wParam, lParam);

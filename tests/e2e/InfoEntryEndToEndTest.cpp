@@ -81,7 +81,8 @@ TEST_F(InfoEntryEndToEnd, TypedTextIsPublishedAndListedAfterTheNextRefresh) {
   // Text typed into the editor, a title typed into the title box, then 递交审核.
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "infoeditor"));
   ASSERT_TRUE(terminal.Do("type hello market"));
-  shown = terminal.Ask("await infosend =hello market", "infosend ");
+  shown = terminal.Ask("await infosend =market", "infosend ");
+  EXPECT_NE(shown.find("caption=资讯录入    账号:["), std::string::npos) << "the caption stays" << shown;
   EXPECT_NE(Part(shown, "html").find("hello market"), std::string::npos) << shown;
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10405"));
   ASSERT_TRUE(terminal.Do("type Weekly note"));
@@ -139,7 +140,9 @@ TEST_F(InfoEntryEndToEnd, TheAddAccountFormSendsItsRecord) {
   std::string shown = terminal.Ask("await htmldlg =title=添加账户", "htmldlg ");
   EXPECT_NE(shown.find("tabs=添加账户 sel:0 sent:0 "), std::string::npos) << shown;
   EXPECT_NE(shown.find(" page=10045.htm"), std::string::npos) << shown;
-  ASSERT_TRUE(terminal.Do("htmlform OrvAddUsrCommand=2 user=u1 password=p1 checkpassword=p1 limit=3 overtime=10"));
+  EXPECT_EQ(terminal.Ask("htmlform OrvAddUsrCommand=2 user=u1 password=p1 checkpassword=p1 limit=3 overtime=10",
+                         "htmlform "),
+            "htmlform 6");
   shown = terminal.Ask("await htmldlg =sent:1 ", "htmldlg ");
   const std::optional<std::string> received = server.Command("received 0x0B30", "received ");
   ASSERT_TRUE(received.has_value());

@@ -129,6 +129,13 @@ TEST_F(InfoEntryEndToEnd, AReturnedItemLoadsWithItsAttachmentsAndOnlyUnauditedIt
   ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10398"));
   shown = terminal.Ask("await infosend =message=不能修改该资讯!!", "infosend ");
   EXPECT_NE(Part(shown, "rows").find("年末市场展望:已审核:::"), std::string::npos) << shown;
+
+  // 退出 closes the dialog and only the dialog; 资讯录入... opens it anew.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 2"));
+  EXPECT_EQ(terminal.Ask("await infosend =-", "infosend "), "infosend -");
+  EXPECT_NE(terminal.Ask("page", "page "), "");
+  ASSERT_TRUE(terminal.Do("menu 系统>资讯发布>资讯录入..."));
+  EXPECT_NE(terminal.Ask("await infosend =column=要闻", "infosend ").find("rows:0 "), std::string::npos);
   Quit(terminal);
 }
 

@@ -98,11 +98,13 @@ void RegisterInfoSendTemplate() {
       DialogItem{is_::kStarLabel, ItemKind::Static, "星级：", QRect(338, 108, 24, 10), 0},
       DialogItem{is_::kStar, ItemKind::ComboBox, "", QRect(362, 106, 114, 120), 0},
       DialogItem{is_::kEditorPlace, ItemKind::Static, "1", QRect(4, 142, 400, 148), 0},
-      DialogItem{is_::kAddAttachment, ItemKind::PushButton, "添加附件", QRect(410, 126, 66, 14), 0},
-      DialogItem{is_::kDeleteAttachment, ItemKind::PushButton, "删除", QRect(410, 142, 32, 14), 0},
-      DialogItem{is_::kDeleteAll, ItemKind::PushButton, "批量删除", QRect(444, 142, 32, 14), 0},
-      DialogItem{is_::kAttachmentList, ItemKind::ListView, "", QRect(410, 158, 66, 112), 0},
-      DialogItem{is_::kClearContent, ItemKind::PushButton, "清空内容", QRect(410, 274, 66, 14), 0},
+      // The editor's tool bar may reach across the dialog in the strip above the editor: the
+      // attachment buttons begin below it.
+      DialogItem{is_::kAddAttachment, ItemKind::PushButton, "添加附件", QRect(410, 142, 66, 14), 0},
+      DialogItem{is_::kDeleteAttachment, ItemKind::PushButton, "删除", QRect(410, 158, 32, 14), 0},
+      DialogItem{is_::kDeleteAll, ItemKind::PushButton, "批量删除", QRect(444, 158, 32, 14), 0},
+      DialogItem{is_::kAttachmentList, ItemKind::ListView, "", QRect(410, 174, 66, 98), 0},
+      DialogItem{is_::kClearContent, ItemKind::PushButton, "清空内容", QRect(410, 276, 66, 14), 0},
       DialogItem{is_::kReturnedText, ItemKind::MultiLineEdit, "", QRect(4, 294, 200, 36), ist::kReadOnly},
       DialogItem{is_::kWho, ItemKind::ComboBox, "", QRect(208, 294, 50, 60), 0},
       DialogItem{is_::kNote, ItemKind::Edit, "", QRect(262, 294, 142, 12), ist::kAutoHScroll},

@@ -139,6 +139,43 @@ TEST_F(InfoEntryEndToEnd, AReturnedItemLoadsWithItsAttachmentsAndOnlyUnauditedIt
   Quit(terminal);
 }
 
+TEST_F(InfoEntryEndToEnd, AttachmentsAreRefusedBeyondFourOrBeyondTheSpace) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideInfoServer(server, terminal));
+  ASSERT_NE(OpenEntryDialog(terminal), "");
+  EXPECT_NE(testsupport::ReadFile(folder + "Setting/ServiceTree.ini").find("12=12\\12;12\\%s"), std::string::npos)
+      << testsupport::ReadFile(folder + "Setting/ServiceTree.ini");
+  testsupport::WriteFile("attach/big.bin", std::string(4194304, 'x'));
+  for (const char* name : {"one.txt", "a.txt", "b.txt", "c.txt", "d.txt"}) testsupport::WriteFile(std::string("attach/") + name, "1");
+  const auto add = [&](const std::string& name) {
+    ASSERT_TRUE(terminal.Do("file " + folder + "attach/" + name));
+    ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10392"));
+  };
+  add("big.bin");
+  std::string shown = terminal.Ask("await infosend =files=big.bin", "infosend ");
+  EXPECT_EQ(Part(shown, "files"), "big.bin    [4096.000 KB]:0") << shown;
+  // 4 MB taken: a further byte is refused with no space left.
+  ASSERT_TRUE(terminal.Do("box 1"));
+  add("one.txt");
+  shown = terminal.Ask("await infosend =message=上传附件（one.txt）1字节大于剩余附件空间0字节！", "infosend ");
+  EXPECT_EQ(Part(shown, "files"), "big.bin    [4096.000 KB]:0") << shown;
+  // 批量删除 takes the large file out; four small ones go in, and a fifth is refused before any file
+  // is asked for.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10394"));
+  EXPECT_EQ(Part(terminal.Ask("await infosend =files= ", "infosend "), "files"), "");
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) add(name);
+  shown = terminal.Ask("await infosend =d.txt", "infosend ");
+  EXPECT_EQ(Part(shown, "files"),
+            "a.txt    [0.001 KB]:0|b.txt    [0.001 KB]:0|c.txt    [0.001 KB]:0|d.txt    [0.001 KB]:0")
+      << shown;
+  ASSERT_TRUE(terminal.Do("box 1"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10392"));
+  shown = terminal.Ask("await infosend =message=不能超过4个附件！！", "infosend ");
+  EXPECT_NE(shown.find("message=不能超过4个附件！！"), std::string::npos) << shown;
+  Quit(terminal);
+}
+
 TEST_F(InfoEntryEndToEnd, TheAddAccountFormSendsItsRecord) {
   e2e::QuoteServerProcess server;
   e2e::TerminalProcess terminal(folder);

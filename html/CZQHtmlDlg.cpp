@@ -79,6 +79,9 @@ void CZQHtmlDlg::DoDataExchange(controls::CDataExchange& exchange) {
 
 bool CZQHtmlDlg::OnInitDialog() {
   COrvBaseDialog::OnInitDialog();
+  // The strip's display area is the dialog's own face around the page.
+  m_tabs.setAutoFillBackground(true);
+  setAutoFillBackground(true);
   InsertTabs();
   connect(&m_tabs, &controls::CTabCtrl::selectionChanged, this, [this] { OpenSelectedTab(); });
   CreateBrowser();

@@ -90,7 +90,7 @@ void RegisterInfoSendTemplate() {
       DialogItem{is_::kAllColumns, ItemKind::CheckBox, "全部栏目", QRect(410, 45, 66, 10), 0},
       DialogItem{is_::kShowUnaudited, ItemKind::CheckBox, "显示未审核", QRect(410, 57, 66, 10), 0},
       DialogItem{is_::kVoid, ItemKind::PushButton, "作废资讯", QRect(410, 70, 66, 14), 0},
-      DialogItem{is_::kReturnedCount, ItemKind::Static, "显示退回资讯", QRect(410, 88, 66, 10), 0},
+      DialogItem{is_::kReturnedCount, ItemKind::Static, "显示退回资讯", QRect(410, 87, 66, 18), 0},
       DialogItem{-1, ItemKind::Static, "标题：", QRect(4, 108, 24, 10), 0},
       DialogItem{is_::kTitle, ItemKind::ComboBox, "", QRect(28, 106, 190, 120), 0},
       DialogItem{-1, ItemKind::Static, "栏目：", QRect(224, 108, 24, 10), 0},
@@ -263,6 +263,8 @@ bool CInfoSend::OnInitDialog() {
       {"标题列表", 50}, {"审核状态", 12}, {"退回状态", 12}, {"有效状态", 12}, {"营业部", 14}};
   for (int c = 0; c < 5; ++c) m_itemList.InsertColumn(c, columns[c].first, columns[c].second * unit);
   m_sortFlags.fill(false);
+  // "存在退回资讯  [个数:N]" takes two lines in the narrow column.
+  if (auto* returned = qobject_cast<QLabel*>(GetDlgItem(is_::kReturnedCount))) returned->setWordWrap(true);
   connect(m_itemList.header(), &QHeaderView::sectionClicked, this, [this](int column) { OnIndexColumnClick(column); });
   if (!CreateEditorAndToolBar()) {
     platform::MessageBox(this, "Error creating CHtmlEditor",
@@ -699,6 +701,8 @@ void CInfoSend::RequestIndexList() {
     Say("找不到栏目列表!");
     return;
   }
+  // The user's record may come after the dialog opened: its department counts from then on.
+  if (m_departNo == 0) m_departNo = settings::GetInfoUserRights().departNo;
   m_listTag = childframe::AdvanceRequestTag(1);
   m_listAsked = true;
   m_itemList.DeleteAllItems();

@@ -73,6 +73,9 @@ void ToggleCostInPrice() {
 
 }  // namespace
 
+// 资讯 → 资讯录入: the information entry dialog (installed with the publishing client).
+constexpr std::uint32_t kCommandInfoEntry = 28694;
+
 bool RouteProgramCommand(childframe::CZQChildFrame& frame, std::uint32_t command) {
   switch (command) {
     case kCommandScaleUp: StepScale(1); return true;
@@ -85,6 +88,8 @@ bool RouteProgramCommand(childframe::CZQChildFrame& frame, std::uint32_t command
     case kCommandUserFeedback: RunCommandTarget(frame, command, "用户反馈"); return true;
     // The left tree bar, shown or hidden (the 窗口 menu and the quote list strip's "左").
     case kCommandLeftTreeBar: RunCommandTarget(frame, command, "资讯树"); return true;
+    // The information entry dialog of the service's operators.
+    case kCommandInfoEntry: RunCommandTarget(frame, command, "资讯录入"); return true;
     default: break;
   }
   if (command >= kCommandColourSchemeFirst && command <= kCommandColourSchemeLast) {

@@ -44,6 +44,9 @@ constexpr MainMenuItem kSystemItems[] = {
     {"恢复默认设置", 30063},                       {"自动升级", 30016},
     {"修改密码...", 30057},                        {nullptr, 0},
 };
+// 系统 → 资讯发布: the information entry dialog of the service's operators and the HTML dialog of
+// the information service (its add-account page).
+constexpr MainMenuItem kInfoPublishItems[] = {{"资讯录入...", 28694}, {"资讯...", 29811}};
 constexpr MainMenuItem kFunctionItems[] = {
     {"选股系统...", 29864},           {"定制选股...", 29865},             {"指标选股...", 29866},
     {"交易系统优选...", 29873},       {"系统测试...", 29876},             {"条件列表...", 27189},
@@ -244,6 +247,7 @@ void CMainFrame::BuildMenus() {
   AddPlaceholders(system, std::array{kSavedPagePlaceholder});
   system->addSeparator();
   AddCommandItems(system, kSystemItems);
+  AddCommandItems(system->addMenu(QStringLiteral("资讯发布")), kInfoPublishItems);
   QAction* quit = system->addAction(QStringLiteral("退出系统(&X)"));
   connect(quit, &QAction::triggered, this, &QWidget::close);
   AddCommandItems(menuBar()->addMenu(QStringLiteral("功能(&F)")), kFunctionItems);

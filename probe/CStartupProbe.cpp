@@ -407,6 +407,8 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
       {QStringLiteral("floatwnd"), &FloatCommentaryReport},
       {QStringLiteral("infoindex"), &InfoIndexReport},
       {QStringLiteral("infobrowser"), &InfoBrowserReport},
+      {QStringLiteral("infosend"), &InfoSendReport},
+      {QStringLiteral("htmldlg"), &HtmlDialogReport},
       {QStringLiteral("infomarks"), &InfoMarksReport},
       {QStringLiteral("newsbar"), &NewsBarReport},
       {QStringLiteral("statushtml"), &StatusHtmlReport},
@@ -444,6 +446,7 @@ std::string CStartupProbe::ReportOf(const QStringList& words) {
            (picture->IsPlaying() ? " playing" : " still");
   }
   if (verb == QStringLiteral("toolbars")) return ToolBarsReport(m_frame);
+  if (verb == QStringLiteral("htmlform") && words.size() >= 2) return HtmlFormReport(words.mid(1));
   if (verb == QStringLiteral("klinelines") && words.size() == 2) return KLineLinesReport(words[1].toStdString());
   if (verb == QStringLiteral("columns") && words.size() <= 2) return ColumnsReport(words);
   if (verb == QStringLiteral("window") && words.size() >= 2) return WindowReport(words.mid(1).join(u' '));

@@ -1522,6 +1522,7 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
     }
     return std::nullopt;
   }
+  if (what == QStringLiteral("infoeditor")) return InfoEditorPoint();
   if (what == QStringLiteral("control")) {
     // A shown control of a dialog by its id: the active window's first, then any shown window's.
     const int id = words.value(2).toInt();

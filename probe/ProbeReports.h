@@ -301,6 +301,12 @@ std::optional<QPoint> FloatRowPoint(int row);
 std::optional<QPoint> InfoIndexRowPoint(int row);
 // The information browser (资讯浏览): its report, its column captions and divider.
 std::string InfoBrowserReport();
+// The information entry dialog (资讯录入) and the HTML dialog (资讯): their reports, the entry
+// dialog's editor point and the filling of the HTML dialog's form (ProbeInfoSend.cpp).
+std::string InfoSendReport();
+std::string HtmlDialogReport();
+std::optional<QPoint> InfoEditorPoint();
+std::string HtmlFormReport(const QStringList& fields);
 std::string InfoMarksReport();
 std::optional<QPoint> InfoBrowsePoint(const QStringList& words);
 // The news bar at the bottom of the main window: "newsbar shown:S floating:F multi:M items:N

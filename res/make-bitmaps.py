@@ -1006,6 +1006,143 @@ def info_prompt_pictures():
         pin.save(number)
 
 
+def editor_tool_bar():
+    """468: the HTML editor's tool bar, 31 images of 16 x 15 in the sixteen standard colours on a
+    clear ground (cells 0 and 1 stand for the two boxes and stay empty): paragraph, bold, italic,
+    underline, strikethrough, text colour, highlight, page colour, remove formatting, link, image,
+    table, no break, align left, centre, align right, numbered list, bulleted list, rule, design,
+    source, edit menu, undo, redo, open, save, cut, copy, paste."""
+    navy, maroon, olive, teal = (0, 0, 128, 255), (128, 0, 0, 255), (128, 128, 0, 255), (0, 128, 128, 255)
+    red, yellow, lime, blue = (255, 0, 0, 255), (255, 255, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255)
+    canvas = Canvas(16 * 31, 15, CLEAR)
+    ink = {"k": BLACK, "g": GREY, "w": WHITE, "r": red, "n": navy, "y": yellow, "b": blue, "m": maroon,
+           "o": olive, "t": teal, "l": lime}
+
+    def cell(index, rows):
+        canvas.rows(16 * index, 0, rows, ink)
+
+    letters = {
+        "B": ["kkkkk.", "kk..kk", "kk..kk", "kkkkk.", "kk..kk", "kk..kk", "kk..kk", "kkkkk."],
+        "I": ["..kkkk", "...kk.", "...kk.", "..kk..", "..kk..", ".kk...", ".kk...", "kkkk.."],
+        "U": ["kk..kk", "kk..kk", "kk..kk", "kk..kk", "kk..kk", "kk..kk", ".kkkk.", "......", "kkkkkk"],
+        "S": [".kkkk.", "kk..kk", "kk....", ".kkk..", "kkkkkk", "...kk.", "kk..kk", ".kkkk."],
+        "A": ["..kk..", ".kkkk.", "kk..kk", "kk..kk", "kkkkkk", "kk..kk", "kk..kk"],
+    }
+
+    def letter(index, name, left=5, top=2):
+        canvas.rows(16 * index + left, top, letters[name], ink)
+
+    # 2: paragraph mark
+    cell(2, ["", "....kkkkkkk", "...kkkkk.k.", "...kkkkk.k.", "...kkkkk.k.", "....kkkk.k.", "......kk.k.",
+             "......kk.k.", "......kk.k.", "......kk.k.", "......kk.k.", "......kk.k.", "....kkkkkkk"])
+    letter(3, "B")
+    letter(4, "I")
+    letter(5, "U")
+    letter(6, "S")
+    canvas.line(16 * 6 + 3, 6, 16 * 6 + 12, 6, red)
+    # 7..9: text colour, highlight and page colour with their colour bars
+    letter(7, "A", 5, 1)
+    canvas.rect(16 * 7 + 2, 11, 12, 3, red)
+    cell(8, ["", "........kk", ".......kwwk", "......kwwk", ".....kwwk", "....kwwk", "...kkkk", "...kk", "",
+             "", "", ""])
+    canvas.rect(16 * 8 + 2, 11, 12, 3, yellow)
+    canvas.rect(16 * 9 + 3, 1, 10, 9, WHITE)
+    canvas.frame(16 * 9 + 3, 1, 10, 9, BLACK)
+    canvas.rect(16 * 9 + 2, 11, 12, 3, (255, 0, 255, 255))
+    # 10: remove formatting, an eraser over a letter
+    letter(10, "A", 2, 1)
+    canvas.rect(16 * 10 + 8, 8, 6, 5, (255, 0, 255, 255))
+    canvas.frame(16 * 10 + 8, 8, 6, 5, BLACK)
+    # 11: link, two chain links
+    for left, top in ((2, 6), (7, 3)):
+        canvas.frame(16 * 11 + left, top, 7, 5, navy)
+    # 12: image, a frame with a hill and a sun
+    canvas.rect(16 * 12 + 1, 2, 14, 11, WHITE)
+    canvas.frame(16 * 12 + 1, 2, 14, 11, BLACK)
+    canvas.rect(16 * 12 + 10, 4, 2, 2, yellow)
+    canvas.line(16 * 12 + 2, 11, 16 * 12 + 6, 6, (0, 128, 0, 255))
+    canvas.line(16 * 12 + 6, 6, 16 * 12 + 13, 11, (0, 128, 0, 255))
+    # 13: table, a grid of three by three
+    canvas.rect(16 * 13 + 1, 2, 14, 11, WHITE)
+    canvas.rect(16 * 13 + 1, 2, 14, 3, navy)
+    canvas.frame(16 * 13 + 1, 2, 14, 11, BLACK)
+    for x in (5, 10):
+        canvas.line(16 * 13 + x, 2, 16 * 13 + x, 12, BLACK)
+    canvas.line(16 * 13 + 1, 8, 16 * 13 + 14, 8, BLACK)
+    # 14: no break, a word between two bars
+    canvas.line(16 * 14 + 2, 3, 16 * 14 + 2, 11, GREY)
+    canvas.line(16 * 14 + 13, 3, 16 * 14 + 13, 11, GREY)
+    canvas.line(16 * 14 + 4, 7, 16 * 14 + 11, 7, BLACK)
+    # 15..17: alignment
+    for index, lengths, anchor in ((15, (12, 8, 12, 6), "left"), (16, (12, 8, 12, 6), "centre"),
+                                   (17, (12, 8, 12, 6), "right")):
+        for row, length in enumerate(lengths):
+            y = 3 + 3 * row
+            if anchor == "left":
+                x = 2
+            elif anchor == "right":
+                x = 14 - length
+            else:
+                x = 8 - length // 2
+            canvas.line(16 * index + x, y, 16 * index + x + length - 1, y, BLACK)
+    # 18, 19: numbered and bulleted lists
+    for row in range(3):
+        y = 3 + 4 * row
+        canvas.line(16 * 18 + 6, y, 16 * 18 + 14, y, BLACK)
+        canvas.line(16 * 18 + 2, y - 1, 16 * 18 + 2, y + 1, navy)
+        canvas.line(16 * 19 + 6, y, 16 * 19 + 14, y, BLACK)
+        canvas.rect(16 * 19 + 2, y - 1, 2, 2, navy)
+    # 20: rule
+    canvas.rect(16 * 20 + 1, 6, 14, 3, GREY)
+    canvas.line(16 * 20 + 1, 6, 16 * 20 + 14, 6, WHITE)
+    # 21: design, a pencil
+    canvas.line(16 * 21 + 3, 12, 16 * 21 + 12, 3, olive)
+    canvas.line(16 * 21 + 4, 12, 16 * 21 + 13, 3, yellow)
+    canvas.line(16 * 21 + 2, 13, 16 * 21 + 3, 12, BLACK)
+    # 22: source, angle brackets
+    cell(22, ["", "", "...k......k", "..k........k", ".k....k.....k", "k....k.......k", ".k..k.......k",
+              "..kk.......k", "...k......k"])
+    # 23: edit menu, a page with a down arrow
+    canvas.rect(16 * 23 + 2, 2, 8, 11, WHITE)
+    canvas.frame(16 * 23 + 2, 2, 8, 11, BLACK)
+    for i in range(3):
+        canvas.line(16 * 23 + 10 + i, 7 + i, 16 * 23 + 14 - i, 7 + i, BLACK)
+    # 24, 25: undo and redo, bent arrows
+    for index, flip in ((24, False), (25, True)):
+        def px(x):
+            return 16 * index + (15 - x if flip else x)
+        canvas.line(px(4), 5, px(10), 5, blue)
+        canvas.line(px(11), 6, px(12), 8, blue)
+        canvas.line(px(12), 9, px(10), 11, blue)
+        canvas.line(px(4), 2, px(4), 8, blue)
+        canvas.line(px(1), 5, px(4), 8, blue)
+        canvas.line(px(1), 5, px(4), 2, blue)
+    # 26: open, a folder
+    canvas.rect(16 * 26 + 1, 4, 13, 9, yellow)
+    canvas.frame(16 * 26 + 1, 4, 13, 9, olive)
+    canvas.rect(16 * 26 + 2, 2, 5, 2, olive)
+    # 27: save, a disk
+    canvas.rect(16 * 27 + 2, 1, 12, 13, navy)
+    canvas.rect(16 * 27 + 4, 2, 8, 5, WHITE)
+    canvas.rect(16 * 27 + 5, 9, 6, 5, GREY)
+    # 28: cut
+    canvas.line(16 * 28 + 4, 1, 16 * 28 + 9, 9, BLACK)
+    canvas.line(16 * 28 + 11, 1, 16 * 28 + 6, 9, BLACK)
+    for cx in (16 * 28 + 4, 16 * 28 + 11):
+        canvas.frame(cx - 2, 9, 5, 5, blue)
+    # 29: copy, two pages
+    for left, top in ((1, 1), (6, 4)):
+        canvas.rect(16 * 29 + left, top, 8, 10, WHITE)
+        canvas.frame(16 * 29 + left, top, 8, 10, GREY)
+    # 30: paste, a board and a page
+    canvas.rect(16 * 30 + 1, 2, 11, 12, maroon)
+    canvas.frame(16 * 30 + 1, 2, 11, 12, BLACK)
+    canvas.rect(16 * 30 + 4, 1, 5, 3, GREY)
+    canvas.rect(16 * 30 + 7, 6, 8, 9, WHITE)
+    canvas.frame(16 * 30 + 7, 6, 8, 9, GREY)
+    canvas.save(468)
+
+
 def main():
     os.makedirs(HERE, exist_ok=True)
     tab_strip_pictures()
@@ -1037,6 +1174,7 @@ def main():
     replay_buttons()
     info_browser_pictures()
     info_prompt_pictures()
+    editor_tool_bar()
 
 
 if __name__ == "__main__":

@@ -97,7 +97,9 @@
 #include "html/CHtmlStatusArea.h"
 #include "html/CZQHtmlManView.h"
 #include "html/CViewSearchPanes.h"
+#include "html/CZQHtmlDlg.h"
 #include "html/CZQHtmlView.h"
+#include "info/publish/CInfoSend.h"
 #include "html/CZQIEView.h"
 #include "html/DlgAutoInfoPrompt.h"
 #include "html/DlgPrompt.h"
@@ -667,6 +669,10 @@ void CTerminalStartup::CreateMainFrame() {
   // answers to the information windows, and pushed commentary floating in "实时解盘".
   info::InstallInfoTreeBar();
   info::InstallCommentaryWindow();
+  // 资讯录入 (28694): the information entry dialog of the service's operators; 资讯 (29811): the HTML
+  // dialog with the add-account page.
+  info::InstallInfoSendCommands();
+  html::InstallHtmlPageDialog();
   // 视图 → 跑马灯: the news bar at the bottom of the main window, and 实时解盘设置 of 系统设置.
   InstallNewsBar(*m_frame);
   if (m_probe) m_probeDriver = std::make_unique<probe::CStartupProbe>(*m_frame);

@@ -3584,6 +3584,43 @@ beside_server "$work/server" --site-user 测试员 --reports 60
 group info_download_steps
 quit_terminal
 
+# 4b. Publishing information items beside the loopback information server. 系统 → 资讯发布 →
+# 资讯录入... opens the entry dialog; once the columns have come, 刷新 lists the operator's own items of
+# both columns, newest first, the returned one counted below 作废资讯; a title and a text typed into
+# the editor wait to be submitted (21t). A double click on the returned item loads its text, its
+# return note and both attachments, the returned-information text shown beside (21u). 系统 → 资讯发布
+# → 资讯... opens the HTML dialog on its add-account page (21v).
+info_entry_steps() {
+  act "menu 系统>资讯发布>资讯录入..."
+  ask "await infosend =column=要闻[要闻,公告]" "infosend "
+  click_on left "control 10396"
+  ask "await infosend =rows:3 " "infosend "; echo "$reply" | cut -c1-300 >&2
+  focus_dialog "资讯录入"
+  click_on left "control 10405"
+  act "type Weekly market note"
+  click_on left "infoeditor"
+  act "type Banks led the market this week."
+  ask "await infosend =Banks" "infosend "
+  # The editor's own tool bar, when the program has it, over the strip above the editor.
+  if declare -F html_editor_toolbar_steps >/dev/null; then html_editor_toolbar_steps; fi
+  sleep 0.5
+  shot 21t-info-entry-dialog
+  click_on double "listrow 2024年12月30日14:00:00 [要闻] 券商研究晨报"
+  ask "await infosend =returnedtext=数据来源不明" "infosend "; echo "$reply" | cut -c1-300 >&2
+  sleep 1
+  shot 21u-info-entry-item-loaded
+  close_dialog "资讯录入"
+  act "menu 系统>资讯发布>资讯..."
+  ask "await htmldlg =title=添加账户" "htmldlg "; echo "$reply" | cut -c1-200 >&2
+  focus_dialog "资讯"
+  sleep 1
+  shot 21v-html-dialog-add-account
+  close_dialog "资讯"
+}
+beside_server "$work/server" --info "$work/info"
+group info_entry_steps
+quit_terminal
+
 # 5. The HTML tool bar at the top of the main window (Face/1/10/htmlToolbar.htm): its buttons pop up
 # the multi-chart and multi-period menus of "FilterMenu.cfg" and open the user-information pop-up,
 # placed at the bottom right of the page by its page's title; without that page the pop-up asks for

@@ -190,6 +190,9 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
   reader = platform::ByteReader(request);
   type = 0;
   if (request.size() < kEchoBytes || !reader.ReadU16LE(type)) return {};
+  if (m_publish) {
+    if (auto published = m_publish->Answer(request)) return std::move(*published);
+  }
   switch (type) {
     case kCombinedType:
       return AnswerCombined(request, watch, depth);

@@ -25,6 +25,7 @@
 #include "tools/quoteserver/DataMaintainAnswers.h"
 #include "tools/quoteserver/DepthAnswers.h"
 #include "tools/quoteserver/InfoAnswers.h"
+#include "tools/quoteserver/PublishAnswers.h"
 #include "tools/quoteserver/StartupAnswers.h"
 
 namespace quoteserver {
@@ -77,6 +78,10 @@ class QuoteAnswers {
   // The loopback information server: forward packets 0x0C0A are answered from its folder, and a
   // login answer is followed by the services announcement 0x0D04. None: both go unanswered.
   void SetInfoAnswers(std::shared_ptr<InfoAnswers> info) { m_info = std::move(info); }
+  // The publishing side of the information server (its action texts, item lists, contents,
+  // attachments, published and voided items). None: those requests go where the others go.
+  void SetPublishAnswers(std::shared_ptr<PublishAnswers> publish) { m_publish = std::move(publish); }
+  const PublishAnswers* Publishing() const { return m_publish.get(); }
   bool ServesInfo() const { return m_info != nullptr; }
 
   // The answers to one request; `watch` receives the codes of a code-list request.
@@ -125,6 +130,7 @@ class QuoteAnswers {
   bool m_codeListRowsFromAnswerer = false;
   StartupFiles m_startup;
   std::shared_ptr<InfoAnswers> m_info;
+  std::shared_ptr<PublishAnswers> m_publish;
   // Counts the alarm-quote answers: each moves the prices one step further.
   mutable std::atomic<int> m_alarmSequence{0};
   // Counts the ranking answers: each moves the ranked prices one step further.

@@ -150,6 +150,8 @@ int main(int argc, char** argv) {
   quoteserver::QuoteServer server(options);
   server.Answers().SetStartupFiles(startup);
   if (serveInfo) server.Answers().SetInfoAnswers(std::make_shared<quoteserver::InfoAnswers>(infoFolder, infoNotice));
+  // The publishing side comes with the information server.
+  if (serveInfo) server.Answers().SetPublishAnswers(std::make_shared<quoteserver::PublishAnswers>());
   std::string error;
   if (!dataFolder.empty()) {
     if (!quoteserver::ServeProgramFolder(server.Answers(), dataFolder, &error)) {

@@ -1,0 +1,198 @@
+// The information entry dialog (资讯录入) and the HTML dialog (资讯) beside the loopback information
+// server, reached as the user reaches them (系统 → 资讯发布): the columns and departments come as
+// action answers, 刷新 lists the operator's own items of both columns newest first (another
+// operator's and another department's are left out) with one returned item counted; text typed
+// into the editor is published with its title and the item is listed after the next refresh; a
+// double click loads the returned item with its text and both attachments, the returned-information
+// one shown beside; an item not yet audited is voided, an audited one cannot be. The add-account
+// form of the HTML dialog hands its record to the page frame once its checks pass.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QThread>
+
+#include <string>
+
+#include "tests/e2e/TerminalProcess.h"
+#include "tests/e2e/TerminalTest.h"
+#include "tests/support/TestFolder.h"
+
+namespace {
+
+constexpr char kEntryUserTable[] =
+    "l_depart_no\tvc_user_no\tvc_user_name\tvc_depart_name\tl_open_star\tl_date_zx\tl_hq_depart\t"
+    "l_getzx_count\tl_getzx_date\tvc_remind_info\tl_pass\tl_falg\tl_zb_appliction\tl_vip_appliction\t"
+    "vc_rank_no\tvc_applicate_rank\n"
+    "10000\ttest\t测试用户\t测试营业部\t3\t20241231\t10000\t12\t20240102\t\t1\t0\t1\t1\t1\t\n";
+
+class InfoEntryEndToEnd : public e2e::TerminalTest {
+ protected:
+  // Beside the information server, signed in and with the user's record in.
+  void StartBesideInfoServer(e2e::QuoteServerProcess& server, e2e::TerminalProcess& terminal) {
+    testsupport::WriteFile("entrytables/20056.txt", kEntryUserTable);
+    ASSERT_NO_FATAL_FAILURE(StartBesideServer(server, terminal, {"--info", folder + "entrytables"}));
+    // The services and then the user's record are asked for after the sign-in.
+    ASSERT_TRUE(server.Command("received 0x0C0A", "received ").has_value());
+    QThread::msleep(1500);
+  }
+  // The dialog opened from the menu, its columns in and its items listed.
+  std::string OpenEntryDialog(e2e::TerminalProcess& terminal) {
+    EXPECT_TRUE(terminal.Do("menu 系统>资讯发布>资讯录入..."));
+    const std::string columns = terminal.Ask("await infosend =column=要闻[要闻,公告]", "infosend ");
+    EXPECT_NE(columns.find("column=要闻[要闻,公告]"), std::string::npos) << columns;
+    EXPECT_TRUE(e2e::ClickAt(terminal, "left", "control 10396"));
+    return terminal.Ask("await infosend =rows:3 ", "infosend ");
+  }
+  static std::string Part(const std::string& report, const std::string& name) {
+    const std::size_t at = report.find(" | " + name + "=");
+    if (at == std::string::npos) return {};
+    const std::size_t begin = at + 4 + name.size();
+    const std::size_t end = report.find(" | ", begin);
+    return report.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+  }
+};
+
+TEST_F(InfoEntryEndToEnd, TypedTextIsPublishedAndListedAfterTheNextRefresh) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideInfoServer(server, terminal));
+  std::string shown = OpenEntryDialog(terminal);
+  EXPECT_NE(shown.find("caption=资讯录入    账号:["), std::string::npos) << shown;
+  EXPECT_NE(shown.find("名称[测试用户]"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" timer:1 "), std::string::npos) << "自动刷新 is on" << shown;
+  // Both columns' items, newest first; neither another operator's nor another department's.
+  EXPECT_EQ(Part(shown, "rows"),
+            "2024年12月31日15:05:00  [公告] 分红实施公告:未审核:::测试营业部|"
+            "2024年12月31日09:30:00  [要闻] 年末市场展望:已审核:::测试营业部|"
+            "2024年12月30日14:00:00  [要闻] 券商研究晨报:未审核:已退回::测试营业部")
+      << shown;
+  EXPECT_EQ(Part(shown, "returned"), "存在退回资讯  [个数:1]");
+  EXPECT_EQ(shown.find("他人撰写"), std::string::npos);
+  // The tool bar's strip is the 28 pixels above the editor.
+  const std::string toolbar = shown.substr(shown.find(" toolbar=") + 9);
+  const std::string editor = shown.substr(shown.find(" editor=") + 8);
+  int tx = 0, ty = 0, tw = 0, th = 0, ex = 0, ey = 0;
+  ASSERT_EQ(std::sscanf(toolbar.c_str(), "%d,%d,%d,%d", &tx, &ty, &tw, &th), 4);
+  ASSERT_EQ(std::sscanf(editor.c_str(), "%d,%d", &ex, &ey), 2);
+  EXPECT_EQ(th, 28);
+  EXPECT_EQ(ty + th, ey);
+  EXPECT_EQ(tx, ex);
+
+  // Text typed into the editor, a title typed into the title box, then 递交审核.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "infoeditor"));
+  ASSERT_TRUE(terminal.Do("type hello market"));
+  shown = terminal.Ask("await infosend =market", "infosend ");
+  EXPECT_NE(shown.find("caption=资讯录入    账号:["), std::string::npos) << "the caption stays" << shown;
+  EXPECT_NE(Part(shown, "html").find("hello market"), std::string::npos) << shown;
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10405"));
+  ASSERT_TRUE(terminal.Do("type Weekly note"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 1"));
+  shown = terminal.Ask("await infosend =published:1 ", "infosend ");
+  const std::optional<std::string> received = server.Command("received 3078", "received ");
+  ASSERT_TRUE(received.has_value());
+  EXPECT_EQ(e2e::Words(*received).at(2), "1") << *received;
+  // The acknowledgement clears the title and the editor; the title is kept among the recent ones.
+  shown = terminal.Ask("await infosend =title=[", "infosend ");
+  EXPECT_EQ(Part(shown, "title").rfind("[Weekly note", 0), 0u) << shown;
+  EXPECT_NE(testsupport::ReadFile(folder + "Setting/FennoStar.ini").find("\"Weekly note\""), std::string::npos);
+
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10396"));
+  shown = terminal.Ask("await infosend =rows:4 ", "infosend ");
+  EXPECT_NE(Part(shown, "rows").find("  [要闻] Weekly note:未审核:::测试营业部"), std::string::npos) << shown;
+  Quit(terminal);
+}
+
+TEST_F(InfoEntryEndToEnd, AReturnedItemLoadsWithItsAttachmentsAndOnlyUnauditedItemsAreVoided) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideInfoServer(server, terminal));
+  ASSERT_NE(OpenEntryDialog(terminal), "");
+
+  // A double click loads the returned item: its title without the column, its text, and both
+  // attachments fetched one after the other; the returned-information text is shown beside.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "double", "listrow 2024年12月30日14:00:00 [要闻] 券商研究晨报"));
+  std::string shown = terminal.Ask("await infosend =returnedtext=数据来源不明", "infosend ");
+  EXPECT_EQ(Part(shown, "title").rfind("券商研究晨报[", 0), 0u) << shown;
+  EXPECT_NE(Part(shown, "html").find("今日市场关注银行板块"), std::string::npos) << shown;
+  EXPECT_EQ(Part(shown, "files"), "晨报数据.txt    [0.023 KB]:1|资讯退回信息.txt    [0.029 KB]:1") << shown;
+  EXPECT_NE(shown.find(" downloading:0 "), std::string::npos) << shown;
+
+  // The unaudited item is voided; the audited one cannot be.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "listrow 2024年12月31日15:05:00 [公告] 分红实施公告"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10398"));
+  shown = terminal.Ask("await infosend =分红实施公告:未审核::已作废", "infosend ");
+  const std::optional<std::string> voided = server.Command("received 3080", "received ");
+  ASSERT_TRUE(voided.has_value());
+  EXPECT_EQ(e2e::Words(*voided).at(2), "1") << *voided;
+  ASSERT_TRUE(terminal.Do("box 1"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "listrow 2024年12月31日09:30:00 [要闻] 年末市场展望"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10398"));
+  shown = terminal.Ask("await infosend =message=不能修改该资讯!!", "infosend ");
+  EXPECT_NE(Part(shown, "rows").find("年末市场展望:已审核:::"), std::string::npos) << shown;
+
+  // 退出 closes the dialog and only the dialog; 资讯录入... opens it anew.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 2"));
+  EXPECT_EQ(terminal.Ask("await infosend =-", "infosend "), "infosend -");
+  EXPECT_NE(terminal.Ask("page", "page "), "");
+  ASSERT_TRUE(terminal.Do("menu 系统>资讯发布>资讯录入..."));
+  EXPECT_NE(terminal.Ask("await infosend =column=要闻", "infosend ").find("rows:0 "), std::string::npos);
+  Quit(terminal);
+}
+
+TEST_F(InfoEntryEndToEnd, AttachmentsAreRefusedBeyondFourOrBeyondTheSpace) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideInfoServer(server, terminal));
+  ASSERT_NE(OpenEntryDialog(terminal), "");
+  EXPECT_NE(testsupport::ReadFile(folder + "Setting/ServiceTree.ini").find("12=12\\12;12\\%s"), std::string::npos)
+      << testsupport::ReadFile(folder + "Setting/ServiceTree.ini");
+  testsupport::WriteFile("attach/big.bin", std::string(4194304, 'x'));
+  for (const char* name : {"one.txt", "a.txt", "b.txt", "c.txt", "d.txt"}) testsupport::WriteFile(std::string("attach/") + name, "1");
+  const auto add = [&](const std::string& name) {
+    ASSERT_TRUE(terminal.Do("file " + folder + "attach/" + name));
+    ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10392"));
+  };
+  add("big.bin");
+  std::string shown = terminal.Ask("await infosend =files=big.bin", "infosend ");
+  EXPECT_EQ(Part(shown, "files"), "big.bin    [4096.000 KB]:0") << shown;
+  // 4 MB taken: a further byte is refused with no space left.
+  ASSERT_TRUE(terminal.Do("box 1"));
+  add("one.txt");
+  shown = terminal.Ask("await infosend =message=上传附件（one.txt）1字节大于剩余附件空间0字节！", "infosend ");
+  EXPECT_EQ(Part(shown, "files"), "big.bin    [4096.000 KB]:0") << shown;
+  // 批量删除 takes the large file out; four small ones go in, and a fifth is refused before any file
+  // is asked for.
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10394"));
+  EXPECT_EQ(Part(terminal.Ask("await infosend =files= ", "infosend "), "files"), "");
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) add(name);
+  shown = terminal.Ask("await infosend =d.txt", "infosend ");
+  EXPECT_EQ(Part(shown, "files"),
+            "a.txt    [0.001 KB]:0|b.txt    [0.001 KB]:0|c.txt    [0.001 KB]:0|d.txt    [0.001 KB]:0")
+      << shown;
+  ASSERT_TRUE(terminal.Do("box 1"));
+  ASSERT_TRUE(e2e::ClickAt(terminal, "left", "control 10392"));
+  shown = terminal.Ask("await infosend =message=不能超过4个附件！！", "infosend ");
+  EXPECT_NE(shown.find("message=不能超过4个附件！！"), std::string::npos) << shown;
+  Quit(terminal);
+}
+
+TEST_F(InfoEntryEndToEnd, TheAddAccountFormSendsItsRecord) {
+  e2e::QuoteServerProcess server;
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartBesideInfoServer(server, terminal));
+  ASSERT_TRUE(terminal.Do("menu 系统>资讯发布>资讯..."));
+  std::string shown = terminal.Ask("await htmldlg =title=添加账户", "htmldlg ");
+  EXPECT_NE(shown.find("tabs=添加账户 sel:0 sent:0 "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" page=10045.htm"), std::string::npos) << shown;
+  EXPECT_EQ(terminal.Ask("htmlform OrvAddUsrCommand=2 user=u1 password=p1 checkpassword=p1 limit=3 overtime=10",
+                         "htmlform "),
+            "htmlform 6");
+  // The form's checks pass and its command reaches the dialog, which hands the record to the page
+  // frame; the navigation itself is cancelled (the page stays the form).
+  shown = terminal.Ask("await htmldlg =sent:1 ", "htmldlg ");
+  EXPECT_NE(shown.find(" sent:1 "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" page=10045.htm"), std::string::npos) << shown;
+  Quit(terminal);
+}
+
+}  // namespace

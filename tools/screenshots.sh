@@ -2938,7 +2938,9 @@ tab_label_steps() {
   shot 64c-right-tab-settings
   close_dialog "右侧页签设置"
   # 插入内容 → 特色资讯 in a split page's unit: the special-columns page of 600000 with its titles
-  # as rows of a list in place of the painted tabs.
+  # as rows of a list in place of the painted tabs. The unit takes the instrument last opened from
+  # a list row: 600000 is opened from the first page's list first.
+  back_to_list
   open_code 600000
   act "menu 系统>拆分页面"
   act "pick 插入内容>特色资讯"

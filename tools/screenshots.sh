@@ -1329,6 +1329,8 @@ info_page_steps() {
   shot 21l-info-tree-page
   act "menu 窗口>资讯树"
   close_tab 信息树浏览
+  # The steps after these begin where the information page was opened from.
+  close_tab 资料浏览
 }
 # 资讯浏览 beside the server: the K-line page of 600000 marks the days of its after-close items;
 # Ctrl+Enter with the cursor on the last bar opens the browser on that day's first item: the

@@ -124,6 +124,11 @@ int CViewCutPage::OpenCodeInPage(const settings::CodeRecord& record, int command
     page = this;
   } else {
     page = PageViewOf(OpenPageByCommand(command, true, 0, nullptr));
+    // The information page may show an instrument's chart in a pane beside its side pane (F7 or a
+    // code typed on it): the information page itself takes the record, not the chart pane.
+    if (command == kCommandInfoPage && page != nullptr && !page->IsInfoPageView()) {
+      if (CViewCutPage* top = page->GetTopPageView(); top != nullptr && top->IsInfoPageView()) page = top;
+    }
   }
   return ShowRecordIn(page, record, refresh);
 }

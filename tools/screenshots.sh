@@ -1339,8 +1339,9 @@ memo_book_steps() {
 # The information page of 600000: F10 on its K-line page shows the F10 titles of the sample
 # folder's local provider (本地资讯) as tabs with the first title's text (21g); the HTML title 股东研究
 # shows in the browser pane below the tabs (21h); "配置^" lists the two providers (21i) and its
-# 设置... opens 资讯配置 (21j); 插入内容 → 浏览器 in a split page opens the page as a browser (21k); 系统 → 打开页面 with
-# the page name 信息树浏览 opens the information-tree page, whose browser panel is not there yet (21l).
+# 设置... opens 资讯配置 (21j); 插入内容 → 浏览器 in a split page opens the page as a browser (21k); 个股公告 of
+# the left tree bar (窗口 → 资讯树) opens the information-tree page, whose browser panel is not there
+# yet (21l).
 info_page_steps() {
   open_kline 600000
   act "key F10"
@@ -1374,13 +1375,16 @@ info_page_steps() {
   sleep 1.5
   shot 21k-browser-page
   close_tab 拆分页面
-  act "menu 系统>打开页面"
-  ask "await window 打开版面" "window "; echo "$reply" >&2
-  xdotool type --delay 100 信息树浏览
-  xdotool key Return
+  act "menu 窗口>资讯树"
+  ask "await infotree =shown:1" "infotree "
+  click_on left "treeitem 个股公告"
+  ask "await pagetabsel =信息树浏览" "pagetabsel "; echo "$reply" >&2
   sleep 1.5
-  xdotool windowfocus --sync "$window"
   shot 21l-info-tree-page
+  act "menu 窗口>资讯树"
+  close_tab 信息树浏览
+  # The steps after these begin where the information page was opened from.
+  close_tab 资料浏览
 }
 # 资讯浏览 beside the server: the K-line page of 600000 marks the days of its after-close items;
 # Ctrl+Enter with the cursor on the last bar opens the browser on that day's first item: the
@@ -2996,7 +3000,9 @@ tab_label_steps() {
   shot 64c-right-tab-settings
   close_dialog "右侧页签设置"
   # 插入内容 → 特色资讯 in a split page's unit: the special-columns page of 600000 with its titles
-  # as rows of a list in place of the painted tabs.
+  # as rows of a list in place of the painted tabs. The unit takes the instrument last opened from
+  # a list row: 600000 is opened from the first page's list first.
+  back_to_list
   open_code 600000
   act "menu 系统>拆分页面"
   act "pick 插入内容>特色资讯"

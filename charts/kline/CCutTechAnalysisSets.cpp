@@ -95,6 +95,8 @@ int CCutTechAnalysis::BuildPaneSet(bool keepExtras, std::vector<PaneDefinition>*
     }
     if (pane->MainChart() != nullptr && pane->MainChart()->IsPriceChart() && pane == m_pMainPane) {
       pane->LoadSaveDrawLines(GetStockRecord(), false);
+      // The placed order lines went with the old panes: they come back over the new main pane.
+      if (GetStockRecord() != nullptr && view != nullptr) LoadOrderLines(*GetStockRecord(), pane);
     }
   }
   HandBarsToPanes();

@@ -165,6 +165,7 @@ void CViewInfo::RefreshPageTabs() {
 
 void CViewInfo::ChangeCode(const settings::CodeRecord& record, bool lookup, bool notify, int value,
                            bool forceIntraday) {
+  if (record.kind == info_kind::kF10) TakeBackFromChart();
   views::CZQBaseView::ChangeCode(record, lookup, notify, value, forceIntraday);
   if (record.flags == info_kind::kBrowserPage) {
     if (CInfoBrowserPane* pane = GetBrowserPane()) {
@@ -178,6 +179,20 @@ void CViewInfo::ChangeCode(const settings::CodeRecord& record, bool lookup, bool
     m_browserBars = 0;
     ShowInfoContent("", -1, nullptr);
   }
+}
+
+void CViewInfo::TakeBackFromChart() {
+  // A chart shown on the page (F7, or a code typed on it) sits in a pane of its own beside the
+  // side pane, and that pane became the frame's page: the split goes and this view is the frame's
+  // page again, with its tabs and text.
+  if (SidePaneChart() == nullptr) return;
+  CloseSplit();
+  if (childframe::CZQChildFrame* frame = GetPageFrame()) {
+    frame->AddView(this);
+    frame->SetCurrentView(this);
+  }
+  if (m_tabs != nullptr) m_tabs->raise();
+  if (m_text != nullptr) m_text->raise();
 }
 
 int CViewInfo::OnPageCommData(platform::WParam, const CommEvent* event) {

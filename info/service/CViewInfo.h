@@ -158,6 +158,8 @@ class CViewInfo : public pages::CViewCutPage {
 
  private:
   void CreatePanes();
+  // Ends the chart split of the page (its chart pane beside the side pane), when there is one.
+  void TakeBackFromChart();
   CInfoBrowserPane* GetBrowserPane();
   void ApplyTabAppearance();
   bool IsBrowserPage() const;

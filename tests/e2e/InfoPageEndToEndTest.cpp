@@ -16,6 +16,7 @@ namespace {
 using e2e::ClickAt;
 using e2e::OpenInstrument;
 using e2e::TerminalTest;
+using e2e::Where;
 
 // The F10 page of 600000 with its four titles and the first one's text.
 void OpenF10(e2e::TerminalProcess& terminal) {
@@ -51,6 +52,47 @@ TEST_F(TerminalTest, F10ShowsTheTitlesAndTextsOfTheLocalProvider) {
                        "address:http://f10.example.com/stock/600000.html"),
             std::string::npos)
       << shown;
+  Quit(terminal);
+}
+
+// F7 on the information page shows the instrument's day bars in its own frame; F10 there, or on
+// another page, shows the information page again, and so does a quick number of a user item.
+TEST_F(TerminalTest, F10AfterF7OnTheInformationPageShowsTheInformationPageAgain) {
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenF10(terminal));
+  const auto chartOnTheInformationPage = [&] {
+    ASSERT_TRUE(terminal.Do("key F7"));
+    EXPECT_EQ(e2e::PageKind(terminal.Ask("await page =CCutTechAnalysis", "page ")), "105 6 600000 CCutTechAnalysis");
+    EXPECT_EQ(terminal.Ask("await pagetabsel =资料浏览", "pagetabsel "), "pagetabsel 资料浏览");
+  };
+  const auto informationShown = [&](const std::string& how) {
+    const std::string shown = terminal.Ask("await infoview =text=【公司概况】", "infoview ");
+    EXPECT_NE(shown.find("infoview sub:96 browser:0 tab:1 list:0 tabs:4 sel:0 "), std::string::npos) << how << shown;
+    EXPECT_EQ(terminal.Ask("page"), "page CViewInfo 80 96 600000 -") << how;
+    EXPECT_EQ(terminal.Ask("await pagetabsel =资料浏览", "pagetabsel "), "pagetabsel 资料浏览") << how;
+    EXPECT_TRUE(Where(terminal, "infotab 财务分析", true).has_value()) << how;
+  };
+
+  // F10 on the chart that F7 showed in the information page's frame.
+  ASSERT_NO_FATAL_FAILURE(chartOnTheInformationPage());
+  ASSERT_TRUE(terminal.Do("key F10"));
+  informationShown("F10 in the same frame: ");
+
+  // F10 on the first page's chart while the information page's frame shows a chart.
+  ASSERT_NO_FATAL_FAILURE(chartOnTheInformationPage());
+  ASSERT_TRUE(ClickAt(terminal, "left", "pagetab 动态显示牌"));
+  EXPECT_EQ(terminal.Ask("await pagetabsel =动态显示牌", "pagetabsel "), "pagetabsel 动态显示牌");
+  ASSERT_TRUE(terminal.Do("key F10"));
+  informationShown("F10 on another page: ");
+
+  // The quick number 71 on that chart: the first user item in the information page.
+  ASSERT_NO_FATAL_FAILURE(chartOnTheInformationPage());
+  ASSERT_TRUE(terminal.Do("type 71"));
+  ASSERT_TRUE(terminal.Do("key Return"));
+  const std::string item = terminal.Ask("await infoview =text=【公司公告】", "infoview ");
+  EXPECT_NE(item.find("infoview sub:28514 browser:0 "), std::string::npos) << item;
+  EXPECT_EQ(terminal.Ask("page"), "page CViewInfo 80 98 600000 -");
   Quit(terminal);
 }
 

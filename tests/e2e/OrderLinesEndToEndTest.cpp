@@ -16,6 +16,7 @@
 
 namespace {
 
+using e2e::ClickAt;
 using e2e::ControlText;
 using e2e::Point;
 using e2e::TerminalTest;
@@ -146,6 +147,36 @@ TEST_F(TerminalTest, OrderLineToolOrderDialogsAndRestoredLines) {
   EXPECT_EQ(terminal.Ask("studies"), "studies 0");
   EXPECT_FALSE(testsupport::FileExists(folder + "DrawLineExchange/600000.exchange"));
   Quit(terminal);
+}
+
+// The instrument's own indicator template (kept for 600000 with automatic switching) rebuilds the
+// chart's panes when 600000 opens: the placed order line of the file comes back over the new ones.
+TEST_F(TerminalTest, APlacedOrderLineComesBackUnderTheInstrumentsOwnTemplate) {
+  platform::WriteProfileString(folder + "Setting/AdvanceFile.cfg", "技术-Tab公式分组", "浦发专用",
+                               "KLINE,MA;VOL;KDJ;|65539,4353,600000");
+  e2e::FolderData data;
+  foundation::CStockRecord* stock = nullptr;
+  for (foundation::CStockRecord* s : data.Instruments()) {
+    if (s->GetCodeText() == "600000") stock = s;
+  }
+  ASSERT_NE(stock, nullptr);
+  e2e::TerminalProcess terminal(folder);
+  ASSERT_NO_FATAL_FAILURE(StartAlone(terminal));
+  ASSERT_NO_FATAL_FAILURE(OpenKLine(terminal, "600001"));
+  terminal.Ask("await indicatortabs =指标", "indicatortabs ");
+  ASSERT_TRUE(ClickAt(terminal, "left", "stripbutton 模板"));
+  // The file is written while the chart shows another instrument, as the order tool leaves it.
+  testsupport::WriteFile("DrawLineExchange/600000.exchange",
+                         PlacedEntry(*stock, 7, 20241203, 14008, "在 14.01 价 开多 1 手（已报）"));
+  ASSERT_NE(e2e::OpenInstrument(terminal, "600000"), "");
+  EXPECT_EQ(terminal.Ask("await indicatortabs =浦发专用*", "indicatortabs "), "indicatortabs 指标|模板 浦发专用*|另存模板...");
+  EXPECT_EQ(terminal.Ask("kline"), "kline 600000 2552 KLINE,VOL,KDJ 0");
+  EXPECT_EQ(terminal.Ask("await orderlines =;", "orderlines "), "orderlines 1 ; 20241203 14008 1 在 14.01 价 开多 1 手（已报）");
+  EXPECT_TRUE(Where(terminal, "control 10070", true).has_value());
+  Quit(terminal);
+  // Restored and closed again, the file is as it was.
+  EXPECT_EQ(testsupport::ReadFile(folder + "DrawLineExchange/600000.exchange"),
+            PlacedEntry(*stock, 7, 20241203, 14008, "在 14.01 价 开多 1 手（已报）"));
 }
 
 }  // namespace

@@ -583,5 +583,59 @@ TEST_F(InfoKeepBrowser, TheSearchDialogChecksItsInputAndShowsItsHitsWhenTheWorke
   EXPECT_TRUE(nextAlive.isNull());
 }
 
+TEST_F(InfoKeepBrowser, StoppingOrClosingDuringASearchWaitsForTheWorker) {
+  const std::string settings = foundation::GetPathByKind(foundation::path_kind::kSetting);
+  const std::string infoData = foundation::GetPathByKind(foundation::path_kind::kInfoData);
+  platform::WriteProfileString(settings + "infopath.ini", "检索测试", "样例路径", "%s.idx;%s;txt");
+  const InfoIndexRecord record = ServerItem({.title = "停止检索样例"});
+  ASSERT_TRUE(platform::WriteFileAtomically(infoData + "检索测试/样例路径/2.idx",
+                                            std::string(reinterpret_cast<const char*>(record.data()), record.size())));
+  QFile::remove(QString::fromStdString(foundation::GetInfoSearchDir() + "停止检索样例.fav"));
+
+  // 取消 while the worker runs only asks it to stop: the dialog goes when the worker has ended.
+  CDlgInfoSearch* dialog = OpenInfoSearch(nullptr);
+  const QPointer<CDlgInfoSearch> alive(dialog);
+  dialog->TitleWords()->setEditText(QStringLiteral("没有这样的标题"));
+  platform::SendMessage(dialog->Handle(), platform::kMsgCommand, controls::kIdOk, 0);
+  EXPECT_EQ(dialog->GetDlgItemText(controls::kIdOk), info_search::kStopText);
+  platform::SendMessage(dialog->Handle(), platform::kMsgCommand, controls::kIdCancel, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(alive.isNull()) << "still searching";
+  EXPECT_EQ(InfoSearchState().load(), search_state::kStopAndClose);
+  // A second dialog cannot start meanwhile.
+  CDlgInfoSearch* second = OpenInfoSearch(nullptr);
+  const QPointer<CDlgInfoSearch> secondAlive(second);
+  second->TitleWords()->setEditText(QStringLiteral("停止检索样例"));
+  platform::SendMessage(second->Handle(), platform::kMsgCommand, controls::kIdOk, 0);
+  EXPECT_FALSE(second->Searching());
+  ASSERT_TRUE(KeepAwait([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return alive.isNull();
+  }));
+  EXPECT_EQ(InfoSearchState().load(), search_state::kIdle);
+
+  // 停止检索 answered No goes on; answered Yes stops, and what was found is shown.
+  boxAnswer = platform::MessageBoxAnswer::No;
+  platform::SendMessage(second->Handle(), platform::kMsgCommand, controls::kIdOk, 0);
+  ASSERT_TRUE(second->Searching());
+  platform::SendMessage(second->Handle(), platform::kMsgCommand, controls::kIdOk, 0);
+  EXPECT_EQ(second->GetDlgItemText(controls::kIdOk), info_search::kStopText);
+  boxAnswer = platform::MessageBoxAnswer::Yes;
+  platform::SendMessage(second->Handle(), platform::kMsgCommand, controls::kIdOk, 0);
+  EXPECT_EQ(second->GetDlgItemText(controls::kIdOk), info_search::kStart);
+  ASSERT_TRUE(KeepAwait([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return InfoSearchState().load() == search_state::kIdle && (secondAlive.isNull() || !secondAlive->Searching());
+  }));
+  if (secondAlive.isNull()) {
+    ASSERT_NE(InfoBrowserSlot(), nullptr);
+    EXPECT_EQ(InfoBrowserSlot()->windowTitle().toStdString(), "资讯检索结果 - 停止检索样例");
+  } else {
+    // Stopped before its first file: nothing was found.
+    EXPECT_EQ(secondAlive->StatusText(), info_search::kNothingFound);
+    secondAlive->DestroyWindow();
+  }
+}
+
 }  // namespace
 }  // namespace info

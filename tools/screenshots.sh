@@ -1393,6 +1393,22 @@ info_keep_find_steps() {
   await "chose " || true
   xdotool key Escape
   ask "await window 资讯检索结果 - 合同+公告 !1" "window " || true
+  # The K-line page's browser again: the link 合同附件2.txt of 重大合同公告's page opens the download
+  # of that attachment, which the server answers (46e). Escape closes the browser.
+  open_kline 600000
+  act "key Left"
+  act "key ctrl+Return"
+  ask "await infobrowser =page=/" "infobrowser "; echo "$reply" >&2
+  click_on left "inforow 2"
+  ask "await infobrowser =text=【重大合同公告】" "infobrowser "; echo "$reply" >&2
+  sleep 1.5
+  click_on left "infolink 合同附件2.txt"
+  ask "await dialog 下载附件" "dialog " || true; echo "$reply" >&2
+  sleep 1
+  shot 46e-info-attachment-download
+  xdotool key Escape
+  sleep 0.5
+  xdotool key Escape
 }
 # Reached from the menus and keys: the K-line page's menu (the menu key) with its shift, zoom and
 # data items; the index page (F3) with its right information bar hidden from 分析 and shown again.

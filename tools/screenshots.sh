@@ -1381,7 +1381,7 @@ info_keep_find_steps() {
   sleep 0.5
   shot 46b-info-search-dialog
   act "key Return"
-  ask "await infobrowser =caption=资讯检索结果 - 合同+公告" "infobrowser "; echo "$reply" >&2
+  ask "await infobrowser =caption=资讯检索结果" "infobrowser "; echo "$reply" >&2
   sleep 1
   shot 46c-info-search-results
   act "pick +"
@@ -1392,11 +1392,10 @@ info_keep_find_steps() {
   xdotool key Escape
   await "chose " || true
   xdotool key Escape
-  ask "await window 资讯检索结果 - 合同+公告 !1" "window " || true
-  # The K-line page's browser again: the link 合同附件2.txt of 重大合同公告's page opens the download
-  # of that attachment, which the server answers (46e). Escape closes the browser.
-  open_kline 600000
-  act "key Left"
+  sleep 0.5
+  # The K-line page's browser again (its cursor still on the last bar): the link 合同附件2.txt of
+  # 重大合同公告's page opens the download of that attachment, which the server answers (46e).
+  xdotool windowfocus --sync "$window"
   act "key ctrl+Return"
   ask "await infobrowser =page=/" "infobrowser "; echo "$reply" >&2
   click_on left "inforow 2"

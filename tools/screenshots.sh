@@ -1393,21 +1393,6 @@ info_keep_find_steps() {
   await "chose " || true
   xdotool key Escape
   sleep 0.5
-  # The K-line page's browser again (its cursor still on the last bar): the link 合同附件2.txt of
-  # 重大合同公告's page opens the download of that attachment, which the server answers (46e).
-  xdotool windowfocus --sync "$window"
-  act "key ctrl+Return"
-  ask "await infobrowser =page=/" "infobrowser "; echo "$reply" >&2
-  click_on left "inforow 2"
-  ask "await infobrowser =text=【重大合同公告】" "infobrowser "; echo "$reply" >&2
-  sleep 1.5
-  click_on left "infolink 合同附件2.txt"
-  ask "await dialog 下载附件" "dialog " || true; echo "$reply" >&2
-  sleep 1
-  shot 46e-info-attachment-download
-  xdotool key Escape
-  sleep 0.5
-  xdotool key Escape
 }
 # Reached from the menus and keys: the K-line page's menu (the menu key) with its shift, zoom and
 # data items; the index page (F3) with its right information bar hidden from 分析 and shown again.

@@ -23,11 +23,22 @@ inline constexpr std::int32_t kInfoRequestChange = 1;
 inline constexpr std::int32_t kInfoRequestQuery = 8;
 inline constexpr std::int32_t kInfoPointerFavourite = 1;  // a 520-byte favourite record
 inline constexpr std::int32_t kInfoPointerEmptied = 2;    // an InfoEmptiedFile
+inline constexpr std::int32_t kInfoPointerListFile = 3;   // an InfoListFile (a favourites file kept)
 
 // The file that became empty: its group ("我的收藏" or "我的检索") and its base name.
 struct InfoEmptiedFile {
   std::string folder;
   std::string name;
+};
+
+// A favourites or search file that took a record: its group, base name, tree kind and full path.
+struct InfoListFile {
+  std::string folder;
+  std::string name;
+  std::int32_t kind = 0;
+  std::string path;
+  std::int32_t first = 0;
+  std::int32_t second = 0;
 };
 
 struct InfoModuleOperation {

@@ -23,6 +23,8 @@ namespace {
 
 // The left tree bar of the information and stock-pick trees, shown or hidden.
 constexpr std::uint32_t kCommandLeftTreeBar = 29251;
+// 资讯检索(&F) of the information index view's menu.
+constexpr std::uint32_t kCommandInfoSearch = 28509;
 
 std::vector<std::string> ColourSchemes() {
   std::vector<std::string> names;
@@ -90,6 +92,7 @@ bool RouteProgramCommand(childframe::CZQChildFrame& frame, std::uint32_t command
     case kCommandLeftTreeBar: RunCommandTarget(frame, command, "资讯树"); return true;
     // The information entry dialog of the service's operators.
     case kCommandInfoEntry: RunCommandTarget(frame, command, "资讯录入"); return true;
+    case kCommandInfoSearch: RunCommandTarget(frame, command, "资讯检索"); return true;
     default: break;
   }
   if (command >= kCommandColourSchemeFirst && command <= kCommandColourSchemeLast) {

@@ -16,6 +16,7 @@
 #include "html/CZQHtmlManView.h"
 #include "html/CZQHtmlView.h"
 #include "html/CZQIEView.h"
+#include "info/browse/CDlgZQInfoDataBrowse.h"
 #include "platform/Window.h"
 #include "probe/ProbeReports.h"
 
@@ -132,6 +133,16 @@ std::string RectText(const QRect& rect) {
 std::optional<QPoint> HtmlLinkPoint(const std::string& text) { return LinkPointIn(ActiveHtmlHost(), text); }
 
 std::optional<QPoint> HtmlBarLinkPoint(const std::string& text) { return LinkPointIn(ToolBarHost(), text); }
+
+std::optional<QPoint> InfoBrowserLinkPoint(const std::string& text) {
+  // The HTML view of the information browser's content pane.
+  info::CDlgZQInfoDataBrowse* browser = info::InfoBrowserSlot();
+  if (browser == nullptr || !browser->isVisible()) return std::nullopt;
+  for (html::CZQHtmlView* view : browser->findChildren<html::CZQHtmlView*>()) {
+    if (view->isVisible()) return LinkPointIn(view->Host(), text);
+  }
+  return std::nullopt;
+}
 
 std::string HtmlBarReport() {
   const html::CHtmlToolBar* bar = html::CHtmlToolBar::ToolBar();

@@ -7,7 +7,9 @@
 
 #include <QtCore/QPoint>
 #include <QtCore/QStringList>
+#include <QtGui/QAction>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QToolBar>
 
 #include "charts/kline/CCutTechAnalysis.h"
 #include "charts/kline/KLineFigureTypes.h"
@@ -79,7 +81,8 @@ std::string InfoMarksReport() {
          std::to_string(last);
 }
 
-// "infohead N": the caption of column N; "inforow N": row N; "infodivider": the title row;
+// "infohead N": the caption of column N; "inforow N": row N; "infotool ID": the tool bar button of
+// command ID; "infodivider": the title row;
 // "trendmarker": the marker strip over the intraday page's first minute with information items.
 std::optional<QPoint> InfoBrowsePoint(const QStringList& words) {
   if (words.value(1) == QStringLiteral("trendmarker")) {
@@ -106,6 +109,18 @@ std::optional<QPoint> InfoBrowsePoint(const QStringList& words) {
     if (header == nullptr || !header->isVisible() || column < 0 || column >= header->count()) return std::nullopt;
     const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
     return header->viewport()->mapToGlobal(QPoint(x, header->height() / 2));
+  }
+  if (words.value(1) == QStringLiteral("infotool")) {
+    // A button of the title row's tool bar by its command number.
+    QToolBar* tools = browser->ToolBar();
+    if (tools == nullptr || !tools->isVisible()) return std::nullopt;
+    for (QAction* action : tools->actions()) {
+      if (action->data().toUInt() != words.value(2).toUInt()) continue;
+      QWidget* button = tools->widgetForAction(action);
+      if (button == nullptr || !button->isVisible()) return std::nullopt;
+      return button->mapToGlobal(button->rect().center());
+    }
+    return std::nullopt;
   }
   if (words.value(1) == QStringLiteral("inforow")) {
     controls::COrvListCtrlBase& list = browser->TitleList();

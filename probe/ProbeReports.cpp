@@ -1155,6 +1155,7 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
   const pages::CViewCutPage* page = ActivePage();
   if (what == QStringLiteral("menuentry") || what == QStringLiteral("menublank")) return MenuPagePoint(words);
   if (what == QStringLiteral("htmllink")) return HtmlLinkPoint(words.mid(2).join(u' ').toStdString());
+  if (what == QStringLiteral("infolink")) return InfoBrowserLinkPoint(words.mid(2).join(u' ').toStdString());
   if (what == QStringLiteral("favitem")) return FavouriteItemPoint(words.mid(2).join(u' '));
   if (what == QStringLiteral("infoprompt")) return InfoPromptPoint(words);
   if (what == QStringLiteral("barlink")) return HtmlBarLinkPoint(words.mid(2).join(u' ').toStdString());
@@ -1197,7 +1198,8 @@ std::optional<QPoint> PointOf(const QStringList& words, const CMainFrame& frame)
   if (what == QStringLiteral("treetab")) return InfoTreeTabPoint(words.value(2));
   if (what == QStringLiteral("floatrow")) return FloatRowPoint(words.value(2).toInt());
   if (what == QStringLiteral("indexrow")) return InfoIndexRowPoint(words.value(2).toInt());
-  if (what == QStringLiteral("infohead") || what == QStringLiteral("inforow") || what == QStringLiteral("infodivider") ||
+  if (what == QStringLiteral("infohead") || what == QStringLiteral("inforow") || what == QStringLiteral("infotool") ||
+      what == QStringLiteral("infodivider") ||
       what == QStringLiteral("trendmarker")) return InfoBrowsePoint(words);
   if (what == QStringLiteral("newsbaritem")) return NewsBarItemPoint(words.value(2).toInt());
   if (what == QStringLiteral("infotabrow")) return InfoTabRowPoint(words.value(2).toInt());

@@ -82,6 +82,8 @@ std::string StatusHtmlReport();
 std::optional<QPoint> HtmlLinkPoint(const std::string& text);
 // The link of the main window's HTML tool bar with that text.
 std::optional<QPoint> HtmlBarLinkPoint(const std::string& text);
+// A link of the page the information browser shows, by its text.
+std::optional<QPoint> InfoBrowserLinkPoint(const std::string& text);
 // "pageview CLASS SPLITMODE", "pageshows FRAME CHART CODE", "pages N", "units N", "unitroom R/N".
 std::string PageViewReport();
 std::string PageShowsReport();

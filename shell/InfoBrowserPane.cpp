@@ -3,12 +3,16 @@
 #include <QtCore/QUrl>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "html/CZQHtmlView.h"
 #include "html/HtmlHost.h"
 #include "info/service/InfoBrowserPane.h"
 #include "platform/Archive.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
 
 namespace startup {
 namespace {
@@ -28,6 +32,12 @@ class CInfoPaneHtmlView : public html::CZQHtmlView {
 
   void OnBeforeNavigate2(const std::string& url, std::uint32_t, const std::string&, const std::string&,
                          const std::string&, bool& cancel) override {
+    // The information links of an item's page (attachments, grade, reservation) go to the window
+    // that shows the item; a nonzero answer means it took the link.
+    if (ForwardInfoLink(url)) {
+      cancel = true;
+      return;
+    }
     const QUrl address(QString::fromStdString(url));
     if (IsWebScheme(address.scheme().toLower())) {
       cancel = false;
@@ -38,6 +48,26 @@ class CInfoPaneHtmlView : public html::CZQHtmlView {
   }
 
  private:
+  bool ForwardInfoLink(const std::string& url) const {
+    const QString text = QUrl::fromPercentEncoding(QByteArray::fromStdString(url));
+    static const char* const kWords[] = {"ZQINFOATTATCH", "ZQINFOQUICKUPDATE", "ZQINFORESERVATION"};
+    if (std::none_of(std::begin(kWords), std::end(kWords),
+                     [&text](const char* word) { return text.contains(QLatin1String(word), Qt::CaseInsensitive); })) {
+      return false;
+    }
+    const std::string address = text.toStdString();
+    const platform::MessageId message = html::ClickUrlMessage();
+    for (QWidget* owner = parentWidget(); owner != nullptr; owner = owner->parentWidget()) {
+      if (auto* window = dynamic_cast<platform::Window*>(owner)) {
+        if (platform::SendMessage(window->Handle(), message, 0, reinterpret_cast<platform::LParam>(address.c_str())) != 0) {
+          return true;
+        }
+      }
+      if (owner->isWindow()) break;
+    }
+    return true;
+  }
+
   std::string m_contentFile;
 };
 

@@ -1415,6 +1415,43 @@ info_browser_steps() {
   xdotool key Escape
   ask "await window 浦发银行-信息地雷 !1" "window " || true
 }
+# Keeping and finding from 资讯浏览's tool bar beside the server: 加入收藏夹 keeps the shown item in
+# "最近收藏.fav" and says so (46); 查找 opens 资讯检索 with the words "合同 + 公告" typed (46b); Enter
+# searches the stored titles and the browser shows the hits (46c); 清空数据 opens its menu of
+# 删除选中 and 删除所有数据 (46d). Escape closes the menu and the browser.
+info_keep_find_steps() {
+  open_kline 600000
+  ask "await infomarks =20241231" "infomarks "; echo "$reply" >&2
+  act "key Left"
+  act "key ctrl+Return"
+  ask "await infobrowser =page=/" "infobrowser "; echo "$reply" >&2
+  act "box +"
+  click_on left "infotool 32881"
+  await "box 成功加入资讯收藏夹!" || true
+  sleep 1
+  shot 46-info-favourite-added
+  xdotool key Return
+  act "box 0"
+  sleep 0.5
+  click_on left "infotool 32885"
+  ask "await dialog 资讯检索" "dialog 资讯检索 "; echo "$reply" >&2
+  act "type 合同 + 公告"
+  sleep 0.5
+  shot 46b-info-search-dialog
+  act "key Return"
+  ask "await infobrowser =caption=资讯检索结果" "infobrowser "; echo "$reply" >&2
+  sleep 1
+  shot 46c-info-search-results
+  act "pick +"
+  click_on left "infotool 32884"
+  await "popup " || true
+  sleep 0.7
+  shot 46d-info-clear-menu
+  xdotool key Escape
+  await "chose " || true
+  xdotool key Escape
+  sleep 0.5
+}
 # Reached from the menus and keys: the K-line page's menu (the menu key) with its shift, zoom and
 # data items; the index page (F3) with its right information bar hidden from 分析 and shown again.
 reach_steps() {
@@ -2899,6 +2936,7 @@ group news_store_steps
 group report_list_work_steps
 group info_page_steps
 group info_browser_steps
+group info_keep_find_steps
 group data_maintenance
 group data_download_steps
 group user_indicator_steps

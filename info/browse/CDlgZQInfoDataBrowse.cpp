@@ -463,10 +463,12 @@ bool CDlgZQInfoDataBrowse::OnCommand(std::uint32_t id) {
     case ib::kSaveAs:
     case ib::kClearData:
     case ib::kFind:
-      // Keeping, saving, clearing and finding come with their own part of the program.
-      platform::MessageBox(this, ib::kNotAvailable);
+      OnToolCommand(id);
       return true;
     case ib::kOpenInBrowser: return true;
+    case ib::kUpgradeGrade:
+      OnUpgradeGrade();
+      return true;
     default: return controls::COrvBaseDialog::OnCommand(id);
   }
 }
@@ -514,7 +516,10 @@ platform::LResult CDlgZQInfoDataBrowse::OnItemMessage(platform::WParam wParam, p
     ShowContentText(InfoTextItems()[index]);
     return 1;
   }
-  if (wParam == kItemAttachment) return 0;  // attachments come with their own part of the program
+  if (wParam == kItemAttachment) {
+    DownloadAttachment(static_cast<int>(lParam));
+    return 0;
+  }
   ClearContent();
   if (lParam == 0) {
     m_attachmentItem = nullptr;
@@ -593,8 +598,10 @@ int CDlgZQInfoDataBrowse::OnCommData(const CommEvent* event) {
   std::uint32_t key = 0;
   for (int i = 3; i >= 0; --i) key = (key << 8) | std::to_integer<std::uint32_t>(answer[4 + static_cast<std::size_t>(i)]);
   if (tag != childframe::AdvanceRequestTag(0) || m_contentToken == 0 || key != m_contentToken) return 0;
-  if (type == ib::kAttachmentRequest) return 1;  // attachments come with their own part of the program
-  if (m_contentView == nullptr || type != ib::kContentRequest || size < kAnswerHead) return 1;
+  if ((m_contentView == nullptr && type != ib::kAttachmentRequest) ||
+      (type != ib::kContentRequest && type != ib::kAttachmentRequest) || size < kAnswerHead) {
+    return 1;
+  }
   std::int64_t length = 0;
   for (int i = 3; i >= 0; --i) {
     length = (length << 8) | std::to_integer<std::int64_t>(answer[kAnswerLengthAt + static_cast<std::size_t>(i)]);
@@ -603,6 +610,10 @@ int CDlgZQInfoDataBrowse::OnCommData(const CommEvent* event) {
   // A length beyond the bytes received is cut to them.
   length = std::clamp<std::int64_t>(length, 0, static_cast<std::int64_t>(size - kAnswerHead));
   const std::span<const std::byte> content = answer.subspan(kAnswerHead, static_cast<std::size_t>(length));
+  if (type == ib::kAttachmentRequest) {
+    TakeAttachmentAnswer(content);
+    return 1;
+  }
   std::string text;
   InfoNoteRecord first{}, second{};
   ParseInfoContent(m_attachmentItem != nullptr ? m_attachmentItem->data() : nullptr, content, text, m_attachments,
@@ -671,6 +682,7 @@ platform::LResult CDlgZQInfoDataBrowse::OnMessage(platform::MessageId message, p
     return 1;
   }
   if (message == frame::CommDataMessage()) return OnCommData(reinterpret_cast<const CommEvent*>(lParam));
+  if (message == platform::RegisterMessage("HTML_MSG_CLICKURL")) return OnClickUrl(wParam, lParam);
   return controls::COrvBaseDialog::OnMessage(message, wParam, lParam);
 }
 

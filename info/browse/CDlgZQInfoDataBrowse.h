@@ -66,6 +66,9 @@ inline constexpr char kCaption[] = "资讯浏览";
 inline constexpr char kSection[] = "信息地雷";
 inline constexpr char kFavouritesFile[] = "最近收藏.fav";
 inline constexpr char kNotAvailable[] = "暂不可用";
+inline constexpr std::uint32_t kUpgradeGrade = 34485;
+inline constexpr std::uint32_t kDeleteSelected = 1;
+inline constexpr std::uint32_t kDeleteAll = 2;
 // Modes of ShowInfo.
 inline constexpr std::uint8_t kModeHttpList = 255;
 inline constexpr std::uint8_t kModeTextAnswer = 254;
@@ -113,6 +116,21 @@ class CDlgZQInfoDataBrowse : public controls::COrvBaseDialog {
   // The text answer of an HTTP list, on the dialog's own thread.
   void TakeHttpText(const std::string& url, const std::string& text);
 
+  // The tool bar and menu commands 32881-32885: add the selected rows to "最近收藏.fav", save the
+  // shown content, delete selected or all rows of a local list, open the information search.
+  void OnToolCommand(std::uint32_t id);
+  // Adds the item of one row to the favourites file; true when the file holds it afterwards.
+  bool AddToFavourites(int row);
+  void SaveItemAs(const InfoBrowseItem& item);
+  // Asks for attachment `number` of the attachment item in a download dialog; 1 when it opened.
+  int DownloadAttachment(int number);
+  // "HTML_MSG_CLICKURL": the information link keywords of a shown page; 0 for a malformed
+  // attachment or reservation link.
+  platform::LResult OnClickUrl(platform::WParam wParam, platform::LParam lParam);
+  void OnUpgradeGrade();
+  // The content pane's text as a file would hold it, and whether it is a page (HTML).
+  std::string ShownContent(bool& page) const;
+
   // State, for the probe and tests.
   controls::COrvListCtrlBase& TitleList() { return m_titleList; }
   CViewInfo* ContentView() const;
@@ -127,6 +145,9 @@ class CDlgZQInfoDataBrowse : public controls::COrvBaseDialog {
   int ReportsSent() const { return m_reportsSent; }
   const std::set<std::string>& ReadMarks() const { return m_readMarks; }
   const std::vector<InfoAttachmentEntry>& Attachments() const { return m_attachments; }
+  const InfoIndexRecord* AttachmentItem() const { return m_attachmentItem; }
+  int AttachmentIndex() const { return m_attachmentIndex; }
+  const std::string& ListFile() const { return m_listFile; }
   // The file the last server page was stored in (empty before any).
   const std::string& PageFile() const { return m_pageFile; }
   // The text the content pane was last given (empty after a clear).
@@ -154,6 +175,9 @@ class CDlgZQInfoDataBrowse : public controls::COrvBaseDialog {
   void OnPaint(QPainter& painter, const QRect& dirty) override;
 
  private:
+  void DeleteSelectedRows();
+  void DeleteAllRows();
+  void TakeAttachmentAnswer(std::span<const std::byte> data);
   void ReadPlacement();
   void WritePlacement();
   void SetToolEnabled(std::uint32_t id, bool enabled);
@@ -210,8 +234,12 @@ class CDlgZQInfoDataBrowse : public controls::COrvBaseDialog {
   bool m_filling = false;
 };
 
+class CDlgDownloadAttachFile;
+
 // The program-wide objects of the browser.
 CDlgZQInfoDataBrowse*& InfoBrowserSlot();
+// The attachment download dialog of the browser, null when none is open.
+CDlgDownloadAttachFile*& InfoAttachDialog();
 // The address of the running HTTP list fetch, empty when none runs (read by the worker too).
 std::string InfoHttpUrl();
 void SetInfoHttpUrl(const std::string& url);

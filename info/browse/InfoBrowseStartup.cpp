@@ -1,5 +1,7 @@
 #include "info/browse/InfoBrowseStartup.h"
 
+#include <QtWidgets/QListWidget>
+
 #include <string>
 #include <vector>
 
@@ -8,8 +10,11 @@
 #include "charts/trend/CCutStockTrend.h"
 #include "charts/trend/TrendCutHooks.h"
 #include "childframe/CZQChildFrame.h"
+#include "commands/CommandTargets.h"
 #include "foundation/InfoSites.h"
 #include "info/browse/CDlgZQInfoDataBrowse.h"
+#include "info/browse/DlgInfoSearch.h"
+#include "info/service/ViewInfoIndex.h"
 #include "settings/CurrentStock.h"
 #include "settings/InfoUserRights.h"
 #include "views/CZQView.h"
@@ -78,8 +83,13 @@ void InstallInfoBrowser(bool on) {
   if (!on) {
     charts::InstallTrendInfoBrowser({});
     charts::InstallIndexInfoBrowser({});
+    commands::InstallCommandTarget(info_index::kCommandSearch, {});
     return;
   }
+  // 资讯检索 of the information index view's menu.
+  commands::InstallCommandTarget(info_index::kCommandSearch, [](childframe::CZQChildFrame& frame, std::uint32_t) {
+    return OpenInfoSearch(&frame) != nullptr;
+  });
   charts::InstallTrendInfoBrowser(
       [](const foundation::InfoRecord* item, const foundation::StockCode& code, views::CZQView* view) {
         return OpenChartInfoBrowser(view, item, code);

@@ -10,6 +10,7 @@
 #include "platform/ByteReader.h"
 #include "marketdata/RankingAnswers.h"
 #include "platform/ByteWriter.h"
+#include "tools/quoteserver/AttachmentAnswers.h"
 #include "tools/quoteserver/DataMaintainAnswers.h"
 #include "tools/quoteserver/DepthAnswers.h"
 #include "tools/quoteserver/FoldedBars.h"
@@ -268,6 +269,8 @@ std::vector<std::string> QuoteAnswers::Answer(std::span<const std::byte> request
   }
   if (m_info && type == foundation::kInfoForwardType) return m_info->Answer(request);
   if (auto startup = AnswerStartupRequest(request, m_startup)) return *startup;
+  // The attachments of the sample information item.
+  if (auto attachment = AnswerAttachmentRequest(request)) return *attachment;
   if (m_answerer) return m_answerer(request);
   platform::ByteWriter head = AnswerHead(request, type);
   head.WriteZeros(kHeadBytes - kEchoBytes);

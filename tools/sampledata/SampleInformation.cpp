@@ -172,7 +172,8 @@ const std::vector<SampleServerItem>& SampleAfterCloseItems() {
        "<table border=1><tr><td>议案</td><td>结果</td></tr><tr><td>经营计划</td><td>通过</td></tr></table>"
        "</body></html>\r\n"},
       {20241227, 100000, "重大合同公告", "王强", "中国证券报", 0x00800000, {1001, 1002},
-       "【重大合同公告】\r\n公司与客户签订年度服务合同，详见附件。\r\n"},
+       "【重大合同公告】\r\n公司与客户签订年度服务合同，详见附件。\r\n"
+       "<a href=\"http://zqinfo/ZQINFOATTATCH&0\">合同附件1.txt</a> <a href=\"http://zqinfo/ZQINFOATTATCH&1\">合同附件2.txt</a>\r\n"},
       {20241220, 140000, "股东增持计划", "赵丽", "上海证券报", 0x04000000, {},
        "【股东增持计划】\r\n控股股东拟于六个月内增持公司股份。\r\n"},
       {20241213, 160000, "分红实施公告", "孙伟", "证券日报", 0x01000000, {},

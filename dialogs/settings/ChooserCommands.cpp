@@ -50,6 +50,7 @@ void InstallChooserCommands() {
   commands::InstallCommandTarget(kCommandIndexBarSettings, &RunIndexBarCommand);
   controls::GetSectorHooks().chooseContracts = &ChooseContracts;
   frame::InstallIndexBarEditor(&RunIndexBarDialog);
+  InstallIndexBarQuotes();
   // The frame's quick page commands choose with the chooser too.
   InstallPageSpecCommand();
 }

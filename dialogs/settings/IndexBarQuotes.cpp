@@ -9,11 +9,22 @@
 
 #include "childframe/CodeListRequest.h"
 #include "childframe/FrameAnswerWindows.h"
+#include "childframe/RequestBatch.h"
+#include "childframe/RequestSender.h"
+#include "childframe/RequestTag.h"
 #include "childframe/ServerDataUpdates.h"
+#include "childframe/StartupRequests.h"
 #include "dialogs/settings/SelectContractDlg.h"
 #include "frame/CMainStatusWnd.h"
 
 namespace dialogs {
+
+void AskIndexBarQuotes() {
+  childframe::RequestList requests;
+  const std::int8_t tag = childframe::AdvanceRequestTag(0);
+  if (childframe::BuildPushCodeRequests(tag, requests) == 0) return;
+  childframe::SendRequestBatch(tag, requests, {}, childframe::kBatchSendNow | childframe::send_flag::kAlsoLocal);
+}
 
 void InstallIndexBarQuotes() {
   static bool installed = false;
